@@ -1,0 +1,19 @@
+# The library `messages`: the classes that protoc makes from proto/.
+
+set(generated ${PROJECT_BINARY_DIR}/generated)
+file(MAKE_DIRECTORY ${generated})
+file(GLOB_RECURSE protos CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR} proto/*.proto)
+
+set(message_files)
+foreach(proto IN LISTS protos)
+  string(REGEX REPLACE "\\.proto$" "" stem ${proto})
+  set(outputs ${generated}/${stem}.pb.cc ${generated}/${stem}.pb.h)
+  add_custom_command(OUTPUT ${outputs} DEPENDS ${proto} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                     COMMAND protoc --proto_path=. --cpp_out=${generated} ${proto})
+  list(APPEND message_files ${outputs})
+endforeach()
+
+add_library(messages STATIC ${message_files} cmake/nothing.cpp)
+target_include_directories(messages SYSTEM PUBLIC ${generated})
+target_compile_options(messages PRIVATE -w)
+target_link_libraries(messages PUBLIC PkgConfig::protobuf PRIVATE as_game)

@@ -1,0 +1,74 @@
+# Compiler flags, the compiler cache and the precompiled header.
+
+set(common_flags -std=c++20 -pthread -fwrapv -ffp-contract=off -DFMT_SHARED)
+if(VELMORA_DEV)
+  set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=undefined)
+  list(APPEND common_flags ${sanitizers} -g1 -fno-omit-frame-pointer -DVELMORA_DEV -D_GLIBCXX_ASSERTIONS)
+  set(engine_flags ${common_flags} -O1)
+  set(game_flags ${common_flags} -O0)
+  add_compile_options(-Werror)
+  add_link_options(${sanitizers})
+else()
+  set(engine_flags ${common_flags} -O2 -DNDEBUG)
+  set(game_flags ${engine_flags})
+endif()
+set(test_flags ${game_flags} -DVELMORA_TESTS)
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
+                    -Wno-missing-designated-field-initializers -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+add_link_options(-pthread)
+
+find_program(MOLD mold)
+if(MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
+# Thin archives name their objects instead of copying them.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcsT <TARGET> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qsT <TARGET> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_FINISH "")
+
+find_program(CCACHE ccache)
+if(CCACHE)
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE})
+endif()
+
+if(DEFINED ENV{XDG_CACHE_HOME})
+  set(precompiled_folder $ENV{XDG_CACHE_HOME}/velmora)
+else()
+  set(precompiled_folder $ENV{HOME}/.cache/velmora)
+endif()
+
+# Defines the interface target NAME, which gives its users the remaining arguments as flags and a header precompiled
+# with them. The header lives outside the checkout, at a path that depends only on what goes into it: that is what lets
+# ccache serve a second checkout.
+function(velmora_flags name)
+  set(source ${PROJECT_SOURCE_DIR}/cmake/precompiled.h)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${ARGN} -x c++ -E - INPUT_FILE ${source} OUTPUT_VARIABLE text
+                  COMMAND_ERROR_IS_FATAL ANY)
+  string(MD5 key "${CMAKE_CXX_COMPILER_VERSION} ${ARGN} ${text}")
+  set(header ${precompiled_folder}/${key}.h)
+
+  if(NOT EXISTS ${header}.pch)
+    file(MAKE_DIRECTORY ${precompiled_folder})
+    file(LOCK ${header}.lock GUARD FUNCTION)
+  endif()
+  if(NOT EXISTS ${header}.pch)
+    file(COPY_FILE ${source} ${header})
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${ARGN} -Xclang -fno-pch-timestamp -fpch-instantiate-templates
+                            -x c++-header ${header} -o ${header}.new COMMAND_ERROR_IS_FATAL ANY)
+    file(RENAME ${header}.new ${header}.pch)
+  endif()
+  # An emptied cache folder makes the next build configure again.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header}.pch)
+
+  add_library(${name} INTERFACE)
+  target_compile_options(${name} INTERFACE ${ARGN} "SHELL:-Xclang -fno-pch-timestamp"
+                                           "SHELL:-include-pch '${header}.pch'")
+endfunction()
+
+velmora_flags(as_engine ${engine_flags})
+velmora_flags(as_game ${game_flags})
+velmora_flags(as_test ${test_flags})
