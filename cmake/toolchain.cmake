@@ -12,7 +12,7 @@ else()
   set(engine_flags ${common_flags} -O2 -DNDEBUG)
   set(game_flags ${engine_flags})
 endif()
-set(test_flags ${game_flags} -DVELMORA_TESTS)
+set(test_flags ${game_flags} -DVELMORA_TESTS -DGTEST_HAS_PTHREAD=1)
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
                     -Wno-missing-designated-field-initializers -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
