@@ -13,6 +13,16 @@ foreach(proto IN LISTS protos)
   list(APPEND message_files ${outputs})
 endforeach()
 
+# The enums that the game names everywhere also come without the message classes, as proto/NAME.enums.h.
+foreach(stem proto/bi proto/common proto/error_code proto/velmora_bi)
+  set(outputs ${generated}/${stem}.enums.cc ${generated}/${stem}.enums.h)
+  add_custom_command(OUTPUT ${outputs} DEPENDS ${stem}.proto cmake/light_enums.cmake
+                     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                     COMMAND ${CMAKE_COMMAND} -DPROTO=${stem}.proto -DOUT=${generated}/${stem}
+                             -P cmake/light_enums.cmake)
+  list(APPEND message_files ${outputs})
+endforeach()
+
 add_library(messages STATIC ${message_files} cmake/nothing.cpp)
 target_include_directories(messages SYSTEM PUBLIC ${generated})
 target_compile_options(messages PRIVATE -w)
