@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// The message names the file and gives the system's reason.
+class FileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+namespace Files {
+
+// Where the player's data lives: $XDG_DATA_HOME/velmora unless another folder was chosen. It is made on first use, for
+// its owner alone. Throws FileError if it cannot be written to.
+std::filesystem::path DataFolder();
+void SetDataFolder(std::filesystem::path folder);
+
+std::filesystem::path ProgramFolder();
+// The packed content that came with the program.
+std::filesystem::path ContentFolder();
+
+std::optional<std::string> TryRead(const std::filesystem::path& file);
+// Throws FileError.
+std::string Read(const std::filesystem::path& file);
+// Writes aside and renames, so that a reader or a crash finds the old bytes or the new, never a mixture. Makes the
+// folders on the way; the file is for its owner alone. Throws FileError.
+void Write(const std::filesystem::path& file, std::string_view bytes);
+
+}  // namespace Files
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "engine/data/enum_names.h"
+#include "engine/timing/date_time.h"
+
+namespace velmora {
+
+// A malformed pattern, or one that asks for an argument that is not there.
+class FormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One value on its way into a text.
+class FormatArgument {
+ public:
+  template <std::signed_integral T>
+  FormatArgument(T value) : _value(static_cast<int64_t>(value)) {}
+  template <std::unsigned_integral T>
+  FormatArgument(T value) : _value(static_cast<uint64_t>(value)) {}
+  template <NamedEnum E>
+  FormatArgument(E value) : _value(EnumName(value)) {}
+  FormatArgument(bool value) : _value(std::string(value ? "True" : "False")) {}
+  FormatArgument(char value) : _value(std::string(1, value)) {}
+  FormatArgument(float value) : _value(value) {}
+  FormatArgument(double value) : _value(value) {}
+  FormatArgument(std::string value) : _value(std::move(value)) {}
+  FormatArgument(std::string_view value) : _value(std::string(value)) {}
+  FormatArgument(const char* value) : _value(std::string(value)) {}
+  FormatArgument(DateTime value) : _value(value) {}
+  FormatArgument(TimeSpan value) : _value(value) {}
+
+  std::string ToString(std::string_view style = {}) const;
+
+ private:
+  std::variant<int64_t, uint64_t, float, double, std::string, DateTime, TimeSpan> _value;
+};
+
+// Fills a pattern of the kind that tables and translations hold: "{0}", "{1:D2}", "{0,5:N0}", with "{{" for a brace.
+// The machine's locale plays no part. Patterns written in code are better served by fmt.
+std::string FormatWith(std::string_view pattern, std::span<const FormatArgument> arguments);
+
+template <class... Arguments>
+std::string Format(std::string_view pattern, const Arguments&... arguments) {
+  const std::array<FormatArgument, sizeof...(Arguments)> list{FormatArgument(arguments)...};
+  return FormatWith(pattern, list);
+}
+
+// One value in a style: D2, N0, F1, C2, P0, X4, G, or a picture such as "00", "#0.00", "0.#" and "#,##0". Halves round
+// away from zero.
+inline std::string FormatValue(const FormatArgument& value, std::string_view style = {}) {
+  return value.ToString(style);
+}
+
+}  // namespace velmora

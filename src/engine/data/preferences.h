@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Small values kept between runs, in a database in the data folder. Main thread only.
+//
+// A change is seen at once and reaches the disk with the next Save, which the engine also does on pause and at exit.
+// Everything changed between two saves is written in one transaction. A key that holds another type reads as absent.
+namespace velmora::Preferences {
+
+std::string GetString(std::string_view key, std::string_view fallback = {});
+int GetInt(std::string_view key, int fallback = 0);
+float GetFloat(std::string_view key, float fallback = 0);
+
+// A string may hold any bytes.
+void SetString(std::string_view key, std::string value);
+void SetInt(std::string_view key, int value);
+void SetFloat(std::string_view key, float value);
+
+bool HasKey(std::string_view key);
+std::vector<std::string> Keys();
+void DeleteKey(std::string_view key);
+void DeleteAll();
+
+// Returns once the changes would outlive the process. False, and logged, if they could not be written; they are then
+// tried again with the next save.
+bool Save();
+// The same, off the main thread. The frame loop calls it after each frame; it costs nothing when nothing has changed.
+void SaveInBackground();
+// Saves, and forgets what is in memory. The next use reads the data folder afresh.
+void Close();
+
+}  // namespace velmora::Preferences

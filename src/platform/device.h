@@ -1,0 +1,80 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+enum class Reachability { NotReachable, CarrierData, LocalNetwork };
+
+// The margins, in pixels, that notches and rounded corners take from the screen.
+struct SafeAreaInsets {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+struct DeviceInfo {
+  // The same in every run on this installation.
+  std::string id;
+  std::string advertisingId;
+  std::string model;
+  std::string name;
+  std::string operatingSystem;
+  std::string processor;
+  int processorCount = 1;
+  int memoryMegabytes = 0;
+  // "en", "zh"; and "US", "TW", or empty.
+  std::string language;
+  std::string country;
+  // "Europe/Paris"
+  std::string timeZone;
+};
+
+// The machine that the game runs on.
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // A ScriptedDevice, until another is installed.
+  static Device& Current();
+  static void Install(std::shared_ptr<Device> device);
+
+  virtual const DeviceInfo& Info() const = 0;
+  virtual SafeAreaInsets SafeArea() const = 0;
+  virtual Reachability InternetReachability() const = 0;
+  bool IsOnline() const { return InternetReachability() != Reachability::NotReachable; }
+
+  virtual void Vibrate(int milliseconds) = 0;
+  virtual void OpenUrl(std::string_view url) = 0;
+  virtual std::string Clipboard() const = 0;
+  virtual void SetClipboard(std::string_view text) = 0;
+};
+
+// The Linux desktop. It has nothing to vibrate, and opens only web and mail addresses.
+std::shared_ptr<Device> MakeDesktopDevice(bool offline);
+
+// A device that says what it is told to and notes what it is asked to do.
+class ScriptedDevice final : public Device {
+ public:
+  ScriptedDevice();
+  // Installs a fresh one.
+  static ScriptedDevice& Use();
+
+  const DeviceInfo& Info() const override { return info; }
+  SafeAreaInsets SafeArea() const override { return safeArea; }
+  Reachability InternetReachability() const override { return reachability; }
+  void Vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+  void OpenUrl(std::string_view url) override { openedUrls.emplace_back(url); }
+  std::string Clipboard() const override { return clipboard; }
+  void SetClipboard(std::string_view text) override { clipboard = text; }
+
+  DeviceInfo info;
+  SafeAreaInsets safeArea;
+  Reachability reachability = Reachability::LocalNetwork;
+  std::string clipboard;
+  std::vector<int> vibrations;
+  std::vector<std::string> openedUrls;
+};
+
+}  // namespace velmora
