@@ -1,0 +1,138 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+
+namespace velmora {
+
+struct Vertex {
+  Vec3 position{0};
+  Vec2 uv{0};
+  Color color{1, 1, 1, 1};
+};
+
+// Collects what one camera sees, back to front, and groups it into few draw calls: a shape joins an earlier batch of
+// the same texture and material whenever nothing drawn in between overlaps it. It needs no graphics device.
+// Textures must live until the list has been drawn.
+class DrawList {
+ public:
+  // In clip space, with alpha multiplied in.
+  struct DeviceVertex {
+    Vec4 position;
+    Vec2 uv;
+    Color32 color;
+  };
+
+  struct PixelBox {
+    int left = 0, bottom = 0, right = 0, top = 0;
+
+    bool Empty() const { return right <= left || top <= bottom; }
+    bool operator==(const PixelBox&) const = default;
+  };
+
+  enum class StencilUse : uint8_t { None, Test, Raise, Lower };
+
+  // What the shapes of one draw call have in common.
+  struct State {
+    Texture* texture = nullptr;
+    const Material* material = nullptr;  // Null for the plain shader.
+    BlendMode blend = BlendMode::Alpha;
+    StencilUse stencil = StencilUse::None;
+    int stencilLevel = 0;
+    PixelBox clip;
+
+    bool operator==(const State&) const = default;
+  };
+
+  struct Batch {
+    static constexpr int kColumns = 64;
+    static constexpr int kRows = 128;
+
+    State state;
+    Mat4 canvasToClip{1};
+    std::vector<uint32_t> indices;
+    std::array<uint64_t, kRows> covered{};  // One bit for each cell of the target that its shapes touch.
+  };
+
+  // Empties the list for a target of that many pixels.
+  void Begin(const Mat4& worldToClip, int width, int height);
+
+  // Each of these holds for the shapes that follow. Every drawable starts with all three reset.
+  void SetTransform(const Mat4& localToWorld);
+  void SetMaterial(const Material* material);
+  // The space in which materials place their holes; the world's unless set.
+  void SetCanvasSpace(const Mat4& canvasToWorld);
+  void ResetState();
+
+  // A null texture draws plain colour.
+  void AddQuad(Texture* texture, const Rect& rect, const Rect& uv, Color color);
+  // Corners in the order bottom left, top left, top right, bottom right.
+  void AddQuad(Texture* texture, const std::array<Vertex, 4>& corners);
+  void AddSprite(const Sprite& sprite, const Rect& rect, Color color);
+  // Nine-slice. `borderScale` is local units to a design pixel; borders too wide for the rectangle shrink to fit.
+  void AddSliced(const Sprite& sprite, const Rect& rect, Color color, float borderScale = 1, bool fillCenter = true);
+  void AddTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const uint16_t> indices);
+
+  // Cuts what follows to the upright box around a rectangle of the current transform, within any outer clip.
+  void PushClip(const Rect& rect);
+  void PopClip();
+
+  // Shapes added between BeginMask and EndMask are not shown; what follows, up to PopMask, shows only where they are
+  // at least half opaque (or, when `inverted`, only elsewhere). Masks nest.
+  void BeginMask();
+  void EndMask(bool inverted = false);
+  void PopMask();
+
+  // Whether any of a rectangle of the current transform could show.
+  bool IsVisible(const Rect& rect) const;
+  // Target pixels to one unit of the current transform.
+  float PixelsPerUnit() const;
+  const Mat4& WorldToClip() const { return _worldToClip; }
+
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  std::span<const DeviceVertex> Vertices() const { return _vertices; }
+  std::span<const Batch> Batches() const { return {_batches.data(), _batchCount}; }
+
+ private:
+  struct MaskShape {
+    Texture* texture;
+    PixelBox box;
+    std::vector<uint32_t> indices;
+  };
+
+  struct Mask {
+    std::vector<MaskShape> shapes;
+    int outerLevel = 0;
+  };
+
+  Vec4 ToClip(Vec2 point) const { return _localToClip[0] * point.x + _localToClip[1] * point.y + _localToClip[3]; }
+  Color32 Pack(Color color) const;
+  PixelBox BoxAround(std::span<const DeviceVertex> vertices) const;
+  PixelBox BoxAround(const Rect& rect) const;
+  // Files the vertices from `first` on, or drops them if they cannot show.
+  void Commit(Texture* texture, size_t first, std::span<const uint16_t> indices);
+  Batch& BatchFor(const State& state, const PixelBox& box);
+
+  int _width = 0;
+  int _height = 0;
+  Mat4 _worldToClip{1};
+  Mat4 _localToClip{1};
+  Mat4 _canvasToClip{1};
+  Color _tint{1, 1, 1, 1};
+  bool _additive = false;
+  State _state;
+  std::vector<PixelBox> _outerClips;
+  std::vector<Mask> _masks;
+  std::vector<DeviceVertex> _vertices;
+  std::vector<Batch> _batches;  // Kept beyond _batchCount for their memory.
+  size_t _batchCount = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/gpu/gpu_program.h"
+#include "engine/render/render_texture.h"
+
+namespace velmora {
+
+// Everything that talks to OpenGL ES: textures, targets and the drawing of lists.
+class GpuDevice {
+ public:
+  // Opens a context with no window if there is none yet.
+  static GpuDevice& Instance();
+
+  // These do nothing for what the device never held.
+  static void Release(Texture& texture);
+  static void ReleaseTarget(RenderTexture& target);
+  static Bitmap Read(const RenderTexture& target);
+
+  // Null for the window.
+  void SetTarget(RenderTexture* target);
+  // Makes what was drawn into the target readable as a texture.
+  void FinishTarget();
+  void CopyTargetTo(RenderTexture& copy);
+
+  // Wipes depth and stencil, and the colours too if one is given.
+  void Clear(std::optional<Color> color);
+  void Draw(const DrawList& list);
+
+ private:
+  GpuDevice();
+
+  void Bind(Texture& texture);
+  void Upload(Texture& texture);
+  void MakeStorage(RenderTexture& target);
+  void BindTarget() const;
+  void UploadGeometry(const DrawList& list);
+  const GpuProgram& ProgramFor(const DrawList::State& state);
+
+  RenderTexture* _target = nullptr;
+  std::map<const Shader*, GpuProgram> _programs;
+  std::vector<uint32_t> _indices;
+};
+
+}  // namespace velmora

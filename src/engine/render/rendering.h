@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/bitmap.h"
+
+namespace velmora {
+
+class Camera;
+class DrawList;
+class RenderTexture;
+
+struct DrawStats {
+  int drawCalls = 0;
+  int triangles = 0;
+};
+
+// Turns the scene into pictures. Without a window, a graphics device is opened by the first call that needs pixels.
+namespace Rendering {
+
+// Draws every camera and the overlay as the scene now stands, at the screen's size.
+Bitmap Screenshot();
+bool SaveScreenshot(const std::string& path);
+
+// Draws a frame into the window's surface.
+void DrawToWindow();
+// Draws one camera into its target texture.
+void DrawCamera(Camera& camera);
+// Copies what has been drawn so far into `copy`; only while a camera's `rendered` is being raised.
+void CopyTargetTo(RenderTexture& copy);
+
+// Fills a list with what a camera (null: the overlay) sees, in order. Needs no graphics device.
+void Collect(const Camera* camera, DrawList& list);
+
+// Of the last frame or screenshot.
+DrawStats LastFrameStats();
+
+}  // namespace Rendering
+
+void RegisterRenderComponents();
+
+}  // namespace velmora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/render/texture.h"
+
+namespace velmora {
+
+struct Sprite;
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// A named part of a texture. Its size and border are in design pixels, however finely the texture holds it.
+struct Sprite {
+  static constexpr float kDefaultPixelsPerUnit = 100;
+
+  // The whole of a texture.
+  static SpritePtr FromTexture(TexturePtr texture, Vec2 pivot = {0.5f, 0.5f},
+                               float pixelsPerUnit = kDefaultPixelsPerUnit);
+  // The pixels of an atlas page, counted from its top left, with `density` of them to a design pixel.
+  static std::shared_ptr<Sprite> FromRegion(std::string name, TexturePtr page, int x, int y, int width, int height,
+                                            float density = 1);
+
+  bool HasBorder() const { return border != Vec4(0); }
+  // What it covers in the world, around its pivot.
+  Rect Bounds() const;
+
+  std::string name;
+  TexturePtr texture;
+  Rect uv{0, 0, 1, 1};
+  Vec2 size{0};
+  Vec2 pivot{0.5f};
+  Vec4 border{0};  // Left, bottom, right, top: the rim that keeps its size when the sprite is sliced.
+  float pixelsPerUnit = kDefaultPixelsPerUnit;
+};
+
+// In a layout: an asset's reference, or nothing.
+template <>
+struct FieldTraits<SpritePtr> {
+  static void FromText(SpritePtr& sprite, std::string_view reference, FieldContext& context);
+};
+
+}  // namespace velmora

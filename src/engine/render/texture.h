@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/data/fields.h"
+#include "engine/render/bitmap.h"
+
+namespace velmora {
+
+class Texture;
+using TexturePtr = std::shared_ptr<Texture>;
+
+// A picture to draw with. Texture coordinates run from (0, 0) at the bottom left to (1, 1) at the top right.
+// Nothing is decoded or sent to the graphics device before the first frame that shows it.
+class Texture {
+ public:
+  // Gives the bytes of a PNG, JPEG or WebP file.
+  using Source = std::function<std::string()>;
+
+  static TexturePtr FromSource(std::string name, int width, int height, Source source);
+  // Decodes at once, to learn the size; null if the bytes are no picture.
+  static TexturePtr FromBytes(std::string name, std::string_view bytes);
+  static TexturePtr FromBitmap(std::string name, Bitmap bitmap);
+  static const TexturePtr& White();
+
+  // Transparent until it is given pixels.
+  Texture(std::string name, int width, int height);
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  virtual ~Texture();
+
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  int Width() const { return _width; }
+  int Height() const { return _height; }
+  Vec2 Size() const { return Vec2(_width, _height); }
+
+  // Whether coordinates beyond 0..1 tile the picture; otherwise its edge is stretched.
+  bool Repeats() const { return _repeats; }
+  void SetRepeats(bool repeats) { _repeats = repeats; }
+
+  // Replaces the picture and takes its size.
+  void SetPixels(Bitmap bitmap);
+  bool LoadImage(std::string_view bytes);
+  // Overwrites the part whose top left corner is at (x, y), counted from the top left. Only drawing sees the change.
+  void Patch(int x, int y, Bitmap part);
+  virtual Bitmap ReadPixels() const;
+
+ protected:
+  friend class GpuDevice;
+
+  struct PendingPatch {
+    int x, y;
+    Bitmap part;
+  };
+
+  std::string _name;
+  int _width;
+  int _height;
+  bool _repeats = false;
+  Source _source;
+  Bitmap _pixels;
+  std::vector<PendingPatch> _patches;
+
+  // What the graphics device holds of it.
+  unsigned _handle = 0;
+  bool _stale = true;
+  bool _deviceRepeats = false;
+};
+
+// In a layout: an asset's reference, or nothing.
+template <>
+struct FieldTraits<TexturePtr> {
+  static void FromText(TexturePtr& texture, std::string_view reference, FieldContext& context);
+};
+
+}  // namespace velmora
