@@ -9,9 +9,11 @@ namespace velmora {
 template <class T, class... Choices>
 concept OneOf = (std::is_same_v<T, Choices> || ...);
 
-template <OneOf<bool, int8_t, uint8_t, int16_t, uint16_t, int, unsigned, long, unsigned long, long long,
-                unsigned long long, float, double, std::string, Json>
-              T>
+template <class T>
+concept PlainField = OneOf<T, bool, int8_t, uint8_t, int16_t, uint16_t, int, unsigned, long, unsigned long, long long,
+                           unsigned long long, float, double, std::string, Json>;
+
+template <PlainField T>
 struct FieldTraits<T> {
   static void FromJson(T& value, const Json& json, const JsonOptions& options);
   static Json ToJson(const T& value, const JsonOptions& options);

@@ -1,0 +1,92 @@
+#include "engine/core/files.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace velmora::Files {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path& ChosenDataFolder() {
+  static auto* folder = new fs::path;  // Still needed by the save at exit.
+  return *folder;
+}
+
+fs::path DefaultDataFolder() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome && fs::path(dataHome).is_absolute()) return fs::path(dataHome) / "velmora";
+  const char* home = std::getenv("HOME");
+  if (!home) throw FileError("there is no folder to save in: neither XDG_DATA_HOME nor HOME is set");
+  return fs::path(home) / ".local/share/velmora";
+}
+
+[[noreturn]] void Fail(std::string_view action, const fs::path& path, int error) {
+  throw FileError(fmt::format("cannot {} {}: {}", action, path.string(), std::strerror(error)));
+}
+
+bool WriteAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(descriptor, bytes.data(), bytes.size());
+    if (written < 0 && errno != EINTR) return false;
+    if (written > 0) bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path DataFolder() {
+  const fs::path folder = ChosenDataFolder().empty() ? DefaultDataFolder() : ChosenDataFolder();
+  std::error_code error;
+  if (fs::create_directories(folder, error)) fs::permissions(folder, fs::perms::owner_all, error);
+  if (error) Fail("make the data folder", folder, error.value());
+  if (access(folder.c_str(), W_OK | X_OK) != 0) Fail("write to the data folder", folder, errno);
+  return folder;
+}
+
+void SetDataFolder(fs::path folder) { ChosenDataFolder() = std::move(folder); }
+
+fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+fs::path ContentFolder() { return ProgramFolder().parent_path() / "content"; }
+
+std::optional<std::string> TryRead(const fs::path& file) {
+  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  std::string bytes;
+  char buffer[1 << 16];
+  ssize_t count = 0;
+  do {
+    count = read(descriptor, buffer, sizeof buffer);
+    if (count > 0) bytes.append(buffer, count);
+  } while (count > 0 || (count < 0 && errno == EINTR));
+  close(descriptor);
+  return count == 0 ? std::optional(std::move(bytes)) : std::nullopt;
+}
+
+std::string Read(const fs::path& file) {
+  auto bytes = TryRead(file);
+  if (!bytes) Fail("read", file, errno);
+  return std::move(*bytes);
+}
+
+void Write(const fs::path& file, std::string_view bytes) {
+  std::error_code ignored;  // Making the file fails for the same reason, and says so.
+  fs::create_directories(file.parent_path(), ignored);
+  std::string aside = file.string() + ".XXXXXX";
+  const int descriptor = mkostemp(aside.data(), O_CLOEXEC);
+  if (descriptor < 0) Fail("write", file, errno);
+  const bool written = WriteAll(descriptor, bytes);
+  if (close(descriptor) == 0 && written && rename(aside.c_str(), file.c_str()) == 0) return;
+  const int error = errno;
+  unlink(aside.c_str());
+  Fail("write", file, error);
+}
+
+}  // namespace velmora::Files

@@ -1,0 +1,95 @@
+#include <SDL.h>
+#include <glib.h>
+#include <sys/utsname.h>
+
+#include <filesystem>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "platform/device.h"
+
+namespace velmora {
+namespace {
+
+// A random id kept in the data folder, so that nothing identifies the machine itself.
+std::string LastingId(std::string_view fileName) {
+  const std::filesystem::path file = Files::DataFolder() / fileName;
+  if (const auto kept = Files::TryRead(file); kept && g_uuid_string_is_valid(kept->c_str())) return *kept;
+  const std::unique_ptr<char, decltype(&g_free)> id(g_uuid_string_random(), g_free);
+  Files::Write(file, id.get());
+  return id.get();
+}
+
+std::string TimeZoneName() {
+  constexpr std::string_view kZoneFolder = "zoneinfo/";
+  if (const char* name = std::getenv("TZ"); name && *name) return name;
+  std::error_code ignored;
+  const std::string target = std::filesystem::read_symlink("/etc/localtime", ignored);
+  const size_t folder = target.find(kZoneFolder);
+  return folder == std::string::npos ? "UTC" : target.substr(folder + kZoneFolder.size());
+}
+
+DeviceInfo DescribeMachine() {
+  utsname system{};
+  uname(&system);
+  DeviceInfo info{.id = Strings::Replace(LastingId("device-id"), "-", ""),
+                  .advertisingId = LastingId("advertising-id"),
+                  .model = "Linux desktop",
+                  .name = "desktop",
+                  .operatingSystem = fmt::format("{} {}", system.sysname, system.release),
+                  .processor = system.machine,
+                  .processorCount = SDL_GetCPUCount(),
+                  .memoryMegabytes = SDL_GetSystemRAM(),
+                  .language = "en",
+                  .timeZone = TimeZoneName()};
+  const std::unique_ptr<SDL_Locale, decltype(&SDL_free)> locale(SDL_GetPreferredLocales(), SDL_free);
+  if (locale && locale->language && std::string_view(locale->language) != "C") {
+    info.language = locale->language;
+    if (locale->country) info.country = locale->country;
+  }
+  return info;
+}
+
+class DesktopDevice final : public Device {
+ public:
+  explicit DesktopDevice(bool offline) : _offline(offline) {}
+
+  const DeviceInfo& Info() const override { return _info; }
+  SafeAreaInsets SafeArea() const override { return {}; }
+  void Vibrate(int) override {}
+
+  Reachability InternetReachability() const override {
+    return _offline ? Reachability::NotReachable : Reachability::LocalNetwork;
+  }
+
+  // Addresses also come from the server, and the desktop would as readily open a file or start a program.
+  void OpenUrl(std::string_view url) override {
+    if (!url.starts_with("https://") && !url.starts_with("http://") && !url.starts_with("mailto:")) {
+      Log::Warning("only web and mail addresses are opened");
+    } else if (SDL_OpenURL(std::string(url).c_str()) != 0) {
+      Log::Warning("cannot open an address: {}", SDL_GetError());
+    }
+  }
+
+  std::string Clipboard() const override {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return _clipboardWithoutDisplay;
+    return std::unique_ptr<char, decltype(&SDL_free)>(SDL_GetClipboardText(), SDL_free).get();
+  }
+
+  void SetClipboard(std::string_view text) override {
+    _clipboardWithoutDisplay = text;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_SetClipboardText(_clipboardWithoutDisplay.c_str());
+  }
+
+ private:
+  DeviceInfo _info = DescribeMachine();
+  bool _offline;
+  std::string _clipboardWithoutDisplay;
+};
+
+}  // namespace
+
+std::shared_ptr<Device> MakeDesktopDevice(bool offline) { return std::make_shared<DesktopDevice>(offline); }
+
+}  // namespace velmora
