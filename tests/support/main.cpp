@@ -1,0 +1,29 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "support/engine_test.h"
+
+namespace {
+
+class FailOnEngineErrors : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo&) override {
+    for (const std::string& error : velmora::EngineErrors::Take()) ADD_FAILURE() << "engine error: " << error;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleMock(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new FailOnEngineErrors);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  velmora::Files::SetDataFolder(velmora::TestFolder() / "data");
+
+  const int result = RUN_ALL_TESTS();
+  std::error_code ignored;
+  std::filesystem::remove_all(velmora::TestFolder(), ignored);
+  return result;
+}
