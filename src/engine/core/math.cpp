@@ -85,9 +85,7 @@ Rect Rect::Union(const Rect& other) const {
 
 bool Bounds::Contains(Vec3 point) const { return glm::all(glm::lessThanEqual(glm::abs(point - center), Extents())); }
 
-bool Bounds::Intersects(const Bounds& other) const {
-  return Bounds{center, size + other.size}.Contains(other.center);
-}
+bool Bounds::Intersects(const Bounds& other) const { return Bounds{center, size + other.size}.Contains(other.center); }
 
 void Bounds::Encapsulate(Vec3 point) {
   const Vec3 min = glm::min(Min(), point);
@@ -118,7 +116,8 @@ float LerpAngle(float from, float to, float t) { return from + DeltaAngle(from, 
 
 bool Approximately(float a, float b) {
   constexpr float kTolerance = 1e-6f;
-  return std::abs(a - b) <= std::max(kTolerance * std::max(std::abs(a), std::abs(b)), std::numeric_limits<float>::min());
+  return std::abs(a - b) <=
+         std::max(kTolerance * std::max(std::abs(a), std::abs(b)), std::numeric_limits<float>::min());
 }
 
 float MoveTowards(float current, float target, float maxStep) { return StepTowards(current, target, maxStep); }

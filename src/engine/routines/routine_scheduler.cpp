@@ -120,19 +120,13 @@ void RoutineScheduler::Visit(size_t index, Pass pass) {
 bool RoutineScheduler::IsDue(RoutineTask& task, Pass pass) const {
   const bool frameReached = pass == Pass::Frame && Time::FrameCount() >= task.dueFrame;
   switch (task.wait.kind) {
-    case Wait::Kind::FixedStep:
-      return pass == Pass::FixedStep;
-    case Wait::Kind::EndOfFrame:
-      return pass == Pass::EndOfFrame;
-    case Wait::Kind::Frames:
-      return frameReached;
-    case Wait::Kind::Seconds:
-      return frameReached && Time::NowExact() + kTimeTolerance >= task.dueTime;
-    case Wait::Kind::RealSeconds:
-      return frameReached && Time::UnscaledTimeExact() + kTimeTolerance >= task.dueTime;
+    case Wait::Kind::FixedStep: return pass == Pass::FixedStep;
+    case Wait::Kind::EndOfFrame: return pass == Pass::EndOfFrame;
+    case Wait::Kind::Frames: return frameReached;
+    case Wait::Kind::Seconds: return frameReached && Time::NowExact() + kTimeTolerance >= task.dueTime;
+    case Wait::Kind::RealSeconds: return frameReached && Time::UnscaledTimeExact() + kTimeTolerance >= task.dueTime;
     case Wait::Kind::Condition:
-    case Wait::Kind::OtherRoutine:
-      return frameReached && task.wait.condition();
+    case Wait::Kind::OtherRoutine: return frameReached && task.wait.condition();
   }
   return false;
 }

@@ -33,26 +33,16 @@ float Fall(float t) {
 float EaseIn(Shape shape, float t, float overshoot) {
   constexpr float kElasticPeriod = 0.3f;
   switch (shape) {
-    case Shape::Sine:
-      return 1 - std::cos(t * kPi / 2);
-    case Shape::Quad:
-      return t * t;
-    case Shape::Cubic:
-      return t * t * t;
-    case Shape::Quart:
-      return t * t * t * t;
-    case Shape::Quint:
-      return t * t * t * t * t;
-    case Shape::Expo:
-      return std::exp2(10 * (t - 1));
-    case Shape::Circ:
-      return 1 - std::sqrt(1 - t * t);
-    case Shape::Elastic:
-      return std::exp2(10 * (t - 1)) * std::cos((t - 1) * 2 * kPi / kElasticPeriod);
-    case Shape::Back:
-      return t * t * ((overshoot + 1) * t - overshoot);
-    case Shape::Bounce:
-      return 1 - Fall(1 - t);
+    case Shape::Sine: return 1 - std::cos(t * kPi / 2);
+    case Shape::Quad: return t * t;
+    case Shape::Cubic: return t * t * t;
+    case Shape::Quart: return t * t * t * t;
+    case Shape::Quint: return t * t * t * t * t;
+    case Shape::Expo: return std::exp2(10 * (t - 1));
+    case Shape::Circ: return 1 - std::sqrt(1 - t * t);
+    case Shape::Elastic: return std::exp2(10 * (t - 1)) * std::cos((t - 1) * 2 * kPi / kElasticPeriod);
+    case Shape::Back: return t * t * ((overshoot + 1) * t - overshoot);
+    case Shape::Bounce: return 1 - Fall(1 - t);
   }
   return t;
 }

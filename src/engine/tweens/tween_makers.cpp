@@ -17,10 +17,12 @@ struct Channel {
   void (*set)(Node&, Vec3);
 };
 
-constexpr Channel kPosition{[](Node& node) { return node.Position(); }, [](Node& node, Vec3 v) { node.SetPosition(v); }};
+constexpr Channel kPosition{[](Node& node) { return node.Position(); },
+                            [](Node& node, Vec3 v) { node.SetPosition(v); }};
 constexpr Channel kLocalPosition{[](Node& node) { return node.LocalPosition(); },
                                  [](Node& node, Vec3 v) { node.SetLocalPosition(v); }};
-constexpr Channel kScale{[](Node& node) { return node.LocalScale(); }, [](Node& node, Vec3 v) { node.SetLocalScale(v); }};
+constexpr Channel kScale{[](Node& node) { return node.LocalScale(); },
+                         [](Node& node, Vec3 v) { node.SetLocalScale(v); }};
 constexpr Channel kAngles{[](Node& node) { return node.EulerAngles(); },
                           [](Node& node, Vec3 v) { node.SetEulerAngles(v); }};
 constexpr Channel kLocalAngles{[](Node& node) { return node.LocalEulerAngles(); },
@@ -218,17 +220,29 @@ Tween MoveZ(TweenTarget target, float to, float seconds) { return OneAxis(kPosit
 
 Tween LocalMove(TweenTarget target, Point to, float seconds) { return Whole(kLocalPosition, target, to, seconds); }
 
-Tween LocalMoveX(TweenTarget target, float to, float seconds) { return OneAxis(kLocalPosition, 0, target, to, seconds); }
+Tween LocalMoveX(TweenTarget target, float to, float seconds) {
+  return OneAxis(kLocalPosition, 0, target, to, seconds);
+}
 
-Tween LocalMoveY(TweenTarget target, float to, float seconds) { return OneAxis(kLocalPosition, 1, target, to, seconds); }
+Tween LocalMoveY(TweenTarget target, float to, float seconds) {
+  return OneAxis(kLocalPosition, 1, target, to, seconds);
+}
 
-Tween LocalMoveZ(TweenTarget target, float to, float seconds) { return OneAxis(kLocalPosition, 2, target, to, seconds); }
+Tween LocalMoveZ(TweenTarget target, float to, float seconds) {
+  return OneAxis(kLocalPosition, 2, target, to, seconds);
+}
 
-Tween AnchorMove(TweenTarget target, Vec2 to, float seconds) { return Whole(kAnchoredPosition, target, ToVec3(to), seconds); }
+Tween AnchorMove(TweenTarget target, Vec2 to, float seconds) {
+  return Whole(kAnchoredPosition, target, ToVec3(to), seconds);
+}
 
-Tween AnchorMoveX(TweenTarget target, float to, float seconds) { return OneAxis(kAnchoredPosition, 0, target, to, seconds); }
+Tween AnchorMoveX(TweenTarget target, float to, float seconds) {
+  return OneAxis(kAnchoredPosition, 0, target, to, seconds);
+}
 
-Tween AnchorMoveY(TweenTarget target, float to, float seconds) { return OneAxis(kAnchoredPosition, 1, target, to, seconds); }
+Tween AnchorMoveY(TweenTarget target, float to, float seconds) {
+  return OneAxis(kAnchoredPosition, 1, target, to, seconds);
+}
 
 Tween SizeDelta(TweenTarget target, Vec2 to, float seconds) { return Whole(kSizeDelta, target, ToVec3(to), seconds); }
 
@@ -240,32 +254,60 @@ Tween ScaleY(TweenTarget target, float to, float seconds) { return OneAxis(kScal
 
 Tween Scale(TweenTarget target, float to, float seconds) { return Scale(target, Vec3(to), seconds); }
 
-Tween Rotate(TweenTarget target, Vec3 degrees, float seconds, RotateMode mode) { return Turn(kAngles, target, degrees, seconds, mode); }
+Tween Rotate(TweenTarget target, Vec3 degrees, float seconds, RotateMode mode) {
+  return Turn(kAngles, target, degrees, seconds, mode);
+}
 
-Tween Rotate(TweenTarget target, Quat to, float seconds) { return Turn(&Node::Rotation, &Node::SetRotation, target.node, to, seconds); }
+Tween Rotate(TweenTarget target, Quat to, float seconds) {
+  return Turn(&Node::Rotation, &Node::SetRotation, target.node, to, seconds);
+}
 
-Tween Path(TweenTarget target, std::vector<Vec3> points, float seconds, PathType type) { return Follow(kPosition, target.node, std::move(points), seconds, type); }
+Tween Path(TweenTarget target, std::vector<Vec3> points, float seconds, PathType type) {
+  return Follow(kPosition, target.node, std::move(points), seconds, type);
+}
 
-Tween Jump(TweenTarget target, Point to, float height, int jumps, float seconds) { return Hop(kPosition, target.node, to, height, jumps, seconds); }
+Tween Jump(TweenTarget target, Point to, float height, int jumps, float seconds) {
+  return Hop(kPosition, target.node, to, height, jumps, seconds);
+}
 
-Tween LocalRotate(TweenTarget target, Vec3 degrees, float seconds, RotateMode mode) { return Turn(kLocalAngles, target, degrees, seconds, mode); }
+Tween LocalRotate(TweenTarget target, Vec3 degrees, float seconds, RotateMode mode) {
+  return Turn(kLocalAngles, target, degrees, seconds, mode);
+}
 
-Tween LocalRotate(TweenTarget target, Quat to, float seconds) { return Turn(&Node::LocalRotation, &Node::SetLocalRotation, target.node, to, seconds); }
+Tween LocalRotate(TweenTarget target, Quat to, float seconds) {
+  return Turn(&Node::LocalRotation, &Node::SetLocalRotation, target.node, to, seconds);
+}
 
-Tween LocalPath(TweenTarget target, std::vector<Vec3> points, float seconds, PathType type) { return Follow(kLocalPosition, target.node, std::move(points), seconds, type); }
+Tween LocalPath(TweenTarget target, std::vector<Vec3> points, float seconds, PathType type) {
+  return Follow(kLocalPosition, target.node, std::move(points), seconds, type);
+}
 
-Tween LocalJump(TweenTarget target, Point to, float height, int jumps, float seconds) { return Hop(kLocalPosition, target.node, to, height, jumps, seconds); }
+Tween LocalJump(TweenTarget target, Point to, float height, int jumps, float seconds) {
+  return Hop(kLocalPosition, target.node, to, height, jumps, seconds);
+}
 
-Tween PunchPosition(TweenTarget target, Point punch, float seconds, int vibrato, float elasticity) { return Punch(kLocalPosition, target.node, punch, seconds, vibrato, elasticity); }
+Tween PunchPosition(TweenTarget target, Point punch, float seconds, int vibrato, float elasticity) {
+  return Punch(kLocalPosition, target.node, punch, seconds, vibrato, elasticity);
+}
 
-Tween ShakePosition(TweenTarget target, float seconds, Vec3 strength, int vibrato, float randomness) { return Shake(kLocalPosition, target.node, seconds, strength, vibrato, randomness); }
+Tween ShakePosition(TweenTarget target, float seconds, Vec3 strength, int vibrato, float randomness) {
+  return Shake(kLocalPosition, target.node, seconds, strength, vibrato, randomness);
+}
 
-Tween PunchScale(TweenTarget target, Vec3 punch, float seconds, int vibrato, float elasticity) { return Punch(kScale, target.node, punch, seconds, vibrato, elasticity); }
+Tween PunchScale(TweenTarget target, Vec3 punch, float seconds, int vibrato, float elasticity) {
+  return Punch(kScale, target.node, punch, seconds, vibrato, elasticity);
+}
 
-Tween ShakeScale(TweenTarget target, float seconds, Vec3 strength, int vibrato, float randomness) { return Shake(kScale, target.node, seconds, strength, vibrato, randomness); }
+Tween ShakeScale(TweenTarget target, float seconds, Vec3 strength, int vibrato, float randomness) {
+  return Shake(kScale, target.node, seconds, strength, vibrato, randomness);
+}
 
-Tween PunchRotation(TweenTarget target, Vec3 punch, float seconds, int vibrato, float elasticity) { return Punch(kLocalAngles, target.node, punch, seconds, vibrato, elasticity); }
+Tween PunchRotation(TweenTarget target, Vec3 punch, float seconds, int vibrato, float elasticity) {
+  return Punch(kLocalAngles, target.node, punch, seconds, vibrato, elasticity);
+}
 
-Tween ShakeRotation(TweenTarget target, float seconds, Vec3 strength, int vibrato, float randomness) { return Shake(kLocalAngles, target.node, seconds, strength, vibrato, randomness); }
+Tween ShakeRotation(TweenTarget target, float seconds, Vec3 strength, int vibrato, float randomness) {
+  return Shake(kLocalAngles, target.node, seconds, strength, vibrato, randomness);
+}
 
 }  // namespace velmora::Tweens
