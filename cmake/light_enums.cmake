@@ -1,6 +1,6 @@
 # Writes the enums of one .proto file as plain C++ enums, so that code can name them without including protobuf.
 #   cmake -DPROTO=proto/bi.proto -DOUT=<folder>/proto/bi -P light_enums.cmake   ->   bi.enums.h and bi.enums.cc
-# Every enum lands in namespace velmora, however deep it is nested, and keeps its numbers.
+# Every enum lands in namespace velmora, however deep it is nested, keeps its numbers and has names for EnumName.
 
 # Too common a word to stand alone.
 set(name_of_Item BiItem)
@@ -40,22 +40,18 @@ foreach(block IN LISTS blocks)
     set(number ${CMAKE_MATCH_2})
     member_name(name ${enum} ${CMAKE_MATCH_1})
     string(APPEND members "  ${name} = ${number},\n")
-    string(APPEND names "    case ${type}::${name}: return \"${name}\";\n")
-    string(APPEND values_of_${type} "      ${type}::${name},\n")
+    list(APPEND names ${name})
   endforeach()
 
-  string(APPEND header "\nenum class ${type} : int {\n${members}};\n"
-         "// The value's name, or its number where it has none.\nstd::string ToString(${type} value);\n"
-         "std::span<const ${type}> All${type}s();\n")
-  string(APPEND source "\nstd::string ToString(${type} value) {\n  switch (value) {\n${names}  }\n"
-         "  return std::to_string(static_cast<int>(value));\n}\n\n"
-         "std::span<const ${type}> All${type}s() {\n  static constexpr ${type} kValues[] = {\n${values_of_${type}}  };\n"
-         "  return kValues;\n}\n")
+  list(JOIN names ", " names)
+  string(APPEND header "\nenum class ${type} : int {\n${members}};\nconst EnumTable& EnumTableOf(${type});\n")
+  string(APPEND source "\nconst EnumTable& EnumTableOf(${type}) {\n  using enum ${type};\n"
+         "  static const EnumTable kTable(\"${type}\", \"${names}\", {${names}}, ${type}{});\n  return kTable;\n}\n")
 endforeach()
 
 cmake_path(GET OUT FILENAME stem)
 set(notice "// Made from ${PROTO} by cmake/light_enums.cmake.\n")
-file(WRITE ${OUT}.enums.h "${notice}#pragma once\n\n#include <span>\n#include <string>\n\n"
+file(WRITE ${OUT}.enums.h "${notice}#pragma once\n\n#include \"engine/data/enum_names.h\"\n\n"
      "namespace velmora {\n${header}\n}  // namespace velmora\n")
 file(WRITE ${OUT}.enums.cc "${notice}#include \"${stem}.enums.h\"\n\n"
      "namespace velmora {\n${source}\n}  // namespace velmora\n")
