@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/core/sub_system.h"
+
+namespace velmora {
+
+// Owns the app's subsystems in named groups: starts them in order, ticks them, and releases them in reverse.
+class SubSystemManager : public IUpdatable, public IInitable, public IStart, public IOnApplicationPause {
+ public:
+  // Adds a group and makes it the current one; false when the name is taken.
+  bool AddGroup(std::string_view name);
+
+  // Creates, initialises, publishes and registers a T. No name means the current group, and false when there is
+  // none. A T of the triple-match family is neither started nor released from here.
+  template <class T>
+  bool AddSubSystem(std::string_view groupName = {}) {
+    Group* group = ResolveGroup(groupName);
+    if (!group) return false;
+
+    const std::shared_ptr<T> system = LaunchSubSystem<T>();
+    if constexpr (std::is_base_of_v<SubSystem, T>) group->subSystems.push_back(system);
+    if constexpr (std::is_base_of_v<IUpdatable, T>) _updateList.push_back(system);
+    if constexpr (std::is_base_of_v<IOnApplicationPause, T>) _appPauseList.push_back(system);
+    _currentGroup = group;
+    return true;
+  }
+
+  void Init() override {}
+  void Start() override;
+  void Update(float deltaTime) override;
+  void OnApplicationPause(bool pauseStatus) override;
+  void Release() override;
+
+ private:
+  struct Group {
+    std::string name;
+    std::vector<std::shared_ptr<SubSystem>> subSystems;
+  };
+
+  Group* FindGroup(std::string_view name) const;
+  Group* ResolveGroup(std::string_view name);
+
+  std::vector<std::unique_ptr<Group>> _groups;
+  Group* _currentGroup = nullptr;
+  std::vector<std::shared_ptr<IUpdatable>> _updateList;
+  std::vector<std::shared_ptr<IOnApplicationPause>> _appPauseList;
+};
+
+}  // namespace velmora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/routines/routine.h"
+#include "framework/core/sub_system.h"
+
+namespace velmora {
+
+// A subsystem of the triple-match mode, which has a manager of its own and releases its subsystems with each level.
+class SubSystem_TM {
+ public:
+  // What DelayCareDestory gives to wait for. It keeps the subsystem's memory alive until the routine goes on.
+  struct [[nodiscard]] Delay : Wait {
+    bool await_resume() const { return system->Enable; }
+
+    std::shared_ptr<const SubSystem_TM> system;
+  };
+
+  virtual ~SubSystem_TM() = default;
+
+  // Waits in real time, then says whether the subsystem is still in use:
+  //   if (!co_await DelayCareDestory(300)) co_return;
+  Delay DelayCareDestory(int millisecondsDelay) const {
+    return {RealSeconds(static_cast<float>(millisecondsDelay) / 1000), Share()};
+  }
+
+  // False once the mode's manager has released it.
+  bool Enable = true;
+
+ protected:
+  virtual std::shared_ptr<const SubSystem_TM> Share() const = 0;
+};
+
+template <class T>
+class GlobalSystemTM : public SubSystem_TM, public IGlobal<T> {
+ private:
+  std::shared_ptr<const SubSystem_TM> Share() const final { return this->shared_from_this(); }
+};
+
+}  // namespace velmora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <concepts>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "engine/core/callback.h"
+#include "framework/core/manager.h"
+#include "framework/events/base_event.h"
+#include "framework/events/event_enum.h"
+
+namespace velmora {
+
+// The app-wide bus. Events wait in a queue and are delivered in the bus's own update, oldest first, together with
+// those that their listeners add. A listener's exception ends that frame's delivery; the rest follows in the next.
+// DispatchEvent may be called from any thread once the bus exists; everything else belongs to the main thread.
+class EventDispatcher : public Manager<EventDispatcher> {
+ public:
+  using Listener = Action<const BaseEvent&>;
+
+  void AddEventListener(std::string_view type, const Listener& listener);
+  void RemoveEventListener(std::string_view type, const Listener& listener);
+  // Removes every listener; queued events stay.
+  void clearEvent();
+
+  // False, and the event is dropped, when nobody listens now or the bus stays busy for too long.
+  bool DispatchEvent(std::string_view type, Args datas = {});
+  bool DispatchEvent(std::shared_ptr<const BaseEvent> event);
+  template <std::derived_from<BaseEvent> Event>
+  bool DispatchEvent(Event event) {
+    return DispatchEvent(std::make_shared<const Event>(std::move(event)));
+  }
+
+  // Calls the listeners before it returns; false when there are none.
+  bool DispatchEventImmediately(std::string_view type, Args datas = {});
+  bool DispatchEventImmediately(const BaseEvent& event);
+
+ protected:
+  void Update() override;
+
+ private:
+  // Held for the whole of a delivery, during which listeners publish and subscribe.
+  std::recursive_timed_mutex _eventLock;
+  std::map<std::string, Multicast<const BaseEvent&>, std::less<>> _listeners;
+  std::deque<std::shared_ptr<const BaseEvent>> _queue;
+};
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+namespace velmora {
+
+// An amount of one resource.
+struct Proceeds {
+  int m_ResourceId = 0;
+  int m_Amount = 0;
+
+  // One for each id; an id beyond the end of the amounts gets 1.
+  static std::vector<Proceeds> FromList(const std::vector<int>& idList, const std::vector<int>& amountList) {
+    std::vector<Proceeds> list;
+    for (size_t i = 0; i < idList.size(); ++i) list.push_back({idList[i], i < amountList.size() ? amountList[i] : 1});
+    return list;
+  }
+
+  bool operator==(const Proceeds&) const = default;
+};
+
+// The guaranteed share of a pack. The amount drawn is below `m_AmountMax`.
+struct RewardGiftRegular {
+  int m_ResourceId = 0;
+  int m_AmountMin = 0;
+  int m_AmountMax = 0;
+};
+
+// A guaranteed resource and some random extras.
+struct RewardGiftPack {
+  std::optional<RewardGiftRegular> m_ItemRegular;
+  std::vector<Proceeds> m_ItemRandom;
+  // How many extras are drawn: one of these counts, chosen by the percentage at the same index of the weights.
+  std::vector<int> m_RandomItemAmountList;
+  std::vector<int> m_RandomItemWeightList;
+};
+
+}  // namespace velmora

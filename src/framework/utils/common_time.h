@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/timing/date_time.h"
+
+// Stamps, day tests and count-down texts. time_utils.h tells the three clocks apart.
+namespace velmora::CommonUtils {
+
+// Device stamps, in milliseconds and in seconds.
+int64_t GetTimeStamp();
+int64_t GetTimeStampSecond();
+// Unix milliseconds by the device's clock.
+int64_t GetUTCTime();
+// The local wall clock, in milliseconds counted from the epoch.
+int64_t GetCurTime();
+
+// Milliseconds from the epoch to the reading, whatever its zone.
+int64_t ConvertDateTimeToTimeStamp(DateTime date);
+// The universal date of Unix milliseconds.
+DateTime ConvertFromUnixTimestamp(uint64_t timestamp);
+DateTime FormatLongToTimeDate(int64_t timestamp);
+// The local date of a device stamp.
+DateTime ConvertFromTimestampWithZone(uint64_t timestamp);
+// The universal date of Unix seconds.
+DateTime Convert2UnixDateTime(uint64_t timestamp);
+
+// Whether Unix milliseconds fall on today's local date.
+bool IsSameDayWithToday(uint64_t milliseconds);
+// These take seconds, and a day ends at each multiple of 86400 on whatever clock they were read from.
+bool IsSameDay(uint64_t time1, uint64_t time2);
+bool IsNewDay(uint64_t timePre, uint64_t timeNow);
+int64_t GetRemainingTimeToZeroClock(uint64_t curTime);
+
+// "04:59", "03:04:59", "2d" or "2d 03h".
+std::string DisplayTimeStr(int second);
+// The time left until a server second, or `finishStr` once none is.
+std::string CountDown(int64_t endSeconds, bool& isCountEnd, std::string_view finishStr = {});
+// "03:04:59" below a day; above, "2d 3h", or in full "2d 03:04".
+std::string FormatLongToTimeStr(int64_t milliseconds, bool usingFullFormat = false);
+// The same, except that the short form leaves out zero hours: "04:59".
+std::string FormatLongToTimeStrMin(int64_t milliseconds, bool usingFullFormat = false);
+// "07"
+std::string ConvertDateNumber(int number);
+
+}  // namespace velmora::CommonUtils

@@ -1,0 +1,11 @@
+#pragma once
+
+// All of CommonUtils that the framework holds. Dialogs and rewards add theirs in the folders that own them.
+
+#include "framework/collections/list_extension.h"
+#include "framework/scene/node_extensions.h"
+#include "framework/utils/common_screen.h"
+#include "framework/utils/common_time.h"
+#include "framework/utils/common_tweens.h"
+#include "framework/utils/random_picks.h"
+#include "framework/utils/string_utils.h"

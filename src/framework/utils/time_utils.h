@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/timing/date_time.h"
+
+// Three clocks are in use, and they are not interchangeable:
+//   server time    Unix time as the server has it;
+//   device stamps  the local now less the epoch in local time, which is Unix time only while the zone's offset is the
+//                  one it had in 1970;
+//   server-local   server time moved by the zone's offset of 1970.
+namespace velmora {
+
+inline constexpr int kMillisecondsPerSecond = 1000;
+inline constexpr int kSecondsPerMinute = 60;
+inline constexpr int kSecondsPerHour = 60 * kSecondsPerMinute;
+inline constexpr int kSecondsPerDay = 24 * kSecondsPerHour;
+
+namespace TimeUtils {
+
+// What local clocks showed at the epoch.
+DateTime EpochLocalStart();
+
+// Device stamps, in milliseconds and in seconds.
+uint64_t GetTimeStampMilliseconds();
+uint64_t GetTimeStamp();
+
+// Server time, in milliseconds and in seconds.
+uint64_t GetServerMilliseconds();
+uint64_t GetServerUTCTime();
+// Both are server-local seconds.
+uint64_t GetTimeStampServer();
+uint64_t GetServerLocalTime();
+
+// Milliseconds, moved by the offset of 1970.
+int64_t ConvertUtcToLocalTimeStamp(int64_t utcTimeStamp);
+int64_t ConvertLocalToUtcTimeStamp(int64_t localTimeStamp);
+
+int GetSecondsUTC(DateTime dateTime);
+int GetSecondsLocal(DateTime dateTime);
+// The universal date of Unix milliseconds.
+DateTime GetDateTime(int64_t timeStamp);
+// Both show a universal moment in local time.
+std::string GetDateTimeString(DateTime utc);
+std::string GetDateByTimeStamp(int64_t timeStamp);
+
+// `needCheckOrFill` pads the text with zeros to the format's length. A failure gives EpochLocalStart.
+DateTime ParseDataTime(std::string_view time, std::string_view timeFormat, bool needCheckOrFill = false);
+// The same, but the format may end in a zone ("Z", "K" or "zzz"): a "Z" gives universal time and an offset local time.
+DateTime ParseDataTimeUTC(std::string_view time, std::string_view timeFormat, bool needCheckOrFill = false);
+
+// "62:05"
+std::string GetTimeMinutesString(int second);
+// The largest unit ("3h"), or else the two largest ("03:20").
+std::string GetTimeString(int second, bool shortStr = false);
+
+}  // namespace TimeUtils
+
+// Texts for a count of seconds; a negative one counts as 0.
+namespace TimeSpanExtensions {
+
+// "25:01:01"
+std::string GetTimeStringByHourMinSec(int64_t seconds);
+// "1D:01:01:01"
+std::string GetTimeStringBy_DHMS(int64_t seconds);
+// The universal date of Unix seconds: "1970/1/1 00:00:00".
+std::string GetDateTimeString(int64_t seconds);
+
+}  // namespace TimeSpanExtensions
+}  // namespace velmora
