@@ -3,6 +3,8 @@
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/data/preferences.h"
+#include "engine/net/http_client.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/scene/hook_list.h"
 #include "engine/scene/scene.h"
@@ -41,6 +43,7 @@ void Engine::RunFrame() {
 
   Time::BeginFrame();
   RunPosted();
+  Http::Pump();
   RunSystems(FramePhase::Input);
   while (Time::NextFixedStep()) {
     RunHooks(Component::kFixedUpdate, &Component::FixedUpdate, "FixedUpdate");
@@ -58,12 +61,15 @@ void Engine::RunFrame() {
   routines.Run(RoutineScheduler::Pass::EndOfFrame);
   DestroyDoomed();
   FreeRetired();
+  Preferences::SaveInBackground();
   _inFrame = false;
 }
 
 void Engine::Step(double seconds) {
+  constexpr double kLongestNetworkWait = 5;
   ManualClock* clock = Clock::Manual();
   if (!clock) throw EngineError("only the hand-stepped clock can be stepped");
+  Http::WaitUntilIdle(kLongestNetworkWait);
   clock->Advance(seconds);
   RunFrame();
 }
@@ -166,6 +172,7 @@ void Engine::Reset() {
   _timed.clear();
   _focused = true;
   _paused = _quitRequested = _quitting = false;
+  Http::Reset();
   Time::Reset();
   EngineErrors::Contain("a reset listener", wasReset);
 }

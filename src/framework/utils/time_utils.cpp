@@ -5,6 +5,7 @@
 #include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/utils.h"
+#include "network/api_manager.h"
 
 namespace velmora {
 namespace TimeUtils {
@@ -53,10 +54,7 @@ uint64_t GetTimeStampMilliseconds() { return Utils::GetTimeStamp(); }
 
 uint64_t GetTimeStamp() { return GetTimeStampMilliseconds() / kMillisecondsPerSecond; }
 
-uint64_t GetServerMilliseconds() {
-  // TODO(network): ask APIManager for the server's clock.
-  return Clock::UnixMilliseconds();
-}
+uint64_t GetServerMilliseconds() { return APIManager::Instance().GetServerTime(); }
 
 uint64_t GetServerUTCTime() { return GetServerMilliseconds() / kMillisecondsPerSecond; }
 

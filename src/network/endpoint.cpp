@@ -1,0 +1,29 @@
+#include "network/endpoint.h"
+
+#include <stdexcept>
+
+#include "platform/device.h"
+
+namespace velmora {
+
+Url Endpoint::PrivateUrl(const std::string& path) const {
+  const auto url = Url::Parse(host + path);
+  if (!url) throw std::runtime_error("the server's address is not valid");
+  if (!url->IsPrivate()) throw std::runtime_error("a server on another machine needs an https address");
+  return *url;
+}
+
+std::string NoRouteText(const std::string& requestName) { return "api mapping dosen't contain the " + requestName; }
+
+HttpHeaders ClientIdentity() {
+  // TODO(framework): take these from DeviceHelper.
+  HttpHeaders identity = {{"x-platform", "Google"},
+                          {"x-client-version-name", VELMORA_VERSION},
+                          {"x-client-version-code", "1"},
+                          {"User-Agent", "Velmora/Google/" VELMORA_VERSION},
+                          {"x-device-id", Device::Current().Info().id}};
+  // TODO(storage): add "x-user-group", the common record's adsPredictUserGroup.
+  return identity;
+}
+
+}  // namespace velmora

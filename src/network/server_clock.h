@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace velmora {
+
+// The server's time, carried on by the device's clock between replies. Everything is in milliseconds since 1970.
+class ServerClock {
+ public:
+  void Save(int64_t serverTime);
+  // The device's time until the first reply. It stands at the last reply's while the device's clock is behind that
+  // moment or over two hours past it, so that moving the clock gains a player nothing.
+  int64_t Now() const;
+
+  int64_t LastSyncServerTime() const { return _lastSyncServerTime; }
+  int64_t LastSyncLocalTime() const { return _lastSyncLocalTime; }
+  int64_t Offset() const { return _lastSyncServerTime - _lastSyncLocalTime; }
+
+ private:
+  int64_t _lastSyncServerTime = 0;
+  int64_t _lastSyncLocalTime = 0;
+  // The clock is read many times a frame; one line in the log is enough.
+  mutable bool _doubtLogged = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,205 @@
+#include "network/api_manager.h"
+
+#include <gmock/gmock.h>
+
+#include <thread>
+
+#include "engine/core/log.h"
+#include "framework/crypto/rc4.h"
+#include "network/api_config.h"
+#include "proto/account.pb.h"
+#include "proto/bi.pb.h"
+#include "proto/others.pb.h"
+#include "proto/profile.pb.h"
+#include "support/server_test.h"
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+constexpr int64_t kHour = 3600 * 1000;
+
+class Connection : public ServerTest {
+ protected:
+  static Outcome<proto::SHeartBeat> Beat() { return Exchange<proto::SHeartBeat>(proto::CHeartBeat()); }
+
+  static void Configure(const std::string& url, const std::string& secret) {
+    auto& configuration = ConfigurationController::Instance();
+    configuration.OverrideServers(url, url);
+    configuration.API_Server_Secret_Release = configuration.API_Server_Secret_Beta = secret;
+    APIManager::Instance().Init();
+  }
+
+  const std::string secret = ConfigurationController::Instance().APIServerSecret();
+};
+
+TEST_F(Connection, PostsTheRoutesMethodTheTokenAndACompressedBody) {
+  proto::CUpdateProfile request;
+  request.mutable_profile()->set_json(std::string(2000, 'j'));
+  Exchange<proto::SUpdateProfile>(request);
+
+  auto received = server.Received("CUpdateProfile").at(0);
+  EXPECT_EQ(received.method, "POST");
+  EXPECT_EQ(received.body, request.SerializeAsString());
+  const std::pair<std::string, std::string> expected[] = {
+      {"x-type", "protobuf"},    {"content-type", "application/octet-stream"},
+      {"x-method", "PUT"},       {"x-accept-gzip", "1"},
+      {"x-gzip", "1"},           {"x-platform", "Google"},
+      {"x-token", account.token}};
+  for (const auto& [name, value] : expected) EXPECT_EQ(received.headers[name], value) << name;
+  for (const char* name : {"x-client-version-name", "x-client-version-code", "x-device-id"}) {
+    EXPECT_NE(received.headers[name], "") << name;
+  }
+  EXPECT_THAT(received.headers["user-agent"], HasSubstr("/Google/"));
+}
+
+TEST_F(Connection, EndsEveryKindOfAnswerInOneCallback) {
+  const struct {
+    const char* what;
+    LocalServer::Script script;
+    int code;
+    const char* text;
+    bool withReply;
+  } cases[] = {
+      {"plain", {}, 0, "", true},
+      {"negative number", {.headers = {{"x-errno", {"-3"}}}}, 0, "", true},
+      {"first number wins", {.headers = {{"x-errno", {"0", "2"}}}}, 0, "", true},
+      {"empty gzip body", {.rawBody = "", .headers = {{"x-gzip", {"1"}}}}, 0, "", true},
+      {"no number", {.headers = {{"x-errno", {}}}}, 1, "Unknow", true},
+      {"letters", {.headers = {{"x-errno", {"abc"}}, {"x-errmsg", {"oops"}}}}, 1, "oops", true},
+      {"unnamed number", {.headers = {{"x-errno", {"500"}}}}, 500, "Unknow", true},
+      {"token", {.error = ErrorCode::TokenExpireError}, 16, "TokenExpireError", true},
+      {"refresh token", {.error = ErrorCode::RefreshTokenExpireError}, 17, "RefreshTokenExpireError", true},
+      {"status", {.httpStatus = 503}, 6, "503", false},
+      {"cut off", {.cut = true}, 1, "", false},
+      {"garbage", {.rawBody = RC4::Encrypt(secret, "\xff\xff")}, 1, "SHeartBeat", false},
+      {"not gzip", {.headers = {{"x-gzip", {"1"}}}}, 1, "gzip", false},
+  };
+  for (const auto& [what, script, code, text, withReply] : cases) {
+    server.Expect("CHeartBeat", script);
+    const auto outcome = Beat();
+    EXPECT_EQ(static_cast<int>(outcome.code), code) << what;
+    EXPECT_THAT(outcome.text, HasSubstr(text)) << what;
+    EXPECT_EQ(outcome.reply.has_value(), withReply) << what;
+  }
+  EXPECT_EQ(server.Received().size(), std::size(cases));
+  EXPECT_THAT(account.expiries, ElementsAre("token", "refresh token"));
+  EXPECT_THAT(analytics.exceptions, ElementsAre("CHeartBeat", "CHeartBeat"));
+}
+
+TEST_F(Connection, EndsEveryBadSettingInOneCallback) {
+  const std::string closedPort = LocalServer().Url();
+  const struct {
+    std::string url, secret, text;
+  } cases[] = {
+      {closedPort, secret, "onnect"}, {"http://velmora.invalid", secret, "https"},   {"nonsense", secret, "not valid"},
+      {server.Url(), "", "key"},      {server.Url(), "the wrong key", "SHeartBeat"},
+  };
+  for (const auto& [url, key, text] : cases) {
+    Configure(url, key);
+    const auto outcome = Beat();
+    EXPECT_EQ(outcome.code, ErrorCode::UnknownError) << url;
+    EXPECT_THAT(outcome.text, HasSubstr(text)) << url;
+  }
+}
+
+TEST_F(Connection, GivesUpOnASlowServer) {
+  auto& configuration = ConfigurationController::Instance();
+  configuration.API_Server_Timeout_Release = configuration.API_Server_Timeout_Beta = 0;
+  APIConfig::APIEntries().at("CHeartBeat").timeout = 1;
+  server.Expect("CHeartBeat", {.delay = 60s});
+
+  const auto outcome = Beat();
+  EXPECT_EQ(outcome.code, ErrorCode::HttpTimeoutError);
+  EXPECT_EQ(outcome.text, "http request timeout");
+}
+
+TEST_F(Connection, RefusesAMismatchOrAMissingRouteInsideTheCall) {
+  EXPECT_EQ(Send<proto::SBindFacebook>(proto::CLogin())->code, ErrorCode::ParameterError);
+  EXPECT_EQ(Send<proto::SListProfiles>(proto::CListProfiles())->code, ErrorCode::ApiNotExistsError);
+}
+
+TEST_F(Connection, SendsNothingOfflineOrLoggedOut) {
+  account.status = LoginStatus::LOGOUT;
+  EXPECT_EQ(Beat().text, "not login");
+  EXPECT_EQ(Exchange<proto::SSendEvents>(proto::CSendEvents()).code, ErrorCode::Success);
+
+  ScriptedDevice::Use().reachability = Reachability::NotReachable;
+  StepSeconds(1.1);
+  EXPECT_EQ(Exchange<proto::SSendEvents>(proto::CSendEvents()).code, ErrorCode::NetworkError);
+  EXPECT_EQ(server.Received().size(), 1u);
+}
+
+TEST_F(Connection, WaitsForALoginAndUsesItsToken) {
+  const std::string token = std::exchange(account.token, "");
+  account.status = LoginStatus::LOGIN_LOCKING;
+  const auto first = Send<proto::SHeartBeat>(proto::CHeartBeat());
+  StepSeconds(10);
+  const auto second = Send<proto::SHeartBeat>(proto::CHeartBeat());
+  StepSeconds(5.1);
+  EXPECT_EQ(first->text, "timeout wating for login lock");
+  EXPECT_THAT(server.Received(), IsEmpty());
+
+  account.status = LoginStatus::LOGIN;
+  account.token = token;
+  Step(3);
+  EXPECT_TRUE(second->reply && second->code == ErrorCode::Success);
+  EXPECT_EQ(first->callbacks + second->callbacks, 2);
+}
+
+TEST_F(Connection, DeliversOneReplyAndOneErrorAFrameOnTheMainThreadWhateverTheyThrow) {
+  auto& api = APIManager::Instance();
+  std::string log;
+  const auto note = [&log, main = std::this_thread::get_id()](char mark) {
+    log += std::this_thread::get_id() == main ? mark : '?';
+  };
+  api.Send<IMessage>(proto::CSendEvents(), [&] {
+    note('a');
+    throw std::runtime_error("careless");
+  });
+  api.Send<proto::SSendEvents>(proto::CSendEvents(), [&] { note('b'); });
+  account.status = LoginStatus::LOGOUT;
+  for (const char mark : {'X', 'Y', 'Z'}) api.Send<proto::SHeartBeat>(proto::CHeartBeat(), {}, [=] { note(mark); });
+
+  for (int frame = 0; frame < 3; ++frame) {
+    log += '|';
+    Step();
+  }
+  EXPECT_EQ(log, "|aX|bY|Z");
+  EXPECT_THAT(analytics.exceptions, ElementsAre("CSendEvents"));
+  EXPECT_TRUE(TookEngineError("careless"));
+}
+
+TEST_F(Connection, BeatsOnceAMinuteAndKeepsTheServersTime) {
+  auto& api = APIManager::Instance();
+  EXPECT_EQ(api.GetServerTime(), Clock::UnixMilliseconds());
+
+  const int64_t serverTime = Clock::UnixMilliseconds() + 5 * kHour;
+  server.SetTime(serverTime);
+  StepSeconds(59);
+  EXPECT_EQ(api.GetLastSyncServerTime(), 0);
+  StepSeconds(3);
+  EXPECT_EQ(server.Received("CHeartBeat").size(), 1u);
+  EXPECT_NEAR(api.GetServerTime(), serverTime + 2000, 100);
+
+  const DateTime now = Clock::UtcNow();
+  for (const double hours : {-1, 3}) {
+    Clock::Manual()->SetUtcNow(now.AddHours(hours));
+    EXPECT_EQ(api.GetServerTime(), serverTime) << hours;
+  }
+}
+
+TEST_F(Connection, TakesTheLastReadableTimeAndIgnoresAHeartBeatWithoutOne) {
+  server.Expect("CHeartBeat", {.rawBody = "", .headers = {{"x-server-time", {"5000", "7000", "abc"}}}});
+  bool finished = false;
+  APIManager::Instance().HeartBeatWithCallback([&](bool success) { finished = success; });
+  ASSERT_TRUE(StepUntil([&] { return finished; }));
+  EXPECT_EQ(APIManager::Instance().GetLastSyncServerTime(), 7000);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,219 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/files.h"
+#include "engine/net/http_client.h"
+#include "framework/crypto/hashes.h"
+#include "proto/account.pb.h"
+#include "proto/activity.pb.h"
+#include "proto/coupon.pb.h"
+#include "proto/mail.pb.h"
+#include "proto/others.pb.h"
+#include "proto/payment.pb.h"
+#include "proto/profile.pb.h"
+#include "proto/remote_config.pb.h"
+#include "proto/user_complain.pb.h"
+#include "support/server_test.h"
+
+// Asks the server through the game's own connection:  ASK(GetProfile, "old_version: 7")
+#define ASK(Name, text) Exchange<proto::S##Name>(MessageFrom<proto::C##Name>(text))
+
+namespace velmora {
+namespace {
+
+using enum ErrorCode;
+using namespace std::string_literals;
+
+constexpr int64_t kHour = 3600 * 1000;
+
+class ServerRoutes : public ServerTest {
+ protected:
+  using ServerTest::ServerTest;
+
+  proto::SLogin LogIn(const std::string& device) {
+    const std::string checksum = Sha1::HashEx(device + ConfigurationController::Instance().APIServerSecret());
+    const auto reply = ASK(Login, "device_id: '" + device + "' checksum: '" + checksum + "'").reply.value();
+    account.token = reply.token();
+    return reply;
+  }
+
+  std::string LastCode() const { return server.Console().back().substr(server.Console().back().size() - 6); }
+};
+
+TEST_F(ServerRoutes, KnowADeviceAgainAndRenewItsExpiredToken) {
+  EXPECT_EQ(ASK(Login, "device_id: 'a' checksum: 'wrong'").code, ChecksumError);
+  const proto::SLogin first = LogIn("a");
+  EXPECT_NE(LogIn("b").player_id(), first.player_id());
+  EXPECT_EQ(LogIn("a").player_id(), first.player_id());
+
+  server.SetTime(server.Time() + first.expire());
+  EXPECT_EQ(ASK(HeartBeat, "").code, TokenExpireError);
+  EXPECT_EQ(ASK(Login, "refresh_token: 'forged'").code, RefreshTokenExpireError);
+  const auto renewed = ASK(Login, "refresh_token: '" + first.refresh_token() + "'").reply.value();
+  EXPECT_EQ(renewed.player_id(), first.player_id());
+  account.token = renewed.token();
+  EXPECT_EQ(ASK(HeartBeat, "").code, Success);
+}
+
+TEST_F(ServerRoutes, LeadASecondDeviceToTheAccountThatHoldsAnIdentity) {
+  const uint64_t owner = LogIn("a").player_id();
+  EXPECT_EQ(ASK(BindFacebook, "facebook_token: '7:Ada:ada@example.com'").reply->facebook_name(), "Ada");
+
+  LogIn("b");
+  EXPECT_EQ(ASK(BindFacebook, "facebook_token: '7'").code, FacebookAlreadyBindedError);
+  const auto login = ASK(Login, "facebook_token: '7' device_id: 'b'").reply.value();
+  EXPECT_EQ(login.player_id(), owner);
+  EXPECT_EQ(login.facebook_email(), "ada@example.com");
+
+  account.token = login.token();
+  ASK(UnbindFacebook, "device_id: 'b'");
+  const auto afterwards = LogIn("b");
+  EXPECT_EQ(afterwards.player_id(), owner);
+  EXPECT_EQ(afterwards.facebook_id(), "");
+}
+
+TEST_F(ServerRoutes, BindAnEmailOnlyWithItsLatestCode) {
+  const auto verify = [&](const std::string& code) {
+    return ASK(BindEmailVerify, "email: 'a@b.c' verify: '" + code + "'").code;
+  };
+  EXPECT_EQ(ASK(SendEmailVerify, "email: 'nonsense'").code, EmailFormatError);
+  ASK(SendEmailVerify, "email: 'a@b.c'");
+  EXPECT_EQ(verify("guess"), EmailVerifyError);
+  EXPECT_EQ(verify(LastCode()), Success);
+  EXPECT_EQ(verify(LastCode()), EmailVerifyError);
+
+  LogIn("another");
+  for (int i = 0; i < 4; ++i) ASK(SendEmailVerify, "email: 'a@b.c'");
+  EXPECT_EQ(verify(LastCode()), EmailAlreadyBindedError);
+  EXPECT_EQ(ASK(SendEmailVerify, "email: 'a@b.c'").code, EmailCountError);
+}
+
+TEST_F(ServerRoutes, TakeAProfileOnlyFromADeviceThatKnowsTheStoredVersion) {
+  EXPECT_EQ(ASK(GetProfile, "").code, ProfileNotExistsError);
+  EXPECT_EQ(ASK(UpdateProfile, "profile { version: 1 }").code, ProfileNotExistsError);
+  EXPECT_EQ(ASK(CreateProfile, "profile { json: 'first' version: 3 }").code, Success);
+  EXPECT_EQ(ASK(CreateProfile, "profile { version: 4 }").code, ProfileExistsError);
+
+  const std::string large(5000, 'j');
+  EXPECT_EQ(
+      ASK(UpdateProfile, "old_version: 3 profile { version: 9 json: '" + large + "' }").reply->profile().version(), 9u);
+  const auto stale = ASK(UpdateProfile, "old_version: 3 profile { version: 12 }");
+  EXPECT_EQ(stale.code, ProfileVersionConflictionError);
+  EXPECT_EQ(stale.reply->profile().json(), large);
+  EXPECT_EQ(ASK(GetProfile, "old_version: 3").code, ProfileVersionConflictionError);
+  EXPECT_EQ(ASK(GetProfile, "old_version: 9").code, Success);
+}
+
+TEST_F(ServerRoutes, FulfilAPaymentOnceEvenWhenTheAnswerIsLost) {
+  const std::string id =
+      "payment_id: '" + ASK(PreparePayment, "product_id: 'coins'").reply->payment().payment_id() + "'";
+  EXPECT_EQ(ASK(ListUnfulfilledPayments, "").reply->payments_size(), 1);
+  server.Expect("CFulfillPayment", {.cut = true});
+  EXPECT_EQ(ASK(FulfillPayment, id).code, UnknownError);
+  EXPECT_EQ(ASK(FulfillPayment, id).code, PaymentAlreadyFulfilledError);
+  EXPECT_EQ(ASK(ListUnfulfilledPayments, "").reply->payments_size(), 0);
+
+  LogIn("another");
+  EXPECT_EQ(ASK(FulfillPayment, id).code, PaymentNotExistsError);
+}
+
+TEST_F(ServerRoutes, HandOutTheShippedMailAndCouponOnce) {
+  const auto mailbox = ASK(ListMail, "").reply.value();
+  ASSERT_GT(mailbox.mails_size(), 0);
+  for (const proto::Mail& mail : mailbox.mails()) {
+    EXPECT_EQ(mail.locale_mail_infos_size(), 11) << mail.mail_id();
+    EXPECT_EQ(ASK(ClaimMail, "mail_id: '" + mail.mail_id() + "'").code, Success);
+    EXPECT_NE(ASK(ClaimMail, "mail_id: '" + mail.mail_id() + "'").code, Success);
+  }
+  EXPECT_EQ(ASK(ListMail, "").reply->mails_size(), 0);
+
+  EXPECT_EQ(ASK(ClaimCoupon, "coupon_id: 'WELCOMEHOME'").reply->coupon().rewards_size(), 1);
+  EXPECT_EQ(ASK(ClaimCoupon, "coupon_id: 'WELCOMEHOME'").code, CouponAlreadyClaimedError);
+  EXPECT_EQ(ASK(ClaimCoupon, "coupon_id: 'x'").code, CouponNotExistsError);
+}
+
+TEST_F(ServerRoutes, AnswerASupportMessageToItsWriterAlone) {
+  ASK(SendUserComplainMessage, "message { message: 'help' }");
+  EXPECT_EQ(ASK(AutoSendUserComplainMessage, "id: 5").reply->id(), 5u);
+  const auto conversation = ASK(ListUserComplainMessage, "").reply.value();
+  ASSERT_EQ(conversation.messages_size(), 4);
+  EXPECT_EQ(conversation.messages(0).message(), "help");
+  EXPECT_EQ(conversation.messages(1).message_type(), proto::UserComplainMessage::REPLY);
+
+  LogIn("another");
+  EXPECT_EQ(ASK(ListUserComplainMessage, "").reply->messages_size(), 0);
+}
+
+class ServerFolders : public ServerRoutes {
+ protected:
+  ServerFolders()
+      : ServerRoutes({.dataFolder = TestFolder() / "db",
+                      .answerFolder = TestFolder() / "answers",
+                      .resourceFolder = TestFolder() / "tree"}) {}
+
+  HttpResponse Fetch(const std::string& path, HttpRequest request = {}) {
+    request.url = server.Url() + "/res/" + path;
+    const auto call = Http::Send(request);
+    StepUntil([&] { return call->IsDone(); });
+    return call->Response();
+  }
+};
+
+TEST_F(ServerFolders, AccountsAndProfilesOutliveTheServer) {
+  ASK(CreateProfile, "profile { json: 'kept' version: 3 }");
+  LocalServer next({.dataFolder = TestFolder() / "db"});
+  ConfigurationController::Instance().OverrideServers(next.Url(), next.Url());
+  APIManager::Instance().Init();
+  next.SetTime(server.Time());
+  EXPECT_EQ(ASK(GetProfile, "").reply->profile().json(), "kept");
+}
+
+TEST_F(ServerFolders, AModuleComesForItsOwnGroupOrTheOneAskedFor) {
+  Files::Write(TestFolder() / "answers/modules/m.json",
+               R"({"group": 2, "version": 5, "groups": {"1": [1], "2": [2]}})");
+  const auto chosen = ASK(GetSegmentationConfig, "config_key: ['m', '../m']").reply.value();
+  EXPECT_EQ(chosen.config_data_size(), 1);
+  EXPECT_EQ(chosen.config_data().at("m"), "[2]");
+  EXPECT_EQ(chosen.version_code().at("m").android_version(), 5u);
+  const auto asked = ASK(GetSegmentationConfig, "config_key: 'm' config_group_id { key: 'm' value: 1 }").reply.value();
+  EXPECT_EQ(asked.config_data().at("m"), "[1]");
+}
+
+TEST_F(ServerFolders, AScheduleRepeatsWithANewIdEachRun) {
+  Files::Write(TestFolder() / "answers/activities/race.json",
+               R"({"every_hours": 10, "offset_hours": 1, "open_hours": 4, "reward_hours": 2, "activity": {}})");
+  const std::pair<int, std::string> cases[] = {
+      {11, "race_1 11-15"}, {16, "race_1 11-15"}, {17, ""}, {21, "race_2 21-25"}};
+  for (const auto& [hour, expected] : cases) {
+    server.SetTime(hour * kHour);
+    std::string listed;
+    const auto reply = ASK(GetResActivities, "").reply.value();
+    for (const auto& run : reply.activities()) {
+      listed += fmt::format("{} {}-{}", run.activity_id(), run.start_time() / kHour, run.end_time() / kHour);
+    }
+    EXPECT_EQ(listed, expected) << hour;
+  }
+}
+
+TEST_F(ServerFolders, ResourcesComeWholeOrInPartButOnlyFromTheTree) {
+  Files::Write(TestFolder() / "tree/android/a.ab", "0123456789");
+  Files::Write(TestFolder() / "private", "secret");
+
+  EXPECT_EQ(Fetch("android/a.ab").body, "0123456789");
+  EXPECT_EQ(Fetch("android/a.ab", {.method = HttpMethod::Head}).Header("Content-Length"), "10");
+  const HttpResponse tail = Fetch("android/a.ab", {.rangeStart = 6});
+  EXPECT_EQ(tail.status, 206);
+  EXPECT_EQ(tail.body, "6789");
+  EXPECT_EQ(Fetch("android/a.ab", {.rangeStart = 10}).status, 416);
+
+  server.Expect("a.ab", {.cut = true});
+  const HttpResponse cut = Fetch("android/a.ab");
+  EXPECT_TRUE(cut.IsNetworkError());
+  EXPECT_EQ(cut.body, "01234");
+
+  for (const std::string& path : {"android"s, "%2e%2e%2fprivate"s, (TestFolder() / "private").string()}) {
+    EXPECT_EQ(Fetch(path).status, 404) << path;
+  }
+}
+
+}  // namespace
+}  // namespace velmora

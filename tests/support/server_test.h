@@ -1,0 +1,96 @@
+#pragma once
+
+#include <google/protobuf/text_format.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/timing/clock.h"
+#include "framework/settings/configuration_controller.h"
+#include "network/api_manager.h"
+#include "network/ports.h"
+#include "server/local_server.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+
+// An account whose state the test sets.
+struct ScriptedAccount : NetworkAccountPort {
+  LoginStatus Status() const override { return status; }
+  std::string Token() const override { return token; }
+  void OnTokenExpire() override { expiries.push_back("token"); }
+  void OnRefreshTokenExpire() override { expiries.push_back("refresh token"); }
+  void OnFacebookAuthExpire() override { expiries.push_back("facebook"); }
+
+  LoginStatus status = LoginStatus::LOGIN;
+  std::string token;
+  std::vector<std::string> expiries;
+};
+
+// Notes what the connection reports: the protocol of each exception, and each event as "Type param param".
+struct RecordedAnalytics : NetworkAnalyticsPort {
+  void SendException(const std::exception&, const std::string& protocol) override { exceptions.push_back(protocol); }
+  void SendCommonGameEvent(CommonGameEventType type, const std::vector<std::string>& params) override {
+    events.push_back(EnumName(type));
+    for (const std::string& param : params) events.back() += " " + param;
+  }
+
+  std::vector<std::string> exceptions;
+  std::vector<std::string> events;
+};
+
+// What came of a request so far.
+template <class Reply>
+struct Outcome {
+  int callbacks = 0;
+  ErrorCode code = ErrorCode::Success;
+  std::string text;
+  std::optional<Reply> reply;
+};
+
+// A scene whose connection leads to a local server of its own, with a new player logged in.
+class ServerTest : public EngineTest {
+ protected:
+  explicit ServerTest(LocalServer::Options options = {}) : server(std::move(options)) {
+    server.SetTime(Clock::UnixMilliseconds());
+    ConfigurationController::Instance().OverrideServers(server.Url(), server.Url() + "/res/");
+    account.token = server.NewPlayerToken();
+  }
+
+  template <class Reply>
+  static std::shared_ptr<Outcome<Reply>> Send(const IMessage& request) {
+    auto outcome = std::make_shared<Outcome<Reply>>();
+    APIManager::Instance().Send<Reply>(
+        request, [outcome](const Reply& reply) { *outcome = {outcome->callbacks + 1, ErrorCode::Success, "", reply}; },
+        [outcome](ErrorCode code, const std::string& text, const Reply* reply) {
+          *outcome = {outcome->callbacks + 1, code, text, reply ? std::optional(*reply) : std::nullopt};
+        });
+    return outcome;
+  }
+
+  // Sends, steps until the answer and a little beyond, and fails the test unless exactly one callback ran.
+  template <class Reply>
+  static Outcome<Reply> Exchange(const IMessage& request) {
+    const auto outcome = Send<Reply>(request);
+    StepUntil([&] { return outcome->callbacks > 0; });
+    Step(2);
+    EXPECT_EQ(outcome->callbacks, 1) << Wire::NameOf(request);
+    return *outcome;
+  }
+
+  LocalServer server;
+  ScriptedAccount& account = networkAccount.Emplace<ScriptedAccount>();
+  RecordedAnalytics& analytics = networkAnalytics.Emplace<RecordedAnalytics>();
+};
+
+// A message from protobuf's text form:  MessageFrom<proto::CGetProfile>("old_version: 7")
+template <class Message>
+Message MessageFrom(const std::string& text) {
+  Message message;
+  EXPECT_TRUE(google::protobuf::TextFormat::ParseFromString(text, &message)) << text;
+  return message;
+}
+
+}  // namespace velmora

@@ -1,0 +1,58 @@
+#include "proto/abtest_api.pb.h"
+#include "proto/others.pb.h"
+#include "proto/remote_config.pb.h"
+#include "server/routes/routes.h"
+
+namespace velmora::server {
+namespace {
+
+// configs.json holds each configuration under its name.
+ErrorCode GetConfig(Call& call, const proto::CGetConfig& request, proto::SGetConfig& reply) {
+  const Json config = call.answers.File("configs")[request.route()];
+  if (config.IsNull()) return ErrorCode::ParameterError;
+  reply.mutable_config()->set_json(config.Dump());
+  return ErrorCode::Success;
+}
+
+// modules/KEY.json: {"group": the players' group, "version": N, "groups": {"GROUP": its configuration, ...}}.
+// A module with no file is left out of the reply, and the game keeps its built-in values.
+ErrorCode GetSegmentation(Call& call, const proto::CGetSegmentationConfig& request,
+                          proto::SGetSegmentationConfig& reply) {
+  const auto modules = call.answers.Folder("modules");
+  for (const std::string& key : request.config_key()) {
+    if (!modules.contains(key)) continue;
+    const Json& module = modules.at(key);
+    const auto asked = request.config_group_id().find(key);
+    const uint32_t group = asked != request.config_group_id().end() ? asked->second : module["group"].AsInt();
+    const Json& config = module["groups"][std::to_string(group)];
+    if (config.IsNull()) continue;
+
+    (*reply.mutable_config_data())[key] = config.Dump();
+    (*reply.mutable_group_id_data())[key] = group;
+    proto::ConfigVersionCode& version = (*reply.mutable_version_code())[key];
+    version.set_android_version(module["version"].AsInt());
+    version.set_ios_version(module["version"].AsInt());
+  }
+  return ErrorCode::Success;
+}
+
+ErrorCode GetABTests(Call& call, const proto::CGetABTestConfig&, proto::SGetABTestConfig& reply) {
+  ReadMessage(call.answers.File("abtests"), reply);
+  return ErrorCode::Success;
+}
+
+ErrorCode ListAnnouncements(Call& call, const proto::CListAnnouncements&, proto::SListAnnouncements& reply) {
+  ReadMessage(call.answers.File("announcements"), reply);
+  return ErrorCode::Success;
+}
+
+}  // namespace
+
+void AddConfigRoutes(Router& router) {
+  router.Add(GetConfig);
+  router.Add(GetSegmentation);
+  router.Add(GetABTests);
+  router.Add(ListAnnouncements);
+}
+
+}  // namespace velmora::server

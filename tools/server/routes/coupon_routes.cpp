@@ -1,0 +1,31 @@
+#include "proto/coupon.pb.h"
+#include "server/routes/routes.h"
+
+namespace velmora::server {
+namespace {
+
+// coupons.json holds each Coupon under its id. One with no "expire" never does.
+ErrorCode Claim(Call& call, const proto::CClaimCoupon& request, proto::SClaimCoupon& reply) {
+  const Json json = call.answers.File("coupons")[request.coupon_id()];
+  if (json.IsNull()) return ErrorCode::CouponNotExistsError;
+
+  proto::Coupon coupon;
+  ReadMessage(json, coupon);
+  coupon.set_coupon_id(request.coupon_id());
+  if (coupon.expire() != 0 && coupon.expire() <= static_cast<uint64_t>(call.now)) return ErrorCode::CouponExpireError;
+
+  const auto firstClaim = call.database.First("INSERT OR IGNORE INTO claimed_coupons VALUES (?, ?) RETURNING 1",
+                                              {call.playerId, request.coupon_id()});
+  if (!firstClaim) return ErrorCode::CouponAlreadyClaimedError;
+  *reply.mutable_coupon() = coupon;
+  return ErrorCode::Success;
+}
+
+}  // namespace
+
+void AddCouponRoutes(Router& router, Database& database) {
+  database.Run("CREATE TABLE IF NOT EXISTS claimed_coupons (player, coupon, PRIMARY KEY (player, coupon))");
+  router.Add(Claim);
+}
+
+}  // namespace velmora::server

@@ -1,0 +1,18 @@
+#include "server/routes/routes.h"
+
+namespace velmora::server {
+
+void AddAllRoutes(Router& router, Database& database) {
+  AddLoginRoutes(router, database);
+  AddBindingRoutes(router);
+  AddProfileRoutes(router, database);
+  AddPaymentRoutes(router, database);
+  AddMailRoutes(router, database);
+  AddSupportRoutes(router, database);
+  AddCouponRoutes(router, database);
+  AddConfigRoutes(router);
+  AddActivityRoutes(router);
+  AddAnalyticsRoutes(router, database);
+}
+
+}  // namespace velmora::server

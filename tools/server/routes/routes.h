@@ -1,0 +1,21 @@
+#pragma once
+
+#include "server/router.h"
+
+// A file to a topic. Each makes the tables that it keeps and adds its handlers.
+namespace velmora::server {
+
+void AddAllRoutes(Router& router, Database& database);
+
+void AddLoginRoutes(Router& router, Database& database);
+void AddBindingRoutes(Router& router);
+void AddProfileRoutes(Router& router, Database& database);
+void AddPaymentRoutes(Router& router, Database& database);
+void AddMailRoutes(Router& router, Database& database);
+void AddSupportRoutes(Router& router, Database& database);
+void AddCouponRoutes(Router& router, Database& database);
+void AddConfigRoutes(Router& router);
+void AddActivityRoutes(Router& router);
+void AddAnalyticsRoutes(Router& router, Database& database);
+
+}  // namespace velmora::server
