@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "framework/register.h"
+
 namespace velmora {
 
 void WireGame() {
@@ -11,6 +13,7 @@ void WireGame() {
   // Engine
 
   // Base
+  RegisterFramework();
 
   // Game
 }

@@ -23,6 +23,8 @@ struct DeviceInfo {
   std::string operatingSystem;
   std::string processor;
   int processorCount = 1;
+  // Zero when it is not known.
+  int processorMegahertz = 0;
   int memoryMegabytes = 0;
   // "en", "zh"; and "US", "TW", or empty.
   std::string language;
