@@ -16,6 +16,8 @@ set(test_flags ${game_flags} -DVELMORA_TESTS -DGTEST_HAS_PTHREAD=1)
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers
                     -Wno-missing-designated-field-initializers -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
+# The standard library's own stable_sort calls a function that it has deprecated.
+add_compile_options(-Wno-deprecated-declarations)
 add_link_options(-pthread)
 
 find_program(MOLD mold)

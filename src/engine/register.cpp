@@ -1,9 +1,13 @@
 #include "engine/register.h"
 
+#include "engine/render/rendering.h"
 #include "engine/scene/rect_transform.h"
 
 namespace velmora {
 
-void RegisterEngine() { RegisterComponent<RectTransform>(); }
+void RegisterEngine() {
+  RegisterComponent<RectTransform>();
+  RegisterRenderComponents();
+}
 
 }  // namespace velmora

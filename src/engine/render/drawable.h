@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "engine/render/sorting.h"
 
 namespace velmora {
@@ -12,6 +14,9 @@ class Node;
 // Those that tie are drawn in the order in which they were made.
 class Drawable {
  public:
+  // Those that are being drawn, in no order.
+  static std::span<Drawable* const> All();
+
   Drawable();
   Drawable(const Drawable&) = delete;
   Drawable& operator=(const Drawable&) = delete;

@@ -19,7 +19,7 @@ struct ShapedText;
 // One code point of a laid-out text; tags are not characters.
 struct TextCharacter {
   char32_t code = 0;
-  bool visible = false;  // False for blanks and for what was cut off.
+  bool visible = false;  // False for blanks.
   int line = 0;
   int link = -1;  // Index into Links().
   float left = 0;
@@ -84,12 +84,13 @@ class TextLayout {
     std::vector<const AtlasGlyph*> outlines;
   };
 
-  void Place(const TextStyle& style, const Rect& box);
-  void CutOff(const TextStyle& style, const Rect& box);
+  void PlaceCharacters(const TextStyle& style);
   void RefreshRasters(float pixelsPerEm, float outlineEms) const;
-  void DrawGlyph(DrawList& list, size_t glyph, const AtlasGlyph& raster, Vec2 offset, Color top, Color bottom) const;
+  void DrawGlyph(DrawList& list, size_t index, const AtlasGlyph& raster, Vec2 offset, Color top, Color bottom) const;
   void DrawBackdrop(DrawList& list, Vec2 offset, Color color) const;
   void DrawFaces(DrawList& list, const TextPaint& paint) const;
+  void DrawUnderlines(DrawList& list, const TextPaint& paint) const;
+  Color TopColorOf(int character, const TextPaint& paint) const;
 
   std::shared_ptr<const ShapedText> _shaped;
   std::vector<TextCharacter> _characters;

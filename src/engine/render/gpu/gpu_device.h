@@ -18,7 +18,9 @@ class GpuDevice {
   // These do nothing for what the device never held.
   static void Release(Texture& texture);
   static void ReleaseTarget(RenderTexture& target);
-  static Bitmap Read(const RenderTexture& target);
+
+  // `opaque` reads it as a screen shows it, with no alpha.
+  static Bitmap Read(const RenderTexture& target, bool opaque = false);
 
   // Null for the window.
   void SetTarget(RenderTexture* target);

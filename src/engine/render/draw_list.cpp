@@ -1,0 +1,263 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/shader.h"
+
+namespace velmora {
+namespace {
+
+using PixelBox = DrawList::PixelBox;
+using Batch = DrawList::Batch;
+
+// How many batches back a shape looks for one it can join.
+constexpr size_t kLookBack = 24;
+constexpr uint16_t kQuadIndices[] = {0, 1, 2, 2, 3, 0};
+
+PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
+  return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right), std::min(a.top, b.top)};
+}
+
+// The cells of a batch's grid that a box touches.
+struct Cells {
+  Cells(const PixelBox& box, int width, int height)
+      : firstRow(box.bottom * Batch::kRows / height), lastRow((box.top - 1) * Batch::kRows / height) {
+    const int firstColumn = box.left * Batch::kColumns / width;
+    const int lastColumn = (box.right - 1) * Batch::kColumns / width;
+    columns = (~0ull << firstColumn) & (~0ull >> (Batch::kColumns - 1 - lastColumn));
+  }
+
+  bool Touch(const Batch& batch) const {
+    uint64_t covered = 0;
+    for (int row = firstRow; row <= lastRow; ++row) covered |= batch.covered[row];
+    return covered & columns;
+  }
+
+  void Mark(Batch& batch) const {
+    for (int row = firstRow; row <= lastRow; ++row) batch.covered[row] |= columns;
+  }
+
+  int firstRow;
+  int lastRow;
+  uint64_t columns;
+};
+
+uint8_t ToByte(float value) { return static_cast<uint8_t>(std::min(1.0f, std::max(0.0f, value)) * 255 + 0.5f); }
+
+// The four lines that cut one axis of a sliced sprite, on the rectangle and on the texture.
+struct Cuts {
+  float at[4];
+  float uv[4];
+};
+
+Cuts CutAxis(float start, float length, float uvStart, float uvLength, float size, float low, float high, float scale) {
+  if (const float rims = (low + high) * scale; rims > std::abs(length)) scale *= std::abs(length) / rims;
+  scale = std::copysign(scale, length);
+  return {{start, start + low * scale, start + length - high * scale, start + length},
+          {uvStart, uvStart + uvLength * low / size, uvStart + uvLength * (1 - high / size), uvStart + uvLength}};
+}
+
+}  // namespace
+
+void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
+  _worldToClip = worldToClip;
+  _width = width;
+  _height = height;
+  _vertices.clear();
+  _batchCount = 0;
+  _outerClips.clear();
+  _masks.clear();
+  _state = {.clip = {0, 0, width, height}};
+  ResetState();
+}
+
+void DrawList::SetTransform(const Mat4& localToWorld) { _localToClip = _worldToClip * localToWorld; }
+
+void DrawList::SetCanvasSpace(const Mat4& canvasToWorld) { _canvasToClip = _worldToClip * canvasToWorld; }
+
+void DrawList::SetMaterial(const Material* material) {
+  const bool plain = !material || (material->GetShader().source.empty() && !material->GetShader().depthTest);
+  const BlendMode blend = material ? material->blend : BlendMode::Alpha;
+  _tint = material ? material->MainColor() : Color(1, 1, 1, 1);
+  // With alpha multiplied in, adding light is ordinary blending with no alpha, and needs no batch of its own.
+  _additive = plain && blend == BlendMode::Additive;
+  _state.material = plain ? nullptr : material;
+  _state.blend = _additive ? BlendMode::Alpha : blend;
+}
+
+void DrawList::ResetState() {
+  _localToClip = _canvasToClip = _worldToClip;
+  SetMaterial(nullptr);
+}
+
+Color32 DrawList::Pack(Color color) const {
+  const float alpha = std::min(color.a * _tint.a, 1.0f);
+  return {ToByte(color.r * _tint.r * alpha), ToByte(color.g * _tint.g * alpha), ToByte(color.b * _tint.b * alpha),
+          ToByte(_additive ? 0 : alpha)};
+}
+
+void DrawList::AddQuad(Texture* texture, const Rect& rect, const Rect& uv, Color color) {
+  const Color32 packed = Pack(color);
+  if (packed == Color32{} && _state.stencil != StencilUse::Raise) return;
+  const size_t first = _vertices.size();
+  const Vec4 corner = ToClip({rect.x, rect.y});
+  const Vec4 across = _localToClip[0] * rect.width;
+  const Vec4 up = _localToClip[1] * rect.height;
+  _vertices.push_back({corner, {uv.x, uv.y}, packed});
+  _vertices.push_back({corner + up, {uv.x, uv.y + uv.height}, packed});
+  _vertices.push_back({corner + up + across, {uv.x + uv.width, uv.y + uv.height}, packed});
+  _vertices.push_back({corner + across, {uv.x + uv.width, uv.y}, packed});
+  Commit(texture, first, kQuadIndices);
+}
+
+void DrawList::AddQuad(Texture* texture, const std::array<Vertex, 4>& corners) {
+  AddTriangles(texture, corners, kQuadIndices);
+}
+
+void DrawList::AddSprite(const Sprite& sprite, const Rect& rect, Color color) {
+  AddQuad(sprite.texture.get(), rect, sprite.uv, color);
+}
+
+void DrawList::AddSliced(const Sprite& sprite, const Rect& rect, Color color, float borderScale, bool fillCenter) {
+  if (!sprite.HasBorder()) return AddSprite(sprite, rect, color);
+  const Color32 packed = Pack(color);
+  if (packed == Color32{} && _state.stencil != StencilUse::Raise) return;
+
+  const Rect& uv = sprite.uv;
+  const Vec4& border = sprite.border;
+  const Cuts x = CutAxis(rect.x, rect.width, uv.x, uv.width, sprite.size.x, border[0], border[2], borderScale);
+  const Cuts y = CutAxis(rect.y, rect.height, uv.y, uv.height, sprite.size.y, border[1], border[3], borderScale);
+  const size_t first = _vertices.size();
+  for (int column = 0; column < 4; ++column) {
+    for (int row = 0; row < 4; ++row) {
+      _vertices.push_back({ToClip({x.at[column], y.at[row]}), {x.uv[column], y.uv[row]}, packed});
+    }
+  }
+
+  uint16_t indices[9 * std::size(kQuadIndices)];
+  size_t count = 0;
+  for (int column = 0; column < 3; ++column) {
+    for (int row = 0; row < 3; ++row) {
+      const bool empty = x.at[column] == x.at[column + 1] || y.at[row] == y.at[row + 1];
+      if (empty || (column == 1 && row == 1 && !fillCenter)) continue;
+      for (const int step : {0, 1, 5, 5, 4, 0}) indices[count++] = column * 4 + row + step;
+    }
+  }
+  Commit(sprite.texture.get(), first, {indices, count});
+}
+
+void DrawList::AddTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const uint16_t> indices) {
+  const size_t first = _vertices.size();
+  for (const Vertex& vertex : vertices) {
+    _vertices.push_back({_localToClip * Vec4(vertex.position, 1), vertex.uv, Pack(vertex.color)});
+  }
+  Commit(texture, first, indices);
+}
+
+// The pixels whose centres may lie inside.
+PixelBox DrawList::BoxAround(std::span<const DeviceVertex> vertices) const {
+  Vec2 low(1), high(-1);
+  for (const DeviceVertex& vertex : vertices) {
+    // A shape that reaches behind the camera may cover anything.
+    if (vertex.position.w <= 0) return {0, 0, _width, _height};
+    const Vec2 point = Vec2(vertex.position) / vertex.position.w;
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  const auto toPixel = [](float clip, int size) {
+    return static_cast<int>((std::clamp(clip, -1.0f, 1.0f) + 1) * 0.5f * size + 0.5f);
+  };
+  return {toPixel(low.x, _width), toPixel(low.y, _height), toPixel(high.x, _width), toPixel(high.y, _height)};
+}
+
+PixelBox DrawList::BoxAround(const Rect& rect) const {
+  const DeviceVertex corners[] = {{.position = ToClip({rect.x, rect.y})},
+                                  {.position = ToClip({rect.x + rect.width, rect.y})},
+                                  {.position = ToClip({rect.x, rect.y + rect.height})},
+                                  {.position = ToClip({rect.x + rect.width, rect.y + rect.height})}};
+  return BoxAround(corners);
+}
+
+void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> indices) {
+  const PixelBox box = Intersect(BoxAround(std::span(_vertices).subspan(first)), _state.clip);
+  if (box.Empty() || indices.empty()) {
+    _vertices.resize(first);
+    return;
+  }
+  _state.texture = texture ? texture : Texture::White().get();
+  std::vector<uint32_t>& batched = BatchFor(_state, box).indices;
+  const size_t start = batched.size();
+  batched.resize(start + indices.size());
+  for (size_t i = 0; i < indices.size(); ++i) batched[start + i] = static_cast<uint32_t>(first + indices[i]);
+
+  if (_state.stencil == StencilUse::Raise) {
+    _masks.back().shapes.push_back({_state.texture, box, {batched.begin() + start, batched.end()}});
+  }
+}
+
+Batch& DrawList::BatchFor(const State& state, const PixelBox& box) {
+  const Cells cells(box, _width, _height);
+  Batch* joined = nullptr;
+  for (size_t back = 1; back <= std::min(_batchCount, kLookBack); ++back) {
+    Batch& batch = _batches[_batchCount - back];
+    if (batch.state == state && (!state.material || batch.canvasToClip == _canvasToClip)) joined = &batch;
+    if (cells.Touch(batch)) break;
+  }
+  if (!joined) {
+    if (_batchCount == _batches.size()) _batches.emplace_back();
+    joined = &_batches[_batchCount++];
+    joined->state = state;
+    joined->canvasToClip = _canvasToClip;
+    joined->indices.clear();
+    joined->covered = {};
+  }
+  cells.Mark(*joined);
+  return *joined;
+}
+
+void DrawList::PushClip(const Rect& rect) {
+  _outerClips.push_back(_state.clip);
+  _state.clip = Intersect(_state.clip, BoxAround(rect));
+}
+
+void DrawList::PopClip() {
+  _state.clip = _outerClips.back();
+  _outerClips.pop_back();
+}
+
+void DrawList::BeginMask() {
+  _masks.push_back({.outerLevel = _state.stencilLevel});
+  _state.stencil = StencilUse::Raise;
+}
+
+void DrawList::EndMask(bool inverted) {
+  _state.stencil = StencilUse::Test;
+  if (!inverted) ++_state.stencilLevel;
+}
+
+void DrawList::PopMask() {
+  const Mask& mask = _masks.back();
+  for (const MaskShape& shape : mask.shapes) {
+    const State erase{.texture = shape.texture,
+                      .stencil = StencilUse::Lower,
+                      .stencilLevel = mask.outerLevel + 1,
+                      .clip = {0, 0, _width, _height}};
+    std::vector<uint32_t>& batched = BatchFor(erase, shape.box).indices;
+    batched.insert(batched.end(), shape.indices.begin(), shape.indices.end());
+  }
+  _state.stencilLevel = mask.outerLevel;
+  _masks.pop_back();
+  _state.stencil = _masks.empty() ? StencilUse::None : StencilUse::Test;
+}
+
+bool DrawList::IsVisible(const Rect& rect) const { return !Intersect(BoxAround(rect), _state.clip).Empty(); }
+
+float DrawList::PixelsPerUnit() const {
+  const float w = _localToClip[3].w;
+  if (w <= 0) return 0;
+  const Vec2 halfTarget = Vec2(_width, _height) * 0.5f;
+  return std::max(glm::length(Vec2(_localToClip[0]) * halfTarget), glm::length(Vec2(_localToClip[1]) * halfTarget)) / w;
+}
+
+}  // namespace velmora

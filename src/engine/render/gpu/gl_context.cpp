@@ -1,0 +1,56 @@
+#include "engine/render/gpu/gl_context.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <string_view>
+
+namespace velmora::GlContext {
+namespace {
+
+SDL_GLContext context = nullptr;
+
+SDL_Window* Open(const char* title, int width, int height, Uint32 flags) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE, SDL_GL_STENCIL_SIZE}) {
+    SDL_GL_SetAttribute(channel, 8);
+  }
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+  SDL_Window* window =
+      SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags | SDL_WINDOW_OPENGL);
+  if (window) context = SDL_GL_CreateContext(window);
+  if (!context) throw GraphicsUnavailable(fmt::format("OpenGL ES 3 is not available: {}", SDL_GetError()));
+  return window;
+}
+
+}  // namespace
+
+void ConnectToDisplay() {
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  // With no display SDL falls back on a driver that shows nothing; that is only wanted when it was asked for.
+  const std::string_view driver = started ? SDL_GetCurrentVideoDriver() : "";
+  const bool blind = (driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER");
+  if (!started || blind) {
+    throw GraphicsUnavailable("There is no display to open a window on. Start the game from a desktop session.");
+  }
+}
+
+SDL_Window* OpenWindow(const char* title, int width, int height) {
+  if (context) throw GraphicsUnavailable("The window must be opened before anything is drawn.");
+  return Open(title, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+void EnsureOpen() {
+  if (context) return;
+  // Nobody reads SDL's events here, so it must not turn Ctrl-C into one.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_VideoInit("offscreen") != 0) {
+    throw GraphicsUnavailable(fmt::format("Cannot draw without a display: {}", SDL_GetError()));
+  }
+  Open("", 1, 1, SDL_WINDOW_HIDDEN);
+}
+
+}  // namespace velmora::GlContext

@@ -1,0 +1,269 @@
+#include "engine/render/gpu/gpu_device.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstddef>
+
+#include "engine/render/gpu/gl_context.h"
+#include "engine/render/screen.h"
+#include "engine/render/shader.h"
+
+namespace velmora {
+namespace {
+
+using StencilUse = DrawList::StencilUse;
+
+// Masks cut along the half-opaque line of their picture.
+const Shader& MaskShader() {
+  static const Shader shader{
+      .name = "Mask", .source = "vec4 Shade() { if (texture(uTexture, vUv).a < 0.5) discard; return vec4(0.0); }"};
+  return shader;
+}
+
+// The device holds rows from the bottom up, with alpha multiplied in.
+void FlipRows(Bitmap& bitmap) {
+  for (int top = 0, bottom = bitmap.height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(&bitmap.At(0, top), &bitmap.At(0, top) + bitmap.width, &bitmap.At(0, bottom));
+  }
+}
+
+void ToDeviceForm(Bitmap& bitmap) {
+  FlipRows(bitmap);
+  for (Color32& pixel : bitmap.pixels) {
+    if (pixel.a == 255) continue;
+    const auto scale = [&](uint8_t value) { return static_cast<uint8_t>((value * pixel.a + 127) / 255); };
+    pixel = {scale(pixel.r), scale(pixel.g), scale(pixel.b), pixel.a};
+  }
+}
+
+void FromDeviceForm(Bitmap& bitmap) {
+  FlipRows(bitmap);
+  for (Color32& pixel : bitmap.pixels) {
+    if (pixel.a == 255 || pixel.a == 0) continue;
+    const auto scale = [&](uint8_t value) { return static_cast<uint8_t>(std::min(value * 255 / pixel.a, 255)); };
+    pixel = {scale(pixel.r), scale(pixel.g), scale(pixel.b), pixel.a};
+  }
+}
+
+void SetWrap(bool repeats) {
+  for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
+    glTexParameteri(GL_TEXTURE_2D, axis, repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+  }
+}
+
+void Switch(GLenum feature, bool on) { on ? glEnable(feature) : glDisable(feature); }
+
+void SetBlend(BlendMode mode) {
+  Switch(GL_BLEND, mode != BlendMode::Opaque);
+  switch (mode) {
+    case BlendMode::Additive: return glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    case BlendMode::Multiply: return glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    default: return glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  }
+}
+
+void SetStencil(StencilUse use, int level) {
+  Switch(GL_STENCIL_TEST, use != StencilUse::None);
+  glStencilFunc(GL_EQUAL, level, 0xFF);
+  glStencilOp(GL_KEEP, GL_KEEP, use == StencilUse::Raise ? GL_INCR : use == StencilUse::Lower ? GL_DECR : GL_KEEP);
+}
+
+void SetState(const DrawList::State& state) {
+  SetBlend(state.blend);
+  SetStencil(state.stencil, state.stencilLevel);
+  Switch(GL_DEPTH_TEST, state.material && state.material->GetShader().depthTest);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(state.clip.left, state.clip.bottom, state.clip.right - state.clip.left, state.clip.top - state.clip.bottom);
+}
+
+GLuint NewFramebuffer() {
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  return framebuffer;
+}
+
+GLuint AttachBuffer(GLenum attachment, GLenum format, int samples, int width, int height) {
+  GLuint buffer = 0;
+  glGenRenderbuffers(1, &buffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+  return buffer;
+}
+
+void Blit(GLuint from, Vec2 fromSize, GLuint to, Vec2 toSize) {
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  glBlitFramebuffer(0, 0, fromSize.x, fromSize.y, 0, 0, toSize.x, toSize.y, GL_COLOR_BUFFER_BIT,
+                    fromSize == toSize ? GL_NEAREST : GL_LINEAR);
+}
+
+void DescribeAttribute(GpuProgram::Attribute attribute, int parts, GLenum type, size_t offset) {
+  glEnableVertexAttribArray(attribute);
+  glVertexAttribPointer(attribute, parts, type, type == GL_UNSIGNED_BYTE, sizeof(DrawList::DeviceVertex),
+                        reinterpret_cast<const void*>(offset));
+}
+
+}  // namespace
+
+GpuDevice& GpuDevice::Instance() {
+  static GpuDevice device;
+  return device;
+}
+
+GpuDevice::GpuDevice() {
+  GlContext::EnsureOpen();
+  GLuint buffers[2];
+  glGenBuffers(2, buffers);
+  glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+  DescribeAttribute(GpuProgram::kPosition, 4, GL_FLOAT, offsetof(DrawList::DeviceVertex, position));
+  DescribeAttribute(GpuProgram::kUv, 2, GL_FLOAT, offsetof(DrawList::DeviceVertex, uv));
+  DescribeAttribute(GpuProgram::kColor, 4, GL_UNSIGNED_BYTE, offsetof(DrawList::DeviceVertex, color));
+  glDisable(GL_DITHER);
+  glDepthFunc(GL_LEQUAL);
+}
+
+void GpuDevice::Release(Texture& texture) {
+  if (texture._handle) glDeleteTextures(1, &texture._handle);
+  texture._handle = 0;
+  texture._stale = true;
+}
+
+void GpuDevice::ReleaseTarget(RenderTexture& target) {
+  if (target.HasStorage()) {
+    const GLuint framebuffers[] = {target._framebuffer, target._sampledFramebuffer};
+    const GLuint buffers[] = {target._depthBuffer, target._sampledColors};
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteRenderbuffers(2, buffers);
+    target._framebuffer = target._sampledFramebuffer = target._depthBuffer = target._sampledColors = 0;
+  }
+  Release(target);
+}
+
+Bitmap GpuDevice::Read(const RenderTexture& target, bool opaque) {
+  Bitmap bitmap(target.Width(), target.Height());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, target._framebuffer);
+  glReadPixels(0, 0, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.pixels.data());
+  if (opaque) {
+    for (Color32& pixel : bitmap.pixels) pixel.a = 255;
+  }
+  FromDeviceForm(bitmap);
+  return bitmap;
+}
+
+void GpuDevice::Bind(Texture& texture) {
+  if (!texture._handle) glGenTextures(1, &texture._handle);
+  glBindTexture(GL_TEXTURE_2D, texture._handle);
+  if (texture._stale) Upload(texture);
+  if (texture._deviceRepeats != texture._repeats) SetWrap(texture._deviceRepeats = texture._repeats);
+  for (auto& [x, y, part] : texture._patches) {
+    ToDeviceForm(part);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, texture._height - y - part.height, part.width, part.height, GL_RGBA,
+                    GL_UNSIGNED_BYTE, part.pixels.data());
+  }
+  texture._patches.clear();
+}
+
+void GpuDevice::Upload(Texture& texture) {
+  texture._stale = false;
+  Bitmap bitmap = texture.Texture::ReadPixels();
+  if (texture._source || !texture._pixels.Empty()) ToDeviceForm(bitmap);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               bitmap.pixels.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  SetWrap(texture._deviceRepeats = texture._repeats);
+}
+
+void GpuDevice::MakeStorage(RenderTexture& target) {
+  if (target.HasStorage()) return;
+  Bind(target);
+  target._framebuffer = NewFramebuffer();
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target._handle, 0);
+
+  GLint samples = 0;
+  if (target._antiAliasing > 1) {
+    glGetIntegerv(GL_MAX_SAMPLES, &samples);
+    samples = std::min(samples, target._antiAliasing);
+    target._sampledFramebuffer = NewFramebuffer();
+    target._sampledColors = AttachBuffer(GL_COLOR_ATTACHMENT0, GL_RGBA8, samples, target._width, target._height);
+  }
+  if (target._depthBits > 0) {
+    target._depthBuffer =
+        AttachBuffer(GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8, samples, target._width, target._height);
+  }
+}
+
+void GpuDevice::BindTarget() const {
+  const Vec2 size = _target ? _target->Size() : Screen::Size();
+  const GLuint sampled = _target ? _target->_sampledFramebuffer : 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, _target && !sampled ? _target->_framebuffer : sampled);
+  glViewport(0, 0, size.x, size.y);
+}
+
+void GpuDevice::SetTarget(RenderTexture* target) {
+  _target = target;
+  if (target) MakeStorage(*target);
+  BindTarget();
+}
+
+void GpuDevice::FinishTarget() {
+  if (!_target || !_target->_sampledFramebuffer) return;
+  Blit(_target->_sampledFramebuffer, _target->Size(), _target->_framebuffer, _target->Size());
+  BindTarget();
+}
+
+void GpuDevice::CopyTargetTo(RenderTexture& copy) {
+  FinishTarget();
+  MakeStorage(copy);
+  Blit(_target ? _target->_framebuffer : 0, _target ? _target->Size() : Screen::Size(), copy._framebuffer, copy.Size());
+  BindTarget();
+}
+
+void GpuDevice::Clear(std::optional<Color> color) {
+  glDisable(GL_SCISSOR_TEST);
+  if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
+}
+
+const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state) {
+  const bool masking = state.stencil == StencilUse::Raise || state.stencil == StencilUse::Lower;
+  const Shader& shader = masking ? MaskShader() : state.material ? state.material->GetShader() : Shader::Default();
+  return _programs.try_emplace(&shader, shader.name, shader.source).first->second;
+}
+
+void GpuDevice::UploadGeometry(const DrawList& list) {
+  _indices.clear();
+  for (const DrawList::Batch& batch : list.Batches()) {
+    _indices.insert(_indices.end(), batch.indices.begin(), batch.indices.end());
+  }
+  glBufferData(GL_ARRAY_BUFFER, list.Vertices().size_bytes(), list.Vertices().data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, _indices.size() * sizeof(uint32_t), _indices.data(), GL_STREAM_DRAW);
+}
+
+void GpuDevice::Draw(const DrawList& list) {
+  if (list.Batches().empty()) return;
+  UploadGeometry(list);
+  // Changing a texture makes the device finish what it is drawing, so all changes come before the first call.
+  for (const DrawList::Batch& batch : list.Batches()) Bind(*batch.state.texture);
+
+  size_t offset = 0;
+  for (const DrawList::Batch& batch : list.Batches()) {
+    const DrawList::State& state = batch.state;
+    const GpuProgram& program = ProgramFor(state);
+    // A camera cannot show the texture that it is drawing into.
+    if (program.Valid() && state.texture != _target) {
+      program.Use();
+      if (state.material) program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()));
+      SetState(state);
+      glBindTexture(GL_TEXTURE_2D, state.texture->_handle);
+      glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+    }
+    offset += batch.indices.size() * sizeof(uint32_t);
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,16 @@
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particles/particle_system.h"
+#include "engine/render/particles/trail_renderer.h"
+#include "engine/render/rendering.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/text/world_text.h"
+
+namespace velmora {
+
+void RegisterRenderComponents() {
+  RegisterComponents<Camera, SortingGroup, SpriteRenderer, SpriteMask, MeshRenderer, WorldText, ParticleSystem,
+                     TrailRenderer>();
+}
+
+}  // namespace velmora

@@ -1,0 +1,119 @@
+#include "engine/render/rendering.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/draw_order.h"
+#include "engine/render/drawable.h"
+#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/screen.h"
+#include "engine/text/glyph_atlas.h"
+
+namespace velmora::Rendering {
+namespace {
+
+constexpr float kOverlayDepthRange = 10000;
+constexpr Rect kWholeClipSpace{-1, -1, 2, 2};
+constexpr Rect kWholeTexture{0, 0, 1, 1};
+
+DrawStats stats;
+
+// Reused for its memory.
+DrawList& SharedList() {
+  static DrawList list;
+  return list;
+}
+
+RenderTexture& Resized(std::unique_ptr<RenderTexture>& texture, Vec2 size, int depthBits) {
+  if (!texture || texture->Size() != size) texture = std::make_unique<RenderTexture>(size.x, size.y, depthBits);
+  return *texture;
+}
+
+void Submit(const DrawList& list) {
+  GpuDevice::Instance().Draw(list);
+  for (const DrawList::Batch& batch : list.Batches()) {
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(batch.indices.size() / 3);
+  }
+}
+
+void ApplyEffect(const Material& effect, Vec2 size) {
+  static std::unique_ptr<RenderTexture> copy;
+  GpuDevice::Instance().CopyTargetTo(Resized(copy, size, 0));
+  GpuDevice::Instance().Clear(Color::Clear());
+
+  DrawList& list = SharedList();
+  list.Begin(Mat4(1), size.x, size.y);
+  list.SetMaterial(&effect);
+  list.AddQuad(copy.get(), kWholeClipSpace, kWholeTexture, Color::White());
+  Submit(list);
+}
+
+void DrawInto(RenderTexture* target, Camera& camera) {
+  GpuDevice& device = GpuDevice::Instance();
+  Collect(&camera, SharedList());
+  device.SetTarget(target);
+  if (camera.Clear() == CameraClear::Color) device.Clear(camera.BackgroundColor());
+  if (camera.Clear() == CameraClear::Depth) device.Clear(std::nullopt);
+  Submit(SharedList());
+  camera.rendered();
+  if (camera.Effect()) ApplyEffect(*camera.Effect(), Vec2(camera.PixelWidth(), camera.PixelHeight()));
+  device.FinishTarget();
+}
+
+// `screen` is null for the window.
+void DrawFrame(RenderTexture* screen) {
+  GpuDevice& device = GpuDevice::Instance();
+  GlyphAtlas::Instance().EmptyIfCrowded();
+  stats = {};
+
+  // Textures come first, because the screen may show them.
+  std::vector<Camera*> cameras = Camera::All();
+  for (Camera* camera : cameras) DrawCamera(*camera);
+  std::erase_if(cameras, [](const Camera* camera) { return camera->TargetTexture() != nullptr; });
+
+  device.SetTarget(screen);
+  if (cameras.empty() || cameras.front()->Clear() != CameraClear::Color) device.Clear(Color::Black());
+  for (Camera* camera : cameras) DrawInto(screen, *camera);
+  Collect(nullptr, SharedList());
+  Submit(SharedList());
+}
+
+}  // namespace
+
+Bitmap Screenshot() {
+  static std::unique_ptr<RenderTexture> screen;
+  DrawFrame(&Resized(screen, Screen::Size(), 24));
+  return GpuDevice::Read(*screen, true);
+}
+
+bool SaveScreenshot(const std::string& path) { return Screenshot().Save(path); }
+
+void DrawToWindow() { DrawFrame(nullptr); }
+
+void DrawCamera(Camera& camera) {
+  if (const RenderTexturePtr target = camera.TargetTexture()) DrawInto(target.get(), camera);
+}
+
+void CopyTargetTo(RenderTexture& copy) { GpuDevice::Instance().CopyTargetTo(copy); }
+
+void Collect(const Camera* camera, DrawList& list) {
+  if (camera) {
+    list.Begin(camera->WorldToClip(), camera->PixelWidth(), camera->PixelHeight());
+  } else {
+    const Vec2 size = Screen::Size();
+    list.Begin(glm::orthoLH_NO(0.f, size.x, 0.f, size.y, -kOverlayDepthRange, kOverlayDepthRange), size.x, size.y);
+  }
+  for (Drawable* drawable : InDrawingOrder(camera)) {
+    list.ResetState();
+    EngineErrors::Contain("Drawing", [&] { drawable->Draw(list, camera); });
+  }
+}
+
+DrawStats LastFrameStats() { return stats; }
+
+}  // namespace velmora::Rendering

@@ -1,0 +1,64 @@
+#include "engine/render/texture.h"
+
+#include "engine/core/log.h"
+#include "engine/render/gpu/gpu_device.h"
+
+namespace velmora {
+
+TexturePtr Texture::FromSource(std::string name, int width, int height, Source source) {
+  auto texture = std::make_shared<Texture>(std::move(name), width, height);
+  texture->_source = std::move(source);
+  return texture;
+}
+
+TexturePtr Texture::FromBytes(std::string name, std::string_view bytes) {
+  std::optional<Bitmap> bitmap = Bitmap::Decode(bytes);
+  return bitmap ? FromBitmap(std::move(name), std::move(*bitmap)) : nullptr;
+}
+
+TexturePtr Texture::FromBitmap(std::string name, Bitmap bitmap) {
+  auto texture = std::make_shared<Texture>(std::move(name), 0, 0);
+  texture->SetPixels(std::move(bitmap));
+  return texture;
+}
+
+const TexturePtr& Texture::White() {
+  static const TexturePtr white = FromBitmap("White", Bitmap(1, 1, {255, 255, 255, 255}));
+  return white;
+}
+
+Texture::Texture(std::string name, int width, int height) : _name(std::move(name)), _width(width), _height(height) {}
+
+Texture::~Texture() { GpuDevice::Release(*this); }
+
+void Texture::SetPixels(Bitmap bitmap) {
+  _width = bitmap.width;
+  _height = bitmap.height;
+  _pixels = std::move(bitmap);
+  _source = nullptr;
+  _patches.clear();
+  _stale = true;
+}
+
+bool Texture::LoadImage(std::string_view bytes) {
+  std::optional<Bitmap> bitmap = Bitmap::Decode(bytes);
+  if (bitmap) SetPixels(std::move(*bitmap));
+  return bitmap.has_value();
+}
+
+void Texture::Patch(int x, int y, Bitmap part) { _patches.push_back({x, y, std::move(part)}); }
+
+Bitmap Texture::ReadPixels() const {
+  if (!_pixels.Empty()) return _pixels;
+  if (_source) {
+    if (std::optional<Bitmap> bitmap = Bitmap::Decode(_source())) return std::move(*bitmap);
+    EngineErrors::Report("The texture \"{}\" is not a picture", _name);
+  }
+  return Bitmap(_width, _height);
+}
+
+void FieldTraits<TexturePtr>::FromText(TexturePtr& texture, std::string_view reference, FieldContext&) {
+  texture = reference.empty() ? nullptr : TexturePtr();  // TODO(engine/assets): Assets::Find<Texture>(reference);
+}
+
+}  // namespace velmora

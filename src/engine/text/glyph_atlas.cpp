@@ -1,0 +1,135 @@
+#include "engine/text/glyph_atlas.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/text/font_face.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kPageSize = 2048;
+constexpr size_t kMaxPages = 3;
+constexpr int kRowStep = 8;
+constexpr int kClearRim = 1;
+constexpr float kOutlineStepsPerPixel = 2;
+
+using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+using Painter = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;
+
+struct Raster {
+  Bitmap picture;
+  Vec2 corner{0};  // Its bottom left, in pixels from the pen position.
+};
+
+Painter PainterFor(const FontFace& face, int pixelsPerEm, int width, int height) {
+  const Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), &cairo_surface_destroy);
+  Painter painter(cairo_create(surface.get()), &cairo_destroy);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_set_font_options(painter.get(), options);
+  cairo_font_options_destroy(options);
+  cairo_set_font_face(painter.get(), face.outlines);
+  cairo_set_font_size(painter.get(), pixelsPerEm);
+  cairo_set_source_rgb(painter.get(), 1, 1, 1);
+  return painter;
+}
+
+Bitmap ToBitmap(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  Bitmap bitmap(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+  const auto* source = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+  for (Color32& pixel : bitmap.pixels) {
+    const uint32_t argb = *source++;
+    const uint32_t alpha = argb >> 24;
+    if (alpha == 0) continue;
+    const auto channel = [&](int shift) { return static_cast<uint8_t>((argb >> shift & 0xFF) * 255 / alpha); };
+    pixel = {channel(16), channel(8), channel(0), static_cast<uint8_t>(alpha)};
+  }
+  return bitmap;
+}
+
+Raster Rasterize(const FontFace& face, uint32_t id, int pixelsPerEm, float growth) {
+  const cairo_glyph_t glyph{id, 0, 0};
+  cairo_text_extents_t ink;
+  cairo_glyph_extents(PainterFor(face, pixelsPerEm, 1, 1).get(), &glyph, 1, &ink);
+  const int left = std::floor(ink.x_bearing - growth) - kClearRim;
+  const int top = std::floor(ink.y_bearing - growth) - kClearRim;
+  const int width = std::ceil(ink.x_bearing + ink.width + growth) + kClearRim - left;
+  const int height = std::ceil(ink.y_bearing + ink.height + growth) + kClearRim - top;
+  if (ink.width <= 0 || width > kPageSize || height > kPageSize) return {};
+
+  const Painter painter = PainterFor(face, pixelsPerEm, width, height);
+  cairo_translate(painter.get(), -left, -top);
+  if (face.hasOwnColors) {
+    cairo_show_glyphs(painter.get(), &glyph, 1);
+  } else {
+    cairo_glyph_path(painter.get(), &glyph, 1);
+    cairo_fill_preserve(painter.get());
+    cairo_set_line_width(painter.get(), 2 * growth);
+    cairo_set_line_join(painter.get(), CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(painter.get());
+  }
+  return {ToBitmap(cairo_get_target(painter.get())), Vec2(left, -(top + height))};
+}
+
+}  // namespace
+
+GlyphAtlas& GlyphAtlas::Instance() {
+  static GlyphAtlas atlas;
+  return atlas;
+}
+
+const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, uint32_t glyph, float pixelsPerEm, float outlineEms) {
+  const int size = std::max<int>(std::lround(pixelsPerEm), 1);
+  const int outlineSteps = std::lround(outlineEms * size * kOutlineStepsPerPixel);
+  const auto [found, added] = _glyphs.try_emplace({&face, glyph, size, outlineSteps});
+  AtlasGlyph& entry = found->second;
+  if (!added) return entry;
+
+  Raster raster = Rasterize(face, glyph, size, face.thickening * size + outlineSteps / kOutlineStepsPerPixel);
+  if (raster.picture.Empty()) return entry;
+  const Vec2 extent(raster.picture.width, raster.picture.height);
+  entry = Store(std::move(raster.picture));
+  entry.box =
+      Rect::FromMinMax(raster.corner / static_cast<float>(size), (raster.corner + extent) / static_cast<float>(size));
+  return entry;
+}
+
+AtlasGlyph GlyphAtlas::Store(Bitmap picture) {
+  Row& row = RowWithRoom(picture.width, picture.height);
+  const int left = std::exchange(row.used, row.used + picture.width);
+  constexpr float kTexel = 1.0f / kPageSize;
+  const Rect uv{left * kTexel, 1 - (row.top + picture.height) * kTexel, picture.width * kTexel,
+                picture.height * kTexel};
+  _pages.back()->Patch(left, row.top, std::move(picture));
+  return {_pages.back().get(), uv};
+}
+
+GlyphAtlas::Row& GlyphAtlas::RowWithRoom(int width, int height) {
+  const int rowHeight = (height + kRowStep - 1) / kRowStep * kRowStep;
+  for (Row& row : _rows) {
+    if (row.height == rowHeight && row.used + width <= kPageSize) return row;
+  }
+  int top = _rows.empty() ? 0 : _rows.back().top + _rows.back().height;
+  if (_pages.empty() || top + rowHeight > kPageSize) {
+    _pages.push_back(std::make_shared<Texture>("Glyphs", kPageSize, kPageSize));
+    _rows.clear();
+    top = 0;
+  }
+  return _rows.emplace_back(Row{top, rowHeight, 0});
+}
+
+void GlyphAtlas::EmptyIfCrowded() {
+  if (_pages.size() <= kMaxPages) return;
+  _glyphs.clear();
+  _pages.clear();
+  _rows.clear();
+  ++_generation;
+}
+
+}  // namespace velmora

@@ -1,0 +1,83 @@
+#include "engine/text/line_breaker.h"
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+// The same for every font, and chosen so that capitals and digits stand in the middle of their line.
+constexpr float kAscent = 0.965f;
+constexpr float kDescent = 0.235f;
+constexpr float kEmsPerSpacing = 0.01f;
+// A box made from a text's own measure must hold it in spite of rounding.
+constexpr float kSlack = 0.05f;
+
+}  // namespace
+
+bool BrokenText::Fits(Vec2 room) const {
+  // The room that lines keep between them is not needed above the first or below the last.
+  const float leading = (lines.front().top - lines.front().bottom) * (1 - 1 / (kAscent + kDescent));
+  return size.x <= room.x + kSlack && size.y - leading <= room.y + kSlack;
+}
+
+float LineBreaker::Em(int character) const {
+  return std::max(_shaped.text.LookOf(character).Em(_style.size), 0.0f) * _shrink;
+}
+
+float LineBreaker::Advance(int character) const {
+  const ShapedText::Character& shaped = _shaped.characters[character];
+  if (shaped.advance == 0) return 0;
+  const float spacing = _style.characterSpacing + (shaped.blank ? _style.wordSpacing : 0);
+  return (shaped.advance + spacing * kEmsPerSpacing) * Em(character);
+}
+
+int LineBreaker::LineEnd(int first, float width, bool& splitsWord) const {
+  const int count = static_cast<int>(_shaped.characters.size());
+  int lastBreak = first;
+  float pen = 0;
+  for (int i = first; i < count; ++i) {
+    if (IsNewline(i)) return i + 1;
+    const ShapedText::Character& character = _shaped.characters[i];
+    if (character.mayBreakBefore) lastBreak = i;
+    pen += Advance(i);
+    // Blanks may hang over the edge.
+    if (pen <= width + kSlack || character.blank || !character.startsCluster || i == first) continue;
+    if (lastBreak > first) return lastBreak;
+    splitsWord = true;
+    return i;
+  }
+  return count;
+}
+
+TextLine LineBreaker::MeasureLine(int first, int end, float top) const {
+  TextLine line{.first = first, .end = end, .top = top};
+  float em = first == end ? _style.size * _shrink : 0;
+  float pen = 0;
+  for (int i = first; i < end; ++i) {
+    em = std::max(em, Em(i));
+    pen += Advance(i);
+    if (!_shaped.characters[i].blank && !IsNewline(i)) line.right = pen;
+  }
+  line.baseline = top - em * kAscent;
+  line.bottom = line.baseline - em * kDescent;
+  return line;
+}
+
+BrokenText LineBreaker::Break(float width) const {
+  const int count = static_cast<int>(_shaped.characters.size());
+  const float spacingUnit = _style.size * _shrink * kEmsPerSpacing;
+  BrokenText text;
+  float top = 0;
+  for (int first = 0;;) {
+    const int end = LineEnd(first, _style.wrap && width > 0 ? width : kInfinity, text.splitsWord);
+    const TextLine& line = text.lines.emplace_back(MeasureLine(first, end, top));
+    text.size = Vec2(std::max(text.size.x, line.right), -line.bottom);
+
+    const bool endsParagraph = end > first && IsNewline(end - 1);
+    if (end == count && !endsParagraph) return text;
+    top = line.bottom - spacingUnit * (_style.lineSpacing + (endsParagraph ? _style.paragraphSpacing : 0));
+    first = end;
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/text/shaped_text.h"
+#include "engine/text/text_layout.h"
+
+namespace velmora {
+
+// A shaped text cut into lines that start at x = 0 and hang down from y = 0.
+struct BrokenText {
+  bool Fits(Vec2 room) const;
+
+  std::vector<TextLine> lines;
+  Vec2 size{0};
+  bool splitsWord = false;
+};
+
+// Measures and wraps a shaped text at `shrink` times its style's size.
+class LineBreaker {
+ public:
+  LineBreaker(const ShapedText& shaped, const TextStyle& style, float shrink)
+      : _shaped(shaped), _style(style), _shrink(shrink) {}
+
+  BrokenText Break(float width) const;
+
+  float Em(int character) const;
+  // With the style's spacing.
+  float Advance(int character) const;
+
+ private:
+  int LineEnd(int first, float width, bool& splitsWord) const;
+  TextLine MeasureLine(int first, int end, float top) const;
+  bool IsNewline(int character) const { return _shaped.text.characters[character] == '\n'; }
+
+  const ShapedText& _shaped;
+  const TextStyle& _style;
+  float _shrink;
+};
+
+}  // namespace velmora
