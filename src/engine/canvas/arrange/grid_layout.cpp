@@ -1,0 +1,44 @@
+#include "engine/canvas/arrange/grid_layout.h"
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+// Keeps a row that fits exactly from losing its last cell to rounding.
+constexpr float kFitTolerance = 0.01f;
+
+}  // namespace
+
+LayoutSize GridLayout::MeasureLayout(int axis) {
+  const int count = static_cast<int>(ArrangedChildren().size());
+  const float size = padding.Total(axis) + Extent(Shape(count)[axis], axis);
+  const bool canNarrow = axis == 0 && columns <= 0 && rows <= 0;
+  return {.min = canNarrow ? padding.Total(axis) + cell.x : size, .preferred = size};
+}
+
+std::vector<LayoutGroup::Placement> GridLayout::Place(int axis) {
+  const std::vector<RectTransform*> children = ArrangedChildren();
+  const int count = static_cast<int>(children.size());
+  const Vec2Int shape = Shape(count);
+  const float start = padding.Leading(axis) + (InnerSize(axis) - Extent(shape[axis], axis)) * AlignmentAlong(axis);
+
+  std::vector<Placement> placements;
+  for (int i = 0; i < count; ++i) {
+    const Vec2Int place = RunsByColumn() ? Vec2Int(i / shape.y, i % shape.y) : Vec2Int(i % shape.x, i / shape.x);
+    placements.push_back({children[i], start + place[axis] * (cell[axis] + spacing[axis]), cell[axis]});
+  }
+  return placements;
+}
+
+Vec2Int GridLayout::Shape(int count) const {
+  if (count == 0) return {0, 0};
+  const float fitting = (InnerSize(0) + spacing.x + kFitTolerance) / std::max(cell.x + spacing.x, 1.f);
+  const int perLine = std::clamp(RunsByColumn() ? rows : columns > 0 ? columns : static_cast<int>(fitting), 1, count);
+  const int lines = (count + perLine - 1) / perLine;
+  return RunsByColumn() ? Vec2Int(lines, perLine) : Vec2Int(perLine, lines);
+}
+
+float GridLayout::Extent(int cells, int axis) const { return cells > 0 ? cells * cell[axis] + (cells - 1) * spacing[axis] : 0; }
+
+}  // namespace velmora

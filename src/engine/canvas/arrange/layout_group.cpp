@@ -1,0 +1,60 @@
+#include "engine/canvas/arrange/layout_group.h"
+
+#include <stdexcept>
+
+#include "engine/canvas/arrange/layout_element.h"
+
+namespace velmora {
+namespace {
+
+constexpr Vec2 kTopLeft{0, 1};
+constexpr int kAlignmentsPerRow = 3;
+
+void MoveChild(RectTransform& child, int axis, float start, float length) {
+  Vec2 size = child.Size();
+  size[axis] = length;
+  Vec2 position = child.AnchoredPosition();
+  position[axis] = axis == 0 ? start + length * child.Pivot().x : -start - length * (1 - child.Pivot().y);
+  child.SetAnchors(kTopLeft, kTopLeft);
+  child.SetSizeDelta(size);
+  child.SetAnchoredPosition(position);
+}
+
+}  // namespace
+
+void FieldTraits<Padding>::FromText(Padding& padding, std::string_view text, FieldContext&) {
+  const std::vector<float> sides = ParseFloats(text);
+  switch (sides.size()) {
+    case 1: padding = {sides[0], sides[0], sides[0], sides[0]}; break;
+    case 2: padding = {sides[0], sides[0], sides[1], sides[1]}; break;
+    case 4: padding = {sides[0], sides[2], sides[1], sides[3]}; break;
+    default: throw std::invalid_argument("padding takes one, two or four numbers");
+  }
+}
+
+std::vector<RectTransform*> LayoutGroup::ArrangedChildren() const {
+  std::vector<RectTransform*> children;
+  children.reserve(OwnNode().ChildCount());
+  for (const Node* child : OwnNode().ChildSpan()) {
+    if (!child->ActiveSelf() || !child->RectOrNull()) continue;
+    const Ref<LayoutElement> element = child->Get<LayoutElement>();
+    if (!element || !element->Enabled() || !element->ignoreLayout) children.push_back(child->RectOrNull());
+  }
+  return children;
+}
+
+float LayoutGroup::AlignmentAlong(int axis) const {
+  const int index = static_cast<int>(align);
+  return (axis == 0 ? index % kAlignmentsPerRow : index / kAlignmentsPerRow) / 2.f;
+}
+
+void LayoutGroup::Arrange(int axis) {
+  const std::vector<Placement> placements = Place(axis);
+  if (placements == _placed[axis]) return;
+  _placed[axis] = placements;
+  for (const auto& [child, start, size] : placements) {
+    if (child) MoveChild(*child, axis, start, size);
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,152 @@
+#include "canvas_fixture.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/canvas_scaler.h"
+#include "engine/canvas/masks.h"
+#include "engine/canvas/text.h"
+#include "engine/render/camera.h"
+
+namespace velmora {
+namespace {
+
+using CanvasTest = CanvasFixture;
+
+Ref<Canvas> GiveOwnOrder(Node& node, int order) {
+  const Ref<Canvas> nested = node.Add<Canvas>();
+  nested->SetOverrideSorting(true);
+  nested->SetSortingOrder(order);
+  node.Add<GraphicRaycaster>();
+  return nested;
+}
+
+TEST_F(CanvasTest, FillsItsCameraAtAnyScreenSize) {
+  const auto camera = Spawn<Camera>();
+  camera->OwnNode().SetPosition({3, 4, -10});
+  canvas->SetMode(CanvasMode::Camera);
+  canvas->SetCamera(camera);
+  const auto scaler = root->Add<CanvasScaler>();
+  const auto safe = Put<SafeAreaFitter>(root, "Safe");
+  Put(root, "a");
+
+  const struct {
+    Vec2 screen;
+    float match;
+    Vec2 units;
+  } cases[] = {{{384, 683}, 0, {768, 1366}}, {{600, 800}, 0, {768, 1024}}, {{1000, 2732}, 1, {500, 1366}}};
+  for (const auto& [screen, match, units] : cases) {
+    Screen::SetSize(screen.x, screen.y);
+    Screen::SetSafeInsets(0, 0, 0, 40);
+    scaler->SetMatchWidthOrHeight(match);
+    Step();
+    EXPECT_LT(Distance(root->GetRect()->Size(), units), 0.01f);
+    EXPECT_LT(Distance(ScreenRectOf(*root).Max(), screen), 0.1f);
+    EXPECT_NEAR(ScreenRectOf(safe->OwnNode()).YMax(), screen.y - 40, 0.1f);
+    EXPECT_EQ(HitsAt(screen / 2.f - kHalfScreen), "a");
+  }
+}
+
+TEST_F(CanvasTest, HitsComeInReverseDrawingOrder) {
+  const auto a = Put(root, "a");
+  Put<Graphic>(a->GetNode(), "b");
+  const auto c = Put(root, "c");
+  c->SetAlpha(0);
+  Put<Text>(root, "text");
+  EXPECT_EQ(HitsAt({0, 0}), "cba");
+  EXPECT_EQ(HitsAt({51, 0}), "");
+
+  const auto nested = GiveOwnOrder(a->OwnNode(), 5);
+  EXPECT_EQ(HitsAt({0, 0}), "bac");
+  nested->SetOverrideSorting(false);
+  EXPECT_EQ(HitsAt({0, 0}), "cba");
+  a->Get<GraphicRaycaster>()->SetEnabled(false);
+  EXPECT_EQ(HitsAt({0, 0}), "c");
+  c->OwnNode().SetLocalScale(0);
+  EXPECT_EQ(HitsAt({0, 0}), "");
+}
+
+TEST_F(CanvasTest, MasksAndFiltersLetTouchesThrough) {
+  struct RightHalfOnly : Component, HitFilter {
+    bool CatchesTouch(Vec2 point, Camera*) override { return point.x > kHalfScreen; }
+  };
+  Put(Put<RectMask>(root, "mask")->GetNode(), "a", {0, 0}, {400, 400});
+  Put(root, "b", {0, 0}, {400, 400})->OwnNode().Add<RightHalfOnly>();
+
+  EXPECT_EQ(HitsAt({10, 0}), "ba");
+  EXPECT_EQ(HitsAt({-10, 0}), "a");
+  EXPECT_EQ(HitsAt({100, 0}), "b");
+}
+
+TEST_F(CanvasTest, GroupsReachIntoNestedCanvases) {
+  const auto outer = root->Add<CanvasGroup>();
+  const auto image = Put(root, "a");
+  const auto inner = image->OwnNode().Add<CanvasGroup>();
+  outer->SetAlpha(0.5f);
+  inner->SetAlpha(0.5f);
+  DrawnArea();
+  EXPECT_NEAR(list.Vertices()[0].color.a, 64, 1);
+
+  GiveOwnOrder(image->OwnNode(), 1);
+  EXPECT_TRUE(DrawnArea().Empty());
+  outer->SetBlocksTouches(false);
+  EXPECT_EQ(HitsAt({0, 0}), "");
+  inner->SetIgnoresParents(true);
+  EXPECT_EQ(HitsAt({0, 0}), "a");
+  EXPECT_FLOAT_EQ(ShownAlphaOf(image->OwnNode()), 0.5f);
+}
+
+TEST_F(CanvasTest, ImageDrawsOnlyItsFilledPart) {
+  const auto sprite = Sprite::FromRegion("bar", std::make_shared<Texture>("page", 40, 20), 0, 0, 40, 20);
+  sprite->border = Vec4(5);
+  const auto image = Put(root, "a");
+  image->SetSprite(sprite);
+
+  const struct {
+    ImageFill from;
+    float amount;
+    ImageAspect aspect;
+    Rect drawn;
+  } cases[] = {
+      {ImageFill::Left, 0.3f, ImageAspect::Stretch, {-50, -50, 30, 100}},
+      {ImageFill::Top, 0.02f, ImageAspect::Stretch, {-50, 48, 100, 2}},
+      {ImageFill::Clockwise, 0.25f, ImageAspect::Stretch, {0, 0, 50, 50}},
+      {ImageFill::Anticlockwise, 0.5f, ImageAspect::Stretch, {-50, -50, 50, 100}},
+      {ImageFill::Left, 1, ImageAspect::Fit, {-50, -25, 100, 50}},
+      {ImageFill::Left, 1, ImageAspect::Cover, {-50, -50, 100, 100}},
+      {ImageFill::Left, 0, ImageAspect::Stretch, {}},
+  };
+  for (const auto& [from, amount, aspect, drawn] : cases) {
+    image->SetFillFrom(from);
+    image->SetFillAmount(amount);
+    image->SetAspect(aspect);
+    EXPECT_EQ(DrawnArea(), drawn) << EnumName(from) << " " << amount << " " << EnumName(aspect);
+  }
+}
+
+TEST_F(CanvasTest, TextShrinksBeforeItOverflowsAndKeepsItsStyleInACopy) {
+  const auto text = Put<Text>(root, "text", {0, 0}, {200, 50});
+  text->SetFontSize(40);
+  text->SetText("Continue playing");
+  EXPECT_FALSE(text->Overflows());
+  EXPECT_LT(text->Layout().FontSize(), 40);
+
+  const auto copy = text->OwnNode().Clone(root)->Get<Text>();
+  EXPECT_EQ(copy->Style(), text->Style());
+  copy->GetRect()->SetSize({30, 10});
+  EXPECT_TRUE(copy->Overflows());
+}
+
+TEST_F(CanvasTest, ReportsTheLinkThatWasTapped) {
+  const auto text = Put<Text>(root, "text", {0, 0}, {600, 80});
+  text->SetText("see <link=rules>the rules</link>");
+  std::string tapped;
+  text->OwnNode().Add<TextLinks>()->onLinkClick += [&](const std::string& id) { tapped += id; };
+  Step();
+
+  for (const int index : {0, 5}) {
+    const auto quad = text->Layout().Characters()[index].quad;
+    Tap((quad[0] + quad[2]) / 2.f);
+  }
+  EXPECT_EQ(tapped, "rules");
+}
+
+}  // namespace
+}  // namespace velmora
