@@ -1,5 +1,7 @@
 #include "engine/register.h"
 
+#include "engine/canvas/register.h"
+#include "engine/input/register.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/rect_transform.h"
 
@@ -8,6 +10,8 @@ namespace velmora {
 void RegisterEngine() {
   RegisterComponent<RectTransform>();
   RegisterRenderComponents();
+  RegisterInputComponents();
+  RegisterCanvasComponents();
 }
 
 }  // namespace velmora

@@ -42,7 +42,8 @@ void Canvas::DescribeFields(FieldBuilder<Canvas> fields) {
   fields.Add("mode", &Canvas::_mode).Add("camera", &Canvas::_camera).Add("planeDistance", &Canvas::_planeDistance);
   fields.Add("overrideSorting", &Canvas::_overrideSorting).Add("sortingOrder", &Canvas::_order);
   fields.Property(
-      "sortingLayer", [](Canvas& canvas) { return SortingLayers::NameOf(canvas._layer); }, &Canvas::SetSortingLayerName);
+      "sortingLayer", [](Canvas& canvas) { return SortingLayers::NameOf(canvas._layer); },
+      &Canvas::SetSortingLayerName);
   // The short way for a nested canvas to take an order of its own.
   fields.Property(
       "order", [](Canvas& canvas) { return canvas._order; },
@@ -155,7 +156,8 @@ void Canvas::OnDisable() {
 const Canvas* Canvas::ParentCanvas() const { return CanvasAtOrAbove(OwnNode().ParentPointer()); }
 
 Vec2 Canvas::ViewSize() const {
-  return glm::max(Vec2(1), _mode == CanvasMode::Camera && _camera ? Vec2(_camera->PixelWidth(), _camera->PixelHeight()) : Screen::Size());
+  return glm::max(Vec2(1), _mode == CanvasMode::Camera && _camera ? Vec2(_camera->PixelWidth(), _camera->PixelHeight())
+                                                                  : Screen::Size());
 }
 
 Rect ScreenRectOf(Node& node) {
@@ -173,7 +175,9 @@ bool ContainsScreenPoint(Node& node, Vec2 screenPoint) {
   return node.GetRect()->LocalRect().Contains(ScreenToLocalPoint(node, screenPoint));
 }
 
-Vec2 ScreenToLocalPoint(const Node& node, Vec2 screenPoint) { return ScreenToLocalPoint(node, screenPoint, CameraOf(node)); }
+Vec2 ScreenToLocalPoint(const Node& node, Vec2 screenPoint) {
+  return ScreenToLocalPoint(node, screenPoint, CameraOf(node));
+}
 
 float ShownAlphaOf(const Node& node) {
   const Canvas* canvas = CanvasAtOrAbove(&node);

@@ -39,7 +39,8 @@ class PatchPen {
       return VertexAt(patch, patch.rect.Center() + onSquare * patch.rect.Size() / 2.f);
     };
     for (float from = 0; from < turns; from += 1.f / kBlades) {
-      const std::array blade{VertexAt(patch, patch.rect.Center()), rimAt(from), rimAt(std::min(from + 1.f / kBlades, turns))};
+      const std::array blade{VertexAt(patch, patch.rect.Center()), rimAt(from),
+                             rimAt(std::min(from + 1.f / kBlades, turns))};
       _draw.list.AddTriangles(_texture, blade, kTriangle);
     }
   }
@@ -114,7 +115,8 @@ void Image::SetNativeSize() {
 void Image::Draw(const GraphicDraw& draw) {
   if (_fill <= 0 || draw.rect.Empty()) return;
   Texture* texture = _sprite ? _sprite->texture.get() : nullptr;
-  const Patch whole = _sprite ? Patch{WithAspect(draw.rect, _sprite->size, _aspect), _sprite->uv} : Patch{draw.rect, kWholeTexture};
+  const Patch whole =
+      _sprite ? Patch{WithAspect(draw.rect, _sprite->size, _aspect), _sprite->uv} : Patch{draw.rect, kWholeTexture};
   const bool sliced = IsDrawnSliced();
 
   if (_fill >= 1 && !_bottomColor && _aspect != ImageAspect::Cover) {
@@ -133,10 +135,13 @@ void Image::Draw(const GraphicDraw& draw) {
 
 LayoutSize Image::MeasureLayout(int axis) {
   if (!_sprite) return {};
-  return {.preferred = IsDrawnSliced() ? (_sprite->border[axis] + _sprite->border[axis + 2]) * _borderScale : _sprite->size[axis]};
+  return {.preferred = IsDrawnSliced() ? (_sprite->border[axis] + _sprite->border[axis + 2]) * _borderScale
+                                       : _sprite->size[axis]};
 }
 
-bool Image::IsDrawnSliced() const { return _sliced && _aspect == ImageAspect::Stretch && _sprite && _sprite->HasBorder(); }
+bool Image::IsDrawnSliced() const {
+  return _sliced && _aspect == ImageAspect::Stretch && _sprite && _sprite->HasBorder();
+}
 
 void RawImage::DescribeFields(FieldBuilder<RawImage> fields) {
   Graphic::DescribeFields(fields);

@@ -36,8 +36,12 @@ void Text::DescribeFields(FieldBuilder<Text> fields) {
   AddStyleField(fields, "wordSpacing", &TextStyle::wordSpacing);
   AddStyleField(fields, "lineSpacing", &TextStyle::lineSpacing);
   AddStyleField(fields, "paragraphSpacing", &TextStyle::paragraphSpacing);
-  fields.Add("outline", &Text::_outline).Add("outlineColor", &Text::_outline, kNotCopied).Add("outlineWidth", &Text::_outlineWidth);
-  fields.Add("shadow", &Text::_shadow).Add("shadowOffset", &Text::_shadowOffset).Add("bottomColor", &Text::_bottomColor);
+  fields.Add("outline", &Text::_outline)
+      .Add("outlineColor", &Text::_outline, kNotCopied)
+      .Add("outlineWidth", &Text::_outlineWidth);
+  fields.Add("shadow", &Text::_shadow)
+      .Add("shadowOffset", &Text::_shadowOffset)
+      .Add("bottomColor", &Text::_bottomColor);
 }
 
 Text::Text() {
@@ -84,7 +88,8 @@ float Text::PreferredWidth() {
 
 float Text::PreferredHeight() {
   const float width = GetRect()->Width();
-  if (!_wrappedSize || _wrappedSize->x != width) _wrappedSize = Vec2(width, std::ceil(TextLayout::Measure(_text, _style, width).y));
+  if (!_wrappedSize || _wrappedSize->x != width)
+    _wrappedSize = Vec2(width, std::ceil(TextLayout::Measure(_text, _style, width).y));
   return _wrappedSize->y;
 }
 

@@ -12,7 +12,9 @@ constexpr int kCircleCorners = 32;
 
 std::vector<Collider2D*> enabledColliders;
 
-bool IsOnLayers(const Collider2D& collider, int layerMask) { return (layerMask >> collider.OwnNode().Layer() & 1) != 0; }
+bool IsOnLayers(const Collider2D& collider, int layerMask) {
+  return (layerMask >> collider.OwnNode().Layer() & 1) != 0;
+}
 
 RaycastHit HitOn(const Collider2D& collider, Camera* camera) {
   RaycastHit hit;
@@ -52,7 +54,9 @@ bool Collider2D::Contains(Vec2 worldPoint) const {
   return ContainsLocal(Vec2(node.InverseTransformPoint(ToVec3(worldPoint, node.Position().z))) - _offset);
 }
 
-bool Collider2D::Overlaps(const Collider2D& other) const { return ContoursOverlap(WorldContours(), other.WorldContours()); }
+bool Collider2D::Overlaps(const Collider2D& other) const {
+  return ContoursOverlap(WorldContours(), other.WorldContours());
+}
 
 Bounds Collider2D::WorldBounds() const {
   const float z = OwnNode().Position().z;
@@ -102,7 +106,9 @@ void PolygonCollider2D::DescribeFields(FieldBuilder<PolygonCollider2D> fields) {
       [](PolygonCollider2D& collider, Contour points) { collider.SetPath(0, std::move(points)); }, kNotCopied);
 }
 
-Contour PolygonCollider2D::Path(int index) const { return index >= 0 && index < PathCount() ? _paths[index] : Contour(); }
+Contour PolygonCollider2D::Path(int index) const {
+  return index >= 0 && index < PathCount() ? _paths[index] : Contour();
+}
 
 void PolygonCollider2D::SetPath(int index, Contour points) {
   if (index >= PathCount()) SetPathCount(index + 1);
@@ -125,8 +131,9 @@ std::vector<Ref<Collider2D>> Colliders2D::OverlapPointAll(Vec2 worldPoint, int l
 }
 
 std::vector<Ref<Collider2D>> Colliders2D::OverlapCircleAll(Vec2 center, float radius, int layerMask) {
-  return FindAll(layerMask,
-                 [&](const Collider2D& collider) { return DistanceToContours(collider.WorldContours(), center) <= radius; });
+  return FindAll(layerMask, [&](const Collider2D& collider) {
+    return DistanceToContours(collider.WorldContours(), center) <= radius;
+  });
 }
 
 std::vector<Ref<Collider2D>> Colliders2D::OverlapColliderAll(const Collider2D& collider, int layerMask) {

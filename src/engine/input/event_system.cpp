@@ -84,7 +84,8 @@ void EventSystem::OnDisable() { switchedOff.emplace_back(this); }
 void EventSystem::ForEachEnabled(Node* node, const Action<Component&>& visit) {
   if (!node) return;
   for (const Ref<Component>& component : node->GetAll<Component>()) {
-    if (component && component->IsActiveAndEnabled()) EngineErrors::Contain("Pointer event", [&] { visit(*component); });
+    if (component && component->IsActiveAndEnabled())
+      EngineErrors::Contain("Pointer event", [&] { visit(*component); });
   }
 }
 

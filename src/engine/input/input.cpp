@@ -50,12 +50,9 @@ bool MustWaitForNextFrame(const Event& event) {
       const Touch* touch = FindTouch(event.fingerId);
       return touch && ChangedThisFrame(*touch);
     }
-    case Event::Kind::PointerCancel:
-      return std::ranges::any_of(state.touches, ChangedThisFrame);
-    case Event::Kind::KeyDown:
-      return state.wentUp[Bit(event.stroke.key)];
-    default:
-      return false;
+    case Event::Kind::PointerCancel: return std::ranges::any_of(state.touches, ChangedThisFrame);
+    case Event::Kind::KeyDown: return state.wentUp[Bit(event.stroke.key)];
+    default: return false;
   }
 }
 
@@ -78,12 +75,8 @@ void PressFinger(const Event& event) {
 void Apply(const Event& event) {
   const size_t key = Bit(event.stroke.key);
   switch (event.kind) {
-    case Event::Kind::PointerDown:
-      PressFinger(event);
-      break;
-    case Event::Kind::PointerMove:
-      MoveFinger(event);
-      break;
+    case Event::Kind::PointerDown: PressFinger(event); break;
+    case Event::Kind::PointerMove: MoveFinger(event); break;
     case Event::Kind::PointerUp:
       MoveFinger(event);
       if (Touch* touch = FindTouch(event.fingerId)) touch->phase = TouchPhase::Ended;
@@ -91,9 +84,7 @@ void Apply(const Event& event) {
     case Event::Kind::PointerCancel:
       for (Touch& touch : state.touches) touch.phase = TouchPhase::Canceled;
       break;
-    case Event::Kind::Wheel:
-      state.wheel += event.point;
-      break;
+    case Event::Kind::Wheel: state.wheel += event.point; break;
     case Event::Kind::KeyDown:
       if (!state.held[key]) state.wentDown.set(key);
       state.held.set(key);
@@ -103,9 +94,7 @@ void Apply(const Event& event) {
       if (state.held[key]) state.wentUp.set(key);
       state.held.reset(key);
       break;
-    case Event::Kind::Text:
-      state.keystrokes.push_back(event.stroke);
-      break;
+    case Event::Kind::Text: state.keystrokes.push_back(event.stroke); break;
   }
 }
 
@@ -121,17 +110,27 @@ void ForgetLastFrame() {
   state.wentUp.reset();
 }
 
-void QueueStroke(Event::Kind kind, Keystroke stroke) { state.queue.push_back({.kind = kind, .stroke = std::move(stroke)}); }
+void QueueStroke(Event::Kind kind, Keystroke stroke) {
+  state.queue.push_back({.kind = kind, .stroke = std::move(stroke)});
+}
 
 }  // namespace
 
-void InjectPointerDown(Vec2 position, int fingerId) { state.queue.push_back({Event::Kind::PointerDown, position, fingerId}); }
-void InjectPointerMove(Vec2 position, int fingerId) { state.queue.push_back({Event::Kind::PointerMove, position, fingerId}); }
-void InjectPointerUp(Vec2 position, int fingerId) { state.queue.push_back({Event::Kind::PointerUp, position, fingerId}); }
+void InjectPointerDown(Vec2 position, int fingerId) {
+  state.queue.push_back({Event::Kind::PointerDown, position, fingerId});
+}
+void InjectPointerMove(Vec2 position, int fingerId) {
+  state.queue.push_back({Event::Kind::PointerMove, position, fingerId});
+}
+void InjectPointerUp(Vec2 position, int fingerId) {
+  state.queue.push_back({Event::Kind::PointerUp, position, fingerId});
+}
 void InjectPointerCancel() { state.queue.push_back({Event::Kind::PointerCancel}); }
 void InjectWheel(Vec2 notches) { state.queue.push_back({Event::Kind::Wheel, notches}); }
 
-void InjectKeyDown(Key key, KeyModifiers modifiers) { QueueStroke(Event::Kind::KeyDown, {.key = key, .modifiers = modifiers}); }
+void InjectKeyDown(Key key, KeyModifiers modifiers) {
+  QueueStroke(Event::Kind::KeyDown, {.key = key, .modifiers = modifiers});
+}
 void InjectKeyUp(Key key) { QueueStroke(Event::Kind::KeyUp, {.key = key}); }
 
 void InjectKeyPress(Key key, KeyModifiers modifiers) {
@@ -139,7 +138,9 @@ void InjectKeyPress(Key key, KeyModifiers modifiers) {
   InjectKeyUp(key);
 }
 
-void InjectText(std::string text) { QueueStroke(Event::Kind::Text, {.kind = Keystroke::Kind::Text, .text = std::move(text)}); }
+void InjectText(std::string text) {
+  QueueStroke(Event::Kind::Text, {.kind = Keystroke::Kind::Text, .text = std::move(text)});
+}
 
 void InjectComposition(std::string text) {
   QueueStroke(Event::Kind::Text, {.kind = Keystroke::Kind::Composition, .text = std::move(text)});

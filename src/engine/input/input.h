@@ -53,8 +53,8 @@ class TextInputHost {
   std::string _clipboard;
 };
 
-// The state of the fingers and keys, fixed for the length of a frame. The mouse is finger 0: while its button is held it
-// shows both as the mouse and as a touch.
+// The state of the fingers and keys, fixed for the length of a frame. The mouse is finger 0: while its button is held
+// it shows both as the mouse and as a touch.
 namespace Input {
 
 // The window, the driver and tests all feed events through these. They show from the next frame on, and a finger or a

@@ -39,8 +39,8 @@ struct PointerEvent {
   bool dragging = false;
 };
 
-// A component takes pointer events by also deriving from these. An event goes to the nearest node, from the one that was
-// hit upwards, that has an enabled handler for it, and there to every such handler.
+// A component takes pointer events by also deriving from these. An event goes to the nearest node, from the one that
+// was hit upwards, that has an enabled handler for it, and there to every such handler.
 
 class PointerDownHandler {
  public:

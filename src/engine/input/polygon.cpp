@@ -36,7 +36,8 @@ float DistanceToEdge(const Edge& edge, Vec2 point) {
 }
 
 bool HoldsACornerOf(std::span<const Contour> outer, std::span<const Contour> inner) {
-  return std::ranges::any_of(inner, [&](const Contour& line) { return !line.empty() && ContoursContain(outer, line[0]); });
+  return std::ranges::any_of(inner,
+                             [&](const Contour& line) { return !line.empty() && ContoursContain(outer, line[0]); });
 }
 
 }  // namespace

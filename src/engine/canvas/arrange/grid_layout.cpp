@@ -39,6 +39,8 @@ Vec2Int GridLayout::Shape(int count) const {
   return RunsByColumn() ? Vec2Int(lines, perLine) : Vec2Int(perLine, lines);
 }
 
-float GridLayout::Extent(int cells, int axis) const { return cells > 0 ? cells * cell[axis] + (cells - 1) * spacing[axis] : 0; }
+float GridLayout::Extent(int cells, int axis) const {
+  return cells > 0 ? cells * cell[axis] + (cells - 1) * spacing[axis] : 0;
+}
 
 }  // namespace velmora

@@ -8,11 +8,12 @@ namespace velmora {
 // States a node's wishes outright, or takes it out of its parent's layout. Negative values state no wish.
 class LayoutElement : public Component, public LayoutSizeSource {
  public:
-  FIELDS(LayoutElement, ignoreLayout, minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth, flexibleHeight,
-         priority);
+  FIELDS(LayoutElement, ignoreLayout, minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth,
+         flexibleHeight, priority);
 
   LayoutSize MeasureLayout(int axis) override {
-    return axis == 0 ? LayoutSize{minWidth, preferredWidth, flexibleWidth} : LayoutSize{minHeight, preferredHeight, flexibleHeight};
+    return axis == 0 ? LayoutSize{minWidth, preferredWidth, flexibleWidth}
+                     : LayoutSize{minHeight, preferredHeight, flexibleHeight};
   }
   int LayoutPriority() const override { return priority; }
 

@@ -17,7 +17,8 @@ std::vector<LayoutGroup::Placement> LineLayout::Place(int axis) {
   return axis == _mainAxis ? PlaceAlong(children, axis) : PlaceAcross(children, axis);
 }
 
-std::vector<LayoutGroup::Placement> LineLayout::PlaceAlong(const std::vector<RectTransform*>& children, int axis) const {
+std::vector<LayoutGroup::Placement> LineLayout::PlaceAlong(const std::vector<RectTransform*>& children,
+                                                           int axis) const {
   const std::vector<LayoutSize> wishes = Wishes(children, axis);
   const LayoutSize total = Combine(wishes, axis);
   const float room = InnerSize(axis);
@@ -29,14 +30,16 @@ std::vector<LayoutGroup::Placement> LineLayout::PlaceAlong(const std::vector<Rec
   float start = padding.Leading(axis) + (sharesSpare ? 0 : spare * AlignmentAlong(axis));
   for (size_t i = 0; i < children.size(); ++i) {
     const LayoutSize& wish = wishes[i];
-    const float cell = Lerp(wish.min, wish.preferred, towardsPreferred) + (sharesSpare ? spare * wish.flexible / total.flexible : 0);
+    const float cell =
+        Lerp(wish.min, wish.preferred, towardsPreferred) + (sharesSpare ? spare * wish.flexible / total.flexible : 0);
     placements.push_back(PlaceInCell(*children[i], wish, axis, start, cell));
     start += cell + spacing;
   }
   return placements;
 }
 
-std::vector<LayoutGroup::Placement> LineLayout::PlaceAcross(const std::vector<RectTransform*>& children, int axis) const {
+std::vector<LayoutGroup::Placement> LineLayout::PlaceAcross(const std::vector<RectTransform*>& children,
+                                                            int axis) const {
   const std::vector<LayoutSize> wishes = Wishes(children, axis);
   const float room = InnerSize(axis);
 

@@ -87,7 +87,7 @@ class ScrollView : public CanvasElement, public DragHandler, public WheelHandler
   Ref<Scrollbar> _horizontalBar;
   Ref<Scrollbar> _verticalBar;
   ScrollMovement _movement = ScrollMovement::Elastic;
-  float _elasticity = 0.1f;     // Roughly the seconds it takes to spring back.
+  float _elasticity = 0.1f;      // Roughly the seconds it takes to spring back.
   float _deceleration = 0.135f;  // The part of its speed that is left after a second.
   float _wheelStep = 90;
   bool _horizontal = false;

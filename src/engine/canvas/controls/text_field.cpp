@@ -170,7 +170,8 @@ void TextField::MoveByLines(int lines, bool extendSelection) {
 void TextField::MoveCaretTo(const PointerEvent& event, bool extendSelection) {
   const Ref<Text> label = Label();
   if (!label || !IsFocused() || !_composition.empty()) return;
-  _editor.MoveTo(label->Layout().IndexAt(ScreenToLocalPoint(label->OwnNode(), event.position) - _scroll), extendSelection);
+  _editor.MoveTo(label->Layout().IndexAt(ScreenToLocalPoint(label->OwnNode(), event.position) - _scroll),
+                 extendSelection);
   ScrollToCaret();
 }
 
@@ -210,7 +211,8 @@ void TextField::ScrollToCaret() {
     // No further than the text reaches beyond the box, and then as far as the caret needs.
     const float least = std::min(0.f, box.Max()[axis] - letters.Max()[axis]);
     const float most = std::max(0.f, box.Min()[axis] - letters.Min()[axis]);
-    _scroll[axis] = Clamp(Clamp(_scroll[axis], least, most), box.Min()[axis] - caret.Min()[axis], box.Max()[axis] - caret.Max()[axis]);
+    _scroll[axis] = Clamp(Clamp(_scroll[axis], least, most), box.Min()[axis] - caret.Min()[axis],
+                          box.Max()[axis] - caret.Max()[axis]);
   }
 }
 

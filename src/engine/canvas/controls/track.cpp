@@ -23,10 +23,13 @@ void Track::Span(RectTransform& part, float from, float to) const {
   part.SetAnchors(min, max);
 }
 
-int Track::Axis() const { return _direction == TrackDirection::LeftToRight || _direction == TrackDirection::RightToLeft ? 0 : 1; }
+int Track::Axis() const {
+  return _direction == TrackDirection::LeftToRight || _direction == TrackDirection::RightToLeft ? 0 : 1;
+}
 
 float Track::Oriented(float fraction) const {
-  return _direction == TrackDirection::RightToLeft || _direction == TrackDirection::TopToBottom ? 1 - fraction : fraction;
+  return _direction == TrackDirection::RightToLeft || _direction == TrackDirection::TopToBottom ? 1 - fraction
+                                                                                                : fraction;
 }
 
 }  // namespace velmora
