@@ -74,12 +74,11 @@ Rect FilledPart(const Rect& rect, ImageFill from, float amount) {
   }
 }
 
-// Borders too wide for the rectangle shrink alike on both axes, which keeps round corners round.
+// Borders too wide for the rectangle shrink to fit.
 std::array<Patch, 9> Slice(const Sprite& sprite, const Rect& rect, float borderScale) {
   const Vec2 low(sprite.border.x, sprite.border.y);
   const Vec2 high(sprite.border.z, sprite.border.w);
-  const Vec2 room = rect.Size() / (low + high);
-  const float scale = std::min({borderScale, room.x, room.y});
+  const Vec2 scale = glm::min(Vec2(borderScale), rect.Size() / (low + high));
   const Vec2 uvPerPixel = sprite.uv.Size() / sprite.size;
   const std::array cuts{rect.Min(), rect.Min() + low * scale, rect.Max() - high * scale, rect.Max()};
   const std::array uvs{sprite.uv.Min(), sprite.uv.Min() + low * uvPerPixel, sprite.uv.Max() - high * uvPerPixel,

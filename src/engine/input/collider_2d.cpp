@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
-#include "engine/render/drawable.h"
+#include "engine/render/renderer.h"
 
 namespace velmora {
 namespace {
@@ -16,15 +16,23 @@ bool IsOnLayers(const Collider2D& collider, int layerMask) {
   return (layerMask >> collider.OwnNode().Layer() & 1) != 0;
 }
 
+// The outermost sorting group around the node, or else the first thing drawn on or below it.
+const SortedComponent* PlaceInOrder(const Node& node) {
+  const SortingGroup* group = SortingGroup::Around(&node);
+  if (!group) return node.GetInChildren<SortedComponent>();
+  while (const SortingGroup* outer = SortingGroup::Around(group->OwnNode().ParentPointer())) group = outer;
+  return group;
+}
+
 RaycastHit HitOn(const Collider2D& collider, Camera* camera) {
   RaycastHit hit;
   hit.node = collider.GetNode();
   hit.camera = camera;
   hit.cameraDepth = camera ? camera->Depth() : 0;
-  if (const Ref<Drawable> drawable = collider.GetInChildren<Drawable>()) {
-    hit.sortKey = drawable->SortKeyFor(camera);
-    hit.drawSerial = drawable->DrawSerial();
+  if (const SortedComponent* sorted = PlaceInOrder(collider.OwnNode())) {
+    hit.sortKey = {.layer = sorted->SortingLayer(), .order = sorted->SortingOrder()};
   }
+  hit.drawSerial = collider.InstanceId();
   hit.sortKey.distance = hit.node->Position().z - (camera ? camera->OwnNode().Position().z : 0);
   return hit;
 }
