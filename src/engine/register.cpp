@@ -2,6 +2,7 @@
 
 #include "engine/canvas/register.h"
 #include "engine/input/register.h"
+#include "engine/animation/register.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/rect_transform.h"
 
@@ -12,6 +13,7 @@ void RegisterEngine() {
   RegisterRenderComponents();
   RegisterInputComponents();
   RegisterCanvasComponents();
+  RegisterAnimationComponents();
 }
 
 }  // namespace velmora
