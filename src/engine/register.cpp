@@ -1,8 +1,8 @@
 #include "engine/register.h"
 
+#include "engine/animation/register.h"
 #include "engine/canvas/register.h"
 #include "engine/input/register.h"
-#include "engine/animation/register.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/rect_transform.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-
 namespace velmora {
 
 const ClipTrack::Key& ClipTrack::KeyAt(float time) const {

@@ -72,7 +72,8 @@ TEST_F(AnimationTest, TracksDriveNodesAndFields) {
 
 TEST_F(AnimationTest, TriggersAndEndsMoveBetweenStates) {
   const auto animator = Make<Animator>(
-      "[idle default] [push 0.5 on=Tap from=idle then=held] Arm:dx 0 10 [held keep] [back like=push reverse when=Tired]");
+      "[idle default] [push 0.5 on=Tap from=idle then=held] Arm:dx 0 10 [held keep] [back like=push reverse "
+      "when=Tired]");
   EXPECT_EQ(animator->CurrentState(), "idle");
   animator->SetTrigger("Tap");
   StepSeconds(1);
@@ -117,7 +118,8 @@ TEST_F(AnimationTest, StartsAtAPhaseWithItsOwnSpeedAndClock) {
 }
 
 TEST_F(AnimationTest, EventsFireOnceALoopAndMayDestroyTheAnimator) {
-  const auto animator = Make<Animator>("[tick 0.2 loop default] @0 Note a 1; @0.1 Note b 2 [end] @0.1 Vanish; @0.1 Gone");
+  const auto animator =
+      Make<Animator>("[tick 0.2 loop default] @0 Note a 1; @0.1 Note b 2 [end] @0.1 Vanish; @0.1 Gone");
   StepSeconds(0.35);
   EXPECT_EQ(lamp->notes, "a1b2a1b2");
   animator->Play("end");
@@ -139,7 +141,8 @@ TEST_F(AnimationTest, WhatIsMissingOrMalformedIsReported) {
 }
 
 TEST_F(AnimationTest, AFigureQueuesAnimationsAndChangesSkins) {
-  const auto figure = Make<Figure>("[wave 0.2] Arm:dx 0 10 [idle 0.2] [bare skin] Arm:active false [lit skin] lit true");
+  const auto figure =
+      Make<Figure>("[wave 0.2] Arm:dx 0 10 [idle 0.2] [bare skin] Arm:active false [lit skin] lit true");
   std::string completed;
   figure->completed += [&](const std::string& name) { completed += name + ' '; };
   figure->Play("wave");
