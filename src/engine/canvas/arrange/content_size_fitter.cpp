@@ -5,8 +5,8 @@
 namespace velmora {
 
 float ContentSizeFitter::SettledSize(const RectTransform& rect, int axis) {
-  const Ref<ContentSizeFitter> fitter = rect.Get<ContentSizeFitter>();
-  const SizeFit fit = !fitter || !fitter->Enabled() ? SizeFit::None : axis == 0 ? fitter->horizontal : fitter->vertical;
+  const auto* fitter = EnabledComponent<ContentSizeFitter>(rect.OwnNode());
+  const SizeFit fit = !fitter ? SizeFit::None : axis == 0 ? fitter->horizontal : fitter->vertical;
   if (fit == SizeFit::None) return rect.Size()[axis];
   const LayoutSize size = MeasureNode(rect.OwnNode(), axis);
   return fit == SizeFit::Min ? size.min : size.preferred;

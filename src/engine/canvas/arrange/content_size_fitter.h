@@ -7,7 +7,7 @@ namespace velmora {
 NAMED_ENUM(SizeFit, None, Min, Preferred);
 
 // Sizes its node, about the pivot, to what the text or the layout on that node asks for.
-class ContentSizeFitter : public LayoutController {
+class ContentSizeFitter final : public LayoutController {
  public:
   FIELDS(ContentSizeFitter, horizontal, vertical);
 

@@ -31,4 +31,15 @@ class LayoutController : public Component {
   static void Run(const std::vector<Ref<LayoutController>>& controllers);
 };
 
+// The node's enabled component of a final class. Layouts ask this of every child in every frame, and it is far cheaper
+// than the casts of Node::Get.
+template <class T>
+  requires std::is_final_v<T>
+const T* EnabledComponent(const Node& node) {
+  for (const Component* component : node.ComponentSpan()) {
+    if (&component->Class() == &ClassOf<T>() && component->Enabled()) return static_cast<const T*>(component);
+  }
+  return nullptr;
+}
+
 }  // namespace velmora

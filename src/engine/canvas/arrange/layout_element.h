@@ -6,7 +6,7 @@
 namespace velmora {
 
 // States a node's wishes outright, or takes it out of its parent's layout. Negative values state no wish.
-class LayoutElement : public Component, public LayoutSizeSource {
+class LayoutElement final : public Component, public LayoutSizeSource {
  public:
   FIELDS(LayoutElement, ignoreLayout, minWidth, minHeight, preferredWidth, preferredHeight, flexibleWidth,
          flexibleHeight, priority);

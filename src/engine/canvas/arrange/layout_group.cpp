@@ -37,8 +37,8 @@ std::vector<RectTransform*> LayoutGroup::ArrangedChildren() const {
   children.reserve(OwnNode().ChildCount());
   for (const Node* child : OwnNode().ChildSpan()) {
     if (!child->ActiveSelf() || !child->RectOrNull()) continue;
-    const Ref<LayoutElement> element = child->Get<LayoutElement>();
-    if (!element || !element->Enabled() || !element->ignoreLayout) children.push_back(child->RectOrNull());
+    const auto* element = EnabledComponent<LayoutElement>(*child);
+    if (!element || !element->ignoreLayout) children.push_back(child->RectOrNull());
   }
   return children;
 }
