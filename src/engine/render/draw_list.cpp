@@ -13,6 +13,8 @@ using Batch = DrawList::Batch;
 
 // How many batches back a shape looks for one it can join.
 constexpr size_t kLookBack = 24;
+// Beyond this many texture pixels to a screen pixel, plain filtering skips some and edges crawl.
+constexpr float kMinifiedRatio = 2;
 constexpr uint16_t kQuadIndices[] = {0, 1, 2, 2, 3, 0};
 
 PixelBox Intersect(const PixelBox& a, const PixelBox& b) {
@@ -108,7 +110,11 @@ void DrawList::AddQuad(Texture* texture, const Rect& rect, const Rect& uv, Color
   _vertices.push_back({corner + up, {uv.x, uv.y + uv.height}, packed});
   _vertices.push_back({corner + up + across, {uv.x + uv.width, uv.y + uv.height}, packed});
   _vertices.push_back({corner + across, {uv.x + uv.width, uv.y}, packed});
-  Commit(texture, first, kQuadIndices);
+
+  const Vec2 halfTarget = Vec2(_width, _height) * 0.5f;
+  const Vec2 pixels = Vec2(Length(Vec2(across) * halfTarget), Length(Vec2(up) * halfTarget)) / corner.w;
+  const Vec2 texels = texture ? glm::abs(uv.Size()) * texture->Size() : Vec2(0);
+  Commit(texture, first, kQuadIndices, texels.x > pixels.x * kMinifiedRatio && texels.y > pixels.y * kMinifiedRatio);
 }
 
 void DrawList::AddQuad(Texture* texture, const std::array<Vertex, 4>& corners) {
@@ -179,12 +185,13 @@ PixelBox DrawList::BoxAround(const Rect& rect) const {
   return BoxAround(corners);
 }
 
-void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> indices) {
+void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> indices, bool minified) {
   const PixelBox box = Intersect(BoxAround(std::span(_vertices).subspan(first)), _state.clip);
   if (box.Empty() || indices.empty()) {
     _vertices.resize(first);
     return;
   }
+  _state.minified = minified;
   _state.texture = texture ? texture : Texture::White().get();
   std::vector<uint32_t>& batched = BatchFor(_state, box).indices;
   const size_t start = batched.size();

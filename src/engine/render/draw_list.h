@@ -46,6 +46,7 @@ class DrawList {
     StencilUse stencil = StencilUse::None;
     int stencilLevel = 0;
     PixelBox clip;
+    bool minified = false;  // Shown so small that it needs the smaller copies of its texture, which are slower.
 
     bool operator==(const State&) const = default;
   };
@@ -117,7 +118,7 @@ class DrawList {
   PixelBox BoxAround(std::span<const DeviceVertex> vertices) const;
   PixelBox BoxAround(const Rect& rect) const;
   // Files the vertices from `first` on, or drops them if they cannot show.
-  void Commit(Texture* texture, size_t first, std::span<const uint16_t> indices);
+  void Commit(Texture* texture, size_t first, std::span<const uint16_t> indices, bool minified = false);
   Batch& BatchFor(const State& state, const PixelBox& box);
 
   int _width = 0;

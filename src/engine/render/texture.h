@@ -70,6 +70,7 @@ class Texture {
   unsigned _handle = 0;
   bool _stale = true;
   bool _deviceRepeats = false;
+  bool _hasMipmaps = false;
 };
 
 // In a layout: an asset's reference, or nothing.

@@ -13,13 +13,19 @@
 #include "engine/text/fonts.h"
 #include "engine/text/text_style.h"
 
+#if __has_feature(address_sanitizer)
+// Fontconfig links its memory by offsets, which the leak checker cannot follow.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace velmora {
 namespace {
 
 constexpr const char* kGameFont = "M PLUS 2 Heavy";
 constexpr const char* kFallbackFamily = "Noto Sans";
 constexpr int kUnitsPerEm = 100 * PANGO_SCALE;
-constexpr float kThickeningPerWeight = 0.016f / (PANGO_WEIGHT_HEAVY - PANGO_WEIGHT_BOLD);
+constexpr float kThickeningPerWeight = 0.012f / (PANGO_WEIGHT_HEAVY - PANGO_WEIGHT_BOLD);
 constexpr size_t kCacheGenerationSize = 2048;
 
 template <auto Free>

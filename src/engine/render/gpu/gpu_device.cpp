@@ -14,6 +14,9 @@ namespace {
 
 using StencilUse = DrawList::StencilUse;
 
+// Any deeper, and the neighbours on an atlas page would bleed into each other.
+constexpr int kDeepestMipmap = 2;
+
 // Masks cut along the half-opaque line of their picture.
 const Shader& MaskShader() {
   static const Shader shader{
@@ -169,13 +172,21 @@ void GpuDevice::Bind(Texture& texture) {
 }
 
 void GpuDevice::Upload(Texture& texture) {
-  texture._stale = false;
+  texture._stale = texture._hasMipmaps = false;
   Bitmap bitmap = texture.Texture::ReadPixels();
   if (texture._source || !texture._pixels.Empty()) ToDeviceForm(bitmap);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                bitmap.pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   SetWrap(texture._deviceRepeats = texture._repeats);
+}
+
+void GpuDevice::MakeMipmaps(Texture& texture) {
+  // What is drawn into or patched would outdate them.
+  if (texture._hasMipmaps || (!texture._source && texture._pixels.Empty())) return;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDeepestMipmap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  texture._hasMipmaps = true;
 }
 
 void GpuDevice::MakeStorage(RenderTexture& target) {
@@ -248,7 +259,10 @@ void GpuDevice::Draw(const DrawList& list) {
   if (list.Batches().empty()) return;
   UploadGeometry(list);
   // Changing a texture makes the device finish what it is drawing, so all changes come before the first call.
-  for (const DrawList::Batch& batch : list.Batches()) Bind(*batch.state.texture);
+  for (const DrawList::Batch& batch : list.Batches()) {
+    Bind(*batch.state.texture);
+    if (batch.state.minified) MakeMipmaps(*batch.state.texture);
+  }
 
   size_t offset = 0;
   for (const DrawList::Batch& batch : list.Batches()) {
@@ -260,6 +274,8 @@ void GpuDevice::Draw(const DrawList& list) {
       if (state.material) program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()));
       SetState(state);
       glBindTexture(GL_TEXTURE_2D, state.texture->_handle);
+      const bool mipmapped = state.minified && state.texture->_hasMipmaps;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
       glDrawElements(GL_TRIANGLES, batch.indices.size(), GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
     }
     offset += batch.indices.size() * sizeof(uint32_t);

@@ -36,6 +36,8 @@ class GpuDevice {
   GpuDevice();
 
   void Bind(Texture& texture);
+  // Both act on the bound texture.
+  void MakeMipmaps(Texture& texture);
   void Upload(Texture& texture);
   void MakeStorage(RenderTexture& target);
   void BindTarget() const;

@@ -35,7 +35,8 @@ in vec4 vColor;
 out vec4 pixel;
 )";
 constexpr const char* kFragmentTail = "\nvoid main() { pixel = Shade(); }";
-constexpr const char* kPlainSource = "vec4 Shade() { return texture(uTexture, vUv) * vColor; }";
+// The bias takes the sharper of two mipmaps.
+constexpr const char* kPlainSource = "vec4 Shade() { return texture(uTexture, vUv, -0.5) * vColor; }";
 
 // Returns the compiler's remarks.
 std::string Attach(GLuint program, GLenum stage, const std::string& source) {

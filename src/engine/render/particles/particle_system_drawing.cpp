@@ -116,22 +116,23 @@ void ParticleSystem::DrawShapes(DrawList& list, const Camera& camera) {
   }
 
   list.SetTransform(Mat4(1));
+  if (trails.enabled) {
+    if (trailMaterial) list.SetMaterial(trailMaterial.get());
+    const Vec3 viewAxis = camera.OwnNode().Forward();
+    for (const Billboard& shown : billboards) AddTail(list, trailMaterial.get(), shown, trails, viewAxis);
+    if (trailMaterial) list.SetMaterial(SharedMaterial().get());
+  }
+  if (renderer.renderMode == ParticleRenderMode::None) return;
+
   Quat facing = camera.OwnNode().Rotation();
   if (renderer.alignment == ParticleAlignment::World) facing = kNoRotation;
   if (renderer.alignment == ParticleAlignment::Local) facing = OwnNode().Rotation();
   Texture* texture = sprite ? sprite->texture.get() : MaterialTexture() ? MaterialTexture() : SoftDot().texture.get();
   const Rect whole = sprite ? sprite->uv : Rect{0, 0, 1, 1};
-  if (renderer.renderMode != ParticleRenderMode::None) {
     for (const Billboard& shown : billboards) {
       const Rect uv = textureSheetAnimation.enabled ? SheetFrame(textureSheetAnimation, *shown.particle, whole) : whole;
       AddParticle(list, texture, uv, shown, renderer, facing);
     }
   }
-
-  if (!trails.enabled) return;
-  if (trailMaterial) list.SetMaterial(trailMaterial.get());
-  for (const Billboard& shown : billboards)
-    AddTail(list, trailMaterial.get(), shown, trails, camera.OwnNode().Forward());
-}
 
 }  // namespace velmora

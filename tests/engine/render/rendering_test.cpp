@@ -1,0 +1,265 @@
+#include "engine/render/rendering.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/text/world_text.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+namespace {
+
+constexpr Color32 kBlack{0, 0, 0, 255}, kWhite{255, 255, 255, 255};
+constexpr Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+// Draws whatever a test tells it to.
+class Sketch : public Renderer {
+ public:
+  std::function<void(DrawList&)> draw;
+
+ protected:
+  void DrawShapes(DrawList& list, const Camera&) override { draw(list); }
+};
+
+// A screen of 200 pixels a side that shows the world from -1 to 1.
+class Drawing : public EngineTest {
+ protected:
+  Drawing() {
+    Screen::SetSize(200, 200);
+    _camera->SetOrthographicSize(1);
+    _camera->OwnNode().SetPosition({0, 0, -10});
+  }
+  ~Drawing() override { Screen::Reset(); }
+
+  // One unit a side, on a texture of its own.
+  static Ref<SpriteRenderer> Square(Color32 color, Point at = {0, 0}, int order = 0) {
+    const auto square = Spawn<SpriteRenderer>();
+    square->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", Bitmap(100, 100, color))));
+    square->SetSortingOrder(order);
+    square->OwnNode().SetPosition(at);
+    return square;
+  }
+
+  static Color32 Shown(float x = 0, float y = 0) { return Rendering::Screenshot().At(100 + x * 100, 100 - y * 100); }
+
+  Ref<Camera> _camera = Spawn<Camera>();
+};
+
+TEST_F(Drawing, OrdersByLayerThenOrderThenDepth) {
+  const auto red = Square(kRed);
+  const auto green = Square(kGreen);
+  EXPECT_EQ(Shown(), kGreen);
+  red->OwnNode().SetPosition({0, 0, -1});
+  EXPECT_EQ(Shown(), kRed);
+  green->SetSortingOrder(1);
+  EXPECT_EQ(Shown(), kGreen);
+  red->SetSortingLayerName("Top");
+  EXPECT_EQ(Shown(), kRed);
+
+  const auto group = Spawn<SortingGroup>();
+  red->OwnNode().SetParent(group->GetNode());
+  EXPECT_EQ(Shown(), kGreen);
+  group->SetEnabled(false);
+  EXPECT_EQ(Shown(), kRed);
+
+  red->OwnNode().SetLayer(3);
+  _camera->SetCullingMask(~(1u << 3));
+  EXPECT_EQ(Shown(), kGreen);
+}
+
+TEST_F(Drawing, JoinsBatchesOnlyAcrossWhatDoesNotOverlap) {
+  const SpritePtr red = Square(kRed, {-0.5f, 0.5f})->GetSprite();
+  Square(kGreen, {-0.5f, 0});
+  const auto second = Square(kRed, {0.6f, 0});
+  second->SetSprite(red);
+  EXPECT_EQ(Shown(-0.5f, 0.25f), kGreen);
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
+
+  second->OwnNode().SetPosition({0, 0});
+  EXPECT_EQ(Shown(-0.25f, -0.25f), kRed);
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 3);
+}
+
+TEST_F(Drawing, DecodesAPictureOnlyWhenItShowsAndKeepsItUpright) {
+  Bitmap picture(100, 100, kBlue);
+  std::fill_n(picture.pixels.begin(), 100 * 20, kRed);
+  int reads = 0;
+  const auto sprite = Square(kWhite, {5, 0});
+  sprite->SetSprite(Sprite::FromTexture(Texture::FromSource("", 100, 100, [&] {
+    ++reads;
+    return picture.EncodePng();
+  })));
+  EXPECT_EQ(Shown(), kBlack);
+  EXPECT_EQ(reads, 0);
+
+  sprite->OwnNode().SetPosition({0, 0});
+  EXPECT_EQ(Shown(0, 0.4f), kRed);
+  EXPECT_EQ(Shown(0, -0.4f), kBlue);
+  EXPECT_EQ(reads, 1);
+}
+
+TEST_F(Drawing, AveragesAPictureShownSmall) {
+  Bitmap stripes(120, 120, kBlack);
+  for (int y = 0; y < 120; y += 2) std::fill_n(&stripes.At(0, y), 120, kWhite);
+  const auto sprite = Square(kWhite);
+  sprite->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", stripes)));
+  sprite->OwnNode().SetLocalScale(1.0f / 3);
+  EXPECT_NEAR(Shown().r, 128, 2);
+}
+
+TEST_F(Drawing, KeepsTheBorderOfASlicedSprite) {
+  Bitmap picture(30, 30, kRed);
+  for (int y = 10; y < 20; ++y) std::fill_n(&picture.At(10, y), 10, kBlue);
+  const auto sprite = Sprite::FromRegion("", Texture::FromBitmap("", picture), 0, 0, 30, 30);
+  sprite->border = Vec4(12);
+  const auto frame = Square(kWhite);
+  frame->SetSprite(sprite);
+  frame->SetDrawMode(SpriteDrawMode::Sliced);
+  frame->SetSize({1.8f, 1});
+  EXPECT_EQ(Shown(0.85f, 0), kRed);
+  EXPECT_EQ(Shown(0.75f, 0.35f), kBlue);
+  EXPECT_EQ(Shown(0, 0.55f), kBlack);
+}
+
+TEST_F(Drawing, CutsToNestedMasksAndClipsAndLeavesNoTraceOfThem) {
+  Spawn<Sketch>()->draw = [](DrawList& list) {
+    for (const Rect& shape : {Rect{-1, 0, 2, 1}, Rect{0, -1, 1, 2}}) {
+      list.BeginMask();
+      list.AddQuad(nullptr, shape, {}, Color::Clear());
+      list.EndMask();
+    }
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Red());
+    list.PopMask();
+    list.PushClip({-1, -1, 0.5f, 2});
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green());
+    list.PopClip();
+    list.PopMask();
+
+    list.BeginMask();
+    list.EndMask(true);
+    list.AddQuad(nullptr, {0.8f, -1, 0.2f, 2}, {}, Color::Blue());
+    list.PopMask();
+  };
+  EXPECT_EQ(Shown(0.5f, 0.5f), kRed);
+  EXPECT_EQ(Shown(0.5f, -0.5f), kBlack);
+  EXPECT_EQ(Shown(-0.75f, 0.5f), kGreen);
+  EXPECT_EQ(Shown(-0.75f, -0.5f), kBlack);
+  EXPECT_EQ(Shown(-0.25f, 0.5f), kBlack);
+  EXPECT_EQ(Shown(0.9f, 0.5f), kBlue);
+}
+
+TEST_F(Drawing, EveryHoleShaderOpensWhereItIsTold) {
+  Square(kBlue)->OwnNode().SetLocalScale(2);
+  MaterialPtr material;
+  Spawn<Sketch>()->draw = [&](DrawList& list) {
+    list.SetCanvasSpace(Compose(Vec3(0), kNoRotation, Vec3(0.01f)));
+    list.SetMaterial(material.get());
+    list.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Red());
+  };
+  for (const char* description : {
+           "Spotlight; _Center = 50 50; _Radius = 20",
+           "Spotlight; _Center = 50 50; _UseRect = 1; _Width = 40; _Height = 40",
+           "Holes; _CenterCount = 1; _CenterArray = 50 50; _SilderArray = 20",
+           "Holes; _CenterCount = 1; _CenterArray = 50 50 20 20",
+           "EllipseHole; _Center = 50 50; _width = 30; _height = 20",
+           "RectangleHole; _Center = 50 50; _width = 30; _height = 20",
+           "SoftWindow; _RectCenterX = 0.75; _RectCenterY = 0.75; _RectWidth = 40; _RectHeight = 40",
+       }) {
+    material = Material::Parse(description);
+    EXPECT_EQ(Shown(0.5f, 0.6f), kBlue) << description;
+    EXPECT_EQ(Shown(0.5f, 0.2f), kRed) << description;
+    EXPECT_EQ(Shown(), kRed) << description;
+  }
+}
+
+TEST_F(Drawing, ColoursThroughMaterials) {
+  Square(kBlue);
+  const auto square = Square(kRed);
+  const std::pair<const char*, Color32> cases[] = {
+      {"Grey", {76, 76, 76, 255}}, {"Additive", {255, 0, 255, 255}},    {"Multiply", kBlack},
+      {"Blur", kRed},              {"Default; _Color = #FFF0", kBlue},
+  };
+  for (const auto& [description, color] : cases) {
+    square->SetMaterial(Material::Parse(description));
+    EXPECT_EQ(Shown(), color) << description;
+  }
+
+  MaterialProperties block;
+  block.SetColor("_Color", Color::White());
+  square->SetPropertyBlock(block);
+  EXPECT_EQ(Shown(), kRed);
+  _camera->SetEffect(Material::Shared("Grey"));
+  EXPECT_EQ(Shown(), cases[0].second);
+}
+
+TEST_F(Drawing, ConvertsPointsAsItDraws) {
+  const auto marker = Square(kRed, {0.4f, 0.3f, 1});
+  marker->OwnNode().SetLocalScale(0.1f);
+  _camera->OwnNode().SetEulerAngles({1, -1, 30});
+  _camera->SetFieldOfView(15);
+  for (const bool orthographic : {true, false}) {
+    _camera->SetOrthographic(orthographic);
+    const Vec3 screen = _camera->WorldToScreenPoint(marker->OwnNode().Position());
+    EXPECT_EQ(Rendering::Screenshot().At(screen.x, 200 - screen.y), kRed);
+    EXPECT_LT(Distance(_camera->ScreenToWorldPoint(screen), marker->OwnNode().Position()), 1e-4f);
+  }
+}
+
+TEST_F(Drawing, HidesTheFarSideOfASolidMesh) {
+  const auto mesh = std::make_shared<Mesh>();
+  for (const auto& [z, color] : {std::pair(0.f, Color::Green()), std::pair(1.f, Color::Red())}) {
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(0, 1), Vec2(1, -1)}) {
+      mesh->indices.push_back(mesh->vertices.size());
+      mesh->vertices.push_back({ToVec3(corner, z), Vec2(0), color});
+    }
+  }
+  const auto body = Spawn<MeshRenderer>();
+  body->SetMesh(mesh);
+  body->SetMaterial(Material::Shared("Solid"));
+  EXPECT_EQ(Shown(), kGreen);
+}
+
+TEST_F(Drawing, RendersIntoATextureThatCanBeSaved) {
+  Square(kRed, {0, 0.5f});
+  const auto target = std::make_shared<RenderTexture>(64, 32);
+  _camera->SetTargetTexture(target);
+  _camera->SetBackgroundColor(Color::Clear());
+  for (const int samples : {1, 4}) {
+    target->SetAntiAliasing(samples);
+    _camera->Render();
+    const Bitmap png = Bitmap::Decode(target->ReadPixels().EncodePng()).value();
+    EXPECT_EQ(png.At(32, 8), kRed);
+    EXPECT_EQ(png.At(32, 24), Color32{});
+    EXPECT_GT(Bitmap::Decode(target->ReadPixels().EncodeJpeg()).value().At(32, 8).r, 230);
+  }
+  EXPECT_FALSE(Bitmap::Decode("no picture"));
+}
+
+TEST_F(Drawing, OutlinesTextAndFollowsMovedQuads) {
+  const TextLayout plain("<color=#00FF00>l", {.size = 1.5f}, Rect{-1, -1, 2, 2});
+  TextLayout layout = plain;
+  Spawn<Sketch>()->draw = [&](DrawList& list) { layout.Draw(list, {.outlineWidth = 0.2f, .outlineColor = Color::Blue()}); };
+  const float edge = plain.Characters()[0].quad[2].x;
+  EXPECT_EQ(Shown(edge - 0.03f), kGreen);
+  EXPECT_EQ(Shown(edge + 0.17f), kBlue);
+  EXPECT_EQ(Shown(edge + 0.23f), kBlack);
+
+  for (Vec2& corner : layout.Characters()[0].quad) corner.x += 0.5f;
+  EXPECT_EQ(Shown(edge + 0.47f), kGreen);
+  EXPECT_EQ(Shown(-0.1f), kBlack);
+}
+
+TEST_F(Drawing, WorldTextFollowsItsText) {
+  const auto text = Spawn<WorldText>();
+  text->Style().size = 150;
+  text->SetText("l");
+  EXPECT_EQ(Shown(), kWhite);
+  text->SetText("O");
+  EXPECT_EQ(Shown(), kBlack);
+}
+
+}  // namespace
+}  // namespace velmora

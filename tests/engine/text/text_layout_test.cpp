@@ -1,0 +1,98 @@
+#include "engine/text/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/utf8.h"
+
+namespace velmora {
+namespace {
+
+// The lines with bars between them, less the blanks that hang over their ends.
+std::string LinesOf(const TextLayout& layout) {
+  std::string text;
+  for (const TextLine& line : layout.Lines()) {
+    if (&line != &layout.Lines().front()) text += '|';
+    for (int i = line.first; i < line.end; ++i) Utf8::Append(text, layout.Characters()[i].code);
+    while (text.ends_with(' ') || text.ends_with('\n')) text.pop_back();
+  }
+  return text;
+}
+
+Rect BoxAsWideAs(std::string_view text, float height = 1000) { return {0, 0, TextLayout::Measure(text, {}).x, height}; }
+
+TEST(TextLayout, BreaksLinesWhereEachScriptAllows) {
+  const struct {
+    std::string_view text, room, lines;
+  } cases[] = {
+      {"one two three", "one two", "one two|three"},
+      {"one\n\ntwo\n", "one two", "one||two|"},
+      {"mmmmm", "mmm", "mmm|mm"},
+      {"один два", "один д", "один|два"},
+      {"あいう。えお", "あいう", "あい|う。え|お"},
+      {"恭喜你过关", "恭喜你", "恭喜你|过关"},
+      {"다음 레벨로", "다음 레벨", "다음|레벨로"},
+  };
+  for (const auto& [text, room, lines] : cases) EXPECT_EQ(LinesOf(TextLayout(text, {}, BoxAsWideAs(room))), lines);
+}
+
+TEST(TextLayout, HasAGlyphForEveryScriptInOneText) {
+  const TextLayout layout("AéğЖあ漢한过🙂", {}, {0, 0, 1000, 100});
+  ASSERT_EQ(layout.Characters().size(), 9u);
+  for (const TextCharacter& character : layout.Characters()) EXPECT_TRUE(character.visible) << int(character.code);
+}
+
+TEST(TextLayout, TakesOutTagsAndLeavesWhatOnlyLooksLikeOne) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"<color=#FF0000>a<size=20>b</color>c</size>", "abc"},
+      {"<b>a</b><br><color=green>b", "a|b"},
+      {"1 < 2 > 0 <3", "1 < 2 > 0 <3"},
+      {"<color=no>a<size=>b<hero>", "<color=no>a<size=>b<hero>"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(LinesOf(TextLayout(text, {.wrap = false}, {})), shown);
+  EXPECT_EQ(LinesOf(TextLayout("<b>a", {.wrap = false, .richText = false}, {})), "<b>a");
+  EXPECT_NEAR(TextLayout::Measure("<size=200%>ab</size>", {}).x, 2 * TextLayout::Measure("ab", {}).x, 0.01f);
+}
+
+TEST(TextLayout, ShrinksBeforeItSplitsAWordAndReportsWhatStillOverflows) {
+  const TextStyle style{.size = 40, .shrinkToFit = true, .minSize = 20};
+  const float width = TextLayout::Measure("Congratulations", style).x;
+  const TextLayout shrunk("Congratulations", style, {0, 0, width * 0.75f, 200});
+  EXPECT_EQ(shrunk.Lines().size(), 1u);
+  EXPECT_NEAR(shrunk.FontSize(), 30, 0.5f);
+  EXPECT_FALSE(shrunk.Overflows());
+
+  const TextLayout cramped("Congratulations", style, {0, 0, width * 0.4f, 24});
+  EXPECT_FLOAT_EQ(cramped.FontSize(), 20);
+  EXPECT_TRUE(cramped.Overflows());
+}
+
+TEST(TextLayout, CutsOffWithAnEllipsis) {
+  const TextLayout layout("one two three", {.overflow = TextOverflow::Ellipsis}, BoxAsWideAs("one two….", 40));
+  EXPECT_EQ(LinesOf(layout), "one two…");
+}
+
+TEST(TextLayout, AlignsInItsBox) {
+  const Rect box{10, 20, 400, 300};
+  const auto bounds = [&](TextAlignment alignment) { return TextLayout("Hi", {.alignment = alignment}, box).Bounds(); };
+  EXPECT_FLOAT_EQ(bounds(TextAlignment::TopLeft).x, 10);
+  EXPECT_FLOAT_EQ(bounds(TextAlignment::TopLeft).YMax(), 320);
+  EXPECT_FLOAT_EQ(bounds(TextAlignment::BottomRight).XMax(), 410);
+  EXPECT_FLOAT_EQ(bounds(TextAlignment::BottomRight).y, 20);
+
+  const auto quad = TextLayout("H", {}, box).Characters()[0].quad;
+  EXPECT_LT(Distance((quad[0] + quad[2]) / 2.0f, box.Center()), 0.5f);
+}
+
+TEST(TextLayout, FindsCaretsAndLinksByPoint) {
+  const TextLayout layout("ab\n<link=\"terms\">cd</link>\n", {}, {0, 0, 400, 300});
+  for (int index = 0; index <= 6; ++index) EXPECT_EQ(layout.IndexAt(layout.CaretAt(index).Center()), index);
+  EXPECT_EQ(layout.SelectionRects(1, 4).size(), 2u);
+
+  const int link = layout.LinkAt(layout.CaretAt(4).Center());
+  ASSERT_EQ(link, 0);
+  EXPECT_EQ(layout.Links()[link], "terms");
+  EXPECT_EQ(layout.LinkAt(layout.CaretAt(1).Center()), -1);
+}
+
+}  // namespace
+}  // namespace velmora
