@@ -14,8 +14,8 @@
 #include "engine/text/text_style.h"
 
 #if __has_feature(address_sanitizer)
-// Fontconfig links its memory by offsets, which the leak checker cannot follow.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }
+// The leak checker cannot follow how these two libraries link their memory.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libdbus"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 

@@ -45,8 +45,8 @@ TEST_F(Particles, EmitsByRateAndBurst) {
 
 TEST_F(Particles, ACloneEndsByItselfWithoutTouchingTheGamesChance) {
   const std::string chance = Random::SaveState();
-  const auto original = Make({{"main", "loop=false; duration=0.1; startLifetime=0.5..0.6; stopAction=Destroy"},
-                              {"emission", "bursts=8"}});
+  const auto original = Make(
+      {{"main", "loop=false; duration=0.1; startLifetime=0.5..0.6; stopAction=Destroy"}, {"emission", "bursts=8"}});
   const Ref<Node> copy = original->OwnNode().Clone();
   StepSeconds(0.4);
   EXPECT_EQ(copy->Get<ParticleSystem>()->Particles().size(), 8u);

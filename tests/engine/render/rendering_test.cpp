@@ -179,8 +179,8 @@ TEST_F(Drawing, ColoursThroughMaterials) {
   Square(kBlue);
   const auto square = Square(kRed);
   const std::pair<const char*, Color32> cases[] = {
-      {"Grey", {76, 76, 76, 255}}, {"Additive", {255, 0, 255, 255}},    {"Multiply", kBlack},
-      {"Blur", kRed},              {"Default; _Color = #FFF0", kBlue},
+      {"Grey", {76, 76, 76, 255}},        {"Additive", {255, 0, 255, 255}}, {"Multiply", kBlack}, {"Blur", kRed},
+      {"Default; _Color = #FFF0", kBlue},
   };
   for (const auto& [description, color] : cases) {
     square->SetMaterial(Material::Parse(description));
@@ -241,7 +241,9 @@ TEST_F(Drawing, RendersIntoATextureThatCanBeSaved) {
 TEST_F(Drawing, OutlinesTextAndFollowsMovedQuads) {
   const TextLayout plain("<color=#00FF00>l", {.size = 1.5f}, Rect{-1, -1, 2, 2});
   TextLayout layout = plain;
-  Spawn<Sketch>()->draw = [&](DrawList& list) { layout.Draw(list, {.outlineWidth = 0.2f, .outlineColor = Color::Blue()}); };
+  Spawn<Sketch>()->draw = [&](DrawList& list) {
+    layout.Draw(list, {.outlineWidth = 0.2f, .outlineColor = Color::Blue()});
+  };
   const float edge = plain.Characters()[0].quad[2].x;
   EXPECT_EQ(Shown(edge - 0.03f), kGreen);
   EXPECT_EQ(Shown(edge + 0.17f), kBlue);

@@ -129,10 +129,10 @@ void ParticleSystem::DrawShapes(DrawList& list, const Camera& camera) {
   if (renderer.alignment == ParticleAlignment::Local) facing = OwnNode().Rotation();
   Texture* texture = sprite ? sprite->texture.get() : MaterialTexture() ? MaterialTexture() : SoftDot().texture.get();
   const Rect whole = sprite ? sprite->uv : Rect{0, 0, 1, 1};
-    for (const Billboard& shown : billboards) {
-      const Rect uv = textureSheetAnimation.enabled ? SheetFrame(textureSheetAnimation, *shown.particle, whole) : whole;
-      AddParticle(list, texture, uv, shown, renderer, facing);
-    }
+  for (const Billboard& shown : billboards) {
+    const Rect uv = textureSheetAnimation.enabled ? SheetFrame(textureSheetAnimation, *shown.particle, whole) : whole;
+    AddParticle(list, texture, uv, shown, renderer, facing);
   }
+}
 
 }  // namespace velmora
