@@ -1,0 +1,34 @@
+#include "main/launch.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "engine/core/numbers.h"
+#include "framework/settings/configuration_controller.h"
+#include "main/wiring.h"
+
+namespace velmora {
+
+void PrepareGame(const LaunchOptions& options) {
+  WireGame();
+  if (!options.server.empty()) ConfigurationController::Instance().OverrideServers(options.server, options.server + "/res/");
+}
+
+void LaunchGame(const LaunchOptions& options) {
+  PrepareGame(options);
+  // TODO(app): hand over options.deepLink, and load the first scene.
+}
+
+std::pair<int, int> ParseScreenSize(std::string_view text) {
+  constexpr int kSmallest = 200, kLargest = 8192;
+  const size_t cross = text.find('x');
+  const int width = Numbers::TryParseInt(text.substr(0, cross)).value_or(0);
+  const int height = cross == text.npos ? 0 : Numbers::TryParseInt(text.substr(cross + 1)).value_or(0);
+  if (std::min(width, height) < kSmallest || std::max(width, height) > kLargest) {
+    throw std::invalid_argument(fmt::format("a size is WxH, each from {} to {}, not \"{}\"", kSmallest, kLargest, text));
+  }
+  return {width, height};
+}
+
+}  // namespace velmora

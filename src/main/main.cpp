@@ -1,0 +1,57 @@
+#include <CLI/CLI.hpp>
+#include <ctime>
+#include <iostream>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/scene/engine.h"
+#include "engine/window/window.h"
+#include "main/launch.h"
+#include "platform/device.h"
+
+namespace {
+
+void QuitAfter(int frames) {
+  using namespace velmora;
+  Engine::Instance().AddSystem(FramePhase::Draw, [left = std::make_shared<int>(frames)] {
+    if (--*left == 0) Engine::Instance().RequestQuit();
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  using namespace velmora;
+
+  LaunchOptions launch;
+  std::string data, size;
+  bool offline = false;
+  int frames = 0;
+
+  CLI::App app("Velmora: match tiles, earn keys and bring a home back to life.");
+  app.set_version_flag("--version", "Velmora " VELMORA_VERSION);
+  app.add_option("--data", data, "Keep the saved game in this folder");
+  app.add_option("--size", size, "The window's size, as WxH");
+  app.add_option("--server", launch.server, "The address of a game and resource server");
+  app.add_flag("--offline", offline, "Play with no network");
+  app.add_option("--frames", frames, "Quit after so many frames, and fail if any had an error");
+  app.add_option("link", launch.deepLink, "A deep link to open");
+  CLI11_PARSE(app, argc, argv);
+
+  if (!data.empty()) Files::SetDataFolder(data);
+  Files::DataFolder();  // An unwritable folder is reported before a window opens.
+  Device::Install(MakeDesktopDevice(offline));
+  Random::Seed(std::time(nullptr));
+
+  WindowOptions frame;
+  if (!size.empty()) std::tie(frame.width, frame.height) = ParseScreenSize(size);
+  Window window(frame);
+  LaunchGame(launch);
+  if (frames > 0) QuitAfter(frames);
+  window.Run();
+  return frames > 0 && EngineErrors::Count() > 0;
+} catch (const std::exception& error) {
+  std::cerr << "Velmora cannot start: " << error.what() << '\n';
+  return 1;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// What a player would see to be wrong with the screen: text that overflows its box, a raw key, a button off the screen.
+std::vector<std::string> FindBlemishes();
+
+}  // namespace velmora

@@ -1,0 +1,249 @@
+#include "drive/driver.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+#include "drive/node_search.h"
+#include "engine/canvas/text.h"
+#include "engine/core/files.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/net/http_client.h"
+#include "engine/render/rendering.h"
+#include "engine/render/screen.h"
+#include "engine/scene/engine.h"
+#include "engine/timing/clock.h"
+#include "main/launch.h"
+#include "network/api_manager.h"
+#include "platform/device.h"
+#include "server/local_server.h"
+
+namespace velmora {
+namespace {
+
+constexpr double kLongestExchangeSeconds = 30;
+constexpr int kPressFrames = 3;
+
+int FramesIn(double seconds) { return static_cast<int>(std::lround(seconds / Driver::kFrameSeconds)); }
+
+Vec2 FlipY(Vec2 point) { return {point.x, Screen::Size().y - point.y}; }
+
+// A restart on the same data folder carries on from where the clock stopped.
+std::filesystem::path ClockFile() { return Files::DataFolder() / "driver-clock"; }
+
+void StartClock(int64_t seed) {
+  constexpr int kSecondsPerHour = 3600;
+  ManualClock& clock = Clock::UseManual();
+  const auto stopped = Files::TryRead(ClockFile());
+  const double ahead = stopped ? std::stoll(*stopped) + 1 - Clock::UnixSeconds() : seed % kSecondsPerHour;
+  clock.SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(ahead));
+}
+
+void SetLanguage(DeviceInfo& info, std::string_view locale) {
+  const size_t dash = locale.find('-');
+  info.language = locale.substr(0, dash);
+  if (dash != locale.npos) info.country = locale.substr(dash + 1);
+}
+
+}  // namespace
+
+Driver::Driver(DriveOptions options) : _options(std::move(options)) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (!_options.data.empty()) Files::SetDataFolder(_options.data);
+  StartClock(_options.seed);
+  Random::Seed(_options.seed);
+  Screen::SetSize(_options.width, _options.height);
+
+  _device = &ScriptedDevice::Use();
+  SetLanguage(_device->info, _options.locale);
+  SetOnline(!_options.offline);
+
+  if (_options.server && !_options.offline) {
+    _server = std::make_unique<LocalServer>(LocalServer::Options{.dataFolder = Files::DataFolder() / "server"});
+    _server->SetTime(Clock::UnixMilliseconds());
+  }
+}
+
+Driver::~Driver() {
+  Engine::Instance().Shutdown();
+  Http::Reset();
+  EngineErrors::Contain("Noting the time", [] { Files::Write(ClockFile(), std::to_string(Clock::UnixSeconds())); });
+}
+
+LaunchOptions Driver::AsLaunchOptions() const {
+  // The port is reserved, so that nothing of this machine's answers by chance.
+  constexpr std::string_view kNobody = "http://127.0.0.1:9";
+  return {.server = _server ? _server->Url() : std::string(kNobody), .deepLink = _options.deepLink};
+}
+
+void Driver::Launch() { LaunchGame(AsLaunchOptions()); }
+
+void Driver::EnterLobby(bool withGuides) {
+  // TODO(app): Launch, accept the terms, mark the guides as seen unless withGuides, and wait for the lobby to settle.
+  StartInterface();
+}
+
+void Driver::StartInterface() {
+  PrepareGame(AsLaunchOptions());
+  // TODO(ui): export and open the content, load the profile and tables, and bring up the root in the device's language.
+  Step();
+}
+
+void Driver::Step(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    Http::WaitUntilIdle(kLongestExchangeSeconds);
+    if (_server) _server->SetTime(Clock::UnixMilliseconds());
+    Engine::Instance().Step(kFrameSeconds);
+  }
+}
+
+void Driver::Wait(double seconds) { Step(FramesIn(seconds)); }
+
+bool Driver::StepUntil(const std::function<bool()>& done, double patience) {
+  for (int frames = FramesIn(patience); !done(); --frames) {
+    if (frames <= 0) return false;
+    Step();
+  }
+  return true;
+}
+
+void Driver::WaitUntil(std::string_view what, const std::function<bool()>& done, double patience) {
+  if (!StepUntil(done, patience)) throw DriveError(fmt::format("waited {} s in vain for {}", patience, what));
+}
+
+Ref<Node> Driver::WaitFor(std::string_view path, double patience) {
+  WaitUntil(path, [&] { return Sees(path); }, patience);
+  return Find(path);
+}
+
+void Driver::WaitForGone(std::string_view path, double patience) {
+  WaitUntil(fmt::format("{} to go", path), [&] { return !Sees(path); }, patience);
+}
+
+void Driver::Skip(double seconds) {
+  Clock::Manual()->Advance(seconds);
+  if (_server) {
+    _server->SetTime(Clock::UnixMilliseconds());
+    APIManager::Instance().HeartBeatWithCallback(nullptr);
+  }
+  Step(kPressFrames);
+}
+
+void Driver::Tap(std::string_view path, double patience) {
+  TapFirstOf(path, [&] { return NodeSearch::Matching(path); }, patience);
+}
+
+void Driver::Tap(const Ref<Node>& target, double patience) {
+  const auto itself = [&] { return target && NodeSearch::IsVisible(*target) ? std::vector{target} : std::vector<Ref<Node>>{}; };
+  TapFirstOf(target ? target->Path() : "a node that is gone", itself, patience);
+}
+
+void Driver::TapFirstOf(std::string_view what, const std::function<std::vector<Ref<Node>>()>& candidates, double patience) {
+  constexpr float kRestPixels = 2;
+  std::string obstacle;
+  std::optional<Vec2> point;
+
+  const auto ready = [&] {
+    const auto before = std::exchange(point, std::nullopt);
+    obstacle.clear();
+    for (const Ref<Node>& node : candidates()) {
+      const Vec2 centre = NodeSearch::ScreenArea(*node).Center();
+      std::string inTheWay = NodeSearch::Obstacle(*node, centre);
+      if (inTheWay.empty()) {
+        point = centre;
+        obstacle = "it keeps moving";
+        return before && glm::distance(*before, centre) < kRestPixels;
+      }
+      if (obstacle.empty()) obstacle = std::move(inTheWay);
+    }
+    if (obstacle.empty()) obstacle = "it is not visible";
+    return false;
+  };
+  if (!StepUntil(ready, patience + kFrameSeconds)) throw DriveError(fmt::format("cannot tap {}: {}", what, obstacle));
+  TapAt(FlipY(*point));
+}
+
+void Driver::TapAt(Vec2 pixel) {
+  Input::InjectPointerDown(FlipY(pixel));
+  Step(kPressFrames);
+  Input::InjectPointerUp(FlipY(pixel));
+  Step();
+}
+
+void Driver::Drag(Vec2 fromPixel, Vec2 toPixel, double seconds) {
+  Input::InjectPointerDown(FlipY(fromPixel));
+  Step();
+  const int frames = std::max(1, FramesIn(seconds));
+  for (int frame = 1; frame <= frames; ++frame) {
+    Input::InjectPointerMove(FlipY(glm::mix(fromPixel, toPixel, static_cast<float>(frame) / frames)));
+    Step();
+  }
+  Input::InjectPointerUp(FlipY(toPixel));
+  Step();
+}
+
+void Driver::Type(std::string_view text) {
+  Input::InjectText(std::string(text));
+  Step();
+}
+
+void Driver::Back() {
+  Input::InjectKeyPress(Key::Escape);
+  Step(kPressFrames);
+}
+
+void Driver::SetPaused(bool paused) {
+  Engine::Instance().SetFocused(!paused);
+  Engine::Instance().SetPaused(paused);
+}
+
+void Driver::SetOnline(bool online) {
+  _device->reachability = online ? Reachability::LocalNetwork : Reachability::NotReachable;
+}
+
+Ref<Node> Driver::Find(std::string_view path) const {
+  const auto matches = NodeSearch::Matching(path);
+  return matches.empty() ? nullptr : matches.front();
+}
+
+bool Driver::CanTap(std::string_view path) const {
+  return std::ranges::any_of(NodeSearch::Matching(path), [](const Ref<Node>& node) {
+    return NodeSearch::Obstacle(*node, NodeSearch::ScreenArea(*node).Center()).empty();
+  });
+}
+
+std::string Driver::TextOf(std::string_view path) const {
+  const auto node = Find(path);
+  const auto text = node ? node->GetInChildren<Text>() : nullptr;
+  if (!text) throw DriveError(fmt::format("no text is visible at {}", path));
+  return text->GetText();
+}
+
+Vec2 Driver::PixelOf(const Ref<Node>& node) const { return FlipY(NodeSearch::ScreenArea(*node).Center()); }
+
+void Driver::Shot(const std::filesystem::path& file) {
+  if (!Rendering::SaveScreenshot(file)) throw DriveError("cannot write " + file.string());
+}
+
+std::string Driver::Dump() const {
+  std::string dump;
+  for (const Ref<Node>& node : NodeSearch::AllVisible()) {
+    int depth = 0;
+    for (const Node* above = node->ParentPointer(); above; above = above->ParentPointer()) ++depth;
+    const Rect area = NodeSearch::ScreenArea(*node);
+    dump += fmt::format("{:{}}{} [{:.0f},{:.0f} {:.0f}x{:.0f}]", "", depth, node->Name(), area.x,
+                        Screen::Size().y - area.y - area.height, area.width, area.height);
+    if (const auto text = node->Get<Text>()) dump += fmt::format(" \"{}\"", text->GetText());
+    dump += '\n';
+  }
+  return dump;
+}
+
+LocalServer& Driver::Server() {
+  if (!_server) throw DriveError("this run has no server");
+  return *_server;
+}
+
+}  // namespace velmora

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace velmora {
+
+class LocalServer;
+class Node;
+class ScriptedDevice;
+struct LaunchOptions;
+
+// A step that could not be taken. The message says what was in the way.
+class DriveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct DriveOptions {
+  // Empty keeps the data folder that the process already has.
+  std::filesystem::path data;
+  // Seeds chance and sets the starting time.
+  int64_t seed = 1;
+  int width = 768;
+  int height = 1366;
+  // No network, and so no server.
+  bool offline = false;
+  // False leaves the network reachable with nobody answering.
+  bool server = true;
+  // The device's language at a first start: "en", "de", "ja", "zh-TW".
+  std::string locale = "en";
+  std::string deepLink;
+};
+
+// Plays the real game with no display, on a hand-stepped clock, as a finger would. One to a process.
+//
+// A node is named by its own name, after as many of its ancestors' names as it takes to tell it from others; ancestors
+// may be skipped: "UIPopupPause/ButtonContinue". "=Play" names the node that shows that text.
+class Driver {
+ public:
+  static constexpr double kFrameSeconds = 1.0 / 60;
+  static constexpr double kPatience = 20;
+
+  explicit Driver(DriveOptions options = {});
+  ~Driver();
+
+  // Starts the game as the program does.
+  void Launch();
+  // Launches and goes through consent and login. Unless told to keep them, the guides count as seen.
+  void EnterLobby(bool withGuides = false);
+  // Brings up content, profile, tables and an empty interface, but none of the game's scenes.
+  void StartInterface();
+
+  void Step(int frames = 1);
+  void Wait(double seconds);
+  // False if patience ran out, where WaitUntil throws.
+  bool StepUntil(const std::function<bool()>& done, double patience = kPatience);
+  void WaitUntil(std::string_view what, const std::function<bool()>& done, double patience = kPatience);
+  // Until the node is visible, or no longer is.
+  Ref<Node> WaitFor(std::string_view path, double patience = kPatience);
+  void WaitForGone(std::string_view path, double patience = kPatience);
+  // Moves the game's and the server's clocks on together, without the frames in between.
+  void Skip(double seconds);
+
+  // These wait up to `patience` for the target to be visible, at rest and uncovered.
+  void Tap(std::string_view path, double patience = 5);
+  void Tap(const Ref<Node>& target, double patience = 5);
+  // Pixels from the top left corner, as in a screenshot.
+  void TapAt(Vec2 pixel);
+  void Drag(Vec2 fromPixel, Vec2 toPixel, double seconds = 0.25);
+  void Type(std::string_view text);
+  void Back();
+  // Minimises or restores the game.
+  void SetPaused(bool paused);
+  void SetOnline(bool online);
+
+  // The topmost visible match, or nothing.
+  Ref<Node> Find(std::string_view path) const;
+  bool Sees(std::string_view path) const { return static_cast<bool>(Find(path)); }
+  // Whether a tap would reach it now.
+  bool CanTap(std::string_view path) const;
+  // The text on the node or the first one below it. Throws if there is none.
+  std::string TextOf(std::string_view path) const;
+  Vec2 PixelOf(const Ref<Node>& node) const;
+
+  void Shot(const std::filesystem::path& file);
+  // The visible nodes, with their texts and rectangles.
+  std::string Dump() const;
+
+  // Throws when there is no server.
+  LocalServer& Server();
+  ScriptedDevice& Phone() { return *_device; }
+
+ private:
+  LaunchOptions AsLaunchOptions() const;
+  void TapFirstOf(std::string_view what, const std::function<std::vector<Ref<Node>>()>& candidates, double patience);
+
+  DriveOptions _options;
+  ScriptedDevice* _device = nullptr;
+  std::unique_ptr<LocalServer> _server;
+};
+
+}  // namespace velmora

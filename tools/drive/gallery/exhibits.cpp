@@ -1,0 +1,10 @@
+#include "drive/gallery/exhibits.h"
+
+namespace velmora {
+
+void AddAllExhibits(Gallery& gallery) {
+  // In the order of the contact sheets.
+  AddKitExhibits(gallery);
+}
+
+}  // namespace velmora

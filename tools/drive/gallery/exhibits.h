@@ -1,0 +1,12 @@
+#pragma once
+
+#include "drive/gallery/gallery.h"
+
+namespace velmora {
+
+void AddAllExhibits(Gallery& gallery);
+
+// One for each feature, in the file of that name.
+void AddKitExhibits(Gallery& gallery);
+
+}  // namespace velmora

@@ -1,0 +1,76 @@
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <fstream>
+#include <iostream>
+
+#include "drive/driver.h"
+#include "drive/gallery/photographer.h"
+#include "drive/script.h"
+#include "engine/core/wiring.h"
+#include "main/launch.h"
+#include "main/wiring.h"
+
+namespace {
+
+using namespace velmora;
+
+// A run that is given no data folder leaves nothing behind, and never touches the player's.
+class ScratchFolder {
+ public:
+  ~ScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / fmt::format("velmora-drive-{}", getpid());
+};
+
+bool RunScriptFile(const std::string& name, const DriveOptions& options) {
+  std::ifstream file;
+  if (name != "-") {
+    file.open(name);
+    if (!file) throw DriveError("cannot read " + name);
+  }
+  Driver game(options);
+  return RunScript(game, name == "-" ? std::cin : file, std::cout, std::cerr);
+}
+
+void ListUnwired() {
+  WireGame();
+  for (const std::string& name : Socket::Unwired()) std::cout << name << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+  const ScratchFolder scratch;
+  DriveOptions options{.data = scratch.path};
+  std::string size = "768x1366", file, filter;
+
+  CLI::App app("Plays Velmora with no display, on a hand-stepped clock.");
+  app.require_subcommand(1).fallthrough();
+  app.add_option("--data", options.data, "The data folder; a temporary one by default");
+  app.add_option("--seed", options.seed, "Seeds chance and sets the starting time");
+  app.add_option("--size", size, "The screen, as WxH");
+  app.add_option("--locale", options.locale, "The device's language: en, de, ru, ja, zh-TW, ...");
+  app.add_flag("--offline", options.offline, "No network and no server");
+
+  auto* script = app.add_subcommand("script", "Run a script, a command a line")->footer(ScriptHelp());
+  script->add_option("file", file, "The script, or - for standard input")->required();
+  auto* gallery = app.add_subcommand("gallery", "Write a picture of every window, and contact sheets");
+  gallery->add_option("folder", file, "Where the pictures go")->required();
+  gallery->add_option("name", filter, "Only the pictures with this in their name");
+  auto* unwired = app.add_subcommand("unwired", "List the ports that are inert and the slots that are empty");
+  CLI11_PARSE(app, argc, argv);
+
+  std::tie(options.width, options.height) = ParseScreenSize(size);
+  if (*script) return !RunScriptFile(file, options);
+  if (*gallery) return !PhotographGallery(file, filter, options);
+  if (*unwired) ListUnwired();
+  return 0;
+} catch (const std::exception& error) {
+  std::cerr << "velmora-drive: " << error.what() << '\n';
+  return 1;
+}

@@ -1,0 +1,111 @@
+#include "drive/node_search.h"
+
+#include <algorithm>
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/selectable.h"
+#include "engine/canvas/text.h"
+#include "engine/core/strings.h"
+#include "engine/input/event_system.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/rect_transform.h"
+
+namespace velmora::NodeSearch {
+namespace {
+
+constexpr float kFaintestAlpha = 0.02f;
+
+bool IsOnCanvas(Node& node) { return static_cast<bool>(node.GetInParent<Canvas>()); }
+
+void ForEachActive(Node& node, const std::function<void(Node&)>& visit) {
+  if (!node.ActiveSelf()) return;
+  visit(node);
+  for (Node* child : node.ChildSpan()) ForEachActive(*child, visit);
+}
+
+std::vector<Ref<Node>> VisibleWhere(const std::function<bool(Node&)>& wanted) {
+  std::vector<Ref<Node>> found;
+  for (Node* root : Engine::Instance().Roots()) {
+    ForEachActive(*root, [&](Node& node) {
+      if (wanted(node) && IsVisible(node)) found.emplace_back(&node);
+    });
+  }
+  return found;
+}
+
+bool StepMatches(const Node& node, std::string_view step) {
+  if (!step.starts_with('=')) return node.Name() == step;
+  const auto text = node.Get<Text>();
+  return text && text->GetText() == step.substr(1);
+}
+
+bool PathMatches(const Node& node, std::span<const std::string> steps) {
+  if (!StepMatches(node, steps.back())) return false;
+  size_t left = steps.size() - 1;
+  for (const Node* above = node.ParentPointer(); above && left > 0; above = above->ParentPointer()) {
+    if (StepMatches(*above, steps[left - 1])) --left;
+  }
+  return left == 0;
+}
+
+// A text may hold slashes of its own, so it runs to the end of the path.
+std::vector<std::string> StepsOf(std::string_view path) {
+  std::vector<std::string> steps;
+  while (!path.starts_with('=') && path.find('/') != std::string_view::npos) {
+    steps.emplace_back(path.substr(0, path.find('/')));
+    path.remove_prefix(steps.back().size() + 1);
+  }
+  steps.emplace_back(path);
+  return steps;
+}
+
+int SortingOrderOf(Node& node) {
+  const auto canvas = node.GetInParent<Canvas>();
+  return canvas ? canvas->SortingOrder() : std::numeric_limits<int>::min();
+}
+
+}  // namespace
+
+bool IsVisible(Node& node) {
+  if (!node.ActiveInHierarchy() || node.IsDoomed()) return false;
+  return !IsOnCanvas(node) || (ShownAlphaOf(node) > kFaintestAlpha && node.WorldScale().x != 0);
+}
+
+std::vector<Ref<Node>> AllVisible() {
+  return VisibleWhere([](Node&) { return true; });
+}
+
+std::vector<Ref<Node>> Matching(std::string_view path) {
+  const auto steps = StepsOf(path);
+  auto found = VisibleWhere([&](Node& node) { return PathMatches(node, steps); });
+  std::ranges::stable_sort(found, std::greater(), [](const Ref<Node>& node) { return SortingOrderOf(*node); });
+  return found;
+}
+
+Rect ScreenArea(Node& node) {
+  if (node.RectOrNull() && IsOnCanvas(node)) return ScreenRectOf(node);
+  for (const Camera* camera : Camera::All()) {
+    if (!camera->SeesLayer(node.Layer()) || camera->TargetTexture()) continue;
+    const Vec3 point = camera->WorldToScreenPoint(node.Position());
+    return {point.x, point.y, 0, 0};
+  }
+  return {};
+}
+
+std::string Obstacle(Node& target, Vec2 screenPoint) {
+  if (!Rect{0, 0, Screen::Size().x, Screen::Size().y}.Contains(screenPoint)) return "it is off the screen";
+  if (!EventSystem::IsDelivering()) return "input is switched off";
+  const RaycastHit hit = EventSystem::Raycast(screenPoint);
+  if (!hit) return "nothing catches touches there";
+
+  // A label is tapped through to the control that holds it.
+  const auto control = target.GetInParent<Selectable>();
+  const bool reached = hit.node->IsChildOf(&target) || (control && hit.node->GetInParent<Selectable>() == control);
+  if (!reached) return "it is covered by " + hit.node->Path();
+  if (control && !control->IsInteractable()) return "it is not interactable";
+  return {};
+}
+
+}  // namespace velmora::NodeSearch

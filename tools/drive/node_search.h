@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/input/pointer_event.h"
+#include "engine/scene/node.h"
+
+// What a player would see of the scene, and what a finger would meet.
+namespace velmora::NodeSearch {
+
+// Active, and on a canvas also neither faded out nor scaled to nothing.
+bool IsVisible(Node& node);
+// In the order of the hierarchy.
+std::vector<Ref<Node>> AllVisible();
+// The visible nodes that a path names (see Driver), the topmost first.
+std::vector<Ref<Node>> Matching(std::string_view path);
+
+// Screen pixels, y up. A node with no rectangle is a point.
+Rect ScreenArea(Node& node);
+// What keeps a finger at that point from the node; empty if nothing does.
+std::string Obstacle(Node& target, Vec2 screenPoint);
+
+}  // namespace velmora::NodeSearch

@@ -1,0 +1,117 @@
+#include "drive/script.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "drive/driver.h"
+#include "drive/gallery/gallery.h"
+#include "engine/core/log.h"
+
+namespace velmora {
+namespace {
+
+// What a command is given: the rest of its line.
+struct Call {
+  Driver& game;
+  std::string text;
+  std::ostream& out;
+
+  // Empty unless the whole text is numbers.
+  std::vector<float> Numbers() const {
+    std::istringstream words(text);
+    std::vector<float> numbers;
+    for (float number; words >> number;) numbers.push_back(number);
+    return words.eof() ? numbers : std::vector<float>{};
+  }
+
+  float Number() const {
+    const auto numbers = Numbers();
+    if (numbers.size() != 1) throw DriveError("expected a number");
+    return numbers[0];
+  }
+};
+
+void Tap(const Call& call) {
+  const auto numbers = call.Numbers();
+  if (numbers.size() == 2) return call.game.TapAt({numbers[0], numbers[1]});
+  call.game.Tap(call.text);
+}
+
+void Drag(const Call& call) {
+  constexpr float kDefaultSeconds = 0.25f;
+  const auto numbers = call.Numbers();
+  if (numbers.size() != 4 && numbers.size() != 5) throw DriveError("expected X1 Y1 X2 Y2 [SECONDS]");
+  call.game.Drag({numbers[0], numbers[1]}, {numbers[2], numbers[3]}, numbers.size() == 5 ? numbers[4] : kDefaultSeconds);
+}
+
+struct Command {
+  std::string_view name;
+  std::string_view help;
+  void (*run)(const Call&);
+};
+
+constexpr Command kCommands[] = {
+    {"lobby", "first line only: go to the lobby with the guides seen", [](const Call& c) { c.game.EnterLobby(); }},
+    {"show", "NAME, first line only: start from a picture of the gallery",
+     [](const Call& c) { Gallery::Whole().Named(c.text).Stage(c.game); }},
+    {"tap", "PATH, =TEXT or X Y", Tap},
+    {"drag", "X1 Y1 X2 Y2 [SECONDS]", Drag},
+    {"type", "TEXT", [](const Call& c) { c.game.Type(c.text); }},
+    {"back", "press the back key", [](const Call& c) { c.game.Back(); }},
+    {"wait", "SECONDS", [](const Call& c) { c.game.Wait(c.Number()); }},
+    {"wait-for", "PATH", [](const Call& c) { c.game.WaitFor(c.text); }},
+    {"skip", "SECONDS: move the game's and the server's clocks", [](const Call& c) { c.game.Skip(c.Number()); }},
+    {"shot", "FILE.png", [](const Call& c) { c.game.Shot(c.text); }},
+    {"dump", "list the visible nodes", [](const Call& c) { c.out << c.game.Dump(); }},
+};
+
+std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }
+
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r";
+  text.remove_prefix(std::min(text.find_first_not_of(kBlanks), text.size()));
+  return text.substr(0, text.find_last_not_of(kBlanks) + 1);
+}
+
+}  // namespace
+
+void RunCommand(Driver& game, std::string_view line, std::ostream& out) {
+  const std::string_view name = FirstWord(line);
+  const auto* command = std::ranges::find(kCommands, name, &Command::name);
+  if (command == std::end(kCommands)) throw DriveError("no such command");
+  command->run({game, std::string(Trimmed(line.substr(name.size()))), out});
+}
+
+bool RunScript(Driver& game, std::istream& script, std::ostream& out, std::ostream& errors) {
+  bool started = false;
+  std::string text;
+  for (int number = 1; std::getline(script, text); ++number) {
+    const std::string_view line = Trimmed(text);
+    if (line.empty() || line.starts_with('#')) continue;
+    try {
+      const bool starts = FirstWord(line) == "lobby" || FirstWord(line) == "show";
+      if (starts && started) throw DriveError("the game has already started");
+      if (!starts && !started) game.Launch();
+      started = true;
+      RunCommand(game, line, out);
+      if (const auto caught = EngineErrors::Take(); !caught.empty()) throw DriveError("engine error: " + caught.front());
+    } catch (const std::exception& error) {
+      errors << fmt::format("line {}: {}: {}\n", number, line, error.what());
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string ScriptHelp() {
+  std::string help = "Commands:\n";
+  for (const Command& command : kCommands) help += fmt::format("  {:<10}{}\n", command.name, command.help);
+  return help;
+}
+
+}  // namespace velmora
