@@ -12,7 +12,8 @@ namespace velmora {
 
 void PrepareGame(const LaunchOptions& options) {
   WireGame();
-  if (!options.server.empty()) ConfigurationController::Instance().OverrideServers(options.server, options.server + "/res/");
+  if (!options.server.empty())
+    ConfigurationController::Instance().OverrideServers(options.server, options.server + "/res/");
 }
 
 void LaunchGame(const LaunchOptions& options) {
@@ -26,7 +27,8 @@ std::pair<int, int> ParseScreenSize(std::string_view text) {
   const int width = Numbers::TryParseInt(text.substr(0, cross)).value_or(0);
   const int height = cross == text.npos ? 0 : Numbers::TryParseInt(text.substr(cross + 1)).value_or(0);
   if (std::min(width, height) < kSmallest || std::max(width, height) > kLargest) {
-    throw std::invalid_argument(fmt::format("a size is WxH, each from {} to {}, not \"{}\"", kSmallest, kLargest, text));
+    throw std::invalid_argument(
+        fmt::format("a size is WxH, each from {} to {}, not \"{}\"", kSmallest, kLargest, text));
   }
   return {width, height};
 }

@@ -41,10 +41,13 @@ std::vector<std::string> FindBlemishes() {
   std::vector<std::string> blemishes;
   for (const Ref<Node>& node : NodeSearch::AllVisible()) {
     if (const auto text = node->Get<Text>(); text && text->Enabled()) {
-      if (text->Overflows()) blemishes.push_back(fmt::format("{}: \"{}\" overflows its box", node->Path(), text->GetText()));
-      if (LooksLikeKey(text->GetText())) blemishes.push_back(fmt::format("{}: shows the raw \"{}\"", node->Path(), text->GetText()));
+      if (text->Overflows())
+        blemishes.push_back(fmt::format("{}: \"{}\" overflows its box", node->Path(), text->GetText()));
+      if (LooksLikeKey(text->GetText()))
+        blemishes.push_back(fmt::format("{}: shows the raw \"{}\"", node->Path(), text->GetText()));
     }
-    if (node->Get<Button>() && HangsOffScreen(*node)) blemishes.push_back(node->Path() + ": the button is off the screen");
+    if (node->Get<Button>() && HangsOffScreen(*node))
+      blemishes.push_back(node->Path() + ": the button is off the screen");
   }
   return blemishes;
 }

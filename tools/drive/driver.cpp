@@ -136,11 +136,14 @@ void Driver::Tap(std::string_view path, double patience) {
 }
 
 void Driver::Tap(const Ref<Node>& target, double patience) {
-  const auto itself = [&] { return target && NodeSearch::IsVisible(*target) ? std::vector{target} : std::vector<Ref<Node>>{}; };
+  const auto itself = [&] {
+    return target && NodeSearch::IsVisible(*target) ? std::vector{target} : std::vector<Ref<Node>>{};
+  };
   TapFirstOf(target ? target->Path() : "a node that is gone", itself, patience);
 }
 
-void Driver::TapFirstOf(std::string_view what, const std::function<std::vector<Ref<Node>>()>& candidates, double patience) {
+void Driver::TapFirstOf(std::string_view what, const std::function<std::vector<Ref<Node>>()>& candidates,
+                        double patience) {
   constexpr float kRestPixels = 2;
   std::string obstacle;
   std::optional<Vec2> point;

@@ -46,7 +46,8 @@ void Drag(const Call& call) {
   constexpr float kDefaultSeconds = 0.25f;
   const auto numbers = call.Numbers();
   if (numbers.size() != 4 && numbers.size() != 5) throw DriveError("expected X1 Y1 X2 Y2 [SECONDS]");
-  call.game.Drag({numbers[0], numbers[1]}, {numbers[2], numbers[3]}, numbers.size() == 5 ? numbers[4] : kDefaultSeconds);
+  call.game.Drag({numbers[0], numbers[1]}, {numbers[2], numbers[3]},
+                 numbers.size() == 5 ? numbers[4] : kDefaultSeconds);
 }
 
 struct Command {
@@ -99,7 +100,8 @@ bool RunScript(Driver& game, std::istream& script, std::ostream& out, std::ostre
       if (!starts && !started) game.Launch();
       started = true;
       RunCommand(game, line, out);
-      if (const auto caught = EngineErrors::Take(); !caught.empty()) throw DriveError("engine error: " + caught.front());
+      if (const auto caught = EngineErrors::Take(); !caught.empty())
+        throw DriveError("engine error: " + caught.front());
     } catch (const std::exception& error) {
       errors << fmt::format("line {}: {}: {}\n", number, line, error.what());
       return false;

@@ -40,13 +40,15 @@ bool Photograph(const Exhibit& exhibit, const fs::path& folder, DriveOptions opt
   return faults.empty();
 }
 
-void WriteContactSheet(std::span<const Exhibit* const> exhibits, const fs::path& folder, const fs::path& file, double aspect) {
+void WriteContactSheet(std::span<const Exhibit* const> exhibits, const fs::path& folder, const fs::path& file,
+                       double aspect) {
   constexpr int kCellWidth = 340, kGap = 8, kCaptionHeight = 26;
   const int cellHeight = static_cast<int>(kCellWidth / aspect) + kCaptionHeight;
   const int columns = std::min(exhibits.size(), kSheetColumns);
   const int rows = (exhibits.size() + kSheetColumns - 1) / kSheetColumns;
 
-  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns * (kCellWidth + kGap), rows * cellHeight);
+  cairo_surface_t* sheet =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns * (kCellWidth + kGap), rows * cellHeight);
   cairo_t* pen = cairo_create(sheet);
   cairo_set_font_size(pen, 15);
   for (size_t i = 0; i < exhibits.size(); ++i) {
