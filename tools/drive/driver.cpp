@@ -7,6 +7,7 @@
 #include "drive/node_search.h"
 #include "engine/canvas/text.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"

@@ -50,7 +50,7 @@ int main(int argc, char** argv) try {
   std::string size = "768x1366", file, filter;
 
   CLI::App app("Plays Velmora with no display, on a hand-stepped clock.");
-  app.require_subcommand(1).fallthrough();
+  app.require_subcommand(1)->fallthrough();
   app.add_option("--data", options.data, "The data folder; a temporary one by default");
   app.add_option("--seed", options.seed, "Seeds chance and sets the starting time");
   app.add_option("--size", size, "The screen, as WxH");
