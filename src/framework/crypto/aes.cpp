@@ -17,7 +17,7 @@ std::string Transform(std::string_view mode, Direction direction, std::string_vi
                       std::string_view input) {
   const EVP_CIPHER* cipher = EVP_get_cipherbyname(fmt::format("aes-{}-{}", key.size() * 8, mode).c_str());
   if (!cipher) throw CryptographicError("An AES key is 16, 24 or 32 bytes long");
-  if (iv.size() != kBlockSize) throw CryptographicError("An AES initialisation vector is 16 bytes long");
+  if (std::ssize(iv) != EVP_CIPHER_get_iv_length(cipher)) throw CryptographicError("An AES initialisation vector is 16 bytes long");
 
   const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
                                                                                 EVP_CIPHER_CTX_free);
@@ -42,6 +42,14 @@ std::string EncryptCbc(std::string_view key, std::string_view iv, std::string_vi
 
 std::string DecryptCbc(std::string_view key, std::string_view iv, std::string_view cipher) {
   return Transform("cbc", Direction::Decrypt, key, iv, cipher);
+}
+
+std::string EncryptEcb(std::string_view key, std::string_view plain) {
+  return Transform("ecb", Direction::Encrypt, key, {}, plain);
+}
+
+std::string DecryptEcb(std::string_view key, std::string_view cipher) {
+  return Transform("ecb", Direction::Decrypt, key, {}, cipher);
 }
 
 std::string EncryptCfb(std::string_view key, std::string_view iv, std::string_view plain) {

@@ -21,6 +21,8 @@ inline constexpr size_t kBlockSize = 16;
 // With PKCS#7 padding.
 std::string EncryptCbc(std::string_view key, std::string_view iv, std::string_view plain);
 std::string DecryptCbc(std::string_view key, std::string_view iv, std::string_view cipher);
+std::string EncryptEcb(std::string_view key, std::string_view plain);
+std::string DecryptEcb(std::string_view key, std::string_view cipher);
 
 // With 128-bit feedback and no padding.
 std::string EncryptCfb(std::string_view key, std::string_view iv, std::string_view plain);

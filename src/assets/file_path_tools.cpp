@@ -1,0 +1,177 @@
+#include "assets/file_path_tools.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <regex>
+
+#include "engine/assets/assets.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "framework/settings/configuration_controller.h"
+
+namespace velmora::FilePathTools {
+namespace fs = std::filesystem;
+namespace {
+
+using Paths = std::vector<std::string>;
+
+Paths List(const std::string& folder, fs::file_type type, SearchOption option) {
+  Paths paths;
+  for (auto entry = fs::recursive_directory_iterator(folder); entry != end(entry); ++entry) {
+    if (option == SearchOption::TopDirectoryOnly) entry.disable_recursion_pending();
+    if (entry->status().type() == type) paths.push_back(entry->path());
+  }
+  std::ranges::sort(paths);
+  return paths;
+}
+
+Paths ListMatching(const std::string& folder, fs::file_type type, SearchOption option, const std::string& pattern,
+                   Paths (*select)(const Paths&, const std::string&)) {
+  try {
+    return select(List(folder, type, option), pattern);
+  } catch (const std::exception& error) {
+    const char* what = type == fs::file_type::directory ? "directories" : "files";
+    Log::Warning("Get {} failed from : {}\n{}", what, folder, error.what());
+    return {};
+  }
+}
+
+Paths Select(const Paths& entries, const std::string& pattern, bool byName) {
+  const std::regex expression(pattern, std::regex::icase);
+  Paths selected;
+  for (const std::string& entry : entries) {
+    std::string path = NormalizePath(entry);
+    const std::string subject = byName ? GetFileName(path.substr(0, path.find_last_not_of('/') + 1)) : path;
+    if (std::regex_search(subject, expression)) selected.push_back(std::move(path));
+  }
+  return selected;
+}
+
+}  // namespace
+
+std::string DownLoadPath() { return Files::DataFolder().string() + "/DownLoad/"; }
+std::string PersistentDataPath_Platform() { return DownLoadPath().append(kTargetName); }
+std::string PersistentDataPath_Platform_ForWWWLoad() { return "file:///" + PersistentDataPath_Platform(); }
+std::string StreamingAssetsPath_Platform() { return Assets::ContentFolder() / "assetpack"; }
+std::string StreamingAssetsPath_Platform_ForWWWLoad() { return StreamingAssetsPath_Platform(); }
+std::string AssetBundleLoadPath() { return PersistentDataPath_Platform_ForWWWLoad(); }
+
+std::string AssetBundleDownloadPath() {
+  return ConfigurationController::Instance().ResServerURL() + std::string(kTargetName);
+}
+
+bool IsSafeRelativePath(std::string_view name) {
+  const std::string enclosed = '/' + NormalizePath(name) + '/';
+  return !enclosed.starts_with("//") && enclosed.find("/../") == enclosed.npos && name.find('\0') == name.npos &&
+         name.find_first_not_of("./\\") != name.npos;
+}
+
+std::string GetBundleLoadPath(std::string_view relativePath) {
+  if (!IsSafeRelativePath(relativePath)) {
+    throw std::invalid_argument(fmt::format("'{}' is no name within the download folder", relativePath));
+  }
+  return fmt::format("{}/{}", PersistentDataPath_Platform(), relativePath);
+}
+
+bool IsFileExists(std::string_view relativePath) {
+  std::error_code ignored;
+  return IsSafeRelativePath(relativePath) && fs::is_regular_file(GetBundleLoadPath(relativePath), ignored);
+}
+
+std::string NormalizePath(std::string_view path) {
+  std::string normal(path);
+  std::ranges::replace(normal, '\\', '/');
+  return normal;
+}
+
+std::string NormalizeDirectory(std::string_view path) {
+  std::string normal = NormalizePath(path);
+  if (!normal.empty() && !normal.ends_with('/')) normal += '/';
+  return normal;
+}
+
+std::string GetDirectoryName(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return std::string(path.substr(0, slash == path.npos ? 0 : slash));
+}
+
+std::string GetDirectoryPath(std::string_view path) { return std::string(path.substr(0, path.rfind('/') + 1)); }
+
+std::string GetFileName(std::string_view path) { return std::string(path.substr(path.rfind('/') + 1)); }
+
+std::string GetFileExtension(std::string_view name) {
+  return std::string(name.substr(std::min(name.rfind('.'), name.size())));
+}
+
+std::string ReplaceFirst(std::string_view text, std::string_view old, std::string_view replacement) {
+  const size_t start = text.find(old);
+  if (start == text.npos) throw std::invalid_argument(fmt::format("'{}' does not occur in '{}'", old, text));
+  return std::string(text).replace(start, old.size(), replacement);
+}
+
+std::string GetRelativePath(std::string_view fullPath) {
+  return ReplaceFirst(NormalizePath(fullPath), Assets::ContentFolder().string(), "Assets");
+}
+
+std::string GetAssetEditorPath(std::string_view path) { return fmt::format("Assets/Export/{}", path); }
+
+void CreateFolder(const std::string& folder) { fs::create_directories(folder); }
+
+void CreateFolderByFilePath(const std::string& filePath) { CreateDirectory(filePath); }
+
+void CreateDirectory(const std::string& filePath) {
+  if (const std::string folder = GetDirectoryName(filePath); !folder.empty()) CreateFolder(folder);
+}
+
+void CopyFile(const std::string& from, const std::string& to) {
+  CreateDirectory(to);
+  const std::string draft = to + ".copy";
+  std::error_code error;
+  fs::copy_file(from, draft, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(draft, to, error);
+  if (!error) return;
+  std::error_code ignored;
+  fs::remove(draft, ignored);
+  throw fs::filesystem_error("cannot copy", from, to, error);
+}
+
+void CopyDirectory(const std::string& source, const std::string& target) {
+  fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+bool DeleteDirectory(const std::string& folder, bool recursive) {
+  std::error_code error;
+  if (!fs::is_directory(folder, error)) return true;
+  recursive ? fs::remove_all(folder, error) : fs::remove(folder, error);
+  if (error) Log::Warning("Delete directory failed : {}\n{}", folder, error.message());
+  return !error;
+}
+
+Paths GetFiles(const std::string& folder) {
+  Paths files;
+  for (const std::string& subfolder : List(folder, fs::file_type::directory, SearchOption::TopDirectoryOnly)) {
+    std::ranges::move(GetFiles(subfolder), std::back_inserter(files));
+  }
+  for (std::string& file : List(folder, fs::file_type::regular, SearchOption::TopDirectoryOnly)) {
+    if (!file.ends_with(".meta")) files.push_back(std::move(file));
+  }
+  return files;
+}
+
+Paths GetFiles(const std::string& folder, const std::string& pattern, SearchOption option) {
+  return ListMatching(folder, fs::file_type::regular, option, pattern, SelectEntries);
+}
+
+Paths GetDirectories(const std::string& folder, const std::string& pattern, SearchOption option) {
+  return ListMatching(folder, fs::file_type::directory, option, pattern, SelectEntries);
+}
+
+Paths GetDirectoriesEx(const std::string& folder, const std::string& pattern, SearchOption option) {
+  return ListMatching(folder, fs::file_type::directory, option, pattern, SelectEntriesEx);
+}
+
+Paths SelectEntries(const Paths& entries, const std::string& pattern) { return Select(entries, pattern, true); }
+
+Paths SelectEntriesEx(const Paths& entries, const std::string& pattern) { return Select(entries, pattern, false); }
+
+}  // namespace velmora::FilePathTools

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+enum class SearchOption { TopDirectoryOnly, AllDirectories };
+
+// Where bundles are kept and fetched from, and work on paths and folders. Paths use "/".
+namespace FilePathTools {
+
+inline constexpr std::string_view kTargetName = "android";
+
+std::string DownLoadPath();
+// The download folder: every bundle and the saved version file live here.
+std::string PersistentDataPath_Platform();
+std::string PersistentDataPath_Platform_ForWWWLoad();
+// The initial package.
+std::string StreamingAssetsPath_Platform();
+std::string StreamingAssetsPath_Platform_ForWWWLoad();
+// This platform's folder on the resource server.
+std::string AssetBundleDownloadPath();
+std::string AssetBundleLoadPath();
+
+// Whether a name, which may come from a server, stays inside the folder that it is joined to.
+bool IsSafeRelativePath(std::string_view name);
+// Throws std::invalid_argument for a name that is not safe.
+std::string GetBundleLoadPath(std::string_view relativePath);
+// In the download folder.
+bool IsFileExists(std::string_view relativePath);
+
+std::string NormalizePath(std::string_view path);
+std::string NormalizeDirectory(std::string_view path);
+std::string GetDirectoryName(std::string_view path);
+// With the closing slash.
+std::string GetDirectoryPath(std::string_view path);
+std::string GetFileName(std::string_view path);
+// With the dot.
+std::string GetFileExtension(std::string_view name);
+// These two throw std::invalid_argument when there is nothing to replace.
+std::string ReplaceFirst(std::string_view text, std::string_view old, std::string_view replacement);
+std::string GetRelativePath(std::string_view fullPath);
+std::string GetAssetEditorPath(std::string_view path);
+
+void CreateFolder(const std::string& folder);
+void CreateFolderByFilePath(const std::string& filePath);
+void CreateDirectory(const std::string& filePath);
+// A reader finds the old file or the new one, never a part. Throws std::filesystem::filesystem_error.
+void CopyFile(const std::string& from, const std::string& to);
+void CopyDirectory(const std::string& source, const std::string& target);
+bool DeleteDirectory(const std::string& folder, bool recursive);
+
+// Every file below the folder, those of sub-folders first, less any ".meta" files.
+std::vector<std::string> GetFiles(const std::string& folder);
+// Patterns are regular expressions that ignore case, sought in an entry's name or, with Ex, in its whole path. A
+// listing that fails is logged and empty.
+std::vector<std::string> GetFiles(const std::string& folder, const std::string& pattern, SearchOption option);
+std::vector<std::string> GetDirectories(const std::string& folder, const std::string& pattern, SearchOption option);
+std::vector<std::string> GetDirectoriesEx(const std::string& folder, const std::string& pattern, SearchOption option);
+std::vector<std::string> SelectEntries(const std::vector<std::string>& entries, const std::string& pattern);
+std::vector<std::string> SelectEntriesEx(const std::vector<std::string>& entries, const std::string& pattern);
+
+}  // namespace FilePathTools
+}  // namespace velmora

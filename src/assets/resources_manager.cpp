@@ -1,0 +1,210 @@
+#include "assets/resources_manager.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <future>
+
+#include "assets/file_path_tools.h"
+#include "assets/loading/asset_bundle_async_loader.h"
+#include "assets/settings/asset_config_controller.h"
+#include "assets/version/version_manager.h"
+#include "engine/assets/bundle.h"
+#include "engine/core/log.h"
+#include "engine/timing/time.h"
+#include "framework/events/sdk_events.h"
+
+namespace velmora {
+namespace {
+
+std::string BundleNameOf(const std::string& key, std::string_view deepPath = {}) {
+  if (deepPath.empty()) return FilePathTools::GetDirectoryName(key) + ".ab";
+  const size_t start = key.find(Assets::Key(deepPath));
+  if (start == 0 || start == key.npos) throw EngineError("{} has no folder before {}", key, deepPath);
+  return key.substr(0, start - 1) + ".ab";
+}
+
+}  // namespace
+
+ResourcesManager::ResourcesManager() = default;
+ResourcesManager::~ResourcesManager() = default;
+
+void ResourcesManager::Awake() {
+  EventManager::Instance().Subscribe<DownloadFileEvent>(Bind(this, &ResourcesManager::OnDownloadFile));
+  AssetConfigController& settings = AssetConfigController::Instance();
+  settings.UseAssetBundle = true;
+  Bundle::SetDecryptionKey(settings.EnhancedEncryptionSecret);
+}
+
+void ResourcesManager::OnDownloadFile(const DownloadFileEvent& event) {
+  if (event.stage == "finish") _assetBundleCache.Unload(event.name, true);
+}
+
+std::shared_ptr<void> ResourcesManager::Load(std::type_index type, std::string_view path, bool addToCache,
+                                             std::string_view deepPath) {
+  const std::string key = Assets::Key(path);
+  const auto cached = _dicCacheObject.find(key);
+  if (cached != _dicCacheObject.end() && cached->second.obj && cached->second.type == type) return cached->second.obj;
+  ExpireObjectCache();
+
+  try {
+    std::vector<std::string> opened;
+    const auto bundle = LoadBundle(BundleNameOf(key, deepPath), opened, 0);
+    if (!bundle) {
+      Log::Info("Asset not found at path:{}", key);
+      return nullptr;
+    }
+    if (!_alwaysCache && !opened.empty()) StartRoutine(UnloadAssetbundle(std::move(opened)));
+    auto asset = bundle->Load(type, FilePathTools::GetFileName(key));
+    if (addToCache) Store(key, type, asset);
+    return asset;
+  } catch (const std::exception& error) {
+    Log::Error("Cannot load {}: {}", key, error.what());
+    return nullptr;
+  }
+}
+
+std::shared_ptr<Bundle> ResourcesManager::LoadBundle(const std::string& name, std::vector<std::string>& opened, int depth) {
+  if (depth > kMaxDependencyDeep) {
+    Log::Warning("ResourcesManager.LoadBundle, path = {}, dependency stack reach max count({}, check if its a bad "
+                 "bundle strategy or a dead code cycle!)", name, kMaxDependencyDeep);
+    return nullptr;
+  }
+  auto bundle = _assetBundleCache.GetAssetBundle(name);
+  const AssetBundleInfo info = VersionManager::Instance().GetAssetBundleInfo(name);
+  if (!bundle) {
+    bundle = _assetBundleCache.AddAssetBundle(Bundle::Open(FilePathTools::GetBundleLoadPath(name), name), info);
+    if (!bundle) return nullptr;
+    opened.push_back(name);
+  }
+  for (const std::string& dependency : info.DependenciesBundleNames) {
+    if (std::ranges::find(opened, dependency) == opened.end()) LoadBundle(dependency, opened, depth + 1);
+  }
+  return bundle;
+}
+
+Routine ResourcesManager::UnloadAssetbundle(std::vector<std::string> names) {
+  co_await Seconds(static_cast<float>(_bundleCacheDuration));
+  for (const std::string& name : names) _assetBundleCache.Unload(name, false);
+}
+
+void ResourcesManager::Store(const std::string& key, std::type_index type, std::shared_ptr<void> asset) {
+  _dicCacheObject.insert_or_assign(key, CacheObject{std::move(asset), type, Time::Now()});
+}
+
+void ResourcesManager::ExpireObjectCache() {
+  if (_alwaysCache) return;
+  const float now = Time::Now();
+  std::erase_if(_dicCacheObject, [&](const auto& entry) { return now - entry.second.time > _objectCacheDuration; });
+}
+
+void ResourcesManager::ReleaseRes(std::string_view path, bool /*free*/) { Release(Assets::Key(path)); }
+
+void ResourcesManager::ReleaseAtlas(std::string_view path, bool /*free*/) { Release(FilePathTools::NormalizePath(path)); }
+
+void ResourcesManager::Release(const std::string& key) {
+  if (_dicCacheObject.erase(key) > 0) _assetBundleCache.Unload(BundleNameOf(key), false);
+}
+
+void ResourcesManager::RemoveCacheByPath(std::string_view path) { _dicCacheObject.erase(Assets::Key(path)); }
+
+void ResourcesManager::UnLoadAllCache() { malloc_trim(0); }
+
+void ResourcesManager::Clear() {
+  _dicCacheObject.clear();
+  _assetBundleCache.Clear();
+}
+
+std::string ResourcesManager::GetDirectoryName(std::string_view path) { return FilePathTools::GetDirectoryName(path); }
+
+void ResourcesManager::LoadAsync(std::type_index type, std::string_view path, AssetHandler onFinished, bool addToCache) {
+  const std::string key = Assets::Key(path);
+  if (const auto cached = _dicCacheObject.find(key); cached != _dicCacheObject.end() && cached->second.obj) {
+    return onFinished(cached->second.type == type ? cached->second.obj : nullptr);
+  }
+  ExpireObjectCache();
+
+  const auto read = [=, this](std::shared_ptr<Bundle> bundle) {
+    StartRoutine(LoadFromAssetBundle(std::move(bundle), type, key, onFinished, addToCache));
+  };
+  const std::string bundleName = BundleNameOf(key);
+  if (auto bundle = _assetBundleCache.GetAssetBundle(bundleName)) return read(std::move(bundle));
+  LoadAssetBundleAsync(bundleName, [=](AssetBundleAsyncLoader* loader) {
+    loader ? read(loader->AssetBundle()) : onFinished(nullptr);
+  });
+}
+
+Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, std::type_index type, std::string key,
+                                              AssetHandler onFinished, bool addToCache) {
+  if (!bundle) {
+    Log::Error("LoadFromAssetBundle error: null, bundle = null");
+    co_return onFinished(nullptr);
+  }
+  const AssetKind& kind = AssetKinds::Of(type);
+  auto reading = std::async(std::launch::async, &Bundle::Read, bundle, std::cref(kind), FilePathTools::GetFileName(key));
+  co_await NextFrame();
+  // Closed meanwhile, perhaps for a newer file.
+  if (!bundle->IsOpen()) co_return LoadAsync(type, key, onFinished, addToCache);
+
+  std::shared_ptr<void> asset;
+  try {
+    if (auto data = reading.get()) asset = bundle->Decode(kind, std::move(*data));
+  } catch (const std::exception& error) {
+    Log::Error("Cannot load {}: {}", key, error.what());
+  }
+  if (addToCache) Store(key, type, asset);
+  onFinished(asset);
+}
+
+AssetBundleAsyncLoader* ResourcesManager::LoadAssetBundleAsync(std::string_view bundleName, LoaderCompleteHandler handler) {
+  AssetBundleAsyncLoader* loader = CreateLoader(Assets::Key(bundleName));
+  if (!loader) {
+    handler(nullptr);
+    return nullptr;
+  }
+  loader->AddHandler(std::move(handler));
+  _nonCompleteLoaderSet.insert(loader);
+  return loader;
+}
+
+AssetBundleAsyncLoader* ResourcesManager::CreateLoader(const std::string& bundleName) {
+  if (const auto known = _loaderCache.find(bundleName); known != _loaderCache.end()) return known->second.get();
+  AssetBundleInfo info = VersionManager::Instance().GetAssetBundleInfo(bundleName);
+  if (info.AssetBundleName.empty()) {
+    Log::Error("### abInfo Error: ###{}", bundleName);
+    return nullptr;
+  }
+  return (_loaderCache[bundleName] = std::make_unique<AssetBundleAsyncLoader>(*this, std::move(info))).get();
+}
+
+void ResourcesManager::Update() {
+  if (!_nonCompleteLoaderSet.empty()) {
+    const auto requested = _nonCompleteLoaderSet.Items();
+    _nonCompleteLoaderSet.clear();
+    for (const AssetBundleAsyncLoader* loader : requested) Log::Debug(loader->Info().AssetBundleName);
+    for (AssetBundleAsyncLoader* loader : requested) loader->Start();
+  }
+  while (_requestRemain > 0 && !_requestQueue.empty()) {
+    AssetBundleAsyncLoader* loader = _requestQueue.front();
+    _requestQueue.pop_front();
+    if (loader->IsComplete()) continue;
+    loader->LoadBundle();
+    --_requestRemain;
+  }
+}
+
+void ResourcesManager::LoadComplete(AssetBundleAsyncLoader*) { ++_requestRemain; }
+
+void ResourcesManager::LoadError(AssetBundleAsyncLoader* loader) {
+  Log::Error("### Cant load AB : {} ###", loader->Info().AssetBundleName);
+  LoadComplete(loader);
+}
+
+void RegisterAssets() {
+  Assets::SetSource([](std::type_index type, std::string_view reference) {
+    if (reference.starts_with('/')) return Assets::LoadBuiltin(type, reference.substr(1));
+    return ResourcesManager::Instance().FindReference(type, reference);
+  });
+}
+
+}  // namespace velmora

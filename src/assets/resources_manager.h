@@ -1,0 +1,149 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "assets/loading/on_memory_asset_bundle_manager.h"
+#include "engine/assets/sprite_atlas.h"
+#include "engine/assets/text_asset.h"
+#include "engine/core/ordered_map.h"
+#include "engine/layout/layout.h"
+#include "framework/core/manager.h"
+
+namespace velmora {
+
+class AssetBundleAsyncLoader;
+struct DownloadFileEvent;
+
+// Called with null for a bundle that the version file does not know.
+using LoaderCompleteHandler = Action<AssetBundleAsyncLoader*>;
+
+// The one way to the game's assets. The folder part of a path names its bundle in the download folder. An asset that
+// cannot be loaded is null, never an exception; it lives for as long as the cache or anyone else holds it.
+class ResourcesManager : public Manager<ResourcesManager> {
+ public:
+  ResourcesManager();
+  ~ResourcesManager() override;
+
+  // T is Layout, TextAsset, Sprite, Texture, SpriteAtlas or any other registered kind. With a deep path, the bundle is
+  // named by what comes before it.
+  template <class T>
+  std::shared_ptr<T> LoadResource(std::string_view path, bool /*forceBundle*/ = false, bool addToCache = true,
+                                  std::string_view assetDeepPath = {}) {
+    return std::static_pointer_cast<T>(Load(typeid(T), path, addToCache, assetDeepPath));
+  }
+  // Calls back exactly once: at once for a cached asset or an unknown bundle, else in a later frame.
+  template <class T>
+  void LoadResourceAsync(std::string_view path, Action<std::shared_ptr<T>> onFinished, bool isAddCache = true) {
+    const auto convert = [onFinished](std::shared_ptr<void> asset) { onFinished(std::static_pointer_cast<T>(asset)); };
+    LoadAsync(typeid(T), path, convert, isAddCache);
+  }
+  // Answers a reference as layouts write it: a path, or "ATLAS:name" for a sprite.
+  std::shared_ptr<void> FindReference(std::type_index type, std::string_view reference);
+
+  // These two drop the cached asset and release its bundle once. An atlas's path must be in lower case already.
+  void ReleaseRes(std::string_view path, bool free = false);
+  void ReleaseAtlas(std::string_view path, bool free = false);
+  void RemoveCacheByPath(std::string_view path);
+  // Gives back to the system the memory of assets that nothing holds any more.
+  void UnLoadAllCache();
+  // Empties the object cache and closes every bundle.
+  void Clear();
+
+  void SetAlwaysCache(bool always) { _alwaysCache = always; }
+  void SetObjectCacheDuration(int seconds) { _objectCacheDuration = seconds; }
+  void SetBundleCacheDuration(int seconds) { _bundleCacheDuration = seconds; }
+  OnMemoryAssetBundleManager& AssetBundleCache() { return _assetBundleCache; }
+  static std::string GetDirectoryName(std::string_view path);
+
+  // Bundles in the background
+
+  AssetBundleAsyncLoader* LoadAssetBundleAsync(std::string_view bundleName, LoaderCompleteHandler handler);
+  AssetBundleAsyncLoader* CreateLoader(const std::string& bundleName);
+  void Enqueue(AssetBundleAsyncLoader* loader) { _requestQueue.push_back(loader); }
+  void LoadComplete(AssetBundleAsyncLoader* loader);
+  void LoadError(AssetBundleAsyncLoader* loader);
+
+  // Atlases by the atlas map
+
+  // A missing sprite is an engine error, unless ignoreErrorLog says that the caller only asks.
+  SpritePtr GetSpriteVariant(std::string_view atlasName, std::string_view spriteName, bool forceBundle = false,
+                             bool ignoreErrorLog = false);
+  SpriteAtlasPtr LoadSpriteAtlasVariant(std::string_view atlasName, bool forceBundle = false);
+  // The reduced variant on a weak device, and while the normal one is not downloaded.
+  std::optional<std::string> GetExistingSpriteAtlasPath(std::string_view atlasName) const;
+  // The name of the bundle with this device's variant. Throws EngineError for an unknown atlas.
+  std::string GetNormalSpriteAtlasPath(std::string_view atlasName) const;
+  void UnloadSpriteAtlasByName(std::string_view atlasName);
+  void UnloadSpriteAtlasImmediateVariant(std::string_view atlasName);
+  void UnloadSpriteAtlasImmediateExist(std::string_view atlasName);
+  std::vector<std::string> GetAllCachedAtlasName() const;
+
+  // Atlases by folder prefix
+
+  SpriteAtlasPtr LoadSpriteAtlas(std::string_view name);
+  void LoadSpriteAtlasAsync(std::string_view name, Action<SpriteAtlasPtr> callback);
+  SpritePtr GetSprite(std::string_view atlasName, std::string_view spriteName);
+  void UnloadSpriteAtlas(std::string_view name);
+  void UnloadSpriteAtlasImmediate(std::string_view name);
+  void AddAtlasPrefix(std::string prefix) { _atlasPrefixList.push_back(std::move(prefix)); }
+
+  void UseSDAtlas(bool use) { _useSdAtlas = use; }
+  bool IsSdVariant() const { return _useSdAtlas; }
+
+ private:
+  using AssetHandler = Action<std::shared_ptr<void>>;
+  static constexpr int kMaxDependencyDeep = 6;
+  static constexpr int kMaxRequest = 50;
+
+  struct CacheObject {
+    std::shared_ptr<void> obj;
+    std::type_index type;
+    float time;
+  };
+
+  void Awake() override;
+  void Update() override;
+  void OnDownloadFile(const DownloadFileEvent& event);
+
+  std::shared_ptr<void> Load(std::type_index type, std::string_view path, bool addToCache, std::string_view deepPath);
+  std::shared_ptr<Bundle> LoadBundle(const std::string& name, std::vector<std::string>& opened, int depth);
+  Routine UnloadAssetbundle(std::vector<std::string> names);
+  void Store(const std::string& key, std::type_index type, std::shared_ptr<void> asset);
+  void ExpireObjectCache();
+  void Release(const std::string& key);
+
+  void LoadAsync(std::type_index type, std::string_view path, AssetHandler onFinished, bool addToCache);
+  Routine LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, std::type_index type, std::string key,
+                              AssetHandler onFinished, bool addToCache);
+
+  SpriteAtlasPtr LoadAtlasAt(const std::string& path);
+  std::optional<std::string> ForgetAtlas(std::string_view atlasName);
+  std::vector<std::string> PrefixedPaths(std::string_view name) const;
+
+  OnMemoryAssetBundleManager _assetBundleCache;
+  int _bundleCacheDuration = 20;
+  int _objectCacheDuration = 120;
+  bool _alwaysCache = false;
+  std::unordered_map<std::string, CacheObject> _dicCacheObject;
+
+  int _requestRemain = kMaxRequest;
+  std::deque<AssetBundleAsyncLoader*> _requestQueue;
+  OrderedSet<AssetBundleAsyncLoader*> _nonCompleteLoaderSet;
+  std::unordered_map<std::string, std::unique_ptr<AssetBundleAsyncLoader>> _loaderCache;
+
+  bool _useSdAtlas = false;
+  OrderedMap<std::string, SpriteAtlasPtr> _loadedAtlasDict;
+  std::vector<std::string> _atlasPrefixList{"SpriteAtlas/"};
+};
+
+// Has the engine find its assets through the ResourcesManager.
+void RegisterAssets();
+
+}  // namespace velmora

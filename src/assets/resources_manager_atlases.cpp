@@ -1,0 +1,139 @@
+#include "assets/file_path_tools.h"
+#include "assets/resources_manager.h"
+#include "assets/settings/atlas_config_controller.h"
+#include "engine/core/log.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kKitAtlas = "kit";
+
+std::string BundleOfAtlas(std::string_view path) { return Assets::Key(FilePathTools::GetDirectoryName(path)) + ".ab"; }
+
+}  // namespace
+
+std::shared_ptr<void> ResourcesManager::FindReference(std::type_index type, std::string_view reference) {
+  if (type != typeid(Sprite) || reference.find('/') != reference.npos) return Load(type, reference, true, {});
+  const size_t colon = reference.find(':');
+  const SpriteAtlasPtr atlas = LoadSpriteAtlasVariant(colon == reference.npos ? kKitAtlas : reference.substr(0, colon));
+  return atlas ? atlas->GetSprite(reference.substr(colon + 1)) : nullptr;
+}
+
+SpritePtr ResourcesManager::GetSpriteVariant(std::string_view atlasName, std::string_view spriteName, bool forceBundle,
+                                             bool ignoreErrorLog) {
+  const SpriteAtlasPtr atlas = LoadSpriteAtlasVariant(atlasName, forceBundle);
+  const SpritePtr sprite = atlas ? atlas->GetSprite(spriteName) : nullptr;
+  if (sprite || ignoreErrorLog) return sprite;
+  if (atlas) {
+    EngineErrors::Report("sprite load error, atlas : {}, sprite name : {}", atlasName, spriteName);
+  } else {
+    EngineErrors::Report("sprite load error:{}:{}", atlasName, spriteName);
+  }
+  return nullptr;
+}
+
+SpriteAtlasPtr ResourcesManager::LoadSpriteAtlasVariant(std::string_view atlasName, bool /*forceBundle*/) {
+  const auto path = GetExistingSpriteAtlasPath(atlasName);
+  if (!path) {
+    Log::Error("The atlas {} is not in the atlas map", atlasName);
+    return nullptr;
+  }
+  SpriteAtlasPtr atlas = LoadAtlasAt(*path);
+  if (!atlas) Log::Error("There is no atlas at {}", *path);
+  return atlas;
+}
+
+SpriteAtlasPtr ResourcesManager::LoadAtlasAt(const std::string& path) {
+  if (const SpriteAtlasPtr* loaded = _loadedAtlasDict.Find(path)) return *loaded;
+  SpriteAtlasPtr atlas = LoadResource<SpriteAtlas>(path);
+  if (atlas) _loadedAtlasDict[path] = atlas;
+  return atlas;
+}
+
+std::optional<std::string> ResourcesManager::GetExistingSpriteAtlasPath(std::string_view atlasName) const {
+  const AtlasPathNode* node = AtlasConfigController::Instance().GetAtlasPath(atlasName);
+  if (!node) {
+    Log::Error("SpriteAtlas Path Error:{}", atlasName);
+    return std::nullopt;
+  }
+  if (_useSdAtlas) return node->SdPath;
+  // Every sprite of every window comes this way, and a loaded atlas spares it the look at the disk.
+  const bool present = _loadedAtlasDict.contains(node->HdPath) || FilePathTools::IsFileExists(BundleOfAtlas(node->HdPath));
+  return present ? node->HdPath : node->SdPath;
+}
+
+std::string ResourcesManager::GetNormalSpriteAtlasPath(std::string_view atlasName) const {
+  const AtlasPathNode* node = AtlasConfigController::Instance().GetAtlasPath(atlasName);
+  if (!node) throw EngineError("The atlas {} is not in the atlas map", atlasName);
+  return BundleOfAtlas(_useSdAtlas ? node->SdPath : node->HdPath);
+}
+
+// Gives the path, in lower case, of an atlas that was loaded.
+std::optional<std::string> ResourcesManager::ForgetAtlas(std::string_view atlasName) {
+  const auto path = GetExistingSpriteAtlasPath(atlasName);
+  if (!path) Log::Warning("The atlas {} is not in the atlas map", atlasName);
+  if (!path || _loadedAtlasDict.erase(*path) == 0) return std::nullopt;
+  return Assets::Key(*path);
+}
+
+void ResourcesManager::UnloadSpriteAtlasByName(std::string_view atlasName) { ForgetAtlas(atlasName); }
+
+void ResourcesManager::UnloadSpriteAtlasImmediateVariant(std::string_view atlasName) {
+  if (const auto path = ForgetAtlas(atlasName)) ReleaseAtlas(*path, true);
+}
+
+void ResourcesManager::UnloadSpriteAtlasImmediateExist(std::string_view atlasName) {
+  if (const auto path = ForgetAtlas(atlasName)) ReleaseAtlas(path->substr(0, path->find_last_not_of(".ab") + 1), true);
+}
+
+std::vector<std::string> ResourcesManager::GetAllCachedAtlasName() const {
+  std::vector<std::string> names;
+  for (const auto& [path, atlas] : _loadedAtlasDict) names.push_back(FilePathTools::GetFileName(path));
+  return names;
+}
+
+std::vector<std::string> ResourcesManager::PrefixedPaths(std::string_view name) const {
+  std::vector<std::string> paths;
+  for (const std::string& prefix : _atlasPrefixList) {
+    paths.push_back(fmt::format("{}{}{}", FilePathTools::NormalizeDirectory(prefix), name, _useSdAtlas ? ".SD" : ""));
+  }
+  return paths;
+}
+
+SpriteAtlasPtr ResourcesManager::LoadSpriteAtlas(std::string_view name) {
+  for (const std::string& path : PrefixedPaths(name)) {
+    if (SpriteAtlasPtr atlas = LoadAtlasAt(path)) return atlas;
+  }
+  Log::Error("The atlas {} is not in the atlas list", name);
+  return nullptr;
+}
+
+void ResourcesManager::LoadSpriteAtlasAsync(std::string_view name, Action<SpriteAtlasPtr> callback) {
+  const std::vector<std::string> paths = PrefixedPaths(name);
+  const auto failuresLeft = std::make_shared<size_t>(paths.size());
+  for (const std::string& path : paths) {
+    if (const SpriteAtlasPtr* loaded = _loadedAtlasDict.Find(path)) return callback(*loaded);
+    LoadResourceAsync<SpriteAtlas>(path, [=, this](SpriteAtlasPtr atlas) {
+      if (atlas) _loadedAtlasDict[path] = atlas;
+      if (atlas || --*failuresLeft == 0) callback(atlas);
+    });
+  }
+}
+
+SpritePtr ResourcesManager::GetSprite(std::string_view atlasName, std::string_view spriteName) {
+  if (const SpriteAtlasPtr atlas = LoadSpriteAtlas(atlasName)) return atlas->GetSprite(spriteName);
+  Log::Error("sprite load error:{}:{}", atlasName, spriteName);
+  return nullptr;
+}
+
+void ResourcesManager::UnloadSpriteAtlas(std::string_view name) {
+  for (const std::string& path : PrefixedPaths(name)) _loadedAtlasDict.erase(path);
+}
+
+void ResourcesManager::UnloadSpriteAtlasImmediate(std::string_view name) {
+  for (const std::string& path : PrefixedPaths(name)) {
+    if (_loadedAtlasDict.erase(path) > 0) ReleaseAtlas(Assets::Key(path), true);
+  }
+}
+
+}  // namespace velmora

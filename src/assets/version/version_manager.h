@@ -1,0 +1,94 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "assets/version/version_info.h"
+#include "framework/core/manager.h"
+
+namespace velmora {
+
+// Owns the local and the remote version record, and decides from them what must be exported or downloaded.
+class VersionManager : public Manager<VersionManager> {
+ public:
+  static constexpr std::string_view kBuiltinVersionPath = "versionfile/Version";
+  static constexpr std::string_view kVersionFileName = "Version.txt";
+
+  // Bundle names with their remote MD5 digests.
+  using UpdateFiles = OrderedMap<std::string, std::string>;
+
+  VersionManager();
+
+  static std::string RemoteVersionFileName();
+  static int GetVersionCode();
+  const VersionInfoPtr& GetLocalVersion() const { return _localVersionFile; }
+  const VersionInfoPtr& GetRemoteVersion() const { return _remoteVersionFile; }
+  void SetRemoteVersion(VersionInfoPtr version) { _remoteVersionFile = std::move(version); }
+  float GetLastDownloadRemoteVersionTime() const { return _lastDownloadRemoteVersionTime; }
+  std::string GetResRootVersion() const;
+  std::string GetResDesplayVersion() const;
+
+  VersionItemInfoPtr GetGroupVersion(const std::string& groupName) const;
+  // Empty for a bundle that the local record does not list.
+  AssetBundleInfo GetAssetBundleInfo(const std::string& bundleName) const;
+  std::optional<std::string> GetRemoteAssetBundleUrl(const std::string& bundleName) const;
+  std::vector<std::string> GetFilesInGroup(const std::string& groupName);
+
+  bool IsVersionInfoValid() const;
+  Routine LoadLocalVersionFile(Action<> onFinished = {});
+  void TryLoadRemoteVersionOffline();
+  void SaveVersionFile() const;
+  // TODO(assets/downloads): LoadVersionFile, LoadRemoteVersionFile, the app-version check and StartOfflineMode.
+
+  // What must be downloaded: the named bundle if it is missing or changed, and every such bundle of a group that is
+  // updated as a whole.
+  UpdateFiles GetUpdateFilesDict(const std::string& groupName, const std::string& bundleName = {}) const;
+  std::vector<std::string> GetUpdateFiles(const std::string& groupName, const std::string& bundleName = {}) const;
+  // Both record finished downloads, and save.
+  void RefreshRemoteToLocal(const std::vector<std::string>& bundleNames);
+  void RefreshRemoteToLocal(const std::string& groupName, const std::string& bundleName);
+
+  bool OfflineMode() const { return _offlineMode; }
+  void SetOfflineMode(bool offline) { _offlineMode = offline; }
+  // In protect mode the checks count as just done, so a first run plays from the built-in bundles alone.
+  bool ProtectMode() const { return _protectMode; }
+  void StartProtect() { StartProtectAndMergeDownloadedVersions(nullptr); }
+  void StartProtectAndMergeDownloadedVersions(const VersionInfoPtr& downloaded);
+  void EndProtect();
+
+  // The first run of a build
+
+  static void SaveInitialVersionFileToDownloadPath();
+  // Null when the saved copy is missing or cannot be read, which everything below treats alike.
+  static VersionInfoPtr LoadVersionFileInDownloadPath();
+  static bool IsFirstInstall();
+  static bool IsNeedCopyFilesToDownloadPath();
+  static bool IsNeedPatchVersionAfterOverLayInstall();
+  // Major, middle and minor number.
+  static std::array<int, 3> GetEngineVersion(std::string_view version);
+  // Keeps the downloaded bundles that this build can use, then exports the initial package.
+  Routine PatchVersionAfterOverLayInstall();
+  Routine CheckInInitialPacketExport(bool force = false);
+  // The first step of loading: whichever of the two is due.
+  Routine RunFirstStartCheck(bool clientInitialised = false);
+
+ private:
+  static constexpr float kDownloadRemoteVersionCD = 86400;
+
+  static std::string BuiltinVersionText();
+  static VersionInfoPtr BuiltinVersion() { return VersionInfo::Parse(BuiltinVersionText()); }
+  static void WriteSavedCopy(std::string_view text);
+  bool HasBothRecords(std::string_view error) const;
+  void Merge(const VersionInfo& downloaded);
+
+  VersionInfoPtr _localVersionFile;
+  VersionInfoPtr _remoteVersionFile;
+  float _lastCheckAppVersionTime = -1;
+  float _lastDownloadRemoteVersionTime = -1;
+  bool _offlineMode = false;
+  bool _protectMode = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,166 @@
+#include <filesystem>
+
+#include "assets/asset_utils.h"
+#include "assets/file_path_tools.h"
+#include "assets/settings/asset_config_controller.h"
+#include "assets/version/bundle_copy.h"
+#include "assets/version/version_manager.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/core/numbers.h"
+#include "engine/core/strings.h"
+#include "engine/data/preferences.h"
+#include "framework/events/sdk_events.h"
+#include "framework/utils/utils.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kExportedKey = "InInitialPacketExported";
+// Bundles from before this version of the format cannot be mixed with later ones.
+constexpr std::array kFormatBreak = {2020, 3, 34};
+
+// What a patch did, for the log and for a file that outlasts the run.
+class PatchLog {
+ public:
+  void Add(const std::string& line) {
+    Log::Info(line);
+    _text += line + '\n';
+  }
+
+  void Save() const { Files::Write(FilePathTools::GetBundleLoadPath("PatchLog.txt"), _text); }
+
+ private:
+  std::string _text;
+};
+
+bool IsStillValid(const VersionInfo& saved, const std::string& groupName, const std::string& name,
+                  const AssetBundleInfo& wanted) {
+  const std::string hash = saved.GetAssetBundleHash(groupName, name);
+  if (!hash.empty()) return hash == wanted.HashString;
+  return AssetUtils::BuildFileMd5(FilePathTools::GetBundleLoadPath(name)) == wanted.Md5;
+}
+
+void KeepValidBundles(const VersionInfo& saved, VersionInfo& builtin) {
+  for (const auto& [groupName, group] : builtin.ResGroups) {
+    for (auto& [name, bundle] : group->AssetBundles) {
+      if (!FilePathTools::IsFileExists(name)) continue;
+      if (IsStillValid(saved, groupName, name, bundle)) {
+        bundle.State = AssetState::ExistInDownLoad;
+        Log::Info("PatchVersionAfterOverLayInstall sync : {} group : {}", name, groupName);
+      } else if (std::error_code error; std::filesystem::remove(FilePathTools::GetBundleLoadPath(name), error)) {
+        Log::Info("PatchVersionAfterOverLayInstall delete : {} group : {} ,because with different md5", name, groupName);
+      } else {
+        Log::Error("Cannot delete {}: {}", name, error.message());
+      }
+    }
+  }
+}
+
+void PatchDownloadFolder(const VersionInfo& saved, VersionInfo& builtin, PatchLog& log) {
+  const auto before = VersionManager::GetEngineVersion(saved.EngineVersion);
+  const auto now = VersionManager::GetEngineVersion(builtin.EngineVersion);
+  log.Add(fmt::format("download folder engine version: major {} middle {} minor {}", before[0], before[1], before[2]));
+  log.Add(fmt::format("local engine version: major {} middle {} minor {}", now[0], now[1], now[2]));
+
+  if (saved.UniqueID.empty() || (before < kFormatBreak && now >= kFormatBreak) || before[0] != now[0]) {
+    AssetUtils::Empty(FilePathTools::PersistentDataPath_Platform());
+    log.Add("the download folder was cleared, because the app was installed over an old version");
+  } else if (saved.UniqueID != builtin.UniqueID) {
+    KeepValidBundles(saved, builtin);
+  }
+}
+
+}  // namespace
+
+void VersionManager::SaveInitialVersionFileToDownloadPath() { WriteSavedCopy(BuiltinVersionText()); }
+
+VersionInfoPtr VersionManager::LoadVersionFileInDownloadPath() {
+  const std::string path = FilePathTools::GetBundleLoadPath(kVersionFileName);
+  Log::Info("LoadVersionFileInDownloadPath: {}", path);
+  const auto text = Files::TryRead(path);
+  return text ? VersionInfo::Parse(*text) : nullptr;
+}
+
+bool VersionManager::IsFirstInstall() { return !LoadVersionFileInDownloadPath(); }
+
+bool VersionManager::IsNeedCopyFilesToDownloadPath() {
+  Log::Info("Start IsNeedCopyFilesToDownloadPath");
+  const VersionInfoPtr saved = LoadVersionFileInDownloadPath();
+  const VersionInfoPtr builtin = BuiltinVersion();
+  return !saved || !builtin || saved->Version != builtin->Version;
+}
+
+bool VersionManager::IsNeedPatchVersionAfterOverLayInstall() {
+  const VersionInfoPtr saved = LoadVersionFileInDownloadPath();
+  const VersionInfoPtr builtin = BuiltinVersion();
+  return !saved || !builtin || saved->UniqueID != builtin->UniqueID;
+}
+
+std::array<int, 3> VersionManager::GetEngineVersion(std::string_view version) {
+  const std::string dotted = Strings::Replace(version, "f", ".");
+  const auto parts = Strings::Split(dotted, '.');
+  std::array<int, 3> numbers{};
+  for (size_t i = 0; i < std::min(numbers.size(), parts.size()); ++i) numbers[i] = Numbers::TryParseInt(parts[i]).value_or(0);
+  return numbers;
+}
+
+Routine VersionManager::PatchVersionAfterOverLayInstall() {
+  Log::Info("PatchVersionAfterOverLayInstall begin");
+  try {
+    PatchLog log;
+    const VersionInfoPtr saved = LoadVersionFileInDownloadPath();
+    if (const VersionInfoPtr builtin = BuiltinVersion(); saved && builtin) {
+      PatchDownloadFolder(*saved, *builtin, log);
+      WriteSavedCopy(builtin->ToText());
+    } else {
+      Log::Info("PatchVersionAfterOverLayInstall SaveInitialVersionFileToDownloadPath");
+      SaveInitialVersionFileToDownloadPath();
+    }
+    const auto files = FilePathTools::GetFiles(FilePathTools::PersistentDataPath_Platform());
+    if (files.size() == 1 && files.front().ends_with(kVersionFileName)) {
+      log.Add(fmt::format("PatchVersionAfterOverLayInstall only {} exist.", kVersionFileName));
+    }
+    log.Save();
+  } catch (const std::runtime_error& error) {
+    // The export meets the same disk, and tells the player.
+    Log::Error(error.what());
+  }
+  co_await CheckInInitialPacketExport(true);
+  Log::Info("PatchVersionAfterOverLayInstall end");
+}
+
+Routine VersionManager::CheckInInitialPacketExport(bool force) {
+  Log::Info("CheckInInitialPacketExport enter");
+  const VersionInfoPtr builtin = BuiltinVersion();
+  if (!builtin || (!force && Preferences::GetString(kExportedKey) == builtin->UniqueID)) co_return;
+
+  Log::Info("CheckInInitialPacketExport start");
+  // Or a forced export that fails would pass for the earlier one that did not.
+  Preferences::DeleteKey(kExportedKey);
+  bool failed = false;
+  bool diskFull = false;
+  const auto onError = [&](const std::exception& error) {
+    failed = true;
+    if (!Utils::IsDiskFull(error) || std::exchange(diskFull, true)) return;
+    const ConfirmWindowData window{.DescString = "Oops, your phone storage is full, please clean up and try again."};
+    EventManager::Instance().Trigger<ConfirmWindowEvent>().Data(window).Trigger();
+  };
+  co_await CopyBundles(FilePathTools::StreamingAssetsPath_Platform(), FilePathTools::PersistentDataPath_Platform(),
+                       AssetConfigController::Instance().GetInInitialPacketPaths(), onError);
+  Log::Info("Copy InitialPacket to download end");
+  if (failed) co_return;
+  Preferences::SetString(kExportedKey, builtin->UniqueID);
+  Log::Info("CheckInInitialPacketExport finish");
+}
+
+Routine VersionManager::RunFirstStartCheck(bool clientInitialised) {
+  if (clientInitialised || !IsNeedPatchVersionAfterOverLayInstall()) {
+    co_await CheckInInitialPacketExport(false);
+    co_return;
+  }
+  if (IsFirstInstall()) StartProtect();
+  co_await PatchVersionAfterOverLayInstall();
+}
+
+}  // namespace velmora

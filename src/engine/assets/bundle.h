@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/assets/asset_kinds.h"
+
+struct zip;
+
+namespace velmora {
+
+// An open bundle file: a zip archive with an entry "name.extension" for each asset. Assets outlive it.
+class Bundle {
+ public:
+  // A new major number makes the game discard what older builds downloaded.
+  static constexpr std::string_view kFormatVersion = "1.0.0";
+
+  // Null when the file is missing or is no bundle. Any thread may call it.
+  static std::shared_ptr<Bundle> Open(const std::filesystem::path& file, std::string name);
+  // The password of enciphered bundles.
+  static void SetDecryptionKey(std::string key);
+
+  Bundle(const Bundle&) = delete;
+  Bundle& operator=(const Bundle&) = delete;
+  ~Bundle();
+
+  const std::string& Name() const { return _name; }
+  std::vector<std::string> AssetNames() const;
+
+  // Null when there is no such asset or the bundle is closed; throws when the asset is damaged. While anyone holds an
+  // asset, loading it again gives the same object.
+  template <class T>
+  std::shared_ptr<T> Load(std::string_view name) {
+    return std::static_pointer_cast<T>(Load(typeid(T), name));
+  }
+  std::shared_ptr<void> Load(std::type_index type, std::string_view name);
+
+  // The two halves of Load. Read may run on any thread.
+  std::optional<AssetData> Read(const AssetKind& kind, std::string_view name);
+  std::shared_ptr<void> Decode(const AssetKind& kind, AssetData data);
+
+  void Close();
+  bool IsOpen() const { return _archive != nullptr; }
+
+ private:
+  Bundle(zip* archive, std::string name);
+
+  zip* _archive;
+  std::string _name;
+  std::mutex _archiveMutex;
+  std::map<std::string, uint64_t> _entries;
+  std::map<std::pair<std::type_index, std::string>, std::weak_ptr<void>> _loaded;
+};
+
+}  // namespace velmora

@@ -1,0 +1,27 @@
+#include "engine/assets/asset_kinds.h"
+#include "engine/assets/sprite_atlas.h"
+#include "engine/layout/layout.h"
+
+namespace velmora {
+namespace {
+
+SpriteAtlasPtr DecodeAtlas(AssetData data) {
+  return std::make_shared<SpriteAtlas>(std::move(data.name), SheetData::Decode(data.bytes));
+}
+
+std::shared_ptr<Sprite> DecodeSprite(AssetData data) { return DecodeAtlas(std::move(data))->Sprites().at(0); }
+
+TexturePtr DecodeTexture(AssetData data) { return DecodeSprite(std::move(data))->texture; }
+
+LayoutPtr DecodeLayout(AssetData data) { return std::make_shared<Layout>(LayoutData::Decode(data.bytes)); }
+
+}  // namespace
+
+void RegisterAssetKinds() {
+  AssetKinds::Register("atlas", DecodeAtlas);
+  AssetKinds::Register("picture", DecodeSprite);
+  AssetKinds::Register("picture", DecodeTexture);
+  AssetKinds::Register("layout", DecodeLayout);
+}
+
+}  // namespace velmora

@@ -1,0 +1,85 @@
+#include "pack/art/atlas_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "pack/art/surface.h"
+
+namespace velmora::pack {
+namespace {
+
+constexpr int kPageSize = 2048;
+constexpr int kRim = 4;
+
+// Even, so that every sprite starts on a whole pixel of the halved page.
+int CellSize(int pixels) { return (pixels + 1) / 2 * 2 + 2 * kRim; }
+
+// Wide enough for the widest sprite, and about square.
+int PageWidth(const std::vector<SheetData>& pictures) {
+  double area = 0;
+  int widest = 0;
+  for (const SheetData& picture : pictures) {
+    const SheetData::Page& page = picture.pages.front();
+    area += CellSize(page.width) * CellSize(page.height);
+    widest = std::max(widest, CellSize(page.width));
+  }
+  return std::max(widest, std::min(kPageSize, static_cast<int>(std::sqrt(area * 1.5))));
+}
+
+// Fills shelves from the top, with the sprites sorted by height.
+SheetData Arrange(const std::vector<SheetData>& pictures) {
+  const int pageWidth = PageWidth(pictures);
+  SheetData atlas;
+  atlas.pages.emplace_back();
+  int x = 0;
+  int y = 0;
+  for (const SheetData& picture : pictures) {
+    SheetData::Region region = picture.regions.front();
+    const int width = CellSize(region.width);
+    const int height = CellSize(region.height);
+    if (x + width > pageWidth) {
+      x = 0;
+      y = atlas.pages.back().height;
+    }
+    if (y > 0 && y + height > kPageSize) {
+      atlas.pages.emplace_back();
+      y = 0;
+    }
+    region.page = static_cast<int>(atlas.pages.size()) - 1;
+    region.x = x + kRim;
+    region.y = y + kRim;
+    atlas.regions.push_back(std::move(region));
+
+    x += width;
+    SheetData::Page& page = atlas.pages.back();
+    page.width = std::max(page.width, x);
+    page.height = std::max(page.height, y + height);
+  }
+  return atlas;
+}
+
+}  // namespace
+
+AtlasVariants BuildAtlas(std::vector<SheetData> pictures) {
+  std::ranges::stable_sort(pictures, std::greater(), [](const SheetData& sheet) { return sheet.pages.front().height; });
+  SheetData hd = Arrange(pictures);
+  SheetData sd{.regions = hd.regions};
+  for (SheetData::Region& region : sd.regions) {
+    for (int* pixels : {&region.x, &region.y, &region.width, &region.height}) *pixels = (*pixels + 1) / 2;
+  }
+
+  for (int index = 0; index < std::ssize(hd.pages); ++index) {
+    SheetData::Page& page = hd.pages[index];
+    Surface surface(page.width, page.height);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+      const SheetData::Region& region = hd.regions[i];
+      if (region.page == index) surface.Place(Surface::FromPng(pictures[i].pages.front().png), region.x, region.y, kRim);
+    }
+    page.png = surface.ToPng();
+    const Surface half = surface.Scaled(page.width / 2, page.height / 2);
+    sd.pages.push_back({half.Width(), half.Height(), half.ToPng()});
+  }
+  return {std::move(hd), std::move(sd)};
+}
+
+}  // namespace velmora::pack

@@ -1,0 +1,17 @@
+#include "pack/steps/steps.h"
+
+namespace velmora::pack {
+
+void PackAll(Packer& packer) {
+  // A step can refer to what those above it have made.
+  PackArt(packer);
+  PackTexts(packer);
+  PackTables(packer);
+  PackPlainAssets(packer);
+  // Whatever failed above would be missed by every layout that uses it.
+  if (!packer.Errors().empty()) return;
+  PackLayouts(packer);
+  Publish(packer);
+}
+
+}  // namespace velmora::pack

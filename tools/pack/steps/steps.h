@@ -1,0 +1,19 @@
+#pragma once
+
+#include "pack/packer.h"
+
+namespace velmora::pack {
+
+void PackArt(Packer& packer);
+void PackTexts(Packer& packer);
+void PackTables(Packer& packer);
+// The files whose extension is that of a registered kind of asset.
+void PackPlainAssets(Packer& packer);
+void PackLayouts(Packer& packer);
+// Writes the bundles, the version file and the settings that describe them.
+void Publish(Packer& packer);
+
+// Runs every step and, unless there are errors, publishes. The game's classes must be registered.
+void PackAll(Packer& packer);
+
+}  // namespace velmora::pack
