@@ -1,6 +1,7 @@
 #include "engine/register.h"
 
 #include "engine/animation/register.h"
+#include "engine/assets/asset_kinds.h"
 #include "engine/canvas/register.h"
 #include "engine/input/register.h"
 #include "engine/render/rendering.h"
@@ -10,6 +11,7 @@ namespace velmora {
 
 void RegisterEngine() {
   RegisterComponent<RectTransform>();
+  RegisterAssetKinds();
   RegisterRenderComponents();
   RegisterInputComponents();
   RegisterCanvasComponents();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/register.h"
+#include "assets/resources_manager.h"
 #include "framework/register.h"
 
 namespace velmora {
@@ -11,9 +13,11 @@ void WireGame() {
   if (std::exchange(wired, true)) return;
 
   // Engine
+  RegisterEngine();
 
   // Base
   RegisterFramework();
+  RegisterAssets();
 
   // Game
 }

@@ -33,11 +33,6 @@ std::vector<Line> Lines(const SourceFile& file) {
   return lines;
 }
 
-std::string_view Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(kBlanks);
-  return first == text.npos ? std::string_view() : text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
-
 std::vector<std::string_view> Words(std::string_view text) {
   std::vector<std::string_view> words;
   for (size_t start = text.find_first_not_of(kBlanks); start != text.npos;) {

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/strings.h"
+
 namespace velmora::pack {
 
 // One file below content/.
@@ -43,7 +45,7 @@ struct Line {
 // Trimmed, and without blank lines and comments.
 std::vector<Line> Lines(const SourceFile& file);
 
-std::string_view Trim(std::string_view text);
+using Strings::Trim;
 std::vector<std::string_view> Words(std::string_view text);
 // Trimmed cells, empty ones too. A separator after a backslash belongs to its cell.
 std::vector<std::string> Cells(std::string_view text, char separator);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/shader.h"
@@ -117,7 +118,7 @@ void FieldTraits<MaterialPtr>::FromText(MaterialPtr& material, std::string_view 
     material = Material::Parse(text);
   } else {
     material = Shader::Find(text) ? Material::Shared(text)
-                                  : MaterialPtr();  // TODO(engine/assets): Assets::Find<Material>(text);
+                                  : Assets::Find<Material>(text);
   }
 }
 

@@ -1,4 +1,6 @@
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/assets/asset_kinds.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/render/particles/trail_renderer.h"
@@ -11,6 +13,7 @@ namespace velmora {
 void RegisterRenderComponents() {
   RegisterComponents<Camera, SortingGroup, SpriteRenderer, SpriteMask, MeshRenderer, WorldText, ParticleSystem,
                      TrailRenderer>();
+  AssetKinds::Register<Material>("material", [](AssetData data) { return Material::Parse(data.bytes); });
 }
 
 }  // namespace velmora

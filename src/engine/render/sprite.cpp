@@ -1,5 +1,7 @@
 #include "engine/render/sprite.h"
 
+#include "engine/assets/assets.h"
+
 namespace velmora {
 
 SpritePtr Sprite::FromTexture(TexturePtr texture, Vec2 pivot, float pixelsPerUnit) {
@@ -26,7 +28,7 @@ Rect Sprite::Bounds() const {
 }
 
 void FieldTraits<SpritePtr>::FromText(SpritePtr& sprite, std::string_view reference, FieldContext&) {
-  sprite = reference.empty() ? nullptr : SpritePtr();  // TODO(engine/assets): Assets::Find<Sprite>(reference);
+  sprite = reference.empty() ? nullptr : Assets::Find<Sprite>(reference);
 }
 
 }  // namespace velmora

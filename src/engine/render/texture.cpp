@@ -1,5 +1,6 @@
 #include "engine/render/texture.h"
 
+#include "engine/assets/assets.h"
 #include "engine/core/log.h"
 #include "engine/render/gpu/gpu_device.h"
 
@@ -58,7 +59,7 @@ Bitmap Texture::ReadPixels() const {
 }
 
 void FieldTraits<TexturePtr>::FromText(TexturePtr& texture, std::string_view reference, FieldContext&) {
-  texture = reference.empty() ? nullptr : TexturePtr();  // TODO(engine/assets): Assets::Find<Texture>(reference);
+  texture = reference.empty() ? nullptr : Assets::Find<Texture>(reference);
 }
 
 }  // namespace velmora

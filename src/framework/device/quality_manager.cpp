@@ -1,5 +1,6 @@
 #include "framework/device/quality_manager.h"
 
+#include "assets/resources_manager.h"
 #include "engine/core/strings.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
@@ -29,7 +30,7 @@ void QualityManager::MatchQuality() {
     DebugUtil::LogWarning("A low-powered device: lowering the frame rate and the detail");
   }
   Time::SetTargetFrameRate(_isSDTexture ? kLowFrameRate : kFullFrameRate);
-  // TODO(assets): ResourcesManager's useSdAtlas follows the flag.
+  ResourcesManager::Instance().UseSDAtlas(_isSDTexture);
 }
 
 }  // namespace velmora

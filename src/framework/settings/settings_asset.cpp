@@ -1,13 +1,15 @@
 #include "framework/settings/settings_asset.h"
 
-#include "engine/core/files.h"
+#include "engine/assets/assets.h"
+#include "engine/assets/text_asset.h"
+#include "engine/core/log.h"
 
 namespace velmora {
 
 Json ReadSettingsAsset(std::string_view path) {
-  // TODO(tools/pack): read the packed built-in resource instead of its source.
-  return Json::Parse(
-      Files::Read(Files::ProgramFolder() / "../../../content/framework/builtin" / (std::string(path) + ".json")));
+  const auto asset = Assets::LoadBuiltin<TextAsset>(path);
+  if (!asset) throw EngineError("{} is not among the content in {}", path, Assets::ContentFolder().string());
+  return Json::Parse(asset->text);
 }
 
 }  // namespace velmora

@@ -3,6 +3,9 @@
 namespace velmora::pack {
 
 void PackAll(Packer& packer) {
+  // The local server reads its answers in place.
+  packer.Take([](const SourceFile& file) { return file.feature == "server"; });
+
   // A step can refer to what those above it have made.
   PackArt(packer);
   PackTexts(packer);

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+
+#include "assets/file_path_tools.h"
+#include "assets/resources_manager.h"
+#include "assets/version/version_manager.h"
+#include "main/wiring.h"
+#include "pack/steps/steps.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+
+// Packs content of the test's own, and installs it as the game's.
+class PackedTest : public EngineTest {
+ protected:
+  using Sources = std::map<std::string, std::string>;
+
+  PackedTest() {
+    WireGame();
+    std::filesystem::remove_all(_root);
+    std::filesystem::remove_all(FilePathTools::DownLoadPath());
+  }
+
+  // Adds the files to those packed before, and gives the errors with paths below the content folder.
+  std::string Pack(const Sources& sources) {
+    for (const auto& [path, text] : sources) pack::WriteFile(Source() / path, text);
+    pack::Packer packer({Source(), Out(), _root / "cache"});
+    pack::PackAll(packer);
+    Assets::SetContentFolder(Out());
+    std::string errors;
+    for (const std::string& error : packer.Errors()) errors += Strings::Replace(error, (Source() / "").string(), "") + '\n';
+    return errors;
+  }
+
+  void Install(const Sources& sources) {
+    ASSERT_EQ(Pack(sources), "");
+    Start();
+  }
+
+  static void Start() {
+    Engine::Instance().Reset();
+    const RoutineHandle check = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
+    EXPECT_TRUE(StepUntil([&] { return !check; }));
+  }
+
+  static ResourcesManager& Resources() { return ResourcesManager::Instance(); }
+  static std::string TextAt(std::string_view path) {
+    const auto asset = Resources().LoadResource<TextAsset>(path);
+    return asset ? asset->text : "(none)";
+  }
+
+  std::filesystem::path Source() const { return _root / "source"; }
+  std::filesystem::path Out() const { return _root / "out"; }
+
+ private:
+  std::filesystem::path _root = TestFolder() / "packed";
+};
+
+}  // namespace velmora
