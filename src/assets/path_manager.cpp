@@ -8,8 +8,9 @@ namespace velmora {
 
 std::string AssetBundleEnum::GroupNames(GroupEnum group) {
   static constexpr std::array kNames = {
-      "CommonRes", "UI", "Data", "Scene", "LocalSpriteAtlas", "RemoteSpriteAtlas", "RemoteConfig", "RoomSounds",
-      "Decoration", "Wardell", "Common", "Asmr", "Avatar", "Robot", "TMatch"};
+      "CommonRes",    "UI",         "Data",       "Scene",   "LocalSpriteAtlas", "RemoteSpriteAtlas",
+      "RemoteConfig", "RoomSounds", "Decoration", "Wardell", "Common",           "Asmr",
+      "Avatar",       "Robot",      "TMatch"};
   return kNames.at(static_cast<size_t>(group));
 }
 

@@ -64,10 +64,13 @@ std::shared_ptr<void> ResourcesManager::Load(std::type_index type, std::string_v
   }
 }
 
-std::shared_ptr<Bundle> ResourcesManager::LoadBundle(const std::string& name, std::vector<std::string>& opened, int depth) {
+std::shared_ptr<Bundle> ResourcesManager::LoadBundle(const std::string& name, std::vector<std::string>& opened,
+                                                     int depth) {
   if (depth > kMaxDependencyDeep) {
-    Log::Warning("ResourcesManager.LoadBundle, path = {}, dependency stack reach max count({}, check if its a bad "
-                 "bundle strategy or a dead code cycle!)", name, kMaxDependencyDeep);
+    Log::Warning(
+        "ResourcesManager.LoadBundle, path = {}, dependency stack reach max count({}, check if its a bad "
+        "bundle strategy or a dead code cycle!)",
+        name, kMaxDependencyDeep);
     return nullptr;
   }
   auto bundle = _assetBundleCache.GetAssetBundle(name);
@@ -100,7 +103,9 @@ void ResourcesManager::ExpireObjectCache() {
 
 void ResourcesManager::ReleaseRes(std::string_view path, bool /*free*/) { Release(Assets::Key(path)); }
 
-void ResourcesManager::ReleaseAtlas(std::string_view path, bool /*free*/) { Release(FilePathTools::NormalizePath(path)); }
+void ResourcesManager::ReleaseAtlas(std::string_view path, bool /*free*/) {
+  Release(FilePathTools::NormalizePath(path));
+}
 
 void ResourcesManager::Release(const std::string& key) {
   if (_dicCacheObject.erase(key) > 0) _assetBundleCache.Unload(BundleNameOf(key), false);
@@ -117,7 +122,8 @@ void ResourcesManager::Clear() {
 
 std::string ResourcesManager::GetDirectoryName(std::string_view path) { return FilePathTools::GetDirectoryName(path); }
 
-void ResourcesManager::LoadAsync(std::type_index type, std::string_view path, AssetHandler onFinished, bool addToCache) {
+void ResourcesManager::LoadAsync(std::type_index type, std::string_view path, AssetHandler onFinished,
+                                 bool addToCache) {
   const std::string key = Assets::Key(path);
   if (const auto cached = _dicCacheObject.find(key); cached != _dicCacheObject.end() && cached->second.obj) {
     return onFinished(cached->second.type == type ? cached->second.obj : nullptr);
@@ -129,9 +135,8 @@ void ResourcesManager::LoadAsync(std::type_index type, std::string_view path, As
   };
   const std::string bundleName = BundleNameOf(key);
   if (auto bundle = _assetBundleCache.GetAssetBundle(bundleName)) return read(std::move(bundle));
-  LoadAssetBundleAsync(bundleName, [=](AssetBundleAsyncLoader* loader) {
-    loader ? read(loader->AssetBundle()) : onFinished(nullptr);
-  });
+  LoadAssetBundleAsync(
+      bundleName, [=](AssetBundleAsyncLoader* loader) { loader ? read(loader->AssetBundle()) : onFinished(nullptr); });
 }
 
 Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, std::type_index type, std::string key,
@@ -141,7 +146,8 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
     co_return onFinished(nullptr);
   }
   const AssetKind& kind = AssetKinds::Of(type);
-  auto reading = std::async(std::launch::async, &Bundle::Read, bundle, std::cref(kind), FilePathTools::GetFileName(key));
+  auto reading =
+      std::async(std::launch::async, &Bundle::Read, bundle, std::cref(kind), FilePathTools::GetFileName(key));
   co_await NextFrame();
   // Closed meanwhile, perhaps for a newer file.
   if (!bundle->IsOpen()) co_return LoadAsync(type, key, onFinished, addToCache);
@@ -156,7 +162,8 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
   onFinished(asset);
 }
 
-AssetBundleAsyncLoader* ResourcesManager::LoadAssetBundleAsync(std::string_view bundleName, LoaderCompleteHandler handler) {
+AssetBundleAsyncLoader* ResourcesManager::LoadAssetBundleAsync(std::string_view bundleName,
+                                                               LoaderCompleteHandler handler) {
   AssetBundleAsyncLoader* loader = CreateLoader(Assets::Key(bundleName));
   if (!loader) {
     handler(nullptr);

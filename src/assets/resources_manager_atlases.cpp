@@ -58,7 +58,8 @@ std::optional<std::string> ResourcesManager::GetExistingSpriteAtlasPath(std::str
   }
   if (_useSdAtlas) return node->SdPath;
   // Every sprite of every window comes this way, and a loaded atlas spares it the look at the disk.
-  const bool present = _loadedAtlasDict.contains(node->HdPath) || FilePathTools::IsFileExists(BundleOfAtlas(node->HdPath));
+  const bool present =
+      _loadedAtlasDict.contains(node->HdPath) || FilePathTools::IsFileExists(BundleOfAtlas(node->HdPath));
   return present ? node->HdPath : node->SdPath;
 }
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/register.h"
 #include "assets/resources_manager.h"
+#include "engine/register.h"
 #include "framework/register.h"
 
 namespace velmora {

@@ -29,7 +29,8 @@ class PackedTest : public EngineTest {
     pack::PackAll(packer);
     Assets::SetContentFolder(Out());
     std::string errors;
-    for (const std::string& error : packer.Errors()) errors += Strings::Replace(error, (Source() / "").string(), "") + '\n';
+    for (const std::string& error : packer.Errors())
+      errors += Strings::Replace(error, (Source() / "").string(), "") + '\n';
     return errors;
   }
 

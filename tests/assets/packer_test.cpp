@@ -62,7 +62,8 @@ class PackerTest : public PackedTest {
 
   static Color32 PixelOf(const Sprite& sprite, Vec2 fraction) {
     const Vec2 at = (Vec2(sprite.uv.x, sprite.uv.y) + fraction * sprite.uv.Size()) * sprite.texture->Size();
-    return sprite.texture->ReadPixels().At(static_cast<int>(at.x), sprite.texture->Height() - 1 - static_cast<int>(at.y));
+    return sprite.texture->ReadPixels().At(static_cast<int>(at.x),
+                                           sprite.texture->Height() - 1 - static_cast<int>(at.y));
   }
 };
 
@@ -110,7 +111,8 @@ TEST_F(PackerTest, PlacesRectangles) {
 
   const auto root = Make("Prefabs/Rects");
   int index = 0;
-  for (const auto& [element, expected] : cases) EXPECT_EQ(root->ChildAt(index++)->GetRect()->WorldRect(), expected) << element;
+  for (const auto& [element, expected] : cases)
+    EXPECT_EQ(root->ChildAt(index++)->GetRect()->WorldRect(), expected) << element;
 }
 
 TEST_F(PackerTest, FieldsReachNodesAndAssetsByShortNames) {
@@ -129,7 +131,8 @@ TEST_F(PackerTest, FieldsReachNodesAndAssetsByShortNames) {
   EXPECT_EQ(probe->icons[0]->size, Vec2(32));
   EXPECT_EQ(probe->icons[1]->size, Vec2(40, 20));
   EXPECT_EQ(probe->icons[2]->size, Vec2(10, 20));
-  EXPECT_EQ(probe->cell->Instantiate()->Require<Image>()->GetSprite(), probe->icons[1]) << "the kit keeps its own sprite";
+  EXPECT_EQ(probe->cell->Instantiate()->Require<Image>()->GetSprite(), probe->icons[1])
+      << "the kit keeps its own sprite";
   EXPECT_THAT(VersionManager::Instance().GetAssetBundleInfo("prefabs.ab").DependenciesBundleNames,
               testing::ElementsAre("prefabs/cells.ab", "textures.ab"));
 }
@@ -150,12 +153,14 @@ TEST_F(PackerTest, DrawsSheetsInBothVariants) {
 }
 
 TEST_F(PackerTest, MakesLocaleTablesAndRows) {
-  Install({{"shop/loading.texts", "Hi = a{0}|b{0}|c{0}|d{0}|e{0}|f{0}\n |g{0}|h{0}|i{0}|j{0}| x\\|{0}\\n\nSame == 1 | 2"},
-           {"shop/Configs/shop.table", "[goods]\nid | name:text | items[] | note\n1 | 20 | 3, 4 | big one\n2\n[empty]"}});
+  Install(
+      {{"shop/loading.texts", "Hi = a{0}|b{0}|c{0}|d{0}|e{0}|f{0}\n |g{0}|h{0}|i{0}|j{0}| x\\|{0}\\n\nSame == 1 | 2"},
+       {"shop/Configs/shop.table", "[goods]\nid | name:text | items[] | note\n1 | 20 | 3, 4 | big one\n2\n[empty]"}});
   const std::string expected = R"([{"Key":"Hi","Value":"x|{0}\n"},{"Key":"Same","Value":"1 | 2"}])";
   EXPECT_EQ(TextAt("Configs/LocaleConfig/locale_zht"), expected);
   EXPECT_EQ(Assets::LoadBuiltin<TextAsset>("Export/Configs/LocaleConfig/locale_loading_zht")->text, expected);
-  EXPECT_EQ(TextAt("Configs/shop"), R"({"goods":[{"id":1,"name":"20","items":[3,4],"note":"big one"},{"id":2}],"empty":[]})");
+  EXPECT_EQ(TextAt("Configs/shop"),
+            R"({"goods":[{"id":1,"name":"20","items":[3,4],"note":"big one"},{"id":2}],"empty":[]})");
 }
 
 TEST_F(PackerTest, NamesTheLineOfEachFault) {

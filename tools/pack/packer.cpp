@@ -91,7 +91,8 @@ AssetList Packer::RunJob(const Job& job) {
 void Packer::Add(Asset asset) {
   if (asset.origin && asset.origin->builtin) asset.builtin = true;
   if (asset.digest.empty()) asset.digest = Digest(asset.bytes);
-  if (asset.path.find('/') == std::string::npos) return Error({asset.origin}, fmt::format("the path '{}' has no folder", asset.path));
+  if (asset.path.find('/') == std::string::npos)
+    return Error({asset.origin}, fmt::format("the path '{}' has no folder", asset.path));
 
   const auto [place, isNew] = _assets.try_emplace(AssetKey(asset.path, asset.extension, asset.builtin), asset);
   if (!isNew) {

@@ -25,8 +25,8 @@ struct Options {
 // One entry of a bundle.
 struct Asset {
   std::string path;
-  std::string extension;  // Of its kind, without the dot: "text", "layout".
-  std::string bytes;      // Empty once a job's result has gone to the cache: see Packer::Bytes.
+  std::string extension;                    // Of its kind, without the dot: "text", "layout".
+  std::string bytes;                        // Empty once a job's result has gone to the cache: see Packer::Bytes.
   std::set<std::string> dependencies = {};  // The bundles that it refers to.
   std::string note = {};                    // What other steps may want to know without reading it.
   bool builtin = false;

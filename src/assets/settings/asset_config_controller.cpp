@@ -69,7 +69,8 @@ std::vector<std::string> BundleGroup::GetBundlePaths(bool inside) const {
 }
 
 bool BundleGroup::IsInInitialPacket(std::string_view bundleName) const {
-  const auto state = std::ranges::find(Paths, bundleName, [](const BundleState& s) { return Assets::Key(s.Path) + ".ab"; });
+  const auto state =
+      std::ranges::find(Paths, bundleName, [](const BundleState& s) { return Assets::Key(s.Path) + ".ab"; });
   return state != Paths.end() && state->InInitialPacket;
 }
 
@@ -108,7 +109,8 @@ bool AssetConfigController::IsPathsNoRepetition() const {
 std::vector<std::string> AssetConfigController::GetInInitialPacketPaths() const {
   std::vector<std::string> paths;
   for (const BundleGroup& group : Groups) {
-    for (const bool inside : {true, false}) std::ranges::move(group.GetInInitialPacketPaths(inside), std::back_inserter(paths));
+    for (const bool inside : {true, false})
+      std::ranges::move(group.GetInInitialPacketPaths(inside), std::back_inserter(paths));
   }
   return paths;
 }
@@ -117,7 +119,8 @@ AssetConfigPrototype& AssetConfigPrototype::Instance() {
   return BuiltinSettings<AssetConfigPrototype>("Settings/AssetConfigPrototype");
 }
 
-void AssetConfigPrototype::Modify(AssetConfigController& target, bool includeOutside, const std::string& exportRoot) const {
+void AssetConfigPrototype::Modify(AssetConfigController& target, bool includeOutside,
+                                  const std::string& exportRoot) const {
   target.Groups.resize(std::max(target.Groups.size(), Groups.size()));
   for (size_t i = 0; i < Groups.size(); ++i) {
     std::map<std::string, BundleState> states;

@@ -83,7 +83,8 @@ struct AssetConfigPrototype {
   static AssetConfigPrototype& Instance();
 
   // Rewrites each group of the target with the folders below the export root that its patterns match.
-  void Modify(AssetConfigController& target, bool includeOutside, const std::string& exportRoot = "Assets/Export/") const;
+  void Modify(AssetConfigController& target, bool includeOutside,
+              const std::string& exportRoot = "Assets/Export/") const;
 
   std::vector<BundleGroup> Groups;
 

@@ -89,7 +89,8 @@ std::string VersionInfo::GetAssetBundleByKeyAndName(const std::string& groupName
 }
 
 std::string VersionInfo::GetAssetBundleHash(const std::string& groupName, const std::string& name) const {
-  return TextOfBundle(GetVersionItemInfo(groupName), groupName, name, &AssetBundleInfo::HashString, "GetAssetBundleHash");
+  return TextOfBundle(GetVersionItemInfo(groupName), groupName, name, &AssetBundleInfo::HashString,
+                      "GetAssetBundleHash");
 }
 
 std::string VersionInfo::GetAssetBundleMd5(const std::string& groupName, const std::string& name) const {

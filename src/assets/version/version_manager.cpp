@@ -124,7 +124,8 @@ VersionManager::UpdateFiles VersionManager::GetUpdateFilesDict(const std::string
   return files;
 }
 
-std::vector<std::string> VersionManager::GetUpdateFiles(const std::string& groupName, const std::string& bundleName) const {
+std::vector<std::string> VersionManager::GetUpdateFiles(const std::string& groupName,
+                                                        const std::string& bundleName) const {
   if (!HasBothRecords("remoteVersion文件出错")) return {};
   return GetUpdateFilesDict(groupName, bundleName).Keys();
 }
@@ -132,7 +133,8 @@ std::vector<std::string> VersionManager::GetUpdateFiles(const std::string& group
 void VersionManager::RefreshRemoteToLocal(const std::vector<std::string>& bundleNames) {
   if (!HasBothRecords(kMissingRecord)) return;
   for (const auto& [groupName, remote] : _remoteVersionFile->ResGroups) {
-    const auto finished = std::make_shared<VersionItemInfo>(VersionItemInfo::Bundles(), remote->Version, remote->UpdateWholeGroup);
+    const auto finished =
+        std::make_shared<VersionItemInfo>(VersionItemInfo::Bundles(), remote->Version, remote->UpdateWholeGroup);
     for (const auto& [name, bundle] : remote->AssetBundles) {
       if (std::ranges::find(bundleNames, name) != bundleNames.end()) finished->Add(name, bundle);
     }

@@ -49,7 +49,8 @@ void KeepValidBundles(const VersionInfo& saved, VersionInfo& builtin) {
         bundle.State = AssetState::ExistInDownLoad;
         Log::Info("PatchVersionAfterOverLayInstall sync : {} group : {}", name, groupName);
       } else if (std::error_code error; std::filesystem::remove(FilePathTools::GetBundleLoadPath(name), error)) {
-        Log::Info("PatchVersionAfterOverLayInstall delete : {} group : {} ,because with different md5", name, groupName);
+        Log::Info("PatchVersionAfterOverLayInstall delete : {} group : {} ,because with different md5", name,
+                  groupName);
       } else {
         Log::Error("Cannot delete {}: {}", name, error.message());
       }
@@ -101,7 +102,8 @@ std::array<int, 3> VersionManager::GetEngineVersion(std::string_view version) {
   const std::string dotted = Strings::Replace(version, "f", ".");
   const auto parts = Strings::Split(dotted, '.');
   std::array<int, 3> numbers{};
-  for (size_t i = 0; i < std::min(numbers.size(), parts.size()); ++i) numbers[i] = Numbers::TryParseInt(parts[i]).value_or(0);
+  for (size_t i = 0; i < std::min(numbers.size(), parts.size()); ++i)
+    numbers[i] = Numbers::TryParseInt(parts[i]).value_or(0);
   return numbers;
 }
 

@@ -37,8 +37,8 @@ std::shared_ptr<void> Find(std::type_index type, std::string_view reference) {
 const std::filesystem::path& ContentFolder() { return Folder(); }
 
 void SetContentFolder(std::filesystem::path folder) {
- Folder() = std::move(folder);
- builtinBundles.clear();
+  Folder() = std::move(folder);
+  builtinBundles.clear();
 }
 
 std::shared_ptr<void> LoadBuiltin(std::type_index type, std::string_view path) {

@@ -65,7 +65,8 @@ std::optional<AssetData> Bundle::Read(const AssetKind& kind, std::string_view na
   const auto damaged = [&] { return std::runtime_error(fmt::format("{} in {} is damaged", entry->first, _name)); };
   zip_stat_t stat;
   if (zip_stat_index(_archive, entry->second, ZIP_FL_ENC_RAW, &stat) != 0 || stat.size > kLargestEntry) throw damaged();
-  const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(_archive, entry->second, 0), zip_fclose);
+  const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(_archive, entry->second, 0),
+                                                                zip_fclose);
   if (!file) throw damaged();
 
   AssetData data{std::string(std::string_view(stat.name).substr(0, name.size())), std::string(stat.size, '\0')};

@@ -117,8 +117,7 @@ void FieldTraits<MaterialPtr>::FromText(MaterialPtr& material, std::string_view 
   } else if (text.find(';') != std::string_view::npos) {
     material = Material::Parse(text);
   } else {
-    material = Shader::Find(text) ? Material::Shared(text)
-                                  : Assets::Find<Material>(text);
+    material = Shader::Find(text) ? Material::Shared(text) : Assets::Find<Material>(text);
   }
 }
 

@@ -1,6 +1,6 @@
+#include "engine/assets/asset_kinds.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
-#include "engine/assets/asset_kinds.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/render/particles/trail_renderer.h"

@@ -17,7 +17,8 @@ std::string Transform(std::string_view mode, Direction direction, std::string_vi
                       std::string_view input) {
   const EVP_CIPHER* cipher = EVP_get_cipherbyname(fmt::format("aes-{}-{}", key.size() * 8, mode).c_str());
   if (!cipher) throw CryptographicError("An AES key is 16, 24 or 32 bytes long");
-  if (std::ssize(iv) != EVP_CIPHER_get_iv_length(cipher)) throw CryptographicError("An AES initialisation vector is 16 bytes long");
+  if (std::ssize(iv) != EVP_CIPHER_get_iv_length(cipher))
+    throw CryptographicError("An AES initialisation vector is 16 bytes long");
 
   const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
                                                                                 EVP_CIPHER_CTX_free);

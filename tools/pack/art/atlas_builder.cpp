@@ -73,7 +73,8 @@ AtlasVariants BuildAtlas(std::vector<SheetData> pictures) {
     Surface surface(page.width, page.height);
     for (size_t i = 0; i < pictures.size(); ++i) {
       const SheetData::Region& region = hd.regions[i];
-      if (region.page == index) surface.Place(Surface::FromPng(pictures[i].pages.front().png), region.x, region.y, kRim);
+      if (region.page == index)
+        surface.Place(Surface::FromPng(pictures[i].pages.front().png), region.x, region.y, kRim);
     }
     page.png = surface.ToPng();
     const Surface half = surface.Scaled(page.width / 2, page.height / 2);

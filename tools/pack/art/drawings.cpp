@@ -173,7 +173,8 @@ class SvgFile {
     std::set<const Element*> seen;
     const std::function<void(const Element&)> include = [&](const Element& part) {
       if (!seen.insert(&part).second) return;
-      if (part.tag == "symbol") symbols += ToXml({.tag = "g", .attributes = part.attributes, .children = part.children});
+      if (part.tag == "symbol")
+        symbols += ToXml({.tag = "g", .attributes = part.attributes, .children = part.children});
       ForEachLink(part, [&](const std::string& id, const Where&) { include(*_partWithId.at(id)); });
     };
     include(sprite);

@@ -27,7 +27,8 @@ Surface::Surface(int width, int height) : Surface(cairo_image_surface_create(CAI
 
 Surface::Surface(cairo_surface_t* surface)
     : _surface(surface, cairo_surface_destroy), _context(cairo_create(surface), cairo_destroy) {
-  if (const cairo_status_t status = cairo_surface_status(surface)) throw std::runtime_error(cairo_status_to_string(status));
+  if (const cairo_status_t status = cairo_surface_status(surface))
+    throw std::runtime_error(cairo_status_to_string(status));
 }
 
 Surface Surface::FromPng(std::string_view bytes) {

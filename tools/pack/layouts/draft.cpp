@@ -54,7 +54,8 @@ Draft* FindChild(Draft& parent, std::string_view identity) {
 Draft& FindOrAddChild(Draft& parent, const Draft* slot, std::string identity, std::string name, const Where& where) {
   if (Draft* child = FindChild(parent, identity)) return *child;
   const auto place = std::ranges::find(parent.children, slot, [](const Draft& child) { return &child; });
-  return *parent.children.insert(place, {.name = std::move(name), .identity = std::move(identity), .where = where, .parent = &parent});
+  return *parent.children.insert(
+      place, {.name = std::move(name), .identity = std::move(identity), .where = where, .parent = &parent});
 }
 
 // A child of a template's node goes to the template's slot, unless it names something that is there already.
@@ -91,7 +92,8 @@ void RemoveClass(Draft& node, const Value& name) {
   if (std::erase_if(node.classes, [&](const Value& known) { return known.text == name.text; }) == 0) {
     throw ContentError(name.where, fmt::format("{} has no {}", node.name, name.text));
   }
-  std::erase_if(node.attributes, [&](const Attribute& attribute) { return attribute.name.starts_with(name.text + '.'); });
+  std::erase_if(node.attributes,
+                [&](const Attribute& attribute) { return attribute.name.starts_with(name.text + '.'); });
 }
 
 // Gives the values of the variants that one parameter chooses, which must be among those on offer.
@@ -205,7 +207,8 @@ class Expander {
     for (const Element& child : element.children) {
       if (child.tag.empty()) throw ContentError(child.where, fmt::format("stray text '{}'", Trim(child.text)));
       outer.scope->ForEachInstance(child, [&](const Scope& scope, int turn) {
-        AddChild(parent, child, {outer.definition, &scope, outer.slot, fmt::format("{} {}", outer.turns, turn), outer.depth});
+        AddChild(parent, child,
+                 {outer.definition, &scope, outer.slot, fmt::format("{} {}", outer.turns, turn), outer.depth});
       });
     }
   }

@@ -156,7 +156,8 @@ void Scope::ForEachInstance(const Element& element, const std::function<void(con
       int number = 0;
       for (std::string& cell : Cells(items[i], ':')) inner.Set(fmt::format("item{}", ++number), {cell, loop.where});
     }
-    if (const auto alias = element.Get("as"); !alias.empty()) inner.Set(std::string(alias), *inner.Find(repeat ? "i" : "item"));
+    if (const auto alias = element.Get("as"); !alias.empty())
+      inner.Set(std::string(alias), *inner.Find(repeat ? "i" : "item"));
     if (inner.Holds(condition)) visit(inner, i);
   }
 }
@@ -164,7 +165,8 @@ void Scope::ForEachInstance(const Element& element, const std::function<void(con
 bool Scope::Holds(const Value* condition) const {
   if (!condition) return true;
   const Value filled = Substitute(*condition);
-  return std::ranges::all_of(Words(filled.text), [&](std::string_view term) { return TermHolds(term, condition->where); });
+  return std::ranges::all_of(Words(filled.text),
+                             [&](std::string_view term) { return TermHolds(term, condition->where); });
 }
 
 bool Scope::TermHolds(std::string_view term, const Where& where) const {

@@ -65,7 +65,8 @@ void NameSprites(Packer& packer, Atlas& atlas) {
     const std::string name = LastPart(sprite.path);
     const auto [first, isNew] = origins.emplace(Assets::Key(name), sprite.origin);
     if (!isNew) {
-      packer.Warn({sprite.origin}, fmt::format("{} has a '{}' from {}", atlas.name, name, first->second->path.string()));
+      packer.Warn({sprite.origin},
+                  fmt::format("{} has a '{}' from {}", atlas.name, name, first->second->path.string()));
       continue;
     }
     // No bundle to depend on: the variant is chosen when the game runs.

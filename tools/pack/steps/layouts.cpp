@@ -26,7 +26,9 @@ ComponentData* FindComponent(NodeData& node, std::string_view className) {
 
 // Puts the reference in place of each mention of the short name.
 void SpellOut(std::string& text, const std::string& name, const std::string& reference) {
-  const auto endsName = [&](size_t at) { return at >= text.size() || std::string_view(" \n,;=\"").find(text[at]) != text.npos; };
+  const auto endsName = [&](size_t at) {
+    return at >= text.size() || std::string_view(" \n,;=\"").find(text[at]) != text.npos;
+  };
   for (size_t at = 0; (at = text.find(name, at)) != text.npos; at += name.size()) {
     if (!endsName(at - 1) || !endsName(at + name.size())) continue;
     text.replace(at, name.size(), reference);
@@ -62,7 +64,8 @@ class LayoutMaker {
     if (!inWorld) TakeRect(attributes, SpriteSize(attributes), node);
 
     for (const auto& [name, where] : draft.classes) {
-      if (!_surroundings.Class(name)) throw ContentError(where, fmt::format("there is no template or class '{}'", name));
+      if (!_surroundings.Class(name))
+        throw ContentError(where, fmt::format("there is no template or class '{}'", name));
       if (name != "RectTransform") node.components.push_back({name});
     }
     Localize(attributes, node);
@@ -120,7 +123,8 @@ class LayoutMaker {
       offered += fmt::format("; {} has:", component.className);
       for (const Field& field : fields.All()) offered.append(" ").append(field.name);
     }
-    throw ContentError(attribute.value.where, fmt::format("{} has no field or parameter '{}'{}", node.name, attribute.name, offered));
+    throw ContentError(attribute.value.where,
+                       fmt::format("{} has no field or parameter '{}'{}", node.name, attribute.name, offered));
   }
 
   // Builds the layout once, asleep, to hear what the fields make of their texts and which assets they ask for.
@@ -128,7 +132,8 @@ class LayoutMaker {
     std::vector<std::pair<LayoutData::FieldData*, Where>> fields;
     for (size_t i = 0; i < _data.nodes.size(); ++i) {
       for (ComponentData& component : _data.nodes[i].components) {
-        for (auto& field : component.fields) fields.emplace_back(&field, _places.at({i, component.className, field.name}));
+        for (auto& field : component.fields)
+          fields.emplace_back(&field, _places.at({i, component.className, field.name}));
       }
     }
 

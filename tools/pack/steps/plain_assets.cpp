@@ -12,7 +12,8 @@ const AssetKind* KindOf(const SourceFile& file) {
 }
 
 // The file is packed as it stands, so its references must be ones that the game can follow without help.
-Named ResolveExactly(const Packer& packer, const std::string& extension, const std::string& name, const SourceFile& file) {
+Named ResolveExactly(const Packer& packer, const std::string& extension, const std::string& name,
+                     const SourceFile& file) {
   const Named& named = packer.Resolve(extension, name, file.feature);
   const std::string meant = Assets::Key(named.reference);
   if (meant == Assets::Key(name) || meant == fmt::format("{}:{}", kKit, Assets::Key(name))) return named;
@@ -27,7 +28,9 @@ void PackPlainAssets(Packer& packer) {
     packer.Add({.path = file->AssetPath(), .extension = KindOf(*file)->extension, .bytes = file->text, .origin = file});
   }
   for (const SourceFile* file : files) {
-    EngineTrial trial(packer, [&](const auto& extension, const auto& name) { return ResolveExactly(packer, extension, name, *file); });
+    EngineTrial trial(packer, [&](const auto& extension, const auto& name) {
+      return ResolveExactly(packer, extension, name, *file);
+    });
     packer.Try(file, [&] { trial.Run([&] { KindOf(*file)->decode({file->name, file->text}); }); });
   }
 }

@@ -64,9 +64,12 @@ void WriteBundle(const Packer& packer, const Contents& contents, const std::stri
   constexpr int kFastest = 1;
 
   fs::create_directories(file.parent_path());
-  std::unique_ptr<zip, decltype(&zip_discard)> archive(zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr), zip_discard);
+  std::unique_ptr<zip, decltype(&zip_discard)> archive(zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr),
+                                                       zip_discard);
   const auto require = [&](bool done) {
-    if (!done) throw std::runtime_error(fmt::format("cannot write {}: {}", file.string(), archive ? zip_strerror(archive.get()) : ""));
+    if (!done)
+      throw std::runtime_error(
+          fmt::format("cannot write {}: {}", file.string(), archive ? zip_strerror(archive.get()) : ""));
   };
   require(archive != nullptr);
 
@@ -79,7 +82,8 @@ void WriteBundle(const Packer& packer, const Contents& contents, const std::stri
     const bool compressible = asset->extension == "text" || asset->extension == "layout";
     zip_set_file_compression(archive.get(), index, compressible ? ZIP_CM_DEFLATE : ZIP_CM_STORE, kFastest);
     zip_file_set_mtime(archive.get(), index, kEntryTime, 0);
-    if (!password.empty()) require(zip_file_set_encryption(archive.get(), index, ZIP_EM_AES_256, password.c_str()) == 0);
+    if (!password.empty())
+      require(zip_file_set_encryption(archive.get(), index, ZIP_EM_AES_256, password.c_str()) == 0);
   }
   require(zip_close(archive.get()) == 0);
   std::ignore = archive.release();
@@ -156,7 +160,8 @@ class Publisher {
     // The game asks for groups by name, also for those that are still empty.
     for (const auto& [folder, rule] : _rules) groupOf(rule).UpdateWholeAB &= !rule.single;
     for (const auto& [name, group] : groups) {
-      version.Add(name, std::make_shared<VersionItemInfo>(VersionItemInfo::Bundles(), group.Version, group.UpdateWholeAB));
+      version.Add(name,
+                  std::make_shared<VersionItemInfo>(VersionItemInfo::Bundles(), group.Version, group.UpdateWholeAB));
     }
 
     for (const AssetBundleInfo& info : infos) {

@@ -46,11 +46,13 @@ std::vector<std::string> Translations(const Entry& entry) {
   std::vector<std::string> cells = Cells(texts, '|');
   if (texts.starts_with('=')) cells.assign(kLocales.size(), Strings::Replace(Trim(texts.substr(1)), "\\|", "|"));
   if (cells.size() != kLocales.size()) {
-    throw ContentError(entry.where, fmt::format("{} has {} languages, not {}", entry.key, cells.size(), kLocales.size()));
+    throw ContentError(entry.where,
+                       fmt::format("{} has {} languages, not {}", entry.key, cells.size(), kLocales.size()));
   }
   for (size_t i = 0; i < cells.size(); ++i) {
     if (cells[i].empty() != cells[0].empty() || Placeholders(cells[i]) != Placeholders(cells[0])) {
-      throw ContentError(entry.where, fmt::format("{} in '{}' is empty or has other {{0}} marks", entry.key, kLocales[i]));
+      throw ContentError(entry.where,
+                         fmt::format("{} in '{}' is empty or has other {{0}} marks", entry.key, kLocales[i]));
     }
     std::ranges::replace(cells[i], '\1', '\n');
   }
