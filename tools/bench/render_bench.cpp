@@ -32,6 +32,7 @@ Ref<Camera> BuildCrowdedScreen() {
     }
     const auto text = node->Add<WorldText>();
     text->SetText(fmt::format("Level {}", cell));
+    text->Style().size = 28;
     text->Paint().outlineWidth = 4;
   }
   return camera;
