@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/assets/assets.h"
+
 namespace velmora {
 
 const ClipTrack::Key& ClipTrack::KeyAt(float time) const {
@@ -19,9 +21,7 @@ Vec4 ClipTrack::Sample(float time) const {
 }
 
 void FieldTraits<ClipSetAsset>::FromText(ClipSetAsset& value, std::string_view reference, FieldContext&) {
-  // TODO(engine/assets): find the named .anim asset.
-  if (!reference.empty()) throw std::invalid_argument("no asset " + std::string(reference));
-  value.set = nullptr;
+  value.set = reference.empty() ? nullptr : Assets::Find<ClipSet>(reference);
 }
 
 // Every instance of a layout brings the same text, which is read once.

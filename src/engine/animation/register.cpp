@@ -2,12 +2,21 @@
 
 #include "engine/animation/animator.h"
 #include "engine/animation/figure.h"
+#include "engine/animation/video_player.h"
+#include "engine/assets/asset_kinds.h"
 #include "engine/scene/engine.h"
 
 namespace velmora {
+namespace {
+
+std::shared_ptr<ClipSet> DecodeClips(AssetData data) { return ClipSet::Parse(data.bytes); }
+
+}  // namespace
 
 void RegisterAnimationComponents() {
-  RegisterComponents<Animator, Figure>();
+  RegisterComponents<Animator, Figure, VideoPlayer>();
+  AssetKinds::Register<ClipSet>("anim", &DecodeClips);
+  AssetKinds::Register<VideoClip>("video", &VideoClip::Decode);
   Engine::Instance().AddSystem(FramePhase::Animators, &Playback::AdvanceAll);
   Engine::Instance().AddSystem(FramePhase::Layout, &Playback::ShowLateStarters);
 }

@@ -8,6 +8,7 @@ void PackAll(Packer& packer) {
 
   // A step can refer to what those above it have made.
   PackArt(packer);
+  PackFilms(packer);
   PackTexts(packer);
   PackTables(packer);
   PackPlainAssets(packer);

@@ -5,6 +5,8 @@
 namespace velmora::pack {
 
 void PackArt(Packer& packer);
+// Sprite sheets whose sprites are the frames of a video clip.
+void PackFilms(Packer& packer);
 void PackTexts(Packer& packer);
 void PackTables(Packer& packer);
 // The files whose extension is that of a registered kind of asset.

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/animation/playback.h"
+#include "engine/animation/video_clip.h"
+#include "engine/render/texture.h"
+
+namespace velmora {
+
+// Plays a video clip into a texture, which it hands to the RawImage or SpriteRenderer on its node.
+class VideoPlayer : public Playback {
+ public:
+  DERIVED_FIELDS(VideoPlayer, Playback, _clip, _loop, _playOnEnable);
+
+  const VideoClipPtr& GetClip() const { return _clip; }
+  // Stops what was playing.
+  void SetClip(VideoClipPtr clip);
+  bool IsLooping() const { return _loop; }
+  void SetLooping(bool loop) { _loop = loop; }
+
+  // Readies the first frame in the next animators' phase, and then tells `prepared`.
+  void Prepare() { _wanted = true; }
+  bool IsPrepared() const { return _reader.has_value(); }
+  // Prepares if need be. A clip that has ended starts again.
+  void Play();
+  void Pause() { _playing = false; }
+  // Back to the start and unprepared; the last picture stays.
+  void Stop();
+  bool IsPlaying() const { return _playing && IsPrepared(); }
+
+  float PlayTime() const { return _time; }
+  void SetPlayTime(float seconds) { _time = Clamp(seconds, 0, Length()); }
+  float Length() const { return _clip ? _clip->Length() : 0; }
+  // Null until it is first prepared.
+  const TexturePtr& GetTexture() const { return _texture; }
+
+  Multicast<> prepared;
+  // At the end of the clip, or of each loop.
+  Multicast<> reachedEnd;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override { Stop(); }
+
+ private:
+  void Run(float seconds) override;
+  void Open();
+  void ShowFrame();
+  void HandOverTexture();
+
+  VideoClipPtr _clip;
+  bool _loop = false;
+  bool _playOnEnable = true;
+  std::optional<VideoReader> _reader;
+  TexturePtr _texture;
+  float _time = 0;
+  int _shownFrame = -1;
+  bool _wanted = false;
+  bool _playing = false;
+};
+
+}  // namespace velmora
