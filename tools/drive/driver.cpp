@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "assets/version/version_manager.h"
 #include "drive/node_search.h"
 #include "engine/canvas/text.h"
 #include "engine/core/files.h"
@@ -88,7 +89,9 @@ void Driver::EnterLobby(bool withGuides) {
 
 void Driver::StartInterface() {
   PrepareGame(AsLaunchOptions());
-  // TODO(ui): export and open the content, load the profile and tables, and bring up the root in the device's language.
+  const RoutineHandle exporting = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
+  WaitUntil("the content to be exported", [&] { return !exporting; });
+  // TODO(ui): load the profile and tables, and bring up the root in the device's language.
   Step();
 }
 

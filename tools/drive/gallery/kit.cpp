@@ -1,15 +1,12 @@
-#include "assets/resources_manager.h"
 #include "drive/gallery/exhibits.h"
+#include "engine/assets/assets.h"
 #include "engine/layout/layout.h"
-#include "ui/windows/ui_root.h"
 
 namespace velmora {
 
 void AddKitExhibits(Gallery& gallery) {
   for (const std::string name : {"Sampler", "SamplePopup"}) {
-    gallery.AddAlone("kit-" + name, [name](Driver&) {
-      ResourcesManager::Instance().LoadResource<Layout>("Kit/" + name)->Instantiate(UIRoot::Instance().mRoot);
-    });
+    gallery.AddAlone("kit-" + name, [name](Driver&) { Assets::Find<Layout>("Kit/" + name)->Instantiate(nullptr); });
   }
 }
 
