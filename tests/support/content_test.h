@@ -1,18 +1,24 @@
 #pragma once
 
+#include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
-#include "assets/version/version_manager.h"
 #include "main/wiring.h"
 #include "support/engine_test.h"
 
 namespace velmora {
 
-// The game wired and its initial package exported, so that all packed content loads. Nothing else is started.
+// The game wired and its initial package in the download folder, so that all packed content loads. Nothing else is started.
 class ContentTest : public EngineTest {
  protected:
   ContentTest() {
     WireGame();
-    RunToEnd(VersionManager::Instance().RunFirstStartCheck());
+    // Links stand in for the export, which would copy the whole game for every test.
+    const std::string package = FilePathTools::StreamingAssetsPath_Platform();
+    for (const std::string& bundle : FilePathTools::GetFiles(package)) {
+      const std::string link = FilePathTools::GetBundleLoadPath(bundle.substr(package.size() + 1));
+      FilePathTools::CreateDirectory(link);
+      if (!std::filesystem::exists(link)) std::filesystem::create_symlink(bundle, link);
+    }
   }
 
   static void RunToEnd(Routine routine) {

@@ -1,5 +1,9 @@
 #include "pack/job_cache.h"
 
+#include <sys/stat.h>
+
+#include <ctime>
+
 #include "engine/assets/bytes.h"
 
 namespace velmora::pack {
@@ -44,6 +48,18 @@ void JobCache::Store(const Job& job, const Facts& facts, AssetList& assets) cons
 }
 
 std::string JobCache::Bytes(const std::string& digest) const { return ReadFile(BytesFile(digest)); }
+
+void JobCache::Prune() const {
+  constexpr time_t kKeptSeconds = 14 * 24 * 60 * 60;
+  const time_t oldest = std::time(nullptr) - kKeptSeconds;
+  std::error_code ignored;
+  for (const char* part : {"jobs", "bytes"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(_folder / part, ignored)) {
+      struct stat status;
+      if (stat(entry.path().c_str(), &status) == 0 && status.st_atime < oldest) std::filesystem::remove(entry, ignored);
+    }
+  }
+}
 
 std::filesystem::path JobCache::ResultFile(const Job& job) const { return _folder / "jobs" / Digest(job.key); }
 

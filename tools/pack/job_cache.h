@@ -16,6 +16,8 @@ class JobCache {
   // Takes the bytes out of the assets and leaves their digests.
   void Store(const Job& job, const Facts& facts, AssetList& assets) const;
   std::string Bytes(const std::string& digest) const;
+  // Deletes what has not been read for weeks.
+  void Prune() const;
 
  private:
   std::filesystem::path ResultFile(const Job& job) const;

@@ -5,6 +5,7 @@
 
 #include "engine/core/files.h"
 #include "main/wiring.h"
+#include "pack/job_cache.h"
 #include "pack/steps/steps.h"
 
 namespace velmora::pack {
@@ -41,6 +42,7 @@ int Pack(const Options& options) {
   for (const std::string& error : packer.Errors()) fmt::print(stderr, "{}\n", error);
   if (!packer.Errors().empty()) return EXIT_FAILURE;
   WriteFile(stampFile, stamp);
+  JobCache(options.cache).Prune();
   return EXIT_SUCCESS;
 }
 

@@ -97,6 +97,8 @@ class LayoutMaker {
       text.text = Strings::Replace(text.text.substr(1), "\\n", "\n");
     } else if (!_surroundings.HasText(text.text)) {
       throw ContentError(text.where, fmt::format("there is no text key '{0}' (a literal is \"={0}\")", text.text));
+    } else if (!FindComponent(node, "Text")) {
+      throw ContentError(text.where, fmt::format("{} has no Text to show a text key", node.name));
     } else if (localized) {
       return SetAttribute(attributes, {fmt::format("{}.Term", kLocalizedText), std::move(text)});
     }

@@ -1,0 +1,152 @@
+#include <gmock/gmock.h>
+
+#include "assets/encrypt_decrypt.h"
+#include "assets/loading/asset_bundle_async_loader.h"
+#include "assets/settings/asset_config_controller.h"
+#include "engine/assets/bundle.h"
+#include "engine/core/files.h"
+#include "framework/crypto/aes.h"
+#include "framework/crypto/encoding.h"
+#include "framework/events/sdk_events.h"
+#include "packed_test.h"
+
+namespace velmora {
+namespace {
+
+class ResourcesTest : public PackedTest {
+ protected:
+  ResourcesTest() {
+    Sources sources{{"f/Home/UI/x.txt", "x"}, {"f/Home/UI/y.txt", "y"}, {"f/art/dot.svg", "<svg size='8'/>"}};
+    for (int i = 0; i < 8; ++i) sources[fmt::format("f/b{}/t.txt", i)] = "t";
+    Install(sources);
+  }
+
+  static bool IsOpen(const std::string& bundle) { return Resources().AssetBundleCache().CheckAssetBundleExists(bundle); }
+
+  static void Depend(int bundle, int on) {
+    auto& bundles = VersionManager::Instance().GetGroupVersion("CommonRes")->AssetBundles;
+    bundles.at(fmt::format("b{}.ab", bundle)).DependenciesBundleNames.push_back(fmt::format("b{}.ab", on));
+  }
+
+  static std::string TextAsync(std::string_view path) {
+    std::vector<std::string> answers;
+    Resources().LoadResourceAsync<TextAsset>(path, [&](std::shared_ptr<TextAsset> asset) { answers.push_back(asset ? asset->text : "(none)"); });
+    Step(20);
+    return answers.size() == 1 ? answers.front() : fmt::format("{} answers", answers.size());
+  }
+};
+
+TEST_F(ResourcesTest, FindsAssetsByPathOrGivesNull) {
+  for (const char* path : {"Home/UI/X", "home\\ui\\x"}) EXPECT_EQ(TextAt(path), "x");
+  for (const char* path : {"x", "Home/UI/z", "Away/x", "../android/home/ui/x"}) EXPECT_EQ(TextAt(path), "(none)") << path;
+  EXPECT_FALSE(Resources().LoadResource<Layout>("Home/UI/x"));
+  EXPECT_TRUE(Resources().LoadResource<TextAsset>("Home/UI/Deep/er/y", false, true, "Deep/er/y"));
+  EXPECT_FALSE(Resources().LoadResource<TextAsset>("Home/UI/y", false, true, "elsewhere"));
+}
+
+TEST_F(ResourcesTest, CachesExpire) {
+  const std::weak_ptr<TextAsset> first = Resources().LoadResource<TextAsset>("Home/UI/x");
+  for (int i = 0; i < 3; ++i) Resources().LoadResource<TextAsset>("b0/t", false, false);
+  StepSeconds(19);
+  EXPECT_TRUE(IsOpen("home/ui.ab"));
+  StepSeconds(102);
+  EXPECT_FALSE(IsOpen("home/ui.ab"));
+  EXPECT_TRUE(IsOpen("b0.ab")) << "fetched twice more";
+
+  EXPECT_EQ(Resources().LoadResource<TextAsset>("Home/UI/x"), first.lock());
+  TextAt("b1/t");
+  EXPECT_TRUE(first.expired());
+
+  EventManager::Instance().Trigger<DownloadFileEvent>().Data("b0.ab", "finish", 0, "").Trigger();
+  EXPECT_FALSE(IsOpen("b0.ab"));
+}
+
+TEST_F(ResourcesTest, FollowsSixLevelsOfDependencies) {
+  for (int i = 0; i < 7; ++i) Depend(i, i + 1);
+  EXPECT_EQ(TextAt("b0/t"), "t");
+  EXPECT_TRUE(IsOpen("b6.ab"));
+  EXPECT_FALSE(IsOpen("b7.ab"));
+}
+
+TEST_F(ResourcesTest, AsyncLoadsAnswerOnceAndSurviveClearsAndCycles) {
+  EXPECT_EQ(TextAsync("Home/UI/x"), "x");
+  Resources().Clear();
+  EXPECT_EQ(TextAsync("Home/UI/y"), "y");
+  for (const char* path : {"Home/UI/z", "Away/x"}) EXPECT_EQ(TextAsync(path), "(none)");
+
+  Depend(0, 1);
+  Depend(1, 2);
+  Depend(2, 0);
+  EXPECT_EQ(TextAsync("b0/t"), "t");
+  EXPECT_TRUE(IsOpen("b2.ab"));
+
+  const std::string file = FilePathTools::GetBundleLoadPath("b3.ab");
+  std::filesystem::rename(file, file + ".away");
+  EXPECT_EQ(TextAsync("b3/t"), "(none)");
+  std::filesystem::rename(file + ".away", file);
+  EXPECT_EQ(TextAsync("b3/t"), "t");
+}
+
+TEST_F(ResourcesTest, ADamagedBundleGivesNullOrTheTrueAsset) {
+  const std::string file = FilePathTools::GetBundleLoadPath("home/ui.ab");
+  const std::string whole = Files::Read(file);
+  for (size_t i = 0; i < whole.size(); ++i) {
+    std::string flipped = whole;
+    flipped[i] ^= 0x55;
+    for (const std::string& bytes : {flipped, whole.substr(0, i)}) {
+      pack::WriteFile(file, bytes);
+      Resources().Clear();
+      EXPECT_THAT(TextAt("Home/UI/x"), testing::AnyOf("x", "(none)")) << i;
+    }
+  }
+}
+
+TEST_F(ResourcesTest, FallsBackOnTheReducedAtlasAndReportsMissingSprites) {
+  const SpriteAtlasPtr atlas = Resources().LoadSpriteAtlasVariant("f");
+  EXPECT_EQ(Resources().GetExistingSpriteAtlasPath("f"), "SpriteAtlas/f/Hd/f");
+  Resources().UnloadSpriteAtlasImmediateVariant("f");
+  EXPECT_NE(Resources().LoadSpriteAtlasVariant("f"), atlas);
+
+  Resources().UnloadSpriteAtlasImmediateVariant("f");
+  std::filesystem::remove(FilePathTools::GetBundleLoadPath(Resources().GetNormalSpriteAtlasPath("f")));
+  EXPECT_EQ(Resources().GetExistingSpriteAtlasPath("f"), "SpriteAtlas/f/Sd/f");
+  EXPECT_TRUE(Resources().GetSpriteVariant("f", "dot"));
+
+  EXPECT_FALSE(Resources().GetSpriteVariant("f", "dash", false, true));
+  EXPECT_FALSE(Resources().GetSpriteVariant("f", "dash"));
+  EXPECT_TRUE(TookEngineError("sprite name : dash"));
+}
+
+TEST_F(PackedTest, EncipheredBundlesNeedTheirSecret) {
+  Install({{"f/builtin/Settings/AssetConfigController.json", R"({"EnhancedEncryptionSecret": "sesame"})"}, {"f/A/x.txt", "x"}});
+  EXPECT_EQ(TextAt("A/x"), "x");
+  Resources().Clear();
+  Bundle::SetDecryptionKey("barley");
+  EXPECT_EQ(TextAt("A/x"), "(none)");
+}
+
+TEST(EncryptDecrypt, IsAesInEcbModeWithPadding) {
+  EncryptDecrypt::Init(std::string(16, '\0'));
+  const std::string cipher = EncryptDecrypt::EncryptBytes(std::string(16, '\0'));
+  EXPECT_EQ(cipher.size(), 32u);
+  EXPECT_EQ(ToHex(cipher.substr(0, 16)), "66e94bd4ef8a2c3b884cfa59ca342b2e");
+  EXPECT_EQ(EncryptDecrypt::Decrypt(*EncryptDecrypt::Encrypt("héllo")), "héllo");
+  EXPECT_FALSE(EncryptDecrypt::Encrypt(""));
+  EXPECT_THROW(EncryptDecrypt::Decrypt("not Base64!"), CryptographicError);
+}
+
+TEST(AssetConfigPrototype, ExpandsPatternsIntoFolders) {
+  const std::string root = (TestFolder() / "Export/").string();
+  for (const char* file : {"UI/Common/a", "UI/Shop/a", "UI/Event/a", "UI/Bare/.keep", "Lib/One/Hd/a"}) Files::Write(root + file, "");
+  const AssetConfigPrototype prototype{{{.GroupName = "UI", .Paths = {{"UI/common", true}, {"UI/.*"}, {.Path = R"(Lib/.*\/Hd)", .FromOutside = true, .PathOutside = "far/{0}"}}}}};
+  AssetConfigController settings{.ActivityResPaths = {"UI/Event"}};
+  prototype.Modify(settings, true, root);
+
+  const BundleGroup& group = settings.Groups.at(0);
+  EXPECT_THAT(group.GetBundlePaths(true), testing::ElementsAre("UI/Common", "UI/Shop"));
+  EXPECT_THAT(settings.GetInInitialPacketPaths(), testing::ElementsAre("ui/common"));
+  ASSERT_TRUE(group.GetBundleByPathOutside("far/one/hd.ab"));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,106 @@
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "assets/file_path_tools.h"
+#include "assets/resources_manager.h"
+#include "assets/version/version_manager.h"
+#include "engine/core/files.h"
+#include "engine/scene/engine.h"
+#include "engine/timing/clock.h"
+#include "main/wiring.h"
+#include "pack/steps/steps.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data folder of its own, and the game's content put back afterwards.
+class Sandbox {
+ public:
+  Sandbox() {
+    WireGame();
+    Clock::UseManual();
+    Engine::Instance().Reset();
+    Files::SetDataFolder(_root / "data");
+  }
+
+  ~Sandbox() {
+    Engine::Instance().Reset();
+    Assets::SetContentFolder(Files::ContentFolder());
+    fs::remove_all(_root);
+  }
+
+  // From the checkout that holds the build folder.
+  void CopyGameSources() {
+    fs::create_directories(_root);
+    fs::copy(Files::ProgramFolder() / "../../../content", _root / "source", fs::copy_options::recursive);
+  }
+
+  void Pack(int nodes) {
+    pack::WriteFile(_root / "source/bench/Bench/dot.svg", "<svg size='8'/>");
+    pack::WriteFile(_root / "source/bench/Bench/Window.xml", fmt::format(R"(
+      <Node repeat="{}" name="Row{{n}}" size="* 80" at="0 {{i*80}}">
+        <Node repeat="2" with="Image" sprite="dot" color="#FFD24A"/>
+        <Node with="Text" text="={{n}}" fontSize="30" size="200 60"/>
+      </Node>)", nodes / 4));
+    pack::Packer packer({_root / "source", _root / "out", _root / "cache"});
+    pack::PackAll(packer);
+    if (!packer.Errors().empty()) throw std::runtime_error(*packer.Errors().begin());
+  }
+
+  void InstallBenchWindow() {
+    Pack(200);
+    Assets::SetContentFolder(_root / "out");
+    FilePathTools::CopyFile(_root / "out/assetpack/bench.ab", FilePathTools::GetBundleLoadPath("bench.ab"));
+  }
+
+ private:
+  fs::path _root = fs::temp_directory_path() / fmt::format("velmora-bench-assets-{}", getpid());
+};
+
+void CachedLoad(benchmark::State& state) {
+  Sandbox sandbox;
+  sandbox.InstallBenchWindow();
+  for (auto _ : state) benchmark::DoNotOptimize(ResourcesManager::Instance().LoadResource<Layout>("Bench/Window"));
+}
+BENCHMARK(CachedLoad)->Iterations(1'000'000);
+
+void InstantiateLayoutOf200Nodes(benchmark::State& state) {
+  Sandbox sandbox;
+  sandbox.InstallBenchWindow();
+  const LayoutPtr layout = ResourcesManager::Instance().LoadResource<Layout>("Bench/Window");
+  for (auto _ : state) {
+    const Ref<Node> window = layout->Instantiate();
+    state.PauseTiming();
+    DestroyNow(window);
+    Engine::Instance().Step();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(InstantiateLayoutOf200Nodes)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+void RepackAfterOneEditedLayout(benchmark::State& state) {
+  Sandbox sandbox;
+  sandbox.CopyGameSources();
+  int nodes = 200;
+  sandbox.Pack(nodes);
+  for (auto _ : state) sandbox.Pack(nodes += 4);
+}
+BENCHMARK(RepackAfterOneEditedLayout)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void FirstRunExport(benchmark::State& state) {
+  const Sandbox sandbox;
+  for (auto _ : state) {
+    const RoutineHandle check = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
+    while (check) Engine::Instance().Step();
+    state.PauseTiming();
+    fs::remove_all(FilePathTools::DownLoadPath());
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(FirstRunExport)->Iterations(5)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora
