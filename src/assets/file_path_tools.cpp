@@ -1,6 +1,8 @@
 #include "assets/file_path_tools.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 
@@ -45,6 +47,15 @@ Paths Select(const Paths& entries, const std::string& pattern, bool byName) {
     if (std::regex_search(subject, expression)) selected.push_back(std::move(path));
   }
   return selected;
+}
+
+// Not the standard library's copy, which reports a disk that fills up half-way as a general I/O error.
+std::error_code WriteBytes(const std::string& path, std::string_view bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wbe");
+  if (!file) return {errno, std::generic_category()};
+  int error = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() ? 0 : errno;
+  if (std::fclose(file) != 0 && error == 0) error = errno;
+  return {error, std::generic_category()};
 }
 
 }  // namespace
@@ -126,8 +137,7 @@ void CreateDirectory(const std::string& filePath) {
 void CopyFile(const std::string& from, const std::string& to) {
   CreateDirectory(to);
   const std::string draft = to + ".copy";
-  std::error_code error;
-  fs::copy_file(from, draft, fs::copy_options::overwrite_existing, error);
+  std::error_code error = WriteBytes(draft, Files::Read(from));
   if (!error) fs::rename(draft, to, error);
   if (!error) return;
   std::error_code ignored;

@@ -47,7 +47,7 @@ std::string GetAssetEditorPath(std::string_view path);
 void CreateFolder(const std::string& folder);
 void CreateFolderByFilePath(const std::string& filePath);
 void CreateDirectory(const std::string& filePath);
-// A reader finds the old file or the new one, never a part. Throws std::filesystem::filesystem_error.
+// A reader finds the old file or the new one, never a part. Throws with the system's reason.
 void CopyFile(const std::string& from, const std::string& to);
 void CopyDirectory(const std::string& source, const std::string& target);
 bool DeleteDirectory(const std::string& folder, bool recursive);

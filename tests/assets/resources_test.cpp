@@ -21,7 +21,9 @@ class ResourcesTest : public PackedTest {
     Install(sources);
   }
 
-  static bool IsOpen(const std::string& bundle) { return Resources().AssetBundleCache().CheckAssetBundleExists(bundle); }
+  static bool IsOpen(const std::string& bundle) {
+    return Resources().AssetBundleCache().CheckAssetBundleExists(bundle);
+  }
 
   static void Depend(int bundle, int on) {
     auto& bundles = VersionManager::Instance().GetGroupVersion("CommonRes")->AssetBundles;
@@ -30,7 +32,8 @@ class ResourcesTest : public PackedTest {
 
   static std::string TextAsync(std::string_view path) {
     std::vector<std::string> answers;
-    Resources().LoadResourceAsync<TextAsset>(path, [&](std::shared_ptr<TextAsset> asset) { answers.push_back(asset ? asset->text : "(none)"); });
+    Resources().LoadResourceAsync<TextAsset>(
+        path, [&](std::shared_ptr<TextAsset> asset) { answers.push_back(asset ? asset->text : "(none)"); });
     Step(20);
     return answers.size() == 1 ? answers.front() : fmt::format("{} answers", answers.size());
   }
@@ -38,7 +41,8 @@ class ResourcesTest : public PackedTest {
 
 TEST_F(ResourcesTest, FindsAssetsByPathOrGivesNull) {
   for (const char* path : {"Home/UI/X", "home\\ui\\x"}) EXPECT_EQ(TextAt(path), "x");
-  for (const char* path : {"x", "Home/UI/z", "Away/x", "../android/home/ui/x"}) EXPECT_EQ(TextAt(path), "(none)") << path;
+  for (const char* path : {"x", "Home/UI/z", "Away/x", "../android/home/ui/x"})
+    EXPECT_EQ(TextAt(path), "(none)") << path;
   EXPECT_FALSE(Resources().LoadResource<Layout>("Home/UI/x"));
   EXPECT_TRUE(Resources().LoadResource<TextAsset>("Home/UI/Deep/er/y", false, true, "Deep/er/y"));
   EXPECT_FALSE(Resources().LoadResource<TextAsset>("Home/UI/y", false, true, "elsewhere"));
@@ -118,7 +122,8 @@ TEST_F(ResourcesTest, FallsBackOnTheReducedAtlasAndReportsMissingSprites) {
 }
 
 TEST_F(PackedTest, EncipheredBundlesNeedTheirSecret) {
-  Install({{"f/builtin/Settings/AssetConfigController.json", R"({"EnhancedEncryptionSecret": "sesame"})"}, {"f/A/x.txt", "x"}});
+  Install({{"f/builtin/Settings/AssetConfigController.json", R"({"EnhancedEncryptionSecret": "sesame"})"},
+           {"f/A/x.txt", "x"}});
   EXPECT_EQ(TextAt("A/x"), "x");
   Resources().Clear();
   Bundle::SetDecryptionKey("barley");
@@ -137,8 +142,13 @@ TEST(EncryptDecrypt, IsAesInEcbModeWithPadding) {
 
 TEST(AssetConfigPrototype, ExpandsPatternsIntoFolders) {
   const std::string root = (TestFolder() / "Export/").string();
-  for (const char* file : {"UI/Common/a", "UI/Shop/a", "UI/Event/a", "UI/Bare/.keep", "Lib/One/Hd/a"}) Files::Write(root + file, "");
-  const AssetConfigPrototype prototype{{{.GroupName = "UI", .Paths = {{"UI/common", true}, {"UI/.*"}, {.Path = R"(Lib/.*\/Hd)", .FromOutside = true, .PathOutside = "far/{0}"}}}}};
+  for (const char* file : {"UI/Common/a", "UI/Shop/a", "UI/Event/a", "UI/Bare/.keep", "Lib/One/Hd/a"})
+    Files::Write(root + file, "");
+  const AssetConfigPrototype prototype{
+      {{.GroupName = "UI",
+        .Paths = {{"UI/common", true},
+                  {"UI/.*"},
+                  {.Path = R"(Lib/.*\/Hd)", .FromOutside = true, .PathOutside = "far/{0}"}}}}};
   AssetConfigController settings{.ActivityResPaths = {"UI/Event"}};
   prototype.Modify(settings, true, root);
 

@@ -2,6 +2,7 @@
 
 #include "assets/asset_utils.h"
 #include "engine/core/files.h"
+#include "framework/events/sdk_events.h"
 #include "framework/settings/configuration_controller.h"
 #include "packed_test.h"
 
@@ -35,7 +36,8 @@ TEST_F(VersionTest, AFirstStartExportsTheInitialPackageOnce) {
   EXPECT_TRUE(Versions().IsVersionInfoValid());
   EXPECT_EQ(TextAt("Configs/a"), "old");
   EXPECT_FALSE(IsFileExists("rooms/one.ab"));
-  EXPECT_EQ(AssetUtils::BuildFileMd5(GetBundleLoadPath("configs.ab")), Published()->GetAssetBundleMd5("Data", "configs.ab"));
+  EXPECT_EQ(AssetUtils::BuildFileMd5(GetBundleLoadPath("configs.ab")),
+            Published()->GetAssetBundleMd5("Data", "configs.ab"));
 
   std::filesystem::remove(GetBundleLoadPath("configs.ab"));
   Start();
@@ -79,6 +81,21 @@ TEST_F(VersionTest, AFailedExportIsTriedAgain) {
   EXPECT_EQ(TextAt("Configs/a"), "new");
 }
 
+TEST_F(VersionTest, AFullDiskIsToldOnceAndTheExportRepeated) {
+  ASSERT_EQ(Pack({{"f/Configs/a.txt", "new"}, {"f/Other/b.txt", "b"}}), "");
+  for (const char* draft : {"configs.ab.copy", "other.ab.copy"})
+    std::filesystem::create_symlink("/dev/full", GetBundleLoadPath(draft));
+  const auto windows = std::make_shared<int>(0);
+  Engine::Instance().Reset();
+  EventManager::Instance().Subscribe<ConfirmWindowEvent>(Guard(windows, [count = windows.get()] { ++*count; }));
+  const RoutineHandle check = StartGlobalRoutine(Versions().RunFirstStartCheck());
+  EXPECT_TRUE(StepUntil([&] { return !check; }));
+  EXPECT_EQ(*windows, 1);
+
+  Start();
+  EXPECT_EQ(TextAt("Other/b"), "b");
+}
+
 TEST_F(VersionTest, ListsAndRecordsUpdates) {
   EXPECT_THAT(Versions().GetUpdateFiles("Data"), IsEmpty());
   EXPECT_THAT(Versions().GetUpdateFiles("Scene"), IsEmpty());
@@ -105,16 +122,20 @@ VersionInfoPtr WithBundle(std::string_view name, std::string_view more = "") {
 
 TEST(VersionInfo, RefusesNamesThatLeaveTheDownloadFolder) {
   for (const char* name : {"ui/common.ab", "a..b.ab"}) EXPECT_TRUE(WithBundle(name)) << name;
-  for (const char* name : {"", ".", "/etc/x", "../x", "a/../../x", R"(a\\..\\..\\x)", R"(a\u0000b)"}) EXPECT_FALSE(WithBundle(name)) << name;
+  for (const char* name : {"", ".", "/etc/x", "../x", "a/../../x", R"(a\\..\\..\\x)", R"(a\u0000b)"})
+    EXPECT_FALSE(WithBundle(name)) << name;
   EXPECT_FALSE(WithBundle("a.ab", R"(,"DependenciesBundleNames":["../b.ab"])"));
-  for (const char* text : {"", "null", "[]", R"({"ResGroups":{"G":null}})"}) EXPECT_FALSE(VersionInfo::Parse(text)) << text;
+  for (const char* text : {"", "null", "[]", R"({"ResGroups":{"G":null}})"})
+    EXPECT_FALSE(VersionInfo::Parse(text)) << text;
 }
 
 TEST(VersionInfo, GivesTheAddressesOfBundles) {
   ConfigurationController::Instance().version = VersionStatus::DEBUG;
   ConfigurationController::Instance().OverrideServers("http://api", "http://res/");
   const auto outside = [](std::string_view library) {
-    return WithBundle("a.ab", fmt::format(R"(,"FromOutside":true,"AssetBundleNameOutside":"{}","AssetBundlePathOutside":"p.ab")", library));
+    return WithBundle(
+        "a.ab",
+        fmt::format(R"(,"FromOutside":true,"AssetBundleNameOutside":"{}","AssetBundlePathOutside":"p.ab")", library));
   };
   EXPECT_EQ(WithBundle("a.ab")->GetAssetBundleUrl("a.ab"), "http://res/android/v2/a.ab");
   EXPECT_EQ(outside("lib")->GetAssetBundleUrl("a.ab"), "http://beta/android/c7/v10000_0_1/p.ab");

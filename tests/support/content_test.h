@@ -7,7 +7,8 @@
 
 namespace velmora {
 
-// The game wired and its initial package in the download folder, so that all packed content loads. Nothing else is started.
+// The game wired and its initial package in the download folder, so that all packed content loads. Nothing else is
+// started.
 class ContentTest : public EngineTest {
  protected:
   ContentTest() {

@@ -44,7 +44,8 @@ class Sandbox {
       <Node repeat="{}" name="Row{{n}}" size="* 80" at="0 {{i*80}}">
         <Node repeat="2" with="Image" sprite="dot" color="#FFD24A"/>
         <Node with="Text" text="={{n}}" fontSize="30" size="200 60"/>
-      </Node>)", nodes / 4));
+      </Node>)",
+                                                                         nodes / 4));
     pack::Packer packer({_root / "source", _root / "out", _root / "cache"});
     pack::PackAll(packer);
     if (!packer.Errors().empty()) throw std::runtime_error(*packer.Errors().begin());
