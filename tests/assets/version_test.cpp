@@ -82,8 +82,8 @@ TEST_F(VersionTest, AFailedExportIsTriedAgain) {
 }
 
 TEST_F(VersionTest, AFullDiskIsToldOnceAndTheExportRepeated) {
-  ASSERT_EQ(Pack({{"f/Configs/a.txt", "new"}, {"f/Other/b.txt", "b"}}), "");
-  for (const char* draft : {"configs.ab.copy", "other.ab.copy"})
+  ASSERT_EQ(Pack({{"f/Configs/a.txt", "new"}}), "");
+  for (const char* draft : {"configs.ab.copy", "configs/localeconfig.ab.copy"})
     std::filesystem::create_symlink("/dev/full", GetBundleLoadPath(draft));
   const auto windows = std::make_shared<int>(0);
   Engine::Instance().Reset();
@@ -93,7 +93,7 @@ TEST_F(VersionTest, AFullDiskIsToldOnceAndTheExportRepeated) {
   EXPECT_EQ(*windows, 1);
 
   Start();
-  EXPECT_EQ(TextAt("Other/b"), "b");
+  EXPECT_EQ(TextAt("Configs/a"), "new");
 }
 
 TEST_F(VersionTest, ListsAndRecordsUpdates) {
