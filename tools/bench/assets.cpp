@@ -4,6 +4,7 @@
 
 #include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
+#include "assets/settings/asset_config_controller.h"
 #include "assets/version/version_manager.h"
 #include "engine/core/files.h"
 #include "engine/scene/engine.h"
@@ -21,6 +22,8 @@ class Sandbox {
  public:
   Sandbox() {
     WireGame();
+    // Read once for the whole run, so it must be the game's own and not a sandbox's.
+    AssetConfigController::Instance();
     Clock::UseManual();
     Engine::Instance().Reset();
     Files::SetDataFolder(_root / "data");
