@@ -9,6 +9,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/utils/common_screen.h"
 #include "framework/utils/utils.h"
+#include "network/api_manager.h"
 #include "platform/app_host.h"
 #include "platform/device.h"
 
@@ -92,8 +93,7 @@ std::string GetTimezone() { return Info().timeZone.empty() ? "UNKNOWN" : Info().
 uint64_t CurrentTimeMillis() { return Clock::UnixMilliseconds(); }
 
 NetworkStatus GetNetworkStatus() {
-  // TODO(network): take the reachability that APIManager last polled.
-  switch (Device::Current().InternetReachability()) {
+  switch (APIManager::Instance().GetNetworkStatus()) {
     case Reachability::NotReachable: return NetworkStatus::NoNetwork;
     case Reachability::CarrierData: return NetworkStatus::Cellular;
     case Reachability::LocalNetwork: return NetworkStatus::Wifi;

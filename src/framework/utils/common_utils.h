@@ -4,6 +4,8 @@
 
 #include "framework/collections/list_extension.h"
 #include "framework/scene/node_extensions.h"
+#include "framework/screens/common_controls.h"
+#include "framework/utils/common_animation.h"
 #include "framework/utils/common_screen.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/common_tweens.h"

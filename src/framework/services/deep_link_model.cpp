@@ -1,0 +1,101 @@
+#include "framework/services/deep_link_model.h"
+
+#include <utility>
+
+#include "engine/core/numbers.h"
+#include "engine/data/preferences.h"
+#include "framework/core/debug_util.h"
+#include "framework/events/sdk_events.h"
+#include "framework/services/ports.h"
+#include "framework/utils/utils.h"
+#include "network/api_manager.h"
+#include "proto/coupon.pb.h"
+
+namespace velmora {
+namespace {
+
+constexpr char kCouponIdName[] = "couponId";
+constexpr char kClaimedKey[] = "ClaimedCoupons";
+
+std::string StoredCouponId() {
+  return Utils::ParseQueryString(Preferences::GetString(DeepLinkModel::kQueryKey)).Get(kCouponIdName);
+}
+
+void StoreClaimed(const std::vector<CouponData>& coupons) {
+  if (coupons.empty()) return Preferences::DeleteKey(kClaimedKey);
+  Utils::SaveToLocal(kClaimedKey, ToJsonText(coupons));
+}
+
+CouponData ReadCoupon(const proto::Coupon& coupon) {
+  CouponData data{coupon.title(), coupon.message(), {}};
+  for (const proto::Coupon::Reward& reward : coupon.rewards()) {
+    const std::optional<int> resourceId = Numbers::TryParseInt(reward.reward_type());
+    if (resourceId && std::in_range<int>(reward.reward_value())) {
+      data.Items[*resourceId] = static_cast<int>(reward.reward_value());
+    } else {
+      DebugUtil::LogError("Skipping the malformed coupon reward {0}: {1}", reward.reward_type(), reward.reward_value());
+    }
+  }
+  return data;
+}
+
+}  // namespace
+
+void DeepLinkModel::OnWorking(const DeepLinkEvent& event) {
+  const std::string id = event.route == "coupon" ? event.rawData.Get(kCouponIdName) : "";
+  if (id.empty()) {
+    if (StoredCouponId().empty()) Preferences::DeleteKey(kQueryKey);
+    return;
+  }
+  _couponId = id;
+  Preferences::SetString(kQueryKey, fmt::format("route=coupon&{}={}", kCouponIdName, id));
+  TryClaimCoupon();
+}
+
+void DeepLinkModel::TryClaimCoupon() {
+  if (_couponId.empty()) _couponId = StoredCouponId();
+  if (_couponId.empty() || _couponId == _claiming || !APIManager::Instance().HasLogin()) return;
+
+  _claiming = _couponId;
+  proto::CClaimCoupon request;
+  request.set_coupon_id(_couponId);
+  APIManager::Instance().Send<proto::SClaimCoupon>(
+      request, Bind(this, &DeepLinkModel::OnClaimed, _couponId),
+      [this, id = _couponId](ErrorCode code, const std::string&, const proto::SClaimCoupon*) { OnRefused(id, code); });
+}
+
+bool DeepLinkModel::GiveCoupon(Action<> onClosed) {
+  std::vector<CouponData> coupons = CouponList();
+  if (coupons.empty() || !couponRewards->Grant(coupons.front(), std::move(onClosed))) return false;
+  coupons.erase(coupons.begin());
+  StoreClaimed(coupons);
+  return true;
+}
+
+std::vector<CouponData> DeepLinkModel::CouponList() const {
+  const std::optional<Json> stored = Json::TryParse(Utils::ReadFromLocal(kClaimedKey));
+  return stored ? FromJson<std::vector<CouponData>>(*stored) : std::vector<CouponData>();
+}
+
+void DeepLinkModel::OnClaimed(const std::string& id, const proto::SClaimCoupon& reply) {
+  _claiming.clear();
+  CouponData coupon = ReadCoupon(reply.coupon());
+  if (coupon.Items.empty()) return;
+  StoreClaimed(Utils::ArrayAdd(CouponList(), std::move(coupon)));
+  Forget(id);
+}
+
+void DeepLinkModel::OnRefused(const std::string& id, ErrorCode code) {
+  _claiming.clear();
+  const bool final = code == ErrorCode::CouponNotExistsError || code == ErrorCode::CouponAlreadyClaimedError ||
+                     code == ErrorCode::CouponExpireError;
+  if (final) Forget(id);
+}
+
+// Another link may have come while the server was being asked.
+void DeepLinkModel::Forget(const std::string& id) {
+  if (_couponId == id) _couponId.clear();
+  if (StoredCouponId() == id) Preferences::DeleteKey(kQueryKey);
+}
+
+}  // namespace velmora
