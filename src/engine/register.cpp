@@ -2,6 +2,7 @@
 
 #include "engine/animation/register.h"
 #include "engine/assets/asset_kinds.h"
+#include "engine/audio/audio_source.h"
 #include "engine/canvas/register.h"
 #include "engine/input/register.h"
 #include "engine/render/rendering.h"
@@ -15,6 +16,7 @@ void RegisterEngine() {
   RegisterRenderComponents();
   RegisterInputComponents();
   RegisterCanvasComponents();
+  RegisterAudioComponents();
   RegisterAnimationComponents();
 }
 

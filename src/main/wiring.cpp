@@ -5,6 +5,7 @@
 #include "assets/resources_manager.h"
 #include "engine/register.h"
 #include "framework/register.h"
+#include "ui/interface.h"
 
 namespace velmora {
 
@@ -18,6 +19,7 @@ void WireGame() {
   // Base
   RegisterFramework();
   RegisterAssets();
+  RegisterUi();
 
   // Game
 }

@@ -14,6 +14,14 @@ struct SafeAreaInsets {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
 
+// A stretch of a vibration pattern. The amplitude runs from 0, a pause, to 255.
+struct VibrationStep {
+  int milliseconds = 0;
+  int amplitude = 0;
+
+  bool operator==(const VibrationStep&) const = default;
+};
+
 struct DeviceInfo {
   // The same in every run on this installation.
   std::string id;
@@ -47,7 +55,9 @@ class Device {
   virtual Reachability InternetReachability() const = 0;
   bool IsOnline() const { return InternetReachability() != Reachability::NotReachable; }
 
+  virtual bool CanVibrate() const { return false; }
   virtual void Vibrate(int milliseconds) = 0;
+  virtual void VibratePattern(const std::vector<VibrationStep>& /*steps*/) {}
   virtual void OpenUrl(std::string_view url) = 0;
   virtual std::string Clipboard() const = 0;
   virtual void SetClipboard(std::string_view text) = 0;
@@ -67,6 +77,8 @@ class ScriptedDevice final : public Device {
   SafeAreaInsets SafeArea() const override { return safeArea; }
   Reachability InternetReachability() const override { return reachability; }
   void Vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+  bool CanVibrate() const override { return canVibrate; }
+  void VibratePattern(const std::vector<VibrationStep>& steps) override { patterns.push_back(steps); }
   void OpenUrl(std::string_view url) override { openedUrls.emplace_back(url); }
   std::string Clipboard() const override { return clipboard; }
   void SetClipboard(std::string_view text) override { clipboard = text; }
@@ -75,7 +87,9 @@ class ScriptedDevice final : public Device {
   SafeAreaInsets safeArea;
   Reachability reachability = Reachability::LocalNetwork;
   std::string clipboard;
+  bool canVibrate = true;
   std::vector<int> vibrations;
+  std::vector<std::vector<VibrationStep>> patterns;
   std::vector<std::string> openedUrls;
 };
 

@@ -20,6 +20,8 @@
 #include "network/api_manager.h"
 #include "platform/device.h"
 #include "server/local_server.h"
+#include "ui/interface.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 namespace {
@@ -91,7 +93,8 @@ void Driver::StartInterface() {
   PrepareGame(AsLaunchOptions());
   const RoutineHandle exporting = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
   WaitUntil("the content to be exported", [&] { return !exporting; });
-  // TODO(ui): load the profile and tables, and bring up the root in the device's language.
+  // TODO(configs): load the profile and tables.
+  velmora::StartInterface(LocalizationManager::Instance().GetSystemLanguage());
   Step();
 }
 

@@ -8,5 +8,6 @@ void AddAllExhibits(Gallery& gallery);
 
 // One for each feature, in the file of that name.
 void AddKitExhibits(Gallery& gallery);
+void AddUiExhibits(Gallery& gallery);
 
 }  // namespace velmora

@@ -11,6 +11,7 @@ void PackAll(Packer& packer) {
   PackFilms(packer);
   PackTexts(packer);
   PackTables(packer);
+  PackSounds(packer);
   PackPlainAssets(packer);
   // Whatever failed above would be missed by every layout that uses it.
   if (!packer.Errors().empty()) return;

@@ -8,6 +8,7 @@ void PackArt(Packer& packer);
 // Sprite sheets whose sprites are the frames of a video clip.
 void PackFilms(Packer& packer);
 void PackTexts(Packer& packer);
+void PackSounds(Packer& packer);
 void PackTables(Packer& packer);
 // The files whose extension is that of a registered kind of asset.
 void PackPlainAssets(Packer& packer);

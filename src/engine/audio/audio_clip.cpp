@@ -1,0 +1,31 @@
+#include "engine/audio/audio_clip.h"
+
+#include <SDL.h>
+#include <fmt/format.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace velmora {
+
+AudioClip::AudioClip(std::string name, int rate, int channels, std::vector<int16_t> samples)
+    : _name(std::move(name)), _rate(rate), _channels(channels), _samples(std::move(samples)) {}
+
+AudioClipPtr AudioClip::FromWav(std::string name, std::string_view bytes) {
+  SDL_AudioSpec format{};
+  Uint8* data = nullptr;
+  Uint32 size = 0;
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, &format, &data, &size)) {
+    throw std::runtime_error(fmt::format("cannot read the sound {}: {}", name, SDL_GetError()));
+  }
+  const std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owner(data, SDL_FreeWAV);
+  if (format.format != AUDIO_S16SYS) throw std::runtime_error(fmt::format("the sound {} is not 16-bit", name));
+
+  std::vector<int16_t> samples(size / sizeof(int16_t));
+  if (!samples.empty()) std::memcpy(samples.data(), data, samples.size() * sizeof(int16_t));
+  return std::make_shared<AudioClip>(std::move(name), format.freq, format.channels, std::move(samples));
+}
+
+float AudioClip::Length() const { return static_cast<float>(_samples.size()) / static_cast<float>(_channels * _rate); }
+
+}  // namespace velmora

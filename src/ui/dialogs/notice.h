@@ -1,0 +1,69 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/render/sprite.h"
+#include "ui/windows/ui_window.h"
+
+namespace velmora {
+
+
+
+// One question for the notice dialog. Its texts are shown as they stand, so localize them first.
+struct NoticeUIData {
+  // TitleString wins. With neither, the title is the layout's.
+  std::string TitleText = {};
+  std::optional<std::string> TitleString = {};
+  std::string DescString = {};
+  Action<> OKCallback = {};
+  std::optional<std::string> OKButtonText = {};
+  bool HasCancelButton = false;
+  Action<> CancelCallback = {};
+  std::optional<std::string> CancelButtonText = {};
+  bool HasCloseButton = true;
+  bool NoTweenClose = false;
+  bool IsLockSystemBack = false;
+  // After any of the three buttons.
+  Action<> CloseCallback = {};
+  // From 1 up it replaces the order of the dialog's layer.
+  int sortingOrder = -1;
+  SpritePtr OkButtonSprite = {};
+  SpritePtr CancelButtonSprite = {};
+};
+
+namespace CommonUtils {
+
+// A notice that is showing is replaced, and its callbacks never run.
+void OpenCommonConfirmWindow(NoticeUIData data);
+
+}  // namespace CommonUtils
+
+// Asks the player to confirm or acknowledge something.
+class UIPopupNoticeController : public UIWindow {
+ public:
+  static inline bool IsLockSystemBack = false;
+
+  void SetData(NoticeUIData data);
+  void ReloadUi();
+  void OnClickOKButton() { Answer(_data.OKCallback); }
+  void OnClickCancelButton() { Answer(_data.CancelCallback); }
+  void OnClickCloseButton() { Answer({}); }
+
+ protected:
+  void PrivateAwake() override;
+  void OnOpenWindow(const Args& args) override;
+  void OnDestroy() override { IsLockSystemBack = false; }
+
+ private:
+  void ShowButton(std::string_view path, const std::string& label, const SpritePtr& background);
+  void Answer(Action<> callback);
+  void Close();
+
+  NoticeUIData _data;
+  // Tells one question from the next, which may come from this one's callbacks.
+  int _question = 0;
+  bool _closing = false;
+};
+
+}  // namespace velmora

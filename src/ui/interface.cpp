@@ -1,0 +1,43 @@
+#include "ui/interface.h"
+
+#include "engine/canvas/button.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/audio/setting_manager.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/notice.h"
+#include "ui/dialogs/tips.h"
+#include "ui/dialogs/transitions.h"
+#include "ui/dialogs/waiting.h"
+#include "ui/localization/locale_config_manager.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
+#include "ui/localization/text_shapes.h"
+#include "ui/render/scene_renderers.h"
+#include "ui/tools/effect_tools.h"
+#include "ui/tools/figure_tools.h"
+#include "ui/tools/touch_tools.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+
+void RegisterUi() {
+  RegisterComponents<UIRoot, LocalizeTextMeshProUGUI, CircleText, TMTextWrap, CameraTextureVisitor>();
+  RegisterComponents<UIPopupNoticeController, UIPopupMsgBoxController, UIPopupComingSoonController, WaitingController>();
+  RegisterComponents<CommonTipsController, CommonHintController, UICommonFlyController, UIPublicTextFlyController>();
+  RegisterComponents<UITransitionController, LoadingTransitionController>();
+  RegisterComponents<ButtonLongPress, CKEmptyButton, CKEmptyRaycast, CKScrollView>();
+  RegisterComponents<AnimCurvePlayer, ParticalOrderInLayer, SkeletonGraphicEx, SpineAnimationChange>();
+  Button::SetClickSoundHook(&PlayButtonSoundIfQuiet);
+}
+
+void StartInterface(std::string_view locale) {
+  LocaleConfigManager::Instance().LoadBakLocale();
+  LocaleConfigManager::Instance().InitConfigs(false);
+  LocalizationManager::Instance().SetCurrentLocale(locale);
+  SettingManager::Instance().Init();
+  UIRoot::Create();
+  UIManager::Instance().Init();
+}
+
+}  // namespace velmora

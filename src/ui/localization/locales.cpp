@@ -1,0 +1,39 @@
+#include "ui/localization/locales.h"
+
+#include <algorithm>
+
+namespace velmora {
+namespace {
+
+constexpr LocaleInfo kLocales[] = {
+    {"en", "En", "English", 1},
+    {"fr", "Fr", "Français", 4},
+    {"de", "De", "Deutsch", 3},
+    {"pt", "Pt", "Português", 7},
+    {"es", "Es", "Español", 8},
+    {"it", "It", "Italiano", 10},
+    {"id", "Id", "Bahasa Indonesia", 13},
+    {"ru", "Ru", "Русский", 9},
+    {"vi", "Vi", "Tiếng Việt", 15},
+    {"tr", "Tr", "Türkçe", 12},
+    {"th", "Th", "ภาษาไทย", 14},
+    {"jp", "Jp", "日本語", 6},
+    {"kr", "Kr", "한국어", 5},
+    {"zh", "Zh", "简体中文", 2},
+    {"zht", "Zht", "繁體中文", 18},
+    {"hi", "Hi", "हिन्दी", 16},
+    {"nl", "Nl", "Nederlands", 11},
+    {"ms", "Ms", "Bahasa Melayu", 17},
+    {"ar", "Ar", "", 19},
+};
+
+}  // namespace
+
+std::span<const LocaleInfo> KnownLocales() { return kLocales; }
+
+const LocaleInfo* FindLocale(std::string_view code) {
+  const LocaleInfo* found = std::ranges::find(kLocales, code, &LocaleInfo::code);
+  return found == std::end(kLocales) ? nullptr : found;
+}
+
+}  // namespace velmora

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace velmora {
+
+// What is known of one locale code. The codes are the game's own: "jp", "kr", and "zht" for Traditional Chinese.
+struct LocaleInfo {
+  std::string_view code;
+  std::string_view suffix;  // Names its fonts and text settings.
+  std::string_view name;    // In its own language; empty if the language list leaves it out.
+  int biValue;              // Its number in analytics.
+};
+
+std::span<const LocaleInfo> KnownLocales();
+// Null for an unknown code.
+const LocaleInfo* FindLocale(std::string_view code);
+
+}  // namespace velmora

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ordered_map.h"
+#include "framework/core/manager.h"
+#include "ui/triplematch/ui_window_for_rc_only.h"
+
+namespace velmora {
+
+class Layout;
+
+struct RcOpenOptions {
+  // The full-screen window below takes a snapshot rather than pausing.
+  bool snap = false;
+  // Holds until the next window opens.
+  int forceSortingOrder = -1;
+  // These two matter only when the window is made: the UI root and the layout at the path, unless given.
+  Ref<Node> parent = {};
+  std::shared_ptr<Layout> viewObj = {};
+};
+
+// The triple-match mode's windows, one for each class. A FullScreen window destroys the others when it opens, and is
+// paused by those that open above it.
+class UIManagerForRcOnly : public Manager<UIManagerForRcOnly> {
+ public:
+  // Queued, when a window is made and when one is closed.
+  static constexpr auto kPopupOpenEvent = "POPUP_OPEN";
+  static constexpr auto kPopupCloseEvent = "POPUP_CLOSE";
+
+  // A window that is open already does not get the new data.
+  template <class T>
+  Ref<T> OpenWindow(std::string_view path, const UIWindowDataPtr& data = {}, const RcOpenOptions& options = {}) {
+    return OpenWindowWithType(ClassOf<T>(), path, data, options).template As<T>();
+  }
+  Ref<UIWindowForRcOnly> OpenWindowWithType(const ComponentClass& windowType, std::string_view path,
+                                            const UIWindowDataPtr& data = {}, const RcOpenOptions& options = {});
+
+  template <class T>
+  bool CloseWindow(bool destroy = true) {
+    return InternalCloseWindow(ClassOf<T>(), destroy, true);
+  }
+  bool InternalCloseWindow(const ComponentClass& windowType, bool destroy, bool resumeFullWindow);
+  // Spares the Notice and Loading layers.
+  void ClearAllWindows();
+
+  // Both also find a hidden window.
+  template <class T>
+  Ref<T> GetOpenedWindow() const {
+    return _windows.ValueOr(&ClassOf<T>()).template As<T>();
+  }
+  template <class T>
+  bool IsWindowOpened() const {
+    return GetOpenedWindow<T>() != nullptr;
+  }
+  // The open windows, the top one last.
+  const std::vector<Ref<UIWindowForRcOnly>>& WindowStack() const { return _stack; }
+  bool HasPopup() const;
+  // Offers the back key to the oldest window that is neither Fixed nor FullScreen.
+  bool Back();
+
+ private:
+  void Open(const Ref<UIWindowForRcOnly>& window, const UIWindowDataPtr& data, bool snap);
+  void PauseFullScreen(UIWindowForRcOnly& above, bool snap);
+  Routine ResumeFullScreenLate();
+  void CloseAllBut(const UIWindowForRcOnly* kept);
+  void Unstack(const UIWindowForRcOnly& window);
+  void Forget(const Ref<UIWindowForRcOnly>& window);
+
+  OrderedMap<const ComponentClass*, Ref<UIWindowForRcOnly>> _windows;
+  std::vector<Ref<UIWindowForRcOnly>> _stack;
+  Ref<UIWindowForRcOnly> _fullScreen;
+};
+
+}  // namespace velmora

@@ -1,0 +1,136 @@
+#include "ui/triplematch/ui_window_for_rc_only.h"
+
+#include "engine/animation/animator.h"
+#include "engine/canvas/graphic_raycaster.h"
+#include "engine/core/log.h"
+#include "framework/core/debug_util.h"
+#include "framework/events/event_dispatcher.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/play_animation.h"
+
+namespace velmora {
+namespace {
+
+Routine AfterRealSeconds(float seconds, Action<> then) {
+  co_await RealSeconds(seconds);
+  then();
+}
+
+}  // namespace
+
+void UIWindowForRcOnly::Awake() {
+  isForRC = true;
+  InitCanvas();
+  if (canvas) OwnNode().GetOrAdd<GraphicRaycaster>();
+  SetWindowAnimator(Get<Animator>());
+  LocalizePlainTexts();
+  if (IsTouchBgClose() && FindObj("BG")) BindEvent("BG", Bind(this, &UIWindowForRcOnly::OnClickBG));
+  PrivateAwake();
+}
+
+void UIWindowForRcOnly::SetWindowAnimator(Ref<Animator> animator) { _animator = animator; }
+
+void UIWindowForRcOnly::OpenWindow(const UIWindowDataPtr& data) {
+  SetTouchable(true);
+  if (HideMain()) EventDispatcher::Instance().DispatchEventImmediately(kOpenEvent, {this});
+  if (IsUsedInTaskChokedEvent() && !std::exchange(_holdsLobbyTasks, true)) lobbyTasks->ChangeChokeTaskEvent(true);
+  _isOpening = true;
+  ShowUI();
+  if (!EngineErrors::Contain(WindowName(), [&] { OnOpenWindow(data); })) return;
+  OpenWindowAudio();
+  // The open hook may have closed the window again, and its hide animation must not be replaced.
+  if (IsWindowOpened() && !_pendingDestroy) {
+    PlayThen(ShowAnimationName(), Bind(this, &UIWindowForRcOnly::OnOpenWindowCompleted));
+  }
+}
+
+void UIWindowForRcOnly::Internal_CloseWindow(bool destroy) {
+  if (_pendingDestroy) {
+    _pendingDestroy = *_pendingDestroy || destroy;
+    return;
+  }
+  _pendingDestroy = destroy;
+  SetTouchable(false);
+  _closing = PlayThen(HideAnimationName(), Bind(this, &UIWindowForRcOnly::FinishPendingClose));
+}
+
+void UIWindowForRcOnly::FinishPendingClose() {
+  if (!_pendingDestroy) return;
+  const bool destroy = *std::exchange(_pendingDestroy, std::nullopt);
+  StopRoutine(_closing);
+
+  auto& events = EventDispatcher::Instance();
+  EngineErrors::Contain(WindowName(), [&] { OnCloseWindow(destroy); });
+  CloseWindowAudio();
+  TryHideItemBar();
+  if (HideMain()) EngineErrors::Contain(WindowName(), [&] { events.DispatchEventImmediately(kCloseEvent, {this}); });
+  destroy ? DestroyUI() : HideUI();
+  for (const std::string& step : TaskCheckName()) events.DispatchEvent(kTaskStepCompleteEvent, {step});
+  if (std::exchange(_holdsLobbyTasks, false)) lobbyTasks->ChangeChokeTaskEvent(false);
+  _isOpening = false;
+}
+
+// The wait is not hosted by the window, whose parent may be hidden meanwhile.
+RoutineHandle UIWindowForRcOnly::PlayThen(const std::string& animation, Action<> then) {
+  const auto animator = WindowAnimator();
+  const bool animated = animator && PlayRootAnimation() && IsWindowOpened();
+  const float seconds = animated ? CommonUtils::GetAnimTime(animator, animation) : 0;
+  if (seconds <= 0) {
+    then();
+    return nullptr;
+  }
+  animator->Play(animation);
+  return StartGlobalRoutine(AfterRealSeconds(seconds, std::move(then)));
+}
+
+void UIWindowForRcOnly::SetTouchable(bool touchable) {
+  if (const auto raycaster = Get<GraphicRaycaster>()) raycaster->SetEnabled(touchable);
+}
+
+void UIWindowForRcOnly::CloseWindowWithinUIMgr(bool destroy, bool resumeFullWindow) {
+  UIManagerForRcOnly::Instance().InternalCloseWindow(Class(), destroy, resumeFullWindow);
+}
+
+bool UIWindowForRcOnly::OnBack() {
+  if (WindowType() == UIWindowType::FullScreen) return false;
+  CloseWindowWithinUIMgr();
+  return true;
+}
+
+void UIWindowForRcOnly::OnBackButtonCallBack() {
+  if (!WindowName().empty()) DebugUtil::LogError("返回键触发,当前界面为:{0}", WindowName());
+}
+
+void UIWindowForRcOnly::OnClickBG() { CloseWindowWithinUIMgr(); }
+
+void UIWindowForRcOnly::PlayTMBtnTapSound() { PlayButtonSound(); }
+
+void UIWindowForRcOnly::OpenWindowAudio() {
+  if (!isPlayDefaultOpenAudio) return;
+  DebugUtil::Log("Play window {0} open audio", OwnNode().Name());
+  AudioManager::Instance().PlaySound("sfx_ui_tab_open");
+}
+
+void UIWindowForRcOnly::CloseWindowAudio() {
+  if (!isPlayDefaultCloseAudio || !IsWindowOpened()) return;
+  DebugUtil::Log("Play window {0} close audio", OwnNode().Name());
+  AudioManager::Instance().PlaySound("sfx_ui_tab_close");
+}
+
+void UIWindowForRcOnly::ShowItemBar(const ItemBarRequest& request) {
+  _isShowItemBar = true;
+  itemBar->Show(*this, request);
+}
+
+void UIWindowForRcOnly::ShowDefaultItemBar(bool isShowAddBtn) {
+  constexpr int kCoins = 101;
+  constexpr int kEnergy = 301;
+  ShowItemBar({.left1 = ResBarData{kCoins, isShowAddBtn}, .right = ResBarData{kEnergy, isShowAddBtn}});
+}
+
+void UIWindowForRcOnly::TryHideItemBar() {
+  if (std::exchange(_isShowItemBar, false)) itemBar->Hide(*this);
+}
+
+}  // namespace velmora

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ordered_map.h"
+#include "framework/core/manager.h"
+#include "ui/windows/home_popup_queue.h"
+#include "ui/windows/ui_window.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+
+// Opens, caches and closes windows by the path of their layout. Every open gives an empty Ref when it fails.
+class UIManager : public Manager<UIManager> {
+ public:
+  struct WindowInfo {
+    UIWindowType windowType;
+    UIWindowLayer windowLayer;
+  };
+
+  // Registers the start-up windows.
+  void Init();
+  // A path that is registered already keeps its row.
+  void AddWindowMeta(std::string_view name, UIWindowLayer layer = UIWindowLayer::Normal,
+                     UIWindowType type = UIWindowType::Normal);
+  const OrderedMap<std::string, WindowInfo>& WindowsInfo() const { return _windowsInfo; }
+
+  // Opens a registered window. One that exists already comes to the top of its layer and gets the new arguments.
+  Ref<UIWindow> OpenWindow(std::string_view path, const Args& args = {});
+  Ref<UIWindow> OpenHomeWindow(std::string_view path, const Args& args = {}) { return OpenWindow(path, args); }
+  // With `isPop` it counts as a popup view until it closes; the way home waits for those.
+  Ref<UIWindow> OpenWindow(std::string_view path, bool isPop, const Args& args);
+  template <class T>
+  Ref<T> OpenWindow(std::string_view path, const Args& args = {}) {
+    return OpenWindow(path, args).As<T>();
+  }
+
+  // Opens a window without a registry row and, unless it is Fixed, stacks it. Opening one that is stacked already
+  // destroys those above it. The layer is Tips unless given.
+  Ref<UIWindow> OpenSaffrelWindow(std::string_view path, UIWindowLayer layer, UIWindowType type, const Args& args = {});
+  Ref<UIWindow> OpenSaffrelWindow(std::string_view path, UIWindowType type, const Args& args = {});
+  Ref<UIWindow> OpenSaffrelWindow(std::string_view path, bool isPop, UIWindowType type, const Args& args = {});
+
+  // False when there is no such window.
+  bool CloseWindow(std::string_view path, bool destroy = true);
+  // Offers the back key to the oldest window that is not Fixed.
+  bool Back();
+  void ClearAllWindows();
+  // The same, but the stacked windows go first, from the top, and none is reloaded on the way.
+  void CloseAllWindows();
+
+  // Empty unless the window is showing.
+  Ref<UIWindow> GetOpenedWindowByPath(std::string_view path) const;
+  template <class T>
+  Ref<T> GetOpenedWindowByPath(std::string_view path) const {
+    return GetOpenedWindowByPath(path).As<T>();
+  }
+  // Showing or hidden.
+  template <class T>
+  Ref<T> GetUIWindow() const {
+    for (const auto& [path, window] : _windows) {
+      if (const Ref<T> found = window.template As<T>()) return found;
+    }
+    return nullptr;
+  }
+  // Showing or hidden, the oldest first.
+  std::vector<Ref<UIWindow>> Windows() const { return _windows.Values(); }
+
+  // A PopupTip window exists, if only hidden.
+  bool HavePopUpWindow() const { return _havePopUp; }
+  void CheckPopUpWidow();
+  void TryRemovePopView(const std::string& path) { _popViews.erase(path); }
+  bool PopViewEmpty() const { return _popViews.empty(); }
+  void ClearPopView() { _popViews.clear(); }
+
+  HomePopupQueue& HomePopups() { return _homePopups; }
+  void InitPopUIWindow() { _homePopups.Rebuild(); }
+  Routine ReadPopUIWindows() { return _homePopups.Walk(); }
+  void SetAnimShowingState(bool isShowing) { _homePopups.SetAnimShowing(isShowing); }
+  // No window shows but the home's own.
+  bool OnCheckActiveWinCount() const;
+
+ protected:
+  void Update() override { _homePopups.Update(); }
+
+ private:
+  Ref<UIWindow> Cached(std::string_view path) const { return _windows.ValueOr(std::string(path)); }
+  bool IsCached(const Ref<UIWindow>& window) const { return window && Cached(window->WindowName()) == window; }
+  Ref<UIWindow> FindOrCreate(std::string_view path, WindowInfo info);
+  Ref<UIWindow> NotePopView(Ref<UIWindow> window, bool isPop);
+  void Forget(const Ref<UIWindow>& window);
+  void RaiseOnStack(const Ref<UIWindow>& window);
+  void PopStack();
+  Routine WatchOrientation();
+
+  OrderedMap<std::string, WindowInfo> _windowsInfo;
+  OrderedMap<std::string, Ref<UIWindow>> _windows;
+  std::vector<Ref<UIWindow>> _stack;
+  std::set<std::string> _popViews;
+  bool _havePopUp = false;
+  HomePopupQueue _homePopups;
+};
+
+}  // namespace velmora

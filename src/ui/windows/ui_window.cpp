@@ -1,0 +1,114 @@
+#include "ui/windows/ui_window.h"
+
+#include "engine/animation/animator.h"
+#include "engine/canvas/controls/toggle.h"
+#include "engine/canvas/graphic_raycaster.h"
+#include "engine/canvas/image.h"
+#include "engine/core/log.h"
+#include "engine/scene/rect_transform.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/play_animation.h"
+
+namespace velmora {
+
+void UIWindow::Awake() {
+  InitCanvas();
+  OwnNode().GetOrAdd<GraphicRaycaster>();
+  LocalizePlainTexts();
+  const auto guarded = [](std::string_view hook, const auto& run) {
+    try {
+      run();
+    } catch (const std::exception& error) {
+      EngineErrors::Report("Error: {} 初始化失败：{}", hook, error.what());
+    }
+  };
+  guarded("CloseBtnAwake", [this] { CloseBtnAwake(); });
+  guarded("PrivateAwake", [this] { PrivateAwake(); });
+}
+
+void UIWindow::OpenWindow(const Args& args) {
+  ShowUI();
+  OnOpenWindow(args);
+  OpenWindowAudio();
+}
+
+void UIWindow::CloseWindow(bool destroy) {
+  OnCloseWindow(destroy);
+  // Hiding also stops a close animation, which would have lifted the block.
+  DestroyNow(_blocker);
+  destroy ? DestroyUI() : HideUI();
+  UIManager::Instance().TryRemovePopView(WindowName());
+}
+
+void UIWindow::ReloadWindow() {
+  ShowUI();
+  OnReloadWindow();
+}
+
+void UIWindow::CloseWindowWithinUIMgr(bool destroy, const Action<>& callback) {
+  callback();
+  UIManager::Instance().CloseWindow(WindowName(), destroy);
+}
+
+void UIWindow::CloseWithAnimator(Action<> onClose, bool destroy) {
+  const auto finish = [name = WindowName(), destroy, onClose = std::move(onClose)] {
+    UIManager::Instance().CloseWindow(name, destroy);
+    onClose();
+  };
+  const auto animator = Get<Animator>();
+  if (!animator || !OwnNode().ActiveInHierarchy()) return finish();
+  BlockTouches();
+  StartRoutine(CommonUtils::PlayAnimation(animator, UIAnimationConst::DisAppear, "", finish));
+}
+
+void UIWindow::BlockTouches() {
+  if (_blocker) return;
+  _blocker = Node::Create("EmptyImage", GetNode());
+  _blocker->GetRect()->Stretch();
+  _blocker->Add<Image>()->SetColor(Color::Clear());
+}
+
+bool UIWindow::OnBack() {
+  PlayButtonSound();
+  return UIManager::Instance().CloseWindow(WindowName(), true);
+}
+
+void UIWindow::PlayClickSound() { PlayButtonSound(); }
+
+void UIWindow::OpenWindowAudio() {
+  if (isPlayDefaultAudio) AudioManager::Instance().PlaySound("sfx_pop_open");
+}
+
+Ref<Node> UIWindowController::GetItem(std::string_view key, Node* parent) const {
+  const auto node = FindObj(key, parent);
+  if (!node) EngineErrors::Report("GetItem failed, window controller name : {},  key = {}", Class().name, key);
+  return node;
+}
+
+bool UIWindowController::TryGetItem(std::string_view key, Ref<Node>& node, Node* parent) const {
+  node = FindObj(key, parent);
+  return node != nullptr;
+}
+
+Ref<Toggle> UIWindowController::BindValueChange(std::string_view key, const Action<bool>& onValueChanged, Node* parent) {
+  const auto toggle = GetItem<Toggle>(key, parent);
+  if (toggle) {
+    toggle->onValueChanged.Clear();
+    toggle->onValueChanged += onValueChanged;
+  }
+  return toggle;
+}
+
+void UIWindowController::ReportNoComponent(const Node& node, const std::type_info& type) const {
+  EngineErrors::Report("GetItem failed, window controller name : {},  game object name = {}, Component type:{}",
+                       Class().name, node.Name(), NameOfType(type));
+}
+
+std::string ScrewClassName(std::string_view className) {
+  const size_t qualifier = className.find_last_of(":.");
+  if (qualifier != std::string_view::npos) className.remove_prefix(qualifier + 1);
+  return fmt::format("ScrewScripts.{}", className);
+}
+
+}  // namespace velmora

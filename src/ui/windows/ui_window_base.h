@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/scene/component.h"
+#include "ui/windows/window_kinds.h"
+
+namespace velmora {
+
+class Button;
+class Canvas;
+
+// What the windows of both managers share: a name, a layer, a canvas of their own and a way to bind their buttons.
+class UIWindowBase : public Component {
+ public:
+  // Gets the node that was clicked. A function without parameters fits too.
+  using ClickAction = Action<Ref<Node>>;
+
+  // The path of its layout.
+  const std::string& WindowName() const { return _windowName; }
+  void SetWindowName(std::string name) { _windowName = std::move(name); }
+  bool IsWindowOpened() const { return _isOpen; }
+  virtual UIWindowLayer WindowLayer() const { return _windowLayer; }
+  virtual void SetWindowLayer(UIWindowLayer layer) { _windowLayer = layer; }
+  // Whether the item bars inside it play their own entrance.
+  virtual bool EffectUIAnimation() const { return _effectUIAnimation; }
+  virtual void SetEffectUIAnimation(bool animate) { _effectUIAnimation = animate; }
+
+  // True for a window that must not get a canvas of its own.
+  virtual bool isCancalCanvas() const { return false; }
+  // A triple-match window may keep a place of its own in the drawing order.
+  virtual bool UseFixedSort() const { return false; }
+  virtual std::string FixedSortName() const { return "Default"; }
+  virtual int FixedSortOrder() const { return 0; }
+  virtual void InitCanvas();
+
+  // Empty when there is none. Without `parent`, the path starts at the window.
+  Ref<Node> FindObj(std::string_view path, Node* parent = nullptr) const;
+
+  // Adds a listener to the button at the path. Throws MissingObject when there is none.
+  Ref<Button> OnClick(std::string_view path, ClickAction action, bool playAudio = true);
+  // The same, but a node without a button is no error, and a missing one is only reported.
+  Ref<Node> BindEvent(std::string_view target, ClickAction action, bool playAudio = true);
+  Ref<Node> BindEvent(std::string_view target, Node* parent, ClickAction action, bool playAudio = true);
+
+  // Shows a text that is localized already. Throws MissingObject when there is no text at the path.
+  void SetText(std::string_view path, std::string_view text);
+
+  Ref<Canvas> canvas;
+  bool isForRC = false;
+
+ protected:
+  // Once, before the first open: find the window's elements and bind its buttons.
+  virtual void PrivateAwake() = 0;
+  virtual void PlayClickSound() {}
+
+  void ShowUI();
+  void HideUI();
+  void DestroyUI();
+  // Texts that no LocalizeTextMeshProUGUI looks after may hold a key too.
+  void LocalizePlainTexts();
+
+ private:
+  void Listen(Button& button, ClickAction action, bool playAudio);
+
+  std::string _windowName;
+  UIWindowLayer _windowLayer = UIWindowLayer::Normal;
+  bool _isOpen = false;
+  bool _effectUIAnimation = true;
+};
+
+}  // namespace velmora

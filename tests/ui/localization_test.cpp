@@ -1,0 +1,110 @@
+#include "engine/canvas/text.h"
+#include "engine/scene/rect_transform.h"
+#include "platform/device.h"
+#include "support/interface_test.h"
+#include "ui/localization/locale_config_manager.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
+#include "ui/localization/text_shapes.h"
+
+namespace velmora {
+namespace {
+
+LocalizationManager& Localization() { return LocalizationManager::Instance(); }
+
+void AddEnglish(std::string key, std::string text) {
+  AddedI18nConfig row;
+  row.Key = std::move(key);
+  row.En = std::move(text);
+  ReplaceLocalConfigManager::Instance().AddedI18nConfigs({row});
+}
+
+using LocalizationTest = InterfaceTest;
+
+TEST_F(LocalizationTest, LooksUpKeysInEitherFormAndExpandsReferences) {
+  AddEnglish("twice", "%{UI_button_ok}, %{UI_button_ok}, %{absent} %{");
+  AddEnglish("ping", "<%{pong}>");
+  AddEnglish("pong", "(%{ping})");
+  AddEnglish("UI_button_watch", "Look");
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"UI_button_claim", "Claim"}, {" &key.UI_button_claim ", "Claim"}, {"&key.absent", "absent"},
+      {"&key", ""},                 {"twice", "OK, OK, absent %{"},       {"ping", "<(ping)>"},
+      {"UI_button_watch", "Look"},
+  };
+  for (const auto& [key, text] : cases) EXPECT_EQ(Localized(key), text) << key;
+  EXPECT_EQ(Localization().GetLocalizedString("UI_button_watch", "de"), "Ansehen");
+}
+
+TEST_F(LocalizationTest, FillsBothKindsOfPlaceholder) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"%s %S %s", "a 2 %s"}, {"%%s %d %s", "%%s %d a"}, {"%s 100%", "a 100%"}, {"", ""}};
+  for (const auto& [pattern, text] : cases) EXPECT_EQ(LocalizationManager::Format(pattern, {"a", 2}), text);
+
+  AddEnglish("mixed", "{1:D2} of %s");
+  AddEnglish("broken", "{3}");
+  EXPECT_EQ(Localization().GetLocalizedStringWithFormats_Mutil("mixed", {"May", 7}), "07 of May");
+  EXPECT_EQ(Localized("broken", 1), "{3}");
+}
+
+TEST_F(LocalizationTest, ARemoteLoadingTableReplacesTheBuiltInOneUnlessItIsUnreadable) {
+  struct Remote : RemoteLocalePort {
+    std::string AddChangeableConfig(const std::string& key, const std::string&) override {
+      return key == "locale_en" ? R"([{"Key": "UI_button_no", "Value": "Nope"}])" : "<html>";
+    }
+  };
+  remoteLocales.Emplace<Remote>();
+  LocaleConfigManager tables;
+  tables.LoadBakLocale();
+  EXPECT_EQ(tables.TryGetLocalString("UI_button_no", "en"), "Nope");
+  EXPECT_EQ(tables.TryGetLocalString("UI_button_ok", "en"), std::nullopt);
+  EXPECT_EQ(tables.TryGetLocalString("UI_button_no", "de"), "Nein");
+}
+
+TEST_F(LocalizationTest, TheFontReportFindsACharacterThatNoFontHas) {
+  EXPECT_EQ(Localization().GetLanguageNullContent(), "");
+  const_cast<LocaleTable&>(LocaleConfigManager::Instance().GetLocalConfig("en")) = {{"fine", "Привет 한"},
+                                                                                    {"odd", "a \U0010FFF0"}};
+  EXPECT_EQ(Localization().GetErrorFontLanguageWithOutAlphabet(), "en : [odd : a \U0010FFF0]\n");
+}
+
+TEST_F(LocalizationTest, ATextFollowsItsTermIntoAnotherLanguageUntilCodeSetsIt) {
+  const auto text = Spawn<Text>();
+  const auto localized = text->OwnNode().Add<LocalizeTextMeshProUGUI>();
+  const auto shownIn = [&](std::string_view locale) {
+    Localization().SetCurrentLocale(locale);
+    text->SetActive(false);
+    text->SetActive(true);
+    Step();
+    return text->GetText();
+  };
+  localized->SetTerm("UI_button_play");
+  EXPECT_EQ(shownIn("de"), "Spielen");
+  localized->SetText("12");
+  EXPECT_EQ(shownIn("fr"), "12");
+}
+
+TEST_F(LocalizationTest, LettersStandAlongAnArcOrRiseWithACurve) {
+  const auto text = Spawn<Text>();
+  text->GetRect()->SetSize({400, 100});
+  text->SetText("HHH");
+  const auto centre = [&](int index) {
+    const auto& quad = text->Layout().Characters()[index].quad;
+    return (quad[0] + quad[2]) / 2.0f;
+  };
+  const Vec2 flat = centre(1);
+
+  const auto wrap = text->OwnNode().Add<TMTextWrap>();
+  wrap->VertexCurve = {{0, 0}, {0.5f, 1}, {1, 0}};
+  wrap->CurveScale = 30;
+  Step(2);
+  EXPECT_NEAR(centre(1).y - flat.y, 30, 0.5);
+
+  wrap->SetEnabled(false);
+  text->OwnNode().Add<CircleText>();
+  Step();
+  EXPECT_LT(Distance(centre(0), Vec2(-50, 0)), 0.1f);
+  EXPECT_LT(Distance(centre(2), Vec2(25, 43.3f)), 0.1f);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,224 @@
+#include "engine/render/screen.h"
+#include "engine/scene/rect_transform.h"
+#include "support/interface_test.h"
+#include "ui/windows/bubble_label_info.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+// Asset paths ignore case and class names do not, so each spelling is another window on the same layout.
+constexpr auto kA = "Home/uipopupcomingsoon";
+constexpr auto kB = "Home/UIPOPUPCOMINGSOON";
+constexpr auto kC = "Home/UiPopupComingSoon";
+constexpr auto kClassless = "Home/uIPopupComingSoon";
+constexpr auto kButton = "Root/WindowsGroup/Button";
+
+std::vector<std::string> history;
+
+class Probe : public UIWindowController {
+ public:
+  int clicks = 0;
+  Action<> onClose;
+
+ protected:
+  void PrivateAwake() override {
+    OnClick(kButton, [this] { ++clicks; });
+  }
+  void OnCloseWindow(bool) override {
+    history.push_back("close " + WindowName());
+    onClose();
+  }
+  void OnReloadWindow() override { history.push_back("reload " + WindowName()); }
+};
+
+class WindowsTest : public InterfaceTest {
+ protected:
+  WindowsTest() {
+    history.clear();
+    for (const std::string path : {kA, kB, kC}) RegisterComponent<Probe>(path.substr(path.find('/') + 1) + "Controller");
+    Windows().AddWindowMeta(kA);
+    Windows().AddWindowMeta(kB, UIWindowLayer::Normal, UIWindowType::PopupTip);
+    Windows().AddWindowMeta(kC, UIWindowLayer::Notice);
+  }
+
+  static Ref<Probe> Open(std::string_view path) {
+    const auto window = Windows().OpenWindow<Probe>(path);
+    Settle();
+    return window;
+  }
+};
+
+TEST_F(WindowsTest, TheHighestLayerAndThenTheLatestWindowTakesTheTap) {
+  const auto notice = Open(kC);
+  const auto first = Open(kA);
+  const auto second = Open(kB);
+  EXPECT_EQ(Open(kA), first);
+  EXPECT_EQ(second->canvas->SortingOrder(), 5);
+  EXPECT_EQ(first->canvas->SortingOrder(), 15);
+  EXPECT_EQ(notice->canvas->SortingOrder(), 25);
+
+  Tap(second->Child(kButton));
+  EXPECT_EQ(notice->clicks, 1);
+  Windows().CloseWindow(kC);
+  Step();
+  Tap(second->Child(kButton));
+  EXPECT_EQ(first->clicks, 1);
+  EXPECT_EQ(second->clicks, 0);
+}
+
+TEST_F(WindowsTest, ADoubleTapFiresOnce) {
+  const auto window = Open(kA);
+  Tap(window->Child(kButton));
+  Tap(window->Child(kButton));
+  EXPECT_EQ(window->clicks, 1);
+  StepSeconds(1.1);
+  Tap(window->Child(kButton));
+  EXPECT_EQ(window->clicks, 2);
+}
+
+TEST_F(WindowsTest, EachOfTheRootsSwitchesKeepsTapsAway) {
+  const auto window = Open(kA);
+  UIRoot& root = UIRoot::Instance();
+  const Action<bool> switches[] = {
+      [&](bool on) { root.EnableTouch(on); },
+      [&](bool on) { root.SetEnableEventSystem(on); },
+      [&](bool on) { on ? root.RemoveTouchBlock() : root.AddTouchBlock(); },
+  };
+  for (const auto& allowTouches : switches) {
+    allowTouches(false);
+    Tap(window->Child(kButton));
+    allowTouches(true);
+  }
+  EXPECT_EQ(window->clicks, 0);
+  Tap(window->Child(kButton));
+  EXPECT_EQ(window->clicks, 1);
+}
+
+TEST_F(WindowsTest, AClosingWindowTakesNoTapsAndWorksAgainEvenIfHiddenMidway) {
+  const auto window = Open(kA);
+  window->CloseWithAnimator({}, /*destroy=*/false);
+  Tap(window->Child(kButton));
+  EXPECT_EQ(window->clicks, 0);
+
+  Windows().CloseWindow(kA, /*destroy=*/false);
+  EXPECT_FALSE(Windows().GetOpenedWindowByPath(kA));
+  EXPECT_EQ(Open(kA), window);
+  Tap(window->Child(kButton));
+  EXPECT_EQ(window->clicks, 1);
+
+  bool closed = false;
+  window->CloseWithAnimator([&] { closed = true; });
+  Settle();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(window);
+}
+
+TEST_F(WindowsTest, AFailedOpenLeavesNothingBehind) {
+  Windows().AddWindowMeta(kClassless, UIWindowLayer::Normal, UIWindowType::PopupTip);
+  Windows().AddWindowMeta("Home/Nowhere", UIWindowLayer::Normal, UIWindowType::PopupTip);
+  const int children = UIRoot::Instance().mRoot->ChildCount();
+  const std::pair<const char*, const char*> cases[] = {
+      {kClassless, "Cant find UIWindow: uIPopupComingSoonController"},
+      {"Home/Nowhere", "cannot find window resource"},
+      {"Home/Unknown", "no windows info inited"},
+  };
+  for (const auto& [path, error] : cases) {
+    EXPECT_FALSE(Windows().OpenWindow(path, /*isPop=*/true, {}));
+    EXPECT_TRUE(TookEngineError(error));
+    EXPECT_FALSE(Windows().HavePopUpWindow()) << path;
+    EXPECT_TRUE(Windows().PopViewEmpty()) << path;
+    EXPECT_EQ(UIRoot::Instance().mRoot->ChildCount(), children) << path;
+  }
+}
+
+TEST_F(WindowsTest, APopupCountsUntilItIsDestroyedButAPopViewOnlyWhileItShows) {
+  Windows().OpenWindow(kB, /*isPop=*/true, {});
+  EXPECT_FALSE(Windows().PopViewEmpty());
+  Windows().CloseWindow(kB, /*destroy=*/false);
+  EXPECT_TRUE(Windows().PopViewEmpty());
+  EXPECT_TRUE(Windows().HavePopUpWindow());
+  Windows().CloseWindow(kB, /*destroy=*/true);
+  EXPECT_FALSE(Windows().HavePopUpWindow());
+}
+
+TEST_F(WindowsTest, ReopeningAStackedWindowUnwindsTheStackToIt) {
+  for (const auto* path : {kA, kB, kC, kA}) Windows().OpenSaffrelWindow(path, UIWindowType::Normal);
+  EXPECT_EQ(history, (std::vector{"close " + std::string(kC), "reload " + std::string(kB), "close " + std::string(kB),
+                                  "reload " + std::string(kA)}));
+  EXPECT_EQ(Windows().Windows().size(), 1);
+}
+
+TEST_F(WindowsTest, AWindowOpenedByACloseHookDuringAClearCanStillBeClosed) {
+  Open(kA)->onClose = [] { Windows().OpenWindow(kB); };
+  Windows().ClearAllWindows();
+  Step();
+  EXPECT_FALSE(Windows().GetOpenedWindowByPath(kA));
+  EXPECT_TRUE(Windows().CloseWindow(kB));
+}
+
+TEST_F(WindowsTest, TheHomeQueueShowsOnePopupAtATimeInTheTablesOrderAndStopsOnLeaving) {
+  struct Home : HomeScenePort {
+    bool IsInHome() override { return inHome; }
+    bool inHome = true;
+  };
+  struct Order : PopupOrderPort {
+    std::vector<PopWindowItem> Rows() override { return {{"uipopupmail", 1}, {"UISkipAds", 2}}; }
+  };
+  Home& home = homeScene.Emplace<Home>();
+  popupOrder.Emplace<Order>();
+  std::string asked;
+  const auto offer = [&](const char* slot, char letter) {
+    HomePopupSlots().Fill(slot, {[&asked, letter] {
+                            asked += letter;
+                            Windows().OpenWindow(kB);
+                            return false;
+                          }});
+  };
+  for (const std::string& slot : HomePopupSlots().Names()) HomePopupSlots().Fill(slot, {[] { return false; }});
+  offer(SMUINameConst::UIPopupDailySign, 'd');
+  offer(SMUINameConst::UISKIPADS, 's');
+  offer(UINameConst::UIPopupMail, 'm');
+
+  Open(kA);
+  Windows().InitPopUIWindow();
+  const RoutineHandle walk = StartGlobalRoutine(Windows().ReadPopUIWindows());
+  Settle();
+  EXPECT_EQ(asked, "m");
+  Windows().CloseWindow(kB);
+  Settle();
+  EXPECT_EQ(asked, "ms");
+  home.inHome = false;
+  Windows().CloseWindow(kB);
+  Settle();
+  EXPECT_EQ(asked, "ms");
+  EXPECT_FALSE(walk);
+}
+
+TEST_F(WindowsTest, ATabletShrinksPopups) {
+  Screen::SetSize(1536, 2048);
+  EXPECT_FLOAT_EQ(Windows().OpenWindow(UINameConst::UIPopupComingSoon)->OwnNode().LocalScale().x, 0.8f);
+  EXPECT_FLOAT_EQ(Windows().OpenWindow(UINameConst::UIWaiting)->OwnNode().LocalScale().x, 1);
+  Screen::Reset();
+}
+
+TEST_F(WindowsTest, FitsAnElementInsideTheRootAndPlacesALabelAwayFromItsCorner) {
+  Step();
+  UIRoot& root = UIRoot::Instance();
+  const auto element = Node::Create("Element", root.mRoot)->GetRect();
+  element->SetAnchoredPosition({100, 100});
+  EXPECT_FALSE(root.FitUIPos(element, nullptr));
+  element->SetAnchoredPosition({-1000, 1000});
+  EXPECT_TRUE(root.FitUIPos(element, /*top=*/33, 0, /*left=*/34, 0));
+  EXPECT_LT(Distance(element->AnchoredPosition(), Vec2(-300, 600)), 0.1f);
+
+  element->SetAnchoredPosition({384 - 300, -683 + 400});
+  const BubbleLabelInfo label(*element, *root.mRoot->GetRect());
+  EXPECT_EQ(label.Area, BubbleArea::RightBottom);
+  EXPECT_LT(Distance(label.LabelPos, Vec3(-120, 160, 0)), 0.1f);
+  EXPECT_NEAR(label.Angle, 216.87, 0.1);
+  EXPECT_EQ(label.Angle45, 135);
+}
+
+}  // namespace
+}  // namespace velmora

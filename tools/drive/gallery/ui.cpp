@@ -1,0 +1,38 @@
+#include "drive/gallery/exhibits.h"
+#include "engine/assets/assets.h"
+#include "ui/dialogs/message_box.h"
+#include "ui/dialogs/notice.h"
+#include "ui/dialogs/tips.h"
+#include "ui/dialogs/transitions.h"
+#include "ui/dialogs/waiting.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+
+void AddUiExhibits(Gallery& gallery) {
+  gallery.AddAlone("ui-UIPopupNotice", [](Driver&) {
+    CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("UI_button_loading_ADS"), .HasCancelButton = true});
+  });
+  gallery.AddAlone("ui-UIPopupMsgBox", [](Driver&) {
+    UIPopupMsgBoxController::Popup(
+        {.content = Localized("UI_NTWORKXNET_Content"), .txtOk = Localized("UI_BUTTON_Retry")});
+  });
+  gallery.AddAlone("ui-UIPopupComingSoon",
+                   [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupComingSoon); });
+  gallery.AddAlone("ui-Waiting", [](Driver&) { WaitingManager::Instance().OpenWindow(); });
+  gallery.AddAlone("ui-CommonTips",
+                   [](Driver&) { CommonTipsController::ShowTip(nullptr, Assets::Find<Sprite>("kit:coin"), "x250"); });
+  gallery.AddAlone("ui-CommonHint", [](Driver&) { CommonHintController::Open("UI_NTWORKXNET_Content"); });
+  gallery.AddAlone("ui-UICommonFly", [](Driver&) { UICommonFlyController::Show({}); });
+  gallery.AddAlone("ui-UIPublicTextFly", [](Driver&) {
+    const auto window = UIManager::Instance().OpenSaffrelWindow(UIPublicTextFlyController::kPath, UIWindowType::Normal);
+    window.As<UIPublicTextFlyController>()->OnPopup("UI_NTWORKXNET_Title");
+  });
+  gallery.AddAlone("ui-UITransition", [](Driver&) { UITransitionController::Show({}); });
+  gallery.AddAlone("ui-LoadingTransition", [](Driver&) {
+    LoadingTransitionController::Show(LoadingTransitionController::LoadingType::Saffrel, {}, {});
+  });
+}
+
+}  // namespace velmora
