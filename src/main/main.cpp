@@ -2,6 +2,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "engine/audio/speaker.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -47,9 +48,11 @@ int main(int argc, char** argv) try {
   WindowOptions frame;
   if (!size.empty()) std::tie(frame.width, frame.height) = ParseScreenSize(size);
   Window window(frame);
+  Speaker::Open();
   LaunchGame(launch);
   if (frames > 0) QuitAfter(frames);
   window.Run();
+  Speaker::Close();
   return frames > 0 && EngineErrors::Count() > 0;
 } catch (const std::exception& error) {
   std::cerr << "Velmora cannot start: " << error.what() << '\n';

@@ -23,7 +23,8 @@ namespace velmora {
 
 void RegisterUi() {
   RegisterComponents<UIRoot, LocalizeTextMeshProUGUI, CircleText, TMTextWrap, CameraTextureVisitor>();
-  RegisterComponents<UIPopupNoticeController, UIPopupMsgBoxController, UIPopupComingSoonController, WaitingController>();
+  RegisterComponents<UIPopupNoticeController, UIPopupMsgBoxController, UIPopupComingSoonController,
+                     WaitingController>();
   RegisterComponents<CommonTipsController, CommonHintController, UICommonFlyController, UIPublicTextFlyController>();
   RegisterComponents<UITransitionController, LoadingTransitionController>();
   RegisterComponents<ButtonLongPress, CKEmptyButton, CKEmptyRaycast, CKScrollView>();

@@ -40,7 +40,9 @@ TEST_F(DialogsTest, EachButtonOfANoticeRunsItsCallbackAndThenTheCloseCallback) {
 }
 
 TEST_F(DialogsTest, ANoticeOpenedFromACallbackOfTheLastOneWaitsForItsOwnAnswer) {
-  const Action<> askAgain = [this] { CommonUtils::OpenCommonConfirmWindow({.DescString = "Sure?", .OKCallback = Note('2')}); };
+  const Action<> askAgain = [this] {
+    CommonUtils::OpenCommonConfirmWindow({.DescString = "Sure?", .OKCallback = Note('2')});
+  };
   const NoticeUIData firsts[] = {
       {.OKCallback = askAgain},
       {.OKCallback = askAgain, .NoTweenClose = true},
@@ -74,7 +76,8 @@ TEST_F(DialogsTest, AMessageBoxCanRefuseTheBackKeyAndItsCloseButtonCancels) {
 TEST_F(DialogsTest, AWaitBlocksAtOnceAndOneBegunByItsTimeOutRunsItsFullTime) {
   const auto below = Windows().OpenWindow(UINameConst::UIPopupComingSoon);
   Settle();
-  WaitingManager::Instance().OpenWindow(1, /*delayTime=*/0.5f, [this] { WaitingManager::Instance().OpenWindow(1, 0, Note('t')); });
+  WaitingManager::Instance().OpenWindow(1, /*delayTime=*/0.5f,
+                                        [this] { WaitingManager::Instance().OpenWindow(1, 0, Note('t')); });
   Tap(below->Child("Root/WindowsGroup/Button"));
   EXPECT_FALSE(Showing(UINameConst::UIWaiting)->Child("Image")->ActiveSelf());
   StepSeconds(1.5);

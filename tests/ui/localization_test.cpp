@@ -27,8 +27,9 @@ TEST_F(LocalizationTest, LooksUpKeysInEitherFormAndExpandsReferences) {
   AddEnglish("pong", "(%{ping})");
   AddEnglish("UI_button_watch", "Look");
   const std::pair<std::string_view, std::string_view> cases[] = {
-      {"UI_button_claim", "Claim"}, {" &key.UI_button_claim ", "Claim"}, {"&key.absent", "absent"},
-      {"&key", ""},                 {"twice", "OK, OK, absent %{"},       {"ping", "<(ping)>"},
+      {"UI_button_claim", "Claim"},   {" &key.UI_button_claim ", "Claim"},
+      {"&key.absent", "absent"},      {"&key", ""},
+      {"twice", "OK, OK, absent %{"}, {"ping", "<(ping)>"},
       {"UI_button_watch", "Look"},
   };
   for (const auto& [key, text] : cases) EXPECT_EQ(Localized(key), text) << key;

@@ -41,7 +41,8 @@ class TripleMatchWindowsTest : public InterfaceTest {
 
   template <class T>
   static Ref<T> Open() {
-    return Manager().OpenWindow<T>(ClassOf<T>().name, {}, {.viewObj = UIRoot::LoadPrefab(UINameConst::UIPopupComingSoon)});
+    return Manager().OpenWindow<T>(ClassOf<T>().name, {},
+                                   {.viewObj = UIRoot::LoadPrefab(UINameConst::UIPopupComingSoon)});
   }
 
   Holds& _holds = lobbyTasks.Emplace<Holds>();

@@ -36,7 +36,8 @@ class WindowsTest : public InterfaceTest {
  protected:
   WindowsTest() {
     history.clear();
-    for (const std::string path : {kA, kB, kC}) RegisterComponent<Probe>(path.substr(path.find('/') + 1) + "Controller");
+    for (const std::string path : {kA, kB, kC})
+      RegisterComponent<Probe>(path.substr(path.find('/') + 1) + "Controller");
     Windows().AddWindowMeta(kA);
     Windows().AddWindowMeta(kB, UIWindowLayer::Normal, UIWindowType::PopupTip);
     Windows().AddWindowMeta(kC, UIWindowLayer::Notice);
@@ -157,41 +158,43 @@ TEST_F(WindowsTest, AWindowOpenedByACloseHookDuringAClearCanStillBeClosed) {
   EXPECT_TRUE(Windows().CloseWindow(kB));
 }
 
-TEST_F(WindowsTest, TheHomeQueueShowsOnePopupAtATimeInTheTablesOrderAndStopsOnLeaving) {
-  struct Home : HomeScenePort {
-    bool IsInHome() override { return inHome; }
-    bool inHome = true;
-  };
-  struct Order : PopupOrderPort {
-    std::vector<PopWindowItem> Rows() override { return {{"uipopupmail", 1}, {"UISkipAds", 2}}; }
-  };
-  Home& home = homeScene.Emplace<Home>();
-  popupOrder.Emplace<Order>();
-  std::string asked;
-  const auto offer = [&](const char* slot, char letter) {
-    HomePopupSlots().Fill(slot, {[&asked, letter] {
-                            asked += letter;
-                            Windows().OpenWindow(kB);
-                            return false;
-                          }});
-  };
-  for (const std::string& slot : HomePopupSlots().Names()) HomePopupSlots().Fill(slot, {[] { return false; }});
-  offer(SMUINameConst::UIPopupDailySign, 'd');
-  offer(SMUINameConst::UISKIPADS, 's');
-  offer(UINameConst::UIPopupMail, 'm');
+struct Home : HomeScenePort {
+  bool IsInHome() override { return inHome; }
+  bool inHome = true;
+};
 
-  Open(kA);
+TEST_F(WindowsTest, TheHomeQueueAsksInTheOrderOfItsTable) {
+  struct Order : PopupOrderPort {
+    std::vector<PopWindowItem> Rows() override { return {{"UISkipAds", 2}, {"uipopupmail", 1}}; }
+  };
+  homeScene.Emplace<Home>();
+  popupOrder.Emplace<Order>();
+  for (const std::string& slot : HomePopupSlots().Names()) {
+    HomePopupSlots().Fill(slot, {[slot] { return history.emplace_back(slot).empty(); }});
+  }
   Windows().InitPopUIWindow();
+  StartGlobalRoutine(Windows().ReadPopUIWindows());
+  Settle();
+  history.resize(3);
+  EXPECT_EQ(history, (std::vector<std::string>{UINameConst::UIPopupMail, SMUINameConst::UISKIPADS,
+                                               SMUINameConst::UIPopupDailySign}));
+}
+
+TEST_F(WindowsTest, TheHomeQueueShowsOnePopupAtATimeAndStopsOnLeaving) {
+  Home& home = homeScene.Emplace<Home>();
+  const auto homeWindow = Open(kA);
+  for (const auto* path : {kB, kC, UINameConst::UIMsgBox})
+    Windows().HomePopups().AddPopUIWindow(path, {[] { return true; }});
   const RoutineHandle walk = StartGlobalRoutine(Windows().ReadPopUIWindows());
-  Settle();
-  EXPECT_EQ(asked, "m");
-  Windows().CloseWindow(kB);
-  Settle();
-  EXPECT_EQ(asked, "ms");
+
+  for (const auto* path : {kB, kC}) {
+    Settle();
+    EXPECT_EQ(Windows().Windows(), (std::vector<Ref<UIWindow>>{homeWindow, Windows().GetOpenedWindowByPath(path)}));
+    Windows().CloseWindow(path);
+  }
   home.inHome = false;
-  Windows().CloseWindow(kB);
   Settle();
-  EXPECT_EQ(asked, "ms");
+  EXPECT_EQ(Windows().Windows().size(), 1);
   EXPECT_FALSE(walk);
 }
 

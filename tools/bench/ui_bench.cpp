@@ -23,7 +23,8 @@ void OpenPopup(benchmark::State& state) {
   Clock::UseManual();
   engine.Reset();
   Files::SetDataFolder(data);
-  for (const auto exporting = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck()); exporting;) engine.Step();
+  for (const auto exporting = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck()); exporting;)
+    engine.Step();
   StartInterface("en");
 
   for (auto _ : state) {

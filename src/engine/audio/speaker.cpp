@@ -30,7 +30,8 @@ struct Channel {
   Mix_Chunk chunk{};
 };
 
-std::vector<Channel> channels;
+// Never freed: the audio thread reads on if the program ends without Close.
+std::vector<Channel>& channels = *new std::vector<Channel>;
 uint64_t voiceCount = 0;
 
 std::optional<int> ChannelOf(Voice voice) {

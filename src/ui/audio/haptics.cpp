@@ -20,20 +20,13 @@ bool available = false;
 std::vector<VibrationStep> PatternOf(HapticTypes type) {
   switch (type) {
     case HapticTypes::Selection:
-    case HapticTypes::Light:
-      return {kLight};
-    case HapticTypes::Medium:
-      return {kMedium};
-    case HapticTypes::Heavy:
-      return {kHeavy};
-    case HapticTypes::Success:
-      return {kLight, kPause, kHeavy};
-    case HapticTypes::Warning:
-      return {kHeavy, kPause, kMedium};
-    case HapticTypes::Failure:
-      return {kMedium, kPause, kMedium, kPause, kHeavy, kPause, kLight};
-    case HapticTypes::None:
-      break;
+    case HapticTypes::Light: return {kLight};
+    case HapticTypes::Medium: return {kMedium};
+    case HapticTypes::Heavy: return {kHeavy};
+    case HapticTypes::Success: return {kLight, kPause, kHeavy};
+    case HapticTypes::Warning: return {kHeavy, kPause, kMedium};
+    case HapticTypes::Failure: return {kMedium, kPause, kMedium, kPause, kHeavy, kPause, kLight};
+    case HapticTypes::None: break;
   }
   return {};
 }

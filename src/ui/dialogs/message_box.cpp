@@ -12,7 +12,8 @@ constexpr auto kCloseButton = "GeneralPopupContent/BgPopupBoand/ButtonClose";
 }  // namespace
 
 void UIPopupMsgBoxController::Popup(const PopupInfo& info) {
-  if (const auto box = UIManager::Instance().OpenWindow<UIPopupMsgBoxController>(UINameConst::UIMsgBox)) box->Show(info);
+  if (const auto box = UIManager::Instance().OpenWindow<UIPopupMsgBoxController>(UINameConst::UIMsgBox))
+    box->Show(info);
 }
 
 void UIPopupMsgBoxController::PrivateAwake() {

@@ -8,8 +8,6 @@
 
 namespace velmora {
 
-
-
 // One question for the notice dialog. Its texts are shown as they stand, so localize them first.
 struct NoticeUIData {
   // TitleString wins. With neither, the title is the layout's.

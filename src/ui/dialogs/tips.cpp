@@ -6,8 +6,8 @@
 #include "framework/events/game_events.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
-#include "ui/windows/ui_manager.h"
 #include "ui/windows/play_animation.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 

@@ -8,8 +8,6 @@
 
 namespace velmora {
 
-
-
 // A bubble with an icon and a text. The next press anywhere closes it.
 class CommonTipsController : public CloseWithTouchPass {
  public:
@@ -24,8 +22,7 @@ class CommonTipsController : public CloseWithTouchPass {
   };
 
   // Both show nothing, and give an empty Ref, while another tip is showing.
-  static Ref<CommonTipsController> ShowTip(Node* node, SpritePtr icon, std::string info, float px = 0,
-                                           float py = 0);
+  static Ref<CommonTipsController> ShowTip(Node* node, SpritePtr icon, std::string info, float px = 0, float py = 0);
   static Ref<CommonTipsController> ShowTip(const Data& data);
   static Ref<CommonTipsController> Open(const Data& data);
   static Ref<CommonTipsController> Get();

@@ -7,9 +7,9 @@
 #include "engine/tweens/tween.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/play_animation.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
-#include "ui/windows/play_animation.h"
 
 namespace velmora {
 

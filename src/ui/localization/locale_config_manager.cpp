@@ -69,7 +69,8 @@ void LocaleConfigManager::InitConfigs(bool isClear) {
   for (const std::string_view locale : LocalizationManager::supportedLocale) {
     if (_main.contains(locale) || _unread.contains(locale)) continue;
     const std::string path = std::string(kMainTables) + std::string(locale);
-    if (auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(path)) _unread.emplace(locale, std::move(asset));
+    if (auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(path))
+      _unread.emplace(locale, std::move(asset));
     ResourcesManager::Instance().ReleaseRes(path, true);
   }
 }
@@ -98,14 +99,16 @@ std::optional<std::string> LocaleConfigManager::TryGetLocalString(std::string_vi
   return Expand(*text, locale, open);
 }
 
-std::string LocaleConfigManager::ReplaceKeyVlaue(const LocaleLayer& layer, std::string_view locale, std::string_view key) {
+std::string LocaleConfigManager::ReplaceKeyVlaue(const LocaleLayer& layer, std::string_view locale,
+                                                 std::string_view key) {
   std::vector<std::string> open{std::string(key)};
   const std::string* text = FindIn(layer, locale, open.front());
   return text ? Expand(*text, locale, open) : std::string();
 }
 
 // `open` holds the keys being expanded. One that comes round again reads as its name, like a missing one.
-std::string LocaleConfigManager::Expand(std::string_view text, std::string_view locale, std::vector<std::string>& open) {
+std::string LocaleConfigManager::Expand(std::string_view text, std::string_view locale,
+                                        std::vector<std::string>& open) {
   constexpr std::string_view kOpening = "%{";
   std::string result;
   for (size_t start = text.find(kOpening); start != std::string_view::npos; start = text.find(kOpening)) {

@@ -16,7 +16,9 @@ namespace {
 
 constexpr auto kMissingText = "GetLocalString error, key = {0}, locale = {1}";
 
-bool IsSupported(std::string_view locale) { return std::ranges::count(LocalizationManager::supportedLocale, locale) > 0; }
+bool IsSupported(std::string_view locale) {
+  return std::ranges::count(LocalizationManager::supportedLocale, locale) > 0;
+}
 
 }  // namespace
 
@@ -38,9 +40,9 @@ std::string LocalizationManager::GetSystemLanguage() const {
 }
 
 std::string LocalizationManager::GetSystemLanguage(std::string_view language, std::string_view country) {
-  constexpr std::string_view kSpeltAlike[] = {"af", "ar", "eu", "be", "bg", "ca", "cs", "da", "nl", "et", "fo", "fi", "fr",
-                                              "de", "el", "he", "hu", "is", "id", "it", "lv", "lt", "no", "pl", "pt", "ro",
-                                              "ru", "hr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi"};
+  constexpr std::string_view kSpeltAlike[] = {"af", "ar", "eu", "be", "bg", "ca", "cs", "da", "nl", "et", "fo", "fi",
+                                              "fr", "de", "el", "he", "hu", "is", "id", "it", "lv", "lt", "no", "pl",
+                                              "pt", "ro", "ru", "hr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi"};
   if (language == "zh") return country == "TW" || country == "HK" || country == "MO" ? "zht" : "zh";
   if (language == "ja") return "jp";
   if (language == "ko") return "kr";
@@ -91,7 +93,8 @@ std::string LocalizationManager::GetLocalizedStringWithFormats(std::string_view 
   return text == key ? text : FormatCSharp(text, values);
 }
 
-std::string LocalizationManager::GetLocalizedStringWithFormat(std::string_view key, const FormatArgument& content) const {
+std::string LocalizationManager::GetLocalizedStringWithFormat(std::string_view key,
+                                                              const FormatArgument& content) const {
   return GetLocalizedStringWithFormats(key, {content});
 }
 

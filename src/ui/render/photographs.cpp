@@ -39,7 +39,8 @@ std::string EncodeTga(const Bitmap& picture) {
 
   std::string bytes(12, '\0');
   bytes[2] = kTrueColour;
-  for (const int length : {picture.width, picture.height}) bytes += {static_cast<char>(length), static_cast<char>(length >> 8)};
+  for (const int length : {picture.width, picture.height})
+    bytes += {static_cast<char>(length), static_cast<char>(length >> 8)};
   bytes += {kBitsPerPixel, kTopRowFirstWithAlpha};
   for (const Color32& pixel : picture.pixels) {
     for (const uint8_t channel : {pixel.b, pixel.g, pixel.r, pixel.a}) bytes += static_cast<char>(channel);

@@ -42,7 +42,9 @@ void RenderTextureFactory::SetAntiAliasing(int samples) {
   }
 }
 
-TexturePtr Texture2DFactory::CreateTexture(std::string name) { return std::make_shared<Texture>(std::move(name), 2, 2); }
+TexturePtr Texture2DFactory::CreateTexture(std::string name) {
+  return std::make_shared<Texture>(std::move(name), 2, 2);
+}
 
 MaterialProperties& MaterialPropertyBlockVisitor::Instance() {
   static MaterialProperties block;

@@ -26,7 +26,8 @@ void AnimCurvePlayer::Advance() {
 }
 
 void ParticalOrderInLayer::Awake() {
-  for (const auto& renderer : GetAllInChildren<Renderer>(true)) _offsets.emplace_back(renderer, renderer->SortingOrder());
+  for (const auto& renderer : GetAllInChildren<Renderer>(true))
+    _offsets.emplace_back(renderer, renderer->SortingOrder());
 }
 
 void ParticalOrderInLayer::Update() {

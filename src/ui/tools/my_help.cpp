@@ -56,7 +56,8 @@ void ClearChildsImmediate(Node* node) {
 
 std::vector<std::string> GetAllFile(const fs::path& folder) {
   std::vector<std::string> files = FilesBelow(folder);
-  std::erase_if(files, [](const auto& file) { return Strings::Contains(file, ".DS_Store") || Strings::Contains(file, ".meta"); });
+  std::erase_if(
+      files, [](const auto& file) { return Strings::Contains(file, ".DS_Store") || Strings::Contains(file, ".meta"); });
   return files;
 }
 

@@ -7,7 +7,10 @@
 namespace velmora {
 
 // Fires in every frame for as long as it is held.
-class ButtonLongPress : public Component, public PointerDownHandler, public PointerUpHandler, public PointerExitHandler {
+class ButtonLongPress : public Component,
+                        public PointerDownHandler,
+                        public PointerUpHandler,
+                        public PointerExitHandler {
  public:
   void OnPointerDown(const PointerEvent&) override { _isPressing = true; }
   void OnPointerUp(const PointerEvent&) override { _isPressing = false; }

@@ -10,7 +10,8 @@
 namespace velmora {
 
 Ref<UIWindowForRcOnly> UIManagerForRcOnly::OpenWindowWithType(const ComponentClass& windowType, std::string_view path,
-                                                              const UIWindowDataPtr& data, const RcOpenOptions& options) {
+                                                              const UIWindowDataPtr& data,
+                                                              const RcOpenOptions& options) {
   // Left to run, a hide animation would hide the window again just after it has opened.
   if (const auto closing = _windows.ValueOr(&windowType)) closing->FinishPendingClose();
 

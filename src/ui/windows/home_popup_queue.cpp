@@ -14,11 +14,11 @@ namespace Screw = SMUINameConst;
 
 Slots<HomePopup> slots{
     "HomePopupQueue",
-    {Screw::UIPopupDailySign, Screw::UISKIPADS, Screw::UIPopupRateUs, Screw::UIWeeklyChallengeHelp, Screw::UINewcomerGift,
-     Screw::UISMFirstPayPack, Screw::UIBattlePassMain, Screw::ThreeGiftPackMainPath, Screw::GolfVSMain, Screw::TrophyPop,
-     Screw::TrophyMain, Screw::TrophyRewards, Screw::SandyTreasurePop, Screw::SandyTreasureMain,
-     UINameConst::UIEmailAccountMain, UINameConst::UIEmailAccountGetRewards, Screw::CircusGiftMain,
-     Screw::UIADWheelRewardMain, UINameConst::UIPopupMail}};
+    {Screw::UIPopupDailySign, Screw::UISKIPADS, Screw::UIPopupRateUs, Screw::UIWeeklyChallengeHelp,
+     Screw::UINewcomerGift, Screw::UISMFirstPayPack, Screw::UIBattlePassMain, Screw::ThreeGiftPackMainPath,
+     Screw::GolfVSMain, Screw::TrophyPop, Screw::TrophyMain, Screw::TrophyRewards, Screw::SandyTreasurePop,
+     Screw::SandyTreasureMain, UINameConst::UIEmailAccountMain, UINameConst::UIEmailAccountGetRewards,
+     Screw::CircusGiftMain, Screw::UIADWheelRewardMain, UINameConst::UIPopupMail}};
 
 }  // namespace
 

@@ -2,10 +2,10 @@
 
 #include "assets/resources_manager.h"
 #include "engine/assets/assets.h"
+#include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/canvas_scaler.h"
-#include "engine/canvas/button.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/layout/layout.h"
@@ -123,10 +123,11 @@ Ref<UIWindow> UIRoot::CreateWindow(std::string_view windowName) {
   return window;
 }
 
-Ref<UIWindowForRcOnly> UIRoot::CreateWindow3(std::string_view windowName, const ComponentClass& windowType, Node* parent,
-                                             LayoutPtr viewObj) {
+Ref<UIWindowForRcOnly> UIRoot::CreateWindow3(std::string_view windowName, const ComponentClass& windowType,
+                                             Node* parent, LayoutPtr viewObj) {
   if (!viewObj) viewObj = LoadPrefab3(windowName);
-  return MakeWindow<UIWindowForRcOnly>(windowName, viewObj, parent ? parent : mRoot.Get(), &windowType, windowType.name);
+  return MakeWindow<UIWindowForRcOnly>(windowName, viewObj, parent ? parent : mRoot.Get(), &windowType,
+                                       windowType.name);
 }
 
 void UIRoot::LayerListInsertWindow(UIWindowBase* window) {
@@ -195,7 +196,8 @@ void UIRoot::SetScaleMode(bool baseOnHeight) {
 
 Vec2 UIRoot::GetScreenCanvasScale() const { return Screen::Size() / mRoot->GetRect()->Size(); }
 
-bool UIRoot::FitUIPos(RectTransform* ui, float marginTop, float marginBottom, float marginLeft, float marginRight) const {
+bool UIRoot::FitUIPos(RectTransform* ui, float marginTop, float marginBottom, float marginLeft,
+                      float marginRight) const {
   if (!ui) return false;
   const Vec2 room = (mRoot->GetRect()->Size() - ui->Size()) / 2.0f;
   Vec3 position = mRoot->InverseTransformPoint(ui->OwnNode().Position());

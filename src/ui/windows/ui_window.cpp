@@ -7,8 +7,8 @@
 #include "engine/core/log.h"
 #include "engine/scene/rect_transform.h"
 #include "ui/audio/audio_manager.h"
-#include "ui/windows/ui_manager.h"
 #include "ui/windows/play_animation.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 
@@ -91,7 +91,8 @@ bool UIWindowController::TryGetItem(std::string_view key, Ref<Node>& node, Node*
   return node != nullptr;
 }
 
-Ref<Toggle> UIWindowController::BindValueChange(std::string_view key, const Action<bool>& onValueChanged, Node* parent) {
+Ref<Toggle> UIWindowController::BindValueChange(std::string_view key, const Action<bool>& onValueChanged,
+                                                Node* parent) {
   const auto toggle = GetItem<Toggle>(key, parent);
   if (toggle) {
     toggle->onValueChanged.Clear();

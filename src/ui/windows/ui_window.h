@@ -8,7 +8,8 @@ namespace velmora {
 
 class Toggle;
 
-// A window that UIManager opens by path. Closing it either hides it, to be shown again by the next open, or destroys it.
+// A window that UIManager opens by path. Closing it either hides it, to be shown again by the next open, or destroys
+// it.
 class UIWindow : public UIWindowBase {
  public:
   UIWindowType WindowType() const { return _windowType; }

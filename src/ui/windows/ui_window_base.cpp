@@ -1,7 +1,7 @@
 #include "ui/windows/ui_window_base.h"
 
-#include "engine/canvas/canvas.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/text.h"
 #include "engine/core/log.h"
 #include "ui/localization/localization_manager.h"

@@ -109,25 +109,30 @@ inline constexpr auto ArcheryMain = "ScrewExport/ScrewMatch/Activities/BullsEye/
 inline constexpr auto ArcheryPop = "ScrewExport/ScrewMatch/Activities/BullsEye/Prefabs/ArcheryPop";
 inline constexpr auto ArcheryRewards = "ScrewExport/ScrewMatch/Activities/BullsEye/Prefabs/ArcheryRewards";
 inline constexpr auto UIPopupDailySign = "ScrewExport/ScrewMatch/Activities/DailySign/Prefabs/UIPopupDailySign";
-inline constexpr auto EndlessTreasureMain = "ScrewExport/ScrewMatch/Activities/EndlessTreasure/Prefabs/EndlessTreasureMain";
+inline constexpr auto EndlessTreasureMain =
+    "ScrewExport/ScrewMatch/Activities/EndlessTreasure/Prefabs/EndlessTreasureMain";
 inline constexpr auto UINewcomerGift = "ScrewExport/ScrewMatch/Activities/IceBreakingPack/Prefabs/UIIceBreakingPack";
 inline constexpr auto UIMushroomPop = "ScrewExport/ScrewMatch/Activities/Mushroom/Prefabs/UIMushroomPop";
-inline constexpr auto UIADWheelRewardMain = "ScrewExport/ScrewMatch/Activities/SMADWheelReward/Prefabs/UIADWheelRewardMain";
+inline constexpr auto UIADWheelRewardMain =
+    "ScrewExport/ScrewMatch/Activities/SMADWheelReward/Prefabs/UIADWheelRewardMain";
 inline constexpr auto UIBattlePassMain = "ScrewExport/ScrewMatch/Activities/SMBattlePass/Prefabs/UIBattlePassMain";
 inline constexpr auto CircusGiftMain = "ScrewExport/ScrewMatch/Activities/SMCircusGift/Prefabs/CircusGiftMain";
 inline constexpr auto UISMFirstPayPack = "ScrewExport/ScrewMatch/Activities/SMFirstPayPack/Prefabs/SMFirstPayPack";
 inline constexpr auto GolfVSMain = "ScrewExport/ScrewMatch/Activities/SMGolfVS/Prefabs/GolfVSMain";
 inline constexpr auto SandyTreasureMain = "ScrewExport/ScrewMatch/Activities/SMSandyTreasure/Prefabs/SandyTreasureMain";
 inline constexpr auto SandyTreasurePop = "ScrewExport/ScrewMatch/Activities/SMSandyTreasure/Prefabs/SandyTreasurePop";
-inline constexpr auto ThreeGiftPackMainPath = "ScrewExport/ScrewMatch/Activities/SMThreeGiftPack/Prefabs/SMThreeGiftPackMain";
+inline constexpr auto ThreeGiftPackMainPath =
+    "ScrewExport/ScrewMatch/Activities/SMThreeGiftPack/Prefabs/SMThreeGiftPackMain";
 inline constexpr auto TrophyMain = "ScrewExport/ScrewMatch/Activities/SMTrophyRank/Prefabs/TrophyMain";
 inline constexpr auto TrophyPop = "ScrewExport/ScrewMatch/Activities/SMTrophyRank/Prefabs/TrophyPop";
 inline constexpr auto TrophyRewards = "ScrewExport/ScrewMatch/Activities/SMTrophyRank/Prefabs/TrophyRewards";
 inline constexpr auto UIWeeklyChallengePop = "ScrewExport/ScrewMatch/Activities/SevenChallenge/Prefabs/UIWeekChallenge";
-inline constexpr auto UIWeeklyChallengeHelp = "ScrewExport/ScrewMatch/Activities/SevenChallenge/Prefabs/UIWeekChallengeHelp";
+inline constexpr auto UIWeeklyChallengeHelp =
+    "ScrewExport/ScrewMatch/Activities/SevenChallenge/Prefabs/UIWeekChallengeHelp";
 inline constexpr auto StreakBallonMain = "ScrewExport/ScrewMatch/Activities/StreakBallon/Prefabs/StreakBallonMain";
 inline constexpr auto StreakBallonPop = "ScrewExport/ScrewMatch/Activities/StreakBallon/Prefabs/StreakBallonPop";
-inline constexpr auto ThreeDayGiftPack = "ScrewExport/ScrewMatch/Activities/ThreeDayGiftPack/Prefabs/ThreeDayGiftPackMain";
+inline constexpr auto ThreeDayGiftPack =
+    "ScrewExport/ScrewMatch/Activities/ThreeDayGiftPack/Prefabs/ThreeDayGiftPackMain";
 inline constexpr auto UITileWinStreak = "ScrewExport/ScrewMatch/Activities/WinStreak/Prefabs/UITileWinStreak";
 inline constexpr auto UITileWinStreakMain = "ScrewExport/ScrewMatch/Activities/WinStreak/Prefabs/UITileWinStreakMain";
 

@@ -18,21 +18,23 @@ constexpr size_t kMaxTracks = 15;
 using Names = std::map<std::string_view, int>;
 
 const Names kInstruments = {
-    {"piano", 0},     {"epiano", 4},     {"celesta", 8},   {"glockenspiel", 9}, {"musicbox", 10}, {"vibraphone", 11},
-    {"marimba", 12},  {"xylophone", 13}, {"bells", 14},    {"accordion", 21},   {"guitar", 24},   {"bass", 32},
-    {"violin", 40},   {"cello", 42},     {"pizzicato", 45}, {"harp", 46},       {"timpani", 47},  {"strings", 49},
-    {"choir", 52},    {"trumpet", 56},   {"trombone", 57}, {"tuba", 58},        {"horn", 60},     {"brass", 61},
-    {"bassoon", 70},  {"clarinet", 71},  {"flute", 73},    {"panflute", 75},    {"bottle", 76},   {"whistle", 78},
-    {"ocarina", 79},  {"square", 80},    {"pad", 89},      {"banjo", 105},      {"kalimba", 108}, {"tinkle", 112},
-    {"steeldrum", 114}, {"woodblock", 115}, {"taiko", 116}, {"tom", 117},       {"swell", 119},   {"squeak", 120},
-    {"breath", 121},  {"waves", 122},    {"bird", 123},    {"applause", 126},   {"bang", 127},
+    {"piano", 0},       {"epiano", 4},      {"celesta", 8},     {"glockenspiel", 9}, {"musicbox", 10},
+    {"vibraphone", 11}, {"marimba", 12},    {"xylophone", 13},  {"bells", 14},       {"accordion", 21},
+    {"guitar", 24},     {"bass", 32},       {"violin", 40},     {"cello", 42},       {"pizzicato", 45},
+    {"harp", 46},       {"timpani", 47},    {"strings", 49},    {"choir", 52},       {"trumpet", 56},
+    {"trombone", 57},   {"tuba", 58},       {"horn", 60},       {"brass", 61},       {"bassoon", 70},
+    {"clarinet", 71},   {"flute", 73},      {"panflute", 75},   {"bottle", 76},      {"whistle", 78},
+    {"ocarina", 79},    {"square", 80},     {"pad", 89},        {"banjo", 105},      {"kalimba", 108},
+    {"tinkle", 112},    {"steeldrum", 114}, {"woodblock", 115}, {"taiko", 116},      {"tom", 117},
+    {"swell", 119},     {"squeak", 120},    {"breath", 121},    {"waves", 122},      {"bird", 123},
+    {"applause", 126},  {"bang", 127},
 };
 
 const Names kDrums = {
-    {"kick", 36},  {"stick", 37},   {"snare", 38},   {"clap", 39},   {"hat", 42},     {"openhat", 46},
-    {"crash", 49}, {"tambourine", 54}, {"splash", 55}, {"cowbell", 56}, {"bongo", 60}, {"conga", 63},
-    {"cabasa", 69}, {"shaker", 70}, {"guiro", 73},   {"ratchet", 74}, {"claves", 75}, {"block", 76},
-    {"lowblock", 77}, {"triangle", 81}, {"sleigh", 83}, {"chimes", 84},
+    {"kick", 36},     {"stick", 37},      {"snare", 38},  {"clap", 39},    {"hat", 42},    {"openhat", 46},
+    {"crash", 49},    {"tambourine", 54}, {"splash", 55}, {"cowbell", 56}, {"bongo", 60},  {"conga", 63},
+    {"cabasa", 69},   {"shaker", 70},     {"guiro", 73},  {"ratchet", 74}, {"claves", 75}, {"block", 76},
+    {"lowblock", 77}, {"triangle", 81},   {"sleigh", 83}, {"chimes", 84},
 };
 
 std::vector<std::string> Words(const std::string& text) {
@@ -80,8 +82,8 @@ class Parser {
       score.reverb = 45;
     }
     for (size_t i = 2; i < words.size(); ++i) {
-      if (!Option(words[i], "step", 5, 4000, score.stepMilliseconds) && !Option(words[i], "level", 1, 95, score.level) &&
-          !Option(words[i], "reverb", 0, 100, score.reverb)) {
+      if (!Option(words[i], "step", 5, 4000, score.stepMilliseconds) &&
+          !Option(words[i], "level", 1, 95, score.level) && !Option(words[i], "reverb", 0, 100, score.reverb)) {
         Fail(fmt::format("unknown option \"{}\"", words[i]));
       }
     }

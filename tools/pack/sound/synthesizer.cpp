@@ -157,15 +157,9 @@ class Synthesizer::Device {
 
   void Send(const Event& event) {
     switch (event.kind) {
-      case Event::Kind::Release:
-        fluid_synth_noteoff(_synth.get(), event.channel, event.value);
-        break;
-      case Event::Kind::Bend:
-        fluid_synth_pitch_bend(_synth.get(), event.channel, event.value);
-        break;
-      case Event::Kind::Strike:
-        fluid_synth_noteon(_synth.get(), event.channel, event.value, event.velocity);
-        break;
+      case Event::Kind::Release: fluid_synth_noteoff(_synth.get(), event.channel, event.value); break;
+      case Event::Kind::Bend: fluid_synth_pitch_bend(_synth.get(), event.channel, event.value); break;
+      case Event::Kind::Strike: fluid_synth_noteon(_synth.get(), event.channel, event.value, event.velocity); break;
     }
   }
 
