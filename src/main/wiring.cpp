@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "assets/resources_manager.h"
+#include "configs/register.h"
 #include "engine/register.h"
 #include "framework/register.h"
 #include "ui/interface.h"
@@ -20,6 +21,7 @@ void WireGame() {
   RegisterFramework();
   RegisterAssets();
   RegisterUi();
+  RegisterConfigs();
 
   // Game
 }

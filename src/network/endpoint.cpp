@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "platform/device.h"
+#include "storage/records/storage_common.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 
@@ -22,7 +24,9 @@ HttpHeaders ClientIdentity() {
                           {"x-client-version-code", "1"},
                           {"User-Agent", "Velmora/Google/" VELMORA_VERSION},
                           {"x-device-id", Device::Current().Info().id}};
-  // TODO(storage): add "x-user-group", the common record's adsPredictUserGroup.
+  if (const auto* common = StorageManager::FindStorage<StorageCommon>()) {
+    identity.emplace_back("x-user-group", std::to_string(common->AdsPredictUserGroup()));
+  }
   return identity;
 }
 

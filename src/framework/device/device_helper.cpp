@@ -12,6 +12,8 @@
 #include "network/api_manager.h"
 #include "platform/app_host.h"
 #include "platform/device.h"
+#include "storage/records/storage_common.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -31,8 +33,10 @@ std::string advertisingId;
 namespace DeviceHelper {
 
 std::string GetDeviceId() {
-  // TODO(storage): keep the first id in StorageCommon.
-  return Info().id;
+  auto* common = StorageManager::FindStorage<StorageCommon>();
+  if (!common) return Info().id;
+  if (common->DeviceId().empty()) common->SetDeviceId(Info().id);
+  return common->DeviceId();
 }
 
 std::string GetAppVersion() { return VELMORA_VERSION; }

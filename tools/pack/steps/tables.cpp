@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "configs/table_checks.h"
 #include "engine/data/json.h"
 #include "pack/steps/steps.h"
 
@@ -83,6 +84,14 @@ Json ReadTables(const SourceFile& file) {
 
 AssetList AsText(const SourceFile& file, std::string text) { return {{file.AssetPath(), "text", std::move(text)}}; }
 
+// Done at every run, outside the cache: a row type may have changed while its table has not.
+void CheckAgainstRowTypes(Packer& packer) {
+  for (const auto& [key, asset] : packer.AllAssets()) {
+    if (asset.extension != "text" || !TableChecks::Covers(asset.path)) continue;
+    packer.Try(asset.origin, [&] { TableChecks::Check(asset.path, packer.Bytes(asset)); });
+  }
+}
+
 }  // namespace
 
 void PackTables(Packer& packer) {
@@ -93,6 +102,7 @@ void PackTables(Packer& packer) {
       packer.Add({.path = file->AssetPath(), .extension = "text", .bytes = file->text, .origin = file});
     }
   }
+  CheckAgainstRowTypes(packer);
 }
 
 }  // namespace velmora::pack

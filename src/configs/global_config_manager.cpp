@@ -1,0 +1,119 @@
+#include "configs/global_config_manager.h"
+
+#include "configs/config_const.h"
+#include "configs/table_manager.h"
+#include "engine/core/numbers.h"
+#include "framework/utils/string_utils.h"
+
+namespace velmora {
+namespace {
+
+// For this reward, the count is a node's id.
+constexpr int kRoomNodeReward = 1005;
+
+// Only the nodes at the head of a day's rewards count.
+std::unordered_set<int> GrantedNodes(const Rows<TableDailySign>& days, const KeyedTable<TableRoomNodeCfg>& nodeSets) {
+  std::unordered_set<int> nodes;
+  for (const auto& day : days) {
+    const size_t count = std::min(day->rewardIds.size(), day->rewardCount.size());
+    for (size_t i = 0; i < count && day->rewardIds[i] == kRoomNodeReward; ++i) {
+      nodes.insert(day->rewardCount[i]);
+      if (const auto set = nodeSets.Find(day->rewardCount[i])) nodes.insert(set->rewards.begin(), set->rewards.end());
+    }
+  }
+  return nodes;
+}
+
+}  // namespace
+
+void GlobalConfigManager::InitTableConfigs() {
+  TableManager& tables = TableManager::Instance();
+  tables.InitLocation(TableFolders::kGlobal);
+  GlobalTables loaded{
+      .settings = SettingsTable::Unique(tables.GetTable<TableGlobalConfigNumber>()),
+      .items = tables.GetTable<TableItem>(),
+      .misteryGifts = tables.GetTable<TableMisteryGift>(),
+      .shops = tables.GetTable<TableShop>(),
+      .chests = tables.GetTable<TableChest>(),
+      .chestItems = tables.GetTable<TableChestItem>(),
+      .starChests = tables.GetTable<TableStarChest>(),
+      .guides = tables.GetTable<TableGuide>(),
+      .notifications = tables.GetTable<TablePushNotification>(),
+      .sounds = tables.GetTable<TableSound>(),
+      .wings = tables.GetTable<TableWingRV>(),
+      .multiples = tables.GetTable<TableSettlementMultiple>(),
+      .rvRewards = tables.GetTable<TableRvReward>(),
+      .dailyBonuses = tables.GetTable<TableDailyBonus>(),
+      .bundles = tables.GetTable<TableBundle>(),
+      .rewards = tables.GetTable<TableRewards>(),
+      .boosts = tables.GetTable<TableBoost>(),
+      .iapLevels = tables.GetTable<TableIAPLevel>(),
+      .packs = tables.GetTable<TablePack>(),
+  };
+  InitDailySignConfig();
+  _global = std::move(loaded);
+}
+
+void GlobalConfigManager::InitDailySignConfig() {
+  TableManager& tables = TableManager::Instance();
+  tables.InitLocation(TableFolders::kDailySign);
+  SignInTables loaded{
+      .days = tables.GetTable<TableDailySign>(),
+      .nodeSets = tables.GetTable<TableRoomNodeCfg>(),
+      .settings = SettingsTable::Unique(tables.GetTable<TableGlobalDailySign>()),
+  };
+  loaded.grantedNodes = GrantedNodes(loaded.days.All(), loaded.nodeSets);
+  _signIn = std::move(loaded);
+}
+
+std::string GlobalConfigManager::GetGlobal_Config_Number_Value(std::string_view key) const {
+  return _global.settings.Value(key, _signIn.settings.Value(key));
+}
+
+int GlobalConfigManager::GetNumValue(std::string_view key) const {
+  return Numbers::TryParseInt(GetGlobal_Config_Number_Value(key)).value_or(0);
+}
+
+RowPtr<TableShop> GlobalConfigManager::GetTableShopByPruchaseId(std::string_view purchaseId) const {
+  return _global.shops.FindBy(&TableShop::product_id, purchaseId);
+}
+
+RowPtr<TableBundle> GlobalConfigManager::GetTableBundleByShopID(int shopID) const {
+  return _global.bundles.FindBy(&TableBundle::shopItemId, shopID);
+}
+
+RowPtr<TableStarChest> GlobalConfigManager::GetTableStarChest(int count) const {
+  constexpr int kChestsInTurn = 3;
+  const int turn = count % kChestsInTurn;
+  if (auto chest = turn >= 0 ? _global.starChests.Find(turn + 1) : nullptr) return chest;
+  const auto& chests = _global.starChests.All();
+  return chests.empty() ? nullptr : chests.front();
+}
+
+RowPtr<TableMisteryGift> GlobalConfigManager::GetLastMisteryGift() const {
+  const auto& gifts = _global.misteryGifts.All();
+  return gifts.empty() ? nullptr : gifts.back();
+}
+
+RowPtr<TableWingRV> GlobalConfigManager::GetWingRvConfig(bool isHaveMagicWand) const {
+  return _global.wings.FindBy(&TableWingRV::magic, isHaveMagicWand ? 2 : 1);
+}
+
+std::string GlobalConfigManager::GetSoundPath(int soundId) const {
+  const auto sound = _global.sounds.Find(soundId);
+  return sound ? sound->sound_path : "";
+}
+
+std::string GlobalConfigManager::GetSoundName(int soundId) const {
+  const auto sound = _global.sounds.Find(soundId);
+  if (!sound) return {};
+  if (StringExtension::IsEmptyString(sound->sound_path)) return sound->sound_name;
+  return sound->sound_path + "/" + sound->sound_name;
+}
+
+std::vector<int> GlobalConfigManager::GetRoomNodes(int roomNodeId) const {
+  const auto set = _signIn.nodeSets.Find(roomNodeId);
+  return set ? set->rewards : std::vector<int>();
+}
+
+}  // namespace velmora

@@ -1,0 +1,23 @@
+#include "configs/table.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/ref.h"
+#include "engine/core/strings.h"
+
+namespace velmora {
+
+std::string TableFileName(const std::type_info& rowType) {
+  return Strings::Replace(Strings::ToLower(NameOfType(rowType)), "table", "");
+}
+
+void ThrowRepeatedRow(const std::type_info& rowType, std::string_view key) {
+  throw TableError(fmt::format("table {}: there are two rows {}", TableFileName(rowType), key));
+}
+
+std::string SettingsTable::Value(std::string_view key, std::string_view fallback) const {
+  const auto found = _values.find(std::string(key));
+  return found == _values.end() ? std::string(fallback) : found->second;
+}
+
+}  // namespace velmora

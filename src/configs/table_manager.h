@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "configs/table.h"
+#include "engine/assets/text_asset.h"
+#include "framework/core/singleton.h"
+
+namespace velmora {
+
+// Reads config tables. A table's text is a JSON array of rows, or an object with that array as "v". Nothing is cached:
+// whoever loads a table holds its rows. A missing file is an empty table; a faulty one is a TableError.
+class TableManager : public Singleton<TableManager> {
+ public:
+  // The folder of the loads that follow.
+  void InitLocation(std::string_view path) { _tableLocation = path; }
+  // While "TestConfig" exists in the data folder, a development build reads every table from there, as NAME.json.
+  bool CheckDebugConfigDirExists() const;
+
+  // Null when there is no such asset. A development build reads files from `tableLocation` if that is a real folder.
+  std::shared_ptr<TextAsset> GetTextAsset(const std::type_info& rowType) const;
+  std::shared_ptr<TextAsset> GetTextAsset(const std::type_info& rowType, std::string_view tableLocation) const;
+
+  template <class T>
+  static Rows<T> DeSerialize(std::string_view json) {
+    Rows<T> rows;
+    ReadRows(typeid(T), json, [&](const Json& row) {
+      auto made = std::make_shared<T>();
+      FieldsOf<T>().FromJson(made.get(), row, kRowOptions);
+      rows.push_back(std::move(made));
+    });
+    return rows;
+  }
+
+  template <class T>
+  Rows<T> GetTable() const {
+    return RowsOf<T>(GetTextAsset(typeid(T)));
+  }
+  template <class T>
+  Rows<T> GetTable(std::string_view tableLocation) const {
+    return RowsOf<T>(GetTextAsset(typeid(T), tableLocation));
+  }
+  // Reads the whole table each time.
+  template <class T>
+  RowPtr<T> GetTableByID(int id) const {
+    for (const RowPtr<T>& row : GetTable<T>()) {
+      if (row->id == id) return row;
+    }
+    return nullptr;
+  }
+
+  // The table of Source as rows of T, column by column of the same name. A number where T has a list becomes a list of
+  // one, in hundredths if it is a float.
+  template <class T, class Source>
+  Rows<T> GetConvertedTable() const {
+    const Json blank = ToJson(T());
+    Rows<T> rows;
+    for (const RowPtr<Source>& source : GetTable<Source>()) {
+      rows.push_back(FromJson<RowPtr<T>>(ListScalars(ToJson(*source), blank), kRowOptions));
+    }
+    return rows;
+  }
+
+  // Calls `read` for each row of a table's text.
+  static void ReadRows(const std::type_info& rowType, std::string_view json,
+                       const std::function<void(const Json&)>& read);
+
+ private:
+  static constexpr JsonOptions kRowOptions{.ignoreCase = false, .skipNulls = true};
+
+  template <class T>
+  static Rows<T> RowsOf(const std::shared_ptr<TextAsset>& asset) {
+    return asset ? DeSerialize<T>(asset->text) : Rows<T>();
+  }
+  static Json ListScalars(Json row, const Json& target);
+
+  std::string _tableLocation;
+};
+
+// A text asset of the configs, or null.
+std::shared_ptr<TextAsset> LoadConfigText(std::string_view path);
+
+}  // namespace velmora

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "storage/storage_record.h"
+
+namespace velmora {
+
+// The endless line of treasures.
+class StorageEndlessActivity : public StorageRecord<StorageEndlessActivity> {
+  STORED(uint64_t, PopupTimeStampMs, "popupTimeStampMs");
+  STORED(int, ActiveId, "activeId");
+  STORED(int, TreasureRewardLineIdx, "treasureRewardLineIdx");
+  STORED_MAP(int, bool, ResultData, "resultData");
+  STORED_MAP(int, int, PlayLoseData, "playLoseData");
+  STORED_MAP(int, int, WatchAdData, "watchAdData");
+  STORED_MAP(int, bool, ChestBuyData, "chestBuyData");
+  STORED_MAP(int, bool, ClaimedData, "claimedData");
+  STORED(bool, IsActivityUnlock, "isActivityUnlock");
+  STORED(bool, IsFreeEnable, "isFreeEnable");
+  STORED(uint64_t, StartTimeMs, "startTimeMs");
+  STORED(uint64_t, EndTimeMs, "endTimeMs");
+  STORED(uint64_t, RewardEndTimeMs, "rewardEndTimeMs");
+  STORED(uint64_t, Duration, "duration");
+  STORED(uint64_t, TotalDuration, "totalDuration");
+};
+
+class StorageEndlessMusicActivity : public StorageRecord<StorageEndlessMusicActivity> {
+  STORED(uint64_t, PopupTimeStampMs, "popupTimeStampMs");
+  STORED(int, ActiveId, "activeId");
+  // The id of the line on offer, not its position.
+  STORED(int, MusicRewardLineIdx, "musicRewardLineIdx");
+  STORED(uint64_t, LevelFailPopupTime, "levelFailPopupTime");
+};
+
+class StorageEndlessSeaActivity : public StorageRecord<StorageEndlessSeaActivity> {
+  STORED(uint64_t, PopupTimeStampMs, "popupTimeStampMs");
+  STORED(int, ActiveId, "activeId");
+  // The id of the line on offer, not its position.
+  STORED(int, SeaRewardLineIdx, "seaRewardLineIdx");
+  STORED(uint64_t, LevelFailPopupTime, "levelFailPopupTime");
+  STORED(int, RewardCount, "rewardCount");
+  STORED_LIST(int, ReceivedBoxNums, "receivedBoxNums", kSaveNow);
+};
+
+class StorageThreeGiftPackActivity : public StorageRecord<StorageThreeGiftPackActivity> {
+  STORED(int, ActiveId, "activeId");
+  STORED(bool, IsActivityUnlock, "isActivityUnlock");
+  STORED(bool, IsBuy, "isBuy");
+  STORED(int64_t, LastPopTime, "lastPopTime");
+};
+using StorageThreeGiftPackBeeActivity = StorageThreeGiftPackActivity;
+using StorageTMThreeGiftPackActivity = StorageThreeGiftPackActivity;
+using StorageSMThreeGiftPackActivity = StorageThreeGiftPackActivity;
+
+class StorageSMCircusGiftActivity : public StorageRecord<StorageSMCircusGiftActivity> {
+  STORED(int, ActiveId, "activeId");
+  STORED(bool, IsActivityUnlock, "isActivityUnlock");
+  STORED(bool, IsBuy, "isBuy", kSaveNow);
+  STORED(int64_t, UiPopTime, "uiPopTime");
+};
+
+}  // namespace velmora

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "storage/storage_record.h"
+
+namespace velmora {
+
+// The player's card.
+class StorageAccount : public StorageRecord<StorageAccount> {
+  STORED_LIST(int, Avatar, "avatar");
+  STORED_MAP(int, bool, AvatarReminder, "avatarReminder");
+  STORED_MAP(int, int64_t, AvatarReminderNew, "avatarReminderNew");
+  STORED(int, ChangeNameTime, "changeNameTime");
+  STORED(bool, FreeNameEnd, "freeNameEnd");
+  STORED_MAP(int, bool, HeadIconRedPointDic, "headIconRedPointDic");
+  STORED_MAP(int, int, HeadIconStatusDic, "headIconStatusDic");
+  STORED(bool, IsGet7DayPatchAvatar, "isGet7DayPatchAvatar");
+  STORED(bool, IsOldPlayer, "isOldPlayer");
+  STORED(int, LastLoginVersion, "lastLoginVersion");
+  STORED(bool, MusicClose, "musicClose");
+  STORED(bool, NotifitionOn, "notifitionOn");
+  STORED(std::string, OsVersion, "osVersion");
+  STORED(int, Pet, "pet");
+  STORED_MAP(int, bool, PortraitFrameRedPointDic, "portraitFrameRedPointDic");
+  STORED_MAP(int, int, PortraitFrameStatusDic, "portraitFrameStatusDic");
+  STORED(bool, Privacy_agreed, "privacy_agreed");
+  STORED(std::string, RoleName, "roleName");
+  STORED(int, RolePortrait, "rolePortrait");
+  STORED(int, RolePortraitFrame, "rolePortraitFrame");
+  STORED(bool, SoundEffectClose, "soundEffectClose");
+};
+
+// A stack of items.
+class StorageItemData : public StorageRecord<StorageItemData> {
+  STORED(int, Id, "id", kSaveNow);
+  STORED(int, Count, "count", kSaveNow);
+  // When a timed item runs out, in server milliseconds.
+  STORED(uint64_t, Timestamp, "timestamp", kSaveNow);
+};
+
+// An item that refills over time.
+class StorageAutoClaimItem : public StorageRecord<StorageAutoClaimItem> {
+  STORED(int, Id, "id");
+  STORED(uint64_t, Timestamp, "timestamp");
+  STORED(bool, IsCD, "isCD");
+};
+
+// One day's purchases of a store entry.
+class StorageStoreItem : public StorageRecord<StorageStoreItem> {
+  STORED(int64_t, BuyTime, "buyTime");
+  STORED(int, BuyCount, "buyCount");
+};
+
+class StorageStoreSaleItem : public StorageRecord<StorageStoreSaleItem> {
+  STORED(int, BuyCount, "buyCount");
+  STORED(bool, IsClaimCard, "isClaimCard");
+  STORED(bool, IsIgnoreOpenType, "isIgnoreOpenType");
+  STORED(int, SpinRewardId, "spinRewardId");
+};
+
+// A shop item's sales, by instance.
+class StorageStoreSale : public StorageRecord<StorageStoreSale> {
+  STORED_MAP(std::string, StorageStoreSaleItem, BuyInfo, "buyInfo");
+};
+
+class StorageTMatchShop : public StorageRecord<StorageTMatchShop> {
+  STORED_MAP(int, int, PurchasedTimes, "purchasedTimes");
+};
+
+// The boosts chosen for the next level.
+class StorageLevelBoost : public StorageRecord<StorageLevelBoost> {
+  STORED(bool, UseLighting, "useLighting", kSaveNow);
+  STORED(bool, UseClock, "useClock", kSaveNow);
+};
+
+// The golden hatter's streak of wins.
+class StorageGlodenHatter : public StorageRecord<StorageGlodenHatter> {
+  STORED(bool, GlodenHatterGuid, "glodenHatterGuid");
+  STORED(int, WinningStreakCnt, "winningStreakCnt", kSaveNow);
+};
+
+class StorageStarChest_TM : public StorageRecord<StorageStarChest_TM> {
+  STORED(int, TotalStars, "totalStars");
+  STORED(int, CurIndex, "curIndex");
+  STORED(int, LastShowedStars, "lastShowedStars");
+};
+
+class StorageLevelChest_TM : public StorageRecord<StorageLevelChest_TM> {
+  STORED(int, TotalLevel, "totalLevel");
+  STORED(int, CurIndex, "curIndex");
+  STORED(int, LastShowedLevel, "lastShowedLevel");
+};
+
+// The pack offered with a revive. Times are server milliseconds.
+class StorageReviveGiftPack_TM : public StorageRecord<StorageReviveGiftPack_TM> {
+  STORED(int, Level, "level");
+  STORED(int, NotBuyTimes, "notBuyTimes");
+  STORED(uint64_t, LastBuyTime, "lastBuyTime");
+  STORED(uint64_t, LastShowTime, "lastShowTime");
+};
+
+class StorageTMatchGuide : public StorageRecord<StorageTMatchGuide> {
+  STORED_MAP(std::string, std::string, GuideFinished, "guideFinished");
+  STORED(int, GuidingId, "guidingId");
+  STORED_MAP(int, bool, WorldIntroFinished, "worldIntroFinished");
+};
+
+class StorageWeeklyChallenge_TM : public StorageRecord<StorageWeeklyChallenge_TM> {
+  STORED(int, CurWeekId, "curWeekId");
+  STORED(int, CurLevel, "curLevel");
+  STORED(int, CurCollectItemNum, "curCollectItemNum");
+  STORED(int, CurClaimCnt, "curClaimCnt");
+  STORED(bool, Popup, "popup");
+};
+
+class StorageDecoGuide : public StorageRecord<StorageDecoGuide> {
+  STORED(int, Id, "id");
+  STORED(bool, IsFinish, "isFinish");
+  STORED(int, GuideShowCount, "guideShowCount");
+};
+
+}  // namespace velmora

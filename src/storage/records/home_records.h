@@ -1,0 +1,77 @@
+#pragma once
+
+#include "storage/storage_record.h"
+
+namespace velmora {
+
+// A task from early versions; only its presence still matters.
+class StorageGameTask : public StorageRecord<StorageGameTask> {
+  STORED_MAP(int, int, TaskIds, "taskIds", kSaveNow);
+  STORED(bool, IsGetBox, "isGetBox", kSaveNow);
+};
+
+// Which red points are lit.
+class StorageRedPoint : public StorageRecord<StorageRedPoint> {
+  STORED_MAP(int, bool, RedPointData, "redPointData");
+  STORED_MAP(std::string, bool, RedPointChildData, "redPointChildData");
+};
+
+class StorageCard : public StorageRecord<StorageCard> {
+  STORED_MAP(std::string, bool, CardData, "cardData");
+};
+
+// No longer used, but still saved.
+class StorageTheme : public StorageRecord<StorageTheme> {
+  STORED(int, CurGameBgId, "curGameBgId");
+  STORED_MAP(int, int, GameBgData, "gameBgData");
+  STORED_MAP(int, int, CurPathAnim, "curPathAnim");
+  STORED_MAP(int, int, PathAnimData, "pathAnimData");
+  STORED(int, CurCardBgId, "curCardBgId");
+  STORED_MAP(int, int, CardBgData, "cardBgData");
+  STORED_MAP(int, int, CurCardFrontId, "curCardFrontId");
+  STORED_MAP(int, StorageCard, CardFrontData, "cardFrontData");
+};
+
+// Cool-downs by key.
+class StorageCoolTime : public StorageRecord<StorageCoolTime> {
+  STORED_MAP(std::string, int64_t, OtherDay, "otherDay");
+  STORED_MAP(std::string, int64_t, LossTime, "lossTime");
+  STORED_MAP(std::string, int64_t, IntervalTime, "intervalTime");
+};
+
+// Finished guides, each with its key as its value too.
+class StorageGuide : public StorageRecord<StorageGuide> {
+  STORED_MAP(std::string, std::string, GuideFinished, "guideFinished", kSaveNow);
+};
+
+// The seven-day sign-in.
+class StorageDailySign : public StorageRecord<StorageDailySign> {
+  STORED(int, Id, "id");
+  STORED_MAP(int, bool, ClaimData, "claimData");
+  STORED_MAP(int, int, CurRewardDict, "curRewardDict");
+  STORED(int, CurActiveIdx, "curActiveIdx");
+  STORED(int, LastLoginDay, "lastLoginDay");
+  // Server seconds, despite its name.
+  STORED(uint64_t, PopupTimeStampMs, "popupTimeStampMs");
+};
+
+// When the player was last asked for a rating.
+class StorageRateUsData : public StorageRecord<StorageRateUsData> {
+  STORED(int64_t, LastPopiOSTime, "lastPopiOSTime");
+  STORED(int, PopTimesiOS, "popTimesiOS");
+  STORED(int64_t, LastPopUpTime, "lastPopUpTime");
+};
+using StorageSMRateUsData = StorageRateUsData;
+
+// The prompt to bind an e-mail address.
+class StorageEmailBind : public StorageRecord<StorageEmailBind> {
+  STORED(std::string, Address, "address");
+  STORED(std::string, VerifyCode, "verifyCode");
+  STORED(int, Stage, "stage");
+  STORED_LIST(int, UiPoppedCount, "uiPoppedCount");
+  // Server seconds.
+  STORED(uint64_t, LastPopTime, "lastPopTime");
+  STORED(int, GameType, "gameType");
+};
+
+}  // namespace velmora

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "storage/storage_record.h"
+
+namespace velmora {
+
+// What has been bought.
+class StorageShop : public StorageRecord<StorageShop> {
+  STORED(double, LastPurchase, "lastPurchase");
+  STORED_LIST(int, PurchasedSpecialList, "purchasedSpecialList");
+  STORED(bool, GotNoAds, "gotNoAds");
+  STORED_LIST(int, PurchasedShopItemList, "purchasedShopItemList");
+  STORED(int64_t, LastLastRevenueTimeDaily, "lastLastRevenueTimeDaily");
+  STORED(int64_t, BuyBundleLastTime, "buyBundleLastTime");
+  STORED(int, BuyBundleCount, "buyBundleCount");
+  STORED(int, PackLevel, "packLevel");
+  STORED(bool, PackDownStep, "packDownStep");
+  STORED(int, PackPushTime, "packPushTime");
+  STORED(int64_t, UserTotalPay, "userTotalPay");
+  STORED(bool, NotFirstPopStartPack, "notFirstPopStartPack");
+  STORED(bool, BuyTMNewbeBundle, "buyTMNewbeBundle");
+};
+using StorageSMShop = StorageShop;
+
+// The start pack and its cool-down.
+class StorageStartPackData : public StorageRecord<StorageStartPackData> {
+  STORED(int, PopTimes, "popTimes");
+  STORED(int64_t, LastPopUpTime, "lastPopUpTime");
+  STORED(bool, IsFinish, "isFinish");
+  // Server seconds.
+  STORED(int64_t, StartTime, "startTime");
+  STORED(bool, IsCdTime, "isCdTime");
+};
+
+// The chains of revive, energy and newcomer packs. Times are server milliseconds.
+class StoragePushPackData : public StorageRecord<StoragePushPackData> {
+  STORED(int, ReviveCurShopItemID, "reviveCurShopItemID");
+  STORED(int64_t, ReviveCurChangeTime, "reviveCurChangeTime");
+  STORED(int, ReviveCurLinkIndex, "reviveCurLinkIndex");
+  STORED(int, EnergyCurShopItemID, "energyCurShopItemID");
+  STORED(int64_t, EnergyCurChangeTime, "energyCurChangeTime");
+  STORED(int, EnergyCurLinkIndex, "energyCurLinkIndex");
+  STORED(int, NewBeeCurShopItemID, "newBeeCurShopItemID");
+  STORED(int, NewBeeLinkIndex, "newBeeLinkIndex");
+  STORED(int64_t, NewBeeLinkOpenTime, "newBeeLinkOpenTime");
+  STORED(int64_t, NewBeeLinkCloseTime, "newBeeLinkCloseTime");
+  STORED(int64_t, TodayFirstOnlineTime, "todayFirstOnlineTime");
+  STORED(int, CurShopItemIDShowTimes, "curShopItemIDShowTimes");
+  STORED(int, TodayTotalShowTimes, "todayTotalShowTimes");
+  STORED(int64_t, NewBeeLastPopTime, "newBeeLastPopTime");
+  STORED(bool, NewBeeInCd, "newBeeInCd");
+};
+
+// The screw mode's revive and newcomer packs.
+class StorageSMPushPackData : public StorageRecord<StorageSMPushPackData> {
+  STORED_MAP(int, int64_t, PackPushBuyTime, "packPushBuyTime");
+  STORED_MAP(int, int, CurPackPushGroupShowIndex, "curPackPushGroupShowIndex", kSaveNow);
+  STORED_MAP(int, int, CurPackPushGroupShow, "curPackPushGroupShow", kSaveNow);
+  STORED(int, CurGroup_Newcomer, "curGroup_Newcomer");
+  STORED(int, CurGroupShowIndex_Newcomer, "curGroupShowIndex_Newcomer");
+  STORED(int64_t, LastShowTime_Newcomer, "lastShowTime_Newcomer");
+  STORED(int64_t, GroupEndTime_Newcomer, "groupEndTime_Newcomer");
+  STORED(int64_t, ReCalcGroupTime_Newcomer, "reCalcGroupTime_Newcomer");
+  STORED(int, ReviveCurShopItemID, "reviveCurShopItemID");
+  STORED(int64_t, ReviveCurChangeTime, "reviveCurChangeTime");
+  STORED(int, ReviveCurLinkIndex, "reviveCurLinkIndex");
+  STORED(int, EnergyCurShopItemID, "energyCurShopItemID");
+  STORED(int64_t, EnergyCurChangeTime, "energyCurChangeTime");
+  STORED(int, EnergyCurLinkIndex, "energyCurLinkIndex");
+  STORED(int, NewBeeCurShopItemID, "newBeeCurShopItemID");
+  STORED(int, NewBeeLinkIndex, "newBeeLinkIndex");
+  STORED(int64_t, NewBeeLinkOpenTime, "newBeeLinkOpenTime");
+  STORED(int64_t, NewBeeLinkCloseTime, "newBeeLinkCloseTime");
+  STORED(int64_t, TodayFirstOnlineTime, "todayFirstOnlineTime");
+  STORED(int, CurShopItemIDShowTimes, "curShopItemIDShowTimes");
+  STORED(int, TodayTotalShowTimes, "todayTotalShowTimes");
+  STORED(int64_t, NewBeeLastPopTime, "newBeeLastPopTime");
+  STORED(bool, NewBeeInCd, "newBeeInCd");
+};
+
+// The first-purchase pack.
+class StorageFirstPayPackData : public StorageRecord<StorageFirstPayPackData> {
+  STORED(bool, IsBuy, "isBuy", kSaveNow);
+  STORED(int, CurShowPackIndex, "curShowPackIndex", kSaveNow);
+  STORED(uint64_t, LastShowPackTime, "lastShowPackTime", kSaveNow);
+  STORED(int, CurPackShowNum, "curPackShowNum", kSaveNow);
+  STORED(int, DayShowPackNum, "dayShowPackNum", kSaveNow);
+};
+using StorageSMFirstPayPackData = StorageFirstPayPackData;
+
+}  // namespace velmora

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "storage/records/home_records.h"
+#include "storage/records/shop_records.h"
+#include "storage/records/split_counter.h"
+#include "storage/storage_record.h"
+
+namespace velmora {
+
+// The screw mode's sign-in.
+class StorageSMDailySign : public StorageRecord<StorageSMDailySign> {
+  STORED(int, ClaimDay, "claimDay");
+  STORED(uint64_t, LastClaimTime, "lastClaimTime");
+};
+
+// The screw mode's weekly challenge.
+class StorageSMWeeklyChallenge : public StorageRecord<StorageSMWeeklyChallenge> {
+  STORED(int, UserGroup, "userGroup");
+  STORED(uint64_t, StartTime, "startTime");
+  STORED(uint64_t, EndTime, "endTime");
+  STORED(int, CurCollectGroupIndex, "curCollectGroupIndex");
+  STORED(int, CurGroupCollectNum, "curGroupCollectNum");
+  STORED(uint64_t, LastPopTime, "lastPopTime");
+  STORED(int, ActivityRound, "activityRound");
+  STORED(std::string, RewardRecord, "rewardRecord");
+  STORED(int, TotalGroupCount, "totalGroupCount");
+  STORED(int, CurClaimedGroupNum, "curClaimedGroupNum");
+};
+
+// The screw mode's prize wheel.
+class StorageSMADWheelRewardData : public StorageRecord<StorageSMADWheelRewardData> {
+  STORED(int, WheelGroupId, "wheelGroupId");
+  STORED(uint64_t, PopTime, "popTime");
+  STORED(int, PopNum, "popNum");
+  STORED(uint64_t, InitTime, "initTime");
+};
+
+// The root record of the screw mode's home.
+class StorageSMHome : public StorageRecord<StorageSMHome> {
+  STORED(bool, IsInit, "isInit", kSaveNow);
+  STORED_MAP(std::string, StorageSMCoin, Coins, "coins", kSaveNow);
+  STORED(int, Energy, "energy", kSaveNow);
+  STORED(bool, ChangedAppIcon, "changedAppIcon", kSaveNow);
+  STORED(int64_t, BuyEnergyTime, "buyEnergyTime");
+  STORED(int64_t, LastAddEnergyTime, "lastAddEnergyTime", kSaveNow);
+  STORED(int64_t, UnlimitEnergyEndUTCTimeInSeconds, "unlimitEnergyEndUTCTimeInSeconds", kSaveNow);
+  STORED_MAP(int, int, CollectKeyData, "collectKeyData", kSaveNow);
+  STORED(int, Key, "key", kSaveNow);
+  STORED_MAP(int, int, Bag, "bag", kSaveNow);
+  STORED(int, StarBoxCount, "starBoxCount", kSaveNow);
+  STORED(bool, BuildReward_Apple, "buildReward_Apple");
+  STORED(bool, IsFirstLogin, "isFirstLogin");
+  STORED(bool, BuildReward_FB, "buildReward_FB");
+  STORED(int, DecorateConsumeCoin, "decorateConsumeCoin");
+  STORED(bool, RateUsFinish, "rateUsFinish");
+  STORED_RECORD(StorageSMRateUsData, RateUsData, "rateUsData");
+  STORED(bool, LikeUsFinish, "likeUsFinish");
+  STORED(bool, Privacy_agreed, "privacy_agreed");
+  STORED(bool, RemoveAd, "removeAd", kSaveNow);
+  STORED_MAP(int, int, UnLockNodeByOther, "unLockNodeByOther", kSaveNow);
+  STORED_MAP(int, int, UnLockRoom, "unLockRoom", kSaveNow);
+  STORED_LIST(int, CurGameTask, "curGameTask", kSaveNow);
+  STORED(int, CollectRoomChapterId, "collectRoomChapterId", kSaveNow);
+  STORED(int, RoomChapterId, "roomChapterId", kSaveNow);
+  STORED(int, CurRoomId, "curRoomId", kSaveNow);
+  STORED(int64_t, LocalFirstRunTimeStamp, "localFirstRunTimeStamp");
+  STORED(bool, MusicClose, "musicClose");
+  STORED(bool, SoundClose, "soundClose");
+  STORED_RECORD(StorageSMShop, ShopData, "shopData");
+  STORED_RECORD(StorageTheme, ThemeData, "themeData");
+  STORED_RECORD(StorageGuide, Guide, "guide");
+  STORED_MAP(int, int, BiEvents, "biEvents", kSaveNow);
+  STORED(int, RvRewardId, "rvRewardId");
+  STORED(bool, GetInLevelRush, "getInLevelRush");
+  STORED(int, RvRewardLevel, "rvRewardLevel");
+  STORED(int, RvRewardPopCount, "rvRewardPopCount");
+  STORED(bool, ManualTouchRv, "manualTouchRv");
+  STORED(bool, IsCompensate, "isCompensate");
+  STORED(int, LastLoginDay, "lastLoginDay");
+  STORED(int, ConsecutiveLoginDays, "consecutiveLoginDays");
+  STORED_RECORD(StorageSMDailySign, DailySignData, "dailySignData");
+  STORED_RECORD(StorageSMWeeklyChallenge, WeeklyChallengeData, "weeklyChallengeData");
+  STORED(int, LastClaimDailyBonusDay, "lastClaimDailyBonusDay");
+  STORED(bool, ShakeClose, "shakeClose");
+  STORED_RECORD(StorageSMPushPackData, PushPackData, "pushPackData");
+  STORED_RECORD(StorageSMFirstPayPackData, FirstPayPackData, "firstPayPackData");
+  STORED(bool, TodayFinishRedPointTM, "todayFinishRedPointTM");
+  STORED(int, TodayPopUpRemoveAdsPanel, "todayPopUpRemoveAdsPanel");
+  STORED(bool, IsConfirmationDelete, "isConfirmationDelete");
+  STORED_RECORD(StorageSMADWheelRewardData, SmADWheelRewardData, "smADWheelRewardData");
+};
+
+}  // namespace velmora

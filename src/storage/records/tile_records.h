@@ -1,0 +1,47 @@
+#pragma once
+
+#include "storage/storage_record.h"
+
+namespace velmora {
+
+// The layouts of one level that was won.
+class StoragePassLayout : public StorageRecord<StoragePassLayout> {
+  STORED_LIST(int, PassLayouts, "passLayouts");
+};
+
+class StorageStarChest : public StorageRecord<StorageStarChest> {
+  STORED(int64_t, LastClaimTime, "lastClaimTime");
+  STORED(int, CoinAmount, "coinAmount");
+  STORED(int, BoostId, "boostId");
+  STORED_MAP(int, int, BoostUsedTimes, "boostUsedTimes");
+  STORED_MAP(int, int, BonusProceed, "bonusProceed");
+};
+
+// The personal skin offer.
+class StorageSkinForYou : public StorageRecord<StorageSkinForYou> {
+  STORED(int64_t, GenerateTime, "generateTime");
+  STORED_LIST(int, SkinSceneList, "skinSceneList");
+  STORED_LIST(int, SkinThemeList, "skinThemeList");
+};
+
+// The rest are no longer used, but still saved.
+
+class StorageRateUs : public StorageRecord<StorageRateUs> {
+  STORED(bool, Finished, "finished");
+  STORED(int64_t, LastPopUpTime, "lastPopUpTime");
+  STORED(int, PopTimesiOS, "popTimesiOS");
+  STORED(int64_t, LastPopiOSTime, "lastPopiOSTime");
+};
+
+class StorageDynamicDifficulty : public StorageRecord<StorageDynamicDifficulty> {
+  STORED(int, LevelID, "levelID");
+  STORED(int, CurrDifficulty, "currDifficulty");
+  STORED(int, CurrFailedTimes, "currFailedTimes");
+};
+
+class StorageCollection : public StorageRecord<StorageCollection> {
+  STORED_MAP(int, int, CollectTile, "collectTile");
+  STORED_MAP(int, int, CollectThemeBg, "collectThemeBg");
+};
+
+}  // namespace velmora

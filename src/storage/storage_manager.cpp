@@ -1,0 +1,254 @@
+#include "storage/storage_manager.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/core/numbers.h"
+#include "engine/core/ref.h"
+#include "engine/data/preferences.h"
+#include "engine/timing/clock.h"
+#include "engine/timing/time.h"
+#include "framework/core/debug_util.h"
+#include "framework/crypto/encoding.h"
+#include "framework/crypto/rijndael_manager.h"
+#include "network/ports.h"
+#include "storage/records/storage_common.h"
+
+namespace velmora {
+namespace {
+
+constexpr float kMaxRefreshInterval = 64;
+constexpr JsonOptions kWithoutNulls{.skipNulls = true};
+
+struct Root {
+  const std::type_info* type;
+  std::string name;
+  std::unique_ptr<StorageBase> record;
+};
+
+// Outlives the manager's node: other components still read the profile while the scene is being torn down.
+std::vector<Root>& Roots() {
+  static auto* const roots = new std::vector<Root>;
+  return *roots;
+}
+
+std::string ProfileText(const JsonOptions& options) {
+  Json::Object profile;
+  for (const Root& root : Roots()) profile.push_back({root.name, root.record->ToJson(options)});
+  return Json(std::move(profile)).Dump();
+}
+
+std::string ReadEnciphered(std::string_view key) {
+  const auto bytes = Base64::Decode(Preferences::GetString(key));
+  if (!bytes) throw std::invalid_argument("it is not Base64");
+  return RijndaelManager::Instance().DecryptStringFromBytes(*bytes);
+}
+
+// 0 for a counter that was never saved, and nothing for one that cannot be read.
+std::optional<uint64_t> ReadCounter(std::string_view key, std::string_view readNote, std::string_view absentNote) {
+  if (!Preferences::HasKey(key)) {
+    DebugUtil::Log(absentNote);
+    return 0;
+  }
+  try {
+    const uint64_t version = Numbers::ParseUInt64(ReadEnciphered(key));
+    DebugUtil::Log("{0}{1}", readNote, version);
+    return version;
+  } catch (const std::exception& error) {
+    Log::Error("the saved {} cannot be read: {}", key, error.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+StorageBase* StorageManager::FindRoot(const std::type_info& type) {
+  const auto found = std::ranges::find_if(Roots(), [&](const Root& root) { return *root.type == type; });
+  return found == Roots().end() ? nullptr : found->record.get();
+}
+
+StorageBase& StorageManager::RequireRoot(const std::type_info& type) {
+  StorageBase* record = FindRoot(type);
+  if (!record) throw EngineError("the profile has no root {}; has StorageSubSystem been started?", NameOfType(type));
+  return *record;
+}
+
+bool StorageManager::IsLoggedIn() { return networkAccount->Status() == LoginStatus::LOGIN; }
+
+void StorageManager::Init(std::vector<std::unique_ptr<StorageBase>> storages) {
+  if (_inited) return;
+  Roots().clear();
+  for (auto& storage : storages) {
+    const StorageBase& record = *storage;
+    const std::type_info& type = typeid(record);
+    std::erase_if(Roots(), [&](const Root& root) { return *root.type == type; });
+    Roots().push_back({&type, NameOfType(type), std::move(storage)});
+  }
+  _inited = true;
+  ReadFromLocal();
+}
+
+void StorageManager::Release() {
+  SaveAndWait();
+  _inited = false;
+}
+
+void StorageManager::Reload() {
+  if (std::exchange(_inited, true)) return;
+  Clear();
+  ReadFromLocal();
+}
+
+void StorageManager::Clear() {
+  for (const Root& root : Roots()) root.record->Clear();
+}
+
+bool StorageManager::RunOnce(const Action<>& action) {
+  if (Preferences::HasKey(runOnceKey)) return false;
+  action();
+  // Saved together: a crash must not leave the flag without what the action granted.
+  Preferences::SetString(runOnceKey, "True");
+  if (_inited) SaveToLocal();
+  return true;
+}
+
+void StorageManager::ReadFromLocal() {
+  constexpr std::string_view kNoRemoteVersion = "No remote storage version can read! ";
+
+  // With the counters at zero, the server offers its copy instead of accepting a blank one in its place.
+  if (!ReadProfile()) {
+    Preferences::SetString(backupKey, Preferences::GetString(storageKey));
+    for (const auto key : {storageKey, localVersionKey, remoteVersionAckKey, remoteVersionLocalKey}) {
+      Preferences::DeleteKey(key);
+    }
+  }
+  const auto local = ReadCounter(localVersionKey, " read local version : ", "No local storage version can read! ");
+  SetRemoteVersionACK(ReadCounter(remoteVersionAckKey, " read remote version : ", kNoRemoteVersion).value_or(0));
+  SetRemoteVersionSYN(ReadCounter(remoteVersionLocalKey, " read last upload version : ", kNoRemoteVersion).value_or(0));
+  _localVersion = local.value_or(std::max(_remoteVersionAck, _remoteVersionSyn) + 1);
+  _lastSavedLocalVersion = local.value_or(0);
+}
+
+// False when there is a save that cannot be read.
+bool StorageManager::ReadProfile() {
+  if (!Preferences::HasKey(storageKey)) {
+    DebugUtil::Log("No local storage data can read! ");
+    return true;
+  }
+  Json profile;
+  try {
+    const std::string text = ReadEnciphered(storageKey);
+    DebugUtil::Log(" read storage json from local : {0} bytes", text.size());
+    profile = ParseProfile(text);
+  } catch (const std::exception& error) {
+    Log::Error("the saved profile cannot be read, and is kept as {}: {}", backupKey, error.what());
+    return false;
+  }
+  ApplyProfile(profile);
+  return true;
+}
+
+void StorageManager::FromJson(std::string_view jsonData) { ApplyProfile(ParseProfile(jsonData)); }
+
+// Tried on blank records, so that a fault is found before the real ones are touched.
+Json StorageManager::ParseProfile(std::string_view text) {
+  Json profile = Json::Parse(text);
+  if (!profile.IsObject()) throw JsonError("a profile is an object");
+  ReadJsonMembers(profile, [](const std::string& name, const Json& member) {
+    const auto root = std::ranges::find(Roots(), name, &Root::name);
+    if (root != Roots().end()) root->record->MakeBlank()->Fill(member, kWithoutNulls);
+  });
+  return profile;
+}
+
+void StorageManager::ApplyProfile(const Json& profile) {
+  for (const Root& root : Roots()) root.record->Fill(profile[root.name], kWithoutNulls);
+  // Logging in again is what gives a profile its player id.
+  const auto* common = FindStorage<StorageCommon>();
+  if (common && common->PlayerId() == 0 && IsLoggedIn()) networkAccount->OnTokenExpire();
+  onRebuild();
+}
+
+std::string StorageManager::ToJson() const { return ProfileText({}); }
+
+void StorageManager::StoreEnciphered(std::string_view key, std::string_view text) {
+  Preferences::SetString(key, Base64::Encode(RijndaelManager::Instance().EncryptStringToBytes(text)));
+}
+
+void StorageManager::SaveToLocal() {
+  if (auto* common = FindStorage<StorageCommon>()) {
+    // The stamp is no change, or each save would call for another.
+    const uint64_t version = _localVersion;
+    common->SetUpdatedAt(Clock::UnixMilliseconds());
+    _localVersion = version;
+  }
+  StoreEnciphered(storageKey, ProfileText(kWithoutNulls));
+  StoreEnciphered(localVersionKey, std::to_string(_localVersion));
+  StoreEnciphered(remoteVersionAckKey, std::to_string(_remoteVersionAck));
+  StoreEnciphered(remoteVersionLocalKey, std::to_string(_remoteVersionSyn));
+  _lastSavedLocalVersion = _localVersion;
+  Preferences::SaveInBackground();
+}
+
+void StorageManager::SaveAndWait() {
+  if (!_inited) return;
+  SaveToLocal();
+  Preferences::Save();
+}
+
+void StorageManager::SetRemoteVersionACK(uint64_t version) {
+  _remoteVersionAck = version;
+  DebugUtil::Log("[storage] changed remote_verion_ack to {0}", version);
+  StoreEnciphered(remoteVersionAckKey, std::to_string(version));
+}
+
+void StorageManager::SetRemoteVersionSYN(uint64_t version) {
+  _remoteVersionSyn = version;
+  DebugUtil::Log("[storage] changed remote_verion_syn to {0}", version);
+  StoreEnciphered(remoteVersionLocalKey, std::to_string(version));
+}
+
+void StorageManager::SetLocalInterval(float seconds) {
+  if (seconds > 0) _localInterval = seconds;
+}
+
+void StorageManager::SetRemoteInterval(float seconds) {
+  if (seconds > 0) _remoteInterval = seconds;
+}
+
+void StorageManager::Update() {
+  if (!_inited) return;
+  SaveWhenDue(Time::DeltaTime());
+  UploadWhenDue(Time::DeltaTime());
+  RefreshWhenDue(Time::DeltaTime());
+}
+
+void StorageManager::OnPause(bool paused) {
+  if (paused) SaveAndWait();
+}
+
+void StorageManager::OnQuit() { SaveAndWait(); }
+
+// For what others changed in their own OnQuit.
+void StorageManager::OnDestroy() {
+  if (_lastSavedLocalVersion != _localVersion) SaveAndWait();
+}
+
+void StorageManager::SaveWhenDue(float deltaTime) {
+  _localTickTime += deltaTime;
+  const bool due = _localTickTime > _localInterval && _lastSavedLocalVersion < _localVersion;
+  if (!due && !_syncForce) return;
+  _syncForce = false;
+  _localTickTime = 0;
+  SaveToLocal();
+}
+
+void StorageManager::RefreshWhenDue(float deltaTime) {
+  _refreshTick += deltaTime;
+  if (_refreshTick <= _refreshInterval) return;
+  _refreshTick = 0;
+  if (_refreshInterval < kMaxRefreshInterval) _refreshInterval *= 2;
+  UpdateStorageCommon();
+}
+
+}  // namespace velmora

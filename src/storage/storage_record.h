@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "storage/storage_base.h"
+#include "storage/storage_containers.h"
+
+// A record is a line for each field, in the order in which they are saved. The flags, last, are optional.
+//
+//   class StorageRoom : public StorageRecord<StorageRoom> {
+//     STORED(bool, IsFinish, "isFinish", kSaveNow);              // IsFinish() and SetIsFinish(value)
+//     STORED_MAP(int64_t, StorageNode, RoomNodes, "roomNodes");  // RoomNodes()
+//   };
+#define STORED(Type, Name, key, ...)                                                                \
+ public:                                                                                            \
+  const Type& Name() const { return stored##Name; }                                                 \
+  void Set##Name(Type value) { Change(stored##Name, std::move(value) __VA_OPT__(, ) __VA_ARGS__); } \
+                                                                                                    \
+ private:                                                                                           \
+  Type stored##Name = Declare(&stored##Name, key __VA_OPT__(, ) __VA_ARGS__)
+
+#define STORED_RECORD(Type, Name, key) VELMORA_STORED_PART(Name, key, (), Type)
+#define STORED_LIST(Type, Name, key, ...) \
+  VELMORA_STORED_PART(Name, key, (__VA_OPT__(, ) __VA_ARGS__), StorageList<Type>)
+#define STORED_MAP(Key, Type, Name, key, ...) \
+  VELMORA_STORED_PART(Name, key, (__VA_OPT__(, ) __VA_ARGS__), StorageDictionary<Key, Type>)
+
+#define VELMORA_STORED_PART(Name, key, flags, ...)         \
+ public:                                                   \
+  __VA_ARGS__& Name() { return stored##Name; }             \
+  const __VA_ARGS__& Name() const { return stored##Name; } \
+                                                           \
+ private:                                                  \
+  __VA_ARGS__ stored##Name = Declare(&stored##Name, key VELMORA_UNWRAP flags)
+#define VELMORA_UNWRAP(...) __VA_ARGS__
+
+namespace velmora {
+
+template <class Record>
+class StorageRecord : public StorageBase {
+ public:
+  std::unique_ptr<StorageBase> MakeBlank() const override { return Make(); }
+
+ protected:
+  const FieldList& Fields() const override {
+    static const FieldList& fields = ListFields(&Make);
+    return fields;
+  }
+
+  // The initial value of a saved member.
+  template <class T>
+  T Declare(T* member, std::string_view key, unsigned flags = 0) const {
+    ReportField(member, kFieldType<T>, key, flags);
+    if constexpr (std::is_base_of_v<StorageContainer, T>) {
+      return T((flags & kSaveNow) != 0, (flags & kUploadNow) != 0);
+    } else {
+      return T();
+    }
+  }
+
+ private:
+  static std::unique_ptr<StorageBase> Make() { return std::make_unique<Record>(); }
+};
+
+}  // namespace velmora
