@@ -19,7 +19,7 @@ void Selectable::DescribeFields(FieldBuilder<Selectable> fields) {
 }
 
 bool Selectable::IsInteractable() const {
-  return _interactable && IsActiveAndEnabled() && GroupEffect::On(&OwnNode()).interactable;
+  return _interactable && !_resting && IsActiveAndEnabled() && GroupEffect::On(&OwnNode()).interactable;
 }
 
 Ref<Graphic> Selectable::TargetGraphic() const { return _targetGraphic; }

@@ -16,6 +16,8 @@ class Selectable : public CanvasElement,
 
   bool Interactable() const { return _interactable; }
   void SetInteractable(bool interactable) { _interactable = interactable; }
+  // A resting control ignores touches, but looks the same and keeps its own setting.
+  void SetResting(bool resting) { _resting = resting; }
   // It is enabled and interactable, and so are the groups around it.
   bool IsInteractable() const;
   bool IsPressed() const { return _pressed; }
@@ -50,6 +52,7 @@ class Selectable : public CanvasElement,
   Color _disabledColor;
   float _pressedScale = 1;
   bool _interactable = true;
+  bool _resting = false;
 
   bool _held = false;
   bool _pressed = false;

@@ -13,12 +13,12 @@ void ShieldButtonOnClick::Start() {
 void ShieldButtonOnClick::Update() {
   if (!_clickTime || Time::RealtimeSinceStartup() - *_clickTime < ShieldButTime) return;
   _clickTime.reset();
-  if (_button) _button->SetInteractable(true);
+  if (_button) _button->SetResting(false);
 }
 
 void ShieldButtonOnClick::OnButtonClick() {
   _clickTime = Time::RealtimeSinceStartup();
-  _button->SetInteractable(false);
+  _button->SetResting(true);
 }
 
 void ShieldButtonManager::Update() {

@@ -2,15 +2,14 @@
 
 #include "engine/animation/figure.h"
 #include "engine/tweens/tween.h"
+#include "ui/audio/audio_manager.h"
 
 namespace velmora {
 namespace {
 
 constexpr std::string_view kCloseState = "disappear";
 
-void PlayCloseSound() {
-  // TODO(ui): play "sfx_pop_close".
-}
+void PlayCloseSound() { AudioManager::Instance().PlaySound("sfx_pop_close"); }
 
 void Finish(Animator* animator, const std::string& endAnimName, const Action<>& onEnd) {
   if (animator && !endAnimName.empty()) animator->Play(endAnimName);

@@ -1,5 +1,6 @@
 #include "ui/dialogs/notice.h"
 
+#include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/tweens/tween.h"
@@ -33,7 +34,7 @@ void UIPopupNoticeController::PrivateAwake() {
 
 void UIPopupNoticeController::OnOpenWindow(const Args&) {
   ++_question;
-  _closing = false;
+  if (std::exchange(_closing, false)) Get<Animator>()->Play(UIAnimationConst::Appear);
   Tweens::Kill(Child(kPanel));
   CommonUtils::TweenOpen(Child(kPanel));
 }
@@ -79,6 +80,7 @@ void UIPopupNoticeController::Close() {
     if (question == _question && IsWindowOpened()) CloseWindowWithinUIMgr();
   });
   if (_data.NoTweenClose) return close();
+  Get<Animator>()->Play(UIAnimationConst::DisAppear);
   CommonUtils::TweenClose(Child(kPanel), close);
 }
 

@@ -5,9 +5,9 @@
 #include "engine/core/log.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/utils/common_animation.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
-#include "ui/windows/play_animation.h"
 
 namespace velmora {
 namespace {

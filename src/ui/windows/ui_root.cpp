@@ -34,11 +34,6 @@ LayoutPtr LoadShaped(const std::string& path, LayoutPtr (*load)(const std::strin
   return tablet ? tablet : load(path);
 }
 
-std::string ControllerName(std::string_view path) {
-  const std::string name = fmt::format("{}Controller", path.substr(path.rfind('/') + 1));
-  return Strings::Contains(path, "ScrewExport") ? ScrewClassName(name) : name;
-}
-
 template <class Window>
 Ref<Window> MakeWindow(std::string_view path, const LayoutPtr& layout, Node* parent, const ComponentClass* type,
                        std::string_view className) {
@@ -109,6 +104,11 @@ LayoutPtr UIRoot::LoadPrefab3(std::string_view windowName) {
     if (LayoutPtr layout = LoadShaped(fmt::format("ZoderurAzedozo/{}{}", folder, windowName), load)) return layout;
   }
   return Assets::LoadBuiltin<Layout>(fmt::format("Prefabs/UI/{}", windowName));
+}
+
+std::string UIRoot::ControllerName(std::string_view windowName) {
+  const std::string name = fmt::format("{}Controller", windowName.substr(windowName.rfind('/') + 1));
+  return Strings::Contains(windowName, "ScrewExport") ? ScrewClassName(name) : name;
 }
 
 Ref<UIWindow> UIRoot::CreateWindow(std::string_view windowName) {

@@ -31,6 +31,7 @@ class UIRoot : public Component {
   static UIRoot& Instance();
   static bool HasInstance();
 
+  static std::string ControllerName(std::string_view windowName);
   // Empty, with an engine error, when the layout or the class is missing.
   Ref<UIWindow> CreateWindow(std::string_view windowName);
   Ref<UIWindowForRcOnly> CreateWindow3(std::string_view windowName, const ComponentClass& windowType, Node* parent,

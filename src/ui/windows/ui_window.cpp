@@ -6,8 +6,8 @@
 #include "engine/canvas/image.h"
 #include "engine/core/log.h"
 #include "engine/scene/rect_transform.h"
+#include "framework/utils/common_animation.h"
 #include "ui/audio/audio_manager.h"
-#include "ui/windows/play_animation.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
