@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/device.h"
+#include "framework/device/device_helper.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 
@@ -18,12 +18,11 @@ Url Endpoint::PrivateUrl(const std::string& path) const {
 std::string NoRouteText(const std::string& requestName) { return "api mapping dosen't contain the " + requestName; }
 
 HttpHeaders ClientIdentity() {
-  // TODO(framework): take these from DeviceHelper.
-  HttpHeaders identity = {{"x-platform", "Google"},
-                          {"x-client-version-name", VELMORA_VERSION},
-                          {"x-client-version-code", "1"},
-                          {"User-Agent", "Velmora/Google/" VELMORA_VERSION},
-                          {"x-device-id", Device::Current().Info().id}};
+  HttpHeaders identity = {{"x-platform", DeviceHelper::GetPlatformString()},
+                          {"x-client-version-name", DeviceHelper::GetAppVersion()},
+                          {"x-client-version-code", std::to_string(DeviceHelper::GetVersionCode())},
+                          {"User-Agent", DeviceHelper::GetUserAgent()},
+                          {"x-device-id", DeviceHelper::GetDeviceId()}};
   if (const auto* common = StorageManager::FindStorage<StorageCommon>()) {
     identity.emplace_back("x-user-group", std::to_string(common->AdsPredictUserGroup()));
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/enum_names.h"
 #include "proto/common.enums.h"
 
 namespace velmora {
@@ -12,7 +13,7 @@ namespace velmora {
 // What the servers and the analytics are told of the device.
 namespace DeviceHelper {
 
-enum class NetworkStatus { Unknown, NoNetwork, Cellular, Wifi };
+NAMED_ENUM(NetworkStatus, Unknown, NoNetwork, Cellular, Wifi);
 
 struct OSVersion {
   int main = 0;
