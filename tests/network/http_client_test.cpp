@@ -1,0 +1,90 @@
+#include "engine/net/http_client.h"
+
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+#include <future>
+
+#include "support/engine_test.h"
+
+namespace velmora {
+namespace {
+
+class HttpClient : public EngineTest {
+ protected:
+  HttpClient() {
+    _server.Post("/echo", [](const httplib::Request& request, httplib::Response& response) {
+      response.set_header("X-Seen", request.get_header_value("X-Sent", 0));
+      response.set_header("X-Seen", request.get_header_value("X-Sent", 1));
+      response.set_content(request.body, "application/octet-stream");
+    });
+    _server.Get("/digits",
+                [](const auto&, httplib::Response& response) { response.set_content("0123456789", "text/plain"); });
+    _server.Get("/silent", [ended = _ended.get_future().share()](const auto&, auto&) { ended.wait(); });
+    _port = _server.bind_to_any_port("127.0.0.1");
+    _listening = std::jthread([this] { _server.listen_after_bind(); });
+    while (!_server.is_running()) std::this_thread::yield();
+  }
+
+  ~HttpClient() override {
+    Http::Reset();
+    _ended.set_value();
+    _server.stop();
+  }
+
+  std::string Url(std::string_view path) const { return fmt::format("http://127.0.0.1:{}{}", _port, path); }
+
+  static HttpResponse Fetch(HttpRequest request) {
+    const auto call = Http::Send(std::move(request));
+    EXPECT_FALSE(call->IsDone());
+    Step();
+    EXPECT_TRUE(call->IsDone());
+    return call->Response();
+  }
+
+ private:
+  std::promise<void> _ended;
+  httplib::Server _server;
+  int _port = 0;
+  std::jthread _listening;
+};
+
+TEST_F(HttpClient, CarriesAnyBytesAndRepeatedHeaders) {
+  const std::string bytes("a\0b", 3);
+  const HttpResponse response = Fetch({.method = HttpMethod::Post,
+                                       .url = Url("/echo"),
+                                       .headers = {{"X-Sent", "1"}, {"X-Sent", "2\r\nX: y"}},
+                                       .body = bytes});
+  EXPECT_EQ(response.body, bytes);
+  EXPECT_THAT(response.Headers("x-seen"), testing::ElementsAre("1", "2X: y"));
+}
+
+TEST_F(HttpClient, AsksForALengthAndStreamsTheRest) {
+  EXPECT_EQ(Fetch({.method = HttpMethod::Head, .url = Url("/digits")}).Header("content-length"), "10");
+
+  std::string streamed;
+  const HttpResponse rest =
+      Fetch({.url = Url("/digits"), .rangeStart = 6, .onData = [&](const auto&, std::string_view piece) {
+               streamed += piece;
+             }});
+  EXPECT_EQ(rest.status, 206);
+  EXPECT_EQ(streamed, "6789");
+  EXPECT_EQ(rest.body, "");
+}
+
+TEST_F(HttpClient, TellsFailuresApart) {
+  EXPECT_TRUE(Fetch({.url = Url("/nothing")}).IsHttpError());
+  EXPECT_EQ(Fetch({.url = Url("/silent"), .timeoutSeconds = 0.05}).failure, HttpFailure::TimedOut);
+  EXPECT_EQ(Fetch({.url = "file:///etc/passwd"}).failure, HttpFailure::Connection);
+
+  std::vector<HttpFailure> answers;
+  Http::Send({.url = Url("/silent")}, [&](const HttpResponse& response) {
+    answers.push_back(response.failure);
+  })->Abort();
+  Step(3);
+  EXPECT_EQ(answers, std::vector{HttpFailure::Aborted});
+  EXPECT_EQ(Http::InFlight(), 0);
+}
+
+}  // namespace
+}  // namespace velmora

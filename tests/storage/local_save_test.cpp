@@ -1,0 +1,238 @@
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "engine/core/random.h"
+#include "framework/events/sdk_events.h"
+#include "storage/ports.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_home.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/saved_form.h"
+#include "support/storage_test.h"
+
+namespace velmora {
+namespace {
+
+class LocalSave : public EngineTest {
+ protected:
+  LocalSave() { Preferences::DeleteAll(); }
+
+  static StorageManager& Manager() { return StorageManager::Instance(); }
+  static StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
+  static StorageM3Game& Game() { return *StorageManager::GetStorage<StorageM3Game>(); }
+  static Json Saved() { return Json::Parse(ReadSaved("StorageData")); }
+
+  static void Stop() {
+    Engine::Instance().Reset();
+    Preferences::Close();
+  }
+  static void Start() { LaunchSubSystem<StorageSubSystem>(); }
+};
+
+// Whether every member of `part` is in `whole`, in the same order and with the same value.
+void ExpectWithin(const Json& part, const Json& whole, const std::string& path = "") {
+  if (!part.IsObject()) {
+    EXPECT_EQ(whole.Dump(), part.Dump()) << path;
+    return;
+  }
+  auto next = whole.Members().begin();
+  for (const auto& [name, value] : part.Members()) {
+    next = std::ranges::find(next, whole.Members().end(), name, &JsonMember::name);
+    ASSERT_NE(next, whole.Members().end()) << path << '.' << name;
+    ExpectWithin(value, next->value, path + '.' + name);
+  }
+}
+
+void MakeValuesDistinct(Json& json, int& counter) {
+  if (json.IsObject()) {
+    for (JsonMember& member : json.Members()) MakeValuesDistinct(member.value, counter);
+  } else if (!json.IsArray()) {
+    ++counter;
+    json = json.IsBool() ? Json(true) : json.IsNumber() ? Json(counter) : Json(std::to_string(counter));
+  }
+}
+
+TEST_F(LocalSave, AHandWrittenProfileComesBackAsItWas) {
+  const char* profile = R"({
+    "StorageCommon": {"playerId": 18446744073709551615, "name": "Zoë \"日\"", "naviveVersion": "3",
+                      "marketing": {"adGroup": "spring"}, "configHub": {"Slot": {"module": "Slot", "duration": -1}}},
+    "StorageHome": {"coins": {"islandId_1": {"_vc0": 1.5, "_vc1": 3}}, "bag": {"9": 1, "2": 4}, "buildReward_Apple": true,
+                    "roomData": {"1": {"id": 1, "roomNodes": {"5000000000": {"status": 2, "selectId": "b"}}}},
+                    "shopData": {"lastPurchase": 4.99}, "curLevelGroup": "levelGroupB"},
+    "StorageSMHome": {"smADWheelRewardData": {"popNum": 2}},
+    "StorageM3Game": {"checkDuplicateLayouts": [{"passLayouts": [4, 5]}], "savedLevelRets": ["7#1"],
+                      "activityData": {"activityWinStreak": {"a": {"levelDifficult": 2}},
+                                       "battlePassData": {"b": {"freeStates": 9223372036854775848}},
+                                       "_starChestTM": {"totalStars": 6},
+                                       "activityMushroom": {"c": {"progressValue": 0.3}}},
+                      "smsandyTreasureLastShovelId": 8},
+    "StorageABTest": {"fireBaseTag": {"FireBaseKey_1": false}},
+    "StorageScrewMatch": {"levelEnterTime": {"7": 2}}})";
+  WriteSaved("StorageData", profile);
+  WriteSaved("StorageVersion", "41");
+  WriteSaved("RemoteStorageVersion", "40");
+  Start();
+  EXPECT_EQ(Home().Coins()["islandId_1"]->GetValue(), 15);
+  EXPECT_EQ(Game().ActivityData().StarChestTM().TotalStars(), 6);
+
+  Manager().SaveToLocal();
+  Manager().SaveToLocal();
+  ExpectWithin(Json::Parse(profile), Saved());
+  EXPECT_EQ(Saved()["StorageCommon"]["updatedAt"].AsInt64(), Clock::UnixMilliseconds());
+  EXPECT_EQ(ReadSaved("StorageVersion"), "41");
+  EXPECT_EQ(ReadSaved("RemoteStorageVersion"), "40");
+}
+
+TEST_F(LocalSave, EveryValueOfEveryRootIsKept) {
+  Start();
+  Manager().SaveToLocal();
+  EXPECT_FALSE(Saved()["StorageHome"].Contains("curLevelGroup"));
+
+  Json profile = Json::Parse(Manager().ToJson());
+  EXPECT_TRUE(profile["StorageHome"].Contains("curLevelGroup"));
+  EXPECT_EQ(profile["StorageM3Game"]["activityData"].Size(), 73);
+  int counter = 0;
+  MakeValuesDistinct(profile, counter);
+  Stop();
+  WriteSaved("StorageData", profile.Dump());
+  Start();
+  EXPECT_EQ(Json::Parse(Manager().ToJson()), profile);
+}
+
+TEST_F(LocalSave, HappensOnceASecondUnlessAFieldCannotWait) {
+  Start();
+  Home().SetEnergy(1);
+  Step();
+  EXPECT_EQ(Saved()["StorageHome"]["energy"], 1);
+
+  Home().SetLastuitype(2);
+  StepSeconds(0.9);
+  EXPECT_EQ(Saved()["StorageHome"]["lastuitype"], 0);
+  StepSeconds(0.2);
+  EXPECT_EQ(Saved()["StorageHome"]["lastuitype"], 2);
+
+  StepSeconds(2);
+  const Json settled = Saved();
+  StepSeconds(10);
+  EXPECT_EQ(Saved(), settled);
+}
+
+TEST_F(LocalSave, HappensOnPauseAndOnQuit) {
+  Start();
+  Home().SetLastuitype(1);
+  Engine::Instance().SetPaused(true);
+  EXPECT_EQ(Saved()["StorageHome"]["lastuitype"], 1);
+
+  Engine::Instance().SetPaused(false);
+  Home().SetLastuitype(2);
+  Engine::Instance().Shutdown();
+  EXPECT_EQ(Saved()["StorageHome"]["lastuitype"], 2);
+}
+
+TEST_F(LocalSave, AnUnreadableOneIsSetAsideAndTheGameStartsClean) {
+  const std::function<void()> spoilers[] = {
+      [] { Preferences::SetString("StorageData", "?"); },
+      [] { Preferences::SetString("StorageData", Base64::Encode("too short")); },
+      [] { WriteSaved("StorageData", R"({"StorageHome":{"energy":3)"); },
+      [] { WriteSaved("StorageData", R"({"StorageHome":{"energy":3,"bag":7}})"); },
+  };
+  for (const auto& spoil : spoilers) {
+    spoil();
+    WriteSaved("StorageVersion", "9");
+    WriteSaved("RemoteStorageVersion", "8");
+    const std::string spoilt = Preferences::GetString("StorageData");
+    Start();
+    EXPECT_EQ(Home().Energy(), 0);
+    EXPECT_EQ(Manager().LocalVersion(), 0);
+    EXPECT_EQ(Manager().RemoteVersionACK(), 0);
+    Manager().SaveToLocal();
+    EXPECT_EQ(Preferences::GetString(StorageManager::backupKey), spoilt);
+    Stop();
+  }
+}
+
+TEST_F(LocalSave, AnUnreadableCounterCostsNoProgress) {
+  WriteSaved("StorageData", R"({"StorageHome":{"energy":3}})");
+  WriteSaved("StorageVersion", "nine");
+  WriteSaved("RemoteStorageVersion", "8");
+  Start();
+  EXPECT_EQ(Home().Energy(), 3);
+  EXPECT_GT(Manager().LocalVersion(), 8);
+}
+
+TEST_F(LocalSave, SurvivesBeingKilledAtAnyMoment) {
+  // Each round changes two things, which with the version must always be found in step.
+  const auto playUntilKilled = [](int reports) {
+    Start();
+    for (int round = Game().PlayedLevelCount() + 1;; ++round) {
+      Game().SetPlayedLevelCount(round);
+      Game().PlayedLevelIDs().Add(round);
+      Manager().SaveToLocal();
+      if (round % 3 == 0 && Preferences::Save() && write(reports, &round, sizeof round) < 0) _exit(1);
+    }
+  };
+  RandomGenerator moments(1);
+  for (int attempt = 0; attempt < 12; ++attempt) {
+    Stop();
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    const pid_t child = fork();
+    if (child == 0) playUntilKilled(reports[1]);
+    ASSERT_GT(child, 0);
+    close(reports[1]);
+
+    int finished = 0;
+    ASSERT_GT(read(reports[0], &finished, sizeof finished), 0);
+    usleep(moments.Range(0, 20'000));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    while (read(reports[0], &finished, sizeof finished) > 0) continue;
+    close(reports[0]);
+
+    Start();
+    const int rounds = Game().PlayedLevelCount();
+    EXPECT_GE(rounds, finished);
+    EXPECT_EQ(Game().PlayedLevelIDs().Count(), rounds);
+    EXPECT_EQ(Manager().LocalVersion(), 2 * rounds);
+  }
+}
+
+TEST_F(LocalSave, TheFirstRunHappensOnceAndIsSavedWithWhatItGranted) {
+  Start();
+  const auto grant = [] { Home().SetKey(Home().Key() + 1); };
+  EXPECT_TRUE(Manager().RunOnce(grant));
+  EXPECT_EQ(Saved()["StorageHome"]["key"], 1);
+  Stop();
+  Start();
+  EXPECT_FALSE(Manager().RunOnce(grant));
+  EXPECT_EQ(Home().Key(), 1);
+}
+
+TEST_F(LocalSave, LearnsOfTheDeviceAtGrowingIntervals) {
+  struct Service : StorageAttributionPort {
+    std::optional<Attribution> GetAdjustAttribution() const override {
+      askedAt.push_back(static_cast<int>(Clock::RealSeconds()));
+      return Attribution{.campaign = fmt::format("campaign {}", askedAt.size())};
+    }
+    mutable std::vector<int> askedAt;
+  };
+  const Service& service = storageAttribution.Emplace<Service>();
+  const auto updates = std::make_shared<std::vector<std::string>>();
+  EventManager::Instance().Subscribe<NativeVersionChanged>(
+      [updates](const NativeVersionChanged& event) { updates->push_back(event.OldVersion); });
+  WriteSaved("StorageData", R"({"StorageCommon":{"naviveVersion":"1"}})");
+  Start();
+
+  StepSeconds(200);
+  EXPECT_THAT(service.askedAt, testing::ElementsAre(1, 3, 7, 15, 31, 63, 127, 191));
+  EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->Marketing().Campaign(), "campaign 1");
+  EXPECT_THAT(*updates, testing::ElementsAre("1"));
+  storageAttribution.Set(nullptr);
+}
+
+}  // namespace
+}  // namespace velmora

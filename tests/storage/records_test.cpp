@@ -1,0 +1,95 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/random.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_home.h"
+#include "storage/records/storage_m3_game.h"
+#include "support/storage_test.h"
+
+namespace velmora {
+namespace {
+
+class Records : public StorageTest {
+ protected:
+  // What the work counts as: the rise of the version, then "save" and "upload" if it asks for them.
+  std::string Marks(const std::function<void()>& work) {
+    manager.SetSyncForce(false);
+    manager.SetSyncForceRemote(false);
+    const uint64_t before = manager.LocalVersion();
+    work();
+    return fmt::format("{}{}{}", manager.LocalVersion() - before, manager.SyncForce() ? " save" : "",
+                       manager.SyncForceRemote() ? " upload" : "");
+  }
+
+  StorageManager& manager = StorageManager::Instance();
+  StorageCommon& common = *StorageManager::GetStorage<StorageCommon>();
+  StorageHome& home = *StorageManager::GetStorage<StorageHome>();
+  StorageM3Game& game = *StorageManager::GetStorage<StorageM3Game>();
+};
+
+TEST_F(Records, CountEachChangeOnceAndSaveEarlyWhereTheyShould) {
+  StorageList<int>& list = game.PlayedLevelIDs();
+  StorageActivity& activities = game.ActivityData();
+  const std::pair<std::function<void()>, std::string_view> cases[] = {
+      {[&] { game.SetPlayedLevelCount(3); }, "1"},
+      {[&] { game.SetPlayedLevelCount(3); }, "0"},
+      {[&] { home.SetEnergy(5); }, "1 save"},
+      {[&] { home.SetCurLevelGroup(""); }, "1"},
+      {[&] { activities.SetMainLevel(2); }, "1 save"},
+      {[&] { common.Extensions().Set("a", "b"); }, "1 save upload"},
+      {[&] { common.Extensions().Set("a", "b"); }, "0"},
+      {[&] { EXPECT_THROW(common.Extensions().Add("a", "c"), std::invalid_argument); }, "0"},
+      {[&] { EXPECT_FALSE(home.Bag().Remove(1)); }, "1 save"},
+      {[&] { list.AddRange({3, 1, 2}); }, "1"},
+      {[&] { list.Set(0, 3); }, "0"},
+      {[&] { list.Sort(); }, "1"},
+      {[&] { EXPECT_FALSE(list.Remove(9)); }, "1"},
+      {[&] { EXPECT_EQ(list.RemoveAll([](int id) { return id == 2; }), 1); }, "1"},
+      {[&] { EXPECT_THROW(list.RemoveRange(1, 2), std::out_of_range); }, "0"},
+      {[&] { activities.ActivitySandyTreasure().GetOrAdd("7")->PoolIds().Add(1); }, "2 save"},
+      {[&] { activities.ActivitySMSandyTreasure().GetOrAdd("7")->PoolIds().Add(1); }, "2"},
+      {[&] { StorageCoin().SetValue(4); }, "1 save"},
+      {[&] { StorageSafeCount().SetValue(4); }, "1"},
+  };
+  for (const auto& test : cases) EXPECT_EQ(Marks(test.first), test.second) << "case " << &test - cases;
+  EXPECT_THAT(list.Items(), testing::ElementsAre(1, 3));
+}
+
+TEST_F(Records, ClearCountsChangedValuesAndEveryContainer) {
+  StorageRoom room;
+  room.SetId(4);
+  EXPECT_EQ(Marks([&] { room.Clear(); }), "2 save");
+
+  game.ActivityData().Account().SetRoleName("Ada");
+  manager.Clear();
+  EXPECT_EQ(game.ActivityData().Account().RoleName(), "");
+  EXPECT_EQ(home.CurLevelGroup(), "");
+}
+
+TEST_F(Records, AreFilledInPlaceWithoutCountingAChange) {
+  home.SetKey(2);
+  home.ShopData().PurchasedShopItemList().Add(1);
+  const char* json = R"({"StorageNew":{},"StorageHome":{"key":null,"energy":4,"new":1,"roomData":{"1":null},
+                                                        "shopData":{"purchasedShopItemList":[2]}}})";
+  EXPECT_EQ(Marks([&] { manager.FromJson(json); }), "0");
+  EXPECT_EQ(home.Key(), 2);
+  EXPECT_EQ(home.Energy(), 4);
+  EXPECT_TRUE(home.RoomData().empty());
+  EXPECT_THAT(home.ShopData().PurchasedShopItemList().Items(), testing::ElementsAre(1, 2));
+}
+
+TEST_F(Records, SplitCountersReadBackExactlyAndLeaveTheSharedGeneratorAlone) {
+  const std::string state = Random::SaveState();
+  StorageCoin coins;
+  for (int value = 1 << 24; value > 0; value = value * 7 / 8) {
+    coins.SetValue(value);
+    ASSERT_EQ(FromJsonText<std::shared_ptr<StorageCoin>>(ToJsonText(coins))->GetValue(), value);
+  }
+  coins.SetValue(-3);
+  EXPECT_EQ(ToJsonText(coins), R"({"_vc0":0.0,"_vc1":0})");
+  EXPECT_EQ(Random::SaveState(), state);
+}
+
+}  // namespace
+}  // namespace velmora

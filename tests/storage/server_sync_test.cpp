@@ -1,0 +1,236 @@
+#include <gmock/gmock.h>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "framework/events/sdk_events.h"
+#include "proto/profile.pb.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_home.h"
+#include "storage/saved_form.h"
+#include "storage/storage_manager.h"
+#include "storage/storage_sub_system.h"
+#include "support/server_test.h"
+
+namespace velmora {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// One account, played on a phone and a tablet. The phone has reached room 1 and has put that on the server.
+class ServerSync : public ServerTest {
+ protected:
+  ServerSync() {
+    PlayOn("phone");
+    Common().SetPlayerId(7);
+    Home().SetCurRoomId(1);
+    Check();
+    answers.clear();
+  }
+
+  ~ServerSync() override {
+    Stop();
+    Files::SetDataFolder(_usualFolder);
+    std::filesystem::remove_all(TestFolder() / "devices");
+  }
+
+  static StorageManager& Manager() { return StorageManager::Instance(); }
+  static StorageCommon& Common() { return *StorageManager::GetStorage<StorageCommon>(); }
+  static StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
+
+  static void Stop() {
+    Engine::Instance().Reset();
+    Preferences::Close();
+  }
+
+  static void PlayOn(std::string_view device) {
+    Stop();
+    Files::SetDataFolder(TestFolder() / "devices" / device);
+    LaunchSubSystem<StorageSubSystem>();
+    Manager().UpdateStorageCommon();
+  }
+
+  static void Settle() {
+    ASSERT_TRUE(StepUntil([] { return !Manager().SyncLock(); }));
+  }
+
+  // As after a login.
+  void Check() {
+    Manager().GetOrCreateProfile([this](bool agreed) { answers.push_back(agreed); });
+    Settle();
+  }
+
+  static void Upload() {
+    Manager().UploadProfile();
+    Settle();
+  }
+
+  static proto::Profile OnServer() {
+    return Exchange<proto::SGetProfile>(MessageFrom<proto::CGetProfile>("old_version: 999999")).reply->profile();
+  }
+
+  static int RoomOnServer() { return Json::Parse(OnServer().json())["StorageHome"]["curRoomId"].AsInt(); }
+
+  void AnswerNextCheckWith(const std::string& reply) {
+    server.Expect("CGetProfile",
+                  {.error = ErrorCode::ProfileVersionConflictionError,
+                   .reply = std::make_shared<proto::SGetProfile>(MessageFrom<proto::SGetProfile>(reply))});
+  }
+
+  std::vector<bool> answers;
+
+ private:
+  std::filesystem::path _usualFolder = Files::DataFolder();
+};
+
+TEST_F(ServerSync, TheFirstLoginCreatesTheCopyAndLaterOnesFindIt) {
+  EXPECT_THAT(analytics.events,
+              ElementsAre("ProfileGetStart", testing::StartsWith("ProfileGetFailure ProfileNotExistsError"),
+                          "ProfileCreateStart", "ProfileCreateSuccess"));
+  EXPECT_EQ(RoomOnServer(), 1);
+  PlayOn("phone");
+  Check();
+  account.status = LoginStatus::LOGOUT;
+  Check();
+  EXPECT_THAT(answers, ElementsAre(true, false));
+}
+
+TEST_F(ServerSync, ChangesGoUpEveryHalfMinuteOrAtOnceIfUrgent) {
+  Home().SetCurRoomId(2);
+  StepSeconds(25);
+  EXPECT_EQ(RoomOnServer(), 1);
+  StepSeconds(6);
+  EXPECT_EQ(RoomOnServer(), 2);
+  StepSeconds(65);
+  EXPECT_EQ(server.Received("CUpdateProfile").size(), 1);
+
+  Home().SetCurRoomId(3);
+  Step(10);
+  Home().SetCurRoomId(4);
+  Common().Extensions().Set("urgent", "yes");
+  Step(10);
+  EXPECT_EQ(RoomOnServer(), 4);
+}
+
+TEST_F(ServerSync, ASecondDeviceCanTakeTheServersCopy) {
+  PlayOn("tablet");
+  StorageHome& home = Home();
+  home.CurGameTask().Add(5);
+  Common().SetFirebaseInstanceId("tablet's token");
+  Check();
+  ASSERT_TRUE(Manager().InConflict());
+  StepSeconds(31);
+  EXPECT_THAT(server.Received("CUpdateProfile"), IsEmpty());
+  EXPECT_THAT(answers, IsEmpty());
+
+  Manager().ResolveProfileConfictWithServer();
+  EXPECT_THAT(answers, ElementsAre(true));
+  EXPECT_EQ(&home, &Home());
+  EXPECT_EQ(home.CurRoomId(), 1);
+  EXPECT_TRUE(home.CurGameTask().empty());
+  EXPECT_EQ(Common().FirebaseInstanceId(), "tablet's token");
+  EXPECT_EQ(Manager().LocalVersion(), Manager().RemoteVersionACK() + 1);
+  EXPECT_THAT(analytics.events, Contains("ProfileReplaced False"));
+}
+
+TEST_F(ServerSync, ASecondDeviceCanKeepItsOwnAndTheFirstThenHearsOfIt) {
+  PlayOn("tablet");
+  Home().SetCurRoomId(9);
+  Check();
+  Manager().ResolveProfileConfict(Manager().InConflictProfile(), false);
+  StepSeconds(31);
+  EXPECT_EQ(RoomOnServer(), 9);
+
+  PlayOn("phone");
+  const auto offered = std::make_shared<uint64_t>();
+  EventManager::Instance().Subscribe<ProfileConflictEvent>(
+      [offered](const ProfileConflictEvent& event) { *offered = event.ServerProfile->version(); });
+  for (int room = 2; room < 5; ++room) Home().SetCurRoomId(room);
+  Upload();
+  EXPECT_TRUE(Manager().InConflict());
+  EXPECT_EQ(*offered, OnServer().version());
+}
+
+TEST_F(ServerSync, AnUploadWhoseAnswerWasLostIsNoConflict) {
+  Home().SetCurRoomId(2);
+  server.Expect("CUpdateProfile", {.cut = true});
+  Upload();
+  const uint64_t sent = Manager().LocalVersion();
+  ASSERT_LT(Manager().RemoteVersionACK(), sent);
+
+  PlayOn("phone");
+  Check();
+  EXPECT_FALSE(Manager().InConflict());
+  EXPECT_EQ(Manager().RemoteVersionACK(), sent);
+
+  AnswerNextCheckWith(fmt::format("profile {{ version: {} }}", sent));
+  Check();
+  EXPECT_THAT(answers, ElementsAre(true, true));
+}
+
+TEST_F(ServerSync, AForcedCopyIsTakenWithoutAsking) {
+  AnswerNextCheckWith(R"(profile { version: 70 force: true json: '{"StorageHome":{"key":3}}' })");
+  Check();
+  EXPECT_THAT(answers, ElementsAre(true));
+  EXPECT_EQ(Home().Key(), 3);
+  EXPECT_EQ(Home().CurRoomId(), 0);
+  EXPECT_EQ(ReadSaved("RemoteStorageVersion"), "70");
+  // It has no player id, which only another login can give it.
+  EXPECT_THAT(account.expiries, ElementsAre("token"));
+}
+
+TEST_F(ServerSync, AnUnreadableCopyDoesNotWipeTheLocalOne) {
+  AnswerNextCheckWith(R"(profile { version: 70 force: true json: '{"StorageHome":{"key":3,"bag":[1]}}' })");
+  Check();
+  EXPECT_EQ(Home().CurRoomId(), 1);
+  EXPECT_EQ(Home().Key(), 0);
+  EXPECT_THAT(answers, ElementsAre(true));
+  EXPECT_THAT(analytics.events, Contains("ProfileConflictResolved False"));
+  EXPECT_THAT(ReadSaved(StorageManager::serverBackupKey), testing::HasSubstr("bag"));
+}
+
+TEST_F(ServerSync, AReplyWithoutAProfileIsAnOrdinaryFailure) {
+  const uint64_t acknowledged = Manager().RemoteVersionACK();
+  Home().SetCurRoomId(2);
+  server.Expect("CUpdateProfile", {.reply = std::make_shared<proto::SUpdateProfile>()});
+  server.Expect("Profile", {.error = ErrorCode::ProfileVersionConflictionError, .times = 2});
+  Upload();
+  Upload();
+  Check();
+  EXPECT_THAT(answers, ElementsAre(false));
+  EXPECT_FALSE(Manager().InConflict());
+  EXPECT_EQ(Manager().RemoteVersionACK(), acknowledged);
+  Upload();
+  EXPECT_EQ(RoomOnServer(), 2);
+}
+
+TEST_F(ServerSync, AnUploadToAnAccountWithNoCopyCreatesOne) {
+  account.token = server.NewPlayerToken();
+  Home().SetCurRoomId(2);
+  Upload();
+  EXPECT_EQ(RoomOnServer(), 2);
+}
+
+TEST_F(ServerSync, WipingLeavesNothingBehind) {
+  Preferences::SetInt("other", 1);
+  Manager().ClearAll();
+  EXPECT_FALSE(Preferences::HasKey("other"));
+  EXPECT_EQ(Json::Parse(ReadSaved("StorageData"))["StorageHome"]["curRoomId"], 0);
+  EXPECT_EQ(ReadSaved("StorageVersion"), "0");
+  EXPECT_EQ(ReadSaved("RemoteStorageVersion"), "0");
+}
+
+TEST_F(ServerSync, TheLogNeverQuotesTheProfile) {
+  std::string logged;
+  {
+    const Log::Listener listener([&](LogLevel, std::string_view line) { logged += line; });
+    Common().SetEmail("ada@example.com");
+    Upload();
+    PlayOn("phone");
+  }
+  EXPECT_THAT(logged, testing::Not(testing::HasSubstr("ada@")));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,58 @@
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include "engine/core/files.h"
+#include "engine/data/preferences.h"
+#include "engine/scene/engine.h"
+#include "storage/records/storage_home.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "storage/storage_sub_system.h"
+
+namespace velmora {
+namespace {
+
+// A room of thirty pieces for every forty levels, until the profile has that many bytes.
+void PlayUntilProfileHas(size_t bytes) {
+  constexpr int kNodesInRoom = 30;
+  constexpr int kLevelsForRoom = 40;
+  auto& home = *StorageManager::GetStorage<StorageHome>();
+  auto& game = *StorageManager::GetStorage<StorageM3Game>();
+  for (int room = 1; StorageManager::Instance().ToJson().size() < bytes; ++room) {
+    for (int node = 0; node < kNodesInRoom; ++node) {
+      home.RoomData().GetOrAdd(room)->RoomNodes().GetOrAdd(room * 100 + node)->SetSelectId("style_1");
+    }
+    for (int level = room * kLevelsForRoom; level < (room + 1) * kLevelsForRoom; ++level) {
+      game.PlayedLevelIDs().Add(level);
+      game.LevelPassPlayCounts().Add(2);
+      game.LevelEnterCount().Set(level, 2);
+      game.FailCountData().Set(level, 1);
+    }
+  }
+}
+
+// What saving a profile of 200 kB costs the main thread. The aim is 3 ms at most.
+void SaveProfile(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / fmt::format("velmora-bench-save-{}", getpid());
+  Engine::Instance().Reset();
+  Preferences::Close();
+  Files::SetDataFolder(folder);
+  LaunchSubSystem<StorageSubSystem>();
+  PlayUntilProfileHas(200'000);
+
+  auto& home = *StorageManager::GetStorage<StorageHome>();
+  for ([[maybe_unused]] auto iteration : state) {
+    home.SetKey(home.Key() + 1);
+    StorageManager::Instance().SaveToLocal();
+    state.PauseTiming();
+    if (!Preferences::Save()) state.SkipWithError("the save did not reach the disk");
+    state.ResumeTiming();
+  }
+  Engine::Instance().Reset();
+  Preferences::Close();
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(SaveProfile)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora
