@@ -1,6 +1,9 @@
 #include "ui/interface.h"
 
+#include "configs/global_config_manager.h"
 #include "engine/canvas/button.h"
+#include "storage/storage_manager.h"
+#include "storage/storage_sub_system.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/audio/setting_manager.h"
 #include "ui/dialogs/message_box.h"
@@ -33,8 +36,11 @@ void RegisterUi() {
 }
 
 void StartInterface(std::string_view locale) {
+  if (!StorageManager::Instance().Inited()) LaunchSubSystem<StorageSubSystem>();
+  GlobalConfigManager::Instance().InitTableConfigs();
   LocaleConfigManager::Instance().LoadBakLocale();
   LocaleConfigManager::Instance().InitConfigs(false);
+  LocalizationManager::Instance().MatchLanguage();
   LocalizationManager::Instance().SetCurrentLocale(locale);
   SettingManager::Instance().Init();
   UIRoot::Create();

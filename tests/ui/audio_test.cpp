@@ -1,3 +1,5 @@
+#include "configs/global_config_manager.h"
+#include "configs/table_manager.h"
 #include "engine/data/preferences.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
@@ -60,6 +62,39 @@ TEST_F(AudioTest, ASoundEndsWithItsClipItsSceneOrTheSwitch) {
   EXPECT_EQ(AudioManager::Instance().PlaySound("sfx_button_m"), -1);
   Preferences::Close();
   EXPECT_TRUE(SettingManager::Instance().SoundClose());
+}
+
+TEST_F(AudioTest, EveryRowOfTheSoundTableHasItsClip) {
+  const auto rows = TableManager::Instance().GetTable<TableSound>("configs/global");
+  ASSERT_FALSE(rows.empty());
+  AudioManager& audio = AudioManager::Instance();
+  for (const auto& row : rows) {
+    const std::string name = GlobalConfigManager::Instance().GetSoundName(row->id);
+    EXPECT_TRUE(audio.LoadAudio(AudioType::MUSIC, name) || audio.PlaySound(row->id) > 0) << name;
+  }
+  EXPECT_EQ(audio.PlaySound(-7), -1);
+}
+
+TEST_F(AudioTest, LeavingSchedulesFourRemindersHoweverFarOff) {
+  struct Phone : RemindersPort {
+    void SendNotification(const Reminder& reminder) override { scheduled.push_back(reminder); }
+    void ClearScheduledNotifications() override { scheduled.clear(); }
+    std::vector<Reminder> scheduled;
+  };
+  const Phone& phone = reminders.Emplace<Phone>();
+  NotificationManager::Instance().RegistLocalNotifications();
+  EXPECT_EQ(phone.scheduled.size(), 4);
+
+  const auto row = std::make_shared<TablePushNotification>();
+  row->text = "UI_button_play";
+  row->timeInSecond = 3'000'000;
+  for (const size_t rows : {5, 3}) {
+    NotificationManager::Instance().RegistLocalNotifications(Rows<TablePushNotification>(rows, row));
+    ASSERT_EQ(phone.scheduled.size(), 4) << rows;
+  }
+  EXPECT_EQ(phone.scheduled.back().delayMs, 3'000'000'000);
+  EXPECT_EQ(phone.scheduled.back().title, "Velmora");
+  EXPECT_EQ(phone.scheduled.back().message, "Play");
 }
 
 TEST_F(AudioTest, PulsesOnlyWhileVibrationIsOn) {

@@ -1,6 +1,8 @@
 #include "engine/canvas/text.h"
 #include "engine/scene/rect_transform.h"
 #include "platform/device.h"
+#include "storage/records/storage_common.h"
+#include "storage/storage_manager.h"
 #include "support/interface_test.h"
 #include "ui/localization/locale_config_manager.h"
 #include "ui/localization/localization_manager.h"
@@ -45,6 +47,26 @@ TEST_F(LocalizationTest, FillsBothKindsOfPlaceholder) {
   AddEnglish("broken", "{3}");
   EXPECT_EQ(Localization().GetLocalizedStringWithFormats_Mutil("mixed", {"May", 7}), "07 of May");
   EXPECT_EQ(Localized("broken", 1), "{3}");
+}
+
+TEST_F(LocalizationTest, TheFirstStartFollowsTheDeviceAndLaterOnesTheProfile) {
+  auto* profile = StorageManager::GetStorage<StorageCommon>();
+  const struct {
+    std::string stored, language, country, locale;
+  } cases[] = {
+      {"", "ja", "JP", "jp"}, {"", "zh", "TW", "zht"},  {"", "zh", "", "zh"},
+      {"", "nb", "NO", "en"}, {"nl", "ko", "KR", "kr"}, {"ru", "de", "DE", "ru"},
+  };
+  for (const auto& [stored, language, country, locale] : cases) {
+    ScriptedDevice& device = ScriptedDevice::Use();
+    device.info.language = language;
+    device.info.country = country;
+    profile->SetLocale(stored);
+    Localization().MatchLanguage();
+    EXPECT_EQ(Localization().GetCurrentLocale(), locale);
+    EXPECT_EQ(profile->Locale(), locale);
+  }
+  EXPECT_EQ(profile->OrigLocale(), "kr");
 }
 
 TEST_F(LocalizationTest, ARemoteLoadingTableReplacesTheBuiltInOneUnlessItIsUnreadable) {

@@ -2,6 +2,7 @@
 #include "engine/scene/rect_transform.h"
 #include "support/interface_test.h"
 #include "ui/windows/bubble_label_info.h"
+#include "ui/windows/close_with_touch.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -156,6 +157,28 @@ TEST_F(WindowsTest, AWindowOpenedByACloseHookDuringAClearCanStillBeClosed) {
   Step();
   EXPECT_FALSE(Windows().GetOpenedWindowByPath(kA));
   EXPECT_TRUE(Windows().CloseWindow(kB));
+}
+
+TEST_F(WindowsTest, TouchWindowsCloseOnAMissOrPassThePressOn) {
+  struct Outside : CloseWithTouchOutside {
+    void PrivateAwake() override {}
+    Ref<RectTransform> GetTouchCheckRect() override { return Child<RectTransform>("Root"); }
+  };
+  struct Passing : CloseWithTouch {
+    void PrivateAwake() override { IsPassEvent = true; }
+  };
+  RegisterComponent<Outside>("UIPopupCOMINGSOONController");
+  RegisterComponent<Passing>("UIPopupcomingsoonController");
+  const auto outside = Windows().OpenSaffrelWindow("Home/UIPopupCOMINGSOON", UIWindowType::Normal);
+  Settle();
+  TapAt(Screen::Size() / 2.0f);
+  ASSERT_TRUE(outside);
+
+  const auto passing = Windows().OpenSaffrelWindow("Home/UIPopupcomingsoon", UIWindowType::Normal);
+  Settle();
+  TapAt({10, 10});
+  EXPECT_FALSE(passing);
+  EXPECT_FALSE(outside);
 }
 
 struct Home : HomeScenePort {

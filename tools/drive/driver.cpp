@@ -21,7 +21,6 @@
 #include "platform/device.h"
 #include "server/local_server.h"
 #include "ui/interface.h"
-#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 namespace {
@@ -93,8 +92,7 @@ void Driver::StartInterface() {
   PrepareGame(AsLaunchOptions());
   const RoutineHandle exporting = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
   WaitUntil("the content to be exported", [&] { return !exporting; });
-  // TODO(configs): load the profile and tables.
-  velmora::StartInterface(LocalizationManager::Instance().GetSystemLanguage());
+  velmora::StartInterface();
   Step();
 }
 

@@ -2,6 +2,7 @@
 
 #include "assets/path_manager.h"
 #include "assets/resources_manager.h"
+#include "configs/global_config_manager.h"
 #include "engine/core/log.h"
 #include "framework/core/debug_util.h"
 #include "ui/audio/audio_engine.h"
@@ -40,7 +41,7 @@ void AudioManager::PlayMusic(std::string_view musicName, bool loop) {
 }
 
 void AudioManager::PlayMusic(int soundId, bool loop) {
-  const std::string name = screwSounds->GetSoundName(soundId);  // TODO(configs): ask the sound table.
+  const std::string name = GlobalConfigManager::Instance().GetSoundName(soundId);
   if (!name.empty()) PlayMusic(name, loop);
 }
 
@@ -50,7 +51,7 @@ int AudioManager::PlaySound(std::string_view soundName, float /*volume*/) {
 }
 
 float AudioManager::PlaySound(int soundId, bool loop) {
-  std::string name = screwSounds->GetSoundName(soundId);  // TODO(configs): ask the sound table.
+  std::string name = GlobalConfigManager::Instance().GetSoundName(soundId);
   if (name.empty()) name = screwSounds->GetSoundName(soundId);
   return name.empty() ? kNothingPlays : PlayTimed(name, loop);
 }

@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/wiring.h"
 #include "framework/core/singleton.h"
 
 namespace velmora {
+
+struct TablePushNotification;
 
 struct Reminder {
   int id = 0;
@@ -34,6 +38,7 @@ class NotificationManager : public Singleton<NotificationManager> {
 
   // Replaces every earlier reminder with those of the table's first four rows. A shorter table changes nothing.
   void RegistLocalNotifications();
+  void RegistLocalNotifications(const std::vector<std::shared_ptr<const TablePushNotification>>& rows);
   void ClearNotifications();
 };
 

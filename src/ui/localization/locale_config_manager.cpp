@@ -138,7 +138,7 @@ const LocaleTable& LocaleConfigManager::GetLocalConfig(std::string_view language
 }
 
 std::string LocaleConfigManager::AllConfigs(int index, int total) {
-  const std::string locale = LocalizationManager::Instance().GetCurrentLocale();
+  const std::string locale = LanguageModel::Instance().GetLocale();
   ReadMainTable(locale);
   std::string page = "\n";
   if (const auto main = _main.find(locale); main != _main.end() && total > 0) {

@@ -7,6 +7,8 @@
 #include "engine/text/fonts.h"
 #include "framework/core/debug_util.h"
 #include "platform/device.h"
+#include "storage/records/storage_common.h"
+#include "storage/storage_manager.h"
 #include "ui/localization/locale_config_manager.h"
 #include "ui/localization/locale_fonts.h"
 #include "ui/localization/locales.h"
@@ -26,12 +28,17 @@ bool LocalizationManager::SetCurrentLocale(std::string_view locale) {
   if (locale == _currentLocale || !IsSupported(locale)) return false;
   _currentLocale = locale;
   if (const LocaleFont* font = GetLocaleFont()) Fonts::SetLanguage(font->language);
+  if (const auto profile = StorageManager::FindStorage<StorageCommon>()) profile->SetLocale(_currentLocale);
   return true;
 }
 
 void LocalizationManager::MatchLanguage() {
-  // TODO(storage): keep the locale in the profile.
-  SetCurrentLocale(GetSystemLanguage());
+  const auto profile = StorageManager::GetStorage<StorageCommon>();
+  if (!IsSupported(profile->Locale())) {
+    profile->SetLocale(GetSystemLanguage());
+    profile->SetOrigLocale(profile->Locale());
+  }
+  SetCurrentLocale(profile->Locale());
 }
 
 std::string LocalizationManager::GetSystemLanguage() const {

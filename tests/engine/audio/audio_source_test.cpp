@@ -1,7 +1,10 @@
 #include "engine/audio/audio_source.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
+#include "engine/core/files.h"
 #include "engine/timing/time.h"
 #include "support/engine_test.h"
 
@@ -46,6 +49,25 @@ TEST_P(AudioSourceTest, LoopsAndHoldsItsPlaceWhilePaused) {
 
   _source->SetActive(false);
   EXPECT_FALSE(_source->IsPlaying());
+}
+
+TEST(Speaker, SendsAClipToTheDeviceAtItsVolume) {
+  const std::filesystem::path recording = TestFolder() / "speaker.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", recording.c_str(), 1);
+  ASSERT_TRUE(Speaker::Open());
+  const auto hum = std::make_shared<AudioClip>("hum", 8000, 1, std::vector<int16_t>(800, 10000));
+  Speaker::Play(hum, {.volume = 0.5f, .pitch = 1.5f, .loop = true});
+
+  int16_t heard = 0;
+  for (int tries = 0; heard == 0 && tries < 1000; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string bytes = Files::Read(recording);
+    if (bytes.size() >= sizeof heard) std::memcpy(&heard, bytes.data() + bytes.size() - sizeof heard, sizeof heard);
+  }
+  Speaker::Close();
+  // Half, less the mixer's headroom.
+  EXPECT_NEAR(heard, 3500, 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, AudioSourceTest, testing::Values("dummy", "absent"));
