@@ -7,7 +7,7 @@
 
 // Small values kept between runs, in a database in the data folder. Main thread only.
 //
-// A change is seen at once and reaches the disk with the next Save, which the engine also does on pause and at exit.
+// A change is seen at once and reaches the disk soon after the frame, at exit, or with an earlier Save.
 // Everything changed between two saves is written in one transaction. A key that holds another type reads as absent.
 namespace velmora::Preferences {
 
