@@ -10,9 +10,9 @@ namespace velmora {
 // A subsystem of the triple-match mode, which has a manager of its own and releases its subsystems with each level.
 class SubSystem_TM {
  public:
-  // What DelayCareDestory gives to wait for. It keeps the subsystem's memory alive until the routine goes on.
+  // What DelayCareDestory gives to wait for. It keeps the subsystem's memory alive through the routine's next step.
   struct [[nodiscard]] Delay : Wait {
-    bool await_resume() const { return system->Enable; }
+    bool await_resume() const;
 
     std::shared_ptr<const SubSystem_TM> system;
   };

@@ -1,0 +1,123 @@
+#include "framework/services/sdk_events_handler.h"
+
+#include "engine/core/numbers.h"
+#include "framework/core/debug_util.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/services/deep_link_model.h"
+#include "framework/services/ports.h"
+#include "proto/velmora_bi.enums.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/dialogs/notice.h"
+#include "ui/dialogs/waiting.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+void RestartFromLogin() {
+  appFlow->ClearClientInited();
+  appFlow->BackToLogin();
+}
+
+void OnProfileConflict(const ProfileConflictEvent& event) {
+  WaitingManager::Instance().CloseWindow();
+  const auto* home = StorageManager::FindStorage<StorageHome>();
+  if (!home) return;
+  // A player who has yet to start a room has nothing to lose.
+  if (home->CurRoomId() < 1) return StorageManager::Instance().ResolveProfileConfict(event.ServerProfile, true);
+
+  gameAnalytics->SendGameEvent(GameEventType::GameEventChooseProfilePop);
+  const Ref<UIWindow> window = UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupChooseProgress);
+  if (window) chooseProgress->SetData(*window, event.ServerProfile);
+}
+
+void OnLoginOnOtherDevice() {
+  chooseProgress->SetIsOpenWindow(true);
+  const auto leave = [] {
+    RestartFromLogin();
+    chooseProgress->SetIsOpenWindow(false);
+  };
+  CommonUtils::OpenCommonConfirmWindow(
+      {.DescString = Localized("&key.UI_errmsg_duplicate_login_native"), .OKCallback = leave, .HasCloseButton = false});
+}
+
+void OnProfileReplaced(const ProfileReplacedEvent& event) {
+  if (appFlow->IsInLoginScene()) return appFlow->ClearClientInited();
+  if (event.clear) return RestartFromLogin();
+
+  gameAnalytics->SendGameEvent(GameEventType::GameEventChooseProfileForce);
+  const auto leave = [] {
+    LocalizationManager::Instance().MatchLanguage();
+    RestartFromLogin();
+  };
+  CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("&key.UI_profile_force_use_server_profile_desc"),
+                                        .OKCallback = leave,
+                                        .HasCloseButton = false,
+                                        .IsLockSystemBack = true});
+}
+
+void OnDiskFull() {
+  CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("&key.UI_storagefull_notice_text")});
+}
+
+void OnDownloadFile(const DownloadFileEvent& event) {
+  if (event.stage == "DiskFullException") OnDiskFull();
+}
+
+void OnDeepLink(const DeepLinkEvent& event) {
+  DebugUtil::Log("DeepLinkEvent : path = {0} title = {1} content = {2}", event.route, event.title, event.content);
+  DeepLinkModel::Instance().OnWorking(event);
+}
+
+void OnConfirmWindow(const ConfirmWindowEvent& event) {
+  CommonUtils::OpenCommonConfirmWindow({.DescString = event.UiData ? event.UiData->DescString : ""});
+}
+
+void OnConfigHubUpdated() {
+  EventDispatcher::Instance().DispatchEvent(EventEnum::OnConfigHubUpdated);
+  activityList->RequestActivityInfosFromServer();
+}
+
+void OnABTestRequestFinish() {
+  using enum ABTestGroupsPort::Group;
+  constexpr std::pair<const char*, ABTestGroupsPort::Group> kGroups[] = {
+      {"GlobalABTest", ABtestGroup},
+      {"PropAbtest1", PropAbtestGroup},
+      {"LevelBarrierAbtest1", LevelBarrierAbtestGroup},
+      {"GamesTypeABTest", GamesTypeABTestGroup},
+  };
+  auto* common = StorageManager::FindStorage<StorageCommon>();
+  if (!common) return;
+  for (const auto& [key, group] : kGroups) {
+    if (const auto value = common->Abtests().TryGetValue(key))
+      abTestGroups->Set(group, Numbers::TryParseInt(*value).value_or(0));
+  }
+}
+
+}  // namespace
+
+template <class Event>
+void SDKEventsHandler::Listen(std::type_identity_t<Action<const Event&>> reaction) {
+  const auto handle = EventManager::Instance().Subscribe<Event>(std::move(reaction));
+  _unsubscribe += [handle] { EventManager::Instance().Unsubscribe(handle); };
+}
+
+void SDKEventsHandler::Awake() {
+  Listen<ProfileConflictEvent>(OnProfileConflict);
+  Listen<AccountLoginOtherDeviceEvent>(OnLoginOnOtherDevice);
+  Listen<ProfileReplacedEvent>(OnProfileReplaced);
+  Listen<AdjustIdUpdatedEvent>([] { DebugUtil::Log("adjust id updated"); });
+  Listen<DownloadFileEvent>(OnDownloadFile);
+  Listen<DeepLinkEvent>(OnDeepLink);
+  Listen<DiskFullEvent>(OnDiskFull);
+  Listen<AssetCheckClearEvent>([] { appFlow->ReleaseSDKManagerPack(); });
+  Listen<ConfirmWindowEvent>(OnConfirmWindow);
+  Listen<ConfigHubUpdatedEvent>(OnConfigHubUpdated);
+  Listen<ABTestRequestFinishEvent>(OnABTestRequestFinish);
+}
+
+}  // namespace velmora

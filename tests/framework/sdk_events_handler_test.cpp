@@ -1,0 +1,100 @@
+#include "framework/services/sdk_events_handler.h"
+
+#include "framework/screens/global.h"
+#include "framework/services/ports.h"
+#include "proto/profile.pb.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "storage/storage_sub_system.h"
+#include "support/interface_test.h"
+#include "ui/dialogs/notice.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+struct NotedFlow : AppFlowPort {
+  bool IsInLoginScene() const override { return inLogin; }
+  void ClearClientInited() override { steps += "clear "; }
+  void BackToLogin() override { steps += "login "; }
+
+  bool inLogin = false;
+  std::string steps;
+};
+
+struct NotedGroups : ABTestGroupsPort {
+  void Set(Group group, int value) override { values[group] = value; }
+
+  std::map<Group, int> values;
+};
+
+class SdkEvents : public InterfaceTest {
+ protected:
+  SdkEvents() { LaunchSubSystem<StorageSubSystem>(); }
+
+  template <class Event, class... Data>
+  static void Raise(Data... data) {
+    EventManager::Instance().Trigger<Event>().Data(data...).Trigger();
+    Settle();
+  }
+  static Ref<UIPopupNoticeController> Notice() {
+    return Windows().GetOpenedWindowByPath<UIPopupNoticeController>(UINameConst::UINotice);
+  }
+
+  NotedFlow& flow = appFlow.Emplace<NotedFlow>();
+  Ref<SDKEventsHandler> handler = Spawn<SDKEventsHandler>();
+};
+
+TEST_F(SdkEvents, AReplacedProfileLeadsBackToTheLogin) {
+  flow.inLogin = true;
+  Raise<ProfileReplacedEvent>(true);
+  EXPECT_EQ(std::exchange(flow.steps, ""), "clear ");
+
+  flow.inLogin = false;
+  Raise<ProfileReplacedEvent>(true);
+  EXPECT_EQ(std::exchange(flow.steps, ""), "clear login ");
+  EXPECT_FALSE(Notice());
+
+  Raise<ProfileReplacedEvent>(false);
+  EXPECT_EQ(flow.steps, "");
+  Notice()->OnClickOKButton();
+  Settle();
+  EXPECT_EQ(flow.steps, "clear login ");
+}
+
+TEST_F(SdkEvents, ANewPlayerTakesTheServersProfileUnasked) {
+  StorageManager::GetStorage<StorageHome>()->SetCurRoomId(3);
+  const auto profile = std::make_shared<proto::Profile>();
+  profile->set_json(StorageManager::Instance().ToJson());
+  StorageManager::GetStorage<StorageHome>()->SetCurRoomId(0);
+  flow.inLogin = true;
+
+  Global::ShowUIWaiting();
+  Raise<ProfileConflictEvent>(profile);
+  EXPECT_FALSE(Global::IsUIWaiting());
+  EXPECT_EQ(StorageManager::GetStorage<StorageHome>()->CurRoomId(), 3);
+}
+
+TEST_F(SdkEvents, OnlyAFullDiskIsWorthADialogAndOnlyWhileTheHandlerLives) {
+  Raise<DownloadFileEvent>("a.ab", "IOException", 0, "");
+  EXPECT_FALSE(Notice());
+  Raise<DownloadFileEvent>("a.ab", "DiskFullException", 0, "");
+  Notice()->OnClickOKButton();
+  Destroy(handler);
+  Settle();
+  Raise<DownloadFileEvent>("a.ab", "DiskFullException", 0, "");
+  EXPECT_FALSE(Notice());
+}
+
+TEST_F(SdkEvents, TheProfilesTestGroupsAreHandedOn) {
+  using enum ABTestGroupsPort::Group;
+  const NotedGroups& groups = abTestGroups.Emplace<NotedGroups>();
+  StorageManager::GetStorage<StorageCommon>()->Abtests().Set("PropAbtest1", "2");
+  StorageManager::GetStorage<StorageCommon>()->Abtests().Set("GamesTypeABTest", "b");
+  Raise<ABTestRequestFinishEvent>(false);
+  EXPECT_EQ(groups.values, (std::map<ABTestGroupsPort::Group, int>{{PropAbtestGroup, 2}, {GamesTypeABTestGroup, 0}}));
+}
+
+}  // namespace
+}  // namespace velmora

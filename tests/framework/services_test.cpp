@@ -1,0 +1,238 @@
+#include "engine/core/files.h"
+#include "engine/data/preferences.h"
+#include "framework/device/device_helper.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/sdk_events.h"
+#include "framework/services/deep_link_model.h"
+#include "framework/services/facebook_pic_mgr.h"
+#include "framework/services/new_event_model.h"
+#include "framework/services/payment_cap.h"
+#include "framework/services/ports.h"
+#include "framework/services/scene_blur_manager.h"
+#include "framework/services/share_utils.h"
+#include "framework/timers/cooling_time_manager.h"
+#include "framework/utils/common_time.h"
+#include "framework/utils/utils.h"
+#include "platform/app_host.h"
+#include "platform/device.h"
+#include "proto/coupon.pb.h"
+#include "proto/others.pb.h"
+#include "storage/records/storage_common.h"
+#include "support/server_test.h"
+#include "support/storage_test.h"
+
+namespace velmora {
+namespace {
+
+using ProfileServices = StorageTest;
+
+TEST_F(ProfileServices, ADaysCoolDownEndsAtLocalMidnightInSummerTimeToo) {
+  CoolingTimeManager& cooling = CoolingTimeManager::Instance();
+  Clock::Manual()->SetUtcOffset(TimeSpan(2, 0, 0), TimeSpan(1, 0, 0));
+  // Half an hour before local midnight.
+  Clock::Manual()->SetUtcNow(DateTime(2025, 7, 1, 21, 30, 0));
+  cooling.UpdateCoolTime(CDType::OtherDay, "k", CommonUtils::GetTimeStamp(), 0);
+  cooling.UpdateCoolTime(CDType::LossTime, "k", CommonUtils::GetTimeStamp(), 3'600'000);
+  const auto after = [&](int minutes) {
+    Clock::Manual()->Advance(minutes * 60);
+    return std::pair(cooling.IsCooling(CDType::OtherDay, "k"), cooling.IsCooling(CDType::LossTime, "k"));
+  };
+  EXPECT_EQ(after(29), std::pair(true, true));
+  EXPECT_EQ(after(2), std::pair(false, true));
+  EXPECT_EQ(after(30), std::pair(false, false));
+}
+
+TEST_F(ProfileServices, TheFirstDeviceIdIsKeptInTheProfile) {
+  const std::string first = DeviceHelper::GetDeviceId();
+  ScriptedDevice::Use().info.id = "another";
+  EXPECT_EQ(DeviceHelper::GetDeviceId(), first);
+}
+
+TEST_F(ProfileServices, TheSpendingTierFollowsTheRevenue) {
+  for (const auto& [cents, cap] : {std::pair(198, 0), {199, 5}, {499, 10}, {4998, 10}, {4999, 20}}) {
+    StorageManager::GetStorage<StorageCommon>()->SetRevenueUSDCents(cents);
+    EXPECT_EQ(CommonUtils::GetPaymentCap(), cap) << cents;
+  }
+}
+
+struct Wallet : CouponRewardsPort {
+  bool Grant(const CouponData& coupon, Action<>) override {
+    granted += ToJsonText(coupon.Items);
+    return true;
+  }
+
+  std::string granted;
+};
+
+class ServerServices : public ServerTest {
+ protected:
+  ServerServices() : ServerTest({.resourceFolder = TestFolder() / "res"}) { LaunchSubSystem<StorageSubSystem>(); }
+
+  template <class Reply>
+  void Answer(const std::string& request, const std::string& reply) {
+    server.Expect(request, {.reply = std::make_shared<Reply>(MessageFrom<Reply>(reply))});
+  }
+  std::string Publish(const std::string& path, const std::string& bytes) {
+    Files::Write(TestFolder() / "res" / path, bytes);
+    return server.Url() + "/res/" + path;
+  }
+  static void OpenLink(DeepLinkModel& model, std::string_view query) {
+    model.OnWorking(DeepLinkEvent().Data(Utils::ParseQueryString(query)));
+    Step(5);
+  }
+};
+
+TEST_F(ServerServices, ACouponSurvivesARestartAtEveryStageAndIsGrantedOnce) {
+  const Wallet& wallet = couponRewards.Emplace<Wallet>();
+  DeepLinkModel firstRun, secondRun, thirdRun;
+  account.status = LoginStatus::LOGOUT;
+  OpenLink(firstRun, "route=coupon&couponId=GIFT");
+  OpenLink(firstRun, "route=news");
+  EXPECT_TRUE(server.Received("CClaimCoupon").empty());
+
+  account.status = LoginStatus::LOGIN;
+  Answer<proto::SClaimCoupon>("CClaimCoupon", R"(coupon { rewards { reward_type: "101" reward_value: 50 }
+                                                          rewards { reward_type: "gems" reward_value: 9 } })");
+  secondRun.TryClaimCoupon();
+  secondRun.TryClaimCoupon();
+  Step(5);
+  ASSERT_EQ(server.Received("CClaimCoupon").size(), 1u);
+  EXPECT_EQ(server.Received<proto::CClaimCoupon>()[0].coupon_id(), "GIFT");
+  EXPECT_FALSE(Preferences::HasKey(DeepLinkModel::kQueryKey));
+
+  EXPECT_TRUE(thirdRun.GiveCoupon());
+  EXPECT_FALSE(thirdRun.GiveCoupon());
+  EXPECT_EQ(wallet.granted, R"({"101":50})");
+}
+
+TEST_F(ServerServices, OnlyAFinalRefusalForgetsACoupon) {
+  const std::pair<ErrorCode, bool> cases[] = {{ErrorCode::CouponNoMoreError, true},
+                                              {ErrorCode::UnknownError, true},
+                                              {ErrorCode::CouponAlreadyClaimedError, false}};
+  DeepLinkModel model;
+  for (const auto& [code, kept] : cases) {
+    server.Expect("CClaimCoupon", {.error = code});
+    OpenLink(model, "route=coupon&couponId=GIFT");
+    EXPECT_EQ(Preferences::HasKey(DeepLinkModel::kQueryKey), kept) << EnumName(code);
+  }
+}
+
+TEST_F(ServerServices, AnAnnouncementsFiltersChooseItsAudience) {
+  StorageManager::GetStorage<StorageCommon>()->SetInstalledAt(100);
+  const std::pair<const char*, bool> cases[] = {
+      {R"({"createdTimeRange": [100, 100], "isPaid": false, "isFacebook": false, "platform": 3})", true},
+      {R"({"createdTimeRange": [101, 200]})", false},
+      {R"({"isPaid": true})", false},
+      {R"({"isFacebook": true})", false},
+      {R"({"platform": 2})", false},
+      {R"({"maxNativeVersion": {"2": "1", "3": "99999999"}})", true},
+      {R"({"maxNativeVersion": {"3": "1"}})", false},
+      {R"({"createdTimeRange": [500], "isPaid": true})", true},
+      {"{broken", true},
+  };
+  for (const auto& [condition, open] : cases) {
+    const auto announcement = std::make_shared<proto::Announcement>();
+    announcement->set_player_condition(condition);
+    NewEventModel::Instance().Data = announcement;
+    EXPECT_EQ(NewEventModel::Instance().GetOpenState(), open) << condition;
+  }
+}
+
+TEST_F(ServerServices, TheFirstMatchingAnnouncementGetsItsPictureAndThenCoolsDown) {
+  const std::string url = Publish("news.png", Bitmap(3, 2).EncodePng());
+  Answer<proto::SListAnnouncements>("CListAnnouncements", R"(
+      announcement { player_condition: '{"isPaid": true}' msg_text: "for payers" }
+      announcement { cd_seconds: 2 msg_text: "plain" locale_msg_infos { key: "en" value: "hello" } img_url: ")" +
+                                                              url + "\" }");
+  NewEventModel& model = NewEventModel::Instance();
+  model.GetUpdateInfo();
+  ASSERT_TRUE(StepUntil([&] { return model.wwwImage != nullptr; }));
+  EXPECT_EQ(model.GetCustomizeMsg(), "hello");
+
+  model.LastPopWindowTime = CommonUtils::GetTimeStamp();
+  EXPECT_FALSE(model.GetOpenState());
+  StepSeconds(2.5);
+  EXPECT_TRUE(model.GetOpenState());
+}
+
+TEST_F(ServerServices, AFailedTextRequestGivesNoText) {
+  EXPECT_EQ(Utils::WWWLoadText(Publish("note.txt", "words")), "words");
+  EXPECT_EQ(Utils::WWWLoadText(server.Url() + "/res/missing.txt"), std::nullopt);
+}
+
+TEST_F(ServerServices, AProfilePictureComesFromMemoryOrFromTheLastRunsFile) {
+  ConfigurationController::Instance().SocialPictureHost = server.Url() + "/res";
+  Publish("77/picture", Bitmap(3, 2).EncodePng());
+  int pictures = 0;
+  const auto count = [&](const std::string&, TexturePtr picture) { pictures += picture ? 1 : 0; };
+  FacebookPicMgr::Instance().GetFacebookPic("77", count);
+  StepSeconds(0.2);
+  FacebookPicMgr::Instance().GetFacebookPic("77", count);
+  EXPECT_EQ(pictures, 2);
+  EXPECT_EQ(server.Received("picture").size(), 1u);
+
+  DestroyNow(FacebookPicMgr::Instance().GetNode());
+  server.Expect("picture", {.httpStatus = 500});
+  FacebookPicMgr::Instance().GetFacebookPic("77", count);
+  StepSeconds(0.2);
+  EXPECT_EQ(pictures, 3);
+}
+
+struct Home : RoomBlurPort {
+  int CurRoomId() const override { return room; }
+  void SaveNextFrame(const std::filesystem::path& file) override { wanted = file; }
+  void TurnBlurOff() override { wanted.clear(); }
+
+  int room = 1;
+  std::filesystem::path wanted;
+};
+
+using Pictures = EngineTest;
+
+TEST_F(Pictures, TheBlurredPictureAlwaysBelongsToTheCurrentRoom) {
+  Home& home = roomBlur.Emplace<Home>();
+  SceneBlurManager blur;
+  int updates = 0;
+  EventDispatcher::Instance().AddEventListener(EventEnum::UpdateBlurSprite, [&] { ++updates; });
+  const auto render = [&](const std::string& bytes) {
+    Files::Write(home.wanted, bytes);
+    EventDispatcher::Instance().DispatchEvent(EventEnum::SaveBlurSuccess);
+    Step();
+  };
+
+  EXPECT_EQ(blur.GetBlurSprite(), nullptr);
+  render(Bitmap(3, 2).EncodePng());
+  EXPECT_NE(blur.GetBlurSprite(), nullptr);
+  EXPECT_EQ(home.wanted, "");
+
+  home.room = 2;
+  EXPECT_EQ(blur.GetBlurSprite(), nullptr);
+  EXPECT_EQ(blur.GetBlurSprite(), nullptr);
+  EXPECT_EQ(home.wanted.filename(), "2.png");
+  render("no picture");
+  EXPECT_FALSE(blur.LoadBlurSprite());
+  EXPECT_EQ(updates, 1);
+}
+
+TEST_F(Pictures, AWatermarkBlendsIntoTheCornerAndIsCutToFit) {
+  constexpr Color32 kBlack{0, 0, 0, 255};
+  Bitmap picture(3, 3, kBlack);
+  ShareUtils::AddWatermark(picture, Bitmap(5, 1, {200, 100, 0, 128}), 1, 0);
+  EXPECT_EQ(picture.At(0, 2), (Color32{100, 50, 0, 191}));
+  EXPECT_EQ(picture.At(2, 2), kBlack);
+  EXPECT_EQ(picture.At(0, 1), kBlack);
+  EXPECT_EQ(ShareUtils::AddWatermark(picture, Bitmap(9, 9, kBlack), -2, -2).At(0, 2), kBlack);
+}
+
+TEST_F(Pictures, SharesTakeTurnsAtTwoFiles) {
+  const ScriptedAppHost& host = ScriptedAppHost::Use();
+  for (int share = 0; share < 2; ++share) ShareUtils::ShareImg(Bitmap(8, 8), "title", "text", "subject");
+  ASSERT_EQ(host.shares.size(), 2u);
+  EXPECT_EQ(host.shares[0].file.filename(), "shared_img1.jpg");
+  EXPECT_EQ(host.shares[1].file.filename(), "shared_img0.jpg");
+  EXPECT_EQ(host.shares[1].text, "text");
+  EXPECT_EQ(Bitmap::Decode(Files::Read(host.shares[1].file)).value().width, 8);
+}
+
+}  // namespace
+}  // namespace velmora
