@@ -35,6 +35,7 @@ TEST_F(LocalizationTest, LooksUpKeysInEitherFormAndExpandsReferences) {
       {"UI_button_watch", "Look"},
   };
   for (const auto& [key, text] : cases) EXPECT_EQ(Localized(key), text) << key;
+  EXPECT_TRUE(TookEngineError("&key.absent"));
   EXPECT_EQ(Localization().GetLocalizedString("UI_button_watch", "de"), "Ansehen");
 }
 

@@ -22,6 +22,12 @@ bool IsSupported(std::string_view locale) {
   return std::ranges::count(LocalizationManager::supportedLocale, locale) > 0;
 }
 
+// Plain words may pass through a lookup. What is plainly a key, once the tables are there, is missing content.
+void ReportIfKey(std::string_view text) {
+  const bool isKey = text.starts_with("&key") || text.starts_with("UI_");
+  if (isKey && LocaleConfigManager::Instance().IsInit()) EngineErrors::Report("there is no text \"{}\"", text);
+}
+
 }  // namespace
 
 bool LocalizationManager::SetCurrentLocale(std::string_view locale) {
@@ -85,12 +91,14 @@ std::optional<std::string> LocalizationManager::TryGetLocalizedString(std::strin
 
 std::string LocalizationManager::GetLocalizedString(std::string_view key) const {
   if (auto text = Lookup(key, _currentLocale)) return *std::move(text);
+  ReportIfKey(key);
   DebugUtil::LogWarning(kMissingText, key, _currentLocale);
   return std::string(BareKey(key));
 }
 
 std::string LocalizationManager::GetLocalizedString(std::string_view key, std::string_view locale) const {
   if (auto text = Lookup(key, locale)) return *std::move(text);
+  ReportIfKey(key);
   DebugUtil::LogError(kMissingText, key, locale);
   return std::string(BareKey(key));
 }

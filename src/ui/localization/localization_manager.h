@@ -38,7 +38,7 @@ class LocalizationManager : public Singleton<LocalizationManager> {
   // Zero for an unknown code.
   static int GetLocaleBIValue(std::string_view locale);
 
-  // A missing text is logged and reads as its bare key.
+  // A missing text reads as its bare key, and is an engine error if the key begins with "&key" or "UI_".
   std::string GetLocalizedString(std::string_view key) const;
   std::string GetLocalizedString(std::string_view key, std::string_view locale) const;
   // Nothing, and no log, for a missing text.
