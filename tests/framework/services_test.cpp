@@ -5,6 +5,7 @@
 #include "framework/events/sdk_events.h"
 #include "framework/services/deep_link_model.h"
 #include "framework/services/facebook_pic_mgr.h"
+#include "framework/services/map_download_mgr.h"
 #include "framework/services/new_event_model.h"
 #include "framework/services/payment_cap.h"
 #include "framework/services/ports.h"
@@ -176,6 +177,29 @@ TEST_F(ServerServices, AProfilePictureComesFromMemoryOrFromTheLastRunsFile) {
   FacebookPicMgr::Instance().GetFacebookPic("77", count);
   StepSeconds(0.2);
   EXPECT_EQ(pictures, 3);
+}
+
+using Downloads = EngineTest;
+
+TEST_F(Downloads, AGroupReportsItsMeanProgressUntilAllHaveEndedEvenIfItsCallbackThrows) {
+  struct File {
+    float currProgress = 0;
+    bool isFinished = false;
+  };
+  const std::vector files = {std::make_shared<File>(File{0.5f, false}), std::make_shared<File>(File{1, true})};
+  std::vector<float> reports;
+  MapDownloadMgr& downloads = MapDownloadMgr::Instance();
+  downloads.AddTask("room", files, [&](float progress) {
+    reports.push_back(progress);
+    throw std::runtime_error("broken bar");
+  });
+  downloads.AddTask("room", files, [&] { reports.push_back(-1); });
+  Step();
+  *files[0] = {1, true};
+  Step(2);
+  EXPECT_EQ(reports, (std::vector{0.75f, 1.f}));
+  EXPECT_FALSE(downloads.HaveTask());
+  EXPECT_TRUE(TookEngineError("broken bar"));
 }
 
 struct Home : RoomBlurPort {

@@ -224,13 +224,13 @@ TEST_F(LocalSave, LearnsOfTheDeviceAtGrowingIntervals) {
   const auto updates = std::make_shared<std::vector<std::string>>();
   EventManager::Instance().Subscribe<NativeVersionChanged>(
       [updates](const NativeVersionChanged& event) { updates->push_back(event.OldVersion); });
-  WriteSaved("StorageData", R"({"StorageCommon":{"naviveVersion":"1"}})");
+  WriteSaved("StorageData", R"({"StorageCommon":{"naviveVersion":"0"}})");
   Start();
 
   StepSeconds(200);
   EXPECT_THAT(service.askedAt, testing::ElementsAre(1, 3, 7, 15, 31, 63, 127, 191));
   EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->Marketing().Campaign(), "campaign 1");
-  EXPECT_THAT(*updates, testing::ElementsAre("1"));
+  EXPECT_THAT(*updates, testing::ElementsAre("0"));
   storageAttribution.Set(nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "assets/settings/asset_config_controller.h"
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
 #include "engine/render/screen.h"
@@ -41,11 +42,7 @@ std::string GetDeviceId() {
 
 std::string GetAppVersion() { return VELMORA_VERSION; }
 
-int GetVersionCode() {
-  int code = 0;
-  for (size_t place = 0; place < 3; ++place) code = code * 100 + VersionNumber(VELMORA_VERSION, place);
-  return code;
-}
+int GetVersionCode() { return Numbers::ParseInt(AssetConfigController::Instance().VersionCode); }
 
 std::string GetUserAgent() { return fmt::format("Velmora/{}/{}", GetPlatformString(), GetAppVersion()); }
 

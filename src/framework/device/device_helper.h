@@ -25,7 +25,7 @@ struct OSVersion {
 // The first id seen is kept in the profile, and so outlasts a change of the platform's.
 std::string GetDeviceId();
 std::string GetAppVersion();
-// 10203 for the version 1.2.3.
+// Rises with every release.
 int GetVersionCode();
 std::string GetUserAgent();
 constexpr Platform GetPlatform() { return Platform::Google; }

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "assets/path_manager.h"
+
+namespace velmora::GlobalData {
+
+// The one table of the decoration assets' paths. The decoration asset manager fills it.
+inline PathFile g_pathFile;
+
+}  // namespace velmora::GlobalData
