@@ -6,6 +6,7 @@
 #include "configs/register.h"
 #include "engine/register.h"
 #include "framework/register.h"
+#include "game/tile/progress/register.h"
 #include "ui/interface.h"
 
 namespace velmora {
@@ -24,6 +25,7 @@ void WireGame() {
   RegisterConfigs();
 
   // Game
+  RegisterTileProgress();
 }
 
 }  // namespace velmora

@@ -1,0 +1,246 @@
+// A run of a level, from its start to its result.
+
+#include "configs/m3_config_manager.h"
+#include "framework/events/game_events.h"
+#include "framework/utils/common_time.h"
+#include "game/tile/progress/collection_model.h"
+#include "game/tile/progress/level_data_helper.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_group_system.h"
+#include "game/tile/progress/pending.h"
+#include "game/tile/progress/ports.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+namespace {
+
+using namespace Game::M3GameEvent;
+
+StorageM3Game& Profile() { return *StorageManager::GetStorage<StorageM3Game>(); }
+LevelGroupSystem& Groups() { return LevelGroupSystem::Instance(); }
+Game::EventDispatcher& Events() { return Game::EventManager::Instance().M3GameDispatcher(); }
+
+std::shared_ptr<LevelResultVO> NewResult(std::string outcome) {
+  auto result = std::make_shared<LevelResultVO>();
+  result->m_LevelResultStr = std::move(outcome);
+  result->m_LevelEndTime = CommonUtils::GetTimeStamp();
+  return result;
+}
+
+// The counters of a prop: over the whole run, and in the second layout.
+using Counter = int LevelRuntimeVO::*;
+struct PropCounters {
+  int prop;
+  Counter run, second;
+};
+constexpr PropCounters kPropCounters[] = {
+    {1, &LevelRuntimeVO::UseBackBoostTimes, &LevelRuntimeVO::UseBackBoostTimes2},
+    {2, &LevelRuntimeVO::UseSuperBackBoostTimes, &LevelRuntimeVO::UseSuperBackBoostTimes2},
+    {3, &LevelRuntimeVO::UseShuffleBoostTimes, &LevelRuntimeVO::UseShuffleBoostTimes2},
+    {7, &LevelRuntimeVO::UseAddASeatBoostTimes, &LevelRuntimeVO::UseAddASeatBoostTimes2},
+};
+
+}  // namespace
+
+void LevelDataModel::GameStart(bool retry) {
+  if (!retry) HasWatchRv = IsGameOver = isAdvanceGameOver = false;
+  if (!IsLevelSecond) BeginRun();
+  GamePause(false);
+  Groups().ResetLevelParam();
+  Events().DispatchEvent(M3_LEVEL_START, {.Boolean = retry});
+}
+
+void LevelDataModel::BeginRun() {
+  StorageM3Game& profile = Profile();
+  profile.SetUsePropReduceDiffLevel(0);
+
+  auto run = std::make_shared<LevelRuntimeVO>();
+  run->LevelConfig = CurrLevel();
+  const int levelId = run->LevelConfig ? run->LevelConfig->id : CurrLevelID;
+  run->LevelGroupId = Groups().CurrentLevelGroup();
+  run->LevelGroupType = static_cast<uint32_t>(Groups().CurrentLevelGroupType());
+  run->FirstEnterFlag = profile.LevelResult().ContainsKey(levelId) ? 2 : 1;
+  run->EnterCount = profile.LevelEnterCount().ValueOr(levelId) + 1;
+  profile.LevelEnterCount().Set(levelId, run->EnterCount);
+  run->LevelStartTime = CommonUtils::GetTimeStamp();
+  run->RetryCount = Groups().GetLevelFailCount(CurrLevelID);
+  LevelRuntime = std::move(run);
+}
+
+void LevelDataModel::GamePause(bool pause) {
+  IsGamePause = pause;
+  Events().DispatchEvent(M3_GAME_PAUSE, {.Boolean = pause});
+}
+
+void LevelDataModel::Update(float deltaTime) {
+  constexpr float kLessonCheckSeconds = 0.1f;
+
+  _secondsSinceLessonCheck += deltaTime;
+  if (_secondsSinceLessonCheck > kLessonCheckSeconds) {
+    _secondsSinceLessonCheck = 0;
+    WatchForSuperBackLesson();
+  }
+  if (!LevelRuntime) return;
+  LevelRuntime->LevelTime += deltaTime;
+  if (IsLevelSecond) LevelRuntime->Level2Time += deltaTime;
+}
+
+void LevelDataModel::CheckGameVictory() {
+  if (IsLevelSecond || GetCurrLayoutId(true) < 1) return GameVictory();
+  IsLevelSecond = true;
+  Events().DispatchEvent(M3_PLAY_SECONDS_LEVEL);
+}
+
+void LevelDataModel::GameVictory(bool force) {
+  if (IsGameOver && !force) return;
+  IsGameOver = true;
+  // TODO(game/tile/board): return while IsFlowerDungeonUnlock or IsParisDungeonUnlock
+
+  GamePause(true);
+  RecordVictory();
+  GrantVictoryRewards();
+  if (IsGoldLevel()) Profile().GlodenCollect().SetLastPlayLevel(Groups().GetCurLevelCountIdx());
+  UpdateLevelFailedTimes(true);
+  LevelDataHelper::LevelComplete();
+
+  Events().DispatchEvent(levelDuel->TakesVictory() ? M3_GOLFVS_LEVEL_WIN : M3_GAME_VICTORY);
+  Events().DispatchEvent(M3_GAME_LASTM3ITEM, {.Boolean = true});
+  IsLevelSecond = false;
+  Events().DispatchEvent(M3_LEVEL_BOTTOM_HIDE);
+  // TODO(game/tile/board): SendGameVictoryBI
+
+  if (IsLevelEnum(LevelEnum::Normal)) {
+    Events().DispatchEvent(M3_GAME_NORMAL_VICTORY);
+    if (!IsCollectReward) {
+      CollectionModel::Instance().CheckUnlockTileOrTheme();
+      SetNextNormalLevel();
+    }
+    Profile().SetUsePropReduceDiffLevel(0);
+  }
+  // TODO(shop): unless IsCollectReward or IsDungeonLevel(), PiggyBankModel::AwardPigBank()
+}
+
+void LevelDataModel::RecordVictory() {
+  LevelResult = NewResult("pass");
+  LevelResultVO& result = *LevelResult;
+  result.m_Victory = true;
+  result.m_Coin = LevelDataHelper::GetWinCoins();
+  result.m_DecoCoin = LevelDataHelper::GetWinKeys();
+  if (LevelRuntime) {
+    result.m_GoldTile = LevelRuntime->CollectGoldenCount;
+    result.RankScore = LevelRuntime->RankScore;
+  }
+  // TODO(game/tile/board): collected counts
+}
+
+void LevelDataModel::GrantVictoryRewards() {
+  // TODO(economy): the win's coins, keys and life
+}
+
+bool LevelDataModel::IsCollectLevel() const {
+  return false;  // TODO(game/tile/board): ActivityCollectTotalCount
+}
+
+void LevelDataModel::GameRevive(bool timedOut) {
+  GamePause(true);
+  Events().DispatchEvent(M3_GAME_FAILED_CAN_REVIVE, {.Boolean = timedOut});
+  Profile().SetFailsGuideFinished(true);
+}
+
+void LevelDataModel::GameReviveCancel(bool timedOut) {
+  GamePause(true);
+  Groups().PlayerFail();
+  Events().DispatchEvent(M3_GAME_FAILED, {.Boolean = timedOut});
+}
+
+void LevelDataModel::GameFailed(QuitEnum quit) {
+  if (quit != QuitEnum::Replay) LevelDataHelper::LevelFail();
+  LevelDataHelper::LevelFail(quit);
+  LevelResult = NewResult("fail");
+  UpdateLevelFailedTimes(false);
+  SendLevelInfoBI();
+  IsLevelSecond = false;
+  levelRushProgress->ResetLevelRushProgress();
+}
+
+void LevelDataModel::GameForceQuit(bool countAsFailure) {
+  LevelDataHelper::LevelFail(QuitEnum::ForceQuit);
+  LevelResult = NewResult("quit");
+  LevelResult->m_ForceQuit = true;
+  if (countAsFailure) UpdateLevelFailedTimes(false);
+  IsLevelSecond = false;
+  SendLevelInfoBI();
+  Events().DispatchEvent(M3_LEVEL_BOTTOM_HIDE);
+}
+
+void LevelDataModel::UpdateLevelFailedTimes(bool won) {
+  if (CurrLevelID != MaxUnlockedLevelId() || !IsLevelEnum(LevelEnum::Normal)) return;
+  Profile().SetMaxLevelFailedTimes(won ? 0 : Profile().MaxLevelFailedTimes() + 1);
+  if (!won) Groups().PlayerFail();
+}
+
+void LevelDataModel::Victory_NextLevelLogic() {
+  Events().DispatchEvent(M3_PLAY_NEXT_LEVEL);
+  IsLevelSecond = false;
+}
+
+void LevelDataModel::Victory_ReplayLevelLogic() { Events().DispatchEvent(M3_REPLAY_CURR_LEVEL, EventReplayData()); }
+
+void LevelDataModel::Victory_JumpHomeLogic(const std::string& placementId) {
+  // TODO(game/tile/board): GoHomeCheckInterstital
+}
+
+void LevelDataModel::SendLevelInfoBI() const {
+  // TODO(game/tile/board): GetLevelInfoBI
+}
+
+void LevelDataModel::UseItemSuccess(int propId, int) {
+  _lastUseItemTime = CommonUtils::GetTimeStamp();
+  if (!LevelRuntime) return;
+  LevelRuntimeVO& run = *LevelRuntime;
+  for (const auto& [prop, inRun, inSecond] : kPropCounters) {
+    if (prop != propId) continue;
+    ++(run.*inRun);
+    if (IsLevelSecond) ++(run.*inSecond);
+  }
+
+  const M3ConfigManager& configs = M3ConfigManager::Instance();
+  const int limit = configs.GetNumValue("UsePropCountToDiffLow");
+  if (limit >= 1 && limit >= run.UsePropCount() && Profile().UsePropReduceDiffLevel() <= 0) {
+    Profile().SetUsePropReduceDiffLevel(-configs.GetNumValue("UsePropReduceDiffLevel"));
+  }
+  ResetPlayerMotionlessTime();
+}
+
+bool LevelDataModel::IsInItemCD() const {
+  return CommonUtils::GetTimeStamp() - _lastUseItemTime <= Pending::ItemCDTime;
+}
+
+void LevelDataModel::RecordResurrect(bool byVideo) {
+  if (!LevelRuntime) return;
+  ++LevelRuntime->ResurrectTimes;
+  if (byVideo) return;
+  ++LevelRuntime->ResurrectCoinTimes;
+  Groups().DoResurrect();
+}
+
+void LevelDataModel::RecordPiggyBankCoin(int amount) {
+  if (LevelRuntime) LevelRuntime->PigBankCoin = amount;
+}
+
+void LevelDataModel::ResetPlayerMotionlessTime() {
+  if (LevelRuntime) LevelRuntime->PlayerMotionlessTime = 0;
+}
+
+void LevelDataModel::UpdateClick() {
+  if (!LevelRuntime) return;
+  ++(IsLevelSecond ? LevelRuntime->ClickCount2 : LevelRuntime->ClickCount1);
+  // TODO(game/tile/board): on the first layout, SendClickBi(ClickCount1)
+}
+
+void LevelDataModel::SetDiffLevel(int difficultyLevel) {
+  if (LevelRuntime) (IsLevelSecond ? LevelRuntime->DiffLevel2 : LevelRuntime->DiffLevel1) = difficultyLevel;
+}
+
+}  // namespace velmora

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "configs/rows/level_rows.h"
+#include "engine/core/ordered_map.h"
+#include "engine/core/wiring.h"
+#include "framework/settings/reward_records.h"
+#include "game/tile/progress/level_enums.h"
+
+// What a level needs from the features that supply levels or watch them.
+namespace velmora {
+
+class Node;
+class UIWindow;
+
+// The calendar of daily challenges. It hears of every level, and heeds only its own.
+struct DailyChallengeLevelsPort {
+  virtual ~DailyChallengeLevelsPort() = default;
+
+  virtual int CurLevelId() const { return 0; }
+  virtual std::string GetLevelIdString() const { return {}; }
+  virtual int GetWinCoin() const { return 0; }
+  virtual int GetWinKeys() const { return 0; }
+
+  virtual void BeginPlayLevel(int levelId) {}
+  virtual void LevelComplete() {}
+  virtual void LevelFail() {}
+
+  // Marks the current challenge's box as opened, and gives what was in it.
+  virtual std::vector<Proceeds> OpenRewardBoxInGame() { return {}; }
+  // Shows the current group in the node's box view, if it has one.
+  virtual void RefreshRewardBox(Node& box) {}
+};
+inline Port<DailyChallengeLevelsPort> dailyChallengeLevels{"DailyChallengeLevels"};
+
+// The daily challenge that runs as an activity.
+struct NewChallengeLevelsPort {
+  virtual ~NewChallengeLevelsPort() = default;
+
+  virtual int CurLevelId() const { return 0; }
+  virtual RowPtr<TableLevelConfig> GetLevelConfig(int levelId) const { return nullptr; }
+  virtual RowPtr<TableDynamicDifficulty> GetDynamicDifficulty(int layout, int difficultyLevel, int adjustLevel) const {
+    return nullptr;
+  }
+  virtual std::string GetLevelIdString() const { return {}; }
+  virtual int GetWinCoin() const { return 0; }
+  virtual int GetWinKeys() const { return 0; }
+  virtual void LevelComplete() {}
+};
+inline Port<NewChallengeLevelsPort> newChallengeLevels{"NewChallengeLevels"};
+
+struct DungeonLevelsPort {
+  virtual ~DungeonLevelsPort() = default;
+
+  virtual int CurLevelID() const { return 0; }
+  virtual int CurLevelNum() const { return 0; }
+  virtual RowPtr<TableLevelConfig> GetLevelConfigByLevelID(int levelId) const { return nullptr; }
+  virtual RowPtr<TableDynamicDifficulty> GetDynamicDifficulty(int layout) const { return nullptr; }
+  virtual int GetSettlementRewards() const { return 0; }
+  virtual void LevelComplete() {}
+
+  // The faces of the current level.
+  virtual std::vector<int> GetTileCons() const { return {}; }
+  // By face: how many must be cleared, largest first, and how many there are.
+  virtual void SetTargetTileTypeNumInfo(const OrderedMap<int, int>& targets, const OrderedMap<int, int>& totals) {}
+  virtual std::string GetTargetDebugInfoStr() const { return {}; }
+};
+inline Port<DungeonLevelsPort> flowerDungeonLevels{"FlowerDungeonLevels"};
+inline Port<DungeonLevelsPort> parisDungeonLevels{"ParisDungeonLevels"};
+
+// Null for a kind that is no dungeon.
+inline DungeonLevelsPort* DungeonLevelsOf(LevelEnum kind) {
+  if (kind == LevelEnum::FlowerDungeon) return &*flowerDungeonLevels;
+  return kind == LevelEnum::ParisDungeon ? &*parisDungeonLevels : nullptr;
+}
+
+// The collection room has a level track of its own.
+struct CollectRoomLevelsPort {
+  virtual ~CollectRoomLevelsPort() = default;
+
+  virtual int GetCurLevelID() { return 0; }
+  virtual int CurrentLevelGroup() const { return 1; }
+  virtual int GetCurLevelCountIdx() const { return 1; }
+  virtual std::string GetLevelCountText() const { return std::to_string(GetCurLevelCountIdx()); }
+  virtual int GetFailedCount() const { return 0; }
+  virtual bool IsReachLevelMax() const { return false; }
+  // Opens the window that promises more levels.
+  virtual void ShowArrivedAtMaxLevel() {}
+  virtual int GetWinCoins() const { return 0; }
+  virtual int GetWinKeys() const { return 0; }
+  virtual int GetCollectCount() const { return 0; }
+};
+inline Port<CollectRoomLevelsPort> collectRoomLevels{"CollectRoomLevels"};
+
+// The streak ladders draw their progress on the victory window. Each tests for itself whether it takes part.
+inline Slots<void (*)(UIWindow&)> victoryWindowStreaks{"VictoryWindowStreaks", {"StreakBallon", "StreakSeabed"}};
+
+struct LevelDuelPort {
+  virtual ~LevelDuelPort() = default;
+
+  // The duel is running, in a battle, and counts the level just won.
+  virtual bool TakesVictory() const { return false; }
+};
+inline Port<LevelDuelPort> levelDuel{"LevelDuel"};
+
+struct LevelRushProgressPort {
+  virtual ~LevelRushProgressPort() = default;
+
+  // Nothing happens while no rush runs.
+  virtual void ResetLevelRushProgress() {}
+};
+inline Port<LevelRushProgressPort> levelRushProgress{"LevelRushProgress"};
+
+struct GoldCollectionPort {
+  virtual ~GoldCollectionPort() = default;
+
+  virtual bool IsOpen() const { return false; }
+};
+inline Port<GoldCollectionPort> goldCollection{"GoldCollection"};
+
+struct VideoShopUnlockPort {
+  virtual ~VideoShopUnlockPort() = default;
+
+  virtual void LevelPassed4RVShop(int passedLevelCount) {}
+};
+inline Port<VideoShopUnlockPort> videoShopUnlock{"VideoShopUnlock"};
+
+}  // namespace velmora
