@@ -170,7 +170,7 @@ void ShowGameVictoryUI(UIWindow* window) {
 
 void RefreshRewardBox(Node* box) {
   const bool isChallenge = Level().IsLevelEnum(LevelEnum::Challenge) || Level().IsLevelEnum(LevelEnum::ChallengeNew);
-  if (isChallenge && box && box->IsActive()) dailyChallengeLevels->RefreshRewardBox(*box);
+  if (isChallenge && box && box->ActiveSelf()) dailyChallengeLevels->RefreshRewardBox(*box);
 }
 
 void OpenAdRewardBox(const std::string& placementId) {

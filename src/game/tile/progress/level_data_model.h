@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <glm/vec3.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,7 +102,6 @@ class LevelDataModel : public Singleton<LevelDataModel> {
   // The countdown of a timed level is running.
   bool isHaveTime = false;
   bool HasWatchRv = false;
-  glm::ivec3 MaxLayoutXYZ{0};
   // Null before the first start, and before the first end.
   std::shared_ptr<LevelRuntimeVO> LevelRuntime;
   std::shared_ptr<LevelResultVO> LevelResult;

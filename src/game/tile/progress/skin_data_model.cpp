@@ -42,7 +42,7 @@ RowPtr<TableThemeConf> SkinDataModel::GetCurrThemeConfig() {
   return M3ConfigManager::Instance().GetTableThemeConf(CurrSkinThemeID());
 }
 
-std::shared_ptr<Sprite> SkinDataModel::GetTileSprite(int tileId) const {
+SpritePtr SkinDataModel::GetTileSprite(int tileId) const {
   return ResourcesManager::Instance().GetSpriteVariant(TileSkinAtlas(),
                                                        std::to_string(tileId + Pending::M3_ITEM_TYPE_OFFSET));
 }

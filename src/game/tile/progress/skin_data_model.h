@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "configs/rows/level_rows.h"
+#include "engine/render/sprite.h"
 #include "framework/core/singleton.h"
 
 namespace velmora {
-
-class Sprite;
 
 struct SkinBaseVO {
   bool Unlocked = false;
@@ -35,7 +34,7 @@ class SkinDataModel : public Singleton<SkinDataModel> {
   RowPtr<TableThemeConf> GetCurrThemeConfig();
 
   std::string TileSkinAtlas() const { return "CellStyle1Atlas"; }
-  std::shared_ptr<Sprite> GetTileSprite(int tileId) const;
+  SpritePtr GetTileSprite(int tileId) const;
 
   // A locked theme to suggest, drawn anew once a day.
   const std::vector<std::shared_ptr<SkinBaseVO>>& GetSkinForYou();
