@@ -7,6 +7,8 @@
 #include "engine/register.h"
 #include "framework/register.h"
 #include "game/tile/progress/register.h"
+#include "liveops/core/register.h"
+#include "network/analytics/register.h"
 #include "ui/interface.h"
 
 namespace velmora {
@@ -23,9 +25,11 @@ void WireGame() {
   RegisterAssets();
   RegisterUi();
   RegisterConfigs();
+  RegisterAnalytics();
 
   // Game
   RegisterTileProgress();
+  RegisterLiveOpsCore();
 }
 
 }  // namespace velmora

@@ -1,0 +1,126 @@
+#include "liveops/core/config_hub/config_hub_manager.h"
+
+#include <fmt/format.h>
+
+#include "framework/events/sdk_events.h"
+#include "liveops/core/config_hub/config_module.h"
+#include "network/player/user_group_config_manager.h"
+#include "proto/remote_config.pb.h"
+
+namespace velmora {
+
+void ConfigHubManager::Register(ConfigManagerBase& module) {
+  if (!_modules.emplace(module.Guid(), &module).second) {
+    ConfigHubUtil::E("register " + module.Guid() + " to config hub repeated.");
+  }
+}
+
+void ConfigHubManager::Unregister(const ConfigManagerBase& module) {
+  if (_modules.erase(module.Guid()) == 0) {
+    ConfigHubUtil::E("unregister " + module.Guid() + " from config hub cannot be found.");
+  }
+}
+
+bool ConfigHubManager::IsRegistered(const ConfigManagerBase& module) const { return _modules.contains(module.Guid()); }
+
+void ConfigHubManager::Init() {
+  for (ConfigManagerBase* module : _modules.Values()) Load(*module, true);
+  RequestAll();
+}
+
+void ConfigHubManager::LoadConfig(const std::string& key) {
+  if (ConfigManagerBase* module = _modules.ValueOr(key)) Load(*module, true);
+}
+
+void ConfigHubManager::OnLoginSuccess() {
+  if (AutoSync) RequestAll();
+}
+
+void ConfigHubManager::RequestAll() {
+  UserGroupConfigManager::Instance().Request(_modules.Keys(), Bind(this, &ConfigHubManager::OnRemoteResponse, true));
+}
+
+void ConfigHubManager::CheckRemoteConfig() {
+  OrderedMap<std::string, uint32_t> missing;
+  for (const auto& [key, module] : _modules) {
+    const int pinned = module->GetCacheGroupId();
+    if (pinned >= 0 && !CacheExist(key, pinned)) missing[key] = pinned;
+  }
+  UserGroupConfigManager::Instance().Request(missing, Bind(this, &ConfigHubManager::OnRemoteResponse, false));
+}
+
+void ConfigHubManager::Load(ConfigManagerBase& module, bool log) {
+  const CacheGroup* group = FindUsableGroup(module, module.GetCacheGroupId(log));
+  if (!group) return module.InitConfig(std::nullopt, {});
+  if (log) ConfigHubUtil::L("load cacheL1:[" + module.Guid() + "] - " + group->ToString(true));
+  module.InitConfig(group->MetaData, group->JsonData);
+}
+
+const CacheGroup* ConfigHubManager::FindUsableGroup(const ConfigManagerBase& module, int groupId) {
+  const CacheModule* entry = _cache.Find(module.Guid());
+  const CacheGroup* group = entry ? entry->Groups.Find(groupId < 0 ? entry->GroupIdSpecified : groupId) : nullptr;
+  if (!group || group->MetaData.Version() >= module.VersionMin()) return group;
+
+  _cache.Clear(module.Guid(),
+               fmt::format("version out of date.(v{} < v{})", group->MetaData.Version(), module.VersionMin()));
+  return nullptr;
+}
+
+void ConfigHubManager::OnRemoteResponse(bool isRemoteSpecify, bool success,
+                                        const proto::SGetSegmentationConfig* reply) {
+  if (!success || !reply) return;
+
+  // Sorted, since a message's map is walked in no fixed order.
+  for (const auto& [key, groupId] : std::map(reply->group_id_data().begin(), reply->group_id_data().end())) {
+    if (!reply->version_code().contains(key)) continue;
+    ConfigManagerBase* module = _modules.ValueOr(key);
+    if (!module) {
+      ConfigHubUtil::E("the " + key + " is unregister when initial from server.");
+      continue;
+    }
+    const proto::ConfigVersionCode& version = reply->version_code().at(key);
+    const MetaData metaData{static_cast<int>(version.ios_version()), static_cast<int>(version.android_version()),
+                            static_cast<int>(groupId)};
+    const std::string json = reply->config_data().contains(key) ? reply->config_data().at(key) : "";
+    if (CacheUpdate(*module, {metaData, json}, isRemoteSpecify)) Load(*module, false);
+  }
+
+  EventManager::Instance().Trigger<ConfigHubUpdatedEvent>().Trigger();
+  if (isRemoteSpecify) CheckRemoteConfig();
+}
+
+bool ConfigHubManager::CacheUpdate(const ConfigManagerBase& module, CacheGroup group, bool isRemoteSpecify) {
+  const int version = group.MetaData.Version();
+  if (group.JsonData.empty() || version < module.VersionMin()) return false;
+  const CacheGroup* cached = FindUsableGroup(module, group.MetaData.GroupId);
+  if (cached && cached->MetaData.Version() > version) return false;
+
+  _cache.Store(module.Guid(), std::move(group), isRemoteSpecify);
+  return true;
+}
+
+OrderedMap<std::string, std::string> ConfigHubManager::GetStatusInfo() const {
+  OrderedMap<std::string, std::string> groups;
+  for (const auto& [key, module] : _modules) {
+    if (module->MetaData()) groups[key] = std::to_string(module->MetaData()->GroupId);
+  }
+  return groups;
+}
+
+std::optional<MetaData> ConfigHubManager::GetMetaDataCached(const std::string& key) {
+  const CacheModule* entry = _modules.contains(key) ? _cache.Find(key) : nullptr;
+  const CacheGroup* group = entry ? entry->Groups.Find(entry->GroupIdSpecified) : nullptr;
+  return group ? std::optional(group->MetaData) : std::nullopt;
+}
+
+int ConfigHubManager::GetGroupIdSpecified(const std::string& key) {
+  const CacheModule* entry = _cache.Find(key);
+  return entry ? entry->GroupIdSpecified : -1;
+}
+
+bool ConfigHubManager::CacheExist(const std::string& key, int groupId) {
+  const CacheModule* entry = _cache.Find(key);
+  return entry && entry->Groups.contains(groupId);
+}
+
+}  // namespace velmora

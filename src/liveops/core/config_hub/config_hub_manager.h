@@ -1,0 +1,75 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/ordered_map.h"
+#include "framework/core/manager.h"
+#include "liveops/core/config_hub/module_cache.h"
+
+namespace velmora {
+
+class ConfigManagerBase;
+namespace proto {
+class SGetSegmentationConfig;
+}
+
+// Keeps the configuration that the server chooses for each group of players. A module gets the cached data of its
+// pinned group or else of the group that the server named last, and without either it uses its fallback. Every reply
+// ends in a ConfigHubUpdatedEvent.
+class ConfigHubManager : public Manager<ConfigHubManager> {
+ public:
+  void Register(ConfigManagerBase& module);
+  void Unregister(const ConfigManagerBase& module);
+  bool IsRegistered(const ConfigManagerBase& module) const;
+
+  // Loads every module from what is at hand, then asks the server for all of them.
+  void Init();
+  void LoadConfig(const std::string& key);
+  // Asks for the pinned groups that are not cached, if there are any.
+  void CheckRemoteConfig();
+  void OnLoginSuccess();
+
+  // The group of each loaded module, in decimal.
+  OrderedMap<std::string, std::string> GetStatusInfo() const;
+  // Both are about the group that the server named last; without one they give nothing and -1.
+  std::optional<MetaData> GetMetaDataCached(const std::string& key);
+  int GetGroupIdSpecified(const std::string& key);
+  bool CacheExist(const std::string& key, int groupId);
+
+  // For a console. L1 is the cache and L2 the pins; an index is that of DebugGroupList, and any other means all.
+  std::string DebugCacheGetRemote();
+  std::string DebugGroupList() const;
+  std::string DebugCacheL1List(bool cacheStatus);
+  std::string DebugCacheL1Get(int idx);
+  std::string DebugCacheL1Clear(int idx);
+  std::string DebugCacheL1ClearAll();
+  std::string DebugCacheL2Get(int idx);
+  std::string DebugCacheL2Clear(int idx);
+
+  // Whether each login asks the server again.
+  bool AutoSync = false;
+
+ private:
+  void RequestAll();
+  void Load(ConfigManagerBase& module, bool log);
+  // A negative id means the group that the server named. Finding it outdated deletes the module's whole entry.
+  const CacheGroup* FindUsableGroup(const ConfigManagerBase& module, int groupId);
+  void OnRemoteResponse(bool isRemoteSpecify, bool success, const proto::SGetSegmentationConfig* reply);
+  bool CacheUpdate(const ConfigManagerBase& module, CacheGroup group, bool isRemoteSpecify);
+  ConfigManagerBase* ModuleAt(int index) const;
+
+  OrderedMap<std::string, ConfigManagerBase*> _modules;
+  ModuleCache _cache;
+};
+
+namespace ConfigHubHelper {
+
+// Every module that a feature has registered, in the hub's order.
+std::vector<ConfigManagerBase*> Modules();
+// Runs the Init of each. ConfigHubManager::Init follows it.
+void InitConfigHub();
+
+}  // namespace ConfigHubHelper
+}  // namespace velmora

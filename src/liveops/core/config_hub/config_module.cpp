@@ -1,0 +1,122 @@
+#include "liveops/core/config_hub/config_module.h"
+
+#include <algorithm>
+
+#include "assets/resources_manager.h"
+#include "engine/core/strings.h"
+#include "framework/core/debug_util.h"
+#include "liveops/core/config_hub/config_hub_manager.h"
+
+namespace velmora {
+namespace {
+
+// Null, and logged, for a text that is not JSON.
+Json ParseDocument(const std::string& text) {
+  try {
+    return Json::Parse(text);
+  } catch (const JsonError& error) {
+    DebugUtil::LogError(error);
+    return {};
+  }
+}
+
+}  // namespace
+
+int ConfigManagerBase::VersionMinAndroid() const {
+  return DebugUtil::kDebugBuild ? _description.debugVersionMin : _description.releaseVersionMin;
+}
+
+void ConfigManagerBase::Add(Sheet sheet) {
+  if (sheet.key.empty()) sheet.key = Strings::ToLower(sheet.name);
+  _sheets.push_back(std::move(sheet));
+}
+
+std::vector<std::string> ConfigManagerBase::SubModules() const {
+  std::vector<std::string> names;
+  for (const Sheet& sheet : _sheets) names.push_back(sheet.name);
+  return names;
+}
+
+void ConfigManagerBase::Init() {
+  ConfigHubManager& hub = ConfigHubManager::Instance();
+  if (!hub.IsRegistered(*this)) hub.Register(*this);
+  CheckCache();
+}
+
+void ConfigManagerBase::Release() {
+  ConfigHubManager& hub = ConfigHubManager::Instance();
+  if (hub.IsRegistered(*this)) hub.Unregister(*this);
+}
+
+MetaData ConfigManagerBase::GetMetaDataDefault() const {
+  return {VersionMinIOS(), VersionMinAndroid(), ConfigHubUtil::DefaultGroupId};
+}
+
+Json ConfigManagerBase::LoadFromLocal() const {
+  const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(_description.fallback);
+  if (asset && !asset->text.empty()) return ParseDocument(asset->text);
+  ConfigHubUtil::L("Load " + _description.fallback + " error!");
+  return {};
+}
+
+bool ConfigManagerBase::CheckTable(const Json& table) const {
+  return table.IsObject() &&
+         std::ranges::all_of(_sheets, [&](const Sheet& sheet) { return table.Contains(sheet.key); });
+}
+
+void ConfigManagerBase::InitConfig(const std::optional<velmora::MetaData>& metaData, const std::string& jsonData) {
+  Json table = jsonData.empty() ? Json() : ParseDocument(jsonData);
+  _isRemote = metaData && CheckTable(table);
+  if (_isRemote) {
+    _metaData = metaData;
+  } else {
+    table = LoadFromLocal();
+    _metaData = GetMetaDataCached().value_or(GetMetaDataDefault());
+  }
+
+  for (Sheet& sheet : _sheets) LoadSheet(sheet, table[sheet.key]);
+  if (_description.loadsOnDemand) _isLoaded = true;
+  ConfigHubUtil::L("InitConfig:" + GetModuleString());
+}
+
+void ConfigManagerBase::LoadSheet(Sheet& sheet, const Json& rows) {
+  // The server sends only the rows of the group that it chose.
+  bool holdsOtherGroups = !_isRemote;
+  try {
+    Rows<void> parsed;
+    if (!rows.IsNull()) {
+      for (const Json& row : rows.Items()) parsed.push_back(sheet.parseRow(row));
+    }
+    sheet.rows = std::move(parsed);
+  } catch (const JsonError& error) {
+    DebugUtil::LogError("ex {0}", error);
+    holdsOtherGroups = true;
+  }
+
+  if (!holdsOtherGroups || !sheet.groupOf) return;
+  std::erase_if(sheet.rows, [&](const RowPtr<void>& row) { return sheet.groupOf(row.get()) != _metaData->GroupId; });
+}
+
+bool ConfigManagerBase::HasGroup(int groupId) {
+  if (_rules.empty()) {
+    const Json rules = LoadFromLocal()["rules"];
+    if (rules.IsArray()) FillFromJson(_rules, rules, kRowOptions);
+  }
+  return std::ranges::find(_rules, groupId, &ConfigRule::GroupId) != _rules.end();
+}
+
+Rows<void> ConfigManagerBase::ReadSheet(std::type_index rowType, CacheOperate cacheOp, int64_t cacheDuration) {
+  if (_description.loadsOnDemand) {
+    if (!_isLoaded) ConfigHubManager::Instance().LoadConfig(Guid());
+    ProcessCache(cacheOp, cacheDuration);
+  }
+
+  const auto sheet = std::ranges::find(_sheets, rowType, &Sheet::rowType);
+  if (sheet == _sheets.end()) DebugUtil::LogError("subModule config not found !");
+  // Taken first: a load that the operation causes shows only in later calls.
+  Rows<void> rows = sheet == _sheets.end() ? Rows<void>() : sheet->rows;
+  if (!_description.loadsOnDemand) ProcessCache(cacheOp, cacheDuration);
+  return rows;
+}
+
+}  // namespace velmora

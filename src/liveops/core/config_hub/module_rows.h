@@ -1,0 +1,64 @@
+#pragma once
+
+#include "liveops/core/config_hub/config_module.h"
+
+// What the accessors of most modules have in common.
+namespace velmora {
+
+// The usual "Mapping" sheet: which row of the activity's config a group uses.
+struct ActivityMapping {
+  int Id = 0;
+  int UserGroup = 0;
+  int ActivityId = 0;
+
+  FIELDS(ActivityMapping, Id, UserGroup, ActivityId);
+};
+
+// Null when there is none.
+template <class T>
+RowPtr<T> FirstRow(const Rows<T>& rows) {
+  return rows.empty() ? nullptr : rows.front();
+}
+
+// The first row with that value in the column, or null.
+template <class T, class Column, class Value>
+RowPtr<T> FindRow(const Rows<T>& rows, Column column, const Value& value) {
+  for (const RowPtr<T>& row : rows) {
+    if ((*row).*column == value) return row;
+  }
+  return nullptr;
+}
+
+// The server's rows of a sheet once there are any; until then the fallback's, as they were when first read.
+template <class Module, class T>
+class KeptRows {
+ public:
+  Rows<T> Get() {
+    ConfigManagerBase& module = Module::Instance();
+    if (module.IsRemote()) return module.GetConfig<T>();
+    if (_kept.empty()) _kept = module.GetConfig<T>();
+    return _kept;
+  }
+
+ private:
+  Rows<T> _kept;
+};
+
+// The accessor of a module whose first mapping row names one row of its config sheet by id.
+template <class Module, class Config, class Mapping = ActivityMapping, int Mapping::* configId = &Mapping::ActivityId>
+class MappedConfig {
+ public:
+  Rows<Mapping> GetCommons() { return _commons.Get(); }
+  RowPtr<Mapping> GetCommon() { return FirstRow(GetCommons()); }
+  // Null without a mapping row, or when the row that it names is missing.
+  RowPtr<Config> GetActivityConfig() {
+    const RowPtr<Mapping> mapping = GetCommon();
+    return mapping ? FindRow(Module::Instance().template GetConfig<Config>(), &Config::Id, (*mapping).*configId)
+                   : nullptr;
+  }
+
+ private:
+  KeptRows<Module, Mapping> _commons;
+};
+
+}  // namespace velmora

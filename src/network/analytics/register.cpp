@@ -1,0 +1,42 @@
+#include "network/analytics/register.h"
+
+#include "network/analytics/bi_manager.h"
+#include "network/analytics/firebase_state.h"
+#include "network/ports.h"
+#include "network/remote/changeable_config.h"
+#include "platform/tracking/remote_config_service.h"
+#include "ui/localization/locale_config_manager.h"
+
+namespace velmora {
+namespace {
+
+struct ConnectionAnalytics final : NetworkAnalyticsPort {
+  void SendException(const std::exception& error, const std::string& protocol) override {
+    BIManager::Instance().SendException(error, 0, protocol);
+  }
+  void SendCommonGameEvent(CommonGameEventType type, const std::vector<std::string>& params) override {
+    BIManager::Instance().SendCommonGameEvent(type, params);
+  }
+};
+
+struct ConnectionRemoteConfig final : NetworkRemoteConfigPort {
+  bool IsInitialized() const override { return FirebaseState::Instance().Initialized(); }
+  void FetchDataAsync() override { ChangeableConfig::Instance().FetchDataAsync(); }
+  bool GetBool(const std::string& key) const override { return RemoteConfigService::Current().GetBool(key); }
+};
+
+struct RemoteLocales final : RemoteLocalePort {
+  std::string AddChangeableConfig(const std::string& key, const std::string& builtIn) override {
+    return ChangeableConfig::Instance().AddChangeableConfig(key, builtIn).value_or(builtIn);
+  }
+};
+
+}  // namespace
+
+void RegisterAnalytics() {
+  networkAnalytics.Emplace<ConnectionAnalytics>();
+  networkRemoteConfig.Emplace<ConnectionRemoteConfig>();
+  remoteLocales.Emplace<RemoteLocales>();
+}
+
+}  // namespace velmora
