@@ -4,6 +4,7 @@
 
 #include "assets/resources_manager.h"
 #include "configs/register.h"
+#include "economy/register.h"
 #include "engine/register.h"
 #include "framework/register.h"
 #include "game/tile/progress/register.h"
@@ -30,6 +31,7 @@ void WireGame() {
   // Game
   RegisterTileProgress();
   RegisterLiveOpsCore();
+  RegisterEconomy();
 }
 
 }  // namespace velmora

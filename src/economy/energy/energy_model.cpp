@@ -1,0 +1,61 @@
+#include "economy/energy/energy_model.h"
+
+#include "economy/rewards/common_get_reward_controller.h"
+#include "economy/wallet/user_data.h"
+#include "engine/core/numbers.h"
+#include "framework/utils/common_time.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+namespace {
+
+StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
+
+int Scaled(int price, float factor) { return Numbers::ToInt(factor * static_cast<float>(price)); }
+
+}  // namespace
+
+Lives::Record EnergyModel::Load() const {
+  const StorageHome& home = Home();
+  return {home.Energy(), home.LastAddEnergyTime(), home.UnlimitEnergyEndUTCTimeInSeconds()};
+}
+
+void EnergyModel::Save(const Record& record) {
+  StorageHome& home = Home();
+  home.SetEnergy(record.energy);
+  home.SetLastAddEnergyTime(record.lastAddEnergyTime);
+  home.SetUnlimitEnergyEndUTCTimeInSeconds(record.unlimitedEndSeconds);
+}
+
+bool EnergyModel::HasPaid() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents() > 0; }
+
+int EnergyModel::BuyEnergyCoin() const {
+  // TODO(game/tile): take the price from GlobalABTest::EnergyGemPrice().
+  int price = Setting("EnergyGemPrice");
+  if (!CommonUtils::IsSameDayWithToday(Home().BuyEnergyTime()) && !HasPaid()) price = Scaled(price, discout);
+  // TODO(sdk/ad_config): scale by the EnergyRefillCoef of AdConfigHandle's common row, unless that is 0.
+  return price;
+}
+
+bool EnergyModel::BuyEnergyWithDiamond(Action<> finishCall) {
+  UserData& wallet = UserData::Instance();
+  const int price = BuyEnergyCoin();
+  if (IsEnergyFull() || !wallet.CanAford(ResourceId::Coin, price)) return false;
+
+  // TODO(home/lobby): while SceneFsm is in the home, play UIHomeMainController's MoneyAnim for the price.
+  const ItemChangeReasonArgs reason{ItemChangeReason::BuyEnergy};
+  wallet.CosumeRes(ResourceId::Coin, price, reason);
+  const ResData refill(ResourceId::Energy, MaxEnergy() - EnergyNumber());
+  CommonGetRewardController::ShowAndUpdateUserData({refill}, reason, std::move(finishCall));
+  return true;
+}
+
+int EnergyModel::GerRvEnergy() const {
+  // TODO(sdk/ad_config): take AdConfigHandle's GetBonus(kAdPlacement, false).
+  const ResList bonus;
+  return !bonus.empty() && bonus.front().id == ResourceId::Energy ? bonus.front().count : 0;
+}
+
+}  // namespace velmora

@@ -1,0 +1,132 @@
+#include "economy/energy/lives.h"
+
+#include <climits>
+
+#include "configs/global_config_manager.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kCapKey = "MaxUserEnergy";
+constexpr int kDefaultLimit = 5;
+
+int OrDefault(int limit) { return limit == 0 ? kDefaultLimit : limit; }
+int64_t Until(int64_t moment) { return std::max<int64_t>(moment - CommonUtils::GetTimeStamp(), 0); }
+
+}  // namespace
+
+int Lives::Setting(std::string_view key) const { return GlobalConfigManager::Instance().GetNumValue(key); }
+
+int Lives::MaxEnergy() const { return OrDefault(Setting(kCapKey)); }
+
+int Lives::MaxUserExtraEnergy() const { return OrDefault(Setting("MaxUserExtraEnergy")); }
+
+int64_t Lives::RefillStep() const { return int64_t{Setting("EnergyRefillTime")} * kMillisecondsPerSecond; }
+
+void Lives::Tick() {
+  if (Setting(kCapKey) < 1) return;
+  if (!IsEnergyFull() && IsTimeToAutoAddEnergy()) AutoAddEnergy();
+  const bool unlimited = IsEnergyUnlimited();
+  if (std::exchange(_wasUnlimited, unlimited) != unlimited) Announce(0);
+}
+
+bool Lives::SetEnergy(int num) {
+  if (num < 0) return false;
+  Record record = Load();
+  const int cap = MaxEnergy();
+  const int old = std::exchange(record.energy, std::min(num, cap + MaxUserExtraEnergy()));
+  if (old >= cap && record.energy < cap) record.lastAddEnergyTime = CommonUtils::GetTimeStamp();
+  Save(record);
+  Announce(record.energy - old);
+  return true;
+}
+
+void Lives::SetEnergyFull() {
+  if (!IsEnergyFull()) SetEnergy(MaxEnergy());
+}
+
+bool Lives::AddEnergy(int addNum, const ItemChangeReasonArgs& reason, bool ignoreBi) {
+  if (addNum < 1) return false;
+  SetEnergy(static_cast<int>(std::min<int64_t>(int64_t{EnergyNumber()} + addNum, INT_MAX)));
+  if (!ignoreBi) Report(addNum, EnergyNumber(), reason);
+  return true;
+}
+
+bool Lives::CostEnergy(int costNum, const ItemChangeReasonArgs& reason) {
+  if (costNum < 1) return false;
+  if (IsEnergyUnlimited()) return true;
+  if (EnergyNumber() < costNum) return false;
+  SetEnergy(EnergyNumber() - costNum);
+  Report(-costNum, EnergyNumber(), reason);
+  return true;
+}
+
+int64_t Lives::LeftAutoAddEnergyTime() const { return Until(Load().lastAddEnergyTime + RefillStep()); }
+
+int64_t Lives::MilisecondsBeforeEnergyFull() const {
+  return IsEnergyFull() ? 0 : LeftAutoAddEnergyTime() + RefillStep() * (MaxEnergy() - EnergyNumber() - 1);
+}
+
+bool Lives::IsTimeToAutoAddEnergy() {
+  if (Load().lastAddEnergyTime < 1) StorageAutoAddEnergyTime(CommonUtils::GetTimeStamp());
+  return Load().lastAddEnergyTime >= 1 && LeftAutoAddEnergyTime() == 0;
+}
+
+void Lives::AutoAddEnergy() {
+  const Record record = Load();
+  const int64_t now = CommonUtils::GetTimeStamp();
+  const int64_t step = RefillStep();
+  const int64_t steps = step == 0 ? 0 : (now - record.lastAddEnergyTime) / step;
+  if (steps < 1) return;
+
+  const int64_t earned = steps * Setting("EnergyRefillAmount");
+  const int missing = MaxEnergy() - record.energy;
+  // Short of the cap, the part of a step that has already run still counts.
+  StorageAutoAddEnergyTime(earned < missing ? record.lastAddEnergyTime + steps * step : now);
+  AddEnergy(static_cast<int>(std::min<int64_t>(earned, missing)), ItemChangeReasonArgs{ItemChangeReason::TimeEnergy});
+}
+
+void Lives::StorageAutoAddEnergyTime(int64_t timeStamp) {
+  Record record = Load();
+  record.lastAddEnergyTime = timeStamp;
+  Save(record);
+}
+
+int64_t Lives::EnergyUnlimitedLeftTime() const { return Until(Load().unlimitedEndSeconds * kMillisecondsPerSecond); }
+
+void Lives::AddEnergyUnlimitedTime(int64_t timeMillSecond, const ItemChangeReasonArgs& reason, bool ignoreBi) {
+  Record record = Load();
+  const int64_t from = std::max(record.unlimitedEndSeconds * kMillisecondsPerSecond, CommonUtils::GetTimeStamp());
+  record.unlimitedEndSeconds = (from + timeMillSecond) / kMillisecondsPerSecond;
+  Save(record);
+  if (!ignoreBi) Report(timeMillSecond, EnergyUnlimitedLeftTime(), reason);
+}
+
+void Lives::SetEnergyUnlimitedTimeDirectly(int64_t timeMillSecond) {
+  if (timeMillSecond < 0) return;
+  Record record = Load();
+  record.unlimitedEndSeconds = (CommonUtils::GetTimeStamp() + timeMillSecond) / kMillisecondsPerSecond;
+  Save(record);
+}
+
+void Lives::SetEnergyUnlimitedTimeDelay(int64_t timeMillSecond) {
+  if (std::exchange(_unlimitedDelayShowTime, timeMillSecond) == timeMillSecond) return;
+  EventDispatcher::Instance().DispatchEvent(EventEnum::InfiniteEnergyChanged);
+}
+
+int64_t Lives::EnergyUnlimitedLeftShowTime() const {
+  return Until(Load().unlimitedEndSeconds * kMillisecondsPerSecond - _unlimitedDelayShowTime);
+}
+
+void Lives::Announce(int change) const {
+  EventDispatcher::Instance().DispatchEvent(EventEnum::EnergyChanged, {IsEnergyUnlimited(), EnergyNumber(), change});
+}
+
+void Lives::Report(int64_t amount, int64_t current, const ItemChangeReasonArgs& reason) const {
+  GameBIManager::Instance().SendItemChangeEvent(Resource(), amount, current, reason);
+}
+
+}  // namespace velmora

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "economy/wallet/resource_id.h"
+#include "network/analytics/game_bi_manager.h"
+
+namespace velmora {
+
+// The rules of a mode's lives: they come back in steps up to a cap, rewards may push them some way above it, and while
+// unlimited time runs none is spent. Times are milliseconds of the device's clock. A mode says where they are kept.
+class Lives {
+ public:
+  virtual ~Lives() = default;
+
+  int MaxEnergy() const;
+  int MaxEnergyNum() const { return MaxEnergy(); }
+  int MaxUserExtraEnergy() const;
+  int EnergyNumber() const { return Load().energy; }
+  bool IsEnergyFull() const { return EnergyNumber() >= MaxEnergy(); }
+  bool IsEnergyEmpty() const { return EnergyNumber() < 1 && !IsEnergyUnlimited(); }
+
+  // False for a negative count.
+  bool SetEnergy(int num);
+  void SetEnergyFull();
+  bool AddEnergy(int addNum, const ItemChangeReasonArgs& reason, bool ignoreBi = false);
+  bool CostEnergy(int costNum, const ItemChangeReasonArgs& reason);
+
+  int64_t LeftAutoAddEnergyTime() const;
+  int64_t MilisecondsBeforeEnergyFull() const;
+  // Starts the wait for the next life if none has ever begun.
+  bool IsTimeToAutoAddEnergy();
+  void AutoAddEnergy();
+  void StorageAutoAddEnergyTime(int64_t timeStamp);
+
+  bool IsEnergyUnlimited() const { return EnergyUnlimitedLeftTime() > 0; }
+  int64_t EnergyUnlimitedLeftTime() const;
+  void AddEnergyUnlimitedTime(int64_t timeMillSecond, const ItemChangeReasonArgs& reason, bool ignoreBi = false);
+  void SetEnergyUnlimitedTimeDirectly(int64_t timeMillSecond);
+  // The bars show this much less than is left, until the reward has flown to them.
+  void SetEnergyUnlimitedTimeDelay(int64_t timeMillSecond);
+  int64_t UnlimitedDelayShowTime() const { return _unlimitedDelayShowTime; }
+  int64_t EnergyUnlimitedLeftShowTime() const;
+  // As of the last frame.
+  bool IsEnergyUnlimitedState() const { return _wasUnlimited; }
+
+ protected:
+  struct Record {
+    int energy = 0;
+    // When the wait for the next life began.
+    int64_t lastAddEnergyTime = 0;
+    int64_t unlimitedEndSeconds = 0;
+  };
+
+  virtual Record Load() const = 0;
+  virtual void Save(const Record& record) = 0;
+  // The id under which changes are reported.
+  virtual ResourceId Resource() const = 0;
+  virtual int Setting(std::string_view key) const;
+
+  // Once a frame.
+  void Tick();
+
+ private:
+  int64_t RefillStep() const;
+  void Announce(int change) const;
+  void Report(int64_t amount, int64_t current, const ItemChangeReasonArgs& reason) const;
+
+  int64_t _unlimitedDelayShowTime = 0;
+  bool _wasUnlimited = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,93 @@
+#include "economy/items/item_auto_claim_model.h"
+
+#include "economy/items/game_config_manager.h"
+#include "economy/items/item_model.h"
+#include "engine/timing/time.h"
+#include "framework/utils/time_utils.h"
+#include "network/ports.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kGrantedFlag = "TMatchInitItem";
+// A profile from before the triple-match mode has had its other items, and gets only these.
+constexpr int kFirstLateItem = 50000;
+constexpr int kLastLateItem = 50500;
+constexpr float kPassSeconds = 1;
+
+StorageActivity& Stored() { return StorageManager::GetStorage<StorageM3Game>()->ActivityData(); }
+
+uint64_t IntervalOf(const ItemConfig& config) { return int64_t{config.AutoClaimInterval} * kMillisecondsPerSecond; }
+
+void Refill(const ItemConfig& config, uint64_t now) {
+  ItemModel& items = ItemModel::Instance();
+  auto& waits = Stored().AutoClaimItems();
+  if (items.IsNumMax(config.Id)) {
+    if (waits.ContainsKey(config.Id)) waits.Remove(config.Id);
+    return;
+  }
+  if (!waits.ContainsKey(config.Id)) {
+    const auto started = waits.GetOrAdd(config.Id);
+    started->SetId(config.Id);
+    started->SetIsCD(true);
+    started->SetTimestamp(now);
+  }
+
+  ItemModel::Reason reason;
+  const ResourceId resource{config.Id};
+  if (resource == ResourceId::TMTicket || resource == ResourceId::Energy) reason = ItemChangeReasonArgs{ItemChangeReason::TimeEnergy};
+  const auto wait = waits[config.Id];
+  const uint64_t interval = IntervalOf(config);
+  for (uint64_t due = wait->Timestamp() + interval; due <= now; due += interval) {
+    wait->SetTimestamp(due);
+    if (!items.PayAndGet(config.Id, config.AutoClaim, reason, /*dispatchEvent=*/true) || interval == 0) break;
+  }
+}
+
+}  // namespace
+
+void ItemAutoClaimModel::InitCfg() {
+  _refilled.clear();
+  for (const auto& config : GameConfigManager::Instance().ItemConfigList()) {
+    if (config->AutoClaim != 0) _refilled.push_back(config);
+  }
+}
+
+void ItemAutoClaimModel::ClaimInitItem() {
+  StorageActivity& stored = Stored();
+  const bool isNew = !stored.IsInit();
+  if (!isNew && stored.SpecialFlag().ContainsKey(kGrantedFlag)) return;
+
+  for (const auto& config : GameConfigManager::Instance().ItemConfigList()) {
+    if (!isNew && (config->Id < kFirstLateItem || config->Id > kLastLateItem)) continue;
+    ItemModel::Instance().PayAndGet(config->Id, config->InitialNum, ItemChangeReasonArgs{ItemChangeReason::CreateProfile});
+  }
+  if (isNew) {
+    stored.SetIsInit(true);
+    stored.SetResetedStorage(true);
+  }
+  stored.SpecialFlag().Set(kGrantedFlag, "1");
+}
+
+int64_t ItemAutoClaimModel::GetNextClaimCD(int id) const {
+  const auto wait = Stored().AutoClaimItems().ValueOr(id);
+  const auto config = ItemModel::Instance().GetConfigById(id);
+  if (!wait || !config) return -1;
+  return static_cast<int64_t>(wait->Timestamp() + IntervalOf(*config) - TimeUtils::GetServerMilliseconds());
+}
+
+void ItemAutoClaimModel::Update() {
+  if (Time::UnscaledTime() - _lastPassTime > kPassSeconds) ClaimWhatIsDue();
+}
+
+void ItemAutoClaimModel::ClaimWhatIsDue() {
+  _lastPassTime = Time::UnscaledTime();
+  if (networkAccount->Status() != LoginStatus::LOGIN) return;
+  const uint64_t now = TimeUtils::GetServerMilliseconds();
+  for (const auto& config : _refilled) Refill(*config, now);
+}
+
+}  // namespace velmora

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/wiring.h"
+#include "engine/render/sprite.h"
+
+// What the economy needs from the features above it.
+namespace velmora {
+
+class Lives;
+class Node;
+struct TableGoldenTileConfig;
+
+struct ScrewLivesPort {
+  virtual ~ScrewLivesPort() = default;
+  // The screw mode's own lives; null while there is no such mode.
+  virtual Lives* Model() { return nullptr; }
+};
+inline Port<ScrewLivesPort> screwLives{"ScrewLives"};
+
+// The tile album, the daily challenge's jigsaw and the golden-tile collection.
+struct CollectiblesPort {
+  virtual ~CollectiblesPort() = default;
+  virtual void UnlockTile(int /*tileId*/) {}
+  virtual SpritePtr GetJigsawNodeIcon(int /*nodeId*/) { return nullptr; }
+  // The step that the player is working towards.
+  virtual std::shared_ptr<const TableGoldenTileConfig> GetGoldenTileConfig() { return nullptr; }
+};
+inline Port<CollectiblesPort> collectibles{"Collectibles"};
+
+// The triple-match windows that the currency bars and the "not enough" window lead to.
+struct ItemWindowsPort {
+  virtual ~ItemWindowsPort() = default;
+  virtual void OpenItemBar(Node* /*parent*/) {}
+  virtual void OpenOutLives() {}
+  virtual void OpenLobbyStore() {}
+  virtual void OpenStorePartPopup() {}
+  // On its diamond items, marked as opened for want of a currency.
+  virtual void OpenStoreFromCurrency() {}
+  virtual bool IsStoreOpen() const { return false; }
+};
+inline Port<ItemWindowsPort> itemWindows{"TripleMatchItemWindows"};
+
+}  // namespace velmora

@@ -1,0 +1,70 @@
+#include "economy/rewards/reward_claim.h"
+
+#include "economy/energy/energy_model.h"
+#include "economy/ports.h"
+#include "economy/wallet/user_data.h"
+#include "framework/utils/time_utils.h"
+
+namespace velmora {
+namespace {
+
+bool Hold(Lives* lives, ResourceId unlimitedId, const ResList& rewards) {
+  int64_t seconds = 0;
+  for (const ResData& reward : rewards) seconds += reward.id == unlimitedId ? reward.count : 0;
+  if (!lives || seconds == 0) return false;
+  lives->SetEnergyUnlimitedTimeDelay(seconds * kMillisecondsPerSecond);
+  return true;
+}
+
+}  // namespace
+
+void RewardClaim::Begin(const Args& args, int callbackAt, int reasonAt) {
+  ReleaseUnlimitedLives();
+  _rewards = args.Get<ResList>(0);
+  _callbacks.push_back(args.GetOr<Action<>>(callbackAt));
+  _creditReason.reset();
+  if (!args.GetOr(reasonAt - 1, false)) return;
+  _creditReason = args.GetOr<ItemChangeReasonArgs>(reasonAt);
+  UserData::Instance().AddRes(_rewards, *_creditReason);
+}
+
+void RewardClaim::Double() {
+  if (_creditReason) UserData::Instance().AddRes(_rewards, *_creditReason);
+  for (ResData& reward : _rewards) {
+    if (!reward.CountIsAnId()) reward.count *= 2;
+  }
+}
+
+void RewardClaim::HoldUnlimitedLives(bool screwLivesToo) {
+  _holdsLives = !InTileLevel() && Hold(&EnergyModel::Instance(), ResourceId::Infinity_Energy, _rewards);
+  _holdsScrewLives = screwLivesToo && !InScrewLevel() && Hold(screwLives->Model(), ResourceId::SMInfinity_Energy, _rewards);
+}
+
+void RewardClaim::ReleaseUnlimitedLives() {
+  if (std::exchange(_holdsLives, false) && EnergyModel::HasInstance()) EnergyModel::Instance().SetEnergyUnlimitedTimeDelay(0);
+  if (std::exchange(_holdsScrewLives, false) && screwLives->Model()) screwLives->Model()->SetEnergyUnlimitedTimeDelay(0);
+}
+
+Action<> RewardClaim::TakeAnswer() {
+  return [callbacks = std::exchange(_callbacks, {})] {
+    for (const Action<>& callback : callbacks) callback();
+  };
+}
+
+void RewardClaim::FlyAndAnswer() {
+  // TODO(app/backhome): unless there are no rewards, clear both holds' flags and call
+  // BackHomeControl's StartResUpdateAnim(_rewards, TakeAnswer()) instead.
+  Answer();
+}
+
+void RewardClaim::Answer() {
+  ReleaseUnlimitedLives();
+  TakeAnswer()();
+}
+
+// TODO(app): both compare SceneFsm's GetCurrSceneType() with Game and SMGame.
+bool RewardClaim::InTileLevel() { return false; }
+
+bool RewardClaim::InScrewLevel() { return false; }
+
+}  // namespace velmora

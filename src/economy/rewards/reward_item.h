@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string_view>
+
+#include "economy/wallet/res_data.h"
+#include "engine/scene/component.h"
+
+namespace velmora {
+
+class Image;
+class LocalizeTextMeshProUGUI;
+
+// A cell of the common reward window: an icon over its amount.
+class RewardItem : public Component {
+ public:
+  static constexpr auto kLayout = "Prefabs/Home/CommonRewardItem";
+
+  void SetData(const ResData& resData);
+  void HideOrShow(bool hideOrShow) { SetActive(hideOrShow); }
+  Ref<Image> Icon() const;
+};
+
+// A slot of a chest window. It shows a tile, a theme or an amount.
+class UIBoxRewardItem : public Component {
+ public:
+  void SetData(const ResData& data);
+};
+
+// Shows the text of a key, or else the text itself.
+void ShowKeyOrText(LocalizeTextMeshProUGUI& label, std::string_view keyOrText);
+
+}  // namespace velmora

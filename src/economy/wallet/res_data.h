@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "economy/wallet/resource_id.h"
+
+namespace velmora {
+
+struct Sprite;
+
+// An amount of one resource.
+struct ResData {
+  ResourceId id = ResourceId::Unkown;
+  // For a tile, theme, jigsaw piece or room node this is its id; for unlimited lives, seconds.
+  int count = 0;
+  // The kind of a collect key.
+  int extra = 0;
+
+  ResData() = default;
+  ResData(ResourceId resource, int amount, int kind = 0) : id(resource), count(amount), extra(kind) {}
+  // From a reward id, as tables give them: one that stands for a kind of collect key becomes such a key.
+  ResData(int rewardId, int amount);
+
+  static const ResData& DefaultValue();
+  // "101,50". Anything else is logged and gives the empty amount.
+  static ResData Parse(std::string_view text);
+  // "101,50;201,1". An empty text gives an empty list.
+  static std::vector<ResData> ParseList(std::string_view text);
+  // Pairs up a table's columns of reward ids and counts, as far as both reach.
+  static std::vector<ResData> FromColumns(const std::vector<int>& rewardIds, const std::vector<int>& counts);
+  // "1,250"
+  static std::string GetValueTextFormat(const ResData& data);
+
+  bool CountIsAnId() const;
+  // "50", or "2h" for unlimited lives.
+  std::string GetNumStr() const;
+  // "x3", but the currencies and lives of the tile game, or for the second those of the screw mode, go without the "x".
+  std::string GetResNumShow() const;
+  std::string GetResNumShow_New() const;
+  std::shared_ptr<Sprite> GetIconSprite() const;
+
+  bool operator==(const ResData&) const = default;
+};
+
+using ResList = std::vector<ResData>;
+
+}  // namespace velmora
