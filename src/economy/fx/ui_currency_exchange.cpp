@@ -10,7 +10,8 @@
 namespace velmora {
 
 Ref<UICurrencyExchange> UICurrencyExchange::Open(UICurrencyExchangeData data) {
-  return UIManagerForRcOnly::Instance().OpenWindow<UICurrencyExchange>(RES_PATH, std::make_shared<UICurrencyExchangeData>(std::move(data)));
+  return UIManagerForRcOnly::Instance().OpenWindow<UICurrencyExchange>(
+      RES_PATH, std::make_shared<UICurrencyExchangeData>(std::move(data)));
 }
 
 void UICurrencyExchange::PrivateAwake() {
@@ -36,12 +37,15 @@ void UICurrencyExchange::OnExchangeClick() {
   const UICurrencyExchangeData data = _data;
   const ResourceId id{data.itemId};
   if (id == ResourceId::Coin) {
-    ItemModel::Instance().PayAndGet(data.itemId, data.itemCount, ItemChangeReasonArgs(ItemChangeReason::BuyEnergy, data.itemId), /*dispatchEvent=*/true);
+    ItemModel::Instance().PayAndGet(data.itemId, data.itemCount,
+                                    ItemChangeReasonArgs(ItemChangeReason::BuyEnergy, data.itemId),
+                                    /*dispatchEvent=*/true);
     data.onFinish();
   }
   CloseWindowWithinUIMgr();
   if (id == ResourceId::Coin || itemWindows->IsStoreOpen()) return;
-  id >= ResourceId::TMCash && id <= ResourceId::TMStar ? itemWindows->OpenStorePartPopup() : itemWindows->OpenStoreFromCurrency();
+  id >= ResourceId::TMCash&& id <= ResourceId::TMStar ? itemWindows->OpenStorePartPopup()
+                                                      : itemWindows->OpenStoreFromCurrency();
 }
 
 }  // namespace velmora

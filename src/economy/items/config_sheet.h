@@ -22,7 +22,8 @@ class ConfigSheet {
   const Rows<Row>& All() {
     if (_loaded) return _rows;
     Rows<Row> rows;
-    _loaded = ReadConfigSheet(_name, [&](const Json& row) { rows.push_back(std::make_shared<Row>(FromJson<Row>(row))); });
+    _loaded =
+        ReadConfigSheet(_name, [&](const Json& row) { rows.push_back(std::make_shared<Row>(FromJson<Row>(row))); });
     _rows = std::move(rows);
     return _rows;
   }

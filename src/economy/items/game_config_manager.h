@@ -34,7 +34,8 @@ struct Shop {
   int TargetAvgCost = 0;
   std::string BuyBI;
 
-  FIELDS(Shop, Id, Price, ProductType, PurchaseType, Product_id, Product_id_ios, Name, Description, Image, Amount, Discount, OnSale, OnMainPage, Best_deal, LmtNum, ShowDiscount, Icon, TargetAvgCost, BuyBI);
+  FIELDS(Shop, Id, Price, ProductType, PurchaseType, Product_id, Product_id_ios, Name, Description, Image, Amount,
+         Discount, OnSale, OnMainPage, Best_deal, LmtNum, ShowDiscount, Icon, TargetAvgCost, BuyBI);
 };
 
 struct GlobalNumber {

@@ -38,7 +38,8 @@ void Refill(const ItemConfig& config, uint64_t now) {
 
   ItemModel::Reason reason;
   const ResourceId resource{config.Id};
-  if (resource == ResourceId::TMTicket || resource == ResourceId::Energy) reason = ItemChangeReasonArgs{ItemChangeReason::TimeEnergy};
+  if (resource == ResourceId::TMTicket || resource == ResourceId::Energy)
+    reason = ItemChangeReasonArgs{ItemChangeReason::TimeEnergy};
   const auto wait = waits[config.Id];
   const uint64_t interval = IntervalOf(config);
   for (uint64_t due = wait->Timestamp() + interval; due <= now; due += interval) {
@@ -63,7 +64,8 @@ void ItemAutoClaimModel::ClaimInitItem() {
 
   for (const auto& config : GameConfigManager::Instance().ItemConfigList()) {
     if (!isNew && (config->Id < kFirstLateItem || config->Id > kLastLateItem)) continue;
-    ItemModel::Instance().PayAndGet(config->Id, config->InitialNum, ItemChangeReasonArgs{ItemChangeReason::CreateProfile});
+    ItemModel::Instance().PayAndGet(config->Id, config->InitialNum,
+                                    ItemChangeReasonArgs{ItemChangeReason::CreateProfile});
   }
   if (isNew) {
     stored.SetIsInit(true);

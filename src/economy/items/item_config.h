@@ -64,7 +64,9 @@ struct ItemConfig {
   int LimitTime = 0;  // Hours that it lasts; 0 for ever.
   int FashionVoucher = 0;
 
-  FIELDS(ItemConfig, Id, Type, Param, SubId, Name, Desc, MatchItemId, Pic_res, Pic_res_big, Pic_res_special, Max, InitialNum, AutoClaim, AutoClaimInterval, Exchange, Price, SourceDesc, EventSource, Fashionexp, EffectValue1, InfinityIcon, LimitTime, FashionVoucher);
+  FIELDS(ItemConfig, Id, Type, Param, SubId, Name, Desc, MatchItemId, Pic_res, Pic_res_big, Pic_res_special, Max,
+         InitialNum, AutoClaim, AutoClaimInterval, Exchange, Price, SourceDesc, EventSource, Fashionexp, EffectValue1,
+         InfinityIcon, LimitTime, FashionVoucher);
 
   ItemType Kind() const { return static_cast<ItemType>(Type); }
   // For AddDuration and AddMaxLimit items: what they act on, and by how much for each unit.
@@ -72,7 +74,9 @@ struct ItemConfig {
   int AmountPerUnit() const { return Param.size() < 2 ? 0 : Param[1]; }
 
   const std::string& Picture(ResourceIconTypeTMTM type) const {
-    return type == ResourceIconTypeTMTM::Special ? Pic_res_special : type == ResourceIconTypeTMTM::Big ? Pic_res_big : Pic_res;
+    return type == ResourceIconTypeTMTM::Special ? Pic_res_special
+           : type == ResourceIconTypeTMTM::Big   ? Pic_res_big
+                                                 : Pic_res;
   }
 };
 

@@ -65,7 +65,8 @@ int ItemModel::GetItemMax(int id) const {
   int max = config->Max;
   for (const auto& [key, record] : Stored().Items()) {
     const auto held = record->Count() > 0 ? GetConfigById(record->Id()) : nullptr;
-    if (held && held->Kind() == ItemType::AddMaxLimit && held->Target() == id) max += held->AmountPerUnit() * record->Count();
+    if (held && held->Kind() == ItemType::AddMaxLimit && held->Target() == id)
+      max += held->AmountPerUnit() * record->Count();
   }
   if (id == kTicket) {
     for (const auto& [source, raise] : _ticketCapRaises) max += raise;

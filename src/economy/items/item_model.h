@@ -63,8 +63,8 @@ class ItemModel : public Manager<ItemModel> {
   // if that window makes up the difference, the items are spent then and `costSuccess` is called.
   bool Cost(int id, int count, const Reason& args = {}, bool dispatchEvent = true, Action<> costSuccess = {});
   // Buys with the item's own currency. False, with nothing paid, when that is short or the item at its cap.
-  bool BuyWithExchange(int id, int count, const Reason& addArgs = {}, const Reason& costArgs = {}, bool costEvent = true,
-                       bool addEvent = true);
+  bool BuyWithExchange(int id, int count, const Reason& addArgs = {}, const Reason& costArgs = {},
+                       bool costEvent = true, bool addEvent = true);
   // Extends the item's countdown by that many seconds.
   void AddDuration(int id, int64_t duration, bool dispatchEvent = false);
   void Clear(int id, bool dispatchEvent = false);

@@ -58,7 +58,8 @@ struct StoreItem {
   std::vector<int> ItemsCount;
   int BuyBI = 0;
 
-  FIELDS(StoreItem, Id, ItemType, Area, Order, Tag, Ratio, Prefab, Name, Icon, ShowSaleIcon, BuyCount, IapId, Items, ItemsCount, BuyBI);
+  FIELDS(StoreItem, Id, ItemType, Area, Order, Tag, Ratio, Prefab, Name, Icon, ShowSaleIcon, BuyCount, IapId, Items,
+         ItemsCount, BuyBI);
 };
 
 struct DailyGift {

@@ -53,7 +53,8 @@ Self CommonGetRewardController::ShowUI(ResList rewards, bool isPop, Action<> cal
   return Open({std::move(rewards), std::move(callback), false}, isPop);
 }
 
-Self CommonGetRewardController::ShowAndUpdateUserData(ResList rewards, const ItemChangeReasonArgs& bi, Action<> callback) {
+Self CommonGetRewardController::ShowAndUpdateUserData(ResList rewards, const ItemChangeReasonArgs& bi,
+                                                      Action<> callback) {
   return Open({std::move(rewards), std::move(callback), true, bi}, /*isPop=*/true);
 }
 
@@ -82,7 +83,9 @@ void CommonGetRewardController::OnOpenWindow(const Args& args) {
 
 void CommonGetRewardController::SetTitle(std::string_view title) { ShowKeyOrText(*_textTitle, title); }
 
-void CommonGetRewardController::SetButtonText(std::string_view buttonTitle) { ShowKeyOrText(*_textButton, buttonTitle); }
+void CommonGetRewardController::SetButtonText(std::string_view buttonTitle) {
+  ShowKeyOrText(*_textButton, buttonTitle);
+}
 
 void CommonGetRewardController::ShowRewards(const ResList& rewards) {
   StopRoutine(_refreshing);

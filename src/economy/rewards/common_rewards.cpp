@@ -15,9 +15,7 @@ void AddReward(ResourceId rewardCfgId, int num, const ItemChangeReasonArgs& bi) 
     case ResourceId::SuperBack:
     case ResourceId::Shuffle:
     case ResourceId::Coin:
-    case ResourceId::Key:
-      UserData::Instance().AddRes(rewardCfgId, num, bi);
-      break;
+    case ResourceId::Key: UserData::Instance().AddRes(rewardCfgId, num, bi); break;
     case ResourceId::Energy:
     case ResourceId::SMEnergy:
       if (lives) lives->AddEnergy(num, bi);
@@ -26,12 +24,13 @@ void AddReward(ResourceId rewardCfgId, int num, const ItemChangeReasonArgs& bi) 
     case ResourceId::SMInfinity_Energy:
       if (lives) lives->AddEnergyUnlimitedTime(int64_t{num} * kMillisecondsPerSecond, bi);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
-void AddReward(int rewardCfgId, int num, const ItemChangeReasonArgs& bi) { AddReward(ResourceId{rewardCfgId}, num, bi); }
+void AddReward(int rewardCfgId, int num, const ItemChangeReasonArgs& bi) {
+  AddReward(ResourceId{rewardCfgId}, num, bi);
+}
 
 Ref<CommonGetRewardController> ShowReward(ResList rewards, Action<> callback) {
   return CommonGetRewardController::Show(std::move(rewards), std::move(callback));

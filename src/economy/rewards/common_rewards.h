@@ -11,7 +11,9 @@ void AddReward(int rewardCfgId, int num, const ItemChangeReasonArgs& bi);
 
 // The first leaves the wallet as it is; the others credit it.
 Ref<CommonGetRewardController> ShowReward(ResList rewards, Action<> callback = {});
-Ref<CommonGetRewardController> ShowRewardUpdate(ResList rewards, const ItemChangeReasonArgs& bi, Action<> callback = {});
-Ref<CommonGetRewardController> ShowRewardUpdate(int type, int num, const ItemChangeReasonArgs& bi, Action<> callback = {});
+Ref<CommonGetRewardController> ShowRewardUpdate(ResList rewards, const ItemChangeReasonArgs& bi,
+                                                Action<> callback = {});
+Ref<CommonGetRewardController> ShowRewardUpdate(int type, int num, const ItemChangeReasonArgs& bi,
+                                                Action<> callback = {});
 
 }  // namespace velmora::CommonUtils

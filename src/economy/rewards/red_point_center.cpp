@@ -10,14 +10,38 @@ namespace velmora {
 void RedPointCfgModel::Init() {
   using C = RedPointCenter;
   // Parents come before their children.
-  constexpr const char* kKeys[] = {"menu", C::DailyBonusRedPointKey, "menu.fbfriends", "menu.set", C::ContactUsRedPointKey,
-      "store", "storeNewChef", "saffrelFund", "adstask", "menu.mailbox.system", C::SelectMapKey, C::RedPointType_RvShop,
-      C::RedPointTypeWinStreak2, C::RedPointTypeBeginnerHelp, C::RedPointTypeRouletteDraw, C::RedPointTypeStepBundle,
-      C::RedPointTypeSportsWinStreak, C::BPEvent, C::BPEventOther, C::RedPointTypeEndlessBundle, C::RedPointTypeFlyBack,
-      C::RedPointTypeFlyBack_Login, C::RedPointTypeFlyBack_FT, C::RedPointTypeFlyBack_FinalReward, C::RedPointTypeFlyBack_Task,
-      C::RedPointTypeFlyBack_Task_Day1, C::RedPointTypeFlyBack_Task_Day2, C::RedPointTypeFlyBack_Task_Day3,
-      C::RedPointTypeFlyBack_Task_Day4, C::RedPointTypeFlyBack_Task_Day5, C::RedPointTypeFlyBack_Task_Day6,
-      C::RedPointTypeFlyBack_Task_Day7};
+  constexpr const char* kKeys[] = {"menu",
+                                   C::DailyBonusRedPointKey,
+                                   "menu.fbfriends",
+                                   "menu.set",
+                                   C::ContactUsRedPointKey,
+                                   "store",
+                                   "storeNewChef",
+                                   "saffrelFund",
+                                   "adstask",
+                                   "menu.mailbox.system",
+                                   C::SelectMapKey,
+                                   C::RedPointType_RvShop,
+                                   C::RedPointTypeWinStreak2,
+                                   C::RedPointTypeBeginnerHelp,
+                                   C::RedPointTypeRouletteDraw,
+                                   C::RedPointTypeStepBundle,
+                                   C::RedPointTypeSportsWinStreak,
+                                   C::BPEvent,
+                                   C::BPEventOther,
+                                   C::RedPointTypeEndlessBundle,
+                                   C::RedPointTypeFlyBack,
+                                   C::RedPointTypeFlyBack_Login,
+                                   C::RedPointTypeFlyBack_FT,
+                                   C::RedPointTypeFlyBack_FinalReward,
+                                   C::RedPointTypeFlyBack_Task,
+                                   C::RedPointTypeFlyBack_Task_Day1,
+                                   C::RedPointTypeFlyBack_Task_Day2,
+                                   C::RedPointTypeFlyBack_Task_Day3,
+                                   C::RedPointTypeFlyBack_Task_Day4,
+                                   C::RedPointTypeFlyBack_Task_Day5,
+                                   C::RedPointTypeFlyBack_Task_Day6,
+                                   C::RedPointTypeFlyBack_Task_Day7};
   Cfg.clear();
   for (const char* key : kKeys) Cfg.Add(key, std::make_shared<RedPointConfig>());
 }
@@ -80,7 +104,8 @@ void RedPointController::SetData(std::string redPointKey, Text* numText) {
 void RedPointController::Start() {
   if (!RedPointCenter::Instance().FindKey(RedPointKey)) return;
   if (const auto label = OwnNode().FindDescendant("NumTxt")) _numLabel = label->Get<LocalizeTextMeshProUGUI>();
-  EventDispatcher::Instance().AddEventListener(RedPointCenter::kChangedEvent, Bind(this, &RedPointController::OnValueChange));
+  EventDispatcher::Instance().AddEventListener(RedPointCenter::kChangedEvent,
+                                               Bind(this, &RedPointController::OnValueChange));
   OnValueChange();
 }
 

@@ -72,7 +72,9 @@ class RedPointCenter : public Manager<RedPointCenter> {
   void Set(std::string_view key, int value);
   int Get(std::string_view key) const;
   // Null for an unknown key.
-  std::shared_ptr<RedPointConfig> FindKey(std::string_view key) const { return _redPointCfgs.ValueOr(std::string(key)); }
+  std::shared_ptr<RedPointConfig> FindKey(std::string_view key) const {
+    return _redPointCfgs.ValueOr(std::string(key));
+  }
   // Brings the node's ancestors up to date.
   static void Upup(const RedPointConfig& node);
 

@@ -37,12 +37,15 @@ void RewardClaim::Double() {
 
 void RewardClaim::HoldUnlimitedLives(bool screwLivesToo) {
   _holdsLives = !InTileLevel() && Hold(&EnergyModel::Instance(), ResourceId::Infinity_Energy, _rewards);
-  _holdsScrewLives = screwLivesToo && !InScrewLevel() && Hold(screwLives->Model(), ResourceId::SMInfinity_Energy, _rewards);
+  _holdsScrewLives =
+      screwLivesToo && !InScrewLevel() && Hold(screwLives->Model(), ResourceId::SMInfinity_Energy, _rewards);
 }
 
 void RewardClaim::ReleaseUnlimitedLives() {
-  if (std::exchange(_holdsLives, false) && EnergyModel::HasInstance()) EnergyModel::Instance().SetEnergyUnlimitedTimeDelay(0);
-  if (std::exchange(_holdsScrewLives, false) && screwLives->Model()) screwLives->Model()->SetEnergyUnlimitedTimeDelay(0);
+  if (std::exchange(_holdsLives, false) && EnergyModel::HasInstance())
+    EnergyModel::Instance().SetEnergyUnlimitedTimeDelay(0);
+  if (std::exchange(_holdsScrewLives, false) && screwLives->Model())
+    screwLives->Model()->SetEnergyUnlimitedTimeDelay(0);
 }
 
 Action<> RewardClaim::TakeAnswer() {

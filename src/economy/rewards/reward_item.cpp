@@ -26,7 +26,8 @@ Ref<Image> RewardItem::Icon() const { return Child<Image>("Root/Image"); }
 
 void RewardItem::SetData(const ResData& resData) {
   const auto count = Child<LocalizeTextMeshProUGUI>("Root/TextBackground/Text");
-  count->SetActive(resData.id != ResourceId::NoAds && resData.id != ResourceId::Tile && resData.id != ResourceId::Jigsaw);
+  count->SetActive(resData.id != ResourceId::NoAds && resData.id != ResourceId::Tile &&
+                   resData.id != ResourceId::Jigsaw);
   count->SetText(CountText(resData));
   Icon()->SetSprite(resData.GetIconSprite());
 }
@@ -44,12 +45,14 @@ void UIBoxRewardItem::SetData(const ResData& data) {
     Child<Image>("Root/RewardGroup/Icon")->SetSprite(data.GetIconSprite());
     Child<LocalizeTextMeshProUGUI>("Root/RewardGroup/RewardText")->SetText(data.GetNumStr());
   } else if (const auto theme = M3ConfigManager::Instance().GetTableThemeConf(data.count)) {
-    Child<Image>("Root/CollectionGroup/Icon")->SetSprite(ResourcesManager::Instance().GetSpriteVariant(Atlases::kCommon, theme->icon));
+    Child<Image>("Root/CollectionGroup/Icon")
+        ->SetSprite(ResourcesManager::Instance().GetSpriteVariant(Atlases::kCommon, theme->icon));
   }
 }
 
 void ShowKeyOrText(LocalizeTextMeshProUGUI& label, std::string_view keyOrText) {
-  LocalizationManager::Instance().TryGetLocalizedString(keyOrText) ? label.SetTerm(keyOrText) : label.SetText(keyOrText);
+  LocalizationManager::Instance().TryGetLocalizedString(keyOrText) ? label.SetTerm(keyOrText)
+                                                                   : label.SetText(keyOrText);
 }
 
 }  // namespace velmora

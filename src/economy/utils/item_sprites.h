@@ -8,7 +8,7 @@
 namespace velmora {
 class Node;
 class Text;
-}
+}  // namespace velmora
 
 namespace velmora::CommonUtils3 {
 
@@ -21,9 +21,12 @@ SpritePtr GetPortraitSprite(std::string_view spriteName);
 SpritePtr GetAvatarSprite(std::string_view spriteName);
 SpritePtr GetRewardImage(std::string_view imgName);
 SpritePtr GetMapCommonSprite(std::string_view spriteName);
-SpritePtr GetSprite(std::string_view atlasName, std::string_view spriteName, bool forceBundle = false, bool ignoreErrorLog = false);
+SpritePtr GetSprite(std::string_view atlasName, std::string_view spriteName, bool forceBundle = false,
+                    bool ignoreErrorLog = false);
 // Decorations have no icons of their own.
-inline SpritePtr LoadDecoItemIconSprite(int /*worldId*/, int /*areaId*/, std::string_view /*iconName*/) { return nullptr; }
+inline SpritePtr LoadDecoItemIconSprite(int /*worldId*/, int /*areaId*/, std::string_view /*iconName*/) {
+  return nullptr;
+}
 
 // Gives every image below the node whose name ends in "_ReplaceDiff" the variant of its sprite for that difficulty,
 // from 1 to 3. Throws std::out_of_range for another.

@@ -88,7 +88,8 @@ Routine DoProgressJump(Ref<Slider> slider, float from, float to, float time, Act
   });
 }
 
-Routine DoNumberJump(Ref<LocalizeTextMeshProUGUI> text, int from, int to, float time, std::string suffix, Action<> action) {
+Routine DoNumberJump(Ref<LocalizeTextMeshProUGUI> text, int from, int to, float time, std::string suffix,
+                     Action<> action) {
   co_await Jump(static_cast<float>(from), static_cast<float>(to), time, [text, to, suffix](float value, bool isLast) {
     if (text) text->SetText(std::to_string(isLast ? to : Numbers::ToInt(value)) + suffix);
   });
@@ -103,16 +104,19 @@ Vec3 Bezier(Vec3 startPos, Vec3 controlPos, Vec3 endPos, float t) {
 
 std::vector<Vec3> Bezier2Path(Vec3 startPos, Vec3 controlPos, Vec3 endPos, int count) {
   std::vector<Vec3> path;
-  for (int k = 1; k <= count; ++k) path.push_back(Bezier(startPos, controlPos, endPos, static_cast<float>(k) / static_cast<float>(count)));
+  for (int k = 1; k <= count; ++k)
+    path.push_back(Bezier(startPos, controlPos, endPos, static_cast<float>(k) / static_cast<float>(count)));
   return path;
 }
 
-Tween FlyObj(Node* flyObj, Vec3 destPos, float timer, std::optional<Vec2> controlPos, bool isBezier, Action<> onFinish) {
+Tween FlyObj(Node* flyObj, Vec3 destPos, float timer, std::optional<Vec2> controlPos, bool isBezier,
+             Action<> onFinish) {
   constexpr int kPathPoints = 10;
   constexpr float kBend = 0.1f;
 
   const Vec3 start = flyObj->Position();
-  const Vec2 control = controlPos ? *controlPos : Vec2(start) + Vec2(destPos - start) * Vec2(Random::Range(-kBend, kBend), kBend);
+  const Vec2 control =
+      controlPos ? *controlPos : Vec2(start) + Vec2(destPos - start) * Vec2(Random::Range(-kBend, kBend), kBend);
   const auto path = Bezier2Path(start, ToVec3(control, start.z), destPos, kPathPoints);
   return Tweens::Path(flyObj, path, timer, isBezier ? PathType::CatmullRom : PathType::Linear)
       .SetEase(Ease::Linear)

@@ -7,15 +7,15 @@
 
 #include "engine/tweens/tween.h"
 #include "framework/scene/node_extensions.h"
+#include "framework/utils/common_animation.h"
 #include "framework/utils/common_screen.h"
 #include "framework/utils/common_tweens.h"
-#include "framework/utils/common_animation.h"
 
 namespace velmora {
 class LocalizeTextMeshProUGUI;
 class Slider;
 class Text;
-}
+}  // namespace velmora
 
 namespace velmora::CommonUtils3 {
 
@@ -37,12 +37,14 @@ Tween ScoreTo(float from, float to, float seconds, Action<float> onUpdate, Actio
 Tween ScoreTo(int from, int to, float seconds, Action<int> onUpdate, Action<> onFinish = {});
 // Unlike DelayWork, it does not wait at all for a delay of 0.
 Routine DelayCall(float delay, Action<> callback);
-Routine PlayAnimation(Ref<Animator> animator, std::string playAnimName, std::string endAnimName = {}, Action<> action = {});
+Routine PlayAnimation(Ref<Animator> animator, std::string playAnimName, std::string endAnimName = {},
+                      Action<> action = {});
 // The time of the clip's first event if that has the name, else 0.
 float GetAnimEventTime(Animator* animator, std::string_view clipName, std::string_view eventName);
 // Both move in thirty steps a second. The first calls back with its last step, the second one step later.
 Routine DoProgressJump(Ref<Slider> slider, float from, float to, float time, Action<> callBack = {});
-Routine DoNumberJump(Ref<LocalizeTextMeshProUGUI> text, int from, int to, float time, std::string suffix = {}, Action<> action = {});
+Routine DoNumberJump(Ref<LocalizeTextMeshProUGUI> text, int from, int to, float time, std::string suffix = {},
+                     Action<> action = {});
 // Waits for the end of the frame.
 Routine SetActivityLayoutVertical();
 
@@ -59,7 +61,9 @@ void SetGuildBoxStatus(Node* box, int index);
 // Tints the sprites below the node, and the parts of its figures.
 void markColor(Node* node, Color color);
 // Calls a method that the component lists; false when it has none of that name.
-inline bool GetMethod(Component& target, std::string_view methodName, const Args& args = {}) { return target.CallMethod(methodName, args); }
+inline bool GetMethod(Component& target, std::string_view methodName, const Args& args = {}) {
+  return target.CallMethod(methodName, args);
+}
 
 // Whether the pointer is over the interface.
 bool IsTouchUGUI();

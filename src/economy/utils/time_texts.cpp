@@ -45,11 +45,15 @@ uint64_t GetDayBySeconds(uint64_t seconds) { return seconds / kSecondsPerDay; }
 
 int GetTotalDays(uint64_t milliseconds) { return static_cast<int>(milliseconds / OneDayMillSecond); }
 
-bool IsDayAfter(uint64_t time) { return TimeUtils::GetServerMilliseconds() / OneDayMillSecond > time / OneDayMillSecond; }
+bool IsDayAfter(uint64_t time) {
+  return TimeUtils::GetServerMilliseconds() / OneDayMillSecond > time / OneDayMillSecond;
+}
 
 int64_t GetMorningTimestamp(int64_t time) { return DateTime::FromUnixMilliseconds(time).Date().ToUnixMilliseconds(); }
 
-int64_t GetDaysMorningTimestamp(int64_t time, int day) { return GetMorningTimestamp(time) + int64_t{day} * OneDayMillSecond; }
+int64_t GetDaysMorningTimestamp(int64_t time, int day) {
+  return GetMorningTimestamp(time) + int64_t{day} * OneDayMillSecond;
+}
 
 DateTime GetServerTime() { return ConvertFromUnixTimestamp(TimeUtils::GetServerMilliseconds()); }
 
@@ -89,13 +93,15 @@ std::string FormatPropItemTime(int64_t milliseconds, bool isShowS) {
 std::string GetLimitTimeNumText(int64_t seconds) {
   if (seconds < kSecondsPerMinute) return fmt::format("{}s", seconds);
   const int64_t minutes = seconds % kSecondsPerHour / kSecondsPerMinute;
-  return (seconds >= kSecondsPerHour ? WithUnit(seconds / kSecondsPerHour, 'h') : "") + (minutes > 0 ? WithUnit(minutes, 'm') : "");
+  return (seconds >= kSecondsPerHour ? WithUnit(seconds / kSecondsPerHour, 'h') : "") +
+         (minutes > 0 ? WithUnit(minutes, 'm') : "");
 }
 
 std::string GetUnlimiteLeftTimeString(int64_t milliseconds) {
   if (milliseconds < OneHourMillSecond) return Utils::GetTimeString("%mm:%ss", milliseconds / kMillisecondsPerSecond);
   const bool inDays = milliseconds >= OneDayMillSecond;
-  const float units = static_cast<float>(milliseconds) / static_cast<float>(inDays ? OneDayMillSecond : OneHourMillSecond);
+  const float units =
+      static_cast<float>(milliseconds) / static_cast<float>(inDays ? OneDayMillSecond : OneHourMillSecond);
   return WithUnit(Numbers::RoundToInt(units), inDays ? 'd' : 'h');
 }
 

@@ -83,7 +83,8 @@ int GetSingleCharNum(char32_t singleChar) { return singleChar < 0x80 ? 1 : 2; }
 
 int GetTrannsCharNumber(std::string_view value) {
   int width = 0;
-  for (const char32_t character : Utf8::Decode(value)) width += GetSingleCharNum(character) * (character > 0xFFFF ? 2 : 1);
+  for (const char32_t character : Utf8::Decode(value))
+    width += GetSingleCharNum(character) * (character > 0xFFFF ? 2 : 1);
   return width;
 }
 

@@ -12,8 +12,6 @@
 
 namespace velmora {
 
-
-
 ResData::ResData(int rewardId, int amount)
     : id(UserData::GetResourceId(rewardId)), count(amount), extra(ToInt(id) == rewardId ? 0 : rewardId) {}
 
@@ -48,22 +46,26 @@ ResList ResData::FromColumns(const std::vector<int>& rewardIds, const std::vecto
 std::string ResData::GetValueTextFormat(const ResData& data) { return FormatValue(data.count, "N0"); }
 
 bool ResData::CountIsAnId() const {
-  return id == ResourceId::Tile || id == ResourceId::BackGround || id == ResourceId::Jigsaw || id == ResourceId::RoomNode;
+  return id == ResourceId::Tile || id == ResourceId::BackGround || id == ResourceId::Jigsaw ||
+         id == ResourceId::RoomNode;
 }
 
 std::string ResData::GetNumStr() const {
-  if (id == ResourceId::Infinity_Energy || id == ResourceId::SMInfinity_Energy) return TimeUtils::GetTimeString(count, /*shortStr=*/true);
+  if (id == ResourceId::Infinity_Energy || id == ResourceId::SMInfinity_Energy)
+    return TimeUtils::GetTimeString(count, /*shortStr=*/true);
   // TODO(home/rooms): for RoomNode, return RoomManager's GetRoomNodeString(count).
   return std::to_string(count);
 }
 
 std::string ResData::GetResNumShow() const {
-  const bool bare = id == ResourceId::Coin || id == ResourceId::Key || id == ResourceId::Energy || id == ResourceId::Infinity_Energy;
+  const bool bare =
+      id == ResourceId::Coin || id == ResourceId::Key || id == ResourceId::Energy || id == ResourceId::Infinity_Energy;
   return (bare ? "" : "x") + GetNumStr();
 }
 
 std::string ResData::GetResNumShow_New() const {
-  const bool bare = id == ResourceId::SMCoin || id == ResourceId::SMKey || id == ResourceId::SMEnergy || id == ResourceId::SMInfinity_Energy;
+  const bool bare = id == ResourceId::SMCoin || id == ResourceId::SMKey || id == ResourceId::SMEnergy ||
+                    id == ResourceId::SMInfinity_Energy;
   return (bare ? "" : "x") + GetNumStr();
 }
 
@@ -72,7 +74,8 @@ SpritePtr ResData::GetIconSprite() const {
   if (id == ResourceId::Jigsaw) {
     if (SpritePtr piece = collectibles->GetJigsawNodeIcon(count)) return piece;
   }
-  if (id == ResourceId::RoomNode) return ResourcesManager::Instance().GetSpriteVariant(Atlases::kCommon, fmt::format("UI_icon_{}", count));
+  if (id == ResourceId::RoomNode)
+    return ResourcesManager::Instance().GetSpriteVariant(Atlases::kCommon, fmt::format("UI_icon_{}", count));
   return UserData::GetResourceIcon(id, extra, ResourceSubType::Big);
 }
 

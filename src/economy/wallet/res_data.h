@@ -1,15 +1,13 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "economy/wallet/resource_id.h"
+#include "engine/render/sprite.h"
 
 namespace velmora {
-
-struct Sprite;
 
 // An amount of one resource.
 struct ResData {
@@ -40,7 +38,7 @@ struct ResData {
   // "x3", but the currencies and lives of the tile game, or for the second those of the screw mode, go without the "x".
   std::string GetResNumShow() const;
   std::string GetResNumShow_New() const;
-  std::shared_ptr<Sprite> GetIconSprite() const;
+  SpritePtr GetIconSprite() const;
 
   bool operator==(const ResData&) const = default;
 };

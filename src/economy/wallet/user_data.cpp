@@ -53,7 +53,8 @@ int BagKey(Id id) {
 }
 
 bool IsEmpty(const ItemChangeReasonArgs& args) {
-  return args.reason == ItemChangeReason::Debug && args.data1.empty() && args.data2.empty() && args.data3.empty() && args.boostId == 0 && args.cardId == 0;
+  return args.reason == ItemChangeReason::Debug && args.data1.empty() && args.data2.empty() && args.data3.empty() &&
+         args.boostId == 0 && args.cardId == 0;
 }
 
 int CollectKeyKind(int extra) {
@@ -96,8 +97,14 @@ void Store(Id id, int amount, int extra) {
 }
 
 const char* AtlasOf(Id id) {
-  constexpr Id kScrewResources[] = {Id::AddEmptyHole, Id::Hammer, Id::AddCanPlaceScrewBox, Id::SMWeekChallengeItem,
-                                    Id::SMNoAds,      Id::SMKey,  Id::SMEnergy,            Id::SMInfinity_Energy,
+  constexpr Id kScrewResources[] = {Id::AddEmptyHole,
+                                    Id::Hammer,
+                                    Id::AddCanPlaceScrewBox,
+                                    Id::SMWeekChallengeItem,
+                                    Id::SMNoAds,
+                                    Id::SMKey,
+                                    Id::SMEnergy,
+                                    Id::SMInfinity_Energy,
                                     Id::SMCoin};
   if (std::ranges::count(kScrewResources, id) > 0) return Atlases::kScrewResources;
   return UserData::IsTMRes(id) ? Atlases::kBoosters : Atlases::kCommon;
@@ -127,7 +134,8 @@ int UserData::GetRes(Id id, int extra) const {
     case Id::Energy: return EnergyModel::Instance().EnergyNumber();
     case Id::Infinity_Energy: return Saturated(EnergyModel::Instance().EnergyUnlimitedLeftTime());
     case Id::SMEnergy: return screwLives->Model() ? screwLives->Model()->EnergyNumber() : 0;
-    case Id::SMInfinity_Energy: return screwLives->Model() ? Saturated(screwLives->Model()->EnergyUnlimitedLeftTime()) : 0;
+    case Id::SMInfinity_Energy:
+      return screwLives->Model() ? Saturated(screwLives->Model()->EnergyUnlimitedLeftTime()) : 0;
     default: return Home().Bag().ValueOr(BagKey(id));
   }
 }
@@ -148,7 +156,8 @@ void UserData::SetRes(Id id, int count, int extra, const Reason& reason) {
   } else if (Lives* lives = screwLives->Model()) {
     lives->SetEnergy(stored);
   }
-  if (!IsEmpty(reason)) GameBIManager::Instance().SendItemChangeEvent(id, int64_t{stored} - old, GetRes(id, extra), reason);
+  if (!IsEmpty(reason))
+    GameBIManager::Instance().SendItemChangeEvent(id, int64_t{stored} - old, GetRes(id, extra), reason);
 }
 
 void UserData::AddRes(Id id, int count, int extra, const Reason& reason) {

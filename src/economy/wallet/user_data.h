@@ -47,9 +47,9 @@ class UserData : public GlobalSystem<UserData> {
   static std::string GetResourceDesc(ResourceId id);
   static std::string ParseRewardNumText(ResourceId /*id*/, int num) { return std::to_string(num); }
   // Null when the rewards table has no row for it.
-  static std::shared_ptr<Sprite> GetResourceIcon(ResourceId id, int extra, ResourceSubType subType);
-  static std::shared_ptr<Sprite> GetResourceIcon(ResourceId id, ResourceSubType subType = ResourceSubType::Small);
-  static std::shared_ptr<Sprite> GetResourceIcon(int rewardId, ResourceSubType subType = ResourceSubType::Small);
+  static SpritePtr GetResourceIcon(ResourceId id, int extra, ResourceSubType subType);
+  static SpritePtr GetResourceIcon(ResourceId id, ResourceSubType subType = ResourceSubType::Small);
+  static SpritePtr GetResourceIcon(int rewardId, ResourceSubType subType = ResourceSubType::Small);
 
   // The last tile level's winnings, which are saved until they have flown home.
   WinTable GetWinResData() const;

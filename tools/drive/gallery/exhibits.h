@@ -9,5 +9,6 @@ void AddAllExhibits(Gallery& gallery);
 // One for each feature, in the file of that name.
 void AddKitExhibits(Gallery& gallery);
 void AddUiExhibits(Gallery& gallery);
+void AddEconomyExhibits(Gallery& gallery);
 
 }  // namespace velmora
