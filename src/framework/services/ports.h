@@ -14,7 +14,6 @@ namespace velmora {
 namespace proto {
 class Profile;
 }
-enum class GameEventType;
 class UIWindow;
 struct CouponData;
 
@@ -51,12 +50,6 @@ struct ActivityListPort {
   virtual void RequestActivityInfosFromServer() {}
 };
 inline Port<ActivityListPort> activityList{"ActivityList"};
-
-struct GameAnalyticsPort {
-  virtual ~GameAnalyticsPort() = default;
-  virtual void SendGameEvent(GameEventType type) {}
-};
-inline Port<GameAnalyticsPort> gameAnalytics{"GameAnalytics"};
 
 struct StoreReviewPort {
   virtual ~StoreReviewPort() = default;

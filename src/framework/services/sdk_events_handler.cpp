@@ -5,7 +5,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/services/deep_link_model.h"
 #include "framework/services/ports.h"
-#include "proto/velmora_bi.enums.h"
+#include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -30,7 +30,7 @@ void OnProfileConflict(const ProfileConflictEvent& event) {
   // A player who has yet to start a room has nothing to lose.
   if (home->CurRoomId() < 1) return StorageManager::Instance().ResolveProfileConfict(event.ServerProfile, true);
 
-  gameAnalytics->SendGameEvent(GameEventType::GameEventChooseProfilePop);
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventChooseProfilePop);
   const Ref<UIWindow> window = UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupChooseProgress);
   if (window) chooseProgress->SetData(*window, event.ServerProfile);
 }
@@ -49,7 +49,7 @@ void OnProfileReplaced(const ProfileReplacedEvent& event) {
   if (appFlow->IsInLoginScene()) return appFlow->ClearClientInited();
   if (event.clear) return RestartFromLogin();
 
-  gameAnalytics->SendGameEvent(GameEventType::GameEventChooseProfileForce);
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventChooseProfileForce);
   const auto leave = [] {
     LocalizationManager::Instance().MatchLanguage();
     RestartFromLogin();

@@ -1,10 +1,13 @@
 #include "liveops/core/register.h"
 
 #include "configs/ports.h"
+#include "framework/services/ports.h"
+#include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "liveops/core/modules/level_ab_test_module.h"
 #include "liveops/core/modules/level_data_module.h"
 #include "liveops/core/modules/slot_module.h"
+#include "liveops/core/new_event_popup.h"
 #include "network/analytics/ports.h"
 #include "sdk/ad_config/ad_config_manager.h"
 
@@ -30,6 +33,10 @@ struct HubSlot final : ConfigSlotPort {
   }
 };
 
+struct ActivityList final : ActivityListPort {
+  void RequestActivityInfosFromServer() override { ActivityManager::Instance().RequestActivityInfosFromServer(); }
+};
+
 }  // namespace
 
 void RegisterLiveOpsCore() {
@@ -41,6 +48,11 @@ void RegisterLiveOpsCore() {
   biConfigHub.Emplace<HubGroups>();
   configLevelLoop.Emplace<HubLevelLoop>();
   configSlot.Emplace<HubSlot>();
+  activityList.Emplace<ActivityList>();
+  // TODO(assets/downloads): fill activityDownloads with DownloadManager::DownloadInSeconds, and add
+  // ActivityRoomDownloader.
+
+  RegisterComponents<UIPopupNewEventController>();
 }
 
 }  // namespace velmora

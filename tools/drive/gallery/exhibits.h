@@ -8,6 +8,7 @@ void AddAllExhibits(Gallery& gallery);
 
 // One for each feature, in the file of that name.
 void AddKitExhibits(Gallery& gallery);
+void AddLiveOpsExhibits(Gallery& gallery);
 void AddUiExhibits(Gallery& gallery);
 void AddEconomyExhibits(Gallery& gallery);
 

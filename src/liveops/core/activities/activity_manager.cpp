@@ -1,0 +1,173 @@
+#include "liveops/core/activities/activity_manager.h"
+
+#include "assets/settings/asset_config_controller.h"
+#include "engine/timing/clock.h"
+#include "framework/core/debug_util.h"
+#include "framework/device/device_helper.h"
+#include "framework/events/event_enum.h"
+#include "framework/events/game_events.h"
+#include "framework/utils/string_utils.h"
+#include "network/api_manager.h"
+#include "proto/activity.pb.h"
+
+namespace velmora {
+namespace {
+
+Slots<ActivityEntityBase*> activities{"Activities",
+                                      {
+                                          "OPS_EVENT_TYPE_ACTIVITY_BATTLE_PASS",
+                                          "OPS_EVENT_TYPE_ACTIVITY_BATTLE_CATPASS",
+                                          "OPS_EVENT_TYPE_RANK",
+                                          "OPS_EVENT_TYPE_ACTIVITY_TROPHY_RANK",
+                                          "OPS_EVENT_TYPE_ACTIVITY_AIRSHIP_RACE",
+                                          "OPS_EVENT_TYPE_ACTIVITY_BULLS_EYE",
+                                          "OPS_EVENT_TYPE_ACTIVITY_GOLF_VS",
+                                          "OPS_EVENT_TYPE_ACTIVITY_DIVING_CHALLENGE",
+                                          "OPS_EVENT_TYPE_ACTIVITY_FLOWER_DUNGEON",
+                                          "OPS_EVENT_TYPE_ACTIVITY_PARIS_DUNGEON",
+                                          "OPS_EVENT_TYPE_COLLECTION_ROOM",
+                                          "OPS_EVENT_TYPE_ACTIVITY_STREAK_BALLON",
+                                          "OPS_EVENT_TYPE_ACTIVITY_STREAK_SEABED",
+                                          "OPS_EVENT_TYPE_LEVEL_RUSH",
+                                          "OPS_EVENT_TYPE_ACTIVITY_MUSHROOM",
+                                          "OPS_EVENT_TYPE_ACTIVITY_SANDYTREASURE",
+                                          "OPS_EVENT_TYPE_ACTIVITY_THREE_GIFTPACK",
+                                          "OPS_EVENT_TYPE_ACTIVITY_THREE_GIFTPACKBEE",
+                                          "OPS_EVENT_TYPE_ENDLESS_TREASURE",
+                                          "OPS_EVENT_TYPE_ENDLESS_SEA",
+                                          "OPS_EVENT_TYPE_ENDLESS_MUSIC",
+                                          "SM_OPS_EVENT_TYPE_ACTIVITY_BATTLE_PASS",
+                                          "SM_OPS_EVENT_TYPE_ACTIVITY_TROPHY_RANK",
+                                          "SM_OPS_EVENT_TYPE_ACTIVITY_GOLF_VS",
+                                          "SM_OPS_EVENT_TYPE_ACTIVITY_SANDYTREASURE",
+                                          "SM_OPS_EVENT_TYPE_ACTIVITY_THREE_GIFTPACK",
+                                          "SM_OPS_EVENT_TYPE_ACTIVITY_CIRCUSGIFT",
+                                      }};
+
+void WarnOfFailedList(ErrorCode code, const std::string& text, const proto::SGetResActivities* reply) {
+  DebugUtil::LogWarning("活动: 获取服务器活动配置出错 error code : {0}, string : {1}, message : {2}", EnumName(code),
+                        text, reply ? reply->ShortDebugString() : "");
+}
+
+}  // namespace
+
+void RegisterActivity(ActivityEntityBase& activity) { activities.Fill(activity.Guid(), &activity); }
+
+void ActivityManager::InitImmediately() {
+  for (ActivityEntityBase* activity : activities.Filled()) activity->Init();
+}
+
+bool ActivityManager::IsRegistered(const ActivityEntityBase* activity) const {
+  return activity && _activityModules.contains(activity->Guid());
+}
+
+void ActivityManager::Register(ActivityEntityBase& activity) {
+  if (!_activityModules.emplace(activity.Guid(), &activity).second) {
+    DebugUtil::LogError("register " + activity.Guid() + " to config hub repeated.");
+  }
+}
+
+void ActivityManager::Unregister(const ActivityEntityBase& activity) {
+  if (_activityModules.erase(activity.Guid()) == 0) {
+    DebugUtil::LogError("unregister " + activity.Guid() + " from config hub cannot be found.");
+  }
+}
+
+bool ActivityManager::IsLocalConfigValid(std::string_view timeout, int cdTime) {
+  return !timeout.empty() && Clock::UnixSeconds() < StringExtension::ToLong(timeout) + cdTime;
+}
+
+void ActivityManager::RequestActivityInfosFromServer() {
+  if (_list && IsLocalConfigValid(_listFetchedTime, SeverActivityDataFetchCD)) {
+    tripleMatchActivities->Init(*_list);
+    UpdateActivityState();
+    return;
+  }
+  proto::CGetResActivities request;
+  request.set_platform(static_cast<proto::Platform>(DeviceHelper::GetPlatform()));
+  request.set_version(StringExtension::ToLong(AssetConfigController::Instance().VersionCode));
+  APIManager::Instance().Send<proto::SGetResActivities>(request, Bind(this, &ActivityManager::OnList),
+                                                        WarnOfFailedList);
+}
+
+void ActivityManager::OnList(const proto::SGetResActivities& list) {
+  tripleMatchActivities->Init(list);
+  ParseActivityServerData(list);
+  _list = std::make_shared<proto::SGetResActivities>(list);
+  _listFetchedTime = std::to_string(Clock::UnixSeconds());
+}
+
+void ActivityManager::ParseActivityServerData(const proto::SGetResActivities& list) {
+  _initedData = true;
+  for (const proto::ResActivity& entry : list.activities()) {
+    try {
+      Apply(entry);
+    } catch (const std::exception& error) {
+      DebugUtil::LogError("the activity {0} cannot be set up: {1}", entry.activity_id(), error);
+    }
+  }
+  CheckActivityResState();
+  UpdateActivityState();
+  TryPullActivityRes();
+}
+
+void ActivityManager::Apply(const proto::ResActivity& entry) {
+  const ActivityCheckData listed{entry.activity_id(), entry.start_time(), entry.end_time(), entry.reward_end_time(),
+                                 entry.manual_end()};
+  const auto known = _activityCheckDatas.find(entry.activity_type());
+  if (known != _activityCheckDatas.end() && known->second == listed) return;
+
+  if (ActivityEntityBase* activity = Find(entry.activity_type())) {
+    activity->InitFromServerData({entry.activity_id(), entry.activity_type(), entry.start_time(), entry.end_time(),
+                                  entry.reward_end_time(), entry.manual_end(), entry.config(),
+                                  entry.activity_sub_type()});
+    if (!entry.manual_end()) {
+      _resources.SetFiles(entry.activity_id(), {entry.resource_path().begin(), entry.resource_path().end()});
+    }
+    _resources.Watch(entry.activity_id());
+  }
+  // Last, so that an entry which failed does not pass for unchanged the next time.
+  _activityCheckDatas[entry.activity_type()] = listed;
+}
+
+void ActivityManager::UpdateActivityState() {
+  if (!_initedData || _activityModules.empty()) return;
+  for (ActivityEntityBase* activity : _activityModules.Values()) {
+    // One whose config could not be read must not hold up the others.
+    EngineErrors::Contain(activity->Guid(), [activity] { activity->UpdateActivityState(); });
+  }
+  AnnounceChange();
+}
+
+void ActivityManager::AnnounceChange() {
+  Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(EventEnum::ACTIVITY_CHANGE);
+}
+
+void ActivityManager::TryPullActivityRes() {
+  _resources.DownloadMissing();
+  TryPullOtherRes();
+}
+
+void ActivityManager::TryPullOtherRes() {
+  if (!_initedData) return;
+  for (ActivityEntityBase* activity : _activityModules.Values()) activity->CheckOrDownloadOtherRes();
+}
+
+bool ActivityManager::IsActivityResourcesDownloaded(const std::string& activityId) const {
+  return _resources.IsActivityResourcesDownloaded(activityId);
+}
+
+void ActivityManager::OnPurchased(int shopId) {
+  for (ActivityEntityBase* activity : _activityModules.Values()) activity->OnPurchased(shopId);
+}
+
+void ActivityManager::PopEnergyActivity() {
+  if (_energyPopActivitys.empty()) return;
+  ActivityEntityBase* offer = _energyPopActivitys.front();
+  _energyPopActivitys.pop_front();
+  if (!offer || !offer->IsActivityOpened()) return;
+  offer->PopEnergyActivity();
+  _energyPopActivitys.push_back(offer);
+}
+
+}  // namespace velmora

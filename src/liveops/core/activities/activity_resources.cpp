@@ -1,0 +1,83 @@
+#include "liveops/core/activities/activity_resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "assets/file_path_tools.h"
+#include "engine/core/files.h"
+#include "engine/core/strings.h"
+#include "framework/core/debug_util.h"
+
+namespace velmora {
+namespace {
+
+// Nothing for a name of another form, or one that would lead out of the download folder.
+std::optional<std::string> MarkerOf(std::string_view fileName) {
+  constexpr std::string_view kExtension = ".ab";
+  if (!fileName.ends_with(kExtension)) return std::nullopt;
+  std::vector<std::string> parts = Strings::Split(fileName.substr(0, fileName.size() - kExtension.size()), '_');
+  if (parts.size() < 3) return std::nullopt;
+
+  const std::string version = parts[parts.size() - 2];
+  parts.resize(parts.size() - 2);
+  const std::string marker = Strings::Join(parts, "/") + ".ab." + version;
+  if (!FilePathTools::IsSafeRelativePath(marker)) return std::nullopt;
+  return FilePathTools::GetBundleLoadPath(marker);
+}
+
+bool NeedsDownload(const std::string& fileName) {
+  const auto marker = MarkerOf(fileName);
+  std::error_code unreadable;
+  if (marker && std::filesystem::exists(*marker, unreadable)) return false;
+  DebugUtil::Log("活动资源:{0}需要下载", fileName);
+  return true;
+}
+
+}  // namespace
+
+void ActivityResHotUpdate::SetFiles(const std::string& activityId, std::vector<std::string> fileNames) {
+  _files[activityId] = std::move(fileNames);
+}
+
+bool ActivityResHotUpdate::IsActivityResourcesDownloaded(const std::string& activityId) const {
+  return !activityId.empty() && _downloaded.ValueOr(activityId);
+}
+
+bool ActivityResHotUpdate::IsActivityDownloadAllRes(const std::string& activityId) const {
+  const std::vector<std::string>* files = _files.Find(activityId);
+  return files && std::ranges::none_of(*files, NeedsDownload);
+}
+
+void ActivityResHotUpdate::CheckActivityResState() {
+  for (auto& [activityId, downloaded] : _downloaded) downloaded = IsActivityDownloadAllRes(activityId);
+}
+
+void ActivityResHotUpdate::DownloadMissing() {
+  for (const auto& [activityId, files] : _files) {
+    for (const std::string& fileName : files) {
+      if (!NeedsDownload(fileName)) continue;
+      const auto marker = MarkerOf(fileName);
+      if (!marker) {
+        DebugUtil::LogError("{0} is not the name of an activity's file", fileName);
+        continue;
+      }
+      DebugUtil::Log("### 开始下载活动资源: ####" + fileName);
+      activityDownloads->DownloadFile(activityId, fileName, Bind(this, &ActivityResHotUpdate::OnDownloaded, *marker));
+    }
+  }
+}
+
+void ActivityResHotUpdate::OnDownloaded(const std::string& marker, ActivityDownloadsPort::Result result,
+                                        const std::string& url) {
+  if (result == ActivityDownloadsPort::Result::Failed) DebugUtil::LogError("can not download : {0}", url);
+  if (result != ActivityDownloadsPort::Result::Success) return;
+  try {
+    Files::Write(marker, "");
+  } catch (const FileError& error) {
+    DebugUtil::LogError(error);
+  }
+  CheckActivityResState();
+}
+
+}  // namespace velmora

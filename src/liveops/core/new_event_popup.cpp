@@ -1,0 +1,32 @@
+#include "liveops/core/new_event_popup.h"
+
+#include "engine/canvas/image.h"
+#include "framework/screens/global.h"
+#include "framework/services/new_event_model.h"
+#include "framework/utils/common_time.h"
+#include "ui/localization/localize_text.h"
+
+namespace velmora {
+
+void UIPopupNewEventController::PrivateAwake() {
+  OnClick("Root/BgPopupBoandBig/ButtonClose", Bind(this, &UIPopupNewEventController::OnCloseClick));
+  OnClick("Root/ButtonGroup/ButtonUpdate", Bind(this, &UIPopupNewEventController::OnUpdateClick));
+
+  const NewEventModel& announcement = NewEventModel::Instance();
+  if (announcement.wwwImage) {
+    Child<Image>("Root/MiddleGroup/Mask/Icon")->SetSprite(Sprite::FromTexture(announcement.wwwImage, {0, 0}));
+  }
+  Child<LocalizeTextMeshProUGUI>("Root/MiddleGroup/TextGroup/Text1")->SetText(announcement.GetCustomizeMsg());
+}
+
+void UIPopupNewEventController::OnUpdateClick() {
+  Global::OpenAppStore();
+  CloseWithAnimator();
+}
+
+void UIPopupNewEventController::OnDestroy() {
+  UIWindowController::OnDestroy();
+  if (NewEventModel::HasInstance()) NewEventModel::Instance().LastPopWindowTime = CommonUtils::GetTimeStamp();
+}
+
+}  // namespace velmora
