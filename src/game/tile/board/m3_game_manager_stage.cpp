@@ -1,0 +1,183 @@
+#include <algorithm>
+#include <cmath>
+
+#include "assets/resources_manager.h"
+#include "engine/layout/layout.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "game/tile/board/board_host.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+// The least that the camera shows: room for the tray with its extra seat.
+constexpr Vec2 kLeastView{8.6f, 15.3f};
+constexpr float kTrayDepth = 10;
+constexpr float kSeatDrop = 0.1f;
+constexpr float kDepthPerSeat = 0.01f;
+
+// The box around the centres of a layout's tiles, in board units.
+Rect BoxAround(const M3LevelLayout& layout) {
+  constexpr float kUnitsPerTile = 100;
+  Vec2 min(kInfinity);
+  Vec2 max(-kInfinity);
+  for (const M3LevelLayer& layer : layout.l) {
+    for (const std::vector<int>& entry : layer.t) {
+      min = glm::min(min, Vec2(entry[0], entry[1]));
+      max = glm::max(max, Vec2(entry[0], entry[1]));
+    }
+  }
+  return Rect::FromMinMax(min / kUnitsPerTile, max / kUnitsPerTile);
+}
+
+}  // namespace
+
+void M3GameManager::Update() {
+  if (sceneCameras->Aspect() == _aspect) return;
+  FitCamera();
+  FitBackground();
+}
+
+void M3GameManager::FitCamera() {
+  _aspect = sceneCameras->Aspect();
+  sceneCameras->SetOrthographicSize(std::max(kLeastView.y, kLeastView.x / _aspect) / 2);
+}
+
+void M3GameManager::InitBackground(bool changed) {
+  constexpr float kFadeSeconds = 0.8f;
+
+  const BoardHost::Backdrop backdrop = boardHost->GetBackdrop(!changed);
+  if (backdrop.sprite) {
+    _background->SetSprite(backdrop.sprite);
+    FitBackground();
+    if (changed && backdrop.isTheme) {
+      _background->SetAlpha(0);
+      Tweens::Fade(_background, 1, kFadeSeconds);
+    }
+  }
+  if (backdrop.effectPrefab.empty()) return;
+  if (const LayoutPtr effect = ResourcesManager::Instance().LoadResource<Layout>(backdrop.effectPrefab)) {
+    _background->OwnNode().DestroyChildren();
+    effect->Instantiate(_background->GetNode());
+  }
+}
+
+void M3GameManager::FitBackground() {
+  if (!_background->GetSprite()) return;
+  const Rect picture = _background->GetSprite()->Bounds();
+  const float height = 2 * sceneCameras->OrthographicSize();
+  const float scale = std::max(height / picture.height, height * _aspect / picture.width);
+  _background->OwnNode().SetLocalScale(Vec3(scale, scale, 1));
+}
+
+void M3GameManager::RefreshTheme() {
+  for (const auto& layer : _model.m_LayerList) layer->RefreshTheme();
+}
+
+void M3GameManager::DisposeRootScale(const M3LevelLayout& layout) {
+  constexpr float kHalfTile = 0.5f;
+  constexpr float kTileHeight = 1.1f;
+
+  _rootScale = 1;
+  _layerRoot->SetLocalPosition(WithX(_layerRoot->LocalPosition(), 0));
+  _layerRootChild->SetLocalPosition(_restingPlace);
+  _layerRootOffset->SetLocalPosition(Vec3(0));
+  if (const std::optional<Rect> area = boardHost->AreaToFit()) {
+    const Rect tiles = BoxAround(layout);
+    const float halfWidth = tiles.width / 2 + kHalfTile;
+    _layerRootChild->SetPosition(area->Center());
+    _layerRootOffset->SetLocalPosition(-tiles.Center());
+    _rootScale = std::min({area->XMin() / (area->Center().x - halfWidth), area->XMax() / (area->Center().x + halfWidth),
+                           std::abs(area->height / (tiles.height + kTileHeight))});
+  }
+  _layerRootChild->SetLocalScale(Vec3(_rootScale, _rootScale, 1));
+  _tempLayerRootChild->SetLocalScale(Vec3(_rootScale, _rootScale, 1));
+}
+
+void M3GameManager::PlaceTray(Vec3 anchor) {
+  const Vec3 onScreen = UIRoot::Instance().mUICamera->WorldToScreenPoint(anchor);
+  _trayNode->SetPosition(WithZ(sceneCameras->ScreenToWorldPoint(onScreen), kTrayDepth));
+}
+
+std::vector<Vec3> M3GameManager::TraySeats() const {
+  const float shift = ExtSeat > 0 ? -0.5f : 0;
+  std::vector<Vec3> seats;
+  for (const float x : M3Const::M3_COLLECTION_BANNER_SEAT_X) {
+    const float z = M3Const::M3_COLLECTION_BANNER_Z_OFFSET - kDepthPerSeat * static_cast<float>(seats.size());
+    seats.emplace_back(x + shift, _trayCenter->Position().y - kSeatDrop, z);
+  }
+  return seats;
+}
+
+std::vector<Vec3> M3GameManager::HoldingAreaSeats() const {
+  std::vector<Vec3> seats;
+  for (const float x : M3Const::M3_SUPER_BACK_SEAT_X) {
+    const float z = M3Const::M3_BACK_COLLECTION__Z_OFFSET - kDepthPerSeat * static_cast<float>(seats.size());
+    seats.emplace_back(x, _trayCenter->Position().y + M3Const::M3_SUPER_BACK_SEAT_Y_OFFSET, z);
+  }
+  return seats;
+}
+
+void M3GameManager::ShowCollection(float duration) {
+  // Aiming beyond opaque has it there well before the prop buttons are.
+  constexpr float kOvershoot = 1.5f;
+
+  _trayFade.Kill();
+  _traySprite->SetAlpha(0);
+  const auto setAlpha = Guard(this, [this](float alpha) { _traySprite->SetAlpha(Clamp01(alpha)); });
+  _trayFade = Tweens::Float(0.f, kOvershoot, duration, setAlpha).SetDelay(duration);
+}
+
+void M3GameManager::HideCollection(float duration) {
+  constexpr float kInvisible = 0.1f;
+
+  _trayFade.Kill();
+  if (boardHost->OffersExtraSeat()) _addSeatIcon->SetActive(false);
+  if (_traySprite->Alpha() < kInvisible) return;
+  _traySprite->SetAlpha(1);
+  _trayFade = Tweens::Fade(_traySprite, 0, duration);
+}
+
+void M3GameManager::OnCollectionEffectShow(const Data& data) {
+  // With the extra seat, the seats lie between whole numbers.
+  const float x = data.Floats.empty() ? static_cast<float>(data.Integer) : data.Floats.front();
+  _collectionEffect->SetActive(false);
+  _collectionEffect->SetLocalPosition(WithX(_collectionEffect->LocalPosition(), x));
+  _collectionEffect->SetActive(true);
+}
+
+void M3GameManager::RefeshCollectionBanner() {
+  if (_tray) _tray->RefeshCollectionBanner();
+}
+
+void M3GameManager::CheckDungeonLockItem(Dungeon dungeon) {
+  if (_tray) _tray->Locks(dungeon).LayOut(_tray->Seats());
+}
+
+Ref<Node> M3GameManager::GetCurDungeonUnlockObj(Dungeon dungeon) const {
+  return _tray ? _tray->Locks(dungeon).NextToOpen() : nullptr;
+}
+
+Vec3 M3GameManager::GetDungeonCurLockObjScreenPos(Dungeon dungeon) const {
+  return _tray ? sceneCameras->WorldToScreenPoint(_tray->Locks(dungeon).NextToOpenPosition()) : Vec3(0);
+}
+
+Vec3 M3GameManager::GetDungeonLockItemGuidePos() const {
+  return _tray && _tray->Seats().size() > 1 ? _tray->Seats()[1] : Vec3(0);
+}
+
+void M3GameManager::ShowDungeonLockItem(Dungeon dungeon, float duration) {
+  if (_tray) _tray->Locks(dungeon).Show(duration);
+}
+
+void M3GameManager::HideDungeonLockItem(Dungeon dungeon, float duration) {
+  if (_tray) _tray->Locks(dungeon).Hide(duration);
+}
+
+void M3GameManager::KillDungeonAni(Dungeon dungeon) {
+  if (_tray) _tray->Locks(dungeon).KillFades();
+}
+
+}  // namespace velmora

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/wiring.h"
+#include "engine/tweens/tween.h"
+#include "game/tile/tiles/m3_item.h"
+
+namespace velmora {
+
+class SpriteRenderer;
+
+enum class Dungeon { Flower, Paris };
+
+// What the board asks of a dungeon while one of its levels is played.
+struct DungeonBoardPort {
+  virtual ~DungeonBoardPort() = default;
+  // How many of the tray's seats are still locked.
+  virtual int GetCurLockCount() { return 0; }
+  // Whether these tray tiles, all of one face, complete a target and so open a lock.
+  virtual bool CheckThisM3ItemIsUnlock(int /*type*/, const M3ItemList& /*tiles*/) { return false; }
+  virtual SpritePtr GetMapBg() { return nullptr; }
+};
+
+inline Port<DungeonBoardPort> flowerDungeonBoard{"FlowerDungeonBoard"};
+inline Port<DungeonBoardPort> parisDungeonBoard{"ParisDungeonBoard"};
+
+DungeonBoardPort& BoardPortOf(Dungeon dungeon);
+
+// The markers on the seats that a dungeon has locked: the leftmost ones, which open from the right.
+class DungeonSeatLocks {
+ public:
+  DungeonSeatLocks(Dungeon dungeon, Node* tray) : _dungeon(dungeon), _tray(tray) {}
+
+  // Puts a marker on each seat that is locked now.
+  void LayOut(const std::vector<Vec3>& seats);
+  // Empty when nothing is locked.
+  Ref<Node> NextToOpen() const;
+  Vec3 NextToOpenPosition() const;
+  const std::vector<Ref<Node>>& Markers() const { return _markers; }
+  // Gives the markers back to their pool.
+  void Clear();
+
+  // The tray's garland fades with the markers. Showing waits for its own length first.
+  void Show(float seconds);
+  void Hide(float seconds);
+  void KillFades();
+
+ private:
+  std::vector<Ref<SpriteRenderer>> FadedSprites() const;
+
+  Dungeon _dungeon;
+  Ref<Node> _tray;
+  std::vector<Ref<Node>> _markers;
+  std::vector<Tween> _fades;
+};
+
+}  // namespace velmora

@@ -1,0 +1,48 @@
+#include "game/tile/props/m3_game_back_collection.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velmora {
+namespace {
+
+// From each tile of a column to the one on top of it.
+constexpr Vec3 kRise{0, 0.1f, -0.2f};
+
+}  // namespace
+
+void M3GameBackCollection::Init(std::vector<Vec3> seats) {
+  _seats = std::move(seats);
+  Clear();
+}
+
+void M3GameBackCollection::Add(const M3ItemPtr& tile, int column) {
+  _columns[column].push_back(tile);
+  const Vec3 place = _seats[column] + kRise * static_cast<float>(_columns[column].size());
+  tile->m_ItemInfo.m_JoinCollection = true;
+  tile->m_ItemInfo.m_InCollectionIndex = column;
+  tile->m_ItemInfo.SetOriginPos(place);
+  tile->BackToBackCollection(place, Bind(this, &M3GameBackCollection::SetListItemStatus));
+}
+
+void M3GameBackCollection::Remove(const M3ItemPtr& tile) {
+  for (M3ItemList& column : _columns) std::erase(column, tile);
+  SetListItemStatus();
+}
+
+bool M3GameBackCollection::Contains(const M3ItemPtr& tile) const {
+  return std::ranges::any_of(_columns, [&](const M3ItemList& column) { return std::ranges::count(column, tile) > 0; });
+}
+
+void M3GameBackCollection::Clear() { _columns.assign(_seats.size(), {}); }
+
+void M3GameBackCollection::SetListItemStatus() {
+  for (const M3ItemList& column : _columns) {
+    for (const M3ItemPtr& tile : column) {
+      tile->m_State = tile == column.back() ? M3ItemState::InCollection : M3ItemState::InCollectionOverlap;
+      tile->RefreshView();
+    }
+  }
+}
+
+}  // namespace velmora
