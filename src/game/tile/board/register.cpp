@@ -1,5 +1,6 @@
 #include "game/tile/board/register.h"
 
+#include "game/tile/board/level_board_host.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/pools/auto_destory.h"
 #include "game/tile/props/path_map.h"
@@ -11,6 +12,7 @@ namespace velmora {
 
 void RegisterBoard() {
   RegisterComponents<M3GameManager, M3LayerView, M3ItemView, M3ItemGlod, M3ItemSlot, PathMap, AutoDestory>();
+  HostBoardInLevels();
 }
 
 }  // namespace velmora

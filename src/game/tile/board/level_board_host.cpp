@@ -1,0 +1,144 @@
+#include "game/tile/board/level_board_host.h"
+
+#include "assets/resources_manager.h"
+#include "configs/m3_config_manager.h"
+#include "game/tile/board/board_host.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/dealing/gen_bonus_layer_data.h"
+#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/progress/level_data_helper.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_group_system.h"
+#include "game/tile/progress/skin_data_model.h"
+#include "game/tile/props/m3_game_helper.h"
+#include "network/analytics/game_bi_manager.h"
+#include "ui/audio/audio_manager.h"
+
+namespace velmora {
+namespace {
+
+LevelDataModel& Level() { return LevelDataModel::Instance(); }
+
+class LevelBoardHost final : public BoardHost {
+ public:
+  std::shared_ptr<const M3LevelLayout> Layout() override { return Level().CurrLevelLayout(); }
+  int LevelNumber() override { return LevelGroupSystem::Instance().GetCurLevelCountIdx(); }
+  bool IsNormalLevel() override { return Level().IsLevelEnum(LevelEnum::Normal); }
+  bool IsLevelSecond() override { return Level().IsLevelSecond; }
+  bool IsLastLayout() override { return IsLevelSecond() || Level().GetCurrLayoutId(true) < 1; }
+  bool IsGoldLevel() override { return Level().IsGoldLevel(); }
+  bool IsCollectLevel() override { return Level().IsCollectLevel(); }
+  bool IsGamePause() override { return Level().IsGamePause; }
+
+  std::optional<Dungeon> DungeonOfLevel() override {
+    if (!Level().IsDungeonLevel()) return std::nullopt;
+    return Level().IsLevelEnum(LevelEnum::FlowerDungeon) ? Dungeon::Flower : Dungeon::Paris;
+  }
+
+  std::optional<CollectItems> ItemsToCollect() override {
+    if (!Level().IsLevelEnum(LevelEnum::ActivityCollect)) return std::nullopt;
+    CollectItems items{.count = LevelDataHelper::GetActivityCollect()};
+    // TODO(economy): items.icon = UserData::GetResourceIcon(ResourceId{LevelDataHelper::GetCurRoomKey()}, ResourceSubType::Big);
+    return items;
+  }
+
+  Targets BonusTargets() override {
+    const auto bonus = GenBonusLayerData::Create(Level().CurrLevel().get(), IsLevelSecond());
+    Targets targets;
+    for (size_t i = 0; !bonus.IsInValid() && i < bonus.Types.size(); ++i) {
+      if (bonus.Types[i] == M3Const::kCoinFace) targets.coins = bonus.TypeNums[i];
+      if (bonus.Types[i] == M3Const::kKeyFace) targets.keys = bonus.TypeNums[i];
+    }
+    return targets;
+  }
+
+  void OnBoardCreated(M3GameManager& board) override {
+    // TODO(game/tile/dealing): board.OwnNode().Add<Match3MapStrategy>();
+  }
+
+  void DealFaces(M3GameManager& board, const M3LevelLayout& layout) override {
+    // TODO(game/tile/dealing): board.Get<Match3MapStrategy>()->GenMatch3Map(board.LayersData(), board.LeftItemList(), board.TopItemList());
+  }
+
+  int MarkGold(M3GameManager& board, int count) override {
+    // TODO(game/tile/dealing): return board.Get<Match3MapStrategy>()->GenMatch3Golden(layers, left, top, count);
+    return 0;
+  }
+
+  void MarkCollectItems(M3GameManager& board) override {
+    // TODO(game/tile/dealing): GenMatch3Collect(layers, left, top, board.ActivityCollectTotalCount, board.TargetCollectIcon);
+  }
+
+  void ShuffleFaces(M3GameManager& board) override {
+    // TODO(game/tile/dealing): board.Get<Match3MapStrategy>()->Shuffle(board.LeftItemList(), board.TopItemList());
+  }
+
+  void PauseLevel() override { Level().GamePause(true); }
+
+  void SpendLife() override {
+    // TODO(economy): EnergyModel::Instance().CostEnergy(1, {ItemChangeReason::PlayLevelStart, std::to_string(LevelGroupSystem::Instance().GetPassedLevelCount())});
+  }
+
+  void PlayLevelMusic() override { AudioManager::Instance().PlayMusic(Level().GetMusicId(), true); }
+  void OnLevelBegun() override { LevelDataHelper::BeginPlayLevel(Level().CurrLevelID); }
+
+  void OnLevelReady(M3GameManager& board, bool retry) override {
+    Level().GameStart(retry);
+    // TODO(game/tile/screens): unless IsLevelSecond(), UIGameCollectionTargetController::ShowTarget for a collect level, then for the coins and keys.
+  }
+
+  void OnTileTapped() override { Level().UpdateClick(); }
+  void OnTileLeftBoard() override { Level().ResetPlayerMotionlessTime(); }
+  void OnLastTileTaken() override { Level().isAdvanceGameOver = true; }
+  void OnTriple(const M3ItemList& triple) override { LevelDataHelper::CheckTileCollect(triple); }
+  void OnNoMovesLeft() override { Level().GameRevive(false); }
+  void OnBoardWon() override { Level().CheckGameVictory(); }
+  void ReportStep(GameEventType step) override { GameBIManager::Instance().SendGameEvent(step); }
+
+  void OnGoldCollected() override {
+    if (Level().LevelRuntime) ++Level().LevelRuntime->CollectGoldenCount;
+  }
+
+  std::optional<Vec3> TrayAnchor() override {
+    // TODO(game/tile/screens): the position of the open UIGameMainController's m_CollectBannerTr, or nothing.
+    return Vec3(0, -3.85f, 0);
+  }
+
+  std::optional<Rect> AreaToFit() override {
+    if (!TableLevelCountExpansion::IsPellixTestLevel()) return std::nullopt;
+    // TODO(game/tile/screens): UIGameMainController::GetAreaPos.
+    return std::nullopt;
+  }
+
+  Backdrop GetBackdrop(bool withDungeons) override {
+    if (const SpritePtr own = BackdropOfActivity(withDungeons)) return {.sprite = own};
+    const auto theme = SkinDataModel::Instance().GetCurrThemeConfig();
+    if (!theme) return {};
+    return {ResourcesManager::Instance().GetSpriteVariant(theme->atlas, theme->resName), theme->effectPrefab, true};
+  }
+
+  std::string TileAtlas() override { return SkinDataModel::Instance().TileSkinAtlas(); }
+  bool OffersExtraSeat() override { return M3GameHelper::ShowAddSeat(); }
+
+  bool IsChoosingProgress() override {
+    // TODO(account): return UIPopupChooseProgressController::IsOpenWindow;
+    return false;
+  }
+
+  // TODO(app/guide): IsShowingGuide, IsShowingPropGuide, FinishGuide, RegisterLessonTarget, ShowClickLesson, FinishSpecialTileLesson.
+  void ShowPropGuide() override { Level().TriggerLevelSkillsGuide(); }
+  void ShowSpecialTileLesson() override { Level().TriggerLevelSpBlockGuide(); }
+
+ private:
+  SpritePtr BackdropOfActivity(bool withDungeons) {
+    // TODO(liveops/core): if (Level().IsLevelEnum(LevelEnum::ActivityCollect)) return ActivityHelper::GetActivityBg();
+    const std::optional<Dungeon> dungeon = DungeonOfLevel();
+    return withDungeons && dungeon ? BoardPortOf(*dungeon).GetMapBg() : nullptr;
+  }
+};
+
+}  // namespace
+
+void HostBoardInLevels() { boardHost.Emplace<LevelBoardHost>(); }
+
+}  // namespace velmora

@@ -1,0 +1,101 @@
+#include "game/tile/props/m3_game_helper.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <string>
+
+#include "assets/resources_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/text_asset.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/render/bitmap.h"
+#include "game/tile/progress/level_data_helper.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/ports.h"
+#include "sdk/ad_config/ad_const_define.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_utils.h"
+
+namespace velmora {
+namespace {
+
+void CloseIfOpen(std::string_view path) {
+  if (const auto window = UIManager::Instance().GetOpenedWindowByPath(path)) window->CloseWindowWithinUIMgr(true);
+}
+
+bool TryInterstitial(std::string_view placement) {
+  // TODO(sdk): if (AdSubSystem::Instance().CanPlayInterstitial(placement)) PlayInterstital(placement, nullptr, 1), and return true.
+  return false;
+}
+
+SpritePtr LoadSpriteFromBytes(std::string_view name) {
+  const auto file = ResourcesManager::Instance().LoadResource<TextAsset>(fmt::format("SceneBg/{}", name));
+  std::optional<Bitmap> picture = file ? Bitmap::Decode(file->text) : std::nullopt;
+  if (picture) return Sprite::FromTexture(Texture::FromBitmap(std::move(*picture)));
+  Log::Error("LoadSpriteFromBytes::Error -->{} is {}", name, file ? "no picture" : "missing");
+  return nullptr;
+}
+
+}  // namespace
+
+bool M3GameHelper::IsPlayCheck() {
+  if (LevelDataHelper::IsArriveMaxLevel()) return false;
+  if (LevelDataHelper::IsInCollectRoom() && !collectRoomLevels->IsCanPlay()) return false;
+  // TODO(economy): when EnergyModel::Instance().IsEnergyEmpty(), OpenWindow(UINameConst::UIBuyEnergy, true, {false}) and return false.
+  return true;
+}
+
+void M3GameHelper::GotoPlay() {
+  // TODO(app): SceneFsm::Instance().TransitionGame(LevelEnum::Normal); BackHomeControl::BreakTaskList();
+  // TODO(home/lobby): UIHomeMainController::ShowUI(false, true); UIHomeMainController::HideUI(false, false);
+  CloseIfOpen(UINameConst::UIDailyRV);
+  CloseIfOpen(UINameConst::UIShop);
+  // TODO(liveops/core): ActivityHelper::CloseUIForGotoGame();
+  CloseIfOpen("Asmr/Prefabs/UICreature");
+}
+
+void M3GameHelper::CheckLevelOrEnergyPlay(UIWindow* window, Animator* animator) {
+  if (!IsPlayCheck()) return;
+  if (!window || !animator) return GotoPlay();
+  window->StartRoutine(CommonUtils::PlayAnimation(animator, "disappear", "", [window = Ref<UIWindow>(window)] {
+    if (window) window->CloseWindowWithinUIMgr(true);
+    GotoPlay();
+  }));
+}
+
+void M3GameHelper::GoHomeCheckInterstital(std::string_view placementId, Action<bool> callBack) {
+  if (LevelDataModel::Instance().HasWatchRv) return callBack(false);
+  callBack((!placementId.empty() && TryInterstitial(placementId)) || TryInterstitial(ADConstDefine::IN_BackMain));
+}
+
+std::vector<Proceeds> M3GameHelper::RandomProceeds(const RewardGiftPack& rewardPack) {
+  std::vector<Proceeds> drawn;
+  if (const auto& regular = rewardPack.m_ItemRegular) {
+    drawn.push_back({regular->m_ResourceId, Random::Range(regular->m_AmountMin, regular->m_AmountMax)});
+  }
+  if (rewardPack.m_ItemRandom.empty()) return drawn;
+
+  int roll = Random::Range(0, 100);
+  size_t chosen = 0;
+  for (const int weight : rewardPack.m_RandomItemWeightList) {
+    roll -= weight;
+    if (roll < 1) break;
+    ++chosen;
+  }
+  const int extras = chosen < rewardPack.m_RandomItemAmountList.size() ? rewardPack.m_RandomItemAmountList[chosen] : 0;
+  for (int i = 0; i < extras; ++i) {
+    drawn.push_back(rewardPack.m_ItemRandom[Random::Range(0, static_cast<int>(rewardPack.m_ItemRandom.size()))]);
+  }
+  return drawn;
+}
+
+SpritePtr M3BGCache::GetBGSprite(std::string_view name) {
+  static std::map<std::string, SpritePtr, std::less<>> sprites;
+  const auto [found, added] = sprites.try_emplace(std::string(name));
+  if (added) found->second = LoadSpriteFromBytes(name);
+  return found->second;
+}
+
+}  // namespace velmora

@@ -1,0 +1,86 @@
+#include "configs/global_config_manager.h"
+#include "game/tile/board/board_signals.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/tiles/m3_item_view.h"
+#include "network/analytics/game_bi_manager.h"
+
+namespace velmora {
+namespace {
+
+enum class Prop { Back = 1, SuperBack = 2, Shuffle = 3, AddSeat = 7 };
+
+const M3GameCollectionBanner* Tray() {
+  return M3GameManager::HasInstance() ? M3GameManager::Instance().CollectionBanner() : nullptr;
+}
+
+int LandedCount() { return Tray() ? static_cast<int>(Tray()->InBannerM3Items().size()) : 0; }
+
+bool IsOnScreen(const M3ItemPtr& tile) { return tile->m_ItemView && tile->m_ItemView->OwnNode().ActiveSelf(); }
+
+bool IsLastPairWhole() {
+  const M3GameManager& board = M3GameManager::Instance();
+  return !board.TwinsLeft || !board.TwinsRight || (IsOnScreen(board.TwinsLeft) && IsOnScreen(board.TwinsRight));
+}
+
+bool CanUseNow(Prop prop) {
+  if (!Tray() || Tray()->IsExistFlyingItem() || Tray()->HasPendingTriple()) return false;
+  if (LevelDataModel::Instance().IsInItemCD()) return false;
+  switch (prop) {
+    case Prop::Back: return M3GameHelper::CanBackM3Item() && IsLastPairWhole();
+    case Prop::SuperBack: return M3GameHelper::CanSuperBackM3Item();
+    case Prop::AddSeat: return M3GameHelper::CanAddSeatM3Item();
+    case Prop::Shuffle: return true;
+  }
+  return false;
+}
+
+// False when the prop is not used.
+bool PayFor(int propId, bool isFree) {
+  // TODO(economy): if (!isFree && UserData::Instance().GetRes(ResourceId{propId}) < 1) open the offer and return false.
+  if (!CanUseNow(Prop{propId})) return false;
+  // TODO(economy): if (!isFree) UserData::Instance().CosumeRes(ResourceId{propId}, 1, ItemChangeReason::LevelBoostUse);
+  LevelDataModel::Instance().UseItemSuccess(propId, isFree ? 0 : 1);
+  return true;
+}
+
+}  // namespace
+
+int M3GameHelper::M3_BANNER_CACHE_ITEM_COUNT() {
+  return Tray() ? Tray()->Capacity() : M3Const::M3_BANNER_CACHE_ITEM_COUNT;
+}
+
+bool M3GameHelper::CanBackM3Item() {
+  return Tray() && !Tray()->OperationList().empty() && LandedCount() < Tray()->Capacity();
+}
+
+bool M3GameHelper::CanSuperBackM3Item() { return LandedCount() > 0 && LandedCount() < Tray()->Capacity(); }
+
+bool M3GameHelper::CanAddSeatM3Item() { return Tray() && M3GameManager::Instance().ExtSeat != 1; }
+
+bool M3GameHelper::CanAutoMatch() {
+  return Tray() && !M3GameManager::Instance().LeftSelectableItemList().empty() && LandedCount() != Tray()->Capacity();
+}
+
+bool M3GameHelper::ShowAddSeat() {
+  return !LevelDataModel::Instance().IsDungeonLevel() && GlobalABTest::Instance().PropAbtestGroup == 1;
+}
+
+void M3GameHelper::UseGameProp(int propId, Action<> successCallback, bool isFree, bool reviveGive) {
+  if (!reviveGive && !PayFor(propId, isFree)) return;
+  Game::EventManager::Instance().GlobalDispatcher().DispatchEvent(Game::GlobalEvent::GLOBAL_BAG_CHANGED,
+                                                                  {.Integers = {propId}});
+  SendBoardEvent(M3Const::PropsEventDict.at(propId));
+  successCallback();
+  if (Prop{propId} == Prop::Shuffle) SendBoardEvent(Game::M3GameEvent::M3_SHUFFLE_DEAL_BLOCK_START);
+}
+
+void M3GameHelper::BuyGameProps(const TableBoost& boostCfg, Action<> onSuccess, Action<> onFailed,
+                                const ItemChangeReasonArgs& args) {
+  // TODO(economy): pay TableBoostExpansion::Price(boostCfg) in coins and add boostCfg.buyCount of boostCfg.id.
+  onFailed();
+}
+
+}  // namespace velmora
