@@ -7,6 +7,7 @@
 #include "economy/register.h"
 #include "engine/register.h"
 #include "framework/register.h"
+#include "game/tile/board/register.h"
 #include "game/tile/progress/register.h"
 #include "liveops/core/register.h"
 #include "network/analytics/register.h"
@@ -30,6 +31,7 @@ void WireGame() {
 
   // Game
   RegisterTileProgress();
+  RegisterBoard();
   RegisterLiveOpsCore();
   RegisterEconomy();
 }

@@ -167,7 +167,8 @@ void BoardModel::ChangeM3ItemWhiteGray(M3Item& tile, bool white, bool refreshVie
 void BoardModel::UncoverBelow(int row, int column, int layer) {
   for (M3Item* tile : Around(row, column, 0, layer - 1)) {
     const Vec3Int cell = tile->PosInSpace();
-    if (tile->IsCanUpToTop() && !IsExistOverlapAnyItem(cell.y, cell.x, cell.z)) ChangeM3ItemWhiteGray(*tile, true, true);
+    if (tile->IsCanUpToTop() && !IsExistOverlapAnyItem(cell.y, cell.x, cell.z))
+      ChangeM3ItemWhiteGray(*tile, true, true);
   }
 }
 
@@ -199,8 +200,8 @@ std::vector<M3ItemList> BoardModel::StartGroups() const {
       M3ItemList& group = groups.emplace_back(M3ItemList{head->shared_from_this()});
       const Vec3Int cell = head->PosInSpace();
       for (int below = layer - 1; below >= 0; --below) {
-        const Window window{cell.y - kTile, cell.y + kTile + kReach, cell.x - kTile, cell.x + kTile + kReach,
-                            below,          below};
+        const Window window{cell.y - kTile, cell.y + kTile + kReach, cell.x - kTile, cell.x + kTile + kReach, below,
+                            below};
         for (M3Item* tile : TilesIn(window)) {
           if (grouped.insert(tile).second) group.push_back(tile->shared_from_this());
         }

@@ -29,7 +29,9 @@ int PassedLevels() { return boardHost->LevelNumber() - 1; }
 
 Step FirstTimeSteps::Enter(int level) { return StepOf(level, "Enter"); }
 
-Step FirstTimeSteps::Click(int level, int clickNum) { return clickNum == 1 ? StepOf(level, "Firstmove", 1, 1) : Step(); }
+Step FirstTimeSteps::Click(int level, int clickNum) {
+  return clickNum == 1 ? StepOf(level, "Firstmove", 1, 1) : Step();
+}
 
 Step FirstTimeSteps::Match(int level, bool isLevelSecond, int matchCount) {
   constexpr int kTenth = 10;
@@ -49,7 +51,9 @@ Step FirstTimeSteps::Victory(int passed) { return StepOf(passed, "Win"); }
 
 Step FirstTimeSteps::BackHome(int passed) { return StepOf(passed, "BackMain", 1, kLastOneLayoutLevel); }
 
-Step FirstTimeSteps::Continue(int passed) { return StepOf(passed, "Continue", kFirstContinueLevel, kLastOneLayoutLevel); }
+Step FirstTimeSteps::Continue(int passed) {
+  return StepOf(passed, "Continue", kFirstContinueLevel, kLastOneLayoutLevel);
+}
 
 void M3GameManager::SendBeganLevelBi() {
   if (boardHost->IsNormalLevel()) Send(FirstTimeSteps::Enter(boardHost->LevelNumber()));

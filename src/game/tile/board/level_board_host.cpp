@@ -38,7 +38,8 @@ class LevelBoardHost final : public BoardHost {
   std::optional<CollectItems> ItemsToCollect() override {
     if (!Level().IsLevelEnum(LevelEnum::ActivityCollect)) return std::nullopt;
     CollectItems items{.count = LevelDataHelper::GetActivityCollect()};
-    // TODO(economy): items.icon = UserData::GetResourceIcon(ResourceId{LevelDataHelper::GetCurRoomKey()}, ResourceSubType::Big);
+    // TODO(economy): items.icon = UserData::GetResourceIcon(ResourceId{LevelDataHelper::GetCurRoomKey()},
+    // ResourceSubType::Big);
     return items;
   }
 
@@ -57,7 +58,8 @@ class LevelBoardHost final : public BoardHost {
   }
 
   void DealFaces(M3GameManager& board, const M3LevelLayout& layout) override {
-    // TODO(game/tile/dealing): board.Get<Match3MapStrategy>()->GenMatch3Map(board.LayersData(), board.LeftItemList(), board.TopItemList());
+    // TODO(game/tile/dealing): board.Get<Match3MapStrategy>()->GenMatch3Map(board.LayersData(), board.LeftItemList(),
+    // board.TopItemList());
   }
 
   int MarkGold(M3GameManager& board, int count) override {
@@ -66,7 +68,8 @@ class LevelBoardHost final : public BoardHost {
   }
 
   void MarkCollectItems(M3GameManager& board) override {
-    // TODO(game/tile/dealing): GenMatch3Collect(layers, left, top, board.ActivityCollectTotalCount, board.TargetCollectIcon);
+    // TODO(game/tile/dealing): GenMatch3Collect(layers, left, top, board.ActivityCollectTotalCount,
+    // board.TargetCollectIcon);
   }
 
   void ShuffleFaces(M3GameManager& board) override {
@@ -76,7 +79,8 @@ class LevelBoardHost final : public BoardHost {
   void PauseLevel() override { Level().GamePause(true); }
 
   void SpendLife() override {
-    // TODO(economy): EnergyModel::Instance().CostEnergy(1, {ItemChangeReason::PlayLevelStart, std::to_string(LevelGroupSystem::Instance().GetPassedLevelCount())});
+    // TODO(economy): EnergyModel::Instance().CostEnergy(1, {ItemChangeReason::PlayLevelStart,
+    // std::to_string(LevelGroupSystem::Instance().GetPassedLevelCount())});
   }
 
   void PlayLevelMusic() override { AudioManager::Instance().PlayMusic(Level().GetMusicId(), true); }
@@ -84,7 +88,8 @@ class LevelBoardHost final : public BoardHost {
 
   void OnLevelReady(M3GameManager& board, bool retry) override {
     Level().GameStart(retry);
-    // TODO(game/tile/screens): unless IsLevelSecond(), UIGameCollectionTargetController::ShowTarget for a collect level, then for the coins and keys.
+    // TODO(game/tile/screens): unless IsLevelSecond(), UIGameCollectionTargetController::ShowTarget for a collect
+    // level, then for the coins and keys.
   }
 
   void OnTileTapped() override { Level().UpdateClick(); }
@@ -125,7 +130,8 @@ class LevelBoardHost final : public BoardHost {
     return false;
   }
 
-  // TODO(app/guide): IsShowingGuide, IsShowingPropGuide, FinishGuide, RegisterLessonTarget, ShowClickLesson, FinishSpecialTileLesson.
+  // TODO(app/guide): IsShowingGuide, IsShowingPropGuide, FinishGuide, RegisterLessonTarget, ShowClickLesson,
+  // FinishSpecialTileLesson.
   void ShowPropGuide() override { Level().TriggerLevelSkillsGuide(); }
   void ShowSpecialTileLesson() override { Level().TriggerLevelSpBlockGuide(); }
 

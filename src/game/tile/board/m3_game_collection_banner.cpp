@@ -161,7 +161,8 @@ Routine M3GameCollectionBanner::RemoveColletionItems(M3ItemList triple) {
 
 void M3GameCollectionBanner::CheckIfFullCollectionBanner() {
   if (M3ItemCount() < Capacity()) {
-    if (!boardHost->DungeonOfLevel()) SendBoardEvent(M3ItemCount() < kCrowded ? M3_GRID_USED_LESS_FIVE : M3_GRID_USED_FIVE);
+    if (!boardHost->DungeonOfLevel())
+      SendBoardEvent(M3ItemCount() < kCrowded ? M3_GRID_USED_LESS_FIVE : M3_GRID_USED_FIVE);
     return;
   }
   if (_alreadyFailed) return Darken();

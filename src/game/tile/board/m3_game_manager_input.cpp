@@ -27,7 +27,8 @@ bool M3GameManager::AcceptsTaps() const {
   if (!_tray || IsFlowerDungeonUnlock || IsParisDungeonUnlock) return false;
   if (UIManager::Instance().HavePopUpWindow() || UIRoot::Instance().IsInputDisable()) return false;
   if (boardHost->IsShowingPropGuide()) return false;
-  return std::ranges::none_of(_model.AllItems(), [](const M3ItemPtr& tile) { return tile->m_ItemView->IsGiftBoxBusy(); });
+  return std::ranges::none_of(_model.AllItems(),
+                              [](const M3ItemPtr& tile) { return tile->m_ItemView->IsGiftBoxBusy(); });
 }
 
 bool M3GameManager::WillOverflowCollectionBanner() const {

@@ -38,9 +38,9 @@ void M3Layer::InitData(const M3LevelLayer& data, int z) {
     const int y = entry[1];
     const int children = M3LevelLayer::GetGiftCounts(entry);
     if (children >= kIdsPerLayer) throw LayoutError(fmt::format("a gift box of layer {} holds {}", z, children));
-    const M3ItemPtr tile = AddTile({x, y, M3LevelLayer::GetCardEnum(entry), children,
-                                    M3LevelLayer::GetTileTypeGroupID(entry), M3LevelLayer::GetAreaEnum(entry),
-                                    M3LevelLayer::GetAreaEnumNew(entry), z});
+    const M3ItemPtr tile =
+        AddTile({x, y, M3LevelLayer::GetCardEnum(entry), children, M3LevelLayer::GetTileTypeGroupID(entry),
+                 M3LevelLayer::GetAreaEnum(entry), M3LevelLayer::GetAreaEnumNew(entry), z});
     for (int i = 0; i < children; ++i) {
       tile->SetGiftBoxChildTiles(AddTile({x, y, CardEnum::Normal, 0, 0, AreaEnum::Normal, AreaEnumNew::Normal, z}));
     }

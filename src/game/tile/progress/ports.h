@@ -86,6 +86,8 @@ struct CollectRoomLevelsPort {
   virtual std::string GetLevelCountText() const { return std::to_string(GetCurLevelCountIdx()); }
   virtual int GetFailedCount() const { return 0; }
   virtual bool IsReachLevelMax() const { return false; }
+  // When not, the activity says so in a window of its own.
+  virtual bool IsCanPlay() { return true; }
   // Opens the window that promises more levels.
   virtual void ShowArrivedAtMaxLevel() {}
   virtual int GetWinCoins() const { return 0; }

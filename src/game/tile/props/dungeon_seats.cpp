@@ -83,7 +83,8 @@ std::vector<Ref<SpriteRenderer>> DungeonSeatLocks::FadedSprites() const {
   roots.push_back(_tray->Find("Hua"));
   std::vector<Ref<SpriteRenderer>> sprites;
   for (const Ref<Node>& root : roots) {
-    if (root && root->ActiveSelf()) std::ranges::copy(root->GetAllInChildren<SpriteRenderer>(), std::back_inserter(sprites));
+    if (root && root->ActiveSelf())
+      std::ranges::copy(root->GetAllInChildren<SpriteRenderer>(), std::back_inserter(sprites));
   }
   return sprites;
 }

@@ -26,7 +26,8 @@ void CloseIfOpen(std::string_view path) {
 }
 
 bool TryInterstitial(std::string_view placement) {
-  // TODO(sdk): if (AdSubSystem::Instance().CanPlayInterstitial(placement)) PlayInterstital(placement, nullptr, 1), and return true.
+  // TODO(sdk): if (AdSubSystem::Instance().CanPlayInterstitial(placement)) PlayInterstital(placement, nullptr, 1), and
+  // return true.
   return false;
 }
 
@@ -43,7 +44,8 @@ SpritePtr LoadSpriteFromBytes(std::string_view name) {
 bool M3GameHelper::IsPlayCheck() {
   if (LevelDataHelper::IsArriveMaxLevel()) return false;
   if (LevelDataHelper::IsInCollectRoom() && !collectRoomLevels->IsCanPlay()) return false;
-  // TODO(economy): when EnergyModel::Instance().IsEnergyEmpty(), OpenWindow(UINameConst::UIBuyEnergy, true, {false}) and return false.
+  // TODO(economy): when EnergyModel::Instance().IsEnergyEmpty(), OpenWindow(UINameConst::UIBuyEnergy, true, {false})
+  // and return false.
   return true;
 }
 

@@ -22,8 +22,14 @@ constexpr float kDepthPerTile = 0.01f;
 
 M3ItemInfo::M3ItemInfo(int x, int y, CardEnum cardEnum, int giftCount, int tileTypeGroupID, AreaEnum areaEnum,
                        AreaEnumNew areaEnumNew, int layerId)
-    : m_PosX(x), m_PosY(y), LayerId(layerId), GiftCount(giftCount), CardType(cardEnum),
-      TileTypeGroupID(tileTypeGroupID), AreaType(areaEnum), AreaTypeNew(areaEnumNew) {
+    : m_PosX(x),
+      m_PosY(y),
+      LayerId(layerId),
+      GiftCount(giftCount),
+      CardType(cardEnum),
+      TileTypeGroupID(tileTypeGroupID),
+      AreaType(areaEnum),
+      AreaTypeNew(areaEnumNew) {
   const Vec2 place = Vec2(x, y) * kTilesPerLayoutUnit;
   m_OriginZ = Distance(place, M3Const::M3_LAYER_ANCHOR_POINT) * kDepthPerTile;
   UpdateBornPos(place.x, place.y);
@@ -35,8 +41,13 @@ void M3ItemInfo::SwapContent(M3ItemInfo& other) {
 }
 
 M3Item::M3Item(int id, const M3ItemInfo& info)
-    : ID(id), m_ItemInfo(info), CurCardEnum(info.CardType), TileTypeGroupID(info.TileTypeGroupID),
-      GiftCounts(info.GiftCount), giftBoxCurCount(info.GiftCount), CurGiftCounts(info.GiftCount) {}
+    : ID(id),
+      m_ItemInfo(info),
+      CurCardEnum(info.CardType),
+      TileTypeGroupID(info.TileTypeGroupID),
+      GiftCounts(info.GiftCount),
+      giftBoxCurCount(info.GiftCount),
+      CurGiftCounts(info.GiftCount) {}
 
 void M3Item::SetType(int type, bool refreshIcon) {
   m_ItemInfo.m_Type = type;

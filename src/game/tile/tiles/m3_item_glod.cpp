@@ -56,7 +56,8 @@ void M3ItemGlod::UpdateGlodView() {
   if (tile.m_ItemInfo.CardType != CardEnum::Gold || !tile.IsLight()) return;
   ++_step;
   RefreshGlodState(false);
-  if (_step >= M3ConfigManager::Instance().GetNumValue("glod_icon_max_idx")) tile.m_ItemInfo.CardType = CardEnum::Normal;
+  if (_step >= M3ConfigManager::Instance().GetNumValue("glod_icon_max_idx"))
+    tile.m_ItemInfo.CardType = CardEnum::Normal;
 }
 
 void M3ItemGlod::RefreshGlodState(bool isInit) {

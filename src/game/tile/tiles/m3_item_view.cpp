@@ -197,8 +197,6 @@ void M3ItemView::ReleasePress() {
   if (std::exchange(_pressed, false)) SetTargetScale(RestingScale());
 }
 
-float M3ItemView::RestingScale() const {
-  return _owner->m_ItemInfo.m_JoinCollection ? 1 / _layer->WorldScale().x : 1;
-}
+float M3ItemView::RestingScale() const { return _owner->m_ItemInfo.m_JoinCollection ? 1 / _layer->WorldScale().x : 1; }
 
 }  // namespace velmora

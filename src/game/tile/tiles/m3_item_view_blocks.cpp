@@ -142,9 +142,8 @@ Routine M3ItemView::ShakeWith(Ref<M3ItemView> partner) {
   const Vec3 rest = OwnNode().LocalPosition();
   const Vec3 apart = partner->OwnNode().LocalPosition() - rest;
   const Tween shake = Tweens::ShakePosition(this, kSeconds, kStrength, kVibrato);
-  shake.OnUpdate(Guard(partner, [this, partner, apart] {
-    partner->OwnNode().SetLocalPosition(OwnNode().LocalPosition() + apart);
-  }));
+  shake.OnUpdate(Guard(
+      partner, [this, partner, apart] { partner->OwnNode().SetLocalPosition(OwnNode().LocalPosition() + apart); }));
   co_await shake;
   _shaking = false;
 }
