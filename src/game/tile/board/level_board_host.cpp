@@ -2,6 +2,8 @@
 
 #include "assets/resources_manager.h"
 #include "configs/m3_config_manager.h"
+#include "economy/energy/energy_model.h"
+#include "economy/wallet/user_data.h"
 #include "game/tile/board/board_host.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/dealing/gen_bonus_layer_data.h"
@@ -37,10 +39,8 @@ class LevelBoardHost final : public BoardHost {
 
   std::optional<CollectItems> ItemsToCollect() override {
     if (!Level().IsLevelEnum(LevelEnum::ActivityCollect)) return std::nullopt;
-    CollectItems items{.count = LevelDataHelper::GetActivityCollect()};
-    // TODO(economy): items.icon = UserData::GetResourceIcon(ResourceId{LevelDataHelper::GetCurRoomKey()},
-    // ResourceSubType::Big);
-    return items;
+    const ResourceId token{LevelDataHelper::GetCurRoomKey()};
+    return CollectItems{LevelDataHelper::GetActivityCollect(), UserData::GetResourceIcon(token, ResourceSubType::Big)};
   }
 
   Targets BonusTargets() override {
@@ -79,8 +79,8 @@ class LevelBoardHost final : public BoardHost {
   void PauseLevel() override { Level().GamePause(true); }
 
   void SpendLife() override {
-    // TODO(economy): EnergyModel::Instance().CostEnergy(1, {ItemChangeReason::PlayLevelStart,
-    // std::to_string(LevelGroupSystem::Instance().GetPassedLevelCount())});
+    const std::string passed = std::to_string(LevelGroupSystem::Instance().GetPassedLevelCount());
+    EnergyModel::Instance().CostEnergy(1, {ItemChangeReason::PlayLevelStart, passed});
   }
 
   void PlayLevelMusic() override { AudioManager::Instance().PlayMusic(Level().GetMusicId(), true); }

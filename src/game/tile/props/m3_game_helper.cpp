@@ -6,6 +6,8 @@
 #include <string>
 
 #include "assets/resources_manager.h"
+#include "economy/energy/energy_model.h"
+#include "economy/utils/scene_helpers.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/log.h"
@@ -16,7 +18,6 @@
 #include "game/tile/progress/ports.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "ui/windows/ui_manager.h"
-#include "ui/windows/ui_utils.h"
 
 namespace velmora {
 namespace {
@@ -44,9 +45,9 @@ SpritePtr LoadSpriteFromBytes(std::string_view name) {
 bool M3GameHelper::IsPlayCheck() {
   if (LevelDataHelper::IsArriveMaxLevel()) return false;
   if (LevelDataHelper::IsInCollectRoom() && !collectRoomLevels->IsCanPlay()) return false;
-  // TODO(economy): when EnergyModel::Instance().IsEnergyEmpty(), OpenWindow(UINameConst::UIBuyEnergy, true, {false})
-  // and return false.
-  return true;
+  if (!EnergyModel::Instance().IsEnergyEmpty()) return true;
+  UIManager::Instance().OpenWindow(UINameConst::UIBuyEnergy, true, {false});
+  return false;
 }
 
 void M3GameHelper::GotoPlay() {

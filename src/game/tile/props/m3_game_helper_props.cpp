@@ -1,4 +1,5 @@
 #include "configs/global_config_manager.h"
+#include "economy/wallet/user_data.h"
 #include "game/tile/board/board_signals.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/global_ab_test.h"
@@ -9,8 +10,6 @@
 
 namespace velmora {
 namespace {
-
-enum class Prop { Back = 1, SuperBack = 2, Shuffle = 3, AddSeat = 7 };
 
 const M3GameCollectionBanner* Tray() {
   return M3GameManager::HasInstance() ? M3GameManager::Instance().CollectionBanner() : nullptr;
@@ -25,24 +24,27 @@ bool IsLastPairWhole() {
   return !board.TwinsLeft || !board.TwinsRight || (IsOnScreen(board.TwinsLeft) && IsOnScreen(board.TwinsRight));
 }
 
-bool CanUseNow(Prop prop) {
+bool CanUseNow(ResourceId prop) {
   if (!Tray() || Tray()->IsExistFlyingItem() || Tray()->HasPendingTriple()) return false;
   if (LevelDataModel::Instance().IsInItemCD()) return false;
   switch (prop) {
-    case Prop::Back: return M3GameHelper::CanBackM3Item() && IsLastPairWhole();
-    case Prop::SuperBack: return M3GameHelper::CanSuperBackM3Item();
-    case Prop::AddSeat: return M3GameHelper::CanAddSeatM3Item();
-    case Prop::Shuffle: return true;
+    case ResourceId::Back: return M3GameHelper::CanBackM3Item() && IsLastPairWhole();
+    case ResourceId::SuperBack: return M3GameHelper::CanSuperBackM3Item();
+    case ResourceId::AddSeat: return M3GameHelper::CanAddSeatM3Item();
+    case ResourceId::Shuffle: return true;
+    default: return false;
   }
-  return false;
 }
 
 // False when the prop is not used.
-bool PayFor(int propId, bool isFree) {
-  // TODO(economy): if (!isFree && UserData::Instance().GetRes(ResourceId{propId}) < 1) open the offer and return false.
-  if (!CanUseNow(Prop{propId})) return false;
-  // TODO(economy): if (!isFree) UserData::Instance().CosumeRes(ResourceId{propId}, 1, ItemChangeReason::LevelBoostUse);
-  LevelDataModel::Instance().UseItemSuccess(propId, isFree ? 0 : 1);
+bool PayFor(ResourceId prop, bool isFree) {
+  if (!isFree && !UserData::Instance().CanAford(prop, 1)) {
+    // TODO(game/tile/screens): open UIPopupPurchaseProp with InitData(prop, prop + 3).
+    return false;
+  }
+  if (!CanUseNow(prop)) return false;
+  if (!isFree) UserData::Instance().CosumeRes(prop, 1, ItemChangeReason::LevelBoostUse);
+  LevelDataModel::Instance().UseItemSuccess(ToInt(prop), isFree ? 0 : 1);
   return true;
 }
 
@@ -69,18 +71,22 @@ bool M3GameHelper::ShowAddSeat() {
 }
 
 void M3GameHelper::UseGameProp(int propId, Action<> successCallback, bool isFree, bool reviveGive) {
-  if (!reviveGive && !PayFor(propId, isFree)) return;
+  if (!reviveGive && !PayFor(ResourceId{propId}, isFree)) return;
   Game::EventManager::Instance().GlobalDispatcher().DispatchEvent(Game::GlobalEvent::GLOBAL_BAG_CHANGED,
                                                                   {.Integers = {propId}});
   SendBoardEvent(M3Const::PropsEventDict.at(propId));
   successCallback();
-  if (Prop{propId} == Prop::Shuffle) SendBoardEvent(Game::M3GameEvent::M3_SHUFFLE_DEAL_BLOCK_START);
+  if (ResourceId{propId} == ResourceId::Shuffle) SendBoardEvent(Game::M3GameEvent::M3_SHUFFLE_DEAL_BLOCK_START);
 }
 
 void M3GameHelper::BuyGameProps(const TableBoost& boostCfg, Action<> onSuccess, Action<> onFailed,
                                 const ItemChangeReasonArgs& args) {
-  // TODO(economy): pay TableBoostExpansion::Price(boostCfg) in coins and add boostCfg.buyCount of boostCfg.id.
-  onFailed();
+  const int price = TableBoostExpansion::Price(boostCfg);
+  UserData& wallet = UserData::Instance();
+  if (!wallet.CanAford(ResourceId::Coin, price)) return onFailed();
+  wallet.CosumeRes(ResourceId::Coin, price, args);
+  wallet.AddRes(ResourceId{boostCfg.id}, boostCfg.buyCount, args);
+  onSuccess();
 }
 
 }  // namespace velmora
