@@ -7,12 +7,12 @@
 
 #include "assets/resources_manager.h"
 #include "economy/energy/energy_model.h"
-#include "economy/utils/scene_helpers.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/render/bitmap.h"
+#include "framework/utils/common_animation.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/ports.h"
@@ -35,7 +35,7 @@ bool TryInterstitial(std::string_view placement) {
 SpritePtr LoadSpriteFromBytes(std::string_view name) {
   const auto file = ResourcesManager::Instance().LoadResource<TextAsset>(fmt::format("SceneBg/{}", name));
   std::optional<Bitmap> picture = file ? Bitmap::Decode(file->text) : std::nullopt;
-  if (picture) return Sprite::FromTexture(Texture::FromBitmap(std::move(*picture)));
+  if (picture) return Sprite::FromTexture(Texture::FromBitmap(std::string(name), std::move(*picture)));
   Log::Error("LoadSpriteFromBytes::Error -->{} is {}", name, file ? "no picture" : "missing");
   return nullptr;
 }
