@@ -1,3 +1,8 @@
+#include <algorithm>
+
+#include "engine/assets/assets.h"
+#include "engine/assets/bundle.h"
+#include "engine/core/files.h"
 #include "proto/abtest_api.pb.h"
 #include "proto/others.pb.h"
 #include "proto/remote_config.pb.h"
@@ -14,7 +19,34 @@ ErrorCode GetConfig(Call& call, const proto::CGetConfig& request, proto::SGetCon
   return ErrorCode::Success;
 }
 
+// A text asset of the game's initial package, as JSON.
+Json ReadShipped(const std::filesystem::path& asset) {
+  const std::string bundleName = Assets::Key(asset.parent_path().string()) + ".ab";
+  const auto bundle = Bundle::Open(Files::ContentFolder() / "assetpack" / bundleName, bundleName);
+  const auto text = bundle ? bundle->Read({typeid(std::string), "text", {}}, asset.filename().string()) : std::nullopt;
+  if (!text) throw JsonError(asset.string() + " is not in the initial package");
+  return Json::Parse(text->bytes);
+}
+
+bool ServesGroup(const Json& row, const Json& group) {
+  const Json& groups = row["UserGroup"];
+  return groups.IsArray() ? std::ranges::count(groups.Items(), group) > 0 : groups.IsNull() || groups == group;
+}
+
+// One group's share of a module's fallback. Null for a group that its rules do not list.
+Json ShareOfGroup(Json fallback, const Json& group) {
+  const auto namesGroup = [&](const Json& rule) { return rule["GroupId"] == group; };
+  if (std::ranges::none_of(fallback["rules"].Items(), namesGroup)) return {};
+
+  fallback.Remove("rules");
+  for (JsonMember& sheet : fallback.Members()) {
+    std::erase_if(sheet.value.Items(), [&](const Json& row) { return !ServesGroup(row, group); });
+  }
+  return fallback;
+}
+
 // modules/KEY.json: {"group": the players' group, "version": N, "groups": {"GROUP": its configuration, ...}}.
+// Other groups get their rows of the asset named by "fallback", if one is.
 // A module with no file is left out of the reply, and the game keeps its built-in values.
 ErrorCode GetSegmentation(Call& call, const proto::CGetSegmentationConfig& request,
                           proto::SGetSegmentationConfig& reply) {
@@ -24,7 +56,9 @@ ErrorCode GetSegmentation(Call& call, const proto::CGetSegmentationConfig& reque
     const Json& module = modules.at(key);
     const auto asked = request.config_group_id().find(key);
     const uint32_t group = asked != request.config_group_id().end() ? asked->second : module["group"].AsInt();
-    const Json& config = module["groups"][std::to_string(group)];
+    Json config = module["groups"][std::to_string(group)];
+    if (config.IsNull() && module.Contains("fallback"))
+      config = ShareOfGroup(ReadShipped(module["fallback"].AsString()), group);
     if (config.IsNull()) continue;
 
     (*reply.mutable_config_data())[key] = config.Dump();

@@ -1,0 +1,193 @@
+#include "liveops/core/activities/activity_helper.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "proto/activity.pb.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_m3_game.h"
+#include "support/live_test.h"
+
+namespace velmora {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+
+// The least that an activity is.
+struct Picnic : ActivityEntityBase {
+  explicit Picnic(std::string key) : type(std::move(key)) { Init(); }
+
+  std::string Guid() const override { return type; }
+  void InitFromServerData(const ActivityServerData& data) override {
+    ActivityEntityBase::InitFromServerData(data);
+    baskets = Json::Parse(data.configJson)["baskets"].AsInt();
+  }
+  void UpdateActivityState() override { ++refreshes; }
+  void PopEnergyActivity() override { ++offers; }
+
+  std::string type;
+  int baskets = 0, refreshes = 0, offers = 0;
+};
+
+struct ScriptedDownloads : ActivityDownloadsPort {
+  void DownloadFile(const std::string&, const std::string&, Action<Result, const std::string&> onComplete) override {
+    pending.push_back(onComplete);
+  }
+  std::vector<Action<Result, const std::string&>> pending;
+};
+
+class ActivityTest : public LiveTest {
+ protected:
+  static ActivityManager& Registry() { return ActivityManager::Instance(); }
+
+  // From an hour ahead: open for two hours, and then one for the rewards.
+  proto::ResActivity& List(const Picnic& activity, const std::string& config = R"({"baskets": 3})") {
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id(activity.type + "_1");
+    entry.set_activity_type(activity.type);
+    entry.set_start_time(start);
+    entry.set_end_time(start + 2 * kHour);
+    entry.set_reward_end_time(start + 3 * kHour);
+    entry.set_config(config);
+    return entry;
+  }
+
+  void Request() {
+    server.Expect("CGetResActivities", {.reply = std::make_shared<proto::SGetResActivities>(list)});
+    Registry().RequestActivityInfosFromServer();
+    Step(5);
+    server.ClearScripts();
+  }
+
+  void SetServerClock(int64_t sinceStart) { APIManager::Instance().SaveServerTime(start + sinceStart); }
+
+  const int64_t start = Clock::UnixMilliseconds() + kHour;
+  proto::SGetResActivities list;
+  Picnic picnic{"PICNIC"}, regatta{"REGATTA"};
+};
+
+TEST_F(ActivityTest, DownloadsOpensRewardsAndClosesByTheServersClock) {
+  ScriptedDownloads& downloads = activityDownloads.Emplace<ScriptedDownloads>();
+  List(picnic).add_resource_path("activity_picnic_v1_0cc175b9.ab");
+  Request();
+  SetServerClock(kHour);
+  EXPECT_EQ(picnic.baskets, 3);
+  downloads.pending.at(0)(ActivityDownloadsPort::Result::Failed, "");
+  EXPECT_FALSE(picnic.IsActivityOpened());
+  Registry().TryPullActivityRes();
+  downloads.pending.at(1)(ActivityDownloadsPort::Result::Success, "");
+  Registry().TryPullActivityRes();
+  EXPECT_EQ(downloads.pending.size(), 2u);
+
+  const struct {
+    int64_t sinceStart;
+    bool open, inReward;
+    int64_t left;
+  } moments[] = {{0, false, false, 2 * kHour},
+                 {1, true, false, 2 * kHour - 1},
+                 {2 * kHour, false, false, 0},
+                 {2 * kHour + 1, false, true, 0},
+                 {3 * kHour, false, false, 0}};
+  for (const auto& [sinceStart, open, inReward, left] : moments) {
+    SetServerClock(sinceStart);
+    EXPECT_EQ(picnic.IsActivityOpened(), open) << sinceStart;
+    EXPECT_EQ(picnic.IsActivityInReward(), inReward) << sinceStart;
+    EXPECT_EQ(picnic.GetActivityLeftTime(), left) << sinceStart;
+  }
+}
+
+TEST_F(ActivityTest, AFileNameThatLeavesTheDownloadFolderIsNeverFetched) {
+  const ScriptedDownloads& downloads = activityDownloads.Emplace<ScriptedDownloads>();
+  proto::ResActivity& entry = List(picnic);
+  for (const char* name : {".._.._evil_v1_00.ab", "/etc_evil_v1_00.ab", "a_/../../../v1_00.ab", "short.ab"}) {
+    entry.add_resource_path(name);
+  }
+  Request();
+  SetServerClock(kHour);
+  EXPECT_TRUE(downloads.pending.empty());
+  EXPECT_FALSE(picnic.IsActivityOpened());
+}
+
+TEST_F(ActivityTest, ABadEntrySparesTheOthersAndIsTriedAgainWithTheNextList) {
+  proto::ResActivity& bad = List(picnic, "{");
+  proto::ResActivity& good = List(regatta);
+  Request();
+  SetServerClock(kHour);
+  EXPECT_FALSE(picnic.IsActivityOpened());
+  EXPECT_TRUE(regatta.IsActivityOpened());
+
+  bad.set_config(R"({"baskets": 5})");
+  good.set_config(R"({"baskets": 5})");
+  Request();
+  EXPECT_EQ(server.Received("CGetResActivities").size(), 1u);
+  EXPECT_EQ(regatta.refreshes, 2);
+
+  Clock::Manual()->Advance(ActivityManager::SeverActivityDataFetchCD);
+  Request();
+  SetServerClock(kHour);
+  EXPECT_TRUE(picnic.IsActivityOpened());
+  EXPECT_EQ(regatta.baskets, 3) << "an entry with the same id and times is not read again";
+}
+
+TEST_F(ActivityTest, OpenOffersTakeTurnsAndOneEndedByHandDropsOut) {
+  proto::ResActivity& first = List(picnic);
+  List(regatta);
+  Registry().ParseActivityServerData(list);
+  SetServerClock(kHour);
+  Registry().AddEnergyPopActivity(&picnic);
+  Registry().AddEnergyPopActivity(&regatta);
+  for (int i = 0; i < 3; ++i) ActivityHelper::PopEnergyActivity();
+  EXPECT_EQ(std::pair(picnic.offers, regatta.offers), std::pair(2, 1));
+
+  first.set_manual_end(true);
+  Registry().ParseActivityServerData(list);
+  for (int i = 0; i < 4; ++i) ActivityHelper::PopEnergyActivity();
+  EXPECT_EQ(std::pair(picnic.offers, regatta.offers), std::pair(2, 4));
+}
+
+TEST_F(ActivityTest, TheCollectionRoomJoinsOnlyItsOwnLevels) {
+  for (const char* type : {ActivityTypes::CollectRoom, ActivityTypes::Rank}) {
+    if (ActivityEntityBase* shipped = Registry().Find(type)) Registry().Unregister(*shipped);
+  }
+  Picnic room(ActivityTypes::CollectRoom), rank(ActivityTypes::Rank);
+  for (const Picnic* activity : {&picnic, &rank, &room}) List(*activity);
+  Registry().ParseActivityServerData(list);
+  SetServerClock(kHour);
+  const auto joining = [](LevelEnum kind) {
+    OrderedMap<std::string, ActivityEntityBase*> active;
+    ActivityHelper::ActiveActivity(active, kind);
+    return active.Keys();
+  };
+  EXPECT_EQ(joining(LevelEnum::Normal), std::vector{rank.type});
+  EXPECT_EQ(joining(LevelEnum::ActivityCollect), (std::vector{room.type, rank.type}));
+}
+
+TEST_F(ActivityTest, ASubWindowRepeatsWhileItFitsInsideTheActivity) {
+  List(picnic);
+  Registry().ParseActivityServerData(list);
+  auto rounds = ActivityEntityContinuity::Create(&picnic, 0, 0, 0, 1800, 3600);
+  SetServerClock(kHour);
+  rounds.CheckOrUpdateData();
+  SetServerClock(kHour + kHour / 2);
+  EXPECT_TRUE(rounds.IsSubActivityInReward());
+  SetServerClock(2 * kHour + 1);
+  EXPECT_TRUE(rounds.IsCanUpdateData());
+  rounds.CheckOrUpdateData();
+  EXPECT_EQ(rounds.StartTimeMS, static_cast<uint64_t>(start + kHour));
+}
+
+TEST_F(ActivityTest, ConditionsCountLevelsAndTheAgeOfTheInstallation) {
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
+  const struct {
+    int ageSeconds;
+    std::vector<int> types, parameters;
+    bool passes;
+  } cases[] = {{0, {1, 5}, {10, 10}, true},  {0, {1, 5}, {11, 20}, false}, {0, {2, 5}, {0, 9}, false},
+               {60, {3, 4}, {60, 60}, true}, {61, {4}, {60}, false},       {0, {}, {}, true},
+               {-5, {3}, {60}, false},       {-5, {4}, {60}, true}};
+  for (const auto& [ageSeconds, types, parameters, passes] : cases) {
+    StorageManager::GetStorage<StorageCommon>()->SetInstalledAt(Clock::UnixMilliseconds() - ageSeconds * 1000);
+    EXPECT_EQ(ActivityManager::CheckOpenType(types, parameters), passes)
+        << ageSeconds << " " << testing::PrintToString(types);
+  }
+}
+
+}  // namespace
+}  // namespace velmora

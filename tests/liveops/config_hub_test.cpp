@@ -1,0 +1,169 @@
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "framework/events/sdk_events.h"
+#include "liveops/core/config_hub/config_hub_manager.h"
+#include "liveops/core/modules/level_ab_test_module.h"
+#include "proto/remote_config.pb.h"
+#include "support/live_test.h"
+
+namespace velmora {
+namespace {
+
+using LevelABTest::LevelTestConfig;
+
+class ConfigHubTest : public LiveTest {
+ protected:
+  static constexpr int kVersion = 57;
+  static constexpr char kKey[] = "config_levelabtest";
+
+  ConfigHubTest() {
+    EventManager::Instance().Subscribe<ConfigHubUpdatedEvent>([this] { ++updates; });
+  }
+
+  static ConfigHubManager& Hub() { return ConfigHubManager::Instance(); }
+
+  // A whole module, told apart by the key of its one test.
+  static std::string Named(const std::string& name) {
+    return R"({"mapping": [{"usergroup": 1, "testid": 9}], "leveltestconfig": [{"ID": 9, "abtestkey": ")" + name +
+           "\"}]}";
+  }
+
+  void Answer(int group, const std::string& json, int version = kVersion) {
+    const auto reply = std::make_shared<proto::SGetSegmentationConfig>();
+    for (const char* key : {"config_unheard_of", kKey}) {
+      (*reply->mutable_config_data())[key] = json;
+      (*reply->mutable_group_id_data())[key] = group;
+      (*reply->mutable_version_code())[key].set_android_version(version);
+    }
+    server.Expect("CGetSegmentationConfig", {.reply = reply});
+  }
+
+  void Restart() {
+    Kill<ConfigHubManager>();
+    module.Init();
+    Hub().Init();
+  }
+
+  void RestartAndHear() {
+    Restart();
+    Step(10);
+  }
+
+  std::string Name() {
+    const auto row = FirstRow(module.GetConfig<LevelTestConfig>());
+    return !module.IsRemote() ? "fallback" : row ? row->AbtestKey : "none";
+  }
+
+  ConfigManagerBase& module = LevelABTestConfigManager::Instance();
+  int updates = 0;
+};
+
+TEST_F(ConfigHubTest, AModuleTakesTheServersValuesKeepsThemOfflineAndSurvivesADamagedCache) {
+  Answer(102, Named("served"));
+  Restart();
+  EXPECT_EQ(Name(), "fallback");
+  const RowPtr<LevelTestConfig> held = LevelABTestManager::Instance().GetActivityConfig();
+  Step(10);
+  EXPECT_EQ(LevelABTestManager::Instance().GetActivityConfig()->AbtestKey, "served");
+  EXPECT_EQ(held->AbtestA, "levelGroup");
+  EXPECT_EQ(Hub().GetStatusInfo().at(kKey), "102");
+  EXPECT_EQ(updates, 1);
+
+  server.Expect("CGetSegmentationConfig", {.httpStatus = 503, .times = 100});
+  SetOnline(false);
+  RestartAndHear();
+  EXPECT_EQ(Name(), "served");
+  EXPECT_EQ(updates, 1);
+
+  const std::string key = "ConfigHub_config_levelabtest", whole = Preferences::GetString(key);
+  for (const std::string& damaged : {whole.substr(0, 64), std::string("%%%")}) {
+    Preferences::SetString(key, damaged);
+    RestartAndHear();
+    EXPECT_EQ(Name(), "fallback");
+    EXPECT_EQ(module.MetaData()->GroupId, 100);
+  }
+}
+
+TEST_F(ConfigHubTest, RefusesDataThatAreOlderOrNotWhole) {
+  const struct {
+    int version;
+    std::string json, outcome;
+  } replies[] = {
+      {kVersion - 1, Named("below the minimum"), "fallback"},
+      {kVersion + 1, Named("first"), "first"},
+      {kVersion, Named("older"), "first"},
+      {kVersion + 1, Named("as new"), "as new"},
+      {kVersion + 1, "", "as new"},
+      {kVersion + 1, R"({"mapping": [], "leveltestconfig": [{"id": "a word"}]})", "as new"},
+      {kVersion + 1, R"({"mapping": [], "leveltestconfig": []})", "none"},
+      {kVersion + 1, R"({"mapping": []})", "fallback"},
+      {kVersion + 1, "{", "fallback"},
+  };
+  for (const auto& [version, json, outcome] : replies) {
+    Answer(102, json, version);
+    RestartAndHear();
+    EXPECT_EQ(Name(), outcome) << json;
+  }
+}
+
+TEST_F(ConfigHubTest, APinHoldsItsGroupUntilItIsRenewedOrExpires) {
+  constexpr int64_t kHour = 3'600'000;
+  Answer(102, Named("new group"));
+  Answer(100, Named("pinned group"));
+  Restart();
+  module.GetConfig<LevelTestConfig>(CacheOperate::UseCache, kHour);
+  Step(20);
+  EXPECT_EQ(server.Received<proto::CGetSegmentationConfig>().at(1).config_group_id().at(kKey), 100u);
+  EXPECT_EQ(Name(), "pinned group");
+  EXPECT_TRUE(module.IsGroupIdChanged());
+  EXPECT_EQ(updates, 2);
+
+  EXPECT_EQ(module.GetConfig<LevelTestConfig>(CacheOperate::UpdateCache, kHour).at(0)->AbtestKey, "pinned group");
+  EXPECT_EQ(Name(), "new group");
+  EXPECT_EQ(
+      module.GetCacheString(),
+      "cache:[config_levelabtest - version<i(0)/a(57)> group<current(102)/remote(102)/cache(102)> left<3600000>]");
+  Clock::Manual()->Advance(3601);
+  EXPECT_EQ(module.GetCacheGroupId(), -1);
+
+  // Neither the cache nor the fallback has the group any more.
+  module.GetConfig<LevelTestConfig>(CacheOperate::UseCache);
+  EXPECT_EQ(module.GetCacheGroupId(), 102);
+  Hub().DebugCacheL1Clear(-1);
+  Restart();
+  EXPECT_EQ(module.GetCacheGroupId(), -1);
+}
+
+TEST_F(ConfigHubTest, TheFallbackIsCutDownToThePinnedGroup) {
+  Answer(102, Named("served"));
+  RestartAndHear();
+  module.GetConfig<LevelTestConfig>(CacheOperate::UseCache);
+  Hub().DebugCacheL1ClearAll();
+  Hub().LoadConfig(kKey);
+  EXPECT_EQ(module.MetaData()->GroupId, 102);
+  EXPECT_TRUE(module.GetConfig<LevelABTest::Mapping>().empty());
+  EXPECT_FALSE(module.GetConfig<LevelTestConfig>().empty());
+}
+
+TEST_F(ConfigHubTest, EveryModuleShipsAWholeFallbackAndTakesWhatTheLocalServerSends) {
+  std::vector<std::string> faults;
+  const Log::Listener listener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error && line.find("ex ") != line.npos) faults.emplace_back(line);
+  });
+  ConfigHubHelper::InitConfigHub();
+  Hub().Init();
+  ASSERT_TRUE(StepUntil([&] { return updates > 0; }));
+
+  EXPECT_TRUE(module.IsRemote());
+  const std::filesystem::path answers = Files::ProgramFolder().parent_path() / "answers/modules";
+  for (ConfigManagerBase* each : ConfigHubHelper::Modules()) {
+    SCOPED_TRACE(each->Guid());
+    EXPECT_TRUE(each->CheckTable(each->LoadFromLocal()));
+    EXPECT_TRUE(each->HasGroup(ConfigHubUtil::DefaultGroupId));
+    EXPECT_EQ(each->IsRemote(), std::filesystem::exists(answers / (each->Guid() + ".json")));
+  }
+  EXPECT_EQ(faults, std::vector<std::string>());
+}
+
+}  // namespace
+}  // namespace velmora
