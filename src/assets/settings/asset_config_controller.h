@@ -72,10 +72,11 @@ struct AssetConfigController {
   std::shared_ptr<PretreatmentStreamDelegate> ProjectPretreatmentDelegate;
   std::string EnhancedEncryptionSecret;  // Of bundles; empty leaves them in the clear.
   std::string TextAssetKey;              // Of EncryptDecrypt.
+  std::string PatchSigningKey;           // Public, in Base64; while it is empty no patch loads.
 
   FIELDS(AssetConfigController, RootVersion, IOSRootVersion, VersionCode, IOSVersionCode, UseAssetBundle,
          CopyBundleToDownloadPath, ResPubLibraryUseAssetBundle, Groups, ActivityResPaths, EnhancedEncryptionSecret,
-         TextAssetKey);
+         TextAssetKey, PatchSigningKey);
 };
 
 // Groups whose paths are patterns for folders.

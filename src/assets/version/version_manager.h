@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+enum class AppUpdateResult;
+
 // Owns the local and the remote version record, and decides from them what must be exported or downloaded.
 class VersionManager : public Manager<VersionManager> {
  public:
@@ -40,7 +42,17 @@ class VersionManager : public Manager<VersionManager> {
   Routine LoadLocalVersionFile(Action<> onFinished = {});
   void TryLoadRemoteVersionOffline();
   void SaveVersionFile() const;
-  // TODO(assets/downloads): LoadVersionFile, LoadRemoteVersionFile, the app-version check and StartOfflineMode.
+  // Loads both records unless they are fresh. After a failure the remote one is a copy of the local one.
+  void LoadVersionFile(Action<bool> onFinished);
+  Routine LoadRemoteVersionFile(Action<bool> onFinished);
+
+  // Asks the server whether this build is still supported. It answers with the last status rather than wait, except
+  // that a forced update makes the next start wait so many seconds.
+  void CheckAppVersion(Action<AppUpdateResult> callback, float waitWhenForced);
+  // Always waits for the server.
+  void CheckAppVersionSync(Action<AppUpdateResult> callback);
+  bool IsAppInReview() const { return false; }
+  int GetIOSVersionCodeOnline() const { return -1; }
 
   // What must be downloaded: the named bundle if it is missing or changed, and every such bundle of a group that is
   // updated as a whole.
@@ -52,6 +64,8 @@ class VersionManager : public Manager<VersionManager> {
 
   bool OfflineMode() const { return _offlineMode; }
   void SetOfflineMode(bool offline) { _offlineMode = offline; }
+  // Until the network is back, and for ten seconds at least.
+  void StartOfflineMode();
   // In protect mode the checks count as just done, so a first run plays from the built-in bundles alone.
   bool ProtectMode() const { return _protectMode; }
   void StartProtect() { StartProtectAndMergeDownloadedVersions(nullptr); }
@@ -82,11 +96,14 @@ class VersionManager : public Manager<VersionManager> {
   static void WriteSavedCopy(std::string_view text);
   bool HasBothRecords(std::string_view error) const;
   void Merge(const VersionInfo& downloaded);
+  void AskAppVersion(Action<AppUpdateResult> callback, std::optional<float> waitWhenForced);
+  Routine LeaveOfflineModeWhenConnected();
 
   VersionInfoPtr _localVersionFile;
   VersionInfoPtr _remoteVersionFile;
   float _lastCheckAppVersionTime = -1;
   float _lastDownloadRemoteVersionTime = -1;
+  AppUpdateResult _versionStatus{};
   bool _offlineMode = false;
   bool _protectMode = false;
 };

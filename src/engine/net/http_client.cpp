@@ -36,6 +36,7 @@ class Transfer {
     Set(CURLOPT_MAXREDIRS, kMaxRedirects);
     Set(CURLOPT_NOSIGNAL, 1L);
     Set(CURLOPT_TIMEOUT_MS, static_cast<long>(Numbers::CeilToInt(request.timeoutSeconds * 1000)));
+    Set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(Numbers::CeilToInt(request.connectTimeoutSeconds * 1000)));
     Set(CURLOPT_HEADERFUNCTION, &Receive<&Transfer::OnHeaderLine>);
     Set(CURLOPT_HEADERDATA, this);
     Set(CURLOPT_WRITEFUNCTION, &Receive<&Transfer::OnData>);

@@ -43,6 +43,7 @@ struct HttpRequest {
   std::string body;
   // For the whole exchange, in the machine's own seconds. Zero is no limit.
   double timeoutSeconds = 0;
+  double connectTimeoutSeconds = 0;
   // Asks for the bytes from this one on, with a Range header.
   std::optional<int64_t> rangeStart;
   // When set, the body is handed over piece by piece on the main thread instead of being kept. The response already

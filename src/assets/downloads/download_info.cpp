@@ -1,0 +1,53 @@
+#include "assets/downloads/download_info.h"
+
+#include <fmt/format.h>
+
+#include "assets/file_path_tools.h"
+#include "assets/version/version_manager.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+
+namespace velmora {
+
+DownloadInfo::DownloadInfo(std::string name, std::string md5, DownloadCallback onComplete)
+    : fileName(std::move(name)), fileMd5(std::move(md5)), onComplete(std::move(onComplete)) {
+  Locate(VersionManager::Instance().GetRemoteAssetBundleUrl(fileName).value_or(""));
+}
+
+DownloadInfo::DownloadInfo(const std::string& directory, std::string name, std::string md5, DownloadCallback onComplete,
+                           Action<int, int> onProgressChange)
+    : fileName(std::move(name)),
+      fileMd5(std::move(md5)),
+      onComplete(std::move(onComplete)),
+      onProgressChange(std::move(onProgressChange)) {
+  Locate(fmt::format("{}/{}/{}", FilePathTools::AssetBundleDownloadPath(), directory, fileName));
+}
+
+DownloadInfo::DownloadInfo(const std::string& directory, const std::string& nameWithMd5, ActivityResType type,
+                           DownloadCallback onComplete)
+    : onComplete(std::move(onComplete)) {
+  constexpr std::string_view kExtension = ".ab";
+  if (!nameWithMd5.ends_with(kExtension)) return;
+  auto parts = Strings::Split(std::string_view(nameWithMd5).substr(0, nameWithMd5.size() - kExtension.size()), '_');
+  if (parts.size() < 3) return;
+  fileMd5 = parts.back();
+  parts.resize(parts.size() - 2);
+  fileName = Strings::Join(parts, "/") + std::string(kExtension);
+
+  if (type == ActivityResType::Non) {
+    Log::Error("DownloadInfo Error:{}", EnumName(type));
+    Locate("");
+    return;
+  }
+  Locate(fmt::format("{}/{}/{}/{}", FilePathTools::AssetBundleDownloadPath(),
+                     type == ActivityResType::Activity ? "activities" : "bundles", directory, nameWithMd5));
+}
+
+void DownloadInfo::Locate(std::string address) {
+  if (!FilePathTools::IsSafeRelativePath(fileName)) return;
+  url = std::move(address);
+  savePath = fmt::format("{}/{}", FilePathTools::PersistentDataPath_Platform(), fileName);
+  tempPath = savePath + ".temp";
+}
+
+}  // namespace velmora

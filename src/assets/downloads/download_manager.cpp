@@ -1,0 +1,208 @@
+#include "assets/downloads/download_manager.h"
+
+#include <filesystem>
+
+#include "assets/asset_utils.h"
+#include "assets/downloads/break_point_downloader.h"
+#include "assets/downloads/plain_request.h"
+#include "assets/file_path_tools.h"
+#include "assets/version/bundle_copy.h"
+#include "engine/core/log.h"
+#include "engine/core/numbers.h"
+#include "engine/core/strings.h"
+#include "network/ports.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kOk = 200;
+constexpr int kPartialContent = 206;
+
+void ReportHead(CommonGameEventType type, const DownloadInfo& info, int size = 0) {
+  networkAnalytics->SendCommonGameEvent(type, {info.fileName, std::to_string(size), std::to_string(info.retry)});
+}
+
+void ReportHeadTrouble(const DownloadInfo& info, const HttpResponse& response) {
+  if (response.failure == HttpFailure::Aborted) return ReportHead(CommonGameEventType::HeadFileAbort, info);
+  if (response.failure == HttpFailure::TimedOut) return ReportHead(CommonGameEventType::HeadFileTimeout, info);
+  if (!response.Succeeded() || response.status < kOk) ReportHead(CommonGameEventType::HeadFileFailure, info);
+}
+
+// What an earlier attempt, or an earlier run, has left. A folder that cannot be made fails the first write.
+int BytesAlreadyThere(const std::filesystem::path& tempPath) {
+  std::error_code error;
+  std::filesystem::create_directories(tempPath.parent_path(), error);
+  const auto size = std::filesystem::file_size(tempPath, error);
+  return error ? 0 : static_cast<int>(size);
+}
+
+Routine Then(Routine work, Action<> next) {
+  co_await std::move(work);
+  next();
+}
+
+}  // namespace
+
+void DownloadManager::SetMaxDownloadsCount(int count) {
+  _maxDownloads = count;
+  Log::Info("Set Max Downloads Count:{}", count);
+}
+
+DownloadInfoPtr DownloadManager::DownloadInSeconds(const std::string& fileName, const std::string& md5,
+                                                   DownloadCallback onComplete) {
+  return Enqueue(std::make_shared<DownloadInfo>(FilePathTools::NormalizePath(fileName), md5, std::move(onComplete)));
+}
+
+DownloadInfoPtr DownloadManager::DownloadInSeconds(const std::string& directory, const std::string& fileName,
+                                                   const std::string& md5, DownloadCallback onComplete,
+                                                   Action<int, int> onProgress) {
+  return Enqueue(std::make_shared<DownloadInfo>(directory, FilePathTools::NormalizePath(fileName), md5,
+                                                std::move(onComplete), std::move(onProgress)));
+}
+
+DownloadInfoPtr DownloadManager::DownloadInSeconds(const std::string& directory, const std::string& fileNameWithMd5,
+                                                   ActivityResType type, DownloadCallback onComplete) {
+  return Enqueue(std::make_shared<DownloadInfo>(directory, FilePathTools::NormalizePath(fileNameWithMd5), type,
+                                                std::move(onComplete)));
+}
+
+DownloadInfoPtr DownloadManager::Enqueue(DownloadInfoPtr info) {
+  return _pendingDownloads.emplace_back(std::move(info));
+}
+
+void DownloadManager::Update() {
+  for (int room = _maxDownloads - static_cast<int>(_downloadingTasks.size()); room > 0 && !_pendingDownloads.empty();
+       --room) {
+    const DownloadInfoPtr next = _pendingDownloads.front();
+    _pendingDownloads.pop_front();
+    Begin(next);
+  }
+  for (const auto& [name, task] : _downloadingTasks) {
+    for (const DownloadInfoPtr& duplicate : task.info->duplicates) duplicate->currProgress = task.info->currProgress;
+  }
+}
+
+void DownloadManager::Begin(const DownloadInfoPtr& info) {
+  if (info->url.empty()) {
+    Log::Error("The file '{}' has no address to be downloaded from", info->fileName);
+    info->result = DownloadResult::Failed;
+    return FinishDownloadTask(info);
+  }
+  if (const DownloadingTask* running = _downloadingTasks.Find(info->fileName)) {
+    Log::Info("task already in progress :{}", info->fileName);
+    running->info->duplicates.push_back(info);
+    return;
+  }
+
+  info->downloadedSize = BytesAlreadyThere(info->tempPath);
+  Log::Info("Start Download:{}", info->fileName);
+  HttpRequest head = PlainRequest::For(info->url);
+  head.method = HttpMethod::Head;
+  head.timeoutSeconds = info->timeout;
+  ReportHead(CommonGameEventType::HeadFileStart, *info);
+  const Action<const HttpResponse&> onEnd =
+      Guard(this, [this, info](const HttpResponse& response) { OnHeadEnded(info, response); });
+  _downloadingTasks[info->fileName] = {info, Http::Send(std::move(head), onEnd)};
+}
+
+void DownloadManager::OnHeadEnded(const DownloadInfoPtr& info, const HttpResponse& response) {
+  ReportHeadTrouble(*info, response);
+  DownloadingTask* task = TaskOf(info);
+  if (!task || info->isFinished) {
+    Log::Info("Cancelled Task :{}", info->fileName);
+    return Fail(info, DownloadResult::ForceAbort);
+  }
+  task->headRequest = nullptr;
+
+  if (response.IsNetworkError()) {
+    Log::Error("Download failed due to network for :{}", info->fileName);
+    return Fail(info, DownloadResult::ServerUnreachable);
+  }
+  if (response.status != kOk && response.status != kPartialContent) {
+    Log::Info("statecode = {}.Response is not ok! for: {}", response.status, info->url);
+    return Fail(info, DownloadResult::Failed);
+  }
+  const auto size = Numbers::TryParseInt(response.Header("Content-Length").value_or(""));
+  if (!size) {
+    Log::Error("An error occured during download '{}' due to an unreadable Content-Length", info->fileName);
+    return Fail(info, DownloadResult::Failed);
+  }
+
+  info->downloadSize = *size;
+  Log::Info("Will download {} bytes for  '{}'", *size, info->fileName);
+  ReportHead(CommonGameEventType::HeadFileSuccess, *info, *size);
+  task->downloader = std::make_shared<BreakPointDownloader>(info);
+  task->downloader->StartDownload();
+}
+
+void DownloadManager::Fail(const DownloadInfoPtr& info, DownloadResult result) {
+  info->result = result;
+  RetryDownload(info);
+}
+
+// By identity: after an abort, a new request may be running under the same name.
+DownloadManager::DownloadingTask* DownloadManager::TaskOf(const DownloadInfoPtr& info) {
+  DownloadingTask* task = _downloadingTasks.Find(info->fileName);
+  return task && task->info == info ? task : nullptr;
+}
+
+void DownloadManager::RetryDownload(const DownloadInfoPtr& info) {
+  if (info->retry < 1) return FinishDownloadTask(info);
+  --info->retry;
+  if (TaskOf(info)) _downloadingTasks.erase(info->fileName);
+  _pendingDownloads.push_back(info);
+}
+
+void DownloadManager::FinishDownloadTask(const DownloadInfoPtr& info) {
+  const DownloadInfoPtr finished = info;
+  if (TaskOf(finished)) _downloadingTasks.erase(finished->fileName);
+  finished->isFinished = true;
+  EngineErrors::Contain("A download's callback", [&] { std::exchange(finished->onComplete, nullptr)(*finished); });
+
+  for (const DownloadInfoPtr& duplicate : std::exchange(finished->duplicates, {})) {
+    duplicate->result = finished->result;
+    duplicate->currProgress = finished->currProgress;
+    FinishDownloadTask(duplicate);
+  }
+}
+
+void DownloadManager::Abort(const DownloadingTask& task) {
+  if (task.headRequest || task.downloader) ReportHead(CommonGameEventType::HeadFileAbort, *task.info);
+  if (task.headRequest) task.headRequest->Abort();
+  if (task.downloader) task.downloader->CancelDownload(false);
+  task.info->isFinished = true;
+  task.info->retry = 0;
+}
+
+void DownloadManager::AbortDownloadTask(const std::string& fileName) {
+  if (const DownloadingTask* task = _downloadingTasks.Find(fileName)) Abort(*task);
+}
+
+void DownloadManager::AbortAllDownloadTask() {
+  for (const auto& [name, task] : std::exchange(_downloadingTasks, {})) Abort(task);
+  for (const DownloadInfoPtr& waiting : std::exchange(_pendingDownloads, {})) {
+    waiting->result = DownloadResult::ForceAbort;
+    CallNextFrame(Guard(this, [this, waiting] { FinishDownloadTask(waiting); }));
+  }
+}
+
+void DownloadManager::CopyBundleToDownloadFolder(std::string sourceFolder, std::string targetFolder,
+                                                 std::vector<std::string> names, Action<> onComplete,
+                                                 Action<const std::exception&> onError, bool clear) {
+  StartRoutine(
+      Then(CopyBundles(std::move(sourceFolder), std::move(targetFolder), std::move(names), std::move(onError), clear),
+           std::move(onComplete)));
+}
+
+DownloadManager::Digests DownloadManager::FiterUpdateFiles(const Digests& files) {
+  Digests wanted;
+  for (const auto& [name, md5] : files) {
+    const auto digest = FilePathTools::IsSafeRelativePath(name)
+                            ? AssetUtils::BuildFileMd5(FilePathTools::PersistentDataPath_Platform() + "/" + name)
+                            : std::nullopt;
+    if (!digest || *digest != Strings::Trim(md5)) wanted.emplace(name, md5);
+  }
+  return wanted;
+}
+
+}  // namespace velmora

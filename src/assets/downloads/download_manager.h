@@ -1,0 +1,67 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "assets/downloads/download_info.h"
+#include "engine/core/ordered_map.h"
+#include "framework/core/manager.h"
+
+namespace velmora {
+
+class BreakPointDownloader;
+class HttpCall;
+struct HttpResponse;
+
+// The one queue of files to fetch into the download folder. Every request calls back exactly once, in a later frame.
+class DownloadManager : public Manager<DownloadManager> {
+ public:
+  // File names with their MD5 digests.
+  using Digests = OrderedMap<std::string, std::string>;
+
+  void SetMaxDownloadsCount(int count);
+
+  // One for each way of making a DownloadInfo.
+  DownloadInfoPtr DownloadInSeconds(const std::string& fileName, const std::string& md5, DownloadCallback onComplete);
+  DownloadInfoPtr DownloadInSeconds(const std::string& directory, const std::string& fileName, const std::string& md5,
+                                    DownloadCallback onComplete, Action<int, int> onProgress);
+  DownloadInfoPtr DownloadInSeconds(const std::string& directory, const std::string& fileNameWithMd5,
+                                    ActivityResType type, DownloadCallback onComplete);
+
+  // Only the download in flight; requests of that name that still wait stay in the queue.
+  void AbortDownloadTask(const std::string& fileName);
+  void AbortAllDownloadTask();
+  void StopAllDownloadTask() { AbortAllDownloadTask(); }
+
+  // For the downloader, when an attempt is over.
+  void RetryDownload(const DownloadInfoPtr& info);
+  void FinishDownloadTask(const DownloadInfoPtr& info);
+
+  void CopyBundleToDownloadFolder(std::string sourceFolder, std::string targetFolder, std::vector<std::string> names,
+                                  Action<> onComplete, Action<const std::exception&> onError, bool clear = false);
+  // Those that the download folder lacks, or holds in another form.
+  static Digests FiterUpdateFiles(const Digests& files);
+
+ private:
+  struct DownloadingTask {
+    DownloadInfoPtr info;
+    std::shared_ptr<HttpCall> headRequest;
+    std::shared_ptr<BreakPointDownloader> downloader;
+  };
+
+  void Update() override;
+  DownloadInfoPtr Enqueue(DownloadInfoPtr info);
+  void Begin(const DownloadInfoPtr& info);
+  void OnHeadEnded(const DownloadInfoPtr& info, const HttpResponse& response);
+  void Fail(const DownloadInfoPtr& info, DownloadResult result);
+  static void Abort(const DownloadingTask& task);
+  DownloadingTask* TaskOf(const DownloadInfoPtr& info);
+
+  int _maxDownloads = 4;
+  std::deque<DownloadInfoPtr> _pendingDownloads;
+  OrderedMap<std::string, DownloadingTask> _downloadingTasks;
+};
+
+}  // namespace velmora
