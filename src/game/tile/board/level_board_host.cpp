@@ -13,6 +13,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/skin_data_model.h"
 #include "game/tile/props/m3_game_helper.h"
+#include "liveops/core/activities/activity_helper.h"
 #include "network/analytics/game_bi_manager.h"
 #include "ui/audio/audio_manager.h"
 
@@ -137,7 +138,7 @@ class LevelBoardHost final : public BoardHost {
 
  private:
   SpritePtr BackdropOfActivity(bool withDungeons) {
-    // TODO(liveops/core): if (Level().IsLevelEnum(LevelEnum::ActivityCollect)) return ActivityHelper::GetActivityBg();
+    if (Level().IsLevelEnum(LevelEnum::ActivityCollect)) return ActivityHelper::GetActivityBg();
     const std::optional<Dungeon> dungeon = DungeonOfLevel();
     return withDungeons && dungeon ? BoardPortOf(*dungeon).GetMapBg() : nullptr;
   }

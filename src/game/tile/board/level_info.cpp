@@ -4,6 +4,7 @@
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
+#include "liveops/core/activities/activity_helper.h"
 
 namespace velmora {
 namespace {
@@ -75,7 +76,7 @@ LevelInfo M3GameHelper::GetLevelInfoBI(const LevelRuntimeVO& runtimeVO, const Le
   info.set_total_coin(resultVO.m_Coin);
   info.set_golden_tile_get(resultVO.m_GoldTile);
   info.add_params(KindOfLevel());
-  // TODO(liveops/core): ActivityHelper::HandleLevelInfoBiData(info, runtimeVO, resultVO);
+  ActivityHelper::HandleLevelInfoBiData(info, runtimeVO);
   return info;
 }
 

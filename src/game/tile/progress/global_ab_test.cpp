@@ -5,6 +5,7 @@
 #include "configs/global_config_manager.h"
 #include "configs/m3_config_manager.h"
 #include "framework/utils/string_utils.h"
+#include "liveops/core/modules/level_ab_test_module.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -21,11 +22,7 @@ std::optional<int> StoredGroup(const std::string& key) {
 
 bool InGlobalGroupB() { return GlobalABTest::Instance().ABtestGroup == kGroupB; }
 
-struct LevelTest {
-  std::string AbtestKey, AbtestA, AbtestB;
-};
-// TODO(liveops/core): LevelABTestManager::GetActivityConfig()
-std::optional<LevelTest> CurrentLevelTest() { return std::nullopt; }
+RowPtr<LevelABTest::LevelTestConfig> CurrentLevelTest() { return LevelABTestManager::Instance().GetActivityConfig(); }
 
 }  // namespace
 

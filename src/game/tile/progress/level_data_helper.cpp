@@ -7,8 +7,9 @@
 #include "configs/m3_config_manager.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/progress/pending.h"
 #include "game/tile/progress/ports.h"
+#include "liveops/core/activities/activity_entity_base.h"
+#include "liveops/core/activities/activity_helper.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
@@ -37,7 +38,7 @@ bool ShowLostGold(QuitEnum quit, bool timedOut) {
 
 bool ShowActivityLoss(QuitEnum quit) {
   for (const FailUIEnum window : {FailUIEnum::ActivityCollect, FailUIEnum::ActivityRank}) {
-    if (shownFailWindows.contains(window) || !Pending::ShowGameFailedUI(quit, window)) continue;
+    if (shownFailWindows.contains(window) || !ActivityHelper::ShowGameFailedUI(quit, window)) continue;
     shownFailWindows.insert(window);
     return true;
   }
@@ -48,7 +49,7 @@ bool ShowQuitWarning(FailUIEnum after) {
   if (std::ssize(quitTipUIShowList) > quitTipUIShowLimit) return false;
   for (const QuitTipUIEnum warning : {QuitTipUIEnum::WinStreak, QuitTipUIEnum::BullsEye}) {
     if (std::ranges::count(quitTipUIShowList, warning) > 0) continue;
-    if (!Pending::ShowQuitTipUI(warning, QuitEnum::ForceQuit, after)) continue;
+    if (!ActivityHelper::ShowQuitTipUI(warning, QuitEnum::ForceQuit, after)) continue;
     quitTipUIShowList.push_back(warning);
     return true;
   }
@@ -68,24 +69,22 @@ void LevelComplete() {
   flowerDungeonLevels->LevelComplete();
   parisDungeonLevels->LevelComplete();
   newChallengeLevels->LevelComplete();
-  // TODO(liveops/core): for (ActivityEntityBase* activity : Level().ActiveActivityData().Values())
-  // activity->LevelComplete();
+  for (ActivityEntityBase* activity : Level().ActiveActivityData().Values()) activity->LevelComplete();
 }
 
 void LevelFail() {
   Groups().LevelFail();
   dailyChallengeLevels->LevelFail();
-  // TODO(liveops/core): for (ActivityEntityBase* activity : Level().ActiveActivityData().Values())
-  // activity->LevelFail();
+  for (ActivityEntityBase* activity : Level().ActiveActivityData().Values()) activity->LevelFail();
 }
 
 void LevelFail(QuitEnum quit) {
-  // TODO(liveops/core): for (ActivityEntityBase* activity : Level().ActiveActivityData().Values())
-  // activity->LevelFail(quit);
+  for (ActivityEntityBase* activity : Level().ActiveActivityData().Values())
+    activity->LevelFail(static_cast<int>(quit));
 }
 
 void CheckTileCollect(const std::vector<std::shared_ptr<M3Item>>& items) {
-  if (!Level().IsCollectReward) Pending::CheckTileCollect(items);
+  if (!Level().IsCollectReward) ActivityHelper::CheckTileCollect(items);
 }
 
 bool IsInCollectRoom() {
@@ -103,7 +102,7 @@ int GetFailedCount() {
 }
 
 bool IsLastPlayLevel(int levelId) {
-  return IsCollectRoomLevel() ? Pending::IsLastPlayedLevel(levelId) : levelId == Profile().LastPlayedLevel();
+  return IsCollectRoomLevel() ? ActivityHelper::IsLastPlayedLevel(levelId) : levelId == Profile().LastPlayedLevel();
 }
 
 bool IsArriveMaxLevel() {
@@ -165,7 +164,7 @@ void ShowGameFailedUI(QuitEnum quit, FailUIEnum after, bool timedOut) {
 void ShowGameVictoryUI(UIWindow* window) {
   if (!window) return;
   for (const auto addStreak : victoryWindowStreaks.Filled()) addStreak(*window);
-  if (!Level().IsCollectReward) Pending::ShowGameVictoryUI(window);
+  if (window && !Level().IsCollectReward) ActivityHelper::ShowGameVictoryUI(*window);
 }
 
 void RefreshRewardBox(Node* box) {

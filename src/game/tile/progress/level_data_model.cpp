@@ -10,6 +10,8 @@
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"
+#include "liveops/core/activities/activity_helper.h"
+#include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 
@@ -96,7 +98,7 @@ void LevelDataModel::SetNextNormalLevel() {
 
 void LevelDataModel::InitActivity() {
   _activeActivityData.clear();
-  // TODO(liveops/core): ActivityHelper::ActiveActivity(_activeActivityData, levelEnum)
+  ActivityHelper::ActiveActivity(_activeActivityData, levelEnum);
 }
 
 int LevelDataModel::MaxUnlockedLevelId() const { return LevelDataHelper::GetCurLevelID(); }
@@ -148,7 +150,8 @@ bool LevelDataModel::IsGoldLevel() const {
 int LevelDataModel::GetCurrAdjustLevel(bool isLevelSecond) const {
   const bool isChallenge = IsLevelEnum(LevelEnum::Challenge) || IsLevelEnum(LevelEnum::ChallengeNew);
   if (!isLevelSecond || isChallenge || IsDungeonLevel()) return 0;
-  const int byAds = 0;  // TODO(sdk): AdConfigHandle::GetCommon()->DifficultyControl
+  const auto adSettings = AdConfigHandle::Instance().GetCommon();
+  const int byAds = adSettings ? adSettings->DifficultyControl : 0;
   const int forAbsence = LevelGroupSystem::Instance().GetGlobalReduceDiffLevel();
   return byAds + (forAbsence < 0 ? forAbsence : Profile().UsePropReduceDiffLevel());
 }

@@ -3,11 +3,11 @@
 #include "configs/m3_config_manager.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_time.h"
+#include "game/tile/board/m3_const.h"
 #include "game/tile/progress/collection_model.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
-#include "game/tile/progress/pending.h"
 #include "game/tile/progress/ports.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -214,7 +214,7 @@ void LevelDataModel::UseItemSuccess(int propId, int) {
 }
 
 bool LevelDataModel::IsInItemCD() const {
-  return CommonUtils::GetTimeStamp() - _lastUseItemTime <= Pending::ItemCDTime;
+  return CommonUtils::GetTimeStamp() - _lastUseItemTime <= M3Const::ItemCDTime;
 }
 
 void LevelDataModel::RecordResurrect(bool byVideo) {

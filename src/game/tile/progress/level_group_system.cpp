@@ -12,6 +12,7 @@
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/ports.h"
+#include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 
@@ -248,7 +249,7 @@ void LevelGroupSystem::PassNumberedLevel(int levelId) {
   }
   profile.SetPlayedLevelCount(profile.PlayedLevelCount() + 1);
   if (GetPassedLevelCount() >= Configs().MaxLevelIdx()) profile.SetMaxLevelGroupIndex(profile.MaxLevelGroupIndex() + 1);
-  // TODO(network/analytics): GameBIManager::SendLevelPlayedThirdBI(GetPassedLevelCount())
+  GameBIManager::Instance().SendLevelPlayedThirdBI(GetPassedLevelCount());
   AdvanceJump();
   videoShopUnlock->LevelPassed4RVShop(GetPassedLevelCount());
 }

@@ -6,7 +6,7 @@
 #include "framework/utils/common_time.h"
 #include "framework/utils/random_picks.h"
 #include "framework/utils/time_utils.h"
-#include "game/tile/progress/pending.h"
+#include "game/tile/board/m3_const.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 
@@ -38,13 +38,13 @@ void SkinDataModel::UnlockSkinTheme(int themeId) {
 }
 
 RowPtr<TableThemeConf> SkinDataModel::GetCurrThemeConfig() {
-  if (CurrSkinThemeID() == 0) SetCurrSkinThemeID(Pending::DefautThemeId);
+  if (CurrSkinThemeID() == 0) SetCurrSkinThemeID(M3Const::DefautThemeId);
   return M3ConfigManager::Instance().GetTableThemeConf(CurrSkinThemeID());
 }
 
 SpritePtr SkinDataModel::GetTileSprite(int tileId) const {
   return ResourcesManager::Instance().GetSpriteVariant(TileSkinAtlas(),
-                                                       std::to_string(tileId + Pending::M3_ITEM_TYPE_OFFSET));
+                                                       std::to_string(tileId + M3Const::M3_ITEM_TYPE_OFFSET));
 }
 
 const std::vector<std::shared_ptr<SkinBaseVO>>& SkinDataModel::GetSkinForYou() {

@@ -16,6 +16,7 @@
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/ports.h"
+#include "liveops/core/activities/activity_helper.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "ui/windows/ui_manager.h"
 
@@ -55,7 +56,7 @@ void M3GameHelper::GotoPlay() {
   // TODO(home/lobby): UIHomeMainController::ShowUI(false, true); UIHomeMainController::HideUI(false, false);
   CloseIfOpen(UINameConst::UIDailyRV);
   CloseIfOpen(UINameConst::UIShop);
-  // TODO(liveops/core): ActivityHelper::CloseUIForGotoGame();
+  ActivityHelper::CloseUIForGotoGame();
   CloseIfOpen("Asmr/Prefabs/UICreature");
 }
 
