@@ -19,10 +19,9 @@ struct ScrewLivesPort {
 };
 inline Port<ScrewLivesPort> screwLives{"ScrewLives"};
 
-// The tile album, the daily challenge's jigsaw and the golden-tile collection.
+// The daily challenge's jigsaw and the golden-tile collection.
 struct CollectiblesPort {
   virtual ~CollectiblesPort() = default;
-  virtual void UnlockTile(int /*tileId*/) {}
   virtual SpritePtr GetJigsawNodeIcon(int /*nodeId*/) { return nullptr; }
   // The step that the player is working towards.
   virtual std::shared_ptr<const TableGoldenTileConfig> GetGoldenTileConfig() { return nullptr; }

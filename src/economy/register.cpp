@@ -1,19 +1,31 @@
 #include "economy/register.h"
 
 #include "economy/energy/energy_model.h"
-#include "economy/fx/ui_currency_exchange.h"
+#include "economy/energy/ui_buy_energy_controller.h"
+#include "economy/fx/res_bar.h"
+#include "economy/rewards/chest_windows.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/rewards/red_point_center.h"
 #include "economy/rewards/reward_item.h"
+#include "economy/rewards/reward_preview_controller.h"
+#include "economy/rewards/small_windows.h"
 #include "framework/services/deep_link_model.h"
 #include "framework/services/ports.h"
 #include "network/analytics/ports.h"
+#include "ui/triplematch/ui_window_for_rc_only.h"
 
 namespace velmora {
 namespace {
 
 struct EnergyForAnalytics : BiEnergyPort {
   bool IsEnergyUnlimited() const override { return EnergyModel::Instance().IsEnergyUnlimited(); }
+};
+
+struct ItemBarRequests : ItemBarPort {
+  void Show(UIWindowForRcOnly& window, const ItemBarRequest& request) override {
+    ResBarFunc::Instance().Show(&window, request);
+  }
+  void Hide(UIWindowForRcOnly& window) override { ResBarFunc::Instance().Hide(&window); }
 };
 
 struct CouponRewards : CouponRewardsPort {
@@ -29,7 +41,11 @@ struct CouponRewards : CouponRewardsPort {
 }  // namespace
 
 void RegisterEconomy() {
-  RegisterComponents<CommonGetRewardController, RewardItem, UIBoxRewardItem, RedPointController, UICurrencyExchange>();
+  RegisterComponents<CommonGetRewardController, CommonGetRewardBoxController, UIGameGetRewardController>();
+  RegisterComponents<UIBuyEnergyController, RewardPreviewController, UICurrentCoinsController, UIPopupBoxController>();
+  RegisterComponents<UIMainRewardItemController, UIPopupCompensateController>();
+  RegisterComponents<RewardItem, UIBoxRewardItem, RedPointController>();
+  itemBar.Emplace<ItemBarRequests>();
   biEnergy.Emplace<EnergyForAnalytics>();
   couponRewards.Emplace<CouponRewards>();
 }

@@ -4,6 +4,9 @@
 #include "economy/wallet/user_data.h"
 #include "engine/core/numbers.h"
 #include "framework/utils/common_time.h"
+#include "game/tile/progress/global_ab_test.h"
+#include "sdk/ad_config/ad_config_handle.h"
+#include "sdk/ad_config/ad_const_define.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -32,11 +35,10 @@ void EnergyModel::Save(const Record& record) {
 bool EnergyModel::HasPaid() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents() > 0; }
 
 int EnergyModel::BuyEnergyCoin() const {
-  // TODO(game/tile): take the price from GlobalABTest::EnergyGemPrice().
-  int price = Setting("EnergyGemPrice");
+  int price = GlobalABTest::Instance().EnergyGemPrice();
   if (!CommonUtils::IsSameDayWithToday(Home().BuyEnergyTime()) && !HasPaid()) price = Scaled(price, discout);
-  // TODO(sdk/ad_config): scale by the EnergyRefillCoef of AdConfigHandle's common row, unless that is 0.
-  return price;
+  const auto ads = AdConfigHandle::Instance().GetCommon();
+  return ads && ads->EnergyRefillCoef != 0 ? Scaled(price, ads->EnergyRefillCoef) : price;
 }
 
 bool EnergyModel::BuyEnergyWithDiamond(Action<> finishCall) {
@@ -53,8 +55,7 @@ bool EnergyModel::BuyEnergyWithDiamond(Action<> finishCall) {
 }
 
 int EnergyModel::GerRvEnergy() const {
-  // TODO(sdk/ad_config): take AdConfigHandle's GetBonus(kAdPlacement, false).
-  const ResList bonus;
+  const ResList bonus = AdConfigHandle::Instance().GetBonus(ADConstDefine::RV_ForEnergy);
   return !bonus.empty() && bonus.front().id == ResourceId::Energy ? bonus.front().count : 0;
 }
 

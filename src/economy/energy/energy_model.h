@@ -10,7 +10,6 @@ class EnergyModel : public Manager<EnergyModel>, public Lives {
  public:
   // What a player who has never paid pays for the first refill of a day, as a share of the price.
   static constexpr float discout = 0.1f;
-  static constexpr auto kAdPlacement = "MONETIZATION_AD_EVENT_PLACEMENT_R_ASK_FOR_ENERGY";
 
   int BuyEnergyCoin() const;
   // Spends the coins and opens the reward window, which adds the lives and later calls back. False, with nothing done,

@@ -6,8 +6,7 @@
 #include "engine/canvas/arrange/grid_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/scene/rect_transform.h"
-#include "storage/records/storage_m3_game.h"
-#include "storage/storage_manager.h"
+#include "game/tile/progress/level_group_system.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
@@ -21,7 +20,6 @@ constexpr int kCallbackArg = 1;
 constexpr int kReasonArg = 3;
 constexpr float kCellSeconds = 0.2f;
 constexpr float kCloseSeconds = 0.2f;
-[[maybe_unused]] constexpr auto kDoublePlacement = "MONETIZATION_AD_EVENT_PLACEMENT_R_SIGH_IN";
 
 // A few rewards stand large in one row; many shrink to fit the same space.
 void FitCells(Node& content, int count) {
@@ -108,7 +106,8 @@ Routine CommonGetRewardController::RefreshUI(ResList rewards) {
 }
 
 void CommonGetRewardController::ShowAndBindingDailySignDouble() {
-  // TODO(sdk): bind AdStateRefreshController to this node, kDoublePlacement, _adObj and _adLoading, and refresh it.
+  // TODO(sdk): bind AdStateRefreshController to this node, ADConstDefine::RV_DailySign, _adObj and _adLoading, and
+  // refresh it.
   _adLoading->SetActive(true);
 }
 
@@ -121,10 +120,9 @@ void CommonGetRewardController::EndDoubleOffer() {
 void CommonGetRewardController::OnRvWatchClick() {
   if (_doubling != Doubling::None || _closing) return;
   _doubling = Doubling::Watching;
-  // TODO(game/tile): ask LevelGroupSystem's GetCurLevelCountIdx().
-  const int level = StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount() + 1;
+  const int level = LevelGroupSystem::Instance().GetCurLevelCountIdx();
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventDailybonusClick, level);
-  // TODO(sdk): call AdSubSystem's PlayRV(kDoublePlacement, Bind(this, &OnRvResult), true) instead.
+  // TODO(sdk): call AdSubSystem's PlayRV(ADConstDefine::RV_DailySign, Bind(this, &OnRvResult), true) instead.
   OnRvResult(false);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/utils/string_utils.h"
 #include "framework/utils/time_utils.h"
+#include "game/tile/progress/skin_data_model.h"
 
 namespace velmora {
 
@@ -70,7 +71,7 @@ std::string ResData::GetResNumShow_New() const {
 }
 
 SpritePtr ResData::GetIconSprite() const {
-  // TODO(game/tile): for Tile, return SkinDataModel's GetTileSprite(count).
+  if (id == ResourceId::Tile) return SkinDataModel::Instance().GetTileSprite(count);
   if (id == ResourceId::Jigsaw) {
     if (SpritePtr piece = collectibles->GetJigsawNodeIcon(count)) return piece;
   }

@@ -12,6 +12,8 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/time_utils.h"
+#include "game/tile/progress/collection_model.h"
+#include "game/tile/progress/level_group_system.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
@@ -162,7 +164,7 @@ void UserData::SetRes(Id id, int count, int extra, const Reason& reason) {
 
 void UserData::AddRes(Id id, int count, int extra, const Reason& reason) {
   if (id == Id::Tile) {
-    collectibles->UnlockTile(count);
+    CollectionModel::Instance().UnlockTile(count);
   } else if (id == Id::RoomNode) {
     // TODO(home/rooms): call RoomManager's UnlockRoomNode(count).
   } else {
@@ -180,8 +182,7 @@ void UserData::CosumeRes(Id id, int count, int extra, const Reason& reason) {
   if (IsAddOnly(id)) return DebugUtil::LogError("{0} cannot be spent through the wallet", EnumName(id));
 
   SetRes(id, Saturated(int64_t{GetRes(id, extra)} - count), extra, reason);
-  // TODO(game/tile): ask LevelGroupSystem's GetCurLevelCountIdx().
-  if (id == Id::Coin) TileGame().SetLastUseCoinOrPropLevel(TileGame().PlayedLevelCount() + 1);
+  if (id == Id::Coin) TileGame().SetLastUseCoinOrPropLevel(LevelGroupSystem::Instance().GetCurLevelCountIdx());
   GlobalEvents().DispatchEvent(Game::GlobalEvent::ChangeResource, {.Boolean = false, .Integers = {ToInt(id), count}});
   EventDispatcher::Instance().DispatchEvent(EventEnum::UserDataUpdate, {id});
 }

@@ -1,0 +1,143 @@
+#include "economy/energy/ui_buy_energy_controller.h"
+
+#include "configs/global_config_manager.h"
+#include "economy/energy/energy_model.h"
+#include "economy/rewards/common_get_reward_controller.h"
+#include "economy/wallet/user_data.h"
+#include "engine/animation/animator.h"
+#include "engine/core/numbers.h"
+#include "engine/scene/rect_transform.h"
+#include "framework/utils/common_animation.h"
+#include "framework/utils/common_time.h"
+#include "framework/utils/common_tweens.h"
+#include "framework/utils/time_utils.h"
+#include "framework/utils/utils.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_group_system.h"
+#include "sdk/ad_config/ad_config_handle.h"
+#include "sdk/ad_config/ad_const_define.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/dialogs/waiting.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kBuyButton = "Root/UIBg/BG/ButtonsGroup/BuyButton";
+constexpr auto kAdButton = "Root/UIBg/BG/ButtonsGroup/ReplayButton";
+constexpr auto kPackArea = "Root/UIBg/PurchaseGroup";
+// A price below this is shown as a discount.
+constexpr int kFullPriceFrom = 200;
+constexpr int kVeteranLevels = 100;
+
+int LivesPromisedForAd() {
+  const GlobalConfigManager& settings = GlobalConfigManager::Instance();
+  if (EnergyModel::HasPaid()) return settings.GetNumValue("EnergyAds_Subscribers");
+  if (LevelGroupSystem::Instance().GetPassedLevelCount() >= kVeteranLevels)
+    return settings.GetNumValue("EnergyAds_Free_100_level");
+  return EnergyModel::Instance().GerRvEnergy();
+}
+
+// TODO(sdk): ask AdSubSystem's CanPlayRV(ADConstDefine::RV_ForEnergy).
+bool CanWatchAd() { return false; }
+
+}  // namespace
+
+Ref<UIBuyEnergyController> UIBuyEnergyController::Open(Action<> onClose) {
+  return UIManager::Instance().OpenWindow<UIBuyEnergyController>(UINameConst::UIBuyEnergy, {std::move(onClose)});
+}
+
+void UIBuyEnergyController::PrivateAwake() {
+  OnClick("Root/UIBg/BG/WindowsGroup/CloseButton", [this] { Leave(); });
+  OnClick(kBuyButton, Bind(this, &UIBuyEnergyController::OnBuyClick));
+  OnClick(kAdButton, Bind(this, &UIBuyEnergyController::OnAdClick));
+  CallRepeating(1, 1, Bind(this, &UIBuyEnergyController::RefreshTimer));
+}
+
+void UIBuyEnergyController::OnOpenWindow(const Args& args) {
+  _onClose = args.TryGet<Action<>>(0).value_or(nullptr);
+  _closing = false;
+  ShowPack();
+  RefreshOffers();
+  RefreshTimer();
+}
+
+void UIBuyEnergyController::OnCloseWindow(bool) {
+  // TODO(liveops/core): with no life left while SceneFsm is in the home, call ActivityHelper's popEnergyActivity().
+  std::exchange(_onClose, {})();
+}
+
+void UIBuyEnergyController::ShowPack() {
+  // TODO(shop): if PushPackManager can show the energy pack, put its bundle item under kPackArea and show that.
+  Child(kPackArea)->SetActive(false);
+}
+
+void UIBuyEnergyController::RefreshOffers() {
+  const int price = EnergyModel::Instance().BuyEnergyCoin();
+  const bool discounted = price < kFullPriceFrom;
+  SetText(fmt::format("{}/BuyCountText", kBuyButton), std::to_string(price));
+  SetText(fmt::format("{}/Discount/0", kBuyButton),
+          fmt::format("{}%", Numbers::RoundToInt((1 - EnergyModel::discout) * 100)));
+  SetText(fmt::format("{}/EneryCount/Text2", kAdButton), fmt::format("+{}", LivesPromisedForAd()));
+  Child(kBuyButton)->Child("Discount")->SetActive(discounted);
+  Child(kAdButton)->SetActive(!discounted && CanWatchAd());
+}
+
+void UIBuyEnergyController::RefreshTimer() {
+  const EnergyModel& lives = EnergyModel::Instance();
+  const bool full = lives.IsEnergyFull();
+  Child("Root/UIBg/BG/WindowsGroup/TimeGroup")->SetActive(!full);
+  SetText("Root/UIBg/BG/WindowsGroup/CloseText",
+          full ? Localized("UI_store_energy_full_text") : std::to_string(lives.EnergyNumber()));
+  SetText("Root/UIBg/BG/WindowsGroup/TimeGroup/TextTime",
+          Utils::GetTimeString("%mm:%ss", lives.LeftAutoAddEnergyTime() / kMillisecondsPerSecond));
+}
+
+void UIBuyEnergyController::OnBuyClick() {
+  if (_closing) return;
+  if (!UserData::Instance().CanAford(ResourceId::Coin, EnergyModel::Instance().BuyEnergyCoin())) {
+    // TODO(shop): call UIShopMainController's OpenShopUI on the tab "energy".
+    return;
+  }
+  WaitingManager::Instance().OpenWindow();
+  Leave(Bind(this, &UIBuyEnergyController::Buy));
+}
+
+void UIBuyEnergyController::Buy() {
+  if (EnergyModel::Instance().BuyEnergyWithDiamond(_onClose)) {
+    _onClose = nullptr;
+    StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp());
+  }
+  WaitingManager::Instance().CloseWindow();
+}
+
+void UIBuyEnergyController::OnAdClick() {
+  constexpr float kBlockSeconds = 1.5f;
+  if (_closing || !CanWatchAd()) return;
+  UIRoot::Instance().AddTouchBlock();
+  CommonUtils::DelayedCall(kBlockSeconds, [] { UIRoot::Instance().RemoveTouchBlock(); });
+  const Action<bool> onResult = Guard(this, [this](bool watched) {
+    if (watched) Leave(Bind(this, &UIBuyEnergyController::GiveAdReward));
+  });
+  // TODO(sdk): call AdSubSystem's PlayRV(ADConstDefine::RV_ForEnergy, onResult, true).
+}
+
+void UIBuyEnergyController::GiveAdReward() {
+  const ItemChangeReasonArgs reason(ItemChangeReason::Ads, LevelGroupSystem::Instance().GetPassedLevelCount(),
+                                    LevelDataModel::Instance().CurrLevelID, ADConstDefine::RV_ForEnergy);
+  const ResList bonus = AdConfigHandle::Instance().GetBonus(ADConstDefine::RV_ForEnergy, /*isUpdateIndex=*/true);
+  CommonGetRewardController::ShowAndUpdateUserData(bonus, reason, std::exchange(_onClose, {}));
+}
+
+void UIBuyEnergyController::Leave(Action<> lastly) {
+  if (std::exchange(_closing, true)) return;
+  StartRoutine(CommonUtils::PlayAnimation(Get<Animator>(), UIAnimationConst::DisAppear, "", [this, lastly] {
+    lastly();
+    CloseWindowWithinUIMgr();
+  }));
+}
+
+}  // namespace velmora

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "economy/fx/res_fly_func.h"
+#include "economy/items/item_config.h"
+
+namespace velmora {
+
+class BaseEvent;
+class Image;
+class LocalizeTextMeshProUGUI;
+
+// One counter of the triple-match item bar. It holds back items that are still flying to it, and rolls to new counts.
+class ResBar : public Component {
+ public:
+  using Data = ResBarData;
+
+  static Ref<ResBar> LoadItemBar(Node* parent, std::optional<Data> data = {});
+
+  // Without data it is hidden.
+  void SetData(std::optional<Data> data);
+  void Refresh();
+  // Stops being a fly target, and stops listening.
+  void Clear();
+  // The first shows a number at once; the second rolls to it.
+  void SetNum(int num);
+  void SetTNum(int target);
+  void DeleteDelayNum() { _inFlight = 0; }
+  void SetAddBtnShow(bool showAdd);
+  void OnAddClick();
+
+ private:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  bool Is(ItemType type) const { return _config && _config->Kind() == type; }
+  bool ShowsMax() const { return Is(ItemType::Energy) || Is(ItemType::TMTicket); }
+  void Listen();
+  void ShowIcon();
+  // True while the countdown takes the place of the number.
+  bool UpdateUnlimited();
+  void UpdateRoll();
+
+  void OnItemBeforeFly(int delayAddNum);
+  void OnItemArrive();
+  void OnItemFly(int delta);
+  void OnItemUpdate(const BaseEvent& event);
+  void OnItemMaxUpdate(const BaseEvent& event);
+
+  std::optional<Data> _data;
+  RowPtr<ItemConfig> _config;
+  Ref<Image> _icon;
+  Ref<Image> _infinity;
+  Ref<LocalizeTextMeshProUGUI> _text;
+  Ref<Node> _addButton;
+  // The ids for which it is registered as a fly target.
+  std::vector<int> _flyIds;
+  bool _listening = false;
+
+  int _num = 0;
+  int _rollTarget = 0;
+  int _rollSpan = 0;
+  float _rollValue = 0;
+  int _inFlight = 0;
+  // The model's count when the flight began; the roll at its end goes no higher.
+  int _flightCap = 0;
+  bool _isInfinity = false;
+  float _infinityRefreshIn = 0;
+};
+
+// The windows' requests for the item bar. The newest is shown.
+class ResBarFunc : public Manager<ResBarFunc> {
+ public:
+  // Opens the item bar's window if need be.
+  void Show(UIWindowForRcOnly* window, ItemBarRequest request, Node* parent = nullptr);
+  // Drops the window's requests, and those of windows that are gone.
+  void Hide(const UIWindowForRcOnly* window);
+
+  Ref<IItemOnBar> IfItemOnBar;
+
+ private:
+  struct ItemBarData {
+    Ref<UIWindowForRcOnly> window;
+    std::string windowName;
+    ItemBarRequest request;
+  };
+
+  void Update() override;
+
+  std::vector<ItemBarData> _datas;
+  bool _isRefresh = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,129 @@
+#include "economy/rewards/small_windows.h"
+
+#include "configs/global_config_manager.h"
+#include "configs/rows/level_rows.h"
+#include "economy/ports.h"
+#include "economy/wallet/user_data.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/image.h"
+#include "engine/core/numbers.h"
+#include "engine/core/strings.h"
+#include "framework/core/debug_util.h"
+#include "framework/events/event_dispatcher.h"
+#include "game/tile/board/m3_const.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/audio/haptics.h"
+#include "ui/localization/localization_manager.h"
+
+namespace velmora {
+namespace {
+
+ResList ReadCompensation() {
+  constexpr size_t kSlots = 2;
+  auto entries = Strings::Split(GlobalConfigManager::Instance().GetGlobal_Config_Number_Value("compensate_item"), ';');
+  entries.resize(kSlots);
+  ResList rewards;
+  for (const std::string& entry : entries) {
+    const auto fields = Strings::Split(entry, ',');
+    if (fields.size() < 2) continue;
+    const auto id = Numbers::TryParseInt(fields[0]);
+    const auto count = Numbers::TryParseInt(fields[1]);
+    if (!id || !count) {
+      DebugUtil::LogError("compensate_item: cannot read {0}", entry);
+      break;
+    }
+    rewards.emplace_back(*id, *count);
+  }
+  return rewards;
+}
+
+}  // namespace
+
+void UICurrentCoinsController::PrivateAwake() {
+  using namespace EventEnum;
+  isPlayDefaultAudio = false;
+  EventDispatcher& bus = EventDispatcher::Instance();
+  for (const char* name : std::initializer_list<const char*>{
+           OnIAPItemPaid, ReviveUsedCoins, DailyChallengeNewUsedCoins, BuyPropsInGame, ReviveAdBuyCoins, FreeCoins,
+           ThreeGiftPackGetReward, ThreeGiftPackBeeGetReward, SMThreeGiftPackGetReward}) {
+    bus.AddEventListener(name, Bind(this, &UICurrentCoinsController::UserDataUpdate));
+  }
+  bus.AddEventListener(FreeCoinsPressHide, Bind(this, &UICurrentCoinsController::FadeTo, 0.f));
+  bus.AddEventListener(FreeCoinsPressShow, Bind(this, &UICurrentCoinsController::FadeTo, 1.f));
+  UserDataUpdate();
+}
+
+void UICurrentCoinsController::UserDataUpdate() {
+  SetText("Info/Text", std::to_string(UserData::Instance().GetRes(ResourceId::Coin)));
+}
+
+void UICurrentCoinsController::FadeTo(float alpha) {
+  _fade.Kill();
+  _fade = Tweens::Fade(Get<CanvasGroup>(), alpha, M3Const::UIReviveShowOrHide);
+  if (alpha == 0) _fade.OnComplete([] { ShakeManager::Instance().FailViewClick(); });
+}
+
+void UIMainRewardItemController::PrivateAwake() {
+  OnClick("Root/ButtonStart", [this] { onClickEnd(); });
+  UpdateUI();
+}
+
+void UIMainRewardItemController::UpdateUI() {
+  if (const auto step = collectibles->GetGoldenTileConfig()) UpdateUIInfo(*step);
+}
+
+void UIMainRewardItemController::UpdateUIInfo(const TableGoldenTileConfig& rewardConfig) {
+  Child<Image>("Root/Package")
+      ->SetSprite(UserData::GetResourceIcon(rewardConfig.bonusList.at(0), ResourceSubType::Gold));
+  SetText("Root/Package/Text", std::to_string(rewardConfig.bonusList.at(1)));
+}
+
+void UIMainRewardItemController::RewardBoxHide(Vec3 targetPos, float moveTime) {
+  const Vec3 start = OwnNode().Position();
+  Tweens::Path(Child("Root/Package"), {start, WithZ((start + targetPos) / 2.f, 0), targetPos}, moveTime,
+               PathType::CatmullRom);
+}
+
+void UIPopupCompensateController::PrivateAwake() {
+  OnClick("Root/ButtonClaim", Bind(this, &UIPopupCompensateController::OnClaim));
+  _rewards = ReadCompensation();
+  for (size_t i = 0; i < _rewards.size(); ++i) {
+    const std::string slot = fmt::format("Root/RewardGroup/Reward{}", i + 1);
+    Child(slot)->SetActive(true);
+    Child<Image>(slot + "/Icon")
+        ->SetSprite(UserData::GetResourceIcon(_rewards[i].id, _rewards[i].extra, ResourceSubType::Small));
+    SetText(slot + "/Text", std::to_string(_rewards[i].count));
+  }
+}
+
+void UIPopupCompensateController::OnClaim() {
+  UserData::Instance().AddRes(_rewards, {});
+  const auto onLanded = [] {
+    // TODO(app/backhome): start BackHomeControl's GuideLogic.
+    StorageManager::GetStorage<StorageHome>()->SetIsCompensate(true);
+  };
+  // TODO(app/backhome): call BackHomeControl's StartResUpdateAnim(_rewards, onLanded) instead.
+  onLanded();
+  CloseWindowWithinUIMgr();
+}
+
+void UIPopupBoxController::PrivateAwake() {
+  OnClick("Root/ButtonGroup/ButtonAds", Bind(this, &UIPopupBoxController::OnPlayButton));
+  OnClick("Root/BgPopupBoandBig/ButtonClose", [this] { CloseWithAnimator(); });
+}
+
+void UIPopupBoxController::OnOpenWindow(const Args&) {
+  const int opened = StorageManager::GetStorage<StorageHome>()->StarBoxCount();
+  const auto chest = GlobalConfigManager::Instance().GetTableStarChest(opened);
+  if (!chest) return;
+  SetText("Root/MiddleGroup/TextHint", Localized("UI_star_chest_desc", chest->starNum));
+  SetText("Root/MiddleGroup/Slider/Label", fmt::format("0/{}", chest->starNum));
+}
+
+void UIPopupBoxController::OnPlayButton() {
+  CloseWindowWithinUIMgr();
+  // TODO(app): have SceneFsm change to Transition, with Game as its target.
+}
+
+}  // namespace velmora

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "economy/wallet/res_data.h"
+#include "engine/tweens/tween.h"
+#include "ui/windows/ui_window.h"
+
+namespace velmora {
+
+struct TableGoldenTileConfig;
+
+// The coins held, over the windows that sell something during a level. It fades with the revive window while the player
+// holds that aside.
+class UICurrentCoinsController : public UIWindowController {
+ private:
+  void PrivateAwake() override;
+  void UserDataUpdate();
+  void FadeTo(float alpha);
+
+  Tween _fade;
+};
+
+// The reward that the golden-tile collection leads to.
+class UIMainRewardItemController : public UIWindowController {
+ public:
+  // Shows that of the present step.
+  void UpdateUI();
+  void UpdateUIInfo(const TableGoldenTileConfig& rewardConfig);
+  // These move the picture from the window to the world's origin, or to the target.
+  void RewardBoxShow(float moveTime) { RewardBoxHide(Vec3(0), moveTime); }
+  void RewardBoxHide(Vec3 targetPos, float moveTime);
+
+  Action<> onClickEnd;
+
+ private:
+  void PrivateAwake() override;
+};
+
+// Gives the first two rewards of the setting "compensate_item".
+class UIPopupCompensateController : public UIWindowController {
+ private:
+  void PrivateAwake() override;
+  void OnClaim();
+
+  ResList _rewards;
+};
+
+// Tells how many stars the next star chest needs, and offers a level.
+class UIPopupBoxController : public UIWindowController {
+ private:
+  void PrivateAwake() override;
+  void OnOpenWindow(const Args& args) override;
+  void OnPlayButton();
+};
+
+}  // namespace velmora
