@@ -1,3 +1,4 @@
+#include "engine/core/files.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "proto/activity.pb.h"
@@ -26,15 +27,10 @@ struct Picnic : ActivityEntityBase {
   int baskets = 0, refreshes = 0, offers = 0;
 };
 
-struct ScriptedDownloads : ActivityDownloadsPort {
-  void DownloadFile(const std::string&, const std::string&, Action<Result, const std::string&> onComplete) override {
-    pending.push_back(onComplete);
-  }
-  std::vector<Action<Result, const std::string&>> pending;
-};
-
 class ActivityTest : public LiveTest {
  protected:
+  ActivityTest() : LiveTest({.resourceFolder = TestFolder() / "res"}) {}
+
   static ActivityManager& Registry() { return ActivityManager::Instance(); }
 
   // From an hour ahead: open for two hours, and then one for the rewards.
@@ -64,17 +60,21 @@ class ActivityTest : public LiveTest {
 };
 
 TEST_F(ActivityTest, DownloadsOpensRewardsAndClosesByTheServersClock) {
-  ScriptedDownloads& downloads = activityDownloads.Emplace<ScriptedDownloads>();
-  List(picnic).add_resource_path("activity_picnic_v1_0cc175b9.ab");
+  const std::string file = "activity_picnic_v1_0cc175b9c0f1b6a831c399e269772661.ab";  // The digest of "a".
+  List(picnic).add_resource_path(file);
   Request();
+  StepSeconds(5);
   SetServerClock(kHour);
   EXPECT_EQ(picnic.baskets, 3);
-  downloads.pending.at(0)(ActivityDownloadsPort::Result::Failed, "");
-  EXPECT_FALSE(picnic.IsActivityOpened());
+  EXPECT_FALSE(picnic.IsActivityOpened()) << "the server has no such file yet";
+
+  Files::Write(TestFolder() / "res/android/activities/PICNIC_1" / file, "a");
   Registry().TryPullActivityRes();
-  downloads.pending.at(1)(ActivityDownloadsPort::Result::Success, "");
+  ASSERT_TRUE(StepUntil([&] { return picnic.IsActivityOpened(); }));
+  const size_t requests = server.Received(file).size();
   Registry().TryPullActivityRes();
-  EXPECT_EQ(downloads.pending.size(), 2u);
+  Step(5);
+  EXPECT_EQ(server.Received(file).size(), requests);
 
   const struct {
     int64_t sinceStart;
@@ -94,14 +94,13 @@ TEST_F(ActivityTest, DownloadsOpensRewardsAndClosesByTheServersClock) {
 }
 
 TEST_F(ActivityTest, AFileNameThatLeavesTheDownloadFolderIsNeverFetched) {
-  const ScriptedDownloads& downloads = activityDownloads.Emplace<ScriptedDownloads>();
   proto::ResActivity& entry = List(picnic);
   for (const char* name : {".._.._evil_v1_00.ab", "/etc_evil_v1_00.ab", "a_/../../../v1_00.ab", "short.ab"}) {
     entry.add_resource_path(name);
   }
   Request();
   SetServerClock(kHour);
-  EXPECT_TRUE(downloads.pending.empty());
+  EXPECT_TRUE(server.Received(".ab").empty());
   EXPECT_FALSE(picnic.IsActivityOpened());
 }
 

@@ -18,7 +18,7 @@ struct WiredGame {
 // The game wired, with its content, a new profile and a local server. No screen is started.
 class LiveTest : private WiredGame, public ServerTest {
  protected:
-  LiveTest() {
+  explicit LiveTest(LocalServer::Options options = {}) : ServerTest(std::move(options)) {
     const RoutineHandle exporting = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
     EXPECT_TRUE(StepUntil([&] { return !exporting; }));
     LaunchSubSystem<StorageSubSystem>();

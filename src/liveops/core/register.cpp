@@ -49,8 +49,6 @@ void RegisterLiveOpsCore() {
   configLevelLoop.Emplace<HubLevelLoop>();
   configSlot.Emplace<HubSlot>();
   activityList.Emplace<ActivityList>();
-  // TODO(assets/downloads): fill activityDownloads with DownloadManager::DownloadInSeconds, and add
-  // ActivityRoomDownloader.
 
   RegisterComponents<UIPopupNewEventController>();
 }

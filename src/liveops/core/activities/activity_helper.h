@@ -10,7 +10,6 @@
 namespace velmora {
 
 class ActivityEntityBase;
-struct LevelResultVO;
 struct LevelRuntimeVO;
 namespace proto {
 class BiEventVelmora_LevelInfo;

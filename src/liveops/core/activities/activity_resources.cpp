@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <optional>
 
+#include "assets/downloads/download_manager.h"
 #include "assets/file_path_tools.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
 #include "framework/core/debug_util.h"
+#include "liveops/core/activities/activity_manager.h"
 
 namespace velmora {
 namespace {
@@ -63,15 +65,17 @@ void ActivityResHotUpdate::DownloadMissing() {
         continue;
       }
       DebugUtil::Log("### 开始下载活动资源: ####" + fileName);
-      activityDownloads->DownloadFile(activityId, fileName, Bind(this, &ActivityResHotUpdate::OnDownloaded, *marker));
+      DownloadManager::Instance().DownloadInSeconds(activityId, fileName, ActivityResType::Activity,
+                                                    Bind(this, &ActivityResHotUpdate::OnDownloaded, *marker));
     }
   }
 }
 
-void ActivityResHotUpdate::OnDownloaded(const std::string& marker, ActivityDownloadsPort::Result result,
-                                        const std::string& url) {
-  if (result == ActivityDownloadsPort::Result::Failed) DebugUtil::LogError("can not download : {0}", url);
-  if (result != ActivityDownloadsPort::Result::Success) return;
+void ActivityResHotUpdate::OnDownloaded(const std::string& marker, const DownloadInfo& download) {
+  if (download.result != DownloadResult::Success) {
+    if (download.result != DownloadResult::ForceAbort) DebugUtil::LogError("can not download : {0}", download.url);
+    return;
+  }
   try {
     Files::Write(marker, "");
   } catch (const FileError& error) {
@@ -79,5 +83,11 @@ void ActivityResHotUpdate::OnDownloaded(const std::string& marker, ActivityDownl
   }
   CheckActivityResState();
 }
+
+void ActivityRoomDownloader::DownLoadRoomRes(int roomId) {
+  if (!DownloadUtils::IsRoomResReady(roomId)) DownloadUtils::DownloadRes(this, {roomId});
+}
+
+void ActivityRoomDownloader::OnDownloadFinished() { ActivityManager::AnnounceChange(); }
 
 }  // namespace velmora

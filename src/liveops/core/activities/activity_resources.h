@@ -3,23 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/callback.h"
+#include "assets/downloads/download_utils.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/ref.h"
-#include "engine/core/wiring.h"
 
 namespace velmora {
 
-struct ActivityDownloadsPort {
-  enum class Result { Success, Aborted, Failed };
-
-  virtual ~ActivityDownloadsPort() = default;
-
-  // Calls back with the file's address.
-  virtual void DownloadFile(const std::string& activityId, const std::string& fileName,
-                            Action<Result, const std::string&> onComplete) {}
-};
-inline Port<ActivityDownloadsPort> activityDownloads{"ActivityDownloads"};
+struct DownloadInfo;
 
 // The files that each run of an activity needs. The server names one "folder_name_VERSION_MD5.ab"; it is stored as
 // "folder/name.ab", and counts as there once the empty file "folder/name.ab.VERSION" lies beside it.
@@ -37,10 +27,21 @@ class ActivityResHotUpdate : public Object {
   void DownloadMissing();
 
  private:
-  void OnDownloaded(const std::string& marker, ActivityDownloadsPort::Result result, const std::string& url);
+  void OnDownloaded(const std::string& marker, const DownloadInfo& download);
 
   OrderedMap<std::string, std::vector<std::string>> _files;
   OrderedMap<std::string, bool> _downloaded;
+};
+
+// Fetches the room of an activity, and has the screens refreshed when it is there.
+class ActivityRoomDownloader : public DownloadingListener {
+ public:
+  void DownLoadRoomRes(int roomId);
+
+  void OnDownloadVersionFileFailed() override {}
+  void OnDownloadResFailed() override {}
+  void OnDownloadFinished() override;
+  void OnDownloading(float) override {}
 };
 
 }  // namespace velmora
