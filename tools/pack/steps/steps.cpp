@@ -10,6 +10,7 @@ void PackAll(Packer& packer) {
   PackArt(packer);
   PackFilms(packer);
   PackTexts(packer);
+  PackLevels(packer);
   PackTables(packer);
   PackSounds(packer);
   PackPlainAssets(packer);

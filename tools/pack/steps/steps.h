@@ -9,6 +9,8 @@ void PackArt(Packer& packer);
 void PackFilms(Packer& packer);
 void PackTexts(Packer& packer);
 void PackSounds(Packer& packer);
+// The level and difficulty tables and the layouts, from drawn shapes and lists of levels.
+void PackLevels(Packer& packer);
 void PackTables(Packer& packer);
 // The files whose extension is that of a registered kind of asset.
 void PackPlainAssets(Packer& packer);
