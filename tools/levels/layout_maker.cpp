@@ -166,7 +166,9 @@ class Maker {
     return layer > 0 && Make(PlainAt(layer, spot), round % 2 == 0 ? CardEnum::Curtain_Open : CardEnum::Curtain_Close);
   }
 
-  bool Wrap(int layer, Spot spot, int) { return IsOverlapped(spot, layer + 1) && Make(PlainAt(layer, spot), CardEnum::Wrap); }
+  bool Wrap(int layer, Spot spot, int) {
+    return IsOverlapped(spot, layer + 1) && Make(PlainAt(layer, spot), CardEnum::Wrap);
+  }
 
   bool IsOverlapped(Spot spot, int firstLayer) const {
     return std::any_of(_layers.begin() + firstLayer, _layers.end(), [&](const Layer& layer) {

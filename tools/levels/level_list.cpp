@@ -132,8 +132,8 @@ std::vector<int> BonusLayers(const Board& board, const M3LevelLayout& layout) {
 
 std::string BonusText(const Board& board) {
   std::vector<std::string> pairs;
-  if (board.coins > 0) pairs.push_back(fmt::format("{},{}", GenBonusLayerData::kCoinFace, board.coins));
-  if (board.keys > 0) pairs.push_back(fmt::format("{},{}", GenBonusLayerData::kKeyFace, board.keys));
+  if (board.coins > 0) pairs.push_back(fmt::format("{},{}", M3Const::kCoinFace, board.coins));
+  if (board.keys > 0) pairs.push_back(fmt::format("{},{}", M3Const::kKeyFace, board.keys));
   return Strings::Join(pairs, "#");
 }
 

@@ -12,7 +12,9 @@ bool IsHeld(const M3Item& tile) {
   return tile.m_State == M3ItemState::InCollection || tile.m_State == M3ItemState::InCollectionOverlap;
 }
 
-bool IsInTray(const M3Item& tile) { return tile.m_State == M3ItemState::InBanner || tile.m_State == M3ItemState::Droping; }
+bool IsInTray(const M3Item& tile) {
+  return tile.m_State == M3ItemState::InBanner || tile.m_State == M3ItemState::Droping;
+}
 
 // The cells that a tile takes up: a box's child needs the box's own and the place below it.
 struct Footprint {

@@ -37,7 +37,8 @@ class Validator {
     const M3LayerList& layers = _model.m_LayerList;
     int room = 0;
     for (const int fromTop : bonus.BonusGenLayers) {
-      if (fromTop >= 1 && fromTop <= std::ssize(layers)) room += CountFaces(layers[layers.size() - fromTop]->m_ItemList);
+      if (fromTop >= 1 && fromTop <= std::ssize(layers))
+        room += CountFaces(layers[layers.size() - fromTop]->m_ItemList);
     }
     if (std::reduce(bonus.TypeNums.begin(), bonus.TypeNums.end()) > room) Report("the bonus layers hold only {}", room);
   }
@@ -69,7 +70,8 @@ class Validator {
     if (tile.CurCardEnum == CardEnum::Wrap) Require(!tile.IsLight(), tile, "is wrapped but starts uncovered");
     if (tile.CurCardEnum == CardEnum::Twins) {
       const M3ItemPtr twin = tile.TwinsM3Item();
-      const bool paired = twin && twin->CurCardEnum == CardEnum::Normal && SpotOf(*twin) == Spot{spot.x + kTileSize, spot.y};
+      const bool paired =
+          twin && twin->CurCardEnum == CardEnum::Normal && SpotOf(*twin) == Spot{spot.x + kTileSize, spot.y};
       Require(paired, tile, "is a twin without a plain tile exactly to its right");
     }
     if (tile.IsGiftBox()) {

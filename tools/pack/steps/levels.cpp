@@ -19,7 +19,8 @@ Asset TableAsset(const std::vector<Row>& rows) {
     const Json whole = ToJson(row);
     Json filled = Json::EmptyObject();
     for (const auto& [column, value] : whole.Members()) {
-      if (const std::string text = value.Dump(); text != "0" && text != "\"\"" && text != "[]") filled.Set(column, value);
+      if (const std::string text = value.Dump(); text != "0" && text != "\"\"" && text != "[]")
+        filled.Set(column, value);
     }
     table.Append(filled);
   }

@@ -7,6 +7,7 @@
 #include "game/tile/board/board_host.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/dealing/gen_bonus_layer_data.h"
+#include "game/tile/dealing/match3_map_strategy.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
@@ -21,6 +22,7 @@ namespace velmora {
 namespace {
 
 LevelDataModel& Level() { return LevelDataModel::Instance(); }
+Match3MapStrategy& DealerOf(M3GameManager& board) { return *board.OwnNode().Require<Match3MapStrategy>(); }
 
 class LevelBoardHost final : public BoardHost {
  public:
@@ -54,27 +56,23 @@ class LevelBoardHost final : public BoardHost {
     return targets;
   }
 
-  void OnBoardCreated(M3GameManager& board) override {
-    // TODO(game/tile/dealing): board.OwnNode().Add<Match3MapStrategy>();
-  }
+  void OnBoardCreated(M3GameManager& board) override { board.OwnNode().Add<Match3MapStrategy>(); }
 
   void DealFaces(M3GameManager& board, const M3LevelLayout& layout) override {
-    // TODO(game/tile/dealing): board.Get<Match3MapStrategy>()->GenMatch3Map(board.LayersData(), board.LeftItemList(),
-    // board.TopItemList());
+    DealerOf(board).GenMatch3Map(board.LayersData(), board.LeftItemList(), board.TopItemList());
   }
 
   int MarkGold(M3GameManager& board, int count) override {
-    // TODO(game/tile/dealing): return board.Get<Match3MapStrategy>()->GenMatch3Golden(layers, left, top, count);
-    return 0;
+    return DealerOf(board).GenMatch3Golden(board.LeftItemList(), count);
   }
 
   void MarkCollectItems(M3GameManager& board) override {
-    // TODO(game/tile/dealing): GenMatch3Collect(layers, left, top, board.ActivityCollectTotalCount,
-    // board.TargetCollectIcon);
+    DealerOf(board).GenMatch3Collect(board.LeftItemList(), board.TopItemList(), board.ActivityCollectTotalCount,
+                                     board.TargetCollectIcon);
   }
 
   void ShuffleFaces(M3GameManager& board) override {
-    // TODO(game/tile/dealing): board.Get<Match3MapStrategy>()->Shuffle(board.LeftItemList(), board.TopItemList());
+    DealerOf(board).Shuffle(board.LeftItemList(), board.TopItemList());
   }
 
   void PauseLevel() override { Level().GamePause(true); }

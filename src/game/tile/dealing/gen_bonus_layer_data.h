@@ -9,9 +9,6 @@ struct TableLevelConfig;
 
 // Which layers of a layout hold coins and keys, and how many of each.
 struct GenBonusLayerData {
-  static constexpr int kCoinFace = 101;
-  static constexpr int kKeyFace = 201;
-
   // Empty for a missing level.
   static GenBonusLayerData Create(const TableLevelConfig* levelConfig, bool isLevelSecond);
   // `bonusGenCfg` is "face,count#face,count"; a malformed pair is skipped.

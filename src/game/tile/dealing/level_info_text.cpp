@@ -8,8 +8,8 @@ namespace {
 int PlayedDifficulty(const DealFacts& facts) { return facts.level.difficultyLevel + facts.difficultyOffset; }
 
 std::string Head(const DealFacts& facts, std::string_view gap = " ") {
-  return fmt::format("LevelID:{}，{}Layout1:{}，Layout2:{}，总块数:{}，花色数:{}，", facts.level.id, gap, facts.level.layout,
-                     facts.level.layout2, facts.tiles, facts.kinds);
+  return fmt::format("LevelID:{}，{}Layout1:{}，Layout2:{}，总块数:{}，花色数:{}，", facts.level.id, gap,
+                     facts.level.layout, facts.level.layout2, facts.tiles, facts.kinds);
 }
 
 std::string GroupAndDifficulty(const DealFacts& facts) {
@@ -27,8 +27,8 @@ std::string Outcome(const DealFacts& facts) {
   std::string text =
       fmt::format("难度{}->{}，{}失败", facts.level.difficultyLevel, PlayedDifficulty(facts), facts.failures);
   if (facts.reachedEightTime != 0 || facts.reachedNineTime != 0) {
-    text += fmt::format("，<color=#551A8B>布置时{}次到8格</color>，<color=#d1003a>{}次到9格</color>", facts.reachedEightTime,
-                        facts.reachedNineTime);
+    text += fmt::format("，<color=#551A8B>布置时{}次到8格</color>，<color=#d1003a>{}次到9格</color>",
+                        facts.reachedEightTime, facts.reachedNineTime);
   }
   return text;
 }

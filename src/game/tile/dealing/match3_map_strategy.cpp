@@ -16,6 +16,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"
+#include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 
@@ -80,8 +81,8 @@ int RecordPlayedDifficulty(const LevelDiffLow& easing) {
 bool ShuffleHelps(const M3GameManager& board) {
   constexpr int kPercent = 100;
   if (!board.isRvShuffle) {
-    const int chance = 0;  // TODO(sdk): AdConfigHandle::GetCommon()->ShuffleControl
-    return Random::Range(0, kPercent + 1) < chance;
+    const auto ads = AdConfigHandle::Instance().GetCommon();
+    return Random::Range(0, kPercent + 1) < (ads ? ads->ShuffleControl : 0);
   }
   const int passed = Groups().GetPassedLevelCount();
   if (!Profile().UseShuffleuData().ContainsKey(passed)) Profile().UseShuffleuData().Add(passed, 1);
@@ -124,7 +125,8 @@ void Match3MapStrategy::GenMatch3Map(const M3LayerList& layerList, M3ItemList& l
   const GenStrategyEnum strategy = tileDebugTools->AlwaysSimple() ? GenStrategyEnum::Simple : difficulty.GenStrategy;
   const std::vector<int> faces = ChooseFaces(strategy, difficulty.NumberOfCards);
   if (faces.empty()) DebugUtil::LogError("Level {0} has no faces to deal", Level().CurrLevelID);
-  if (strategy != GenStrategyEnum::FlowerDungeon) GenBonusLayer(GenBonusLayerData::Create(row.get(), isSecond), layerList);
+  if (strategy != GenStrategyEnum::FlowerDungeon)
+    GenBonusLayer(GenBonusLayerData::Create(row.get(), isSecond), layerList);
 
   const DealResult result = GeneratorFor(strategy).GenMatch3Map({
       .layerList = layerList,

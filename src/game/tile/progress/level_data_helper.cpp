@@ -5,6 +5,10 @@
 #include <set>
 
 #include "configs/m3_config_manager.h"
+#include "economy/rewards/common_get_reward_controller.h"
+#include "economy/wallet/user_data.h"
+#include "framework/events/game_events.h"
+#include "framework/utils/common_tweens.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"
@@ -54,6 +58,17 @@ bool ShowQuitWarning(FailUIEnum after) {
     return true;
   }
   return false;
+}
+
+ResList RewardBoxOfLevel() {
+  constexpr int kNewChallengeKeys = 100;
+
+  if (Level().IsLevelEnum(LevelEnum::ChallengeNew)) return {{ResourceId::Key, kNewChallengeKeys}};
+  ResList rewards;
+  if (!Level().IsLevelEnum(LevelEnum::Challenge)) return rewards;
+  for (const auto& [resource, amount] : dailyChallengeLevels->OpenRewardBoxInGame())
+    rewards.emplace_back(resource, amount);
+  return rewards;
 }
 
 }  // namespace
@@ -134,7 +149,12 @@ int GetWinKeys() {
 }
 
 int GetCurRoomKey() {
-  return 201;  // TODO(home/rooms): in a collect-room level, RoomManager::GetCurRoomKey()
+  return ToInt(ResourceId::Key);  // TODO(home/rooms): in a collect-room level, RoomManager::GetCurRoomKey()
+}
+
+void NoteWinnings(int resourceId, int amount) {
+  auto& winnings = Profile().WinResData();
+  winnings.Set(resourceId, winnings.ValueOr(resourceId) + amount);
 }
 
 int GetActivityCollect() { return IsCollectRoomLevel() ? collectRoomLevels->GetCollectCount() : 0; }
@@ -173,7 +193,20 @@ void RefreshRewardBox(Node* box) {
 }
 
 void OpenAdRewardBox(const std::string& placementId) {
-  // TODO(economy): the box's rewards
+  constexpr float kEndDelaySeconds = 0.4f;
+
+  const ResList rewards = RewardBoxOfLevel();
+  const ItemChangeReasonArgs reason(ItemChangeReason::Ads, Groups().GetPassedLevelCount(), Groups().GetCurLevelID(),
+                                    placementId);
+  for (const ResData& reward : rewards) {
+    UserData::Instance().AddRes(reward, reason);
+    if (reward.id == ResourceId::Coin || reward.id == ResourceId::Key) NoteWinnings(ToInt(reward.id), reward.count);
+  }
+  CommonGetRewardController::Show(rewards, [] {
+    CommonUtils::DelayedCall(kEndDelaySeconds, [] {
+      Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(Game::M3GameEvent::M3_VICTORY_OPENREWARD_END);
+    });
+  });
 }
 
 }  // namespace velmora::LevelDataHelper

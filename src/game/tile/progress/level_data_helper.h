@@ -41,6 +41,8 @@ int GetWinKeys();
 // The resource that a win pays as keys.
 int GetCurRoomKey();
 int GetActivityCollect();
+// Adds to what flies into the bars on the way home.
+void NoteWinnings(int resourceId, int amount);
 
 // "Level 12", in the player's language.
 std::string GetLevelIdString();

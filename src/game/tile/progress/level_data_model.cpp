@@ -2,10 +2,11 @@
 
 #include "configs/challenge_configs_manager.h"
 #include "configs/m3_config_manager.h"
+#include "economy/energy/energy_model.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "framework/utils/string_utils.h"
-#include "game/tile/dealing/gen_bonus_layer_data.h"
+#include "game/tile/board/m3_game_manager.h"
 #include "game/tile/dealing/gen_diffculty_data.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
@@ -85,7 +86,7 @@ void LevelDataModel::SetLevel(int levelId) {
 }
 
 int LevelDataModel::ExtraFailuresForUnlimitedLives() {
-  const bool unlimited = false;  // TODO(economy): EnergyModel::EnergyUnlimitedLeftShowTime() >= 1
+  const bool unlimited = EnergyModel::Instance().EnergyUnlimitedLeftShowTime() >= 1;
   const int levelNumber = LevelGroupSystem::Instance().GetCurLevelCountIdx();
   const bool applies = unlimited && levelNumber >= Configs().GetNumValue("AdjustDiffInfinityEnergyOpenLevel");
   return applies ? Configs().GetNumValue("AdjustDiffForInfinityEnergy") : 0;
@@ -135,8 +136,13 @@ int LevelDataModel::GetMusicId() const {
   return Configs().GetNumValue("TileBgmStart") + Random::Range(0, Configs().GetNumValue("TileBgmCount"));
 }
 
-bool LevelDataModel::IsCoinLevel() const { return HasBonus(*this, GenBonusLayerData::kCoinFace); }
-bool LevelDataModel::IsKeyLevel() const { return HasBonus(*this, GenBonusLayerData::kKeyFace); }
+bool LevelDataModel::IsCoinLevel() const { return HasBonus(*this, M3Const::kCoinFace); }
+bool LevelDataModel::IsKeyLevel() const { return HasBonus(*this, M3Const::kKeyFace); }
+
+bool LevelDataModel::IsCollectLevel() const {
+  return IsLevelEnum(LevelEnum::ActivityCollect) && M3GameManager::HasInstance() &&
+         M3GameManager::Instance().ActivityCollectTotalCount > 0;
+}
 
 bool LevelDataModel::IsGoldLevel() const {
   if (!IsLevelEnum(LevelEnum::Normal) || IsCollectReward || !goldCollection->IsOpen()) return false;

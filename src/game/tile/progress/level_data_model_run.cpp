@@ -1,14 +1,19 @@
 // A run of a level, from its start to its result.
 
 #include "configs/m3_config_manager.h"
+#include "economy/energy/energy_model.h"
+#include "economy/wallet/user_data.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_time.h"
-#include "game/tile/board/m3_const.h"
+#include "game/tile/board/level_info.h"
+#include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/collection_model.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"
+#include "game/tile/props/m3_game_helper.h"
+#include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 
@@ -20,6 +25,7 @@ using namespace Game::M3GameEvent;
 StorageM3Game& Profile() { return *StorageManager::GetStorage<StorageM3Game>(); }
 LevelGroupSystem& Groups() { return LevelGroupSystem::Instance(); }
 Game::EventDispatcher& Events() { return Game::EventManager::Instance().M3GameDispatcher(); }
+const M3GameManager* Board() { return M3GameManager::HasInstance() ? &M3GameManager::Instance() : nullptr; }
 
 std::shared_ptr<LevelResultVO> NewResult(std::string outcome) {
   auto result = std::make_shared<LevelResultVO>();
@@ -31,14 +37,14 @@ std::shared_ptr<LevelResultVO> NewResult(std::string outcome) {
 // The counters of a prop: over the whole run, and in the second layout.
 using Counter = int LevelRuntimeVO::*;
 struct PropCounters {
-  int prop;
+  ResourceId prop;
   Counter run, second;
 };
 constexpr PropCounters kPropCounters[] = {
-    {1, &LevelRuntimeVO::UseBackBoostTimes, &LevelRuntimeVO::UseBackBoostTimes2},
-    {2, &LevelRuntimeVO::UseSuperBackBoostTimes, &LevelRuntimeVO::UseSuperBackBoostTimes2},
-    {3, &LevelRuntimeVO::UseShuffleBoostTimes, &LevelRuntimeVO::UseShuffleBoostTimes2},
-    {7, &LevelRuntimeVO::UseAddASeatBoostTimes, &LevelRuntimeVO::UseAddASeatBoostTimes2},
+    {ResourceId::Back, &LevelRuntimeVO::UseBackBoostTimes, &LevelRuntimeVO::UseBackBoostTimes2},
+    {ResourceId::SuperBack, &LevelRuntimeVO::UseSuperBackBoostTimes, &LevelRuntimeVO::UseSuperBackBoostTimes2},
+    {ResourceId::Shuffle, &LevelRuntimeVO::UseShuffleBoostTimes, &LevelRuntimeVO::UseShuffleBoostTimes2},
+    {ResourceId::AddSeat, &LevelRuntimeVO::UseAddASeatBoostTimes, &LevelRuntimeVO::UseAddASeatBoostTimes2},
 };
 
 }  // namespace
@@ -95,7 +101,9 @@ void LevelDataModel::CheckGameVictory() {
 void LevelDataModel::GameVictory(bool force) {
   if (IsGameOver && !force) return;
   IsGameOver = true;
-  // TODO(game/tile/board): return while IsFlowerDungeonUnlock or IsParisDungeonUnlock
+  // The last triple also opened a dungeon's seat: the level's window shows that first, and then forces the victory.
+  if (const M3GameManager* board = Board(); board && (board->IsFlowerDungeonUnlock || board->IsParisDungeonUnlock))
+    return;
 
   GamePause(true);
   RecordVictory();
@@ -108,7 +116,7 @@ void LevelDataModel::GameVictory(bool force) {
   Events().DispatchEvent(M3_GAME_LASTM3ITEM, {.Boolean = true});
   IsLevelSecond = false;
   Events().DispatchEvent(M3_LEVEL_BOTTOM_HIDE);
-  // TODO(game/tile/board): SendGameVictoryBI
+  M3GameManager::SendGameVictoryBI();
 
   if (IsLevelEnum(LevelEnum::Normal)) {
     Events().DispatchEvent(M3_GAME_NORMAL_VICTORY);
@@ -131,15 +139,33 @@ void LevelDataModel::RecordVictory() {
     result.m_GoldTile = LevelRuntime->CollectGoldenCount;
     result.RankScore = LevelRuntime->RankScore;
   }
-  // TODO(game/tile/board): collected counts
+  const M3GameManager* board = Board();
+  if (!board) return;
+  result.m_DecoCoin += board->CurCollectCount;
+  // A coin or key level pays what was gathered.
+  if (board->CurKeyCount > 0) result.m_DecoCoin = board->CurKeyCount;
+  if (board->CurCoinCount > 0) result.m_Coin = board->CurCoinCount;
 }
 
 void LevelDataModel::GrantVictoryRewards() {
-  // TODO(economy): the win's coins, keys and life
-}
+  const LevelResultVO& result = *LevelResult;
+  const int passed = Groups().GetPassedLevelCount();
+  const auto pay = [&](int resourceId, int amount) {
+    if (amount <= 0) return;
+    if (!IsDungeonLevel()) LevelDataHelper::NoteWinnings(resourceId, amount);
+    UserData::Instance().AddRes(resourceId, amount, {ItemChangeReason::LevelWin, passed});
+  };
 
-bool LevelDataModel::IsCollectLevel() const {
-  return false;  // TODO(game/tile/board): ActivityCollectTotalCount
+  if (result.m_GoldTile > 0) {
+    StorageGloden& golden = Profile().GlodenCollect();
+    golden.SetGlodNum(golden.GlodNum() + result.m_GoldTile);
+    if (!IsDungeonLevel()) LevelDataHelper::NoteWinnings(ToInt(ResourceId::GoldTile), result.m_GoldTile);
+  }
+  pay(ToInt(ResourceId::Coin), result.m_Coin);
+  pay(LevelDataHelper::GetCurRoomKey(), result.m_DecoCoin);
+  // The life that entering the level cost.
+  EnergyModel& lives = EnergyModel::Instance();
+  if (!lives.IsEnergyUnlimited()) lives.AddEnergy(1, {ItemChangeReason::PlayLevelStart, passed});
 }
 
 void LevelDataModel::GameRevive(bool timedOut) {
@@ -188,11 +214,15 @@ void LevelDataModel::Victory_NextLevelLogic() {
 void LevelDataModel::Victory_ReplayLevelLogic() { Events().DispatchEvent(M3_REPLAY_CURR_LEVEL, EventReplayData()); }
 
 void LevelDataModel::Victory_JumpHomeLogic(const std::string& placementId) {
-  // TODO(game/tile/board): GoHomeCheckInterstital
+  M3GameHelper::GoHomeCheckInterstital(placementId, [](bool showedInterstitial) {
+    Events().DispatchEvent(M3_LEVEL_BOTTOM_HIDE);
+    // TODO(app): ChangeState(StatusType::Transition, {StatusType::BackHome, showedInterstitial})
+  });
 }
 
 void LevelDataModel::SendLevelInfoBI() const {
-  // TODO(game/tile/board): GetLevelInfoBI
+  if (!LevelRuntime || !LevelResult) return;
+  GameBIManager::Instance().SendLevelInfoEvent(M3GameHelper::GetLevelInfoBI(*LevelRuntime, *LevelResult));
 }
 
 void LevelDataModel::UseItemSuccess(int propId, int) {
@@ -200,7 +230,7 @@ void LevelDataModel::UseItemSuccess(int propId, int) {
   if (!LevelRuntime) return;
   LevelRuntimeVO& run = *LevelRuntime;
   for (const auto& [prop, inRun, inSecond] : kPropCounters) {
-    if (prop != propId) continue;
+    if (ToInt(prop) != propId) continue;
     ++(run.*inRun);
     if (IsLevelSecond) ++(run.*inSecond);
   }
@@ -236,7 +266,7 @@ void LevelDataModel::ResetPlayerMotionlessTime() {
 void LevelDataModel::UpdateClick() {
   if (!LevelRuntime) return;
   ++(IsLevelSecond ? LevelRuntime->ClickCount2 : LevelRuntime->ClickCount1);
-  // TODO(game/tile/board): on the first layout, SendClickBi(ClickCount1)
+  if (!IsLevelSecond) M3GameManager::SendClickBi(LevelRuntime->ClickCount1);
 }
 
 void LevelDataModel::SetDiffLevel(int difficultyLevel) {

@@ -88,7 +88,8 @@ DealResult GenMapFlowerDungeon::GenMatch3Map(const Deal& deal) const {
 
   std::vector<Pool> pools;
   size_t nextKind = Random::Range(0, static_cast<int>(kinds.size()));
-  for (const int copies : deal.diffcultyData.GenStrategyData) pools.push_back({kinds[nextKind++ % kinds.size()], copies});
+  for (const int copies : deal.diffcultyData.GenStrategyData)
+    pools.push_back({kinds[nextKind++ % kinds.size()], copies});
   DealResult result{.dungeon = ChooseTargets(pools)};
 
   Append(deal.leftItemList, tiles.free);

@@ -35,7 +35,9 @@ int SimulatedTray::DealWithin(Seats seats) {
 
 int SimulatedTray::DealReadyTriple(bool wholeOnly) {
   if (_readyDealt == 0) {
-    const auto isWhole = [](const TileTypeWeight& kind) { return kind.LockNums < 1 && kind.copiesLeft >= M3_MATCH_COUNT; };
+    const auto isWhole = [](const TileTypeWeight& kind) {
+      return kind.LockNums < 1 && kind.copiesLeft >= M3_MATCH_COUNT;
+    };
     _readyIsWhole = !wholeOnly || std::ranges::any_of(_kinds, isWhole);
     _readyKind = ChooseTileTypeBasedOnWeight(wholeOnly && _readyIsWhole ? M3_MATCH_COUNT : 1);
   } else if (!_readyIsWhole) {
