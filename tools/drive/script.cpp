@@ -11,6 +11,7 @@
 #include "drive/driver.h"
 #include "drive/gallery/gallery.h"
 #include "engine/core/log.h"
+#include "drive/tile_play.h"
 
 namespace velmora {
 namespace {
@@ -64,6 +65,8 @@ constexpr Command kCommands[] = {
     {"drag", "X1 Y1 X2 Y2 [SECONDS]", Drag},
     {"type", "TEXT", [](const Call& c) { c.game.Type(c.text); }},
     {"back", "press the back key", [](const Call& c) { c.game.Back(); }},
+    {"solve", "clear the level that is being played", [](const Call& c) { SolveLevel(c.game); }},
+    {"lose", "fill its tray", [](const Call& c) { LoseLevel(c.game); }},
     {"wait", "SECONDS", [](const Call& c) { c.game.Wait(c.Number()); }},
     {"wait-for", "PATH", [](const Call& c) { c.game.WaitFor(c.text); }},
     {"skip", "SECONDS: move the game's and the server's clocks", [](const Call& c) { c.game.Skip(c.Number()); }},

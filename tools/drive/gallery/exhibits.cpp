@@ -7,6 +7,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddKitExhibits(gallery);
   AddUiExhibits(gallery);
   AddEconomyExhibits(gallery);
+  AddBoardExhibits(gallery);
   AddLiveOpsExhibits(gallery);
 }
 

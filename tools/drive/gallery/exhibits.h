@@ -11,5 +11,6 @@ void AddKitExhibits(Gallery& gallery);
 void AddLiveOpsExhibits(Gallery& gallery);
 void AddUiExhibits(Gallery& gallery);
 void AddEconomyExhibits(Gallery& gallery);
+void AddBoardExhibits(Gallery& gallery);
 
 }  // namespace velmora

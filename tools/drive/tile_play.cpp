@@ -1,0 +1,102 @@
+#include "drive/tile_play.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "game/tile/board/board_host.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/tiles/m3_item_view.h"
+#include "levels/solver.h"
+
+namespace velmora {
+namespace {
+
+M3GameManager& Board() { return M3GameManager::Instance(); }
+
+const LevelDataModel& Level() { return LevelDataModel::Instance(); }
+
+bool IsTrayAtRest() {
+  const M3GameCollectionBanner* tray = Board().CollectionBanner();
+  return tray && !tray->IsExistFlyingItem() && !tray->HasPendingTriple();
+}
+
+bool IsBoardAtRest() {
+  if (!M3GameManager::HasInstance() || !IsTrayAtRest() || !Board().AcceptsTaps() || boardHost->IsGamePause()) return false;
+  return std::ranges::none_of(Board().LeftItemList(), [](const M3ItemPtr& tile) {
+    return tile->m_IsLocked || tile->m_ItemView->IsFlying();
+  });
+}
+
+bool CanTake(const M3ItemPtr& tile) {
+  const Ref<M3ItemView>& view = tile->m_ItemView;
+  return tile->CanSelect() && view && view->OwnNode().ActiveSelf() && view->CanDrop() && !view->CurtainClose();
+}
+
+void WaitForTiles(Driver& game) {
+  game.WaitUntil("a level to be ready", [] { return IsBoardAtRest() && Board().TilesLeftToMatch() > 0; });
+}
+
+void SolveLayout(Driver& game) {
+  const auto taps = levels::Solve(Board().Model().AllItems(), Board().CollectionBanner()->Capacity());
+  if (!taps) throw DriveError(fmt::format("the solver finds no way through level {}", boardHost->LevelNumber()));
+  for (const M3ItemPtr& tile : *taps) {
+    // A level with targets ends, and takes its tiles away, as soon as they are met.
+    if (!tile->m_ItemView || Level().IsGameOver) return;
+    TakeTile(game, tile);
+  }
+}
+
+// The tile that helps least: one of the face of which the tray holds the fewest.
+M3ItemPtr WorstMove() {
+  M3ItemList moves = Board().SelectableItemList();
+  std::erase_if(moves, std::not_fn(CanTake));
+  const auto held = [](const M3ItemPtr& tile) {
+    return std::ranges::count(Board().CollectionBanner()->Items(), tile->Type(), &M3Item::Type);
+  };
+  return moves.empty() ? nullptr : std::ranges::min(moves, {}, held);
+}
+
+}  // namespace
+
+void WaitForBoard(Driver& game) { game.WaitUntil("the board to be at rest", IsBoardAtRest); }
+
+void TapTile(Driver& game, const M3Item& tile) {
+  const Vec3 point = Board().sceneCameras->WorldToScreenPoint(tile.m_ItemView->OwnNode().Position());
+  game.TapAt({point.x, Screen::Size().y - point.y});
+}
+
+void TakeTile(Driver& game, const M3ItemPtr& tile) {
+  const std::string name = fmt::format("tile {}", tile->ID);
+  game.WaitUntil(name + " to be free", [&] { return IsBoardAtRest() && CanTake(tile); });
+  TapTile(game, *tile);
+  game.WaitUntil(name + " to land", [&] { return !tile->IsLight() && IsTrayAtRest(); });
+}
+
+void SolveLevel(Driver& game) {
+  WaitForTiles(game);
+  const bool hasAnother = !boardHost->IsLastLayout();
+  SolveLayout(game);
+  if (hasAnother) {
+    WaitForTiles(game);
+    SolveLayout(game);
+  }
+  game.WaitUntil("the victory", [] { return Level().IsGameOver; });
+}
+
+void LoseLevel(Driver& game) {
+  WaitForTiles(game);
+  for (;;) {
+    game.WaitUntil("a move", [] { return Level().IsGamePause || (IsBoardAtRest() && WorstMove()); });
+    if (Level().IsGameOver) throw DriveError("the level was won even by the worst moves");
+    if (Board().GameOverByNoPos || Board().FailByCurtainBlock) return;
+    // Otherwise the pause is the one between two layouts.
+    WaitForTiles(game);
+    TakeTile(game, WorstMove());
+  }
+}
+
+}  // namespace velmora
