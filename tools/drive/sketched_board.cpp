@@ -7,6 +7,7 @@
 
 #include "assets/resources_manager.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "configs/m3_config_manager.h"
 
 namespace velmora {
 namespace {
@@ -44,6 +45,7 @@ BoardSketch InRows(std::string_view faces) {
 }
 
 SketchedBoard& SketchedBoard::Open(BoardSketch sketch) {
+  M3ConfigManager::Instance().InitConfigs();
   SketchedBoard& host = boardHost.Emplace<SketchedBoard>();
   host.layout = std::make_shared<M3LevelLayout>(LayoutOf(sketch));
   host.sketch = std::move(sketch);
