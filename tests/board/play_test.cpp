@@ -7,8 +7,8 @@
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/tiles/m3_item_glod.h"
 #include "game/tile/tiles/m3_item_view.h"
-#include "storage/storage_manager.h"
 #include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "ui/windows/ui_root.h"
 
@@ -50,7 +50,8 @@ class Board : public EngineTest {
 
   static std::string Tray() {
     std::string faces;
-    for (const M3ItemPtr& tile : Manager().CollectionBanner()->Items()) faces += static_cast<char>('a' + tile->Type() - 1);
+    for (const M3ItemPtr& tile : Manager().CollectionBanner()->Items())
+      faces += static_cast<char>('a' + tile->Type() - 1);
     return faces;
   }
 
@@ -101,7 +102,8 @@ TEST_F(Board, OffersOneReviveForAFullTrayUnlessASeatIsAdded) {
 
 TEST_F(Board, RefusesABadLayoutWithoutTakingALifeOrBlockingTouches) {
   Open(InRows("aaa"));
-  for (const auto& layout : {std::shared_ptr<M3LevelLayout>(), std::make_shared<M3LevelLayout>(M3LevelLayout{{{{{5}}}}})}) {
+  for (const auto& layout :
+       {std::shared_ptr<M3LevelLayout>(), std::make_shared<M3LevelLayout>(M3LevelLayout{{{{{5}}}}})}) {
     level->layout = layout;
     Send(M3_REPLAY_CURR_LEVEL);
     EXPECT_EQ(level->livesSpent, 1);
@@ -285,7 +287,8 @@ TEST_F(Board, TheLuckyStackBringsUpTheFaceHeldTwiceAsOftenAsAllowed) {
   StorageManager::GetStorage<StorageM3Game>()->LevelPassPlayCounts().Add(2);
   const SlotCommon struggling{.IsOpen = true, .RulesType = {2}, .RulesValue = "1,2"};
   LuckyStack lucky;
-  lucky.InitSlotControl({{struggling, {"1", "0", "9"}}, {struggling, {"20", "101", "1"}}, {struggling, {"50", "0", "9"}}}, 35);
+  lucky.InitSlotControl(
+      {{struggling, {"1", "0", "9"}}, {struggling, {"20", "101", "1"}}, {struggling, {"50", "0", "9"}}}, 35);
   lucky.InitWithList(stack);
   lucky.OnM3ItemUpdate(2, {stack[2], stack[3]});
 

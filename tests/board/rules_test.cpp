@@ -34,9 +34,12 @@ TEST(BoardModel, CoversWhatLiesLessThanATileAwayInALowerLayer) {
     SketchedTile other;
     bool covered;
   } cases[] = {
-      {{1, 90, 0}, true},    {{1, 100, 0}, false},
-      {{2, -90, -90}, true}, {{1, 0, 100}, false},
-      {{0, 50, 0}, false},   {{1, 0, 50, "b", CardEnum::Gift}, true},
+      {{1, 90, 0}, true},
+      {{1, 100, 0}, false},
+      {{2, -90, -90}, true},
+      {{1, 0, 100}, false},
+      {{0, 50, 0}, false},
+      {{1, 0, 50, "b", CardEnum::Gift}, true},
       {{1, 0, 50, "", CardEnum::Gift}, false},
   };
   for (const auto& [other, covered] : cases) {
@@ -80,7 +83,8 @@ TEST(FirstTimeSteps, FollowsTheFirstFifteenLevels) {
   for (int level = 0; level <= 20; ++level) {
     for (const auto step : {Enter(level), Victory(level), BackHome(level), Continue(level)}) steps += step.has_value();
     for (int n = 1; n <= 12; ++n) {
-      for (const auto step : {Click(level, n), Match(level, false, n), Match(level, true, n)}) steps += step.has_value();
+      for (const auto step : {Click(level, n), Match(level, false, n), Match(level, true, n)})
+        steps += step.has_value();
     }
   }
   EXPECT_EQ(steps, 15 + 15 + 5 + 3 + 1 + 38);

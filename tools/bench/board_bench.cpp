@@ -5,6 +5,8 @@
 #include "assets/version/version_manager.h"
 #include "drive/sketched_board.h"
 #include "engine/core/files.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/engine.h"
 #include "engine/timing/clock.h"
@@ -12,8 +14,6 @@
 #include "game/tile/board/m3_game_manager.h"
 #include "main/wiring.h"
 #include "ui/interface.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/camera.h"
 
 namespace velmora {
 namespace {
@@ -28,7 +28,9 @@ BoardSketch Heap(int tiles) {
   for (int i = 0; i < tiles; ++i) {
     const int layer = i / kPerLayer;
     const int shift = layer % 2 * 50;
-    sketch.push_back({layer, i % kColumns * 100 - 275 + shift, i % kPerLayer / kColumns * 100 - 225 + shift,
+    sketch.push_back({layer,
+                      i % kColumns * 100 - 275 + shift,
+                      i % kPerLayer / kColumns * 100 - 225 + shift,
                       {static_cast<char>('a' + i * 7 % kFaces)}});
   }
   return sketch;

@@ -10,8 +10,8 @@
 
 #include "drive/driver.h"
 #include "drive/gallery/gallery.h"
-#include "engine/core/log.h"
 #include "drive/tile_play.h"
+#include "engine/core/log.h"
 
 namespace velmora {
 namespace {

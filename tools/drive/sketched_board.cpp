@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "assets/resources_manager.h"
-#include "game/tile/board/m3_game_manager.h"
 #include "configs/m3_config_manager.h"
+#include "game/tile/board/m3_game_manager.h"
 
 namespace velmora {
 namespace {

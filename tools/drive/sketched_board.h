@@ -8,7 +8,8 @@
 
 namespace velmora {
 
-// A tile of a hand-made board. Faces are letters from 'a', or '$' for a coin; a gift box has one for each child, the last given first.
+// A tile of a hand-made board. Faces are letters from 'a', or '$' for a coin; a gift box has one for each child, the
+// last given first.
 struct SketchedTile {
   int layer = 0;
   int x = 0;

@@ -25,10 +25,10 @@ bool IsTrayAtRest() {
 }
 
 bool IsBoardAtRest() {
-  if (!M3GameManager::HasInstance() || !IsTrayAtRest() || !Board().AcceptsTaps() || boardHost->IsGamePause()) return false;
-  return std::ranges::none_of(Board().LeftItemList(), [](const M3ItemPtr& tile) {
-    return tile->m_IsLocked || tile->m_ItemView->IsFlying();
-  });
+  if (!M3GameManager::HasInstance() || !IsTrayAtRest() || !Board().AcceptsTaps() || boardHost->IsGamePause())
+    return false;
+  return std::ranges::none_of(Board().LeftItemList(),
+                              [](const M3ItemPtr& tile) { return tile->m_IsLocked || tile->m_ItemView->IsFlying(); });
 }
 
 bool CanTake(const M3ItemPtr& tile) {
