@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "app/my_main.h"
 #include "engine/core/numbers.h"
 #include "framework/settings/configuration_controller.h"
 #include "main/wiring.h"
@@ -18,7 +19,8 @@ void PrepareGame(const LaunchOptions& options) {
 
 void LaunchGame(const LaunchOptions& options) {
   PrepareGame(options);
-  // TODO(app): hand over options.deepLink, and load the first scene.
+  MyMain::LoadFirstScene();
+  // TODO(sdk): hand options.deepLink to the deep-link plugin.
 }
 
 std::pair<int, int> ParseScreenSize(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/register.h"
 #include "assets/resources_manager.h"
 #include "configs/register.h"
 #include "economy/register.h"
@@ -30,6 +31,7 @@ void WireGame() {
   RegisterAnalytics();
 
   // Game
+  RegisterApp();
   RegisterTileProgress();
   RegisterBoard();
   RegisterLiveOpsCore();

@@ -20,7 +20,15 @@
 #include "network/api_manager.h"
 #include "platform/device.h"
 #include "server/local_server.h"
-#include "ui/interface.h"
+#include "app/backhome/back_home_control.h"
+#include "app/hubs.h"
+#include "app/my_main.h"
+#include "app/scenes/scene_fsm.h"
+#include "configs/global_config_manager.h"
+#include "engine/data/preferences.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/localization/locale_config_manager.h"
 
 namespace velmora {
 namespace {
@@ -47,6 +55,11 @@ void SetLanguage(DeviceInfo& info, std::string_view locale) {
   const size_t dash = locale.find('-');
   info.language = locale.substr(0, dash);
   if (dash != locale.npos) info.country = locale.substr(dash + 1);
+}
+
+void MarkGuidesSeen() {
+  auto& seen = StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished();
+  for (const auto& row : GlobalConfigManager::Instance().GetTableGuides()) seen.Set(row->guideId, row->guideId);
 }
 
 }  // namespace
@@ -84,15 +97,31 @@ LaunchOptions Driver::AsLaunchOptions() const {
 void Driver::Launch() { LaunchGame(AsLaunchOptions()); }
 
 void Driver::EnterLobby(bool withGuides) {
-  // TODO(app): Launch, accept the terms, mark the guides as seen unless withGuides, and wait for the lobby to settle.
-  StartInterface();
+  constexpr double kSettleSeconds = 0.6;
+  const auto reach = [this](StatusType state) {
+    WaitUntil(EnumName(state), [state] { return SceneFsm::Instance().GetCurrSceneType() == state; });
+  };
+
+  Preferences::SetInt("GDPR", 1);
+  Launch();
+  reach(StatusType::Login);
+  if (!withGuides) MarkGuidesSeen();
+  reach(StatusType::Home);
+  for (int frame = 0; frame < FramesIn(kSettleSeconds); ++frame) {
+    if (!withGuides) BackHomeControl::BreakPopQueue();
+    Step();
+  }
 }
 
 void Driver::StartInterface() {
   PrepareGame(AsLaunchOptions());
+  MyMain::LoadFirstScene().SkipScenes();
   const RoutineHandle exporting = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
   WaitUntil("the content to be exported", [&] { return !exporting; });
-  velmora::StartInterface();
+  LocaleConfigManager::Instance().LoadBakLocale();
+  RunSteps(earlyTableSteps);
+  RunSteps(loadConfigSteps);
+  MyGame::InitManager();
   Step();
 }
 

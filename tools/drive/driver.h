@@ -55,7 +55,8 @@ class Driver {
 
   // Starts the game as the program does.
   void Launch();
-  // Launches and goes through consent and login. Unless told to keep them, the guides count as seen.
+  // Launches with the terms accepted, and goes through loading and login. Unless told to keep them, the guides count as
+  // seen and the arrival's popups are passed over.
   void EnterLobby(bool withGuides = false);
   // Brings up content, profile, tables and an empty interface, but none of the game's scenes.
   void StartInterface();

@@ -2,6 +2,7 @@
 
 #include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
+#include "engine/assets/assets.h"
 #include "engine/core/files.h"
 #include "framework/core/debug_util.h"
 #include "framework/services/ports.h"
@@ -45,7 +46,8 @@ void ShareImg(Bitmap picture, const std::string& shareTitle, const std::string& 
 
 TexturePtr GetWatermark(std::string_view waterMarkPath) {
   constexpr std::string_view kLogoPath = "UI/Basic/Login/logo";
-  return ResourcesManager::Instance().LoadResource<Texture>(waterMarkPath.empty() ? kLogoPath : waterMarkPath);
+  if (waterMarkPath.empty()) return Assets::LoadBuiltin<Texture>(kLogoPath);
+  return ResourcesManager::Instance().LoadResource<Texture>(waterMarkPath);
 }
 
 Bitmap& AddWatermark(Bitmap& background, const Bitmap& watermark, int offsetX, int offsetY) {

@@ -6,6 +6,7 @@ void AddAllExhibits(Gallery& gallery) {
   // In the order of the contact sheets.
   AddKitExhibits(gallery);
   AddUiExhibits(gallery);
+  AddAppExhibits(gallery);
   AddEconomyExhibits(gallery);
   AddBoardExhibits(gallery);
   AddLiveOpsExhibits(gallery);

@@ -7,6 +7,7 @@ namespace velmora {
 void AddAllExhibits(Gallery& gallery);
 
 // One for each feature, in the file of that name.
+void AddAppExhibits(Gallery& gallery);
 void AddKitExhibits(Gallery& gallery);
 void AddLiveOpsExhibits(Gallery& gallery);
 void AddUiExhibits(Gallery& gallery);

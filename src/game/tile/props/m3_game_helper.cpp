@@ -19,6 +19,9 @@
 #include "liveops/core/activities/activity_helper.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "ui/windows/ui_manager.h"
+#include "app/scenes/scene_fsm.h"
+#include "app/backhome/back_home_control.h"
+#include "app/ports.h"
 
 namespace velmora {
 namespace {
@@ -52,8 +55,10 @@ bool M3GameHelper::IsPlayCheck() {
 }
 
 void M3GameHelper::GotoPlay() {
-  // TODO(app): SceneFsm::Instance().TransitionGame(LevelEnum::Normal); BackHomeControl::BreakTaskList();
-  // TODO(home/lobby): UIHomeMainController::ShowUI(false, true); UIHomeMainController::HideUI(false, false);
+  SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+  BackHomeControl::BreakTaskList();
+  lobby->ShowUI(/*isAnim=*/false, /*isImmediately=*/true);
+  lobby->HideUI();
   CloseIfOpen(UINameConst::UIDailyRV);
   CloseIfOpen(UINameConst::UIShop);
   ActivityHelper::CloseUIForGotoGame();

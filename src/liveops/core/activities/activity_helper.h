@@ -46,7 +46,6 @@ void RegisterRightHomeUICreateFunc(HomeEntryFactories& btnCreateDict);
 void RegisterLeftHomeUICreateFunc(HomeEntryFactories& btnCreateDict);
 
 void OnPurchased(int shopId);
-void FinishGuide(int guideId);
 int GetUnlockCollectRoomLevel();
 // Lets the open offers take turns with a player who has run out of energy.
 void PopEnergyActivity();

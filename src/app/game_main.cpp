@@ -1,0 +1,53 @@
+#include "app/game_main.h"
+
+#include "app/scenes/scene_fsm.h"
+#include "app/systems/game_pause_manager.h"
+#include "engine/data/preferences.h"
+#include "engine/render/screen.h"
+#include "engine/timing/time.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "sdk/ad_config/user_group_manager.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/audio/notification_manager.h"
+#include "ui/audio/setting_manager.h"
+
+namespace velmora {
+
+void GameMain::Awake() {
+  constexpr int kFramesPerSecond = 60;
+  Time::SetTargetFrameRate(kFramesPerSecond);
+  Screen::SetNeverSleeps(true);
+  EventDispatcher::Instance().AddEventListener(EventEnum::OnConfigHubUpdated, Bind(this, &GameMain::OnConfigHubUpdated));
+  // TODO(sdk): have MobileNotificationManager's received and responded events log "NotificationReceivedCallback!!!"
+  // and "NotificationRespondedCallback!!!" as errors, then StartRoutine(its Init(true)).
+}
+
+void GameMain::OnFocus(bool focused) {
+  // TODO(sdk): when focused, StartRoutine(MobileNotificationManager's Refresh(true)).
+}
+
+void GameMain::OnPause(bool paused) {
+  if (paused) {
+    NotificationManager::Instance().RegistLocalNotifications();
+    Preferences::Save();
+    // TODO(sdk): TarnwellNativeBridge::PauseAllSound().
+    return;
+  }
+  AudioManager::Instance().SetMusicClose(SettingManager::Instance().MusicClose());
+  GamePauseManager::ResumeSoundUnlessAdPlays();
+  NotificationManager::Instance().ClearNotifications();
+}
+
+void GameMain::OnQuit() {
+  // TODO(sdk): TarnwellNativeBridge::ResumeAllSound().
+  NotificationManager::Instance().RegistLocalNotifications();
+}
+
+void GameMain::OnLowMemory() { SceneFsm::OnClearMemory(); }
+
+void GameMain::OnConfigHubUpdated() { UserGroupManager::Instance().OnConfigHubUpdated(); }
+
+void GameMain::OnPrivacyAccepted() { EventDispatcher::Instance().DispatchEvent(EventEnum::GDPR_ACCEPTED); }
+
+}  // namespace velmora

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/input/pointer_event.h"
+#include "ui/windows/ui_window.h"
+
+namespace velmora {
+
+class TutorialMask;
+struct TableGuide;
+
+// Shows the guide row that it is opened with: a spotlight, pointing hands, and what the guide character has to say.
+class UIGuidePortraitController : public UIWindowController, public PointerClickHandler {
+ public:
+  void OnPointerClick(const PointerEvent& event) override;
+  // A guide ends by its target, not by the back key.
+  bool OnBack() override { return true; }
+
+ private:
+  void PrivateAwake() override;
+  void OnOpenWindow(const Args& args) override;
+
+  Vec2 PlaceOf(Node& target);
+  void PlaceArrows();
+  void PlaceTip();
+
+  Ref<TutorialMask> _mask;
+  std::shared_ptr<const TableGuide> _config;
+};
+
+}  // namespace velmora

@@ -1,0 +1,223 @@
+#include "app/loading/loading_controller.h"
+
+#include "app/hubs.h"
+#include "app/my_game.h"
+#include "app/scenes/scene_fsm.h"
+#include "assets/version/version_manager.h"
+#include "engine/assets/assets.h"
+#include "engine/canvas/canvas.h"
+#include "engine/layout/layout.h"
+#include "engine/timing/time.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "framework/events/sdk_events.h"
+#include "framework/screens/global.h"
+#include "framework/services/deep_link_model.h"
+#include "framework/services/new_event_model.h"
+#include "framework/utils/common_utils.h"
+#include "network/analytics/game_bi_manager.h"
+#include "network/api_manager.h"
+#include "network/remote/changeable_config.h"
+#include "platform/device.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/dialogs/notice.h"
+#include "ui/localization/locale_config_manager.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+// Where each step leaves the bar, in per cent.
+constexpr float kAfterFirstRunCheck = 5;
+constexpr float kAfterAppVersionCheck = 20;
+constexpr float kAfterResources = 80;
+constexpr float kAfterConfig = 85;
+
+constexpr int kDialogOrder = 200;
+
+Ref<LoadingController> loadingController;
+
+void StartOfflineMode() {
+  // TODO(assets/downloads): StartOfflineMode() in place of SetOfflineMode(true).
+  VersionManager::Instance().SetOfflineMode(true);
+}
+
+// True when the player has yet to accept the terms.
+bool AskForConsent() {
+  // TODO(account): if PrivacyModel's ShouldShowPrivacy(), call TryToShowPrivacy() and give true.
+  return false;
+}
+
+}  // namespace
+
+LoadingController& LoadingController::ShowLoading() {
+  if (!loadingController) {
+    const auto layout = Assets::LoadBuiltin<Layout>("Loading/UILoading");
+    loadingController = layout->Instantiate(UIRoot::Instance().mRootCanvas->GetNode())->Add<LoadingController>();
+  }
+  return *loadingController;
+}
+
+void LoadingController::HideLoading() {
+  if (const auto view = std::exchange(loadingController, nullptr)) Destroy(view->GetNode());
+}
+
+void LoadingController::Awake() {
+  AudioManager::Instance().StopAllMusic();
+  Child("BlackForCG")->SetActive(false);
+  _bar.Attach(OwnNode());
+  _barNode = Child("Slider");
+  _barNode->SetActive(false);
+  _loadingTips = Child<LocalizeTextMeshProUGUI>("Slider/loadingtips");
+  _loadingTips->SetActive(false);
+  if (!Device::Current().IsOnline()) StartOfflineMode();
+  LocaleConfigManager::Instance().LoadBakLocale();
+  LocalizationManager::Instance().MatchLanguage();
+  UIManager::Instance().CloseWindow(UINameConst::UIMainGroup);
+
+  auto& events = EventDispatcher::Instance();
+  events.AddEventListener(EventEnum::DOWNLOAD_ERROR, Bind(this, &LoadingController::TipNetworkError));
+  events.AddEventListener(EventEnum::GDPR_ACCEPTED, Bind(this, &LoadingController::OnPrivacyAccepted));
+  events.AddEventListener(EventEnum::GDPR_REFUSED, Guard(this, [] { AskForConsent(); }));
+  RunSteps(loadingViewSteps);
+}
+
+void LoadingController::StartLoading() {
+  _displayProgress = _toProgress = 0;
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventFteLaunchApp);
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventFteLoading);
+  StartRoutine(MainLoading());
+}
+
+Routine LoadingController::MainLoading() {
+  // The title screen is drawn before any of the work begins.
+  co_await EndOfFrame();
+  co_await VersionManager::Instance().RunFirstStartCheck(SceneFsm::Instance().ClientInited);
+  _toProgress = kAfterFirstRunCheck;
+
+  co_await AppVersionCheck();
+  _toProgress = kAfterAppVersionCheck;
+  if (!_goOnLoading) co_return;
+
+  co_await CheckNextSceneResourceVersion(kAfterAppVersionCheck, kAfterResources);
+  _toProgress = kAfterResources;
+
+  LoadConfig();
+  _toProgress = kAfterConfig;
+
+  co_await EndOfFrame();
+  PassPrivacyGate();
+}
+
+Routine LoadingController::AppVersionCheck() {
+  RunSteps(earlyTableSteps);
+  if (VersionManager::Instance().OfflineMode()) co_return;
+
+  const auto result = std::make_shared<std::optional<AppUpdateResult>>();
+  // TODO(assets/downloads): CheckAppVersion([result](AppUpdateResult answer) { *result = answer; }, 5) instead.
+  *result = AppUpdateResult::Newest;
+  while (!*result) co_await NextFrame();
+  if (**result != AppUpdateResult::Newest) co_await OfferUpdate(**result);
+}
+
+Routine LoadingController::OfferUpdate(AppUpdateResult result) {
+  _goOnLoading = result != AppUpdateResult::Force;
+  CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("UI_update_app_desc_text"),
+                                        .OKCallback = &Global::OpenAppStore,
+                                        .HasCloseButton = _goOnLoading,
+                                        .sortingOrder = kDialogOrder});
+  while (_goOnLoading && UIManager::Instance().GetOpenedWindowByPath(UINameConst::UINotice)) co_await NextFrame();
+}
+
+void LoadingController::LoadConfig() {
+  if (!SceneFsm::Instance().ClientInited || ChangeableConfig::Instance().HasNewRemoteData()) RunSteps(loadConfigSteps);
+  DeepLinkModel::Instance().TryClaimCoupon();
+  NewEventModel::Instance().GetUpdateInfo();
+  ChangeableConfig::Instance().FetchDataAsync(/*fetchImmediately=*/false);
+}
+
+void LoadingController::SaveTodayFirstLoginTime() {
+  StorageHome* home = StorageManager::GetStorage<StorageHome>();
+  StoragePushPackData& packs = home->PushPackData();
+  if (packs.TodayFirstOnlineTime() != 0 && CommonUtils::IsSameDayWithToday(packs.TodayFirstOnlineTime())) return;
+  packs.SetTodayFirstOnlineTime(APIManager::Instance().GetServerTime());
+  packs.SetTodayTotalShowTimes(0);
+  packs.SetCurShopItemIDShowTimes(0);
+  home->SetTodayFinishRedPointTM(false);
+  home->SetTodayPopUpRemoveAdsPanel(0);
+  home->SetTodayPopUpRemoveAdsPanelForTM(0);
+}
+
+void LoadingController::PassPrivacyGate() {
+  _toProgress = LoadingBar::kHandOver;
+  _awaitingConsent = AskForConsent();
+  if (!_awaitingConsent) StartRoutine(DoNext());
+}
+
+void LoadingController::OnPrivacyAccepted() {
+  // TODO(account): PrivacyModel's SetPrivacyAgreed(true).
+  if (std::exchange(_awaitingConsent, false)) StartRoutine(DoNext());
+}
+
+Routine LoadingController::DoNext() {
+  while (_displayProgress < _toProgress) co_await EndOfFrame();
+  SceneFsm::Instance().ClientInited = true;
+  MyGame::InitManager();
+  EventDispatcher::Instance().DispatchEvent(EventEnum::LOADING_FINISH);
+}
+
+void LoadingController::TipNetworkError() {
+  // TODO(assets/downloads): DownloadManager::Instance().AbortAllDownloadTask().
+  if (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UINotice)) return;
+  CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("UI_download_resources_error"),
+                                        .OKCallback = Bind(this, &LoadingController::OnChooseRetry),
+                                        .OKButtonText = Localized("UI_button_retry"),
+                                        .HasCancelButton = true,
+                                        .CancelCallback = Bind(this, &LoadingController::OnChooseCancel),
+                                        .CancelButtonText = Localized("UI_button_ok"),
+                                        .HasCloseButton = false,
+                                        .NoTweenClose = true,
+                                        .IsLockSystemBack = true,
+                                        .sortingOrder = kDialogOrder});
+}
+
+void LoadingController::OnChooseRetry() {
+  StopAllRoutines();
+  StartLoading();
+}
+
+void LoadingController::OnChooseCancel() {
+  StopAllRoutines();
+  LoadConfig();
+  StartOfflineMode();
+  _displayProgress = LoadingBar::kHandOver;
+  PassPrivacyGate();
+}
+
+void LoadingController::Update() {
+  constexpr float kLeastStepAfterResources = 1;
+
+  RotateTip();
+  if (_displayProgress < _toProgress) {
+    const float step = LoadingBar::StepFor(_toProgress - _displayProgress);
+    _displayProgress += _loadResEnd ? std::max(step, kLeastStepAfterResources) : step;
+    _displayProgress = std::min(_displayProgress, LoadingBar::kHandOver);
+  }
+  if (!LocaleConfigManager::Instance().IsInit()) return;
+  _barNode->SetActive(true);
+  _bar.Show(_displayProgress);
+}
+
+void LoadingController::RotateTip() {
+  constexpr float kTipSeconds = 5;
+  if (_lastTipTime && Time::UnscaledTime() - *_lastTipTime <= kTipSeconds) return;
+  _lastTipTime = Time::UnscaledTime();
+  _loadingTips->SetText(GameTextUtils::GetRandomTip());
+}
+
+}  // namespace velmora

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/loading/loading_bar.h"
+#include "engine/core/ordered_map.h"
+#include "engine/scene/component.h"
+
+namespace velmora {
+
+enum class AppUpdateResult;
+
+// The view that shows while the app starts. It takes the five loading steps, has the player accept the privacy terms,
+// and ends with LOADING_FINISH.
+class LoadingController : public Component {
+ public:
+  // Digests by file name.
+  using Files = OrderedMap<std::string, std::string>;
+
+  // There is at most one.
+  static LoadingController& ShowLoading();
+  static void HideLoading();
+
+  void StartLoading();
+  // Offers to try again or to go on offline.
+  void TipNetworkError();
+
+  static bool CanOfflineEnterNextScene();
+  // Drops the files that are in the download folder already.
+  static Files FiterUpdateFiles(const Files& files);
+  static void SaveTodayFirstLoginTime();
+
+ private:
+  void Awake() override;
+  void Update() override;
+
+  Routine MainLoading();
+  Routine AppVersionCheck();
+  Routine OfferUpdate(AppUpdateResult result);
+  void LoadConfig();
+  void PassPrivacyGate();
+  void OnPrivacyAccepted();
+  Routine DoNext();
+  void OnChooseRetry();
+  void OnChooseCancel();
+  void RotateTip();
+
+  // The resource step. It never ends if it fails: the network-error dialog decides what happens next.
+  Routine CheckNextSceneResourceVersion(float begin, float end);
+  Routine TryLoadVersionFile();
+  static Files ListUpdateFiles();
+  Routine Download(Files files, float begin, float end);
+
+  LoadingBar _bar;
+  Ref<Node> _barNode;
+  Ref<LocalizeTextMeshProUGUI> _loadingTips;
+  std::optional<float> _lastTipTime;
+  float _displayProgress = 0;
+  float _toProgress = 0;
+  bool _goOnLoading = true;
+  bool _loadResEnd = false;
+  bool _awaitingConsent = false;
+  // Set by a try that has succeeded.
+  std::optional<Files> _needDownloadFiles;
+};
+
+}  // namespace velmora

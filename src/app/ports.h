@@ -1,0 +1,183 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "economy/wallet/res_data.h"
+#include "engine/core/wiring.h"
+#include "engine/scene/component.h"
+
+// What the scene flow asks of the worlds that it moves between.
+namespace velmora {
+
+class LocalizeTextMeshProUGUI;
+class UIWindow;
+
+// The lobby's views, numbered as the profile's `lastuitype`.
+enum class LobbyView { None, Home, Theme, Room, SMHome, TMHome };
+
+// The home window, its decoration view and its animation groups. While it is closed, calls do nothing and nodes are
+// empty.
+struct LobbyPort {
+  enum class Group { Main_Top, Main_Bottom, Main_Group, Der_Select, BcakTileHomeBtn, HomeButtonPar };
+  enum class Place {
+    AnimationParent,
+    FlyPos,
+    ButTile,
+    ButTileButton,
+    ButSM,
+    ButSMButton,
+    ButTM,
+    EnergyIcon,
+    SMEnergyIcon,
+    CollectIcon,
+  };
+
+  virtual ~LobbyPort() = default;
+  // None while it is closed.
+  virtual LobbyView View() const { return LobbyView::None; }
+  // Opens it if need be.
+  virtual void ShowUI(bool isAnim, bool isImmediately) {}
+  // Without animation.
+  virtual void HideUI() {}
+  // With animation.
+  virtual void SwitchUI(LobbyView view) {}
+  virtual void OnForceBackToMainHome() {}
+  virtual void OnSetIsEnterHome(bool entering) {}
+  virtual void InitRvReward() {}
+  virtual void UpdateAuixControllers() {}
+  virtual void UpdateWeeklyChallenge() {}
+  virtual void RefrshAsmrReminder(bool show) {}
+
+  virtual void UpdateBubbles() {}
+  virtual void HideBubbles() {}
+  virtual void HideDecoration() {}
+  virtual void UpdateDecorationBubble() {}
+
+  virtual void AnimShow(Group group, bool show) {}
+  virtual void ForgetAnimControls() {}
+
+  virtual Ref<Node> Find(Place place) const { return nullptr; }
+  // Of the bar that counts the resource: coins, keys, their screw forms, golden tiles and the weekly challenge's item.
+  virtual Ref<Node> BarIcon(ResourceId id) const { return nullptr; }
+  virtual Ref<LocalizeTextMeshProUGUI> BarText(ResourceId id) const { return nullptr; }
+  virtual void InitMoney(ResourceId id, int money) {}
+  virtual void PlayResBarAnim(ResourceId id) {}
+  virtual void PlaySMWeeklyChallengeResAnim() {}
+  virtual Routine HandleWeeklyChallenge() { return {}; }
+  virtual void FlyKey(ResourceId id) {}
+  virtual void RefreshKeyState() {}
+  // Lifts the resource bars above the window, and puts them back.
+  virtual void SetSortingOrder(UIWindow& window) {}
+  virtual void RestoreSortingOrder() {}
+};
+inline Port<LobbyPort> lobby{"Lobby"};
+
+// The room behind the lobby.
+struct HomeRoomPort {
+  struct Decoration {
+    float rate = 0;
+    int receivedNodes = 0;
+  };
+
+  virtual ~HomeRoomPort() = default;
+  virtual int CurRoomId() const { return 0; }
+  virtual int GetFirstRoomId() const { return -1; }
+  virtual int GetLastRoomId() const { return -1; }
+  virtual int GetCanEnterLastRoom() const { return 0; }
+  virtual int GetCurrRoomIndex() const { return 0; }
+  virtual int GetNextRoomChapter(int roomId) const { return -1; }
+  virtual bool IsCollectRoomCur() const { return false; }
+  virtual bool IsRoomReady() const { return true; }
+  // As an initial entry.
+  virtual void EnterRoom(int roomId, Action<bool> enterCall) {}
+  virtual void Show() {}
+  virtual void Hide() {}
+  virtual void Release() {}
+
+  // Of the room that is shown, if one is.
+  virtual std::optional<Decoration> CurrentDecoration() const { return std::nullopt; }
+  virtual void FocusOff() {}
+  virtual void PlayRoomAnim(int roomId, Action<> onEnd) { onEnd(); }
+  // Opens the unlock window if the next room can be unlocked.
+  virtual void OfferNextRoom() {}
+};
+inline Port<HomeRoomPort> homeRoom{"HomeRoom"};
+
+struct DungeonScenePort {
+  virtual ~DungeonScenePort() = default;
+  // True when it has opened its map for the level just played.
+  virtual bool CanShowUIFormLevel(Action<> onCloseMapUI) { return false; }
+  virtual void CloseMapAndTip() {}
+  virtual void ShowCongratulations() {}
+};
+inline Port<DungeonScenePort> flowerDungeonScene{"FlowerDungeonScene"};
+inline Port<DungeonScenePort> parisDungeonScene{"ParisDungeonScene"};
+
+struct CollectRoomGuidesPort {
+  virtual ~CollectRoomGuidesPort() = default;
+  // True when it has started the guide.
+  virtual bool CheckOrExecuteOpenRoomGuide() { return false; }
+  // Hears of every guide row that is finished.
+  virtual void FinishGuide(int rowId) {}
+};
+inline Port<CollectRoomGuidesPort> collectRoomGuides{"CollectRoomGuides"};
+
+// The golden-tile collection, and its widget in the lobby's top bar.
+struct GoldenTilesPort {
+  struct Step {
+    int goal = 0;
+    ResData reward;
+  };
+
+  virtual ~GoldenTilesPort() = default;
+  virtual bool IsOpen() const { return false; }
+  virtual int GoldNum() const { return 0; }
+  virtual std::optional<Step> CurrentStep() const { return std::nullopt; }
+  // Moves on to the next step, and has the widget show it.
+  virtual void NextReward() {}
+
+  // It carries the widget's Animator. Empty while there is no top bar.
+  virtual Ref<Node> Widget() const { return nullptr; }
+  virtual void InitMoney(int value) {}
+  virtual void MoneyAnim(int added, float seconds) {}
+  virtual void SetGetRewardAction(Action<> claim) {}
+};
+inline Port<GoldenTilesPort> goldenTiles{"GoldenTiles"};
+
+// How a screw level was left.
+enum class EGameBackToHomeType { None, FromSetting, FromVictory };
+
+struct ScrewScenePort {
+  virtual ~ScrewScenePort() = default;
+  virtual void InitModules() {}
+  virtual void InitActivity() {}
+  virtual void EnterGame() {}
+  virtual void OnDestroyGameScreen() {}
+  // Of the mode's own global settings.
+  virtual int GetNumValue(std::string_view key) const { return 0; }
+};
+inline Port<ScrewScenePort> screwScene{"ScrewScene"};
+
+struct TripleMatchScenePort {
+  virtual ~TripleMatchScenePort() = default;
+  // Closes the root window, leaves the lobby, exits the object system and releases the state machine.
+  virtual void ShutDown() {}
+  virtual Ref<Node> LevelButtonTopView() const { return nullptr; }
+};
+inline Port<TripleMatchScenePort> tripleMatchScene{"TripleMatchScene"};
+
+struct AsmrScenePort {
+  virtual ~AsmrScenePort() = default;
+  // Preloads the video and creates the level, in place of any that is left over, and clears LeaveAsmr.
+  virtual void CreateLevel(const Arg& levelConfig) {}
+  virtual void UpdateLevel() {}
+  // Collects the reward of an open success window first.
+  virtual void DestroyLevel() {}
+  virtual void PlayMusic(std::string_view name) {}
+  virtual bool LeaveAsmr() const { return true; }
+  virtual void CloseLoading() {}
+};
+inline Port<AsmrScenePort> asmrScene{"AsmrScene"};
+
+}  // namespace velmora

@@ -1,0 +1,135 @@
+#include "app/scenes/home_states.h"
+
+#include "app/backhome/back_home_control.h"
+#include "app/ports.h"
+#include "engine/data/preferences.h"
+#include "framework/core/coroutine_manager.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "framework/services/scene_blur_manager.h"
+#include "framework/utils/common_utils.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "network/analytics/game_bi_manager.h"
+#include "sdk/ad_config/user_group_manager.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+void PlayHomeMusic() {
+  constexpr int kHomeMusic = 900;
+  AudioManager::Instance().PlayMusic(kHomeMusic, /*loop=*/true);
+}
+
+void RequestMailList() {
+  // TODO(account): MailDataModel::Instance().RequestMailList().
+}
+
+void ShowLobbyAgain() {
+  lobby->ShowUI(/*isAnim=*/false, /*isImmediately=*/false);
+  lobby->InitRvReward();
+  PlayHomeMusic();
+}
+
+void LeaveLobby() {
+  lobby->HideUI();
+  lobby->HideBubbles();
+}
+
+// The settings button wears a badge until the player has looked at the other games.
+void UpdateSettingsBadge() {
+  if (Preferences::GetInt("MoreGameFrist") < 1)
+    EventDispatcher::Instance().DispatchEvent(EventEnum::UpdateSetBtnRedPoint);
+}
+
+}  // namespace
+
+void SceneFsmHome::Enter(const Args& objs) {
+  constexpr float kInputDelay = 0.5f;
+
+  PlayHomeMusic();
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventEnterGame);
+  SceneFsm::Instance().ClientLogin = true;
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventFteEnterMain);
+  screwScene->InitModules();
+
+  homeRoom->Show();
+  SceneBlurManager::Instance().GetBlurSprite();
+  UIRoot::Instance().SetEnableEventSystem(false);
+  lobby->ShowUI(/*isAnim=*/false, /*isImmediately=*/false);
+  EventDispatcher::Instance().DispatchEvent(EventEnum::EnterHome, objs);
+  lobby->UpdateBubbles();
+  lobby->InitRvReward();
+  UserGroupManager::Instance().UpdateSubUserGroup();
+  UserData::Instance().ClearWinResData();
+  RequestMailList();
+
+  CoroutineManager::Run(CommonUtils::DelayWork(kInputDelay, [] { UIRoot::Instance().SetEnableEventSystem(true); }));
+  lobby->OnSetIsEnterHome(true);
+  UIManager::Instance().InitPopUIWindow();
+  CoroutineManager::Run(EnterHomeLogic());
+  ActivityManager::Instance().TryPullActivityRes();
+}
+
+Routine SceneFsmHome::EnterHomeLogic() {
+  // The lobby chooses its view in its first frame, and the guides and popups depend on it.
+  co_await Frames(2);
+  co_await BackHomeControl::NewEventLogic();
+  co_await BackHomeControl::CheckHomeGoldLogic();
+  co_await BackHomeControl::RoomDecorationBoxLogic();
+  co_await BackHomeControl::GuideLogic();
+
+  const auto lastView = static_cast<LobbyView>(StorageManager::GetStorage<StorageHome>()->Lastuitype());
+  if (lastView == LobbyView::SMHome) co_await UIManager::Instance().ReadPopUIWindows();
+  if (lastView == LobbyView::Home) co_await BackHomeControl::PopUIViewLogicNew(/*isEnterHome=*/true);
+}
+
+void SceneFsmHome::Exit() { lobby->HideBubbles(); }
+
+bool SceneFsmHome::IsCompensate() {
+  constexpr int kCompensatedTask = 7003;
+  return StorageManager::GetStorage<StorageHome>()->GameTaskData().ContainsKey(kCompensatedTask);
+}
+
+void SceneFsmBackHome::Enter(const Args&) {
+  ShowLobbyAgain();
+  if (flowerDungeonScene->CanShowUIFormLevel(&ContinueBackHome)) return;
+  if (parisDungeonScene->CanShowUIFormLevel(&ContinueBackHome)) return;
+  ContinueBackHome();
+  UpdateSettingsBadge();
+}
+
+void SceneFsmBackHome::ContinueBackHome() {
+  RequestMailList();
+  BackHomeControl::BackHomeLogic();
+  ActivityManager::Instance().TryPullActivityRes();
+}
+
+void SceneFsmBackHome::Exit() {
+  LeaveLobby();
+  BackHomeControl::BreakTaskList();
+}
+
+void SceneFsmBackHomeFromTM::Enter(const Args&) {
+  ShowLobbyAgain();
+  RequestMailList();
+  ActivityManager::Instance().TryPullActivityRes();
+  UpdateSettingsBadge();
+}
+
+void SceneFsmBackHomeFromSM::Enter(const Args&) {
+  lobby->OnSetIsEnterHome(true);
+  ShowLobbyAgain();
+  RequestMailList();
+  BackHomeControl::BackHomeLogicForSM();
+  ActivityManager::Instance().TryPullActivityRes();
+  UpdateSettingsBadge();
+}
+
+void SceneFsmBackHomeFromSM::Exit() { LeaveLobby(); }
+
+}  // namespace velmora

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/scenes/scene_fsm.h"
+
+// The lobby, by the way in which the player came to it.
+namespace velmora {
+
+class SceneFsmHome : public IFsmState {
+ public:
+  StatusType Type() const override { return StatusType::Home; }
+  void Enter(const Args& objs) override;
+  void Exit() override;
+
+  // Whether the profile holds the task that marks a player as owed compensation.
+  static bool IsCompensate();
+
+ private:
+  static Routine EnterHomeLogic();
+};
+
+class SceneFsmBackHome : public IFsmState {
+ public:
+  StatusType Type() const override { return StatusType::BackHome; }
+  void Enter(const Args& objs) override;
+  void Exit() override;
+
+ private:
+  static void ContinueBackHome();
+};
+
+// The triple-match lobby runs a chain of its own.
+class SceneFsmBackHomeFromTM : public SceneFsmBackHome {
+ public:
+  void Enter(const Args& objs) override;
+};
+
+class SceneFsmBackHomeFromSM : public IFsmState {
+ public:
+  StatusType Type() const override { return StatusType::BackHomeFromSM; }
+  void Enter(const Args& objs) override;
+  void Exit() override;
+};
+
+}  // namespace velmora

@@ -1,0 +1,97 @@
+#include "app/scenes/level_states.h"
+
+#include "app/ports.h"
+#include "app/scenes/tile_windows.h"
+#include "engine/input/input.h"
+#include "engine/timing/time.h"
+#include "engine/tweens/tween.h"
+#include "framework/core/coroutine_manager.h"
+#include "framework/events/game_event_names.h"
+#include "framework/events/game_events.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/progress/level_data_helper.h"
+#include "game/tile/progress/level_data_model.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+
+using namespace Game::M3GameEvent;
+
+void SceneFsmGame::Enter(const Args&) {
+  auto& events = Game::EventManager::Instance().M3GameDispatcher();
+  events.AddEvent(M3_GAME_FAILED_CAN_REVIVE, Bind(this, &SceneFsmGame::OnEventGameRevive));
+  events.AddEvent(M3_GAME_FAILED, Bind(this, &SceneFsmGame::OnEventGameFailed));
+  events.AddEvent(M3_GAME_VICTORY, Bind(this, &SceneFsmGame::OnEventGameVictory));
+  events.AddEvent(M3_GAME_PAUSE, Bind(this, &SceneFsmGame::OnEventGamePause));
+  AudioManager::Instance().PlayMusic(LevelDataModel::Instance().GetMusicId(), /*loop=*/true);
+  _isPause = false;
+}
+
+void SceneFsmGame::Update(float deltaTime) {
+  if (_isPause || !M3GameManager::HasInstance() || UIManager::Instance().HavePopUpWindow()) return;
+  M3GameManager::Instance().GameUpdate();
+  LevelDataModel::Instance().Update(deltaTime);
+}
+
+void SceneFsmGame::Exit() {
+  auto& events = Game::EventManager::Instance().M3GameDispatcher();
+  events.RemoveEvent(M3_GAME_FAILED_CAN_REVIVE, Bind(this, &SceneFsmGame::OnEventGameRevive));
+  events.RemoveEvent(M3_GAME_FAILED, Bind(this, &SceneFsmGame::OnEventGameFailed));
+  events.RemoveEvent(M3_GAME_VICTORY, Bind(this, &SceneFsmGame::OnEventGameVictory));
+  events.RemoveEvent(M3_GAME_PAUSE, Bind(this, &SceneFsmGame::OnEventGamePause));
+  Tweens::KillAll(/*complete=*/true);
+  if (M3GameManager::HasInstance()) M3GameManager::Instance().Clear();
+}
+
+void SceneFsmGame::OnEventGameVictory() {
+  const LevelDataModel& level = LevelDataModel::Instance();
+  if (level.IsLevelEnum(LevelEnum::FlowerDungeon)) return flowerDungeonScene->ShowCongratulations();
+  if (level.IsLevelEnum(LevelEnum::ParisDungeon)) return parisDungeonScene->ShowCongratulations();
+  UIManager::Instance().OpenWindow(TileWindows::kVictory);
+}
+
+void SceneFsmGame::OnEventGameRevive(const Game::EventData& event) {
+  constexpr float kOfferDelay = 0.5f;
+  Tweens::DelayedCall(kOfferDelay, [isTime = event.Boolean] {
+    // Leaving the level completes this call early, when there is nothing left to revive.
+    if (SceneFsm::Instance().GetCurStatusType_NewFunc() != StatusType::Game) return;
+    UIManager::Instance().OpenWindow(TileWindows::kRevive, /*isPop=*/true, {isTime});
+  });
+}
+
+void SceneFsmGame::OnEventGameFailed(const Game::EventData& event) {
+  LevelDataHelper::ShowGameFailedUI(QuitEnum::FailedQuit, FailUIEnum::Normal, event.Boolean);
+}
+
+void SceneFsmGame::OnEventGamePause(const Game::EventData& event) { _isPause = event.Boolean; }
+
+void SceneFsmSMGame::Exit() { Tweens::KillAll(/*complete=*/true); }
+
+void SceneFsmAsmr::Enter(const Args& objs) {
+  asmrScene->CreateLevel(objs.Empty() ? Arg() : objs[0]);
+  AudioManager::Instance().StopAllMusic();
+  asmrScene->PlayMusic("sfx_ASMR_bg");
+  Input::SetMultiTouchEnabled(true);
+}
+
+void SceneFsmAsmr::Update(float) { asmrScene->UpdateLevel(); }
+
+void SceneFsmAsmr::Exit() {
+  constexpr float kLongestLoadingScreen = 10;
+  asmrScene->DestroyLevel();
+  AudioManager::Instance().StopAllMusic();
+  Input::SetMultiTouchEnabled(false);
+  CoroutineManager::Run(DelayHideLoading(kLongestLoadingScreen));
+  Tweens::KillAll(/*complete=*/true);
+}
+
+Routine SceneFsmAsmr::DelayHideLoading(float checkTime) {
+  const float deadline = Time::Now() + checkTime;
+  do {
+    co_await NextFrame();
+  } while (Time::Now() < deadline && !asmrScene->LeaveAsmr());
+  asmrScene->CloseLoading();
+}
+
+}  // namespace velmora

@@ -1,0 +1,180 @@
+#include "app/backhome/back_home_control.h"
+#include "app/guide/guide_sub_system.h"
+#include "app/ports.h"
+#include "app/scenes/level_states.h"
+#include "app/scenes/tile_windows.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/tweens/tween.h"
+#include "framework/core/coroutine_manager.h"
+#include "framework/core/debug_util.h"
+#include "framework/device/back_button.h"
+#include "framework/scene/camera_manager.h"
+#include "framework/services/scene_blur_manager.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/progress/level_group_system.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/core/config_hub/config_hub_manager.h"
+#include "network/api_manager.h"
+#include "sdk/ad_config/user_group_manager.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kAfterAsmrPlacement = "MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_ASMR_WIN_NEXTLEVEL";
+constexpr auto kScrewQuitPlacement = "SM_MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_QUIT_BACKTO_MAIN";
+constexpr auto kScrewWinPlacement = "SM_MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_WIN_BACKTO_MAIN";
+
+bool CameFrom(StatusType state) { return SceneFsm::Instance().GetPrevSSceneType() == state; }
+
+void TryPlayInterstitial(const std::string& placement) {
+  // TODO(sdk): if AdSubSystem's CanPlayInterstitial(placement), PlayInterstital(placement, no callback, sourceType 1).
+}
+
+void HideRoom() {
+  CameraManager::MainCamera()->SetActive(false);
+  homeRoom->Hide();
+}
+
+void HideLobby() {
+  lobby->HideUI();
+  lobby->HideDecoration();
+}
+
+void PrepareTileLevel(const Args&) {
+  HideLobby();
+  flowerDungeonScene->CloseMapAndTip();
+  parisDungeonScene->CloseMapAndTip();
+  LevelGroupSystem::Instance().TapPlay();
+  UIManager::Instance().OpenWindow(TileWindows::kMain);
+  SceneBlurManager::Instance().CreateBlurSprite();
+  M3GameManager::CreateGameScreen(Scene::Find("GameRoot"));
+  GuideSubSystem::Instance().FinishCurrent();
+}
+
+void PrepareScrewLevel(const Args&) {
+  HideLobby();
+  GuideSubSystem::Instance().FinishCurrent();
+  SceneBlurManager::Instance().CreateBlurSprite();
+  screwScene->EnterGame();
+}
+
+void PrepareTripleMatchLevel(const Args&) {
+  HideLobby();
+  SceneBlurManager::Instance().CreateBlurSprite();
+}
+
+void PrepareAsmrLevel(const Args&) { HideLobby(); }
+
+void ShowLobby(LobbyView view) {
+  UIRoot::Instance().RemoveTouchBlock();
+  CameraManager::MainCamera()->SetActive(true);
+  lobby->ShowUI(/*isAnim=*/true, /*isImmediately=*/true);
+  lobby->SwitchUI(view);
+  homeRoom->Show();
+  UIManager::Instance().CloseWindow(TileWindows::kMain, /*destroy=*/false);
+  UserGroupManager::Instance().UpdateSubUserGroup();
+  SceneFsmTransition::InitConfigHub();
+}
+
+// The bars show what they held before the level, so that the winnings can fly in.
+void PrepareForWinnings(const WinTable& won) {
+  const int roomId = homeRoom->GetCanEnterLastRoom();
+  if (roomId != homeRoom->CurRoomId()) homeRoom->EnterRoom(roomId, [] { lobby->UpdateDecorationBubble(); });
+
+  for (const ResData& res : won.Values()) {
+    const bool golden = res.id == ResourceId::GoldTile;
+    const int held = golden ? goldenTiles->GoldNum() : UserData::Instance().GetRes(res.id, res.extra);
+    lobby->InitMoney(res.id, std::max(held - res.count, 0));
+  }
+  if (!GuideSubSystem::Instance().isFinished(GuideTrigger::Deco1)) lobby->SwitchUI(LobbyView::Room);
+}
+
+void PrepareTileLobby(const Args&) {
+  if (CameFrom(StatusType::Asmr)) TryPlayInterstitial(kAfterAsmrPlacement);
+  ActivityManager::Instance().UpdateActivityState();
+  ShowLobby(LobbyView::Home);
+  Destroy(M3GameManager::gameScreen);
+  PrepareForWinnings(UserData::Instance().GetWinResData());
+}
+
+void PrepareTripleMatchLobby(const Args&) {
+  ActivityManager::Instance().UpdateActivityState();
+  ShowLobby(LobbyView::TMHome);
+  lobby->UpdateBubbles();
+}
+
+void PrepareScrewLobby(const Args& param) {
+  if (CameFrom(StatusType::SMGame)) {
+    const auto exit = param.GetOr(0, EGameBackToHomeType::None);
+    if (exit == EGameBackToHomeType::FromSetting) TryPlayInterstitial(kScrewQuitPlacement);
+    if (exit == EGameBackToHomeType::FromVictory) TryPlayInterstitial(kScrewWinPlacement);
+  }
+  if (CameFrom(StatusType::Asmr)) TryPlayInterstitial(kAfterAsmrPlacement);
+  ShowLobby(LobbyView::SMHome);
+  PrepareForWinnings(UserData::Instance().GetWinResDataForSM());
+}
+
+using Preparation = void (*)(const Args&);
+
+Preparation PreparationFor(StatusType target) {
+  switch (target) {
+    case StatusType::Game: return &PrepareTileLevel;
+    case StatusType::SMGame: return &PrepareScrewLevel;
+    case StatusType::TM: return &PrepareTripleMatchLevel;
+    case StatusType::Asmr: return &PrepareAsmrLevel;
+    case StatusType::BackHome: return &PrepareTileLobby;
+    case StatusType::BackHomeFromTM: return &PrepareTripleMatchLobby;
+    case StatusType::BackHomeFromSM: return &PrepareScrewLobby;
+    default: return nullptr;
+  }
+}
+
+Routine Pass(StatusType target, Args param) {
+  constexpr float kAsmrCurtainSeconds = 0.9f;
+  constexpr float kPassageSeconds = 0.1f;
+
+  Framework::Device::Instance().RemoveBackButtonCallback(&BackHomeControl::BackButtonQuickApp);
+  Framework::Device::Instance().RemoveBackButtonCallback(&M3GameManager::BackButtonQuickApp);
+
+  using enum StatusType;
+  if (target == Asmr) co_await Seconds(kAsmrCurtainSeconds);
+  if (target == Game || target == TM || target == SMGame || target == Asmr) HideRoom();
+  if (target == BackHome || target == BackHomeFromSM) ActivityManager::Instance().RequestActivityInfosFromServer();
+  Tweens::KillAll();
+
+  if (const Preparation prepare = PreparationFor(target)) {
+    co_await Seconds(kPassageSeconds);
+    prepare(param);
+  }
+  SceneFsm::Instance().ChangeState(target, param);
+}
+
+}  // namespace
+
+void SceneFsmTransition::Enter(const Args& objs) {
+  AudioManager::Instance().StopAllMusic();
+  if (!objs.Empty()) CoroutineManager::Run(Pass(objs.Get<StatusType>(0), objs.Skip(1)));
+}
+
+void SceneFsmTransition::Exit() { UIManager::Instance().CloseWindow(UINameConst::UITransition); }
+
+void SceneFsmTransition::InitConfigHub() {
+  constexpr uint64_t kRefreshMilliseconds = 30 * 60 * 1000;
+  StorageHome* home = StorageManager::FindStorage<StorageHome>();
+  if (!home) return;
+  // Unsigned, so that a time in the future counts as long past.
+  const uint64_t now = APIManager::Instance().GetServerTime();
+  const uint64_t last = home->LastInitConfigHubTime();
+  if (last != 0 && now - last < kRefreshMilliseconds) return;
+  home->SetLastInitConfigHubTime(now);
+  ConfigHubManager::Instance().Init();
+  DebugUtil::Log("[InitConfigHub] 请求分层 时间:{0}", now);
+}
+
+}  // namespace velmora

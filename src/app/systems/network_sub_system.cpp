@@ -1,0 +1,30 @@
+#include "app/systems/network_sub_system.h"
+
+#include "framework/core/debug_util.h"
+#include "network/api_manager.h"
+#include "platform/device.h"
+
+namespace velmora {
+
+void NetworkSubSystem::Init() {
+  APIManager::Instance();
+  _useNetwork = Device::Current().IsOnline();
+  DebugUtil::Log("use network : {0}", _useNetwork);
+  // Not on the shared host, whose routines are all stopped on the way into the home.
+  if (!_useNetwork) _polling = StartGlobalRoutine(AwaitNetwork());
+}
+
+Routine NetworkSubSystem::AwaitNetwork() {
+  constexpr float kUpdateInterval = 3;
+  do {
+    co_await Seconds(kUpdateInterval);
+  } while (!APIManager::Instance().HasNetwork());
+  // TODO(assets/downloads): co_await VersionManager's LoadRemoteVersionFile(Bind(this, &OnVersionFileLoaded)).
+}
+
+void NetworkSubSystem::OnVersionFileLoaded(bool success) {
+  DebugUtil::Log(" {0}, Online LoadVersionFile result : {1}", "NetworkSubSystem", success);
+  _useNetwork = success;
+}
+
+}  // namespace velmora
