@@ -18,7 +18,8 @@ void GameMain::Awake() {
   constexpr int kFramesPerSecond = 60;
   Time::SetTargetFrameRate(kFramesPerSecond);
   Screen::SetNeverSleeps(true);
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnConfigHubUpdated, Bind(this, &GameMain::OnConfigHubUpdated));
+  EventDispatcher::Instance().AddEventListener(EventEnum::OnConfigHubUpdated,
+                                               Bind(this, &GameMain::OnConfigHubUpdated));
   // TODO(sdk): have MobileNotificationManager's received and responded events log "NotificationReceivedCallback!!!"
   // and "NotificationRespondedCallback!!!" as errors, then StartRoutine(its Init(true)).
 }

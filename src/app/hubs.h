@@ -45,13 +45,12 @@ inline StepSlots loadingViewSteps{"LoadingView", {"TileDebugTools"}};
 inline StepSlots earlyTableSteps{"EarlyTables",
                                  {"Locale", "GlobalTables", "ScrewGlobalTables", "RoomTables", "RoomChapter"}};
 // At every load of a profile, within one frame.
-inline StepSlots loadConfigSteps{"LoadConfig",
-                                 {"HotPatches",       "ClearCaches",     "ConfigHub",      "UserGroupManager",
-                                  "Locale",           "RoomTables",      "GlobalTables",   "IAP",
-                                  "LevelTables",      "ChallengeTables", "LevelDataModel", "SkinDataModel",
-                                  "LevelGroupSystem", "NativeSound",     "ReplaceRoomNode", "MatchLanguage",
-                                  "ItemModel",        "GameConfigModel", "RcModel",        "TaskSystem",
-                                  "CtlCenterModel",   "PlayerInfo",      "ClaimInitItem",  "TodayFirstLogin"}};
+inline StepSlots loadConfigSteps{
+    "LoadConfig",
+    {"HotPatches",       "ClearCaches", "ConfigHub",       "UserGroupManager", "Locale",         "RoomTables",
+     "GlobalTables",     "IAP",         "LevelTables",     "ChallengeTables",  "LevelDataModel", "SkinDataModel",
+     "LevelGroupSystem", "NativeSound", "ReplaceRoomNode", "MatchLanguage",    "ItemModel",      "GameConfigModel",
+     "RcModel",          "TaskSystem",  "CtlCenterModel",  "PlayerInfo",       "ClaimInitItem",  "TodayFirstLogin"}};
 // After loading, after the login, and after a change of account.
 inline StepSlots initManagerSteps{
     "InitManager", {"RoomManager", "UserGroupManager", "AdSubSystem", "PlayerPropertiesManager", "EmailAccount"}};

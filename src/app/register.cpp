@@ -1,5 +1,6 @@
 #include "app/register.h"
 
+#include "app/backhome/home_popups.h"
 #include "app/game_main.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/guide/ui_guide_portrait_controller.h"
@@ -33,6 +34,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/skin_data_model.h"
+#include "liveops/core/activities/activity_helper.h"
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "network/analytics/ports.h"
 #include "network/player/player_properties_manager.h"
@@ -44,8 +46,6 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/render/texture_factories.h"
 #include "ui/windows/home_popup_queue.h"
-#include "liveops/core/activities/activity_helper.h"
-#include "app/backhome/home_popups.h"
 
 namespace velmora {
 namespace {
@@ -60,7 +60,9 @@ struct AppFlow : AppFlowPort {
 
 struct HomeScene : HomeScenePort {
   bool IsInHome() override { return SceneFsm::Instance().IsInHome(); }
-  bool IsShowingGuide() override { return GuideSubSystem::HasInstance() && GuideSubSystem::Instance().IsShowingGuide(); }
+  bool IsShowingGuide() override {
+    return GuideSubSystem::HasInstance() && GuideSubSystem::Instance().IsShowingGuide();
+  }
   void SetIsEnterHome() override { lobby->OnSetIsEnterHome(true); }
 };
 

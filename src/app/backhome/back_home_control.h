@@ -54,7 +54,8 @@ Routine HomeSMMoneyAnimLogic(int count, bool showLabel, bool showTrail, Action<>
 Routine ShopMoneyAnimLogic(int count, bool showLabel, bool showTrail, Action<> endCall = {});
 void StartHomeMoneyAnimLogic(int count, bool showLabel, bool showTrail, Action<> endCall = {});
 void StartShopMoneyAnimLogic(int count, bool showLabel, bool showTrail, Action<> endCall = {});
-Routine HomeKeyAnimLogic(ResourceId id, int count, bool showLabel, bool showTrail, Action<> endCall = {}, int extra = 0);
+Routine HomeKeyAnimLogic(ResourceId id, int count, bool showLabel, bool showTrail, Action<> endCall = {},
+                         int extra = 0);
 Routine HomeSMKeyAnimLogic(ResourceId id, int count, bool showLabel, bool showTrail, Action<> endCall = {},
                            int extra = 0);
 Routine HomeSMWeeklyCollectAnimLogic(ResourceId id, int count, bool showLabel, bool showTrail, Action<> endCall = {});

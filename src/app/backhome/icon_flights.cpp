@@ -163,7 +163,8 @@ Routine Anim_CommonFlyLogic(IconFlight flight, Action<> endCall) {
     if (flight.showTrail) AddTrail(copy);
     if (const auto spin = copy->Find<Animator>("vfx_Coin")) spin->Play("loop", Random::Range(0.f, 1.f));
     Dim(*copy);
-    flights.push_back(FlyAlongCurve(copy, target, i * kStagger).OnComplete([copy, id = flight.res.id] { Land(copy, id); }));
+    flights.push_back(
+        FlyAlongCurve(copy, target, i * kStagger).OnComplete([copy, id = flight.res.id] { Land(copy, id); }));
   }
   UICommonFlyController::Show(nullptr);
 

@@ -24,9 +24,9 @@ constexpr int kCoinsSound = 7;
 constexpr int kKeysSound = 8;
 constexpr int kItemSound = 20;
 
-constexpr ResourceId kAnimShowRes[] = {ResourceId::Key,   ResourceId::CollectKey, ResourceId::Coin,
-                                       ResourceId::GoldTile, ResourceId::SMKey,   ResourceId::SMCoin,
-                                       ResourceId::SMWeekChallengeItem};
+constexpr ResourceId kAnimShowRes[] = {
+    ResourceId::Key,    ResourceId::CollectKey,         ResourceId::Coin, ResourceId::GoldTile, ResourceId::SMKey,
+    ResourceId::SMCoin, ResourceId::SMWeekChallengeItem};
 
 // A mode's shop makes way for a flight, unless it was opened in a level.
 struct Shop {
@@ -128,7 +128,8 @@ Routine FlightOf(const ResData& res) {
     case Key:
     case CollectKey: return WithSound(kKeysSound, HomeKeyAnimLogic(res.id, res.count, true, true, {}, res.extra));
     case SMKey: return WithSound(kKeysSound, HomeSMKeyAnimLogic(res.id, res.count, true, true, {}, res.extra));
-    case SMWeekChallengeItem: return WithSound(kKeysSound, HomeSMWeeklyCollectAnimLogic(res.id, res.count, true, false));
+    case SMWeekChallengeItem:
+      return WithSound(kKeysSound, HomeSMWeeklyCollectAnimLogic(res.id, res.count, true, false));
     case Energy:
     case Infinity_Energy: return WithSound(kItemSound, FlyItem(res, TilePlace(Place::EnergyIcon)));
     case SMEnergy:

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/ports.h"
 #include "configs/global_config_manager.h"
 #include "framework/core/coroutine_manager.h"
 #include "game/tile/progress/global_ab_test.h"
@@ -13,7 +14,6 @@
 #include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
-#include "app/ports.h"
 
 namespace velmora {
 namespace {
@@ -35,7 +35,8 @@ bool IsSuppressed(GuideTrigger position) {
   using enum GuideTrigger;
   if (IsOneOf(position, {AsmrEnter, AsmrPlay, AsmrEnter2}))
     return StorageManager::GetStorage<StorageCommon>()->Country() == "CN";
-  return IsOneOf(position, {SuperBack, ClickBack, Shuffle, TeachTwins, TeachCurtain, TeachBox, TeachGiftBox, AddSeat}) &&
+  return IsOneOf(position,
+                 {SuperBack, ClickBack, Shuffle, TeachTwins, TeachCurtain, TeachBox, TeachGiftBox, AddSeat}) &&
          TableLevelCountExpansion::IsPellixTestLevel();
 }
 

@@ -34,7 +34,8 @@ SceneFsm::SceneFsm() {
 void SceneFsm::StartGame() { ChangeState(StatusType::Loading, {StatusType::Login}); }
 
 void SceneFsm::ChangeState(StatusType type, Args objs) {
-  if (type == StatusType::TM || type == StatusType::BackHomeFromTM) UIRoot::Instance().SetScaleMode(/*baseOnHeight=*/type == StatusType::TM);
+  if (type == StatusType::TM || type == StatusType::BackHomeFromTM)
+    UIRoot::Instance().SetScaleMode(/*baseOnHeight=*/type == StatusType::TM);
   IFsmState* next = _states.at(type).get();
   if (next == _currentState) return;
   _curStatusType = type;
@@ -59,7 +60,9 @@ void SceneFsm::BackToLogin() {
   ChangeState(StatusType::BackLogin, {StatusType::Login});
 }
 
-void SceneFsm::BackHome(const Args& objs) { ChangeState(StatusType::Transition, Args{StatusType::BackHome}.Append(objs)); }
+void SceneFsm::BackHome(const Args& objs) {
+  ChangeState(StatusType::Transition, Args{StatusType::BackHome}.Append(objs));
+}
 
 int SceneFsm::GetRoomId() const {
   const int last = homeRoom->GetLastRoomId();
@@ -68,7 +71,8 @@ int SceneFsm::GetRoomId() const {
 
 void SceneFsm::EnterGame() {
   const StatusType now = GetCurrSceneType();
-  if (now == StatusType::Non || now == StatusType::Login || now == StatusType::BackLogin) ChangeState(StatusType::LoadRoom, {StatusType::Home, GetRoomId()});
+  if (now == StatusType::Non || now == StatusType::Login || now == StatusType::BackLogin)
+    ChangeState(StatusType::LoadRoom, {StatusType::Home, GetRoomId()});
 }
 
 void SceneFsm::TransitionGame(LevelEnum levelEnum) {

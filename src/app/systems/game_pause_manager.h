@@ -7,7 +7,14 @@
 
 namespace velmora {
 
-enum class PauseReasonMask : uint8_t { BindFacebook = 1, LikeUs = 2, RateUs = 4, Pay = 8, Share = 16, ShowOfferWall = 32 };
+enum class PauseReasonMask : uint8_t {
+  BindFacebook = 1,
+  LikeUs = 2,
+  RateUs = 4,
+  Pay = 8,
+  Share = 16,
+  ShowOfferWall = 32
+};
 
 // Notes why the player has left the app, and keeps the music quiet meanwhile.
 class GamePauseManager : public GlobalSystem<GamePauseManager>, public IOnApplicationPause {

@@ -72,7 +72,8 @@ RoomResSystem::Files RoomResSystem::CheckNeedUpdateFile(const OrderedMap<std::st
 OrderedMap<std::string, std::string> RoomResSystem::LocalSpriteAtlasFIles() const {
   const bool reduced = ResourcesManager::Instance().IsSdVariant();
   OrderedMap<std::string, std::string> files;
-  for (const auto& [name, md5] : VersionManager::Instance().GetUpdateFilesDict(GroupNames(GroupEnum::LocalSpriteAtlas))) {
+  for (const auto& [name, md5] :
+       VersionManager::Instance().GetUpdateFilesDict(GroupNames(GroupEnum::LocalSpriteAtlas))) {
     if (Strings::Contains(name, "sd.ab") == reduced) files[name] = md5;
   }
   return files;

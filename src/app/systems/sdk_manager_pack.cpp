@@ -4,13 +4,13 @@
 #include "assets/resources_manager.h"
 #include "assets/settings/atlas_config_controller.h"
 #include "assets/version/version_manager.h"
+#include "configs/config_const.h"
 #include "configs/table_manager.h"
 #include "engine/core/log.h"
 #include "framework/core/debug_util.h"
 #include "framework/core/manager_behaviour.h"
 #include "framework/scene/game_object_factory.h"
 #include "framework/utils/utils.h"
-#include "configs/config_const.h"
 
 namespace velmora {
 

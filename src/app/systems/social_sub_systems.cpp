@@ -17,7 +17,8 @@ using Box = UIPopupMsgBoxController;
 constexpr float kWaitSeconds = 10;
 
 void ShowBox(std::string_view title, std::string_view content, std::string_view button, Action<> onButton) {
-  Box::Popup({.title = Localized(title), .content = Localized(content), .txtOk = Localized(button), .onButtonOk = onButton});
+  Box::Popup(
+      {.title = Localized(title), .content = Localized(content), .txtOk = Localized(button), .onButtonOk = onButton});
 }
 
 }  // namespace
@@ -58,7 +59,8 @@ void FaceBookSubSystem::Logout() {
 void FaceBookSubSystem::StartUnbind() {
   Log::Info("发送facebook解绑");
   Global::ShowUIWaiting(kWaitSeconds);
-  // TODO(account): AccountManager::Instance().LogoutWithFacebook(Bind(this, &FaceBookSubSystem::OnUnbindResult)) instead.
+  // TODO(account): AccountManager::Instance().LogoutWithFacebook(Bind(this, &FaceBookSubSystem::OnUnbindResult))
+  // instead.
   OnUnbindResult(false);
 }
 

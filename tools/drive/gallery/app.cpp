@@ -1,8 +1,6 @@
 #include "app/guide/guide_sub_system.h"
 #include "app/loading/loading_controller.h"
 #include "drive/gallery/exhibits.h"
-#include "ui/dialogs/notice.h"
-#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -15,10 +13,11 @@ void AddAppExhibits(Gallery& gallery) {
     const Ref<UIWindow> login = UIManager::Instance().OpenWindow(UINameConst::UILogin);
     login->CancelCalls();
   });
-  gallery.AddAlone("app-UIPopupWelcome", [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupWelcome); });
+  gallery.AddAlone("app-UIPopupWelcome",
+                   [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupWelcome); });
   gallery.AddAlone("app-UIGuidePortrait", [](Driver& game) {
-    CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("UI_loading_desc")});
-    GuideSubSystem::Instance().RegisterTarget(GuideTargetType::TileLevelBtn, game.WaitFor("=" + Localized("UI_button_ok")));
+    UIManager::Instance().OpenWindow(UINameConst::UIPopupWelcome);
+    GuideSubSystem::Instance().RegisterTarget(GuideTargetType::TileLevelBtn, game.WaitFor("ButtonPlay"));
     GuideSubSystem::Instance().Trigger(GuideTrigger::TileLevelBtn);
     game.WaitFor("UIGuideNPC");
   });

@@ -5,6 +5,9 @@
 #include <map>
 #include <string>
 
+#include "app/backhome/back_home_control.h"
+#include "app/ports.h"
+#include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "economy/energy/energy_model.h"
 #include "engine/animation/animator.h"
@@ -19,9 +22,6 @@
 #include "liveops/core/activities/activity_helper.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "ui/windows/ui_manager.h"
-#include "app/scenes/scene_fsm.h"
-#include "app/backhome/back_home_control.h"
-#include "app/ports.h"
 
 namespace velmora {
 namespace {
