@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <zip.h>
 
+#include <ranges>
 #include <stdexcept>
 
 #include "engine/assets/assets.h"
@@ -46,6 +47,11 @@ std::vector<std::string> Bundle::AssetNames() const {
   std::vector<std::string> names;
   for (const auto& [entry, index] : _entries) names.push_back(entry.substr(0, entry.rfind('.')));
   return names;
+}
+
+std::vector<std::string> Bundle::EntryNames() const {
+  const auto names = std::views::keys(_entries);
+  return {names.begin(), names.end()};
 }
 
 std::shared_ptr<void> Bundle::Load(std::type_index type, std::string_view name) {

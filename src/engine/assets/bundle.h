@@ -33,6 +33,8 @@ class Bundle {
 
   const std::string& Name() const { return _name; }
   std::vector<std::string> AssetNames() const;
+  // The same with their extensions.
+  std::vector<std::string> EntryNames() const;
 
   // Null when there is no such asset or the bundle is closed; throws when the asset is damaged. While anyone holds an
   // asset, loading it again gives the same object.

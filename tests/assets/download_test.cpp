@@ -1,0 +1,319 @@
+#include <gmock/gmock.h>
+#include <openssl/evp.h>
+
+#include "assets/asset_utils.h"
+#include "assets/downloads/download_manager.h"
+#include "assets/downloads/dynamic_download_manager.h"
+#include "assets/dynamic/custom_download_subsystem.h"
+#include "assets/dynamic/new_deco_asset_manager.h"
+#include "assets/dynamic/online_img_manager.h"
+#include "assets/hotfix_manager.h"
+#include "assets/packed_test.h"
+#include "assets/settings/asset_config_controller.h"
+#include "engine/core/files.h"
+#include "engine/data/preferences.h"
+#include "framework/crypto/encoding.h"
+#include "framework/events/sdk_events.h"
+#include "platform/patch_runtime.h"
+#include "proto/others.pb.h"
+#include "support/server_test.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::Not;
+using testing::StartsWith;
+
+struct HeardEnds : DownloadingListener {
+  void OnDownloadVersionFileFailed() override { ends.push_back("version failed"); }
+  void OnDownloadResFailed() override { ends.push_back("failed"); }
+  void OnDownloadFinished() override { ends.push_back("finished"); }
+  void OnDownloading(float) override {}
+
+  std::vector<std::string> ends;
+};
+
+// A game installed with "old" in Configs/News, whose server has since published "new" and a room's files.
+class Downloads : public PackedTest {
+ protected:
+  static constexpr auto kBundle = "configs/news.ab";
+
+  Downloads() {
+    auto& settings = ConfigurationController::Instance();
+    Install({{"game/Configs/News/today.txt", "old"}});
+    fs::copy(Out(), Installed(), fs::copy_options::recursive);
+    EXPECT_EQ(Pack({{"game/Configs/News/today.txt", "new"},
+                    {"game/Far/Room7/sofa.txt", "sofa"},
+                    {"game/game.bundles", "Far Asmr download single"}}),
+              "");
+    Assets::SetContentFolder(Installed());
+    server.emplace(LocalServer::Options{.resourceFolder = Out() / "server"});
+    settings.OverrideServers(server->Url(), server->Url() + "/res/");
+    Versions().EndProtect();
+  }
+
+  static fs::path Installed() { return TestFolder() / "installed"; }
+  static VersionManager& Versions() { return VersionManager::Instance(); }
+  fs::path OnServer(const std::string& path) const { return Out() / "server/android" / path; }
+
+  static bool LoadVersions() {
+    std::optional<bool> loaded;
+    Versions().LoadVersionFile([&](bool success) { loaded = success; });
+    StepUntil([&] { return loaded.has_value(); });
+    return loaded.value();
+  }
+
+  void Request() {
+    const std::string md5 = Versions().GetRemoteVersion()->FindBundle(kBundle)->Md5;
+    DownloadManager::Instance().DownloadInSeconds(kBundle, md5, [this](const DownloadInfo& info) { results.push_back(info.result); });
+  }
+
+  static std::string News() {
+    Resources().Clear();
+    return TextAt("Configs/News/today");
+  }
+
+  std::string Published() const { return Files::Read(OnServer(Versions().GetResRootVersion() + "/" + kBundle)); }
+  static std::string TempFile() { return FilePathTools::GetBundleLoadPath(kBundle) + ".temp"; }
+
+  std::optional<LocalServer> server;
+  RecordedAnalytics& analytics = networkAnalytics.Emplace<RecordedAnalytics>();
+  std::vector<DownloadResult> results;
+};
+
+TEST_F(Downloads, ResumeWhatAKilledRunLeft) {
+  ASSERT_TRUE(LoadVersions());
+  EXPECT_THAT(Versions().GetUpdateFiles("Data"), ElementsAre(kBundle));
+  Files::Write(TempFile(), Published().substr(0, 40));
+
+  Request();
+  Request();
+  StepSeconds(1);
+  EXPECT_THAT(results, ElementsAre(DownloadResult::Success, DownloadResult::Success));
+  ASSERT_EQ(server->Received(kBundle).size(), 2);
+  EXPECT_THAT(server->Received(kBundle).back().headers["range"], StartsWith("bytes=40-"));
+  EXPECT_EQ(News(), "new");
+}
+
+TEST_F(Downloads, StartOverWhenWhatWasLeftIsOfNoUse) {
+  ASSERT_TRUE(LoadVersions());
+  for (const std::string& leftover : {std::string(40, 'x'), Published(), Published() + "more"}) {
+    Files::Write(TempFile(), leftover);
+    results.clear();
+    Request();
+    StepSeconds(1);
+    EXPECT_THAT(results, ElementsAre(DownloadResult::Success)) << leftover.size();
+  }
+}
+
+TEST_F(Downloads, FailOnceAfterFourTriesAndSpareTheInstalledBundle) {
+  ASSERT_TRUE(LoadVersions());
+  const fs::path published = OnServer(Versions().GetResRootVersion() + "/" + kBundle);
+  const std::string whole = Published();
+  std::vector<std::string> stages;
+  EventManager::Instance().Subscribe<DownloadFileEvent>([&](const DownloadFileEvent& event) { stages.push_back(event.stage); });
+
+  const struct {
+    std::function<void()> arrange;
+    DownloadResult result;
+  } cases[] = {
+      {[&] { Files::Write(published, whole.substr(0, whole.size() / 2)); }, DownloadResult::Md5Error},
+      {[&] { fs::remove(published); }, DownloadResult::Failed},
+      {[&] {
+         Files::Write(published, whole);
+         fs::create_symlink("/dev/full", TempFile());
+       },
+       DownloadResult::Failed},
+      {[&] { server.reset(); }, DownloadResult::ServerUnreachable},
+  };
+  for (const auto& [arrange, result] : cases) {
+    results.clear();
+    analytics.events.clear();
+    arrange();
+    Request();
+    StepSeconds(1);
+    EXPECT_THAT(results, ElementsAre(result));
+    EXPECT_THAT(analytics.events, Contains(StartsWith("HeadFileStart")).Times(4));
+    EXPECT_THAT(analytics.events, Not(Contains(StartsWith("DownloadFileSuccess"))));
+    EXPECT_EQ(News(), "old");
+  }
+  EXPECT_EQ(stages, std::vector<std::string>(4, "DiskFullException"));
+}
+
+TEST_F(Downloads, AnswerEveryAbortedRequestAndLeaveANewOneAlone) {
+  ASSERT_TRUE(LoadVersions());
+  DownloadManager::Instance().SetMaxDownloadsCount(1);
+  for (const int framesIn : {1, 2}) {
+    results.clear();
+    Request();
+    Request();
+    Step(framesIn);
+    DownloadManager::Instance().AbortAllDownloadTask();
+    Request();
+    StepSeconds(1);
+    EXPECT_THAT(results, ElementsAre(DownloadResult::ForceAbort, DownloadResult::ForceAbort, DownloadResult::Success));
+  }
+}
+
+TEST_F(Downloads, RefuseNamesThatLeaveTheDownloadFolder) {
+  const auto note = [this](const DownloadInfo& info) { results.push_back(info.result); };
+  DownloadManager::Instance().DownloadInSeconds("DynRes", "../escape", "00", note, nullptr);
+  DownloadManager::Instance().DownloadInSeconds("7", ".._escape_1_00.ab", ActivityResType::Activity, note);
+  StepSeconds(1);
+  EXPECT_THAT(results, ElementsAre(DownloadResult::Failed, DownloadResult::Failed));
+  EXPECT_TRUE(server->Received().empty());
+
+  const DownloadInfo sound("7", "room_12_bg_3_00ff.ab", ActivityResType::Bundle, nullptr);
+  EXPECT_EQ(sound.fileName, "room/12/bg.ab");
+  EXPECT_EQ(sound.fileMd5, "00ff");
+  EXPECT_TRUE(sound.url.ends_with("/android/bundles/7/room_12_bg_3_00ff.ab"));
+}
+
+TEST_F(Downloads, FallBackOnTheLocalRecordAfterAHostileVersionFile) {
+  const fs::path file = OnServer(VersionManager::RemoteVersionFileName());
+  const std::string sound = Files::Read(file);
+  for (const std::string& text : {Strings::Replace(sound, kBundle, "../../news.ab"), sound.substr(0, 50)}) {
+    Files::Write(file, text);
+    EXPECT_FALSE(LoadVersions());
+    EXPECT_THAT(Versions().GetUpdateFiles("Data"), ElementsAre());
+    EXPECT_EQ(News(), "old");
+  }
+}
+
+TEST_F(Downloads, JudgeTheAppsVersion) {
+  const struct {
+    std::string config;
+    AppUpdateResult result;
+    float nextWait;
+  } cases[] = {
+      {R"({"google": 1, "force": {"google": true}})", AppUpdateResult::Newest, 0},
+      {R"({"google": 2})", AppUpdateResult::Suggested, 0},
+      {R"({"google": 2, "force": "{\"google\": true}"})", AppUpdateResult::Force, 5},
+      {"no json", AppUpdateResult::Newest, 0},
+  };
+  for (const auto& [config, result, nextWait] : cases) {
+    const auto reply = std::make_shared<proto::SGetConfig>();
+    reply->mutable_config()->set_json(config);
+    server->Expect("CGetConfig", {.reply = reply});
+    Preferences::SetFloat("CheckAppVersionWaitTime", 1);
+    Versions().EndProtect();
+
+    std::vector<AppUpdateResult> answers;
+    Versions().CheckAppVersion([&](AppUpdateResult answer) { answers.push_back(answer); }, 5);
+    StepSeconds(2);
+    EXPECT_THAT(answers, ElementsAre(result)) << config;
+    EXPECT_EQ(Preferences::GetFloat("CheckAppVersionWaitTime"), nextWait) << config;
+  }
+}
+
+TEST_F(Downloads, OfARoomOutliveTheListenerThatStartedThem) {
+  struct FarRoom : RoomFilesPort {
+    std::vector<LevelResVisiter::FileInfo> FilesToDownload(int) const override {
+      return LevelResVisiter::CheckNeedUpdateFile({{"Far/Room7", "Asmr"}});
+    }
+    bool IsReady(int room) const override { return FilesToDownload(room).empty(); }
+  };
+  roomFiles.Emplace<FarRoom>();
+  server->Expect("room7.ab", {.httpStatus = 500, .times = 4});
+
+  HeardEnds joiner;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    DownloadUtils::DownloadRes(std::make_unique<HeardEnds>().get(), {7});
+    DownloadUtils::DownloadRes(&joiner, {7});
+    StepSeconds(1);
+  }
+  EXPECT_THAT(joiner.ends, ElementsAre("failed", "finished"));
+  EXPECT_EQ(DownloadUtils::GetStatus(7), DownloadUtils::RoomStatus::Ready);
+}
+
+TEST_F(Downloads, OfAGroupFollowItsTemplates) {
+  ASSERT_TRUE(LoadVersions());
+  auto& groups = DynamicDownloadManager::Instance();
+  const ResBundleInfoPtr level = groups.GetDownResBundleInfo(GroupEnum::Asmr, 7, {"far/room{0}.ab"});
+  EXPECT_EQ(level->state, DownloadState::NeedDownload);
+  groups.Download_ASMR(level);
+  EXPECT_EQ(groups.GetDownResBundleInfo(GroupEnum::Asmr, 7)->state, DownloadState::Downloading);
+  StepSeconds(1);
+  EXPECT_EQ(groups.GetDownResBundleInfo(GroupEnum::Asmr, 7)->state, DownloadState::Downloaded);
+  EXPECT_EQ(TextAt("Far/Room7/sofa"), "sofa");
+}
+
+TEST_F(Downloads, OfDecorationsAreCachedWhileHeld) {
+  const auto publish = [this](const std::string& name, const std::string& bytes) {
+    Files::Write(OnServer("DynRes/" + name), bytes);
+    Files::Write(OnServer("DynRes/" + name).replace_extension("txt"), AssetUtils::FormatMD5(AssetUtils::CreateMD5(bytes)) + "\n");
+  };
+  publish("pathfile.json", R"({"rug": {"path": "scene/rug.jpg"}, "trap": {"path": "../trap.jpg"}, "none": null})");
+  publish("scene/rug.jpg", Bitmap(6, 4, {200, 0, 0, 255}).EncodeJpeg());
+  const auto queue = LaunchSubSystem<CustomDownloadSubsystem>();
+  Engine::Instance().AddSystem(FramePhase::Input, [queue] { queue->Update(0); });
+  const auto decorations = LaunchSubSystem<NewDecoAssetManager>();
+
+  decorations->DownPathFile([](bool loaded) { EXPECT_TRUE(loaded); });
+  StepSeconds(1);
+  EXPECT_EQ(decorations->LoadJpeg("trap", nullptr), nullptr);
+  const ResObjectPtr rug = decorations->LoadJpeg("Rug", nullptr);
+  StepSeconds(1);
+  const std::weak_ptr sprite = rug->GetAsset<Sprite>();
+  EXPECT_EQ(sprite.lock()->size, Vec2(6, 4));
+
+  decorations->CleanUnusedAsset(0);
+  EXPECT_FALSE(sprite.expired());
+  rug->Dispose();
+  decorations->CleanUnusedAsset(1);
+  EXPECT_FALSE(sprite.expired());
+  decorations->CleanUnusedAsset(0);
+  EXPECT_TRUE(sprite.expired());
+
+  std::vector<bool> loaded;
+  for (const std::string name : {"scene/rug.jpg", "scene/rug.jpg", "scene/rug.txt", "missing.jpg"}) {
+    OnlineImgManager::Instance().LoadImage(server->Url() + "/res/android/DynRes/" + name, [&](bool ok, TexturePtr) { loaded.push_back(ok); });
+    StepSeconds(0.2);
+  }
+  EXPECT_THAT(loaded, ElementsAre(true, true, false, false));
+  EXPECT_EQ(server->Received("rug.jpg").size(), 3);
+}
+
+class Patches : public PackedTest {
+ protected:
+  Patches() {
+    std::string publicKey(32, '\0');
+    size_t size = publicKey.size();
+    EVP_PKEY_get_raw_public_key(_key.get(), reinterpret_cast<unsigned char*>(publicKey.data()), &size);
+    _publicKey = Base64::Encode(publicKey);
+  }
+
+  std::string Signed(const std::string& body) const {
+    std::string signature(64, '\0');
+    size_t size = signature.size();
+    const std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, _key.get());
+    EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &size,
+                   reinterpret_cast<const unsigned char*>(body.data()), body.size());
+    return signature + body;
+  }
+
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> _key{EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), EVP_PKEY_free};
+  std::string _publicKey;
+};
+
+TEST_F(Patches, LoadOnlyWhenSignedByThePublisher) {
+  Install({{"game/Patches/patchlist.txt", "Tampered.patch\n\nSound.patch\nShort.patch\nMissing.patch\n"},
+           {"game/Patches/Tampered.patch.bytes", Signed("harmless") + "!"},
+           {"game/Patches/Short.patch.bytes", "x"},
+           {"game/Patches/Sound.patch.bytes", Signed("fix")}});
+  EXPECT_ANY_THROW(HotfixManager::Init());
+  EXPECT_THAT(PatchRuntime::Current().Loaded(), ElementsAre());
+
+  AssetConfigController::Instance().PatchSigningKey = _publicKey;
+  EXPECT_ANY_THROW(HotfixManager::Init());
+  EXPECT_THAT(PatchRuntime::Current().Loaded(), ElementsAre(testing::Pair("Sound", "fix")));
+  HotfixManager::Clear();
+  EXPECT_THAT(PatchRuntime::Current().Loaded(), ElementsAre());
+}
+
+}  // namespace
+}  // namespace velmora
