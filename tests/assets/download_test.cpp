@@ -68,7 +68,8 @@ class Downloads : public PackedTest {
 
   void Request() {
     const std::string md5 = Versions().GetRemoteVersion()->FindBundle(kBundle)->Md5;
-    DownloadManager::Instance().DownloadInSeconds(kBundle, md5, [this](const DownloadInfo& info) { results.push_back(info.result); });
+    DownloadManager::Instance().DownloadInSeconds(kBundle, md5,
+                                                  [this](const DownloadInfo& info) { results.push_back(info.result); });
   }
 
   static std::string News() {
@@ -114,7 +115,8 @@ TEST_F(Downloads, FailOnceAfterFourTriesAndSpareTheInstalledBundle) {
   const fs::path published = OnServer(Versions().GetResRootVersion() + "/" + kBundle);
   const std::string whole = Published();
   std::vector<std::string> stages;
-  EventManager::Instance().Subscribe<DownloadFileEvent>([&](const DownloadFileEvent& event) { stages.push_back(event.stage); });
+  EventManager::Instance().Subscribe<DownloadFileEvent>(
+      [&](const DownloadFileEvent& event) { stages.push_back(event.stage); });
 
   const struct {
     std::function<void()> arrange;
@@ -244,7 +246,8 @@ TEST_F(Downloads, OfAGroupFollowItsTemplates) {
 TEST_F(Downloads, OfDecorationsAreCachedWhileHeld) {
   const auto publish = [this](const std::string& name, const std::string& bytes) {
     Files::Write(OnServer("DynRes/" + name), bytes);
-    Files::Write(OnServer("DynRes/" + name).replace_extension("txt"), AssetUtils::FormatMD5(AssetUtils::CreateMD5(bytes)) + "\n");
+    Files::Write(OnServer("DynRes/" + name).replace_extension("txt"),
+                 AssetUtils::FormatMD5(AssetUtils::CreateMD5(bytes)) + "\n");
   };
   publish("pathfile.json", R"({"rug": {"path": "scene/rug.jpg"}, "trap": {"path": "../trap.jpg"}, "none": null})");
   publish("scene/rug.jpg", Bitmap(6, 4, {200, 0, 0, 255}).EncodeJpeg());
@@ -270,7 +273,8 @@ TEST_F(Downloads, OfDecorationsAreCachedWhileHeld) {
 
   std::vector<bool> loaded;
   for (const std::string name : {"scene/rug.jpg", "scene/rug.jpg", "scene/rug.txt", "missing.jpg"}) {
-    OnlineImgManager::Instance().LoadImage(server->Url() + "/res/android/DynRes/" + name, [&](bool ok, TexturePtr) { loaded.push_back(ok); });
+    OnlineImgManager::Instance().LoadImage(server->Url() + "/res/android/DynRes/" + name,
+                                           [&](bool ok, TexturePtr) { loaded.push_back(ok); });
     StepSeconds(0.2);
   }
   EXPECT_THAT(loaded, ElementsAre(true, true, false, false));
@@ -296,7 +300,8 @@ class Patches : public PackedTest {
     return signature + body;
   }
 
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> _key{EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), EVP_PKEY_free};
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> _key{EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"),
+                                                           EVP_PKEY_free};
   std::string _publicKey;
 };
 

@@ -67,7 +67,8 @@ Routine AssetCheck::Check() {
   if (_remoteVersion) {
     co_await DownLoadAllAsset();
     std::vector<std::string> names;
-    for (const auto& [groupName, group] : _remoteVersion->ResGroups) std::ranges::copy(group->AssetBundles.Keys(), std::back_inserter(names));
+    for (const auto& [groupName, group] : _remoteVersion->ResGroups)
+      std::ranges::copy(group->AssetBundles.Keys(), std::back_inserter(names));
     co_await CheckAsset(names);
     Log("check all asset done");
   }
@@ -136,9 +137,10 @@ Routine AssetCheck::DownLoadAllAsset() {
   const auto ended = std::make_shared<size_t>(0);
   for (const auto& [name, md5] : files) {
     DownloadManager::Instance().DownloadInSeconds(name, md5, Guard(this, [this, ended](const DownloadInfo& info) {
-      if (info.result != DownloadResult::Success) Fail("can not download : " + info.url);
-      ++*ended;
-    }));
+                                                    if (info.result != DownloadResult::Success)
+                                                      Fail("can not download : " + info.url);
+                                                    ++*ended;
+                                                  }));
   }
   while (*ended < files.size()) {
     Progress("download", *ended, files.size());
@@ -189,7 +191,9 @@ void AssetCheck::CheckObjects(Bundle& bundle) {
 
     // It stays inactive, as its components expect the running game around them.
     try {
-      const auto setOrThrow = [](const Node&, const LayoutData::FieldData&, const std::function<void()>& set) { set(); };
+      const auto setOrThrow = [](const Node&, const LayoutData::FieldData&, const std::function<void()>& set) {
+        set();
+      };
       Destroy(std::static_pointer_cast<Layout>(asset)->InstantiateInactive(nullptr, setOrThrow));
     } catch (const std::exception& error) {
       Warning(error.what());

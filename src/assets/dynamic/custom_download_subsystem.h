@@ -16,7 +16,9 @@ class CustomDownloadSubsystem : public GlobalSystem<CustomDownloadSubsystem>, pu
   // The response is null after a failure.
   using Answer = Action<bool, const HttpResponse*>;
 
-  void Download(std::string url, Answer callback) { _pendingDownloads.push_back({std::move(url), std::move(callback)}); }
+  void Download(std::string url, Answer callback) {
+    _pendingDownloads.push_back({std::move(url), std::move(callback)});
+  }
   // Requests in flight still answer.
   void CancelAllDownloading();
   int CurrentDownloadCount() const { return _currentDownloadCount; }

@@ -24,7 +24,9 @@ namespace fs = std::filesystem;
 constexpr float kCleanInterval = 3;
 constexpr size_t kSavedAssetsOnClean = 3;
 
-std::string Downloaded(std::string_view path) { return fmt::format("{}/{}", FilePathTools::PersistentDataPath_Platform(), path); }
+std::string Downloaded(std::string_view path) {
+  return fmt::format("{}/{}", FilePathTools::PersistentDataPath_Platform(), path);
+}
 
 // Empty, with a warning, for a key that the table lacks or that leads out of the download folder.
 std::string FileOf(const std::string& key) {
@@ -109,7 +111,8 @@ ResObjectPtr NewDecoAssetManager::LoadJpeg(const std::string& key, ResObject::On
   return Load(typeid(Sprite), key, std::move(onReady), true);
 }
 
-ResObjectPtr NewDecoAssetManager::Load(std::type_index type, const std::string& key, ResObject::OnReady onReady, bool isPicture) {
+ResObjectPtr NewDecoAssetManager::Load(std::type_index type, const std::string& key, ResObject::OnReady onReady,
+                                       bool isPicture) {
   const auto handle = std::make_shared<ResObject>(onReady);
   if (const auto cached = _allRes.find(key); cached != _allRes.end()) {
     handle->Load(cached->second);
@@ -150,12 +153,14 @@ void NewDecoAssetManager::DownPathFile(Action<bool> onFinished) {
   FetchDigest(PathManager::dynPathFile, [onFinished](std::optional<std::string> digest) {
     if (!digest) return onFinished(false);
     if (*digest == AssetUtils::BuildFileMd5(Downloaded(PathManager::dynPathFile))) return onFinished(LoadPathFile());
-    DownResources(PathManager::dynPathFile, *digest, [onFinished](bool fetched) { onFinished(fetched && LoadPathFile()); });
+    DownResources(PathManager::dynPathFile, *digest,
+                  [onFinished](bool fetched) { onFinished(fetched && LoadPathFile()); });
   });
 }
 
 void NewDecoAssetManager::LoadDummyMaterialAssetBundle() {
-  if (const std::string path = FileOf(PathManager::DummyMaterialBundleName); !path.empty()) _dummyMaterials = OpenBundle(path);
+  if (const std::string path = FileOf(PathManager::DummyMaterialBundleName); !path.empty())
+    _dummyMaterials = OpenBundle(path);
 }
 
 void NewDecoAssetManager::CleanUnusedAsset(size_t saveCount) {
