@@ -2,7 +2,6 @@
 
 #include "assets/resources_manager.h"
 #include "configs/m3_config_manager.h"
-#include "economy/atlases.h"
 #include "economy/rewards/reward_item.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
@@ -141,8 +140,7 @@ void UIGameGetRewardController::OfferTheme() {
   const auto theme = std::ranges::find(claim.Rewards(), ResourceId::BackGround, &ResData::id);
   _themeConfig = theme == claim.Rewards().end() ? nullptr : M3ConfigManager::Instance().GetTableThemeConf(theme->count);
   if (!_themeConfig) return;
-  button->Child<Image>("CollectionGroup/Icon")
-      ->SetSprite(ResourcesManager::Instance().GetSpriteVariant(Atlases::kCommon, _themeConfig->icon));
+  button->Child<Image>("CollectionGroup/Icon")->SetSprite(ThemeIcon(*_themeConfig));
   CallAfter(kOfferSeconds, [button] { button->SetActive(true); });
 }
 

@@ -45,9 +45,15 @@ void UIBoxRewardItem::SetData(const ResData& data) {
     Child<Image>("Root/RewardGroup/Icon")->SetSprite(data.GetIconSprite());
     Child<LocalizeTextMeshProUGUI>("Root/RewardGroup/RewardText")->SetText(data.GetNumStr());
   } else if (const auto theme = M3ConfigManager::Instance().GetTableThemeConf(data.count)) {
-    Child<Image>("Root/CollectionGroup/Icon")
-        ->SetSprite(ResourcesManager::Instance().GetSpriteVariant(Atlases::kCommon, theme->icon));
+    Child<Image>("Root/CollectionGroup/Icon")->SetSprite(ThemeIcon(*theme));
   }
+}
+
+SpritePtr ThemeIcon(const TableThemeConf& theme) {
+  ResourcesManager& resources = ResourcesManager::Instance();
+  const SpritePtr icon =
+      resources.GetSpriteVariant(Atlases::kCommon, theme.icon, /*forceBundle=*/false, /*ignoreErrorLog=*/true);
+  return icon ? icon : resources.GetSpriteVariant(theme.atlas, theme.icon);
 }
 
 void ShowKeyOrText(LocalizeTextMeshProUGUI& label, std::string_view keyOrText) {

@@ -9,6 +9,7 @@ namespace velmora {
 
 class Image;
 class LocalizeTextMeshProUGUI;
+struct TableThemeConf;
 
 // A cell of the common reward window: an icon over its amount.
 class RewardItem : public Component {
@@ -26,6 +27,8 @@ class UIBoxRewardItem : public Component {
   void SetData(const ResData& data);
 };
 
+// From the common atlas or, if that has none, from the theme's own.
+SpritePtr ThemeIcon(const TableThemeConf& theme);
 // Shows the text of a key, or else the text itself.
 void ShowKeyOrText(LocalizeTextMeshProUGUI& label, std::string_view keyOrText);
 

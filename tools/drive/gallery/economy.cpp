@@ -8,6 +8,7 @@
 #include "economy/items/item_model.h"
 #include "economy/rewards/chest_windows.h"
 #include "economy/rewards/common_get_reward_controller.h"
+#include "economy/rewards/reward_modal.h"
 #include "economy/rewards/reward_preview_controller.h"
 #include "economy/rewards/small_windows.h"
 #include "economy/rewards/ui_item_box.h"
@@ -45,7 +46,8 @@ void AddRewardWindows(Gallery& gallery) {
     game.Wait(3);
   });
   Add(gallery, "UIGameGetReward", [](Driver& game) {
-    UIGameGetRewardController::Show(ResData::ParseList("101,100;7,1;1002,2"), ChestType::Stage);
+    M3ConfigManager::Instance().InitConfigs();
+    UIGameGetRewardController::Show(RewardModal::GetStageChestReward(3), ChestType::Stage);
     game.Wait(3.5);
   });
   Add(gallery, "RewardPreview",

@@ -1,0 +1,114 @@
+#include "economy/economy_test.h"
+#include "economy/fx/ui_currency_exchange.h"
+#include "economy/fx/ui_item_energy.h"
+#include "network/ports.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kCoin = 101, kEnergy = 301, kLightning = 50014, kTimedLightning = 50027, kTicketRaise = 50901,
+              kTimedFrame = 7004;
+using ItemModelTest = EconomyTest;
+
+TEST_F(ItemModelTest, AddsUpToACapThatCanBeRaised) {
+  EXPECT_FALSE(Items().PayAndGet(kTicket, -2));
+  EXPECT_FALSE(Items().PayAndGet(12345, 1));
+  EXPECT_TRUE(Items().PayAndGet(kTicket, 9));
+  EXPECT_FALSE(Items().PayAndGet(kTicket, 1));
+  EXPECT_EQ(Items().GetNum(kTicket), 5);
+
+  Items().PayAndGet(kTicketRaise, 2);
+  Items().SetTMTicketMax("pass", 3);
+  Items().SetTMTicketMax("faulty", -9);
+  const uint64_t inAMinute = Clock::UnixMilliseconds() + 60'000;
+  EXPECT_EQ(Items().AddUniqueItem(kTicketRaise, 1, inAMinute), 1'000'001);
+  EXPECT_EQ(Items().GetItemMax(kTicket), 11);
+  Skip(60);
+  StepSeconds(1.5);
+  EXPECT_EQ(Items().GetItemMax(kTicket), 10);
+}
+
+TEST_F(ItemModelTest, SpendsNothingWhileACountdownRuns) {
+  Items().PayAndGet({kLightning, kTimedLightning, kTimedLightning, kTimedFrame}, {1, 1, 1, 3});
+  EXPECT_EQ(Items().GetCountdown(kLightning), 1'800'000u);
+  EXPECT_TRUE(Items().Cost(kLightning, 1));
+  EXPECT_EQ(Items().GetNum(kLightning), 1);
+  EXPECT_EQ(Items().GetCountdown(kTimedFrame), 168 * 3'600'000u);
+
+  Skip(1800);
+  EXPECT_TRUE(Items().Cost(kLightning, 1));
+  EXPECT_EQ(Items().GetNum(kLightning), 0);
+}
+
+TEST_F(ItemModelTest, ChargesOnlyForWhatItCanAdd) {
+  Items().PayAndGet(kCash, 110);
+  EXPECT_FALSE(Items().BuyWithExchange(kTicket, 6));
+  EXPECT_TRUE(Items().BuyWithExchange(kTicket, 5));
+  Items().PayAndGet(kCash, 90);
+  EXPECT_FALSE(Items().BuyWithExchange(kTicket, 1));
+  EXPECT_EQ(Items().GetNum(kCash), 100);
+}
+
+TEST_F(ItemModelTest, MakesUpMissingCoinsThroughItsWindow) {
+  int paid = 0;
+  Items().PayAndGet(kCoin, 5);
+  EXPECT_FALSE(Items().Cost(kCoin, 30, {}, true, [&] { ++paid; }));
+  const auto window = UIManagerForRcOnly::Instance().GetOpenedWindow<UICurrencyExchange>();
+  Settle();
+  Tap(window->Child("Root/ExchangeBtn"));
+  Settle();
+  EXPECT_EQ(paid, 1);
+  EXPECT_EQ(Items().GetNum(kCoin), 0);
+  EXPECT_FALSE(window);
+}
+
+TEST_F(ItemModelTest, SellsTheMissingEnergy) {
+  Items().PayAndGet({kCoin, kEnergy}, {100, 2});
+  const auto window = UIItemEnergy::Open();
+  Settle();
+  Tap(window->Child("Root/Content/ButtonGroup/BtnBuy"));
+  EXPECT_TRUE(StepUntil([&] { return !window; }));
+  EXPECT_EQ(Items().GetNum(kEnergy), 5);
+  EXPECT_EQ(Items().GetNum(kCoin), 40);
+}
+
+TEST_F(ItemModelTest, RefillsWholeIntervalsWhileLoggedIn) {
+  struct LoggedIn : NetworkAccountPort {
+    LoginStatus Status() const override { return status; }
+    LoginStatus status = LoginStatus::LOGIN;
+  };
+  auto& account = networkAccount.Emplace<LoggedIn>();
+  auto& refills = ItemAutoClaimModel::Instance();
+  refills.InitCfg();
+  Items().PayAndGet(kTicket, 2);
+  Skip(2);
+
+  account.status = LoginStatus::LOGOUT;
+  Skip(3998);
+  EXPECT_EQ(Items().GetNum(kTicket), 2);
+  account.status = LoginStatus::LOGIN;
+  Skip(2);
+  EXPECT_EQ(Items().GetNum(kTicket), 4);
+  EXPECT_NEAR(refills.GetNextClaimCD(kTicket), 1'400'000, 200);
+
+  Skip(100'000);
+  Skip(2);
+  EXPECT_EQ(Items().GetNum(kTicket), 5);
+  EXPECT_EQ(refills.GetNextClaimCD(kTicket), -1);
+  account.status = LoginStatus::LOGOUT;
+}
+
+TEST_F(ItemModelTest, GivesAnOldProfileOnlyTheModesItemsAndOnlyOnce) {
+  StorageManager::GetStorage<StorageM3Game>()->ActivityData().SetIsInit(true);
+  ItemAutoClaimModel::Instance().ClaimInitItem();
+  ItemAutoClaimModel::Instance().ClaimInitItem();
+  EXPECT_EQ(Items().GetNum(kCash), Items().GetConfigById(kCash)->InitialNum);
+  EXPECT_EQ(Items().GetNum(kEnergy), 0);
+}
+
+}  // namespace
+}  // namespace velmora
