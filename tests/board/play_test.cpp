@@ -242,6 +242,17 @@ TEST_F(Board, AVanishedGiftBoxComesBackWhenItsChildrenDo) {
   EXPECT_EQ(Tray(), "bac");
 }
 
+TEST_F(Board, AGiftBoxKeepsCountThroughUndosInQuickSuccession) {
+  Open({{0, 300, -200, "d"}, {0, 0, 0, "abc", Gift}});
+  Take({4, 3});
+  SendBoardEvent(M3_BACK_STEP);
+  game.WaitUntil("the first tile to be back", [] { return !UIRoot::Instance().IsInputDisable(); });
+  Send(M3_BACK_STEP);
+  EXPECT_EQ(tiles[1]->giftBoxCurCount, 2);
+  Take({4, 3, 2});
+  EXPECT_EQ(Tray(), "cba");
+}
+
 TEST_F(Board, GoldWearsOffInFourTakesAndDoesNotOutliveItsLevel) {
   Open(InRows("aaabcd"), [&] { level->goldFaces = "a"; });
   Take({3, 4, 5, 0, 1});

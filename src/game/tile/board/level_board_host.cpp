@@ -1,5 +1,6 @@
 #include "game/tile/board/level_board_host.h"
 
+#include "app/guide/guide_sub_system.h"
 #include "assets/resources_manager.h"
 #include "configs/m3_config_manager.h"
 #include "economy/energy/energy_model.h"
@@ -23,6 +24,19 @@ namespace {
 
 LevelDataModel& Level() { return LevelDataModel::Instance(); }
 Match3MapStrategy& DealerOf(M3GameManager& board) { return *board.OwnNode().Require<Match3MapStrategy>(); }
+
+GuideSubSystem& Guides() { return GuideSubSystem::Instance(); }
+
+GuideTargetType TargetOf(TileLesson lesson) {
+  switch (lesson) {
+    case TileLesson::Click: return GuideTargetType::ClickM3Item;
+    case TileLesson::Twins: return GuideTargetType::TeachTwins;
+    case TileLesson::Curtain: return GuideTargetType::TeachCurtain;
+    case TileLesson::Wrap: return GuideTargetType::TeachBox;
+    case TileLesson::GiftBox: return GuideTargetType::TeachGiftBox;
+  }
+  return GuideTargetType::None;
+}
 
 class LevelBoardHost final : public BoardHost {
  public:
@@ -129,8 +143,16 @@ class LevelBoardHost final : public BoardHost {
     return false;
   }
 
-  // TODO(app/guide): IsShowingGuide, IsShowingPropGuide, FinishGuide, RegisterLessonTarget, ShowClickLesson,
-  // FinishSpecialTileLesson.
+  bool IsShowingGuide() override { return Guides().IsShowingGuide(); }
+  bool IsShowingPropGuide() override { return Guides().IsShowingGuide_Skills(); }
+  void FinishGuide() override { Guides().FinishCurrent(); }
+  void RegisterLessonTarget(TileLesson lesson, Node* node) override { Guides().RegisterTarget(TargetOf(lesson), node); }
+  void FinishSpecialTileLesson() override { Guides().FinishCurrent_TeachNewBlocks(); }
+
+  void ShowClickLesson() override {
+    if (!Guides().isFinished(GuideTrigger::ClickM3Item)) Guides().Trigger(GuideTrigger::ClickM3Item);
+  }
+
   void ShowPropGuide() override { Level().TriggerLevelSkillsGuide(); }
   void ShowSpecialTileLesson() override { Level().TriggerLevelSpBlockGuide(); }
 

@@ -54,7 +54,8 @@ void M3ItemView::Init(const M3ItemPtr& item, bool isLevelSecond, bool isTop) {
   _owner = item;
   _layer = OwnNode().Parent();
   _waitTurns = isTop ? 0 : 1;
-  _maskOn = _pressed = _shaking = _glueBroken = _poppingOut = _eating = TwinsCollecting = false;
+  _swallowing = 0;
+  _maskOn = _pressed = _shaking = _glueBroken = _poppingOut = TwinsCollecting = false;
   Tweens::Kill(GetNode());
   SetTargetScale(1);
   _sortingGroup->SetSortingOrder(0);

@@ -89,7 +89,7 @@ class M3ItemView : public M3ItemMovable,
   void RefreshGiftBox();
   void SetGiftClickAnim();
   // The box is putting a child out or taking one back.
-  bool IsGiftBoxBusy() const { return _poppingOut || _eating; }
+  bool IsGiftBoxBusy() const { return _poppingOut || _swallowing > 0; }
 
  protected:
   void Awake() override;
@@ -138,12 +138,13 @@ class M3ItemView : public M3ItemMovable,
   RoutineHandle _vanish;
   // Takes to sit out before the curtain flips.
   int _waitTurns = 1;
+  // Children on their way back in: two quick undos overlap.
+  int _swallowing = 0;
   bool _maskOn = false;
   bool _pressed = false;
   bool _shaking = false;
   bool _glueBroken = false;
   bool _poppingOut = false;
-  bool _eating = false;
 };
 
 }  // namespace velmora

@@ -91,14 +91,15 @@ Routine M3ItemView::VanishGiftBox() {
     co_return;
   }
   _owner->GiftBoxZero();
-  _poppingOut = _eating = false;
+  _poppingOut = false;
+  _swallowing = 0;
   SetActive(false);
   // It may have lain on another box.
   M3GameManager::Instance().RefreshAllGiftBox();
 }
 
 void M3ItemView::GiftEatBackItem() {
-  if (_eating || !_owner->CurBelowGiftChildItem) return;
+  if (!_owner->CurBelowGiftChildItem) return;
   _pop.Stop();
   _poppingOut = false;
   SetActive(true);
@@ -108,7 +109,7 @@ void M3ItemView::GiftEatBackItem() {
 Routine M3ItemView::Swallow(M3ItemPtr child) {
   constexpr float kChewSeconds = 0.3f;
 
-  _eating = true;
+  ++_swallowing;
   child->HasBornOut = false;
   ++_owner->giftBoxCurCount;
   RefreshGiftShowCounts();
@@ -126,7 +127,7 @@ Routine M3ItemView::Swallow(M3ItemPtr child) {
   co_await Seconds(kSlideSeconds);
   if (!child->HasBornOut) Pack(*view);
   co_await Seconds(kChewSeconds);
-  _eating = false;
+  --_swallowing;
 }
 
 }  // namespace velmora
