@@ -185,6 +185,8 @@ class M3GameManager : public Component {
   void FitBackground();
   void DisposeRootScale(const M3LevelLayout& layout);
   void PlaceTray(Vec3 anchor);
+  // After the window has changed its shape.
+  Routine FollowTrayAnchor();
   std::vector<Vec3> TraySeats() const;
   std::vector<Vec3> HoldingAreaSeats() const;
   void OnCollectionEffectShow(const Data& data);

@@ -38,6 +38,16 @@ void M3GameManager::Update() {
   if (sceneCameras->Aspect() == _aspect) return;
   FitCamera();
   FitBackground();
+  StartRoutine(FollowTrayAnchor());
+}
+
+Routine M3GameManager::FollowTrayAnchor() {
+  co_await EndOfFrame();
+  const std::optional<Vec3> anchor = boardHost->TrayAnchor();
+  if (!anchor || !_tray) co_return;
+  PlaceTray(*anchor);
+  _tray->ResetSeats(TraySeats());
+  _holdingArea->ResetSeats(HoldingAreaSeats());
 }
 
 void M3GameManager::FitCamera() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include "game/tile/tiles/m3_item_view.h"
 
 namespace velmora {
 namespace {
@@ -14,6 +15,16 @@ constexpr Vec3 kRise{0, 0.1f, -0.2f};
 void M3GameBackCollection::Init(std::vector<Vec3> seats) {
   _seats = std::move(seats);
   Clear();
+}
+
+void M3GameBackCollection::ResetSeats(std::vector<Vec3> seats) {
+  for (size_t column = 0; column < _columns.size(); ++column) {
+    for (const M3ItemPtr& tile : _columns[column]) {
+      tile->m_ItemInfo.SetOriginPos(tile->m_ItemInfo.OriginPos + seats[column] - _seats[column]);
+      tile->AdjustPos(tile->m_ItemInfo.OriginPos);
+    }
+  }
+  _seats = std::move(seats);
 }
 
 void M3GameBackCollection::Add(const M3ItemPtr& tile, int column) {
@@ -39,6 +50,8 @@ void M3GameBackCollection::Clear() { _columns.assign(_seats.size(), {}); }
 void M3GameBackCollection::SetListItemStatus() {
   for (const M3ItemList& column : _columns) {
     for (const M3ItemPtr& tile : column) {
+      // Taken in the air, it would never tell the tray that it has landed.
+      if (tile->m_ItemView->IsFlying()) continue;
       tile->m_State = tile == column.back() ? M3ItemState::InCollection : M3ItemState::InCollectionOverlap;
       tile->RefreshView();
     }

@@ -11,6 +11,8 @@ class M3GameBackCollection {
  public:
   // One world position for the foot of each column.
   void Init(std::vector<Vec3> seats);
+  // Moves the columns, with their tiles.
+  void ResetSeats(std::vector<Vec3> seats);
   void Add(const M3ItemPtr& tile, int column);
   void Remove(const M3ItemPtr& tile);
   bool Contains(const M3ItemPtr& tile) const;
