@@ -12,7 +12,8 @@ namespace {
 
 template <class Widget>
 Ref<Widget> MakeHidden(const std::string& name) {
-  const auto layout = ResourcesManager::Instance().LoadResource<Layout>("ZoderurAzedozo/RcSystem/Guide/Prefabs/" + name);
+  const auto layout =
+      ResourcesManager::Instance().LoadResource<Layout>("ZoderurAzedozo/RcSystem/Guide/Prefabs/" + name);
   if (!layout) throw EngineError("{} prefab is null,cannot Instantiate", name);
   return layout->InstantiateInactive(UIRoot::Instance().mRoot)->template GetOrAdd<Widget>();
 }

@@ -24,7 +24,8 @@ void GuideMask::ChangeTarget(const std::vector<Ref<Node>>& points, const GuideSt
   SetIsTransparent(step.IsTransparentMask);
   ReleaseHoles();
   for (size_t i = 0; i < points.size(); ++i) {
-    Hole hole = CreateHole(points[i], static_cast<GuideMaskType>(EntryOr(step.HoleType, i)), EntryOr(step.Radius, i, 1));
+    Hole hole =
+        CreateHole(points[i], static_cast<GuideMaskType>(EntryOr(step.HoleType, i)), EntryOr(step.Radius, i, 1));
     hole.offset = ParseOffset(EntryOr(step.HoleOffset, i));
     hole.follows = EntryOr(step.IsNeedTrace, i, 1) == 1;
     hole.node->SetLocalPosition(GetTargetPosByLocal(*hole.target, *hole.node) + hole.offset);
@@ -61,7 +62,8 @@ Ref<Node> GuideMask::FindCanUseItem(GuideMaskType shape) {
   const std::string name(EnumName(shape == GuideMaskType::Rectangle ? shape : GuideMaskType::Circle));
   const Ref<Node> group = Child("MaskGroup");
   const auto nodes = group->Children();
-  const auto idle = std::ranges::find_if(nodes, [&](const auto& node) { return node->Name() == name && !node->ActiveSelf(); });
+  const auto idle =
+      std::ranges::find_if(nodes, [&](const auto& node) { return node->Name() == name && !node->ActiveSelf(); });
   const Ref<Node> node = idle != nodes.end() ? *idle : group->Child(name)->Clone(group);
   node->SetActive(true);
   return node;

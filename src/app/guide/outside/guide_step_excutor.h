@@ -47,7 +47,8 @@ class GuideStepExcutor {
  protected:
   virtual bool IsGuideCanContinue() { return true; }
   virtual void ExecutorAction() = 0;
-  virtual std::vector<GuideStepData> FindTarget(const std::vector<int>& types, const std::vector<std::string>& params) = 0;
+  virtual std::vector<GuideStepData> FindTarget(const std::vector<int>& types,
+                                                const std::vector<std::string>& params) = 0;
   virtual void SendBiEventOnBegin() = 0;
   virtual void SendBiEventOnEnd() = 0;
 
