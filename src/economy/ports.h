@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/core/wiring.h"
 #include "engine/render/sprite.h"
 
@@ -10,7 +8,6 @@ namespace velmora {
 
 class Lives;
 class Node;
-struct TableGoldenTileConfig;
 
 struct ScrewLivesPort {
   virtual ~ScrewLivesPort() = default;
@@ -19,14 +16,12 @@ struct ScrewLivesPort {
 };
 inline Port<ScrewLivesPort> screwLives{"ScrewLives"};
 
-// The daily challenge's jigsaw and the golden-tile collection.
-struct CollectiblesPort {
-  virtual ~CollectiblesPort() = default;
-  virtual SpritePtr GetJigsawNodeIcon(int /*nodeId*/) { return nullptr; }
-  // The step that the player is working towards.
-  virtual std::shared_ptr<const TableGoldenTileConfig> GetGoldenTileConfig() { return nullptr; }
+// The daily challenge's jigsaw.
+struct JigsawPiecesPort {
+  virtual ~JigsawPiecesPort() = default;
+  virtual SpritePtr GetNodeIcon(int /*nodeId*/) { return nullptr; }
 };
-inline Port<CollectiblesPort> collectibles{"Collectibles"};
+inline Port<JigsawPiecesPort> jigsawPieces{"JigsawPieces"};
 
 // The triple-match windows that the currency bars and the "not enough" window lead to.
 struct ItemWindowsPort {

@@ -63,11 +63,6 @@ void SetFlying(bool flying) {
   UIManager::Instance().SetAnimShowingState(flying);
 }
 
-bool CountIsAnId(ResourceId id) {
-  using enum ResourceId;
-  return id == Tile || id == BackGround || id == Jigsaw || id == RoomNode;
-}
-
 // A mode's rewards land on its own view while that shows, and otherwise on its tab.
 Place TilePlace(Place onView) { return lobby->View() == LobbyView::Home ? onView : Place::ButTile; }
 Place ScrewPlace(Place onView) { return lobby->View() == LobbyView::SMHome ? onView : Place::ButSM; }
@@ -168,7 +163,7 @@ ResList MergeRewards(const ResList& rewards) {
   for (const ResData& res : rewards) {
     const auto same = std::ranges::find_if(
         merged, [&](const ResData& other) { return other.id == res.id && other.extra == res.extra; });
-    if (same == merged.end() || CountIsAnId(res.id)) {
+    if (same == merged.end() || res.CountIsAnId()) {
       merged.push_back(res);
     } else {
       same->count += res.count;

@@ -1,5 +1,6 @@
 #include "economy/energy/ui_buy_energy_controller.h"
 
+#include "app/scenes/scene_fsm.h"
 #include "configs/global_config_manager.h"
 #include "economy/energy/energy_model.h"
 #include "economy/rewards/common_get_reward_controller.h"
@@ -14,6 +15,7 @@
 #include "framework/utils/utils.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
+#include "liveops/core/activities/activity_helper.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "storage/records/storage_home.h"
@@ -66,7 +68,8 @@ void UIBuyEnergyController::OnOpenWindow(const Args& args) {
 }
 
 void UIBuyEnergyController::OnCloseWindow(bool) {
-  // TODO(liveops/core): with no life left while SceneFsm is in the home, call ActivityHelper's popEnergyActivity().
+  if (EnergyModel::Instance().EnergyNumber() < 1 && SceneFsm::Instance().IsInHome())
+    ActivityHelper::PopEnergyActivity();
   std::exchange(_onClose, {})();
 }
 

@@ -1,5 +1,7 @@
 #include "economy/rewards/reward_claim.h"
 
+#include "app/backhome/back_home_control.h"
+#include "app/scenes/scene_fsm.h"
 #include "economy/energy/energy_model.h"
 #include "economy/ports.h"
 #include "economy/wallet/user_data.h"
@@ -55,9 +57,9 @@ Action<> RewardClaim::TakeAnswer() {
 }
 
 void RewardClaim::FlyAndAnswer() {
-  // TODO(app/backhome): unless there are no rewards, clear both holds' flags and call
-  // BackHomeControl's StartResUpdateAnim(_rewards, TakeAnswer()) instead.
-  Answer();
+  // The flight itself lets the unlimited lives show.
+  _holdsLives = _holdsScrewLives = false;
+  BackHomeControl::StartResUpdateAnim(_rewards, TakeAnswer());
 }
 
 void RewardClaim::Answer() {
@@ -65,9 +67,8 @@ void RewardClaim::Answer() {
   TakeAnswer()();
 }
 
-// TODO(app): both compare SceneFsm's GetCurrSceneType() with Game and SMGame.
-bool RewardClaim::InTileLevel() { return false; }
+bool RewardClaim::InTileLevel() { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; }
 
-bool RewardClaim::InScrewLevel() { return false; }
+bool RewardClaim::InScrewLevel() { return SceneFsm::Instance().GetCurrSceneType() == StatusType::SMGame; }
 
 }  // namespace velmora

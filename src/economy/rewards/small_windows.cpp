@@ -1,13 +1,16 @@
 #include "economy/rewards/small_windows.h"
 
+#include "app/backhome/back_home_control.h"
+#include "app/ports.h"
+#include "app/scenes/scene_fsm.h"
 #include "configs/global_config_manager.h"
 #include "configs/rows/level_rows.h"
-#include "economy/ports.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
+#include "framework/core/coroutine_manager.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "game/tile/board/m3_const.h"
@@ -70,13 +73,16 @@ void UIMainRewardItemController::PrivateAwake() {
 }
 
 void UIMainRewardItemController::UpdateUI() {
-  if (const auto step = collectibles->GetGoldenTileConfig()) UpdateUIInfo(*step);
+  if (const auto step = goldenTiles->CurrentStep()) ShowReward(step->reward);
 }
 
 void UIMainRewardItemController::UpdateUIInfo(const TableGoldenTileConfig& rewardConfig) {
-  Child<Image>("Root/Package")
-      ->SetSprite(UserData::GetResourceIcon(rewardConfig.bonusList.at(0), ResourceSubType::Gold));
-  SetText("Root/Package/Text", std::to_string(rewardConfig.bonusList.at(1)));
+  ShowReward(ResData(rewardConfig.bonusList.at(0), rewardConfig.bonusList.at(1)));
+}
+
+void UIMainRewardItemController::ShowReward(const ResData& reward) {
+  Child<Image>("Root/Package")->SetSprite(UserData::GetResourceIcon(reward.id, reward.extra, ResourceSubType::Gold));
+  SetText("Root/Package/Text", std::to_string(reward.count));
 }
 
 void UIMainRewardItemController::RewardBoxHide(Vec3 targetPos, float moveTime) {
@@ -99,12 +105,10 @@ void UIPopupCompensateController::PrivateAwake() {
 
 void UIPopupCompensateController::OnClaim() {
   UserData::Instance().AddRes(_rewards, {});
-  const auto onLanded = [] {
-    // TODO(app/backhome): start BackHomeControl's GuideLogic.
+  BackHomeControl::StartResUpdateAnim(_rewards, [] {
+    CoroutineManager::Run(BackHomeControl::GuideLogic());
     StorageManager::GetStorage<StorageHome>()->SetIsCompensate(true);
-  };
-  // TODO(app/backhome): call BackHomeControl's StartResUpdateAnim(_rewards, onLanded) instead.
-  onLanded();
+  });
   CloseWindowWithinUIMgr();
 }
 
@@ -123,7 +127,7 @@ void UIPopupBoxController::OnOpenWindow(const Args&) {
 
 void UIPopupBoxController::OnPlayButton() {
   CloseWindowWithinUIMgr();
-  // TODO(app): have SceneFsm change to Transition, with Game as its target.
+  SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::Game});
 }
 
 }  // namespace velmora

@@ -33,6 +33,7 @@ class UIMainRewardItemController : public UIWindowController {
 
  private:
   void PrivateAwake() override;
+  void ShowReward(const ResData& reward);
 };
 
 // Gives the first two rewards of the setting "compensate_item".

@@ -10,6 +10,7 @@
 #include "engine/core/utf8.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
+#include "platform/tracking/analytics_service.h"
 
 namespace velmora::CommonUtils3 {
 
@@ -92,7 +93,7 @@ int GetVersionCode() { return Numbers::ParseInt(AssetConfigController::Instance(
 
 void CatchErrorLog(const std::string& log) {
   DebugUtil::LogError(log);
-  // TODO(sdk): hand it to the crash reporter as a non-fatal exception.
+  AnalyticsService::Current().RecordNonFatal("Exception", log);
 }
 
 }  // namespace velmora::CommonUtils3

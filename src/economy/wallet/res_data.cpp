@@ -73,7 +73,7 @@ std::string ResData::GetResNumShow_New() const {
 SpritePtr ResData::GetIconSprite() const {
   if (id == ResourceId::Tile) return SkinDataModel::Instance().GetTileSprite(count);
   if (id == ResourceId::Jigsaw) {
-    if (SpritePtr piece = collectibles->GetJigsawNodeIcon(count)) return piece;
+    if (SpritePtr piece = jigsawPieces->GetNodeIcon(count)) return piece;
   }
   if (id == ResourceId::RoomNode)
     return ResourcesManager::Instance().GetSpriteVariant(Atlases::kCommon, fmt::format("UI_icon_{}", count));

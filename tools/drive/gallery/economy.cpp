@@ -1,6 +1,5 @@
 #include "configs/m3_config_manager.h"
 #include "drive/gallery/exhibits.h"
-#include "economy/energy/energy_model.h"
 #include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/fx/res_bar.h"
 #include "economy/fx/ui_item_energy.h"
@@ -12,19 +11,16 @@
 #include "economy/rewards/reward_preview_controller.h"
 #include "economy/rewards/small_windows.h"
 #include "economy/rewards/ui_item_box.h"
-#include "economy/wallet/user_data.h"
 #include "engine/scene/rect_transform.h"
-#include "game/tile/progress/level_group_system.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
 
+// With the items that a new player has.
 void Add(Gallery& gallery, const std::string& name, Action<Driver&> show) {
   gallery.AddAlone("economy-" + name, [show](Driver& game) {
-    LaunchSubSystem<UserData>();
-    LaunchSubSystem<LevelGroupSystem>();
     ItemModel::Instance().InitCfg();
     ItemAutoClaimModel::Instance().ClaimInitItem();
     show(game);
@@ -46,7 +42,6 @@ void AddRewardWindows(Gallery& gallery) {
     game.Wait(3);
   });
   Add(gallery, "UIGameGetReward", [](Driver& game) {
-    M3ConfigManager::Instance().InitConfigs();
     UIGameGetRewardController::Show(RewardModal::GetStageChestReward(3), ChestType::Stage);
     game.Wait(3.5);
   });
