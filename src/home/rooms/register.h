@@ -1,0 +1,7 @@
+#pragma once
+
+namespace velmora {
+
+void RegisterRooms();
+
+}  // namespace velmora

@@ -1,0 +1,192 @@
+#include "home/rooms/room_manager.h"
+
+#include <ranges>
+
+#include "assets/settings/atlas_config_controller.h"
+#include "assets/version/version_manager.h"
+#include "configs/table_config_manage.h"
+#include "engine/core/log.h"
+#include "framework/core/coroutine_manager.h"
+#include "framework/core/debug_util.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/utils/common_tweens.h"
+#include "network/analytics/game_bi_manager.h"
+#include "platform/device.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/dialogs/transitions.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+// Analytics follow a new player as far as this one.
+constexpr int kSecondRoom = 70004;
+
+bool IsDownloaded(int roomId) {
+  // TODO(app): return RoomResSystem's IsRoomResReady(roomId, false).
+  return TableConfigManage::Instance().GetTableRoom(roomId) != nullptr;
+}
+
+void OnBackInMainRoom(bool entered) {
+  UITransitionController::TryToClose(nullptr);
+  if (!entered) return Log::Error("房间进入失败");
+  EventDispatcher::Instance().DispatchEvent(EventEnum::RoomSwtich);
+  // TODO(home/lobby): rebuild the decoration bubbles (Main_DecorationController's UpdateBubble).
+}
+
+}  // namespace
+
+void RoomManager::UpdateAtlasPathNodeList(int roomId) {
+  AtlasConfigController& atlases = AtlasConfigController::Instance();
+  for (const std::string& name : {std::to_string(roomId), fmt::format("Icon{}", roomId)}) {
+    if (atlases.GetAtlasPath(name)) continue;
+    atlases.AtlasPathNodeList.push_back({name, fmt::format("RoomRes/SpriteAtlas/Remote/{0}/Hd/{0}", name),
+                                         fmt::format("RoomRes/SpriteAtlas/Remote/{0}/Sd/{0}", name)});
+  }
+}
+
+Ref<Room> RoomManager::GetRoom(int roomId) {
+  std::unique_ptr<Room>& room = _roomsDic[roomId];
+  if (!room) room = std::make_unique<Room>(roomId, TableConfigManage::Instance().GetRoomResId(roomId));
+  return room.get();
+}
+
+void RoomManager::EnterRoom(int roomId, bool isInit, EnterCall enterCall) {
+  if (_currentInRoom && _currentInRoom->Id() == roomId) {
+    _isRoomReady = true;
+    return;
+  }
+  GameBIManager& analytics = GameBIManager::Instance();
+  if (roomId == kSecondRoom) analytics.SendGameEvent(GameEventType::GameEventFteRoom2UnlockTap);
+  UpdateAtlasPathNodeList(roomId);
+  if (const int resId = TableConfigManage::Instance().GetRoomResId(roomId); resId > 0) UpdateAtlasPathNodeList(resId);
+  analytics.SendDecoEvent_enter_room(roomId);
+  _isRoomReady = false;
+  CoroutineManager::Run(LoadRoom(shared_from_this(), roomId, isInit, std::move(enterCall)));
+}
+
+Routine RoomManager::LoadRoom(std::shared_ptr<RoomManager> self, int roomId, bool isInit, EnterCall enterCall) {
+  const Ref<Room> previous = self->_currentInRoom;
+  const Ref<Room> room = self->GetRoom(roomId);
+  self->SwitchTo(room, isInit);
+  if (room->HasFailed()) {
+    self->SwitchTo(previous, true);
+    self->_isRoomReady = static_cast<bool>(previous);
+    if (previous) self->SetCurRoomId(previous->Id());
+    enterCall(false);
+    co_return;
+  }
+
+  const auto isShown = [&] { return room && self->_currentInRoom == room; };
+  while (isShown() && !room->IsCurrentRoomReady()) co_await FixedStep();
+  // A later entry, or the way out to the login, has overtaken this one.
+  if (!isShown()) {
+    enterCall(false);
+    co_return;
+  }
+  self->_isRoomReady = true;
+  enterCall(true);
+  self->SetCurRoomId(roomId);
+}
+
+void RoomManager::SwitchTo(Room* room, bool isInit) {
+  ExitRoom();
+  _currentInRoom = room;
+  if (room) room->InitGraphic(isInit);
+}
+
+void RoomManager::ExitRoom() {
+  if (_currentInRoom) _currentInRoom->ClearGraphic();
+  _currentInRoom = nullptr;
+}
+
+void RoomManager::Release() {
+  ExitRoom();
+  _roomsDic.clear();
+  _isRoomReady = false;
+}
+
+void RoomManager::UnLockRoom(int roomId) {
+  if (roomId < 0) return DebugUtil::LogError("当前地图完成了 找后续地图 没有后续地图");
+  if (IsDownloaded(roomId)) {
+    if (roomId == kSecondRoom) GameBIManager::Instance().SendGameEvent(GameEventType::GameEventFteRoom2Unlock);
+    SetCurRoomId(roomId);
+    EnterRoom(roomId, true, Guard(this, [this, roomId](bool entered) {
+                if (entered) OnUnlockedRoomEntered(roomId);
+              }));
+  } else if (!Device::Current().IsOnline() || VersionManager::Instance().OfflineMode()) {
+    UIManager::Instance().OpenWindow(UINameConst::UIPopupDownLoadFail);
+  } else {
+    // TODO(home/lobby): the lobby's SwitchUI(Room, true).
+    UIManager::Instance().OpenWindow(UINameConst::UIChooseRoom, {roomId});
+  }
+}
+
+void RoomManager::OnUnlockedRoomEntered(int roomId) {
+  constexpr int kUnlockSound = 35;
+  // TODO(home/lobby): the lobby's room-unlock effect with no delay, then Main_DecorationController's UpdateBubble.
+  SaveUnLockStorageRoom(roomId);
+  AudioManager::Instance().PlaySound(kUnlockSound);
+  // TODO(home/lobby): refresh the lobby's room bubbles.
+  UIManager::Instance().CloseWindow(UINameConst::UIChooseRoom);
+  // TODO(home/lobby): the lobby's SwitchUI(its current view, that view is not Room).
+}
+
+int RoomManager::LastEnterableRoomId() const {
+  if (!_curRoomChapter) return 0;
+  for (const int roomId : _curRoomChapter->roomIds | std::views::reverse) {
+    if (IsUnLock(roomId) && IsDownloaded(roomId)) return roomId;
+  }
+  return 0;
+}
+
+void RoomManager::BackMainRoom() {
+  constexpr float kCurtainSeconds = 1.05f;
+  const int roomId = LastEnterableRoomId();
+  if (roomId < 1 || roomId == CurRoomId()) return;
+  UITransitionController::Show(nullptr);
+  const Action<> enter = Guard(this, [this, roomId] { EnterRoom(roomId, true, OnBackInMainRoom); });
+  CoroutineManager::Run(CommonUtils::DelayWork(kCurtainSeconds, enter));
+}
+
+void RoomManager::Show() {
+  if (_currentInRoom) _currentInRoom->Show();
+}
+
+void RoomManager::Hide() {
+  if (_currentInRoom) _currentInRoom->Hide();
+}
+
+void RoomManager::PlayCleanRoomAnim(const TableRoomNode& row, Action<> animEnd) {
+  if (_currentInRoom) _currentInRoom->PlayCleanRoomAnim(row, std::move(animEnd));
+}
+
+void RoomManager::PlayEffect() {
+  if (_currentInRoom) _currentInRoom->PlayEffect();
+}
+
+void RoomManager::StopEffect() {
+  if (_currentInRoom) _currentInRoom->StopEffect();
+}
+
+void RoomManager::GetRoomNode(int64_t nodeId, bool change, bool playEffect) {
+  if (_currentInRoom) _currentInRoom->GetItem(nodeId, change, playEffect);
+}
+
+void RoomManager::SetRoomNodeActive(int64_t nodeId, bool active) {
+  if (_currentInRoom) _currentInRoom->SetNodeActive(nodeId, active);
+}
+
+void RoomManager::PlayAnim(int64_t nodeId) {
+  if (_currentInRoom) _currentInRoom->PlayAnim(nodeId);
+}
+
+void RoomManager::ClearAllGraphic() {
+  if (_currentInRoom) _currentInRoom->ClearAllGraphic();
+}
+
+void RoomManager::ShowAllOldItem() {
+  if (_currentInRoom) _currentInRoom->ShowAllOldItem();
+}
+
+}  // namespace velmora
