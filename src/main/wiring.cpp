@@ -10,6 +10,7 @@
 #include "framework/register.h"
 #include "game/tile/board/register.h"
 #include "game/tile/progress/register.h"
+#include "home/rooms/register.h"
 #include "liveops/core/register.h"
 #include "network/analytics/register.h"
 #include "ui/interface.h"
@@ -36,6 +37,7 @@ void WireGame() {
   RegisterBoard();
   RegisterLiveOpsCore();
   RegisterEconomy();
+  RegisterRooms();
 }
 
 }  // namespace velmora

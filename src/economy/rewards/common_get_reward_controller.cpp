@@ -7,6 +7,7 @@
 #include "engine/canvas/button.h"
 #include "engine/scene/rect_transform.h"
 #include "game/tile/progress/level_group_system.h"
+#include "home/rooms/room_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
@@ -100,7 +101,8 @@ Routine CommonGetRewardController::RefreshUI(ResList rewards) {
   const auto cell = ResourcesManager::Instance().LoadResource<Layout>(RewardItem::kLayout);
   for (size_t i = 0; i < rewards.size(); ++i) {
     cell->Instantiate(places[i])->Add<RewardItem>()->SetData(rewards[i]);
-    // TODO(home/rooms): for a RoomNode, show RoomManager's GetLockRoomStr(count) in _desText.
+    if (rewards[i].id == ResourceId::RoomNode && _desText)
+      _desText->SetText(RoomManager::Instance().GetLockRoomStr(rewards[i].count));
     co_await Seconds(kCellSeconds);
   }
 }

@@ -10,6 +10,7 @@
 #include "framework/utils/string_utils.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/skin_data_model.h"
+#include "home/rooms/room_manager.h"
 
 namespace velmora {
 
@@ -54,7 +55,7 @@ bool ResData::CountIsAnId() const {
 std::string ResData::GetNumStr() const {
   if (id == ResourceId::Infinity_Energy || id == ResourceId::SMInfinity_Energy)
     return TimeUtils::GetTimeString(count, /*shortStr=*/true);
-  // TODO(home/rooms): for RoomNode, return RoomManager's GetRoomNodeString(count).
+  if (id == ResourceId::RoomNode) return RoomManager::Instance().GetRoomNodeString(count);
   return std::to_string(count);
 }
 

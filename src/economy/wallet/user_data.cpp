@@ -14,6 +14,7 @@
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/collection_model.h"
 #include "game/tile/progress/level_group_system.h"
+#include "home/rooms/room_manager.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
@@ -166,7 +167,7 @@ void UserData::AddRes(Id id, int count, int extra, const Reason& reason) {
   if (id == Id::Tile) {
     CollectionModel::Instance().UnlockTile(count);
   } else if (id == Id::RoomNode) {
-    // TODO(home/rooms): call RoomManager's UnlockRoomNode(count).
+    RoomManager::Instance().UnlockRoomNode(count);
   } else {
     SetRes(id, IsAddOnly(id) ? count : Saturated(int64_t{GetRes(id, extra)} + count), extra, reason);
   }

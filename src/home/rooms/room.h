@@ -13,6 +13,8 @@
 
 namespace velmora {
 
+class HomeViewConfig;
+
 // One room as the scene shows it. It is made once; its graphics are built at each entry and cleared on leaving.
 class Room : public Object {
  public:
@@ -83,7 +85,9 @@ class Room : public Object {
 
   void FocusOn(int64_t nodeId);
   void FocusOff() { _camera.FocusOff(); }
-  float CalculateOrthographicSize(float width, float height) { return _camera.CalculateOrthographicSize(width, height); }
+  float CalculateOrthographicSize(float width, float height) {
+    return _camera.CalculateOrthographicSize(width, height);
+  }
 
  private:
   Routine BuildGraphic(bool isInit);

@@ -40,7 +40,9 @@ std::shared_ptr<StorageRoom> RoomData::GetStorageRoom() const {
   return record;
 }
 
-std::shared_ptr<StorageNode> RoomData::GetNodeStorage(int64_t nodeId) const { return GetStorageNodes().ValueOr(nodeId); }
+std::shared_ptr<StorageNode> RoomData::GetNodeStorage(int64_t nodeId) const {
+  return GetStorageNodes().ValueOr(nodeId);
+}
 
 RoomNodeStatus RoomData::GetNodeStatus(int64_t nodeId) const {
   const auto record = GetNodeStorage(nodeId);

@@ -14,7 +14,7 @@ RoomItem::RoomItem(const RoomItemCfg& viewConfig, RoomNode& roomNode) : _graphic
 
 RoomItem::~RoomItem() = default;
 
-std::shared_ptr<Sprite> RoomItem::GetItemIcon(std::string_view itemId, int roomResId) {
+SpritePtr RoomItem::GetItemIcon(std::string_view itemId, int roomResId) {
   const std::string_view name = itemId.substr(itemId.rfind('#') + 1);
   // A style without an icon is shown by its node's picture.
   return ResourcesManager::Instance().GetSpriteVariant(fmt::format("Icon{}", roomResId), fmt::format("{}_2d_256", name),

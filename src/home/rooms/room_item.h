@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "home/rooms/room_data.h"
 
@@ -12,7 +13,7 @@ namespace velmora {
 class Room;
 class RoomItemGraphic;
 class RoomNode;
-class Sprite;
+
 struct AnimItemEffect;
 struct RoomItemCfg;
 
@@ -24,7 +25,7 @@ class RoomItem : public Object {
   RoomItem(const RoomItemCfg& viewConfig, RoomNode& roomNode);
   ~RoomItem() override;
 
-  static std::shared_ptr<Sprite> GetItemIcon(std::string_view itemId, int roomResId);
+  static SpritePtr GetItemIcon(std::string_view itemId, int roomResId);
 
   const std::string& Id() const;
   bool IsOld() const;
@@ -33,7 +34,7 @@ class RoomItem : public Object {
   RoomNode& GetNode() const { return _node; }
   Room& GetRoom() const;
   // For the list of styles. Old furniture has none.
-  const std::shared_ptr<Sprite>& Icon() const { return _icon; }
+  const SpritePtr& Icon() const { return _icon; }
 
   bool HasGraphic() const { return _graphic != nullptr; }
   // Its visual object has loaded.
@@ -73,7 +74,7 @@ class RoomItem : public Object {
 
   const RoomItemCfg& _graphicConfig;
   RoomNode& _node;
-  std::shared_ptr<Sprite> _icon;
+  SpritePtr _icon;
   std::unique_ptr<RoomItemGraphic> _graphic;
 };
 

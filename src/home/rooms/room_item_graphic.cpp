@@ -208,7 +208,7 @@ void RoomItemGraphic::PlayEffect(bool isShow) {
   }
 }
 
-void RoomItemGraphic::SetLastRender(std::span<const std::shared_ptr<Sprite>> lastSpriteList) {
+void RoomItemGraphic::SetLastRender(std::span<const SpritePtr> lastSpriteList) {
   if (!_transform) return;
   for (int i = 0; i < _transform->ChildCount() && i < std::ssize(lastSpriteList); ++i) {
     if (const auto last = _transform->ChildAt(i)->Find<SpriteRenderer>("last")) last->SetSprite(lastSpriteList[i]);

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 
 namespace velmora {
@@ -15,7 +16,6 @@ class Figure;
 class PolygonCollider2D;
 class RoomItem;
 class SortedComponent;
-class Sprite;
 
 // An item's object in the scene, with its animations, effects and hit shapes. When its layout is missing there is no
 // object: nothing shows, and every animation ends at once.
@@ -53,7 +53,7 @@ class RoomItemGraphic : public Object {
   void SetPlayEffect(bool playEffect) { _isAutoPlayEffect = playEffect; }
 
   // Gives a sprite each to the objects named "last" in the root's children.
-  void SetLastRender(std::span<const std::shared_ptr<Sprite>> lastSpriteList);
+  void SetLastRender(std::span<const SpritePtr> lastSpriteList);
 
  private:
   static Routine EndAfter(Ref<RoomItemGraphic> graphic, float seconds, bool isConfirm, Action<> animEnd);

@@ -11,7 +11,6 @@
 
 namespace velmora {
 
-class Sprite;
 struct ItemChangeReasonArgs;
 
 // The way into the rooms: the player's chapter, which rooms are open and how far each is decorated, and the one that
@@ -120,8 +119,8 @@ class RoomManager : public GlobalSystem<RoomManager> {
 
   int GetCurRoomKey() const;
   // Room 0 is the current one.
-  std::shared_ptr<Sprite> GetRoomKeyIcon(int roomId, ResourceSubType subType = ResourceSubType::Small);
-  std::shared_ptr<Sprite> GetCurRoomKeyIcon(ResourceSubType subType = ResourceSubType::Small);
+  SpritePtr GetRoomKeyIcon(int roomId, ResourceSubType subType = ResourceSubType::Small);
+  SpritePtr GetCurRoomKeyIcon(ResourceSubType subType = ResourceSubType::Small);
 
   // Collect rooms
 

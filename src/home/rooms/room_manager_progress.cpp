@@ -130,14 +130,12 @@ int RoomManager::GetCurRoomKey() const {
   return row ? row->keyType : 0;
 }
 
-std::shared_ptr<Sprite> RoomManager::GetRoomKeyIcon(int roomId, ResourceSubType subType) {
+SpritePtr RoomManager::GetRoomKeyIcon(int roomId, ResourceSubType subType) {
   if (roomId == 0) roomId = CurRoomId();
   const auto row = IsCollectRoom(roomId) ? TableConfigManage::Instance().GetTableRoom(roomId) : nullptr;
   return row ? UserData::GetResourceIcon(row->keyType, subType) : UserData::GetResourceIcon(ResourceId::Key, subType);
 }
 
-std::shared_ptr<Sprite> RoomManager::GetCurRoomKeyIcon(ResourceSubType subType) {
-  return GetRoomKeyIcon(CurRoomId(), subType);
-}
+SpritePtr RoomManager::GetCurRoomKeyIcon(ResourceSubType subType) { return GetRoomKeyIcon(CurRoomId(), subType); }
 
 }  // namespace velmora

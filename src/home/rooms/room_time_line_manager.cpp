@@ -18,7 +18,9 @@ namespace velmora {
 namespace {
 
 // Unlike the manager's own steps, these outlast a show that is stopped.
-void After(float seconds, Action<> action) { CoroutineManager::Run(CommonUtils::DelayWork(seconds, std::move(action))); }
+void After(float seconds, Action<> action) {
+  CoroutineManager::Run(CommonUtils::DelayWork(seconds, std::move(action)));
+}
 
 void ResumeMusic() { AudioManager::Instance().ResumeAllMusic(); }
 
@@ -104,7 +106,7 @@ void RoomTimeLineManager::OnShowSoundEnd() {
 }
 
 void RoomTimeLineManager::PlayRoomEffect(float delay) {
-  if (UIManager::Instance().GetUIWindow<UIWindowController>(UINameConst::UIHomeMain)) After(delay, BurstStars);
+  if (UIManager::Instance().GetUIWindow<UIWindowController>(UINameConst::UIMainHome)) After(delay, BurstStars);
 }
 
 Routine RoomTimeLineManager::DelayFunction(float time, Action<> action) {

@@ -14,6 +14,7 @@
 #include "game/tile/progress/ports.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_helper.h"
+#include "home/rooms/room_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
@@ -102,9 +103,7 @@ void CheckTileCollect(const std::vector<std::shared_ptr<M3Item>>& items) {
   if (!Level().IsCollectReward) ActivityHelper::CheckTileCollect(items);
 }
 
-bool IsInCollectRoom() {
-  return false;  // TODO(home/rooms): RoomManager::IsCollectRoomCur()
-}
+bool IsInCollectRoom() { return RoomManager::HasInstance() && RoomManager::Instance().IsCollectRoomCur(); }
 
 int GetCurLevelID() { return IsCollectRoomLevel() ? collectRoomLevels->GetCurLevelID() : Groups().GetCurLevelID(); }
 
@@ -149,7 +148,7 @@ int GetWinKeys() {
 }
 
 int GetCurRoomKey() {
-  return ToInt(ResourceId::Key);  // TODO(home/rooms): in a collect-room level, RoomManager::GetCurRoomKey()
+  return IsCollectRoomLevel() ? RoomManager::Instance().GetCurRoomKey() : ToInt(ResourceId::Key);
 }
 
 void NoteWinnings(int resourceId, int amount) {

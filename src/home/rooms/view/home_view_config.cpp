@@ -18,7 +18,7 @@ void LoadCfg(const std::string& path, const std::string& projectName, HomeViewCo
 
 template <class Item>
 void Merge(std::vector<RoomNodeCfg>& roomNodes, const ViewFileCfg<ViewNodeCfg<Item>>& file,
-           ViewNodeCfg<Item> RoomNodeCfg::*nodePart, Item RoomItemCfg::*itemPart) {
+           ViewNodeCfg<Item> RoomNodeCfg::* nodePart, Item RoomItemCfg::* itemPart) {
   for (const ViewNodeCfg<Item>& entry : file.nodes) {
     const auto node = std::ranges::find(roomNodes, entry.id, &RoomNodeCfg::id);
     if (node == roomNodes.end()) continue;
