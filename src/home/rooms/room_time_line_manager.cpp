@@ -106,7 +106,8 @@ void RoomTimeLineManager::OnShowSoundEnd() {
 }
 
 void RoomTimeLineManager::PlayRoomEffect(float delay) {
-  if (UIManager::Instance().GetUIWindow<UIWindowController>(UINameConst::UIMainHome)) After(delay, BurstStars);
+  if (UIManager::Instance().GetOpenedWindowByPath<UIWindowController>(UINameConst::UIMainHome))
+    After(delay, BurstStars);
 }
 
 Routine RoomTimeLineManager::DelayFunction(float time, Action<> action) {
