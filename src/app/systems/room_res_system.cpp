@@ -57,6 +57,11 @@ RoomResSystem::Files RoomResSystem::CheckNeedUpdateFile(const OrderedMap<std::st
   Files files;
   for (const auto& [folder, group] : needCheckAbRes) {
     const std::string key = Assets::Key(folder) + ".ab";
+    // Most rooms have no materials or sounds of their own.
+    if (remote.GetAssetBundleByKeyAndName(group, key).empty() && !FilePathTools::IsFileExists(key)) {
+      remoteSuccess = false;
+      continue;
+    }
     const std::string remoteHash = remote.GetAssetBundleHash(group, key);
     const bool current = !checkHash || Strings::Trim(remoteHash) == Strings::Trim(local.GetAssetBundleHash(group, key));
     if (current && FilePathTools::IsFileExists(key)) continue;

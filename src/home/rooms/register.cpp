@@ -1,5 +1,7 @@
 #include "home/rooms/register.h"
 
+#include "app/hubs.h"
+#include "app/ports.h"
 #include "configs/ports.h"
 #include "engine/core/files.h"
 #include "framework/events/event_dispatcher.h"
@@ -8,6 +10,7 @@
 #include "home/rooms/effects/room_video.h"
 #include "home/rooms/effects/screen_effects.h"
 #include "home/rooms/room_manager.h"
+#include "home/rooms/room_time_line_manager.h"
 #include "home/rooms/view/home_view_config.h"
 #include "network/analytics/ports.h"
 
@@ -15,6 +18,38 @@ namespace velmora {
 namespace {
 
 int CurrentRoomId() { return RoomManager::HasInstance() ? RoomManager::Instance().CurRoomId() : 0; }
+
+RoomManager& Rooms() { return RoomManager::Instance(); }
+
+struct RoomOfTheHome : HomeRoomPort {
+  int CurRoomId() const override { return CurrentRoomId(); }
+  int GetFirstRoomId() const override { return Rooms().GetFirstRoomId(); }
+  int GetLastRoomId() const override { return Rooms().GetLastRoomId(); }
+  int GetCanEnterLastRoom() const override { return Rooms().GetCanEnterLastRoom(); }
+  int GetCurrRoomIndex() const override { return Rooms().GetCurrRoomIndex(); }
+  int GetNextRoomChapter(int roomId) const override { return Rooms().GetNextRoomChapter(roomId); }
+  bool IsCollectRoomCur() const override { return Rooms().IsCollectRoomCur(); }
+  bool IsRoomReady() const override { return Rooms().IsRoomReady(); }
+  void EnterRoom(int roomId, Action<bool> enterCall) override { Rooms().EnterRoom(roomId, true, std::move(enterCall)); }
+  void Show() override { Rooms().Show(); }
+  void Hide() override { Rooms().Hide(); }
+  void Release() override { Rooms().Release(); }
+
+  std::optional<Decoration> CurrentDecoration() const override {
+    if (!Rooms().CurrentInRoom()) return std::nullopt;
+    int decNum = 0;
+    int rvNum = 0;
+    const float rate = Rooms().GetRoomDecorationRate(Rooms().CurRoomId(), decNum, rvNum);
+    return Decoration{rate, decNum + rvNum};
+  }
+  void FocusOff() override {
+    if (const auto room = Rooms().CurrentInRoom()) room->FocusOff();
+  }
+  void PlayRoomAnim(int roomId, Action<> onEnd) override {
+    RoomTimeLineManager::Instance().PlayRoomAnim(roomId, std::move(onEnd));
+  }
+  void OfferNextRoom() override { Rooms().CanUnLockNewRoom(true); }
+};
 
 struct RoomViews : ConfigRoomViewPort {
   std::shared_ptr<HomeViewConfig> Build(int viewTypes, const std::string& path,
@@ -51,6 +86,13 @@ struct BlurredRoom : RoomBlurPort {
 void RegisterRooms() {
   RegisterComponents<LoadVideoClip, SafeAreaMaskEffect, HomeSkeletonPlayAnimation>();
   SafeAreaMaskEffect::RegisterShader();
+
+  gameplaySystems.Fill("RoomManager", &AddSystem<RoomManager>);
+  earlyTableSteps.Fill("RoomChapter", [] { Rooms().UpdateRoomChapterStorage(); });
+  loadConfigSteps.Fill("ReplaceRoomNode", [] { Rooms().ReplaceRoomNode(true); });
+  initManagerSteps.Fill("RoomManager", [] { Rooms().UpdateRoomChapterStorage(); });
+
+  homeRoom.Emplace<RoomOfTheHome>();
   configRoomView.Emplace<RoomViews>();
   biRooms.Emplace<RoomsForAnalytics>();
   roomBlur.Emplace<BlurredRoom>();

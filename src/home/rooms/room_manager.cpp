@@ -2,6 +2,8 @@
 
 #include <ranges>
 
+#include "app/ports.h"
+#include "app/systems/room_res_system.h"
 #include "assets/settings/atlas_config_controller.h"
 #include "assets/version/version_manager.h"
 #include "configs/table_config_manage.h"
@@ -22,16 +24,13 @@ namespace {
 // Analytics follow a new player as far as this one.
 constexpr int kSecondRoom = 70004;
 
-bool IsDownloaded(int roomId) {
-  // TODO(app): return RoomResSystem's IsRoomResReady(roomId, false).
-  return TableConfigManage::Instance().GetTableRoom(roomId) != nullptr;
-}
+bool IsDownloaded(int roomId) { return RoomResSystem::Instance().IsRoomResReady(roomId, /*checkhash=*/false); }
 
 void OnBackInMainRoom(bool entered) {
   UITransitionController::TryToClose(nullptr);
   if (!entered) return Log::Error("房间进入失败");
   EventDispatcher::Instance().DispatchEvent(EventEnum::RoomSwtich);
-  // TODO(home/lobby): rebuild the decoration bubbles (Main_DecorationController's UpdateBubble).
+  lobby->UpdateDecorationBubble();
 }
 
 }  // namespace
@@ -124,7 +123,8 @@ void RoomManager::UnLockRoom(int roomId) {
 
 void RoomManager::OnUnlockedRoomEntered(int roomId) {
   constexpr int kUnlockSound = 35;
-  // TODO(home/lobby): the lobby's room-unlock effect with no delay, then Main_DecorationController's UpdateBubble.
+  // TODO(home/lobby): the lobby's room-unlock effect with no delay.
+  lobby->UpdateDecorationBubble();
   SaveUnLockStorageRoom(roomId);
   AudioManager::Instance().PlaySound(kUnlockSound);
   // TODO(home/lobby): refresh the lobby's room bubbles.

@@ -9,6 +9,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddAppExhibits(gallery);
   AddEconomyExhibits(gallery);
   AddBoardExhibits(gallery);
+  AddRoomExhibits(gallery);
   AddLiveOpsExhibits(gallery);
 }
 

@@ -10,6 +10,7 @@ void AddAllExhibits(Gallery& gallery);
 void AddAppExhibits(Gallery& gallery);
 void AddKitExhibits(Gallery& gallery);
 void AddLiveOpsExhibits(Gallery& gallery);
+void AddRoomExhibits(Gallery& gallery);
 void AddUiExhibits(Gallery& gallery);
 void AddEconomyExhibits(Gallery& gallery);
 void AddBoardExhibits(Gallery& gallery);

@@ -16,12 +16,6 @@ namespace {
 
 constexpr int kEmojiSize = 128;
 
-SheetData SheetOf(const Surface& surface, SheetData::Region region) {
-  region.width = surface.Width();
-  region.height = surface.Height();
-  return {{{surface.Width(), surface.Height(), surface.ToPng()}}, {std::move(region)}};
-}
-
 Surface DrawEmoji(std::string_view emoji, int size, const Where& where) {
   try {
     return RenderEmoji(emoji, size);
@@ -99,6 +93,8 @@ void ForEachLink(const Element& top, const std::function<void(const std::string&
   });
 }
 
+}  // namespace
+
 // One SVG file, from which each sprite gets a document with just the symbols that it uses.
 class SvgFile {
  public:
@@ -122,12 +118,25 @@ class SvgFile {
     });
   }
 
+  std::vector<std::string> SpriteNames() const {
+    std::vector<std::string> names;
+    for (const Element& part : _root.children) {
+      if (part.tag == "symbol" && !part.Get("id").starts_with('_')) names.emplace_back(part.Get("id"));
+    }
+    return names;
+  }
+
+  std::string DocumentOf(const std::vector<std::string>& symbols, std::string_view box) const {
+    Element uses{.tag = "g"};
+    for (const std::string& id : symbols) uses.children.push_back({.tag = "use", .attributes = {{"href", {'#' + id}}}});
+    return Document(uses, box, fmt::format("<defs>{}</defs>{}", _shared, ToXml(uses)));
+  }
+
   std::vector<SheetData> Draw() const {
     std::vector<SheetData> sprites;
-    for (const Element& part : _root.children) {
-      const std::string id(part.Get("id"));
-      if (part.tag != "symbol" || id.starts_with('_')) continue;
-      sprites.push_back(DrawOne(id, part, fmt::format(R"(<defs>{}</defs><use href="#{}"/>)", _shared, id)));
+    for (const std::string& id : SpriteNames()) {
+      sprites.push_back(
+          DrawOne(id, *_partWithId.at(id), fmt::format(R"(<defs>{}</defs><use href="#{}"/>)", _shared, id)));
     }
     if (sprites.empty()) sprites.push_back(DrawOne(_name, _root, _shared));
     return sprites;
@@ -149,12 +158,16 @@ class SvgFile {
 
     std::string box(element.Get("viewBox"));
     if (box.empty()) box = fmt::format("0 0 {} {}", region.size.x, region.size.y);
-    const std::string svg = fmt::format(
-        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="{}" )"
-        R"(preserveAspectRatio="none"{}><defs>{}</defs>{}</svg>)",
-        box, InheritedStyle(), SymbolsUsedBy(element), body);
+    const std::string svg = Document(element, box, body);
     const Vec2 pixels = glm::ceil(region.size * NumberOr(element, "density", NumberOr(_root, "density", 1)));
     return SheetOf(RenderSvg(svg, static_cast<int>(pixels.x), static_cast<int>(pixels.y)), std::move(region));
+  }
+
+  std::string Document(const Element& drawn, std::string_view box, std::string_view body) const {
+    return fmt::format(
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" viewBox="{}" )"
+        R"(preserveAspectRatio="none"{}><defs>{}</defs>{}</svg>)",
+        box, InheritedStyle(), SymbolsUsedBy(drawn), body);
   }
 
   std::string InheritedStyle() const {
@@ -187,7 +200,21 @@ class SvgFile {
   std::map<std::string, const Element*> _partWithId;
 };
 
-}  // namespace
+SheetData SheetOf(const Surface& surface, SheetData::Region region) {
+  region.width = surface.Width();
+  region.height = surface.Height();
+  return {{{surface.Width(), surface.Height(), surface.ToPng()}}, {std::move(region)}};
+}
+
+SymbolPainter::SymbolPainter(const SourceFile& file) : _file(std::make_shared<SvgFile>(file)) {}
+
+std::vector<std::string> SymbolPainter::Names() const { return _file->SpriteNames(); }
+
+Surface SymbolPainter::Draw(const std::vector<std::string>& symbols, const SheetBox& box, float density) const {
+  const std::string view = fmt::format("{} {} {} {}", box.corner.x, box.corner.y, box.size.x, box.size.y);
+  const Vec2 pixels = glm::round(box.size * density);
+  return RenderSvg(_file->DocumentOf(symbols, view), static_cast<int>(pixels.x), static_cast<int>(pixels.y));
+}
 
 std::vector<SheetData> DrawSprites(const SourceFile& file) {
   return file.extension == ".emoji" ? DrawEmojiList(file) : SvgFile(file).Draw();

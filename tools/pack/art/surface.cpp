@@ -56,6 +56,16 @@ Surface Surface::Scaled(int width, int height) const {
   return scaled;
 }
 
+std::vector<uint8_t> Surface::Alphas() const {
+  constexpr int kAlphaShift = 24;
+  cairo_surface_flush(_surface.get());
+  // With four bytes to a pixel, rows have no padding.
+  const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(_surface.get()));
+  std::vector<uint8_t> alphas(static_cast<size_t>(Width()) * Height());
+  for (uint8_t& alpha : alphas) alpha = *pixels++ >> kAlphaShift;
+  return alphas;
+}
+
 std::string Surface::ToPng() const {
   const auto write = [](void* closure, const unsigned char* data, unsigned length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);

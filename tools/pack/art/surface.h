@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora::pack {
 
@@ -21,6 +22,8 @@ class Surface {
   // Copies a picture in, and repeats its outermost pixels over a rim, so that filtering picks up no neighbour.
   void Place(const Surface& picture, int x, int y, int rim);
   Surface Scaled(int width, int height) const;
+  // Row by row, from the top.
+  std::vector<uint8_t> Alphas() const;
   std::string ToPng() const;
 
  private:

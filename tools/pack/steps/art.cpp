@@ -20,10 +20,11 @@ struct Atlas {
 
 std::string LastPart(std::string_view path) { return std::string(path.substr(path.rfind('/') + 1)); }
 
-// None for a file whose sprites are pictures of their own.
-std::optional<Atlas> AtlasOf(const SourceFile& file) {
+// None for a picture that stands alone.
+std::optional<Atlas> AtlasOf(const Asset& picture) {
+  const SourceFile& file = *picture.origin;
   if (file.builtin) return std::nullopt;
-  const std::filesystem::path folder = file.folder;
+  const std::filesystem::path folder = std::filesystem::path(picture.path).parent_path();
   if (folder.extension() == ".atlas") return Atlas{folder.parent_path(), folder.stem()};
   if (*folder.begin() != "art") return std::nullopt;
   const std::string name = folder.has_parent_path() ? std::next(folder.begin())->string() : file.feature;
@@ -80,16 +81,18 @@ void NameSprites(Packer& packer, Atlas& atlas) {
 
 }  // namespace
 
-void PackArt(Packer& packer) {
+void PackArt(Packer& packer, AssetList drawn) {
   std::vector<Job> drawings;
   for (const char* extension : {".svg", ".emoji"}) {
     for (const SourceFile* file : packer.Take(extension)) drawings.push_back(DrawingJob(file));
   }
 
   std::map<std::string, Atlas> atlases;
-  for (AssetList& pictures : packer.Run(drawings)) {
+  std::vector<AssetList> sheets = packer.Run(drawings);
+  sheets.push_back(std::move(drawn));
+  for (AssetList& pictures : sheets) {
     for (Asset& picture : pictures) {
-      const std::optional<Atlas> wanted = AtlasOf(*picture.origin);
+      const std::optional<Atlas> wanted = AtlasOf(picture);
       if (!wanted) {
         packer.Add(std::move(picture));
         continue;

@@ -7,9 +7,9 @@ void PackAll(Packer& packer) {
   packer.Take([](const SourceFile& file) { return file.feature == "server"; });
 
   // A step can refer to what those above it have made.
-  PackArt(packer);
-  PackFilms(packer);
   PackTexts(packer);
+  PackArt(packer, PackRooms(packer));
+  PackFilms(packer);
   PackLevels(packer);
   PackTables(packer);
   PackSounds(packer);

@@ -4,7 +4,10 @@
 
 namespace velmora::pack {
 
-void PackArt(Packer& packer);
+// Gives back the rooms' pictures, which belong in atlases.
+AssetList PackRooms(Packer& packer);
+// `drawn` are pictures that earlier steps have made, at the paths that their files would give them.
+void PackArt(Packer& packer, AssetList drawn);
 // Sprite sheets whose sprites are the frames of a video clip.
 void PackFilms(Packer& packer);
 void PackTexts(Packer& packer);

@@ -12,9 +12,9 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"
+#include "home/rooms/room_manager.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_helper.h"
-#include "home/rooms/room_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
@@ -147,9 +147,7 @@ int GetWinKeys() {
   }
 }
 
-int GetCurRoomKey() {
-  return IsCollectRoomLevel() ? RoomManager::Instance().GetCurRoomKey() : ToInt(ResourceId::Key);
-}
+int GetCurRoomKey() { return IsCollectRoomLevel() ? RoomManager::Instance().GetCurRoomKey() : ToInt(ResourceId::Key); }
 
 void NoteWinnings(int resourceId, int amount) {
   auto& winnings = Profile().WinResData();

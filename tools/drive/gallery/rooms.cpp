@@ -1,0 +1,63 @@
+#include "app/systems/room_res_system.h"
+#include "assets/downloads/download_utils.h"
+#include "assets/resources_manager.h"
+#include "drive/gallery/exhibits.h"
+#include "engine/layout/layout.h"
+#include "engine/render/camera.h"
+#include "home/rooms/room_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::pair<const char*, int> kRooms[] = {
+    {"living", 79008},
+};
+
+void Download(Driver& game, int roomId) {
+  const auto isReady = [roomId] { return RoomResSystem::Instance().IsRoomResReady(roomId, false); };
+  if (isReady()) return;
+  DownloadUtils::DownloadRes(nullptr, {roomId});
+  game.WaitUntil("the room to be downloaded", isReady);
+}
+
+// Shows the room with that share of its nodes obtained, the first in the given style and each next one `stride` on.
+void ShowRoom(Driver& game, int roomId, float share, int style, int stride) {
+  constexpr int kStyles = 3;
+  Download(game, roomId);
+  RoomManager& rooms = RoomManager::Instance();
+  RoomData& data = rooms.GetRoom(roomId)->Data();
+  data.InitNodeStorage();
+  const Rows<TableRoomNode>& rows = data.GetRoomNodes();
+  for (int i = 0; static_cast<float>(i) < share * static_cast<float>(rows.size()); ++i) {
+    data.UnLockNextNode(rows[i]->id);
+    if (rows[i]->isClear) continue;
+    data.SetSelectId(rows[i]->id, fmt::format("{}_{}", rows[i]->id, (style - 1 + i * stride) % kStyles + 1));
+  }
+  rooms.EnterRoom(roomId, true);
+  game.WaitUntil("the room to be built", [&] { return rooms.IsRoomReady(); });
+}
+
+void ShowEffects(Driver& game) {
+  constexpr int kFirstRoom = 79008;
+  ShowRoom(game, kFirstRoom, 1, 1, 0);
+  RoomManager::Instance().CurrentInRoom()->GetCamera()->OwnNode().Add("SafeAreaMaskEffect");
+  ResourcesManager::Instance().LoadResource<Layout>("Prefabs/Room/Sampler")->Instantiate(UIRoot::Instance().mRoot);
+}
+
+}  // namespace
+
+void AddRoomExhibits(Gallery& gallery) {
+  for (const auto& [name, id] : kRooms) {
+    const auto add = [&](std::string_view state, float share, int style, int stride) {
+      gallery.AddAlone(fmt::format("rooms-{}-{}", name, state),
+                       [=](Driver& game) { ShowRoom(game, id, share, style, stride); });
+    };
+    add("worn", 0, 1, 0);
+    add("half", 0.5f, 1, 1);
+    for (const int style : {1, 2, 3}) add(fmt::format("style{}", style), 1, style, 0);
+  }
+  gallery.AddAlone("rooms-effects", ShowEffects);
+}
+
+}  // namespace velmora
