@@ -27,6 +27,7 @@ struct Board : Recipe {
   std::string shape;
   int kinds = 0;
   int ready = 0;
+  int deep = 0;
   int traps = 0;
   int steps = 0;
   int strategy = -1;
@@ -42,7 +43,7 @@ const std::map<std::string_view, int Board::*> kSettings{
     {"gifts", &Board::gifts}, {"giftSize", &Board::giftSize}, {"piles", &Board::piles},
     {"kinds", &Board::kinds}, {"ready", &Board::ready},       {"traps", &Board::traps},
     {"steps", &Board::steps}, {"strategy", &Board::strategy}, {"time", &Board::time},
-    {"coins", &Board::coins}, {"keys", &Board::keys},
+    {"coins", &Board::coins}, {"keys", &Board::keys}, {"deep", &Board::deep},
 };
 
 int ReadNumber(std::string_view text) {
@@ -105,10 +106,12 @@ TableDynamicDifficulty DifficultyRow(const Board& board, int layoutId, int steps
   row.tileAlgorithm = {ready};
   row.AlgorithmType = fmt::format("{},{}", +GenMapSimple_New::kReadyTriples, +GenMapSimple_New::kBase);
   row.AlgorithmStartPercent = fmt::format("0,{}", ready);
-  row.mapTileWeight = {2};
-  row.tileRepeatInteral = {2};
-  row.lowestTileRatio = {30};
-  row.lowestTileWeight = {20};
+  // A gentle deal is mostly played from the top down; a deep one digs anywhere, and lets a cleared kind rest longer.
+  const bool deep = board.deep > 0;
+  row.mapTileWeight = {deep ? 20 : 2};
+  row.tileRepeatInteral = {deep ? 6 : 2};
+  row.lowestTileRatio = {deep ? 0 : 30};
+  row.lowestTileWeight = {deep ? 0 : 20};
   row.algorithmAddition = {kReadyPerStep};
   row.algorithmMaxLimit = {std::max(ready, kMostReady)};
   if (board.traps > 0 && stepsDown == 0) {

@@ -7,7 +7,7 @@ namespace velmora::pack {
 namespace {
 
 // Covers tools/levels as well.
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 
 using SourceFiles = std::vector<const SourceFile*>;
 

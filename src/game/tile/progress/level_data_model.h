@@ -118,7 +118,6 @@ class LevelDataModel : public Singleton<LevelDataModel> {
   void GrantVictoryRewards();
   void UpdateLevelFailedTimes(bool won);
 
-  void TeachBackProp();
   void WatchForSuperBackLesson();
 
   Activities _activeActivityData;

@@ -16,6 +16,7 @@
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "app/scenes/scene_fsm.h"
 
 namespace velmora {
 namespace {
@@ -216,7 +217,7 @@ void LevelDataModel::Victory_ReplayLevelLogic() { Events().DispatchEvent(M3_REPL
 void LevelDataModel::Victory_JumpHomeLogic(const std::string& placementId) {
   M3GameHelper::GoHomeCheckInterstital(placementId, [](bool showedInterstitial) {
     Events().DispatchEvent(M3_LEVEL_BOTTOM_HIDE);
-    // TODO(app): ChangeState(StatusType::Transition, {StatusType::BackHome, showedInterstitial})
+    SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHome, showedInterstitial});
   });
 }
 

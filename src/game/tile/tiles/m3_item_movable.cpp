@@ -19,6 +19,12 @@ void M3ItemMovable::MoveTo(Vec3 target, Action<> finishCallback) {
   if (!std::exchange(_flying, true)) StepFlight();
 }
 
+void M3ItemMovable::FinishFlight() {
+  if (!_flying) return;
+  OwnNode().SetPosition(_target);
+  StepFlight();
+}
+
 void M3ItemMovable::AdJustPos(Vec3 target) {
   _target = target;
   OwnNode().SetPosition(target);

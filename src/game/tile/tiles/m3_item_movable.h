@@ -11,6 +11,8 @@ class M3ItemMovable : public Component {
   // A running flight bends to the new target. It keeps its own callback, or adopts this one if it has none. On an
   // inactive node nothing flies.
   void MoveTo(Vec3 target, Action<> finishCallback = {});
+  // Arrives now, if it is flying.
+  void FinishFlight();
   void AdJustPos(Vec3 target);
   bool IsNear(Vec3 target) const;
   bool IsFlying() const { return _flying; }
