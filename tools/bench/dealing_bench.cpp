@@ -34,7 +34,9 @@ void BuildAndDeal(benchmark::State& state, GenStrategyEnum strategy) {
   for (auto _ : state) benchmark::DoNotOptimize(board.Deal(++seed));
 }
 
-void Sizes(benchmark::internal::Benchmark* run) { run->Arg(75)->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond); }
+void Sizes(benchmark::internal::Benchmark* run) {
+  run->Arg(75)->Arg(150)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+}
 
 BENCHMARK_CAPTURE(BuildAndDeal, ByPlaying, GenStrategyEnum::Simple_New)->Apply(Sizes);
 BENCHMARK_CAPTURE(BuildAndDeal, ByLayers, GenStrategyEnum::LayerRandom)->Apply(Sizes);

@@ -154,7 +154,8 @@ Survey SurveyLevel(int levelId, int deals) {
   }
 
   const std::vector<int> track = Track();
-  const bool isOpening = std::ranges::find(track, levelId) - track.begin() < std::min<int>(kOpeningLevels, track.size());
+  const bool isOpening =
+      std::ranges::find(track, levelId) - track.begin() < std::min<int>(kOpeningLevels, track.size());
   const auto solved = deals - std::ssize(survey.unsolvedSeeds);
   survey.passes = solved * 100 >= deals * (isOpening ? 100 : kLeastSolvedPercent);
   return survey;

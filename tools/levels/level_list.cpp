@@ -43,7 +43,7 @@ const std::map<std::string_view, int Board::*> kSettings{
     {"gifts", &Board::gifts}, {"giftSize", &Board::giftSize}, {"piles", &Board::piles},
     {"kinds", &Board::kinds}, {"ready", &Board::ready},       {"traps", &Board::traps},
     {"steps", &Board::steps}, {"strategy", &Board::strategy}, {"time", &Board::time},
-    {"coins", &Board::coins}, {"keys", &Board::keys}, {"deep", &Board::deep},
+    {"coins", &Board::coins}, {"keys", &Board::keys},         {"deep", &Board::deep},
 };
 
 int ReadNumber(std::string_view text) {

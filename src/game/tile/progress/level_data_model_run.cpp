@@ -1,5 +1,6 @@
 // A run of a level, from its start to its result.
 
+#include "app/scenes/scene_fsm.h"
 #include "configs/m3_config_manager.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
@@ -16,7 +17,6 @@
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
-#include "app/scenes/scene_fsm.h"
 
 namespace velmora {
 namespace {
