@@ -16,6 +16,8 @@
 #include "app/systems/room_res_system.h"
 #include "app/systems/sdk_manager_pack.h"
 #include "app/systems/social_sub_systems.h"
+#include "assets/downloads/download_utils.h"
+#include "assets/hotfix_manager.h"
 #include "assets/resources_manager.h"
 #include "configs/challenge_configs_manager.h"
 #include "configs/global_config_manager.h"
@@ -28,6 +30,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/input/input.h"
 #include "framework/core/coroutine_manager.h"
+#include "framework/core/debug_util.h"
 #include "framework/core/download_recorder.h"
 #include "framework/scene/gameplay_info_manager.h"
 #include "framework/services/ports.h"
@@ -78,6 +81,25 @@ struct BiScene : BiScenePort {
   }
 };
 
+struct RoomFiles : RoomFilesPort {
+  RoomResSystem::Files FilesToDownload(int roomId) const override {
+    return RoomResSystem::Instance()
+        .GetRoomNeedDownloadRes(roomId, /*checkhash=*/true)
+        .value_or(RoomResSystem::Files());
+  }
+  bool IsReady(int roomId) const override {
+    return RoomResSystem::Instance().IsRoomResReady(roomId, /*checkhash=*/true);
+  }
+};
+
+void LoadHotPatches() {
+  try {
+    HotfixManager::Init();
+  } catch (const std::exception& error) {
+    DebugUtil::LogError(error);
+  }
+}
+
 // Each slot is named for its class.
 template <class... T>
 void FillSystems(SystemSlots& slots) {
@@ -108,6 +130,7 @@ void FillLoading() {
   earlyTableSteps.Fill("Locale", [] { LocaleConfigManager::Instance().InitConfigs(/*isClear=*/false); });
 
   StepSlots& steps = loadConfigSteps;
+  steps.Fill("HotPatches", &LoadHotPatches);
   steps.Fill("ClearCaches", [] { ResourcesManager::Instance().Clear(); });
   steps.Fill("ConfigHub", [] {
     ConfigHubHelper::InitConfigHub();
@@ -136,6 +159,7 @@ void RegisterApp() {
   RegisterComponents<MyMain, GameMain, UILoginController, UIPopupWelcomeController, UIGuidePortraitController>();
   appFlow.Emplace<AppFlow>();
   homeScene.Emplace<HomeScene>();
+  roomFiles.Emplace<RoomFiles>();
   biScene.Emplace<BiScene>();
   backHomeCollections.Fill("ActivityCollect", &ActivityHelper::ActivityCollect);
   FillAppStart();

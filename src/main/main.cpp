@@ -2,10 +2,12 @@
 #include <ctime>
 #include <iostream>
 
+#include "engine/assets/assets.h"
 #include "engine/audio/speaker.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/render/texture.h"
 #include "engine/scene/engine.h"
 #include "engine/window/window.h"
 #include "main/launch.h"
@@ -50,6 +52,7 @@ int main(int argc, char** argv) try {
   Window window(frame);
   Speaker::Open();
   LaunchGame(launch);
+  if (const auto icon = Assets::LoadBuiltin<Texture>("Loading/icon")) window.SetIcon(icon->ReadPixels());
   if (frames > 0) QuitAfter(frames);
   window.Run();
   Speaker::Close();

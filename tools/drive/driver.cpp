@@ -28,7 +28,9 @@
 #include "server/local_server.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/dialogs/notice.h"
 #include "ui/localization/locale_config_manager.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -98,15 +100,17 @@ void Driver::Launch() { LaunchGame(AsLaunchOptions()); }
 
 void Driver::EnterLobby(bool withGuides) {
   constexpr double kSettleSeconds = 0.6;
-  const auto reach = [this](StatusType state) {
-    WaitUntil(EnumName(state), [state] { return SceneFsm::Instance().GetCurrSceneType() == state; });
-  };
 
   Preferences::SetInt("GDPR", 1);
   Launch();
-  reach(StatusType::Login);
+  WaitUntil("loading to end", [] {
+    // With nobody answering, a later start offers to go on offline.
+    const auto notice = UIManager::Instance().GetOpenedWindowByPath<UIPopupNoticeController>(UINameConst::UINotice);
+    if (notice) notice->OnClickCancelButton();
+    return SceneFsm::Instance().GetCurrSceneType() == StatusType::Login;
+  });
   if (!withGuides) MarkGuidesSeen();
-  reach(StatusType::Home);
+  WaitUntil("the lobby", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Home; });
   for (int frame = 0; frame < FramesIn(kSettleSeconds); ++frame) {
     if (!withGuides) BackHomeControl::BreakPopQueue();
     Step();

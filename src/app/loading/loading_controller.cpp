@@ -3,6 +3,7 @@
 #include "app/hubs.h"
 #include "app/my_game.h"
 #include "app/scenes/scene_fsm.h"
+#include "assets/downloads/download_manager.h"
 #include "assets/version/version_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/canvas/canvas.h"
@@ -42,11 +43,6 @@ constexpr int kDialogOrder = 200;
 
 Ref<LoadingController> loadingController;
 
-void StartOfflineMode() {
-  // TODO(assets/downloads): StartOfflineMode() in place of SetOfflineMode(true).
-  VersionManager::Instance().SetOfflineMode(true);
-}
-
 // True when the player has yet to accept the terms.
 bool AskForConsent() {
   // TODO(account): if PrivacyModel's ShouldShowPrivacy(), call TryToShowPrivacy() and give true.
@@ -75,7 +71,7 @@ void LoadingController::Awake() {
   _barNode->SetActive(false);
   _loadingTips = Child<LocalizeTextMeshProUGUI>("Slider/loadingtips");
   _loadingTips->SetActive(false);
-  if (!Device::Current().IsOnline()) StartOfflineMode();
+  if (!Device::Current().IsOnline()) VersionManager::Instance().StartOfflineMode();
   LocaleConfigManager::Instance().LoadBakLocale();
   LocalizationManager::Instance().MatchLanguage();
   UIManager::Instance().CloseWindow(UINameConst::UIMainGroup);
@@ -115,12 +111,13 @@ Routine LoadingController::MainLoading() {
 }
 
 Routine LoadingController::AppVersionCheck() {
+  constexpr float kWaitWhenForced = 5;
+
   RunSteps(earlyTableSteps);
   if (VersionManager::Instance().OfflineMode()) co_return;
 
   const auto result = std::make_shared<std::optional<AppUpdateResult>>();
-  // TODO(assets/downloads): CheckAppVersion([result](AppUpdateResult answer) { *result = answer; }, 5) instead.
-  *result = AppUpdateResult::Newest;
+  VersionManager::Instance().CheckAppVersion([result](AppUpdateResult answer) { *result = answer; }, kWaitWhenForced);
   while (!*result) co_await NextFrame();
   if (**result != AppUpdateResult::Newest) co_await OfferUpdate(**result);
 }
@@ -172,7 +169,7 @@ Routine LoadingController::DoNext() {
 }
 
 void LoadingController::TipNetworkError() {
-  // TODO(assets/downloads): DownloadManager::Instance().AbortAllDownloadTask().
+  DownloadManager::Instance().AbortAllDownloadTask();
   if (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UINotice)) return;
   CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("UI_download_resources_error"),
                                         .OKCallback = Bind(this, &LoadingController::OnChooseRetry),
@@ -194,7 +191,7 @@ void LoadingController::OnChooseRetry() {
 void LoadingController::OnChooseCancel() {
   StopAllRoutines();
   LoadConfig();
-  StartOfflineMode();
+  VersionManager::Instance().StartOfflineMode();
   _displayProgress = LoadingBar::kHandOver;
   PassPrivacyGate();
 }

@@ -27,8 +27,6 @@ class LoadingController : public Component {
   void TipNetworkError();
 
   static bool CanOfflineEnterNextScene();
-  // Drops the files that are in the download folder already.
-  static Files FiterUpdateFiles(const Files& files);
   static void SaveTodayFirstLoginTime();
 
  private:

@@ -1,10 +1,8 @@
 #include "app/loading/loading_controller.h"
 #include "app/ports.h"
 #include "app/systems/room_res_system.h"
-#include "assets/asset_utils.h"
-#include "assets/file_path_tools.h"
+#include "assets/downloads/download_manager.h"
 #include "assets/version/version_manager.h"
-#include "engine/core/strings.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "platform/device.h"
@@ -25,7 +23,7 @@ Routine LoadingController::CheckNextSceneResourceVersion(float begin, float end)
   if (!_needDownloadFiles) TipNetworkError();
   while (!_needDownloadFiles) co_await EndOfFrame();
 
-  const Files files = FiterUpdateFiles(*_needDownloadFiles);
+  const Files files = DownloadManager::FiterUpdateFiles(*_needDownloadFiles);
   if (files.empty()) {
     EventDispatcher::Instance().DispatchEvent(EventEnum::SPEED_UP_LOADING_ANIMATION);
   } else {
@@ -37,10 +35,7 @@ Routine LoadingController::CheckNextSceneResourceVersion(float begin, float end)
 Routine LoadingController::TryLoadVersionFile() {
   const bool offline = !Device::Current().IsOnline() || VersionManager::Instance().OfflineMode();
   const auto loaded = std::make_shared<std::optional<bool>>();
-  // TODO(assets/downloads): LoadVersionFile([loaded](bool success) { *loaded = success; }) instead of these three.
-  co_await VersionManager::Instance().LoadLocalVersionFile();
-  VersionManager::Instance().TryLoadRemoteVersionOffline();
-  *loaded = true;
+  VersionManager::Instance().LoadVersionFile([loaded](bool success) { *loaded = success; });
   while (!*loaded) co_await EndOfFrame();
 
   if (offline) {
@@ -65,19 +60,28 @@ LoadingController::Files LoadingController::ListUpdateFiles() {
   return files;
 }
 
-LoadingController::Files LoadingController::FiterUpdateFiles(const Files& files) {
-  Files missing;
-  for (const auto& [name, md5] : files) {
-    const auto local = AssetUtils::BuildFileMd5(FilePathTools::GetBundleLoadPath(name));
-    if (!local || Strings::Trim(*local) != Strings::Trim(md5)) missing[name] = md5;
-  }
-  return missing;
-}
-
 Routine LoadingController::Download(Files files, float begin, float end) {
-  // TODO(assets/downloads): DownloadInSeconds for each file. Success: RefreshRemoteToLocal({name}); any result but
-  // ForceAbort: TipNetworkError(). Until all have succeeded, _toProgress follows the unfinished ones from begin to end.
-  co_return;
+  const auto left = std::make_shared<size_t>(files.size());
+  std::vector<DownloadInfoPtr> downloads;
+  for (const auto& [name, md5] : files) {
+    const auto onComplete = Guard(this, [this, left, name](const DownloadInfo& info) {
+      if (info.result == DownloadResult::ForceAbort) return;
+      if (info.result != DownloadResult::Success) return TipNetworkError();
+      VersionManager::Instance().RefreshRemoteToLocal({name});
+      --*left;
+    });
+    downloads.push_back(DownloadManager::Instance().DownloadInSeconds(name, md5, onComplete));
+  }
+
+  while (*left > 0) {
+    // A size is known only once its download has begun, so every file counts the same.
+    float done = 0;
+    for (const DownloadInfoPtr& info : downloads) {
+      if (info->downloadSize > 0) done += static_cast<float>(info->downloadedSize) / info->downloadSize;
+    }
+    _toProgress = begin + done / downloads.size() * (end - begin);
+    co_await EndOfFrame();
+  }
 }
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include "app/guide/guide_sub_system.h"
 #include "app/loading/loading_controller.h"
 #include "app/ports.h"
+#include "assets/downloads/download_manager.h"
 #include "assets/resources_manager.h"
 #include "engine/render/camera.h"
 #include "engine/tweens/tween.h"
@@ -77,7 +78,10 @@ void SceneFsmLoadRoom::TransitionLogic() {
   if (_param.Empty()) return;
   const int roomId = _param.Get<int>(0);
   _param = _param.Skip(1);
-  homeRoom->EnterRoom(roomId, nullptr);
+  // The first room ships with the game, so it can stand in for one whose download is damaged.
+  homeRoom->EnterRoom(roomId, [roomId](bool built) {
+    if (!built && roomId != homeRoom->GetFirstRoomId()) homeRoom->EnterRoom(homeRoom->GetFirstRoomId(), nullptr);
+  });
 }
 
 void SceneFsmLoadRoom::Update(float) {
@@ -104,7 +108,7 @@ void SceneFsmBackLogin::Enter(const Args& objs) {
   homeRoom->Release();
   lobby->ForgetAnimControls();
   ResourcesManager::Instance().UnLoadAllCache();
-  // TODO(assets/downloads): DownloadManager::Instance().AbortAllDownloadTask().
+  DownloadManager::Instance().AbortAllDownloadTask();
   LoadingController::HideLoading();
   CameraManager::MainCamera()->SetActive(true);
   Destroy(M3GameManager::gameScreen);

@@ -1,5 +1,6 @@
 #include "app/systems/network_sub_system.h"
 
+#include "assets/version/version_manager.h"
 #include "framework/core/debug_util.h"
 #include "network/api_manager.h"
 #include "platform/device.h"
@@ -19,7 +20,7 @@ Routine NetworkSubSystem::AwaitNetwork() {
   do {
     co_await Seconds(kUpdateInterval);
   } while (!APIManager::Instance().HasNetwork());
-  // TODO(assets/downloads): co_await VersionManager's LoadRemoteVersionFile(Bind(this, &OnVersionFileLoaded)).
+  co_await VersionManager::Instance().LoadRemoteVersionFile(Bind(this, &NetworkSubSystem::OnVersionFileLoaded));
 }
 
 void NetworkSubSystem::OnVersionFileLoaded(bool success) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "assets/downloads/level_res_visiter.h"
 #include "engine/core/ordered_map.h"
 #include "framework/core/sub_system.h"
 
@@ -13,11 +14,7 @@ namespace velmora {
 // Knows which bundles make up a room, and which of them must still be downloaded.
 class RoomResSystem : public GlobalSystem<RoomResSystem> {
  public:
-  struct FileInfo {
-    std::string group;
-    std::string key;
-    std::string md5;
-  };
+  using FileInfo = LevelResVisiter::FileInfo;
   using Files = std::vector<FileInfo>;
 
   // Nothing for a room that the table lacks. Without `checkhash` any file that is there will do.

@@ -1,6 +1,7 @@
 #include "app/systems/sdk_manager_pack.h"
 
 #include "app/systems/network_sub_system.h"
+#include "assets/downloads/download_manager.h"
 #include "assets/resources_manager.h"
 #include "assets/settings/atlas_config_controller.h"
 #include "assets/version/version_manager.h"
@@ -22,7 +23,7 @@ void SDKManagerPack::Init() {
   ResourcesManager::Instance();
   TableManager::Instance().InitLocation(TableFolders::kRoom);
   Utils::GetADIDByPlatformAsync(Bind(this, &SDKManagerPack::GetID));
-  // TODO(assets/downloads): DownloadManager::Instance().SetMaxDownloadsCount(1).
+  DownloadManager::Instance().SetMaxDownloadsCount(1);
 }
 
 void SDKManagerPack::GetID(const std::string& advertisingId, bool trackingEnabled, const std::string& error) {
@@ -32,8 +33,7 @@ void SDKManagerPack::GetID(const std::string& advertisingId, bool trackingEnable
 }
 
 void SDKManagerPack::Start() {
-  // TODO(assets/downloads): StartOfflineMode() in place of SetOfflineMode(true).
-  if (!NetworkSubSystem::Instance().UseNetwork()) VersionManager::Instance().SetOfflineMode(true);
+  if (!NetworkSubSystem::Instance().UseNetwork()) VersionManager::Instance().StartOfflineMode();
 }
 
 void SDKManagerPack::Release() { Destroy(_node); }

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "app/backhome/back_home_control.h"
+#include "app/backhome/home_popups.h"
+#include "app/ports.h"
+#include "app/scenes/scene_fsm.h"
+#include "drive/driver.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
+#include "framework/core/coroutine_manager.h"
+#include "support/engine_test.h"
+#include "ui/localization/localize_text.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+using enum ResourceId;
+
+// Has every bar and button in one place, and notes what lands there.
+struct BareLobby : LobbyPort {
+  BareLobby() {
+    icon->GetRect();
+    icon->Add<Image>();
+    number->GetRect();
+    number->Add<Text>();
+    number->Add<LocalizeTextMeshProUGUI>();
+  }
+  LobbyView View() const override { return LobbyView::Home; }
+  Ref<Node> Find(Place) const override { return UIRoot::Instance().mRoot; }
+  Ref<Node> BarIcon(ResourceId) const override { return icon; }
+  Ref<LocalizeTextMeshProUGUI> BarText(ResourceId) const override { return number->Get<LocalizeTextMeshProUGUI>(); }
+  void PlayResBarAnim(ResourceId id) override { landed.push_back(id); }
+
+  Ref<Node> icon = Node::Create("Icon", UIRoot::Instance().mRoot);
+  Ref<Node> number = Node::Create("Number", UIRoot::Instance().mRoot);
+  std::vector<ResourceId> landed;
+};
+
+class WayHome : public EngineTest {
+ protected:
+  WayHome() { game.EnterLobby(); }
+
+  // Every feature has a popup ready.
+  void OfferEveryPopup() {
+    for (const std::string& name : backHomePopups.Names()) {
+      backHomePopups.Fill(name, [this, name] {
+        shown.push_back(name);
+        return UIManager::Instance().OpenWindow(UINameConst::UIPopupWelcome, /*isPop=*/true, {}) != nullptr;
+      });
+    }
+  }
+
+  static bool HasInput() { return UIRoot::Instance().EnableEventSystem(); }
+
+  Driver game{{.offline = true}};
+  std::vector<std::string> shown;
+};
+
+TEST_F(WayHome, ShowsFivePopupsOneAfterAnotherAndLeavesInputOn) {
+  OfferEveryPopup();
+  SceneFsm::Instance().BackHome({false});
+  for (size_t popup = 1; popup <= 5; ++popup) {
+    game.WaitFor("UIPopupWelcome");
+    game.Wait(0.5);
+    EXPECT_EQ(shown.size(), popup);
+    game.Tap("UIPopupWelcome/ButtonPlay");
+    game.WaitForGone("UIPopupWelcome");
+  }
+  game.Wait(2);
+  auto firstFive = backHomePopups.Names();
+  firstFive.resize(5);
+  EXPECT_EQ(shown, firstFive);
+  EXPECT_TRUE(HasInput());
+}
+
+TEST_F(WayHome, AWalkStoppedBetweenTwoPopupsLeavesInputOn) {
+  OfferEveryPopup();
+  const RoutineHandle walk = CoroutineManager::Run(BackHomeControl::PopUIViewLogicNew(/*isEnterHome=*/true));
+  game.WaitFor("UIPopupWelcome");
+  UIManager::Instance().CloseWindow(UINameConst::UIPopupWelcome);
+  game.WaitUntil("the gap", [] { return !HasInput(); });
+  BackHomeControl::BreakPopQueue();
+  game.WaitUntil("the walk to end", [&] { return !walk; });
+  EXPECT_EQ(shown, std::vector<std::string>{"DailySignCanShowUI"});
+  EXPECT_TRUE(HasInput());
+}
+
+TEST_F(WayHome, CurrenciesFlyFirstAndTheBarCountsUpToWhatIsHeld) {
+  const BareLobby& bars = lobby.Emplace<BareLobby>();
+  const int coins = UserData::Instance().GetRes(Coin);
+  int answers = 0;
+  BackHomeControl::StartResUpdateAnim({{Shuffle, 1}, {Coin, 20}, {Back, 0}, {Key, 2}, {Coin, 5}}, [&] { ++answers; });
+
+  game.WaitFor("=+25");
+  EXPECT_EQ(bars.number->Get<Text>()->GetText(), std::to_string(coins - 25));
+  EXPECT_FALSE(HasInput());
+  game.WaitUntil("the answer", [&] { return answers > 0; });
+
+  std::vector<ResourceId> expected(2, Key);
+  expected.insert(expected.end(), 10, Coin);
+  expected.push_back(Shuffle);
+  EXPECT_EQ(bars.landed, expected);
+  EXPECT_EQ(bars.number->Get<Text>()->GetText(), std::to_string(coins));
+  EXPECT_EQ(UserData::Instance().GetRes(Coin), coins);
+  EXPECT_TRUE(HasInput());
+}
+
+TEST_F(WayHome, AGoldenGoalIsPaidOnlyWhenThePlayerCollectsIt) {
+  struct Golden : GoldenTilesPort {
+    bool IsOpen() const override { return true; }
+    int GoldNum() const override { return collected; }
+    std::optional<Step> CurrentStep() const override { return Step{3, {Coin, 40}}; }
+    void NextReward() override { collected = 0; }
+    Ref<Node> Widget() const override { return UIRoot::Instance().mRoot; }
+    void SetGetRewardAction(Action<> action) override { claim = action; }
+    int collected = 3;
+    Action<> claim;
+  };
+  lobby.Emplace<BareLobby>();
+  const Golden& golden = goldenTiles.Emplace<Golden>();
+  const int coins = UserData::Instance().GetRes(Coin);
+
+  const RoutineHandle flight = CoroutineManager::Run(BackHomeControl::AnimShowLogic({{GoldTile, 3}}));
+  game.Wait(5);
+  ASSERT_TRUE(golden.claim && HasInput());
+  EXPECT_EQ(UserData::Instance().GetRes(Coin), coins);
+  golden.claim();
+  golden.claim();
+  game.WaitUntil("the flight to end", [&] { return !flight; });
+  EXPECT_EQ(UserData::Instance().GetRes(Coin), coins + 40);
+}
+
+TEST(MergeRewards, AddsAmountsButNotIdsOrKinds) {
+  const ResList apart = {{Tile, 3}, {Tile, 7}, {CollectKey, 1, 211}, {CollectKey, 2, 212}};
+  EXPECT_EQ(BackHomeControl::MergeRewards(apart), apart);
+  EXPECT_EQ(BackHomeControl::MergeRewards({{Coin, 3}, {Key, 1}, {Coin, 7}}), (ResList{{Coin, 10}, {Key, 1}}));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include "app/guide/guide_sub_system.h"
+#include "drive/driver.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/image.h"
+#include "engine/scene/rect_transform.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+class Guides : public EngineTest {
+ protected:
+  Guides() { game.StartInterface(); }
+
+  static GuideSubSystem& System() { return GuideSubSystem::Instance(); }
+
+  static Ref<Node> AddButton(std::string name, Vec2 at, Action<> onClick) {
+    const Ref<Node> node = Node::Create(std::move(name), UIRoot::Instance().mRoot);
+    node->GetRect()->SetSize({100, 100});
+    node->SetLocalPosition(at);
+    node->Add<Image>();
+    node->Add<Button>()->onClick += onClick;
+    return node;
+  }
+
+  // A small window, so that pixels and layout units differ.
+  Driver game{{.width = 384, .height = 683, .offline = true}};
+};
+
+TEST_F(Guides, OnlyTheTargetCanBeTappedAndTheGuideDoesNotRepeat) {
+  int strayTaps = 0;
+  const auto target = AddButton("Target", {0, -400}, [] { System().FinishCurrent(GuideTargetType::DecoBtn); });
+  const auto other = AddButton("Other", {140, -400}, [&] { ++strayTaps; });
+  System().RegisterTarget(GuideTargetType::DecoBtn, target);
+
+  ASSERT_TRUE(System().Trigger(GuideTrigger::DecoBtn));
+  game.WaitFor("UIGuideNPC");
+  game.TapAt(game.PixelOf(other));
+  game.Back();
+  System().FinishCurrent(GuideTargetType::Shuffle);
+  EXPECT_EQ(strayTaps, 0);
+  EXPECT_TRUE(game.Sees("UIGuideNPC"));
+  EXPECT_LT(game.PixelOf(game.Find("UIGuideNPC")).y, game.PixelOf(target).y);
+
+  game.Tap("Target");
+  EXPECT_FALSE(game.Sees("UIGuideNPC"));
+  EXPECT_TRUE(StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().ContainsKey("GUIDE_7"));
+  EXPECT_FALSE(System().Trigger(GuideTrigger::DecoBtn));
+  game.Tap("Other");
+  EXPECT_EQ(strayTaps, 1);
+}
+
+TEST_F(Guides, WaitsForItsTargetWithoutBlockingAndMayBeCancelled) {
+  const auto target = AddButton("Target", {0, 300}, nullptr);
+  AddButton("Other", {0, 0}, nullptr);
+  target->SetActive(false);
+  System().RegisterTarget(GuideTargetType::ClickBack, target);
+
+  System().Trigger(GuideTrigger::ClickBack);
+  game.Wait(1);
+  EXPECT_TRUE(System().IsShowingGuide_Skills());
+  EXPECT_TRUE(game.CanTap("Other"));
+
+  target->SetActive(true);
+  game.Step(5);
+  EXPECT_FALSE(game.CanTap("Other"));
+  // A new tile's lesson ends, which this is not.
+  System().FinishCurrent_TeachNewBlocks();
+  game.Wait(1);
+  EXPECT_TRUE(game.CanTap("Other"));
+  EXPECT_FALSE(System().isFinished(GuideTrigger::ClickBack));
+}
+
+TEST_F(Guides, ATapAnywhereEndsOneThatOnlyExplains) {
+  System().RegisterTarget(GuideTargetType::TeachBox, AddButton("Target", {0, 0}, nullptr));
+  System().Trigger(GuideTrigger::TeachBox);
+  game.WaitFor("UIGuideNPC");
+  game.TapAt({20, 20});
+  EXPECT_TRUE(System().isFinished(GuideTrigger::TeachBox));
+}
+
+}  // namespace
+}  // namespace velmora
