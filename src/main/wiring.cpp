@@ -10,6 +10,7 @@
 #include "framework/register.h"
 #include "game/tile/board/register.h"
 #include "game/tile/progress/register.h"
+#include "game/tile/screens/register.h"
 #include "home/rooms/register.h"
 #include "liveops/core/register.h"
 #include "network/analytics/register.h"
@@ -34,6 +35,7 @@ void WireGame() {
   // Game
   RegisterApp();
   RegisterTileProgress();
+  RegisterTileScreens();
   RegisterBoard();
   RegisterLiveOpsCore();
   RegisterEconomy();

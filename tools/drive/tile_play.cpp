@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "app/scenes/scene_fsm.h"
+#include "economy/rewards/chest_windows.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "game/tile/board/board_host.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_group_system.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "levels/solver.h"
 
@@ -62,6 +65,12 @@ M3ItemPtr WorstMove() {
 
 }  // namespace
 
+void EnterLevel(Driver& game, int number) {
+  LevelGroupSystem::Instance().DebugJumpLevel(number);
+  SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+  WaitForTiles(game);
+}
+
 void WaitForBoard(Driver& game) { game.WaitUntil("the board to be at rest", IsBoardAtRest); }
 
 void TapTile(Driver& game, const M3Item& tile) {
@@ -97,6 +106,13 @@ void LoseLevel(Driver& game) {
     WaitForTiles(game);
     TakeTile(game, WorstMove());
   }
+}
+
+void ClaimChest(Driver& game) {
+  const auto chest = game.WaitFor("UIGameGetReward")->Require<UIGameGetRewardController>();
+  game.WaitUntil("the chest to open", [chest] { return !chest->IsPlayingAni(); });
+  game.Tap("UIGameGetReward/GetButton");
+  game.WaitUntil("the chest to close", [chest] { return !chest; });
 }
 
 }  // namespace velmora

@@ -6,6 +6,9 @@
 // Playing the tile game by real taps. Like the driver's own steps, these throw DriveError when they cannot go on.
 namespace velmora {
 
+// From the lobby into the level of that number, with those before it counted as passed. A coin or key level that is due
+// there comes first.
+void EnterLevel(Driver& game, int number);
 // Until the tiles have dropped in, nothing flies or vanishes, and a tap would be heard.
 void WaitForBoard(Driver& game);
 // Taps the middle of the tile, whatever comes of it.
@@ -17,5 +20,7 @@ void TakeTile(Driver& game, const M3ItemPtr& tile);
 void SolveLevel(Driver& game);
 // Fills the tray, and returns at the moment when a revive is offered.
 void LoseLevel(Driver& game);
+// Waits for a level's chest to open, and takes what is in it.
+void ClaimChest(Driver& game);
 
 }  // namespace velmora

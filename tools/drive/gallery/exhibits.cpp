@@ -10,6 +10,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddEconomyExhibits(gallery);
   AddBoardExhibits(gallery);
   AddRoomExhibits(gallery);
+  AddLevelExhibits(gallery);
   AddLiveOpsExhibits(gallery);
 }
 

@@ -14,5 +14,6 @@ void AddRoomExhibits(Gallery& gallery);
 void AddUiExhibits(Gallery& gallery);
 void AddEconomyExhibits(Gallery& gallery);
 void AddBoardExhibits(Gallery& gallery);
+void AddLevelExhibits(Gallery& gallery);
 
 }  // namespace velmora

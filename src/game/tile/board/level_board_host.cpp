@@ -15,6 +15,8 @@
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/skin_data_model.h"
 #include "game/tile/props/m3_game_helper.h"
+#include "game/tile/screens/hud/collection_target.h"
+#include "game/tile/screens/hud/game_main.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "network/analytics/game_bi_manager.h"
 #include "ui/audio/audio_manager.h"
@@ -26,6 +28,25 @@ LevelDataModel& Level() { return LevelDataModel::Instance(); }
 Match3MapStrategy& DealerOf(M3GameManager& board) { return *board.OwnNode().Require<Match3MapStrategy>(); }
 
 GuideSubSystem& Guides() { return GuideSubSystem::Instance(); }
+
+Ref<UIGameMainController> Hud() {
+  return UIManager::Instance().GetOpenedWindowByPath<UIGameMainController>(UIGameMainController::kPath);
+}
+
+void ShowTargets(const M3GameManager& board) {
+  if (Level().IsCollectLevel()) {
+    UIGameCollectionTargetController::ShowTarget(board.TargetUICollectIcon, board.ActivityCollectTotalCount);
+  }
+  std::vector<SpritePtr> icons;
+  std::vector<int> totals;
+  const auto add = [&](ResourceId id, int total) {
+    icons.push_back(UserData::GetResourceIcon(id, ResourceSubType::Big));
+    totals.push_back(total);
+  };
+  if (Level().IsCoinLevel()) add(ResourceId::Coin, board.CoinCount);
+  if (Level().IsKeyLevel()) add(ResourceId::Key, board.KeyCount);
+  UIGameCollectionTargetController::ShowTarget(icons, totals);
+}
 
 GuideTargetType TargetOf(TileLesson lesson) {
   switch (lesson) {
@@ -101,8 +122,7 @@ class LevelBoardHost final : public BoardHost {
 
   void OnLevelReady(M3GameManager& board, bool retry) override {
     Level().GameStart(retry);
-    // TODO(game/tile/screens): unless IsLevelSecond(), UIGameCollectionTargetController::ShowTarget for a collect
-    // level, then for the coins and keys.
+    if (!IsLevelSecond()) ShowTargets(board);
   }
 
   void OnTileTapped() override { Level().UpdateClick(); }
@@ -118,14 +138,14 @@ class LevelBoardHost final : public BoardHost {
   }
 
   std::optional<Vec3> TrayAnchor() override {
-    // TODO(game/tile/screens): the position of the open UIGameMainController's m_CollectBannerTr, or nothing.
-    return Vec3(0, -3.85f, 0);
+    if (!Hud()) return std::nullopt;
+    return Hud()->m_CollectBannerTr->Position();
   }
 
   std::optional<Rect> AreaToFit() override {
-    if (!TableLevelCountExpansion::IsPellixTestLevel()) return std::nullopt;
-    // TODO(game/tile/screens): UIGameMainController::GetAreaPos.
-    return std::nullopt;
+    if (!TableLevelCountExpansion::IsPellixTestLevel() || !Hud()) return std::nullopt;
+    const auto [left, right, top, bottom] = Hud()->GetAreaPos();
+    return Rect::FromMinMax({left, bottom}, {right, top});
   }
 
   Backdrop GetBackdrop(bool withDungeons) override {

@@ -5,6 +5,7 @@
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/props/m3_game_helper.h"
+#include "game/tile/screens/offers/prop_offers.h"
 #include "game/tile/tiles/m3_item_view.h"
 #include "network/analytics/game_bi_manager.h"
 
@@ -39,7 +40,7 @@ bool CanUseNow(ResourceId prop) {
 // False when the prop is not used.
 bool PayFor(ResourceId prop, bool isFree) {
   if (!isFree && !UserData::Instance().CanAford(prop, 1)) {
-    // TODO(game/tile/screens): open UIPopupPurchaseProp with InitData(prop, prop + 3).
+    UIPopupPurchasePropController::Offer(ToInt(prop));
     return false;
   }
   if (!CanUseNow(prop)) return false;

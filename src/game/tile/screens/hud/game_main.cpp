@@ -1,0 +1,251 @@
+#include "game/tile/screens/hud/game_main.h"
+
+#include "economy/wallet/resource_id.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/controls/slider.h"
+#include "engine/canvas/text.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/timing/time.h"
+#include "framework/utils/common_utils.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/progress/level_data_helper.h"
+#include "game/tile/screens/hud/props_button.h"
+#include "game/tile/screens/hud/star_chest.h"
+#include "game/tile/screens/hud/target_counter.h"
+#include "game/tile/screens/level_screens.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+
+using namespace LevelScreens;
+
+namespace {
+
+constexpr int64_t kTickMilliseconds = 1000;
+
+bool IsTimedLevel() {
+  constexpr int kTimed = 1;
+  const auto row = Level().CurrLevel();
+  return row && row->type == kTimed;
+}
+
+bool HasTwoLayouts() {
+  const auto row = Level().CurrLevel();
+  return row && row->layout2 > 0;
+}
+
+}  // namespace
+
+void UIGameMainController::PrivateAwake() {
+  isPlayDefaultAudio = false;
+  _topGroup = Child("Root/TopGroup");
+  _propRow = Child("Root/BottomGroup/ButtonsGroup/Buttons");
+  m_CollectBannerTr = Child("Root/BottomGroup/CollectionBanner");
+  OnClick("Root/TopGroup/StopButton", Bind(this, &UIGameMainController::OnBtnPause), false);
+  SetUpPropButtons();
+
+  const auto starChest = _topGroup->Child("GiftGroup")->GetOrAdd<UIGameMainStarChest>();
+  starChest->Init();
+  starChest->SetActive(false);
+
+  _goldGroup = _topGroup->Child("GroupMoney/GroupGold");
+  _targetController = _topGroup->Child("GroupCollect/GroupCollect")->GetOrAdd<UIGameTargetController>();
+  _targetKeyController = _topGroup->Child("GroupCollect/GroupKey")->GetOrAdd<UIGameTargetController>();
+  _targetCoinController = _topGroup->Child("GroupCollect/GroupCoin")->GetOrAdd<UIGameTargetController>();
+  _dungeonPoint = _topGroup->Child("e_FlowerDungeon_Point");
+  _clock = _topGroup->Child("DailyChallenges");
+  _timeText = _clock->Child<Text>("e_DailyChallengesGame/e_Time");
+  _topSlider = _topGroup->Child<Slider>("TopSlider");
+  _topSlider->SetActive(HasTwoLayouts());
+
+  InitFlyEffect();
+  CommonUtils::NotchAdapte(_topGroup.Get());
+  LowerBottomGroup();
+}
+
+void UIGameMainController::SetUpPropButtons() {
+  const std::pair<std::string_view, ResourceId> buttons[] = {{"PropsRereshButton", ResourceId::Shuffle},
+                                                             {"PropsBackButton", ResourceId::SuperBack},
+                                                             {"PropsMatchButton", ResourceId::Back},
+                                                             {"PropsAddSeatButton", ResourceId::AddSeat}};
+  for (const auto& [name, prop] : buttons) _propRow->Child(name)->GetOrAdd<UIGamePropsButton>()->SetData(prop);
+}
+
+// The shorter the screen, the more of it the board needs.
+void UIGameMainController::LowerBottomGroup() {
+  constexpr float kTabletRatio = 1.5f;
+  constexpr float kTallPhoneRatio = 1.79f;
+  constexpr float kTabletDrop = 80;
+  constexpr float kPhoneDrop = 30;
+
+  const float ratio = static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width());
+  if (ratio >= kTallPhoneRatio) return;
+  const auto group = m_CollectBannerTr->Parent();
+  group->SetLocalPosition(group->LocalPosition() - Vec3(0, ratio < kTabletRatio ? kTabletDrop : kPhoneDrop, 0));
+}
+
+void UIGameMainController::OnOpenWindow(const Args&) {
+  _propRow->Require<CanvasGroup>()->SetAlpha(0);
+  _canPause = true;
+  _targetController->Init(TargetEnum::CollectRoom);
+  _targetKeyController->Init(TargetEnum::Key);
+  _targetCoinController->Init(TargetEnum::Coin);
+  SetListening(true);
+}
+
+void UIGameMainController::OnCloseWindow(bool destroy) {
+  SetListening(false);
+  if (!destroy) _dungeonPoint->SetActive(false);
+  StopRoutine(_dungeonGuide);
+  _flowerTargets.EndFlights();
+  _parisTargets.EndFlights();
+}
+
+void UIGameMainController::SetListening(bool listening) {
+  using namespace Game::M3GameEvent;
+  using namespace Game::M3GameFilter;
+  using Hud = UIGameMainController;
+  using Counter = Ref<UIGameTargetController>;
+
+  const std::pair<std::string_view, Game::EventAction> listeners[] = {
+      {M3_LEVEL_ENTER, Bind(this, &Hud::OnEventLevelStart)},
+      {M3_LEVEL_BOTTOM_SHOW, Bind(this, &Hud::OnEventLevelBottomShow)},
+      {M3_LEVEL_BOTTOM_HIDE, Bind(this, &Hud::OnEventLevelBottomHide)},
+      {M3_GAME_LASTM3ITEM, Bind(this, &Hud::OnEventGAMELASTM3ITEM)},
+      {M3_AddTIME_REVIVE_STEP, Bind(this, &Hud::OnEventAddTime)},
+      {M3_ITEM_CRASH_FD, Bind(this, &Hud::OnEventM3ITEMCRASHFLOWERDUNGEON)},
+      {M3_ITEM_COLLECT_GOLD, Bind(this, &Hud::OnEventCollectGold)},
+      {M3_ITEM_ACTIVITY_COLLECT, Bind(this, &Hud::OnEventActivityCollect)},
+      {M3_ITEM_NORMAL_COLLECT, Bind(this, &Hud::OnEventNoramlCollect)},
+      {M3_ITEM_ACTIVITY_TILE_COLLECT, Bind(this, &Hud::OnEventActivityTileCollect)},
+  };
+  // Removed first in any case: a window that is open can be opened again.
+  for (const auto& [event, listener] : listeners) {
+    LevelEvents().RemoveEvent(event, listener);
+    if (listening) LevelEvents().AddEvent(event, listener);
+  }
+
+  const std::pair<std::string_view, Callback<Counter()>> answers[] = {
+      {GET_M3_COLLECT_ROOM_OBJECT, Bind(this, &Hud::GetColectTargetController)},
+      {GET_M3_COLLECT_KEY_OBJECT, Bind(this, &Hud::GetColectKeyTargetController)},
+      {GET_M3_COLLECT_COIN_OBJECT, Bind(this, &Hud::GetColectCoinTargetController)},
+  };
+  for (const auto& [query, answer] : answers) {
+    Queries().RemoveFilter<Counter>(query, answer);
+    if (listening) Queries().AddFilter<Counter>(query, answer);
+  }
+}
+
+std::array<float, 4> UIGameMainController::GetAreaPos() const {
+  const auto onBoard = [this](std::string_view anchor) {
+    const Vec3 viewport = UIRoot::Instance().mUICamera->WorldToViewportPoint(Child(anchor)->Position());
+    return M3GameManager::Instance().sceneCameras->ViewportToWorldPoint(viewport);
+  };
+  return {onBoard("GridLeft").x, onBoard("GridRight").x, onBoard("Root/TopGroup/GridTop").y, onBoard("GridBottom").y};
+}
+
+void UIGameMainController::OnEventLevelStart(const Data& data) {
+  constexpr float kAdvanceSeconds = 1.3f;
+  constexpr float kRewindSeconds = 1;
+  const bool isReplay = data.Boolean;
+
+  // The last tile of a first layout switches it off, and no win follows to switch it on again.
+  _canPause = true;
+  SetText("Root/TopGroup/LevelInfoText", Level().IsDungeonLevel() ? "" : LevelDataHelper::GetLevelIdString());
+  _topSlider->SetActive(HasTwoLayouts());
+  InitCounters();
+  InitTime();
+
+  Tweens::Kill(_topSlider);
+  if (Level().IsLevelSecond) {
+    Tweens::Property(_topSlider, &Slider::Value, &Slider::SetValue, 1, kAdvanceSeconds);
+  } else if (isReplay) {
+    Tweens::Property(_topSlider, &Slider::Value, &Slider::SetValue, M3Const::M3_Game_TopSliderDefault, kRewindSeconds);
+  } else {
+    _topSlider->SetValue(M3Const::M3_Game_TopSliderDefault);
+    if (DungeonHud* targets = DungeonInPlay()) targets->ShowPanel(*_dungeonPoint);
+  }
+}
+
+// Gives the time that the tray takes to follow.
+float UIGameMainController::PlayBars(std::string_view state) {
+  const auto bottom = _propRow->Require<Animator>();
+  _propRow->Require<CanvasGroup>()->SetAlpha(1);
+  _topGroup->Require<Animator>()->Play(state);
+  bottom->Play(state);
+  return CommonUtils::GetAnimTime(bottom, UIAnimationConst::Appear);
+}
+
+void UIGameMainController::OnEventLevelBottomShow() {
+  const float seconds = PlayBars(UIAnimationConst::Appear);
+  M3GameManager& board = M3GameManager::Instance();
+  board.ShowCollection(seconds);
+  if (DungeonHud* targets = DungeonInPlay()) {
+    board.ShowDungeonLockItem(targets->Kind(), seconds);
+    _dungeonGuide = CallAfter(seconds, Bind(targets, &DungeonHud::CheckLevelGuide));
+  }
+}
+
+void UIGameMainController::OnEventLevelBottomHide() {
+  const float seconds = PlayBars(UIAnimationConst::DisAppear);
+  M3GameManager& board = M3GameManager::Instance();
+  board.HideCollection(seconds);
+  if (const auto dungeon = DungeonOfLevel()) board.HideDungeonLockItem(*dungeon, seconds);
+}
+
+void UIGameMainController::OnEventM3ITEMCRASHFLOWERDUNGEON(const Data& data) {
+  if (DungeonHud* targets = DungeonInPlay()) targets->OnTriple(data.As<M3ItemList>().value_or(M3ItemList()));
+}
+
+DungeonHud* UIGameMainController::DungeonInPlay() {
+  const auto dungeon = DungeonOfLevel();
+  if (!dungeon) return nullptr;
+  return dungeon == Dungeon::Flower ? &_flowerTargets : &_parisTargets;
+}
+
+void UIGameMainController::OnBtnPause() {
+  if (!_canPause) return;
+  PlayClickSound();
+  UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupPause);
+  Level().GamePause(true);
+}
+
+void UIGameMainController::InitTime() {
+  constexpr float kUnderSlider = -44;
+
+  _clock->SetActive(IsTimedLevel());
+  if (!IsTimedLevel()) return;
+  _clock->Child("e_DailyChallengesGame")->GetRect()->SetAnchoredY(HasTwoLayouts() ? kUnderSlider : 0);
+  StartClock(Level().CurrLevel()->time * kTickMilliseconds);
+}
+
+void UIGameMainController::OnEventAddTime() {
+  constexpr int64_t kReviveMilliseconds = 30'000;
+  if (IsTimedLevel()) StartClock(kReviveMilliseconds);
+}
+
+void UIGameMainController::StartClock(int64_t milliseconds) {
+  _remainingTime = milliseconds;
+  ShowTime();
+  Level().isHaveTime = true;
+}
+
+void UIGameMainController::ShowTime() { _timeText->SetText(CommonUtils::FormatLongToTimeStrMin(_remainingTime)); }
+
+void UIGameMainController::Update() {
+  LevelDataModel& level = Level();
+  if (!level.isHaveTime || level.IsGameOver || level.IsGamePause || level.isAdvanceGameOver || !IsTimedLevel()) return;
+
+  _secondsToTick -= Time::DeltaTime();
+  if (_secondsToTick > 0) return;
+  _secondsToTick = 1;
+  _remainingTime -= kTickMilliseconds;
+  if (_remainingTime >= 0) return ShowTime();
+  level.GameRevive(true);
+  level.isHaveTime = false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,69 @@
+#include "game/tile/screens/level_screens.h"
+
+#include "app/scenes/scene_fsm.h"
+#include "framework/utils/common_tweens.h"
+#include "game/tile/progress/level_group_system.h"
+#include "game/tile/props/m3_game_helper.h"
+#include "game/tile/screens/pending_ads.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora::LevelScreens {
+
+void Play(Sound sound) { AudioManager::Instance().PlaySound(static_cast<int>(sound)); }
+
+int PassedLevelCount() { return LevelGroupSystem::Instance().GetPassedLevelCount(); }
+
+std::optional<Dungeon> DungeonOfLevel() {
+  if (!Level().IsDungeonLevel()) return std::nullopt;
+  return Level().IsLevelEnum(LevelEnum::FlowerDungeon) ? Dungeon::Flower : Dungeon::Paris;
+}
+
+DungeonScreensPort& ScreensOf(Dungeon dungeon) {
+  return dungeon == Dungeon::Flower ? *flowerDungeonScreens : *parisDungeonScreens;
+}
+
+ItemChangeReasonArgs ReasonInLevel(ItemChangeReason reason, std::string_view placement) {
+  return {reason, PassedLevelCount(), LevelGroupSystem::Instance().GetCurLevelID(), std::string(placement)};
+}
+
+void AddToWinTally(int resourceId, int amount) {
+  auto& tally = StorageManager::GetStorage<StorageM3Game>()->WinResData();
+  tally.Set(resourceId, tally.ValueOr(resourceId) + amount);
+}
+
+void OfferCoins(CoinShortage shortage) {
+  for (const auto tryOffer : coinShortageOffers.Filled()) {
+    if (tryOffer(shortage)) return;
+  }
+  // TODO(shop): UIShopMainController::OpenShopUI(shortage == CoinShortage::Revive, "boost")
+}
+
+bool CanPlayVideo(std::string_view placement) { return AdSubSystem::Instance().CanPlayRV(placement); }
+
+void PlayVideo(std::string_view placement, Action<bool> answer) {
+  constexpr float kBlockSeconds = 1.5f;
+
+  UIRoot::Instance().AddTouchBlock();
+  CommonUtils::DelayedCall(kBlockSeconds, [] { UIRoot::Instance().RemoveTouchBlock(); });
+  AdSubSystem::Instance().PlayRV(placement, std::move(answer));
+}
+
+std::string ChooseInterstitial(const std::vector<std::string_view>& placements) {
+  if (Level().HasWatchRv) return {};
+  for (const std::string_view placement : placements) {
+    if (AdSubSystem::Instance().CanPlayInterstitial(placement)) return std::string(placement);
+  }
+  return {};
+}
+
+void GoHome(std::string_view placement, Action<> record) {
+  M3GameHelper::GoHomeCheckInterstital(placement, [record = std::move(record)](bool shown) {
+    record();
+    SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHome, shown});
+  });
+}
+
+}  // namespace velmora::LevelScreens

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "game/tile/progress/level_enums.h"
+#include "game/tile/screens/level_popup.h"
+
+namespace velmora {
+
+// A window of the chain that follows a lost or abandoned level. Its arguments are the QuitEnum and, optionally, whether
+// the time ran out.
+class FailureChainWindow : public LevelPopup {
+ protected:
+  void OnOpenWindow(const Args& args) override;
+  // Back to the level or, after a loss, to the offer of a revive.
+  virtual void OnBtnClose();
+
+  QuitEnum quitEnum = QuitEnum::FailedQuit;
+  bool isTimeFail = false;
+};
+
+// The end of that chain: replay or go home. The activities' own loss windows derive from it.
+class UIGameFailedController : public FailureChainWindow {
+ protected:
+  void PrivateAwake() override;
+  void OnOpenWindow(const Args& args) override;
+  void OnCloseWindow(bool destroy) override;
+
+  // Binds the buttons.
+  virtual void InitView();
+  virtual void RefreshView() {}
+  virtual void OnBtnReplay();
+  virtual void OnExitClick();
+
+  Ref<Button> m_CloseButton;
+  Ref<Button> m_ReplayButton;
+  Ref<Button> m_LobbyButton;
+
+ private:
+  void CheckLevelRush();
+  void ShowStreakLosses();
+  void OnEnergyWindowClosed();
+  void Replay();
+};
+
+// Shows how many golden tiles the loss costs.
+class UIGameGoldLevelFailedController : public FailureChainWindow {
+ protected:
+  void PrivateAwake() override;
+  void OnOpenWindow(const Args& args) override;
+
+ private:
+  void OnExitClick();
+};
+
+// Asks before a dungeon level is abandoned.
+class UIGameFailedForDungeonController : public LevelPopup {
+ public:
+  static constexpr auto kPath = "UIGame/UIGameFailedForDungeon";
+
+ protected:
+  void PrivateAwake() override;
+
+ private:
+  void OnExitClick();
+  void OnBtnClose();
+};
+
+}  // namespace velmora

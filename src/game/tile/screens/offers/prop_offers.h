@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "configs/rows/global_rows.h"
+#include "configs/table.h"
+#include "game/tile/screens/level_popup.h"
+
+namespace velmora {
+
+// Sells a prop that has run out, alone or as a pack, and offers a video beside. The level waits meanwhile.
+class UIPopupPurchasePropController : public LevelPopup {
+ public:
+  // A pack's id is its prop's plus this.
+  static constexpr int kPackIdOffset = 3;
+
+  static void Offer(int propId);
+  // The rows of the boost table for the single prop and for the pack.
+  void InitData(int propId0, int propId1);
+
+ protected:
+  void PrivateAwake() override;
+  void OnOpenWindow(const Args& args) override;
+  void OnCloseWindow(bool destroy) override;
+
+ private:
+  void RefreshWatchView();
+  void OnBtnBuy(size_t offer);
+  void OnBtnWatchAdd();
+  void OnVideoAnswer(bool watched);
+  void OnBtnClose();
+
+  std::array<RowPtr<TableBoost>, 2> _boosts;
+  std::string _placement;
+  // The video pays coins, not the prop.
+  bool _isCoinAd = false;
+};
+
+// Describes one pack of props, for coins or a video.
+class UIGameGetPropsController : public LevelPopup {
+ public:
+  static constexpr auto kPath = "UIGame/UIGameGetProps";
+
+  void InitData(int propId);
+
+ protected:
+  void PrivateAwake() override;
+  void OnOpenWindow(const Args& args) override;
+  void OnCloseWindow(bool destroy) override;
+
+ private:
+  void OnBtnBuy();
+  void Watch(const std::string& placement);
+  void OnBtnClose();
+
+  RowPtr<TableBoost> _boost;
+};
+
+}  // namespace velmora

@@ -1,0 +1,97 @@
+#include "economy/wallet/user_data.h"
+#include "game/tile/progress/level_data_helper.h"
+#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/pending_ads.h"
+#include "game/tile/screens/victory/reward_row.h"
+#include "game/tile/screens/victory/victory_window.h"
+#include "sdk/ad_config/ad_const_define.h"
+
+namespace velmora {
+
+using namespace LevelScreens;
+using namespace ADConstDefine;
+
+namespace {
+
+constexpr int kRvRatio = 2;
+
+}  // namespace
+
+bool UIGameVictoryController::CheckShowRvCoinFitmentButton() {
+  if (!CanPlayVideo(RV_GameWinMoreCoinAndGem)) return false;
+  _bothVideoButton->SetActive(true);
+  _keyVideoButton->SetActive(false);
+  return true;
+}
+
+void UIGameVictoryController::Watch(std::string_view placement, std::vector<Grant> grants, Action<> show) {
+  if (IsClosing() || !CanPlayVideo(placement)) return;
+
+  _canBackHome = false;
+  PlayVideo(placement, [window = Ref(this), grants = std::move(grants), show = std::move(show)](bool watched) {
+    if (window) window->_canBackHome = true;
+    if (!watched) return;
+    Level().HasWatchRv = true;
+    for (const Grant& grant : grants) {
+      UserData::Instance().AddRes(grant.resourceId, grant.amount,
+                                  ReasonInLevel(ItemChangeReason::Ads, grant.placement));
+      AddToWinTally(grant.resourceId, grant.amount);
+    }
+    if (window && !window->IsClosing()) show();
+  });
+}
+
+void UIGameVictoryController::ShowDoubling(std::string_view state, const std::vector<Ref<Node>>& spentButtons) {
+  Get<Animator>()->Play(state);
+  for (const auto& button : spentButtons) button->SetActive(false);
+}
+
+void UIGameVictoryController::OnBtnWatchFitMent() {
+  Watch(RV_GameWinMoreGem, {{LevelDataHelper::GetCurRoomKey(), _keyCount, RV_GameWinMoreGem}},
+        [this] { ShowDoubling("double_coin_02", {_keyVideoButton, _firstKeyVideoButton}); });
+}
+
+void UIGameVictoryController::OnClickBtnRvCoinFitment() {
+  const Grant coins{ToInt(ResourceId::Coin), _coinCount, RV_GameWinMoreCoin};
+  const Grant keys{LevelDataHelper::GetCurRoomKey(), _keyCount, RV_GameWinMoreCoinAndGem};
+  Watch(RV_GameWinMoreCoinAndGem, {coins, keys}, [this] {
+    _isRvCoinAndFitment = true;
+    ShowDoubling("double_coin_0102", {_bothVideoButton});
+  });
+}
+
+void UIGameVictoryController::OnRvWatchCollect() {
+  Watch(RV_GameWinMoreCollect, {{LevelDataHelper::GetCurRoomKey(), _rvToken, RV_GameWinMoreCollect}},
+        [this] { ShowDoubling("double_coin_03", {_collectVideoButton}); });
+}
+
+void UIGameVictoryController::OnBtnWatch() {
+  Watch(RV_GameWinMoreCoin, {{ToInt(ResourceId::Coin), _coinCount, RV_GameWinMoreCoin}},
+        [this] { ShowDoubling("double_R", {_keyVideoButton}); });
+}
+
+void UIGameVictoryController::OnOpenChallengeBox() {
+  Watch(RV_CalendarGetBoxReward, {}, [] {
+    UiEvents().DispatchEvent(Game::M3GameEvent::M3_VICTORY_OPENREWARD_BEGIN, {.String = RV_CalendarGetBoxReward});
+  });
+}
+
+void UIGameVictoryController::OnEventDouble() {
+  if (AdSubSystem::Instance().IsRVPlacementEnable(RV_GameWinMoreCoin)) ShowAmount(*_coinItem, _coinCount * kRvRatio);
+}
+
+void UIGameVictoryController::OnEventGemDouble() {
+  if (IsCollectRoomLevel() || Level().IsCollectReward) return OnEventCollectDouble();
+
+  if (_isRvCoinAndFitment) {
+    ShowAmount(*_coinItem, _coinCount * kRvRatio);
+    ShowAmount(*_keyItem, _keyCount * kRvRatio);
+  } else if (AdSubSystem::Instance().IsRVPlacementEnable(RV_GameWinMoreGem)) {
+    ShowAmount(*_firstKeyItem, _keyCount * kRvRatio);
+    ShowAmount(*_keyItem, _keyCount * kRvRatio);
+  }
+}
+
+void UIGameVictoryController::OnEventCollectDouble() { ShowAmount(*_firstKeyItem, _keyCount + _rvToken); }
+
+}  // namespace velmora

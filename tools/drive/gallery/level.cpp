@@ -1,0 +1,133 @@
+#include "drive/gallery/exhibits.h"
+#include "drive/tile_play.h"
+#include "economy/wallet/user_data.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/screens/hud/collection_target.h"
+#include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/loss/revive_window.h"
+#include "game/tile/screens/offers/gift_windows.h"
+#include "game/tile/screens/offers/prop_offers.h"
+
+namespace velmora {
+namespace {
+
+using LevelScreens::Level;
+
+constexpr int kPlainLevel = 12;
+constexpr int kTimedLevel = 22;
+constexpr int kTwoLayoutLevel = 23;
+constexpr int kCoinAndKeyLevel = 49;
+
+struct RunningStreak : WinStreakScreensPort {
+  bool CanShowQuitTip() const override { return true; }
+  int StreakLevel() const override { return 4; }
+  int MaxLevel() const override { return 10; }
+};
+
+struct RaisedRate : BullsEyeScreensPort {
+  bool CanShowQuitTip() const override { return true; }
+  int PassCount() const override { return 2; }
+};
+
+void AddInLevel(Gallery& gallery, const std::string& name, int level, Gallery::Arrange arrange = {}) {
+  gallery.Add("level-" + name, [level, arrange](Driver& game) {
+    EnterLevel(game, level);
+    if (arrange) arrange(game);
+  });
+}
+
+Gallery::Arrange Opening(std::string path, Args args = {}) {
+  return [=](Driver&) { UIManager::Instance().OpenSaffrelWindow(path, UIWindowType::PopupTip, args); };
+}
+
+void OfferRevive(Driver& game, bool timedOut = false) {
+  Level().GameRevive(timedOut);
+  game.WaitFor("UICurrentCoins");
+}
+
+void AddFrames(Gallery& gallery) {
+  AddInLevel(gallery, "UIGameMain", kPlainLevel, [](Driver& game) {
+    UserData::Instance().SetRes(ResourceId::SuperBack, 0, {});
+    for (int i = 0; i < 4; ++i) TakeTile(game, M3GameManager::Instance().SelectableItemList().front());
+  });
+  AddInLevel(gallery, "UIGameMain-timed", kTimedLevel);
+  AddInLevel(gallery, "UIGameMain-two-layouts", kTwoLayoutLevel);
+  AddInLevel(gallery, "UIGameCollectionTarget", kCoinAndKeyLevel, [](Driver& game) {
+    game.WaitForGone("UIGameCollectionTarget");
+    UIGameCollectionTargetController::ShowTarget(
+        {UserData::GetResourceIcon(ResourceId::Coin), UserData::GetResourceIcon(ResourceId::Key)}, {18, 9});
+  });
+  AddInLevel(gallery, "UIPopupPause", kPlainLevel, [](Driver& game) {
+    game.Tap("StopButton");
+    game.Tap("ShakeButton");
+  });
+  AddInLevel(gallery, "UIGamePause", kPlainLevel, Opening("UIGame/UIGamePause"));
+}
+
+void AddVictories(Gallery& gallery) {
+  AddInLevel(gallery, "UIGameVictory", 8, [](Driver& game) {
+    SolveLevel(game);
+    game.WaitFor("UIGameVictory/ContinueButton");
+  });
+  AddInLevel(gallery, "UIGameVictory-chest", 5, [](Driver& game) {
+    SolveLevel(game);
+    ClaimChest(game);
+    game.WaitFor("UIGameVictory/ContinueButton");
+  });
+  AddInLevel(gallery, "UIGameVictory-collected", kCoinAndKeyLevel, [](Driver& game) {
+    SolveLevel(game);
+    game.WaitFor("FirstGroup");
+  });
+}
+
+void AddLosses(Gallery& gallery) {
+  AddInLevel(gallery, "UIRevive", kPlainLevel, [](Driver& game) { OfferRevive(game); });
+  AddInLevel(gallery, "UIRevive-again", kPlainLevel, [](Driver& game) {
+    M3GameManager::Instance().curRoundReviveTimes = 1;
+    OfferRevive(game);
+  });
+  AddInLevel(gallery, "UIRevive-curtain", kPlainLevel, [](Driver& game) {
+    M3GameManager::Instance().FailByCurtainBlock = true;
+    OfferRevive(game);
+  });
+  AddInLevel(gallery, "UIRevive-time", kTimedLevel, [](Driver& game) { OfferRevive(game, true); });
+  AddInLevel(gallery, "UIRevive-streak", kPlainLevel, [](Driver& game) {
+    winStreakScreens.Emplace<RunningStreak>();
+    OfferRevive(game);
+    game.Tap("GroupButton/ButtonClose");
+  });
+  AddInLevel(gallery, "UIRevive-rate", kPlainLevel, [](Driver& game) {
+    bullsEyeScreens.Emplace<RaisedRate>();
+    OfferRevive(game);
+    game.Tap("GroupButton/ButtonClose");
+  });
+  for (const std::string window : {"UIGameFailed", "UIGameGoldLevelFailed", "UIGameFailedForDungeon"}) {
+    AddInLevel(gallery, window, kPlainLevel, Opening("UIGame/" + window, {QuitEnum::FailedQuit}));
+  }
+}
+
+void AddOffers(Gallery& gallery) {
+  AddInLevel(gallery, "UIPopupPurchaseProp", kPlainLevel,
+             [](Driver&) { UIPopupPurchasePropController::Offer(ToInt(ResourceId::Shuffle)); });
+  AddInLevel(gallery, "UIGameGetProps", kPlainLevel, [](Driver&) {
+    UIManager::Instance()
+        .OpenWindow<UIGameGetPropsController>(UIGameGetPropsController::kPath)
+        ->InitData(ToInt(ResourceId::Back_3));
+  });
+  gallery.AddAlone("level-UIPrompt", Opening(UIPromptController::kPath));
+  gallery.AddAlone("level-UIGameGetGift", [](Driver& game) {
+    UIManager::Instance().OpenWindow(UIGameGetGiftController::kPath);
+    game.WaitFor("ClaimButton");
+  });
+}
+
+}  // namespace
+
+void AddLevelExhibits(Gallery& gallery) {
+  AddFrames(gallery);
+  AddVictories(gallery);
+  AddLosses(gallery);
+  AddOffers(gallery);
+}
+
+}  // namespace velmora
