@@ -3,15 +3,17 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "app/systems/sdk_manager_pack.h"
+#include "assets/file_path_tools.h"
 #include "assets/version/version_manager.h"
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"
 #include "platform/device.h"
-#include "proto/remote_config.pb.h"
+#include "proto/others.pb.h"
 #include "server/local_server.h"
 #include "support/engine_test.h"
 #include "ui/windows/ui_root.h"
@@ -79,6 +81,53 @@ INSTANTIATE_TEST_SUITE_P(, StartUpWith,
                          [](const auto& info) { return info.param.name; });
 
 using StartUp = EngineTest;
+
+// The server wants a newer app, and this start waits for its answer.
+void LaunchOutdated(Driver& game, bool forced) {
+  const auto reply = std::make_shared<proto::SGetConfig>();
+  reply->mutable_config()->set_json(fmt::format(R"({{"google": 999999, "force": {{"google": {}}}}})", forced));
+  game.Server().Expect("CGetConfig", {.reply = reply, .times = 10});
+  Preferences::SetFloat("CheckAppVersionWaitTime", 5);
+  game.Launch();
+  game.WaitFor("UIPopupNotice");
+}
+
+TEST_F(StartUp, ASuggestedUpdateMayBeDeclined) {
+  PlayBefore();
+  Driver game;
+  LaunchOutdated(game, /*forced=*/false);
+  game.Tap("UIPopupNotice/ButtonClose");
+  Reach(game, StatusType::Home);
+}
+
+TEST_F(StartUp, AForcedUpdateStopsTheLoading) {
+  PlayBefore();
+  Driver game;
+  LaunchOutdated(game, /*forced=*/true);
+  EXPECT_FALSE(game.Sees("UIPopupNotice/ButtonClose"));
+  game.Tap("UIPopupNotice/ButtonNew");
+  game.Wait(5);
+  EXPECT_EQ(Scene(), StatusType::Loading);
+}
+
+TEST_F(StartUp, AChangedBundleIsDownloadedOnceTheServerIsBack) {
+  const std::string bundle = "prefabs/uigame.ab";
+  PlayBefore();
+  const VersionInfoPtr saved = VersionManager::LoadVersionFileInDownloadPath();
+  AssetBundleInfo& entry = saved->GetVersionItemInfo("UI")->AssetBundles[bundle];
+  const std::string file = FilePathTools::GetBundleLoadPath(bundle);
+  const std::string current = Files::Read(file);
+  entry.HashString = entry.Md5 = "older";
+  Files::Write(FilePathTools::GetBundleLoadPath(VersionManager::kVersionFileName), saved->ToText());
+  Files::Write(file, "an older bundle");
+
+  Driver game;
+  game.Server().Expect(VersionManager::RemoteVersionFileName(), {.httpStatus = 503, .times = 3});
+  game.Launch();
+  game.Tap("UIPopupNotice/=Retry", 20);
+  Reach(game, StatusType::Home);
+  EXPECT_TRUE(Files::Read(file) == current);
+}
 
 TEST_F(StartUp, AReturnToTheLoginWindowLoadsAgainAndGivesInputBack) {
   Driver game;

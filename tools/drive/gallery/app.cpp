@@ -1,9 +1,37 @@
 #include "app/guide/guide_sub_system.h"
+#include "app/guide/outside/guide_mask.h"
 #include "app/loading/loading_controller.h"
 #include "drive/gallery/exhibits.h"
+#include "engine/assets/assets.h"
+#include "engine/layout/layout.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
+namespace {
+
+template <class Widget>
+Ref<Widget> MakeWidget(const std::string& name) {
+  const auto layout = Assets::Find<Layout>("ZoderurAzedozo/RcSystem/Guide/Prefabs/" + name);
+  return layout->Instantiate(UIRoot::Instance().mRoot)->Add<Widget>();
+}
+
+void ShowOutsideGuide(Driver& game) {
+  using namespace OutsideGuide;
+  UIManager::Instance().OpenWindow(UINameConst::UIPopupWelcome);
+  game.Wait(0.5);
+  const std::vector targets = {game.WaitFor("Miso"), game.WaitFor("ButtonPlay")};
+  GuideStep step;
+  step.HoleType = {0, 1};
+  step.Radius = {1.4f, 1};
+  MakeWidget<GuideMask>("GuideMask")->ChangeTarget(targets, step);
+  MakeWidget<GuideArrow>("GuideArrow")->PointTo(targets[0], {0, 160}, GuideArrowType::Down, 0);
+  MakeWidget<GuideArrow>("GuideArrow")->PointTo(targets[1], {90, 0}, GuideArrowType::FingerRightDown, 0);
+  MakeWidget<GuideNpcSay>("GuideNpcSay")->NpcSay("UI_guide_play", {0, -130}, 0, DialogType::Left, NpcPos::Left);
+  MakeWidget<GuideTip>("GuideTip")->Show();
+}
+
+}  // namespace
 
 void AddAppExhibits(Gallery& gallery) {
   gallery.AddAlone("app-UILoading", [](Driver&) { LoadingController::ShowLoading(); });
@@ -21,6 +49,7 @@ void AddAppExhibits(Gallery& gallery) {
     GuideSubSystem::Instance().Trigger(GuideTrigger::TileLevelBtn);
     game.WaitFor("UIGuideNPC");
   });
+  gallery.AddAlone("app-OutsideGuide", &ShowOutsideGuide);
 }
 
 }  // namespace velmora
