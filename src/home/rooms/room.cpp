@@ -57,11 +57,11 @@ void Room::BuildNodes() {
 
 void Room::ShowStoredItems() {
   for (const auto& node : _nodes) {
-    if (_data.GetNodeStatus(node->Id()) != RoomNodeStatus::Received) {
+    if (_data.GetNodeStatus(node->Id()) == RoomNodeStatus::Received) {
+      GetItem(node->Id(), false, false);
+    } else {
       node->ShowOldItem();
-      continue;
     }
-    GetItem(node->Id(), false, false);
   }
 }
 

@@ -116,7 +116,7 @@ void RoomManager::UnLockRoom(int roomId) {
   } else if (!Device::Current().IsOnline() || VersionManager::Instance().OfflineMode()) {
     UIManager::Instance().OpenWindow(UINameConst::UIPopupDownLoadFail);
   } else {
-    // TODO(home/lobby): the lobby's SwitchUI(Room, true).
+    lobby->SwitchUI(LobbyView::Room);
     UIManager::Instance().OpenWindow(UINameConst::UIChooseRoom, {roomId});
   }
 }
@@ -127,7 +127,7 @@ void RoomManager::OnUnlockedRoomEntered(int roomId) {
   lobby->UpdateDecorationBubble();
   SaveUnLockStorageRoom(roomId);
   AudioManager::Instance().PlaySound(kUnlockSound);
-  // TODO(home/lobby): refresh the lobby's room bubbles.
+  lobby->UpdateBubbles();
   UIManager::Instance().CloseWindow(UINameConst::UIChooseRoom);
   // TODO(home/lobby): the lobby's SwitchUI(its current view, that view is not Room).
 }
