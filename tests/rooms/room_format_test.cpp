@@ -6,7 +6,8 @@ namespace {
 using RoomFormat = PackedTest;
 
 TEST_F(RoomFormat, RefusesARoomThatCannotBeFinishedOrShown) {
-  const std::string sheet = R"(<svg><symbol each="shell a_old b_old" id="{item}"><rect width="9" height="9"/></symbol></svg>)";
+  const std::string sheet =
+      R"(<svg><symbol each="shell a_old b_old" id="{item}"><rect width="9" height="9"/></symbol></svg>)";
   const struct {
     std::string a, b, error;
   } cases[] = {
@@ -23,9 +24,10 @@ TEST_F(RoomFormat, RefusesARoomThatCannotBeFinishedOrShown) {
   };
   for (const auto& [a, b, error] : cases) {
     const std::string room = fmt::format("room 7\nfixture shell\nmess 1 a at=300,600 {}\nmess 2 b at=500,600 {}", a, b);
-    const std::string errors = Pack({{"t/den.room", room},
-                                     {"t/den.svg", sheet},
-                                     {"t/den.texts", "UI_room_den == Den\nUI_piece_a == A\nUI_piece_b == B\nUI_piece_c == C"}});
+    const std::string errors =
+        Pack({{"t/den.room", room},
+              {"t/den.svg", sheet},
+              {"t/den.texts", "UI_room_den == Den\nUI_piece_a == A\nUI_piece_b == B\nUI_piece_c == C"}});
     EXPECT_TRUE(error.empty() ? errors.empty() : Strings::Contains(errors, error)) << room << '\n' << errors;
   }
 }

@@ -118,7 +118,8 @@ TEST_F(ShippedRooms, TheCameraClosesInOnAPieceWithoutLeavingTheRoom) {
       Shown().FocusOn(nodeId);
       game.Wait(0.6);
       EXPECT_LE(camera->OrthographicSize(), home + 0.001f);
-      const Vec2 reach = glm::abs(Vec2(camera->OwnNode().Position())) + Vec2(camera->Aspect(), 1) * camera->OrthographicSize();
+      const Vec2 reach =
+          glm::abs(Vec2(camera->OwnNode().Position())) + Vec2(camera->Aspect(), 1) * camera->OrthographicSize();
       EXPECT_LT(reach.x, 4.33f) << nodeId << " at " << height;
       EXPECT_LT(reach.y, 8.61f) << nodeId << " at " << height;
       Shown().FocusOff();

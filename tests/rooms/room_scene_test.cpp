@@ -215,7 +215,8 @@ TEST_F(RoomScene, AConfirmPlaysItsClipThenItsEffectsAndThenAnswers) {
     int ends = 0;
     const auto state = [&] {
       return fmt::format("dust {:d} vase {:d} glint {:d} ends {}", Part("Node_101/101_a/Dust")->ActiveSelf(),
-                         Part("Node_102/102_a/Vase")->ActiveSelf(), Part("Node_101/101_a/01/Glint")->ActiveSelf(), ends);
+                         Part("Node_102/102_a/Vase")->ActiveSelf(), Part("Node_101/101_a/01/Glint")->ActiveSelf(),
+                         ends);
     };
     node->SetShowNodes(false, true);
     node->CurrentItem()->SetPlayEffect(true);
