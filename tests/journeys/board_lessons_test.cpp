@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "app/guide/guide_sub_system.h"
+#include "app/scenes/scene_fsm.h"
+#include "drive/tile_play.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_group_system.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+namespace {
+
+struct Lesson {
+  int level;
+  const char* guide;
+  // Of a prop; a special tile's guide ends with a tap anywhere.
+  const char* button = nullptr;
+};
+
+class BoardLesson : public testing::TestWithParam<Lesson> {
+ protected:
+  // The super back is taught once the tray holds three tiles that do not match.
+  void TakeThreeDifferentTiles() {
+    M3GameManager& board = M3GameManager::Instance();
+    for (const M3ItemPtr& tile : board.SelectableItemList()) {
+      const std::set<int> held = board.CollectionBanner()->TypesHashSet();
+      if (held.size() < 3 && !held.contains(tile->Type())) TakeTile(game, tile);
+    }
+  }
+
+  Driver game;
+};
+
+TEST_P(BoardLesson, ShowsItsGuideAndLeavesALevelThatCanBeWon) {
+  constexpr int kSuperBackLevel = 7;
+  constexpr Vec2 kEmptyGrass{20, 1150};
+  const auto [level, guide, button] = GetParam();
+
+  game.EnterLobby();
+  auto& seen = StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished();
+  seen.Remove(guide);
+  LevelGroupSystem::Instance().DebugJumpLevel(level);
+  SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+  if (level == kSuperBackLevel) {
+    WaitForBoard(game);
+    TakeThreeDifferentTiles();
+  }
+  game.WaitFor("UIGuidePortrait");
+  game.Wait(1);
+
+  if (button) {
+    game.Tap(std::string(button) + "/PropButton");
+  } else {
+    game.TapAt(kEmptyGrass);
+  }
+  game.WaitForGone("UIGuidePortrait");
+  EXPECT_TRUE(seen.ContainsKey(guide));
+  game.Wait(3);
+  WaitForBoard(game);
+  EXPECT_EQ(M3GameManager::Instance().CollectionBanner()->M3ItemCount(), 0);
+  SolveLevel(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(, BoardLesson,
+                         testing::Values(Lesson{3, "GUIDE_5", "PropsMatchButton"},
+                                         Lesson{5, "GUIDE_9", "PropsRereshButton"},
+                                         Lesson{7, "GUIDE_10", "PropsBackButton"},
+                                         Lesson{9, "GUIDE_53", "PropsAddSeatButton"}, Lesson{6, "GUIDE_11"},
+                                         Lesson{14, "GUIDE_12"}, Lesson{30, "GUIDE_13"}, Lesson{51, "GUIDE_14"}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+}  // namespace
+}  // namespace velmora
