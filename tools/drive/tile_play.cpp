@@ -39,9 +39,9 @@ bool CanTake(const M3ItemPtr& tile) {
   return tile->CanSelect() && view && view->OwnNode().ActiveSelf() && view->CanDrop() && !view->CurtainClose();
 }
 
-void WaitForTiles(Driver& game) {
-  game.WaitUntil("a level to be ready", [] { return IsBoardAtRest() && Board().TilesLeftToMatch() > 0; });
-}
+bool HasTilesToTake() { return IsBoardAtRest() && Board().TilesLeftToMatch() > 0; }
+
+void WaitForTiles(Driver& game) { game.WaitUntil("a level to be ready", HasTilesToTake); }
 
 void SolveLayout(Driver& game) {
   const auto taps = levels::Solve(Board().Model().AllItems(), Board().CollectionBanner()->Capacity());
@@ -68,7 +68,7 @@ M3ItemPtr WorstMove() {
 void EnterLevel(Driver& game, int number) {
   LevelGroupSystem::Instance().DebugJumpLevel(number);
   SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
-  WaitForTiles(game);
+  game.WaitUntil("the level to begin", [] { return HasTilesToTake() || boardHost->IsShowingPropGuide(); });
 }
 
 void WaitForBoard(Driver& game) { game.WaitUntil("the board to be at rest", IsBoardAtRest); }
@@ -101,7 +101,7 @@ void LoseLevel(Driver& game) {
   for (;;) {
     game.WaitUntil("a move", [] { return Level().IsGamePause || (IsBoardAtRest() && WorstMove()); });
     if (Level().IsGameOver) throw DriveError("the level was won even by the worst moves");
-    if (Board().GameOverByNoPos || Board().FailByCurtainBlock) return;
+    if (Level().IsGamePause && (Board().GameOverByNoPos || Board().FailByCurtainBlock)) return;
     // Otherwise the pause is the one between two layouts.
     WaitForTiles(game);
     TakeTile(game, WorstMove());

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/scenes/scene_fsm.h"
+#include "drive/driver.h"
+#include "drive/tile_play.h"
+#include "economy/wallet/user_data.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/screens/level_screens.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+
+// The whole game, with ads that are watched to their end.
+class LevelJourney : public testing::Test {
+ protected:
+  static constexpr int kPlainLevel = 12;
+  static constexpr int kTimedLevel = 22;
+  static constexpr int kTwoLayoutLevel = 23;
+
+  // Every guide counts as seen, except the one named.
+  void Enter(int level, const std::string& unseenGuide = {}) {
+    game.EnterLobby();
+    StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove(unseenGuide);
+    EnterLevel(game, level);
+  }
+
+  void Tap(std::string_view path) { game.Tap(path, Driver::kPatience); }
+  void WaitForHome() {
+    game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+  }
+  // Until the window has gone and the level can be played.
+  void WaitForPlayAfter(std::string_view window) {
+    game.WaitForGone(window);
+    game.Wait(1);
+    WaitForBoard(game);
+  }
+
+  static M3GameManager& Board() { return M3GameManager::Instance(); }
+  static LevelDataModel& Level() { return LevelDataModel::Instance(); }
+  static int Owned(ResourceId id) { return UserData::Instance().GetRes(id); }
+  static size_t InTray() { return Board().CollectionBanner()->Items().size(); }
+
+  Driver game;
+};
+
+}  // namespace velmora

@@ -1,0 +1,166 @@
+#include "app/guide/guide_sub_system.h"
+#include "engine/canvas/button.h"
+#include "game/tile/screens/loss/revive_window.h"
+#include "journeys/level_journey.h"
+#include "ui/audio/setting_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kGiveUp = "UIRevive/GroupButton/ButtonClose";
+constexpr size_t kAfterRevive = 4;
+
+class LevelLoss : public LevelJourney {
+ protected:
+  void RunOutOfTime() {
+    while (game.TextOf("e_Time") != "00:00") game.Wait(1);
+    game.WaitFor("UIRevive");
+  }
+};
+
+TEST_F(LevelLoss, RevivesCostMoreEachTimeAndAreChargedOnce) {
+  Enter(kPlainLevel);
+  const int coins = Owned(ResourceId::Coin);
+  const int shuffles = Owned(ResourceId::Shuffle);
+
+  LoseLevel(game);
+  const auto pay = game.WaitFor("ButtonPay");
+  Tap("ButtonPay");
+  pay->Require<Button>()->onClick();
+  WaitForPlayAfter("UIRevive");
+  EXPECT_EQ(Owned(ResourceId::Coin), coins - 100);
+  EXPECT_EQ(InTray(), kAfterRevive);
+
+  bool shuffled = false;
+  LevelScreens::LevelEvents().AddEvent(Game::M3GameEvent::M3_REFRESH_CURR_LEVEL, [&shuffled] { shuffled = true; });
+  LoseLevel(game);
+  Tap("ButtonPay");
+  WaitForPlayAfter("UIRevive");
+  EXPECT_EQ(Owned(ResourceId::Coin), coins - 100 - 150);
+  EXPECT_TRUE(shuffled);
+  EXPECT_EQ(Owned(ResourceId::Shuffle), shuffles);
+  EXPECT_EQ(UIReviveController::Price(9), 300);
+}
+
+TEST_F(LevelLoss, TheFirstReviveIsALessonAndFree) {
+  Enter(kPlainLevel, "GUIDE_8");
+  const int coins = Owned(ResourceId::Coin);
+  LoseLevel(game);
+  game.WaitUntil("the guide", [] { return GuideSubSystem::Instance().IsShowingGuide(); });
+  EXPECT_EQ(game.TextOf("ExpenseText"), "Free");
+  EXPECT_FALSE(game.Sees("ButtonWatch"));
+
+  Tap("ButtonPay");
+  WaitForPlayAfter("UIRevive");
+  EXPECT_EQ(Owned(ResourceId::Coin), coins);
+  EXPECT_EQ(InTray(), kAfterRevive);
+  EXPECT_TRUE(GuideSubSystem::Instance().isFinished(GuideTrigger::Revive));
+}
+
+TEST_F(LevelLoss, ABoughtBundleMakesTheReviveFreeWhateverItAddsToTheWallet) {
+  Enter(kPlainLevel);
+  LoseLevel(game);
+  game.WaitFor("ButtonPay");
+  UIManager::Instance().GetUIWindow<UIReviveController>()->BuyBundleSuccessBack();
+  UserData::Instance().SetRes(ResourceId::Coin, 900, {});
+  LevelScreens::GlobalEvents().DispatchEvent(Game::GlobalEvent::GLOBAL_BAG_CHANGED, {.Integers = {101}});
+  EXPECT_EQ(game.TextOf("ExpenseText"), "Free");
+
+  Tap("ButtonPay");
+  WaitForPlayAfter("UIRevive");
+  EXPECT_EQ(Owned(ResourceId::Coin), 900);
+}
+
+TEST_F(LevelLoss, ACurtainReviveRemovesTheCurtains) {
+  Enter(14);
+  const auto curtains = [] { return std::ranges::count_if(Board().LeftItemList(), &M3Item::IsCurtain); };
+  ASSERT_GT(curtains(), 0);
+  Board().FailByCurtainBlock = true;
+  Level().GameRevive();
+
+  game.WaitFor("RewardIconBG2");
+  Tap("ButtonPay");
+  WaitForPlayAfter("UIRevive");
+  EXPECT_EQ(curtains(), 0);
+}
+
+TEST_F(LevelLoss, ATimeOutStaysOneThroughTheGoldenTilesWarning) {
+  Enter(kTimedLevel);
+  Level().LevelRuntime->CollectGoldenCount = 3;
+  RunOutOfTime();
+  Tap(kGiveUp);
+  Tap("UIGameGoldLevelFailed/ExitButton");
+  Tap("UIGameFailed/CloseButton");
+
+  Tap("ButtonPay");
+  game.WaitForGone("UIRevive");
+  game.Step(5);
+  EXPECT_GE(game.TextOf("e_Time"), "00:29");
+  game.Wait(3);
+  EXPECT_LT(game.TextOf("e_Time"), "00:29");
+}
+
+TEST_F(LevelLoss, AReplayCostsALifeAndLeavingGoesHome) {
+  Enter(kPlainLevel);
+  const int lives = Owned(ResourceId::Energy);
+  const int tiles = Board().TilesLeftToMatch();
+  LoseLevel(game);
+  Tap(kGiveUp);
+  Tap("UIGameFailed/ReplayButton");
+  WaitForPlayAfter("UIGameFailed");
+  EXPECT_EQ(Owned(ResourceId::Energy), lives - 1);
+  EXPECT_EQ(InTray(), 0u);
+  EXPECT_EQ(Board().TilesLeftToMatch(), tiles);
+
+  LoseLevel(game);
+  Tap(kGiveUp);
+  Tap("UIGameFailed/ExitButton");
+  WaitForHome();
+  EXPECT_EQ(Level().LevelResult->m_LevelResultStr, "fail");
+  EXPECT_EQ(LevelScreens::PassedLevelCount(), kPlainLevel - 1);
+}
+
+TEST_F(LevelLoss, EachActivityWarnsOnceBeforeTheLevelIsGivenUp) {
+  struct Streak : WinStreakScreensPort {
+    bool CanShowQuitTip() const override { return true; }
+  };
+  struct Rate : BullsEyeScreensPort {
+    bool CanShowQuitTip() const override { return true; }
+  };
+  Enter(kPlainLevel);
+  winStreakScreens.Emplace<Streak>();
+  bullsEyeScreens.Emplace<Rate>();
+  LoseLevel(game);
+
+  for (const auto next : {"TileWinStreak", "ArcheryText", "UIGameFailed"}) {
+    EXPECT_FALSE(game.Sees(next));
+    Tap(kGiveUp);
+    game.WaitFor(next);
+    game.Wait(1);
+  }
+}
+
+TEST_F(LevelLoss, PauseStopsTheClockAndOffersAWayOut) {
+  Enter(kTimedLevel);
+  Tap("StopButton");
+  const std::string stoppedAt = game.TextOf("e_Time");
+  Tap("MusicButton");
+  EXPECT_TRUE(SettingManager::Instance().MusicClose());
+
+  Tap("ButtonHome");
+  game.WaitFor("UIGameFailed");
+  game.Wait(3);
+  EXPECT_EQ(game.TextOf("e_Time"), stoppedAt);
+  Tap("UIGameFailed/CloseButton");
+  game.Wait(3);
+  EXPECT_LT(game.TextOf("e_Time"), stoppedAt);
+
+  Tap("StopButton");
+  Tap("ButtonHome");
+  Tap("UIGameFailed/ExitButton");
+  WaitForHome();
+  EXPECT_EQ(Level().LevelResult->m_LevelResultStr, "quit");
+}
+
+}  // namespace
+}  // namespace velmora

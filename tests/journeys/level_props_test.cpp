@@ -1,0 +1,107 @@
+#include "app/guide/guide_sub_system.h"
+#include "game/tile/screens/hud/star_chest.h"
+#include "journeys/level_journey.h"
+
+namespace velmora {
+namespace {
+
+class LevelProps : public LevelJourney {
+ protected:
+  // Each of a face that the tray does not hold.
+  void TakeOddTiles(int count) {
+    for (int i = 0; i < count; ++i) {
+      const M3ItemList free = Board().SelectableItemList();
+      const auto held = [](const M3ItemPtr& tile) {
+        return std::ranges::count(Board().CollectionBanner()->Items(), tile->Type(), &M3Item::Type);
+      };
+      TakeTile(game, std::ranges::min(free, {}, held));
+    }
+  }
+
+  void Use(std::string_view button) {
+    game.Wait(1.5);
+    Tap(fmt::format("{}/PropButton", button));
+    game.Wait(1);
+    WaitForBoard(game);
+  }
+};
+
+TEST_F(LevelProps, EachButtonSpendsOneAndDoesItsWork) {
+  Enter(kPlainLevel);
+  for (const auto prop : {ResourceId::Back, ResourceId::SuperBack, ResourceId::Shuffle, ResourceId::AddSeat}) {
+    UserData::Instance().SetRes(prop, 2, {});
+  }
+  TakeOddTiles(5);
+
+  Use("PropsMatchButton");
+  EXPECT_EQ(InTray(), 4u);
+  Use("PropsBackButton");
+  EXPECT_EQ(InTray(), 1u);
+  Use("PropsAddSeatButton");
+  EXPECT_EQ(Board().CollectionBanner()->Capacity(), 8);
+  Use("PropsRereshButton");
+
+  for (const auto button : {"PropsMatchButton", "PropsBackButton", "PropsAddSeatButton", "PropsRereshButton"}) {
+    EXPECT_EQ(game.TextOf(fmt::format("{}/CountTxt", button)), "1") << button;
+  }
+}
+
+TEST_F(LevelProps, AnEmptyButtonSellsAPack) {
+  Enter(kPlainLevel);
+  UserData::Instance().SetRes(ResourceId::Shuffle, 0, {});
+  const int coins = Owned(ResourceId::Coin);
+  game.Wait(1.5);
+  Tap("PropsRereshButton/PropButton");
+  EXPECT_TRUE(Level().IsGamePause);
+
+  Tap("Progress2/GameButton/Button");
+  WaitForPlayAfter("UIPopupPurchaseProp");
+  EXPECT_EQ(Owned(ResourceId::Coin), coins - 250);
+  EXPECT_EQ(game.TextOf("PropsRereshButton/CountTxt"), "3");
+}
+
+struct Lesson {
+  int level;
+  std::string guide;
+  ResourceId prop;
+  std::string button;
+};
+
+void PrintTo(const Lesson& lesson, std::ostream* out) { *out << lesson.button; }
+
+class LevelPropLesson : public LevelProps, public testing::WithParamInterface<Lesson> {};
+
+TEST_P(LevelPropLesson, RevealsTheButtonAndItsFirstUseIsFree) {
+  const Lesson& lesson = GetParam();
+  Enter(lesson.level, lesson.guide);
+  const int owned = Owned(lesson.prop);
+  if (lesson.prop == ResourceId::SuperBack) {
+    EXPECT_FALSE(game.CanTap(lesson.button + "/PropButton"));
+    TakeOddTiles(3);
+  }
+  game.WaitFor(lesson.button + "/GuideTip");
+  EXPECT_TRUE(GuideSubSystem::Instance().IsShowingGuide_Skills());
+
+  Use(lesson.button);
+  EXPECT_EQ(Level().LevelRuntime->UsePropCount(), 1);
+  EXPECT_EQ(InTray(), 0u);
+  EXPECT_FALSE(GuideSubSystem::Instance().IsShowingGuide());
+  EXPECT_EQ(game.TextOf(lesson.button + "/CountTxt"), std::to_string(owned));
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, LevelPropLesson,
+                         testing::Values(Lesson{3, "GUIDE_5", ResourceId::Back, "PropsMatchButton"},
+                                         Lesson{5, "GUIDE_9", ResourceId::Shuffle, "PropsRereshButton"},
+                                         Lesson{7, "GUIDE_10", ResourceId::SuperBack, "PropsBackButton"},
+                                         Lesson{9, "GUIDE_53", ResourceId::AddSeat, "PropsAddSeatButton"}));
+
+TEST(Countdown, FormatsWhatIsLeft) {
+  const auto timer = Node::Create()->Add<UICDTimerBase>();
+  timer->m_TotalTimeMillSec = 90'123'000;
+  EXPECT_EQ(timer->LeftTimeToString(), "2:03");
+  EXPECT_EQ(timer->LeftTimeToStringHHMMMM(), "25:02:03");
+  EXPECT_EQ(timer->LeftTimeToStringMM(), "3s");
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,126 @@
+#include "journeys/level_journey.h"
+#include "liveops/core/modules/level_data_module.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+using LevelScreens::PassedLevelCount;
+
+class LevelVictory : public LevelJourney {
+ protected:
+  static int WinCoins() { return Level().LevelResult->m_Coin; }
+  static int WinKeys() { return Level().LevelResult->m_DecoCoin; }
+};
+
+TEST_F(LevelVictory, PaysAndLeadsToTheNextLevelAndThenHome) {
+  Enter(1);
+  const int coins = Owned(ResourceId::Coin);
+  const int lives = Owned(ResourceId::Energy);
+  EXPECT_EQ(game.TextOf("LevelInfoText"), "Level 1");
+
+  SolveLevel(game);
+  game.WaitFor("UIGameVictory/ContinueButton");
+  EXPECT_GT(WinCoins(), 0);
+  EXPECT_EQ(Owned(ResourceId::Coin), coins + WinCoins());
+  EXPECT_EQ(game.TextOf("UIGameVictory/RewardItem1/Text"), std::to_string(WinCoins()));
+  EXPECT_EQ(game.TextOf("SliderGroup/Slider/Slider/SliderTxt"), "1/5");
+
+  Tap("NextButton");
+  WaitForPlayAfter("UIGameVictory");
+  EXPECT_EQ(game.TextOf("LevelInfoText"), "Level 2");
+  EXPECT_EQ(Owned(ResourceId::Energy), lives);
+
+  SolveLevel(game);
+  Tap("UIGameVictory/ContinueButton");
+  WaitForHome();
+  EXPECT_EQ(PassedLevelCount(), 2);
+}
+
+TEST(LevelProgress, SurvivesARestart) {
+  const auto winAndQuit = [] {
+    {
+      Driver game;
+      game.EnterLobby();
+      EnterLevel(game, 1);
+      SolveLevel(game);
+      game.WaitFor("UIGameVictory/ContinueButton");
+    }
+    std::_Exit(0);
+  };
+  ASSERT_EXIT(winAndQuit(), testing::ExitedWithCode(0), "");
+
+  Driver game;
+  game.EnterLobby();
+  EXPECT_EQ(PassedLevelCount(), 1);
+}
+
+TEST_F(LevelVictory, OpensBothChestsInTurnAndThenOffersOnlyTheWayHome) {
+  Enter(10);
+  const int shuffles = Owned(ResourceId::Shuffle);
+  SolveLevel(game);
+  ClaimChest(game);
+  ClaimChest(game);
+  game.WaitFor("UIGameVictory/ContinueButton");
+
+  EXPECT_EQ(Owned(ResourceId::Shuffle), shuffles + 1);
+  EXPECT_EQ(StorageManager::GetStorage<StorageM3Game>()->LastStageChestLevelIndex(), 10);
+  EXPECT_TRUE(game.Sees("Slider1/OpenPackage"));
+  EXPECT_FALSE(game.Sees("NextButton"));
+  Tap("UIGameVictory/ContinueButton");
+  WaitForHome();
+}
+
+TEST_F(LevelVictory, ACoinAndKeyLevelShowsItsKeysAndThenItsCoins) {
+  Enter(49);
+  SolveLevel(game);
+  game.WaitFor("FirstGroup");
+  game.Wait(3);
+  EXPECT_EQ(game.TextOf("FirstGroup/RewardItem2/Text"), std::to_string(WinKeys()));
+  EXPECT_EQ(game.TextOf("GroupKey"), fmt::format("0/{}", Board().KeyCount));
+
+  Tap("FirstGroup/ContinueButton");
+  game.Wait(3);
+  EXPECT_EQ(game.TextOf("FirstGroup/RewardItem1/Text"), std::to_string(WinCoins()));
+  Tap("FirstGroup/ContinueButton");
+  WaitForHome();
+}
+
+TEST_F(LevelVictory, ALoopedChestIsGivenForItsLevelButNotForACollectRoomWinAfterIt) {
+  Enter(1);
+  ActivityLeveldataManager& loop = ActivityLeveldataManager::Instance();
+  const auto profile = StorageManager::GetStorage<StorageM3Game>();
+  profile->SetLastStageChestLevelIndex(loop.GetMaxStageChest());
+  profile->SetPlayedLevelCount(loop.GetMaxLevelChest() + loop.GetActivityConfig()->LevelChest);
+  UIManager& windows = UIManager::Instance();
+
+  Level().levelEnum = LevelEnum::ActivityCollect;
+  windows.OpenWindow("UIGame/UIGameVictory");
+  EXPECT_FALSE(game.StepUntil([&] { return game.Sees("UIGameGetReward"); }, 3));
+  windows.CloseWindow("UIGame/UIGameVictory");
+
+  Level().levelEnum = LevelEnum::Normal;
+  windows.OpenWindow("UIGame/UIGameVictory");
+  EXPECT_TRUE(game.StepUntil([&] { return game.Sees("UIGameGetReward"); }, 3));
+}
+
+TEST_F(LevelVictory, ATwoLayoutLevelCanBePausedInItsSecondAndIsWonAfterIt) {
+  Enter(kTwoLayoutLevel);
+  LevelScreens::LevelEvents().DispatchEvent(Game::M3GameEvent::M3_GAME_LASTM3ITEM, {.Boolean = false});
+  Level().CheckGameVictory();
+  game.WaitUntil("the second layout", [] { return Level().IsLevelSecond; });
+  game.Wait(3);
+  Tap("StopButton");
+  game.WaitFor("UIPopupPause");
+
+  Tap("ButtonContinue");
+  WaitForPlayAfter("UIPopupPause");
+  SolveLevel(game);
+  game.WaitFor("UIGameVictory");
+  EXPECT_EQ(PassedLevelCount(), kTwoLayoutLevel);
+}
+
+}  // namespace
+}  // namespace velmora
