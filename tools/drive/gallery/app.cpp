@@ -6,6 +6,11 @@
 #include "engine/layout/layout.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
+#include "drive/tile_play.h"
+#include "app/scenes/scene_fsm.h"
+#include "game/tile/progress/level_group_system.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -15,6 +20,8 @@ Ref<Widget> MakeWidget(const std::string& name) {
   const auto layout = Assets::Find<Layout>("ZoderurAzedozo/RcSystem/Guide/Prefabs/" + name);
   return layout->Instantiate(UIRoot::Instance().mRoot)->Add<Widget>();
 }
+
+void ForgetGuides() { StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Clear(); }
 
 void ShowOutsideGuide(Driver& game) {
   using namespace OutsideGuide;
@@ -47,6 +54,20 @@ void AddAppExhibits(Gallery& gallery) {
     UIManager::Instance().OpenWindow(UINameConst::UIPopupWelcome);
     GuideSubSystem::Instance().RegisterTarget(GuideTargetType::TileLevelBtn, game.WaitFor("ButtonPlay"));
     GuideSubSystem::Instance().Trigger(GuideTrigger::TileLevelBtn);
+    game.WaitFor("UIGuideNPC");
+  });
+  for (const int level : {3, 6, 30}) {
+    gallery.Add(fmt::format("app-Lesson{}", level), [level](Driver& game) {
+      ForgetGuides();
+      LevelGroupSystem::Instance().DebugJumpLevel(level);
+      SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+      game.WaitFor("UIGuideNPC");
+    });
+  }
+  gallery.Add("app-ReviveLesson", [](Driver& game) {
+    EnterLevel(game, 12);
+    ForgetGuides();
+    LoseLevel(game);
     game.WaitFor("UIGuideNPC");
   });
   gallery.AddAlone("app-OutsideGuide", &ShowOutsideGuide);
