@@ -30,10 +30,10 @@ TEST_F(SceneFlow, TheUndoLessonAllowsOnlyItsButtonAndIsNotRepeated) {
   LevelGroupSystem::Instance().DebugJumpLevel(3);
   SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
   game.WaitFor("UIGuideNPC");
-  EXPECT_FALSE(game.CanTap("PAUSEBUTTON"));
+  EXPECT_FALSE(game.CanTap("StopButton"));
   game.Tap(GuideSubSystem::Instance().GetTarget(GuideTargetType::ClickBack));
   game.WaitForGone("UIGuideNPC");
-  EXPECT_TRUE(game.CanTap("PAUSEBUTTON"));
+  game.WaitUntil("the pause button", [&] { return game.CanTap("StopButton"); }, 3);
 
   SceneFsm::Instance().BackHome({false});
   Reach(StatusType::BackHome);

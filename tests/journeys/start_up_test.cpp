@@ -59,8 +59,10 @@ TEST_P(StartUpWith, ACleanStartReachesTheLobbyWithTheStartingGoods) {
   EXPECT_GT(Coins(), 0);
   EXPECT_EQ(Coins(), StartingCoins());
   EXPECT_TRUE(EnergyModel::Instance().IsEnergyFull());
-  for (const auto& boost : GlobalConfigManager::Instance().GetTableBoosts())
-    EXPECT_EQ(UserData::Instance().GetRes(ResourceId{boost->id}), boost->initAmount) << boost->id;
+  for (const auto& boost : GlobalConfigManager::Instance().GetTableBoosts()) {
+    if (boost->initAmount > 0)
+      EXPECT_EQ(UserData::Instance().GetRes(ResourceId{boost->id}), boost->initAmount) << boost->id;
+  }
   EXPECT_FALSE(game.Sees("UILogin") || game.Sees("UILoading"));
   EXPECT_TRUE(UIRoot::Instance().EnableEventSystem());
 

@@ -7,6 +7,7 @@
 #include "app/backhome/back_home_control.h"
 #include "app/hubs.h"
 #include "app/my_main.h"
+#include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/version/version_manager.h"
 #include "configs/global_config_manager.h"
@@ -18,10 +19,14 @@
 #include "engine/data/preferences.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
 #include "engine/timing/clock.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "framework/services/ports.h"
 #include "main/launch.h"
 #include "network/api_manager.h"
 #include "platform/device.h"
@@ -58,6 +63,14 @@ void SetLanguage(DeviceInfo& info, std::string_view locale) {
   info.language = locale.substr(0, dash);
   if (dash != locale.npos) info.country = locale.substr(dash + 1);
 }
+
+struct FlatRoomBlur : RoomBlurPort {
+  int CurRoomId() const override { return homeRoom->CurRoomId(); }
+  void SaveNextFrame(const std::filesystem::path& file) override {
+    Files::Write(file, Bitmap(2, 2, {240, 210, 170, 255}).EncodePng());
+    EventDispatcher::Instance().DispatchEvent(EventEnum::SaveBlurSuccess);
+  }
+};
 
 void MarkGuidesSeen() {
   auto& seen = StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished();
@@ -96,7 +109,10 @@ LaunchOptions Driver::AsLaunchOptions() const {
   return {.server = _server ? _server->Url() : std::string(kNobody), .deepLink = _options.deepLink};
 }
 
-void Driver::Launch() { LaunchGame(AsLaunchOptions()); }
+void Driver::Launch() {
+  LaunchGame(AsLaunchOptions());
+  if (!_options.blursRoom) roomBlur.Emplace<FlatRoomBlur>();
+}
 
 void Driver::EnterLobby(bool withGuides) {
   constexpr double kSettleSeconds = 0.6;

@@ -39,6 +39,8 @@ struct DriveOptions {
   // The device's language at a first start: "en", "de", "ja", "zh-TW".
   std::string locale = "en";
   std::string deepLink;
+  // Blurring the room starts the graphics driver, which doubles the cost of a start. Otherwise a flat colour stands in.
+  bool blursRoom = false;
 };
 
 // Plays the real game with no display, on a hand-stepped clock, as a finger would. One to a process.

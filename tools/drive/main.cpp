@@ -46,7 +46,7 @@ void ListUnwired() {
 
 int main(int argc, char** argv) try {
   const ScratchFolder scratch;
-  DriveOptions options{.data = scratch.path};
+  DriveOptions options{.data = scratch.path, .blursRoom = true};
   std::string size = "768x1366", file, filter;
 
   CLI::App app("Plays Velmora with no display, on a hand-stepped clock.");

@@ -1,16 +1,16 @@
 #include "app/guide/guide_sub_system.h"
 #include "app/guide/outside/guide_mask.h"
 #include "app/loading/loading_controller.h"
+#include "app/scenes/scene_fsm.h"
 #include "drive/gallery/exhibits.h"
+#include "drive/tile_play.h"
 #include "engine/assets/assets.h"
 #include "engine/layout/layout.h"
-#include "ui/windows/ui_manager.h"
-#include "ui/windows/ui_root.h"
-#include "drive/tile_play.h"
-#include "app/scenes/scene_fsm.h"
 #include "game/tile/progress/level_group_system.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
