@@ -6,6 +6,7 @@
 #include <future>
 
 #include "assets/check/asset_check.h"
+#include "assets/downloads/download_fail_window.h"
 #include "assets/file_path_tools.h"
 #include "assets/loading/asset_bundle_async_loader.h"
 #include "assets/settings/asset_config_controller.h"
@@ -209,7 +210,7 @@ void ResourcesManager::LoadError(AssetBundleAsyncLoader* loader) {
 }
 
 void RegisterAssets() {
-  RegisterComponents<AssetCheck, EnterAssetCheck>();
+  RegisterComponents<AssetCheck, EnterAssetCheck, UIPopupDownLoadFailController>();
   Assets::SetSource([](std::type_index type, std::string_view reference) {
     if (reference.starts_with('/')) return Assets::LoadBuiltin(type, reference.substr(1));
     return ResourcesManager::Instance().FindReference(type, reference);

@@ -7,6 +7,7 @@
 #include "configs/register.h"
 #include "economy/register.h"
 #include "engine/register.h"
+#include "home/downloads/room_download_windows.h"
 #include "framework/register.h"
 #include "game/tile/board/register.h"
 #include "game/tile/progress/register.h"
@@ -40,6 +41,7 @@ void WireGame() {
   RegisterLiveOpsCore();
   RegisterEconomy();
   RegisterRooms();
+  RegisterRoomDownloadWindows();
 }
 
 }  // namespace velmora

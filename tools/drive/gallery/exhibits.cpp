@@ -5,6 +5,7 @@ namespace velmora {
 void AddAllExhibits(Gallery& gallery) {
   // In the order of the contact sheets.
   AddKitExhibits(gallery);
+  AddDownloadExhibits(gallery);
   AddUiExhibits(gallery);
   AddAppExhibits(gallery);
   AddEconomyExhibits(gallery);

@@ -9,6 +9,7 @@ void AddAllExhibits(Gallery& gallery);
 // One for each feature, in the file of that name.
 void AddAppExhibits(Gallery& gallery);
 void AddKitExhibits(Gallery& gallery);
+void AddDownloadExhibits(Gallery& gallery);
 void AddLiveOpsExhibits(Gallery& gallery);
 void AddRoomExhibits(Gallery& gallery);
 void AddUiExhibits(Gallery& gallery);
