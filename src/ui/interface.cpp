@@ -15,6 +15,8 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/localization/text_shapes.h"
+#include "ui/motion/ani_curve_tools.h"
+#include "ui/motion/ui_state.h"
 #include "ui/render/scene_renderers.h"
 #include "ui/tools/effect_tools.h"
 #include "ui/tools/figure_tools.h"
@@ -32,6 +34,7 @@ void RegisterUi() {
   RegisterComponents<UITransitionController, LoadingTransitionController>();
   RegisterComponents<ButtonLongPress, CKEmptyButton, CKEmptyRaycast, CKScrollView>();
   RegisterComponents<AnimCurvePlayer, ParticalOrderInLayer, SkeletonGraphicEx, SpineAnimationChange>();
+  RegisterComponents<UIState, UIStateGroup, GameUIAnimation, AniCurveTools, NewAniCurveTools>();
   Button::SetClickSoundHook(&PlayButtonSoundIfQuiet);
 }
 
