@@ -61,7 +61,7 @@ TEST_F(Motion, FollowsAMovingNodeAndEndsQuietlyWhenItsTargetGoes) {
 TEST_F(Motion, OnlyUnscaledOnesRunWhileTimeStands) {
   Time::SetTimeScale(0);
   Step();
-  const RoutineHandle waiting = StartGlobalRoutine(Wait(0.1f)), shaking = StartGlobalRoutine(Shake(node, 5, 0.1f));
+  const RoutineHandle waiting = StartGlobalRoutine(Framework::Motion::Motions::Wait(0.1f)), shaking = StartGlobalRoutine(Shake(node, 5, 0.1f));
   EXPECT_NE(node->LocalPosition(), Vec3(0));
   StepSeconds(0.2);
   EXPECT_TRUE(waiting);

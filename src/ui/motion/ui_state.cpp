@@ -21,7 +21,10 @@ void AddEntry(std::vector<Entry>& entries, const Words& words, FieldContext& con
   Entry& entry = entries.emplace_back(Entry{.path = words[1]});
   for (const std::string& setting : words | std::views::drop(2)) {
     const size_t equals = setting.find('=');
-    FieldsOf<Entry>().SetFromText(&entry, setting.substr(0, equals), Strings::Replace(setting.substr(equals + 1), ",", " "), context);
+    const std::string value = Strings::Replace(setting.substr(equals + 1), ",", " ");
+    if (!FieldsOf<Entry>().SetFromText(&entry, setting.substr(0, equals), value, context)) {
+      throw EngineError("'{}' is no setting of a state's entry", setting);
+    }
   }
 }
 
@@ -113,7 +116,7 @@ void UIState::Apply(const State& state) const {
     if (!node) continue;
     for (const auto& animator : entry.inclueChild ? node->GetAllInChildren<Animator>() : node->GetAll<Animator>()) {
       animator->SetSpeed(1);
-      animator->BeginDefault();
+      animator->Rebind();
     }
   }
 }

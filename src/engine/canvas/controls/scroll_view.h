@@ -30,6 +30,9 @@ class ScrollView : public CanvasElement, public DragHandler, public WheelHandler
   void SetVertical(bool vertical) { _vertical = vertical; }
   ScrollMovement Movement() const { return _movement; }
   void SetMovement(ScrollMovement movement) { _movement = movement; }
+  // How far a notch of the wheel moves it.
+  float WheelStep() const { return _wheelStep; }
+  void SetWheelStep(float step) { _wheelStep = step; }
   bool Inertia() const { return _inertia; }
   void SetInertia(bool inertia) { _inertia = inertia; }
 
