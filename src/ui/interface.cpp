@@ -11,6 +11,7 @@
 #include "ui/dialogs/tips.h"
 #include "ui/dialogs/transitions.h"
 #include "ui/dialogs/waiting.h"
+#include "ui/lists/scroll_parts.h"
 #include "ui/localization/locale_config_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
@@ -20,6 +21,7 @@
 #include "ui/render/scene_renderers.h"
 #include "ui/tools/effect_tools.h"
 #include "ui/tools/figure_tools.h"
+#include "ui/tools/small_parts.h"
 #include "ui/tools/touch_tools.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
@@ -35,6 +37,8 @@ void RegisterUi() {
   RegisterComponents<ButtonLongPress, CKEmptyButton, CKEmptyRaycast, CKScrollView>();
   RegisterComponents<AnimCurvePlayer, ParticalOrderInLayer, SkeletonGraphicEx, SpineAnimationChange>();
   RegisterComponents<UIState, UIStateGroup, GameUIAnimation, AniCurveTools, NewAniCurveTools>();
+  RegisterComponents<ButtonUtils, EmptyGraph, NoDrawingRayCast, NotchAjust, SliderZero>();
+  RegisterLists();
   Button::SetClickSoundHook(&PlayButtonSoundIfQuiet);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/canvas/arrange/layout_group.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/tweens/tween.h"
+#include "ui/lists/page_glide.h"
 
 namespace velmora {
 
@@ -154,7 +155,7 @@ class TableView_TM : public Component, public DragHandler {
   Action<int> _onPageChanged;
   int _currentPageIndex = -1;
   float _startDragHorizontal = 0;
-  int _snapFramesLeft = 0;
+  PageGlide _pageGlide;
 };
 
 }  // namespace velmora

@@ -6,8 +6,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kSnapFrames = 5;
-
 float FlightSeconds(int rows) { return rows * (rows <= 3 ? 0.3f : rows <= 6 ? 0.2f : 0.1f); }
 
 }  // namespace
@@ -94,31 +92,24 @@ void TableView_TM::BendIntoArc() {
 }
 
 void TableView_TM::OnBeginDrag(const PointerEvent&) {
-  _snapFramesLeft = 0;
+  _pageGlide.Stop();
   _startDragHorizontal = Scroll().HorizontalNormalizedPosition();
 }
 
 void TableView_TM::OnEndDrag(const PointerEvent&) {
-  constexpr float kPagesToTurn = 0.3f;
   if (!PageScroll) return;
-  const float dragged = Scroll().HorizontalNormalizedPosition() - _startDragHorizontal;
-  if (std::abs(dragged) * Count() >= kPagesToTurn) GotoPage(std::max(0, _currentPageIndex) + (dragged >= 0 ? 1 : -1));
-  _snapFramesLeft = kSnapFrames;
+  const int page = std::max(0, _currentPageIndex);
+  _pageGlide.Start(page, Count());
+  GotoPage(page + PageGlide::StepOfDrag(Scroll().HorizontalNormalizedPosition() - _startDragHorizontal, Count()));
 }
 
 void TableView_TM::GotoPage(int page) {
   if (page == _currentPageIndex || page < 0 || page >= Count()) return;
   _currentPageIndex = page;
-  _snapFramesLeft = kSnapFrames;
+  _pageGlide.Start(page, Count());
   _onPageChanged(page);
 }
 
-void TableView_TM::Update() {
-  if (_snapFramesLeft == 0) return;
-  const float share = 1 - static_cast<float>(--_snapFramesLeft) / kSnapFrames;
-  const float target = Count() > 1 ? std::max(0, _currentPageIndex) / (Count() - 1.f) : 0;
-  Scroll().StopMovement();
-  Scroll().SetHorizontalNormalizedPosition(Lerp(Scroll().HorizontalNormalizedPosition(), target, share));
-}
+void TableView_TM::Update() { _pageGlide.Step(Scroll()); }
 
 }  // namespace velmora

@@ -30,6 +30,7 @@ class ScrollView : public CanvasElement, public DragHandler, public WheelHandler
   void SetVertical(bool vertical) { _vertical = vertical; }
   ScrollMovement Movement() const { return _movement; }
   void SetMovement(ScrollMovement movement) { _movement = movement; }
+  float Elasticity() const { return _elasticity; }
   // How far a notch of the wheel moves it.
   float WheelStep() const { return _wheelStep; }
   void SetWheelStep(float step) { _wheelStep = step; }
