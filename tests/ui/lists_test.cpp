@@ -61,7 +61,9 @@ class Lists : public InterfaceTest {
   bool ViewIsCovered() const {
     const Rect area = ScreenRectOf(*view);
     for (float y = area.y + 1; y < area.y + area.height; y += kRow / 4) {
-      const auto covers = [&](const Ref<Node>& row) { return row->ActiveSelf() && ContainsScreenPoint(*row, {area.Center().x, y}); };
+      const auto covers = [&](const Ref<Node>& row) {
+        return row->ActiveSelf() && ContainsScreenPoint(*row, {area.Center().x, y});
+      };
       if (std::ranges::none_of(content->OwnNode().Children(), covers)) return false;
     }
     return true;
@@ -85,14 +87,15 @@ class Lists : public InterfaceTest {
   Ref<TableView_TM> Table(int rows) {
     const auto table = view->Add<TableView_TM>();
     count = rows;
-    table->Init({.numberOfCells = [this] { return count; },
-                 .sizeOfIndex = [](int) { return kRow; },
-                 .transformOfIndex =
-                     [table](int index) {
-                       const auto spare = table->DequeueReusabelCell(index);
-                       return spare ? spare : NewRow<TableViewCell_TM>();
-                     },
-                 .onInitCell = [](TableView_TM::Cell cell, int index) { cell->OwnNode().SetName(std::to_string(index)); }});
+    table->Init(
+        {.numberOfCells = [this] { return count; },
+         .sizeOfIndex = [](int) { return kRow; },
+         .transformOfIndex =
+             [table](int index) {
+               const auto spare = table->DequeueReusabelCell(index);
+               return spare ? spare : NewRow<TableViewCell_TM>();
+             },
+         .onInitCell = [](TableView_TM::Cell cell, int index) { cell->OwnNode().SetName(std::to_string(index)); }});
     return table;
   }
 
@@ -172,7 +175,9 @@ TEST_F(Lists, APagerTurnsOnePageOrSpringsBack) {
 
 struct GridSource : ListViews::IUIGridViewDataSource {
   using List = ListViews::UIGridList;
-  Ref<ListViews::UIGridListCell> CellAtIndexInTableView(List& list, int) override { return list.ReuseOrCreateCell(pattern); }
+  Ref<ListViews::UIGridListCell> CellAtIndexInTableView(List& list, int) override {
+    return list.ReuseOrCreateCell(pattern);
+  }
   int NumberOfCellsInTableView(List&) override { return count; }
   float ScalarForCellInTableView(List&, int) override { return kRow; }
   int NumberOfCellsAtRowOrColumnInGrid(List&) override { return columns; }
@@ -190,7 +195,8 @@ TEST_F(Lists, AGridRecyclesAlignsItsLastRowAndHoldsStillWhenItGrows) {
   source.pattern = NewRow<ListViews::UIGridListCell>();
   const auto grid = view->Add<ListViews::UIGridList>();
   const auto placeOf = [&](int index) {
-    return ScreenRectOf(grid->GetLoadedCell<ListViews::UIGridListCell>(index)->OwnNode()).Center() - ScreenRectOf(*view).Center();
+    return ScreenRectOf(grid->GetLoadedCell<ListViews::UIGridListCell>(index)->OwnNode()).Center() -
+           ScreenRectOf(*view).Center();
   };
   EXPECT_THROW(grid->ReloadData(), std::logic_error);
   grid->dataSource = &source;

@@ -15,11 +15,16 @@ TEST(MotionEases, PassThroughTheirKnownValues) {
     EaseType type;
     float atQuarter, atEnd;
   } cases[] = {
-      {EaseType::QuadOut, 0.4375f, 1},          {EaseType::CubeInOut, 0.0625f, 1},
-      {EaseType::BackInOut, -0.043849f, 1},     {EaseType::ExpoOut, 0.823223f, 0.999023f},
-      {EaseType::SineIn, 0.076120f, 1},         {EaseType::ElasticOut, 0.911612f, 1.000488f},
-      {EaseType::ElasticInOut, -0.007812f, 1.000244f}, {EaseType::Snap, 0, 1},
-      {EaseType{-1}, 0.25f, 1},                 {EaseType{20}, 0.25f, 1},
+      {EaseType::QuadOut, 0.4375f, 1},
+      {EaseType::CubeInOut, 0.0625f, 1},
+      {EaseType::BackInOut, -0.043849f, 1},
+      {EaseType::ExpoOut, 0.823223f, 0.999023f},
+      {EaseType::SineIn, 0.076120f, 1},
+      {EaseType::ElasticOut, 0.911612f, 1.000488f},
+      {EaseType::ElasticInOut, -0.007812f, 1.000244f},
+      {EaseType::Snap, 0, 1},
+      {EaseType{-1}, 0.25f, 1},
+      {EaseType{20}, 0.25f, 1},
   };
   for (const auto& [type, atQuarter, atEnd] : cases) {
     const auto ease = Framework::Motion::Ease::FromType(type);
@@ -61,7 +66,8 @@ TEST_F(Motion, FollowsAMovingNodeAndEndsQuietlyWhenItsTargetGoes) {
 TEST_F(Motion, OnlyUnscaledOnesRunWhileTimeStands) {
   Time::SetTimeScale(0);
   Step();
-  const RoutineHandle waiting = StartGlobalRoutine(Framework::Motion::Motions::Wait(0.1f)), shaking = StartGlobalRoutine(Shake(node, 5, 0.1f));
+  const RoutineHandle waiting = StartGlobalRoutine(Framework::Motion::Motions::Wait(0.1f)),
+                      shaking = StartGlobalRoutine(Shake(node, 5, 0.1f));
   EXPECT_NE(node->LocalPosition(), Vec3(0));
   StepSeconds(0.2);
   EXPECT_TRUE(waiting);

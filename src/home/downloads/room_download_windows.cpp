@@ -32,7 +32,8 @@ void UIPopupDownLoadController::OnOpenWindow(const Args& args) {
   _roomId = args.GetOr<int>(0, _roomId);
   const auto room = TableConfigManage::Instance().GetTableRoom(_roomId);
   if (!room) return;
-  Child<Image>("Root/MiddleGroup/Mask/Icon")->SetSprite(ResourcesManager::Instance().GetSpriteVariant("RoomAtlas", room->mapImgUndone));
+  Child<Image>("Root/MiddleGroup/Mask/Icon")
+      ->SetSprite(ResourcesManager::Instance().GetSpriteVariant("RoomAtlas", room->mapImgUndone));
   SetText("Root/MiddleGroup/HintGroup/TextHint", Localized(room->roomName));
 }
 
@@ -63,8 +64,9 @@ void UIPopupDownLoadController::OnDownloadError() {
   DownloadManager::Instance().AbortAllDownloadTask();
   ShowDownloading(false);
   const bool offline = !Device::Current().IsOnline() || VersionManager::Instance().OfflineMode();
-  CommonUtils::OpenCommonConfirmWindow({.DescString = Localized(offline ? "&key.UI_no_internet_tips" : "UI_download_resources_error"),
-                                        .HasCloseButton = false});
+  CommonUtils::OpenCommonConfirmWindow(
+      {.DescString = Localized(offline ? "&key.UI_no_internet_tips" : "UI_download_resources_error"),
+       .HasCloseButton = false});
 }
 
 void UIPopupDownLoadFinishController::PrivateAwake() {

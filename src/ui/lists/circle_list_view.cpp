@@ -6,8 +6,11 @@
 
 namespace velmora {
 
-void CircleListCell::UpdateScaleTrans(float distance, float extent, float markerExtent, float selectScale, float unselectScale) {
-  if (_scaleTrans) _scaleTrans->SetLocalScale(Lerp(selectScale, unselectScale, InverseLerp(extent / 4, (extent + markerExtent) / 2, distance)));
+void CircleListCell::UpdateScaleTrans(float distance, float extent, float markerExtent, float selectScale,
+                                      float unselectScale) {
+  if (_scaleTrans)
+    _scaleTrans->SetLocalScale(
+        Lerp(selectScale, unselectScale, InverseLerp(extent / 4, (extent + markerExtent) / 2, distance)));
 }
 
 void CircleListView::Awake() {
@@ -70,7 +73,8 @@ void CircleListView::UpdateItemScale() {
   if (!_enableScale) return;
   const float marker = Scrolled() + MarkerPlace(), markerExtent = _centerSelectTransform->Size()[Axis()];
   for (const Ref<ScrollCell>& cell : Cells()) {
-    cell->UpdateScaleTrans(std::abs(CentreOf(*cell) - marker), ExtentOf(*cell), markerExtent, _selectItemScale, _unselectItemScale);
+    cell->UpdateScaleTrans(std::abs(CentreOf(*cell) - marker), ExtentOf(*cell), markerExtent, _selectItemScale,
+                           _unselectItemScale);
   }
 }
 

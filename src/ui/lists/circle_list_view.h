@@ -8,7 +8,8 @@ class CircleListCell : public ScrollCell {
  public:
   // The node that grows as the cell nears the marker.
   void SetScaleTransform(Node* node) { _scaleTrans = node; }
-  void UpdateScaleTrans(float distance, float extent, float markerExtent, float selectScale, float unselectScale) override;
+  void UpdateScaleTrans(float distance, float extent, float markerExtent, float selectScale,
+                        float unselectScale) override;
 
  private:
   Ref<Node> _scaleTrans;

@@ -51,7 +51,8 @@ void OptimizeScrollView::LateUpdate() {
 
 void OptimizeScrollView::UpdateFrontAndBackNode() {
   if (_cells.empty()) return;
-  while (StartOf(*_cells.back()) + ExtentOf(*_cells.back()) - Scrolled() < ViewExtent() && Extend(+1)) DropCellsOutOfView();
+  while (StartOf(*_cells.back()) + ExtentOf(*_cells.back()) - Scrolled() < ViewExtent() && Extend(+1))
+    DropCellsOutOfView();
   while (StartOf(*_cells.front()) > Scrolled() && Extend(-1)) DropCellsOutOfView();
   DropCellsOutOfView();
 }
@@ -62,7 +63,8 @@ bool OptimizeScrollView::Extend(int step) {
   // Cells that take no room would never fill the view.
   if (index == end.Idx || ExtentOf(index) + _spacing <= 0) return false;
 
-  const Ref<ScrollCell> cell = Place(index, StartOf(end) + step * (_spacing + (step > 0 ? ExtentOf(end) : ExtentOf(index))));
+  const Ref<ScrollCell> cell =
+      Place(index, StartOf(end) + step * (_spacing + (step > 0 ? ExtentOf(end) : ExtentOf(index))));
   step > 0 ? _cells.push_back(cell) : _cells.push_front(cell);
   ProcessNode(*cell, false);
   return true;

@@ -15,7 +15,8 @@ class OptimizeScrollView;
 class ScrollCell : public Component {
  public:
   // `distance` is from its centre to that of a carousel's marker.
-  virtual void UpdateScaleTrans(float distance, float extent, float markerExtent, float selectScale, float unselectScale) {}
+  virtual void UpdateScaleTrans(float distance, float extent, float markerExtent, float selectScale,
+                                float unselectScale) {}
 
   int Idx = 0;
   Ref<Node> childObject;

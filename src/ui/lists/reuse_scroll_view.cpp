@@ -13,7 +13,9 @@ Ref<RectTransform> ContentOf(const Component& view) { return view.OwnNode().Requ
 
 }  // namespace
 
-void ReuseScrollView::Awake() { OwnNode().Require<ScrollView>()->onValueChanged += Bind(this, &ReuseScrollView::InternalReload); }
+void ReuseScrollView::Awake() {
+  OwnNode().Require<ScrollView>()->onValueChanged += Bind(this, &ReuseScrollView::InternalReload);
+}
 
 bool ReuseScrollView::IsReversed() const {
   return Axis() == 0 ? horizontalType == HorizontalType::RigthToLeft : verticalType == VerticalType::BottomToTop;

@@ -44,7 +44,8 @@ void UIPageable::OnBeginDrag(const PointerEvent&) {
 void UIPageable::OnEndDrag(const PointerEvent&) {
   if (!_scroll) return;
   OnEndDragDelegate();
-  GotoPage(_currentPageIndex + PageGlide::StepOfDrag(_scroll->HorizontalNormalizedPosition() - _startDragHorizontal, _pageCount));
+  GotoPage(_currentPageIndex +
+           PageGlide::StepOfDrag(_scroll->HorizontalNormalizedPosition() - _startDragHorizontal, _pageCount));
 }
 
 void UIReuseable::Init(Node* childTemplate, Rect availableRect, Action<Ref<Node>> initChild) {

@@ -65,7 +65,8 @@ void TableView_TM::LayOut(int count) {
   float length = vertical ? end + Offset.bottom : std::max(end - view.x, 0.f) + Offset.right + AppendWidthAdEnd;
   if (vertical && _owner.centralized && count > 0 && length < view.y) {
     const float size = _rects.back().height;
-    for (int index = 0; index < count; ++index) _rects[index] = {0, -((view.y - size * count) / 2 + size * index), view.x, size};
+    for (int index = 0; index < count; ++index)
+      _rects[index] = {0, -((view.y - size * count) / 2 + size * index), view.x, size};
     length = view.y;
   }
   Vec2 sizeDelta = Scroll().Content()->SizeDelta();
@@ -187,13 +188,15 @@ void TableView_TM::ScrollToTargetIndex(int targetIndex, Ease ease, float duratio
   AutoScroll(DistanceCentring(targetIndex), ease, duration, false, std::move(onScrollFinish));
 }
 
-void TableView_TM::ScrollToTargetContentPos(float position, Ease ease, float duration, bool useSpeed, Action<> onScrollFinish) {
+void TableView_TM::ScrollToTargetContentPos(float position, Ease ease, float duration, bool useSpeed,
+                                            Action<> onScrollFinish) {
   AutoScroll(HeldWithinEnds(Signed(position)), ease, duration, useSpeed, std::move(onScrollFinish));
 }
 
 Tween TableView_TM::TweenScroll(float distance, float duration) {
   const auto content = Scroll().Content();
-  return Axis() == 1 ? Tweens::AnchorMoveY(content, distance, duration) : Tweens::AnchorMoveX(content, -distance, duration);
+  return Axis() == 1 ? Tweens::AnchorMoveY(content, distance, duration)
+                     : Tweens::AnchorMoveX(content, -distance, duration);
 }
 
 void TableView_TM::AutoScroll(float distance, Ease ease, float duration, bool useSpeed, Action<> onFinish) {

@@ -34,7 +34,8 @@ void TableView_TM::MoveCellToTargetIndex(int moveIndex, int targetIndex, Action<
   };
   Tweens::Sequence()
       .Append(Tweens::Scale(copy, kLiftedScale, kLiftSeconds))
-      .AppendCallback(Guard(copy, [=] { copy->Require<TableViewCell_TM>()->OnUpdate(moveIndex, targetIndex, duration); }))
+      .AppendCallback(
+          Guard(copy, [=] { copy->Require<TableViewCell_TM>()->OnUpdate(moveIndex, targetIndex, duration); }))
       .Append(Tweens::AnchorMove(copy->GetRect(), RestingPlaceOf(target), duration).SetEase(Ease::InSine))
       .Join(TweenScroll(StartOf(target), duration).SetEase(Ease::InSine))
       .Append(Tweens::Scale(copy, 1.f, kLiftSeconds))
@@ -59,7 +60,8 @@ void TableView_TM::UpdateEdges() {
     ShowFloating(_minFloatingCell, first >= _floatingIndex(), true);
     ShowFloating(_maxFloatingCell, last <= _floatingIndex(), false);
   }
-  _onCellsFading(first, 1 - (near - StartOf(first)) / LengthOf(first), last, Clamp01((far - StartOf(last)) / LengthOf(last)));
+  _onCellsFading(first, 1 - (near - StartOf(first)) / LengthOf(first), last,
+                 Clamp01((far - StartOf(last)) / LengthOf(last)));
 }
 
 void TableView_TM::ShowFloating(Cell& copy, bool wanted, bool atTop) {
@@ -85,7 +87,8 @@ void TableView_TM::BendIntoArc() {
     const Vec2 rest = RestingPlaceOf(index);
     const auto rect = shown.cell->GetRect();
     rect->SetAnchoredPosition(rest);
-    const float fromCentre = std::clamp(-OwnNode().InverseTransformPoint(rect->OwnNode().Position()).x, -radius, radius);
+    const float fromCentre =
+        std::clamp(-OwnNode().InverseTransformPoint(rect->OwnNode().Position()).x, -radius, radius);
     rect->OwnNode().SetLocalEulerAngles({0, 0, glm::degrees(std::asin(fromCentre / radius))});
     rect->SetAnchoredY(rest.y - radius + std::sqrt(radius * radius - fromCentre * fromCentre));
   }

@@ -109,16 +109,20 @@ Vec2 UIGridList::ResizeContent(int count) {
   return content->Size() - before;
 }
 
-float UIGridList::ScrollableLength() const { return (Scroll().Content()->Size() - Scroll().Viewport()->Size())[Axis()]; }
+float UIGridList::ScrollableLength() const {
+  return (Scroll().Content()->Size() - Scroll().Viewport()->Size())[Axis()];
+}
 
 int UIGridList::RowAt(float distance) const {
-  return std::max(0, static_cast<int>(std::ranges::upper_bound(_rows, distance, {}, &Row::position) - _rows.begin()) - 1);
+  return std::max(0,
+                  static_cast<int>(std::ranges::upper_bound(_rows, distance, {}, &Row::position) - _rows.begin()) - 1);
 }
 
 void UIGridList::ReloadCells(bool alwaysRearrange) {
   const bool all = _ignoreCellLifeCycle || ScrollableLength() <= 0;
   const int from = all ? 0 : RowAt(Scrolled()) * _cellsPerRow;
-  const int end = all ? _count : std::min((RowAt(Scrolled() + Scroll().Viewport()->Size()[Axis()]) + 1) * _cellsPerRow, _count);
+  const int end =
+      all ? _count : std::min((RowAt(Scrolled() + Scroll().Viewport()->Size()[Axis()]) + 1) * _cellsPerRow, _count);
 
   for (const auto& [index, cell] : std::map(_loaded)) {
     const bool inRange = index >= from && index < end;
@@ -158,7 +162,8 @@ void UIGridList::RearrangeCell(int index) const {
   // Columns run from the left, and in a sideways list from the top.
   Vec2 position, size;
   position[along] = anchor[along] * content[along] - row.position - beyondPivot[along] * row.scalar;
-  position[across] = (slot * (column + beyondPivot[across]) - anchor[across] * (content[across] - unused * slot)) * (across == 0 ? 1 : -1);
+  position[across] = (slot * (column + beyondPivot[across]) - anchor[across] * (content[across] - unused * slot)) *
+                     (across == 0 ? 1 : -1);
   size[along] = row.scalar;
   size[across] = slot;
   rect->SetAnchoredPosition(position);
@@ -188,10 +193,12 @@ void UIGridList::OnScrolled() {
 
   const Ends now = CalculateEnds();
   if (std::exchange(_ends.atStart, now.atStart) != now.atStart) {
-    now.atStart ? reachable->TableViewReachedTopmostOrRightmost(*this) : reachable->TableViewLeftTopmostOrRightmost(*this);
+    now.atStart ? reachable->TableViewReachedTopmostOrRightmost(*this)
+                : reachable->TableViewLeftTopmostOrRightmost(*this);
   }
   if (std::exchange(_ends.atEnd, now.atEnd) != now.atEnd) {
-    now.atEnd ? reachable->TableViewReachedBottommostOrLeftmost(*this) : reachable->TableViewLeftBottommostOrLeftmost(*this);
+    now.atEnd ? reachable->TableViewReachedBottommostOrLeftmost(*this)
+              : reachable->TableViewLeftBottommostOrLeftmost(*this);
   }
 }
 
@@ -202,7 +209,8 @@ UIGridList::Ends UIGridList::CalculateEnds() {
 }
 
 void UIGridList::CheckScrollIndex(int index) const {
-  if (index < 0 || index >= _count) throw std::out_of_range("Index must be less than cells' number and more than zero.");
+  if (index < 0 || index >= _count)
+    throw std::out_of_range("Index must be less than cells' number and more than zero.");
 }
 
 Vec2 UIGridList::GetNormalizedPositionOfCellAtIndex(int index, bool withUpperMargin) const {

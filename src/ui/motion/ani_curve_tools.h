@@ -14,7 +14,9 @@ class CurveTuning : public Component {
   FIELDS(CurveTuning, animationCurves, aniTime);
 
   // Null, and one second, beyond the end of their lists.
-  const Curve* GetAnimationCurve(size_t index) const { return index < animationCurves.size() ? &animationCurves[index] : nullptr; }
+  const Curve* GetAnimationCurve(size_t index) const {
+    return index < animationCurves.size() ? &animationCurves[index] : nullptr;
+  }
   float GetAniTime(size_t index) const { return index < aniTime.size() ? aniTime[index] : 1; }
 
   std::vector<Curve> animationCurves;

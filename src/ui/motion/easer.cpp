@@ -45,8 +45,8 @@ float ElasticInOut(float t) { return Join(ElasticIn, ElasticOut, t); }
 float Snap(float t) { return t < 1 ? 0 : 1; }
 
 Function FromType(EaseType type) {
-  static constexpr Function kByType[] = {Linear,  QuadIn,  QuadOut,   QuadInOut, CubeIn,     CubeOut,      CubeInOut,
-                                         BackIn,  BackOut, BackInOut, ExpoIn,    ExpoOut,    ExpoInOut,    SineIn,
+  static constexpr Function kByType[] = {Linear,  QuadIn,    QuadOut,   QuadInOut,  CubeIn,       CubeOut,   CubeInOut,
+                                         BackIn,  BackOut,   BackInOut, ExpoIn,     ExpoOut,      ExpoInOut, SineIn,
                                          SineOut, SineInOut, ElasticIn, ElasticOut, ElasticInOut, Snap};
   const auto index = static_cast<size_t>(type);
   return index < std::size(kByType) ? kByType[index] : Linear;

@@ -30,28 +30,33 @@ Routine Drive(std::function<bool()> alive, float duration, Easer ease, bool unsc
 Routine MoveTo(Ref<Node> node, Vec3 target, float duration, Easer ease, bool unscaled) {
   if (!node) co_return;
   const Vec3 start = node->LocalPosition();
-  co_await Drive(node, duration, ease, unscaled, [&](float e) { node->SetLocalPosition(LerpUnclamped(start, target, e)); },
-                 [&] { node->SetLocalPosition(target); });
+  co_await Drive(
+      node, duration, ease, unscaled, [&](float e) { node->SetLocalPosition(LerpUnclamped(start, target, e)); },
+      [&] { node->SetLocalPosition(target); });
 }
 
 Routine ScaleTo(Ref<Node> node, Vec3 target, float duration, Easer ease) {
   if (!node) co_return;
   const Vec3 start = node->LocalScale();
-  co_await Drive(node, duration, ease, false, [&](float e) { node->SetLocalScale(LerpUnclamped(start, target, e)); },
-                 [&] { node->SetLocalScale(target); });
+  co_await Drive(
+      node, duration, ease, false, [&](float e) { node->SetLocalScale(LerpUnclamped(start, target, e)); },
+      [&] { node->SetLocalScale(target); });
 }
 
 Routine RotateTo(Ref<Node> node, Quat target, float duration, Easer ease) {
   if (!node) co_return;
   const Quat start = node->LocalRotation();
-  co_await Drive(node, duration, ease, false, [&](float e) { node->SetLocalRotation(Blend(start, target, e)); },
-                 [&] { node->SetLocalRotation(target); });
+  co_await Drive(
+      node, duration, ease, false, [&](float e) { node->SetLocalRotation(Blend(start, target, e)); },
+      [&] { node->SetLocalRotation(target); });
 }
 
 Routine CurveTo(Ref<Node> node, Vec3 control, Vec3 target, float duration, Easer ease) {
   if (!node) co_return;
   const Vec3 start = node->LocalPosition();
-  const auto blend = [&](float e) { node->SetLocalPosition((1 - e) * (1 - e) * start + 2 * (1 - e) * e * control + e * e * target); };
+  const auto blend = [&](float e) {
+    node->SetLocalPosition((1 - e) * (1 - e) * start + 2 * (1 - e) * e * control + e * e * target);
+  };
   co_await Drive(node, duration, ease, false, blend, [&] { node->SetLocalPosition(target); });
 }
 
@@ -90,15 +95,17 @@ Routine MoveToTransform(Ref<Node> node, Ref<Node> target, float duration, Easer 
 Routine MoveToTransform(Ref<Node> node, Vec3 position, float duration, Easer ease) {
   if (!node) co_return;
   const Vec3 start = node->Position();
-  co_await Drive(node, duration, ease, false, [&](float e) { node->SetPosition(Lerp(start, position, e)); },
-                 [&] { node->SetPosition(position); });
+  co_await Drive(
+      node, duration, ease, false, [&](float e) { node->SetPosition(Lerp(start, position, e)); },
+      [&] { node->SetPosition(position); });
 }
 
 Routine MoveToRect(Ref<RectTransform> rect, Vec2 target, float duration, Easer ease, bool unscaled) {
   if (!rect) co_return;
   const Vec2 start = rect->AnchoredPosition();
-  co_await Drive(rect, duration, ease, unscaled, [&](float e) { rect->SetAnchoredPosition(LerpUnclamped(start, target, e)); },
-                 [&] { rect->SetAnchoredPosition(target); });
+  co_await Drive(
+      rect, duration, ease, unscaled, [&](float e) { rect->SetAnchoredPosition(LerpUnclamped(start, target, e)); },
+      [&] { rect->SetAnchoredPosition(target); });
 }
 
 Routine MoveTo(Ref<ScrollView> scroll, float target, float duration, Easer ease, bool unscaled, bool horizontal) {
@@ -107,7 +114,8 @@ Routine MoveTo(Ref<ScrollView> scroll, float target, float duration, Easer ease,
   const auto set = [&](float position) {
     horizontal ? scroll->SetHorizontalNormalizedPosition(position) : scroll->SetVerticalNormalizedPosition(position);
   };
-  co_await Drive(scroll, duration, ease, unscaled, [&](float e) { set(LerpUnclamped(start, target, e)); }, [&] { set(target); });
+  co_await Drive(
+      scroll, duration, ease, unscaled, [&](float e) { set(LerpUnclamped(start, target, e)); }, [&] { set(target); });
 }
 
 Routine Shake(Ref<Node> node, Vec3 amount, float duration) {
@@ -149,15 +157,24 @@ float Loop(float duration, float from, float to, float offsetPercent) {
   return to > from ? from + along : from - along;
 }
 
-Vec3 Loop(float duration, Vec3 from, Vec3 to, float offsetPercent) { return Lerp(from, to, Loop(duration, 0.f, 1.f, offsetPercent)); }
-Quat Loop(float duration, Quat from, Quat to, float offsetPercent) { return Blend(from, to, Loop(duration, 0.f, 1.f, offsetPercent)); }
+Vec3 Loop(float duration, Vec3 from, Vec3 to, float offsetPercent) {
+  return Lerp(from, to, Loop(duration, 0.f, 1.f, offsetPercent));
+}
+Quat Loop(float duration, Quat from, Quat to, float offsetPercent) {
+  return Blend(from, to, Loop(duration, 0.f, 1.f, offsetPercent));
+}
 
 float Wave(float duration, float from, float to, float offsetPercent) {
   const float half = (to - from) / 2;
-  return from + half + half * std::sin(2 * std::numbers::pi_v<float> * (duration * offsetPercent + Time::Now()) / duration);
+  return from + half +
+         half * std::sin(2 * std::numbers::pi_v<float> * (duration * offsetPercent + Time::Now()) / duration);
 }
 
-Vec3 Wave(float duration, Vec3 from, Vec3 to, float offsetPercent) { return Lerp(from, to, Wave(duration, 0.f, 1.f, offsetPercent)); }
-Quat Wave(float duration, Quat from, Quat to, float offsetPercent) { return Blend(from, to, Wave(duration, 0.f, 1.f, offsetPercent)); }
+Vec3 Wave(float duration, Vec3 from, Vec3 to, float offsetPercent) {
+  return Lerp(from, to, Wave(duration, 0.f, 1.f, offsetPercent));
+}
+Quat Wave(float duration, Quat from, Quat to, float offsetPercent) {
+  return Blend(from, to, Wave(duration, 0.f, 1.f, offsetPercent));
+}
 
 }  // namespace velmora::Framework::Motion::Motions

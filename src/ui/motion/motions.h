@@ -24,7 +24,8 @@ Routine Drive(std::function<bool()> alive, float duration, Easer ease, bool unsc
 template <class Target>
 Routine Drive(Ref<Target> target, float duration, Easer ease, bool unscaled, std::function<void(float)> blend,
               std::function<void()> finish) {
-  return Drive([target] { return static_cast<bool>(target); }, duration, std::move(ease), unscaled, std::move(blend), std::move(finish));
+  return Drive([target] { return static_cast<bool>(target); }, duration, std::move(ease), unscaled, std::move(blend),
+               std::move(finish));
 }
 
 // In the parent's space.
@@ -42,7 +43,8 @@ Routine CurveFrom(Ref<Node> node, Vec3 control, Vec3 start, float duration, Ease
 Routine MoveToTransform(Ref<Node> node, Ref<Node> target, float duration, Easer ease = Ease::Linear);
 Routine MoveToTransform(Ref<Node> node, Vec3 position, float duration, Easer ease = Ease::Linear);
 
-Routine MoveToRect(Ref<RectTransform> rect, Vec2 target, float duration, Easer ease = Ease::Linear, bool unscaled = false);
+Routine MoveToRect(Ref<RectTransform> rect, Vec2 target, float duration, Easer ease = Ease::Linear,
+                   bool unscaled = false);
 Routine MoveTo(Ref<ScrollView> scroll, float target, float duration, Easer ease = Ease::Linear, bool unscaled = false,
                bool horizontal = true);
 // These two run in unscaled time.
@@ -55,16 +57,18 @@ template <class Tinted>
 Routine ColorTo(Ref<Tinted> tinted, Color target, float duration, Easer ease = Ease::Linear, bool unscaled = false) {
   if (!tinted) co_return;
   const Color start = tinted->GetColor();
-  co_await Drive(tinted, duration, ease, unscaled, [&](float e) { tinted->SetColor(Lerp(start, target, e)); },
-                 [&] { tinted->SetColor(target); });
+  co_await Drive(
+      tinted, duration, ease, unscaled, [&](float e) { tinted->SetColor(Lerp(start, target, e)); },
+      [&] { tinted->SetColor(target); });
 }
 
 template <class Tinted>
 Routine ColorFrom(Ref<Tinted> tinted, Color from, float duration, Easer ease = Ease::Linear, bool unscaled = false) {
   if (!tinted) co_return;
   const Color end = tinted->GetColor();
-  co_await Drive(tinted, duration, ease, unscaled, [&](float e) { tinted->SetColor(Lerp(from, end, e)); },
-                 [&] { tinted->SetColor(end); });
+  co_await Drive(
+      tinted, duration, ease, unscaled, [&](float e) { tinted->SetColor(Lerp(from, end, e)); },
+      [&] { tinted->SetColor(end); });
 }
 
 // Of any body with Velocity(), SetVelocity() and SetAngularVelocity().
@@ -72,16 +76,18 @@ template <class Body>
 Routine VelocityTo(Ref<Body> body, Vec2 target, float duration, Easer ease) {
   if (!body) co_return;
   const Vec2 start = body->Velocity();
-  co_await Drive(body, duration, ease, false, [&](float e) { body->SetVelocity(Lerp(start, target, e)); },
-                 [&] { body->SetVelocity(target); });
+  co_await Drive(
+      body, duration, ease, false, [&](float e) { body->SetVelocity(Lerp(start, target, e)); },
+      [&] { body->SetVelocity(target); });
 }
 
 template <class Body>
 Routine SpinTo(Ref<Body> body, float startSpeed, float endSpeed, float duration, Easer ease) {
   if (!body) co_return;
   body->SetAngularVelocity(startSpeed);
-  co_await Drive(body, duration, ease, false, [&](float e) { body->SetAngularVelocity(LerpUnclamped(startSpeed, endSpeed, e)); },
-                 [&] { body->SetAngularVelocity(endSpeed); });
+  co_await Drive(
+      body, duration, ease, false, [&](float e) { body->SetAngularVelocity(LerpUnclamped(startSpeed, endSpeed, e)); },
+      [&] { body->SetAngularVelocity(endSpeed); });
 }
 
 // A wait that is already over ends without losing a frame.

@@ -37,7 +37,9 @@ void AddStatement(UIState::State& state, const Words& words, FieldContext& conte
   throw EngineError("a state has no entries of the kind '{}'", words[0]);
 }
 
-void AddStatement(UIStateGroup::State& group, const Words& words, FieldContext&) { group.stateItems.push_back({words[0], words[1]}); }
+void AddStatement(UIStateGroup::State& group, const Words& words, FieldContext&) {
+  group.stateItems.push_back({words[0], words[1]});
+}
 
 // "[name] statement; statement [name] ..."
 template <class State>

@@ -12,7 +12,8 @@ namespace velmora {
 // stays as it is. In a layout each entry is its kind, a path from this node, and values without spaces:
 //
 //   UIState.states="[done] enable Lock enable=false; pos Icon scale=1.2; image Icon sprite=kit:tick;
-//                          text Label color=#2F7D12 isChangeContent=true textKey=UI_done; anim Glow  [locked] enable Lock"
+//                          text Label color=#2F7D12 isChangeContent=true textKey=UI_done; anim Glow  [locked] enable
+//                          Lock"
 class UIState : public Component {
  public:
   struct StateEnable {
@@ -69,7 +70,8 @@ class UIState : public Component {
   void Apply(const State& state) const;
 };
 
-// Switches several UIState components together:  UIStateGroup.states="[won] Chest open; Row/Prize done  [lost] Chest shut"
+// Switches several UIState components together:  UIStateGroup.states="[won] Chest open; Row/Prize done  [lost] Chest
+// shut"
 class UIStateGroup : public Component {
  public:
   struct StateItem {

@@ -21,7 +21,9 @@ Ref<ButtonUtils> ButtonUtils::Add(Node* node, Action<> action) {
   return guard;
 }
 
-Ref<ButtonUtils> ButtonUtils::Add(Button* button, Action<> action) { return Add(button ? &button->OwnNode() : nullptr, std::move(action)); }
+Ref<ButtonUtils> ButtonUtils::Add(Button* button, Action<> action) {
+  return Add(button ? &button->OwnNode() : nullptr, std::move(action));
+}
 
 void ButtonUtils::Awake() {
   const auto button = Get<Button>();
@@ -47,7 +49,8 @@ void NotchAjust::Awake() { CommonUtils::NotchAdapte(_rect ? _rect : GetRect()); 
 void SliderZero::OnDisable() {
   if (Engine::Instance().IsQuitting()) return;
   if (const auto slider = Find<Slider>("Slider")) slider->SetValue(0);
-  if (const auto text = Find<LocalizeTextMeshProUGUI>("Slider/progressinfo")) text->SetText(Localized("&key.UI_loading_progress_text", "0.0"));
+  if (const auto text = Find<LocalizeTextMeshProUGUI>("Slider/progressinfo"))
+    text->SetText(Localized("&key.UI_loading_progress_text", "0.0"));
 }
 
 }  // namespace velmora

@@ -5,9 +5,12 @@ namespace velmora {
 
 void AddDownloadExhibits(Gallery& gallery) {
   constexpr int kKitchen = 70004;
-  gallery.Add("downloads-UIPopupDownLoad", [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupDownLoad, {kKitchen}); });
-  gallery.AddAlone("downloads-UIPopupDownLoadFinish", [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupDownLoadFinish); });
-  gallery.AddAlone("downloads-UIPopupDownLoadFail", [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupDownLoadFail); });
+  gallery.Add("downloads-UIPopupDownLoad",
+              [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupDownLoad, {kKitchen}); });
+  gallery.AddAlone("downloads-UIPopupDownLoadFinish",
+                   [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupDownLoadFinish); });
+  gallery.AddAlone("downloads-UIPopupDownLoadFail",
+                   [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupDownLoadFail); });
 }
 
 }  // namespace velmora
