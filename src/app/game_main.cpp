@@ -5,9 +5,12 @@
 #include "engine/data/preferences.h"
 #include "engine/render/screen.h"
 #include "engine/timing/time.h"
+#include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "sdk/ad_config/user_group_manager.h"
+#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/services/mobile_notification_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/audio/notification_manager.h"
 #include "ui/audio/setting_manager.h"
@@ -20,19 +23,20 @@ void GameMain::Awake() {
   Screen::SetNeverSleeps(true);
   EventDispatcher::Instance().AddEventListener(EventEnum::OnConfigHubUpdated,
                                                Bind(this, &GameMain::OnConfigHubUpdated));
-  // TODO(sdk): have MobileNotificationManager's received and responded events log "NotificationReceivedCallback!!!"
-  // and "NotificationRespondedCallback!!!" as errors, then StartRoutine(its Init(true)).
+  MobileNotificationManager::OnNotificationReceived += [] { DebugUtil::LogError("NotificationReceivedCallback!!!"); };
+  MobileNotificationManager::OnNotificationResponded += [] { DebugUtil::LogError("NotificationRespondedCallback!!!"); };
+  MobileNotificationManager::Init(/*clearFlag=*/true);
 }
 
 void GameMain::OnFocus(bool focused) {
-  // TODO(sdk): when focused, StartRoutine(MobileNotificationManager's Refresh(true)).
+  if (focused) MobileNotificationManager::Refresh(/*clearFlag=*/true);
 }
 
 void GameMain::OnPause(bool paused) {
   if (paused) {
     NotificationManager::Instance().RegistLocalNotifications();
     Preferences::Save();
-    // TODO(sdk): TarnwellNativeBridge::PauseAllSound().
+    TarnwellNativeBridge::PauseAllSound();
     return;
   }
   AudioManager::Instance().SetMusicClose(SettingManager::Instance().MusicClose());
@@ -41,7 +45,7 @@ void GameMain::OnPause(bool paused) {
 }
 
 void GameMain::OnQuit() {
-  // TODO(sdk): TarnwellNativeBridge::ResumeAllSound().
+  TarnwellNativeBridge::ResumeAllSound();
   NotificationManager::Instance().RegistLocalNotifications();
 }
 

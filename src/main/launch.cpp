@@ -8,6 +8,7 @@
 #include "engine/core/numbers.h"
 #include "framework/settings/configuration_controller.h"
 #include "main/wiring.h"
+#include "platform/phone/link_service.h"
 
 namespace velmora {
 
@@ -20,7 +21,7 @@ void PrepareGame(const LaunchOptions& options) {
 void LaunchGame(const LaunchOptions& options) {
   PrepareGame(options);
   MyMain::LoadFirstScene();
-  // TODO(sdk): hand options.deepLink to the deep-link plugin.
+  if (!options.deepLink.empty()) LinkService::Desktop().Open(options.deepLink);
 }
 
 std::pair<int, int> ParseScreenSize(std::string_view text) {

@@ -15,6 +15,7 @@
 #include "home/rooms/register.h"
 #include "liveops/core/register.h"
 #include "network/analytics/register.h"
+#include "sdk/register.h"
 #include "ui/interface.h"
 
 namespace velmora {
@@ -40,6 +41,7 @@ void WireGame() {
   RegisterBoard();
   RegisterLiveOpsCore();
   RegisterEconomy();
+  RegisterSdk();
   RegisterRooms();
   RegisterRoomDownloadWindows();
 }

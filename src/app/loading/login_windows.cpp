@@ -9,6 +9,7 @@
 #include "framework/core/coroutine_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "network/analytics/game_bi_manager.h"
+#include "sdk/plugins/services/review_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/dialogs/waiting.h"
 #include "ui/windows/ui_manager.h"
@@ -80,7 +81,7 @@ void UILoginController::OnProgerssComplete() {
   MyGame::InitManager();
   SceneFsm::Instance().EnterGame();
   WaitingManager::Instance().CloseWindow();
-  // TODO(sdk): GooglePlayReviewManager's Prepare().
+  GooglePlayReviewManager::Instance().Prepare();
 }
 
 void UIPopupWelcomeController::PrivateAwake() {

@@ -17,6 +17,7 @@
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "network/api_manager.h"
 #include "sdk/ad_config/user_group_manager.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
@@ -33,7 +34,8 @@ constexpr auto kScrewWinPlacement = "SM_MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_
 bool CameFrom(StatusType state) { return SceneFsm::Instance().GetPrevSSceneType() == state; }
 
 void TryPlayInterstitial(const std::string& placement) {
-  // TODO(sdk): if AdSubSystem's CanPlayInterstitial(placement), PlayInterstital(placement, no callback, sourceType 1).
+  AdSubSystem& ads = AdSubSystem::Instance();
+  if (ads.CanPlayInterstitial(placement)) ads.PlayInterstital(placement, {});
 }
 
 void HideRoom() {

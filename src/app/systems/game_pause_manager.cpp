@@ -3,6 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "sdk/plugins/native_bridge.h"
 #include "ui/audio/audio_manager.h"
 
 namespace velmora {
@@ -21,8 +23,12 @@ void GamePauseManager::OnApplicationPause(bool pause) {
 }
 
 void GamePauseManager::ResumeSoundUnlessAdPlays() {
-  // TODO(sdk): while AdSubSystem's GetIsPlayingRVOrInterstitial(), call TarnwellNativeBridge::PauseAllSound() and
-  // PauseAllMusic() instead; otherwise TarnwellNativeBridge::ResumeAllSound() as well.
+  if (AdSubSystem::Instance().GetIsPlayingRVOrInterstitial()) {
+    TarnwellNativeBridge::PauseAllSound();
+    AudioManager::Instance().PauseAllMusic();
+    return;
+  }
+  TarnwellNativeBridge::ResumeAllSound();
   AudioManager::Instance().ResumeAllMusic();
 }
 

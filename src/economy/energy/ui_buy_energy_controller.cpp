@@ -18,6 +18,7 @@
 #include "liveops/core/activities/activity_helper.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/dialogs/waiting.h"
@@ -43,8 +44,9 @@ int LivesPromisedForAd() {
   return EnergyModel::Instance().GerRvEnergy();
 }
 
-// TODO(sdk): ask AdSubSystem's CanPlayRV(ADConstDefine::RV_ForEnergy).
-bool CanWatchAd() { return false; }
+bool CanWatchAd() {
+  return AdSubSystem::HasInstance() && AdSubSystem::Instance().CanPlayRV(ADConstDefine::RV_ForEnergy);
+}
 
 }  // namespace
 
@@ -125,7 +127,7 @@ void UIBuyEnergyController::OnAdClick() {
   const Action<bool> onResult = Guard(this, [this](bool watched) {
     if (watched) Leave(Bind(this, &UIBuyEnergyController::GiveAdReward));
   });
-  // TODO(sdk): call AdSubSystem's PlayRV(ADConstDefine::RV_ForEnergy, onResult, true).
+  AdSubSystem::Instance().PlayRV(ADConstDefine::RV_ForEnergy, onResult, /*outerReward=*/true);
 }
 
 void UIBuyEnergyController::GiveAdReward() {

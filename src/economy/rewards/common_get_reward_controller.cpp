@@ -8,6 +8,9 @@
 #include "engine/scene/rect_transform.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/rooms/room_manager.h"
+#include "sdk/ad_config/ad_const_define.h"
+#include "sdk/ads/ad_state_refresh_controller.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
@@ -108,13 +111,11 @@ Routine CommonGetRewardController::RefreshUI(ResList rewards) {
 }
 
 void CommonGetRewardController::ShowAndBindingDailySignDouble() {
-  // TODO(sdk): bind AdStateRefreshController to this node, ADConstDefine::RV_DailySign, _adObj and _adLoading, and
-  // refresh it.
-  _adLoading->SetActive(true);
+  AdStateRefreshController::Bind(GetNode(), ADConstDefine::RV_DailySign, _adObj, _adLoading)->RefreshAdState();
 }
 
 void CommonGetRewardController::EndDoubleOffer() {
-  // TODO(sdk): remove this node's AdStateRefreshController.
+  if (const auto refresher = Get<AdStateRefreshController>()) refresher->DestroyComponentNow();
   _adObj->SetActive(false);
   _adLoading->SetActive(false);
 }
@@ -124,8 +125,8 @@ void CommonGetRewardController::OnRvWatchClick() {
   _doubling = Doubling::Watching;
   const int level = LevelGroupSystem::Instance().GetCurLevelCountIdx();
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventDailybonusClick, level);
-  // TODO(sdk): call AdSubSystem's PlayRV(ADConstDefine::RV_DailySign, Bind(this, &OnRvResult), true) instead.
-  OnRvResult(false);
+  AdSubSystem::Instance().PlayRV(ADConstDefine::RV_DailySign, Bind(this, &CommonGetRewardController::OnRvResult),
+                                 /*outerReward=*/true);
 }
 
 void CommonGetRewardController::OnRvResult(bool watched) {

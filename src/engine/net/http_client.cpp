@@ -189,6 +189,7 @@ class NetworkThread {
 };
 
 std::unique_ptr<NetworkThread> network;
+std::string defaultUserAgent;
 
 // One exchange as the main thread sees it.
 class Call final : public HttpCall {
@@ -276,6 +277,9 @@ std::vector<std::string> HttpResponse::Headers(std::string_view name) const {
 }
 
 std::shared_ptr<HttpCall> Http::Send(HttpRequest request, std::function<void(const HttpResponse&)> onDone) {
+  const auto isAgent = [](const auto& header) { return Strings::EqualsIgnoreCase(header.first, "User-Agent"); };
+  if (!defaultUserAgent.empty() && std::ranges::none_of(request.headers, isAgent))
+    request.headers.emplace_back("User-Agent", defaultUserAgent);
   if (!network) {
     [[maybe_unused]] static const CURLcode kStarted = curl_global_init(CURL_GLOBAL_DEFAULT);
     // The thread must stop before the TLS library's own clean-up, which has just been registered.
@@ -297,6 +301,16 @@ bool Http::WaitUntilIdle(double maxSeconds) { return !network || network->WaitUn
 void Http::Reset() {
   network.reset();
   for (const auto& call : std::exchange(calls, {})) call->Drop();
+}
+
+void Http::SetUserAgent(std::string userAgent) { defaultUserAgent = std::move(userAgent); }
+
+std::string Http::Unescape(std::string_view text) {
+  if (text.empty()) return {};
+  int length = 0;
+  const std::unique_ptr<char, decltype(&curl_free)> plain(
+      curl_easy_unescape(nullptr, text.data(), static_cast<int>(text.size()), &length), curl_free);
+  return {plain.get(), static_cast<size_t>(length)};
 }
 
 std::string Http::Escape(std::string_view text) {

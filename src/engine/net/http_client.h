@@ -83,6 +83,10 @@ void Reset();
 
 // Percent-encodes a text for use in a URL.
 std::string Escape(std::string_view text);
+std::string Unescape(std::string_view text);
+
+// For every later request that names none itself.
+void SetUserAgent(std::string userAgent);
 
 }  // namespace Http
 

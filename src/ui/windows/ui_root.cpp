@@ -15,6 +15,7 @@
 #include "framework/screens/shield_button.h"
 #include "framework/utils/common_screen.h"
 #include "ui/triplematch/ui_window_for_rc_only.h"
+#include "ui/windows/camera_port.h"
 #include "ui/windows/ui_window.h"
 
 namespace velmora {
@@ -80,7 +81,7 @@ bool UIRoot::HasInstance() { return instance != nullptr; }
 
 void UIRoot::Awake() {
   instance = this;
-  // TODO(sdk): hand mUICamera to AdRewardedVideoPlacementMonitor::BindUICamera.
+  uiCameraUser->BindUICamera(mUICamera);
 }
 
 LayoutPtr UIRoot::LoadObj(std::string_view windowName) {

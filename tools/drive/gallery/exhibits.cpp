@@ -13,6 +13,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddRoomExhibits(gallery);
   AddLevelExhibits(gallery);
   AddLiveOpsExhibits(gallery);
+  AddSdkExhibits(gallery);
 }
 
 }  // namespace velmora

@@ -12,6 +12,7 @@ void AddKitExhibits(Gallery& gallery);
 void AddDownloadExhibits(Gallery& gallery);
 void AddLiveOpsExhibits(Gallery& gallery);
 void AddRoomExhibits(Gallery& gallery);
+void AddSdkExhibits(Gallery& gallery);
 void AddUiExhibits(Gallery& gallery);
 void AddEconomyExhibits(Gallery& gallery);
 void AddBoardExhibits(Gallery& gallery);

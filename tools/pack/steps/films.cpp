@@ -66,6 +66,8 @@ float FramesPerSecond(const SourceFile& file) {
   return rate;
 }
 
+}  // namespace
+
 AssetList MakeFilm(const SourceFile& file) {
   const std::vector<SheetData> frames = DrawSprites(file);
   const float rate = FramesPerSecond(file);
@@ -77,8 +79,6 @@ AssetList MakeFilm(const SourceFile& file) {
     encoder.Add(Bitmap::Decode(frames[i].pages.front().png).value(), startOf(i));
   return {{file.AssetPath(), "video", encoder.Finish(startOf(frames.size()))}};
 }
-
-}  // namespace
 
 void PackFilms(Packer& packer) { packer.Convert(".film", 1, MakeFilm); }
 

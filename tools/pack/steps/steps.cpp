@@ -5,6 +5,7 @@ namespace velmora::pack {
 void PackAll(Packer& packer) {
   // The local server reads its answers in place.
   packer.Take([](const SourceFile& file) { return file.feature == "server"; });
+  PackServedFiles(packer);
 
   // A step can refer to what those above it have made.
   PackTexts(packer);
@@ -12,6 +13,7 @@ void PackAll(Packer& packer) {
   PackFilms(packer);
   PackLevels(packer);
   PackTables(packer);
+  PackEncipheredTexts(packer);
   PackSounds(packer);
   PackPlainAssets(packer);
   // Whatever failed above would be missed by every layout that uses it.

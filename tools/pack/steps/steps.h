@@ -10,6 +10,10 @@ AssetList PackRooms(Packer& packer);
 void PackArt(Packer& packer, AssetList drawn);
 // Sprite sheets whose sprites are the frames of a video clip.
 void PackFilms(Packer& packer);
+AssetList MakeFilm(const SourceFile& file);
+// What lies below a feature's "served" goes to the resource server as plain files.
+void PackServedFiles(Packer& packer);
+void PackEncipheredTexts(Packer& packer);
 void PackTexts(Packer& packer);
 void PackSounds(Packer& packer);
 // The level and difficulty tables and the layouts, from drawn shapes and lists of levels.

@@ -12,6 +12,7 @@ void AddAllRoutes(Router& router, Database& database) {
   AddCouponRoutes(router, database);
   AddConfigRoutes(router);
   AddActivityRoutes(router);
+  AddAdRoutes(router, database);
   AddAnalyticsRoutes(router, database);
 }
 

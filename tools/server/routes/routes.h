@@ -16,6 +16,7 @@ void AddSupportRoutes(Router& router, Database& database);
 void AddCouponRoutes(Router& router, Database& database);
 void AddConfigRoutes(Router& router);
 void AddActivityRoutes(Router& router);
+void AddAdRoutes(Router& router, Database& database);
 void AddAnalyticsRoutes(Router& router, Database& database);
 
 }  // namespace velmora::server

@@ -21,6 +21,7 @@
 #include "game/tile/progress/ports.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "sdk/ad_config/ad_const_define.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -31,9 +32,9 @@ void CloseIfOpen(std::string_view path) {
 }
 
 bool TryInterstitial(std::string_view placement) {
-  // TODO(sdk): if (AdSubSystem::Instance().CanPlayInterstitial(placement)) PlayInterstital(placement, nullptr, 1), and
-  // return true.
-  return false;
+  if (!AdSubSystem::HasInstance() || !AdSubSystem::Instance().CanPlayInterstitial(placement)) return false;
+  AdSubSystem::Instance().PlayInterstital(placement, {});
+  return true;
 }
 
 SpritePtr LoadSpriteFromBytes(std::string_view name) {

@@ -4,7 +4,7 @@
 #include "framework/utils/common_tweens.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/props/m3_game_helper.h"
-#include "game/tile/screens/pending_ads.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"

@@ -6,8 +6,8 @@
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/level_screens.h"
-#include "game/tile/screens/pending_ads.h"
 #include "sdk/ad_config/ad_const_define.h"
+#include "sdk/ads/ad_sub_system.h"
 
 namespace velmora {
 

@@ -9,9 +9,9 @@
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "game/tile/screens/level_screens.h"
-#include "game/tile/screens/pending_ads.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "ui/localization/localization_manager.h"
 
 namespace velmora {

@@ -8,10 +8,10 @@
 #include "game/tile/screens/hud/target_counter.h"
 #include "game/tile/screens/level_screens.h"
 #include "game/tile/screens/offers/prop_offers.h"
-#include "game/tile/screens/pending_ads.h"
 #include "game/tile/screens/victory/victory_chests.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {

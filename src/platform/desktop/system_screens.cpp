@@ -1,0 +1,65 @@
+#include "platform/desktop/system_screens.h"
+
+#include "engine/animation/animator.h"
+#include "engine/canvas/button.h"
+#include "engine/layout/layout.h"
+#include "engine/scene/engine.h"
+
+namespace velmora {
+namespace {
+
+Routine WaitAndAnswer(Action<> answer, float seconds) {
+  co_await RealSeconds(seconds);
+  answer();
+}
+
+bool CanShow() { return !SystemScreens::canShow || SystemScreens::canShow(); }
+
+Routine RunDialog(std::string name, Action<const std::string&> onAnswer, Action<Node&> prepare) {
+  co_await NextFrame();
+  co_await Until(&CanShow);
+  const Ref<Node> dialog = SystemScreens::Open(name);
+  if (!dialog) co_return;
+  prepare(*dialog);
+  for (const auto& button : dialog->Child("Root/Answers")->GetAllInChildren<Button>()) {
+    button->onClick += [dialog, onAnswer, answer = button->OwnNode().Name()] {
+      SystemScreens::Dismiss(dialog);
+      onAnswer(answer);
+    };
+  }
+}
+
+}  // namespace
+
+Ref<Node> SystemScreens::Open(std::string_view name) {
+  const LayoutPtr layout = CanShow() ? Assets::Find<Layout>("Prefabs/Simulated/" + std::string(name)) : nullptr;
+  if (!layout) return {};
+  const Ref<Node> screen = layout->Instantiate();
+  screen->KeepAcrossScenes();
+  for (const auto& animator : screen->GetAllInChildren<Animator>(/*includeInactive=*/true)) animator->SetUnscaled(true);
+  return screen;
+}
+
+void SystemScreens::Dismiss(Node* screen) {
+  constexpr float kFadeSeconds = 0.2f;
+  if (!screen || Engine::Instance().IsQuitting()) return;
+  for (const auto& button : screen->GetAllInChildren<Button>(/*includeInactive=*/true)) button->onClick.Clear();
+  screen->Require<Animator>()->Play("disappear");
+  AnswerLater([fading = Ref<Node>(screen)] { Destroy(fading); }, kFadeSeconds);
+}
+
+void SystemScreens::Ask(std::string name, Action<const std::string&> onAnswer, Action<Node&> prepare) {
+  StartGlobalRoutine(RunDialog(std::move(name), std::move(onAnswer), std::move(prepare)));
+}
+
+void AnswerLater(Action<> answer, float seconds) { StartGlobalRoutine(WaitAndAnswer(std::move(answer), seconds)); }
+
+void SendToReceiver(std::string_view receiverName, std::string_view method, const std::string& message) {
+  for (Node* root : Engine::Instance().Roots()) {
+    if (root->Name() != receiverName) continue;
+    root->CallMethod(method, {message});
+    return;
+  }
+}
+
+}  // namespace velmora

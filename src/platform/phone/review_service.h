@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/callback.h"
+#include "engine/data/enum_names.h"
+#include "platform/outside_service.h"
+
+namespace velmora {
+
+class DesktopReviewService;
+
+NAMED_ENUM(ReviewError, NoError, ErrorRequestingFlow, ErrorLaunchingFlow);
+
+// The store's leave to show its review sheet once.
+struct ReviewFlow {
+  int ticket = 0;
+};
+
+class ReviewService : public OutsideService<ReviewService, DesktopReviewService> {
+ public:
+  virtual void RequestFlow(Action<ReviewError, ReviewFlow> onAnswer) = 0;
+  virtual void LaunchFlow(ReviewFlow flow, Action<ReviewError> onEnded) = 0;
+};
+
+// A simulated sheet, whose stars go nowhere. No flow is to be had offline.
+class DesktopReviewService final : public ReviewService {
+ public:
+  void RequestFlow(Action<ReviewError, ReviewFlow> onAnswer) override;
+  void LaunchFlow(ReviewFlow flow, Action<ReviewError> onEnded) override;
+
+  bool showsSheet = true;
+  int launchCount = 0;
+
+ private:
+  int _lastTicket = 0;
+};
+
+}  // namespace velmora

@@ -1,0 +1,171 @@
+#include "sdk/ads/ad_sub_system.h"
+
+#include <fmt/format.h>
+
+#include "app/scenes/scene_fsm.h"
+#include "economy/rewards/common_rewards.h"
+#include "engine/scene/engine.h"
+#include "framework/core/debug_util.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/utils/common_time.h"
+#include "game/tile/progress/level_group_system.h"
+#include "network/analytics/bi_manager.h"
+#include "network/analytics/game_bi_manager.h"
+#include "sdk/ad_config/ad_config_handle.h"
+#include "sdk/ad_config/ad_const_define.h"
+#include "sdk/ad_config/user_group_manager.h"
+#include "sdk/ads/ad_placement_monitors.h"
+#include "sdk/plugins/native_bridge.h"
+#include "sdk/ports.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/audio/setting_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+StorageAdData& AdData() { return UserGroupManager::AdData(); }
+
+void CountPlay(StorageAdPlayRecord& record) {
+  record.SetLastPlayTime(CommonUtils::GetCurTime());
+  record.SetPlayCount(record.PlayCount() + 1);
+}
+
+}  // namespace
+
+void AdSubSystem::Init() {
+  if (std::exchange(_init, true)) return;
+  RefreshLoginTime();
+  RegAdManager();
+  if (UIRoot::HasInstance()) AdRewardedVideoPlacementMonitor::BindUICamera(UIRoot::Instance().mUICamera);
+}
+
+void AdSubSystem::BeginPlay(PlayingState state) {
+  _playingAdState = state;
+  TarnwellNativeBridge::PauseAllSound();
+  PauseMusic(true);
+}
+
+void AdSubSystem::EndPlay() {
+  _playingAdState = PlayingState::None;
+  TarnwellNativeBridge::ResumeAllSound();
+  PauseMusic(false);
+  // The return from the ad came while it still counted as playing, and left the music paused.
+  if (!Engine::Instance().IsPaused()) AudioManager::Instance().ResumeAllMusic();
+}
+
+void AdSubSystem::PauseMusic(bool pause) {
+  AudioManager::Instance().SetMusicClose(pause || SettingManager::Instance().MusicClose());
+}
+
+void AdSubSystem::PlayRV(std::string_view pl, Action<bool> cb, bool outerReward) {
+  if (IsDebugAd) return OnRVRet(true, std::string(pl), cb, outerReward);
+  // A second tap must not take the running ad's answer away from its caller.
+  if (GetIsPlayingRVOrInterstitial()) return cb(false);
+  BeginPlay(PlayingState::RewardedVideo);
+  _skipPauseInt = true;
+  const auto onEnded = [this, placement = std::string(pl), cb, outerReward](bool success, const std::string&) {
+    EndPlay();
+    OnRVRet(success, placement, cb, outerReward);
+  };
+  AdLogicManager::Instance().PlayRV(pl, Guard(this, onEnded));
+}
+
+void AdSubSystem::OnRVRet(bool success, const std::string& pl, const Action<bool>& cb, bool outerReward) {
+  if (!success) return cb(false);
+  const auto row = AdConfigHandle::Instance().GetRvAd(pl);
+  CountPlay(*AdData().AdPlayRecords().GetOrAdd(pl));
+  if (row && row->LimitSumGroup != 0) CountPlay(*AdData().RvLimitSumGroupData().GetOrAdd(row->LimitSumGroup));
+
+  const bool grants = !outerReward && row && row->Bonus > 0;
+  const ResList bonus = grants ? AdConfigHandle::Instance().GetBonus(row->Bonus, /*isUpdateIndex=*/true) : ResList();
+  if (bonus.empty()) return cb(true);
+  LevelGroupSystem& levels = LevelGroupSystem::Instance();
+  CommonUtils::ShowRewardUpdate(
+      bonus, {ItemChangeReason::Ads, levels.GetPassedLevelCount(), levels.GetCurLevelID(), pl}, [cb] { cb(true); });
+}
+
+void AdSubSystem::PlayInterstital(std::string_view pl, Action<bool> cb, int sourceType) {
+  if (!std::exchange(canPlayInterstital, true)) return;
+  if (GetIsPlayingRVOrInterstitial()) return cb(false);
+  BeginPlay(PlayingState::Interstitial);
+  const auto onEnded = [this, cb, sourceType](bool success, const std::string&) {
+    EndPlay();
+    OnInterstitalRet(success, cb, sourceType);
+  };
+  AdLogicManager::Instance().PlayInterstital(pl, Guard(this, onEnded));
+}
+
+void AdSubSystem::OnInterstitalRet(bool success, const Action<bool>& cb, int sourceType) {
+  if (success) {
+    _lastINAdTime = CommonUtils::GetCurTime();
+    AdData().SetPlayedInterstitalToday(AdData().PlayedInterstitalToday() + 1);
+    if (sourceType == kMainGame) PlayedInterstitalDurLogin = true;
+    if (sourceType == kTripleMatch) PlayedInterstitalDurLoginForTM = true;
+  }
+  EventDispatcher::Instance().DispatchEvent(EventEnum::ON_INTER_AD_PLAY);
+  cb(success);
+}
+
+bool AdSubSystem::IsBannerUnlock() const {
+  return adsScrewMode->GetCurLevel() - 1 >= adsScrewMode->BannerUnlockLevel();
+}
+
+bool AdSubSystem::CanPlayBannder(std::string_view pl) const {
+  if (IsBuyNoAds()) return false;
+  const bool allowed = AdLogicManager::Instance().ShouldShowBanner(pl, true);
+  DebugUtil::LogWarning("Can PlayBannder {0}", allowed);
+  return allowed;
+}
+
+void AdSubSystem::PlayBanner(std::string_view pl) { AdLogicManager::Instance().PlayBanner(pl); }
+
+void AdSubSystem::PlayBannerForSM(std::string_view pl) {
+  if (!IsBuyNoAds() && IsBannerUnlock()) PlayBanner(pl);
+}
+
+void AdSubSystem::HideBanner() { AdLogicManager::Instance().HideBanner(); }
+
+bool AdSubSystem::IsBuyNoAds() const { return StorageManager::GetStorage<StorageHome>()->ShopData().GotNoAds(); }
+
+bool AdSubSystem::IsInNoAdsTime() const { return AdData().NoADEndTime() >= CommonUtils::GetTimeStamp(); }
+
+int AdSubSystem::GetNoAdsLeftTime() const {
+  return IsInNoAdsTime() ? static_cast<int>((AdData().NoADEndTime() - CommonUtils::GetTimeStamp()) / 1000) : 0;
+}
+
+std::string AdSubSystem::GetNoAdsLeftTimeString() const {
+  constexpr int kMinute = 60, kHour = 3600;
+  const int seconds = GetNoAdsLeftTime();
+  if (seconds > kHour) return fmt::format("{:02}h{:02}m", seconds / kHour, seconds % kHour / kMinute);
+  return fmt::format("{:02}:{:02}", seconds / kMinute, seconds % kMinute);
+}
+
+void AdSubSystem::DebugSetNoAddTime(int sec) {
+  if (DebugUtil::kDebugBuild) AdData().SetNoADEndTime(CommonUtils::GetTimeStamp() + int64_t{sec} * 1000);
+}
+
+bool AdSubSystem::CheckSkipPauseInt() { return std::exchange(_skipPauseInt, false); }
+
+void AdSubSystem::OnApplicationPause(bool pauseStatus) {
+  if (!pauseStatus) return OnBackFromBackground();
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventAppPause, static_cast<int>(_playingAdState));
+}
+
+void AdSubSystem::OnBackFromBackground() {
+  // An ad puts the app into the background itself.
+  if (std::exchange(isPlayRv, false) || GetIsPlayingRVOrInterstitial()) return;
+  const SceneFsm& scenes = SceneFsm::Instance();
+  if (!scenes.ClientInited || !scenes.ClientLogin || !CanPlayInterstitial(ADConstDefine::IN_BackGround)) return;
+  const StatusType scene = scenes.GetCurrSceneType();
+  if (scene == StatusType::Game || scene == StatusType::SMGame || CheckSkipPauseInt()) return;
+  PlayInterstital(ADConstDefine::IN_BackGround, {}, kMainGame);
+}
+
+void AdSubSystem::OnApplicationQuit() {
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventAppQuit, static_cast<int>(_playingAdState));
+}
+
+}  // namespace velmora

@@ -1,0 +1,135 @@
+#include "sdk/plugins/sdk.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/strings.h"
+#include "engine/net/http_client.h"
+#include "framework/device/device_helper.h"
+#include "network/analytics/bi_manager.h"
+#include "proto/bi.pb.h"
+#include "sdk/ads/mediation/ads_manager.h"
+#include "sdk/plugins/core/group_providers.h"
+#include "sdk/plugins/core/plugin_config.h"
+#include "sdk/plugins/native_bridge.h"
+#include "sdk/plugins/services/adjust_plugin.h"
+#include "sdk/plugins/services/apple_sign_in_plugin.h"
+#include "sdk/plugins/services/apt_plugin.h"
+#include "sdk/plugins/services/deep_link_plugin.h"
+#include "sdk/plugins/services/facebook_sdk_plugin.h"
+#include "sdk/plugins/services/firebase_plugin.h"
+#include "sdk/plugins/services/ump_manager.h"
+
+namespace velmora::Nexlet {
+namespace {
+
+constexpr bool GetiOSAddSignInWithAppleState() { return RunOSType::IsIOS; }
+
+// A service that fails to start must not keep the others from starting.
+void StartGuarded(std::string_view service, const Action<>& start) {
+  try {
+    start();
+  } catch (const std::exception& error) {
+    DebugUtil::LogError("{0}初始化失败 原因：{1}", service, error);
+  }
+}
+
+}  // namespace
+
+SDK& SDK::GetInstance() {
+  static SDK* const instance = new SDK();
+  return *instance;
+}
+
+void SDK::Initialize(bool isLowPowerDevice) {
+  if (std::exchange(_initialized, true)) return;
+  try {
+    InitializeAllServices(isLowPowerDevice);
+  } catch (const std::exception& error) {
+    DebugUtil::ReportException("exceptions :", error);
+  }
+}
+
+void SDK::InitializeAllServices(bool isLowPowerDevice) {
+  const PluginsInfoManager& plugins = PluginsInfoManager::Instance();
+  DeepLinkPlugin::Instance().Init();
+  if (plugins.UsePlugin(Constants::FireBase)) StartGuarded("Firebase", Bind(this, &SDK::StartFirebase));
+  if (plugins.UsePlugin(Constants::FaceBook)) StartGuarded("Facebook", Bind(this, &SDK::StartFacebook));
+  if (GetiOSAddSignInWithAppleState()) StartGuarded("AppleSignInPlugin", Bind(this, &SDK::StartAppleSignIn));
+  if (plugins.UsePlugin(Constants::Adjust)) StartGuarded("Adjust", Bind(this, &SDK::StartAdjust));
+  StartGuarded("广告系统", Bind(this, &SDK::StartAds, isLowPowerDevice));
+  _logService = std::make_shared<GroupLogProvider>();
+  StartGuarded("IAP", Bind(this, &SDK::StartPurchases));
+  if (plugins.UsePlugin(Constants::APT)) StartGuarded("Android Performance Tuner", Bind(this, &SDK::StartTuner));
+  UmpManager::Instance().Init();
+  Http::SetUserAgent(DeviceHelper::GetUserAgent());
+  TarnwellNativeBridge::RequestAndLoadInterstitialAd();
+}
+
+void SDK::StartFirebase() {
+  _firebasePlugin = std::make_shared<FirebasePlugin>();
+  _firebasePlugin->Initialize();
+  _firebase = _firebasePlugin.get();
+}
+
+void SDK::StartFacebook() {
+  const auto plugin = std::make_shared<FacebookSDKPlugin>();
+  plugin->Initialize();
+  _loginService = plugin;
+}
+
+void SDK::StartAppleSignIn() {
+  const auto plugin = std::make_shared<AppleSignInPlugin>();
+  plugin->Initialize();
+  _appleLoginService = plugin;
+}
+
+void SDK::StartAdjust() {
+  _adjustPlugin = std::make_shared<AdjustPlugin>();
+  _adjustPlugin->Initialize();
+  _dataProvider = _adjustPlugin.get();
+}
+
+void SDK::StartAds(bool isLowPowerDevice) {
+  _adsManager = &AdsManager::Instance();
+  _adsManager->Initialize(isLowPowerDevice);
+}
+
+void SDK::StartPurchases() {
+  // TODO(shop): _iapManager = std::make_shared<IAPManager>();
+}
+
+void SDK::StartTuner() {
+  _aptPlugin = std::make_shared<APTPlugin>();
+  _aptPlugin->Initialize();
+}
+
+void SDK::DisposePlugin(const std::string& pluginId) {
+  if (_loginService) _loginService->DisposePlugin(pluginId);
+  if (_adsManager) _adsManager->Clear();
+  if (_logService) _logService->DisposePlugin(pluginId);
+  FormatDebug("Nexlet.DisposePlugin ----> {0} is disposed!", pluginId);
+}
+
+void SDK::TrackAdjustEvent(const std::string& name, const std::string& json) const {
+  if (_dataProvider) _dataProvider->TrackEvent(name, 0, json);
+}
+
+void SDK::LogAdEvent(AD_Type adType, AD_Event_Type eventType) const {
+  if (_loginService) _loginService->LogAdEvent(adType, eventType);
+}
+
+void SDK::LogMessageReceived(const std::string& message, const std::string& stackTrace, LogType type) {
+  if (type != LogType::Exception) return;
+  proto::BiEventCommon::ErrorEvent event;
+  event.set_errmsg(message);
+  event.set_log_type("Exception");
+  for (const std::string& line : Strings::Split(stackTrace, '\n')) event.add_stacks(line);
+  BIManager::Instance().SendErrorEvent(event);
+}
+
+std::string SDK::Framed(std::string_view tag, std::string_view message) {
+  constexpr size_t kRuleLength = 49;
+  return fmt::format("{0}\n{0}\n      {1}      {2}\n{0}\n{0}\n", std::string(kRuleLength, '*'), tag, message);
+}
+
+}  // namespace velmora::Nexlet

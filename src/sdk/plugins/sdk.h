@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "framework/core/debug_util.h"
+#include "sdk/plugins/core/dispatchers.h"
+#include "sdk/plugins/core/providers.h"
+
+namespace velmora {
+class IAPManager;
+}
+
+namespace velmora::Nexlet {
+
+class AdjustPlugin;
+class AdsManager;
+class APTPlugin;
+class FirebasePlugin;
+class GroupLogProvider;
+
+// The root of the plugin layer: it starts the outside services in their order and holds them. A service that is not
+// configured, or has failed to start, is null. The hubs are always there.
+class SDK {
+ public:
+  enum class LogType { Error, Assert, Warning, Log, Exception };
+
+  static SDK& GetInstance();
+
+  // Only the first call does anything.
+  void Initialize(bool isLowPowerDevice = false);
+  void DisposePlugin(const std::string& pluginId);
+  void Clear() {}
+
+  UserLoginDispatcher& LoginDispatcher() { return _loginDispatcher; }
+  IUserLogin* LoginService() const { return _loginService.get(); }
+  UserLoginDispatcher& AppleLoginDispatcher() { return _appleLoginDispatcher; }
+  IUserLogin* AppleLoginService() const { return _appleLoginService.get(); }
+  AdsEventDispatcher& AdsDispather() { return _adsDispather; }
+  AdsManager* GetAdsManager() const { return _adsManager; }
+  GroupLogProvider* LogService() const { return _logService.get(); }
+  IAPManager* IapManager() const { return _iapManager.get(); }
+  APTPlugin* AptPlugin() const { return _aptPlugin.get(); }
+  // Each of these two is there once it has been made, and its twin below only once it has started.
+  AdjustPlugin* GetAdjustPlugin() const { return _adjustPlugin.get(); }
+  FirebasePlugin* GetFirebasePlugin() const { return _firebasePlugin.get(); }
+  IDataStatProvider* DataProvider() const { return _dataProvider; }
+  IDataStatProvider* Firebase() const { return _firebase; }
+
+  // These two do nothing without their service. `json` is an object.
+  void TrackAdjustEvent(const std::string& name, const std::string& json = "{}") const;
+  void LogAdEvent(AD_Type adType, AD_Event_Type eventType) const;
+
+  // Sends an exception to the analytics, and ignores any other entry.
+  static void LogMessageReceived(const std::string& message, const std::string& stackTrace, LogType type);
+
+  // Log lines in a frame of asterisks.
+  template <class... Parts>
+  static void FormatDebug(std::string_view format, const Parts&... parts) {
+    DebugUtil::Log(Framed("[Nexlet log]", Format(format, parts...)));
+  }
+  template <class... Parts>
+  static void FormatWarning(std::string_view format, const Parts&... parts) {
+    DebugUtil::LogWarning(Framed("[Nexlet warning]", Format(format, parts...)));
+  }
+  template <class... Parts>
+  static void FormatError(std::string_view format, const Parts&... parts) {
+    DebugUtil::LogError(Framed("[Nexlet error]", Format(format, parts...)));
+  }
+
+ private:
+  SDK() = default;
+
+  static std::string Framed(std::string_view tag, std::string_view message);
+  void InitializeAllServices(bool isLowPowerDevice);
+  void StartFirebase();
+  void StartFacebook();
+  void StartAppleSignIn();
+  void StartAdjust();
+  void StartAds(bool isLowPowerDevice);
+  void StartPurchases();
+  void StartTuner();
+
+  bool _initialized = false;
+  UserLoginDispatcher _loginDispatcher;
+  UserLoginDispatcher _appleLoginDispatcher;
+  AdsEventDispatcher _adsDispather;
+  std::shared_ptr<IUserLogin> _loginService;
+  std::shared_ptr<IUserLogin> _appleLoginService;
+  std::shared_ptr<GroupLogProvider> _logService;
+  std::shared_ptr<IAPManager> _iapManager;
+  std::shared_ptr<AdjustPlugin> _adjustPlugin;
+  std::shared_ptr<FirebasePlugin> _firebasePlugin;
+  std::shared_ptr<APTPlugin> _aptPlugin;
+  AdsManager* _adsManager = nullptr;
+  IDataStatProvider* _dataProvider = nullptr;
+  IDataStatProvider* _firebase = nullptr;
+};
+
+}  // namespace velmora::Nexlet

@@ -1,0 +1,39 @@
+#include "sdk/plugins/services/deep_link_plugin.h"
+
+#include "engine/data/preferences.h"
+#include "framework/core/debug_util.h"
+#include "framework/events/sdk_events.h"
+#include "framework/services/deep_link_model.h"
+#include "framework/utils/utils.h"
+#include "network/analytics/bi_manager.h"
+#include "platform/phone/link_service.h"
+
+namespace velmora::Nexlet {
+namespace {
+
+bool HoldsCoupon(std::string_view query) { return !Utils::ParseQueryString(query).Get("couponId").empty(); }
+
+}  // namespace
+
+std::string DeepLinkPlugin::QueryOf(std::string_view uri) {
+  uri = uri.substr(0, uri.find('#'));
+  const size_t mark = uri.find('?');
+  return mark == uri.npos ? "" : std::string(uri.substr(mark + 1));
+}
+
+void DeepLinkPlugin::Init() { LinkService::Current().SetListener(Bind(this, &DeepLinkPlugin::OnLinkActivated)); }
+
+void DeepLinkPlugin::OnLinkActivated(const std::string& uri) {
+  const std::string query = QueryOf(uri);
+  DebugUtil::Log("DeepLink New RawQueryString: " + query);
+  DebugUtil::Log("DeepLink New Uri: " + uri);
+  if (query.empty()) return;
+
+  EventManager::Instance().Trigger<DeepLinkEvent>().Data(Utils::ParseQueryString(query)).Trigger();
+  // A coupon that has not been granted yet outlasts any link without one.
+  if (HoldsCoupon(query) || !HoldsCoupon(Preferences::GetString(DeepLinkModel::kQueryKey)))
+    Preferences::SetString(DeepLinkModel::kQueryKey, query);
+  BIManager::Instance().SendCommonGameEvent(CommonGameEventType::DeepLink, {uri, query});
+}
+
+}  // namespace velmora::Nexlet

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace velmora {
+
+// The outside services and the ads.
+void RegisterSdk();
+
+}  // namespace velmora

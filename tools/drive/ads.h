@@ -1,0 +1,16 @@
+#pragma once
+
+namespace velmora {
+
+class Driver;
+
+// Answers to the full-screen ad that is about to show, from whichever network.
+namespace DriveAds {
+
+// Until a rewarded video has loaded.
+void WaitForVideo(Driver& game);
+void WatchToTheEnd(Driver& game);
+void CloseEarly(Driver& game);
+
+}  // namespace DriveAds
+}  // namespace velmora
