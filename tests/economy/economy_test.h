@@ -6,6 +6,7 @@
 #include "economy/wallet/user_data.h"
 #include "game/tile/progress/level_group_system.h"
 #include "support/interface_test.h"
+#include "sdk/ads/ad_sub_system.h"
 
 namespace velmora {
 
@@ -17,6 +18,7 @@ class EconomyTest : public InterfaceTest {
 
   EconomyTest() {
     LaunchSubSystem<UserData>();
+    LaunchSubSystem<AdSubSystem>();
     LaunchSubSystem<LevelGroupSystem>();
     Items().InitCfg();
   }

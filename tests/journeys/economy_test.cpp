@@ -6,6 +6,11 @@
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
 #include "ui/windows/ui_root.h"
+#include "platform/ads/ad_network.h"
+#include "framework/utils/common_time.h"
+#include "storage/records/storage_home.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -60,6 +65,50 @@ TEST_P(EconomyJourney, AClaimedRewardFliesHomeAndIsCreditedOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, EconomyJourney, testing::Bool());
+
+// A player for whom videos have unlocked.
+class VideoJourney : public testing::Test {
+ protected:
+  VideoJourney() {
+    game.EnterLobby();
+    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(30);
+    game.Wait(5);
+  }
+
+  Driver game;
+  DesktopAdNetwork& ads = AdNetwork::Desktop();
+};
+
+TEST_F(VideoJourney, DoublesARewardOnlyWhenWatchedToTheEnd) {
+  for (const auto viewer : {DesktopAdNetwork::Viewer::ClosesEarly, DesktopAdNetwork::Viewer::WatchesToTheEnd}) {
+    ads.viewer = viewer;
+    const int before = Coins();
+    bool claimed = false;
+    CommonGetRewardController::ShowAndUpdateUserData({{ResourceId::Coin, 100}}, {}, [&] { claimed = true; })->ShowAndBindingDailySignDouble();
+    game.Tap("CommonGetReward/ButtonWatch", 30);
+    game.Wait(3);
+    const int gain = viewer == DesktopAdNetwork::Viewer::WatchesToTheEnd ? 200 : 100;
+    EXPECT_EQ(game.TextOf("CommonGetReward/Content"), std::to_string(gain));
+    game.Tap("CommonGetReward/Button");
+    game.WaitUntil("the claim is answered", [&] { return claimed; });
+    game.WaitForGone("CommonGetReward");
+    EXPECT_EQ(Coins(), before + gain);
+  }
+}
+
+TEST_F(VideoJourney, GivesALifeOnceTheDaysDiscountIsGone) {
+  ads.viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+  EnergyModel& lives = EnergyModel::Instance();
+  lives.SetEnergy(0);
+  StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp());
+  UIBuyEnergyController::Open();
+  game.WaitFor("UIBuyEnergy/ReplayButton");
+  const int promised = std::stoi(game.TextOf("UIBuyEnergy/Text2"));
+  game.Tap("UIBuyEnergy/ReplayButton");
+  game.Tap("CommonGetReward/Button");
+  EXPECT_GT(promised, 0);
+  EXPECT_EQ(lives.EnergyNumber(), promised);
+}
 
 }  // namespace
 }  // namespace velmora
