@@ -5,8 +5,8 @@
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "game/tile/progress/level_group_system.h"
-#include "support/interface_test.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "support/interface_test.h"
 
 namespace velmora {
 

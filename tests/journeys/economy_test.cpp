@@ -5,12 +5,12 @@
 #include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
-#include "ui/windows/ui_root.h"
-#include "platform/ads/ad_network.h"
 #include "framework/utils/common_time.h"
+#include "platform/ads/ad_network.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -84,7 +84,9 @@ TEST_F(VideoJourney, DoublesARewardOnlyWhenWatchedToTheEnd) {
     ads.viewer = viewer;
     const int before = Coins();
     bool claimed = false;
-    CommonGetRewardController::ShowAndUpdateUserData({{ResourceId::Coin, 100}}, {}, [&] { claimed = true; })->ShowAndBindingDailySignDouble();
+    CommonGetRewardController::ShowAndUpdateUserData({{ResourceId::Coin, 100}}, {}, [&] {
+      claimed = true;
+    })->ShowAndBindingDailySignDouble();
     game.Tap("CommonGetReward/ButtonWatch", 30);
     game.Wait(3);
     const int gain = viewer == DesktopAdNetwork::Viewer::WatchesToTheEnd ? 200 : 100;
