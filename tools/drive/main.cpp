@@ -7,6 +7,7 @@
 
 #include "drive/driver.h"
 #include "drive/gallery/photographer.h"
+#include "drive/monkey.h"
 #include "drive/script.h"
 #include "engine/core/wiring.h"
 #include "main/launch.h"
@@ -37,6 +38,15 @@ bool RunScriptFile(const std::string& name, const DriveOptions& options) {
   return RunScript(game, name == "-" ? std::cin : file, std::cout, std::cerr);
 }
 
+bool RunMonkey(int frames, const std::string& shot, const DriveOptions& options) {
+  Driver game(options);
+  Monkey monkey(game, options.seed);
+  const auto fault = monkey.Play(frames);
+  if (!shot.empty()) game.Shot(shot);
+  std::cout << fmt::format("seed {}: {}\n", options.seed, fault.value_or(monkey.Summary()));
+  return !fault;
+}
+
 void ListUnwired() {
   WireGame();
   for (const std::string& name : Socket::Unwired()) std::cout << name << '\n';
@@ -62,12 +72,17 @@ int main(int argc, char** argv) try {
   auto* gallery = app.add_subcommand("gallery", "Write a picture of every window, and contact sheets");
   gallery->add_option("folder", file, "Where the pictures go")->required();
   gallery->add_option("name", filter, "Only the pictures with this in their name");
+  int frames = 10000;
+  auto* monkey = app.add_subcommand("monkey", "Play at random, and fail on anything that must never happen");
+  monkey->add_option("--frames", frames, "For how long");
+  monkey->add_option("--shot", file, "Where to write a picture of the last frame");
   auto* unwired = app.add_subcommand("unwired", "List the ports that are inert and the slots that are empty");
   CLI11_PARSE(app, argc, argv);
 
   std::tie(options.width, options.height) = ParseScreenSize(size);
   if (*script) return !RunScriptFile(file, options);
   if (*gallery) return !PhotographGallery(file, filter, options);
+  if (*monkey) return !RunMonkey(frames, file, options);
   if (*unwired) ListUnwired();
   return 0;
 } catch (const std::exception& error) {

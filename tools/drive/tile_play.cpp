@@ -53,14 +53,24 @@ void SolveLayout(Driver& game) {
   }
 }
 
-// The tile that helps least: one of the face of which the tray holds the fewest.
-M3ItemPtr WorstMove() {
+// A tile is worth as much as the tray holds of its face.
+M3ItemList MovesByWorth() {
   M3ItemList moves = Board().SelectableItemList();
   std::erase_if(moves, std::not_fn(CanTake));
-  const auto held = [](const M3ItemPtr& tile) {
+  std::ranges::stable_sort(moves, std::greater(), [](const M3ItemPtr& tile) {
     return std::ranges::count(Board().CollectionBanner()->Items(), tile->Type(), &M3Item::Type);
-  };
-  return moves.empty() ? nullptr : std::ranges::min(moves, {}, held);
+  });
+  return moves;
+}
+
+M3ItemPtr WorstMove() {
+  const M3ItemList moves = MovesByWorth();
+  return moves.empty() ? nullptr : moves.back();
+}
+
+Vec2 PixelOf(const M3Item& tile) {
+  const Vec3 point = Board().sceneCameras->WorldToScreenPoint(tile.m_ItemView->OwnNode().Position());
+  return {point.x, Screen::Size().y - point.y};
 }
 
 }  // namespace
@@ -73,9 +83,13 @@ void EnterLevel(Driver& game, int number) {
 
 void WaitForBoard(Driver& game) { game.WaitUntil("the board to be at rest", IsBoardAtRest); }
 
-void TapTile(Driver& game, const M3Item& tile) {
-  const Vec3 point = Board().sceneCameras->WorldToScreenPoint(tile.m_ItemView->OwnNode().Position());
-  game.TapAt({point.x, Screen::Size().y - point.y});
+void TapTile(Driver& game, const M3Item& tile) { game.TapAt(PixelOf(tile)); }
+
+std::vector<Vec2> FreeTilePixels() {
+  std::vector<Vec2> pixels;
+  if (!M3GameManager::HasInstance() || !Board().CollectionBanner() || !Board().AcceptsTaps()) return pixels;
+  for (const M3ItemPtr& tile : MovesByWorth()) pixels.push_back(PixelOf(*tile));
+  return pixels;
 }
 
 void TakeTile(Driver& game, const M3ItemPtr& tile) {

@@ -16,6 +16,9 @@ void TapTile(Driver& game, const M3Item& tile);
 // Waits until the tile can be taken, and takes it.
 void TakeTile(Driver& game, const M3ItemPtr& tile);
 
+// Where a finger would take a tile now, in pixels, those that the tray holds most of first. Empty outside a level.
+std::vector<Vec2> FreeTilePixels();
+
 // Clears the current level, with its second layout, and returns at the moment of victory.
 void SolveLevel(Driver& game);
 // Fills the tray, and returns at the moment when a revive is offered.

@@ -1,0 +1,133 @@
+#include "drive/monkey.h"
+
+#include <fmt/format.h>
+#include <sys/resource.h>
+
+#include "drive/node_search.h"
+#include "drive/tile_play.h"
+#include "economy/wallet/user_data.h"
+#include "engine/core/log.h"
+#include "engine/core/strings.h"
+#include "engine/input/event_system.h"
+#include "engine/render/screen.h"
+#include "engine/timing/time.h"
+#include "game/tile/progress/level_group_system.h"
+#include "platform/device.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kLongestBlockFrames = 60 * 60;
+constexpr size_t kMovesRemembered = 25;
+
+// Whatever would answer a finger on its middle.
+std::vector<Ref<Node>> ReachableControls() {
+  std::vector<Ref<Node>> controls = NodeSearch::AllVisible();
+  std::erase_if(controls, [](const Ref<Node>& node) {
+    const bool listens = node->Get<PointerClickHandler>() || node->Get<PointerDownHandler>();
+    return !listens || !NodeSearch::Obstacle(*node, NodeSearch::ScreenArea(*node).Center()).empty();
+  });
+  return controls;
+}
+
+std::vector<Vec2> ReachableTiles() {
+  std::vector<Vec2> tiles = FreeTilePixels();
+  std::erase_if(tiles, [](Vec2 pixel) {
+    const RaycastHit hit = EventSystem::Raycast({pixel.x, Screen::Size().y - pixel.y});
+    return hit && hit.node->RectOrNull();
+  });
+  return tiles;
+}
+
+}  // namespace
+
+std::optional<std::string> Monkey::Play(int frames) {
+  _game.Launch();
+  while (Time::FrameCount() < frames) {
+    Move();
+    _game.Step(_chance.Range(1, Rolls(10) ? 120 : 20));
+    if (const auto fault = FindFault()) {
+      return fmt::format("{} at frame {}, after:\n  {}", *fault, Time::FrameCount(),
+                         Strings::Join({_lastMoves.begin(), _lastMoves.end()}, "\n  "));
+    }
+  }
+  return std::nullopt;
+}
+
+void Monkey::Move() {
+  const auto controls = ReachableControls();
+  const auto tiles = ReachableTiles();
+  if (!controls.empty() || !tiles.empty()) _lastFreeFrame = Time::FrameCount();
+
+  // Mostly it plays well enough to get somewhere.
+  if (!tiles.empty() && Rolls(92))
+    return _game.TapAt(tiles[Rolls(85) ? 0 : _chance.Range(0, static_cast<int>(tiles.size()))]);
+  if (!controls.empty() && Rolls(75)) return TapControl(controls);
+
+  const int roll = _chance.Range(0, 100);
+  if (roll < 50) {
+    const Vec2 pixel = AnyPixel();
+    Note(fmt::format("tap {:.0f} {:.0f}", pixel.x, pixel.y));
+    _game.TapAt(pixel);
+  } else if (roll < 68) {
+    Note("drag");
+    const Vec2 from = AnyPixel();
+    _game.Drag(from, AnyPixel(), _chance.Range(0.05f, 0.5f));
+  } else if (roll < 82) {
+    Note("back");
+    _game.Back();
+  } else if (roll < 88) {
+    Note("type");
+    _game.Type(Rolls(50) ? "cat@example.com" : "<b>12%{ü");
+  } else if (roll < 93) {
+    Note("pause");
+    _game.SetPaused(true);
+    if (Rolls(50)) _game.Skip(_chance.Range(1, 3600));
+    _game.SetPaused(false);
+  } else if (roll < 96) {
+    Note("skip");
+    _game.Skip(_chance.Range(1, 2 * 86400));
+  } else {
+    const bool online = !_game.Phone().IsOnline() || Rolls(50);
+    Note(online ? "online" : "offline");
+    _game.SetOnline(online);
+  }
+}
+
+void Monkey::TapControl(const std::vector<Ref<Node>>& controls) {
+  const Ref<Node> control = controls[_chance.Range(0, static_cast<int>(controls.size()))];
+  const Vec2 pixel = _game.PixelOf(control);
+  Note("tap " + control->Path());
+  _controlsTapped.insert(control->Path());
+  for (int taps = Rolls(10) ? 2 : 1; taps > 0; --taps) _game.TapAt(pixel);
+}
+
+Vec2 Monkey::AnyPixel() {
+  const float x = _chance.Range(0.f, Screen::Size().x);
+  return {x, _chance.Range(0.f, Screen::Size().y)};
+}
+
+void Monkey::Note(std::string move) {
+  _lastMoves.push_back(fmt::format("{}: {}", Time::FrameCount(), move));
+  if (_lastMoves.size() > kMovesRemembered) _lastMoves.pop_front();
+}
+
+std::optional<std::string> Monkey::FindFault() {
+  if (const auto errors = EngineErrors::Take(); !errors.empty()) return "engine error: " + errors.front();
+  if (Time::FrameCount() - _lastFreeFrame > kLongestBlockFrames) return "nothing could be touched for a minute";
+  for (const ResourceId id : {ResourceId::Coin, ResourceId::Key, ResourceId::Energy, ResourceId::Back,
+                              ResourceId::SuperBack, ResourceId::Shuffle, ResourceId::AddSeat}) {
+    if (UserData::Instance().GetRes(id) < 0) return fmt::format("the balance of {} is negative", EnumName(id));
+  }
+  return std::nullopt;
+}
+
+std::string Monkey::Summary() const {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return fmt::format("{} frames, {} different controls, level {}, at most {} MB", Time::FrameCount(),
+                     _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(),
+                     usage.ru_maxrss / 1024);
+}
+
+}  // namespace velmora

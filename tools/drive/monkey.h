@@ -1,0 +1,41 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "drive/driver.h"
+#include "engine/core/random.h"
+
+namespace velmora {
+
+// Plays at random from a clean start: taps, drags, types, presses back, pauses, jumps the clock and drops the network.
+// The same seed, given to it and to its driver, repeats a run.
+class Monkey {
+ public:
+  Monkey(Driver& game, int64_t seed) : _game(game), _chance(seed) {}
+
+  // Launches the game. Ends early at an engine error, a negative balance or a minute with nothing to touch, and gives
+  // that with the moves that led to it.
+  std::optional<std::string> Play(int frames);
+  // How far it got.
+  std::string Summary() const;
+
+ private:
+  void Move();
+  void TapControl(const std::vector<Ref<Node>>& controls);
+  void Note(std::string move);
+  std::optional<std::string> FindFault();
+  bool Rolls(int percent) { return _chance.Range(0, 100) < percent; }
+  Vec2 AnyPixel();
+
+  Driver& _game;
+  RandomGenerator _chance;
+  std::deque<std::string> _lastMoves;
+  std::set<std::string> _controlsTapped;
+  int _lastFreeFrame = 0;
+};
+
+}  // namespace velmora
