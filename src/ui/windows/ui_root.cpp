@@ -117,6 +117,8 @@ Ref<UIWindow> UIRoot::CreateWindow(std::string_view windowName) {
   const auto window =
       MakeWindow<UIWindow>(windowName, LoadPrefab(windowName), mRoot, FindComponentClass(className), className);
   if (!window) return nullptr;
+  // A tablet's variant goes by the same name.
+  window->OwnNode().SetName(std::string(windowName.substr(windowName.rfind('/') + 1)));
   if (CommonUtils::IsLE_16_10() && Strings::Contains(windowName, "UIPopup")) {
     window->OwnNode().SetLocalScale(kTabletPopupScale);
   }

@@ -168,7 +168,7 @@ void UIGameVictoryController::PlayAppearAni() {
 }
 
 void UIGameVictoryController::OnBtnNext() {
-  if (_isPlayingAnimation) return;
+  if (_isPlayingAnimation || _gotoNextLevelTime != 0) return;
   _canBackHome = false;
   DisableAllButton();
   Level().HasWatchRv || !IsShowNextLevelInter() ? GotoNextLevel() : DoNextLevelAndroid();
