@@ -1,5 +1,6 @@
 #include "app/guide/guide_sub_system.h"
 #include "engine/canvas/button.h"
+#include "engine/input/input.h"
 #include "game/tile/screens/loss/revive_window.h"
 #include "journeys/level_journey.h"
 #include "ui/audio/setting_manager.h"
@@ -57,6 +58,23 @@ TEST_F(LevelLoss, TheFirstReviveIsALessonAndFree) {
   EXPECT_TRUE(GuideSubSystem::Instance().isFinished(GuideTrigger::Revive));
 }
 
+TEST_F(LevelLoss, TheFirstVideoPaysCoinsAndTheNextRevives) {
+  Enter(kPlainLevel);
+  UserData::Instance().SetRes(ResourceId::Coin, 0, {});
+  LoseLevel(game);
+
+  Tap("ButtonWatch");
+  Tap("CommonGetReward/Button");
+  game.WaitForGone("ButtonWatch/EneryCount");
+  EXPECT_EQ(Owned(ResourceId::Coin), 60);
+  EXPECT_EQ(InTray(), 7u);
+
+  Tap("ButtonWatch");
+  WaitForPlayAfter("UIRevive");
+  EXPECT_EQ(Owned(ResourceId::Coin), 60);
+  EXPECT_EQ(InTray(), kAfterRevive);
+}
+
 TEST_F(LevelLoss, ABoughtBundleMakesTheReviveFreeWhateverItAddsToTheWallet) {
   Enter(kPlainLevel);
   LoseLevel(game);
@@ -69,6 +87,20 @@ TEST_F(LevelLoss, ABoughtBundleMakesTheReviveFreeWhateverItAddsToTheWallet) {
   Tap("ButtonPay");
   WaitForPlayAfter("UIRevive");
   EXPECT_EQ(Owned(ResourceId::Coin), 900);
+}
+
+TEST_F(LevelLoss, HoldingTheOfferShowsTheBoard) {
+  Enter(kPlainLevel);
+  LoseLevel(game);
+  game.WaitFor("UICurrentCoins");
+  const Vec2 onTheDim(40, 200);
+
+  Input::InjectPointerDown(onTheDim);
+  game.Wait(0.5);
+  EXPECT_FALSE(game.Sees("ButtonPay"));
+  Input::InjectPointerUp(onTheDim);
+  game.Wait(0.5);
+  EXPECT_TRUE(game.CanTap("ButtonPay"));
 }
 
 TEST_F(LevelLoss, ACurtainReviveRemovesTheCurtains) {

@@ -1,5 +1,7 @@
+#include "drive/ads.h"
 #include "journeys/level_journey.h"
 #include "liveops/core/modules/level_data_module.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
@@ -71,6 +73,39 @@ TEST_F(LevelVictory, OpensBothChestsInTurnAndThenOffersOnlyTheWayHome) {
   EXPECT_FALSE(game.Sees("NextButton"));
   Tap("UIGameVictory/ContinueButton");
   WaitForHome();
+}
+
+TEST_F(LevelVictory, AVideoDoublesTheRewardsOnce) {
+  Enter(6);
+  SolveLevel(game);
+  game.WaitFor("CoinfitmentButton");
+  const int coins = Owned(ResourceId::Coin);
+  const int keys = Owned(ResourceId::Key);
+
+  Tap("CoinfitmentButton");
+  game.WaitForGone("CoinfitmentButton");
+  game.Wait(1);
+  EXPECT_EQ(Owned(ResourceId::Coin), coins + WinCoins());
+  EXPECT_EQ(Owned(ResourceId::Key), keys + WinKeys());
+  EXPECT_EQ(game.TextOf("UIGameVictory/RewardItem2/Text"), std::to_string(2 * WinKeys()));
+  EXPECT_TRUE(Level().HasWatchRv);
+}
+
+TEST_F(LevelVictory, AnInterstitialLongerThanTheWaitForItStartsTheNextLevelOnce) {
+  constexpr int kAfterTheQuietStart = 600;
+  Enter(18);
+  game.Skip(kAfterTheQuietStart);
+  Level().GameVictory();
+  game.WaitFor("UIGameVictory/ContinueButton");
+
+  int starts = 0;
+  LevelScreens::LevelEvents().AddEvent(Game::M3GameEvent::M3_PLAY_NEXT_LEVEL, [&starts] { ++starts; });
+  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::Person;
+  Tap("NextButton");
+  game.WaitUntil("the ad", [] { return AdSubSystem::Instance().GetIsPlayingRVOrInterstitial(); });
+  DriveAds::WatchToTheEnd(game);
+  WaitForPlayAfter("UIGameVictory");
+  EXPECT_EQ(starts, 1);
 }
 
 TEST_F(LevelVictory, ACoinAndKeyLevelShowsItsKeysAndThenItsCoins) {

@@ -8,6 +8,7 @@
 #include "game/tile/screens/victory/reward_row.h"
 #include "game/tile/screens/victory/victory_window.h"
 #include "sdk/ad_config/ad_const_define.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -93,7 +94,7 @@ void UIGameVictoryController::OfferCollectVideo(int resourceId, int stillToFly) 
   ShowAmount(*_firstKeyItem, _keyCount - stillToFly);
   _collectVideoButton->SetActive(CanPlayVideo(ADConstDefine::RV_GameWinMoreCollect));
   _collectVideoButton->Child<Image>("fitmentGroup")->SetSprite(BigIcon(resourceId));
-  _collectVideoButton->Child<Text>("fitmentGroup/NextText")->SetText(fmt::format("Free\n+{}", _rvToken));
+  _collectVideoButton->Child<Text>("fitmentGroup/NextText")->SetText(fmt::format("{}\n+{}", Localized("UI_common_free"), _rvToken));
 }
 
 void UIGameVictoryController::OnCollectOpend() {
