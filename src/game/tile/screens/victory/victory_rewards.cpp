@@ -94,7 +94,8 @@ void UIGameVictoryController::OfferCollectVideo(int resourceId, int stillToFly) 
   ShowAmount(*_firstKeyItem, _keyCount - stillToFly);
   _collectVideoButton->SetActive(CanPlayVideo(ADConstDefine::RV_GameWinMoreCollect));
   _collectVideoButton->Child<Image>("fitmentGroup")->SetSprite(BigIcon(resourceId));
-  _collectVideoButton->Child<Text>("fitmentGroup/NextText")->SetText(fmt::format("{}\n+{}", Localized("UI_common_free"), _rvToken));
+  _collectVideoButton->Child<Text>("fitmentGroup/NextText")
+      ->SetText(fmt::format("{}\n+{}", Localized("UI_common_free"), _rvToken));
 }
 
 void UIGameVictoryController::OnCollectOpend() {
