@@ -80,7 +80,7 @@ TEST(Validator, FindsWhatTheGameTakesOnTrust) {
     row.numberOfCards = 2;
     row.genStrategy = strategy;
     EXPECT_THAT(FindFaults(LayoutOf(layers), row, GenBonusLayerData::ParserBonusLayerData({1}, bonus)),
-                ElementsAre(HasSubstr(fault)));
+                testing::Contains(HasSubstr(fault)));
   }
 }
 

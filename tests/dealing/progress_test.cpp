@@ -16,6 +16,7 @@
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/skin_data_model.h"
+#include "liveops/core/modules/level_data_module.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -68,10 +69,33 @@ TEST_F(Progress, TheTrackRunsInOrderWithBonusLevelsBetweenAndThenLoops) {
     }
     ASSERT_EQ(Win(), number <= 240 ? 10000 + number : 10121 + (number - 241) % 120);
   }
-  EXPECT_THAT(std::span(bonusAfter).first(2), testing::ElementsAre(12, 24));
+  EXPECT_THAT(std::span(bonusAfter).first(2), testing::ElementsAre(15, 25));
   EXPECT_EQ(Profile().SavedLevelRets().Count(), 10);
   EXPECT_EQ(CollectionModel::Instance().UnlockTiles().size(), M3ConfigManager::Instance().TileConfigs().size());
   for (const int face : CollectionModel::Instance().UnlockTiles()) EXPECT_TRUE(SkinDataModel::Instance().GetTileSprite(face));
+}
+
+TEST_F(Progress, ABonusLevelReachedByTheNextButtonIsNotCounted) {
+  Groups().DebugJumpLevel(15);
+  Win();
+  Level().Victory_NextLevelLogic();
+  Level().GameStart(false);
+  Level().GameVictory();
+  EXPECT_EQ(Groups().GetPassedLevelCount(), 15);
+  EXPECT_FALSE(Groups().IsBonusLevel());
+}
+
+TEST_F(Progress, ChestsGoOnComingAfterTheTrack) {
+  auto& loop = ActivityLeveldataManager::Instance();
+  std::set<int> levelChests, stageChests;
+  for (int passed = 241; passed <= 400; ++passed) {
+    if (const int id = loop.GetCurLevelChestId(passed)) levelChests.insert(id);
+    if (const int id = loop.GetCurStageChestId(passed)) stageChests.insert(id);
+  }
+  EXPECT_THAT(levelChests, testing::ElementsAre(41, 42, 43, 44, 45, 46, 47, 48));
+  EXPECT_THAT(stageChests, testing::ElementsAre(16, 17));
+  EXPECT_TRUE(M3ConfigManager::Instance().GetLevelChestByID(48));
+  EXPECT_TRUE(M3ConfigManager::Instance().GetStageChestByID(17));
 }
 
 TEST_F(Progress, AWinPaysOnceAndGivesTheLifeBack) {

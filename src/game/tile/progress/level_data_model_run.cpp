@@ -208,6 +208,8 @@ void LevelDataModel::UpdateLevelFailedTimes(bool won) {
 }
 
 void LevelDataModel::Victory_NextLevelLogic() {
+  // The next level is not entered anew, and may be a bonus level.
+  IsCollectReward = IsCoinLevel() || IsKeyLevel();
   Events().DispatchEvent(M3_PLAY_NEXT_LEVEL);
   IsLevelSecond = false;
 }
