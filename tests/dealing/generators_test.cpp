@@ -12,12 +12,12 @@
 #include "game/tile/progress/global_ab_test.h"
 #include "levels/puzzle.h"
 
-
 namespace velmora {
 namespace {
 
 using GenStrategyEnum::Default, GenStrategyEnum::FlowerDungeon, GenStrategyEnum::LayerRandom,
- GenStrategyEnum::LayerRandom2, GenStrategyEnum::LayerRandom2LockN, GenStrategyEnum::LayerRandomLockN, GenStrategyEnum::Simple, GenStrategyEnum::Simple_New;
+    GenStrategyEnum::LayerRandom2, GenStrategyEnum::LayerRandom2LockN, GenStrategyEnum::LayerRandomLockN,
+    GenStrategyEnum::Simple, GenStrategyEnum::Simple_New;
 using testing::ElementsAre;
 using testing::Pair;
 using testing::UnorderedElementsAreArray;
@@ -138,7 +138,8 @@ TEST_F(Dealing, TheSimulatedPlayWinsWithinTheSeatsOfItsAlgorithm) {
   for (const auto [algorithm, fullest] : {std::pair{1, 2}, {2, 6}, {3, 7}, {4, 8}}) {
     difficulty.AlgorithmType = {algorithm};
     int seen = 0;
-    for (int seed = 0; seed < kSeeds; ++seed) seen = std::max(seen, FullestTray(*DealOut(Simple_New, tall, seed).takeOrder));
+    for (int seed = 0; seed < kSeeds; ++seed)
+      seen = std::max(seen, FullestTray(*DealOut(Simple_New, tall, seed).takeOrder));
     EXPECT_EQ(seen, fullest) << algorithm;
   }
 }
@@ -190,7 +191,8 @@ TEST_F(Dealing, ATripleAndAPairLieOpenWhereTheStrategySaysSo) {
   kinds.resize(6);
   for (const GenStrategyEnum strategy : {Default, LayerRandomLockN, LayerRandom2LockN}) {
     DealOut(strategy, Rows({6, 5, 6, 5, 6, 3, 5}));
-    EXPECT_THAT(CountFaces(model.m_TopItemList), testing::UnorderedElementsAre(Pair(testing::_, 3), Pair(testing::_, 2)))
+    EXPECT_THAT(CountFaces(model.m_TopItemList),
+                testing::UnorderedElementsAre(Pair(testing::_, 3), Pair(testing::_, 2)))
         << EnumName(strategy);
   }
 }
@@ -262,7 +264,8 @@ class Marks : public testing::Test {
 TEST_F(Marks, GoldSkipsSpecialTilesAndTheLoneTriplesThatHaveOne) {
   Lay(With(With(Rows({12}), 0, 1, CardEnum::Curtain_Open), 0, 4, CardEnum::Wrap), {1, 1, 1, 2, 2, 3, 2, 2, 2, 2, 3, 3});
   EXPECT_EQ(GenGoldenTileLucky::GenMatch3Golden(tiles, 6), 6);
-  EXPECT_THAT(Where([](const M3Item& tile) { return tile.CurCardEnum == CardEnum::Gold; }), ElementsAre(3, 5, 6, 7, 8, 9));
+  EXPECT_THAT(Where([](const M3Item& tile) { return tile.CurCardEnum == CardEnum::Gold; }),
+              ElementsAre(3, 5, 6, 7, 8, 9));
 }
 
 TEST_F(Marks, CollectItemsGoOnCoveredTilesFirstAndNeverOnABox) {

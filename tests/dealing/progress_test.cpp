@@ -8,12 +8,13 @@
 #include "drive/tile_play.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
+#include "framework/events/sdk_events.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/dealing/gen_diffculty_data.h"
 #include "game/tile/progress/collection_model.h"
 #include "game/tile/progress/global_ab_test.h"
-#include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_data_helper.h"
+#include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/skin_data_model.h"
 #include "liveops/core/modules/level_data_module.h"
@@ -72,7 +73,8 @@ TEST_F(Progress, TheTrackRunsInOrderWithBonusLevelsBetweenAndThenLoops) {
   EXPECT_THAT(std::span(bonusAfter).first(2), testing::ElementsAre(15, 25));
   EXPECT_EQ(Profile().SavedLevelRets().Count(), 10);
   EXPECT_EQ(CollectionModel::Instance().UnlockTiles().size(), M3ConfigManager::Instance().TileConfigs().size());
-  for (const int face : CollectionModel::Instance().UnlockTiles()) EXPECT_TRUE(SkinDataModel::Instance().GetTileSprite(face));
+  for (const int face : CollectionModel::Instance().UnlockTiles())
+    EXPECT_TRUE(SkinDataModel::Instance().GetTileSprite(face));
 }
 
 TEST_F(Progress, ABonusLevelReachedByTheNextButtonIsNotCounted) {
@@ -204,7 +206,8 @@ TEST_F(Progress, PricesFollowTheTestGroupInTheProfile) {
   GlobalABTest& test = GlobalABTest::Instance();
   EXPECT_EQ(test.GetABConfigName("Price"), "Price_B");
   StorageManager::GetStorage<StorageCommon>()->Abtests().Set(ABTestDefine::GlobalABTest, "2");
-  test.LoadGroups();
+  EventManager::Instance().Trigger<ABTestRequestFinishEvent>().Trigger();
+  game.Step(2);
   EXPECT_EQ(test.ReviveCoinAmount(), M3ConfigManager::Instance().GetNumValue("ReviveCoinAmount_C"));
   EXPECT_EQ(test.PropAbtestGroup, 1);
 }

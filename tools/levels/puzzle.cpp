@@ -83,6 +83,7 @@ void Puzzle::LinkTiles() {
       _tiles[lower].blockers.set(upper);
       _tiles[upper].blocked.push_back(lower);
     }
+    _awkward[lower] = _curtains[lower] || _tiles[lower].twin >= 0;
     _start.uncovered[lower] = _tiles[lower].blockers.none();
   }
   for (int tile = 0; tile < count; ++tile) TracePath(tile);

@@ -41,6 +41,8 @@ class Puzzle {
   int KindOf(int tile) const { return _tiles[tile].kind; }
   int KindCount() const { return static_cast<int>(_tilesOfKind.size()); }
   const std::vector<int>& TilesOfKind(int kind) const { return _tilesOfKind[kind]; }
+  // Twins and curtains: those that cannot always be taken when they are uncovered.
+  const TileSet& Awkward() const { return _awkward; }
   // The tile, and all that has to be taken before it or with it.
   const TileSet& PathTo(int tile) const { return _tiles[tile].path; }
 
@@ -63,6 +65,7 @@ class Puzzle {
   std::vector<Tile> _tiles;
   std::vector<std::vector<int>> _tilesOfKind;
   TileSet _curtains;
+  TileSet _awkward;
   Position _start;
 };
 

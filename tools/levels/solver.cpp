@@ -27,13 +27,16 @@ int DigsToClear(const Puzzle& puzzle, const Position& position, int kind) {
   return position.tray[kind] == 1 ? nearest + next : nearest;
 }
 
-// Lower is better: an empty tray, or one that is soon emptied, and many tiles to choose from.
+// Lower is better: an empty tray, or one that is soon emptied, many tiles to choose from, and few awkward ones
+// put off until there is no choice.
 int Trouble(const Puzzle& puzzle, const Position& position) {
   constexpr int kPerSeat = 3;
   constexpr int kPerDig = 2;
+  constexpr int kPerAwkwardTile = 4;
   constexpr int kMostDigs = 12;
 
   int trouble = kPerSeat * position.trayCount - static_cast<int>(position.uncovered.count());
+  trouble += kPerAwkwardTile * static_cast<int>((position.left & puzzle.Awkward()).count());
   for (int kind = 0; kind < puzzle.KindCount(); ++kind) {
     if (position.tray[kind] > 0) trouble += kPerDig * std::min(DigsToClear(puzzle, position, kind), kMostDigs);
   }

@@ -26,13 +26,6 @@ RowPtr<LevelABTest::LevelTestConfig> CurrentLevelTest() { return LevelABTestMana
 
 }  // namespace
 
-void GlobalABTest::LoadGroups() {
-  ABtestGroup = StoredGroup(ABTestDefine::GlobalABTest).value_or(ABtestGroup);
-  PropAbtestGroup = StoredGroup(ABTestDefine::PropAbtest1).value_or(PropAbtestGroup);
-  LevelBarrierAbtestGroup = StoredGroup(ABTestDefine::LevelBarrierAbtest1).value_or(LevelBarrierAbtestGroup);
-  GamesTypeABTestGroup = StoredGroup(ABTestDefine::GamesTypeABTest).value_or(GamesTypeABTestGroup);
-}
-
 std::string GlobalABTest::GetABConfigName(std::string_view key) const {
   switch (ABtestGroup) {
     case 1: return std::string(key) + "_B";

@@ -22,12 +22,10 @@ inline constexpr char MoreGamesABtest[] = "MoreGamesABtest";
 
 }  // namespace ABTestDefine
 
-// The player's groups in the tile game's tests, and the prices that depend on them. A missing price reads as 0.
+// The player's groups in the tile game's tests, and the prices that depend on them. The groups are set when the
+// server's assignment arrives. A missing price reads as 0.
 class GlobalABTest : public Singleton<GlobalABTest> {
  public:
-  // Takes the groups that the profile holds; the others stay as they are.
-  void LoadGroups();
-
   // The key with "_B", "_C" or "_D" for the global groups 1 to 3.
   std::string GetABConfigName(std::string_view key) const;
 

@@ -1,6 +1,8 @@
 #include "game/tile/progress/register.h"
 
 #include "configs/ports.h"
+#include "framework/services/ports.h"
+#include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "network/analytics/ports.h"
@@ -19,10 +21,23 @@ struct LevelForAnalytics : BiTileLevelPort {
   bool IsChallengeNewLevel() const override { return LevelDataModel::Instance().IsLevelEnum(LevelEnum::ChallengeNew); }
 };
 
+struct TestGroups : ABTestGroupsPort {
+  void Set(Group group, int value) override {
+    GlobalABTest& test = GlobalABTest::Instance();
+    switch (group) {
+      case Group::ABtestGroup: test.ABtestGroup = value; break;
+      case Group::PropAbtestGroup: test.PropAbtestGroup = value; break;
+      case Group::LevelBarrierAbtestGroup: test.LevelBarrierAbtestGroup = value; break;
+      case Group::GamesTypeABTestGroup: test.GamesTypeABTestGroup = value; break;
+    }
+  }
+};
+
 }  // namespace
 
 void RegisterTileProgress() {
   configLevelProgress.Emplace<LevelProgress>();
+  abTestGroups.Emplace<TestGroups>();
   biTileLevel.Emplace<LevelForAnalytics>();
 }
 
