@@ -12,6 +12,7 @@ namespace {
 
 constexpr std::pair<const char*, int> kRooms[] = {
     {"living", 79008},
+    {"study", 70006},
 };
 
 void Download(Driver& game, int roomId) {
