@@ -1,0 +1,147 @@
+#include "drive/ads.h"
+
+#include "economy/energy/energy_model.h"
+#include "economy/energy/ui_buy_energy_controller.h"
+#include "game/tile/progress/level_group_system.h"
+#include "journeys/level_journey.h"
+#include "platform/ads/ad_network.h"
+#include "platform/ads/web_view.h"
+#include "proto/ua_platform_api.pb.h"
+#include "sdk/ad_config/ad_config_handle.h"
+#include "sdk/ad_config/ad_const_define.h"
+#include "sdk/ads/ad_logic_manager.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "sdk/ads/mediation/ads_manager.h"
+#include "support/server_test.h"
+#include "ui/audio/audio_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kEnergyVideo = "UIBuyEnergy/ReplayButton";
+constexpr int kInterstitialLevel = 17;
+
+class AdJourney : public LevelJourney {
+ protected:
+  static int Lives() { return EnergyModel::Instance().EnergyNumber(); }
+
+  void OpenLivesWithNone() {
+    EnergyModel::Instance().CostEnergy(Lives(), {});
+    UIBuyEnergyController::Open({});
+  }
+  void EnterLobbyWithVideos() {
+    game.EnterLobby();
+    LevelGroupSystem::Instance().DebugJumpLevel(kPlainLevel);
+    DriveAds::WaitForVideo(game);
+  }
+  void WatchForALife() {
+    Tap(kEnergyVideo);
+    DriveAds::WatchToTheEnd(game);
+    Tap("CommonGetReward/Button");
+    game.Wait(3);
+  }
+  void PassTheQuietTime() {
+    game.Skip(AdConfigHandle::Instance().GetInterstitialAd(ADConstDefine::IN_Retry)->AdsMinInterval + 1);
+    game.Wait(4);
+  }
+  // Whether that brought an interstitial.
+  bool GiveUpAndRetry() {
+    LoseLevel(game);
+    Tap("UIRevive/GroupButton/ButtonClose");
+    Tap("RETRYBUTTON");
+    const bool shown = game.StepUntil([&] { return game.Sees("SimulatedAd"); }, 2);
+    if (shown) DriveAds::WatchToTheEnd(game);
+    WaitForPlayAfter("RETRYBUTTON");
+    return shown;
+  }
+};
+
+TEST_F(AdJourney, AVideoPaysOnceButNotWhenClosedEarlyOrPastTheDaysLimit) {
+  EnterLobbyWithVideos();
+  OpenLivesWithNone();
+  Tap(kEnergyVideo);
+  game.WaitFor("SimulatedAd");
+  EXPECT_TRUE(AudioManager::Instance().MusicClose());
+  DriveAds::CloseEarly(game);
+  game.Wait(3);
+  EXPECT_EQ(Lives(), 0);
+  EXPECT_FALSE(AudioManager::Instance().MusicClose());
+
+  const int reward = AdConfigHandle::Instance().GetBonus(ADConstDefine::RV_ForEnergy).at(0).count;
+  for (int i = 0; i < AdConfigHandle::Instance().GetRvAd(ADConstDefine::RV_ForEnergy)->LimitPerDay; ++i) {
+    WatchForALife();
+    EXPECT_EQ(Lives(), reward);
+    OpenLivesWithNone();
+  }
+  game.WaitFor("UIBuyEnergy/BuyButton");
+  EXPECT_FALSE(game.Sees(kEnergyVideo));
+}
+
+TEST_F(AdJourney, InterstitialsKeepTheirIntervalAndStopOnceAdsAreRemoved) {
+  Enter(kInterstitialLevel);
+  PassTheQuietTime();
+  EXPECT_TRUE(GiveUpAndRetry());
+  EXPECT_FALSE(GiveUpAndRetry());
+  PassTheQuietTime();
+  EXPECT_TRUE(GiveUpAndRetry());
+  PassTheQuietTime();
+  StorageManager::GetStorage<StorageHome>()->ShopData().SetGotNoAds(true);
+  EXPECT_FALSE(GiveUpAndRetry());
+}
+
+TEST_F(AdJourney, ADearerInHouseAdWinsAndPlaysFromTheCacheNextTime) {
+  const auto always = [](const auto& reply) {
+    return LocalServer::Script{.reply = std::make_shared<std::decay_t<decltype(reply)>>(reply), .times = 100};
+  };
+  const std::string ad = "advertisement { ad_revenue: 1 instance_id: 'x' ad_url: '" + game.Server().Url() + "/res/ads/pearl_reef.webp' }";
+  game.Server().Expect("CGetAdvertisement", always(MessageFrom<proto::SGetAdvertisement>(ad)));
+  game.Server().Expect("CGetAdvertisementSplitter", always(MessageFrom<proto::SGetAdvertisementSplitter>("rate: 1")));
+  EnterLobbyWithVideos();
+  if (!networkAccount.IsWired()) networkAccount.Emplace<ScriptedAccount>().token = game.Server().NewPlayerToken();
+
+  for (int i = 0; i < 2; ++i) {
+    game.WaitUntil("both networks", [] { return Nexlet::AdsManager::Instance().RewardBufferCount() == 2; });
+    OpenLivesWithNone();
+    WatchForALife();
+    EXPECT_GT(Lives(), 0);
+  }
+  EXPECT_TRUE(AdNetwork::Desktop().shown.empty());
+  EXPECT_EQ(game.Server().Received("pearl_reef.webp").size(), 1u);
+}
+
+TEST_F(AdJourney, WithEveryAdFailingALostLevelStillGoesOn) {
+  AdNetwork::Desktop().displays = false;
+  WebViews::Desktop().fault = DesktopWebViews::Fault::FailsToLoad;
+  Enter(kInterstitialLevel);
+  PassTheQuietTime();
+  const int coins = Owned(ResourceId::Coin);
+  LoseLevel(game);
+  Tap("UIRevive/ButtonWatch");
+  game.Wait(2);
+  EXPECT_EQ(Owned(ResourceId::Coin), coins);
+  Tap("ButtonPay");
+  WaitForPlayAfter("UIRevive");
+
+  ASSERT_TRUE(AdSubSystem::Instance().CanPlayInterstitial(ADConstDefine::IN_Retry));
+  EXPECT_FALSE(GiveUpAndRetry());
+  EXPECT_FALSE(AudioManager::Instance().MusicClose());
+  EXPECT_EQ(StorageManager::GetStorage<StorageHome>()->AdData().PlayedInterstitalToday(), 0);
+}
+
+TEST_F(AdJourney, TheReturnFromAnInterstitialStartsNoOther) {
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(kInterstitialLevel);
+  PassTheQuietTime();
+  // The shipped settings keep this placement closed.
+  AdLogicManager::Instance().RegisterFailDelegate(AD_Type::Interstitial,
+      CommonMonetizationAdEventFailedReason::CommonMonetizationEventReasonAdConfigDisable, {});
+  game.SetPaused(true);
+  game.SetPaused(false);
+  DriveAds::WatchToTheEnd(game);
+  game.Wait(3);
+  EXPECT_FALSE(game.Sees("SimulatedAd"));
+  EXPECT_EQ(StorageManager::GetStorage<StorageHome>()->AdData().PlayedInterstitalToday(), 1);
+}
+
+}  // namespace
+}  // namespace velmora

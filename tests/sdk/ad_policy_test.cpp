@@ -1,0 +1,125 @@
+#include "engine/canvas/button.h"
+#include "engine/scene/rect_transform.h"
+#include "game/tile/progress/level_group_system.h"
+#include "platform/ads/ad_network.h"
+#include "proto/ua_platform_api.pb.h"
+#include "sdk/ad_config/ad_config_handle.h"
+#include "sdk/ad_config/ad_const_define.h"
+#include "sdk/ad_config/user_group_manager.h"
+#include "sdk/ads/ad_placement_monitors.h"
+#include "sdk/ads/ad_state_refresh_controller.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "sdk/services_test.h"
+#include "storage/records/ad_records.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+using namespace ADConstDefine;
+
+constexpr double kHour = 60 * 60;
+
+class AdPolicy : public ServicesTest {
+ protected:
+  AdPolicy() {
+    Answer<proto::SGetAdvertisementSplitter>("CGetAdvertisementSplitter", "rate: 0");
+    AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+    Start();
+    game.Wait(4);
+  }
+
+  static AdSubSystem& Policy() { return AdSubSystem::Instance(); }
+  static void Reach(int level) { LevelGroupSystem::Instance().DebugJumpLevel(level); }
+  // Until the next one has loaded.
+  void Watch(const char* placement) {
+    Policy().PlayRV(placement, {}, /*outerReward=*/true);
+    game.Wait(1);
+  }
+};
+
+TEST_F(AdPolicy, AVideoWaitsForItsLevelAndItsInterval) {
+  EXPECT_FALSE(Policy().CanPlayRV(RV_Daily));
+  Reach(20);
+  ASSERT_TRUE(Policy().CanPlayRV(RV_Daily));
+  Watch(RV_Daily);
+  game.Skip(AdConfigHandle::Instance().GetRvAd(RV_Daily)->ShowInterval - 3);
+  EXPECT_FALSE(Policy().CanPlayRV(RV_Daily));
+  game.Skip(4);
+  EXPECT_TRUE(Policy().CanPlayRV(RV_Daily));
+  game.SetOnline(false);
+  EXPECT_FALSE(Policy().CanPlayRV(RV_Daily));
+}
+
+TEST_F(AdPolicy, AGroupOfPlacementsSharesOneDailyLimit) {
+  Reach(20);
+  const auto& rows = AdConfigHandle::Instance().GetRvAds();
+  const auto grouped = std::ranges::find_if(rows, [](const auto& row) { return row->LimitSumGroup != 0; });
+  ASSERT_NE(grouped, rows.end());
+  const Ad::RVAd& row = **grouped;
+  const int limit = AdConfigHandle::Instance().GetRvGroup(row.LimitSumGroup)->LimitSumGroupTime;
+  Watch(row.PlaceId.c_str());
+  StorageAdPlayRecord& group = *UserGroupManager::AdData().RvLimitSumGroupData().ValueOr(row.LimitSumGroup);
+  EXPECT_EQ(group.PlayCount(), 1);
+  group.SetPlayCount(limit);
+  EXPECT_TRUE(Policy().IsFailedByRVWithinLimit(row.PlaceId));
+  game.Skip(24 * kHour);
+  EXPECT_FALSE(Policy().IsFailedByRVWithinLimit(row.PlaceId));
+}
+
+TEST_F(AdPolicy, TheInterstitialDayEndsAtThreeInTheMorning) {
+  ASSERT_FALSE(Policy().IsReachInterstitialDailyLimit());
+  UserGroupManager::AdData().SetPlayedInterstitalToday(AdConfigHandle::Instance().GetCommon()->IntTotalPerDay);
+  game.Skip((DateTime::Today().AddHours(27) - DateTime::Now()).TotalSeconds() - 1);
+  EXPECT_TRUE(Policy().IsReachInterstitialDailyLimit());
+  game.Skip(2);
+  EXPECT_FALSE(Policy().IsReachInterstitialDailyLimit());
+}
+
+TEST_F(AdPolicy, EveryCallerIsAnsweredOnceAlsoFromInsideAnAnswerOrDuringAnAd) {
+  std::string answers;
+  const auto note = [&](char name) { return [&answers, name](bool watched) { answers += {name, watched ? '+' : '-'}; }; };
+  const auto playAgain = [&](bool watched) {
+    note('a')(watched);
+    Policy().PlayRV(RV_MoreChance, note('c'));
+  };
+  Policy().PlayRV(RV_MoreChance, playAgain);
+  Policy().PlayRV(RV_MoreChance, note('b'));
+  game.Wait(1);
+  EXPECT_EQ(answers, "b-a+c-") << "the next video has not loaded by then";
+  EXPECT_FALSE(Policy().GetIsPlayingRVOrInterstitial());
+}
+
+TEST_F(AdPolicy, TheFifteenthVideoOfADayIsReportedOnce) {
+  for (int day = 1; day <= 2; ++day) {
+    for (int i = 0; i < 16; ++i) AdLogicManager::Instance().AddRewardWatchCount();
+    EXPECT_EQ(AppEvents("RV_DIDREWARD_STAGE_1"), day);
+    game.Skip(24 * kHour);
+  }
+  EXPECT_EQ(AppEvents("RV_DIDREWARD_STAGE_2"), 0);
+}
+
+TEST_F(AdPolicy, AButtonAppearsWithItsVideoAndCountsEachTimeItComesIntoView) {
+  const Ref<Node> holder = Node::Create("Holder", UIRoot::Instance().mRoot);
+  const Ref<Node> button = Node::Create("Watch", holder), loading = Node::Create("Loading", holder);
+  button->Add<Button>();
+  AdStateRefreshController::Bind(holder, RV_Daily, button, loading);
+  AdRewardedVideoPlacementMonitor::Bind(button, RV_Daily);
+  const int& exposures = AdLogicManager::Instance().ValidShouleTotalCnt;
+  game.Wait(2);
+  EXPECT_TRUE(loading->ActiveSelf() && !button->ActiveSelf());
+  EXPECT_EQ(exposures, 0);
+
+  Reach(20);
+  game.Wait(3);
+  EXPECT_TRUE(!loading->ActiveSelf() && button->ActiveSelf());
+  EXPECT_EQ(exposures, 1);
+  for (const float x : {5000.f, 0.f}) {
+    button->GetRect()->SetAnchoredPosition({x, 0});
+    game.Wait(1);
+  }
+  EXPECT_EQ(exposures, 2);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,170 @@
+#include <filesystem>
+
+#include "engine/core/files.h"
+#include "platform/ads/ad_network.h"
+#include "platform/ads/header_bidder.h"
+#include "platform/ads/web_view.h"
+#include "proto/ua_platform_api.pb.h"
+#include "sdk/ads/inhouse/ua_plugin.h"
+#include "sdk/ads/inhouse/ua_sdk.h"
+#include "sdk/services_test.h"
+
+namespace velmora::Nexlet {
+namespace {
+
+using Results = std::vector<AdResult>;
+using enum AdResult;
+
+class Mediation : public ServicesTest {
+ protected:
+  void Play() {
+    Ads().PlayReward([this](AdResult result) { results.push_back(result); }, "placement");
+  }
+  void WaitForVideo() {
+    game.WaitUntil("a video", [] { return Ads().IsRewardReady(); }, 60);
+  }
+
+  DesktopAdNetwork& network = AdNetwork::Desktop();
+  Results results;
+};
+
+class OutsideAds : public Mediation {
+ protected:
+  OutsideAds() { Answer<proto::SGetAdvertisementSplitter>("CGetAdvertisementSplitter", "rate: 0"); }
+};
+
+TEST_F(OutsideAds, APlayedAdIsReportedAndReplacedAndOnlyTheFirstLoadIsBidFor) {
+  network.viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+  Start();
+  WaitForVideo();
+  Play();
+  game.Wait(2);
+  EXPECT_EQ(results, Results{Completed});
+  EXPECT_TRUE(Ads().IsRewardReady());
+  EXPECT_EQ(attribution->adRevenues.at(0).placement, "placement");
+  const auto choice = Attributed("local-ad-choice").at(0).partnerParameters;
+  EXPECT_EQ(choice.at("name"), "MAX");
+  EXPECT_EQ(choice.at("instance_id"), Attributed("local-ad-impression").at(0).partnerParameters.at("instance_id"));
+  EXPECT_EQ(std::ranges::count(HeaderBidder::Desktop().requests, "local-rewarded-slot", &HeaderBidder::Request::slotId), 1);
+}
+
+TEST_F(OutsideAds, TheFifthDiscardInARowIsOverruled) {
+  Answer<proto::SGetAdvertisementBidding>("CGetAdvertisementBidding", "is_discard: true");
+  Answer<proto::SGetAdvertisementBiddingSetting>("CGetAdvertisementBiddingSetting", "is_open: true reload_delay: 500");
+  Start();
+  WaitForVideo();
+  const auto queries = game.Server().Received<proto::CGetAdvertisementBidding>();
+  EXPECT_EQ(std::ranges::count(queries, proto::RewardedVideoAd, &proto::CGetAdvertisementBidding::ad_format), 5);
+}
+
+TEST_F(OutsideAds, AnAdThatCannotStartFailsOnceAndGivesTheBannerBack) {
+  Start();
+  Play();
+  game.Wait(2);
+  Ads().ShowBanner();
+  game.WaitFor("SimulatedBanner");
+  network.displays = false;
+  Play();
+  game.Wait(2);
+  Ads().DisablePlugin(Constants::MAX);
+  Play();
+  game.Wait(1);
+
+  EXPECT_EQ(results, (Results{Failed, Failed, Failed}));
+  EXPECT_TRUE(game.Sees("SimulatedBanner"));
+  EXPECT_EQ(AppEvents("AdImpression"), 0);
+  EXPECT_EQ(Ads().GetAdsPlayedCount(Constants::MAX, AD_Type::RewardVideo), 0);
+}
+
+class InHouseAds : public Mediation {
+ protected:
+  InHouseAds() {
+    network.fills = false;
+    Answer<proto::SGetAdvertisementSplitter>("CGetAdvertisementSplitter", "rate: 2");
+  }
+};
+
+TEST_F(InHouseAds, EachKindOfCreativePlaysAndKeepsStoreLinksOutOfTheView) {
+  Start();
+  for (const char* title : {"Velmora Games", "Moon Bakery", "Pearl Reef"}) {
+    WaitForVideo();
+    Play();
+    game.WaitFor("SimulatedAd/Page/Title");
+    EXPECT_EQ(game.TextOf("SimulatedAd/Page/Title"), title);
+    EXPECT_NE(game.Sees("SimulatedAd/Video"), title == std::string("Moon Bakery"));
+    game.Tap("SimulatedAd/ButtonVisit");
+    game.Tap("SimulatedStorePage/ButtonAccept");
+    game.Tap("SimulatedAd/ButtonClose", Driver::kPatience);
+    game.WaitForGone("SimulatedAd");
+  }
+  EXPECT_EQ(results, Results(3, Completed));
+  EXPECT_EQ(AppEvents("AdClick"), 3);
+  EXPECT_EQ(game.Server().Received("pearl_reef.webp").size(), 1u);
+}
+
+TEST_F(InHouseAds, APageThatFailsClosesOrStaysSilentFailsOnce) {
+  using enum DesktopWebViews::Fault;
+  Start();
+  for (const auto fault : {FailsToLoad, ClosesItself, StaysSilent}) {
+    WebViews::Desktop().fault = fault;
+    WaitForVideo();
+    Play();
+    game.Wait(12);
+    EXPECT_FALSE(WebViews::Desktop().latest);
+  }
+  EXPECT_EQ(results, Results(3, Failed));
+  EXPECT_EQ(AppEvents("AdImpression"), 0);
+}
+
+TEST_F(InHouseAds, NeitherAnotherPageNorTimeInTheBackgroundEarnsTheReward) {
+  Start();
+  WaitForVideo();
+  Play();
+  game.WaitFor("SimulatedAd");
+  game.SetPaused(true);
+  game.Wait(10);
+  game.SetPaused(false);
+  WebViews::Desktop().latest->messageReceived({"https://elsewhere.example/", "OnUASdkAdsRewarded"});
+  game.Tap("SimulatedAd/ButtonSkip");
+  game.Wait(1);
+  EXPECT_EQ(results, Results{ClosedEarly});
+}
+
+TEST_F(InHouseAds, AUnitThatIsGoneDoesNotPlayBecauseAnotherIsReady) {
+  Start();
+  WaitForVideo();
+  AdsUnitDefine gone;
+  gone.m_Type = AD_Type::RewardVideo;
+  gone.m_InstanceId = "gone";
+  EXPECT_FALSE(UaPlugin().PlayAds(gone, "placement"));
+}
+
+TEST_F(InHouseAds, AFailingDownloadIsTriedFiveTimesAndMakesWayForTheNextAd) {
+  game.Server().Expect("pearl_reef.webp", {.httpStatus = 500, .times = kAlways});
+  const auto ad = [&](const std::string& id, const std::string& file) {
+    return "advertisement { ad_revenue: 1 instance_id: '" + id + "' ad_url: '" + game.Server().Url() + "/res/ads/" + file + "'}";
+  };
+  Answer<proto::SGetAdvertisement>("CGetAdvertisement", "advertisement {} " + ad("bad", "pearl_reef.webp") + ad("good", "moon_bakery.html"));
+  Start();
+  WaitForVideo();
+  EXPECT_EQ(game.Server().Received("pearl_reef.webp").size(), 5u);
+  EXPECT_TRUE(UA::UaSdk::Instance().IsRewardedAdReady("", "good"));
+  EXPECT_EQ(Ads().RewardBufferCount(), 1);
+}
+
+TEST_F(InHouseAds, TheCacheNamesFilesSafelyAndDropsTheLeastRecentlyUsed) {
+  namespace Cache = UA::UaCreativeCache;
+  Start();
+  EXPECT_EQ(Cache::NameFor("http://host/clip.mp4?v=2#x").substr(32), ".mp4_3Fv_3D2_23x");
+  EXPECT_EQ(Cache::NameFor("http://host.example/clip").size(), 32u);
+
+  for (const char* name : {"a", "b", "c", "d"}) Files::Write(Cache::VideoOutputPath() / name, std::string(50, 'x'));
+  Cache::CheckAndCleanAdsDirectory(201);
+  EXPECT_EQ(Cache::GetDirectorySize(Cache::VideoOutputPath()), 200);
+  Cache::CheckAndCleanAdsDirectory(200);
+  EXPECT_EQ(Cache::GetDirectorySize(Cache::VideoOutputPath()), 100);
+  EXPECT_FALSE(std::filesystem::exists(Cache::VideoOutputPath() / "a"));
+}
+
+}  // namespace
+}  // namespace velmora::Nexlet
