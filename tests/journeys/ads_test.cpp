@@ -14,18 +14,22 @@
 #include "sdk/ads/mediation/ads_manager.h"
 #include "support/server_test.h"
 #include "ui/audio/audio_manager.h"
+#include "framework/utils/common_time.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
 
 constexpr auto kEnergyVideo = "UIBuyEnergy/ReplayButton";
-constexpr int kInterstitialLevel = 17;
+constexpr int kInterstitialLevel = 18;
 
 class AdJourney : public LevelJourney {
  protected:
   static int Lives() { return EnergyModel::Instance().EnergyNumber(); }
 
+  // The window offers a video only once the day's cheap refill has been bought.
   void OpenLivesWithNone() {
+    StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp());
     EnergyModel::Instance().CostEnergy(Lives(), {});
     UIBuyEnergyController::Open({});
   }
@@ -48,10 +52,10 @@ class AdJourney : public LevelJourney {
   bool GiveUpAndRetry() {
     LoseLevel(game);
     Tap("UIRevive/GroupButton/ButtonClose");
-    Tap("RETRYBUTTON");
+    Tap("UIGameFailed/ReplayButton");
     const bool shown = game.StepUntil([&] { return game.Sees("SimulatedAd"); }, 2);
     if (shown) DriveAds::WatchToTheEnd(game);
-    WaitForPlayAfter("RETRYBUTTON");
+    WaitForPlayAfter("UIGameFailed");
     return shown;
   }
 };
@@ -62,7 +66,10 @@ TEST_F(AdJourney, AVideoPaysOnceButNotWhenClosedEarlyOrPastTheDaysLimit) {
   Tap(kEnergyVideo);
   game.WaitFor("SimulatedAd");
   EXPECT_TRUE(AudioManager::Instance().MusicClose());
+  game.Back();
+  UIRoot::Instance().SetEnableEventSystem(false);
   DriveAds::CloseEarly(game);
+  UIRoot::Instance().SetEnableEventSystem(true);
   game.Wait(3);
   EXPECT_EQ(Lives(), 0);
   EXPECT_FALSE(AudioManager::Instance().MusicClose());
@@ -79,6 +86,7 @@ TEST_F(AdJourney, AVideoPaysOnceButNotWhenClosedEarlyOrPastTheDaysLimit) {
 
 TEST_F(AdJourney, InterstitialsKeepTheirIntervalAndStopOnceAdsAreRemoved) {
   Enter(kInterstitialLevel);
+  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::Person;
   PassTheQuietTime();
   EXPECT_TRUE(GiveUpAndRetry());
   EXPECT_FALSE(GiveUpAndRetry());
@@ -109,7 +117,7 @@ TEST_F(AdJourney, ADearerInHouseAdWinsAndPlaysFromTheCacheNextTime) {
   EXPECT_EQ(game.Server().Received("pearl_reef.webp").size(), 1u);
 }
 
-TEST_F(AdJourney, WithEveryAdFailingALostLevelStillGoesOn) {
+TEST_F(AdJourney, WithEveryAdFailingTheReviveTheRetryAndTheNextLevelGoOn) {
   AdNetwork::Desktop().displays = false;
   WebViews::Desktop().fault = DesktopWebViews::Fault::FailsToLoad;
   Enter(kInterstitialLevel);
@@ -124,6 +132,11 @@ TEST_F(AdJourney, WithEveryAdFailingALostLevelStillGoesOn) {
 
   ASSERT_TRUE(AdSubSystem::Instance().CanPlayInterstitial(ADConstDefine::IN_Retry));
   EXPECT_FALSE(GiveUpAndRetry());
+
+  Level().GameVictory();
+  Tap("NextButton");
+  WaitForPlayAfter("UIGameVictory");
+  EXPECT_EQ(LevelGroupSystem::Instance().GetCurLevelCountIdx(), kInterstitialLevel + 1);
   EXPECT_FALSE(AudioManager::Instance().MusicClose());
   EXPECT_EQ(StorageManager::GetStorage<StorageHome>()->AdData().PlayedInterstitalToday(), 0);
 }

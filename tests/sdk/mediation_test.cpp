@@ -146,8 +146,8 @@ TEST_F(InHouseAds, AFailingDownloadIsTriedFiveTimesAndMakesWayForTheNextAd) {
   };
   Answer<proto::SGetAdvertisement>("CGetAdvertisement", "advertisement {} " + ad("bad", "pearl_reef.webp") + ad("good", "moon_bakery.html"));
   Start();
-  WaitForVideo();
-  EXPECT_EQ(game.Server().Received("pearl_reef.webp").size(), 5u);
+  game.WaitUntil("both formats", [] { return Ads().IsRewardReady() && Ads().IsInterstitialReady(); }, 90);
+  EXPECT_EQ(game.Server().Received("pearl_reef.webp").size(), 2 * 5u);
   EXPECT_TRUE(UA::UaSdk::Instance().IsRewardedAdReady("", "good"));
   EXPECT_EQ(Ads().RewardBufferCount(), 1);
 }

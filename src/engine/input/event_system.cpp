@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/input/raycaster.h"
 #include "engine/scene/engine.h"
+#include "engine/input/modal_cover.h"
 
 namespace velmora {
 namespace {
@@ -56,7 +57,7 @@ void ForgetInput() {
 }  // namespace
 
 bool EventSystem::IsDelivering() {
-  return std::ranges::none_of(switchedOff, [](const Ref<EventSystem>& system) { return system != nullptr; });
+  return ModalCover::AnyShows() || std::ranges::none_of(switchedOff, [](const Ref<EventSystem>& system) { return system != nullptr; });
 }
 
 std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screenPoint) { return Raycaster::RaycastWithAll(screenPoint); }

@@ -13,6 +13,7 @@
 #include "platform/desktop/system_screens.h"
 #include "platform/device.h"
 #include "platform/tracking/keep_latest.h"
+#include "engine/timing/time.h"
 
 namespace velmora {
 namespace {
@@ -121,6 +122,9 @@ void DesktopAdNetwork::Display(const std::string& id) {
   }
 
   KeepLatest(shown, unit.info.placement);
+  // A phone runs no frames of an app that lies behind an ad.
+  _gameTimeScale = Time::TimeScale();
+  Time::SetTimeScale(0);
   Engine::Instance().SetPaused(true);
   ReportImpression(unit);
   if (screen) {
@@ -158,6 +162,7 @@ void DesktopAdNetwork::Hide(const std::string& id) {
   Unit& unit = _units[id];
   unit.state = Unit::State::Empty;
   SystemScreens::Dismiss(std::exchange(unit.screen, nullptr));
+  Time::SetTimeScale(_gameTimeScale);
   Engine::Instance().SetPaused(false);
   EventsOf(unit.format).hidden(NetworkAdInfo(unit.info));
 }

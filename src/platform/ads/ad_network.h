@@ -137,6 +137,7 @@ class DesktopAdNetwork final : public AdNetwork {
   void TellWatcher(const char* method, const Unit& unit) const;
 
   bool _muted = false;
+  float _gameTimeScale = 1;
   int _loadCount = 0;
   std::map<std::string, Unit> _units;
   std::string _watcher;

@@ -10,12 +10,14 @@
 #include "engine/core/numbers.h"
 #include "engine/timing/time.h"
 #include "platform/desktop/system_screens.h"
+#include "engine/input/modal_cover.h"
 
 namespace velmora {
 
 Ref<AdScreen> AdScreen::Open(float seconds, bool rewarded) {
   const Ref<Node> node = SystemScreens::Open("SimulatedAd");
   if (!node) return {};
+  node->Add<ModalCover>();
   const Ref<AdScreen> screen = node->Add<AdScreen>();
   screen->Begin(seconds, rewarded);
   return screen;

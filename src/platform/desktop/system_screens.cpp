@@ -4,6 +4,7 @@
 #include "engine/canvas/button.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/engine.h"
+#include "engine/input/modal_cover.h"
 
 namespace velmora {
 namespace {
@@ -20,6 +21,7 @@ Routine RunDialog(std::string name, Action<const std::string&> onAnswer, Action<
   co_await Until(&CanShow);
   const Ref<Node> dialog = SystemScreens::Open(name);
   if (!dialog) co_return;
+  dialog->Add<ModalCover>();
   prepare(*dialog);
   for (const auto& button : dialog->Child("Root/Answers")->GetAllInChildren<Button>()) {
     button->onClick += [dialog, onAnswer, answer = button->OwnNode().Name()] {

@@ -30,18 +30,18 @@ ErrorCode Bidding(Call& call, const proto::CGetAdvertisementBidding& request, pr
 }
 
 // Each request gets the next of the campaigns, whose files are named from the resource root.
-ErrorCode NextAd(Call& call, const proto::CGetAdvertisement&, proto::SGetAdvertisement& reply) {
+ErrorCode NextAd(Call& call, const proto::CGetAdvertisement& request, proto::SGetAdvertisement& reply) {
   const Json campaigns = call.answers.File("ads")["campaigns"];
   if (campaigns.Size() == 0) return ErrorCode::Success;
   const int64_t served = call.database
                              .First(
-                                 "INSERT INTO served_ads VALUES (?, 1) ON CONFLICT (player) DO UPDATE "
+                                 "INSERT INTO ad_requests VALUES (?, ?, 1) ON CONFLICT DO UPDATE "
                                  "SET count = count + 1 RETURNING count",
-                                 {call.playerId})
+                                 {call.playerId, request.delivery_range()})
                              ->Number(0);
   proto::Advertisement& ad = *reply.add_advertisement();
   ReadMessage(campaigns.At((served - 1) % campaigns.Size()), ad);
-  ad.set_instance_id(fmt::format("{}-{}", call.playerId, served));
+  ad.set_instance_id(fmt::format("{}-{}-{}", call.playerId, request.delivery_range(), served));
   for (std::string* url : {ad.mutable_ad_url(), ad.mutable_play_url()}) {
     if (!url->empty()) *url = call.url + "/res/" + *url;
   }
@@ -51,7 +51,7 @@ ErrorCode NextAd(Call& call, const proto::CGetAdvertisement&, proto::SGetAdverti
 }  // namespace
 
 void AddAdRoutes(Router& router, Database& database) {
-  database.Run("CREATE TABLE IF NOT EXISTS served_ads (player PRIMARY KEY, count)");
+  database.Run("CREATE TABLE IF NOT EXISTS ad_requests (player, format, count, PRIMARY KEY (player, format))");
   router.Add(Splitter);
   router.Add(BiddingSetting);
   router.Add(Bidding);

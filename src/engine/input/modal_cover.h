@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/scene/component.h"
+
+namespace velmora {
+
+// Marks a screen that covers the whole game and is no part of it. While one shows, pointer events flow even if the
+// game has switched them off, so that it can always be answered, and the back key is not the game's.
+class ModalCover : public Component {
+ public:
+  static bool AnyShows() { return _showing > 0; }
+
+ protected:
+  void OnEnable() override { ++_showing; }
+  void OnDisable() override { --_showing; }
+
+ private:
+  static inline int _showing = 0;
+};
+
+}  // namespace velmora
