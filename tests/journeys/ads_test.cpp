@@ -134,6 +134,8 @@ TEST_F(AdJourney, WithEveryAdFailingTheReviveTheRetryAndTheNextLevelGoOn) {
   EXPECT_FALSE(GiveUpAndRetry());
 
   Level().GameVictory();
+  game.WaitFor("UIGameVictory/ContinueButton");
+  game.Wait(3);
   Tap("NextButton");
   WaitForPlayAfter("UIGameVictory");
   EXPECT_EQ(LevelGroupSystem::Instance().GetCurLevelCountIdx(), kInterstitialLevel + 1);
