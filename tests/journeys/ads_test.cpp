@@ -2,6 +2,7 @@
 
 #include "economy/energy/energy_model.h"
 #include "economy/energy/ui_buy_energy_controller.h"
+#include "framework/utils/common_time.h"
 #include "game/tile/progress/level_group_system.h"
 #include "journeys/level_journey.h"
 #include "platform/ads/ad_network.h"
@@ -14,7 +15,6 @@
 #include "sdk/ads/mediation/ads_manager.h"
 #include "support/server_test.h"
 #include "ui/audio/audio_manager.h"
-#include "framework/utils/common_time.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -101,7 +101,8 @@ TEST_F(AdJourney, ADearerInHouseAdWinsAndPlaysFromTheCacheNextTime) {
   const auto always = [](const auto& reply) {
     return LocalServer::Script{.reply = std::make_shared<std::decay_t<decltype(reply)>>(reply), .times = 100};
   };
-  const std::string ad = "advertisement { ad_revenue: 1 instance_id: 'x' ad_url: '" + game.Server().Url() + "/res/ads/pearl_reef.webp' }";
+  const std::string ad =
+      "advertisement { ad_revenue: 1 instance_id: 'x' ad_url: '" + game.Server().Url() + "/res/ads/pearl_reef.webp' }";
   game.Server().Expect("CGetAdvertisement", always(MessageFrom<proto::SGetAdvertisement>(ad)));
   game.Server().Expect("CGetAdvertisementSplitter", always(MessageFrom<proto::SGetAdvertisementSplitter>("rate: 1")));
   EnterLobbyWithVideos();
@@ -148,8 +149,8 @@ TEST_F(AdJourney, TheReturnFromAnInterstitialStartsNoOther) {
   LevelGroupSystem::Instance().DebugJumpLevel(kInterstitialLevel);
   PassTheQuietTime();
   // The shipped settings keep this placement closed.
-  AdLogicManager::Instance().RegisterFailDelegate(AD_Type::Interstitial,
-      CommonMonetizationAdEventFailedReason::CommonMonetizationEventReasonAdConfigDisable, {});
+  AdLogicManager::Instance().RegisterFailDelegate(
+      AD_Type::Interstitial, CommonMonetizationAdEventFailedReason::CommonMonetizationEventReasonAdConfigDisable, {});
   game.SetPaused(true);
   game.SetPaused(false);
   DriveAds::WatchToTheEnd(game);

@@ -78,7 +78,9 @@ TEST_F(AdPolicy, TheInterstitialDayEndsAtThreeInTheMorning) {
 
 TEST_F(AdPolicy, EveryCallerIsAnsweredOnceAlsoFromInsideAnAnswerOrDuringAnAd) {
   std::string answers;
-  const auto note = [&](char name) { return [&answers, name](bool watched) { answers += {name, watched ? '+' : '-'}; }; };
+  const auto note = [&](char name) {
+    return [&answers, name](bool watched) { answers += {name, watched ? '+' : '-'}; };
+  };
   const auto playAgain = [&](bool watched) {
     note('a')(watched);
     Policy().PlayRV(RV_MoreChance, note('c'));

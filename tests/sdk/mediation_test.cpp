@@ -45,7 +45,8 @@ TEST_F(OutsideAds, APlayedAdIsReportedAndReplacedAndOnlyTheFirstLoadIsBidFor) {
   const auto choice = Attributed("local-ad-choice").at(0).partnerParameters;
   EXPECT_EQ(choice.at("name"), "MAX");
   EXPECT_EQ(choice.at("instance_id"), Attributed("local-ad-impression").at(0).partnerParameters.at("instance_id"));
-  EXPECT_EQ(std::ranges::count(HeaderBidder::Desktop().requests, "local-rewarded-slot", &HeaderBidder::Request::slotId), 1);
+  EXPECT_EQ(std::ranges::count(HeaderBidder::Desktop().requests, "local-rewarded-slot", &HeaderBidder::Request::slotId),
+            1);
 }
 
 TEST_F(OutsideAds, TheFifthDiscardInARowIsOverruled) {
@@ -142,9 +143,11 @@ TEST_F(InHouseAds, AUnitThatIsGoneDoesNotPlayBecauseAnotherIsReady) {
 TEST_F(InHouseAds, AFailingDownloadIsTriedFiveTimesAndMakesWayForTheNextAd) {
   game.Server().Expect("pearl_reef.webp", {.httpStatus = 500, .times = kAlways});
   const auto ad = [&](const std::string& id, const std::string& file) {
-    return "advertisement { ad_revenue: 1 instance_id: '" + id + "' ad_url: '" + game.Server().Url() + "/res/ads/" + file + "'}";
+    return "advertisement { ad_revenue: 1 instance_id: '" + id + "' ad_url: '" + game.Server().Url() + "/res/ads/" +
+           file + "'}";
   };
-  Answer<proto::SGetAdvertisement>("CGetAdvertisement", "advertisement {} " + ad("bad", "pearl_reef.webp") + ad("good", "moon_bakery.html"));
+  Answer<proto::SGetAdvertisement>("CGetAdvertisement",
+                                   "advertisement {} " + ad("bad", "pearl_reef.webp") + ad("good", "moon_bakery.html"));
   Start();
   game.WaitUntil("both formats", [] { return Ads().IsRewardReady() && Ads().IsInterstitialReady(); }, 90);
   EXPECT_EQ(game.Server().Received("pearl_reef.webp").size(), 2 * 5u);

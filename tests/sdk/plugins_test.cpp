@@ -158,7 +158,8 @@ TEST_F(Plugins, AdRevenueReportsEachDailyMilestoneOnceADay) {
 TEST_F(Plugins, OnlyARealPurchaseIsAttributedWithRevenue) {
   Start();
   for (const std::string isTest : {"true", "false"})
-    Sdk().TrackAdjustEvent("purchase", R"({"price": "1.99", "currency": "EUR", "transactionId": "t", "isTest": )" + isTest + "}");
+    Sdk().TrackAdjustEvent("purchase",
+                           R"({"price": "1.99", "currency": "EUR", "transactionId": "t", "isTest": )" + isTest + "}");
   const auto purchases = Attributed("local-purchase");
   ASSERT_EQ(purchases.size(), 2u);
   EXPECT_EQ(purchases[0].revenue, std::nullopt);

@@ -35,7 +35,8 @@ class ServicesTest : public testing::Test {
   }
   static std::vector<AttributionEvent> Attributed(const std::string& token) {
     std::vector<AttributionEvent> found;
-    std::ranges::copy_if(attribution->events, std::back_inserter(found), [&](auto& event) { return event.token == token; });
+    std::ranges::copy_if(attribution->events, std::back_inserter(found),
+                         [&](auto& event) { return event.token == token; });
     return found;
   }
 

@@ -6,9 +6,9 @@
 #include "engine/core/log.h"
 #include "engine/input/finger_tracker.h"
 #include "engine/input/input.h"
+#include "engine/input/modal_cover.h"
 #include "engine/input/raycaster.h"
 #include "engine/scene/engine.h"
-#include "engine/input/modal_cover.h"
 
 namespace velmora {
 namespace {
@@ -57,7 +57,8 @@ void ForgetInput() {
 }  // namespace
 
 bool EventSystem::IsDelivering() {
-  return ModalCover::AnyShows() || std::ranges::none_of(switchedOff, [](const Ref<EventSystem>& system) { return system != nullptr; });
+  return ModalCover::AnyShows() ||
+         std::ranges::none_of(switchedOff, [](const Ref<EventSystem>& system) { return system != nullptr; });
 }
 
 std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screenPoint) { return Raycaster::RaycastWithAll(screenPoint); }

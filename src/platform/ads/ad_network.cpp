@@ -9,11 +9,11 @@
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/rect_transform.h"
+#include "engine/timing/time.h"
 #include "platform/desktop/ad_screen.h"
 #include "platform/desktop/system_screens.h"
 #include "platform/device.h"
 #include "platform/tracking/keep_latest.h"
-#include "engine/timing/time.h"
 
 namespace velmora {
 namespace {

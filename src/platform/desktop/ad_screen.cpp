@@ -8,9 +8,9 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/core/numbers.h"
+#include "engine/input/modal_cover.h"
 #include "engine/timing/time.h"
 #include "platform/desktop/system_screens.h"
-#include "engine/input/modal_cover.h"
 
 namespace velmora {
 

@@ -2,9 +2,9 @@
 
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
+#include "engine/input/modal_cover.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/engine.h"
-#include "engine/input/modal_cover.h"
 
 namespace velmora {
 namespace {
