@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "account/register.h"
 #include "app/register.h"
 #include "assets/resources_manager.h"
 #include "configs/register.h"
@@ -36,6 +37,7 @@ void WireGame() {
 
   // Game
   RegisterApp();
+  RegisterAccount();
   RegisterTileProgress();
   RegisterTileScreens();
   RegisterBoard();

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/scenes/scene_fsm.h"
+#include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/screens/level_screens.h"
-#include "platform/ads/ad_network.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 
@@ -23,7 +23,7 @@ class LevelJourney : public testing::Test {
 
   // Every guide counts as seen, except the one named.
   void Enter(int level, const std::string& unseenGuide = {}) {
-    AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+    DriveAds::WatchAllUnseen(game);
     game.EnterLobby();
     StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove(unseenGuide);
     EnterLevel(game, level);

@@ -1,7 +1,12 @@
 #include "drive/ads.h"
 
+#include <climits>
+
 #include "drive/driver.h"
+#include "platform/ads/ad_network.h"
+#include "proto/ua_platform_api.pb.h"
 #include "sdk/ads/mediation/ads_manager.h"
+#include "server/local_server.h"
 
 namespace velmora::DriveAds {
 namespace {
@@ -12,6 +17,12 @@ void LeaveBy(Driver& game, std::string_view button) {
 }
 
 }  // namespace
+
+void WatchAllUnseen(Driver& game) {
+  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+  // The in-house ads always wait for a tap, so the server has none.
+  game.Server().Expect("CGetAdvertisement", {.reply = std::make_shared<proto::SGetAdvertisement>(), .times = INT_MAX});
+}
 
 void WaitForVideo(Driver& game) {
   game.WaitUntil("a rewarded video", [] { return Nexlet::AdsManager::Instance().IsRewardReady(); });

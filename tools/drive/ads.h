@@ -7,6 +7,8 @@ class Driver;
 // Answers to the full-screen ad that is about to show, from whichever network.
 namespace DriveAds {
 
+// From now on every ad is watched to its end without being shown.
+void WatchAllUnseen(Driver& game);
 // Until a rewarded video has loaded.
 void WaitForVideo(Driver& game);
 void WatchToTheEnd(Driver& game);

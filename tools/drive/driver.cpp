@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "account/settings/privacy.h"
 #include "app/backhome/back_home_control.h"
 #include "app/hubs.h"
 #include "app/my_main.h"
@@ -117,7 +118,7 @@ void Driver::Launch() {
 void Driver::EnterLobby(bool withGuides) {
   constexpr double kSettleSeconds = 0.6;
 
-  Preferences::SetInt("GDPR", 1);
+  Preferences::SetInt(PrivacyModel::kConsentKey, 1);
   Launch();
   WaitUntil("loading to end", [] {
     // With nobody answering, a later start offers to go on offline.

@@ -1,5 +1,7 @@
 #include "app/backhome/back_home_control.h"
 
+#include "account/login/account_manager.h"
+#include "account/progress/conflict_windows.h"
 #include "app/backhome/home_popups.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/ports.h"
@@ -61,16 +63,6 @@ bool ShowBindingReward(std::string_view setting, ItemChangeReason reason, std::s
   const auto window = CommonUtils::ShowRewardUpdate(rewards, reason, onClaimed);
   if (window) window->SetTitle(title);
   return window != nullptr;
-}
-
-bool HasBindApple() {
-  // TODO(account): AccountManager::Instance().HasBindApple().
-  return false;
-}
-
-bool HasBindFacebook() {
-  // TODO(account): AccountManager::Instance().HasBindFacebook().
-  return false;
 }
 
 void ShowLobbyGroups(bool show) {
@@ -240,12 +232,12 @@ Routine BuildAccountReward() {
   const auto claimed = std::make_shared<bool>(false);
   const Action<> onClaimed = [claimed] { *claimed = true; };
   bool shown = false;
-  if (HasBindApple()) {
+  if (AccountManager::Instance().HasBindApple()) {
     if (home->BuildReward_Apple()) co_return;
     home->SetBuildReward_Apple(true);
     shown |= ShowBindingReward("link_apple_reward", ItemChangeReason::BindApple, "UI_apple_bind_reward", onClaimed);
   }
-  if (HasBindFacebook() && !home->BuildReward_FB()) {
+  if (AccountManager::Instance().HasBindFacebook() && !home->BuildReward_FB()) {
     home->SetBuildReward_FB(true);
     shown |= ShowBindingReward("link_fb_reward", ItemChangeReason::BindFb, "UI_fb_bind_reward", onClaimed);
   }
@@ -273,7 +265,7 @@ Routine RoomDecorationBoxLogic(Action<> animEnd, bool isDec) {
 }
 
 void BackButtonQuickApp() {
-  if (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIPopupChooseProgress)) return;
+  if (UIPopupChooseProgressController::IsOpenWindow) return;
   CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("UI_quit_game_tips_text"),
                                         .OKCallback = [] { Engine::Instance().RequestQuit(); },
                                         .OKButtonText = Localized("UI_button_yes"),

@@ -1,5 +1,6 @@
 #include "app/loading/loading_controller.h"
 
+#include "account/settings/privacy.h"
 #include "app/hubs.h"
 #include "app/my_game.h"
 #include "app/scenes/scene_fsm.h"
@@ -45,8 +46,8 @@ Ref<LoadingController> loadingController;
 
 // True when the player has yet to accept the terms.
 bool AskForConsent() {
-  // TODO(account): if PrivacyModel's ShouldShowPrivacy(), call TryToShowPrivacy() and give true.
-  return false;
+  PrivacyModel::Instance().TryToShowPrivacy();
+  return PrivacyModel::Instance().ShouldShowPrivacy();
 }
 
 }  // namespace
@@ -157,7 +158,7 @@ void LoadingController::PassPrivacyGate() {
 }
 
 void LoadingController::OnPrivacyAccepted() {
-  // TODO(account): PrivacyModel's SetPrivacyAgreed(true).
+  PrivacyModel::Instance().SetPrivacyAgreed(true);
   if (std::exchange(_awaitingConsent, false)) StartRoutine(DoNext());
 }
 

@@ -1,5 +1,8 @@
 #include "app/loading/login_windows.h"
 
+#include "account/login/account_manager.h"
+#include "account/login/idfa_manager.h"
+#include "account/progress/save_progress_window.h"
 #include "app/backhome/back_home_control.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/loading/starting_goods.h"
@@ -34,7 +37,7 @@ void UILoginController::OnOpenWindow(const Args&) {
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventFteEnterLogin);
   GrantStartingGoods();
   UIManager::Instance().CloseWindow(UINameConst::UIMainGroup);
-  // TODO(account): IDFAManager's RequestIDFA().
+  IDFAManager::Instance().RequestIDFA();
 }
 
 bool UILoginController::BeginAttempt() {
@@ -51,21 +54,20 @@ void UILoginController::AutoPassLogin() {
   if (!BeginAttempt()) return;
   WaitingManager::Instance().OpenWindow(kTimeOut, kSpinnerDelay);
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventFteLoginTapPlay);
-  // TODO(account): AccountManager::Instance().Login(Bind(this, &UILoginController::OnLoginResult)) instead.
-  OnLoginResult(false);
+  AccountManager::Instance().Login(Bind(this, &UILoginController::OnLoginResult));
 }
 
 void UILoginController::OnClickFacebookButton() {
   if (!BeginAttempt()) return;
   WaitingManager::Instance().OpenWindow();
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventLoginTapFacebook);
-  // TODO(account): AccountManager::Instance().BindFacebook(&UIPopupSaveProgressController::OnBindFacebookResult).
+  AccountManager::Instance().BindFacebook(&UIPopupSaveProgressController::OnBindFacebookResult);
 }
 
 void UILoginController::OnClickOtherLoginButton() { UIManager::Instance().OpenWindow(UINameConst::UISaveProgress); }
 
 void UILoginController::OnLoginResult(bool success) {
-  // TODO(account): on success, UIPopupSaveProgressController::SendLoginEvent().
+  if (success) UIPopupSaveProgressController::SendLoginEvent();
   _toProgress = kFull;
 }
 

@@ -1,5 +1,6 @@
 #include "app/systems/social_sub_systems.h"
 
+#include "account/login/account_manager.h"
 #include "app/scenes/scene_fsm.h"
 #include "app/systems/game_pause_manager.h"
 #include "engine/core/log.h"
@@ -33,8 +34,7 @@ void FaceBookSubSystem::StartBind() {
   GamePauseManager::Instance().RegisterPauseReason(PauseReasonMask::BindFacebook);
   Global::ShowUIWaiting(kWaitSeconds);
   _bindingMark = true;
-  // TODO(account): AccountManager::Instance().BindFacebook(Bind(this, &FaceBookSubSystem::OnBindResult)) instead.
-  OnBindResult(false);
+  AccountManager::Instance().BindFacebook(Bind(this, &FaceBookSubSystem::OnBindResult));
 }
 
 void FaceBookSubSystem::OnBindResult(bool success) {
@@ -59,9 +59,7 @@ void FaceBookSubSystem::Logout() {
 void FaceBookSubSystem::StartUnbind() {
   Log::Info("发送facebook解绑");
   Global::ShowUIWaiting(kWaitSeconds);
-  // TODO(account): AccountManager::Instance().LogoutWithFacebook(Bind(this, &FaceBookSubSystem::OnUnbindResult))
-  // instead.
-  OnUnbindResult(false);
+  AccountManager::Instance().LogoutWithFacebook(Bind(this, &FaceBookSubSystem::OnUnbindResult));
 }
 
 void FaceBookSubSystem::OnUnbindResult(bool success) {

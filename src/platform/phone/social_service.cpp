@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/canvas/text.h"
 #include "engine/core/strings.h"
@@ -103,13 +104,27 @@ void DesktopSocialService::RefreshAccessToken(Action<> onAnswered) {
 
 void DesktopSocialService::GraphGet(const std::string&, ResultHandler onResult) {
   SocialResult result;
-  if (!Device::Current().IsOnline()) {
+  if (nextGraphResult) {
+    result = *std::exchange(nextGraphResult, std::nullopt);
+  } else if (!Device::Current().IsOnline()) {
     result.error = kNoNetwork;
   } else if (const Person* person = accessToken ? FindPerson(accessToken->userId) : nullptr) {
     result.members = Json::Object{{"id", person->id}, {"name", person->name}, {"email", person->email}};
   }
   AnswerLater([onResult, result] { onResult(result); });
 }
+
+void DesktopSocialService::GraphPost(const std::string& path, std::map<std::string, std::string>,
+                                     ResultHandler onResult) {
+  KeepLatest(posts, path);
+  AnswerLater([onResult] { onResult({.error = Device::Current().IsOnline() ? "" : kNoNetwork}); });
+}
+
+void DesktopSocialService::AppRequest(const std::string& message, ResultHandler onResult) {
+  GraphPost("me/apprequests", {{"message", message}}, std::move(onResult));
+}
+
+void DesktopSocialService::ShareLink(const SocialLink& link) { Device::Current().SetClipboard(link.url); }
 
 void DesktopSocialService::LogAppEvent(SocialAppEvent event) { KeepLatest(events, std::move(event)); }
 

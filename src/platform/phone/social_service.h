@@ -37,6 +37,13 @@ struct SocialResult {
   Json members;
 };
 
+struct SocialLink {
+  std::string url;
+  std::string title;
+  std::string description;
+  std::string photo;
+};
+
 struct SocialAppEvent {
   std::string name;
   std::optional<double> value = {};
@@ -64,6 +71,9 @@ class SocialService : public OutsideService<SocialService, DesktopSocialService>
   virtual std::optional<SocialIdentityToken> IdentityToken() const = 0;
   virtual void RefreshAccessToken(Action<> onAnswered) = 0;
   virtual void GraphGet(const std::string& path, ResultHandler onResult) = 0;
+  virtual void GraphPost(const std::string& path, std::map<std::string, std::string> form, ResultHandler onResult) = 0;
+  virtual void AppRequest(const std::string& message, ResultHandler onResult) = 0;
+  virtual void ShareLink(const SocialLink& link) = 0;
 
   virtual void LogAppEvent(SocialAppEvent event) = 0;
   virtual void LogPurchase(double price, const std::string& currency,
@@ -91,6 +101,10 @@ class DesktopSocialService final : public SocialService {
   std::optional<SocialIdentityToken> IdentityToken() const override { return identityToken; }
   void RefreshAccessToken(Action<> onAnswered) override;
   void GraphGet(const std::string& path, ResultHandler onResult) override;
+  // The made-up people have no friends to reach: a request is only noted, and a link goes to the clipboard.
+  void GraphPost(const std::string& path, std::map<std::string, std::string> form, ResultHandler onResult) override;
+  void AppRequest(const std::string& message, ResultHandler onResult) override;
+  void ShareLink(const SocialLink& link) override;
 
   void LogAppEvent(SocialAppEvent event) override;
   void LogPurchase(double price, const std::string& currency, std::map<std::string, std::string> parameters) override;
@@ -100,7 +114,10 @@ class DesktopSocialService final : public SocialService {
                                 {"1002", "Sam Willow", "sam@velmora.example"}};
   std::optional<SocialAccessToken> accessToken;
   std::optional<SocialIdentityToken> identityToken;
+  // Given to the next graph request in place of the person's details.
+  std::optional<SocialResult> nextGraphResult;
   std::deque<Access> logIns;
+  std::deque<std::string> posts;
   std::deque<SocialAppEvent> events;
 
  private:

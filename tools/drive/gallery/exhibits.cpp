@@ -8,6 +8,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddDownloadExhibits(gallery);
   AddUiExhibits(gallery);
   AddAppExhibits(gallery);
+  AddAccountExhibits(gallery);
   AddEconomyExhibits(gallery);
   AddBoardExhibits(gallery);
   AddRoomExhibits(gallery);

@@ -8,6 +8,7 @@ void AddAllExhibits(Gallery& gallery);
 
 // One for each feature, in the file of that name.
 void AddAppExhibits(Gallery& gallery);
+void AddAccountExhibits(Gallery& gallery);
 void AddKitExhibits(Gallery& gallery);
 void AddDownloadExhibits(Gallery& gallery);
 void AddLiveOpsExhibits(Gallery& gallery);

@@ -1,5 +1,6 @@
 #include "game/tile/board/level_board_host.h"
 
+#include "account/progress/conflict_windows.h"
 #include "app/guide/guide_sub_system.h"
 #include "assets/resources_manager.h"
 #include "configs/m3_config_manager.h"
@@ -158,10 +159,7 @@ class LevelBoardHost final : public BoardHost {
   std::string TileAtlas() override { return SkinDataModel::Instance().TileSkinAtlas(); }
   bool OffersExtraSeat() override { return M3GameHelper::ShowAddSeat(); }
 
-  bool IsChoosingProgress() override {
-    // TODO(account): return UIPopupChooseProgressController::IsOpenWindow;
-    return false;
-  }
+  bool IsChoosingProgress() override { return UIPopupChooseProgressController::IsOpenWindow; }
 
   bool IsShowingGuide() override { return Guides().IsShowingGuide(); }
   bool IsShowingPropGuide() override { return Guides().IsShowingGuide_Skills(); }

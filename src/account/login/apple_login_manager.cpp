@@ -1,0 +1,25 @@
+#include "account/login/apple_login_manager.h"
+
+#include "account/login/account_manager.h"
+#include "platform/phone/phone_account_service.h"
+#include "sdk/plugins/sdk.h"
+
+namespace velmora {
+
+AppleLoginManager::AppleLoginManager() {
+  Nexlet::UserLoginDispatcher& hub = Nexlet::SDK::GetInstance().AppleLoginDispatcher();
+  ListenTo(hub.onLoginOver);
+  ListenTo(hub.onLogoutOver);
+}
+
+bool AppleLoginManager::IsCurrentPlatformSupported() {
+  return Nexlet::SDK::GetInstance().AppleLoginService() && PhoneAccountService::Current().IsSupported();
+}
+
+bool AppleLoginManager::CanShowAppleLogin() {
+  return IsCurrentPlatformSupported() && !AccountManager::Instance().HasBindApple();
+}
+
+Nexlet::IUserLogin* AppleLoginManager::Service() const { return Nexlet::SDK::GetInstance().AppleLoginService(); }
+
+}  // namespace velmora

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace velmora {
+
+void RegisterAccount();
+
+}  // namespace velmora
