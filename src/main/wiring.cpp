@@ -13,6 +13,7 @@
 #include "game/tile/progress/register.h"
 #include "game/tile/screens/register.h"
 #include "home/downloads/room_download_windows.h"
+#include "home/lobby/register.h"
 #include "home/rooms/register.h"
 #include "liveops/core/register.h"
 #include "network/analytics/register.h"
@@ -45,6 +46,7 @@ void WireGame() {
   RegisterEconomy();
   RegisterSdk();
   RegisterRooms();
+  RegisterLobby();
   RegisterRoomDownloadWindows();
 }
 

@@ -1,10 +1,12 @@
 #include "economy/energy/energy_model.h"
 
+#include "app/scenes/scene_fsm.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/numbers.h"
 #include "framework/utils/common_time.h"
 #include "game/tile/progress/global_ab_test.h"
+#include "home/lobby/ui_home_main_controller.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "storage/records/storage_common.h"
@@ -46,7 +48,7 @@ bool EnergyModel::BuyEnergyWithDiamond(Action<> finishCall) {
   const int price = BuyEnergyCoin();
   if (IsEnergyFull() || !wallet.CanAford(ResourceId::Coin, price)) return false;
 
-  // TODO(home/lobby): while SceneFsm is in the home, play UIHomeMainController's MoneyAnim for the price.
+  if (SceneFsm::Instance().IsInHome()) UIHomeMainController::MoneyAnim(ResourceId::Coin, price, /*time=*/1);
   const ItemChangeReasonArgs reason{ItemChangeReason::BuyEnergy};
   wallet.CosumeRes(ResourceId::Coin, price, reason);
   const ResData refill(ResourceId::Energy, MaxEnergy() - EnergyNumber());

@@ -7,14 +7,14 @@
 // What the rooms need from the features above them.
 namespace velmora {
 
-struct CollectRoomActivityPort {
-  virtual ~CollectRoomActivityPort() = default;
+struct CollectRoomStatePort {
+  virtual ~CollectRoomStatePort() = default;
 
   // The player has reached it, and it is running or handing out its rewards.
   virtual bool IsCollectRoomOpen() const { return false; }
   virtual bool IsActiveRoom(int roomId) const { return false; }
 };
-inline Port<CollectRoomActivityPort> collectRoomActivity{"CollectRoomActivity"};
+inline Port<CollectRoomStatePort> collectRoomState{"CollectRoomState"};
 
 struct SignInRoomNodesPort {
   virtual ~SignInRoomNodesPort() = default;

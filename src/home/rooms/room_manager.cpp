@@ -12,6 +12,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_tweens.h"
+#include "home/lobby/ui_home_main_controller.h"
 #include "network/analytics/game_bi_manager.h"
 #include "platform/device.h"
 #include "ui/audio/audio_manager.h"
@@ -123,13 +124,13 @@ void RoomManager::UnLockRoom(int roomId) {
 
 void RoomManager::OnUnlockedRoomEntered(int roomId) {
   constexpr int kUnlockSound = 35;
-  // TODO(home/lobby): the lobby's room-unlock effect with no delay.
+  UIHomeMainController::PlayUnLockRoomEffect(0);
   lobby->UpdateDecorationBubble();
   SaveUnLockStorageRoom(roomId);
   AudioManager::Instance().PlaySound(kUnlockSound);
   lobby->UpdateBubbles();
   UIManager::Instance().CloseWindow(UINameConst::UIChooseRoom);
-  // TODO(home/lobby): the lobby's SwitchUI(its current view, that view is not Room).
+  if (const auto home = UIHomeMainController::mainController) home->SwitchUI(home->curUIType, !home->IsRoomUIShow());
 }
 
 int RoomManager::LastEnterableRoomId() const {

@@ -119,9 +119,9 @@ void RoomManager::UpdateCollectRoomChapterStorage() {
   for (const int roomId : RoomsOf(_curCollectRoomChapter)) _collectRooms.insert(roomId);
 }
 
-bool RoomManager::IsCollectRoomOpen() const { return collectRoomActivity->IsCollectRoomOpen(); }
+bool RoomManager::IsCollectRoomOpen() const { return collectRoomState->IsCollectRoomOpen(); }
 
-bool RoomManager::IsActiveRoom(int roomId) const { return collectRoomActivity->IsActiveRoom(roomId); }
+bool RoomManager::IsActiveRoom(int roomId) const { return collectRoomState->IsActiveRoom(roomId); }
 
 bool RoomManager::IsCollectRoomUnLock(int roomId) const {
   const float percent = GetRoomProgress(roomId) * 100;

@@ -12,6 +12,7 @@
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/ports.h"
+#include "home/lobby/ui_home_main_controller.h"
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -343,7 +344,7 @@ void LevelGroupSystem::DebugJumpLevel(int levelNumber) {
     PassLevelGroup(TrackGroup(number));
   }
   Level().Init();
-  // TODO(home/lobby): UIHomeMainController::UpdateLevelText()
+  if (const auto home = UIHomeMainController::mainController) home->UpdateLevelText();
 }
 
 void LevelGroupSystem::DebugSetLevelRecordNew() {

@@ -1,0 +1,106 @@
+#include "home/lobby/home_views.h"
+
+#include <utility>
+
+#include "app/guide/guide_sub_system.h"
+#include "app/scenes/scene_fsm.h"
+#include "framework/events/event_dispatcher.h"
+#include "home/lobby/lobby_helpers.h"
+#include "home/lobby/ports.h"
+#include "home/lobby/ui_home_main_controller.h"
+#include "home/lobby/ui_resources_group_controller.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "ui/audio/audio_manager.h"
+
+namespace velmora {
+namespace {
+
+int ScrewLevelsPassed() { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(); }
+
+}  // namespace
+
+void HomeWithBars::Show() {
+  UIHomeMainController::UpdateAuixControllers();
+  MoveIntoSight(true);
+  if (_groupController) _groupController->Show();
+}
+
+void HomeWithBars::MoneyAnim(ResourceId resId, int subNum, float time) {
+  if (_groupController) _groupController->MoneyAnim(resId, subNum, time);
+}
+
+void HomeWithBars::InitMoney(ResourceId resId, int money) {
+  if (_groupController) _groupController->InitMoney(resId, money);
+}
+
+void Main_HomeController::Awake() {
+  _groupController = Child(kBars)->GetOrAdd<UIResourcesGroupController>();
+  _groupController->InitForHomeUI();
+}
+
+void Main_HomeController::Hide() {
+  // These two views use its bars and its way back.
+  const UIType view = mainController->curUIType;
+  MoveIntoSight(view == UIType::Room || view == UIType::Theme);
+}
+
+int Main_SMHomeController::RealLevelId(int level, int lastLevelId, std::span<const int> loopLevelIds) {
+  if (level <= lastLevelId) return level;
+  if (loopLevelIds.empty()) return lastLevelId;
+  return loopLevelIds[(level - lastLevelId - 1) % std::ssize(loopLevelIds)];
+}
+
+void Main_SMHomeController::Awake() {
+  _groupController = screwLobby->AddCurrencyBars(*Child(kBars));
+  screwLobby->AddWeeklyWidget(*WeeklyChallengeWidget());
+  if (_groupController) _groupController->InitForHomeUI();
+  Lobby::OnClick(OwnNode(), "TopGroup/ButtonSet", &Lobby::OpenSettings);
+  Lobby::OnClick(OwnNode(), "BottomGroup/PlayButton", Bind(this, &Main_SMHomeController::OnPlayClick));
+  screwLobby->CreateEntrances(*Child("LeftContentPar/LeftContent"), *Child("RightContentPar/RightContent"));
+  EventDispatcher::Instance().AddEventListener(EventEnum::ON_WEEKLY_CHALLENGE_REFRESH,
+                                               Bind(this, &Main_SMHomeController::UpdateWeeklyChallenge));
+}
+
+void Main_SMHomeController::OnDestroy() { screwLobby->DisposeEntrances(); }
+
+void Main_SMHomeController::Show() {
+  constexpr int kHard = 2;
+  HomeWithBars::Show();
+  UpdateWeeklyChallenge();
+  const int level = ScrewLevelsPassed() + 1;
+  Lobby::SetText(OwnNode(), "Image/TextPlay", std::to_string(level));
+  screwLobby->UpdateEntrances();
+  const int levelId = RealLevelId(level, screwLobby->LastLevelId(), screwLobby->LoopLevelIds());
+  Child("BottomGroup/PlayButton/Last")->SetActive(screwLobby->DifficultyOf(levelId) == kHard);
+}
+
+void Main_SMHomeController::UpdateWeeklyChallenge() {
+  const Ref<Node> widget = WeeklyChallengeWidget();
+  widget->SetActive(screwLobby->NeedsWeeklyCollectItem());
+  if (widget->ActiveSelf()) screwLobby->RefreshWeeklyWidget(*widget);
+}
+
+void Main_SMHomeController::PlayWeeklyChallengeResAnim() {
+  if (const Ref<Node> widget = WeeklyChallengeWidget(); widget->ActiveSelf()) screwLobby->PlayWeeklyItemAnim(*widget);
+}
+
+void Main_SMHomeController::OnPlayClick() {
+  if (UIHomeMainController::isBackHomeing) return;
+  PlayButtonSound();
+  GuideSubSystem::Instance().FinishCurrent(GuideTargetType::SMLevelBtn);
+  if (screwLobby->SpendLifeForLevel(ScrewLevelsPassed())) SceneFsm::Instance().TransitionSMGame();
+}
+
+void Main_TMHomeController::Show() {
+  if (std::exchange(_isShow, true)) return;
+  MoveIntoSight(true);
+  tripleMatchLobby->EnterLobby();
+}
+
+void Main_TMHomeController::Hide() {
+  MoveIntoSight(false);
+  if (std::exchange(_isShow, false)) tripleMatchScene->ShutDown();
+}
+
+}  // namespace velmora

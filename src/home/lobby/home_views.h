@@ -1,0 +1,62 @@
+#pragma once
+
+#include <span>
+
+#include "home/lobby/super_main_controller.h"
+
+namespace velmora {
+
+class UIResourcesGroupController;
+
+// A game's home, with currency bars of its own.
+class HomeWithBars : public SuperMainController {
+ public:
+  void Show() override;
+  void MoneyAnim(ResourceId resId, int subNum, float time) override;
+  void InitMoney(ResourceId resId, int money) override;
+
+ protected:
+  static constexpr auto kBars = "TopGroup/ResourcesGroup";
+
+  // May be empty.
+  Ref<UIResourcesGroupController> _groupController;
+};
+
+// The tile game's home.
+class Main_HomeController : public HomeWithBars {
+ public:
+  void Hide() override;
+
+ private:
+  void Awake() override;
+};
+
+// The screw game's home.
+class Main_SMHomeController : public HomeWithBars {
+ public:
+  // Beyond the last level the loop table repeats; without one, the last level does.
+  static int RealLevelId(int level, int lastLevelId, std::span<const int> loopLevelIds);
+
+  void Show() override;
+  void Hide() override { MoveIntoSight(false); }
+  void UpdateWeeklyChallenge();
+  void PlayWeeklyChallengeResAnim();
+  Ref<Node> WeeklyChallengeWidget() const { return Child("TopGroup/SevenChallenge"); }
+
+ private:
+  void Awake() override;
+  void OnDestroy() override;
+  void OnPlayClick();
+};
+
+// The way into the triple-match lobby, which has windows of its own.
+class Main_TMHomeController : public SuperMainController {
+ public:
+  void Show() override;
+  void Hide() override;
+
+ private:
+  bool _isShow = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/wiring.h"
+#include "engine/scene/component.h"
+#include "home/lobby/lobby_kinds.h"
+
+// What the lobby needs from the modes and features that it hosts. The tab or button of one that is not wired is hidden.
+namespace velmora {
+
+class SuperMainController;
+class UIResourcesGroupController;
+
+// Each adds its view to the node that it is given. "Theme" is the album.
+inline Slots<Callback<Ref<SuperMainController>(Node&)>> lobbyViews{"LobbyViews", {"Theme"}};
+
+// The entries that no activity's factory makes. The first two are made under the left column's content; the third is
+// added to its node in the lobby's layout. Each gives its Aux_ItemBase, or nothing.
+inline Slots<Callback<Ref<Component>(Node*)>> lobbyEntries{"LobbyEntries",
+                                                           {"DailySign", "EmailBind", "DailyChallengeNew"}};
+
+struct ScrewLobbyPort {
+  virtual ~ScrewLobbyPort() = default;
+
+  virtual Ref<SuperMainController> AddSideBar(Node& lobbyNode, AuxUIType side) { return nullptr; }
+  virtual Ref<UIResourcesGroupController> AddCurrencyBars(Node& group) { return nullptr; }
+
+  virtual void CreateEntrances(Node& leftColumn, Node& rightColumn) {}
+  virtual void UpdateEntrances() {}
+  virtual void DisposeEntrances() {}
+
+  // Spends one life for the start of that level. When there is none it opens the mode's energy window instead.
+  virtual bool SpendLifeForLevel(int curLevel) { return false; }
+  virtual int LastLevelId() const { return 0; }
+  // The level of each row of the loop table, in order.
+  virtual std::vector<int> LoopLevelIds() const { return {}; }
+  // For the player's group of the level test.
+  virtual int DifficultyOf(int levelId) const { return 0; }
+
+  // The weekly challenge, and its widget on the given node.
+  virtual bool NeedsWeeklyCollectItem() const { return false; }
+  virtual void AddWeeklyWidget(Node& widget) {}
+  virtual void RefreshWeeklyWidget(Node& widget) {}
+  virtual void PlayWeeklyItemAnim(Node& widget) {}
+  virtual Routine MoveWeeklyProgress(Ref<Node> widget) { return {}; }
+};
+inline Port<ScrewLobbyPort> screwLobby{"ScrewLobby"};
+
+// Leaving is tripleMatchScene's ShutDown.
+struct TripleMatchLobbyPort {
+  virtual ~TripleMatchLobbyPort() = default;
+
+  virtual void EnterLobby() {}
+  virtual void ClearReminder() {}
+  virtual int MainLevel() const { return 1; }
+};
+inline Port<TripleMatchLobbyPort> tripleMatchLobby{"TripleMatchLobby"};
+
+struct AsmrLobbyPort {
+  virtual ~AsmrLobbyPort() = default;
+
+  virtual void AddGirl(Node& figure) {}
+  // Creates the level records, and has the girl show the level that is unlocked.
+  virtual void RefreshGirl(Node& figure) {}
+  virtual bool NeedsTabReminder() const { return false; }
+};
+inline Port<AsmrLobbyPort> asmrLobby{"AsmrLobby"};
+
+struct GoldSliderPort {
+  virtual ~GoldSliderPort() = default;
+
+  // Finds or adds the golden tiles' widget. Its Show refreshes it.
+  virtual Ref<SuperMainController> AddWidget(Node& slider) { return nullptr; }
+  virtual void DisableRewardBox(Node& slider) {}
+  // 0 while the collection is closed.
+  virtual int GetCurConfigIndex() const { return 0; }
+};
+inline Port<GoldSliderPort> goldSlider{"GoldSlider"};
+
+struct CollectRoomLobbyPort {
+  virtual ~CollectRoomLobbyPort() = default;
+
+  // The room of the running activity.
+  virtual std::optional<int> CurRoomId() const { return std::nullopt; }
+  virtual void CheckOrExecuteOpenDecoListGuide() {}
+  virtual void CheckOrExecuteBuyNodeGuide() {}
+  virtual void CheckOrExecuteOpenRoomMainListGuide() {}
+  // Finds or adds the timer widget of a room's entry in the chooser. The node starts inactive.
+  virtual void RefreshTimeGroup(Node& timeGroup, int roomId) {}
+};
+inline Port<CollectRoomLobbyPort> collectRoomLobby{"CollectRoomLobby"};
+
+struct SignInCalendarPort {
+  virtual ~SignInCalendarPort() = default;
+
+  virtual void OpenMainUI() {}
+};
+inline Port<SignInCalendarPort> signInCalendar{"SignInCalendar"};
+
+struct PiggyBankEntryPort {
+  virtual ~PiggyBankEntryPort() = default;
+
+  // Resets a bank whose period is over.
+  virtual void UpdateState() {}
+  virtual bool IsOpen() const { return false; }
+  virtual bool IsAlwaysOpen() const { return false; }
+  // What it held before the coins that have yet to fly in.
+  virtual int PreviousCoins() const { return 0; }
+  virtual std::string LeftTimeText() const { return {}; }
+};
+inline Port<PiggyBankEntryPort> piggyBankEntry{"PiggyBankEntry"};
+
+struct RankEntryPort {
+  virtual ~RankEntryPort() = default;
+
+  virtual bool IsEnabled() const { return false; }
+  virtual bool HasJoined() const { return false; }
+  virtual int Rank() const { return 0; }
+  // Of the player's own contest, and of the activity.
+  virtual int64_t ContestSecondsLeft() const { return 0; }
+  virtual std::string ActivityLeftTimeText() const { return {}; }
+  virtual std::string ActivityId() const { return {}; }
+  virtual void RefreshRobotScores() {}
+  virtual void OpenWindow() {}
+};
+inline Port<RankEntryPort> rankEntry{"RankEntry"};
+
+struct DailyEntriesPort {
+  virtual ~DailyEntriesPort() = default;
+
+  virtual bool IsChallengeEnabled() const { return false; }
+  virtual bool IsTodaysChallengePassed() const { return false; }
+  // Renews the video shop's list once a new day has begun.
+  virtual void UpdateVideoShop() {}
+};
+inline Port<DailyEntriesPort> dailyEntries{"DailyEntries"};
+
+}  // namespace velmora

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "economy/wallet/resource_id.h"
+#include "engine/scene/component.h"
+#include "engine/tweens/tween.h"
+
+namespace velmora {
+
+class Lives;
+class LocalizeTextMeshProUGUI;
+
+// Drives a row of currency bars, laid out as the template CurrencyBars: coins, lives, keys and collect keys. Another
+// mode's row derives from it.
+class UIResourcesGroupController : public Component {
+ public:
+  enum class EnergyShowType { Times, Infinite, NextAddCountDown, None };
+
+  // Binds the "+" buttons.
+  virtual void InitForHomeUI();
+  void Show();
+  void Hide() {}
+  virtual void UpdateUI();
+  // Counts down from what the wallet holds.
+  void MoneyAnim(ResourceId resId, int subNum, float time);
+  void InitMoney(ResourceId resId, int money);
+  void UpdateInfiniteEnergy();
+
+ protected:
+  struct Currencies {
+    ResourceId coin;
+    ResourceId energy;
+    ResourceId unlimitedEnergy;
+    ResourceId key;
+  };
+
+  virtual Currencies Shown() const;
+  virtual const Lives& GetLives() const;
+
+  void Awake() override;
+  void OnEnable() override { StartRoutine(RefreshEverySecond()); }
+
+ private:
+  Routine RefreshEverySecond();
+  void UpdateInLevel();
+  void ShowLives(const Lives& lives);
+  void ShowUnlimitedLives(int64_t millisecondsLeft);
+  Ref<LocalizeTextMeshProUGUI> TextOf(ResourceId resId) const;
+
+  EnergyShowType _energyShowType = EnergyShowType::None;
+};
+
+}  // namespace velmora

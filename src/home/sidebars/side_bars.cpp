@@ -1,0 +1,159 @@
+#include "home/sidebars/side_bars.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/animation/animator.h"
+#include "engine/canvas/button.h"
+#include "engine/scene/rect_transform.h"
+#include "framework/events/event_enum.h"
+#include "framework/events/game_events.h"
+#include "framework/utils/common_animation.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ports.h"
+#include "home/lobby/ui_home_main_controller.h"
+#include "home/sidebars/entries.h"
+#include "home/sidebars/main_aux_scroll_controller.h"
+
+namespace velmora {
+namespace {
+
+Game::EventDispatcher& UiEvents() { return Game::EventManager::Instance().UIEvtDispatcher(); }
+
+}  // namespace
+
+void SideColumn::SetUp(std::string_view side) {
+  constexpr int kScrollMargin = 10;
+  const Ref<Node> home = Child(LobbyPaths::kTileHome);
+  _auxTrans = home->Child(fmt::format("{0}ContentPar/{0}Content", side));
+  _seatPointObj = home->Find(fmt::format("{}Group/SeatPoint", side));
+
+  const auto scroll = home->Child(fmt::format("{0}Group/{0}ScrollView", side))->GetOrAdd<MainAux_ScrollController>();
+  scroll->SetPreviousButton(scroll->Child<Button>("Arrow/RightGroupToTopButton"));
+  scroll->SetNextButton(scroll->Child<Button>("Arrow/RightGroupToBottomButton"));
+  scroll->ScrollOffset = kScrollMargin;
+
+  UiEvents().AddEvent(EventEnum::GOLD_COLLECTION_CHANGE, Bind(this, &SideColumn::RefreshSeatPoint));
+  UiEvents().AddEvent(EventEnum::ACTIVITY_CHANGE, Bind(this, &SideColumn::RefreshUI));
+}
+
+void SideColumn::Join(const Ref<Component>& entry) {
+  if (const auto item = entry.As<Aux_ItemBase>()) _auxItems.push_back(item);
+}
+
+void SideColumn::JoinFromSlot(std::string_view slot, Node* node) {
+  if (const auto* create = lobbyEntries.Find(slot)) Join((*create)(node));
+}
+
+void SideColumn::InitEntries() {
+  CheckOrCreateButton();
+  SortAuxItem();
+  for (const auto& entry : std::vector(_auxItems)) entry->Init(mainController);
+}
+
+void SideColumn::RefreshUI() {
+  CheckOrCreateButton();
+  SortAuxItem();
+  UpdateEntries();
+}
+
+void SideColumn::UpdateEntries() {
+  // An entry's refresh may open an activity, and so bring in another entry.
+  for (const auto& entry : std::vector(_auxItems)) {
+    if (entry) entry->UpdateUI();
+  }
+}
+
+void SideColumn::CheckOrCreateButton() {
+  for (const auto& [activity, create] : _btnCreateFuncDict) {
+    if (_activitiesWithEntry.contains(activity)) continue;
+    const Ref<Component> entry = create(_auxTrans);
+    if (entry) _activitiesWithEntry.insert(activity);
+    Join(entry);
+  }
+}
+
+void SideColumn::SortAuxItem() {
+  std::erase_if(_auxItems, [](const Ref<Aux_ItemBase>& entry) { return !entry; });
+  std::multimap<int, Ref<Aux_ItemBase>> sorted;
+  for (const auto& entry : _auxItems) sorted.emplace(KeyOf(*entry), entry);
+  for (const auto& [key, entry] : sorted) entry->OwnNode().SetAsLastSibling();
+}
+
+void SideColumn::RefreshSeatPoint() {
+  if (_seatPointObj) _seatPointObj->SetActive(goldenTiles->IsOpen());
+}
+
+int SideColumn::GetChildCount() {
+  return static_cast<int>(std::ranges::count_if(_auxTrans->ChildSpan(), &Node::ActiveSelf));
+}
+
+void SideColumn::AdjustShowArea(int childCount) {
+  if (std::exchange(_curUseChildCount, childCount) == childCount) return;
+  const float room = _auxTrans->Parent()->GetRect()->Height();
+  const auto needed = static_cast<float>(childCount * childHeight);
+  const float scale = room < needed ? room / needed : 1;
+  _auxTrans->SetLocalScale({scale, scale, 1});
+}
+
+void MainAux_LeftController::Awake() {
+  SetUp("Left");
+  ActivityHelper::RegisterLeftHomeUICreateFunc(_btnCreateFuncDict);
+  JoinFromSlot("DailySign", _auxTrans);
+  JoinFromSlot("EmailBind", _auxTrans);
+}
+
+void MainAux_LeftController::Start() {
+  JoinFixed<Aux_RemoveAds>("ButtonADS");
+  JoinFixed<Aux_DailyChallenge>("ButtonCalender");
+  InitEntries();
+}
+
+int MainAux_LeftController::KeyOf(const Aux_ItemBase& entry) const {
+  return static_cast<int>(entry.leftAuxItemBaseSortType);
+}
+
+void MainAux_RightController::Awake() {
+  SetUp("Right");
+  UiEvents().AddEvent(Game::M3GameEvent::M3_RV_SHOP_DATA_CHANGE, Bind(this, &MainAux_RightController::UpdateUI));
+  ActivityHelper::RegisterRightHomeUICreateFunc(_btnCreateFuncDict);
+}
+
+void MainAux_RightController::Start() {
+  JoinFixed<Aux_PigBank>("ButtonPigBank");
+  JoinFixed<Aux_RemoveAds>("ButtonADS");
+  JoinFixed<Aux_DailyRv>("ButtonDailyRv");
+  JoinFixed<Aux_StartPack>("ButtonNovice");
+  JoinFromSlot("DailyChallengeNew", Child("Root/Views/MainGroup/DailyChallenge/DailyChallengeNewInlet"));
+  InitEntries();
+}
+
+int MainAux_RightController::KeyOf(const Aux_ItemBase& entry) const {
+  return static_cast<int>(entry.rightAuxItemBaseSortType);
+}
+
+void MainAux_RightController::UpdateUI() {
+  StartRoutine(CommonUtils::PlayAnimation(_auxTrans->Find<Animator>("ButtonPigBank/FlyGroup"), "appear", "",
+                                          Guard(this, [this] { UpdateEntries(); })));
+}
+
+Ref<SuperMainController> MainAux_TopController::glodController() {
+  if (!_glodController && mainController) _glodController = goldSlider->AddWidget(*Child(LobbyPaths::kGoldSlider));
+  return _glodController;
+}
+
+void MainAux_TopController::Show() {
+  if (const auto slider = glodController()) slider->Show();
+}
+
+void MainAux_TopController::MoneyAnim(ResourceId resId, int subNum, float time) {
+  if (const auto slider = glodController()) slider->MoneyAnim(resId, subNum, time);
+}
+
+void MainAux_TopController::InitMoney(ResourceId resId, int money) {
+  if (const auto slider = glodController()) slider->InitMoney(resId, money);
+}
+
+}  // namespace velmora

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "home/lobby/super_main_controller.h"
+#include "liveops/core/activities/activity_helper.h"
+
+namespace velmora {
+
+class Aux_ItemBase;
+
+// A column of entries at the side of the tile game's home. It sits on the lobby's own node.
+class SideColumn : public SuperMainController {
+ public:
+  void Show() override { RefreshUI(); }
+  int GetChildCount() override;
+  void AdjustShowArea(int childCount) override;
+
+  void RefreshUI();
+  // Asks for the entry of each activity that has none yet.
+  void CheckOrCreateButton();
+  void SortAuxItem();
+  void RefreshSeatPoint();
+
+ protected:
+  // `side` is "Left" or "Right".
+  void SetUp(std::string_view side);
+  // An empty one is left out.
+  void Join(const Ref<Component>& entry);
+  void JoinFromSlot(std::string_view slot, Node* node);
+  template <class Entry>
+  void JoinFixed(std::string_view name) {
+    if (const Ref<Node> node = _auxTrans->Find(name)) Join(node->GetOrAdd<Entry>());
+  }
+  void InitEntries();
+  void UpdateEntries();
+  virtual int KeyOf(const Aux_ItemBase& entry) const = 0;
+
+  ActivityHelper::HomeEntryFactories _btnCreateFuncDict;
+  Ref<Node> _auxTrans;
+
+ private:
+  // In the order in which they joined.
+  std::vector<Ref<Aux_ItemBase>> _auxItems;
+  std::set<std::string> _activitiesWithEntry;
+  Ref<Node> _seatPointObj;
+  int _curUseChildCount = 0;
+};
+
+class MainAux_LeftController : public SideColumn {
+ private:
+  void Awake() override;
+  void Start() override;
+  int KeyOf(const Aux_ItemBase& entry) const override;
+};
+
+class MainAux_RightController : public SideColumn {
+ public:
+  // Lets the piggy bank jump, and then refreshes the entries.
+  void UpdateUI();
+
+ private:
+  void Awake() override;
+  void Start() override;
+  int KeyOf(const Aux_ItemBase& entry) const override;
+};
+
+// Hosts the golden tiles' slider.
+class MainAux_TopController : public SuperMainController {
+ public:
+  // Empty while there is none.
+  Ref<SuperMainController> glodController();
+
+  void Show() override;
+  void MoneyAnim(ResourceId resId, int subNum, float time) override;
+  void InitMoney(ResourceId resId, int money) override;
+
+ private:
+  void Start() override { Show(); }
+
+  Ref<SuperMainController> _glodController;
+};
+
+}  // namespace velmora
