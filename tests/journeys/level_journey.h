@@ -9,6 +9,7 @@
 #include "economy/wallet/user_data.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/screens/level_screens.h"
+#include "platform/ads/ad_network.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 
