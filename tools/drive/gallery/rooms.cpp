@@ -13,6 +13,8 @@ namespace {
 constexpr std::pair<const char*, int> kRooms[] = {
     {"living", 79008},
     {"study", 70006},
+    {"kitchen", 70004},
+    {"terrace", 70008},
 };
 
 void Download(Driver& game, int roomId) {
