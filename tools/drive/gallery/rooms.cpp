@@ -12,8 +12,8 @@ namespace {
 
 constexpr std::pair<const char*, int> kRooms[] = {
     {"living", 79008},
-    {"study", 70006},
     {"kitchen", 70004},
+    {"study", 70006},
     {"terrace", 70008},
 };
 
