@@ -109,7 +109,7 @@ TEST_F(LevelVictory, AnInterstitialLongerThanTheWaitForItStartsTheNextLevelOnce)
 }
 
 TEST_F(LevelVictory, ACoinAndKeyLevelShowsItsKeysAndThenItsCoins) {
-  Enter(49);
+  Enter(46);
   SolveLevel(game);
   game.WaitFor("FirstGroup");
   game.Wait(3);
