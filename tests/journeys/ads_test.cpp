@@ -106,7 +106,6 @@ TEST_F(AdJourney, ADearerInHouseAdWinsAndPlaysFromTheCacheNextTime) {
   game.Server().Expect("CGetAdvertisement", always(MessageFrom<proto::SGetAdvertisement>(ad)));
   game.Server().Expect("CGetAdvertisementSplitter", always(MessageFrom<proto::SGetAdvertisementSplitter>("rate: 1")));
   EnterLobbyWithVideos();
-  if (!networkAccount.IsWired()) networkAccount.Emplace<ScriptedAccount>().token = game.Server().NewPlayerToken();
 
   for (int i = 0; i < 2; ++i) {
     game.WaitUntil("both networks", [] { return Nexlet::AdsManager::Instance().RewardBufferCount() == 2; });
