@@ -1,6 +1,7 @@
 #include "app/register.h"
 
 #include "app/backhome/home_popups.h"
+#include "app/backhome/ui_raycast_mask_controller.h"
 #include "app/game_main.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/guide/ui_guide_portrait_controller.h"
@@ -157,6 +158,7 @@ void FillLoading() {
 
 void RegisterApp() {
   RegisterComponents<MyMain, GameMain, UILoginController, UIPopupWelcomeController, UIGuidePortraitController>();
+  RegisterScrewWindows<ScrewScripts::UIRaycastMaskController>();
   appFlow.Emplace<AppFlow>();
   homeScene.Emplace<HomeScene>();
   roomFiles.Emplace<RoomFiles>();

@@ -5,9 +5,15 @@
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
+#include "economy/energy/energy_model.h"
+#include "economy/rewards/common_get_reward_controller.h"
+#include "economy/rewards/reward_item.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "framework/core/coroutine_manager.h"
+#include "framework/scene/object_pool_manager.h"
+#include "home/rooms/room_manager.h"
+#include "storage/records/storage_home.h"
 #include "support/engine_test.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
@@ -130,6 +136,44 @@ TEST_F(WayHome, AGoldenGoalIsPaidOnlyWhenThePlayerCollectsIt) {
   golden.claim();
   game.WaitUntil("the flight to end", [&] { return !flight; });
   EXPECT_EQ(UserData::Instance().GetRes(Coin), coins + 40);
+}
+
+TEST_F(WayHome, AScrewLevelsWinningsFlyOnlyOnce) {
+  const BareLobby& bars = lobby.Emplace<BareLobby>();
+  UserData::Instance().AddWinResData({{SMKey, 2}});
+  for (int arrival = 0; arrival < 2; ++arrival) {
+    SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHomeFromSM});
+    game.WaitFor("UIRaycastMask");
+    game.WaitForGone("UIRaycastMask");
+    EXPECT_EQ(bars.landed, std::vector(2, SMKey));
+    EXPECT_TRUE(HasInput());
+  }
+}
+
+TEST_F(WayHome, UnlimitedLivesShowEvenIfTheirFlightIsCutShort) {
+  CommonGetRewardController::ShowAndUpdateUserData({{Coin, 5}, {Infinity_Energy, 3600}}, {})->OnClaimButton();
+  SceneFsm::Instance().BackToLogin();
+  game.WaitFor("UILogin");
+  EXPECT_GT(EnergyModel::Instance().EnergyUnlimitedLeftShowTime(), 3'500'000);
+}
+
+TEST_F(WayHome, SingleFlightsAnswerAndLeaveNothingBehind) {
+  const BareLobby& bars = lobby.Emplace<BareLobby>();
+  const Ref<Node> stage = Node::Create("Stage", UIRoot::Instance().mRoot);
+  int answers = 0;
+  CoroutineManager::Run(
+      BackHomeControl::Anim_KeyFlyLogic({{Key, 1}, bars.icon, stage, bars.BarText(Key)}, [&] { ++answers; }));
+
+  ObjectPoolManager& pools = ObjectPoolManager::Instance();
+  pools.CreatePool(ObjectPoolName::RewardItem, 1,
+                   [] { return ObjectPoolDelegate::CreateGameItem(RewardItem::kLayout); });
+  const auto item = pools.Spawn(ObjectPoolName::RewardItem)->Add<RewardItem>();
+  BackHomeControl::StartMagicWandAnimLogic(item, stage, bars.icon, [&] { ++answers; });
+
+  game.Wait(4);
+  EXPECT_EQ(answers, 2);
+  EXPECT_EQ(stage->ChildCount(), 0);
+  EXPECT_EQ(bars.number->Get<Text>()->GetText(), std::to_string(UserData::Instance().GetRes(Key)));
 }
 
 TEST(MergeRewards, AddsAmountsButNotIdsOrKinds) {

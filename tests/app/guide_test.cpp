@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/guide/guide_sub_system.h"
+#include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
@@ -26,6 +27,11 @@ class Guides : public EngineTest {
     node->Add<Image>();
     node->Add<Button>()->onClick += onClick;
     return node;
+  }
+
+  static TableGuide& Row(int id) {
+    const auto& rows = GlobalConfigManager::Instance().GetTableGuides();
+    return const_cast<TableGuide&>(**std::ranges::find(rows, id, [](const auto& row) { return row->id; }));
   }
 
   // A small window, so that pixels and layout units differ.
@@ -82,6 +88,23 @@ TEST_F(Guides, ATapAnywhereEndsOneThatOnlyExplains) {
   game.WaitFor("UIGuideNPC");
   game.TapAt({20, 20});
   EXPECT_TRUE(System().isFinished(GuideTrigger::TeachBox));
+}
+
+TEST_F(Guides, OneMayWaitForTheRowBeforeItOrFollowAnother) {
+  Row(12).preFinish = true;
+  Row(13).triggerPosition = static_cast<int>(GuideTrigger::GuideEnd);
+  Row(13).triggerParam = "GUIDE_12";
+  Row(13).targetTypes.clear();
+  EXPECT_FALSE(System().Trigger(GuideTrigger::TeachCurtain));
+
+  System().Trigger(GuideTrigger::TeachTwins);
+  System().FinishCurrent();
+  EXPECT_FALSE(System().IsShowingGuide());
+
+  ASSERT_TRUE(System().Trigger(GuideTrigger::TeachCurtain));
+  System().FinishCurrent();
+  game.WaitFor("UIGuideNPC");
+  EXPECT_TRUE(System().CurPropSkillsGuideIsSameWithMe(13));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/guide/guide_sub_system.h"
+#include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/tile_play.h"
 #include "engine/render/camera.h"
@@ -60,6 +61,24 @@ TEST_F(SceneFlow, TheTripleMatchStatesPassForTheTileOnes) {
   scenes.EnterGame();
   game.Step(2);
   EXPECT_TRUE(scenes.IsInHome());
+}
+
+TEST_F(SceneFlow, TheMiniGamesLoadingScreenClosesEvenIfItNeverReportsLeaving) {
+  struct MiniGame : AsmrScenePort {
+    void CreateLevel(const Arg&) override { calls += "create "; }
+    void DestroyLevel() override { calls += "destroy "; }
+    bool LeaveAsmr() const override { return false; }
+    void CloseLoading() override { calls += "close"; }
+    std::string calls;
+  };
+  const MiniGame& mode = asmrScene.Emplace<MiniGame>();
+  SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::Asmr});
+  Reach(StatusType::Asmr);
+  SceneFsm::Instance().BackHome({false});
+  game.Wait(9);
+  EXPECT_EQ(mode.calls, "create destroy ");
+  game.Wait(2);
+  EXPECT_EQ(mode.calls, "create destroy close");
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ Routine AwaitClaim() {
 Routine CountUpNextStep() {
   constexpr float kCountSeconds = 0.5f, kNoTime = 0.01f;
   if (goldenTiles->IsOpen()) co_await PlayWidget("appear2", "appear3");
-  const int collected = goldenTiles->GoldNum();
+  const auto step = goldenTiles->CurrentStep();
+  const int collected = step ? std::min(goldenTiles->GoldNum(), step->goal) : goldenTiles->GoldNum();
   goldenTiles->InitMoney(0);
   goldenTiles->MoneyAnim(collected, collected > 0 ? kCountSeconds : kNoTime);
   if (collected > 0) co_await Seconds(kCountSeconds);

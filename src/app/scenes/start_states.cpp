@@ -6,6 +6,8 @@
 #include "app/ports.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/resources_manager.h"
+#include "economy/energy/energy_model.h"
+#include "economy/ports.h"
 #include "engine/render/camera.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/coroutine_manager.h"
@@ -20,12 +22,14 @@
 namespace velmora {
 namespace {
 
-// Stops the chains and flights that are under way. They can no longer give back what they had blocked.
+// Stops the chains and flights that are under way. They can no longer give back what they had blocked or held back.
 void AbandonRoutines() {
   CoroutineManager::Instance().StopAllCoroutines();
   GuideSubSystem::Instance().CancelCurrent();
   BackHomeControl::BreakTaskList();
   UIManager::Instance().SetAnimShowingState(false);
+  EnergyModel::Instance().SetEnergyUnlimitedTimeDelay(0);
+  if (Lives* lives = screwLives->Model()) lives->SetEnergyUnlimitedTimeDelay(0);
   UIRoot& root = UIRoot::Instance();
   root.SetEnableEventSystem(true);
   root.EnableTouch(true);

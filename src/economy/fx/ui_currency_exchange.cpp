@@ -44,8 +44,8 @@ void UICurrencyExchange::OnExchangeClick() {
   }
   CloseWindowWithinUIMgr();
   if (id == ResourceId::Coin || itemWindows->IsStoreOpen()) return;
-  id >= ResourceId::TMCash&& id <= ResourceId::TMStar ? itemWindows->OpenStorePartPopup()
-                                                      : itemWindows->OpenStoreFromCurrency();
+  const bool isModeMoney = id >= ResourceId::TMCash && id <= ResourceId::TMStar;
+  isModeMoney ? itemWindows->OpenStorePartPopup() : itemWindows->OpenStoreFromCurrency();
 }
 
 }  // namespace velmora

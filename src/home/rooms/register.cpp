@@ -40,7 +40,7 @@ struct RoomOfTheHome : HomeRoomPort {
     int decNum = 0;
     int rvNum = 0;
     const float rate = Rooms().GetRoomDecorationRate(Rooms().CurRoomId(), decNum, rvNum);
-    return Decoration{rate, decNum + rvNum};
+    return Decoration{rate, decNum};
   }
   void FocusOff() override {
     if (const auto room = Rooms().CurrentInRoom()) room->FocusOff();

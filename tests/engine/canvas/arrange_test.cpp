@@ -77,6 +77,11 @@ TEST_F(ArrangeTest, GridWrapsByWidthColumnsOrRows) {
     EXPECT_EQ(grid->GetRect()->Height(), height);
     EXPECT_EQ(grid->Child("4")->GetRect()->AnchoredPosition(), last);
   }
+
+  grid->rows = 0;
+  grid->centersLastRow = true;
+  Step();
+  EXPECT_EQ(grid->Child("4")->GetRect()->AnchoredPosition(), Vec2(215, -160));
 }
 
 TEST_F(ArrangeTest, NestedFittersSettleAroundWrappedTextInOneRebuild) {

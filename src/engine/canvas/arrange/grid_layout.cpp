@@ -26,7 +26,9 @@ std::vector<LayoutGroup::Placement> GridLayout::Place(int axis) {
   std::vector<Placement> placements;
   for (int i = 0; i < count; ++i) {
     const Vec2Int place = RunsByColumn() ? Vec2Int(i / shape.y, i % shape.y) : Vec2Int(i % shape.x, i / shape.x);
-    placements.push_back({children[i], start + place[axis] * (cell[axis] + spacing[axis]), cell[axis]});
+    const bool indented = centersLastRow && axis == 0 && !RunsByColumn() && place.y == shape.y - 1;
+    const float cellsBefore = place[axis] + (indented ? (shape.x * shape.y - count) / 2.f : 0);
+    placements.push_back({children[i], start + cellsBefore * (cell[axis] + spacing[axis]), cell[axis]});
   }
   return placements;
 }

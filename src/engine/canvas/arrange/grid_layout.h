@@ -7,7 +7,7 @@ namespace velmora {
 // Children in cells of one size, row by row. With a number of rows instead, they run column by column.
 class GridLayout : public LayoutGroup {
  public:
-  DERIVED_FIELDS(GridLayout, LayoutGroup, cell, spacing, columns, rows);
+  DERIVED_FIELDS(GridLayout, LayoutGroup, cell, spacing, columns, rows, centersLastRow);
 
   GridLayout() { align = ChildAlignment::Top; }
 
@@ -18,6 +18,8 @@ class GridLayout : public LayoutGroup {
   // With neither, a row takes as many as fit.
   int columns = 0;
   int rows = 0;
+  // When they run row by row, a short last row stands under the middle of the others.
+  bool centersLastRow = false;
 
  private:
   std::vector<Placement> Place(int axis) override;
