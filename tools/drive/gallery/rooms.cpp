@@ -14,6 +14,7 @@ constexpr std::pair<const char*, int> kRooms[] = {
     {"living", 79008},
     {"kitchen", 70004},
     {"study", 70006},
+    {"bathroom", 70007},
     {"terrace", 70008},
 };
 
