@@ -15,6 +15,9 @@
 namespace velmora {
 namespace {
 
+constexpr auto kCoinBar = "MainGroup/CurrencyBarGroup0/Text";
+constexpr auto kLivesBar = "MainGroup/CurrencyBarGroup1/PowerText";
+
 int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
 
 // With the server, and without.
@@ -28,8 +31,7 @@ class EconomyJourney : public testing::TestWithParam<bool> {
 TEST_P(EconomyJourney, WithNoLivesTheWindowCountsDownAndSellsARefill) {
   EnergyModel& lives = EnergyModel::Instance();
   ASSERT_TRUE(lives.CostEnergy(lives.EnergyNumber(), {}));
-  int closed = 0;
-  UIBuyEnergyController::Open([&] { ++closed; });
+  game.Tap("MainGroup/Play");
   game.Wait(15);
   EXPECT_EQ(game.TextOf("UIBuyEnergy/CloseText"), "0");
   EXPECT_TRUE(game.TextOf("UIBuyEnergy/TextTime").starts_with("29:4")) << game.TextOf("UIBuyEnergy/TextTime");
@@ -41,10 +43,24 @@ TEST_P(EconomyJourney, WithNoLivesTheWindowCountsDownAndSellsARefill) {
   const int left = Coins() - std::stoi(game.TextOf("UIBuyEnergy/BuyCountText"));
   game.Tap("UIBuyEnergy/BuyButton");
   game.Tap("CommonGetReward/Button");
-  game.WaitUntil("the caller is answered", [&] { return closed > 0; });
+  game.Wait(3);
   EXPECT_EQ(lives.EnergyNumber(), lives.MaxEnergy());
   EXPECT_EQ(Coins(), left);
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(game.TextOf(kLivesBar), std::to_string(lives.MaxEnergy()));
+  EXPECT_EQ(game.TextOf(kCoinBar), std::to_string(left));
+  EXPECT_TRUE(game.CanTap("MainGroup/Play"));
+}
+
+TEST_P(EconomyJourney, WhoeverOpenedTheLivesWindowIsAnsweredOnceAfterTheClaim) {
+  EnergyModel::Instance().SetEnergy(0);
+  int answers = 0;
+  UIBuyEnergyController::Open([&] { ++answers; });
+  game.Tap("UIBuyEnergy/BuyButton");
+  game.WaitForGone("UIBuyEnergy");
+  EXPECT_EQ(answers, 0);
+  game.Tap("CommonGetReward/Button");
+  game.Wait(3);
+  EXPECT_EQ(answers, 1);
 }
 
 TEST_P(EconomyJourney, AClaimedRewardFliesHomeAndIsCreditedOnce) {
@@ -54,11 +70,14 @@ TEST_P(EconomyJourney, AClaimedRewardFliesHomeAndIsCreditedOnce) {
                                                    [&] { ++answers; });
   game.Tap("CommonGetReward/Button");
   EXPECT_EQ(answers, 0) << "before the flight has ended";
+  game.WaitFor("=+250");
+  EXPECT_EQ(game.TextOf(kCoinBar), std::to_string(before));
 
   game.WaitUntil("the flight ends", [&] { return answers > 0; });
   game.Wait(1);
   EXPECT_EQ(answers, 1);
   EXPECT_EQ(Coins(), before + 250);
+  EXPECT_EQ(game.TextOf(kCoinBar), std::to_string(before + 250));
   EXPECT_GT(EnergyModel::Instance().EnergyUnlimitedLeftShowTime(), 3'500'000);
   EXPECT_TRUE(UIRoot::Instance().EnableEventSystem());
   EXPECT_FALSE(game.Sees("CommonGetReward"));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "account/settings/privacy.h"
 #include "app/scenes/scene_fsm.h"
 #include "app/systems/sdk_manager_pack.h"
 #include "assets/file_path_tools.h"
@@ -129,6 +130,18 @@ TEST_F(StartUp, AChangedBundleIsDownloadedOnceTheServerIsBack) {
   game.Tap("UIPopupNotice/=Retry", 20);
   Reach(game, StatusType::Home);
   EXPECT_TRUE(Files::Read(file) == current);
+}
+
+TEST_F(StartUp, GoingOnOfflineStillAsksForConsent) {
+  PlayBefore();
+  Driver game({.server = false});
+  Preferences::DeleteKey(PrivacyModel::kConsentKey);
+  game.Launch();
+  game.Tap("UIPopupNotice/=OK", 60);
+  game.Wait(3);
+  EXPECT_EQ(Scene(), StatusType::Loading);
+  game.Tap("PrivacyPolicy/AgreeButton");
+  Reach(game, StatusType::Home);
 }
 
 TEST_F(StartUp, AReturnToTheLoginWindowLoadsAgainAndGivesInputBack) {
