@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "drive/ads.h"
 #include "drive/driver.h"
 #include "economy/energy/energy_model.h"
 #include "economy/energy/ui_buy_energy_controller.h"
@@ -89,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Server, EconomyJourney, testing::Bool());
 class VideoJourney : public testing::Test {
  protected:
   VideoJourney() {
+    DriveAds::WatchAllUnseen(game);
     game.EnterLobby();
     StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(30);
     game.Wait(5);
