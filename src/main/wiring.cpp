@@ -19,6 +19,7 @@
 #include "network/analytics/register.h"
 #include "sdk/register.h"
 #include "ui/interface.h"
+#include "shop/register.h"
 
 namespace velmora {
 
@@ -44,6 +45,7 @@ void WireGame() {
   RegisterBoard();
   RegisterLiveOpsCore();
   RegisterEconomy();
+  RegisterShop();
   RegisterSdk();
   RegisterRooms();
   RegisterLobby();

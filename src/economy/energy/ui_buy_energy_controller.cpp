@@ -25,6 +25,9 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
+#include "shop/window/ui_shop_main_controller.h"
+#include "shop/window/shop_cells.h"
+#include "shop/offers/push_pack_manager.h"
 
 namespace velmora {
 namespace {
@@ -76,8 +79,9 @@ void UIBuyEnergyController::OnCloseWindow(bool) {
 }
 
 void UIBuyEnergyController::ShowPack() {
-  // TODO(shop): if PushPackManager can show the energy pack, put its bundle item under kPackArea and show that.
-  Child(kPackArea)->SetActive(false);
+  PushPackManager& packs = PushPackManager::Instance();
+  if (!packs.CanShow(PushPackType::EnergyPack)) return Child(kPackArea)->SetActive(false);
+  UIBundleContinueItem::Offer(*Child(kPackArea), packs.GetCurrentShowPackBundleID(PushPackType::EnergyPack));
 }
 
 void UIBuyEnergyController::RefreshOffers() {
@@ -104,8 +108,7 @@ void UIBuyEnergyController::RefreshTimer() {
 void UIBuyEnergyController::OnBuyClick() {
   if (_closing) return;
   if (!UserData::Instance().CanAford(ResourceId::Coin, EnergyModel::Instance().BuyEnergyCoin())) {
-    // TODO(shop): call UIShopMainController's OpenShopUI on the tab "energy".
-    return;
+    return UIShopMainController::OpenShopUI(/*isShowBg=*/false, "energy");
   }
   WaitingManager::Instance().OpenWindow();
   Leave(Bind(this, &UIBuyEnergyController::Buy));

@@ -11,6 +11,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/data/preferences_batch.h"
 
 namespace velmora::Preferences {
 namespace {
@@ -169,6 +170,7 @@ class Store {
 };
 
 Store* openStore = nullptr;
+int openBatches = 0;
 
 Store& TheStore() {
   if (!openStore) {
@@ -211,10 +213,13 @@ void DeleteAll() {
   for (const std::string& key : Keys()) DeleteKey(key);
 }
 
-bool Save() { return !openStore || openStore->Save(); }
+Batch::Batch() { ++openBatches; }
+Batch::~Batch() { --openBatches; }
+
+bool Save() { return openBatches == 0 && (!openStore || openStore->Save()); }
 
 void SaveInBackground() {
-  if (openStore) openStore->SaveInBackground();
+  if (openStore && openBatches == 0) openStore->SaveInBackground();
 }
 
 void Close() {

@@ -11,6 +11,7 @@
 #include "sdk/ads/mediation/ads_manager.h"
 #include "sdk/ports.h"
 #include "storage/records/ad_records.h"
+#include "shop/shop_model.h"
 
 namespace velmora {
 namespace {
@@ -49,7 +50,7 @@ std::string GroupNames() {
 }
 
 bool IsPaying() {
-  return false;  // TODO(shop): ShopModel's IsPaying.
+  return ShopModel::Instance().IsPaying();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "sdk/plugins/services/facebook_sdk_plugin.h"
 #include "sdk/plugins/services/firebase_plugin.h"
 #include "sdk/plugins/services/ump_manager.h"
+#include "shop/iap/iap_manager.h"
 
 namespace velmora::Nexlet {
 namespace {
@@ -95,7 +96,7 @@ void SDK::StartAds(bool isLowPowerDevice) {
 }
 
 void SDK::StartPurchases() {
-  // TODO(shop): _iapManager = std::make_shared<IAPManager>();
+  _iapManager = IAPManager::Create();
 }
 
 void SDK::StartTuner() {

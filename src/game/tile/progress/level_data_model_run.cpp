@@ -17,6 +17,7 @@
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "shop/offers/piggy_bank_model.h"
 
 namespace velmora {
 namespace {
@@ -127,7 +128,7 @@ void LevelDataModel::GameVictory(bool force) {
     }
     Profile().SetUsePropReduceDiffLevel(0);
   }
-  // TODO(shop): unless IsCollectReward or IsDungeonLevel(), PiggyBankModel::AwardPigBank()
+  if (!IsCollectReward && !IsDungeonLevel()) PiggyBankModel::Instance().AwardPigBank();
 }
 
 void LevelDataModel::RecordVictory() {

@@ -9,6 +9,7 @@
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/windows/ui_root.h"
+#include "shop/window/ui_shop_main_controller.h"
 
 namespace velmora::LevelScreens {
 
@@ -38,7 +39,7 @@ void OfferCoins(CoinShortage shortage) {
   for (const auto tryOffer : coinShortageOffers.Filled()) {
     if (tryOffer(shortage)) return;
   }
-  // TODO(shop): UIShopMainController::OpenShopUI(shortage == CoinShortage::Revive, "boost")
+  UIShopMainController::OpenShopUI(shortage == CoinShortage::Revive, "boost");
 }
 
 bool CanPlayVideo(std::string_view placement) { return AdSubSystem::Instance().CanPlayRV(placement); }

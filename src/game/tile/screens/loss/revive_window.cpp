@@ -23,6 +23,9 @@
 #include "ui/audio/haptics.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_root.h"
+#include "shop/window/shop_cells.h"
+#include "shop/offers/push_pack_manager.h"
+#include "shop/shop_model.h"
 
 namespace velmora {
 
@@ -168,13 +171,15 @@ void UIReviveController::RefreshCoinText() {
 }
 
 void UIReviveController::BuyBundleRefresh() {
-  // TODO(shop): when PushPackManager::CanShow(EnergyPack), show _purchaseGroup and Init its UIBundleContinueItem with
-  // the shop row of GetCurrentShowPackBundleID(RevivePack). The group is an empty 660 x 250 node below the panel.
+  PushPackManager& packs = PushPackManager::Instance();
+  if (!packs.CanShow(PushPackType::EnergyPack)) return;
+  UIBundleContinueItem::Offer(*_purchaseGroup, packs.GetCurrentShowPackBundleID(PushPackType::RevivePack));
 }
 
 void UIReviveController::BuyBundleRefresh_Old() {
   _purchaseGroup->SetActive(false);
-  // TODO(shop): when ShopModel's GetContinueShopList() has exactly 3 rows, show the group with the second.
+  const Rows<TableShop> bundles = ShopModel::Instance().GetContinueShopList();
+  if (bundles.size() == 3) UIBundleContinueItem::Offer(*_purchaseGroup, bundles[1]->id);
 }
 
 void UIReviveController::BuyBundleSuccessBack() {

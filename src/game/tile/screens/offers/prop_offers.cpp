@@ -13,6 +13,7 @@
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "ui/localization/localization_manager.h"
+#include "shop/window/ui_shop_main_controller.h"
 
 namespace velmora {
 
@@ -194,7 +195,7 @@ void UIGameGetPropsController::OnBtnBuy() {
     AnnounceProp(_boost->id, _boost->buyCount);
   };
   Buy(*_boost, Guard(this, onBought), [] {
-    // TODO(shop): UIShopMainController::OpenShopUI(false, "boost")
+    UIShopMainController::OpenShopUI(/*isShowBg=*/false, "boost");
   });
 }
 

@@ -1,0 +1,249 @@
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "network/analytics/bi_manager.h"
+#include "network/api_manager.h"
+#include "platform/store/desktop_store.h"
+#include "proto/payment.pb.h"
+#include "shop/iap/iap_manager.h"
+#include "shop/iap/iap_reports.h"
+
+namespace velmora {
+namespace {
+
+using Reason = PurchaseFailureReason;
+
+StoreService& Store() { return StoreService::Current(); }
+
+void TakeIssued(UnfulfilledPayment& payment, const proto::Payment& issued) {
+  payment.PaymentId = issued.payment_id();
+  payment.PriceUS = issued.price_u_s();
+  payment.IsTest = issued.is_test();
+}
+
+}  // namespace
+
+void IAPManager::PurchaseProduct(const std::string& productId, PurchaseCallback callback,
+                                 const std::string& /*attribution*/, const std::string& userData) {
+  IapReports::Step(IapStep::Start, {productId});
+  if (!_initialized) {
+    Log::Error("IAPManager: PurchaseProduct {} failed. Not initialized.", productId);
+    return callback(false, productId, nullptr, Reason::PurchasingUnavailable);
+  }
+  if (IsPurchaseInProgress()) return callback(false, productId, nullptr, Reason::DuplicateTransaction);
+  const ProductPtr product = Store().FindProduct(productId);
+  if (!product || !product->availableToPurchase) {
+    Log::Error(
+        "IAPManager: PurchaseProduct: FAILED. Not purchasing product, either is not found or is not available for "
+        "purchase productId = {}",
+        productId);
+    return callback(false, productId, nullptr, Reason::ProductUnavailable);
+  }
+
+  PreparePayment(productId, [this, product, userData, callback](const proto::Payment* issued) {
+    if (issued) return StartAtStore(product, *issued, userData, callback);
+    Log::Error("IAPManager: prepare product {} failed", product->id);
+    callback(false, product->id, product, Reason::ProductUnavailable);
+  });
+}
+
+void IAPManager::PreparePayment(const std::string& productId, Action<const proto::Payment*> done) {
+  const auto onError = [productId, done](ErrorCode code, const std::string& text, const proto::SPreparePayment*) {
+    Log::Error("IAPManager: prepare purchase failed with errno = {} errmsg = {}", EnumName(code), text);
+    IapReports::Step(IapStep::Prepare, {.productId = productId, .data = text});
+    done(nullptr);
+  };
+  const auto onReply = [productId, done, onError](const proto::SPreparePayment& reply) {
+    const std::string& paymentId = reply.payment().payment_id();
+    if (paymentId.empty()) return onError(ErrorCode::PaymentNotExistsError, "the reply has no payment", &reply);
+    IapReports::Step(IapStep::Prepare, {.productId = productId, .paymentId = paymentId, .data = "success"});
+    done(&reply.payment());
+  };
+  proto::CPreparePayment request;
+  request.set_product_id(productId);
+  APIManager::Instance().Send<proto::SPreparePayment>(request, Guard(this, onReply), Guard(this, onError));
+}
+
+void IAPManager::StartAtStore(ProductPtr product, const proto::Payment& issued, const std::string& userData,
+                              PurchaseCallback callback) {
+  // Neither the payment of a running purchase nor one that has been paid may be replaced.
+  if (IsPurchaseInProgress()) return callback(false, product->id, nullptr, Reason::DuplicateTransaction);
+  if (IsProductAlreadyOwned(product->id)) return callback(false, product->id, product, Reason::ExistingPurchasePending);
+
+  const PaymentPtr payment = _payments.Open(product->id);
+  TakeIssued(*payment, issued);
+  payment->UserData = userData;
+  _payments.Save();
+
+  _purchasingProductId = product->id;
+  _callback = std::move(callback);
+  Store().InitiatePurchase(product->id);
+  IapReports::Step(IapStep::Initiate, {product->id});
+}
+
+IAPManager::Processing IAPManager::ProcessPurchase(ProductPtr product) {
+  const std::string& id = product->id;
+  _owned.insert(id);
+  IapReports::Step(IapStep::Callback,
+                   {.productId = id, .transactionId = product->transactionId, .data = product->receipt});
+
+  const PaymentPtr payment = NotePaid(*product);
+  // The store is left to report it again when the earlier one is out of the way.
+  if (payment->TransactionId != product->transactionId) return Processing::Pending;
+  if (payment->Delivered) {
+    ConfirmAtStore(id);
+    return Processing::Complete;
+  }
+  if (_purchasingProductId == id) {
+    // One without an id is accepted as soon as the server has given it one.
+    if (!payment->PaymentId.empty() && payment->Status == PaymentStatus::PREPARED) Accept(id);
+    return Processing::Pending;
+  }
+
+  payment->pending = true;
+  const bool isSafe = _payments.Save() && !payment->PaymentId.empty();
+  ScanSoon();
+  if (IsPurchaseInProgress()) {
+    const std::string data = fmt::format("purchasingProductId:{} not equal productId:{}", *_purchasingProductId, id);
+    IapReports::Step(IapStep::Callback, {.productId = id, .transactionId = product->transactionId, .data = data});
+    return isSafe ? Processing::Complete : Processing::Pending;
+  }
+  if (payment->PaymentId.empty()) {
+    IapReports::Step(IapStep::Callback, {.productId = id, .data = "purchase_not_in_progress"});
+  }
+  return Processing::Pending;
+}
+
+PaymentPtr IAPManager::NotePaid(const StoreProduct& product) {
+  PaymentPtr payment = _payments.Find(product.id);
+  if (!payment || (payment->Delivered && payment->TransactionId != product.transactionId)) {
+    payment = _payments.Open(product.id);
+  }
+  if (payment->Receipt.empty()) {
+    payment->Receipt = product.receipt;
+    payment->TransactionId = product.transactionId;
+  }
+  return payment;
+}
+
+void IAPManager::CompleteUnfulfilledPayment(const std::string& productId, PurchaseCallback callback) {
+  if (!_initialized || !IsProductAlreadyOwned(productId)) return callback(false, productId, nullptr, Reason::Unknown);
+  if (IsPurchaseInProgress()) return callback(false, productId, nullptr, Reason::DuplicateTransaction);
+
+  _purchasingProductId = productId;
+  _callback = std::move(callback);
+  const PaymentPtr payment = _payments.Find(productId);
+  if (!payment->PaymentId.empty()) return Accept(productId);
+  PreparePayment(productId, [this, payment](const proto::Payment* issued) {
+    if (!issued) return FailPurchase(payment->ProductId, nullptr, Reason::ProductUnavailable);
+    TakeIssued(*payment, *issued);
+    Accept(payment->ProductId);
+  });
+}
+
+void IAPManager::Accept(const std::string& productId) {
+  const PaymentPtr payment = _payments.Find(productId);
+  AddTask(Bind(this, &IAPManager::DoConfirmPendingPurchaseByID, productId));
+  // An earlier run may have come this far.
+  if (payment->Status == PaymentStatus::ACCEPTED) return;
+
+  _payments.SaveWithProfile([&] {
+    payment->Status = PaymentStatus::ACCEPTED;
+    IapReports::BookRevenue(*payment);
+  });
+  if (const ProductPtr product = Store().FindProduct(productId)) IapReports::TrackPurchase(*payment, *product);
+}
+
+void IAPManager::DoConfirmPendingPurchaseByID(const std::string& productId) {
+  const PaymentPtr payment = _payments.Find(productId);
+  const ProductPtr product = Store().FindProduct(productId);
+  const bool isAwaited = _purchasingProductId == productId;
+  const PurchaseCallback callback = isAwaited ? std::exchange(_callback, {}) : PurchaseCallback();
+  if (!isAwaited) IapReports::Step(IapStep::Failure, {.productId = productId, .data = "purchase_not_in_progress"});
+
+  _payments.SaveWithProfile([&] {
+    // Nobody can pay out without the product, so the payment then waits for the scan.
+    payment->Delivered = callback && product;
+    payment->pending = !payment->Delivered;
+    callback(true, productId, product, Reason::Unknown);
+  });
+
+  const auto endPurchase = [this, isAwaited] {
+    if (isAwaited) _purchasingProductId.reset();
+  };
+  if (!product || !product->availableToPurchase) {
+    IapReports::Step(IapStep::Failure, {.productId = productId, .data = "not_available_to_purchase"});
+    return endPurchase();
+  }
+  if (!payment->Delivered) return endPurchase();
+  FulfillPayment(*payment, endPurchase);
+  if (CheckPendingPurchase()) ScanSoon();
+}
+
+void IAPManager::ConfirmAtStore(const std::string& productId) {
+  Store().ConfirmPendingPurchase(productId);
+  if (GetProductTypeByProductId(productId) == EProductType::CONSUMABLE) _owned.erase(productId);
+}
+
+void IAPManager::FulfillPayment(const UnfulfilledPayment& payment, Action<> done) {
+  // The store comes first: once the server has answered, nothing here remembers the transaction.
+  const ProductPtr product = Store().FindProduct(payment.ProductId);
+  if (product && (!product->HasReceipt() || product->transactionId == payment.TransactionId)) {
+    ConfirmAtStore(payment.ProductId);
+  }
+  if (!_fulfilmentsUnderWay.insert(payment.PaymentId).second) return done();
+
+  const auto finish = [this, payment, done](bool closed, const std::string& data) {
+    const std::string transactionId = payment.TransactionId.empty() ? "null" : payment.TransactionId;
+    IapReports::Step(IapStep::Fulfill, {payment.ProductId, payment.PaymentId, transactionId, data});
+    _fulfilmentsUnderWay.erase(payment.PaymentId);
+    if (closed) {
+      _payments.Close(payment.PaymentId);
+      _payments.Save();
+    }
+    done();
+  };
+  const auto onError = [finish, id = payment.ProductId](ErrorCode code, const std::string& text,
+                                                        const proto::SFulfillPayment*) {
+    Log::Error("IAPManager: fulfill purchase productId {} failed with errno = {} errmsg = {}", id, EnumName(code), text);
+    // That error means that only the answer to an earlier request was lost.
+    finish(code == ErrorCode::PaymentAlreadyFulfilledError, text);
+  };
+  proto::CFulfillPayment request;
+  request.set_payment_id(payment.PaymentId);
+  APIManager::Instance().Send<proto::SFulfillPayment>(
+      request, Guard(this, [finish](const proto::SFulfillPayment&) { finish(true, "success"); }), Guard(this, onError));
+}
+
+void IAPManager::OnPurchaseFailed(ProductPtr product, PurchaseFailureReason reason) {
+  const std::string id = product->id;
+  const std::string name(EnumName(reason));
+  const StoreService::LastError error = Store().GetLastError();
+  std::string detail = fmt::format("OnPurchaseFailed product = {} reason = {} error_code = {}", id, name, error.code);
+  if (!error.description.empty()) detail += " description = " + error.description;
+  Log::Error("{}", detail);
+  IapReports::Step(IapStep::Failure, {.productId = id, .data = reason == Reason::Unknown ? name + detail : name});
+
+  if (reason == Reason::DuplicateTransaction && !IsProductAlreadyOwned(id)) {
+    AddTask([this, id] {
+      if (!Store().FindProduct(id) || IsProductAlreadyOwned(id)) return;
+      Store().ConfirmPendingPurchase(id);
+      IapReports::Step(IapStep::Failure, {.productId = id, .data = "duplicate_transaction_not_owned_confirm"});
+    });
+  }
+  FailPurchase(id, product, reason);
+}
+
+void IAPManager::FailPurchase(const std::string& productId, ProductPtr product, PurchaseFailureReason reason) {
+  _purchasingProductId.reset();
+  std::exchange(_callback, {})(false, productId, product, reason);
+}
+
+void IAPManager::OnDeferred(ProductPtr product) {
+  Log::Info("Purchase deferred: {}", product->id);
+  BIManager::Instance().SendException(std::runtime_error("iOS延时处理，暂未实现"));
+}
+
+}  // namespace velmora

@@ -1,0 +1,87 @@
+#include "shop/iap/payment_book.h"
+
+#include "engine/core/log.h"
+#include "engine/data/preferences.h"
+#include "engine/data/preferences_batch.h"
+#include "framework/utils/utils.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+namespace {
+
+template <class T>
+T Read(std::string_view key) {
+  const std::string text = Utils::ReadFromLocal(key);
+  try {
+    if (!text.empty()) return FromJsonText<T>(text);
+  } catch (const JsonError& error) {
+    Log::Error("IAPManager: the saved {} cannot be read: {}", key, error.what());
+  }
+  return {};
+}
+
+}  // namespace
+
+void PaymentBook::Load() {
+  for (const auto& [productId, payment] : Read<decltype(_open)>(kOpenKey)) {
+    if (!payment) continue;
+    // Whoever waited for it is gone.
+    payment->pending = payment->IsOwed();
+    _open[productId] = payment;
+  }
+  _superseded = Read<decltype(_superseded)>(kSupersededKey);
+  std::erase(_superseded, nullptr);
+}
+
+void PaymentBook::Store() const {
+  Utils::SaveToLocal(kOpenKey, ToJsonText(_open));
+  Utils::SaveToLocal(kSupersededKey, ToJsonText(_superseded));
+}
+
+bool PaymentBook::Save() {
+  Store();
+  return Preferences::Save();
+}
+
+void PaymentBook::SaveWithProfile(const Action<>& change) {
+  {
+    const Preferences::Batch batch;
+    EngineErrors::Contain("Settling a payment", [&] { change(); });
+    Store();
+    StorageManager::Instance().SaveToLocal();
+  }
+  Preferences::Save();
+  StorageManager::Instance().SetSyncForceRemote(true);
+}
+
+PaymentPtr PaymentBook::Open(const std::string& productId) {
+  if (const PaymentPtr old = Find(productId); old && old->Delivered) _superseded.push_back(old);
+  const auto payment = std::make_shared<UnfulfilledPayment>();
+  payment->ProductId = productId;
+  return _open[productId] = payment;
+}
+
+void PaymentBook::Close(const std::string& paymentId) {
+  const auto isClosed = [&](const PaymentPtr& payment) { return payment->Delivered && payment->PaymentId == paymentId; };
+  std::erase_if(_superseded, isClosed);
+  for (const PaymentPtr& payment : _open.Values()) {
+    if (isClosed(payment)) _open.erase(payment->ProductId);
+  }
+}
+
+PaymentPtr PaymentBook::FirstPending() const {
+  for (const auto& [productId, payment] : _open) {
+    if (payment->pending) return payment;
+  }
+  return nullptr;
+}
+
+std::vector<PaymentPtr> PaymentBook::Delivered() const {
+  std::vector<PaymentPtr> delivered = _superseded;
+  for (const auto& [productId, payment] : _open) {
+    if (payment->Delivered) delivered.push_back(payment);
+  }
+  return delivered;
+}
+
+}  // namespace velmora

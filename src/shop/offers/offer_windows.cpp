@@ -1,0 +1,110 @@
+#include "shop/offers/offer_windows.h"
+
+#include <fmt/format.h>
+
+#include "app/scenes/scene_fsm.h"
+#include "economy/wallet/user_data.h"
+#include "engine/animation/animator.h"
+#include "engine/canvas/image.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "game/tile/props/m3_game_helper.h"
+#include "home/rooms/room_manager.h"
+#include "sdk/ad_config/ad_config_handle.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "shop/offers/push_pack_manager.h"
+#include "shop/offers/start_pack_model.h"
+#include "shop/ports.h"
+#include "shop/shop_model.h"
+#include "shop/shop_rows.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+
+bool UIPopupNoviceGiftController::CanShowUI() {
+  if (!PushPackManager::Instance().CanShow(PushPackType::NewerPack)) return false;
+  UIManager::Instance().OpenWindow(UINameConst::UIPopupNoviceGift);
+  offerLog->NewerPackShown();
+  return true;
+}
+
+void UIPopupNoviceGiftController::PrivateAwake() {
+  OnClick("Root/WindowsGroup/CloseButton", [this] { CloseWithAnimator(); });
+  OnClick("Root/WindowsGroup/ButtonsGroup/BuyButton", Bind(this, &UIPopupNoviceGiftController::OnPurchaseClick));
+  InitUI();
+}
+
+void UIPopupNoviceGiftController::InitUI() {
+  _pack = StartPackModel::Instance().StartPackCfg();
+  if (!_pack) return;
+  SetText("Root/WindowsGroup/TextTitle", Localized(_pack->name));
+  SetText("Root/WindowsGroup/TipGroup/Text", fmt::format("{}%", _pack->discount));
+  SetText("Root/WindowsGroup/ButtonsGroup/BuyButton/Text", ShopModel::Instance().GetPrice(_pack->shopItemId));
+
+  int number = 0;
+  for (const ResData& reward : ResData::FromColumns(_pack->bundleItemList, _pack->bundleItemCountList)) {
+    const std::string path = fmt::format("Root/WindowsGroup/ButtonsGroup/RewardGroup/Property{}", ++number);
+    const Ref<Node> slot = Find(path);
+    if (!slot) continue;
+    slot->SetActive(true);
+    slot->Child<Image>("Icon")->SetSprite(UserData::GetResourceIcon(reward.id, ResourceSubType::Big));
+    SetText(path + "/Text", "x" + ShopRows::AmountText(reward));
+  }
+}
+
+void UIPopupNoviceGiftController::OnPurchaseClick() {
+  if (_pack) ShopModel::Instance().Purchase(_pack->shopItemId);
+}
+
+bool UISkipAdsController::CanShowUI() {
+  const StatusType scene = SceneFsm::Instance().GetCurrSceneType();
+  if (scene != StatusType::Home && scene != StatusType::BackHome) return false;
+  auto* home = StorageManager::GetStorage<StorageHome>();
+  if (home->ShopData().GotNoAds() || home->TodayPopUpRemoveAdsPanel() >= _limitPerDay) return false;
+  if (!AdSubSystem::Instance().PlayedInterstitalDurLogin) return false;
+
+  UIManager::Instance().OpenWindow(UINameConst::UISKIPADS, /*isPop=*/true, {});
+  home->SetTodayPopUpRemoveAdsPanel(home->TodayPopUpRemoveAdsPanel() + 1);
+  return true;
+}
+
+void UISkipAdsController::PrivateAwake() {
+  OnClick("Root/UIBg/WindowsGroup/ButtonClose", [this] { CloseWithAnimator(); });
+  OnClick("Root/UIBg/WindowsGroup/ButtonBuy", [this] { ShopModel::Instance().Purchase(_curRemoveAdShopID); });
+  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid,
+                                               Bind(this, &UISkipAdsController::OnIAPItemPaid));
+  const auto offer = AdConfigHandle::Instance().GetGlobalRemoveAd();
+  if (!offer) return;
+  _limitPerDay = offer->LimitPerDay;
+  if (ShopIds::Has(ShopIds::kRemoveAds, offer->RemoveAdId)) _curRemoveAdShopID = offer->RemoveAdId;
+}
+
+void UISkipAdsController::OnOpenWindow(const Args&) {
+  SetText("Root/UIBg/WindowsGroup/ButtonBuy/TextPrice", ShopModel::Instance().GetPrice(_curRemoveAdShopID));
+  ShowPurchaseState();
+}
+
+void UISkipAdsController::ShowPurchaseState() {
+  const bool isBought = ShopRows::Record().GotNoAds();
+  Child("Root/UIBg/WindowsGroup/ButtonObtained")->SetActive(isBought);
+  Child("Root/UIBg/WindowsGroup/ButtonBuy")->SetActive(!isBought);
+}
+
+void UISkipAdsController::OnIAPItemPaid() {
+  ShowPurchaseState();
+  CloseWithAnimator();
+}
+
+void UIPopupNoMoneyController::ShowUI() { UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupNoMoney); }
+
+void UIPopupNoMoneyController::PrivateAwake() {
+  OnClick("Root/WindowsGroup/ButtonClose", [this] { CloseWithAnimator(); });
+  OnClick("Root/WindowsGroup/ButtonStart", [this] { M3GameHelper::CheckLevelOrEnergyPlay(this, Get<Animator>()); });
+  Child<Image>("Root/WindowsGroup/MiddleGroup/CurrencyIcon")
+      ->SetSprite(RoomManager::Instance().GetCurRoomKeyIcon(ResourceSubType::Big));
+}
+
+}  // namespace velmora

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "configs/rows/global_rows.h"
+#include "economy/wallet/res_data.h"
+#include "engine/core/wiring.h"
+#include "platform/store/store_service.h"
+
+// What the shop needs from the activities and the other modes.
+namespace velmora {
+
+struct PassShopPort {
+  virtual ~PassShopPort() = default;
+  // While its entrance shows and its gold pass has not been bought.
+  virtual std::optional<int> TryGetShopId() const { return std::nullopt; }
+  // With the source type 0.
+  virtual void OpenBuyWindow() {}
+};
+inline Port<PassShopPort> battlePassShop{"BattlePassShop"};
+inline Port<PassShopPort> battleCatPassShop{"BattleCatPassShop"};
+
+struct FirstPayPackShopPort {
+  // The module's first PackPush row.
+  struct Push {
+    int FirstPayPackCd = 0;
+    std::vector<int> FirstPayPackChain;
+    std::vector<int> FirstPayPackNum;
+    int FirstPayPackLimit = 0;
+  };
+
+  virtual ~FirstPayPackShopPort() = default;
+  virtual std::optional<Push> GetPackPush() const { return std::nullopt; }
+  // Nothing when there is no such pack.
+  virtual std::optional<int> UnlockLevel(int /*packId*/) const { return std::nullopt; }
+  // Of the pack at that place in the chain.
+  virtual ResList GetPackReward(int /*index*/) const { return {}; }
+  virtual void BITileIcebreakPackGet() {}
+  virtual void CloseWindow() {}
+};
+inline Port<FirstPayPackShopPort> firstPayPackShop{"FirstPayPackShop"};
+
+struct TripleMatchShopPort {
+  virtual ~TripleMatchShopPort() = default;
+  // The store's AddItemCount and AddBuyCount.
+  virtual void CountPurchase(int /*shopId*/) {}
+  // With the reason Iap.
+  virtual void SendTMShopReward(RowPtr<TableShop> /*row*/, bool /*isShopTmBundlePack*/, bool /*isBuDan*/) {}
+  // Adds 1 to the running recharge gift pack's BuyIndex.
+  virtual void AdvanceRechargeGiftPack() {}
+};
+inline Port<TripleMatchShopPort> tripleMatchShop{"TripleMatchShop"};
+
+struct ScrewShopPort {
+  virtual ~ScrewShopPort() = default;
+  virtual void OnPurchased_BuDan(bool /*success*/, const std::string& /*productId*/, ProductPtr /*product*/,
+                                 PurchaseFailureReason /*reason*/) {}
+};
+inline Port<ScrewShopPort> screwShop{"ScrewShop"};
+
+struct FreeCoinsOfferPort {
+  virtual ~FreeCoinsOfferPort() = default;
+  // Opens the popup if its own rules allow.
+  virtual void CanShowUI() {}
+};
+inline Port<FreeCoinsOfferPort> freeCoinsOffer{"FreeCoinsOffer"};
+
+// The debug overlay.
+struct OfferLogPort {
+  virtual ~OfferLogPort() = default;
+  virtual void NewerPackShown() {}
+};
+inline Port<OfferLogPort> offerLog{"OfferLog"};
+
+}  // namespace velmora

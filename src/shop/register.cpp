@@ -1,0 +1,47 @@
+#include "shop/register.h"
+
+#include "app/backhome/home_popups.h"
+#include "app/hubs.h"
+#include "configs/global_config_manager.h"
+#include "platform/store/desktop_store.h"
+#include "shop/bundle_store_config.h"
+#include "shop/offers/offer_windows.h"
+#include "shop/offers/piggy_bank_model.h"
+#include "shop/offers/piggy_bank_windows.h"
+#include "shop/pending_payments.h"
+#include "shop/shop_model.h"
+#include "shop/window/shop_cells.h"
+#include "shop/window/ui_shop_main_controller.h"
+#include "ui/localization/localization_manager.h"
+
+namespace velmora {
+namespace {
+
+std::optional<DesktopStore::Listing> ListingFromShopTable(const std::string& productId) {
+  const auto row = GlobalConfigManager::Instance().GetTableShopByPruchaseId(productId);
+  if (!row) return std::nullopt;
+  const auto text = [&](const std::string& key) { return key.empty() ? key : Localized(key); };
+  // The table's float is only near the price.
+  const double dollars = std::round(row->price * 100.0) / 100;
+  return DesktopStore::Listing{text(row->name), text(row->description), dollars};
+}
+
+}  // namespace
+
+void RegisterShop() {
+  RegisterComponents<UIShopMainController, UIPopupNoviceGiftController, UISkipAdsController, UIPopupNoMoneyController>();
+  RegisterComponents<UIPopupPigBankController, PiggyBankRewardController, UIPopupNoPigCoinController>();
+  RegisterComponents<UIGameMainPigBank, UIBundleContinueItem>();
+  RegisterConfigModule<BundleStoreConfigManager>();
+
+  DesktopStore::catalogue = &ListingFromShopTable;
+  loadConfigSteps.Fill("IAP", &ShopModel::InitStore);
+  ListenForPendingPayments();
+
+  backHomePopups.Fill("SkipAdsCanShowUI", &UISkipAdsController::CanShowUI);
+  backHomePopups.Fill("NoviceGiftCanShowUI", &UIPopupNoviceGiftController::CanShowUI);
+  backHomePopups.Fill("PigBankCanShowUI", &UIPopupPigBankController::CanShowUI);
+  backHomeCollections.Fill("FlyPigBankCollect", [] { return PiggyBankModel::Instance().FlyPigBankCollect(); });
+}
+
+}  // namespace velmora

@@ -1,0 +1,142 @@
+#include "app/scenes/scene_fsm.h"
+#include "economy/energy/ui_buy_energy_controller.h"
+#include "economy/items/item_model.h"
+#include "economy/rewards/common_get_reward_controller.h"
+#include "economy/rewards/common_rewards.h"
+#include "engine/core/format.h"
+#include "engine/timing/clock.h"
+#include "framework/events/event_dispatcher.h"
+#include "game/tile/progress/global_ab_test.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/screens/loss/revive_window.h"
+#include "liveops/core/activities/activity_helper.h"
+#include "network/analytics/game_bi_manager.h"
+#include "shop/offers/piggy_bank_model.h"
+#include "shop/offers/push_pack_manager.h"
+#include "shop/offers/start_pack_model.h"
+#include "shop/ports.h"
+#include "shop/shop_model.h"
+#include "shop/shop_rows.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kLateRechargeBonus = 500;
+
+std::string_view WhereThePlayerIs() {
+  const SceneFsm& scenes = SceneFsm::Instance();
+  if (scenes.GetCurStatusType_NewFunc() == StatusType::TM) return "TMgame";
+  if (scenes.GetCurrSceneType() != StatusType::Game) return "Home";
+  const LevelDataModel& level = LevelDataModel::Instance();
+  if (level.IsDungeonLevel()) return "Dungeon";
+  return level.IsLevelEnum(LevelEnum::ChallengeNew) ? "DailyNew" : "Tilegame";
+}
+
+void AddToHistory(const TableShop& row) {
+  auto& history = ShopRows::Record().PurchasedShopItemList();
+  if (ShopIds::Has(ShopIds::kRemoveAds, row.id) && std::ranges::count(history.Items(), row.id) > 0) return;
+  history.Add(row.id);
+  ShopModel::OnIapSucceedSendBI(row);
+}
+
+// Moves the pushed offers on, and lets the window that offered the row know.
+void RetireOffer(const TableShop& row) {
+  UIManager& windows = UIManager::Instance();
+  PushPackManager& packs = PushPackManager::Instance();
+  if (ShopIds::Has(ShopIds::kEnergyPacks, row.id)) {
+    packs.BuyBundleSuccess(PushPackType::EnergyPack);
+    const auto window = windows.GetOpenedWindowByPath<UIBuyEnergyController>(UINameConst::UIBuyEnergy);
+    if (window) window->AdBuyBundleSuccess();
+  }
+  if (ShopIds::Has(ShopIds::kNewcomerPacks, row.id)) {
+    packs.BuyBundleSuccess(PushPackType::NewerPack);
+    windows.CloseWindow(UINameConst::UIPopupNoviceGift);
+  }
+  if (row.productType == ShopProductType::kFirstPayPack) {
+    packs.BuyBundleSuccess(PushPackType::FirstPayPack);
+    firstPayPackShop->CloseWindow();
+  }
+  if (row.productType == ShopProductType::kBundle && ShopIds::Has(ShopIds::kReviveBundles, row.id)) {
+    packs.BuyBundleSuccess(PushPackType::RevivePack);
+    const auto window = windows.GetOpenedWindowByPath<UIReviveController>(UIReviveController::kPath);
+    if (window) window->BuyBundleSuccessBack();
+  }
+}
+
+ResList TakeBundle(const TableShop& row) {
+  StorageShop& shop = ShopRows::Record();
+  shop.PurchasedSpecialList().Add(row.id);
+  if (row.limitedPerDay > 0) {
+    shop.SetBuyBundleCount(shop.BuyBundleCount() + 1);
+    shop.SetBuyBundleLastTime(Clock::UnixMilliseconds());
+  }
+  return ShopRows::BundleRewards(row.id);
+}
+
+ResList TakeStartPack(const TableShop& row) {
+  StartPackModel& model = StartPackModel::Instance();
+  model.StartPackData().SetIsFinish(true);
+  const auto pack = model.PackSoldAs(row.id);
+  return pack ? ResData::FromColumns(pack->bundleItemList, pack->bundleItemCountList) : ResList();
+}
+
+// Does what the row's type asks, and gives what is left to put into the wallet.
+ResList Redeem(const TableShop& row) {
+  using namespace ShopProductType;
+  switch (row.productType) {
+    case kCoins: return {ResData(ResourceId::Coin, TableShopExpansion::Amount(row))};
+    case kBundle: return TakeBundle(row);
+    case kStartPack: return TakeStartPack(row);
+    case kFirstPayPack:
+      return firstPayPackShop->GetPackReward(
+          StorageManager::GetStorage<StorageHome>()->FirstPayPackData().CurShowPackIndex());
+    case kPiggyBank: PiggyBankModel::Instance().AddIapPiggyReward(); break;
+    case kRemoveAds: ShopRows::Record().SetGotNoAds(true); break;
+    case kActivity: ActivityHelper::OnPurchased(row.id); break;
+    default: break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transactionID) {
+  const TableShop& row = *shopConfig;
+  AddToHistory(row);
+  ShopRows::Record().SetLastPurchase(row.price);
+  _biPara.productId = row.product_id;
+  _biPara.transactionId = transactionID;
+
+  // The goods come before any window, so that nothing that goes wrong on the screen can cost them.
+  const ResList rewards = Redeem(row);
+  for (const ResData& reward : rewards) {
+    CommonUtils::AddReward(reward.id, reward.count,
+                           {ItemChangeReason::Iap, std::string(EnumName(reward.id)), row.product_id, transactionID});
+  }
+  RetireOffer(row);
+  if (!rewards.empty()) CommonGetRewardController::Show(rewards);
+}
+
+void ShopModel::GetIPAReward_Rc(const Row& shopConfig, const std::string& /*transactionID*/, bool buDan) {
+  const int id = shopConfig->id;
+  AddToHistory(*shopConfig);
+  tripleMatchShop->CountPurchase(id);
+  tripleMatchShop->SendTMShopReward(shopConfig, shopConfig->productType != ShopProductType::kTripleMatchCash, buDan);
+  if (!ShopIds::Has(ShopIds::kRechargePacks, id)) return;
+
+  tripleMatchShop->AdvanceRechargeGiftPack();
+  EventDispatcher::Instance().DispatchEvent("UpdateEntrances", {"TMRechargeGiftPack"});
+  if (buDan && ShopIds::Has(ShopIds::kRechargePacksWithBonus, id)) {
+    ItemModel::Instance().PayAndGet(ToInt(ResourceId::TMCash), kLateRechargeBonus);
+  }
+}
+
+void ShopModel::OnIapSucceedSendBI(const TableShop& tableShop) {
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventIapShopId, tableShop.product_id,
+                                          FormatValue(tableShop.price), std::string(WhereThePlayerIs()));
+}
+
+}  // namespace velmora

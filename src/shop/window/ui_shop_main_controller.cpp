@@ -1,0 +1,142 @@
+#include "shop/window/ui_shop_main_controller.h"
+
+#include "app/ports.h"
+#include "app/scenes/scene_fsm.h"
+#include "assets/resources_manager.h"
+#include "configs/global_config_manager.h"
+#include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/image.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "framework/events/game_event_names.h"
+#include "framework/events/game_events.h"
+#include "framework/scene/node_extensions.h"
+#include "framework/services/scene_blur_manager.h"
+#include "framework/utils/common_screen.h"
+#include "game/tile/progress/level_group_system.h"
+#include "home/lobby/ui_resources_group_controller.h"
+#include "network/analytics/game_bi_manager.h"
+#include "shop/shop_model.h"
+#include "shop/shop_rows.h"
+#include "shop/window/shop_cells.h"
+#include "storage/records/storage_common.h"
+#include "storage/storage_manager.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kCoinCell = "Prefabs/Shop/CoinItem";
+constexpr float kCellSeconds = 0.1f;
+constexpr int kFewCoins = 119;
+
+Game::EventDispatcher& InterfaceEvents() { return Game::EventManager::Instance().UIEvtDispatcher(); }
+
+}  // namespace
+
+void UIShopMainController::OpenShopUI(bool isShowBg, const std::string& type) {
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventShopOpen, type);
+  UIManager::Instance().OpenWindow(UINameConst::UIShop, {isShowBg});
+}
+
+void UIShopMainController::PrivateAwake() {
+  using Self = UIShopMainController;
+  mainController = this;
+  isPlayDefaultAudio = false;
+  _content = Child("Root/LevelState2/Viewport/Content");
+  OnClick("Root/TopGroup/ButtonClose", Bind(this, &Self::OnCloseClick));
+  CommonUtils::NotchAdapte(Child("Root").Get());
+  EventDispatcher::Instance().AddEventListener(EventEnum::UpdateBlurSprite, Bind(this, &Self::RefreshBackground));
+  InterfaceEvents().AddEvent(Game::UIEvent::UI_SHOP_HIDE, Bind(this, &Self::OfferFreeCoins));
+}
+
+void UIShopMainController::OnOpenWindow(const Args&) {
+  ShowPage(ShopModel::Instance().GetFirstPageShopList(), /*hasMore=*/true);
+  AudioManager::Instance().PlaySound("sfx_shop_open");
+  RefreshBackground();
+
+  // At home, the lobby's own bars stay in sight.
+  lobby->SetSortingOrder(*this);
+  const Ref<Node> bars = Child("Root/TopGroup/ResourcesGroup");
+  const bool inLevel = SceneFsm::Instance().GetCurrSceneType() == StatusType::Game;
+  bars->SetActive(inLevel);
+  if (inLevel) bars->GetOrAdd<UIResourcesGroupController>()->Show();
+}
+
+void UIShopMainController::OnCloseWindow(bool) { lobby->RestoreSortingOrder(); }
+
+void UIShopMainController::OnDestroy() {
+  lobby->RestoreSortingOrder();
+  UIWindowController::OnDestroy();
+}
+
+void UIShopMainController::ShowPage(Rows<TableShop> rows, bool hasMore) {
+  StopRoutine(_building);
+  CommonUtils::DestroyAllChildren(_content);
+  _building = StartRoutine(BuildPage(std::move(rows), hasMore));
+}
+
+Routine UIShopMainController::BuildPage(Rows<TableShop> rows, bool hasMore) {
+  for (const RowPtr<TableShop>& row : rows) {
+    AddCell(row);
+    co_await Seconds(kCellSeconds);
+  }
+  if (!hasMore) co_return;
+  Make("Prefabs/Shop/ButtonShowMore", _content)->Require<Button>()->onClick +=
+      Guard(this, [this] { ShowPage(ShopModel::Instance().GetSecondPageShopList(), /*hasMore=*/false); });
+}
+
+template <class Cell>
+void UIShopMainController::AddCell(const std::string& layoutPath, const RowPtr<TableShop>& row) {
+  if (const Ref<Node> cell = Make(layoutPath, _content)) cell->GetOrAdd<Cell>()->Init(row);
+}
+
+void UIShopMainController::AddCell(const RowPtr<TableShop>& row) {
+  using namespace ShopProductType;
+  switch (row->productType) {
+    case kCoins: return AddCell<UICoinGiftItem>(kCoinCell, row);
+    case kBundle: return AddCell<UIBundleGiftItem>("Prefabs/Shop/BundleItem", row);
+    case kRemoveAds: return AddCell<UINoAdsItem>(kCoinCell, row);
+    case kGoldPass: return AddCell<UIActivityBattlePassShopItem>("UI/Activities/BattlePass/Prefabs/UIShopGoldPass", row);
+    case kGoldCatPass:
+      return AddCell<UIActivityBattleCatPassShopItem>("UI/Activities/BattleCatPass/Prefabs/UIShopGoldCatPass", row);
+    default: return;
+  }
+}
+
+void UIShopMainController::AddTitle(std::string_view text, Node* parent) {
+  Make("Prefabs/Shop/GiftTitle", parent)->Child<LocalizeTextMeshProUGUI>("TextTitle")->SetText(Localized(text));
+}
+
+Ref<Node> UIShopMainController::Make(const std::string& layoutPath, Node* parent) {
+  LayoutPtr& layout = _layouts[layoutPath];
+  if (!layout) layout = ResourcesManager::Instance().LoadResource<Layout>(layoutPath);
+  return layout ? layout->Instantiate(parent) : nullptr;
+}
+
+void UIShopMainController::RefreshBackground() {
+  const SpritePtr room = SceneBlurManager::Instance().GetBlurSprite();
+  Child("UIBg")->SetActive(room != nullptr);
+  Child<Image>("UIBg")->SetSprite(room);
+}
+
+void UIShopMainController::OnCloseClick() {
+  EventDispatcher::Instance().DispatchEvent(EventEnum::UserDataUpdate);
+  InterfaceEvents().DispatchEvent(Game::UIEvent::UI_SHOP_HIDE);
+  CloseWithAnimator();
+}
+
+void UIShopMainController::OfferFreeCoins() {
+  const int unlockLevel = GlobalConfigManager::Instance().GetNumValue("FreeCoinsUnlockLevel");
+  if (unlockLevel < LevelGroupSystem::Instance().GetCurLevelCountIdx() &&
+      StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents() == 0 &&
+      UserData::Instance().GetRes(ResourceId::Coin) <= kFewCoins) {
+    freeCoinsOffer->CanShowUI();
+  }
+}
+
+}  // namespace velmora
