@@ -9,6 +9,7 @@
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
+#include "shop/window/ui_shop_main_controller.h"
 
 namespace velmora::Lobby {
 
@@ -30,8 +31,8 @@ void ShowBlurredRoom(Image& background) {
   if (picture) background.SetSprite(picture);
 }
 
-void OpenShop(bool /*withBackground*/, std::string_view /*source*/) {
-  // TODO(shop): UIShopMainController::OpenShopUI(withBackground, source)
+void OpenShop(bool withBackground, std::string_view source) {
+  UIShopMainController::OpenShopUI(withBackground, std::string(source));
 }
 
 void OpenSettings() {

@@ -100,19 +100,6 @@ struct SignInCalendarPort {
 };
 inline Port<SignInCalendarPort> signInCalendar{"SignInCalendar"};
 
-struct PiggyBankEntryPort {
-  virtual ~PiggyBankEntryPort() = default;
-
-  // Resets a bank whose period is over.
-  virtual void UpdateState() {}
-  virtual bool IsOpen() const { return false; }
-  virtual bool IsAlwaysOpen() const { return false; }
-  // What it held before the coins that have yet to fly in.
-  virtual int PreviousCoins() const { return 0; }
-  virtual std::string LeftTimeText() const { return {}; }
-};
-inline Port<PiggyBankEntryPort> piggyBankEntry{"PiggyBankEntry"};
-
 struct RankEntryPort {
   virtual ~RankEntryPort() = default;
 

@@ -19,6 +19,8 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
+#include "shop/offers/start_pack_model.h"
+#include "shop/offers/piggy_bank_model.h"
 
 namespace velmora {
 namespace {
@@ -51,8 +53,8 @@ Ref<LocalizeTextMeshProUGUI> Aux_PigBank::CoinText() const {
 }
 
 bool Aux_PigBank::ShowIfOpen() {
-  piggyBankEntry->UpdateState();
-  SetActive(piggyBankEntry->IsOpen());
+  PiggyBankModel::Instance().UpdatePiggyBank();
+  SetActive(PiggyBankModel::Instance().IsPiggyBankOpen());
   return OwnNode().ActiveInHierarchy();
 }
 
@@ -61,15 +63,15 @@ void Aux_PigBank::UpdateUI() {
   // Only now: a bank that has just been reset has come through here once already.
   StopRoutine(_countdown);
   if (!isOpen) return;
-  CoinText()->SetText(std::to_string(piggyBankEntry->PreviousCoins()));
-  const bool isTimed = !piggyBankEntry->IsAlwaysOpen();
+  CoinText()->SetText(std::to_string(PiggyBankModel::Instance().GetPrevValue()));
+  const bool isTimed = !PiggyBankModel::Instance().IsAlwaysOpen();
   Child("TimeGroup")->SetActive(isTimed);
   if (isTimed) _countdown = StartRoutine(UpdateLeftTime());
 }
 
 Routine Aux_PigBank::UpdateLeftTime() {
   do {
-    Lobby::SetText(OwnNode(), "TimeGroup/TextTime", piggyBankEntry->LeftTimeText());
+    Lobby::SetText(OwnNode(), "TimeGroup/TextTime", PiggyBankModel::Instance().GetCurPiggyLeftTime());
     co_await Seconds(1);
   } while (ShowIfOpen());
 }
@@ -171,7 +173,8 @@ void Aux_DailyRv::Awake() {
 
 void Aux_StartPack::Awake() {
   Aux_ItemBase::Awake();
-  // TODO(shop): write the start pack's discount and "%" into "TipGroup/Text".
+  if (const auto pack = StartPackModel::Instance().StartPackCfg())
+    Lobby::SetText(OwnNode(), "TipGroup/Text", std::to_string(pack->discount) + "%");
   UpdateUI();
 }
 

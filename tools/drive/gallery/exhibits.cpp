@@ -13,6 +13,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddBoardExhibits(gallery);
   AddRoomExhibits(gallery);
   AddLevelExhibits(gallery);
+  AddShopExhibits(gallery);
   AddLiveOpsExhibits(gallery);
   AddSdkExhibits(gallery);
 }

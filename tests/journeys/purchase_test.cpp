@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "configs/global_config_manager.h"
+#include "drive/driver.h"
+#include "economy/energy/energy_model.h"
+#include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
+#include "engine/data/preferences.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "platform/store/desktop_store.h"
+#include "proto/payment.pb.h"
+#include "server/local_server.h"
+#include "shop/iap/iap_manager.h"
+#include "shop/offers/piggy_bank_model.h"
+#include "shop/shop_model.h"
+#include "shop/shop_rows.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+// The first coins of the shop's first page.
+constexpr int kCoinRow = 2;
+constexpr int kRowCoins = 1100;
+constexpr int kRowCents = 199;
+constexpr auto kProduct = "velmora.coins2";
+constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+
+int CoinsGained() {
+  return UserData::Instance().GetRes(ResourceId::Coin) - GlobalConfigManager::Instance().GetNumValue("InitCoin");
+}
+uint64_t CentsBooked() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents(); }
+DesktopStore& Store() { return StoreService::Desktop(); }
+IAPManager& Purchases() { return *IAPManager::Current(); }
+bool IsSettled() { return !Purchases().GetPaymentId(kProduct) && !Store().IsUnconfirmed(kProduct); }
+
+void OpenShop(Driver& game) {
+  game.Tap("CurrencyBarGroup0/ButtonAdd");
+  game.WaitFor("ButtonShowMore");
+}
+
+void Claim(Driver& game) {
+  const auto rewards = [] { return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward); };
+  game.WaitUntil("the rewards", [&] { return rewards() != nullptr; });
+  game.Tap(rewards()->Child("Button"));
+  game.WaitUntil("the claim", [&] { return !rewards(); });
+}
+
+void SkipToScan(Driver& game) { game.Wait(IAPManager::checkPendingPurchaseInterval + 2); }
+
+using Shopping = EngineTest;
+
+TEST_F(Shopping, APlayerCancelsThenBuysCoinsAndABundle) {
+  Driver game;
+  game.EnterLobby();
+  OpenShop(game);
+  const Ref<Node> coins = game.Find("=1100")->Parent();
+
+  game.Tap(coins->Child("ButtonBuy"));
+  game.Tap("SimulatedPurchase/ButtonCancel");
+  game.Wait(1);
+  EXPECT_EQ(CoinsGained(), 0);
+  EXPECT_FALSE(ShopModel::Instance().IsPaying());
+
+  game.Tap(coins->Child("ButtonBuy"));
+  game.Tap(kPay);
+  Claim(game);
+  EXPECT_EQ(CoinsGained(), kRowCoins);
+  EXPECT_EQ(CentsBooked(), kRowCents);
+  EXPECT_TRUE(IsSettled());
+
+  const int shuffles = UserData::Instance().GetRes(ResourceId::Shuffle);
+  const Ref<Node> limited = game.Find("=Welcome Bundle")->Parent();
+  game.Tap(limited->Child("ButtonBuy"));
+  game.Tap(kPay);
+  Claim(game);
+  EXPECT_EQ(CoinsGained(), kRowCoins + 1500);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Shuffle), shuffles + 2);
+  EXPECT_TRUE(EnergyModel::Instance().IsEnergyUnlimited());
+
+  game.Tap(limited->Child("ButtonBuy"));
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees("SimulatedPurchase"));
+  EXPECT_TRUE(game.Sees("ButtonDis"));
+  game.Tap("UIShopMain/ButtonClose");
+  game.WaitForGone("UIShopMain");
+}
+
+TEST_F(Shopping, APlayerRemovesTheAdsAndRestoresThemToANewProfile) {
+  Driver game;
+  game.EnterLobby();
+  UIManager::Instance().OpenWindow(UINameConst::UISKIPADS);
+  game.Tap("UISkipAds/ButtonBuy");
+  game.Tap(kPay);
+  game.WaitForGone("UISkipAds");
+  EXPECT_TRUE(ShopRows::Record().GotNoAds());
+
+  ShopRows::Record().SetGotNoAds(false);
+  ShopModel::Instance().RestorePurchase();
+  game.WaitFor("=Your purchases have been restored.");
+  EXPECT_TRUE(ShopRows::Record().GotNoAds());
+  EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->RevenueCount(), 1u);
+}
+
+TEST_F(Shopping, WinsFlyIntoThePiggyBankAndAPlayerBuysIt) {
+  constexpr int kWins = 16;
+  Driver game;
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(20);
+  ShopRows::Record().PurchasedShopItemList().Add(kCoinRow);
+  PiggyBankModel& bank = PiggyBankModel::Instance();
+  bank.UpdatePiggyBank();
+  for (int win = 0; win < kWins; ++win) bank.AwardPigBank();
+  const int saved = kWins * bank.PigBankConfig()->LevelGem;
+
+  const RoutineHandle flight = StartGlobalRoutine(bank.FlyPigBankCollect());
+  game.WaitUntil("the coins to land", [&] { return !flight; });
+  game.Tap(game.WaitFor("=" + std::to_string(saved))->Parent());
+  game.Tap("UIPopupPigBank/BuyButton");
+  game.Tap(kPay);
+  Claim(game);
+  EXPECT_EQ(CoinsGained(), saved);
+  EXPECT_FALSE(bank.IsPiggyBankOpen());
+}
+
+struct Moment {
+  const char* name;
+  // Plays on from the store's sheet until the moment has come.
+  void (*reach)(Driver&);
+  bool isPaid = true;
+
+  friend void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
+};
+
+void PayAndWaitFor(Driver& game, const std::function<bool()>& reached) {
+  game.WaitFor(kPay)->Require<Button>()->Click();
+  game.WaitUntil("the moment", reached);
+}
+
+void DieDuringPayout(Driver& game) {
+  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, [] {
+    StorageManager::Instance().SaveToLocal();
+    Preferences::Save();
+    raise(SIGKILL);
+  });
+  PayAndWaitFor(game, [] { return false; });
+}
+
+const Moment kMoments[] = {
+    {"OnTheSheet", [](Driver& game) { game.WaitFor(kPay); }, false},
+    {"Paid", [](Driver& game) { PayAndWaitFor(game, [] { return Store().IsUnconfirmed(kProduct); }); }},
+    {"Accepted", [](Driver& game) { PayAndWaitFor(game, [] { return CentsBooked() > 0; }); }},
+    {"DuringThePayout", &DieDuringPayout},
+    {"Delivered", [](Driver& game) { PayAndWaitFor(game, [] { return CoinsGained() > 0; }); }},
+    {"Fulfilled", [](Driver& game) { PayAndWaitFor(game, &IsSettled); }},
+};
+
+// A run in a process of its own, which ends with no chance to save.
+void PlayAndKill(const std::function<void(Driver&)>& play) {
+  const auto run = [&] {
+    Driver game;
+    game.EnterLobby();
+    play(game);
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+}
+
+void ExpectAfterRestart(int purchases) {
+  Driver game;
+  game.EnterLobby();
+  game.Wait(2);
+  EXPECT_EQ(CoinsGained(), purchases * kRowCoins);
+  SkipToScan(game);
+  EXPECT_EQ(CoinsGained(), purchases * kRowCoins);
+  EXPECT_EQ(CentsBooked(), purchases * kRowCents);
+  if (purchases > 0) EXPECT_TRUE(IsSettled());
+}
+
+class KilledPurchase : public EngineTest, public testing::WithParamInterface<Moment> {};
+
+TEST_P(KilledPurchase, ArrivesOnceIfItWasPaid) {
+  PlayAndKill([](Driver& game) {
+    ShopModel::Instance().Purchase(kCoinRow);
+    GetParam().reach(game);
+  });
+  ExpectAfterRestart(GetParam().isPaid ? 1 : 0);
+}
+INSTANTIATE_TEST_SUITE_P(When, KilledPurchase, testing::ValuesIn(kMoments), testing::PrintToStringParamName());
+
+struct Cut {
+  const char* request;
+  int purchases;
+
+  friend void PrintTo(const Cut& cut, std::ostream* out) { *out << cut.request; }
+};
+
+class CutServer : public EngineTest, public testing::WithParamInterface<Cut> {};
+
+TEST_P(CutServer, CostsNoPaidGoodsAndRepeatsNone) {
+  PlayAndKill([](Driver& game) {
+    game.Server().Expect(GetParam().request, {.cut = true, .times = 100});
+    Store().answer = DesktopStore::Answer::Pay;
+    ShopModel::Instance().Purchase(kCoinRow);
+    game.WaitUntil("the end", [] { return !ShopModel::Instance().IsPaying() && !Purchases().IsPurchaseInProgress(); });
+  });
+  ExpectAfterRestart(GetParam().purchases);
+}
+INSTANTIATE_TEST_SUITE_P(At, CutServer, testing::Values(Cut{"CPreparePayment", 0}, Cut{"CFulfillPayment", 1}),
+                         testing::PrintToStringParamName());
+
+TEST_F(Shopping, APaymentThatNobodyAskedForWaitsForTheServerAndArrives) {
+  PlayAndKill([](Driver& game) {
+    game.Server().Expect("CPreparePayment", {.cut = true, .times = 100});
+    Store().Pay(kProduct);
+    game.Wait(2);
+  });
+  ExpectAfterRestart(1);
+}
+
+TEST_F(Shopping, APaymentThatCameDuringAnotherPurchaseOutlastsAKill) {
+  PlayAndKill([](Driver& game) {
+    ShopModel::Instance().Purchase(kCoinRow);
+    game.Tap("SimulatedPurchase/ButtonCancel");
+    game.WaitForGone("SimulatedPurchase");
+    ShopModel::Instance().Purchase(kCoinRow + 1);
+    game.WaitFor(kPay);
+    Store().Pay(kProduct);
+    game.WaitUntil("the store to let go of it", [] { return !Store().IsUnconfirmed(kProduct); });
+  });
+  ExpectAfterRestart(1);
+}
+
+TEST_F(Shopping, AFailedFulfilmentIsSentAgainEvenIfTheProductWasBoughtAgain) {
+  Driver game;
+  game.EnterLobby();
+  Store().answer = DesktopStore::Answer::Pay;
+  game.Server().Expect("CFulfillPayment", {.httpStatus = 500});
+  for (int purchase = 0; purchase < 2; ++purchase) {
+    ShopModel::Instance().Purchase(kCoinRow);
+    Claim(game);
+  }
+  SkipToScan(game);
+  EXPECT_EQ(game.Server().Received("CFulfillPayment").size(), 3u);
+  EXPECT_EQ(CoinsGained(), 2 * kRowCoins);
+  EXPECT_TRUE(IsSettled());
+}
+
+TEST_F(Shopping, NoFailureBlocksTheNextPurchase) {
+  Driver game;
+  game.EnterLobby();
+  ShopModel& shop = ShopModel::Instance();
+  const auto buy = [&] {
+    shop.Purchase(kCoinRow);
+    game.Wait(1);
+    EXPECT_FALSE(shop.IsPaying() || Purchases().IsPurchaseInProgress());
+  };
+
+  Store().answer = DesktopStore::Answer::Fail;
+  buy();
+  Store().answer = DesktopStore::Answer::Pay;
+  game.Server().Expect("CPreparePayment", {.reply = std::make_shared<proto::SPreparePayment>()});
+  buy();
+  shop.Purchase(kCoinRow + 1);
+  shop.OnPurchased(true, "no.such.product", nullptr, PurchaseFailureReason::Unknown);
+  EXPECT_FALSE(shop.IsPaying());
+  game.Wait(1);
+  const int before = CoinsGained();
+  EXPECT_EQ(before, GlobalConfigManager::Instance().GetTableShopByID(kCoinRow + 1)->amount);
+
+  // Withdrawn from sale between the payment and its delivery.
+  shop.Purchase(kCoinRow);
+  game.WaitUntil("the payment", [] { return Store().IsUnconfirmed(kProduct); });
+  Store().SetAvailable(kProduct, false);
+  game.Wait(1);
+  EXPECT_FALSE(Purchases().IsPurchaseInProgress());
+  EXPECT_EQ(CoinsGained(), before + kRowCoins);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "configs/global_config_manager.h"
+#include "drive/driver.h"
+#include "economy/wallet/user_data.h"
+#include "engine/core/files.h"
+#include "engine/core/format.h"
+#include "framework/utils/time_utils.h"
+#include "shop/bundle_store_config.h"
+#include "shop/iap/iap_utils.h"
+#include "shop/offers/piggy_bank_model.h"
+#include "shop/offers/push_pack_manager.h"
+#include "shop/offers/start_pack_model.h"
+#include "shop/ports.h"
+#include "shop/shop_model.h"
+#include "shop/shop_rows.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/localization/localization_manager.h"
+
+namespace velmora {
+namespace {
+
+using Ids = std::vector<int>;
+
+Ids IdsOf(const Rows<TableShop>& rows) {
+  Ids ids;
+  for (const auto& row : rows) ids.push_back(row->id);
+  return ids;
+}
+
+class Offers : public EngineTest {
+ protected:
+  Offers() { game.EnterLobby(); }
+
+  static StorageM3Game& Levels() { return *StorageManager::GetStorage<StorageM3Game>(); }
+  static void Play(int levels) { Levels().SetPlayedLevelCount(Levels().PlayedLevelCount() + levels); }
+  static void Spend(int cents) { StorageManager::GetStorage<StorageCommon>()->SetRevenueUSDCents(cents); }
+
+  Driver game;
+};
+
+TEST_F(Offers, EveryRowCanBeSoldAndEveryOfferHasItsRow) {
+  const GlobalConfigManager& tables = GlobalConfigManager::Instance();
+  const Json prices = Json::Parse(Files::Read(Files::ProgramFolder() / "../answers/prices.json"));
+  std::set<std::string> products;
+  for (const auto& row : tables.GetTableShop()) {
+    SCOPED_TRACE(row->id);
+    EXPECT_TRUE(products.insert(row->product_id).second);
+    EXPECT_EQ(prices[row->product_id], Json(FormatValue(row->price)));
+    EXPECT_EQ(ShopModel::Instance().GetPrice(row->id), fmt::format("${:.2f}", row->price));
+    if (row->purchaseType == ShopPurchaseType::kNonConsumable && row->productType < ShopProductType::kFirstTripleMatch)
+      EXPECT_EQ(row->productType, ShopProductType::kRemoveAds);
+    if (row->productType == ShopProductType::kBundle) EXPECT_FALSE(ShopRows::BundleRewards(row->id).empty());
+    if (row->productType == ShopProductType::kStartPack)
+      EXPECT_EQ(StartPackModel::Instance().PackSoldAs(row->id)->shopItemId, row->id);
+  }
+  using namespace ShopIds;
+  for (const auto ids : std::vector<std::span<const int>>{kEnergyPacks, kNewcomerPacks, kReviveBundles, kRemoveAds}) {
+    for (const int id : ids) EXPECT_TRUE(tables.GetTableShopByID(id)) << id;
+  }
+  auto& bundleStore = BundleStoreConfigManager::Instance();
+  ASSERT_EQ(bundleStore.GetConfig<BundleStore::UserGroupMap>().size(), 1u);
+  for (const auto& bundle : bundleStore.GetConfig<BundleStore::Bundle>())
+    EXPECT_TRUE(tables.GetTableShopByID(bundle->IapId)) << bundle->Id;
+}
+
+TEST_F(Offers, TheFirstPageFollowsTheLastPurchase) {
+  const ShopModel& shop = ShopModel::Instance();
+  EXPECT_EQ(IdsOf(shop.GetFirstPageShopList()), (Ids{17, 13, 2, 3}));
+
+  ShopRows::Record().SetBuyBundleLastTime(1);
+  const struct {
+    float lastPrice;
+    Ids page;
+  } cases[] = {{0, {7, 13, 2, 3}}, {5.99f, {7, 15, 4, 5}}, {49.99f, {7, 16, 5, 6}}};
+  for (const auto& [lastPrice, page] : cases) {
+    ShopRows::Record().SetLastPurchase(lastPrice);
+    EXPECT_EQ(IdsOf(shop.GetFirstPageShopList()), page) << lastPrice;
+  }
+  EXPECT_EQ(IdsOf(shop.GetSecondPageShopList()), (Ids{7, 8, 13, 14, 15, 16, 99, 1, 2, 3, 4, 5, 6}));
+
+  Spend(2000);
+  StorageManager::GetStorage<StorageCommon>()->SetRevenueCount(2);
+  EXPECT_EQ(shop.GetSpecialBundleItem()->id, 13);
+}
+
+TEST_F(Offers, TheEnergyPackMovesOnWithTimeAndWithAPurchase) {
+  PushPackManager& packs = PushPackManager::Instance();
+  const auto config = packs.PushPacks();
+  const auto comesFrom = [&](const Ids& list) {
+    return ShopIds::Has(list, packs.GetCurrentShowPackBundleID(PushPackType::EnergyPack));
+  };
+  EXPECT_TRUE(comesFrom(config->EnergyGift1));
+  game.Skip(config->EnergyCd - 10);
+  EXPECT_TRUE(comesFrom(config->EnergyGift1));
+  game.Skip(20);
+  EXPECT_TRUE(comesFrom(config->EnergyGift2));
+  packs.BuyBundleSuccess(PushPackType::EnergyPack);
+  EXPECT_TRUE(comesFrom(config->EnergyGift3));
+  packs.BuyBundleSuccess(PushPackType::EnergyPack);
+  EXPECT_TRUE(comesFrom(config->EnergyGift1));
+}
+
+TEST_F(Offers, TheNewerChainIsForPayersAndRestsAfterItsRun) {
+  PushPackManager& packs = PushPackManager::Instance();
+  const auto config = packs.PushPacks();
+  Play(20);
+  game.Skip(kSecondsPerHour);
+  EXPECT_FALSE(packs.CanNewerPackShow());
+
+  Spend(99);
+  Ids offered;
+  for (int show = 0; show < 6; ++show) {
+    ASSERT_TRUE(packs.CanNewerPackShow());
+    offered.push_back(StartPackModel::Instance().StartPackCfg()->shopItemId);
+    EXPECT_FALSE(packs.CanNewerPackShow());
+    game.Skip(config->PopCd + 1);
+  }
+  EXPECT_EQ(offered, (Ids{27, 27, 27, 51, 51, 52}));
+
+  game.Skip(config->PackDuration - 6 * config->PopCd);
+  EXPECT_FALSE(packs.CanNewerPackShow());
+  game.Skip(config->PackCd);
+  EXPECT_TRUE(packs.CanNewerPackShow());
+  EXPECT_EQ(StartPackModel::Instance().StartPackCfg()->shopItemId, 27);
+}
+
+TEST_F(Offers, TheFirstPayChainEndsAfterItsShowings) {
+  struct TwoPacks : FirstPayPackShopPort {
+    std::optional<Push> GetPackPush() const override { return Push{0, {1, 2}, {2, 3}, 4}; }
+    std::optional<int> UnlockLevel(int) const override { return 0; }
+  };
+  firstPayPackShop.Emplace<TwoPacks>();
+  const auto showings = [] {
+    int count = 0;
+    while (count < 10 && PushPackManager::Instance().CanFirstPayPackShow()) ++count;
+    return count;
+  };
+  for (const int expected : {4, 1, 0}) {
+    EXPECT_EQ(showings(), expected);
+    game.Skip(kSecondsPerDay);
+  }
+}
+
+TEST_F(Offers, TheStartPackRestsAndReturns) {
+  StartPackModel& model = StartPackModel::Instance();
+  const auto pack = model.StartPackCfg();
+  EXPECT_EQ(model.GetStartPackCoolTime(), pack->duration);
+  for (const int seconds : {pack->duration + 1, pack->cdDuration - 5, 10}) {
+    game.Skip(seconds);
+    EXPECT_EQ(model.GetStartPackCoolTime(), 0);
+  }
+  EXPECT_EQ(model.GetStartPackCoolTime(), pack->duration);
+}
+
+TEST_F(Offers, TheFreeBankFillsPopsTwiceADayAndPaysOnceForItsAds) {
+  PiggyBankModel& bank = PiggyBankModel::Instance();
+  EXPECT_FALSE(bank.AwardPigBank());
+  Play(20);
+  bank.UpdatePiggyBank();
+  ASSERT_EQ(bank.GetPigBankType(), M3PigBankType::AD);
+  Levels().Pigbank().SetPigProgress(bank.GetPigBankMaxExpCoin() - 1);
+  EXPECT_TRUE(bank.AwardPigBank());
+  EXPECT_FALSE(bank.AwardPigBank());
+  EXPECT_EQ(Levels().Pigbank().PigProgress(), bank.GetPigBankMaxExpCoin());
+
+  game.Skip(kSecondsPerDay);
+  for (const bool pops : {false, true, true, false}) {
+    EXPECT_EQ(bank.CanPiggyPopToday(), pops);
+    EXPECT_FALSE(bank.CanPiggyPopToday());
+    Play(bank.LevelLockPerDay());
+  }
+
+  const int before = UserData::Instance().GetRes(ResourceId::Coin);
+  for (const int gained : {0, bank.GetPigBankMaxExpCoin(), bank.GetPigBankMaxExpCoin()}) {
+    bank.AddOrCheckPiggyReward(1);
+    EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), before + gained);
+  }
+}
+
+TEST(DevicePrices, FollowTheStoresCurrency) {
+  IAPUtils::LearnCurrency({.localizedPriceString = "120.00 ¥", .isoCurrencyCode = "JPY", .localizedPrice = 120});
+  EXPECT_EQ(IAPUtils::GetLocalizedPriceString(20), "¥1,949.48");
+  IAPUtils::DeviceCurrencyCode = "XXX";
+  EXPECT_EQ(IAPUtils::GetLocalizedPrice(1.99), 1.99);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,85 @@
+#include "drive/gallery/exhibits.h"
+#include "drive/tile_play.h"
+#include "engine/assets/assets.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/controls/scroll_view.h"
+#include "engine/layout/layout.h"
+#include "shop/offers/offer_windows.h"
+#include "shop/offers/piggy_bank_model.h"
+#include "shop/offers/piggy_bank_windows.h"
+#include "shop/shop_rows.h"
+#include "shop/window/ui_shop_main_controller.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kFiveDollarCoins = 3;
+
+void OpenShop(Driver& game) {
+  UIShopMainController::OpenShopUI(false, "lobby");
+  game.WaitFor("ButtonShowMore");
+}
+
+void ShowAllOffers(Driver& game) {
+  OpenShop(game);
+  game.Find("ButtonShowMore")->Require<Button>()->Click();
+  game.Wait(2);
+}
+
+void FillBank(bool hasPaid, int coins) {
+  auto* profile = StorageManager::GetStorage<StorageM3Game>();
+  profile->SetPlayedLevelCount(20);
+  if (hasPaid) ShopRows::Record().PurchasedShopItemList().Add(kFiveDollarCoins);
+  PiggyBankModel::Instance().ResetPiggyBank(0);
+  profile->Pigbank().SetPigProgress(coins);
+}
+
+void Open(std::string_view path) { UIManager::Instance().OpenWindow(path); }
+
+void AddPiggyBank(Gallery& gallery) {
+  gallery.AddAlone("shop-UIPopupPigBank", [](Driver&) {
+    FillBank(true, 7350);
+    Open(UIPopupPigBankController::kPath);
+  });
+  gallery.AddAlone("shop-UIPopupPigBank-ads", [](Driver&) {
+    FillBank(false, 90);
+    StorageManager::GetStorage<StorageM3Game>()->Pigbank().SetIsAlwaysOpen(false);
+    Open(UIPopupPigBankController::kPath);
+  });
+  gallery.AddAlone("shop-PiggyBankReward", [](Driver& game) {
+    FillBank(false, 300);
+    Open(PiggyBankRewardController::kPath);
+    const auto widget = Assets::Find<Layout>("Prefabs/UIGame/UIGameMainPigBank")->Instantiate(game.WaitFor("PiggyBankReward"));
+    widget->SetLocalPosition(Vec2(-280, -540));
+    widget->Require<UIGameMainPigBank>()->Init();
+  });
+  gallery.AddAlone("shop-UIPopupNoPigCoin", [](Driver&) { Open(UIPopupNoPigCoinController::kPath); });
+}
+
+}  // namespace
+
+void AddShopExhibits(Gallery& gallery) {
+  gallery.Add("shop-UIShopMain", &OpenShop);
+  gallery.Add("shop-UIShopMain-all", [](Driver& game) {
+    ShowAllOffers(game);
+    game.Find("LevelState2")->Require<ScrollView>()->SetVerticalNormalizedPosition(0.2f);
+  });
+  gallery.Add("shop-UIShopMain-level", [](Driver& game) {
+    EnterLevel(game, 12);
+    ShowAllOffers(game);
+  });
+  gallery.Add("shop-SimulatedPurchase", [](Driver& game) {
+    OpenShop(game);
+    game.Tap("BundleItem/ButtonBuy");
+    game.WaitFor("SimulatedPurchase");
+  });
+  gallery.AddAlone("shop-UIPopupNoviceGift", [](Driver&) { Open(UINameConst::UIPopupNoviceGift); });
+  gallery.AddAlone("shop-UISkipAds", [](Driver&) { Open(UINameConst::UISKIPADS); });
+  gallery.Add("shop-UIPopupNoMoney", [](Driver&) { UIPopupNoMoneyController::ShowUI(); });
+  AddPiggyBank(gallery);
+}
+
+}  // namespace velmora
