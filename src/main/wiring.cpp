@@ -18,8 +18,8 @@
 #include "liveops/core/register.h"
 #include "network/analytics/register.h"
 #include "sdk/register.h"
-#include "ui/interface.h"
 #include "shop/register.h"
+#include "ui/interface.h"
 
 namespace velmora {
 

@@ -29,7 +29,8 @@ std::optional<DesktopStore::Listing> ListingFromShopTable(const std::string& pro
 }  // namespace
 
 void RegisterShop() {
-  RegisterComponents<UIShopMainController, UIPopupNoviceGiftController, UISkipAdsController, UIPopupNoMoneyController>();
+  RegisterComponents<UIShopMainController, UIPopupNoviceGiftController, UISkipAdsController,
+                     UIPopupNoMoneyController>();
   RegisterComponents<UIPopupPigBankController, PiggyBankRewardController, UIPopupNoPigCoinController>();
   RegisterComponents<UIGameMainPigBank, UIBundleContinueItem>();
   RegisterConfigModule<BundleStoreConfigManager>();

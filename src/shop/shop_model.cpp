@@ -101,9 +101,9 @@ void ShopModel::Settle(bool success, const std::string& productId, ProductPtr pr
 
   if (!success || !product) {
     const bool cancelled = reason == PurchaseFailureReason::UserCancelled;
-    Report(Event::CommonMonetizationEventIapPurchaseNotSuccess, productId,
-           cancelled ? Failure::CommonMonetizationEventReasonIapCancel
-                     : Failure::CommonMonetizationEventReasonIapFailed);
+    Report(
+        Event::CommonMonetizationEventIapPurchaseNotSuccess, productId,
+        cancelled ? Failure::CommonMonetizationEventReasonIapCancel : Failure::CommonMonetizationEventReasonIapFailed);
     if (isLate) return Log::Error("OnPurchased failed with reason = {}", EnumName(reason));
     EventDispatcher::Instance().DispatchEvent(EventEnum::OnIAPItemPaidFailed);
     return;

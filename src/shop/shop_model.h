@@ -67,7 +67,8 @@ class ShopModel : public Manager<ShopModel> {
   Row GetBattleCatPassShopInfo() const;
 
  private:
-  void Settle(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason, bool isLate);
+  void Settle(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason,
+              bool isLate);
   void AnnouncePaid(const Row& row);
   void Report(CommonMonetizationIAPEventType type, const std::string& productId,
               CommonMonetizationIAPEventFailedReason reason = {}) const;

@@ -19,15 +19,15 @@
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "shop/offers/push_pack_manager.h"
+#include "shop/window/shop_cells.h"
+#include "shop/window/ui_shop_main_controller.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/dialogs/waiting.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
-#include "shop/window/ui_shop_main_controller.h"
-#include "shop/window/shop_cells.h"
-#include "shop/offers/push_pack_manager.h"
 
 namespace velmora {
 namespace {

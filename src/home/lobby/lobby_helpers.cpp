@@ -6,10 +6,10 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "framework/services/scene_blur_manager.h"
+#include "shop/window/ui_shop_main_controller.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
-#include "shop/window/ui_shop_main_controller.h"
 
 namespace velmora::Lobby {
 

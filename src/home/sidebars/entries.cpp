@@ -14,13 +14,13 @@
 #include "home/lobby/ports.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ad_config/ad_config_handle.h"
+#include "shop/offers/piggy_bank_model.h"
+#include "shop/offers/start_pack_model.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
-#include "shop/offers/start_pack_model.h"
-#include "shop/offers/piggy_bank_model.h"
 
 namespace velmora {
 namespace {

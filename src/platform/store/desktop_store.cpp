@@ -136,7 +136,8 @@ std::optional<SubscriptionInfo> DesktopStore::Subscription(const std::string& id
   const auto sale = _ledger.held.find(id);
   if (!product || product->type != EProductType::SUBSCRIPTION || sale == _ledger.held.end()) return std::nullopt;
   const int64_t left = sale->second.paidAt + kSubscriptionMilliseconds - Clock::UnixMilliseconds();
-  return SubscriptionInfo{.subscribed = true, .expired = left <= 0, .remainingMilliseconds = std::max<int64_t>(left, 0)};
+  return SubscriptionInfo{
+      .subscribed = true, .expired = left <= 0, .remainingMilliseconds = std::max<int64_t>(left, 0)};
 }
 
 void DesktopStore::SetAvailable(const std::string& id, bool available) {

@@ -10,8 +10,8 @@
 #include "sdk/ads/ad_sub_system.h"
 #include "sdk/ads/mediation/ads_manager.h"
 #include "sdk/ports.h"
-#include "storage/records/ad_records.h"
 #include "shop/shop_model.h"
+#include "storage/records/ad_records.h"
 
 namespace velmora {
 namespace {
@@ -49,9 +49,7 @@ std::string GroupNames() {
   return Format("{0}_{1}", groups.UserGroup(), name.empty() ? std::to_string(groups.SubUserGroup()) : name);
 }
 
-bool IsPaying() {
-  return ShopModel::Instance().IsPaying();
-}
+bool IsPaying() { return ShopModel::Instance().IsPaying(); }
 
 }  // namespace
 

@@ -95,9 +95,7 @@ void SDK::StartAds(bool isLowPowerDevice) {
   _adsManager->Initialize(isLowPowerDevice);
 }
 
-void SDK::StartPurchases() {
-  _iapManager = IAPManager::Create();
-}
+void SDK::StartPurchases() { _iapManager = IAPManager::Create(); }
 
 void SDK::StartTuner() {
   _aptPlugin = std::make_shared<APTPlugin>();

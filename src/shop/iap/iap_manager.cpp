@@ -58,10 +58,10 @@ void IAPManager::Init(std::optional<Ids> consumableProductIds, std::optional<Ids
     }
     StoreService::Current().Initialize(std::move(wanted), weak_from_this());
   }
-  IapReports::Step(IapStep::Initialize, {.data = fmt::format(
-                                             "consumableProductIdsCount = {} nonconsumableProductIdsCount = {}",
-                                             IdsOf(EProductType::CONSUMABLE).size(),
-                                             IdsOf(EProductType::NONCONSUMABLE).size())});
+  IapReports::Step(
+      IapStep::Initialize,
+      {.data = fmt::format("consumableProductIdsCount = {} nonconsumableProductIdsCount = {}",
+                           IdsOf(EProductType::CONSUMABLE).size(), IdsOf(EProductType::NONCONSUMABLE).size())});
 }
 
 void IAPManager::OnInitialized() {

@@ -207,7 +207,8 @@ void IAPManager::FulfillPayment(const UnfulfilledPayment& payment, Action<> done
   };
   const auto onError = [finish, id = payment.ProductId](ErrorCode code, const std::string& text,
                                                         const proto::SFulfillPayment*) {
-    Log::Error("IAPManager: fulfill purchase productId {} failed with errno = {} errmsg = {}", id, EnumName(code), text);
+    Log::Error("IAPManager: fulfill purchase productId {} failed with errno = {} errmsg = {}", id, EnumName(code),
+               text);
     // That error means that only the answer to an earlier request was lost.
     finish(code == ErrorCode::PaymentAlreadyFulfilledError, text);
   };

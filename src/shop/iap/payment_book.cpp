@@ -62,7 +62,9 @@ PaymentPtr PaymentBook::Open(const std::string& productId) {
 }
 
 void PaymentBook::Close(const std::string& paymentId) {
-  const auto isClosed = [&](const PaymentPtr& payment) { return payment->Delivered && payment->PaymentId == paymentId; };
+  const auto isClosed = [&](const PaymentPtr& payment) {
+    return payment->Delivered && payment->PaymentId == paymentId;
+  };
   std::erase_if(_superseded, isClosed);
   for (const PaymentPtr& payment : _open.Values()) {
     if (isClosed(payment)) _open.erase(payment->ProductId);

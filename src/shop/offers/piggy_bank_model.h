@@ -15,8 +15,8 @@ class StoragePigbank;
 // How a bank is emptied.
 enum class M3PigBankType { AD, IAP };
 
-// A bank that gains coins with every won level. Once it holds enough it can be emptied into the wallet, by a purchase or
-// by watching ads. It lasts for a set time, and after a pause a new one begins.
+// A bank that gains coins with every won level. Once it holds enough it can be emptied into the wallet, by a purchase
+// or by watching ads. It lasts for a set time, and after a pause a new one begins.
 class PiggyBankModel : public Singleton<PiggyBankModel> {
  public:
   PiggyBankModel();

@@ -217,7 +217,9 @@ void UIPopupNoPigCoinController::PrivateAwake() {
   OnClick("Root/WindowsGroup/ButtonStart", [this] { M3GameHelper::CheckLevelOrEnergyPlay(this, Get<Animator>()); });
 }
 
-void UIGameMainPigBank::Awake() { OwnNode().Require<Button>()->onClick += Bind(this, &UIGameMainPigBank::OnBtnPigBank); }
+void UIGameMainPigBank::Awake() {
+  OwnNode().Require<Button>()->onClick += Bind(this, &UIGameMainPigBank::OnBtnPigBank);
+}
 
 void UIGameMainPigBank::OnEnable() {
   LevelEvents().AddEvent(Game::M3GameEvent::M3_AWARD_PIG_BANK, Bind(this, &UIGameMainPigBank::OnAward));

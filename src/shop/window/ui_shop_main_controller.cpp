@@ -101,7 +101,8 @@ void UIShopMainController::AddCell(const RowPtr<TableShop>& row) {
     case kCoins: return AddCell<UICoinGiftItem>(kCoinCell, row);
     case kBundle: return AddCell<UIBundleGiftItem>("Prefabs/Shop/BundleItem", row);
     case kRemoveAds: return AddCell<UINoAdsItem>(kCoinCell, row);
-    case kGoldPass: return AddCell<UIActivityBattlePassShopItem>("UI/Activities/BattlePass/Prefabs/UIShopGoldPass", row);
+    case kGoldPass:
+      return AddCell<UIActivityBattlePassShopItem>("UI/Activities/BattlePass/Prefabs/UIShopGoldPass", row);
     case kGoldCatPass:
       return AddCell<UIActivityBattleCatPassShopItem>("UI/Activities/BattleCatPass/Prefabs/UIShopGoldCatPass", row);
     default: return;

@@ -52,7 +52,8 @@ void AddPiggyBank(Gallery& gallery) {
   gallery.AddAlone("shop-PiggyBankReward", [](Driver& game) {
     FillBank(false, 300);
     Open(PiggyBankRewardController::kPath);
-    const auto widget = Assets::Find<Layout>("Prefabs/UIGame/UIGameMainPigBank")->Instantiate(game.WaitFor("PiggyBankReward"));
+    const auto widget =
+        Assets::Find<Layout>("Prefabs/UIGame/UIGameMainPigBank")->Instantiate(game.WaitFor("PiggyBankReward"));
     widget->SetLocalPosition(Vec2(-280, -540));
     widget->Require<UIGameMainPigBank>()->Init();
   });

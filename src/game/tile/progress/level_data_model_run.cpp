@@ -15,9 +15,9 @@
 #include "game/tile/progress/ports.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "network/analytics/game_bi_manager.h"
+#include "shop/offers/piggy_bank_model.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
-#include "shop/offers/piggy_bank_model.h"
 
 namespace velmora {
 namespace {

@@ -5,11 +5,11 @@
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "shop/window/ui_shop_main_controller.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/windows/ui_root.h"
-#include "shop/window/ui_shop_main_controller.h"
 
 namespace velmora::LevelScreens {
 

@@ -18,14 +18,14 @@
 #include "game/tile/screens/loss/archery_popup_view.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
+#include "shop/offers/push_pack_manager.h"
+#include "shop/shop_model.h"
+#include "shop/window/shop_cells.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/haptics.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_root.h"
-#include "shop/window/shop_cells.h"
-#include "shop/offers/push_pack_manager.h"
-#include "shop/shop_model.h"
 
 namespace velmora {
 

@@ -12,8 +12,8 @@
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
-#include "ui/localization/localization_manager.h"
 #include "shop/window/ui_shop_main_controller.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 
@@ -194,9 +194,7 @@ void UIGameGetPropsController::OnBtnBuy() {
     Close();
     AnnounceProp(_boost->id, _boost->buyCount);
   };
-  Buy(*_boost, Guard(this, onBought), [] {
-    UIShopMainController::OpenShopUI(/*isShowBg=*/false, "boost");
-  });
+  Buy(*_boost, Guard(this, onBought), [] { UIShopMainController::OpenShopUI(/*isShowBg=*/false, "boost"); });
 }
 
 void UIGameGetPropsController::Watch(const std::string& placement) {
