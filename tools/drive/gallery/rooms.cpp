@@ -11,7 +11,8 @@ namespace velmora {
 namespace {
 
 constexpr std::pair<const char*, int> kRooms[] = {
-    {"living", 79008}, {"kitchen", 70004}, {"bedroom", 70005}, {"study", 70006}, {"bathroom", 70007}, {"terrace", 70008},
+    {"living", 79008}, {"kitchen", 70004},  {"bedroom", 70005},
+    {"study", 70006},  {"bathroom", 70007}, {"terrace", 70008},
 };
 
 void Download(Driver& game, int roomId) {
