@@ -269,6 +269,18 @@ TEST_F(Board, GoldWearsOffInFourTakesAndDoesNotOutliveItsLevel) {
   }
 }
 
+TEST_F(Board, TheReelUnlocksItsTileAndEndsOnItsFace) {
+  Open(InRows("abc"));
+  M3ItemView& view = *tiles[1]->m_ItemView;
+  tiles[1]->m_IsLocked = true;
+  view.ShowIcon(false);
+  view.StartSlotAction();
+  game.Wait(1);
+  EXPECT_TRUE(tiles[1]->CanSelect());
+  EXPECT_TRUE(view.Child("Icon")->ActiveSelf());
+  EXPECT_FALSE(view.Child("Slot")->ActiveSelf());
+}
+
 TEST_F(Board, ADungeonsLocksTakeTheLeftmostSeats) {
   struct TwoLocks : DungeonBoardPort {
     int GetCurLockCount() override { return locks; }

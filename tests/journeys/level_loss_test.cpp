@@ -1,4 +1,5 @@
 #include "app/guide/guide_sub_system.h"
+#include "economy/energy/energy_model.h"
 #include "engine/canvas/button.h"
 #include "engine/input/input.h"
 #include "game/tile/screens/loss/revive_window.h"
@@ -150,6 +151,28 @@ TEST_F(LevelLoss, AReplayCostsALifeAndLeavingGoesHome) {
   WaitForHome();
   EXPECT_EQ(Level().LevelResult->m_LevelResultStr, "fail");
   EXPECT_EQ(LevelScreens::PassedLevelCount(), kPlainLevel - 1);
+}
+
+TEST_F(LevelLoss, AReplayWithoutLivesOffersThemAndElseGoesHome) {
+  Enter(kPlainLevel);
+  EnergyModel::Instance().SetEnergy(0);
+  LoseLevel(game);
+  Tap(kGiveUp);
+  Tap("UIGameFailed/ReplayButton");
+  Tap("UIBuyEnergy/CloseButton");
+  WaitForHome();
+  EXPECT_EQ(Level().LevelResult->m_LevelResultStr, "fail");
+}
+
+TEST_F(LevelLoss, TheBackKeyPausesButNotOverAnotherWindow) {
+  Enter(kPlainLevel);
+  game.Back();
+  Tap("UIPopupPause/ButtonHome");
+  game.WaitForGone("UIPopupPause");
+  game.Back();
+  game.Wait(1);
+  EXPECT_TRUE(game.Sees("UIGameFailed"));
+  EXPECT_FALSE(game.Sees("UIPopupPause"));
 }
 
 TEST_F(LevelLoss, EachActivityWarnsOnceBeforeTheLevelIsGivenUp) {

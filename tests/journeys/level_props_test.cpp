@@ -60,6 +60,25 @@ TEST_F(LevelProps, AnEmptyButtonSellsAPack) {
   EXPECT_EQ(game.TextOf("PropsRereshButton/CountTxt"), "3");
 }
 
+TEST_F(LevelProps, AnEmptyButtonsFirstVideoPaysCoinsAndTheNextTheProp) {
+  Enter(kPlainLevel);
+  UserData::Instance().SetRes(ResourceId::Shuffle, 0, {});
+  const int coins = Owned(ResourceId::Coin);
+  game.Wait(1.5);
+  Tap("PropsRereshButton/PropButton");
+
+  Tap("ButtonWatch");
+  Tap("CommonGetReward/Button");
+  game.WaitForGone("CommonGetReward");
+  EXPECT_GT(Owned(ResourceId::Coin), coins);
+  EXPECT_EQ(Owned(ResourceId::Shuffle), 0);
+
+  Tap("ButtonWatch");
+  Tap("CommonGetReward/Button");
+  WaitForPlayAfter("UIPopupPurchaseProp");
+  EXPECT_EQ(game.TextOf("PropsRereshButton/CountTxt"), "1");
+}
+
 struct Lesson {
   int level;
   std::string guide;

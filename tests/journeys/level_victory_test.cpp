@@ -157,5 +157,15 @@ TEST_F(LevelVictory, ATwoLayoutLevelCanBePausedInItsSecondAndIsWonAfterIt) {
   EXPECT_EQ(PassedLevelCount(), kTwoLayoutLevel);
 }
 
+TEST_F(LevelVictory, TheFirstStageChestAfterTheLastFacesGivesTheKeysThatItShows) {
+  constexpr int kLevel = 240;
+  Enter(kLevel);
+  Level().GameVictory();
+  const int keys = Owned(ResourceId::Key);
+  ClaimChest(game);
+  ClaimChest(game);
+  EXPECT_EQ(Owned(ResourceId::Key), keys + 40);
+}
+
 }  // namespace
 }  // namespace velmora

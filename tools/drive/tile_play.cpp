@@ -10,6 +10,7 @@
 #include "engine/render/screen.h"
 #include "game/tile/board/board_host.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/progress/collection_model.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/tiles/m3_item_view.h"
@@ -77,6 +78,7 @@ Vec2 PixelOf(const M3Item& tile) {
 
 void EnterLevel(Driver& game, int number) {
   LevelGroupSystem::Instance().DebugJumpLevel(number);
+  CollectionModel::Instance().UpdateUnlockTiles();
   SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
   game.WaitUntil("the level to begin", [] { return HasTilesToTake() || boardHost->IsShowingPropGuide(); });
 }

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "configs/m3_config_manager.h"
 #include "levels/greedy_player.h"
 #include "levels/solver.h"
 #include "levels/trial.h"
 #include "levels/validator.h"
+#include "liveops/core/modules/level_data_module.h"
 
 namespace velmora::levels {
 namespace {
@@ -109,6 +111,24 @@ void CheckSettings(Faults& faults) {
   }
 }
 
+// The victory window divides by the distance between two chests.
+void CheckChests(Faults& faults) {
+  int reached = 0;
+  for (const auto& chest : Configs().GetLevelChest()) {
+    if (chest->unlockLevel <= std::exchange(reached, chest->unlockLevel)) {
+      faults.push_back(fmt::format("level chest {} does not come after the one before it", chest->id));
+    }
+  }
+  reached = 0;
+  for (const auto& chest : Configs().GetStageChest()) {
+    if (chest->unlockLevel > std::exchange(reached, chest->unlockLevel) && chest->flowerList > 0) {
+      faults.push_back(fmt::format("stage chest {} would show keys without giving them", chest->id));
+    }
+  }
+  const auto loop = ActivityLeveldataManager::Instance().GetActivityConfig();
+  if (!loop || loop->LevelChest < 1 || loop->StageChest < 1) faults.push_back("a loop of chests has no interval");
+}
+
 }  // namespace
 
 std::vector<int> AllLevelIds() {
@@ -130,6 +150,7 @@ std::vector<std::string> FindContentFaults() {
   }
   CheckLessons(track, faults);
   CheckSettings(faults);
+  CheckChests(faults);
   return faults;
 }
 

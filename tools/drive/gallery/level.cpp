@@ -2,6 +2,7 @@
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "game/tile/progress/level_data_helper.h"
 #include "game/tile/screens/hud/collection_target.h"
 #include "game/tile/screens/level_screens.h"
 #include "game/tile/screens/loss/revive_window.h"
@@ -16,7 +17,7 @@ using LevelScreens::Level;
 constexpr int kPlainLevel = 12;
 constexpr int kTimedLevel = 22;
 constexpr int kTwoLayoutLevel = 23;
-constexpr int kCoinAndKeyLevel = 49;
+constexpr int kCoinAndKeyLevel = 46;
 
 struct RunningStreak : WinStreakScreensPort {
   bool CanShowQuitTip() const override { return true; }
@@ -101,7 +102,11 @@ void AddLosses(Gallery& gallery) {
     OfferRevive(game);
     game.Tap("GroupButton/ButtonClose");
   });
-  for (const std::string window : {"UIGameFailed", "UIGameGoldLevelFailed", "UIGameFailedForDungeon"}) {
+  AddInLevel(gallery, "UIGameGoldLevelFailed", kPlainLevel, [](Driver&) {
+    Level().LevelRuntime->CollectGoldenCount = 4;
+    LevelDataHelper::ShowGameFailedUI(QuitEnum::FailedQuit);
+  });
+  for (const std::string window : {"UIGameFailed", "UIGameFailedForDungeon"}) {
     AddInLevel(gallery, window, kPlainLevel, Opening("UIGame/" + window, {QuitEnum::FailedQuit}));
   }
 }

@@ -10,6 +10,7 @@
 #include "engine/layout/layout.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "framework/device/back_button.h"
 #include "framework/scene/node_extensions.h"
 #include "framework/utils/common_tweens.h"
 #include "game/tile/board/board_host.h"
@@ -61,6 +62,10 @@ void M3GameManager::CreateGameScreen(Node* parent) {
 
 void M3GameManager::BackButtonQuickApp() {
   if (!gameScreen || boardHost->IsChoosingProgress() || boardHost->IsGamePause()) return;
+  // Not over a window or a lesson, nor while the level may be about to end.
+  const M3GameManager& board = Instance();
+  if (!board.AcceptsTaps() || boardHost->IsShowingGuide() || board.TilesLeftToMatch() == 0) return;
+  if (board._tray->IsExistFlyingItem() || board._tray->HasPendingTriple()) return;
   UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupPause);
 }
 
@@ -72,6 +77,7 @@ void M3GameManager::Awake() {
   _collectionEffect = _trayNode->Child("vfx_Stars");
   _collectionEffect->SetActive(false);
   Listen();
+  Framework::Device::Instance().AddBackButtonCallback(&BackButtonQuickApp);
   boardHost->OnBoardCreated(*this);
 }
 
@@ -119,6 +125,7 @@ void M3GameManager::Start() {
 }
 
 void M3GameManager::OnDestroy() {
+  if (Framework::Device::HasInstance()) Framework::Device::Instance().RemoveBackButtonCallback(&BackButtonQuickApp);
   if (_homeCamera) _homeCamera->SetEnabled(true);
   if (PathMapManager::HasInstance()) PathMapManager::Instance().Cancel();
 }

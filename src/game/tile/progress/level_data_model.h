@@ -122,6 +122,8 @@ class LevelDataModel : public Singleton<LevelDataModel> {
 
   Activities _activeActivityData;
   FacePicker _facePicker;
+  // The first layout is dealt before its run begins.
+  int _firstLayoutDiffLevel = 0;
   int64_t _lastUseItemTime = 0;
   float _secondsSinceLessonCheck = 0;
   bool _superBackLessonDue = false;

@@ -73,6 +73,7 @@ void LevelDataModel::BeginRun() {
   profile.LevelEnterCount().Set(levelId, run->EnterCount);
   run->LevelStartTime = CommonUtils::GetTimeStamp();
   run->RetryCount = Groups().GetLevelFailCount(CurrLevelID);
+  run->DiffLevel1 = std::exchange(_firstLayoutDiffLevel, 0);
   LevelRuntime = std::move(run);
 }
 
@@ -274,7 +275,11 @@ void LevelDataModel::UpdateClick() {
 }
 
 void LevelDataModel::SetDiffLevel(int difficultyLevel) {
-  if (LevelRuntime) (IsLevelSecond ? LevelRuntime->DiffLevel2 : LevelRuntime->DiffLevel1) = difficultyLevel;
+  if (!IsLevelSecond) {
+    _firstLayoutDiffLevel = difficultyLevel;
+  } else if (LevelRuntime) {
+    LevelRuntime->DiffLevel2 = difficultyLevel;
+  }
 }
 
 }  // namespace velmora

@@ -30,11 +30,6 @@ ItemChangeReasonArgs ReasonInLevel(ItemChangeReason reason, std::string_view pla
   return {reason, PassedLevelCount(), LevelGroupSystem::Instance().GetCurLevelID(), std::string(placement)};
 }
 
-void AddToWinTally(int resourceId, int amount) {
-  auto& tally = StorageManager::GetStorage<StorageM3Game>()->WinResData();
-  tally.Set(resourceId, tally.ValueOr(resourceId) + amount);
-}
-
 void OfferCoins(CoinShortage shortage) {
   for (const auto tryOffer : coinShortageOffers.Filled()) {
     if (tryOffer(shortage)) return;

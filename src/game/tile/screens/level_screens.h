@@ -39,8 +39,6 @@ inline EventsFilter& Queries() { return Game::EventManager::Instance().EventFilt
 
 // A change of the wallet, with the passed count and the level's id as its details.
 ItemChangeReasonArgs ReasonInLevel(ItemChangeReason reason, std::string_view placement = {});
-// The tally flies into the lobby's bars on the way home.
-void AddToWinTally(int resourceId, int amount);
 // Opens a gift pack or else the shop.
 void OfferCoins(CoinShortage shortage);
 

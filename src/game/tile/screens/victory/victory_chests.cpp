@@ -7,6 +7,7 @@
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/text.h"
 #include "engine/tweens/tween.h"
+#include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/level_screens.h"
 #include "liveops/core/modules/level_data_module.h"
@@ -76,7 +77,8 @@ Routine Open(Chest chest) {
   Play(chest.type == ChestType::Level ? Sound::LevelChest : Sound::StageChest);
   if (chest.reason) {
     for (const ResData& reward : chest.rewards) {
-      if (reward.id == ResourceId::Coin || reward.id == ResourceId::Key) AddToWinTally(ToInt(reward.id), reward.count);
+      if (reward.id == ResourceId::Coin || reward.id == ResourceId::Key)
+        LevelDataHelper::NoteWinnings(ToInt(reward.id), reward.count);
     }
     UIGameGetRewardController::ShowAndUpdateUserData(chest.rewards, chest.type, *chest.reason, onClaim);
   } else {

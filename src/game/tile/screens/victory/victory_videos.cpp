@@ -35,7 +35,7 @@ void UIGameVictoryController::Watch(std::string_view placement, std::vector<Gran
     for (const Grant& grant : grants) {
       UserData::Instance().AddRes(grant.resourceId, grant.amount,
                                   ReasonInLevel(ItemChangeReason::Ads, grant.placement));
-      AddToWinTally(grant.resourceId, grant.amount);
+      LevelDataHelper::NoteWinnings(grant.resourceId, grant.amount);
     }
     if (window && !window->IsClosing()) show();
   });
