@@ -1,5 +1,6 @@
 #include "economy/economy_test.h"
 #include "economy/energy/ui_buy_energy_controller.h"
+#include "economy/rewards/common_rewards.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 
@@ -35,7 +36,7 @@ TEST_F(LivesTest, AreNotSpentWhileUnlimitedHoweverLongThatIs) {
   constexpr int kMonth = 30 * 24 * 3600;
   Energy().SetEnergy(1);
   Wallet().AddRes(ResourceId::Infinity_Energy, kMonth, {});
-  Wallet().AddRes(ResourceId::Infinity_Energy, kMonth, {});
+  CommonUtils::AddReward(ResourceId::Infinity_Energy, kMonth, {});
   EXPECT_NEAR(Energy().EnergyUnlimitedLeftTime(), 2000.0 * kMonth, 1000);
   EXPECT_TRUE(Energy().CostEnergy(3, {}));
   EXPECT_EQ(Energy().EnergyNumber(), 1);

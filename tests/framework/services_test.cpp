@@ -43,6 +43,25 @@ TEST_F(ProfileServices, ADaysCoolDownEndsAtLocalMidnightInSummerTimeToo) {
   EXPECT_EQ(after(30), std::pair(false, false));
 }
 
+TEST_F(ProfileServices, ADaysCoolDownLastsTheWholeDayOnWhichTheClocksChange) {
+  const struct {
+    DateTime midnight;
+    int offsetBefore, offsetAfter, hours;
+  } days[] = {{DateTime(2025, 3, 29, 23, 0, 0), 1, 2, 23}, {DateTime(2025, 10, 25, 22, 0, 0), 2, 1, 25}};
+  CoolingTimeManager& cooling = CoolingTimeManager::Instance();
+  for (const auto& [midnight, offsetBefore, offsetAfter, hours] : days) {
+    Clock::Manual()->SetUtcOffset(TimeSpan(offsetBefore, 0, 0), TimeSpan(1, 0, 0));
+    Clock::Manual()->SetUtcNow(midnight.AddMinutes(1));
+    cooling.UpdateCoolTime(CDType::OtherDay, "k", CommonUtils::GetTimeStamp());
+
+    Clock::Manual()->SetUtcOffset(TimeSpan(offsetAfter, 0, 0), TimeSpan(1, 0, 0));
+    Clock::Manual()->SetUtcNow(midnight.AddHours(hours).AddMinutes(-1));
+    EXPECT_TRUE(cooling.IsCooling(CDType::OtherDay, "k")) << hours;
+    Clock::Manual()->SetUtcNow(midnight.AddHours(hours));
+    EXPECT_FALSE(cooling.IsCooling(CDType::OtherDay, "k")) << hours;
+  }
+}
+
 TEST_F(ProfileServices, TheFirstDeviceIdIsKeptInTheProfile) {
   const std::string first = DeviceHelper::GetDeviceId();
   ScriptedDevice::Use().info.id = "another";

@@ -1,3 +1,5 @@
+#include <cstdlib>
+#include <ctime>
 #include <set>
 
 #include "framework/collections/circle_linked_list.h"
@@ -64,6 +66,19 @@ TEST_F(Utilities, InSummerTimeOnlyDeviceStampsMove) {
   EXPECT_TRUE(CommonUtils::IsSameDayWithToday(unixAt(-1, 22, 0)));
   EXPECT_TRUE(CommonUtils::IsSameDayWithToday(unixAt(0, 21, 59)));
   EXPECT_FALSE(CommonUtils::IsSameDayWithToday(unixAt(0, 22, 0)));
+}
+
+TEST(Days, AMomentIsShownWithTheOffsetThatTheMachinesZoneHadThen) {
+  Clock::UseSystem();
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  const std::pair<DateTime, std::string_view> cases[] = {
+      {DateTime(2025, 3, 30, 0, 59, 0), "2025-03-30  01:59:00"},
+      {DateTime(2025, 3, 30, 1, 0, 0), "2025-03-30  03:00:00"},
+      {DateTime(2025, 10, 25, 22, 0, 0), "2025-10-26  00:00:00"},
+      {DateTime(2025, 10, 26, 22, 0, 0), "2025-10-26  23:00:00"},
+  };
+  for (const auto& [utc, local] : cases) EXPECT_EQ(TimeUtils::GetDateByTimeStamp(utc.ToUnixMilliseconds()), local);
 }
 
 TEST(Days, EndAtEachMultipleOfADaysSeconds) {

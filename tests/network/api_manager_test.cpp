@@ -107,6 +107,16 @@ TEST_F(Connection, EndsEveryBadSettingInOneCallback) {
   }
 }
 
+TEST_F(Connection, DoesNotCarryTheTokenAfterARedirect) {
+  const LocalServer elsewhere;
+  server.Expect("CHeartBeat", {.httpStatus = 307, .headers = {{"Location", {elsewhere.Url() + "/api/heart_beat"}}}});
+
+  const auto outcome = Beat();
+  EXPECT_EQ(outcome.code, ErrorCode::HttpError);
+  EXPECT_EQ(outcome.text, "307");
+  EXPECT_THAT(elsewhere.Received(), IsEmpty());
+}
+
 TEST_F(Connection, GivesUpOnASlowServer) {
   auto& configuration = ConfigurationController::Instance();
   configuration.API_Server_Timeout_Release = configuration.API_Server_Timeout_Beta = 0;

@@ -140,6 +140,7 @@ TEST_F(Player, ABTestsSurviveAnEmptyPayloadAFailureAndADamagedStore) {
       "abtest_config { key: 'a' value { group: '0' } } abtest_config { key: 'b' value { group: '1' payload: 'hard' } "
       "}");
   server.Expect("CGetABTestConfig", {.httpStatus = 500});
+  Answer<proto::SGetABTestConfig>("");
   for (int i = 0; i < 3; ++i) {
     tests.Init();
     Step(3);

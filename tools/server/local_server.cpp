@@ -128,7 +128,7 @@ class LocalServer::Implementation {
     const Script script = Admit(name, request, std::move(body));
     if (script.httpStatus != 0) {
       response.status = script.httpStatus;
-      return;
+      return Distort(script, response);
     }
 
     const auto reply = Wire::Parse(Wire::ReplyNameOf(name), script.reply ? Wire::Encode(*script.reply) : "");

@@ -31,8 +31,9 @@ class Transfer {
   explicit Transfer(const HttpRequest& request) {
     Set(CURLOPT_URL, request.url.c_str());
     Set(CURLOPT_PROTOCOLS_STR, "http,https");
-    Set(CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
-    Set(CURLOPT_FOLLOWLOCATION, 1L);
+    Set(CURLOPT_NOPROXY, "localhost,127.0.0.0/8,::1");
+    // A post carries the login token in its headers, which would follow a redirect to any host and over any scheme.
+    Set(CURLOPT_FOLLOWLOCATION, request.method == HttpMethod::Post ? 0L : 1L);
     Set(CURLOPT_MAXREDIRS, kMaxRedirects);
     Set(CURLOPT_NOSIGNAL, 1L);
     Set(CURLOPT_TIMEOUT_MS, static_cast<long>(Numbers::CeilToInt(request.timeoutSeconds * 1000)));

@@ -110,6 +110,8 @@ void SDKEventsHandler::Awake() {
   Listen<ProfileConflictEvent>(OnProfileConflict);
   Listen<AccountLoginOtherDeviceEvent>(OnLoginOnOtherDevice);
   Listen<ProfileReplacedEvent>(OnProfileReplaced);
+  // At a first start, and once the token has run out, the login comes only after loading has tried the claim.
+  Listen<LoginEvent>([] { DeepLinkModel::Instance().TryClaimCoupon(); });
   Listen<AdjustIdUpdatedEvent>([] { DebugUtil::Log("adjust id updated"); });
   Listen<DownloadFileEvent>(OnDownloadFile);
   Listen<DeepLinkEvent>(OnDeepLink);

@@ -2,6 +2,7 @@
 #include "engine/core/strings.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/common_time.h"
+#include "game/tile/progress/level_gate.h"
 #include "game/tile/progress/level_group_system.h"
 #include "network/analytics/bi_manager.h"
 #include "sdk/ad_config/ad_config_handle.h"
@@ -82,7 +83,7 @@ TimeSpan AdSubSystem::TimeAfterFirstLogin() const { return DateTime::Now() - Loc
 
 bool AdSubSystem::CanPlayRV(std::string_view pl) const {
   const int unlockLevel = GlobalConfigManager::Instance().GetNumValue("reward_video_unlock");
-  return LevelGroupSystem::Instance().GetCurLevelCountIdx() >= unlockLevel && CanPlayRV_NotDealUnlockLevel(pl);
+  return CommonUtils::IsLevelUnlocked(unlockLevel) && CanPlayRV_NotDealUnlockLevel(pl);
 }
 
 bool AdSubSystem::CanPlayRV_NotDealUnlockLevel(std::string_view pl) const {

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "configs/global_config_manager.h"
+#include "drive/driver.h"
+#include "economy/wallet/user_data.h"
+#include "engine/data/preferences.h"
+#include "framework/services/deep_link_model.h"
+#include "server/local_server.h"
+#include "storage/records/storage_common.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+namespace {
+
+using ServerOffers = EngineTest;
+
+TEST_F(ServerOffers, ACouponLinkAtTheFirstStartPaysOutOnArrival) {
+  constexpr int kCouponCoins = 200;
+  Driver game({.deepLink = "velmora://open?route=coupon&couponId=WELCOMEHOME"});
+  game.EnterLobby();
+  game.WaitFor("CommonGetReward");
+
+  // In the wallet before the window is answered, since the coupon is no longer kept.
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin),
+            GlobalConfigManager::Instance().GetNumValue("InitCoin") + kCouponCoins);
+  EXPECT_TRUE(DeepLinkModel::Instance().CouponList().empty());
+  EXPECT_FALSE(Preferences::HasKey(DeepLinkModel::kQueryKey));
+  EXPECT_EQ(game.Server().Received("CClaimCoupon").size(), 1u);
+
+  game.Tap("CommonGetReward/Button");
+  game.WaitForGone("CommonGetReward");
+}
+
+TEST_F(ServerOffers, TheLoginBringsTheServersTestGroups) {
+  Driver game;
+  game.EnterLobby();
+  game.Wait(1);
+  EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->Abtests().ValueOr("GlobalABTest"), "0");
+}
+
+}  // namespace
+}  // namespace velmora
