@@ -45,10 +45,12 @@ Routine FacebookPicMgr::LoadStored(std::string fbId, PictureCallback callback) {
 
 Routine FacebookPicMgr::Download(std::string fbId, PictureCallback callback) {
   constexpr double kTimeoutSeconds = 20;
+  constexpr double kConnectTimeoutSeconds = 5;
 
   const std::string url = fmt::format("{}/{}/picture?width=84&height=84&type=normal",
                                       ConfigurationController::Instance().SocialPictureHost, Http::Escape(fbId));
-  const std::shared_ptr<HttpCall> call = Http::Send({.url = url, .timeoutSeconds = kTimeoutSeconds});
+  const std::shared_ptr<HttpCall> call =
+      Http::Send({.url = url, .timeoutSeconds = kTimeoutSeconds, .connectTimeoutSeconds = kConnectTimeoutSeconds});
   co_await call;
 
   const HttpResponse& response = call->Response();
