@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "assets/file_path_tools.h"
 #include "drive/sketched_board.h"
 #include "drive/tile_play.h"
 #include "engine/core/log.h"
@@ -167,6 +168,14 @@ TEST_F(Board, ShuffleBringsEveryTileHomeAndIsDroppedWithItsLevel) {
   game.Wait(0.5);
   Send(M3_REPLAY_CURR_LEVEL);
   EXPECT_EQ(level->shuffles, 1);
+}
+
+TEST_F(Board, ShufflesWhereItLiesWhenThePathIsMissing) {
+  Open(InRows("abc"));
+  ASSERT_TRUE(std::filesystem::remove(FilePathTools::GetBundleLoadPath("prefabs/path.ab")));
+  Send(M3_REFRESH_CURR_LEVEL);
+  EXPECT_EQ(level->shuffles, 1);
+  EXPECT_FALSE(UIRoot::Instance().IsInputDisable());
 }
 
 TEST_F(Board, TakesAndReturnsAGluedPairTogetherOnceBothAreFree) {

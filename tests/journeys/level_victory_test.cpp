@@ -5,6 +5,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -145,7 +146,7 @@ TEST_F(LevelVictory, ATwoLayoutLevelCanBePausedInItsSecondAndIsWonAfterIt) {
   Enter(kTwoLayoutLevel);
   LevelScreens::LevelEvents().DispatchEvent(Game::M3GameEvent::M3_GAME_LASTM3ITEM, {.Boolean = false});
   Level().CheckGameVictory();
-  game.WaitUntil("the second layout", [] { return Level().IsLevelSecond; });
+  EXPECT_TRUE(UIRoot::Instance().IsInputDisable());
   game.Wait(3);
   Tap("StopButton");
   game.WaitFor("UIPopupPause");

@@ -172,6 +172,8 @@ void M3GameManager::OnPlaySecondLayout() {
   constexpr float kPauseSeconds = 0.3f;
 
   CleanLevel();
+  // Or a prop could be spent on the empty board.
+  UIRoot::Instance().AddTouchBlock();
   StartRoutine(CommonUtils::DelayWork(kPauseSeconds, [this] { CreateLevel(GameStartEnum::Normal); }));
 }
 
