@@ -125,6 +125,8 @@ void CheckChests(Faults& faults) {
       faults.push_back(fmt::format("stage chest {} would show keys without giving them", chest->id));
     }
   }
+  LeveldataConfigManager& loops = LeveldataConfigManager::Instance();
+  if (!loops.IsLoaded()) loops.InitConfig(std::nullopt, "");
   const auto loop = ActivityLeveldataManager::Instance().GetActivityConfig();
   if (!loop || loop->LevelChest < 1 || loop->StageChest < 1) faults.push_back("a loop of chests has no interval");
 }

@@ -11,7 +11,6 @@
 #include "engine/scene/engine.h"
 #include "engine/timing/clock.h"
 #include "levels/check.h"
-#include "liveops/core/modules/level_data_module.h"
 #include "main/wiring.h"
 
 namespace velmora::levels {
@@ -25,7 +24,6 @@ void LoadPackedTables(const std::filesystem::path& dataFolder) {
   const RoutineHandle exporting = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
   while (exporting) Engine::Instance().Step();
   M3ConfigManager::Instance().InitConfigs();
-  LeveldataConfigManager::Instance().InitConfig(std::nullopt, "");
 }
 
 bool Check(std::vector<int> levelIds, int deals) {
