@@ -3,10 +3,18 @@
 #include "app/backhome/home_popups.h"
 #include "app/hubs.h"
 #include "app/ports.h"
+#include "home/chooser/room_views.h"
+#include "home/chooser/ui_choose_collection_preview_controller.h"
+#include "home/chooser/ui_choose_room_controller.h"
+#include "home/decoration/drag_widgets.h"
 #include "home/decoration/main_decoration_controller.h"
 #include "home/lobby/anim_control_manager.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
+#include "home/popups/reward_tracks.h"
+#include "home/popups/room_popups.h"
+#include "home/profile/player_info.h"
+#include "home/sidebars/entries.h"
 #include "ui/localization/localize_text.h"
 
 namespace velmora {
@@ -36,6 +44,7 @@ struct LobbyOfTheHome : LobbyPort {
   void ShowUI(bool isAnim, bool isImmediately) override { Window::ShowUI(isAnim, isImmediately); }
   void HideUI() override { Window::HideUI(false); }
   void OnSetIsEnterHome(bool entering) override { Window::OnSetIsEnterHome(entering); }
+  void InitRvReward() override { UIPopupRVRewardController::InitRvReward(); }
   void UpdateAuixControllers() override { Window::UpdateAuixControllers(); }
   void UpdateWeeklyChallenge() override { Window::UpdateWeeklyChallenge(); }
   void UpdateBubbles() override { Window::UpdateBubbles(); }
@@ -110,7 +119,12 @@ struct LobbyOfTheHome : LobbyPort {
 }  // namespace
 
 void RegisterLobby() {
-  RegisterComponents<UIHomeMainController>();
+  RegisterComponents<UIHomeMainController, UIChooseRoomController, UIChooseCollectionPreviewController,
+                     UIUnlockRoomController, UIPopupUnlockController, CloseRoomViewController,
+                     UIPopupGoldenRewardController, UIPopupRVRewardController>();
+  RegisterComponents<Main_RoomController, Main_LockController, Aux_StarBoxMono, MBDrag>();
+  loadConfigSteps.Fill("PlayerInfo", [] { PlayerInfo::Model::Instance().Init(); });
+  backHomePopups.Fill("RVRewardCanShowUI", &UIPopupRVRewardController::CanShowUI);
   lobby.Emplace<LobbyOfTheHome>();
 }
 

@@ -12,6 +12,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddEconomyExhibits(gallery);
   AddBoardExhibits(gallery);
   AddRoomExhibits(gallery);
+  AddLobbyExhibits(gallery);
   AddLevelExhibits(gallery);
   AddShopExhibits(gallery);
   AddLiveOpsExhibits(gallery);

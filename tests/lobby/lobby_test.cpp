@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "app/ports.h"
+#include "assets/resources_manager.h"
+#include "drive/driver.h"
+#include "economy/energy/energy_model.h"
+#include "economy/wallet/user_data.h"
+#include "engine/layout/layout.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/game_events.h"
+#include "game/tile/progress/level_group_system.h"
+#include "home/lobby/anim_control_manager.h"
+#include "home/lobby/home_views.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ports.h"
+#include "home/lobby/ui_home_main_controller.h"
+#include "home/sidebars/entries.h"
+#include "liveops/core/activities/activity_ports.h"
+#include "main/wiring.h"
+#include "sdk/ad_config/ad_config_handle.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+namespace {
+
+class LobbyTest : public testing::Test {
+ protected:
+  // Wired first, so that a test's own ports and slots replace the game's.
+  LobbyTest() { WireGame(); }
+
+  static UIHomeMainController& Home() { return *UIHomeMainController::mainController; }
+  static StorageHome& Profile() { return *StorageManager::GetStorage<StorageHome>(); }
+  static Ref<Node> LeftColumn() { return Home().Child(LobbyPaths::kTileHome)->Child("LeftContentPar/LeftContent"); }
+  static Ref<Node> MakeEntry(Node* column) {
+    return ResourcesManager::Instance().LoadResource<Layout>(Aux_Rank::kLayout)->Instantiate(column);
+  }
+  static void AnnounceActivities() {
+    Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(EventEnum::ACTIVITY_CHANGE);
+  }
+
+  Driver game;
+};
+
+TEST_F(LobbyTest, TabsWaitForTheArrivalAndOnlyAGamesHomeIsRemembered) {
+  screwLobby.Emplace<ScrewLobbyPort>();
+  game.EnterLobby();
+  game.Tap("Middle/SM");
+  EXPECT_EQ(Home().curUIType, UIType::Home);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.WaitFor("PlayButton");
+  EXPECT_FALSE(game.CanTap("MainGroup/Play"));
+  EXPECT_EQ(Profile().Lastuitype(), 4);
+
+  game.Tap("Middle/Tile");
+  game.Tap("Decration");
+  game.Wait(0.5);
+  EXPECT_TRUE(Home().IsRoomUIShow());
+  EXPECT_EQ(Profile().Lastuitype(), 1);
+  EXPECT_FALSE(game.CanTap("MainGroup/Play"));
+  EXPECT_TRUE(game.CanTap("CurrencyBarGroup0/ButtonAdd"));
+  game.Tap("BcakTileHomeBtn/Button");
+  game.Wait(0.5);
+  EXPECT_TRUE(game.CanTap("MainGroup/Play"));
+}
+
+TEST_F(LobbyTest, TheTripleMatchLobbyIsEnteredAndLeftOnce) {
+  struct Entries : TripleMatchLobbyPort {
+    void EnterLobby() override { ++count; }
+    int count = 0;
+  };
+  struct Exits : TripleMatchScenePort {
+    void ShutDown() override { ++count; }
+    int count = 0;
+  };
+  const auto& entries = tripleMatchLobby.Emplace<Entries>();
+  const auto& exits = tripleMatchScene.Emplace<Exits>();
+  game.EnterLobby();
+  for (const UIType view : {UIType::TMHome, UIType::TMHome, UIType::Home, UIType::Home}) Home().SwitchUI(view, true);
+  EXPECT_EQ(entries.count, 1);
+  EXPECT_EQ(exits.count, 1);
+}
+
+TEST_F(LobbyTest, TheBarsShowLivesInEveryStateAndNeverCountBelowZero) {
+  constexpr auto kTime = "MainGroup/CurrencyBarGroup1/Text";
+  game.EnterLobby();
+  EnergyModel& lives = EnergyModel::Instance();
+  lives.SetEnergy(8);
+  game.Wait(1.1);
+  EXPECT_EQ(game.TextOf("MainGroup/PowerText"), "5");
+  EXPECT_EQ(game.TextOf("MainGroup/CurrencyBarGroup1/Hint"), "3");
+  EXPECT_EQ(game.TextOf(kTime), "Full");
+
+  lives.CostEnergy(4, {});
+  game.Wait(1.1);
+  EXPECT_EQ(game.TextOf("MainGroup/PowerText"), "4");
+  EXPECT_TRUE(game.TextOf(kTime).starts_with("29:")) << game.TextOf(kTime);
+
+  lives.AddEnergyUnlimitedTime((125 * 60 + 30) * 1000, {});
+  game.Wait(1.1);
+  EXPECT_TRUE(game.TextOf(kTime).starts_with("125:")) << game.TextOf(kTime);
+  EXPECT_FALSE(game.Sees("MainGroup/PowerText"));
+  EXPECT_FALSE(game.Sees("MainGroup/CurrencyBarGroup1/ButtonAdd"));
+
+  UIHomeMainController::MoneyAnim(ResourceId::Coin, 99999, 0.5f);
+  game.Wait(0.6);
+  EXPECT_EQ(game.TextOf("MainGroup/CurrencyBarGroup0/Text"), "0");
+}
+
+TEST_F(LobbyTest, AnInterruptedSlideNeverCallsBackAndAnUnknownGroupDoesAtOnce) {
+  game.EnterLobby();
+  AnimControlManager& groups = AnimControlManager::Instance();
+  std::string calls;
+  groups.AnimShow(AnimKey::Main_Bottom, false, false, [&] { calls += "hidden "; });
+  game.Wait(0.1);
+  groups.AnimShow(AnimKey::Main_Bottom, true, false, [&] { calls += "shown "; });
+  game.Wait(0.5);
+  EXPECT_EQ(Home().Child(LobbyPaths::kBottom)->GetRect()->AnchoredPosition(), Vec2(0));
+  groups.RemoveAnim(AnimKey::Main_Bottom);
+  groups.AnimShow(AnimKey::Main_Bottom, false, false, [&] { calls += "unknown"; });
+  EXPECT_EQ(calls, "shown unknown");
+}
+
+TEST_F(LobbyTest, ActivitiesGetOneEntryEachInOrderAndAFullColumnShrinksAndScrolls) {
+  static bool areOpen = false;
+  int key = 0;
+  for (const std::string& activity : leftHomeEntries.Names()) {
+    // The later an activity is asked, the higher it stands, two to a key.
+    const auto place = static_cast<LeftAuxItemBaseSortType>(8 - key / 2);
+    leftHomeEntries.Fill(activity, [place, name = std::to_string(key++)](Node* column) -> Ref<Component> {
+      if (!areOpen) return nullptr;
+      const auto entry = MakeEntry(column)->Add<Aux_ItemBase>();
+      entry->OwnNode().SetName("Entry" + name);
+      entry->leftAuxItemBaseSortType = place;
+      return entry;
+    });
+  }
+  game.EnterLobby();
+  EXPECT_EQ(LeftColumn()->LocalScale().x, 1);
+
+  areOpen = true;
+  AnnounceActivities();
+  AnnounceActivities();
+  game.Step(2);
+  std::string order;
+  for (const auto& child : LeftColumn()->Children()) {
+    if (child->Name().starts_with("Entry")) order += child->Name().substr(5) + " ";
+  }
+  EXPECT_EQ(order, "12 13 10 11 8 9 6 7 4 5 2 3 0 1 ");
+  EXPECT_FLOAT_EQ(LeftColumn()->LocalScale().x, LeftColumn()->Parent()->GetRect()->Height() / (7 * 172));
+
+  EXPECT_FALSE(game.Sees("LeftScrollView/RightGroupToTopButton"));
+  game.Tap("LeftScrollView/RightGroupToBottomButton");
+  game.Wait(0.5);
+  EXPECT_TRUE(game.CanTap("Entry1"));
+  EXPECT_FALSE(game.Sees("LeftScrollView/RightGroupToBottomButton"));
+
+  game.Drag({70, 400}, {70, 1300}, 1);
+  game.Wait(4);
+  EXPECT_NEAR(LeftColumn()->GetRect()->AnchoredPosition().y, 0, 0.01);
+}
+
+TEST_F(LobbyTest, TheRemoveAdsEntryShowsFromItsLevelUntilItIsBought) {
+  game.EnterLobby();
+  const int level = AdConfigHandle::Instance().GetRemoveAd()->UnlockLevel;
+  for (const int played : {level - 1, level}) {
+    LevelGroupSystem::Instance().DebugJumpLevel(played);
+    UIHomeMainController::UpdateAuixControllers();
+    game.Step(2);
+    EXPECT_EQ(game.Sees("RightContent/ButtonADS"), played == level);
+  }
+  Profile().ShopData().SetGotNoAds(true);
+  EventDispatcher::Instance().DispatchEventImmediately(EventEnum::OnIAPItemPaid);
+  EXPECT_FALSE(game.Sees("RightContent/ButtonADS"));
+}
+
+TEST_F(LobbyTest, AnEntryKeepsOneTimerHoweverOftenItIsRefreshed) {
+  struct Bank : PiggyBankEntryPort {
+    void UpdateState() override { ++updates; }
+    bool IsOpen() const override { return true; }
+    int updates = 0;
+  };
+  struct Contest : RankEntryPort {
+    bool IsEnabled() const override { return true; }
+    bool HasJoined() const override { return true; }
+    void RefreshRobotScores() override { ++robotRounds; }
+    int robotRounds = 0;
+  };
+  auto& bank = piggyBankEntry.Emplace<Bank>();
+  const auto& contest = rankEntry.Emplace<Contest>();
+  game.EnterLobby();
+  const auto rank = MakeEntry(LeftColumn())->Add<Aux_Rank>();
+  for (int i = 0; i < 10; ++i) {
+    AnnounceActivities();
+    rank->UpdateUI();
+  }
+  bank.updates = 0;
+  game.Wait(3.5);
+  EXPECT_EQ(bank.updates, 3);
+  EXPECT_EQ(contest.robotRounds, 0);
+  EXPECT_EQ(game.TextOf("ButtonRanking/TextTime"), "Completed");
+}
+
+TEST(ScrewHome, LevelsBeyondTheLastComeFromTheLoopTable) {
+  const std::vector<int> loop = {11, 12, 13};
+  EXPECT_EQ(Main_SMHomeController::RealLevelId(300, 300, loop), 300);
+  EXPECT_EQ(Main_SMHomeController::RealLevelId(301, 300, loop), 11);
+  EXPECT_EQ(Main_SMHomeController::RealLevelId(305, 300, loop), 12);
+  EXPECT_EQ(Main_SMHomeController::RealLevelId(305, 300, {}), 300);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "assets/resources_manager.h"
+#include "drive/driver.h"
+#include "economy/items/item_model.h"
+#include "engine/layout/layout.h"
+#include "home/chooser/ui_choose_room_controller.h"
+#include "home/decoration/drag_widgets.h"
+#include "home/profile/player_info.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+struct Disc : IFDGNode {
+  Disc(int number, Vec2 at, bool pinned = false) : id(number), position(at), isPinned(pinned) {}
+
+  int Id() const override { return id; }
+  float Size() const override { return 100; }
+  bool IsPin() const override { return isPinned; }
+  Vec2 LocalPosition() const override { return position; }
+
+  int id;
+  Vec2 position;
+  bool isPinned;
+};
+
+std::map<int, Vec2> Spread(const std::vector<Disc>& discs) {
+  std::vector<const IFDGNode*> nodes;
+  for (const Disc& disc : discs) nodes.push_back(&disc);
+  std::map<int, Vec2> places;
+  BubbleFDG::StartSimulatePos(nodes, [&](int id, Vec2 at) { EXPECT_TRUE(places.emplace(id, at).second); });
+  return places;
+}
+
+TEST(BubbleLayout, MovesOnlyBubblesThatOverlapAndNeverAPinnedOne) {
+  using Places = std::map<int, Vec2>;
+  EXPECT_EQ(Spread({}), Places());
+  EXPECT_EQ(Spread({{1, {0, 0}}, {2, {100, 0}}}), (Places{{1, {0, 0}}, {2, {100, 0}}}));
+  EXPECT_EQ(Spread({{1, {7, 7}}, {2, {7, 7}}}), (Places{{1, {7, 7}}, {2, {7, 7}}}));
+
+  Places pushed = Spread({{1, {-20, 0}}, {2, {20, 0}}});
+  EXPECT_EQ(pushed[1], -pushed[2]);
+  EXPECT_NEAR(pushed[2].x, 53, 4);
+
+  pushed = Spread({{1, {0, 0}, true}, {2, {0, 40}}});
+  EXPECT_FALSE(pushed.contains(1));
+  EXPECT_GT(pushed[2].y, 99);
+}
+
+TEST(RoomChooser, CentresARoomAsFarAsTheListReaches) {
+  const struct {
+    int index, count;
+    float y;
+  } cases[] = {{0, 1, 0}, {0, 5, 2005}, {2, 5, 1005}, {4, 5, 0}, {0, 0, 0}};
+  for (const auto& [index, count, y] : cases)
+    EXPECT_EQ(UIChooseRoomController::ScrollPosition(index, count, 1000), y) << index;
+}
+
+TEST(DragToBuy, BuysOnlyWhenTheIconIsDroppedInTheCircle) {
+  Driver game;
+  game.StartInterface();
+  const Ref<Node> root = UIRoot::Instance().mRoot;
+  const Ref<Node> node =
+      ResourcesManager::Instance().LoadResource<Layout>("Prefabs/Home/Lobby/DragToBuy")->Instantiate(root);
+  UINodePurcharsePanel panel(node, root);
+  auto piece = std::make_shared<TableRoomNode>();
+  int purchases = 0;
+  panel.SetBuyCallback(nullptr, piece, [&] { ++purchases; });
+  panel.SetOffset();
+  game.Step();
+
+  const Vec2 icon = game.PixelOf(game.Find("DragObject"));
+  const Vec2 centre = game.PixelOf(node);
+  game.Drag(icon, centre + Vec2(128, 0));
+  EXPECT_EQ(purchases, 0);
+  EXPECT_TRUE(game.Sees("Arrow"));
+  game.Drag(icon, centre + Vec2(122, 0));
+  EXPECT_EQ(purchases, 1);
+}
+
+TEST(PlayerProfile, StartsWithTheDefaultsAndRemindsOfWhatIsWonLater) {
+  constexpr int kFirstPortrait = 4001;
+  constexpr int kRarePortrait = 4007;
+  constexpr int kRarePet = 8002;
+  Driver game;
+  game.StartInterface();
+  PlayerInfo::Model& player = PlayerInfo::Model::Instance();
+  StorageAccount& account = StorageManager::GetStorage<StorageM3Game>()->ActivityData().Account();
+  EXPECT_EQ(player.Name(), fmt::format("Player#{}", player.Id()));
+  EXPECT_EQ(player.OwenCount(), 6);
+  EXPECT_EQ(player.PortraitFrame(), 7001);
+  EXPECT_EQ(account.Pet(), 8001);
+  EXPECT_EQ(account.HeadIconRedPointDic().Count(), 0);
+
+  player.SetPortrait(kRarePortrait);
+  EXPECT_EQ(player.Portrait(), kFirstPortrait);
+  EXPECT_TRUE(player.IsAvatarBuyEnable(kRarePet));
+  ItemModel::Instance().PayAndGet({kRarePortrait, kRarePet}, {1, 1});
+  player.SetPortrait(kRarePortrait);
+  EXPECT_EQ(player.Portrait(), kRarePortrait);
+  EXPECT_TRUE(account.HeadIconRedPointDic().ValueOr(kRarePortrait));
+  EXPECT_TRUE(account.AvatarReminder().ValueOr(kRarePet));
+
+  player.ClearAvatarReminder(kRarePet);
+  player.AddAvatarReminder(kRarePet);
+  EXPECT_FALSE(account.AvatarReminder().ValueOr(kRarePet));
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,126 @@
+#include "assets/resources_manager.h"
+#include "drive/decorating.h"
+#include "drive/gallery/exhibits.h"
+#include "economy/energy/energy_model.h"
+#include "engine/layout/layout.h"
+#include "game/tile/progress/level_group_system.h"
+#include "home/decoration/drag_widgets.h"
+#include "home/decoration/ui_progress.h"
+#include "home/lobby/lobby_helpers.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ui_home_main_controller.h"
+#include "home/popups/reward_tracks.h"
+#include "home/rooms/room_manager.h"
+#include "home/sidebars/entries.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kLivingRoom = 79008;
+constexpr int kKitchen = 70004;
+
+UIHomeMainController& Home() { return *UIHomeMainController::mainController; }
+
+Ref<Node> Make(std::string_view layout, Node* parent) {
+  return ResourcesManager::Instance().LoadResource<Layout>(layout)->Instantiate(parent);
+}
+
+void ShowFurnished(Driver& game, int leftOver) {
+  Furnish(kLivingRoom, leftOver);
+  Revisit(game, kLivingRoom);
+}
+
+// With more entries than fit, so that the columns shrink and scroll.
+void ShowBusyLobby(Driver& game) {
+  ShowFurnished(game, 0);
+  LevelGroupSystem::Instance().DebugJumpLevel(42);
+  EnergyModel::Instance().SetEnergy(8);
+  Home().SwitchUI(UIType::Home, false);
+  for (int i = 0; i < 10; ++i) {
+    const Ref<Node> entry =
+        Make(Aux_Rank::kLayout, Home().Child(LobbyPaths::kTileHome)->Child("LeftContentPar/LeftContent"));
+    entry->Child("FlyGameScore")->SetActive(false);
+    entry->Child(i % 2 == 0 ? "Lock" : "UnLock")->SetActive(false);
+    Lobby::SetText(*entry, "TimeGroup/TextTime", "2d 4h");
+  }
+  for (const auto& entry : Home().Child(LobbyPaths::kTileHome)->Child("RightContentPar/RightContent")->Children())
+    entry->SetActive(true);
+}
+
+void ShowStyles(Driver& game, int leftOver, int nodeId) {
+  ShowFurnished(game, leftOver);
+  OpenRoomView(game);
+  TapBubble(game, nodeId != 0 ? nodeId : RoomManager::Instance().GetCurRoomNodeId());
+}
+
+void ShowChooser(Driver& game) {
+  ShowFurnished(game, 4);
+  OpenRoomView(game);
+  game.Tap("HomeButton/Button");
+}
+
+void ShowSpareWidgets(Driver& game) {
+  ShowFurnished(game, 4);
+  const auto piece = TableConfigManage::Instance().GetRoomNode(RoomManager::Instance().GetCurRoomNodeId());
+  const Ref<Node> root = UIHomeMainController::GetRootTransform();
+  const Ref<Node> node = Make("Prefabs/Home/Lobby/DragToBuy", root);
+  node->SetLocalPosition(Vec2(-120, 160));
+  UINodePurcharsePanel panel(node, Home().Child("Root/Views/UIDecorationMain/ScreenOrigin"));
+  panel.SetInfo(ResData(piece->unLockResType, piece->unLockPrice), piece->nameKey);
+  panel.SetBuyCallback(nullptr, piece, nullptr);
+  panel.SetOffset();
+  panel.InitSelectUIFlagPosition();
+
+  UIProgress progress(Make("Prefabs/Home/Lobby/RoomProgress", root));
+  progress.SetPosition(Vec2(0, 480), Space::Self);
+  progress.ShowSlider(*piece);
+}
+
+void ShowVideoRewards(Driver& /*game*/) {
+  const Ref<UIWindow> window = UIManager::Instance().OpenWindow(UINameConst::UIPopupRVReward);
+  for (int index = 0; index < 3; ++index) {
+    TableRvReward row;
+    row.rewardId = {101, 3};
+    row.rewardNum = {50 * (index + 1), 1};
+    row.rewardType = index == 2 ? 2 : 1;
+    const Ref<Node> slot = window->OwnNode().FindDescendant(fmt::format("item{}", index));
+    slot->SetActive(true);
+    slot->Add<UIPopupRVRewardItem>()->SetData(row, index, 1);
+  }
+}
+
+}  // namespace
+
+void AddLobbyExhibits(Gallery& gallery) {
+  gallery.Add("lobby-UIHomeMain", [](Driver& game) { ShowFurnished(game, 3); });
+  gallery.Add("lobby-side-bars", ShowBusyLobby);
+  gallery.Add("lobby-screw-home", [](Driver&) { Home().SwitchUI(UIType::SMHome, true); });
+  gallery.Add("lobby-bubbles", [](Driver& game) {
+    ShowFurnished(game, 6);
+    OpenRoomView(game);
+  });
+  gallery.Add("lobby-styles", [](Driver& game) { ShowStyles(game, 6, 0); });
+  gallery.Add("lobby-styles-video", [](Driver& game) { ShowStyles(game, 0, 7900811); });
+  gallery.Add("lobby-UIChooseRoom", ShowChooser);
+  gallery.Add("lobby-UIChooseCollectionPreview", [](Driver& game) {
+    ShowChooser(game);
+    game.Tap("Room70004/HelpButton");
+  });
+  gallery.Add("lobby-UIUnlockRoom",
+              [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupUnlockRoom, {kKitchen}); });
+  for (const std::string path :
+       {UINameConst::UIPopupUnlock, UINameConst::CloseRoomView, UINameConst::UICollectionGolden})
+    gallery.AddAlone("lobby-" + path.substr(path.rfind('/') + 1),
+                     [path](Driver&) { UIManager::Instance().OpenWindow(path); });
+  gallery.AddAlone("lobby-UIPopupRVReward", ShowVideoRewards);
+  gallery.Add("lobby-spare-widgets", ShowSpareWidgets);
+  for (const std::string view : {"RoomListView", "LockView"}) {
+    gallery.Add("lobby-" + view, [view](Driver&) {
+      Home().Child(LobbyPaths::kTileBars)->SetActive(false);
+      Make("Prefabs/Home/Lobby/" + view, Home().GetNode())->Require<SuperMainController>()->Show();
+    });
+  }
+}
+
+}  // namespace velmora
