@@ -115,12 +115,15 @@ TEST(Decoration, ABoughtStyleIsPaidForOpensNewBubblesAndSurvivesARestart) {
   EXPECT_EQ(Keys(), kKeys - (*bought)->unLockPrice);
 }
 
-TEST(Decoration, CancellingLeavesThePieceAsItWas) {
+TEST(Decoration, CancellingOrLackingKeysLeavesThePieceAsItWas) {
   Driver game;
   const int piece = StartDecorating(game, kAllPieces, 1);
   const std::string worn = ShownStyle(piece);
   TapBubble(game, piece);
   EXPECT_EQ(ShownStyle(piece), Style(piece, 1));
+  game.Tap(kConfirm);
+  game.Tap("UIPopupNoMoney/ButtonClose");
+  game.WaitForGone("UIPopupNoMoney");
   game.Tap("CloseSelectButton/CloseSelectButton");
   game.WaitFor(Bubble(piece));
 

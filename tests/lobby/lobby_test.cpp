@@ -176,29 +176,19 @@ TEST_F(LobbyTest, TheRemoveAdsEntryShowsFromItsLevelUntilItIsBought) {
 }
 
 TEST_F(LobbyTest, AnEntryKeepsOneTimerHoweverOftenItIsRefreshed) {
-  struct Bank : PiggyBankEntryPort {
-    void UpdateState() override { ++updates; }
-    bool IsOpen() const override { return true; }
-    int updates = 0;
-  };
   struct Contest : RankEntryPort {
     bool IsEnabled() const override { return true; }
     bool HasJoined() const override { return true; }
-    void RefreshRobotScores() override { ++robotRounds; }
-    int robotRounds = 0;
+    int Rank() const override { return ++ticks; }
+    mutable int ticks = 0;
   };
-  auto& bank = piggyBankEntry.Emplace<Bank>();
   const auto& contest = rankEntry.Emplace<Contest>();
   game.EnterLobby();
   const auto rank = MakeEntry(LeftColumn())->Add<Aux_Rank>();
-  for (int i = 0; i < 10; ++i) {
-    AnnounceActivities();
-    rank->UpdateUI();
-  }
-  bank.updates = 0;
+  for (int i = 0; i < 10; ++i) rank->UpdateUI();
+  contest.ticks = 0;
   game.Wait(3.5);
-  EXPECT_EQ(bank.updates, 3);
-  EXPECT_EQ(contest.robotRounds, 0);
+  EXPECT_EQ(game.TextOf("ButtonRanking/UnLock"), "3");
   EXPECT_EQ(game.TextOf("ButtonRanking/TextTime"), "Completed");
 }
 
