@@ -76,19 +76,18 @@ TEST_F(Shopping, APlayerCancelsThenBuysCoinsAndABundle) {
   EXPECT_EQ(CentsBooked(), kRowCents);
   EXPECT_TRUE(IsSettled());
 
+  // The shop steps aside while the rewards fly to the lobby's bars, and comes back built anew.
   const int shuffles = UserData::Instance().GetRes(ResourceId::Shuffle);
-  const Ref<Node> limited = game.Find("=Welcome Bundle")->Parent();
-  game.Tap(limited->Child("ButtonBuy"));
+  game.Tap(game.WaitFor("=Welcome Bundle")->Parent()->Child("ButtonBuy"));
   game.Tap(kPay);
   Claim(game);
   EXPECT_EQ(CoinsGained(), kRowCoins + 1500);
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Shuffle), shuffles + 2);
   EXPECT_TRUE(EnergyModel::Instance().IsEnergyUnlimited());
 
-  game.Tap(limited->Child("ButtonBuy"));
-  game.Wait(1);
-  EXPECT_FALSE(game.Sees("SimulatedPurchase"));
-  EXPECT_TRUE(game.Sees("ButtonDis"));
+  // Bought once, the limited bundle is no longer offered.
+  game.WaitFor("ButtonShowMore");
+  EXPECT_FALSE(game.Sees("=Welcome Bundle"));
   game.Tap("UIShopMain/ButtonClose");
   game.WaitForGone("UIShopMain");
 }

@@ -36,7 +36,7 @@ TEST_F(ServerOffers, TheLoginBringsTheServersTestGroups) {
   Driver game;
   game.EnterLobby();
   game.Wait(1);
-  EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->Abtests().ValueOr("GlobalABTest"), "0");
+  EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->Abtests().ValueOr("GlobalABTest"), "1");
 }
 
 }  // namespace

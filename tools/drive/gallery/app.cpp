@@ -71,6 +71,8 @@ void AddAppExhibits(Gallery& gallery) {
     game.WaitFor("UIGuideNPC");
   });
   gallery.AddAlone("app-OutsideGuide", &ShowOutsideGuide);
+  // Clear on purpose: it only holds touches off the lobby while the screw mode's rewards land.
+  gallery.Add("app-UIRaycastMask", [](Driver&) { UIManager::Instance().OpenWindow(SMUINameConst::UIRaycastMask); });
 }
 
 }  // namespace velmora
