@@ -25,10 +25,13 @@ void HttpExchange::Update() {
   if (_call->IsDone()) Finish(_call->Response());
 }
 
-// A login that fails does not end the wait: another may follow it.
+// A login that fails does not end the wait: another may follow it. The wait ends once the count before this frame's
+// check is past the budget, but a login seen on the last frames of the budget comes too late all the same.
 void HttpExchange::AwaitLogin() {
-  if (++_frames >= _stopFrames) return _request.Fail(ErrorCode::HttpTimeoutError, "timeout wating for login lock");
-  if (networkAccount->Status() == LoginStatus::LOGIN) Post();
+  const int checked = _frames++;
+  if (checked <= _stopFrames && networkAccount->Status() != LoginStatus::LOGIN) return;
+  if (_frames >= _stopFrames) return _request.Fail(ErrorCode::HttpTimeoutError, "timeout wating for login lock");
+  Post();
 }
 
 void HttpExchange::Post() try {

@@ -1,10 +1,13 @@
 #include "network/api_manager.h"
 
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/timing/time.h"
 #include "framework/crypto/rc4.h"
 #include "network/api_config.h"
 #include "proto/account.pb.h"
@@ -91,13 +94,43 @@ TEST_F(Connection, EndsEveryKindOfAnswerInOneCallback) {
   EXPECT_THAT(analytics.exceptions, ElementsAre("CHeartBeat", "CHeartBeat"));
 }
 
+// Answers every caller with bytes that are not HTTP, and hangs up.
+class Babbler {
+ public:
+  Babbler() {
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    bind(_listener, reinterpret_cast<sockaddr*>(&address), size);
+    getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &size);
+    listen(_listener, 4);
+    url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    _thread = std::jthread([this] {
+      for (int caller; (caller = accept(_listener, nullptr, nullptr)) >= 0; close(caller)) {
+        constexpr char kNonsense[] = "\x16\x03\x01 not a status line\r\n\r\n";
+        send(caller, kNonsense, sizeof kNonsense - 1, MSG_NOSIGNAL);
+      }
+    });
+  }
+  ~Babbler() {
+    shutdown(_listener, SHUT_RDWR);
+    close(_listener);
+  }
+
+  std::string url;
+
+ private:
+  int _listener = socket(AF_INET, SOCK_STREAM, 0);
+  std::jthread _thread;
+};
+
 TEST_F(Connection, EndsEveryBadSettingInOneCallback) {
   const std::string closedPort = LocalServer().Url();
+  const Babbler babbler;
   const struct {
     std::string url, secret, text;
   } cases[] = {
       {closedPort, secret, "onnect"}, {"http://velmora.invalid", secret, "https"},   {"nonsense", secret, "not valid"},
-      {server.Url(), "", "key"},      {server.Url(), "the wrong key", "SHeartBeat"},
+      {server.Url(), "", "key"},      {server.Url(), "the wrong key", "SHeartBeat"}, {babbler.url, secret, "protocol"},
   };
   for (const auto& [url, key, text] : cases) {
     Configure(url, key);
@@ -159,6 +192,27 @@ TEST_F(Connection, WaitsForALoginAndUsesItsToken) {
   Step(3);
   EXPECT_TRUE(second->reply && second->code == ErrorCode::Success);
   EXPECT_EQ(first->callbacks + second->callbacks, 2);
+}
+
+// At 60 frames a second and a time-out of 15 s the budget is 900 checks, and the wait ends at the 902nd.
+TEST_F(Connection, WaitsForALoginOnlyForTheFramesOfItsTimeOut) {
+  ASSERT_EQ(Time::TargetFrameRate() * std::max(APIConfig::Find("CHeartBeat")->timeout, 15), 900);
+  for (const int loginCheck : {899, 900}) {
+    account.status = LoginStatus::LOGIN_LOCKING;
+    const auto outcome = Send<proto::SHeartBeat>(proto::CHeartBeat());
+    Step(loginCheck - 1);
+    account.status = LoginStatus::LOGIN;
+    ASSERT_TRUE(StepUntil([&] { return outcome->callbacks > 0; }));
+    EXPECT_EQ(outcome->text, loginCheck == 899 ? "" : "timeout wating for login lock") << loginCheck;
+  }
+
+  account.status = LoginStatus::LOGIN_LOCKING;
+  const auto outcome = Send<proto::SHeartBeat>(proto::CHeartBeat());
+  Step(901);
+  EXPECT_EQ(outcome->callbacks, 0);
+  Step();
+  EXPECT_EQ(outcome->callbacks, 1);
+  EXPECT_EQ(server.Received().size(), 1u);
 }
 
 TEST_F(Connection, DeliversOneReplyAndOneErrorAFrameOnTheMainThreadWhateverTheyThrow) {

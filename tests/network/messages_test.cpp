@@ -9,6 +9,7 @@
 #include "proto/bi.enums.h"
 #include "proto/common.enums.h"
 #include "proto/error_code.enums.h"
+#include "proto/others.pb.h"
 #include "proto/velmora_bi.enums.h"
 
 namespace velmora {
@@ -44,12 +45,26 @@ TEST(Messages, EncodeToTheBytesThatTheServerExpects) {
       {"BiEventCommon", "error_event { error_name: 'x' }", "5a03120178"},
       {"BiEventVelmora", "level_info { smrv: 1 }", "5206c5080000803f"},
       {"BiEventVelmora", "game_event { game_event_type: SMGAME_EVENT_PASS_LV150 }", "5a0308cc08"},
+      {"SGetABTestConfig", "abtest_config { key: 'k' value { group: 'g' payload: 'p' } }",
+       "0a0b0a016b12060a0167120170"},
+      {"PNotificationMessage", "notification_type: 'S' notification_data: '\\010\\007'", "0a015312020807"},
+      {"SClaimCoupon", "coupon { rewards { reward_type: '1' reward_value: 5 } }", "0a0722050a01311005"},
+      {"SGetAdMediationConfigs", "json: '{}'", "0a027b7d"},
+      {"CHeartBeat", "", ""},
   };
   for (const auto& [name, text, hex] : cases) {
     const auto message = Wire::Parse(name, "");
     ASSERT_TRUE(google::protobuf::TextFormat::ParseFromString(text, message.get())) << name;
     EXPECT_EQ(ToHex(Wire::Encode(*message)), hex) << name;
   }
+}
+
+// A reader keeps what it does not know, and writes it out again.
+TEST(Messages, KeepFieldsThatTheyDoNotKnow) {
+  const std::string configInFieldOne = "\x0a\x01\x31";
+  const auto reply = Wire::Parse("SGetConfig", configInFieldOne);
+  EXPECT_FALSE(static_cast<const proto::SGetConfig&>(*reply).has_config());
+  EXPECT_EQ(Wire::Encode(*reply), configInFieldOne);
 }
 
 TEST(Messages, EnumValuesHaveTheNamesThatAnalyticsReports) {

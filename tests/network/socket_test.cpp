@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -233,6 +236,39 @@ TEST_F(Channel, DeliversNotificationsAndDropsThoseItCannotRead) {
 
   APIManager::Instance().JoinNotificationChannel("news");
   EXPECT_THAT(NextFrame(), HasSubstr("CJoinNotificationChannel"));
+}
+
+// Against the server of the npm package socket.io, when a command that starts one is named: see socket_io_peer.js.
+TEST_F(Channel, SpeaksWithARealSocketIOServer) {
+  const char* command = std::getenv("VELMORA_SOCKET_IO_PEER");
+  if (!command) GTEST_SKIP() << "VELMORA_SOCKET_IO_PEER names no server";
+  auto& configuration = ConfigurationController::Instance();
+  configuration.API_Server_Secret_Release = configuration.API_Server_Secret_Beta = "trial secret";
+  const std::unique_ptr<FILE, int (*)(FILE*)> output(popen((std::string(command) + " 'trial secret'").c_str(), "r"),
+                                                     pclose);
+  char line[64] = {};
+  ASSERT_TRUE(output && fgets(line, sizeof line, output.get()));
+  ASSERT_THAT(line, testing::StartsWith("listening "));
+  const std::string url = "http://127.0.0.1:" + std::string(line + 10, std::strcspn(line + 10, "\n"));
+
+  configuration.OverrideServers(url, url);
+  configuration.Socket_IO_Enabled = true;
+  APIConfig::APIEntries().at("CGetConfig").scheme = "ws";
+  std::vector<uint64_t> pushed;
+  APIManager::Instance().OnPush<proto::SHeartBeat>(
+      [&](const proto::SHeartBeat& beat) { pushed.push_back(beat.timestamp()); });
+  StepSeconds(8.1);
+  ASSERT_TRUE(AwaitEvent("SocketIoConnected"));
+
+  const auto outcome = Send<proto::SGetConfig>(MessageFrom<proto::CGetConfig>("route: 'trial'"));
+  ASSERT_TRUE(Await([&] { return outcome->callbacks > 0 && !pushed.empty(); }));
+  EXPECT_EQ(outcome->code, ErrorCode::Success) << outcome->text;
+  EXPECT_EQ(outcome->reply ? outcome->reply->config().json() : "none",
+            R"({"route":"trial","compressed":false,"binary":true,"token":true,"type":"protobuf","platform":"Google"})");
+  EXPECT_THAT(pushed, ElementsAre(42));
+
+  APIManager::Instance().CloseWebsockets();
+  EXPECT_TRUE(AwaitEvent("SocketIoDisconnected"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/timing/clock.h"
@@ -45,6 +46,8 @@ struct RecordedAnalytics : NetworkAnalyticsPort {
 template <class Reply>
 struct Outcome {
   int callbacks = 0;
+  // Whether every callback ran on the thread that sent the request.
+  bool onSendersThread = true;
   ErrorCode code = ErrorCode::Success;
   std::string text;
   std::optional<Reply> reply;
@@ -62,21 +65,28 @@ class ServerTest : public EngineTest {
   template <class Reply>
   static std::shared_ptr<Outcome<Reply>> Send(const IMessage& request) {
     auto outcome = std::make_shared<Outcome<Reply>>();
+    const auto note = [outcome, sender = std::this_thread::get_id()](ErrorCode code, const std::string& text,
+                                                                     const Reply* reply) {
+      ++outcome->callbacks;
+      outcome->onSendersThread = outcome->onSendersThread && std::this_thread::get_id() == sender;
+      outcome->code = code;
+      outcome->text = text;
+      outcome->reply = reply ? std::optional(*reply) : std::nullopt;
+    };
     APIManager::Instance().Send<Reply>(
-        request, [outcome](const Reply& reply) { *outcome = {outcome->callbacks + 1, ErrorCode::Success, "", reply}; },
-        [outcome](ErrorCode code, const std::string& text, const Reply* reply) {
-          *outcome = {outcome->callbacks + 1, code, text, reply ? std::optional(*reply) : std::nullopt};
-        });
+        request, [note](const Reply& reply) { note(ErrorCode::Success, "", &reply); }, note);
     return outcome;
   }
 
-  // Sends, steps until the answer and a little beyond, and fails the test unless exactly one callback ran.
+  // Sends, steps until the answer and a little beyond, and fails the test unless exactly one callback ran, and on the
+  // main thread.
   template <class Reply>
   static Outcome<Reply> Exchange(const IMessage& request) {
     const auto outcome = Send<Reply>(request);
     StepUntil([&] { return outcome->callbacks > 0; });
     Step(2);
     EXPECT_EQ(outcome->callbacks, 1) << Wire::NameOf(request);
+    EXPECT_TRUE(outcome->onSendersThread) << Wire::NameOf(request);
     return *outcome;
   }
 
