@@ -159,6 +159,18 @@ TEST_F(Channel, ConnectsWithTheTokenWithoutLoggingItAndKeepsTheLineAlive) {
   EXPECT_THAT(log, Not(HasSubstr("x-token")));
 }
 
+TEST_F(Channel, CarriesTheTokenToAnotherMachineOnlyOverTls) {
+  std::string log;
+  const Log::Listener listener([&](LogLevel, std::string_view line) { log += line; });
+  ConfigurationController::Instance().OverrideServers("http://velmora.invalid", "http://velmora.invalid");
+  ConfigurationController::Instance().Socket_IO_Enabled = true;
+  APIManager::Instance();
+  StepSeconds(8.1);
+  EXPECT_THAT(analytics.events, ElementsAre("SocketIoError"));
+  EXPECT_THAT(log, HasSubstr("needs an https address"));
+  EXPECT_THAT(log, Not(HasSubstr("x-token")));
+}
+
 TEST_F(Channel, TriesAgainAfterAnErrorWithTwiceTheWait) {
   Enable(&ConfigurationController::Socket_IO_Enabled);
   Handshake(R"(44{"message":"no"})");

@@ -43,7 +43,9 @@ void SocketIOManager::Connect() {
   try {
     _socket = std::make_unique<SocketIOClient>(_endpoint.PrivateUrl(_path + HandshakeQuery()));
     _connecting = true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& error) {
+    // The reason names no address: the address holds the token.
+    DebugUtil::LogWarning(error.what());
     OnError();
   }
 }
