@@ -112,8 +112,13 @@ struct RouteSet {
 };
 
 constexpr RouteSet kSets[] = {
-    {"AbtestAPIConfig", kAbtest},     {"LeaderboardAPIConfig", kLeaderboard}, {"NotificationAPIConfig", kNotification},
-    {"PersonasAPIConfig", kPersonas}, {"UaPlatformAPIConfig", kUaPlatform},
+    {"AbtestAPIConfig", kAbtest},
+    {"LeaderboardAPIConfig", kLeaderboard},
+    {"NotificationAPIConfig", kNotification},
+    {"PersonasAPIConfig", kPersonas},
+    {"UaPlatformAPIConfig", kUaPlatform},
+    // The analytics messages come with no route of their own.
+    {"VelmoraAPIConfig", {}},
 };
 
 void Add(RouteTable& table, std::span<const Route> routes) {
