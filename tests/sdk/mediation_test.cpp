@@ -140,8 +140,21 @@ TEST_F(InHouseAds, AUnitThatIsGoneDoesNotPlayBecauseAnotherIsReady) {
   EXPECT_FALSE(UaPlugin().PlayAds(gone, "placement"));
 }
 
-TEST_F(InHouseAds, AFailingDownloadIsTriedFiveTimesAndMakesWayForTheNextAd) {
-  game.Server().Expect("pearl_reef.webp", {.httpStatus = 500, .times = kAlways});
+// A download that fails, or that never ends.
+class BrokenDownload : public InHouseAds, public testing::WithParamInterface<LocalServer::Script> {
+ protected:
+  BrokenDownload() { UA::UaCreativeCache::downloadTimeoutSeconds = 0.5f; }
+};
+
+INSTANTIATE_TEST_SUITE_P(, BrokenDownload,
+                         testing::Values(LocalServer::Script{.httpStatus = 500},
+                                         LocalServer::Script{.delay = std::chrono::seconds(60)}),
+                         [](const auto& info) { return info.param.httpStatus ? "Fails" : "NeverEnds"; });
+
+TEST_P(BrokenDownload, IsTriedFiveTimesAndMakesWayForTheNextAd) {
+  LocalServer::Script download = GetParam();
+  download.times = kAlways;
+  game.Server().Expect("pearl_reef.webp", download);
   const auto ad = [&](const std::string& id, const std::string& file) {
     return "advertisement { ad_revenue: 1 instance_id: '" + id + "' ad_url: '" + game.Server().Url() + "/res/ads/" +
            file + "'}";

@@ -21,8 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr int64_t kMebibyte = 1024 * 1024;
 constexpr float kRetryWaitSeconds = 5;
-// Ads are fetched one at a time, so one that never ends would hold up all the others.
-constexpr float kDownloadTimeoutSeconds = 120;
 constexpr size_t kLongestExtension = 64;
 
 void CopyTemplates(const std::string& assetPath, const fs::path& outputPath) {
@@ -76,7 +74,7 @@ void Store(const UaFileInfo& file, std::string_view body) try {
 Routine Fetch(UaFileInfo file, int attempts) {
   DebugUtil::Log("[UaSdk] Start downloading " + file.Url);
   for (; attempts > 0 && !IsCached(file); --attempts) {
-    const auto call = Http::Send({.url = file.Url, .timeoutSeconds = kDownloadTimeoutSeconds});
+    const auto call = Http::Send({.url = file.Url, .timeoutSeconds = downloadTimeoutSeconds});
     co_await call;
     if (call->Response().Succeeded() && !call->Response().body.empty()) {
       Store(file, call->Response().body);

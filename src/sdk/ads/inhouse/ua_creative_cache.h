@@ -26,6 +26,8 @@ namespace UaCreativeCache {
 inline constexpr char kPlayerPage[] = "ua/video_player.html";
 inline constexpr char kCreativeFolder[] = "ua/videos/";
 inline constexpr int64_t VideoOutputDirectorySizeLimitation = 200 * 1024 * 1024;
+// Of one attempt. Ads are fetched one at a time, so one whose download never ends would hold up all the others.
+inline float downloadTimeoutSeconds = 120;
 
 std::filesystem::path VideoOutputPath();
 // From the last dot of the last segment, with any query; or empty.
