@@ -1,4 +1,6 @@
 #include "app/guide/guide_sub_system.h"
+#include "configs/global_config_manager.h"
+#include "game/tile/progress/global_ab_test.h"
 #include "game/tile/screens/hud/star_chest.h"
 #include "journeys/level_journey.h"
 
@@ -54,9 +56,12 @@ TEST_F(LevelProps, AnEmptyButtonSellsAPack) {
   Tap("PropsRereshButton/PropButton");
   EXPECT_TRUE(Level().IsGamePause);
 
+  // The price follows the test group that the server gives.
+  const int price = std::stoi(game.TextOf("Progress2/GameButton/Button/Diamonds/Text"));
+  EXPECT_EQ(price, TableBoostExpansion::Price(*GlobalConfigManager::Instance().GetTableBoost(6)));
   Tap("Progress2/GameButton/Button");
   WaitForPlayAfter("UIPopupPurchaseProp");
-  EXPECT_EQ(Owned(ResourceId::Coin), coins - 250);
+  EXPECT_EQ(Owned(ResourceId::Coin), coins - price);
   EXPECT_EQ(game.TextOf("PropsRereshButton/CountTxt"), "3");
 }
 
