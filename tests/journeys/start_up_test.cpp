@@ -55,7 +55,10 @@ TEST_P(StartUpWith, ACleanStartReachesTheLobbyWithTheStartingGoods) {
   std::string log;
   const Log::Listener listener([&](LogLevel, std::string_view line) { log += line; });
   Driver game(GetParam().options);
-  game.EnterLobby();
+  game.Launch();
+  game.Tap("PrivacyPolicy/AgreeButton", 60);
+  Reach(game, StatusType::Home);
+  game.Wait(1);
 
   EXPECT_GT(Coins(), 0);
   EXPECT_EQ(Coins(), StartingCoins());
@@ -73,8 +76,14 @@ TEST_P(StartUpWith, ACleanStartReachesTheLobbyWithTheStartingGoods) {
 
 TEST_P(StartUpWith, ARestartGrantsNothingAgain) {
   PlayBefore(GetParam().options);
-  Driver game(GetParam().options);
-  game.EnterLobby();
+  const DriveOptions& network = GetParam().options;
+  Driver game(network);
+  game.Launch();
+  // The terms are accepted already. With the network up and nobody answering, the player goes on offline.
+  if (!network.server && !network.offline) game.Tap("UIPopupNotice/ButtonReturn", 60);
+  Reach(game, StatusType::Home);
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees("PrivacyPolicy"));
   EXPECT_EQ(Coins(), StartingCoins() - kSpentCoins);
 }
 
