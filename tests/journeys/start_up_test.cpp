@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "account/settings/privacy.h"
+#include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "app/systems/sdk_manager_pack.h"
 #include "assets/file_path_tools.h"
@@ -33,13 +36,16 @@ void Reach(Driver& game, StatusType scene) {
 }
 
 // An earlier run of the game on this data folder, in a process of its own.
+void PlayBefore(const std::function<void()>& play) {
+  ASSERT_EXIT((play(), _exit(EngineErrors::Count())), testing::ExitedWithCode(0), "");
+}
+
 void PlayBefore(const DriveOptions& options = {}) {
-  const auto play = [&] {
+  PlayBefore([&] {
     Driver game(options);
     game.EnterLobby();
     UserData::Instance().CosumeRes(ResourceId::Coin, kSpentCoins, {});
-  };
-  ASSERT_EXIT((play(), _exit(EngineErrors::Count())), testing::ExitedWithCode(0), "");
+  });
 }
 
 struct Network {
@@ -151,6 +157,36 @@ TEST_F(StartUp, GoingOnOfflineStillAsksForConsent) {
   EXPECT_EQ(Scene(), StatusType::Loading);
   game.Tap("PrivacyPolicy/AgreeButton");
   Reach(game, StatusType::Home);
+}
+
+// The player stops between two guides: the next one shows again, and only that one.
+TEST_F(StartUp, GuidesFollowedOnceAreNotShownAfterARestart) {
+  using enum GuideTargetType;
+  GuideSubSystem* guides = nullptr;
+  const auto follow = [&](Driver& game, GuideTargetType target) {
+    game.WaitFor("UIGuideNPC", 60);
+    game.Tap(guides->GetTarget(target));
+    game.WaitForGone("UIGuideNPC");
+  };
+  PlayBefore([&] {
+    Driver game;
+    game.Launch();
+    game.Tap("PrivacyPolicy/AgreeButton", 60);
+    guides = &GuideSubSystem::Instance();
+    follow(game, Deco1);
+    follow(game, BuyNode);
+    game.WaitFor("UIGuideNPC");
+  });
+  Driver game;
+  game.Launch();
+  Reach(game, StatusType::Home);
+  game.WaitFor("UIGuideNPC", 10);
+  guides = &GuideSubSystem::Instance();
+  EXPECT_TRUE(guides->isFinished(GuideTrigger::Deco1));
+  EXPECT_TRUE(guides->isFinished(GuideTrigger::BuyNode));
+  for (const int seen : {1, 2}) EXPECT_FALSE(guides->CurPropSkillsGuideIsSameWithMe(seen)) << seen;
+  // The lobby opens on its home view, so the way back to it is not shown.
+  follow(game, ThreeHomeBtn_Tile);
 }
 
 TEST_F(StartUp, AReturnToTheLoginWindowLoadsAgainAndGivesInputBack) {
