@@ -26,6 +26,9 @@ constexpr int kInterstitialLevel = 18;
 class AdJourney : public LevelJourney {
  protected:
   static int Lives() { return EnergyModel::Instance().EnergyNumber(); }
+  static int InterstitialsToday() {
+    return StorageManager::GetStorage<StorageHome>()->AdData().PlayedInterstitalToday();
+  }
 
   // The window offers a video only once the day's cheap refill has been bought.
   void OpenLivesWithNone() {
@@ -92,9 +95,22 @@ TEST_F(AdJourney, InterstitialsKeepTheirIntervalAndStopOnceAdsAreRemoved) {
   EXPECT_FALSE(GiveUpAndRetry());
   PassTheQuietTime();
   EXPECT_TRUE(GiveUpAndRetry());
+
+  // Within the interval the way home shows no interstitial, but the offer to remove them follows.
+  LoseLevel(game);
+  Tap("UIRevive/GroupButton/ButtonClose");
+  Tap("UIGameFailed/ExitButton");
+  Tap("UISkipAds/ButtonBuy");
+  Tap("SimulatedPurchase/ButtonPay");
+  game.WaitForGone("UISkipAds");
+  EXPECT_TRUE(AdSubSystem::Instance().IsBuyNoAds());
+  EXPECT_EQ(InterstitialsToday(), 2);
+
+  EnergyModel::Instance().SetEnergyFull();
+  EnterLevel(game, kInterstitialLevel);
   PassTheQuietTime();
-  StorageManager::GetStorage<StorageHome>()->ShopData().SetGotNoAds(true);
   EXPECT_FALSE(GiveUpAndRetry());
+  EXPECT_EQ(InterstitialsToday(), 2);
 }
 
 TEST_F(AdJourney, ADearerInHouseAdWinsAndPlaysFromTheCacheNextTime) {
@@ -140,7 +156,7 @@ TEST_F(AdJourney, WithEveryAdFailingTheReviveTheRetryAndTheNextLevelGoOn) {
   WaitForPlayAfter("UIGameVictory");
   EXPECT_EQ(LevelGroupSystem::Instance().GetCurLevelCountIdx(), kInterstitialLevel + 1);
   EXPECT_FALSE(AudioManager::Instance().MusicClose());
-  EXPECT_EQ(StorageManager::GetStorage<StorageHome>()->AdData().PlayedInterstitalToday(), 0);
+  EXPECT_EQ(InterstitialsToday(), 0);
 }
 
 TEST_F(AdJourney, TheReturnFromAnInterstitialStartsNoOther) {
@@ -155,7 +171,7 @@ TEST_F(AdJourney, TheReturnFromAnInterstitialStartsNoOther) {
   DriveAds::WatchToTheEnd(game);
   game.Wait(3);
   EXPECT_FALSE(game.Sees("SimulatedAd"));
-  EXPECT_EQ(StorageManager::GetStorage<StorageHome>()->AdData().PlayedInterstitalToday(), 1);
+  EXPECT_EQ(InterstitialsToday(), 1);
 }
 
 }  // namespace
