@@ -7,6 +7,7 @@
 #include <google/protobuf/message.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -17,8 +18,8 @@ namespace {
 
 namespace protobuf = google::protobuf;
 
-constexpr int kGzipFraming = MAX_WBITS + 16;
-constexpr int kMemoryLevel = 8;
+constexpr int kGzipFraming = 16;
+constexpr int kSmallestWindowBits = 9;
 
 using StreamEnd = std::unique_ptr<z_stream, int (*)(z_streamp)>;
 
@@ -55,9 +56,16 @@ std::string Open(const Body& body, std::string_view secret) {
 }
 
 std::string Gzip(std::string_view bytes) {
+  // A window no larger than the input, with tables to match: for a body of a kilobyte or two, setting up the full
+  // size costs several times what the compression does. Any reader takes the smaller window.
+  int windowBits = kSmallestWindowBits;
+  while (windowBits < MAX_WBITS && (size_t{1} << windowBits) < bytes.size()) ++windowBits;
+  const int memoryLevel = windowBits - (MAX_WBITS - 8);
+
   z_stream stream{};
   // The main thread waits for this, so speed counts for more than size.
-  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, kGzipFraming, kMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, windowBits + kGzipFraming, std::max(memoryLevel, 1),
+                   Z_DEFAULT_STRATEGY) != Z_OK) {
     throw std::bad_alloc();
   }
   const StreamEnd end(&stream, deflateEnd);
@@ -66,7 +74,7 @@ std::string Gzip(std::string_view bytes) {
 
 std::string Gunzip(std::string_view bytes) {
   z_stream stream{};
-  if (inflateInit2(&stream, kGzipFraming) != Z_OK) throw std::bad_alloc();
+  if (inflateInit2(&stream, MAX_WBITS + kGzipFraming) != Z_OK) throw std::bad_alloc();
   const StreamEnd end(&stream, inflateEnd);
   return Pump(stream, inflate, Z_NO_FLUSH, bytes);
 }
