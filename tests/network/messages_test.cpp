@@ -98,6 +98,14 @@ TEST(Routes, ANamedSetAddsOnlyItsOwn) {
   EXPECT_EQ(APIConfig::Load("NoSuchSet").size(), table.size() - 7);
 }
 
+// RC4 under "Key" turns "Plaintext" into bb f3 16 e8 d9 40 af 0a d3, which gives the key stream of the first bytes.
+TEST(Wire, EnciphersTheEncodedMessage) {
+  proto::CGetConfig request;
+  request.set_route("Plaint");
+  EXPECT_EQ(ToHex(Wire::Seal(Wire::Encode(request), "Key", true).bytes), "e19927edd65da406");
+  EXPECT_EQ(Wire::Seal(Wire::Encode(proto::CHeartBeat()), "Key", true).bytes, "");
+}
+
 TEST(Wire, CompressesOnlyLargeBodiesOnRoutesThatAllowIt) {
   const struct {
     size_t size;
