@@ -89,7 +89,10 @@ TEST_F(Connection, EndsEveryKindOfAnswerInOneCallback) {
     EXPECT_THAT(outcome.text, HasSubstr(text)) << what;
     EXPECT_EQ(outcome.reply.has_value(), withReply) << what;
   }
-  EXPECT_EQ(server.Received().size(), std::size(cases));
+  server.Expect("CHeartBeat", {.headers = {{"x-errno", {"2"}}, {"x-errmsg", {""}}}});
+  EXPECT_EQ(Beat().text, "") << "an empty text stays empty";
+
+  EXPECT_EQ(server.Received().size(), std::size(cases) + 1);
   EXPECT_THAT(account.expiries, ElementsAre("token", "refresh token"));
   EXPECT_THAT(analytics.exceptions, ElementsAre("CHeartBeat", "CHeartBeat"));
 }
