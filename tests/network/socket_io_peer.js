@@ -5,9 +5,10 @@
 //     build/dev/bin/test-network --gtest_filter='*SocketIOServer*'
 //
 // The test appends the API secret to the command. This prints "listening PORT", answers CGetConfig with a reply that
-// tells what it heard, pushes one SHeartBeat, and ends when the game hangs up.
+// tells what it heard (compressed if the question was), pushes one SHeartBeat, and ends when the game hangs up.
 "use strict";
 const http = require("http");
+const zlib = require("zlib");
 const { Server } = require("socket.io");
 
 const secret = Buffer.from(process.argv[2] || "", "utf8");
@@ -28,9 +29,28 @@ function rc4(key, data) {
   return out;
 }
 
-// A length-delimited field of a protobuf message; the texts here are short, so the length takes one byte.
+function varint(value) {
+  const bytes = [];
+  for (; value >= 128; value >>>= 7) bytes.push((value & 127) | 128);
+  bytes.push(value);
+  return Buffer.from(bytes);
+}
+
+// A length-delimited field of a protobuf message.
 function field(number, bytes) {
-  return Buffer.concat([Buffer.from([(number << 3) | 2, bytes.length]), bytes]);
+  return Buffer.concat([varint((number << 3) | 2), varint(bytes.length), bytes]);
+}
+
+// The bytes of the message's one length-delimited field.
+function onlyField(message) {
+  let length = 0;
+  let at = 1;
+  for (let shift = 0; ; shift += 7) {
+    const byte = message[at++];
+    length |= (byte & 127) << shift;
+    if (byte < 128) break;
+  }
+  return message.subarray(at, at + length);
 }
 
 const server = http.createServer();
@@ -39,17 +59,20 @@ const io = new Server(server, { path: "/socket.io/", transports: ["websocket"] }
 io.on("connection", (socket) => {
   const query = socket.handshake.query;
   socket.on("CGetConfig", (body, compressed, ack) => {
-    // CGetConfig is the one text field `route`.
-    const route = rc4(secret, body).subarray(2).toString();
+    const plain = rc4(secret, body);
+    // CGetConfig is the one text field `route`. A long one is told by its length.
+    const route = onlyField(compressed ? zlib.gunzipSync(plain) : plain).toString();
     const heard = JSON.stringify({
-      route,
+      route: route.length > 100 ? route.length : route,
       compressed,
       binary: Buffer.isBuffer(body),
       token: query["x-token"] !== "",
       type: query["x-type"],
       platform: query["x-platform"],
     });
-    ack("0", "", rc4(secret, field(8, field(1, Buffer.from(heard)))), false);
+    const reply = field(8, field(1, Buffer.from(heard)));
+    // A compressed question gets a compressed answer.
+    ack("0", "", rc4(secret, compressed ? zlib.gzipSync(reply) : reply), compressed);
   });
   socket.on("disconnect", () => process.exit(0));
   socket.emit("/push", "SHeartBeat", rc4(secret, Buffer.from([0x08, 42])));

@@ -279,6 +279,15 @@ TEST_F(Channel, SpeaksWithARealSocketIOServer) {
             R"({"route":"trial","compressed":false,"binary":true,"token":true,"type":"protobuf","platform":"Google"})");
   EXPECT_THAT(pushed, ElementsAre(42));
 
+  // Each side unpacks what the other's zlib packed.
+  APIConfig::APIEntries().at("CGetConfig").gzip = true;
+  proto::CGetConfig large;
+  large.set_route(std::string(1100, 'r'));
+  const auto packed = Send<proto::SGetConfig>(large);
+  ASSERT_TRUE(Await([&] { return packed->callbacks > 0; }));
+  EXPECT_EQ(packed->reply ? packed->reply->config().json() : packed->text,
+            R"({"route":1100,"compressed":true,"binary":true,"token":true,"type":"protobuf","platform":"Google"})");
+
   APIManager::Instance().CloseWebsockets();
   EXPECT_TRUE(AwaitEvent("SocketIoDisconnected"));
 }
