@@ -1,3 +1,7 @@
+#include <fmt/format.h>
+
+#include <set>
+
 #include "drive/gallery/exhibits.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
@@ -8,6 +12,8 @@
 #include "game/tile/screens/loss/revive_window.h"
 #include "game/tile/screens/offers/gift_windows.h"
 #include "game/tile/screens/offers/prop_offers.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -63,6 +69,30 @@ void AddFrames(Gallery& gallery) {
     game.Tap("ShakeButton");
   });
   AddInLevel(gallery, "UIGamePause", kPlainLevel, Opening("UIGame/UIGamePause"));
+}
+
+// Each prop and special tile is taught on a level of its own, with a guide that points at it.
+void AddLessons(Gallery& gallery) {
+  constexpr int kSuperBackLevel = 7;
+  constexpr std::pair<int, std::string_view> kLessons[] = {{3, "GUIDE_5"},   {5, "GUIDE_9"},  {7, "GUIDE_10"},
+                                                           {9, "GUIDE_53"},  {6, "GUIDE_11"}, {14, "GUIDE_12"},
+                                                           {30, "GUIDE_13"}, {51, "GUIDE_14"}};
+  for (const auto& [level, guide] : kLessons) {
+    gallery.Add(fmt::format("level-lesson-{}", level), [level, guide](Driver& game) {
+      StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove(std::string(guide));
+      EnterLevel(game, level);
+      // The super back is taught once the tray holds three tiles that do not match.
+      if (level == kSuperBackLevel) {
+        M3GameManager& board = M3GameManager::Instance();
+        for (const M3ItemPtr& tile : board.SelectableItemList()) {
+          const std::set<int> held = board.CollectionBanner()->TypesHashSet();
+          if (held.size() < 3 && !held.contains(tile->Type())) TakeTile(game, tile);
+        }
+      }
+      game.WaitFor("UIGuidePortrait");
+      game.Wait(1);
+    });
+  }
 }
 
 void AddVictories(Gallery& gallery) {
@@ -130,6 +160,7 @@ void AddOffers(Gallery& gallery) {
 
 void AddLevelExhibits(Gallery& gallery) {
   AddFrames(gallery);
+  AddLessons(gallery);
   AddVictories(gallery);
   AddLosses(gallery);
   AddOffers(gallery);
