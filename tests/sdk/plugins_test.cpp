@@ -51,7 +51,7 @@ TEST_F(Plugins, ADamagedConfigurationLeavesTheRestOfTheStartUp) {
   EncryptDecrypt::Init("not-the-real-key");
   Start();
   EXPECT_FALSE(Sdk().LoginService() || Sdk().DataProvider());
-  EXPECT_TRUE(Sdk().GetAdsManager() && Sdk().LogService());
+  EXPECT_TRUE(Sdk().GetAdsManager() && Sdk().LogService() && Sdk().IapManager());
   EXPECT_EQ(NativeShell::Desktop().CountOf("requestAndLoadInterstitialAd"), 1);
 }
 
