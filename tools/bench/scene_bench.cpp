@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include "bench/allocations.h"
 #include "engine/scene/engine.h"
 #include "engine/timing/clock.h"
 #include "engine/tweens/tween.h"
@@ -30,7 +31,10 @@ void BusyFrame(benchmark::State& state) {
   engine.Step();
 
   const size_t heapBefore = mallinfo2().uordblks;
+  const uint64_t allocationsBefore = AllocationCount();
   for ([[maybe_unused]] auto iteration : state) engine.Step();
+  state.counters["allocations_per_frame"] =
+      static_cast<double>(AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
   state.counters["heap_growth_bytes"] = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(heapBefore);
   engine.Reset();
 }
