@@ -10,29 +10,42 @@
 namespace velmora {
 namespace {
 
-// What Send costs the main thread for a body of about 1 kB: 1000 bytes go as they are, 1100 are compressed first.
-void SendRequest(benchmark::State& state) {
+// A request of about 1 kB: 1000 bytes go as they are, 1100 are compressed first.
+proto::CSendEvents RequestOfSize(int64_t size) {
+  std::string payload;
+  while (std::ssize(payload) < size) payload += std::to_string(payload.size() * payload.size());
+  proto::CSendEvents request;
+  request.add_bi_events()->set_payload(payload);
+  return request;
+}
+
+// Sends the request once an iteration, and steps a frame, which delivers its answer, timed or not.
+void SendEachIteration(benchmark::State& state, bool timeTheFrame) {
   Clock::UseManual();
   Engine::Instance().Reset();
   const LocalServer server({.record = false});
   ConfigurationController::Instance().OverrideServers(server.Url(), server.Url() + "/res/");
-
-  std::string payload;
-  while (std::ssize(payload) < state.range(0)) payload += std::to_string(payload.size() * payload.size());
-  proto::CSendEvents request;
-  request.add_bi_events()->set_payload(payload);
+  const proto::CSendEvents request = RequestOfSize(state.range(0));
 
   int64_t replies = 0;
   for ([[maybe_unused]] auto iteration : state) {
     APIManager::Instance().Send<proto::SSendEvents>(request, [&replies] { ++replies; });
-    state.PauseTiming();
+    if (!timeTheFrame) state.PauseTiming();
     Engine::Instance().Step();
-    state.ResumeTiming();
+    if (!timeTheFrame) state.ResumeTiming();
   }
   if (replies != state.iterations()) state.SkipWithError("not every request was answered");
   Engine::Instance().Reset();
 }
+
+// What Send costs the main thread.
+void SendRequest(benchmark::State& state) { SendEachIteration(state, false); }
 BENCHMARK(SendRequest)->Arg(1000)->Arg(1100)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+
+// All that a request costs the main thread, its answer and an empty frame included. Only the CPU time says so: the
+// frame also waits for the server, which is no work.
+void AnswerRequest(benchmark::State& state) { SendEachIteration(state, true); }
+BENCHMARK(AnswerRequest)->Arg(1000)->Arg(1100)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmora
