@@ -201,8 +201,9 @@ TEST_F(Channel, EndsEachRequestInOneCallback) {
       {R"([0,"",{}])", "\xff\xff", 1},
   };
   int id = 0;
+  std::vector<std::shared_ptr<Outcome<proto::SGetConfig>>> outcomes;
   for (const auto& [values, body, code] : cases) {
-    const auto outcome = Send<proto::SGetConfig>(request);
+    const auto& outcome = outcomes.emplace_back(Send<proto::SGetConfig>(request));
     EXPECT_EQ(NextFrame(), fmt::format(R"(451-{}["CGetConfig",{{"_placeholder":true,"num":0}},false])", id));
     EXPECT_EQ(NextFrame(), Sealed(request.SerializeAsString()));
     peer.Text(fmt::format("461-{}{}", id++, values));
@@ -215,6 +216,7 @@ TEST_F(Channel, EndsEachRequestInOneCallback) {
 
   const auto late = Send<proto::SGetConfig>(request);
   StepSeconds(15.1);
+  for (const auto& outcome : outcomes) EXPECT_TRUE(outcome->callbacks == 1 && outcome->onSendersThread);
   peer.Text(fmt::format(R"(43{}[0,""])", id));
   peer.HangUp();
   EXPECT_TRUE(AwaitEvent("SocketIoDisconnected"));
