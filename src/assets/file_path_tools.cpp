@@ -1,8 +1,10 @@
 #include "assets/file_path_tools.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
+
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 
@@ -49,12 +51,52 @@ Paths Select(const Paths& entries, const std::string& pattern, bool byName) {
   return selected;
 }
 
-// Not the standard library's copy, which reports a disk that fills up half-way as a general I/O error.
-std::error_code WriteBytes(const std::string& path, std::string_view bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wbe");
-  if (!file) return {errno, std::generic_category()};
-  int error = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() ? 0 : errno;
-  if (std::fclose(file) != 0 && error == 0) error = errno;
+// Not the standard library's copy, which reports a disk that fills up half-way as a general I/O error. The kernel
+// copies where it can, so that a large bundle never passes through memory.
+std::error_code CopyBytes(const std::string& from, const std::string& to) {
+  constexpr size_t kChunk = 1 << 20;
+  const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return {errno, std::generic_category()};
+  const int target = open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (target < 0) {
+    const int reason = errno;
+    close(source);
+    return {reason, std::generic_category()};
+  }
+
+  int error = 0;
+  bool inKernel = true;
+  std::vector<char> buffer;
+  for (;;) {
+    if (inKernel) {
+      const ssize_t copied = copy_file_range(source, nullptr, target, nullptr, kChunk, 0);
+      if (copied > 0) continue;
+      if (copied == 0) break;
+      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        error = errno;
+        break;
+      }
+      inKernel = false;
+      buffer.resize(kChunk);
+    }
+    const ssize_t read = ::read(source, buffer.data(), buffer.size());
+    if (read <= 0) {
+      error = read < 0 ? errno : 0;
+      break;
+    }
+    ssize_t written = 0;
+    while (written < read) {
+      const ssize_t step = write(target, buffer.data() + written, read - written);
+      if (step < 0) break;
+      written += step;
+    }
+    if (written < read) {
+      error = errno;
+      break;
+    }
+  }
+  close(source);
+  if (close(target) != 0 && error == 0) error = errno;
   return {error, std::generic_category()};
 }
 
@@ -137,7 +179,7 @@ void CreateDirectory(const std::string& filePath) {
 void CopyFile(const std::string& from, const std::string& to) {
   CreateDirectory(to);
   const std::string draft = to + ".copy";
-  std::error_code error = WriteBytes(draft, Files::Read(from));
+  std::error_code error = CopyBytes(from, draft);
   if (!error) fs::rename(draft, to, error);
   if (!error) return;
   std::error_code ignored;
