@@ -135,7 +135,8 @@ TEST_F(DialogsTest, TheCurtainStaysUntilItIsAskedToGo) {
 }
 
 TEST_F(DialogsTest, TheLoadingCurtainAppearsFullyBeforeItHides) {
-  LoadingTransitionController::Show(LoadingTransitionController::LoadingType::Dress, [] { return 0.5f; }, Note('s'));
+  LoadingTransitionController::Show(
+      {.loadingType = LoadingTransitionController::LoadingType::Dress}, [] { return 0.5f; }, Note('s'));
   LoadingTransitionController::Hide(Note('h'));
   Step(3);
   EXPECT_EQ(Showing(UINameConst::LoadingTransition)->Child<Text>("Text")->GetText(), "50.0");

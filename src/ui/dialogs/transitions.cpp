@@ -71,13 +71,20 @@ void UITransitionController::Close() {
   std::exchange(_onClosed, nullptr)();
 }
 
-void LoadingTransitionController::Show(LoadingType type, Callback<float()> progressGetter,
+void LoadingTransitionController::Show(const LoadingTransitionPara& param, Callback<float()> progressGetter,
                                        Action<> onShowAnimationFinished) {
   Data data;
   data.progressGetter = std::move(progressGetter);
   data.onShowAnimationFinished = std::move(onShowAnimationFinished);
-  const auto curtain = UIManager::Instance().OpenWindow(UINameConst::LoadingTransition, {data});
-  if (curtain && type == LoadingType::Saffrel) curtain->SetText("Text", Localized("&key.UI_loading_desc"));
+  const auto curtain =
+      UIManager::Instance().OpenWindow<LoadingTransitionController>(UINameConst::LoadingTransition, {data});
+  if (curtain) curtain->InitLoadingType(param);
+}
+
+void LoadingTransitionController::InitLoadingType(const LoadingTransitionPara& param) {
+  if (param.loadingType != LoadingType::Saffrel) return;
+  setUIType(param.uiType);
+  SetText("Text", Localized("&key.UI_loading_desc"));
 }
 
 void LoadingTransitionController::Hide(Action<> onAnimationFinished) {

@@ -9,7 +9,7 @@ class Animator;
 // The curtain that covers the screen while the lobby changes its view.
 class UITransitionController : public UIWindowController {
  public:
-  METHODS(UITransitionController, OnAppearEnd, EndTransition);
+  METHODS(UITransitionController, OnAppearEnd, StartTransition, EndTransition);
 
   static inline Ref<UITransitionController> CurInstance;
 
@@ -24,6 +24,8 @@ class UITransitionController : public UIWindowController {
   void PlayEnd();
   void TryClose(Action<> callback);
   void OnAppearEnd();
+  // The curtain's animations may mark their start; nothing is owed to it.
+  void StartTransition() {}
   void EndTransition() { Close(); }
   void Close();
 
@@ -42,15 +44,28 @@ class LoadingTransitionController : public UIWindowController {
  public:
   enum class Status { Showing, Loading, Hiding };
   enum class LoadingType { Decoration, Saffrel, Dress };
+  enum class UIType { Normal };
+
+  struct LoadingTransitionPara {
+    LoadingType loadingType = LoadingType::Decoration;
+    int mapId = 0;
+    UIType uiType = UIType::Normal;
+  };
 
   struct Data : UIWindowData {
     Callback<float()> progressGetter;  // From 0 to 1.
     Action<> onShowAnimationFinished;
   };
 
-  static void Show(LoadingType type, Callback<float()> progressGetter, Action<> onShowAnimationFinished);
+  static void Show(const LoadingTransitionPara& param, Callback<float()> progressGetter,
+                   Action<> onShowAnimationFinished);
   // Takes effect once the curtain has appeared.
   static void Hide(Action<> onAnimationFinished);
+
+  // The curtain of a saffron room tells what it is preparing; the others keep their layout's words.
+  void InitLoadingType(const LoadingTransitionPara& param);
+  // There is only the one look.
+  void setUIType(UIType uiType) {}
 
  protected:
   void PrivateAwake() override {}

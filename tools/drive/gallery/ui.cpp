@@ -32,7 +32,7 @@ void AddUiExhibits(Gallery& gallery) {
   });
   gallery.AddAlone("ui-UITransition", [](Driver&) { UITransitionController::Show({}); });
   gallery.AddAlone("ui-LoadingTransition", [](Driver&) {
-    LoadingTransitionController::Show(LoadingTransitionController::LoadingType::Saffrel, {}, {});
+    LoadingTransitionController::Show({.loadingType = LoadingTransitionController::LoadingType::Saffrel}, {}, {});
   });
 }
 
