@@ -1,12 +1,26 @@
 #include "account/register.h"
 
+#include "account/email/email_entrance.h"
+#include "account/email/email_model.h"
+#include "account/email/email_windows.h"
 #include "account/login/account_manager.h"
 #include "account/login/facebook_manager.h"
+#include "account/mail/mail_window.h"
 #include "account/progress/conflict_windows.h"
 #include "account/progress/save_progress_window.h"
+#include "account/settings/delete_windows.h"
+#include "account/settings/language_window.h"
+#include "account/settings/more_game_window.h"
 #include "account/settings/privacy.h"
+#include "account/settings/settings_window.h"
+#include "app/backhome/home_popups.h"
 #include "app/hubs.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
 #include "framework/services/ports.h"
+#include "home/lobby/ports.h"
+#include "ui/windows/home_popup_queue.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -32,14 +46,39 @@ struct ChooseProgress : ChooseProgressPort {
   void SetIsOpenWindow(bool open) override { UIPopupChooseProgressController::IsOpenWindow = open; }
 };
 
+void RegisterEmailBinding() {
+  using EmailAccount::EmGameTab;
+  using EmailAccount::Model;
+  initManagerSteps.Fill("EmailAccount", [] { Model::Instance().Init(); });
+  lobbyEntries.Fill("EmailBind", [](Node* column) -> Ref<Component> {
+    const Ref<Node> entrance = Model::CreateEntrance(column, EmGameTab::Tile);
+    return entrance ? entrance->Add<EntranceEmailBindForQuorra>() : nullptr;
+  });
+  backHomePopups.Fill("EmailBindCanShowUI", [] {
+    // A level has been played on the way here, so the entrance may be due.
+    EventDispatcher::Instance().DispatchEvent(EventEnum::OnEmailBindStateChangeEvent);
+    return Model::Instance().PopUpUIForQuorra(EmGameTab::Tile);
+  });
+  HomePopupSlots().Fill(UINameConst::UIEmailAccountMain, {[] { return Model::Instance().CanPopUIForScrew(); },
+                                                          [] { return Model::Instance().GetOpenParamsForScrew(); }});
+  HomePopupSlots().Fill(UINameConst::UIEmailAccountGetRewards,
+                        {[] { return Model::Instance().CanPopClaimRewardsForScrew(); }});
+}
+
 }  // namespace
 
 void RegisterAccount() {
   RegisterComponents<PrivacyPolicyController, UIPopupSaveProgressController, UIPopupChooseProgressController,
-                     UIPopupConfirmProgressController>();
+                     UIPopupConfirmProgressController, UIPopupSetController, UIPopupLanguageController,
+                     UIPopupLanguageItem, UIPopupDeleteNoticeConfirmationController, UIPopupDeleteNoticeController,
+                     UIPopupMoreGameController, UIPopupMailController, UIEmailAccountMainController,
+                     UIEmailVerifyWarnController, UIEmailAddressController, UIEmailVerifyExitController,
+                     UIEmailVerifyCodeController, UIEmailAccountGetRewardsController, EntranceEmailBindForQuorra>();
   networkAccount.Emplace<NetworkAccount>();
   chooseProgress.Emplace<ChooseProgress>();
   appStartSteps.Fill("AccountManager", [] { AccountManager::Instance().Init(); });
+  backHomePopups.Fill("PopupMailCanShowUI", &UIPopupMailController::CanShowUI);
+  RegisterEmailBinding();
 }
 
 }  // namespace velmora

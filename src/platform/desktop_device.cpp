@@ -64,12 +64,16 @@ class DesktopDevice final : public Device {
   }
 
   // Addresses also come from the server, and the desktop would as readily open a file or start a program.
-  void OpenUrl(std::string_view url) override {
+  bool OpenUrl(std::string_view url) override {
     if (!url.starts_with("https://") && !url.starts_with("http://") && !url.starts_with("mailto:")) {
       Log::Warning("only web and mail addresses are opened");
-    } else if (SDL_OpenURL(std::string(url).c_str()) != 0) {
-      Log::Warning("cannot open an address: {}", SDL_GetError());
+      return false;
     }
+    if (SDL_OpenURL(std::string(url).c_str()) != 0) {
+      Log::Warning("cannot open an address: {}", SDL_GetError());
+      return false;
+    }
+    return true;
   }
 
   std::string Clipboard() const override {

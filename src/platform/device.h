@@ -58,7 +58,8 @@ class Device {
   virtual bool CanVibrate() const { return false; }
   virtual void Vibrate(int milliseconds) = 0;
   virtual void VibratePattern(const std::vector<VibrationStep>& /*steps*/) {}
-  virtual void OpenUrl(std::string_view url) = 0;
+  // False when nothing on the device takes the address.
+  virtual bool OpenUrl(std::string_view url) = 0;
   virtual std::string Clipboard() const = 0;
   virtual void SetClipboard(std::string_view text) = 0;
 };
@@ -79,7 +80,11 @@ class ScriptedDevice final : public Device {
   void Vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
   bool CanVibrate() const override { return canVibrate; }
   void VibratePattern(const std::vector<VibrationStep>& steps) override { patterns.push_back(steps); }
-  void OpenUrl(std::string_view url) override { openedUrls.emplace_back(url); }
+  // Takes, as the desktop does, only web and mail addresses.
+  bool OpenUrl(std::string_view url) override {
+    openedUrls.emplace_back(url);
+    return url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
+  }
   std::string Clipboard() const override { return clipboard; }
   void SetClipboard(std::string_view text) override { clipboard = text; }
 

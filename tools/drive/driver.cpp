@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "account/mail/mail_data_model.h"
 #include "account/settings/privacy.h"
 #include "app/backhome/back_home_control.h"
 #include "app/hubs.h"
@@ -78,6 +79,14 @@ void MarkGuidesSeen() {
   for (const auto& row : GlobalConfigManager::Instance().GetTableGuides()) seen.Set(row->guideId, row->guideId);
 }
 
+// The server's mails would otherwise show on arrival, or wait for the first way home.
+void PassOverMail() {
+  MailDataModel& mail = MailDataModel::Instance();
+  for (const auto& [id, unused] : mail.Mails())
+    if (!mail.IsMailReaded(id)) mail.ReadMail(id, true);
+  UIManager::Instance().CloseWindow(UINameConst::UIPopupMail);
+}
+
 }  // namespace
 
 Driver::Driver(DriveOptions options) : _options(std::move(options)) {
@@ -129,7 +138,10 @@ void Driver::EnterLobby(bool withGuides) {
   if (!withGuides) MarkGuidesSeen();
   WaitUntil("the lobby", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Home; });
   for (int frame = 0; frame < FramesIn(kSettleSeconds); ++frame) {
-    if (!withGuides) BackHomeControl::BreakPopQueue();
+    if (!withGuides) {
+      BackHomeControl::BreakPopQueue();
+      PassOverMail();
+    }
     Step();
   }
 }

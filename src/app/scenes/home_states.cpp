@@ -1,5 +1,6 @@
 #include "app/scenes/home_states.h"
 
+#include "account/mail/mail_data_model.h"
 #include "app/backhome/back_home_control.h"
 #include "app/ports.h"
 #include "engine/data/preferences.h"
@@ -25,9 +26,7 @@ void PlayHomeMusic() {
   AudioManager::Instance().PlayMusic(kHomeMusic, /*loop=*/true);
 }
 
-void RequestMailList() {
-  // TODO(account): MailDataModel::Instance().RequestMailList().
-}
+void RequestMailList() { MailDataModel::Instance().RequestMailList(); }
 
 void ShowLobbyAgain() {
   lobby->ShowUI(/*isAnim=*/false, /*isImmediately=*/false);

@@ -1,6 +1,9 @@
+#include "account/email/email_model.h"
+#include "account/mail/mail_window.h"
 #include "account/progress/conflict_windows.h"
 #include "account/settings/privacy.h"
 #include "drive/gallery/exhibits.h"
+#include "proto/mail.pb.h"
 #include "proto/profile.pb.h"
 #include "ui/windows/ui_manager.h"
 
@@ -17,6 +20,21 @@ StorageManager::ServerProfile SampleProfile() {
 // The name of the path's layout.
 std::string ExhibitName(std::string_view path) { return "account-" + std::string(path.substr(path.rfind('/') + 1)); }
 
+proto::SListMail SampleMail() {
+  proto::SListMail reply;
+  proto::Mail& mail = *reply.add_mails();
+  mail.set_mail_id("sample");
+  proto::Mail::MailInfo& info = (*mail.mutable_locale_mail_infos())["en"];
+  info.set_title("A gift from the team");
+  info.set_message("Thank you for playing! Here is a little something for your next rooms.");
+  for (const auto [id, amount] : {std::pair{101, 300}, std::pair{1, 2}, std::pair{3, 1}}) {
+    proto::Mail::Reward& reward = *mail.add_rewards();
+    reward.set_reward_id(id);
+    reward.set_reward_value(amount);
+  }
+  return reply;
+}
+
 }  // namespace
 
 void AddAccountExhibits(Gallery& gallery) {
@@ -30,8 +48,20 @@ void AddAccountExhibits(Gallery& gallery) {
         .OpenWindow<UIPopupConfirmProgressController>(UIPopupConfirmProgress)
         ->SetData(SampleProfile(), /*isPickedServerData=*/true);
   });
-  for (const char* path : {UISaveProgress})
+  for (const char* path :
+       {UISaveProgress, UIPopupLanguage, UIPopupDeleteNoticeConfirmation, UIPopupDeleteNotice, UIPopupMoreGame})
     gallery.AddAlone(ExhibitName(path), [path](Driver&) { UIManager::Instance().OpenWindow(path); });
+  for (const char* path : {UIEmailAccountMain, UIEmailVerifyWarn, UIEmailAddress, UIEmailVerifyExit, UIEmailVerifyCode,
+                           UIEmailAccountGetRewards})
+    gallery.AddAlone(ExhibitName(path), [path](Driver&) {
+      EmailAccount::Model::Instance().SetEmailAddress("robin@example.com");
+      UIManager::Instance().OpenWindow(path);
+    });
+  gallery.AddAlone(ExhibitName(UIPopupMail), [](Driver&) {
+    MailDataModel::Instance().OnResponseMailList(SampleMail());
+    UIPopupMailController::CanShowUI();
+  });
+  gallery.Add(ExhibitName(UIPopupSet), [](Driver&) { UIManager::Instance().OpenWindow(UIPopupSet, {false}); });
 }
 
 }  // namespace velmora

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "home/sidebars/aux_item_base.h"
+
+namespace velmora {
+
+// The binding's entry in the tile lobby's left column, while no address is bound and the level allows.
+class EntranceEmailBindForQuorra : public Aux_ItemBase {
+ public:
+  void UpdateUI() override;
+  void OnButtonClick() override;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override { UpdateUI(); }
+  void OnDestroy() override;
+};
+
+}  // namespace velmora

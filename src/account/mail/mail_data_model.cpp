@@ -1,0 +1,140 @@
+#include "account/mail/mail_data_model.h"
+
+#include "economy/rewards/common_get_reward_controller.h"
+#include "engine/data/json.h"
+#include "engine/data/preferences.h"
+#include "framework/core/debug_util.h"
+#include "framework/events/game_event_names.h"
+#include "framework/events/game_events.h"
+#include "network/analytics/game_bi_manager.h"
+#include "network/api_manager.h"
+#include "proto/mail.pb.h"
+#include "ui/localization/localization_manager.h"
+
+namespace velmora {
+namespace {
+
+void TellMailChanged() {
+  Game::EventManager::Instance().GlobalDispatcher().DispatchEvent(Game::GlobalEvent::GLOBAL_MAIL_UPDATED);
+}
+
+// The player's language first, then English, then the mail's own. An empty text counts as none.
+std::string Pick(const proto::Mail& mail, std::string (*field)(const proto::Mail::MailInfo&)) {
+  for (const std::string& locale : {LocalizationManager::Instance().GetCurrentLocale(), std::string("en")}) {
+    const auto found = mail.locale_mail_infos().find(locale);
+    if (found != mail.locale_mail_infos().end() && !field(found->second).empty()) return field(found->second);
+  }
+  return field(mail.mail_info());
+}
+
+std::string TitleOf(const proto::Mail::MailInfo& info) { return info.title(); }
+std::string MessageOf(const proto::Mail::MailInfo& info) { return info.message(); }
+
+ResList RewardsOf(const proto::Mail& mail) {
+  ResList rewards;
+  for (const proto::Mail::Reward& reward : mail.rewards())
+    rewards.emplace_back(static_cast<int>(reward.reward_id()), static_cast<int>(reward.reward_value()));
+  return rewards;
+}
+
+// Nothing to read and nothing to take.
+bool IsBlank(const SystemMail& mail) {
+  return MailDataModel::GetSystemMailTitle(mail).empty() && MailDataModel::GetSystemMailMessage(mail).empty() &&
+         mail.Mail->rewards().empty();
+}
+
+}  // namespace
+
+void MailDataModel::RequestMailList() {
+  DebugUtil::Log("Start RequestMailList ");
+  APIManager::Instance().Send<proto::SListMail>(
+      proto::CListMail(), [](const proto::SListMail& reply) { Instance().OnResponseMailList(reply); },
+      [](ErrorCode code, const std::string& message, const proto::SListMail* reply) {
+        DebugUtil::Log("CListMail Error {0}  {1}  {2}", EnumName(code), message,
+                       reply ? reply->ShortDebugString() : "");
+      });
+  _nextRequest.Kill();
+  _nextRequest = Tweens::DelayedCall(REQUEST_MAIL_CD, [] { Instance().RequestMailList(); });
+}
+
+void MailDataModel::OnResponseMailList(const proto::SListMail& reply) {
+  _mails = {};
+  for (int i = 0; i < reply.mails_size(); ++i) {
+    const proto::Mail& mail = reply.mails(i);
+    if (_claimed.contains(mail.mail_id())) continue;
+    SystemMail entry{std::make_shared<const proto::Mail>(mail), i};
+    if (IsBlank(entry)) {
+      DebugUtil::LogWarning("mail {0} has nothing to show", mail.mail_id());
+    } else if (!_mails.try_emplace(mail.mail_id(), std::move(entry)).second) {
+      DebugUtil::LogWarning("mail {0} came twice; the first is kept", mail.mail_id());
+    }
+  }
+  DebugUtil::Log("OnResponseMailList success , mails count : {0}", reply.mails_size());
+  TellMailChanged();
+}
+
+void MailDataModel::LoadReadState() const {
+  if (_readState) return;
+  _readState.emplace();
+  const std::optional<Json> stored = Json::TryParse(Preferences::GetString(MAIL_READ_STATE, "{}"));
+  if (!stored || !stored->IsObject()) return;
+  for (const JsonMember& member : stored->Members())
+    if (member.value.IsBool()) _readState->insert_or_assign(member.name, member.value.AsBool());
+}
+
+bool MailDataModel::IsMailReaded(const std::string& id) const {
+  LoadReadState();
+  return _readState->ValueOr(id, false);
+}
+
+void MailDataModel::ReadMail(const std::string& id, bool value) {
+  LoadReadState();
+  _readState->insert_or_assign(id, value);
+  Json state = Json::EmptyObject();
+  for (const auto& [mailId, read] : *_readState) state.Set(mailId, read);
+  Preferences::SetString(MAIL_READ_STATE, state.Dump());
+  TellMailChanged();
+}
+
+bool MailDataModel::HasNoReadMails() const { return GetAnyNoReadMail().has_value(); }
+
+std::optional<SystemMail> MailDataModel::GetAnyNoReadMail() const {
+  for (const auto& [id, mail] : _mails)
+    if (!IsMailReaded(id)) return mail;
+  return std::nullopt;
+}
+
+void MailDataModel::ClaimMail(const std::string& mailId, Action<> callback) {
+  const SystemMail* found = _mails.Find(mailId);
+  const std::optional<SystemMail> mail = found ? std::optional(*found) : std::nullopt;
+  proto::CClaimMail request;
+  request.set_mail_id(mailId);
+  DebugUtil::Log("Claim mail Id : {0}", mailId);
+  APIManager::Instance().Send<proto::SClaimMail>(
+      request,
+      [mail, callback](const proto::SClaimMail& reply) {
+        if (mail) Instance().OnClaimed(*mail, reply.mail_id());
+        callback();
+        TellMailChanged();
+      },
+      [callback](ErrorCode code, const std::string& message, const proto::SClaimMail* reply) {
+        callback();
+        DebugUtil::Log("OnClaimError Error {0}  {1}  {2}", EnumName(code), message,
+                       reply ? reply->ShortDebugString() : "");
+      });
+}
+
+void MailDataModel::OnClaimed(const SystemMail& mail, const std::string& replyMailId) {
+  if (mail.Mail->mail_id() != replyMailId) return;
+  _claimed.insert(replyMailId);
+  _mails.erase(replyMailId);
+  ResList rewards = RewardsOf(*mail.Mail);
+  if (!rewards.empty())
+    CommonGetRewardController::ShowAndUpdateUserData(std::move(rewards), {ItemChangeReason::MailSystem, replyMailId});
+}
+
+std::string MailDataModel::GetSystemMailTitle(const SystemMail& mail) { return Pick(*mail.Mail, &TitleOf); }
+
+std::string MailDataModel::GetSystemMailMessage(const SystemMail& mail) { return Pick(*mail.Mail, &MessageOf); }
+
+}  // namespace velmora

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "account/email/email_model.h"
+#include "account/login/account_manager.h"
+#include "account/mail/mail_data_model.h"
+#include "app/scenes/scene_fsm.h"
+#include "drive/driver.h"
+#include "drive/tile_play.h"
+#include "economy/wallet/user_data.h"
+#include "game/tile/progress/level_group_system.h"
+#include "server/local_server.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
+std::string Locale() { return LocalizationManager::Instance().GetCurrentLocale(); }
+
+// The code that the server's console gave for the address.
+std::string MailedCode(Driver& game, const std::string& address) {
+  const std::regex line("The verification code for " + address + " is ([0-9]+)");
+  std::string code;
+  for (const std::string& printed : game.Server().Console()) {
+    std::smatch found;
+    if (std::regex_search(printed, found, line)) code = found[1];
+  }
+  return code;
+}
+
+class AccountJourney : public testing::Test {
+ protected:
+  void Tap(std::string_view path) { game.Tap(path, Driver::kPatience); }
+
+  void ChooseLanguage(std::string_view name, const std::string& code) {
+    Tap("ButtonSetPar/ButtonSet");
+    Tap("UIPopupSet/LanguageButton");
+    Tap("UIPopupLanguage/" + std::string(name));
+    Tap("UIPopupLanguage/OKButton");
+    game.WaitUntil(
+        "the game to start again in " + code,
+        [&] { return Locale() == code && SceneFsm::Instance().GetCurrSceneType() == StatusType::Home; }, 60);
+    game.WaitFor("ButtonSetPar/ButtonSet", 60);
+  }
+
+  Driver game;
+};
+
+TEST_F(AccountJourney, ChangesTheLanguageAndComesBackInIt) {
+  game.EnterLobby();
+  ChooseLanguage("=Deutsch", "de");
+  Tap("ButtonSetPar/ButtonSet");
+  EXPECT_EQ(game.TextOf("UIPopupSet/TitleText"), "Einstellungen");
+  Tap("UIPopupSet/LanguageButton");
+  Tap("UIPopupLanguage/ButtonClose");
+  game.WaitFor("UIPopupSet");
+  EXPECT_EQ(Locale(), "de");
+  Tap("UIPopupSet/TitleGroup/ButtonClose");
+  game.WaitForGone("UIPopupSet");
+
+  ChooseLanguage("=English", "en");
+  Tap("ButtonSetPar/ButtonSet");
+  EXPECT_EQ(game.TextOf("UIPopupSet/TitleText"), "Settings");
+}
+
+TEST_F(AccountJourney, BindsAnEmailAndIsRewardedOnce) {
+  constexpr int kRewardedCoins = 300;
+  const std::string address = "robin@example.com";
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(12);
+  // The lobby is built again in the new language, and now offers the binding.
+  ChooseLanguage("=Deutsch", "de");
+  ChooseLanguage("=English", "en");
+
+  Tap("Entrance_EmailAccount_Tile");
+  Tap("UIEmailAccountMain/ButtonJoin");
+  Tap("UIEmailVerifyWarn/Buttons/ButtonOK");
+  Tap("UIEmailAddress/InputField");
+  game.Type("  " + address + " ");
+  Tap("UIEmailAddress/ButtonContinue");
+  EXPECT_TRUE(game.Sees("UIEmailAddress/PromptText2")) << "the box is not ticked";
+  Tap("UIEmailAddress/ButtonAgree");
+  Tap("UIEmailAddress/ButtonContinue");
+
+  game.WaitFor("UIEmailVerifyCode");
+  const std::string code = MailedCode(game, address);
+  ASSERT_EQ(code.size(), 6u);
+  Tap("UIEmailVerifyCode/InputField");
+  game.Type(code == "000000" ? "111111" : "000000");
+  Tap("UIEmailVerifyCode/Buttons/ButtonOK");
+  game.WaitUntil("the wrong code to be refused", [&] {
+    return game.TextOf("UIEmailVerifyCode/PromptText1") == "That code is not right. Please check it.";
+  });
+
+  Tap("UIEmailVerifyCode/Buttons/ButtonBack");
+  Tap("UIEmailAddress/ButtonContinue");
+  game.WaitFor("UIEmailVerifyCode");
+  Tap("UIEmailVerifyCode/InputField");
+  game.Type(MailedCode(game, address));
+  const int before = Coins();
+  Tap("UIEmailVerifyCode/Buttons/ButtonOK");
+  game.WaitFor("UIEmailAccountGetRewards");
+  EXPECT_EQ(Coins(), before + kRewardedCoins);
+  Tap("UIEmailAccountGetRewards/ButtonClaim");
+  game.WaitForGone("UIEmailAccountGetRewards");
+  game.Wait(3);
+
+  EXPECT_TRUE(AccountManager::Instance().HasBindEmail());
+  EXPECT_FALSE(game.Sees("Entrance_EmailAccount_Tile"));
+  UIManager::Instance().OpenWindow(UINameConst::UIEmailAccountGetRewards);
+  game.WaitFor("UIEmailAccountGetRewards");
+  EXPECT_EQ(Coins(), before + kRewardedCoins);
+}
+
+TEST_F(AccountJourney, ClaimsTheWelcomeMailOnTheWayHome) {
+  constexpr int kWelcomeCoins = 100;
+  game.EnterLobby();
+  // Entering the lobby passed over the mail that came on arrival.
+  MailDataModel::Instance().ReadMail("welcome", false);
+  Tap("MainGroup/Play");
+  WaitForBoard(game);
+  SolveLevel(game);
+  Tap("UIGameVictory/ContinueButton");
+
+  game.WaitFor("UIPopupMail", 60);
+  EXPECT_EQ(game.TextOf("UIPopupMail/TextTitle"), "Welcome to Velmora!");
+  game.Wait(1);
+  const int before = Coins();
+  Tap("UIPopupMail/ReplayButton");
+  Tap("CommonGetReward/Button");
+  game.WaitForGone("CommonGetReward");
+  EXPECT_EQ(Coins(), before + kWelcomeCoins);
+
+  SceneFsm::Instance().BackHome({false});
+  game.Wait(5);
+  EXPECT_FALSE(game.Sees("UIPopupMail"));
+  EXPECT_EQ(Coins(), before + kWelcomeCoins);
+}
+
+}  // namespace
+}  // namespace velmora
