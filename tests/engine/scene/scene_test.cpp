@@ -26,6 +26,7 @@ class Probe : public Component {
   void LateUpdate() override { Note("late"); }
   void OnDisable() override { Note("disable"); }
   void OnDestroy() override { Note("destroy"); }
+  void OnFocus(bool) override { Note("focus"); }
   void OnPause(bool) override { Note("pause"); }
   void OnQuit() override { Note("quit"); }
 
@@ -108,9 +109,10 @@ TEST_F(SceneTest, HooksWaitForAnActiveNode) {
   Step();
   EXPECT_EQ(TakeTrace(), "enable start update late disable enable update late ");
 
+  Engine::Instance().SetFocused(false);
   Engine::Instance().SetPaused(true);
   Engine::Instance().Shutdown();
-  EXPECT_EQ(TakeTrace(), "pause quit disable destroy ");
+  EXPECT_EQ(TakeTrace(), "focus pause quit disable destroy ");
 }
 
 TEST_F(SceneTest, AnyHookMayDestroyItsOwnNodeOrOneAbove) {

@@ -34,6 +34,8 @@ TEST_F(TweenTest, SettingsShapeTheMotion) {
       {"yoyo", [&] { Slide(10, 0.4f).SetLoops(2, LoopType::Yoyo); }, 8, 2},
       {"incremental", [&] { Slide(10, 0.4f).SetLoops(2, LoopType::Incremental); }, 12, 18},
       {"path", [&] { Tweens::LocalPath(node, {{3, 0, 0}, {10, 0, 0}}, 1).SetEase(Ease::Linear); }, 6, 10},
+      {"curved path",
+       [&] { Tweens::LocalPath(node, {{3, 0, 0}, {10, 0, 0}}, 1, PathType::CatmullRom).SetEase(Ease::Linear); }, 6, 10},
       {"punch", [&] { Tweens::PunchPosition(node, {4, 0}, 1, 2); }, 6, 2},
       {"looped sequence", [&] { Tweens::Sequence().Append(Slide(4, 0.2f)).Append(Slide(0, 0.2f)).SetLoops(2); }, 3, 0},
       {"yoyo sequence",
