@@ -6,7 +6,8 @@
 namespace velmora {
 namespace {
 
-// The packer checks a layout against its own tables; this follows the same references as the game does.
+// The packer checks a layout against its own tables; this follows the same references as the game does. A download
+// is installed only if it passes the same inspection as these bundles.
 TEST_F(ContentTest, EveryLayoutOfTheInitialPackageBuilds) {
   int bundles = 0;
   for (const auto& [groupName, group] : VersionManager::Instance().GetLocalVersion()->ResGroups) {
@@ -14,6 +15,7 @@ TEST_F(ContentTest, EveryLayoutOfTheInitialPackageBuilds) {
       const auto bundle = Bundle::Open(FilePathTools::GetBundleLoadPath(name), name);
       if (!bundle) continue;
       ++bundles;
+      EXPECT_EQ(Bundle::Inspect(FilePathTools::GetBundleLoadPath(name)), "") << name;
       for (const std::string& asset : bundle->AssetNames()) {
         if (const LayoutPtr layout = bundle->Load<Layout>(asset)) DestroyNow(layout->InstantiateInactive());
       }

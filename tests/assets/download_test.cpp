@@ -66,8 +66,9 @@ class Downloads : public PackedTest {
     return loaded.value();
   }
 
-  void Request() {
-    const std::string md5 = Versions().GetRemoteVersion()->FindBundle(kBundle)->Md5;
+  // By default with the digest that the server published.
+  void Request(std::string md5 = {}) {
+    if (md5.empty()) md5 = Versions().GetRemoteVersion()->FindBundle(kBundle)->Md5;
     DownloadManager::Instance().DownloadInSeconds(kBundle, md5,
                                                   [this](const DownloadInfo& info) { results.push_back(info.result); });
   }
@@ -118,6 +119,8 @@ TEST_F(Downloads, FailOnceAfterFourTriesAndSpareTheInstalledBundle) {
   EventManager::Instance().Subscribe<DownloadFileEvent>(
       [&](const DownloadFileEvent& event) { stages.push_back(event.stage); });
 
+  // A server that vouches for what it sends.
+  std::string vouched;
   const struct {
     std::function<void()> arrange;
     DownloadResult result;
@@ -129,13 +132,19 @@ TEST_F(Downloads, FailOnceAfterFourTriesAndSpareTheInstalledBundle) {
          fs::create_symlink("/dev/full", TempFile());
        },
        DownloadResult::Failed},
+      {[&] {
+         fs::remove(TempFile());
+         Files::Write(published, "<html>Moved</html>");
+         vouched = AssetUtils::BuildFileMd5(published).value();
+       },
+       DownloadResult::Failed},
       {[&] { server.reset(); }, DownloadResult::ServerUnreachable},
   };
   for (const auto& [arrange, result] : cases) {
     results.clear();
     analytics.events.clear();
     arrange();
-    Request();
+    Request(vouched);
     StepSeconds(1);
     EXPECT_THAT(results, ElementsAre(result));
     EXPECT_THAT(analytics.events, Contains(StartsWith("HeadFileStart")).Times(4));

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <zip.h>
 
 #include "assets/encrypt_decrypt.h"
 #include "assets/loading/asset_bundle_async_loader.h"
@@ -102,6 +103,33 @@ TEST_F(ResourcesTest, ADamagedBundleGivesNullOrTheTrueAsset) {
       Resources().Clear();
       EXPECT_THAT(TextAt("Home/UI/x"), testing::AnyOf("x", "(none)")) << i;
     }
+  }
+}
+
+// An archive of the one entry, with "text" for its bytes.
+std::string ArchiveOf(const std::string& file, const char* entry) {
+  int error = 0;
+  zip* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_source_t* text = zip_source_buffer(archive, "text", 4, 0);
+  zip_file_add(archive, entry, text, ZIP_FL_ENC_UTF_8);
+  zip_close(archive);
+  return Files::Read(file);
+}
+
+TEST_F(ResourcesTest, OnlyAWholeArchiveOfAssetsPassesForABundle) {
+  const std::string file = FilePathTools::GetBundleLoadPath("home/ui.ab");
+  const std::string packed = Files::Read(file);
+  EXPECT_EQ(Bundle::Inspect(file), "");
+  EXPECT_EQ(Bundle::Inspect(FilePathTools::GetBundleLoadPath("nowhere.ab")), "it is no whole archive (No such file)");
+
+  const std::string probe = (TestFolder() / "probe.ab").string();
+  EXPECT_EQ((ArchiveOf(probe, "x.text"), Bundle::Inspect(probe)), "");
+  const std::string faults[] = {packed.substr(0, packed.size() - 10), packed.substr(0, packed.size() / 2),
+                                "<html>Moved</html>", ArchiveOf(probe, "../../x.text"), ArchiveOf(probe, "/x.text"),
+                                ArchiveOf(probe, "x.exe"), ArchiveOf(probe, "x")};
+  for (const std::string& bytes : faults) {
+    pack::WriteFile(file, bytes);
+    EXPECT_NE(Bundle::Inspect(file), "") << bytes.size();
   }
 }
 

@@ -8,6 +8,7 @@
 #include "assets/asset_utils.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/downloads/plain_request.h"
+#include "engine/assets/bundle.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "framework/events/sdk_events.h"
@@ -100,6 +101,16 @@ void BreakPointDownloader::Verify() {
   }
 
   Log::Info("md5 check success, move temp to final :{}", _info->fileName);
+  // The digest only says that the file is the one the server meant. What it meant may still be no bundle, which would
+  // take the place of one that works.
+  if (_info->savePath.ends_with(".ab")) {
+    if (const std::string fault = Bundle::Inspect(_info->tempPath); !fault.empty()) {
+      Discard(_info->tempPath);
+      Log::Error("The download of {} is refused: {}", _info->fileName, fault);
+      _info->currProgress = 0;
+      return Fail(DownloadResult::Failed, _info->downloadedSize, "NoBundle");
+    }
+  }
   try {
     std::filesystem::rename(_info->tempPath, _info->savePath);
   } catch (const std::exception& error) {

@@ -25,6 +25,32 @@ std::shared_ptr<Bundle> Bundle::Open(const std::filesystem::path& file, std::str
   return std::shared_ptr<Bundle>(new Bundle(archive, std::move(name)));
 }
 
+std::string Bundle::Inspect(const std::filesystem::path& file) {
+  int error = 0;
+  const std::unique_ptr<zip, decltype(&zip_discard)> archive(zip_open(file.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error),
+                                                             zip_discard);
+  if (!archive) {
+    zip_error_t reason;
+    zip_error_init_with_code(&reason, error);
+    std::string text = fmt::format("it is no whole archive ({})", zip_error_strerror(&reason));
+    zip_error_fini(&reason);
+    return text;
+  }
+  const auto count = static_cast<uint64_t>(zip_get_num_entries(archive.get(), 0));
+  for (uint64_t index = 0; index < count; ++index) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive.get(), index, ZIP_FL_ENC_RAW, &stat) != 0) return "an entry cannot be read";
+    const std::string_view name = stat.name;
+    const size_t dot = name.rfind('.');
+    if (name.empty() || name.starts_with('/') || name.find("..") != name.npos || name.find('\\') != name.npos ||
+        dot == name.npos || !AssetKinds::WithExtension(name.substr(dot + 1))) {
+      return fmt::format("the entry '{}' names no asset", name);
+    }
+    if (stat.size > kLargestEntry) return fmt::format("the entry '{}' is too large", name);
+  }
+  return {};
+}
+
 void Bundle::SetDecryptionKey(std::string key) { decryptionKey = std::move(key); }
 
 Bundle::Bundle(zip* archive, std::string name) : _archive(archive), _name(std::move(name)) {

@@ -24,6 +24,9 @@ class Bundle {
 
   // Null when the file is missing or is no bundle. Any thread may call it.
   static std::shared_ptr<Bundle> Open(const std::filesystem::path& file, std::string name);
+  // Why a file is no bundle, or empty when it is one: a whole archive whose entries each name an asset of a known kind.
+  // It opens the archive and reads none of its entries.
+  static std::string Inspect(const std::filesystem::path& file);
   // The password of enciphered bundles.
   static void SetDecryptionKey(std::string key);
 
