@@ -1,0 +1,90 @@
+#include <gmock/gmock.h>
+
+#include <sstream>
+
+#include "drive/blemishes.h"
+#include "drive/driver.h"
+#include "drive/script.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/controls/scroll_view.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
+#include "engine/scene/rect_transform.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+namespace {
+
+using testing::HasSubstr;
+using testing::UnorderedElementsAre;
+
+// What the gallery and the scripts report about a screen, on an empty interface with a few things put on it.
+class Inspection : public EngineTest {
+ protected:
+  Inspection() {
+    game.StartInterface();
+    canvas = game.Find("UIRoot/Canvas");
+  }
+
+  template <class T>
+  Ref<T> Put(std::string name, Vec2 at, Vec2 size, Node* parent = nullptr) {
+    const Ref<Node> node = Node::Create(std::move(name), parent ? parent : canvas.Get());
+    node->GetRect()->SetSizeDelta(size);
+    node->GetRect()->SetAnchoredPosition(at);
+    return node->GetOrAdd<T>();
+  }
+
+  // A button catches touches through its picture.
+  Ref<Button> PutButton(std::string name, Vec2 at, Node* parent = nullptr) {
+    return Put<Image>(std::move(name), at, {200, 100}, parent)->GetNode()->template Add<Button>();
+  }
+
+  Ref<Text> Label(std::string name, std::string text, Vec2 at, Vec2 size) {
+    const Ref<Text> label = Put<Text>(std::move(name), at, size);
+    label->SetStyle({.wrap = false});
+    label->SetText(std::move(text));
+    return label;
+  }
+
+  Driver game;
+  Ref<Node> canvas;
+};
+
+TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysAndButtonsOffTheScreen) {
+  Label("Fits", "Play", {0, 300}, {300, 80});
+  Label("Long", "Collect every key in the whole house", {0, 200}, {120, 60});
+  Label("Key", "UI_shop_title", {0, 100}, {400, 80});
+  Label("Pattern", "Level {0}", {0, 0}, {400, 80});
+  PutButton("Inside", {0, -200});
+  PutButton("Outside", {380, -300});
+  const Ref<ScrollView> list = Put<ScrollView>("List", {0, -500}, {400, 200});
+  PutButton("Listed", {500, 0}, list->GetNode());
+  game.Step();
+
+  EXPECT_THAT(FindBlemishes(),
+              UnorderedElementsAre(HasSubstr("Long: \"Collect every key in the whole house\" overflows its box"),
+                                   HasSubstr("Key: shows the raw \"UI_shop_title\""),
+                                   HasSubstr("Pattern: shows the raw \"Level {0}\""),
+                                   HasSubstr("Outside: the button is off the screen")));
+}
+
+TEST_F(Inspection, AScriptedTapNamesWhatCoversItsTarget) {
+  std::ostringstream out;
+  PutButton("Play", {0, 0});
+  game.Step();
+  RunCommand(game, "tap Play", out);
+
+  Put<Image>("Curtain", {50, 0}, {200, 200});
+  game.Step();
+  EXPECT_FALSE(game.CanTap("Play"));
+  try {
+    RunCommand(game, "tap Play", out);
+    ADD_FAILURE() << "the tap went through";
+  } catch (const DriveError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("cannot tap Play: it is covered by Root/UIRoot/Canvas/Curtain"));
+  }
+  EXPECT_THROW(RunCommand(game, "frobnicate", out), DriveError);
+}
+
+}  // namespace
+}  // namespace velmora
