@@ -55,6 +55,7 @@ void Init() {
     }
     PatchRuntime::Current().Load(ModuleOf(name), std::string_view(patch->text).substr(kSignatureBytes));
     streams.emplace(name, patch);
+    Log::Info("The patch {} is loaded", name);
   }
 }
 
