@@ -12,7 +12,6 @@
 #include "home/rooms/room_time_line_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "server/local_server.h"
-#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -239,15 +238,18 @@ TEST_F(RoomDownload, ThatFailsCanBeTriedAgain) {
   WaitForTheTerrace();
 }
 
-TEST_F(RoomDownload, GoesOnWhenTheChooserIsClosed) {
+TEST_F(RoomDownload, IsResumedAfterABreakAndGoesOnWhenTheChooserIsClosed) {
   OfferTheTerrace();
-  game.Server().Expect(kBundle, {.httpStatus = 500, .times = 2});
+  game.Server().Expect(kBundle, {.cut = true});
   game.Tap("ButtonUnlock");
   ASSERT_TRUE(DownloadUtils::HasDownloadTask(kTerrace));
-  UIManager::Instance().CloseWindow(UINameConst::UIChooseRoom);
-  game.Tap("HomeButton/Button");
-  game.Tap("ButtonUnlock");
+  game.Tap("UIChooseRoom/Root/TopGroup/ButtonSet");
   WaitForTheTerrace();
+
+  const auto fetches = game.Server().Received(kBundle);
+  ASSERT_GE(fetches.size(), 2);
+  EXPECT_FALSE(fetches.front().headers.contains("range"));
+  EXPECT_TRUE(fetches.back().headers.contains("range"));
 }
 
 }  // namespace
