@@ -8,11 +8,13 @@
 #include "account/mail/mail_window.h"
 #include "account/progress/conflict_windows.h"
 #include "account/progress/save_progress_window.h"
+#include "account/prompts/rating_windows.h"
 #include "account/settings/delete_windows.h"
 #include "account/settings/language_window.h"
 #include "account/settings/more_game_window.h"
 #include "account/settings/privacy.h"
 #include "account/settings/settings_window.h"
+#include "account/support/contact_us_window.h"
 #include "app/backhome/home_popups.h"
 #include "app/hubs.h"
 #include "framework/events/event_dispatcher.h"
@@ -73,11 +75,15 @@ void RegisterAccount() {
                      UIPopupLanguageItem, UIPopupDeleteNoticeConfirmationController, UIPopupDeleteNoticeController,
                      UIPopupMoreGameController, UIPopupMailController, UIEmailAccountMainController,
                      UIEmailVerifyWarnController, UIEmailAddressController, UIEmailVerifyExitController,
-                     UIEmailVerifyCodeController, UIEmailAccountGetRewardsController, EntranceEmailBindForQuorra>();
+                     UIEmailVerifyCodeController, UIEmailAccountGetRewardsController, EntranceEmailBindForQuorra,
+                     UIPopupContactUsController, ContactUsMyCellController, ContactUsOtherCellController,
+                     UIPopupRateUsController, UIPopupLikeUsController>();
   networkAccount.Emplace<NetworkAccount>();
   chooseProgress.Emplace<ChooseProgress>();
   appStartSteps.Fill("AccountManager", [] { AccountManager::Instance().Init(); });
   backHomePopups.Fill("PopupMailCanShowUI", &UIPopupMailController::CanShowUI);
+  backHomePopups.Fill("RateUsCanShowUI", &UIPopupRateUsController::CanShowUI);
+  backHomePopups.Fill("LikeUsCanShowUI", &UIPopupLikeUsController::CanShowUI);
   RegisterEmailBinding();
 }
 

@@ -48,6 +48,12 @@ TEST_P(Arrival, ANewPlayerIsLedThroughEachGuideOnce) {
   Follow(ThreeHomeBtn_Tile, "MainGroup/Play");
   Follow(TileLevelBtn, "Decration");
   WinAndGoHome();
+  // The server welcomes a new player with a mail on the first way home.
+  if (GetParam()) {
+    game.Tap("UIPopupMail/ReplayButton", Driver::kPatience);
+    game.Tap("CommonGetReward/Button", Driver::kPatience);
+    game.WaitForGone("CommonGetReward");
+  }
 
   game.Tap("Decration", Driver::kPatience);
   game.Tap("BcakTileHomeBtn/Button");

@@ -10,6 +10,8 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kPairedTags[] = {"color", "size", "link", "u", "i", "b"};
+constexpr std::string_view kNoParse = "<noparse>";
+constexpr std::string_view kNoParseEnd = "</noparse>";
 
 std::string_view Unquoted(std::string_view value) {
   const bool quoted = value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0];
@@ -33,6 +35,10 @@ class Parser {
  public:
   RichText Parse(std::string_view source) {
     for (size_t position = 0; position < source.size();) {
+      if (source.substr(position).starts_with(kNoParse)) {
+        position = TakeLiterally(source, position + kNoParse.size());
+        continue;
+      }
       const size_t close = source[position] == '<' ? source.find('>', position) : std::string_view::npos;
       if (close != std::string_view::npos && TakeTag(source.substr(position + 1, close - position - 1))) {
         position = close + 1;
@@ -58,6 +64,13 @@ class Parser {
     if (tag.name == "i") look.italic = true;
     // Bold changes nothing: the face is as heavy as it comes.
     return true;
+  }
+
+  // Up to the closing tag, or to the end of the text.
+  size_t TakeLiterally(std::string_view source, size_t position) {
+    const size_t end = std::min(source.find(kNoParseEnd, position), source.size());
+    while (position < end) Append(Utf8::Next(source, position));
+    return std::min(end + kNoParseEnd.size(), source.size());
   }
 
   void Append(char32_t character) {
@@ -109,6 +122,19 @@ class Parser {
 }  // namespace
 
 RichText RichText::Parse(std::string_view text) { return Parser().Parse(text); }
+
+std::string RichText::Escape(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char character : text) {
+    if (character == '<') {
+      escaped += "<noparse><</noparse>";
+    } else {
+      escaped += character;
+    }
+  }
+  return escaped;
+}
 
 RichText RichText::Plain(std::string_view text) {
   RichText plain;

@@ -26,6 +26,9 @@ struct TextLook {
 struct RichText {
   static RichText Parse(std::string_view text);
   static RichText Plain(std::string_view text);
+  // Outside text, such as a server's, that is to be shown as it stands inside rich text: no tag of it takes effect.
+  // Text between <noparse> and </noparse> is taken literally.
+  static std::string Escape(std::string_view text);
 
   const TextLook& LookOf(size_t character) const { return looks[lookIndices[character]]; }
 

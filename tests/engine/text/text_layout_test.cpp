@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/utf8.h"
+#include "engine/text/rich_text.h"
 
 namespace velmora {
 namespace {
@@ -51,6 +52,16 @@ TEST(TextLayout, TakesOutTagsAndLeavesWhatOnlyLooksLikeOne) {
   for (const auto& [text, shown] : cases) EXPECT_EQ(LinesOf(TextLayout(text, {.wrap = false}, {})), shown);
   EXPECT_EQ(LinesOf(TextLayout("<b>a", {.wrap = false, .richText = false}, {})), "<b>a");
   EXPECT_NEAR(TextLayout::Measure("<size=200%>ab</size>", {}).x, 2 * TextLayout::Measure("ab", {}).x, 0.01f);
+}
+
+TEST(TextLayout, ShowsEscapedTextAsItStands) {
+  for (const std::string_view outside :
+       {"<color=#FF0000>red</color>", "<link=file:///etc>x</link>", "a</noparse>b", "<"}) {
+    const TextLayout layout(RichText::Escape(outside), {.wrap = false}, {});
+    EXPECT_EQ(LinesOf(layout), outside);
+    EXPECT_TRUE(layout.Links().empty()) << outside;
+  }
+  EXPECT_EQ(LinesOf(TextLayout("<noparse><b>a</b>", {.wrap = false}, {})), "<b>a</b>");
 }
 
 TEST(TextLayout, ShrinksBeforeItSplitsAWordAndReportsWhatStillOverflows) {

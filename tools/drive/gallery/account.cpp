@@ -2,6 +2,7 @@
 #include "account/mail/mail_window.h"
 #include "account/progress/conflict_windows.h"
 #include "account/settings/privacy.h"
+#include "account/support/contact_us_model.h"
 #include "drive/gallery/exhibits.h"
 #include "proto/mail.pb.h"
 #include "proto/profile.pb.h"
@@ -48,8 +49,8 @@ void AddAccountExhibits(Gallery& gallery) {
         .OpenWindow<UIPopupConfirmProgressController>(UIPopupConfirmProgress)
         ->SetData(SampleProfile(), /*isPickedServerData=*/true);
   });
-  for (const char* path :
-       {UISaveProgress, UIPopupLanguage, UIPopupDeleteNoticeConfirmation, UIPopupDeleteNotice, UIPopupMoreGame})
+  for (const char* path : {UISaveProgress, UIPopupLanguage, UIPopupDeleteNoticeConfirmation, UIPopupDeleteNotice,
+                           UIPopupMoreGame, UIPopupRateUs, UIPopupLikeUs})
     gallery.AddAlone(ExhibitName(path), [path](Driver&) { UIManager::Instance().OpenWindow(path); });
   for (const char* path : {UIEmailAccountMain, UIEmailVerifyWarn, UIEmailAddress, UIEmailVerifyExit, UIEmailVerifyCode,
                            UIEmailAccountGetRewards})
@@ -60,6 +61,11 @@ void AddAccountExhibits(Gallery& gallery) {
   gallery.AddAlone(ExhibitName(UIPopupMail), [](Driver&) {
     MailDataModel::Instance().OnResponseMailList(SampleMail());
     UIPopupMailController::CanShowUI();
+  });
+  gallery.Add(ExhibitName(UIContactUs), [](Driver& game) {
+    ContactUsModel::Instance().SenMyMessage("", "My kitchen will not open since the update. What can I do?", {}, {});
+    game.Wait(1);
+    UIManager::Instance().OpenWindow(UIContactUs);
   });
   gallery.Add(ExhibitName(UIPopupSet), [](Driver&) { UIManager::Instance().OpenWindow(UIPopupSet, {false}); });
 }

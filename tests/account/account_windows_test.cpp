@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "account/mail/mail_data_model.h"
+#include "account/support/contact_us_model.h"
+#include "drive/driver.h"
+#include "economy/wallet/user_data.h"
+#include "engine/core/utf8.h"
+#include "engine/text/rich_text.h"
+#include "platform/device.h"
+#include "proto/mail.pb.h"
+#include "proto/user_complain.pb.h"
+#include "server/local_server.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+using namespace std::chrono_literals;
+
+int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
+bool DeletionRequested() { return StorageManager::GetStorage<StorageHome>()->IsConfirmationDelete(); }
+
+proto::Mail MailOf(const std::string& id, const std::string& title, int coins = 0) {
+  proto::Mail mail;
+  mail.set_mail_id(id);
+  (*mail.mutable_locale_mail_infos())["en"].set_title(title);
+  if (coins > 0) {
+    proto::Mail::Reward& reward = *mail.add_rewards();
+    reward.set_reward_id(static_cast<uint32_t>(ResourceId::Coin));
+    reward.set_reward_value(static_cast<uint32_t>(coins));
+  }
+  return mail;
+}
+
+class AccountWindows : public testing::Test {
+ protected:
+  void SetUp() override { game.EnterLobby(); }
+  void Tap(std::string_view path) { game.Tap(path, Driver::kPatience); }
+  void OpenDeletion() {
+    Tap("ButtonSetPar/ButtonSet");
+    Tap("UIPopupSet/DeleteButton");
+  }
+  size_t DeletionRequests() { return game.Server().Received<proto::CAutoSendUserComplainMessage>().size(); }
+
+  Driver game;
+};
+
+TEST_F(AccountWindows, ADeletionCountsAsRequestedOnlyOnceTheServerHasIt) {
+  game.Server().Expect("CAutoSendUserComplainMessage", {.error = ErrorCode::UnknownError});
+  OpenDeletion();
+  Tap("UIPopupDeleteNoticeConfirmation/ButtonConfirm");
+  game.WaitFor("UIPopupNotice");
+  EXPECT_FALSE(DeletionRequested());
+  EXPECT_TRUE(game.Sees("UIPopupDeleteNoticeConfirmation"));
+  EXPECT_FALSE(game.Sees("UIPopupDeleteNotice/Button"));
+
+  Tap("UIPopupNotice/ButtonClose");
+  Tap("UIPopupDeleteNoticeConfirmation/ButtonConfirm");
+  game.WaitFor("UIPopupDeleteNotice/Button");
+  EXPECT_TRUE(DeletionRequested());
+  const auto sent = game.Server().Received<proto::CAutoSendUserComplainMessage>();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent.back().id(), 5u);
+  EXPECT_EQ(sent.back().locale(), "en");
+
+  Tap("UIPopupDeleteNotice/Button");
+  game.WaitForGone("UIPopupDeleteNotice");
+  Tap("UIPopupSet/DeleteButton");
+  game.WaitFor("UIPopupDeleteNotice/Button");
+  EXPECT_EQ(DeletionRequests(), 2u);
+}
+
+TEST_F(AccountWindows, CancellingTheDeletionSendsNothing) {
+  for (const char* button :
+       {"UIPopupDeleteNoticeConfirmation/ButtonCancel", "UIPopupDeleteNoticeConfirmation/ButtonClose"}) {
+    if (!game.Sees("UIPopupSet")) Tap("ButtonSetPar/ButtonSet");
+    Tap("UIPopupSet/DeleteButton");
+    Tap(button);
+    game.WaitForGone("UIPopupDeleteNoticeConfirmation");
+  }
+  EXPECT_EQ(DeletionRequests(), 0u);
+  EXPECT_FALSE(DeletionRequested());
+}
+
+TEST_F(AccountWindows, AMailKeepsItsRewardsThroughARefreshDuringItsClaim) {
+  constexpr int kGift = 250;
+  MailDataModel& mail = MailDataModel::Instance();
+  proto::SListMail list;
+  *list.add_mails() = MailOf("gift", "A gift", kGift);
+  mail.OnResponseMailList(list);
+
+  // The server has taken the claim before the refresh, but answers it after.
+  game.Server().Expect("CClaimMail", {.reply =
+                                          [] {
+                                            auto reply = std::make_shared<proto::SClaimMail>();
+                                            reply->set_mail_id("gift");
+                                            return reply;
+                                          }(),
+                                      .delay = 300ms});
+  const int before = Coins();
+  int answers = 0;
+  mail.ClaimMail("gift", [&] { ++answers; });
+  mail.OnResponseMailList(proto::SListMail());
+  game.WaitUntil("the claim's answer", [&] { return answers == 1; });
+  game.WaitFor("CommonGetReward");
+  EXPECT_EQ(Coins(), before + kGift);
+
+  // A list that was sent before the claim arrived does not bring the claimed mail back.
+  mail.OnResponseMailList(list);
+  EXPECT_FALSE(mail.HasNoReadMails());
+}
+
+TEST_F(AccountWindows, AListWithARepeatedOrEmptyMailShowsEachMailOnce) {
+  MailDataModel& mail = MailDataModel::Instance();
+  proto::SListMail list;
+  *list.add_mails() = MailOf("a", "First");
+  *list.add_mails() = MailOf("a", "Second");
+  list.add_mails()->set_mail_id("blank");
+  *list.add_mails() = MailOf("b", "");
+  list.mutable_mails()->rbegin()->mutable_mail_info()->set_message("Only a text");
+  mail.OnResponseMailList(list);
+
+  ASSERT_EQ(mail.Mails().size(), 2u);
+  EXPECT_EQ(MailDataModel::GetSystemMailTitle(*mail.Mails().Find("a")), "First");
+  mail.ReadMail("a", true);
+  const auto next = mail.GetAnyNoReadMail();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->Mail->mail_id(), "b");
+  EXPECT_EQ(MailDataModel::GetSystemMailMessage(*next), "Only a text");
+}
+
+TEST_F(AccountWindows, ASupportListThatComesAfterItsWindowClosedChangesNothing) {
+  ContactUsModel::Instance().SenMyMessage("", "Hello", {}, {});
+  game.Wait(1);
+  game.Server().Expect("CListUserComplainMessage", {.delay = 300ms});
+  const auto window = UIManager::Instance().OpenWindow(UINameConst::UIContactUs);
+  game.Step();
+  window->CloseWindowWithinUIMgr();
+  game.Wait(2);
+  EXPECT_FALSE(game.Sees("ContactUsItem"));
+  EXPECT_FALSE(game.Sees("UIPopupContactUs"));
+}
+
+TEST(SupportReply, ShowsTheServersTextAsItStandsAndLinksOnlyItsWebAddresses) {
+  const struct {
+    std::string_view reply;
+    std::vector<std::string> links;
+  } cases[] = {
+      {"Thanks!", {}},
+      {"<color=#FF0000>red</color> <link=file:///etc/passwd>here</link>", {}},
+      {"See https://example.com/help?a=1 or http://b.example.org.",
+       {"https://example.com/help?a=1", "http://b.example.org"}},
+      {"<b>https://example.com</b>", {"https://example.com"}},
+  };
+  for (const auto& [reply, links] : cases) {
+    const RichText shown = RichText::Parse(ReplyAsRichText(reply));
+    EXPECT_EQ(Utf8::Encode(shown.characters), reply);
+    EXPECT_EQ(shown.links, links) << reply;
+  }
+}
+
+TEST(SupportReply, OpensOnlyWebPages) {
+  const std::pair<std::string_view, bool> cases[] = {
+      {"https://example.com", true},  {"HTTP://example.com", true},     {"file:///etc", false},
+      {"javascript:alert(1)", false}, {"market://details?id=x", false}, {"", false},
+  };
+  for (const auto& [address, opens] : cases) EXPECT_EQ(IsWebAddress(address), opens) << address;
+}
+
+}  // namespace
+}  // namespace velmora
