@@ -8,6 +8,8 @@
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "framework/utils/time_utils.h"
+#include "sdk/ad_config/ad_config_handle.h"
+#include "sdk/ad_config/ad_config_manager.h"
 #include "shop/bundle_store_config.h"
 #include "shop/iap/iap_utils.h"
 #include "shop/offers/piggy_bank_model.h"
@@ -53,16 +55,40 @@ TEST_F(Offers, EveryRowCanBeSoldAndEveryOfferHasItsRow) {
     EXPECT_TRUE(products.insert(row->product_id).second);
     EXPECT_EQ(prices[row->product_id], Json(FormatValue(row->price)));
     EXPECT_EQ(ShopModel::Instance().GetPrice(row->id), fmt::format("${:.2f}", row->price));
-    if (row->purchaseType == ShopPurchaseType::kNonConsumable && row->productType < ShopProductType::kFirstTripleMatch)
-      EXPECT_EQ(row->productType, ShopProductType::kRemoveAds);
+    // Only the removal of ads is bought for good.
+    EXPECT_EQ(row->purchaseType == ShopPurchaseType::kNonConsumable, row->productType == ShopProductType::kRemoveAds);
     if (row->productType == ShopProductType::kBundle) EXPECT_FALSE(ShopRows::BundleRewards(row->id).empty());
     if (row->productType == ShopProductType::kStartPack)
       EXPECT_EQ(StartPackModel::Instance().PackSoldAs(row->id)->shopItemId, row->id);
   }
   using namespace ShopIds;
-  for (const auto ids : std::vector<std::span<const int>>{kEnergyPacks, kNewcomerPacks, kReviveBundles, kRemoveAds}) {
+  const std::array named = {kSmallestCoins, kSmallestBundle};
+  for (const auto ids : std::vector<std::span<const int>>{kEnergyPacks, kNewcomerPacks, kReviveBundles, kRemoveAds,
+                                                          kRechargePacks, named}) {
     for (const int id : ids) EXPECT_TRUE(tables.GetTableShopByID(id)) << id;
   }
+  for (const auto& lead : tables.GetTableIapLevels()) EXPECT_TRUE(tables.GetTableShopByID(lead->shopId)) << lead->id;
+
+  // A start pack for each pack level, each sold by a row of its own kind.
+  EXPECT_EQ(tables.GetTablePack().size(), 6u);
+  for (const auto& pack : tables.GetTablePack()) {
+    const auto row = tables.GetTableShopByID(pack->shopItemId);
+    EXPECT_TRUE(row && row->productType == ShopProductType::kStartPack) << pack->id;
+  }
+
+  // The bank's rows follow the player's spending by their ids, and those opened with money are sold as banks.
+  Ids banks;
+  for (const auto& bank : AdConfigManager::Instance().GetConfig<Ad::PiggyBank>()) {
+    banks.push_back(bank->Id);
+    if (bank->Type != static_cast<int>(M3PigBankType::IAP)) continue;
+    const auto row = tables.GetTableShopByID(bank->IapID);
+    EXPECT_TRUE(row && row->productType == ShopProductType::kPiggyBank) << bank->Id;
+  }
+  std::ranges::sort(banks);
+  EXPECT_EQ(banks, (Ids{1, 2, 3, 4}));
+  const auto removeAd = AdConfigHandle::Instance().GetGlobalRemoveAd();
+  ASSERT_TRUE(removeAd);
+  EXPECT_TRUE(ShopIds::Has(kRemoveAds, removeAd->RemoveAdId));
   auto& bundleStore = BundleStoreConfigManager::Instance();
   ASSERT_EQ(bundleStore.GetConfig<BundleStore::UserGroupMap>().size(), 1u);
   for (const auto& bundle : bundleStore.GetConfig<BundleStore::Bundle>())
