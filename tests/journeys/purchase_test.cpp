@@ -46,6 +46,12 @@ void OpenShop(Driver& game) {
   game.WaitFor("ButtonShowMore");
 }
 
+// The first coins of the shop's first page, by taps from the lobby.
+void TapToBuyCoins(Driver& game) {
+  OpenShop(game);
+  game.Tap(game.Find("=" + std::to_string(kRowCoins))->Parent()->Child("ButtonBuy"));
+}
+
 void Claim(Driver& game) {
   const auto rewards = [] { return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward); };
   game.WaitUntil("the rewards", [&] { return rewards() != nullptr; });
@@ -95,11 +101,15 @@ TEST_F(Shopping, APlayerCancelsThenBuysCoinsAndABundle) {
 TEST_F(Shopping, APlayerRemovesTheAdsAndRestoresThemToANewProfile) {
   Driver game;
   game.EnterLobby();
-  UIManager::Instance().OpenWindow(UINameConst::UISKIPADS);
-  game.Tap("UISkipAds/ButtonBuy");
+  OpenShop(game);
+  game.Tap("ButtonShowMore");
+  const Ref<Node> buyNoAds = game.WaitFor("=No Ads")->Parent()->Child("ButtonBuy");
+  // It lies below the bundles.
+  for (int drag = 0; drag < 5 && game.PixelOf(buyNoAds).y > 1100; ++drag) game.Drag({384, 1100}, {384, 500});
+  game.Wait(0.5);
+  game.Tap(buyNoAds);
   game.Tap(kPay);
-  game.WaitForGone("UISkipAds");
-  EXPECT_TRUE(ShopRows::Record().GotNoAds());
+  game.WaitUntil("the ads to go", [] { return ShopRows::Record().GotNoAds(); });
 
   ShopRows::Record().SetGotNoAds(false);
   ShopModel::Instance().RestorePurchase();
@@ -187,7 +197,7 @@ class KilledPurchase : public EngineTest, public testing::WithParamInterface<Mom
 
 TEST_P(KilledPurchase, ArrivesOnceIfItWasPaid) {
   PlayAndKill([](Driver& game) {
-    ShopModel::Instance().Purchase(kCoinRow);
+    TapToBuyCoins(game);
     GetParam().reach(game);
   });
   ExpectAfterRestart(GetParam().isPaid ? 1 : 0);
@@ -207,7 +217,7 @@ TEST_P(CutServer, CostsNoPaidGoodsAndRepeatsNone) {
   PlayAndKill([](Driver& game) {
     game.Server().Expect(GetParam().request, {.cut = true, .times = 100});
     Store().answer = DesktopStore::Answer::Pay;
-    ShopModel::Instance().Purchase(kCoinRow);
+    TapToBuyCoins(game);
     game.WaitUntil("the end", [] { return !ShopModel::Instance().IsPaying() && !Purchases().IsPurchaseInProgress(); });
   });
   ExpectAfterRestart(GetParam().purchases);
