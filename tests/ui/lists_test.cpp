@@ -69,19 +69,23 @@ class Lists : public InterfaceTest {
     return true;
   }
 
-  // Flings on, jumps far and flings back, and looks at every frame.
+  // Flings on, jumps far and flings back, and looks at every frame: no gap, and never more cells than `mostCells`.
   void ExpectSeamlessFlings(int mostCells) {
     Step();
+    const auto cells = [this] { return static_cast<int>(content->OwnNode().ChildCount()); };
     for (const float direction : {1.f, -1.f}) {
       const float start = content->AnchoredPosition().y;
       Drag({0, 600 * direction});
-      for (int frame = 0; frame < 60; ++frame, Step()) ASSERT_TRUE(ViewIsCovered()) << frame;
+      for (int frame = 0; frame < 60; ++frame, Step()) {
+        ASSERT_TRUE(ViewIsCovered()) << frame;
+        ASSERT_LE(cells(), mostCells) << frame;
+      }
       EXPECT_GT((content->AnchoredPosition().y - start) * direction, 1500);
       scroll->SetVerticalNormalizedPosition(0.9f);
       Step();
       ASSERT_TRUE(ViewIsCovered());
     }
-    EXPECT_LE(content->OwnNode().ChildCount(), mostCells);
+    EXPECT_LE(cells(), mostCells);
   }
 
   Ref<TableView_TM> Table(int rows) {
