@@ -64,14 +64,19 @@ void WriteBundle(const Packer& packer, const Contents& contents, const std::stri
   constexpr int kFastest = 1;
 
   fs::create_directories(file.parent_path());
-  std::unique_ptr<zip, decltype(&zip_discard)> archive(zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, nullptr),
+  int opening = 0;
+  std::unique_ptr<zip, decltype(&zip_discard)> archive(zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &opening),
                                                        zip_discard);
+  if (!archive) {
+    zip_error_t reason;
+    zip_error_init_with_code(&reason, opening);
+    const std::string text = zip_error_strerror(&reason);
+    zip_error_fini(&reason);
+    throw std::runtime_error(fmt::format("cannot write {}: {}", file.string(), text));
+  }
   const auto require = [&](bool done) {
-    if (!done)
-      throw std::runtime_error(
-          fmt::format("cannot write {}: {}", file.string(), archive ? zip_strerror(archive.get()) : ""));
+    if (!done) throw std::runtime_error(fmt::format("cannot write {}: {}", file.string(), zip_strerror(archive.get())));
   };
-  require(archive != nullptr);
 
   std::deque<std::string> buffers;
   for (const auto& [name, asset] : contents.entries) {
