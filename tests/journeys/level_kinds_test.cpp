@@ -50,9 +50,13 @@ TEST_F(LevelKinds, GoldenTilesFlyToTheirCounterAndAreKeptByAWin) {
   };
   goldCollection.Emplace<Open>();
   Enter(2);
-  const auto isGold = [](const M3ItemPtr& tile) { return tile->m_ItemInfo.CardType == CardEnum::Gold; };
+  // A golden tile when one is free, else one that the tray holds most of, so that the level is not lost meanwhile.
+  const auto worth = [](const M3ItemPtr& tile) {
+    const auto held = std::ranges::count(Board().CollectionBanner()->Items(), tile->Type(), &M3Item::Type);
+    return std::pair(tile->m_ItemInfo.CardType == CardEnum::Gold, held);
+  };
   while (Level().LevelRuntime->CollectGoldenCount == 0) {
-    TakeTile(game, std::ranges::max(Board().SelectableItemList(), {}, isGold));
+    TakeTile(game, std::ranges::max(Board().SelectableItemList(), {}, worth));
   }
   game.Wait(1.5);
   EXPECT_EQ(game.TextOf("GroupGold"), "1/3");

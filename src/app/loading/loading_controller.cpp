@@ -92,8 +92,10 @@ void LoadingController::StartLoading() {
 }
 
 Routine LoadingController::MainLoading() {
-  // The title screen is drawn before any of the work begins.
+  // The title screen shows before any of the work begins. A frame is shown only after its end-of-frame routines, so
+  // the work waits for the frame after the one that draws the title.
   co_await EndOfFrame();
+  co_await NextFrame();
   co_await VersionManager::Instance().RunFirstStartCheck(SceneFsm::Instance().ClientInited);
   _toProgress = kAfterFirstRunCheck;
 
