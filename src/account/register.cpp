@@ -82,6 +82,7 @@ void RegisterAccount() {
   chooseProgress.Emplace<ChooseProgress>();
   appStartSteps.Fill("AccountManager", [] { AccountManager::Instance().Init(); });
   backHomePopups.Fill("PopupMailCanShowUI", &UIPopupMailController::CanShowUI);
+  HomePopupSlots().Fill(UINameConst::UIPopupMail, {&UIPopupMailController::CanShowUI});
   backHomePopups.Fill("RateUsCanShowUI", &UIPopupRateUsController::CanShowUI);
   backHomePopups.Fill("LikeUsCanShowUI", &UIPopupLikeUsController::CanShowUI);
   RegisterEmailBinding();
