@@ -61,11 +61,13 @@ void ShowChooser(Driver& game) {
 }
 
 void ShowSpareWidgets(Driver& game) {
+  // Below the currency bars on every screen.
+  constexpr float kBelowTheTop = 150;
   ShowFurnished(game, 4);
   const auto piece = TableConfigManage::Instance().GetRoomNode(RoomManager::Instance().GetCurRoomNodeId());
   const Ref<Node> root = UIHomeMainController::GetRootTransform();
   const Ref<Node> node = Make("Prefabs/Home/Lobby/DragToBuy", root);
-  node->SetLocalPosition(Vec2(-120, 160));
+  node->SetLocalPosition(Vec2(-120, 200));
   UINodePurcharsePanel panel(node, Home().Child("Root/Views/UIDecorationMain/ScreenOrigin"));
   panel.SetInfo(ResData(piece->unLockResType, piece->unLockPrice), piece->nameKey);
   panel.SetBuyCallback(nullptr, piece, nullptr);
@@ -73,7 +75,7 @@ void ShowSpareWidgets(Driver& game) {
   panel.InitSelectUIFlagPosition();
 
   UIProgress progress(Make("Prefabs/Home/Lobby/RoomProgress", root));
-  progress.SetPosition(Vec2(0, 480), Space::Self);
+  progress.SetPosition(Vec2(0, root->GetRect()->Height() / 2 - kBelowTheTop), Space::Self);
   progress.ShowSlider(*piece);
 }
 
