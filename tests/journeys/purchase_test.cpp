@@ -110,6 +110,10 @@ TEST_F(Shopping, APlayerRemovesTheAdsAndRestoresThemToANewProfile) {
   game.Tap(buyNoAds);
   game.Tap(kPay);
   game.WaitUntil("the ads to go", [] { return ShopRows::Record().GotNoAds(); });
+  // The shop stays, without the offer.
+  game.Wait(0.5);
+  EXPECT_TRUE(game.Sees("UIShopMain"));
+  EXPECT_FALSE(game.Sees("=No Ads"));
 
   ShopRows::Record().SetGotNoAds(false);
   ShopModel::Instance().RestorePurchase();

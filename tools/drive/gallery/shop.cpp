@@ -79,6 +79,15 @@ void AddShopExhibits(Gallery& gallery) {
   });
   gallery.AddAlone("shop-UIPopupNoviceGift", [](Driver&) { Open(UINameConst::UIPopupNoviceGift); });
   gallery.AddAlone("shop-UISkipAds", [](Driver&) { Open(UINameConst::UISKIPADS); });
+  gallery.AddAlone("shop-UISkipAds-bought", [](Driver&) {
+    ShopRows::Record().SetGotNoAds(true);
+    Open(UINameConst::UISKIPADS);
+  });
+  gallery.Add("shop-UIShopMain-bought", [](Driver& game) {
+    ShopRows::Record().SetGotNoAds(true);
+    ShowAllOffers(game);
+    game.Find("LevelState2")->Require<ScrollView>()->SetVerticalNormalizedPosition(0.2f);
+  });
   gallery.Add("shop-UIPopupNoMoney", [](Driver&) { UIPopupNoMoneyController::ShowUI(); });
   AddPiggyBank(gallery);
 }
