@@ -1,4 +1,7 @@
+#include <zip.h>
+
 #include "engine/core/files.h"
+#include "framework/crypto/hashes.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "proto/activity.pb.h"
@@ -10,6 +13,15 @@ namespace velmora {
 namespace {
 
 constexpr int64_t kHour = 3'600'000;
+
+// A bundle of one small text, as the packer would write it.
+std::string SmallBundle(const std::filesystem::path& scratch) {
+  int error = 0;
+  zip* archive = zip_open(scratch.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  zip_file_add(archive, "picnic.text", zip_source_buffer(archive, "baskets", 7, 0), ZIP_FL_ENC_UTF_8);
+  zip_close(archive);
+  return Files::Read(scratch);
+}
 
 // The least that an activity is.
 struct Picnic : ActivityEntityBase {
@@ -60,7 +72,8 @@ class ActivityTest : public LiveTest {
 };
 
 TEST_F(ActivityTest, DownloadsOpensRewardsAndClosesByTheServersClock) {
-  const std::string file = "activity_picnic_v1_0cc175b9c0f1b6a831c399e269772661.ab";  // The digest of "a".
+  const std::string bundle = SmallBundle(TestFolder() / "scratch.ab");
+  const std::string file = "activity_picnic_v1_" + Md5::HashEx(bundle) + ".ab";
   List(picnic).add_resource_path(file);
   Request();
   StepSeconds(5);
@@ -68,7 +81,7 @@ TEST_F(ActivityTest, DownloadsOpensRewardsAndClosesByTheServersClock) {
   EXPECT_EQ(picnic.baskets, 3);
   EXPECT_FALSE(picnic.IsActivityOpened()) << "the server has no such file yet";
 
-  Files::Write(TestFolder() / "res/android/activities/PICNIC_1" / file, "a");
+  Files::Write(TestFolder() / "res/android/activities/PICNIC_1" / file, bundle);
   Registry().TryPullActivityRes();
   ASSERT_TRUE(StepUntil([&] { return picnic.IsActivityOpened(); }));
   const size_t requests = server.Received(file).size();
