@@ -27,6 +27,9 @@ class StorageBase {
   // Counts no change. Lists are appended to and maps added to; fields without a member keep their values.
   void Fill(const Json& json, const JsonOptions& options) { Fields().FromJson(this, json, options); }
   Json ToJson(const JsonOptions& options = {}) const { return Fields().ToJson(this, options); }
+  void WriteJson(JsonWriter& writer, const JsonOptions& options = {}) const {
+    Fields().WriteJson(this, writer, options);
+  }
 
   // A new record with the same fields.
   virtual std::unique_ptr<StorageBase> MakeBlank() const = 0;
@@ -50,6 +53,9 @@ template <std::derived_from<StorageBase> Record>
 struct FieldTraits<Record> {
   static void FromJson(Record& record, const Json& json, const JsonOptions& options) { record.Fill(json, options); }
   static Json ToJson(const Record& record, const JsonOptions& options) { return record.ToJson(options); }
+  static void WriteJson(const Record& record, JsonWriter& writer, const JsonOptions& options) {
+    record.WriteJson(writer, options);
+  }
   static void Reset(Record& record) { record.Clear(); }
 };
 

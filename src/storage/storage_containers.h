@@ -200,6 +200,9 @@ struct FieldTraits<StorageList<T>> {
   static Json ToJson(const StorageList<T>& list, const JsonOptions& options) {
     return ItemsToJson(list._items, options);
   }
+  static void WriteJson(const StorageList<T>& list, JsonWriter& writer, const JsonOptions& options) {
+    WriteJsonItems(list._items, writer, options);
+  }
   static void Reset(StorageList<T>& list) { list.Clear(); }
 };
 
@@ -213,6 +216,9 @@ struct FieldTraits<StorageDictionary<K, V>> {
   }
   static Json ToJson(const StorageDictionary<K, V>& map, const JsonOptions& options) {
     return velmora::ToJson(map._items, options);
+  }
+  static void WriteJson(const StorageDictionary<K, V>& map, JsonWriter& writer, const JsonOptions& options) {
+    velmora::WriteJson(map._items, writer, options);
   }
   static void Reset(StorageDictionary<K, V>& map) { map.Clear(); }
 };

@@ -32,10 +32,16 @@ std::vector<Root>& Roots() {
   return *roots;
 }
 
+// Written straight from the records: a tree of the whole profile would cost the frame several times as much.
 std::string ProfileText(const JsonOptions& options) {
-  Json::Object profile;
-  for (const Root& root : Roots()) profile.push_back({root.name, root.record->ToJson(options)});
-  return Json(std::move(profile)).Dump();
+  JsonWriter writer;
+  writer.BeginObject();
+  for (const Root& root : Roots()) {
+    writer.Key(root.name);
+    root.record->WriteJson(writer, options);
+  }
+  writer.EndObject();
+  return writer.Take();
 }
 
 std::string ReadEnciphered(std::string_view key) {

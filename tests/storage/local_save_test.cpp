@@ -82,6 +82,7 @@ TEST_F(LocalSave, AHandWrittenProfileComesBackAsItWas) {
   Manager().SaveToLocal();
   Manager().SaveToLocal();
   ExpectWithin(Json::Parse(profile), Saved());
+  EXPECT_EQ(ReadSaved("StorageData"), Saved().Dump());
   EXPECT_EQ(Saved()["StorageCommon"]["updatedAt"].AsInt64(), Clock::UnixMilliseconds());
   EXPECT_EQ(ReadSaved("StorageVersion"), "41");
   EXPECT_EQ(ReadSaved("RemoteStorageVersion"), "40");

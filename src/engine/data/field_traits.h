@@ -48,6 +48,9 @@ struct FieldTraits<T> {
     FieldsOf<T>().FromJson(&value, json, options);
   }
   static Json ToJson(const T& value, const JsonOptions& options) { return FieldsOf<T>().ToJson(&value, options); }
+  static void WriteJson(const T& value, JsonWriter& writer, const JsonOptions& options) {
+    FieldsOf<T>().WriteJson(&value, writer, options);
+  }
   static void FromText(T& value, std::string_view text, FieldContext&) { FromJson(value, Json::Parse(text), {}); }
   static void Copy(T& to, const T& from, FieldContext& context) {
     if constexpr (std::is_copy_assignable_v<T>) to = from;
@@ -68,6 +71,15 @@ struct FieldTraits<std::optional<T>> {
     requires JsonField<T>
   {
     return value ? FieldTraits<T>::ToJson(*value, options) : Json();
+  }
+  static void WriteJson(const std::optional<T>& value, JsonWriter& writer, const JsonOptions& options)
+    requires JsonField<T>
+  {
+    if (value) {
+      velmora::WriteJson(*value, writer, options);
+    } else {
+      writer.Value(Json());
+    }
   }
   static void FromText(std::optional<T>& value, std::string_view text, FieldContext& context)
     requires ReadableFromText<T>
@@ -92,6 +104,15 @@ struct FieldTraits<std::shared_ptr<T>> {
     requires JsonField<Plain>
   {
     return value ? FieldTraits<Plain>::ToJson(*value, options) : Json();
+  }
+  static void WriteJson(const std::shared_ptr<T>& value, JsonWriter& writer, const JsonOptions& options)
+    requires JsonField<Plain>
+  {
+    if (value) {
+      velmora::WriteJson<Plain>(*value, writer, options);
+    } else {
+      writer.Value(Json());
+    }
   }
 };
 
@@ -121,6 +142,13 @@ Json ItemsToJson(const Items& items, const JsonOptions& options) {
   return array;
 }
 
+template <class Items>
+void WriteJsonItems(const Items& items, JsonWriter& writer, const JsonOptions& options) {
+  writer.BeginArray();
+  for (const auto& item : items) velmora::WriteJson<typename Items::value_type>(item, writer, options);
+  writer.EndArray();
+}
+
 template <class T>
 struct FieldTraits<std::vector<T>> {
   static void FromJson(std::vector<T>& items, const Json& json, const JsonOptions& options)
@@ -133,6 +161,11 @@ struct FieldTraits<std::vector<T>> {
     requires JsonField<T>
   {
     return ItemsToJson(items, options);
+  }
+  static void WriteJson(const std::vector<T>& items, JsonWriter& writer, const JsonOptions& options)
+    requires JsonField<T>
+  {
+    WriteJsonItems(items, writer, options);
   }
   static void FromText(std::vector<T>& items, std::string_view text, FieldContext& context)
     requires ReadableFromText<T>
@@ -157,6 +190,9 @@ struct FieldTraits<Set> {
                   [&](const Json& item) { items.insert(velmora::FromJson<typename Set::value_type>(item, options)); });
   }
   static Json ToJson(const Set& items, const JsonOptions& options) { return ItemsToJson(items, options); }
+  static void WriteJson(const Set& items, JsonWriter& writer, const JsonOptions& options) {
+    WriteJsonItems(items, writer, options);
+  }
 };
 
 // An object whose member names are the keys as text.
@@ -177,6 +213,14 @@ struct FieldTraits<Map> {
     members.reserve(map.size());
     for (const auto& [key, value] : map) members.push_back({KeyText(key), FieldTraits<Value>::ToJson(value, options)});
     return members;
+  }
+  static void WriteJson(const Map& map, JsonWriter& writer, const JsonOptions& options) {
+    writer.BeginObject();
+    for (const auto& [key, value] : map) {
+      writer.Key(KeyText(key));
+      velmora::WriteJson<Value>(value, writer, options);
+    }
+    writer.EndObject();
   }
 
  private:

@@ -109,6 +109,18 @@ Json FieldList::ToJson(const void* object, const JsonOptions& options) const {
   return members;
 }
 
+void FieldList::WriteJson(const void* object, JsonWriter& writer, const JsonOptions& options) const {
+  writer.BeginObject();
+  for (const Field& field : _fields) {
+    if (!field.type->writeJson || (field.flags & kNotInJson)) continue;
+    VisitValue(field, object, false, [&](const void* value) {
+      writer.Key(field.name, options.skipNulls);
+      field.type->writeJson(value, writer, options);
+    });
+  }
+  writer.EndObject();
+}
+
 bool FieldList::SetFromText(void* object, std::string_view name, std::string_view text, FieldContext& context) const {
   const Field* field = Find(name, true);
   if (!field) return false;

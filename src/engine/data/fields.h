@@ -80,6 +80,7 @@ struct FieldContext {
 //
 //   static void FromJson(T& value, const Json& json, const JsonOptions& options);
 //   static Json ToJson(const T& value, const JsonOptions& options);
+//   static void WriteJson(const T& value, JsonWriter& writer, const JsonOptions& options);  // else through ToJson
 //   static void FromText(T& value, std::string_view text, FieldContext& context);
 //   static void Copy(T& to, const T& from, FieldContext& context);
 //   static void Reset(T& value);
@@ -90,6 +91,8 @@ struct FieldTraits {};
 struct FieldType {
   void (*fromJson)(void* value, const Json& json, const JsonOptions& options) = nullptr;
   Json (*toJson)(const void* value, const JsonOptions& options) = nullptr;
+  // Present wherever toJson is, and gives the same text.
+  void (*writeJson)(const void* value, JsonWriter& writer, const JsonOptions& options) = nullptr;
   void (*fromText)(void* value, std::string_view text, FieldContext& context) = nullptr;
   void (*copy)(void* to, const void* from, FieldContext& context) = nullptr;
   void (*reset)(void* value) = nullptr;
@@ -125,6 +128,15 @@ constexpr FieldType MakeFieldType() {
     type.toJson = [](const void* value, const JsonOptions& options) -> Json {
       return Traits::ToJson(*static_cast<const T*>(value), options);
     };
+    if constexpr (requires(const T& value, JsonWriter& writer) { Traits::WriteJson(value, writer, JsonOptions{}); }) {
+      type.writeJson = [](const void* value, JsonWriter& writer, const JsonOptions& options) {
+        Traits::WriteJson(*static_cast<const T*>(value), writer, options);
+      };
+    } else {
+      type.writeJson = [](const void* value, JsonWriter& writer, const JsonOptions& options) {
+        writer.Value(Traits::ToJson(*static_cast<const T*>(value), options));
+      };
+    }
   }
   if constexpr (ReadableFromText<T>) {
     type.fromText = [](void* value, std::string_view text, FieldContext& context) {
@@ -176,6 +188,7 @@ class FieldList {
   // Fields without a member keep their values. Throws JsonError with the path to the fault.
   void FromJson(void* object, const Json& json, const JsonOptions& options) const;
   Json ToJson(const void* object, const JsonOptions& options) const;
+  void WriteJson(const void* object, JsonWriter& writer, const JsonOptions& options) const;
   // The name may differ in case. False when there is no such field; EngineError when the text does not suit it.
   bool SetFromText(void* object, std::string_view name, std::string_view text, FieldContext& context) const;
   void Copy(void* to, const void* from, FieldContext& context) const;
@@ -251,8 +264,20 @@ Json ToJson(const T& value, const JsonOptions& options = {}) {
 }
 
 template <class T>
+void WriteJson(const T& value, JsonWriter& writer, const JsonOptions& options = {}) {
+  if constexpr (requires { FieldTraits<T>::WriteJson(value, writer, options); }) {
+    FieldTraits<T>::WriteJson(value, writer, options);
+  } else {
+    writer.Value(FieldTraits<T>::ToJson(value, options));
+  }
+}
+
+// The same as ToJson(value).Dump(), for less.
+template <class T>
 std::string ToJsonText(const T& value, const JsonOptions& options = {}) {
-  return FieldTraits<T>::ToJson(value, options).Dump();
+  JsonWriter writer;
+  WriteJson(value, writer, options);
+  return writer.Take();
 }
 
 template <class T>

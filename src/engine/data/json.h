@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,7 @@ class JsonError : public std::runtime_error {
 };
 
 struct JsonMember;
+class JsonPrinter;
 
 // A JSON value. Objects keep their order, and 64-bit integers and floats survive a round trip exactly.
 class Json {
@@ -95,7 +97,7 @@ class Json {
   bool operator==(const Json& other) const;
 
  private:
-  friend class JsonPrinter;
+  friend JsonPrinter;
 
   [[noreturn]] void ThrowExpected(std::string_view kind) const;
 
@@ -107,6 +109,35 @@ struct JsonMember {
   Json value;
 
   bool operator==(const JsonMember&) const = default;
+};
+
+// Writes the text that Dump() would give on one line, straight from the values, without building a Json of the whole.
+class JsonWriter {
+ public:
+  JsonWriter();
+  ~JsonWriter();
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+
+  void BeginObject();
+  void EndObject();
+  void BeginArray();
+  void EndArray();
+  // Names the next value of an object. With `skipNull`, a null value leaves out the member as a whole.
+  void Key(std::string_view name, bool skipNull = false);
+  void Value(const Json& value);
+
+  std::string Take();
+
+ private:
+  void StartValue();
+
+  std::unique_ptr<JsonPrinter> _printer;
+  // For each open object or array, whether it has an entry yet.
+  std::vector<bool> _hasEntries;
+  std::string _key;
+  bool _hasKey = false;
+  bool _skipNullValue = false;
 };
 
 }  // namespace velmora

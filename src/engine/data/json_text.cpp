@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "engine/core/utf8.h"
 #include "engine/data/json.h"
@@ -98,7 +99,9 @@ class JsonPrinter {
     if (_text.find_first_of(".e", start) == std::string::npos) _text += ".0";
   }
 
-  void operator()(const std::string& value) {
+  void operator()(const std::string& value) { PrintString(value); }
+
+  void PrintString(std::string_view value) {
     _text += '"';
     if (std::ranges::all_of(value, IsPlain)) {
       _text += value;
@@ -114,12 +117,15 @@ class JsonPrinter {
 
   void operator()(const Json::Object& members) {
     PrintList('{', members, '}', [this](const JsonMember& member) {
-      (*this)(member.name);
+      PrintString(member.name);
       _text += ':';
       if (_indent > 0) _text += ' ';
       Print(member.value);
     });
   }
+
+  // For JsonWriter, which puts the brackets and separators itself.
+  void Append(char c) { _text += c; }
 
  private:
   static bool IsPlain(char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; }
@@ -181,6 +187,58 @@ std::string Json::Dump(int indent) const {
   JsonPrinter printer(indent);
   printer.Print(*this);
   return printer.Take();
+}
+
+JsonWriter::JsonWriter() : _printer(std::make_unique<JsonPrinter>(0)) {}
+
+JsonWriter::~JsonWriter() = default;
+
+void JsonWriter::BeginObject() {
+  StartValue();
+  _printer->Append('{');
+  _hasEntries.push_back(false);
+}
+
+void JsonWriter::EndObject() {
+  _hasEntries.pop_back();
+  _printer->Append('}');
+}
+
+void JsonWriter::BeginArray() {
+  StartValue();
+  _printer->Append('[');
+  _hasEntries.push_back(false);
+}
+
+void JsonWriter::EndArray() {
+  _hasEntries.pop_back();
+  _printer->Append(']');
+}
+
+void JsonWriter::Key(std::string_view name, bool skipNull) {
+  _key = name;
+  _hasKey = true;
+  _skipNullValue = skipNull;
+}
+
+void JsonWriter::Value(const Json& value) {
+  if (_hasKey && _skipNullValue && value.IsNull()) {
+    _hasKey = false;
+    return;
+  }
+  StartValue();
+  _printer->Print(value);
+}
+
+std::string JsonWriter::Take() { return _printer->Take(); }
+
+void JsonWriter::StartValue() {
+  if (_hasEntries.empty()) return;
+  if (_hasEntries.back()) _printer->Append(',');
+  _hasEntries.back() = true;
+  if (!std::exchange(_hasKey, false)) return;
+  _printer->PrintString(_key);
+  _printer->Append(':');
 }
 
 }  // namespace velmora
