@@ -19,7 +19,7 @@ bool UIPopupMailController::CanShowUI() {
   const std::optional<SystemMail> mail = MailDataModel::Instance().GetAnyNoReadMail();
   if (!mail) return false;
   const auto window =
-      UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupMail, {true}).As<UIPopupMailController>();
+      UIManager::Instance().OpenWindow(UINameConst::UIPopupMail, /*isPop=*/true, {}).As<UIPopupMailController>();
   if (!window) return false;
   window->SetData(*mail);
   return true;
