@@ -12,6 +12,7 @@
 #include "drive/gallery/gallery.h"
 #include "drive/tile_play.h"
 #include "engine/core/log.h"
+#include "platform/store/desktop_store.h"
 
 namespace velmora {
 namespace {
@@ -51,6 +52,22 @@ void Drag(const Call& call) {
                  numbers.size() == 5 ? numbers[4] : kDefaultSeconds);
 }
 
+// How the simulated store answers from now on: with its sheet, paid at once, or refused for a reason.
+void Store(const Call& call) {
+  DesktopStore& store = StoreService::Desktop();
+  std::istringstream words(call.text);
+  std::string answer, reason;
+  words >> answer >> reason;
+  if (answer == "ask" || answer == "pay") {
+    store.answer = answer == "ask" ? DesktopStore::Answer::Ask : DesktopStore::Answer::Pay;
+    return;
+  }
+  if (answer != "fail") throw DriveError("expected ask, pay or fail [REASON]");
+  store.answer = DesktopStore::Answer::Fail;
+  store.failure = reason.empty() ? PurchaseFailureReason::PaymentDeclined
+                                 : ParseEnum<PurchaseFailureReason>(reason, /*ignoreCase=*/true);
+}
+
 struct Command {
   std::string_view name;
   std::string_view help;
@@ -69,6 +86,7 @@ constexpr Command kCommands[] = {
     {"lose", "fill its tray", [](const Call& c) { LoseLevel(c.game); }},
     {"wait", "SECONDS", [](const Call& c) { c.game.Wait(c.Number()); }},
     {"wait-for", "PATH", [](const Call& c) { c.game.WaitFor(c.text); }},
+    {"store", "ask, pay or fail [REASON]: how the simulated store answers a purchase", Store},
     {"skip", "SECONDS: move the game's and the server's clocks", [](const Call& c) { c.game.Skip(c.Number()); }},
     {"shot", "FILE.png", [](const Call& c) { c.game.Shot(c.text); }},
     {"dump", "list the visible nodes", [](const Call& c) { c.out << c.game.Dump(); }},
