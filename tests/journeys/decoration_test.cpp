@@ -3,11 +3,13 @@
 #include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/downloads/download_utils.h"
+#include "configs/global_config_manager.h"
 #include "drive/decorating.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "game/tile/progress/level_group_system.h"
 #include "home/rooms/room_manager.h"
 #include "home/rooms/room_time_line_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -178,6 +180,7 @@ TEST(Decoration, AMessThatIsTheLastThingLeftFinishesTheRoom) {
 TEST(Decoration, AVideoPaysForTheVideoPiece) {
   Driver game;
   StartDecorating(game, 1, 3);
+  LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("reward_video_unlock"));
   AdSubSystem::Instance().IsDebugAd = true;
   TapBubble(game, kCatBed);
   EXPECT_FALSE(game.Sees(kConfirm));

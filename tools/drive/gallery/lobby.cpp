@@ -1,4 +1,5 @@
 #include "assets/resources_manager.h"
+#include "configs/global_config_manager.h"
 #include "drive/decorating.h"
 #include "drive/gallery/exhibits.h"
 #include "economy/energy/energy_model.h"
@@ -103,7 +104,12 @@ void AddLobbyExhibits(Gallery& gallery) {
     OpenRoomView(game);
   });
   gallery.Add("lobby-styles", [](Driver& game) { ShowStyles(game, 6, 0); });
-  gallery.Add("lobby-styles-video", [](Driver& game) { ShowStyles(game, 0, 7900811); });
+  gallery.Add("lobby-styles-video", [](Driver& game) {
+    // Videos are offered from a level on, once one has loaded.
+    LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("reward_video_unlock"));
+    game.Wait(3);
+    ShowStyles(game, 0, 7900811);
+  });
   gallery.Add("lobby-UIChooseRoom", ShowChooser);
   gallery.Add("lobby-UIChooseCollectionPreview", [](Driver& game) {
     ShowChooser(game);
