@@ -6,6 +6,7 @@
 #include "drive/gallery/exhibits.h"
 #include "proto/mail.pb.h"
 #include "proto/profile.pb.h"
+#include "ui/audio/setting_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -66,6 +67,11 @@ void AddAccountExhibits(Gallery& gallery) {
     ContactUsModel::Instance().SenMyMessage("", "My kitchen will not open since the update. What can I do?", {}, {});
     game.Wait(1);
     UIManager::Instance().OpenWindow(UIContactUs);
+  });
+  gallery.Add(ExhibitName(UIPopupSet) + "-switchedOff", [](Driver&) {
+    SettingManager::Instance().SetMusicClose(true);
+    SettingManager::Instance().SetShakeClose(true);
+    UIManager::Instance().OpenWindow(UIPopupSet, {false});
   });
   gallery.Add(ExhibitName(UIPopupSet), [](Driver&) { UIManager::Instance().OpenWindow(UIPopupSet, {false}); });
 }
