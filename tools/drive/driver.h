@@ -58,7 +58,8 @@ class Driver {
   // Starts the game as the program does.
   void Launch();
   // Launches with the terms accepted, and goes through loading and login. Unless told to keep them, the guides count as
-  // seen and the arrival's popups are passed over.
+  // seen and the arrival's popups are passed over,
+  // the server's mails among them: they count as read.
   void EnterLobby(bool withGuides = false);
   // Brings up content, profile, tables and an empty interface, but none of the game's scenes.
   void StartInterface();
