@@ -56,11 +56,14 @@ class PatchPen {
   Color _bottom;
 };
 
-Rect WithAspect(const Rect& rect, Vec2 spriteSize, ImageAspect aspect) {
+// The picture's pivot sits on the rectangle's: a picture pivoted at its foot keeps its foot in view when cropped.
+Rect WithAspect(const Rect& rect, Vec2 spriteSize, ImageAspect aspect, Vec2 pivot) {
   if (aspect == ImageAspect::Stretch || spriteSize.x <= 0 || spriteSize.y <= 0) return rect;
   const Vec2 ratio = rect.Size() / spriteSize;
   const float scale = aspect == ImageAspect::Fit ? std::min(ratio.x, ratio.y) : std::max(ratio.x, ratio.y);
-  return Rect::FromCenter(rect.Center(), spriteSize * scale);
+  const Vec2 size = spriteSize * scale;
+  const Vec2 min = rect.Min() + (rect.Size() - size) * pivot;
+  return {min.x, min.y, size.x, size.y};
 }
 
 Rect FilledPart(const Rect& rect, ImageFill from, float amount) {
@@ -114,8 +117,8 @@ void Image::SetNativeSize() {
 void Image::Draw(const GraphicDraw& draw) {
   if (_fill <= 0 || draw.rect.Empty()) return;
   Texture* texture = _sprite ? _sprite->texture.get() : nullptr;
-  const Patch whole =
-      _sprite ? Patch{WithAspect(draw.rect, _sprite->size, _aspect), _sprite->uv} : Patch{draw.rect, kWholeTexture};
+  const Patch whole = _sprite ? Patch{WithAspect(draw.rect, _sprite->size, _aspect, GetRect()->Pivot()), _sprite->uv}
+                              : Patch{draw.rect, kWholeTexture};
   const bool sliced = IsDrawnSliced();
 
   if (_fill >= 1 && !_bottomColor && _aspect != ImageAspect::Cover) {

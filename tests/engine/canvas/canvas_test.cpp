@@ -119,6 +119,12 @@ TEST_F(CanvasTest, ImageDrawsOnlyItsFilledPart) {
     image->SetAspect(aspect);
     EXPECT_EQ(DrawnArea(), drawn) << EnumName(from) << " " << amount << " " << EnumName(aspect);
   }
+
+  // A picture kept to its shape sits where the pivot says: here on the rectangle's foot.
+  image->SetFillAmount(1);
+  image->SetAspect(ImageAspect::Fit);
+  image->GetRect()->SetPivot({0.5f, 0});
+  EXPECT_EQ(DrawnArea(), Rect(-50, 0, 100, 50));
 }
 
 TEST_F(CanvasTest, TextShrinksBeforeItOverflowsAndKeepsItsStyleInACopy) {
