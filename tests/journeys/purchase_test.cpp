@@ -251,6 +251,28 @@ TEST_F(Shopping, APaymentThatCameDuringAnotherPurchaseOutlastsAKill) {
   ExpectAfterRestart(1);
 }
 
+TEST_F(Shopping, GoodsPaidWhileTheServerIsDownArriveOnceThroughARestartAndItsReturn) {
+  const LocalServer::Script kDown = {.httpStatus = 503, .times = 1000};
+  PlayAndKill([&](Driver& game) {
+    game.Server().Expect("CFulfillPayment", kDown);
+    Store().answer = DesktopStore::Answer::Pay;
+    TapToBuyCoins(game);
+    Claim(game);
+  });
+
+  Driver game;
+  game.Server().Expect("CFulfillPayment", kDown);
+  game.EnterLobby();
+  SkipToScan(game);
+  EXPECT_EQ(CoinsGained(), kRowCoins);
+  EXPECT_FALSE(IsSettled());
+  game.Server().ClearScripts();
+  SkipToScan(game);
+  EXPECT_EQ(CoinsGained(), kRowCoins);
+  EXPECT_EQ(CentsBooked(), kRowCents);
+  EXPECT_TRUE(IsSettled());
+}
+
 TEST_F(Shopping, AFailedFulfilmentIsSentAgainEvenIfTheProductWasBoughtAgain) {
   Driver game;
   game.EnterLobby();
