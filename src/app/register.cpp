@@ -96,8 +96,9 @@ struct RoomFiles : RoomFilesPort {
 void LoadHotPatches() {
   try {
     HotfixManager::Init();
+    DebugUtil::Log("热修初始化: 完成");
   } catch (const std::exception& error) {
-    DebugUtil::LogError(error);
+    DebugUtil::LogError(std::string("热修初始化: 失败，") + error.what());
   }
 }
 

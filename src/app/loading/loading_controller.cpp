@@ -16,6 +16,7 @@
 #include "framework/screens/global.h"
 #include "framework/services/deep_link_model.h"
 #include "framework/services/new_event_model.h"
+#include "framework/settings/configuration_controller.h"
 #include "framework/utils/common_utils.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
@@ -76,6 +77,10 @@ void LoadingController::Awake() {
   LocaleConfigManager::Instance().LoadBakLocale();
   LocalizationManager::Instance().MatchLanguage();
   UIManager::Instance().CloseWindow(UINameConst::UIMainGroup);
+  // A tester's build carries the unseen way into the asset check over the loading screen.
+  if (!ConfigurationController::Instance().IsRelease()) {
+    Assets::Find<Layout>("/Android/EnterAssetCheck")->Instantiate(&OwnNode());
+  }
 
   auto& events = EventDispatcher::Instance();
   events.AddEventListener(EventEnum::DOWNLOAD_ERROR, Bind(this, &LoadingController::TipNetworkError));
