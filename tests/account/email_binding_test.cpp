@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "account/email/email_model.h"
+#include "account/email/email_windows.h"
 #include "drive/driver.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
@@ -56,6 +57,22 @@ TEST_F(EmailBinding, NeverGoesBackAStage) {
   binding.SetStage(EmEmailAccountStage::Rewarded);
   binding.SetStage(EmEmailAccountStage::None);
   EXPECT_EQ(binding.Stage(), EmEmailAccountStage::Rewarded);
+}
+
+TEST_F(EmailBinding, TheWindowKeepsARewardSlotToFillThoughTheRewardsWereOnceNone) {
+  UIManager::Instance().OpenWindow(UINameConst::UIEmailAccountMain);
+  Node& slots = *game.WaitFor("UIEmailAccountMain/Root/Main/DecContent");
+  const auto shown = [&] {
+    return std::ranges::count_if(slots.Children(), [](const Ref<Node>& slot) { return slot->ActiveSelf(); });
+  };
+
+  EXPECT_TRUE(EmailAccount::ShowRewards(slots, {}).empty());
+  game.Step();
+  EXPECT_EQ(shown(), 0);
+  const ResList two = {{ResourceId::Coin, 100}, {ResourceId::Shuffle, 1}};
+  EXPECT_EQ(EmailAccount::ShowRewards(slots, two).size(), 2u);
+  game.Step();
+  EXPECT_EQ(shown(), 2);
 }
 
 }  // namespace
