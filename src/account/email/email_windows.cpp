@@ -1,5 +1,7 @@
 #include "account/email/email_windows.h"
 
+#include <algorithm>
+
 #include "app/backhome/back_home_control.h"
 #include "economy/fx/res_fly_func.h"
 #include "economy/wallet/user_data.h"
@@ -73,7 +75,8 @@ std::vector<UIEmailAccountRewardItem> EmailAccount::ShowRewards(Node& content, c
   const std::vector<Ref<Node>> existing = content.Children();
   if (existing.empty()) return {};
   const Ref<Node>& model = existing.front();
-  for (size_t i = rewards.size(); i < existing.size(); ++i) existing[i]->Destroy();
+  // The first slot is the model of the others, so it stays, hidden, when there is nothing to show.
+  for (size_t i = std::max<size_t>(rewards.size(), 1); i < existing.size(); ++i) existing[i]->Destroy();
   std::vector<UIEmailAccountRewardItem> items;
   for (size_t i = 0; i < rewards.size(); ++i) {
     const Ref<Node> slot = i < existing.size() ? existing[i] : model->Clone(&content);
