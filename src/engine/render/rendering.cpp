@@ -101,6 +101,12 @@ void DrawCamera(Camera& camera) {
 
 void CopyTargetTo(RenderTexture& copy) { GpuDevice::Instance().CopyTargetTo(copy); }
 
+void Shrink(RenderTexture& source, RenderTexture& target) {
+  GpuDevice& device = GpuDevice::Instance();
+  device.SetTarget(&source);
+  device.CopyTargetTo(target);
+}
+
 void Collect(const Camera* camera, DrawList& list) {
   if (camera) {
     list.Begin(camera->WorldToClip(), camera->PixelWidth(), camera->PixelHeight());

@@ -28,6 +28,8 @@ void DrawToWindow();
 void DrawCamera(Camera& camera);
 // Copies what has been drawn so far into `copy`; only while a camera's `rendered` is being raised.
 void CopyTargetTo(RenderTexture& copy);
+// Scales what `source` holds to fill `target`. Halving at a time, each pixel is the mean of the four it covers.
+void Shrink(RenderTexture& source, RenderTexture& target);
 
 // Fills a list with what a camera (null: the overlay) sees, in order. Needs no graphics device.
 void Collect(const Camera* camera, DrawList& list);

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "home/rooms/room.h"
 
@@ -9,14 +10,31 @@ namespace velmora {
 
 Bitmap PhotographBlurred(const Room& room) {
   constexpr int kHeight = 256;
+  // The room is drawn this many times larger and halved down to the picture. At that size its art needs no smaller
+  // copies, which the software renderer is slow to make for pages this big, and the halving averages every pixel.
+  constexpr int kHalvings = 2;
   const int width = std::max(1, kHeight * Screen::Width() / Screen::Height());
   const auto picture = std::make_shared<RenderTexture>(width, kHeight);
+  auto drawn = std::make_shared<RenderTexture>(width << kHalvings, kHeight << kHalvings);
 
   const Ref<Node> tripod = Node::Create("BlurCamera", room.Transform());
   tripod->SetLocalPosition(Vec3(0, 0, RoomCamera::CAMERA_BASE_Z));
   const Ref<Camera> camera = tripod->Add<Camera>();
   camera->SetOrthographicSize(RoomCamera::HomeSize());
   camera->SetCullingMask(1u << NodeLayerOf(RoomResLayer::Room) | 1u << NodeLayerOf(RoomResLayer::Item));
+  camera->SetTargetTexture(drawn);
+  camera->Render();
+
+  for (int halving = kHalvings - 1; halving > 0; --halving) {
+    auto half = std::make_shared<RenderTexture>(width << halving, kHeight << halving);
+    Rendering::Shrink(*drawn, *half);
+    drawn = std::move(half);
+  }
+  Rendering::Shrink(*drawn, *picture);
+
+  // Blurred where it stands: the camera sees nothing more and keeps what the picture holds.
+  camera->SetCullingMask(0);
+  camera->SetClear(CameraClear::Nothing);
   camera->SetEffect(Material::Shared("Blur"));
   camera->SetTargetTexture(picture);
   camera->Render();
