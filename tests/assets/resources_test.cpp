@@ -124,9 +124,13 @@ TEST_F(ResourcesTest, OnlyAWholeArchiveOfAssetsPassesForABundle) {
 
   const std::string probe = (TestFolder() / "probe.ab").string();
   EXPECT_EQ((ArchiveOf(probe, "x.text"), Bundle::Inspect(probe)), "");
-  const std::string faults[] = {packed.substr(0, packed.size() - 10), packed.substr(0, packed.size() / 2),
-                                "<html>Moved</html>", ArchiveOf(probe, "../../x.text"), ArchiveOf(probe, "/x.text"),
-                                ArchiveOf(probe, "x.exe"), ArchiveOf(probe, "x")};
+  const std::string faults[] = {packed.substr(0, packed.size() - 10),
+                                packed.substr(0, packed.size() / 2),
+                                "<html>Moved</html>",
+                                ArchiveOf(probe, "../../x.text"),
+                                ArchiveOf(probe, "/x.text"),
+                                ArchiveOf(probe, "x.exe"),
+                                ArchiveOf(probe, "x")};
   for (const std::string& bytes : faults) {
     pack::WriteFile(file, bytes);
     EXPECT_NE(Bundle::Inspect(file), "") << bytes.size();
