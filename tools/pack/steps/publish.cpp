@@ -58,12 +58,11 @@ void Enter(std::map<std::string, Contents>& bundles, const Asset& asset) {
   contents.entries[FilePathTools::GetFileName(asset.path) + '.' + asset.extension] = &asset;
 }
 
-void WriteBundle(const Packer& packer, const Contents& contents, const std::string& password, const fs::path& file) {
+void WriteArchive(const Packer& packer, const Contents& contents, const std::string& password, const fs::path& file) {
   // One date for all, so that the same assets give the same file.
   constexpr time_t kEntryTime = 1'000'000'000;
   constexpr int kFastest = 1;
 
-  fs::create_directories(file.parent_path());
   int opening = 0;
   std::unique_ptr<zip, decltype(&zip_discard)> archive(zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &opening),
                                                        zip_discard);
@@ -92,6 +91,27 @@ void WriteBundle(const Packer& packer, const Contents& contents, const std::stri
   }
   require(zip_close(archive.get()) == 0);
   std::ignore = archive.release();
+}
+
+// Written aside and moved into place, so that a bundle is never seen half written. A write is tried again: one has
+// been seen to fail with the archive library's "Read-only archive" while many bundles were written at once.
+void WriteBundle(const Packer& packer, const Contents& contents, const std::string& password, const fs::path& file) {
+  constexpr int kTries = 3;
+
+  fs::create_directories(file.parent_path());
+  fs::path aside = file;
+  aside += ".writing";
+  for (int attempt = 1;; ++attempt) {
+    fs::remove(aside);
+    try {
+      WriteArchive(packer, contents, password, aside);
+      fs::rename(aside, file);
+      return;
+    } catch (const std::runtime_error&) {
+      fs::remove(aside);
+      if (attempt == kTries) throw;
+    }
+  }
 }
 
 // Turns the packer's assets into the initial package, the built-in resources and the resource server's tree.
