@@ -43,6 +43,33 @@ void ShowPrompt(UIWindow& window, std::string_view key) {
   window.SetText(kPrompt1, key.empty() ? std::string() : Localized(key));
 }
 
+// The entry field of the address and code windows, where typing takes the last complaint away.
+Ref<TextField> BindEntry(UIWindowController& window) {
+  const Ref<TextField> input = window.Child<TextField>(kInput);
+  input->onValueChanged.Add(Guard(&window, [&window] {
+    if (!window.Child<Text>(kPrompt1)->GetText().empty()) ShowPrompt(window, {});
+  }));
+  return input;
+}
+
+// The answer to a window's request: the waiting indicator goes, and the window hears of it only if it is still open.
+template <class Window>
+struct Reply {
+  Ref<Window> window;
+  std::string_view name, request;
+  bool Window::* closed;
+  void (Window::*handle)(bool, Result);
+
+  void operator()(bool success, Result result) const {
+    WaitingManager::Instance().CloseWindow();
+    if (!window || (*window).*closed) {
+      return DebugUtil::LogError("{0}, {1} resp but UI isClose:{2}, this is null:{3}", name, request,
+                                 window ? "true" : "?", window ? "false" : "true");
+    }
+    ((*window).*handle)(success, result);
+  }
+};
+
 // The OK and back buttons of a two-button step.
 std::pair<Ref<Node>, Ref<Node>> PickButtons(UIWindow& window, std::string_view ok) {
   const Ref<Node> group = PickVariant(window, "Root/Main", {"Buttons", "SMButtons", "TMButtons"});
@@ -129,10 +156,7 @@ void UIEmailAddressController::PrivateAwake() {
   BindEvent(next->Name(), next->ParentPointer(), Bind(this, &UIEmailAddressController::OnContinueClick));
   OnClick(kAgree, Bind(this, &UIEmailAddressController::OnAgreeClick));
   _objMark = Child(kMark);
-  _inputTxt = Child<TextField>(kInput);
-  _inputTxt->onValueChanged.Add(Guard(this, [this] {
-    if (!Child<Text>(kPrompt1)->GetText().empty()) ShowPrompt(*this, {});
-  }));
+  _inputTxt = BindEntry(*this);
 }
 
 void UIEmailAddressController::OnOpenWindow(const Args&) {
@@ -157,15 +181,9 @@ void UIEmailAddressController::OnContinueClick() {
   if (address.empty()) return ShowPrompt(*this, "UI_message_login_input_wrong");
   if (UIUtils::ShowNetErrorCommonTips()) return;
   WaitingManager::Instance().OpenWindow(kRequestTimeOut);
-  const Ref<UIEmailAddressController> window(this);
-  Binding().C2SSendEmail(address, [window](bool success, Result result) {
-    WaitingManager::Instance().CloseWindow();
-    if (!window || window->isClose) {
-      return DebugUtil::LogError("UIEmailAddressController, SendEmail resp but UI isClose:{0}, this is null:{1}",
-                                 window ? "true" : "?", window ? "false" : "true");
-    }
-    window->OnSent(success, result);
-  });
+  using Self = UIEmailAddressController;
+  Binding().C2SSendEmail(address,
+                         Reply<Self>{this, "UIEmailAddressController", "SendEmail", &Self::isClose, &Self::OnSent});
 }
 
 void UIEmailAddressController::OnSent(bool success, Result result) {
@@ -198,10 +216,7 @@ void UIEmailVerifyCodeController::PrivateAwake() {
   });
   OnClick(kAgree, Bind(this, &UIEmailVerifyCodeController::OnAgreeClick));
   _objMark = Child(kMark);
-  _inputTxt = Child<TextField>(kInput);
-  _inputTxt->onValueChanged.Add(Guard(this, [this] {
-    if (!Child<Text>(kPrompt1)->GetText().empty()) ShowPrompt(*this, {});
-  }));
+  _inputTxt = BindEntry(*this);
 }
 
 void UIEmailVerifyCodeController::OnOpenWindow(const Args&) {
@@ -245,14 +260,9 @@ void UIEmailVerifyCodeController::OnOkClick() {
     UIUtils::ShowNetErrorCommonTips(/*force=*/true);
     if (window) window->ManualCheckBindResult();
   });
-  Binding().C2SBindEmail(code, [window](bool success, Result result) {
-    WaitingManager::Instance().CloseWindow();
-    if (!window || window->isClose) {
-      return DebugUtil::LogError("UIEmailVerifyCodeController, BindEmail resp but UI isClose:{0}, this is null:{1}",
-                                 window ? "true" : "?", window ? "false" : "true");
-    }
-    window->OnBound(success, result);
-  });
+  using Self = UIEmailVerifyCodeController;
+  Binding().C2SBindEmail(
+      code, Reply<Self>{window, "UIEmailVerifyCodeController", "BindEmail", &Self::isClose, &Self::OnBound});
 }
 
 void UIEmailVerifyCodeController::OnBound(bool success, Result result) {

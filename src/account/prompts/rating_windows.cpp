@@ -38,6 +38,15 @@ std::optional<int> Number(std::string_view text) {
   return value;
 }
 
+// A button that answers the prompt and closes it.
+template <class Prompt>
+auto AnswerAndClose(Prompt& prompt, std::string_view how) {
+  return [&prompt, how] {
+    prompt.Answer(how);
+    prompt.CloseWithAnimator();
+  };
+}
+
 }  // namespace
 
 ResList ParseLikeUsReward(std::string_view text) {
@@ -67,10 +76,7 @@ void UIPopupRateUsController::PopUpRateUs(Action<> onClose) {
 }
 
 void UIPopupRateUsController::PrivateAwake() {
-  OnClick("Root/ButtonClose", [this] {
-    Answer("quit");
-    CloseWithAnimator();
-  });
+  OnClick("Root/ButtonClose", AnswerAndClose(*this, "quit"));
   OnClick("Root/LaterButton", [this] {
     Answer("contact");
     UIManager::Instance().OpenWindow(UINameConst::UIContactUs);
@@ -102,14 +108,8 @@ bool UIPopupLikeUsController::CanShowUI() {
 }
 
 void UIPopupLikeUsController::PrivateAwake() {
-  OnClick("Root/ButtonClose", [this] {
-    Answer("quit");
-    CloseWithAnimator();
-  });
-  OnClick("Root/FirstButton", [this] {
-    Answer("later");
-    CloseWithAnimator();
-  });
+  OnClick("Root/ButtonClose", AnswerAndClose(*this, "quit"));
+  OnClick("Root/FirstButton", AnswerAndClose(*this, "later"));
   OnClick("Root/LaterButton", Bind(this, &UIPopupLikeUsController::OnLikeNowClick));
 }
 

@@ -15,12 +15,12 @@ class UIPopupRateUsController : public UIWindowController {
 
   Action<> OnClose;
 
+  // Records how the player answered, so that the prompt does not come back.
+  void Answer(std::string_view how);
+
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-
- private:
-  void Answer(std::string_view how);
 };
 
 // Asks the player to like the game's page, for a small reward, at most once a day, until it is answered.
@@ -32,12 +32,14 @@ class UIPopupLikeUsController : public UIWindowController {
 
   Action<> OnClose;
 
+  // Records how the player answered, so that the prompt does not come back.
+  void Answer(std::string_view how);
+
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
 
  private:
-  void Answer(std::string_view how);
   void OnLikeNowClick();
 };
 

@@ -23,20 +23,28 @@ void UIPopupMoreGameController::PrivateAwake() {
   iOSAppId = settings.GetGlobal_Config_Number_Value("MoreGames_Url_ios");
 }
 
-void UIPopupMoreGameController::TryOpenAndroidStores() const {
+namespace {
+
+// The store's own app if there is one, else its web page.
+void OpenStorePage(const std::string& appUrl, const std::string& webUrl, std::string_view noApp,
+                   std::string_view noWeb) {
   Device& device = Device::Current();
-  if (device.OpenUrl("market://details?id=" + androidPackageName)) return;
-  DebugUtil::LogWarning("尝试打开应用商店失败: {0}", "no store app");
-  if (!device.OpenUrl("https://play.google.com/store/apps/details?id=" + androidPackageName))
-    DebugUtil::LogError("无法打开网页版应用商店: {0}", "no browser");
+  if (device.OpenUrl(appUrl)) return;
+  DebugUtil::LogWarning(noApp, "no store app");
+  if (!device.OpenUrl(webUrl)) DebugUtil::LogError(noWeb, "no browser");
+}
+
+}  // namespace
+
+void UIPopupMoreGameController::TryOpenAndroidStores() const {
+  OpenStorePage("market://details?id=" + androidPackageName,
+                "https://play.google.com/store/apps/details?id=" + androidPackageName, "尝试打开应用商店失败: {0}",
+                "无法打开网页版应用商店: {0}");
 }
 
 void UIPopupMoreGameController::OpeniOSStore() const {
-  Device& device = Device::Current();
-  if (device.OpenUrl("itms-apps://itunes.apple.com/app/id" + iOSAppId)) return;
-  DebugUtil::LogWarning("无法打开App Store: {0}", "no store app");
-  if (!device.OpenUrl("https://apps.apple.com/app/id" + iOSAppId))
-    DebugUtil::LogError("无法打开网页版App Store: {0}", "no browser");
+  OpenStorePage("itms-apps://itunes.apple.com/app/id" + iOSAppId, "https://apps.apple.com/app/id" + iOSAppId,
+                "无法打开App Store: {0}", "无法打开网页版App Store: {0}");
 }
 
 }  // namespace velmora

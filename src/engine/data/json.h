@@ -131,6 +131,8 @@ class JsonWriter {
 
  private:
   void StartValue();
+  void Open(char bracket);
+  void Close(char bracket);
 
   std::unique_ptr<JsonPrinter> _printer;
   // For each open object or array, whether it has an entry yet.

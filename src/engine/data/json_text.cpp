@@ -193,26 +193,23 @@ JsonWriter::JsonWriter() : _printer(std::make_unique<JsonPrinter>(0)) {}
 
 JsonWriter::~JsonWriter() = default;
 
-void JsonWriter::BeginObject() {
+void JsonWriter::BeginObject() { Open('{'); }
+
+void JsonWriter::EndObject() { Close('}'); }
+
+void JsonWriter::BeginArray() { Open('['); }
+
+void JsonWriter::EndArray() { Close(']'); }
+
+void JsonWriter::Open(char bracket) {
   StartValue();
-  _printer->Append('{');
+  _printer->Append(bracket);
   _hasEntries.push_back(false);
 }
 
-void JsonWriter::EndObject() {
+void JsonWriter::Close(char bracket) {
   _hasEntries.pop_back();
-  _printer->Append('}');
-}
-
-void JsonWriter::BeginArray() {
-  StartValue();
-  _printer->Append('[');
-  _hasEntries.push_back(false);
-}
-
-void JsonWriter::EndArray() {
-  _hasEntries.pop_back();
-  _printer->Append(']');
+  _printer->Append(bracket);
 }
 
 void JsonWriter::Key(std::string_view name, bool skipNull) {
