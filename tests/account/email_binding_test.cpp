@@ -3,9 +3,13 @@
 #include "account/email/email_model.h"
 #include "account/email/email_windows.h"
 #include "drive/driver.h"
+#include "engine/data/json.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "storage/records/home_records.h"
+#include "storage/records/storage_common.h"
+#include "storage/saved_form.h"
+#include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -47,6 +51,12 @@ TEST_F(EmailBinding, OffersItselfOnceAUtcDayUpToItsLimitAndOnlyAboveItsLevel) {
   }
   EXPECT_FALSE(PopsUp()) << "beyond the limit";
   EXPECT_EQ(Model::Instance().Storage().UiPoppedCount()[0], kPopupLimit);
+}
+
+TEST_F(EmailBinding, LeavesAnUnboundAddressOutOfTheSavedProfile) {
+  StorageManager::Instance().SaveToLocal();
+  EXPECT_FALSE(Json::Parse(ReadSaved("StorageData"))["StorageCommon"].Contains("email"));
+  EXPECT_FALSE(Model::Instance().CheckAccountCondition());
 }
 
 TEST_F(EmailBinding, NeverGoesBackAStage) {

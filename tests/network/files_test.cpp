@@ -69,5 +69,22 @@ TEST_F(NetworkFiles, ShareADownloadAndKeepOnlyWhatSucceeded) {
   EXPECT_EQ(heard.back(), "true 304 picture");
 }
 
+TEST_F(NetworkFiles, AskingWhetherAPictureIsHereLeavesItsTurnToBeEvicted) {
+  auto& cache = FileMemoryCacheManager::Instance();
+  auto& files = NetworkFileIOManager::Instance();
+  const auto largest =
+      std::make_shared<const std::string>(FileMemoryCacheManager::kMaxSingleFileMemoryCacheSize - 1, 'x');
+  const auto url = [](int i) { return fmt::format("https://pictures.test/{}.png", i); };
+
+  for (int i = 0; i < 10; ++i) cache.AddDataToMemoryCache(NetworkFileIOManager::Url2Key(url(i)), largest);
+  EXPECT_TRUE(files.IsImageDownloaded(url(0)));
+  EXPECT_FALSE(files.IsImageDownloaded(""));
+  cache.AddDataToMemoryCache(NetworkFileIOManager::Url2Key(url(10)), largest);
+
+  EXPECT_FALSE(files.IsImageDownloaded(url(0)));
+  EXPECT_TRUE(files.IsImageDownloaded(url(1)));
+  EXPECT_TRUE(files.IsImageDownloaded(url(10)));
+}
+
 }  // namespace
 }  // namespace velmora

@@ -64,6 +64,11 @@ void Model::Init() {
   if (_isInit) return;
   _isInit = true;
   DebugUtil::Log(" EmailAccount  ------------------- Init");
+  // A profile starts with an empty address; while none is bound it is left out of the save.
+  StorageCommon& common = *StorageManager::GetStorage<StorageCommon>();
+  if (Stage() <= EmEmailAccountStage::WaitInputCode && common.Email() && common.Email()->empty()) {
+    common.SetEmail(std::nullopt);
+  }
   if (Storage().UiPoppedCount().Count() == 0)
     for ([[maybe_unused]] const EmGameTab tab : kTabs) Storage().UiPoppedCount().Add(0);
   EventDispatcher::Instance().AddEventListener(EventEnum::UI_HomeMainSelectTab, Bind(this, &Model::OnHomeTabChanged));

@@ -105,7 +105,7 @@ bool AccountManager::HasBindApple() const {
   return AppleLoginManager::IsCurrentPlatformSupported() && FindCommon() && !FindCommon()->AppleAccountId().empty();
 }
 
-bool AccountManager::HasBindEmail() const { return FindCommon() && !FindCommon()->Email().empty(); }
+bool AccountManager::HasBindEmail() const { return FindCommon() && !FindCommon()->Email().value_or("").empty(); }
 
 std::string AccountManager::GetFacebookId() const { return FindCommon() ? FindCommon()->FacebookId() : ""; }
 

@@ -131,7 +131,7 @@ void AccountManager::UpdateStorageAfterBindApple(const proto::SBindApple& reply)
 }
 
 void AccountManager::UpdateStorageAfterBindEmailVerify(const proto::SBindEmailVerify& reply) {
-  if (Common().Email().empty()) Common().SetEmail(reply.email());
+  if (Common().Email().value_or("").empty()) Common().SetEmail(reply.email());
 }
 
 void AccountManager::LogoutWithFacebook(Action<bool> callback) {

@@ -77,7 +77,7 @@ void ContactUsModel::SenMyMessage(const std::string& email, const std::string& m
 
 std::string ContactUsModel::GetSubscribeEmailAddress() {
   const StorageCommon& common = Common();
-  if (!common.Email().empty()) return common.Email();
+  if (const std::string email = common.Email().value_or(""); !email.empty()) return email;
   return common.FacebookEmail();
 }
 

@@ -31,14 +31,14 @@ const char* NameOf(DeviceHelper::NetworkStatus status) {
 
 proto::PlayerType PlayerTypeOf(const StorageCommon& player) {
   if (networkAccount->HasBindFacebook()) return proto::PLAYER_TYPE_FACEBOOK;
-  return player.Email().empty() ? proto::PLAYER_TYPE_GUEST : proto::PLAYER_TYPE_EMAIL;
+  return player.Email().value_or("").empty() ? proto::PLAYER_TYPE_GUEST : proto::PLAYER_TYPE_EMAIL;
 }
 
 void DescribePlayer(const StorageCommon& player, Block& block) {
   block.set_player_id(player.PlayerId());
   block.set_player_type(PlayerTypeOf(player));
   block.set_player_name(player.Name());
-  block.set_player_email(player.Email());
+  block.set_player_email(player.Email().value_or(""));
   block.set_facebook_id(player.FacebookId());
   block.set_facebook_email(player.FacebookEmail());
   block.set_facebook_name(player.FacebookName());

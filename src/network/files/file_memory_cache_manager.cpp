@@ -21,6 +21,11 @@ FileBytes FileMemoryCacheManager::GetDataFromMemoryCache(const std::string& key)
   return data;
 }
 
+bool FileMemoryCacheManager::Contains(const std::string& key) const {
+  const std::lock_guard lock(_mutex);
+  return _entries.contains(key);
+}
+
 void FileMemoryCacheManager::ClearMemoryCache() {
   const std::lock_guard lock(_mutex);
   _entries.clear();

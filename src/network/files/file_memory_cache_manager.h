@@ -23,6 +23,8 @@ class FileMemoryCacheManager : public Singleton<FileMemoryCacheManager> {
   void AddDataToMemoryCache(const std::string& key, FileBytes data);
   // A hit counts as a use.
   FileBytes GetDataFromMemoryCache(const std::string& key);
+  // Asking does not count as a use.
+  bool Contains(const std::string& key) const;
   void ClearMemoryCache();
   size_t CurrentMemoryCacheSize() const;
 

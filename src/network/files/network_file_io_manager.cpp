@@ -24,7 +24,7 @@ NetworkFileIOManager::NetworkFileIOManager() : _diskCache(Files::DataFolder() / 
 std::string NetworkFileIOManager::Url2Key(const std::string& url) { return url.empty() ? "" : Md5::HashEx(url); }
 
 bool NetworkFileIOManager::IsImageDownloaded(const std::string& url) const {
-  return FileMemoryCacheManager::Instance().GetDataFromMemoryCache(Url2Key(url)) != nullptr;
+  return !url.empty() && FileMemoryCacheManager::Instance().Contains(Url2Key(url));
 }
 
 FileBytes NetworkFileIOManager::GetFileBytesWithUrl(const std::string& url, OnResponse onResponse) {

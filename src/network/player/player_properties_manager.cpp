@@ -41,7 +41,7 @@ void Describe(const StorageCommon& common, proto::Personas& personas) {
   personas.set_country(common.Country());
   personas.set_res_version(common.ResVersion());
   personas.set_device_id(common.DeviceId());
-  personas.set_email(common.Email());
+  personas.set_email(common.Email().value_or(""));
   personas.set_facebook_email(common.FacebookEmail());
   personas.set_facebook_name(common.FacebookName());
   personas.set_facebook_id(common.FacebookId());

@@ -38,7 +38,8 @@ class StorageConfigHub : public StorageRecord<StorageConfigHub> {
 class StorageCommon : public StorageRecord<StorageCommon> {
   STORED(uint64_t, PlayerId, "playerId", kSaveNow);
   STORED(std::string, DeviceId, "deviceId", kSaveNow);
-  STORED(std::string, Email, "email", kSaveNow);
+  // Absent or empty while no address is bound.
+  STORED(std::optional<std::string>, Email, "email", kSaveNow);
   STORED(std::string, FacebookId, "facebookId", kSaveNow);
   STORED(std::string, FacebookName, "facebookName");
   STORED(std::string, FacebookEmail, "facebookEmail");
