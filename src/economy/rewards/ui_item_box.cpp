@@ -12,6 +12,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
+#include "home/profile/player_info.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -150,7 +151,8 @@ void UIItemBox::FillSlot(Node& slot, int id, int num) const {
   const bool isWorn = items.IsAvatar(id) || items.IsPortraitFrame(id);
   const auto left = static_cast<int64_t>(items.GetCountdown(id));
   slot.Child("BG")->SetActive(isWorn);
-  slot.Child("Time")->SetActive(isWorn && items.GetNum(id) > 0 && left > 0);
+  const PlayerInfo::Model& profile = PlayerInfo::Model::Instance();
+  slot.Child("Time")->SetActive(isWorn && (profile.IsCountDownAvatarOwned(id) || profile.IsCountDownPortraitOwned(id)));
   slot.Child<LocalizeTextMeshProUGUI>("Time/Text")->SetText(CommonUtils3::FormatLongToTimeStr(left));
 }
 
