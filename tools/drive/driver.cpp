@@ -110,8 +110,10 @@ Driver::Driver(DriveOptions options) : _options(std::move(options)) {
 Driver::~Driver() {
   Engine::Instance().Shutdown();
   Http::Reset();
-  EngineErrors::Contain("Noting the time", [] { Files::Write(ClockFile(), std::to_string(Clock::UnixSeconds())); });
+  EngineErrors::Contain("Noting the time", [this] { NoteTheTime(); });
 }
+
+void Driver::NoteTheTime() const { Files::Write(ClockFile(), std::to_string(Clock::UnixSeconds())); }
 
 LaunchOptions Driver::AsLaunchOptions() const {
   // The port is reserved, so that nothing of this machine's answers by chance.
@@ -163,6 +165,7 @@ void Driver::Step(int frames) {
     Http::WaitUntilIdle(kLongestExchangeSeconds);
     if (_server) _server->SetTime(Clock::UnixMilliseconds());
     Engine::Instance().Step(kFrameSeconds);
+    if (_afterEachFrame) _afterEachFrame();
   }
 }
 

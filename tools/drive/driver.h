@@ -65,6 +65,10 @@ class Driver {
   void StartInterface();
 
   void Step(int frames = 1);
+  // Runs after every frame from now on.
+  void AfterEachFrame(std::function<void()> hook) { _afterEachFrame = std::move(hook); }
+  // Notes where the clock stands, for the next start on this data folder. The end of a run does it too.
+  void NoteTheTime() const;
   void Wait(double seconds);
   // False if patience ran out, where WaitUntil throws.
   bool StepUntil(const std::function<bool()>& done, double patience = kPatience);
@@ -102,6 +106,7 @@ class Driver {
 
   // Throws when there is no server.
   LocalServer& Server();
+  bool HasServer() const { return _server != nullptr; }
   ScriptedDevice& Phone() { return *_device; }
 
  private:
@@ -111,6 +116,7 @@ class Driver {
   DriveOptions _options;
   ScriptedDevice* _device = nullptr;
   std::unique_ptr<LocalServer> _server;
+  std::function<void()> _afterEachFrame;
 };
 
 }  // namespace velmora

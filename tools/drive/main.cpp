@@ -7,6 +7,7 @@
 
 #include "drive/driver.h"
 #include "drive/gallery/photographer.h"
+#include "drive/kills.h"
 #include "drive/monkey.h"
 #include "drive/script.h"
 #include "engine/core/wiring.h"
@@ -39,12 +40,23 @@ bool RunScriptFile(const std::string& name, const DriveOptions& options) {
 }
 
 bool RunMonkey(int frames, const std::string& shot, const DriveOptions& options) {
+  // A crash or a sanitizer's report ends the process before the last line, so the way to repeat it comes first.
+  std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} monkey --frames {1}", options.seed, frames)
+            << std::endl;
   Driver game(options);
   Monkey monkey(game, options.seed);
   const auto fault = monkey.Play(frames);
   if (!shot.empty()) game.Shot(shot);
   std::cout << fmt::format("seed {}: {}\n", options.seed, fault.value_or(monkey.Summary()));
   return !fault;
+}
+
+bool RunKills(int kills, const DriveOptions& options) {
+  std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} kills --kills {1}", options.seed, kills)
+            << std::endl;
+  const KillReport report = KillAndRestart(options, kills);
+  std::cout << fmt::format("seed {}: {}\n", options.seed, report.Summary());
+  return report.Passed();
 }
 
 void ListUnwired() {
@@ -76,6 +88,9 @@ int main(int argc, char** argv) try {
   auto* monkey = app.add_subcommand("monkey", "Play at random, and fail on anything that must never happen");
   monkey->add_option("--frames", frames, "For how long");
   monkey->add_option("--shot", file, "Where to write a picture of the last frame");
+  int killCount = 200;
+  auto* kills = app.add_subcommand("kills", "Kill the game at random moments of play, and check what each start finds");
+  kills->add_option("--kills", killCount, "How many times");
   auto* unwired = app.add_subcommand("unwired", "List the ports that are inert and the slots that are empty");
   CLI11_PARSE(app, argc, argv);
 
@@ -83,6 +98,7 @@ int main(int argc, char** argv) try {
   if (*script) return !RunScriptFile(file, options);
   if (*gallery) return !PhotographGallery(file, filter, options);
   if (*monkey) return !RunMonkey(frames, file, options);
+  if (*kills) return !RunKills(killCount, options);
   if (*unwired) ListUnwired();
   return 0;
 } catch (const std::exception& error) {

@@ -1,7 +1,12 @@
 #include "drive/monkey.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
 
 #include "drive/node_search.h"
 #include "drive/tile_play.h"
@@ -9,16 +14,27 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/input/event_system.h"
+#include "engine/net/http_client.h"
 #include "engine/render/screen.h"
 #include "engine/timing/time.h"
 #include "game/tile/progress/level_group_system.h"
 #include "platform/device.h"
+#include "server/local_server.h"
 
 namespace velmora {
 namespace {
 
+// A minute of play at the driver's sixty frames a second. Jumps of the clock do not count.
 constexpr int kLongestBlockFrames = 60 * 60;
 constexpr size_t kMovesRemembered = 25;
+constexpr int kMemoryReadings = 10;
+
+int64_t ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
 
 // Whatever would answer a finger on its middle.
 std::vector<Ref<Node>> ReachableControls() {
@@ -43,9 +59,13 @@ std::vector<Vec2> ReachableTiles() {
 
 std::optional<std::string> Monkey::Play(int frames) {
   _game.Launch();
+  _memoryAtTenths.clear();
+  const auto nextReading = [&] { return int64_t{frames} * (std::ssize(_memoryAtTenths) + 1) / kMemoryReadings; };
   while (Time::FrameCount() < frames) {
     Move();
     _game.Step(_chance.Range(1, Rolls(10) ? 120 : 20));
+    while (std::ssize(_memoryAtTenths) < kMemoryReadings && Time::FrameCount() >= nextReading())
+      _memoryAtTenths.push_back(ResidentMegabytes());
     if (const auto fault = FindFault()) {
       return fmt::format("{} at frame {}, after:\n  {}", *fault, Time::FrameCount(),
                          Strings::Join({_lastMoves.begin(), _lastMoves.end()}, "\n  "));
@@ -57,7 +77,7 @@ std::optional<std::string> Monkey::Play(int frames) {
 void Monkey::Move() {
   const auto controls = ReachableControls();
   const auto tiles = ReachableTiles();
-  if (!controls.empty() || !tiles.empty()) _lastFreeFrame = Time::FrameCount();
+  if (!controls.empty() || !tiles.empty() || Http::InFlight() > 0) _lastFreeFrame = Time::FrameCount();
 
   // Mostly it plays well enough to get somewhere.
   if (!tiles.empty() && Rolls(92))
@@ -88,9 +108,19 @@ void Monkey::Move() {
     Note("skip");
     _game.Skip(_chance.Range(1, 2 * 86400));
   } else {
-    const bool online = !_game.Phone().IsOnline() || Rolls(50);
-    Note(online ? "online" : "offline");
-    _game.SetOnline(online);
+    SetOnline(!_game.Phone().IsOnline() || Rolls(50));
+  }
+}
+
+// Offline, what reaches the server anyway takes effect, and its answer breaks off half-way.
+void Monkey::SetOnline(bool online) {
+  Note(online ? "online" : "offline");
+  _game.SetOnline(online);
+  if (!_game.HasServer()) return;
+  if (online) {
+    _game.Server().ClearScripts();
+  } else {
+    _game.Server().Expect("", {.cut = true, .times = INT_MAX});
   }
 }
 
@@ -125,9 +155,9 @@ std::optional<std::string> Monkey::FindFault() {
 std::string Monkey::Summary() const {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return fmt::format("{} frames, {} different controls, level {}, at most {} MB", Time::FrameCount(),
-                     _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(),
-                     usage.ru_maxrss / 1024);
+  return fmt::format("{} frames, {} different controls, level {}, at most {} MB, {} MB after each tenth",
+                     Time::FrameCount(), _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(),
+                     usage.ru_maxrss / 1024, fmt::join(_memoryAtTenths, " "));
 }
 
 }  // namespace velmora

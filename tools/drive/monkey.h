@@ -17,15 +17,16 @@ class Monkey {
  public:
   Monkey(Driver& game, int64_t seed) : _game(game), _chance(seed) {}
 
-  // Launches the game. Ends early at an engine error, a negative balance or a minute with nothing to touch, and gives
-  // that with the moves that led to it.
+  // Launches the game. Ends early at an engine error, a negative balance or a minute of play with nothing to touch and
+  // nothing in flight, and gives that with the moves that led to it.
   std::optional<std::string> Play(int frames);
-  // How far it got.
+  // How far it got, and the memory that the process held after each tenth of the run.
   std::string Summary() const;
 
  private:
   void Move();
   void TapControl(const std::vector<Ref<Node>>& controls);
+  void SetOnline(bool online);
   void Note(std::string move);
   std::optional<std::string> FindFault();
   bool Rolls(int percent) { return _chance.Range(0, 100) < percent; }
@@ -36,6 +37,7 @@ class Monkey {
   std::deque<std::string> _lastMoves;
   std::set<std::string> _controlsTapped;
   int _lastFreeFrame = 0;
+  std::vector<int64_t> _memoryAtTenths;
 };
 
 }  // namespace velmora

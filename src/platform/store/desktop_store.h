@@ -37,6 +37,8 @@ class DesktopStore final : public StoreService {
   void Pay(const std::string& id);
   void SetAvailable(const std::string& id, bool available);
   bool IsUnconfirmed(const std::string& id) const;
+  // Every payment ever taken on this data folder, confirmed or not.
+  int SalesMade() const { return _ledger.salesMade; }
 
   Answer answer = Answer::Ask;
   PurchaseFailureReason failure = PurchaseFailureReason::PaymentDeclined;

@@ -1,0 +1,302 @@
+#include "drive/kills.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+
+#include "app/scenes/scene_fsm.h"
+#include "drive/monkey.h"
+#include "economy/wallet/resource_id.h"
+#include "engine/core/random.h"
+#include "engine/core/strings.h"
+#include "engine/data/preferences.h"
+#include "engine/timing/time.h"
+#include "platform/store/desktop_store.h"
+#include "shop/iap/iap_manager.h"
+#include "shop/shop_model.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_home.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kFramesPerSecond = 60;
+constexpr int kLongestLifeFrames = 40 * kFramesPerSecond;
+constexpr int kMostFramesLost = 2 * kFramesPerSecond;
+// The first coins on the shop's first page.
+constexpr int kCoinRow = 2;
+constexpr double kSettleSeconds = 150;
+
+// What a player would miss if it went back: levels, balances and purchases booked.
+using Progress = std::vector<int64_t>;
+
+struct Sample {
+  int frame = 0;
+  Progress progress;
+};
+
+// The lines that a life sends its parent.
+constexpr std::string_view kTick = "tick", kFrame = "frame", kLoaded = "loaded", kFault = "fault", kLedger = "ledger";
+
+// Read from the records themselves, which are filled before the managers that interpret them exist.
+Progress Measure() {
+  const auto* levels = StorageManager::GetStorage<StorageM3Game>();
+  const auto* home = StorageManager::GetStorage<StorageHome>();
+  Progress progress = {levels->PlayedLevelCount(), levels->MaxPassedLevelId(),
+                       StorageManager::GetStorage<StorageCommon>()->RevenueCount(), home->Key()};
+  for (const auto& coins : home->Coins().Values()) progress.push_back(coins->GetValue());
+  for (const ResourceId id : {ResourceId::Back, ResourceId::SuperBack, ResourceId::Shuffle, ResourceId::AddSeat}) {
+    progress.push_back(home->Bag().ValueOr(ToInt(id)));
+  }
+  return progress;
+}
+
+void Send(int out, std::string line) {
+  std::ranges::replace(line, '\n', '|');
+  line += '\n';
+  for (std::string_view rest = line; !rest.empty();) {
+    const ssize_t written = write(out, rest.data(), rest.size());
+    if (written <= 0) return;
+    rest.remove_prefix(written);
+  }
+}
+
+bool IsBuying() { return ShopModel::Instance().IsPaying(); }
+
+bool CanBuy() {
+  const IAPManager* store = IAPManager::Current();
+  return store && store->IsInitialized() && !store->IsPurchaseInProgress() && !IsBuying() &&
+         SceneFsm::Instance().IsInHome();
+}
+
+// The last start waits at home until the store and the game agree, and then says what each holds.
+void Settle(Driver& game, int out) {
+  game.EnterLobby();
+  DesktopStore& store = StoreService::Desktop();
+  const auto owed = [&store] {
+    const IAPManager* purchases = IAPManager::Current();
+    if (!purchases || !purchases->IsInitialized()) return -1;
+    return static_cast<int>(std::ranges::count_if(store.Products(), [&](const ProductPtr& product) {
+      return store.IsUnconfirmed(product->id) || purchases->IsProductAlreadyOwned(product->id);
+    }));
+  };
+  game.StepUntil([&] { return owed() == 0; }, kSettleSeconds);
+  const int booked = static_cast<int>(StorageManager::GetStorage<StorageCommon>()->RevenueCount());
+  Send(out, fmt::format("{} {} {} {}", kLedger, store.SalesMade(), booked, owed()));
+}
+
+// One start of the game, in a child process, until it is killed. A purchase now and then joins the monkey's moves.
+[[noreturn]] void Live(DriveOptions options, bool last, int out) {
+  int status = 0;
+  try {
+    Driver game(options);
+    const bool hadProfile = Preferences::HasKey(StorageManager::storageKey);
+    StoreService::Desktop().answer = DesktopStore::Answer::Pay;
+    RandomGenerator chance(options.seed);
+
+    bool loaded = false;
+    StorageManager::onRebuild = [&] {
+      if (std::exchange(loaded, true)) return;
+      Send(out, fmt::format("{} {} {}", kLoaded, Time::FrameCount(), fmt::join(Measure(), " ")));
+    };
+    int nextPurchase = chance.Range(0, kLongestLifeFrames / 2);
+    game.AfterEachFrame([&] {
+      const int frame = Time::FrameCount();
+      if (!StorageManager::HasInstance() || !StorageManager::Instance().Inited() || (hadProfile && !loaded)) {
+        return Send(out, fmt::format("{} {}", kTick, frame));
+      }
+      Send(out, fmt::format("{} {} {} {}", kFrame, frame, IsBuying() ? 1 : 0, fmt::join(Measure(), " ")));
+      if (frame % kFramesPerSecond == 0) game.NoteTheTime();
+      if (!last && frame >= nextPurchase && CanBuy()) {
+        ShopModel::Instance().Purchase(kCoinRow);
+        nextPurchase = frame + chance.Range(2 * kFramesPerSecond, 15 * kFramesPerSecond);
+      }
+    });
+
+    if (last) {
+      Settle(game, out);
+    } else if (const auto fault = Monkey(game, options.seed).Play(2 * kLongestLifeFrames)) {
+      Send(out, fmt::format("{} {}", kFault, *fault));
+    }
+  } catch (const std::exception& error) {
+    Send(out, fmt::format("{} {}", kFault, error.what()));
+    status = 1;
+  }
+  _exit(status);
+}
+
+// Where and how a life is to be cut short.
+struct Kill {
+  int atFrame = 0;
+  // Otherwise as soon as a purchase has been under way for this many frames.
+  std::optional<int> intoPurchase;
+};
+
+struct Life {
+  std::optional<Sample> loaded;
+  std::vector<Sample> samples;
+  std::vector<std::string> faults;
+  std::optional<std::array<int, 3>> ledger;
+  bool killed = false;
+};
+
+Sample ParseSample(std::istringstream& words, bool withBuying, bool* buying) {
+  Sample sample;
+  int isBuying = 0;
+  words >> sample.frame;
+  if (withBuying) words >> isBuying;
+  if (buying) *buying = isBuying != 0;
+  for (int64_t value = 0; words >> value;) sample.progress.push_back(value);
+  return sample;
+}
+
+Life RunLife(const DriveOptions& options, bool last, std::optional<Kill> kill) {
+  int channel[2];
+  if (pipe2(channel, O_CLOEXEC) != 0) throw DriveError("cannot make a pipe");
+  const std::filesystem::path log = options.data / "kills.log";
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) throw DriveError("cannot start the game");
+  if (child == 0) {
+    close(channel[0]);
+    const int logFile = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    dup2(logFile, STDOUT_FILENO);
+    dup2(logFile, STDERR_FILENO);
+    Live(options, last, channel[1]);
+  }
+  close(channel[1]);
+
+  Life life;
+  FILE* lines = fdopen(channel[0], "r");
+  std::optional<int> buyingSince;
+  char* text = nullptr;
+  size_t capacity = 0;
+  while (getline(&text, &capacity, lines) > 0) {
+    std::istringstream words{std::string(text)};
+    std::string kind;
+    words >> kind;
+    int frame = 0;
+    if (kind == kTick) {
+      words >> frame;
+    } else if (kind == kLoaded) {
+      life.loaded = ParseSample(words, false, nullptr);
+      frame = life.loaded->frame;
+    } else if (kind == kFrame) {
+      bool buying = false;
+      life.samples.push_back(ParseSample(words, true, &buying));
+      frame = life.samples.back().frame;
+      if (!buying) buyingSince.reset();
+      if (buying && !buyingSince) buyingSince = frame;
+    } else if (kind == kFault) {
+      life.faults.emplace_back(Strings::Trim(std::string_view(text).substr(kFault.size())));
+    } else if (kind == kLedger) {
+      auto& ledger = life.ledger.emplace();
+      words >> ledger[0] >> ledger[1] >> ledger[2];
+    }
+    const bool due = kill && (frame >= kill->atFrame ||
+                              (kill->intoPurchase && buyingSince && frame >= *buyingSince + *kill->intoPurchase));
+    if (due && !life.killed) life.killed = ::kill(child, SIGKILL) == 0;
+  }
+  free(text);
+  fclose(lines);
+
+  int status = 0;
+  waitpid(child, &status, 0);
+  life.killed = life.killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  if (!life.killed && WIFSIGNALED(status)) {
+    life.faults.push_back(fmt::format("the game died of signal {}; its log is {}", WTERMSIG(status), log.string()));
+  }
+  if (kill && !life.killed && life.faults.empty()) life.faults.push_back("the game ended by itself");
+  return life;
+}
+
+// Frames of play after the last moment at which the progress was what a restart found; nothing if it never was.
+std::optional<int> FramesLost(const std::vector<Sample>& before, const Progress& found) {
+  for (size_t i = before.size(); i-- > 0;) {
+    if (before[i].progress != found) continue;
+    return i + 1 == before.size() ? 0 : before.back().frame - before[i + 1].frame;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+KillReport KillAndRestart(const DriveOptions& options, int kills) {
+  KillReport report;
+  RandomGenerator chance(options.seed);
+  // What the folder may hold: the samples of the last life that saw the profile.
+  std::vector<Sample> before;
+  const int mostLives = 2 * kills + 1;
+
+  for (int number = 0; number < mostLives && report.kills <= kills; ++number) {
+    const bool last = report.kills == kills;
+    std::optional<Kill> kill;
+    if (!last) {
+      kill.emplace().atFrame = chance.Range(1, kLongestLifeFrames);
+      if (chance.Range(0, 3) == 0) kill->intoPurchase = chance.Range(0, kFramesPerSecond);
+    }
+    DriveOptions lifeOptions = options;
+    lifeOptions.seed = options.seed * 1000 + number;
+    Life life = RunLife(lifeOptions, last, kill);
+    const std::string where = fmt::format("seed {}, start {}", options.seed, number);
+    for (const std::string& fault : life.faults) report.faults.push_back(fmt::format("{}: {}", where, fault));
+
+    const Sample* found = life.loaded ? &*life.loaded : life.samples.empty() ? nullptr : &life.samples.front();
+    if (life.loaded && number > 0) ++report.restarts;
+    if (found && !before.empty()) {
+      const auto lost = FramesLost(before, found->progress);
+      if (!lost) {
+        report.faults.push_back(
+            fmt::format("{}: found [{}], which the game never held", where, fmt::join(found->progress, " ")));
+      } else {
+        report.mostSecondsLost = std::max(report.mostSecondsLost, static_cast<double>(*lost) / kFramesPerSecond);
+        if (*lost > kMostFramesLost) {
+          report.faults.push_back(
+              fmt::format("{}: {:.2f} s of play were lost", where, static_cast<double>(*lost) / kFramesPerSecond));
+        }
+      }
+    }
+    if (found) {
+      before = std::move(life.samples);
+      if (life.loaded) before.insert(before.begin(), *life.loaded);
+    }
+
+    if (life.killed) ++report.kills;
+    if (!last) continue;
+    if (!life.ledger) {
+      report.faults.push_back(where + ": the last start did not settle the purchases");
+      break;
+    }
+    const auto [charged, booked, owed] = *life.ledger;
+    report.purchasesCharged = charged;
+    report.purchasesBooked = booked;
+    report.purchasesLost = std::max(0, charged - booked) + std::max(0, owed);
+    if (report.purchasesLost > 0)
+      report.faults.push_back(fmt::format("{}: {} purchases lost", where, report.purchasesLost));
+    if (booked > charged)
+      report.faults.push_back(fmt::format("{}: {} purchases booked twice", where, booked - charged));
+    break;
+  }
+  if (report.kills < kills) report.faults.push_back(fmt::format("only {} of {} kills were made", report.kills, kills));
+  return report;
+}
+
+std::string KillReport::Summary() const {
+  return fmt::format(
+      "{} kills, {} restarts that read the profile, at most {:.2f} s of play lost, {} purchases charged, {} booked, "
+      "{} lost{}{}",
+      kills, restarts, mostSecondsLost, purchasesCharged, purchasesBooked, purchasesLost, faults.empty() ? "" : "\n  ",
+      fmt::join(faults, "\n  "));
+}
+
+}  // namespace velmora

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "drive/driver.h"
+
+namespace velmora {
+
+// What a run of kills found.
+struct KillReport {
+  int kills = 0;
+  // Starts after a kill that read the saved profile. The others were killed before they got so far.
+  int restarts = 0;
+  // The longest stretch of play that a restart did not find, in seconds.
+  double mostSecondsLost = 0;
+  // Taken by the store, and booked by the game, over the whole run.
+  int purchasesCharged = 0;
+  int purchasesBooked = 0;
+  // Charged, and after the last start still neither booked nor delivered.
+  int purchasesLost = 0;
+  // Anything that must never happen, a line each.
+  std::vector<std::string> faults;
+
+  bool Passed() const { return faults.empty(); }
+  std::string Summary() const;
+};
+
+// Plays on one data folder in a child process at a time, at random and buying now and then, and kills it with SIGKILL
+// at a moment that the seed chooses, as often as asked. Each start after a kill must find the profile as it was at some
+// moment of the last two seconds of play. A last start, which is not killed, must deliver every purchase charged.
+KillReport KillAndRestart(const DriveOptions& options, int kills);
+
+}  // namespace velmora
