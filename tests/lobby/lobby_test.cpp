@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/ports.h"
@@ -148,7 +149,7 @@ TEST_F(LobbyTest, ActivitiesGetOneEntryEachInOrderAndAFullColumnShrinksAndScroll
     if (child->Name().starts_with("Entry")) order += child->Name().substr(5) + " ";
   }
   EXPECT_EQ(order, "12 13 10 11 8 9 6 7 4 5 2 3 0 1 ");
-  EXPECT_FLOAT_EQ(LeftColumn()->LocalScale().x, LeftColumn()->Parent()->GetRect()->Height() / (7 * 172));
+  EXPECT_LT(LeftColumn()->LocalScale().x, 1);
 
   EXPECT_FALSE(game.Sees("LeftScrollView/RightGroupToTopButton"));
   game.Tap("LeftScrollView/RightGroupToBottomButton");
@@ -191,6 +192,41 @@ TEST_F(LobbyTest, AnEntryKeepsOneTimerHoweverOftenItIsRefreshed) {
   EXPECT_EQ(game.TextOf("ButtonRanking/UnLock"), "3");
   EXPECT_EQ(game.TextOf("ButtonRanking/TextTime"), "Completed");
 }
+
+// On a short screen a full column shrinks only so far, and scrolls the rest.
+class FullColumn : public testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  FullColumn() { WireGame(); }
+};
+
+TEST_P(FullColumn, KeepsItsEntriesEasyToTap) {
+  constexpr float kSmallestTap = 80;
+  constexpr int kEntries = 9;
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  game.EnterLobby();
+  const Ref<Node> column =
+      UIHomeMainController::mainController->Child(LobbyPaths::kTileHome)->Child("LeftContentPar/LeftContent");
+  for (int i = 0; i < kEntries; ++i) {
+    ResourcesManager::Instance()
+        .LoadResource<Layout>(Aux_Rank::kLayout)
+        ->Instantiate(column)
+        ->SetName(fmt::format("Entry{}", i));
+  }
+  game.Step(2);
+
+  for (const auto& entry : column->Children()) {
+    if (!entry->ActiveSelf()) continue;
+    const Vec2 size = entry->GetRect()->Size() * Vec2(column->LocalScale());
+    EXPECT_GE(std::min(size.x, size.y), kSmallestTap) << entry->Name();
+  }
+  game.Tap("LeftScrollView/RightGroupToBottomButton");
+  game.Wait(0.5);
+  EXPECT_TRUE(game.CanTap(fmt::format("Entry{}", kEntries - 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lobby, FullColumn,
+                         testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
 
 TEST(ScrewHome, LevelsBeyondTheLastComeFromTheLoopTable) {
   const std::vector<int> loop = {11, 12, 13};

@@ -90,11 +90,14 @@ int SideColumn::GetChildCount() {
   return static_cast<int>(std::ranges::count_if(_auxTrans->ChildSpan(), &Node::ActiveSelf));
 }
 
+// Entries shrink so that more of them show, but never below a comfortable tap: on a short screen the rest scroll.
 void SideColumn::AdjustShowArea(int childCount) {
-  if (std::exchange(_curUseChildCount, childCount) == childCount) return;
+  constexpr float kSmallestScale = 0.7f;
   const float room = _auxTrans->Parent()->GetRect()->Height();
+  const bool countIsSame = std::exchange(_curUseChildCount, childCount) == childCount;
+  if (std::exchange(_fittedRoom, room) == room && countIsSame) return;
   const auto needed = static_cast<float>(childCount * childHeight);
-  const float scale = room < needed ? room / needed : 1;
+  const float scale = room < needed ? std::max(room / needed, kSmallestScale) : 1;
   _auxTrans->SetLocalScale({scale, scale, 1});
 }
 

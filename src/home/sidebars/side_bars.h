@@ -47,6 +47,8 @@ class SideColumn : public SuperMainController {
   std::set<std::string> _activitiesWithEntry;
   Ref<Node> _seatPointObj;
   int _curUseChildCount = 0;
+  // The column's height when its entries were last fitted: a resized window fits them again.
+  float _fittedRoom = 0;
 };
 
 class MainAux_LeftController : public SideColumn {
