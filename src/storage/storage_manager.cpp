@@ -224,7 +224,8 @@ void StorageManager::SetRemoteInterval(float seconds) {
 
 void StorageManager::Update() {
   if (!_inited) return;
-  SaveWhenDue(Time::DeltaTime());
+  // A game that stands still, as under an ad, still keeps what came just before.
+  SaveWhenDue(Time::UnscaledDeltaTime());
   UploadWhenDue(Time::DeltaTime());
   RefreshWhenDue(Time::DeltaTime());
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 
 #include "engine/core/random.h"
+#include "engine/timing/time.h"
 #include "framework/events/sdk_events.h"
 #include "storage/ports.h"
 #include "storage/records/activities/storage_activity.h"
@@ -120,6 +121,15 @@ TEST_F(LocalSave, HappensOnceASecondUnlessAFieldCannotWait) {
   const Json settled = Saved();
   StepSeconds(10);
   EXPECT_EQ(Saved(), settled);
+}
+
+TEST_F(LocalSave, HappensOnceASecondWhileTheGameStandsStill) {
+  Start();
+  // As while an ad plays.
+  Time::SetTimeScale(0);
+  Home().SetLastuitype(2);
+  StepSeconds(1.1);
+  EXPECT_EQ(Saved()["StorageHome"]["lastuitype"], 2);
 }
 
 TEST_F(LocalSave, HappensOnPauseAndOnQuit) {
