@@ -164,6 +164,7 @@ void Driver::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     Http::WaitUntilIdle(kLongestExchangeSeconds);
     if (_server) _server->SetTime(Clock::UnixMilliseconds());
+    if (_beforeEachFrame) _beforeEachFrame();
     Engine::Instance().Step(kFrameSeconds);
     if (_afterEachFrame) _afterEachFrame();
   }

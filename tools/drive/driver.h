@@ -65,7 +65,8 @@ class Driver {
   void StartInterface();
 
   void Step(int frames = 1);
-  // Runs after every frame from now on.
+  // Run just before and just after every frame from now on, once the network is idle.
+  void BeforeEachFrame(std::function<void()> hook) { _beforeEachFrame = std::move(hook); }
   void AfterEachFrame(std::function<void()> hook) { _afterEachFrame = std::move(hook); }
   // Notes where the clock stands, for the next start on this data folder. The end of a run does it too.
   void NoteTheTime() const;
@@ -116,6 +117,7 @@ class Driver {
   DriveOptions _options;
   ScriptedDevice* _device = nullptr;
   std::unique_ptr<LocalServer> _server;
+  std::function<void()> _beforeEachFrame;
   std::function<void()> _afterEachFrame;
 };
 

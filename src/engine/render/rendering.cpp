@@ -85,15 +85,18 @@ void DrawFrame(RenderTexture* screen) {
 
 }  // namespace
 
-Bitmap Screenshot() {
-  static std::unique_ptr<RenderTexture> screen;
-  DrawFrame(&Resized(screen, Screen::Size(), 24));
-  return GpuDevice::Read(*screen, true);
-}
+Bitmap Screenshot() { return GpuDevice::Read(DrawToTexture(), true); }
 
 bool SaveScreenshot(const std::string& path) { return Screenshot().Save(path); }
 
 void DrawToWindow() { DrawFrame(nullptr); }
+
+RenderTexture& DrawToTexture() {
+  static std::unique_ptr<RenderTexture> screen;
+  RenderTexture& target = Resized(screen, Screen::Size(), 24);
+  DrawFrame(&target);
+  return target;
+}
 
 void DrawCamera(Camera& camera) {
   if (const RenderTexturePtr target = camera.TargetTexture()) DrawInto(target.get(), camera);

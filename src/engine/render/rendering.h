@@ -24,6 +24,8 @@ bool SaveScreenshot(const std::string& path);
 
 // Draws a frame into the window's surface.
 void DrawToWindow();
+// Draws a frame as the window would show it into a texture of the screen's size, kept from one call to the next.
+RenderTexture& DrawToTexture();
 // Draws one camera into its target texture.
 void DrawCamera(Camera& camera);
 // Copies what has been drawn so far into `copy`; only while a camera's `rendered` is being raised.

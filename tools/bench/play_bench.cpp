@@ -1,0 +1,352 @@
+#include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/scenes/scene_fsm.h"
+#include "drive/driver.h"
+#include "drive/tile_play.h"
+#include "engine/core/files.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/material.h"
+#include "engine/render/render_texture.h"
+#include "engine/render/rendering.h"
+#include "engine/render/screen.h"
+#include "engine/scene/engine.h"
+
+// The real game, played by taps on the hand-stepped clock, for as long as a player would sit in a screen.
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFramesToMeasure = 3000;
+// Levels with no chest at their end, so that their victory leads straight home.
+constexpr int kLevels[] = {2, 3, 4, 6, 7, 8, 9, 11, 12, 13};
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Each frame is drawn at the screen's size, as the window's loop would, and handed to the graphics driver.
+void DrawFrame() {
+  Rendering::DrawToTexture();
+  glFlush();
+}
+
+// A game of its own, in a data folder of its own, with or without its frames drawn.
+class Session {
+ public:
+  explicit Session(bool drawn, bool offline = true)
+      : _game({.data = _folder.path, .offline = offline, .blursRoom = drawn}), _drawn(drawn) {
+    if (_drawn) Engine::Instance().AddSystem(FramePhase::Draw, DrawFrame);
+    _game.EnterLobby();
+  }
+
+  ~Session() {
+    if (_drawn) Engine::Instance().RemoveSystem(FramePhase::Draw, DrawFrame);
+  }
+
+  Driver& Game() { return _game; }
+
+  // Sits in the lobby and scrolls it, about a second at a time.
+  void SpendTimeInLobby(const std::function<bool()>& enough) {
+    for (int turn = 0; !enough(); ++turn) {
+      _game.Wait(1);
+      const float from = turn % 2 ? 150 : 600;
+      _game.Drag({from, 700}, {750 - from, 760}, 0.5);
+    }
+  }
+
+  // Plays a level to its victory window, telling when the board is ready and when the window shows, and goes home.
+  void PlayLevel(int number, const std::function<void(bool inLevel)>& noteWhere) {
+    EnterLevel(_game, number);
+    noteWhere(true);
+    SolveLevel(_game);
+    _game.WaitFor("UIGameVictory/ContinueButton");
+    noteWhere(false);
+    _game.Tap("UIGameVictory/ContinueButton");
+    _game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+  }
+
+ private:
+  // Declared first, so that the driver is gone before the folder is.
+  struct Folder {
+    ~Folder() { fs::remove_all(path); }
+    fs::path path = fs::temp_directory_path() / fmt::format("velmora-play-bench-{}", getpid());
+  } _folder;
+  Driver _game;
+  bool _drawn;
+};
+
+// The processor time of each frame that the driver runs while `measuring` holds, on the game's own thread.
+class FrameTimes {
+ public:
+  FrameTimes(Driver& game, const bool& measuring) {
+    game.BeforeEachFrame([this, &measuring] { _start = measuring ? ThreadCpuSeconds() : -1; });
+    game.AfterEachFrame([this] {
+      if (_start >= 0) _seconds.push_back(ThreadCpuSeconds() - _start);
+    });
+  }
+
+  size_t Count() const { return _seconds.size(); }
+
+  void Report(benchmark::State& state) {
+    if (_seconds.empty()) return state.SkipWithError("no frame was measured");
+    std::ranges::sort(_seconds);
+    const auto share = [&](double fraction) {
+      const size_t rank = static_cast<size_t>(std::ceil(fraction * _seconds.size()));
+      return _seconds[std::clamp<size_t>(rank, 1, _seconds.size()) - 1] * 1e3;
+    };
+    state.counters["frames"] = static_cast<double>(_seconds.size());
+    state.counters["p50_ms"] = share(0.5);
+    state.counters["p99_ms"] = share(0.99);
+    state.counters["max_ms"] = _seconds.back() * 1e3;
+  }
+
+ private:
+  std::vector<double> _seconds;
+  double _start = -1;
+};
+
+// Frames of the lobby, drawn, while the player looks and scrolls. The budget is 4 ms at the 99th percentile.
+void LobbyFrames(benchmark::State& state) {
+  Engine::Instance().Reset();
+  for (auto _ : state) {
+    Session session(true);
+    bool measuring = true;
+    FrameTimes times(session.Game(), measuring);
+    session.SpendTimeInLobby([&] { return times.Count() >= kFramesToMeasure; });
+    times.Report(state);
+  }
+  Engine::Instance().Reset();
+}
+BENCHMARK(LobbyFrames)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Frames of levels played by taps, drawn, from the dealt board to the victory window. The budget is 4 ms at the 99th
+// percentile.
+void LevelFrames(benchmark::State& state) {
+  Engine::Instance().Reset();
+  for (auto _ : state) {
+    Session session(true);
+    bool measuring = false;
+    FrameTimes times(session.Game(), measuring);
+    for (const int level : kLevels) {
+      if (times.Count() >= kFramesToMeasure) break;
+      session.PlayLevel(level, [&](bool inLevel) { measuring = inLevel; });
+    }
+    times.Report(state);
+  }
+  Engine::Instance().Reset();
+}
+BENCHMARK(LevelFrames)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Game time against wall time over the lobby and two levels, with no display and the local server answering. The aim
+// is 100 times faster than real time.
+void PlayWithNoDisplay(benchmark::State& state) {
+  Engine::Instance().Reset();
+  for (auto _ : state) {
+    Session session(false, false);
+    int frames = 0;
+    session.Game().AfterEachFrame([&] { ++frames; });
+    const double wallBefore = WallSeconds();
+    const double cpuBefore = ProcessCpuSeconds();
+
+    session.SpendTimeInLobby([&] { return frames >= 1200; });
+    for (const int level : {2, 3}) session.PlayLevel(level, [](bool) {});
+
+    const double wall = WallSeconds() - wallBefore;
+    const double gameSeconds = frames * Driver::kFrameSeconds;
+    state.counters["game_seconds"] = gameSeconds;
+    state.counters["times_real_time"] = gameSeconds / wall;
+    state.counters["times_cpu_time"] = gameSeconds / (ProcessCpuSeconds() - cpuBefore);
+  }
+  Engine::Instance().Reset();
+}
+BENCHMARK(PlayWithNoDisplay)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The software renderer's cost of a whole frame, against that of one full-screen picture blended over the screen.
+class Overdraw {
+ public:
+  Overdraw()
+      : _picture(Texture::FromBitmap("Layer", Bitmap(Screen::Width(), Screen::Height(), {90, 160, 220, 128}))),
+        _screen(Screen::Width(), Screen::Height()) {}
+
+  // Wall time, since the renderer's threads share the work; both alternate, so that a busy machine slows both alike.
+  void Measure(int times) {
+    for (int i = 0; i < times; ++i) {
+      _layer.push_back(Timed([this] { DrawLayer(); }));
+      _frame.push_back(Timed([] { Rendering::DrawToTexture(); }));
+    }
+  }
+
+  double LayerMs() { return Median(_layer); }
+  double FrameMs() { return Median(_frame); }
+
+ private:
+  static double Timed(const std::function<void()>& draw) {
+    glFinish();
+    const double start = WallSeconds();
+    draw();
+    glFinish();
+    return (WallSeconds() - start) * 1e3;
+  }
+
+  static double Median(std::vector<double>& times) {
+    std::ranges::nth_element(times, times.begin() + times.size() / 2);
+    return times[times.size() / 2];
+  }
+
+  void DrawLayer() {
+    constexpr Rect kWholeClipSpace{-1, -1, 2, 2};
+    constexpr Rect kWholeTexture{0, 0, 1, 1};
+    GpuDevice& device = GpuDevice::Instance();
+    _list.Begin(Mat4(1), Screen::Width(), Screen::Height());
+    _list.SetMaterial(Material::Shared("Default").get());
+    _list.AddQuad(_picture.get(), kWholeClipSpace, kWholeTexture, Color::White());
+    device.SetTarget(&_screen);
+    device.Draw(_list);
+    device.FinishTarget();
+  }
+
+  TexturePtr _picture;
+  RenderTexture _screen;
+  DrawList _list;
+  std::vector<double> _layer;
+  std::vector<double> _frame;
+};
+
+// At 768 x 1366, the lobby and then a level. The budget is 6 layers for each.
+void WholeFrameVersusBlendedLayer(benchmark::State& state) {
+  constexpr int kTimes = 60;
+  Engine::Instance().Reset();
+  for (auto _ : state) {
+    Session session(true);
+    if (Screen::Width() != 768 || Screen::Height() != 1366) state.SkipWithError("the screen is not 768 x 1366");
+    session.Game().Wait(2);
+    Overdraw lobby;
+    lobby.Measure(kTimes);
+
+    EnterLevel(session.Game(), 12);
+    WaitForBoard(session.Game());
+    Overdraw level;
+    level.Measure(kTimes);
+
+    state.counters["layer_ms"] = lobby.LayerMs();
+    state.counters["lobby_ms"] = lobby.FrameMs();
+    state.counters["level_ms"] = level.FrameMs();
+    state.counters["lobby_layers"] = lobby.FrameMs() / lobby.LayerMs();
+    state.counters["level_layers"] = level.FrameMs() / level.LayerMs();
+  }
+  Engine::Instance().Reset();
+}
+BENCHMARK(WholeFrameVersusBlendedLayer)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The memory of the game is measured in a process of its own, this program run again for one job, against that of a
+// process that opens only the graphics context and the screen's target, as the game does, and draws an empty frame.
+// The job writes its peak resident size, in kilobytes, to a file: a child's own figure from wait4 also counts the
+// parent's memory from before the exec.
+constexpr const char* kJobVariable = "VELMORA_BENCH_MEMORY_JOB";
+constexpr const char* kAnswerVariable = "VELMORA_BENCH_MEMORY_FILE";
+
+std::string PeakResidentKilobytes() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::to_string(std::stol(line.substr(line.find_first_of("0123456789"))));
+  return "";
+}
+
+void MemoryJob(benchmark::State& state, const std::string& job) {
+  for (auto _ : state) {
+    if (job == "bare") {
+      Screen::SetSize(768, 1366);
+      Rendering::DrawToTexture();
+      glFinish();
+      continue;
+    }
+    Session session(true);
+    int frames = 0;
+    session.Game().AfterEachFrame([&] { ++frames; });
+    session.SpendTimeInLobby([&] { return frames >= 600; });
+    if (job == "level") session.PlayLevel(12, [](bool) {});
+  }
+  std::ofstream(std::getenv(kAnswerVariable)) << PeakResidentKilobytes();
+}
+
+[[maybe_unused]] const bool kJobRegistered = [] {
+  const char* job = std::getenv(kJobVariable);
+  if (job) benchmark::RegisterBenchmark("MemoryJob", MemoryJob, std::string(job))->Iterations(1);
+  return job != nullptr;
+}();
+
+// The largest resident size that the job reached, in megabytes, or -1 if it failed.
+double PeakMegabytesOf(const std::string& job) {
+  const fs::path answer = fs::temp_directory_path() / fmt::format("velmora-memory-{}-{}", job, getpid());
+  std::vector<std::string> variables{fmt::format("{}={}", kJobVariable, job),
+                                     fmt::format("{}={}", kAnswerVariable, answer.string())};
+  for (char** variable = environ; *variable; ++variable) variables.emplace_back(*variable);
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+
+  std::string program = fs::read_symlink("/proc/self/exe").string();
+  std::string filter = "--benchmark_filter=^MemoryJob/";
+  char* arguments[] = {program.data(), filter.data(), nullptr};
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  const int failed = posix_spawn(&child, program.c_str(), &quiet, nullptr, arguments, environment.data());
+  posix_spawn_file_actions_destroy(&quiet);
+  if (failed) return -1;
+
+  int status = 0;
+  const bool finished = waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const auto kilobytes = Files::TryRead(answer);
+  fs::remove(answer);
+  return finished && kilobytes && !kilobytes->empty() ? std::stod(*kilobytes) / 1024 : -1;
+}
+
+// The peak resident size in the lobby and in a level, above that of a bare graphics context. The budget is 150 MB.
+void MemoryAboveBareContext(benchmark::State& state) {
+  for (auto _ : state) {
+    const double bare = PeakMegabytesOf("bare");
+    const double lobby = PeakMegabytesOf("lobby");
+    const double level = PeakMegabytesOf("level");
+    if (bare < 0 || lobby < 0 || level < 0) return state.SkipWithError("a job failed");
+    state.counters["bare_MB"] = bare;
+    state.counters["lobby_above_MB"] = lobby - bare;
+    state.counters["level_above_MB"] = level - bare;
+  }
+}
+BENCHMARK(MemoryAboveBareContext)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace velmora
