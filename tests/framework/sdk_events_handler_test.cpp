@@ -1,5 +1,6 @@
 #include "framework/services/sdk_events_handler.h"
 
+#include "engine/canvas/text.h"
 #include "framework/screens/global.h"
 #include "framework/services/ports.h"
 #include "proto/profile.pb.h"
@@ -8,7 +9,9 @@
 #include "storage/storage_manager.h"
 #include "storage/storage_sub_system.h"
 #include "support/interface_test.h"
+#include "ui/dialogs/message_box.h"
 #include "ui/dialogs/notice.h"
+#include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
 
 namespace velmora {
@@ -63,6 +66,19 @@ TEST_F(SdkEvents, AReplacedProfileLeadsBackToTheLogin) {
   EXPECT_EQ(flow.steps, "clear login ");
 }
 
+TEST_F(SdkEvents, AReplacedProfileIsAnsweredEvenUnderAWindowOpenedLater) {
+  constexpr auto kCover = "Home/uIPopupComingSoon";
+  RegisterComponent<UIPopupComingSoonController>("uIPopupComingSoonController");
+  Windows().AddWindowMeta(kCover, UIWindowLayer::Guide);
+  Raise<ProfileReplacedEvent>(false);
+  Windows().OpenWindow(kCover);
+  Settle();
+  EXPECT_FALSE(Notice()->Child("Root/BgPopupBoand/ButtonClose")->ActiveSelf());
+  Tap(Notice()->Child("Root/ButtonGroup/ButtonNew"));
+  Settle();
+  EXPECT_EQ(flow.steps, "clear login ");
+}
+
 TEST_F(SdkEvents, ANewPlayerTakesTheServersProfileUnasked) {
   StorageManager::GetStorage<StorageHome>()->SetCurRoomId(3);
   const auto profile = std::make_shared<proto::Profile>();
@@ -87,6 +103,18 @@ TEST_F(SdkEvents, OnlyAFullDiskIsWorthADialogAndOnlyWhileTheHandlerLives) {
   EXPECT_FALSE(Notice());
 }
 
+TEST_F(SdkEvents, PlainTextsAreLocalizedWithoutTheirMargins) {
+  const auto parent = Node::Create("Texts", UIRoot::Instance().mRoot);
+  const auto known = Node::Create("Known", parent)->Add<Text>();
+  const auto absent = Node::Create("Absent", parent)->Add<Text>();
+  known->SetText(" UI_button_ok\n");
+  absent->SetText(" UI_no_such_text ");
+  Global::SetLocal(parent.Get());
+  EXPECT_EQ(known->GetText(), "OK");
+  EXPECT_EQ(absent->GetText(), "UI_no_such_text");
+  EXPECT_TRUE(TookEngineError("UI_no_such_text"));
+}
+
 TEST_F(SdkEvents, TheProfilesTestGroupsAreHandedOn) {
   using enum ABTestGroupsPort::Group;
   const NotedGroups& groups = abTestGroups.Emplace<NotedGroups>();
@@ -94,6 +122,24 @@ TEST_F(SdkEvents, TheProfilesTestGroupsAreHandedOn) {
   StorageManager::GetStorage<StorageCommon>()->Abtests().Set("GamesTypeABTest", "b");
   Raise<ABTestRequestFinishEvent>(false);
   EXPECT_EQ(groups.values, (std::map<ABTestGroupsPort::Group, int>{{PropAbtestGroup, 2}, {GamesTypeABTestGroup, 0}}));
+}
+
+// Without a home the player has started no room, so the server's copy wins.
+TEST_F(SdkEvents, AProfileWithoutAHomeLeavesNoConflictOpen) {
+  std::vector<std::unique_ptr<StorageBase>> roots;
+  roots.push_back(std::make_unique<StorageCommon>());
+  StorageManager::Instance().Release();
+  StorageManager::Instance().Init(std::move(roots));
+  ASSERT_FALSE(StorageManager::FindStorage<StorageHome>());
+
+  bool resolved = false;
+  const auto handle = EventManager::Instance().Subscribe<ProfileResolvedEvent>([&] { resolved = true; });
+  const auto profile = std::make_shared<proto::Profile>();
+  profile->set_json(StorageManager::Instance().ToJson());
+  EventManager::Instance().Trigger<ProfileConflictEvent>().Data(profile).Trigger();
+  EventManager::Instance().Unsubscribe(handle);
+  EXPECT_TRUE(resolved);
+  EXPECT_FALSE(Windows().GetOpenedWindowByPath(UINameConst::UIPopupChooseProgress));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "configs/global_config_manager.h"
 #include "engine/canvas/text.h"
+#include "engine/core/strings.h"
 #include "framework/core/debug_util.h"
 #include "framework/services/ports.h"
 #include "framework/settings/global_config_keys.h"
@@ -39,7 +40,7 @@ std::string GetSignResName(std::string_view typeStr) {
 
 void SetLocal(Node* node) {
   for (const Ref<Text>& text : node->GetAllInChildren<Text>(true)) {
-    if (!text->Get<LocalizeTextMeshProUGUI>()) text->SetText(Localized(text->GetText()));
+    if (!text->Get<LocalizeTextMeshProUGUI>()) text->SetText(Localized(Strings::Trim(text->GetText())));
   }
 }
 

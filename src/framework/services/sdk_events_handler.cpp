@@ -26,9 +26,10 @@ void RestartFromLogin() {
 void OnProfileConflict(const ProfileConflictEvent& event) {
   WaitingManager::Instance().CloseWindow();
   const auto* home = StorageManager::FindStorage<StorageHome>();
-  if (!home) return;
   // A player who has yet to start a room has nothing to lose.
-  if (home->CurRoomId() < 1) return StorageManager::Instance().ResolveProfileConfict(event.ServerProfile, true);
+  if (!home || home->CurRoomId() < 1) {
+    return StorageManager::Instance().ResolveProfileConfict(event.ServerProfile, true);
+  }
 
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventChooseProfilePop);
   const Ref<UIWindow> window = UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupChooseProgress);
@@ -57,7 +58,8 @@ void OnProfileReplaced(const ProfileReplacedEvent& event) {
   CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("&key.UI_profile_force_use_server_profile_desc"),
                                         .OKCallback = leave,
                                         .HasCloseButton = false,
-                                        .IsLockSystemBack = true});
+                                        .IsLockSystemBack = true,
+                                        .IsHighSortingOrder = true});
 }
 
 void OnDiskFull() {
