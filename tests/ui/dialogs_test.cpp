@@ -1,6 +1,7 @@
 #include "engine/canvas/text.h"
 #include "framework/events/game_events.h"
 #include "support/interface_test.h"
+#include "ui/audio/audio_engine.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/notice.h"
 #include "ui/dialogs/tips.h"
@@ -25,6 +26,21 @@ class DialogsTest : public InterfaceTest {
   std::string _calls;
 };
 
+// Marks the sound channel, so that the clicks heard after the mark can be counted.
+int Mark() {
+  return Audio::AudioManager::Instance().PlaySound(
+      std::make_shared<AudioClip>("mark", 100, 1, std::vector<int16_t>(1)));
+}
+
+int ClicksBetween(int first, int last) {
+  int clicks = 0;
+  for (int id = first + 1; id < last; ++id) {
+    const auto sound = Audio::AudioManager::Instance().GetSoundAudio(id);
+    clicks += sound && sound->Clip()->Name().ends_with("sfx_button_m");
+  }
+  return clicks;
+}
+
 TEST_F(DialogsTest, EachButtonOfANoticeRunsItsCallbackAndThenTheCloseCallback) {
   for (const auto& [button, calls] : {std::pair{kOk, "ox"}, {kCancel, "cx"}, {kClose, "x"}}) {
     _calls.clear();
@@ -36,6 +52,17 @@ TEST_F(DialogsTest, EachButtonOfANoticeRunsItsCallbackAndThenTheCloseCallback) {
     Settle();
     EXPECT_EQ(_calls, calls);
     EXPECT_FALSE(Notice());
+  }
+}
+
+TEST_F(DialogsTest, AnAnswerClicksAndClosingClicksAgain) {
+  for (const auto& [button, clicks] : {std::pair{kOk, 2}, {kCancel, 2}, {kClose, 1}}) {
+    CommonUtils::OpenCommonConfirmWindow({.HasCancelButton = true});
+    Settle();
+    const int mark = Mark();
+    Tap(Notice()->Child(button));
+    EXPECT_EQ(ClicksBetween(mark, Mark()), clicks) << button;
+    Settle();
   }
 }
 

@@ -1,6 +1,8 @@
+#include "engine/canvas/button.h"
 #include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "support/interface_test.h"
+#include "ui/audio/audio_manager.h"
 #include "ui/windows/bubble_label_info.h"
 #include "ui/windows/close_with_touch.h"
 #include "ui/windows/ui_root.h"
@@ -19,12 +21,14 @@ std::vector<std::string> history;
 
 class Probe : public UIWindowController {
  public:
+  // For the windows made from now on.
+  static inline bool quiet = false;
   int clicks = 0;
   Action<> onClose;
 
  protected:
   void PrivateAwake() override {
-    OnClick(kButton, [this] { ++clicks; });
+    OnClick(kButton, [this] { ++clicks; }, /*playAudio=*/!quiet);
   }
   void OnCloseWindow(bool) override {
     history.push_back("close " + WindowName());
@@ -67,6 +71,20 @@ TEST_F(WindowsTest, TheHighestLayerAndThenTheLatestWindowTakesTheTap) {
   Tap(second->Child(kButton));
   EXPECT_EQ(first->clicks, 1);
   EXPECT_EQ(second->clicks, 0);
+}
+
+TEST_F(WindowsTest, AButtonBoundToKeepQuietDoesNotClick) {
+  for (const bool quiet : {false, true}) {
+    Probe::quiet = quiet;
+    const auto window = Open(quiet ? kB : kA);
+    bool heard = false;
+    Button::SetClickSoundHook([&] { heard = true; });
+    Tap(window->Child(kButton));
+    EXPECT_EQ(window->clicks, 1);
+    EXPECT_EQ(heard, !quiet) << quiet;
+  }
+  Probe::quiet = false;
+  Button::SetClickSoundHook(&PlayButtonSoundIfQuiet);
 }
 
 TEST_F(WindowsTest, ADoubleTapFiresOnce) {

@@ -29,7 +29,8 @@ void CommonUtils::OpenCommonConfirmWindow(NoticeUIData data) {
 void UIPopupNoticeController::PrivateAwake() {
   OnClick(kOkButton, Bind(this, &UIPopupNoticeController::OnClickOKButton));
   OnClick(kCancelButton, Bind(this, &UIPopupNoticeController::OnClickCancelButton));
-  OnClick(kCloseButton, Bind(this, &UIPopupNoticeController::OnClickCloseButton));
+  // Its click comes with the answer, which every button ends with.
+  OnClick(kCloseButton, Bind(this, &UIPopupNoticeController::OnClickCloseButton), /*playAudio=*/false);
 }
 
 void UIPopupNoticeController::OnOpenWindow(const Args&) {
@@ -56,7 +57,11 @@ void UIPopupNoticeController::ReloadUi() {
   Child(kCancelButton)->SetActive(_data.HasCancelButton);
   ShowButton(kOkButton, _data.OKButtonText.value_or(Localized("&key.UI_button_ok")), _data.OkButtonSprite);
   ShowButton(kCancelButton, _data.CancelButtonText.value_or(Localized("&key.UI_button_no")), _data.CancelButtonSprite);
-  if (_data.sortingOrder >= 1) canvas->SetSortingOrder(_data.sortingOrder);
+  if (_data.IsHighSortingOrder) {
+    canvas->SetSortingOrder(kHighSortingOrder);
+  } else if (_data.sortingOrder >= 1) {
+    canvas->SetSortingOrder(_data.sortingOrder);
+  }
 }
 
 void UIPopupNoticeController::ShowButton(std::string_view path, const std::string& label, const SpritePtr& background) {
@@ -70,6 +75,7 @@ void UIPopupNoticeController::Answer(Action<> callback) {
   const int question = _question;
   const Action<> closeCallback = _data.CloseCallback;
   callback();
+  PlayClickSound();
   if (question == _question && IsWindowOpened()) Close();
   closeCallback();
 }

@@ -22,9 +22,11 @@ struct NoticeUIData {
   bool HasCloseButton = true;
   bool NoTweenClose = false;
   bool IsLockSystemBack = false;
+  // Above every other window, for a question that has no other way out.
+  bool IsHighSortingOrder = false;
   // After any of the three buttons.
   Action<> CloseCallback = {};
-  // From 1 up it replaces the order of the dialog's layer.
+  // From 1 up it replaces the order of the dialog's layer, unless the order is high.
   int sortingOrder = -1;
   SpritePtr OkButtonSprite = {};
   SpritePtr CancelButtonSprite = {};
@@ -40,6 +42,7 @@ void OpenCommonConfirmWindow(NoticeUIData data);
 // Asks the player to confirm or acknowledge something.
 class UIPopupNoticeController : public UIWindow {
  public:
+  static constexpr int kHighSortingOrder = 9998;
   static inline bool IsLockSystemBack = false;
 
   void SetData(NoticeUIData data);

@@ -40,6 +40,8 @@ Ref<Node> UIWindowBase::BindEvent(std::string_view target, Node* parent, ClickAc
 }
 
 void UIWindowBase::Listen(Button& button, ClickAction action, bool playAudio) {
+  // A button that is bound to keep quiet does not click by itself either.
+  if (!playAudio) button.SetSilent(true);
   button.onClick += Guard(this, [this, node = button.GetNode(), action = std::move(action), playAudio] {
     if (playAudio) PlayClickSound();
     action(node);
