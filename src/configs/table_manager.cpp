@@ -41,6 +41,8 @@ void TableManager::ReadRows(const std::type_info& rowType, std::string_view json
                             const std::function<void(const Json&)>& read) {
   try {
     const Json table = Json::Parse(json);
+    // Read as empty, an object without its rows would wipe out the rows that its holder has.
+    if (table.IsObject() && !table.Contains("v")) throw JsonError("the object has no rows \"v\"");
     ReadJsonItems(table.IsObject() ? table["v"] : table, read);
   } catch (const JsonError& error) {
     throw TableError(fmt::format("table {}: {}", TableFileName(rowType), error.what()));

@@ -24,7 +24,7 @@ TEST_F(Tables, AreReadAsAnArrayOrWrapped) {
        {R"([{"id":2,"extra":1},{"id":1,"ID":9}])", " \n{\"v\":[{\"id\":2},{\"id\":1,\"name\":null}]}"}) {
     EXPECT_THAT(IdsOf(TableManager::DeSerialize<TableItem>(text)), ElementsAre(2, 1)) << text;
   }
-  EXPECT_TRUE(TableManager::DeSerialize<TableItem>("{}").empty());
+  EXPECT_THROW(TableManager::DeSerialize<TableItem>(R"({"rows":[{"id":1}]})"), TableError);
   EXPECT_TRUE(TableManager::Instance().GetTable<TableItem>("no/such/folder").empty());
 }
 
@@ -35,7 +35,7 @@ TEST_F(Tables, AFaultyOneIsNamedAndLeavesAllAsTheyWere) {
   const auto held = configs.GetTableItem(1);
 
   texts["configs/global/item"] = R"([{"id":1,"name":"new"}])";
-  for (const char* faulty : {"", "[{", R"([{"id":"x"}])", R"([{"id":1},{"id":2},{"id":1}])"}) {
+  for (const char* faulty : {"", "[{", "{}", R"([{"id":"x"}])", R"([{"id":1},{"id":2},{"id":1}])"}) {
     texts["configs/dailysign/roomnodecfg"] = faulty;
     EXPECT_THAT([&] { configs.InitTableConfigs(); }, ThrowsMessage<TableError>(HasSubstr("roomnodecfg"))) << faulty;
     EXPECT_EQ(configs.GetTableItem(1)->name, "old");
