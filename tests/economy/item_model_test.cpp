@@ -51,6 +51,11 @@ TEST_F(ItemModelTest, ChargesOnlyForWhatItCanAdd) {
   Items().PayAndGet(kCash, 90);
   EXPECT_FALSE(Items().BuyWithExchange(kTicket, 1));
   EXPECT_EQ(Items().GetNum(kCash), 100);
+
+  Items().Cost(kTicket, 2);
+  EXPECT_TRUE(Items().BuyWithExchange(kTicket, 5));
+  EXPECT_EQ(Items().GetNum(kTicket), 5);
+  EXPECT_EQ(Items().GetNum(kCash), 60);
 }
 
 TEST_F(ItemModelTest, MakesUpMissingCoinsThroughItsWindow) {

@@ -200,8 +200,10 @@ bool ItemModel::BuyWithExchange(int id, int count, const Reason& addArgs, const 
   const auto config = GetConfigById(id);
   if (!config || config->Price == 0 || count <= 0) return false;
   if (config->Kind() != ItemType::AddDuration && IsNumMax(id)) return false;
+  if (GetNum(config->Exchange) < int64_t{count} * config->Price) return false;
+  // Only what fits under the cap is paid for.
+  if (config->Kind() != ItemType::AddDuration) count = std::min(count, GetItemMax(id) - GetNum(id));
   const int64_t price = int64_t{count} * config->Price;
-  if (GetNum(config->Exchange) < price) return false;
 
   ItemChangeReasonArgs purchase{ItemChangeReason::BuyEnergy};
   purchase.data1 = std::to_string(id);
