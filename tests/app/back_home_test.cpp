@@ -93,6 +93,20 @@ TEST_F(WayHome, AWalkStoppedBetweenTwoPopupsLeavesInputOn) {
   EXPECT_TRUE(HasInput());
 }
 
+TEST_F(WayHome, AWalkStoppedDuringAFlightLeavesNoFlightForTheNext) {
+  OfferEveryPopup();
+  const RoutineHandle walk = CoroutineManager::Run(BackHomeControl::PopUIViewLogicNew(/*isEnterHome=*/true));
+  game.WaitFor("UIPopupWelcome");
+  BackHomeControl::SetFlyRewardState(true);
+  UIManager::Instance().CloseWindow(UINameConst::UIPopupWelcome);
+  BackHomeControl::BreakPopQueue();
+  game.WaitUntil("the walk to end", [&] { return !walk; });
+
+  CoroutineManager::Run(BackHomeControl::PopUIViewLogicNew(/*isEnterHome=*/true));
+  game.WaitFor("UIPopupWelcome");
+  EXPECT_EQ(shown.size(), 2);
+}
+
 TEST_F(WayHome, CurrenciesFlyFirstAndTheBarCountsUpToWhatIsHeld) {
   const BareLobby& bars = lobby.Emplace<BareLobby>();
   const int coins = UserData::Instance().GetRes(Coin);

@@ -149,7 +149,12 @@ Routine PopUIViewLogicNew(bool isEnterHome) {
   breakTaskList = false;
   int budget = kMostPopups;
   bool opened = false;
-  const auto stopped = [&] { return breakTaskList || budget == 0 || !SceneFsm::Instance().IsInHome(); };
+  // A stopped walk forgets any flight, so that the next walk does not wait for it.
+  const auto stopped = [&] {
+    const bool stop = breakTaskList || budget == 0 || !SceneFsm::Instance().IsInHome();
+    if (stop) isFlyReward = false;
+    return stop;
+  };
   const auto busy = [&] { return isFlyReward || (opened && !UIManager::Instance().PopViewEmpty()); };
   co_await EndOfFrame();
 
