@@ -4,24 +4,40 @@
 //
 //   velmora-fuzz /tmp/corpus/reply -max_total_time=120
 
+#include <arpa/inet.h>
 #include <fmt/format.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
+#include "configs/config_const.h"
 #include "configs/levels/level_layout.h"
+#include "configs/rows/challenge_rows.h"
+#include "configs/rows/global_rows.h"
+#include "configs/rows/level_rows.h"
+#include "configs/rows/room_rows.h"
+#include "configs/table_manager.h"
 #include "drive/driver.h"
 #include "engine/assets/bundle.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/data/preferences.h"
+#include "engine/render/texture.h"
 #include "engine/text/text_layout.h"
+#include "framework/crypto/hashes.h"
 #include "framework/events/sdk_events.h"
 #include "framework/utils/utils.h"
 #include "game/tile/board/board_model.h"
+#include "network/socket/socket_io_client.h"
 #include "network/wire.h"
 #include "sdk/plugins/services/deep_link_plugin.h"
 #include "storage/storage_manager.h"
@@ -128,6 +144,165 @@ void ReadDeepLink(std::string_view bytes) {
   EventManager::Instance().Trigger<DeepLinkEvent>().Data(Utils::ParseQueryString(query)).Trigger();
 }
 
+// Config tables, from a bundle or the server. The first byte chooses the row type.
+struct Table {
+  void (*read)(std::string_view text);
+  const std::type_info& row;
+  std::string_view folder;
+};
+
+template <class Row>
+constexpr Table TableOf(std::string_view folder) {
+  return {[](std::string_view text) { TableManager::DeSerialize<Row>(text); }, typeid(Row), folder};
+}
+
+const Table kTables[] = {
+    TableOf<TableLevelConfig>(TableFolders::kLevel),
+    TableOf<TableTileConf>(TableFolders::kLevel),
+    TableOf<TableItem>(TableFolders::kGlobal),
+    TableOf<TableShop>(TableFolders::kGlobal),
+    TableOf<TableGuide>(TableFolders::kGlobal),
+    TableOf<TableRewards>(TableFolders::kGlobal),
+    TableOf<TablePack>(TableFolders::kGlobal),
+    TableOf<TableRoom>(TableFolders::kRoom),
+    TableOf<TableRoomNode>(TableFolders::kRoom),
+    TableOf<TableDailyChallengeConfig>(TableFolders::kDailyChallenge),
+    TableOf<TableDungeonLevelConfig>(TableFolders::kDungeon),
+};
+
+void ReadTable(std::string_view bytes) {
+  if (!bytes.empty()) kTables[static_cast<unsigned char>(bytes[0]) % std::size(kTables)].read(bytes.substr(1));
+}
+
+Seeds TableSeeds() {
+  Seeds seeds;
+  for (size_t index = 0; index < std::size(kTables); ++index) {
+    if (const auto asset = TableManager::Instance().GetTextAsset(kTables[index].row, kTables[index].folder)) {
+      seeds.push_back(static_cast<char>(index) + asset->text);
+    }
+  }
+  return seeds;
+}
+
+// Pictures downloaded from the server or a social network, and the cached copies of them.
+void ReadPicture(std::string_view bytes) { Texture::FromBytes("fuzzed", bytes); }
+
+Seeds PictureSeeds() {
+  Bitmap bitmap(6, 5, {200, 40, 90, 255});
+  bitmap.At(2, 3) = {0, 0, 0, 0};
+  return {bitmap.EncodePng(), bitmap.EncodeJpeg()};
+}
+
+// The database of preferences, as a damaged disk or another program might leave it.
+void ReadPreferences(std::string_view bytes) {
+  Preferences::Close();
+  const fs::path file = Files::DataFolder() / "preferences.db";
+  for (const char* suffix : {"-wal", "-shm"}) fs::remove(file.string() + suffix);
+  Files::Write(file, bytes);
+  for (const std::string& key : Preferences::Keys()) Preferences::GetString(key);
+}
+
+Seeds PreferenceSeeds() {
+  Preferences::SetString("text", "a\0b");
+  Preferences::SetInt("number", -7);
+  Preferences::SetFloat("fraction", 0.25F);
+  Preferences::Close();
+  return {Files::Read(Files::DataFolder() / "preferences.db")};
+}
+
+// The server's end of the live connection, on this machine: it takes the game's WebSocket and sends it the input.
+class SocketPeer {
+ public:
+  SocketPeer() {
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    if (bind(_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(_listener, 4) != 0) std::abort();
+    getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &size);
+    url = *Url::Parse(fmt::format("http://127.0.0.1:{}/", ntohs(address.sin_port)));
+  }
+
+  // Completes the caller's handshake, sends the bytes and hangs up.
+  void Serve(std::string_view frames) const {
+    const int socket = accept(_listener, nullptr, nullptr);
+    std::string request;
+    char c = 0;
+    while (!request.ends_with("\r\n\r\n") && recv(socket, &c, 1, 0) == 1) request += c;
+    const std::string label = "Sec-WebSocket-Key: ";
+    const size_t key = request.find(label);
+    if (key != std::string::npos) {
+      Send(socket,
+           "HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+           "Sec-WebSocket-Accept: " +
+               Sha1::Hash(request.substr(key + label.size(), 24) + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11") +
+               "\r\n\r\n");
+      Send(socket, frames);
+    }
+    close(socket);
+  }
+
+  Url url;
+
+ private:
+  static void Send(int socket, std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (sent <= 0) return;
+      bytes.remove_prefix(sent);
+    }
+  }
+
+  int _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+};
+
+// One frame from the server: text, or binary when it begins with \x01.
+std::string Frame(std::string_view payload) {
+  const bool binary = payload.starts_with('\x01');
+  if (binary) payload.remove_prefix(1);
+  std::string frame{static_cast<char>(binary ? 0x82 : 0x81)};
+  if (payload.size() < 126) {
+    frame += static_cast<char>(payload.size());
+  } else {
+    frame += {'\x7e', static_cast<char>(payload.size() >> 8), static_cast<char>(payload.size() & 0xff)};
+  }
+  return frame.append(payload);
+}
+
+// Lines become frames, unless the first byte is odd: then the bytes go as they are.
+void ReadSocketFrames(std::string_view bytes) {
+  static const SocketPeer peer;
+  if (bytes.empty() || bytes.size() > 0xffff) return;
+  std::string frames;
+  if (bytes[0] % 2) {
+    frames = bytes.substr(1);
+  } else {
+    for (size_t start = 1; start <= bytes.size();) {
+      const size_t end = std::min(bytes.find('\n', start), bytes.size());
+      frames += Frame(bytes.substr(start, end - start));
+      start = end + 1;
+    }
+  }
+
+  SocketIOClient client(peer.url);
+  peer.Serve(frames);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    const auto packet = client.Poll();
+    using Kind = SocketIOClient::Packet::Kind;
+    if (packet && (packet->kind == Kind::Disconnect || packet->kind == Kind::Error)) return;
+    if (std::chrono::steady_clock::now() > deadline) std::abort();
+    if (!packet) std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+}
+
+Seeds SocketSeeds() {
+  using namespace std::string_literals;
+  return {
+      "\2"
+      R"(0{"sid":"s","pingInterval":25000,"pingTimeout":20000})"
+      "\n40\n2\n42[\"mail\",{\"id\":3}]\n451-[\"gift\",{\"_placeholder\":true,\"num\":0}]\n\x01\xff\x00z\n4317[\"ok\"]"
+      "\n41"s};
+}
+
 struct Reader {
   std::string_view name;
   void (*read)(std::string_view);
@@ -149,6 +324,10 @@ constexpr Reader kReaders[] = {
     {"text", ReadRichText,
      [] { return Seeds{"<color=#F00>a</color> <size=150%>日本<br><link=x><u>é🎁</u></link></size><size=+9><i>b"}; }},
     {"link", ReadDeepLink, [] { return Seeds{"velmora://open?route=coupon&couponId=A%20b+c&title=%E2%9C%93#x"}; }},
+    {"table", ReadTable, TableSeeds},
+    {"picture", ReadPicture, PictureSeeds},
+    {"preferences", ReadPreferences, PreferenceSeeds},
+    {"socket", ReadSocketFrames, SocketSeeds},
 };
 
 const Reader* reader = nullptr;
