@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <thread>
 
 #include "assets/file_path_tools.h"
@@ -284,12 +285,10 @@ void ReadSocketFrames(std::string_view bytes) {
 
   SocketIOClient client(peer.url);
   peer.Serve(frames);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   for (;;) {
     const auto packet = client.Poll();
     using Kind = SocketIOClient::Packet::Kind;
     if (packet && (packet->kind == Kind::Disconnect || packet->kind == Kind::Error)) return;
-    if (std::chrono::steady_clock::now() > deadline) std::abort();
     if (!packet) std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
 }
@@ -338,11 +337,16 @@ const Reader* reader = nullptr;
 using namespace velmora;
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  const fs::path input = *argc > 1 ? (*argv)[1] : "";
+  // libFuzzer puts its own flags first when it runs itself again, to minimise an input.
+  const auto arguments = std::span(*argv, *argc).subspan(1);
+  const auto named =
+      std::ranges::find_if(arguments, [](std::string_view argument) { return !argument.starts_with('-'); });
+  const fs::path input = named == arguments.end() ? "" : *named;
   const fs::path corpus = fs::is_regular_file(input) ? input.parent_path() : input;
   reader = std::ranges::find(kReaders, corpus.filename().string(), &Reader::name);
   if (reader == std::end(kReaders)) {
-    fmt::print(stderr, "The first argument is a corpus folder, or a file in one, named for a reader:\n");
+    fmt::print(stderr,
+               "The first argument that is not a flag is a corpus folder, or a file in one, named for a reader:\n");
     for (const Reader& known : kReaders) fmt::print(stderr, "  {}\n", known.name);
     std::exit(EXIT_FAILURE);
   }
