@@ -18,6 +18,7 @@
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "engine/data/preferences.h"
+#include "engine/timing/clock.h"
 #include "engine/timing/time.h"
 #include "platform/store/desktop_store.h"
 #include "shop/iap/iap_manager.h"
@@ -110,13 +111,18 @@ void Settle(Driver& game, int out) {
       Send(out, fmt::format("{} {} {}", kLoaded, Time::FrameCount(), fmt::join(Measure(), " ")));
     };
     int nextPurchase = chance.Range(0, kLongestLifeFrames / 2);
+    int64_t notedTime = 0;
     game.AfterEachFrame([&] {
       const int frame = Time::FrameCount();
       if (!StorageManager::HasInstance() || !StorageManager::Instance().Inited() || (hadProfile && !loaded)) {
         return Send(out, fmt::format("{} {}", kTick, frame));
       }
       Send(out, fmt::format("{} {} {} {}", kFrame, frame, IsBuying() ? 1 : 0, fmt::join(Measure(), " ")));
-      if (frame % kFramesPerSecond == 0) game.NoteTheTime();
+      // Each second, and after each jump of the clock, so that a start after a kill does not go back in time.
+      if (const int64_t now = Clock::UnixSeconds(); now != notedTime) {
+        notedTime = now;
+        game.NoteTheTime();
+      }
       if (!last && frame >= nextPurchase && CanBuy()) {
         ShopModel::Instance().Purchase(kCoinRow);
         nextPurchase = frame + chance.Range(2 * kFramesPerSecond, 15 * kFramesPerSecond);
@@ -147,6 +153,7 @@ struct Life {
   std::vector<Sample> samples;
   std::vector<std::string> faults;
   std::optional<std::array<int, 3>> ledger;
+  int lastFrame = 0;
   bool killed = false;
 };
 
@@ -203,6 +210,7 @@ Life RunLife(const DriveOptions& options, bool last, std::optional<Kill> kill) {
       auto& ledger = life.ledger.emplace();
       words >> ledger[0] >> ledger[1] >> ledger[2];
     }
+    life.lastFrame = std::max(life.lastFrame, frame);
     const bool due = kill && (frame >= kill->atFrame ||
                               (kill->intoPurchase && buyingSince && frame >= *buyingSince + *kill->intoPurchase));
     if (due && !life.killed) life.killed = ::kill(child, SIGKILL) == 0;
@@ -231,7 +239,7 @@ std::optional<int> FramesLost(const std::vector<Sample>& before, const Progress&
 
 }  // namespace
 
-KillReport KillAndRestart(const DriveOptions& options, int kills) {
+KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* log) {
   KillReport report;
   RandomGenerator chance(options.seed);
   // What the folder may hold: the samples of the last life that saw the profile.
@@ -253,8 +261,9 @@ KillReport KillAndRestart(const DriveOptions& options, int kills) {
 
     const Sample* found = life.loaded ? &*life.loaded : life.samples.empty() ? nullptr : &life.samples.front();
     if (life.loaded && number > 0) ++report.restarts;
+    std::optional<int> lost;
     if (found && !before.empty()) {
-      const auto lost = FramesLost(before, found->progress);
+      lost = FramesLost(before, found->progress);
       if (!lost) {
         report.faults.push_back(
             fmt::format("{}: found [{}], which the game never held", where, fmt::join(found->progress, " ")));
@@ -265,6 +274,11 @@ KillReport KillAndRestart(const DriveOptions& options, int kills) {
               fmt::format("{}: {:.2f} s of play were lost", where, static_cast<double>(*lost) / kFramesPerSecond));
         }
       }
+    }
+    if (log) {
+      *log << fmt::format("start {}: {}, {} at frame {}{}\n", number,
+                          life.loaded ? "read the saved profile" : "read no profile", life.killed ? "killed" : "ended",
+                          life.lastFrame, lost ? fmt::format(", {:.2f} s lost", *lost / double{kFramesPerSecond}) : "");
     }
     if (found) {
       before = std::move(life.samples);

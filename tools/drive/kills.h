@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct KillReport {
 // Plays on one data folder in a child process at a time, at random and buying now and then, and kills it with SIGKILL
 // at a moment that the seed chooses, as often as asked. Each start after a kill must find the profile as it was at some
 // moment of the last two seconds of play. A last start, which is not killed, must deliver every purchase charged.
-KillReport KillAndRestart(const DriveOptions& options, int kills);
+// Each start is described on the log, if there is one.
+KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* log = nullptr);
 
 }  // namespace velmora

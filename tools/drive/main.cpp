@@ -54,7 +54,7 @@ bool RunMonkey(int frames, const std::string& shot, const DriveOptions& options)
 bool RunKills(int kills, const DriveOptions& options) {
   std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} kills --kills {1}", options.seed, kills)
             << std::endl;
-  const KillReport report = KillAndRestart(options, kills);
+  const KillReport report = KillAndRestart(options, kills, &std::cerr);
   std::cout << fmt::format("seed {}: {}\n", options.seed, report.Summary());
   return report.Passed();
 }
