@@ -104,6 +104,19 @@ TEST_F(LevelLoss, HoldingTheOfferShowsTheBoard) {
   EXPECT_TRUE(game.CanTap("ButtonPay"));
 }
 
+TEST_F(LevelLoss, TheCoinBarTakesThePauseButtonsCornerWhileItShows) {
+  Enter(kPlainLevel);
+  LoseLevel(game);
+  game.WaitFor("UICurrentCoins");
+  game.Wait(0.5);
+  EXPECT_FALSE(game.Sees("StopButton"));
+
+  Tap("ButtonPay");
+  WaitForPlayAfter("UIRevive");
+  game.Wait(0.5);
+  EXPECT_TRUE(game.CanTap("StopButton"));
+}
+
 TEST_F(LevelLoss, ACurtainReviveRemovesTheCurtains) {
   Enter(14);
   const auto curtains = [] { return std::ranges::count_if(Board().LeftItemList(), &M3Item::IsCurtain); };

@@ -1,5 +1,7 @@
 #include "game/tile/screens/hud/game_main.h"
 
+#include <utility>
+
 #include "economy/wallet/resource_id.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
@@ -8,6 +10,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/timing/time.h"
+#include "engine/tweens/tween.h"
 #include "framework/utils/common_utils.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_helper.h"
@@ -236,6 +239,21 @@ void UIGameMainController::StartClock(int64_t milliseconds) {
 void UIGameMainController::ShowTime() { _timeText->SetText(CommonUtils::FormatLongToTimeStrMin(_remainingTime)); }
 
 void UIGameMainController::Update() {
+  MakeRoomForCoinBar();
+  TickClock();
+}
+
+// The windows that sell for coins show the balance in the corner of the pause button and the star chest, which give
+// way.
+void UIGameMainController::MakeRoomForCoinBar() {
+  constexpr float kFadeSeconds = 0.2f;
+  const bool barIsUp = UIManager::Instance().GetOpenedWindowByPath(UINameConst::UICurrentCoins) != nullptr;
+  if (std::exchange(_coinBarIsUp, barIsUp) == barIsUp) return;
+  for (const char* corner : {"StopButton", "GiftGroup"})
+    Tweens::Fade(_topGroup->Child(corner)->GetOrAdd<CanvasGroup>(), barIsUp ? 0 : 1, kFadeSeconds);
+}
+
+void UIGameMainController::TickClock() {
   LevelDataModel& level = Level();
   if (!level.isHaveTime || level.IsGameOver || level.IsGamePause || level.isAdvanceGameOver || !IsTimedLevel()) return;
 

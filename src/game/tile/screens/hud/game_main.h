@@ -43,6 +43,8 @@ class UIGameMainController : public UIWindow {
   using Data = Game::EventData;
 
   void Update() override;
+  void MakeRoomForCoinBar();
+  void TickClock();
   void SetUpPropButtons();
   void LowerBottomGroup();
   void SetListening(bool listening);
@@ -77,6 +79,7 @@ class UIGameMainController : public UIWindow {
   Ref<Node> _propRow;
   Ref<Slider> _topSlider;
   bool _canPause = true;
+  bool _coinBarIsUp = false;
 
   Ref<Node> _clock;
   Ref<Text> _timeText;
