@@ -11,8 +11,10 @@
 namespace velmora {
 namespace {
 
-constexpr int kPageSize = 2048;
-constexpr size_t kMaxPages = 3;
+// A screen in one script fits a page or two; the software renderer keeps every page whole in memory, so they are small
+// and many rather than large and few.
+constexpr int kPageSize = 1024;
+constexpr size_t kMaxPages = 12;
 constexpr int kRowStep = 8;
 constexpr int kClearRim = 1;
 constexpr float kOutlineStepsPerPixel = 2;

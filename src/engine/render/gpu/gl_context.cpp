@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fmt/format.h>
+#include <malloc.h>
 
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace {
 SDL_GLContext context = nullptr;
 
 SDL_Window* Open(const char* title, int width, int height, Uint32 flags) {
+  // Textures pass through buffers of many megabytes on their way to the driver, which keeps its own copies in the heap
+  // when it renders in software. Blocks this large go back to the system when freed, rather than staying in the heap.
+  constexpr int kLargeBlockBytes = 1 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
