@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <webp/decode.h>
 
 #include <cstring>
 #include <fstream>
@@ -35,14 +36,85 @@ std::string Encode(const Bitmap& bitmap, Encoder encode) {
   return bytes;
 }
 
+// Pictures come from the network too, where a few bytes can claim any size. So the size is read from the header, and
+// a larger picture is refused before anything is allocated for it.
+constexpr int kLongestSide = 8192;
+constexpr int64_t kMostPixels = int64_t{4096} * 4096;
+
+struct Header {
+  const char* type;  // As the picture library names it.
+  int width = 0;
+  int height = 0;
+};
+
+uint32_t BigEndian(std::string_view bytes, size_t at, size_t size) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < size; ++i) value = value << 8 | static_cast<uint8_t>(bytes[at + i]);
+  return value;
+}
+
+std::optional<Header> PngHeader(std::string_view bytes) {
+  constexpr size_t kHeaderEnd = 24;
+  if (!bytes.starts_with("\x89PNG\r\n\x1a\n") || bytes.size() < kHeaderEnd || bytes.substr(12, 4) != "IHDR") {
+    return std::nullopt;
+  }
+  const uint32_t width = BigEndian(bytes, 16, 4), height = BigEndian(bytes, 20, 4);
+  if (width > INT32_MAX || height > INT32_MAX) return std::nullopt;
+  return Header{"PNG", static_cast<int>(width), static_cast<int>(height)};
+}
+
+// The size is in the first frame header, which may follow tables and comments.
+std::optional<Header> JpegHeader(std::string_view bytes) {
+  if (!bytes.starts_with("\xff\xd8")) return std::nullopt;
+  for (size_t at = 2; at + 4 <= bytes.size();) {
+    if (bytes[at] != '\xff') return std::nullopt;
+    const uint8_t marker = bytes[at + 1];
+    if (marker == 0xff) {
+      ++at;
+    } else if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {
+      at += 2;
+    } else {
+      const bool isFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+      if (isFrame && at + 9 <= bytes.size()) {
+        return Header{"JPG", static_cast<int>(BigEndian(bytes, at + 7, 2)),
+                      static_cast<int>(BigEndian(bytes, at + 5, 2))};
+      }
+      if (isFrame || marker == 0xda || marker == 0xd9) return std::nullopt;
+      at += 2 + BigEndian(bytes, at + 2, 2);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Header> WebpHeader(std::string_view bytes) {
+  Header header{"WEBP"};
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (!WebPGetInfo(data, bytes.size(), &header.width, &header.height)) return std::nullopt;
+  return header;
+}
+
+std::optional<Header> HeaderOf(std::string_view bytes) {
+  for (auto read : {PngHeader, JpegHeader, WebpHeader}) {
+    if (auto header = read(bytes)) return header;
+  }
+  return std::nullopt;
+}
+
+bool IsAcceptedSize(const Header& header) {
+  return header.width > 0 && header.height > 0 && header.width <= kLongestSide && header.height <= kLongestSide &&
+         int64_t{header.width} * header.height <= kMostPixels;
+}
+
 }  // namespace
 
 Bitmap::Bitmap(int width, int height, Color32 fill)
     : width(width), height(height), pixels(static_cast<size_t>(width) * height, fill) {}
 
 std::optional<Bitmap> Bitmap::Decode(std::string_view bytes) {
-  if (bytes.empty()) return std::nullopt;
-  Surface surface = Own(IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_TRUE));
+  const std::optional<Header> header = HeaderOf(bytes);
+  if (!header || !IsAcceptedSize(*header) || bytes.size() > INT32_MAX) return std::nullopt;
+  Surface surface =
+      Own(IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_TRUE, header->type));
   if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     surface = Own(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
   }
