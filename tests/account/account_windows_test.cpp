@@ -3,7 +3,9 @@
 #include "account/mail/mail_data_model.h"
 #include "account/support/contact_us_model.h"
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/text.h"
 #include "engine/core/utf8.h"
 #include "engine/text/rich_text.h"
 #include "platform/device.h"
@@ -141,6 +143,32 @@ TEST_F(AccountWindows, ASupportListThatComesAfterItsWindowClosedChangesNothing) 
   game.Wait(2);
   EXPECT_FALSE(game.Sees("ContactUsItem"));
   EXPECT_FALSE(game.Sees("UIPopupContactUs"));
+}
+
+// On a tablet the window is shown smaller, and the strip must still keep to the screen's edge.
+TEST(SupportMessage, WhileItIsTypedItsEndShowsAlongTheBottomCoveringNothing) {
+  for (const auto [width, height] : {std::pair{768, 1366}, std::pair{1024, 1366}}) {
+    Driver game({.width = width, .height = height});
+    game.EnterLobby();
+    UIManager::Instance().OpenWindow(UINameConst::UIContactUs);
+    game.Tap("Root/Button/InputField", Driver::kPatience);
+    game.Type("The kitchen door will not open after the update, and the list of rooms is empty");
+    game.Step();
+
+    const Ref<Node> strip = game.WaitFor("UIPopupContactUs/Typing");
+    const Rect area = NodeSearch::ScreenArea(*strip);
+    EXPECT_NEAR(area.y, 0, 1) << width;
+    EXPECT_NEAR(area.width, width, 1) << width;
+    for (const auto covered : {"Root/GameObject/InputField", "Root/Button/InputField", "Root/Button/UpgradeButton"})
+      EXPECT_FALSE(area.Overlaps(NodeSearch::ScreenArea(*game.Find(covered)))) << covered << " at " << width;
+    const std::string shown = game.Find("Typing/Image/Text")->Require<Text>()->GetText();
+    EXPECT_TRUE(shown.starts_with("…") && shown.ends_with("list of rooms is empty")) << shown;
+
+    game.TapAt({width / 2.f, height - 20.f});
+    game.Step();
+    EXPECT_TRUE(game.Sees("UIPopupContactUs/Root"));
+    EXPECT_FALSE(game.Sees("UIPopupContactUs/Typing"));
+  }
 }
 
 TEST(SupportReply, ShowsTheServersTextAsItStandsAndLinksOnlyItsWebAddresses) {

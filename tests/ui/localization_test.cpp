@@ -1,5 +1,7 @@
 #include "engine/canvas/text.h"
 #include "engine/scene/rect_transform.h"
+#include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
 #include "platform/device.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
@@ -105,6 +107,23 @@ TEST_F(LocalizationTest, ATextFollowsItsTermIntoAnotherLanguageUntilCodeSetsIt) 
   EXPECT_EQ(shownIn("de"), "Spielen");
   localized->SetText("12");
   EXPECT_EQ(shownIn("fr"), "12");
+}
+
+// Unlimited lives, a room's countdown and an offer's timer all write their units in the player's language.
+TEST_F(LocalizationTest, DurationsSpeakThePlayersLanguage) {
+  const struct {
+    std::string_view locale, minutes, daysAndHours, countdown;
+  } cases[] = {
+      {"en", "30m", "1d 05h", "2d 4h"},
+      {"ru", "30мин", "1д 05ч", "2д 4ч"},
+      {"jp", "30分", "1日 05時間", "2日 4時間"},
+  };
+  for (const auto& c : cases) {
+    Localization().SetCurrentLocale(c.locale);
+    EXPECT_EQ(TimeUtils::GetTimeString(1800, /*shortStr=*/true), c.minutes) << c.locale;
+    EXPECT_EQ(CommonUtils::DisplayTimeStr(86400 + 5 * 3600), c.daysAndHours) << c.locale;
+    EXPECT_EQ(CommonUtils::FormatLongToTimeStr((2 * 86400 + 4 * 3600) * 1000LL), c.countdown) << c.locale;
+  }
 }
 
 TEST_F(LocalizationTest, LettersStandAlongAnArcOrRiseWithACurve) {

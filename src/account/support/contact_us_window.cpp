@@ -1,5 +1,7 @@
 #include "account/support/contact_us_window.h"
 
+#include <algorithm>
+
 #include "account/support/contact_us_model.h"
 #include "assets/resources_manager.h"
 #include "engine/canvas/controls/scroll_view.h"
@@ -20,13 +22,15 @@
 #include "ui/dialogs/waiting.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
 
 constexpr auto kContent = "Root/MidImage/CoinsEnough/Scroll View/Viewport/Content";
 constexpr auto kCounter = "Root/Button/Counter";
-constexpr auto kPreviewText = "Root/Button/InputField/Input/Image/Text";
+constexpr auto kTyping = "Typing";
+constexpr auto kTypingText = "Typing/Image/Text";
 constexpr float kListTimeOut = 10;
 constexpr float kSendTimeOut = 30;
 constexpr float kCellPadding = 76;
@@ -35,6 +39,25 @@ void Tell(std::string_view key) { CommonUtils::OpenCommonConfirmWindow({.DescStr
 
 // Outside the basic plane a character would need two units of the field's count, and the fonts have no face for most.
 bool IsTypeable(char32_t character) { return character <= 0xFFFF; }
+
+// As much of the end of the text as its box holds on one line, after an ellipsis where the rest is left out.
+void ShowTail(Text& label, std::string_view text) {
+  std::u32string letters = Utf8::Decode(text);
+  std::ranges::replace(letters, U'\n', U' ');
+  const float room = label.GetRect()->LocalRect().width;
+  const auto fits = [&](size_t dropped) {
+    label.SetText((dropped > 0 ? "…" : "") + Utf8::Encode(std::u32string_view(letters).substr(dropped)));
+    return label.PreferredWidth() <= room;
+  };
+  size_t low = 0, high = letters.size();
+  if (fits(low)) return;
+  // The fewest letters to leave out.
+  while (high - low > 1) {
+    const size_t middle = (low + high) / 2;
+    (fits(middle) ? high : low) = middle;
+  }
+  fits(high);
+}
 
 // The field counts as the platform did: in 16-bit units.
 int Utf16Length(std::string_view text) {
@@ -84,14 +107,13 @@ void UIPopupContactUsController::PrivateAwake() {
   _inputField->SetCharacterFilter(&IsTypeable);
   _emailField->SetCharacterFilter(&IsTypeable);
   _inputField->SetCharacterLimit(MaxInputLength);
-  _preview = Child("Root/Button/InputField/Input");
+  _typing = Child(kTyping);
   OnInputChanged();
 }
 
 void UIPopupContactUsController::OnInputChanged() {
   const std::string text = _inputField->GetText();
-  SetText(kPreviewText, text);
-  _preview->SetActive(!text.empty());
+  ShowTyping();
   SetText(kCounter, Localized("UI_progress", Utf16Length(text), MaxInputLength));
 }
 
@@ -127,7 +149,20 @@ void UIPopupContactUsController::AddCell(const proto::UserComplainMessage& messa
   controller->SetData(Ref<UIPopupContactUsController>(this), message);
 }
 
+void UIPopupContactUsController::ShowTyping() {
+  const std::string text = _inputField->GetText();
+  const bool shows = !text.empty() && _inputField->IsFocused();
+  _typing->SetActive(shows);
+  if (!shows) return;
+  // A tablet shows the window smaller; the strip keeps to the screen's own bottom edge, at its full size.
+  const Ref<Node> screen = UIRoot::Instance().mRoot;
+  _typing->SetLocalScale(1 / OwnNode().LocalScale().x);
+  _typing->SetPosition(screen->TransformPoint(Vec3(0, -screen->GetRect()->Size().y / 2, 0)));
+  ShowTail(*Child<Text>(kTypingText), text);
+}
+
 void UIPopupContactUsController::Update() {
+  if (_typing->ActiveSelf() != (_inputField->IsFocused() && !_inputField->GetText().empty())) ShowTyping();
   if (UpdateWaitAction <= 0) return;
   if (UpdateWaitAction-- == 1) ScrollToEnd();
 }
@@ -141,11 +176,11 @@ void UIPopupContactUsController::OnSendClick() {
   const std::string message = _inputField->GetText();
   const std::string email = _emailField->GetText();
   if (message.empty()) {
-    DebugUtil::Log("消息不能为空");
+    DebugUtil::Log("ContactUs: the message is empty");
     return Tell("&key.UI_contactus_panel_input_popup_text");
   }
   if (!email.empty() && !CommonUtils::IsEmail(Strings::Trim(email))) {
-    DebugUtil::Log("错误的邮箱");
+    DebugUtil::Log("ContactUs: the answer address is not an e-mail address");
     return Tell("&key.UI_contactus_panel_email_err_text");
   }
   WaitingManager::Instance().OpenWindow(kSendTimeOut);

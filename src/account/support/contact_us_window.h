@@ -54,6 +54,8 @@ class UIPopupContactUsController : public UIWindowController {
 
  private:
   void OnInputChanged();
+  // The message's end, in a strip along the bottom while it is typed.
+  void ShowTyping();
   void OnSendClick();
   void AddCell(const proto::UserComplainMessage& message);
 
@@ -61,7 +63,7 @@ class UIPopupContactUsController : public UIWindowController {
   Ref<Node> _content;
   Ref<TextField> _inputField;
   Ref<TextField> _emailField;
-  Ref<Node> _preview;
+  Ref<Node> _typing;
   int UpdateWaitAction = 0;
 };
 

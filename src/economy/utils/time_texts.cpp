@@ -22,10 +22,7 @@ struct Duration {
   int64_t days, hours, minutes, seconds;
 };
 
-std::string WithUnit(int64_t count, char unit) {
-  const auto word = LocalizationManager::Instance().TryGetLocalizedString(fmt::format("&key.UI_common_time_{}", unit));
-  return std::to_string(count) + word.value_or("");
-}
+std::string WithUnit(int64_t count, char unit) { return TimeWithUnit(count, unit); }
 
 // The smaller unit is left out when there is none of it.
 std::string TwoUnits(int64_t large, char largeUnit, int64_t small, char smallUnit) {
@@ -91,7 +88,7 @@ std::string FormatPropItemTime(int64_t milliseconds, bool isShowS) {
 }
 
 std::string GetLimitTimeNumText(int64_t seconds) {
-  if (seconds < kSecondsPerMinute) return fmt::format("{}s", seconds);
+  if (seconds < kSecondsPerMinute) return WithUnit(seconds, 's');
   const int64_t minutes = seconds % kSecondsPerHour / kSecondsPerMinute;
   return (seconds >= kSecondsPerHour ? WithUnit(seconds / kSecondsPerHour, 'h') : "") +
          (minutes > 0 ? WithUnit(minutes, 'm') : "");

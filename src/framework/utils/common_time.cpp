@@ -4,6 +4,7 @@
 #include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora::CommonUtils {
 namespace {
@@ -17,9 +18,10 @@ std::string DurationText(int64_t milliseconds, bool full, bool dropZeroHours) {
     if (dropZeroHours && !full && span.Hours() == 0) return Format("{0:D2}:{1:D2}", span.Minutes(), span.Seconds());
     return Format("{0:D2}:{1:D2}:{2:D2}", span.Hours(), span.Minutes(), span.Seconds());
   }
-  if (full) return Format("{0}d {1:D2}:{2:D2}", span.Days(), span.Hours(), span.Minutes());
-  if (span.Hours() > 0) return Format("{0}d {1}h", span.Days(), span.Hours());
-  return Format(span.Minutes() >= kHalfHour ? "{0}d 1h" : "{0}d", span.Days());
+  const std::string days = TimeWithUnit(span.Days(), 'd');
+  if (full) return Format("{0} {1:D2}:{2:D2}", days, span.Hours(), span.Minutes());
+  if (span.Hours() > 0) return days + " " + TimeWithUnit(span.Hours(), 'h');
+  return span.Minutes() >= kHalfHour ? days + " " + TimeWithUnit(1, 'h') : days;
 }
 
 }  // namespace
@@ -58,7 +60,10 @@ int64_t GetRemainingTimeToZeroClock(uint64_t curTime) {
 
 std::string DisplayTimeStr(int second) {
   const TimeSpan span(0, 0, second);
-  if (second >= kSecondsPerDay) return Format(span.Hours() == 0 ? "{0}d" : "{0}d {1:d2}h", span.Days(), span.Hours());
+  if (second >= kSecondsPerDay) {
+    const std::string days = TimeWithUnit(span.Days(), 'd');
+    return span.Hours() == 0 ? days : Format("{0} {1:d2}{2}", days, span.Hours(), TimeUnit('h'));
+  }
   const int hours = second / kSecondsPerHour;
   if (hours == 0) return Format("{0:d2}:{1:d2}", span.Minutes(), span.Seconds());
   return Format("{0:d2}:{1:d2}:{2:d2}", hours, span.Minutes(), span.Seconds());

@@ -6,6 +6,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/utils/utils.h"
 #include "network/api_manager.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 namespace TimeUtils {
@@ -91,7 +92,7 @@ std::string GetTimeMinutesString(int second) {
 std::string GetTimeString(int second, bool shortStr) {
   if (second < 1) return "00m00s";
   const auto text = [shortStr](int major, char unit, int minor) {
-    return shortStr ? fmt::format("{}{}", major, unit) : fmt::format("{:02}:{:02}", major, minor);
+    return shortStr ? TimeWithUnit(major, unit) : fmt::format("{:02}:{:02}", major, minor);
   };
   const TimeSpan span(0, 0, second);
   if (second < kSecondsPerHour) return text(span.Minutes(), 'm', span.Seconds());

@@ -145,6 +145,13 @@ std::string LocalizationManager::Format(std::string_view text, const Values& val
   return result += text;
 }
 
+std::string TimeUnit(char unit) {
+  const auto word = LocalizationManager::Instance().TryGetLocalizedString(fmt::format("UI_common_time_{}", unit));
+  return word.value_or(std::string(1, unit));
+}
+
+std::string TimeWithUnit(int64_t count, char unit) { return std::to_string(count) + TimeUnit(unit); }
+
 std::string GameTextUtils::GetRandomTip() {
   const auto tips = localTipsDict.find(LocalizationManager::Instance().GetCurrentLocale());
   if (tips == localTipsDict.end() || tips->second.empty()) return {};

@@ -89,6 +89,12 @@ std::string Localized(std::string_view key, const Values&... values) {
   }
 }
 
+// The player's word for a unit of time, 'd', 'h', 'm' or 's': "Min" in German, "分" in Japanese. The letter itself
+// while no texts are loaded.
+std::string TimeUnit(char unit);
+// A count and its unit, as "30m", "30мин" or "30分".
+std::string TimeWithUnit(int64_t count, char unit);
+
 // The loading screen's tips.
 namespace GameTextUtils {
 

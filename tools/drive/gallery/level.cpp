@@ -149,7 +149,7 @@ void AddOffers(Gallery& gallery) {
         .OpenWindow<UIGameGetPropsController>(UIGameGetPropsController::kPath)
         ->InitData(ToInt(ResourceId::Back_3));
   });
-  gallery.AddAlone("level-UIPrompt", Opening(UIPromptController::kPath));
+  AddInLevel(gallery, "UIPrompt", kPlainLevel, Opening(UIPromptController::kPath));
   gallery.AddAlone("level-UIGameGetGift", [](Driver& game) {
     UIManager::Instance().OpenWindow(UIGameGetGiftController::kPath);
     game.WaitFor("ClaimButton");

@@ -4,6 +4,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/layout/layout.h"
+#include "engine/scene/rect_transform.h"
 #include "shop/offers/offer_windows.h"
 #include "shop/offers/piggy_bank_model.h"
 #include "shop/offers/piggy_bank_windows.h"
@@ -54,7 +55,9 @@ void AddPiggyBank(Gallery& gallery) {
     Open(PiggyBankRewardController::kPath);
     const auto widget =
         Assets::Find<Layout>("Prefabs/UIGame/UIGameMainPigBank")->Instantiate(game.WaitFor("PiggyBankReward"));
-    widget->SetLocalPosition(Vec2(-280, -540));
+    // Where the level screen keeps it: by the bottom left corner, whatever the screen's shape.
+    widget->GetRect()->SetAnchors(Vec2(0), Vec2(0));
+    widget->GetRect()->SetAnchoredPosition(Vec2(104, 143));
     widget->Require<UIGameMainPigBank>()->Init();
   });
   gallery.AddAlone("shop-UIPopupNoPigCoin", [](Driver&) { Open(UIPopupNoPigCoinController::kPath); });

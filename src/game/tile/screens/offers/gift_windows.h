@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-// Shows what the level's gift holds. Every button only closes it.
+// The level's gift: the prop that the next prop video gives, for watching it.
 class UIPromptController : public LevelPopup {
  public:
   static constexpr auto kPath = "UIGame/UIPrompt";
@@ -14,6 +14,9 @@ class UIPromptController : public LevelPopup {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
+
+ private:
+  void OnBtnWatch();
 };
 
 // A chest that opens by itself. Its layout calls both methods.

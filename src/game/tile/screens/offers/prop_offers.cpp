@@ -60,6 +60,8 @@ std::string PlayablePlacement(const std::map<int, std::string>& placements, int 
   return found != placements.end() && CanPlayVideo(found->second) ? found->second : std::string();
 }
 
+}  // namespace
+
 void GrantVideoBonus(const std::string& placement) {
   const ResList bonus = AdConfigHandle::Instance().GetBonus(placement, true);
   if (bonus.empty()) return;
@@ -67,8 +69,6 @@ void GrantVideoBonus(const std::string& placement) {
     for (const ResData& reward : bonus) AnnounceProp(ToInt(reward.id), reward.count);
   });
 }
-
-}  // namespace
 
 void UIPopupPurchasePropController::Offer(int propId) {
   const auto window = UIManager::Instance().OpenWindow<UIPopupPurchasePropController>(UINameConst::UIPopupPurchaseProp);

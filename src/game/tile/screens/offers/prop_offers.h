@@ -9,6 +9,9 @@
 
 namespace velmora {
 
+// After a video of the placement: takes its next bonus, shows it in the reward window and adds it to the wallet.
+void GrantVideoBonus(const std::string& placement);
+
 // Sells a prop that has run out, alone or as a pack, and offers a video beside. The level waits meanwhile.
 class UIPopupPurchasePropController : public LevelPopup {
  public:
