@@ -10,6 +10,7 @@
 
 #include "drive/driver.h"
 #include "drive/gallery/gallery.h"
+#include "drive/guides.h"
 #include "drive/tile_play.h"
 #include "engine/core/log.h"
 #include "platform/store/desktop_store.h"
@@ -82,6 +83,10 @@ constexpr Command kCommands[] = {
     {"drag", "X1 Y1 X2 Y2 [SECONDS]", Drag},
     {"type", "TEXT", [](const Call& c) { c.game.Type(c.text); }},
     {"back", "press the back key", [](const Call& c) { c.game.Back(); }},
+    {"guide", "do what the guide on screen asks",
+     [](const Call& c) {
+       if (!FollowGuide(c.game)) throw DriveError("no guide shows");
+     }},
     {"solve", "clear the level that is being played", [](const Call& c) { SolveLevel(c.game); }},
     {"lose", "fill its tray", [](const Call& c) { LoseLevel(c.game); }},
     {"wait", "SECONDS", [](const Call& c) { c.game.Wait(c.Number()); }},

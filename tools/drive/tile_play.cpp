@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/scenes/scene_fsm.h"
+#include "drive/guides.h"
 #include "economy/rewards/chest_windows.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -74,6 +75,18 @@ Vec2 PixelOf(const M3Item& tile) {
   return {point.x, Screen::Size().y - point.y};
 }
 
+// By the level's end, or a guide.
+bool IsInterrupted(const Driver& game) { return Level().IsGameOver || SeesGuide(game); }
+
+// False if it was interrupted first.
+bool TakeTileUnlessInterrupted(Driver& game, const M3ItemPtr& tile) {
+  game.WaitUntil("a tile to be free", [&] { return IsInterrupted(game) || (IsBoardAtRest() && CanTake(tile)); });
+  if (IsInterrupted(game)) return false;
+  TapTile(game, *tile);
+  game.WaitUntil("a tile to land", [&] { return IsInterrupted(game) || (!tile->IsLight() && IsTrayAtRest()); });
+  return true;
+}
+
 }  // namespace
 
 void EnterLevel(Driver& game, int number) {
@@ -112,15 +125,33 @@ void SolveLevel(Driver& game) {
   game.WaitUntil("the victory", [] { return Level().IsGameOver; });
 }
 
+void PlayLevel(Driver& game) {
+  const auto lost = [] { return Board().GameOverByNoPos || Board().FailByCurtainBlock; };
+  for (;;) {
+    game.WaitUntil("a move", [&] { return IsInterrupted(game) || HasTilesToTake(); });
+    if (Level().IsGameOver) return;
+    if (FollowGuide(game)) continue;
+    // A guide may have taken tiles, so the way through is found again after each.
+    const auto taps = levels::Solve(Board().Model().AllItems(), Board().CollectionBanner()->Capacity());
+    if (!taps) throw DriveError(fmt::format("the solver finds no way through level {}", boardHost->LevelNumber()));
+    for (const M3ItemPtr& tile : *taps) {
+      if (!TakeTileUnlessInterrupted(game, tile)) break;
+      if (lost()) throw DriveError(fmt::format("the tray filled in level {}", boardHost->LevelNumber()));
+    }
+  }
+}
+
 void LoseLevel(Driver& game) {
   WaitForTiles(game);
   for (;;) {
-    game.WaitUntil("a move", [] { return Level().IsGamePause || (IsBoardAtRest() && WorstMove()); });
+    game.WaitUntil("a move",
+                   [&] { return Level().IsGamePause || SeesGuide(game) || (IsBoardAtRest() && WorstMove()); });
     if (Level().IsGameOver) throw DriveError("the level was won even by the worst moves");
+    if (FollowGuide(game)) continue;
     if (Level().IsGamePause && (Board().GameOverByNoPos || Board().FailByCurtainBlock)) return;
     // Otherwise the pause is the one between two layouts.
-    WaitForTiles(game);
-    TakeTile(game, WorstMove());
+    game.WaitUntil("a level to be ready", [&] { return SeesGuide(game) || HasTilesToTake(); });
+    if (const M3ItemPtr worst = WorstMove(); worst && !SeesGuide(game)) TakeTileUnlessInterrupted(game, worst);
   }
 }
 

@@ -21,7 +21,10 @@ std::vector<Vec2> FreeTilePixels();
 
 // Clears the current level, with its second layout, and returns at the moment of victory.
 void SolveLevel(Driver& game);
-// Fills the tray, and returns at the moment when a revive is offered.
+// Clears the level on screen as a newcomer would, doing what each guide asks as it comes, and returns at the moment of
+// victory. Throws if the tray fills.
+void PlayLevel(Driver& game);
+// Fills the tray, doing what the guides ask on the way, and returns at the moment when a revive is offered.
 void LoseLevel(Driver& game);
 // Waits for a level's chest to open, and takes what is in it.
 void ClaimChest(Driver& game);

@@ -35,6 +35,8 @@ class GuideSubSystem : public GlobalSystem<GuideSubSystem> {
   void SetGuideFinish(GuideTrigger position);
 
   bool IsShowingGuide() const { return _currentConfig != nullptr; }
+  // The guide that shows or waits for its target, or nothing.
+  const Row& Current() const { return _currentConfig; }
   bool IsShowingGuide_Skills() const;
   bool CurPropSkillsGuideIsSameWithMe(int id) const;
 

@@ -1,0 +1,136 @@
+#include "drive/lobby.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "app/scenes/scene_fsm.h"
+#include "drive/decorating.h"
+#include "drive/driver.h"
+#include "drive/guides.h"
+#include "drive/tile_play.h"
+#include "economy/wallet/user_data.h"
+#include "game/tile/progress/level_data_model.h"
+#include "home/rooms/room_manager.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kPlay = "MainGroup/Play";
+constexpr auto kBackFromRoom = "BcakTileHomeBtn/Button";
+
+// The buttons that a player answers the lobby's windows with, first come first served.
+constexpr std::string_view kAnswers[] = {
+    "UIPopupMail/ReplayButton",
+    "UIReward/Button",
+    "CommonGetReward/Button",
+    // An interstitial, once its close button shows.
+    "SimulatedAd/ButtonClose",
+    // Any other offer or request is turned down.
+    "ButtonClose",
+    "CloseButton",
+};
+
+// Taps the answer to the window on top, if it is one of those.
+bool AnswerWindow(Driver& game) {
+  const auto answer = std::ranges::find_if(kAnswers, [&](std::string_view button) { return game.CanTap(button); });
+  if (answer == std::end(kAnswers)) return false;
+  try {
+    game.Tap(*answer);
+  } catch (const DriveError&) {
+    // A window that closes by itself, as an ad does, may go first.
+    if (game.Sees(*answer)) throw;
+  }
+  return true;
+}
+
+// In the lobby or in the room, with nothing in the way.
+bool IsLobbyFree(const Driver& game) {
+  return SceneFsm::Instance().IsInHome() && UIRoot::Instance().EnableEventSystem() &&
+         (game.CanTap(kPlay) || game.CanTap(kBackFromRoom));
+}
+
+bool IsInLevel() { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; }
+
+int Keys() { return UserData::Instance().GetRes(ResourceId::Key); }
+
+}  // namespace
+
+void PassPopups(Driver& game) {
+  constexpr double kQuietSeconds = 2;
+  constexpr double kPatience = 60;
+
+  double quiet = 0;
+  for (double waited = 0; quiet < kQuietSeconds; waited += Driver::kFrameSeconds) {
+    if (waited > kPatience) throw DriveError("the lobby is never free:\n" + game.Dump());
+    if (SeesGuide(game)) return;
+    if (AnswerWindow(game)) {
+      quiet = 0;
+      continue;
+    }
+    quiet = IsLobbyFree(game) ? quiet + Driver::kFrameSeconds : 0;
+    if (quiet >= kQuietSeconds && !game.CanTap(kPlay)) {
+      game.Tap(kBackFromRoom);
+      quiet = 0;
+    }
+    game.Step();
+  }
+}
+
+void PlayNextLevel(Driver& game) {
+  if (!game.CanTap(kPlay)) game.Tap(kBackFromRoom);
+  game.Tap(kPlay, Driver::kPatience);
+  // The last level's result stays until the next one has been dealt.
+  game.WaitUntil("the level", [&] {
+    return IsInLevel() && !LevelDataModel::Instance().IsGameOver && (SeesGuide(game) || !FreeTilePixels().empty());
+  });
+}
+
+void GoHomeAfterVictory(Driver& game) {
+  constexpr auto kContinue = "UIGameVictory/ContinueButton";
+  game.WaitUntil("the victory's way home", [&] {
+    if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
+    return game.CanTap(kContinue);
+  });
+  game.Tap(kContinue);
+  game.WaitUntil("the lobby", [&] {
+    AnswerWindow(game);
+    return SceneFsm::Instance().IsInHome();
+  });
+}
+
+int PlacePieces(Driver& game) {
+  RoomManager& rooms = RoomManager::Instance();
+  const auto affordable = [&] {
+    const RoomData& data = rooms.CurrentInRoom()->Data();
+    for (const auto& row : data.GetRoomNodes()) {
+      if (!row->isRvGet && data.GetNodeStatus(row->id) == RoomNodeStatus::UnLock && row->unLockPrice <= Keys())
+        return static_cast<int>(row->id);
+    }
+    return 0;
+  };
+  int placed = 0;
+  if (!affordable()) return placed;
+  if (!game.CanTap(kBackFromRoom)) OpenRoomView(game);
+  for (int piece = affordable(); piece; piece = affordable()) {
+    const int room = rooms.CurRoomId();
+    TapBubble(game, piece);
+    ConfirmStyle(game);
+    ++placed;
+    const RoomData& data = rooms.CurrentInRoom()->Data();
+    const bool isLast = std::ranges::all_of(data.GetRoomNodes(), [&](const auto& row) {
+      return row->isRvGet || data.GetNodeStatus(row->id) == RoomNodeStatus::Received;
+    });
+    if (!isLast) continue;
+    // The room's show plays first.
+    game.Tap("UIUnlockRoom/ButtonUnlock", 60);
+    game.WaitUntil("the next room", [&] { return rooms.CurRoomId() != room && rooms.IsRoomReady(); }, 60);
+    game.Wait(1.2);
+  }
+  game.Tap(kBackFromRoom);
+  game.WaitUntil("the lobby", [&] { return game.CanTap(kPlay); });
+  return placed;
+}
+
+}  // namespace velmora

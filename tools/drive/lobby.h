@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+class Driver;
+
+// Answers the windows that come up in the lobby as a player keen to play on would: takes what is given and closes the
+// offers. Returns once the lobby, left from the room if need be, has been free for a moment, or a guide shows. Throws
+// on a window that it does not know.
+void PassPopups(Driver& game);
+// From the lobby into the next level, by its Play button.
+void PlayNextLevel(Driver& game);
+// From a level's victory, through its chests, back to the lobby.
+void GoHomeAfterVictory(Driver& game);
+
+// In the lobby: buys the pieces of the room that the keys pay for, each in the style that the panel proposes, and
+// returns how many. A finished room's show leads on to the next room. Passes over the pieces had for a video.
+int PlacePieces(Driver& game);
+
+}  // namespace velmora
