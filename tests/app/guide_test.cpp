@@ -16,7 +16,10 @@ namespace {
 
 class Guides : public EngineTest {
  protected:
-  Guides() { game.StartInterface(); }
+  Guides() {
+    UseOwnDataFolder();
+    game.StartInterface();
+  }
 
   static GuideSubSystem& System() { return GuideSubSystem::Instance(); }
 

@@ -14,6 +14,7 @@
 #include "home/rooms/room_time_line_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "server/local_server.h"
+#include "support/engine_test.h"
 
 namespace velmora {
 namespace {
@@ -40,6 +41,11 @@ std::string ShownStyle(int nodeId) { return Rooms().CurrentInRoom()->GetNode(nod
 std::string Bubble(int nodeId) { return fmt::format("FurniturePointButton_{}", nodeId); }
 float Zoom() { return RoomCamera::HomeSize() / Rooms().CurrentInRoom()->GetCamera()->OrthographicSize(); }
 
+class Decoration : public testing::Test {
+ protected:
+  Decoration() { UseOwnDataFolder(); }
+};
+
 // Gives the first piece on offer.
 int StartDecorating(Driver& game, int leftOver, int keys) {
   game.EnterLobby();
@@ -50,7 +56,7 @@ int StartDecorating(Driver& game, int leftOver, int keys) {
   return Rooms().GetCurRoomNodeId();
 }
 
-TEST(Decoration, ANewcomerIsLedFromTheMessToTheFirstLevelAndBringsKeysHome) {
+TEST_F(Decoration, ANewcomerIsLedFromTheMessToTheFirstLevelAndBringsKeysHome) {
   Driver game;
   game.EnterLobby(/*withGuides=*/true);
   const auto waitForGuide = [&] {
@@ -75,7 +81,7 @@ TEST(Decoration, ANewcomerIsLedFromTheMessToTheFirstLevelAndBringsKeysHome) {
   EXPECT_GT(Keys(), 1);
 }
 
-TEST(Decoration, ABoughtStyleIsPaidForOpensNewBubblesAndSurvivesARestart) {
+TEST_F(Decoration, ABoughtStyleIsPaidForOpensNewBubblesAndSurvivesARestart) {
   constexpr int kKeys = 30;
   const auto buyAndQuit = [] {
     {
@@ -116,7 +122,7 @@ TEST(Decoration, ABoughtStyleIsPaidForOpensNewBubblesAndSurvivesARestart) {
   EXPECT_EQ(Keys(), kKeys - (*bought)->unLockPrice);
 }
 
-TEST(Decoration, CancellingOrLackingKeysLeavesThePieceAsItWas) {
+TEST_F(Decoration, CancellingOrLackingKeysLeavesThePieceAsItWas) {
   Driver game;
   const int piece = StartDecorating(game, kAllPieces, 1);
   const std::string worn = ShownStyle(piece);
@@ -134,7 +140,7 @@ TEST(Decoration, CancellingOrLackingKeysLeavesThePieceAsItWas) {
   EXPECT_EQ(Data().GetNodeSelectedItemId(piece), "");
 }
 
-TEST(Decoration, APieceThatIsOwnedIsRestyledForNothing) {
+TEST_F(Decoration, APieceThatIsOwnedIsRestyledForNothing) {
   Driver game;
   StartDecorating(game, 1, 3);
   const Vec2 sofa(384, 790);
@@ -148,7 +154,7 @@ TEST(Decoration, APieceThatIsOwnedIsRestyledForNothing) {
   EXPECT_EQ(Keys(), 3);
 }
 
-TEST(Decoration, AMessIsNeverChargedTwiceAndOneWithoutAPriceGoesAtOnce) {
+TEST_F(Decoration, AMessIsNeverChargedTwiceAndOneWithoutAPriceGoesAtOnce) {
   Driver game;
   game.EnterLobby();
   const int keys = Keys();
@@ -165,7 +171,7 @@ TEST(Decoration, AMessIsNeverChargedTwiceAndOneWithoutAPriceGoesAtOnce) {
   EXPECT_FALSE(game.Sees("FullScreenClose"));
 }
 
-TEST(Decoration, AMessThatIsTheLastThingLeftFinishesTheRoom) {
+TEST_F(Decoration, AMessThatIsTheLastThingLeftFinishesTheRoom) {
   Driver game;
   game.EnterLobby();
   Furnish(kLivingRoom);
@@ -177,7 +183,7 @@ TEST(Decoration, AMessThatIsTheLastThingLeftFinishesTheRoom) {
   game.WaitFor("UIUnlockRoom");
 }
 
-TEST(Decoration, AVideoPaysForTheVideoPiece) {
+TEST_F(Decoration, AVideoPaysForTheVideoPiece) {
   Driver game;
   StartDecorating(game, 1, 3);
   LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("reward_video_unlock"));
@@ -190,7 +196,7 @@ TEST(Decoration, AVideoPaysForTheVideoPiece) {
   EXPECT_EQ(Keys(), 3);
 }
 
-TEST(Decoration, TheLastPieceBringsTheShowAndTheNextRoomAndTheChooserLeadsBack) {
+TEST_F(Decoration, TheLastPieceBringsTheShowAndTheNextRoomAndTheChooserLeadsBack) {
   Driver game;
   TapBubble(game, StartDecorating(game, 1, 99));
   game.Tap(kConfirm);
@@ -210,7 +216,7 @@ TEST(Decoration, TheLastPieceBringsTheShowAndTheNextRoomAndTheChooserLeadsBack) 
   EXPECT_FALSE(game.Sees("UIChooseRoom"));
 }
 
-class RoomDownload : public testing::Test {
+class RoomDownload : public Decoration {
  protected:
   static constexpr auto kBundle = "prefabs/room/room70008.ab";
 

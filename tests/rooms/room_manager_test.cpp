@@ -12,6 +12,7 @@
 #include "home/rooms/room_time_line_manager.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "support/engine_test.h"
 
 namespace velmora {
 namespace {
@@ -24,7 +25,10 @@ constexpr int kCat = 7900811;
 // The shipped rooms, in the running game.
 class ShippedRooms : public testing::Test {
  protected:
-  ShippedRooms() { game.EnterLobby(); }
+  ShippedRooms() {
+    UseOwnDataFolder();
+    game.EnterLobby();
+  }
 
   static RoomManager& Rooms() { return RoomManager::Instance(); }
   static Room& Shown() { return *Rooms().CurrentInRoom(); }

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/data/preferences.h"
 #include "engine/register.h"
 #include "engine/timing/time.h"
 
@@ -16,6 +18,11 @@ const std::filesystem::path& TestFolder() {
     return pattern;
   }();
   return kFolder;
+}
+
+void UseOwnDataFolder() {
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 testing::AssertionResult TookEngineError(std::string_view text) {

@@ -16,6 +16,10 @@ namespace velmora {
 // A folder of this process's own, removed when it ends. The game's data folder lies inside it.
 const std::filesystem::path& TestFolder();
 
+// Gives the running test a data folder of its own, read afresh: a game started in it knows nothing of the tests that
+// ran before it in the same process.
+void UseOwnDataFolder();
+
 // Takes the engine errors so far, which would otherwise fail the test, and succeeds if there is at least one and all
 // of them contain the text:  EXPECT_TRUE(TookEngineError("no node"));
 testing::AssertionResult TookEngineError(std::string_view text);
