@@ -26,9 +26,19 @@ proto::SListMail SampleMail() {
   proto::SListMail reply;
   proto::Mail& mail = *reply.add_mails();
   mail.set_mail_id("sample");
-  proto::Mail::MailInfo& info = (*mail.mutable_locale_mail_infos())["en"];
-  info.set_title("A gift from the team");
-  info.set_message("Thank you for playing! Here is a little something for your next rooms.");
+  // As the server sends it: in each language that the team wrote it in.
+  const struct {
+    const char *locale, *title, *message;
+  } texts[] = {
+      {"en", "A gift from the team", "Thank you for playing! Here is a little something for your next rooms."},
+      {"de", "Ein Geschenk vom Team", "Danke fürs Spielen! Hier ist eine Kleinigkeit für deine nächsten Zimmer."},
+      {"jp", "チームからのプレゼント", "遊んでくれてありがとう！次のお部屋づくりに役立ててね。"},
+  };
+  for (const auto& text : texts) {
+    proto::Mail::MailInfo& info = (*mail.mutable_locale_mail_infos())[text.locale];
+    info.set_title(text.title);
+    info.set_message(text.message);
+  }
   for (const auto [id, amount] : {std::pair{101, 300}, std::pair{1, 2}, std::pair{3, 1}}) {
     proto::Mail::Reward& reward = *mail.add_rewards();
     reward.set_reward_id(id);

@@ -5,6 +5,7 @@
 #include "platform/desktop/system_screens.h"
 #include "platform/phone/social_service.h"
 #include "sdk/plugins/native_bridge.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 
@@ -27,8 +28,9 @@ void AddSdkExhibits(Gallery& gallery) {
   });
   gallery.AddAlone("sdk-SignIn", [](Driver&) { SocialService::Current().LogIn(SocialService::Access::Read, {}, {}); });
   gallery.AddAlone("sdk-Privacy", [](Driver&) {
-    TarnwellNativeBridge::ShowPrivacy("Privacy", "Please read how your data is used.", "Privacy policy",
-                                      "https://velmora.example/privacy", "Agree", "Cancel", "");
+    TarnwellNativeBridge::ShowPrivacy(Localized("UI_privacy_title"), Localized("UI_privacy_desc"),
+                                      Localized("UI_setting_privacy"), "https://velmora.example/privacy",
+                                      Localized("UI_privacy_agree"), Localized("UI_button_cancel"), "");
   });
   for (const std::string name : {"Consent", "Tracking", "Review", "StorePage"})
     gallery.AddAlone("sdk-" + name, [name](Driver&) { SystemScreens::Ask("Simulated" + name, {}); });
