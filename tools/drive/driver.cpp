@@ -102,7 +102,8 @@ Driver::Driver(DriveOptions options) : _options(std::move(options)) {
   SetOnline(!_options.offline);
 
   if (_options.server && !_options.offline) {
-    _server = std::make_unique<LocalServer>(LocalServer::Options{.dataFolder = Files::DataFolder() / "server"});
+    _server = std::make_unique<LocalServer>(
+        LocalServer::Options{.dataFolder = Files::DataFolder() / "server", .record = _options.serverRemembers});
     _server->SetTime(Clock::UnixMilliseconds());
   }
 }

@@ -36,6 +36,8 @@ struct DriveOptions {
   bool offline = false;
   // False leaves the network reachable with nobody answering.
   bool server = true;
+  // Whether the server keeps each request for a test to look at. A long run would grow by all that it sent.
+  bool serverRemembers = true;
   // The device's language at a first start: "en", "de", "ja", "zh-TW".
   std::string locale = "en";
   std::string deepLink;

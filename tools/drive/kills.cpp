@@ -34,6 +34,8 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 constexpr int kLongestLifeFrames = 40 * kFramesPerSecond;
 constexpr int kMostFramesLost = 2 * kFramesPerSecond;
+// About as long as a purchase takes, from the tap to the goods, when the store pays at once.
+constexpr int kPurchaseFrames = 5;
 // The first coins on the shop's first page.
 constexpr int kCoinRow = 2;
 constexpr double kSettleSeconds = 150;
@@ -155,6 +157,7 @@ struct Life {
   std::optional<std::array<int, 3>> ledger;
   int lastFrame = 0;
   bool killed = false;
+  bool buying = false;
 };
 
 Sample ParseSample(std::istringstream& words, bool withBuying, bool* buying) {
@@ -202,6 +205,7 @@ Life RunLife(const DriveOptions& options, bool last, std::optional<Kill> kill) {
       bool buying = false;
       life.samples.push_back(ParseSample(words, true, &buying));
       frame = life.samples.back().frame;
+      life.buying = buying;
       if (!buying) buyingSince.reset();
       if (buying && !buyingSince) buyingSince = frame;
     } else if (kind == kFault) {
@@ -251,7 +255,7 @@ KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* 
     std::optional<Kill> kill;
     if (!last) {
       kill.emplace().atFrame = chance.Range(1, kLongestLifeFrames);
-      if (chance.Range(0, 3) == 0) kill->intoPurchase = chance.Range(0, kFramesPerSecond);
+      if (chance.Range(0, 3) == 0) kill->intoPurchase = chance.Range(0, kPurchaseFrames);
     }
     DriveOptions lifeOptions = options;
     lifeOptions.seed = options.seed * 1000 + number;
@@ -276,9 +280,10 @@ KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* 
       }
     }
     if (log) {
-      *log << fmt::format("start {}: {}, {} at frame {}{}\n", number,
+      *log << fmt::format("start {}: {}, {} at frame {}{}{}\n", number,
                           life.loaded ? "read the saved profile" : "read no profile", life.killed ? "killed" : "ended",
-                          life.lastFrame, lost ? fmt::format(", {:.2f} s lost", *lost / double{kFramesPerSecond}) : "");
+                          life.lastFrame, life.buying ? " while buying" : "",
+                          lost ? fmt::format(", {:.2f} s lost", *lost / double{kFramesPerSecond}) : "");
     }
     if (found) {
       before = std::move(life.samples);
@@ -286,6 +291,7 @@ KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* 
     }
 
     if (life.killed) ++report.kills;
+    if (life.killed && life.buying) ++report.killsWhileBuying;
     if (!last) continue;
     if (!life.ledger) {
       report.faults.push_back(where + ": the last start did not settle the purchases");
@@ -307,10 +313,10 @@ KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* 
 
 std::string KillReport::Summary() const {
   return fmt::format(
-      "{} kills, {} restarts that read the profile, at most {:.2f} s of play lost, {} purchases charged, {} booked, "
-      "{} lost{}{}",
-      kills, restarts, mostSecondsLost, purchasesCharged, purchasesBooked, purchasesLost, faults.empty() ? "" : "\n  ",
-      fmt::join(faults, "\n  "));
+      "{} kills ({} while buying), {} restarts that read the profile, at most {:.2f} s of play lost, {} purchases "
+      "charged, {} booked, {} lost{}{}",
+      kills, killsWhileBuying, restarts, mostSecondsLost, purchasesCharged, purchasesBooked, purchasesLost,
+      faults.empty() ? "" : "\n  ", fmt::join(faults, "\n  "));
 }
 
 }  // namespace velmora

@@ -11,6 +11,8 @@ namespace velmora {
 // What a run of kills found.
 struct KillReport {
   int kills = 0;
+  // Of those, the ones that came while a purchase was under way.
+  int killsWhileBuying = 0;
   // Starts after a kill that read the saved profile. The others were killed before they got so far.
   int restarts = 0;
   // The longest stretch of play that a restart did not find, in seconds.

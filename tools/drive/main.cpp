@@ -68,7 +68,8 @@ void ListUnwired() {
 
 int main(int argc, char** argv) try {
   const ScratchFolder scratch;
-  DriveOptions options{.data = scratch.path, .blursRoom = true};
+  // Nothing here asks the server what it was sent.
+  DriveOptions options{.data = scratch.path, .serverRemembers = false, .blursRoom = true};
   std::string size = "768x1366", file, filter;
 
   CLI::App app("Plays Velmora with no display, on a hand-stepped clock.");
