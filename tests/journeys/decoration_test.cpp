@@ -41,10 +41,7 @@ std::string ShownStyle(int nodeId) { return Rooms().CurrentInRoom()->GetNode(nod
 std::string Bubble(int nodeId) { return fmt::format("FurniturePointButton_{}", nodeId); }
 float Zoom() { return RoomCamera::HomeSize() / Rooms().CurrentInRoom()->GetCamera()->OrthographicSize(); }
 
-class Decoration : public testing::Test {
- protected:
-  Decoration() { UseOwnDataFolder(); }
-};
+using Decoration = OwnDataTest;
 
 // Gives the first piece on offer.
 int StartDecorating(Driver& game, int leftOver, int keys) {

@@ -12,11 +12,12 @@
 #include "platform/ads/ad_network.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "support/engine_test.h"
 
 namespace velmora {
 
 // The whole game, with ads that are watched to their end.
-class LevelJourney : public testing::Test {
+class LevelJourney : public OwnDataTest {
  protected:
   static constexpr int kPlainLevel = 12;
   static constexpr int kTimedLevel = 22;

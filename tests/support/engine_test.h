@@ -20,6 +20,12 @@ const std::filesystem::path& TestFolder();
 // ran before it in the same process.
 void UseOwnDataFolder();
 
+// A test with a data folder of its own, taken before its members are made.
+class OwnDataTest : public testing::Test {
+ protected:
+  OwnDataTest() { UseOwnDataFolder(); }
+};
+
 // Takes the engine errors so far, which would otherwise fail the test, and succeeds if there is at least one and all
 // of them contain the text:  EXPECT_TRUE(TookEngineError("no node"));
 testing::AssertionResult TookEngineError(std::string_view text);
