@@ -191,6 +191,7 @@ class FirstHour : public testing::TestWithParam<Network> {
     if (isLesson) {
       Game().WaitUntil("the lesson", [&] { return SeesGuide(Game()); });
       EXPECT_EQ(Game().TextOf("ExpenseText"), "Free");
+      Game().Wait(1);
       Shot("revive-lesson");
       FollowGuide(Game());
     } else {

@@ -1,7 +1,5 @@
 #include "drive/lobby.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 
 #include "app/scenes/scene_fsm.h"
@@ -23,7 +21,6 @@ constexpr auto kBackFromRoom = "BcakTileHomeBtn/Button";
 // The buttons that a player answers the lobby's windows with, first come first served.
 constexpr std::string_view kAnswers[] = {
     "UIPopupMail/ReplayButton",
-    "UIReward/Button",
     "CommonGetReward/Button",
     // An interstitial, once its close button shows.
     "SimulatedAd/ButtonClose",
