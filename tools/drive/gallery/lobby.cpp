@@ -4,6 +4,7 @@
 #include "drive/gallery/exhibits.h"
 #include "economy/energy/energy_model.h"
 #include "engine/layout/layout.h"
+#include "framework/utils/common_time.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/decoration/drag_widgets.h"
 #include "home/decoration/ui_progress.h"
@@ -34,6 +35,8 @@ void ShowFurnished(Driver& game, int leftOver) {
 
 // With more entries than fit, so that the columns shrink and scroll.
 void ShowBusyLobby(Driver& game) {
+  constexpr int64_t kContestLeft = (2 * 24 + 4) * 3600 * 1000;
+  constexpr int64_t kOfferLeft = (5 * 60 + 12) * 1000;
   ShowFurnished(game, 0);
   LevelGroupSystem::Instance().DebugJumpLevel(42);
   EnergyModel::Instance().SetEnergy(8);
@@ -43,10 +46,13 @@ void ShowBusyLobby(Driver& game) {
         Make(Aux_Rank::kLayout, Home().Child(LobbyPaths::kTileHome)->Child("LeftContentPar/LeftContent"));
     entry->Child("FlyGameScore")->SetActive(false);
     entry->Child(i % 2 == 0 ? "Lock" : "UnLock")->SetActive(false);
-    Lobby::SetText(*entry, "TimeGroup/TextTime", "2d 4h");
+    Lobby::SetText(*entry, "TimeGroup/TextTime", CommonUtils::FormatLongToTimeStr(kContestLeft));
   }
-  for (const auto& entry : Home().Child(LobbyPaths::kTileHome)->Child("RightContentPar/RightContent")->Children())
+  for (const auto& entry : Home().Child(LobbyPaths::kTileHome)->Child("RightContentPar/RightContent")->Children()) {
     entry->SetActive(true);
+    if (entry->Find("TimeGroup/TextTime"))
+      Lobby::SetText(*entry, "TimeGroup/TextTime", CommonUtils::FormatLongToTimeStr(kOfferLeft));
+  }
 }
 
 void ShowStyles(Driver& game, int leftOver, int nodeId) {
