@@ -5,6 +5,7 @@
 #include "drive/blemishes.h"
 #include "drive/driver.h"
 #include "drive/script.h"
+#include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
@@ -50,7 +51,7 @@ class Inspection : public EngineTest {
   Ref<Node> canvas;
 };
 
-TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysAndButtonsOffTheScreen) {
+TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysCrowdedEntriesAndButtonsOffTheScreen) {
   Label("Fits", "Play", {0, 300}, {300, 80});
   Label("Long", "Collect every key in the whole house", {0, 200}, {120, 60});
   Label("Key", "UI_shop_title", {0, 100}, {400, 80});
@@ -59,13 +60,18 @@ TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysAndButtonsOffTheScreen) {
   PutButton("Outside", {380, -300});
   const Ref<ScrollView> list = Put<ScrollView>("List", {0, -500}, {400, 200});
   PutButton("Listed", {500, 0}, list->GetNode());
+  // An entry that draws far outside its own small box covers the next one.
+  const Ref<Node> column = Put<ColumnLayout>("Column", {-200, 400}, {200, 400})->GetNode();
+  Put<Image>("Picture", {0, 0}, {200, 100}, Put<RectTransform>("Spilling", {0, 0}, {200, 10}, column)->GetNode());
+  Put<Image>("Roomy", {0, 0}, {200, 100}, column);
+  Put<Image>("Tidy", {0, 0}, {200, 100}, column);
   game.Step();
 
   EXPECT_THAT(FindBlemishes(),
-              UnorderedElementsAre(HasSubstr("Long: \"Collect every key in the whole house\" overflows its box"),
-                                   HasSubstr("Key: shows the raw \"UI_shop_title\""),
-                                   HasSubstr("Pattern: shows the raw \"Level {0}\""),
-                                   HasSubstr("Outside: the button is off the screen")));
+              UnorderedElementsAre(
+                  HasSubstr("Long: \"Collect every key in the whole house\" overflows its box"),
+                  HasSubstr("Key: shows the raw \"UI_shop_title\""), HasSubstr("Pattern: shows the raw \"Level {0}\""),
+                  HasSubstr("Outside: the button is off the screen"), HasSubstr("Column/Spilling: overlaps Roomy")));
 }
 
 TEST_F(Inspection, AScriptedTapNamesWhatCoversItsTarget) {

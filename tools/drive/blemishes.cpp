@@ -3,10 +3,14 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "drive/node_search.h"
+#include "engine/canvas/arrange/layout_element.h"
+#include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/scroll_view.h"
+#include "engine/canvas/graphic.h"
 #include "engine/canvas/masks.h"
 #include "engine/canvas/text.h"
 #include "engine/render/screen.h"
@@ -35,6 +39,40 @@ bool HangsOffScreen(Node& button) {
   return !isBackdrop && !isPutAway && !inside;
 }
 
+// What a player sees of a node: the pictures and texts of it and below it.
+std::optional<Rect> DrawnArea(Node& node) {
+  std::optional<Rect> area;
+  if (!NodeSearch::IsVisible(node)) return area;
+  if (const auto graphic = node.Get<Graphic>(); graphic && graphic->Enabled()) area = NodeSearch::ScreenArea(node);
+  for (Node* child : node.ChildSpan()) {
+    const auto inner = DrawnArea(*child);
+    if (!inner) continue;
+    area = area ? area->Union(*inner) : *inner;
+  }
+  return area;
+}
+
+// A row or a column sets its children side by side: two that overlap much have a wrong size or spill out of their
+// own. A tag or a badge may hang over a neighbour's edge.
+void FindCrowding(Node& line, std::vector<std::string>& blemishes) {
+  constexpr float kHangingShare = 0.2f;
+  const auto size = [](const Rect& area) { return area.width * area.height; };
+  std::vector<std::pair<Node*, Rect>> drawn;
+  for (Node* child : line.ChildSpan()) {
+    const auto element = child->Get<LayoutElement>();
+    if (element && element->ignoreLayout) continue;
+    if (const auto area = DrawnArea(*child)) drawn.emplace_back(child, *area);
+  }
+  for (size_t i = 0; i + 1 < drawn.size(); ++i) {
+    for (size_t j = i + 1; j < drawn.size(); ++j) {
+      const Rect overlap = drawn[i].second.Intersection(drawn[j].second);
+      const float smaller = std::min(size(drawn[i].second), size(drawn[j].second));
+      if (overlap.width > 0 && overlap.height > 0 && size(overlap) > kHangingShare * smaller)
+        blemishes.push_back(fmt::format("{}: overlaps {}", drawn[i].first->Path(), drawn[j].first->Name()));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> FindBlemishes() {
@@ -46,6 +84,8 @@ std::vector<std::string> FindBlemishes() {
       if (LooksLikeKey(text->GetText()))
         blemishes.push_back(fmt::format("{}: shows the raw \"{}\"", node->Path(), text->GetText()));
     }
+    if (const auto line = node->Get<LineLayout>(); line && line->Enabled() && line->spacing >= 0)
+      FindCrowding(*node, blemishes);
     if (node->Get<Button>() && HangsOffScreen(*node))
       blemishes.push_back(node->Path() + ": the button is off the screen");
   }

@@ -106,8 +106,11 @@ void AddVictories(Gallery& gallery) {
     game.WaitFor("UIGameVictory/ContinueButton");
   });
   AddInLevel(gallery, "UIGameVictory-collected", kCoinAndKeyLevel, [](Driver& game) {
+    // The keys fly from their counter into the window, and are counted as they land.
+    constexpr double kFlightSeconds = 3;
     SolveLevel(game);
     game.WaitFor("FirstGroup");
+    game.Wait(kFlightSeconds);
   });
 }
 
