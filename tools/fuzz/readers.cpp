@@ -42,6 +42,7 @@
 #include "network/wire.h"
 #include "sdk/plugins/services/deep_link_plugin.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 namespace {
@@ -185,6 +186,17 @@ Seeds TableSeeds() {
   return seeds;
 }
 
+// The patterns that translations and tables hold, filled as the game fills them.
+void ReadPattern(std::string_view bytes) {
+  static const LocalizationManager::Values values{
+      -42, uint64_t{7}, 2.5F, -0.125, std::string("Ava"), DateTime(2028, 2, 29, 23), TimeSpan(1, 2, 3, 4)};
+  LocalizationManager::Format(LocalizationManager::FormatCSharp(bytes, values), values);
+}
+
+Seeds PatternSeeds() {
+  return {"{0} {1:D3} {2:F1} {3:P0} {4,-6}|{5:yyyy-MM-dd HH:mm} {6:hh\\:mm} {0:#,##0.00} {{x}} %s %S %d"};
+}
+
 // Pictures downloaded from the server or a social network, and the cached copies of them.
 void ReadPicture(std::string_view bytes) { Texture::FromBytes("fuzzed", bytes); }
 
@@ -222,9 +234,27 @@ class SocketPeer {
     url = *Url::Parse(fmt::format("http://127.0.0.1:{}/", ntohs(address.sin_port)));
   }
 
-  // Completes the caller's handshake, sends the bytes and hangs up.
-  void Serve(std::string_view frames) const {
-    const int socket = accept(_listener, nullptr, nullptr);
+  // The server's end, once it has sent everything. It is reset rather than closed when the caller has read it all:
+  // a closing server keeps each address pair for a minute, and a caller that is given a kept pair again waits for
+  // seconds before it is let in.
+  class Connection {
+   public:
+    explicit Connection(int socket) : _socket(socket) {}
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+      const linger reset{.l_onoff = 1, .l_linger = 0};
+      setsockopt(_socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      close(_socket);
+    }
+
+   private:
+    int _socket;
+  };
+
+  // Completes the caller's handshake, sends the bytes and says that nothing more will come.
+  Connection Serve(std::string_view frames) const {
+    const int socket = accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
     std::string request;
     char c = 0;
     while (!request.ends_with("\r\n\r\n") && recv(socket, &c, 1, 0) == 1) request += c;
@@ -238,7 +268,8 @@ class SocketPeer {
                "\r\n\r\n");
       Send(socket, frames);
     }
-    close(socket);
+    shutdown(socket, SHUT_WR);
+    return Connection(socket);
   }
 
   Url url;
@@ -284,7 +315,7 @@ void ReadSocketFrames(std::string_view bytes) {
   }
 
   SocketIOClient client(peer.url);
-  peer.Serve(frames);
+  const SocketPeer::Connection served = peer.Serve(frames);
   for (;;) {
     const auto packet = client.Poll();
     using Kind = SocketIOClient::Packet::Kind;
@@ -324,6 +355,7 @@ constexpr Reader kReaders[] = {
      [] { return Seeds{"<color=#F00>a</color> <size=150%>日本<br><link=x><u>é🎁</u></link></size><size=+9><i>b"}; }},
     {"link", ReadDeepLink, [] { return Seeds{"velmora://open?route=coupon&couponId=A%20b+c&title=%E2%9C%93#x"}; }},
     {"table", ReadTable, TableSeeds},
+    {"pattern", ReadPattern, PatternSeeds},
     {"picture", ReadPicture, PictureSeeds},
     {"preferences", ReadPreferences, PreferenceSeeds},
     {"socket", ReadSocketFrames, SocketSeeds},
