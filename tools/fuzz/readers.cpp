@@ -38,9 +38,14 @@
 #include "framework/events/sdk_events.h"
 #include "framework/utils/utils.h"
 #include "game/tile/board/board_model.h"
+#include "liveops/core/modules/level_ab_test_module.h"
+#include "liveops/core/modules/level_data_module.h"
+#include "liveops/core/modules/slot_module.h"
 #include "network/socket/socket_io_client.h"
 #include "network/wire.h"
+#include "sdk/ad_config/ad_config_manager.h"
 #include "sdk/plugins/services/deep_link_plugin.h"
+#include "shop/bundle_store_config.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
 
@@ -182,6 +187,29 @@ Seeds TableSeeds() {
     if (const auto asset = TableManager::Instance().GetTextAsset(kTables[index].row, kTables[index].folder)) {
       seeds.push_back(static_cast<char>(index) + asset->text);
     }
+  }
+  return seeds;
+}
+
+// The documents of live events and offers that the server sends, each for one module. The first byte chooses it.
+std::span<ConfigManagerBase* const> HubModules() {
+  static ConfigManagerBase* const modules[] = {&LevelABTestConfigManager::Instance(),
+                                               &LeveldataConfigManager::Instance(), &SlotConfigManager::Instance(),
+                                               &BundleStoreConfigManager::Instance(), &AdConfigManager::Instance()};
+  return modules;
+}
+
+void ReadHubDocument(std::string_view bytes) {
+  if (bytes.empty()) return;
+  const auto modules = HubModules();
+  modules[static_cast<unsigned char>(bytes[0]) % modules.size()]->InitConfig(MetaData{.GroupId = 1},
+                                                                             std::string(bytes.substr(1)));
+}
+
+Seeds HubSeeds() {
+  Seeds seeds;
+  for (size_t index = 0; index < HubModules().size(); ++index) {
+    seeds.push_back(static_cast<char>(index) + HubModules()[index]->LoadFromLocal().Dump());
   }
   return seeds;
 }
@@ -356,6 +384,7 @@ constexpr Reader kReaders[] = {
     {"link", ReadDeepLink, [] { return Seeds{"velmora://open?route=coupon&couponId=A%20b+c&title=%E2%9C%93#x"}; }},
     {"table", ReadTable, TableSeeds},
     {"pattern", ReadPattern, PatternSeeds},
+    {"hub", ReadHubDocument, HubSeeds},
     {"picture", ReadPicture, PictureSeeds},
     {"preferences", ReadPreferences, PreferenceSeeds},
     {"socket", ReadSocketFrames, SocketSeeds},
