@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -251,6 +252,15 @@ Seeds PreferenceSeeds() {
   return {Files::Read(Files::DataFolder() / "preferences.db")};
 }
 
+// libFuzzer's clock interrupts calls that wait.
+template <class Call>
+auto Retried(Call call) {
+  for (;;) {
+    const auto result = call();
+    if (result >= 0 || errno != EINTR) return result;
+  }
+}
+
 // The server's end of the live connection, on this machine: it takes the game's WebSocket and sends it the input.
 class SocketPeer {
  public:
@@ -282,10 +292,11 @@ class SocketPeer {
 
   // Completes the caller's handshake, sends the bytes and says that nothing more will come.
   Connection Serve(std::string_view frames) const {
-    const int socket = accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    const int socket = Retried([this] { return accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC); });
+    if (socket < 0) std::abort();
     std::string request;
     char c = 0;
-    while (!request.ends_with("\r\n\r\n") && recv(socket, &c, 1, 0) == 1) request += c;
+    while (!request.ends_with("\r\n\r\n") && Retried([&] { return recv(socket, &c, 1, 0); }) == 1) request += c;
     const std::string label = "Sec-WebSocket-Key: ";
     const size_t key = request.find(label);
     if (key != std::string::npos) {
@@ -305,7 +316,7 @@ class SocketPeer {
  private:
   static void Send(int socket, std::string_view bytes) {
     while (!bytes.empty()) {
-      const ssize_t sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      const ssize_t sent = Retried([&] { return send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
       if (sent <= 0) return;
       bytes.remove_prefix(sent);
     }
