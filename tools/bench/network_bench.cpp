@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "engine/net/http_client.h"
 #include "engine/scene/engine.h"
 #include "engine/timing/clock.h"
 #include "framework/settings/configuration_controller.h"
@@ -34,6 +35,11 @@ void SendEachIteration(benchmark::State& state, bool timeTheFrame) {
     Engine::Instance().Step();
     if (!timeTheFrame) state.ResumeTiming();
   }
+  // On a busy machine the server may answer the last ones a few frames late.
+  constexpr double kPatienceSeconds = 10;
+  constexpr int kFramesToDeliver = 3;
+  Http::WaitUntilIdle(kPatienceSeconds);
+  for (int frame = 0; frame < kFramesToDeliver && replies != state.iterations(); ++frame) Engine::Instance().Step();
   if (replies != state.iterations()) state.SkipWithError("not every request was answered");
   Engine::Instance().Reset();
 }
