@@ -5,6 +5,7 @@
 #include "engine/timing/clock.h"
 #include "framework/settings/configuration_controller.h"
 #include "network/api_manager.h"
+#include "platform/device.h"
 #include "proto/bi.pb.h"
 #include "server/local_server.h"
 
@@ -22,11 +23,15 @@ proto::CSendEvents RequestOfSize(int64_t size) {
 
 // Sends the request once an iteration, and steps a frame, which delivers its answer, timed or not.
 void SendEachIteration(benchmark::State& state, bool timeTheFrame) {
+  // A fresh device, online whatever an earlier game in this process left.
+  ScriptedDevice::Use();
   Clock::UseManual();
   Engine::Instance().Reset();
   const LocalServer server({.record = false});
   ConfigurationController::Instance().OverrideServers(server.Url(), server.Url() + "/res/");
   const proto::CSendEvents request = RequestOfSize(state.range(0));
+  // The network's state is looked at once a second.
+  for (int frame = 0; frame <= 60; ++frame) Engine::Instance().Step();
 
   int64_t replies = 0;
   for ([[maybe_unused]] auto iteration : state) {

@@ -63,8 +63,7 @@ void DrawFrame() {
 // A game of its own, in a data folder of its own, with or without its frames drawn.
 class Session {
  public:
-  explicit Session(bool drawn, bool offline = true)
-      : _game({.data = _folder.path, .offline = offline, .blursRoom = drawn}), _drawn(drawn) {
+  explicit Session(bool drawn) : _game({.data = _folder.path, .offline = true, .blursRoom = drawn}), _drawn(drawn) {
     if (_drawn) Engine::Instance().AddSystem(FramePhase::Draw, DrawFrame);
     _game.EnterLobby();
   }
@@ -89,7 +88,10 @@ class Session {
     EnterLevel(_game, number);
     noteWhere(true);
     SolveLevel(_game);
-    _game.WaitFor("UIGameVictory/ContinueButton");
+    // A level that ends a stage opens its chests first.
+    const auto shown = [this] { return _game.Sees("UIGameGetReward") || _game.Sees("UIGameVictory/ContinueButton"); };
+    for (_game.WaitUntil("the victory", shown); _game.Sees("UIGameGetReward"); _game.WaitUntil("the victory", shown))
+      ClaimChest(_game);
     noteWhere(false);
     _game.Tap("UIGameVictory/ContinueButton");
     _game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
@@ -167,12 +169,12 @@ void LevelFrames(benchmark::State& state) {
 }
 BENCHMARK(LevelFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Game time against wall time over the lobby and two levels, with no display and the local server answering. The aim
-// is 100 times faster than real time.
+// Game time against wall time over the lobby and two levels, with no display. The aim is 100 times faster than real
+// time.
 void PlayWithNoDisplay(benchmark::State& state) {
   Engine::Instance().Reset();
   for (auto _ : state) {
-    Session session(false, false);
+    Session session(false);
     int frames = 0;
     session.Game().AfterEachFrame([&] { ++frames; });
     const double wallBefore = WallSeconds();
