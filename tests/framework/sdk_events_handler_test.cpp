@@ -140,6 +140,10 @@ TEST_F(SdkEvents, AProfileWithoutAHomeLeavesNoConflictOpen) {
   EventManager::Instance().Unsubscribe(handle);
   EXPECT_TRUE(resolved);
   EXPECT_FALSE(Windows().GetOpenedWindowByPath(UINameConst::UIPopupChooseProgress));
+
+  // The whole profile again, for the tests that may follow in this process.
+  StorageManager::Instance().Release();
+  LaunchSubSystem<StorageSubSystem>();
 }
 
 }  // namespace
