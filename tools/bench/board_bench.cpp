@@ -1,19 +1,13 @@
 #include <benchmark/benchmark.h>
-#include <fmt/format.h>
-#include <unistd.h>
 
-#include "assets/version/version_manager.h"
+#include "bench/started_game.h"
 #include "drive/sketched_board.h"
-#include "engine/core/files.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/engine.h"
-#include "engine/timing/clock.h"
 #include "game/tile/board/level_board_host.h"
 #include "game/tile/board/m3_game_manager.h"
-#include "main/wiring.h"
-#include "ui/interface.h"
 
 namespace velmora {
 namespace {
@@ -44,27 +38,19 @@ BENCHMARK(BuildBoardModel)->Arg(75)->Arg(150)->Arg(300)->Unit(benchmark::kMillis
 
 // Everything up to the finished draw list. The budget is 1 ms and 30 draw calls.
 void FrameOf150Tiles(benchmark::State& state) {
-  const auto data = std::filesystem::temp_directory_path() / fmt::format("velmora-board-bench-{}", getpid());
-  Engine& engine = Engine::Instance();
-  WireGame();
-  Clock::UseManual();
-  engine.Reset();
-  Files::SetDataFolder(data);
-  for (const auto exporting = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck()); exporting;)
-    engine.Step();
-  StartInterface("en");
-  SketchedBoard::Open(Heap(150)).goldFaces = "a";
-  while (!M3GameManager::Instance().AcceptsTaps()) engine.Step();
+  {
+    const StartedGame game("board");
+    SketchedBoard::Open(Heap(150)).goldFaces = "a";
+    while (!M3GameManager::Instance().AcceptsTaps()) Engine::Instance().Step();
 
-  DrawList list;
-  for (auto _ : state) {
-    engine.Step();
-    Rendering::Collect(M3GameManager::Instance().sceneCameras, list);
+    DrawList list;
+    for (auto _ : state) {
+      Engine::Instance().Step();
+      Rendering::Collect(M3GameManager::Instance().sceneCameras, list);
+    }
+    state.counters["draw_calls"] = static_cast<double>(list.Batches().size());
   }
-  state.counters["draw_calls"] = static_cast<double>(list.Batches().size());
-  engine.Reset();
   HostBoardInLevels();
-  std::filesystem::remove_all(data);
 }
 BENCHMARK(FrameOf150Tiles)->Unit(benchmark::kMillisecond);
 
