@@ -42,7 +42,8 @@ constexpr int kLongestSide = 8192;
 constexpr int64_t kMostPixels = int64_t{4096} * 4096;
 
 struct Header {
-  const char* type;  // As the picture library names it.
+  // The picture library's reader for the format alone: its general one would try every other format that it knows.
+  SDL_Surface* (*read)(SDL_RWops* source);
   int width = 0;
   int height = 0;
 };
@@ -60,7 +61,7 @@ std::optional<Header> PngHeader(std::string_view bytes) {
   }
   const uint32_t width = BigEndian(bytes, 16, 4), height = BigEndian(bytes, 20, 4);
   if (width > INT32_MAX || height > INT32_MAX) return std::nullopt;
-  return Header{"PNG", static_cast<int>(width), static_cast<int>(height)};
+  return Header{IMG_LoadPNG_RW, static_cast<int>(width), static_cast<int>(height)};
 }
 
 // The size is in the first frame header, which may follow tables and comments.
@@ -76,7 +77,7 @@ std::optional<Header> JpegHeader(std::string_view bytes) {
     } else {
       const bool isFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
       if (isFrame && at + 9 <= bytes.size()) {
-        return Header{"JPG", static_cast<int>(BigEndian(bytes, at + 7, 2)),
+        return Header{IMG_LoadJPG_RW, static_cast<int>(BigEndian(bytes, at + 7, 2)),
                       static_cast<int>(BigEndian(bytes, at + 5, 2))};
       }
       if (isFrame || marker == 0xda || marker == 0xd9) return std::nullopt;
@@ -87,7 +88,7 @@ std::optional<Header> JpegHeader(std::string_view bytes) {
 }
 
 std::optional<Header> WebpHeader(std::string_view bytes) {
-  Header header{"WEBP"};
+  Header header{IMG_LoadWEBP_RW};
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
   if (!WebPGetInfo(data, bytes.size(), &header.width, &header.height)) return std::nullopt;
   return header;
@@ -113,8 +114,9 @@ Bitmap::Bitmap(int width, int height, Color32 fill)
 std::optional<Bitmap> Bitmap::Decode(std::string_view bytes) {
   const std::optional<Header> header = HeaderOf(bytes);
   if (!header || !IsAcceptedSize(*header) || bytes.size() > INT32_MAX) return std::nullopt;
-  Surface surface =
-      Own(IMG_LoadTyped_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_TRUE, header->type));
+  const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> source(
+      SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
+  Surface surface = Own(header->read(source.get()));
   if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
     surface = Own(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
   }

@@ -71,7 +71,13 @@ TEST(Bitmap, RefusesFormatsThatTheGameDoesNotUse) {
   ASSERT_NE(read, nullptr);
   SDL_FreeSurface(read);
   EXPECT_FALSE(Bitmap::Decode(bmp));
-  EXPECT_FALSE(Bitmap::Decode(R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)"));
+
+  // Nor does a picture of another format that begins like one of ours.
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"/>)";
+  const std::string frame("\xff\xd8\xff\xc5\xfb\x0a\x09\x09\x09\x09\xff", 11);
+  for (const std::string& bytes : {svg, frame + svg, PngClaiming(4, 4).substr(0, 33) + svg}) {
+    EXPECT_FALSE(Bitmap::Decode(bytes));
+  }
 }
 
 }  // namespace
