@@ -292,6 +292,7 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
               return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game;
             },
             60);
+        WaitForBoard(Game());
         Shot("first-level");
         PlayLevel(Game());
         GoHomeAfterVictory(Game());
@@ -334,6 +335,7 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
     Relaunch();
     EXPECT_EQ(Game().TextOf(kTilesTab), "Steine");
     PlayLevelsUpTo(kLastLevel);
+    Game().Wait(2);
     Shot("end");
     EXPECT_EQ(LevelScreens::PassedLevelCount(), kLastLevel);
     EXPECT_EQ(Number(Game().TextOf("MainGroup/Play/LevelInfo")), kLastLevel + 1);
