@@ -75,6 +75,15 @@ TEST_F(Board, SeatsTilesByKindMatchesThreeAndIsWonWhenEmpty) {
   EXPECT_EQ(level->livesSpent, 1);
 }
 
+TEST_F(Board, OnceLeftItIgnoresTheTriplesOfAnotherBoard) {
+  Open(InRows("aaab"));
+  const M3ItemList triple(tiles.begin(), tiles.begin() + 3);
+  Manager().Clear();
+  SendBoardEvent(M3_ITEM_CRASH, {.Data = triple});
+  game.Step();
+  EXPECT_EQ(level->wins, 0);
+}
+
 TEST_F(Board, KeepsUpWithTapsFasterThanTheTilesFly) {
   Open(InRows("abcabcabcaaa"));
   for (const M3ItemPtr& tile : tiles) TapTile(game, *tile);

@@ -52,6 +52,8 @@ void M3GameManager::OnM3ItemDropStarted(const Data& data) {
 }
 
 void M3GameManager::OnM3ItemCrash(const Data& data) {
+  // A board that has been left, or not yet set up, hears the triples of the one in play but has no level to judge.
+  if (!_tray) return;
   for (const M3ItemPtr& tile : data.As<M3ItemList>().value_or(M3ItemList())) {
     std::erase(_model.m_LeftItemList, tile);
     std::erase(_model.m_TopItemList, tile);
