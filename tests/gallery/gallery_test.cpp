@@ -15,11 +15,20 @@ std::vector<std::string> ExhibitNames() {
 
 class Window : public testing::TestWithParam<std::string> {};
 
+std::vector<std::string> BlemishesOf(const std::string& exhibit, DriveOptions options) {
+  Driver game(options);
+  Gallery::Whole().Named(exhibit).Stage(game);
+  return FindBlemishes();
+}
+
 // In German, whose words are the longest.
 TEST_P(Window, OpensWithoutBlemish) {
-  Driver game({.locale = "de"});
-  Gallery::Whole().Named(GetParam()).Stage(game);
-  EXPECT_EQ(FindBlemishes(), std::vector<std::string>{});
+  EXPECT_EQ(BlemishesOf(GetParam(), {.locale = "de"}), std::vector<std::string>{});
+}
+
+// At 3:4 the screen is shortest for its width, and a tablet has windows of its own.
+TEST_P(Window, OpensWithoutBlemishOnATablet) {
+  EXPECT_EQ(BlemishesOf(GetParam(), {.width = 1024, .height = 1366, .locale = "de"}), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, Window, testing::ValuesIn(ExhibitNames()));
