@@ -6,6 +6,7 @@
 #include "drive/tile_play.h"
 #include "engine/assets/assets.h"
 #include "engine/layout/layout.h"
+#include "engine/scene/rect_transform.h"
 #include "game/tile/progress/level_group_system.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -34,7 +35,11 @@ void ShowOutsideGuide(Driver& game) {
   MakeWidget<GuideMask>("GuideMask")->ChangeTarget(targets, step);
   MakeWidget<GuideArrow>("GuideArrow")->PointTo(targets[0], {0, 160}, GuideArrowType::Down, 0);
   MakeWidget<GuideArrow>("GuideArrow")->PointTo(targets[1], {90, 0}, GuideArrowType::FingerRightDown, 0);
-  MakeWidget<GuideNpcSay>("GuideNpcSay")->NpcSay("UI_guide_play", {0, -130}, 0, DialogType::Left, NpcPos::Left);
+  // Above the window, clear of what it says and of the button it points to, on any screen.
+  constexpr float kBubbleHalfHeight = 130, kAboveWindow = 470;
+  const float top = UIRoot::Instance().mRoot->GetRect()->Size().y / 2 - kBubbleHalfHeight;
+  MakeWidget<GuideNpcSay>("GuideNpcSay")
+      ->NpcSay("UI_guide_play", {0, std::min(kAboveWindow, top)}, 0, DialogType::Left, NpcPos::Left);
   MakeWidget<GuideTip>("GuideTip")->Show();
 }
 
