@@ -176,11 +176,11 @@ void UIPopupContactUsController::OnSendClick() {
   const std::string message = _inputField->GetText();
   const std::string email = _emailField->GetText();
   if (message.empty()) {
-    DebugUtil::Log("ContactUs: the message is empty");
+    DebugUtil::Log("消息不能为空");
     return Tell("&key.UI_contactus_panel_input_popup_text");
   }
   if (!email.empty() && !CommonUtils::IsEmail(Strings::Trim(email))) {
-    DebugUtil::Log("ContactUs: the answer address is not an e-mail address");
+    DebugUtil::Log("错误的邮箱");
     return Tell("&key.UI_contactus_panel_email_err_text");
   }
   WaitingManager::Instance().OpenWindow(kSendTimeOut);
