@@ -116,6 +116,12 @@ void AddVictories(Gallery& gallery) {
 
 void AddLosses(Gallery& gallery) {
   AddInLevel(gallery, "UIRevive", kPlainLevel, [](Driver& game) { OfferRevive(game); });
+  gallery.Add("level-UIRevive-lesson", [](Driver& game) {
+    StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove("GUIDE_8");
+    EnterLevel(game, kPlainLevel);
+    OfferRevive(game);
+    game.WaitFor("UIGuidePortrait");
+  });
   AddInLevel(gallery, "UIRevive-again", kPlainLevel, [](Driver& game) {
     M3GameManager::Instance().curRoundReviveTimes = 1;
     OfferRevive(game);
