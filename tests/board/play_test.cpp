@@ -75,11 +75,13 @@ TEST_F(Board, SeatsTilesByKindMatchesThreeAndIsWonWhenEmpty) {
   EXPECT_EQ(level->livesSpent, 1);
 }
 
-TEST_F(Board, OnceLeftItIgnoresTheTriplesOfAnotherBoard) {
+// Tiles may still be on their way when the level is left.
+TEST_F(Board, OnceLeftItHearsTheLastTriplesAndUndosWithoutJudgingThem) {
   Open(InRows("aaab"));
   const M3ItemList triple(tiles.begin(), tiles.begin() + 3);
   Manager().Clear();
   SendBoardEvent(M3_ITEM_CRASH, {.Data = triple});
+  SendBoardEvent(M3_ITEM_SUPER_BACK_FINISHED);
   game.Step();
   EXPECT_EQ(level->wins, 0);
 }

@@ -41,8 +41,9 @@ void M3GameManager::OnEventSuperBackStep(const Data& data) {
   if (_tray->SuperBack(hasCount ? data.Integer : kUsualCount).empty()) OnM3ItemSuperBackFinished();
 }
 
+// Also when the level has been left while the tiles flew back: the touches are then still let through.
 void M3GameManager::OnM3ItemSuperBackFinished() {
-  _tray->ClearOperationList();
+  if (_tray) _tray->ClearOperationList();
   if (!shuffing && !PathMapManager::Instance().IsRunning()) UIRoot::Instance().RemoveTouchBlock();
   if (std::exchange(_isRv, false)) SendBoardEvent(M3_REFRESH_CURR_LEVEL, {.Boolean = true});
 }
