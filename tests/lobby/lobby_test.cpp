@@ -3,7 +3,9 @@
 
 #include "app/ports.h"
 #include "assets/resources_manager.h"
+#include "drive/decorating.h"
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/layout/layout.h"
@@ -193,13 +195,14 @@ TEST_F(LobbyTest, AnEntryKeepsOneTimerHoweverOftenItIsRefreshed) {
   EXPECT_EQ(game.TextOf("ButtonRanking/TextTime"), "Completed");
 }
 
-// On a short screen a full column shrinks only so far, and scrolls the rest.
-class FullColumn : public testing::TestWithParam<std::pair<int, int>> {
+// At 9:16, 9:19.5 and 3:4.
+class OnEveryScreen : public testing::TestWithParam<std::pair<int, int>> {
  protected:
-  FullColumn() { WireGame(); }
+  OnEveryScreen() { WireGame(); }
 };
 
-TEST_P(FullColumn, KeepsItsEntriesEasyToTap) {
+// On a short screen a full column shrinks only so far, and scrolls the rest.
+TEST_P(OnEveryScreen, AFullColumnKeepsItsEntriesEasyToTap) {
   constexpr float kSmallestTap = 80;
   constexpr int kEntries = 9;
   const auto [width, height] = GetParam();
@@ -225,7 +228,26 @@ TEST_P(FullColumn, KeepsItsEntriesEasyToTap) {
   EXPECT_TRUE(game.CanTap(fmt::format("Entry{}", kEntries - 1)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lobby, FullColumn,
+TEST_P(OnEveryScreen, ALockedRoomsTipStaysInsideTheListAndClearOfItsButton) {
+  constexpr int kLivingRoom = 79008;
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  game.EnterLobby();
+  Furnish(kLivingRoom, 4);
+  Revisit(game, kLivingRoom);
+  OpenRoomView(game);
+  game.Tap("HomeButton/Button");
+  game.Tap("Room70004/HelpButton");
+  game.Wait(0.5);
+
+  const Rect list = NodeSearch::ScreenArea(*game.Find("UIChooseRoom/Viewport"));
+  const Rect tip = NodeSearch::ScreenArea(*game.Find("UIChooseCollectionPreview/__BG"));
+  const Rect button = NodeSearch::ScreenArea(*game.Find("Room70004/HelpButton"));
+  EXPECT_LE(tip.YMax(), list.YMax());
+  EXPECT_FALSE(tip.Overlaps(button));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lobby, OnEveryScreen,
                          testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
 
 TEST(ScrewHome, LevelsBeyondTheLastComeFromTheLoopTable) {

@@ -1,5 +1,8 @@
 #include "home/chooser/ui_choose_collection_preview_controller.h"
 
+#include <cmath>
+
+#include "engine/canvas/controls/scroll_view.h"
 #include "engine/scene/rect_transform.h"
 #include "ui/windows/ui_manager.h"
 
@@ -35,6 +38,28 @@ void Tip::RefrshUI(const Data& data) {
     content->SetAnchoredX(content->AnchoredPosition().x + (isLeft ? kArrowInset : -kArrowInset));
   }
   if (!data.tipsInfo.empty()) SetText("__TipPrompt/Input/__BG/__NumText", data.tipsInfo);
+  KeepInsideList(data);
+}
+
+// A tip stands above what it points at, unless that is near the top of a list, where it would cover the window's
+// header: then it hangs below.
+void Tip::KeepInsideList(const Data& data) {
+  constexpr int kTop = 2;
+  constexpr float kTailTurnDegrees = 180;
+  const auto place = [this](bool below) {
+    for (const char* part : {"__TipPrompt/Input", "__TipPrompt/Input/__BG", "__TipPrompt/Input/Tail"}) {
+      const Ref<RectTransform> rect = Child(part)->GetRect();
+      const Vec2 at = rect->AnchoredPosition();
+      rect->SetAnchoredPosition({at.x, below ? -std::abs(at.y) : std::abs(at.y)});
+    }
+    Child("__TipPrompt/Input/Tail")->SetLocalEulerAngles({0, 0, below ? kTailTurnDegrees : 0});
+  };
+  place(false);
+  const auto list = data.node ? data.node->GetInParent<ScrollView>() : nullptr;
+  if (!list || GetTouchCheckRect()->WorldCorners()[kTop].y <= list->Viewport()->WorldCorners()[kTop].y) return;
+  place(true);
+  const Ref<RectTransform> prompt = Child("__TipPrompt")->GetRect();
+  prompt->SetAnchoredPosition(prompt->AnchoredPosition() - Vec2(0, 2 * data.OffsetY));
 }
 
 }  // namespace velmora

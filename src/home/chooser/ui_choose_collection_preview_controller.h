@@ -35,6 +35,7 @@ class UIChooseCollectionPreviewController : public CloseWithTouchPass {
  private:
   void PrivateAwake() override {}
   void RefrshUI(const Data& data);
+  void KeepInsideList(const Data& data);
 };
 
 }  // namespace velmora
