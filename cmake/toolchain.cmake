@@ -9,6 +9,16 @@ if(VELMORA_DEV)
   add_compile_options(-Werror)
   # At a fixed address the checked programs start without relocating their data first, which each test process does.
   add_link_options(${sanitizers} -no-pie)
+  # With the sanitizers' runtime as a library of its own, the leak check at each exit tells the font libraries' known
+  # leaks apart without reading the debugging information of the whole program, which took most of a second. The fuzzer
+  # wants the runtime linked in: a target says so with the property STATIC_SANITIZERS.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+                  OUTPUT_VARIABLE sanitizer_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(IS_ABSOLUTE "${sanitizer_runtime}" AND EXISTS "${sanitizer_runtime}")
+    get_filename_component(sanitizer_folder ${sanitizer_runtime} DIRECTORY)
+    set(shared_runtime -shared-libasan -Wl,-rpath,${sanitizer_folder})
+    add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:STATIC_SANITIZERS>>>:${shared_runtime}>")
+  endif()
 else()
   set(engine_flags ${common_flags} -O2 -DNDEBUG)
   set(game_flags ${engine_flags})
