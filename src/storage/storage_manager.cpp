@@ -193,6 +193,7 @@ void StorageManager::SaveToLocal() {
   StoreEnciphered(remoteVersionAckKey, std::to_string(_remoteVersionAck));
   StoreEnciphered(remoteVersionLocalKey, std::to_string(_remoteVersionSyn));
   _lastSavedLocalVersion = _localVersion;
+  onSave();
   Preferences::SaveInBackground();
 }
 

@@ -36,6 +36,8 @@ class StorageManager : public Manager<StorageManager> {
 
   // Runs whenever the records have been filled from JSON.
   static inline Action<> onRebuild;
+  // Runs whenever the records are handed to the preferences, which take them to the disk then or soon after.
+  static inline Action<> onSave;
 
   // A root record. It is never null and stays the same object for the whole run; before Init it is an EngineError.
   template <class Record>

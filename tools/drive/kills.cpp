@@ -49,7 +49,10 @@ struct Sample {
 };
 
 // The lines that a life sends its parent.
-constexpr std::string_view kTick = "tick", kFrame = "frame", kLoaded = "loaded", kFault = "fault", kLedger = "ledger";
+// A life describes its progress after each frame and at each save, which may come in the middle of a frame: a kill that
+// lands after a save and before the frame ends leaves on the disk what no frame's end showed.
+constexpr std::string_view kTick = "tick", kFrame = "frame", kSaved = "saved", kLoaded = "loaded", kFault = "fault",
+                           kLedger = "ledger";
 
 // Read from the records themselves, which are filled before the managers that interpret them exist.
 Progress Measure() {
@@ -112,13 +115,17 @@ void Settle(Driver& game, int out) {
       if (std::exchange(loaded, true)) return;
       Send(out, fmt::format("{} {} {}", kLoaded, Time::FrameCount(), fmt::join(Measure(), " ")));
     };
+    const auto isPlaying = [&] {
+      return StorageManager::HasInstance() && StorageManager::Instance().Inited() && (!hadProfile || loaded);
+    };
+    StorageManager::onSave = [&] {
+      if (isPlaying()) Send(out, fmt::format("{} {} {}", kSaved, Time::FrameCount(), fmt::join(Measure(), " ")));
+    };
     int nextPurchase = chance.Range(0, kLongestLifeFrames / 2);
     int64_t notedTime = 0;
     game.AfterEachFrame([&] {
       const int frame = Time::FrameCount();
-      if (!StorageManager::HasInstance() || !StorageManager::Instance().Inited() || (hadProfile && !loaded)) {
-        return Send(out, fmt::format("{} {}", kTick, frame));
-      }
+      if (!isPlaying()) return Send(out, fmt::format("{} {}", kTick, frame));
       Send(out, fmt::format("{} {} {} {}", kFrame, frame, IsBuying() ? 1 : 0, fmt::join(Measure(), " ")));
       // Each second, and after each jump of the clock, so that a start after a kill does not go back in time.
       if (const int64_t now = Clock::UnixSeconds(); now != notedTime) {
@@ -208,6 +215,9 @@ Life RunLife(const DriveOptions& options, bool last, std::optional<Kill> kill) {
       life.buying = buying;
       if (!buying) buyingSince.reset();
       if (buying && !buyingSince) buyingSince = frame;
+    } else if (kind == kSaved) {
+      life.samples.push_back(ParseSample(words, false, nullptr));
+      frame = life.samples.back().frame;
     } else if (kind == kFault) {
       life.faults.emplace_back(Strings::Trim(std::string_view(text).substr(kFault.size())));
     } else if (kind == kLedger) {
