@@ -19,8 +19,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kLivingRoom = 79008;
-constexpr int kKitchen = 70004;
 constexpr int kTerrace = 70008;
 constexpr int kRubbish = 7900899;
 constexpr int kCobwebs = 7900898;

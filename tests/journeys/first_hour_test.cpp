@@ -27,8 +27,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kLivingRoom = 79008;
-constexpr int kKitchen = 70004;
 constexpr int kLastLevel = 30;
 constexpr int kCoinRowCoins = 1100;
 constexpr int kCoinRowCents = 199;

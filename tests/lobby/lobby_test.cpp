@@ -229,7 +229,6 @@ TEST_P(OnEveryScreen, AFullColumnKeepsItsEntriesEasyToTap) {
 }
 
 TEST_P(OnEveryScreen, ALockedRoomsTipStaysInsideTheListAndClearOfItsButton) {
-  constexpr int kLivingRoom = 79008;
   const auto [width, height] = GetParam();
   Driver game({.width = width, .height = height});
   game.EnterLobby();

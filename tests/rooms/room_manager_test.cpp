@@ -4,6 +4,7 @@
 
 #include "app/systems/room_res_system.h"
 #include "configs/table_config_manage.h"
+#include "drive/decorating.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
 #include "engine/render/camera.h"
@@ -17,7 +18,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kLivingRoom = 79008;
 constexpr int kSofa = 7900803;
 constexpr int kPlant = 7900810;
 constexpr int kCat = 7900811;

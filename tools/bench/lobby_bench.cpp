@@ -15,7 +15,6 @@ namespace {
 
 // A furnished room behind the lobby, up to both cameras' finished draw lists. The budget is 1 ms and 50 draw calls.
 void LobbyFrame(benchmark::State& state) {
-  constexpr int kLivingRoom = 79008;
   const auto data = std::filesystem::temp_directory_path() / fmt::format("velmora-lobby-bench-{}", getpid());
   Engine::Instance().Reset();
   {

@@ -4,6 +4,10 @@
 
 namespace velmora {
 
+// The first two rooms of the chapter, which scripted play passes through.
+inline constexpr int kLivingRoom = 79008;
+inline constexpr int kKitchen = 70004;
+
 // From the lobby, until the bubbles have popped in.
 void OpenRoomView(Driver& game);
 // Taps a piece's bubble, and waits for the style panel.

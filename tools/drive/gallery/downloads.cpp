@@ -1,10 +1,10 @@
+#include "drive/decorating.h"
 #include "drive/gallery/exhibits.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
 
 void AddDownloadExhibits(Gallery& gallery) {
-  constexpr int kKitchen = 70004;
   gallery.Add("downloads-UIPopupDownLoad",
               [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupDownLoad, {kKitchen}); });
   gallery.AddAlone("downloads-UIPopupDownLoadFinish",

@@ -19,9 +19,6 @@
 namespace velmora {
 namespace {
 
-constexpr int kLivingRoom = 79008;
-constexpr int kKitchen = 70004;
-
 UIHomeMainController& Home() { return *UIHomeMainController::mainController; }
 
 Ref<Node> Make(std::string_view layout, Node* parent) {

@@ -1,6 +1,7 @@
 #include "app/systems/room_res_system.h"
 #include "assets/downloads/download_utils.h"
 #include "assets/resources_manager.h"
+#include "drive/decorating.h"
 #include "drive/gallery/exhibits.h"
 #include "engine/layout/layout.h"
 #include "engine/render/camera.h"
@@ -40,8 +41,7 @@ void ShowRoom(Driver& game, int roomId, float share, int style, int stride) {
 }
 
 void ShowEffects(Driver& game) {
-  constexpr int kFirstRoom = 79008;
-  ShowRoom(game, kFirstRoom, 1, 1, 0);
+  ShowRoom(game, kLivingRoom, 1, 1, 0);
   RoomManager::Instance().CurrentInRoom()->GetCamera()->OwnNode().Add("SafeAreaMaskEffect");
   ResourcesManager::Instance().LoadResource<Layout>("Prefabs/Room/Sampler")->Instantiate(UIRoot::Instance().mRoot);
 }
