@@ -86,6 +86,22 @@ TEST_F(Board, OnceLeftItHearsTheLastTriplesAndUndosWithoutJudgingThem) {
   EXPECT_EQ(level->wins, 0);
 }
 
+// The shuffle's animation calls the board in play, and the level events of another board reach every board.
+TEST_F(Board, OnceLeftItNeitherShufflesNorStartsALevel) {
+  Open(InRows("aab"));
+  Manager().Clear();
+  Manager().Shuffle();
+  Manager().OnShuffleFinished();
+  for (const std::string_view event : {M3_PLAY_SECONDS_LEVEL, M3_PLAY_NEXT_LEVEL, M3_PLAY_TARGET_LEVEL,
+                                       M3_REPLAY_CURR_LEVEL, M3_REFRESH_CURR_LEVEL, M3_COLLECTION_EFFECT_SHOW}) {
+    SendBoardEvent(event);
+  }
+  game.Wait(1);
+  EXPECT_EQ(level->shuffles, 0);
+  EXPECT_EQ(level->livesSpent, 1);
+  EXPECT_FALSE(UIRoot::Instance().IsInputDisable());
+}
+
 TEST_F(Board, KeepsUpWithTapsFasterThanTheTilesFly) {
   Open(InRows("abcabcabcaaa"));
   for (const M3ItemPtr& tile : tiles) TapTile(game, *tile);

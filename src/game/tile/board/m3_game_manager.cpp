@@ -152,17 +152,22 @@ Routine M3GameManager::SetUp() {
   });
 }
 
+// A board that has been left hears the level events of the one in play, but starts nothing: it would play the level's
+// music, cancel the other's shuffle or block the touches for a level that never comes.
 void M3GameManager::OnPlayNextLevel() {
+  if (!_tray) return;
   boardHost->PlayLevelMusic();
   OnPlayTargetLevel();
 }
 
 void M3GameManager::OnPlayTargetLevel() {
+  if (!_tray) return;
   CleanLevel();
   CreateLevel(GameStartEnum::Normal);
 }
 
 void M3GameManager::OnReplayLevel(const Data& data) {
+  if (!_tray) return;
   const std::optional<EventReplayData> replay = data.As<EventReplayData>();
   CleanLevel();
   CreateLevel(replay ? replay->StartEnum : GameStartEnum::FailReplay);
@@ -171,6 +176,7 @@ void M3GameManager::OnReplayLevel(const Data& data) {
 void M3GameManager::OnPlaySecondLayout() {
   constexpr float kPauseSeconds = 0.3f;
 
+  if (!_tray) return;
   CleanLevel();
   // Or a prop could be spent on the empty board.
   UIRoot::Instance().AddTouchBlock();

@@ -57,14 +57,17 @@ void M3GameManager::OnEventRefreshCurrLevel(const Data& data) {
 }
 
 void M3GameManager::Shuffle() {
+  if (!_tray) return;
   boardHost->ShuffleFaces(*this);
   _tray->OnShuffleStart(_tempLayerRootChild);
 }
 
+// Also when the level has been left meanwhile: the touches are then let through, and nothing else is done.
 void M3GameManager::OnShuffleFinished() {
   UIRoot::Instance().RemoveTouchBlock();
-  _tray->OnShuffleFinished();
   shuffing = false;
+  if (!_tray) return;
+  _tray->OnShuffleFinished();
   InitStack();
   SendBoardEvent(M3_SHUFFLE_DEAL_BLOCK_END);
 }

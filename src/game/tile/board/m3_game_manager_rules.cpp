@@ -46,7 +46,7 @@ void M3GameManager::GenCollect() {
 
 void M3GameManager::OnM3ItemDropStarted(const Data& data) {
   GameOverByNoPos = false;
-  if (data.Integers.size() < 2) return;
+  if (!_tray || data.Integers.size() < 2) return;
   _model.UncoverBelow(data.Integers[1], data.Integers[0], data.Integer);
   boardHost->OnTileLeftBoard();
 }

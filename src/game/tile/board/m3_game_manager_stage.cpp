@@ -152,6 +152,7 @@ void M3GameManager::HideCollection(float duration) {
 
 void M3GameManager::OnCollectionEffectShow(const Data& data) {
   // With the extra seat, the seats lie between whole numbers.
+  if (!_tray) return;
   const float x = data.Floats.empty() ? static_cast<float>(data.Integer) : data.Floats.front();
   _collectionEffect->SetActive(false);
   _collectionEffect->SetLocalPosition(WithX(_collectionEffect->LocalPosition(), x));
