@@ -1,5 +1,7 @@
 #include "engine/text/line_breaker.h"
 
+#include <glib.h>
+
 #include <algorithm>
 
 namespace velmora {
@@ -63,21 +65,60 @@ TextLine LineBreaker::MeasureLine(int first, int end, float top) const {
   return line;
 }
 
+// Marks that cling to a letter, such as "!" or "。", keep it no company.
+int LineBreaker::Letters(int first, int end) const {
+  int letters = 0;
+  for (int i = first; i < end; ++i) {
+    const ShapedText::Character& character = _shaped.characters[i];
+    const bool isMark = g_unichar_ispunct(_shaped.text.characters[i]);
+    letters += character.startsCluster && !character.blank && !isMark && !IsNewline(i);
+  }
+  return letters;
+}
+
+// A paragraph does not end on a line of one letter when the line above can give it company and still fit.
+void LineBreaker::KeepLastLineCompany(std::vector<int>& ends, size_t paragraphLines, float width) const {
+  if (paragraphLines < 2) return;
+  const size_t last = ends.size() - 1;
+  const int lastFirst = ends[last - 1];
+  if (Letters(lastFirst, ends[last]) != 1) return;
+
+  const int aboveFirst = last >= 2 ? ends[last - 2] : 0;
+  for (int start = lastFirst - 1; start > aboveFirst; --start) {
+    if (!_shaped.characters[start].mayBreakBefore) continue;
+    if (MeasureLine(start, ends[last], 0).right > width + kSlack) return;
+    ends[last - 1] = start;
+    return;
+  }
+}
+
 BrokenText LineBreaker::Break(float width) const {
   const int count = static_cast<int>(_shaped.characters.size());
-  const float spacingUnit = _style.size * _shrink * kEmsPerSpacing;
+  const float wrapWidth = _style.wrap && width > 0 ? width : kInfinity;
   BrokenText text;
+  std::vector<int> ends;
+  for (int first = 0, paragraphFirst = 0;;) {
+    const int end = LineEnd(first, wrapWidth, text.splitsWord);
+    ends.push_back(end);
+    const bool endsParagraph = end > first && IsNewline(end - 1);
+    if (endsParagraph || end == count) {
+      KeepLastLineCompany(ends, ends.size() - paragraphFirst, wrapWidth);
+      paragraphFirst = static_cast<int>(ends.size());
+    }
+    if (end == count && !endsParagraph) break;
+    first = end;
+  }
+
+  const float spacingUnit = _style.size * _shrink * kEmsPerSpacing;
   float top = 0;
-  for (int first = 0;;) {
-    const int end = LineEnd(first, _style.wrap && width > 0 ? width : kInfinity, text.splitsWord);
+  for (int first = 0; const int end : ends) {
     const TextLine& line = text.lines.emplace_back(MeasureLine(first, end, top));
     text.size = Vec2(std::max(text.size.x, line.right), -line.bottom);
-
     const bool endsParagraph = end > first && IsNewline(end - 1);
-    if (end == count && !endsParagraph) return text;
     top = line.bottom - spacingUnit * (_style.lineSpacing + (endsParagraph ? _style.paragraphSpacing : 0));
     first = end;
   }
+  return text;
 }
 
 }  // namespace velmora

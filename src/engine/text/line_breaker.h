@@ -31,6 +31,9 @@ class LineBreaker {
  private:
   int LineEnd(int first, float width, bool& splitsWord) const;
   TextLine MeasureLine(int first, int end, float top) const;
+  int Letters(int first, int end) const;
+  // `ends` holds the ends of the lines so far, the last `paragraphLines` of them a whole paragraph.
+  void KeepLastLineCompany(std::vector<int>& ends, size_t paragraphLines, float width) const;
   bool IsNewline(int character) const { return _shaped.text.characters[character] == '\n'; }
 
   const ShapedText& _shaped;

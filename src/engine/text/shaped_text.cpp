@@ -118,6 +118,8 @@ class Shaper {
     std::vector<PangoLogAttr> attributes(codes.size() + 1);
     pango_get_log_attrs(_utf8.data(), _utf8.size(), -1, pango_language_from_string(_language.c_str()),
                         attributes.data(), attributes.size());
+    // Pango's breaks keep closing marks, small kana and the long-vowel mark off the start of a line, and opening
+    // brackets off its end, as Japanese is set.
     for (size_t i = 0; i < codes.size(); ++i) {
       ShapedText::Character& character = _shaped.characters[i];
       character.blank = attributes[i].is_white;

@@ -29,11 +29,34 @@ TEST(TextLayout, BreaksLinesWhereEachScriptAllows) {
       {"one\n\ntwo\n", "one two", "one||two|"},
       {"mmmmm", "mmm", "mmm|mm"},
       {"один два", "один д", "один|два"},
-      {"あいう。えお", "あいう", "あい|う。え|お"},
+      {"あいう。えお", "あいう", "あい|う。|えお"},
       {"恭喜你过关", "恭喜你", "恭喜你|过关"},
       {"다음 레벨로", "다음 레벨", "다음|레벨로"},
   };
   for (const auto& [text, room, lines] : cases) EXPECT_EQ(LinesOf(TextLayout(text, {}, BoxAsWideAs(room))), lines);
+}
+
+// Closing marks, small kana and the long-vowel mark start no line, and opening brackets end none. A paragraph does not
+// end on a lone letter when the line above can spare it one.
+TEST(TextLayout, BreaksJapaneseAsItIsTypesetAndLeavesNoLetterAlone) {
+  const struct {
+    std::string_view text, room, lines;
+  } cases[] = {
+      {"あいうえおっか", "あいうえお", "あいうえ|おっか"},
+      {"アイウエオャカ", "アイウエオ", "アイウエ|オャカ"},
+      {"あいうえおーか", "あいうえお", "あいうえ|おーか"},
+      {"あいうえお」か", "あいうえお", "あいうえ|お」か"},
+      {"あいうえお、か", "あいうえお", "あいうえ|お、か"},
+      {"あいう「えおか", "あいうえ", "あいう|「えおか"},
+      {"あいうえおか", "あいうえお", "あいうえ|おか"},
+      {"あいうえおか！", "あいうえお", "あいうえ|おか！"},
+      {"あいうえおか\nき", "あいうえお", "あいうえ|おか|き"},
+      {"one two a", "one two", "one|two a"},
+      {"onetwo a", "onetwo", "onetwo|a"},
+  };
+  for (const auto& [text, room, lines] : cases) {
+    EXPECT_EQ(LinesOf(TextLayout(text, {}, BoxAsWideAs(room))), lines) << text;
+  }
 }
 
 TEST(TextLayout, HasAGlyphForEveryScriptInOneText) {
