@@ -68,6 +68,22 @@ TEST_F(LobbyTest, TabsWaitForTheArrivalAndOnlyAGamesHomeIsRemembered) {
   EXPECT_TRUE(game.CanTap("MainGroup/Play"));
 }
 
+// A profile from a game that has the screw mode remembers its home, which this game can neither play nor count.
+TEST_F(LobbyTest, AModeThatIsNotInTheGameNeitherOpensTheLobbyNorShowsMadeUpAmounts) {
+  constexpr auto kScrewBars = "SMMainGroup/TopGroup/ResourcesGroup";
+  game.BeforeEachFrame([] {
+    if (!UIHomeMainController::mainController) Profile().SetLastuitype(static_cast<int>(UIType::SMHome));
+  });
+  game.EnterLobby();
+  EXPECT_EQ(Home().curUIType, UIType::Home);
+  EXPECT_TRUE(game.CanTap("MainGroup/Play"));
+
+  Home().SwitchUI(UIType::SMHome, true);
+  game.Wait(1);
+  ASSERT_TRUE(game.Sees("SMMainGroup/BottomGroup/PlayButton"));
+  EXPECT_FALSE(game.Sees(kScrewBars));
+}
+
 TEST_F(LobbyTest, TheTripleMatchLobbyIsEnteredAndLeftOnce) {
   struct Entries : TripleMatchLobbyPort {
     void EnterLobby() override { ++count; }

@@ -53,6 +53,9 @@ int Main_SMHomeController::RealLevelId(int level, int lastLevelId, std::span<con
 
 void Main_SMHomeController::Awake() {
   _groupController = screwLobby->AddCurrencyBars(*Child(kBars));
+  // Only the screw mode knows these amounts: without it the bars would show the layout's own numbers as if they were
+  // the player's.
+  Child(kBars)->SetActive(static_cast<bool>(_groupController));
   screwLobby->AddWeeklyWidget(*WeeklyChallengeWidget());
   if (_groupController) _groupController->InitForHomeUI();
   Lobby::OnClick(OwnNode(), "TopGroup/ButtonSet", &Lobby::OpenSettings);

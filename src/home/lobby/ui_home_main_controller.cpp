@@ -36,6 +36,13 @@ StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
 
 bool IsGameHome(UIType type) { return type == UIType::Home || type == UIType::SMHome || type == UIType::TMHome; }
 
+// A profile may remember the home of a mode that this game lacks, whose tab is hidden: the lobby then opens on tiles.
+bool IsInTheGame(UIType home) {
+  if (home == UIType::SMHome) return screwLobby.IsWired();
+  if (home == UIType::TMHome) return tripleMatchLobby.IsWired();
+  return true;
+}
+
 void SlideGroups(bool isShow, bool isImmediately, Action<> endCall) {
   AnimControlManager& groups = AnimControlManager::Instance();
   groups.AnimShow(AnimKey::Main_Top, isShow, isImmediately);
@@ -156,7 +163,7 @@ void UIHomeMainController::ShowStartView() {
     SwitchUI(UIType::Room, true);
   } else {
     const auto last = static_cast<UIType>(Home().Lastuitype());
-    SwitchUI(IsGameHome(last) ? last : UIType::Home, true);
+    SwitchUI(IsGameHome(last) && IsInTheGame(last) ? last : UIType::Home, true);
   }
 }
 
