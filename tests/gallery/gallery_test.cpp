@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "drive/blemishes.h"
+#include "drive/node_search.h"
 
 namespace velmora {
 namespace {
@@ -32,6 +33,25 @@ TEST_P(Window, OpensWithoutBlemishOnATablet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, Window, testing::ValuesIn(ExhibitNames()));
+
+// At 9:16, 9:19.5 and 3:4.
+class OnEveryScreen : public testing::TestWithParam<std::pair<int, int>> {};
+
+// The lesson speaks above the button that it points at, and leaves the window's title and that button clear.
+TEST_P(OnEveryScreen, TheReviveLessonCoversNeitherTheTitleNorItsButton) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  Gallery::Whole().Named("level-UIRevive-lesson").Stage(game);
+  const Rect words = NodeSearch::ScreenArea(*game.Find("UIGuideNPC/BgImage"));
+  const Rect title = NodeSearch::ScreenArea(*game.Find("WindowsGroup/Ribbon"));
+  const Rect button = NodeSearch::ScreenArea(*game.Find("GroupButton/ButtonPay"));
+  EXPECT_FALSE(words.Overlaps(title));
+  EXPECT_FALSE(words.Overlaps(button));
+  EXPECT_GT(words.y, button.YMax());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
+                         testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
 
 }  // namespace
 }  // namespace velmora

@@ -76,7 +76,7 @@ void UIGuidePortraitController::PlaceTip() {
   float y = 0;
   if (const Ref<Node> target = GuideSubSystem::Instance().GetTarget(*_config, 0)) {
     const float targetY = PlaceOf(*target).y;
-    const float distance = _mask->GetRadius() + tip->GetRect()->Height();
+    const float distance = _mask->GetRadius() + tip->GetRect()->Height() * tip->LocalScale().y;
     y = targetY < 0 ? targetY + distance : targetY - distance;
   }
   tip->SetLocalPosition(Vec2(0, y));
