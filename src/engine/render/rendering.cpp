@@ -81,6 +81,7 @@ void DrawFrame(RenderTexture* screen) {
   for (Camera* camera : cameras) DrawInto(screen, *camera);
   Collect(nullptr, SharedList());
   Submit(SharedList());
+  device.EndFrame();
 }
 
 }  // namespace

@@ -282,4 +282,16 @@ void GpuDevice::Draw(const DrawList& list) {
   }
 }
 
+void GpuDevice::EndFrame() {
+  // The software renderer takes a frame and returns at once, drawing it on its own threads. Nothing else waits for it
+  // when no window swaps, so a quick loop would queue frame after frame, each holding its sorted geometry: some 45 MB
+  // in the lobby. One frame may still be drawn while the next is made.
+  if (_lastFrame) {
+    glClientWaitSync(_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(_lastFrame);
+  }
+  _lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();
+}
+
 }  // namespace velmora

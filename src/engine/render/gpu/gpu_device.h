@@ -7,6 +7,9 @@
 #include "engine/render/gpu/gpu_program.h"
 #include "engine/render/render_texture.h"
 
+// OpenGL's fence, as its header declares it.
+struct __GLsync;
+
 namespace velmora {
 
 // Everything that talks to OpenGL ES: textures, targets and the drawing of lists.
@@ -31,6 +34,8 @@ class GpuDevice {
   // Wipes depth and stencil, and the colours too if one is given.
   void Clear(std::optional<Color> color);
   void Draw(const DrawList& list);
+  // Waits for the frame before, so that at most one is drawn behind the game.
+  void EndFrame();
 
  private:
   GpuDevice();
@@ -47,6 +52,7 @@ class GpuDevice {
   RenderTexture* _target = nullptr;
   std::map<const Shader*, GpuProgram> _programs;
   std::vector<uint32_t> _indices;
+  __GLsync* _lastFrame = nullptr;
 };
 
 }  // namespace velmora
