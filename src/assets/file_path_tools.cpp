@@ -176,11 +176,13 @@ void CreateDirectory(const std::string& filePath) {
   if (const std::string folder = GetDirectoryName(filePath); !folder.empty()) CreateFolder(folder);
 }
 
-void CopyFile(const std::string& from, const std::string& to) {
+void CopyFile(const std::string& from, const std::string& to, bool flush) {
   CreateDirectory(to);
   const std::string draft = to + ".copy";
   std::error_code error = CopyBytes(from, draft);
+  if (!error && flush) error = Files::Flush(draft);
   if (!error) fs::rename(draft, to, error);
+  if (!error && flush) error = Files::Flush(fs::path(to).parent_path());
   if (!error) return;
   std::error_code ignored;
   fs::remove(draft, ignored);

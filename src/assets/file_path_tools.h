@@ -47,8 +47,9 @@ std::string GetAssetEditorPath(std::string_view path);
 void CreateFolder(const std::string& folder);
 void CreateFolderByFilePath(const std::string& filePath);
 void CreateDirectory(const std::string& filePath);
-// A reader finds the old file or the new one, never a part. Throws with the system's reason.
-void CopyFile(const std::string& from, const std::string& to);
+// A reader finds the old file or the new one, never a part, and so does a power cut unless `flush` is false: the caller
+// then flushes the copy and its folder. Throws with the system's reason.
+void CopyFile(const std::string& from, const std::string& to, bool flush = true);
 void CopyDirectory(const std::string& source, const std::string& target);
 bool DeleteDirectory(const std::string& folder, bool recursive);
 

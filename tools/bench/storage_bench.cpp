@@ -31,15 +31,28 @@ void PlayUntilProfileHas(size_t bytes) {
   }
 }
 
+// A player of that many profile bytes, in a data folder that lasts as long as this object.
+struct SeasonedPlayer {
+  explicit SeasonedPlayer(size_t bytes) {
+    Engine::Instance().Reset();
+    Preferences::Close();
+    Files::SetDataFolder(folder);
+    LaunchSubSystem<StorageSubSystem>();
+    PlayUntilProfileHas(bytes);
+  }
+  ~SeasonedPlayer() {
+    Engine::Instance().Reset();
+    Preferences::Close();
+    std::filesystem::remove_all(folder);
+  }
+
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / fmt::format("velmora-bench-save-{}", getpid());
+};
+
 // What saving a profile of 200 kB costs the main thread. The aim is 3 ms at most.
 void SaveProfile(benchmark::State& state) {
-  const auto folder = std::filesystem::temp_directory_path() / fmt::format("velmora-bench-save-{}", getpid());
-  Engine::Instance().Reset();
-  Preferences::Close();
-  Files::SetDataFolder(folder);
-  LaunchSubSystem<StorageSubSystem>();
-  PlayUntilProfileHas(200'000);
-
+  const SeasonedPlayer player(200'000);
   auto& home = *StorageManager::GetStorage<StorageHome>();
   for ([[maybe_unused]] auto iteration : state) {
     home.SetKey(home.Key() + 1);
@@ -48,11 +61,20 @@ void SaveProfile(benchmark::State& state) {
     if (!Preferences::Save()) state.SkipWithError("the save did not reach the disk");
     state.ResumeTiming();
   }
-  Engine::Instance().Reset();
-  Preferences::Close();
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(SaveProfile)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+// The same profile saved and waited for on the main thread, as a purchase is, until it is on the disk.
+void SaveProfileAndWait(benchmark::State& state) {
+  const SeasonedPlayer player(200'000);
+  auto& home = *StorageManager::GetStorage<StorageHome>();
+  for ([[maybe_unused]] auto iteration : state) {
+    home.SetKey(home.Key() + 1);
+    StorageManager::Instance().SaveToLocal();
+    if (!Preferences::Save()) state.SkipWithError("the save did not reach the disk");
+  }
+}
+BENCHMARK(SaveProfileAndWait)->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include "assets/downloads/download_manager.h"
 #include "assets/downloads/plain_request.h"
 #include "engine/assets/bundle.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "framework/events/sdk_events.h"
@@ -112,7 +113,11 @@ void BreakPointDownloader::Verify() {
     }
   }
   try {
+    // Or a power cut could leave an empty bundle under the name of one that works.
+    if (const std::error_code error = Files::Flush(_info->tempPath)) throw std::system_error(error, _info->tempPath);
     std::filesystem::rename(_info->tempPath, _info->savePath);
+    const std::string folder = std::filesystem::path(_info->savePath).parent_path();
+    if (const std::error_code error = Files::Flush(folder)) throw std::system_error(error, folder);
   } catch (const std::exception& error) {
     return FailWriting(error);
   }

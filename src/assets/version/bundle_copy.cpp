@@ -1,9 +1,12 @@
 #include "assets/version/bundle_copy.h"
 
 #include <filesystem>
+#include <set>
+#include <system_error>
 
 #include "assets/asset_utils.h"
 #include "assets/file_path_tools.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 
 namespace velmora {
@@ -12,15 +15,27 @@ Routine CopyBundles(std::string sourceFolder, std::string targetFolder, std::vec
                     Action<const std::exception&> onError, bool clearTarget) {
   Log::Info(targetFolder);
   if (clearTarget && std::filesystem::exists(targetFolder)) AssetUtils::Empty(targetFolder);
+  // Flushed together once all are copied, before the caller records the export as done.
+  std::vector<std::filesystem::path> copies;
+  std::set<std::filesystem::path> folders;
   for (const std::string& name : names) {
     const std::string source = fmt::format("{}/{}.ab", sourceFolder, name);
     try {
       if (!FilePathTools::IsSafeRelativePath(name)) throw std::invalid_argument("the name leaves its folder");
-      FilePathTools::CopyFile(source, fmt::format("{}/{}.ab", targetFolder, name));
+      const std::filesystem::path copy = fmt::format("{}/{}.ab", targetFolder, name);
+      FilePathTools::CopyFile(source, copy, /*flush=*/false);
+      copies.push_back(copy);
+      folders.insert(copy.parent_path());
     } catch (const std::exception& error) {
       Log::Error("{} copy error:{}", source, error.what());
       onError(error);
     }
+  }
+  copies.insert(copies.end(), folders.begin(), folders.end());
+  if (const std::error_code error = Files::Flush(copies)) {
+    const std::system_error failure(error, "the copies cannot be flushed to the disk");
+    Log::Error(failure.what());
+    onError(failure);
   }
   if (!names.empty()) co_await NextFrame();
 }

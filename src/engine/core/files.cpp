@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <vector>
 
 namespace velmora::Files {
 namespace {
@@ -40,6 +42,30 @@ bool WriteAll(int descriptor, std::string_view bytes) {
 }
 
 }  // namespace
+
+std::error_code Flush(std::span<const fs::path> paths) {
+  std::vector<int> descriptors;
+  int error = 0;
+  for (const fs::path& path : paths) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+      error = errno;
+      break;
+    }
+    descriptors.push_back(descriptor);
+    // Each file's blocks are placed and on their way before the first wait, so that the file system records all of
+    // them at once rather than once for each file.
+    sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+  }
+  for (const int descriptor : descriptors) {
+    // A file system that cannot flush a folder keeps its names safe by other means.
+    if (error == 0 && fsync(descriptor) != 0 && errno != EINVAL) error = errno;
+    close(descriptor);
+  }
+  return {error, std::generic_category()};
+}
+
+std::error_code Flush(const fs::path& path) { return Flush(std::span(&path, 1)); }
 
 fs::path DataFolder() {
   const fs::path folder = ChosenDataFolder().empty() ? DefaultDataFolder() : ChosenDataFolder();
@@ -82,8 +108,12 @@ void Write(const fs::path& file, std::string_view bytes) {
   std::string aside = file.string() + ".XXXXXX";
   const int descriptor = mkostemp(aside.data(), O_CLOEXEC);
   if (descriptor < 0) Fail("write", file, errno);
-  const bool written = WriteAll(descriptor, bytes);
-  if (close(descriptor) == 0 && written && rename(aside.c_str(), file.c_str()) == 0) return;
+  // The bytes reach the disk before the new name does, and the name before this returns.
+  const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
+  if (close(descriptor) == 0 && written && rename(aside.c_str(), file.c_str()) == 0) {
+    if (const std::error_code error = Flush(file.parent_path())) Fail("write", file, error.value());
+    return;
+  }
   const int error = errno;
   unlink(aside.c_str());
   Fail("write", file, error);

@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace velmora {
 
@@ -28,9 +30,15 @@ std::filesystem::path ContentFolder();
 std::optional<std::string> TryRead(const std::filesystem::path& file);
 // Throws FileError.
 std::string Read(const std::filesystem::path& file);
-// Writes aside and renames, so that a reader or a crash finds the old bytes or the new, never a mixture. Makes the
-// folders on the way; the file is for its owner alone. Throws FileError.
+// Writes aside and renames, so that a reader, a crash or a power cut finds the old bytes or the new, never a mixture
+// nor an empty file. Returns once both are on the disk. Makes the folders on the way; the file is for its owner
+// alone. Throws FileError.
 void Write(const std::filesystem::path& file, std::string_view bytes);
+// Waits until what was written to a file, or the names in a folder, are on the disk. A file that is written elsewhere
+// and renamed into place is flushed before the rename, and its folder after.
+std::error_code Flush(const std::filesystem::path& path);
+// The same for many at once, in far less time than one by one.
+std::error_code Flush(std::span<const std::filesystem::path> paths);
 
 }  // namespace Files
 

@@ -7,6 +7,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <utility>
 #include <variant>
 
 #include "engine/core/files.h"
@@ -41,7 +42,14 @@ class Database {
     return values;
   }
 
-  void Write(const Values& changes) {
+  // A durable write returns once the changes, and those written before them, would outlive a power cut; any other
+  // once they would outlive the process.
+  void Write(const Values& changes, bool durable) {
+    if (changes.empty()) {
+      if (durable && std::exchange(_unsynced, false)) Run("PRAGMA wal_checkpoint(PASSIVE)");
+      return;
+    }
+    Run(durable ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
     Run("BEGIN IMMEDIATE");
     try {
       for (const auto& [key, value] : changes) Write(key, value);
@@ -50,6 +58,7 @@ class Database {
       sqlite3_exec(_handle.get(), "ROLLBACK", nullptr, nullptr, nullptr);
       throw;
     }
+    _unsynced = !durable;
   }
 
  private:
@@ -99,6 +108,8 @@ class Database {
 
   std::filesystem::path _file;
   std::unique_ptr<sqlite3, decltype(&sqlite3_close)> _handle{nullptr, sqlite3_close};
+  // Committed, but perhaps only as far as the system's cache.
+  bool _unsynced = false;
 };
 
 class Store {
@@ -127,7 +138,7 @@ class Store {
 
   bool Save() {
     FinishWriting();
-    if (!_unsaved.empty()) _unsaved = Write(TakeUnsaved());
+    _unsaved = Write(TakeUnsaved(), /*durable=*/true);
     return _unsaved.empty();
   }
 
@@ -135,7 +146,7 @@ class Store {
     if (!_changedSinceLastTry) return;
     if (_writing.valid() && _writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     FinishWriting();
-    _writing = std::async(std::launch::async, &Store::Write, this, TakeUnsaved());
+    _writing = std::async(std::launch::async, &Store::Write, this, TakeUnsaved(), /*durable=*/false);
   }
 
  private:
@@ -147,9 +158,9 @@ class Store {
   }
 
   // Returns what could not be written.
-  Values Write(Values changes) {
+  Values Write(Values changes, bool durable) {
     try {
-      _database.Write(changes);
+      _database.Write(changes, durable);
       return {};
     } catch (const FileError& error) {
       Log::Error(error.what());

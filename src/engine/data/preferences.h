@@ -25,10 +25,11 @@ std::vector<std::string> Keys();
 void DeleteKey(std::string_view key);
 void DeleteAll();
 
-// Returns once the changes would outlive the process. False, and logged, if they could not be written; they are then
-// tried again with the next save.
+// Returns once the changes, and those saved before them, would outlive a power cut: for a purchase and at exit. False,
+// and logged, if they could not be written; they are then tried again with the next save.
 bool Save();
-// The same, off the main thread. The frame loop calls it after each frame; it costs nothing when nothing has changed.
+// Off the main thread, and only as far as would outlive the process. The frame loop calls it after each frame; it costs
+// nothing when nothing has changed.
 void SaveInBackground();
 // Saves, and forgets what is in memory. The next use reads the data folder afresh.
 void Close();
