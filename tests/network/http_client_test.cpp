@@ -21,6 +21,22 @@ class HttpClient : public EngineTest {
     _server.Get("/digits",
                 [](const auto&, httplib::Response& response) { response.set_content("0123456789", "text/plain"); });
     _server.Get("/silent", [ended = _ended.get_future().share()](const auto&, auto&) { ended.wait(); });
+    // One byte more than a kept body may have, with its length given or not.
+    _server.Get("/overlong", [](const httplib::Request& request, httplib::Response& response) {
+      const auto provide = [](size_t offset, httplib::DataSink& sink) {
+        static const std::string kPiece(size_t{1} << 20, 'x');
+        const size_t left = Http::kMostKeptBytes + 1 - offset;
+        if (left == 0) return sink.done(), true;
+        return sink.write(kPiece.data(), std::min(left, kPiece.size()));
+      };
+      if (request.has_param("chunked")) {
+        response.set_chunked_content_provider("application/octet-stream",
+                                              [=](size_t offset, auto& sink) { return provide(offset, sink); });
+      } else {
+        response.set_content_provider(Http::kMostKeptBytes + 1, "application/octet-stream",
+                                      [=](size_t offset, size_t, auto& sink) { return provide(offset, sink); });
+      }
+    });
     _port = _server.bind_to_any_port("127.0.0.1");
     _listening = std::jthread([this] { _server.listen_after_bind(); });
     while (!_server.is_running()) std::this_thread::yield();
@@ -33,6 +49,12 @@ class HttpClient : public EngineTest {
   }
 
   std::string Url(std::string_view path) const { return fmt::format("http://127.0.0.1:{}{}", _port, path); }
+
+  static HttpResponse FetchWhole(HttpRequest request) {
+    const auto call = Http::Send(std::move(request));
+    while (!call->IsDone()) Step();
+    return call->Response();
+  }
 
   static HttpResponse Fetch(HttpRequest request) {
     const auto call = Http::Send(std::move(request));
@@ -84,6 +106,23 @@ TEST_F(HttpClient, TellsFailuresApart) {
   Step(3);
   EXPECT_EQ(answers, std::vector{HttpFailure::Aborted});
   EXPECT_EQ(Http::InFlight(), 0);
+}
+
+// Or a server could make the game hold any amount of memory.
+TEST_F(HttpClient, FailsAKeptBodyThatIsTooLongButStreamsOneWhole) {
+  for (const std::string_view path : {"/overlong", "/overlong?chunked"}) {
+    const HttpResponse kept = FetchWhole({.url = Url(path)});
+    EXPECT_EQ(kept.failure, HttpFailure::Connection) << path;
+    EXPECT_THAT(kept.error, testing::HasSubstr("longer than")) << path;
+    EXPECT_EQ(kept.body, "") << path;
+  }
+
+  int64_t streamed = 0;
+  const HttpResponse whole =
+      FetchWhole({.url = Url("/overlong?chunked"),
+                  .onData = [&](const auto&, std::string_view piece) { streamed += std::ssize(piece); }});
+  EXPECT_TRUE(whole.Succeeded());
+  EXPECT_EQ(streamed, Http::kMostKeptBytes + 1);
 }
 
 }  // namespace

@@ -42,6 +42,11 @@ class Transfer {
     Set(CURLOPT_HEADERDATA, this);
     Set(CURLOPT_WRITEFUNCTION, &Receive<&Transfer::OnData>);
     Set(CURLOPT_WRITEDATA, this);
+    if (!request.onData) {
+      // Refused at once when the length is given, and counted when it is not.
+      _mostBytes = Http::kMostKeptBytes;
+      Set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(_mostBytes));
+    }
     if (request.method == HttpMethod::Head) Set(CURLOPT_NOBODY, 1L);
     if (request.method == HttpMethod::Post) {
       Set(CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
@@ -69,17 +74,21 @@ class Transfer {
     if (result == CURLE_OK) return;
     _news.head.failure = result == CURLE_OPERATION_TIMEDOUT ? HttpFailure::TimedOut : HttpFailure::Connection;
     _news.head.error = curl_easy_strerror(result);
+    if (result == CURLE_FILESIZE_EXCEEDED || _tooLong) {
+      _news.head.error = fmt::format("the answer is longer than {} bytes", _mostBytes);
+      _news.data.clear();
+    }
   }
 
   std::atomic<bool> aborted = false;
 
  private:
-  template <void (Transfer::*Handler)(std::string_view)>
+  // A handler that returns false ends the transfer.
+  template <bool (Transfer::*Handler)(std::string_view)>
   static size_t Receive(char* bytes, size_t, size_t count, void* self) {
     auto& transfer = *static_cast<Transfer*>(self);
     const std::lock_guard lock(transfer._mutex);
-    (transfer.*Handler)({bytes, count});
-    return count;
+    return (transfer.*Handler)({bytes, count}) ? count : 0;
   }
 
   void Set(CURLoption option, auto value) { curl_easy_setopt(_handle, option, value); }
@@ -96,23 +105,34 @@ class Transfer {
     Set(CURLOPT_HTTPHEADER, _headers);
   }
 
-  void OnHeaderLine(std::string_view line) {
+  bool OnHeaderLine(std::string_view line) {
     HttpResponse& head = _news.head;
     if (line.starts_with("HTTP/")) {
       // Each redirect begins a new answer.
       head = {.status = Numbers::TryParseInt(line.substr(line.find(' ') + 1, 3)).value_or(0)};
+      _bodyBytes = 0;
       if (head.IsHttpError()) head.error = Strings::Trim(line);
     } else if (const size_t colon = line.find(':'); colon != std::string_view::npos) {
       head.headers.emplace_back(line.substr(0, colon), Strings::Trim(line.substr(colon + 1)));
     }
+    return true;
   }
 
-  void OnData(std::string_view bytes) { _news.data += bytes; }
+  bool OnData(std::string_view bytes) {
+    _bodyBytes += std::ssize(bytes);
+    _tooLong = _mostBytes > 0 && _bodyBytes > _mostBytes;
+    if (!_tooLong) _news.data += bytes;
+    return !_tooLong;
+  }
 
   CURL* _handle = curl_easy_init();
   curl_slist* _headers = nullptr;
   std::mutex _mutex;
   News _news;
+  // Zero for a body that is handed over.
+  int64_t _mostBytes = 0;
+  int64_t _bodyBytes = 0;
+  bool _tooLong = false;
 };
 
 // Drives every transfer from one thread.

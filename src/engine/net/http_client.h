@@ -68,6 +68,10 @@ class HttpCall {
 // Requests run on a thread of their own and answer on the main thread, always in a later pump.
 namespace Http {
 
+// A body that is kept rather than handed over is at most this long; a longer one ends the call as a Connection failure.
+// It is far beyond any reply, picture or ad of the game: what is larger, as a bundle, goes piece by piece to a file.
+inline constexpr int64_t kMostKeptBytes = int64_t{64} << 20;
+
 // The request goes on whether or not the result is kept.
 std::shared_ptr<HttpCall> Send(HttpRequest request, std::function<void(const HttpResponse&)> onDone = {});
 
