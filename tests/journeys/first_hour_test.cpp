@@ -131,9 +131,12 @@ class FirstHour : public testing::TestWithParam<Network> {
 
   Driver& Game() { return *_game; }
 
+  // A window springs in and the lobby slides back: the picture waits for that to end.
   void Shot(std::string_view moment) {
+    constexpr double kSettleSeconds = 0.6;
     const char* folder = std::getenv("VELMORA_JOURNEY_SHOTS");
     if (!folder || !_game) return;
+    Game().Wait(kSettleSeconds);
     std::filesystem::create_directories(folder);
     Game().Shot(std::filesystem::path(folder) /
                 fmt::format("{}-{}-{:02}-{}.png", GetParam().name, _stage, ++_shots, moment));
@@ -315,6 +318,7 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
             });
         EXPECT_TRUE(Room(kLivingRoom).finished);
         EXPECT_GE(Room(kKitchen).pieces, 1);
+        PassPopups(Game());
         Shot("second-room");
         BuyCoins();
         Quit();
