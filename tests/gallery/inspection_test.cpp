@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "app/guide/guide_sub_system.h"
 #include "drive/blemishes.h"
 #include "drive/driver.h"
 #include "drive/script.h"
@@ -12,10 +13,14 @@
 #include "engine/canvas/text.h"
 #include "engine/scene/rect_transform.h"
 #include "support/engine_test.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
 
+using testing::AllOf;
+using testing::Contains;
 using testing::HasSubstr;
 using testing::UnorderedElementsAre;
 
@@ -72,6 +77,18 @@ TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysCrowdedEntriesAndButtonsOffThe
                   HasSubstr("Long: \"Collect every key in the whole house\" overflows its box"),
                   HasSubstr("Key: shows the raw \"UI_shop_title\""), HasSubstr("Pattern: shows the raw \"Level {0}\""),
                   HasSubstr("Outside: the button is off the screen"), HasSubstr("Column/Spilling: overlaps Roomy")));
+}
+
+// The guide's arrow for the lobby's play button, sent to a window whose words stand just above its button.
+TEST_F(Inspection, TheGalleryNamesWordsThatTheGuideCovers) {
+  UIManager::Instance().OpenWindow(UINameConst::UIPopupWelcome);
+  GuideSubSystem::Instance().RegisterTarget(GuideTargetType::TileLevelBtn, game.WaitFor("ButtonPlay"));
+  GuideSubSystem::Instance().Trigger(GuideTrigger::TileLevelBtn);
+  game.WaitFor("UIGuideNPC");
+  game.Wait(1);
+
+  EXPECT_THAT(FindBlemishes(), Contains(AllOf(HasSubstr("UIPopupWelcome/Root/Text: \"I'm Miso!"),
+                                              HasSubstr("is covered by the guide's Arrow"))));
 }
 
 TEST_F(Inspection, AScriptedTapNamesWhatCoversItsTarget) {

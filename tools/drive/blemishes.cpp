@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/guide/guide_sub_system.h"
+#include "configs/rows/global_rows.h"
 #include "drive/node_search.h"
 #include "engine/canvas/arrange/layout_element.h"
 #include "engine/canvas/arrange/line_layout.h"
@@ -14,6 +16,7 @@
 #include "engine/canvas/masks.h"
 #include "engine/canvas/text.h"
 #include "engine/render/screen.h"
+#include "ui/windows/ui_window_base.h"
 
 namespace velmora {
 namespace {
@@ -73,6 +76,51 @@ void FindCrowding(Node& line, std::vector<std::string>& blemishes) {
   }
 }
 
+// Where its lines stand on the screen, which for a short text in a tall box is much less than its box.
+Rect LinesArea(Node& node, Text& text) {
+  const Rect box = node.GetRect()->LocalRect();
+  const Rect area = NodeSearch::ScreenArea(node);
+  if (box.width <= 0 || box.height <= 0) return area;
+  const Vec2 scale = area.Size() / box.Size();
+  const Rect& lines = text.Layout().Bounds();
+  return {area.x + (lines.x - box.x) * scale.x, area.y + (lines.y - box.y) * scale.y, lines.width * scale.x,
+          lines.height * scale.y};
+}
+
+// The guide's bubble and arrows stand over the window whose button it explains, and must leave its words readable.
+void FindWordsUnderTheGuide(std::vector<std::string>& blemishes) {
+  constexpr float kTouchingShare = 0.2f;
+  const GuideSubSystem& guides = GuideSubSystem::Instance();
+  const auto& row = guides.Current();
+  if (!row || row->targetTypes.empty()) return;
+  const Ref<Node> target = guides.GetTarget(*row, 0);
+  const auto explained = target ? target->GetInParent<UIWindowBase>() : nullptr;
+  const auto guideWindows = NodeSearch::Matching("UIGuidePortrait");
+  if (!explained || guideWindows.empty()) return;
+
+  std::vector<std::pair<Node*, Rect>> pieces;
+  const auto addPiece = [&](Node* piece) {
+    if (const auto area = piece ? DrawnArea(*piece) : std::nullopt) pieces.emplace_back(piece, *area);
+  };
+  addPiece(guideWindows.front()->Child("UIGuideNPC"));
+  if (const Ref<Node> arrows = guideWindows.front()->Child("TARGET_ARROW_ROOT"))
+    for (Node* arrow : arrows->ChildSpan()) addPiece(arrow);
+
+  for (const Ref<Node>& node : NodeSearch::AllVisible()) {
+    const auto text = node->Get<Text>();
+    if (!text || !text->Enabled() || text->GetText().empty() || node->GetInParent<UIWindowBase>() != explained)
+      continue;
+    const Rect words = LinesArea(*node, *text);
+    for (const auto& [piece, area] : pieces) {
+      const Rect covered = words.Intersection(area);
+      const float smaller = std::min(words.width * words.height, area.width * area.height);
+      if (covered.width > 0 && covered.height > 0 && covered.width * covered.height > kTouchingShare * smaller)
+        blemishes.push_back(
+            fmt::format("{}: \"{}\" is covered by the guide's {}", node->Path(), text->GetText(), piece->Name()));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> FindBlemishes() {
@@ -89,6 +137,7 @@ std::vector<std::string> FindBlemishes() {
     if (node->Get<Button>() && HangsOffScreen(*node))
       blemishes.push_back(node->Path() + ": the button is off the screen");
   }
+  FindWordsUnderTheGuide(blemishes);
   return blemishes;
 }
 

@@ -5,7 +5,8 @@
 
 namespace velmora {
 
-// What a player would see to be wrong with the screen: text that overflows its box, a raw key, a button off the screen.
+// What a player would see to be wrong with the screen: text that overflows its box, a raw key, a button off the screen,
+// words that the guide covers.
 std::vector<std::string> FindBlemishes();
 
 }  // namespace velmora

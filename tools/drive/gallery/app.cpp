@@ -55,9 +55,9 @@ void AddAppExhibits(Gallery& gallery) {
   });
   gallery.AddAlone("app-UIPopupWelcome",
                    [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupWelcome); });
-  gallery.AddAlone("app-UIGuidePortrait", [](Driver& game) {
-    UIManager::Instance().OpenWindow(UINameConst::UIPopupWelcome);
-    GuideSubSystem::Instance().RegisterTarget(GuideTargetType::TileLevelBtn, game.WaitFor("ButtonPlay"));
+  // As a newcomer sees it, on the lobby's way into the first level.
+  gallery.Add("app-UIGuidePortrait", [](Driver& game) {
+    StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove("GUIDE_60");
     GuideSubSystem::Instance().Trigger(GuideTrigger::TileLevelBtn);
     game.WaitFor("UIGuideNPC");
   });
