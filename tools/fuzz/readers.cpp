@@ -33,6 +33,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"
+#include "engine/render/block_picture.h"
 #include "engine/render/texture.h"
 #include "engine/text/text_layout.h"
 #include "framework/crypto/hashes.h"
@@ -235,6 +236,19 @@ Seeds PictureSeeds() {
   return {bitmap.EncodePng(), bitmap.EncodeJpeg()};
 }
 
+// A page of an atlas in blocks, as a downloaded bundle brings it.
+void ReadBlocks(std::string_view bytes) {
+  const std::optional<BlockPicture> picture = BlockPicture::Parse(bytes);
+  if (!picture) return;
+  for (int level = 0; level < std::ssize(picture->levels); ++level) picture->DeviceLevel(level);
+  picture->Picture();
+}
+
+Seeds BlockSeeds() {
+  const std::string block = {'\xff', '\x10', '\x24', '\x49', 0, 0, 0, 0, 0, '\xf8', '\x1f', 0, '\x1b', 0, 0, '\xe4'};
+  return {BlockPicture::Write(8, 4, {block + block, block}), BlockPicture::Write(3, 1, {block, block})};
+}
+
 // The database of preferences, as a damaged disk or another program might leave it.
 void ReadPreferences(std::string_view bytes) {
   Preferences::Close();
@@ -397,6 +411,7 @@ constexpr Reader kReaders[] = {
     {"pattern", ReadPattern, PatternSeeds},
     {"hub", ReadHubDocument, HubSeeds},
     {"picture", ReadPicture, PictureSeeds},
+    {"blocks", ReadBlocks, BlockSeeds},
     {"preferences", ReadPreferences, PreferenceSeeds},
     {"socket", ReadSocketFrames, SocketSeeds},
 };

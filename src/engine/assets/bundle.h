@@ -20,7 +20,7 @@ namespace velmora {
 class Bundle {
  public:
   // A new major number makes the game discard what older builds downloaded.
-  static constexpr std::string_view kFormatVersion = "1.0.0";
+  static constexpr std::string_view kFormatVersion = "2.0.0";
 
   // Null when the file is missing or is no bundle. Any thread may call it.
   static std::shared_ptr<Bundle> Open(const std::filesystem::path& file, std::string name);

@@ -12,7 +12,7 @@ SheetData SheetData::Decode(std::string_view bytes) {
   for (uint32_t count = reader.Count(); count > 0; --count) {
     Page& page = sheet.pages.emplace_back();
     for (int* number : {&page.width, &page.height}) *number = static_cast<int>(reader.Count());
-    page.png = reader.Text();
+    page.picture = reader.Text();
   }
   for (uint32_t count = reader.Count(); count > 0; --count) {
     Region& region = sheet.regions.emplace_back();
@@ -34,7 +34,7 @@ std::string SheetData::Encode() const {
   for (const Page& page : pages) {
     writer.Count(page.width);
     writer.Count(page.height);
-    writer.Text(page.png);
+    writer.Text(page.picture);
   }
   writer.Count(regions.size());
   for (const Region& region : regions) {

@@ -13,7 +13,7 @@ struct SheetData {
   struct Page {
     int width = 0;
     int height = 0;
-    std::string png;
+    std::string picture;  // A PNG file, or a BlockPicture.
   };
 
   struct Region {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
+#include "engine/render/block_picture.h"
 #include "engine/render/gpu/gpu_device.h"
 
 namespace velmora {
@@ -52,9 +53,16 @@ void Texture::Patch(int x, int y, Bitmap part) { _patches.push_back({x, y, std::
 Bitmap Texture::ReadPixels() const {
   if (!_pixels.Empty()) return _pixels;
   if (_source) {
-    if (std::optional<Bitmap> bitmap = Bitmap::Decode(_source())) return std::move(*bitmap);
+    const std::string bytes = _source();
+    if (BlockPicture::IsOne(bytes)) {
+      if (const std::optional<BlockPicture> blocks = BlockPicture::Parse(bytes)) return blocks->Picture();
+    } else if (std::optional<Bitmap> bitmap = Bitmap::Decode(bytes)) {
+      return std::move(*bitmap);
+    }
     EngineErrors::Report("The texture \"{}\" is not a picture", _name);
   }
+  // Drawing it does not change it.
+  if (_holdsPicture && !_stale) return GpuDevice::Instance().ReadBack(const_cast<Texture&>(*this));
   return Bitmap(_width, _height);
 }
 

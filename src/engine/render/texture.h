@@ -15,10 +15,11 @@ class Texture;
 using TexturePtr = std::shared_ptr<Texture>;
 
 // A picture to draw with. Texture coordinates run from (0, 0) at the bottom left to (1, 1) at the top right.
-// Nothing is decoded or sent to the graphics device before the first frame that shows it.
+// Nothing is decoded or sent to the graphics device before the first frame that shows it. Once the device holds the
+// picture, it is kept nowhere else.
 class Texture {
  public:
-  // Gives the bytes of a PNG, JPEG or WebP file.
+  // Gives the bytes of a PNG, JPEG or WebP file, or of a BlockPicture.
   using Source = std::function<std::string()>;
 
   static TexturePtr FromSource(std::string name, int width, int height, Source source);
@@ -71,6 +72,10 @@ class Texture {
   bool _stale = true;
   bool _deviceRepeats = false;
   bool _hasMipmaps = false;
+  // The device was given a picture, rather than being drawn into or patched.
+  bool _holdsPicture = false;
+  // Its smaller copies may be made from what the device holds: not so for blocks.
+  bool _canMakeMipmaps = false;
 };
 
 // In a layout: an asset's reference, or nothing.

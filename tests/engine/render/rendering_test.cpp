@@ -1,5 +1,6 @@
 #include "engine/render/rendering.h"
 
+#include "engine/render/block_picture.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
@@ -99,6 +100,41 @@ TEST_F(Drawing, DecodesAPictureOnlyWhenItShowsAndKeepsItUpright) {
   EXPECT_EQ(Shown(0, 0.4f), kRed);
   EXPECT_EQ(Shown(0, -0.4f), kBlue);
   EXPECT_EQ(reads, 1);
+}
+
+// Eight by four pixels: red on the left, blue on the right, in two blocks of the device's own form.
+std::string RedAndBlueBlocks() {
+  const auto block = [](int colourIndex) {
+    std::string bytes = {'\xff', '\xff', 0, 0, 0, 0, 0, 0, 0, '\xf8', '\x1f', 0};
+    bytes.append(4, colourIndex ? '\x55' : '\0');
+    return bytes;
+  };
+  return BlockPicture::Write(8, 4, {block(0) + block(1)});
+}
+
+TEST_F(Drawing, ShowsPicturesAndBlocksAndReadsThemBackFromTheDevice) {
+  Bitmap redAndBlue(8, 4, kBlue);
+  for (int y = 0; y < 4; ++y) std::fill_n(&redAndBlue.At(0, y), 4, kRed);
+  for (const std::string& bytes : {redAndBlue.EncodePng(), RedAndBlueBlocks()}) {
+    int reads = 0;
+    const TexturePtr texture = Texture::FromSource("", 8, 4, [&] {
+      ++reads;
+      return bytes;
+    });
+    EXPECT_EQ(texture->ReadPixels().At(1, 1), kRed);
+    const auto sprite = Square(kWhite);
+    sprite->SetSprite(Sprite::FromTexture(texture, {0.5f, 0.5f}, 8));
+    EXPECT_EQ(Shown(-0.3f, 0), kRed);
+    EXPECT_EQ(Shown(0.3f, 0), kBlue);
+    // Once the device has it, it is read from there and from nowhere else.
+    reads = 0;
+    const Bitmap held = texture->ReadPixels();
+    EXPECT_EQ(reads, 0);
+    ASSERT_EQ(held.width, 8);
+    EXPECT_EQ(held.At(0, 0), kRed);
+    EXPECT_EQ(held.At(7, 3), kBlue);
+    sprite->OwnNode().DestroyNow();
+  }
 }
 
 TEST_F(Drawing, AveragesAPictureShownSmall) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pack/art/block_encoder.h"
 #include "pack/art/surface.h"
 
 namespace velmora::pack {
@@ -24,6 +25,13 @@ int PageWidth(const std::vector<SheetData>& pictures) {
     widest = std::max(widest, CellSize(page.width));
   }
   return std::max(widest, std::min(kPageSize, static_cast<int>(std::sqrt(area * 1.5))));
+}
+
+// A side that holds whole blocks also at half the size, and in each smaller copy.
+int PageSide(int pixels, int levels) {
+  constexpr int kBlockSide = 4;
+  const int multiple = kBlockSide << levels;
+  return (pixels + multiple - 1) / multiple * multiple;
 }
 
 // Fills shelves from the top, with the sprites sorted by height.
@@ -60,7 +68,7 @@ SheetData Arrange(const std::vector<SheetData>& pictures) {
 
 }  // namespace
 
-AtlasVariants BuildAtlas(std::vector<SheetData> pictures) {
+AtlasVariants BuildAtlas(std::vector<SheetData> pictures, int levels) {
   std::ranges::stable_sort(pictures, std::greater(), [](const SheetData& sheet) { return sheet.pages.front().height; });
   SheetData hd = Arrange(pictures);
   SheetData sd{.regions = hd.regions};
@@ -70,15 +78,17 @@ AtlasVariants BuildAtlas(std::vector<SheetData> pictures) {
 
   for (int index = 0; index < std::ssize(hd.pages); ++index) {
     SheetData::Page& page = hd.pages[index];
+    page.width = PageSide(page.width, levels);
+    page.height = PageSide(page.height, levels);
     Surface surface(page.width, page.height);
     for (size_t i = 0; i < pictures.size(); ++i) {
       const SheetData::Region& region = hd.regions[i];
       if (region.page == index)
-        surface.Place(Surface::FromPng(pictures[i].pages.front().png), region.x, region.y, kRim);
+        surface.Place(Surface::FromPng(pictures[i].pages.front().picture), region.x, region.y, kRim);
     }
-    page.png = surface.ToPng();
+    page.picture = EncodeBlocks(surface.ToBitmap(), levels);
     const Surface half = surface.Scaled(page.width / 2, page.height / 2);
-    sd.pages.push_back({half.Width(), half.Height(), half.ToPng()});
+    sd.pages.push_back({half.Width(), half.Height(), EncodeBlocks(half.ToBitmap(), levels)});
   }
   return {std::move(hd), std::move(sd)};
 }

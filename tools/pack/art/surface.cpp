@@ -4,6 +4,7 @@
 #include <librsvg/rsvg.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -74,6 +75,21 @@ std::string Surface::ToPng() const {
   std::string bytes;
   cairo_surface_write_to_png_stream(_surface.get(), write, &bytes);
   return bytes;
+}
+
+Bitmap Surface::ToBitmap() const {
+  cairo_surface_flush(_surface.get());
+  const auto* pixels = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(_surface.get()));
+  Bitmap bitmap(Width(), Height());
+  for (Color32& pixel : bitmap.pixels) {
+    const uint32_t argb = *pixels++;
+    const uint8_t alpha = argb >> 24;
+    const auto straight = [alpha](uint32_t value) {
+      return static_cast<uint8_t>(alpha ? std::min<uint32_t>(((value & 0xFF) * 255 + alpha / 2) / alpha, 255) : 0);
+    };
+    pixel = {straight(argb >> 16), straight(argb >> 8), straight(argb), alpha};
+  }
+  return bitmap;
 }
 
 Surface RenderSvg(std::string_view svg, int width, int height) {

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/bitmap.h"
+
 namespace velmora::pack {
 
 // A picture and the Cairo context that draws on it.
@@ -25,6 +27,7 @@ class Surface {
   // Row by row, from the top.
   std::vector<uint8_t> Alphas() const;
   std::string ToPng() const;
+  Bitmap ToBitmap() const;
 
  private:
   explicit Surface(cairo_surface_t* surface);

@@ -1,5 +1,8 @@
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/assets/assets.h"
 #include "pack/art/atlas_builder.h"
 #include "pack/art/drawings.h"
@@ -8,7 +11,7 @@
 namespace velmora::pack {
 namespace {
 
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 
 struct Atlas {
   std::string folder;
@@ -46,13 +49,22 @@ Job DrawingJob(const SourceFile* file) {
           [file](Facts&) { return DrawPictures(*file); }};
 }
 
+// A room's scenery is drawn at about the size of its stage, and so needs no smaller copies; other sprites may be
+// shown at a quarter of their size.
+int LevelsOf(const Atlas& atlas) {
+  constexpr int kLevelsWhenShrunk = 3;
+  const bool scenery = atlas.folder.starts_with("RoomRes/SpriteAtlas/Remote/") &&
+                       std::ranges::all_of(atlas.name, [](char c) { return std::isdigit(c); });
+  return scenery ? 1 : kLevelsWhenShrunk;
+}
+
 Job AtlasJob(const Packer& packer, const Atlas& atlas) {
   std::string key = fmt::format("atlas {} {}", kVersion, atlas.Path("Hd"));
   for (const Asset& sprite : atlas.sprites) key += sprite.digest;
   const auto make = [&packer, &atlas](Facts&) -> AssetList {
     std::vector<SheetData> pictures;
     for (const Asset& sprite : atlas.sprites) pictures.push_back(SheetData::Decode(packer.Bytes(sprite)));
-    const auto [hd, sd] = BuildAtlas(std::move(pictures));
+    const auto [hd, sd] = BuildAtlas(std::move(pictures), LevelsOf(atlas));
     return {{atlas.Path("Hd"), "atlas", hd.Encode()}, {atlas.Path("Sd"), "atlas", sd.Encode()}};
   };
   return {atlas.sprites.front().origin, key, make};

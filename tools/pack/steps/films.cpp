@@ -76,7 +76,7 @@ AssetList MakeFilm(const SourceFile& file) {
   const SheetData::Page& first = frames.front().pages.front();
   FilmEncoder encoder(file, first.width, first.height);
   for (size_t i = 0; i < frames.size(); ++i)
-    encoder.Add(Bitmap::Decode(frames[i].pages.front().png).value(), startOf(i));
+    encoder.Add(Bitmap::Decode(frames[i].pages.front().picture).value(), startOf(i));
   return {{file.AssetPath(), "video", encoder.Finish(startOf(frames.size()))}};
 }
 

@@ -83,7 +83,8 @@ void WriteArchive(const Packer& packer, const Contents& contents, const std::str
     zip_source_t* source = zip_source_buffer(archive.get(), bytes.data(), bytes.size(), 0);
     const zip_int64_t index = zip_file_add(archive.get(), name.c_str(), source, ZIP_FL_ENC_UTF_8);
     require(index >= 0);
-    const bool compressible = asset->extension == "text" || asset->extension == "layout";
+    // An atlas's blocks shrink to a tenth or so: its pages are mostly flat colour and empty space.
+    const bool compressible = asset->extension == "text" || asset->extension == "layout" || asset->extension == "atlas";
     zip_set_file_compression(archive.get(), index, compressible ? ZIP_CM_DEFLATE : ZIP_CM_STORE, kFastest);
     zip_file_set_mtime(archive.get(), index, kEntryTime, 0);
     if (!password.empty())
@@ -153,7 +154,8 @@ class Publisher {
   void WriteIfChanged(AssetBundleInfo& info) const {
     const std::string& name = info.AssetBundleName;
     const Contents& contents = _bundles.at(name);
-    std::string identity = _settings.EnhancedEncryptionSecret;
+    // Another format writes every bundle again.
+    std::string identity = std::string(Bundle::kFormatVersion) + _settings.EnhancedEncryptionSecret;
     std::set<std::string> dependencies;
     for (const auto& [entry, asset] : contents.entries) {
       identity += entry + asset->digest;

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <cstring>
 
+#include "engine/core/log.h"
+#include "engine/render/block_picture.h"
 #include "engine/render/gpu/gl_context.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
@@ -13,6 +17,9 @@ namespace velmora {
 namespace {
 
 using StencilUse = DrawList::StencilUse;
+
+// Blocks of 4 x 4 pixels with eight levels of alpha, as BlockPicture holds them; named by the extension that brings it.
+constexpr GLenum kRgbaBlocks = 0x83F3;
 
 // Any deeper, and the neighbours on an atlas page would bleed into each other.
 constexpr int kDeepestMipmap = 2;
@@ -128,6 +135,8 @@ GpuDevice::GpuDevice() {
   DescribeAttribute(GpuProgram::kColor, 4, GL_UNSIGNED_BYTE, offsetof(DrawList::DeviceVertex, color));
   glDisable(GL_DITHER);
   glDepthFunc(GL_LEQUAL);
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  _samplesBlocks = extensions && std::strstr(extensions, "GL_EXT_texture_compression_s3tc");
 }
 
 void GpuDevice::Release(Texture& texture) {
@@ -173,16 +182,77 @@ void GpuDevice::Bind(Texture& texture) {
 
 void GpuDevice::Upload(Texture& texture) {
   texture._stale = texture._hasMipmaps = false;
-  Bitmap bitmap = texture.Texture::ReadPixels();
-  if (texture._source || !texture._pixels.Empty()) ToDeviceForm(bitmap);
+  texture._holdsPicture = texture._source || !texture._pixels.Empty();
+  texture._canMakeMipmaps = texture._holdsPicture;
+  SetWrap(texture._deviceRepeats = texture._repeats);
+  if (!texture._holdsPicture) {
+    // Memory from calloc that is never written stays out of the process until the driver copies it.
+    const std::unique_ptr<void, decltype(&std::free)> clear(std::calloc(size_t(texture._width) * texture._height, 4),
+                                                            std::free);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture._width, texture._height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 clear.get());
+    return;
+  }
+
+  Bitmap bitmap = std::move(texture._pixels);
+  texture._pixels = {};
+  if (texture._source) {
+    const std::string bytes = std::exchange(texture._source, nullptr)();
+    if (BlockPicture::IsOne(bytes)) return UploadBlocks(texture, bytes);
+    std::optional<Bitmap> decoded = Bitmap::Decode(bytes);
+    if (!decoded) EngineErrors::Report("The texture \"{}\" is not a picture", texture._name);
+    bitmap = decoded ? std::move(*decoded) : Bitmap(texture._width, texture._height);
+  }
+  ToDeviceForm(bitmap);
+  texture._width = bitmap.width;
+  texture._height = bitmap.height;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                bitmap.pixels.data());
-  SetWrap(texture._deviceRepeats = texture._repeats);
+}
+
+void GpuDevice::UploadBlocks(Texture& texture, std::string_view bytes) {
+  texture._canMakeMipmaps = false;
+  const std::optional<BlockPicture> picture = BlockPicture::Parse(bytes);
+  if (!picture || picture->width != texture._width || picture->height != texture._height) {
+    EngineErrors::Report("The texture \"{}\" is no whole block picture of its size", texture._name);
+    const Bitmap clear(texture._width, texture._height);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, clear.width, clear.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 clear.pixels.data());
+    return;
+  }
+  const int levels = static_cast<int>(picture->levels.size());
+  for (int level = 0; level < levels; ++level) {
+    const int width = picture->LevelWidth(level), height = picture->LevelHeight(level);
+    if (_samplesBlocks) {
+      const std::string_view blocks = picture->levels[level];
+      glCompressedTexImage2D(GL_TEXTURE_2D, level, kRgbaBlocks, width, height, 0,
+                             static_cast<GLsizei>(blocks.size()), blocks.data());
+    } else {
+      const Bitmap unpacked = picture->DeviceLevel(level);
+      glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, unpacked.pixels.data());
+    }
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  texture._hasMipmaps = levels > 1;
+}
+
+Bitmap GpuDevice::ReadBack(Texture& texture) {
+  RenderTexture copy(texture.Width(), texture.Height(), 0);
+  DrawList list;
+  list.Begin(Mat4(1), copy.Width(), copy.Height());
+  list.AddQuad(&texture, Rect(-1, -1, 2, 2), Rect(0, 0, 1, 1), Color::White());
+  RenderTexture* const target = _target;
+  SetTarget(&copy);
+  Clear(Color{0, 0, 0, 0});
+  Draw(list);
+  Bitmap bitmap = Read(copy);
+  SetTarget(target);
+  return bitmap;
 }
 
 void GpuDevice::MakeMipmaps(Texture& texture) {
   // What is drawn into or patched would outdate them.
-  if (texture._hasMipmaps || (!texture._source && texture._pixels.Empty())) return;
+  if (texture._hasMipmaps || !texture._canMakeMipmaps) return;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDeepestMipmap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glGenerateMipmap(GL_TEXTURE_2D);

@@ -24,6 +24,8 @@ class GpuDevice {
 
   // `opaque` reads it as a screen shows it, with no alpha.
   static Bitmap Read(const RenderTexture& target, bool opaque = false);
+  // What the device holds of a texture, as picture files are laid out.
+  Bitmap ReadBack(Texture& texture);
 
   // Null for the window.
   void SetTarget(RenderTexture* target);
@@ -44,12 +46,15 @@ class GpuDevice {
   // Both act on the bound texture.
   void MakeMipmaps(Texture& texture);
   void Upload(Texture& texture);
+  void UploadBlocks(Texture& texture, std::string_view bytes);
   void MakeStorage(RenderTexture& target);
   void BindTarget() const;
   void UploadGeometry(const DrawList& list);
   const GpuProgram& ProgramFor(const DrawList::State& state);
 
   RenderTexture* _target = nullptr;
+  // Whether it samples block pictures as they stand; otherwise they are unpacked for it.
+  bool _samplesBlocks = false;
   std::map<const Shader*, GpuProgram> _programs;
   std::vector<uint32_t> _indices;
   __GLsync* _lastFrame = nullptr;

@@ -1,0 +1,129 @@
+#include "engine/render/block_picture.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace velmora {
+namespace {
+
+constexpr size_t kHeaderBytes = 16;
+
+uint32_t ReadWord(std::string_view bytes, size_t at) {
+  uint32_t value = 0;
+  for (size_t i = 0; i < 4; ++i) value |= uint32_t{static_cast<uint8_t>(bytes[at + i])} << (8 * i);
+  return value;
+}
+
+void AppendWord(std::string& bytes, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(value >> (8 * i) & 0xFF));
+}
+
+int Levels(int width, int height) {
+  int levels = 1;
+  while ((width | height) >> levels) ++levels;
+  return levels;
+}
+
+uint8_t Widen(unsigned value, int bits) { return static_cast<uint8_t>(value << (8 - bits) | value >> (2 * bits - 8)); }
+
+Color32 FromRgb565(unsigned colour) {
+  return {Widen(colour >> 11 & 31, 5), Widen(colour >> 5 & 63, 6), Widen(colour & 31, 5), 0};
+}
+
+uint8_t Between(int from, int to, int part, int parts) {
+  return static_cast<uint8_t>(((parts - part) * from + part * to + parts / 2) / parts);
+}
+
+// The sixteen pixels of one block, left to right and row by row.
+void DecodeBlock(const uint8_t* block, Color32 (&pixels)[16]) {
+  const int a0 = block[0], a1 = block[1];
+  uint8_t alphas[8] = {static_cast<uint8_t>(a0), static_cast<uint8_t>(a1)};
+  if (a0 > a1) {
+    for (int i = 1; i < 7; ++i) alphas[i + 1] = Between(a0, a1, i, 7);
+  } else {
+    for (int i = 1; i < 5; ++i) alphas[i + 1] = Between(a0, a1, i, 5);
+    alphas[6] = 0;
+    alphas[7] = 255;
+  }
+  uint64_t alphaIndices = 0;
+  for (int i = 0; i < 6; ++i) alphaIndices |= uint64_t{block[2 + i]} << (8 * i);
+
+  Color32 colours[4] = {FromRgb565(block[8] | block[9] << 8), FromRgb565(block[10] | block[11] << 8)};
+  for (int i = 1; i < 3; ++i) {
+    colours[i + 1] = {Between(colours[0].r, colours[1].r, i, 3), Between(colours[0].g, colours[1].g, i, 3),
+                      Between(colours[0].b, colours[1].b, i, 3), 0};
+  }
+  const uint32_t colourIndices = block[12] | block[13] << 8 | block[14] << 16 | uint32_t{block[15]} << 24;
+
+  for (int i = 0; i < 16; ++i) {
+    pixels[i] = colours[colourIndices >> (2 * i) & 3];
+    pixels[i].a = alphas[alphaIndices >> (3 * i) & 7];
+  }
+}
+
+}  // namespace
+
+size_t BlockPicture::LevelBytes(int width, int height) {
+  return static_cast<size_t>((width + 3) / 4) * ((height + 3) / 4) * kBlockBytes;
+}
+
+std::optional<BlockPicture> BlockPicture::Parse(std::string_view bytes) {
+  if (!IsOne(bytes) || bytes.size() < kHeaderBytes) return std::nullopt;
+  BlockPicture picture;
+  const uint32_t width = ReadWord(bytes, 4), height = ReadWord(bytes, 8), levels = ReadWord(bytes, 12);
+  if (width == 0 || height == 0 || width > kLongestSide || height > kLongestSide) return std::nullopt;
+  picture.width = static_cast<int>(width);
+  picture.height = static_cast<int>(height);
+  if (levels == 0 || levels > static_cast<uint32_t>(Levels(picture.width, picture.height))) return std::nullopt;
+
+  size_t at = kHeaderBytes;
+  for (int level = 0; level < static_cast<int>(levels); ++level) {
+    const size_t size = LevelBytes(picture.LevelWidth(level), picture.LevelHeight(level));
+    if (bytes.size() - at < size) return std::nullopt;
+    picture.levels.push_back(bytes.substr(at, size));
+    at += size;
+  }
+  if (at != bytes.size()) return std::nullopt;
+  return picture;
+}
+
+std::string BlockPicture::Write(int width, int height, const std::vector<std::string>& levels) {
+  std::string bytes(kMagic);
+  for (const int number : {width, height, static_cast<int>(levels.size())}) AppendWord(bytes, number);
+  for (const std::string& level : levels) bytes += level;
+  return bytes;
+}
+
+Bitmap BlockPicture::DeviceLevel(int level) const {
+  const int levelWidth = LevelWidth(level), levelHeight = LevelHeight(level);
+  Bitmap bitmap(levelWidth, levelHeight);
+  const auto* block = reinterpret_cast<const uint8_t*>(levels.at(level).data());
+  Color32 pixels[16];
+  for (int top = 0; top < levelHeight; top += 4) {
+    for (int left = 0; left < levelWidth; left += 4, block += kBlockBytes) {
+      DecodeBlock(block, pixels);
+      for (int y = top; y < std::min(top + 4, levelHeight); ++y) {
+        for (int x = left; x < std::min(left + 4, levelWidth); ++x) bitmap.At(x, y) = pixels[(y - top) * 4 + x - left];
+      }
+    }
+  }
+  return bitmap;
+}
+
+Bitmap BlockPicture::Picture() const {
+  const Bitmap device = DeviceLevel(0);
+  Bitmap picture(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      Color32 pixel = device.At(x, height - 1 - y);
+      if (pixel.a != 255 && pixel.a != 0) {
+        const auto scale = [&](uint8_t value) { return static_cast<uint8_t>(std::min(value * 255 / pixel.a, 255)); };
+        pixel = {scale(pixel.r), scale(pixel.g), scale(pixel.b), pixel.a};
+      }
+      picture.At(x, y) = pixel;
+    }
+  }
+  return picture;
+}
+
+}  // namespace velmora
