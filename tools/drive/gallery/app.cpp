@@ -24,22 +24,22 @@ Ref<Widget> MakeWidget(const std::string& name) {
 
 void ForgetGuides() { StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Clear(); }
 
+// Over the lobby, where such a guide leads: the room in the middle leaves its words room on any screen.
 void ShowOutsideGuide(Driver& game) {
   using namespace OutsideGuide;
-  UIManager::Instance().OpenWindow(UINameConst::UIPopupWelcome);
-  game.Wait(0.5);
-  const std::vector targets = {game.WaitFor("Miso"), game.WaitFor("ButtonPlay")};
+  const std::vector targets = {game.WaitFor("MainGroup/Play"), game.WaitFor("MainGroup/Decration")};
   GuideStep step;
-  step.HoleType = {0, 1};
-  step.Radius = {1.4f, 1};
+  step.HoleType = {1, 0};
+  step.Radius = {1, 1.2f};
   MakeWidget<GuideMask>("GuideMask")->ChangeTarget(targets, step);
-  MakeWidget<GuideArrow>("GuideArrow")->PointTo(targets[0], {0, 160}, GuideArrowType::Down, 0);
-  MakeWidget<GuideArrow>("GuideArrow")->PointTo(targets[1], {90, 0}, GuideArrowType::FingerRightDown, 0);
-  // Above the window, clear of what it says and of the button it points to, on any screen.
-  constexpr float kBubbleHalfHeight = 130, kAboveWindow = 470;
-  const float top = UIRoot::Instance().mRoot->GetRect()->Size().y / 2 - kBubbleHalfHeight;
-  MakeWidget<GuideNpcSay>("GuideNpcSay")
-      ->NpcSay("UI_guide_play", {0, std::min(kAboveWindow, top)}, 0, DialogType::Left, NpcPos::Left);
+  MakeWidget<GuideArrow>("GuideArrow")->PointTo(targets[0], {0, 130}, GuideArrowType::Down, 0);
+  MakeWidget<GuideArrow>("GuideArrow")->PointTo(targets[1], {-35, -75}, GuideArrowType::FingerRightDown, 0);
+  // The cat stands by the bubble's tail, where it says its words, and not on the buttons at the bottom.
+  constexpr Vec2 kBubble{40, 250}, kBesideTheTail{-230, -190};
+  const auto say = MakeWidget<GuideNpcSay>("GuideNpcSay");
+  say->NpcSay("UI_guide_play", kBubble, 0, DialogType::Left, NpcPos::Left);
+  const Vec2 standing(say->Child("CharacterGroup")->ChildAt(0)->LocalPosition());
+  say->NpcSay("UI_guide_play", kBubble, 0, DialogType::Left, NpcPos::Left, kBubble + kBesideTheTail - standing);
   MakeWidget<GuideTip>("GuideTip")->Show();
 }
 
@@ -75,7 +75,7 @@ void AddAppExhibits(Gallery& gallery) {
     LoseLevel(game);
     game.WaitFor("UIGuideNPC");
   });
-  gallery.AddAlone("app-OutsideGuide", &ShowOutsideGuide);
+  gallery.Add("app-OutsideGuide", &ShowOutsideGuide);
   // Clear on purpose: it only holds touches off the lobby while the screw mode's rewards land.
   gallery.Add("app-UIRaycastMask", [](Driver&) { UIManager::Instance().OpenWindow(SMUINameConst::UIRaycastMask); });
 }
