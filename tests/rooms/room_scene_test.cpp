@@ -142,6 +142,20 @@ TEST_F(RoomScene, ARoomWithoutItsBackgroundIsNotEntered) {
   EXPECT_TRUE(Part("Node_101/101_old")->ActiveInHierarchy());
 }
 
+// Every room's pages would otherwise stay in memory once entered, a room's worth more each time a room is finished.
+TEST_F(RoomScene, ARoomThatIsLeftLetsGoOfItsArtAndHasItAgainOnReturn) {
+  ASSERT_TRUE(Enter(1));
+  const std::weak_ptr<Texture> icons = Shown().GetNode(101)->GetItem("101_a")->Icon()->texture;
+  ASSERT_FALSE(icons.expired());
+
+  Rooms().ExitRoom();
+  Step();
+  EXPECT_TRUE(icons.expired());
+
+  ASSERT_TRUE(Enter(1));
+  EXPECT_TRUE(Shown().GetNode(101)->GetItem("101_a")->Icon());
+}
+
 TEST_F(RoomScene, ARoomWithBorrowedArtKeepsItsOwnRecords) {
   ASSERT_TRUE(Enter(2));
   EXPECT_EQ(Shown().GetNode(101), Shown().GetNode(201));

@@ -4,6 +4,7 @@
 
 #include "app/ports.h"
 #include "app/systems/room_res_system.h"
+#include "assets/resources_manager.h"
 #include "assets/settings/atlas_config_controller.h"
 #include "assets/version/version_manager.h"
 #include "configs/table_config_manage.h"
@@ -96,8 +97,22 @@ void RoomManager::SwitchTo(Room* room, bool isInit) {
 }
 
 void RoomManager::ExitRoom() {
-  if (_currentInRoom) _currentInRoom->ClearGraphic();
+  if (!_currentInRoom) return;
+  _currentInRoom->ClearGraphic();
+  ReleaseAtlases(*_currentInRoom);
   _currentInRoom = nullptr;
+}
+
+// A room's art is pages of many megabytes, held by the resource manager for as long as it is not told otherwise. A room
+// that is left goes, or every room entered would stay in memory; whatever shows one of its icons later loads it again.
+void RoomManager::ReleaseAtlases(const Room& room) {
+  ResourcesManager& resources = ResourcesManager::Instance();
+  for (const int id : {room.Id(), room.ResId()}) {
+    if (id < 1) continue;
+    for (const std::string& name : {std::to_string(id), fmt::format("Icon{}", id)}) {
+      if (AtlasConfigController::Instance().GetAtlasPath(name)) resources.UnloadSpriteAtlasImmediateVariant(name);
+    }
+  }
 }
 
 void RoomManager::Release() {

@@ -143,6 +143,7 @@ class RoomManager : public GlobalSystem<RoomManager> {
  private:
   static Routine LoadRoom(std::shared_ptr<RoomManager> self, int roomId, bool isInit, EnterCall enterCall);
   void SwitchTo(Room* room, bool isInit);
+  static void ReleaseAtlases(const Room& room);
   void OnUnlockedRoomEntered(int roomId);
   // The last room of the chapter that is open and downloaded, or 0.
   int LastEnterableRoomId() const;
