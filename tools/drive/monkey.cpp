@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <climits>
 #include <fstream>
 
+#include "assets/resources_manager.h"
 #include "drive/node_search.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
@@ -29,11 +31,24 @@ constexpr int kLongestBlockFrames = 60 * 60;
 constexpr size_t kMovesRemembered = 25;
 constexpr int kMemoryReadings = 10;
 
-int64_t ResidentMegabytes() {
+constexpr int64_t kMegabyte = 1024 * 1024;
+
+Monkey::MemoryReading ReadMemory() {
   std::ifstream statm("/proc/self/statm");
   int64_t pages = 0, resident = 0;
   statm >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+  const struct mallinfo2 heap = mallinfo2();
+  return {.resident = resident * sysconf(_SC_PAGESIZE) / kMegabyte,
+          .smallBlocks = static_cast<int64_t>(heap.uordblks) / kMegabyte,
+          .largeBlocks = static_cast<int64_t>(heap.hblkhd) / kMegabyte,
+          .atlases = std::ssize(ResourcesManager::Instance().GetAllCachedAtlasName())};
+}
+
+template <class Field>
+std::string Column(const std::vector<Monkey::MemoryReading>& readings, Field field) {
+  std::vector<int64_t> values;
+  for (const Monkey::MemoryReading& reading : readings) values.push_back(reading.*field);
+  return fmt::format("{}", fmt::join(values, " "));
 }
 
 // Whatever would answer a finger on its middle.
@@ -65,7 +80,7 @@ std::optional<std::string> Monkey::Play(int frames) {
     Move();
     _game.Step(_chance.Range(1, Rolls(10) ? 120 : 20));
     while (std::ssize(_memoryAtTenths) < kMemoryReadings && Time::FrameCount() >= nextReading())
-      _memoryAtTenths.push_back(ResidentMegabytes());
+      _memoryAtTenths.push_back(ReadMemory());
     if (const auto fault = FindFault()) {
       return fmt::format("{} at frame {}, after:\n  {}", *fault, Time::FrameCount(),
                          Strings::Join({_lastMoves.begin(), _lastMoves.end()}, "\n  "));
@@ -155,9 +170,15 @@ std::optional<std::string> Monkey::FindFault() {
 std::string Monkey::Summary() const {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return fmt::format("{} frames, {} different controls, level {}, at most {} MB, {} MB after each tenth",
-                     Time::FrameCount(), _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(),
-                     usage.ru_maxrss / 1024, fmt::join(_memoryAtTenths, " "));
+  const auto& tenths = _memoryAtTenths;
+  return fmt::format(
+      "{} frames, {} different controls, level {}, at most {} MB, {} MB after each tenth\n"
+      "  of which the heap's small blocks {} MB and its large blocks (mostly pictures in the graphics driver) {} MB\n"
+      "  atlases held after each tenth: {}; at the end: {}",
+      Time::FrameCount(), _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(),
+      usage.ru_maxrss / 1024, Column(tenths, &MemoryReading::resident), Column(tenths, &MemoryReading::smallBlocks),
+      Column(tenths, &MemoryReading::largeBlocks), Column(tenths, &MemoryReading::atlases),
+      fmt::join(ResourcesManager::Instance().GetAllCachedAtlasName(), " "));
 }
 
 }  // namespace velmora

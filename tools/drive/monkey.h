@@ -20,8 +20,17 @@ class Monkey {
   // Launches the game. Ends early at an engine error, a negative balance or a minute of play with nothing to touch and
   // nothing in flight, and gives that with the moves that led to it.
   std::optional<std::string> Play(int frames);
-  // How far it got, and the memory that the process held after each tenth of the run.
+  // How far it got, and the memory that the process held after each tenth of the run, with the atlases that the game
+  // kept loaded: a room or a theme left behind shows there first.
   std::string Summary() const;
+
+  // In megabytes, but for the atlases.
+  struct MemoryReading {
+    int64_t resident = 0;
+    int64_t smallBlocks = 0;
+    int64_t largeBlocks = 0;
+    int64_t atlases = 0;
+  };
 
  private:
   void Move();
@@ -37,7 +46,7 @@ class Monkey {
   std::deque<std::string> _lastMoves;
   std::set<std::string> _controlsTapped;
   int _lastFreeFrame = 0;
-  std::vector<int64_t> _memoryAtTenths;
+  std::vector<MemoryReading> _memoryAtTenths;
 };
 
 }  // namespace velmora
