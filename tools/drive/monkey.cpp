@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <fstream>
 
@@ -171,14 +172,20 @@ std::string Monkey::Summary() const {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const auto& tenths = _memoryAtTenths;
-  return fmt::format(
-      "{} frames, {} different controls, level {}, at most {} MB, {} MB after each tenth\n"
-      "  of which the heap's small blocks {} MB and its large blocks (mostly pictures in the graphics driver) {} MB\n"
-      "  atlases held after each tenth: {}; at the end: {}",
-      Time::FrameCount(), _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(),
-      usage.ru_maxrss / 1024, Column(tenths, &MemoryReading::resident), Column(tenths, &MemoryReading::smallBlocks),
-      Column(tenths, &MemoryReading::largeBlocks), Column(tenths, &MemoryReading::atlases),
-      fmt::join(ResourcesManager::Instance().GetAllCachedAtlasName(), " "));
+  std::string summary =
+      fmt::format("{} frames, {} different controls, level {}, at most {} MB, {} MB after each tenth\n",
+                  Time::FrameCount(), _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(),
+                  usage.ru_maxrss / 1024, Column(tenths, &MemoryReading::resident));
+  // The sanitizers' allocator keeps the heap to itself.
+  if (std::ranges::any_of(tenths, [](const MemoryReading& reading) { return reading.smallBlocks > 0; })) {
+    summary += fmt::format(
+        "  of which the heap's small blocks {} MB and its large blocks (mostly pictures in the graphics driver) {} "
+        "MB\n",
+        Column(tenths, &MemoryReading::smallBlocks), Column(tenths, &MemoryReading::largeBlocks));
+  }
+  return summary + fmt::format("  atlases held after each tenth: {}; at the end: {}",
+                               Column(tenths, &MemoryReading::atlases),
+                               fmt::join(ResourcesManager::Instance().GetAllCachedAtlasName(), " "));
 }
 
 }  // namespace velmora
