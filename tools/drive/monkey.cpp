@@ -178,10 +178,9 @@ std::string Monkey::Summary() const {
                   usage.ru_maxrss / 1024, Column(tenths, &MemoryReading::resident));
   // The sanitizers' allocator keeps the heap to itself.
   if (std::ranges::any_of(tenths, [](const MemoryReading& reading) { return reading.smallBlocks > 0; })) {
-    summary += fmt::format(
-        "  of which the heap's small blocks {} MB and its large blocks (mostly pictures in the graphics driver) {} "
-        "MB\n",
-        Column(tenths, &MemoryReading::smallBlocks), Column(tenths, &MemoryReading::largeBlocks));
+    summary +=
+        fmt::format("  of which the heap's small blocks {} MB and large blocks (mostly the driver's pictures) {} MB\n",
+                    Column(tenths, &MemoryReading::smallBlocks), Column(tenths, &MemoryReading::largeBlocks));
   }
   return summary + fmt::format("  atlases held after each tenth: {}; at the end: {}",
                                Column(tenths, &MemoryReading::atlases),
