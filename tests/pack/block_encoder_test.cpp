@@ -18,16 +18,32 @@ Bitmap Painted(int width, int height, const std::function<Color32(int x, int y)>
   return bitmap;
 }
 
-// The largest difference in any channel, weighed by how much of the pixel shows.
-int WorstShownError(const Bitmap& original, const Bitmap& read) {
+// The largest difference in any channel of the picture shown over a background.
+int WorstShownError(const Bitmap& original, const Bitmap& read, Color32 background) {
   int worst = 0;
   for (size_t i = 0; i < original.pixels.size(); ++i) {
     const Color32 a = original.pixels[i], b = read.pixels[i];
-    worst = std::max(worst, std::abs(a.a - b.a));
-    const auto channel = [&](uint8_t from, uint8_t to) { return std::abs(from * a.a - to * b.a) / 255; };
-    worst = std::max({worst, channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)});
+    const auto shown = [](uint8_t value, uint8_t alpha, uint8_t under) {
+      return (value * alpha + under * (255 - alpha)) / 255;
+    };
+    for (const auto member : {&Color32::r, &Color32::g, &Color32::b}) {
+      worst = std::max(worst,
+                       std::abs(shown(a.*member, a.a, background.*member) - shown(b.*member, b.a, background.*member)));
+    }
   }
   return worst;
+}
+
+int WorstShownError(const Bitmap& original, const Bitmap& read) {
+  return std::max(WorstShownError(original, read, {0, 0, 0, 255}),
+                  WorstShownError(original, read, {255, 255, 255, 255}));
+}
+
+Bitmap SoftRim(Color32 colour) {
+  return Painted(20, 20, [colour](int x, int y) {
+    const float fade = std::clamp(1.5f - std::hypot(x - 10.0f, y - 10.0f) / 6, 0.0f, 1.0f);
+    return Color32{colour.r, colour.g, colour.b, uint8_t(fade * 255)};
+  });
 }
 
 TEST(BlockEncoder, KeepsTheArtCloseToItsPixels) {
@@ -47,13 +63,7 @@ TEST(BlockEncoder, KeepsTheArtCloseToItsPixels) {
                [](int x, int y) { return x + y < 15 ? Color32{30, 60, 200, 255} : Color32{250, 240, 40, 255}; }),
        4},
       // A block holds four colours and eight levels of alpha, so a rim that fades out within one block steps.
-      {"soft rim",
-       Painted(20, 20,
-               [](int x, int y) {
-                 const float fade = std::clamp(1.5f - std::hypot(x - 10.0f, y - 10.0f) / 6, 0.0f, 1.0f);
-                 return Color32{220, 80, 60, uint8_t(fade * 255)};
-               }),
-       24},
+      {"soft rim", SoftRim({220, 80, 60, 255}), 24},
       {"empty", Bitmap(8, 8), 0},
   };
   for (const auto& [name, picture, mostError] : cases) {
@@ -65,6 +75,28 @@ TEST(BlockEncoder, KeepsTheArtCloseToItsPixels) {
     ASSERT_EQ(read.width, picture.width) << name;
     ASSERT_EQ(read.height, picture.height) << name;
     EXPECT_LE(WorstShownError(picture, read), mostError) << name;
+  }
+}
+
+// Over a background of its own colour a rim should vanish. Where the steps of its colour and of its alpha disagreed, it
+// showed as a dark seam.
+TEST(BlockEncoder, LeavesNoSeamAlongARim) {
+  for (const Color32 colour : {Color32{220, 80, 60, 255}, Color32{250, 245, 235, 255}, Color32{40, 120, 230, 255}}) {
+    const Bitmap rim = SoftRim(colour);
+    const std::string bytes = EncodeBlocks(rim, 1);
+    const Bitmap read = BlockPicture::Parse(bytes).value().Picture();
+    double seam = 0;
+    int count = 0;
+    for (size_t i = 0; i < rim.pixels.size(); ++i) {
+      if (rim.pixels[i].a == 0 || rim.pixels[i].a == 255) continue;
+      const auto shown = [&](const Bitmap& picture) {
+        const Color32 pixel = picture.pixels[i];
+        return (pixel.r * pixel.a + colour.r * (255 - pixel.a)) / 255.0;
+      };
+      seam += std::abs(shown(rim) - shown(read));
+      ++count;
+    }
+    EXPECT_LT(seam / count, 4) << int(colour.r);
   }
 }
 

@@ -304,7 +304,8 @@ void WriteAlpha(const std::array<Pixel, 16>& block, uint8_t* out) {
   for (int i = 0; i < 6; ++i) out[2 + i] = static_cast<uint8_t>(bestIndices >> (8 * i));
 }
 
-void WriteColours(const std::array<Pixel, 16>& block, uint8_t* out) {
+// Returns the colours as the device will read them.
+std::array<Pixel, 16> WriteColours(const std::array<Pixel, 16>& block, uint8_t* out) {
   const ColourFit fit = FitColours(block);
   const uint16_t ends[] = {fit.ends.Packed(fit.ends.first), fit.ends.Packed(fit.ends.second)};
   uint32_t indices = 0;
@@ -314,6 +315,25 @@ void WriteColours(const std::array<Pixel, 16>& block, uint8_t* out) {
     out[2 * i + 1] = static_cast<uint8_t>(ends[i] >> 8);
   }
   for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(indices >> (8 * i));
+
+  const std::array<Pixel, 4> palette = fit.ends.Palette();
+  std::array<Pixel, 16> read;
+  for (int i = 0; i < 16; ++i) read[i] = palette[fit.indices[i]];
+  return read;
+}
+
+// A pixel that is partly covered gets the cover that its colour, as read, stands for. A block has fewer steps of colour
+// than of alpha, and with the original alpha a rim's colour would fall short of it and show as a dark seam; with the
+// cover matched, the rim only lies a little in or out.
+std::array<Pixel, 16> MatchCover(std::array<Pixel, 16> block, const std::array<Pixel, 16>& read) {
+  constexpr float kDarkest = 16;
+  for (int i = 0; i < 16; ++i) {
+    Pixel& pixel = block[i];
+    const float strength = Dot(pixel, pixel);
+    if (pixel.a <= 0 || pixel.a >= 255 || strength < kDarkest * kDarkest) continue;
+    pixel.a = std::clamp(pixel.a * Dot(read[i], pixel) / strength, 0.0f, 255.0f);
+  }
+  return block;
 }
 
 std::string EncodeLevel(const Level& level) {
@@ -323,8 +343,8 @@ std::string EncodeLevel(const Level& level) {
   for (int top = 0; top < level.height; top += 4) {
     for (int left = 0; left < level.width; left += 4, out += BlockPicture::kBlockBytes) {
       for (int i = 0; i < 16; ++i) block[i] = level.At(left + i % 4, top + i / 4);
-      WriteAlpha(block, out);
-      WriteColours(block, out + 8);
+      const std::array<Pixel, 16> read = WriteColours(block, out + 8);
+      WriteAlpha(MatchCover(block, read), out);
     }
   }
   return bytes;

@@ -11,7 +11,7 @@
 namespace velmora::pack {
 namespace {
 
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 
 struct Atlas {
   std::string folder;
