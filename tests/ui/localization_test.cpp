@@ -41,6 +41,25 @@ TEST_F(LocalizationTest, LooksUpKeysInEitherFormAndExpandsReferences) {
   EXPECT_EQ(Localization().GetLocalizedString("UI_button_watch", "de"), "Ansehen");
 }
 
+// The tables come from outside: a chain of references must not run the stack out, nor texts that double at each level
+// the memory.
+TEST_F(LocalizationTest, ExpandsNoDeeperAndNoFurtherThanAnyTextNeeds) {
+  constexpr int kLinks = 100;
+  constexpr int kDoublings = 15;
+  for (int link = 0; link < kLinks; ++link)
+    AddEnglish(fmt::format("chain{}", link), fmt::format("%{{chain{}}}", link + 1));
+  for (int level = 0; level < kDoublings; ++level) {
+    AddEnglish(fmt::format("double{}", level), fmt::format("%{{double{0}}}%{{double{0}}}", level + 1));
+  }
+  const std::string leaf(256, 't');
+  AddEnglish(fmt::format("double{}", kDoublings), leaf);
+
+  EXPECT_EQ(Localized("chain0"), "chain16");
+  const std::string doubled = Localized("double0");
+  EXPECT_TRUE(doubled.starts_with(leaf + leaf));
+  EXPECT_LT(doubled.size(), size_t{1} << 20);
+}
+
 TEST_F(LocalizationTest, FillsBothKindsOfPlaceholder) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"%s %S %s", "a 2 %s"}, {"%%s %d %s", "%%s %d a"}, {"%s 100%", "a 100%"}, {"", ""}};

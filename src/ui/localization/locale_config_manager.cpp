@@ -96,34 +96,45 @@ std::optional<std::string> LocaleConfigManager::TryGetLocalString(std::string_vi
   std::vector<std::string> open{std::string(key)};
   const std::string* text = FindRaw(open.front(), locale);
   if (!text) return std::nullopt;
-  return Expand(*text, locale, open);
+  size_t budget = kExpansionBudget;
+  return Expand(*text, locale, open, budget);
 }
 
 std::string LocaleConfigManager::ReplaceKeyVlaue(const LocaleLayer& layer, std::string_view locale,
                                                  std::string_view key) {
   std::vector<std::string> open{std::string(key)};
   const std::string* text = FindIn(layer, locale, open.front());
-  return text ? Expand(*text, locale, open) : std::string();
+  size_t budget = kExpansionBudget;
+  return text ? Expand(*text, locale, open, budget) : std::string();
 }
 
-// `open` holds the keys being expanded. One that comes round again reads as its name, like a missing one.
-std::string LocaleConfigManager::Expand(std::string_view text, std::string_view locale,
-                                        std::vector<std::string>& open) {
+// `open` holds the keys being expanded. One that comes round again reads as its name, like a missing one, and so does
+// one nested too deep or met once the budget is spent: the tables come from outside, and could otherwise nest their
+// texts until the stack gave out, or double them at each level until the memory did. Each reference and each byte
+// of text costs one of the budget.
+std::string LocaleConfigManager::Expand(std::string_view text, std::string_view locale, std::vector<std::string>& open,
+                                        size_t& budget) {
   constexpr std::string_view kOpening = "%{";
+  constexpr size_t kDeepest = 16;
+
+  const auto spend = [&budget](size_t amount) { budget -= std::min(budget, amount); };
   std::string result;
   for (size_t start = text.find(kOpening); start != std::string_view::npos; start = text.find(kOpening)) {
     const size_t nameStart = start + kOpening.size();
     const size_t end = text.find('}', nameStart + 1);
     if (end == std::string_view::npos) break;
     const std::string name(text.substr(nameStart, end - nameStart));
-    const std::string* inner = std::ranges::count(open, name) > 0 ? nullptr : FindRaw(name, locale);
+    const bool expands = budget > 0 && open.size() < kDeepest && std::ranges::count(open, name) == 0;
+    const std::string* inner = expands ? FindRaw(name, locale) : nullptr;
 
     result += text.substr(0, start);
+    spend(start + 1);
     open.push_back(name);
-    result += inner ? Expand(*inner, locale, open) : name;
+    result += inner ? Expand(*inner, locale, open, budget) : name;
     open.pop_back();
     text.remove_prefix(end + 1);
   }
+  spend(text.size());
   return result += text;
 }
 

@@ -49,7 +49,10 @@ class LocaleConfigManager : public Singleton<LocaleConfigManager> {
  private:
   void ReadMainTable(std::string_view locale);
   const std::string* FindRaw(const std::string& key, std::string_view locale);
-  std::string Expand(std::string_view text, std::string_view locale, std::vector<std::string>& open);
+  std::string Expand(std::string_view text, std::string_view locale, std::vector<std::string>& open, size_t& budget);
+
+  // Far more than any text of the game needs.
+  static constexpr size_t kExpansionBudget = 64 << 10;
 
   // A player reads one language, so a main table is parsed only when it is first asked.
   std::map<std::string, std::shared_ptr<TextAsset>, std::less<>> _unread;
