@@ -18,6 +18,7 @@
 #include <span>
 #include <thread>
 
+#include "account/login/token_store.h"
 #include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
@@ -29,26 +30,40 @@
 #include "configs/rows/room_rows.h"
 #include "configs/table_manager.h"
 #include "drive/driver.h"
+#include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
+#include "engine/assets/text_asset.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"
 #include "engine/render/block_picture.h"
 #include "engine/render/texture.h"
 #include "engine/text/text_layout.h"
+#include "framework/crypto/aes.h"
 #include "framework/crypto/hashes.h"
+#include "framework/crypto/rc4.h"
+#include "framework/crypto/rijndael_manager.h"
 #include "framework/events/sdk_events.h"
 #include "framework/utils/utils.h"
 #include "game/tile/board/board_model.h"
 #include "liveops/core/modules/level_ab_test_module.h"
 #include "liveops/core/modules/level_data_module.h"
 #include "liveops/core/modules/slot_module.h"
+#include "network/delivery.h"
+#include "network/endpoint.h"
+#include "network/http_exchange.h"
+#include "network/server_clock.h"
 #include "network/socket/socket_io_client.h"
 #include "network/wire.h"
+#include "platform/ads/web_view.h"
+#include "platform/device.h"
+#include "platform/store/desktop_store.h"
+#include "proto/account.pb.h"
 #include "sdk/ad_config/ad_config_manager.h"
 #include "sdk/plugins/services/deep_link_plugin.h"
 #include "shop/bundle_store_config.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/locale_config_manager.h"
 #include "ui/localization/localization_manager.h"
 
 namespace velmora {
@@ -58,6 +73,13 @@ namespace fs = std::filesystem;
 using Seeds = std::vector<std::string>;
 
 constexpr size_t kLargestSeed = 32 << 10;
+
+Driver* game = nullptr;
+
+// Written as a download or a crash would leave it, without the wait for the disk that a save has.
+void Place(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 std::vector<fs::path> InstalledBundles() {
   const auto files = FilePathTools::GetFiles(FilePathTools::StreamingAssetsPath_Platform());
@@ -254,7 +276,7 @@ void ReadPreferences(std::string_view bytes) {
   Preferences::Close();
   const fs::path file = Files::DataFolder() / "preferences.db";
   for (const char* suffix : {"-wal", "-shm"}) fs::remove(file.string() + suffix);
-  Files::Write(file, bytes);
+  Place(file, bytes);
   for (const std::string& key : Preferences::Keys()) Preferences::GetString(key);
 }
 
@@ -386,6 +408,197 @@ Seeds SocketSeeds() {
       "\n41"s};
 }
 
+// A sheet of texts, as the remote config sends it in place of a loading table, and every text of it looked up.
+void ReadSheet(std::string_view bytes) {
+  struct Remote final : RemoteLocalePort {
+    std::string AddChangeableConfig(const std::string& key, const std::string&) override {
+      return key == "locale_en" ? sheet : "[]";
+    }
+    std::string sheet;
+  };
+  static Remote& remote = remoteLocales.Emplace<Remote>();
+  remote.sheet = bytes;
+  LocaleConfigManager texts;
+  texts.LoadBakLocale();
+  const std::optional<Json> rows = Json::TryParse(bytes);
+  if (!rows) return;
+  for (const Json& row : rows->Items()) {
+    if (row["Key"].IsString()) texts.TryGetLocalString(row["Key"].AsString(), "en");
+  }
+}
+
+Seeds SheetSeeds() {
+  const auto builtIn = Assets::LoadBuiltin<TextAsset>("Export/Configs/LocaleConfig/locale_loading_en");
+  return {builtIn ? builtIn->text : "[]",
+          R"([{"Key":"a","Value":"%{b} and %{c}"},{"Key":"b","Value":"%{c}%{c}"},{"Key":"c","Value":"x%{a}"}])"};
+}
+
+// The kept login tokens. An even first byte has the rest enciphered as the game would, so that what lies under the
+// cipher is reached; an odd one gives the file as it stands.
+void ReadTokens(std::string_view bytes) {
+  if (bytes.empty()) return;
+  std::string file(bytes.substr(1));
+  if (bytes[0] % 2 == 0) {
+    const std::string key = Sha1::HashEx(RijndaelManager::Instance().RijndaelKey() + Device::Current().Info().id);
+    const std::string iv(Aes::kBlockSize, 'v');
+    file = iv + Aes::EncryptCbc(key.substr(0, 32), iv, file);
+  }
+  Place(TokenStore::File(), file);
+  TokenStore tokens;
+  tokens.Load();
+}
+
+Seeds TokenSeeds() {
+  return {std::string(1, '\0') + R"({"token":"t","refreshToken":"r","tokenExpire":"1700000000"})",
+          "\1" + std::string(Aes::kBlockSize, 'v') + std::string(Aes::kBlockSize, 'c')};
+}
+
+// The simulated store's ledger, read when the store opens, and what the store then tells of each product.
+class QuietBuyer final : public StoreListener {
+ public:
+  void OnInitialized() override { answered = true; }
+  void OnInitializeFailed(StoreStartFailure, const std::string&) override { answered = true; }
+  Processing ProcessPurchase(ProductPtr) override { return Processing::Pending; }
+  void OnPurchaseFailed(ProductPtr, PurchaseFailureReason) override {}
+
+  bool answered = false;
+};
+
+void ReadLedger(std::string_view bytes) {
+  static const std::vector<StoreService::Wanted> kWanted = {{"coins", EProductType::CONSUMABLE},
+                                                            {"no_ads", EProductType::NONCONSUMABLE},
+                                                            {"vip", EProductType::SUBSCRIPTION}};
+  DesktopStore::catalogue = [](const std::string& id) { return DesktopStore::Listing{id, id, 1.99}; };
+  Place(Files::DataFolder() / "simulated-store.json", bytes);
+  DesktopStore& store = StoreService::UseDesktop();
+  const auto buyer = std::make_shared<QuietBuyer>();
+  store.Initialize(kWanted, buyer);
+  game->StepUntil([&] { return buyer->answered; }, 1);
+  for (const auto& wanted : kWanted) {
+    store.IsUnconfirmed(wanted.id);
+    store.Subscription(wanted.id);
+    if (const auto product = store.FindProduct(wanted.id)) product->receipt.size();
+  }
+}
+
+Seeds LedgerSeeds() {
+  return {
+      R"({"salesMade":3,"held":{"coins":{"transactionId":"simulated-1-3","paidAt":1700000000000,"confirmed":false},)"
+      R"("vip":{"transactionId":"simulated-2-2","paidAt":-9223372036854775807,"confirmed":true}}})"};
+}
+
+// An ad's page as the ad cache keeps it, opened in the simulated browser and shown as an ad.
+void ReadAdPage(std::string_view bytes) {
+  const fs::path page = Files::DataFolder() / "fuzzed-ad" / "page.html";
+  fs::create_directories(page.parent_path());
+  Place(page, bytes);
+  const Ref<Node> holder = Node::Create("FuzzedAdPage");
+  const Ref<WebView> view = WebViews::Desktop().AddTo(*holder, {});
+  bool loaded = false;
+  bool failed = false;
+  view->pageFinished = [&] { loaded = true; };
+  view->pageFailed = [&](const std::string&) { failed = true; };
+  view->Load("file://" + page.string());
+  game->StepUntil([&] { return loaded || failed; }, 1);
+  if (loaded) {
+    view->Evaluate(R"(startAd({"duration":3}))");
+    game->Step();
+    view->SetShown(false);
+  }
+  Destroy(holder);
+  game->Step();
+}
+
+Seeds AdPageSeeds() {
+  return {
+      R"(<html><head><meta name="theme-color" content="#3a2f7a"></head><body><h1>Pearl Reef</h1>)"
+      R"(<figure>🐚🌊</figure><p>Dive for <b>pearls</b> today!</p><a href="https://example.invalid/x">Get</a></body></html>)"};
+}
+
+// The server's end of an HTTP exchange, on this machine: it reads one request and answers with the input as it is.
+class HttpPeer {
+ public:
+  HttpPeer() {
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    if (bind(_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(_listener, 4) != 0) std::abort();
+    getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &size);
+    host = fmt::format("http://127.0.0.1:{}", ntohs(address.sin_port));
+  }
+
+  // Reset rather than closed, as the socket's peer does.
+  class Connection {
+   public:
+    explicit Connection(int socket) : _socket(socket) {}
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+      const linger reset{.l_onoff = 1, .l_linger = 0};
+      setsockopt(_socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+      close(_socket);
+    }
+
+   private:
+    int _socket;
+  };
+
+  Connection Serve(std::string_view reply) const {
+    const int socket = Retried([this] { return accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC); });
+    if (socket < 0) std::abort();
+    std::string request;
+    char c = 0;
+    while (!request.ends_with("\r\n\r\n") && Retried([&] { return recv(socket, &c, 1, 0); }) == 1) request += c;
+    const size_t length = request.find("Content-Length: ");
+    size_t body = length == request.npos ? 0 : std::stoul(request.substr(length + 16));
+    while (body > 0 && Retried([&] { return recv(socket, &c, 1, 0); }) == 1) --body;
+    while (!reply.empty()) {
+      const ssize_t sent = Retried([&] { return send(socket, reply.data(), reply.size(), MSG_NOSIGNAL); });
+      if (sent <= 0) break;
+      reply.remove_prefix(sent);
+    }
+    shutdown(socket, SHUT_WR);
+    return Connection(socket);
+  }
+
+  std::string host;
+
+ private:
+  int _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+};
+
+constexpr std::string_view kReplySecret = "fuzzed secret";
+
+// The reply to a login, read by the game's HTTP layer from the status line and headers to the message.
+void ReadHttpReply(std::string_view bytes) {
+  static const HttpPeer peer;
+  ResultQueues queues;
+  ServerClock clock;
+  const Endpoint endpoint{.host = peer.host, .secret = std::string(kReplySecret), .timeout = 5};
+  HttpExchange exchange(PendingRequest(proto::CLogin(), [](const IMessage&) {}, {}, queues), endpoint, clock);
+  exchange.Start(/*hasNetwork=*/true);
+  const HttpPeer::Connection served = peer.Serve(bytes);
+  while (!exchange.IsFinished()) {
+    Http::Pump();
+    exchange.Update();
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  queues.replies.DeliverOne();
+  queues.errors.DeliverOne();
+}
+
+Seeds HttpReplySeeds() {
+  proto::SLogin reply;
+  reply.set_token("token");
+  const std::string body = RC4::Encrypt(kReplySecret, reply.SerializeAsString());
+  const std::string zipped = RC4::Encrypt(kReplySecret, Wire::Gzip(reply.SerializeAsString()));
+  return {fmt::format("HTTP/1.1 200 OK\r\nContent-Length: {}\r\nx-errno: 0\r\nx-server-time: 1700000000000\r\n\r\n{}",
+                      body.size(), body),
+          fmt::format("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nx-gzip: 1\r\nx-errno: 7\r\nx-errmsg: no\r\n\r\n"
+                      "{:x}\r\n{}\r\n0\r\n\r\n",
+                      zipped.size(), zipped),
+          "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n"};
+}
+
 struct Reader {
   std::string_view name;
   void (*read)(std::string_view);
@@ -414,6 +627,11 @@ constexpr Reader kReaders[] = {
     {"blocks", ReadBlocks, BlockSeeds},
     {"preferences", ReadPreferences, PreferenceSeeds},
     {"socket", ReadSocketFrames, SocketSeeds},
+    {"sheet", ReadSheet, SheetSeeds},
+    {"tokens", ReadTokens, TokenSeeds},
+    {"ledger", ReadLedger, LedgerSeeds},
+    {"adpage", ReadAdPage, AdPageSeeds},
+    {"http", ReadHttpReply, HttpReplySeeds},
 };
 
 const Reader* reader = nullptr;
@@ -438,7 +656,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::exit(EXIT_FAILURE);
   }
 
-  static Driver* const game = new Driver({.data = corpus.string() + "-data", .offline = true});
+  game = new Driver({.data = corpus.string() + "-data", .offline = true});
   game->StartInterface();
   Log::SetPrintLevel(LogLevel{99});
   int count = 0;
