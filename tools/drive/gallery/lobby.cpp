@@ -120,10 +120,15 @@ void AddLobbyExhibits(Gallery& gallery) {
   });
   gallery.Add("lobby-UIUnlockRoom",
               [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupUnlockRoom, {kKitchen}); });
-  for (const std::string path :
-       {UINameConst::UIPopupUnlock, UINameConst::CloseRoomView, UINameConst::UICollectionGolden})
+  for (const std::string path : {UINameConst::UIPopupUnlock, UINameConst::UICollectionGolden})
     gallery.AddAlone("lobby-" + path.substr(path.rfind('/') + 1),
                      [path](Driver&) { UIManager::Instance().OpenWindow(path); });
+  // Its close button stands over the room, with the lobby's own buttons put away.
+  gallery.Add("lobby-CloseRoomView", [](Driver& game) {
+    ShowFurnished(game, 6);
+    UIHomeMainController::HideUI(/*isAnim=*/false);
+    UIManager::Instance().OpenWindow(UINameConst::CloseRoomView);
+  });
   gallery.AddAlone("lobby-UIPopupRVReward", ShowVideoRewards);
   gallery.Add("lobby-spare-widgets", ShowSpareWidgets);
   for (const std::string view : {"RoomListView", "LockView"}) {
