@@ -27,11 +27,15 @@ int PageWidth(const std::vector<SheetData>& pictures) {
   return std::max(widest, std::min(kPageSize, static_cast<int>(std::sqrt(area * 1.5))));
 }
 
-// A side that holds whole blocks also at half the size, and in each smaller copy.
-int PageSide(int pixels, int levels) {
+// A side in blocks holds whole blocks also at half the size, and in each smaller copy.
+int PageSide(int pixels, const PageForm& form) {
   constexpr int kBlockSide = 4;
-  const int multiple = kBlockSide << levels;
+  const int multiple = form.blocks ? kBlockSide << form.levels : 1;
   return (pixels + multiple - 1) / multiple * multiple;
+}
+
+std::string PageBytes(const Surface& page, const PageForm& form) {
+  return form.blocks ? EncodeBlocks(page.ToBitmap(), form.levels) : page.ToPng();
 }
 
 // Fills shelves from the top, with the sprites sorted by height.
@@ -68,7 +72,7 @@ SheetData Arrange(const std::vector<SheetData>& pictures) {
 
 }  // namespace
 
-AtlasVariants BuildAtlas(std::vector<SheetData> pictures, int levels) {
+AtlasVariants BuildAtlas(std::vector<SheetData> pictures, const PageForm& form) {
   std::ranges::stable_sort(pictures, std::greater(), [](const SheetData& sheet) { return sheet.pages.front().height; });
   SheetData hd = Arrange(pictures);
   SheetData sd{.regions = hd.regions};
@@ -78,17 +82,17 @@ AtlasVariants BuildAtlas(std::vector<SheetData> pictures, int levels) {
 
   for (int index = 0; index < std::ssize(hd.pages); ++index) {
     SheetData::Page& page = hd.pages[index];
-    page.width = PageSide(page.width, levels);
-    page.height = PageSide(page.height, levels);
+    page.width = PageSide(page.width, form);
+    page.height = PageSide(page.height, form);
     Surface surface(page.width, page.height);
     for (size_t i = 0; i < pictures.size(); ++i) {
       const SheetData::Region& region = hd.regions[i];
       if (region.page == index)
         surface.Place(Surface::FromPng(pictures[i].pages.front().picture), region.x, region.y, kRim);
     }
-    page.picture = EncodeBlocks(surface.ToBitmap(), levels);
+    page.picture = PageBytes(surface, form);
     const Surface half = surface.Scaled(page.width / 2, page.height / 2);
-    sd.pages.push_back({half.Width(), half.Height(), EncodeBlocks(half.ToBitmap(), levels)});
+    sd.pages.push_back({half.Width(), half.Height(), PageBytes(half, form)});
   }
   return {std::move(hd), std::move(sd)};
 }

@@ -11,8 +11,16 @@ struct AtlasVariants {
   SheetData sd;  // Half as fine.
 };
 
-// Lays single pictures out on shared pages, in blocks that the device samples as they stand, in a quarter of the memory
-// of their pixels. The device cannot make smaller copies of blocks, so each page brings `levels` sizes of itself.
-AtlasVariants BuildAtlas(std::vector<SheetData> pictures, int levels);
+// How an atlas's pages are stored.
+struct PageForm {
+  // In blocks that the device samples as they stand, in a quarter of the memory of their pixels but more slowly;
+  // otherwise as PNG, exact.
+  bool blocks = true;
+  // With blocks, the number of sizes, each half the one before: the device cannot make smaller copies of blocks.
+  int levels = 1;
+};
+
+// Lays single pictures out on shared pages.
+AtlasVariants BuildAtlas(std::vector<SheetData> pictures, const PageForm& form);
 
 }  // namespace velmora::pack

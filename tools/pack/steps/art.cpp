@@ -11,7 +11,7 @@
 namespace velmora::pack {
 namespace {
 
-constexpr int kVersion = 3;
+constexpr int kVersion = 4;
 
 struct Atlas {
   std::string folder;
@@ -49,13 +49,15 @@ Job DrawingJob(const SourceFile* file) {
           [file](Facts&) { return DrawPictures(*file); }};
 }
 
-// A room's scenery is drawn at about the size of its stage, and so needs no smaller copies; other sprites may be
-// shown at a quarter of their size.
-int LevelsOf(const Atlas& atlas) {
+// A room's scenery covers the screen several times over in every frame of the lobby, and sampling it from blocks
+// doubled the software renderer's cost of such a frame: it stays in pixels, which it needs no smaller copies of, being
+// drawn at about the size of its stage. Other sprites are smaller on the screen, and may be shown at a quarter of their
+// size.
+PageForm FormOf(const Atlas& atlas) {
   constexpr int kLevelsWhenShrunk = 3;
   const bool scenery = atlas.folder.starts_with("RoomRes/SpriteAtlas/Remote/") &&
                        std::ranges::all_of(atlas.name, [](char c) { return std::isdigit(c); });
-  return scenery ? 1 : kLevelsWhenShrunk;
+  return scenery ? PageForm{.blocks = false} : PageForm{.blocks = true, .levels = kLevelsWhenShrunk};
 }
 
 Job AtlasJob(const Packer& packer, const Atlas& atlas) {
@@ -64,7 +66,7 @@ Job AtlasJob(const Packer& packer, const Atlas& atlas) {
   const auto make = [&packer, &atlas](Facts&) -> AssetList {
     std::vector<SheetData> pictures;
     for (const Asset& sprite : atlas.sprites) pictures.push_back(SheetData::Decode(packer.Bytes(sprite)));
-    const auto [hd, sd] = BuildAtlas(std::move(pictures), LevelsOf(atlas));
+    const auto [hd, sd] = BuildAtlas(std::move(pictures), FormOf(atlas));
     return {{atlas.Path("Hd"), "atlas", hd.Encode()}, {atlas.Path("Sd"), "atlas", sd.Encode()}};
   };
   return {atlas.sprites.front().origin, key, make};
