@@ -105,10 +105,17 @@ void DrawCamera(Camera& camera) {
 
 void CopyTargetTo(RenderTexture& copy) { GpuDevice::Instance().CopyTargetTo(copy); }
 
+// Drawn as a picture rather than copied: a copy that scales makes the software renderer compile a program of its own,
+// which costs a tenth of a second the first time.
 void Shrink(RenderTexture& source, RenderTexture& target) {
   GpuDevice& device = GpuDevice::Instance();
-  device.SetTarget(&source);
-  device.CopyTargetTo(target);
+  device.SetTarget(&target);
+  device.Clear(Color::Clear());
+  DrawList& list = SharedList();
+  list.Begin(Mat4(1), target.Width(), target.Height());
+  list.AddQuad(&source, kWholeClipSpace, kWholeTexture, Color::White());
+  Submit(list);
+  device.FinishTarget();
 }
 
 void Collect(const Camera* camera, DrawList& list) {

@@ -146,6 +146,40 @@ TEST_F(Drawing, AveragesAPictureShownSmall) {
   EXPECT_NEAR(Shown().r, 128, 2);
 }
 
+TEST_F(Drawing, ShrinksARenderedTextureByAveragingThePixelsThatEachCovers) {
+  // Rows of two pixels, white and then black, on a target of 16: each halving turns them grey.
+  Spawn<Sketch>()->draw = [](DrawList& list) {
+    for (float y = -1; y < 1; y += 0.5f) list.AddQuad(nullptr, {-1, y, 2, 0.25f}, {}, Color::White());
+  };
+  const auto drawn = std::make_shared<RenderTexture>(16, 16);
+  _camera->SetTargetTexture(drawn);
+  _camera->Render();
+  ASSERT_EQ(drawn->ReadPixels().At(5, 1), kBlack);
+  ASSERT_EQ(drawn->ReadPixels().At(5, 2), kWhite);
+
+  RenderTexture half(8, 8), quarter(4, 4);
+  Rendering::Shrink(*drawn, half);
+  EXPECT_EQ(half.ReadPixels().At(3, 0), kBlack);
+  EXPECT_EQ(half.ReadPixels().At(3, 1), kWhite);
+  Rendering::Shrink(half, quarter);
+  for (const Color32 pixel : quarter.ReadPixels().pixels) {
+    EXPECT_NEAR(pixel.r, 128, 2);
+    EXPECT_EQ(pixel.a, 255);
+  }
+}
+
+TEST_F(Drawing, AveragesAPictureOfOddSizeFromItsSourceShownSmall) {
+  Bitmap stripes(99, 75, kBlack);
+  for (int y = 0; y < stripes.height; y += 2) std::fill_n(&stripes.At(0, y), stripes.width, kRed);
+  const std::string png = stripes.EncodePng();
+  const auto sprite = Square(kWhite);
+  sprite->SetSprite(Sprite::FromTexture(Texture::FromSource("", 99, 75, [&] { return png; })));
+  sprite->OwnNode().SetLocalScale(0.3f);
+  const Color32 shown = Shown();
+  EXPECT_NEAR(shown.r, 128, 8);
+  EXPECT_EQ(shown.g, 0);
+}
+
 TEST_F(Drawing, KeepsTheBorderOfASlicedSprite) {
   Bitmap picture(30, 30, kRed);
   for (int y = 10; y < 20; ++y) std::fill_n(&picture.At(10, y), 10, kBlue);

@@ -56,6 +56,34 @@ void FromDeviceForm(Bitmap& bitmap) {
   }
 }
 
+// Each pixel the average of the four that it covers; an odd last row or column is left out, as the device does.
+Bitmap Halved(const Bitmap& bitmap) {
+  Bitmap half(std::max(1, bitmap.width / 2), std::max(1, bitmap.height / 2));
+  for (int y = 0; y < half.height; ++y) {
+    const int top = std::min(2 * y, bitmap.height - 1), bottom = std::min(2 * y + 1, bitmap.height - 1);
+    for (int x = 0; x < half.width; ++x) {
+      const int left = std::min(2 * x, bitmap.width - 1), right = std::min(2 * x + 1, bitmap.width - 1);
+      const Color32 a = bitmap.At(left, top), b = bitmap.At(right, top), c = bitmap.At(left, bottom),
+                    d = bitmap.At(right, bottom);
+      const auto mean = [](int p, int q, int r, int s) { return static_cast<uint8_t>((p + q + r + s + 2) / 4); };
+      half.At(x, y) = {mean(a.r, b.r, c.r, d.r), mean(a.g, b.g, c.g, d.g), mean(a.b, b.b, c.b, d.b),
+                       mean(a.a, b.a, c.a, d.a)};
+    }
+  }
+  return half;
+}
+
+// Made here from the pixels at hand: the software renderer compiles a program of its own to make them, which costs
+// the first picture shown small a tenth of a second.
+void UploadSmallerCopies(const Bitmap& bitmap) {
+  Bitmap level = Halved(bitmap);
+  for (int depth = 1; depth <= kDeepestMipmap; ++depth, level = Halved(level)) {
+    glTexImage2D(GL_TEXTURE_2D, depth, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 level.pixels.data());
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDeepestMipmap);
+}
+
 void SetWrap(bool repeats) {
   for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T}) {
     glTexParameteri(GL_TEXTURE_2D, axis, repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE);
@@ -167,10 +195,10 @@ Bitmap GpuDevice::Read(const RenderTexture& target, bool opaque) {
   return bitmap;
 }
 
-void GpuDevice::Bind(Texture& texture) {
+void GpuDevice::Bind(Texture& texture, bool withMipmaps) {
   if (!texture._handle) glGenTextures(1, &texture._handle);
   glBindTexture(GL_TEXTURE_2D, texture._handle);
-  if (texture._stale) Upload(texture);
+  if (texture._stale) Upload(texture, withMipmaps);
   if (texture._deviceRepeats != texture._repeats) SetWrap(texture._deviceRepeats = texture._repeats);
   for (auto& [x, y, part] : texture._patches) {
     ToDeviceForm(part);
@@ -180,7 +208,7 @@ void GpuDevice::Bind(Texture& texture) {
   texture._patches.clear();
 }
 
-void GpuDevice::Upload(Texture& texture) {
+void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
   texture._stale = texture._hasMipmaps = false;
   texture._holdsPicture = texture._source || !texture._pixels.Empty();
   texture._canMakeMipmaps = texture._holdsPicture;
@@ -208,6 +236,10 @@ void GpuDevice::Upload(Texture& texture) {
   texture._height = bitmap.height;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bitmap.width, bitmap.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                bitmap.pixels.data());
+  if (withMipmaps) {
+    UploadSmallerCopies(bitmap);
+    texture._hasMipmaps = true;
+  }
 }
 
 void GpuDevice::UploadBlocks(Texture& texture, std::string_view bytes) {
@@ -225,8 +257,8 @@ void GpuDevice::UploadBlocks(Texture& texture, std::string_view bytes) {
     const int width = picture->LevelWidth(level), height = picture->LevelHeight(level);
     if (_samplesBlocks) {
       const std::string_view blocks = picture->levels[level];
-      glCompressedTexImage2D(GL_TEXTURE_2D, level, kRgbaBlocks, width, height, 0,
-                             static_cast<GLsizei>(blocks.size()), blocks.data());
+      glCompressedTexImage2D(GL_TEXTURE_2D, level, kRgbaBlocks, width, height, 0, static_cast<GLsizei>(blocks.size()),
+                             blocks.data());
     } else {
       const Bitmap unpacked = picture->DeviceLevel(level);
       glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, unpacked.pixels.data());
@@ -329,8 +361,12 @@ void GpuDevice::Draw(const DrawList& list) {
   if (list.Batches().empty()) return;
   UploadGeometry(list);
   // Changing a texture makes the device finish what it is drawing, so all changes come before the first call.
+  std::vector<const Texture*> minified;
   for (const DrawList::Batch& batch : list.Batches()) {
-    Bind(*batch.state.texture);
+    if (batch.state.minified) minified.push_back(batch.state.texture);
+  }
+  for (const DrawList::Batch& batch : list.Batches()) {
+    Bind(*batch.state.texture, std::ranges::find(minified, batch.state.texture) != minified.end());
     if (batch.state.minified) MakeMipmaps(*batch.state.texture);
   }
 

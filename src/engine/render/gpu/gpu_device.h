@@ -42,10 +42,11 @@ class GpuDevice {
  private:
   GpuDevice();
 
-  void Bind(Texture& texture);
+  // The smaller copies are made with the upload if `withMipmaps`, and else only when asked for.
+  void Bind(Texture& texture, bool withMipmaps = false);
   // Both act on the bound texture.
   void MakeMipmaps(Texture& texture);
-  void Upload(Texture& texture);
+  void Upload(Texture& texture, bool withMipmaps);
   void UploadBlocks(Texture& texture, std::string_view bytes);
   void MakeStorage(RenderTexture& target);
   void BindTarget() const;
