@@ -34,14 +34,19 @@ std::vector<Root>& Roots() {
 
 // Written straight from the records: a tree of the whole profile would cost the frame several times as much.
 std::string ProfileText(const JsonOptions& options) {
+  // A profile changes little from one save to the next.
+  static size_t lastSize = 0;
   JsonWriter writer;
+  writer.Reserve(lastSize + lastSize / 8);
   writer.BeginObject();
   for (const Root& root : Roots()) {
     writer.Key(root.name);
     root.record->WriteJson(writer, options);
   }
   writer.EndObject();
-  return writer.Take();
+  std::string text = writer.Take();
+  lastSize = text.size();
+  return text;
 }
 
 std::string ReadEnciphered(std::string_view key) {

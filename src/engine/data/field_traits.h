@@ -17,6 +17,7 @@ template <PlainField T>
 struct FieldTraits<T> {
   static void FromJson(T& value, const Json& json, const JsonOptions& options);
   static Json ToJson(const T& value, const JsonOptions& options);
+  static void WriteJson(const T& value, JsonWriter& writer, const JsonOptions& options);
   static void FromText(T& value, std::string_view text, FieldContext& context);
 };
 
@@ -32,6 +33,9 @@ struct FieldTraits<E> {
     }
   }
   static Json ToJson(const E& value, const JsonOptions&) { return static_cast<int64_t>(value); }
+  static void WriteJson(const E& value, JsonWriter& writer, const JsonOptions&) {
+    writer.Number(static_cast<int64_t>(value));
+  }
   static void FromText(E& value, std::string_view text, FieldContext& context) {
     if constexpr (NamedEnum<E>) {
       value = ParseEnum<E>(text, true);
@@ -227,6 +231,8 @@ struct FieldTraits<Map> {
   static std::string KeyText(const Key& key) {
     if constexpr (NamedEnum<Key>) {
       return EnumName(key);
+    } else if constexpr (std::is_integral_v<Key> && !std::is_same_v<Key, bool>) {
+      return std::to_string(key);
     } else {
       return FieldTraits<Key>::ToJson(key, {}).AsString();
     }

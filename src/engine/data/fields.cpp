@@ -199,6 +199,23 @@ Json FieldTraits<T>::ToJson(const T& value, const JsonOptions&) {
 }
 
 template <PlainField T>
+void FieldTraits<T>::WriteJson(const T& value, JsonWriter& writer, const JsonOptions&) {
+  if constexpr (std::is_same_v<T, Json>) {
+    writer.Value(value);
+  } else if constexpr (std::is_same_v<T, bool>) {
+    writer.Bool(value);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    writer.String(value);
+  } else if constexpr (std::is_floating_point_v<T>) {
+    writer.Number(value);
+  } else if constexpr (std::is_signed_v<T>) {
+    writer.Number(static_cast<int64_t>(value));
+  } else {
+    writer.Number(static_cast<uint64_t>(value));
+  }
+}
+
+template <PlainField T>
 void FieldTraits<T>::FromText(T& value, std::string_view text, FieldContext&) {
   if constexpr (std::is_same_v<T, Json>) {
     value = Json::Parse(text);

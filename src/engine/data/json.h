@@ -126,7 +126,16 @@ class JsonWriter {
   // Names the next value of an object. With `skipNull`, a null value leaves out the member as a whole.
   void Key(std::string_view name, bool skipNull = false);
   void Value(const Json& value);
+  // Each the same as Value(Json(value)), for less.
+  void Bool(bool value);
+  void Number(int64_t value);
+  void Number(uint64_t value);
+  void Number(float value);
+  void Number(double value);
+  void String(std::string_view value);
 
+  // Room for a text of so many bytes, to save growing it.
+  void Reserve(size_t bytes);
   std::string Take();
 
  private:
@@ -137,7 +146,9 @@ class JsonWriter {
   std::unique_ptr<JsonPrinter> _printer;
   // For each open object or array, whether it has an entry yet.
   std::vector<bool> _hasEntries;
-  std::string _key;
+  // A key is written at once. Where the text stood before it, for a null value that leaves the member out.
+  size_t _keyStart = 0;
+  bool _keyIsFirst = false;
   bool _hasKey = false;
   bool _skipNullValue = false;
 };

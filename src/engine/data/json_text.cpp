@@ -126,6 +126,9 @@ class JsonPrinter {
 
   // For JsonWriter, which puts the brackets and separators itself.
   void Append(char c) { _text += c; }
+  size_t Size() const { return _text.size(); }
+  void Reserve(size_t bytes) { _text.reserve(bytes); }
+  void Truncate(size_t size) { _text.resize(size); }
 
  private:
   static bool IsPlain(char c) { return c >= ' ' && c <= '~' && c != '"' && c != '\\'; }
@@ -213,13 +216,19 @@ void JsonWriter::Close(char bracket) {
 }
 
 void JsonWriter::Key(std::string_view name, bool skipNull) {
-  _key = name;
+  _keyStart = _printer->Size();
+  _keyIsFirst = _hasEntries.empty() || !_hasEntries.back();
+  StartValue();
+  _printer->PrintString(name);
+  _printer->Append(':');
   _hasKey = true;
   _skipNullValue = skipNull;
 }
 
 void JsonWriter::Value(const Json& value) {
   if (_hasKey && _skipNullValue && value.IsNull()) {
+    _printer->Truncate(_keyStart);
+    if (_keyIsFirst) _hasEntries.back() = false;
     _hasKey = false;
     return;
   }
@@ -227,15 +236,45 @@ void JsonWriter::Value(const Json& value) {
   _printer->Print(value);
 }
 
+void JsonWriter::Bool(bool value) {
+  StartValue();
+  (*_printer)(value);
+}
+
+void JsonWriter::Number(int64_t value) {
+  StartValue();
+  (*_printer)(value);
+}
+
+void JsonWriter::Number(uint64_t value) {
+  StartValue();
+  (*_printer)(value);
+}
+
+void JsonWriter::Number(float value) {
+  StartValue();
+  (*_printer)(value);
+}
+
+void JsonWriter::Number(double value) {
+  StartValue();
+  (*_printer)(value);
+}
+
+void JsonWriter::String(std::string_view value) {
+  StartValue();
+  _printer->PrintString(value);
+}
+
+void JsonWriter::Reserve(size_t bytes) { _printer->Reserve(bytes); }
+
 std::string JsonWriter::Take() { return _printer->Take(); }
 
+// After a key, its separator is written already.
 void JsonWriter::StartValue() {
-  if (_hasEntries.empty()) return;
+  if (std::exchange(_hasKey, false) || _hasEntries.empty()) return;
   if (_hasEntries.back()) _printer->Append(',');
   _hasEntries.back() = true;
-  if (!std::exchange(_hasKey, false)) return;
-  _printer->PrintString(_key);
-  _printer->Append(':');
 }
 
 }  // namespace velmora

@@ -17,9 +17,16 @@
 namespace velmora::Preferences {
 namespace {
 
+// Shared with a write in progress rather than copied for it: the profile is a text of hundreds of kilobytes.
+using Text = std::shared_ptr<const std::string>;
 // No value stands for a deleted key.
-using Value = std::variant<std::monostate, std::string, int, float>;
+using Value = std::variant<std::monostate, Text, int, float>;
 using Values = std::map<std::string, Value, std::less<>>;
+
+bool Same(const Value& a, const Value& b) {
+  const auto *first = std::get_if<Text>(&a), *second = std::get_if<Text>(&b);
+  return first && second ? **first == **second : a == b;
+}
 
 class Database {
  public:
@@ -74,7 +81,7 @@ class Database {
     switch (sqlite3_column_type(row.get(), column)) {
       case SQLITE_INTEGER: return sqlite3_column_int(row.get(), column);
       case SQLITE_FLOAT: return static_cast<float>(sqlite3_column_double(row.get(), column));
-      default: return BytesOf(row, column);
+      default: return std::make_shared<const std::string>(BytesOf(row, column));
     }
   }
 
@@ -84,8 +91,8 @@ class Database {
                                                               : "REPLACE INTO preferences VALUES (?, ?)");
     sqlite3_stmt* raw = statement.get();
     Check(sqlite3_bind_text64(raw, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8));
-    if (const auto* text = std::get_if<std::string>(&value)) {
-      Check(sqlite3_bind_blob64(raw, 2, text->data(), text->size(), SQLITE_STATIC));
+    if (const auto* text = std::get_if<Text>(&value)) {
+      Check(sqlite3_bind_blob64(raw, 2, (*text)->data(), (*text)->size(), SQLITE_STATIC));
     }
     if (const auto* number = std::get_if<int>(&value)) Check(sqlite3_bind_int(raw, 2, *number));
     if (const auto* number = std::get_if<float>(&value)) Check(sqlite3_bind_double(raw, 2, *number));
@@ -126,7 +133,7 @@ class Store {
 
   void Set(const std::string& key, Value value) {
     const auto found = _values.find(key);
-    if (value == (found == _values.end() ? kAbsent : found->second)) return;
+    if (Same(value, found == _values.end() ? kAbsent : found->second)) return;
     _unsaved[key] = value;
     _changedSinceLastTry = true;
     if (value == kAbsent) {
@@ -194,8 +201,8 @@ Store& TheStore() {
 }  // namespace
 
 std::string GetString(std::string_view key, std::string_view fallback) {
-  const auto* value = TheStore().Find<std::string>(key);
-  return value ? *value : std::string(fallback);
+  const auto* value = TheStore().Find<Text>(key);
+  return value ? **value : std::string(fallback);
 }
 
 int GetInt(std::string_view key, int fallback) {
@@ -208,7 +215,9 @@ float GetFloat(std::string_view key, float fallback) {
   return value ? *value : fallback;
 }
 
-void SetString(std::string_view key, std::string value) { TheStore().Set(std::string(key), std::move(value)); }
+void SetString(std::string_view key, std::string value) {
+  TheStore().Set(std::string(key), std::make_shared<const std::string>(std::move(value)));
+}
 void SetInt(std::string_view key, int value) { TheStore().Set(std::string(key), value); }
 void SetFloat(std::string_view key, float value) { TheStore().Set(std::string(key), value); }
 bool HasKey(std::string_view key) { return TheStore().All().contains(key); }

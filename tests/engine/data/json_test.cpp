@@ -29,6 +29,18 @@ struct Shelf {
   FIELDS(Shelf, name, planks, pegs, loads);
 };
 
+struct Label {
+  std::optional<std::string> title;
+  bool varnished = false;
+  unsigned long long serial = 0;
+  float weight = 0;
+  double price = 0;
+  Wood wood = Wood::None;
+  OrderedMap<int, int8_t> marks;
+  std::optional<std::vector<int16_t>> notes;
+  FIELDS(Label, title, varnished, serial, weight, price, wood, marks, notes);
+};
+
 struct Painted {
   virtual ~Painted() = default;
   std::string paint;
@@ -76,6 +88,22 @@ TEST(Fields, KeepAnAbsentListApartFromAnEmptyOne) {
     EXPECT_EQ(ToJsonText(FromJsonText<Shelf>(text)), text);
   }
   EXPECT_EQ(ToJsonText(Shelf(), {.skipNulls = true}), R"({"name":"plain","planks":[],"loads":{}})");
+}
+
+TEST(Fields, WriteTheTextOfTheirTreeAndLeaveOutNullsFirstAndLast) {
+  const Label labels[] = {
+      {},
+      {"oak \"A\"\n", true, 18446744073709551615ull, 0.1f, -1e300, Wood::Ash, {{-3, -128}, {7, 127}}, {{-1, 2}}},
+      {std::nullopt, false, 1, -2.5f, 3, Wood::Usual, {}, {{}}},
+  };
+  for (const Label& label : labels) {
+    for (const bool skipNulls : {false, true}) {
+      const std::string text = ToJsonText(label, {.skipNulls = skipNulls});
+      EXPECT_EQ(text, ToJson(label, {.skipNulls = skipNulls}).Dump());
+      if (skipNulls) EXPECT_THAT(text, Not(HasSubstr("null")));
+      if (skipNulls && !label.title) EXPECT_TRUE(text.starts_with(R"({"varnished")")) << text;
+    }
+  }
 }
 
 TEST(Fields, AreLenientUnlessAskedToBeStrict) {
