@@ -55,7 +55,8 @@ int main(int argc, char** argv) try {
   if (const auto icon = Assets::LoadBuiltin<Texture>("Loading/icon")) window.SetIcon(icon->ReadPixels());
   if (frames > 0) QuitAfter(frames);
   window.Run();
-  Speaker::Close();
+  // The sound device closes with the process. Closing it here would hold up quitting until the audio thread's next
+  // turn, some 40 ms with the driver for no sound.
   return frames > 0 && EngineErrors::Count() > 0;
 } catch (const std::exception& error) {
   std::cerr << "Velmora cannot start: " << error.what() << '\n';

@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 #include <webp/decode.h>
 
-#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -117,15 +116,28 @@ std::optional<Bitmap> Bitmap::Decode(std::string_view bytes) {
   const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> source(
       SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), SDL_RWclose);
   Surface surface = Own(header->read(source.get()));
-  if (surface && surface->format->format != SDL_PIXELFORMAT_RGBA32) {
+  // An opaque picture comes with three bytes to a pixel, which are widened as they are copied, not converted first.
+  const auto hasForm = [&](SDL_PixelFormatEnum form) { return surface && surface->format->format == form; };
+  if (surface && !hasForm(SDL_PIXELFORMAT_RGBA32) && !hasForm(SDL_PIXELFORMAT_RGB24)) {
     surface = Own(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_RGBA32, 0));
   }
   if (!surface) return std::nullopt;
 
-  Bitmap bitmap(surface->w, surface->h);
-  const auto* row = static_cast<const char*>(surface->pixels);
+  Bitmap bitmap;
+  bitmap.width = surface->w;
+  bitmap.height = surface->h;
+  bitmap.pixels.reserve(static_cast<size_t>(bitmap.width) * bitmap.height);
+  const bool opaque = hasForm(SDL_PIXELFORMAT_RGB24);
+  const auto* row = static_cast<const uint8_t*>(surface->pixels);
   for (int y = 0; y < bitmap.height; ++y, row += surface->pitch) {
-    std::memcpy(&bitmap.At(0, y), row, bitmap.width * sizeof(Color32));
+    if (opaque) {
+      for (const uint8_t* pixel = row; pixel < row + 3 * bitmap.width; pixel += 3) {
+        bitmap.pixels.push_back({pixel[0], pixel[1], pixel[2], 255});
+      }
+    } else {
+      const auto* first = reinterpret_cast<const Color32*>(row);
+      bitmap.pixels.insert(bitmap.pixels.end(), first, first + bitmap.width);
+    }
   }
   return bitmap;
 }

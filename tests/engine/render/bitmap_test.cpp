@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
+#include <memory>
+
 namespace velmora {
 namespace {
 
@@ -35,6 +39,35 @@ std::string JpegClaiming(uint16_t width, uint16_t height) {
   PutBigEndian(jpeg, frame + 5, height, 2);
   PutBigEndian(jpeg, frame + 7, width, 2);
   return jpeg;
+}
+
+// A PNG with no alpha, three bytes to a pixel, as opaque art is packed.
+std::string OpaquePng(const Bitmap& bitmap) {
+  const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+      SDL_CreateRGBSurfaceWithFormat(0, bitmap.width, bitmap.height, 24, SDL_PIXELFORMAT_RGB24), SDL_FreeSurface);
+  for (int y = 0; y < bitmap.height; ++y) {
+    auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+    for (int x = 0; x < bitmap.width; ++x) {
+      const Color32 pixel = bitmap.At(x, y);
+      std::copy_n(std::array{pixel.r, pixel.g, pixel.b}.begin(), 3, row + 3 * x);
+    }
+  }
+  std::string bytes(4096, '\0');
+  const std::unique_ptr<SDL_RWops, decltype(&SDL_RWclose)> out(SDL_RWFromMem(bytes.data(), bytes.size()), SDL_RWclose);
+  EXPECT_EQ(IMG_SavePNG_RW(surface.get(), out.get(), SDL_FALSE), 0);
+  bytes.resize(SDL_RWtell(out.get()));
+  return bytes;
+}
+
+TEST(Bitmap, ReadsTheColoursOfAnOpaquePictureRowByRow) {
+  Bitmap picture(7, 3, {10, 20, 30, 255});
+  picture.At(6, 0) = {255, 0, 128, 255};
+  picture.At(0, 2) = {1, 2, 3, 255};
+  const std::string png = OpaquePng(picture);
+  ASSERT_EQ(png[25], 2) << "the PNG is of colour type 2, with no alpha";
+  const std::optional<Bitmap> read = Bitmap::Decode(png);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->pixels, picture.pixels);
 }
 
 TEST(Bitmap, ReadsPicturesOfAnyKnownKindAtTheirSize) {
