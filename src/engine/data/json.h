@@ -145,7 +145,7 @@ class JsonWriter {
 
   std::unique_ptr<JsonPrinter> _printer;
   // For each open object or array, whether it has an entry yet.
-  std::vector<bool> _hasEntries;
+  std::vector<char> _hasEntries;
   // A key is written at once. Where the text stood before it, for a null value that leaves the member out.
   size_t _keyStart = 0;
   bool _keyIsFirst = false;

@@ -102,12 +102,18 @@ class JsonPrinter {
   void operator()(const std::string& value) { PrintString(value); }
 
   void PrintString(std::string_view value) {
-    _text += '"';
     if (std::ranges::all_of(value, IsPlain)) {
-      _text += value;
-    } else {
-      for (size_t position = 0; position < value.size();) PrintCharacter(Utf8::Next(value, position));
+      // In one piece: most texts are names and keys, which need no escapes.
+      const size_t start = _text.size();
+      _text.resize(start + value.size() + 2);
+      char* out = _text.data() + start;
+      *out = '"';
+      std::ranges::copy(value, out + 1);
+      out[value.size() + 1] = '"';
+      return;
     }
+    _text += '"';
+    for (size_t position = 0; position < value.size();) PrintCharacter(Utf8::Next(value, position));
     _text += '"';
   }
 
