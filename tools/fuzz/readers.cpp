@@ -297,15 +297,15 @@ auto Retried(Call call) {
   }
 }
 
-// The server's end of the live connection, on this machine: it takes the game's WebSocket and sends it the input.
-class SocketPeer {
+// A server's end on this machine, for one caller at a time.
+class LoopbackPeer {
  public:
-  SocketPeer() {
+  LoopbackPeer() {
     sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
     socklen_t size = sizeof address;
     if (bind(_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(_listener, 4) != 0) std::abort();
     getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &size);
-    url = *Url::Parse(fmt::format("http://127.0.0.1:{}/", ntohs(address.sin_port)));
+    port = ntohs(address.sin_port);
   }
 
   // The server's end, once it has sent everything. It is reset rather than closed when the caller has read it all:
@@ -326,13 +326,45 @@ class SocketPeer {
     int _socket;
   };
 
-  // Completes the caller's handshake, sends the bytes and says that nothing more will come.
-  Connection Serve(std::string_view frames) const {
+  int port = 0;
+
+ protected:
+  // Takes the next caller and reads its request's head.
+  int Accept(std::string& request) const {
     const int socket = Retried([this] { return accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC); });
     if (socket < 0) std::abort();
-    std::string request;
     char c = 0;
     while (!request.ends_with("\r\n\r\n") && Retried([&] { return recv(socket, &c, 1, 0); }) == 1) request += c;
+    return socket;
+  }
+
+  static void Send(int socket, std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t sent = Retried([&] { return send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
+      if (sent <= 0) return;
+      bytes.remove_prefix(sent);
+    }
+  }
+
+  // Says that nothing more will come.
+  static Connection Finish(int socket) {
+    shutdown(socket, SHUT_WR);
+    return Connection(socket);
+  }
+
+ private:
+  int _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+};
+
+// The server's end of the live connection, on this machine: it takes the game's WebSocket and sends it the input.
+class SocketPeer : public LoopbackPeer {
+ public:
+  SocketPeer() : url(*Url::Parse(fmt::format("http://127.0.0.1:{}/", port))) {}
+
+  // Completes the caller's handshake, sends the bytes and says that nothing more will come.
+  Connection Serve(std::string_view frames) const {
+    std::string request;
+    const int socket = Accept(request);
     const std::string label = "Sec-WebSocket-Key: ";
     const size_t key = request.find(label);
     if (key != std::string::npos) {
@@ -343,22 +375,10 @@ class SocketPeer {
                "\r\n\r\n");
       Send(socket, frames);
     }
-    shutdown(socket, SHUT_WR);
-    return Connection(socket);
+    return Finish(socket);
   }
 
   Url url;
-
- private:
-  static void Send(int socket, std::string_view bytes) {
-    while (!bytes.empty()) {
-      const ssize_t sent = Retried([&] { return send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL); });
-      if (sent <= 0) return;
-      bytes.remove_prefix(sent);
-    }
-  }
-
-  int _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 };
 
 // One frame from the server: text, or binary when it begins with \x01.
@@ -516,54 +536,22 @@ Seeds AdPageSeeds() {
 }
 
 // The server's end of an HTTP exchange, on this machine: it reads one request and answers with the input as it is.
-class HttpPeer {
+class HttpPeer : public LoopbackPeer {
  public:
-  HttpPeer() {
-    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    socklen_t size = sizeof address;
-    if (bind(_listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(_listener, 4) != 0) std::abort();
-    getsockname(_listener, reinterpret_cast<sockaddr*>(&address), &size);
-    host = fmt::format("http://127.0.0.1:{}", ntohs(address.sin_port));
-  }
-
-  // Reset rather than closed, as the socket's peer does.
-  class Connection {
-   public:
-    explicit Connection(int socket) : _socket(socket) {}
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection() {
-      const linger reset{.l_onoff = 1, .l_linger = 0};
-      setsockopt(_socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
-      close(_socket);
-    }
-
-   private:
-    int _socket;
-  };
+  HttpPeer() : host(fmt::format("http://127.0.0.1:{}", port)) {}
 
   Connection Serve(std::string_view reply) const {
-    const int socket = Retried([this] { return accept4(_listener, nullptr, nullptr, SOCK_CLOEXEC); });
-    if (socket < 0) std::abort();
     std::string request;
-    char c = 0;
-    while (!request.ends_with("\r\n\r\n") && Retried([&] { return recv(socket, &c, 1, 0); }) == 1) request += c;
+    const int socket = Accept(request);
     const size_t length = request.find("Content-Length: ");
     size_t body = length == request.npos ? 0 : std::stoul(request.substr(length + 16));
+    char c = 0;
     while (body > 0 && Retried([&] { return recv(socket, &c, 1, 0); }) == 1) --body;
-    while (!reply.empty()) {
-      const ssize_t sent = Retried([&] { return send(socket, reply.data(), reply.size(), MSG_NOSIGNAL); });
-      if (sent <= 0) break;
-      reply.remove_prefix(sent);
-    }
-    shutdown(socket, SHUT_WR);
-    return Connection(socket);
+    Send(socket, reply);
+    return Finish(socket);
   }
 
   std::string host;
-
- private:
-  int _listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 };
 
 constexpr std::string_view kReplySecret = "fuzzed secret";
