@@ -10,6 +10,7 @@
 #include "drive/driver.h"
 #include "drive/guides.h"
 #include "drive/lobby.h"
+#include "drive/shopping.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/log.h"
@@ -28,8 +29,6 @@ namespace velmora {
 namespace {
 
 constexpr int kLastLevel = 30;
-constexpr int kCoinRowCoins = 1100;
-constexpr int kCoinRowCents = 199;
 constexpr auto kCoinBar = "CurrencyBarGroup0/Text";
 constexpr auto kKeyBar = "CurrencyBarGroup2/Text";
 constexpr auto kTilesTab = "TileButton/Text";
@@ -226,10 +225,9 @@ class FirstHour : public testing::TestWithParam<Network> {
 
   void BuyCoins() {
     const int coins = Coins();
-    Game().Tap("CurrencyBarGroup0/ButtonAdd");
-    Game().WaitFor("ButtonShowMore");
+    OpenShop(Game());
     Shot("shop");
-    Game().Tap(Game().Find(fmt::format("={}", kCoinRowCoins))->Parent()->Child("ButtonBuy"));
+    TapBuyFirstCoins(Game());
     if (GetParam().offline) {
       Game().WaitFor("UIPopupNotice");
       EXPECT_EQ(Game().TextOf("UIPopupNotice/TextHint"), "No connection. Please check your network.");
@@ -243,8 +241,8 @@ class FirstHour : public testing::TestWithParam<Network> {
       Game().Tap("SimulatedPurchase/ButtonPay");
       Game().Tap("CommonGetReward/Button", Driver::kPatience);
       Game().WaitForGone("CommonGetReward");
-      EXPECT_EQ(Coins(), coins + kCoinRowCoins);
-      EXPECT_EQ(CentsBooked(), static_cast<uint64_t>(kCoinRowCents));
+      EXPECT_EQ(Coins(), coins + kFirstCoins);
+      EXPECT_EQ(CentsBooked(), static_cast<uint64_t>(kFirstCoinsCents));
     }
     Game().Tap("UIShopMain/ButtonClose", Driver::kPatience);
     Game().WaitForGone("UIShopMain");
@@ -344,7 +342,7 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
     EXPECT_TRUE(Room(kLivingRoom).finished);
     EXPECT_GE(Room(kKitchen).pieces, 1);
     EXPECT_EQ(Game().TextOf(kKeyBar), std::to_string(Keys()));
-    EXPECT_EQ(CentsBooked(), GetParam().offline ? 0u : static_cast<uint64_t>(kCoinRowCents));
+    EXPECT_EQ(CentsBooked(), GetParam().offline ? 0u : static_cast<uint64_t>(kFirstCoinsCents));
     if (GetParam().offline) EXPECT_TRUE(AdNetwork::Desktop().shown.empty());
     const auto& seen = StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished();
     for (const auto guide : {"GUIDE_1", "GUIDE_2", "GUIDE_56", "GUIDE_57", "GUIDE_60", "GUIDE_7", "GUIDE_5", "GUIDE_9",

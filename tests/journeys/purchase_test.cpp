@@ -4,6 +4,7 @@
 
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
+#include "drive/shopping.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
@@ -26,11 +27,6 @@
 namespace velmora {
 namespace {
 
-// The first coins of the shop's first page.
-constexpr int kCoinRow = 2;
-constexpr int kRowCoins = 1100;
-constexpr int kRowCents = 199;
-constexpr auto kProduct = "velmora.coins2";
 constexpr auto kPay = "SimulatedPurchase/ButtonPay";
 
 int CoinsGained() {
@@ -39,17 +35,12 @@ int CoinsGained() {
 uint64_t CentsBooked() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents(); }
 DesktopStore& Store() { return StoreService::Desktop(); }
 IAPManager& Purchases() { return *IAPManager::Current(); }
-bool IsSettled() { return !Purchases().GetPaymentId(kProduct) && !Store().IsUnconfirmed(kProduct); }
-
-void OpenShop(Driver& game) {
-  game.Tap("CurrencyBarGroup0/ButtonAdd");
-  game.WaitFor("ButtonShowMore");
-}
+bool IsSettled() { return !Purchases().GetPaymentId(kFirstCoinsProduct) && !Store().IsUnconfirmed(kFirstCoinsProduct); }
 
 // The first coins of the shop's first page, by taps from the lobby.
 void TapToBuyCoins(Driver& game) {
   OpenShop(game);
-  game.Tap(game.Find("=" + std::to_string(kRowCoins))->Parent()->Child("ButtonBuy"));
+  TapBuyFirstCoins(game);
 }
 
 void Claim(Driver& game) {
@@ -78,8 +69,8 @@ TEST_F(Shopping, APlayerCancelsThenBuysCoinsAndABundle) {
   game.Tap(coins->Child("ButtonBuy"));
   game.Tap(kPay);
   Claim(game);
-  EXPECT_EQ(CoinsGained(), kRowCoins);
-  EXPECT_EQ(CentsBooked(), kRowCents);
+  EXPECT_EQ(CoinsGained(), kFirstCoins);
+  EXPECT_EQ(CentsBooked(), kFirstCoinsCents);
   EXPECT_TRUE(IsSettled());
 
   // The shop steps aside while the rewards fly to the lobby's bars, and comes back built anew.
@@ -87,7 +78,7 @@ TEST_F(Shopping, APlayerCancelsThenBuysCoinsAndABundle) {
   game.Tap(game.WaitFor("=Welcome Bundle")->Parent()->Child("ButtonBuy"));
   game.Tap(kPay);
   Claim(game);
-  EXPECT_EQ(CoinsGained(), kRowCoins + 1500);
+  EXPECT_EQ(CoinsGained(), kFirstCoins + 1500);
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Shuffle), shuffles + 2);
   EXPECT_TRUE(EnergyModel::Instance().IsEnergyUnlimited());
 
@@ -127,7 +118,7 @@ TEST_F(Shopping, WinsFlyIntoThePiggyBankAndAPlayerBuysIt) {
   Driver game;
   game.EnterLobby();
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(20);
-  ShopRows::Record().PurchasedShopItemList().Add(kCoinRow);
+  ShopRows::Record().PurchasedShopItemList().Add(kFirstCoinsRow);
   PiggyBankModel& bank = PiggyBankModel::Instance();
   bank.UpdatePiggyBank();
   for (int win = 0; win < kWins; ++win) bank.AwardPigBank();
@@ -168,7 +159,7 @@ void DieDuringPayout(Driver& game) {
 
 const Moment kMoments[] = {
     {"OnTheSheet", [](Driver& game) { game.WaitFor(kPay); }, false},
-    {"Paid", [](Driver& game) { PayAndWaitFor(game, [] { return Store().IsUnconfirmed(kProduct); }); }},
+    {"Paid", [](Driver& game) { PayAndWaitFor(game, [] { return Store().IsUnconfirmed(kFirstCoinsProduct); }); }},
     {"Accepted", [](Driver& game) { PayAndWaitFor(game, [] { return CentsBooked() > 0; }); }},
     {"DuringThePayout", &DieDuringPayout},
     {"Delivered", [](Driver& game) { PayAndWaitFor(game, [] { return CoinsGained() > 0; }); }},
@@ -190,10 +181,10 @@ void ExpectAfterRestart(int purchases) {
   Driver game;
   game.EnterLobby();
   game.Wait(2);
-  EXPECT_EQ(CoinsGained(), purchases * kRowCoins);
+  EXPECT_EQ(CoinsGained(), purchases * kFirstCoins);
   SkipToScan(game);
-  EXPECT_EQ(CoinsGained(), purchases * kRowCoins);
-  EXPECT_EQ(CentsBooked(), purchases * kRowCents);
+  EXPECT_EQ(CoinsGained(), purchases * kFirstCoins);
+  EXPECT_EQ(CentsBooked(), purchases * kFirstCoinsCents);
   if (purchases > 0) EXPECT_TRUE(IsSettled());
 }
 
@@ -232,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(At, CutServer, testing::Values(Cut{"CPreparePayment", 0
 TEST_F(Shopping, APaymentThatNobodyAskedForWaitsForTheServerAndArrives) {
   PlayAndKill([](Driver& game) {
     game.Server().Expect("CPreparePayment", {.cut = true, .times = 100});
-    Store().Pay(kProduct);
+    Store().Pay(kFirstCoinsProduct);
     game.Wait(2);
   });
   ExpectAfterRestart(1);
@@ -240,13 +231,13 @@ TEST_F(Shopping, APaymentThatNobodyAskedForWaitsForTheServerAndArrives) {
 
 TEST_F(Shopping, APaymentThatCameDuringAnotherPurchaseOutlastsAKill) {
   PlayAndKill([](Driver& game) {
-    ShopModel::Instance().Purchase(kCoinRow);
+    ShopModel::Instance().Purchase(kFirstCoinsRow);
     game.Tap("SimulatedPurchase/ButtonCancel");
     game.WaitForGone("SimulatedPurchase");
-    ShopModel::Instance().Purchase(kCoinRow + 1);
+    ShopModel::Instance().Purchase(kFirstCoinsRow + 1);
     game.WaitFor(kPay);
-    Store().Pay(kProduct);
-    game.WaitUntil("the store to let go of it", [] { return !Store().IsUnconfirmed(kProduct); });
+    Store().Pay(kFirstCoinsProduct);
+    game.WaitUntil("the store to let go of it", [] { return !Store().IsUnconfirmed(kFirstCoinsProduct); });
   });
   ExpectAfterRestart(1);
 }
@@ -264,12 +255,12 @@ TEST_F(Shopping, GoodsPaidWhileTheServerIsDownArriveOnceThroughARestartAndItsRet
   game.Server().Expect("CFulfillPayment", kDown);
   game.EnterLobby();
   SkipToScan(game);
-  EXPECT_EQ(CoinsGained(), kRowCoins);
+  EXPECT_EQ(CoinsGained(), kFirstCoins);
   EXPECT_FALSE(IsSettled());
   game.Server().ClearScripts();
   SkipToScan(game);
-  EXPECT_EQ(CoinsGained(), kRowCoins);
-  EXPECT_EQ(CentsBooked(), kRowCents);
+  EXPECT_EQ(CoinsGained(), kFirstCoins);
+  EXPECT_EQ(CentsBooked(), kFirstCoinsCents);
   EXPECT_TRUE(IsSettled());
 }
 
@@ -279,12 +270,12 @@ TEST_F(Shopping, AFailedFulfilmentIsSentAgainEvenIfTheProductWasBoughtAgain) {
   Store().answer = DesktopStore::Answer::Pay;
   game.Server().Expect("CFulfillPayment", {.httpStatus = 500});
   for (int purchase = 0; purchase < 2; ++purchase) {
-    ShopModel::Instance().Purchase(kCoinRow);
+    ShopModel::Instance().Purchase(kFirstCoinsRow);
     Claim(game);
   }
   SkipToScan(game);
   EXPECT_EQ(game.Server().Received("CFulfillPayment").size(), 3u);
-  EXPECT_EQ(CoinsGained(), 2 * kRowCoins);
+  EXPECT_EQ(CoinsGained(), 2 * kFirstCoins);
   EXPECT_TRUE(IsSettled());
 }
 
@@ -293,7 +284,7 @@ TEST_F(Shopping, NoFailureBlocksTheNextPurchase) {
   game.EnterLobby();
   ShopModel& shop = ShopModel::Instance();
   const auto buy = [&] {
-    shop.Purchase(kCoinRow);
+    shop.Purchase(kFirstCoinsRow);
     game.Wait(1);
     EXPECT_FALSE(shop.IsPaying() || Purchases().IsPurchaseInProgress());
   };
@@ -303,20 +294,20 @@ TEST_F(Shopping, NoFailureBlocksTheNextPurchase) {
   Store().answer = DesktopStore::Answer::Pay;
   game.Server().Expect("CPreparePayment", {.reply = std::make_shared<proto::SPreparePayment>()});
   buy();
-  shop.Purchase(kCoinRow + 1);
+  shop.Purchase(kFirstCoinsRow + 1);
   shop.OnPurchased(true, "no.such.product", nullptr, PurchaseFailureReason::Unknown);
   EXPECT_FALSE(shop.IsPaying());
   game.Wait(1);
   const int before = CoinsGained();
-  EXPECT_EQ(before, GlobalConfigManager::Instance().GetTableShopByID(kCoinRow + 1)->amount);
+  EXPECT_EQ(before, GlobalConfigManager::Instance().GetTableShopByID(kFirstCoinsRow + 1)->amount);
 
   // Withdrawn from sale between the payment and its delivery.
-  shop.Purchase(kCoinRow);
-  game.WaitUntil("the payment", [] { return Store().IsUnconfirmed(kProduct); });
-  Store().SetAvailable(kProduct, false);
+  shop.Purchase(kFirstCoinsRow);
+  game.WaitUntil("the payment", [] { return Store().IsUnconfirmed(kFirstCoinsProduct); });
+  Store().SetAvailable(kFirstCoinsProduct, false);
   game.Wait(1);
   EXPECT_FALSE(Purchases().IsPurchaseInProgress());
-  EXPECT_EQ(CoinsGained(), before + kRowCoins);
+  EXPECT_EQ(CoinsGained(), before + kFirstCoins);
 }
 
 }  // namespace

@@ -1,34 +1,16 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "engine/core/files.h"
+#include "bench/profile_folder.h"
 #include "engine/data/preferences.h"
-#include "engine/scene/engine.h"
-#include "engine/timing/clock.h"
 #include "network/analytics/bi_manager.h"
 #include "network/analytics/game_bi_manager.h"
-#include "storage/storage_sub_system.h"
 
 namespace velmora {
 namespace {
 
 // A new player, in a data folder that lasts as long as this object.
 struct NewPlayer {
-  NewPlayer() {
-    Engine::Instance().Reset();
-    Preferences::Close();
-    Files::SetDataFolder(folder);
-    Clock::UseManual();
-    LaunchSubSystem<StorageSubSystem>();
-  }
-  ~NewPlayer() {
-    Engine::Instance().Reset();
-    Preferences::Close();
-    std::filesystem::remove_all(folder);
-  }
-
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / fmt::format("velmora-events-{}", getpid());
+  ProfileFolder folder{"events", ProfileFolder::ClockKind::Manual};
 };
 
 void ReportOne(int level) { GameBIManager::Instance().SendGameEvent(GameEventType::GameEventShopOpen, level, "lobby"); }

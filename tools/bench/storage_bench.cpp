@@ -1,13 +1,10 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "engine/core/files.h"
+#include "bench/profile_folder.h"
 #include "engine/data/preferences.h"
-#include "engine/scene/engine.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
-#include "storage/storage_sub_system.h"
 
 namespace velmora {
 namespace {
@@ -33,21 +30,9 @@ void PlayUntilProfileHas(size_t bytes) {
 
 // A player of that many profile bytes, in a data folder that lasts as long as this object.
 struct SeasonedPlayer {
-  explicit SeasonedPlayer(size_t bytes) {
-    Engine::Instance().Reset();
-    Preferences::Close();
-    Files::SetDataFolder(folder);
-    LaunchSubSystem<StorageSubSystem>();
-    PlayUntilProfileHas(bytes);
-  }
-  ~SeasonedPlayer() {
-    Engine::Instance().Reset();
-    Preferences::Close();
-    std::filesystem::remove_all(folder);
-  }
+  explicit SeasonedPlayer(size_t bytes) { PlayUntilProfileHas(bytes); }
 
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / fmt::format("velmora-bench-save-{}", getpid());
+  ProfileFolder folder{"save", ProfileFolder::ClockKind::Real};
 };
 
 // What saving a profile of 200 kB costs the main thread. The aim is 3 ms at most.

@@ -140,6 +140,9 @@ class JsonWriter {
 
  private:
   void StartValue();
+  // A value that the printer writes as it stands: a boolean or a number.
+  template <class Scalar>
+  void Plain(Scalar value);
   void Open(char bracket);
   void Close(char bracket);
 

@@ -242,30 +242,17 @@ void JsonWriter::Value(const Json& value) {
   _printer->Print(value);
 }
 
-void JsonWriter::Bool(bool value) {
+template <class Scalar>
+void JsonWriter::Plain(Scalar value) {
   StartValue();
   (*_printer)(value);
 }
 
-void JsonWriter::Number(int64_t value) {
-  StartValue();
-  (*_printer)(value);
-}
-
-void JsonWriter::Number(uint64_t value) {
-  StartValue();
-  (*_printer)(value);
-}
-
-void JsonWriter::Number(float value) {
-  StartValue();
-  (*_printer)(value);
-}
-
-void JsonWriter::Number(double value) {
-  StartValue();
-  (*_printer)(value);
-}
+void JsonWriter::Bool(bool value) { Plain(value); }
+void JsonWriter::Number(int64_t value) { Plain(value); }
+void JsonWriter::Number(uint64_t value) { Plain(value); }
+void JsonWriter::Number(float value) { Plain(value); }
+void JsonWriter::Number(double value) { Plain(value); }
 
 void JsonWriter::String(std::string_view value) {
   StartValue();

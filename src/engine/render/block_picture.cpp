@@ -24,34 +24,22 @@ int Levels(int width, int height) {
   return levels;
 }
 
-uint8_t Widen(unsigned value, int bits) { return static_cast<uint8_t>(value << (8 - bits) | value >> (2 * bits - 8)); }
-
-Color32 FromRgb565(unsigned colour) {
-  return {Widen(colour >> 11 & 31, 5), Widen(colour >> 5 & 63, 6), Widen(colour & 31, 5), 0};
-}
-
-uint8_t Between(int from, int to, int part, int parts) {
-  return static_cast<uint8_t>(((parts - part) * from + part * to + parts / 2) / parts);
+Color32 FromRgb565(int colour) {
+  return {BlockPicture::Widen(colour >> 11 & 31, 5), BlockPicture::Widen(colour >> 5 & 63, 6),
+          BlockPicture::Widen(colour & 31, 5), 0};
 }
 
 // The sixteen pixels of one block, left to right and row by row.
 void DecodeBlock(const uint8_t* block, Color32 (&pixels)[16]) {
-  const int a0 = block[0], a1 = block[1];
-  uint8_t alphas[8] = {static_cast<uint8_t>(a0), static_cast<uint8_t>(a1)};
-  if (a0 > a1) {
-    for (int i = 1; i < 7; ++i) alphas[i + 1] = Between(a0, a1, i, 7);
-  } else {
-    for (int i = 1; i < 5; ++i) alphas[i + 1] = Between(a0, a1, i, 5);
-    alphas[6] = 0;
-    alphas[7] = 255;
-  }
+  const std::array<uint8_t, 8> alphas = BlockPicture::AlphaLevels(block[0], block[1]);
   uint64_t alphaIndices = 0;
   for (int i = 0; i < 6; ++i) alphaIndices |= uint64_t{block[2 + i]} << (8 * i);
 
   Color32 colours[4] = {FromRgb565(block[8] | block[9] << 8), FromRgb565(block[10] | block[11] << 8)};
   for (int i = 1; i < 3; ++i) {
-    colours[i + 1] = {Between(colours[0].r, colours[1].r, i, 3), Between(colours[0].g, colours[1].g, i, 3),
-                      Between(colours[0].b, colours[1].b, i, 3), 0};
+    colours[i + 1] = {BlockPicture::Between(colours[0].r, colours[1].r, i, 3),
+                      BlockPicture::Between(colours[0].g, colours[1].g, i, 3),
+                      BlockPicture::Between(colours[0].b, colours[1].b, i, 3), 0};
   }
   const uint32_t colourIndices = block[12] | block[13] << 8 | block[14] << 16 | uint32_t{block[15]} << 24;
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,25 @@ struct BlockPicture {
   static std::string Write(int width, int height, const std::vector<std::string>& levels);
   static size_t LevelBytes(int width, int height);
   static int LevelSide(int side, int level) { return std::max(1, side >> level); }
+
+  // The format's arithmetic, shared by the reader and the packer's encoder, which must agree to the bit.
+  // A channel of `bits` bits, widened to eight.
+  static uint8_t Widen(int value, int bits) {
+    return static_cast<uint8_t>(value << (8 - bits) | value >> (2 * bits - 8));
+  }
+  // `part` of `parts` of the way from `from` to `to`, rounded.
+  static uint8_t Between(int from, int to, int part, int parts) {
+    return static_cast<uint8_t>(((parts - part) * from + part * to + parts / 2) / parts);
+  }
+  // A block's eight alphas from its two ends: six steps between them when the first is the greater, else four steps
+  // and then 0 and 255.
+  static std::array<uint8_t, 8> AlphaLevels(int first, int second) {
+    std::array<uint8_t, 8> levels{static_cast<uint8_t>(first), static_cast<uint8_t>(second)};
+    const int steps = first > second ? 7 : 5;
+    for (int i = 1; i < steps; ++i) levels[i + 1] = Between(first, second, i, steps);
+    if (steps == 5) levels[6] = 0, levels[7] = 255;
+    return levels;
+  }
 
   int LevelWidth(int level) const { return LevelSide(width, level); }
   int LevelHeight(int level) const { return LevelSide(height, level); }

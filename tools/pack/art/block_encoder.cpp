@@ -64,12 +64,6 @@ Level Halved(const Level& level) {
   return half;
 }
 
-uint8_t Widen(int value, int bits) { return static_cast<uint8_t>(value << (8 - bits) | value >> (2 * bits - 8)); }
-
-uint8_t Between(int from, int to, int part, int parts) {
-  return static_cast<uint8_t>(((parts - part) * from + part * to + parts / 2) / parts);
-}
-
 int Quantise(float value, int bits) {
   const int most = (1 << bits) - 1;
   return std::clamp(static_cast<int>(std::lround(value * most / 255.0f)), 0, most);
@@ -88,11 +82,11 @@ struct Ends {
     constexpr int kBits[] = {5, 6, 5};
     std::array<std::array<int, 3>, 4> channels{};
     for (int c = 0; c < 3; ++c) {
-      const int from = Widen(first[c], kBits[c]), to = Widen(second[c], kBits[c]);
+      const int from = BlockPicture::Widen(first[c], kBits[c]), to = BlockPicture::Widen(second[c], kBits[c]);
       channels[0][c] = from;
       channels[1][c] = to;
-      channels[2][c] = Between(from, to, 1, 3);
-      channels[3][c] = Between(from, to, 2, 3);
+      channels[2][c] = BlockPicture::Between(from, to, 1, 3);
+      channels[3][c] = BlockPicture::Between(from, to, 2, 3);
     }
     std::array<Pixel, 4> palette;
     for (int i = 0; i < 4; ++i) {
@@ -119,7 +113,8 @@ struct FlatFit {
       int best = 256;
       for (int from = 0; from < count; ++from) {
         for (int to = 0; to < count; ++to) {
-          const int error = std::abs(Between(Widen(from, bits), Widen(to, bits), 1, 3) - value);
+          const int error = std::abs(
+              BlockPicture::Between(BlockPicture::Widen(from, bits), BlockPicture::Widen(to, bits), 1, 3) - value);
           if (error < best) {
             best = error;
             first[value] = static_cast<uint8_t>(from);
@@ -183,10 +178,10 @@ ColourFit NudgeEnds(const ColourFit& fit, const std::array<Pixel, 16>& block) {
     float best = -1;
     for (int from = std::max(0, first - 1); from <= std::min(most, first + 1); ++from) {
       for (int to = std::max(0, second - 1); to <= std::min(most, second + 1); ++to) {
-        const int wideFrom = Widen(from, kBits[c]), wideTo = Widen(to, kBits[c]);
+        const int wideFrom = BlockPicture::Widen(from, kBits[c]), wideTo = BlockPicture::Widen(to, kBits[c]);
         const float levels[] = {static_cast<float>(wideFrom), static_cast<float>(wideTo),
-                                static_cast<float>(Between(wideFrom, wideTo, 1, 3)),
-                                static_cast<float>(Between(wideFrom, wideTo, 2, 3))};
+                                static_cast<float>(BlockPicture::Between(wideFrom, wideTo, 1, 3)),
+                                static_cast<float>(BlockPicture::Between(wideFrom, wideTo, 2, 3))};
         float error = 0;
         for (int i = 0; i < 16; ++i) {
           const float value = c == 0 ? block[i].r : c == 1 ? block[i].g : block[i].b;
@@ -276,14 +271,7 @@ void WriteAlpha(const std::array<Pixel, 16>& block, uint8_t* out) {
   uint64_t bestIndices = 0;
   int bestError = INT32_MAX;
   for (const auto [first, second] : {std::pair{high, low}, std::pair{innerLow, innerHigh}}) {
-    int levels[8] = {first, second};
-    if (first > second) {
-      for (int i = 1; i < 7; ++i) levels[i + 1] = Between(first, second, i, 7);
-    } else {
-      for (int i = 1; i < 5; ++i) levels[i + 1] = Between(first, second, i, 5);
-      levels[6] = 0;
-      levels[7] = 255;
-    }
+    const std::array<uint8_t, 8> levels = BlockPicture::AlphaLevels(first, second);
     uint64_t indices = 0;
     int error = 0;
     for (int i = 0; i < 16; ++i) {
