@@ -1,0 +1,50 @@
+#include "liveops/core/calendar/challenge_days.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/numbers.h"
+#include "ui/localization/localization_manager.h"
+
+namespace velmora::ChallengeDays {
+namespace {
+
+std::string MonthName(int month) {
+  return LocalizationManager::Instance().GetLocalizedString(fmt::format("UI_game_daily_month{}", month));
+}
+
+void ReadInto(int& value, std::string_view key, const std::function<std::string(std::string_view)>& setting) {
+  if (const auto number = Numbers::TryParseInt(setting(key))) value = *number;
+}
+
+}  // namespace
+
+int DayKey(DateTime local) { return local.Year() * 10000 + local.Month() * 100 + local.Day(); }
+
+DateTime LocalNow() { return DateTime::Now(); }
+
+int TodayKey() { return DayKey(LocalNow()); }
+
+std::string LevelLabel(int dayKey) {
+  const auto& texts = LocalizationManager::Instance();
+  return fmt::format("{0}{1}{2}", MonthName(MonthOf(dayKey)), DayOf(dayKey),
+                     texts.GetLocalizedString("UI_game_daily_day"));
+}
+
+std::string MonthTitle(int groupKey) {
+  // A name ends in a no-break space where the label parts it from the day.
+  constexpr std::string_view kNoBreakSpace = "\u00a0";
+  std::string name = MonthName(MonthOfGroup(groupKey));
+  if (name.ends_with(kNoBreakSpace)) name.resize(name.size() - kNoBreakSpace.size());
+  return fmt::format("{0} {1}", name, YearOfGroup(groupKey));
+}
+
+Pay Pay::Read(const std::function<std::string(std::string_view)>& setting) {
+  Pay pay;
+  ReadInto(pay.curDayCoins, kCurDayCoins, setting);
+  ReadInto(pay.beforeDayCoins, kBeforeDayCoins, setting);
+  ReadInto(pay.curDayKeys, kCurDayKeys, setting);
+  ReadInto(pay.beforeDayKeys, kBeforeDayKeys, setting);
+  return pay;
+}
+
+}  // namespace velmora::ChallengeDays
