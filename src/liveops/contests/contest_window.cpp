@@ -1,0 +1,34 @@
+#include "liveops/contests/contest_window.h"
+
+#include "engine/animation/animator.h"
+#include "framework/utils/common_animation.h"
+#include "ui/audio/audio_manager.h"
+
+namespace velmora {
+
+void ContestWindow::CloseWithState(std::string state, Action<> beforeClose) {
+  if (_closing) return;
+  _closing = true;
+  AudioManager::Instance().PlaySound("sfx_button_m");
+  auto close = [this, beforeClose = std::move(beforeClose)] {
+    _closing = false;
+    CloseWindowWithinUIMgr(true, beforeClose);
+  };
+  StartRoutine(CommonUtils::PlayAnimation(Get<Animator>(), std::move(state), "", Guard(this, std::move(close)), false));
+}
+
+void ContestWindow::ShowLeftTime(std::string_view path, Callback<int64_t()> millisecondsLeft,
+                                 Callback<std::string()> text) {
+  StopRoutine(_leftTime);
+  _leftTime = StartRoutine(TickLeftTime(std::string(path), std::move(millisecondsLeft), std::move(text)));
+}
+
+Routine ContestWindow::TickLeftTime(std::string path, Callback<int64_t()> millisecondsLeft,
+                                    Callback<std::string()> text) {
+  while (millisecondsLeft() > 0) {
+    SetText(path, text());
+    co_await Seconds(1);
+  }
+}
+
+}  // namespace velmora

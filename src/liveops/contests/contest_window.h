@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/windows/ui_window.h"
+
+namespace velmora {
+
+// The base of a contest's windows. Each closes by playing a state of its animator, ignores its buttons meanwhile, and
+// runs what follows before it disappears.
+class ContestWindow : public UIWindowController {
+ public:
+  bool IsClosing() const { return _closing; }
+
+ protected:
+  // Plays the button's sound and the state, then runs `beforeClose` and destroys the window. Ignored while closing.
+  void CloseWithState(std::string state, Action<> beforeClose = {});
+  // Writes the text at once and then every second for as long as time is left; then it keeps its last text.
+  void ShowLeftTime(std::string_view path, Callback<int64_t()> millisecondsLeft, Callback<std::string()> text);
+
+ private:
+  Routine TickLeftTime(std::string path, Callback<int64_t()> millisecondsLeft, Callback<std::string()> text);
+
+  bool _closing = false;
+  RoutineHandle _leftTime;
+};
+
+}  // namespace velmora
