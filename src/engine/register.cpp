@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/canvas/register.h"
 #include "engine/input/register.h"
+#include "engine/physics/physics.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/rect_transform.h"
 
@@ -18,6 +19,7 @@ void RegisterEngine() {
   RegisterCanvasComponents();
   RegisterAudioComponents();
   RegisterAnimationComponents();
+  RegisterPhysicsComponents();
 }
 
 }  // namespace velmora

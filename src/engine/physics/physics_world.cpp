@@ -1,0 +1,588 @@
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_body.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/component_class.h"
+#include "engine/scene/engine.h"
+#include "engine/timing/time.h"
+
+namespace velmora {
+namespace {
+
+// Rounds the corners of every shape a little, which keeps resting contacts steady.
+constexpr float kMargin = 0.01f;
+// Below these speeds for this long, a body goes to sleep.
+constexpr float kSleepLinearSpeed = 0.12f;
+constexpr float kSleepAngularSpeed = 0.15f;
+constexpr float kRollingFriction = 0.06f;
+
+btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// Made with the first collider and dropped with the last, so that a run starts from the same state each time.
+struct World {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  // In the order they came, which is the order in which their poses are written back.
+  std::vector<PhysicsBody*> bodies;
+};
+
+struct Settings {
+  Vec3 gravity{0, -9.81f, 0};
+  bool automatic = true;
+};
+
+Settings settings;
+std::unique_ptr<World> world;
+
+World& TheWorld() {
+  if (!world) {
+    world = std::make_unique<World>();
+    world->world.setGravity(ToBullet(settings.gravity));
+  }
+  return *world;
+}
+
+struct LayerNames {
+  std::array<std::string, NodeLayers::kCount> names;
+  LayerNames() {
+    names[0] = "Default";
+    names[1] = "TransparentFX";
+    names[2] = "Ignore Raycast";
+    names[4] = "Water";
+    names[5] = "UI";
+  }
+};
+
+LayerNames& Layers() {
+  static LayerNames layers;
+  return layers;
+}
+
+}  // namespace
+
+// The Bullet side of one collider.
+struct PhysicsBody::Parts {
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionShape> inner;  // The shape inside a compound one that moves it off the origin.
+  std::unique_ptr<btRigidBody> body;
+};
+
+PhysicsBody::PhysicsBody(Collider& owner) : collider(owner), parts(std::make_unique<Parts>()) {}
+
+PhysicsBody::~PhysicsBody() { Leave(); }
+
+btCollisionShape* PhysicsBody::MakeShape() {
+  std::unique_ptr<btCollisionShape> shape;
+  Vec3 center{0};
+  if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
+    shape = std::make_unique<btBoxShape>(ToBullet(glm::max(glm::abs(box->Size()) * 0.5f, Vec3(kMargin))));
+    center = box->Center();
+  } else if (const auto* hull = dynamic_cast<const MeshCollider*>(&collider)) {
+    auto convex = std::make_unique<btConvexHullShape>();
+    for (const Vec3& point : hull->Points()) convex->addPoint(ToBullet(point), false);
+    if (hull->Points().empty()) convex->addPoint(btVector3(0, 0, 0), false);
+    convex->recalcLocalAabb();
+    shape = std::move(convex);
+  } else {
+    throw EngineError("{} is no collider that the world knows", collider.Class().name);
+  }
+  shape->setMargin(kMargin);
+  if (center == Vec3(0)) {
+    parts->shape = std::move(shape);
+  } else {
+    auto compound = std::make_unique<btCompoundShape>(false, 1);
+    btTransform offset;
+    offset.setIdentity();
+    offset.setOrigin(ToBullet(center));
+    compound->addChildShape(offset, shape.get());
+    parts->inner = std::move(shape);
+    parts->shape = std::move(compound);
+  }
+  return parts->shape.get();
+}
+
+void PhysicsBody::Enter() {
+  if (parts->body) return;
+  World& w = TheWorld();
+  Node& node = collider.OwnNode();
+  rigidbody = node.Get<Rigidbody>().Get();
+  if (rigidbody && !rigidbody->IsActiveAndEnabled()) rigidbody = nullptr;
+
+  btCollisionShape* shape = MakeShape();
+  scale = node.WorldScale();
+  shape->setLocalScaling(ToBullet(glm::abs(scale)));
+  const bool moves = rigidbody && !rigidbody->IsKinematic();
+  const float mass = moves ? std::max(rigidbody->Mass(), 1e-4f) : 0;
+  btVector3 inertia(0, 0, 0);
+  if (moves) shape->calculateLocalInertia(mass, inertia);
+
+  btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+  info.m_startWorldTransform.setOrigin(ToBullet(node.Position()));
+  info.m_startWorldTransform.setRotation(ToBullet(node.Rotation()));
+  info.m_friction = collider.Friction();
+  info.m_restitution = collider.Bounciness();
+  info.m_rollingFriction = moves ? kRollingFriction : 0;
+  info.m_spinningFriction = moves ? kRollingFriction : 0;
+  info.m_linearSleepingThreshold = kSleepLinearSpeed;
+  info.m_angularSleepingThreshold = kSleepAngularSpeed;
+  if (rigidbody) {
+    info.m_linearDamping = Clamp01(rigidbody->Drag() * Time::FixedDeltaTime());
+    info.m_angularDamping = Clamp01(rigidbody->AngularDrag());
+  }
+  parts->body = std::make_unique<btRigidBody>(info);
+  btRigidBody& body = *parts->body;
+  body.setUserPointer(this);
+  if (rigidbody && rigidbody->IsKinematic()) {
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setActivationState(DISABLE_DEACTIVATION);
+  }
+  if (moves) {
+    // Swept tests for a fast body, so that a hard push does not carry it through a wall.
+    const float size = shape->getAngularMotionDisc();
+    body.setCcdMotionThreshold(size * 0.5f);
+    body.setCcdSweptSphereRadius(size * 0.25f);
+  }
+  layer = node.Layer();
+  w.world.addRigidBody(&body, static_cast<int>(1u << layer), -1);
+  if (moves && !rigidbody->UseGravity()) {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+  worldVersion = node.WorldVersion();
+  w.bodies.push_back(this);
+}
+
+void PhysicsBody::Leave() {
+  if (!parts->body || !world) {
+    parts->body.reset();
+    return;
+  }
+  world->world.removeRigidBody(parts->body.get());
+  std::erase(world->bodies, this);
+  parts->body.reset();
+  parts->shape.reset();
+  parts->inner.reset();
+  if (world->bodies.empty()) world.reset();
+}
+
+void PhysicsBody::Rebuild() {
+  if (!parts->body) return;
+  const Vec3 velocity = Velocity(), spin = AngularVelocity();
+  Leave();
+  Enter();
+  SetVelocity(velocity);
+  SetAngularVelocity(spin);
+}
+
+bool PhysicsBody::InWorld() const { return parts->body != nullptr; }
+
+bool PhysicsBody::Moves() const { return parts->body && !parts->body->isStaticOrKinematicObject(); }
+
+void PhysicsBody::FollowNode() {
+  btRigidBody& body = *parts->body;
+  Node& node = collider.OwnNode();
+  if (node.Layer() != layer) {
+    // The filter is read when a body enters.
+    world->world.removeRigidBody(&body);
+    layer = node.Layer();
+    world->world.addRigidBody(&body, static_cast<int>(1u << layer), -1);
+  }
+  if (node.WorldVersion() == worldVersion) return;
+  worldVersion = node.WorldVersion();
+  btTransform transform;
+  transform.setOrigin(ToBullet(node.Position()));
+  transform.setRotation(ToBullet(node.Rotation()));
+  body.setWorldTransform(transform);
+  body.setInterpolationWorldTransform(transform);
+  if (const Vec3 now = node.WorldScale(); now != scale) {
+    scale = now;
+    parts->shape->setLocalScaling(ToBullet(glm::abs(scale)));
+    if (Moves()) {
+      btVector3 inertia;
+      parts->shape->calculateLocalInertia(1 / body.getInvMass(), inertia);
+      body.setMassProps(1 / body.getInvMass(), inertia);
+      body.updateInertiaTensor();
+    }
+  }
+  world->world.updateSingleAabb(&body);
+}
+
+void PhysicsBody::MoveNode() {
+  btRigidBody& body = *parts->body;
+  if (!Moves() || !body.isActive()) return;
+  Node& node = collider.OwnNode();
+  const btTransform& transform = body.getWorldTransform();
+  node.SetPosition(FromBullet(transform.getOrigin()));
+  node.SetRotation(FromBullet(transform.getRotation()));
+  worldVersion = node.WorldVersion();
+}
+
+Vec3 PhysicsBody::Velocity() const { return parts->body ? FromBullet(parts->body->getLinearVelocity()) : Vec3(0); }
+
+void PhysicsBody::SetVelocity(Vec3 velocity) {
+  if (!Moves()) return;
+  parts->body->setLinearVelocity(ToBullet(velocity));
+  if (velocity != Vec3(0)) parts->body->activate(true);
+}
+
+Vec3 PhysicsBody::AngularVelocity() const {
+  return parts->body ? FromBullet(parts->body->getAngularVelocity()) : Vec3(0);
+}
+
+void PhysicsBody::SetAngularVelocity(Vec3 velocity) {
+  if (!Moves()) return;
+  parts->body->setAngularVelocity(ToBullet(velocity));
+  if (velocity != Vec3(0)) parts->body->activate(true);
+}
+
+void PhysicsBody::SetGravity(bool on) {
+  if (!Moves()) return;
+  btRigidBody& body = *parts->body;
+  if (on) {
+    body.setFlags(body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(ToBullet(settings.gravity));
+  } else {
+    body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setGravity(btVector3(0, 0, 0));
+  }
+}
+
+void PhysicsBody::SetDamping(float linear, float angular) {
+  if (parts->body) parts->body->setDamping(Clamp01(linear), Clamp01(angular));
+}
+
+void PhysicsBody::SetMaterial(float friction, float bounciness) {
+  if (!parts->body) return;
+  parts->body->setFriction(friction);
+  parts->body->setRestitution(bounciness);
+}
+
+void PhysicsBody::Sleep() {
+  if (!Moves()) return;
+  btRigidBody& body = *parts->body;
+  body.setLinearVelocity(btVector3(0, 0, 0));
+  body.setAngularVelocity(btVector3(0, 0, 0));
+  body.clearForces();
+  body.forceActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsBody::WakeUp() {
+  if (Moves()) parts->body->activate(true);
+}
+
+bool PhysicsBody::IsSleeping() const { return Moves() && !parts->body->isActive(); }
+
+void PhysicsBody::Push(Vec3 amount, ForceMode mode) {
+  if (!Moves()) return;
+  btRigidBody& body = *parts->body;
+  const float mass = 1 / body.getInvMass();
+  const btVector3 v = ToBullet(amount);
+  switch (mode) {
+    case ForceMode::Force: body.applyCentralForce(v); break;
+    case ForceMode::Acceleration: body.applyCentralForce(v * mass); break;
+    case ForceMode::Impulse: body.applyCentralImpulse(v); break;
+    case ForceMode::VelocityChange: body.applyCentralImpulse(v * mass); break;
+  }
+  body.activate(true);
+}
+
+void PhysicsBody::Turn(Vec3 amount, ForceMode mode) {
+  if (!Moves()) return;
+  btRigidBody& body = *parts->body;
+  btVector3 v = ToBullet(amount);
+  // A mass-free push turns each body alike, whatever its inertia.
+  const bool massFree = mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange;
+  if (massFree) v = body.getInvInertiaTensorWorld().inverse() * v;
+  if (mode == ForceMode::Force || mode == ForceMode::Acceleration) {
+    body.applyTorque(v);
+  } else {
+    body.applyTorqueImpulse(v);
+  }
+  body.activate(true);
+}
+
+Bounds PhysicsBody::WorldBounds() const {
+  if (!parts->body) return {};
+  btVector3 min, max;
+  parts->body->getAabb(min, max);
+  return {FromBullet((min + max) * 0.5f), FromBullet(max - min)};
+}
+
+// Colliders
+
+Collider::Collider() = default;
+
+Collider::~Collider() = default;
+
+void Collider::OnEnable() {
+  if (!_body) _body = std::make_unique<PhysicsBody>(*this);
+  _body->Enter();
+}
+
+void Collider::OnDisable() {
+  if (_body) _body->Leave();
+}
+
+void Collider::OnCloned(const Component&) { _body.reset(); }
+
+void Collider::Rebuild() {
+  if (_body) _body->Rebuild();
+}
+
+void Collider::SetFriction(float friction) {
+  _friction = friction;
+  if (_body) _body->SetMaterial(_friction, _bounciness);
+}
+
+void Collider::SetBounciness(float bounciness) {
+  _bounciness = bounciness;
+  if (_body) _body->SetMaterial(_friction, _bounciness);
+}
+
+Bounds Collider::WorldBounds() const { return _body ? _body->WorldBounds() : Bounds{}; }
+
+Ref<Rigidbody> Collider::AttachedRigidbody() const {
+  return _body && _body->InWorld() && _body->rigidbody ? Ref<Rigidbody>(OwnNode().Get<Rigidbody>()) : nullptr;
+}
+
+void BoxCollider::SetCenter(Vec3 center) {
+  _center = center;
+  Rebuild();
+}
+
+void BoxCollider::SetSize(Vec3 size) {
+  _size = size;
+  Rebuild();
+}
+
+void MeshCollider::SetPoints(std::vector<Vec3> points) {
+  _points = std::move(points);
+  Rebuild();
+}
+
+Bounds MeshCollider::LocalBounds() const {
+  if (_points.empty()) return {};
+  Bounds bounds{_points.front()};
+  for (const Vec3& point : _points) bounds.Encapsulate(point);
+  return bounds;
+}
+
+// Rigid bodies
+
+PhysicsBody* Rigidbody::Body() const {
+  const Ref<Collider> collider = Get<Collider>();
+  PhysicsBody* body = collider ? collider->Body() : nullptr;
+  return body && body->InWorld() && body->rigidbody == this ? body : nullptr;
+}
+
+void Rigidbody::OnEnable() {
+  if (const Ref<Collider> collider = Get<Collider>()) collider->Rebuild();
+}
+
+void Rigidbody::OnDisable() {
+  if (const Ref<Collider> collider = Get<Collider>(); collider && collider->Body()) {
+    collider->Body()->rigidbody = nullptr;
+    collider->Rebuild();
+  }
+}
+
+void Rigidbody::SetMass(float mass) {
+  _mass = mass;
+  if (Body()) Get<Collider>()->Rebuild();
+}
+
+void Rigidbody::SetDrag(float drag) {
+  _drag = drag;
+  if (PhysicsBody* body = Body()) body->SetDamping(_drag * Time::FixedDeltaTime(), _angularDrag);
+}
+
+void Rigidbody::SetAngularDrag(float drag) {
+  _angularDrag = drag;
+  if (PhysicsBody* body = Body()) body->SetDamping(_drag * Time::FixedDeltaTime(), _angularDrag);
+}
+
+void Rigidbody::SetUseGravity(bool use) {
+  _useGravity = use;
+  if (PhysicsBody* body = Body()) body->SetGravity(use);
+}
+
+void Rigidbody::SetIsKinematic(bool kinematic) {
+  if (_isKinematic == kinematic) return;
+  _isKinematic = kinematic;
+  if (Body()) Get<Collider>()->Rebuild();
+}
+
+Vec3 Rigidbody::Velocity() const {
+  const PhysicsBody* body = Body();
+  return body ? body->Velocity() : Vec3(0);
+}
+
+void Rigidbody::SetVelocity(Vec3 velocity) {
+  if (PhysicsBody* body = Body()) body->SetVelocity(velocity);
+}
+
+Vec3 Rigidbody::AngularVelocity() const {
+  const PhysicsBody* body = Body();
+  return body ? body->AngularVelocity() : Vec3(0);
+}
+
+void Rigidbody::SetAngularVelocity(Vec3 velocity) {
+  if (PhysicsBody* body = Body()) body->SetAngularVelocity(velocity);
+}
+
+void Rigidbody::Sleep() {
+  if (PhysicsBody* body = Body()) body->Sleep();
+}
+
+void Rigidbody::WakeUp() {
+  if (PhysicsBody* body = Body()) body->WakeUp();
+}
+
+bool Rigidbody::IsSleeping() const {
+  const PhysicsBody* body = Body();
+  return body && body->IsSleeping();
+}
+
+void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  if (PhysicsBody* body = Body()) body->Push(force, mode);
+}
+
+void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+  if (PhysicsBody* body = Body()) body->Turn(torque, mode);
+}
+
+void Rigidbody::AddExplosionForce(float force, Vec3 position, float radius, float upwardsModifier, ForceMode mode) {
+  PhysicsBody* body = Body();
+  if (!body) return;
+  const Vec3 center = OwnNode().Position();
+  const Vec3 origin = position - Vec3(0, upwardsModifier, 0);
+  const Vec3 away = center - origin;
+  const float distance = glm::length(center - position);
+  if (radius > 0 && distance > radius) return;
+  const float share = radius > 0 ? 1 - distance / radius : 1;
+  const float length = glm::length(away);
+  const Vec3 direction = length > 1e-6f ? away / length : Vec3(0, 1, 0);
+  body->Push(direction * (force * share), mode);
+}
+
+// The world
+
+namespace NodeLayers {
+
+int FromName(std::string_view name) {
+  auto& names = Layers().names;
+  for (int layer = 0; layer < kCount; ++layer) {
+    if (names[layer] == name) return layer;
+  }
+  constexpr int kFirstFree = 8;
+  for (int layer = kFirstFree; layer < kCount; ++layer) {
+    if (names[layer].empty()) {
+      names[layer] = name;
+      return layer;
+    }
+  }
+  EngineErrors::Report("No node layer is left for \"{}\"", name);
+  return 0;
+}
+
+const std::string& NameOf(int layer) {
+  static const std::string none;
+  return layer >= 0 && layer < kCount ? Layers().names[layer] : none;
+}
+
+uint32_t Mask(std::initializer_list<std::string_view> names) {
+  uint32_t mask = 0;
+  for (const std::string_view name : names) mask |= 1u << FromName(name);
+  return mask;
+}
+
+}  // namespace NodeLayers
+
+namespace Physics {
+namespace {
+
+void FollowNodes() {
+  if (!world) return;
+  for (PhysicsBody* body : world->bodies) body->FollowNode();
+}
+
+void Step(float seconds) {
+  if (!world || seconds <= 0) return;
+  FollowNodes();
+  world->world.stepSimulation(seconds, 0, seconds);
+  for (PhysicsBody* body : world->bodies) body->MoveNode();
+}
+
+void FixedStep() {
+  if (settings.automatic) Step(Time::FixedDeltaTime());
+}
+
+}  // namespace
+
+Vec3 Gravity() { return settings.gravity; }
+
+void SetGravity(Vec3 gravity) {
+  settings.gravity = gravity;
+  if (!world) return;
+  world->world.setGravity(ToBullet(gravity));
+  for (PhysicsBody* body : world->bodies) {
+    if (body->rigidbody && body->rigidbody->UseGravity()) body->SetGravity(true);
+  }
+}
+
+bool AutoSimulation() { return settings.automatic; }
+
+void SetAutoSimulation(bool automatic) { settings.automatic = automatic; }
+
+void Simulate(float step) { Step(step); }
+
+std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float length, uint32_t mask) {
+  if (!world || direction == Vec3(0) || length <= 0) return std::nullopt;
+  FollowNodes();
+  constexpr float kFarthest = 1e6f;
+  const Vec3 unit = glm::normalize(direction);
+  const btVector3 from = ToBullet(origin), to = ToBullet(origin + unit * std::min(length, kFarthest));
+  btCollisionWorld::ClosestRayResultCallback found(from, to);
+  found.m_collisionFilterGroup = -1;
+  found.m_collisionFilterMask = static_cast<int>(mask);
+  world->world.rayTest(from, to, found);
+  if (!found.hasHit()) return std::nullopt;
+  const auto* body = static_cast<const PhysicsBody*>(found.m_collisionObject->getUserPointer());
+  RaycastHit hit;
+  hit.collider = &body->collider;
+  hit.rigidbody = body->rigidbody;
+  hit.point = FromBullet(found.m_hitPointWorld);
+  hit.normal = FromBullet(found.m_hitNormalWorld);
+  hit.distance = glm::length(hit.point - origin);
+  return hit;
+}
+
+std::optional<RaycastHit> Raycast(const Ray& ray, float length, uint32_t mask) {
+  return Raycast(ray.origin, ray.direction, length, mask);
+}
+
+int ColliderCount() { return world ? static_cast<int>(world->bodies.size()) : 0; }
+
+}  // namespace Physics
+
+void RegisterPhysicsComponents() {
+  RegisterComponents<BoxCollider, MeshCollider, Rigidbody>();
+  Engine::Instance().AddSystem(FramePhase::Physics, &Physics::FixedStep);
+  Engine::Instance().wasReset += [] { settings = {}; };
+}
+
+}  // namespace velmora
