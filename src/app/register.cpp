@@ -124,10 +124,20 @@ void FillAppStart() {
   initManagerSteps.Fill("PlayerPropertiesManager", [] { PlayerPropertiesManager::Instance().Init(); });
 }
 
+// A table that cannot be read leaves its holder as it was, and the loading goes on with the next step.
+template <auto Load>
+void ReadTables() {
+  try {
+    Load();
+  } catch (const TableError& error) {
+    DebugUtil::LogError(error.what());
+  }
+}
+
 void FillLoading() {
   for (StepSlots* steps : {&earlyTableSteps, &loadConfigSteps}) {
-    steps->Fill("GlobalTables", [] { GlobalConfigManager::Instance().InitTableConfigs(); });
-    steps->Fill("RoomTables", [] { TableConfigManage::Instance().InitTableConfigs(); });
+    steps->Fill("GlobalTables", &ReadTables<[] { GlobalConfigManager::Instance().InitTableConfigs(); }>);
+    steps->Fill("RoomTables", &ReadTables<[] { TableConfigManage::Instance().InitTableConfigs(); }>);
   }
   earlyTableSteps.Fill("Locale", [] { LocaleConfigManager::Instance().InitConfigs(/*isClear=*/false); });
 
@@ -140,8 +150,8 @@ void FillLoading() {
   });
   steps.Fill("UserGroupManager", [] { UserGroupManager::Instance().Init(); });
   steps.Fill("Locale", [] { LocaleConfigManager::Instance().InitConfigs(/*isClear=*/true); });
-  steps.Fill("LevelTables", [] { M3ConfigManager::Instance().InitConfigs(); });
-  steps.Fill("ChallengeTables", [] { ChallengeConfigsManager::Instance().InitConfigs(); });
+  steps.Fill("LevelTables", &ReadTables<[] { M3ConfigManager::Instance().InitConfigs(); }>);
+  steps.Fill("ChallengeTables", &ReadTables<[] { ChallengeConfigsManager::Instance().InitConfigs(); }>);
   steps.Fill("LevelDataModel", [] { LevelDataModel::Instance().Init(); });
   steps.Fill("SkinDataModel", [] { SkinDataModel::Instance().Init(); });
   steps.Fill("LevelGroupSystem", [] { LevelGroupSystem::Instance().Init(); });

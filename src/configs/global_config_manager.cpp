@@ -24,31 +24,38 @@ std::unordered_set<int> GrantedNodes(const Rows<TableDailySign>& days, const Key
   return nodes;
 }
 
+template <class T>
+SettingsTable ReloadSettings(const SettingsTable& held) {
+  const auto rows = TableManager::Instance().TryGetTable<T>();
+  return rows ? SettingsTable::Unique(*rows) : held;
+}
+
 }  // namespace
 
 void GlobalConfigManager::InitTableConfigs() {
   TableManager& tables = TableManager::Instance();
   tables.InitLocation(TableFolders::kGlobal);
+  const GlobalTables& held = _global;
   GlobalTables loaded{
-      .settings = SettingsTable::Unique(tables.GetTable<TableGlobalConfigNumber>()),
-      .items = tables.GetTable<TableItem>(),
-      .misteryGifts = tables.GetTable<TableMisteryGift>(),
-      .shops = tables.GetTable<TableShop>(),
-      .chests = tables.GetTable<TableChest>(),
-      .chestItems = tables.GetTable<TableChestItem>(),
-      .starChests = tables.GetTable<TableStarChest>(),
-      .guides = tables.GetTable<TableGuide>(),
-      .notifications = tables.GetTable<TablePushNotification>(),
-      .sounds = tables.GetTable<TableSound>(),
-      .wings = tables.GetTable<TableWingRV>(),
-      .multiples = tables.GetTable<TableSettlementMultiple>(),
-      .rvRewards = tables.GetTable<TableRvReward>(),
-      .dailyBonuses = tables.GetTable<TableDailyBonus>(),
-      .bundles = tables.GetTable<TableBundle>(),
-      .rewards = tables.GetTable<TableRewards>(),
-      .boosts = tables.GetTable<TableBoost>(),
-      .iapLevels = tables.GetTable<TableIAPLevel>(),
-      .packs = tables.GetTable<TablePack>(),
+      .settings = ReloadSettings<TableGlobalConfigNumber>(held.settings),
+      .items = tables.GetTableOr(held.items.All()),
+      .misteryGifts = tables.GetTableOr(held.misteryGifts.All()),
+      .shops = tables.GetTableOr(held.shops.All()),
+      .chests = tables.GetTableOr(held.chests.All()),
+      .chestItems = tables.GetTableOr(held.chestItems.All()),
+      .starChests = tables.GetTableOr(held.starChests.All()),
+      .guides = tables.GetTableOr(held.guides),
+      .notifications = tables.GetTableOr(held.notifications),
+      .sounds = tables.GetTableOr(held.sounds.All()),
+      .wings = tables.GetTableOr(held.wings.All()),
+      .multiples = tables.GetTableOr(held.multiples.All()),
+      .rvRewards = tables.GetTableOr(held.rvRewards.All()),
+      .dailyBonuses = tables.GetTableOr(held.dailyBonuses.All()),
+      .bundles = tables.GetTableOr(held.bundles.All()),
+      .rewards = tables.GetTableOr(held.rewards.All()),
+      .boosts = tables.GetTableOr(held.boosts.All()),
+      .iapLevels = tables.GetTableOr(held.iapLevels.All()),
+      .packs = tables.GetTableOr(held.packs.All()),
   };
   InitDailySignConfig();
   _global = std::move(loaded);
@@ -58,9 +65,9 @@ void GlobalConfigManager::InitDailySignConfig() {
   TableManager& tables = TableManager::Instance();
   tables.InitLocation(TableFolders::kDailySign);
   SignInTables loaded{
-      .days = tables.GetTable<TableDailySign>(),
-      .nodeSets = tables.GetTable<TableRoomNodeCfg>(),
-      .settings = SettingsTable::Unique(tables.GetTable<TableGlobalDailySign>()),
+      .days = tables.GetTableOr(_signIn.days.All()),
+      .nodeSets = tables.GetTableOr(_signIn.nodeSets.All()),
+      .settings = ReloadSettings<TableGlobalDailySign>(_signIn.settings),
   };
   loaded.grantedNodes = GrantedNodes(loaded.days.All(), loaded.nodeSets);
   _signIn = std::move(loaded);

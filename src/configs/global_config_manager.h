@@ -13,7 +13,7 @@ namespace velmora {
 // The tables that the whole game shares. A lookup that finds nothing gives null, an empty text or 0.
 class GlobalConfigManager : public Singleton<GlobalConfigManager> {
  public:
-  // These throw TableError, and then leave every table as it was.
+  // These throw TableError, and then leave every table as it was. A table whose text has no rows keeps those it had.
   void InitTableConfigs();
   void InitDailySignConfig();
 

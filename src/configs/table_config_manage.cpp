@@ -33,8 +33,9 @@ void TableConfigManage::InitTableConfigs() {
     CheckTimeLine(*timeLine);
   }
   if (const auto asset = LoadConfigText(fmt::format("{}/ReplaceRoomNode", TableFolders::kRoom))) {
-    const auto rows = TableManager::DeSerialize<TableReplaceRoomNode>(asset->text);
-    _replacements.assign(rows.begin(), rows.end());
+    if (const auto rows = TableManager::DeSerialize<TableReplaceRoomNode>(asset->text)) {
+      _replacements.assign(rows->begin(), rows->end());
+    }
   }
   _tables = std::move(loaded);
 }

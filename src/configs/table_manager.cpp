@@ -37,16 +37,20 @@ std::shared_ptr<TextAsset> TableManager::GetTextAsset(const std::type_info& rowT
   return Load(rowType, tableLocation, tableLocation);
 }
 
-void TableManager::ReadRows(const std::type_info& rowType, std::string_view json,
+bool TableManager::ReadRows(const std::type_info& rowType, std::string_view json,
                             const std::function<void(const Json&)>& read) {
   try {
     const Json table = Json::Parse(json);
-    // Read as empty, an object without its rows would wipe out the rows that its holder has.
-    if (table.IsObject() && !table.Contains("v")) throw JsonError("the object has no rows \"v\"");
+    if (table.IsObject() && !table.Contains("v")) return false;
     ReadJsonItems(table.IsObject() ? table["v"] : table, read);
+    return true;
   } catch (const JsonError& error) {
     throw TableError(fmt::format("table {}: {}", TableFileName(rowType), error.what()));
   }
+}
+
+void TableManager::ThrowRowless(const std::type_info& rowType) {
+  throw TableError(fmt::format("table {}: the object has no rows \"v\"", TableFileName(rowType)));
 }
 
 Json TableManager::ListScalars(Json row, const Json& target) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,9 @@
 namespace velmora {
 
 // Reads config tables. A table's text is a JSON array of rows, or an object with that array as "v". Nothing is cached:
-// whoever loads a table holds its rows. A missing file is an empty table; a faulty one is a TableError.
+// whoever loads a table holds its rows. A missing file is an empty table; a faulty one is a TableError. An object
+// without rows "v" is no table at all: a holder that loads it with GetTableOr keeps the rows it has, and GetTable finds
+// it faulty.
 class TableManager : public Singleton<TableManager> {
  public:
   // The folder of the loads that follow.
@@ -24,24 +27,38 @@ class TableManager : public Singleton<TableManager> {
   std::shared_ptr<TextAsset> GetTextAsset(const std::type_info& rowType) const;
   std::shared_ptr<TextAsset> GetTextAsset(const std::type_info& rowType, std::string_view tableLocation) const;
 
+  // Nothing when the text is an object without rows "v".
   template <class T>
-  static Rows<T> DeSerialize(std::string_view json) {
+  static std::optional<Rows<T>> DeSerialize(std::string_view json) {
     Rows<T> rows;
-    ReadRows(typeid(T), json, [&](const Json& row) {
+    const bool read = ReadRows(typeid(T), json, [&](const Json& row) {
       auto made = std::make_shared<T>();
       FieldsOf<T>().FromJson(made.get(), row, kRowOptions);
       rows.push_back(std::move(made));
     });
+    if (!read) return std::nullopt;
     return rows;
   }
 
   template <class T>
   Rows<T> GetTable() const {
-    return RowsOf<T>(GetTextAsset(typeid(T)));
+    return Whole<T>(TryGetTable<T>());
+  }
+  // Nothing when the table's text has no rows "v".
+  template <class T>
+  std::optional<Rows<T>> TryGetTable() const {
+    const auto asset = GetTextAsset(typeid(T));
+    return asset ? DeSerialize<T>(asset->text) : Rows<T>();
+  }
+  // What a holder loads again: `held` stays when the text has no rows "v".
+  template <class T>
+  Rows<T> GetTableOr(const Rows<T>& held) const {
+    return TryGetTable<T>().value_or(held);
   }
   template <class T>
   Rows<T> GetTable(std::string_view tableLocation) const {
-    return RowsOf<T>(GetTextAsset(typeid(T), tableLocation));
+    const auto asset = GetTextAsset(typeid(T), tableLocation);
+    return asset ? Whole<T>(DeSerialize<T>(asset->text)) : Rows<T>();
   }
   // Reads the whole table each time.
   template <class T>
@@ -64,17 +81,19 @@ class TableManager : public Singleton<TableManager> {
     return rows;
   }
 
-  // Calls `read` for each row of a table's text.
-  static void ReadRows(const std::type_info& rowType, std::string_view json,
+  // Calls `read` for each row of a table's text. False when the text is an object without rows "v".
+  static bool ReadRows(const std::type_info& rowType, std::string_view json,
                        const std::function<void(const Json&)>& read);
 
  private:
   static constexpr JsonOptions kRowOptions{.ignoreCase = false, .skipNulls = true};
 
   template <class T>
-  static Rows<T> RowsOf(const std::shared_ptr<TextAsset>& asset) {
-    return asset ? DeSerialize<T>(asset->text) : Rows<T>();
+  static Rows<T> Whole(std::optional<Rows<T>> rows) {
+    if (!rows) ThrowRowless(typeid(T));
+    return std::move(*rows);
   }
+  [[noreturn]] static void ThrowRowless(const std::type_info& rowType);
   static Json ListScalars(Json row, const Json& target);
 
   std::string _tableLocation;

@@ -22,9 +22,9 @@ using Tables = ConfigsTest;
 TEST_F(Tables, AreReadAsAnArrayOrWrapped) {
   for (const char* text :
        {R"([{"id":2,"extra":1},{"id":1,"ID":9}])", " \n{\"v\":[{\"id\":2},{\"id\":1,\"name\":null}]}"}) {
-    EXPECT_THAT(IdsOf(TableManager::DeSerialize<TableItem>(text)), ElementsAre(2, 1)) << text;
+    EXPECT_THAT(IdsOf(*TableManager::DeSerialize<TableItem>(text)), ElementsAre(2, 1)) << text;
   }
-  EXPECT_THROW(TableManager::DeSerialize<TableItem>(R"({"rows":[{"id":1}]})"), TableError);
+  EXPECT_FALSE(TableManager::DeSerialize<TableItem>(R"({"rows":[{"id":1}]})"));
   EXPECT_TRUE(TableManager::Instance().GetTable<TableItem>("no/such/folder").empty());
 }
 
@@ -35,7 +35,7 @@ TEST_F(Tables, AFaultyOneIsNamedAndLeavesAllAsTheyWere) {
   const auto held = configs.GetTableItem(1);
 
   texts["configs/global/item"] = R"([{"id":1,"name":"new"}])";
-  for (const char* faulty : {"", "[{", "{}", R"([{"id":"x"}])", R"([{"id":1},{"id":2},{"id":1}])"}) {
+  for (const char* faulty : {"", "[{", R"([{"id":"x"}])", R"([{"id":1},{"id":2},{"id":1}])"}) {
     texts["configs/dailysign/roomnodecfg"] = faulty;
     EXPECT_THAT([&] { configs.InitTableConfigs(); }, ThrowsMessage<TableError>(HasSubstr("roomnodecfg"))) << faulty;
     EXPECT_EQ(configs.GetTableItem(1)->name, "old");
@@ -45,6 +45,29 @@ TEST_F(Tables, AFaultyOneIsNamedAndLeavesAllAsTheyWere) {
   configs.InitTableConfigs();
   EXPECT_EQ(configs.GetTableItem(1)->name, "new");
   EXPECT_EQ(held->name, "old");
+}
+
+TEST_F(Tables, OneWithoutRowsKeepsWhatItHadAndTheRestAreLoaded) {
+  GlobalConfigManager& configs = GlobalConfigManager::Instance();
+  texts = {
+      {"configs/global/item", R"([{"id":1,"name":"old"}])"},
+      {"configs/global/globalconfignumber", R"([{"key":"InitCoin","value":"5"}])"},
+      {"configs/dailysign/dailysign", R"([{"id":1,"rewardIds":[1005],"rewardCount":[10]}])"},
+  };
+  configs.InitTableConfigs();
+
+  texts = {
+      {"configs/global/item", "{}"},
+      {"configs/global/globalconfignumber", R"({"rows":[]})"},
+      {"configs/global/shop", R"({"v":[{"id":7}]})"},
+      {"configs/dailysign/dailysign", "{}"},
+  };
+  EXPECT_NO_THROW(configs.InitTableConfigs());
+  EXPECT_EQ(configs.GetTableItem(1)->name, "old");
+  EXPECT_EQ(configs.GetNumValue("InitCoin"), 5);
+  EXPECT_TRUE(configs.IsDailySignRoomNode(10));
+  EXPECT_TRUE(configs.GetTableShopByID(7));
+  EXPECT_THROW(TableManager::Instance().GetTable<TableItem>("configs/global"), TableError);
 }
 
 TEST_F(Tables, ADevelopersFolderReplacesThemAll) {
