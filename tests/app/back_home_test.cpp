@@ -127,6 +127,14 @@ TEST_F(WayHome, CurrenciesFlyFirstAndTheBarCountsUpToWhatIsHeld) {
   EXPECT_TRUE(HasInput());
 }
 
+TEST_F(WayHome, TheCurrenciesFlownLeaveTheTableAndTheRestStay) {
+  lobby.Emplace<BareLobby>();
+  ResList won{{Shuffle, 1}, {Coin, 5}, {Back, 0}, {Key, 2}, {Coin, 0}};
+  const RoutineHandle flight = CoroutineManager::Run(BackHomeControl::AnimShowLogic(won));
+  game.WaitUntil("the flight to end", [&] { return !flight; });
+  EXPECT_EQ(won, (ResList{{Shuffle, 1}, {Back, 0}, {Coin, 0}}));
+}
+
 TEST_F(WayHome, AGoldenGoalIsPaidOnlyWhenThePlayerCollectsIt) {
   struct Golden : GoldenTilesPort {
     bool IsOpen() const override { return true; }
@@ -142,7 +150,8 @@ TEST_F(WayHome, AGoldenGoalIsPaidOnlyWhenThePlayerCollectsIt) {
   const Golden& golden = goldenTiles.Emplace<Golden>();
   const int coins = UserData::Instance().GetRes(Coin);
 
-  const RoutineHandle flight = CoroutineManager::Run(BackHomeControl::AnimShowLogic({{GoldTile, 3}}));
+  ResList won{{GoldTile, 3}};
+  const RoutineHandle flight = CoroutineManager::Run(BackHomeControl::AnimShowLogic(won));
   game.Wait(5);
   ASSERT_TRUE(golden.claim && HasInput());
   EXPECT_EQ(UserData::Instance().GetRes(Coin), coins);

@@ -105,7 +105,8 @@ Routine BackHome() {
   lobby->UpdateAuixControllers();
   EnableInput(false);
   co_await Seconds(kSettleSeconds);
-  co_await AnimShowLogic(UserData::Instance().GetWinResData().Values());
+  ResList won = UserData::Instance().GetWinResData().Values();
+  co_await AnimShowLogic(won);
   UserData::Instance().ClearWinResData();
   co_await GuideLogic();
   co_await BuildAccountReward();
@@ -126,7 +127,8 @@ Routine BackHomeForSM() {
   UIManager::Instance().OpenWindow(SMUINameConst::UIRaycastMask);
   UIManager::Instance().SetAnimShowingState(true);
   co_await Seconds(kSettleSeconds);
-  co_await AnimShowLogic(UserData::Instance().GetWinResDataForSM().Values());
+  ResList won = UserData::Instance().GetWinResDataForSM().Values();
+  co_await AnimShowLogic(won);
   UserData::Instance().ClearWinResData();
   UserData::Instance().ClearWinResDataForSM();
   co_await GuideLogic();

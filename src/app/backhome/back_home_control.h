@@ -45,8 +45,9 @@ void StartResUpdateAnim(ResList rewards, Action<> endCall = {});
 Routine IEn_StartResUpdateAnim(ResList rewards, Action<> endCall = {});
 // Adds up equal resources, but not those whose count is an id or whose kind differs.
 ResList MergeRewards(const ResList& rewards);
-// Currencies first, then the features' collections, then the rest. An empty list does not call back.
-Routine AnimShowLogic(ResList won, Action<> endCall = {});
+// Currencies first, then the features' collections, then the rest. The currencies flown are taken out of `won`, which
+// must outlive the routine. An empty list does not call back.
+Routine AnimShowLogic(ResList& won, Action<> endCall = {});
 Routine InternalAnimShowLogic(ResData res);
 
 Routine HomeMoneyAnimLogic(int count, bool showLabel, bool showTrail, Action<> endCall = {});

@@ -151,7 +151,8 @@ Routine IEn_StartResUpdateAnim(ResList rewards, Action<> endCall) {
 
   SetFlying(true);
   const std::vector<Shop> shops = HideShops();
-  co_await AnimShowLogic(MergeRewards(rewards));
+  ResList merged = MergeRewards(rewards);
+  co_await AnimShowLogic(merged);
   co_await Seconds(kAfterFlightSeconds);
   SetFlying(false);
   for (const Shop& shop : shops) ShowAgain(shop);
@@ -172,24 +173,31 @@ ResList MergeRewards(const ResList& rewards) {
   return merged;
 }
 
-Routine AnimShowLogic(ResList won, Action<> endCall) {
+Routine AnimShowLogic(ResList& won, Action<> endCall) {
   constexpr float kBeforeItemsSeconds = 0.1f;
 
   if (won.empty()) co_return;
   const bool hadInput = UIRoot::Instance().EnableEventSystem();
   UIRoot::Instance().SetEnableEventSystem(false);
-  std::erase_if(won, [](const ResData& res) { return res.count == 0; });
 
+  ResList first;
   for (const ResourceId id : kAnimShowRes) {
-    for (const ResData& res : won) {
-      if (res.id == id) co_await InternalAnimShowLogic(res);
+    for (auto res = won.begin(); res != won.end();) {
+      if (res->id != id || res->count == 0) {
+        ++res;
+        continue;
+      }
+      first.push_back(*res);
+      res = won.erase(res);
     }
   }
+  ResList rest;
+  std::ranges::copy_if(won, std::back_inserter(rest), [](const ResData& res) { return res.count != 0; });
+
+  for (const ResData& res : first) co_await InternalAnimShowLogic(res);
   for (const Callback<Routine()>& collect : backHomeCollections.Filled()) co_await collect();
   co_await Seconds(kBeforeItemsSeconds);
-  for (const ResData& res : won) {
-    if (std::ranges::count(kAnimShowRes, res.id) == 0) co_await InternalAnimShowLogic(res);
-  }
+  for (const ResData& res : rest) co_await InternalAnimShowLogic(res);
   UIRoot::Instance().SetEnableEventSystem(hadInput);
   endCall();
 }
