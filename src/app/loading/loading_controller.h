@@ -1,9 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "app/loading/loading_bar.h"
+#include "assets/downloads/download_info.h"
 #include "engine/core/ordered_map.h"
 #include "engine/scene/component.h"
 
@@ -28,6 +30,9 @@ class LoadingController : public Component {
 
   static bool CanOfflineEnterNextScene();
   static void SaveTodayFirstLoginTime();
+  // The share of their bytes that the unfinished downloads have, or nothing while none of them knows its size. A
+  // finished download leaves both sums.
+  static std::optional<float> DownloadedShare(std::span<const DownloadInfoPtr> downloads);
 
  private:
   void Awake() override;

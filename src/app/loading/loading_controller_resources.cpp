@@ -74,14 +74,21 @@ Routine LoadingController::Download(Files files, float begin, float end) {
   }
 
   while (*left > 0) {
-    // A size is known only once its download has begun, so every file counts the same.
-    float done = 0;
-    for (const DownloadInfoPtr& info : downloads) {
-      if (info->downloadSize > 0) done += static_cast<float>(info->downloadedSize) / info->downloadSize;
-    }
-    _toProgress = begin + done / downloads.size() * (end - begin);
+    if (const auto share = DownloadedShare(downloads)) _toProgress = begin + *share * (end - begin);
     co_await EndOfFrame();
   }
+}
+
+std::optional<float> LoadingController::DownloadedShare(std::span<const DownloadInfoPtr> downloads) {
+  int64_t downloaded = 0;
+  int64_t size = 0;
+  for (const DownloadInfoPtr& info : downloads) {
+    if (info->downloadedSize >= info->downloadSize) continue;
+    downloaded += info->downloadedSize;
+    size += info->downloadSize;
+  }
+  if (size <= 0) return std::nullopt;
+  return static_cast<float>(static_cast<double>(downloaded) / static_cast<double>(size));
 }
 
 }  // namespace velmora
