@@ -16,6 +16,7 @@
 #include "home/lobby/register.h"
 #include "home/rooms/register.h"
 #include "liveops/core/register.h"
+#include "modes/triplematch/look/item_look.h"
 #include "network/analytics/register.h"
 #include "sdk/register.h"
 #include "shop/register.h"
@@ -50,6 +51,9 @@ void WireGame() {
   RegisterRooms();
   RegisterLobby();
   RegisterRoomDownloadWindows();
+
+  // Features
+  RegisterItemLook();
 }
 
 }  // namespace velmora

@@ -5,6 +5,8 @@
 #include "engine/render/particles/particle_system.h"
 #include "engine/render/particles/trail_renderer.h"
 #include "engine/render/rendering.h"
+#include "engine/render/solid_mesh.h"
+#include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/world_text.h"
 
@@ -12,7 +14,8 @@ namespace velmora {
 
 void RegisterRenderComponents() {
   RegisterComponents<Camera, SortingGroup, SpriteRenderer, SpriteMask, MeshRenderer, WorldText, ParticleSystem,
-                     TrailRenderer>();
+                     TrailRenderer, SolidRenderer, SolidLighting>();
+  AssetKinds::Register<SolidMesh>("mesh", &SolidMesh::Decode);
   AssetKinds::Register<Material>("material", [](AssetData data) { return Material::Parse(data.bytes); });
 }
 

@@ -11,6 +11,7 @@
 #include "engine/render/drawable.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/screen.h"
+#include "engine/render/solid_pass.h"
 #include "engine/text/glyph_atlas.h"
 
 namespace velmora::Rendering {
@@ -41,6 +42,17 @@ void Submit(const DrawList& list) {
   }
 }
 
+// The camera's solid things come first, and leave their depth for its flat ones.
+void DrawSolids(const Camera& camera) {
+  static SolidPass pass;
+  pass.Collect(camera);
+  GpuDevice::Instance().Draw(pass);
+  for (const SolidPass::Batch& batch : pass.batches) {
+    ++stats.drawCalls;
+    stats.triangles += batch.count * (batch.mesh ? batch.mesh->TriangleCount() : 2);
+  }
+}
+
 void ApplyEffect(const Material& effect, Vec2 size) {
   static std::unique_ptr<RenderTexture> copy;
   GpuDevice::Instance().CopyTargetTo(Resized(copy, size, 0));
@@ -59,6 +71,7 @@ void DrawInto(RenderTexture* target, Camera& camera) {
   device.SetTarget(target);
   if (camera.Clear() == CameraClear::Color) device.Clear(camera.BackgroundColor());
   if (camera.Clear() == CameraClear::Depth) device.Clear(std::nullopt);
+  DrawSolids(camera);
   Submit(SharedList());
   camera.rendered();
   if (camera.Effect()) ApplyEffect(*camera.Effect(), Vec2(camera.PixelWidth(), camera.PixelHeight()));

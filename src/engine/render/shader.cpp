@@ -1,9 +1,11 @@
 #include "engine/render/shader.h"
 
 #include <deque>
+
 #include <initializer_list>
 #include <ranges>
 #include <utility>
+#include "engine/core/log.h"
 
 namespace velmora {
 namespace {
@@ -92,6 +94,16 @@ MaterialProperties Values(std::initializer_list<std::pair<const char*, float>> v
   return properties;
 }
 
+MaterialProperties LitValues(bool outlined) {
+  MaterialProperties properties = Values({{"_Saturation", 1}, {"_Contrast", 1}});
+  properties.SetColor("_Color", Color::White());
+  if (outlined) {
+    properties.SetColor("_OutlineColor", Color{1, 1, 0.33f, 1});
+    properties.SetFloat("_OutlineSize", 0.05f);
+  }
+  return properties;
+}
+
 Shader HoleShader(const char* name, const char* source) {
   return {.name = name, .source = std::string(kHoleShapes) + source};
 }
@@ -110,6 +122,13 @@ std::deque<Shader>& Shaders() {
       HoleShader("Holes", kHoles),
       HoleShader("EllipseHole", kEllipseHole),
       HoleShader("RectangleHole", kRectangleHole),
+      {.name = "Lit", .defaults = LitValues(false), .blend = BlendMode::Opaque, .depthTest = true, .lit = true},
+      {.name = "LitOutline",
+       .defaults = LitValues(true),
+       .blend = BlendMode::Opaque,
+       .depthTest = true,
+       .lit = true,
+       .outlined = true},
   };
   return shaders;
 }
@@ -123,6 +142,14 @@ const Shader* Shader::Find(std::string_view name) {
     if (shader.name == name) return &shader;
   }
   return nullptr;
+}
+
+const Shader& Shader::RegisterAs(std::string_view name, std::string_view existing) {
+  const Shader* original = Find(existing);
+  if (!original) throw EngineError("There is no shader \"{}\"", existing);
+  Shader copy = *original;
+  copy.name = name;
+  return Register(std::move(copy));
 }
 
 const Shader& Shader::Default() { return Shaders().front(); }

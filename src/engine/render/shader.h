@@ -18,10 +18,13 @@ namespace velmora {
 //   SoftWindow     _RectCenterX, _RectCenterY (0..1 of the screen), _RectWidth, _RectHeight (pixels), _EdgeAlpha,
 //                  _BlurTransition (pixels)
 //   Solid          opaque and depth-tested, for meshes
+//   Lit, LitOutline  for solid meshes in the 3D pass: see solid_renderer.h
 // Holes are placed in the local space of the canvas that draws them.
 struct Shader {
   // Adds a shader, or replaces the one of that name.
   static const Shader& Register(Shader shader);
+  // The same shader under another name. Throws when there is none of the existing name.
+  static const Shader& RegisterAs(std::string_view name, std::string_view existing);
   static const Shader* Find(std::string_view name);
   static const Shader& Default();
 
@@ -33,6 +36,9 @@ struct Shader {
   MaterialProperties defaults;
   BlendMode blend = BlendMode::Alpha;
   bool depthTest = false;
+  // Drawn in the 3D pass, lit, by a SolidRenderer; `source` is not used. Outlined, it is drawn again as a swollen hull.
+  bool lit = false;
+  bool outlined = false;
 };
 
 }  // namespace velmora

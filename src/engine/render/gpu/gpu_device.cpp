@@ -156,6 +156,7 @@ GpuDevice::GpuDevice() {
   GlContext::EnsureOpen();
   GLuint buffers[2];
   glGenBuffers(2, buffers);
+  _flatVertices = buffers[0];
   glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
   DescribeAttribute(GpuProgram::kPosition, 4, GL_FLOAT, offsetof(DrawList::DeviceVertex, position));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 
 #include "engine/render/draw_list.h"
@@ -12,6 +13,9 @@ struct __GLsync;
 
 namespace velmora {
 
+class SolidMesh;
+struct SolidPass;
+
 // Everything that talks to OpenGL ES: textures, targets and the drawing of lists.
 class GpuDevice {
  public:
@@ -21,6 +25,7 @@ class GpuDevice {
   // These do nothing for what the device never held.
   static void Release(Texture& texture);
   static void ReleaseTarget(RenderTexture& target);
+  static void Release(SolidMesh& mesh);
 
   // `opaque` reads it as a screen shows it, with no alpha.
   static Bitmap Read(const RenderTexture& target, bool opaque = false);
@@ -36,6 +41,8 @@ class GpuDevice {
   // Wipes depth and stencil, and the colours too if one is given.
   void Clear(std::optional<Color> color);
   void Draw(const DrawList& list);
+  // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows.
+  void Draw(const SolidPass& pass);
   // Waits for the frame before, so that at most one is drawn behind the game.
   void EndFrame();
 
@@ -52,6 +59,10 @@ class GpuDevice {
   void BindTarget() const;
   void UploadGeometry(const DrawList& list);
   const GpuProgram& ProgramFor(const DrawList::State& state);
+  void Upload(SolidMesh& mesh);
+  void MakeSolidState();
+
+  struct SolidState;
 
   RenderTexture* _target = nullptr;
   // Whether it samples block pictures as they stand; otherwise they are unpacked for it.
@@ -59,6 +70,8 @@ class GpuDevice {
   std::map<const Shader*, GpuProgram> _programs;
   std::vector<uint32_t> _indices;
   __GLsync* _lastFrame = nullptr;
+  unsigned _flatVertices = 0;
+  SolidState* _solid = nullptr;  // Made with the first 3D pass, and kept.
 };
 
 }  // namespace velmora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/solid_mesh.h"
+
+namespace velmora {
+
+class Camera;
+class SolidLighting;
+
+// What one camera's 3D pass draws: its solid renderers grouped by mesh, with the outlined among them drawn again as
+// swollen hulls, and the soft shadows on the floor. It needs no graphics device.
+struct SolidPass {
+  // Read by the device as they stand.
+  struct Instance {
+    Mat4 model{1};
+    Vec4 tint{1};
+    Vec4 look{1, 1, 0, 0};  // Saturation, contrast, the outline's size.
+    Vec4 outline{0};
+  };
+
+  enum class Kind { Lit, Outline, Shadow };
+
+  struct Batch {
+    const SolidMesh* mesh;  // Null for the shadows.
+    Kind kind;
+    int first;
+    int count;
+  };
+
+  void Collect(const Camera& camera);
+
+  Mat4 worldToClip{1};
+  std::vector<Instance> instances;
+  std::vector<Batch> batches;
+  const SolidLighting* lighting = nullptr;
+};
+
+}  // namespace velmora

@@ -1,0 +1,175 @@
+#include "engine/render/solid_renderer.h"
+
+#include "engine/assets/asset_kinds.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/rendering.h"
+#include "engine/render/screen.h"
+#include "engine/render/solid_pass.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+namespace {
+
+// A cube of one unit, each face clockwise seen from outside.
+SolidMeshPtr Cube(Color32 color) {
+  auto mesh = std::make_shared<SolidMesh>();
+  for (const Vec3 n : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+    const Vec3 up = n.y != 0 ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Vec3 right = glm::cross(up, -n);
+    const auto first = static_cast<uint16_t>(mesh->vertices.size());
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}) {
+      mesh->vertices.push_back({.position = 0.5f * (n + right * corner.x + up * corner.y),
+                                .normal = n,
+                                .uv = corner * 0.5f + 0.5f,
+                                .color = color});
+    }
+    for (const int i : {0, 1, 2, 0, 2, 3}) mesh->indices.push_back(first + i);
+  }
+  mesh->Complete();
+  return mesh;
+}
+
+// A screen of 200 pixels a side that shows the world from -1 to 1, looking along +z.
+class SolidDrawing : public EngineTest {
+ protected:
+  SolidDrawing() {
+    Screen::SetSize(200, 200);
+    _camera->SetOrthographicSize(1);
+    _camera->SetBackgroundColor(Color::Black());
+    _camera->OwnNode().SetPosition({0, 0, -10});
+  }
+  ~SolidDrawing() override { Screen::Reset(); }
+
+  static Ref<SolidRenderer> Place(const SolidMeshPtr& mesh, Vec3 at, std::string_view shader = "Lit") {
+    const auto renderer = Spawn<SolidRenderer>();
+    renderer->SetMesh(mesh);
+    renderer->SetMaterial(Material::Create(shader));
+    renderer->SetCastsShadow(false);
+    renderer->OwnNode().SetPosition(at);
+    return renderer;
+  }
+
+  static Color32 Shown(const Bitmap& picture, float x, float y) { return picture.At(100 + x * 100, 100 - y * 100); }
+
+  Ref<Camera> _camera = Spawn<Camera>();
+  SolidMeshPtr _white = Cube({230, 230, 230, 255});
+  SolidMeshPtr _red = Cube({220, 40, 40, 255});
+};
+
+TEST_F(SolidDrawing, ShowsTheNearerOuterSideLitAndNothingBehindIt) {
+  Place(_red, {0, 0, 0});
+  Place(_white, {0.3f, 0, 2});
+  const Bitmap picture = Rendering::Screenshot();
+  const Color32 front = Shown(picture, 0, 0);
+  EXPECT_GT(front.r, 60);
+  EXPECT_LT(front.g, front.r / 2) << "the red cube hides the white one behind it";
+  EXPECT_GT(Shown(picture, 0.7f, 0).g, 60) << "the white one shows beside it";
+  EXPECT_EQ(Shown(picture, -0.8f, 0), (Color32{0, 0, 0, 255}));
+
+  // From inside, a cube shows nothing: only outer sides are drawn.
+  _camera->OwnNode().SetPosition({0, 0, 0});
+  _camera->SetNearClip(0.01f);
+  _camera->SetCullingMask(1);
+  EXPECT_LT(Shown(Rendering::Screenshot(), -0.4f, 0).r, 40);
+}
+
+TEST_F(SolidDrawing, TheKeyLightBrightensTheSidesItFaces) {
+  const auto cube = Place(_white, {0, 0, 0});
+  cube->OwnNode().SetEulerAngles({30, 40, 0});
+  const auto light = Spawn<SolidLighting>();
+  light->keyDirection = {0, 0, 1};
+  const Color32 facing = Shown(Rendering::Screenshot(), 0, 0);
+  light->keyDirection = {0, 0, -1};
+  const Color32 away = Shown(Rendering::Screenshot(), 0, 0);
+  EXPECT_GT(facing.r, away.r + 40);
+}
+
+TEST_F(SolidDrawing, TintSaturationAndContrastChangeThePicture) {
+  // Even light from all around shows the colours as they are.
+  const auto light = Spawn<SolidLighting>();
+  light->keyColor = light->fillColor = Color::Black();
+  light->skyColor = light->groundColor = Color::White();
+  light->contactDarkness = 0;
+  const auto cube = Place(_red, {0, 0, 0});
+  const struct {
+    const char* name;
+    Color tint;
+    float saturation, contrast;
+    Color32 shown;
+  } cases[] = {
+      {"plain", Color::White(), 1, 1, {220, 40, 40, 255}},
+      {"grey tint", Color{0.5f, 0.5f, 0.5f, 1}, 1, 1, {110, 20, 20, 255}},
+      {"no saturation", Color::White(), 0, 1, {94, 94, 94, 255}},
+      {"half saturation", Color::White(), 0.5f, 1, {157, 67, 67, 255}},
+      {"contrast", Color::White(), 1, 1.5f, {255, 0, 0, 255}},
+      {"the game's look", Color::White(), 0.92f, 1.12f, {220, 34, 34, 255}},
+  };
+  for (const auto& [name, tint, saturation, contrast, shown] : cases) {
+    cube->OwnMaterial()->SetColor("_Color", tint);
+    cube->OwnMaterial()->SetFloat("_Saturation", saturation);
+    cube->OwnMaterial()->SetFloat("_Contrast", contrast);
+    const Color32 pixel = Shown(Rendering::Screenshot(), 0, 0);
+    EXPECT_NEAR(pixel.r, shown.r, 3) << name;
+    EXPECT_NEAR(pixel.g, shown.g, 3) << name;
+    EXPECT_NEAR(pixel.b, shown.b, 3) << name;
+  }
+}
+
+TEST_F(SolidDrawing, AnOutlinedThingHasARimOfItsOutlineColour) {
+  const auto cube = Place(_red, {0, 0, 0});
+  const Color32 outside = Shown(Rendering::Screenshot(), 0.54f, 0);
+  cube->OwnMaterial()->SetShader("LitOutline");
+  cube->OwnMaterial()->SetColor("_OutlineColor", Color{1, 1, 0.33f, 1});
+  cube->OwnMaterial()->SetFloat("_OutlineSize", 0.1f);
+  const Bitmap picture = Rendering::Screenshot();
+  EXPECT_EQ(outside, (Color32{0, 0, 0, 255}));
+  EXPECT_EQ(Shown(picture, 0.54f, 0), (Color32{255, 255, 84, 255}));
+  EXPECT_GT(Shown(picture, 0, 0).r, 60) << "the thing itself still shows";
+  EXPECT_LT(Shown(picture, 0, 0).g, 60);
+}
+
+TEST_F(SolidDrawing, ThingsOfOneMeshAreDrawnTogether) {
+  for (int i = 0; i < 30; ++i) Place(_white, {-0.9f + 0.06f * i, 0, 0})->OwnNode().SetLocalScale(0.05f);
+  Place(_red, {0, 0.5f, 0})->OwnNode().SetLocalScale(0.2f);
+  const auto outlined = Place(_red, {0, -0.5f, 0}, "LitOutline");
+  outlined->OwnNode().SetLocalScale(0.2f);
+  const auto shaded = Place(_red, {0.5f, -0.5f, 0});
+  shaded->SetCastsShadow(true);
+  Rendering::Screenshot();
+  // White cubes, red cubes, the outlined one's hull and one shadow.
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 4);
+
+  SolidPass pass;
+  pass.Collect(*_camera);
+  ASSERT_EQ(pass.batches.size(), 4u);
+  EXPECT_EQ(pass.batches[0].count, 30);
+  EXPECT_EQ(pass.batches[1].count, 3);
+  EXPECT_EQ(pass.batches[2].kind, SolidPass::Kind::Outline);
+  EXPECT_EQ(pass.batches[3].kind, SolidPass::Kind::Shadow);
+  outlined->OwnNode().SetLayer(4);
+  _camera->SetCullingMask(1);
+  pass.Collect(*_camera);
+  EXPECT_EQ(pass.batches[1].count, 2) << "a camera sees only its layers";
+}
+
+TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {
+  SolidMeshPtr mesh = Cube({10, 20, 30, 255});
+  mesh->hull = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};
+  mesh->texture = Texture::FromBitmap("face", Bitmap(4, 2, {1, 2, 3, 255}));
+  const SolidMeshPtr back = SolidMesh::Decode({"cube", mesh->Encode()});
+  EXPECT_EQ(back->vertices.size(), 24u);
+  EXPECT_EQ(back->indices, mesh->indices);
+  EXPECT_EQ(back->hull, mesh->hull);
+  EXPECT_EQ(back->vertices[5].color, (Color32{10, 20, 30, 255}));
+  EXPECT_EQ(back->bounds.size, Vec3(1));
+  ASSERT_TRUE(back->texture);
+  EXPECT_EQ(back->texture->Width(), 4);
+
+  std::string broken = mesh->Encode();
+  EXPECT_THROW(SolidMesh::Decode({"cut", broken.substr(0, broken.size() / 2)}), std::exception);
+  EXPECT_THROW(SolidMesh::Decode({"text", "hello"}), std::exception);
+}
+
+}  // namespace
+}  // namespace velmora
