@@ -34,6 +34,7 @@ class RoomScene : public PackedTest {
            103 | 1      |        | 101,102   |            | true
            104 | 1      |        | 103       |            | true
            105 | 1      |        | 0
+           106 | 1      |
            201 | 2      | true
            301 | 3      | true)"},
         {"t/RoomRes/Configs/Room/Room1/Base.json", R"({"nodes": [
@@ -107,6 +108,7 @@ TEST_F(RoomScene, ANodeOpensOnceAllItsPredecessorsAreObtained) {
   Rooms().ExitRoom();
   ASSERT_TRUE(Enter(1));
   EXPECT_EQ(Statuses(), "RRRo-") << "entering opens what should have been open";
+  EXPECT_EQ(Shown().Data().GetNodeStatus(106), Status::Lock) << "no predecessors is not an empty list of them";
 }
 
 TEST_F(RoomScene, InTheSuccessorChapterANodeOpensThoseThatItNames) {

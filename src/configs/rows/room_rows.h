@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "configs/table.h"
 
 // The tables of "configs/room".
@@ -21,7 +23,8 @@ struct TableRoom : TableBase {
 // One piece of a room that can be bought.
 struct TableRoomNode : TableBase {
   std::vector<int> nextNode;
-  std::vector<int> preNode;
+  // Absent for a node that no other opens; empty for one that opens as soon as its room is built.
+  std::optional<std::vector<int>> preNode;
   std::vector<int> choiceHideNodes;
   int roomId = 0;
   bool isOpen = false;

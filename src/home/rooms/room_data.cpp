@@ -83,8 +83,10 @@ void RoomData::UnLockNextNode(int64_t nodeId) {
     }
   }
   for (const auto& row : _nodeConfigs) {
-    const bool waitsForIt = std::ranges::count(row->preNode, nodeId) > 0 && row->preNode.front() >= 1;
-    if (waitsForIt && IsLocked(row->id) && AreAllReceived(row->preNode)) SetNodeStatus(row->id, RoomNodeStatus::UnLock);
+    if (!row->preNode || row->preNode->empty()) continue;
+    const std::vector<int>& before = *row->preNode;
+    const bool waitsForIt = std::ranges::count(before, nodeId) > 0 && before.front() >= 1;
+    if (waitsForIt && IsLocked(row->id) && AreAllReceived(before)) SetNodeStatus(row->id, RoomNodeStatus::UnLock);
   }
 }
 
@@ -97,7 +99,7 @@ void RoomData::InitNodeStorage() {
 void RoomData::UpdateNodeStorage() {
   for (const auto& row : _nodeConfigs) {
     if (!FollowsSuccessors()) {
-      if (AreAllReceived(row->preNode)) Reopen(row->id);
+      if (row->preNode && AreAllReceived(*row->preNode)) Reopen(row->id);
     } else if (GetNodeStatus(row->id) == RoomNodeStatus::Received) {
       for (const int next : row->nextNode) Reopen(next);
     }
