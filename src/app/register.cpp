@@ -56,6 +56,7 @@ namespace {
 
 struct AppFlow : AppFlowPort {
   bool IsInLoginScene() const override { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Login; }
+  bool IsLoading() const override { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Loading; }
   void ClearClientInited() override { SceneFsm::Instance().ClientInited = false; }
   void BackToLogin() override { SceneFsm::Instance().BackToLogin(); }
   void ReleaseSDKManagerPack() override { SDKManagerPack::Instance().Release(); }

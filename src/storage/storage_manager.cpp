@@ -110,6 +110,12 @@ void StorageManager::Reload() {
   ReadFromLocal();
 }
 
+StorageManager::LostSave StorageManager::LostLocalSave() {
+  return static_cast<LostSave>(Preferences::GetInt(lostSaveKey, static_cast<int>(LostSave::None)));
+}
+
+void StorageManager::ForgetLostSave() { Preferences::DeleteKey(lostSaveKey); }
+
 void StorageManager::Clear() {
   for (const Root& root : Roots()) root.record->Clear();
 }
@@ -126,12 +132,19 @@ bool StorageManager::RunOnce(const Action<>& action) {
 void StorageManager::ReadFromLocal() {
   constexpr std::string_view kNoRemoteVersion = "No remote storage version can read! ";
 
-  // With the counters at zero, the server offers its copy instead of accepting a blank one in its place.
+  // With the counters at zero, the server offers its copy instead of accepting a blank one in its place. The player
+  // starts as a new one meanwhile, with a new player's goods.
   if (!ReadProfile()) {
     Preferences::SetString(backupKey, Preferences::GetString(storageKey));
-    for (const auto key : {storageKey, localVersionKey, remoteVersionAckKey, remoteVersionLocalKey}) {
+    for (const auto key : {storageKey, localVersionKey, remoteVersionAckKey, remoteVersionLocalKey, runOnceKey}) {
       Preferences::DeleteKey(key);
     }
+    Preferences::SetInt(lostSaveKey, static_cast<int>(LostSave::StartedAfresh));
+  }
+  // A store that was set aside took the profile with it.
+  if (!Preferences::KeptDamagedStore().empty() && !Preferences::HasKey(storageKey) &&
+      !Preferences::HasKey(lostSaveKey)) {
+    Preferences::SetInt(lostSaveKey, static_cast<int>(LostSave::StartedAfresh));
   }
   const auto local = ReadCounter(localVersionKey, " read local version : ", "No local storage version can read! ");
   SetRemoteVersionACK(ReadCounter(remoteVersionAckKey, " read remote version : ", kNoRemoteVersion).value_or(0));

@@ -33,6 +33,11 @@ class StorageManager : public Manager<StorageManager> {
   // The last local save and the last server copy that could not be read, in the saved form.
   static constexpr std::string_view backupKey = "StorageDataBackup";
   static constexpr std::string_view serverBackupKey = "StorageDataServerBackup";
+  // Kept until the player has been told that the save on this device was lost.
+  static constexpr std::string_view lostSaveKey = "LostLocalSave";
+
+  // What became of a local save that could not be read.
+  enum class LostSave { None, StartedAfresh, RestoredFromServer };
 
   // Runs whenever the records have been filled from JSON.
   static inline Action<> onRebuild;
@@ -77,6 +82,9 @@ class StorageManager : public Manager<StorageManager> {
   // Wipes the profile and every other preference.
   void ClearAll();
   bool InConflict() const { return _inConflict; }
+  // Until ForgetLostSave, also in later runs.
+  static LostSave LostLocalSave();
+  static void ForgetLostSave();
   const ServerProfile& InConflictProfile() const { return _inConflictProfile; }
 
   uint64_t LocalVersion() const { return _localVersion; }

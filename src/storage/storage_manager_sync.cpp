@@ -188,10 +188,17 @@ bool StorageManager::TakeServerCopy(const proto::Profile& serverProfile) {
   SetRemoteVersionSYN(serverProfile.version());
   _localVersion = serverProfile.version();
   if (!pushToken.empty()) common.SetFirebaseInstanceId(pushToken);
+  const bool hasNoPlayer = common.PlayerId() == 0;
+  // A player's copy had its starting goods when it was new: they are not given again on top of it.
+  if (!hasNoPlayer) {
+    Preferences::SetString(runOnceKey, "True");
+    if (LostLocalSave() != LostSave::None) {
+      Preferences::SetInt(lostSaveKey, static_cast<int>(LostSave::RestoredFromServer));
+    }
+  }
   // Before any listener can write the preferences, which would put the new counters beside the old records.
   SaveToLocal();
 
-  const bool hasNoPlayer = common.PlayerId() == 0;
   EventManager::Instance().Trigger<ProfileReplacedEvent>().Data(hasNoPlayer).Trigger();
   Report(CommonGameEventType::ProfileReplaced, {Text(hasNoPlayer)});
   return true;

@@ -7,6 +7,7 @@
 #include "framework/core/coroutine_manager.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "framework/events/sdk_events.h"
 #include "framework/services/scene_blur_manager.h"
 #include "framework/utils/common_utils.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -15,6 +16,8 @@
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/dialogs/notice.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
@@ -32,6 +35,28 @@ void ShowLobbyAgain() {
   lobby->ShowUI(/*isAnim=*/false, /*isImmediately=*/false);
   lobby->InitRvReward();
   PlayHomeMusic();
+}
+
+// Once, in the first lobby after the local save was lost, before the guides and popups.
+Routine TellOfALostSave() {
+  using LostSave = StorageManager::LostSave;
+  const LostSave lost = StorageManager::LostLocalSave();
+  if (lost == LostSave::None) co_return;
+  StorageManager::ForgetLostSave();
+  CommonUtils::OpenCommonConfirmWindow(
+      {.TitleString = Localized("UI_lost_save_title"),
+       .DescString =
+           Localized(lost == LostSave::RestoredFromServer ? "UI_lost_save_restored" : "UI_lost_save_afresh")});
+  while (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UINotice)) co_await NextFrame();
+}
+
+// A conflict met while loading, as when a lost save logs in again, has its window cleared with the loading screen's; it
+// is offered again here, where the player can answer it.
+void OfferAnOpenConflict() {
+  StorageManager& storage = StorageManager::Instance();
+  if (!storage.InConflict() || !storage.InConflictProfile()) return;
+  if (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIPopupChooseProgress)) return;
+  EventManager::Instance().Trigger<ProfileConflictEvent>().Data(storage.InConflictProfile()).Trigger();
 }
 
 void LeaveLobby() {
@@ -77,6 +102,8 @@ void SceneFsmHome::Enter(const Args& objs) {
 Routine SceneFsmHome::EnterHomeLogic() {
   // The lobby chooses its view in its first frame, and the guides and popups depend on it.
   co_await Frames(2);
+  co_await TellOfALostSave();
+  OfferAnOpenConflict();
   co_await BackHomeControl::NewEventLogic();
   co_await BackHomeControl::CheckHomeGoldLogic();
   co_await BackHomeControl::RoomDecorationBoxLogic();

@@ -23,6 +23,12 @@ using Text = std::shared_ptr<const std::string>;
 using Value = std::variant<std::monostate, Text, int, float>;
 using Values = std::map<std::string, Value, std::less<>>;
 
+// What SQLite says of a file that is not a sound database: cut short, overwritten or another file altogether.
+class DamagedFile : public FileError {
+ public:
+  using FileError::FileError;
+};
+
 bool Same(const Value& a, const Value& b) {
   const auto *first = std::get_if<Text>(&a), *second = std::get_if<Text>(&b);
   return first && second ? **first == **second : a == b;
@@ -42,10 +48,15 @@ class Database {
         "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY, value)");
   }
 
+  // Also looks through the pages that reading leaves alone, such as the keys' index, which the next write would meet.
   Values ReadAll() {
     Values values;
     const Statement select = Prepare("SELECT key, value FROM preferences");
     while (Step(select)) values[BytesOf(select, 0)] = ValueOf(select, 1);
+    const Statement check = Prepare("PRAGMA quick_check(1)");
+    if (Step(check) && BytesOf(check, 0) != "ok") {
+      throw DamagedFile(fmt::format("cannot use {}: {}", _file.string(), BytesOf(check, 0)));
+    }
     return values;
   }
 
@@ -110,7 +121,9 @@ class Database {
 
   int Check(int result) const {
     if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return result;
-    throw FileError(fmt::format("cannot use {}: {}", _file.string(), sqlite3_errmsg(_handle.get())));
+    const std::string message = fmt::format("cannot use {}: {}", _file.string(), sqlite3_errmsg(_handle.get()));
+    if ((result & 0xFF) == SQLITE_CORRUPT || (result & 0xFF) == SQLITE_NOTADB) throw DamagedFile(message);
+    throw FileError(message);
   }
 
   std::filesystem::path _file;
@@ -119,9 +132,51 @@ class Database {
   bool _unsynced = false;
 };
 
+std::filesystem::path keptDamaged;
+
+// The kept copy takes its journal with it, so that it opens as it was.
+void SetAside(const std::filesystem::path& file) {
+  std::filesystem::path kept;
+  for (int number = 1; kept.empty() || std::filesystem::exists(kept); ++number) {
+    kept = file.parent_path() / fmt::format("{}.damaged{}{}", file.stem().string(),
+                                            number == 1 ? "" : fmt::format("-{}", number), file.extension().string());
+  }
+  std::filesystem::rename(file, kept);
+  for (const char* journal : {"-wal", "-shm"}) {
+    std::filesystem::path beside = file;
+    beside += journal;
+    std::filesystem::path keptBeside = kept;
+    keptBeside += journal;
+    std::error_code absent;
+    std::filesystem::rename(beside, keptBeside, absent);
+  }
+  keptDamaged = kept;
+}
+
+// A store that cannot be read is set aside for whoever can mend it, and the game goes on with a new one: else every
+// start would meet the same damage.
+struct Opened {
+  std::unique_ptr<Database> database;
+  Values values;
+};
+
+Opened Open(const std::filesystem::path& file) {
+  try {
+    auto database = std::make_unique<Database>(file);
+    Values values = database->ReadAll();
+    return {std::move(database), std::move(values)};
+  } catch (const DamagedFile& error) {
+    Log::Error("{}; it is kept aside, and a new store is begun", error.what());
+  }
+  SetAside(file);
+  auto database = std::make_unique<Database>(file);
+  Values values = database->ReadAll();
+  return {std::move(database), std::move(values)};
+}
+
 class Store {
  public:
-  Store() : _database(Files::DataFolder() / "preferences.db"), _values(_database.ReadAll()) {}
+  Store() : Store(Open(Files::DataFolder() / "preferences.db")) {}
 
   const Values& All() const { return _values; }
 
@@ -167,7 +222,7 @@ class Store {
   // Returns what could not be written.
   Values Write(Values changes, bool durable) {
     try {
-      _database.Write(changes, durable);
+      _database->Write(changes, durable);
       return {};
     } catch (const FileError& error) {
       Log::Error(error.what());
@@ -175,12 +230,14 @@ class Store {
     }
   }
 
+  explicit Store(Opened opened) : _database(std::move(opened.database)), _values(std::move(opened.values)) {}
+
   // Where a key has changed again meanwhile, the newer value stays.
   void FinishWriting() {
     if (_writing.valid()) _unsaved.merge(_writing.get());
   }
 
-  Database _database;
+  std::unique_ptr<Database> _database;
   Values _values;
   Values _unsaved;
   bool _changedSinceLastTry = false;
@@ -240,6 +297,11 @@ bool Save() { return openBatches == 0 && (!openStore || openStore->Save()); }
 
 void SaveInBackground() {
   if (openStore && openBatches == 0) openStore->SaveInBackground();
+}
+
+std::filesystem::path KeptDamagedStore() {
+  TheStore();
+  return keptDamaged;
 }
 
 void Close() {

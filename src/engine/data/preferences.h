@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ bool Save();
 // Off the main thread, and only as far as would outlive the process. The frame loop calls it after each frame; it costs
 // nothing when nothing has changed.
 void SaveInBackground();
+// A store that is damaged (cut short, or overwritten in part) is moved aside, kept beside the new one that takes its
+// place; this is where this run put it. Empty when the store was sound.
+std::filesystem::path KeptDamagedStore();
 // Saves, and forgets what is in memory. The next use reads the data folder afresh.
 void Close();
 

@@ -20,6 +20,8 @@ struct CouponData;
 struct AppFlowPort {
   virtual ~AppFlowPort() = default;
   virtual bool IsInLoginScene() const { return false; }
+  // Still loading: the login window is yet to come.
+  virtual bool IsLoading() const { return false; }
   virtual void ClearClientInited() {}
   virtual void BackToLogin() {}
   virtual void ReleaseSDKManagerPack() {}

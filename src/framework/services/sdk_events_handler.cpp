@@ -47,7 +47,9 @@ void OnLoginOnOtherDevice() {
 }
 
 void OnProfileReplaced(const ProfileReplacedEvent& event) {
-  if (appFlow->IsInLoginScene()) return appFlow->ClearClientInited();
+  // While loading, nothing on the screen yet shows the copy that was replaced, and the texts of a notice are not
+  // loaded.
+  if (appFlow->IsInLoginScene() || appFlow->IsLoading()) return appFlow->ClearClientInited();
   if (event.clear) return RestartFromLogin();
 
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventChooseProfileForce);

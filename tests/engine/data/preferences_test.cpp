@@ -1,6 +1,10 @@
 #include "engine/data/preferences.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "engine/core/files.h"
 #include "support/engine_test.h"
@@ -32,6 +36,37 @@ TEST(Preferences, OutliveTheRunInFilesOfTheirOwnerAlone) {
   EXPECT_EQ(Preferences::GetFloat("float"), 2);
   EXPECT_EQ(Preferences::GetInt("float", 9), 9);
   EXPECT_FALSE(Preferences::HasKey("gone"));
+}
+
+// The damage that a cut-off write or a failing disk leaves: the game must start on a new store and keep the old one.
+TEST(Preferences, KeepADamagedStoreAsideAndBeginAnew) {
+  const struct {
+    const char* name;
+    std::function<void(std::string&)> damage;
+  } cases[] = {
+      {"cut short", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+      {"its header overwritten", [](std::string& bytes) { bytes.replace(0, 16, "not a database!!"); }},
+      {"a page overwritten", [](std::string& bytes) { std::fill_n(bytes.begin() + 4096, 512, '\xA5'); }},
+  };
+  const fs::path store = Files::DataFolder() / "preferences.db";
+  for (const auto& [name, damage] : cases) {
+    for (int key = 0; key < 40; ++key)
+      Preferences::SetString(fmt::format("key{}", key), std::string(900, 'a' + key % 26));
+    Preferences::Close();
+    std::string bytes = Files::Read(store);
+    damage(bytes);
+    Files::Write(store, bytes);
+
+    EXPECT_EQ(Preferences::GetString("key1", "absent"), "absent") << name;
+    const fs::path kept = Preferences::KeptDamagedStore();
+    ASSERT_FALSE(kept.empty()) << name;
+    EXPECT_EQ(kept.parent_path(), store.parent_path()) << name;
+    EXPECT_TRUE(Files::Read(kept) == bytes) << name;
+    Preferences::SetInt("after", 1);
+    Preferences::Close();
+    EXPECT_EQ(Preferences::GetInt("after"), 1) << name;
+    EXPECT_TRUE(Preferences::KeptDamagedStore() == kept) << name;
+  }
 }
 
 TEST(Preferences, NameADataFolderThatCannotBeMade) {

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "app/scenes/scene_fsm.h"
+#include "configs/global_config_manager.h"
+#include "drive/driver.h"
+#include "economy/energy/energy_model.h"
+#include "economy/wallet/user_data.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/data/preferences.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/localization/localization_manager.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The coins that the played game holds, far from a new player's.
+constexpr int kPlayedCoins = 3490;
+
+int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
+int Keys() { return UserData::Instance().GetRes(ResourceId::Key); }
+bool Synced() {
+  const StorageManager& storage = StorageManager::Instance();
+  return !storage.InConflict() && storage.RemoteVersionACK() >= storage.LocalVersion();
+}
+fs::path Store() { return Files::DataFolder() / "preferences.db"; }
+
+// A run of the game on this data folder, in a process of its own, as a restart is, that ends as the game does, with
+// the store closed. A failure in it fails the test.
+void PlayBefore(const std::function<void()>& play) {
+  const auto run = [&] {
+    play();
+    Preferences::Close();
+    _exit(EngineErrors::Count() + testing::Test::HasFailure());
+  };
+  ASSERT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
+
+// A game played online: its coins are on this device and on the server.
+void PlayOnline() {
+  PlayBefore([] {
+    Driver game;
+    game.EnterLobby();
+    UserData::Instance().AddRes(ResourceId::Coin, kPlayedCoins - Coins(), {});
+    game.WaitUntil("the coins to reach the server", Synced, 60);
+  });
+}
+
+void Cut() {
+  Preferences::Close();
+  fs::resize_file(Store(), fs::file_size(Store()) / 2);
+}
+
+void Overwrite() {
+  Preferences::Close();
+  std::string bytes = Files::Read(Store());
+  bytes.replace(0, 16, std::string(16, '\x5A'));
+  Files::Write(Store(), bytes);
+}
+
+// Bytes flipped in the saved profile itself, which the store still reads.
+void FlipProfile() {
+  std::string text = Preferences::GetString(StorageManager::storageKey);
+  for (size_t at = text.size() / 3; at < text.size() / 3 + 24; ++at) text[at] = text[at] == 'A' ? 'B' : 'A';
+  Preferences::SetString(StorageManager::storageKey, text);
+  Preferences::Close();
+}
+
+void Empty() {
+  Preferences::Close();
+  for (const char* name : {"preferences.db", "preferences.db-wal", "preferences.db-shm"}) {
+    fs::remove(Files::DataFolder() / name);
+  }
+}
+
+struct Harm {
+  const char* name;
+  void (*damage)();
+  // Whether the store itself is lost, and so kept aside.
+  bool keptAside;
+  // Whether the new player that it leaves has a room to lose, so that the server's copy is offered, not taken.
+  bool asked;
+};
+void PrintTo(const Harm& harm, std::ostream* out) { *out << harm.name; }
+
+// Starts after the damage, takes the consent window again if the store lost the answer, and waits for the lobby.
+void StartAfter(Driver& game) {
+  game.Launch();
+  game.StepUntil([&] { return game.CanTap("PrivacyPolicy/AgreeButton") || game.Sees("MainGroup/Play"); }, 60);
+  if (game.CanTap("PrivacyPolicy/AgreeButton")) game.Tap("PrivacyPolicy/AgreeButton");
+  game.WaitUntil("the lobby", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Home; }, 60);
+}
+
+// The notice that tells of the lost save, read and closed.
+std::string TakeNotice(Driver& game) {
+  game.WaitFor("UIPopupNotice/MiddleGroup/TextHint", 20);
+  const std::string text = game.TextOf("UIPopupNotice/MiddleGroup/TextHint");
+  EXPECT_EQ(game.TextOf("UIPopupNotice/TextTitle"), Localized("UI_lost_save_title"));
+  game.Tap("UIPopupNotice/ButtonNew");
+  game.WaitForGone("UIPopupNotice");
+  return text;
+}
+
+class DamagedSave : public EngineTest, public testing::WithParamInterface<Harm> {};
+
+// Offline, a lost save starts a new player, with a new player's goods, and says so.
+TEST_P(DamagedSave, StartsANewPlayerAndSaysSo) {
+  PlayOnline();
+  GetParam().damage();
+  {
+    Driver game({.offline = true});
+    StartAfter(game);
+    EXPECT_EQ(TakeNotice(game), Localized("UI_lost_save_afresh"));
+    EXPECT_EQ(Coins(), GlobalConfigManager::Instance().GetNumValue("InitCoin"));
+    EXPECT_EQ(Keys(), GlobalConfigManager::Instance().GetNumValue("InitDeco"));
+    EXPECT_EQ(EnergyModel::Instance().EnergyNumber(), EnergyModel::Instance().MaxEnergy());
+    EXPECT_EQ(EnergyModel::Instance().MaxEnergy(), 5);
+    const fs::path kept = Preferences::KeptDamagedStore();
+    EXPECT_EQ(kept.empty(), !GetParam().keptAside);
+    if (!kept.empty()) EXPECT_TRUE(fs::exists(kept)) << kept;
+    if (!GetParam().keptAside) EXPECT_TRUE(Preferences::HasKey(StorageManager::backupKey));
+  }
+  // Told once.
+  Driver game({.offline = true});
+  StartAfter(game);
+  game.Wait(3);
+  EXPECT_FALSE(game.Sees("UIPopupNotice"));
+}
+
+// Online, the server's copy comes back, with nothing added to it, also after a second loss. A player who had reached
+// no room yet has nothing to lose, and gets it at once; any other is asked.
+TEST_P(DamagedSave, BringsBackTheServersCopyWithNothingAdded) {
+  PlayOnline();
+  for (int round = 1; round <= 2; ++round) {
+    GetParam().damage();
+    const bool asked = GetParam().asked;
+    PlayBefore([round, asked] {
+      Driver game;
+      StartAfter(game);
+      EXPECT_EQ(TakeNotice(game), Localized(asked ? "UI_lost_save_afresh" : "UI_lost_save_restored"));
+      if (asked) {
+        const std::string server = "UIPopupChooseProgress/Progress1", device = "UIPopupChooseProgress/Progress2";
+        game.WaitFor(server + "/Diamonds", 20);
+        EXPECT_EQ(game.TextOf(server + "/Diamonds"), std::to_string(kPlayedCoins)) << "round " << round;
+        EXPECT_EQ(game.TextOf(device + "/Diamonds"), std::to_string(Coins())) << "round " << round;
+        EXPECT_EQ(Coins(), GlobalConfigManager::Instance().GetNumValue("InitCoin")) << "round " << round;
+        game.Tap(server + "/Button", Driver::kPatience);
+        game.Tap("UIPopupConfirmProgress/Progress1/Button", Driver::kPatience);
+        // The game loads the copy afresh, as it does whenever the server's copy replaces the one in play.
+        game.Tap("UIPopupNotice/ButtonNew", Driver::kPatience);
+        game.WaitFor("MainGroup/Play", 60);
+      }
+      game.Wait(2);
+      EXPECT_EQ(Coins(), kPlayedCoins) << "round " << round;
+      game.WaitUntil("the copy to be the server's again", Synced, 60);
+    });
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedSave,
+                         testing::Values(Harm{"StoreCutShort", &Cut, true, false},
+                                         Harm{"StoreOverwritten", &Overwrite, true, false},
+                                         Harm{"ProfileFlipped", &FlipProfile, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using EmptiedStore = EngineTest;
+
+// Emptied as a player clearing the game's data would: the server's copy comes back as it was, and a new player's goods
+// are not added on top of it, however often it happens.
+TEST_F(EmptiedStore, BringsBackTheServersCopyWithNothingOnTop) {
+  PlayOnline();
+  for (int round = 1; round <= 2; ++round) {
+    Empty();
+    PlayBefore([round] {
+      Driver game;
+      StartAfter(game);
+      game.Wait(3);
+      EXPECT_FALSE(game.Sees("UIPopupNotice"));
+      EXPECT_EQ(Coins(), kPlayedCoins) << "round " << round;
+      game.WaitUntil("the copy to be the server's again", Synced, 60);
+      EXPECT_EQ(Coins(), kPlayedCoins) << "round " << round;
+    });
+  }
+}
+
+}  // namespace
+}  // namespace velmora
