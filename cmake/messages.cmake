@@ -13,8 +13,9 @@ foreach(proto IN LISTS protos)
   list(APPEND message_files ${outputs})
 endforeach()
 
-# The enums that the game names everywhere also come without the message classes, as proto/NAME.enums.h.
-foreach(stem proto/bi proto/common proto/error_code proto/velmora_bi)
+# The enums of every message file also come without the message classes, as proto/NAME.enums.h.
+foreach(proto IN LISTS protos)
+  string(REGEX REPLACE "\\.proto$" "" stem ${proto})
   set(outputs ${generated}/${stem}.enums.cc ${generated}/${stem}.enums.h)
   add_custom_command(OUTPUT ${outputs} DEPENDS ${stem}.proto cmake/light_enums.cmake
                      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -52,10 +52,11 @@ TEST_F(GameBITest, AFirstTimeStepGoesOutOnceAndCountsOnlyWhenQueued) {
   EXPECT_EQ(types, (std::vector{0, 98, 11, 98}));
 }
 
-TEST_F(GameBITest, ParsesEveryNameOfTheSchemaAndNothingElse) {
-  EXPECT_EQ(game.TryParseGameEventType("GAME_EVENT_TILE_ENDLESS2SEA_REWARDS"), GameEventTileEndless2SeaRewards);
+TEST_F(GameBITest, ParsesTheNamesWhoseMemberNameTheConversionGives) {
+  EXPECT_EQ(game.TryParseGameEventType("GAME_EVENT_PASS_LV20"), GameEventPassLv20);
   EXPECT_EQ(game.TryParseGameEventType("game_event_pass_lv20"), GameEventPassLv20);
-  for (const char* name : {"", "GAME_EVENT_NO_SUCH", "98", "99999"})
+  for (const char* name : {"", "GAME_EVENT_NO_SUCH", "98", "99999", "GAME_EVENT_TILE_ENDLESS2SEA_ICON",
+                           "GAME_EVENT_TILE_ENDLESS2SEA_REWARDS", "GAME_EVENT_TILE_ENDLESS2SEA_ICON_POP"})
     EXPECT_FALSE(game.TryParseGameEventType(name)) << name;
 }
 

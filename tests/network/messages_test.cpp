@@ -6,10 +6,12 @@
 #include "network/api_config.h"
 #include "network/url.h"
 #include "network/wire.h"
+#include "proto/activity.enums.h"
 #include "proto/bi.enums.h"
 #include "proto/common.enums.h"
 #include "proto/error_code.enums.h"
 #include "proto/others.pb.h"
+#include "proto/ua_platform_api.enums.h"
 #include "proto/velmora_bi.enums.h"
 
 namespace velmora {
@@ -76,6 +78,10 @@ TEST(Messages, EnumValuesHaveTheNamesThatAnalyticsReports) {
   EXPECT_EQ(EnumName(CommonOpsEventType{16}), "Xmas20191");
   EXPECT_EQ(EnumName(GameEventType{410}), "GameEventTileEndless2SeaRewards");
   EXPECT_EQ(EnumName(ItemChangeReason{518}), "SmitemChangeReasonDailybonus");
+  EXPECT_EQ(EnumName(ActivityMode{0}), "OperatingMode");
+  EXPECT_EQ(EnumName(AdFormatType{0}), "Unknown");
+  EXPECT_EQ(EnumName(AdFormatType{1}), "RewardedVideoAd");
+  EXPECT_EQ(EnumName(PluginNameType{2}), "LevelPlay");
 
   const auto isFirstStep = [](GameEventType type) { return EnumName(type).find("Fte") != std::string::npos; };
   EXPECT_EQ(std::ranges::count_if(EnumValues<GameEventType>(), isFirstStep), 153);

@@ -126,10 +126,7 @@ void GameBIManager::SetFirstBIFinished(GameEventType type) {
 }
 
 std::optional<GameEventType> GameBIManager::TryParseGameEventType(std::string_view name) {
-  // The conversion misses the capital after a digit ("Endless2Sea"), so the schema's own names are tried too.
-  if (Envelope::GameEventType value; Envelope::GameEventType_Parse(std::string(name), &value)) {
-    return static_cast<GameEventType>(value);
-  }
+  // The conversion writes ENDLESS2SEA as "Endless2sea", so the three events of that activity are never found by name.
   const std::string member = StringUtils::UPPER_UNDERLINE_2_UpperCamelCase(name);
   if (const auto type = TryParseEnum<GameEventType>(member);
       type && EnumName(*type) == member && IsEnumDefined(*type)) {
