@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "account/mail/mail_data_model.h"
+#include "account/mail/mail_window.h"
 #include "account/support/contact_us_model.h"
 #include "drive/driver.h"
 #include "drive/node_search.h"
+#include "economy/rewards/reward_item.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/text.h"
 #include "engine/core/utf8.h"
@@ -112,6 +114,28 @@ TEST_F(AccountWindows, AMailKeepsItsRewardsThroughARefreshDuringItsClaim) {
   // A list that was sent before the claim arrived does not bring the claimed mail back.
   mail.OnResponseMailList(list);
   EXPECT_FALSE(mail.HasNoReadMails());
+}
+
+TEST_F(AccountWindows, AMailShowsATimedItemByTheTimeItAdds) {
+  constexpr uint32_t kTimedLightning = 50027;
+  proto::Mail gift = MailOf("gift", "A gift", 5);
+  proto::Mail::Reward& timed = *gift.add_rewards();
+  timed.set_reward_id(kTimedLightning);
+  timed.set_reward_value(2);
+  proto::SListMail list;
+  *list.add_mails() = gift;
+  MailDataModel::Instance().OnResponseMailList(list);
+  ASSERT_TRUE(UIPopupMailController::CanShowUI());
+
+  std::vector<std::string> amounts;
+  for (const Ref<Node>& item : game.WaitFor("UIPopupMail/RewardGroup")->Children()) {
+    if (item->ActiveSelf()) amounts.push_back(item->Child("Text")->Get<Text>()->GetText());
+  }
+  const ResData twoTimed(static_cast<int>(kTimedLightning), 2);
+  ASSERT_EQ(amounts.size(), 2u);
+  EXPECT_EQ(amounts[0], "5");
+  EXPECT_EQ(amounts[1], RewardAmountText(twoTimed));
+  EXPECT_NE(amounts[1], twoTimed.GetNumStr());
 }
 
 TEST_F(AccountWindows, AListWithARepeatedOrEmptyMailShowsEachMailOnce) {

@@ -1,5 +1,6 @@
 #include "account/mail/mail_window.h"
 
+#include "economy/rewards/reward_item.h"
 #include "economy/wallet/ui_item_data.h"
 #include "network/analytics/game_bi_manager.h"
 #include "proto/mail.pb.h"
@@ -48,7 +49,9 @@ void UIPopupMailController::SetData(SystemMail mail) {
     const Ref<Node> item = _itemTemplate->Clone(&group);
     item->SetActive(true);
     const ResData amount(static_cast<int>(reward.reward_id()), static_cast<int>(reward.reward_value()));
-    UIItemData(item, "Icon", {}, "Text").SetData(amount, UIItemData::ValueTextFormat::MultiNumber);
+    UIItemData shown(item, "Icon", {}, "Text");
+    shown.SetData(amount);
+    shown.DirectlySetText(RewardAmountText(amount));
   }
 }
 

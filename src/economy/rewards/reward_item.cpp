@@ -12,15 +12,12 @@
 #include "ui/localization/localize_text.h"
 
 namespace velmora {
-namespace {
 
-std::string CountText(const ResData& reward) {
+std::string RewardAmountText(const ResData& reward) {
   const auto item = UserData::IsTMRes(reward.id) ? ItemModel::Instance().GetConfigById(ToInt(reward.id)) : nullptr;
   if (!item || item->Kind() != ItemType::AddDuration) return reward.GetNumStr();
   return CommonUtils3::FormatPropItemTime(int64_t{item->AmountPerUnit()} * reward.count * kMillisecondsPerSecond, true);
 }
-
-}  // namespace
 
 Ref<Image> RewardItem::Icon() const { return Child<Image>("Root/Image"); }
 
@@ -28,7 +25,7 @@ void RewardItem::SetData(const ResData& resData) {
   const auto count = Child<LocalizeTextMeshProUGUI>("Root/TextBackground/Text");
   count->SetActive(resData.id != ResourceId::NoAds && resData.id != ResourceId::Tile &&
                    resData.id != ResourceId::Jigsaw);
-  count->SetText(CountText(resData));
+  count->SetText(RewardAmountText(resData));
   Icon()->SetSprite(resData.GetIconSprite());
 }
 

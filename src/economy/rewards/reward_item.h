@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "economy/wallet/res_data.h"
@@ -27,6 +28,8 @@ class UIBoxRewardItem : public Component {
   void SetData(const ResData& data);
 };
 
+// A reward's amount as its cell shows it: the time that a timed item adds, else the amount's own text.
+std::string RewardAmountText(const ResData& reward);
 // From the common atlas or, if that has none, from the theme's own.
 SpritePtr ThemeIcon(const TableThemeConf& theme);
 // Shows the text of a key, or else the text itself.
