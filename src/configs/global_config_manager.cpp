@@ -111,11 +111,14 @@ std::string GlobalConfigManager::GetSoundPath(int soundId) const {
   return sound ? sound->sound_path : "";
 }
 
+std::string FullSoundName(const TableSound& sound) {
+  if (StringExtension::IsEmptyString(sound.sound_path)) return sound.sound_name;
+  return sound.sound_path + "/" + sound.sound_name;
+}
+
 std::string GlobalConfigManager::GetSoundName(int soundId) const {
   const auto sound = _global.sounds.Find(soundId);
-  if (!sound) return {};
-  if (StringExtension::IsEmptyString(sound->sound_path)) return sound->sound_name;
-  return sound->sound_path + "/" + sound->sound_name;
+  return sound ? FullSoundName(*sound) : std::string();
 }
 
 std::vector<int> GlobalConfigManager::GetRoomNodes(int roomNodeId) const {

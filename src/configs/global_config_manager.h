@@ -10,6 +10,9 @@
 
 namespace velmora {
 
+// The sound's name with its folder in front, if it has one.
+std::string FullSoundName(const TableSound& sound);
+
 // The tables that the whole game shares. A lookup that finds nothing gives null, an empty text or 0.
 class GlobalConfigManager : public Singleton<GlobalConfigManager> {
  public:

@@ -8,7 +8,10 @@
 namespace velmora {
 
 std::string TableFileName(const std::type_info& rowType) {
-  return Strings::Replace(Strings::ToLower(NameOfType(rowType)), "table", "");
+  std::string name = NameOfType(rowType);
+  // A mode's rows are in a namespace of their own, which their files do not repeat.
+  if (const size_t scope = name.rfind("::"); scope != std::string::npos) name.erase(0, scope + 2);
+  return Strings::Replace(Strings::ToLower(name), "table", "");
 }
 
 void ThrowRepeatedRow(const std::type_info& rowType, std::string_view key) {

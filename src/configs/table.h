@@ -30,7 +30,7 @@ using RowPtr = std::shared_ptr<const T>;
 template <class T>
 using Rows = std::vector<RowPtr<T>>;
 
-// The class's name in lower case, less every "table": TableIAPLevel is read from "iaplevel".
+// The class's name, without its namespace, in lower case, less every "table": TableIAPLevel is read from "iaplevel".
 std::string TableFileName(const std::type_info& rowType);
 [[noreturn]] void ThrowRepeatedRow(const std::type_info& rowType, std::string_view key);
 
