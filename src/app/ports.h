@@ -154,10 +154,15 @@ struct ScrewScenePort {
   virtual void InitActivity() {}
   virtual void EnterGame() {}
   virtual void OnDestroyGameScreen() {}
-  // Of the mode's own global settings.
-  virtual int GetNumValue(std::string_view key) const { return 0; }
 };
 inline Port<ScrewScenePort> screwScene{"ScrewScene"};
+
+struct ScrewSettingsPort {
+  virtual ~ScrewSettingsPort() = default;
+  // Of the mode's own number settings; 0 for a missing one.
+  virtual int GetNumValue(std::string_view key) const { return 0; }
+};
+inline Port<ScrewSettingsPort> screwSettings{"ScrewSettings"};
 
 struct TripleMatchScenePort {
   virtual ~TripleMatchScenePort() = default;

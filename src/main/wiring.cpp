@@ -17,6 +17,7 @@
 #include "home/rooms/register.h"
 #include "liveops/core/register.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/screw/register.h"
 #include "network/analytics/register.h"
 #include "sdk/register.h"
 #include "shop/register.h"
@@ -54,6 +55,7 @@ void WireGame() {
 
   // Features
   RegisterItemLook();
+  RegisterScrew();
 }
 
 }  // namespace velmora

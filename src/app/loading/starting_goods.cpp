@@ -31,8 +31,8 @@ void InitSM() {
   Lives* lives = screwLives->Model();
   if (!lives) return;
   UserData& wallet = UserData::Instance();
-  wallet.AddRes(ResourceId::SMCoin, screwScene->GetNumValue("InitCoin"), {kReason, "SMCoin"});
-  wallet.AddRes(ResourceId::SMKey, screwScene->GetNumValue("InitDeco"), {kReason, "SMKey"});
+  wallet.AddRes(ResourceId::SMCoin, screwSettings->GetNumValue("InitCoin"), {kReason, "SMCoin"});
+  wallet.AddRes(ResourceId::SMKey, screwSettings->GetNumValue("InitDeco"), {kReason, "SMKey"});
   lives->AddEnergy(lives->MaxEnergyNum(), {kReason, "SMEnergy"});
   StorageManager::GetStorage<StorageSMHome>()->SetIsInit(true);
 }

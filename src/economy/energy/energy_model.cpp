@@ -43,22 +43,29 @@ int EnergyModel::BuyEnergyCoin() const {
   return ads && ads->EnergyRefillCoef != 0 ? Scaled(price, ads->EnergyRefillCoef) : price;
 }
 
-bool EnergyModel::BuyEnergyWithDiamond(Action<> finishCall) {
+bool BuyLivesRefill(Lives& lives, ResourceId life, ResourceId currency, int price, ItemChangeReason why,
+                    Action<> finishCall) {
   UserData& wallet = UserData::Instance();
-  const int price = BuyEnergyCoin();
-  if (IsEnergyFull() || !wallet.CanAford(ResourceId::Coin, price)) return false;
+  if (lives.IsEnergyFull() || !wallet.CanAford(currency, price)) return false;
 
-  if (SceneFsm::Instance().IsInHome()) UIHomeMainController::MoneyAnim(ResourceId::Coin, price, /*time=*/1);
-  const ItemChangeReasonArgs reason{ItemChangeReason::BuyEnergy};
-  wallet.CosumeRes(ResourceId::Coin, price, reason);
-  const ResData refill(ResourceId::Energy, MaxEnergy() - EnergyNumber());
+  if (SceneFsm::Instance().IsInHome()) UIHomeMainController::MoneyAnim(currency, price, /*time=*/1);
+  const ItemChangeReasonArgs reason{why};
+  wallet.CosumeRes(currency, price, reason);
+  const ResData refill(life, lives.MaxEnergy() - lives.EnergyNumber());
   CommonGetRewardController::ShowAndUpdateUserData({refill}, reason, std::move(finishCall));
   return true;
 }
 
-int EnergyModel::GerRvEnergy() const {
-  const ResList bonus = AdConfigHandle::Instance().GetBonus(ADConstDefine::RV_ForEnergy);
-  return !bonus.empty() && bonus.front().id == ResourceId::Energy ? bonus.front().count : 0;
+int LivesOfAd(std::string_view placement, ResourceId life) {
+  const ResList bonus = AdConfigHandle::Instance().GetBonus(placement);
+  return !bonus.empty() && bonus.front().id == life ? bonus.front().count : 0;
 }
+
+bool EnergyModel::BuyEnergyWithDiamond(Action<> finishCall) {
+  return BuyLivesRefill(*this, ResourceId::Energy, ResourceId::Coin, BuyEnergyCoin(), ItemChangeReason::BuyEnergy,
+                        std::move(finishCall));
+}
+
+int EnergyModel::GerRvEnergy() const { return LivesOfAd(ADConstDefine::RV_ForEnergy, ResourceId::Energy); }
 
 }  // namespace velmora

@@ -20,7 +20,10 @@ int64_t Until(int64_t moment) { return std::max<int64_t>(moment - CommonUtils::G
 
 int Lives::Setting(std::string_view key) const { return GlobalConfigManager::Instance().GetNumValue(key); }
 
-int Lives::MaxEnergy() const { return OrDefault(Setting(kCapKey)); }
+int Lives::MaxEnergy() const {
+  if (const std::optional<int> raised = RaisedCap()) return *raised;
+  return OrDefault(Setting(kCapKey));
+}
 
 int Lives::MaxUserExtraEnergy() const { return OrDefault(Setting("MaxUserExtraEnergy")); }
 
@@ -86,7 +89,7 @@ void Lives::AutoAddEnergy() {
   const int missing = MaxEnergy() - record.energy;
   // Short of the cap, the part of a step that has already run still counts.
   StorageAutoAddEnergyTime(earned < missing ? record.lastAddEnergyTime + steps * step : now);
-  AddEnergy(static_cast<int>(std::min<int64_t>(earned, missing)), ItemChangeReasonArgs{ItemChangeReason::TimeEnergy});
+  AddEnergy(static_cast<int>(std::min<int64_t>(earned, missing)), ItemChangeReasonArgs{RefillReason()});
 }
 
 void Lives::StorageAutoAddEnergyTime(int64_t timeStamp) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "economy/wallet/resource_id.h"
@@ -58,6 +59,10 @@ class Lives {
   // The id under which changes are reported.
   virtual ResourceId Resource() const = 0;
   virtual int Setting(std::string_view key) const;
+  // Under which the lives that came back by themselves are reported.
+  virtual ItemChangeReason RefillReason() const { return ItemChangeReason::TimeEnergy; }
+  // The cap while something, such as a mode's gold pass, raises it.
+  virtual std::optional<int> RaisedCap() const { return std::nullopt; }
 
   // Once a frame.
   void Tick();

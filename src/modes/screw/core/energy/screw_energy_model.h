@@ -1,0 +1,31 @@
+#pragma once
+
+#include "economy/energy/lives.h"
+#include "engine/core/callback.h"
+#include "framework/core/manager.h"
+
+namespace velmora::ScrewScripts {
+
+// The screw mode's lives: the tile game's rules, kept in the screw home's record and counted by the mode's own
+// settings, with refills bought for screw coins.
+class EnergyModel : public Manager<EnergyModel>, public Lives {
+ public:
+  // Whether the mode's gold pass is active, which lifts the cap to "MaxUserEnergyUp". The battle pass sets it.
+  static inline Callback<bool()> isUseBattlePassMax;
+
+  int BuyEnergyCoin() const;
+  // False, with nothing done, when lives are full or screw coins short.
+  bool BuyEnergyWithDiamond(Action<> finishCall = {});
+  int GerRvEnergy() const;
+
+ private:
+  void Update() override { Tick(); }
+  Record Load() const override;
+  void Save(const Record& record) override;
+  ResourceId Resource() const override { return ResourceId::SMEnergy; }
+  int Setting(std::string_view key) const override;
+  ItemChangeReason RefillReason() const override { return ItemChangeReason::SmitemChangeReasonTimeEnergy; }
+  std::optional<int> RaisedCap() const override;
+};
+
+}  // namespace velmora::ScrewScripts

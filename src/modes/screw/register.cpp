@@ -1,0 +1,55 @@
+#include "modes/screw/register.h"
+
+#include "app/hubs.h"
+#include "app/ports.h"
+#include "configs/table_checks.h"
+#include "economy/ports.h"
+#include "modes/screw/core/configs/screw_global_config.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/core/framework/game_global.h"
+#include "ui/audio/audio_manager.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+struct ScrewLives : ScrewLivesPort {
+  Lives* Model() override { return &EnergyModel::Instance(); }
+};
+
+struct ScrewSounds : ScrewSoundsPort {
+  std::string GetSoundName(int soundId) override { return GlobalConfigManager::Instance().GetSoundName(soundId); }
+};
+
+struct ScrewSettings : ScrewSettingsPort {
+  int GetNumValue(std::string_view key) const override { return GlobalConfigManager::Instance().GetNumValue(key); }
+};
+
+void RegisterTables() {
+  using TableChecks::Register;
+  Register<TableBoost, TableBundle, TableGlobalConfigNumber, TableGuide, TableIAPLevel, TablePack,
+           TablePushNotification, TableResourceConfig, TableRewards, TableShop, TableSound, TableUIOrder>(
+      kGlobalFolder);
+  Register<TableLevelConfig, TableLevelGlobalConfig, TableAdditionPlayConfig, TableItemConfig, TablePanelColorCfg,
+           TableLoop>(kLevelFolder);
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
+
+namespace velmora {
+
+void RegisterScrew() {
+  using namespace ScrewScripts;
+  RegisterTables();
+
+  appStartSteps.Fill("GameGlobal", &GameGlobal::StartGame);
+  appUpdateSteps.Fill("GameGlobal", &GameGlobal::Update);
+  appReleaseSteps.Fill("GameGlobal", &GameGlobal::Dispose);
+  earlyTableSteps.Fill("ScrewGlobalTables", [] { GlobalConfigManager::Instance().InitTableConfigs(); });
+
+  screwLives.Emplace<ScrewLives>();
+  screwSounds.Emplace<ScrewSounds>();
+  screwSettings.Emplace<ScrewSettings>();
+}
+
+}  // namespace velmora

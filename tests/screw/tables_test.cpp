@@ -1,0 +1,110 @@
+#include "configs/table_checks.h"
+#include "engine/audio/audio_clip.h"
+#include "modes/screw/core/configs/ab_test_manager_screw.h"
+#include "modes/screw/core/configs/config_mgr.h"
+#include "modes/screw/core/configs/screw_global_config.h"
+#include "support/content_test.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+class ScrewTables : public ContentTest {
+ protected:
+  ConfigMgr configs;
+};
+
+template <class... T>
+std::vector<size_t> RowCounts(ConfigMgr& configs) {
+  return {[&] {
+    const auto rows = configs.GetTables<T>();
+    EXPECT_TRUE(rows) << TableFileName(typeid(T));
+    return rows ? rows->size() : 0;
+  }()...};
+}
+
+TEST_F(ScrewTables, AllEighteenLoadFromTheirFolders) {
+  const std::vector<size_t> global =
+      RowCounts<TableBoost, TableBundle, TableGlobalConfigNumber, TableGuide, TableIAPLevel, TablePack,
+                TablePushNotification, TableResourceConfig, TableRewards, TableShop, TableSound, TableUIOrder>(configs);
+  EXPECT_EQ(global[2] > 0 && global[7] > 0 && global[10] == 13 && global[11] == 19, true);
+  const std::vector<size_t> level = RowCounts<TableLevelConfig, TableLevelGlobalConfig, TableAdditionPlayConfig,
+                                              TableItemConfig, TablePanelColorCfg, TableLoop>(configs);
+  EXPECT_EQ(level[1], 6u);
+  EXPECT_EQ(level[3], 3u);
+  EXPECT_EQ(level[4], 10u);
+  EXPECT_EQ(TableFileName(typeid(TableLevelGlobalConfig)), "levelglobalconfig");
+  EXPECT_EQ(TableFileName(typeid(TableUIOrder)), "uiorder");
+}
+
+TEST_F(ScrewTables, RowsAreFoundByIdAndAMissingOneIsNothing) {
+  EXPECT_EQ(configs.GetConfig<TableItemConfig>(602)->ItemType, 2);
+  EXPECT_EQ(configs.GetConfig<TablePanelColorCfg>(9)->colorEdge, "#C85FAE");
+  EXPECT_EQ(configs.GetConfig<TableLevelGlobalConfig>(5)->value, "20");
+  EXPECT_EQ(configs.GetConfig<TableItemConfig>(604), nullptr);
+  EXPECT_EQ(configs.GetConstConfig(44), 5);
+  EXPECT_EQ(configs.GetConstConfig(45), std::nullopt) << "the panels' drag keeps its own value";
+  // Cached until disposed: the second ask of a missing id finds the table and still no row.
+  EXPECT_EQ(configs.GetConfig<TableItemConfig>(604, false), nullptr);
+  configs.Dispose();
+  EXPECT_EQ(configs.GetConfig<TableItemConfig>(601)->UnlockLevelId, 4);
+}
+
+TEST_F(ScrewTables, NumberSettingsReadByKeyAreZeroWhenMissingOrNoNumber) {
+  GlobalConfigManager& settings = GlobalConfigManager::Instance();
+  settings.InitTableConfigs();
+  EXPECT_EQ(settings.GetNumValue("MaxUserEnergy"), 5);
+  EXPECT_EQ(settings.GetNumValue("MaxUserExtraEnergy"), 5);
+  EXPECT_EQ(settings.GetNumValue("EnergyRefillTime"), 1800);
+  EXPECT_GT(settings.GetNumValue("InitCoin"), 0);
+  EXPECT_GT(settings.GetNumValue("InitDeco"), 0);
+  EXPECT_EQ(settings.GetNumValue("NoSuchSetting"), 0);
+  EXPECT_EQ(settings.GetSoundName(1661), "sm_unscrew");
+  EXPECT_EQ(settings.GetSoundName(1), "");
+}
+
+TEST_F(ScrewTables, EveryShippedSoundAndPictureExists) {
+  const Rows<TableSound> sounds = configs.GetTables<TableSound>().value();
+  for (const auto& sound : sounds)
+    EXPECT_TRUE(Assets::TryFind<AudioClip>("Audios/Sounds/" + sound->sound_name)) << sound->sound_name;
+}
+
+TEST_F(ScrewTables, ThePackerRefusesARepeatedIdAnUnknownColumnOrAWrongType) {
+  const auto check = [](std::string_view file, std::string_view text) {
+    TableChecks::Check(std::string(kLevelFolder) + "/" + std::string(file), text);
+  };
+  EXPECT_NO_THROW(check("itemconfig", R"([{"id": 601, "ItemType": 1}, {"id": 602}])"));
+  EXPECT_NO_THROW(check("loop", R"({"v": [{"id": 1, "LevelID": 3}]})"));
+  EXPECT_THROW(check("itemconfig", R"([{"id": 601}, {"id": 601}])"), TableError);
+  EXPECT_THROW(check("itemconfig", R"([{"id": 601, "ItemTyp": 1}])"), TableError);
+  EXPECT_THROW(check("panelcolorcfg", R"([{"id": 1, "colorEdge": 3}])"), TableError);
+  EXPECT_THROW(check("levelconfigs", R"([])"), TableError);
+  EXPECT_THROW(TableChecks::Check(std::string(kGlobalFolder) + "/globalconfignumber",
+                                  R"([{"id": 1, "key": "A"}, {"id": 2, "key": "A"}])"),
+               TableError);
+}
+
+TEST_F(ScrewTables, AWrappedTableReadsAsTheBareOne) {
+  const auto bare = TableManager::DeSerialize<TableLoop>(R"([{"id": 1, "LevelID": 7}])");
+  const auto wrapped = TableManager::DeSerialize<TableLoop>(R"({"v": [{"id": 1, "LevelID": 7}]})");
+  ASSERT_EQ(wrapped.size(), 1u);
+  EXPECT_EQ(wrapped[0]->LevelID, bare[0]->LevelID);
+}
+
+TEST(ScrewABTests, TheGroupIsTheKeysOwnMemberOrA) {
+  using namespace ABTestManager_Screw;
+  const struct {
+    std::string_view value;
+    int group;
+  } cases[] = {
+      {R"({"ScrewWhirlo_TestAB_Level":1})", 1},
+      {R"({"ScrewWhirlo_TestAB_Level":0})", 0},
+      {"", 0},
+      {"{not json", 0},
+      {R"({"Other":1})", 0},
+      {"[1]", 0},
+  };
+  for (const auto& [value, group] : cases) EXPECT_EQ(GroupOf(LevelABTestKey, value), group) << value;
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
