@@ -8,74 +8,21 @@ namespace velmora::ScrewScripts {
 inline constexpr std::string_view kGlobalFolder = "ScrewExport/Configs/Global";
 inline constexpr std::string_view kLevelFolder = "ScrewExport/Configs/Level";
 
+using velmora::TableBoost;
 using velmora::TableBundle;
 using velmora::TableGlobalConfigNumber;
+using velmora::TableGuide;
 using velmora::TableIAPLevel;
 using velmora::TablePack;
 using velmora::TablePushNotification;
 using velmora::TableRewards;
 using velmora::TableSound;
 
-// The mode's store catalogue.
-struct TableShop : TableBase {
-  std::string name;
-  std::string description;  // A text key.
-  int amount = 0;
-  float price = 0;  // In US dollars, while the store has given none.
-  float discount = 0;
-  std::string product_id;
-  std::string product_id_ios;
-  int best_deal = 0;
-  std::string icon;
-  int productType = 0;
-  int purchaseType = 0;  // 1: owned once bought.
-  std::string image;
-  bool onSale = false;
-  int limitedPerDay = 0;
-  int shortList = 0;
+// The mode's store catalogue, whose rows may also be limited sales.
+struct TableShop : velmora::TableShop {
   int Limitedsale = 0;
 
-  FIELDS(TableShop, id, name, description, amount, price, discount, product_id, product_id_ios, best_deal, icon,
-         productType, purchaseType, image, onSale, limitedPerDay, shortList, Limitedsale);
-};
-
-struct TableBoost : TableBase {
-  std::string name;
-  int duration = 0;
-  int unlockLevel = 0;
-  int initAmount = 0;
-  int price = 0;
-  int buyCount = 0;
-  std::string image;
-  std::string desc;
-
-  FIELDS(TableBoost, id, name, duration, unlockLevel, initAmount, price, buyCount, image, desc);
-};
-
-struct TableGuide : TableBase {
-  std::string guideId;
-  bool saveFlag = false;
-  int triggerPosition = 0;
-  bool preFinish = false;
-  std::string triggerParam;
-  std::string actionParam;
-  std::vector<int> targetTypes;
-  std::vector<std::string> targetParams;
-  bool blockAll = false;
-  bool clearMask = false;
-  bool rayCast = false;
-  bool isWorldPos = false;
-  int radius = 0;
-  std::vector<int> handsGuide;
-  std::vector<int> arrowOffset;
-  int arrowPos = 0;
-  std::string textGuide;
-  int levelLimited = 0;
-  std::string bi;
-
-  FIELDS(TableGuide, id, guideId, saveFlag, triggerPosition, preFinish, triggerParam, actionParam, targetTypes,
-         targetParams, blockAll, clearMask, rayCast, isWorldPos, radius, handsGuide, arrowOffset, arrowPos, textGuide,
-         levelLimited, bi);
+  DERIVED_FIELDS(TableShop, velmora::TableShop, Limitedsale);
 };
 
 // The picture of a resource: an asset path, or "atlas,sprite".
