@@ -86,8 +86,9 @@ TEST_F(ScrewTables, ThePackerRefusesARepeatedIdAnUnknownColumnOrAWrongType) {
 TEST_F(ScrewTables, AWrappedTableReadsAsTheBareOne) {
   const auto bare = TableManager::DeSerialize<TableLoop>(R"([{"id": 1, "LevelID": 7}])");
   const auto wrapped = TableManager::DeSerialize<TableLoop>(R"({"v": [{"id": 1, "LevelID": 7}]})");
-  ASSERT_EQ(wrapped.size(), 1u);
-  EXPECT_EQ(wrapped[0]->LevelID, bare[0]->LevelID);
+  ASSERT_TRUE(bare && wrapped);
+  ASSERT_EQ(wrapped->size(), 1u);
+  EXPECT_EQ((*wrapped)[0]->LevelID, (*bare)[0]->LevelID);
 }
 
 TEST(ScrewABTests, TheGroupIsTheKeysOwnMemberOrA) {

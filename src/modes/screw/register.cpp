@@ -4,6 +4,7 @@
 #include "app/ports.h"
 #include "configs/table_checks.h"
 #include "economy/ports.h"
+#include "framework/core/debug_util.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
@@ -45,7 +46,14 @@ void RegisterScrew() {
   appStartSteps.Fill("GameGlobal", &GameGlobal::StartGame);
   appUpdateSteps.Fill("GameGlobal", &GameGlobal::Update);
   appReleaseSteps.Fill("GameGlobal", &GameGlobal::Dispose);
-  earlyTableSteps.Fill("ScrewGlobalTables", [] { GlobalConfigManager::Instance().InitTableConfigs(); });
+  // A table that cannot be read leaves the mode's tables as they were, and the loading goes on.
+  earlyTableSteps.Fill("ScrewGlobalTables", [] {
+    try {
+      GlobalConfigManager::Instance().InitTableConfigs();
+    } catch (const TableError& error) {
+      DebugUtil::LogError(error.what());
+    }
+  });
 
   screwLives.Emplace<ScrewLives>();
   screwSounds.Emplace<ScrewSounds>();
