@@ -67,10 +67,10 @@ class Downloads : public PackedTest {
   }
 
   // By default with the digest that the server published.
-  void Request(std::string md5 = {}) {
+  DownloadInfoPtr Request(std::string md5 = {}) {
     if (md5.empty()) md5 = Versions().GetRemoteVersion()->FindBundle(kBundle)->Md5;
-    DownloadManager::Instance().DownloadInSeconds(kBundle, md5,
-                                                  [this](const DownloadInfo& info) { results.push_back(info.result); });
+    return DownloadManager::Instance().DownloadInSeconds(
+        kBundle, md5, [this](const DownloadInfo& info) { results.push_back(info.result); });
   }
 
   static std::string News() {
@@ -154,18 +154,38 @@ TEST_F(Downloads, FailOnceAfterFourTriesAndSpareTheInstalledBundle) {
   EXPECT_EQ(stages, std::vector<std::string>(4, "DiskFullException"));
 }
 
-TEST_F(Downloads, AnswerEveryAbortedRequestAndLeaveANewOneAlone) {
+TEST_F(Downloads, AnswerAnAbortedRequestAsItsStageSaysAndLeaveANewOneAlone) {
+  using enum DownloadResult;
   ASSERT_TRUE(LoadVersions());
   DownloadManager::Instance().SetMaxDownloadsCount(1);
-  for (const int framesIn : {1, 2}) {
+  // The size is asked for first, and known once the file itself is on its way.
+  const auto inTransfer = [](const DownloadInfo& info) { return info.downloadSize > 0; };
+  const struct {
+    bool all, transfer;
+    std::vector<DownloadResult> results;
+  } cases[] = {
+      {.all = false, .transfer = false, .results = {ServerUnreachable, Success}},
+      {.all = false, .transfer = true, .results = {ForceAbort, Success}},
+      {.all = true, .transfer = false, .results = {ForceAbort, Success}},
+      {.all = true, .transfer = true, .results = {ForceAbort, ForceAbort, Success}},
+  };
+  for (const auto& c : cases) {
     results.clear();
+    const DownloadInfoPtr first = Request();
     Request();
-    Request();
-    Step(framesIn);
-    DownloadManager::Instance().AbortAllDownloadTask();
+    Step();
+    if (c.transfer) StepUntil([&] { return inTransfer(*first); });
+    ASSERT_EQ(inTransfer(*first), c.transfer);
+    if (c.all) {
+      DownloadManager::Instance().AbortAllDownloadTask();
+    } else {
+      DownloadManager::Instance().AbortDownloadTask(kBundle);
+    }
+    StepSeconds(1);
+    if (!c.all) std::erase(results, Success);
     Request();
     StepSeconds(1);
-    EXPECT_THAT(results, ElementsAre(DownloadResult::ForceAbort, DownloadResult::ForceAbort, DownloadResult::Success));
+    EXPECT_EQ(results, c.results) << c.all << c.transfer;
   }
 }
 

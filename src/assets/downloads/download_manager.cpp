@@ -107,10 +107,12 @@ void DownloadManager::Begin(const DownloadInfoPtr& info) {
 
 void DownloadManager::OnHeadEnded(const DownloadInfoPtr& info, const HttpResponse& response) {
   ReportHeadTrouble(*info, response);
+  // Everything was aborted meanwhile, and such a request is not answered. One aborted by itself ends as any request
+  // without an answer from the server, with no retries left.
   DownloadingTask* task = TaskOf(info);
-  if (!task || info->isFinished) {
+  if (!task) {
     Log::Info("Cancelled Task :{}", info->fileName);
-    return Fail(info, DownloadResult::ForceAbort);
+    return;
   }
   task->headRequest = nullptr;
 
