@@ -39,7 +39,8 @@ void ResourcesManager::Awake() {
 }
 
 void ResourcesManager::OnDownloadFile(const DownloadFileEvent& event) {
-  if (event.stage == "finish") _assetBundleCache.Unload(event.name, true);
+  if (event.stage != "finish") return;
+  _assetBundleCache.Unload(event.name, true);
 }
 
 std::shared_ptr<void> ResourcesManager::Load(std::type_index type, std::string_view path, bool addToCache,
@@ -58,8 +59,13 @@ std::shared_ptr<void> ResourcesManager::Load(std::type_index type, std::string_v
     }
     if (!_alwaysCache && !opened.empty()) StartRoutine(UnloadAssetbundle(std::move(opened)));
     auto asset = bundle->Load(type, FilePathTools::GetFileName(key));
+    if (!asset && RestoreIfDamaged(bundle->Name())) return Load(type, path, addToCache, deepPath);
     if (addToCache) Store(key, type, asset);
     return asset;
+  } catch (const DamagedAsset& error) {
+    Log::Error("Cannot load {}: {}", key, error.what());
+    if (RestoreDamagedBundle(BundleNameOf(key, deepPath))) return Load(type, path, addToCache, deepPath);
+    return nullptr;
   } catch (const std::exception& error) {
     Log::Error("Cannot load {}: {}", key, error.what());
     return nullptr;
@@ -78,7 +84,7 @@ std::shared_ptr<Bundle> ResourcesManager::LoadBundle(const std::string& name, st
   auto bundle = _assetBundleCache.GetAssetBundle(name);
   const AssetBundleInfo info = VersionManager::Instance().GetAssetBundleInfo(name);
   if (!bundle) {
-    bundle = _assetBundleCache.AddAssetBundle(Bundle::Open(FilePathTools::GetBundleLoadPath(name), name), info);
+    bundle = _assetBundleCache.AddAssetBundle(OpenBundle(name), info);
     if (!bundle) return nullptr;
     opened.push_back(name);
   }
@@ -86,6 +92,32 @@ std::shared_ptr<Bundle> ResourcesManager::LoadBundle(const std::string& name, st
     if (std::ranges::find(opened, dependency) == opened.end()) LoadBundle(dependency, opened, depth + 1);
   }
   return bundle;
+}
+
+std::shared_ptr<Bundle> ResourcesManager::OpenBundle(const std::string& name) {
+  auto bundle = Bundle::Open(FilePathTools::GetBundleLoadPath(name), name);
+  if (!bundle && FilePathTools::IsFileExists(name) && RestoreDamagedBundle(name)) {
+    bundle = Bundle::Open(FilePathTools::GetBundleLoadPath(name), name);
+  }
+  return bundle;
+}
+
+bool ResourcesManager::RestoreDamagedBundle(const std::string& name) {
+  _assetBundleCache.Unload(name, true);
+  return VersionManager::Instance().RestoreBundle(name);
+}
+
+// A damaged name in the archive's list hides its asset without a sound: an asset that is not found has its bundle's
+// digest checked, once for each file.
+bool ResourcesManager::RestoreIfDamaged(const std::string& name) {
+  std::error_code absent;
+  const std::string file = FilePathTools::GetBundleLoadPath(name);
+  const std::pair stamp(std::filesystem::file_size(file, absent), std::filesystem::last_write_time(file, absent));
+  if (absent) return false;
+  const auto checked = _checkedBundles.find(name);
+  if (checked != _checkedBundles.end() && checked->second == stamp) return false;
+  _checkedBundles.insert_or_assign(name, stamp);
+  return !VersionManager::Instance().IsBundleIntact(name) && RestoreDamagedBundle(name);
 }
 
 Routine ResourcesManager::UnloadAssetbundle(std::vector<std::string> names) {
@@ -156,7 +188,14 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
 
   std::shared_ptr<void> asset;
   try {
-    if (auto data = reading.get()) asset = bundle->Decode(kind, std::move(*data));
+    if (auto data = reading.get()) {
+      asset = bundle->Decode(kind, std::move(*data));
+    } else if (RestoreIfDamaged(bundle->Name())) {
+      co_return LoadAsync(type, key, onFinished, addToCache);
+    }
+  } catch (const DamagedAsset& error) {
+    Log::Error("Cannot load {}: {}", key, error.what());
+    if (RestoreDamagedBundle(bundle->Name())) co_return LoadAsync(type, key, onFinished, addToCache);
   } catch (const std::exception& error) {
     Log::Error("Cannot load {}: {}", key, error.what());
   }

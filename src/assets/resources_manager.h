@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +62,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   void SetObjectCacheDuration(int seconds) { _objectCacheDuration = seconds; }
   void SetBundleCacheDuration(int seconds) { _bundleCacheDuration = seconds; }
   OnMemoryAssetBundleManager& AssetBundleCache() { return _assetBundleCache; }
+  // Closes a bundle found damaged and puts the copy that came with the game in its place: true when there is one.
+  bool RestoreDamagedBundle(const std::string& name);
   static std::string GetDirectoryName(std::string_view path);
 
   // Bundles in the background
@@ -114,6 +118,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
 
   std::shared_ptr<void> Load(std::type_index type, std::string_view path, bool addToCache, std::string_view deepPath);
   std::shared_ptr<Bundle> LoadBundle(const std::string& name, std::vector<std::string>& opened, int depth);
+  std::shared_ptr<Bundle> OpenBundle(const std::string& name);
+  bool RestoreIfDamaged(const std::string& name);
   Routine UnloadAssetbundle(std::vector<std::string> names);
   void Store(const std::string& key, std::type_index type, std::shared_ptr<void> asset);
   void ExpireObjectCache();
@@ -132,6 +138,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   int _objectCacheDuration = 120;
   bool _alwaysCache = false;
   std::unordered_map<std::string, CacheObject> _dicCacheObject;
+  // The bundles whose digest has been checked, with the size and time of the file that was checked.
+  std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> _checkedBundles;
 
   int _requestRemain = kMaxRequest;
   std::deque<AssetBundleAsyncLoader*> _requestQueue;

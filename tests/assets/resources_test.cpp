@@ -92,7 +92,8 @@ TEST_F(ResourcesTest, AsyncLoadsAnswerOnceAndSurviveClearsAndCycles) {
   EXPECT_EQ(TextAsync("b3/t"), "t");
 }
 
-TEST_F(ResourcesTest, ADamagedBundleGivesNullOrTheTrueAsset) {
+// Cut short or flipped anywhere, a downloaded bundle gives way to the one that came with the game.
+TEST_F(ResourcesTest, ADamagedBundleGivesWayToTheOneThatCameWithTheGame) {
   const std::string file = FilePathTools::GetBundleLoadPath("home/ui.ab");
   const std::string whole = Files::Read(file);
   for (size_t i = 0; i < whole.size(); ++i) {
@@ -101,9 +102,32 @@ TEST_F(ResourcesTest, ADamagedBundleGivesNullOrTheTrueAsset) {
     for (const std::string& bytes : {flipped, whole.substr(0, i)}) {
       pack::WriteFile(file, bytes);
       Resources().Clear();
-      EXPECT_THAT(TextAt("Home/UI/x"), testing::AnyOf("x", "(none)")) << i;
+      EXPECT_EQ(TextAt("Home/UI/x"), "x") << i;
     }
   }
+  pack::WriteFile(file, whole.substr(0, whole.size() / 2));
+  Resources().Clear();
+  EXPECT_EQ(TextAsync("Home/UI/y"), "y");
+  EXPECT_TRUE(Files::Read(file) == whole);
+}
+
+// The record follows the copy put back, so that a newer one on the server is fetched again; a bundle that did not come
+// with the game is removed, to be fetched as a missing one.
+TEST_F(ResourcesTest, ADamagedBundleIsFetchedAgain) {
+  VersionManager& versions = VersionManager::Instance();
+  auto& bundles = versions.GetGroupVersion("CommonRes")->AssetBundles;
+  bundles.at("b0.ab").Md5 = bundles.at("b0.ab").HashString = "newer";
+  const std::string file = FilePathTools::GetBundleLoadPath("b0.ab");
+  pack::WriteFile(file, "damaged");
+  Resources().Clear();
+  EXPECT_EQ(TextAt("b0/t"), "t");
+  EXPECT_NE(versions.GetAssetBundleInfo("b0.ab").HashString, "newer");
+  EXPECT_NE(VersionManager::LoadVersionFileInDownloadPath()->FindBundle("b0.ab")->HashString, "newer");
+
+  std::filesystem::remove(FilePathTools::StreamingAssetsPath_Platform() + "/b1.ab");
+  pack::WriteFile(FilePathTools::GetBundleLoadPath("b1.ab"), "damaged");
+  EXPECT_EQ(TextAt("b1/t"), "(none)");
+  EXPECT_FALSE(FilePathTools::IsFileExists("b1.ab"));
 }
 
 // An archive of the one entry, with "text" for its bytes.

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/scenes/scene_fsm.h"
+#include "assets/file_path_tools.h"
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "economy/energy/energy_model.h"
@@ -190,6 +191,44 @@ TEST_F(EmptiedStore, BringsBackTheServersCopyWithNothingOnTop) {
     });
   }
 }
+
+struct BundleHarm {
+  const char* name;
+  std::string bundle;
+  void (*damage)(std::string& bytes);
+};
+void PrintTo(const BundleHarm& harm, std::ostream* out) { *out << harm.name; }
+
+class DamagedBundle : public EngineTest, public testing::WithParamInterface<BundleHarm> {};
+
+// The lobby shows its room and its kit with a downloaded bundle cut short or flipped, and the bundle is whole again.
+TEST_P(DamagedBundle, GivesWayToTheOneThatCameWithTheGame) {
+  PlayOnline();
+  const std::string file = FilePathTools::GetBundleLoadPath(GetParam().bundle);
+  std::string bytes = Files::Read(file);
+  const std::string whole = bytes;
+  GetParam().damage(bytes);
+  Files::Write(file, bytes);
+
+  Driver game;
+  game.Launch();
+  game.WaitFor("MainGroup/Play", 60);
+  game.Wait(3);
+  EXPECT_TRUE(Files::Read(file) == whole);
+}
+
+void CutInHalf(std::string& bytes) { bytes.resize(bytes.size() / 2); }
+void FlipInTheMiddle(std::string& bytes) {
+  for (size_t at = bytes.size() / 2; at < bytes.size() / 2 + 64; ++at) bytes[at] = static_cast<char>(~bytes[at]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DamagedBundle,
+    testing::Values(BundleHarm{"RoomCutShort", "roomres/spriteatlas/remote/79008/hd.ab", &CutInHalf},
+                    BundleHarm{"RoomFlipped", "roomres/spriteatlas/remote/79008/hd.ab", &FlipInTheMiddle},
+                    BundleHarm{"KitCutShort", "spriteatlas/kit/hd.ab", &CutInHalf},
+                    BundleHarm{"KitFlipped", "spriteatlas/kit/hd.ab", &FlipInTheMiddle}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora

@@ -63,7 +63,11 @@ Routine AssetBundleAsyncLoader::LoadFromCachedFile() {
   auto opening = std::async(std::launch::async, Bundle::Open, FilePathTools::GetBundleLoadPath(name), name);
   // Always one frame, however fast the disk is, so that runs repeat.
   co_await NextFrame();
-  _bundle = _manager.AssetBundleCache().AddAssetBundle(opening.get(), _info);
+  auto opened = opening.get();
+  if (!opened && FilePathTools::IsFileExists(name) && _manager.RestoreDamagedBundle(name)) {
+    opened = Bundle::Open(FilePathTools::GetBundleLoadPath(name), name);
+  }
+  _bundle = _manager.AssetBundleCache().AddAssetBundle(std::move(opened), _info);
   Complete();
 }
 

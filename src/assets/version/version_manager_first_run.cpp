@@ -72,6 +72,17 @@ void PatchDownloadFolder(const VersionInfo& saved, VersionInfo& builtin, PatchLo
   }
 }
 
+// The record of a bundle put back from the initial package is that package's.
+void RecordRestored(VersionInfo& local, const std::string& name, const AssetBundleInfo& shipped) {
+  for (const auto& [groupName, group] : local.ResGroups) {
+    const AssetBundleInfo* listed = group->AssetBundles.Find(name);
+    if (!listed) continue;
+    AssetBundleInfo restored = shipped;
+    restored.State = listed->State;
+    group->Refresh(name, restored);
+  }
+}
+
 }  // namespace
 
 void VersionManager::SaveInitialVersionFileToDownloadPath() { WriteSavedCopy(BuiltinVersionText()); }
@@ -154,6 +165,38 @@ Routine VersionManager::CheckInInitialPacketExport(bool force) {
   if (failed) co_return;
   Preferences::SetString(kExportedKey, builtin->UniqueID);
   Log::Info("CheckInInitialPacketExport finish");
+}
+
+bool VersionManager::IsBundleIntact(const std::string& name) const {
+  const AssetBundleInfo* record = _localVersionFile ? _localVersionFile->FindBundle(name) : nullptr;
+  return !record || AssetUtils::BuildFileMd5(FilePathTools::GetBundleLoadPath(name)) == Strings::Trim(record->Md5);
+}
+
+bool VersionManager::RestoreBundle(const std::string& name) {
+  const std::string file = FilePathTools::GetBundleLoadPath(name);
+  const std::string shippedFile = FilePathTools::StreamingAssetsPath_Platform() + "/" + name;
+  const VersionInfoPtr builtin = BuiltinVersion();
+  const AssetBundleInfo* shipped = builtin ? builtin->FindBundle(name) : nullptr;
+  const auto shippedMd5 = shipped ? AssetUtils::BuildFileMd5(shippedFile) : std::nullopt;
+  const bool canRestore = shippedMd5 && *shippedMd5 == Strings::Trim(shipped->Md5);
+  // The copy that came with the game is damaged in the same way: there is nothing better to put in its place.
+  if (canRestore && AssetUtils::BuildFileMd5(file) == shippedMd5) return false;
+
+  try {
+    if (canRestore) {
+      Files::Write(file, Files::Read(shippedFile));
+      if (_localVersionFile) RecordRestored(*_localVersionFile, name, *shipped);
+      Log::Warning("the bundle {} is damaged, and the one that came with the game takes its place", name);
+    } else {
+      std::filesystem::remove(file);
+      Log::Warning("the bundle {} is damaged, and is removed to be downloaded again", name);
+    }
+  } catch (const std::exception& error) {
+    Log::Error("the damaged bundle {} cannot be replaced: {}", name, error.what());
+    return false;
+  }
+  SaveVersionFile();
+  return canRestore;
 }
 
 Routine VersionManager::RunFirstStartCheck(bool clientInitialised) {

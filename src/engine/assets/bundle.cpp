@@ -94,7 +94,7 @@ std::optional<AssetData> Bundle::Read(const AssetKind& kind, std::string_view na
   const auto entry = _entries.find(Assets::Key(name) + '.' + kind.extension);
   if (!_archive || entry == _entries.end()) return std::nullopt;
 
-  const auto damaged = [&] { return std::runtime_error(fmt::format("{} in {} is damaged", entry->first, _name)); };
+  const auto damaged = [&] { return DamagedAsset(fmt::format("{} in {} is damaged", entry->first, _name)); };
   zip_stat_t stat;
   if (zip_stat_index(_archive, entry->second, ZIP_FL_ENC_RAW, &stat) != 0 || stat.size > kLargestEntry) throw damaged();
   const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(_archive, entry->second, 0),

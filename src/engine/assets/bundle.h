@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -15,6 +16,12 @@
 struct zip;
 
 namespace velmora {
+
+// An asset whose bytes in its bundle do not read back whole.
+class DamagedAsset : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // An open bundle file: a zip archive with an entry "name.extension" for each asset. Assets outlive it.
 class Bundle {
