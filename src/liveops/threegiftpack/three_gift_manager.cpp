@@ -1,0 +1,238 @@
+#include "liveops/threegiftpack/three_gift_manager.h"
+
+#include "app/backhome/back_home_control.h"
+#include "app/scenes/scene_fsm.h"
+#include "economy/wallet/user_data.h"
+#include "engine/core/log.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "game/tile/progress/level_group_system.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/threegiftpack/three_gift_windows.h"
+#include "network/analytics/game_bi_manager.h"
+#include "network/api_manager.h"
+#include "shop/window/ui_shop_main_controller.h"
+#include "storage/records/activities/storage_activity.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+using Pack = ThreeGiftPackOffer::Pack;
+
+const ThreeGiftTraits kThreeGiftPack{
+    .activityType = "OPS_EVENT_TYPE_ACTIVITY_THREE_GIFTPACK",
+    .module = []() -> ConfigManagerBase& { return ThreeGiftPackConfigManager::Instance(); },
+    .records = []() -> ThreeGiftTraits::Records& {
+      return ActivityEntityBase::ActivityStorageData().ActivityThreeGiftPack();
+    },
+    .paidEvent = EventEnum::OnIAPItemPaid,
+    .offerCredits = true,
+    .reason = ItemChangeReason::Threegiftpack,
+    .mainWindow = "UI/Activities/ThreeGiftPack/Prefabs/ThreeGiftPackMain",
+    .collectWindow = "UI/Activities/ThreeGiftPack/Prefabs/ThreeGiftPackCollect",
+    .homeButton = "UI/Activities/ThreeGiftPack/Prefabs/UIPopupThreeGiftPack",
+    .collectedEvent = "ThreeGiftPackGetReward",
+    .mainHideState = "ThreeGiftPackMain_hide",
+    .collectHideState = "ThreeGiftPackCollect_idle",
+    .iconEvent = GameEventType::GameEventTileThreegiftpackIcon,
+    .joinEvent = GameEventType::GameEventTileThreegiftpackJoin,
+};
+
+const ThreeGiftTraits kThreeGiftPackBee{
+    .activityType = "OPS_EVENT_TYPE_ACTIVITY_THREE_GIFTPACKBEE",
+    .module = []() -> ConfigManagerBase& { return ThreeGiftPackBeeConfigManager::Instance(); },
+    .records = []() -> ThreeGiftTraits::Records& {
+      return ActivityEntityBase::ActivityStorageData().ActivityThreeGiftPackBee();
+    },
+    .paidEvent = EventEnum::OnIAPItemPaid,
+    .offerCredits = true,
+    .reason = ItemChangeReason::Threegiftpackbee,
+    .mainWindow = "UI/Activities/ThreeGiftPackBee/Prefabs/ThreeGiftPackBeeMain",
+    .collectWindow = "UI/Activities/ThreeGiftPackBee/Prefabs/ThreeGiftPackBeeCollect",
+    .homeButton = "UI/Activities/ThreeGiftPackBee/Prefabs/UIPopupThreeGiftPackBee",
+    .collectedEvent = "ThreeGiftPackBeeGetReward",
+    .mainHideState = "ThreeGiftPackBeeMain_hide",
+    .collectHideState = "ThreeGiftPackBeeCollect_hide",
+    .iconEvent = GameEventType::GameEventTileThreegiftpackbeeIcon,
+    .joinEvent = GameEventType::GameEventTileThreegiftpackbeeJoin,
+};
+
+std::string LevelCountText() { return std::to_string(LevelGroupSystem::Instance().GetCurLevelCountIdx()); }
+
+}  // namespace
+
+ActivityThreeGiftPackManager& ActivityThreeGiftPackManager::ThreeGiftPack() {
+  static auto* const manager = new ActivityThreeGiftPackManager(kThreeGiftPack);
+  return *manager;
+}
+
+ActivityThreeGiftPackManager& ActivityThreeGiftPackManager::ThreeGiftPackBee() {
+  static auto* const manager = new ActivityThreeGiftPackManager(kThreeGiftPackBee);
+  return *manager;
+}
+
+ActivityThreeGiftPackManager* ActivityThreeGiftPackManager::ForWindow(std::string_view windowPath) {
+  for (ActivityThreeGiftPackManager* manager : {&ThreeGiftPack(), &ThreeGiftPackBee()}) {
+    const ThreeGiftTraits& traits = manager->Traits();
+    if (windowPath == traits.mainWindow || windowPath == traits.collectWindow || windowPath == traits.homeButton) {
+      return manager;
+    }
+  }
+  return nullptr;
+}
+
+void ActivityThreeGiftPackManager::Init() {
+  ActivityEntityBase::Init();
+  if (std::exchange(_listening, true)) return;
+  EventDispatcher::Instance().AddEventListener(Traits().paidEvent,
+                                               Bind(this, &ActivityThreeGiftPackManager::OnBuySuccessEvent));
+}
+
+void ActivityThreeGiftPackManager::Release() {
+  ActivityEntityBase::Release();
+  if (!std::exchange(_listening, false)) return;
+  EventDispatcher::Instance().RemoveEventListener(Traits().paidEvent,
+                                                  Bind(this, &ActivityThreeGiftPackManager::OnBuySuccessEvent));
+}
+
+void ActivityThreeGiftPackManager::InitFromServerData(const ActivityServerData& data) {
+  ActivityEntityBase::InitFromServerData(data);
+  _publicConfig.InitFromServerData(data.configJson);
+  InitServerDataFinish();
+  Log::Info("InitConfig:{}", Guid());
+}
+
+void ActivityThreeGiftPackManager::InitServerDataFinish() {
+  if (IsInited) return;
+  InitUI();
+  IsInited = _offer.SetUp(StorageThreeGiftPack());
+}
+
+void ActivityThreeGiftPackManager::InitUI() {
+  if (std::exchange(_uiReady, true)) return;
+  UIManager& windows = UIManager::Instance();
+  windows.AddWindowMeta(Traits().mainWindow, UIWindowLayer::Normal, UIWindowType::PopupTip);
+  windows.AddWindowMeta(Traits().collectWindow, UIWindowLayer::Normal, UIWindowType::PopupTip);
+  windows.AddWindowMeta(Traits().homeButton, UIWindowLayer::Normal, UIWindowType::Normal);
+  ActivityManager::Instance().AddEnergyPopActivity(this);
+}
+
+void ActivityThreeGiftPackManager::UpdateActivityState() {
+  const auto& current = _offer.Current();
+  if (!current || !ActivityManager::CheckOpenType(current->OpenType, current->OpenTypeParam)) return;
+  StorageThreeGiftPackActivity& record = StorageThreeGiftPack();
+  if (record.IsActivityUnlock() && IsOpen()) return;
+  if (!_offer.GetCommon()) return;
+  _offer.Rechoose(record);
+  record.SetIsActivityUnlock(true);
+}
+
+StorageThreeGiftPackActivity& ActivityThreeGiftPackManager::StorageThreeGiftPack() {
+  return *Traits().records().GetOrAdd(ActivityId);
+}
+
+bool ActivityThreeGiftPackManager::IsOpen() {
+  const auto& current = _offer.Current();
+  if (!current || !ActivityManager::CheckOpenType(current->OpenType, current->OpenTypeParam)) return false;
+  if (!IsActivityOpened() && !IsActivityInReward()) return false;
+  return StorageThreeGiftPack().IsActivityUnlock();
+}
+
+bool ActivityThreeGiftPackManager::Buyable() {
+  return IsOpen() && !IsActivityInReward() && !StorageThreeGiftPack().IsBuy();
+}
+
+bool ActivityThreeGiftPackManager::IsShowEntrance() { return Buyable(); }
+
+std::optional<ThreeGiftPackModel> ActivityThreeGiftPackManager::GetThreeGiftPackModel() {
+  return Buyable() ? _offer.BuildModel() : std::nullopt;
+}
+
+// A payment is delivered exactly once, when the shop announces it. One that the offer can take buys the offer; one
+// that lands while it can't (closed, in its reward time, not yet set up after a restart, or bought already) is still
+// paid out, as the pack of the module that the row sells.
+void ActivityThreeGiftPackManager::OnBuySuccessEvent(const BaseEvent& event) {
+  const auto shopRow = event.datas.TryGet<RowPtr<TableShop>>(0);
+  if (!shopRow || !*shopRow) return;
+  const int shopId = (*shopRow)->id;
+  if (const auto model = GetThreeGiftPackModel()) {
+    if (const Pack pack = ThreeGiftPackOffer::Match(*model, shopId)) {
+      OnBuySuccess(pack);
+      return OpenCollect(pack, *shopRow);
+    }
+  }
+  if (const Pack pack = _offer.FindPackSoldAs(shopId)) DeliverLate(pack, *shopRow);
+}
+
+void ActivityThreeGiftPackManager::OnBuySuccess(const Pack& pack) {
+  if (!IsOpen() || !pack) return;
+  const ResList rewards = ThreeGiftPackOffer::Rewards(*pack);
+  if (Traits().offerCredits && !rewards.empty()) UserData::Instance().AddRes(rewards, {Traits().reason});
+  StorageThreeGiftPack().SetIsBuy(true);
+}
+
+void ActivityThreeGiftPackManager::DeliverLate(const Pack& pack, const RowPtr<TableShop>& shopRow) {
+  Log::Info("{}: pack {} paid while the offer could not take it; delivered", Guid(), pack->Id);
+  const ResList rewards = ThreeGiftPackOffer::Rewards(*pack);
+  if (Traits().offerCredits && !rewards.empty()) UserData::Instance().AddRes(rewards, {Traits().reason});
+  if (_offer.BuildModel() && ThreeGiftPackOffer::Match(*_offer.BuildModel(), shopRow->id) && !ActivityId.empty()) {
+    StorageThreeGiftPack().SetIsBuy(true);
+  }
+  OpenCollect(pack, shopRow);
+}
+
+void ActivityThreeGiftPackManager::OpenCollect(const Pack& pack, const RowPtr<TableShop>& shopRow) {
+  const std::string collectWindow(Traits().collectWindow);
+  Action<> collect = [collectWindow, pack] { UIManager::Instance().OpenWindow(collectWindow, true, {pack}); };
+  const auto window =
+      UIManager::Instance().GetOpenedWindowByPath(Traits().mainWindow).As<ThreeGiftPackMainController>();
+  if (window) return window->OnBuyThreeGiftPackSuccess(shopRow, std::move(collect));
+  collect();
+}
+
+void ActivityThreeGiftPackManager::ShowRewardAni(const Pack& pack) {
+  if (!pack) return;
+  ResList rewards = ThreeGiftPackOffer::Rewards(*pack);
+  if (!rewards.empty()) BackHomeControl::StartResUpdateAnim(std::move(rewards));
+}
+
+bool ActivityThreeGiftPackManager::CanShowUI() {
+  if (!Buyable()) return false;
+  const int64_t now = APIManager::Instance().GetServerTime();
+  StorageThreeGiftPackActivity& record = StorageThreeGiftPack();
+  if (!_offer.PopupDue(record, now)) return false;
+  record.SetLastPopTime(now);
+  UIManager::Instance().OpenWindow(Traits().mainWindow, true, {});
+  return true;
+}
+
+bool ActivityThreeGiftPackManager::ShowThreeGiftPack(int sourceType) {
+  if (!Buyable()) return false;
+  UIManager::Instance().OpenWindow(Traits().mainWindow, false, {sourceType});
+  return true;
+}
+
+void ActivityThreeGiftPackManager::DisposeOnActivityMainUIClose(int sourceType) {
+  if (sourceType == kPropShortage) UIShopMainController::OpenShopUI(false, "boost");
+  if (sourceType == kReviveShortage) UIShopMainController::OpenShopUI(true, "boost");
+}
+
+void ActivityThreeGiftPackManager::PopEnergyActivity() {
+  ActivityEntityBase::PopEnergyActivity();
+  if (Buyable()) UIManager::Instance().OpenWindow(Traits().mainWindow, true, {});
+}
+
+void ActivityThreeGiftPackManager::BITileThreegiftpackIcon() {
+  GameBIManager::Instance().SendGameEvent(Traits().iconEvent, LevelCountText());
+}
+
+void ActivityThreeGiftPackManager::BITileThreegiftpackJoin() {
+  GameBIManager::Instance().SendGameEvent(Traits().joinEvent, LevelCountText());
+}
+
+void ActivityThreeGiftPackManager::ClearCache() {
+  if (IsOpen()) Traits().records().Clear();
+}
+
+}  // namespace velmora

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "economy/wallet/res_data.h"
+#include "engine/core/ordered_map.h"
+#include "liveops/threegiftpack/three_gift_rows.h"
+#include "proto/velmora_bi.enums.h"
+#include "storage/records/activities/offer_records.h"
+#include "storage/storage_containers.h"
+
+namespace velmora {
+
+// What one mode's three-gift offer does its own way. The rest is ThreeGiftPackOffer, which every mode shares.
+struct ThreeGiftTraits {
+  using Records = StorageDictionary<std::string, StorageThreeGiftPackActivity>;
+
+  std::string_view activityType;
+  ConfigManagerBase& (*module)();
+  // The records of every run of the activity, by its id.
+  Records& (*records)();
+  // Raised by the mode's shop once a purchase is paid and delivered.
+  std::string_view paidEvent;
+  // Whether the offer puts a bought pack into the wallet itself. Where the shop's delivery of the row does it, the
+  // pack's items only show and fly.
+  bool offerCredits = true;
+  ItemChangeReason reason{};
+  std::string_view mainWindow;
+  std::string_view collectWindow;
+  std::string_view homeButton;
+  // Raised when the player has tapped the collect window away.
+  std::string_view collectedEvent;
+  // "ThreeGiftPackMain_hide"
+  std::string_view mainHideState;
+  std::string_view collectHideState;
+  GameEventType iconEvent{};
+  GameEventType joinEvent{};
+};
+
+// The offer as the window shows it. A pack is null when its id has no row.
+struct ThreeGiftPackModel {
+  RowPtr<ThreeGift::RewardsThree> reward1;
+  RowPtr<ThreeGift::RewardsThree> reward2;
+  RowPtr<ThreeGift::RewardsThree> reward3;
+  RowPtr<ThreeGift::RewardsThree> superReward;
+  int discount = 0;
+
+  // Low, centre, high and super, the order in which a purchase is matched.
+  std::array<RowPtr<ThreeGift::RewardsThree>, 4> Packs() const { return {reward1, reward2, reward3, superReward}; }
+};
+
+// The rules that every mode's three-gift offer follows: which offer the player's group gets, the four packs, which of
+// them a purchase buys, the popup interval and what a bought pack holds. One purchase ends the offer for that run of
+// the activity. When the activity is open is for the mode's manager to say.
+class ThreeGiftPackOffer {
+ public:
+  using Pack = RowPtr<ThreeGift::RewardsThree>;
+
+  explicit ThreeGiftPackOffer(const ThreeGiftTraits& traits) : _traits(traits) {}
+  const ThreeGiftTraits& Traits() const { return _traits; }
+
+  // Reads the offers, gives the record the first mapping's offer if it has none, and takes that offer up with the
+  // packs. False while no offer has the record's id.
+  bool SetUp(StorageThreeGiftPackActivity& record);
+  // Reads the offers and takes the current mapping's offer again.
+  void Rechoose(StorageThreeGiftPackActivity& record);
+
+  // Null until an offer is taken up.
+  const RowPtr<ThreeGift::ActivityConfig>& Current() const { return _current; }
+  RowPtr<ThreeGift::ActivityConfig> GetActivityConfig(int id) const;
+  // The server's mapping rows, or else the fallback's as first read.
+  Rows<ThreeGift::Mapping> GetCommons();
+  RowPtr<ThreeGift::Mapping> GetCommon() { return FirstRow(GetCommons()); }
+
+  // Nothing without an offer, or when it names fewer than three packs. Whether the activity is open is not asked.
+  std::optional<ThreeGiftPackModel> BuildModel() const;
+  // The pack that a purchase of the shop row buys: the first of low, centre, high and super that it sells.
+  static Pack Match(const ThreeGiftPackModel& model, int shopId);
+  // Any pack of the module that the row sells, for a payment that lands while the offer can't take it.
+  Pack FindPackSoldAs(int shopId) const;
+  // Ids paired with amounts, as far as the shorter list goes.
+  static ResList Rewards(const ThreeGift::RewardsThree& pack);
+  // Whether the offer may pop up by itself again, by the server's clock in milliseconds.
+  bool PopupDue(const StorageThreeGiftPackActivity& record, int64_t now) const;
+  // The collect window's rows: the first three, then the rest.
+  static std::pair<ResList, ResList> CollectRows(const ResList& rewards);
+
+ private:
+  void ReadConfigs();
+  void ChooseOffer(StorageThreeGiftPackActivity& record);
+  bool TakeUp(const StorageThreeGiftPackActivity& record);
+
+  const ThreeGiftTraits& _traits;
+  OrderedMap<int, RowPtr<ThreeGift::ActivityConfig>> _configs;
+  OrderedMap<int, Pack> _packs;
+  Rows<ThreeGift::Mapping> _commons;
+  RowPtr<ThreeGift::ActivityConfig> _current;
+};
+
+}  // namespace velmora
