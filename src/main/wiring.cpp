@@ -16,6 +16,8 @@
 #include "home/lobby/register.h"
 #include "home/rooms/register.h"
 #include "liveops/core/register.h"
+#include "liveops/firstpaypack/register.h"
+#include "liveops/threegiftpack/register.h"
 #include "modes/screw/register.h"
 #include "modes/triplematch/look/item_look.h"
 #include "network/analytics/register.h"
@@ -56,6 +58,8 @@ void WireGame() {
   // Features
   RegisterItemLook();
   RegisterScrew();
+  RegisterThreeGiftPacks();
+  RegisterFirstPayPack();
 }
 
 }  // namespace velmora

@@ -44,6 +44,11 @@ class AccountJourney : public testing::Test {
         "the game to start again in " + code,
         [&] { return Locale() == code && SceneFsm::Instance().GetCurrSceneType() == StatusType::Home; }, 60);
     game.WaitFor("ButtonSetPar/ButtonSet", 60);
+    // A player who has never paid may be offered the first-purchase pack on arriving.
+    if (game.StepUntil([&] { return game.Sees("FirstPayPack/Root/CloseButton"); }, 2)) {
+      Tap("FirstPayPack/Root/CloseButton");
+      game.WaitForGone("FirstPayPack");
+    }
   }
 
   Driver game;
