@@ -6,6 +6,7 @@
 #include "engine/canvas/register.h"
 #include "engine/input/register.h"
 #include "engine/physics/physics.h"
+#include "engine/physics2d/physics_2d.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/rect_transform.h"
 
@@ -20,6 +21,7 @@ void RegisterEngine() {
   RegisterAudioComponents();
   RegisterAnimationComponents();
   RegisterPhysicsComponents();
+  RegisterPhysics2DComponents();
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@ namespace {
 constexpr int kCircleCorners = 32;
 
 std::vector<Collider2D*> enabledColliders;
+uint64_t changes = 0;
 
 bool IsOnLayers(const Collider2D& collider, int layerMask) {
   return (layerMask >> collider.OwnNode().Layer() & 1) != 0;
@@ -86,8 +87,20 @@ std::vector<Contour> Collider2D::WorldContours() const {
   return contours;
 }
 
-void Collider2D::OnEnable() { enabledColliders.push_back(this); }
-void Collider2D::OnDisable() { std::erase(enabledColliders, this); }
+void Collider2D::OnEnable() {
+  enabledColliders.push_back(this);
+  ++changes;
+}
+
+void Collider2D::OnDisable() {
+  std::erase(enabledColliders, this);
+  ++changes;
+}
+
+void Collider2D::ShapeChanged() {
+  ++_shapeSerial;
+  ++changes;
+}
 
 std::vector<Contour> BoxCollider2D::LocalContours() const {
   const Vec2 half = _size / 2.f;
@@ -121,6 +134,7 @@ Contour PolygonCollider2D::Path(int index) const {
 void PolygonCollider2D::SetPath(int index, Contour points) {
   if (index >= PathCount()) SetPathCount(index + 1);
   _paths.at(index) = std::move(points);
+  ShapeChanged();
 }
 
 bool PolygonCollider2D::ContainsLocal(Vec2 point) const { return ContoursContain(_paths, point); }
@@ -128,6 +142,10 @@ bool PolygonCollider2D::ContainsLocal(Vec2 point) const { return ContoursContain
 void PolygonCollider2D::OnCloned(const Component& original) {
   _paths = static_cast<const PolygonCollider2D&>(original)._paths;
 }
+
+std::span<Collider2D* const> Colliders2D::Enabled() { return enabledColliders; }
+
+uint64_t Colliders2D::Changes() { return changes; }
 
 Ref<Collider2D> Colliders2D::OverlapPoint(Vec2 worldPoint, int layerMask) {
   const auto all = OverlapPointAll(worldPoint, layerMask);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/input/polygon.h"
@@ -14,10 +16,12 @@ class Collider2D : public Component {
   FIELDS(Collider2D, _offset, _trigger);
 
   Vec2 Offset() const { return _offset; }
-  void SetOffset(Vec2 offset) { _offset = offset; }
+  void SetOffset(Vec2 offset) { _offset = offset, ShapeChanged(); }
   // A trigger is found like any other, but pushes nothing.
   bool IsTrigger() const { return _trigger; }
-  void SetTrigger(bool trigger) { _trigger = trigger; }
+  void SetTrigger(bool trigger) { _trigger = trigger, ShapeChanged(); }
+  // Counts the changes of its shape, for those who keep a copy of it.
+  uint32_t ShapeSerial() const { return _shapeSerial; }
 
   bool Contains(Vec2 worldPoint) const;
   bool Overlaps(const Collider2D& other) const;
@@ -31,10 +35,12 @@ class Collider2D : public Component {
   // Both are relative to the offset.
   virtual std::vector<Contour> LocalContours() const = 0;
   virtual bool ContainsLocal(Vec2 point) const = 0;
+  void ShapeChanged();
 
  private:
   Vec2 _offset{0};
   bool _trigger = false;
+  uint32_t _shapeSerial = 0;
 };
 
 class BoxCollider2D : public Collider2D {
@@ -42,7 +48,7 @@ class BoxCollider2D : public Collider2D {
   DERIVED_FIELDS(BoxCollider2D, Collider2D, _size);
 
   Vec2 Size() const { return _size; }
-  void SetSize(Vec2 size) { _size = size; }
+  void SetSize(Vec2 size) { _size = size, ShapeChanged(); }
 
  private:
   std::vector<Contour> LocalContours() const override;
@@ -56,7 +62,7 @@ class CircleCollider2D : public Collider2D {
   DERIVED_FIELDS(CircleCollider2D, Collider2D, _radius);
 
   float Radius() const { return _radius; }
-  void SetRadius(float radius) { _radius = radius; }
+  void SetRadius(float radius) { _radius = radius, ShapeChanged(); }
 
  private:
   std::vector<Contour> LocalContours() const override;
@@ -71,7 +77,7 @@ class PolygonCollider2D : public Collider2D {
   static void DescribeFields(FieldBuilder<PolygonCollider2D> fields);
 
   int PathCount() const { return static_cast<int>(_paths.size()); }
-  void SetPathCount(int count) { _paths.resize(count); }
+  void SetPathCount(int count) { _paths.resize(count), ShapeChanged(); }
   // Empty when there is no such path.
   Contour Path(int index) const;
   // Adds empty paths as far as needed.
@@ -90,6 +96,11 @@ class PolygonCollider2D : public Collider2D {
 namespace Colliders2D {
 
 inline constexpr int kAllLayers = ~0;
+
+// The enabled colliders, in the order in which they were enabled.
+std::span<Collider2D* const> Enabled();
+// Rises whenever one is enabled or disabled, or changes its shape.
+uint64_t Changes();
 
 Ref<Collider2D> OverlapPoint(Vec2 worldPoint, int layerMask = kAllLayers);
 std::vector<Ref<Collider2D>> OverlapPointAll(Vec2 worldPoint, int layerMask = kAllLayers);
