@@ -20,6 +20,7 @@
 #include "liveops/threegiftpack/register.h"
 #include "modes/screw/register.h"
 #include "modes/triplematch/look/item_look.h"
+#include "liveops/trophyrank/trophy_rank.h"
 #include "network/analytics/register.h"
 #include "sdk/register.h"
 #include "shop/register.h"
@@ -60,6 +61,7 @@ void WireGame() {
   RegisterScrew();
   RegisterThreeGiftPacks();
   RegisterFirstPayPack();
+  RegisterTrophyRank();
 }
 
 }  // namespace velmora

@@ -1,0 +1,92 @@
+#include "liveops/trophyrank/trophy_rank.h"
+
+#include "app/backhome/home_popups.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_group_system.h"
+#include "liveops/contests/contest_look.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/core/activities/activity_ports.h"
+#include "liveops/trophyrank/trophy_windows.h"
+#include "network/api_manager.h"
+#include "storage/records/activities/contest_records.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+namespace {
+
+StorageM3Game& Profile() { return *StorageManager::GetStorage<StorageM3Game>(); }
+
+bool CountsWin() {
+  const LevelDataModel& level = LevelDataModel::Instance();
+  return !level.IsLevelEnum(LevelEnum::Challenge) && !level.IsLevelEnum(LevelEnum::ChallengeNew) &&
+         !level.IsDungeonLevel();
+}
+
+}  // namespace
+
+const TrophyTraits ActivityTrophyRankManager::kTraits{
+    .activityType = "OPS_EVENT_TYPE_ACTIVITY_TROPHY_RANK",
+    .winEvent = "m3GameVictory",
+    .windowFolder = "UI/Activities/TrophyRank/Prefabs/",
+    .atlas = "ActivityTrophyRankAtlas",
+    .config = []() -> ConfigManagerBase& { return TrophyRankConfigManager::Instance(); },
+    .serverSheets = []() -> TrophyRank::ActivityConfigSheets& { return ActivityTrophyRankConfigManager::Instance(); },
+    .record =
+        [](const std::string& id) -> std::shared_ptr<StorageTrophyRankActivity> {
+      return ActivityEntityBase::ActivityStorageData().ActivityTrophyRank().GetOrAdd(id);
+    },
+    .clearRecords = [] { ActivityEntityBase::ActivityStorageData().ActivityTrophyRank().Clear(); },
+    .lastRewardGroup = [] { return Profile().TrophyRankLastRewardGroupId(); },
+    .setLastRewardGroup = [](int group) { Profile().SetTrophyRankLastRewardGroupId(group); },
+    .openCondition = [](const std::vector<int>& type,
+                        const std::vector<int>& param) { return ActivityManager::CheckOpenType(type, param); },
+    .countsWin = &CountsWin,
+    .level = [] { return LevelGroupSystem::Instance().GetCurLevelCountIdx(); },
+    .reason = ItemChangeReason::Trophyrank,
+    .iconEvent = GameEventType::GameEventTileTrophyrankIcon,
+    .playEvent = GameEventType::GameEventTileTrophyrankPlay,
+    .finishEvent = GameEventType::GameEventTileTrophyrankFinish,
+    .rewardEvent = GameEventType::GameEventTileTrophyrankReward,
+    .iconPopEvent = GameEventType::GameEventTileTrophyrankIconPop,
+};
+
+bool ActivityTrophyRankManager::CanShowUI() {
+  StorageTrophyRankActivity& record = Record();
+  if (!IsOpen() || Contests::IsToday(record.UiPopTime())) return false;
+  if (IsActivityInReward()) {
+    if (!IsJoined() || record.IsReceived()) return false;
+    OpenWindow("TrophyRewards", true);
+    BITileTrophyrankIconPop("榜单");
+  } else if (IsJoined()) {
+    OpenWindow("TrophyMain", true);
+    BITileTrophyrankIconPop("榜单");
+  } else {
+    OpenWindow("TrophyPop", true);
+    BITileTrophyrankIconPop("start");
+  }
+  record.SetUiPopTime(static_cast<uint64_t>(APIManager::Instance().GetServerTime()));
+  return true;
+}
+
+void ActivityTrophyRankManager::OpenFromEntrance() {
+  if (!IsShowEntrance()) return;
+  if (!IsActivityInReward()) {
+    OpenWindow(IsJoined() ? "TrophyMain" : "TrophyPop", false);
+  } else if (IsJoined() && !Record().IsReceived()) {
+    OpenWindow("TrophyRewards", false);
+  }
+  BITileTrophyrankIcon();
+}
+
+void RegisterTrophyRank() {
+  RegisterConfigModule<TrophyRankConfigManager>();
+  RegisterTrophyWindows();
+  ActivityTrophyRankManager& contest = ActivityTrophyRankManager::Instance();
+  RegisterActivity(contest);
+  leftHomeEntries.Fill(contest.Guid(), &TrophyRankButtonController::CreateHomeUI);
+  backHomePopups.Fill("TrophyRankCanShowUI", [] { return ActivityTrophyRankManager::Instance().CanShowUI(); });
+}
+
+}  // namespace velmora
