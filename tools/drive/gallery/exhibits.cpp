@@ -16,6 +16,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddLevelExhibits(gallery);
   AddShopExhibits(gallery);
   AddLiveOpsExhibits(gallery);
+  AddContestExhibits(gallery);
   AddSdkExhibits(gallery);
 }
 

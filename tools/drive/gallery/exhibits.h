@@ -12,6 +12,7 @@ void AddAccountExhibits(Gallery& gallery);
 void AddKitExhibits(Gallery& gallery);
 void AddDownloadExhibits(Gallery& gallery);
 void AddLiveOpsExhibits(Gallery& gallery);
+void AddContestExhibits(Gallery& gallery);
 void AddRoomExhibits(Gallery& gallery);
 void AddLobbyExhibits(Gallery& gallery);
 void AddSdkExhibits(Gallery& gallery);
