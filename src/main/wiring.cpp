@@ -15,11 +15,13 @@
 #include "home/downloads/room_download_windows.h"
 #include "home/lobby/register.h"
 #include "home/rooms/register.h"
+#include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/register.h"
 #include "liveops/firstpaypack/register.h"
 #include "liveops/threegiftpack/register.h"
 #include "modes/screw/register.h"
 #include "modes/triplematch/look/item_look.h"
+#include "liveops/rank/rank_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "network/analytics/register.h"
 #include "sdk/register.h"
@@ -62,6 +64,8 @@ void WireGame() {
   RegisterThreeGiftPacks();
   RegisterFirstPayPack();
   RegisterTrophyRank();
+  RegisterBullsEye();
+  RegisterRank();
 }
 
 }  // namespace velmora

@@ -27,7 +27,7 @@ void TrophyContest::InitFromServerData(const ActivityServerData& data) {
   _traits.serverSheets().InitFromServerData(data.configJson);
   if (!std::exchange(_listening, true)) {
     Game::EventManager::Instance().M3GameDispatcher().AddEvent(_traits.winEvent,
-                                                                Bind(this, &TrophyContest::OnGameVictory));
+                                                               Bind(this, &TrophyContest::OnGameVictory));
   }
   InitServerDataFinish();
 }
@@ -97,7 +97,7 @@ void TrophyContest::Release() {
   // The handler goes with the registry entry; new server data add it again.
   if (std::exchange(_listening, false)) {
     Game::EventManager::Instance().M3GameDispatcher().RemoveEvent(_traits.winEvent,
-                                                                   Bind(this, &TrophyContest::OnGameVictory));
+                                                                  Bind(this, &TrophyContest::OnGameVictory));
   }
 }
 
@@ -224,8 +224,7 @@ void TrophyContest::UpdateRebotRank() {
   }
 }
 
-void TrophyContest::UpdateRobotScore(StorageTrophyRankActivityPlayData& entry, uint64_t steps,
-                                     const RobotTrophy& row) {
+void TrophyContest::UpdateRobotScore(StorageTrophyRankActivityPlayData& entry, uint64_t steps, const RobotTrophy& row) {
   const auto& range = row.NpcTrophyRange;
   const auto& weights = row.NpcTrophyWeight;
   if (steps == 0 || range.empty() || range.size() != weights.size()) return;
@@ -336,7 +335,9 @@ void TrophyContest::ClearCache() {
   if (IsOpen()) _traits.clearRecords();
 }
 
-void TrophyContest::BITileTrophyrankIcon() { GameBIManager::Instance().SendGameEvent(_traits.iconEvent, _traits.level()); }
+void TrophyContest::BITileTrophyrankIcon() {
+  GameBIManager::Instance().SendGameEvent(_traits.iconEvent, _traits.level());
+}
 
 void TrophyContest::BITileTrophyrankPlay() {
   GameBIManager::Instance().SendGameEvent(_traits.playEvent, _traits.level(), SelfRank());

@@ -33,8 +33,7 @@ const TrophyTraits ActivityTrophyRankManager::kTraits{
     .atlas = "ActivityTrophyRankAtlas",
     .config = []() -> ConfigManagerBase& { return TrophyRankConfigManager::Instance(); },
     .serverSheets = []() -> TrophyRank::ActivityConfigSheets& { return ActivityTrophyRankConfigManager::Instance(); },
-    .record =
-        [](const std::string& id) -> std::shared_ptr<StorageTrophyRankActivity> {
+    .record = [](const std::string& id) -> std::shared_ptr<StorageTrophyRankActivity> {
       return ActivityEntityBase::ActivityStorageData().ActivityTrophyRank().GetOrAdd(id);
     },
     .clearRecords = [] { ActivityEntityBase::ActivityStorageData().ActivityTrophyRank().Clear(); },

@@ -19,7 +19,8 @@ class ActivityTrophyRankManager : public TrophyContest, public Singleton<Activit
   void OpenFromEntrance();
 };
 
-struct ActivityTrophyRankConfigManager : TrophyRank::ActivityConfigSheets, Singleton<ActivityTrophyRankConfigManager> {};
+struct ActivityTrophyRankConfigManager : TrophyRank::ActivityConfigSheets,
+                                         Singleton<ActivityTrophyRankConfigManager> {};
 
 void RegisterTrophyRank();
 

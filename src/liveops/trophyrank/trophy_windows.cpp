@@ -125,7 +125,8 @@ void TrophyMainController::PrivateAwake() {
   _list = FindObj("Root/Rank/e_Scroll View")->GetOrAdd<RankedList>();
   OnClick("Root/e_CloseBtn", [this] { CloseWithState("ArcheryMain_hide"); });
   OnClick("Root/e_InfoBtn", [this] {
-    CloseWithState("ArcheryMain_hide", [] { UIManager::Instance().OpenWindow(Contest().WindowPath("TrophyPop"), true, {}); });
+    CloseWithState("ArcheryMain_hide",
+                   [] { UIManager::Instance().OpenWindow(Contest().WindowPath("TrophyPop"), true, {}); });
   });
 }
 
@@ -135,20 +136,21 @@ void TrophyMainController::OnOpenWindow(const Args&) {
   if (const auto me = contest.MyEntry()) _myInfoView->SetData(TrophyLook::RowOf(contest, *me));
 
   std::vector<std::shared_ptr<StorageTrophyRankActivityPlayData>> board = contest.Record().PlayDataList().Items();
-  _list->Show({.rowLayout = ResourcesManager::Instance().LoadResource<Layout>(contest.WindowPath("p_TrophyRankMainItem")),
-               .identifier = "TrophyRankMainItem",
-               .rowHeight = kMainRowHeight,
-               .look = TrophyLook::MainRow(),
-               .count = [board] { return static_cast<int>(board.size()); },
-               .row = [board](int index) { return TrophyLook::RowOf(Contest(), *board[index]); },
-               .pin =
-                   [](float viewHeight) {
-                     const float rank = static_cast<float>(Contest().SelfRank());
-                     return PinBounds{.topFrom = rank * kMainRowHeight - 105,
-                                      .bottomBelow = rank * kMainRowHeight + 15 - viewHeight - 0.01f};
-                   },
-               .placePinned = Guard(this, [this](PinPlace place) { PlaceMyInfo(place); }),
-               .hideBubbles = Guard(this, [this] { _myBubble.Hide(); })});
+  _list->Show(
+      {.rowLayout = ResourcesManager::Instance().LoadResource<Layout>(contest.WindowPath("p_TrophyRankMainItem")),
+       .identifier = "TrophyRankMainItem",
+       .rowHeight = kMainRowHeight,
+       .look = TrophyLook::MainRow(),
+       .count = [board] { return static_cast<int>(board.size()); },
+       .row = [board](int index) { return TrophyLook::RowOf(Contest(), *board[index]); },
+       .pin =
+           [](float viewHeight) {
+             const float rank = static_cast<float>(Contest().SelfRank());
+             return PinBounds{.topFrom = rank * kMainRowHeight - 105,
+                              .bottomBelow = rank * kMainRowHeight + 15 - viewHeight - 0.01f};
+           },
+       .placePinned = Guard(this, [this](PinPlace place) { PlaceMyInfo(place); }),
+       .hideBubbles = Guard(this, [this] { _myBubble.Hide(); })});
   ShowLeftTime(
       "Root/Time/e_TimeText", [] { return Contest().GetActivityLeftTime(); },
       [] { return Contest().GetActivityLeftTimeString(); });
@@ -167,22 +169,21 @@ void TrophyMainController::Update() {
 void TrophyRewardsController::PrivateAwake() {
   _list = FindObj("Root/Rank/e_Scroll View")->GetOrAdd<RankedList>();
   OnClick("Root/qizhi/e_CloseBtn", [this] { CloseWithState("ArcheryRewards_hide"); });
-  OnClick("Root/e_Button", [this] {
-    CloseWithState("ArcheryRewards_hide", [] { Contest().ClaimOrConfirm(false); });
-  });
+  OnClick("Root/e_Button", [this] { CloseWithState("ArcheryRewards_hide", [] { Contest().ClaimOrConfirm(false); }); });
 }
 
 void TrophyRewardsController::OnOpenWindow(const Args&) {
   TrophyContest& contest = Contest();
   contest.RefreshRank();
   std::vector<std::shared_ptr<StorageTrophyRankActivityPlayData>> board = contest.Record().PlayDataList().Items();
-  _list->Show({.rowLayout = ResourcesManager::Instance().LoadResource<Layout>(contest.WindowPath("p_TrophyRankRewardItem")),
-               .identifier = "TrophyRankRewardItem",
-               .rowHeight = kRewardRowHeight,
-               .look = TrophyLook::RewardRow(),
-               .count = [board] { return static_cast<int>(board.size()); },
-               .row = [board](int index) { return TrophyLook::RowOf(Contest(), *board[index]); }},
-              contest.SelfRank());
+  _list->Show(
+      {.rowLayout = ResourcesManager::Instance().LoadResource<Layout>(contest.WindowPath("p_TrophyRankRewardItem")),
+       .identifier = "TrophyRankRewardItem",
+       .rowHeight = kRewardRowHeight,
+       .look = TrophyLook::RewardRow(),
+       .count = [board] { return static_cast<int>(board.size()); },
+       .row = [board](int index) { return TrophyLook::RowOf(Contest(), *board[index]); }},
+      contest.SelfRank());
   SetText("Root/e_Button/e_Text", ClaimOrConfirmText(contest));
   contest.BITileTrophyrankFinish();
 }
@@ -211,13 +212,13 @@ void TrophyRankButtonController::Awake() {
   ContestEntrance::Awake();
   leftAuxItemBaseSortType = LeftAuxItemBaseSortType::TrophyRank;
   Game::EventManager::Instance().M3GameDispatcher().AddEvent(Game::M3GameEvent::M3_GAME_BACKHOMED,
-                                                              Bind(this, &TrophyRankButtonController::OnBackHome));
+                                                             Bind(this, &TrophyRankButtonController::OnBackHome));
   SetActive(false);
 }
 
 void TrophyRankButtonController::OnDestroy() {
   Game::EventManager::Instance().M3GameDispatcher().RemoveEvent(Game::M3GameEvent::M3_GAME_BACKHOMED,
-                                                                 Bind(this, &TrophyRankButtonController::OnBackHome));
+                                                                Bind(this, &TrophyRankButtonController::OnBackHome));
 }
 
 void TrophyRankButtonController::UpdateUI() {

@@ -38,7 +38,8 @@ std::string Sheets(const std::string& names, const std::string& rewardGroups = "
 
 std::string Names(int count) {
   std::string names = "[";
-  for (int i = 1; i <= count; ++i) names += (i > 1 ? "," : "") + fmt::format(R"({{"Id": {0}, "NameRobot": "Robot{0}"}})", i);
+  for (int i = 1; i <= count; ++i)
+    names += (i > 1 ? "," : "") + fmt::format(R"({{"Id": {0}, "NameRobot": "Robot{0}"}})", i);
   return names + "]";
 }
 

@@ -1,9 +1,14 @@
 #include "drive/gallery/exhibits.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_records.h"
+#include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/rank/rank_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
 #include "storage/records/activities/contest_records.h"
+#include "storage/records/activities/storage_activity.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -12,7 +17,8 @@ namespace {
 constexpr int64_t kHour = 3'600'000;
 
 // Lists the contest as a run that began a day ago and ends in two, or that ended an hour ago.
-void List(const ActivityEntityBase& contest, bool ended = false) {
+void List(const ActivityEntityBase& contest, bool ended = false, const std::string& config = {},
+          const std::string& subType = {}) {
   const int64_t now = APIManager::Instance().GetServerTime();
   const int64_t end = ended ? now - kHour : now + 48 * kHour;
   proto::SGetResActivities list;
@@ -22,6 +28,8 @@ void List(const ActivityEntityBase& contest, bool ended = false) {
   entry.set_start_time(end - 72 * kHour);
   entry.set_end_time(end);
   entry.set_reward_end_time(end + 24 * kHour);
+  entry.set_config(config);
+  entry.set_activity_sub_type(subType);
   ActivityManager::Instance().ParseActivityServerData(list);
 }
 
@@ -34,7 +42,8 @@ ActivityTrophyRankManager& JoinedTrophyContest(int wins) {
   contest.Record().SetJoinActivityTime(contest.StartTime + 24 * kHour);
   contest.RefreshRank();
   // The robots have played for a day.
-  for (const auto& entry : contest.Record().PlayDataList()) entry->SetLastRefshCDTime(entry->LastRefshCDTime() - 24 * kHour);
+  for (const auto& entry : contest.Record().PlayDataList())
+    entry->SetLastRefshCDTime(entry->LastRefshCDTime() - 24 * kHour);
   contest.RefreshRank();
   contest.SetSelfScore(wins);
   return contest;
@@ -44,9 +53,98 @@ void OpenTrophyWindow(std::string_view name) {
   UIManager::Instance().OpenWindow(ActivityTrophyRankManager::Instance().WindowPath(name), false, {});
 }
 
+// Joined, with a streak of two wins and some points.
+ActivityBullsEyeManager& JoinedBullsEye(int score, bool ended = false) {
+  auto& contest = ActivityBullsEyeManager::Instance();
+  List(contest, ended);
+  contest.StorageBullsEye().SetIsJoinGame(true);
+  contest.StorageBullsEye().SetPassCount(2);
+  contest.StorageBullsEye().SetTotalPassCount(12);
+  contest.CalBotsScore();
+  contest.DebugScore = score;
+  contest.SetScore();
+  return contest;
+}
+
+void OpenBullsEyeWindow(std::string_view name, const Args& args = {}) {
+  UIManager::Instance().OpenWindow(std::string(ActivityBullsEyeManager::kFolder) + std::string(name), false, args);
+}
+
+// The local server's entry of the collection rank, in one of its colours.
+ActivityRankManager& RankContest(const std::string& colour) {
+  constexpr char kEntry[] = R"({"activityconfig": [{"Id": 1, "NpcIds": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]}],
+    "rankreward": [{"Id": 1, "RewardType": 1, "RewardLevel": 1, "RewardIds": [101, 201, 302], "Nums": [800, 8, 3600]},
+                   {"Id": 2, "RewardType": 2, "RewardLevel": 100, "RewardIds": [101], "Nums": [100]}],
+    "rankplayername": [{"Id": 1, "NameFirst": "Maple", "NameLast": "Brook"}, {"Id": 2, "NameFirst": "Theo", "NameLast": "Vale"},
+                       {"Id": 3, "NameFirst": "Hana", "NameLast": "Reed"}, {"Id": 4, "NameFirst": "Oskar", "NameLast": "Wren"}],
+    "ranktilecolor": [{"Id": 1, "GrorpId": 1, "UiPath": "UI/Activities/Rank/Purple"}, {"Id": 2, "GrorpId": 2, "UiPath": "UI/Activities/Rank/Blue"},
+                      {"Id": 3, "GrorpId": 3, "UiPath": "UI/Activities/Rank/Yellow"}, {"Id": 4, "GrorpId": 4, "UiPath": "UI/Activities/Rank/Red"},
+                      {"Id": 5, "GrorpId": 5, "UiPath": "UI/Activities/Rank/Green"}]})";
+  auto& contest = ActivityRankManager::Instance();
+  List(contest, false, kEntry, colour);
+  return contest;
+}
+
+// Joined half a day ago, with some points.
+ActivityRankManager& JoinedRank(const std::string& colour) {
+  auto& contest = RankContest(colour);
+  contest.JoinRank();
+  contest.RankDataStorange().SetIsPopupHelp(true);
+  contest.AddScore(120);
+  // Half a day on.
+  APIManager::Instance().SaveServerTime(APIManager::Instance().GetServerTime() + 12 * kHour);
+  contest.UpdateNpcScore();
+  return contest;
+}
+
 }  // namespace
 
 void AddContestExhibits(Gallery& gallery) {
+  gallery.AddAlone("contests-UIPopupRankingFirst", [](Driver&) {
+    UIManager::Instance().OpenSaffrelWindow(RankContest("TilePurple").RankFirstUI(), UIWindowType::PopupTip);
+  });
+  for (const char* colour : {"TileBlue", "TileGreen"}) {
+    gallery.AddAlone(std::string("contests-UIPopupRankingMain-") + colour, [colour](Driver&) {
+      UIManager::Instance().OpenSaffrelWindow(JoinedRank(colour).RankMainUI(), UIWindowType::PopupTip);
+    });
+  }
+  gallery.AddAlone("contests-UIRankingHelp", [](Driver&) {
+    UIManager::Instance().OpenSaffrelWindow(RankContest("TileRed").RankHelpUI(), UIWindowType::PopupTip);
+  });
+  gallery.AddAlone("contests-UIRankingFailed", [](Driver&) {
+    auto& contest = JoinedRank("TileYellow");
+    LevelDataModel::Instance().LevelRuntime = std::make_shared<LevelRuntimeVO>();
+    LevelDataModel::Instance().LevelRuntime->RankScore = 27;
+    UIManager::Instance().OpenSaffrelWindow(contest.RankFailUI(), UIWindowType::PopupTip, {QuitEnum::FailedQuit});
+  });
+  gallery.AddAlone("contests-ArcheryPop", [](Driver&) {
+    List(ActivityBullsEyeManager::Instance());
+    OpenBullsEyeWindow("ArcheryPop");
+  });
+  gallery.AddAlone("contests-ArcheryMain", [](Driver&) {
+    JoinedBullsEye(60);
+    OpenBullsEyeWindow("ArcheryMain");
+  });
+  gallery.AddAlone("contests-ArcheryRewards", [](Driver&) {
+    JoinedBullsEye(120, true);
+    OpenBullsEyeWindow("ArcheryRewards");
+  });
+  gallery.AddAlone("contests-ArcheryCollect", [](Driver&) {
+    JoinedBullsEye(900, true);
+    OpenBullsEyeWindow("ArcheryCollect");
+  });
+  gallery.AddAlone("contests-ArcheryPopInfo", [](Driver&) {
+    List(ActivityBullsEyeManager::Instance());
+    OpenBullsEyeWindow("ArcheryPopInfo");
+  });
+  gallery.AddAlone("contests-ArcheryPopup", [](Driver&) {
+    JoinedBullsEye(60);
+    OpenBullsEyeWindow("ArcheryPopup", {QuitEnum::ForceQuit, FailUIEnum::Normal});
+  });
+  gallery.AddAlone("contests-ArcheryTips", [](Driver&) {
+    JoinedBullsEye(60);
+    OpenBullsEyeWindow("ArcheryTips");
+  });
   gallery.AddAlone("contests-TrophyPop", [](Driver&) {
     List(ActivityTrophyRankManager::Instance());
     ActivityTrophyRankManager::Instance().UpdateActivityState();

@@ -1,0 +1,172 @@
+#include "economy/wallet/user_data.h"
+#include "framework/events/game_event_names.h"
+#include "framework/events/game_events.h"
+#include "game/tile/progress/level_data_helper.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_group_system.h"
+#include "liveops/bullseye/bullseye_manager.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "proto/activity.pb.h"
+#include "storage/records/activities/contest_records.h"
+#include "storage/records/storage_m3_game.h"
+#include "support/live_test.h"
+#include "ui/interface.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr int64_t kSecond = 1000;
+constexpr int64_t kHour = 3600 * kSecond;
+
+// Robots of one tier of 150 % and a curve of 600 s periods with a constant of 2.
+std::string Sheets(int robots, int names) {
+  std::string nameRows;
+  for (int i = 1; i <= names; ++i)
+    nameRows += fmt::format(R"({}{{"Id": {}, "NpcName": "Archer{}"}})", i > 1 ? "," : "", i, i);
+  return fmt::format(R"({{"mapping": [{{"Id": 1, "UserGroup": 100, "ActivityId": 3, "IsOpen": false}}],
+    "activityconfig": [{{"Id": 3, "RewardGroupId": 1, "NpcGroupId": 1, "TimePeriod": 600, "TimeConstant": 2}}],
+    "rewards": [{{"Id": 1, "RewardGroupId": 1, "RewardLevel": 1, "RewardsId": [101], "RewardsCount": [250]}}],
+    "rankplayername": [{}],
+    "ranknpctier": [{{"NpcTierId": 1, "NpcGroupId": 1, "NpcCount": {}, "TierMinNumberRange": 150, "TierMaxNumberRange": 150}}]}})",
+                     nameRows, robots);
+}
+
+class BullsEyeTest : public LiveTest {
+ protected:
+  BullsEyeTest() {
+    LaunchSubSystem<UserData>();
+    LaunchSubSystem<LevelGroupSystem>();
+    StartInterface("en");
+  }
+
+  void Start(const std::string& sheets, const std::string& id = "bullseye_1") {
+    BullsEyeConfigManager::Instance().InitConfig(MetaData{1, 1, 100}, sheets);
+    proto::SGetResActivities list;
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id(id);
+    entry.set_activity_type(contest.Guid());
+    entry.set_start_time(start);
+    entry.set_end_time(start + 10 * kHour);
+    entry.set_reward_end_time(start + 12 * kHour);
+    ActivityManager::Instance().ParseActivityServerData(list);
+    At(kSecond);
+  }
+
+  void At(int64_t sinceStart) { APIManager::Instance().SaveServerTime(start + sinceStart); }
+
+  // Starts the next normal level, and plays it to a win or a loss.
+  void Play(bool win) {
+    LevelDataModel& level = LevelDataModel::Instance();
+    level.SetLevelEnum(LevelEnum::Normal);
+    level.IsCollectReward = false;
+    Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_LEVEL_START);
+    if (win) {
+      auto& profile = *StorageManager::GetStorage<StorageM3Game>();
+      profile.SetPlayedLevelCount(profile.PlayedLevelCount() + 1);
+      LevelDataHelper::LevelComplete();
+    } else {
+      LevelDataHelper::LevelFail(QuitEnum::FailedQuit);
+    }
+  }
+
+  const int64_t start = Clock::UnixMilliseconds() - kHour;
+  ActivityBullsEyeManager& contest = ActivityBullsEyeManager::Instance();
+};
+
+TEST_F(BullsEyeTest, AStreakOfWinsScoresOneTwoFourSixAndTen) {
+  Start(Sheets(10, 20));
+  std::vector<int> offered, scores;
+  for (int i = 0; i < 6; ++i) {
+    offered.push_back(contest.GetThisLelveScore());
+    Play(true);
+    scores.push_back(static_cast<int>(contest.Score()));
+  }
+  EXPECT_EQ(offered, (std::vector{1, 2, 4, 6, 10, 10}));
+  EXPECT_EQ(scores, (std::vector{1, 3, 7, 13, 23, 33}));
+  EXPECT_TRUE(contest.IsJoinGame());
+
+  // A loss breaks the streak; the retry of the same level does not count, the next level counts at x1 again.
+  Play(false);
+  EXPECT_EQ(contest.PassCount(), 0);
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(
+      StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount() - 1);
+  Play(true);
+  EXPECT_EQ(contest.Score(), 33) << "the retry of a lost level scores nothing";
+  Play(true);
+  EXPECT_EQ(contest.Score(), 34);
+}
+
+TEST_F(BullsEyeTest, RobotsFollowTheSquareRootOfWholePeriodsAndTheCountedWins) {
+  Start(Sheets(3, 20));
+  At(599 * kSecond);
+  contest.CalBotsScore();
+  EXPECT_EQ(contest.GetBotInfos()[0].Score, 0);
+  auto& record = contest.StorageBullsEye();
+  record.SetTotalPassCount(3);
+  At(3725 * kSecond);
+  contest.CalBotsScore();
+  contest.SortAndRank();
+  // ceil(1.5 × (sqrt(3600) × 2 + 3))
+  EXPECT_EQ(contest.GetBotInfos()[0].Score, 185);
+  EXPECT_EQ(record.BotScoreMap().ValueOr(1), 185);
+  EXPECT_EQ(contest.Rank(), 4);
+}
+
+TEST_F(BullsEyeTest, RobotsTakeDistinctNamesWhileTheyLastAndThenStartAgain) {
+  Start(Sheets(8, 5));
+  std::map<std::string, int> names;
+  for (const BotInfo& bot : contest.GetBotInfos()) {
+    if (bot.IsBot) ++names[bot.Name];
+  }
+  EXPECT_EQ(names.size(), 5u);
+  for (const auto& [name, times] : names) EXPECT_LE(times, 2) << name;
+}
+
+TEST_F(BullsEyeTest, ANewContestIsSetUpAfreshInTheSameRun) {
+  Start(Sheets(4, 20));
+  Play(true);
+  ASSERT_EQ(contest.Score(), 1);
+  Start(Sheets(6, 20), "bullseye_2");
+  EXPECT_EQ(contest.GetBotInfos().size(), 7u) << "the new contest's own robots";
+  EXPECT_EQ(contest.Score(), 0);
+  EXPECT_EQ(contest.StorageBullsEye().BotIds().size(), 6u);
+}
+
+TEST_F(BullsEyeTest, TheQuitWarningCarriesTheKindsOfTheQuitOn) {
+  Start(Sheets(4, 20));
+  Play(true);
+  LevelDataModel::Instance().SetLevelEnum(LevelEnum::Normal);
+  EXPECT_FALSE(contest.CanShowQuitTip()) << "x1 is at stake before the second win";
+  Play(true);
+  ASSERT_TRUE(contest.CanShowQuitTip());
+  ASSERT_TRUE(contest.CanShowQuitTipUI(QuitEnum::FailedQuit, FailUIEnum::ActivityRank));
+  Step(2);
+  const auto warning = UIManager::Instance().GetOpenedWindowByPath("UI/Activities/BullsEye/Prefabs/ArcheryPopup");
+  ASSERT_TRUE(warning);
+}
+
+TEST_F(BullsEyeTest, TheDailyPopupCountsOnlyWhenItOpensAWindow) {
+  Start(Sheets(4, 20));
+  ASSERT_TRUE(contest.IsActive());
+  EXPECT_FALSE(contest.PopUpUI()) << "outside the lobby nothing opens";
+  EXPECT_EQ(contest.StorageBullsEye().PopupTimeStampMs(), 0u);
+}
+
+TEST_F(BullsEyeTest, TheClaimPaysThePlaceOnceAndLocksTheContest) {
+  Start(Sheets(4, 20));
+  Play(true);
+  contest.DebugScore = 5000;
+  contest.SetScore();
+  At(10 * kHour + kSecond);
+  ASSERT_TRUE(contest.IsActivityInReward());
+  ASSERT_EQ(contest.Rank(), 1);
+  const int coins = UserData::Instance().GetRes(ResourceId::Coin);
+  contest.ReceiveAwards();
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins + 250);
+  EXPECT_FALSE(contest.IsActive());
+  EXPECT_FALSE(contest.IsActivityInReward());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,176 @@
+#include "economy/wallet/user_data.h"
+#include "engine/core/random.h"
+#include "framework/utils/time_utils.h"
+#include "game/tile/progress/level_group_system.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/rank/rank_manager.h"
+#include "proto/activity.pb.h"
+#include "storage/records/activities/contest_records.h"
+#include "storage/records/activities/storage_activity.h"
+#include "support/live_test.h"
+#include "ui/interface.h"
+
+namespace velmora {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+
+// A contest of one day with three robots of ten steps an hour; the first two places and scores of 30 and 100 pay.
+std::string Entry(const std::string& names = R"([{"Id": 1, "NameFirst": "Ada", "NameLast": "Moss"}])") {
+  return R"({"activityconfig": [{"Id": 1, "NpcIds": [7, 8, 9]}],
+    "rankreward": [{"Id": 1, "RewardType": 1, "RewardLevel": 1, "RewardIds": [101], "Nums": [500]},
+                   {"Id": 2, "RewardType": 2, "RewardLevel": 30, "RewardIds": [101], "Nums": [50]},
+                   {"Id": 3, "RewardType": 2, "RewardLevel": 100, "RewardIds": [101, 201], "Nums": [100]},
+                   {"Id": 4, "RewardType": 3, "RewardLevel": 0, "RewardIds": [201], "Nums": [9]}],
+    "rankplayername": )" +
+         names + R"(,
+    "ranktilecolor": [{"Id": 1, "GrorpId": 1, "UiPath": "UI/Activities/Rank/Purple"}]})";
+}
+
+constexpr char kHub[] = R"({
+  "rankcommon": [{"Id": 1, "UserGroup": [100], "SubUserGroup": 101, "UnlockLevel": 0, "PlayLevelMax": 900,
+                  "ChallengeDuration": 86400, "InfinityEnergy": 1800, "TileScore": 1}],
+  "ranknpc": [{"Id": 1, "NpcId": 7, "ChangeTimes": 10, "ChangeIntervals": 60, "IndependentVariable": [1, 4], "DependentVariable": 0.5},
+              {"Id": 2, "NpcId": 8, "ChangeTimes": 10, "ChangeIntervals": 60, "IndependentVariable": [1, 4], "DependentVariable": 0.5},
+              {"Id": 3, "NpcId": 9, "ChangeTimes": 10, "ChangeIntervals": 60, "IndependentVariable": [1], "DependentVariable": 0.5},
+              {"Id": 4, "NpcId": 5, "ChangeTimes": 10, "ChangeIntervals": 60, "IndependentVariable": [1, 4], "DependentVariable": 0.5}]})";
+
+class RankTest : public LiveTest {
+ protected:
+  RankTest() {
+    LaunchSubSystem<UserData>();
+    LaunchSubSystem<LevelGroupSystem>();
+    StartInterface("en");
+  }
+
+  void Start(const std::string& entry = Entry(), const std::string& id = "rank_1") {
+    RankConfigManager::Instance().InitConfig(MetaData{1, 1, 100}, kHub);
+    proto::SGetResActivities list;
+    proto::ResActivity& activity = *list.add_activities();
+    activity.set_activity_id(id);
+    activity.set_activity_type(contest.Guid());
+    activity.set_activity_sub_type("TilePurple");
+    activity.set_start_time(start);
+    activity.set_end_time(start + 72 * kHour);
+    activity.set_reward_end_time(start + 96 * kHour);
+    activity.set_config(entry);
+    ActivityManager::Instance().ParseActivityServerData(list);
+    At(kHour);
+  }
+
+  void At(int64_t sinceStart) { APIManager::Instance().SaveServerTime(start + sinceStart); }
+  StorageRankData& Record() { return contest.RankDataStorange(); }
+
+  const int64_t start = Clock::UnixMilliseconds() - kHour;
+  ActivityRankManager& contest = ActivityRankManager::Instance();
+};
+
+TEST_F(RankTest, AStepScheduleHasOneStepInEachSlotClearOfItsEdges) {
+  const auto times = ActivityRankManager::CulAddTime(1000, 1000 + 86400, 10, 60);
+  ASSERT_EQ(times.size(), 241u);
+  for (size_t i = 0; i < times.size(); ++i) {
+    const uint64_t slot = 1000 + 360 * i;
+    EXPECT_GE(times[i], slot + 60) << i;
+    EXPECT_LT(times[i], slot + 300) << i;
+  }
+  EXPECT_EQ(ActivityRankManager::CulAddTime(0, 7200, 0, 0).size(), 3u) << "no steps an hour count as one";
+}
+
+TEST_F(RankTest, AStepIsWholeTriplesOfItsRandomPartAndThePlayersPace) {
+  for (int i = 0; i < 50; ++i) {
+    const uint64_t step = ActivityRankManager::NPCAddScore(1, 4, 60, 0.5f);
+    EXPECT_TRUE(step == 33 || step == 36 || step == 39) << step;
+  }
+  EXPECT_EQ(ActivityRankManager::NPCAddScore(2, 2, 0, 0.5f), 6u);
+}
+
+TEST_F(RankTest, JoiningBuildsTheBoardOfTheRobotsThatLeadTheTable) {
+  Start();
+  ASSERT_TRUE(contest.IsRankEnable());
+  EXPECT_EQ(contest.NpcDatas().size(), 3u);
+  contest.JoinRank();
+  const auto& board = Record().PlayerList();
+  ASSERT_EQ(board.Count(), 4);
+  EXPECT_EQ(board[1]->PlayerName(), "Ada Moss");
+  EXPECT_TRUE(contest.IsInRankPk());
+  EXPECT_EQ(contest.ActiveActivityGuid(), ActivityRankManager::kType);
+}
+
+TEST_F(RankTest, AnUpdateStoppedByAnErrorNeverScoresItsStepsAgain) {
+  Start();
+  contest.JoinRank();
+  // The third robot's range is one number short, which stops each update when it reaches that robot.
+  At(kHour + 3 * kHour);
+  contest.UpdateNpcScore();
+  std::map<int, uint64_t> scores;
+  std::map<int, int> pending;
+  for (const auto& row : Record().PlayerList()) {
+    scores[row->NpcID()] = row->Score();
+    pending[row->NpcID()] = row->AddScoreTimes().Count();
+  }
+  contest.UpdateNpcScore();
+  for (const auto& row : Record().PlayerList()) {
+    EXPECT_EQ(row->Score(), scores[row->NpcID()]) << row->NpcID();
+    EXPECT_EQ(row->AddScoreTimes().Count(), pending[row->NpcID()]) << row->NpcID();
+  }
+}
+
+TEST_F(RankTest, TheFinalPlacePaysOrElseTheHighestScoreReached) {
+  Start();
+  contest.JoinRank();
+  const auto me = Record().PlayerList().Find([](const auto& row) { return row->IsMe(); });
+  const struct {
+    uint64_t score;
+    int place;
+    int coins;
+  } cases[] = {{5, 1, 500}, {40, 2, 50}, {150, 3, 100}, {10, 4, 0}};
+  for (const auto& [score, place, coins] : cases) {
+    Record().SetTotalScore(score);
+    Record().SetRank(place);
+    const ResList rewards = contest.GetResDatas();
+    EXPECT_EQ(rewards.empty() ? 0 : rewards[0].count, coins) << score << " at " << place;
+  }
+  ASSERT_TRUE(me);
+}
+
+TEST_F(RankTest, TheEndSettlesTheContestOnceAndANewContestDropsTheOldRecord) {
+  Start();
+  contest.JoinRank();
+  contest.AddScore(500);
+  At(kHour + 24 * kHour + 1000);
+  EXPECT_EQ(contest.GetRankCoolTime(), 0);
+  EXPECT_TRUE(Record().IsRankPkEnd());
+  EXPECT_EQ(contest.ActiveActivityGuid(), "") << "a level started after the end does not score";
+  const int coins = UserData::Instance().GetRes(ResourceId::Coin);
+  ASSERT_EQ(Record().Rank(), 1);
+  EXPECT_FALSE(contest.TryRewardRankBox(false).empty());
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins + 500);
+  EXPECT_FALSE(contest.IsRankEnable());
+
+  Start(Entry(), "rank_2");
+  EXPECT_EQ(ActivityEntityBase::ActivityStorageData().ActivityRank().Count(), 1);
+  EXPECT_TRUE(contest.IsRankEnable());
+  EXPECT_EQ(Record().JoinTime(), 0);
+}
+
+TEST_F(RankTest, TheContestKeepsTheSettingsItStartedWith) {
+  Start();
+  contest.JoinRank();
+  ASSERT_FALSE(Record().RankCommonData().empty());
+  RankConfigManager::Instance().InitConfig(
+      MetaData{1, 1, 100},
+      R"({"rankcommon": [{"Id": 1, "UserGroup": [100], "SubUserGroup": 101, "ChallengeDuration": 60, "TileScore": 9}],
+          "ranknpc": []})");
+  contest.InitServerDataFinish();
+  EXPECT_EQ(contest.CurrentCommon()->ChallengeDuration, 86400);
+  EXPECT_EQ(contest.GetCollectScore(), 3);
+}
+
+TEST_F(RankTest, RobotsWithoutNameRowsHaveNoName) {
+  Start(Entry("[]"));
+  contest.JoinRank();
+  EXPECT_EQ(Record().PlayerList()[1]->PlayerName(), "");
+}
+
+}  // namespace
+}  // namespace velmora
