@@ -35,8 +35,9 @@ struct RankEntry : RankEntryPort {
   void OpenWindow() override { Contest().OpenRankUI(); }
 };
 
+// Made once the player may take part; the side bar asks again at each change, and the entry hides itself after.
 Ref<Component> CreateHomeUI(Node* parent) {
-  if (!Contest().IsActivityOpened()) return nullptr;
+  if (!Contest().IsRankEnable()) return nullptr;
   const auto layout = ResourcesManager::Instance().LoadResource<Layout>(ActivityRankManager::kEntry);
   return layout ? Ref<Component>(layout->Instantiate(parent)->Add<Aux_Rank>()) : nullptr;
 }

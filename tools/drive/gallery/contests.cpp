@@ -9,6 +9,8 @@
 #include "proto/activity.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -16,9 +18,11 @@ namespace {
 
 constexpr int64_t kHour = 3'600'000;
 
-// Lists the contest as a run that began a day ago and ends in two, or that ended an hour ago.
+// Lists the contest as a run that began a day ago and ends in two, or that ended an hour ago, for a player of forty
+// levels.
 void List(const ActivityEntityBase& contest, bool ended = false, const std::string& config = {},
           const std::string& subType = {}) {
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
   const int64_t now = APIManager::Instance().GetServerTime();
   const int64_t end = ended ? now - kHour : now + 48 * kHour;
   proto::SGetResActivities list;

@@ -4,7 +4,7 @@ namespace velmora::pack {
 
 void PackAll(Packer& packer) {
   // The local server reads its answers in place.
-  packer.Take([](const SourceFile& file) { return file.feature == "server"; });
+  const auto served = packer.Take([](const SourceFile& file) { return file.feature == "server"; });
   PackServedFiles(packer);
 
   // A step can refer to what those above it have made.
@@ -13,6 +13,7 @@ void PackAll(Packer& packer) {
   PackFilms(packer);
   PackLevels(packer);
   PackTables(packer);
+  CheckContests(packer, served);
   PackEncipheredTexts(packer);
   PackSounds(packer);
   PackPlainAssets(packer);

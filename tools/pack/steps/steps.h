@@ -22,6 +22,8 @@ void PackTables(Packer& packer);
 // The files whose extension is that of a registered kind of asset.
 void PackPlainAssets(Packer& packer);
 void PackLayouts(Packer& packer);
+// Refuses settings of the leaderboard contests that would play wrongly; `served` are the local server's files.
+void CheckContests(Packer& packer, const std::vector<const SourceFile*>& served);
 // Writes the bundles, the version file and the settings that describe them.
 void Publish(Packer& packer);
 
