@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"
 #include "engine/layout/layout.h"
+#include "framework/device/back_button.h"
 #include "framework/device/device_helper.h"
 #include "framework/device/quality_manager.h"
 #include "framework/services/sdk_events_handler.h"
@@ -36,6 +37,8 @@ void MyMain::Awake() {
   OwnNode().Add<QualityManager>();
   OwnNode().Add<GameMain>();
   OwnNode().Add<SDKEventsHandler>();
+  // The back key is heard from the first frame: the windows take it before any scene adds its own handler.
+  Framework::Device::Instance();
   // TODO(debug): in a development build, start the debug console with its trigger in the bottom right corner.
   _game.Init();
 }

@@ -33,7 +33,7 @@ void RegisterUi() {
   RegisterComponents<UIPopupNoticeController, UIPopupMsgBoxController, UIPopupComingSoonController,
                      WaitingController>();
   RegisterComponents<CommonTipsController, CommonHintController, UICommonFlyController, UIPublicTextFlyController>();
-  RegisterComponents<UITransitionController, LoadingTransitionController>();
+  RegisterComponents<UITransitionController, LoadingTransitionController, BackKeyButton>();
   RegisterComponents<ButtonLongPress, CKEmptyButton, CKEmptyRaycast, CKScrollView>();
   RegisterComponents<AnimCurvePlayer, ParticalOrderInLayer, SkeletonGraphicEx, SpineAnimationChange>();
   RegisterComponents<UIState, UIStateGroup, GameUIAnimation, AniCurveTools, NewAniCurveTools>();

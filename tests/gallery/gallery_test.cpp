@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "drive/blemishes.h"
 #include "drive/node_search.h"
+#include "engine/canvas/canvas.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -30,6 +34,34 @@ TEST_P(Window, OpensWithoutBlemish) {
 // At 3:4 the screen is shortest for its width, and a tablet has windows of its own.
 TEST_P(Window, OpensWithoutBlemishOnATablet) {
   EXPECT_EQ(BlemishesOf(GetParam(), {.width = 1024, .height = 1366, .locale = "de"}), std::vector<std::string>{});
+}
+
+// The window on top of the others, among those that UIManager shows.
+Ref<UIWindow> TopWindow() {
+  Ref<UIWindow> top;
+  for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
+    if (!window || !window->OwnNode().ActiveInHierarchy() || !window->canvas) continue;
+    if (!top || window->canvas->SortingOrder() >= top->canvas->SortingOrder()) top = window;
+  }
+  return top;
+}
+
+bool HasCloseButton(const UIWindow& window) {
+  return std::ranges::any_of(window.OwnNode().GetAllInChildren<BackKeyButton>(),
+                             [](const auto& mark) { return mark->OwnNode().ActiveInHierarchy(); });
+}
+
+// The phone's back key does what the close button of the window on top does: it closes it, or puts the question that
+// the button puts.
+TEST_P(Window, TheBackKeyDoesWhatItsCloseButtonDoes) {
+  Driver game;
+  Gallery::Whole().Named(GetParam()).Stage(game);
+  const Ref<UIWindow> window = TopWindow();
+  if (!window || !HasCloseButton(*window)) GTEST_SKIP() << "no close button on top";
+  game.Back();
+  game.Wait(1);
+  const bool closed = !window || !window->OwnNode().ActiveInHierarchy();
+  EXPECT_TRUE(closed || TopWindow() != window) << window->WindowName();
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, Window, testing::ValuesIn(ExhibitNames()));

@@ -5,6 +5,7 @@
 #include "app/ports.h"
 #include "engine/data/preferences.h"
 #include "framework/core/coroutine_manager.h"
+#include "framework/device/back_button.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/events/sdk_events.h"
@@ -31,7 +32,15 @@ void PlayHomeMusic() {
 
 void RequestMailList() { MailDataModel::Instance().RequestMailList(); }
 
+// In the lobby the back key, when no window takes it, asks whether to leave the game. The way to a level takes it off.
+void AskToQuitOnBack() {
+  Framework::Device& device = Framework::Device::Instance();
+  device.RemoveBackButtonCallback(&BackHomeControl::BackButtonQuickApp);
+  device.AddBackButtonCallback(&BackHomeControl::BackButtonQuickApp);
+}
+
 void ShowLobbyAgain() {
+  AskToQuitOnBack();
   lobby->ShowUI(/*isAnim=*/false, /*isImmediately=*/false);
   lobby->InitRvReward();
   PlayHomeMusic();
@@ -43,10 +52,7 @@ Routine TellOfALostSave() {
   const LostSave lost = StorageManager::LostLocalSave();
   if (lost == LostSave::None) co_return;
   StorageManager::ForgetLostSave();
-  CommonUtils::OpenCommonConfirmWindow(
-      {.TitleString = Localized("UI_lost_save_title"),
-       .DescString =
-           Localized(lost == LostSave::RestoredFromServer ? "UI_lost_save_restored" : "UI_lost_save_afresh")});
+  OpenLostSaveNotice(lost == LostSave::RestoredFromServer);
   while (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UINotice)) co_await NextFrame();
 }
 
@@ -72,6 +78,12 @@ void UpdateSettingsBadge() {
 
 }  // namespace
 
+void OpenLostSaveNotice(bool restoredFromServer) {
+  CommonUtils::OpenCommonConfirmWindow(
+      {.TitleString = Localized("UI_lost_save_title"),
+       .DescString = Localized(restoredFromServer ? "UI_lost_save_restored" : "UI_lost_save_afresh")});
+}
+
 void SceneFsmHome::Enter(const Args& objs) {
   constexpr float kInputDelay = 0.5f;
 
@@ -82,6 +94,7 @@ void SceneFsmHome::Enter(const Args& objs) {
   screwScene->InitModules();
 
   homeRoom->Show();
+  AskToQuitOnBack();
   SceneBlurManager::Instance().GetBlurSprite();
   UIRoot::Instance().SetEnableEventSystem(false);
   lobby->ShowUI(/*isAnim=*/false, /*isImmediately=*/false);

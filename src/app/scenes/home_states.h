@@ -5,6 +5,9 @@
 // The lobby, by the way in which the player came to it.
 namespace velmora {
 
+// Tells the player that the save on this device could not be read, and what has become of it.
+void OpenLostSaveNotice(bool restoredFromServer);
+
 class SceneFsmHome : public IFsmState {
  public:
   StatusType Type() const override { return StatusType::Home; }

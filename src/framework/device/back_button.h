@@ -5,7 +5,7 @@
 
 namespace velmora::Framework {
 
-// Turns the back key into callbacks.
+// Turns the back key into callbacks, once the windows on the screen have let it through.
 class Device : public Manager<Device> {
  public:
   void AddBackButtonCallback(const Action<>& callback) { _backButtonCallbacks += callback; }

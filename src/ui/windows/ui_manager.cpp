@@ -1,7 +1,9 @@
 #include "ui/windows/ui_manager.h"
 
 #include <algorithm>
+#include <functional>
 
+#include "engine/canvas/canvas.h"
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 #include "framework/core/debug_util.h"
@@ -123,8 +125,16 @@ void UIManager::CheckPopUpWidow() {
 }
 
 bool UIManager::Back() {
+  std::vector<Ref<UIWindow>> shown;
   for (const auto& window : Windows()) {
-    if (window && window->WindowType() != UIWindowType::Fixed) return window->OnBack();
+    if (window && window->WindowType() != UIWindowType::Fixed && window->OwnNode().ActiveInHierarchy()) {
+      shown.push_back(window);
+    }
+  }
+  const auto order = [](const Ref<UIWindow>& window) { return window->canvas ? window->canvas->SortingOrder() : 0; };
+  std::ranges::stable_sort(shown, std::greater{}, order);
+  for (const auto& window : shown) {
+    if (window && window->OnBack()) return true;
   }
   return false;
 }

@@ -46,7 +46,7 @@ class UIManager : public Manager<UIManager> {
 
   // False when there is no such window.
   bool CloseWindow(std::string_view path, bool destroy = true);
-  // Offers the back key to the oldest window that is not Fixed.
+  // Offers the back key to the windows on the screen, the top one first, until one takes it. False when none does.
   bool Back();
   void ClearAllWindows();
   // The same, but the stacked windows go first, from the top, and none is reloaded on the way.

@@ -1,6 +1,7 @@
 #include "ui/windows/ui_window.h"
 
 #include "engine/animation/animator.h"
+#include "engine/canvas/button.h"
 #include "engine/canvas/controls/toggle.h"
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/canvas/image.h"
@@ -69,9 +70,17 @@ void UIWindow::BlockTouches() {
   _blocker->Add<Image>()->SetColor(Color::Clear());
 }
 
+// Closing the window behind its close button's back would skip what that button does on the way out: give the level
+// back, pay out, answer the caller.
 bool UIWindow::OnBack() {
-  PlayButtonSound();
-  return UIManager::Instance().CloseWindow(WindowName(), true);
+  for (const auto& mark : OwnNode().GetAllInChildren<BackKeyButton>(false)) {
+    const Ref<Button> button = mark->OwnNode().Get<Button>();
+    if (!button || !mark->OwnNode().ActiveInHierarchy()) continue;
+    button->Click();
+    return true;
+  }
+  const Ref<Node> dim = OwnNode().FindDescendant("Dim");
+  return dim && dim->ActiveInHierarchy();
 }
 
 void UIWindow::PlayClickSound() { PlayButtonSound(); }

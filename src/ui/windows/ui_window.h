@@ -8,6 +8,9 @@ namespace velmora {
 
 class Toggle;
 
+// Marks a window's close button: the back key presses it.
+class BackKeyButton : public Component {};
+
 // A window that UIManager opens by path. Closing it either hides it, to be shown again by the next open, or destroys
 // it.
 class UIWindow : public UIWindowBase {
@@ -19,7 +22,8 @@ class UIWindow : public UIWindowBase {
   void CloseWindowWithinUIMgr(bool destroy = true, const Action<>& callback = {});
   // Plays "disappear" with touches blocked, closes, and then calls `onClose`. Without an animator it closes at once.
   void CloseWithAnimator(Action<> onClose = {}, bool destroy = true);
-  // The back key. True when the window has dealt with it.
+  // The back key. True when the window has dealt with it: by its close button, or by staying, as a popup that has no
+  // such button does until one of its own buttons ends it. False lets it through to what lies below, as a screen does.
   virtual bool OnBack();
 
   // For the manager.
