@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
 #include "engine/timing/clock.h"
 
 namespace velmora {
@@ -80,11 +81,21 @@ void FallingItemsStep(benchmark::State& state) {
 }
 BENCHMARK(FallingItemsStep)->Unit(benchmark::kMillisecond);
 
+int Awake() {
+  int awake = 0;
+  for (const Ref<Rigidbody>& body : Scene::FindAll<Rigidbody>()) awake += body->IsSleeping() ? 0 : 1;
+  return awake;
+}
+
+// Once the pile has come to rest.
 void SettledItemsStep(benchmark::State& state) {
   DropPile();
   Settle();
-  for (int i = 0; i < 200; ++i) Physics::Simulate(kStep);
+  int steps = 100;
+  for (; Awake() > 0 && steps < 2000; ++steps) Physics::Simulate(kStep);
+  state.counters["steps_to_rest"] = steps;
   for ([[maybe_unused]] auto iteration : state) Physics::Simulate(kStep);
+  state.counters["awake"] = Awake();
   Engine::Instance().Reset();
 }
 BENCHMARK(SettledItemsStep)->Unit(benchmark::kMillisecond);

@@ -19,9 +19,10 @@ namespace {
 
 // Rounds the corners of every shape a little, which keeps resting contacts steady.
 constexpr float kMargin = 0.01f;
-// Below these speeds for this long, a body goes to sleep.
-constexpr float kSleepLinearSpeed = 0.12f;
-constexpr float kSleepAngularSpeed = 0.15f;
+// Below these speeds for two seconds, a body goes to sleep. A body resting on another gains the speed of one step's
+// fall and loses it again in the next, which these must lie above.
+constexpr float kSleepLinearSpeed = 0.4f;
+constexpr float kSleepAngularSpeed = 0.5f;
 constexpr float kRollingFriction = 0.06f;
 
 btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -139,6 +140,8 @@ void PhysicsBody::Enter() {
   info.m_spinningFriction = moves ? kRollingFriction : 0;
   info.m_linearSleepingThreshold = kSleepLinearSpeed;
   info.m_angularSleepingThreshold = kSleepAngularSpeed;
+  // Slow creeping and rocking die away, so that a pile comes to rest and sleeps.
+  info.m_additionalDamping = true;
   if (rigidbody) {
     info.m_linearDamping = Clamp01(rigidbody->Drag() * Time::FixedDeltaTime());
     info.m_angularDamping = Clamp01(rigidbody->AngularDrag());
