@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/assets/asset_kinds.h"
+#include "engine/assets/assets.h"
 #include "engine/assets/bytes.h"
 #include "engine/core/log.h"
 #include "engine/render/gpu/gpu_device.h"
@@ -77,6 +78,10 @@ void SolidMesh::Complete() {
     const Vec3 sum = sums[{vertex.position.x, vertex.position.y, vertex.position.z}];
     vertex.rim = glm::length(sum) > 1e-6f ? glm::normalize(sum) : vertex.normal;
   }
+}
+
+void FieldTraits<SolidMeshPtr>::FromText(SolidMeshPtr& mesh, std::string_view reference, FieldContext&) {
+  mesh = reference.empty() ? nullptr : Assets::Find<SolidMesh>(reference);
 }
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/data/fields.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/texture.h"
 
@@ -58,5 +59,11 @@ class SolidMesh {
 };
 
 using SolidMeshPtr = std::shared_ptr<SolidMesh>;
+
+// In a layout: an asset's reference, or nothing.
+template <>
+struct FieldTraits<SolidMeshPtr> {
+  static void FromText(SolidMeshPtr& mesh, std::string_view reference, FieldContext& context);
+};
 
 }  // namespace velmora

@@ -9,7 +9,9 @@ void PackAll(Packer& packer) {
 
   // A step can refer to what those above it have made.
   PackTexts(packer);
-  PackArt(packer, PackRooms(packer));
+  AssetList drawn = PackRooms(packer);
+  for (Asset& icon : PackModels(packer)) drawn.push_back(std::move(icon));
+  PackArt(packer, std::move(drawn));
   PackFilms(packer);
   PackLevels(packer);
   PackTables(packer);

@@ -6,6 +6,8 @@ namespace velmora::pack {
 
 // Gives back the rooms' pictures, which belong in atlases.
 AssetList PackRooms(Packer& packer);
+// Meshes, prefabs and a list from .model files; gives back their icons, which are pictures.
+AssetList PackModels(Packer& packer);
 // `drawn` are pictures that earlier steps have made, at the paths that their files would give them.
 void PackArt(Packer& packer, AssetList drawn);
 // Sprite sheets whose sprites are the frames of a video clip.

@@ -42,6 +42,7 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vTint;
 out vec4 vLook;
 void main() {
   vUv = aUv;
@@ -51,6 +52,7 @@ void main() {
     vec3 centre = iModel[0].xyz;
     vWorld = centre + vec3(aPosition.x, 0.0, aPosition.z) * iModel[0].w;
     vColor = iTint;
+    vTint = iTint;
     vNormal = vec3(0.0, 1.0, 0.0);
     gl_Position = uWorldToClip * vec4(vWorld + vec3(0.0, 0.004, 0.0), 1.0);
     return;
@@ -62,8 +64,9 @@ void main() {
     local += aRim * iLook.z / max(scale, vec3(1e-4));
     vColor = iOutline;
   } else {
-    vColor = aColor * iTint;
+    vColor = aColor;
   }
+  vTint = iTint;
   vec4 world = iModel * vec4(local, 1.0);
   vWorld = world.xyz;
   vNormal = mat3(iModel) * aNormal;
@@ -82,6 +85,7 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vTint;
 in vec4 vLook;
 out vec4 pixel;
 void main() {
@@ -100,6 +104,7 @@ void main() {
     vec4 printed = texture(uTexture, vUv);
     base = mix(base, printed.rgb / max(printed.a, 1e-4), printed.a);
   }
+  base *= vTint.rgb;
   vec3 n = normalize(vNormal);
   float key = max(dot(n, -uKeyDirection), 0.0);
   float fill = max(dot(n, -uFillDirection), 0.0);

@@ -1,0 +1,188 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/data/json.h"
+#include "engine/layout/layout_data.h"
+#include "engine/physics/physics.h"
+#include "engine/render/material.h"
+#include "pack/art/drawings.h"
+#include "pack/art/surface.h"
+#include "pack/models/model.h"
+#include "pack/steps/steps.h"
+
+namespace velmora::pack {
+namespace {
+
+constexpr int kVersion = 1;
+constexpr int kIconSize = 96;
+
+// Where a folder's models go and what their prefabs are made of, from its .models file.
+struct Placing {
+  const SourceFile* file = nullptr;
+  std::string prefab;  // With {NAME}, the model's name in capitals.
+  std::string icon;
+  std::string list;
+  std::string layer = "Default";
+  std::string material = "Lit";
+  int layerNumber = 0;
+  IconLook look;
+};
+
+Placing ReadPlacing(const SourceFile& file) {
+  Placing placing{.file = &file};
+  for (const Line& line : Lines(file)) {
+    const size_t split = line.text.find_first_of(" \t");
+    const std::string_view key = line.text.substr(0, split);
+    const std::string value(split == line.text.npos ? "" : Trim(line.text.substr(split)));
+    if (key == "prefab") {
+      placing.prefab = value;
+    } else if (key == "icon") {
+      placing.icon = value;
+    } else if (key == "list") {
+      placing.list = value;
+    } else if (key == "layer") {
+      placing.layer = value;
+    } else if (key == "material") {
+      placing.material = value;
+    } else {
+      throw ContentError(line.where, fmt::format("'{}' is not one of prefab, icon, list, layer and material", key));
+    }
+  }
+  if (placing.prefab.find("{NAME}") == std::string::npos) {
+    throw ContentError({&file}, "say where the prefabs go, with {NAME} for the model's name: prefab Items/{NAME}");
+  }
+  try {
+    const MaterialPtr material = Material::Parse(placing.material);
+    placing.look = {material->GetFloat("_Saturation"), material->GetFloat("_Contrast")};
+  } catch (const std::exception& error) {
+    throw ContentError({&file}, fmt::format("the material cannot be read: {}", error.what()));
+  }
+  return placing;
+}
+
+std::string Named(std::string_view pattern, const std::string& name) {
+  std::string upper = name;
+  std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  std::string path(pattern);
+  for (size_t at; (at = path.find("{NAME}")) != std::string::npos;) path.replace(at, 6, upper);
+  return path;
+}
+
+std::string LastPart(std::string_view path) { return std::string(path.substr(path.rfind('/') + 1)); }
+
+std::string PointsText(const std::vector<Vec3>& points) {
+  std::string text;
+  for (const Vec3& p : points) text += fmt::format("{}{} {} {}", text.empty() ? "" : ", ", p.x, p.y, p.z);
+  return text;
+}
+
+// A thing that falls and is pressed: the mesh drawn lit, the hull as its collider, and a rigid body.
+LayoutData Prefab(const std::string& path, const SolidMesh& mesh, const Placing& placing) {
+  LayoutData layout;
+  layout.nodes.push_back({
+      .name = LastPart(path),
+      .layer = placing.layerNumber,
+      .components =
+          {
+              {.className = "SolidRenderer", .fields = {{"mesh", path}, {"material", placing.material}}},
+              {.className = "MeshCollider", .fields = {{"points", PointsText(mesh.hull)}}},
+              {.className = "Rigidbody"},
+          },
+  });
+  return layout;
+}
+
+AssetList Compile(const SourceFile& file, const Placing& placing) {
+  const ModelFile model = ReadModel(file);
+  const BuiltModel built = BuildModel(model);
+  const std::string prefab = Named(placing.prefab, file.name);
+  const Vec3 size = built.mesh->bounds.size;
+  const std::string note = fmt::format("{} {} {} {} {} {} {}", model.colour, model.theme, built.triangles,
+                                       built.mesh->hull.size(), size.x, size.y, size.z);
+  AssetList assets;
+  assets.push_back({prefab, "mesh", built.mesh->Encode(), {}, note});
+  assets.push_back({prefab, "layout", Prefab(prefab, *built.mesh, placing).Encode()});
+  if (!placing.icon.empty()) {
+    const Bitmap icon = DrawIcon(*built.mesh, kIconSize, placing.look);
+    const std::string path = Named(placing.icon, file.name);
+    SheetData::Region region{.name = LastPart(path), .width = kIconSize, .height = kIconSize, .size = Vec2(kIconSize)};
+    assets.push_back({path,
+                      "picture",
+                      SheetOf(Surface::FromPng(icon.EncodePng()), region).Encode(),
+                      {},
+                      fmt::format("{} {}", kIconSize, kIconSize)});
+  }
+  for (Asset& asset : assets) asset.origin = &file;
+  return assets;
+}
+
+// Each model's name, colour, theme and measures, for whoever chooses among them.
+Asset ListOf(const Placing& placing, const std::vector<std::pair<std::string, std::string>>& notes) {
+  Json list = Json::EmptyArray();
+  for (const auto& [name, note] : notes) {
+    const std::vector<std::string_view> words = Words(note);
+    const auto number = [&](size_t i) { return std::stod(std::string(words.at(i))); };
+    list.Append(Json(Json::Object{
+        {"name", name},
+        {"colour", words.at(0)},
+        {"theme", words.at(1)},
+        {"triangles", static_cast<int>(number(2))},
+        {"hull", static_cast<int>(number(3))},
+        {"size", Json(Json::Array{number(4), number(5), number(6)})},
+    }));
+  }
+  return {placing.list, "text", list.Dump(), {}, {}, false, {}, placing.file};
+}
+
+}  // namespace
+
+AssetList PackModels(Packer& packer) {
+  std::map<std::filesystem::path, Placing> placings;
+  for (const SourceFile* file : packer.Take(".models")) {
+    packer.Try(file, [&] {
+      Placing placing = ReadPlacing(*file);
+      placing.layerNumber = NodeLayers::FromName(placing.layer);
+      const auto folder = file->path.parent_path();
+      if (placings.contains(folder)) throw ContentError({file}, "a folder has one .models file at most");
+      placings.emplace(folder, std::move(placing));
+    });
+  }
+
+  std::vector<Job> jobs;
+  std::vector<const Placing*> placingOfJob;
+  for (const SourceFile* file : packer.Take(".model")) {
+    const auto found = placings.find(file->path.parent_path());
+    if (found == placings.end()) {
+      packer.Error({file}, "the folder has no .models file to say where its models go");
+      continue;
+    }
+    const Placing& placing = found->second;
+    jobs.push_back({file,
+                    fmt::format("model {} {} {} {} {}\n{}\n{}", kVersion, kMostTriangles, kMostHullPoints, kIconSize,
+                                placing.layerNumber, placing.file->text, file->text),
+                    [file, &placing](Facts&) { return Compile(*file, placing); }});
+    placingOfJob.push_back(&placing);
+  }
+
+  AssetList pictures;
+  std::map<const Placing*, std::vector<std::pair<std::string, std::string>>> notes;
+  std::vector<AssetList> results = packer.Run(jobs);
+  for (size_t i = 0; i < results.size(); ++i) {
+    for (Asset& asset : results[i]) {
+      if (asset.extension == "mesh") notes[placingOfJob[i]].emplace_back(jobs[i].origin->name, asset.note);
+      if (asset.extension == "picture") {
+        pictures.push_back(std::move(asset));
+      } else {
+        packer.Add(std::move(asset));
+      }
+    }
+  }
+  for (const auto& [folder, placing] : placings) {
+    if (!placing.list.empty()) packer.Try(placing.file, [&] { packer.Add(ListOf(placing, notes[&placing])); });
+  }
+  return pictures;
+}
+
+}  // namespace velmora::pack
