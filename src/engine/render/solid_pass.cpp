@@ -51,7 +51,7 @@ void SolidPass::Collect(const Camera& camera) {
       instance.tint = values.HasProperty("_Color") ? values.GetVector("_Color") : Vec4(1);
       instance.look = {values.HasProperty("_Saturation") ? values.GetFloat("_Saturation") : 1,
                        values.HasProperty("_Contrast") ? values.GetFloat("_Contrast") : 1,
-                       values.GetFloat("_OutlineSize"), 0};
+                       values.GetFloat("_OutlineSize"), renderer->CastsShadow() ? 1.f : 0.f};
       instance.outline = values.GetVector("_OutlineColor");
       instances.push_back(instance);
       if (renderer->SharedMaterial() && IsOutlined(*renderer->SharedMaterial()) && instance.look.z > 0) {

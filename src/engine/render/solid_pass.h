@@ -17,7 +17,7 @@ struct SolidPass {
   struct Instance {
     Mat4 model{1};
     Vec4 tint{1};
-    Vec4 look{1, 1, 0, 0};  // Saturation, contrast, the outline's size.
+    Vec4 look{1, 1, 0, 0};  // Saturation, contrast, the outline's size, 1 if it darkens where it meets the floor.
     Vec4 outline{0};
   };
 

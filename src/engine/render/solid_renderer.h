@@ -21,7 +21,8 @@ class SolidRenderer : public Renderer {
 
   const SolidMeshPtr& Mesh() const { return _mesh; }
   void SetMesh(SolidMeshPtr mesh) { _mesh = std::move(mesh); }
-  // A soft shadow on the floor below it, the darker the nearer it lies.
+  // A soft shadow on the floor below it, the darker the nearer it lies, and a darkening where it meets the floor and
+  // other things. Scenery has neither.
   bool CastsShadow() const { return _castsShadow; }
   void SetCastsShadow(bool casts) { _castsShadow = casts; }
 

@@ -14,6 +14,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddRoomExhibits(gallery);
   AddLobbyExhibits(gallery);
   AddLevelExhibits(gallery);
+  AddTripleMatchExhibits(gallery);
   AddShopExhibits(gallery);
   AddLiveOpsExhibits(gallery);
   AddContestExhibits(gallery);

@@ -21,5 +21,6 @@ void AddEconomyExhibits(Gallery& gallery);
 void AddShopExhibits(Gallery& gallery);
 void AddBoardExhibits(Gallery& gallery);
 void AddLevelExhibits(Gallery& gallery);
+void AddTripleMatchExhibits(Gallery& gallery);
 
 }  // namespace velmora

@@ -48,9 +48,12 @@ struct ModelPart {
 
 struct ModelFile {
   const SourceFile* file = nullptr;
-  std::string colour;  // One of the item colours.
+  std::string colour;  // One of the item colours; empty for scenery.
   std::string theme;
   float size = 1.25f;  // The longest side, in world units.
+  // Where the model's origin lies on its box: in the middle, as a thing that tumbles needs, or at the middle of its
+  // bottom or its top, which scenery stands on or hangs from.
+  float originHeight = 0;  // -1 the bottom, 0 the middle, 1 the top.
   std::vector<ModelPart> parts;
 };
 

@@ -220,14 +220,14 @@ Soup Box(const ModelPart& part, Color32 colour) {
 }
 
 Color32 RimColour(const Bitmap& picture, const std::vector<Vec2>& outline) {
-  // The colour just inside the edge, a little darker, as the side of a thick cut-out would show.
+  // The colour a little inside the edge, past the picture's own dark outline, as the side of a thick cut-out shows.
   Vec3 sum(0);
   int count = 0;
   Vec2 centre(0);
   for (const Vec2 p : outline) centre += p;
   centre /= static_cast<float>(outline.size());
   for (const Vec2 p : outline) {
-    const Vec2 q = p + glm::normalize(centre - p + Vec2(1e-4f)) * 4.f;
+    const Vec2 q = p + glm::normalize(centre - p + Vec2(1e-4f)) * 9.f;
     const int x = std::clamp(static_cast<int>(q.x), 0, picture.width - 1);
     const int y = std::clamp(static_cast<int>(q.y), 0, picture.height - 1);
     const Color32 c = picture.At(x, y);
@@ -236,7 +236,7 @@ Color32 RimColour(const Bitmap& picture, const std::vector<Vec2>& outline) {
     ++count;
   }
   if (count == 0) return {200, 200, 200, 255};
-  const Vec3 mean = sum / static_cast<float>(count) * 0.82f;
+  const Vec3 mean = sum / static_cast<float>(count) * 0.92f;
   return {static_cast<uint8_t>(mean.x), static_cast<uint8_t>(mean.y), static_cast<uint8_t>(mean.z), 255};
 }
 
@@ -269,10 +269,14 @@ Soup CutOut(const ModelPart& part, const Bitmap& picture, Color32 side, bool pri
   }
   // The sides, smooth round gentle bends and sharp at corners.
   const size_t n = outline.size();
+  // Placing turns y over, and with it the way round the outline runs.
+  std::vector<Vec2> placed;
+  for (const Vec2 p : outline) placed.push_back(place(p));
+  const float placedArea = SignedArea(placed);
   const auto edgeNormal = [&](size_t i) {
     const Vec2 along = place(outline[(i + 1) % n]) - place(outline[i]);
-    Vec2 normal = glm::length(along) > 1e-6f ? glm::normalize(Vec2(along.y, -along.x)) : Vec2(1, 0);
-    return SignedArea(outline) > 0 ? normal : -normal;
+    const Vec2 normal = glm::length(along) > 1e-6f ? glm::normalize(Vec2(along.y, -along.x)) : Vec2(1, 0);
+    return placedArea > 0 ? normal : -normal;
   };
   constexpr float kCrease = 0.7f;
   for (size_t i = 0; i < n; ++i) {
@@ -461,7 +465,7 @@ BuiltModel BuildModel(const ModelFile& model) {
   Orient(all);
   Weld(all);
 
-  // Centred on its box, with its longest side as long as the model says.
+  // Centred on its box, or standing on its origin, with its longest side as long as the model says.
   Vec3 low(kInfinity), high(-kInfinity);
   for (const Vertex& vertex : all.vertices) {
     low = glm::min(low, vertex.position);
@@ -469,7 +473,8 @@ BuiltModel BuildModel(const ModelFile& model) {
   }
   const Vec3 extent = high - low;
   const float scale = model.size / std::max({extent.x, extent.y, extent.z});
-  for (Vertex& vertex : all.vertices) vertex.position = (vertex.position - (low + high) / 2.f) * scale;
+  const Vec3 origin = (low + high) / 2.f + Vec3(0, model.originHeight * extent.y / 2, 0);
+  for (Vertex& vertex : all.vertices) vertex.position = (vertex.position - origin) * scale;
 
   const Where first{model.file, 1};
   const int triangles = static_cast<int>(all.indices.size() / 3);

@@ -183,12 +183,17 @@ ModelFile ReadModel(const SourceFile& file) {
       } else if (key == "theme") {
         if (value.empty()) throw ContentError(line.where, "name the theme");
         model.theme = value;
+      } else if (key == "origin") {
+        if (value != "middle" && value != "bottom" && value != "top") {
+          throw ContentError(line.where, "origin takes middle, bottom or top");
+        }
+        model.originHeight = value == "bottom" ? -1 : value == "top" ? 1 : 0;
       } else if (key == "size") {
         model.size = Single(value, line.where);
         if (model.size <= 0) throw ContentError(line.where, "a size must be above 0");
       } else {
         throw ContentError(line.where,
-                           fmt::format("'{}' is neither a model's setting (colour, theme, size) nor a shape", key));
+                           fmt::format("'{}' is neither a model's setting (colour, theme, size, origin) nor a shape", key));
       }
       continue;
     }
@@ -200,8 +205,6 @@ ModelFile ReadModel(const SourceFile& file) {
   }
   if (model.parts.empty()) throw ContentError(first, "a model needs one part at least");
   Check(model.parts.back(), {model.parts.begin(), model.parts.end() - 1});
-  if (model.colour.empty()) throw ContentError(first, "say which of the item colours the model is: colour red");
-  if (model.theme.empty()) throw ContentError(first, "say which theme the model belongs to: theme fruit");
   return model;
 }
 

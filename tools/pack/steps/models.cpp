@@ -15,13 +15,14 @@
 namespace velmora::pack {
 namespace {
 
-constexpr int kVersion = 1;
+constexpr int kVersion = 3;
 constexpr int kIconSize = 96;
 
 // Where a folder's models go and what their prefabs are made of, from its .models file.
 struct Placing {
   const SourceFile* file = nullptr;
-  std::string prefab;  // With {NAME}, the model's name in capitals.
+  std::string mesh;    // With {NAME}, the model's name in capitals.
+  std::string prefab;  // Empty for scenery, which is only drawn.
   std::string icon;
   std::string list;
   std::string layer = "Default";
@@ -36,7 +37,9 @@ Placing ReadPlacing(const SourceFile& file) {
     const size_t split = line.text.find_first_of(" \t");
     const std::string_view key = line.text.substr(0, split);
     const std::string value(split == line.text.npos ? "" : Trim(line.text.substr(split)));
-    if (key == "prefab") {
+    if (key == "mesh") {
+      placing.mesh = value;
+    } else if (key == "prefab") {
       placing.prefab = value;
     } else if (key == "icon") {
       placing.icon = value;
@@ -47,12 +50,18 @@ Placing ReadPlacing(const SourceFile& file) {
     } else if (key == "material") {
       placing.material = value;
     } else {
-      throw ContentError(line.where, fmt::format("'{}' is not one of prefab, icon, list, layer and material", key));
+      throw ContentError(line.where,
+                         fmt::format("'{}' is not one of mesh, prefab, icon, list, layer and material", key));
     }
   }
-  if (placing.prefab.find("{NAME}") == std::string::npos) {
-    throw ContentError({&file}, "say where the prefabs go, with {NAME} for the model's name: prefab Items/{NAME}");
+  // A prefab's mesh lies beside it.
+  if (placing.mesh.empty()) placing.mesh = placing.prefab;
+  for (const std::string* pattern : {&placing.mesh, &placing.prefab, &placing.icon}) {
+    if (!pattern->empty() && pattern->find("{NAME}") == std::string::npos) {
+      throw ContentError({&file}, fmt::format("'{}' needs {{NAME}}, which stands for the model's name", *pattern));
+    }
   }
+  if (placing.mesh.empty()) throw ContentError({&file}, "say where the meshes go: mesh Scenery/{NAME}");
   try {
     const MaterialPtr material = Material::Parse(placing.material);
     placing.look = {material->GetFloat("_Saturation"), material->GetFloat("_Contrast")};
@@ -79,14 +88,15 @@ std::string PointsText(const std::vector<Vec3>& points) {
 }
 
 // A thing that falls and is pressed: the mesh drawn lit, the hull as its collider, and a rigid body.
-LayoutData Prefab(const std::string& path, const SolidMesh& mesh, const Placing& placing) {
+LayoutData Prefab(const std::string& path, const std::string& meshPath, const SolidMesh& mesh,
+                  const Placing& placing) {
   LayoutData layout;
   layout.nodes.push_back({
       .name = LastPart(path),
       .layer = placing.layerNumber,
       .components =
           {
-              {.className = "SolidRenderer", .fields = {{"mesh", path}, {"material", placing.material}}},
+              {.className = "SolidRenderer", .fields = {{"mesh", meshPath}, {"material", placing.material}}},
               {.className = "MeshCollider", .fields = {{"points", PointsText(mesh.hull)}}},
               {.className = "Rigidbody"},
           },
@@ -96,14 +106,23 @@ LayoutData Prefab(const std::string& path, const SolidMesh& mesh, const Placing&
 
 AssetList Compile(const SourceFile& file, const Placing& placing) {
   const ModelFile model = ReadModel(file);
+  if (!placing.list.empty() && (model.colour.empty() || model.theme.empty())) {
+    throw ContentError({&file, 1}, "say which of the item colours the model is and its theme: colour red, theme fruit");
+  }
   const BuiltModel built = BuildModel(model);
-  const std::string prefab = Named(placing.prefab, file.name);
+  const std::string mesh = Named(placing.mesh, file.name);
   const Vec3 size = built.mesh->bounds.size;
-  const std::string note = fmt::format("{} {} {} {} {} {} {}", model.colour, model.theme, built.triangles,
+  const std::string note = fmt::format("{} {} {} {} {} {} {}", model.colour.empty() ? "-" : model.colour,
+                                       model.theme.empty() ? "-" : model.theme, built.triangles,
                                        built.mesh->hull.size(), size.x, size.y, size.z);
   AssetList assets;
-  assets.push_back({prefab, "mesh", built.mesh->Encode(), {}, note});
-  assets.push_back({prefab, "layout", Prefab(prefab, *built.mesh, placing).Encode()});
+  assets.push_back({mesh, "mesh", built.mesh->Encode(), {}, note});
+  if (!placing.prefab.empty()) {
+    const std::string prefab = Named(placing.prefab, file.name);
+    const std::set<std::string> needs = BundleOf(mesh) == BundleOf(prefab) ? std::set<std::string>{}
+                                                                          : std::set<std::string>{BundleOf(mesh)};
+    assets.push_back({prefab, "layout", Prefab(prefab, mesh, *built.mesh, placing).Encode(), needs});
+  }
   if (!placing.icon.empty()) {
     const Bitmap icon = DrawIcon(*built.mesh, kIconSize, placing.look);
     const std::string path = Named(placing.icon, file.name);

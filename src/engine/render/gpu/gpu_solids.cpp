@@ -114,7 +114,7 @@ void main() {
   vec3 halfway = normalize(-uKeyDirection + vec3(0.0, 1.0, -0.35));
   vec3 sheen = uKeyColor * (pow(max(dot(n, halfway), 0.0), 24.0) * 0.3);
   float height = vWorld.y - uContact.x;
-  float contact = mix(1.0 - uContact.z, 1.0, smoothstep(0.0, uContact.y, height));
+  float contact = vLook.w > 0.5 ? mix(1.0 - uContact.z, 1.0, smoothstep(0.0, uContact.y, height)) : 1.0;
   vec3 colour = (base * light + sheen) * contact;
   float grey = dot(colour, vec3(0.299, 0.587, 0.114));
   colour = mix(vec3(grey), colour, vLook.x);

@@ -1,0 +1,65 @@
+#include "drive/item_pile.h"
+
+#include "engine/assets/assets.h"
+#include "engine/assets/text_asset.h"
+#include "engine/core/random.h"
+#include "engine/data/json.h"
+#include "engine/layout/layout.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+
+namespace velmora::ItemPile {
+namespace {
+
+constexpr float kStep = 0.016f;
+constexpr int kFrames = 10, kStepsPerFrame = 10;
+// Items are dropped this far inside the walls, and no nearer the floor or the ceiling.
+constexpr float kInset = 0.25f;
+constexpr float kLowest = 0.5f;
+
+float InnerFace(const Node& scene, const char* wall, float side) {
+  const Node& node = *scene.Child(wall);
+  return node.Position().x + side * node.Require<BoxCollider>()->Size().x / 2;
+}
+
+}  // namespace
+
+std::vector<Model> Models() {
+  std::vector<Model> models;
+  const Json list = Json::Parse(Assets::Find<TextAsset>(kList)->text);
+  for (const Json& entry : list.Items()) {
+    models.push_back({entry["name"].AsString(), entry["colour"].AsString(), entry["theme"].AsString()});
+  }
+  return models;
+}
+
+Ref<Node> OpenScene() { return Assets::Find<Layout>(kScene)->Instantiate(); }
+
+std::vector<Ref<Node>> Drop(Node& scene, int count, int64_t seed, const std::function<void()>& nextFrame) {
+  const std::vector<Model> models = Models();
+  const Vec3 low(InnerFace(scene, "AirWalls/Left", 1) + kInset, kLowest + kInset,
+                 scene.Child("AirWalls/Bottom/Collect")->Position().z +
+                     scene.Child<BoxCollider>("AirWalls/Bottom/Collect")->Size().z / 2 + kInset);
+  const Vec3 high(InnerFace(scene, "AirWalls/Right", -1) - kInset,
+                  scene.Child("AirCeiling")->Position().y - scene.Child<BoxCollider>("AirCeiling")->Size().y / 2 - kInset,
+                  scene.Child("AirWalls/Top/Cross")->Position().z - kInset);
+  const Ref<Node> root = Node::Create("Item", &scene);
+  RandomGenerator random(seed);
+  std::vector<Ref<Node>> items;
+  for (int i = 0; i < count; ++i) {
+    const Ref<Node> item = Assets::Find<Layout>(std::string(kPrefabs) + models[i % models.size()].name)->Instantiate(root);
+    item->SetPosition({random.Range(low.x, high.x), random.Range(low.y, high.y), random.Range(low.z, high.z)});
+    item->SetEulerAngles({random.Range(0.f, 360.f), random.Range(0.f, 360.f), random.Range(0.f, 360.f)});
+    items.push_back(item);
+  }
+  const bool automatic = Physics::AutoSimulation();
+  Physics::SetAutoSimulation(false);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    for (int step = 0; step < kStepsPerFrame; ++step) Physics::Simulate(kStep);
+    nextFrame();
+  }
+  Physics::SetAutoSimulation(automatic);
+  return items;
+}
+
+}  // namespace velmora::ItemPile
