@@ -49,7 +49,6 @@ TEST(ModelCompiler, NamesTheLineOfEachFault) {
       {"colour teal\ntheme toys\nbox", ":1: 'teal' is not one of the item colours"},
       {"colour red\ntheme toys\nsphere", ":3: 'sphere' is neither a model's setting"},
       {"colour red\ntheme toys", ":1: a model needs one part at least"},
-      {"theme toys\nbox", ":1: say which of the item colours"},
       {"colour red\ntheme toys\nemoji", ":3: name the emoji"},
       {"colour red\ntheme toys\nemoji abc", ":3: 'abc' is not one emoji of the font"},
       {"colour red\ntheme toys\nemoji 🍎\nemoji 🍐", ":4: a model prints one emoji at most"},

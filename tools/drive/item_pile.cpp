@@ -35,19 +35,22 @@ std::vector<Model> Models() {
 
 Ref<Node> OpenScene() { return Assets::Find<Layout>(kScene)->Instantiate(); }
 
-std::vector<Ref<Node>> Drop(Node& scene, int count, int64_t seed, const std::function<void()>& nextFrame) {
-  const std::vector<Model> models = Models();
+std::vector<Ref<Node>> Drop(Node& scene, int count, int64_t seed, const std::function<void()>& nextFrame, int kinds) {
+  std::vector<Model> models = Models();
+  if (kinds > 0 && kinds < static_cast<int>(models.size())) models.resize(kinds);
   const Vec3 low(InnerFace(scene, "AirWalls/Left", 1) + kInset, kLowest + kInset,
                  scene.Child("AirWalls/Bottom/Collect")->Position().z +
                      scene.Child<BoxCollider>("AirWalls/Bottom/Collect")->Size().z / 2 + kInset);
-  const Vec3 high(InnerFace(scene, "AirWalls/Right", -1) - kInset,
-                  scene.Child("AirCeiling")->Position().y - scene.Child<BoxCollider>("AirCeiling")->Size().y / 2 - kInset,
-                  scene.Child("AirWalls/Top/Cross")->Position().z - kInset);
+  const Vec3 high(
+      InnerFace(scene, "AirWalls/Right", -1) - kInset,
+      scene.Child("AirCeiling")->Position().y - scene.Child<BoxCollider>("AirCeiling")->Size().y / 2 - kInset,
+      scene.Child("AirWalls/Top/Cross")->Position().z - kInset);
   const Ref<Node> root = Node::Create("Item", &scene);
   RandomGenerator random(seed);
   std::vector<Ref<Node>> items;
   for (int i = 0; i < count; ++i) {
-    const Ref<Node> item = Assets::Find<Layout>(std::string(kPrefabs) + models[i % models.size()].name)->Instantiate(root);
+    const Ref<Node> item =
+        Assets::Find<Layout>(std::string(kPrefabs) + models[i % models.size()].name)->Instantiate(root);
     item->SetPosition({random.Range(low.x, high.x), random.Range(low.y, high.y), random.Range(low.z, high.z)});
     item->SetEulerAngles({random.Range(0.f, 360.f), random.Range(0.f, 360.f), random.Range(0.f, 360.f)});
     items.push_back(item);

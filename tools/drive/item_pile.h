@@ -29,9 +29,10 @@ std::vector<Model> Models();
 // The level's scene at the root, as the content holds it.
 Ref<Node> OpenScene();
 
-// `count` items, of the kinds in turn, dropped at random into the scene's box and settled out of sight: a tenth of a
-// second of steps between frames, ten times. `nextFrame` runs a frame.
-std::vector<Ref<Node>> Drop(Node& scene, int count, int64_t seed, const std::function<void()>& nextFrame);
+// `count` items, of the first `kinds` kinds in turn (all of them for 0), dropped at random into the scene's box and
+// settled out of sight: a tenth of a second of steps between frames, ten times. `nextFrame` runs a frame.
+std::vector<Ref<Node>> Drop(Node& scene, int count, int64_t seed, const std::function<void()>& nextFrame,
+                            int kinds = 0);
 
 }  // namespace ItemPile
 

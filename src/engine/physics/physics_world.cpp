@@ -24,6 +24,8 @@ constexpr float kMargin = 0.01f;
 constexpr float kSleepLinearSpeed = 0.4f;
 constexpr float kSleepAngularSpeed = 0.5f;
 constexpr float kRollingFriction = 0.06f;
+// Enough for a heap of light things at rest; each costs a pass over every contact.
+constexpr int kSolverIterations = 6;
 
 btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -53,6 +55,7 @@ World& TheWorld() {
   if (!world) {
     world = std::make_unique<World>();
     world->world.setGravity(ToBullet(settings.gravity));
+    world->world.getSolverInfo().m_numIterations = kSolverIterations;
   }
   return *world;
 }

@@ -99,8 +99,8 @@ void AddLooks(Gallery& gallery) {
     const char* kinds[] = {"APPLE", "DUCK", "TEDDY"};
     for (int row = 0; row < 3; ++row) {
       for (int column = 0; column < 5; ++column) {
-        const Ref<SolidRenderer> item = Placed(std::string(ItemPile::kPrefabs) + kinds[row], *stage,
-                                               {(column - 2) * 1.9f, 0.7f, (1 - row) * 2.2f});
+        const Ref<SolidRenderer> item =
+            Placed(std::string(ItemPile::kPrefabs) + kinds[row], *stage, {(column - 2) * 1.9f, 0.7f, (1 - row) * 2.2f});
         const MaterialPtr& material = item->OwnMaterial();
         if (column == 1) material->SetColor("_Color", Color{0.5019608f, 0.5019608f, 0.5019608f, 1});
         if (column == 2) material->SetFloat("_Saturation", 0);
@@ -131,9 +131,8 @@ void AddIcons(Gallery& gallery) {
 }
 
 void AddLobby(Gallery& gallery) {
-  gallery.AddAlone("triplematch-RcLobby", [](Driver&) {
-    Assets::Find<Layout>("ZoderurAzedozo/RcMain/Rc3DPlant/RcLobby")->Instantiate();
-  });
+  gallery.AddAlone("triplematch-RcLobby",
+                   [](Driver&) { Assets::Find<Layout>("ZoderurAzedozo/RcMain/Rc3DPlant/RcLobby")->Instantiate(); });
 }
 
 }  // namespace

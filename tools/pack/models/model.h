@@ -69,7 +69,7 @@ struct BuiltModel {
   int triangles = 0;
 };
 inline constexpr int kMostTriangles = 800;
-inline constexpr int kMostHullPoints = 64;
+inline constexpr int kMostHullPoints = 32;
 BuiltModel BuildModel(const ModelFile& model);
 
 // The points of the mesh that lie furthest out in evenly spread directions: at most `most` points of its hull.

@@ -192,8 +192,9 @@ ModelFile ReadModel(const SourceFile& file) {
         model.size = Single(value, line.where);
         if (model.size <= 0) throw ContentError(line.where, "a size must be above 0");
       } else {
-        throw ContentError(line.where,
-                           fmt::format("'{}' is neither a model's setting (colour, theme, size, origin) nor a shape", key));
+        throw ContentError(
+            line.where,
+            fmt::format("'{}' is neither a model's setting (colour, theme, size, origin) nor a shape", key));
       }
       continue;
     }

@@ -88,8 +88,7 @@ std::string PointsText(const std::vector<Vec3>& points) {
 }
 
 // A thing that falls and is pressed: the mesh drawn lit, the hull as its collider, and a rigid body.
-LayoutData Prefab(const std::string& path, const std::string& meshPath, const SolidMesh& mesh,
-                  const Placing& placing) {
+LayoutData Prefab(const std::string& path, const std::string& meshPath, const SolidMesh& mesh, const Placing& placing) {
   LayoutData layout;
   layout.nodes.push_back({
       .name = LastPart(path),
@@ -119,8 +118,8 @@ AssetList Compile(const SourceFile& file, const Placing& placing) {
   assets.push_back({mesh, "mesh", built.mesh->Encode(), {}, note});
   if (!placing.prefab.empty()) {
     const std::string prefab = Named(placing.prefab, file.name);
-    const std::set<std::string> needs = BundleOf(mesh) == BundleOf(prefab) ? std::set<std::string>{}
-                                                                          : std::set<std::string>{BundleOf(mesh)};
+    const std::set<std::string> needs =
+        BundleOf(mesh) == BundleOf(prefab) ? std::set<std::string>{} : std::set<std::string>{BundleOf(mesh)};
     assets.push_back({prefab, "layout", Prefab(prefab, mesh, *built.mesh, placing).Encode(), needs});
   }
   if (!placing.icon.empty()) {

@@ -1,0 +1,123 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "bench/started_game.h"
+#include "drive/item_pile.h"
+#include "engine/core/files.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/rendering.h"
+#include "engine/render/screen.h"
+#include "engine/render/solid_pass.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/scene.h"
+#include "pack/models/model.h"
+#include "pack/packer.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kItems = 150;
+// As many kinds as a level holds.
+constexpr int kKinds = 24;
+
+// The level's scene with its settled pile, at the design size. The level's camera covers the whole screen, so the
+// lobby's main camera rests.
+Ref<Camera> OpenPile() {
+  Screen::SetSize(768, 1366);
+  if (const Ref<Node> main = Scene::Find("MainCamera")) main->SetActive(false);
+  const Ref<Node> scene = ItemPile::OpenScene();
+  ItemPile::Drop(*scene, kItems, 9, [] { Engine::Instance().Step(); }, kKinds);
+  return scene->Child<Camera>("TMatchCamera");
+}
+
+// All that the main thread does for a frame of the resting pile but the graphics device's share: the frame's hooks and
+// physics, and gathering what the cameras draw.
+void PileFrameOnTheMainThread(benchmark::State& state) {
+  StartedGame game("pile-frame");
+  OpenPile();
+  const auto awake = [] {
+    return std::ranges::count_if(Scene::FindAll<Rigidbody>(), [](const auto& body) { return !body->IsSleeping(); });
+  };
+  int frames = 0;
+  for (; awake() > 0 && frames < 1200; ++frames) Engine::Instance().Step();
+  state.counters["frames_to_rest"] = frames;
+  state.counters["awake"] = static_cast<double>(awake());
+  SolidPass solids;
+  DrawList flat;
+  for ([[maybe_unused]] auto iteration : state) {
+    Engine::Instance().Step();
+    for (Camera* each : Camera::All()) {
+      solids.Collect(*each);
+      Rendering::Collect(each, flat);
+    }
+  }
+  Rendering::Screenshot();
+  state.counters["draw_calls"] = Rendering::LastFrameStats().drawCalls;
+  state.counters["triangles"] = Rendering::LastFrameStats().triangles;
+}
+BENCHMARK(PileFrameOnTheMainThread)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn whole by the software renderer, and read back.
+void PhotographPile(benchmark::State& state) {
+  StartedGame game("pile-picture");
+  OpenPile();
+  Rendering::Screenshot();
+  for ([[maybe_unused]] auto iteration : state) benchmark::DoNotOptimize(Rendering::Screenshot());
+  state.counters["draw_calls"] = Rendering::LastFrameStats().drawCalls;
+}
+BENCHMARK(PhotographPile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One fixed step of the real pile just after it was shown, while it still settles.
+void SettlingPileStep(benchmark::State& state) {
+  StartedGame game("pile-step");
+  OpenPile();
+  for ([[maybe_unused]] auto iteration : state) Physics::Simulate(0.016f);
+}
+BENCHMARK(SettlingPileStep)->Unit(benchmark::kMillisecond)->Iterations(60);
+
+std::vector<pack::SourceFile> ModelSources() {
+  std::vector<pack::SourceFile> files;
+  const std::filesystem::path folder = Files::ProgramFolder() / "../../../content/triplematch/Items";
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".model") continue;
+    files.push_back({.path = entry.path(),
+                     .feature = "triplematch",
+                     .folder = "Items",
+                     .name = entry.path().stem().string(),
+                     .extension = ".model",
+                     .text = pack::ReadFile(entry.path())});
+  }
+  return files;
+}
+
+// What the packer does for one model: its mesh, hull and icon.
+void CompileModel(const pack::SourceFile& file) {
+  const pack::BuiltModel built = pack::BuildModel(pack::ReadModel(file));
+  benchmark::DoNotOptimize(built.mesh->Encode());
+  benchmark::DoNotOptimize(pack::DrawIcon(*built.mesh, 96, {0.92f, 1.12f}));
+}
+
+// Every item model, on the packer's threads.
+void CompileAllModels(benchmark::State& state) {
+  const std::vector<pack::SourceFile> files = ModelSources();
+  for ([[maybe_unused]] auto iteration : state) {
+    pack::InParallel(files.size(), [&](size_t i) { CompileModel(files[i]); });
+  }
+  state.counters["models"] = static_cast<double>(files.size());
+}
+BENCHMARK(CompileAllModels)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The slowest single model, as after editing it.
+void CompileOneModel(benchmark::State& state) {
+  const std::vector<pack::SourceFile> files = ModelSources();
+  const auto slowest = std::ranges::find(files, "mushroom", &pack::SourceFile::name);
+  for ([[maybe_unused]] auto iteration : state) CompileModel(*slowest);
+}
+BENCHMARK(CompileOneModel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace velmora
