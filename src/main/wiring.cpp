@@ -17,6 +17,7 @@
 #include "home/rooms/register.h"
 #include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/register.h"
+#include "liveops/endless/register.h"
 #include "liveops/firstpaypack/register.h"
 #include "liveops/rank/rank_manager.h"
 #include "liveops/threegiftpack/register.h"
@@ -66,6 +67,7 @@ void WireGame() {
   RegisterTrophyRank();
   RegisterBullsEye();
   RegisterRank();
+  RegisterEndlessOffers();
 }
 
 }  // namespace velmora

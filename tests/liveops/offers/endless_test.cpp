@@ -1,0 +1,164 @@
+#include "configs/global_config_manager.h"
+#include "drive/driver.h"
+#include "economy/wallet/user_data.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/endless/endless_line_manager.h"
+#include "liveops/endless/treasure_manager.h"
+#include "network/api_manager.h"
+#include "proto/activity.pb.h"
+#include "storage/records/activities/offer_records.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+
+// The endless offers on the shipped lines, in the running game.
+class EndlessOffers : public EngineTest {
+ protected:
+  EndlessOffers() {
+    game.EnterLobby();
+    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
+    proto::SGetResActivities list;
+    const int64_t now = APIManager::Instance().GetServerTime();
+    for (ActivityEntityBase* offer : {static_cast<ActivityEntityBase*>(&sea), static_cast<ActivityEntityBase*>(&music),
+                                      static_cast<ActivityEntityBase*>(&treasure)}) {
+      proto::ResActivity& entry = *list.add_activities();
+      entry.set_activity_id(offer->Guid() + "_test");
+      entry.set_activity_type(offer->Guid());
+      entry.set_start_time(now - kHour);
+      entry.set_end_time(now + kHour);
+      entry.set_reward_end_time(now + kHour);
+    }
+    ActivityManager::Instance().ParseActivityServerData(list);
+    game.Step(2);
+    for (ActivityEntityBase* offer : {static_cast<ActivityEntityBase*>(&sea), static_cast<ActivityEntityBase*>(&music),
+                                      static_cast<ActivityEntityBase*>(&treasure)}) {
+      offer->UpdateActivityState();
+    }
+  }
+
+  static void Pay(int shopId) {
+    EventDispatcher::Instance().DispatchEventImmediately(
+        EventEnum::OnIAPItemPaid, {GlobalConfigManager::Instance().GetTableShopByID(shopId), nullptr, nullptr});
+  }
+  static int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
+
+  Driver game;
+  EndlessLineOffer& sea = EndlessLineOffer::Sea();
+  EndlessLineOffer& music = EndlessLineOffer::Music();
+  ActivityEndlessManager& treasure = ActivityEndlessManager::Instance();
+};
+
+TEST_F(EndlessOffers, TheSeaLineMovesOnWithEachClaimAndWrapsAfterItsLastStep) {
+  ASSERT_TRUE(sea.IsEnable());
+  EXPECT_EQ(sea.CurrentLine(), 101);
+  const int coins = Coins();
+  EXPECT_FALSE(sea.ClaimFree(103)) << "not the current step";
+  EXPECT_TRUE(sea.ClaimFree(101));
+  EXPECT_EQ(Coins(), coins + 50);
+  EXPECT_EQ(sea.CurrentLine(), 102);
+  EXPECT_FALSE(sea.ClaimFree(102)) << "a paid step";
+  Pay(221);
+  EXPECT_EQ(Coins(), coins + 650);
+  EXPECT_EQ(sea.CurrentLine(), 103);
+  EXPECT_EQ(sea.RewardCount(), 2);
+
+  for (const auto& [current, next] : std::initializer_list<std::pair<int, int>>{{112, 101}, {105, 106}, {999, 0}}) {
+    sea.SetCurrentLine(current);
+    EXPECT_EQ(sea.NextRewardId(), next) << current;
+  }
+}
+
+TEST_F(EndlessOffers, APaymentForAStepThatIsNotCurrentIsStillDelivered) {
+  sea.SetCurrentLine(104);
+  const int coins = Coins();
+  Pay(222);
+  EXPECT_EQ(Coins(), coins + 1200);
+  EXPECT_EQ(sea.CurrentLine(), 104);
+  EXPECT_EQ(sea.RewardCount(), 0);
+  Pay(232);
+  EXPECT_EQ(Coins(), coins + 1200 + 2500) << "the music's row";
+}
+
+TEST_F(EndlessOffers, ABoxThatTheClaimsPassedIsStillOfferedOnce) {
+  sea.SetRewardCount(12);
+  EXPECT_EQ(sea.BoxToOffer(), 0);
+  EXPECT_FALSE(sea.CollectBox(2)) << "twenty claims are not reached";
+  const int coins = Coins();
+  EXPECT_TRUE(sea.CollectBox(0));
+  EXPECT_FALSE(sea.CollectBox(0));
+  EXPECT_EQ(Coins(), coins + 200);
+  EXPECT_EQ(sea.BoxToOffer(), 1);
+  EXPECT_TRUE(sea.CollectBox(1));
+  EXPECT_EQ(sea.BoxToOffer(), -1);
+  EXPECT_EQ(sea.ReceivedBoxNums(), (std::vector<int>{5, 10}));
+}
+
+TEST_F(EndlessOffers, TheFailedLevelPopupWaitsItsCoolDown) {
+  const int64_t now = APIManager::Instance().GetServerTime();
+  EXPECT_TRUE(music.FailIsCanPop());
+  APIManager::Instance().SaveServerTime(now + 599'999);
+  EXPECT_FALSE(music.FailIsCanPop());
+  APIManager::Instance().SaveServerTime(now + 600'000);
+  EXPECT_TRUE(music.FailIsCanPop());
+}
+
+TEST_F(EndlessOffers, TheMusicHasNoNextStepWhileItIsClosed) {
+  EXPECT_EQ(music.CurrentLine(), 201);
+  EXPECT_EQ(music.NextRewardId(), 202);
+  APIManager::Instance().SaveServerTime(APIManager::Instance().GetServerTime() + 2 * kHour);
+  EXPECT_FALSE(music.IsEnable());
+  EXPECT_EQ(music.NextRewardId(), 0);
+  EXPECT_EQ(sea.NextRewardId(), 102);
+}
+
+TEST_F(EndlessOffers, TheTreasurePaysEachStepOnceAndOpensABoxBoughtWithNoWindowOpen) {
+  ASSERT_TRUE(treasure.IsEnable());
+  ResList shown;
+  const int coins = Coins();
+  treasure.TryOpenChest(301, shown, nullptr);
+  treasure.TryOpenChest(302, shown, nullptr);
+  EXPECT_EQ(Coins(), coins + 60);
+  EXPECT_EQ(treasure.CurRewardLine()->Id, 303);
+  // The shop marks the box bought, then announces the payment.
+  treasure.OnPurchased(242);
+  EXPECT_FALSE(treasure.IsIapChestPurchased(303));
+  treasure.OnPurchased(241);
+  Pay(241);
+  EXPECT_EQ(Coins(), coins + 60 + 1500);
+  EXPECT_TRUE(treasure.IsChestClaimed(303));
+  EXPECT_EQ(treasure.CurRewardLine()->Id, 304);
+  // Merged by resource.
+  treasure.TryOpenChest(304, shown, nullptr);
+  treasure.TryOpenChest(305, shown, nullptr);
+  treasure.TryOpenChest(306, shown, nullptr);
+  EXPECT_EQ(shown, (ResList{ResData(ResourceId::Coin, 60 + 200 + 120), ResData(ResourceId::Shuffle, 1),
+                            ResData(ResourceId::Back, 1), ResData(ResourceId::SuperBack, 1),
+                            ResData(ResourceId::Infinity_Energy, 1800)}));
+  treasure.TryOpenChest(307, shown, nullptr);
+  treasure.TryOpenChest(308, shown, nullptr);
+  EXPECT_TRUE(treasure.IsGetAllRewards());
+  EXPECT_FALSE(treasure.IsEnable());
+  EXPECT_EQ(treasure.EndlessStorange().TreasureRewardLineIdx(), 8);
+}
+
+TEST_F(EndlessOffers, TheTreasurePopsUpOnceADay) {
+  EXPECT_TRUE(treasure.CanShowUI());
+  game.WaitFor("EndlessTreasureMain");
+  EXPECT_FALSE(treasure.CanShowUI());
+  EXPECT_TRUE(treasure.IsFirstFreeReward(301));
+  EXPECT_FALSE(treasure.IsFirstFreeReward(302));
+  EXPECT_TRUE(treasure.IsRewardLineBox(303));
+  EXPECT_TRUE(treasure.IsRewardLineBox(305));
+  EXPECT_FALSE(treasure.IsRewardLineBox(306));
+}
+
+}  // namespace
+}  // namespace velmora
