@@ -18,6 +18,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddShopExhibits(gallery);
   AddLiveOpsExhibits(gallery);
   AddContestExhibits(gallery);
+  AddOfferExhibits(gallery);
   AddSdkExhibits(gallery);
 }
 

@@ -13,6 +13,7 @@ void AddKitExhibits(Gallery& gallery);
 void AddDownloadExhibits(Gallery& gallery);
 void AddLiveOpsExhibits(Gallery& gallery);
 void AddContestExhibits(Gallery& gallery);
+void AddOfferExhibits(Gallery& gallery);
 void AddRoomExhibits(Gallery& gallery);
 void AddLobbyExhibits(Gallery& gallery);
 void AddSdkExhibits(Gallery& gallery);

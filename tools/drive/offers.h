@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace velmora {
+
+class Driver;
+
+// The offers that the local server schedules (content/server/activities) have periods of 96, 72 and 48 hours; 13 hours
+// into each 288 of them every one is open.
+inline constexpr int64_t kOfferPeriodHours = 288;
+inline constexpr int64_t kOffersOpenAtHour = 13;
+
+// The first such moment of the server's clock after `after`, in milliseconds.
+int64_t EveryOfferOpenAfter(int64_t afterMs);
+// Before the lobby: moves the local server's clock there, so that the lobby lists every offer open.
+void MeetEveryOffer(Driver& game);
+// In the lobby, without the server: lists every offer as open for the next hours, each in a run of its own.
+void ListEveryOffer(Driver& game);
+
+}  // namespace velmora
