@@ -99,7 +99,7 @@ void EndlessLineMainWindow::PrivateAwake() {
   _itemLayout = nullptr;
   OnClick("Root/CloseButton", [this] { OnClose(); });
   Child("Root/FlyGroup")->SetActive(false);
-  for (int box = 0; box < kBoxes; ++box) {
+  for (int box = 0; box < kBoxes && Find("Root/Progress"); ++box) {
     BindEvent(fmt::format("Root/Progress/Box{}", box + 1), [this, box] { ShowBoxTip(box); });
   }
 }
