@@ -32,7 +32,7 @@ TEST(AssetCheck, FindsAllTheGamesContentSound) {
 TEST(AssetCheck, EndsWhenADownloadFails) {
   Driver game;
   game.StartInterface();
-  game.Server().Expect("configs/global.ab", {.httpStatus = 404, .times = 4});
+  game.Server().Expect("/economy.ab", {.httpStatus = 404, .times = 4});
   EXPECT_THAT(LogOfCheck(game), testing::AllOf(HasSubstr("can not download"), HasSubstr("fail!!!")));
 }
 
