@@ -47,6 +47,7 @@ class LobbyTest : public testing::Test {
 
 TEST_F(LobbyTest, TabsWaitForTheArrivalAndOnlyAGamesHomeIsRemembered) {
   screwLobby.Emplace<ScrewLobbyPort>();
+  screwScene.Emplace<ScrewScenePort>();
   game.EnterLobby();
   game.Tap("Middle/SM");
   EXPECT_EQ(Home().curUIType, UIType::Home);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/guide/guide_sub_system.h"
+#include "app/ports.h"
 #include "assets/resources_manager.h"
 #include "engine/canvas/canvas.h"
 #include "engine/layout/layout.h"
@@ -36,9 +37,12 @@ StorageHome& Home() { return *StorageManager::GetStorage<StorageHome>(); }
 
 bool IsGameHome(UIType type) { return type == UIType::Home || type == UIType::SMHome || type == UIType::TMHome; }
 
+// The screw mode shows once its home and its level are both in the game: a home alone would lead to no level.
+bool HasScrewMode() { return screwLobby.IsWired() && screwScene.IsWired(); }
+
 // A profile may remember the home of a mode that this game lacks, whose tab is hidden: the lobby then opens on tiles.
 bool IsInTheGame(UIType home) {
-  if (home == UIType::SMHome) return screwLobby.IsWired();
+  if (home == UIType::SMHome) return HasScrewMode();
   if (home == UIType::TMHome) return tripleMatchLobby.IsWired();
   return true;
 }
@@ -235,7 +239,7 @@ void UIHomeMainController::RefreshTabs() {
   const bool isInsideTileHome = curUIType == UIType::Theme || curUIType == UIType::Room;
   const bool hasTripleMatch =
       tripleMatchLobby.IsWired() && GlobalABTest::Instance().GamesTypeABTestGroup != kTwoGamesGroup;
-  Child(kScrewTab)->SetActive(screwLobby.IsWired() && curUIType != UIType::SMHome);
+  Child(kScrewTab)->SetActive(HasScrewMode() && curUIType != UIType::SMHome);
   Child(kScrewTabSelected)->SetActive(curUIType == UIType::SMHome);
   Child(kTileTab)->SetActive(curUIType != UIType::Home);
   Child(kTileTabSelected)->SetActive(curUIType == UIType::Home || isInsideTileHome);

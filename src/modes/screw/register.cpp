@@ -4,10 +4,15 @@
 #include "app/ports.h"
 #include "configs/table_checks.h"
 #include "economy/ports.h"
+#include "engine/scene/component_class.h"
 #include "framework/core/debug_util.h"
+#include "home/lobby/ports.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/core/framework/const_define.h"
 #include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/utils/client_utils.h"
+#include "modes/screw/core/utils/small_tools.h"
 #include "ui/audio/audio_manager.h"
 
 namespace velmora::ScrewScripts {
@@ -23,6 +28,17 @@ struct ScrewSounds : ScrewSoundsPort {
 
 struct ScrewSettings : ScrewSettingsPort {
   int GetNumValue(std::string_view key) const override { return GlobalConfigManager::Instance().GetNumValue(key); }
+};
+
+// The screw home's Play. Its entrances, bars and weekly widget come with the mode's screens.
+// TODO(modes/screw/screens): the home's side bars, currency bars, entrances and weekly challenge widget.
+struct ScrewLobby : ScrewLobbyPort {
+  bool SpendLifeForLevel(int curLevel) override {
+    bool spent = false;
+    ClientUtils::ConsumeResource(ResourceId::SMEnergy, 1, [&](bool) { spent = true; }, {}, true,
+                                 {ItemChangeReason::SmitemChangeReasonPlayLevelStart, curLevel + 1});
+    return spent;
+  }
 };
 
 void RegisterTables() {
@@ -42,6 +58,7 @@ namespace velmora {
 void RegisterScrew() {
   using namespace ScrewScripts;
   RegisterTables();
+  RegisterComponents<AnimatorEventEmpty, ScreenAdaptive2D, SpriteGridTools>();
 
   appStartSteps.Fill("GameGlobal", &GameGlobal::StartGame);
   appUpdateSteps.Fill("GameGlobal", &GameGlobal::Update);
@@ -58,6 +75,7 @@ void RegisterScrew() {
   screwLives.Emplace<ScrewLives>();
   screwSounds.Emplace<ScrewSounds>();
   screwSettings.Emplace<ScrewSettings>();
+  screwLobby.Emplace<ScrewLobby>();
 }
 
 }  // namespace velmora

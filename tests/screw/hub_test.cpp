@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "drive/driver.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/core/framework/game_global.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+TEST(ScrewHub, StartsWithTheAppTicksEveryFrameAndStopsItsTimersAtTheEnd) {
+  EXPECT_EQ(GameGlobal::Timer(), nullptr);
+  GameGlobal::Update();
+  Framework::TimerTaskPtr task;
+  int ticks = 0;
+  {
+    Driver game;
+    game.EnterLobby();
+    ASSERT_NE(GameGlobal::Timer(), nullptr);
+    ASSERT_NE(GameGlobal::ConfigMgr(), nullptr);
+    ASSERT_NE(GameGlobal::PopupMgr(), nullptr);
+    task = GameGlobal::Timer()->Register(0, true, Framework::TimerTask::kEndless, false, {}, [&](float) { ++ticks; });
+    game.Step(10);
+    EXPECT_EQ(ticks, 10);
+  }
+  EXPECT_TRUE(task->IsComplete()) << "disposed when the app let go of its subsystems";
+  EXPECT_EQ(GameGlobal::Timer()->RunningCount(), 0u);
+}
+
+TEST(ScrewHub, ANewScrewProfileGetsItsLivesCoinsAndKeysAndARestartKeepsWhatWasSpent) {
+  UseOwnDataFolder();
+  const auto playAndQuit = [] {
+    {
+      Driver game;
+      game.EnterLobby();
+      EnergyModel& lives = EnergyModel::Instance();
+      EXPECT_EQ(lives.EnergyNumber(), 5);
+      EXPECT_EQ(StorageManager::GetStorage<StorageSMHome>()->Key(), 3);
+      EXPECT_TRUE(lives.CostEnergy(2, {ItemChangeReason::SmitemChangeReasonPlayLevelStart}));
+      game.Step(2);
+    }
+    std::_Exit(testing::Test::HasFailure());
+  };
+  ASSERT_EXIT(playAndQuit(), testing::ExitedWithCode(0), "");
+  Driver game;
+  game.EnterLobby();
+  EXPECT_EQ(EnergyModel::Instance().EnergyNumber(), 3);
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
