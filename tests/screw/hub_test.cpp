@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "drive/driver.h"
+#include "modes/screw/core/configs/ab_test_manager_screw.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
+#include "network/player/ab_test_manager.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -24,6 +26,10 @@ TEST(ScrewHub, StartsWithTheAppTicksEveryFrameAndStopsItsTimersAtTheEnd) {
     task = GameGlobal::Timer()->Register(0, true, Framework::TimerTask::kEndless, false, {}, [&](float) { ++ticks; });
     game.Step(10);
     EXPECT_EQ(ticks, 10);
+    // The local server's first player is in group A of both tests, and is told so.
+    EXPECT_FALSE(ABTest::ABTestManager::Instance().GetConfig("ScrewWhirlo_TestAB_Level").empty());
+    EXPECT_EQ(ABTestManager_Screw::LevelGroup(), 0);
+    EXPECT_EQ(ABTestManager_Screw::LevelGroupRewardVideo(), 0);
   }
   EXPECT_TRUE(task->IsComplete()) << "disposed when the app let go of its subsystems";
   EXPECT_EQ(GameGlobal::Timer()->RunningCount(), 0u);

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "engine/core/files.h"
 #include "engine/net/http_client.h"
 #include "framework/crypto/hashes.h"
+#include "proto/abtest_api.pb.h"
 #include "proto/account.pb.h"
 #include "proto/activity.pb.h"
 #include "proto/coupon.pb.h"
@@ -52,6 +55,21 @@ TEST_F(ServerRoutes, KnowADeviceAgainAndRenewItsExpiredToken) {
   EXPECT_EQ(renewed.player_id(), first.player_id());
   account.token = renewed.token();
   EXPECT_EQ(ASK(HeartBeat, "").code, Success);
+}
+
+TEST_F(ServerRoutes, GiveEachGroupOfATestThatListsThemToPlayersInTurn) {
+  const auto groupOf = [&](const std::string& device) {
+    LogIn(device);
+    const proto::SGetABTestConfig tests = ASK(GetABTestConfig, "").reply.value();
+    const proto::ABTestData& level = tests.abtest_config().at("ScrewWhirlo_TestAB_Level");
+    EXPECT_EQ(tests.abtest_config().at("GlobalABTest").group(), "1") << "a test without groups is the same for all";
+    return level.group() + " " + level.payload();
+  };
+  const std::string first = groupOf("first"), second = groupOf("second");
+  EXPECT_EQ((std::set{first, second}),
+            (std::set<std::string>{R"(0 {"ScrewWhirlo_TestAB_Level":0})", R"(1 {"ScrewWhirlo_TestAB_Level":1})"}));
+  EXPECT_EQ(groupOf("third"), first);
+  EXPECT_EQ(groupOf("second"), second) << "a player keeps the group";
 }
 
 TEST_F(ServerRoutes, LeadASecondDeviceToTheAccountThatHoldsAnIdentity) {

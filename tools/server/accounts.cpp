@@ -13,7 +13,6 @@
 namespace velmora::server::Accounts {
 namespace {
 
-constexpr int64_t kFirstPlayerId = 100001;
 constexpr int64_t kDayMilliseconds = 24 * 3600 * 1000;
 constexpr int64_t kCodeMilliseconds = 10 * 60 * 1000;
 constexpr int64_t kCodesADay = 5;

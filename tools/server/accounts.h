@@ -10,6 +10,8 @@
 namespace velmora::server::Accounts {
 
 constexpr int64_t kTokenMilliseconds = 7 * 24 * 3600 * 1000;
+// The number of the first player; each new one takes the next.
+constexpr int64_t kFirstPlayerId = 100001;
 
 struct Identity {
   enum Kind : int64_t { kDevice, kFacebook, kApple, kEmail } kind;

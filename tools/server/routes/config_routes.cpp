@@ -6,6 +6,7 @@
 #include "proto/abtest_api.pb.h"
 #include "proto/others.pb.h"
 #include "proto/remote_config.pb.h"
+#include "server/accounts.h"
 #include "server/routes/routes.h"
 
 namespace velmora::server {
@@ -70,8 +71,20 @@ ErrorCode GetSegmentation(Call& call, const proto::CGetSegmentationConfig& reque
   return ErrorCode::Success;
 }
 
+// abtests.json holds an SGetABTestConfig. A test may instead list its "groups", which the players take in turn, the
+// first player the first group, so that each group is reached.
 ErrorCode GetABTests(Call& call, const proto::CGetABTestConfig&, proto::SGetABTestConfig& reply) {
-  ReadMessage(call.answers.File("abtests"), reply);
+  Json answer = call.answers.File("abtests");
+  Json tests = answer["abtest_config"];
+  for (JsonMember& test : tests.Members()) {
+    const Json groups = test.value["groups"];
+    if (!groups.IsArray() || groups.Size() == 0) continue;
+    const int64_t turn =
+        std::max<int64_t>(call.playerId - Accounts::kFirstPlayerId, 0) % static_cast<int64_t>(groups.Size());
+    test.value = groups.At(static_cast<size_t>(turn));
+  }
+  if (tests.IsObject()) answer.Set("abtest_config", std::move(tests));
+  ReadMessage(answer, reply);
   return ErrorCode::Success;
 }
 
