@@ -106,6 +106,8 @@ void ShopModel::Settle(bool success, const std::string& productId, ProductPtr pr
         cancelled ? Failure::CommonMonetizationEventReasonIapCancel : Failure::CommonMonetizationEventReasonIapFailed);
     if (isLate) return Log::Error("OnPurchased failed with reason = {}", EnumName(reason));
     EventDispatcher::Instance().DispatchEvent(EventEnum::OnIAPItemPaidFailed);
+    // As offline play says it, and at once: the button has done nothing that the player could see.
+    if (reason == PurchaseFailureReason::PurchasingUnavailable) Tell("&key.UI_no_internet_tips");
     return;
   }
 

@@ -22,6 +22,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -311,4 +312,23 @@ TEST_F(Shopping, NoFailureBlocksTheNextPurchase) {
 }
 
 }  // namespace
+// With the network up and the server unreachable, from the start or from the moment of the purchase, a price button
+// says so as soon as that is known.
+class Unreachable : public EngineTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(Unreachable, ABuyButtonSaysSoAtOnce) {
+  const bool fromTheStart = GetParam();
+  Driver game({.server = !fromTheStart});
+  game.EnterLobby();
+  if (!fromTheStart) game.Server().Expect("CPreparePayment", {.cut = true, .times = 100});
+  OpenShop(game);
+  TapBuyFirstCoins(game);
+  game.WaitFor("UIPopupNotice/MiddleGroup/TextHint", 1);
+  EXPECT_EQ(game.TextOf("UIPopupNotice/MiddleGroup/TextHint"), Localized("UI_no_internet_tips"));
+  EXPECT_FALSE(ShopModel::Instance().IsPaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, Unreachable, testing::Bool(),
+                         [](const auto& info) { return info.param ? "FromTheStart" : "FromThePurchase"; });
+
 }  // namespace velmora

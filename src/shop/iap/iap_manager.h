@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/store/store_service.h"
+#include "proto/error_code.enums.h"
 #include "shop/iap/payment_book.h"
 
 namespace velmora {
@@ -85,7 +86,7 @@ class IAPManager : public StoreListener, public std::enable_shared_from_this<IAP
   void ScanSoon() { _checkPendingPurchaseClock = checkPendingPurchaseInterval; }
 
   // The callback gets null when the server gave no id.
-  void PreparePayment(const std::string& productId, Action<const proto::Payment*> done);
+  void PreparePayment(const std::string& productId, Action<const proto::Payment*, ErrorCode> done);
   void StartAtStore(ProductPtr product, const proto::Payment& issued, const std::string& userData,
                     PurchaseCallback callback);
   PaymentPtr NotePaid(const StoreProduct& product);

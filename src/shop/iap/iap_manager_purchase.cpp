@@ -23,6 +23,20 @@ void TakeIssued(UnfulfilledPayment& payment, const proto::Payment& issued) {
   payment.IsTest = issued.is_test();
 }
 
+// What a failed request to prepare a payment tells the player: a server that could not be reached, or understood, or
+// that the player could not log in to, is the network's fault; one that refused has no such product to sell.
+PurchaseFailureReason ReasonOf(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::TokenExpireError:
+    case ErrorCode::UnknownError:
+    case ErrorCode::NetworkError:
+    case ErrorCode::HttpError:
+    case ErrorCode::HttpTimeoutError:
+    case ErrorCode::ConnectionClosedError: return PurchaseFailureReason::PurchasingUnavailable;
+    default: return PurchaseFailureReason::ProductUnavailable;
+  }
+}
+
 }  // namespace
 
 void IAPManager::PurchaseProduct(const std::string& productId, PurchaseCallback callback,
@@ -42,24 +56,24 @@ void IAPManager::PurchaseProduct(const std::string& productId, PurchaseCallback 
     return callback(false, productId, nullptr, Reason::ProductUnavailable);
   }
 
-  PreparePayment(productId, [this, product, userData, callback](const proto::Payment* issued) {
+  PreparePayment(productId, [this, product, userData, callback](const proto::Payment* issued, ErrorCode code) {
     if (issued) return StartAtStore(product, *issued, userData, callback);
     Log::Error("IAPManager: prepare product {} failed", product->id);
-    callback(false, product->id, product, Reason::ProductUnavailable);
+    callback(false, product->id, product, ReasonOf(code));
   });
 }
 
-void IAPManager::PreparePayment(const std::string& productId, Action<const proto::Payment*> done) {
+void IAPManager::PreparePayment(const std::string& productId, Action<const proto::Payment*, ErrorCode> done) {
   const auto onError = [productId, done](ErrorCode code, const std::string& text, const proto::SPreparePayment*) {
     Log::Error("IAPManager: prepare purchase failed with errno = {} errmsg = {}", EnumName(code), text);
     IapReports::Step(IapStep::Prepare, {.productId = productId, .data = text});
-    done(nullptr);
+    done(nullptr, code);
   };
   const auto onReply = [productId, done, onError](const proto::SPreparePayment& reply) {
     const std::string& paymentId = reply.payment().payment_id();
     if (paymentId.empty()) return onError(ErrorCode::PaymentNotExistsError, "the reply has no payment", &reply);
     IapReports::Step(IapStep::Prepare, {.productId = productId, .paymentId = paymentId, .data = "success"});
-    done(&reply.payment());
+    done(&reply.payment(), ErrorCode::Success);
   };
   proto::CPreparePayment request;
   request.set_product_id(productId);
@@ -136,8 +150,8 @@ void IAPManager::CompleteUnfulfilledPayment(const std::string& productId, Purcha
   _callback = std::move(callback);
   const PaymentPtr payment = _payments.Find(productId);
   if (!payment->PaymentId.empty()) return Accept(productId);
-  PreparePayment(productId, [this, payment](const proto::Payment* issued) {
-    if (!issued) return FailPurchase(payment->ProductId, nullptr, Reason::ProductUnavailable);
+  PreparePayment(productId, [this, payment](const proto::Payment* issued, ErrorCode code) {
+    if (!issued) return FailPurchase(payment->ProductId, nullptr, ReasonOf(code));
     TakeIssued(*payment, *issued);
     Accept(payment->ProductId);
   });

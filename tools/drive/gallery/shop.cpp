@@ -8,6 +8,7 @@
 #include "shop/offers/offer_windows.h"
 #include "shop/offers/piggy_bank_model.h"
 #include "shop/offers/piggy_bank_windows.h"
+#include "shop/shop_model.h"
 #include "shop/shop_rows.h"
 #include "shop/window/ui_shop_main_controller.h"
 #include "storage/records/storage_m3_game.h"
@@ -18,6 +19,7 @@ namespace velmora {
 namespace {
 
 constexpr int kFiveDollarCoins = 3;
+constexpr auto kFirstCoinsProduct = "velmora.coins2";
 
 void OpenShop(Driver& game) {
   UIShopMainController::OpenShopUI(false, "lobby");
@@ -67,6 +69,11 @@ void AddPiggyBank(Gallery& gallery) {
 
 void AddShopExhibits(Gallery& gallery) {
   gallery.Add("shop-UIShopMain", &OpenShop);
+  // A price button tapped while the server cannot be reached.
+  gallery.Add("shop-NoConnection", [](Driver& game) {
+    OpenShop(game);
+    ShopModel::Instance().OnPurchased(false, kFirstCoinsProduct, nullptr, PurchaseFailureReason::PurchasingUnavailable);
+  });
   gallery.Add("shop-UIShopMain-all", [](Driver& game) {
     ShowAllOffers(game);
     game.Find("LevelState2")->Require<ScrollView>()->SetVerticalNormalizedPosition(0.2f);
