@@ -5,6 +5,7 @@
 #include "game/tile/screens/loss/revive_window.h"
 #include "journeys/level_journey.h"
 #include "ui/audio/setting_manager.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 namespace {
@@ -164,6 +165,17 @@ TEST_F(LevelLoss, AReplayCostsALifeAndLeavingGoesHome) {
   WaitForHome();
   EXPECT_EQ(Level().LevelResult->m_LevelResultStr, "fail");
   EXPECT_EQ(LevelScreens::PassedLevelCount(), kPlainLevel - 1);
+}
+
+// While lives are unlimited the level took none, and the question of giving up does not threaten to.
+TEST_F(LevelLoss, GivingUpWhileLivesAreUnlimitedThreatensNoLife) {
+  constexpr int64_t kHour = 3'600'000;
+  Enter(kPlainLevel);
+  EnergyModel::Instance().AddEnergyUnlimitedTime(kHour, {});
+  LoseLevel(game);
+  Tap(kGiveUp);
+  game.WaitFor("UIGameFailed/Stake/Warning");
+  EXPECT_EQ(game.TextOf("UIGameFailed/Stake/Warning"), Localized("UI_level_keep_life"));
 }
 
 TEST_F(LevelLoss, AReplayWithoutLivesOffersThemAndElseGoesHome) {

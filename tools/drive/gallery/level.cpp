@@ -4,6 +4,7 @@
 
 #include "drive/gallery/exhibits.h"
 #include "drive/tile_play.h"
+#include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_helper.h"
@@ -148,6 +149,12 @@ void AddLosses(Gallery& gallery) {
   for (const std::string window : {"UIGameFailed", "UIGameFailedForDungeon"}) {
     AddInLevel(gallery, window, kPlainLevel, Opening("UIGame/" + window, {QuitEnum::FailedQuit}));
   }
+  // Giving up while lives are unlimited costs none.
+  AddInLevel(gallery, "UIGameFailed-unlimited", kPlainLevel, [](Driver& game) {
+    constexpr int64_t kHour = 3'600'000;
+    EnergyModel::Instance().AddEnergyUnlimitedTime(kHour, {});
+    Opening("UIGame/UIGameFailed", {QuitEnum::FailedQuit})(game);
+  });
 }
 
 void AddOffers(Gallery& gallery) {

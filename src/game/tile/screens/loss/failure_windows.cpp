@@ -8,6 +8,7 @@
 #include "game/tile/screens/level_screens.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 
@@ -75,6 +76,10 @@ void UIGameFailedController::InitView() {
   m_ReplayButton =
       OnClick("Root/WindowsGroup/WindowsGroup/Parent/ButtonsGroup/ReplayButton", [this] { OnBtnReplay(); });
   m_LobbyButton = OnClick(kExitButton, [this] { OnExitClick(); });
+  // While lives are unlimited the level took none, and giving up loses none.
+  if (EnergyModel::Instance().IsEnergyUnlimited()) {
+    SetText("Root/WindowsGroup/WindowsGroup/Parent/Stake/Warning", Localized("UI_level_keep_life"));
+  }
   CheckLevelRush();
   CallAfter(kStreakDelay, Bind(this, &UIGameFailedController::ShowStreakLosses));
 }
