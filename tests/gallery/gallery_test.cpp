@@ -58,6 +58,8 @@ TEST_P(Window, TheBackKeyDoesWhatItsCloseButtonDoes) {
   Gallery::Whole().Named(GetParam()).Stage(game);
   const Ref<UIWindow> window = TopWindow();
   if (!window || !HasCloseButton(*window)) GTEST_SKIP() << "no close button on top";
+  // Some windows hold their close button back for a moment after they open, so that it is not tapped by mistake.
+  game.Wait(3);
   game.Back();
   game.Wait(1);
   const bool closed = !window || !window->OwnNode().ActiveInHierarchy();

@@ -1,6 +1,7 @@
 #include "app/guide/guide_sub_system.h"
 #include "app/guide/outside/guide_mask.h"
 #include "app/loading/loading_controller.h"
+#include "app/scenes/home_states.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/gallery/exhibits.h"
 #include "drive/tile_play.h"
@@ -47,6 +48,9 @@ void ShowOutsideGuide(Driver& game) {
 
 void AddAppExhibits(Gallery& gallery) {
   gallery.AddAlone("app-UILoading", [](Driver&) { LoadingController::ShowLoading(); });
+  gallery.Add("app-LostSave-afresh", [](Driver&) { OpenLostSaveNotice(/*restoredFromServer=*/false); });
+  gallery.Add("app-LostSave-restored", [](Driver&) { OpenLostSaveNotice(/*restoredFromServer=*/true); });
+  gallery.Add("app-QuitPrompt", [](Driver& game) { game.Back(); });
   gallery.AddAlone("app-NetworkError", [](Driver&) { LoadingController::ShowLoading().TipNetworkError(); });
   gallery.AddAlone("app-UILogin", [](Driver&) {
     // Left running, it would go on into the game.
