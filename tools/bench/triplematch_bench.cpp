@@ -61,6 +61,16 @@ void PileFrameOnTheMainThread(benchmark::State& state) {
 }
 BENCHMARK(PileFrameOnTheMainThread)->Unit(benchmark::kMicrosecond);
 
+// The same frame drawn whole by the software renderer, one after another, as a window shows them.
+void DrawPile(benchmark::State& state) {
+  StartedGame game("pile-drawing");
+  OpenPile();
+  Rendering::DrawToTexture();
+  for ([[maybe_unused]] auto iteration : state) Rendering::DrawToTexture();
+  state.counters["draw_calls"] = Rendering::LastFrameStats().drawCalls;
+}
+BENCHMARK(DrawPile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The same frame drawn whole by the software renderer, and read back.
 void PhotographPile(benchmark::State& state) {
   StartedGame game("pile-picture");
