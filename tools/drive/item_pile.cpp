@@ -7,6 +7,7 @@
 #include "engine/layout/layout.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 
 namespace velmora::ItemPile {
 namespace {
@@ -33,7 +34,18 @@ std::vector<Model> Models() {
   return models;
 }
 
-Ref<Node> OpenScene() { return Assets::Find<Layout>(kScene)->Instantiate(); }
+Ref<Node> OpenScene() {
+  // The side walls come in on a narrow screen, as the level fits them to the screen's edges.
+  constexpr float kEdge = 0.28f;
+  const Ref<Node> scene = Assets::Find<Layout>(kScene)->Instantiate();
+  const Ref<Camera> camera = scene->Child<Camera>("TMatchCamera");
+  const float halfWidth = camera->OrthographicSize() * camera->Aspect() - kEdge;
+  for (const auto& [wall, side] : {std::pair{"AirWalls/Left", -1.f}, std::pair{"AirWalls/Right", 1.f}}) {
+    const Ref<Node> node = scene->Child(wall);
+    if (std::abs(node->Position().x) > halfWidth) node->SetPosition(WithX(node->Position(), side * halfWidth));
+  }
+  return scene;
+}
 
 std::vector<Ref<Node>> Drop(Node& scene, int count, int64_t seed, const std::function<void()>& nextFrame, int kinds) {
   std::vector<Model> models = Models();
