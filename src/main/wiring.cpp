@@ -15,6 +15,7 @@
 #include "home/downloads/room_download_windows.h"
 #include "home/lobby/register.h"
 #include "home/rooms/register.h"
+#include "liveops/battle_pass/register.h"
 #include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/register.h"
 #include "liveops/endless/register.h"
@@ -68,6 +69,7 @@ void WireGame() {
   RegisterBullsEye();
   RegisterRank();
   RegisterEndlessOffers();
+  RegisterBattlePasses();
 }
 
 }  // namespace velmora

@@ -1,0 +1,267 @@
+#include "liveops/battle_pass/pass_main_window.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "app/guide/guide_sub_system.h"
+#include "assets/resources_manager.h"
+#include "economy/rewards/common_get_reward_controller.h"
+#include "engine/canvas/controls/scroll_view.h"
+#include "engine/canvas/controls/slider.h"
+#include "engine/core/log.h"
+#include "engine/layout/layout.h"
+#include "engine/scene/rect_transform.h"
+#include "framework/events/event_dispatcher.h"
+#include "liveops/battle_pass/pass_activity.h"
+#include "liveops/battle_pass/pass_ports.h"
+#include "liveops/battle_pass/pass_reward_cell.h"
+#include "ui/localization/localize_text.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr float kSegmentSeconds = 0.5f;
+constexpr float kScrollSeconds = 0.8f;
+// While a guide shows, the list leads to the first level.
+constexpr int kGuideShowIndex = 2;
+
+}  // namespace
+
+PassActivity& PassMainWindow::Pass() const { return PassActivity::Of(_traits); }
+
+void PassMainWindow::PrivateAwake() {
+  OnClick("Root/DescribeButton", Bind(this, &PassMainWindow::OnClick_Help));
+  OnClick("Root/CloseButton", Bind(this, &PassMainWindow::OnClick_Close));
+  OnClick("Root/Button/Gold/Bg", Bind(this, &PassMainWindow::OnClick_BuyGoldPass));
+  OnClick("Root/Button/Collect/Bg", Bind(this, &PassMainWindow::OnClick_CollectAllReward));
+  _slider = Child<Slider>("Root/ChooseGroup/Free/Slider");
+  _counterText = Child<LocalizeTextMeshProUGUI>("Root/ChooseGroup/Free/Slider/CountText");
+  _levelText = Child<LocalizeTextMeshProUGUI>("Root/ChooseGroup/Free/CountText");
+  _tableViewTM = Child("Root/Scroll View")->GetOrAdd<TableView_TM>();
+  _tableViewTM->SetScrollEnable(false);
+
+  RefCurRewardProgress();
+  InitItemCells();
+  RefreshUI();
+
+  Child("Root/Scroll View/Viewport/Content")->SetActive(true);
+  _tableViewTM->SetScrollEnable(true);
+  Child("Root/TouchMask")->SetActive(false);
+  Pass().BIOpenMain();
+}
+
+void PassMainWindow::RefCurRewardProgress() {
+  const PassModel& model = Pass().Model();
+  _levelText->SetText(std::to_string(model.GetNextLevel()));
+  if (model.IsPassMaxLevel()) {
+    Child("Root/ChooseGroup")->SetActive(false);
+    _levelText->SetActive(false);
+    _slider->SetValue(1);
+    return;
+  }
+  Child("Root/ChooseGroup")->SetActive(true);
+  const int last = model.GetLastLevel();
+  const int from = model.GetPassLevelCount(last);
+  const int next = model.GetNextLevel();
+  Log::Info("{0} passCount:{1}   finalLvL:{2}", last, from, next);
+  PlaySliderAnim(from, last, next);
+  Pass().Model().ResetOpenPassCount();
+}
+
+void PassMainWindow::ShowSegment(int value, int need) { _counterText->SetText(fmt::format("{0}/{1}", value, need)); }
+
+void PassMainWindow::PlaySliderAnim(int from, int cur, int finalLv) {
+  if (finalLv < cur) return;
+  const PassModel& model = Pass().Model();
+  const int need = model.GetThisLevelNeedPassCount(cur);
+  const int end = cur < finalLv ? need : model.GetPassLevelCount(cur);
+  // A level left behind was passed with more wins than it needed: its segment starts full, not above its need.
+  from = std::min(from, need);
+  barTween.Kill();
+  textTween.Kill();
+
+  // A level that needs no wins (two equal thresholds) shows full.
+  const auto fraction = [need](int value) { return need > 0 ? static_cast<float>(value) / need : 1.f; };
+  ShowSegment(from, need);
+  textTween =
+      Tweens::Int(from, end, kSegmentSeconds, Guard(this, [this, need](int value) { ShowSegment(value, need); }));
+  _slider->SetValue(fraction(from));
+  _levelText->SetText(std::to_string(cur));
+  barTween = Tweens::Property(_slider, &Slider::Value, &Slider::SetValue, fraction(end), kSegmentSeconds)
+                 .OnComplete(Guard(this, [this, cur, finalLv] { PlaySliderAnim(0, cur + 1, finalLv); }));
+}
+
+void PassMainWindow::InitItemCells() {
+  _rewardList = Pass().GetRewardList();
+  _tableViewItemObj = ResourcesManager::Instance().LoadResource<Layout>(_traits.layouts.cell);
+  if (!_tableViewTM->IsInitialised()) {
+    _tableViewTM->Init({
+        .numberOfCells = Guard(this, [this] { return GetRow(); }),
+        .sizeOfIndex = Guard(this, [this](int index) { return GetCellSize(index); }),
+        .transformOfIndex = Guard(this, [this](int index) { return GetCell(index); }),
+        .onInitCell = Guard(this, [this](TableView_TM::Cell cell, int index) { OnCellInit(cell, index); }),
+        .identifierOfIndex = Guard(this, [this](int) { return std::string(_traits.cellIdentifier); }),
+        .onCellMove = Guard(this, [this](TableView_TM::Cell cell, int index) { OnCellMove(cell, index); }),
+        .centralized = false,
+        .isReloadMove = true,
+    });
+  }
+  cells.clear();
+  _firstShowIndex = GetFirstShowIndex();
+  _tableViewTM->ReloadData(TableView_TM::ReloadType::ScrollTo, 0);
+  _tableViewTM->ScrollToTargetIndex(_firstShowIndex, Ease::OutCirc, kScrollSeconds);
+}
+
+int PassMainWindow::GetFirstShowIndex() const {
+  if (GuideSubSystem::Instance().IsShowingGuide()) return kGuideShowIndex;
+  const PassModel& model = Pass().Model();
+  int index = model.GetFirstClaimableIndex();
+  if (index == 0) index = model.GetNextLevel() - 1;
+  return std::max(index, 0) + 1;
+}
+
+float PassMainWindow::GetCellSize(int index) const {
+  if (index == 0) return kTitleHeight;
+  return index == static_cast<int>(_rewardList.size()) ? kChestHeight : kLevelHeight;
+}
+
+TableView_TM::Cell PassMainWindow::GetCell(int index) {
+  if (TableView_TM::Cell reused = _tableViewTM->DequeueReusabelCell(index)) return reused;
+  const Ref<Node> made = _tableViewItemObj->Instantiate(Child("Root/Scroll View/Viewport/Content"));
+  const Ref<PassRewardCell> cell = made->Get<PassRewardCell>();
+  cells.push_back(cell);
+  return cell;
+}
+
+void PassMainWindow::OnCellInit(TableView_TM::Cell cell, int index) {
+  const Ref<PassRewardCell> passCell = cell.As<PassRewardCell>();
+  if (!passCell) return;
+  const int rows = static_cast<int>(_rewardList.size());
+  passCell->SetData(rows, index == 0 ? nullptr : _rewardList[std::min(index, rows) - 1], index);
+  passCell->SetParentView(this);
+  ReftItemsSibling();
+}
+
+void PassMainWindow::ReftItemsSibling() {
+  std::erase_if(cells, [](const Ref<PassRewardCell>& cell) { return !cell; });
+  std::ranges::stable_sort(cells, std::greater<>(), [](const Ref<PassRewardCell>& cell) { return cell->CellIndex; });
+  for (size_t k = 0; k < cells.size(); ++k) cells[k]->SetSibling(static_cast<int>(k) + 1);
+}
+
+void PassMainWindow::OnCellMove(TableView_TM::Cell, int) {
+  const float position = _tableViewTM->Scroll().Content()->AnchoredPosition().y;
+  if (std::abs(position - _lastValue) < _threshold) return;
+  _lastValue = position;
+  HideBubble();
+}
+
+void PassMainWindow::RefreshUI() {
+  Child("Root/Button/Gold")->SetActive(!Pass().BuyGoldPass() && Pass().IsEnable());
+  Child("Root/Button/Collect")->SetActive(Pass().Model().CalculateCaimableCount() > 0);
+}
+
+bool PassMainWindow::GuidesApply() const { return !_traits.guidesAtLevelOneOnly || Pass().Model().GetCurLvele() == 1; }
+
+void PassMainWindow::OnOpenWindow(const Args&) {
+  _closing = false;
+  EventDispatcher& bus = EventDispatcher::Instance();
+  bus.AddEventListener(_traits.events.bought, Bind(this, &PassMainWindow::OnBuySuccess));
+  bus.AddEventListener(_traits.events.buyFailed, Bind(this, &PassMainWindow::OnBuyFail));
+  bus.AddEventListener(_traits.events.claimed, Bind(this, &PassMainWindow::OnClaimedReward));
+  Pass().Model().ClearStoreRes();
+  if (!Pass().IsJoinGame()) Pass().SetIsJoinGame(true);
+  if (!GuidesApply()) return;
+
+  GuideSubSystem& guides = GuideSubSystem::Instance();
+  if (Pass().Model().GetFreeRewardState(1) == RewardState::Claimable && !guides.isFinished(_traits.freeIconGuide)) {
+    const Ref<PassRewardCell> first = _tableViewTM->GetCell(1).As<PassRewardCell>();
+    if (first && first->GetItemInfo() && first->GetItemInfo()->Id == 1) {
+      guides.RegisterTarget(_traits.freeIconTarget, first->GetFreeBtnRect().Get());
+      guides.Trigger(_traits.freeIconGuide);
+    }
+  }
+  if (!guides.isFinished(_traits.helpGuide))
+    guides.RegisterTarget(_traits.helpTarget, Child("Root/DescribeButton").Get());
+}
+
+void PassMainWindow::OnCloseWindow(bool) {
+  barTween.Kill();
+  textTween.Kill();
+  bubbleTween.Kill();
+  EventDispatcher& bus = EventDispatcher::Instance();
+  bus.RemoveEventListener(_traits.events.bought, Bind(this, &PassMainWindow::OnBuySuccess));
+  bus.RemoveEventListener(_traits.events.buyFailed, Bind(this, &PassMainWindow::OnBuyFail));
+  bus.RemoveEventListener(_traits.events.claimed, Bind(this, &PassMainWindow::OnClaimedReward));
+  // Paid when claimed: the window only shows them again, and flies them to the lobby's bars.
+  if (ResList claimed = Pass().Model().GetStoreRes(); !claimed.empty()) {
+    CommonGetRewardController::ShowUI(std::move(claimed), /*isPop=*/true);
+  }
+}
+
+void PassMainWindow::OnClick_Help() {
+  UIManager::Instance().OpenWindow(_traits.layouts.help);
+  GuideSubSystem::Instance().FinishCurrent(_traits.helpTarget);
+}
+
+void PassMainWindow::OnClick_Close() {
+  if (std::exchange(_closing, true)) return;
+  CloseWithAnimator();
+}
+
+void PassMainWindow::OnClick_BuyGoldPass() {
+  if (!Pass().IsEnable() || passTripleMatch->IsShowingGuide()) return;
+  Pass().OpenBuyWindow();
+}
+
+void PassMainWindow::OnClick_CollectAllReward() {
+  ResList rewards = Pass().Model().CollectAllReward();
+  Child("Root/Button/Collect")->SetActive(false);
+  ShowRewardUI(std::move(rewards), Guard(this, [this] { MoveToFirst(); }));
+}
+
+void PassMainWindow::ShowRewardUI(ResList rewards, Action<> callback) {
+  Pass().ShowRewardUI(std::move(rewards), std::move(callback));
+}
+
+void PassMainWindow::MoveToFirst() {
+  const int target = std::max(Pass().Model().GetFirstClaimableIndex(), 0);
+  _tableViewTM->ScrollToTargetIndex(target, Ease::OutCirc, kScrollSeconds);
+  _firstShowIndex = target;
+}
+
+void PassMainWindow::Reload() {
+  if (_tableViewTM) _tableViewTM->ReloadData(TableView_TM::ReloadType::Keep);
+  RefreshUI();
+}
+
+void PassMainWindow::OnBuySuccess() { Reload(); }
+void PassMainWindow::OnClaimedReward() { Reload(); }
+
+void PassMainWindow::OnBuyFail() {
+  if (!std::exchange(_closing, true)) CloseWindowWithinUIMgr();
+}
+
+void PassMainWindow::ShowBubble(Ref<Node> target) {
+  constexpr float kGrowSeconds = 0.2f, kShowSeconds = 3;
+  bubbleTween.Kill();
+  if (showingBubble) return HideBubble();
+  if (!target) return;
+  showingBubble = target;
+  target->SetLocalScale(0);
+  target->SetActive(true);
+  bubbleTween = Tweens::Sequence()
+                    .Append(Tweens::Scale(target, 1, kGrowSeconds))
+                    .AppendInterval(kShowSeconds)
+                    .AppendCallback(Guard(this, [this] { HideBubble(); }))
+                    .SetTarget(this);
+}
+
+void PassMainWindow::HideBubble() {
+  bubbleTween.Kill();
+  if (showingBubble) showingBubble->SetActive(false);
+  showingBubble = nullptr;
+}
+
+}  // namespace velmora

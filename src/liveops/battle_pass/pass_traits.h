@@ -1,0 +1,93 @@
+#pragma once
+
+#include <string_view>
+
+#include "app/guide/guide_kinds.h"
+#include "home/lobby/lobby_kinds.h"
+#include "proto/velmora_bi.enums.h"
+#include "storage/records/activities/pass_records.h"
+#include "storage/storage_containers.h"
+
+namespace velmora {
+
+class StorageActivity;
+
+using PassRecords = StorageDictionary<std::string, StorageBattlePassActivity>;
+
+// When a record that is pinned to one configuration moves to the mapping's current one.
+enum class PassRepin {
+  // Once per record, on the first refresh after the mapping row turns IsOpen on.
+  OnceWhenMappingOpens,
+  // On each refresh once the server's clock has passed the reward end, while the mapping row is open.
+  AfterRewardEnd,
+};
+
+// The paths of a pass's layouts.
+struct PassLayouts {
+  std::string_view main;
+  std::string_view cell;
+  std::string_view help;
+  std::string_view buy;
+  std::string_view inlet;
+  std::string_view flyItem;
+  // Empty for a pass that has no gold pass reward window.
+  std::string_view reward = {};
+};
+
+// The events that a pass raises on the global bus.
+struct PassEvents {
+  std::string_view bought;
+  std::string_view claimed;
+  std::string_view progress;
+  std::string_view buyFailed;
+};
+
+struct PassAnalytics {
+  GameEventType openMain;
+  GameEventType claim;
+  GameEventType openBuy;
+  GameEventType purchase;
+};
+
+// What the passes of the game differ in. Every pass is one PassActivity and one of these.
+struct PassTraits {
+  std::string_view activityType;
+  // The config hub's module and its built-in rows.
+  std::string_view configModule;
+  std::string_view configFallback;
+  int releaseVersionMin;
+  PassRecords& (*records)(StorageActivity&);
+
+  // The level event that adds a win, on the tile dispatcher, and the shop's announcement of a payment.
+  std::string_view winEvent;
+  std::string_view paidEvent;
+  // Set to 0 on each counted win; the entrance plays its animation once and sets it to 1.
+  std::string_view winPreference;
+  std::string_view homeEvent;
+  PassEvents events;
+  PassLayouts layouts;
+  std::string_view cellIdentifier;
+  std::string_view atlas;
+
+  ItemChangeReason claimReason;
+  PassAnalytics analytics;
+  GuideTrigger freeIconGuide;
+  GuideTargetType freeIconTarget;
+  GuideTrigger helpGuide;
+  GuideTargetType helpTarget;
+  // The guides of the main window and of a free chest only while the player counts level 1.
+  bool guidesAtLevelOneOnly;
+  RightAuxItemBaseSortType sortKey;
+
+  // What GetFirstClaimableIndex answers when nothing can be claimed.
+  int noClaimable = 0;
+  // Whether the claimed event carries the kind of claim: 1 a single free claim, 2 a single gold one, 0 any other.
+  bool claimCarriesKind = false;
+  PassRepin repin = PassRepin::OnceWhenMappingOpens;
+};
+
+// The two passes of the tile game.
+extern const PassTraits kBattlePass;
+extern const PassTraits kBattleCatPass;
+
+}  // namespace velmora

@@ -1,0 +1,200 @@
+#include "liveops/battle_pass/pass_windows.h"
+
+#include <string>
+
+#include "assets/resources_manager.h"
+#include "configs/global_config_manager.h"
+#include "configs/rows/global_rows.h"
+#include "economy/items/item_model.h"
+#include "economy/utils/time_texts.h"
+#include "economy/wallet/res_data.h"
+#include "engine/animation/animator.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/image.h"
+#include "framework/events/base_event.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/item_events.h"
+#include "liveops/battle_pass/pass_activity.h"
+#include "liveops/battle_pass/pass_ports.h"
+#include "shop/shop_model.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/localization/localize_text.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+// Where the purchase window shows a gold reward, by the `type` of its row in the rewards table.
+constexpr int kFixedIconSlot = 2, kIconSlot = 1, kTimedSlot = 4;
+constexpr auto kClickSound = "sfx_button_m";
+
+void Write(const Node& root, std::string_view path, std::string_view text) {
+  root.Child<LocalizeTextMeshProUGUI>(path)->SetText(text);
+}
+
+}  // namespace
+
+PassActivity& PassBuyWindow::Pass() const { return PassActivity::Of(_traits); }
+
+void PassBuyWindow::PrivateAwake() {
+  OnClick("Root/CloseButton", Bind(this, &PassBuyWindow::OnCloseButtonClicked));
+  OnClick("Root/ConfirmButton", Bind(this, &PassBuyWindow::OnConfirmButtonClicked), /*playAudio=*/false);
+  Pass().BIOpenBuyGoldenTicket();
+}
+
+void PassBuyWindow::OnOpenWindow(const Args&) {
+  shopId = Pass().GetShopId();
+  Child("Root/TagReward")->SetActive(false);
+  Write(OwnNode(), "Root/ConfirmButton/Text", ShopModel::Instance().GetPrice(shopId));
+  RefreshRewardUI();
+  Update();
+  if (!std::exchange(_listening, true)) {
+    EventDispatcher::Instance().AddEventListener(_traits.paidEvent, Bind(this, &PassBuyWindow::OnBuySuccess));
+  }
+}
+
+void PassBuyWindow::OnDestroy() {
+  if (_listening)
+    EventDispatcher::Instance().RemoveEventListener(_traits.paidEvent, Bind(this, &PassBuyWindow::OnBuySuccess));
+  UIWindowController::OnDestroy();
+}
+
+void PassBuyWindow::RefreshRewardUI() {
+  const Ref<Node> item = Child("Root/Main/RewardGroup/Item1");
+  item->SetActive(false);
+  const Node& root = OwnNode();
+  for (const auto& [id, amount] : Pass().Model().GetGoldRewards()) {
+    const ResData reward(id, amount);
+    const auto row = GlobalConfigManager::Instance().GetTableReward(id);
+    switch (row ? row->type : 0) {
+      case kFixedIconSlot: Write(root, "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + std::to_string(amount)); break;
+      case kIconSlot:
+        Write(root, "Root/Main/ShowGroup/ShowItem3/Tips/NumberText (1)", "x" + std::to_string(amount));
+        Child<Image>("Root/Main/ShowGroup/ShowItem3/Icon")->SetSprite(reward.GetIconSprite());
+        break;
+      case kTimedSlot:
+        Write(root, "Root/Main/ShowGroup/ShowItem4/Tips/NumberText (1)", reward.GetNumStr());
+        Child<Image>("Root/Main/ShowGroup/ShowItem4/Icon")->SetSprite(reward.GetIconSprite());
+        break;
+      default: {
+        const Ref<Node> copy = item->Clone(item->Parent());
+        copy->SetActive(true);
+        Write(*copy, "NumberText", "x" + reward.GetNumStr());
+        copy->Child<Image>("Icon")->SetSprite(reward.GetIconSprite());
+      }
+    }
+  }
+}
+
+void PassBuyWindow::Update() {
+  Write(OwnNode(), "Root/TimeGroup/Text", CommonUtils3::FormatPropItemTime(Pass().GetActivityLeftTime(), true));
+}
+
+void PassBuyWindow::OnConfirmButtonClicked() {
+  AudioManager::Instance().PlaySound(kClickSound);
+  if (Pass().IsShowEntrance()) {
+    ShopModel::Instance().Purchase(shopId, std::nullopt, &OwnNode());
+    Pass().BIGoldpassPurchase();
+    return;
+  }
+  CloseWindowWithinUIMgr();
+  EventDispatcher::Instance().DispatchEvent(_traits.events.buyFailed);
+}
+
+void PassBuyWindow::OnCloseButtonClicked() { CloseWithAnimator(); }
+
+void PassBuyWindow::OnBuySuccess(const BaseEvent& evt) {
+  if (evt.datas.Size() < 3 || !evt.datas[0].Is<RowPtr<TableShop>>()) return;
+  if (evt.datas[0].Get<RowPtr<TableShop>>()->id != shopId) return;
+  Child<Button>("Root/ConfirmButton")->SetInteractable(false);
+  CloseWindowWithinUIMgr();
+}
+
+void PassPermitWindow::PrivateAwake() {
+  OnClick("PiggyBankHelp/ButtonClose", Bind(this, &PassPermitWindow::OnCloseButton));
+}
+
+void PassPermitWindow::OnCloseButton() {
+  if (_time <= 0) CloseWithAnimator();
+}
+
+Ref<UIGoldPassRewardController> UIGoldPassRewardController::Open(std::shared_ptr<ACBattlePassGetRewardPars> data) {
+  const std::string_view path = kBattlePass.layouts.reward;
+  UIManager::Instance().AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
+  return UIManager::Instance().OpenWindow<UIGoldPassRewardController>(path, {std::move(data)});
+}
+
+std::vector<int> UIGoldPassRewardController::ShowOrder(int count) {
+  static const std::vector<int> kOrders[] = {
+      {}, {1}, {2, 3}, {1, 2, 3}, {4, 5, 6, 7}, {1, 2, 3, 5, 6}, {2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 5, 6, 7},
+  };
+  return count >= 0 && count < static_cast<int>(std::size(kOrders)) ? kOrders[count] : kOrders[7];
+}
+
+void UIGoldPassRewardController::OnOpenWindow(const Args& args) {
+  constexpr int kSlots = 7;
+  ParsData = args.Size() > 0 ? args[0].Get<std::shared_ptr<ACBattlePassGetRewardPars>>() : nullptr;
+  if (!ParsData) ParsData = std::make_shared<ACBattlePassGetRewardPars>();
+  const auto slot = [this](int n) { return Child("Root/RewardGroup/Root/UICommonItem" + std::to_string(n)); };
+  for (int n = 1; n <= kSlots; ++n) slot(n)->SetActive(false);
+  const std::vector<int> order = ShowOrder(static_cast<int>(ParsData->itemDatas.size()));
+  ItemViews.clear();
+  for (size_t i = 0; i < order.size() && i < ParsData->itemDatas.size(); ++i) {
+    const Ref<Node> view = slot(order[i]);
+    view->SetActive(true);
+    passTripleMatch->ShowItem(*view, ParsData->itemDatas[i].id, ParsData->itemDatas[i].cnt);
+    ItemViews.push_back(view);
+  }
+  if (Ref<Node> claim; TryGetItem("Root/ClaimButton", claim))
+    OnClick("Root/ClaimButton", Bind(this, &UIGoldPassRewardController::ClaimOnClick));
+  if (Ref<Node> next; TryGetItem("Root/ContinueButton", next)) {
+    OnClick("Root/ContinueButton", Bind(this, &UIGoldPassRewardController::ContinueOnClick));
+  }
+  SetBoxSprite(ParsData->boxType);
+}
+
+void UIGoldPassRewardController::SetBoxSprite(int boxType) {
+  const std::string grade = std::to_string(boxType);
+  auto& resources = ResourcesManager::Instance();
+  const auto set = [&](std::string_view path, const std::string& sprite) {
+    Child<Image>(path)->SetSprite(resources.GetSpriteVariant("BattlePass", sprite));
+  };
+  set("Root/BoxGroup/Grade", "UI_treasurechest_grade_" + grade);
+  set("Root/BoxGroup/GradeOn", "UI_treasurechest_gradeon_" + grade);
+  set("Root/BoxGroup/GradeOff", "UI_treasurechest_gradeoff_" + grade);
+  set("Root/BoxGroup/GradeMask", "UI_treasurechest_msak_" + grade);
+}
+
+void UIGoldPassRewardController::ClaimOnClick() {
+  Child<Button>("Root/ClaimButton")->SetInteractable(false);
+  if (const Ref<Animator> animator = OwnNode().Get<Animator>()) animator->Play("claim");
+  passTripleMatch->PlaySound("Yx_Reward_open");
+}
+
+void UIGoldPassRewardController::ContinueOnClick() {
+  if (ParsData->autoAddReward) {
+    std::vector<int> ids, counts;
+    for (const RcItemData& item : ParsData->itemDatas) {
+      ids.push_back(item.id);
+      counts.push_back(item.cnt);
+    }
+    ItemModel::Instance().PayAndGet(ids, counts, ParsData->itemChangeReasonArgs, /*dispatchEvent=*/false);
+  }
+  if (ParsData->fly) {
+    for (size_t i = 0; i < ItemViews.size(); ++i) {
+      if (ItemViews[i]) passTripleMatch->FlyItem(*ItemViews[i], ParsData->itemDatas[i].id, ParsData->itemDatas[i].cnt);
+    }
+  }
+  CloseWindowWithinUIMgr();
+}
+
+void UIGoldPassRewardController::OnCloseWindow(bool) {
+  if (!ParsData) return;
+  if (ParsData->autoAddReward && !ParsData->fly) {
+    for (const RcItemData& item : ParsData->itemDatas)
+      EventDispatcher::Instance().DispatchEvent(GameItemChangeEvent(item.id));
+  }
+  if (ParsData->closeAction) ParsData->closeAction();
+}
+
+}  // namespace velmora
