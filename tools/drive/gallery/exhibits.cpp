@@ -19,6 +19,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddLiveOpsExhibits(gallery);
   AddContestExhibits(gallery);
   AddOfferExhibits(gallery);
+  AddBattlePassExhibits(gallery);
   AddSdkExhibits(gallery);
 }
 

@@ -14,6 +14,7 @@ void AddDownloadExhibits(Gallery& gallery);
 void AddLiveOpsExhibits(Gallery& gallery);
 void AddContestExhibits(Gallery& gallery);
 void AddOfferExhibits(Gallery& gallery);
+void AddBattlePassExhibits(Gallery& gallery);
 void AddRoomExhibits(Gallery& gallery);
 void AddLobbyExhibits(Gallery& gallery);
 void AddSdkExhibits(Gallery& gallery);

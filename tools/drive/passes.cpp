@@ -1,0 +1,45 @@
+#include "drive/passes.h"
+
+#include "drive/driver.h"
+#include "liveops/battle_pass/pass_activity.h"
+#include "liveops/battle_pass/pass_traits.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr double kHour = 3600;
+
+void RefreshActivities(Driver& game) {
+  ActivityManager::Instance().UpdateActivityState();
+  ActivityManager::AnnounceChange();
+  game.Step(2);
+}
+
+}  // namespace
+
+PassActivity& OpenPassSeason(Driver& game, const PassTraits& traits) {
+  auto* profile = StorageManager::GetStorage<StorageM3Game>();
+  if (profile->PlayedLevelCount() < kPassPlayedLevels) profile->SetPlayedLevelCount(kPassPlayedLevels);
+  PassActivity& pass = PassActivity::Of(traits);
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.WaitUntil("the pass's season is listed", [&] { return pass.InitedFromServer() && pass.IsInited; });
+  // A season in its reward time: on to the start of the next one, which follows at once.
+  for (int hours = 0; !pass.IsActivityOpened() && hours < 60; ++hours) {
+    game.Skip(kHour);
+    ActivityManager::Instance().RequestActivityInfosFromServer();
+    game.Step(10);
+  }
+  if (!pass.IsActivityOpened()) throw DriveError("the pass's season never opened");
+  RefreshActivities(game);
+  return pass;
+}
+
+void SetPassWins(Driver& game, const PassTraits& traits, int wins) {
+  PassActivity::Of(traits).StorageBattlePass().SetPassCount(wins);
+  RefreshActivities(game);
+}
+
+}  // namespace velmora
