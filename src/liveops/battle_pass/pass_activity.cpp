@@ -75,15 +75,24 @@ void PassActivity::InitUI() {
   for (const std::string_view path : {_traits.layouts.main, _traits.layouts.help, _traits.layouts.buy}) {
     UIManager::Instance().AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
   }
-  EventDispatcher::Instance().AddEventListener(_traits.paidEvent, Bind(this, &PassActivity::OnBuySuccess));
   LevelEvents().AddEvent(_traits.winEvent, Bind(this, &PassActivity::OnEventGameVictory));
+}
+
+// Payments are heard from the start: one delivered before the activity list has come must not be lost.
+void PassActivity::Init() {
+  ActivityEntityBase::Init();
+  if (std::exchange(_hearsPayments, true)) return;
+  EventDispatcher::Instance().AddEventListener(_traits.paidEvent, Bind(this, &PassActivity::OnBuySuccess));
 }
 
 void PassActivity::Release() {
   ActivityEntityBase::Release();
-  if (!std::exchange(_uiRegistered, false)) return;
-  EventDispatcher::Instance().RemoveEventListener(_traits.paidEvent, Bind(this, &PassActivity::OnBuySuccess));
-  LevelEvents().RemoveEvent(_traits.winEvent, Bind(this, &PassActivity::OnEventGameVictory));
+  if (std::exchange(_hearsPayments, false)) {
+    EventDispatcher::Instance().RemoveEventListener(_traits.paidEvent, Bind(this, &PassActivity::OnBuySuccess));
+  }
+  if (std::exchange(_uiRegistered, false)) {
+    LevelEvents().RemoveEvent(_traits.winEvent, Bind(this, &PassActivity::OnEventGameVictory));
+  }
 }
 
 void PassActivity::InitConfigHubData() {
@@ -146,8 +155,10 @@ RowPtr<PassMapping> PassActivity::GetMapping() {
   return mappings.empty() ? nullptr : mappings.front();
 }
 
+// A ladder needs a level and the final chest: without them the pass stays off.
 bool PassActivity::PassesOpenConditions() const {
-  return _curActivity && ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypeParam);
+  return _curActivity && _model.Ladder().size() >= 2 &&
+         ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypeParam);
 }
 
 bool PassActivity::IsEnable() const {

@@ -45,6 +45,7 @@ class PassActivity : public ActivityEntityBase {
 
   std::string Guid() const override;
   void InitFromServerData(const ActivityServerData& data) override;
+  void Init() override;
   void InitServerDataFinish() override;
   void UpdateActivityState() override;
   void Release() override;
@@ -122,6 +123,7 @@ class PassActivity : public ActivityEntityBase {
   Rows<PassMapping> _mappings;
   RowPtr<PassActivityConfig> _curActivity;
   bool _uiRegistered = false;
+  bool _hearsPayments = false;
 };
 
 }  // namespace velmora

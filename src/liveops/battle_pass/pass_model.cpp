@@ -66,7 +66,10 @@ void PassModel::ResetOpenPassCount() { Record().SetLastOpenPassCount(Record().Pa
 
 RewardState PassModel::StateAgainst(int id, uint64_t claimed) const {
   const RowPtr<PassReward> row = GetRewardConfById(id);
-  if (!row || GetNextLevel() < id || row->UnlockLevelNum > Record().PassCount()) return RewardState::Lock;
+  // The final chest's row, beyond the last level, has no free side.
+  if (!row || id > GetMaxLevel() || GetNextLevel() < id || row->UnlockLevelNum > Record().PassCount()) {
+    return RewardState::Lock;
+  }
   return IsNthBitSet(claimed, id) ? RewardState::Received : RewardState::Claimable;
 }
 

@@ -1,0 +1,183 @@
+#include "engine/data/preferences.h"
+#include "engine/timing/clock.h"
+#include "liveops/battle_pass/pass_test.h"
+#include "storage/records/activities/storage_activity.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+TEST_F(PassTest, NormalWinsCountWhileTheSeasonIsOpenAndBelowTheCap) {
+  const int progress = Count(kBattlePass.events.progress);
+  ListSeason("bp_1");
+  ASSERT_TRUE(pass.IsEnable());
+
+  Win();
+  Win(Game::M3GameEvent::M3_GAME_VICTORY);
+  Step(2);
+  EXPECT_EQ(Record().PassCount(), 1) << "only a normal level's win counts";
+  EXPECT_EQ(Preferences::GetInt("TileResult_Win", -1), 0);
+  EXPECT_EQ(Counted(progress), 1);
+
+  const int cap = pass.GetRewardList().back()->UnlockLevelNum;
+  Record().SetPassCount(cap);
+  Win();
+  EXPECT_EQ(Record().PassCount(), cap);
+
+  Record().SetPassCount(3);
+  Preferences::SetInt("TileResult_Win", 1);
+  SetServerClock(kOpen + kHour);
+  ASSERT_TRUE(pass.IsActivityInReward());
+  Win();
+  Step(2);
+  EXPECT_EQ(Record().PassCount(), 3) << "nothing counts in the reward time";
+  EXPECT_EQ(Preferences::GetInt("TileResult_Win"), 1);
+  EXPECT_EQ(Counted(progress), 1);
+}
+
+TEST_F(PassTest, ThePlayersOwnLevelsOpenThePass) {
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(4);
+  ListSeason("bp_1");
+  EXPECT_FALSE(pass.IsEnable());
+  EXPECT_FALSE(pass.TryGetShopId());
+  Win();
+  EXPECT_EQ(Record().PassCount(), 0);
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(5);
+  EXPECT_TRUE(pass.IsEnable());
+  EXPECT_EQ(pass.TryGetShopId(), kGoldPassShopRow);
+}
+
+TEST_F(PassTest, InTheRewardTimeOnlyAJoinedPlayerWithSomethingLeftSeesThePass) {
+  ListSeason("bp_1");
+  Record().SetPassCount(4);
+  SetServerClock(kOpen + kHour);
+  EXPECT_TRUE(pass.IsEnable());
+  EXPECT_FALSE(pass.IsShowEntrance()) << "never opened the main window";
+  EXPECT_FALSE(pass.CanShowUI());
+
+  pass.SetIsJoinGame(true);
+  EXPECT_TRUE(pass.IsShowEntrance()) << "levels 1 and 2 wait to be claimed";
+  EXPECT_EQ(pass.GetLeftText(), Localized("&key.UI_bp_end"));
+  pass.Model().CollectAllReward();
+  EXPECT_FALSE(pass.IsShowEntrance());
+
+  SetServerClock(kOpen + kRewardTime + 1);
+  EXPECT_FALSE(pass.IsEnable());
+  EXPECT_EQ(pass.GetLeftText(), "");
+}
+
+TEST_F(PassTest, ThePassPopsUpOnceALocalDay) {
+  ListSeason("bp_1");
+  EXPECT_TRUE(pass.CanShowUI());
+  EXPECT_FALSE(pass.CanShowUI());
+  Clock::Manual()->Advance(24 * 3600);
+  EXPECT_TRUE(pass.CanShowUI());
+}
+
+TEST_F(PassTest, ANewSeasonStartsFromAFreshRecord) {
+  ListSeason("bp_1");
+  Record().SetPassCount(30);
+  Record().SetIsBuy(true);
+  SetServerClock(kOpen + kRewardTime + kHour);
+  ListSeason("bp_2", kSeasonStart + kOpen + kRewardTime);
+  EXPECT_TRUE(pass.IsEnable());
+  EXPECT_EQ(Record().PassCount(), 0);
+  EXPECT_FALSE(Record().IsBuy());
+  EXPECT_EQ(ActivityEntityBase::ActivityStorageData().BattlePassData().Count(), 2) << "the old season's record stays";
+}
+
+TEST_F(PassTest, TheGoldPassIsGrantedOnceForItsOwnShopRow) {
+  const int bought = Count(kBattlePass.events.bought);
+  ListSeason("bp_1");
+  Pay(kGoldPassShopRow + 1);
+  Step(2);
+  EXPECT_FALSE(Record().IsBuy()) << "the other pass's row";
+
+  Pay(kGoldPassShopRow);
+  Step(2);
+  EXPECT_TRUE(Record().IsBuy());
+  EXPECT_EQ(Counted(bought), 1);
+  EXPECT_FALSE(pass.TryGetShopId()) << "the shop no longer offers it";
+  EXPECT_TRUE(UIManager::Instance().GetOpenedWindowByPath(UINameConst::UINotice));
+}
+
+TEST_F(PassTest, APaymentThatComesBeforeTheSeasonIsKeptForIt) {
+  const int bought = Count(kBattlePass.events.bought);
+  Pay(kGoldPassShopRow);
+  Step(2);
+  EXPECT_EQ(Counted(bought), 0);
+
+  ListSeason("bp_1");
+  Step(2);
+  EXPECT_TRUE(Record().IsBuy());
+  EXPECT_EQ(Counted(bought), 1);
+  ActivityManager::Instance().UpdateActivityState();
+  Step(2);
+  EXPECT_EQ(Counted(bought), 1) << "granted once";
+}
+
+TEST_F(PassTest, APaymentAfterTheRewardTimeGoesToTheNextSeason) {
+  const int bought = Count(kBattlePass.events.bought);
+  ListSeason("bp_1");
+  SetServerClock(kOpen + kRewardTime + kHour);
+  Pay(kGoldPassShopRow);
+  Step(2);
+  EXPECT_EQ(Counted(bought), 0);
+
+  ListSeason("bp_2", kSeasonStart + kOpen + kRewardTime);
+  Step(2);
+  EXPECT_TRUE(Record().IsBuy());
+  EXPECT_EQ(Counted(bought), 1);
+}
+
+TEST_F(PassTest, AnOpenedMappingMovesAPinnedPlayerOnce) {
+  ListSeason("bp_1");
+  EXPECT_EQ(Record().ActiveId(), 1);
+  const auto moveTo = [&](int treasure) {
+    Json table = pass.ConfigModule().LoadFromLocal();
+    table.Set("mapping", Json::Parse(R"([{"Id": 1, "UserGroup": 100, "TreasureId": )" + std::to_string(treasure) +
+                                     R"(, "IsOpen": true}])"));
+    pass.ConfigModule().InitConfig(MetaData{38, 38, 100}, table.Dump());
+    ActivityManager::Instance().UpdateActivityState();
+  };
+  moveTo(2);
+  EXPECT_EQ(Record().ActiveId(), 2);
+  EXPECT_EQ(pass.GetCurActivityConfig()->ActivityId, 2);
+  moveTo(1);
+  EXPECT_EQ(Record().ActiveId(), 2) << "only once a season";
+}
+
+TEST_F(PassTest, TheModuleTakesWholeServerDataAndOtherwiseItsOwnRows) {
+  PassConfigModule& module = pass.ConfigModule();
+  Json table = module.LoadFromLocal();
+  table.Remove("rules");
+  module.InitConfig(MetaData{38, 38, 200}, table.Dump());
+  EXPECT_TRUE(module.IsRemote());
+  EXPECT_EQ(module.GetConfig<PassMapping>().size(), 2u) << "the server's rows stand as sent";
+
+  table.Remove("rewardlist");
+  module.InitConfig(MetaData{38, 38, 200}, table.Dump());
+  EXPECT_FALSE(module.IsRemote());
+  ASSERT_EQ(module.GetConfig<PassMapping>().size(), 1u);
+  EXPECT_EQ(module.GetConfig<PassMapping>()[0]->UserGroup, 100) << "the default group, with no pin";
+  EXPECT_FALSE(module.GetConfig<PassReward>().empty());
+  EXPECT_TRUE(module.HasGroup(200));
+  EXPECT_FALSE(module.HasGroup(300));
+}
+
+TEST_F(PassTest, ASheetThatNeverLoadedIsEmptyAndLeavesThePassOff) {
+  PassActivity& second = PassActivity::Of(kBattleCatPass);
+  Json table = second.ConfigModule().LoadFromLocal();
+  table.Set("rewardlist", Json::Parse(R"([{"Id": "not a number"}])"));
+  second.ConfigModule().InitConfig(MetaData{49, 49, 100}, table.Dump());
+  EXPECT_TRUE(second.ConfigModule().GetConfig<PassReward>().empty());
+  ListSeason("cat_1", kSeasonStart, kBattleCatPass);
+  EXPECT_TRUE(second.GetRewardList().empty());
+  EXPECT_FALSE(second.IsShowEntrance());
+  EXPECT_EQ(second.Model().CalculateCaimableCount(), 0);
+}
+
+}  // namespace
+}  // namespace velmora
