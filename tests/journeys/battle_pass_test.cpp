@@ -1,0 +1,242 @@
+#include <csignal>
+
+#include "app/guide/guide_sub_system.h"
+#include "drive/passes.h"
+#include "drive/shopping.h"
+#include "engine/data/preferences.h"
+#include "journeys/level_journey.h"
+#include "liveops/battle_pass/pass_activity.h"
+#include "liveops/battle_pass/pass_main_window.h"
+#include "liveops/battle_pass/pass_traits.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "shop/iap/iap_manager.h"
+#include "shop/shop_model.h"
+#include "storage/records/storage_common.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+constexpr auto kMain = "UIBattlePassMain";
+constexpr auto kSecondMain = "UIBattleCatPassMain";
+
+PassActivity& BattlePass() { return PassActivity::Of(kBattlePass); }
+PassActivity& SecondPass() { return PassActivity::Of(kBattleCatPass); }
+
+class PassJourney : public LevelJourney {
+ protected:
+  // In the lobby with both seasons open, their daily popups seen today.
+  void EnterWithPasses() {
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    for (const PassTraits* traits : {&kBattlePass, &kBattleCatPass}) {
+      OpenPassSeason(game, *traits);
+      PassActivity::Of(*traits).StorageBattlePass().SetPopupTimeStampMs(Clock::UnixMilliseconds());
+    }
+    game.WaitFor("BattlePassInlet");
+    game.WaitFor("BattleCatPassInlet");
+  }
+
+  void OpenMain(std::string_view inlet = "BattlePassInlet", std::string_view window = kMain) {
+    Tap(inlet);
+    game.WaitFor(std::string(window) + "/CloseButton");
+    game.Wait(1);
+  }
+
+  // The cell of the level, with its list scrolled to it.
+  Ref<Node> LevelCell(int level) {
+    const Ref<TableView_TM> table = game.Find(kMain)->Get<PassMainWindow>()->Table();
+    table->ScrollToTargetIndex(level, Ease::Linear, 0.2f);
+    game.Wait(0.6);
+    return table->GetCell(level)->GetNode();
+  }
+
+  void CloseMain(std::string_view window = kMain) {
+    Tap(std::string(window) + "/CloseButton");
+    game.WaitForGone(window);
+  }
+
+  void ClaimRewards() {
+    const auto rewards = [] { return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward); };
+    game.WaitUntil("the rewards", [&] { return rewards() != nullptr; });
+    game.Tap(rewards()->Child("Button"));
+    game.WaitUntil("the claim", [&] { return !rewards(); });
+  }
+
+  // From the lobby: a normal level won, and back home past the victory window.
+  void WinALevel(int level = kPlainLevel) {
+    EnterLevel(game, level);
+    SolveLevel(game);
+    Tap("UIGameVictory/ContinueButton");
+    WaitForHome();
+  }
+};
+
+TEST_F(PassJourney, NormalWinsMoveBothPassesAndTheirEntrancesShowIt) {
+  EnterWithPasses();
+  const Ref<Node> first = game.Find("BattlePassInlet");
+  const Ref<Node> second = game.Find("BattleCatPassInlet");
+  EXPECT_LT(first->SiblingIndex(), second->SiblingIndex()) << "the battle pass stands above the second";
+  EXPECT_FALSE(game.Sees("BattlePassInlet/Info")) << "nothing to claim yet";
+
+  WinALevel();
+  EXPECT_EQ(BattlePass().StorageBattlePass().PassCount(), 1);
+  EXPECT_EQ(SecondPass().StorageBattlePass().PassCount(), 1);
+  game.WaitFor("BattlePassInlet/IconBG");
+  game.WaitForGone("BattlePassInlet/IconBG");
+  EXPECT_EQ(Preferences::GetInt("TileResult_Win"), 1) << "the win played once";
+  EXPECT_EQ(Preferences::GetInt("CatTileResult_Win"), 1);
+
+  // Back home once more with no new win: no animation.
+  WinALevel(kTimedLevel);
+  EXPECT_EQ(BattlePass().StorageBattlePass().PassCount(), 2);
+  game.WaitFor("BattlePassInlet/Info");
+  EXPECT_EQ(game.TextOf("BattlePassInlet/Info"), "1") << "level 1's free reward";
+}
+
+TEST_F(PassJourney, EachPassPopsOnceALocalDayTheFirstBeforeTheSecond) {
+  EnterWithPasses();
+  for (PassActivity* pass : {&BattlePass(), &SecondPass()}) pass->StorageBattlePass().SetPopupTimeStampMs(0);
+  WinALevel();
+  game.WaitFor(std::string(kMain) + "/CloseButton");
+  EXPECT_FALSE(game.Sees(kSecondMain)) << "the second waits for the first";
+  CloseMain();
+  game.WaitFor(std::string(kSecondMain) + "/CloseButton");
+  CloseMain(kSecondMain);
+
+  WinALevel(kTimedLevel);
+  game.Wait(2);
+  EXPECT_FALSE(game.Sees(kMain));
+  EXPECT_FALSE(game.Sees(kSecondMain));
+}
+
+TEST_F(PassJourney, ClaimsFloatTheirItemsAndLockedRewardsTellWhatOpensThem) {
+  EnterWithPasses();
+  SetPassWins(game, kBattlePass, 16);
+  OpenMain();
+  // The list leads to the level in progress, the seventh; the sixth above it pays two keys.
+  const int keys = Owned(ResourceId::Key);
+  const Ref<Node> level = LevelCell(6);
+  game.Tap(level->Child("Root/Free"));
+  game.WaitFor("FlyItem");
+  EXPECT_EQ(Owned(ResourceId::Key), keys + 2);
+
+  // A locked gold reward shakes and says that the gold pass opens it.
+  game.Tap(level->Child("Root/Gold"));
+  game.WaitFor("=" + Localized("UI_BattlePass_GoldReward_Tip"));
+
+  // Level 5's chest opens the reward window, and then the guide to the rules.
+  StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove("GUIDE_52");
+  ASSERT_EQ(BattlePass().Model().GetFreeRewardState(5), RewardState::Claimable);
+  game.Tap(LevelCell(5)->Child("Root/Free"));
+  ClaimRewards();
+  game.WaitUntil("the rules' guide", [] { return GuideSubSystem::Instance().IsShowingGuide(); });
+
+  Tap(std::string(kMain) + "/DescribeButton");
+  game.WaitFor("UIBattlePassPermit/ButtonClose");
+  game.Tap("UIBattlePassPermit/ButtonClose");
+  game.Wait(0.3);
+  EXPECT_TRUE(game.Sees("UIBattlePassPermit")) << "the rules stay for their first 1.7 s";
+  game.Wait(1.6);
+  game.Tap("UIBattlePassPermit/ButtonClose");
+  game.WaitForGone("UIBattlePassPermit");
+
+  // Closing shows what was claimed, once and merged, and flies it home.
+  CloseMain();
+  ClaimRewards();
+  EXPECT_FALSE(game.Sees(kMain));
+}
+
+TEST_F(PassJourney, TheGoldPassBoughtInTheWindowOpensEveryGoldRewardAndTheChest) {
+  EnterWithPasses();
+  const auto& ladder = BattlePass().GetRewardList();
+  SetPassWins(game, kBattlePass, ladder.back()->UnlockLevelNum);
+  OpenMain();
+  Tap(std::string(kMain) + "/Button/Gold/Bg");
+  Tap("UIBattlePassBuy/ConfirmButton");
+  Tap(kPay);
+  game.WaitFor("=" + Localized("UI_BattlePass_Activate_Tip"));
+  game.WaitForGone("UIBattlePassBuy");
+  Tap("UIPopupNotice/ButtonNew");
+  EXPECT_TRUE(BattlePass().BuyGoldPass());
+  EXPECT_FALSE(game.Sees(std::string(kMain) + "/Button/Gold"));
+
+  const int levels = BattlePass().Model().GetMaxLevel();
+  EXPECT_EQ(BattlePass().Model().CalculateCaimableCount(), 2 * levels + 1) << "every level twice, and the chest";
+  Tap(std::string(kMain) + "/Button/Collect/Bg");
+  ClaimRewards();
+  EXPECT_EQ(BattlePass().Model().CalculateCaimableCount(), 0);
+  EXPECT_EQ(BattlePass().Model().GetGoldRewardState(levels + 1), RewardState::Received) << "the chest, once";
+  CloseMain();
+  ClaimRewards();
+}
+
+TEST_F(PassJourney, TheShopOffersBothGoldPassesTheSecondOnTop) {
+  EnterWithPasses();
+  OpenShop(game);
+  const Ref<Node> second = game.WaitFor("UIShopGoldCatPass");
+  const Ref<Node> first = game.WaitFor("UIShopGoldPass");
+  EXPECT_LT(second->SiblingIndex(), first->SiblingIndex());
+  game.Tap("UIShopGoldCatPass/Root/BuyButton");
+  Tap("UIBattleCatPassBuy/ConfirmButton");
+  Tap(kPay);
+  game.WaitFor("=" + Localized("UI_BattlePass_Activate_Tip"));
+  EXPECT_TRUE(SecondPass().BuyGoldPass());
+  EXPECT_FALSE(BattlePass().BuyGoldPass());
+  Tap("UIPopupNotice/ButtonNew");
+  game.WaitForGone("UIShopGoldCatPass");
+}
+
+TEST_F(PassJourney, TheRewardTimeCountsNothingAndShowsOnlyToAJoinedPlayer) {
+  EnterWithPasses();
+  SetPassWins(game, kBattlePass, 3);
+  OpenMain();
+  CloseMain();
+  SetPassWins(game, kBattlePass, 4);
+  // On past the season's end.
+  game.Skip(BattlePass().GetActivityLeftTime() / 1000.0 + 60);
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.Step(10);
+  ASSERT_TRUE(BattlePass().IsActivityInReward());
+  game.WaitUntil("the end text", [&] { return game.TextOf("BattlePassInlet/TimeGroup") == Localized("UI_bp_end"); });
+
+  WinALevel();
+  EXPECT_EQ(BattlePass().StorageBattlePass().PassCount(), 4);
+  SecondPass().StorageBattlePass().SetIsJoinGame(false);
+  if (SecondPass().IsActivityInReward()) EXPECT_FALSE(game.Sees("BattleCatPassInlet"));
+
+  // After the reward time the pass is gone; the next season starts afresh.
+  game.Skip(BattlePass().GetActivityRewardLeftTime() / 1000.0 + 60);
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.Step(10);
+  game.WaitUntil("the next season", [] { return BattlePass().IsActivityOpened(); });
+  EXPECT_EQ(BattlePass().StorageBattlePass().PassCount(), 0);
+  EXPECT_FALSE(BattlePass().StorageBattlePass().IsJoinGame());
+}
+
+TEST(PassPurchase, KilledWhilePayingTheGoldPassComesExactlyOnceAtTheNextStart) {
+  const auto payAndDie = [] {
+    Driver game({.data = TestFolder() / "data"});
+    game.EnterLobby();
+    OpenPassSeason(game, kBattlePass);
+    BattlePass().OpenBuyWindow();
+    game.Tap("UIBattlePassBuy/ConfirmButton");
+    game.WaitFor(kPay);
+    game.Tap(kPay);
+    // Gone before the purchase is delivered.
+    std::raise(SIGKILL);
+  };
+  ASSERT_EXIT(payAndDie(), testing::KilledBySignal(SIGKILL), "");
+
+  Driver game({.data = TestFolder() / "data"});
+  game.EnterLobby();
+  game.WaitUntil("the gold pass", [] { return BattlePass().InitedFromServer() && BattlePass().BuyGoldPass(); });
+  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  EXPECT_TRUE(BattlePass().BuyGoldPass());
+  EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->RevenueCount(), 1u) << "delivered once";
+}
+
+}  // namespace
+}  // namespace velmora
