@@ -13,7 +13,12 @@ void OpenShop(Driver& game) {
 }
 
 void TapBuyFirstCoins(Driver& game) {
-  game.Tap(game.Find(fmt::format("={}", kFirstCoins))->Parent()->Child("ButtonBuy"));
+  constexpr float kLowestTap = 1100;
+  const Ref<Node> button = game.Find(fmt::format("={}", kFirstCoins))->Parent()->Child("ButtonBuy");
+  // The passes' gold pass offers may stand above the coins.
+  for (int drag = 0; drag < 5 && game.PixelOf(button).y > kLowestTap; ++drag) game.Drag({384, 1000}, {384, 500});
+  game.Wait(0.5);
+  game.Tap(button);
 }
 
 }  // namespace velmora
