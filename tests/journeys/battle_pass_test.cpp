@@ -1,6 +1,7 @@
 #include <csignal>
 
 #include "app/guide/guide_sub_system.h"
+#include "drive/node_search.h"
 #include "drive/passes.h"
 #include "drive/shopping.h"
 #include "engine/data/preferences.h"
@@ -9,6 +10,7 @@
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/threegiftpack/three_gift_manager.h"
 #include "shop/iap/iap_manager.h"
 #include "shop/shop_model.h"
 #include "storage/records/storage_common.h"
@@ -37,6 +39,11 @@ class PassJourney : public LevelJourney {
     }
     game.WaitFor("BattlePassInlet");
     game.WaitFor("BattleCatPassInlet");
+    // The gift packs' offers, bought already, keep out of the way of the levels.
+    for (ActivityThreeGiftPackManager* packs :
+         {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()}) {
+      packs->StorageThreeGiftPack().SetIsBuy(true);
+    }
   }
 
   void OpenMain(std::string_view inlet = "BattlePassInlet", std::string_view window = kMain) {
@@ -67,10 +74,39 @@ class PassJourney : public LevelJourney {
 
   // From the lobby: a normal level won, and back home past the victory window.
   void WinALevel(int level = kPlainLevel) {
-    EnterLevel(game, level);
+    try {
+      EnterLevel(game, level);
+    } catch (const DriveError&) {
+      ADD_FAILURE() << game.Dump();
+      throw;
+    }
     SolveLevel(game);
     Tap("UIGameVictory/ContinueButton");
     WaitForHome();
+  }
+
+  // The way home also brings other activities' offers: each is closed as a player would, until `window` shows or,
+  // without one, until none is left.
+  void PassOtherPopups(std::string_view window = {}) {
+    constexpr double kQuietSeconds = 2;
+    double quiet = 0;
+    const bool done = game.StepUntil(
+        [&] {
+          if (!window.empty() && game.Sees(std::string(window) + "/CloseButton")) return true;
+          for (const char* close : {"CloseButton", "ButtonClose"}) {
+            for (const Ref<Node>& button : NodeSearch::Matching(close)) {
+              if (!NodeSearch::Obstacle(*button, NodeSearch::ScreenArea(*button).Center()).empty()) continue;
+              quiet = 0;
+              game.Tap(button);
+              game.Wait(0.6);
+              return false;
+            }
+          }
+          quiet += Driver::kFrameSeconds;
+          return window.empty() && quiet > kQuietSeconds;
+        },
+        60);
+    if (!done) ADD_FAILURE() << "still on the way home:\n" << game.Dump();
   }
 };
 
@@ -82,6 +118,7 @@ TEST_F(PassJourney, NormalWinsMoveBothPassesAndTheirEntrancesShowIt) {
   EXPECT_FALSE(game.Sees("BattlePassInlet/Info")) << "nothing to claim yet";
 
   WinALevel();
+  PassOtherPopups();
   EXPECT_EQ(BattlePass().StorageBattlePass().PassCount(), 1);
   EXPECT_EQ(SecondPass().StorageBattlePass().PassCount(), 1);
   game.WaitFor("BattlePassInlet/IconBG");
@@ -90,7 +127,8 @@ TEST_F(PassJourney, NormalWinsMoveBothPassesAndTheirEntrancesShowIt) {
   EXPECT_EQ(Preferences::GetInt("CatTileResult_Win"), 1);
 
   // Back home once more with no new win: no animation.
-  WinALevel(kTimedLevel);
+  WinALevel(kPlainLevel + 1);
+  PassOtherPopups();
   EXPECT_EQ(BattlePass().StorageBattlePass().PassCount(), 2);
   game.WaitFor("BattlePassInlet/Info");
   EXPECT_EQ(game.TextOf("BattlePassInlet/Info"), "1") << "level 1's free reward";
@@ -100,14 +138,15 @@ TEST_F(PassJourney, EachPassPopsOnceALocalDayTheFirstBeforeTheSecond) {
   EnterWithPasses();
   for (PassActivity* pass : {&BattlePass(), &SecondPass()}) pass->StorageBattlePass().SetPopupTimeStampMs(0);
   WinALevel();
-  game.WaitFor(std::string(kMain) + "/CloseButton");
+  PassOtherPopups(kMain);
   EXPECT_FALSE(game.Sees(kSecondMain)) << "the second waits for the first";
   CloseMain();
-  game.WaitFor(std::string(kSecondMain) + "/CloseButton");
+  PassOtherPopups(kSecondMain);
   CloseMain(kSecondMain);
+  PassOtherPopups();
 
-  WinALevel(kTimedLevel);
-  game.Wait(2);
+  WinALevel(kPlainLevel + 1);
+  PassOtherPopups();
   EXPECT_FALSE(game.Sees(kMain));
   EXPECT_FALSE(game.Sees(kSecondMain));
 }
@@ -203,6 +242,7 @@ TEST_F(PassJourney, TheRewardTimeCountsNothingAndShowsOnlyToAJoinedPlayer) {
   game.WaitUntil("the end text", [&] { return game.TextOf("BattlePassInlet/TimeGroup") == Localized("UI_bp_end"); });
 
   WinALevel();
+  PassOtherPopups();
   EXPECT_EQ(BattlePass().StorageBattlePass().PassCount(), 4);
   SecondPass().StorageBattlePass().SetIsJoinGame(false);
   if (SecondPass().IsActivityInReward()) EXPECT_FALSE(game.Sees("BattleCatPassInlet"));
