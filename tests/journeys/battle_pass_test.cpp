@@ -74,6 +74,7 @@ class PassJourney : public LevelJourney {
 
   // From the lobby: a normal level won, and back home past the victory window.
   void WinALevel(int level = kPlainLevel) {
+    PassOtherPopups();
     try {
       EnterLevel(game, level);
     } catch (const DriveError&) {
@@ -88,7 +89,7 @@ class PassJourney : public LevelJourney {
   // The way home also brings other activities' offers: each is closed as a player would, until `window` shows or,
   // without one, until none is left.
   void PassOtherPopups(std::string_view window = {}) {
-    constexpr double kQuietSeconds = 2;
+    constexpr double kQuietSeconds = 3;
     double quiet = 0;
     const bool done = game.StepUntil(
         [&] {
