@@ -3,8 +3,10 @@
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/utf8.h"
 #include "engine/data/preferences.h"
 #include "framework/services/deep_link_model.h"
+#include "proto/coupon.pb.h"
 #include "server/local_server.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
@@ -30,6 +32,17 @@ TEST_F(ServerOffers, ACouponLinkAtTheFirstStartPaysOutOnArrival) {
 
   game.Tap("CommonGetReward/Button");
   game.WaitForGone("CommonGetReward");
+}
+
+// Bytes that are no UTF-8 reach no message as they stand: it would fail to be written.
+TEST_F(ServerOffers, ALinkWithBytesThatAreNoTextIsMadeText) {
+  Driver game({.deepLink = "velmora://open\xFF?route=coupon&couponId=WELCOME%FFHOME\xC3"});
+  game.EnterLobby();
+  game.Wait(2);
+  const auto claims = game.Server().Received<proto::CClaimCoupon>();
+  ASSERT_EQ(claims.size(), 1u);
+  EXPECT_TRUE(Utf8::IsValid(claims.front().coupon_id())) << claims.front().coupon_id();
+  EXPECT_EQ(claims.front().coupon_id(), "WELCOME%FFHOME\uFFFD");
 }
 
 TEST_F(ServerOffers, TheLoginBringsTheServersTestGroups) {

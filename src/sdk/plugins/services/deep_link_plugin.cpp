@@ -1,5 +1,6 @@
 #include "sdk/plugins/services/deep_link_plugin.h"
 
+#include "engine/core/utf8.h"
 #include "engine/data/preferences.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/sdk_events.h"
@@ -15,15 +16,20 @@ bool HoldsCoupon(std::string_view query) { return !Utils::ParseQueryString(query
 
 }  // namespace
 
+std::string DeepLinkPlugin::AsText(std::string_view link) {
+  return Utf8::IsValid(link) ? std::string(link) : Utf8::Encode(Utf8::Decode(link));
+}
+
 std::string DeepLinkPlugin::QueryOf(std::string_view uri) {
   uri = uri.substr(0, uri.find('#'));
   const size_t mark = uri.find('?');
-  return mark == uri.npos ? "" : std::string(uri.substr(mark + 1));
+  return mark == uri.npos ? "" : AsText(uri.substr(mark + 1));
 }
 
 void DeepLinkPlugin::Init() { LinkService::Current().SetListener(Bind(this, &DeepLinkPlugin::OnLinkActivated)); }
 
-void DeepLinkPlugin::OnLinkActivated(const std::string& uri) {
+void DeepLinkPlugin::OnLinkActivated(const std::string& link) {
+  const std::string uri = AsText(link);
   const std::string query = QueryOf(uri);
   DebugUtil::Log("DeepLink New RawQueryString: " + query);
   DebugUtil::Log("DeepLink New Uri: " + uri);
