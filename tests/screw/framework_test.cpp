@@ -2,12 +2,17 @@
 
 #include "app/guide/guide_sub_system.h"
 #include "engine/core/files.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/rect_transform.h"
 #include "modes/screw/core/framework/const_define.h"
 #include "modes/screw/core/framework/event.h"
+#include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/framework/popup_mgr.h"
 #include "modes/screw/core/framework/reference_pool.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "support/interface_test.h"
+#include "ui/windows/home_popup_queue.h"
 #include "ui/windows/window_names.h"
 
 namespace velmora::ScrewScripts {
@@ -179,6 +184,35 @@ TEST_F(ScrewTools, ColoursLayersChildrenPathsAndRopes) {
   EXPECT_TRUE(IOUtils::CopyFolder(folder + "/in", folder + "/out"));
   EXPECT_EQ(Files::TryRead(folder + "/out/in/a.txt"), "screw");
   EXPECT_FALSE(IOUtils::CopyFile(folder + "/in/missing.txt", folder + "/out"));
+}
+
+TEST_F(ScrewTools, TheWayHomeTakesItsOrderFromTheScrewTable) {
+  GameGlobal::StartGame();
+  EXPECT_EQ(HomePopupQueue::OnGetOrderByName(SMUINameConst::UIPopupDailySign), 10);
+  EXPECT_EQ(HomePopupQueue::OnGetOrderByName("ScrewExport/Prefabs/Home/UIPOPUPMAIL"), 190);
+  EXPECT_EQ(HomePopupQueue::OnGetOrderByName(UINameConst::UIPopupMail), 190);
+  EXPECT_EQ(HomePopupQueue::OnGetOrderByName("Home/UIPopupNothing"), HomePopupQueue::kLastOrder);
+}
+
+TEST_F(ScrewTools, ANarrowScreenWidensTheCameraAndAnAnchorPutsThePivotOnThePoint) {
+  Screen::SetSize(1080, 2400);
+  const Ref<Camera> camera = Spawn<Camera>();
+  camera->SetOrthographicSize(10);
+  const Ref<ScreenAdaptive2D> adapter = camera->OwnNode().Add<ScreenAdaptive2D>();
+  EXPECT_FLOAT_EQ(camera->OrthographicSize(), 10) << "nothing changes until asked";
+  adapter->SetCamera(camera);
+  adapter->AdjustCameraOrthographicSize();
+  EXPECT_NEAR(camera->OrthographicSize(), 12.494f, 0.001f);
+  Screen::Reset();
+
+  const Ref<Node> parent = Node::Create("Parent");
+  parent->GetRect()->SetSize({400, 200});
+  const Ref<Node> child = Node::Create("Child", parent.Get());
+  const Ref<RectTransform> rect = child->GetRect();
+  rect->SetAnchors({0, 0}, {0, 0});
+  rect->SetSize({100, 50});
+  rect->SetAnchoredPosition(CTUtils::UILocal2UIAnchor({30, 40}, *parent->GetRect(), *rect));
+  EXPECT_NEAR(Length(Vec2(child->LocalPosition()) - Vec2(30, 40)), 0, 1e-3f);
 }
 
 }  // namespace

@@ -13,7 +13,11 @@
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
+#include "sdk/ports.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/windows/home_popup_queue.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -38,6 +42,27 @@ struct ScrewLobby : ScrewLobbyPort {
     ClientUtils::ConsumeResource(ResourceId::SMEnergy, 1, [&](bool) { spent = true; }, {}, true,
                                  {ItemChangeReason::SmitemChangeReasonPlayLevelStart, curLevel + 1});
     return spent;
+  }
+};
+
+// The order of the windows on the way to the screw home, from the mode's order table.
+struct PopupOrder : PopupOrderPort {
+  std::vector<PopWindowItem> Rows() override {
+    std::vector<PopWindowItem> rows;
+    const auto table = GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetTables<TableUIOrder>() : std::nullopt;
+    for (const auto& row : table.value_or(velmora::Rows<TableUIOrder>())) rows.push_back({row->panelName, row->order});
+    return rows;
+  }
+};
+
+// When the mode may show a banner: once the level before the current one reaches setting 38.
+struct ScrewBanner : AdsScrewModePort {
+  static constexpr int kBannerLevelSetting = 38;
+
+  int GetCurLevel() const override { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() + 1; }
+  int BannerUnlockLevel() const override {
+    ConfigMgr* configs = GameGlobal::ConfigMgr();
+    return configs ? configs->GetConstConfig(kBannerLevelSetting).value_or(1) : 1;
   }
 };
 
@@ -76,6 +101,8 @@ void RegisterScrew() {
   screwSounds.Emplace<ScrewSounds>();
   screwSettings.Emplace<ScrewSettings>();
   screwLobby.Emplace<ScrewLobby>();
+  popupOrder.Emplace<PopupOrder>();
+  adsScrewMode.Emplace<ScrewBanner>();
 }
 
 }  // namespace velmora
