@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "app/guide/guide_sub_system.h"
+#include "engine/animation/animator.h"
 #include "engine/core/files.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -213,6 +214,32 @@ TEST_F(ScrewTools, ANarrowScreenWidensTheCameraAndAnAnchorPutsThePivotOnThePoint
   rect->SetSize({100, 50});
   rect->SetAnchoredPosition(CTUtils::UILocal2UIAnchor({30, 40}, *parent->GetRect(), *rect));
   EXPECT_NEAR(Length(Vec2(child->LocalPosition()) - Vec2(30, 40)), 0, 1e-3f);
+}
+
+TEST_F(ScrewTools, ClipsAreFoundByNameInAnyCaseOrByAPartAndTheirFirstEventTimed) {
+  auto clips = std::make_shared<ClipSet>();
+  clips->clips.push_back({.state = "Screw_Jump", .name = "Screw_Jump", .length = 0.5f});
+  clips->clips.push_back(
+      {.state = "ScrewBoxItem_Open", .name = "ScrewBoxItem_Open", .length = 1, .events = {{.time = 0.3f}}});
+  const Ref<Animator> animator = Spawn<Animator>();
+  animator->SetClips(clips);
+
+  EXPECT_FLOAT_EQ(AnimatorUtils::GetAnimationClipLength(animator.Get(), "screw_jump"), 0.5f);
+  EXPECT_FLOAT_EQ(AnimatorUtils::GetAnimationClipLength(animator.Get(), "BOXITEM", false), 1);
+  EXPECT_FLOAT_EQ(AnimatorUtils::GetAnimationClipLength(animator.Get(), "BOXITEM"), 0);
+  EXPECT_FLOAT_EQ(AnimatorUtils::GetAnimationClipLength(nullptr, "Screw_Jump"), 0);
+  EXPECT_FLOAT_EQ(AnimatorUtils::GetAnimationClipLength(animator.Get(), 1), 1);
+  EXPECT_FLOAT_EQ(AnimatorUtils::GetAnimationClipEventTime(animator.Get(), "ScrewBoxItem_Open"), 0.3f);
+  EXPECT_FLOAT_EQ(AnimatorUtils::GetAnimationClipEventTime(animator.Get(), "Screw_Jump"), 0.5f);
+  EXPECT_EQ(AnimatorUtils::GetClipInfo(animator.Get(), "SCREW_JUMP")->name, "Screw_Jump");
+  EXPECT_EQ(AnimatorUtils::GetClipInfo(animator.Get(), 5), nullptr);
+
+  animator->Play("ScrewBoxItem_Open");
+  std::vector<std::string> seen;
+  const Action<ClipPtr> note = [&](ClipPtr clip) { seen.push_back(clip->name); };
+  RunToEnd(AnimatorUtils::GetCurStateInfo(animator, "ScrewBoxItem_Open", note));
+  RunToEnd(AnimatorUtils::GetCurStateInfo(animator, "Screw_Jump", note));
+  EXPECT_EQ(seen, (std::vector<std::string>{"ScrewBoxItem_Open"}));
 }
 
 }  // namespace
