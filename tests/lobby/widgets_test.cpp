@@ -3,6 +3,8 @@
 #include "assets/resources_manager.h"
 #include "drive/driver.h"
 #include "economy/items/item_model.h"
+#include "economy/wallet/user_data.h"
+#include "engine/canvas/text.h"
 #include "engine/layout/layout.h"
 #include "home/chooser/ui_choose_room_controller.h"
 #include "home/decoration/drag_widgets.h"
@@ -80,6 +82,26 @@ TEST(DragToBuy, BuysOnlyWhenTheIconIsDroppedInTheCircle) {
   EXPECT_TRUE(game.Sees("Arrow"));
   game.Drag(icon, centre + Vec2(122, 0));
   EXPECT_EQ(purchases, 1);
+}
+
+// Six keys with one held is a price in red; with six held, in white.
+TEST(DragToBuy, ShowsAPriceThatCannotBePaidInRed) {
+  Driver game;
+  game.StartInterface();
+  const Ref<Node> root = UIRoot::Instance().mRoot;
+  const Ref<Node> node =
+      ResourcesManager::Instance().LoadResource<Layout>("Prefabs/Home/Lobby/DragToBuy")->Instantiate(root);
+  UINodePurcharsePanel panel(node, root);
+  const auto price = [&] { return node->Child<Text>("BuyButton/PriceGroup/NumberText")->GetColor(); };
+  UserData& wallet = UserData::Instance();
+  wallet.CosumeRes(ResourceId::Key, wallet.GetRes(ResourceId::Key), {});
+  wallet.AddRes(ResourceId::Key, 1, {});
+  const ResData sixKeys(ResourceId::Key, 6);
+  panel.SetInfo(sixKeys, "");
+  EXPECT_EQ(price(), UINodePurcharsePanel::kShortfallColour);
+  wallet.AddRes(ResourceId::Key, 5, {});
+  panel.SetInfo(sixKeys, "");
+  EXPECT_EQ(price(), Color::White());
 }
 
 TEST(PlayerProfile, StartsWithTheDefaultsAndRemindsOfWhatIsWonLater) {

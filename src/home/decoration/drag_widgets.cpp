@@ -5,6 +5,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
 #include "engine/input/pointer_listeners.h"
 #include "home/decoration/room_view.h"
 #include "home/lobby/lobby_helpers.h"
@@ -38,6 +39,11 @@ void UINodePurcharsePanel::SetInfo(const std::optional<ResData>& cost, std::stri
   if (!icon || !cost) return;
   icon->SetSprite(UserData::GetResourceIcon(cost->id, cost->extra, ResourceSubType::Big));
   Lobby::SetText(*GameObject(), "BuyButton/PriceGroup/NumberText", std::to_string(cost->count));
+  // A price that the player cannot pay yet stands out in red.
+  if (const auto price = GetItem<Text>("BuyButton/PriceGroup/NumberText")) {
+    const bool affordable = UserData::Instance().GetRes(cost->id) >= cost->count;
+    price->SetColor(affordable ? Color::White() : kShortfallColour);
+  }
   Lobby::SetText(*GameObject(), "BuyButton/TitleText", nameKey.empty() ? "" : Localized(nameKey));
 }
 

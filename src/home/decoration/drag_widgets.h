@@ -13,6 +13,7 @@ namespace velmora {
 class UINodePurcharsePanel : public UIGameObjectWrapper {
  public:
   static constexpr float TargetCircleSize = 250;
+  static constexpr Color kShortfallColour = Color::Rgb(0xFF7B6B);
 
   // `screenOrigin` is the bubbles' parent.
   UINodePurcharsePanel(Node* panel, Node* screenOrigin);
