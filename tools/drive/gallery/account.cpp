@@ -52,6 +52,11 @@ proto::SListMail SampleMail() {
 void AddAccountExhibits(Gallery& gallery) {
   using namespace UINameConst;
   gallery.AddAlone("account-PrivacyPolicy", [](Driver&) { PrivacyModel::Instance().TryToShowPrivacy(); });
+  // A save that the server holds, offered while the terms wait for their answer: the offer is on top.
+  gallery.AddAlone("account-UIPopupChooseProgress-overTheTerms", [](Driver&) {
+    UIManager::Instance().OpenWindow<UIPopupChooseProgressController>(UIPopupChooseProgress)->SetData(SampleProfile());
+    PrivacyModel::Instance().TryToShowPrivacy();
+  });
   gallery.AddAlone(ExhibitName(UIPopupChooseProgress), [](Driver&) {
     UIManager::Instance().OpenWindow<UIPopupChooseProgressController>(UIPopupChooseProgress)->SetData(SampleProfile());
   });
