@@ -1,11 +1,8 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <vector>
-
 #include "engine/scene/component.h"
 #include "framework/core/manager.h"
+#include "framework/settings/reward_records.h"
 
 namespace velmora::ScrewScripts {
 
@@ -33,37 +30,9 @@ class AnimatorEventEmpty : public Component {
   void EmptyFun() {}
 };
 
-// An amount of a resource.
-struct Proceeds {
-  Proceeds(int resourceId, int amount) : m_ResourceId(resourceId), m_Amount(amount) {}
-
-  // Pairs each id with the amount at its place, or 1 where the amounts run out.
-  static std::vector<Proceeds> FromList(const std::vector<int>& idList, const std::vector<int>& amountList) {
-    std::vector<Proceeds> proceeds;
-    for (size_t i = 0; i < idList.size(); ++i)
-      proceeds.emplace_back(idList[i], i < amountList.size() ? amountList[i] : 1);
-    return proceeds;
-  }
-
-  bool operator==(const Proceeds&) const = default;
-
-  int m_ResourceId;
-  int m_Amount;
-};
-
-// A reward whose amount lies in a range.
-struct RewardGiftRegular {
-  int m_ResourceId = 0;
-  int m_AmountMin = 0;
-  int m_AmountMax = 0;
-};
-
-// A fixed reward and a draw from weighted ones.
-struct RewardGiftPack {
-  std::optional<RewardGiftRegular> m_ItemRegular;
-  std::vector<Proceeds> m_ItemRandom;
-  std::vector<int> m_RandomItemAmountList;
-  std::vector<int> m_RandomItemWeightList;
-};
+// The reward records are the main game's.
+using velmora::Proceeds;
+using velmora::RewardGiftPack;
+using velmora::RewardGiftRegular;
 
 }  // namespace velmora::ScrewScripts
