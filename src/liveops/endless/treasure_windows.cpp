@@ -261,6 +261,7 @@ void EndlessTreasureMainController::InitScrollView(bool refresh) {
   for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
     if (!_cellLayout) break;
     const Ref<Node> node = _cellLayout->Instantiate(content.Get());
+    node->SetName(fmt::format("Step{}", i + 1));
     const auto cell = node->Add<EndlessTreasureRewardCellController>();
     _items.push_back(cell);
     const bool isEnd = i == static_cast<int>(steps.size()) - 1;

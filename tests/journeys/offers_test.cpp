@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "configs/global_config_manager.h"
+#include "drive/driver.h"
+#include "drive/offers.h"
+#include "drive/tile_play.h"
+#include "economy/wallet/user_data.h"
+#include "engine/data/preferences.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/endless/endless_line_manager.h"
+#include "liveops/endless/treasure_manager.h"
+#include "liveops/threegiftpack/three_gift_manager.h"
+#include "platform/store/desktop_store.h"
+#include "shop/iap/iap_manager.h"
+#include "storage/records/activities/offer_records.h"
+#include "storage/records/storage_home.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+constexpr int kCentrePackCoins = 2600;
+
+int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
+int CoinsGained() { return Coins() - GlobalConfigManager::Instance().GetNumValue("InitCoin"); }
+
+// The lobby, with the local server's clock where every offer runs, for a player who has played ten levels.
+void Arrive(Driver& game) {
+  MeetEveryOffer(game);
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
+  ActivityManager::Instance().UpdateActivityState();
+  game.Wait(1.5);
+}
+
+// Buys the gift packs' centre pack from the entry on the side bar.
+void BuyCentrePack(Driver& game) {
+  game.Tap("UIPopupThreeGiftPack", Driver::kPatience);
+  game.WaitFor("ThreeGiftPackMain/Root/Centre/BuyButton");
+  game.Wait(0.5);
+  game.Tap("ThreeGiftPackMain/Root/Centre/BuyButton");
+  game.Tap(kPay, Driver::kPatience);
+}
+
+using OfferJourney = OwnDataTest;
+
+TEST_F(OfferJourney, APlayerBuysTheGiftPacksCentrePackCollectsItAndTheEntryGoes) {
+  Driver game;
+  Arrive(game);
+  ActivityThreeGiftPackManager& packs = ActivityThreeGiftPackManager::ThreeGiftPack();
+  ASSERT_TRUE(packs.IsShowEntrance());
+  const int coins = Coins();
+  BuyCentrePack(game);
+  // Paid before any window moves.
+  game.WaitUntil("the pack", [&] { return Coins() == coins + kCentrePackCoins; });
+  game.Tap("ThreeGiftPackCollect/Root", Driver::kPatience);
+  game.WaitForGone("ThreeGiftPackCollect");
+  game.Wait(2);
+  EXPECT_EQ(Coins(), coins + kCentrePackCoins);
+  EXPECT_TRUE(packs.StorageThreeGiftPack().IsBuy());
+  game.WaitUntil("the entry to go", [&] { return !game.Sees("UIPopupThreeGiftPack"); });
+
+  // Bought, it pops up no more; the bee's packs still do, once in their interval, and when energy runs out.
+  EXPECT_FALSE(packs.CanShowUI());
+  ActivityThreeGiftPackManager& bee = ActivityThreeGiftPackManager::ThreeGiftPackBee();
+  EXPECT_TRUE(bee.CanShowUI());
+  game.Tap("ThreeGiftPackBeeMain/Root/CloseButton", Driver::kPatience);
+  game.WaitForGone("ThreeGiftPackBeeMain");
+  EXPECT_FALSE(bee.CanShowUI());
+  for (int tries = 0; tries < 5 && !game.Sees("ThreeGiftPackBeeMain"); ++tries) {
+    ActivityManager::Instance().PopEnergyActivity();
+    game.Wait(0.5);
+  }
+  EXPECT_TRUE(game.Sees("ThreeGiftPackBeeMain"));
+}
+
+// A run in a process of its own, which ends with no chance to save.
+void PlayAndKill(const std::function<void(Driver&)>& play) {
+  const auto run = [&] {
+    Driver game;
+    Arrive(game);
+    play(game);
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+}
+
+TEST_F(OfferJourney, APackPaidJustBeforeAKillArrivesOnceAfterTheRestart) {
+  PlayAndKill([](Driver& game) {
+    BuyCentrePack(game);
+    // The store has taken the money; the game dies before it hears so.
+    game.WaitUntil("the payment", [] { return StoreService::Desktop().IsUnconfirmed("velmora.giftpack.centre"); });
+  });
+  Driver game;
+  Arrive(game);
+  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  EXPECT_EQ(CoinsGained(), kCentrePackCoins);
+  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  EXPECT_EQ(CoinsGained(), kCentrePackCoins);
+}
+
+TEST_F(OfferJourney, TheSeaLineIsClaimedPastItsEndAndItsBoxesAtFiveAndTen) {
+  Driver game;
+  Arrive(game);
+  EndlessLineOffer& sea = EndlessLineOffer::Sea();
+  ASSERT_TRUE(sea.IsEnable());
+  game.Tap("UIPopupEndless2Sea", Driver::kPatience);
+  game.WaitFor("UIEndless2SeaMain");
+  const int steps = static_cast<int>(sea.GetRewardLines().size());
+  for (int claim = 0; claim < steps + 1; ++claim) {
+    SCOPED_TRACE(claim);
+    const int before = sea.RewardCount();
+    const auto content = game.Find("UIEndless2SeaMain/Root/Scroll/Viewport/Content");
+    ASSERT_TRUE(content);
+    game.Tap(content->Children().back()->Child("BuyBtn"));
+    game.Wait(0.5);
+    if (game.Sees(kPay)) game.Tap(kPay);
+    game.WaitUntil("the claim", [&] { return sea.RewardCount() == before + 1; });
+    game.Wait(3);
+    if (game.Sees("Endless2SeaCollect/Root/CollectButton")) {
+      game.Tap("Endless2SeaCollect/Root/CollectButton");
+      game.WaitForGone("Endless2SeaCollect");
+    }
+  }
+  EXPECT_EQ(sea.CurrentLine(), sea.GetRewardLines()[1]->Id) << "past the end the line starts again";
+  EXPECT_EQ(sea.ReceivedBoxNums(), (std::vector<int>{5, 10}));
+  game.Tap("UIEndless2SeaMain/Root/CloseButton");
+  game.WaitForGone("UIEndless2SeaMain");
+}
+
+TEST_F(OfferJourney, TheMusicLineIsClaimedPastItsEnd) {
+  Driver game;
+  Arrive(game);
+  EndlessLineOffer& music = EndlessLineOffer::Music();
+  game.Tap("UIPopupEndlessMusic", Driver::kPatience);
+  game.WaitFor("UIEndlessMusicMain");
+  const auto lines = music.GetRewardLines();
+  for (size_t claim = 0; claim < lines.size() + 1; ++claim) {
+    SCOPED_TRACE(claim);
+    const int before = music.CurrentLine();
+    const auto content = game.Find("UIEndlessMusicMain/Root/Scroll/Viewport/Content");
+    game.Tap(content->Children().back()->Child("BuyBtn"));
+    game.Wait(0.5);
+    if (game.Sees(kPay)) game.Tap(kPay);
+    game.WaitUntil("the claim", [&] { return music.CurrentLine() != before; });
+    game.Wait(3);
+  }
+  EXPECT_EQ(music.CurrentLine(), lines[1]->Id);
+}
+
+TEST_F(OfferJourney, TheTreasureIsShuffledClaimedBoughtAndFinishedWithItsSummary) {
+  Driver game;
+  Arrive(game);
+  ActivityEndlessManager& treasure = ActivityEndlessManager::Instance();
+  ASSERT_TRUE(treasure.IsEnable());
+  const int coins = Coins();
+  game.Tap("EndlessTreasureButton", Driver::kPatience);
+  game.WaitFor("EndlessTreasureMain");
+  const int steps = static_cast<int>(treasure.CurRewardLines().size());
+  int expected = 0;
+  for (int step = 0; step < steps; ++step) {
+    SCOPED_TRACE(step);
+    const int id = treasure.CurRewardLine()->Id;
+    for (const ResData& reward : treasure.GetChestRewards(id)) {
+      if (reward.id == ResourceId::Coin) expected += reward.count;
+    }
+    // The shuffle starts, and the claim does not wait for it.
+    game.Wait(1.2);
+    const std::string cell = fmt::format("EndlessTreasureMain/Step{}", step + 1);
+    if (treasure.GetRewardLineData(id)->ShopId > 0) {
+      game.Tap(cell + "/Buttons/PriceButton");
+      game.Tap(kPay, Driver::kPatience);
+      game.WaitUntil("the box", [&] { return treasure.IsChestClaimed(id); });
+      game.Tap(game.WaitFor("CommonGetReward/Button"));
+    } else {
+      game.Tap(cell + "/Buttons/FreeButton");
+      game.WaitUntil("the step", [&] { return treasure.IsChestClaimed(id); });
+    }
+    game.Wait(3);
+  }
+  // The last claim closes the line and sums up what it gave.
+  game.WaitForGone("EndlessTreasureMain");
+  game.Tap(game.WaitFor("CommonGetReward/Button"));
+  game.Wait(2);
+  EXPECT_EQ(Coins(), coins + expected);
+  EXPECT_TRUE(treasure.IsGetAllRewards());
+  EXPECT_FALSE(treasure.IsEnable());
+}
+
+TEST_F(OfferJourney, ANewPlayersFirstPurchasePackIsBoughtAndNeverShownAgain) {
+  {
+    Driver game;
+    Arrive(game);
+    const int coins = Coins();
+    ASSERT_TRUE(UIManager::Instance().OpenWindow("UI/Activities/FirstPayPack/Prefabs/FirstPayPack"));
+    game.Tap("FirstPayPack/Root/PayButton", Driver::kPatience);
+    game.Tap(kPay, Driver::kPatience);
+    game.WaitForGone("FirstPayPack");
+    game.Tap(game.WaitFor("CommonGetReward/Button"));
+    game.Wait(2);
+    EXPECT_EQ(Coins(), coins + 1000);
+    EXPECT_TRUE(StorageManager::GetStorage<StorageHome>()->FirstPayPackData().IsBuy());
+  }
+  Driver game;
+  Arrive(game);
+  game.Wait(3);
+  EXPECT_FALSE(game.Sees("FirstPayPack"));
+}
+
+}  // namespace
+}  // namespace velmora
