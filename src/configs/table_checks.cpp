@@ -22,6 +22,12 @@ std::map<std::string, std::map<std::string, Table>>& Folders() {
   return folders;
 }
 
+// By asset path, in lower case.
+std::map<std::string, FileCheck>& Files() {
+  static std::map<std::string, FileCheck> files;
+  return files;
+}
+
 std::string FolderOf(std::string_view assetPath) { return Strings::ToLower(assetPath.substr(0, assetPath.rfind('/'))); }
 
 }  // namespace
@@ -30,10 +36,21 @@ void Register(std::string_view folder, const std::type_info& rowType, RowCheck c
   Folders()[Strings::ToLower(folder)][TableFileName(rowType)] = {&rowType, check};
 }
 
-bool Covers(std::string_view assetPath) { return Folders().contains(FolderOf(assetPath)); }
+void RegisterFile(std::string_view assetPath, FileCheck check) { Files()[Strings::ToLower(assetPath)] = check; }
+
+bool Covers(std::string_view assetPath) {
+  return Folders().contains(FolderOf(assetPath)) || Files().contains(Strings::ToLower(assetPath));
+}
 
 void Check(std::string_view assetPath, std::string_view text) {
-  if (!Covers(assetPath)) return;
+  if (const auto file = Files().find(Strings::ToLower(assetPath)); file != Files().end()) {
+    try {
+      file->second(Json::Parse(text));
+    } catch (const JsonError& error) {
+      throw TableError(fmt::format("{}: {}", assetPath, error.what()));
+    }
+  }
+  if (!Folders().contains(FolderOf(assetPath))) return;
   const auto& tables = Folders().at(FolderOf(assetPath));
   const auto found = tables.find(Strings::ToLower(assetPath.substr(assetPath.rfind('/') + 1)));
   if (found == tables.end()) throw TableError(fmt::format("no row type is read from {}", assetPath));

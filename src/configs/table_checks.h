@@ -20,9 +20,15 @@ void Register(std::string_view folder) {
    ...);
 }
 
-// Whether any table is registered in the asset's folder.
+// A check of one table as a whole, such as a module whose sheets name each other's rows. It throws TableError or
+// JsonError.
+using FileCheck = void (*)(const Json& table);
+void RegisterFile(std::string_view assetPath, FileCheck check);
+
+// Whether any table is registered in the asset's folder, or the asset itself.
 bool Covers(std::string_view assetPath);
-// Throws TableError for an unknown file in such a folder, an unknown column, a wrong type, or a repeated id or key.
+// Throws TableError for an unknown file in such a folder, an unknown column, a wrong type, or a repeated id or key,
+// and for what the asset's own check refuses.
 void Check(std::string_view assetPath, std::string_view text);
 
 }  // namespace velmora::TableChecks

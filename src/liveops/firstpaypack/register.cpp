@@ -1,13 +1,31 @@
 #include "liveops/firstpaypack/register.h"
 
 #include "app/backhome/home_popups.h"
+#include "configs/table_checks.h"
 #include "engine/scene/component_class.h"
+#include "liveops/core/config_hub/module_checks.h"
 #include "liveops/firstpaypack/first_pay_pack_config.h"
 #include "liveops/firstpaypack/first_pay_pack_window.h"
 #include "shop/ports.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
+namespace {
+
+void CheckFirstPayModule(const Json& table) {
+  using namespace ModuleChecks;
+  for (const char* packs : {"pack", "sm_pack"}) {
+    RequirePairs(table, packs, "BundleItemList", "BundleItemCountList");
+    RequirePairs(table, packs, "ExtraBundleItemList", "ExtraBundleItemCountList");
+  }
+  RequirePairs(table, "packpush", "FirstPayPackChain", "FirstPayPackNum");
+  RequirePairs(table, "sm_packpush", "FirstPayPackChain", "FirstPayPackNum");
+  RequireNamed(table, "packpush", "FirstPayPackChain", "pack", "PackId");
+  RequireNamed(table, "sm_packpush", "FirstPayPackChain", "sm_pack", "PackId");
+}
+
+}  // namespace
+
 namespace {
 
 struct FirstPayPackShop final : FirstPayPackShopPort {
@@ -31,6 +49,7 @@ struct FirstPayPackShop final : FirstPayPackShopPort {
 }  // namespace
 
 void RegisterFirstPayPack() {
+  TableChecks::RegisterFile("Configs/UserGroup/firstpaypack", &CheckFirstPayModule);
   RegisterConfigModule<FirstPayPackConfigManager>();
   firstPayPackShop.Emplace<FirstPayPackShop>();
   backHomePopups.Fill("FirstPayPackCanShowUI", [] { return FirstPayPackController::CanShowUI(); });

@@ -1,16 +1,32 @@
 #include "liveops/threegiftpack/register.h"
 
 #include "app/backhome/home_popups.h"
+#include "configs/table_checks.h"
 #include "engine/scene/component_class.h"
 #include "game/tile/screens/ports.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
+#include "liveops/core/config_hub/module_checks.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "liveops/threegiftpack/three_gift_windows.h"
 
 namespace velmora {
+namespace {
+
+// A pack without a row would be read as no pack; an amount without an item, or an item without one, as a short pack.
+void CheckPackModule(const Json& table) {
+  using namespace ModuleChecks;
+  RequirePairs(table, "rewardsthree", "RewardIds", "Nums");
+  RequireNamed(table, "activityconfig", "RewardId", "rewardsthree");
+  RequireNamed(table, "activityconfig", "SuperRewardId", "rewardsthree");
+  RequireNamed(table, "mapping", "ActivityId", "activityconfig");
+}
+
+}  // namespace
 
 void RegisterThreeGiftPacks() {
+  TableChecks::RegisterFile("Configs/UserGroup/activity_three_giftpack", &CheckPackModule);
+  TableChecks::RegisterFile("Configs/UserGroup/activity_three_giftpackbee", &CheckPackModule);
   RegisterConfigModule<ThreeGiftPackConfigManager>();
   RegisterConfigModule<ThreeGiftPackBeeConfigManager>();
   ActivityThreeGiftPackManager& packs = ActivityThreeGiftPackManager::ThreeGiftPack();
