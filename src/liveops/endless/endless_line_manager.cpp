@@ -188,13 +188,18 @@ void EndlessLineOffer::InitServerDataFinish() {
 }
 
 void EndlessLineOffer::InitUI() {
-  if (std::exchange(_uiReady, true)) return;
+  Windows();
+  if (!std::exchange(_uiReady, true)) ActivityManager::Instance().AddEnergyPopActivity(this);
+}
+
+// Registers its windows, again if the window manager has been made anew since.
+UIManager& EndlessLineOffer::Windows() const {
   UIManager& windows = UIManager::Instance();
   windows.AddWindowMeta(_traits.mainWindow, UIWindowLayer::Normal, UIWindowType::Normal);
   if (!_traits.collectWindow.empty()) {
     windows.AddWindowMeta(_traits.collectWindow, UIWindowLayer::Normal, UIWindowType::Normal);
   }
-  ActivityManager::Instance().AddEnergyPopActivity(this);
+  return windows;
 }
 
 void EndlessLineOffer::InitConfigHubData() {
@@ -360,12 +365,16 @@ bool EndlessLineOffer::FailIsCanPop() {
 
 void EndlessLineOffer::TryOpenMainUI(bool isPopUp) {
   if (!IsEnable() || !SceneAllowsWindow()) return;
-  UIManager::Instance().OpenWindow(_traits.mainWindow, isPopUp, {});
+  Windows().OpenWindow(_traits.mainWindow, isPopUp, {});
+}
+
+void EndlessLineOffer::OpenCollect(int box) {
+  if (!_traits.collectWindow.empty()) Windows().OpenWindow(_traits.collectWindow, true, {box});
 }
 
 void EndlessLineOffer::PopEnergyActivity() {
   ActivityEntityBase::PopEnergyActivity();
-  if (IsEnable()) UIManager::Instance().OpenWindow(_traits.mainWindow, true, {});
+  if (IsEnable()) Windows().OpenWindow(_traits.mainWindow, true, {});
 }
 
 void EndlessLineOffer::BIOnClicIcon() { GameBIManager::Instance().SendGameEvent(_traits.iconEvent, LevelCountText()); }

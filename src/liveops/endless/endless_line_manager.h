@@ -14,6 +14,8 @@
 
 namespace velmora {
 
+class UIManager;
+
 // Where the endless sea and the endless music differ. The rest is EndlessLineOffer.
 struct EndlessLineTraits {
   std::string_view activityType;
@@ -94,6 +96,8 @@ class EndlessLineOffer : public ActivityEntityBase {
   bool IsLevelFailPopUI();
   bool FailIsCanPop();
   void OpenMainUI(bool isPopUp) { TryOpenMainUI(isPopUp); }
+  // Box i's collect window, as a popup.
+  void OpenCollect(int box);
   void TryOpenMainUI(bool isPopUp);
 
   void BIOnClicIcon();
@@ -115,6 +119,7 @@ class EndlessLineOffer : public ActivityEntityBase {
 
  private:
   void InitUI();
+  UIManager& Windows() const;
   void InitConfigHubData();
   void InitActivityData();
   void InitModel();

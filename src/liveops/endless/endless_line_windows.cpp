@@ -266,7 +266,7 @@ void EndlessLineMainWindow::UpdateSlider(bool animate) {
 // The lowest box that the claims have reached and that is still to collect, also one that a claim passed.
 void EndlessLineMainWindow::OfferBox() {
   const int box = _offer->BoxToOffer();
-  if (box >= 0) UIManager::Instance().OpenWindow(_offer->Traits().collectWindow, true, {box});
+  if (box >= 0) _offer->OpenCollect(box);
 }
 
 void EndlessLineMainWindow::ShowBoxTip(int box) {
@@ -351,7 +351,7 @@ void EndlessLineButton::Update() {
 void EndlessLineButton::OnButtonClick() {
   Aux_ItemBase::OnButtonClick();
   if (!_offer) return;
-  UIManager::Instance().OpenWindow(_offer->Traits().mainWindow, false, {});
+  _offer->OpenMainUI(false);
   _offer->BIOnClicIcon();
 }
 

@@ -57,7 +57,7 @@ void ActivityEndlessManager::InitFromServerData(const ActivityServerData& data) 
 
 void ActivityEndlessManager::InitServerDataFinish() {
   if (IsInited) return;
-  if (!std::exchange(_uiReady, true)) UIManager::Instance().AddWindowMeta(UIMain);
+  UIManager::Instance().AddWindowMeta(UIMain);
   InitConfigHubData();
   InitActivityData();
   InitModel();
@@ -250,7 +250,9 @@ void ActivityEndlessManager::TryOpenMainUI(bool isPopUp) {
     default: return;
   }
   if (isPopUp) GameBIManager::Instance().SendGameEvent(GameEventType::GameEventEndlesstreasureStartPop, TodayText());
-  UIManager::Instance().OpenWindow(UIMain, isPopUp, {});
+  UIManager& windows = UIManager::Instance();
+  windows.AddWindowMeta(UIMain);
+  windows.OpenWindow(UIMain, isPopUp, {});
 }
 
 void ActivityEndlessManager::DebugClearData() { ActivityStorageData().EndlessData().Clear(); }

@@ -95,7 +95,6 @@ class ActivityEndlessManager : public ActivityEntityBase {
   int _firstFreeRewardId = -1;
   RowPtr<EndlessTreasure::ActivityConfig> _curActivity;
   std::vector<Step> _curRewardLines;
-  bool _uiReady = false;
   bool _listening = false;
 };
 

@@ -110,12 +110,17 @@ void ActivityThreeGiftPackManager::InitServerDataFinish() {
 }
 
 void ActivityThreeGiftPackManager::InitUI() {
-  if (std::exchange(_uiReady, true)) return;
+  Windows();
+  if (!std::exchange(_uiReady, true)) ActivityManager::Instance().AddEnergyPopActivity(this);
+}
+
+// Registers its windows, again if the window manager has been made anew since.
+UIManager& ActivityThreeGiftPackManager::Windows() const {
   UIManager& windows = UIManager::Instance();
   windows.AddWindowMeta(Traits().mainWindow, UIWindowLayer::Normal, UIWindowType::PopupTip);
   windows.AddWindowMeta(Traits().collectWindow, UIWindowLayer::Normal, UIWindowType::PopupTip);
   windows.AddWindowMeta(Traits().homeButton, UIWindowLayer::Normal, UIWindowType::Normal);
-  ActivityManager::Instance().AddEnergyPopActivity(this);
+  return windows;
 }
 
 void ActivityThreeGiftPackManager::UpdateActivityState() {
@@ -184,6 +189,7 @@ void ActivityThreeGiftPackManager::DeliverLate(const Pack& pack, const RowPtr<Ta
 
 void ActivityThreeGiftPackManager::OpenCollect(const Pack& pack, const RowPtr<TableShop>& shopRow) {
   const std::string collectWindow(Traits().collectWindow);
+  Windows();
   Action<> collect = [collectWindow, pack] { UIManager::Instance().OpenWindow(collectWindow, true, {pack}); };
   const auto window =
       UIManager::Instance().GetOpenedWindowByPath(Traits().mainWindow).As<ThreeGiftPackMainController>();
@@ -203,13 +209,13 @@ bool ActivityThreeGiftPackManager::CanShowUI() {
   StorageThreeGiftPackActivity& record = StorageThreeGiftPack();
   if (!_offer.PopupDue(record, now)) return false;
   record.SetLastPopTime(now);
-  UIManager::Instance().OpenWindow(Traits().mainWindow, true, {});
+  Windows().OpenWindow(Traits().mainWindow, true, {});
   return true;
 }
 
 bool ActivityThreeGiftPackManager::ShowThreeGiftPack(int sourceType) {
   if (!Buyable()) return false;
-  UIManager::Instance().OpenWindow(Traits().mainWindow, false, {sourceType});
+  Windows().OpenWindow(Traits().mainWindow, false, {sourceType});
   return true;
 }
 
@@ -220,7 +226,7 @@ void ActivityThreeGiftPackManager::DisposeOnActivityMainUIClose(int sourceType) 
 
 void ActivityThreeGiftPackManager::PopEnergyActivity() {
   ActivityEntityBase::PopEnergyActivity();
-  if (Buyable()) UIManager::Instance().OpenWindow(Traits().mainWindow, true, {});
+  if (Buyable()) Windows().OpenWindow(Traits().mainWindow, true, {});
 }
 
 void ActivityThreeGiftPackManager::BITileThreegiftpackIcon() {

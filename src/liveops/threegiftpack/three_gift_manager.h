@@ -10,6 +10,8 @@
 
 namespace velmora {
 
+class UIManager;
+
 struct ThreeGiftPackConfigManager : ThreeGift::PackModule<ThreeGiftPackConfigManager> {
   ThreeGiftPackConfigManager()
       : PackModule({"config_activity_three_giftpack", "Configs/UserGroup/activity_three_giftpack", 38}) {}
@@ -71,6 +73,8 @@ class ActivityThreeGiftPackManager : public ActivityEntityBase {
   void ClearCache();
 
   const ActivityPublicConfigs& PublicConfig() const { return _publicConfig; }
+  // Registers its windows, again if the window manager has been made anew since.
+  UIManager& Windows() const;
 
  private:
   void InitUI();

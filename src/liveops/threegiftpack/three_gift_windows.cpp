@@ -238,7 +238,7 @@ void ThreeGiftPackButtonController::OnButtonClick() {
   Aux_ItemBase::OnButtonClick();
   if (!_manager || !_manager->IsShowEntrance()) return;
   _manager->BITileThreegiftpackIcon();
-  UIManager::Instance().OpenWindow(_manager->Traits().mainWindow, false, {});
+  _manager->Windows().OpenWindow(_manager->Traits().mainWindow, false, {});
 }
 
 }  // namespace velmora
