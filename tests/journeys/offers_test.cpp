@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "configs/global_config_manager.h"
+#include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/offers.h"
 #include "drive/tile_play.h"
@@ -213,6 +214,53 @@ TEST_F(OfferJourney, ANewPlayersFirstPurchasePackIsBoughtAndNeverShownAgain) {
   Arrive(game);
   game.Wait(3);
   EXPECT_FALSE(game.Sees("FirstPayPack"));
+}
+
+TEST_F(OfferJourney, APropThePlayerCannotPayForOpensTheGiftPacksAndClosingThemTheShop) {
+  Driver game;
+  DriveAds::WatchAllUnseen(game);
+  Arrive(game);
+  EnterLevel(game, 12);
+  UserData::Instance().SetRes(ResourceId::Shuffle, 0, {});
+  UserData::Instance().SetRes(ResourceId::Coin, 0, {});
+  game.Wait(1.5);
+  game.Tap("PropsRereshButton/PropButton", Driver::kPatience);
+  game.Tap("Progress2/GameButton/Button", Driver::kPatience);
+  game.WaitFor("ThreeGiftPackMain/Root/CloseButton");
+  EXPECT_FALSE(game.Sees("UIShopMain"));
+  game.Wait(0.5);
+  game.Tap("ThreeGiftPackMain/Root/CloseButton");
+  game.WaitForGone("ThreeGiftPackMain");
+  game.WaitFor("UIShopMain");
+}
+
+TEST_F(OfferJourney, ALostLevelBringsTheMusicLineOnTheWayHome) {
+  Driver game;
+  DriveAds::WatchAllUnseen(game);
+  Arrive(game);
+  EnterLevel(game, 12);
+  LoseLevel(game);
+  game.Tap("UIRevive/GroupButton/ButtonClose", Driver::kPatience);
+  game.Tap("UIGameFailed/ExitButton", Driver::kPatience);
+  // The popups on the way home come one after the other; the others are closed as they come.
+  const std::pair<const char*, const char*> kOthers[] = {
+      {"ThreeGiftPackMain", "ThreeGiftPackMain/Root/CloseButton"},
+      {"ThreeGiftPackBeeMain", "ThreeGiftPackBeeMain/Root/CloseButton"},
+      {"EndlessTreasureMain", "EndlessTreasureMain/TopGroup/CloseButton"}};
+  bool seen = false;
+  for (int popup = 0; popup < 8 && !seen; ++popup) {
+    game.Wait(2);
+    seen = game.Sees("UIEndlessMusicMain");
+    for (const auto& [window, close] : kOthers) {
+      if (!seen && game.Sees(window)) {
+        game.Tap(close);
+        game.WaitForGone(window);
+      }
+    }
+  }
+  EXPECT_TRUE(seen);
+  // And not again within its cool-down.
+  EXPECT_FALSE(EndlessLineOffer::Music().FailIsCanPop());
 }
 
 }  // namespace
