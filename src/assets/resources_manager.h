@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -80,6 +81,10 @@ class ResourcesManager : public Manager<ResourcesManager> {
   SpritePtr GetSpriteVariant(std::string_view atlasName, std::string_view spriteName, bool forceBundle = false,
                              bool ignoreErrorLog = false);
   SpriteAtlasPtr LoadSpriteAtlasVariant(std::string_view atlasName, bool forceBundle = false);
+  // Reads an atlas on another thread and keeps it, then hands its pages to the renderer a frame later, so that the
+  // first window that shows it need not wait. Nothing for an atlas that is loaded or on its way, or one that is
+  // unknown.
+  void PreloadSpriteAtlas(std::string_view atlasName);
   // The reduced variant on a weak device, and while the normal one is not downloaded.
   std::optional<std::string> GetExistingSpriteAtlasPath(std::string_view atlasName) const;
   // The name of the bundle with this device's variant. Throws EngineError for an unknown atlas.
@@ -148,6 +153,7 @@ class ResourcesManager : public Manager<ResourcesManager> {
 
   bool _useSdAtlas = false;
   OrderedMap<std::string, SpriteAtlasPtr> _loadedAtlasDict;
+  std::set<std::string> _preloadingAtlases;
   std::vector<std::string> _atlasPrefixList{"SpriteAtlas/"};
 };
 

@@ -2,6 +2,8 @@
 #include "assets/resources_manager.h"
 #include "assets/settings/atlas_config_controller.h"
 #include "engine/core/log.h"
+#include "engine/render/rendering.h"
+#include "engine/routines/routine.h"
 
 namespace velmora {
 namespace {
@@ -41,6 +43,22 @@ SpriteAtlasPtr ResourcesManager::LoadSpriteAtlasVariant(std::string_view atlasNa
   SpriteAtlasPtr atlas = LoadAtlasAt(*path);
   if (!atlas) Log::Error("There is no atlas at {}", *path);
   return atlas;
+}
+
+void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName) {
+  if (!AtlasConfigController::Instance().GetAtlasPath(atlasName)) return;
+  const std::optional<std::string> path = GetExistingSpriteAtlasPath(atlasName);
+  if (!path || _loadedAtlasDict.contains(*path) || !_preloadingAtlases.insert(*path).second) return;
+  LoadResourceAsync<SpriteAtlas>(*path, [this, path = *path](SpriteAtlasPtr atlas) {
+    _preloadingAtlases.erase(path);
+    if (!atlas) return;
+    _loadedAtlasDict.try_emplace(path, atlas);
+    CallNextFrame([held = std::weak_ptr(atlas)] {
+      if (const SpriteAtlasPtr atlas = held.lock()) {
+        for (const TexturePtr& page : atlas->Pages()) Rendering::Prepare(*page);
+      }
+    });
+  });
 }
 
 SpriteAtlasPtr ResourcesManager::LoadAtlasAt(const std::string& path) {

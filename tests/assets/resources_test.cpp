@@ -6,6 +6,7 @@
 #include "assets/settings/asset_config_controller.h"
 #include "engine/assets/bundle.h"
 #include "engine/core/files.h"
+#include "engine/scene/frame_notes.h"
 #include "framework/crypto/aes.h"
 #include "framework/crypto/encoding.h"
 #include "framework/events/sdk_events.h"
@@ -175,6 +176,20 @@ TEST_F(ResourcesTest, FallsBackOnTheReducedAtlasAndReportsMissingSprites) {
   EXPECT_FALSE(Resources().GetSpriteVariant("f", "dash", false, true));
   EXPECT_FALSE(Resources().GetSpriteVariant("f", "dash"));
   EXPECT_TRUE(TookEngineError("sprite name : dash"));
+}
+
+TEST_F(ResourcesTest, APreloadedAtlasIsReadOnAnotherThreadAndKept) {
+  FrameNotes::Listen(true);
+  Resources().PreloadSpriteAtlas("f");
+  Resources().PreloadSpriteAtlas("f");
+  Resources().PreloadSpriteAtlas("no such atlas");
+  Step(20);
+  FrameNotes::Take();
+  const SpriteAtlasPtr atlas = Resources().LoadSpriteAtlasVariant("f");
+  EXPECT_TRUE(atlas && atlas->GetSprite("dot"));
+  EXPECT_THAT(FrameNotes::Take(), testing::IsEmpty()) << "read again when it was wanted";
+  EXPECT_THAT(Resources().GetAllCachedAtlasName(), testing::Contains(testing::HasSubstr("f")));
+  FrameNotes::Listen(false);
 }
 
 TEST_F(PackedTest, EncipheredBundlesNeedTheirSecret) {

@@ -1,5 +1,10 @@
+#include <fmt/ranges.h>
+
+#include "assets/resources_manager.h"
 #include "engine/canvas/button.h"
+#include "engine/core/strings.h"
 #include "engine/render/screen.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/scene/rect_transform.h"
 #include "support/interface_test.h"
 #include "ui/audio/audio_manager.h"
@@ -54,6 +59,25 @@ class WindowsTest : public InterfaceTest {
     return window;
   }
 };
+
+TEST_F(WindowsTest, APreloadedWindowFindsItsAtlasesReadWhenItIsMade) {
+  constexpr auto kVictory = "UIGame/UIGameVictory";
+  const auto economyLoaded = [] {
+    return std::ranges::any_of(ResourcesManager::Instance().GetAllCachedAtlasName(),
+                               [](const std::string& path) { return Strings::Contains(path, "economy"); });
+  };
+  ASSERT_FALSE(economyLoaded());
+  Windows().PreloadWindow(kVictory);
+  Step(10);
+  EXPECT_TRUE(economyLoaded());
+
+  FrameNotes::Listen(true);
+  UIRoot::LoadPrefab(kVictory)->Instantiate()->Destroy();
+  std::string notes = fmt::format("{}", fmt::join(FrameNotes::Take(), "; "));
+  FrameNotes::Listen(false);
+  EXPECT_TRUE(Strings::Contains(notes, "UIGameVictory made")) << notes;
+  EXPECT_FALSE(Strings::Contains(notes, "spriteatlas/economy")) << notes;
+}
 
 TEST_F(WindowsTest, TheHighestLayerAndThenTheLatestWindowTakesTheTap) {
   const auto notice = Open(kC);

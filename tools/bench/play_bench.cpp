@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/frame_notes.h"
+#include "ui/windows/ui_manager.h"
 
 // The real game, played by taps on the hand-stepped clock, for as long as a player would sit in a screen.
 namespace velmora {
@@ -56,6 +60,7 @@ double WallSeconds() {
 
 // Each frame is drawn at the screen's size, as the window's loop would, and handed to the graphics driver.
 void DrawFrame() {
+  const FrameNotes::Span note("frame drawn");
   Rendering::DrawToTexture();
   glFlush();
 }
@@ -107,34 +112,74 @@ class Session {
   bool _drawn;
 };
 
-// The processor time of each frame that the driver runs while `measuring` holds, on the game's own thread.
+// The processor time of each frame that the driver runs while `measuring` holds, on the game's own thread, and what the
+// slowest of them did.
 class FrameTimes {
  public:
   FrameTimes(Driver& game, const bool& measuring) {
-    game.BeforeEachFrame([this, &measuring] { _start = measuring ? ThreadCpuSeconds() : -1; });
+    FrameNotes::Listen(true);
+    game.BeforeEachFrame([this, &measuring] {
+      _windowsBefore = OpenWindows();
+      FrameNotes::Take();
+      _start = measuring ? ThreadCpuSeconds() : -1;
+    });
     game.AfterEachFrame([this] {
-      if (_start >= 0) _seconds.push_back(ThreadCpuSeconds() - _start);
+      if (_start < 0) return;
+      const double seconds = ThreadCpuSeconds() - _start;
+      _seconds.push_back(seconds);
+      // VELMORA_BENCH_FRAMES=MS prints every frame that takes longer, with what it did.
+      static const char* kShowAbove = std::getenv("VELMORA_BENCH_FRAMES");
+      if (seconds <= _slowest && !kShowAbove) return;
+      std::string what = Describe(seconds);
+      if (kShowAbove && seconds * 1e3 > std::atof(kShowAbove)) fmt::print(stderr, "{}\n", what);
+      if (seconds <= _slowest) return;
+      _slowest = seconds;
+      _slowestWhat = std::move(what);
     });
   }
+  ~FrameTimes() { FrameNotes::Listen(false); }
 
   size_t Count() const { return _seconds.size(); }
 
   void Report(benchmark::State& state) {
     if (_seconds.empty()) return state.SkipWithError("no frame was measured");
-    std::ranges::sort(_seconds);
+    std::vector<double> sorted = _seconds;
+    std::ranges::sort(sorted);
     const auto share = [&](double fraction) {
-      const size_t rank = static_cast<size_t>(std::ceil(fraction * _seconds.size()));
-      return _seconds[std::clamp<size_t>(rank, 1, _seconds.size()) - 1] * 1e3;
+      const size_t rank = static_cast<size_t>(std::ceil(fraction * sorted.size()));
+      return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1] * 1e3;
     };
-    state.counters["frames"] = static_cast<double>(_seconds.size());
+    state.counters["frames"] = static_cast<double>(sorted.size());
     state.counters["p50_ms"] = share(0.5);
     state.counters["p99_ms"] = share(0.99);
-    state.counters["max_ms"] = _seconds.back() * 1e3;
+    state.counters["max_ms"] = sorted.back() * 1e3;
+    state.SetLabel(_slowestWhat);
   }
 
  private:
+  static std::set<std::string> OpenWindows() {
+    std::set<std::string> names;
+    for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
+      if (window && window->GetNode()->ActiveInHierarchy()) names.insert(window->WindowName());
+    }
+    return names;
+  }
+
+  std::string Describe(double seconds) const {
+    std::vector<std::string> what = FrameNotes::Take();
+    for (const std::string& name : OpenWindows()) {
+      if (!_windowsBefore.contains(name)) what.push_back(name + " shown");
+    }
+    if (what.empty()) what.push_back("nothing of note");
+    return fmt::format("slowest: frame {}, {:.1f} ms, in {}: {}", _seconds.size(), seconds * 1e3,
+                       EnumName(SceneFsm::Instance().GetCurrSceneType()), fmt::join(what, "; "));
+  }
+
   std::vector<double> _seconds;
   double _start = -1;
+  double _slowest = 0;
+  std::string _slowestWhat;
+  std::set<std::string> _windowsBefore;
 };
 
 // Frames of the lobby, drawn, while the player looks and scrolls. The budget is 4 ms at the 99th percentile.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/assets/assets.h"
+#include "engine/scene/frame_notes.h"
 
 namespace velmora {
 namespace {
@@ -85,6 +86,7 @@ std::shared_ptr<void> Bundle::Load(std::type_index type, std::string_view name) 
     if (auto asset = loaded->second.lock()) return asset;
   }
   const AssetKind& kind = AssetKinds::Of(type);
+  const FrameNotes::Span note("assets read from {}", _name);
   auto data = Read(kind, name);
   return data ? Decode(kind, std::move(*data)) : nullptr;
 }

@@ -5,7 +5,7 @@
 namespace velmora {
 
 SpriteAtlas::SpriteAtlas(std::string name, SheetData sheet) : _name(std::move(name)) {
-  std::vector<TexturePtr> pages;
+  std::vector<TexturePtr>& pages = _pages;
   for (SheetData::Page& page : sheet.pages) {
     pages.push_back(
         Texture::FromSource(_name, page.width, page.height, [picture = std::move(page.picture)] { return picture; }));

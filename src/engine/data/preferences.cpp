@@ -13,6 +13,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/data/preferences_batch.h"
+#include "engine/scene/frame_notes.h"
 
 namespace velmora::Preferences {
 namespace {
@@ -208,6 +209,7 @@ class Store {
     if (!_changedSinceLastTry) return;
     if (_writing.valid() && _writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     FinishWriting();
+    FrameNotes::Note("profile saved");
     _writing = std::async(std::launch::async, &Store::Write, this, TakeUnsaved(), /*durable=*/false);
   }
 

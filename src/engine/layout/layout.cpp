@@ -1,6 +1,7 @@
 #include "engine/layout/layout.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/scene/rect_transform.h"
 
 namespace velmora {
@@ -43,6 +44,7 @@ void ApplyField(Component& component, const LayoutData::FieldData& field, FieldC
 }  // namespace
 
 Ref<Node> Layout::Instantiate(Node* parent) const {
+  const FrameNotes::Span note("layout {} made", Name());
   const Ref<Node> root = InstantiateInactive(parent);
   root->SetActive(_data.nodes.front().active);
   return root;

@@ -18,6 +18,7 @@ class Layout {
 
   // The name of the root node.
   const std::string& Name() const { return _data.nodes.front().name; }
+  const LayoutData& Data() const { return _data; }
 
   // Makes the tree under the parent, or at the top of the scene. Components wake once all of it stands.
   Ref<Node> Instantiate(Node* parent = nullptr) const;

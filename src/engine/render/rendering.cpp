@@ -144,6 +144,10 @@ void Collect(const Camera* camera, DrawList& list) {
   }
 }
 
+void Prepare(Texture& texture) {
+  if (GpuDevice::IsOpen()) GpuDevice::Instance().Prepare(texture);
+}
+
 DrawStats LastFrameStats() { return stats; }
 
 }  // namespace velmora::Rendering

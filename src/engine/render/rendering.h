@@ -9,6 +9,7 @@ namespace velmora {
 class Camera;
 class DrawList;
 class RenderTexture;
+class Texture;
 
 struct DrawStats {
   int drawCalls = 0;
@@ -35,6 +36,9 @@ void Shrink(RenderTexture& source, RenderTexture& target);
 
 // Fills a list with what a camera (null: the overlay) sees, in order. Needs no graphics device.
 void Collect(const Camera* camera, DrawList& list);
+
+// Hands a picture to the graphics device ahead of the frame that first shows it; nothing while no device is open.
+void Prepare(Texture& texture);
 
 // Of the last frame or screenshot.
 DrawStats LastFrameStats();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/scene/frame_notes.h"
 #include "engine/text/font_face.h"
 
 namespace velmora {
@@ -93,6 +94,7 @@ const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, uint32_t glyph, float pi
   AtlasGlyph& entry = found->second;
   if (!added) return entry;
 
+  const FrameNotes::Span note("glyphs drawn");
   Raster raster = Rasterize(face, glyph, size, face.thickening * size + outlineSteps / kOutlineStepsPerPixel);
   if (raster.picture.Empty()) return entry;
   const Vec2 extent(raster.picture.width, raster.picture.height);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
+#include "assets/resources_manager.h"
 #include "engine/canvas/canvas.h"
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
+#include "engine/scene/frame_notes.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_screen.h"
@@ -29,11 +32,29 @@ Ref<UIWindow> UIManager::OpenWindow(std::string_view path, const Args& args) {
     EngineErrors::Report("Create ui fail: {}, no windows info inited", path);
     return nullptr;
   }
+  const FrameNotes::Span note("window {} opened", path);
   const auto window = FindOrCreate(path, *info);
   if (!window) return nullptr;
   UIRoot::Instance().LayerListInsertWindow(window);
   window->OpenWindow(args);
   return window;
+}
+
+void UIManager::PreloadWindow(std::string_view path) {
+  if (Cached(path)) return;
+  const LayoutPtr layout = UIRoot::LoadPrefab(path);
+  if (!layout) return;
+  std::set<std::string> atlases;
+  for (const LayoutData::NodeData& node : layout->Data().nodes) {
+    for (const LayoutData::ComponentData& component : node.components) {
+      for (const LayoutData::FieldData& field : component.fields) {
+        if (const size_t colon = field.text.find(':'); colon != std::string::npos) {
+          atlases.insert(field.text.substr(0, colon));
+        }
+      }
+    }
+  }
+  for (const std::string& atlas : atlases) ResourcesManager::Instance().PreloadSpriteAtlas(atlas);
 }
 
 Ref<UIWindow> UIManager::OpenWindow(std::string_view path, bool isPop, const Args& args) {

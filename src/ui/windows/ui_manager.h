@@ -44,6 +44,10 @@ class UIManager : public Manager<UIManager> {
   Ref<UIWindow> OpenSaffrelWindow(std::string_view path, UIWindowType type, const Args& args = {});
   Ref<UIWindow> OpenSaffrelWindow(std::string_view path, bool isPop, UIWindowType type, const Args& args = {});
 
+  // Reads ahead, on another thread, the atlases that a window's layout names, so that its first opening need not wait
+  // for them. Nothing for a window that has been made.
+  void PreloadWindow(std::string_view path);
+
   // False when there is no such window.
   bool CloseWindow(std::string_view path, bool destroy = true);
   // Offers the back key to the windows on the screen, the top one first, until one takes it. False when none does.

@@ -12,6 +12,7 @@
 #include "engine/render/gpu/gl_context.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
+#include "engine/scene/frame_notes.h"
 
 namespace velmora {
 namespace {
@@ -147,12 +148,21 @@ void DescribeAttribute(GpuProgram::Attribute attribute, int parts, GLenum type, 
 
 }  // namespace
 
+namespace {
+
+bool deviceOpen = false;
+
+}  // namespace
+
 GpuDevice& GpuDevice::Instance() {
   static GpuDevice device;
   return device;
 }
 
+bool GpuDevice::IsOpen() { return deviceOpen; }
+
 GpuDevice::GpuDevice() {
+  deviceOpen = true;
   GlContext::EnsureOpen();
   GLuint buffers[2];
   glGenBuffers(2, buffers);
@@ -223,6 +233,8 @@ void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
     return;
   }
 
+  const FrameNotes::Span note("picture {} {}x{} handed to the renderer{}", texture._name, texture._width,
+                              texture._height, texture._source ? ", read first" : "");
   Bitmap bitmap = std::move(texture._pixels);
   texture._pixels = {};
   if (texture._source) {
@@ -286,6 +298,7 @@ Bitmap GpuDevice::ReadBack(Texture& texture) {
 void GpuDevice::MakeMipmaps(Texture& texture) {
   // What is drawn into or patched would outdate them.
   if (texture._hasMipmaps || !texture._canMakeMipmaps) return;
+  const FrameNotes::Span note("smaller copies of {} made", texture._name);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDeepestMipmap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glGenerateMipmap(GL_TEXTURE_2D);
@@ -346,6 +359,8 @@ void GpuDevice::Clear(std::optional<Color> color) {
 const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state) {
   const bool masking = state.stencil == StencilUse::Raise || state.stencil == StencilUse::Lower;
   const Shader& shader = masking ? MaskShader() : state.material ? state.material->GetShader() : Shader::Default();
+  if (const auto made = _programs.find(&shader); made != _programs.end()) return made->second;
+  const FrameNotes::Span note("shader {} made", shader.name);
   return _programs.try_emplace(&shader, shader.name, shader.source).first->second;
 }
 

@@ -21,6 +21,7 @@ class GpuDevice {
  public:
   // Opens a context with no window if there is none yet.
   static GpuDevice& Instance();
+  static bool IsOpen();
 
   // These do nothing for what the device never held.
   static void Release(Texture& texture);
@@ -45,6 +46,8 @@ class GpuDevice {
   void Draw(const SolidPass& pass);
   // Waits for the frame before, so that at most one is drawn behind the game.
   void EndFrame();
+  // Takes a texture's picture now rather than in the frame that first draws it.
+  void Prepare(Texture& texture) { Bind(texture); }
 
  private:
   GpuDevice();

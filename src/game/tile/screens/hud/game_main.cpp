@@ -18,6 +18,7 @@
 #include "game/tile/screens/hud/star_chest.h"
 #include "game/tile/screens/hud/target_counter.h"
 #include "game/tile/screens/level_screens.h"
+#include "game/tile/screens/victory/victory_window.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
@@ -157,6 +158,7 @@ void UIGameMainController::OnEventLevelStart(const Data& data) {
 
   // The last tile of a first layout switches it off, and no win follows to switch it on again.
   _canPause = true;
+  UIManager::Instance().PreloadWindow(UIGameVictoryController::kPath);
   SetText("Root/TopGroup/LevelInfoText", Level().IsDungeonLevel() ? "" : LevelDataHelper::GetLevelIdString());
   _topSlider->SetActive(HasTwoLayouts());
   InitCounters();
