@@ -117,6 +117,12 @@ class MusicOffer final : public EndlessLineOffer {
 
 std::string LevelCountText() { return std::to_string(LevelGroupSystem::Instance().GetCurLevelCountIdx()); }
 
+bool FailedCurrentLevel() {
+  return LevelGroupSystem::Instance().GetLevelFailCount(LevelDataModel::Instance().CurrLevelID) > 0;
+}
+
+}  // namespace
+
 bool SceneAllowsWindow() {
   switch (SceneFsm::Instance().GetCurStatusType_NewFunc()) {
     case StatusType::Home:
@@ -127,12 +133,6 @@ bool SceneAllowsWindow() {
     default: return false;
   }
 }
-
-bool FailedCurrentLevel() {
-  return LevelGroupSystem::Instance().GetLevelFailCount(LevelDataModel::Instance().CurrLevelID) > 0;
-}
-
-}  // namespace
 
 void RegisterEndlessLineModules() {
   RegisterConfigModule<EndlessSeaConfigManager>();

@@ -16,6 +16,9 @@ namespace velmora {
 
 class UIManager;
 
+// The endless offers open their windows by themselves only at home, on the way there, or in the screw mode.
+bool SceneAllowsWindow();
+
 // Where the endless sea and the endless music differ. The rest is EndlessLineOffer.
 struct EndlessLineTraits {
   std::string_view activityType;

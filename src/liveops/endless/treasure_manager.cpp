@@ -13,6 +13,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/endless/endless_line_manager.h"
 #include "liveops/endless/treasure_windows.h"
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/activities/storage_activity.h"
@@ -228,11 +229,8 @@ void ActivityEndlessManager::OnIapPaid(const BaseEvent& event) {
 
 bool ActivityEndlessManager::CanShowUI() {
   if (!IsEnable() || CommonUtils::IsSameDayWithToday(EndlessStorange().PopupTimeStampMs())) return false;
-  const auto scene = SceneFsm::Instance().GetCurStatusType_NewFunc();
-  if (scene != StatusType::Home && scene != StatusType::BackHome && scene != StatusType::BackHomeFromTM &&
-      scene != StatusType::SMGame && scene != StatusType::BackHomeFromSM) {
-    return false;
-  }
+  // The day counts only once the window has opened.
+  if (!SceneAllowsWindow()) return false;
   EndlessStorange().SetPopupTimeStampMs(static_cast<uint64_t>(Clock::UnixMilliseconds()));
   OpenMainUI(true);
   ExecuteActivityChange();
@@ -240,15 +238,7 @@ bool ActivityEndlessManager::CanShowUI() {
 }
 
 void ActivityEndlessManager::TryOpenMainUI(bool isPopUp) {
-  if (!IsEnable()) return;
-  switch (SceneFsm::Instance().GetCurStatusType_NewFunc()) {
-    case StatusType::Home:
-    case StatusType::BackHome:
-    case StatusType::BackHomeFromTM:
-    case StatusType::SMGame:
-    case StatusType::BackHomeFromSM: break;
-    default: return;
-  }
+  if (!IsEnable() || !SceneAllowsWindow()) return;
   if (isPopUp) GameBIManager::Instance().SendGameEvent(GameEventType::GameEventEndlesstreasureStartPop, TodayText());
   UIManager& windows = UIManager::Instance();
   windows.AddWindowMeta(UIMain);
