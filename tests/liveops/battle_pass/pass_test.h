@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/guide/guide_sub_system.h"
 #include "configs/global_config_manager.h"
 #include "economy/wallet/user_data.h"
 #include "framework/events/event_dispatcher.h"
@@ -26,6 +27,7 @@ class PassTest : public LiveTest {
 
   PassTest() {
     LaunchSubSystem<UserData>();
+    LaunchSubSystem<GuideSubSystem>();
     StartInterface("en");
     // As at start-up: the registry is made, and the passes hear of payments, before any list comes.
     ActivityManager::Instance();

@@ -1,0 +1,126 @@
+#include <fmt/format.h>
+
+#include "engine/canvas/button.h"
+#include "engine/canvas/controls/slider.h"
+#include "engine/scene/engine.h"
+#include "liveops/battle_pass/pass_main_window.h"
+#include "liveops/battle_pass/pass_test.h"
+#include "liveops/battle_pass/pass_windows.h"
+#include "ui/localization/localize_text.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+class PassWindowTest : public PassTest {
+ protected:
+  // Levels reached at these counts of wins, then the final chest. Each pays coins free and the gold `gold` list.
+  void UseLadder(std::initializer_list<int> thresholds, const std::string& gold = R"("GoldRewardID": [101],
+      "GoldRewardNum": [100])") {
+    Json table = pass.ConfigModule().LoadFromLocal();
+    Json rows = Json::Parse("[]");
+    int id = 0;
+    for (const int threshold : thresholds) {
+      rows.Append(Json::Parse(fmt::format(R"({{"Id": {}, "NormalRewardId": [101], "NormalRewardNum": [10], {},
+          "UnlockLevelNum": {}}})",
+                                          ++id, gold, threshold)));
+    }
+    table.Set("rewardlist", rows);
+    pass.ConfigModule().InitConfig(MetaData{38, 38, 100}, table.Dump());
+    ListSeason("bp_1");
+  }
+
+  Ref<PassMainWindow> OpenMain() {
+    const auto window = UIManager::Instance().OpenWindow<PassMainWindow>(kBattlePass.layouts.main);
+    Step(2);
+    return window;
+  }
+
+  static std::string TextAt(const Node& window, std::string_view path) {
+    return window.Child<LocalizeTextMeshProUGUI>(path)->GetText();
+  }
+};
+
+TEST_F(PassWindowTest, TheListHoldsTheTitleEachLevelAndTheFinalChest) {
+  UseLadder({2, 5, 9, 14, 20});
+  const Ref<TableView_TM> table = OpenMain()->Table();
+  const float heights[] = {238, 240, 240, 240, 240, 520};
+  for (int index = 0; index < 6; ++index) EXPECT_EQ(table->GetCellRect(index).height, heights[index]) << index;
+}
+
+TEST_F(PassWindowTest, LevelsGainedSinceTheLastLookReplayOneSegmentEach) {
+  UseLadder({2, 5, 9, 14, 20});
+  Record().SetLastOpenPassCount(3);
+  Record().SetPassCount(10);
+  const Ref<PassMainWindow> window = OpenMain();
+  // Level 2 was left with 8 wins of its 3: its segment starts full rather than above it.
+  EXPECT_EQ(TextAt(window->OwnNode(), "Root/ChooseGroup/Free/Slider/CountText"), "3/3");
+  EXPECT_EQ(TextAt(window->OwnNode(), "Root/ChooseGroup/Free/CountText"), "2");
+  StepSeconds(2);
+  EXPECT_EQ(TextAt(window->OwnNode(), "Root/ChooseGroup/Free/Slider/CountText"), "1/5");
+  EXPECT_EQ(TextAt(window->OwnNode(), "Root/ChooseGroup/Free/CountText"), "4");
+  EXPECT_FLOAT_EQ(window->Child<Slider>("Root/ChooseGroup/Free/Slider")->Value(), 0.2f);
+  EXPECT_EQ(Record().LastOpenPassCount(), 10) << "the next look replays nothing";
+}
+
+TEST_F(PassWindowTest, ALevelThatNeedsNoWinsShowsFull) {
+  UseLadder({2, 5, 5, 9, 12});
+  Record().SetLastOpenPassCount(5);
+  Record().SetPassCount(5);
+  EXPECT_EQ(pass.Model().GetThisLevelNeedPassCount(3), 0);
+  const Ref<PassMainWindow> window = OpenMain();
+  window->PlaySliderAnim(0, 3, 3);
+  StepSeconds(1);
+  EXPECT_FLOAT_EQ(window->Child<Slider>("Root/ChooseGroup/Free/Slider")->Value(), 1);
+  EXPECT_EQ(TextAt(window->OwnNode(), "Root/ChooseGroup/Free/Slider/CountText"), "0/0");
+}
+
+TEST_F(PassWindowTest, TheOfferShowsTheWholeSeasonsGoldRewardsInTheirPlaces) {
+  UseLadder({2, 5, 9, 12}, R"("GoldRewardID": [101, 302], "GoldRewardNum": [100, 600])");
+  UIManager::Instance().OpenWindow(kBattlePass.layouts.buy, {std::make_shared<BuyGoldenTicketParams>()});
+  Step(2);
+  const Ref<UIWindow> offer = UIManager::Instance().GetOpenedWindowByPath(kBattlePass.layouts.buy);
+  ASSERT_TRUE(offer);
+  EXPECT_EQ(TextAt(offer->OwnNode(), "Root/Main/ShowGroup/ShowItem1/NumberText"), "x400") << "four rows of coins";
+  EXPECT_EQ(TextAt(offer->OwnNode(), "Root/Main/ShowGroup/ShowItem4/Tips/NumberText (1)"),
+            ResData(302, 2400).GetNumStr());
+  EXPECT_FALSE(offer->Child("Root/TagReward")->ActiveSelf());
+}
+
+TEST_F(PassWindowTest, TheGoldPassRewardWindowSpreadsItsRewardsOverItsSlots) {
+  const struct {
+    int rewards;
+    std::vector<int> slots;
+  } cases[] = {{1, {1}}, {2, {2, 3}}, {4, {4, 5, 6, 7}}, {5, {1, 2, 3, 5, 6}}, {7, {1, 2, 3, 4, 5, 6, 7}}};
+  for (const auto& [rewards, slots] : cases) {
+    auto data = std::make_shared<UIGoldPassRewardController::ACBattlePassGetRewardPars>();
+    for (int i = 0; i < rewards; ++i) data->itemDatas.push_back({101, 10 * (i + 1)});
+    const Ref<UIGoldPassRewardController> window = UIGoldPassRewardController::Open(data);
+    Step(2);
+    for (int slot = 1; slot <= 7; ++slot) {
+      const bool shown = std::ranges::find(slots, slot) != slots.end();
+      EXPECT_EQ(window->Child("Root/RewardGroup/Root/UICommonItem" + std::to_string(slot))->ActiveSelf(), shown)
+          << rewards << " rewards, slot " << slot;
+    }
+    UIManager::Instance().CloseWindow(kBattlePass.layouts.reward);
+    Step(2);
+  }
+}
+
+TEST_F(PassWindowTest, TheRulesIgnoreTheirCloseButtonAtFirst) {
+  UseLadder({2, 5, 9, 12});
+  UIManager::Instance().OpenWindow(kBattlePass.layouts.help);
+  Step(2);
+  const auto rules = [] { return UIManager::Instance().GetOpenedWindowByPath(kBattlePass.layouts.help); };
+  StepSeconds(1);
+  rules()->Child<Button>("PiggyBankHelp/ButtonClose")->onClick();
+  StepSeconds(0.5);
+  EXPECT_TRUE(rules()) << "at 1.0 s";
+  StepSeconds(0.5);
+  rules()->Child<Button>("PiggyBankHelp/ButtonClose")->onClick();
+  StepSeconds(1);
+  EXPECT_FALSE(rules()) << "at 2.0 s";
+}
+
+}  // namespace
+}  // namespace velmora
