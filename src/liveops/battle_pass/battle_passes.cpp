@@ -2,6 +2,7 @@
 #include "framework/events/game_event_names.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_traits.h"
+#include "shop/shop_rows.h"
 #include "storage/records/activities/storage_activity.h"
 
 namespace velmora {
@@ -14,6 +15,7 @@ const PassTraits kBattlePass{
     .records = [](StorageActivity& activities) -> PassRecords& { return activities.BattlePassData(); },
     .winEvent = Game::M3GameEvent::M3_GAME_NORMAL_VICTORY,
     .paidEvent = EventEnum::OnIAPItemPaid,
+    .goldPassProductType = ShopProductType::kGoldPass,
     .winPreference = "TileResult_Win",
     .homeEvent = Game::M3GameEvent::M3_GAME_BACKHOMED,
     .events = {.bought = "ActivityBuyGoldenPassSuccess",
@@ -50,6 +52,7 @@ const PassTraits kBattleCatPass{
     .records = [](StorageActivity& activities) -> PassRecords& { return activities.BattleCatPassData(); },
     .winEvent = Game::M3GameEvent::M3_GAME_NORMAL_VICTORY,
     .paidEvent = EventEnum::OnIAPItemPaid,
+    .goldPassProductType = ShopProductType::kGoldCatPass,
     .winPreference = "CatTileResult_Win",
     .homeEvent = Game::M3GameEvent::M3_GAME_BACKHOMED,
     .events = {.bought = "ActivityBuyGoldenCatPassSuccess",

@@ -273,11 +273,13 @@ void PassActivity::OnEventGameVictory() {
 
 void PassActivity::OnBuySuccess(const BaseEvent& evt) {
   if (evt.datas.Size() < 3 || !evt.datas[0].Is<RowPtr<TableShop>>()) return;
-  const int shopId = evt.datas[0].Get<RowPtr<TableShop>>()->id;
-  if (_curActivity && IsOpenOrInReward() && shopId == GetShopId()) return GrantGoldPass();
+  const RowPtr<TableShop> row = evt.datas[0].Get<RowPtr<TableShop>>();
+  if (_curActivity && IsOpenOrInReward() && row->id == GetShopId()) return GrantGoldPass();
   // Delivered before the list has configured the pass, or after its season: not lost, but kept for a season of that
   // shop row.
-  if (!_curActivity || shopId == GetShopId()) KeepPayment(shopId);
+  if (row->productType == _traits.goldPassProductType && (!_curActivity || row->id == GetShopId())) {
+    KeepPayment(row->id);
+  }
 }
 
 void PassActivity::GrantGoldPass() {

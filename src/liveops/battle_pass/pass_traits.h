@@ -61,6 +61,8 @@ struct PassTraits {
   // The level event that adds a win, on the tile dispatcher, and the shop's announcement of a payment.
   std::string_view winEvent;
   std::string_view paidEvent;
+  // The shop's product type of its gold pass rows.
+  int goldPassProductType;
   // Set to 0 on each counted win; the entrance plays its animation once and sets it to 1.
   std::string_view winPreference;
   std::string_view homeEvent;

@@ -104,7 +104,10 @@ TEST_F(PassTest, TheGoldPassIsGrantedOnceForItsOwnShopRow) {
 }
 
 TEST_F(PassTest, APaymentThatComesBeforeTheSeasonIsKeptForIt) {
+  constexpr int kCoinsRow = 2;
   const int bought = Count(kBattlePass.events.bought);
+  Pay(kCoinsRow);
+  EXPECT_EQ(ActivityEntityBase::ActivityStorageData().SpecialFlag().Count(), 0) << "coins are no gold pass";
   Pay(kGoldPassShopRow);
   Step(2);
   EXPECT_EQ(Counted(bought), 0);
