@@ -7,10 +7,12 @@
 #include "engine/canvas/masks.h"
 #include "engine/layout/layout.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
 #include "framework/utils/common_animation.h"
 #include "shop/offers/push_pack_manager.h"
 #include "shop/shop_model.h"
 #include "storage/records/storage_home.h"
+#include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
@@ -34,7 +36,27 @@ RowPtr<FirstPayPack::Pack> TilePack() {
   return handle.GetPack(push->FirstPayPackChain[index]);
 }
 
+RowPtr<FirstPayPack::Pack> ScrewPack() {
+  FirstPayPackConfigHandle& handle = FirstPayPackConfigHandle::Instance();
+  const RowPtr<FirstPayPack::SMPackPush> push = handle.GetSMPackPush();
+  const int index = StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().CurShowPackIndex();
+  if (!push || index < 0 || index >= static_cast<int>(push->FirstPayPackChain.size())) return nullptr;
+  return handle.GetSMPack(push->FirstPayPackChain[index]);
+}
+
 }  // namespace
+
+const FirstPayPackWindowTraits ScrewScripts::SMFirstPayPackController::kTraits{
+    .currentPack = &ScrewPack,
+    .price = [](int shopItemId) { return screwPackShop->GetPrice(shopItemId); },
+    .purchase = [](int shopItemId) { screwPackShop->Purchase(shopItemId); },
+    .biOpen = [] { FirstPayPackConfigHandle::Instance().BIScrewIcebreakPackOpen(); },
+    .biClick = [] { FirstPayPackConfigHandle::Instance().BIScrewIcebreakPackClick(); },
+    .paidEvent = EventEnum::OnIAPItemPaidForSM,
+    .itemLayout = "ScrewExport/ScrewMatch/Activities/SMFirstPayPack/Prefabs/SMFirstPayPackItem",
+    .hideState = "SMFirstPayPack_hide",
+    .itemOpenState = "SMFirstPayPackItem_open",
+};
 
 const FirstPayPackWindowTraits FirstPayPackController::kTraits{
     .currentPack = &TilePack,

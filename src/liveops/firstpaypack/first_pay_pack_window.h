@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/wiring.h"
 #include "engine/tweens/tween.h"
 #include "liveops/firstpaypack/first_pay_pack_config.h"
 #include "ui/windows/ui_window.h"
@@ -69,4 +70,25 @@ class FirstPayPackController : public FirstPayPackWindow {
   FirstPayPackController() : FirstPayPackWindow(kTraits) {}
 };
 
+// What the screw mode's first-purchase window needs of the screw shop.
+struct ScrewPackShopPort {
+  virtual ~ScrewPackShopPort() = default;
+  // The screw shop's price text of its row.
+  virtual std::string GetPrice(int /*shopItemId*/) const { return {}; }
+  virtual void Purchase(int /*shopItemId*/) {}
+};
+inline Port<ScrewPackShopPort> screwPackShop{"ScrewPackShop"};
+
+namespace ScrewScripts {
+
+// The screw mode's. Any paid purchase of the screw shop closes it.
+class SMFirstPayPackController : public FirstPayPackWindow {
+ public:
+  static constexpr auto kPath = "ScrewExport/ScrewMatch/Activities/SMFirstPayPack/Prefabs/SMFirstPayPack";
+  static const FirstPayPackWindowTraits kTraits;
+
+  SMFirstPayPackController() : FirstPayPackWindow(kTraits) {}
+};
+
+}  // namespace ScrewScripts
 }  // namespace velmora

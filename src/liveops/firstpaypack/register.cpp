@@ -8,6 +8,7 @@
 #include "liveops/firstpaypack/first_pay_pack_window.h"
 #include "shop/ports.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_window.h"
 
 namespace velmora {
 namespace {
@@ -54,6 +55,7 @@ void RegisterFirstPayPack() {
   firstPayPackShop.Emplace<FirstPayPackShop>();
   backHomePopups.Fill("FirstPayPackCanShowUI", [] { return FirstPayPackController::CanShowUI(); });
   RegisterComponents<FirstPayPackController>();
+  RegisterScrewWindows<ScrewScripts::SMFirstPayPackController>();
 }
 
 }  // namespace velmora

@@ -63,6 +63,10 @@ void AddOfferExhibits(Gallery& gallery) {
   });
   gallery.Add("offers-FirstPayPack", [](Driver& game) { ShowFirstPayPack(game, 0); });
   gallery.Add("offers-FirstPayPack-extras", [](Driver& game) { ShowFirstPayPack(game, 2); });
+  gallery.Add("offers-SMFirstPayPack", [](Driver& game) {
+    UIManager::Instance().OpenWindow(ScrewScripts::SMFirstPayPackController::kPath);
+    game.Wait(2.5);
+  });
 }
 
 }  // namespace velmora
