@@ -157,8 +157,11 @@ RowPtr<PassMapping> PassActivity::GetMapping() {
 
 // A ladder needs a level and the final chest: without them the pass stays off.
 bool PassActivity::PassesOpenConditions() const {
-  return _curActivity && _model.Ladder().size() >= 2 &&
-         ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypeParam);
+  if (!_curActivity || _model.Ladder().size() < 2) return false;
+  using OpenCheck = bool (*)(const std::vector<int>&, const std::vector<int>&, const std::string&, bool);
+  const OpenCheck check =
+      _traits.openCheck ? _traits.openCheck : static_cast<OpenCheck>(&ActivityManager::CheckOpenType);
+  return check(_curActivity->OpenType, _curActivity->OpenTypeParam, {}, false);
 }
 
 bool PassActivity::IsEnable() const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/guide/guide_kinds.h"
 #include "home/lobby/lobby_kinds.h"
@@ -81,6 +83,9 @@ struct PassTraits {
   bool guidesAtLevelOneOnly;
   RightAuxItemBaseSortType sortKey;
 
+  // Whether the player meets a configuration's open conditions; the screw mode counts its own levels.
+  bool (*openCheck)(const std::vector<int>& openType, const std::vector<int>& openTypeParam, const std::string& logStr,
+                    bool log) = nullptr;
   // What GetFirstClaimableIndex answers when nothing can be claimed.
   int noClaimable = 0;
   // Whether the claimed event carries the kind of claim: 1 a single free claim, 2 a single gold one, 0 any other.
