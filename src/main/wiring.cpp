@@ -18,6 +18,7 @@
 #include "liveops/battle_pass/register.h"
 #include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/register.h"
+#include "liveops/daily/register.h"
 #include "liveops/endless/register.h"
 #include "liveops/firstpaypack/register.h"
 #include "liveops/rank/rank_manager.h"
@@ -70,6 +71,7 @@ void WireGame() {
   RegisterRank();
   RegisterEndlessOffers();
   RegisterBattlePasses();
+  RegisterDaily();
 }
 
 }  // namespace velmora

@@ -48,8 +48,11 @@ TEST_F(LevelKinds, GoldenTilesFlyToTheirCounterAndAreKeptByAWin) {
   struct Open : GoldCollectionPort {
     bool IsOpen() const override { return true; }
   };
+  // The golden tiles' own mission is wired with the game, and opens only later in the track.
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
   goldCollection.Emplace<Open>();
-  Enter(2);
+  EnterLevel(game, 2);
   // A golden tile when one is free, else one that the tray holds most of, so that the level is not lost meanwhile.
   const auto worth = [](const M3ItemPtr& tile) {
     const auto held = std::ranges::count(Board().CollectionBanner()->Items(), tile->Type(), &M3Item::Type);

@@ -29,11 +29,13 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/services/ports.h"
+#include "framework/utils/time_utils.h"
 #include "main/launch.h"
 #include "network/api_manager.h"
 #include "platform/device.h"
 #include "server/local_server.h"
 #include "storage/records/storage_home.h"
+#include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/dialogs/notice.h"
 #include "ui/localization/locale_config_manager.h"
@@ -77,6 +79,8 @@ struct FlatRoomBlur : RoomBlurPort {
 void MarkGuidesSeen() {
   auto& seen = StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished();
   for (const auto& row : GlobalConfigManager::Instance().GetTableGuides()) seen.Set(row->guideId, row->guideId);
+  // The golden tiles' guide pops once, on the first way home that finds their mission open.
+  StorageManager::GetStorage<StorageM3Game>()->GlodenCollect().SetGoldenGuidePop(true);
 }
 
 // The server's mails would otherwise show on arrival, or wait for the first way home.
@@ -85,6 +89,12 @@ void PassOverMail() {
   for (const auto& [id, unused] : mail.Mails())
     if (!mail.IsMailReaded(id)) mail.ReadMail(id, true);
   UIManager::Instance().CloseWindow(UINameConst::UIPopupMail);
+}
+
+// The sign-in pops once a day, on arrival or on the way home: it counts as shown today.
+void PassOverSignIn() {
+  UIManager::Instance().CloseWindow(UINameConst::UIPopupDailySign);
+  StorageManager::GetStorage<StorageHome>()->DailySignData().SetPopupTimeStampMs(TimeUtils::GetTimeStampServer());
 }
 
 }  // namespace
@@ -144,6 +154,7 @@ void Driver::EnterLobby(bool withGuides) {
     if (!withGuides) {
       BackHomeControl::BreakPopQueue();
       PassOverMail();
+      PassOverSignIn();
     }
     Step();
   }

@@ -22,6 +22,8 @@ constexpr auto kBackFromRoom = "BcakTileHomeBtn/Button";
 constexpr std::string_view kAnswers[] = {
     "UIPopupMail/ReplayButton",
     "CommonGetReward/Button",
+    // The golden tiles' reward, once their goal is reached.
+    "GoldCollection/ButtonStart",
     // An interstitial, once its close button shows.
     "SimulatedAd/ButtonClose",
     // Any other offer or request is turned down.

@@ -20,6 +20,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddContestExhibits(gallery);
   AddOfferExhibits(gallery);
   AddBattlePassExhibits(gallery);
+  AddDailyExhibits(gallery);
   AddSdkExhibits(gallery);
 }
 

@@ -24,5 +24,6 @@ void AddShopExhibits(Gallery& gallery);
 void AddBoardExhibits(Gallery& gallery);
 void AddLevelExhibits(Gallery& gallery);
 void AddTripleMatchExhibits(Gallery& gallery);
+void AddDailyExhibits(Gallery& gallery);
 
 }  // namespace velmora

@@ -1,4 +1,5 @@
 #include "configs/config_const.h"
+#include "configs/rows/challenge_rows.h"
 #include "engine/core/format.h"
 #include "levels/level_list.h"
 #include "pack/steps/steps.h"
@@ -7,7 +8,11 @@ namespace velmora::pack {
 namespace {
 
 // Covers tools/levels as well.
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
+
+// A list in this folder holds the levels of the challenge calendar. They join the track's tables too, where the level
+// checker plays them, and also make the calendar's own tables, whose rows have one value where the track's have lists.
+constexpr std::string_view kChallengeFolder = "Configs/DailyChallenge";
 
 using SourceFiles = std::vector<const SourceFile*>;
 
@@ -37,13 +42,47 @@ void ReadEach(const SourceFiles& files, const std::function<void(std::string_vie
   }
 }
 
+bool IsChallengeList(const SourceFile& file) { return file.folder == kChallengeFolder; }
+
+// Each column of the calendar's row takes the track's value, or the first of its list.
+template <class Row, class TrackRow>
+Asset ChallengeTable(const std::vector<TrackRow>& rows) {
+  const Json blank = ToJson(Row());
+  Json table = Json::EmptyArray();
+  for (const TrackRow& row : rows) {
+    const Json whole = ToJson(row);
+    Json cut = Json::EmptyObject();
+    for (const auto& [column, unused] : blank.Members()) {
+      const Json* value = whole.Find(column);
+      if (!value) continue;
+      if (!value->IsArray()) {
+        cut.Set(column, *value);
+      } else if (!value->Items().empty()) {
+        cut.Set(column, value->Items().front());
+      }
+    }
+    table.Append(cut);
+  }
+  return {fmt::format("{}/{}", kChallengeFolder, TableFileName(typeid(Row))), "text", table.Dump()};
+}
+
 AssetList MakeLevels(const SourceFiles& drawings, const SourceFiles& lists) {
   levels::Shapes shapes;
   levels::LevelTables tables;
+  levels::LevelTables challenges;
   ReadEach(drawings, [&](std::string_view text) { levels::ReadShapes(text, shapes); });
-  ReadEach(lists, [&](std::string_view text) { levels::ReadLevels(text, shapes, tables); });
+  for (const SourceFile* file : lists) {
+    ReadEach({file}, [&](std::string_view text) {
+      levels::ReadLevels(text, shapes, tables);
+      if (IsChallengeList(*file)) levels::ReadLevels(text, shapes, challenges);
+    });
+  }
 
   AssetList assets{TableAsset(tables.levels), TableAsset(tables.difficulties)};
+  if (!challenges.levels.empty()) {
+    assets.push_back(ChallengeTable<TableChallengeLevelConfig>(challenges.levels));
+    assets.push_back(ChallengeTable<TableChallengeDynamicDifficulty>(challenges.difficulties));
+  }
   for (const auto& [id, layout] : tables.layouts) {
     assets.push_back({Format(ConfigConst::C_Match3LayoutTablePath, id), "text", ToJsonText(layout)});
   }

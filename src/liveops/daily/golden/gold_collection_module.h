@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "configs/rows/level_rows.h"
+#include "engine/core/callback.h"
+#include "framework/core/singleton.h"
+
+namespace velmora {
+
+class StorageGloden;
+
+// The golden-tile mission: for a while, won levels may carry golden tiles, which fill a ladder of goals that each pay a
+// reward. After the last goal, or when the time is up, it rests, and then starts again from the bottom. Times are the
+// server's milliseconds.
+class GoldCollectionModule : public Singleton<GoldCollectionModule> {
+ public:
+  bool IsPassedLevel() const;
+  bool IsOpen() const;
+  // Starts a mission when one is due.
+  void Init();
+  RowPtr<TableGoldenTileConfig> GetGoldenTileConfig() const;
+  int GetCurConfigIndex() const;
+  int GoldNum() const;
+  void CollectionGold(int goldNum);
+  void NextReward(Action<> endCall = {});
+  std::string GetLeftTimeString() const;
+
+  static StorageGloden& storageGloden();
+  static int64_t Now();
+};
+
+}  // namespace velmora

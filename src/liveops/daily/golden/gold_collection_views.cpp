@@ -1,0 +1,165 @@
+#include "liveops/daily/golden/gold_collection_views.h"
+
+#include <fmt/format.h>
+
+#include "assets/resources_manager.h"
+#include "configs/m3_config_manager.h"
+#include "economy/wallet/user_data.h"
+#include "engine/animation/animator.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/controls/slider.h"
+#include "engine/canvas/image.h"
+#include "engine/timing/time.h"
+#include "engine/tweens/tween.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "framework/events/game_events.h"
+#include "framework/utils/common_utils.h"
+#include "framework/utils/time_utils.h"
+#include "game/tile/props/m3_game_helper.h"
+#include "home/lobby/lobby_helpers.h"
+#include "liveops/daily/golden/gold_collection_module.h"
+#include "storage/records/storage_m3_game.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/localization/localize_text.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kWidgetName = "GoldCollection";
+constexpr int kUnlimitedLives = 302;
+
+GoldCollectionModule& Module() { return GoldCollectionModule::Instance(); }
+
+std::string Progress(int value, int goal) { return fmt::format("{}/{}", value, goal); }
+
+}  // namespace
+
+Ref<GoldCollectionController> GoldCollectionController::AddTo(Node& slider) {
+  if (const auto existing = slider.Get<GoldCollectionController>()) return existing;
+  const auto layout = ResourcesManager::Instance().LoadResource<Layout>(kLayout);
+  if (!layout) return nullptr;
+  layout->Instantiate(&slider)->SetName(kWidgetName);
+  return slider.Add<GoldCollectionController>();
+}
+
+void GoldCollectionController::Awake() {
+  _widget = Child(kWidgetName);
+  _slider = _widget->Child<Slider>("Slider");
+  _sliderText = _widget->Child<LocalizeTextMeshProUGUI>("Slider/SliderTxt");
+  _timeText = _widget->Child<LocalizeTextMeshProUGUI>("TimeGroup/TextTime");
+  _rewardText = _widget->Child<LocalizeTextMeshProUGUI>("Package/Text");
+  _rewardIcon = _widget->Child<Image>("Package/Package");
+  Lobby::OnClick(*_widget, "ButtonStart", Guard(this, [this] {
+    AudioManager::Instance().PlaySound("sfx_button_m");
+    if (getRewardAction) getRewardAction();
+  }));
+  Lobby::OnClick(*_widget, "BG", [] {
+    AudioManager::Instance().PlaySound("sfx_button_m");
+    UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupNoGloden);
+  });
+  EventDispatcher& events = EventDispatcher::Instance();
+  events.AddEventListener(EventEnum::UpdateGoldCollection, Bind(this, &GoldCollectionController::OnGoldChanged));
+  events.AddEventListener(EventEnum::UpdateGoldCollectionDebug, Bind(this, &GoldCollectionController::OnDebugChanged));
+  UpdateUI();
+  UpdateView(true);
+  ShowTime();
+}
+
+void GoldCollectionController::OnDestroy() {
+  if (!EventDispatcher::HasInstance()) return;
+  EventDispatcher& events = EventDispatcher::Instance();
+  events.RemoveEventListener(EventEnum::UpdateGoldCollection, Bind(this, &GoldCollectionController::OnGoldChanged));
+  events.RemoveEventListener(EventEnum::UpdateGoldCollectionDebug,
+                             Bind(this, &GoldCollectionController::OnDebugChanged));
+}
+
+void GoldCollectionController::OnDebugChanged(const BaseEvent&) {
+  UpdateUI();
+  UpdateView(true);
+}
+
+void GoldCollectionController::Update() {
+  _secondsGathered += Time::DeltaTime();
+  if (_secondsGathered < 1) return;
+  _secondsGathered -= 1;
+  ShowTime();
+}
+
+void GoldCollectionController::ShowTime() { _timeText->SetText(Module().GetLeftTimeString()); }
+
+void GoldCollectionController::Show() { UpdateUI(); }
+
+void GoldCollectionController::UpdateUI() {
+  Module().Init();
+  const bool wasShown = OwnNode().ActiveSelf();
+  const bool open = Module().IsOpen();
+  SetActive(open);
+  if (open && !wasShown) UpdateView(true);
+  Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(EventEnum::GOLD_COLLECTION_CHANGE);
+}
+
+void GoldCollectionController::UpdateView(bool isUpdate) {
+  if (!Module().IsOpen()) return;
+  const auto step = Module().GetGoldenTileConfig();
+  if (!step || step->bonusList.size() < 2) return;
+  const int rewardId = step->bonusList[0];
+  const int amount = step->bonusList[1];
+  _rewardIcon->SetSprite(UserData::GetResourceIcon(rewardId, ResourceSubType::Gold));
+  _rewardText->SetText(rewardId == kUnlimitedLives ? TimeUtils::GetTimeString(amount, true) : std::to_string(amount));
+  if (!isUpdate) return;
+  ShowCount(Module().GoldNum());
+  ShowTime();
+}
+
+void GoldCollectionController::ShowCount(int value) {
+  const auto step = Module().GetGoldenTileConfig();
+  if (!step || step->count <= 0) {
+    _sliderText->SetText(std::to_string(value));
+    return;
+  }
+  _sliderText->SetText(Progress(value, step->count));
+  _slider->SetValueWithoutNotify(static_cast<float>(value) / static_cast<float>(step->count));
+}
+
+void GoldCollectionController::InitMoney(ResourceId resId, int money) {
+  if (resId != ResourceId::GoldTile) return;
+  ShowCount(std::max(money, 0));
+}
+
+void GoldCollectionController::MoneyAnim(ResourceId resId, int subNum, float time, Action<> endCall) {
+  const auto step = Module().GetGoldenTileConfig();
+  if (resId != ResourceId::GoldTile || !step) return;
+  const int start = std::max(Module().GoldNum() - subNum, 0);
+  const int end = std::min(std::max(Module().GoldNum(), 0), step->count);
+  ShowCount(start);
+  Tweens::Float(static_cast<float>(start), static_cast<float>(end), time,
+                Guard(this, [this](float value) { ShowCount(static_cast<int>(value)); }))
+      .OnComplete([endCall] {
+        if (endCall) endCall();
+      });
+}
+
+void GoldCollectionController::DisableRewardBox() {
+  _widget->Child<Button>("ButtonStart")->SetInteractable(false);
+  _widget->Child<Button>("BG")->SetInteractable(false);
+}
+
+bool UIPopupNoGlodenController::CanShowUI() {
+  if (!Module().IsOpen()) return false;
+  StorageGloden& record = GoldCollectionModule::storageGloden();
+  if (record.GoldenGuidePop()) return false;
+  UIManager::Instance().OpenWindow(UINameConst::UIPopupNoGloden, /*isPop=*/true, {});
+  record.SetGoldenGuidePop(true);
+  return true;
+}
+
+void UIPopupNoGlodenController::PrivateAwake() {
+  OnClick("Root/WindowsGroup/ButtonClose", [this](Ref<Node>) { CloseWithAnimator(); });
+  OnClick("Root/WindowsGroup/ButtonStart",
+          [this](Ref<Node>) { M3GameHelper::CheckLevelOrEnergyPlay(this, Get<Animator>().Get()); });
+}
+
+}  // namespace velmora

@@ -1,0 +1,68 @@
+#include "configs/m3_config_manager.h"
+#include "liveops/daily/daily_test.h"
+#include "liveops/daily/golden/gold_collection_module.h"
+#include "liveops/daily/golden/gold_collection_views.h"
+#include "storage/records/storage_m3_game.h"
+
+namespace velmora {
+namespace {
+
+class GoldenTest : public DailyTest {
+ protected:
+  static GoldCollectionModule& Golden() { return GoldCollectionModule::Instance(); }
+  static StorageGloden& Record() { return GoldCollectionModule::storageGloden(); }
+  static int Setting(std::string_view key) { return M3ConfigManager::Instance().GetNumValue(key); }
+  static void PassUnlockLevel() { LevelGroupSystem::Instance().DebugJumpLevel(Setting("GoldenTileUnlockLevel") + 1); }
+};
+
+TEST_F(GoldenTest, StartsPastItsUnlockLevelAndAReachedGoalOutlastsTheMission) {
+  Golden().Init();
+  EXPECT_FALSE(Golden().IsOpen());
+  PassUnlockLevel();
+  Golden().Init();
+  ASSERT_TRUE(Golden().IsOpen());
+  EXPECT_EQ(Record().EndTime() - Record().StartTime(), int64_t{Setting("GoldenTileDurationTime")} * 1000);
+
+  const int goal = Golden().GetGoldenTileConfig()->count;
+  Record().SetGlodNum(goal + 2);
+  Skip(Setting("GoldenTileDurationTime") + 1);
+  EXPECT_TRUE(Golden().IsOpen());
+  Golden().NextReward();
+  EXPECT_EQ(Golden().GoldNum(), 2);
+  EXPECT_EQ(Golden().GetCurConfigIndex(), 0);
+  EXPECT_FALSE(Golden().IsOpen());
+}
+
+TEST_F(GoldenTest, TheLastStepEndsTheMissionUntilTheCoolDownHasPassed) {
+  PassUnlockLevel();
+  Golden().Init();
+  const int steps = static_cast<int>(M3ConfigManager::Instance().GoldenConfig().size());
+  for (int step = 0; step < steps; ++step) {
+    Record().SetGlodNum(Golden().GetGoldenTileConfig()->count);
+    Golden().NextReward();
+  }
+  EXPECT_FALSE(Golden().IsOpen());
+  EXPECT_EQ(Record().ConfigIndex(), 0);
+  Skip(Setting("GoldenTileCD") - 10);
+  Golden().Init();
+  EXPECT_FALSE(Golden().IsOpen());
+  Skip(20);
+  Golden().Init();
+  EXPECT_TRUE(Golden().IsOpen());
+  EXPECT_EQ(Golden().GoldNum(), 0);
+}
+
+TEST_F(GoldenTest, TheGuidePopsOnceAndTheWidgetShowsOnlyWhileOpen) {
+  const Ref<Node> slider = Node::Create("RewardSlider");
+  const auto widget = GoldCollectionController::AddTo(*slider);
+  EXPECT_FALSE(slider->ActiveSelf());
+  EXPECT_FALSE(UIPopupNoGlodenController::CanShowUI());
+  PassUnlockLevel();
+  widget->UpdateUI();
+  EXPECT_TRUE(slider->ActiveSelf());
+  EXPECT_TRUE(UIPopupNoGlodenController::CanShowUI());
+  EXPECT_FALSE(UIPopupNoGlodenController::CanShowUI());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include "app/scenes/scene_fsm.h"
+#include "configs/global_config_manager.h"
+#include "configs/m3_config_manager.h"
+#include "drive/ads.h"
+#include "drive/driver.h"
+#include "drive/lobby.h"
+#include "drive/tile_play.h"
+#include "economy/energy/energy_model.h"
+#include "economy/wallet/user_data.h"
+#include "engine/core/files.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_group_system.h"
+#include "game/tile/progress/skin_data_model.h"
+#include "liveops/daily/challenge/daily_challenge_manager.h"
+#include "liveops/daily/golden/gold_collection_module.h"
+#include "liveops/daily/sign/daily_sign_model.h"
+#include "liveops/daily/tester_settings.h"
+#include "liveops/daily/videos/daily_rv_model.h"
+#include "storage/records/storage_home.h"
+#include "storage/records/storage_m3_game.h"
+#include "support/engine_test.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kClaim = "UIPopupDailySign/Root/ButtonGroup/ButtonClaim";
+
+int Owned(ResourceId id) { return UserData::Instance().GetRes(id); }
+
+class DailyJourney : public OwnDataTest {
+ protected:
+  void Tap(std::string_view path) { game.Tap(path, Driver::kPatience); }
+  void WinAndGoHome(int level) {
+    EnterLevel(game, level);
+    SolveLevel(game);
+    game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
+  }
+  // Takes the reward window's rewards.
+  void TakeRewards() {
+    Tap("CommonGetReward/Button");
+    game.WaitForGone("CommonGetReward");
+  }
+
+  Driver game;
+};
+
+TEST_F(DailyJourney, TheSignInPaysADayAtATimeAndDoublesForAVideo) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  // The driver passes over today's popup; this player has not seen it yet.
+  DailySignModel::Record().SetPopupTimeStampMs(0);
+  // It opens once the opening levels are behind: the first way home after them brings it.
+  const int unlock = GlobalConfigManager::Instance().GetNumValue("daily_sign_unlock");
+  WinAndGoHome(unlock - 1);
+  const int coins = Owned(ResourceId::Coin);
+  Tap(kClaim);
+  TakeRewards();
+  EXPECT_EQ(Owned(ResourceId::Coin), coins + 50);
+  game.WaitFor("UIPopupDailySign/Root/ButtonGroup/FinishText");
+  EXPECT_FALSE(game.Sees(kClaim));
+  Tap("UIPopupDailySign/Root/UIBg/ButtonClose");
+  PassPopups(game);
+
+  // Past local midnight the way home brings day 2, whose reward a video doubles.
+  game.Skip(86400);
+  const int undos = Owned(ResourceId::Back);
+  WinAndGoHome(unlock);
+  DriveAds::WaitForVideo(game);
+  Tap(kClaim);
+  Tap("CommonGetReward/ButtonWatch");
+  game.WaitUntil("the doubled reward", [&] { return Owned(ResourceId::Back) == undos + 2; });
+  EXPECT_EQ(DailySignModel::Record().CurActiveIdx(), 1);
+  EXPECT_TRUE(DailySignModel::Record().ClaimData().ValueOr(2));
+}
+
+TEST_F(DailyJourney, GoldenTilesFillTheirGoalAndPayOnTheWayHome) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  GoldCollectionModule& golden = GoldCollectionModule::Instance();
+  const int unlock = M3ConfigManager::Instance().GetNumValue("GoldenTileUnlockLevel");
+  // A few levels past the unlock, where no bonus level stands.
+  const int level = unlock + 3;
+  LevelGroupSystem::Instance().DebugJumpLevel(level);
+  golden.Init();
+  ASSERT_TRUE(golden.IsOpen());
+  const int goal = golden.GetGoldenTileConfig()->count;
+  // Just short of the goal: the next golden level reaches it, and what it wins beyond stays.
+  GoldCollectionModule::storageGloden().SetGlodNum(goal - 1);
+  const int coins = Owned(ResourceId::Coin);
+  EnterLevel(game, level);
+  ASSERT_TRUE(LevelDataModel::Instance().IsGoldLevel());
+  SolveLevel(game);
+  const int won = LevelDataModel::Instance().LevelRuntime->CollectGoldenCount;
+  ASSERT_GT(won, 0);
+  game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
+  Tap("GoldCollection/ButtonStart");
+  game.WaitUntil("the next step", [&] { return golden.GetCurConfigIndex() == 1; });
+  EXPECT_EQ(golden.GoldNum(), won - 1);
+  EXPECT_GT(Owned(ResourceId::Coin), coins);
+
+  // Time out: the widget hides until the cool-down has passed.
+  game.Skip(M3ConfigManager::Instance().GetNumValue("GoldenTileDurationTime") + 1.0);
+  golden.storageGloden().SetGlodNum(0);
+  EXPECT_FALSE(golden.IsOpen());
+}
+
+TEST_F(DailyJourney, TheAlbumMarksAPickedThemeAndTheCalendarTabIsLocked) {
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(30);
+  SkinDataModel::Instance().UseSkinTheme(2);
+  Tap("MainGroup/Collection");
+  game.Wait(1.5);
+  // Picking the first row's background marks it in place of the one in use, and the levels take it.
+  EXPECT_FALSE(game.Sees("Row0/TopContent/Item0/UnLockGroup/UseIcon"));
+  Tap("Row0/TopContent/Item0/UnLockGroup");
+  EXPECT_EQ(SkinDataModel::Instance().CurrSkinThemeID(), 1);
+  EXPECT_TRUE(game.Sees("Row0/TopContent/Item0/UnLockGroup/UseIcon"));
+  Tap("TopToggleGroup/DailyChallengeToggle");
+  game.WaitFor("UIPopupNotice");
+  EXPECT_TRUE(game.Sees("ScrollViewBackGround"));
+  EXPECT_FALSE(game.Sees("ScrollViewDaily"));
+}
+
+TEST_F(DailyJourney, WithTheSwitchOnTodaysChallengePaysAndItsBoxOpensForAVideo) {
+  Files::Write(Files::DataFolder() / "tester.json", R"({"dailyChallenge": true})");
+  TesterSettings::Reload();
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  // A day that wins a piece of the month's picture.
+  Clock::Manual()->SetUtcNow(DateTime(2026, 7, 17, 10, 0, 0));
+  LevelGroupSystem::Instance().DebugJumpLevel(20);
+  Tap("ButtonCalender");
+  const int coins = Owned(ResourceId::Coin);
+  const int keys = Owned(ResourceId::Key);
+  Tap("UIDailyChallengeMain/Root/WindowsGroup/ButtonsGroup/ButtonPlay");
+  WaitForBoard(game);
+  SolveLevel(game);
+  Tap("UIDailyBoxButton");
+  game.WaitFor("CommonGetReward/Button", Driver::kPatience);
+  TakeRewards();
+  Tap("UIGameVictory/ContinueButton");
+  // The calendar comes back and lists the won piece before it flies in.
+  game.WaitFor("UIDailyChallengeMain", Driver::kPatience);
+  TakeRewards();
+  game.Wait(1.5);
+  EXPECT_TRUE(game.Sees("UIDailyChallengeMain/Root/WindowsGroup/TopGroup/JigsawPoint/Month7/NodeRoot/piece5"));
+  EXPECT_TRUE(DailyChallengeManager::Instance().IsChallengeBoxRewarded(20260717));
+  EXPECT_GE(Owned(ResourceId::Coin), coins + 10);
+  EXPECT_GE(Owned(ResourceId::Key), keys + 100);
+}
+
+TEST_F(DailyJourney, TheVideoShopPaysItemByItemAndANewDayBringsANewChain) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(10);
+  DriveAds::WaitForVideo(game);
+  DailyRVModel& shop = DailyRVModel::Instance();
+  shop.LevelPassed4RVShop(100);
+  UIManager::Instance().OpenWindow(UINameConst::UIDailyRV);
+  const int coins = Owned(ResourceId::Coin);
+  Tap("Offer0/BottomGroup/ReplayButton");
+  TakeRewards();
+  EXPECT_EQ(Owned(ResourceId::Coin), coins + 30);
+  EXPECT_EQ(shop.CurRvShopElementIdx(), 1);
+  game.Skip(86400);
+  shop.UpdateRVShopState();
+  EXPECT_EQ(shop.CurRvShopElementIdx(), 0);
+}
+
+}  // namespace
+}  // namespace velmora

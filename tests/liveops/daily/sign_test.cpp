@@ -1,0 +1,88 @@
+#include "configs/global_config_manager.h"
+#include "liveops/daily/daily_test.h"
+#include "liveops/daily/sign/daily_sign_model.h"
+#include "storage/records/storage_home.h"
+
+namespace velmora {
+namespace {
+
+class SignInTest : public DailyTest {
+ protected:
+  // Past the opening levels, where the sign-in opens.
+  SignInTest() {
+    LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("daily_sign_unlock"));
+  }
+
+  static DailySignModel& Model() { return DailySignModel::Instance(); }
+  static StorageDailySign& Record() { return DailySignModel::Record(); }
+  static int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
+  // Claims the day, and takes the reward window's rewards.
+  static void Claim() {
+    ASSERT_EQ(Model().GetCurDailySignState(), DailySignModel::Claimable);
+    ASSERT_TRUE(Model().TryClaimBonus({}));
+    Step(2);
+    Windows().CloseWindow(UINameConst::UIReward);
+  }
+  static void NextDay() {
+    SkipDays(1);
+    Model().CheckOrUpdateData();
+  }
+};
+
+TEST_F(SignInTest, ANewPlayerClaimsDayOneAndTheNextDayComesAfterMidnight) {
+  EXPECT_TRUE(Model().IsOpen());
+  EXPECT_TRUE(Model().IsCanPopupUI());
+  const int before = Coins();
+  Claim();
+  EXPECT_EQ(Coins(), before + 50);
+  EXPECT_FALSE(Model().CheckIsHaveCanClaim());
+  EXPECT_FALSE(Model().IsCanPopupUI());
+  // Later the same day, nothing; just past the local midnight, day 2.
+  Clock::Manual()->SetUtcNow(DateTime(2026, 7, 16, 21, 59, 0));
+  Clock::Manual()->SetUtcOffset(TimeSpan(2, 0, 0));
+  Model().CheckOrUpdateData();
+  EXPECT_FALSE(Model().CheckIsHaveCanClaim());
+  NextDay();
+  EXPECT_EQ(Model().GetDailySignState(2), DailySignModel::Claimable);
+  EXPECT_TRUE(Model().IsCanPopupUI());
+}
+
+TEST_F(SignInTest, AWeekWaitsForItsClaimsAndRunsIntoTheNextCycle) {
+  Claim();
+  // Days away lose nothing: the next row waits.
+  SkipDays(5);
+  Model().CheckOrUpdateData();
+  EXPECT_EQ(Record().CurActiveIdx(), 1);
+  for (int day = 2; day <= DailySignModel::DailyDays; ++day) {
+    Model().CheckOrUpdateData();
+    Claim();
+    NextDay();
+  }
+  EXPECT_EQ(Record().Id(), 1);
+  EXPECT_EQ(Record().CurActiveIdx(), 0);
+  const auto& rows = GlobalConfigManager::Instance().DailySignDatas();
+  EXPECT_EQ(Model().DailySignDatas().front(), rows[DailySignModel::DailyDays % rows.size()]);
+  EXPECT_EQ(Model().GetDailySignState(1), DailySignModel::Claimable);
+  EXPECT_EQ(Model().GetDailySignState(2), DailySignModel::NotClaimable);
+}
+
+TEST_F(SignInTest, ARoomsPieceIsPaidOnceAndLockedFromVideosUntilThen) {
+  constexpr int kPuppy = 7000411;
+  const auto& third = *Model().DailySignDatas()[2];
+  EXPECT_EQ(Model().GetRewardData(third), ResList{ResData(ResourceId::RoomNode, kPuppy)});
+  std::string tip;
+  EXPECT_TRUE(Model().CheckIsDailySignRoomNode(kPuppy, &tip));
+  EXPECT_FALSE(tip.empty());
+  for (int day = 1; day <= 3; ++day) {
+    Claim();
+    NextDay();
+  }
+  EXPECT_TRUE(RoomManager::Instance().IsRoomNodeUnlock(kPuppy));
+  // Once owned, the cycle still shows the piece that it paid.
+  EXPECT_EQ(Model().GetRewardData(third), ResList{ResData(ResourceId::RoomNode, kPuppy)});
+  Record().CurRewardDict().Clear();
+  EXPECT_EQ(Model().GetRewardData(third), ResList{ResData(ResourceId::Coin, 80)});
+}
+
+}  // namespace
+}  // namespace velmora
