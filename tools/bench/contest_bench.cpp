@@ -1,7 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/started_game.h"
+#include "framework/core/sub_system.h"
 #include "framework/utils/time_utils.h"
+#include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/rank/rank_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
@@ -61,6 +63,7 @@ BENCHMARK(TrophyRefreshAfterAWeek)->Iterations(30)->Unit(benchmark::kMillisecond
 // aim is 2 ms at most.
 void RankRobotsAfterADay(benchmark::State& state) {
   const StartedGame game("rank");
+  const auto levels = LaunchSubSystem<LevelGroupSystem>();
   RankConfigManager::Instance().InitConfig(MetaData{1, 1, 100}, R"({
     "rankcommon": [{"Id": 1, "UserGroup": [100], "SubUserGroup": 101, "PlayLevelMax": 100000, "ChallengeDuration": 86400,
                     "TileScore": 1}],

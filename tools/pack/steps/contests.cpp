@@ -21,6 +21,12 @@ std::vector<int> Ints(const Json& list) {
 
 size_t Length(const Json& list) { return list.IsArray() ? list.Size() : 0; }
 
+// A sheet's rows; none when it is missing.
+const Json::Array& RowsOf(const Json& sheet) {
+  static const Json::Array kNone;
+  return sheet.IsArray() ? sheet.Items() : kNone;
+}
+
 class Checker {
  public:
   Checker(Packer& packer, const SourceFile* file) : _packer(packer), _file(file) {}
@@ -29,8 +35,7 @@ class Checker {
 
   // Lists that go together index by index.
   void Paired(const Json& rows, std::string_view sheet, std::string_view first, std::string_view second) {
-    if (!rows.IsArray()) return;
-    for (const Json& row : rows.Items()) {
+    for (const Json& row : RowsOf(rows)) {
       if (Length(row[first]) != Length(row[second]))
         Refuse(fmt::format("{}: a row's {} and {} differ in length", sheet, first, second));
     }
@@ -53,7 +58,7 @@ void CheckTrophy(Packer& packer) {
   const Json* table = Table(packer, "Configs/UserGroup/activity_trophy_rank", holder);
   if (!table) return;
   Checker check(packer, packer.FindAsset("Configs/UserGroup/activity_trophy_rank", "text")->origin);
-  for (const Json& row : (*table)["activityconfig"].Items()) {
+  for (const Json& row : RowsOf((*table)["activityconfig"])) {
     if (Length(row["RankTime"]) < 3) check.Refuse("activityconfig: RankTime needs three values");
   }
   check.Paired((*table)["robottrophy"], "robottrophy", "NpcTrophyRange", "NpcTrophyWeight");
@@ -66,7 +71,7 @@ void CheckBullsEye(Packer& packer) {
   if (!table) return;
   Checker check(packer, packer.FindAsset("Configs/UserGroup/activity_bulls_eye", "text")->origin);
   std::map<int, int> robots;
-  for (const Json& row : (*table)["ranknpctier"].Items()) robots[row["NpcGroupId"].AsInt()] += row["NpcCount"].AsInt();
+  for (const Json& row : RowsOf((*table)["ranknpctier"])) robots[row["NpcGroupId"].AsInt()] += row["NpcCount"].AsInt();
   const size_t names = Length((*table)["rankplayername"]);
   for (const auto& [group, count] : robots) {
     if (static_cast<size_t>(count) > names)
@@ -78,7 +83,7 @@ void CheckBullsEye(Packer& packer) {
 // Which robots each user group has, in the order of the table.
 std::map<int, std::vector<int>> RobotsByGroup(const Json& rows) {
   std::map<int, std::vector<int>> robots;
-  for (const Json& row : rows.Items()) {
+  for (const Json& row : RowsOf(rows)) {
     for (const int group : Ints(row["UserGroup"])) robots[group].push_back(row["NpcId"].AsInt());
   }
   return robots;
@@ -89,7 +94,7 @@ void CheckRank(Packer& packer, const std::vector<const SourceFile*>& served) {
   const Json* table = Table(packer, "Configs/UserGroup/rank", holder);
   if (!table) return;
   Checker check(packer, packer.FindAsset("Configs/UserGroup/rank", "text")->origin);
-  for (const Json& row : (*table)["ranknpc"].Items()) {
+  for (const Json& row : RowsOf((*table)["ranknpc"])) {
     const int npc = row["NpcId"].AsInt();
     const int times = row["ChangeTimes"].AsInt();
     if (times < 1 || times > 3600) {
@@ -114,7 +119,7 @@ void CheckRank(Packer& packer, const std::vector<const SourceFile*>& served) {
       continue;
     }
     entry.Paired((*config)["rankreward"], "rankreward", "RewardIds", "Nums");
-    for (const Json& row : (*config)["activityconfig"].Items()) {
+    for (const Json& row : RowsOf((*config)["activityconfig"])) {
       const std::vector<int> npcs = Ints(row["NpcIds"]);
       for (const auto& [group, ids] : robots) {
         if (ids.size() < npcs.size() || !std::equal(npcs.begin(), npcs.end(), ids.begin()))
