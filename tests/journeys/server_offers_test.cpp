@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
 
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "engine/data/preferences.h"
 #include "framework/services/deep_link_model.h"
@@ -11,11 +16,22 @@
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 namespace {
 
 using ServerOffers = EngineTest;
+
+// A run of the game in a process of its own. A failure in it fails the test.
+void PlayBefore(const std::function<void()>& play) {
+  const auto run = [&] {
+    UseOwnDataFolder();
+    play();
+    _exit(EngineErrors::Count() + testing::Test::HasFailure());
+  };
+  ASSERT_EXIT(run(), testing::ExitedWithCode(0), "");
+}
 
 TEST_F(ServerOffers, ACouponLinkAtTheFirstStartPaysOutOnArrival) {
   constexpr int kCouponCoins = 200;
@@ -43,6 +59,26 @@ TEST_F(ServerOffers, ALinkWithBytesThatAreNoTextIsMadeText) {
   ASSERT_EQ(claims.size(), 1u);
   EXPECT_TRUE(Utf8::IsValid(claims.front().coupon_id())) << claims.front().coupon_id();
   EXPECT_EQ(claims.front().coupon_id(), "WELCOME%FFHOME\uFFFD");
+}
+
+// A coupon link that gives nothing says why, once the lobby can show it.
+TEST_F(ServerOffers, ACouponLinkThatGivesNothingSaysWhy) {
+  const struct {
+    const char* coupon;
+    std::optional<ErrorCode> refusal;
+    const char* told;
+  } cases[] = {{"NOSUCHCOUPON", std::nullopt, "UI_coupon_invalid"},
+               {"WELCOMEHOME", ErrorCode::CouponAlreadyClaimedError, "UI_coupon_used"}};
+  for (const auto& [coupon, refusal, told] : cases) {
+    PlayBefore([&] {
+      Driver game({.deepLink = fmt::format("velmora://open?route=coupon&couponId={}", coupon)});
+      if (refusal) game.Server().Expect("CClaimCoupon", {.error = *refusal});
+      game.EnterLobby();
+      game.WaitFor("UIPopupNotice/MiddleGroup/TextHint");
+      EXPECT_EQ(game.TextOf("UIPopupNotice/MiddleGroup/TextHint"), Localized(told)) << coupon;
+      EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), GlobalConfigManager::Instance().GetNumValue("InitCoin"));
+    });
+  }
 }
 
 TEST_F(ServerOffers, TheLoginBringsTheServersTestGroups) {

@@ -9,6 +9,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/events/sdk_events.h"
+#include "framework/services/deep_link_model.h"
 #include "framework/services/scene_blur_manager.h"
 #include "framework/utils/common_utils.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -53,6 +54,14 @@ Routine TellOfALostSave() {
   if (lost == LostSave::None) co_return;
   StorageManager::ForgetLostSave();
   OpenLostSaveNotice(lost == LostSave::RestoredFromServer);
+  while (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UINotice)) co_await NextFrame();
+}
+
+// The claim of a coupon link is answered while loading, before a notice could be seen.
+Routine TellOfARefusedCoupon() {
+  const std::string refusal = DeepLinkModel::Instance().TakeRefusal();
+  if (refusal.empty()) co_return;
+  CommonUtils::OpenCommonConfirmWindow({.DescString = Localized(refusal)});
   while (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UINotice)) co_await NextFrame();
 }
 
@@ -116,6 +125,7 @@ Routine SceneFsmHome::EnterHomeLogic() {
   // The lobby chooses its view in its first frame, and the guides and popups depend on it.
   co_await Frames(2);
   co_await TellOfALostSave();
+  co_await TellOfARefusedCoupon();
   OfferAnOpenConflict();
   co_await BackHomeControl::NewEventLogic();
   co_await BackHomeControl::CheckHomeGoldLogic();

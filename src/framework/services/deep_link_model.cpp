@@ -90,6 +90,17 @@ void DeepLinkModel::OnRefused(const std::string& id, ErrorCode code) {
   const bool final = code == ErrorCode::CouponNotExistsError || code == ErrorCode::CouponAlreadyClaimedError ||
                      code == ErrorCode::CouponExpireError;
   if (final) Forget(id);
+  // A link that gives nothing is answered, or the player is left waiting for a gift.
+  if (final || code == ErrorCode::CouponNoMoreError) {
+    Preferences::SetString(kRefusalKey,
+                           code == ErrorCode::CouponAlreadyClaimedError ? "UI_coupon_used" : "UI_coupon_invalid");
+  }
+}
+
+std::string DeepLinkModel::TakeRefusal() {
+  std::string key = Preferences::GetString(kRefusalKey);
+  Preferences::DeleteKey(kRefusalKey);
+  return key;
 }
 
 // Another link may have come while the server was being asked.

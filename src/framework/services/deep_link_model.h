@@ -30,6 +30,7 @@ struct CouponData {
 class DeepLinkModel : public Singleton<DeepLinkModel> {
  public:
   static constexpr char kQueryKey[] = "DeepLinkRawQueryString";
+  static constexpr char kRefusalKey[] = "DeepLinkCouponRefusal";
 
   // For every deep link.
   void OnWorking(const DeepLinkEvent& event);
@@ -39,6 +40,9 @@ class DeepLinkModel : public Singleton<DeepLinkModel> {
   bool GiveCoupon(Action<> onClosed = nullptr);
   // Claimed but not yet given, the oldest first.
   std::vector<CouponData> CouponList() const;
+  // The text key of what the player is to be told of the last coupon that the server refused for good, once; empty
+  // when there is none. It is kept until asked for, also across a restart.
+  std::string TakeRefusal();
 
  private:
   void OnClaimed(const std::string& id, const proto::SClaimCoupon& reply);
