@@ -173,3 +173,80 @@ TEST_F(DailyJourney, TheVideoShopPaysItemByItemAndANewDayBringsANewChain) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+constexpr auto kButtons = "UIDailyChallengeMain/Root/WindowsGroup/ButtonsGroup";
+
+class CalendarJourney : public DailyJourney {
+ protected:
+  void OpenOn(DateTime now) {
+    Files::Write(Files::DataFolder() / "tester.json", R"({"dailyChallenge": true})");
+    TesterSettings::Reload();
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    Clock::Manual()->SetUtcNow(now);
+    LevelGroupSystem::Instance().DebugJumpLevel(20);
+    Tap("ButtonCalender");
+    game.WaitFor("UIDailyChallengeMain");
+  }
+  // The cell of a day of July 2026, whose first day is a Wednesday.
+  void TapJulyDay(int day) {
+    Tap(fmt::format("UIDailyChallengeMain/Root/WindowsGroup/MiddleGroup/DayGroup/Day{}/Root", day + 1));
+  }
+  std::string Button(std::string_view name) const { return fmt::format("{}/{}", kButtons, name); }
+};
+
+TEST_F(CalendarJourney, AMissedDayIsBoughtAndPlayedAndShortCoinsOrLivesLeadElsewhere) {
+  OpenOn(DateTime(2026, 7, 16, 10, 0, 0));
+  // Too few coins: the shop, and the calendar waits behind it.
+  UserData::Instance().SetRes(ResourceId::Coin, 10, ItemChangeReason::BuyEnergy);
+  TapJulyDay(12);
+  Tap(Button("CoinOpen/ButtonCoinOpen"));
+  game.WaitFor("UIShopMain");
+  EXPECT_FALSE(DailyChallengeManager::Instance().IsBought(20260712));
+  UIManager::Instance().CloseWindow(UINameConst::UIShop);
+
+  // Enough coins but no lives: the day stays bought and the energy window opens.
+  UserData::Instance().SetRes(ResourceId::Coin, 500, ItemChangeReason::BuyEnergy);
+  EnergyModel::Instance().CostEnergy(EnergyModel::Instance().EnergyNumber(), {});
+  Tap("ButtonCalender");
+  TapJulyDay(12);
+  Tap(Button("CoinOpen/ButtonCoinOpen"));
+  game.WaitFor("UIBuyEnergy");
+  EXPECT_TRUE(DailyChallengeManager::Instance().IsBought(20260712));
+  EXPECT_EQ(Owned(ResourceId::Coin), 400);
+
+  // With lives, the bought day plays at once from its own button.
+  UIManager::Instance().CloseWindow(UINameConst::UIBuyEnergy);
+  EnergyModel::Instance().SetEnergyFull();
+  Tap("ButtonCalender");
+  TapJulyDay(12);
+  Tap(Button("ButtonPlay"));
+  WaitForBoard(game);
+  EXPECT_TRUE(LevelDataModel::Instance().IsLevelEnum(LevelEnum::Challenge));
+  EXPECT_EQ(DailyChallengeManager::Instance().CurChallengeId, 20260712);
+}
+
+TEST_F(CalendarJourney, MonthsTurnAndTheAlbumOpensAMonthOfItsOwn) {
+  OpenOn(DateTime(2026, 9, 3, 10, 0, 0));
+  const auto title = [&] { return game.TextOf("UIDailyChallengeMain/Root/WindowsGroup/TopGroup/TextTitle"); };
+  EXPECT_EQ(title(), "September 2026");
+  EXPECT_FALSE(game.Sees("UIDailyChallengeMain/Root/WindowsGroup/TopGroup/NextButton"));
+  Tap("UIDailyChallengeMain/Root/WindowsGroup/TopGroup/LastButton");
+  EXPECT_EQ(title(), "August 2026");
+  Tap("UIDailyChallengeMain/Root/WindowsGroup/TopGroup/NextButton");
+  EXPECT_EQ(title(), "September 2026");
+  Tap("UIDailyChallengeMain/Root/TopGroup/ButtonClose");
+  game.WaitForGone("UIDailyChallengeMain");
+
+  Tap("MainGroup/Collection");
+  Tap("TopToggleGroup/DailyChallengeToggle");
+  Tap("Row0/MiddleGroup/ButtonTip");
+  game.WaitFor("UIDailyChallengeMain");
+  EXPECT_EQ(title(), "July 2026");
+}
+
+}  // namespace
+}  // namespace velmora
