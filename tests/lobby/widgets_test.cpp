@@ -62,13 +62,23 @@ TEST(RoomChooser, CentresARoomAsFarAsTheListReaches) {
     EXPECT_EQ(UIChooseRoomController::ScrollPosition(index, count, 1000), y) << index;
 }
 
-TEST(DragToBuy, BuysOnlyWhenTheIconIsDroppedInTheCircle) {
-  Driver game;
-  game.StartInterface();
+// The panel over an empty interface.
+class DragToBuy : public testing::Test {
+ protected:
+  static Driver& Started(Driver& game) {
+    game.StartInterface();
+    return game;
+  }
+
+  Driver driver;
+  Driver& game = Started(driver);
   const Ref<Node> root = UIRoot::Instance().mRoot;
   const Ref<Node> node =
       ResourcesManager::Instance().LoadResource<Layout>("Prefabs/Home/Lobby/DragToBuy")->Instantiate(root);
-  UINodePurcharsePanel panel(node, root);
+  UINodePurcharsePanel panel{node, root};
+};
+
+TEST_F(DragToBuy, BuysOnlyWhenTheIconIsDroppedInTheCircle) {
   auto piece = std::make_shared<TableRoomNode>();
   int purchases = 0;
   panel.SetBuyCallback(nullptr, piece, [&] { ++purchases; });
@@ -85,13 +95,7 @@ TEST(DragToBuy, BuysOnlyWhenTheIconIsDroppedInTheCircle) {
 }
 
 // Six keys with one held is a price in red; with six held, in white.
-TEST(DragToBuy, ShowsAPriceThatCannotBePaidInRed) {
-  Driver game;
-  game.StartInterface();
-  const Ref<Node> root = UIRoot::Instance().mRoot;
-  const Ref<Node> node =
-      ResourcesManager::Instance().LoadResource<Layout>("Prefabs/Home/Lobby/DragToBuy")->Instantiate(root);
-  UINodePurcharsePanel panel(node, root);
+TEST_F(DragToBuy, ShowsAPriceThatCannotBePaidInRed) {
   const auto price = [&] { return node->Child<Text>("BuyButton/PriceGroup/NumberText")->GetColor(); };
   UserData& wallet = UserData::Instance();
   wallet.CosumeRes(ResourceId::Key, wallet.GetRes(ResourceId::Key), {});
