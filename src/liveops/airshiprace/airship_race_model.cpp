@@ -23,6 +23,9 @@ void AirshipRaceModel::BotTimer::ResetWeights(int situation) {
     DebugUtil::LogError("airship race: a robot without its row");
     return;
   }
+  if (robot == loadedRobot && situation == loadedSituation) return;
+  loadedRobot = robot;
+  loadedSituation = situation;
   const auto& [step, weight] = situation == 2   ? std::tie(robot->race2, robot->raceWeight2)
                                : situation == 1 ? std::tie(robot->race, robot->raceWeight)
                                                 : std::tie(robot->race3, robot->raceWeight3);
@@ -245,9 +248,11 @@ void AirshipRaceModel::CatchUp(int64_t now, int64_t activityStart, int64_t activ
     const int64_t periods = period > 0 ? elapsed / period : 0;
     _cd = static_cast<float>(period > 0 ? elapsed % period : elapsed);
     _record.SetQuitGameTime(static_cast<uint64_t>(quit + periods * period * 1000));
+    std::vector<std::pair<BotTimer*, StorageAirshipRaceRoleInfo*>> robots;
+    for (BotTimer& timer : _botTimers)
+      if (const Role role = GetRoleInfo(timer.id)) robots.emplace_back(&timer, role.get());
     for (int64_t sweep = 0; sweep < 2 * periods && !sweepsFinished; ++sweep) {
-      for (BotTimer& timer : _botTimers)
-        if (const Role role = GetRoleInfo(timer.id)) MoveRobot(timer, *role);
+      for (auto& [timer, role] : robots) MoveRobot(*timer, *role);
       sweepsFinished = HaveTop3();
     }
   } else {

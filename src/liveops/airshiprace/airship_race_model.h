@@ -72,6 +72,11 @@ class AirshipRaceModel {
     std::vector<int> timer;
     std::vector<int> steps, weights;
     int max = 0;
+
+   private:
+    // The table loaded last, which the next move of the same situation reuses.
+    const AirshipRaceSettings::Robot* loadedRobot = nullptr;
+    int loadedSituation = 0;
   };
 
   // `frame` gives the engine's frame number, which seeds the robots' draws.
