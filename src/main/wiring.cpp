@@ -26,6 +26,7 @@
 #include "liveops/trophyrank/trophy_rank.h"
 #include "modes/screw/register.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/triplematch/register.h"
 #include "network/analytics/register.h"
 #include "sdk/register.h"
 #include "shop/register.h"
@@ -64,6 +65,7 @@ void WireGame() {
   // Features
   RegisterItemLook();
   RegisterScrew();
+  RegisterTripleMatch();
   RegisterThreeGiftPacks();
   RegisterFirstPayPack();
   RegisterTrophyRank();

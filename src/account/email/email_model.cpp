@@ -1,5 +1,7 @@
 #include "account/email/email_model.h"
 
+#include "network/analytics/ports.h"
+
 #include <fmt/format.h>
 
 #include "account/email/email_windows.h"
@@ -38,9 +40,7 @@ int CurrentLevel(EmGameTab tab) {
   switch (tab) {
     case EmGameTab::Tile: return LevelGroupSystem::Instance().GetCurLevelCountIdx();
     case EmGameTab::Screw: return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() + 1;
-    case EmGameTab::TM:
-      // The triple-match mode keeps no main level in this game, so its first stands.
-      return 1;
+    case EmGameTab::TM: return biTripleMatch->GetMainLevel();
   }
   return 1;
 }

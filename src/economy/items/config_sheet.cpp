@@ -6,11 +6,12 @@
 
 namespace velmora {
 
-bool ReadConfigSheet(std::string_view name, const std::function<void(const Json& row)>& readRow) {
-  const std::string path = fmt::format("Configs/RcJson/Module/{}", name);
+bool ReadConfigSheet(std::string_view folder, std::string_view name, bool quiet,
+                     const std::function<void(const Json& row)>& readRow) {
+  const std::string path = fmt::format("{}{}", folder, name);
   const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(path);
   if (!asset || asset->text.empty()) {
-    DebugUtil::LogError("Load {0} error!", path);
+    if (!quiet) DebugUtil::LogError("Load {0} error!", path);
     return false;
   }
   const Json rows = Json::Parse(asset->text);

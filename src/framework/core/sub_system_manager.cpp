@@ -17,7 +17,7 @@ void SubSystemManager::Start() {
   // By index, because a subsystem may register another as it starts.
   for (size_t group = 0; group < _groups.size(); ++group) {
     for (size_t member = 0; member < _groups[group]->subSystems.size(); ++member) {
-      if (auto* system = dynamic_cast<IStart*>(_groups[group]->subSystems[member].get())) system->Start();
+      if (IStart* system = _groups[group]->subSystems[member].start) system->Start();
     }
   }
 }
@@ -33,7 +33,9 @@ void SubSystemManager::OnApplicationPause(bool pauseStatus) {
 void SubSystemManager::Release() {
   for (size_t group = _groups.size(); group-- > 0;) {
     for (size_t member = _groups[group]->subSystems.size(); member-- > 0;) {
-      if (auto* system = dynamic_cast<IInitable*>(_groups[group]->subSystems[member].get())) system->Release();
+      const Member& system = _groups[group]->subSystems[member];
+      if (system.initable) system.initable->Release();
+      if (_modeFamily) *system.enable = false;
     }
   }
   _updateList.clear();

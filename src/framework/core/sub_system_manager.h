@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "framework/core/sub_system.h"
+#include "framework/core/sub_system_tm.h"
 
 namespace velmora {
 
 // Owns the app's subsystems in named groups: starts them in order, ticks them, and releases them in reverse.
 class SubSystemManager : public IUpdatable, public IInitable, public IStart, public IOnApplicationPause {
  public:
+  SubSystemManager() = default;
+
   // Adds a group and makes it the current one; false when the name is taken.
   bool AddGroup(std::string_view name);
 
@@ -23,7 +26,11 @@ class SubSystemManager : public IUpdatable, public IInitable, public IStart, pub
     if (!group) return false;
 
     const std::shared_ptr<T> system = LaunchSubSystem<T>();
-    if constexpr (std::is_base_of_v<SubSystem, T>) group->subSystems.push_back(system);
+    if constexpr (std::is_base_of_v<SubSystem, T>) {
+      if (!_modeFamily) group->subSystems.push_back(Member::Of(system));
+    } else if constexpr (std::is_base_of_v<SubSystem_TM, T>) {
+      if (_modeFamily) group->subSystems.push_back(Member::Of(system));
+    }
     if constexpr (std::is_base_of_v<IUpdatable, T>) _updateList.push_back(system);
     if constexpr (std::is_base_of_v<IOnApplicationPause, T>) _appPauseList.push_back(system);
     _currentGroup = group;
@@ -36,10 +43,24 @@ class SubSystemManager : public IUpdatable, public IInitable, public IStart, pub
   void OnApplicationPause(bool pauseStatus) override;
   void Release() override;
 
+ protected:
+  // A manager of the triple-match family keeps, starts and releases those subsystems in place of the app's.
+  explicit SubSystemManager(bool modeFamily) : _modeFamily(modeFamily) {}
+
  private:
+  struct Member {
+    template <class T>
+    static Member Of(const std::shared_ptr<T>& system) {
+      return {system, dynamic_cast<IInitable*>(system.get()), dynamic_cast<IStart*>(system.get()), &system->Enable};
+    }
+    std::shared_ptr<void> keep;
+    IInitable* initable;
+    IStart* start;
+    bool* enable;
+  };
   struct Group {
     std::string name;
-    std::vector<std::shared_ptr<SubSystem>> subSystems;
+    std::vector<Member> subSystems;
   };
 
   Group* FindGroup(std::string_view name) const;
@@ -49,6 +70,14 @@ class SubSystemManager : public IUpdatable, public IInitable, public IStart, pub
   Group* _currentGroup = nullptr;
   std::vector<std::shared_ptr<IUpdatable>> _updateList;
   std::vector<std::shared_ptr<IOnApplicationPause>> _appPauseList;
+  bool _modeFamily = false;
+};
+
+// The triple-match mode's own manager: the lobby side holds one, and so does each level. Release also disables every
+// subsystem, which ends the routines that wait with DelayCareDestory.
+class RcSubSystemMgr : public SubSystemManager {
+ public:
+  RcSubSystemMgr() : SubSystemManager(true) {}
 };
 
 }  // namespace velmora

@@ -1,0 +1,180 @@
+#include "modes/triplematch/core/fsm/rc_states.h"
+
+#include "app/scenes/scene_fsm.h"
+#include "economy/items/item_model.h"
+#include "engine/assets/assets.h"
+#include "engine/data/preferences.h"
+#include "engine/layout/layout.h"
+#include "engine/timing/time.h"
+#include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_level_data.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "network/analytics/game_bi_manager.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "storage/records/activities/storage_activity.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr float kEntryWait = 0.1f;
+constexpr std::string_view kLobbyScene = "ZoderurAzedozo/RcMain/Rc3DPlant/RcLobby";
+
+}  // namespace
+
+// The mode's routines.
+
+void RcCoroutineManager::Init() { _root = Node::Create("RcCoroutineManager"); }
+
+void RcCoroutineManager::Release() {
+  if (_root) _root->Destroy();
+  _root = nullptr;
+  _mbs.clear();
+}
+
+Ref<MBCoroutine> RcCoroutineManager::GetMBCoroutine(const std::string& group) {
+  if (const auto found = _mbs.find(group); found != _mbs.end() && found->second) return found->second;
+  if (!_root) return nullptr;
+  const Ref<Node> host = Node::Create(group);
+  host->SetParent(_root.Get());
+  return _mbs[group] = host->Add<MBCoroutine>();
+}
+
+RoutineHandle RcCoroutineManager::StartCoroutine(Routine routine, const std::string& group) {
+  const Ref<MBCoroutine> host = routine ? GetMBCoroutine(group) : nullptr;
+  return host ? host->StartRoutine(std::move(routine)) : RoutineHandle();
+}
+
+void RcCoroutineManager::StopCoroutine(const RoutineHandle& handle, const std::string& group) {
+  if (_mbs.contains(group)) handle.Stop();
+}
+
+void RcCoroutineManager::StopAllCoroutines(const std::string& group) {
+  if (const auto found = _mbs.find(group); found != _mbs.end() && found->second) found->second->StopAllRoutines();
+}
+
+// The lobby side.
+
+void RcGoSystem::Enter() {
+  _rcSubSystemMgr.Init();
+  if (_rcSubSystemMgr.AddGroup("Framework")) _rcSubSystemMgr.AddSubSystem<RcCoroutineManager>();
+  if (_rcSubSystemMgr.AddGroup("Gameplay")) {
+    for (const auto& add : rcLobbySystems.Filled()) add(_rcSubSystemMgr);
+  }
+}
+
+void RcGoSystem::Exit() {
+  _rcSubSystemMgr.Release();
+  GetNode()->Destroy();
+}
+
+void RcGoSystem::Update() { _rcSubSystemMgr.Update(Time::DeltaTime()); }
+
+void RcGoSystem::OnPause(bool paused) { _rcSubSystemMgr.OnApplicationPause(paused); }
+
+void RcLobSystem::Enter() {
+  if (const auto scene = Assets::TryFind<Layout>(kLobbyScene)) lobbyGo = scene->Instantiate();
+}
+
+void RcLobSystem::Exit(bool) {
+  if (lobbyGo) lobbyGo->Destroy();
+  lobbyGo = nullptr;
+}
+
+// The lobby state.
+
+Routine StateRcLob::PreEnterAsync(FsmParamRcPtr param) {
+  co_await RealSeconds(kEntryWait);
+  _fsmParamRcLob = std::dynamic_pointer_cast<FsmParamRcLob>(param);
+  _tRcLobSystem = RcLobSystem::CreateTMatchLobbySystem();
+  _tRcLobSystem->Enter();
+  RcGoSystem::Instance().Enter();
+  RcModel::Instance().IsTMatchLeave = false;
+  tripleMatchScreens->OpenLobbyRoot();
+  const std::string stored = Preferences::GetString(kLevelResultKey);
+  if (!stored.empty() && _fsmParamRcLob) {
+    // A record that cannot be read is ignored, so that the way home still runs.
+    const auto result = RcLevelData::FromJson(stored);
+    if (result && result->level + 1 == RcModel::Instance().GetMainLevel()) _fsmParamRcLob->LastRcLevelData = result;
+  }
+}
+
+void StateRcLob::EnterFinish() {
+  tripleMatchScreens->StartLobbyTasks(_fsmParamRcLob ? _fsmParamRcLob->LastRcLevelData : nullptr);
+}
+
+void StateRcLob::Exit() {
+  const IFsmStateRc* next = RcFsmMainCtr::Instance().PreviewStateRc();
+  if (!next || next->TypeRc() != RcFsmStateEnum::TripleMatch) RcGoSystem::Instance().Exit();
+  if (_tRcLobSystem) _tRcLobSystem->Exit(true);
+  _tRcLobSystem.reset();
+  UIManagerForRcOnly::Instance().ClearAllWindows();
+  tripleMatchScreens->BreakLobbyTasks();
+}
+
+// The level state.
+
+StateRc::StateRc() = default;
+StateRc::~StateRc() = default;
+
+Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
+  co_await RealSeconds(kEntryWait);
+  tripleMatchScreens->OpenLevelHud();
+  _fsmParsForRc = std::dynamic_pointer_cast<FsmParsForRc>(param);
+  _tRcSystem = std::make_unique<RcSystem>();
+  _tRcSystem->Enter(_fsmParsForRc ? *_fsmParsForRc : FsmParsForRc());
+  if (AdSubSystem::Instance().CanPlayBannder(RcModel::kBannerPlacement)) {
+    AdSubSystem::Instance().PlayBanner(RcModel::kBannerPlacement);
+  }
+}
+
+void StateRc::EnterFinish() {
+  SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::TM});
+  _onTryAgain = [this](const BaseEvent&) { OnTryAgain(); };
+  EventDispatcher::Instance().AddEventListener(TMatchEvents::kTryAgain, _onTryAgain);
+  if (AudioManager::Instance().LoadAudio(AudioType::MUSIC, kLevelMusic)) {
+    AudioManager::Instance().PlayMusic(kLevelMusic, true);
+  }
+  const int level = _fsmParsForRc ? _fsmParsForRc->level : 0;
+  if (level > 1) RcModel::Instance().PlaySound("Yx_Level_item");
+  const StorageActivity& progress = RcModel::StorageTMatch();
+  const ItemModel& items = ItemModel::Instance();
+  const bool lightning = progress.LevelBoost().UseLighting() || items.IsUnlimitedItem(RcModel::kLighting);
+  const bool clock = progress.LevelBoost().UseClock() || items.IsUnlimitedItem(RcModel::kClock);
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchEnterGame, RcModel::Instance().GetMainLevel(),
+                                          lightning ? "true" : "false", clock ? "true" : "false",
+                                          progress.MainLevelFailCnt());
+}
+
+void StateRc::Update(float deltaTime) {
+  if (_tRcSystem) _tRcSystem->Update(deltaTime);
+}
+
+void StateRc::LateUpdate(int) {}
+
+void StateRc::Exit() {
+  if (_tRcSystem) _tRcSystem->Exit();
+  _tRcSystem.reset();
+  AdSubSystem::Instance().HideBanner();
+  const IFsmStateRc* next = RcFsmMainCtr::Instance().PreviewStateRc();
+  if (!next || (next->TypeRc() != RcFsmStateEnum::TripleMatch && next->TypeRc() != RcFsmStateEnum::TripleMatchLobby)) {
+    RcGoSystem::Instance().Exit();
+  }
+  AudioManager::Instance().StopAllMusic();
+  UIManagerForRcOnly::Instance().ClearAllWindows();
+  if (_onTryAgain) EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kTryAgain, _onTryAgain);
+  _onTryAgain = {};
+}
+
+void StateRc::OnTryAgain() { RcFsmMainCtr::Instance().ChangeState(RcFsmStateEnum::TripleMatch, _fsmParsForRc, true); }
+
+void RegisterRcStates(RcFsmMainCtr& fsm) {
+  fsm.RigsterState(RcFsmStateEnum::TripleMatchLobby, std::make_unique<StateRcLob>());
+  fsm.RigsterState(RcFsmStateEnum::TripleMatch, std::make_unique<StateRc>());
+}
+
+}  // namespace velmora

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/core/wiring.h"
+#include "engine/scene/node.h"
+#include "framework/core/coroutine_manager.h"
+#include "framework/core/manager.h"
+#include "framework/core/sub_system_manager.h"
+#include "framework/events/base_event.h"
+#include "modes/triplematch/core/fsm/rc_fsm.h"
+#include "modes/triplematch/core/level/rc_system.h"
+
+namespace velmora {
+
+struct RcLevelData;
+
+// What the mode's screens and lobby chain do for its states. The mode's windows fill it.
+struct TMatchScreensPort {
+  virtual ~TMatchScreensPort() = default;
+  // The lobby's root view, on the home's triple-match page.
+  virtual void OpenLobbyRoot() {}
+  // The level's HUD.
+  virtual void OpenLevelHud() {}
+  // The lobby's chain after a level, which shows its result.
+  virtual void StartLobbyTasks(std::shared_ptr<RcLevelData> lastLevel) {}
+  virtual void BreakLobbyTasks() {}
+  // The revive offers; each reports whether the player goes on.
+  virtual void OpenTimeOut(Action<bool> handleClick) { handleClick(false); }
+  virtual void OpenSpaceOut(Action<bool> handleClick) { handleClick(false); }
+  virtual void CloseReviveWindows() {}
+  virtual void OpenWin() {}
+  // The fail window, or the win streak's window while a challenge runs.
+  virtual void OpenFail(unsigned failReason) {}
+};
+inline Port<TMatchScreensPort> tripleMatchScreens{"TripleMatchScreens"};
+
+// The lobby side's "Gameplay" group, filled by the features of those names.
+using RcSystemSlots = Slots<void (*)(RcSubSystemMgr&)>;
+inline RcSystemSlots rcLobbySystems{"RcLobbySystems",
+                                    {"MatchGuideSubSystemTM", "RcLobTaskSystem", "WeeklyChallengeController"}};
+
+// The mode's routines, in groups; each group runs on a host of its own and stops with it.
+class RcCoroutineManager : public GlobalSystemTM<RcCoroutineManager>, public IInitable {
+ public:
+  void Init() override;
+  void Release() override;
+  Ref<MBCoroutine> GetMBCoroutine(const std::string& group);
+  RoutineHandle StartCoroutine(Routine routine, const std::string& group);
+  void StopCoroutine(const RoutineHandle& handle, const std::string& group);
+  void StopAllCoroutines(const std::string& group);
+
+ private:
+  Ref<Node> _root;
+  std::map<std::string, Ref<MBCoroutine>> _mbs;
+};
+
+// The lobby side's subsystems. It outlives the lobby while a level runs.
+class RcGoSystem : public Manager<RcGoSystem> {
+ public:
+  void Enter();
+  // Releases the group and destroys this; the next Instance() is a new, empty one.
+  void Exit();
+
+ protected:
+  void Update() override;
+  void OnPause(bool paused) override;
+
+ private:
+  RcSubSystemMgr _rcSubSystemMgr;
+};
+
+// The 3D lobby scene.
+class RcLobSystem {
+ public:
+  static std::unique_ptr<RcLobSystem> CreateTMatchLobbySystem() { return std::make_unique<RcLobSystem>(); }
+  void Enter();
+  void Exit(bool isReleaseSubSystem);
+
+  Ref<Node> lobbyGo;
+};
+
+class StateRcLob : public IFsmStateRc {
+ public:
+  static constexpr std::string_view kLevelResultKey = "RcLevelResultData";
+
+  RcFsmStateEnum TypeRc() const override { return RcFsmStateEnum::TripleMatchLobby; }
+  Routine PreEnterAsync(FsmParamRcPtr param) override;
+  void EnterFinish() override;
+  void Exit() override;
+
+  const std::shared_ptr<FsmParamRcLob>& Param() const { return _fsmParamRcLob; }
+
+ private:
+  std::shared_ptr<FsmParamRcLob> _fsmParamRcLob;
+  std::unique_ptr<RcLobSystem> _tRcLobSystem;
+};
+
+class StateRc : public IFsmStateRc {
+ public:
+  static constexpr std::string_view kLevelMusic = "ZoderurAzedozo/RcMain/Audio/BGM/Level_bgm_01";
+
+  StateRc();
+  ~StateRc() override;
+  RcFsmStateEnum TypeRc() const override { return RcFsmStateEnum::TripleMatch; }
+  Routine PreEnterAsync(FsmParamRcPtr param) override;
+  void EnterFinish() override;
+  void Update(float deltaTime) override;
+  void LateUpdate(int lateUpdateCount) override;
+  void Exit() override;
+
+  const std::shared_ptr<FsmParsForRc>& Param() const { return _fsmParsForRc; }
+  RcSystem* System() const { return _tRcSystem.get(); }
+
+ private:
+  void OnTryAgain();
+
+  std::shared_ptr<FsmParsForRc> _fsmParsForRc;
+  std::unique_ptr<RcSystem> _tRcSystem;
+  Action<const BaseEvent&> _onTryAgain;
+};
+
+// Registers both states with the machine of the run.
+void RegisterRcStates(RcFsmMainCtr& fsm);
+
+}  // namespace velmora

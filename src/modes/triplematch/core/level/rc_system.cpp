@@ -1,0 +1,145 @@
+#include "modes/triplematch/core/level/rc_system.h"
+
+#include "economy/items/item_model.h"
+#include "framework/core/sub_system_tm.h"
+#include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "network/analytics/game_bi_manager.h"
+#include "storage/records/activities/storage_activity.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+
+IRcLevelCtl* RcSystem::LevelCtl = nullptr;
+
+namespace {
+
+constexpr int kTicketItemId = 50002;
+
+void AddGroup(RcSubSystemMgr& manager, std::string_view name, const RcLevelSystemSlots& slots) {
+  if (!manager.AddGroup(name)) return;
+  for (const auto& add : slots.Filled()) add(manager);
+}
+
+}  // namespace
+
+void RcSystem::Enter(const FsmParsForRc& enterParam) {
+  _rcSubSystemMgr.Init();
+  if (_rcSubSystemMgr.AddGroup("Framework")) {
+    for (const auto& add : rcLevelFrameworkSystems.Filled()) add(_rcSubSystemMgr);
+    RcNormalLevelCtl::Instance().Init();
+    LevelCtl = &RcNormalLevelCtl::Instance();
+  }
+  AddGroup(_rcSubSystemMgr, "Gameplay", rcLevelGameplaySystems);
+  RcNormalLevelCtl::Instance().Build(enterParam);
+  EventDispatcher::Instance().DispatchEvent(TMatchEvents::kEnter);
+}
+
+void RcSystem::Exit() {
+  // TODO(ui/triplematch): the tutorials forget the guides finished in this run when level 1 is left.
+  RcNormalLevelCtl::Instance().Release();
+  _rcSubSystemMgr.Release();
+  LevelCtl = nullptr;
+  EventDispatcher::Instance().DispatchEvent(TMatchEvents::kExit);
+}
+
+void RcNormalLevelCtl::Listen(std::string_view type, Action<const BaseEvent&>& listener, std::function<void()> react) {
+  listener = [react = std::move(react)](const BaseEvent&) { react(); };
+  EventDispatcher::Instance().AddEventListener(type, listener);
+}
+
+void RcNormalLevelCtl::Init() {
+  Release();
+  _levelData = std::make_shared<RcLevelData>();
+  _levelData->Init();
+  _stateData = {};
+  const auto popupChanged = [this] { _stateData.Stopping = UIManagerForRcOnly::Instance().HasPopup(); };
+  Listen(UIManagerForRcOnly::kPopupOpenEvent, _onPopupOpen, popupChanged);
+  Listen(UIManagerForRcOnly::kPopupCloseEvent, _onPopupClose, popupChanged);
+  Listen(TMatchEvents::kTargetFinish, _onTargets, [this] { OnWin(); });
+  Listen(TMatchEvents::kTimeout, _onTimeout, [this] {
+    if (!_levelData->isSettlement)
+      tripleMatchScreens->OpenTimeOut([this](bool goOn) { OnDecision(goOn, kFailTimeout); });
+  });
+  Listen(TMatchEvents::kSpaceout, _onSpaceout, [this] {
+    if (!_levelData->isSettlement) {
+      tripleMatchScreens->OpenSpaceOut([this](bool goOn) { OnDecision(goOn, kFailSpaceout); });
+    }
+  });
+  _listening = true;
+}
+
+void RcNormalLevelCtl::Release() {
+  if (_levelData) _levelData->Release();
+  if (!_listening) return;
+  _listening = false;
+  auto& bus = EventDispatcher::Instance();
+  bus.RemoveEventListener(UIManagerForRcOnly::kPopupOpenEvent, _onPopupOpen);
+  bus.RemoveEventListener(UIManagerForRcOnly::kPopupCloseEvent, _onPopupClose);
+  bus.RemoveEventListener(TMatchEvents::kTargetFinish, _onTargets);
+  bus.RemoveEventListener(TMatchEvents::kTimeout, _onTimeout);
+  bus.RemoveEventListener(TMatchEvents::kSpaceout, _onSpaceout);
+}
+
+void RcNormalLevelCtl::Build(const FsmParsForRc& enterParam) {
+  _levelData->level = enterParam.level;
+  if (enterParam.LayoutRcCfg) {
+    _levelData->LayoutTMCfg = *enterParam.LayoutRcCfg;
+    _levelData->LastTimes = static_cast<float>(enterParam.LayoutRcCfg->LevelTimes);
+  }
+  for (const auto& step : rcLevelBuildSteps.Filled()) step(enterParam);
+  StorageActivity& progress = RcModel::StorageTMatch();
+  progress.SetMainLevelFailCnt(progress.MainLevelFailCnt() + 1);
+}
+
+void RcNormalLevelCtl::OnDecision(bool goOn, unsigned failReason) {
+  if (goOn) {
+    // TODO(modes/triplematch/core): the purchases kept in this level, from the purchased boosts.
+    GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchLevelRetry, _levelData->level, 0);
+    return;
+  }
+  OnFail(failReason);
+}
+
+void RcNormalLevelCtl::OnWin() {
+  if (_levelData->isSettlement) return;
+  _levelData->isSettlement = true;
+  StartGlobalRoutine(WinRoutine());
+}
+
+Routine RcNormalLevelCtl::WinRoutine() {
+  tripleMatchScreens->CloseReviveWindows();
+  _levelData->win = true;
+  RcModel::Instance().MainLevelFinish();
+  if (ItemModel::Instance().GetCountdown(kTicketItemId) == 0) {
+    ItemModel::Instance().PayAndGet(kTicketItemId, 1,
+                                    ItemChangeReasonArgs(ItemChangeReason::MatchSucceeded, _levelData->level));
+  }
+  EventDispatcher::Instance().DispatchEvent(TMatchEvents::kWin);
+  const std::shared_ptr<RcLevelData> data = _levelData;
+  co_await RealSeconds(kWinWindowDelayMs / 1000.0f);
+  tripleMatchScreens->OpenWin();
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchGameSucceeded, data->level, data->failCnt, 0,
+                                          BoostUseText());
+}
+
+void RcNormalLevelCtl::OnFail(unsigned failReason) {
+  if (_levelData->isSettlement) return;
+  _levelData->isSettlement = true;
+  RcModel::Instance().TryInterstitial(RcModel::kFailInterstitialPlacement);
+  tripleMatchScreens->OpenFail(failReason);
+  EventDispatcher::Instance().DispatchEvent(TMatchEvents::kFail);
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchGameFaild, _levelData->level,
+                                          RcModel::StorageTMatch().MainLevelFailCnt(), BoostUseText(),
+                                          RcModel::GetFailReasonDes(failReason));
+}
+
+std::string RcNormalLevelCtl::BoostUseText() const {
+  std::string text;
+  for (const auto& [id, count] : _levelData->BoostUseInfo) text += fmt::format("{0}:{1};", id, count);
+  return text;
+}
+
+}  // namespace velmora

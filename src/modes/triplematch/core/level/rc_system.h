@@ -1,0 +1,89 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/callback.h"
+#include "engine/core/wiring.h"
+#include "framework/core/singleton.h"
+#include "framework/core/sub_system_manager.h"
+#include "framework/events/base_event.h"
+#include "modes/triplematch/core/fsm/rc_fsm.h"
+#include "modes/triplematch/core/model/rc_level_data.h"
+
+namespace velmora {
+
+// 0 forced exit, 1 time out, 2 space out.
+enum RcFailReason : unsigned { kFailForceExit = 0, kFailTimeout = 1, kFailSpaceout = 2 };
+
+struct RcLvStateData {
+  // A popup of the mode is open: input and the countdown stand still.
+  bool Stopping = false;
+};
+
+class IRcLevelCtl {
+ public:
+  virtual ~IRcLevelCtl() = default;
+  virtual RcLevelData& LevelData() = 0;
+  virtual RcLvStateData& LevelStateData() = 0;
+  virtual void Build(const FsmParsForRc& enterParam) = 0;
+  virtual void OnWin() = 0;
+  virtual void OnFail(unsigned failReason) = 0;
+};
+
+// The subsystems of one level, in their groups and order; each is filled by the feature of that name.
+using RcLevelSystemSlots = Slots<void (*)(RcSubSystemMgr&)>;
+inline RcLevelSystemSlots rcLevelFrameworkSystems{
+    "RcLevelFramework",
+    {"MatchEnvSystemTM", "MatchItemSystemTM", "RcCoSystem", "MatchStateSystemTM", "MatchBoostSystemTM"}};
+inline RcLevelSystemSlots rcLevelGameplaySystems{
+    "RcLevelGameplay", {"MatchLevelBoostSystemTM", "RcYellowHatStm", "MatchPruchaseBoostSystemTM"}};
+
+// What the level controller does as a level is built; the level's state machine fills it.
+inline Slots<Action<const FsmParsForRc&>> rcLevelBuildSteps{"RcLevelBuild", {"MatchStateSystemTM"}};
+
+// One level: its subsystems and its controller, built at each entry of the level state.
+class RcSystem {
+ public:
+  // The controller of the running level; null between levels.
+  static IRcLevelCtl* LevelCtl;
+
+  void Enter(const FsmParsForRc& enterParam);
+  void Update(float deltaTime) { _rcSubSystemMgr.Update(deltaTime); }
+  void Exit();
+
+ private:
+  RcSubSystemMgr _rcSubSystemMgr;
+};
+
+// Decides the level: a win when every target is taken, a failure when the time or the bar runs out and the player
+// declines to go on.
+class RcNormalLevelCtl : public IRcLevelCtl, public Singleton<RcNormalLevelCtl> {
+ public:
+  static constexpr int kWinWindowDelayMs = 850;
+
+  void Init();
+  void Release();
+
+  RcLevelData& LevelData() override { return *_levelData; }
+  RcLvStateData& LevelStateData() override { return _stateData; }
+  std::shared_ptr<RcLevelData> SharedLevelData() const { return _levelData; }
+  void Build(const FsmParsForRc& enterParam) override;
+  void OnWin() override;
+  void OnFail(unsigned failReason) override;
+
+  // "ID:COUNT;" for each boost used, in id order.
+  std::string BoostUseText() const;
+
+ private:
+  Routine WinRoutine();
+  void OnDecision(bool goOn, unsigned failReason);
+  void Listen(std::string_view type, Action<const BaseEvent&>& listener, std::function<void()> react);
+
+  std::shared_ptr<RcLevelData> _levelData = std::make_shared<RcLevelData>();
+  RcLvStateData _stateData;
+  Action<const BaseEvent&> _onPopupOpen, _onPopupClose, _onTargets, _onTimeout, _onSpaceout;
+  bool _listening = false;
+};
+
+}  // namespace velmora

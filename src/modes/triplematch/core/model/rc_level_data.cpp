@@ -1,0 +1,60 @@
+#include "modes/triplematch/core/model/rc_level_data.h"
+
+#include "engine/data/json.h"
+#include "modes/triplematch/core/events.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+
+RcLevelData::RcLevelData(const RcLevelData& other)
+    : BoostUseInfo(other.BoostUseInfo),
+      failCnt(other.failCnt),
+      isSettlement(other.isSettlement),
+      LastTimes(other.LastTimes),
+      LayoutTMCfg(other.LayoutTMCfg),
+      level(other.level),
+      tripleItems(other.tripleItems),
+      win(other.win) {}
+
+RcLevelData::~RcLevelData() { Release(); }
+
+void RcLevelData::Init() {
+  Release();
+  tripleItems.clear();
+  BoostUseInfo.clear();
+  failCnt = StorageManager::GetStorage<StorageM3Game>()->ActivityData().MainLevelFailCnt();
+  _onTriple = [this](const BaseEvent& event) {
+    if (const auto* triple = event.TryAs<MatchTripleEvent>()) tripleItems[triple->id] -= triple->deltaCnt;
+  };
+  _onUseBoost = [this](const BaseEvent& event) {
+    if (const auto* use = event.TryAs<TMatchGameUseBoost>()) ++BoostUseInfo[use->itemId];
+  };
+  EventDispatcher::Instance().AddEventListener(TMatchEvents::kTriple, _onTriple);
+  EventDispatcher::Instance().AddEventListener(TMatchEvents::kUseBoost, _onUseBoost);
+  _listening = true;
+}
+
+void RcLevelData::Release() {
+  if (!_listening) return;
+  _listening = false;
+  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kTriple, _onTriple);
+  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kUseBoost, _onUseBoost);
+}
+
+std::string RcLevelData::ToJson() const { return ToJsonText(*this); }
+
+std::shared_ptr<RcLevelData> RcLevelData::FromJson(std::string_view text) {
+  try {
+    const Json json = Json::Parse(text);
+    if (!json.IsObject()) return nullptr;
+    auto data = std::make_shared<RcLevelData>();
+    FillFromJson(*data, json);
+    return data;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace velmora

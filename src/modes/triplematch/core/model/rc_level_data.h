@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/config/tmatch_config.h"
+
+namespace velmora {
+
+// One attempt at a level: what the HUD, the result windows and the lobby read. Its fields stay readable after
+// Release, until the next level replaces the record.
+struct RcLevelData {
+  // Uses of each boost item in the level.
+  std::map<int, int> BoostUseInfo;
+  // The main level's stored fail count when the level started (this attempt included).
+  int failCnt = 0;
+  // The end of the level is being settled; later end events are ignored.
+  bool isSettlement = false;
+  // Seconds left on the level clock.
+  float LastTimes = 0;
+  std::optional<Rc::LayoutRc> LayoutTMCfg;
+  int level = 0;
+  // Items of each kind taken into the bar, net of those the broom sent back.
+  std::map<int, int> tripleItems;
+  bool win = false;
+
+  RcLevelData() = default;
+  RcLevelData(const RcLevelData& other);
+  RcLevelData& operator=(const RcLevelData&) = delete;
+  ~RcLevelData();
+
+  // Starts counting triples and boost uses.
+  void Init();
+  void Release();
+
+  // The record the win window stores as "RcLevelResultData"; absent values are left out.
+  std::string ToJson() const;
+  // Null for text that is not such a record.
+  static std::shared_ptr<RcLevelData> FromJson(std::string_view text);
+
+  FIELDS(RcLevelData, BoostUseInfo, failCnt, isSettlement, LastTimes, LayoutTMCfg, level, tripleItems, win);
+
+ private:
+  EventDispatcher::Listener _onTriple, _onUseBoost;
+  bool _listening = false;
+};
+
+}  // namespace velmora

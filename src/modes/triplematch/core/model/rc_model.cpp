@@ -1,0 +1,211 @@
+#include "modes/triplematch/core/model/rc_model.h"
+
+#include "app/scenes/scene_fsm.h"
+#include "assets/resources_manager.h"
+#include "configs/global_config_manager.h"
+#include "economy/items/game_config_manager.h"
+#include "framework/core/debug_util.h"
+#include "game/tile/progress/level_data_model.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "network/analytics/game_bi_manager.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "ui/audio/audio_manager.h"
+
+namespace velmora {
+
+namespace {
+
+// The group of a player without a row of their own in the level test.
+constexpr int kDefaultGroup = 300;
+
+}  // namespace
+
+void RcModel::Init() {
+  if (_isInit) return;
+  _isInit = true;
+  InitBoost();
+  // TODO(liveops/triplematch): the lobby's popup task, the star currency, the level gift box and the revive model.
+}
+
+void RcModel::Release() {
+  if (!_isInit) return;
+  _isInit = false;
+}
+
+StorageActivity& RcModel::StorageTMatch() { return StorageManager::GetStorage<StorageM3Game>()->ActivityData(); }
+
+int RcModel::GetMainLevel() {
+  StorageActivity& progress = StorageTMatch();
+  if (progress.MainLevel() > 0) return progress.MainLevel();
+  progress.SetMainLevel(1);
+  return 1;
+}
+
+void RcModel::MainLevelFinish() {
+  StorageActivity& progress = StorageTMatch();
+  DeleteDynamicCfgCache(progress.MainLevel());
+  progress.SetMainLevel(progress.MainLevel() + 1);
+  progress.SetMainLevelFailCnt(0);
+}
+
+int RcModel::GetGroupId() const { return kDefaultGroup; }
+
+RowPtr<Rc::Level> RcModel::GetLevel(int levelId) {
+  const int group = GetGroupId();
+  for (const auto& row : TMatchConfigManager::Instance().LevelList()) {
+    if (row->LevelId == levelId && row->LevelUserGroup == group) return row;
+  }
+  const auto dynamic = dynamicCfgs.find(levelId);
+  return dynamic == dynamicCfgs.end() ? nullptr : dynamic->second.level;
+}
+
+RowPtr<Rc::LayoutRc> RcModel::GetLayout(int level, int layoutId) {
+  if (layoutId == Rc::LayoutRc::kDynamicEasierId || layoutId == Rc::LayoutRc::kDynamicNormalId) {
+    const auto dynamic = dynamicCfgs.find(level);
+    if (dynamic == dynamicCfgs.end()) return nullptr;
+    return layoutId == Rc::LayoutRc::kDynamicEasierId ? dynamic->second.easier : dynamic->second.normal;
+  }
+  return TMatchConfigManager::Instance().FindLayout(layoutId);
+}
+
+int RcModel::GetDifficulty(int levelId) {
+  const auto row = GetLevel(levelId);
+  const auto layout = row ? GetLayout(levelId, row->LayoutId) : nullptr;
+  return layout ? layout->DifficultyMark : 1;
+}
+
+RowPtr<Rc::LayoutRc> RcModel::ChooseLayout(int levelId) {
+  const auto row = GetLevel(levelId);
+  if (!row) return nullptr;
+  const bool easier = StorageTMatch().MainLevelFailCnt() >= row->ReduceGradeThreshold;
+  const int chosen = easier ? row->EasierLayoutId : row->LayoutId;
+  const int other = easier ? row->LayoutId : row->EasierLayoutId;
+  if (auto layout = GetLayout(levelId, chosen)) return layout;
+  DebugUtil::LogError("Level {0} has no layout {1}; playing {2}", levelId, chosen, other);
+  return GetLayout(levelId, other);
+}
+
+void RcModel::SetDynamicCfg(int level, RowPtr<Rc::Level> row, RowPtr<Rc::LayoutRc> normal,
+                            RowPtr<Rc::LayoutRc> easier) {
+  dynamicCfgs[level] = {std::move(row), std::move(normal), std::move(easier)};
+}
+
+void RcModel::EnterMatchLobbyFsm(bool force) {
+  RcFsmMainCtr::Instance().ChangeState(RcFsmStateEnum::TripleMatchLobby, std::make_shared<FsmParamRcLob>(), force);
+}
+
+bool RcModel::EnterMatchGameFsm(bool force) {
+  const int level = GetMainLevel();
+  const auto row = GetLevel(level);
+  auto layout = ChooseLayout(level);
+  if (!row || !layout) {
+    DebugUtil::LogError("Level {0} has nothing to play", level);
+    return false;
+  }
+  auto param = std::make_shared<FsmParsForRc>();
+  param->level = row->LevelId;
+  param->LayoutRcCfg = std::move(layout);
+  RcFsmMainCtr::Instance().ChangeState(RcFsmStateEnum::TripleMatch, std::move(param), force);
+  return true;
+}
+
+void RcModel::ExitMatchGame(std::shared_ptr<FsmParamRcLob> param, bool IsSuccess, unsigned failReason) {
+  if (!param) param = std::make_shared<FsmParamRcLob>();
+  const RcLevelData* data = RcSystem::LevelCtl ? &RcSystem::LevelCtl->LevelData() : nullptr;
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchExitGame, data ? data->level : 0,
+                                          IsSuccess ? std::string("succeeded") : GetFailReasonDes(failReason),
+                                          data ? data->failCnt : 0);
+  RcFsmMainCtr::Instance().ChangeState(RcFsmStateEnum::TripleMatchLobby, std::move(param), false, [] {
+    SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHomeFromTM, false});
+  });
+  if (IsSuccess) TryInterstitial(kWinInterstitialPlacement);
+}
+
+void RcModel::TryInterstitial(std::string_view placement) {
+  if (GetMainLevel() < GlobalConfigManager::Instance().GetNumValue("TMInterstitialUnlockLevel")) return;
+  if (LevelDataModel::Instance().HasWatchRv || placement.empty()) return;
+  if (!AdSubSystem::Instance().CanPlayInterstitial(placement)) return;
+  AdSubSystem::Instance().PlayInterstital(placement, [](bool) {}, 2);
+}
+
+std::string RcModel::GetFailReasonDes(unsigned failReason) {
+  switch (failReason) {
+    case 0: return "forceexit";
+    case 1: return "timeout";
+    case 2: return "spaceout";
+    default: return "";
+  }
+}
+
+RowPtr<Rc::Revive> RcModel::GetRevive(int type, int times) {
+  const auto& rows = TMatchConfigManager::Instance().ReviveList();
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+    if ((*row)->Type == type && (*row)->Times <= times) return *row;
+  }
+  return nullptr;
+}
+
+int RcModel::GetTicketNumToStart() { return TMatchConfigManager::Instance().GlobalConfig().TicketNumToStart; }
+int RcModel::WeeklyChallengeUnlcok() { return TMatchConfigManager::Instance().GlobalConfig().WeeklyChallengeUnlcok; }
+bool RcModel::GoldenHatterUnlock() {
+  return GetMainLevel() >= TMatchConfigManager::Instance().GlobalConfig().MatchLevelGoldenHatterUnlock;
+}
+
+void RcModel::InitBoost() {
+  for (const auto& row : GameConfigManager::Instance().ItemConfigList()) {
+    switch (row->Id) {
+      case kMagnet: InnerBoostMagnetItemId = row->Id; break;
+      case kBroom: InnerBoostBroomItemId = row->Id; break;
+      case kWindmill: InnerBoostWindmillItemId = row->Id; break;
+      case kFrozen: InnerBoostFrozenItemId = row->Id; break;
+      case kLighting: OuterBoostLightingItemId = row->Id; break;
+      case kClock: OuterBoostClockItemId = row->Id; break;
+      default: break;
+    }
+  }
+}
+
+int RcModel::GetAdPos(int id) { return id >= kMagnet && id <= kClock ? id - 49993 : -1; }
+
+bool RcModel::IsHaveResourceId(int id) {
+  switch (id) {
+    case kTMCash:
+    case kTMTicket:
+    case kTMStar:
+    case kMagnet:
+    case kBroom:
+    case kWindmill:
+    case kFrozen:
+    case kLighting:
+    case kClock:
+    case kTMTicketInfinity: return true;
+    default: return false;
+  }
+}
+
+int RcModel::PlaySound(std::string_view soundName, bool loop) {
+  const std::string path = std::string(kSoundFolder) + std::string(soundName);
+  if (!AudioManager::Instance().LoadAudio(AudioType::SOUND, path)) return -1;
+  if (loop) return AudioManager::Instance().PlaySound(std::string_view(path), true) < 0 ? -1 : 0;
+  return AudioManager::Instance().PlaySound(std::string_view(path), 1.0f);
+}
+
+std::vector<std::string> RcModel::GetBaseAssets() {
+  const std::string quality = ResourcesManager::Instance().IsSdVariant() ? "sd" : "hd";
+  std::vector<std::string> assets = {"zoderurazedozo/rcmain/audio/bgm.ab", "zoderurazedozo/rcmain/audio/sound.ab",
+                                     "zoderurazedozo/rcmain/item/prefabs.ab", "zoderurazedozo/rcmain/rc3dplant.ab",
+                                     "zoderurazedozo/rcmain/shader.ab"};
+  for (const char* atlas : {"rcboost", "rccommon", "rcshopatlas"}) {
+    assets.push_back(fmt::format("zoderurazedozo/rcmain/spriteatlas/{}/{}.ab", atlas, quality));
+  }
+  for (const char* bundle : {"rcitemicon", "uigradebox", "uistarsbox", "uircmain", "uisevenchallenge", "vfx",
+                             "uircshop/prefabs", "ifrccommon", "rctransition"}) {
+    assets.push_back(fmt::format("zoderurazedozo/rcmain/{}.ab", bundle));
+  }
+  return assets;
+}
+
+}  // namespace velmora

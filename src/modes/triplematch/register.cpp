@@ -1,0 +1,63 @@
+#include "modes/triplematch/register.h"
+
+#include "app/hubs.h"
+#include "app/ports.h"
+#include "assets/downloads/dynamic_download_manager.h"
+#include "engine/timing/time.h"
+#include "framework/scene/camera_manager.h"
+#include "home/lobby/ports.h"
+#include "home/rooms/room_manager.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "network/analytics/ports.h"
+
+namespace velmora {
+namespace {
+
+struct Lobby : TripleMatchLobbyPort {
+  void EnterLobby() override { RcModel::Instance().EnterMatchLobby(); }
+  int MainLevel() const override { return RcModel::Instance().GetMainLevel(); }
+};
+
+struct Scene : TripleMatchScenePort {
+  void ShutDown() override {
+    RcModel::Instance().ExitMatchLobby();
+    RcGoSystem::Instance().Exit();
+    RcFsmMainCtr::Instance().Release();
+  }
+};
+
+struct Bundles : ModeBundlesPort {
+  std::vector<std::string> GetBaseAssets() const override { return RcModel::GetBaseAssets(); }
+};
+
+struct Bi : BiTripleMatchPort {
+  int GetMainLevel() const override { return RcModel::Instance().GetMainLevel(); }
+  bool IsPlayingLevel() const override { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatch); }
+};
+
+void HideHome() {
+  if (const Ref<Camera> camera = CameraManager::MainCamera()) camera->GetNode()->SetActive(false);
+  if (RoomManager::HasInstance()) RoomManager::Instance().Hide();
+}
+
+}  // namespace
+
+void RegisterTripleMatch() {
+  frameworkSystems.Fill("RcCoroutineManager", &AddSystem<RcCoroutineManager>);
+  appStartSteps.Fill("RcFsmMainCtr", [] {
+    RcFsmMainCtr& fsm = RcFsmMainCtr::Instance();
+    if (fsm.hideHome) return;
+    RegisterRcStates(fsm);
+    fsm.hideHome = &HideHome;
+  });
+  appUpdateSteps.Fill("RcFsmMainCtr", [] { RcFsmMainCtr::Instance().Update(Time::DeltaTime()); });
+  loadConfigSteps.Fill("RcModel", [] { RcModel::Instance().Init(); });
+
+  tripleMatchLobby.Emplace<Lobby>();
+  tripleMatchScene.Emplace<Scene>();
+  tripleMatchBundles.Emplace<Bundles>();
+  biTripleMatch.Emplace<Bi>();
+}
+
+}  // namespace velmora
