@@ -1,0 +1,73 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// When an activity may be seen and when it opens. Its config row lists its conditions once (`OpenType`) and the
+// thresholds twice: `OpenTypeParam` for being seen on the entrance, `OpenTypePreview` for opening. An activity without
+// a preview reads both tests with the same list:
+//
+//   const auto opening = ActivityOpening::Of(*_curActivity);
+//   bool IsOpen() { return _curActivity && opening.IsOpen(IsActivityOpened() || IsActivityInReward(), unlocked); }
+namespace velmora {
+
+class ActivityOpening {
+ public:
+  // Which level count the thresholds of the played levels read.
+  enum class Levels { Tile, Screw };
+
+  // The lists are read, not kept: they live as long as the row that they come from.
+  ActivityOpening(const std::vector<int>& types, const std::vector<int>& previewParams,
+                  const std::vector<int>& unlockParams, Levels levels = Levels::Tile)
+      : _types(&types), _previewParams(&previewParams), _unlockParams(&unlockParams), _levels(levels) {}
+
+  // A row that is seen before it opens.
+  template <class Config>
+  static ActivityOpening Of(const Config& row, Levels levels = Levels::Tile) {
+    return {row.OpenType, row.OpenTypeParam, row.OpenTypePreview, levels};
+  }
+  // A row without a preview: both tests read `params`.
+  template <class Config>
+  static ActivityOpening Unlocking(const Config& row, const std::vector<int>& params, Levels levels = Levels::Tile) {
+    return {row.OpenType, params, params, levels};
+  }
+
+  bool PreviewPasses() const;
+  bool UnlockPasses() const;
+
+  // `inWindow`: the activity runs or is in its reward time.
+  bool IsPreviewOpen(bool inWindow, bool canPreview) const { return canPreview && inWindow && PreviewPasses(); }
+  bool IsOpen(bool inWindow, bool unlocked) const { return unlocked && inWindow && UnlockPasses(); }
+
+  // The level that the player is told opens it: the first opening threshold plus one. Nothing without thresholds.
+  std::optional<int> OpenLevel() const;
+  // The same as text, empty unless `shown` (the entrance may show it or it is open).
+  std::string OpenLevelText(bool shown) const;
+
+  // The step that the registry runs after each activity list and on each scene change. Once the preview holds, the
+  // record remembers it (when it keeps that); when the activity may open and is locked or outside its window, and a
+  // mapping row exists, the record forgets its config row, `rechoose` picks it again from the mapping and builds the
+  // model, and the record is unlocked. `isOpen` is asked only for a record that is unlocked already. True when it
+  // unlocked.
+  template <class Record, class IsOpen, class Rechoose>
+  bool UpdateState(Record& record, bool hasMapping, IsOpen&& isOpen, Rechoose&& rechoose) const {
+    if (!PreviewPasses()) return false;
+    if constexpr (requires { record.SetIsActivityCanPreview(true); }) record.SetIsActivityCanPreview(true);
+    if (!UnlockPasses() || (record.IsActivityUnlock() && isOpen()) || !hasMapping) return false;
+    record.SetActiveId(0);
+    rechoose();
+    record.SetIsActivityUnlock(true);
+    return true;
+  }
+
+ private:
+  bool Passes(const std::vector<int>& params) const;
+
+  const std::vector<int>* _types;
+  const std::vector<int>* _previewParams;
+  const std::vector<int>* _unlockParams;
+  Levels _levels;
+};
+
+}  // namespace velmora

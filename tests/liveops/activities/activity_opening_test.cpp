@@ -1,0 +1,120 @@
+#include "liveops/core/activities/activity_opening.h"
+
+#include <gtest/gtest.h>
+
+#include "storage/records/activities/streak_records.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/records/storage_screw_match.h"
+#include "support/storage_test.h"
+
+namespace velmora {
+namespace {
+
+// Seen from level 5 played, open from level 20.
+struct Row {
+  std::vector<int> OpenType = {1};
+  std::vector<int> OpenTypeParam = {5};
+  std::vector<int> OpenTypePreview = {20};
+};
+
+class ActivityOpeningTest : public StorageTest {
+ protected:
+  static void Play(int levels) { StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(levels); }
+  Row row;
+};
+
+TEST_F(ActivityOpeningTest, TheOneListOfConditionsIsReadWithEachTestsThresholds) {
+  const auto opening = ActivityOpening::Of(row);
+  struct Case {
+    int played;
+    bool preview, unlock;
+  };
+  for (const Case& c : {Case{4, false, false}, Case{5, true, false}, Case{19, true, false}, Case{20, true, true}}) {
+    Play(c.played);
+    EXPECT_EQ(opening.PreviewPasses(), c.preview) << c.played;
+    EXPECT_EQ(opening.UnlockPasses(), c.unlock) << c.played;
+  }
+
+  Play(20);
+  EXPECT_TRUE(opening.IsOpen(true, true));
+  EXPECT_FALSE(opening.IsOpen(false, true));
+  EXPECT_FALSE(opening.IsOpen(true, false));
+  EXPECT_TRUE(opening.IsPreviewOpen(true, true));
+  EXPECT_FALSE(opening.IsPreviewOpen(true, false));
+
+  // The screw mode's thresholds count its own levels.
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(3);
+  EXPECT_FALSE(ActivityOpening::Of(row, ActivityOpening::Levels::Screw).PreviewPasses());
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(25);
+  EXPECT_TRUE(ActivityOpening::Of(row, ActivityOpening::Levels::Screw).UnlockPasses());
+}
+
+TEST_F(ActivityOpeningTest, TheOpeningLevelIsTheFirstOpeningThresholdPlusOne) {
+  EXPECT_EQ(ActivityOpening::Of(row).OpenLevel(), 21);
+  EXPECT_EQ(ActivityOpening::Of(row).OpenLevelText(true), "21");
+  EXPECT_EQ(ActivityOpening::Of(row).OpenLevelText(false), "");
+  row.OpenTypePreview = {};
+  EXPECT_EQ(ActivityOpening::Of(row).OpenLevel(), std::nullopt);
+  EXPECT_EQ(ActivityOpening::Of(row).OpenLevelText(true), "");
+  // Without a preview both tests read the one list that is given.
+  EXPECT_EQ(ActivityOpening::Unlocking(row, row.OpenTypeParam).OpenLevel(), 6);
+}
+
+TEST_F(ActivityOpeningTest, TheStepRemembersThePreviewAndUnlocksWithTheConfigChosenAgain) {
+  const auto opening = ActivityOpening::Of(row);
+  StorageSandyTreasureActivity record;
+  record.SetActiveId(7);
+  int rechosen = 0;
+  bool open = false;
+  const auto step = [&](bool hasMapping) {
+    return opening.UpdateState(
+        record, hasMapping, [&] { return open; },
+        [&] {
+          EXPECT_EQ(record.ActiveId(), 0) << "the row is chosen anew";
+          record.SetActiveId(9);
+          ++rechosen;
+        });
+  };
+
+  Play(4);
+  EXPECT_FALSE(step(true));
+  EXPECT_FALSE(record.IsActivityCanPreview());
+
+  Play(10);
+  EXPECT_FALSE(step(true));
+  EXPECT_TRUE(record.IsActivityCanPreview());
+  EXPECT_FALSE(record.IsActivityUnlock());
+  EXPECT_EQ(record.ActiveId(), 7);
+
+  Play(20);
+  EXPECT_FALSE(step(false)) << "no mapping row, nothing to open";
+  EXPECT_FALSE(record.IsActivityUnlock());
+  EXPECT_TRUE(step(true));
+  EXPECT_TRUE(record.IsActivityUnlock());
+  EXPECT_EQ(record.ActiveId(), 9);
+  EXPECT_EQ(rechosen, 1);
+
+  // Unlocked but outside its window: chosen again; open: left alone.
+  EXPECT_TRUE(step(true));
+  EXPECT_EQ(rechosen, 2);
+  open = true;
+  EXPECT_FALSE(step(true));
+  EXPECT_EQ(rechosen, 2);
+}
+
+TEST_F(ActivityOpeningTest, ARecordWithoutAPreviewUnlocksOnTheOneList) {
+  const auto opening = ActivityOpening::Unlocking(row, row.OpenTypeParam);
+  StorageMushroomActivity record;
+  int rechosen = 0;
+  const auto step = [&] { return opening.UpdateState(record, true, [] { return true; }, [&] { ++rechosen; }); };
+  Play(4);
+  EXPECT_FALSE(step());
+  Play(5);
+  EXPECT_TRUE(step());
+  EXPECT_TRUE(record.IsActivityUnlock());
+  EXPECT_FALSE(step()) << "unlocked and open";
+  EXPECT_EQ(rechosen, 1);
+}
+
+}  // namespace
+}  // namespace velmora
