@@ -72,6 +72,8 @@ TEST_F(LobbyTest, TabsWaitForTheArrivalAndOnlyAGamesHomeIsRemembered) {
 // A profile from a game that has the screw mode remembers its home, which this game can neither play nor count.
 TEST_F(LobbyTest, AModeThatIsNotInTheGameNeitherOpensTheLobbyNorShowsMadeUpAmounts) {
   constexpr auto kScrewBars = "SMMainGroup/TopGroup/ResourcesGroup";
+  // A game without the screw levels.
+  screwScene.Set(nullptr);
   game.BeforeEachFrame([] {
     if (!UIHomeMainController::mainController) Profile().SetLastuitype(static_cast<int>(UIType::SMHome));
   });

@@ -7,10 +7,13 @@
 #include "engine/scene/component_class.h"
 #include "framework/core/debug_util.h"
 #include "home/lobby/ports.h"
+#include "modes/screw/core/configs/ab_test_manager_screw.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/const_define.h"
 #include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "sdk/ports.h"
@@ -42,6 +45,32 @@ struct ScrewLobby : ScrewLobbyPort {
     ClientUtils::ConsumeResource(ResourceId::SMEnergy, 1, [&](bool) { spent = true; }, {}, true,
                                  {ItemChangeReason::SmitemChangeReasonPlayLevelStart, curLevel + 1});
     return spent;
+  }
+  int LastLevelId() const override {
+    const auto rows = GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetTables<TableLevelConfig>() : std::nullopt;
+    return rows && !rows->empty() ? rows->back()->id : 0;
+  }
+  std::vector<int> LoopLevelIds() const override {
+    std::vector<int> ids;
+    const auto rows = GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetTables<TableLoop>() : std::nullopt;
+    for (const auto& row : rows.value_or(velmora::Rows<TableLoop>())) ids.push_back(row->LevelID);
+    return ids;
+  }
+  int DifficultyOf(int levelId) const override {
+    const auto row =
+        GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetConfig<TableLevelConfig>(levelId, false) : nullptr;
+    if (!row) return 0;
+    return ABTestManager_Screw::LevelGroup() == static_cast<int>(ABTestManager_Screw::LevelABTestGroup::GroupB)
+               ? row->difficultyLevel_GroupB
+               : row->difficultyLevel;
+  }
+};
+
+// The scene flow's way into a screw level.
+struct ScrewScene : ScrewScenePort {
+  void EnterGame() override { ScrewMatchGameManager::Instance()->EnterGame(false); }
+  void OnDestroyGameScreen() override {
+    if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->OnDestroyGameScreen();
   }
 };
 
@@ -83,7 +112,8 @@ namespace velmora {
 void RegisterScrew() {
   using namespace ScrewScripts;
   RegisterTables();
-  RegisterComponents<AnimatorEventEmpty, ScreenAdaptive2D, SpriteGridTools>();
+  RegisterComponents<AnimatorEventEmpty, ScreenAdaptive2D, SpriteGridTools, ScrewMatchGameManager, ScrewItem, PanelItem,
+                     HoleItemBase, ScrewBoxItem>();
 
   appStartSteps.Fill("GameGlobal", &GameGlobal::StartGame);
   appUpdateSteps.Fill("GameGlobal", &GameGlobal::Update);
@@ -101,6 +131,7 @@ void RegisterScrew() {
   screwSounds.Emplace<ScrewSounds>();
   screwSettings.Emplace<ScrewSettings>();
   screwLobby.Emplace<ScrewLobby>();
+  screwScene.Emplace<ScrewScene>();
   popupOrder.Emplace<PopupOrder>();
   adsScrewMode.Emplace<ScrewBanner>();
 }

@@ -8,4 +8,8 @@ void SetLayer(Node& go, std::string_view layerName, bool includeChild) {
   SetLayer(go, NodeLayers::FromName(layerName), includeChild);
 }
 
+int NameToLayer(std::string_view layerName) { return NodeLayers::FromName(layerName); }
+
+uint32_t LayerMask(std::initializer_list<std::string_view> layerNames) { return NodeLayers::Mask(layerNames); }
+
 }  // namespace velmora::ScrewScripts::SceneObjectExtension

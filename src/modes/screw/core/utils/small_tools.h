@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +92,9 @@ void SetLayer(Node& go, int layer, bool includeChild = false);
 // The mode's own layers begin at 17.
 void SetLayerForSM(Node& go, int layer, bool includeChild = false);
 void SetLayer(Node& go, std::string_view layerName, bool includeChild = false);
+int NameToLayer(std::string_view layerName);
+// One bit for each named layer.
+uint32_t LayerMask(std::initializer_list<std::string_view> layerNames);
 
 }  // namespace SceneObjectExtension
 

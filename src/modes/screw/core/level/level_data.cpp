@@ -1,0 +1,49 @@
+#include "modes/screw/core/level/level_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "assets/resources_manager.h"
+#include "engine/assets/text_asset.h"
+#include "engine/data/json.h"
+#include "modes/screw/core/utils/small_tools.h"
+
+namespace velmora::ScrewScripts {
+
+Color ScrewData::GetScrewColor() const {
+  const int index = std::clamp(colorType, 0, static_cast<int>(std::size(kScrewColors)) - 1);
+  return ColorUtils::Hex2Color(kScrewColors[index]).WithAlpha(1);
+}
+
+bool ScrewData::Holds(EAddtionalPlayType kind) const {
+  return std::ranges::find(holdAdditionalPlayTypes, kind) != holdAdditionalPlayTypes.end();
+}
+
+std::optional<LevelDataNew> ReadLevelData(std::string_view text) {
+  const std::optional<Json> json = Json::TryParse(text);
+  if (!json || !json->IsObject()) return std::nullopt;
+  try {
+    return FromJson<LevelDataNew>(*json);
+  } catch (const JsonError&) {
+    return std::nullopt;
+  }
+}
+
+std::string LevelDataPath(int fileId) {
+  return fmt::format("ScrewExport/ScrewMatch/SceneData/LevelDataNew/Level_{}", fileId);
+}
+
+std::optional<LevelDataNew> LoadLevelData(int fileId) {
+  const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(LevelDataPath(fileId));
+  if (!asset) return std::nullopt;
+  return ReadLevelData(asset->text);
+}
+
+float FloorRotation(float degrees) {
+  const float hundredths = degrees * 100.0f;
+  return std::floor(hundredths) / 100.0f;
+}
+
+}  // namespace velmora::ScrewScripts

@@ -1,0 +1,400 @@
+#include "modes/screw/core/level/screw_match_data.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <fmt/format.h>
+
+#include "engine/input/collider_2d.h"
+#include "engine/physics2d/physics_2d.h"
+#include "engine/render/camera.h"
+#include "engine/scene/node.h"
+#include "engine/timing/time.h"
+#include "framework/events/game_events.h"
+#include "modes/screw/core/configs/ab_test_manager_screw.h"
+#include "modes/screw/core/level/additional_play.h"
+#include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/utils/small_tools.h"
+
+namespace velmora::ScrewScripts {
+
+void SendScrewEvent(std::string_view name, int integer, bool boolean) {
+  Game::EventManager::Instance().ScrewMatchGameDispatcher().DispatchEvent(
+      name, Game::EventData{.Integer = integer, .Boolean = boolean});
+}
+
+// Holes
+
+void ScrewHoleItemData::Init(HoleItemBase* view, EScrewShape allowed, EScrewHoleBelongType kind) {
+  holdScrewHoldItem = view;
+  allowPlaceScrewHoleType = allowed;
+  screwHoleBelongType = kind;
+  curPlaceScrew = nullptr;
+}
+
+void ScrewHoleItemData::SetPlaceScrew(ScrewItemData* screw) {
+  curPlaceScrew = screw;
+  SendScrewEvent(ScrewMatchEventConst::HoleChange);
+}
+
+bool ScrewHoleItemData::CanPlace(const ScrewItemData* screw) const {
+  switch (screwHoleBelongType) {
+    case EScrewHoleBelongType::ScrewBoxHole:
+      return screw && !curPlaceScrew && screw->GetScrewData().screwShape == allowPlaceScrewHoleType && !tempPlace;
+    case EScrewHoleBelongType::EmptyHole: return !curPlaceScrew && !tempPlace;
+    default: return false;
+  }
+}
+
+// Screws
+
+ScrewItemData::ScrewItemData(ScrewItem* view, ScrewData data, EScrewPlaceType placeType)
+    : holdScrewItem(view), screwData(std::move(data)), screwPlaceType(placeType) {
+  Node& node = view->OwnNode();
+  if (const Ref<Node> body = node.Child("ScrewBody")) {
+    if (const Ref<CircleCollider2D> circle = body->Get<CircleCollider2D>()) {
+      clickTrigger = circle.Get();
+      triggerRadius = circle->Radius();
+    }
+  }
+  collider2Ds = node.GetAllInChildren<Collider2D>();
+  node.SetTag(ScrewMatchConst::Tag_ScrewItem);
+  for (const EAddtionalPlayType kind : screwData.holdAdditionalPlayTypes) {
+    if (std::ranges::none_of(additionalPlayList, [&](const auto& entry) { return entry.first == kind; }))
+      additionalPlayList.emplace_back(kind, nullptr);
+  }
+}
+
+bool ScrewItemData::Place(ScrewHoleItemData& hole) {
+  hole.SetPlaceScrew(this);
+  if (hole.ScrewHoleBelongType() == EScrewHoleBelongType::EmptyHole) screwPlaceType = EScrewPlaceType::EmptyHole;
+  if (hole.ScrewHoleBelongType() == EScrewHoleBelongType::ScrewBoxHole) screwPlaceType = EScrewPlaceType::ScrewBoxHole;
+  SetColliderActive(false);
+  return true;
+}
+
+void ScrewItemData::SetColliderActive(bool active) {
+  for (const Ref<Collider2D>& collider : collider2Ds)
+    if (collider) collider->SetEnabled(active);
+}
+
+void ScrewItemData::AddAdditionalPlay(EAddtionalPlayType kind, std::shared_ptr<AdditionalPlayBase> play) {
+  const auto entry = std::ranges::find_if(additionalPlayList, [&](const auto& e) { return e.first == kind; });
+  if (entry != additionalPlayList.end()) {
+    entry->second = std::move(play);
+  } else {
+    additionalPlayList.emplace_back(kind, std::move(play));
+  }
+}
+
+void ScrewItemData::RemoveAdditionPlay(EAddtionalPlayType kind) {
+  std::erase_if(additionalPlayList, [&](const auto& e) { return e.first == kind; });
+}
+
+void ScrewItemData::ClearAdditionalPlayList() { additionalPlayList.clear(); }
+
+AdditionalPlayBase* ScrewItemData::GetAdditionPlay(EAddtionalPlayType kind) const {
+  const auto entry = std::ranges::find_if(additionalPlayList, [&](const auto& e) { return e.first == kind; });
+  return entry == additionalPlayList.end() ? nullptr : entry->second.get();
+}
+
+bool ScrewItemData::IsAllAdditionalPlayUnlock(const std::vector<EAddtionalPlayType>& excludeType) const {
+  for (const auto& [kind, play] : additionalPlayList) {
+    if (!play || std::ranges::find(excludeType, kind) != excludeType.end()) continue;
+    if (!play->IsUnlock()) return false;
+  }
+  return true;
+}
+
+void ScrewItemData::HandleAllAdditonalPlay() {
+  for (const auto& [kind, play] : std::vector(additionalPlayList)) {
+    if (!play) continue;
+    if (kind != EAddtionalPlayType::SwapRope) {
+      if (screwPlaceType != EScrewPlaceType::Panel) continue;
+      if (FindTheTopSceneObject().Get() != &holdScrewItem->OwnNode()) continue;
+    }
+    play->UnlockOnce(false);
+  }
+}
+
+void ScrewItemData::UnlockCompleteAllAdditianalPlay(bool force) {
+  for (const auto& [kind, play] : std::vector(additionalPlayList))
+    if (play) play->UnlockComplete(force);
+}
+
+namespace {
+
+struct Owner {
+  int layer = INT_MIN;
+  bool screw = false;
+  bool known = false;
+  const Node* node = nullptr;
+};
+
+Owner OwnerOf(const Collider2D& collider) {
+  const Ref<Node> parent = collider.OwnNode().Parent();
+  if (!parent) return {};
+  if (const Ref<ScrewItem> screw = parent->Get<ScrewItem>(); screw && screw->Data())
+    return {screw->Data()->GetScrewData().layerIndex, true, true, parent.Get()};
+  if (const Ref<PanelItem> panel = parent->Get<PanelItem>(); panel && panel->Data())
+    return {panel->Data()->GetPanelData().layerIndex, false, true, parent.Get()};
+  return {};
+}
+
+}  // namespace
+
+Ref<Node> ScrewItemData::FindTheTopSceneObject() {
+  const Vec3 position = holdScrewItem->OwnNode().Position();
+  const uint32_t mask = SceneObjectExtension::LayerMask(
+      {ScrewMatchConst::SortingLayer_ScrewTrigger, ScrewMatchConst::SortingLayer_HammerTrigger});
+  allCollidersCache = Physics2D::OverlapCircleAll(Vec2(position.x, position.y), triggerRadius, mask);
+  const Node* self = &holdScrewItem->OwnNode();
+  std::ranges::stable_sort(allCollidersCache, [&](const Ref<Collider2D>& a, const Ref<Collider2D>& b) {
+    const Owner x = OwnerOf(*a);
+    const Owner y = OwnerOf(*b);
+    if (x.known != y.known) return x.known;
+    if (!x.known) return false;
+    if (x.layer != y.layer) return x.layer > y.layer;
+    if (x.screw != y.screw) return x.screw;
+    if (x.screw) return x.node == self && y.node != self;
+    return false;
+  });
+  if (allCollidersCache.empty()) return nullptr;
+  const Ref<Collider2D>& top = allCollidersCache.front();
+  if (top->OwnNode().Parent().Get() == self) return Ref<Node>(&holdScrewItem->OwnNode());
+  return Ref<Node>(&top->OwnNode());
+}
+
+bool ScrewItemData::IsUncovered() {
+  const Ref<Node> top = FindTheTopSceneObject();
+  return !top || top.Get() == &holdScrewItem->OwnNode();
+}
+
+// Panels
+
+void PanelItemData::Init(PanelItem* view, PanelData data) {
+  holdPanelItem = view;
+  panelData = std::move(data);
+  Node& node = view->OwnNode();
+  node.SetTag(ScrewMatchConst::Tag_PanelItem);
+  bodyTrans = node.Find("Body");
+  shadowTrans = node.Find("Shadow");
+  // The outline: on the panel's body, and as a touch area on its "Body".
+  for (const Ref<Node>& holder : {Ref<Node>(&node), bodyTrans}) {
+    if (!holder) continue;
+    const Ref<PolygonCollider2D> polygon = holder->Get<PolygonCollider2D>();
+    if (!polygon) continue;
+    polygon->SetPathCount(static_cast<int>(panelData.colliderPoints.size()));
+    int index = 0;
+    for (const auto& [key, points] : panelData.colliderPoints) {
+      if (!points.empty()) {
+        Contour contour;
+        for (const SimpleVector2& point : points) contour.push_back(Vec2(point.x, point.y));
+        polygon->SetPath(index, std::move(contour));
+      }
+      ++index;
+    }
+  }
+  collider2Ds = node.GetAllInChildren<Collider2D>();
+}
+
+void PanelItemData::SetColliderActive(bool active) {
+  for (const Ref<Collider2D>& collider : collider2Ds)
+    if (collider) collider->SetEnabled(active);
+}
+
+// Boxes
+
+void ScrewBoxItemData::Init(ScrewBoxItem* view, int color, std::vector<ScrewHoleItemData*> holes) {
+  holdScrewBoxItem = view;
+  colorType = color;
+  screwHoles = std::move(holes);
+  MoveAniComplete = true;
+}
+
+bool ScrewBoxItemData::IsFull() const {
+  return std::ranges::all_of(screwHoles, [](const ScrewHoleItemData* hole) { return hole->HasPlaceScrew(); });
+}
+
+ScrewHoleItemData* ScrewBoxItemData::FindCanPlaceScrewHole(const ScrewItemData& screw) const {
+  if (colorType != screw.GetScrewData().colorType) return nullptr;
+  for (ScrewHoleItemData* hole : screwHoles)
+    if (hole->CanPlace(&screw)) return hole;
+  return nullptr;
+}
+
+bool ScrewBoxItemData::CanMove() const {
+  if (!MoveAniComplete) return false;
+  return std::ranges::all_of(screwHoles, [](const ScrewHoleItemData* hole) {
+    return hole->HasPlaceScrew() && hole->CurPlaceScrew()->movingToScrewHoleType != EScrewHoleBelongType::ScrewBoxHole;
+  });
+}
+
+// The state
+
+ScrewMatchDataBase::~ScrewMatchDataBase() = default;
+
+bool ScrewMatchDataBase::HasItemPlayType(EItemPlayType type) const {
+  return (curItemPlayType & static_cast<int>(type)) != 0;
+}
+
+bool ScrewMatchDataBase::UseItemCountLimit(int itemId) const {
+  const int limit = itemId == ScrewBooster::kAddEmptyHole ? ScrewMatchConst::AddEmptyHoleCountLimit : INT_MAX;
+  return GetUseItemCount(itemId) >= limit;
+}
+
+int ScrewMatchDataBase::GetUseItemCount(int itemId) const {
+  const auto count = itemUseCountDict.find(itemId);
+  return count == itemUseCountDict.end() ? 0 : count->second;
+}
+
+bool ScrewMatchDataBase::ItemEnable(int itemId) const {
+  const auto enable = itemEnableDict.find(itemId);
+  return enable != itemEnableDict.end() && enable->second;
+}
+
+ScrewHoleItemData* ScrewMatchDataBase::FindCanPlaceScrewHoleInScrewBox(const ScrewItemData& screw) const {
+  for (const int index : curCanPlaceScrewBoxIndexList) {
+    if (index < 0 || index >= static_cast<int>(screwBoxes.size())) continue;
+    if (ScrewHoleItemData* hole = screwBoxes[index]->FindCanPlaceScrewHole(screw)) return hole;
+  }
+  return nullptr;
+}
+
+ScrewHoleItemData* ScrewMatchDataBase::FindCanPlaceScrewHoleInEmptyHole(const ScrewItemData& screw) const {
+  for (ScrewHoleItemData* hole : emptyHoles)
+    if (hole->CanPlace(&screw)) return hole;
+  return nullptr;
+}
+
+int ScrewMatchDataBase::FindEmptyHoleScrewCount() const {
+  return static_cast<int>(std::ranges::count_if(emptyHoles, [](const auto* hole) { return hole->HasPlaceScrew(); }));
+}
+
+bool ScrewMatchDataBase::HasMovingScrewBox() const {
+  return std::ranges::any_of(screwBoxes, [](const auto* box) { return !box->MoveAniComplete; });
+}
+
+bool ScrewMatchDataBase::HasMovingScrew() const {
+  return std::ranges::any_of(
+      screws, [](const auto& entry) { return entry.second->movingToScrewHoleType != EScrewHoleBelongType::None; });
+}
+
+std::vector<int> ScrewMatchDataBase::FindCanMoveScrewBoxIndexList() const {
+  std::vector<int> indices;
+  for (const int index : curCanPlaceScrewBoxIndexList) {
+    if (index < 0 || index >= static_cast<int>(screwBoxes.size()) || !screwBoxes[index]->CanMove()) break;
+    indices.push_back(index);
+  }
+  return indices;
+}
+
+bool ScrewMatchDataBase::IsLastCanPlaceScrewBox() const {
+  return !curCanPlaceScrewBoxIndexList.empty() &&
+         static_cast<int>(screwBoxes.size()) == curCanPlaceScrewBoxIndexList.front() + 1;
+}
+
+bool ScrewMatchDataBase::HasOnPanelScrew() const {
+  return std::ranges::any_of(
+      screws, [](const auto& entry) { return entry.second->ScrewPlaceType() == EScrewPlaceType::Panel; });
+}
+
+int ScrewMatchDataBase::FindFinishScrewCount() const {
+  return static_cast<int>(std::ranges::count_if(
+      screws, [](const auto& entry) { return entry.second->ScrewPlaceType() == EScrewPlaceType::ScrewBoxHole; }));
+}
+
+int ScrewMatchDataBase::GetReviveCount(EGameFailReason reason) const {
+  const auto count = failReason2ReviveCount.find(reason);
+  return count == failReason2ReviveCount.end() ? 0 : count->second;
+}
+
+std::string ScrewMatchDataBase::GetEmptyHoleScrewCountWhenfinishScrewBoxStr() const {
+  std::string text;
+  for (const int count : emptyHoleScrewCountWhenfinishScrewBox) text += fmt::format("{},", count);
+  return text;
+}
+
+ScrewHoleItemData& ScrewMatchDataBase::NewHole() { return *_holes.emplace_back(std::make_unique<ScrewHoleItemData>()); }
+ScrewBoxItemData& ScrewMatchDataBase::NewBox() { return *_boxes.emplace_back(std::make_unique<ScrewBoxItemData>()); }
+PanelItemData& ScrewMatchDataBase::NewPanel() { return *_panels.emplace_back(std::make_unique<PanelItemData>()); }
+
+void ScrewMatchDataBase::Dispose() {
+  Time::SetTimeScale(1);
+  for (auto& [id, screw] : screws)
+    if (screw->HoldScrewItem()) screw->HoldScrewItem()->Release();
+  panels.clear();
+  screws.clear();
+  emptyHoles.clear();
+  screwBoxes.clear();
+  curCanPlaceScrewBoxIndexList.clear();
+  itemEnableDict.clear();
+  itemUseCountDict.clear();
+  initFinish = false;
+  beginTimer = false;
+}
+
+void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const TableLevelConfig& config) {
+  storageScrewMatch = storage;
+  failCount = 0;
+  CollectScrewNum = 0;
+  levelConfig = config;
+  root = gameScene.Find("Root");
+  screwBoxRoot = gameScene.Find("Root/ScrewBoxRoot");
+  emptyHoleRoot = gameScene.Find("Root/EmptyHoleRoot");
+  if (screwBoxRoot) ScrewBoxRootInitPos = screwBoxRoot->Position();
+  if (emptyHoleRoot) EmptyHoleRootInitPos = emptyHoleRoot->Position();
+  if (const Ref<Node> cameraNode = gameScene.Find(ScrewMatchConst::Name_GameCamera)) {
+    gameCamera = cameraNode->Get<Camera>().Get();
+  }
+  if (gameCamera) {
+    gameCamera->SetOrthographicSize(ScrewMatchConst::GameCameraSize);
+    const Vec3 left = CTUtils::Viewport2World(Vec3(0, 0, 0), gameCamera);
+    const Vec3 right = CTUtils::Viewport2World(Vec3(1, 0, 0), gameCamera);
+    screwBoxSpace = (right.x - left.x) * 0.5f + 0.75f;
+  }
+  if (screwBoxRoot) {
+    const Vec3 at = screwBoxRoot->Position();
+    screwBoxRoot->SetPosition(Vec3(-screwBoxSpace, at.y, at.z));
+  }
+  const bool groupB =
+      ABTestManager_Screw::LevelGroup() == static_cast<int>(ABTestManager_Screw::LevelABTestGroup::GroupB);
+  const int limit = groupB ? config.Limit_time_GroupB : config.Limit_time;
+  const int difficulty = groupB ? config.difficultyLevel_GroupB : config.difficultyLevel;
+  curGameMode = limit != 0 ? EGameMode::TimeLimit : EGameMode::Normal;
+  remainTime = static_cast<float>(limit);
+  curGameDifficulty = static_cast<EGameDifficulty>(difficulty);
+  SetGameState(EGameState::Perpare);
+  for (const int id : {ScrewBooster::kAddEmptyHole, ScrewBooster::kHammer, ScrewBooster::kAddCanPlaceScrewBox}) {
+    itemUseCountDict[id] = 0;
+    itemEnableDict[id] = true;
+  }
+  initFinish = true;
+  beginTimer = false;
+  levelId = currentLevel ? currentLevel() : 0;
+  isFirstRevive = true;
+}
+
+void ScrewMatchData::Update() {
+  totalTime += Time::DeltaTime();
+  if (curGameMode != EGameMode::TimeLimit || curGameState != EGameState::InGame || !beginTimer || !HasOnPanelScrew())
+    return;
+  remainTime -= Time::DeltaTime();
+  if (remainTime <= 0 && onFail) onFail(EGameFailReason::TimeOut);
+}
+
+void ScrewMatchData::ChangeItemPlayType(EItemPlayType type, bool isAdd) {
+  curItemPlayType = isAdd ? (curItemPlayType | static_cast<int>(type)) : (curItemPlayType & ~static_cast<int>(type));
+  SendScrewEvent(ScrewMatchEventConst::ChangeItemPlayType, static_cast<int>(type), isAdd);
+}
+
+void ScrewMatchData::SetGameState(EGameState state) {
+  curGameState = state;
+  SendScrewEvent(ScrewMatchEventConst::ChangeGameState, static_cast<int>(state));
+}
+
+std::unique_ptr<ScrewMatchData> ScrewMatchDataFactory::CreatScrewMatchData(ScrewMatchGameType) {
+  return std::make_unique<ScrewMatchData>();
+}
+
+}  // namespace velmora::ScrewScripts

@@ -1,0 +1,314 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "modes/screw/core/configs/screw_rows.h"
+#include "modes/screw/core/level/level_data.h"
+
+namespace velmora {
+class Camera;
+class CircleCollider2D;
+class Collider2D;
+class Node;
+class StorageScrewMatch;
+}  // namespace velmora
+
+namespace velmora::ScrewScripts {
+
+class ScrewItem;
+class PanelItem;
+class ScrewBoxItem;
+class HoleItemBase;
+class AdditionalPlayBase;
+class ScrewItemData;
+
+enum class EGameState { Perpare = 0, InGame = 1, Fail = 2, Win = 3, Pause = 4 };
+enum class EItemPlayType { None = 1, AddEmptyHole = 2, Broken = 4, AddCanPlaceScrewBox = 8 };
+enum class EGameFailReason { None = 0, EmptyHoleIsFull = 1, TimeOut = 2, Boom = 3, AllFreeze = 4, AllLockSwitch = 5 };
+enum class EScrewHoleBelongType { None = 0, EmptyHole = 1, ScrewBoxHole = 2 };
+enum class EScrewPlaceType { Panel = 0, EmptyHole = 1, ScrewBoxHole = 2 };
+enum class ScrewMatchGameType { MainGame = 0, MiniGame = 1 };
+
+// The three boosters, by their wallet ids.
+namespace ScrewBooster {
+inline constexpr int kAddEmptyHole = 601;
+inline constexpr int kHammer = 602;
+inline constexpr int kAddCanPlaceScrewBox = 603;
+}  // namespace ScrewBooster
+
+namespace ScrewMatchConst {
+inline constexpr float EmptyHoleSpace = 1.5f;
+inline constexpr float ScrewBoxCenterOffset = 3.5f;
+inline constexpr int AddEmptyHoleCountLimit = 2;
+inline constexpr int FlyKeyPathCount = 20;
+inline constexpr float FlyKeyControlPosOffsetY = 3;
+inline constexpr float FlyKeyDurationTime = 1;
+inline constexpr float ScrewBoxMoveTime = 0.5f;
+inline constexpr int EmptyHoleInitCount = 5;
+inline constexpr int ZDisPerLayer = 20;
+inline constexpr int ZOffset_Panel = 0;
+inline constexpr int ZOffset_Screw = 1;
+inline constexpr float GameCameraSize = 13.6f;
+inline constexpr int OrderInLayerNumberPer = 50;
+inline constexpr int NameIndexDisPerLayer = 1000;
+inline constexpr float ScrewMoveTime = 0.2f;
+inline constexpr float PanelHoleRadius = 0.29755196f;
+// Collision layer of board layer L is L + this.
+inline constexpr int FirstBoardLayer = 17;
+
+inline constexpr const char* Tag_ScrewItem = "ScrewItem";
+inline constexpr const char* Tag_PanelItem = "PanelItem";
+inline constexpr const char* SortingLayer_HammerTrigger = "HammerTrigger";
+inline constexpr const char* SortingLayer_ScrewTrigger = "ScrewTrigger";
+inline constexpr const char* Name_GameCamera = "GameCamera";
+inline constexpr const char* Name_LayerRoot = "LayerRoot";
+inline constexpr const char* Name_PanelRoot = "PanelRoot";
+inline constexpr const char* Name_ScrewRoot = "ScrewRoot";
+}  // namespace ScrewMatchConst
+
+namespace ScrewMatchEventConst {
+inline constexpr const char* ChangeGameState = "ChangeGameState";
+inline constexpr const char* ChangeItemPlayType = "ChangeItemPlayType";
+inline constexpr const char* HoleChange = "HoleChange";
+inline constexpr const char* GameWin = "GameWin";
+inline constexpr const char* GameFail = "GameFail";
+inline constexpr const char* GroupScrewBoxMoveComplete = "GroupScrewBoxMoveComplete";
+inline constexpr const char* UnlockItemAni = "UnlockItemAni";
+inline constexpr const char* CheckShowHand = "CheckShowHand";
+}  // namespace ScrewMatchEventConst
+
+// A hole: in the buffer row or in a box.
+class ScrewHoleItemData {
+ public:
+  void Init(HoleItemBase* view, EScrewShape allowed, EScrewHoleBelongType kind);
+  // Sends "HoleChange" every time, emptying included.
+  void SetPlaceScrew(ScrewItemData* screw);
+  bool HasPlaceScrew() const { return curPlaceScrew != nullptr; }
+  bool CanPlace(const ScrewItemData* screw) const;
+
+  HoleItemBase* HoldScrewHoldItem() const { return holdScrewHoldItem; }
+  ScrewItemData* CurPlaceScrew() const { return curPlaceScrew; }
+  EScrewShape AllowPlaceScrewHoleType() const { return allowPlaceScrewHoleType; }
+  EScrewHoleBelongType ScrewHoleBelongType() const { return screwHoleBelongType; }
+
+  // Held while a rope pair's holes are chosen, so that the partner passes over the first one's.
+  bool tempPlace = false;
+
+ private:
+  HoleItemBase* holdScrewHoldItem = nullptr;
+  ScrewItemData* curPlaceScrew = nullptr;
+  EScrewShape allowPlaceScrewHoleType = EScrewShape::Normal;
+  EScrewHoleBelongType screwHoleBelongType = EScrewHoleBelongType::None;
+};
+
+class ScrewItemData {
+ public:
+  ScrewItemData(ScrewItem* view, ScrewData data, EScrewPlaceType placeType);
+
+  // The entries of the kinds listed in the level record, each empty until the build makes its obstacle.
+  using AdditionalPlays = std::vector<std::pair<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>>;
+
+  bool Place(ScrewHoleItemData& hole);
+  void SetColliderActive(bool active);
+  void AddAdditionalPlay(EAddtionalPlayType kind, std::shared_ptr<AdditionalPlayBase> play);
+  void RemoveAdditionPlay(EAddtionalPlayType kind);
+  void ClearAdditionalPlayList();
+  AdditionalPlayBase* GetAdditionPlay(EAddtionalPlayType kind) const;
+  template <class T>
+  T* GetAdditionPlay(EAddtionalPlayType kind) const {
+    return dynamic_cast<T*>(GetAdditionPlay(kind));
+  }
+  bool IsAllAdditionalPlayUnlock(const std::vector<EAddtionalPlayType>& excludeType = {}) const;
+  void HandleAllAdditonalPlay();
+  void UnlockCompleteAllAdditianalPlay(bool force);
+  // The topmost piece over the screw's touch circle: its own node when nothing of a higher layer covers it.
+  Ref<Node> FindTheTopSceneObject();
+  // No piece, or the screw's own.
+  bool IsUncovered();
+
+  CircleCollider2D* ClickTrigger() const { return clickTrigger; }
+  ScrewItem* HoldScrewItem() const { return holdScrewItem; }
+  ScrewData& GetScrewData() { return screwData; }
+  const ScrewData& GetScrewData() const { return screwData; }
+  EScrewPlaceType ScrewPlaceType() const { return screwPlaceType; }
+  AdditionalPlays& AdditionalPlayList() { return additionalPlayList; }
+  const AdditionalPlays& AdditionalPlayList() const { return additionalPlayList; }
+
+  EScrewHoleBelongType movingToScrewHoleType = EScrewHoleBelongType::None;
+  float triggerRadius = 0;
+
+ private:
+  ScrewItem* holdScrewItem = nullptr;
+  ScrewData screwData;
+  EScrewPlaceType screwPlaceType = EScrewPlaceType::Panel;
+  std::vector<Ref<Collider2D>> collider2Ds;
+  CircleCollider2D* clickTrigger = nullptr;
+  AdditionalPlays additionalPlayList;
+  std::vector<Ref<Collider2D>> allCollidersCache;
+};
+
+class PanelItemData {
+ public:
+  void Init(PanelItem* view, PanelData data);
+  void SetColliderActive(bool active);
+
+  PanelItem* HoldPanelItem() const { return holdPanelItem; }
+  const PanelData& GetPanelData() const { return panelData; }
+  Ref<Node> BodyTrans() const { return bodyTrans; }
+  Ref<Node> ShadowTrans() const { return shadowTrans; }
+
+ private:
+  PanelItem* holdPanelItem = nullptr;
+  PanelData panelData;
+  std::vector<Ref<Collider2D>> collider2Ds;
+  Ref<Node> bodyTrans;
+  Ref<Node> shadowTrans;
+};
+
+class ScrewBoxItemData {
+ public:
+  void Init(ScrewBoxItem* view, int color, std::vector<ScrewHoleItemData*> holes);
+  int HoleCount() const { return static_cast<int>(screwHoles.size()); }
+  bool IsFull() const;
+  ScrewHoleItemData* FindCanPlaceScrewHole(const ScrewItemData& screw) const;
+  // Arrived, and every hole holds a screw that has landed.
+  bool CanMove() const;
+
+  ScrewBoxItem* HoldScrewBoxItem() const { return holdScrewBoxItem; }
+  int ColorType() const { return colorType; }
+  const std::vector<ScrewHoleItemData*>& ScrewHoles() const { return screwHoles; }
+
+  bool MoveAniComplete = false;
+
+ private:
+  ScrewBoxItem* holdScrewBoxItem = nullptr;
+  int colorType = 0;
+  std::vector<ScrewHoleItemData*> screwHoles;
+};
+
+// One attempt at a level: its pieces, its state, its boosters and its counters.
+class ScrewMatchDataBase {
+ public:
+  virtual ~ScrewMatchDataBase();
+
+  virtual void Init(Node& gameScene, StorageScrewMatch* storage, const TableLevelConfig& levelConfig) {}
+  virtual void Update() {}
+  virtual void AddUseItemCount(int itemId) {}
+  virtual void ChangeItemPlayType(EItemPlayType type, bool isAdd) {}
+  virtual void SetGameState(EGameState state) {}
+  virtual bool HasItemPlayType(EItemPlayType type) const;
+  virtual bool UseItemCountLimit(int itemId) const;
+  virtual int GetUseItemCount(int itemId) const;
+  virtual ScrewHoleItemData* FindCanPlaceScrewHoleInScrewBox(const ScrewItemData& screw) const;
+  virtual ScrewHoleItemData* FindCanPlaceScrewHoleInEmptyHole(const ScrewItemData& screw) const;
+  virtual int FindEmptyHoleScrewCount() const;
+  virtual bool HasMovingScrewBox() const;
+  virtual bool HasMovingScrew() const;
+
+  void SetItemEnable(int itemId, bool enable) { itemEnableDict[itemId] = enable; }
+  bool ItemEnable(int itemId) const;
+  std::vector<int> FindCanMoveScrewBoxIndexList() const;
+  bool IsLastCanPlaceScrewBox() const;
+  bool HasOnPanelScrew() const;
+  int FindFinishScrewCount() const;
+  void AddReviveCount(EGameFailReason reason) { ++failReason2ReviveCount[reason]; }
+  int GetReviveCount(EGameFailReason reason) const;
+  std::string GetEmptyHoleScrewCountWhenfinishScrewBoxStr() const;
+  void Dispose();
+
+  // Records made by the build and owned here; the lists below point into them.
+  ScrewHoleItemData& NewHole();
+  ScrewBoxItemData& NewBox();
+  PanelItemData& NewPanel();
+
+  int LevelId() const { return levelId; }
+  StorageScrewMatch* GetStorageScrewMatch() const { return storageScrewMatch; }
+  int CurItemPlayType() const { return curItemPlayType; }
+  EGameState CurGameState() const { return curGameState; }
+  EGameMode CurGameMode() const { return curGameMode; }
+  EGameDifficulty CurGameDifficulty() const { return curGameDifficulty; }
+  float ScrewBoxSpace() const { return screwBoxSpace; }
+  Camera* GameCamera() const { return gameCamera; }
+  Ref<Node> Root() const { return root; }
+  Ref<Node> ScrewBoxRoot() const { return screwBoxRoot; }
+  Ref<Node> EmptyHoleRoot() const { return emptyHoleRoot; }
+
+  int levelId = 0;
+  StorageScrewMatch* storageScrewMatch = nullptr;
+  std::vector<PanelItemData*> panels;
+  std::map<int, std::unique_ptr<ScrewItemData>> screws;
+  std::vector<ScrewHoleItemData*> emptyHoles;
+  std::vector<ScrewBoxItemData*> screwBoxes;
+  std::vector<int> curCanPlaceScrewBoxIndexList;
+  int curItemPlayType = 0;
+  EGameState curGameState = EGameState::Perpare;
+  EGameMode curGameMode = EGameMode::Normal;
+  EGameDifficulty curGameDifficulty = EGameDifficulty::Normal;
+  std::map<int, int> itemUseCountDict;
+  std::map<int, bool> itemEnableDict;
+  float screwBoxSpace = 0;
+  Camera* gameCamera = nullptr;
+  Ref<Node> root;
+  Ref<Node> screwBoxRoot;
+  Vec3 ScrewBoxRootInitPos{0};
+  Ref<Node> emptyHoleRoot;
+  Vec3 EmptyHoleRootInitPos{0};
+  float remainTime = 0;
+  bool initFinish = false;
+  bool beginTimer = false;
+  int CollectScrewNum = 0;
+  float totalTime = 0;
+  int buyItemCount = 0;
+  int buyItem1Count = 0;
+  int buyItem2Count = 0;
+  int buyItem3Count = 0;
+  int buyItemCostCoinCount = 0;
+  int originPanelCount = 0;
+  int reviveCount = 0;
+  int reviveCostCoinCount = 0;
+  std::map<EGameFailReason, int> failReason2ReviveCount;
+  bool isFirstRevive = true;
+  int finishScrewCount_FirstRevive = 0;
+  int finishScrewBoxCount_FirstRevive = 0;
+  int finishPanelCount_FirstRevive = 0;
+  int failCount = 0;
+  std::vector<int> emptyHoleScrewCountWhenfinishScrewBox;
+
+ private:
+  std::vector<std::unique_ptr<ScrewHoleItemData>> _holes;
+  std::vector<std::unique_ptr<ScrewBoxItemData>> _boxes;
+  std::vector<std::unique_ptr<PanelItemData>> _panels;
+};
+
+class ScrewMatchData : public ScrewMatchDataBase {
+ public:
+  // Asked for the level being played, and called with the time-out; set by the game manager.
+  std::function<int()> currentLevel;
+  std::function<void(EGameFailReason)> onFail;
+
+  void Init(Node& gameScene, StorageScrewMatch* storage, const TableLevelConfig& levelConfig) override;
+  void Update() override;
+  void AddUseItemCount(int itemId) override { ++itemUseCountDict[itemId]; }
+  void ChangeItemPlayType(EItemPlayType type, bool isAdd) override;
+  void SetGameState(EGameState state) override;
+
+  const TableLevelConfig& LevelConfig() const { return levelConfig; }
+
+ private:
+  TableLevelConfig levelConfig;
+};
+
+namespace ScrewMatchDataFactory {
+std::unique_ptr<ScrewMatchData> CreatScrewMatchData(ScrewMatchGameType type);
+}
+
+// Sends a screw-match event.
+void SendScrewEvent(std::string_view name, int integer = 0, bool boolean = false);
+
+}  // namespace velmora::ScrewScripts

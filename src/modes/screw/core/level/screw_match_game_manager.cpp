@@ -1,0 +1,675 @@
+#include "modes/screw/core/level/screw_match_game_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "app/ports.h"
+#include "assets/resources_manager.h"
+#include "engine/assets/text_asset.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/data/preferences.h"
+#include "engine/input/collider_2d.h"
+#include "engine/layout/layout.h"
+#include "engine/physics2d/hinge_joint_2d.h"
+#include "engine/physics2d/physics_2d.h"
+#include "engine/physics2d/rigidbody_2d.h"
+#include "engine/scene/scene.h"
+#include "engine/timing/time.h"
+#include "framework/core/debug_util.h"
+#include "framework/device/device_helper.h"
+#include "home/lobby/home_views.h"
+#include "modes/screw/core/configs/ab_test_manager_screw.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/level/additional_play.h"
+#include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/utils/small_tools.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+constexpr const char* kGameScreen = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/GameScreen";
+constexpr const char* kPanel = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/Panel";
+constexpr const char* kScrew = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/Screw";
+constexpr const char* kPanelHole = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/Hole";
+constexpr const char* kEmptyHole = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/Hole_EmptyHoleItem";
+constexpr const char* kBoxHole = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/Hole_ScrewBoxItem";
+constexpr const char* kBox = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/ScrewBoxItem";
+constexpr const char* kShadow = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/LayerShadow";
+// The panels' drag.
+constexpr int kPanelDragSetting = 44;
+constexpr float kPanelGravityScale = 2;
+
+ScrewMatchGameManager* current = nullptr;
+
+StorageScrewMatch& Profile() { return *StorageManager::GetStorage<StorageScrewMatch>(); }
+
+bool GroupB() {
+  return ABTestManager_Screw::LevelGroup() != static_cast<int>(ABTestManager_Screw::LevelABTestGroup::GroupA);
+}
+
+RowPtr<TableLevelConfig> LevelRow(int id) {
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  return configs ? configs->GetConfig<TableLevelConfig>(id, false) : nullptr;
+}
+
+std::string FourDigits(int id) { return fmt::format("{:04}", id); }
+
+int BoardLayer(int layerIndex) { return layerIndex + ScrewMatchConst::FirstBoardLayer; }
+
+// A layer of the board collides with itself only.
+void KeepLayerApart(int layer) {
+  for (int other = 0; other < 32; ++other) Physics2D::IgnoreLayerCollision(layer, other, other != layer);
+}
+
+int PickColor(std::map<int, int>& map, std::vector<int>& list, int color) {
+  if (const auto mapped = map.find(color); mapped != map.end()) return mapped->second;
+  const auto at = std::ranges::find(list, color);
+  const bool had = at != list.end();
+  if (had) list.erase(at);
+  if (list.empty()) return color;
+  const int index = Random::Range(0, static_cast<int>(list.size()));
+  const int pick = list[index];
+  map[color] = pick;
+  list.erase(list.begin() + index);
+  if (had) list.push_back(color);
+  return pick;
+}
+
+}  // namespace
+
+ScrewMatchGameManager* ScrewMatchGameManager::Instance() {
+  if (!current) {
+    const Ref<Node> node = Node::Create("ScrewMatchGameManager");
+    node->KeepAcrossScenes();
+    node->Add<ScrewMatchGameManager>();
+  }
+  return current;
+}
+
+void ScrewMatchGameManager::Awake() {
+  current = this;
+  ScrewItem::onTap = [](ScrewItem& screw, bool force) {
+    if (current) current->OnScrewTap(screw, force);
+  };
+  PanelItem::onFallen = [](PanelItem& panel) {
+    if (current) current->RemovePanelObj(panel.Data());
+  };
+  _onWin = Game::EventAction([this](const Game::EventData& data) { OnGameWin(data); });
+  _onFail = Game::EventAction([this](const Game::EventData& data) { OnGameFail(data); });
+}
+
+void ScrewMatchGameManager::OnDestroy() {
+  Dispose();
+  if (current == this) current = nullptr;
+}
+
+// Levels
+
+int ScrewMatchGameManager::GetCurLevel() const { return Profile().CurLevel() + 1; }
+
+int ScrewMatchGameManager::GetRealCurLevelId() const {
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  const auto rows = configs ? configs->GetTables<TableLevelConfig>() : std::nullopt;
+  const int last = rows && !rows->empty() ? rows->back()->id : 0;
+  std::vector<int> loop;
+  if (const auto loopRows = configs ? configs->GetTables<TableLoop>() : std::nullopt)
+    for (const auto& row : *loopRows) loop.push_back(row->LevelID);
+  // Past the last row with no loop rows, the last row is played again.
+  return Main_SMHomeController::RealLevelId(GetCurLevel(), last, loop);
+}
+
+int ScrewMatchGameManager::LocalPlayTimes() const { return Preferences::GetInt(fmt::format("{}", GetCurLevel()), 0); }
+
+int ScrewMatchGameManager::OnGetDynamicLevelId() const {
+  const RowPtr<TableLevelConfig> row = LevelRow(GetRealCurLevelId());
+  if (!row) return -1;
+  const std::vector<int>& triggers = GroupB() ? row->dynamicTrigger_num_GroupB : row->dynamicTrigger_num;
+  const std::vector<int>& ids = GroupB() ? row->dynamicLevelId_GroupB : row->dynamicLevelId;
+  if (triggers.empty()) return -1;
+  const int count = LocalPlayTimes();
+  for (int i = static_cast<int>(std::min(triggers.size(), ids.size())) - 1; i >= 0; --i)
+    if (triggers[i] <= count) return ids[i];
+  return -1;
+}
+
+std::string ScrewMatchGameManager::GetLevelJsonFilePath() const {
+  const RowPtr<TableLevelConfig> row = LevelRow(GetRealCurLevelId());
+  int id = 0;
+  if (row) {
+    if (RunOSType::IsAndroid) {
+      id = GroupB() ? row->LevelID_Android_GroupB : row->LevelID_Android;
+    } else {
+      id = GroupB() ? row->LevelID_IOS_GroupB : row->LevelID_IOS;
+    }
+  }
+  const std::string path = LevelDataPath(id);
+  const int dynamic = OnGetDynamicLevelId();
+  if (dynamic <= 0) return path;
+  const std::string dynamicPath = LevelDataPath(dynamic);
+  if (ResourcesManager::Instance().LoadResource<TextAsset>(dynamicPath)) {
+    DebugUtil::Log(fmt::format("Playing the easier level file Level_{}", dynamic));
+    return dynamicPath;
+  }
+  DebugUtil::LogError(fmt::format("No level file Level_{}: playing the level's own", dynamic));
+  return path;
+}
+
+bool ScrewMatchGameManager::IsPushLevel() const {
+  return inGameData && inGameData->LevelId() > 2 && inGameData->LevelId() < 9;
+}
+
+void ScrewMatchGameManager::OnSaveLocalPlayTimes() {
+  Preferences::SetInt(fmt::format("{}", GetCurLevel()), LocalPlayTimes() + 1);
+}
+
+void ScrewMatchGameManager::ClearLocalPlayTimes() { Preferences::DeleteKey(fmt::format("{}", GetCurLevel())); }
+
+void ScrewMatchGameManager::OnGameOverSetNum() {
+  if (isGameOverSetNum) return;
+  isGameOverSetNum = true;
+  OnSaveLocalPlayTimes();
+}
+
+// Entering and leaving
+
+Ref<Node> ScrewMatchGameManager::NewFromLayout(std::string_view path, Node* parent) {
+  const auto layout = ResourcesManager::Instance().LoadResource<Layout>(std::string(path));
+  if (!layout) throw EngineError("no layout {}", path);
+  return layout->Instantiate(parent);
+}
+
+void ScrewMatchGameManager::EnterGame(bool isReply) {
+  Dispose();
+  isGameOverSetNum = false;
+  Ref<Node> parent = gameRoot ? gameRoot() : Scene::Find("GameRoot");
+  if (gameScreen) gameScreen->Destroy();
+  gameScreen = NewFromLayout(kGameScreen, parent.Get());
+  gameGoRoot = gameScreen->Find("Root");
+  _playTimesAtEntry = LocalPlayTimes();
+  InitData();
+  InitEvent();
+  Time::SetTimeScale(1);
+  std::optional<LevelDataNew> level;
+  const std::string path = GetLevelJsonFilePath();
+  if (levelSource) {
+    level = levelSource(GetRealCurLevelId());
+  } else if (const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(path)) {
+    level = ReadLevelData(asset->text);
+  }
+  if (!level || !InitGame(*level)) {
+    DebugUtil::LogError(fmt::format("No level file: {}", path));
+    // TODO(modes/screw/screens): back to the screw home through the scene flow.
+    ExitGame(EGameBackToHomeType::None, false);
+    return;
+  }
+  Profile().LevelEnterTime().Set(GetCurLevel(), Profile().LevelEnterTime().ValueOr(GetCurLevel()) + 1);
+  OnSaveLocalPlayTimes();
+}
+
+void ScrewMatchGameManager::InitData() {
+  inGameData = ScrewMatchDataFactory::CreatScrewMatchData(ScrewMatchGameType::MainGame);
+  inGameData->currentLevel = [this] { return GetCurLevel(); };
+  inGameData->onFail = [this](EGameFailReason reason) { GameFail(reason); };
+  const RowPtr<TableLevelConfig> row = LevelRow(GetRealCurLevelId());
+  inGameData->Init(*gameScreen, &Profile(), row ? *row : TableLevelConfig{});
+}
+
+void ScrewMatchGameManager::InitEvent() {
+  auto& events = Game::EventManager::Instance().ScrewMatchGameDispatcher();
+  events.AddEvent(ScrewMatchEventConst::GameWin, _onWin);
+  events.AddEvent(ScrewMatchEventConst::GameFail, _onFail);
+}
+
+void ScrewMatchGameManager::Dispose() {
+  auto& events = Game::EventManager::Instance().ScrewMatchGameDispatcher();
+  events.RemoveEvent(ScrewMatchEventConst::GameWin, _onWin);
+  events.RemoveEvent(ScrewMatchEventConst::GameFail, _onFail);
+  if (inGameData) inGameData->Dispose();
+  inGameData.reset();
+  dicPanelGos.clear();
+  dicShadowLayer.clear();
+  addCanPlaceScrewBoxAniComplete = true;
+}
+
+void ScrewMatchGameManager::ExitGame(EGameBackToHomeType backToHomeType, bool isBI) {
+  // TODO(modes/screw/screens): close the level's windows and drop its queued popups.
+  Dispose();
+  if (gameScreen) gameScreen->Destroy();
+  gameScreen = nullptr;
+  gameGoRoot = nullptr;
+  // TODO(modes/screw/screens): back to the screw home when backToHomeType is not None.
+}
+
+void ScrewMatchGameManager::RePlay() {
+  ExitGame(EGameBackToHomeType::None, false);
+  EnterGame(true);
+}
+
+void ScrewMatchGameManager::OnDestroyGameScreen() {
+  if (gameScreen) gameScreen->Destroy();
+  gameScreen = nullptr;
+}
+
+// The build
+
+bool ScrewMatchGameManager::InitGame(const LevelDataNew& level) {
+  Dic_RandomColor.clear();
+  Dic_PanelRandomColor.clear();
+  screwColorList.clear();
+  panelColorList.clear();
+  for (int color = 0; color < 10; ++color) {
+    screwColorList.push_back(color);
+    panelColorList.push_back(color);
+  }
+  const int count = level.emptyHoleInitCount;
+  const float start = -static_cast<float>(count / 2) * ScrewMatchConst::EmptyHoleSpace;
+  for (int i = 0; i < count; ++i) {
+    GenEmptyHole(true, [&](Node& hole) {
+      hole.SetLocalPosition(Vec3(start + ScrewMatchConst::EmptyHoleSpace * static_cast<float>(i), 0, 0));
+    });
+  }
+  for (const ScrewBoxData& box : level.screwBoxDatas) GenScrewBox(box);
+  inGameData->curCanPlaceScrewBoxIndexList = {0};
+  GenPanelAndScrew(level, gameGoRoot ? *gameGoRoot : *gameScreen);
+  inGameData->originPanelCount = static_cast<int>(inGameData->panels.size());
+  // TODO(modes/screw/core/obstacles): the obstacle pieces of each screw.
+  // TODO(modes/screw/screens): the game window, which slides the boxes in when it opens, and the start popups.
+  if (inGameData->screwBoxRoot) {
+    inGameData->screwBoxRoot->SetPosition(inGameData->ScrewBoxRootInitPos);
+  }
+  inGameData->SetGameState(EGameState::InGame);
+  return true;
+}
+
+void ScrewMatchGameManager::GenEmptyHole(bool initShow, const std::function<void(Node&)>& onSetPos) {
+  const Ref<Node> node = NewFromLayout(kEmptyHole, inGameData->emptyHoleRoot.Get());
+  node->SetActive(initShow);
+  if (onSetPos) onSetPos(*node);
+  const Ref<HoleItemBase> view = node->GetOrAdd<HoleItemBase>();
+  ScrewHoleItemData& hole = inGameData->NewHole();
+  hole.Init(view.Get(), EScrewShape::Normal, EScrewHoleBelongType::EmptyHole);
+  view->Init(hole);
+  inGameData->emptyHoles.push_back(&hole);
+  SendScrewEvent(ScrewMatchEventConst::HoleChange);
+}
+
+void ScrewMatchGameManager::GenScrewBox(const ScrewBoxData& box) {
+  const int holes = static_cast<int>(box.screwBoxHoleDatas.size());
+  const int made = static_cast<int>(inGameData->screwBoxes.size());
+  const Ref<Node> node = NewFromLayout(kBox, inGameData->screwBoxRoot.Get());
+  node->SetLocalPosition(Vec3(-static_cast<float>(made) * inGameData->screwBoxSpace, 0, 0));
+  const int color = GetScrewRandomColor(box.colorType);
+  const float e = static_cast<float>(holes / 2) * ScrewMatchConst::EmptyHoleSpace;
+  const float start = holes % 2 == 1 ? -e : 0.75f - e;
+  const Ref<Node> holeRoot = node->Find("Root/kong2/HoleRoot");
+  std::vector<ScrewHoleItemData*> records;
+  for (int i = 0; i < holes; ++i) {
+    const Ref<Node> holeNode = NewFromLayout(kBoxHole, holeRoot ? holeRoot.Get() : node.Get());
+    holeNode->SetLocalPosition(Vec3(start + ScrewMatchConst::EmptyHoleSpace * static_cast<float>(i), 0, 0));
+    const Ref<HoleItemBase> view = holeNode->GetOrAdd<HoleItemBase>();
+    ScrewHoleItemData& hole = inGameData->NewHole();
+    hole.Init(view.Get(), box.screwBoxHoleDatas[i].screwShape, EScrewHoleBelongType::ScrewBoxHole);
+    view->Init(hole);
+    records.push_back(&hole);
+  }
+  const Ref<ScrewBoxItem> view = node->GetOrAdd<ScrewBoxItem>();
+  ScrewBoxItemData& record = inGameData->NewBox();
+  record.Init(view.Get(), color, std::move(records));
+  view->Init(record);
+  inGameData->screwBoxes.push_back(&record);
+  SendScrewEvent(ScrewMatchEventConst::HoleChange);
+}
+
+void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& root) {
+  dicShadowLayer.clear();
+  dicPanelGos.clear();
+  const Ref<Node> layerRoot = Node::Create(ScrewMatchConst::Name_LayerRoot, &root);
+  const int screwTrigger = SceneObjectExtension::NameToLayer(ScrewMatchConst::SortingLayer_ScrewTrigger);
+  const int hammerTrigger = SceneObjectExtension::NameToLayer(ScrewMatchConst::SortingLayer_HammerTrigger);
+  const float drag = static_cast<float>(
+      GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetConstConfig(kPanelDragSetting, false).value_or(0) : 0);
+
+  const auto genScrew = [&](const ScrewData& data, Node& parent) {
+    const Ref<Node> node = NewFromLayout(kScrew, &parent);
+    node->SetName(fmt::format("Screw_{}", FourDigits(data.id)));
+    node->SetLayer(BoardLayer(data.layerIndex));
+    node->SetPosition(Vec3(data.worldPos.x, data.worldPos.y, 0));
+    node->SetLocalPosition(Vec3(node->LocalPosition().x, node->LocalPosition().y, -1));
+    if (const Ref<Node> body = node->Find("ScrewBody")) body->SetLayer(screwTrigger);
+    const Ref<ScrewItem> view = node->GetOrAdd<ScrewItem>();
+    ScrewData shown = data;
+    shown.colorType = GetScrewRandomColor(data.colorType);
+    auto record = std::make_unique<ScrewItemData>(view.Get(), std::move(shown), EScrewPlaceType::Panel);
+    view->Init(*record);
+    inGameData->screws[data.id] = std::move(record);
+  };
+
+  for (const LayerData& layer : level.layerDatas) {
+    const int L = layer.layerIndex;
+    const Ref<Node> layerNode = Node::Create(fmt::format("Layer_{}", L), layerRoot.Get());
+    layerNode->SetLocalPosition(Vec3(0, 0, -static_cast<float>(ScrewMatchConst::ZDisPerLayer * L)));
+    const Ref<Node> panelRoot = Node::Create(ScrewMatchConst::Name_PanelRoot, layerNode.Get());
+    const Ref<Node> screwRoot = Node::Create(ScrewMatchConst::Name_ScrewRoot, layerNode.Get());
+    for (const ScrewData& screw : layer.emptyScrewDatas) genScrew(screw, *screwRoot);
+    std::vector<Ref<Node>> panels;
+    for (const PanelData& panel : layer.panelDatas) {
+      const int board = BoardLayer(panel.layerIndex);
+      KeepLayerApart(board);
+      const Ref<Node> node = NewFromLayout(kPanel, panelRoot.Get());
+      node->SetName(fmt::format("Panel_{}", FourDigits(panel.id)));
+      node->SetLayer(board);
+      node->SetPosition(Vec3(panel.worldPos.x, panel.worldPos.y, 0));
+      node->SetLocalPosition(Vec3(node->LocalPosition().x, node->LocalPosition().y, 0));
+      node->SetLocalEulerAngles(Vec3(0, 0, FloorRotation(panel.worldRotZ)));
+      if (const Ref<Node> body = node->Find("Body")) body->SetLayer(hammerTrigger);
+      std::vector<Ref<Node>> holes;
+      for (const ScrewData& screw : panel.screwDatas) {
+        const Ref<Node> hole = NewFromLayout(kPanelHole, node.Get());
+        hole->SetPosition(Vec3(screw.worldPos.x, screw.worldPos.y, 0));
+        hole->SetLocalPosition(Vec3(hole->LocalPosition().x, hole->LocalPosition().y, 0));
+        hole->SetLocalRotation(Quat(1, 0, 0, 0));
+        holes.push_back(hole);
+      }
+      PanelData shown = panel;
+      shown.colorType = GetPanelRandomColor(panel.colorType);
+      const Ref<PanelItem> view = node->GetOrAdd<PanelItem>();
+      PanelItemData& record = inGameData->NewPanel();
+      record.Init(view.Get(), std::move(shown));
+      view->Init(record);
+      const Ref<Rigidbody2D> body = node->GetOrAdd<Rigidbody2D>();
+      body->SetGravityScale(kPanelGravityScale);
+      body->SetDrag(drag);
+      for (size_t i = 0; i < panel.screwDatas.size(); ++i) view->Pin(panel.screwDatas[i].id, *holes[i]);
+      inGameData->panels.push_back(&record);
+      panels.push_back(node);
+      for (const ScrewData& screw : panel.screwDatas) genScrew(screw, *screwRoot);
+    }
+    dicPanelGos[L] = panels;
+    const Ref<Node> shadow = NewFromLayout(kShadow, layerRoot.Get());
+    shadow->SetName(fmt::format("ShadowLayer_{}", L));
+    shadow->SetLocalPosition(
+        Vec3(0, 3 - 0.2f * static_cast<float>(L), -static_cast<float>(ScrewMatchConst::ZDisPerLayer * L) - 10));
+    dicShadowLayer[L] = shadow;
+  }
+}
+
+bool ScrewMatchGameManager::CheckRandomColor() const {
+  const RowPtr<TableLevelConfig> row = LevelRow(GetRealCurLevelId());
+  if (!row) return false;
+  const int trigger = GroupB() ? row->randomTrigger_GroupB : row->randomTrigger;
+  return trigger > 0 && _playTimesAtEntry > 0;
+}
+
+int ScrewMatchGameManager::GetScrewRandomColor(int color) {
+  return CheckRandomColor() ? PickColor(Dic_RandomColor, screwColorList, color) : color;
+}
+
+int ScrewMatchGameManager::GetPanelRandomColor(int color) {
+  return CheckRandomColor() ? PickColor(Dic_PanelRandomColor, panelColorList, color) : color;
+}
+
+void ScrewMatchGameManager::OnUpdataShadowLayer(int layer) {
+  if (const auto shadow = dicShadowLayer.find(layer); shadow != dicShadowLayer.end() && shadow->second)
+    shadow->second->SetActive(false);
+}
+
+// The turn
+
+void ScrewMatchGameManager::OnScrewTap(ScrewItem& view, bool force) {
+  if (!inGameData || inGameData->CurGameState() != EGameState::InGame) return;
+  if (inGameData->HasItemPlayType(EItemPlayType::Broken) && !force) return;
+  if (!addCanPlaceScrewBoxAniComplete) return;
+  ScrewItemData* screw = view.Data();
+  if (!screw || screw->ScrewPlaceType() != EScrewPlaceType::Panel) return;
+  if (!screw->IsUncovered()) return;
+  if (!screw->IsAllAdditionalPlayUnlock({EAddtionalPlayType::Rope, EAddtionalPlayType::SwapRope})) return;
+  ScrewHoleItemData* hole = inGameData->FindCanPlaceScrewHoleInScrewBox(*screw);
+  if (!hole) hole = inGameData->FindCanPlaceScrewHoleInEmptyHole(*screw);
+  if (!hole) return;
+  inGameData->beginTimer = true;
+  ++inGameData->CollectScrewNum;
+  screw->Place(*hole);
+  screw->UnlockCompleteAllAdditianalPlay(false);
+  for (PanelItemData* panel : inGameData->panels) panel->HoldPanelItem()->Unpin(screw->GetScrewData().id);
+  HandleAllAdditionalPlay();
+  ScrewMoveToScrewHole({&view}, {hole->HoldScrewHoldItem()}, nullptr);
+}
+
+void ScrewMatchGameManager::HandleAllAdditionalPlay() {
+  if (!inGameData) return;
+  for (auto& [id, screw] : inGameData->screws) screw->HandleAllAdditonalPlay();
+}
+
+void ScrewMatchGameManager::ScrewMoveToScrewHole(const std::vector<ScrewItem*>& screws,
+                                                 const std::vector<HoleItemBase*>& holes,
+                                                 std::function<void()> onComplete) {
+  if (screws.size() != holes.size()) {
+    DebugUtil::LogError("The screws to move and their holes differ in number");
+    return;
+  }
+  if (screws.empty()) return;
+  auto arrived = std::make_shared<size_t>(0);
+  ScrewMatchData* attempt = inGameData.get();
+  for (size_t i = 0; i < screws.size(); ++i) {
+    screws[i]->StartMove(*holes[i], [this, arrived, total = screws.size(), onComplete, attempt] {
+      if (++*arrived != total || inGameData.get() != attempt) return;
+      if (onComplete) onComplete();
+      HandleScrewBox();
+    });
+  }
+}
+
+void ScrewMatchGameManager::ScrewBoxMoveToTargetPos(const std::vector<ScrewBoxItem*>& boxes,
+                                                    const std::vector<Vec3>& targets,
+                                                    std::function<void()> onComplete) {
+  if (boxes.size() != targets.size()) {
+    DebugUtil::LogError("The boxes to move and their places differ in number");
+    return;
+  }
+  if (boxes.empty()) return;
+  const std::vector<int>& active = inGameData->curCanPlaceScrewBoxIndexList;
+  auto arrived = std::make_shared<size_t>(0);
+  ScrewMatchData* attempt = inGameData.get();
+  for (size_t p = 0; p < boxes.size(); ++p) {
+    boxes[p]->Data()->MoveAniComplete = false;
+    const bool inActive = std::ranges::find(active, static_cast<int>(p)) != active.end();
+    const bool first = !active.empty() && active.front() == static_cast<int>(p);
+    boxes[p]->StartMove(targets[p], inActive, first, [this, arrived, total = boxes.size(), onComplete, attempt] {
+      if (++*arrived != total || inGameData.get() != attempt) return;
+      if (onComplete) onComplete();
+      addCanPlaceScrewBoxAniComplete = true;
+      HandleScrewBox();
+    });
+  }
+}
+
+bool ScrewMatchGameManager::CheckWin() const {
+  const auto& active = inGameData->curCanPlaceScrewBoxIndexList;
+  return !active.empty() && active.front() > static_cast<int>(inGameData->screwBoxes.size()) - 1;
+}
+
+void ScrewMatchGameManager::HandleScrewBox() {
+  if (!inGameData) return;
+  // A failed level waits for its revive, which runs this again; it is neither won nor failed meanwhile.
+  if (inGameData->CurGameState() == EGameState::Fail) return;
+  if (CheckWin()) {
+    SendScrewEvent(ScrewMatchEventConst::GameWin);
+    return;
+  }
+  if (CheckAndHandleFail(
+          {EGameFailReason::EmptyHoleIsFull, EGameFailReason::AllFreeze, EGameFailReason::AllLockSwitch}))
+    return;
+  const std::vector<int> movable = inGameData->FindCanMoveScrewBoxIndexList();
+  if (movable.empty()) {
+    std::vector<ScrewItem*> screws;
+    std::vector<HoleItemBase*> holes;
+    for (ScrewHoleItemData* buffer : inGameData->emptyHoles) {
+      ScrewItemData* screw = buffer->CurPlaceScrew();
+      if (!screw || screw->movingToScrewHoleType != EScrewHoleBelongType::None) continue;
+      ScrewHoleItemData* target = inGameData->FindCanPlaceScrewHoleInScrewBox(*screw);
+      if (!target) continue;
+      screw->Place(*target);
+      screws.push_back(screw->HoldScrewItem());
+      holes.push_back(target->HoldScrewHoldItem());
+      buffer->SetPlaceScrew(nullptr);
+    }
+    if (screws.empty()) return;
+    ScrewMoveToScrewHole(screws, holes, [holes] {
+      for (HoleItemBase* hole : holes) hole->SetDefaultShow();
+    });
+    return;
+  }
+  const bool twoBoxes = inGameData->HasItemPlayType(EItemPlayType::AddCanPlaceScrewBox);
+  if (twoBoxes && std::ranges::any_of(inGameData->screws, [](const auto& entry) {
+        return entry.second->movingToScrewHoleType == EScrewHoleBelongType::ScrewBoxHole;
+      }))
+    return;
+  const int last = movable.back();
+  const int front = inGameData->curCanPlaceScrewBoxIndexList.front();
+  const float space = inGameData->ScrewBoxSpace();
+  std::vector<ScrewBoxItem*> boxes;
+  std::vector<Vec3> targets;
+  const int count = static_cast<int>(inGameData->screwBoxes.size());
+  if (twoBoxes && last == front) addCanPlaceScrewBoxAniComplete = false;
+  for (int i = 0; i < count; ++i) {
+    float d = 0;
+    if (twoBoxes && last == front) {
+      d = i == last ? 2 * space : i == last + 1 ? ScrewMatchConst::ScrewBoxCenterOffset : i <= last ? 2 * space : space;
+    } else if (twoBoxes) {
+      d = 2 * space;
+    } else {
+      d = i <= last ? 2 * space : space;
+    }
+    ScrewBoxItem* box = inGameData->screwBoxes[i]->HoldScrewBoxItem();
+    boxes.push_back(box);
+    targets.push_back(box->OwnNode().Position() + Vec3(d, 0, 0));
+  }
+  ScrewBoxMoveToTargetPos(boxes, targets, [this, last] {
+    inGameData->ChangeItemPlayType(EItemPlayType::AddCanPlaceScrewBox, false);
+    SendScrewEvent(ScrewMatchEventConst::GroupScrewBoxMoveComplete);
+    inGameData->curCanPlaceScrewBoxIndexList = {last + 1};
+    inGameData->emptyHoleScrewCountWhenfinishScrewBox.push_back(inGameData->FindEmptyHoleScrewCount());
+    // TODO(network/analytics): the first levels' box events.
+  });
+}
+
+bool ScrewMatchGameManager::IsTopScrew(ScrewItemData& screw) {
+  return screw.ScrewPlaceType() == EScrewPlaceType::Panel &&
+         screw.FindTheTopSceneObject().Get() == &screw.HoldScrewItem()->OwnNode();
+}
+
+bool ScrewMatchGameManager::IsFreeScrew(const ScrewItemData& screw) const { return screw.IsAllAdditionalPlayUnlock(); }
+
+bool ScrewMatchGameManager::EmptyHoleIsFull() const {
+  return std::ranges::all_of(inGameData->emptyHoles, [&](const ScrewHoleItemData* hole) {
+    const ScrewItemData* screw = hole->CurPlaceScrew();
+    return screw && screw->movingToScrewHoleType == EScrewHoleBelongType::None &&
+           !inGameData->FindCanPlaceScrewHoleInScrewBox(*screw);
+  });
+}
+
+bool ScrewMatchGameManager::AllFreeze() {
+  bool anyTopFree = false;
+  bool topIce = false;
+  bool allIced = true;
+  int onPanel = 0;
+  for (auto& [id, screw] : inGameData->screws) {
+    if (screw->ScrewPlaceType() != EScrewPlaceType::Panel) continue;
+    ++onPanel;
+    const AdditionalPlayBase* ice = screw->GetAdditionPlay(EAddtionalPlayType::Ice);
+    if (!ice || ice->IsUnlock()) allIced = false;
+    if (!IsTopScrew(*screw)) continue;
+    if (IsFreeScrew(*screw)) anyTopFree = true;
+    if (screw->GetAdditionPlay(EAddtionalPlayType::Ice)) topIce = true;
+  }
+  return !anyTopFree && (topIce || (allIced && onPanel > 0));
+}
+
+bool ScrewMatchGameManager::AllLockSwitch() {
+  bool anyTopFree = false;
+  bool topSwitch = false;
+  for (auto& [id, screw] : inGameData->screws) {
+    if (!IsTopScrew(*screw)) continue;
+    if (IsFreeScrew(*screw)) anyTopFree = true;
+    if (screw->GetAdditionPlay(EAddtionalPlayType::Switch)) topSwitch = true;
+  }
+  return !anyTopFree && topSwitch;
+}
+
+bool ScrewMatchGameManager::CheckAndHandleFail(const std::vector<EGameFailReason>& reasons) {
+  if (inGameData->CurGameState() == EGameState::Fail) return true;
+  for (const EGameFailReason reason : reasons) {
+    if (inGameData->HasMovingScrewBox() || inGameData->HasMovingScrew() ||
+        !inGameData->FindCanMoveScrewBoxIndexList().empty())
+      continue;
+    bool holds = false;
+    switch (reason) {
+      case EGameFailReason::EmptyHoleIsFull: holds = EmptyHoleIsFull(); break;
+      case EGameFailReason::AllFreeze: holds = AllFreeze(); break;
+      case EGameFailReason::AllLockSwitch: holds = AllLockSwitch(); break;
+      default: break;
+    }
+    if (holds) {
+      GameFail(reason);
+      return true;
+    }
+  }
+  return false;
+}
+
+void ScrewMatchGameManager::GameFail(EGameFailReason reason) {
+  if (!inGameData) return;
+  inGameData->SetGameState(EGameState::Fail);
+  SendScrewEvent(ScrewMatchEventConst::GameFail, static_cast<int>(reason));
+}
+
+void ScrewMatchGameManager::RemovePanelObj(PanelItemData* panel) {
+  if (!panel || !inGameData) return;
+  std::erase(inGameData->panels, panel);
+  const int L = panel->GetPanelData().layerIndex;
+  const std::string name = panel->HoldPanelItem() ? panel->HoldPanelItem()->OwnNode().Name() : "";
+  const auto list = dicPanelGos.find(L);
+  if (L < 0 || name.empty() || list == dicPanelGos.end()) return;
+  auto& gos = list->second;
+  for (auto at = gos.begin(); at != gos.end(); ++at) {
+    if (!*at || (*at)->IsDoomed()) break;
+    if ((*at)->Name() == name) {
+      gos.erase(at);
+      break;
+    }
+  }
+  if (gos.empty()) {
+    dicPanelGos.erase(list);
+    OnUpdataShadowLayer(L);
+  }
+}
+
+// The ends
+
+void ScrewMatchGameManager::OnGameWin(const Game::EventData&) {
+  if (!inGameData || inGameData->CurGameState() == EGameState::Win) return;
+  Profile().SetCurLevel(Profile().CurLevel() + 1);
+  Preferences::DeleteKey(fmt::format("{}", inGameData->LevelId()));
+  EnergyModel& energy = EnergyModel::Instance();
+  if (!IsPushLevel() && !energy.IsEnergyUnlimited()) energy.AddEnergy(1, {});
+  inGameData->SetGameState(EGameState::Win);
+  // TODO(modes/screw/screens): the victory window; TODO(liveops): the screw activities' level end.
+}
+
+void ScrewMatchGameManager::OnGameFail(const Game::EventData&) {
+  // TODO(modes/screw/screens): the fail window with its revives.
+  if (inGameData) ++inGameData->failCount;
+}
+
+void ScrewMatchGameManager::Update() {
+  if (!inGameData || !gameScreen) return;
+  inGameData->Update();
+}
+
+}  // namespace velmora::ScrewScripts

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/ports.h"
+#include "engine/core/ref.h"
+#include "engine/scene/component.h"
+#include "framework/events/game_events.h"
+#include "modes/screw/core/level/level_data.h"
+#include "modes/screw/core/level/screw_match_data.h"
+
+namespace velmora::ScrewScripts {
+
+class ScrewItem;
+class PanelItem;
+class ScrewBoxItem;
+class HoleItemBase;
+
+// The one controller of a running screw level: enters and builds it, runs each turn and its box flow, and ends it.
+class ScrewMatchGameManager : public Component {
+ public:
+  FIELDS(ScrewMatchGameManager);
+
+  static ScrewMatchGameManager* Instance();
+
+  // Enters the current level, a replay when isReply.
+  void EnterGame(bool isReply);
+  void ExitGame(EGameBackToHomeType backToHomeType, bool isBI);
+  void RePlay();
+  void Dispose();
+  void OnDestroyGameScreen();
+
+  int GetCurLevel() const;
+  int GetRealCurLevelId() const;
+  int OnGetDynamicLevelId() const;
+  std::string GetLevelJsonFilePath() const;
+  bool IsPushLevel() const;
+  void OnSaveLocalPlayTimes();
+  void ClearLocalPlayTimes();
+  int LocalPlayTimes() const;
+  void OnGameOverSetNum();
+
+  // The build, from a level record, under the game screen.
+  bool InitGame(const LevelDataNew& level);
+  void GenEmptyHole(bool initShow, const std::function<void(Node&)>& onSetPos);
+  void GenScrewBox(const ScrewBoxData& box);
+  void GenPanelAndScrew(const LevelDataNew& level, Node& root);
+  static int GetInitOrderInLayer(int layer) { return ScrewMatchConst::OrderInLayerNumberPer * layer; }
+  bool CheckRandomColor() const;
+  int GetScrewRandomColor(int color);
+  int GetPanelRandomColor(int color);
+  void OnUpdataShadowLayer(int layer);
+
+  // The turn.
+  void OnScrewTap(ScrewItem& screw, bool force);
+  void HandleAllAdditionalPlay();
+  void ScrewMoveToScrewHole(const std::vector<ScrewItem*>& screws, const std::vector<HoleItemBase*>& holes,
+                            std::function<void()> onComplete);
+  void ScrewBoxMoveToTargetPos(const std::vector<ScrewBoxItem*>& boxes, const std::vector<Vec3>& targets,
+                               std::function<void()> onComplete);
+  void HandleScrewBox();
+  bool CheckWin() const;
+  bool CheckAndHandleFail(const std::vector<EGameFailReason>& reasons);
+  void GameFail(EGameFailReason reason);
+  void RemovePanelObj(PanelItemData* panel);
+
+  ScrewMatchData* InGameData() const { return inGameData.get(); }
+  Ref<Node> GameScreen() const { return gameScreen; }
+  bool AddCanPlaceScrewBoxAniComplete() const { return addCanPlaceScrewBoxAniComplete; }
+
+  // Where the level's pieces come from, and the profile's current level; the tests may set them.
+  static inline std::function<std::optional<LevelDataNew>(int fileId)> levelSource;
+  static inline std::function<Ref<Node>()> gameRoot;
+
+ private:
+  void Awake() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  void InitData();
+  void InitEvent();
+  void OnGameWin(const Game::EventData&);
+  void OnGameFail(const Game::EventData&);
+  bool IsTopScrew(ScrewItemData& screw);
+  bool IsFreeScrew(const ScrewItemData& screw) const;
+  bool EmptyHoleIsFull() const;
+  bool AllFreeze();
+  bool AllLockSwitch();
+  Ref<Node> NewFromLayout(std::string_view path, Node* parent);
+
+  Ref<Node> gameScreen;
+  Ref<Node> gameGoRoot;
+  std::unique_ptr<ScrewMatchData> inGameData;
+  bool isGameOverSetNum = false;
+  bool addCanPlaceScrewBoxAniComplete = true;
+  std::map<int, std::vector<Ref<Node>>> dicPanelGos;
+  std::map<int, Ref<Node>> dicShadowLayer;
+  std::map<int, int> Dic_RandomColor;
+  std::map<int, int> Dic_PanelRandomColor;
+  std::vector<int> screwColorList;
+  std::vector<int> panelColorList;
+  int _playTimesAtEntry = 0;
+  Game::EventAction _onWin;
+  Game::EventAction _onFail;
+};
+
+}  // namespace velmora::ScrewScripts

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "engine/core/math.h"
+#include "engine/input/pointer_event.h"
+#include "engine/scene/component.h"
+#include "modes/screw/core/level/screw_match_data.h"
+
+namespace velmora {
+class HingeJoint2D;
+}
+
+namespace velmora::ScrewScripts {
+
+// Moves its node to a point in a given time, then calls back once.
+class Mover {
+ public:
+  void Start(Node& node, Vec3 target, float seconds, std::function<void()> arrival);
+  // True while moving. Call once a frame.
+  bool Tick(Node& node, float deltaTime);
+  bool Moving() const { return static_cast<bool>(_arrival); }
+
+ private:
+  Vec3 _from{0};
+  Vec3 _to{0};
+  float _seconds = 0;
+  float _elapsed = 0;
+  std::function<void()> _arrival;
+};
+
+// A screw on the board: taken by a tap, it flies to its hole.
+class ScrewItem : public Component, public PointerClickHandler {
+ public:
+  FIELDS(ScrewItem);
+
+  void Init(ScrewItemData& data) { _data = &data; }
+  ScrewItemData* Data() const { return _data; }
+  void StartMove(HoleItemBase& hole, std::function<void()> arrival);
+  bool IsMoving() const { return _mover.Moving(); }
+  // The tap: `force` passes over an aimed hammer.
+  void OnClick(bool force = false);
+  void OnPointerClick(const PointerEvent& event) override { OnClick(); }
+  // Releases what the screw holds of the board.
+  void Release();
+
+  // Set by the game manager: what a tap on a screw does.
+  static inline std::function<void(ScrewItem&, bool)> onTap;
+
+ private:
+  void Update() override;
+
+  ScrewItemData* _data = nullptr;
+  Mover _mover;
+};
+
+// A panel: a body of the flat world, pinned at its screws.
+class PanelItem : public Component {
+ public:
+  FIELDS(PanelItem);
+
+  void Init(PanelItemData& data) { _data = &data; }
+  PanelItemData* Data() const { return _data; }
+  // Pins the panel to the world at a hole, for that screw.
+  void Pin(int screwId, Node& hole);
+  // Lets go of the screw's pin; with none left the panel falls.
+  void Unpin(int screwId);
+  int PinCount() const { return static_cast<int>(_pins.size()); }
+  // Below this height it has left the board.
+  static inline float fallenBelow = -(ScrewMatchConst::GameCameraSize + 6);
+  static inline std::function<void(PanelItem&)> onFallen;
+
+ private:
+  void Update() override;
+
+  PanelItemData* _data = nullptr;
+  std::map<int, Ref<HingeJoint2D>> _pins;
+};
+
+// A hole of the buffer row or of a box.
+class HoleItemBase : public Component {
+ public:
+  FIELDS(HoleItemBase);
+
+  void Init(ScrewHoleItemData& data) { _data = &data; }
+  ScrewHoleItemData* Data() const { return _data; }
+  void SetDefaultShow() {}
+
+ private:
+  ScrewHoleItemData* _data = nullptr;
+};
+
+// A box: moves along the box row, and opens when it leaves full.
+class ScrewBoxItem : public Component {
+ public:
+  FIELDS(ScrewBoxItem);
+
+  void Init(ScrewBoxItemData& data) { _data = &data; }
+  ScrewBoxItemData* Data() const { return _data; }
+  void StartMove(Vec3 target, bool isInCurScrewBoxIndex, bool isFirstCanMoveScrewBox, std::function<void()> arrival);
+
+ private:
+  void Update() override;
+
+  ScrewBoxItemData* _data = nullptr;
+  Mover _mover;
+};
+
+}  // namespace velmora::ScrewScripts

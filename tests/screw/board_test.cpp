@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "app/ports.h"
+#include "drive/driver.h"
+#include "engine/physics2d/rigidbody_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/node.h"
+#include "framework/events/game_events.h"
+#include "modes/screw/core/level/level_data.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/level/screw_views.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+TEST(ScrewLevelFile, ReadsEveryRecordAndLeavesWhatIsMissingAtItsDefault) {
+  const auto level = ReadLevelData(R"({"emptyHoleInitCount": 4, "screwBoxDatas": [{"colorType": 3,
+      "screwBoxHoleDatas": [{}, {"screwShape": 2}]}], "layerDatas": [{"layerIndex": 1, "panelDatas": [{"id": 3,
+      "worldPos": {"x": 1, "y": 2}, "worldRotZ": 12.345, "colliderPoints": {"0": [{"x": 0, "y": 0}], "1": []},
+      "screwDatas": [{"id": 7, "holdAdditionalPlayTypes": [1, 4], "connectScrewId_Rope": 8, "bombStep": 3}]}],
+      "emptyScrewDatas": [{"id": 9, "switchInitState": true}]}], "unknown": 1})");
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->emptyHoleInitCount, 4);
+  ASSERT_EQ(level->screwBoxDatas.size(), 1u);
+  EXPECT_EQ(level->screwBoxDatas[0].colorType, 3);
+  EXPECT_EQ(level->screwBoxDatas[0].screwBoxHoleDatas[0].screwShape, EScrewShape::Normal);
+  EXPECT_EQ(level->screwBoxDatas[0].screwBoxHoleDatas[1].screwShape, EScrewShape::Heart);
+  const PanelData& panel = level->layerDatas[0].panelDatas[0];
+  EXPECT_EQ(panel.colliderPoints.size(), 2u);
+  const ScrewData& screw = panel.screwDatas[0];
+  EXPECT_EQ(screw.holdAdditionalPlayTypes, (std::vector{EAddtionalPlayType::Rope, EAddtionalPlayType::Bomb}));
+  EXPECT_EQ(screw.connectScrewId_Rope, 8);
+  EXPECT_EQ(screw.connectScrewId_SwapRope, -1);
+  EXPECT_EQ(screw.connectScrewId_Lock2Key, -1);
+  EXPECT_EQ(screw.bombStep, 3);
+  EXPECT_TRUE(level->layerDatas[0].emptyScrewDatas[0].switchInitState);
+
+  const auto empty = ReadLevelData("{}");
+  ASSERT_TRUE(empty);
+  EXPECT_TRUE(empty->screwBoxDatas.empty());
+  EXPECT_TRUE(empty->layerDatas.empty());
+  for (const char* text : {"", "[1, 2]", "{\"layerDatas\": ", "7"}) EXPECT_FALSE(ReadLevelData(text)) << text;
+
+  const std::pair<float, float> rotations[] = {{12.345f, 12.34f}, {-0.005f, -0.01f}, {12.3456f, 12.34f}, {90, 90}};
+  for (const auto [given, kept] : rotations) EXPECT_FLOAT_EQ(FloorRotation(given), kept) << given;
+  EXPECT_EQ(ScrewData{.colorType = 5}.GetScrewColor(), Color(1, 0x1C / 255.0f, 0x1C / 255.0f, 1));
+}
+
+ScrewData Screw(int id, int layer, int color, float x, float y) {
+  return {.id = id, .layerIndex = layer, .colorType = color, .worldPos = {x, y}};
+}
+
+PanelData Panel(int id, int layer, float x, float y, float halfWidth, float halfHeight, std::vector<ScrewData> screws) {
+  PanelData panel{.id = id, .layerIndex = layer, .screwDatas = std::move(screws), .worldPos = {x, y}};
+  panel.colliderPoints[0] = {
+      {-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
+  return panel;
+}
+
+ScrewBoxData Box(int color, int holes) {
+  ScrewBoxData box{.colorType = color};
+  box.screwBoxHoleDatas.resize(holes);
+  return box;
+}
+
+class ScrewBoard : public testing::Test {
+ protected:
+  ScrewBoard() { game.StartInterface(); }
+  ~ScrewBoard() override {
+    ScrewMatchGameManager::levelSource = nullptr;
+    if (Manager()) Manager()->ExitGame(EGameBackToHomeType::None, false);
+  }
+
+  static ScrewMatchGameManager* Manager() { return ScrewMatchGameManager::Instance(); }
+  static ScrewMatchData& Level() { return *Manager()->InGameData(); }
+
+  void Play(std::optional<LevelDataNew> level = std::nullopt) {
+    if (level) {
+      ScrewMatchGameManager::levelSource = [level](int) { return level; };
+    }
+    screwScene->EnterGame();
+    ASSERT_NE(Manager()->InGameData(), nullptr);
+    game.Step();
+  }
+
+  Ref<Node> ScrewNode(int id) { return Ref<Node>(&Level().screws.at(id)->HoldScrewItem()->OwnNode()); }
+
+  // A finger on the screw, where the level's camera shows it.
+  void Tap(int id) {
+    const Vec3 world = ScrewNode(id)->Position();
+    const Vec3 screen = Level().GameCamera()->WorldToScreenPoint(world);
+    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+    game.Wait(0.8);
+  }
+
+  EScrewPlaceType Place(int id) { return Level().screws.at(id)->ScrewPlaceType(); }
+
+  Driver game{{.server = false}};
+};
+
+TEST_F(ScrewBoard, LevelOneIsWonByTapsThroughTheBufferAndBothBoxes) {
+  Play();
+  ASSERT_EQ(Level().emptyHoles.size(), 5u);
+  ASSERT_EQ(Level().screwBoxes.size(), 2u);
+  ASSERT_EQ(Level().panels.size(), 2u);
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+  EXPECT_EQ(ScrewNode(7 - 6)->Name(), "Screw_0001");
+  const int levelBefore = StorageManager::GetStorage<StorageScrewMatch>()->CurLevel();
+
+  Tap(2);  // Yellow, while the green box is in front: the buffer.
+  EXPECT_EQ(Place(2), EScrewPlaceType::EmptyHole);
+  EXPECT_EQ(Level().FindEmptyHoleScrewCount(), 1);
+  Tap(1);
+  EXPECT_EQ(Place(1), EScrewPlaceType::ScrewBoxHole);
+  // The top panel hangs on its last screw, and swings.
+  const Ref<Node> top = Ref<Node>(&Level().panels[0]->HoldPanelItem()->OwnNode());
+  Tap(3);
+  game.Wait(0.5);
+  EXPECT_GT(std::abs(top->LocalEulerAngles().z), 5.0f) << "swings about the screw left";
+  Tap(5);
+  // The green box is full: it leaves, the yellow one comes and takes the buffered screw.
+  game.Wait(1.5);
+  EXPECT_EQ(Level().curCanPlaceScrewBoxIndexList, std::vector{1});
+  EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole);
+  EXPECT_EQ(Level().FindEmptyHoleScrewCount(), 0);
+  EXPECT_EQ(Level().emptyHoleScrewCountWhenfinishScrewBox, std::vector{1});
+
+  Tap(4);
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+  Tap(6);
+  game.Wait(1.5);
+  EXPECT_EQ(Level().CurGameState(), EGameState::Win);
+  EXPECT_EQ(StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(), levelBefore + 1);
+  game.Wait(3);
+  EXPECT_TRUE(Level().panels.empty()) << "both panels fell off the board";
+}
+
+TEST_F(ScrewBoard, APanelOfAHigherLayerCoversAScrewAndOneOfItsOwnLayerDoesNot) {
+  LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 2), Box(1, 2)}};
+  level.layerDatas.push_back({.layerIndex = 0,
+                              .panelDatas = {Panel(1, 0, 0, 0, 3, 1, {Screw(1, 0, 0, -2, 0), Screw(2, 0, 1, 2, 0)}),
+                                             Panel(2, 0, -1.5f, 0, 1, 1, {Screw(3, 0, 0, -1.5f, 0.6f)})}});
+  // Over screw 2 only.
+  level.layerDatas.push_back(
+      {.layerIndex = 1, .panelDatas = {Panel(3, 1, 2, 0, 0.8f, 0.8f, {Screw(4, 1, 1, 2, -0.5f)})}});
+  Play(level);
+  EXPECT_TRUE(Level().screws.at(1)->IsUncovered()) << "its own layer's panel does not cover it";
+  EXPECT_TRUE(Level().screws.at(3)->IsUncovered());
+  EXPECT_FALSE(Level().screws.at(2)->IsUncovered());
+  Tap(2);
+  EXPECT_EQ(Place(2), EScrewPlaceType::Panel) << "covered: the tap does nothing";
+  Tap(4);
+  game.Wait(3);
+  EXPECT_TRUE(Level().screws.at(2)->IsUncovered()) << "the panel above has fallen";
+  Tap(2);
+  EXPECT_EQ(Place(2), EScrewPlaceType::EmptyHole);
+}
+
+TEST_F(ScrewBoard, AFullBufferOfScrewsThatFitNoBoxFailsOnceTheyHaveLandedAndTheFailIsNotWonLater) {
+  LevelDataNew level{.emptyHoleInitCount = 1, .screwBoxDatas = {Box(0, 2), Box(1, 2)}};
+  level.layerDatas.push_back({.layerIndex = 0,
+                              .panelDatas = {Panel(1, 0, 0, 0, 4, 1,
+                                                   {Screw(1, 0, 1, -3, 0), Screw(2, 0, 0, -1, 0), Screw(3, 0, 0, 1, 0),
+                                                    Screw(4, 0, 1, 3, 0)})}});
+  Play(level);
+  std::vector<int> fails;
+  const Game::EventAction onFail([&](const Game::EventData& data) { fails.push_back(data.Integer); });
+  Game::EventManager::Instance().ScrewMatchGameDispatcher().AddEvent(ScrewMatchEventConst::GameFail, onFail);
+  Tap(1);
+  EXPECT_EQ(Level().CurGameState(), EGameState::Fail);
+  EXPECT_EQ(fails, std::vector{static_cast<int>(EGameFailReason::EmptyHoleIsFull)});
+  EXPECT_EQ(Level().failCount, 1);
+  Tap(2);
+  EXPECT_EQ(Place(2), EScrewPlaceType::Panel) << "no taps while failed";
+  // Even a finished box flow neither wins nor fails a failed level again.
+  Level().curCanPlaceScrewBoxIndexList = {2};
+  Manager()->HandleScrewBox();
+  EXPECT_EQ(Level().CurGameState(), EGameState::Fail);
+  EXPECT_EQ(fails.size(), 1u);
+  Game::EventManager::Instance().ScrewMatchGameDispatcher().RemoveEvent(ScrewMatchEventConst::GameFail, onFail);
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
