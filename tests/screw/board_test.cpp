@@ -8,6 +8,7 @@
 #include "engine/scene/node.h"
 #include "framework/events/game_events.h"
 #include "modes/screw/core/level/level_data.h"
+#include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "storage/records/storage_screw_match.h"
@@ -67,9 +68,22 @@ ScrewBoxData Box(int color, int holes) {
   return box;
 }
 
+// What the level's windows were asked to show.
+struct Windows : ScrewLevelWindowsPort {
+  void OpenGameWindow() override {
+    ++games;
+    ScrewMatchGameManager::Instance()->PlayScrewBoxEnterAni();
+  }
+  void OpenVictory() override { ++victories; }
+  void OpenFail(int reason) override { fails.push_back(reason); }
+  int games = 0;
+  int victories = 0;
+  std::vector<int> fails;
+};
+
 class ScrewBoard : public testing::Test {
  protected:
-  ScrewBoard() { game.StartInterface(); }
+  ScrewBoard() : windows(screwLevelWindows.Emplace<Windows>()) { game.StartInterface(); }
   ~ScrewBoard() override {
     ScrewMatchGameManager::levelSource = nullptr;
     if (Manager()) Manager()->ExitGame(EGameBackToHomeType::None, false);
@@ -99,6 +113,7 @@ class ScrewBoard : public testing::Test {
 
   EScrewPlaceType Place(int id) { return Level().screws.at(id)->ScrewPlaceType(); }
 
+  Windows& windows;
   Driver game{{.server = false}};
 };
 
@@ -134,6 +149,8 @@ TEST_F(ScrewBoard, LevelOneIsWonByTapsThroughTheBufferAndBothBoxes) {
   Tap(6);
   game.Wait(1.5);
   EXPECT_EQ(Level().CurGameState(), EGameState::Win);
+  EXPECT_EQ(windows.games, 1);
+  EXPECT_EQ(windows.victories, 1);
   EXPECT_EQ(StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(), levelBefore + 1);
   game.Wait(3);
   EXPECT_TRUE(Level().panels.empty()) << "both panels fell off the board";
@@ -167,9 +184,7 @@ TEST_F(ScrewBoard, AFullBufferOfScrewsThatFitNoBoxFailsOnceTheyHaveLandedAndTheF
                                                    {Screw(1, 0, 1, -3, 0), Screw(2, 0, 0, -1, 0), Screw(3, 0, 0, 1, 0),
                                                     Screw(4, 0, 1, 3, 0)})}});
   Play(level);
-  std::vector<int> fails;
-  const Game::EventAction onFail([&](const Game::EventData& data) { fails.push_back(data.Integer); });
-  Game::EventManager::Instance().ScrewMatchGameDispatcher().AddEvent(ScrewMatchEventConst::GameFail, onFail);
+  const std::vector<int>& fails = windows.fails;
   Tap(1);
   EXPECT_EQ(Level().CurGameState(), EGameState::Fail);
   EXPECT_EQ(fails, std::vector{static_cast<int>(EGameFailReason::EmptyHoleIsFull)});
@@ -181,7 +196,7 @@ TEST_F(ScrewBoard, AFullBufferOfScrewsThatFitNoBoxFailsOnceTheyHaveLandedAndTheF
   Manager()->HandleScrewBox();
   EXPECT_EQ(Level().CurGameState(), EGameState::Fail);
   EXPECT_EQ(fails.size(), 1u);
-  Game::EventManager::Instance().ScrewMatchGameDispatcher().RemoveEvent(ScrewMatchEventConst::GameFail, onFail);
+  EXPECT_EQ(windows.victories, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/ports.h"
+#include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/log.h"
@@ -16,15 +17,18 @@
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
+#include "engine/routines/routine.h"
 #include "engine/scene/scene.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
+#include "framework/device/back_button.h"
 #include "framework/device/device_helper.h"
 #include "home/lobby/home_views.h"
 #include "modes/screw/core/configs/ab_test_manager_screw.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/additional_play.h"
+#include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "storage/records/storage_screw_match.h"
@@ -44,8 +48,20 @@ constexpr const char* kShadow = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/La
 // The panels' drag.
 constexpr int kPanelDragSetting = 44;
 constexpr float kPanelGravityScale = 2;
+constexpr float kBoxRowEnterSeconds = 0.3f;
 
 ScrewMatchGameManager* current = nullptr;
+// Without the level's windows, an ended level goes home after this long.
+constexpr float kEndedLevelSeconds = 1;
+
+void BackButtonQuit() {
+  if (!current || !current->InGameData()) return;
+  if (screwLevelWindows.IsWired()) {
+    screwLevelWindows->OpenQuit();
+  } else {
+    current->ExitGame(EGameBackToHomeType::FromSetting, true);
+  }
+}
 
 StorageScrewMatch& Profile() { return *StorageManager::GetStorage<StorageScrewMatch>(); }
 
@@ -224,12 +240,14 @@ void ScrewMatchGameManager::InitEvent() {
   auto& events = Game::EventManager::Instance().ScrewMatchGameDispatcher();
   events.AddEvent(ScrewMatchEventConst::GameWin, _onWin);
   events.AddEvent(ScrewMatchEventConst::GameFail, _onFail);
+  ::velmora::Framework::Device::Instance().AddBackButtonCallback(&BackButtonQuit);
 }
 
 void ScrewMatchGameManager::Dispose() {
   auto& events = Game::EventManager::Instance().ScrewMatchGameDispatcher();
   events.RemoveEvent(ScrewMatchEventConst::GameWin, _onWin);
   events.RemoveEvent(ScrewMatchEventConst::GameFail, _onFail);
+  ::velmora::Framework::Device::Instance().RemoveBackButtonCallback(&BackButtonQuit);
   if (inGameData) inGameData->Dispose();
   inGameData.reset();
   dicPanelGos.clear();
@@ -243,7 +261,14 @@ void ScrewMatchGameManager::ExitGame(EGameBackToHomeType backToHomeType, bool is
   if (gameScreen) gameScreen->Destroy();
   gameScreen = nullptr;
   gameGoRoot = nullptr;
-  // TODO(modes/screw/screens): back to the screw home when backToHomeType is not None.
+  if (backToHomeType != EGameBackToHomeType::None)
+    SceneFsm::Instance().ChangeState(StatusType::Transition,
+                                     {StatusType::BackHomeFromSM, static_cast<int>(backToHomeType)});
+}
+
+Routine ScrewMatchGameManager::LeaveEndedLevel(ScrewMatchData* attempt, EGameBackToHomeType backToHomeType) {
+  co_await Seconds(kEndedLevelSeconds);
+  if (inGameData.get() == attempt) ExitGame(backToHomeType, false);
 }
 
 void ScrewMatchGameManager::RePlay() {
@@ -279,9 +304,11 @@ bool ScrewMatchGameManager::InitGame(const LevelDataNew& level) {
   GenPanelAndScrew(level, gameGoRoot ? *gameGoRoot : *gameScreen);
   inGameData->originPanelCount = static_cast<int>(inGameData->panels.size());
   // TODO(modes/screw/core/obstacles): the obstacle pieces of each screw.
-  // TODO(modes/screw/screens): the game window, which slides the boxes in when it opens, and the start popups.
-  if (inGameData->screwBoxRoot) {
-    inGameData->screwBoxRoot->SetPosition(inGameData->ScrewBoxRootInitPos);
+  // TODO(modes/screw/screens): the start popups.
+  if (screwLevelWindows.IsWired()) {
+    screwLevelWindows->OpenGameWindow();
+  } else {
+    PlayScrewBoxEnterAni();
   }
   inGameData->SetGameState(EGameState::InGame);
   return true;
@@ -659,16 +686,36 @@ void ScrewMatchGameManager::OnGameWin(const Game::EventData&) {
   EnergyModel& energy = EnergyModel::Instance();
   if (!IsPushLevel() && !energy.IsEnergyUnlimited()) energy.AddEnergy(1, {});
   inGameData->SetGameState(EGameState::Win);
-  // TODO(modes/screw/screens): the victory window; TODO(liveops): the screw activities' level end.
+  // TODO(liveops): the screw activities' level end and the duel's win.
+  if (screwLevelWindows.IsWired()) {
+    screwLevelWindows->OpenVictory();
+  } else {
+    StartRoutine(LeaveEndedLevel(inGameData.get(), EGameBackToHomeType::FromVictory));
+  }
 }
 
-void ScrewMatchGameManager::OnGameFail(const Game::EventData&) {
-  // TODO(modes/screw/screens): the fail window with its revives.
-  if (inGameData) ++inGameData->failCount;
+void ScrewMatchGameManager::OnGameFail(const Game::EventData& data) {
+  if (!inGameData) return;
+  if (screwLevelWindows.IsWired()) {
+    screwLevelWindows->OpenFail(data.Integer);
+  } else {
+    StartRoutine(LeaveEndedLevel(inGameData.get(), EGameBackToHomeType::FromSetting));
+  }
+  ++inGameData->failCount;
+}
+
+void ScrewMatchGameManager::PlayScrewBoxEnterAni() {
+  if (!inGameData || !inGameData->screwBoxRoot) return;
+  Node& row = *inGameData->screwBoxRoot;
+  Node* parent = row.ParentPointer();
+  const Vec3 local =
+      parent ? parent->InverseTransformPoint(inGameData->ScrewBoxRootInitPos) : inGameData->ScrewBoxRootInitPos;
+  _boxRowMover.Start(row, local, kBoxRowEnterSeconds, [] {});
 }
 
 void ScrewMatchGameManager::Update() {
   if (!inGameData || !gameScreen) return;
+  if (inGameData->screwBoxRoot) _boxRowMover.Tick(*inGameData->screwBoxRoot, Time::DeltaTime());
   inGameData->Update();
 }
 

@@ -9,10 +9,12 @@
 
 #include "app/ports.h"
 #include "engine/core/ref.h"
+#include "engine/routines/routine.h"
 #include "engine/scene/component.h"
 #include "framework/events/game_events.h"
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_data.h"
+#include "modes/screw/core/level/screw_views.h"
 
 namespace velmora::ScrewScripts {
 
@@ -34,6 +36,8 @@ class ScrewMatchGameManager : public Component {
   void RePlay();
   void Dispose();
   void OnDestroyGameScreen();
+  // The box row slides in; the game window asks for it when it opens.
+  void PlayScrewBoxEnterAni();
 
   int GetCurLevel() const;
   int GetRealCurLevelId() const;
@@ -92,6 +96,7 @@ class ScrewMatchGameManager : public Component {
   bool AllFreeze();
   bool AllLockSwitch();
   Ref<Node> NewFromLayout(std::string_view path, Node* parent);
+  Routine LeaveEndedLevel(ScrewMatchData* attempt, EGameBackToHomeType backToHomeType);
 
   Ref<Node> gameScreen;
   Ref<Node> gameGoRoot;
@@ -105,6 +110,7 @@ class ScrewMatchGameManager : public Component {
   std::vector<int> screwColorList;
   std::vector<int> panelColorList;
   int _playTimesAtEntry = 0;
+  Mover _boxRowMover;
   Game::EventAction _onWin;
   Game::EventAction _onFail;
 };
