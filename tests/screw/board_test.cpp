@@ -7,6 +7,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/node.h"
 #include "framework/events/game_events.h"
+#include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
@@ -104,11 +105,11 @@ class ScrewBoard : public testing::Test {
   Ref<Node> ScrewNode(int id) { return Ref<Node>(&Level().screws.at(id)->HoldScrewItem()->OwnNode()); }
 
   // A finger on the screw, where the level's camera shows it.
-  void Tap(int id) {
+  void Tap(int id, double settle = 0.8) {
     const Vec3 world = ScrewNode(id)->Position();
     const Vec3 screen = Level().GameCamera()->WorldToScreenPoint(world);
     game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
-    game.Wait(0.8);
+    game.Wait(settle);
   }
 
   EScrewPlaceType Place(int id) { return Level().screws.at(id)->ScrewPlaceType(); }
@@ -197,6 +198,124 @@ TEST_F(ScrewBoard, AFullBufferOfScrewsThatFitNoBoxFailsOnceTheyHaveLandedAndTheF
   EXPECT_EQ(Level().CurGameState(), EGameState::Fail);
   EXPECT_EQ(fails.size(), 1u);
   EXPECT_EQ(windows.victories, 0);
+}
+
+ScrewData With(ScrewData screw, std::vector<EAddtionalPlayType> kinds) {
+  screw.holdAdditionalPlayTypes = std::move(kinds);
+  return screw;
+}
+
+// Screws 1-6 in a row on one panel, screws 7 and 8 kept on a second panel so that the first never falls away.
+LevelDataNew Row(std::vector<ScrewData> row) {
+  LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 4), Box(0, 4)}};
+  level.layerDatas.push_back(
+      {.layerIndex = 0,
+       .panelDatas = {Panel(1, 0, 0, 0, 6, 1, std::move(row)),
+                      Panel(2, 0, 0, -6, 6, 1, {Screw(7, 0, 0, -4, -6), Screw(8, 0, 0, 4, -6)})}});
+  return level;
+}
+
+TEST_F(ScrewBoard, IceCracksThriceASwitchFlipsEachMoveAndTheyHoldTheirScrewsTillThen) {
+  ScrewData switched = With(Screw(2, 0, 0, -2, 0), {EAddtionalPlayType::Switch});
+  Play(Row({With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::Ice}), switched, Screw(3, 0, 0, 0, 0),
+            Screw(4, 0, 0, 2, 0), Screw(5, 0, 0, 4, 0), Screw(6, 0, 0, 5, 0)}));
+  Tap(1);
+  Tap(2);
+  EXPECT_EQ(Place(1), EScrewPlaceType::Panel);
+  EXPECT_EQ(Place(2), EScrewPlaceType::Panel) << "starts closed";
+  Tap(3);
+  EXPECT_EQ(Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Freeze>(EAddtionalPlayType::Ice)->CurStep(), 1);
+  Tap(2);
+  EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole) << "open after one move";
+  // That move cracked the ice a second time.
+  Tap(1);
+  EXPECT_EQ(Place(1), EScrewPlaceType::Panel);
+  Tap(4);
+  Tap(1);
+  EXPECT_EQ(Place(1), EScrewPlaceType::ScrewBoxHole) << "free after the third crack";
+}
+
+TEST_F(ScrewBoard, AKeyOpensItsLockAsItLandsAndChainsOpenWhenAllTheirLinksHaveLeft) {
+  ScrewData locked = With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::Lock});
+  locked.connectScrewId_Lock2Key = 2;
+  ScrewData key = With(Screw(2, 0, 0, -2, 0), {EAddtionalPlayType::LockKey});
+  key.connectScrewId_Key2Lock = 1;
+  ScrewData chained = With(Screw(3, 0, 0, 0, 0), {EAddtionalPlayType::ChainLock});
+  chained.connectScrewIdList_Chain = {4, 5};
+  ScrewData link1 = With(Screw(4, 0, 0, 2, 0), {EAddtionalPlayType::ChainlLink});
+  link1.connectScrewIdList_Chain = {3};
+  ScrewData link2 = With(Screw(5, 0, 0, 4, 0), {EAddtionalPlayType::ChainlLink});
+  link2.connectScrewIdList_Chain = {3};
+  Play(Row({locked, key, chained, link1, link2, Screw(6, 0, 0, 5, 0)}));
+  const auto* rings = Level().screws.at(3)->GetAdditionPlay<AdditionalPlay_ChainLock>(EAddtionalPlayType::ChainLock);
+  ASSERT_NE(rings, nullptr);
+  EXPECT_EQ(rings->LockChainGos().size(), 2u);
+  Tap(1);
+  EXPECT_EQ(Place(1), EScrewPlaceType::Panel);
+  Tap(2);
+  EXPECT_FALSE(Level().screws.at(1)->IsAllAdditionalPlayUnlock()) << "the key is still in flight";
+  game.Wait(1);
+  Tap(1);
+  EXPECT_EQ(Place(1), EScrewPlaceType::ScrewBoxHole);
+
+  Tap(3);
+  Tap(4);
+  EXPECT_EQ(rings->LockChainGos().size(), 1u);
+  Tap(3);
+  EXPECT_EQ(Place(3), EScrewPlaceType::Panel) << "one ring left";
+  Tap(5);
+  Tap(3);
+  EXPECT_EQ(Place(3), EScrewPlaceType::ScrewBoxHole);
+}
+
+TEST_F(ScrewBoard, ABurstBombFailsItsOwnAttemptAndNeverTheReplayThatFollows) {
+  ScrewData bomb = With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::Bomb});
+  bomb.bombStep = 2;
+  const LevelDataNew level = Row({bomb, Screw(2, 0, 0, -2, 0), Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 2, 0),
+                                  Screw(5, 0, 0, 4, 0), Screw(6, 0, 0, 5, 0)});
+  Play(level);
+  Tap(2);
+  EXPECT_EQ(Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb)->Step(), 1);
+  Tap(3);
+  game.Wait(1);
+  EXPECT_EQ(Level().CurGameState(), EGameState::Fail);
+  EXPECT_EQ(windows.fails, std::vector{static_cast<int>(EGameFailReason::Boom)});
+
+  // Burst again, and replay before it goes off.
+  Play(level);
+  Tap(2);
+  Tap(3, 0.1);
+  Manager()->RePlay();
+  game.Wait(2);
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+  EXPECT_EQ(windows.fails.size(), 1u);
+
+  // A bomb screw taken in time is defused.
+  Tap(1);
+  Tap(2);
+  Tap(3);
+  game.Wait(2);
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+}
+
+TEST_F(ScrewBoard, ARopedScrewWaitsForItsCoveredPartnerAndThenBothGoTogether) {
+  ScrewData left = With(Screw(1, 0, 0, -3, 0), {EAddtionalPlayType::Rope});
+  left.connectScrewId_Rope = 2;
+  ScrewData right = With(Screw(2, 0, 0, 3, 0), {EAddtionalPlayType::Rope});
+  right.connectScrewId_Rope = 1;
+  LevelDataNew level =
+      Row({left, right, Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 1, 0), Screw(5, 0, 0, 4.5f, 0), Screw(6, 0, 0, 5.5f, 0)});
+  level.layerDatas.push_back({.layerIndex = 1, .panelDatas = {Panel(3, 1, 3, 1.5f, 0.8f, 2, {Screw(9, 1, 0, 3, 3)})}});
+  level.screwBoxDatas.push_back(Box(0, 1));
+  Play(level);
+  Tap(1);
+  EXPECT_EQ(Place(1), EScrewPlaceType::Panel) << "the other end is covered";
+  Tap(9);
+  game.Wait(3);
+  Tap(1);
+  EXPECT_EQ(Place(1), EScrewPlaceType::ScrewBoxHole);
+  EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole) << "pulled along";
+  EXPECT_EQ(Level().CollectScrewNum, 3);
 }
 
 }  // namespace

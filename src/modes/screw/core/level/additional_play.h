@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/ref.h"
 #include "engine/scene/node.h"
 #include "modes/screw/core/level/level_data.h"
@@ -7,28 +9,149 @@
 namespace velmora::ScrewScripts {
 
 class ScrewItem;
+class ScrewItemData;
 
-// An obstacle on a screw: open or not, and a step for each move made while the screw is uncovered.
+// An obstacle on a screw: whether it lets the screw go, a step for each move made while the screw is uncovered, and its
+// completion when the screw leaves.
 class AdditionalPlayBase {
  public:
-  AdditionalPlayBase(Ref<Node> go, ScrewItem* screw, EAddtionalPlayType kind)
-      : _go(std::move(go)), _screw(screw), _kind(kind) {}
+  AdditionalPlayBase(Ref<Node> go, ScrewItem* screw) : additionalPlayGo(std::move(go)), holdScrewItem(screw) {}
   virtual ~AdditionalPlayBase() = default;
 
-  virtual bool IsUnlock() const { return true; }
-  virtual void UnlockOnce(bool force) {}
-  virtual void UnlockComplete(bool force) {}
+  virtual bool IsUnlock() const { return false; }
+  virtual bool UnlockOnce(bool forceUnlock) { return forceUnlock || autoUnlock; }
+  virtual bool UnlockComplete(bool forceUnlockComplete) {
+    if (isUnlockComplete) return false;
+    return forceUnlockComplete || !manualUnlockComplete;
+  }
+  virtual void ChangeAdditionalPlay() {}
 
-  EAddtionalPlayType Kind() const { return _kind; }
-  Ref<Node> Go() const { return _go; }
-  bool HasGo() const { return _go && !_go->IsDoomed(); }
-  ScrewItem* Screw() const { return _screw; }
-  void SetScrew(ScrewItem* screw) { _screw = screw; }
+  Ref<Node> GetAdditionalPlayGo() const { return additionalPlayGo; }
+  void SetAdditionalPlayGo(Ref<Node> go) { additionalPlayGo = std::move(go); }
+  bool HasGo() const { return additionalPlayGo && !additionalPlayGo->IsDoomed(); }
+  ScrewItem* GetScrewItem() const { return holdScrewItem; }
+  void SetScrewItem(ScrewItem* screw) { holdScrewItem = screw; }
+  bool IsUnlockComplete() const { return isUnlockComplete; }
+
+ protected:
+  // The screw of that id in the running level, or none.
+  static ScrewItemData* ScrewOf(int id);
+  void DestroyGo();
+
+  Ref<Node> additionalPlayGo;
+  ScrewItem* holdScrewItem;
+  bool autoUnlock = false;
+  bool manualUnlockComplete = false;
+  bool isUnlockComplete = false;
+};
+
+class AdditionalPlay_Rope : public AdditionalPlayBase {
+ public:
+  AdditionalPlay_Rope(Ref<Node> go, ScrewItem* screw, int connectId);
+  bool IsUnlock() const override;
+  bool UnlockComplete(bool force) override;
+  int ConnectId() const { return connectId; }
 
  private:
-  Ref<Node> _go;
-  ScrewItem* _screw;
-  EAddtionalPlayType _kind;
+  int connectId;
+};
+
+class AdditionalPlay_Freeze : public AdditionalPlayBase {
+ public:
+  AdditionalPlay_Freeze(Ref<Node> go, ScrewItem* screw);
+  bool IsUnlock() const override { return curStep >= totalStep; }
+  bool UnlockOnce(bool force) override;
+  bool UnlockComplete(bool force) override;
+  int CurStep() const { return curStep; }
+
+ private:
+  int totalStep = 3;
+  int curStep = 0;
+};
+
+class AdditionalPlay_Switch : public AdditionalPlayBase {
+ public:
+  AdditionalPlay_Switch(Ref<Node> go, ScrewItem* screw, bool isOpen);
+  bool IsUnlock() const override { return isOpen; }
+  bool UnlockOnce(bool force) override;
+  bool UnlockComplete(bool force) override;
+
+ private:
+  bool isOpen;
+};
+
+class AdditionalPlay_Boom : public AdditionalPlayBase {
+ public:
+  AdditionalPlay_Boom(Ref<Node> go, ScrewItem* screw, int step);
+  bool IsUnlock() const override { return true; }
+  bool UnlockOnce(bool force) override;
+  bool UnlockComplete(bool force) override;
+  int Step() const { return step; }
+
+  // How long the burst plays before the level fails.
+  static constexpr float kBurstSeconds = 0.6f;
+
+ private:
+  void ShowStep();
+
+  int step;
+};
+
+class AdditionalPlay_ChainLock : public AdditionalPlayBase {
+ public:
+  AdditionalPlay_ChainLock(Ref<Node> go, ScrewItem* screw, std::vector<Ref<Node>> rings);
+  bool IsUnlock() const override { return lockChainGos.empty(); }
+  bool UnlockOnce(bool force) override;
+  const std::vector<Ref<Node>>& LockChainGos() const { return lockChainGos; }
+
+ private:
+  std::vector<Ref<Node>> lockChainGos;
+};
+
+class AdditionalPlay_Lock : public AdditionalPlayBase {
+ public:
+  AdditionalPlay_Lock(Ref<Node> go, ScrewItem* screw, int connectId);
+  bool IsUnlock() const override { return isUnlock; }
+  bool UnlockComplete(bool force) override;
+
+ private:
+  bool isUnlock = false;
+  int connectId;
+};
+
+class AdditionalPlay_LockKey : public AdditionalPlayBase {
+ public:
+  AdditionalPlay_LockKey(Ref<Node> go, ScrewItem* screw, int connectId);
+  bool IsUnlock() const override { return true; }
+  bool UnlockComplete(bool force) override;
+
+ private:
+  int connectId;
+};
+
+class AdditionalPlay_ChainLink : public AdditionalPlayBase {
+ public:
+  AdditionalPlay_ChainLink(Ref<Node> go, ScrewItem* screw, int connectScrewId);
+  bool IsUnlock() const override { return true; }
+  bool UnlockComplete(bool force) override;
+  int ConnectScrewId() const { return connectScrewId; }
+
+ private:
+  int connectScrewId;
+};
+
+class AdditionalPlay_SwapRope : public AdditionalPlayBase {
+ public:
+  AdditionalPlay_SwapRope(Ref<Node> go, ScrewItem* screw, int connectId);
+  bool IsUnlock() const override;
+  bool UnlockOnce(bool force) override;
+  bool UnlockComplete(bool force) override;
+  int ConnectId() const { return connectId; }
+  // The member of the pair tapped last.
+  int curScrewId = 0;
+
+ private:
+  int connectId;
 };
 
 }  // namespace velmora::ScrewScripts

@@ -33,6 +33,7 @@
 #include "modes/screw/core/utils/small_tools.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
+#include "ui/audio/audio_manager.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -45,6 +46,7 @@ constexpr const char* kEmptyHole = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main
 constexpr const char* kBoxHole = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/Hole_ScrewBoxItem";
 constexpr const char* kBox = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/ScrewBoxItem";
 constexpr const char* kShadow = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/LayerShadow";
+constexpr const char* kPlays = "ScrewExport/ScrewMatch/Prefabs/GamePlay/AdditionalPlay/";
 // The panels' drag.
 constexpr int kPanelDragSetting = 44;
 constexpr float kPanelGravityScale = 2;
@@ -229,6 +231,7 @@ void ScrewMatchGameManager::EnterGame(bool isReply) {
 }
 
 void ScrewMatchGameManager::InitData() {
+  ++_attempt;
   inGameData = ScrewMatchDataFactory::CreatScrewMatchData(ScrewMatchGameType::MainGame);
   inGameData->currentLevel = [this] { return GetCurLevel(); };
   inGameData->onFail = [this](EGameFailReason reason) { GameFail(reason); };
@@ -248,6 +251,7 @@ void ScrewMatchGameManager::Dispose() {
   events.RemoveEvent(ScrewMatchEventConst::GameWin, _onWin);
   events.RemoveEvent(ScrewMatchEventConst::GameFail, _onFail);
   ::velmora::Framework::Device::Instance().RemoveBackButtonCallback(&BackButtonQuit);
+  ++_attempt;
   if (inGameData) inGameData->Dispose();
   inGameData.reset();
   dicPanelGos.clear();
@@ -266,9 +270,9 @@ void ScrewMatchGameManager::ExitGame(EGameBackToHomeType backToHomeType, bool is
                                      {StatusType::BackHomeFromSM, static_cast<int>(backToHomeType)});
 }
 
-Routine ScrewMatchGameManager::LeaveEndedLevel(ScrewMatchData* attempt, EGameBackToHomeType backToHomeType) {
+Routine ScrewMatchGameManager::LeaveEndedLevel(int attempt, EGameBackToHomeType backToHomeType) {
   co_await Seconds(kEndedLevelSeconds);
-  if (inGameData.get() == attempt) ExitGame(backToHomeType, false);
+  if (_attempt == attempt && inGameData) ExitGame(backToHomeType, false);
 }
 
 void ScrewMatchGameManager::RePlay() {
@@ -303,7 +307,41 @@ bool ScrewMatchGameManager::InitGame(const LevelDataNew& level) {
   inGameData->curCanPlaceScrewBoxIndexList = {0};
   GenPanelAndScrew(level, gameGoRoot ? *gameGoRoot : *gameScreen);
   inGameData->originPanelCount = static_cast<int>(inGameData->panels.size());
-  // TODO(modes/screw/core/obstacles): the obstacle pieces of each screw.
+  for (auto& [id, screw] : inGameData->screws) {
+    const ScrewData data = screw->GetScrewData();
+    for (const auto& [type, placeholder] : ScrewItemData::AdditionalPlays(screw->AdditionalPlayList())) {
+      std::vector<Ref<Node>> extra;
+      const Ref<Node> go = GenAdditionalPlayItem(type, *screw->HoldScrewItem(), extra);
+      if (!go) continue;
+      ScrewItem* view = screw->HoldScrewItem();
+      std::shared_ptr<AdditionalPlayBase> play;
+      switch (type) {
+        case EAddtionalPlayType::Rope:
+          play = std::make_shared<AdditionalPlay_Rope>(go, view, data.connectScrewId_Rope);
+          break;
+        case EAddtionalPlayType::Ice: play = std::make_shared<AdditionalPlay_Freeze>(go, view); break;
+        case EAddtionalPlayType::Switch:
+          play = std::make_shared<AdditionalPlay_Switch>(go, view, data.switchInitState);
+          break;
+        case EAddtionalPlayType::Bomb: play = std::make_shared<AdditionalPlay_Boom>(go, view, data.bombStep); break;
+        case EAddtionalPlayType::ChainLock: play = std::make_shared<AdditionalPlay_ChainLock>(go, view, extra); break;
+        case EAddtionalPlayType::Lock:
+          play = std::make_shared<AdditionalPlay_Lock>(go, view, data.connectScrewId_Lock2Key);
+          break;
+        case EAddtionalPlayType::LockKey:
+          play = std::make_shared<AdditionalPlay_LockKey>(go, view, data.connectScrewId_Key2Lock);
+          break;
+        case EAddtionalPlayType::ChainlLink:
+          play = std::make_shared<AdditionalPlay_ChainLink>(go, view, data.connectScrewIdList_Chain.front());
+          break;
+        case EAddtionalPlayType::SwapRope:
+          play = std::make_shared<AdditionalPlay_SwapRope>(go, view, data.connectScrewId_SwapRope);
+          break;
+        default: break;
+      }
+      if (play) screw->AddAdditionalPlay(type, std::move(play));
+    }
+  }
   // TODO(modes/screw/screens): the start popups.
   if (screwLevelWindows.IsWired()) {
     screwLevelWindows->OpenGameWindow();
@@ -446,6 +484,113 @@ void ScrewMatchGameManager::OnUpdataShadowLayer(int layer) {
     shadow->second->SetActive(false);
 }
 
+Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, ScrewItem& view,
+                                                       std::vector<Ref<Node>>& extra) {
+  const ScrewItemData* screw = view.Data();
+  if (!screw) return nullptr;
+  const ScrewData& data = screw->GetScrewData();
+  const auto exists = [&](int id) { return inGameData->screws.contains(id); };
+  Node& body = view.OwnNode().Find("ScrewBody") ? *view.OwnNode().Find("ScrewBody") : view.OwnNode();
+  const auto piece = [&](std::string_view name, Node& parent) {
+    return NewFromLayout(std::string(kPlays) + std::string(name), &parent);
+  };
+  switch (type) {
+    case EAddtionalPlayType::Rope: {
+      if (data.connectScrewId_Rope <= 0) return nullptr;
+      if (const auto shared = screwId2ropeData.find(data.connectScrewId_Rope); shared != screwId2ropeData.end())
+        return shared->second;
+      if (!exists(data.connectScrewId_Rope)) return nullptr;
+      // TODO(modes/screw/core/ropes): the hinged segments between the two screws.
+      const Ref<Node> rope = piece("Rope", gameGoRoot ? *gameGoRoot : *gameScreen);
+      rope->SetPosition(view.OwnNode().Position());
+      screwId2ropeData[data.id] = rope;
+      return rope;
+    }
+    case EAddtionalPlayType::Ice: return piece("Freeze", body);
+    case EAddtionalPlayType::Switch: return piece("Switch", body);
+    case EAddtionalPlayType::Bomb: return piece("Boom", body);
+    case EAddtionalPlayType::ChainLock: {
+      const Ref<Node> root = Node::Create("ChainLockRootGo", &view.OwnNode());
+      const int n = static_cast<int>(data.connectScrewIdList_Chain.size());
+      for (int i = 1; i <= n; ++i) {
+        const Ref<Node> ring = piece("ChainLock", *root);
+        ring->SetLocalEulerAngles(Vec3(0, 0, static_cast<float>(90 / n * i * 2)));
+        extra.push_back(ring);
+      }
+      return root;
+    }
+    case EAddtionalPlayType::Lock: return piece("Lock", body);
+    case EAddtionalPlayType::LockKey: return piece("LockKey", body);
+    case EAddtionalPlayType::ChainlLink: {
+      if (data.connectScrewIdList_Chain.empty() || !exists(data.connectScrewIdList_Chain.front())) return nullptr;
+      // TODO(modes/screw/core/ropes): the hinged links of the chain.
+      return piece("ChainSegement1", view.OwnNode());
+    }
+    case EAddtionalPlayType::SwapRope: {
+      const int partner = data.connectScrewId_SwapRope;
+      if (partner <= 0) return nullptr;
+      if (const auto shared = screwId2SwapRopeData.find(partner); shared != screwId2SwapRopeData.end())
+        return shared->second;
+      if (!exists(partner)) return nullptr;
+      const Ref<Node> rope = piece("SwapRopeItem", view.OwnNode());
+      const Vec3 p = view.OwnNode().Position();
+      const Vec3 q = inGameData->screws.at(partner)->HoldScrewItem()->OwnNode().Position();
+      float angle = glm::degrees(std::atan2(p.y - q.y, p.x - q.x));
+      if (angle > 90) angle -= 180;
+      if (angle < -90) angle += 180;
+      rope->SetLocalPosition(-(p - q) / 2.0f);
+      rope->SetLocalEulerAngles(Vec3(0, 0, angle));
+      rope->SetLocalScale(Vec3(0.32f, 0.32f, 1));
+      screwId2SwapRopeData[data.id] = rope;
+      return rope;
+    }
+    default: return nullptr;
+  }
+}
+
+void ScrewMatchGameManager::PlayScrewSound(int soundId) { AudioManager::Instance().PlaySound(soundId); }
+
+void ScrewMatchGameManager::BombBurst(float seconds) {
+  if (inGameData) StartRoutine(Burst(_attempt, seconds));
+}
+
+Routine ScrewMatchGameManager::Burst(int attempt, float seconds) {
+  co_await Seconds(seconds);
+  // The burst belongs to its attempt: a level won, failed or left meanwhile keeps its end.
+  if (_attempt != attempt || !inGameData || inGameData->CurGameState() == EGameState::Win ||
+      inGameData->CurGameState() == EGameState::Fail)
+    co_return;
+  GameFail(EGameFailReason::Boom);
+}
+
+void ScrewMatchGameManager::FlyKey(Vec3 from, int lockedScrewId, std::function<void()> onLand) {
+  if (!inGameData || !inGameData->screws.contains(lockedScrewId)) return;
+  const Ref<Node> key = NewFromLayout(std::string(kPlays) + "FlyKey", gameGoRoot ? gameGoRoot.Get() : gameScreen.Get());
+  key->SetPosition(from);
+  const Vec3 to = inGameData->screws.at(lockedScrewId)->HoldScrewItem()->OwnNode().Position();
+  StartRoutine(KeyFlight(_attempt, key, to, lockedScrewId, std::move(onLand)));
+}
+
+Routine ScrewMatchGameManager::KeyFlight(int attempt, Ref<Node> key, Vec3 to, int lockedScrewId,
+                                         std::function<void()> onLand) {
+  // Along a curve that dips below the straight line, easing in, and 5 % short of the lock.
+  const Vec3 from = key->Position();
+  const Vec3 control((from.x + to.x) / 2, (from.y + to.y) / 2 - ScrewMatchConst::FlyKeyControlPosOffsetY, from.z);
+  key->SetLocalEulerAngles(Vec3(0, 0, 150));
+  for (float elapsed = 0; elapsed < ScrewMatchConst::FlyKeyDurationTime; elapsed += Time::DeltaTime()) {
+    const float eased = elapsed / ScrewMatchConst::FlyKeyDurationTime;
+    const float t = eased * eased * 0.95f;
+    if (key && !key->IsDoomed()) key->SetPosition((1 - t) * (1 - t) * from + 2 * (1 - t) * t * control + t * t * to);
+    co_await NextFrame();
+  }
+  if (key && !key->IsDoomed()) key->Destroy();
+  if (_attempt != attempt || !inGameData) co_return;
+  if (onLand) onLand();
+  if (ScrewItemData* locked =
+          inGameData->screws.contains(lockedScrewId) ? inGameData->screws.at(lockedScrewId).get() : nullptr)
+    if (AdditionalPlayBase* lock = locked->GetAdditionPlay(EAddtionalPlayType::Lock)) lock->UnlockComplete(true);
+}
+
 // The turn
 
 void ScrewMatchGameManager::OnScrewTap(ScrewItem& view, bool force) {
@@ -456,16 +601,74 @@ void ScrewMatchGameManager::OnScrewTap(ScrewItem& view, bool force) {
   if (!screw || screw->ScrewPlaceType() != EScrewPlaceType::Panel) return;
   if (!screw->IsUncovered()) return;
   if (!screw->IsAllAdditionalPlayUnlock({EAddtionalPlayType::Rope, EAddtionalPlayType::SwapRope})) return;
-  ScrewHoleItemData* hole = inGameData->FindCanPlaceScrewHoleInScrewBox(*screw);
-  if (!hole) hole = inGameData->FindCanPlaceScrewHoleInEmptyHole(*screw);
+  // A roped screw goes only while the other end is uncovered and free as well, and both go together when both fit.
+  ScrewItemData* partner = nullptr;
+  if (const auto* rope = screw->GetAdditionPlay<AdditionalPlay_Rope>(EAddtionalPlayType::Rope)) {
+    const auto other = inGameData->screws.find(rope->ConnectId());
+    if (other != inGameData->screws.end() && other->second->ScrewPlaceType() == EScrewPlaceType::Panel) {
+      partner = other->second.get();
+      if (!partner->IsUncovered() || !partner->IsAllAdditionalPlayUnlock()) return;
+    }
+  }
+  for (const int id : {screw->GetScrewData().id, screw->GetScrewData().connectScrewId_SwapRope}) {
+    const auto member = inGameData->screws.find(id);
+    if (member == inGameData->screws.end()) continue;
+    if (auto* swap = member->second->GetAdditionPlay<AdditionalPlay_SwapRope>(EAddtionalPlayType::SwapRope))
+      swap->curScrewId = screw->GetScrewData().id;
+  }
+  const auto findHole = [&](const ScrewItemData& which) {
+    ScrewHoleItemData* found = inGameData->FindCanPlaceScrewHoleInScrewBox(which);
+    return found ? found : inGameData->FindCanPlaceScrewHoleInEmptyHole(which);
+  };
+  ScrewHoleItemData* hole = findHole(*screw);
   if (!hole) return;
+  ScrewHoleItemData* partnerHole = nullptr;
+  if (partner) {
+    hole->tempPlace = true;
+    partnerHole = findHole(*partner);
+    hole->tempPlace = false;
+  }
+  std::vector<ScrewItemData*> moving{screw};
+  std::vector<ScrewHoleItemData*> holes{hole};
+  if (partnerHole) {
+    moving.push_back(partner);
+    holes.push_back(partnerHole);
+  }
   inGameData->beginTimer = true;
-  ++inGameData->CollectScrewNum;
-  screw->Place(*hole);
-  screw->UnlockCompleteAllAdditianalPlay(false);
-  for (PanelItemData* panel : inGameData->panels) panel->HoldPanelItem()->Unpin(screw->GetScrewData().id);
+  inGameData->CollectScrewNum += static_cast<int>(moving.size());
+  std::vector<ScrewItem*> views;
+  std::vector<HoleItemBase*> holeViews;
+  for (size_t i = 0; i < moving.size(); ++i) {
+    moving[i]->Place(*holes[i]);
+    moving[i]->UnlockCompleteAllAdditianalPlay(false);
+    for (PanelItemData* panel : inGameData->panels) panel->HoldPanelItem()->Unpin(moving[i]->GetScrewData().id);
+    views.push_back(moving[i]->HoldScrewItem());
+    holeViews.push_back(holes[i]->HoldScrewHoldItem());
+    ScrewItemData* other = moving.size() == 1 ? partner : nullptr;
+    views.back()->onArrived = [this, landed = moving[i], other] { OnScrewArrived(*landed, other); };
+  }
   HandleAllAdditionalPlay();
-  ScrewMoveToScrewHole({&view}, {hole->HoldScrewHoldItem()}, nullptr);
+  ChangeAdditionalPlay(*screw);
+  ScrewMoveToScrewHole(views, holeViews, nullptr);
+}
+
+void ScrewMatchGameManager::ChangeAdditionalPlay(ScrewItemData& tapped) {
+  for (auto& [id, screw] : inGameData->screws) {
+    auto* swap = screw->GetAdditionPlay<AdditionalPlay_SwapRope>(EAddtionalPlayType::SwapRope);
+    if (!swap || !swap->HasGo()) continue;
+    if (tapped.GetScrewData().id == swap->ConnectId() || &tapped == screw.get()) continue;
+    swap->ChangeAdditionalPlay();
+  }
+}
+
+// Its flight over, a screw lets go of all it held, and of the rope to a screw left behind.
+void ScrewMatchGameManager::OnScrewArrived(ScrewItemData& screw, ScrewItemData* partner) {
+  if (partner) {
+    if (AdditionalPlayBase* rope = partner->GetAdditionPlay(EAddtionalPlayType::Rope)) rope->UnlockComplete(true);
+    partner->RemoveAdditionPlay(EAddtionalPlayType::Rope);
+  }
+  screw.UnlockCompleteAllAdditianalPlay(true);
+  screw.ClearAdditionalPlayList();
 }
 
 void ScrewMatchGameManager::HandleAllAdditionalPlay() {
@@ -482,10 +685,10 @@ void ScrewMatchGameManager::ScrewMoveToScrewHole(const std::vector<ScrewItem*>& 
   }
   if (screws.empty()) return;
   auto arrived = std::make_shared<size_t>(0);
-  ScrewMatchData* attempt = inGameData.get();
+  const int attempt = _attempt;
   for (size_t i = 0; i < screws.size(); ++i) {
     screws[i]->StartMove(*holes[i], [this, arrived, total = screws.size(), onComplete, attempt] {
-      if (++*arrived != total || inGameData.get() != attempt) return;
+      if (++*arrived != total || _attempt != attempt) return;
       if (onComplete) onComplete();
       HandleScrewBox();
     });
@@ -502,13 +705,13 @@ void ScrewMatchGameManager::ScrewBoxMoveToTargetPos(const std::vector<ScrewBoxIt
   if (boxes.empty()) return;
   const std::vector<int>& active = inGameData->curCanPlaceScrewBoxIndexList;
   auto arrived = std::make_shared<size_t>(0);
-  ScrewMatchData* attempt = inGameData.get();
+  const int attempt = _attempt;
   for (size_t p = 0; p < boxes.size(); ++p) {
     boxes[p]->Data()->MoveAniComplete = false;
     const bool inActive = std::ranges::find(active, static_cast<int>(p)) != active.end();
     const bool first = !active.empty() && active.front() == static_cast<int>(p);
     boxes[p]->StartMove(targets[p], inActive, first, [this, arrived, total = boxes.size(), onComplete, attempt] {
-      if (++*arrived != total || inGameData.get() != attempt) return;
+      if (++*arrived != total || _attempt != attempt) return;
       if (onComplete) onComplete();
       addCanPlaceScrewBoxAniComplete = true;
       HandleScrewBox();
@@ -690,7 +893,7 @@ void ScrewMatchGameManager::OnGameWin(const Game::EventData&) {
   if (screwLevelWindows.IsWired()) {
     screwLevelWindows->OpenVictory();
   } else {
-    StartRoutine(LeaveEndedLevel(inGameData.get(), EGameBackToHomeType::FromVictory));
+    StartRoutine(LeaveEndedLevel(_attempt, EGameBackToHomeType::FromVictory));
   }
 }
 
@@ -699,7 +902,7 @@ void ScrewMatchGameManager::OnGameFail(const Game::EventData& data) {
   if (screwLevelWindows.IsWired()) {
     screwLevelWindows->OpenFail(data.Integer);
   } else {
-    StartRoutine(LeaveEndedLevel(inGameData.get(), EGameBackToHomeType::FromSetting));
+    StartRoutine(LeaveEndedLevel(_attempt, EGameBackToHomeType::FromSetting));
   }
   ++inGameData->failCount;
 }

@@ -59,10 +59,21 @@ class ScrewMatchGameManager : public Component {
   int GetScrewRandomColor(int color);
   int GetPanelRandomColor(int color);
   void OnUpdataShadowLayer(int layer);
+  // The scene piece of one obstacle of the screw, or none.
+  Ref<Node> GenAdditionalPlayItem(EAddtionalPlayType type, ScrewItem& screw, std::vector<Ref<Node>>& extra);
+  bool IsSwapRopeMainScrew(int screwId) const { return screwId2SwapRopeData.contains(screwId); }
+
+  // For the obstacles.
+  void PlayScrewSound(int soundId);
+  // The level fails that long after a bomb bursts, unless it has been won, failed or left by then.
+  void BombBurst(float seconds);
+  // A key flies from there to the lock on that screw, and opens it as it lands.
+  void FlyKey(Vec3 from, int lockedScrewId, std::function<void()> onLand);
 
   // The turn.
   void OnScrewTap(ScrewItem& screw, bool force);
   void HandleAllAdditionalPlay();
+  void ChangeAdditionalPlay(ScrewItemData& tapped);
   void ScrewMoveToScrewHole(const std::vector<ScrewItem*>& screws, const std::vector<HoleItemBase*>& holes,
                             std::function<void()> onComplete);
   void ScrewBoxMoveToTargetPos(const std::vector<ScrewBoxItem*>& boxes, const std::vector<Vec3>& targets,
@@ -96,7 +107,10 @@ class ScrewMatchGameManager : public Component {
   bool AllFreeze();
   bool AllLockSwitch();
   Ref<Node> NewFromLayout(std::string_view path, Node* parent);
-  Routine LeaveEndedLevel(ScrewMatchData* attempt, EGameBackToHomeType backToHomeType);
+  Routine Burst(int attempt, float seconds);
+  Routine KeyFlight(int attempt, Ref<Node> key, Vec3 to, int lockedScrewId, std::function<void()> onLand);
+  void OnScrewArrived(ScrewItemData& screw, ScrewItemData* partner);
+  Routine LeaveEndedLevel(int attempt, EGameBackToHomeType backToHomeType);
 
   Ref<Node> gameScreen;
   Ref<Node> gameGoRoot;
@@ -105,11 +119,15 @@ class ScrewMatchGameManager : public Component {
   bool addCanPlaceScrewBoxAniComplete = true;
   std::map<int, std::vector<Ref<Node>>> dicPanelGos;
   std::map<int, Ref<Node>> dicShadowLayer;
+  std::map<int, Ref<Node>> screwId2ropeData;
+  std::map<int, Ref<Node>> screwId2SwapRopeData;
   std::map<int, int> Dic_RandomColor;
   std::map<int, int> Dic_PanelRandomColor;
   std::vector<int> screwColorList;
   std::vector<int> panelColorList;
   int _playTimesAtEntry = 0;
+  // Counts the attempts, so that what an attempt started ends with it.
+  int _attempt = 0;
   Mover _boxRowMover;
   Game::EventAction _onWin;
   Game::EventAction _onFail;

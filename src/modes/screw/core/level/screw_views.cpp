@@ -2,6 +2,7 @@
 #include "modes/screw/core/utils/small_tools.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
@@ -40,6 +41,7 @@ void ScrewItem::StartMove(HoleItemBase& hole, std::function<void()> arrival) {
   OwnNode().SetParent(&hole.OwnNode(), true);
   _mover.Start(OwnNode(), Vec3(0, 0, -0.1f), ScrewMatchConst::ScrewMoveTime, [this, arrival = std::move(arrival)] {
     if (_data) _data->movingToScrewHoleType = EScrewHoleBelongType::None;
+    if (auto landed = std::exchange(onArrived, nullptr)) landed();
     if (arrival) arrival();
   });
 }

@@ -47,6 +47,8 @@ class ScrewItem : public Component, public PointerClickHandler {
 
   // Set by the game manager: what a tap on a screw does.
   static inline std::function<void(ScrewItem&, bool)> onTap;
+  // Once, at the end of the next flight.
+  std::function<void()> onArrived;
 
  private:
   void Update() override;

@@ -1,0 +1,232 @@
+#include "modes/screw/core/level/additional_play.h"
+
+#include <utility>
+
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/level/screw_views.h"
+#include "ui/audio/audio_manager.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+// Sound rows of the obstacles.
+constexpr int kIceCrackSound = 1662;
+constexpr int kBombSound = 1663;
+constexpr int kKeySound = 1670;
+constexpr int kSwitchSound = 1671;
+// Released pieces stay a moment as they fall away.
+constexpr float kReleasedSeconds = 5;
+
+void PlaySound(int id) {
+  if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->PlayScrewSound(id);
+}
+
+void LetFall(const Ref<Node>& go) {
+  if (!go || go->IsDoomed()) return;
+  go->SetParent(nullptr, true);
+  go->DestroyAfter(kReleasedSeconds);
+}
+
+}  // namespace
+
+ScrewItemData* AdditionalPlayBase::ScrewOf(int id) {
+  ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
+  ScrewMatchData* level = manager ? manager->InGameData() : nullptr;
+  if (!level) return nullptr;
+  const auto screw = level->screws.find(id);
+  return screw == level->screws.end() ? nullptr : screw->second.get();
+}
+
+void AdditionalPlayBase::DestroyGo() {
+  if (HasGo()) additionalPlayGo->Destroy();
+}
+
+// Rope
+
+AdditionalPlay_Rope::AdditionalPlay_Rope(Ref<Node> go, ScrewItem* screw, int connectId)
+    : AdditionalPlayBase(std::move(go), screw), connectId(connectId) {
+  manualUnlockComplete = true;
+}
+
+bool AdditionalPlay_Rope::IsUnlock() const {
+  ScrewItemData* other = ScrewOf(connectId);
+  return !other || other->IsUncovered();
+}
+
+bool AdditionalPlay_Rope::UnlockComplete(bool force) {
+  if (!AdditionalPlayBase::UnlockComplete(force)) return false;
+  if (!ScrewOf(connectId)) return true;
+  LetFall(additionalPlayGo);
+  isUnlockComplete = true;
+  return true;
+}
+
+// Ice
+
+AdditionalPlay_Freeze::AdditionalPlay_Freeze(Ref<Node> go, ScrewItem* screw)
+    : AdditionalPlayBase(std::move(go), screw) {
+  autoUnlock = true;
+}
+
+bool AdditionalPlay_Freeze::UnlockOnce(bool force) {
+  if (!AdditionalPlayBase::UnlockOnce(force) || curStep >= totalStep) return false;
+  PlaySound(kIceCrackSound);
+  ++curStep;
+  if (HasGo()) additionalPlayGo->SetName(fmt::format("Freeze_IceCrack{}", curStep));
+  return true;
+}
+
+bool AdditionalPlay_Freeze::UnlockComplete(bool force) {
+  if (!AdditionalPlayBase::UnlockComplete(force)) return false;
+  DestroyGo();
+  isUnlockComplete = true;
+  curStep = totalStep;
+  return true;
+}
+
+// Switch
+
+AdditionalPlay_Switch::AdditionalPlay_Switch(Ref<Node> go, ScrewItem* screw, bool isOpen)
+    : AdditionalPlayBase(std::move(go), screw), isOpen(isOpen) {
+  autoUnlock = true;
+  if (HasGo()) additionalPlayGo->SetName(isOpen ? "Switch_Open" : "Switch_Close");
+}
+
+bool AdditionalPlay_Switch::UnlockOnce(bool force) {
+  if (!AdditionalPlayBase::UnlockOnce(force)) return false;
+  isOpen = !isOpen;
+  PlaySound(kSwitchSound);
+  if (HasGo()) additionalPlayGo->SetName(isOpen ? "Switch_Open" : "Switch_Close");
+  return true;
+}
+
+bool AdditionalPlay_Switch::UnlockComplete(bool force) {
+  if (!AdditionalPlayBase::UnlockComplete(force)) return false;
+  DestroyGo();
+  isUnlockComplete = true;
+  isOpen = true;
+  return true;
+}
+
+// Bomb
+
+AdditionalPlay_Boom::AdditionalPlay_Boom(Ref<Node> go, ScrewItem* screw, int step)
+    : AdditionalPlayBase(std::move(go), screw), step(step) {
+  autoUnlock = true;
+  ShowStep();
+}
+
+void AdditionalPlay_Boom::ShowStep() {
+  if (HasGo()) additionalPlayGo->SetName(fmt::format("Boom_{}", step));
+}
+
+bool AdditionalPlay_Boom::UnlockOnce(bool force) {
+  if (!AdditionalPlayBase::UnlockOnce(force) || step <= 0) return false;
+  --step;
+  ShowStep();
+  if (step >= 1) return true;
+  PlaySound(kBombSound);
+  DestroyGo();
+  if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->BombBurst(kBurstSeconds);
+  return true;
+}
+
+bool AdditionalPlay_Boom::UnlockComplete(bool force) {
+  if (!AdditionalPlayBase::UnlockComplete(force)) return false;
+  DestroyGo();
+  isUnlockComplete = true;
+  return true;
+}
+
+// Chain lock and its links
+
+AdditionalPlay_ChainLock::AdditionalPlay_ChainLock(Ref<Node> go, ScrewItem* screw, std::vector<Ref<Node>> rings)
+    : AdditionalPlayBase(std::move(go), screw), lockChainGos(std::move(rings)) {}
+
+bool AdditionalPlay_ChainLock::UnlockOnce(bool force) {
+  if (!AdditionalPlayBase::UnlockOnce(force) || lockChainGos.empty()) return false;
+  LetFall(lockChainGos.front());
+  lockChainGos.erase(lockChainGos.begin());
+  return true;
+}
+
+AdditionalPlay_ChainLink::AdditionalPlay_ChainLink(Ref<Node> go, ScrewItem* screw, int connectScrewId)
+    : AdditionalPlayBase(std::move(go), screw), connectScrewId(connectScrewId) {}
+
+bool AdditionalPlay_ChainLink::UnlockComplete(bool force) {
+  if (!AdditionalPlayBase::UnlockComplete(force)) return false;
+  ScrewItemData* locked = ScrewOf(connectScrewId);
+  AdditionalPlayBase* lock = locked ? locked->GetAdditionPlay(EAddtionalPlayType::ChainLock) : nullptr;
+  if (!lock) return true;
+  LetFall(additionalPlayGo);
+  lock->UnlockOnce(true);
+  isUnlockComplete = true;
+  return true;
+}
+
+// Lock and key
+
+AdditionalPlay_Lock::AdditionalPlay_Lock(Ref<Node> go, ScrewItem* screw, int connectId)
+    : AdditionalPlayBase(std::move(go), screw), connectId(connectId) {
+  manualUnlockComplete = true;
+}
+
+bool AdditionalPlay_Lock::UnlockComplete(bool force) {
+  if (!AdditionalPlayBase::UnlockComplete(force)) return false;
+  isUnlockComplete = true;
+  isUnlock = true;
+  if (HasGo()) additionalPlayGo->SetName("Lock_Open");
+  if (HasGo()) additionalPlayGo->DestroyAfter(0.5f);
+  return true;
+}
+
+AdditionalPlay_LockKey::AdditionalPlay_LockKey(Ref<Node> go, ScrewItem* screw, int connectId)
+    : AdditionalPlayBase(std::move(go), screw), connectId(connectId) {}
+
+bool AdditionalPlay_LockKey::UnlockComplete(bool force) {
+  if (!AdditionalPlayBase::UnlockComplete(force)) return false;
+  ScrewItemData* locked = ScrewOf(connectId);
+  if (!locked) return true;
+  const Vec3 from = HasGo() ? additionalPlayGo->Position() : Vec3(0);
+  DestroyGo();
+  isUnlockComplete = true;
+  if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) {
+    manager->FlyKey(from, connectId, [] { PlaySound(kKeySound); });
+  }
+  return true;
+}
+
+// Swap rope
+
+AdditionalPlay_SwapRope::AdditionalPlay_SwapRope(Ref<Node> go, ScrewItem* screw, int connectId)
+    : AdditionalPlayBase(std::move(go), screw), connectId(connectId) {
+  autoUnlock = true;
+}
+
+bool AdditionalPlay_SwapRope::IsUnlock() const {
+  ScrewItemData* other = ScrewOf(connectId);
+  return !other || !other->GetAdditionPlay(EAddtionalPlayType::SwapRope) || other->IsUncovered();
+}
+
+bool AdditionalPlay_SwapRope::UnlockOnce(bool force) {
+  const int own = holdScrewItem && holdScrewItem->Data() ? holdScrewItem->Data()->GetScrewData().id : 0;
+  if (curScrewId == connectId || curScrewId == own) return false;
+  ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
+  ScrewItemData* other = ScrewOf(connectId);
+  if (!other || !manager || !manager->IsSwapRopeMainScrew(connectId) || !holdScrewItem->Data()) return true;
+  ScrewData& mine = holdScrewItem->Data()->GetScrewData();
+  ScrewData& theirs = other->GetScrewData();
+  std::swap(mine.colorType, theirs.colorType);
+  std::swap(mine.screwShape, theirs.screwShape);
+  return true;
+}
+
+bool AdditionalPlay_SwapRope::UnlockComplete(bool force) {
+  if (!AdditionalPlayBase::UnlockComplete(force)) return false;
+  if (!ScrewOf(connectId) || !HasGo()) return true;
+  LetFall(additionalPlayGo);
+  isUnlockComplete = true;
+  return true;
+}
+
+}  // namespace velmora::ScrewScripts
