@@ -7,6 +7,7 @@
 #include "framework/scene/camera_manager.h"
 #include "home/lobby/ports.h"
 #include "home/rooms/room_manager.h"
+#include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "network/analytics/ports.h"
@@ -44,6 +45,7 @@ void HideHome() {
 }  // namespace
 
 void RegisterTripleMatch() {
+  RegisterConfigModule<TMatchLevelConfigManager>();
   frameworkSystems.Fill("RcCoroutineManager", &AddSystem<RcCoroutineManager>);
   appStartSteps.Fill("RcFsmMainCtr", [] {
     RcFsmMainCtr& fsm = RcFsmMainCtr::Instance();

@@ -1,11 +1,14 @@
 #include "modes/triplematch/core/model/rc_model.h"
 
+#include <set>
+
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "economy/items/game_config_manager.h"
 #include "framework/core/debug_util.h"
 #include "game/tile/progress/level_data_model.h"
+#include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -15,13 +18,6 @@
 #include "ui/audio/audio_manager.h"
 
 namespace velmora {
-
-namespace {
-
-// The group of a player without a row of their own in the level test.
-constexpr int kDefaultGroup = 300;
-
-}  // namespace
 
 void RcModel::Init() {
   if (_isInit) return;
@@ -51,7 +47,7 @@ void RcModel::MainLevelFinish() {
   progress.SetMainLevelFailCnt(0);
 }
 
-int RcModel::GetGroupId() const { return kDefaultGroup; }
+int RcModel::GetGroupId() const { return TMatchLevelConfigManager::Instance().LevelUserGroup(); }
 
 RowPtr<Rc::Level> RcModel::GetLevel(int levelId) {
   const int group = GetGroupId();
@@ -86,6 +82,45 @@ RowPtr<Rc::LayoutRc> RcModel::ChooseLayout(int levelId) {
   if (auto layout = GetLayout(levelId, chosen)) return layout;
   DebugUtil::LogError("Level {0} has no layout {1}; playing {2}", levelId, chosen, other);
   return GetLayout(levelId, other);
+}
+
+std::vector<std::string> RcModel::CheckLayoutValid(const Rc::LayoutRc& layout) {
+  std::vector<std::string> faults;
+  const auto fault = [&](std::string text) { faults.push_back(fmt::format("layout {}: {}", layout.Id, text)); };
+  const auto counts = [&](std::string_view name, const Rc::IntList& ids, const Rc::IntList& cnts, bool positive) {
+    if (ids.size() != cnts.size()) fault(fmt::format("{} has {} kinds and {} counts", name, ids.size(), cnts.size()));
+    for (const int count : cnts) {
+      if (count % 3 != 0) fault(fmt::format("{} count {} is not a multiple of 3", name, count));
+      if (positive && count <= 0) fault(fmt::format("{} count {} is not above 0", name, count));
+    }
+    for (const int id : ids) {
+      if (!TMatchConfigManager::Instance().FindItem(id)) fault(fmt::format("{} kind {} is not an item", name, id));
+    }
+  };
+  counts("goal", layout.TargetItemId, layout.TargetItemCnt, true);
+  if (layout.NormalItemId.has_value() != layout.NormalItemCnt.has_value()) fault("filler kinds and counts differ");
+  counts("filler", layout.NormalItemId.value_or(Rc::IntList()), layout.NormalItemCnt.value_or(Rc::IntList()), false);
+
+  if (layout.LevelType == 2) {
+    counts("pool", layout.RandomItemId, layout.RandomItemCnt, false);
+    if (layout.RandomItemCntRange.size() != layout.RandomItemId.size() ||
+        layout.RandomItemMustHold.size() != layout.RandomItemId.size()) {
+      fault("pool columns differ in length");
+    }
+  }
+  std::set<int> goals;
+  for (const int id : layout.TargetItemId) {
+    if (!goals.insert(id).second) fault(fmt::format("goal kind {} twice", id));
+  }
+  const Rc::IntList fillers = layout.NormalItemId.value_or(Rc::IntList());
+  for (const Rc::IntList* others : {&layout.RandomItemId, &fillers}) {
+    for (const int id : *others) {
+      if (goals.contains(id)) fault(fmt::format("goal kind {} is also a filler or pool kind", id));
+    }
+  }
+  if (layout.TargetItemId.empty()) fault("no goal");
+  if (layout.LevelTimes <= 0) fault("no time");
+  return faults;
 }
 
 void RcModel::SetDynamicCfg(int level, RowPtr<Rc::Level> row, RowPtr<Rc::LayoutRc> normal,

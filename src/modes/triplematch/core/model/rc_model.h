@@ -61,6 +61,9 @@ class RcModel : public Singleton<RcModel> {
   // one does not exist the row's other layout; null when neither does.
   RowPtr<Rc::LayoutRc> ChooseLayout(int levelId);
 
+  // What is wrong with a layout row, one line each; empty when it holds together.
+  static std::vector<std::string> CheckLayoutValid(const Rc::LayoutRc& layout);
+
   // Generated levels of this run, by main level.
   void SetDynamicCfg(int level, RowPtr<Rc::Level> row, RowPtr<Rc::LayoutRc> normal, RowPtr<Rc::LayoutRc> easier);
   bool isDynamicCfg(int level) const { return dynamicCfgs.contains(level); }

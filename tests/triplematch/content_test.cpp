@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/assets/assets.h"
+#include "engine/layout/layout.h"
+#include "modes/triplematch/core/config/tmatch_config.h"
+#include "modes/triplematch/core/config/tmatch_level_config.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/storage_sub_system.h"
+#include "support/content_test.h"
+
+namespace velmora {
+namespace {
+
+class TMatchContent : public ContentTest {
+ protected:
+  TMatchContent() { LaunchSubSystem<StorageSubSystem>(); }
+  static TMatchConfigManager& Tables() { return TMatchConfigManager::Instance(); }
+};
+
+TEST_F(TMatchContent, ItemKindsHaveModelsAndSpreadOverThemesAndColours) {
+  std::set<int> themes;
+  std::map<int, int> colours;
+  int usable = 0;
+  for (const auto& item : Tables().ItemRcList()) {
+    std::string name = item->PrefabName;
+    for (char& c : name) c = static_cast<char>(std::toupper(c));
+    EXPECT_TRUE(Assets::TryFind<Layout>("ZoderurAzedozo/RcMain/Item/Prefabs/RcItem_" + name)) << item->Id;
+    EXPECT_GE(item->Layer, 1);
+    EXPECT_LE(item->Layer, 4);
+    if (item->Forbid) continue;
+    ++usable;
+    themes.insert(item->ThemeId);
+    ++colours[item->ColorClass()];
+  }
+  EXPECT_GE(usable, 60);
+  EXPECT_GE(themes.size(), 8u);
+  EXPECT_EQ(colours.size(), 10u);
+  EXPECT_FALSE(colours.contains(0));
+  for (const auto& [colour, kinds] : colours) EXPECT_GE(kinds, 4) << colour;
+  ASSERT_TRUE(Tables().FindItem(71));
+  for (const int standIn : {50022, 50023}) {
+    const auto item = Tables().FindItem(standIn);
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->Forbid);
+    EXPECT_EQ(item->BoosterId, standIn);
+  }
+}
+
+TEST_F(TMatchContent, EveryLayoutHoldsTogetherAndEveryLevelHasBothLayouts) {
+  for (const auto& layout : Tables().LayoutRcList()) {
+    EXPECT_EQ(RcModel::CheckLayoutValid(*layout), std::vector<std::string>()) << layout->Id;
+    if (layout->SpecialType == 1) EXPECT_TRUE(Tables().FindLayout(layout->SpecialEasierLayoutId)) << layout->Id;
+  }
+  std::map<int, std::set<int>> levelsOfGroup;
+  for (const auto& level : Tables().LevelList()) {
+    EXPECT_TRUE(Tables().FindLayout(level->LayoutId)) << level->Id;
+    EXPECT_TRUE(Tables().FindLayout(level->EasierLayoutId)) << level->Id;
+    levelsOfGroup[level->LevelUserGroup].insert(level->LevelId);
+  }
+  for (const int group : {100, 300}) EXPECT_GE(levelsOfGroup[group].size(), 30u) << group;
+
+  int special = 0;
+  for (const auto& layout : Tables().LayoutRcList()) special += layout->SpecialType == 1;
+  EXPECT_GE(special, 10);
+}
+
+TEST_F(TMatchContent, FirstLevelHoldsNineItemsAndTheBoostLevelThreeOtherKinds) {
+  const int boostLevel = Tables().GlobalConfig().MatchLevelBoosterUnlock2;
+  ASSERT_GT(boostLevel, 1);
+  for (const auto& level : Tables().LevelList()) {
+    for (const int id : {level->LayoutId, level->EasierLayoutId}) {
+      const auto layout = Tables().FindLayout(id);
+      ASSERT_TRUE(layout);
+      if (level->LevelId == 1) {
+        int total = 0;
+        for (const int count : layout->TargetItemCnt) total += count;
+        for (const int count : layout->NormalItemCnt.value_or(Rc::IntList())) total += count;
+        EXPECT_EQ(total, 9);
+        EXPECT_EQ(layout->TargetItemId, (Rc::IntList{71}));
+        EXPECT_EQ(layout->TargetItemCnt, (Rc::IntList{3}));
+      }
+      if (level->LevelId == boostLevel) EXPECT_GE(layout->NormalItemId.value_or(Rc::IntList()).size(), 3u);
+    }
+  }
+}
+
+TEST_F(TMatchContent, GeneratedBandsGroupsAndTargetsCoverEveryLevel) {
+  int next = 31;
+  for (const auto& band : Tables().LayoutDesignList()) {
+    EXPECT_EQ(band->LevelMin, next);
+    EXPECT_GE(band->TargetCntMin, 2);
+    next = band->LevelMax + 1;
+  }
+  EXPECT_EQ(next, 100000);
+  std::set<int> difficulties;
+  for (const auto& target : Tables().TargetDesignList()) difficulties.insert(target->Difficulty);
+  EXPECT_EQ(difficulties, (std::set<int>{1, 2, 3}));
+  std::set<int> groups;
+  for (const auto& group : Tables().LayoutGroupDesignList()) {
+    groups.insert(group->LevelUserGroup);
+    for (const float garble : {group->GarbleNormalValue, group->GarbleHardValue, group->GarbleDemonValue}) {
+      EXPECT_LE(garble, 1.0f);
+    }
+  }
+  EXPECT_EQ(groups, (std::set<int>{100, 300}));
+}
+
+TEST_F(TMatchContent, ReviveRowsFollowTheContinuesTaken) {
+  struct Case {
+    int type, times, cost, firstReward;
+  };
+  for (const Case c :
+       {Case{1, 0, 300, 50015}, {1, 1, 600, 50015}, {1, 5, 900, 50015}, {2, 0, 300, 50011}, {2, 2, 900, 50011}}) {
+    const auto row = RcModel::Instance().GetRevive(c.type, c.times);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->ReviveCost, c.cost) << c.type << " " << c.times;
+    EXPECT_EQ(row->RewardID.front(), c.firstReward);
+  }
+  EXPECT_FALSE(RcModel::Instance().GetRevive(3, 0));
+}
+
+TEST_F(TMatchContent, ChoosesTheEasierLayoutAfterEnoughFailures) {
+  const int group = RcModel::Instance().GetGroupId();
+  EXPECT_TRUE(group == 100 || group == 300);
+  const auto level = RcModel::Instance().GetLevel(2);
+  ASSERT_TRUE(level);
+  EXPECT_EQ(level->LevelUserGroup, group);
+  RcModel::StorageTMatch().SetMainLevelFailCnt(level->ReduceGradeThreshold - 1);
+  EXPECT_EQ(RcModel::Instance().ChooseLayout(2)->Id, level->LayoutId);
+  RcModel::StorageTMatch().SetMainLevelFailCnt(level->ReduceGradeThreshold);
+  EXPECT_EQ(RcModel::Instance().ChooseLayout(2)->Id, level->EasierLayoutId);
+  EXPECT_FALSE(RcModel::Instance().ChooseLayout(100000));
+}
+
+TEST(TMatchLayoutCheck, NamesEachFault) {
+  Rc::LayoutRc layout{.Id = 9, .LevelTimes = 60, .TargetItemId = {71, 71}, .TargetItemCnt = {3, 4}};
+  layout.NormalItemId = Rc::IntList{71};
+  const auto faults = RcModel::CheckLayoutValid(layout);
+  const auto has = [&](std::string_view text) {
+    return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(text) != f.npos; });
+  };
+  EXPECT_TRUE(has("count 4 is not a multiple of 3"));
+  EXPECT_TRUE(has("goal kind 71 twice"));
+  EXPECT_TRUE(has("filler kinds and counts differ"));
+  EXPECT_TRUE(has("also a filler"));
+}
+
+}  // namespace
+}  // namespace velmora
