@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "framework/events/base_event.h"
@@ -8,7 +10,7 @@
 // (EventDispatcher::DispatchEvent) and reaches its listeners at the next delivery pass.
 namespace velmora::TMatchEvents {
 
-// A request to the level's own state machine; carries a TMatchChangeState.
+// MatchGameChangeStateEvent: a request to the level's own state machine.
 inline constexpr std::string_view kChangeState = "TMATCH_GAME_CHANGE_STATE";
 // The level is built.
 inline constexpr std::string_view kEnter = "TMATCH_GAME_ENTER";
@@ -22,17 +24,17 @@ inline constexpr std::string_view kTriple = "TMATCH_GAME_TRIPLE";
 inline constexpr std::string_view kTripleBoost = "TMATCH_GAME_TRIPLE_BOOST";
 // MatchTripleBoostHandleEvent.
 inline constexpr std::string_view kTripleBoostHandle = "TMATCH_GAME_TRIPLE_BOOST_HANDLE";
-// CollectorItemsChangeEvent: the number of items in the bar after a change.
+// MatchCollectorItemChange: the number of items in the bar after a change.
 inline constexpr std::string_view kCollectorItemsChange = "TMATCH_COLLECTOR_ITEMS_CHANGE";
 // TMatchGameUseBoost: a boost starts.
 inline constexpr std::string_view kUseBoost = "TMATCH_GAME_USE_BOOST";
-// GameItemEvent: a boost is to be used.
+// GameItemUseEvent: a boost is to be used.
 inline constexpr std::string_view kItemUse = "GAME_ITEM_USE";
-// GameItemEvent: the count of a boost changed.
+// GameItemChangeEvent: the count of a boost changed.
 inline constexpr std::string_view kItemChange = "GAME_ITEM_CHANGE";
-// GameItemEvent: an extra item the level must show as a target.
+// MatchNeedCollectItemEvent: an extra item the level must show as a target.
 inline constexpr std::string_view kNeedCollectItem = "TMATCH_NEED_COLLECT_ITEM";
-// TimePauseEvent: a pause key of the HUD's countdown.
+// MatchGameTimePauseEvent: a pause key of the HUD's countdown.
 inline constexpr std::string_view kTimePause = "TMATCH_GAME_TIME_PAUSE";
 // The countdown reached zero.
 inline constexpr std::string_view kTimeout = "TMATCH_GAME_TIMEOUT";
@@ -53,11 +55,18 @@ inline constexpr std::string_view kTryAgain = "TMATCH_GAME_TRY_AGAIN";
 namespace velmora {
 
 // The states of one level, in the only order they run.
-enum class MatchStateType { Prepare, Create, Play, Finish, Destory };
+enum class TcStateTypes { Prepare, Create, Play, Finish, Destory };
 
-struct TMatchChangeState : BaseEvent {
-  explicit TMatchChangeState(MatchStateType to) : BaseEvent(TMatchEvents::kChangeState), state(to) {}
-  MatchStateType state;
+// What a level state is entered with; each state has its own kind.
+struct RcStatePars {
+  virtual ~RcStatePars() = default;
+};
+
+struct MatchGameChangeStateEvent : BaseEvent {
+  MatchGameChangeStateEvent(TcStateTypes to, std::shared_ptr<RcStatePars> pars)
+      : BaseEvent(TMatchEvents::kChangeState), StateTypes(to), Pars(std::move(pars)) {}
+  TcStateTypes StateTypes;
+  std::shared_ptr<RcStatePars> Pars;
 };
 
 struct MatchTripleEvent : BaseEvent {
@@ -80,8 +89,8 @@ struct MatchTripleBoostHandleEvent : BaseEvent {
   int cnt;
 };
 
-struct CollectorItemsChangeEvent : BaseEvent {
-  explicit CollectorItemsChangeEvent(int count) : BaseEvent(TMatchEvents::kCollectorItemsChange), cnt(count) {}
+struct MatchCollectorItemChange : BaseEvent {
+  explicit MatchCollectorItemChange(int count) : BaseEvent(TMatchEvents::kCollectorItemsChange), cnt(count) {}
   int cnt;
 };
 
@@ -95,9 +104,19 @@ struct GameItemEvent : BaseEvent {
   GameItemEvent(std::string_view type, int id) : BaseEvent(type), itemId(id) {}
   int itemId;
 };
+struct GameItemUseEvent : GameItemEvent {
+  explicit GameItemUseEvent(int id) : GameItemEvent(TMatchEvents::kItemUse, id) {}
+};
+struct GameItemChangeEvent : GameItemEvent {
+  explicit GameItemChangeEvent(int id) : GameItemEvent(TMatchEvents::kItemChange, id) {}
+};
+struct MatchNeedCollectItemEvent : GameItemEvent {
+  explicit MatchNeedCollectItemEvent(int id) : GameItemEvent(TMatchEvents::kNeedCollectItem, id) {}
+};
 
-struct TimePauseEvent : BaseEvent {
-  TimePauseEvent(std::string_view key, bool paused) : BaseEvent(TMatchEvents::kTimePause), name(key), pause(paused) {}
+struct MatchGameTimePauseEvent : BaseEvent {
+  MatchGameTimePauseEvent(std::string_view key, bool paused)
+      : BaseEvent(TMatchEvents::kTimePause), name(key), pause(paused) {}
   std::string name;
   bool pause;
 };
