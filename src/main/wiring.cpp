@@ -24,6 +24,9 @@
 #include "liveops/rank/rank_manager.h"
 #include "liveops/threegiftpack/register.h"
 #include "liveops/trophyrank/trophy_rank.h"
+#include "liveops/airshiprace/airship_config.h"
+#include "liveops/golfvs/golf_config.h"
+#include "liveops/winstreak/win_streak_config.h"
 #include "modes/screw/register.h"
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/register.h"
@@ -74,6 +77,9 @@ void WireGame() {
   RegisterEndlessOffers();
   RegisterBattlePasses();
   RegisterDaily();
+  RegisterWinStreak();
+  RegisterGolfVs();
+  RegisterAirshipRace();
 }
 
 }  // namespace velmora

@@ -16,6 +16,7 @@ void PackAll(Packer& packer) {
   PackLevels(packer);
   PackTables(packer);
   CheckContests(packer, served);
+  CheckRoundContests(packer);
   PackEncipheredTexts(packer);
   PackSounds(packer);
   PackPlainAssets(packer);

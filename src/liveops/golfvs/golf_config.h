@@ -1,0 +1,100 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/core/singleton.h"
+#include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/core/config_hub/config_module.h"
+#include "liveops/golfvs/duel_rules.h"
+
+// The sheets of the tile mode's golf duel.
+namespace velmora::GolfVs {
+
+// The first row chooses the duel's settings.
+struct Mapping {
+  int Id = 0;
+  int UserGroup = 0;
+  int ActivityId = 0;
+
+  FIELDS(Mapping, Id, UserGroup, ActivityId);
+};
+
+struct ActivityConfig {
+  int Id = 0;
+  std::vector<int> OpenType;
+  std::vector<int> OpenTypeParam;
+  // One is drawn for each duel, never the last duel's.
+  std::vector<int> RewardGroupId;
+  // The robot's outcomes in balls, with their weights.
+  std::vector<int> NpcGolfData;
+  std::vector<int> NpcGolfWeight;
+  // Seconds between the robot's shots; the last repeats.
+  std::vector<int> CdTime;
+  int ShowMatchingTime = 0;
+  int MatchingTime = 0;
+  int VsTimes = 0;
+  int VsTime = 0;
+  // Portrait ids for the player and the robot.
+  std::vector<int> VsPhoto;
+
+  FIELDS(ActivityConfig, Id, OpenType, OpenTypeParam, RewardGroupId, NpcGolfData, NpcGolfWeight, CdTime,
+         ShowMatchingTime, MatchingTime, VsTimes, VsTime, VsPhoto);
+};
+
+struct PlayerName {
+  int Id = 0;
+  std::string NameRobot;
+
+  FIELDS(PlayerName, Id, NameRobot);
+};
+
+struct RewardsGolfVS {
+  int Id = 0;
+  std::vector<int> RewardIds;
+  std::vector<int> Nums;
+
+  FIELDS(RewardsGolfVS, Id, RewardIds, Nums);
+};
+
+inline DuelSettings SettingsOf(const ActivityConfig& row, const std::vector<PlayerName>& names,
+                               const std::vector<RewardsGolfVS>& rewards) {
+  DuelSettings settings;
+  settings.rewardGroupIds = row.RewardGroupId;
+  settings.npcBalls = row.NpcGolfData;
+  settings.npcWeights = row.NpcGolfWeight;
+  settings.cdTime = row.CdTime;
+  settings.showMatchingTime = row.ShowMatchingTime;
+  settings.matchingTime = row.MatchingTime;
+  settings.vsTimes = row.VsTimes;
+  settings.vsTime = row.VsTime;
+  settings.vsPhoto = row.VsPhoto;
+  for (const PlayerName& name : names) settings.names[name.Id] = name.NameRobot;
+  for (const RewardsGolfVS& reward : rewards) settings.rewards[reward.Id] = {reward.RewardIds, reward.Nums};
+  return settings;
+}
+
+// What the activity's own entry carries: a sheet that nothing reads.
+struct ActivityConfigSheets : ActivitySubModules {
+  ActivityConfigSheets() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
+};
+
+}  // namespace velmora::GolfVs
+
+namespace velmora {
+
+struct GolfVSConfigManager : ConfigModule<GolfVSConfigManager> {
+  GolfVSConfigManager() : ConfigModule({"config_activity_Golf_VS", "Configs/UserGroup/activity_Golf_VS", 43}) {
+    AddSheet<GolfVs::Mapping>("Mapping");
+    AddSheet<GolfVs::ActivityConfig>("ActivityConfig");
+    AddSheet<GolfVs::PlayerName>("PlayerName");
+    AddSheet<GolfVs::RewardsGolfVS>("RewardsGolfVS");
+  }
+};
+
+struct ActivityGolfVSConfigManager : GolfVs::ActivityConfigSheets, Singleton<ActivityGolfVSConfigManager> {};
+
+// Makes its settings module known to the config hub.
+void RegisterGolfVs();
+
+}  // namespace velmora

@@ -1,0 +1,91 @@
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/data/json.h"
+#include "pack/steps/steps.h"
+
+// The settings of the win-streak challenge, the golf duel and the airship race that the game would take without a
+// word but play wrongly.
+namespace velmora::pack {
+namespace {
+
+size_t Length(const Json& list) { return list.IsArray() ? list.Size() : 0; }
+
+const Json::Array& RowsOf(const Json& sheet) {
+  static const Json::Array kNone;
+  return sheet.IsArray() ? sheet.Items() : kNone;
+}
+
+// The table at `path`, or none when the content has no such table.
+template <class Check>
+void WithTable(Packer& packer, std::string_view path, Check check) {
+  const Asset* asset = packer.FindAsset(path, "text");
+  if (!asset) return;
+  const Json table = Json::Parse(packer.Bytes(*asset));
+  check(table, [&](const std::string& message) { packer.Error({asset->origin}, message); });
+}
+
+// Every reward group a row names needs rows that pay.
+template <class Refuse>
+void GroupsHaveRows(const Json& groups, const Json& rewards, std::string_view sheet, std::string_view key,
+                    Refuse& refuse) {
+  for (const Json& group : RowsOf(groups)) {
+    bool found = false;
+    for (const Json& row : RowsOf(rewards))
+      found = found || (row[key].AsInt() == group.AsInt() && Length(row["RewardIds"]) > 0);
+    if (!found) refuse(fmt::format("{}: reward group {} has no rows", sheet, group.AsInt()));
+  }
+  for (const Json& row : RowsOf(rewards))
+    if (Length(row["RewardIds"]) != Length(row["Nums"])) refuse(fmt::format("{}: RewardIds and Nums differ", sheet));
+}
+
+void CheckWinStreak(Packer& packer) {
+  WithTable(packer, "Configs/UserGroup/activity_diving_challenge", [](const Json& table, auto refuse) {
+    for (const Json& row : RowsOf(table["base"])) {
+      for (const char* column : {"HardControllCnt", "HardControllMin", "HardControllMax"})
+        if (Length(row[column]) != 3) refuse(fmt::format("base: {} needs three values, for steps 5, 6 and 7", column));
+      if (Length(row["RewardId"]) == 0 || Length(row["RewardCnt"]) == 0) refuse("base: a row without its prize");
+    }
+    if (RowsOf(table["outrate"]).empty()) refuse("outrate: no row");
+    for (const Json& row : RowsOf(table["outrate"]))
+      if (Length(row["OutRateMin"]) == 0 || Length(row["OutRateMax"]) == 0) refuse("outrate: a row without its rate");
+    bool robot = false;
+    for (const Json& row : RowsOf(table["robotavatar"])) robot = robot || row["Id"].AsInt() != 25;
+    if (!robot) refuse("robotavatar: no portrait besides the player's own, 25");
+  });
+}
+
+void CheckGolfVs(Packer& packer) {
+  WithTable(packer, "Configs/UserGroup/activity_Golf_VS", [](const Json& table, auto refuse) {
+    for (const Json& row : RowsOf(table["activityconfig"])) {
+      if (Length(row["CdTime"]) == 0) refuse("activityconfig: CdTime is empty, so the robot never shoots");
+      if (Length(row["NpcGolfData"]) != Length(row["NpcGolfWeight"]))
+        refuse("activityconfig: NpcGolfData and NpcGolfWeight differ in length");
+      GroupsHaveRows(row["RewardGroupId"], table["rewardsgolfvs"], "rewardsgolfvs", "Id", refuse);
+    }
+  });
+}
+
+void CheckAirshipRace(Packer& packer) {
+  WithTable(packer, "Configs/UserGroup/activity_airship_race", [](const Json& table, auto refuse) {
+    if (Length(table["playername"]) < 4) refuse("playername: four robots need four names");
+    for (const Json& row : RowsOf(table["activityconfig"])) {
+      if (row["PlayChance"].AsInt() < 1) refuse("activityconfig: PlayChance under 1");
+      GroupsHaveRows(row["RewardGroupId"], table["rewardsrace"], "rewardsrace", "RewardGroupId", refuse);
+    }
+  });
+}
+
+}  // namespace
+
+void CheckRoundContests(Packer& packer) {
+  packer.Try(nullptr, [&] {
+    CheckWinStreak(packer);
+    CheckGolfVs(packer);
+    CheckAirshipRace(packer);
+  });
+}
+
+}  // namespace velmora::pack
