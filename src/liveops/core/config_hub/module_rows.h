@@ -33,8 +33,9 @@ RowPtr<T> FindRow(const Rows<T>& rows, Column column, const Value& value) {
 template <class Module, class T>
 class KeptRows {
  public:
-  Rows<T> Get() {
-    ConfigManagerBase& module = Module::Instance();
+  Rows<T> Get() { return Get(Module::Instance()); }
+  // The same for a module that a description names.
+  Rows<T> Get(ConfigManagerBase& module) {
     if (module.IsRemote()) return module.GetConfig<T>();
     if (_kept.empty()) _kept = module.GetConfig<T>();
     return _kept;

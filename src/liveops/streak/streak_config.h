@@ -1,0 +1,77 @@
+#pragma once
+
+#include <vector>
+
+#include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/core/config_hub/config_module.h"
+#include "liveops/core/config_hub/module_rows.h"
+
+// The sheets of a streak ladder, the same for the balloon and the seabed.
+namespace velmora::StreakLadder {
+
+// The first row names the ladder that the player's group climbs.
+using Mapping = ActivityMapping;
+
+struct ActivityConfig {
+  int Id = 0;
+  // Read once with OpenTypeParam for showing the entrance, and once with OpenTypePreview for opening.
+  std::vector<int> OpenType;
+  std::vector<int> OpenTypeParam;
+  std::vector<int> OpenTypePreview;
+  // The top layer.
+  int LaayerData = 0;
+  // The layers that carry a box, in box order, and each box's art.
+  std::vector<int> ChestId;
+  std::vector<int> ChestArtId;
+  // One is drawn for each run of the ladder.
+  std::vector<int> RewardsId;
+
+  FIELDS(ActivityConfig, Id, OpenType, OpenTypeParam, OpenTypePreview, LaayerData, ChestId, ChestArtId, RewardsId);
+};
+
+// The k-th row of a group pays the k-th box.
+struct RewardsBallon {
+  int Id = 0;
+  int RewardGroupId = 0;
+  std::vector<int> RewardIds;
+  std::vector<int> Nums;
+
+  FIELDS(RewardsBallon, Id, RewardGroupId, RewardIds, Nums);
+};
+
+// A ladder's module of the config hub; each ladder names its own.
+template <class T>
+class LadderConfigModule : public ConfigModule<T> {
+ protected:
+  explicit LadderConfigModule(ModuleDescription description) : ConfigModule<T>(std::move(description)) {
+    this->template AddSheet<Mapping>("Mapping");
+    this->template AddSheet<ActivityConfig>("ActivityConfig");
+    this->template AddSheet<RewardsBallon>("RewardsBallon");
+  }
+};
+
+// What the ladder's own entry in the activity list carries: a sheet that nothing reads.
+struct ActivityConfigSheets : ActivitySubModules {
+  ActivityConfigSheets() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
+};
+
+}  // namespace velmora::StreakLadder
+
+namespace velmora {
+
+struct StreakBallonConfigManager : StreakLadder::LadderConfigModule<StreakBallonConfigManager> {
+  StreakBallonConfigManager()
+      : LadderConfigModule({"config_activity_streak_ballon", "Configs/UserGroup/activity_streak_ballon", 41}) {}
+};
+
+struct StreakSeabedConfigManager : StreakLadder::LadderConfigModule<StreakSeabedConfigManager> {
+  StreakSeabedConfigManager()
+      : LadderConfigModule({"config_activity_streak_seabed", "Configs/UserGroup/activity_streak_seabed", 44}) {}
+};
+
+struct ActivityStreakBallonConfigManager : StreakLadder::ActivityConfigSheets,
+                                           Singleton<ActivityStreakBallonConfigManager> {};
+struct ActivityStreakSeabedConfigManager : StreakLadder::ActivityConfigSheets,
+                                           Singleton<ActivityStreakSeabedConfigManager> {};
+
+}  // namespace velmora
