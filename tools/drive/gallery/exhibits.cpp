@@ -15,6 +15,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddLobbyExhibits(gallery);
   AddLevelExhibits(gallery);
   AddTripleMatchExhibits(gallery);
+  AddScrewExhibits(gallery);
   AddShopExhibits(gallery);
   AddLiveOpsExhibits(gallery);
   AddContestExhibits(gallery);

@@ -24,6 +24,7 @@ void AddShopExhibits(Gallery& gallery);
 void AddBoardExhibits(Gallery& gallery);
 void AddLevelExhibits(Gallery& gallery);
 void AddTripleMatchExhibits(Gallery& gallery);
+void AddScrewExhibits(Gallery& gallery);
 void AddDailyExhibits(Gallery& gallery);
 
 }  // namespace velmora

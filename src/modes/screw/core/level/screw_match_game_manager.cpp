@@ -17,6 +17,7 @@
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/scene.h"
 #include "engine/timing/time.h"
@@ -83,6 +84,20 @@ int BoardLayer(int layerIndex) { return layerIndex + ScrewMatchConst::FirstBoard
 // A layer of the board collides with itself only.
 void KeepLayerApart(int layer) {
   for (int other = 0; other < 32; ++other) Physics2D::IgnoreLayerCollision(layer, other, other != layer);
+}
+
+// The panels' colours, by colour index.
+constexpr const char* kPanelColors[] = {"#78DE00", "#2DDAFF", "#FFC600", "#5997FF", "#D06BFF",
+                                        "#FF1C1C", "#FF51E9", "#A85AFF", "#FF6F30", "#7E7E7E"};
+
+void Paint(Node& node, std::string_view child, Color color) {
+  if (const Ref<Node> part = node.Find(child))
+    if (const Ref<SpriteRenderer> sprite = part->Get<SpriteRenderer>()) sprite->SetColor(color);
+}
+
+void Resize(Node& node, std::string_view child, Vec2 size) {
+  if (const Ref<Node> part = node.Find(child))
+    if (const Ref<SpriteRenderer> sprite = part->Get<SpriteRenderer>()) sprite->SetSize(size);
 }
 
 int PickColor(std::map<int, int>& map, std::vector<int>& list, int color) {
@@ -383,6 +398,8 @@ void ScrewMatchGameManager::GenScrewBox(const ScrewBoxData& box) {
     view->Init(hole);
     records.push_back(&hole);
   }
+  Resize(*node, "Root/Box", Vec2(ScrewMatchConst::EmptyHoleSpace * static_cast<float>(holes) + 0.5f, 1.7f));
+  Paint(*node, "Root/Box", ScrewData{.colorType = color}.GetScrewColor());
   const Ref<ScrewBoxItem> view = node->GetOrAdd<ScrewBoxItem>();
   ScrewBoxItemData& record = inGameData->NewBox();
   record.Init(view.Get(), color, std::move(records));
@@ -410,6 +427,7 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
     const Ref<ScrewItem> view = node->GetOrAdd<ScrewItem>();
     ScrewData shown = data;
     shown.colorType = GetScrewRandomColor(data.colorType);
+    Paint(*node, "Hat", shown.GetScrewColor());
     auto record = std::make_unique<ScrewItemData>(view.Get(), std::move(shown), EScrewPlaceType::Panel);
     view->Init(*record);
     inGameData->screws[data.id] = std::move(record);
@@ -443,6 +461,26 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
       }
       PanelData shown = panel;
       shown.colorType = GetPanelRandomColor(panel.colorType);
+      // The picture covers the outline's bounds.
+      Vec2 low(kInfinity), high(-kInfinity);
+      for (const auto& [key, points] : panel.colliderPoints) {
+        for (const SimpleVector2& point : points) {
+          low = glm::min(low, Vec2(point.x, point.y));
+          high = glm::max(high, Vec2(point.x, point.y));
+        }
+      }
+      if (high.x > low.x && high.y > low.y) {
+        for (const char* part : {"Body/Picture", "Shadow"}) {
+          Resize(*node, part, high - low);
+          if (const Ref<Node> child = node->Find(part)) {
+            const Vec2 center = (low + high) / 2.0f;
+            child->SetLocalPosition(Vec3(center.x, center.y, child->LocalPosition().z) +
+                                    Vec3(child->LocalPosition().x, child->LocalPosition().y, 0));
+          }
+        }
+      }
+      Paint(*node, "Body/Picture",
+            ColorUtils::Hex2Color(kPanelColors[std::clamp(shown.colorType, 0, 9)]).WithAlpha(0.92f));
       const Ref<PanelItem> view = node->GetOrAdd<PanelItem>();
       PanelItemData& record = inGameData->NewPanel();
       record.Init(view.Get(), std::move(shown));
