@@ -6,6 +6,8 @@
 #include "engine/layout/layout.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/storage_sub_system.h"
@@ -146,6 +148,52 @@ TEST(TMatchLayoutCheck, NamesEachFault) {
   EXPECT_TRUE(has("goal kind 71 twice"));
   EXPECT_TRUE(has("filler kinds and counts differ"));
   EXPECT_TRUE(has("also a filler"));
+}
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST_F(TMatchContent, ALevelRunsFromPrepareToPlayAndEndsOnceWhenItsTargetsAreDone) {
+  RcModel::StorageTMatch().SetMainLevel(2);
+  RcModel::StorageTMatch().SetMainLevelFailCnt(0);
+  int starts = 0, wins = 0;
+  const EventDispatcher::Listener onStart = [&](const BaseEvent&) { ++starts; };
+  const EventDispatcher::Listener onWin = [&](const BaseEvent&) { ++wins; };
+  EventDispatcher::Instance().AddEventListener(TMatchEvents::kStart, onStart);
+  EventDispatcher::Instance().AddEventListener(TMatchEvents::kWin, onWin);
+
+  FsmParsForRc enter;
+  enter.level = 2;
+  enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(2);
+  ASSERT_TRUE(enter.LayoutRcCfg);
+  RcSystem level;
+  level.Enter(enter);
+  ASSERT_TRUE(RcSystem::LevelCtl);
+  EXPECT_EQ(RcModel::StorageTMatch().MainLevelFailCnt(), 1);
+  EXPECT_FLOAT_EQ(RcSystem::LevelCtl->LevelData().LastTimes, static_cast<float>(enter.LayoutRcCfg->LevelTimes));
+  ASSERT_TRUE(StepUntil([] {
+    const auto* state = MatchStateSystemTM::Instance().CurrentState();
+    return state && state->Types() == TcStateTypes::Play;
+  }));
+  Step();
+  EXPECT_EQ(starts, 1);
+
+  EventDispatcher::Instance().DispatchEvent(TMatchEvents::kTargetFinish);
+  EventDispatcher::Instance().DispatchEvent(TMatchEvents::kTargetFinish);
+  EventDispatcher::Instance().DispatchEvent(TMatchEvents::kSpaceout);
+  Step(2);
+  EXPECT_EQ(wins, 1);
+  EXPECT_TRUE(RcSystem::LevelCtl->LevelData().win);
+  EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 3);
+  EXPECT_EQ(RcModel::StorageTMatch().MainLevelFailCnt(), 0);
+  EXPECT_EQ(MatchStateSystemTM::Instance().CurrentState()->Types(), TcStateTypes::Destory);
+  level.Exit();
+  EXPECT_FALSE(RcSystem::LevelCtl);
+  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kStart, onStart);
+  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kWin, onWin);
 }
 
 }  // namespace

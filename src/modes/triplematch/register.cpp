@@ -9,6 +9,7 @@
 #include "home/rooms/room_manager.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "network/analytics/ports.h"
 
@@ -54,6 +55,18 @@ void RegisterTripleMatch() {
     fsm.hideHome = &HideHome;
   });
   appUpdateSteps.Fill("RcFsmMainCtr", [] { RcFsmMainCtr::Instance().Update(Time::DeltaTime()); });
+  rcLevelFrameworkSystems.Fill("MatchStateSystemTM",
+                               [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchStateSystemTM>(); });
+  rcLevelBuildSteps.Fill("MatchStateSystemTM", [](const FsmParsForRc& enterParam) {
+    MatchStateSystemTM& states = MatchStateSystemTM::Instance();
+    for (const TcStateTypes type : {TcStateTypes::Prepare, TcStateTypes::Create, TcStateTypes::Play,
+                                    TcStateTypes::Finish, TcStateTypes::Destory}) {
+      states.RegisterState(type);
+    }
+    auto prepare = std::make_shared<RcPrepareStatePars>();
+    prepare->FsmParsForRc = enterParam;
+    RequestLevelState(TcStateTypes::Prepare, prepare);
+  });
   loadConfigSteps.Fill("RcModel", [] { RcModel::Instance().Init(); });
 
   tripleMatchLobby.Emplace<Lobby>();
