@@ -278,11 +278,9 @@ void PassActivity::OnBuySuccess(const BaseEvent& evt) {
   if (evt.datas.Size() < 3 || !evt.datas[0].Is<RowPtr<TableShop>>()) return;
   const RowPtr<TableShop> row = evt.datas[0].Get<RowPtr<TableShop>>();
   if (_curActivity && IsOpenOrInReward() && row->id == GetShopId()) return GrantGoldPass();
-  // Delivered before the list has configured the pass, or after its season: not lost, but kept for a season of that
-  // shop row.
-  if (row->productType == _traits.goldPassProductType && (!_curActivity || row->id == GetShopId())) {
-    KeepPayment(row->id);
-  }
+  // Delivered before the list has configured the pass, after its season, or for another season's row (a late
+  // delivery): not lost, but kept for a season of that shop row.
+  if (row->productType == _traits.goldPassProductType) KeepPayment(row->id);
 }
 
 void PassActivity::GrantGoldPass() {

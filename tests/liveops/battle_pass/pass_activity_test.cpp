@@ -135,6 +135,18 @@ TEST_F(PassTest, APaymentAfterTheRewardTimeGoesToTheNextSeason) {
   EXPECT_EQ(Counted(bought), 1);
 }
 
+TEST_F(PassTest, ALateGoldPassOfAnotherSeasonsRowIsKeptNotDropped) {
+  ListSeason("bp_1");
+  auto lastSeasons = std::make_shared<TableShop>();
+  lastSeasons->id = kGoldPassShopRow + 90;
+  lastSeasons->productType = kBattlePass.goldPassProductType;
+  EventDispatcher::Instance().DispatchEventImmediately(EventEnum::OnIAPItemPaid,
+                                                       {RowPtr<TableShop>(lastSeasons), nullptr, nullptr});
+  Step(2);
+  EXPECT_FALSE(Record().IsBuy()) << "this season sells another row";
+  EXPECT_EQ(ActivityEntityBase::ActivityStorageData().SpecialFlag().Count(), 1) << "the payment is kept";
+}
+
 TEST_F(PassTest, AnOpenedMappingMovesAPinnedPlayerOnce) {
   ListSeason("bp_1");
   EXPECT_EQ(Record().ActiveId(), 1);
