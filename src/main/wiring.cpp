@@ -19,6 +19,7 @@
 #include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/register.h"
 #include "liveops/daily/register.h"
+#include "liveops/dungeon/register.h"
 #include "liveops/endless/register.h"
 #include "liveops/firstpaypack/register.h"
 #include "liveops/rank/rank_manager.h"
@@ -70,6 +71,7 @@ void WireGame() {
   RegisterScrew();
   RegisterTripleMatch();
   RegisterThreeGiftPacks();
+  RegisterDungeons();
   RegisterFirstPayPack();
   RegisterTrophyRank();
   RegisterBullsEye();

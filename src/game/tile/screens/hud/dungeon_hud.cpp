@@ -47,19 +47,26 @@ void DungeonHud::CheckLevelGuide() {
 }
 
 void DungeonHud::OnTriple(const M3ItemList& tiles) {
-  if (!_panel || tiles.empty()) return;
+  if (tiles.empty()) return;
 
   M3GameManager& board = M3GameManager::Instance();
   DungeonScreensPort& dungeon = ScreensOf(_dungeon);
   const int tileType = tiles.front()->Type();
   const DungeonTargetResult result = dungeon.UpdateTargetTileTypeNumDic(tileType, tiles);
   if (result == DungeonTargetResult::None) {
-    RefillPanel();
+    if (_panel) RefillPanel();
     return board.CheckDungeonLockItem(_dungeon);
   }
 
-  const auto targetIcon = _panel->GetTargetIcon(tileType);
-  if (!targetIcon) return;
+  // Without a panel, or a slot for the face, nothing flies: the count is taken and the lock opens at once, or the
+  // board would stay held for a flight that never lands.
+  const Ref<Node> targetIcon = _panel ? _panel->GetTargetIcon(tileType) : Ref<Node>();
+  if (!targetIcon) {
+    dungeon.SyncTargetTileTypeNumUIDic(tileType, result);
+    if (_panel) RefillPanel();
+    if (result == DungeonTargetResult::Completed) Unlock(tileType);
+    return;
+  }
   for (const M3ItemPtr& tile : tiles) {
     const auto node = GameObjectPoolManager::Instance().SpawnGameObject(dungeon.FlyingIconPath());
     node->SetParent(_container, false);
