@@ -12,6 +12,7 @@
 #include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "network/analytics/ports.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -144,6 +145,14 @@ TEST_F(ScrewBoard, LevelOneIsWonByTapsThroughTheBufferAndBothBoxes) {
   EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole);
   EXPECT_EQ(Level().FindEmptyHoleScrewCount(), 0);
   EXPECT_EQ(Level().emptyHoleScrewCountWhenfinishScrewBox, std::vector{1});
+
+  const std::optional<ScrewLevelReport> report = biScrewLevel->RunningLevel();
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->levelNumber, levelBefore + 1);
+  EXPECT_EQ(report->total.screws, 6);
+  EXPECT_EQ(report->screwsInBoxes, 4);
+  EXPECT_EQ(report->firstOpenBox, 1);
+  EXPECT_EQ(report->screwsInHolesAtEachBox, std::vector{1});
 
   Tap(4);
   EXPECT_EQ(Level().CurGameState(), EGameState::InGame);

@@ -16,6 +16,7 @@
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
+#include "network/analytics/ports.h"
 #include "sdk/ports.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
@@ -63,6 +64,45 @@ struct ScrewLobby : ScrewLobbyPort {
     return ABTestManager_Screw::LevelGroup() == static_cast<int>(ABTestManager_Screw::LevelABTestGroup::GroupB)
                ? row->difficultyLevel_GroupB
                : row->difficultyLevel;
+  }
+};
+
+// What the analytics report of the screw level being played.
+struct ScrewLevelAnalytics : BiScrewLevelPort {
+  std::optional<ScrewLevelReport> RunningLevel() const override {
+    ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
+    const ScrewMatchData* level = manager ? manager->InGameData() : nullptr;
+    if (!level) return std::nullopt;
+    ScrewLevelReport report;
+    report.levelNumber = level->LevelId();
+    report.configId = level->LevelConfig().id;
+    report.difficulty = static_cast<int>(level->CurGameDifficulty());
+    report.playSeconds = level->totalTime;
+    report.limitSeconds = static_cast<int>(level->remainTime);
+    report.enterCount = StorageManager::GetStorage<StorageScrewMatch>()->LevelEnterTime().ValueOr(level->LevelId());
+    report.failCount = level->failCount;
+    report.bought = {level->buyItem1Count, level->buyItem2Count, level->buyItem3Count};
+    report.used = {level->GetUseItemCount(ScrewBooster::kAddEmptyHole), level->GetUseItemCount(ScrewBooster::kHammer),
+                   level->GetUseItemCount(ScrewBooster::kAddCanPlaceScrewBox)};
+    report.boostsBought = level->buyItemCount;
+    report.boostCoins = level->buyItemCostCoinCount;
+    report.total = {static_cast<int>(level->screws.size()), static_cast<int>(level->screwBoxes.size()),
+                    level->originPanelCount};
+    report.screwsInBoxes = level->FindFinishScrewCount();
+    report.firstOpenBox = level->curCanPlaceScrewBoxIndexList.empty() ? 0 : level->curCanPlaceScrewBoxIndexList.front();
+    report.panelsLeft = static_cast<int>(level->panels.size());
+    report.holes = static_cast<int>(level->emptyHoles.size());
+    report.screwsInHoles = level->FindEmptyHoleScrewCount();
+    report.screwsInHolesAtEachBox = level->emptyHoleScrewCountWhenfinishScrewBox;
+    report.reviveCount = level->reviveCount;
+    report.reviveCoins = level->reviveCostCoinCount;
+    report.revivesAfter = {
+        level->GetReviveCount(EGameFailReason::TimeOut), level->GetReviveCount(EGameFailReason::AllFreeze),
+        level->GetReviveCount(EGameFailReason::AllLockSwitch), level->GetReviveCount(EGameFailReason::Boom),
+        level->GetReviveCount(EGameFailReason::EmptyHoleIsFull)};
+    report.finishedAtFirstRevive = {level->finishScrewCount_FirstRevive, level->finishScrewBoxCount_FirstRevive,
+                                    level->finishPanelCount_FirstRevive};
+    return report;
   }
 };
 
@@ -132,6 +172,7 @@ void RegisterScrew() {
   screwSettings.Emplace<ScrewSettings>();
   screwLobby.Emplace<ScrewLobby>();
   screwScene.Emplace<ScrewScene>();
+  biScrewLevel.Emplace<ScrewLevelAnalytics>();
   popupOrder.Emplace<PopupOrder>();
   adsScrewMode.Emplace<ScrewBanner>();
 }
