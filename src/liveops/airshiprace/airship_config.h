@@ -5,20 +5,14 @@
 
 #include "framework/core/singleton.h"
 #include "liveops/airshiprace/airship_race_model.h"
-#include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/contests/contest_sheets.h"
 #include "liveops/core/config_hub/config_module.h"
 
 // The sheets of the airship race.
 namespace velmora::AirshipRace {
 
-// The first row chooses the race's settings.
-struct Mapping {
-  int Id = 0;
-  int UserGroup = 0;
-  int ActivityId = 0;
-
-  FIELDS(Mapping, Id, UserGroup, ActivityId);
-};
+using ContestSheets::Mapping;
+using ContestSheets::PlayerName;
 
 struct ActivityConfig {
   int Id = 0;
@@ -34,13 +28,6 @@ struct ActivityConfig {
   int RankTime = 0;
 
   FIELDS(ActivityConfig, Id, OpenType, OpenTypeParam, OpenTypePreview, RewardGroupId, NpcGroupId, PlayChance, RankTime);
-};
-
-struct PlayerName {
-  int Id = 0;
-  std::string NameRobot;
-
-  FIELDS(PlayerName, Id, NameRobot);
 };
 
 // A robot's steps and their weights: a round's first move, after moving on, after standing still.
@@ -82,10 +69,7 @@ inline AirshipRaceSettings SettingsOf(const ActivityConfig* row, const std::vect
   return settings;
 }
 
-// What the activity's own entry carries: a sheet that nothing reads.
-struct ActivityConfigSheets : ActivitySubModules {
-  ActivityConfigSheets() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
-};
+using ActivityConfigSheets = ContestSheets::PublicConfigSheets;
 
 }  // namespace velmora::AirshipRace
 

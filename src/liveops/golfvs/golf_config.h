@@ -4,21 +4,15 @@
 #include <vector>
 
 #include "framework/core/singleton.h"
-#include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/contests/contest_sheets.h"
 #include "liveops/core/config_hub/config_module.h"
 #include "liveops/golfvs/duel_rules.h"
 
 // The sheets of the tile mode's golf duel.
 namespace velmora::GolfVs {
 
-// The first row chooses the duel's settings.
-struct Mapping {
-  int Id = 0;
-  int UserGroup = 0;
-  int ActivityId = 0;
-
-  FIELDS(Mapping, Id, UserGroup, ActivityId);
-};
+using ContestSheets::Mapping;
+using ContestSheets::PlayerName;
 
 struct ActivityConfig {
   int Id = 0;
@@ -40,13 +34,6 @@ struct ActivityConfig {
 
   FIELDS(ActivityConfig, Id, OpenType, OpenTypeParam, RewardGroupId, NpcGolfData, NpcGolfWeight, CdTime,
          ShowMatchingTime, MatchingTime, VsTimes, VsTime, VsPhoto);
-};
-
-struct PlayerName {
-  int Id = 0;
-  std::string NameRobot;
-
-  FIELDS(PlayerName, Id, NameRobot);
 };
 
 struct RewardsGolfVS {
@@ -74,10 +61,7 @@ inline DuelSettings SettingsOf(const ActivityConfig& row, const std::vector<Play
   return settings;
 }
 
-// What the activity's own entry carries: a sheet that nothing reads.
-struct ActivityConfigSheets : ActivitySubModules {
-  ActivityConfigSheets() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
-};
+using ActivityConfigSheets = ContestSheets::PublicConfigSheets;
 
 }  // namespace velmora::GolfVs
 

@@ -4,21 +4,14 @@
 #include <vector>
 
 #include "framework/core/singleton.h"
-#include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/contests/contest_sheets.h"
 #include "liveops/core/config_hub/config_module.h"
 #include "liveops/winstreak/win_streak_rules.h"
 
 // The sheets of the tile mode's win-streak challenge.
 namespace velmora::WinStreak {
 
-// The first row chooses the challenge's settings.
-struct Mapping {
-  int Id = 0;
-  int UserGroup = 0;
-  int ActivityId = 0;
-
-  FIELDS(Mapping, Id, UserGroup, ActivityId);
-};
+using ContestSheets::Mapping;
 
 struct ActivityConfig {
   int Id = 0;
@@ -96,10 +89,7 @@ inline WinStreakSettings SettingsOf(const Base& base, const std::vector<OutRate>
   return settings;
 }
 
-// What the activity's own entry carries: a sheet that nothing reads.
-struct ActivityConfigSheets : ActivitySubModules {
-  ActivityConfigSheets() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
-};
+using ActivityConfigSheets = ContestSheets::PublicConfigSheets;
 
 }  // namespace velmora::WinStreak
 

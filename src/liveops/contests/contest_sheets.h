@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "liveops/core/activities/activity_sub_modules.h"
+
+// Rows that several contests' settings modules share.
+namespace velmora::ContestSheets {
+
+// The first row chooses the contest's settings.
+struct Mapping {
+  int Id = 0;
+  int UserGroup = 0;
+  int ActivityId = 0;
+
+  FIELDS(Mapping, Id, UserGroup, ActivityId);
+};
+
+// A robot's name.
+struct PlayerName {
+  int Id = 0;
+  std::string NameRobot;
+
+  FIELDS(PlayerName, Id, NameRobot);
+};
+
+// What a contest's own entry in the activity list carries: a sheet that nothing reads.
+struct PublicConfigSheets : ActivitySubModules {
+  PublicConfigSheets() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
+};
+
+}  // namespace velmora::ContestSheets
