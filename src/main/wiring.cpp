@@ -15,6 +15,7 @@
 #include "home/downloads/room_download_windows.h"
 #include "home/lobby/register.h"
 #include "home/rooms/register.h"
+#include "liveops/airshiprace/airship_config.h"
 #include "liveops/battle_pass/register.h"
 #include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/register.h"
@@ -22,11 +23,11 @@
 #include "liveops/dungeon/register.h"
 #include "liveops/endless/register.h"
 #include "liveops/firstpaypack/register.h"
+#include "liveops/golfvs/golf_config.h"
 #include "liveops/rank/rank_manager.h"
+#include "liveops/streak/streak_config.h"
 #include "liveops/threegiftpack/register.h"
 #include "liveops/trophyrank/trophy_rank.h"
-#include "liveops/airshiprace/airship_config.h"
-#include "liveops/golfvs/golf_config.h"
 #include "liveops/winstreak/win_streak_config.h"
 #include "modes/screw/register.h"
 #include "modes/triplematch/look/item_look.h"
@@ -82,6 +83,7 @@ void WireGame() {
   RegisterWinStreak();
   RegisterGolfVs();
   RegisterAirshipRace();
+  RegisterStreakLadders();
 }
 
 }  // namespace velmora
