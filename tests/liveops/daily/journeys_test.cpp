@@ -250,3 +250,31 @@ TEST_F(CalendarJourney, MonthsTurnAndTheAlbumOpensAMonthOfItsOwn) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+TEST(SignInRestart, KeepsTheDaysClaimedAndTheRoomsPiecePinned) {
+  const auto claimAndQuit = [] {
+    {
+      Driver game;
+      game.EnterLobby();
+      LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("daily_sign_unlock"));
+      DailySignModel::Instance().TryClaimBonus({});
+      game.Tap("CommonGetReward/Button", Driver::kPatience);
+      game.Wait(2);
+    }
+    std::_Exit(0);
+  };
+  ASSERT_EXIT(claimAndQuit(), testing::ExitedWithCode(0), "");
+
+  Driver game;
+  game.EnterLobby();
+  const StorageDailySign& record = DailySignModel::Record();
+  EXPECT_TRUE(record.ClaimData().ValueOr(1));
+  EXPECT_EQ(DailySignModel::Instance().GetDailySignState(1), DailySignModel::Claimed);
+  EXPECT_TRUE(record.CurRewardDict().ContainsKey(7000411));
+}
+
+}  // namespace
+}  // namespace velmora
