@@ -18,6 +18,7 @@
 #include "liveops/airshiprace/airship_config.h"
 #include "liveops/battle_pass/register.h"
 #include "liveops/bullseye/bullseye_manager.h"
+#include "liveops/collectroom/register.h"
 #include "liveops/core/register.h"
 #include "liveops/daily/register.h"
 #include "liveops/dungeon/register.h"
@@ -73,6 +74,7 @@ void WireGame() {
   RegisterTripleMatch();
   RegisterThreeGiftPacks();
   RegisterDungeons();
+  RegisterCollectRoom();
   RegisterFirstPayPack();
   RegisterTrophyRank();
   RegisterBullsEye();
