@@ -78,9 +78,10 @@ int StreakLadderRules::GetRewardGroupID() {
   });
 }
 
-void StreakLadderRules::OnGameEnter(bool replay) {
+void StreakLadderRules::OnGameEnter(bool replay, bool secondLayout) {
   if (!Counts()) return;
   StorageStreakBallonActivity& record = Record();
+  if (secondLayout && record.IsEnterLevel()) return;
   if (replay) {
     record.SetIsLevelTryAgain(true);
     return;

@@ -80,8 +80,8 @@ class StreakLadderRules {
   // −1 without a config row or reward groups.
   int GetRewardGroupID();
 
-  // A level was built; `replay` when it was restarted.
-  void OnGameEnter(bool replay);
+  // A level was built; `replay` when it was restarted. The second layout of a level keeps the level armed.
+  void OnGameEnter(bool replay, bool secondLayout = false);
   // A level armed that never had a result drops the ladder.
   void CheckLevelResult();
   void LevelComplete();

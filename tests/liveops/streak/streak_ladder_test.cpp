@@ -184,6 +184,17 @@ TEST_F(StreakLadderTest, ARestartedOrUnfinishedLevelDropsTheLadder) {
   EXPECT_FALSE(ladder.isResetLayerNum);
   EXPECT_TRUE(record.IsEnterLevel());
 
+  // A level's second layout is the same level: it stays armed and its win climbs one layer.
+  ladder.LevelComplete();
+  ASSERT_EQ(ladder.GetCurLayerNum(), 2);
+  ladder.OnGameEnter(false);
+  ladder.OnGameEnter(false, true);
+  EXPECT_EQ(ladder.GetCurLayerNum(), 2);
+  ladder.LevelComplete();
+  EXPECT_EQ(ladder.GetCurLayerNum(), 3);
+  ladder.SetCurLayerNum(1);
+  ladder.OnGameEnter(false);
+
   // A level that does not count changes nothing.
   ladder.LevelComplete();
   Win();
