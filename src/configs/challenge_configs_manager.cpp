@@ -34,16 +34,20 @@ bool DailyChallengeGroupData::IsFinishUnlock() const {
 void ChallengeConfigsManager::InitConfigs() {
   TableManager& tables = TableManager::Instance();
   tables.InitLocation(TableFolders::kDailyChallenge);
+  const Tables& held = _tables;
   Tables loaded{
-      .chests = tables.GetTable<TableRamdomChest>(),
-      .levels = tables.GetConvertedTable<TableLevelConfig, TableChallengeLevelConfig>(),
-      .challenges = tables.GetTable<TableDailyChallengeConfig>(),
-      .groups = tables.GetTable<TableDailyChallengeGroup>(),
-      .collections = tables.GetTable<TableChallengeCollection>(),
-      .difficulties =
-          DifficultyTable(tables.GetConvertedTable<TableDynamicDifficulty, TableChallengeDynamicDifficulty>()),
-      .settings = SettingsTable::LastOfEach(tables.GetTable<TableDailyChallengeGlobalConfig>()),
+      .chests = tables.GetTableOr(held.chests.All()),
+      .levels = tables.TryGetConvertedTable<TableLevelConfig, TableChallengeLevelConfig>().value_or(held.levels.All()),
+      .challenges = tables.GetTableOr(held.challenges.All()),
+      .groups = tables.GetTableOr(held.groups.All()),
+      .collections = tables.GetTableOr(held.collections),
+      .difficulties = held.difficulties,
+      .settings = tables.MakeOr<TableDailyChallengeGlobalConfig>(
+          held.settings, [](const auto& rows) { return SettingsTable::LastOfEach(rows); }),
   };
+  if (const auto steps = tables.TryGetConvertedTable<TableDynamicDifficulty, TableChallengeDynamicDifficulty>()) {
+    loaded.difficulties = DifficultyTable(*steps);
+  }
   for (const auto& row : loaded.groups.All()) {
     loaded.groupDatas.push_back(std::make_shared<DailyChallengeGroupData>(row, loaded.challenges.All()));
   }

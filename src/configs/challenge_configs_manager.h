@@ -32,7 +32,7 @@ class DailyChallengeGroupData {
 // The tables of the daily challenge's calendar. A lookup that finds nothing gives null, an empty text or 0.
 class ChallengeConfigsManager : public Singleton<ChallengeConfigsManager> {
  public:
-  // Throws TableError, and then leaves every table as it was.
+  // Throws TableError, and then leaves every table as it was. A table whose text has no rows keeps those it had.
   void InitConfigs();
   // Logs what the challenges' levels lack.
   void CheckLevels() const;

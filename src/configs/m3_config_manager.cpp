@@ -41,21 +41,24 @@ std::string_view OwnRuleOf(const TableLevelConfig& level, int userGroup) {
 void M3ConfigManager::InitConfigs() {
   TableManager& tables = TableManager::Instance();
   tables.InitLocation(TableFolders::kLevel);
+  const Tables& held = _tables;
   Tables loaded{
-      .balloons = tables.GetTable<TableBalloon>(),
-      .counts = tables.GetTable<TableLevelCount>(),
-      .groupRows = tables.GetTable<TableLevelGroup>(),
-      .levels = tables.GetTable<TableLevelConfig>(),
-      .balloonRewards = tables.GetTable<TableBalloonBonus>(),
-      .collections = tables.GetTable<TableCollectionConf>(),
-      .levelChests = tables.GetTable<TableLevelChest>(),
-      .goldenSteps = tables.GetTable<TableGoldenTileConfig>(),
-      .stageChests = tables.GetTable<TableStageChest>(),
-      .themes = tables.GetTable<TableThemeConf>(),
-      .tiles = tables.GetTable<TableTileConf>(),
-      .bonusLevels = tables.GetTable<TableBonusLevelCount>(),
-      .difficulties = DifficultyTable(tables.GetTable<TableDynamicDifficulty>()),
-      .settings = SettingsTable::LastOfEach(tables.GetTable<TableLevelGlobalConfig>()),
+      .balloons = tables.GetTableOr(held.balloons.All()),
+      .counts = tables.GetTableOr(held.counts.All()),
+      .groupRows = tables.GetTableOr(held.groupRows.All()),
+      .levels = tables.GetTableOr(held.levels.All()),
+      .balloonRewards = tables.GetTableOr(held.balloonRewards.All()),
+      .collections = tables.GetTableOr(held.collections.All()),
+      .levelChests = tables.GetTableOr(held.levelChests.All()),
+      .goldenSteps = tables.GetTableOr(held.goldenSteps.All()),
+      .stageChests = tables.GetTableOr(held.stageChests.All()),
+      .themes = tables.GetTableOr(held.themes.All()),
+      .tiles = tables.GetTableOr(held.tiles.All()),
+      .bonusLevels = tables.GetTableOr(held.bonusLevels.All()),
+      .difficulties = tables.MakeOr<TableDynamicDifficulty>(held.difficulties,
+                                                            [](const auto& rows) { return DifficultyTable(rows); }),
+      .settings = tables.MakeOr<TableLevelGlobalConfig>(
+          held.settings, [](const auto& rows) { return SettingsTable::LastOfEach(rows); }),
   };
   Rows<LevelGroupData> groups;
   for (const auto& row : loaded.groupRows.All()) groups.push_back(LevelGroupData::Create(*row));

@@ -21,7 +21,7 @@ class M3ConfigManager : public Singleton<M3ConfigManager> {
   // The user group whose rules hold for any group that has none of its own.
   static constexpr int DefaultGroup = 0;
 
-  // Throws TableError, and then leaves every table as it was.
+  // Throws TableError, and then leaves every table as it was. A table whose text has no rows keeps those it had.
   void InitConfigs();
 
   RowPtr<TableLevelConfig> GetLevelConfig(int lid) const;

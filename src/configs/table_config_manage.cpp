@@ -21,16 +21,21 @@ void CheckTimeLine(const TableRoomAnimTimeLine& timeLine) {
 void TableConfigManage::InitTableConfigs() {
   TableManager& tables = TableManager::Instance();
   tables.InitLocation(TableFolders::kRoom);
+  const Tables& held = _tables;
   Tables loaded{
-      .rooms = tables.GetTable<TableRoom>(),
-      .nodes = tables.GetTable<TableRoomNode>(),
-      .chapters = tables.GetTable<TableRoomChapter>(),
-      .collectChapters = tables.GetTable<TableCollectRoomChapter>(),
+      .rooms = tables.GetTableOr(held.rooms.All()),
+      .nodes = tables.GetTableOr(held.nodes.All()),
+      .chapters = tables.GetTableOr(held.chapters),
+      .collectChapters = tables.GetTableOr(held.collectChapters),
   };
   for (const auto& node : loaded.nodes.All()) loaded.nodesByRoom[node->roomId].push_back(node);
-  for (const auto& timeLine : tables.GetTable<TableRoomAnimTimeLine>()) {
-    loaded.timeLinesByRoom[timeLine->roomId] = timeLine;
-    CheckTimeLine(*timeLine);
+  if (const auto timeLines = tables.TryGetTable<TableRoomAnimTimeLine>()) {
+    for (const auto& timeLine : *timeLines) {
+      loaded.timeLinesByRoom[timeLine->roomId] = timeLine;
+      CheckTimeLine(*timeLine);
+    }
+  } else {
+    loaded.timeLinesByRoom = held.timeLinesByRoom;
   }
   if (const auto asset = LoadConfigText(fmt::format("{}/ReplaceRoomNode", TableFolders::kRoom))) {
     if (const auto rows = TableManager::DeSerialize<TableReplaceRoomNode>(asset->text)) {

@@ -13,7 +13,8 @@ class HomeViewConfig;
 // The tables of the rooms. A lookup that finds nothing gives null.
 class TableConfigManage : public Singleton<TableConfigManage> {
  public:
-  // Throws TableError, and then leaves every table as it was. A load undoes ReplaceRoomNode until that is forced.
+  // Throws TableError, and then leaves every table as it was. A table whose text has no rows keeps those it had. A
+  // load undoes ReplaceRoomNode until that is forced.
   void InitTableConfigs();
 
   RowPtr<TableRoom> GetTableRoom(int id) const { return _tables.rooms.Find(id); }

@@ -55,6 +55,12 @@ class TableManager : public Singleton<TableManager> {
   Rows<T> GetTableOr(const Rows<T>& held) const {
     return TryGetTable<T>().value_or(held);
   }
+  // What a holder makes of a table's rows, or `held` when the text has no rows "v".
+  template <class T, class Held, class Make>
+  Held MakeOr(const Held& held, const Make& make) const {
+    const auto rows = TryGetTable<T>();
+    return rows ? Held(make(*rows)) : held;
+  }
   template <class T>
   Rows<T> GetTable(std::string_view tableLocation) const {
     const auto asset = GetTextAsset(typeid(T), tableLocation);
@@ -73,9 +79,16 @@ class TableManager : public Singleton<TableManager> {
   // one, in hundredths if it is a float.
   template <class T, class Source>
   Rows<T> GetConvertedTable() const {
+    return Whole<T>(TryGetConvertedTable<T, Source>());
+  }
+  // Nothing when the table's text has no rows "v".
+  template <class T, class Source>
+  std::optional<Rows<T>> TryGetConvertedTable() const {
+    const auto sources = TryGetTable<Source>();
+    if (!sources) return std::nullopt;
     const Json blank = ToJson(T());
     Rows<T> rows;
-    for (const RowPtr<Source>& source : GetTable<Source>()) {
+    for (const RowPtr<Source>& source : *sources) {
       rows.push_back(FromJson<RowPtr<T>>(ListScalars(ToJson(*source), blank), kRowOptions));
     }
     return rows;

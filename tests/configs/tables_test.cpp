@@ -70,6 +70,48 @@ TEST_F(Tables, OneWithoutRowsKeepsWhatItHadAndTheRestAreLoaded) {
   EXPECT_THROW(TableManager::Instance().GetTable<TableItem>("configs/global"), TableError);
 }
 
+// The rooms', levels' and challenges' holders, as the global one: a text without rows keeps its table as it was, and
+// the holder's other tables are loaded.
+TEST_F(Tables, EveryHolderKeepsWhatATextWithoutRowsHad) {
+  texts = {
+      {"configs/room/room", R"([{"id":1,"roomResId":11}])"},
+      {"configs/room/roomnode", R"([{"id":31,"roomId":3}])"},
+      {"configs/room/roomanimtimeline", R"([{"roomId":3,"showTimeLine":[1],"showRoomNode":[31]}])"},
+      {"configs/level/levelconfig", R"([{"id":5}])"},
+      {"configs/level/levelglobalconfig", R"([{"key":"Lives","value":"4"}])"},
+      {"configs/level/dynamicdifficulty", R"([{"id":8,"layout":7,"difficultyLevel":1}])"},
+      {"configs/dailychallenge/challengelevelconfig", R"([{"id":6}])"},
+      {"configs/dailychallenge/dailychallengeglobalconfig", R"([{"key":"Days","value":"9"}])"},
+      {"configs/dailychallenge/challengedynamicdifficulty", R"([{"id":4,"layout":7,"difficultyLevel":1}])"},
+  };
+  TableConfigManage rooms;
+  M3ConfigManager& levels = M3ConfigManager::Instance();
+  ChallengeConfigsManager& challenges = ChallengeConfigsManager::Instance();
+  rooms.InitTableConfigs();
+  levels.InitConfigs();
+  challenges.InitConfigs();
+
+  for (auto& [path, text] : texts) text = "{}";
+  texts["configs/room/room"] = R"({"v":[{"id":2,"roomResId":12}]})";
+  texts["configs/level/balloon"] = texts["configs/dailychallenge/ramdomchest"] = R"([{"id":3}])";
+  EXPECT_NO_THROW(rooms.InitTableConfigs());
+  EXPECT_NO_THROW(levels.InitConfigs());
+  EXPECT_NO_THROW(challenges.InitConfigs());
+
+  EXPECT_EQ(rooms.GetRoomResId(2), 12);
+  EXPECT_FALSE(rooms.GetTableRoom(1));
+  EXPECT_THAT(IdsOf(rooms.GetTableRoomNode(3)), ElementsAre(31));
+  EXPECT_TRUE(rooms.GetRoomAnimTimeLine(3));
+  EXPECT_TRUE(levels.GetLevelConfig(5));
+  EXPECT_EQ(levels.GetNumValue("Lives"), 4);
+  EXPECT_EQ(IdOf(levels.GetDynamicDifficulty(7, 1)), 8);
+  EXPECT_THAT(IdsOf(levels.BalloonConfigs()), ElementsAre(3));
+  EXPECT_TRUE(challenges.GetLevelConfig(6));
+  EXPECT_EQ(challenges.GetChallengeGlobalConfigValue("Days"), "9");
+  EXPECT_EQ(IdOf(challenges.GetDynamicDifficulty(7, 1, 0)), 4);
+  EXPECT_TRUE(challenges.GetRamdomChest(3));
+}
+
 TEST_F(Tables, ADevelopersFolderReplacesThemAll) {
   if (!DebugUtil::kDebugBuild) GTEST_SKIP();
   TableManager& tables = TableManager::Instance();
