@@ -81,7 +81,7 @@ class ResourcesManager : public Manager<ResourcesManager> {
   SpritePtr GetSpriteVariant(std::string_view atlasName, std::string_view spriteName, bool forceBundle = false,
                              bool ignoreErrorLog = false);
   SpriteAtlasPtr LoadSpriteAtlasVariant(std::string_view atlasName, bool forceBundle = false);
-  // Reads an atlas on another thread and keeps it, then hands its pages to the renderer a frame later, so that the
+  // Reads an atlas on another thread and keeps it, then hands its pages to the renderer, one a frame, so that the
   // first window that shows it need not wait. Nothing for an atlas that is loaded or on its way, or one that is
   // unknown.
   void PreloadSpriteAtlas(std::string_view atlasName);
@@ -135,6 +135,7 @@ class ResourcesManager : public Manager<ResourcesManager> {
                               AssetHandler onFinished, bool addToCache);
 
   SpriteAtlasPtr LoadAtlasAt(const std::string& path);
+  Routine PreparePagesInTurn();
   std::optional<std::string> ForgetAtlas(std::string_view atlasName);
   std::vector<std::string> PrefixedPaths(std::string_view name) const;
 
@@ -154,6 +155,9 @@ class ResourcesManager : public Manager<ResourcesManager> {
   bool _useSdAtlas = false;
   OrderedMap<std::string, SpriteAtlasPtr> _loadedAtlasDict;
   std::set<std::string> _preloadingAtlases;
+  // The preloaded atlases' pages still to go to the renderer, in turn.
+  std::deque<std::weak_ptr<Texture>> _pagesToPrepare;
+  RoutineHandle _preparingPages;
   std::vector<std::string> _atlasPrefixList{"SpriteAtlas/"};
 };
 

@@ -53,12 +53,18 @@ void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName) {
     _preloadingAtlases.erase(path);
     if (!atlas) return;
     _loadedAtlasDict.try_emplace(path, atlas);
-    CallNextFrame([held = std::weak_ptr(atlas)] {
-      if (const SpriteAtlasPtr atlas = held.lock()) {
-        for (const TexturePtr& page : atlas->Pages()) Rendering::Prepare(*page);
-      }
-    });
+    _pagesToPrepare.insert(_pagesToPrepare.end(), atlas->Pages().begin(), atlas->Pages().end());
+    if (!_preparingPages) _preparingPages = StartRoutine(PreparePagesInTurn());
   });
+}
+
+// Each page costs the frame that hands it over a few milliseconds.
+Routine ResourcesManager::PreparePagesInTurn() {
+  while (!_pagesToPrepare.empty()) {
+    co_await NextFrame();
+    if (const TexturePtr page = _pagesToPrepare.front().lock()) Rendering::Prepare(*page);
+    _pagesToPrepare.pop_front();
+  }
 }
 
 SpriteAtlasPtr ResourcesManager::LoadAtlasAt(const std::string& path) {

@@ -20,6 +20,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
+#include "drive/lobby.h"
 #include "drive/tile_play.h"
 #include "engine/core/files.h"
 #include "engine/render/draw_list.h"
@@ -30,6 +31,8 @@
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/frame_notes.h"
+#include "game/tile/progress/collection_model.h"
+#include "game/tile/progress/level_group_system.h"
 #include "ui/windows/ui_manager.h"
 
 // The real game, played by taps on the hand-stepped clock, for as long as a player would sit in a screen.
@@ -88,10 +91,14 @@ class Session {
     }
   }
 
-  // Plays a level to its victory window, telling when the board is ready and when the window shows, and goes home.
+  // Plays a level from the lobby's Play button to its victory window, telling when the button is tapped and when the
+  // window shows, and goes home.
   void PlayLevel(int number, const std::function<void(bool inLevel)>& noteWhere) {
-    EnterLevel(_game, number);
+    LevelGroupSystem::Instance().DebugJumpLevel(number);
+    CollectionModel::Instance().UpdateUnlockTiles();
+    PassPopups(_game);
     noteWhere(true);
+    PlayNextLevel(_game);
     SolveLevel(_game);
     // A level that ends a stage opens its chests first.
     const auto shown = [this] { return _game.Sees("UIGameGetReward") || _game.Sees("UIGameVictory/ContinueButton"); };
@@ -196,8 +203,8 @@ void LobbyFrames(benchmark::State& state) {
 }
 BENCHMARK(LobbyFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
-// Frames of levels played by taps, drawn, from the dealt board to the victory window. The budget is 4 ms at the 99th
-// percentile.
+// Frames of levels played by taps, drawn, from the Play button's tap to the victory window. The budget is 4 ms at the
+// 99th percentile.
 void LevelFrames(benchmark::State& state) {
   Engine::Instance().Reset();
   for (auto _ : state) {

@@ -7,13 +7,28 @@
 #include "app/scenes/start_states.h"
 #include "app/systems/room_res_system.h"
 #include "assets/resources_manager.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
 #include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/skin_data_model.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/audio/audio_manager.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
+namespace {
+
+// What the level's first frame would otherwise read from the bundles itself: the tiles', the board's and the music's.
+void PreloadLevelStart() {
+  ResourcesManager& resources = ResourcesManager::Instance();
+  SkinDataModel& skins = SkinDataModel::Instance();
+  resources.PreloadSpriteAtlas(skins.TileSkinAtlas());
+  if (const auto theme = skins.GetCurrThemeConfig()) resources.PreloadSpriteAtlas(theme->atlas);
+  for (const int music : LevelDataModel::Instance().MusicIds()) AudioManager::Instance().PreloadMusic(music);
+}
+
+}  // namespace
 
 SceneFsm::SceneFsm() {
   _states[StatusType::Loading] = std::make_unique<SceneFsmLoading>();
@@ -45,9 +60,16 @@ void SceneFsm::ChangeState(StatusType type, Args objs) {
 Routine SceneFsm::Change(IFsmState* next, Args objs) {
   co_await EndOfFrame();
   _prevState = _currentState;
-  if (_prevState) _prevState->Exit();
+  if (_prevState) {
+    const FrameNotes::Span note("scene {} left", EnumName(_prevState->Type()));
+    _prevState->Exit();
+  }
   _currentState = next;
-  next->Enter(objs);
+  {
+    const FrameNotes::Span note("scene {} entered", EnumName(next->Type()));
+    next->Enter(objs);
+  }
+  const FrameNotes::Span note("cached assets let go");
   OnClearMemory();
 }
 
@@ -81,6 +103,7 @@ void SceneFsm::TransitionGame(LevelEnum levelEnum) {
     levelEnum = LevelEnum::ActivityCollect;
   }
   LevelDataModel::Instance().SetLevelEnum(levelEnum);
+  PreloadLevelStart();
   ChangeState(StatusType::Transition, {StatusType::Game});
   if (levelEnum == LevelEnum::Normal) StorageManager::GetStorage<StorageHome>()->SetGetInLevelRush(true);
 }

@@ -1,6 +1,7 @@
 #include "framework/services/scene_blur_manager.h"
 
 #include "engine/core/files.h"
+#include "engine/scene/frame_notes.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
 #include "framework/services/ports.h"
@@ -23,6 +24,7 @@ void SceneBlurManager::CreateBlurSprite() {
 }
 
 bool SceneBlurManager::LoadBlurSprite() {
+  const FrameNotes::Span note("room's blurred picture read");
   const std::optional<std::string> bytes = Files::TryRead(PictureFile());
   const TexturePtr texture = bytes ? Texture::FromBytes("RoomBlur", *bytes) : nullptr;
   if (texture) _blurSprite = Sprite::FromTexture(texture);

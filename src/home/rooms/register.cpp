@@ -4,6 +4,7 @@
 #include "app/ports.h"
 #include "configs/ports.h"
 #include "engine/core/files.h"
+#include "engine/scene/frame_notes.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/services/ports.h"
 #include "home/rooms/effects/room_blur.h"
@@ -76,6 +77,7 @@ struct BlurredRoom : RoomBlurPort {
   void SaveNextFrame(const std::filesystem::path& file) override {
     const Ref<Room> room = RoomManager::HasInstance() ? RoomManager::Instance().CurrentInRoom() : nullptr;
     if (!room || !room->Transform()) return;
+    const FrameNotes::Span note("room photographed blurred and saved");
     Files::Write(file, PhotographBlurred(*room).EncodePng());
     EventDispatcher::Instance().DispatchEvent(EventEnum::SaveBlurSuccess);
   }

@@ -45,6 +45,12 @@ void AudioManager::PlayMusic(int soundId, bool loop) {
   if (!name.empty()) PlayMusic(name, loop);
 }
 
+void AudioManager::PreloadMusic(int soundId) {
+  const std::string name = GlobalConfigManager::Instance().GetSoundName(soundId);
+  if (name.empty()) return;
+  ResourcesManager::Instance().LoadResourceAsync<AudioClip>(PathManager::AudioPath("BGM", name), [](AudioClipPtr) {});
+}
+
 int AudioManager::PlaySound(std::string_view soundName, float /*volume*/) {
   const AudioClipPtr clip = Require(AudioType::SOUND, soundName);
   return clip ? Channels().PlaySound(clip) : kNothingPlays;

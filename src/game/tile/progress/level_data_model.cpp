@@ -136,6 +136,14 @@ int LevelDataModel::GetMusicId() const {
   return Configs().GetNumValue("TileBgmStart") + Random::Range(0, Configs().GetNumValue("TileBgmCount"));
 }
 
+std::vector<int> LevelDataModel::MusicIds() const {
+  if (IsDungeonLevel()) return {kDungeonMusicId};
+  std::vector<int> ids;
+  for (int i = 0; i < Configs().GetNumValue("TileBgmCount"); ++i)
+    ids.push_back(Configs().GetNumValue("TileBgmStart") + i);
+  return ids;
+}
+
 bool LevelDataModel::IsCoinLevel() const { return HasBonus(*this, M3Const::kCoinFace); }
 bool LevelDataModel::IsKeyLevel() const { return HasBonus(*this, M3Const::kKeyFace); }
 

@@ -37,7 +37,9 @@ class LevelDataModel : public Singleton<LevelDataModel> {
   std::shared_ptr<const M3LevelLayout> CurrLevelLayout() const;
   int GetCurrLayoutId(bool isLevelSecond) const;
   int GetCurrDifficultyLevel(bool isLevelSecond) const;
+  // One of MusicIds, drawn each time.
   int GetMusicId() const;
+  std::vector<int> MusicIds() const;
 
   bool IsLevelEnum(LevelEnum kind) const { return levelEnum == kind; }
   bool IsDungeonLevel() const { return IsLevelEnum(LevelEnum::FlowerDungeon) || IsLevelEnum(LevelEnum::ParisDungeon); }
