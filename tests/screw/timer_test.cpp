@@ -135,6 +135,16 @@ TEST_F(ScrewTimer, ACompletionThatThrowsCountsAsMadeAndIsNotRetried) {
   }
 }
 
+TEST_F(ScrewTimer, ACompletionSeesItsPeriodRunOutAndTheNextOneStartsAfterIt) {
+  std::vector<float> seen;
+  TimerTaskPtr task;
+  task = timer.Register(0.5f, true, 2, false, {}, {}, [&] { seen.push_back(task->GetLeftTime()); });
+  for (int i = 0; i < 4; ++i) Tick(0.25);
+  ASSERT_EQ(seen.size(), 2u);
+  for (const float left : seen) EXPECT_LE(left, 0.0f);
+  EXPECT_TRUE(task->IsComplete());
+}
+
 TEST_F(ScrewTimer, DisposeAllDropsWaitingTasksWithoutCallingThem) {
   int calls = 0;
   timer.Register(0, true, 1, true, {}, {}, [&] { ++calls; });

@@ -10,7 +10,8 @@ namespace velmora::ScrewScripts {
 // settings, with refills bought for screw coins.
 class EnergyModel : public Manager<EnergyModel>, public Lives {
  public:
-  // Whether the mode's gold pass is active, which lifts the cap to "MaxUserEnergyUp". The battle pass sets it.
+  // Whether the mode's gold pass is active, which lifts the cap to "MaxUserEnergyUp".
+  // TODO(modes/screw/activities): the screw pass sets it, and fills the lives to the raised cap when it is bought.
   static inline Callback<bool()> isUseBattlePassMax;
 
   int BuyEnergyCoin() const;

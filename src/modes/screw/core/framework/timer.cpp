@@ -62,7 +62,9 @@ void TimerTask::Update() {
   if (_onUpdate && !Call([this] { _onUpdate(_leftTime); }, "update")) return;
   if (_leftTime > 0 || IsComplete()) return;
 
-  // The period is over whether or not the call succeeds, so a failing callback is not retried on each later tick.
+  // The callback sees the period run out; the period is over whether or not it succeeds, so a failing callback is not
+  // retried on each later tick.
+  if (_onComplete) Call([this] { _onComplete(); }, "completion");
   if (_loopCount == kEndless || _loopCount > 1) {
     if (_loopCount != kEndless) --_loopCount;
     Reset();
@@ -70,7 +72,6 @@ void TimerTask::Update() {
     _loopCount = 0;
     _isDone = true;
   }
-  if (_onComplete) Call([this] { _onComplete(); }, "completion");
 }
 
 TimerTaskPtr Timer::Register(float duration, TimerOptions options) {
