@@ -29,7 +29,8 @@ struct GameItemChangeEvent : BaseEvent {
   int ItemId;
 };
 
-// TODO(modes/triplematch): the mode's item view, sound player and guide check.
+// TODO(modes/triplematch/screens): the mode's item view, its sounds ("Yx_Reward_open") and guide check, which come with
+// its screens and guides.
 inline Port<PassTripleMatchPort> passTripleMatch{"PassTripleMatch"};
 
 }  // namespace velmora

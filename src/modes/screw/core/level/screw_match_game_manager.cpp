@@ -32,6 +32,7 @@
 #include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/small_tools.h"
+#include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
@@ -823,7 +824,9 @@ void ScrewMatchGameManager::HandleScrewBox() {
     SendScrewEvent(ScrewMatchEventConst::GroupScrewBoxMoveComplete);
     inGameData->curCanPlaceScrewBoxIndexList = {last + 1};
     inGameData->emptyHoleScrewCountWhenfinishScrewBox.push_back(inGameData->FindEmptyHoleScrewCount());
-    // TODO(network/analytics): the first levels' box events.
+    // The first levels report their first box that leaves, for the newcomer's funnel.
+    if (GetCurLevel() == 1) GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventFteLevel1Remove);
+    if (GetCurLevel() == 2) GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventFteLevel2Remove1);
   });
 }
 
@@ -927,7 +930,7 @@ void ScrewMatchGameManager::OnGameWin(const Game::EventData&) {
   EnergyModel& energy = EnergyModel::Instance();
   if (!IsPushLevel() && !energy.IsEnergyUnlimited()) energy.AddEnergy(1, {});
   inGameData->SetGameState(EGameState::Win);
-  // TODO(liveops): the screw activities' level end and the duel's win.
+  // TODO(modes/screw/activities): the screw activities' level end and the duel's win.
   if (screwLevelWindows.IsWired()) {
     screwLevelWindows->OpenVictory();
   } else {

@@ -62,7 +62,7 @@ class RcPlayState : public IMatchBaseState {
     Bus().AddEventListener(TMatchEvents::kWin, _onEnd);
     Bus().AddEventListener(TMatchEvents::kFail, _onEnd);
     Bus().DispatchEvent(TMatchEvents::kStart);
-    // TODO(ui/triplematch): the level-start tutorial trigger with the level number.
+    // TODO(modes/triplematch/screens): the level-start tutorial trigger with the level number.
     return {};
   }
   void Exit() override {

@@ -38,7 +38,7 @@ void RcSystem::Enter(const FsmParsForRc& enterParam) {
 }
 
 void RcSystem::Exit() {
-  // TODO(ui/triplematch): the tutorials forget the guides finished in this run when level 1 is left.
+  // TODO(modes/triplematch/screens): the tutorials forget the guides finished in this run when level 1 is left.
   RcNormalLevelCtl::Instance().Release();
   _rcSubSystemMgr.Release();
   LevelCtl = nullptr;
@@ -96,7 +96,7 @@ void RcNormalLevelCtl::Build(const FsmParsForRc& enterParam) {
 
 void RcNormalLevelCtl::OnDecision(bool goOn, unsigned failReason) {
   if (goOn) {
-    // TODO(modes/triplematch/core): the purchases kept in this level, from the purchased boosts.
+    // TODO(modes/triplematch/core/boosts): the purchases kept in this level, from the purchased boosts.
     GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchLevelRetry, _levelData->level, 0);
     return;
   }
