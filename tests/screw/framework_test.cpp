@@ -17,6 +17,12 @@
 #include "ui/windows/window_names.h"
 
 namespace velmora::ScrewScripts {
+
+namespace Probe {
+struct Seated : MonoSingleton<Seated> {};
+struct Loose : MonoSingleton<Loose> {};
+}  // namespace Probe
+
 namespace {
 
 using namespace Framework;
@@ -148,6 +154,33 @@ TEST(ScrewReferencePool, KeepsUpToItsCapacityOldestFirstAndOnlyOfItsExactType) {
 }
 
 using ScrewTools = ContentTest;
+
+TEST_F(ScrewTools, ASingletonTakesTheSceneOwnComponentAndHangsUnderOneKeptRoot) {
+  const Ref<Node> board = Node::Create("Board");
+  const Ref<Probe::Seated> placed = board->Add<Probe::Seated>();
+  EXPECT_EQ(Probe::Seated::Instance(), placed.Get());
+  EXPECT_EQ(board->Name(), "ScrewScripts.Probe.Seated");
+  const Ref<Node> root = board->Parent();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->Name(), "MonoSingletonRoot");
+  EXPECT_TRUE(root->IsKeptAcrossScenes());
+
+  Probe::Loose* loose = Probe::Loose::Instance();
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->GetNode()->Name(), "ScrewScripts.Probe.Loose");
+  EXPECT_EQ(loose->GetNode()->Parent(), root) << "the root is found by name, not made twice";
+  EXPECT_EQ(Probe::Loose::Instance(), loose);
+
+  Scene::Change("Next");
+  Step();
+  EXPECT_EQ(Probe::Seated::Instance(), placed.Get()) << "the found component now lives under the kept root";
+  EXPECT_EQ(Probe::Loose::Instance(), loose);
+
+  DestroyNow(loose->GetNode());
+  Probe::Loose* again = Probe::Loose::Instance();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->GetNode()->Parent(), root);
+}
 
 TEST_F(ScrewTools, ColoursLayersChildrenPathsAndRopes) {
   const Color red = ColorUtils::Hex2Color("#FF000080");

@@ -18,6 +18,8 @@ class EnergyModel : public Manager<EnergyModel>, public Lives {
   // False, with nothing done, when lives are full or screw coins short.
   bool BuyEnergyWithDiamond(Action<> finishCall = {});
   int GerRvEnergy() const;
+  // The mode's resources are loaded; the lives need nothing from them.
+  void OnGameResReady() {}
 
  private:
   void Update() override { Tick(); }

@@ -1,14 +1,47 @@
 #pragma once
 
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/strings.h"
 #include "engine/scene/component.h"
-#include "framework/core/manager.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "framework/settings/reward_records.h"
 
 namespace velmora::ScrewScripts {
 
-// A scene object's single component, made on first use and kept across scenes.
+// A scene object's single component, found or made on first use. Every instance hangs under one "MonoSingletonRoot"
+// node that is kept across scenes; a component already in the scene is taken and its node renamed for its type.
+// Main thread only.
 template <class T>
-using MonoSingleton = Manager<T>;
+class MonoSingleton : public Component {
+ public:
+  static T* Instance() {
+    if (!_root) {
+      _root = Scene::Find("/MonoSingletonRoot");
+      if (!_root) {
+        _root = Node::Create("MonoSingletonRoot");
+        _root->KeepAcrossScenes();
+      }
+    }
+    if (!_ins) {
+      const std::string name = Strings::Replace(NameOfType(typeid(T)), "::", ".");
+      _ins = Scene::FindFirst<T>();
+      if (_ins) {
+        _ins->GetNode()->SetName(name);
+      } else {
+        _ins = Node::Create(name)->template Add<T>();
+      }
+      _ins->GetNode()->SetParent(_root.Get());
+    }
+    return _ins.Get();
+  }
+
+ private:
+  static inline Ref<Node> _root;
+  static inline Ref<T> _ins;
+};
 
 // The mode's ad placements.
 namespace ADConst {
