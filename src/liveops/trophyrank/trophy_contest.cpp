@@ -8,6 +8,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/events/game_events.h"
 #include "liveops/contests/contest_look.h"
+#include "liveops/core/activities/activity_choice.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/contest_records.h"
@@ -260,20 +261,10 @@ void TrophyContest::SortPlayDatas() {
 int TrophyContest::GetRewardGroupID() {
   if (!_curActivity) return -1;
   StorageTrophyRankActivity& record = Record();
-  if (record.RewardGroupID() != 0) return record.RewardGroupID();
-  const auto& groups = _curActivity->RewardGroupId;
-  if (groups.empty()) return -1;
-  int group = groups.front();
-  const bool allEqual = std::ranges::all_of(groups, [&](int value) { return value == group; });
-  if (!allEqual) {
-    const int last = _traits.lastRewardGroup();
-    do {
-      group = groups[Random::Range(0, static_cast<int>(groups.size()))];
-    } while (group == last);
-  }
-  record.SetRewardGroupID(group);
-  _traits.setLastRewardGroup(group);
-  return group;
+  return DrawOnce(record.RewardGroupID(), _curActivity->RewardGroupId, _traits.lastRewardGroup(), [&](int group) {
+    record.SetRewardGroupID(group);
+    _traits.setLastRewardGroup(group);
+  });
 }
 
 Rows<Mapping> TrophyContest::GetCommons() {
