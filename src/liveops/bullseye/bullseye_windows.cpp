@@ -6,7 +6,6 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
-#include "engine/input/input.h"
 #include "engine/layout/layout.h"
 #include "engine/timing/time.h"
 #include "framework/events/game_event_names.h"
@@ -95,11 +94,9 @@ Ref<Image> ShowRate(ContestWindow& window) {
 }  // namespace
 
 void ArcheryMainController::PrivateAwake() {
-  _myInfoView = FindObj("Root/p_ArcheryOneItem")->GetOrAdd<ContestRow>();
-  _myInfoView->Setup(OneItem());
-  _myInfoView->OnShowRewardTip = Guard(this, [this](Ref<ContestRow> row) { _myBubble.Open(row->Bubble()); });
-  _list = FindObj("Root/Rank/e_Scroll View")->GetOrAdd<RankedList>();
-  OnClick("Root/e_CloseBtn", [this] { CloseWithState("ArcheryMain_hide"); });
+  static const PinnedRowLook pinned{
+      .path = "Root/p_ArcheryOneItem", .look = OneItem(), .topY = -10, .bottomY = -620, .closesBubbleAtTop = true};
+  SetupBoard(pinned, "Root/e_CloseBtn", "ArcheryMain_hide");
   OnClick("Root/e_InfoBtn",
           [] { UIManager::Instance().OpenWindow(std::string(ActivityBullsEyeManager::kFolder) + "ArcheryPopInfo"); });
 }
@@ -108,11 +105,11 @@ void ArcheryMainController::OnOpenWindow(const Args&) {
   ActivityBullsEyeManager& contest = Contest();
   ShowRate(*this);
   if (const BotInfo* me = contest.MyInfo()) {
-    _myInfoView->SetData({.place = contest.Rank(),
-                          .name = me->Name,
-                          .score = me->Score,
-                          .isMe = true,
-                          .rewards = contest.RewardsOfRank(contest.Rank())});
+    _myRow->SetData({.place = contest.Rank(),
+                     .name = me->Name,
+                     .score = me->Score,
+                     .isMe = true,
+                     .rewards = contest.RewardsOfRank(contest.Rank())});
   }
   _list->Show({.rowLayout = ResourcesManager::Instance().LoadResource<Layout>(ActivityBullsEyeManager::UIMainItem),
                .identifier = "ActivityBullsEyeItem",
@@ -126,22 +123,11 @@ void ArcheryMainController::OnOpenWindow(const Args&) {
                      return PinBounds{.topFrom = above * kMainRowHeight,
                                       .bottomBelow = (above - kRowsInView) * kMainRowHeight};
                    },
-               .placePinned = Guard(this, [this](PinPlace place) { ShowPos(place); }),
-               .hideBubbles = Guard(this, [this] { _myBubble.Hide(); })});
+               .placePinned = PlacePinnedAction(),
+               .hideBubbles = HideBubbleAction()});
   ShowLeftTime(
       "Root/Time/e_TimeText (TMP)", [] { return Contest().GetActivityLeftTime(); },
       [] { return Contest().GetLeftText(); });
-}
-
-void ArcheryMainController::ShowPos(PinPlace place) {
-  _myInfoView->SetActive(place != PinPlace::Hidden);
-  if (place != PinPlace::Bottom) _myBubble.Hide();
-  if (place != PinPlace::Hidden)
-    _myInfoView->OwnNode().SetLocalPosition(Vec3(0, place == PinPlace::Top ? -10 : -620, 0));
-}
-
-void ArcheryMainController::Update() {
-  if (Input::MouseWentDown()) _myBubble.Hide();
 }
 
 void ArcheryPopController::PrivateAwake() {
@@ -202,9 +188,7 @@ void ArcheryPopupController::OnClick_GiveBtn() {
 }
 
 void ArcheryRewardsController::PrivateAwake() {
-  _list = FindObj("Root/Rank/e_Scroll View")->GetOrAdd<RankedList>();
-  OnClick("Root/qizhi/e_CloseBtn", [this] { CloseWithState("ArcheryRewards_hide"); });
-  OnClick("Root/e_Button", [this] { CloseWithState("ArcheryRewards_hide", [] { Contest().ShowReardsTip(); }); });
+  SetupRewards([] { Contest().ShowReardsTip(); });
 }
 
 void ArcheryRewardsController::OnOpenWindow(const Args&) {
@@ -222,10 +206,7 @@ void ArcheryRewardsController::OnOpenWindow(const Args&) {
 const CollectLook& ArcheryCollectController::Look() const {
   static const CollectLook look{.itemLayout = "UI/Activities/BullsEye/Prefabs/CollectItem",
                                 .atlas = "ActivityBullsEyeAtlas",
-                                .chests = {{{"ui_Archery50", "ui_Archery57", "ui_Archery58"},
-                                            {"ui_Archery49", "ui_Archery55", "ui_Archery56"},
-                                            {"ui_Archery48", "ui_Archery53", "ui_Archery54"},
-                                            {"ui_Archery47", "ui_Archery51", "ui_Archery52"}}}};
+                                .chests = {.name = "ui_Archery{}", .firstLid = 50}};
   return look;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/tweens/tween.h"
 #include "game/tile/progress/level_enums.h"
+#include "liveops/contests/board_windows.h"
 #include "liveops/contests/collect_window.h"
 #include "liveops/contests/contest_entrance.h"
 #include "liveops/contests/ranked_list.h"
@@ -12,16 +13,10 @@ class Image;
 
 // The board while the contest runs: the time left, the five marks of the multiplier, and the places with the player's
 // own pinned to an edge while it is out of view.
-class ArcheryMainController : public ContestWindow {
+class ArcheryMainController : public ContestBoardWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void Update() override;
-  void ShowPos(PinPlace place);
-
-  Ref<RankedList> _list;
-  Ref<ContestRow> _myInfoView;
-  BubbleKeeper _myBubble;
 };
 
 // Invites a player who has not yet joined, and offers a level.
@@ -56,12 +51,10 @@ class ArcheryPopupController : public ContestWindow {
 };
 
 // The final board, centred on the player, and the claim.
-class ArcheryRewardsController : public ContestWindow {
+class ArcheryRewardsController : public ContestRewardsWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-
-  Ref<RankedList> _list;
 };
 
 class ArcheryCollectController : public ContestCollectWindow {

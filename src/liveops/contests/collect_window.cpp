@@ -25,7 +25,7 @@ void ContestCollectWindow::Fill() {
     copy->Child<Image>("e_Icon")->SetSprite((*rewards)[i].GetIconSprite());
     Lobby::SetText(*copy, "e_NumberText", "x" + (*rewards)[i].GetNumStr());
   }
-  const Contests::ChestSprites& chest = Contests::ChestFor(look.chests, Place());
+  const Contests::ChestSprites chest = Contests::ChestFor(look.chests, Place());
   FindObj(look.lid)->Get<Image>()->SetSprite(Contests::Sprite(look.atlas, chest.lid));
   FindObj(look.base)->Get<Image>()->SetSprite(Contests::Sprite(look.atlas, chest.base));
   FindObj(look.shadow)->Get<Image>()->SetSprite(Contests::Sprite(look.atlas, chest.shadow));

@@ -16,8 +16,12 @@ std::string PlaceSprites::Box(int place) const {
   return place <= 3 ? fmt::format(fmt::runtime(box), place + boxOffset) : std::string(lowerBox);
 }
 
-const ChestSprites& ChestFor(const ChestLook& chests, int place) {
-  return place >= 1 && place <= 3 ? chests[place - 1] : chests[3];
+ChestSprites ChestFor(const ChestLook& chests, int place) {
+  constexpr int kLowest = 3;
+  const int step = place >= 1 && place <= 3 ? place - 1 : kLowest;
+  const auto named = [&](int number) { return fmt::format(fmt::runtime(chests.name), number); };
+  const int base = chests.firstLid + 2 * kLowest + 1 - 2 * step;
+  return {.lid = named(chests.firstLid - step), .base = named(base), .shadow = named(base + 1)};
 }
 
 SpritePtr Sprite(std::string_view atlas, std::string_view name) {

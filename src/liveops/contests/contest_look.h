@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,11 +26,17 @@ struct PlaceSprites {
 
 // The chest of the collect window.
 struct ChestSprites {
-  std::string_view lid, base, shadow;
+  std::string lid, base, shadow;
 };
-// For the first, the second and the third place, and for any other.
-using ChestLook = std::array<ChestSprites, 4>;
-const ChestSprites& ChestFor(const ChestLook& chests, int place);
+// The chests of the first, the second and the third place, and one for any other, numbered in the atlas from the
+// first place's lid: the lids count down from it, and after the lowest a base and its shadow for each place, the
+// first place's last.
+struct ChestLook {
+  // With "{}" for the number.
+  std::string_view name;
+  int firstLid = 0;
+};
+ChestSprites ChestFor(const ChestLook& chests, int place);
 
 SpritePtr Sprite(std::string_view atlas, std::string_view name);
 

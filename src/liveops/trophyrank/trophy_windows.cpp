@@ -4,7 +4,6 @@
 #include "assets/resources_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
-#include "engine/input/input.h"
 #include "engine/layout/layout.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
@@ -119,11 +118,9 @@ void TrophyPopController::OnClick_PlayBtn() {
 }
 
 void TrophyMainController::PrivateAwake() {
-  _myInfoView = FindObj("Root/p_TrophyRankMainSelfItem")->GetOrAdd<ContestRow>();
-  _myInfoView->Setup(TrophyLook::MyRow());
-  _myInfoView->OnShowRewardTip = Guard(this, [this](Ref<ContestRow> row) { _myBubble.Open(row->Bubble()); });
-  _list = FindObj("Root/Rank/e_Scroll View")->GetOrAdd<RankedList>();
-  OnClick("Root/e_CloseBtn", [this] { CloseWithState("ArcheryMain_hide"); });
+  static const PinnedRowLook pinned{
+      .path = "Root/p_TrophyRankMainSelfItem", .look = TrophyLook::MyRow(), .topY = 141, .bottomY = -592};
+  SetupBoard(pinned, "Root/e_CloseBtn", "ArcheryMain_hide");
   OnClick("Root/e_InfoBtn", [this] {
     CloseWithState("ArcheryMain_hide",
                    [] { UIManager::Instance().OpenWindow(Contest().WindowPath("TrophyPop"), true, {}); });
@@ -133,7 +130,7 @@ void TrophyMainController::PrivateAwake() {
 void TrophyMainController::OnOpenWindow(const Args&) {
   TrophyContest& contest = Contest();
   contest.RefreshRank();
-  if (const auto me = contest.MyEntry()) _myInfoView->SetData(TrophyLook::RowOf(contest, *me));
+  if (const auto me = contest.MyEntry()) _myRow->SetData(TrophyLook::RowOf(contest, *me));
 
   std::vector<std::shared_ptr<StorageTrophyRankActivityPlayData>> board = contest.Record().PlayDataList().Items();
   _list->Show(
@@ -149,27 +146,15 @@ void TrophyMainController::OnOpenWindow(const Args&) {
              return PinBounds{.topFrom = rank * kMainRowHeight - 105,
                               .bottomBelow = rank * kMainRowHeight + 15 - viewHeight - 0.01f};
            },
-       .placePinned = Guard(this, [this](PinPlace place) { PlaceMyInfo(place); }),
-       .hideBubbles = Guard(this, [this] { _myBubble.Hide(); })});
+       .placePinned = PlacePinnedAction(),
+       .hideBubbles = HideBubbleAction()});
   ShowLeftTime(
       "Root/Time/e_TimeText", [] { return Contest().GetActivityLeftTime(); },
       [] { return Contest().GetActivityLeftTimeString(); });
 }
 
-void TrophyMainController::PlaceMyInfo(PinPlace place) {
-  _myInfoView->SetActive(place != PinPlace::Hidden);
-  if (place == PinPlace::Hidden) return _myBubble.Hide();
-  _myInfoView->OwnNode().SetLocalPosition(Vec3(0, place == PinPlace::Top ? 141 : -592, 0));
-}
-
-void TrophyMainController::Update() {
-  if (Input::MouseWentDown()) _myBubble.Hide();
-}
-
 void TrophyRewardsController::PrivateAwake() {
-  _list = FindObj("Root/Rank/e_Scroll View")->GetOrAdd<RankedList>();
-  OnClick("Root/qizhi/e_CloseBtn", [this] { CloseWithState("ArcheryRewards_hide"); });
-  OnClick("Root/e_Button", [this] { CloseWithState("ArcheryRewards_hide", [] { Contest().ClaimOrConfirm(false); }); });
+  SetupRewards([] { Contest().ClaimOrConfirm(false); });
 }
 
 void TrophyRewardsController::OnOpenWindow(const Args&) {
@@ -191,10 +176,7 @@ void TrophyRewardsController::OnOpenWindow(const Args&) {
 const CollectLook& TrophyCollectController::Look() const {
   static const CollectLook look{.itemLayout = "UI/Activities/TrophyRank/Prefabs/TrophyItem",
                                 .atlas = "ActivityTrophyRankAtlas",
-                                .chests = {{{"ui_Trophy40", "ui_Trophy47", "ui_Trophy48"},
-                                            {"ui_Trophy39", "ui_Trophy45", "ui_Trophy46"},
-                                            {"ui_Trophy38", "ui_Trophy43", "ui_Trophy44"},
-                                            {"ui_Trophy37", "ui_Trophy41", "ui_Trophy42"}}}};
+                                .chests = {.name = "ui_Trophy{}", .firstLid = 40}};
   return look;
 }
 

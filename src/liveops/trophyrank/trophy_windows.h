@@ -1,5 +1,6 @@
 #pragma once
 
+#include "liveops/contests/board_windows.h"
 #include "liveops/contests/collect_window.h"
 #include "liveops/contests/contest_entrance.h"
 #include "liveops/contests/ranked_list.h"
@@ -16,25 +17,17 @@ class TrophyPopController : public ContestWindow {
 };
 
 // The board of 50 places, with the player's row pinned to an edge while it is scrolled out of view.
-class TrophyMainController : public ContestWindow {
+class TrophyMainController : public ContestBoardWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void Update() override;
-  void PlaceMyInfo(PinPlace place);
-
-  Ref<RankedList> _list;
-  Ref<ContestRow> _myInfoView;
-  BubbleKeeper _myBubble;
 };
 
 // The final board, centred near the player, with the claim or the confirmation.
-class TrophyRewardsController : public ContestWindow {
+class TrophyRewardsController : public ContestRewardsWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-
-  Ref<RankedList> _list;
 };
 
 // The reward of the player's place, paid when collected.
