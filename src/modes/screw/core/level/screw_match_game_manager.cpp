@@ -8,11 +8,16 @@
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
+#include "economy/wallet/resource_id.h"
+#include "engine/animation/animator.h"
 #include "engine/assets/text_asset.h"
 #include "engine/core/log.h"
+#include "engine/core/numbers.h"
 #include "engine/core/random.h"
 #include "engine/data/preferences.h"
 #include "engine/input/collider_2d.h"
+#include "engine/input/event_system.h"
+#include "engine/input/input.h"
 #include "engine/layout/layout.h"
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/physics_2d.h"
@@ -30,12 +35,15 @@
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/level/level_windows_port.h"
+#include "modes/screw/core/level/screw_match_game_manager_factory.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/audio/haptics.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -49,8 +57,11 @@ constexpr const char* kBoxHole = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/H
 constexpr const char* kBox = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/ScrewBoxItem";
 constexpr const char* kShadow = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/LayerShadow";
 constexpr const char* kPlays = "ScrewExport/ScrewMatch/Prefabs/GamePlay/AdditionalPlay/";
-// The panels' drag.
-constexpr int kPanelDragSetting = 44;
+constexpr const char* kDrill = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/ElectricDrill";
+constexpr const char* kFist = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/GameFist";
+// What a revive gives a timed level, in seconds.
+constexpr float kReviveSeconds = 30;
+constexpr int kReviveHoles = 2;
 constexpr float kPanelGravityScale = 2;
 constexpr float kBoxRowEnterSeconds = 0.3f;
 
@@ -99,6 +110,12 @@ void Paint(Node& node, std::string_view child, Color color) {
 void Resize(Node& node, std::string_view child, Vec2 size) {
   if (const Ref<Node> part = node.Find(child))
     if (const Ref<SpriteRenderer> sprite = part->Get<SpriteRenderer>()) sprite->SetSize(size);
+}
+
+// Whether a window lies under the pointer; the board's own pieces, seen by the level camera, do not count.
+bool PointerOverWindow(const Camera* levelCamera) {
+  return std::ranges::any_of(EventSystem::RaycastAll(Input::MousePosition()),
+                             [&](const RaycastHit& hit) { return hit.camera.Get() != levelCamera; });
 }
 
 int PickColor(std::map<int, int>& map, std::vector<int>& list, int color) {
@@ -415,8 +432,7 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
   const Ref<Node> layerRoot = Node::Create(ScrewMatchConst::Name_LayerRoot, &root);
   const int screwTrigger = SceneObjectExtension::NameToLayer(ScrewMatchConst::SortingLayer_ScrewTrigger);
   const int hammerTrigger = SceneObjectExtension::NameToLayer(ScrewMatchConst::SortingLayer_HammerTrigger);
-  const float drag = static_cast<float>(
-      GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetConstConfig(kPanelDragSetting, false).value_or(0) : 0);
+  const float angularDrag = ScrewMatchGameManagerFactory::Instance().GetPanelItemAngularDrag();
 
   const auto genScrew = [&](const ScrewData& data, Node& parent) {
     const Ref<Node> node = NewFromLayout(kScrew, &parent);
@@ -488,7 +504,7 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
       view->Init(record);
       const Ref<Rigidbody2D> body = node->GetOrAdd<Rigidbody2D>();
       body->SetGravityScale(kPanelGravityScale);
-      body->SetDrag(drag);
+      body->SetAngularDrag(angularDrag);
       for (size_t i = 0; i < panel.screwDatas.size(); ++i) view->Pin(panel.screwDatas[i].id, *holes[i]);
       inGameData->panels.push_back(&record);
       panels.push_back(node);
@@ -634,7 +650,7 @@ Routine ScrewMatchGameManager::KeyFlight(int attempt, Ref<Node> key, Vec3 to, in
 
 void ScrewMatchGameManager::OnScrewTap(ScrewItem& view, bool force) {
   if (!inGameData || inGameData->CurGameState() != EGameState::InGame) return;
-  if (inGameData->HasItemPlayType(EItemPlayType::Broken) && !force) return;
+  if ((inGameData->HasItemPlayType(EItemPlayType::Broken) || _pressTakenByHammer) && !force) return;
   if (!addCanPlaceScrewBoxAniComplete) return;
   ScrewItemData* screw = view.Data();
   if (!screw || screw->ScrewPlaceType() != EScrewPlaceType::Panel) return;
@@ -961,6 +977,268 @@ void ScrewMatchGameManager::Update() {
   if (!inGameData || !gameScreen) return;
   if (inGameData->screwBoxRoot) _boxRowMover.Tick(*inGameData->screwBoxRoot, Time::DeltaTime());
   inGameData->Update();
+  if (inGameData && Input::MouseWentDown()) {
+    // The screws answer when the finger lifts: a press the hammer took is not theirs as well.
+    _pressTakenByHammer =
+        inGameData->HasItemPlayType(EItemPlayType::Broken) && !PointerOverWindow(inGameData->GameCamera());
+    if (_pressTakenByHammer) HammerPress(Input::MousePosition());
+  }
+}
+
+// Revives and boosters
+
+void ScrewMatchGameManager::TakeFirstReviveStatistics() {
+  if (!inGameData->isFirstRevive) return;
+  inGameData->finishScrewCount_FirstRevive = inGameData->FindFinishScrewCount();
+  const auto& active = inGameData->curCanPlaceScrewBoxIndexList;
+  inGameData->finishScrewBoxCount_FirstRevive = active.empty() ? 0 : active.front();
+  inGameData->finishPanelCount_FirstRevive = inGameData->originPanelCount - static_cast<int>(inGameData->panels.size());
+  inGameData->isFirstRevive = false;
+}
+
+bool ScrewMatchGameManager::AnyTopScrew(const std::function<bool(ScrewItemData&)>& test) {
+  for (auto& [id, screw] : inGameData->screws)
+    if (IsTopScrew(*screw) && test(*screw)) return true;
+  return false;
+}
+
+void ScrewMatchGameManager::StripAdditionalPlay(EAddtionalPlayType type) {
+  for (auto& [id, screw] : inGameData->screws) {
+    if (!IsTopScrew(*screw)) continue;
+    if (AdditionalPlayBase* play = screw->GetAdditionPlay(type)) {
+      play->UnlockComplete(true);
+      screw->RemoveAdditionPlay(type);
+    }
+  }
+}
+
+void ScrewMatchGameManager::Revive(EGameFailReason reason) {
+  if (!inGameData) return;
+  inGameData->SetGameState(EGameState::InGame);
+  TakeFirstReviveStatistics();
+  inGameData->AddReviveCount(reason);
+  switch (reason) {
+    case EGameFailReason::EmptyHoleIsFull: AddEmptyHole(kReviveHoles, false); break;
+    case EGameFailReason::TimeOut: inGameData->remainTime += kReviveSeconds; break;
+    case EGameFailReason::Boom: StripAdditionalPlay(EAddtionalPlayType::Bomb); break;
+    case EGameFailReason::AllFreeze: StripAdditionalPlay(EAddtionalPlayType::Ice); break;
+    case EGameFailReason::AllLockSwitch: StripAdditionalPlay(EAddtionalPlayType::Switch); break;
+    default: break;
+  }
+  OnGameOverSetNum();
+  HandleScrewBox();
+}
+
+void ScrewMatchGameManager::FreeRevive(EGameFailReason reason) {
+  if (!inGameData) return;
+  const bool bufferStuck = !inGameData->emptyHoles.empty() &&
+                           std::ranges::all_of(inGameData->emptyHoles, [&](const ScrewHoleItemData* hole) {
+                             const ScrewItemData* screw = hole->CurPlaceScrew();
+                             return screw && screw->movingToScrewHoleType == EScrewHoleBelongType::None &&
+                                    !inGameData->FindCanPlaceScrewHoleInScrewBox(*screw);
+                           });
+  if (bufferStuck) AddEmptyHole(kReviveHoles, false);
+  const auto has = [](EAddtionalPlayType type) {
+    return [type](ScrewItemData& screw) { return screw.GetAdditionPlay(type) != nullptr; };
+  };
+  const bool anyFree = AnyTopScrew([this](ScrewItemData& screw) { return IsFreeScrew(screw); });
+  if (!anyFree && AnyTopScrew(has(EAddtionalPlayType::Ice))) StripAdditionalPlay(EAddtionalPlayType::Ice);
+  if (!AnyTopScrew([this](ScrewItemData& screw) { return IsFreeScrew(screw); }) &&
+      AnyTopScrew(has(EAddtionalPlayType::Switch)))
+    StripAdditionalPlay(EAddtionalPlayType::Switch);
+  if (AnyTopScrew([](ScrewItemData& screw) {
+        const auto* bomb = screw.GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb);
+        return bomb && bomb->Step() < 1;
+      }))
+    StripAdditionalPlay(EAddtionalPlayType::Bomb);
+  if (inGameData->remainTime <= 0) inGameData->remainTime += kReviveSeconds;
+  TakeFirstReviveStatistics();
+  inGameData->AddReviveCount(reason);
+  inGameData->SetGameState(EGameState::InGame);
+  OnGameOverSetNum();
+  // The box flow was held while the level was failed: screws that landed meanwhile go on to their boxes now.
+  HandleScrewBox();
+}
+
+void ScrewMatchGameManager::AddEmptyHole(int count, bool isUseItem) {
+  if (!inGameData) return;
+  if (isUseItem) {
+    inGameData->AddUseItemCount(ScrewBooster::kAddEmptyHole);
+    inGameData->SetItemEnable(ScrewBooster::kAddEmptyHole, false);
+    ClientUtils::Vibrate(HapticTypes::Medium);
+    PlayScrewSound(1668);
+  }
+  for (int i = 0; i < count; ++i) {
+    Node* made = nullptr;
+    GenEmptyHole(!isUseItem, [&](Node& hole) {
+      // From an odd count the row grows by turns to the right and to the left.
+      const int n = static_cast<int>(inGameData->emptyHoles.size());
+      const int odd = n % 2;
+      const float side = odd == 1 ? 1.0f : -1.0f;
+      hole.SetLocalPosition(Vec3(side * static_cast<float>(n / 2 + odd) * ScrewMatchConst::EmptyHoleSpace, 0, 0));
+      made = &hole;
+    });
+    if (!isUseItem || !made) continue;
+    const bool right = made->LocalPosition().x > 0;
+    const Ref<Node> drill = NewFromLayout(kDrill, gameGoRoot ? gameGoRoot.Get() : gameScreen.Get());
+    drill->SetPosition(made->Position());
+    drill->SetLocalScale(Vec3(right ? 2.0f : -2.0f, 2, 2));
+    if (!right)
+      if (const Ref<Node> screw = drill->Find("ElectricDrill/screw"))
+        screw->SetLocalScale(Vec3(-screw->LocalScale().x, screw->LocalScale().y, screw->LocalScale().z));
+    const Ref<Animator> animator = drill->GetInChildren<Animator>();
+    const float shownAt = AnimatorUtils::GetAnimationClipEventTime(animator.Get(), 0);
+    const float endsAt = AnimatorUtils::GetAnimationClipLength(animator.Get(), 0);
+    Framework::Timer* timers = GameGlobal::Timer();
+    const Ref<Node> hole(made);
+    const int attempt = _attempt;
+    const auto show = [hole] {
+      if (hole && !hole->IsDoomed()) hole->SetActive(true);
+    };
+    const auto end = [this, drill, attempt] {
+      if (drill && !drill->IsDoomed()) drill->Destroy();
+      if (_attempt == attempt && inGameData) inGameData->SetItemEnable(ScrewBooster::kAddEmptyHole, true);
+    };
+    if (!timers) {
+      show();
+      end();
+      continue;
+    }
+    timers->Register(shownAt, {.ignoreTimeScale = true, .onComplete = show});
+    timers->Register(endsAt, {.ignoreTimeScale = true, .onComplete = end});
+  }
+}
+
+void ScrewMatchGameManager::AddCanPlaceScrewBox() {
+  if (!inGameData || inGameData->curCanPlaceScrewBoxIndexList.empty()) return;
+  const int a = inGameData->curCanPlaceScrewBoxIndexList.front();
+  if (a + 1 >= static_cast<int>(inGameData->screwBoxes.size())) return;
+  PlayScrewSound(1669);
+  addCanPlaceScrewBoxAniComplete = false;
+  inGameData->ChangeItemPlayType(EItemPlayType::AddCanPlaceScrewBox, true);
+  inGameData->AddUseItemCount(ScrewBooster::kAddCanPlaceScrewBox);
+  const Vec3 root = inGameData->screwBoxRoot ? inGameData->screwBoxRoot->Position() : Vec3(0);
+  const Vec3 offset(ScrewMatchConst::ScrewBoxCenterOffset, 0, 0);
+  ScrewBoxMoveToTargetPos(
+      {inGameData->screwBoxes[a]->HoldScrewBoxItem(), inGameData->screwBoxes[a + 1]->HoldScrewBoxItem()},
+      {root + offset, root - offset}, [this, a] { inGameData->curCanPlaceScrewBoxIndexList = {a, a + 1}; });
+}
+
+void ScrewMatchGameManager::HammerPress(Vec2 screenPoint) {
+  if (!inGameData || !inGameData->GameCamera()) return;
+  const Vec3 world = CTUtils::Screen2World(Vec3(screenPoint.x, screenPoint.y, 0), inGameData->GameCamera());
+  const uint32_t mask = SceneObjectExtension::LayerMask(
+      {ScrewMatchConst::SortingLayer_HammerTrigger, ScrewMatchConst::SortingLayer_ScrewTrigger});
+  ScrewItem* screw = nullptr;
+  for (const Ref<Collider2D>& hit : Physics2D::OverlapPointAll(Vec2(world.x, world.y), mask)) {
+    const Ref<Node> piece = hit->OwnNode().Parent();
+    if (!piece) continue;
+    if (const Ref<PanelItem> panel = piece->Get<PanelItem>(); panel && panel->Data()) {
+      BreakPanel(*panel, world);
+      return;
+    }
+    if (const Ref<ScrewItem> found = piece->Get<ScrewItem>(); found && !screw) screw = found.Get();
+  }
+  // Anything but a panel puts the hammer down unspent.
+  inGameData->ChangeItemPlayType(EItemPlayType::Broken, false);
+  if (screw) screw->OnClick(true);
+}
+
+void ScrewMatchGameManager::BreakPanel(PanelItem& view, Vec3 clickPoint) {
+  PanelItemData* panel = view.Data();
+  ClientUtils::ConsumeResource(ResourceId::Hammer, 1, {}, {}, true,
+                               ItemChangeReasonArgs(ItemChangeReason::SmitemChangeReasonLevelBoostUse, "602"));
+  inGameData->AddUseItemCount(ScrewBooster::kHammer);
+  inGameData->ChangeItemPlayType(EItemPlayType::Broken, false);
+  if (const Ref<Rigidbody2D> body = view.OwnNode().Get<Rigidbody2D>()) body->SetGravityScale(0);
+  const Ref<Node> fist = NewFromLayout(kFist, inGameData->Root() ? inGameData->Root().Get() : gameScreen.Get());
+  fist->SetPosition(clickPoint + Vec3(0, 0, -1));
+  PlayScrewSound(1667);
+  const Ref<Animator> animator = fist->GetInChildren<Animator>();
+  const float impactAt = AnimatorUtils::GetAnimationClipEventTime(animator.Get(), 0);
+  const float endsAt = std::max(impactAt, AnimatorUtils::GetAnimationClipLength(animator.Get(), 0));
+  const Ref<Node> node(&view.OwnNode());
+  const int attempt = _attempt;
+  const auto impact = [this, panel, attempt] {
+    if (_attempt != attempt || !inGameData) return;
+    ClientUtils::Vibrate(HapticTypes::Heavy);
+    panel->SetColliderActive(false);
+  };
+  const auto end = [this, panel, node, fist, attempt] {
+    if (fist && !fist->IsDoomed()) fist->Destroy();
+    if (_attempt != attempt || !inGameData) return;
+    RemovePanelObj(panel);
+    if (node && !node->IsDoomed()) node->Destroy();
+    HandleScrewBox();
+  };
+  Framework::Timer* timers = GameGlobal::Timer();
+  if (!timers) {
+    impact();
+    end();
+    return;
+  }
+  timers->Register(impactAt, {.onComplete = impact});
+  timers->Register(endsAt, {.onComplete = end});
+}
+
+bool ScrewMatchGameManager::IsItemUnlock(int resourceId) const {
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  const RowPtr<TableItemConfig> row = configs ? configs->GetConfig<TableItemConfig>(resourceId, false) : nullptr;
+  return row && GetCurLevel() >= row->UnlockLevelId;
+}
+
+int ScrewMatchGameManager::GetEmptyHoleNum() const {
+  if (!inGameData) return 0;
+  return static_cast<int>(std::ranges::count_if(
+      inGameData->emptyHoles, [](const ScrewHoleItemData* hole) { return hole->CurPlaceScrew() == nullptr; }));
+}
+
+int ScrewMatchGameManager::GetNextNewAdditionalPlayLevelId(int curLevel) const {
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  const auto rows = configs ? configs->GetTables<TableLevelConfig>() : std::nullopt;
+  if (!rows) return -1;
+  for (const auto& row : *rows)
+    if (row->id > curLevel && row->Level_teach == 1 && row->AdditionalPlayId > 0) return row->id;
+  return -1;
+}
+
+int ScrewMatchGameManager::GetLastNewAdditionalPlayLevelId(int curLevel) const {
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  const auto rows = configs ? configs->GetTables<TableLevelConfig>() : std::nullopt;
+  if (!rows) return -1;
+  for (int at = curLevel; at >= 0; --at) {
+    if (at >= static_cast<int>(rows->size())) continue;
+    const auto& row = (*rows)[at];
+    if (row->id <= curLevel && row->Level_teach == 1 && row->AdditionalPlayId > 0) return row->id;
+  }
+  return -1;
+}
+
+std::vector<ScrewMatchGameManager::DebugCfg> ScrewMatchGameManager::GetDebugCfg() {
+  const auto scaleChildren = [this](Ref<Node> ScrewMatchDataBase::* root) {
+    return [this, root](const std::string& text, const std::string&) {
+      if (!inGameData || !(inGameData.get()->*root)) return;
+      const auto s = Numbers::TryParseFloat(text);
+      if (!s) return;
+      for (const Ref<Node>& child : (inGameData.get()->*root)->Children()) child->SetLocalScale(Vec3(*s));
+    };
+  };
+  const auto place = [this](float raise) {
+    if (!inGameData) return;
+    if (inGameData->screwBoxRoot)
+      inGameData->screwBoxRoot->SetPosition(inGameData->ScrewBoxRootInitPos + Vec3(0, raise, 0));
+    if (inGameData->emptyHoleRoot)
+      inGameData->emptyHoleRoot->SetPosition(inGameData->EmptyHoleRootInitPos + Vec3(0, raise, 0));
+  };
+  return {
+      {"设置螺丝孔缩放", scaleChildren(&ScrewMatchDataBase::emptyHoleRoot)},
+      {"设置盒子缩放", scaleChildren(&ScrewMatchDataBase::screwBoxRoot)},
+      {"重置盒子和钉子孔位置", [place](const std::string&, const std::string&) { place(0); }},
+      {"盒子和钉子孔上下移",
+       [place](const std::string& text, const std::string&) {
+         if (const auto d = Numbers::TryParseFloat(text)) place(*d);
+       }},
+  };
 }
 
 }  // namespace velmora::ScrewScripts

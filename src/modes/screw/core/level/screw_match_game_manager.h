@@ -84,6 +84,28 @@ class ScrewMatchGameManager : public Component {
   void GameFail(EGameFailReason reason);
   void RemovePanelObj(PanelItemData* panel);
 
+  // Revives and boosters. A paid revive removes the cause of its reason; the free one every cause it finds.
+  void Revive(EGameFailReason reason);
+  void FreeRevive(EGameFailReason reason);
+  // Buffer holes; the hole booster's are drilled in.
+  void AddEmptyHole(int count, bool isUseItem);
+  // The second box booster: the next box stands beside the front one, and both take screws.
+  void AddCanPlaceScrewBox();
+  // The hammer booster's press, at a screen point: breaks the panel there, or taps the screw there.
+  void HammerPress(Vec2 screenPoint);
+  bool IsItemUnlock(int resourceId) const;
+  int GetEmptyHoleNum() const;
+  // The levels that teach an obstacle, after and up to the given one; -1 for none.
+  int GetNextNewAdditionalPlayLevelId(int curLevel) const;
+  int GetLastNewAdditionalPlayLevelId(int curLevel) const;
+
+  // For the tester's panel: a title, and what it does with the text typed.
+  struct DebugCfg {
+    std::string TitleStr;
+    std::function<void(const std::string&, const std::string&)> ClickCallBack;
+  };
+  std::vector<DebugCfg> GetDebugCfg();
+
   ScrewMatchData* InGameData() const { return inGameData.get(); }
   Ref<Node> GameScreen() const { return gameScreen; }
   bool AddCanPlaceScrewBoxAniComplete() const { return addCanPlaceScrewBoxAniComplete; }
@@ -111,6 +133,11 @@ class ScrewMatchGameManager : public Component {
   Routine KeyFlight(int attempt, Ref<Node> key, Vec3 to, int lockedScrewId, std::function<void()> onLand);
   void OnScrewArrived(ScrewItemData& screw, ScrewItemData* partner);
   Routine LeaveEndedLevel(int attempt, EGameBackToHomeType backToHomeType);
+  void TakeFirstReviveStatistics();
+  // Completes and removes that obstacle on every uncovered screw of the board.
+  void StripAdditionalPlay(EAddtionalPlayType type);
+  bool AnyTopScrew(const std::function<bool(ScrewItemData&)>& test);
+  void BreakPanel(PanelItem& panel, Vec3 clickPoint);
 
   Ref<Node> gameScreen;
   Ref<Node> gameGoRoot;
@@ -126,6 +153,7 @@ class ScrewMatchGameManager : public Component {
   std::vector<int> screwColorList;
   std::vector<int> panelColorList;
   int _playTimesAtEntry = 0;
+  bool _pressTakenByHammer = false;
   // Counts the attempts, so that what an attempt started ends with it.
   int _attempt = 0;
   Mover _boxRowMover;

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/ports.h"
+#include "drive/driver.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/node.h"
+#include "modes/screw/core/level/level_data.h"
+#include "modes/screw/core/level/level_windows_port.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/level/screw_views.h"
+
+namespace velmora::ScrewScripts {
+
+inline ScrewData Screw(int id, int layer, int color, float x, float y) {
+  return {.id = id, .layerIndex = layer, .colorType = color, .worldPos = {x, y}};
+}
+
+inline PanelData Panel(int id, int layer, float x, float y, float halfWidth, float halfHeight,
+                       std::vector<ScrewData> screws) {
+  PanelData panel{.id = id, .layerIndex = layer, .screwDatas = std::move(screws), .worldPos = {x, y}};
+  panel.colliderPoints[0] = {
+      {-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
+  return panel;
+}
+
+inline ScrewBoxData Box(int color, int holes) {
+  ScrewBoxData box{.colorType = color};
+  box.screwBoxHoleDatas.resize(holes);
+  return box;
+}
+
+// What the level's windows were asked to show.
+struct Windows : ScrewLevelWindowsPort {
+  void OpenGameWindow() override {
+    ++games;
+    ScrewMatchGameManager::Instance()->PlayScrewBoxEnterAni();
+  }
+  void OpenVictory() override { ++victories; }
+  void OpenFail(int reason) override { fails.push_back(reason); }
+  int games = 0;
+  int victories = 0;
+  std::vector<int> fails;
+};
+
+class ScrewBoard : public testing::Test {
+ protected:
+  ScrewBoard() : windows(screwLevelWindows.Emplace<Windows>()) { game.StartInterface(); }
+  ~ScrewBoard() override {
+    ScrewMatchGameManager::levelSource = nullptr;
+    if (Manager()) Manager()->ExitGame(EGameBackToHomeType::None, false);
+  }
+
+  static ScrewMatchGameManager* Manager() { return ScrewMatchGameManager::Instance(); }
+  static ScrewMatchData& Level() { return *Manager()->InGameData(); }
+
+  void Play(std::optional<LevelDataNew> level = std::nullopt) {
+    if (level) {
+      ScrewMatchGameManager::levelSource = [level](int) { return level; };
+    }
+    screwScene->EnterGame();
+    ASSERT_NE(Manager()->InGameData(), nullptr);
+    game.Step();
+  }
+
+  Ref<Node> ScrewNode(int id) { return Ref<Node>(&Level().screws.at(id)->HoldScrewItem()->OwnNode()); }
+
+  // A finger on the screw, where the level's camera shows it.
+  void Tap(int id, double settle = 0.8) {
+    const Vec3 world = ScrewNode(id)->Position();
+    const Vec3 screen = Level().GameCamera()->WorldToScreenPoint(world);
+    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+    game.Wait(settle);
+  }
+
+  EScrewPlaceType Place(int id) { return Level().screws.at(id)->ScrewPlaceType(); }
+
+  Windows& windows;
+  Driver game{{.server = false}};
+};
+
+inline ScrewData With(ScrewData screw, std::vector<EAddtionalPlayType> kinds) {
+  screw.holdAdditionalPlayTypes = std::move(kinds);
+  return screw;
+}
+
+// Screws 1-6 in a row on one panel, screws 7 and 8 kept on a second panel so that the first never falls away.
+inline LevelDataNew Row(std::vector<ScrewData> row) {
+  LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 4), Box(0, 4)}};
+  level.layerDatas.push_back(
+      {.layerIndex = 0,
+       .panelDatas = {Panel(1, 0, 0, 0, 6, 1, std::move(row)),
+                      Panel(2, 0, 0, -6, 6, 1, {Screw(7, 0, 0, -4, -6), Screw(8, 0, 0, 4, -6)})}});
+  return level;
+}
+
+}  // namespace velmora::ScrewScripts

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics2d/rigidbody_2d.h"
+#include "engine/scene/scene.h"
+#include "modes/screw/core/level/additional_play.h"
+#include "modes/screw/core/level/screw_match_game_manager_factory.h"
+#include "screw/board_fixture.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+StorageScrewMatch& Profile() { return *StorageManager::GetStorage<StorageScrewMatch>(); }
+
+TEST(ScrewPanelDrag, IsTriedAgainUntilTheSettingsCanBeReadAndThenKept) {
+  ScrewMatchGameManagerFactory& factory = ScrewMatchGameManagerFactory::Instance();
+  factory.initPanelOffect = false;
+  factory.angularDrag = 0.5f;
+  EXPECT_FLOAT_EQ(factory.GetPanelItemAngularDrag(), 0.5f) << "nothing read: kept as it was";
+  EXPECT_FALSE(factory.initPanelOffect);
+
+  Driver game{{.server = false}};
+  game.StartInterface();
+  EXPECT_FLOAT_EQ(factory.GetPanelItemAngularDrag(), 0.05f) << "setting 44 is 5 hundredths";
+  EXPECT_TRUE(factory.initPanelOffect);
+}
+
+TEST(ScrewObstacleLists, TheFirstListStoredForAScrewStays) {
+  ScrewMatchGameManagerFactory& factory = ScrewMatchGameManagerFactory::Instance();
+  factory.RemoveDicById(5);
+  auto ice = std::make_shared<AdditionalPlay_Freeze>(nullptr, nullptr);
+  factory.SetAddPlayListById(5, {{EAddtionalPlayType::Ice, ice}});
+  factory.SetAddPlayListById(5, {});
+  ASSERT_NE(factory.GetAddPlayById(5), nullptr);
+  EXPECT_EQ(factory.GetAddPlayById(5)->at(EAddtionalPlayType::Ice), ice);
+  factory.RemoveDicById(5);
+  EXPECT_EQ(factory.GetAddPlayById(5), nullptr);
+}
+
+TEST_F(ScrewBoard, PanelsTurnAgainstTheSettingsAngularDragAndFallWithoutLinearDrag) {
+  Play();
+  const Ref<Rigidbody2D> body = Level().panels[0]->HoldPanelItem()->OwnNode().Get<Rigidbody2D>();
+  ASSERT_TRUE(body);
+  EXPECT_FLOAT_EQ(body->AngularDrag(), 0.05f);
+  EXPECT_FLOAT_EQ(body->Drag(), 0);
+}
+
+// One buffer hole; the yellow screw 1 fills it and fits no box while the green one is in front.
+LevelDataNew FullBuffer() {
+  LevelDataNew level{.emptyHoleInitCount = 1, .screwBoxDatas = {Box(0, 2), Box(1, 2)}};
+  level.layerDatas.push_back({.layerIndex = 0,
+                              .panelDatas = {Panel(1, 0, 0, 0, 4, 1,
+                                                   {Screw(1, 0, 1, -3, 0), Screw(2, 0, 0, -1, 0), Screw(3, 0, 0, 1, 0),
+                                                    Screw(4, 0, 1, 3, 0)})}});
+  return level;
+}
+
+TEST_F(ScrewBoard, AReviveOfAFullBufferAddsTwoHolesBesideTheRowAndTheLevelIsWonAfterIt) {
+  for (const bool free : {false, true}) {
+    SCOPED_TRACE(free ? "free revive" : "paid revive");
+    windows.fails.clear();
+    Play(FullBuffer());
+    const int plays = Manager()->LocalPlayTimes();
+    Tap(1);
+    ASSERT_EQ(Level().CurGameState(), EGameState::Fail);
+    if (free) {
+      Manager()->FreeRevive(EGameFailReason::EmptyHoleIsFull);
+    } else {
+      Manager()->Revive(EGameFailReason::EmptyHoleIsFull);
+    }
+    EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+    ASSERT_EQ(Level().emptyHoles.size(), 3u);
+    EXPECT_FLOAT_EQ(Level().emptyHoles[1]->HoldScrewHoldItem()->OwnNode().LocalPosition().x, 1.5f);
+    EXPECT_FLOAT_EQ(Level().emptyHoles[2]->HoldScrewHoldItem()->OwnNode().LocalPosition().x, -1.5f);
+    EXPECT_TRUE(Level().emptyHoles[2]->HoldScrewHoldItem()->OwnNode().ActiveSelf()) << "a revive's holes show at once";
+    EXPECT_EQ(Manager()->GetEmptyHoleNum(), 2);
+    EXPECT_EQ(Level().GetReviveCount(EGameFailReason::EmptyHoleIsFull), 1);
+    EXPECT_FALSE(Level().isFirstRevive);
+    EXPECT_EQ(Manager()->LocalPlayTimes(), plays + 1) << "the failed attempt counts as a play";
+    Tap(2);
+    Tap(3);
+    game.Wait(1.5);
+    EXPECT_EQ(Place(1), EScrewPlaceType::ScrewBoxHole) << "the yellow box took the buffered screw";
+    Tap(4);
+    game.Wait(1.5);
+    EXPECT_EQ(Level().CurGameState(), EGameState::Win);
+    EXPECT_EQ(windows.fails.size(), 1u);
+    Manager()->ExitGame(EGameBackToHomeType::None, false);
+  }
+}
+
+TEST_F(ScrewBoard, AFreeReviveRunsTheBoxFlowThatWaitedWhileTheLevelWasFailed) {
+  Play(FullBuffer());
+  Tap(2);
+  Tap(3, 0.05);  // Fills the green box, still in flight as the level fails.
+  Manager()->GameFail(EGameFailReason::TimeOut);
+  game.Wait(1.5);
+  EXPECT_EQ(Level().curCanPlaceScrewBoxIndexList, std::vector{0}) << "held while failed";
+  Manager()->FreeRevive(EGameFailReason::TimeOut);
+  EXPECT_FLOAT_EQ(Level().remainTime, 30);
+  game.Wait(1.5);
+  EXPECT_EQ(Level().curCanPlaceScrewBoxIndexList, std::vector{1}) << "the full green box has left";
+}
+
+TEST_F(ScrewBoard, ARevivedTimeOutGetsThirtySecondsAndNothingElse) {
+  Play(FullBuffer());
+  Level().remainTime = -0.5f;
+  Manager()->GameFail(EGameFailReason::TimeOut);
+  Manager()->Revive(EGameFailReason::TimeOut);
+  EXPECT_FLOAT_EQ(Level().remainTime, 29.5f);
+  EXPECT_EQ(Level().emptyHoles.size(), 1u);
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+}
+
+// Ice on screws 1 and 2; screw 2 lies under a panel of the layer above.
+LevelDataNew IceUnderAndOver() {
+  LevelDataNew level = Row({With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::Ice}),
+                            With(Screw(2, 0, 0, 2, 0), {EAddtionalPlayType::Ice}),
+                            With(Screw(3, 0, 0, -2, 0), {EAddtionalPlayType::Switch}), Screw(4, 0, 0, 0, 0),
+                            Screw(5, 0, 0, 4, 0), Screw(6, 0, 0, 5, 0)});
+  level.layerDatas.push_back({.layerIndex = 1, .panelDatas = {Panel(3, 1, 2, 1.5f, 0.8f, 2, {Screw(9, 1, 0, 2, 3)})}});
+  level.screwBoxDatas.push_back(Box(0, 1));
+  return level;
+}
+
+TEST_F(ScrewBoard, AReviveOfAllFrozenStripsIceFromUncoveredScrewsOnly) {
+  Play(IceUnderAndOver());
+  Manager()->GameFail(EGameFailReason::AllFreeze);
+  Manager()->Revive(EGameFailReason::AllFreeze);
+  EXPECT_EQ(Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::Ice), nullptr);
+  EXPECT_NE(Level().screws.at(2)->GetAdditionPlay(EAddtionalPlayType::Ice), nullptr) << "covered: kept";
+  EXPECT_NE(Level().screws.at(3)->GetAdditionPlay(EAddtionalPlayType::Switch), nullptr) << "another kind";
+  Tap(1);
+  EXPECT_EQ(Place(1), EScrewPlaceType::ScrewBoxHole);
+}
+
+TEST_F(ScrewBoard, AFreeReviveStripsIceAndSwitchesOnlyWhileNoUncoveredScrewIsFree) {
+  Play(IceUnderAndOver());
+  Manager()->GameFail(EGameFailReason::AllFreeze);
+  Manager()->FreeRevive(EGameFailReason::AllFreeze);
+  EXPECT_NE(Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::Ice), nullptr) << "screws 4 to 9 are free";
+  EXPECT_NE(Level().screws.at(3)->GetAdditionPlay(EAddtionalPlayType::Switch), nullptr);
+
+  // Every uncovered screw held.
+  LevelDataNew held{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 3)}};
+  // A bomb never holds its screw: this one is on an iced screw.
+  ScrewData bomb = With(Screw(3, 0, 0, 3, 0), {EAddtionalPlayType::Ice, EAddtionalPlayType::Bomb});
+  bomb.bombStep = 0;
+  held.layerDatas.push_back({.layerIndex = 0,
+                             .panelDatas = {Panel(1, 0, 0, 0, 5, 1,
+                                                  {With(Screw(1, 0, 0, -3, 0), {EAddtionalPlayType::Ice}),
+                                                   With(Screw(2, 0, 0, 0, 0), {EAddtionalPlayType::Switch}), bomb})}});
+  Manager()->ExitGame(EGameBackToHomeType::None, false);
+  game.Wait(0.1);
+  Play(held);
+  Manager()->GameFail(EGameFailReason::AllFreeze);
+  Manager()->FreeRevive(EGameFailReason::AllFreeze);
+  EXPECT_EQ(Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::Ice), nullptr);
+  EXPECT_NE(Level().screws.at(2)->GetAdditionPlay(EAddtionalPlayType::Switch), nullptr)
+      << "with the ice gone, screw 1 is free";
+  EXPECT_EQ(Level().screws.at(3)->GetAdditionPlay(EAddtionalPlayType::Bomb), nullptr) << "a bomb at step 0";
+  EXPECT_EQ(Level().emptyHoles.size(), 5u) << "the buffer is empty";
+}
+
+TEST_F(ScrewBoard, TheHoleBoosterDrillsHolesInTurnRightAndLeftAndStaysOffTillTheDrillHasGone) {
+  Play();
+  ASSERT_EQ(Level().emptyHoles.size(), 5u);
+  Manager()->AddEmptyHole(1, true);
+  ASSERT_EQ(Level().emptyHoles.size(), 6u);
+  const Node& sixth = Level().emptyHoles[5]->HoldScrewHoldItem()->OwnNode();
+  EXPECT_FLOAT_EQ(sixth.LocalPosition().x, 4.5f);
+  EXPECT_FALSE(sixth.ActiveSelf()) << "shown when the drill is through";
+  EXPECT_FALSE(Level().ItemEnable(ScrewBooster::kAddEmptyHole));
+  EXPECT_EQ(Level().GetUseItemCount(ScrewBooster::kAddEmptyHole), 1);
+  game.Wait(0.5);
+  EXPECT_TRUE(sixth.ActiveSelf());
+  EXPECT_FALSE(Level().ItemEnable(ScrewBooster::kAddEmptyHole)) << "the drill is still at work";
+  game.Wait(0.5);
+  EXPECT_TRUE(Level().ItemEnable(ScrewBooster::kAddEmptyHole));
+  EXPECT_FALSE(Scene::Find("ElectricDrill")) << "the drill has gone";
+  Manager()->AddEmptyHole(1, false);
+  EXPECT_FLOAT_EQ(Level().emptyHoles[6]->HoldScrewHoldItem()->OwnNode().LocalPosition().x, -4.5f);
+  Tap(2);
+  EXPECT_EQ(Place(2), EScrewPlaceType::EmptyHole);
+  EXPECT_EQ(Manager()->GetEmptyHoleNum(), 6);
+}
+
+TEST_F(ScrewBoard, TheSecondBoxBoosterLetsTheNextBoxTakeItsScrewsUntilTheGroupHasLeft) {
+  Play();
+  Manager()->AddCanPlaceScrewBox();
+  EXPECT_FALSE(Manager()->AddCanPlaceScrewBoxAniComplete());
+  Tap(2);
+  EXPECT_EQ(Place(2), EScrewPlaceType::Panel) << "no taps while the boxes move";
+  game.Wait(1);
+  EXPECT_EQ(Level().curCanPlaceScrewBoxIndexList, (std::vector{0, 1}));
+  EXPECT_TRUE(Level().HasItemPlayType(EItemPlayType::AddCanPlaceScrewBox));
+  Tap(2);
+  EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole) << "yellow, into the second box";
+  for (const int id : {1, 3, 4, 5, 6}) Tap(id);
+  game.Wait(2);
+  EXPECT_EQ(Level().CurGameState(), EGameState::Win);
+  EXPECT_EQ(Level().FindEmptyHoleScrewCount(), 0) << "no screw went to the buffer";
+}
+
+TEST_F(ScrewBoard, TheHammerBreaksThePanelUnderTheFingerAndOnEmptySpaceIsPutDownUnspent) {
+  Profile().SetAddBrokenItemCount(2);
+  Play();
+  const auto tapWorld = [&](Vec3 world) {
+    const Vec3 screen = Level().GameCamera()->WorldToScreenPoint(world);
+    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+    game.Wait(0.1);
+  };
+  Level().ChangeItemPlayType(EItemPlayType::Broken, true);
+  tapWorld(Vec3(0, -9, 0));
+  EXPECT_FALSE(Level().HasItemPlayType(EItemPlayType::Broken));
+  EXPECT_EQ(Profile().AddBrokenItemCount(), 2);
+
+  Level().ChangeItemPlayType(EItemPlayType::Broken, true);
+  const size_t panels = Level().panels.size();
+  // On a screw of the panel, the panel breaks.
+  tapWorld(Level().screws.at(5)->HoldScrewItem()->OwnNode().Position());
+  EXPECT_EQ(Place(5), EScrewPlaceType::Panel);
+  EXPECT_EQ(Profile().AddBrokenItemCount(), 1);
+  EXPECT_EQ(Level().GetUseItemCount(ScrewBooster::kHammer), 1);
+  game.Wait(1);
+  EXPECT_EQ(Level().panels.size(), panels - 1);
+  EXPECT_EQ(Place(5), EScrewPlaceType::Panel) << "the broken panel's screws stay";
+  Tap(5);
+  EXPECT_EQ(Place(5), EScrewPlaceType::ScrewBoxHole);
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
