@@ -11,6 +11,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 #include "framework/settings/configuration_controller.h"
 
 namespace velmora::FilePathTools {
@@ -124,6 +125,38 @@ std::string GetBundleLoadPath(std::string_view relativePath) {
     throw std::invalid_argument(fmt::format("'{}' is no name within the download folder", relativePath));
   }
   return fmt::format("{}/{}", PersistentDataPath_Platform(), relativePath);
+}
+
+std::string ActivityFileName(std::string_view bundleName, std::string_view tag, std::string_view md5) {
+  constexpr std::string_view kExtension = ".ab";
+  if (!bundleName.ends_with(kExtension) || bundleName.find('_') != bundleName.npos) return {};
+  std::string name(bundleName.substr(0, bundleName.size() - kExtension.size()));
+  std::ranges::replace(name, '/', '_');
+  return fmt::format("{}_{}_{}{}", name, tag, md5, kExtension);
+}
+
+namespace {
+
+// The bundle and the tag of an activity's file.
+std::pair<std::string, std::string> ActivityFileParts(std::string_view fileName) {
+  constexpr std::string_view kExtension = ".ab";
+  if (!fileName.ends_with(kExtension)) return {};
+  std::vector<std::string> parts = Strings::Split(fileName.substr(0, fileName.size() - kExtension.size()), '_');
+  if (parts.size() < 3) return {};
+  std::string tag = parts[parts.size() - 2];
+  parts.resize(parts.size() - 2);
+  std::string bundle = Strings::Join(parts, "/") + std::string(kExtension);
+  if (!IsSafeRelativePath(bundle) || !IsSafeRelativePath(bundle + '.' + tag)) return {};
+  return {std::move(bundle), std::move(tag)};
+}
+
+}  // namespace
+
+std::string ActivityFileBundle(std::string_view fileName) { return ActivityFileParts(fileName).first; }
+
+std::string ActivityFileMarker(std::string_view fileName) {
+  const auto [bundle, tag] = ActivityFileParts(fileName);
+  return bundle.empty() ? std::string() : bundle + '.' + tag;
 }
 
 bool IsFileExists(std::string_view relativePath) {

@@ -31,6 +31,14 @@ std::string GetBundleLoadPath(std::string_view relativePath);
 // In the download folder.
 bool IsFileExists(std::string_view relativePath);
 
+// An activity's file is published as its bundle's path with "_" for "/", then a tag that changes with its contents
+// and its digest: "ui/fair.ab" as "ui_fair_TAG_MD5.ab". Empty when the path holds a "_", which the name cannot carry.
+std::string ActivityFileName(std::string_view bundleName, std::string_view tag, std::string_view md5);
+// The bundle that such a file holds; empty for a name of another form.
+std::string ActivityFileBundle(std::string_view fileName);
+// The empty file that lies beside the bundle once that file is downloaded, "ui/fair.ab.TAG"; empty as above.
+std::string ActivityFileMarker(std::string_view fileName);
+
 std::string NormalizePath(std::string_view path);
 std::string NormalizeDirectory(std::string_view path);
 std::string GetDirectoryName(std::string_view path);

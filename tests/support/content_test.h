@@ -2,13 +2,14 @@
 
 #include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
+#include "drive/activity_files.h"
 #include "main/wiring.h"
 #include "support/engine_test.h"
 
 namespace velmora {
 
-// The game wired and its initial package in the download folder, so that all packed content loads. Nothing else is
-// started.
+// The game wired, its initial package and the activities' files in the download folder, so that all packed content
+// loads. Nothing else is started.
 class ContentTest : public EngineTest {
  protected:
   ContentTest() {
@@ -20,6 +21,7 @@ class ContentTest : public EngineTest {
       FilePathTools::CreateDirectory(link);
       if (!std::filesystem::exists(link)) std::filesystem::create_symlink(bundle, link);
     }
+    DriveActivityFiles::LayAll();
   }
 
   static void RunToEnd(Routine routine) {

@@ -146,8 +146,9 @@ class LocalServer::Implementation {
   // The library takes care of HEAD and Range.
   void ServeResource(const httplib::Request& request, httplib::Response& response) {
     const std::string path = request.matches[1];
+    auto file = _options.resourceFolder / path;
+    if (!std::filesystem::is_regular_file(file)) file = _options.resourceFolder / server::ActivityFileOnDisk(path);
     const Script script = Admit(path, request, {});
-    const auto file = _options.resourceFolder / path;
     const auto bytes =
         StaysInside(path) && std::filesystem::is_regular_file(file) ? Files::TryRead(file) : std::nullopt;
     if (script.httpStatus != 0 || (!bytes && !script.rawBody)) {
@@ -203,7 +204,7 @@ class LocalServer::Implementation {
       if (_options.record) _console.push_back(line);
       if (_options.console) _options.console(line);
     };
-    return {_database, _answers, _options.secret, _url, Now(), 0, print};
+    return {_database, _answers, _options.secret, _url, _options.resourceFolder, Now(), 0, print};
   }
 
   void SetOutcome(httplib::Response& response, ErrorCode code, const std::string& text) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -19,6 +20,8 @@ struct Call {
   const std::string& secret;
   // The server's own address, "http://127.0.0.1:PORT".
   const std::string& url;
+  // The resource server's tree.
+  const std::filesystem::path& resources;
   // Milliseconds since 1970.
   int64_t now = 0;
   // Zero on a route that needs no login, when no valid token came.

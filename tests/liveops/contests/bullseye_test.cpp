@@ -1,3 +1,4 @@
+#include "drive/activity_files.h"
 #include "economy/wallet/user_data.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
@@ -38,6 +39,8 @@ class BullsEyeTest : public LiveTest {
     LaunchSubSystem<UserData>();
     LaunchSubSystem<LevelGroupSystem>();
     StartInterface("en");
+    // As the activity list's download would have left them.
+    DriveActivityFiles::Lay("BullsEye");
   }
 
   void Start(const std::string& sheets, const std::string& id = "bullseye_1") {

@@ -1,3 +1,4 @@
+#include "drive/activity_files.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/random.h"
 #include "framework/utils/time_utils.h"
@@ -41,6 +42,8 @@ class RankTest : public LiveTest {
     LaunchSubSystem<UserData>();
     LaunchSubSystem<LevelGroupSystem>();
     StartInterface("en");
+    // As the activity list's download would have left them.
+    DriveActivityFiles::Lay("Rank");
   }
 
   void Start(const std::string& entry = Entry(), const std::string& id = "rank_1") {

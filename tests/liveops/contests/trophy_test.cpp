@@ -1,5 +1,6 @@
 #include <map>
 
+#include "drive/activity_files.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/random.h"
 #include "framework/events/game_events.h"
@@ -48,6 +49,8 @@ class TrophyTest : public LiveTest {
   TrophyTest() {
     LaunchSubSystem<UserData>();
     StartInterface("en");
+    // As the activity list's download would have left them.
+    DriveActivityFiles::Lay("TrophyRank");
   }
 
   void Start(const std::string& sheets, int64_t sinceStart = kSecond) {

@@ -1,3 +1,4 @@
+#include "drive/activity_files.h"
 #include "drive/gallery/exhibits.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_records.h"
@@ -18,8 +19,15 @@ namespace {
 
 constexpr int64_t kHour = 3'600'000;
 
+// The bundle group of each contest's windows and art.
+std::string_view FilesOf(const ActivityEntityBase& contest) {
+  if (contest.Guid() == ActivityTrophyRankManager::Instance().Guid()) return "TrophyRank";
+  if (contest.Guid() == ActivityBullsEyeManager::Instance().Guid()) return "BullsEye";
+  return "Rank";
+}
+
 // Lists the contest as a run that began a day ago and ends in two, or that ended an hour ago, for a player of forty
-// levels.
+// levels, with its files downloaded.
 void List(const ActivityEntityBase& contest, bool ended = false, const std::string& config = {},
           const std::string& subType = {}) {
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
@@ -34,6 +42,7 @@ void List(const ActivityEntityBase& contest, bool ended = false, const std::stri
   entry.set_reward_end_time(end + 24 * kHour);
   entry.set_config(config);
   entry.set_activity_sub_type(subType);
+  for (const std::string& file : DriveActivityFiles::Lay(FilesOf(contest))) entry.add_resource_path(file);
   ActivityManager::Instance().ParseActivityServerData(list);
 }
 

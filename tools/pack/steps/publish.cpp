@@ -17,11 +17,14 @@ namespace velmora::pack {
 namespace fs = std::filesystem;
 namespace {
 
-// Where the bundles of a folder, and of all below it, belong.
+// Where the bundles of a folder, and of all below it, belong. An activity's bundles are only on the server, and are
+// also published under names that its entry in the activity list gives.
 struct Rule {
   std::string group;
   bool download = false;
   bool single = false;
+  bool activity = false;
+  Where where;
 };
 using Rules = std::map<std::string, Rule>;
 
@@ -31,11 +34,13 @@ Rules ReadRules(Packer& packer) {
     for (const auto& [text, where] : Lines(*file)) {
       const auto words = Words(text);
       const auto has = [&](std::string_view word) { return std::ranges::count(words, word) > 0; };
-      if (words.size() != 2u + has("download") + has("single")) {
-        packer.Error(where, "expected FOLDER GROUP [download] [single]");
+      if (words.size() != 2u + has("download") + has("single") + has("activity")) {
+        packer.Error(where, "expected FOLDER GROUP [download] [single] [activity]");
         continue;
       }
-      rules[Assets::Key(words[0])] = {std::string(words[1]), has("download"), has("single")};
+      const bool activity = has("activity");
+      rules[Assets::Key(words[0])] = {std::string(words[1]), has("download") || activity, has("single"), activity,
+                                      where};
     }
   }
   return rules;
@@ -199,7 +204,9 @@ class Publisher {
       version.GetVersionItemInfo(rule.group)->Add(name, info);
       _wanted.insert(ServerFile(name));
       if (!rule.download) AddToInitialPackage(name);
+      if (rule.activity) PublishForActivity(rule, info);
     }
+    WriteActivityLists();
     _settings.Groups = groups.Values();
     version.UniqueID = Digest(version.ToText() + ToJsonText(_settings));
     return version;
@@ -213,6 +220,36 @@ class Publisher {
     fs::remove(file);
     fs::create_hard_link(ServerFile(name), file);
   }
+
+  // The name holds the bundle's path, so a path with "_" cannot be an activity's. The tag is the start of the
+  // contents' hash, so that a player who has the bundle of an earlier build fetches the new one.
+  void PublishForActivity(const Rule& rule, const AssetBundleInfo& info) {
+    constexpr size_t kTagLength = 8;
+    const std::string fileName =
+        FilePathTools::ActivityFileName(info.AssetBundleName, info.HashString.substr(0, kTagLength), info.Md5);
+    if (fileName.empty()) {
+      _packer.Error(rule.where, fmt::format("the activity's bundle {} has a \"_\" in its path", info.AssetBundleName));
+      return;
+    }
+    const fs::path file = ActivityFolder() / fileName;
+    _wanted.insert(file);
+    _activityFiles[rule.group].push_back(fileName);
+    if (fs::exists(file) && fs::equivalent(file, ServerFile(info.AssetBundleName))) return;
+    fs::create_directories(file.parent_path());
+    fs::remove(file);
+    fs::create_hard_link(ServerFile(info.AssetBundleName), file);
+  }
+
+  // One list a group, GROUP.files, a name a line: what the activity list names for an activity of that group.
+  void WriteActivityLists() const {
+    for (const auto& [group, files] : _activityFiles) {
+      std::string text;
+      for (const std::string& file : files) text += file + '\n';
+      WriteFile(ActivityFolder() / (group + ".files"), text);
+    }
+  }
+
+  fs::path ActivityFolder() const { return _server / "activities"; }
 
   void WriteBuiltin(const std::string& version) {
     AtlasConfigController atlases;
@@ -247,6 +284,7 @@ class Publisher {
   std::map<std::string, Contents> _bundles;
   std::map<std::string, Contents> _builtin;
   std::set<fs::path> _wanted;
+  std::map<std::string, std::vector<std::string>> _activityFiles;
 };
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include "assets/file_path_tools.h"
+#include "engine/core/files.h"
+#include "engine/core/strings.h"
 #include "proto/activity.pb.h"
 #include "server/routes/routes.h"
 
@@ -9,9 +12,26 @@ int64_t Milliseconds(const Json& hours) {
   return hours.IsNull() ? 0 : hours.AsInt64() * kHour;
 }
 
+constexpr std::string_view kActivityFolder = "activities";
+
+// The files that the packer published for the groups, in their order.
+void ListFiles(const Call& call, const std::string& name, const Json& groups, proto::ResActivity& activity) {
+  if (groups.IsNull()) return;
+  for (const Json& group : groups.Items()) {
+    const auto list = call.resources / FilePathTools::kTargetName / kActivityFolder / (group.AsString() + ".files");
+    const auto text = Files::TryRead(list);
+    if (!text) throw JsonError(name + " needs the files of " + group.AsString() + ", which are not published");
+    for (const std::string& file : Strings::Split(*text, '\n')) {
+      if (!Strings::Trim(file).empty()) activity.add_resource_path(std::string(Strings::Trim(file)));
+    }
+  }
+}
+
 // activities/NAME.json is a schedule that repeats for ever, counted from the start of 1970:
-//   {"every_hours": 168, "offset_hours": 0, "open_hours": 72, "reward_hours": 24, "activity": a ResActivity}
-// The run that is open or handing out its rewards is listed, as "NAME_RUN".
+//   {"every_hours": 168, "offset_hours": 0, "open_hours": 72, "reward_hours": 24, "resources": ["Fair"],
+//    "activity": a ResActivity}
+// The run that is open or handing out its rewards is listed, as "NAME_RUN", with the files of the bundle groups that
+// "resources" names.
 ErrorCode ListActivities(Call& call, const proto::CGetResActivities&, proto::SGetResActivities& reply) {
   for (const auto& [name, schedule] : call.answers.Folder("activities")) {
     const int64_t period = Milliseconds(schedule["every_hours"]);
@@ -29,11 +49,18 @@ ErrorCode ListActivities(Call& call, const proto::CGetResActivities&, proto::SGe
     activity.set_start_time(start);
     activity.set_end_time(end);
     activity.set_reward_end_time(rewardEnd);
+    ListFiles(call, name, schedule["resources"], activity);
   }
   return ErrorCode::Success;
 }
 
 }  // namespace
+
+std::string ActivityFileOnDisk(const std::string& path) {
+  const std::vector<std::string> parts = Strings::Split(path, '/');
+  if (parts.size() != 4 || parts[1] != kActivityFolder) return path;
+  return Strings::Join(std::vector{parts[0], parts[1], parts[3]}, "/");
+}
 
 void AddActivityRoutes(Router& router) { router.Add(ListActivities); }
 

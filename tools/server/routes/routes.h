@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "server/router.h"
 
 // A file to a topic. Each makes the tables that it keeps and adds its handlers.
@@ -18,5 +20,10 @@ void AddConfigRoutes(Router& router);
 void AddActivityRoutes(Router& router);
 void AddAdRoutes(Router& router, Database& database);
 void AddAnalyticsRoutes(Router& router, Database& database);
+
+// Where the resource server keeps an activity's file that is asked for as "PLATFORM/activities/ID/NAME" and that is
+// not kept for that run alone: the packer's files serve every run, as "PLATFORM/activities/NAME". Any other path as it
+// stands.
+std::string ActivityFileOnDisk(const std::string& path);
 
 }  // namespace velmora::server

@@ -16,15 +16,8 @@ namespace {
 
 // Nothing for a name of another form, or one that would lead out of the download folder.
 std::optional<std::string> MarkerOf(std::string_view fileName) {
-  constexpr std::string_view kExtension = ".ab";
-  if (!fileName.ends_with(kExtension)) return std::nullopt;
-  std::vector<std::string> parts = Strings::Split(fileName.substr(0, fileName.size() - kExtension.size()), '_');
-  if (parts.size() < 3) return std::nullopt;
-
-  const std::string version = parts[parts.size() - 2];
-  parts.resize(parts.size() - 2);
-  const std::string marker = Strings::Join(parts, "/") + ".ab." + version;
-  if (!FilePathTools::IsSafeRelativePath(marker)) return std::nullopt;
+  const std::string marker = FilePathTools::ActivityFileMarker(fileName);
+  if (marker.empty()) return std::nullopt;
   return FilePathTools::GetBundleLoadPath(marker);
 }
 

@@ -1,0 +1,42 @@
+#include "drive/activity_files.h"
+
+#include <filesystem>
+
+#include "assets/file_path_tools.h"
+#include "engine/assets/assets.h"
+#include "engine/core/files.h"
+#include "engine/core/strings.h"
+
+namespace velmora::DriveActivityFiles {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Published() { return Assets::ContentFolder() / "server" / FilePathTools::kTargetName / "activities"; }
+
+}  // namespace
+
+std::vector<std::string> Lay(std::string_view group) {
+  std::vector<std::string> names;
+  const std::string list = Files::Read(Published() / (std::string(group) + ".files"));
+  for (const std::string& line : Strings::Split(list, '\n')) {
+    const std::string name(Strings::Trim(line));
+    if (name.empty()) continue;
+    const std::string bundle = FilePathTools::GetBundleLoadPath(FilePathTools::ActivityFileBundle(name));
+    fs::create_directories(fs::path(bundle).parent_path());
+    // A link stands in for the copy that a download makes.
+    if (!fs::exists(bundle)) fs::create_symlink(Published() / name, bundle);
+    Files::Write(FilePathTools::GetBundleLoadPath(FilePathTools::ActivityFileMarker(name)), "");
+    names.push_back(name);
+  }
+  return names;
+}
+
+void LayAll() {
+  if (!fs::exists(Published())) return;
+  for (const auto& entry : fs::directory_iterator(Published())) {
+    if (entry.path().extension() == ".files") Lay(entry.path().stem().string());
+  }
+}
+
+}  // namespace velmora::DriveActivityFiles
