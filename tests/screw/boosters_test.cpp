@@ -27,6 +27,18 @@ TEST(ScrewPanelDrag, IsTriedAgainUntilTheSettingsCanBeReadAndThenKept) {
   EXPECT_TRUE(factory.initPanelOffect);
 }
 
+class ScrewManagerInstance : public EngineTest {};
+
+TEST_F(ScrewManagerInstance, TakesAManagerPlacedInTheSceneAndKeepsItUnderTheLastingHolder) {
+  const Ref<Node> placed = Node::Create("Placed");
+  const Ref<ScrewMatchGameManager> manager = placed->Add<ScrewMatchGameManager>();
+  EXPECT_EQ(ScrewMatchGameManagerFactory::Instance().GetScrewMatchGameManager(), manager.Get());
+  EXPECT_EQ(ScrewMatchGameManager::Instance(), manager.Get());
+  EXPECT_EQ(placed->Name(), "ScrewMatchGameManager");
+  ASSERT_TRUE(placed->Parent());
+  EXPECT_EQ(placed->Parent()->Name(), "MonoSingletonRoot");
+}
+
 TEST(ScrewObstacleLists, TheFirstListStoredForAScrewStays) {
   ScrewMatchGameManagerFactory& factory = ScrewMatchGameManagerFactory::Instance();
   factory.RemoveDicById(5);

@@ -135,12 +135,26 @@ int PickColor(std::map<int, int>& map, std::vector<int>& list, int color) {
 }  // namespace
 
 ScrewMatchGameManager* ScrewMatchGameManager::Instance() {
-  if (!current) {
-    const Ref<Node> node = Node::Create("ScrewMatchGameManager");
-    node->KeepAcrossScenes();
-    node->Add<ScrewMatchGameManager>();
+  // Kept under the one holder of the mode's lasting objects; a manager already placed in the scene is taken.
+  static Ref<Node> root;
+  if (!root) {
+    root = Scene::Find("/MonoSingletonRoot");
+    if (!root) {
+      root = Node::Create("MonoSingletonRoot");
+      root->KeepAcrossScenes();
+    }
   }
-  return current;
+  static Ref<ScrewMatchGameManager> instance;
+  if (!instance) {
+    instance = Scene::FindFirst<ScrewMatchGameManager>();
+    if (instance) {
+      instance->OwnNode().SetName("ScrewMatchGameManager");
+    } else {
+      instance = Node::Create("ScrewMatchGameManager")->Add<ScrewMatchGameManager>();
+    }
+    instance->OwnNode().SetParent(root.Get());
+  }
+  return instance.Get();
 }
 
 void ScrewMatchGameManager::Awake() {
