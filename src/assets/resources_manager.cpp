@@ -180,16 +180,26 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
     co_return onFinished(nullptr);
   }
   const AssetKind& kind = AssetKinds::Of(type);
-  auto reading =
-      std::async(std::launch::async, &Bundle::Read, bundle, std::cref(kind), FilePathTools::GetFileName(key));
+  // The asset, decoded already where its kind allows, or its bytes.
+  struct Fetched {
+    std::optional<AssetData> data;
+    std::shared_ptr<void> decoded;
+  };
+  auto reading = std::async(std::launch::async, [bundle, &kind, name = FilePathTools::GetFileName(key)] {
+    Fetched fetched{bundle->Read(kind, name)};
+    if (fetched.data && kind.decodesOnAnyThread) fetched.decoded = kind.decode(*fetched.data);
+    return fetched;
+  });
   co_await NextFrame();
   // Closed meanwhile, perhaps for a newer file.
   if (!bundle->IsOpen()) co_return LoadAsync(type, key, onFinished, addToCache);
 
   std::shared_ptr<void> asset;
   try {
-    if (auto data = reading.get()) {
-      asset = bundle->Decode(kind, std::move(*data));
+    if (Fetched fetched = reading.get(); fetched.decoded) {
+      asset = bundle->Keep(kind, fetched.data->name, std::move(fetched.decoded));
+    } else if (fetched.data) {
+      asset = bundle->Decode(kind, std::move(*fetched.data));
     } else if (RestoreIfDamaged(bundle->Name())) {
       co_return LoadAsync(type, key, onFinished, addToCache);
     }

@@ -19,6 +19,8 @@ struct AssetKind {
   std::type_index type;
   std::string extension;
   std::function<std::shared_ptr<void>(AssetData)> decode;  // Throws on data that it cannot read.
+  // True when decode touches nothing shared, so that a load in the background may decode off the game's thread too.
+  bool decodesOnAnyThread = false;
 };
 
 namespace AssetKinds {

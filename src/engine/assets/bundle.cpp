@@ -121,4 +121,11 @@ std::shared_ptr<void> Bundle::Decode(const AssetKind& kind, AssetData data) {
   return asset;
 }
 
+std::shared_ptr<void> Bundle::Keep(const AssetKind& kind, std::string_view name, std::shared_ptr<void> decoded) {
+  std::weak_ptr<void>& held = _loaded[{kind.type, Assets::Key(name)}];
+  if (auto asset = held.lock()) return asset;
+  held = decoded;
+  return decoded;
+}
+
 }  // namespace velmora

@@ -57,6 +57,8 @@ class Bundle {
   // The two halves of Load. Read may run on any thread.
   std::optional<AssetData> Read(const AssetKind& kind, std::string_view name);
   std::shared_ptr<void> Decode(const AssetKind& kind, AssetData data);
+  // What Decode does with an asset that was decoded elsewhere: the one already held under the name, if any, else this.
+  std::shared_ptr<void> Keep(const AssetKind& kind, std::string_view name, std::shared_ptr<void> decoded);
 
   void Close();
   bool IsOpen() const { return _archive != nullptr; }

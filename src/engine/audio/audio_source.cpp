@@ -105,8 +105,10 @@ void AudioSource::RestartVoice() {
 
 void RegisterAudioComponents() {
   RegisterComponent<AudioSource>();
-  AssetKinds::Register<AudioClip>("wav",
-                                  [](AssetData data) { return AudioClip::FromWav(std::move(data.name), data.bytes); });
+  const auto decode = [](AssetData data) -> std::shared_ptr<void> {
+    return AudioClip::FromWav(std::move(data.name), data.bytes);
+  };
+  AssetKinds::Register(AssetKind{typeid(AudioClip), "wav", decode, /*decodesOnAnyThread=*/true});
 }
 
 }  // namespace velmora
