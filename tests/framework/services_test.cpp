@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
 #include "framework/device/device_helper.h"
@@ -11,6 +14,7 @@
 #include "framework/services/ports.h"
 #include "framework/services/scene_blur_manager.h"
 #include "framework/services/share_utils.h"
+#include "framework/threads/async.h"
 #include "framework/timers/cooling_time_manager.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/utils.h"
@@ -255,6 +259,36 @@ TEST_F(Pictures, TheBlurredPictureAlwaysBelongsToTheCurrentRoom) {
   render("no picture");
   EXPECT_FALSE(blur.LoadBlurSprite());
   EXPECT_EQ(updates, 1);
+}
+
+// The frame that makes the picture shows it at once, from memory; the file follows on a worker, newest picture last.
+TEST_F(Pictures, AFreshPictureIsShownAtOnceAndItsFileWrittenBehind) {
+  Home& home = roomBlur.Emplace<Home>();
+  QueueManager::InitAsyncObject();
+  SceneBlurManager blur;
+  EXPECT_EQ(blur.GetBlurSprite(), nullptr);
+  const std::filesystem::path file = home.wanted;
+  ASSERT_FALSE(file.empty());
+
+  Bitmap older(4, 4, {10, 20, 30, 255});
+  blur.KeepPicture(file, older);
+  blur.KeepPicture(file, Bitmap(5, 3, {200, 100, 50, 255}));
+  EventDispatcher::Instance().DispatchEvent(EventEnum::SaveBlurSuccess);
+  Step();
+  const SpritePtr shown = blur.GetBlurSprite();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->texture->Width(), 5);
+  EXPECT_EQ(home.wanted, "") << "the blur is turned off";
+
+  std::optional<Bitmap> written;
+  for (int tries = 0; tries < 500 && !(written && written->width == 5); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::optional<std::string> bytes = Files::TryRead(file);
+    written = bytes ? Bitmap::Decode(*bytes) : std::nullopt;
+  }
+  ASSERT_TRUE(written) << "no file was written";
+  EXPECT_EQ(written->width, 5);
+  EXPECT_EQ(written->At(0, 0), (Color32{200, 100, 50, 255}));
 }
 
 TEST_F(Pictures, AWatermarkBlendsIntoTheCornerAndIsCutToFit) {

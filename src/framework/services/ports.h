@@ -70,8 +70,8 @@ inline Port<CouponRewardsPort> couponRewards{"CouponRewards"};
 struct RoomBlurPort {
   virtual ~RoomBlurPort() = default;
   virtual int CurRoomId() const { return 0; }
-  // Turns the blur on and has it write its next frame to the file, then dispatch SaveBlurSuccess. Does nothing while
-  // there is no home window.
+  // Turns the blur on and has it write its next frame to the file, or hand it to SceneBlurManager::KeepPicture for that
+  // file, then dispatch SaveBlurSuccess. Does nothing while there is no home window.
   virtual void SaveNextFrame(const std::filesystem::path& file) {}
   virtual void TurnBlurOff() {}
 };

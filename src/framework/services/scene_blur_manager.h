@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
+#include "engine/render/bitmap.h"
 #include "engine/render/sprite.h"
 #include "framework/core/singleton.h"
 
@@ -19,6 +21,10 @@ class SceneBlurManager : public Singleton<SceneBlurManager> {
   void CreateBlurSprite();
   // False when the room's file is missing or is no picture.
   bool LoadBlurSprite();
+  // Takes the picture that the home window has just made for `file`, ahead of its SaveBlurSuccess. The file is written
+  // on another thread, so that the frame that made the picture does not wait for the encoding and the disk; the sprite
+  // is made from the picture in memory.
+  void KeepPicture(const std::filesystem::path& file, Bitmap picture);
 
  private:
   void Listen();
@@ -26,8 +32,14 @@ class SceneBlurManager : public Singleton<SceneBlurManager> {
   bool FollowRoom();
   std::filesystem::path PictureFile() const;
 
+  struct Fresh {
+    std::filesystem::path file;
+    SpritePtr sprite;
+  };
+
   SpritePtr _blurSprite;
   int _blurRoomId = -1;
+  std::optional<Fresh> _fresh;
 };
 
 }  // namespace velmora

@@ -3,10 +3,10 @@
 #include "app/hubs.h"
 #include "app/ports.h"
 #include "configs/ports.h"
-#include "engine/core/files.h"
-#include "engine/scene/frame_notes.h"
+#include "framework/core/coroutine_manager.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/services/ports.h"
+#include "framework/services/scene_blur_manager.h"
 #include "home/rooms/effects/room_blur.h"
 #include "home/rooms/effects/room_video.h"
 #include "home/rooms/effects/screen_effects.h"
@@ -77,9 +77,11 @@ struct BlurredRoom : RoomBlurPort {
   void SaveNextFrame(const std::filesystem::path& file) override {
     const Ref<Room> room = RoomManager::HasInstance() ? RoomManager::Instance().CurrentInRoom() : nullptr;
     if (!room || !room->Transform()) return;
-    const FrameNotes::Span note("room photographed blurred and saved");
-    Files::Write(file, PhotographBlurred(*room).EncodePng());
-    EventDispatcher::Instance().DispatchEvent(EventEnum::SaveBlurSuccess);
+    CoroutineManager::Run(PhotographBlurred(room, [file](std::optional<Bitmap> picture) {
+      if (!picture) return;
+      SceneBlurManager::Instance().KeepPicture(file, std::move(*picture));
+      EventDispatcher::Instance().DispatchEvent(EventEnum::SaveBlurSuccess);
+    }));
   }
 };
 
