@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/log.h"
+
 namespace velmora {
 namespace {
 
@@ -29,6 +31,13 @@ void StreakLadderRules::InitConfigHubData() {
 void StreakLadderRules::InitModel() {
   _curActivity = _activityCfgDict.Find(Record().ActiveId());
   if (!_curActivity) return;
+  // A ladder without a layer would have nothing to climb and could never end.
+  if (_curActivity->LaayerData < initLayerNum) {
+    Log::Warning("{}: config row {} has {} layers; the ladder stays closed", _traits.name, _curActivity->Id,
+                 _curActivity->LaayerData);
+    _curActivity = nullptr;
+    return;
+  }
   _rewardsMap.clear();
   const int group = GetRewardGroupID();
   for (const auto& row : _traits.config().GetConfig<StreakLadder::RewardsBallon>()) {
@@ -171,8 +180,17 @@ std::vector<int> StreakLadderRules::GetGameFailShowLayerNums() {
 
 bool StreakLadderRules::IsAdvanceEnd() {
   if (!_curActivity) return true;
-  return GetCurLayerNum() == Top() &&
-         Record().ReceivedBoxLayerNums().Count() == static_cast<int>(_curActivity->ChestId.size());
+  return GetCurLayerNum() == Top() && Record().ReceivedBoxLayerNums().Count() == BoxCount();
+}
+
+// A box on layer 0 or above the top can never be reached: it is no box.
+int StreakLadderRules::BoxCount() const {
+  std::vector<int> layers;
+  for (const int layer : _curActivity->ChestId) {
+    if (layer >= initLayerNum && layer <= Top() && std::ranges::find(layers, layer) == layers.end())
+      layers.push_back(layer);
+  }
+  return static_cast<int>(layers.size());
 }
 
 int StreakLadderRules::BoxIndex(int layer) const {

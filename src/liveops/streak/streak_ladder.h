@@ -3,12 +3,15 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "economy/wallet/res_data.h"
+#include "home/lobby/lobby_kinds.h"
 #include "liveops/core/activities/activity_choice.h"
 #include "liveops/core/activities/activity_opening.h"
 #include "liveops/streak/streak_config.h"
+#include "network/analytics/game_bi_manager.h"
 #include "storage/records/activities/streak_records.h"
 
 // The rules of a ladder that is climbed by winning levels in a row: each counted win moves one layer up, a lost or
@@ -16,13 +19,43 @@
 // reached. The balloon and the seabed ladder are this one set of rules with two descriptions.
 namespace velmora {
 
-// What makes one ladder differ from the other here.
+class StorageActivity;
+
+// Where a ladder keeps its windows and parts.
+struct StreakLadderLayouts {
+  std::string_view main, pop, collect, collectItem, inlet, victory, fail;
+  std::string_view normalRow, normalRowPad, startRow, startRowPad;
+};
+
+// What makes one ladder differ from the other: names, tables, art and a few numbers.
 struct StreakLadderTraits {
   const char* name;
   ConfigManagerBase& (*config)();
   // The reward group that the previous run of this ladder drew, for every player's profile.
   int (*lastRewardGroup)();
   void (*setLastRewardGroup)(int group);
+
+  // The rest is for the activity and its windows.
+  std::string_view activityType = {};
+  // Reads the ladder's own entry in the activity list.
+  ActivitySubModules& (*activityConfig)() = nullptr;
+  StorageDictionary<std::string, StorageStreakBallonActivity>& (*records)(StorageActivity& activities) = nullptr;
+  StreakLadderLayouts layouts = {};
+  // The anchor of its part in the level result windows.
+  std::string_view resultAnchor = {};
+  std::string_view atlas = {};
+  // Box sprites are "{boxSprite}_{open|close|di}_{art}".
+  std::string_view boxSprite = {};
+  // The marker's holder in the map's content, and the holder that moves.
+  std::string_view markerHolder = {};
+  std::string_view marker = {};
+  // How high the marker floats above its layer.
+  float markerOffset = 0;
+  std::string_view inletOpen = {}, inletIdle = {};
+  std::string_view previewText = {}, joinText = {};
+  ItemChangeReason rewardReason = {};
+  GameEventType iconEvent = {}, joinEvent = {}, rewardsEvent = {}, iconPopEvent = {};
+  LeftAuxItemBaseSortType leftSortType = {};
 };
 
 // What the ladder asks of the activity that runs it.
@@ -125,6 +158,7 @@ class StreakLadderRules {
   ActivityOpening Opening() const { return ActivityOpening::Of(*_curActivity); }
   int Top() const { return _curActivity->LaayerData; }
   int BoxIndex(int layer) const;
+  int BoxCount() const;
   bool Playing();
 
   const StreakLadderTraits& _traits;
