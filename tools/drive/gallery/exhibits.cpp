@@ -21,6 +21,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddContestExhibits(gallery);
   AddOfferExhibits(gallery);
   AddBattlePassExhibits(gallery);
+  AddStreakExhibits(gallery);
   AddDailyExhibits(gallery);
   AddSdkExhibits(gallery);
 }

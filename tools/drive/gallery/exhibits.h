@@ -15,6 +15,7 @@ void AddLiveOpsExhibits(Gallery& gallery);
 void AddContestExhibits(Gallery& gallery);
 void AddOfferExhibits(Gallery& gallery);
 void AddBattlePassExhibits(Gallery& gallery);
+void AddStreakExhibits(Gallery& gallery);
 void AddRoomExhibits(Gallery& gallery);
 void AddLobbyExhibits(Gallery& gallery);
 void AddSdkExhibits(Gallery& gallery);

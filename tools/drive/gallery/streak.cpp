@@ -1,0 +1,58 @@
+#include "drive/driver.h"
+#include "drive/gallery/exhibits.h"
+#include "drive/streaks.h"
+#include "liveops/streak/streak_activity.h"
+#include "storage/records/activities/streak_records.h"
+
+namespace velmora {
+namespace {
+
+void AddLadder(Gallery& gallery, std::string_view name, const StreakLadderTraits& traits) {
+  const std::string prefix = "streak-" + std::string(name);
+  // Seven layers up, with the boxes on 3 and 6 paid: the map comes to rest on the marker.
+  gallery.Add(prefix + "Main", [&traits](Driver& game) {
+    OpenStreakLadder(game, traits);
+    SetStreakLayer(game, traits, 7, 7);
+    StreakLadderActivity::Of(traits).Storage().ReceivedBoxLayerNums().Add(3);
+    StreakLadderActivity::Of(traits).Storage().ReceivedBoxLayerNums().Add(6);
+    StreakLadderActivity::Of(traits).OpenMain(false);
+    game.Wait(1.5);
+  });
+  gallery.Add(prefix + "Main-start", [&traits](Driver& game) {
+    OpenStreakLadder(game, traits);
+    SetStreakLayer(game, traits, 1, 1);
+    StreakLadderActivity::Of(traits).OpenMain(false);
+    game.Wait(1.5);
+  });
+  gallery.Add(prefix + "Pop", [&traits](Driver& game) {
+    OpenStreakLadder(game, traits);
+    StreakLadderActivity::Of(traits).OpenPop(false, 1);
+    game.Wait(1);
+  });
+  gallery.Add(prefix + "Pop-preview", [&traits](Driver& game) {
+    OpenStreakLadder(game, traits);
+    StreakLadderActivity::Of(traits).OpenPop(false, 0);
+    game.Wait(1);
+  });
+  gallery.Add(prefix + "Collect", [&traits](Driver& game) {
+    OpenStreakLadder(game, traits);
+    StreakLadderActivity::Of(traits).OpenCollect(
+        {{101, 1200}, {1, 2}, {3, 2}, {201, 5}, {302, 3600}, {7, 1}, {2, 1}}, {}, 5);
+    game.Wait(1.2);
+  });
+}
+
+}  // namespace
+
+void AddStreakExhibits(Gallery& gallery) {
+  AddLadder(gallery, "StreakBallon", kBalloonLadder);
+  AddLadder(gallery, "StreakSeabed", kSeabedLadder);
+  gallery.Add("streak-entrances", [](Driver& game) {
+    OpenStreakLadder(game, kBalloonLadder);
+    OpenStreakLadder(game, kSeabedLadder);
+    SetStreakLayer(game, kBalloonLadder, 4, 4);
+    game.Wait(1.5);
+  });
+}
+
+}  // namespace velmora
