@@ -251,6 +251,30 @@ TEST_F(StreakLadderTest, EachRunDrawsAnotherRewardGroupThanTheLast) {
   EXPECT_EQ(ladder.GetRewardGroupID(), 7) << "kept for the run";
 }
 
+// Rows from the server that cannot be climbed keep the ladder closed; a box on layer 0 or past the top is no box, so
+// the ladder still ends once the others are paid.
+TEST_F(StreakLadderTest, ARowWithoutLayersStaysClosedAndABoxOffTheLadderIsNone) {
+  std::string noLayers = Sheets();
+  noLayers.replace(noLayers.find("\"LaayerData\": 10"), 16, "\"LaayerData\": 0");
+  StreakBallonConfigManager::Instance().InitConfig(MetaData{1, 1, 100}, noLayers);
+  ASSERT_EQ(StreakBallonConfigManager::Instance().GetConfig<StreakLadder::ActivityConfig>().front()->LaayerData, 0);
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(20);
+  EXPECT_FALSE(ladder.SetUp());
+  ladder.UpdateActivityState();
+  EXPECT_FALSE(ladder.IsOpen());
+  EXPECT_FALSE(ladder.IsShowEntrance());
+  EXPECT_TRUE(ladder.GetLayerDatas().empty());
+
+  std::string offTheLadder = Sheets();
+  offTheLadder.replace(offTheLadder.find("[3, 6, 10]"), 10, "[0, 3, 10, 14]");
+  StreakBallonConfigManager::Instance().InitConfig(MetaData{1, 1, 100}, offTheLadder);
+  Open();
+  for (int i = 0; i < 10; ++i) Win();
+  for (int layer : {3, 10}) ladder.AddReceivedBoxLayerNums(layer);
+  EXPECT_TRUE(ladder.IsAdvanceEnd());
+  EXPECT_FALSE(ladder.IsHaveCanReceivedBoxReward());
+}
+
 class SeabedLadderTest : public StreakLadderTest {
  protected:
   SeabedLadderTest() : StreakLadderTest(kSeabed) {}

@@ -36,8 +36,8 @@ void AddLadder(Gallery& gallery, std::string_view name, const StreakLadderTraits
   });
   gallery.Add(prefix + "Collect", [&traits](Driver& game) {
     OpenStreakLadder(game, traits);
-    StreakLadderActivity::Of(traits).OpenCollect(
-        {{101, 1200}, {1, 2}, {3, 2}, {201, 5}, {302, 3600}, {7, 1}, {2, 1}}, {}, 5);
+    StreakLadderActivity::Of(traits).OpenCollect({{101, 1200}, {1, 2}, {3, 2}, {201, 5}, {302, 3600}, {7, 1}, {2, 1}},
+                                                 {}, 5);
     game.Wait(1.2);
   });
 }

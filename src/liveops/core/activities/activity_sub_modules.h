@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "configs/table.h"
+#include "liveops/core/activities/activity_public_config.h"
 
 // The sheets that an activity carries in its entry of the server's list, as JSON under each sheet's name in lower case:
 //
@@ -72,13 +73,6 @@ class ActivitySubModules {
   const Sheet* Find(std::type_index rowType) const;
 
   std::vector<Sheet> _sheets;
-};
-
-// The one sheet that most activities carry, which nothing reads.
-struct ActivityPublicConfig {
-  int Id = 0;
-
-  FIELDS(ActivityPublicConfig, Id);
 };
 
 }  // namespace velmora

@@ -1,0 +1,213 @@
+#include "drive/node_search.h"
+#include "drive/streaks.h"
+#include "framework/events/game_event_names.h"
+#include "journeys/level_journey.h"
+#include "liveops/streak/streak_activity.h"
+#include "liveops/streak/streak_main_window.h"
+#include "liveops/threegiftpack/three_gift_manager.h"
+#include "storage/records/activities/streak_records.h"
+#include "ui/localization/localize_text.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kInlet = "StreakBallonInlet";
+constexpr auto kMain = "StreakBallonMain";
+constexpr auto kClose = "StreakBallonMain/Root/TitleBar/e_Close";
+constexpr auto kVictoryPart = "UIGameVictory/Root/e_StreakBallonPoint/p_StreakBallonGameVictory";
+constexpr auto kFailPart = "UIGameFailed/Root/e_StreakBallonPoint/p_StreakBallonGameFail";
+constexpr auto kGiveUp = "UIRevive/GroupButton/ButtonClose";
+
+StreakLadderActivity& Balloon() { return StreakLadderActivity::Of(kBalloonLadder); }
+StreakLadderRules& Rules() { return Balloon().Rules(); }
+
+class StreakJourney : public LevelJourney {
+ protected:
+  // In the lobby with the balloon open and joined through its popup, the map seen once.
+  void EnterJoined() {
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    OpenStreakLadder(game, kBalloonLadder);
+    for (ActivityThreeGiftPackManager* packs :
+         {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()}) {
+      packs->StorageThreeGiftPack().SetIsBuy(true);
+    }
+    PassOtherPopups();
+    Tap(kInlet);
+    Tap("StreakBallonPop/Root/e_PlayBtn");
+    // The first opening scrolls the map down to the marker.
+    game.WaitFor(kClose);
+    WaitForTheMap();
+    EXPECT_TRUE(Balloon().Storage().IsOpenActivityJoinUI());
+    EXPECT_TRUE(Balloon().Storage().IsPlayPreviewAni());
+    CloseMap();
+  }
+
+  void WaitForTheMap() {
+    game.WaitUntil("the map's steps", [] {
+      const auto map = UIManager::Instance().GetOpenedWindowByPath(kBalloonLadder.layouts.main).As<StreakLadderMain>();
+      return map && !map->IsPlaying();
+    });
+  }
+  void CloseMap() {
+    Tap(kClose);
+    game.WaitForGone(kMain);
+  }
+
+  // From the lobby: a normal level won, with the victory window's ladder part read before going home.
+  std::string WinALevel(int level = kPlainLevel) {
+    EnterLevel(game, level);
+    SolveLevel(game);
+    return HomeFromVictory();
+  }
+  std::string HomeFromVictory() {
+    std::string shown;
+    game.WaitUntil("the ladder's part", [&] { return game.Sees(kVictoryPart); });
+    shown = game.TextOf(std::string(kVictoryPart) + "/e_Count");
+    Tap("UIGameVictory/ContinueButton");
+    WaitForHome();
+    coinsAtHome = Owned(ResourceId::Coin);
+    return shown;
+  }
+
+  // A lost level, given up, and left from the failure window by `button`.
+  void LoseALevel(std::string_view button, int level = kPlainLevel) {
+    EnterLevel(game, level);
+    LoseLevel(game);
+    Tap(kGiveUp);
+    game.WaitFor("UIGameFailed");
+    game.Wait(1);
+    Tap(std::string("UIGameFailed/") + std::string(button));
+  }
+
+  int coinsAtHome = 0;
+
+  std::string InletCount() { return game.TextOf(std::string(kInlet) + "/Count/e_CountText"); }
+
+  // The way home may bring other activities' windows: each is closed as a player would.
+  void PassOtherPopups() {
+    constexpr double kQuietSeconds = 4;
+    double quiet = 0;
+    game.StepUntil(
+        [&] {
+          if (game.Sees(kMain)) return true;
+          for (const char* close : {"CloseButton", "ButtonClose"}) {
+            for (const Ref<Node>& button : NodeSearch::Matching(close)) {
+              if (!NodeSearch::Obstacle(*button, NodeSearch::ScreenArea(*button).Center()).empty()) continue;
+              quiet = 0;
+              game.Tap(button);
+              game.Wait(0.6);
+              return false;
+            }
+          }
+          quiet += Driver::kFrameSeconds;
+          return quiet > kQuietSeconds;
+        },
+        60);
+  }
+};
+
+TEST_F(StreakJourney, WinsInARowClimbTheMapAndTheThirdLayersBoxPaysOnce) {
+  EnterJoined();
+  ASSERT_EQ(Rules().GetCurLayerNum(), 1);
+
+  EXPECT_EQ(WinALevel(), "2");
+  // The entrance counts up once its climb has played.
+  game.WaitUntil("the entrance's climb", [&] { return InletCount() == "2"; });
+  PassOtherPopups();
+  EXPECT_FALSE(game.Sees(kMain)) << "nothing is owed at layer 2";
+
+  const ResList box = Rules().GetResDataByIndex(0);
+  ASSERT_FALSE(box.empty());
+  EXPECT_EQ(WinALevel(), "3");
+  PassOtherPopups();
+  // Home, the map opens by itself, the marker climbs to the box and its window shows what it paid.
+  game.WaitFor("StreakBallonCollect/Root/e_CollectBtn");
+  EXPECT_EQ(Rules().GetLastLayerNum(), 2) << "the step pays before it moves the last layer shown";
+  Tap("StreakBallonCollect/Root/e_CollectBtn");
+  game.WaitForGone("StreakBallonCollect");
+  WaitForTheMap();
+  EXPECT_EQ(Rules().GetLastLayerNum(), 3);
+  int paid = 0;
+  for (const ResData& reward : box) paid += reward.id == ResourceId::Coin ? reward.count : 0;
+  EXPECT_EQ(Owned(ResourceId::Coin), coinsAtHome + paid) << "the box, once";
+  CloseMap();
+
+  EXPECT_EQ(WinALevel(), "4");
+  PassOtherPopups();
+  EXPECT_FALSE(game.Sees(kMain)) << "the box is paid";
+  PassOtherPopups();
+  Tap(kInlet);
+  WaitForTheMap();
+  EXPECT_EQ(Rules().GetLastLayerNum(), 4) << "the marker walked up";
+  EXPECT_EQ(Balloon().Storage().ReceivedBoxLayerNums().Count(), 1);
+}
+
+TEST_F(StreakJourney, ALossShowsTheStripAndHomeWalksTheMarkerDown) {
+  EnterJoined();
+  SetStreakLayer(game, kBalloonLadder, 3, 3);
+  Balloon().Storage().ReceivedBoxLayerNums().Add(3);
+
+  EnterLevel(game, kPlainLevel);
+  LoseLevel(game);
+  Tap(kGiveUp);
+  game.WaitUntil("the ladder's strip", [&] { return game.Sees(kFailPart); });
+  EXPECT_EQ(game.TextOf(std::string(kFailPart) + "/root/e_Item2/e_UnLock/e_UnDecorationText"), "3");
+  EXPECT_TRUE(game.Sees(std::string(kFailPart) + "/root/e_SkyIcon"));
+  Tap("UIGameFailed/ExitButton");
+  WaitForHome();
+  EXPECT_EQ(Rules().GetCurLayerNum(), 1);
+  PassOtherPopups();
+  game.WaitFor(kClose);
+  WaitForTheMap();
+  EXPECT_EQ(Rules().GetLastLayerNum(), 1) << "the marker walked down";
+}
+
+TEST_F(StreakJourney, AReplayAfterFailingOrAQuitBreaksTheStreak) {
+  EnterJoined();
+  SetStreakLayer(game, kBalloonLadder, 2, 2);
+  LoseALevel("ReplayButton");
+  WaitForPlayAfter("UIGameFailed");
+  SolveLevel(game);
+  game.WaitFor("UIGameVictory/ContinueButton");
+  EXPECT_FALSE(game.Sees(kVictoryPart)) << "a restarted level's win does not count";
+  Tap("UIGameVictory/ContinueButton");
+  WaitForHome();
+  EXPECT_EQ(Rules().GetCurLayerNum(), 1);
+
+  SetStreakLayer(game, kBalloonLadder, 2, 2);
+  EnterLevel(game, kPlainLevel);
+  Tap("StopButton");
+  Tap("ButtonHome");
+  Tap("UIGameFailed/ExitButton");
+  WaitForHome();
+  EXPECT_EQ(Rules().GetCurLayerNum(), 1);
+}
+
+TEST_F(StreakJourney, ATwoLayoutWinClimbsOneLayer) {
+  EnterJoined();
+  EnterLevel(game, kTwoLayoutLevel);
+  LevelScreens::LevelEvents().DispatchEvent(Game::M3GameEvent::M3_GAME_LASTM3ITEM, {.Boolean = false});
+  Level().CheckGameVictory();
+  game.Wait(3);
+  WaitForBoard(game);
+  SolveLevel(game);
+  EXPECT_EQ(HomeFromVictory(), "2");
+  EXPECT_EQ(Rules().GetCurLayerNum(), 2);
+}
+
+TEST_F(StreakJourney, WithBothLaddersOnOnlyTheBalloonShowsOnTheVictoryWindow) {
+  EnterJoined();
+  OpenStreakLadder(game, kSeabedLadder);
+  StreakLadderActivity::Of(kSeabedLadder).Storage().SetIsOpenActivityJoinUI(true);
+  EnterLevel(game, kPlainLevel);
+  SolveLevel(game);
+  game.WaitUntil("the ladder's part", [&] { return game.Sees(kVictoryPart); });
+  game.Wait(2);
+  EXPECT_FALSE(game.Sees("p_StreakSeabedGameVictory"));
+  EXPECT_EQ(StreakLadderActivity::Of(kSeabedLadder).Rules().GetCurLayerNum(), 2) << "both count the win";
+}
+
+}  // namespace
+}  // namespace velmora
