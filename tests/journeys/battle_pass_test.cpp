@@ -85,30 +85,6 @@ class PassJourney : public LevelJourney {
     Tap("UIGameVictory/ContinueButton");
     WaitForHome();
   }
-
-  // The way home also brings other activities' offers: each is closed as a player would, until `window` shows or,
-  // without one, until none is left.
-  void PassOtherPopups(std::string_view window = {}) {
-    constexpr double kQuietSeconds = 3;
-    double quiet = 0;
-    const bool done = game.StepUntil(
-        [&] {
-          if (!window.empty() && game.Sees(std::string(window) + "/CloseButton")) return true;
-          for (const char* close : {"CloseButton", "ButtonClose"}) {
-            for (const Ref<Node>& button : NodeSearch::Matching(close)) {
-              if (!NodeSearch::Obstacle(*button, NodeSearch::ScreenArea(*button).Center()).empty()) continue;
-              quiet = 0;
-              game.Tap(button);
-              game.Wait(0.6);
-              return false;
-            }
-          }
-          quiet += Driver::kFrameSeconds;
-          return window.empty() && quiet > kQuietSeconds;
-        },
-        60);
-    if (!done) ADD_FAILURE() << "still on the way home:\n" << game.Dump();
-  }
 };
 
 TEST_F(PassJourney, NormalWinsMoveBothPassesAndTheirEntrancesShowIt) {
@@ -139,10 +115,10 @@ TEST_F(PassJourney, EachPassPopsOnceALocalDayTheFirstBeforeTheSecond) {
   EnterWithPasses();
   for (PassActivity* pass : {&BattlePass(), &SecondPass()}) pass->StorageBattlePass().SetPopupTimeStampMs(0);
   WinALevel();
-  PassOtherPopups(kMain);
+  PassOtherPopups(std::string(kMain) + "/CloseButton");
   EXPECT_FALSE(game.Sees(kSecondMain)) << "the second waits for the first";
   CloseMain();
-  PassOtherPopups(kSecondMain);
+  PassOtherPopups(std::string(kSecondMain) + "/CloseButton");
   CloseMain(kSecondMain);
   PassOtherPopups();
 

@@ -5,6 +5,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/ads.h"
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "game/tile/board/m3_game_manager.h"
@@ -40,6 +41,30 @@ class LevelJourney : public OwnDataTest {
     game.WaitForGone(window);
     game.Wait(1);
     WaitForBoard(game);
+  }
+
+  // The way home also brings activities' windows: each is closed by its close button as a player would, until the
+  // node `until` shows or, without one, until none is left.
+  void PassOtherPopups(std::string_view until = {}) {
+    constexpr double kQuietSeconds = 3;
+    double quiet = 0;
+    const bool done = game.StepUntil(
+        [&] {
+          if (!until.empty() && game.Sees(until)) return true;
+          for (const char* close : {"CloseButton", "ButtonClose"}) {
+            for (const Ref<Node>& button : NodeSearch::Matching(close)) {
+              if (!NodeSearch::Obstacle(*button, NodeSearch::ScreenArea(*button).Center()).empty()) continue;
+              quiet = 0;
+              game.Tap(button);
+              game.Wait(0.6);
+              return false;
+            }
+          }
+          quiet += Driver::kFrameSeconds;
+          return until.empty() && quiet > kQuietSeconds;
+        },
+        60);
+    if (!done) ADD_FAILURE() << "still on the way home:\n" << game.Dump();
   }
 
   static M3GameManager& Board() { return M3GameManager::Instance(); }

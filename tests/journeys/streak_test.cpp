@@ -1,4 +1,3 @@
-#include "drive/node_search.h"
 #include "drive/streaks.h"
 #include "framework/events/game_event_names.h"
 #include "journeys/level_journey.h"
@@ -84,28 +83,6 @@ class StreakJourney : public LevelJourney {
   int coinsAtHome = 0;
 
   std::string InletCount() { return game.TextOf(std::string(kInlet) + "/Count/e_CountText"); }
-
-  // The way home may bring other activities' windows: each is closed as a player would.
-  void PassOtherPopups() {
-    constexpr double kQuietSeconds = 4;
-    double quiet = 0;
-    game.StepUntil(
-        [&] {
-          if (game.Sees(kMain)) return true;
-          for (const char* close : {"CloseButton", "ButtonClose"}) {
-            for (const Ref<Node>& button : NodeSearch::Matching(close)) {
-              if (!NodeSearch::Obstacle(*button, NodeSearch::ScreenArea(*button).Center()).empty()) continue;
-              quiet = 0;
-              game.Tap(button);
-              game.Wait(0.6);
-              return false;
-            }
-          }
-          quiet += Driver::kFrameSeconds;
-          return quiet > kQuietSeconds;
-        },
-        60);
-  }
 };
 
 TEST_F(StreakJourney, WinsInARowClimbTheMapAndTheThirdLayersBoxPaysOnce) {
@@ -121,7 +98,7 @@ TEST_F(StreakJourney, WinsInARowClimbTheMapAndTheThirdLayersBoxPaysOnce) {
   const ResList box = Rules().GetResDataByIndex(0);
   ASSERT_FALSE(box.empty());
   EXPECT_EQ(WinALevel(), "3");
-  PassOtherPopups();
+  PassOtherPopups(kClose);
   // Home, the map opens by itself, the marker climbs to the box and its window shows what it paid.
   game.WaitFor("StreakBallonCollect/Root/e_CollectBtn");
   EXPECT_EQ(Rules().GetLastLayerNum(), 2) << "the step pays before it moves the last layer shown";
@@ -158,8 +135,7 @@ TEST_F(StreakJourney, ALossShowsTheStripAndHomeWalksTheMarkerDown) {
   Tap("UIGameFailed/ExitButton");
   WaitForHome();
   EXPECT_EQ(Rules().GetCurLayerNum(), 1);
-  PassOtherPopups();
-  game.WaitFor(kClose);
+  PassOtherPopups(kClose);
   WaitForTheMap();
   EXPECT_EQ(Rules().GetLastLayerNum(), 1) << "the marker walked down";
 }
