@@ -62,6 +62,15 @@ void PendingRequest::FailWith(const std::exception& error) {
   if (_name != "CSendEvents") networkAnalytics->SendException(error, _name);
 }
 
+void PendingRequest::FailToRead(const std::exception& error) {
+  Fail(ErrorCode::UnknownError, std::string(kUnreadableReply) + error.what());
+  if (_name != "CSendEvents") networkAnalytics->SendException(error, _name);
+}
+
+bool IsUnreadableReply(ErrorCode code, std::string_view text) {
+  return code == ErrorCode::UnknownError && text.starts_with(kUnreadableReply);
+}
+
 void Subscriptions::Set(const std::string& name, Action<const IMessage&> handler) {
   if (Has(name)) DebugUtil::Log("push callback duplicated, replacing...");
   _handlers[name] = std::move(handler);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/callback.h"
 #include "network/wire.h"
@@ -17,6 +18,11 @@ using ReplyCallback = Action<const Reply&>;
 // The reply is there only when the error is the server's own.
 template <class Reply>
 using ErrorCallback = Action<ErrorCode, const std::string&, const Reply*>;
+
+// Whether a failure is of a reply that came but could not be read: the server was reached, but not understood. Such a
+// failure has UNKNOWN_ERROR, as a request that ended in its error state has, and its text begins so.
+inline constexpr std::string_view kUnreadableReply = "unreadable reply: ";
+bool IsUnreadableReply(ErrorCode code, std::string_view text);
 
 // Callbacks that wait for their frame.
 class CallbackQueue {
@@ -50,8 +56,10 @@ class PendingRequest {
   void Fail(ErrorCode code, std::string text, std::shared_ptr<IMessage> reply = nullptr);
   // An error that the server named. The account hears of an expired token before the caller does.
   void Refuse(ErrorCode code, std::string text, std::shared_ptr<IMessage> reply);
-  // Something was thrown while the request was prepared or its reply was read.
+  // Something was thrown while the request was prepared.
   void FailWith(const std::exception& error);
+  // Something was thrown while its reply was read.
+  void FailToRead(const std::exception& error);
 
  private:
   std::string _name;

@@ -81,7 +81,7 @@ void HttpExchange::Read(const HttpResponse& response) try {
   if (number <= 0) return _request.Succeed(std::move(reply));
   _request.Refuse(static_cast<ErrorCode>(number), response.Header("x-errmsg").value_or("Unknow"), std::move(reply));
 } catch (const std::exception& error) {
-  _request.FailWith(error);
+  _request.FailToRead(error);
 }
 
 }  // namespace velmora

@@ -108,6 +108,8 @@ void ShopModel::Settle(bool success, const std::string& productId, ProductPtr pr
     EventDispatcher::Instance().DispatchEvent(EventEnum::OnIAPItemPaidFailed);
     // As offline play says it, and at once: the button has done nothing that the player could see.
     if (reason == PurchaseFailureReason::PurchasingUnavailable) Tell("&key.UI_no_internet_tips");
+    // The connection works, so checking it would not help.
+    if (reason == PurchaseFailureReason::Unknown) Tell("&key.UI_answer_not_understood");
     return;
   }
 

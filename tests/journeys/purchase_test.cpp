@@ -313,22 +313,36 @@ TEST_F(Shopping, NoFailureBlocksTheNextPurchase) {
 
 }  // namespace
 // With the network up and the server unreachable, from the start or from the moment of the purchase, a price button
-// says so as soon as that is known.
-class Unreachable : public EngineTest, public testing::WithParamInterface<bool> {};
+// says so as soon as that is known; a server that answers what cannot be read is not called a lost connection.
+struct Outage {
+  const char* name;
+  bool server;
+  LocalServer::Script answer;
+  const char* text;
+
+  friend void PrintTo(const Outage& outage, std::ostream* out) { *out << outage.name; }
+};
+
+class Unreachable : public EngineTest, public testing::WithParamInterface<Outage> {};
 
 TEST_P(Unreachable, ABuyButtonSaysSoAtOnce) {
-  const bool fromTheStart = GetParam();
-  Driver game({.server = !fromTheStart});
+  const Outage& outage = GetParam();
+  Driver game({.server = outage.server});
   game.EnterLobby();
-  if (!fromTheStart) game.Server().Expect("CPreparePayment", {.cut = true, .times = 100});
+  if (outage.server) game.Server().Expect("CPreparePayment", outage.answer);
   OpenShop(game);
   TapBuyFirstCoins(game);
   game.WaitFor("UIPopupNotice/MiddleGroup/TextHint", 1);
-  EXPECT_EQ(game.TextOf("UIPopupNotice/MiddleGroup/TextHint"), Localized("UI_no_internet_tips"));
+  EXPECT_EQ(game.TextOf("UIPopupNotice/MiddleGroup/TextHint"), Localized(outage.text));
   EXPECT_FALSE(ShopModel::Instance().IsPaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(Server, Unreachable, testing::Bool(),
-                         [](const auto& info) { return info.param ? "FromTheStart" : "FromThePurchase"; });
+INSTANTIATE_TEST_SUITE_P(
+    Server, Unreachable,
+    testing::Values(
+        Outage{"FromTheStart", false, {}, "UI_no_internet_tips"},
+        Outage{"FromThePurchase", true, {.cut = true, .times = 100}, "UI_no_internet_tips"},
+        Outage{"AnsweringJunk", true, {.headers = {{"x-gzip", {"1"}}}, .times = 100}, "UI_answer_not_understood"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace velmora

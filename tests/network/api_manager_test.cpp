@@ -67,6 +67,8 @@ TEST_F(Connection, EndsEveryKindOfAnswerInOneCallback) {
     int code;
     const char* text;
     bool withReply;
+    // Told apart from a lost connection, which has the same code.
+    bool unreadable = false;
   } cases[] = {
       {"plain", {}, 0, "", true},
       {"negative number", {.headers = {{"x-errno", {"-3"}}}}, 0, "", true},
@@ -79,15 +81,16 @@ TEST_F(Connection, EndsEveryKindOfAnswerInOneCallback) {
       {"refresh token", {.error = ErrorCode::RefreshTokenExpireError}, 17, "RefreshTokenExpireError", true},
       {"status", {.httpStatus = 503}, 6, "503", false},
       {"cut off", {.cut = true}, 1, "", false},
-      {"garbage", {.rawBody = RC4::Encrypt(secret, "\xff\xff")}, 1, "SHeartBeat", false},
-      {"not gzip", {.headers = {{"x-gzip", {"1"}}}}, 1, "gzip", false},
+      {"garbage", {.rawBody = RC4::Encrypt(secret, "\xff\xff")}, 1, "SHeartBeat", false, true},
+      {"not gzip", {.headers = {{"x-gzip", {"1"}}}}, 1, "gzip", false, true},
   };
-  for (const auto& [what, script, code, text, withReply] : cases) {
+  for (const auto& [what, script, code, text, withReply, unreadable] : cases) {
     server.Expect("CHeartBeat", script);
     const auto outcome = Beat();
     EXPECT_EQ(static_cast<int>(outcome.code), code) << what;
     EXPECT_THAT(outcome.text, HasSubstr(text)) << what;
     EXPECT_EQ(outcome.reply.has_value(), withReply) << what;
+    EXPECT_EQ(IsUnreadableReply(outcome.code, outcome.text), unreadable) << what;
   }
   server.Expect("CHeartBeat", {.headers = {{"x-errno", {"2"}}, {"x-errmsg", {""}}}});
   EXPECT_EQ(Beat().text, "") << "an empty text stays empty";
@@ -131,15 +134,22 @@ TEST_F(Connection, EndsEveryBadSettingInOneCallback) {
   const Babbler babbler;
   const struct {
     std::string url, secret, text;
+    // Only a reply that came is one that could not be read.
+    bool unreadable = false;
   } cases[] = {
-      {closedPort, secret, "onnect"}, {"http://velmora.invalid", secret, "https"},   {"nonsense", secret, "not valid"},
-      {server.Url(), "", "key"},      {server.Url(), "the wrong key", "SHeartBeat"}, {babbler.url, secret, "protocol"},
+      {closedPort, secret, "onnect"},
+      {"http://velmora.invalid", secret, "https"},
+      {"nonsense", secret, "not valid"},
+      {server.Url(), "", "key"},
+      {server.Url(), "the wrong key", "SHeartBeat", true},
+      {babbler.url, secret, "protocol"},
   };
-  for (const auto& [url, key, text] : cases) {
+  for (const auto& [url, key, text, unreadable] : cases) {
     Configure(url, key);
     const auto outcome = Beat();
     EXPECT_EQ(outcome.code, ErrorCode::UnknownError) << url;
     EXPECT_THAT(outcome.text, HasSubstr(text)) << url;
+    EXPECT_EQ(IsUnreadableReply(outcome.code, outcome.text), unreadable) << url;
   }
 }
 

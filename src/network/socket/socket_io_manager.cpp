@@ -173,7 +173,7 @@ void SocketIOManager::OnAck(const Packet& packet) {
     request.Refuse(code, text.IsNull() ? "" : text.AsString(), std::move(reply));
   } catch (const std::exception& error) {
     DebugUtil::LogError("APIManager Exception {0} ", error.what());
-    request.FailWith(error);
+    request.FailToRead(error);
   }
 }
 

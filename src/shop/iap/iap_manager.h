@@ -85,8 +85,8 @@ class IAPManager : public StoreListener, public std::enable_shared_from_this<IAP
   void ScanPayments();
   void ScanSoon() { _checkPendingPurchaseClock = checkPendingPurchaseInterval; }
 
-  // The callback gets null when the server gave no id.
-  void PreparePayment(const std::string& productId, Action<const proto::Payment*, ErrorCode> done);
+  // The callback gets null when the server gave no id, and the failure's text.
+  void PreparePayment(const std::string& productId, Action<const proto::Payment*, ErrorCode, const std::string&> done);
   void StartAtStore(ProductPtr product, const proto::Payment& issued, const std::string& userData,
                     PurchaseCallback callback);
   PaymentPtr NotePaid(const StoreProduct& product);

@@ -23,9 +23,11 @@ void TakeIssued(UnfulfilledPayment& payment, const proto::Payment& issued) {
   payment.IsTest = issued.is_test();
 }
 
-// What a failed request to prepare a payment tells the player: a server that could not be reached, or understood, or
-// that the player could not log in to, is the network's fault; one that refused has no such product to sell.
-PurchaseFailureReason ReasonOf(ErrorCode code) {
+// What a failed request to prepare a payment tells the player: a server that could not be reached, or that the player
+// could not log in to, is the network's fault; one whose answer could not be read is nobody's that the player can
+// mend; one that refused has no such product to sell.
+PurchaseFailureReason ReasonOf(ErrorCode code, const std::string& text) {
+  if (IsUnreadableReply(code, text)) return PurchaseFailureReason::Unknown;
   switch (code) {
     case ErrorCode::TokenExpireError:
     case ErrorCode::UnknownError:
@@ -56,24 +58,26 @@ void IAPManager::PurchaseProduct(const std::string& productId, PurchaseCallback 
     return callback(false, productId, nullptr, Reason::ProductUnavailable);
   }
 
-  PreparePayment(productId, [this, product, userData, callback](const proto::Payment* issued, ErrorCode code) {
+  PreparePayment(productId, [this, product, userData, callback](const proto::Payment* issued, ErrorCode code,
+                                                                const std::string& text) {
     if (issued) return StartAtStore(product, *issued, userData, callback);
     Log::Error("IAPManager: prepare product {} failed", product->id);
-    callback(false, product->id, product, ReasonOf(code));
+    callback(false, product->id, product, ReasonOf(code, text));
   });
 }
 
-void IAPManager::PreparePayment(const std::string& productId, Action<const proto::Payment*, ErrorCode> done) {
+void IAPManager::PreparePayment(const std::string& productId,
+                                Action<const proto::Payment*, ErrorCode, const std::string&> done) {
   const auto onError = [productId, done](ErrorCode code, const std::string& text, const proto::SPreparePayment*) {
     Log::Error("IAPManager: prepare purchase failed with errno = {} errmsg = {}", EnumName(code), text);
     IapReports::Step(IapStep::Prepare, {.productId = productId, .data = text});
-    done(nullptr, code);
+    done(nullptr, code, text);
   };
   const auto onReply = [productId, done, onError](const proto::SPreparePayment& reply) {
     const std::string& paymentId = reply.payment().payment_id();
     if (paymentId.empty()) return onError(ErrorCode::PaymentNotExistsError, "the reply has no payment", &reply);
     IapReports::Step(IapStep::Prepare, {.productId = productId, .paymentId = paymentId, .data = "success"});
-    done(&reply.payment(), ErrorCode::Success);
+    done(&reply.payment(), ErrorCode::Success, {});
   };
   proto::CPreparePayment request;
   request.set_product_id(productId);
@@ -150,8 +154,8 @@ void IAPManager::CompleteUnfulfilledPayment(const std::string& productId, Purcha
   _callback = std::move(callback);
   const PaymentPtr payment = _payments.Find(productId);
   if (!payment->PaymentId.empty()) return Accept(productId);
-  PreparePayment(productId, [this, payment](const proto::Payment* issued, ErrorCode code) {
-    if (!issued) return FailPurchase(payment->ProductId, nullptr, ReasonOf(code));
+  PreparePayment(productId, [this, payment](const proto::Payment* issued, ErrorCode code, const std::string& text) {
+    if (!issued) return FailPurchase(payment->ProductId, nullptr, ReasonOf(code, text));
     TakeIssued(*payment, *issued);
     Accept(payment->ProductId);
   });

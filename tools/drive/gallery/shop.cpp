@@ -74,6 +74,11 @@ void AddShopExhibits(Gallery& gallery) {
     OpenShop(game);
     ShopModel::Instance().OnPurchased(false, kFirstCoinsProduct, nullptr, PurchaseFailureReason::PurchasingUnavailable);
   });
+  // A price button tapped while the server answers what cannot be read.
+  gallery.Add("shop-AnswerNotUnderstood", [](Driver& game) {
+    OpenShop(game);
+    ShopModel::Instance().OnPurchased(false, kFirstCoinsProduct, nullptr, PurchaseFailureReason::Unknown);
+  });
   gallery.Add("shop-UIShopMain-all", [](Driver& game) {
     ShowAllOffers(game);
     game.Find("LevelState2")->Require<ScrollView>()->SetVerticalNormalizedPosition(0.2f);
