@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "configs/m3_config_manager.h"
+#include "game/tile/dealing/gen_diffculty_data.h"
 #include "levels/greedy_player.h"
 #include "levels/solver.h"
 #include "levels/trial.h"
@@ -40,6 +41,15 @@ std::vector<TrialBoard> BoardsOf(const TableLevelConfig& level) {
     boards.push_back({*layout, *row, GenBonusLayerData::Create(&level, second), Configs().GetNumValue("MapTileRatio")});
   }
   return boards;
+}
+
+// A dungeon's level starts with a seat locked for each of its three targets. The solver plays it with them locked to
+// the end, which is harder than the level itself, where each cleared target opens one.
+int SeatsOf(const TrialBoard& board) {
+  constexpr int kDungeonLocks = 3;
+  const int seats = M3Const::M3_BANNER_CACHE_ITEM_COUNT;
+  return board.difficulty.genStrategy == static_cast<int>(GenStrategyEnum::FlowerDungeon) ? seats - kDungeonLocks
+                                                                                          : seats;
 }
 
 // The levels of the track by number, for a player who never jumps.
@@ -170,7 +180,7 @@ Survey SurveyLevel(int levelId, int deals) {
     for (const TrialBoard& board : boards) {
       const M3ItemList tiles = board.Deal(seed).AllItems();
       greedyWon &= GreedyPlayerWins(tiles, chance);
-      solved &= Solve(tiles).has_value();
+      solved &= Solve(tiles, SeatsOf(board)).has_value();
     }
     survey.greedyWins += greedyWon;
     if (!solved) survey.unsolvedSeeds.push_back(seed);

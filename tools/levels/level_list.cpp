@@ -90,8 +90,20 @@ void FillTestColumns(TableDynamicDifficulty& row) {
   row.algorithmMaxLimitB = row.algorithmMaxLimit;
 }
 
+// A dungeon's deal gives each kind so many copies, in whole triples: the board's triples shared out as evenly as they
+// go, the first kinds taking one more.
+std::vector<int> DungeonKindCopies(int tiles, int kinds) {
+  std::vector<int> copies;
+  if (kinds <= 0) return copies;
+  const int triples = tiles / M3Const::M3_MATCH_COUNT;
+  for (int kind = 0; kind < kinds; ++kind) {
+    copies.push_back((triples / kinds + (kind < triples % kinds ? 1 : 0)) * M3Const::M3_MATCH_COUNT);
+  }
+  return copies;
+}
+
 // Each step down takes a kind away and adds ready triples. Below its last row a level eases by `algorithmAddition`.
-TableDynamicDifficulty DifficultyRow(const Board& board, int layoutId, int stepsDown) {
+TableDynamicDifficulty DifficultyRow(const Board& board, int layoutId, int tiles, int stepsDown) {
   constexpr int kReadyPerStep = 15;
   constexpr int kMostReady = 90;
   constexpr int kTrapsFromPercent = 55;
@@ -118,6 +130,8 @@ TableDynamicDifficulty DifficultyRow(const Board& board, int layoutId, int steps
     row.matchedRatio = {kTrapsFromPercent};
     row.reachedEightTime = {board.traps};
   }
+  if (StrategyOf(board) == GenStrategyEnum::FlowerDungeon)
+    row.genStrategyData = DungeonKindCopies(tiles, row.numberOfCards);
   if (StrategyOf(board) < GenStrategyEnum::Simple) {
     row.layerOfElementCount = "4,60#5,40";
     row.sameOfLayerElements = "2,3";
@@ -166,7 +180,7 @@ void AddBoard(const Board& board, const Shapes& shapes, LevelTables& tables) {
   }
 
   for (int stepsDown = board.steps; stepsDown >= 0; --stepsDown) {
-    tables.difficulties.push_back(DifficultyRow(board, layoutId, stepsDown));
+    tables.difficulties.push_back(DifficultyRow(board, layoutId, layout.totalCellAmount, stepsDown));
   }
   const auto faults = FindFaults(layout, tables.difficulties.back(), GenBonusLayerData::Create(&level, isSecond));
   if (!faults.empty()) throw std::invalid_argument(Strings::Join(faults, "; "));

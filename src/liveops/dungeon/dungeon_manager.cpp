@@ -7,11 +7,14 @@
 #include "configs/table_manager.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/log.h"
+#include "engine/layout/layout.h"
+#include "framework/utils/common_screen.h"
 #include "framework/utils/common_time.h"
 #include "game/tile/board/m3_const.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/dungeon/dungeon_views.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/storage_activity.h"
@@ -322,6 +325,34 @@ bool ActivityDungeonManager::CanShowUIFormLevel(Action<> onCloseMapUI) {
   StorageDungeon().SetUiPopTime(static_cast<uint64_t>(APIManager::Instance().GetServerTime()));
   Windows().OpenWindow(Layout("UIFlowerDungeonMap"), false, {std::move(onCloseMapUI)});
   return true;
+}
+
+void ActivityDungeonManager::CloseMapAndTip() {
+  UIManager& windows = UIManager::Instance();
+  for (const char* name : {"UIFlowerDungeonMap", "UITileFlowerDungeonTip"}) {
+    if (const Ref<UIWindow> window = windows.GetOpenedWindowByPath(Layout(name))) window->CloseWindowWithinUIMgr(true);
+  }
+}
+
+void ActivityDungeonManager::ShowCongratulations() {
+  Windows().OpenWindow(Layout("UIFlowerDungeonCongratulations"), false, {});
+}
+
+Ref<DungeonTargetPanel> ActivityDungeonManager::CheckShowDungeonPoint(Node* parent) {
+  const auto layout = ResourcesManager::Instance().LoadResource<velmora::Layout>(Layout("e_FlowerDungeonPoint"));
+  if (!layout || !parent) return nullptr;
+  const Ref<Node> panel = layout->Instantiate(parent);
+  panel->SetLocalPosition(Vec3(0, CommonUtils::IsLE_16_10() ? 0.f : -30.f, 0));
+  panel->SetLocalScale(1);
+  panel->SetActive(true);
+  return panel->GetOrAdd<DungeonPointPanel>();
+}
+
+void ActivityDungeonManager::CheckLevelGuide(Vec3 panelPosition, Vec2 panelSize) {
+  StorageFlowerDungeonActivity& record = StorageDungeon();
+  if (record.LevelGuideIsComplete()) return;
+  Windows().OpenWindow(Layout("UIFlowerDungeonPopGuide"), false, {panelPosition, panelSize});
+  record.SetLevelGuideIsComplete(true);
 }
 
 void ActivityDungeonManager::SendEvent(GameEventType type, std::string data2, std::string data3) {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/ports.h"
 #include "configs/rows/level_rows.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/ordered_map.h"
@@ -71,7 +73,8 @@ struct LevelPointData {
 // Consecutive points that the map shows together.
 struct LevelPointItemData {
   std::vector<LevelPointData> LevelPointDatas;
-  LevelPointData lastLevelPointData;
+  // The map's last point, on the row that ends the map.
+  std::optional<LevelPointData> lastLevelPointData;
 };
 
 // A dungeon: a map of numbered points, levels that start with tray seats locked and win them back target by target,
@@ -80,7 +83,8 @@ struct LevelPointItemData {
 class ActivityDungeonManager : public ActivityEntityBase,
                                public DungeonLevelsPort,
                                public DungeonBoardPort,
-                               public DungeonScreensPort {
+                               public DungeonScreensPort,
+                               public DungeonScenePort {
  public:
   // The states of a point.
   enum PointState { kLocked = 0, kReached = 1, kFinished = 2 };
@@ -130,7 +134,11 @@ class ActivityDungeonManager : public ActivityEntityBase,
   // The once-a-day popup on the way home. True only when a window opened.
   bool CanShowUI();
   // On coming home from one of its levels, opens the map. True when it did.
-  bool CanShowUIFormLevel(Action<> onCloseMapUI);
+  bool CanShowUIFormLevel(Action<> onCloseMapUI) override;
+  // A level is about to start: the map and the tip make way.
+  void CloseMapAndTip() override;
+  // In place of the victory window after one of its levels.
+  void ShowCongratulations() override;
 
   void BITileDungeonIcon();
   void BITileDungeonLevel(int levelID);
@@ -162,6 +170,10 @@ class ActivityDungeonManager : public ActivityEntityBase,
   void SyncTargetTileTypeNumUIDic(int tileType, DungeonTargetResult result) override;
   void SyncTargetTileTypeNumLockDic(int tileType) override;
   void SetBackHomeFromGame() override { IsBackHoneFormGame = true; }
+  Ref<DungeonTargetPanel> CheckShowDungeonPoint(Node* parent) override;
+  std::string FlyingIconPath() const override { return Layout("e_FlowerDungeonM3AniItem"); }
+  // The guide shows once for each run.
+  void CheckLevelGuide(Vec3 panelPosition, Vec2 panelSize) override;
 
   const ActivityPublicConfigs& PublicConfig() const { return _publicConfig; }
   // Registers its windows, again if the window manager has been made anew since.

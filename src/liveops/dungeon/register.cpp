@@ -5,8 +5,11 @@
 #include "app/backhome/home_popups.h"
 #include "configs/table_checks.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/core/activities/activity_ports.h"
 #include "liveops/core/config_hub/module_checks.h"
 #include "liveops/dungeon/dungeon_manager.h"
+#include "liveops/dungeon/dungeon_views.h"
+#include "liveops/dungeon/dungeon_windows.h"
 
 namespace velmora {
 namespace {
@@ -25,11 +28,12 @@ std::shared_ptr<PortType> Borrow(ActivityDungeonManager& manager) {
 }
 
 void Wire(ActivityDungeonManager& manager, Port<DungeonLevelsPort>& levels, Port<DungeonBoardPort>& board,
-          Port<DungeonScreensPort>& screens) {
+          Port<DungeonScreensPort>& screens, Port<DungeonScenePort>& scene) {
   RegisterActivity(manager);
   levels.Set(Borrow<DungeonLevelsPort>(manager));
   board.Set(Borrow<DungeonBoardPort>(manager));
   screens.Set(Borrow<DungeonScreensPort>(manager));
+  scene.Set(Borrow<DungeonScenePort>(manager));
 }
 
 }  // namespace
@@ -41,8 +45,14 @@ void RegisterDungeons() {
   RegisterConfigModule<ParisDungeonConfigManager>();
   ActivityDungeonManager& flower = ActivityDungeonManager::Flower();
   ActivityDungeonManager& paris = ActivityDungeonManager::Paris();
-  Wire(flower, flowerDungeonLevels, flowerDungeonBoard, flowerDungeonScreens);
-  Wire(paris, parisDungeonLevels, parisDungeonBoard, parisDungeonScreens);
+  RegisterDungeonWindows();
+  RegisterDungeonViews();
+  Wire(flower, flowerDungeonLevels, flowerDungeonBoard, flowerDungeonScreens, flowerDungeonScene);
+  Wire(paris, parisDungeonLevels, parisDungeonBoard, parisDungeonScreens, parisDungeonScene);
+  leftHomeEntries.Fill(flower.Guid(),
+                       [](Node* parent) { return DungeonButtonController::CreateHomeUI(Dungeon::Flower, parent); });
+  leftHomeEntries.Fill(paris.Guid(),
+                       [](Node* parent) { return DungeonButtonController::CreateHomeUI(Dungeon::Paris, parent); });
   backHomePopups.Fill("ActivityFlowerDungeonCanShowUI", [] { return ActivityDungeonManager::Flower().CanShowUI(); });
   backHomePopups.Fill("ActivityParisDungeonCanShowUI", [] { return ActivityDungeonManager::Paris().CanShowUI(); });
 }

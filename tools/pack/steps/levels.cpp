@@ -8,11 +8,13 @@ namespace velmora::pack {
 namespace {
 
 // Covers tools/levels as well.
-constexpr int kVersion = 3;
+constexpr int kVersion = 4;
 
 // A list in this folder holds the levels of the challenge calendar. They join the track's tables too, where the level
 // checker plays them, and also make the calendar's own tables, whose rows have one value where the track's have lists.
 constexpr std::string_view kChallengeFolder = "Configs/DailyChallenge";
+// And a list in this one the dungeons' levels, which have tables of their own in the same way.
+constexpr std::string_view kDungeonFolder = "Configs/FlowerDungeonLevel";
 
 using SourceFiles = std::vector<const SourceFile*>;
 
@@ -43,19 +45,21 @@ void ReadEach(const SourceFiles& files, const std::function<void(std::string_vie
 }
 
 bool IsChallengeList(const SourceFile& file) { return file.folder == kChallengeFolder; }
+bool IsDungeonList(const SourceFile& file) { return file.folder == kDungeonFolder; }
 
-// Each column of the calendar's row takes the track's value, or the first of its list.
+// Each column of the calendar's or the dungeons' row takes the track's value, or the first of its list; a list column
+// of theirs takes the whole list.
 template <class Row, class TrackRow>
-Asset ChallengeTable(const std::vector<TrackRow>& rows) {
+Asset OwnTable(std::string_view folder, const std::vector<TrackRow>& rows) {
   const Json blank = ToJson(Row());
   Json table = Json::EmptyArray();
   for (const TrackRow& row : rows) {
     const Json whole = ToJson(row);
     Json cut = Json::EmptyObject();
-    for (const auto& [column, unused] : blank.Members()) {
+    for (const auto& [column, blankValue] : blank.Members()) {
       const Json* value = whole.Find(column);
       if (!value) continue;
-      if (!value->IsArray()) {
+      if (!value->IsArray() || blankValue.IsArray()) {
         cut.Set(column, *value);
       } else if (!value->Items().empty()) {
         cut.Set(column, value->Items().front());
@@ -63,25 +67,31 @@ Asset ChallengeTable(const std::vector<TrackRow>& rows) {
     }
     table.Append(cut);
   }
-  return {fmt::format("{}/{}", kChallengeFolder, TableFileName(typeid(Row))), "text", table.Dump()};
+  return {fmt::format("{}/{}", folder, TableFileName(typeid(Row))), "text", table.Dump()};
 }
 
 AssetList MakeLevels(const SourceFiles& drawings, const SourceFiles& lists) {
   levels::Shapes shapes;
   levels::LevelTables tables;
   levels::LevelTables challenges;
+  levels::LevelTables dungeons;
   ReadEach(drawings, [&](std::string_view text) { levels::ReadShapes(text, shapes); });
   for (const SourceFile* file : lists) {
     ReadEach({file}, [&](std::string_view text) {
       levels::ReadLevels(text, shapes, tables);
       if (IsChallengeList(*file)) levels::ReadLevels(text, shapes, challenges);
+      if (IsDungeonList(*file)) levels::ReadLevels(text, shapes, dungeons);
     });
   }
 
   AssetList assets{TableAsset(tables.levels), TableAsset(tables.difficulties)};
   if (!challenges.levels.empty()) {
-    assets.push_back(ChallengeTable<TableChallengeLevelConfig>(challenges.levels));
-    assets.push_back(ChallengeTable<TableChallengeDynamicDifficulty>(challenges.difficulties));
+    assets.push_back(OwnTable<TableChallengeLevelConfig>(kChallengeFolder, challenges.levels));
+    assets.push_back(OwnTable<TableChallengeDynamicDifficulty>(kChallengeFolder, challenges.difficulties));
+  }
+  if (!dungeons.levels.empty()) {
+    assets.push_back(OwnTable<TableDungeonLevelConfig>(kDungeonFolder, dungeons.levels));
+    assets.push_back(OwnTable<TableDungeonDynamicDifficulty>(kDungeonFolder, dungeons.difficulties));
   }
   for (const auto& [id, layout] : tables.layouts) {
     assets.push_back({Format(ConfigConst::C_Match3LayoutTablePath, id), "text", ToJsonText(layout)});
