@@ -96,6 +96,11 @@ void EnterLevel(Driver& game, int number) {
   game.WaitUntil("the level to begin", [] { return HasTilesToTake() || boardHost->IsShowingPropGuide(); });
 }
 
+void EnterLevelOfKind(Driver& game, LevelEnum kind) {
+  SceneFsm::Instance().TransitionGame(kind);
+  game.WaitUntil("the level to begin", [] { return HasTilesToTake(); });
+}
+
 void WaitForBoard(Driver& game) { game.WaitUntil("the board to be at rest", IsBoardAtRest); }
 
 void TapTile(Driver& game, const M3Item& tile) { game.TapAt(PixelOf(tile)); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drive/driver.h"
+#include "game/tile/progress/level_enums.h"
 #include "game/tile/tiles/m3_item.h"
 
 // Playing the tile game by real taps. Like the driver's own steps, these throw DriveError when they cannot go on.
@@ -9,6 +10,8 @@ namespace velmora {
 // From the lobby into the level of that number, with those before it counted as passed. A coin or key level that is due
 // there comes first.
 void EnterLevel(Driver& game, int number);
+// Starts a level of an activity's kind, whose activity has chosen it already, and waits for its tiles.
+void EnterLevelOfKind(Driver& game, LevelEnum kind);
 // Until the tiles have dropped in, nothing flies or vanishes, and a tap would be heard.
 void WaitForBoard(Driver& game);
 // Taps the middle of the tile, whatever comes of it.

@@ -474,7 +474,7 @@ int ActivityDungeonManager::GetCurLockCount() {
 }
 
 SpritePtr ActivityDungeonManager::GetMapBg() {
-  return ResourcesManager::Instance().GetSprite(_traits.backgroundAtlas, _traits.backgroundSprite);
+  return ResourcesManager::Instance().GetSpriteVariant(_traits.backgroundAtlas, _traits.backgroundSprite);
 }
 
 std::string ActivityDungeonManager::GetTargetDebugInfoStr() const {

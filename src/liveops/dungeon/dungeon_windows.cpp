@@ -296,10 +296,20 @@ void DungeonMapRow::SetData(int rowIndex, const LevelPointItemData& data, Dungeo
   levelPointItemData = data;
   OnClickLevelPointItemBox = onBox;
   const int lastNum = ActivityDungeonManager::Of(_dungeon).GetLastNum();
-  for (size_t j = 0; j < data.LevelPointDatas.size() && j < smallLevelPointItems.size(); ++j) {
+  const size_t count = data.LevelPointDatas.size();
+  for (size_t j = 0; j < count && j < smallLevelPointItems.size(); ++j) {
     const LevelPointData& point = data.LevelPointDatas[j];
     if (j < fileds.size() && fileds[j]) fileds[j]->SetFillAmount(point.num < lastNum ? 1 : 0);
     if (smallLevelPointItems[j]) smallLevelPointItems[j]->SetData(_dungeon, point, onBox, onLevel);
+  }
+  // A cell may come back as the short row at the top: what it showed below has no point here. A path shows where it
+  // leads to a point that is drawn, or from a full row's last point on up.
+  for (size_t j = 0; j < smallLevelPointItems.size(); ++j) {
+    if (smallLevelPointItems[j]) smallLevelPointItems[j]->SetActive(j < count);
+    const bool leadsOn = (j + 1 < count && data.LevelPointDatas[j + 1].type != LevelPointData::kLastBox) ||
+                         (j == 3 && count == 4);
+    if (j < fileds.size() && fileds[j]) fileds[j]->SetActive(leadsOn);
+    if (const Ref<Node> back = Find(fmt::format("e_Locus/Back{}", j + 1))) back->SetActive(leadsOn);
   }
   Refresh();
 }

@@ -23,6 +23,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddBattlePassExhibits(gallery);
   AddStreakExhibits(gallery);
   AddDailyExhibits(gallery);
+  AddDungeonExhibits(gallery);
   AddSdkExhibits(gallery);
 }
 

@@ -27,5 +27,6 @@ void AddLevelExhibits(Gallery& gallery);
 void AddTripleMatchExhibits(Gallery& gallery);
 void AddScrewExhibits(Gallery& gallery);
 void AddDailyExhibits(Gallery& gallery);
+void AddDungeonExhibits(Gallery& gallery);
 
 }  // namespace velmora
