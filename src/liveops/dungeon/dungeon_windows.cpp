@@ -306,8 +306,8 @@ void DungeonMapRow::SetData(int rowIndex, const LevelPointItemData& data, Dungeo
   // leads to a point that is drawn, or from a full row's last point on up.
   for (size_t j = 0; j < smallLevelPointItems.size(); ++j) {
     if (smallLevelPointItems[j]) smallLevelPointItems[j]->SetActive(j < count);
-    const bool leadsOn = (j + 1 < count && data.LevelPointDatas[j + 1].type != LevelPointData::kLastBox) ||
-                         (j == 3 && count == 4);
+    const bool leadsOn =
+        (j + 1 < count && data.LevelPointDatas[j + 1].type != LevelPointData::kLastBox) || (j == 3 && count == 4);
     if (j < fileds.size() && fileds[j]) fileds[j]->SetActive(leadsOn);
     if (const Ref<Node> back = Find(fmt::format("e_Locus/Back{}", j + 1))) back->SetActive(leadsOn);
   }

@@ -1,0 +1,161 @@
+#include "drive/dungeons.h"
+#include "engine/canvas/image.h"
+#include "journeys/level_journey.h"
+#include "liveops/dungeon/dungeon_windows.h"
+#include "storage/records/activities/level_track_records.h"
+#include "ui/localization/localize_text.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kMap = "UIFlowerDungeonMap";
+constexpr auto kTip = "UITileFlowerDungeonTip";
+constexpr auto kWin = "UIFlowerDungeonCongratulations";
+
+class DungeonJourney : public LevelJourney {
+ protected:
+  // In the lobby on a day when both dungeons run, with the flower one open to a player of 40 levels.
+  ActivityDungeonManager& Start() {
+    DriveAds::WatchAllUnseen(game);
+    MeetBothDungeons(game);
+    game.EnterLobby();
+    return OpenDungeon(game, Dungeon::Flower);
+  }
+
+  // Joined before, the map seen and walked as far as `lastNum`, with `curNum` reached.
+  ActivityDungeonManager& StartWalked(int curNum, int lastNum) {
+    ActivityDungeonManager& flower = Start();
+    flower.StorageDungeon().SetIsOpenActivityJoinUI(true);
+    flower.StorageDungeon().SetIsPlayPreviewAni(true);
+    flower.SetCurNum(curNum);
+    flower.SetLastNum(lastNum);
+    return flower;
+  }
+
+  void OpenMap() {
+    Tap("UIPopupFlowerDungeon");
+    game.WaitFor(std::string(kMap) + "/Root/Close/e_CloseButton");
+  }
+
+  // From the open map: the point's tip, and its level, until the board is at rest. The first level's guide shows
+  // the targets, then the locked seats, a tap each.
+  void PlayFromMap(int num, bool guide = false) {
+    game.Tap(MapPoint(game, Dungeon::Flower, num)->Child("e_selfBtn"));
+    Tap(std::string(kTip) + "/Root/e_GiveBtn");
+    game.WaitUntil("the dungeon's level", [] { return Level().IsLevelEnum(LevelEnum::FlowerDungeon); });
+    if (guide) {
+      Tap("UIFlowerDungeonPopGuide/Root/e_CloseBtn");
+      game.WaitFor("UIFlowerDungeonPopGuide/Root/e_Down");
+      EXPECT_FALSE(game.Sees("UIFlowerDungeonPopGuide/Root/e_Up"));
+      Tap("UIFlowerDungeonPopGuide/Root/e_CloseBtn");
+      game.WaitForGone("UIFlowerDungeonPopGuide");
+    }
+    WaitForBoard(game);
+  }
+
+  std::string WinCoinsText() const {
+    return game.Find(std::string(kWin) + "/Root/e_flowerdungeon/e_NumberText")
+        ->Get<LocalizeTextMeshProUGUI>()
+        ->GetText();
+  }
+};
+
+TEST_F(DungeonJourney, ALevelStartsWithFourSeatsWinsBackSevenAndItsCoinsAreDoubledByAVideo) {
+  ActivityDungeonManager& flower = Start();
+  Tap("UIPopupFlowerDungeon");
+  Tap("UITileFlowerDungeon/Root/e_ContinueButton");
+  EXPECT_TRUE(flower.StorageDungeon().IsOpenActivityJoinUI());
+  WaitForMapAtRest(game, Dungeon::Flower);
+  EXPECT_TRUE(flower.StorageDungeon().IsPlayPreviewAni()) << "the first open scrolls the map once";
+
+  PlayFromMap(1, /*guide=*/true);
+  EXPECT_TRUE(flower.StorageDungeon().LevelGuideIsComplete());
+  EXPECT_EQ(flower.GetCurLockCount(), 3);
+  EXPECT_EQ(Board().CollectionBanner()->Capacity(), 4);
+  const int coins = Owned(ResourceId::Coin);
+  SolveLevel(game);
+  game.WaitFor(std::string(kWin) + "/Root/e_fitmentButton/e_fitmentButton");
+  EXPECT_EQ(Board().CollectionBanner()->Capacity(), 7) << "every target has opened its seat";
+  EXPECT_EQ(Owned(ResourceId::Coin), coins + 22);
+  EXPECT_TRUE(game.Sees(std::string(kWin) + "/Root/e_flowerdungeon"));
+  EXPECT_FALSE(game.Sees(std::string(kWin) + "/Root/e_HomeBtn")) << "the video and continue buttons stand in for it";
+
+  Tap(std::string(kWin) + "/Root/e_fitmentButton/e_fitmentButton");
+  game.WaitUntil("the doubled coins", [&] { return WinCoinsText() == "44"; });
+  EXPECT_EQ(Owned(ResourceId::Coin), coins + 44);
+  EXPECT_FALSE(game.Sees(std::string(kWin) + "/Root/e_fitmentButton"));
+
+  Tap(std::string(kWin) + "/Root/e_ContinueBtn/e_ContinueBtn");
+  WaitForHome();
+  WaitForMapAtRest(game, Dungeon::Flower);
+  EXPECT_EQ(flower.GetCurNum(), 2);
+  EXPECT_EQ(flower.GetLastNum(), 2) << "the map has walked to the next level";
+  EXPECT_TRUE(flower.IsCompleteNums(1));
+  Tap(std::string(kMap) + "/Root/Close/e_CloseButton");
+  game.WaitForGone(kMap);
+}
+
+TEST_F(DungeonJourney, TheMapPaysEachBoxBeforeItShowsAndWalksOnToTheLastOne) {
+  ActivityDungeonManager& flower = StartWalked(6, 4);
+  const int coins = Owned(ResourceId::Coin);
+  OpenMap();
+  game.WaitFor("UIFlowerDungeonCollect/Root/e_CollectBtn/e_Btn");
+  EXPECT_EQ(Owned(ResourceId::Coin), coins + 150) << "paid as the map reached it";
+  EXPECT_TRUE(flower.IsCompleteNums(6));
+  EXPECT_EQ(flower.GetCurNum(), 7) << "the frontier has passed the box";
+  Tap("UIFlowerDungeonCollect/Root/e_CollectBtn/e_Btn");
+  WaitForMapAtRest(game, Dungeon::Flower);
+  EXPECT_EQ(flower.GetLastNum(), 7);
+  EXPECT_EQ(Owned(ResourceId::Coin), coins + 150) << "the window only shows it";
+  Tap(std::string(kMap) + "/Root/Close/e_CloseButton");
+  game.WaitForGone(kMap);
+
+  // The last box, at the top of the map.
+  flower.SetCurNum(flower.GetAllNum());
+  flower.SetLastNum(flower.GetAllNum() - 1);
+  OpenMap();
+  game.WaitFor("UIFlowerDungeonCollectBig/Root/e_CollectBtn/e_Btn");
+  EXPECT_EQ(Owned(ResourceId::Coin), coins + 150 + 900);
+  EXPECT_TRUE(flower.IsCompleteNums(flower.GetAllNum()));
+  EXPECT_EQ(flower.GetCurNum(), flower.GetAllNum());
+  Tap("UIFlowerDungeonCollectBig/Root/e_CollectBtn/e_Btn");
+  const Ref<DungeonMapWindow> map = WaitForMapAtRest(game, Dungeon::Flower);
+  EXPECT_EQ(map->Rows().size(), 7u) << "29 points: seven rows of four, and the last box above them";
+}
+
+TEST_F(DungeonJourney, AReplayedLevelPaysNothingAndLeavesTheMapWhereItWas) {
+  ActivityDungeonManager& flower = StartWalked(3, 3);
+  flower.StorageDungeon().SetLevelGuideIsComplete(true);
+  OpenMap();
+  PlayFromMap(1);
+  const int coins = Owned(ResourceId::Coin);
+  SolveLevel(game);
+  game.WaitFor(std::string(kWin) + "/Root/e_HomeBtn/e_HomeBtn");
+  EXPECT_FALSE(game.Sees(std::string(kWin) + "/Root/e_flowerdungeon"));
+  EXPECT_FALSE(game.Sees(std::string(kWin) + "/Root/e_fitmentButton"));
+  EXPECT_EQ(Owned(ResourceId::Coin), coins);
+  Tap(std::string(kWin) + "/Root/e_HomeBtn/e_HomeBtn");
+  WaitForHome();
+  WaitForMapAtRest(game, Dungeon::Flower);
+  EXPECT_EQ(flower.GetCurNum(), 3);
+  EXPECT_EQ(flower.GetLastNum(), 3);
+}
+
+TEST_F(DungeonJourney, BothDungeonsRunAtOnceEachWithItsOwnEntryAndMap) {
+  ActivityDungeonManager& flower = Start();
+  ActivityDungeonManager& paris = OpenDungeon(game, Dungeon::Paris);
+  EXPECT_NE(flower.ActivityId, paris.ActivityId);
+  Tap("UIPopupParisDungeon");
+  Tap("UITileParisDungeon/Root/e_ContinueButton");
+  WaitForMapAtRest(game, Dungeon::Paris);
+  EXPECT_TRUE(paris.StorageDungeon().IsOpenActivityJoinUI());
+  EXPECT_FALSE(flower.StorageDungeon().IsOpenActivityJoinUI()) << "each keeps a record of its own";
+  Tap("UIParisDungeonMap/Root/Close/e_CloseButton");
+  game.WaitForGone("UIParisDungeonMap");
+  Tap("UIPopupFlowerDungeon");
+  game.WaitFor("UITileFlowerDungeon/Root/e_ContinueButton");
+}
+
+}  // namespace
+}  // namespace velmora
