@@ -124,6 +124,19 @@ TEST_F(DungeonJourney, TheMapPaysEachBoxBeforeItShowsAndWalksOnToTheLastOne) {
   EXPECT_EQ(map->Rows().size(), 7u) << "29 points: seven rows of four, and the last box above them";
 }
 
+TEST_F(DungeonJourney, AWalkThatLosesSightOfItsPointLeavesTheMapToThePlayer) {
+  ActivityDungeonManager& flower = StartWalked(12, 2);
+  OpenMap();
+  const auto map = UIManager::Instance().GetOpenedWindowByPath<DungeonMapWindow>(flower.Layout(kMap));
+  ASSERT_TRUE(map->IsAnimating());
+  // Before the walk begins, the list stands at the top of the map, far from point 2.
+  map->Table()->ReloadData(TableView_TM::ReloadType::JumpTo, 0, false, 0);
+  WaitForMapAtRest(game, Dungeon::Flower);
+  EXPECT_EQ(flower.GetLastNum(), 2) << "nothing walked out of sight";
+  Tap(std::string(kMap) + "/Root/Close/e_CloseButton");
+  game.WaitForGone(kMap);
+}
+
 TEST_F(DungeonJourney, AReplayedLevelPaysNothingAndLeavesTheMapWhereItWas) {
   ActivityDungeonManager& flower = StartWalked(3, 3);
   flower.StorageDungeon().SetLevelGuideIsComplete(true);
