@@ -108,6 +108,8 @@ ActivityDungeonManager& ActivityDungeonManager::Paris() {
   return *manager;
 }
 
+std::string ActivityDungeonManager::Named(std::string_view flowerName) const { return ForDungeon(flowerName, _traits); }
+
 std::string ActivityDungeonManager::Layout(std::string_view flowerName) const {
   return std::string(_traits.layoutFolder) + ForDungeon(flowerName, _traits);
 }

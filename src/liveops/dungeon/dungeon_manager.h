@@ -98,6 +98,8 @@ class ActivityDungeonManager : public ActivityEntityBase,
   const DungeonTraits& Traits() const { return _traits; }
   std::string Guid() const override { return std::string(_traits.activityType); }
   std::string Layout(std::string_view name) const;
+  // A flower dungeon's name of a node or view, as this dungeon calls it.
+  std::string Named(std::string_view flowerName) const;
   std::string HomeButton() const;
 
   void InitFromServerData(const ActivityServerData& data) override;

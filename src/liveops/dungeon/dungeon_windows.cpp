@@ -58,14 +58,6 @@ void SetTextOf(const Ref<Node>& node, std::string_view text) {
   if (const auto label = node->Get<LocalizeTextMeshProUGUI>()) label->SetText(text);
 }
 
-std::string Flowered(Dungeon dungeon, std::string_view flowerName) {
-  std::string name(flowerName);
-  if (dungeon == Dungeon::Paris) {
-    if (const auto at = name.find("Flower"); at != std::string::npos) name.replace(at, 6, "Paris");
-  }
-  return name;
-}
-
 std::string_view AtlasOf(Dungeon dungeon) { return ActivityDungeonManager::Of(dungeon).Traits().backgroundAtlas; }
 
 SpritePtr BoxSprite(Dungeon dungeon, std::string_view part, int boxResId) {
@@ -430,7 +422,7 @@ void DungeonMapWindow::PrivateAwake() {
   m_Content = Find("Root/Rank/e_Scroll View/Viewport/e_Content");
   OnClick("Root/Help/e_HelpButton", Bind(this, &DungeonMapWindow::OnClick_HelpButton), false);
   OnClick("Root/Close/e_CloseButton", Bind(this, &DungeonMapWindow::OnClick_CloseButton), false);
-  if (const Ref<Node> bubble = Find(Flowered(Kind(), "Root/e_boxRewardShowPar/p_FlowerDungeonMapForm"))) {
+  if (const Ref<Node> bubble = Find(Manager().Named("Root/e_boxRewardShowPar/p_FlowerDungeonMapForm"))) {
     smallLevelPointBoxShowQiPao = bubble->GetOrAdd<DungeonMapBubble>();
   }
   tableViewTM = Child("Root/Rank/e_Scroll View")->GetOrAdd<TableView_TM>();
@@ -493,7 +485,7 @@ TableView_TM::Cell DungeonMapWindow::MakeRow(int index) {
   if (!levelPointItemObj) return nullptr;
   const Ref<Node> made = levelPointItemObj->Instantiate(m_Content.Get());
   const Ref<DungeonMapRow> row = made->GetOrAdd<DungeonMapRow>();
-  row->Bind(Kind(), Flowered(Kind(), "e_FlowerDungeonMapLocusItem"));
+  row->Bind(Kind(), Manager().Named("e_FlowerDungeonMapLocusItem"));
   return row;
 }
 
