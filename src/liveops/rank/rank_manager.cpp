@@ -64,7 +64,9 @@ void ActivityRankManager::InitFromServerData(const ActivityServerData& data) {
 void ActivityRankManager::InitServerDataFinish() {
   _collectDict.clear();
   ReadLocalData();
-  if (!_curRankCommon) {
+  // A record that holds no settings yet, as a new contest's does, takes those of the player's sub-group and keeps them:
+  // the last contest's would otherwise play on in this run and be gone at the next start.
+  if (!_curRankCommon || (!ActivityId.empty() && RankDataStorange().RankCommonData().empty())) {
     _curRankCommon = RankConfigHandle::Instance().GetCommon();
     SaveRankCommon();
   }

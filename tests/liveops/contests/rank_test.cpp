@@ -1,6 +1,7 @@
 #include "drive/activity_files.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/random.h"
+#include "engine/core/strings.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -46,8 +47,8 @@ class RankTest : public LiveTest {
     DriveActivityFiles::Lay("Rank");
   }
 
-  void Start(const std::string& entry = Entry(), const std::string& id = "rank_1") {
-    RankConfigManager::Instance().InitConfig(MetaData{1, 1, 100}, kHub);
+  void Start(const std::string& entry = Entry(), const std::string& id = "rank_1", const std::string& hub = kHub) {
+    RankConfigManager::Instance().InitConfig(MetaData{1, 1, 100}, hub);
     proto::SGetResActivities list;
     proto::ResActivity& activity = *list.add_activities();
     activity.set_activity_id(id);
@@ -154,6 +155,15 @@ TEST_F(RankTest, TheEndSettlesTheContestOnceAndANewContestDropsTheOldRecord) {
   EXPECT_EQ(ActivityEntityBase::ActivityStorageData().ActivityRank().Count(), 1);
   EXPECT_TRUE(contest.IsRankEnable());
   EXPECT_EQ(Record().JoinTime(), 0);
+}
+
+TEST_F(RankTest, ANewContestInTheSameRunTakesAndKeepsSettingsOfItsOwn) {
+  Start();
+  ASSERT_EQ(contest.CurrentCommon()->ChallengeDuration, 86400);
+  Start(Entry(), "rank_2", Strings::Replace(kHub, "86400", "7200"));
+  EXPECT_EQ(contest.CurrentCommon()->ChallengeDuration, 7200);
+  // Kept in the record, which the next start reads them from.
+  EXPECT_FALSE(Record().RankCommonData().empty());
 }
 
 TEST_F(RankTest, TheContestKeepsTheSettingsItStartedWith) {
