@@ -1,12 +1,20 @@
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/ads.h"
 #include "drive/driver.h"
+#include "drive/lobby.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/files.h"
+#include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
+#include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/rank/rank_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "storage/records/activities/contest_records.h"
 #include "support/engine_test.h"
@@ -44,25 +52,54 @@ class Contests : public OwnDataTest {
   void WinLevelAndGoHome() {
     WaitForBoard(game);
     SolveLevel(game);
-    game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
-    game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+    GoHomeAfterVictory(game);
     game.Wait(6);
   }
 
   // Gives the popups of the way home time to come, and closes each by its close button.
   void ClosePopups() {
     for (int i = 0; i < 16; ++i) {
-      for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
-        const std::string name = window->WindowName().substr(window->WindowName().rfind('/') + 1);
-        if (name == "UIHomeMain" || name == "UIGameMain") continue;
-        for (const char* close : {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/Button"}) {
-          if (game.CanTap(name + close)) {
-            game.Tap(name + close);
-            break;
-          }
+      CloseAllBut("");
+      game.Wait(0.5);
+    }
+  }
+
+  // Closes what else the way home brings until the window comes.
+  // Closes what else the way home brings, and answers whether the window has come among it.
+  bool PopsUp(const std::string& window) {
+    return game.StepUntil([&] { return game.Sees(window) || (CloseAllBut(window), false); }, 8);
+  }
+
+  // A way home can bring only so many popups: offers that come before the window take their turn first.
+  void WinUntilItPopsUp(const std::string& window) {
+    for (int level = 0; level < 3; ++level) {
+      PlayNextLevel(game);
+      WinLevelAndGoHome();
+      if (PopsUp(window)) return;
+    }
+    throw DriveError(window + " has not come on the way home");
+  }
+
+  void CloseAllBut(std::string_view kept) {
+    for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
+      const std::string name = window->WindowName().substr(window->WindowName().rfind('/') + 1);
+      if (name == "UIHomeMain" || name == "UIGameMain" || name == kept) continue;
+      for (const char* close : {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/Button"}) {
+        if (game.CanTap(name + close)) {
+          game.Tap(name + close);
+          break;
         }
       }
-      game.Wait(0.5);
+    }
+  }
+
+  // Wins the coin and key levels, which no contest counts, until a plain level has begun.
+  void SkipBonusLevels() {
+    game.WaitUntil("the level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; });
+    while (LevelDataModel::Instance().IsCollectReward) {
+      WinLevelAndGoHome();
+      ClosePopups();
+      PlayNextLevel(game);
     }
   }
 
@@ -107,6 +144,168 @@ TEST_F(Contests, TheTrophyRaceJoinsCountsAWinAndPaysThePlaceOnce) {
   EXPECT_EQ(Coins(), coins + paid);
   EXPECT_TRUE(contest.Record().IsReceived());
   EXPECT_FALSE(game.Sees("UIPopupTrophy"));
+}
+
+TEST_F(Contests, TheTrophyRacesDailyPopupJoinsOnceADay) {
+  auto& contest = ActivityTrophyRankManager::Instance();
+  EnterAt(2);
+  ASSERT_FALSE(contest.IsJoined());
+  // A way home brings the invitation, which joins by being seen.
+  WinUntilItPopsUp("TrophyPop");
+  EXPECT_TRUE(contest.IsJoined());
+  game.Tap("TrophyPop/e_CloseBtn");
+  game.WaitForGone("TrophyPop");
+  ClosePopups();
+
+  // The same day it does not come again.
+  PlayNextLevel(game);
+  WinLevelAndGoHome();
+  ClosePopups();
+  EXPECT_FALSE(game.Sees("TrophyMain"));
+  EXPECT_FALSE(game.Sees("TrophyPop"));
+}
+
+TEST_F(Contests, TheBullsEyeScoresItsStreakWarnsBeforeAQuitAndPaysThePlaceOnce) {
+  auto& contest = ActivityBullsEyeManager::Instance();
+  constexpr auto kTip = "ArcheryTips/BG/e_Count";
+  EnterAt(26);
+  ASSERT_TRUE(contest.IsActive()) << "the contest's files have come with the list";
+  game.Tap("ArcheryInlet", Driver::kPatience);
+  game.Tap("ArcheryPop/e_PlayBtn", Driver::kPatience);
+  // The level's start joins and says what its win scores: x1, then x2 after that win.
+  SkipBonusLevels();
+  game.WaitFor(kTip, Driver::kPatience);
+  EXPECT_EQ(game.TextOf(kTip), "1");
+  EXPECT_TRUE(contest.IsJoinGame());
+  WinLevelAndGoHome();
+  EXPECT_EQ(contest.Score(), 1);
+  ClosePopups();
+  PlayNextLevel(game);
+  SkipBonusLevels();
+  game.WaitFor(kTip, Driver::kPatience);
+  EXPECT_EQ(game.TextOf(kTip), "2");
+  game.WaitForGone("ArcheryTips", Driver::kPatience);
+
+  // Leaving warns what the streak is worth; giving up goes on to the level's own failure window.
+  game.Tap("StopButton", Driver::kPatience);
+  game.Tap("UIPopupPause/ButtonHome");
+  game.Tap("ArcheryPopup/e_GiveBtn", Driver::kPatience);
+  game.WaitFor("UIGameFailed", Driver::kPatience);
+  game.Tap("UIGameFailed/ExitButton");
+  game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+  EXPECT_EQ(contest.GetThisLelveScore(), 1) << "the loss has broken the streak";
+
+  // The end: the final board, its claim and the chest, paid once.
+  contest.DebugScore = 5000;
+  contest.SetScore();
+  SkipTo(145);
+  ASSERT_TRUE(contest.IsActivityInReward());
+  ASSERT_EQ(contest.Rank(), 1);
+  const int coins = Coins();
+  ClosePopups();
+  game.Tap("ArcheryInlet/e_CollectBtn", Driver::kPatience);
+  game.Tap("ArcheryRewards/e_Button", Driver::kPatience);
+  game.Tap("ArcheryCollect/e_CollectBtn", Driver::kPatience);
+  game.WaitForGone("ArcheryCollect");
+  game.Wait(3);
+  const ResList paid = contest.RewardsOfRank(1).value();
+  EXPECT_EQ(Coins(), coins + paid.front().count);
+  EXPECT_FALSE(contest.IsActive());
+  EXPECT_FALSE(game.Sees("ArcheryInlet"));
+}
+
+TEST_F(Contests, TheCollectionRankCountsItsColourAndPaysTheEndOnce) {
+  auto& contest = ActivityRankManager::Instance();
+  EnterAt(50, 24);
+  ASSERT_TRUE(contest.IsRankEnable()) << "the contest's files have come with the list";
+  // Joining gives unlimited lives, then the board, and the rules the first time.
+  game.Tap("ButtonRanking", Driver::kPatience);
+  game.Tap("UIPopupRankingFirst/ReplayButton", Driver::kPatience);
+  game.Tap("CommonGetReward/Button", Driver::kPatience);
+  game.WaitFor("UIPopupRankingMain", Driver::kPatience);
+  EXPECT_GT(UserData::Instance().GetRes(ResourceId::Infinity_Energy), 0);
+  game.Tap("UIRankingHelp/Button", Driver::kPatience);
+  game.Tap("UIPopupRankingMain/CloseButton");
+  game.WaitForGone("UIPopupRankingMain");
+  ClosePopups();
+
+  // Each triple of the contest's colour flies its points; the way home flies the level's sum onto the entry.
+  const std::string points = "=+" + std::to_string(contest.GetCollectScore());
+  bool flewInLevel = false, flewHome = false;
+  game.AfterEachFrame([&] {
+    flewInLevel |= game.Sees("FlyGameScore/" + points);
+    flewHome |= game.Sees("ButtonRanking/FlyGameScore");
+  });
+  PlayNextLevel(game);
+  SkipBonusLevels();
+  SolveLevel(game);
+  const int scored = LevelDataModel::Instance().LevelRuntime->RankScore;
+  game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
+  ASSERT_GT(scored, 0) << "the level holds tiles of the colour";
+  game.StepUntil([&] { return flewHome; });
+  game.AfterEachFrame({});
+  EXPECT_TRUE(flewInLevel);
+  EXPECT_TRUE(flewHome);
+  EXPECT_EQ(contest.RankDataStorange().TotalScore(), static_cast<uint64_t>(scored));
+
+  // Past the contest's own length the way home shows the end, which pays once.
+  ClosePopups();
+  game.Skip(contest.CurrentCommon()->ChallengeDuration + 60.0);
+  const int coins = Coins();
+  PlayNextLevel(game);
+  WinLevelAndGoHome();
+  ASSERT_TRUE(PopsUp("UIPopupRankingMain"));
+  game.Tap("CommonGetReward/Button", Driver::kPatience);
+  game.Wait(3);
+  const ResList paid = contest.GetResDatas();
+  ASSERT_FALSE(paid.empty());
+  EXPECT_TRUE(contest.RankDataStorange().HasRankReward());
+  const int coinsPaid = paid.front().id == ResourceId::Coin ? paid.front().count : 0;
+  EXPECT_GE(Coins(), coins + coinsPaid);
+  const int afterClaim = Coins();
+  ClosePopups();
+  EXPECT_EQ(Coins(), afterClaim) << "paid once";
+  EXPECT_FALSE(game.Sees("ButtonRanking"));
+}
+
+// The collection rank's record as a kill must not change it: when the player joined and what they scored, and who
+// the robots are.
+std::string Board() {
+  const StorageRankData& record = ActivityRankManager::Instance().RankDataStorange();
+  std::vector<std::string> players;
+  for (const auto& player : record.PlayerList())
+    players.push_back(fmt::format("{} {} {}", player->NpcID(), player->PlayerName(), player->IsMe() ? "me" : ""));
+  std::ranges::sort(players);
+  return fmt::format("joined {} scored {} {}", record.JoinTime(), record.TotalScore(), fmt::join(players, ", "));
+}
+
+TEST(ContestKill, TheCollectionRankKeepsItsBoardScoreAndScheduleThroughAKill) {
+  constexpr int64_t kHour = 3'600'000;
+  const auto data = TestFolder() / "data";
+  const auto playAndDie = [&] {
+    Driver game({.data = data});
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    LevelGroupSystem::Instance().DebugJumpLevel(24);
+    const int64_t now = Clock::UnixMilliseconds();
+    game.Skip(static_cast<double>((now / kWeek * kWeek + 50 * kHour + kWeek - now) % kWeek) / 1000);
+    ActivityManager::Instance().RequestActivityInfosFromServer();
+    game.WaitUntil("the contest", [] { return ActivityRankManager::Instance().IsRankEnable(); });
+    auto& contest = ActivityRankManager::Instance();
+    contest.JoinRank();
+    contest.AddScore(7);
+    Files::Write(data / "board.txt", Board());
+    game.Wait(3);
+    game.NoteTheTime();
+    std::raise(SIGKILL);
+  };
+  ASSERT_EXIT(playAndDie(), testing::KilledBySignal(SIGKILL), "");
+
+  Driver game({.data = data});
+  game.EnterLobby();
+  game.WaitUntil("the contest", [] { return ActivityRankManager::Instance().IsRankEnable(); });
+  EXPECT_EQ(Board(), Files::Read(data / "board.txt"));
+  EXPECT_TRUE(ActivityRankManager::Instance().IsInRankPk());
 }
 
 }  // namespace
