@@ -1,7 +1,12 @@
 #include <btBulletDynamicsCommon.h>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -31,6 +36,71 @@ btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Quat FromBullet(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+// A convex hull that finds its farthest point in a direction four points at a time. Most of a pile's step goes into
+// that search, one point at a time in the world's own hull. It picks the same point, the first of the farthest with
+// the dot product worked in the same order, so that a pile falls the same either way.
+class QuickHull final : public btConvexHullShape {
+ public:
+  explicit QuickHull(const std::vector<Vec3>& points) {
+    for (const Vec3& point : points) addPoint(ToBullet(point), false);
+    if (points.empty()) addPoint(btVector3(0, 0, 0), false);
+    recalcLocalAabb();
+    // A type of its own reaches the overrides below wherever the world asks for a support point.
+    m_shapeType = CUSTOM_POLYHEDRAL_SHAPE_TYPE;
+    const int count = getNumPoints();
+    // Padded with copies of the first point, which never win over it.
+    const int padded = (count + 3) / 4 * 4;
+    _xs.assign(padded, getUnscaledPoints()[0].x());
+    _ys.assign(padded, getUnscaledPoints()[0].y());
+    _zs.assign(padded, getUnscaledPoints()[0].z());
+    for (int i = 0; i < count; ++i) {
+      _xs[i] = getUnscaledPoints()[i].x();
+      _ys[i] = getUnscaledPoints()[i].y();
+      _zs[i] = getUnscaledPoints()[i].z();
+    }
+  }
+
+  btVector3 localGetSupportingVertexWithoutMargin(const btVector3& direction) const override {
+    const btVector3 scaled = direction * getLocalScaling();
+    return getUnscaledPoints()[Farthest(scaled)] * getLocalScaling();
+  }
+
+ private:
+  int Farthest(const btVector3& d) const {
+    const int padded = static_cast<int>(_xs.size());
+#if defined(__SSE__)
+    const __m128 dx = _mm_set1_ps(d.x()), dy = _mm_set1_ps(d.y()), dz = _mm_set1_ps(d.z());
+    const auto dots = [&](int i) {
+      return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&_xs[i]), dx), _mm_mul_ps(_mm_loadu_ps(&_ys[i]), dy)),
+                        _mm_mul_ps(_mm_loadu_ps(&_zs[i]), dz));
+    };
+    // The farthest distance first, then the first point at it.
+    __m128 most = dots(0);
+    for (int i = 4; i < padded; i += 4) most = _mm_max_ps(most, dots(i));
+    most = _mm_max_ps(most, _mm_shuffle_ps(most, most, _MM_SHUFFLE(2, 3, 0, 1)));
+    most = _mm_max_ps(most, _mm_shuffle_ps(most, most, _MM_SHUFFLE(1, 0, 3, 2)));
+    for (int i = 0; i < padded; i += 4) {
+      if (const int at = _mm_movemask_ps(_mm_cmpeq_ps(dots(i), most)))
+        return i + std::countr_zero(static_cast<unsigned>(at));
+    }
+    return 0;
+#else
+    int found = 0;
+    float most = -BT_LARGE_FLOAT;
+    for (int i = 0; i < padded; ++i) {
+      const float dot = _xs[i] * d.x() + _ys[i] * d.y() + _zs[i] * d.z();
+      if (dot > most) {
+        most = dot;
+        found = i;
+      }
+    }
+    return found;
+#endif
+  }
+
+  std::vector<float> _xs, _ys, _zs;
+};
 
 // Made with the first collider and dropped with the last, so that a run starts from the same state each time.
 struct World {
@@ -96,11 +166,7 @@ btCollisionShape* PhysicsBody::MakeShape() {
     shape = std::make_unique<btBoxShape>(ToBullet(glm::max(glm::abs(box->Size()) * 0.5f, Vec3(kMargin))));
     center = box->Center();
   } else if (const auto* hull = dynamic_cast<const MeshCollider*>(&collider)) {
-    auto convex = std::make_unique<btConvexHullShape>();
-    for (const Vec3& point : hull->Points()) convex->addPoint(ToBullet(point), false);
-    if (hull->Points().empty()) convex->addPoint(btVector3(0, 0, 0), false);
-    convex->recalcLocalAabb();
-    shape = std::move(convex);
+    shape = std::make_unique<QuickHull>(hull->Points());
   } else {
     throw EngineError("{} is no collider that the world knows", collider.Class().name);
   }
