@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <set>
 
 #include "bench/started_game.h"
 #include "drive/item_pile.h"
@@ -12,6 +13,7 @@
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/render/solid_pass.h"
+#include "engine/render/solid_renderer.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "pack/models/model.h"
@@ -21,16 +23,17 @@ namespace velmora {
 namespace {
 
 constexpr int kItems = 150;
-// As many kinds as a level holds.
+// As many kinds as a level holds, and every kind there is.
 constexpr int kKinds = 24;
+constexpr int kEveryKind = 71;
 
 // The level's scene with its settled pile, at the design size. The level's camera covers the whole screen, so the
 // lobby's main camera rests.
-Ref<Camera> OpenPile() {
+Ref<Camera> OpenPile(int kinds = kKinds) {
   Screen::SetSize(768, 1366);
   if (const Ref<Node> main = Scene::Find("MainCamera")) main->SetActive(false);
   const Ref<Node> scene = ItemPile::OpenScene();
-  ItemPile::Drop(*scene, kItems, 9, [] { Engine::Instance().Step(); }, kKinds);
+  ItemPile::Drop(*scene, kItems, 9, [] { Engine::Instance().Step(); }, kinds);
   return scene->Child<Camera>("TMatchCamera");
 }
 
@@ -38,7 +41,7 @@ Ref<Camera> OpenPile() {
 // physics, and gathering what the cameras draw.
 void PileFrameOnTheMainThread(benchmark::State& state) {
   StartedGame game("pile-frame");
-  OpenPile();
+  OpenPile(static_cast<int>(state.range(0)));
   const auto awake = [] {
     return std::ranges::count_if(Scene::FindAll<Rigidbody>(), [](const auto& body) { return !body->IsSleeping(); });
   };
@@ -58,8 +61,12 @@ void PileFrameOnTheMainThread(benchmark::State& state) {
   Rendering::Screenshot();
   state.counters["draw_calls"] = Rendering::LastFrameStats().drawCalls;
   state.counters["triangles"] = Rendering::LastFrameStats().triangles;
+  // The items' kinds and the scene's own.
+  std::set<const SolidMesh*> meshes;
+  for (const Ref<SolidRenderer>& renderer : Scene::FindAll<SolidRenderer>()) meshes.insert(renderer->Mesh().get());
+  state.counters["meshes"] = static_cast<double>(meshes.size());
 }
-BENCHMARK(PileFrameOnTheMainThread)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PileFrameOnTheMainThread)->Arg(kKinds)->Arg(kEveryKind)->Unit(benchmark::kMicrosecond);
 
 // The same frame drawn whole by the software renderer, one after another, as a window shows them.
 void DrawPile(benchmark::State& state) {

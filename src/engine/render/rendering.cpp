@@ -46,11 +46,8 @@ void Submit(const DrawList& list) {
 void DrawSolids(const Camera& camera) {
   static SolidPass pass;
   pass.Collect(camera);
-  GpuDevice::Instance().Draw(pass);
-  for (const SolidPass::Batch& batch : pass.batches) {
-    ++stats.drawCalls;
-    stats.triangles += batch.count * (batch.mesh ? batch.mesh->TriangleCount() : 2);
-  }
+  stats.drawCalls += GpuDevice::Instance().Draw(pass);
+  for (const SolidPass::Batch& batch : pass.batches) stats.triangles += pass.TriangleCount(batch);
 }
 
 void ApplyEffect(const Material& effect, Vec2 size) {

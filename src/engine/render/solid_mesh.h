@@ -56,6 +56,8 @@ class SolidMesh {
 
   unsigned _vertexBuffer = 0;
   unsigned _indexBuffer = 0;
+  // Among the meshes whose things the device draws together.
+  bool _drawnTogether = false;
 };
 
 using SolidMeshPtr = std::shared_ptr<SolidMesh>;

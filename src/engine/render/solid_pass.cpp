@@ -22,24 +22,29 @@ bool IsOutlined(const Material& material) { return material.GetShader().outlined
 void SolidPass::Collect(const Camera& camera) {
   worldToClip = camera.WorldToClip();
   instances.clear();
+  meshes.clear();
   batches.clear();
   lighting = SolidLighting::Current();
   const float floor = lighting ? lighting->floorHeight : 0;
 
   // Each mesh in the order in which its first renderer was enabled.
-  std::vector<const SolidMesh*> meshes;
+  std::vector<const SolidMesh*> order;
   std::map<const SolidMesh*, std::vector<SolidRenderer*>> byMesh;
   for (SolidRenderer* renderer : SolidRenderer::All()) {
     if (!renderer->Mesh() || !camera.SeesLayer(renderer->OwnNode().Layer())) continue;
     auto& group = byMesh[renderer->Mesh().get()];
-    if (group.empty()) meshes.push_back(renderer->Mesh().get());
+    if (group.empty()) order.push_back(renderer->Mesh().get());
     group.push_back(renderer);
   }
 
   std::vector<Instance> shadows;
-  for (const SolidMesh* mesh : meshes) {
+  struct Outlined {
+    const SolidMesh* mesh;
+    std::vector<Instance> instances;
+  };
+  std::vector<Outlined> outlines;
+  for (const SolidMesh* mesh : order) {
     const std::vector<SolidRenderer*>& group = byMesh[mesh];
-    const int first = static_cast<int>(instances.size());
     std::vector<Instance> outlined;
     for (SolidRenderer* renderer : group) {
       const Node& node = renderer->OwnNode();
@@ -54,6 +59,7 @@ void SolidPass::Collect(const Camera& camera) {
                        values.GetFloat("_OutlineSize"), renderer->CastsShadow() ? 1.f : 0.f};
       instance.outline = values.GetVector("_OutlineColor");
       instances.push_back(instance);
+      meshes.push_back(mesh);
       if (renderer->SharedMaterial() && IsOutlined(*renderer->SharedMaterial()) && instance.look.z > 0) {
         outlined.push_back(instance);
       }
@@ -70,16 +76,23 @@ void SolidPass::Collect(const Camera& camera) {
         }
       }
     }
-    batches.push_back({mesh, Kind::Lit, first, static_cast<int>(group.size())});
-    if (!outlined.empty()) {
-      batches.push_back({mesh, Kind::Outline, static_cast<int>(instances.size()), static_cast<int>(outlined.size())});
-      instances.insert(instances.end(), outlined.begin(), outlined.end());
-    }
+    if (!outlined.empty()) outlines.push_back({mesh, std::move(outlined)});
   }
-  if (!shadows.empty()) {
-    batches.push_back({nullptr, Kind::Shadow, static_cast<int>(instances.size()), static_cast<int>(shadows.size())});
-    instances.insert(instances.end(), shadows.begin(), shadows.end());
-  }
+  if (!instances.empty()) batches.push_back({nullptr, Kind::Lit, 0, static_cast<int>(instances.size())});
+  const auto add = [&](const SolidMesh* mesh, Kind kind, const std::vector<Instance>& more) {
+    batches.push_back({mesh, kind, static_cast<int>(instances.size()), static_cast<int>(more.size())});
+    instances.insert(instances.end(), more.begin(), more.end());
+    meshes.insert(meshes.end(), more.size(), mesh);
+  };
+  for (const auto& [mesh, outlined] : outlines) add(mesh, Kind::Outline, outlined);
+  if (!shadows.empty()) add(nullptr, Kind::Shadow, shadows);
+}
+
+int SolidPass::TriangleCount(const Batch& batch) const {
+  if (batch.kind == Kind::Shadow) return 2 * batch.count;
+  int triangles = 0;
+  for (int i = batch.first; i < batch.first + batch.count; ++i) triangles += meshes[i]->TriangleCount();
+  return triangles;
 }
 
 }  // namespace velmora

@@ -10,8 +10,8 @@ namespace velmora {
 class Camera;
 class SolidLighting;
 
-// What one camera's 3D pass draws: its solid renderers grouped by mesh, with the outlined among them drawn again as
-// swollen hulls, and the soft shadows on the floor. It needs no graphics device.
+// What one camera's 3D pass draws: its solid renderers, whatever their meshes, lit together; the outlined among them
+// drawn again as swollen hulls, one mesh at a time; and the soft shadows on the floor. It needs no graphics device.
 struct SolidPass {
   // Read by the device as they stand.
   struct Instance {
@@ -24,16 +24,19 @@ struct SolidPass {
   enum class Kind { Lit, Outline, Shadow };
 
   struct Batch {
-    const SolidMesh* mesh;  // Null for the shadows.
+    const SolidMesh* mesh;  // Null for the lit things, whose meshes are in `meshes`, and for the shadows.
     Kind kind;
     int first;
     int count;
   };
 
   void Collect(const Camera& camera);
+  int TriangleCount(const Batch& batch) const;
 
   Mat4 worldToClip{1};
   std::vector<Instance> instances;
+  // The mesh of each instance, grouped by mesh; null for a shadow.
+  std::vector<const SolidMesh*> meshes;
   std::vector<Batch> batches;
   const SolidLighting* lighting = nullptr;
 };

@@ -129,7 +129,7 @@ TEST_F(SolidDrawing, AnOutlinedThingHasARimOfItsOutlineColour) {
   EXPECT_LT(Shown(picture, 0, 0).g, 60);
 }
 
-TEST_F(SolidDrawing, ThingsOfOneMeshAreDrawnTogether) {
+TEST_F(SolidDrawing, ThingsOfEveryMeshAreLitInOneCall) {
   for (int i = 0; i < 30; ++i) Place(_white, {-0.9f + 0.06f * i, 0, 0})->OwnNode().SetLocalScale(0.05f);
   Place(_red, {0, 0.5f, 0})->OwnNode().SetLocalScale(0.2f);
   const auto outlined = Place(_red, {0, -0.5f, 0}, "LitOutline");
@@ -137,20 +137,63 @@ TEST_F(SolidDrawing, ThingsOfOneMeshAreDrawnTogether) {
   const auto shaded = Place(_red, {0.5f, -0.5f, 0});
   shaded->SetCastsShadow(true);
   Rendering::Screenshot();
-  // White cubes, red cubes, the outlined one's hull and one shadow.
-  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 4);
+  // Every lit thing, the outlined one's hull and one shadow.
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 3);
 
   SolidPass pass;
   pass.Collect(*_camera);
-  ASSERT_EQ(pass.batches.size(), 4u);
-  EXPECT_EQ(pass.batches[0].count, 30);
-  EXPECT_EQ(pass.batches[1].count, 3);
-  EXPECT_EQ(pass.batches[2].kind, SolidPass::Kind::Outline);
-  EXPECT_EQ(pass.batches[3].kind, SolidPass::Kind::Shadow);
+  ASSERT_EQ(pass.batches.size(), 3u);
+  EXPECT_EQ(pass.batches[0].kind, SolidPass::Kind::Lit);
+  EXPECT_EQ(pass.batches[0].count, 33);
+  EXPECT_EQ(pass.TriangleCount(pass.batches[0]), 33 * 12);
+  EXPECT_EQ(pass.batches[1].kind, SolidPass::Kind::Outline);
+  EXPECT_EQ(pass.batches[1].mesh, _red.get());
+  EXPECT_EQ(pass.batches[2].kind, SolidPass::Kind::Shadow);
   outlined->OwnNode().SetLayer(4);
   _camera->SetCullingMask(1);
   pass.Collect(*_camera);
-  EXPECT_EQ(pass.batches[1].count, 2) << "a camera sees only its layers";
+  EXPECT_EQ(pass.batches[0].count, 32) << "a camera sees only its layers";
+}
+
+TEST_F(SolidDrawing, ThingsDrawnTogetherKeepTheirOwnPrintPlaceAndTint) {
+  const auto light = Spawn<SolidLighting>();
+  light->keyColor = light->fillColor = Color::Black();
+  light->skyColor = light->groundColor = Color::White();
+  light->contactDarkness = 0;
+  // More things than one call takes, far to the side, so that the printed ones come in a later call.
+  for (int i = 0; i < 300; ++i) Place(i % 2 ? _white : _red, {5 + 0.01f * i, 0, 0})->OwnNode().SetLocalScale(0.01f);
+  const auto printed = [](Color32 colour) {
+    SolidMeshPtr mesh = Cube({255, 255, 255, 255});
+    mesh->texture = Texture::FromBitmap("print", Bitmap(4, 4, colour));
+    return mesh;
+  };
+  const SolidMeshPtr blue = printed({0, 0, 255, 255}), green = printed({0, 255, 0, 255});
+  Place(blue, {-0.5f, 0, 0})->OwnNode().SetLocalScale(0.4f);
+  const auto tinted = Place(green, {0.5f, 0, 0});
+  tinted->OwnNode().SetLocalScale(0.4f);
+  tinted->OwnMaterial()->SetColor("_Color", Color{0.5f, 0.5f, 0.5f, 1});
+  const auto plain = Place(_white, {0, 0.6f, 0});
+  plain->OwnNode().SetLocalScale(0.2f);
+
+  Bitmap picture = Rendering::Screenshot();
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
+  const auto near = [](Color32 shown, Color32 wanted, const char* what) {
+    EXPECT_NEAR(shown.r, wanted.r, 3) << what;
+    EXPECT_NEAR(shown.g, wanted.g, 3) << what;
+    EXPECT_NEAR(shown.b, wanted.b, 3) << what;
+  };
+  near(Shown(picture, -0.5f, 0), {0, 0, 255, 255}, "the blue print");
+  near(Shown(picture, 0.5f, 0), {0, 128, 0, 255}, "the green print, tinted grey");
+  near(Shown(picture, 0, 0.6f), {230, 230, 230, 255}, "the unprinted cube");
+  near(Shown(picture, 0, 0), {0, 0, 0, 255}, "nothing between them");
+
+  // Moving one thing and giving another a new mesh shows both changes.
+  tinted->OwnNode().SetPosition({0.5f, -0.5f, 0});
+  plain->SetMesh(blue);
+  picture = Rendering::Screenshot();
+  near(Shown(picture, 0.5f, 0), {0, 0, 0, 255}, "where the green one was");
+  near(Shown(picture, 0.5f, -0.5f), {0, 128, 0, 255}, "where it went");
+  near(Shown(picture, 0, 0.6f), {0, 0, 255, 255}, "the cube given the blue print");
 }
 
 TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {

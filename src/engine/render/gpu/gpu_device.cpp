@@ -22,9 +22,6 @@ using StencilUse = DrawList::StencilUse;
 // Blocks of 4 x 4 pixels with eight levels of alpha, as BlockPicture holds them; named by the extension that brings it.
 constexpr GLenum kRgbaBlocks = 0x83F3;
 
-// Any deeper, and the neighbours on an atlas page would bleed into each other.
-constexpr int kDeepestMipmap = 2;
-
 // Masks cut along the half-opaque line of their picture.
 const Shader& MaskShader() {
   static const Shader shader{
@@ -78,11 +75,11 @@ Bitmap Halved(const Bitmap& bitmap) {
 // the first picture shown small a tenth of a second.
 void UploadSmallerCopies(const Bitmap& bitmap) {
   Bitmap level = Halved(bitmap);
-  for (int depth = 1; depth <= kDeepestMipmap; ++depth, level = Halved(level)) {
+  for (int depth = 1; depth <= GpuDevice::kDeepestMipmap; ++depth, level = Halved(level)) {
     glTexImage2D(GL_TEXTURE_2D, depth, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  level.pixels.data());
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDeepestMipmap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GpuDevice::kDeepestMipmap);
 }
 
 void SetWrap(bool repeats) {
@@ -299,7 +296,7 @@ void GpuDevice::MakeMipmaps(Texture& texture) {
   // What is drawn into or patched would outdate them.
   if (texture._hasMipmaps || !texture._canMakeMipmaps) return;
   const FrameNotes::Span note("smaller copies of {} made", texture._name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kDeepestMipmap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GpuDevice::kDeepestMipmap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glGenerateMipmap(GL_TEXTURE_2D);
   texture._hasMipmaps = true;

@@ -7,6 +7,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu/gpu_program.h"
 #include "engine/render/render_texture.h"
+#include "engine/render/solid_pass.h"
 
 // OpenGL's fence, as its header declares it.
 struct __GLsync;
@@ -19,6 +20,9 @@ struct SolidPass;
 // Everything that talks to OpenGL ES: textures, targets and the drawing of lists.
 class GpuDevice {
  public:
+  // Any deeper, and the neighbours on an atlas page would bleed into each other.
+  static constexpr int kDeepestMipmap = 2;
+
   // Opens a context with no window if there is none yet.
   static GpuDevice& Instance();
   static bool IsOpen();
@@ -42,8 +46,9 @@ class GpuDevice {
   // Wipes depth and stencil, and the colours too if one is given.
   void Clear(std::optional<Color> color);
   void Draw(const DrawList& list);
-  // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows.
-  void Draw(const SolidPass& pass);
+  // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows. Gives the number of
+  // calls it took.
+  int Draw(const SolidPass& pass);
   // Waits for the frame before, so that at most one is drawn behind the game.
   void EndFrame();
   // Takes a texture's picture now rather than in the frame that first draws it.
@@ -64,6 +69,10 @@ class GpuDevice {
   const GpuProgram& ProgramFor(const DrawList::State& state);
   void Upload(SolidMesh& mesh);
   void MakeSolidState();
+  // The lit things of a pass, drawn together.
+  int DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch);
+  void GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch);
+  void LayerPrints(const std::vector<const Texture*>& printed, int side);
 
   struct SolidState;
 

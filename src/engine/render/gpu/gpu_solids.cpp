@@ -1,6 +1,10 @@
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "engine/core/log.h"
 #include "engine/render/gpu/gpu_device.h"
@@ -26,7 +30,7 @@ enum Attribute : GLuint {
 // thing, and the soft shadow of a thing on the floor, a disc in the floor's plane.
 constexpr int kLitMode = 0, kOutlineMode = 1, kShadowMode = 2;
 
-constexpr const char* kVertexShader = R"(#version 300 es
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aRim;
@@ -73,12 +77,56 @@ void main() {
   gl_Position = uWorldToClip * world;
 })";
 
-constexpr const char* kFragmentShader = R"(#version 300 es
+// The lit things of many meshes in one call: their vertices side by side in one buffer, each naming its thing's slot,
+// whose placing, tint and look come from a block of uniforms, and their printed pictures layers of one texture.
+constexpr const char* kSlotsVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in float aSlot;
+uniform mat4 uWorldToClip;
+uniform int uSlotBase;
+layout(std140) uniform Slots {
+  vec4 uSlots[SLOTS * 6];
+};
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vTint;
+out vec4 vLook;
+flat out vec4 vPrint;
+void main() {
+  int s = (int(aSlot + 0.5) - uSlotBase) * 6;
+  vec4 p = vec4(aPosition, 1.0);
+  // The first three rows of the thing's placing.
+  vec4 x = uSlots[s], y = uSlots[s + 1], z = uSlots[s + 2];
+  vWorld = vec3(dot(x, p), dot(y, p), dot(z, p));
+  vNormal = vec3(dot(x.xyz, aNormal), dot(y.xyz, aNormal), dot(z.xyz, aNormal));
+  vTint = uSlots[s + 3];
+  vLook = uSlots[s + 4];
+  vPrint = uSlots[s + 5];
+  vUv = aUv * vPrint.yz;
+  vColor = aColor;
+  gl_Position = uWorldToClip * vec4(vWorld, 1.0);
+})";
+
+constexpr const char* kFragmentShader = R"(
 precision highp float;
 precision highp int;
+#ifdef LAYERED
+uniform highp sampler2DArray uPrints;
+flat in vec4 vPrint;
+#define PRINTED (vPrint.w > 0.5)
+#define PRINT() texture(uPrints, vec3(vUv, vPrint.x))
+#else
 uniform highp sampler2D uTexture;
-uniform int uMode;
 uniform int uTextured;
+#define PRINTED (uTextured == 1)
+#define PRINT() texture(uTexture, vUv)
+#endif
+uniform int uMode;
 uniform vec3 uKeyDirection, uKeyColor, uFillDirection, uFillColor, uSkyColor, uGroundColor;
 uniform vec4 uContact;  // Floor height, contact height, contact darkness, shadow darkness.
 in vec3 vNormal;
@@ -100,8 +148,8 @@ void main() {
     return;
   }
   vec3 base = vColor.rgb;
-  if (uTextured == 1) {
-    vec4 printed = texture(uTexture, vUv);
+  if (PRINTED) {
+    vec4 printed = PRINT();
     base = mix(base, printed.rgb / max(printed.a, 1e-4), printed.a);
   }
   base *= vTint.rgb;
@@ -132,6 +180,42 @@ GLuint Compile(GLenum stage, const char* source, std::string& remarks) {
   return shader;
 }
 
+// Null, reported, if it does not build.
+GLuint Link(const std::string& vertexSource, const std::string& fragmentSource) {
+  std::string remarks;
+  const GLuint program = glCreateProgram();
+  const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource.c_str(), remarks);
+  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource.c_str(), remarks);
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked) return program;
+  char text[1024] = "";
+  glGetProgramInfoLog(program, sizeof text, nullptr, text);
+  remarks += text;
+  EngineErrors::Report("The lit shader does not compile: {}", remarks);
+  glDeleteProgram(program);
+  return 0;
+}
+
+// The vertex of the lit things drawn together.
+struct SlotVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec2 uv;
+  Color32 color;
+  float slot;
+};
+
+// Each slot's share of the uniform block: three rows of its placing, its tint, its look and its print.
+constexpr int kVectorsPerSlot = 6;
+// Enough for a level's things in one or two calls.
+constexpr int kMostSlotsPerCall = 256;
+
 void SetVector(GLuint program, const char* name, Vec3 value) {
   glUniform3f(glGetUniformLocation(program, name), value.x, value.y, value.z);
 }
@@ -149,31 +233,56 @@ struct GpuDevice::SolidState {
   GLuint discVertices = 0;
   GLuint discIndices = 0;
   GLint worldToClip = -1, mode = -1, textured = -1;
+
+  // The lit things drawn together, kept while the same meshes are drawn in the same order.
+  GLuint slotsProgram = 0;
+  GLuint slotsArray = 0;
+  GLuint slotVertices = 0;
+  GLuint slotIndices = 0;
+  GLuint slotBlock = 0;
+  GLuint prints = 0;
+  GLuint readFramebuffer = 0;
+  GLint slotsWorldToClip = -1, slotBase = -1;
+  int slotsPerCall = 0;
+  std::vector<const SolidMesh*> meshes;
+  std::vector<const Texture*> printed;
+  // Where each slot's triangles begin in the index buffer, and one more for the end.
+  std::vector<uint32_t> firstIndex;
+  // Layer, width and height share of the layer, and 1 for each slot with a print.
+  std::vector<Vec4> print;
+  std::vector<Vec4> block;
 };
 
 void GpuDevice::MakeSolidState() {
   _solid = new SolidState;
   SolidState& state = *_solid;
-  std::string remarks;
-  state.program = glCreateProgram();
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader, remarks);
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader, remarks);
-  glAttachShader(state.program, vertex);
-  glAttachShader(state.program, fragment);
-  glLinkProgram(state.program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(state.program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    char text[1024] = "";
-    glGetProgramInfoLog(state.program, sizeof text, nullptr, text);
-    remarks += text;
-    EngineErrors::Report("The lit shader does not compile: {}", remarks);
+  const std::string version = "#version 300 es\n";
+  state.program = Link(version + kVertexShader, version + kFragmentShader);
+  GLint blockBytes = 0;
+  glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockBytes);
+  state.slotsPerCall = std::min(kMostSlotsPerCall, blockBytes / (kVectorsPerSlot * 16));
+  const std::string slots = fmt::format("{}#define SLOTS {}\n", version, state.slotsPerCall);
+  state.slotsProgram = Link(slots + kSlotsVertexShader, version + "#define LAYERED\n" + kFragmentShader);
+  if (!state.program || !state.slotsProgram) {
     glDeleteProgram(state.program);
-    state.program = 0;
+    glDeleteProgram(state.slotsProgram);
+    state.program = state.slotsProgram = 0;
     return;
   }
+  state.slotsWorldToClip = glGetUniformLocation(state.slotsProgram, "uWorldToClip");
+  state.slotBase = glGetUniformLocation(state.slotsProgram, "uSlotBase");
+  glUniformBlockBinding(state.slotsProgram, glGetUniformBlockIndex(state.slotsProgram, "Slots"), 0);
+  glUseProgram(state.slotsProgram);
+  glUniform1i(glGetUniformLocation(state.slotsProgram, "uMode"), kLitMode);
+  glUniform1i(glGetUniformLocation(state.slotsProgram, "uPrints"), 0);
+  glGenVertexArrays(1, &state.slotsArray);
+  GLuint buffers[3];
+  glGenBuffers(3, buffers);
+  state.slotVertices = buffers[0];
+  state.slotIndices = buffers[1];
+  state.slotBlock = buffers[2];
+  glGenFramebuffers(1, &state.readFramebuffer);
+
   state.worldToClip = glGetUniformLocation(state.program, "uWorldToClip");
   state.mode = glGetUniformLocation(state.program, "uMode");
   state.textured = glGetUniformLocation(state.program, "uTextured");
@@ -204,6 +313,138 @@ void GpuDevice::Release(SolidMesh& mesh) {
   const GLuint buffers[] = {mesh._vertexBuffer, mesh._indexBuffer};
   if (mesh._vertexBuffer) glDeleteBuffers(2, buffers);
   mesh._vertexBuffer = mesh._indexBuffer = 0;
+  // Another mesh may come to lie where this one was.
+  if (mesh._drawnTogether && IsOpen() && Instance()._solid) Instance()._solid->meshes.clear();
+}
+
+void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch) {
+  SolidState& state = *_solid;
+  const auto begin = pass.meshes.begin() + batch.first;
+  if (std::equal(begin, begin + batch.count, state.meshes.begin(), state.meshes.end())) return;
+  state.meshes.assign(begin, begin + batch.count);
+
+  // The pictures printed on them, a layer each, as large as the largest.
+  std::vector<const Texture*> printed;
+  int side = 1;
+  for (const SolidMesh* mesh : state.meshes) {
+    const Texture* texture = mesh->texture.get();
+    if (texture && std::ranges::find(printed, texture) == printed.end()) {
+      printed.push_back(texture);
+      side = std::max({side, texture->Width(), texture->Height()});
+    }
+  }
+  if (printed != state.printed) {
+    state.printed = printed;
+    if (state.prints) glDeleteTextures(1, &state.prints);
+    state.prints = 0;
+    if (!printed.empty()) LayerPrints(printed, side);
+  }
+
+  std::vector<SlotVertex> vertices;
+  std::vector<uint32_t> indices;
+  state.firstIndex.clear();
+  state.print.clear();
+  for (size_t slot = 0; slot < state.meshes.size(); ++slot) {
+    const SolidMesh& mesh = *state.meshes[slot];
+    const_cast<SolidMesh&>(mesh)._drawnTogether = true;
+    const auto base = static_cast<uint32_t>(vertices.size());
+    for (const SolidMesh::Vertex& vertex : mesh.vertices) {
+      vertices.push_back({vertex.position, vertex.normal, vertex.uv, vertex.color, static_cast<float>(slot)});
+    }
+    state.firstIndex.push_back(static_cast<uint32_t>(indices.size()));
+    for (const uint16_t index : mesh.indices) indices.push_back(base + index);
+    const Texture* texture = mesh.texture.get();
+    const auto layer = std::ranges::find(state.printed, texture);
+    state.print.push_back(texture ? Vec4(static_cast<float>(layer - state.printed.begin()),
+                                         static_cast<float>(texture->Width()) / side,
+                                         static_cast<float>(texture->Height()) / side, 1)
+                                  : Vec4(0, 1, 1, 0));
+  }
+  state.firstIndex.push_back(static_cast<uint32_t>(indices.size()));
+
+  glBindVertexArray(state.slotsArray);
+  glBindBuffer(GL_ARRAY_BUFFER, state.slotVertices);
+  glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(SlotVertex), vertices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.slotIndices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
+  const auto part = [](Attribute attribute, int parts, GLenum type, size_t offset) {
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, parts, type, type == GL_UNSIGNED_BYTE, sizeof(SlotVertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  part(kPosition, 3, GL_FLOAT, offsetof(SlotVertex, position));
+  part(kNormal, 3, GL_FLOAT, offsetof(SlotVertex, normal));
+  part(kUv, 2, GL_FLOAT, offsetof(SlotVertex, uv));
+  part(kColor, 4, GL_UNSIGNED_BYTE, offsetof(SlotVertex, color));
+  part(kModel, 1, GL_FLOAT, offsetof(SlotVertex, slot));
+  glBindVertexArray(0);
+}
+
+void GpuDevice::LayerPrints(const std::vector<const Texture*>& printed, int side) {
+  SolidState& state = *_solid;
+  int levels = 1;
+  while (levels <= GpuDevice::kDeepestMipmap && (side >> levels) > 0) ++levels;
+  glGenTextures(1, &state.prints);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, state.prints);
+  glTexStorage3D(GL_TEXTURE_2D_ARRAY, levels, GL_RGBA8, side, side, static_cast<GLsizei>(printed.size()));
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, levels > 1 ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Copied within the device from each picture's own texture, level by level.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, state.readFramebuffer);
+  for (size_t layer = 0; layer < printed.size(); ++layer) {
+    Texture& texture = const_cast<Texture&>(*printed[layer]);
+    Bind(texture, true);
+    const int own = texture._hasMipmaps ? levels : 1;
+    for (int level = 0; level < own; ++level) {
+      glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture._handle, level);
+      glBindTexture(GL_TEXTURE_2D_ARRAY, state.prints);
+      glCopyTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, 0, static_cast<GLint>(layer), 0, 0,
+                          std::max(1, texture._width >> level), std::max(1, texture._height >> level));
+    }
+  }
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  BindTarget();
+}
+
+int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch) {
+  SolidState& state = *_solid;
+  GatherSlots(pass, batch);
+  glUseProgram(state.slotsProgram);
+  glUniformMatrix4fv(state.slotsWorldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, state.prints);
+  glBindVertexArray(state.slotsArray);
+  glBindBufferBase(GL_UNIFORM_BUFFER, 0, state.slotBlock);
+  glCullFace(GL_BACK);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  int calls = 0;
+  for (int first = 0; first < batch.count; first += state.slotsPerCall) {
+    const int count = std::min(state.slotsPerCall, batch.count - first);
+    const GLsizei corners = static_cast<GLsizei>(state.firstIndex[first + count] - state.firstIndex[first]);
+    if (corners == 0) continue;
+    state.block.clear();
+    for (int slot = first; slot < first + count; ++slot) {
+      const SolidPass::Instance& instance = pass.instances[batch.first + slot];
+      for (int row = 0; row < 3; ++row) {
+        state.block.emplace_back(instance.model[0][row], instance.model[1][row], instance.model[2][row],
+                                 instance.model[3][row]);
+      }
+      state.block.push_back(instance.tint);
+      state.block.push_back(instance.look);
+      state.block.push_back(state.print[slot]);
+    }
+    glBufferData(GL_UNIFORM_BUFFER, state.block.size() * sizeof(Vec4), state.block.data(), GL_STREAM_DRAW);
+    glUniform1i(state.slotBase, first);
+    glDrawElements(GL_TRIANGLES, corners, GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(size_t(state.firstIndex[first]) * sizeof(uint32_t)));
+    ++calls;
+  }
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  glBindVertexArray(0);
+  return calls;
 }
 
 void GpuDevice::Upload(SolidMesh& mesh) {
@@ -217,34 +458,30 @@ void GpuDevice::Upload(SolidMesh& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(uint16_t), mesh.indices.data(), GL_STATIC_DRAW);
 }
 
-void GpuDevice::Draw(const SolidPass& pass) {
-  if (pass.batches.empty()) return;
+int GpuDevice::Draw(const SolidPass& pass) {
+  if (pass.batches.empty()) return 0;
   if (!_solid) MakeSolidState();
   SolidState& state = *_solid;
-  if (!state.program) return;
+  if (!state.program) return 0;
 
   // Textures are made ready before the first call, as the flat pass does.
   for (const SolidPass::Batch& batch : pass.batches) {
     if (batch.mesh && batch.mesh->texture) Bind(*batch.mesh->texture, true);
   }
 
-  glUseProgram(state.program);
-  glUniformMatrix4fv(state.worldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
   static const SolidLighting plain;
   const SolidLighting& light = pass.lighting ? *pass.lighting : plain;
-  SetVector(state.program, "uKeyDirection", Direction(light.keyDirection));
-  SetColor(state.program, "uKeyColor", light.keyColor);
-  SetVector(state.program, "uFillDirection", Direction(light.fillDirection));
-  SetColor(state.program, "uFillColor", light.fillColor);
-  SetColor(state.program, "uSkyColor", light.skyColor);
-  SetColor(state.program, "uGroundColor", light.groundColor);
-  glUniform4f(glGetUniformLocation(state.program, "uContact"), light.floorHeight, std::max(light.contactHeight, 1e-3f),
-              light.contactDarkness, light.shadowDarkness);
-
-  glBindVertexArray(state.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, state.instances);
-  glBufferData(GL_ARRAY_BUFFER, pass.instances.size() * sizeof(SolidPass::Instance), pass.instances.data(),
-               GL_STREAM_DRAW);
+  for (const GLuint program : {state.slotsProgram, state.program}) {
+    glUseProgram(program);
+    SetVector(program, "uKeyDirection", Direction(light.keyDirection));
+    SetColor(program, "uKeyColor", light.keyColor);
+    SetVector(program, "uFillDirection", Direction(light.fillDirection));
+    SetColor(program, "uFillColor", light.fillColor);
+    SetColor(program, "uSkyColor", light.skyColor);
+    SetColor(program, "uGroundColor", light.groundColor);
+    glUniform4f(glGetUniformLocation(program, "uContact"), light.floorHeight, std::max(light.contactHeight, 1e-3f),
+                light.contactDarkness, light.shadowDarkness);
+  }
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
@@ -252,8 +489,21 @@ void GpuDevice::Draw(const SolidPass& pass) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
 
+  int calls = 0;
+  for (const SolidPass::Batch& batch : pass.batches) {
+    if (batch.kind == SolidPass::Kind::Lit && !batch.mesh) calls += DrawSlots(pass, batch);
+  }
+
+  glUseProgram(state.program);
+  glUniformMatrix4fv(state.worldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
+  glBindVertexArray(state.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, state.instances);
+  glBufferData(GL_ARRAY_BUFFER, pass.instances.size() * sizeof(SolidPass::Instance), pass.instances.data(),
+               GL_STREAM_DRAW);
+
   for (const SolidPass::Batch& batch : pass.batches) {
     const bool shadow = batch.kind == SolidPass::Kind::Shadow;
+    if (!shadow && !batch.mesh) continue;
     if (batch.mesh && batch.mesh->indices.empty()) continue;
     if (batch.mesh && !batch.mesh->_vertexBuffer) Upload(const_cast<SolidMesh&>(*batch.mesh));
 
@@ -319,6 +569,7 @@ void GpuDevice::Draw(const SolidPass& pass) {
     }
     const GLsizei corners = shadow ? 6 : static_cast<GLsizei>(batch.mesh->indices.size());
     glDrawElementsInstanced(GL_TRIANGLES, corners, GL_UNSIGNED_SHORT, nullptr, batch.count);
+    ++calls;
     if (shadow) glEnable(GL_CULL_FACE);
   }
 
@@ -327,6 +578,7 @@ void GpuDevice::Draw(const SolidPass& pass) {
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
+  return calls;
 }
 
 }  // namespace velmora
