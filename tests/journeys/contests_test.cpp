@@ -73,7 +73,7 @@ class Contests : public OwnDataTest {
   // A way home can bring only so many popups: offers that come before the window take their turn first.
   void WinUntilItPopsUp(const std::string& window) {
     for (int level = 0; level < 3; ++level) {
-      PlayNextLevel(game);
+      PlayNext();
       WinLevelAndGoHome();
       if (PopsUp(window)) return;
     }
@@ -84,7 +84,8 @@ class Contests : public OwnDataTest {
     for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
       const std::string name = window->WindowName().substr(window->WindowName().rfind('/') + 1);
       if (name == "UIHomeMain" || name == "UIGameMain" || name == kept) continue;
-      for (const char* close : {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/Button"}) {
+      for (const char* close :
+           {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/e_Close", "/e_CollectBtn", "/Button"}) {
         if (game.CanTap(name + close)) {
           game.Tap(name + close);
           break;
@@ -99,8 +100,32 @@ class Contests : public OwnDataTest {
     while (LevelDataModel::Instance().IsCollectReward) {
       WinLevelAndGoHome();
       ClosePopups();
-      PlayNextLevel(game);
+      PlayNext();
     }
+  }
+
+  // From the lobby into the next level by its Play button, once what the way home brought is closed.
+  void PlayNext() {
+    if (!game.StepUntil([&] { return game.CanTap("MainGroup/Play") || (CloseAllBut(""), false); })) {
+      try {
+        game.Tap("MainGroup/Play", 0.1);
+      } catch (const DriveError& error) {
+        ADD_FAILURE() << error.what() << "\n" << game.Dump();
+      }
+    }
+    PlayNextLevel(game);
+  }
+
+  // Taps a contest's entry on the left side bar, scrolling the bar down to it as a player would when it has more
+  // entries than fit.
+  void TapEntry(std::string_view entry) {
+    constexpr auto kDown = "LeftGroup/Arrow/RightGroupToBottomButton";
+    game.WaitFor(entry, Driver::kPatience);
+    for (int scrolls = 0; !game.CanTap(entry) && scrolls < 8; ++scrolls) {
+      game.Tap(kDown);
+      game.Wait(0.6);
+    }
+    game.Tap(entry);
   }
 
   static int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
@@ -112,7 +137,7 @@ TEST_F(Contests, TheTrophyRaceJoinsCountsAWinAndPaysThePlaceOnce) {
   auto& contest = ActivityTrophyRankManager::Instance();
   EnterAt(2);
   ASSERT_TRUE(contest.IsShowEntrance());
-  game.Tap("UIPopupTrophy", Driver::kPatience);
+  TapEntry("UIPopupTrophy");
   game.WaitFor("TrophyPop/e_PlayBtn");
   EXPECT_TRUE(contest.IsJoined()) << "seeing the invitation joins";
   EXPECT_EQ(contest.Record().PlayDataList().Count(), 50);
@@ -124,7 +149,7 @@ TEST_F(Contests, TheTrophyRaceJoinsCountsAWinAndPaysThePlaceOnce) {
 
   // Other offers may fill the way home; the entrance leads to the board.
   ClosePopups();
-  game.Tap("UIPopupTrophy", Driver::kPatience);
+  TapEntry("UIPopupTrophy");
   game.WaitFor("TrophyMain/e_CloseBtn");
   EXPECT_TRUE(game.Sees("TrophyMain/=You"));
   game.Tap("TrophyMain/e_CloseBtn");
@@ -135,7 +160,7 @@ TEST_F(Contests, TheTrophyRaceJoinsCountsAWinAndPaysThePlaceOnce) {
   ASSERT_TRUE(contest.IsActivityInReward());
   ASSERT_EQ(contest.SelfRank(), 1);
   const int coins = Coins();
-  game.Tap("UIPopupTrophy", Driver::kPatience);
+  TapEntry("UIPopupTrophy");
   game.Tap("TrophyRewards/e_Button", Driver::kPatience);
   game.Tap("TrophyCollect/e_CollectBtn", Driver::kPatience);
   game.WaitForGone("TrophyCollect");
@@ -158,7 +183,7 @@ TEST_F(Contests, TheTrophyRacesDailyPopupJoinsOnceADay) {
   ClosePopups();
 
   // The same day it does not come again.
-  PlayNextLevel(game);
+  PlayNext();
   WinLevelAndGoHome();
   ClosePopups();
   EXPECT_FALSE(game.Sees("TrophyMain"));
@@ -170,7 +195,7 @@ TEST_F(Contests, TheBullsEyeScoresItsStreakWarnsBeforeAQuitAndPaysThePlaceOnce) 
   constexpr auto kTip = "ArcheryTips/BG/e_Count";
   EnterAt(26);
   ASSERT_TRUE(contest.IsActive()) << "the contest's files have come with the list";
-  game.Tap("ArcheryInlet", Driver::kPatience);
+  TapEntry("ArcheryInlet");
   game.Tap("ArcheryPop/e_PlayBtn", Driver::kPatience);
   // The level's start joins and says what its win scores: x1, then x2 after that win.
   SkipBonusLevels();
@@ -180,7 +205,7 @@ TEST_F(Contests, TheBullsEyeScoresItsStreakWarnsBeforeAQuitAndPaysThePlaceOnce) 
   WinLevelAndGoHome();
   EXPECT_EQ(contest.Score(), 1);
   ClosePopups();
-  PlayNextLevel(game);
+  PlayNext();
   SkipBonusLevels();
   game.WaitFor(kTip, Driver::kPatience);
   EXPECT_EQ(game.TextOf(kTip), "2");
@@ -203,7 +228,7 @@ TEST_F(Contests, TheBullsEyeScoresItsStreakWarnsBeforeAQuitAndPaysThePlaceOnce) 
   ASSERT_EQ(contest.Rank(), 1);
   const int coins = Coins();
   ClosePopups();
-  game.Tap("ArcheryInlet/e_CollectBtn", Driver::kPatience);
+  TapEntry("ArcheryInlet/e_CollectBtn");
   game.Tap("ArcheryRewards/e_Button", Driver::kPatience);
   game.Tap("ArcheryCollect/e_CollectBtn", Driver::kPatience);
   game.WaitForGone("ArcheryCollect");
@@ -219,7 +244,7 @@ TEST_F(Contests, TheCollectionRankCountsItsColourAndPaysTheEndOnce) {
   EnterAt(50, 24);
   ASSERT_TRUE(contest.IsRankEnable()) << "the contest's files have come with the list";
   // Joining gives unlimited lives, then the board, and the rules the first time.
-  game.Tap("ButtonRanking", Driver::kPatience);
+  TapEntry("ButtonRanking");
   game.Tap("UIPopupRankingFirst/ReplayButton", Driver::kPatience);
   game.Tap("CommonGetReward/Button", Driver::kPatience);
   game.WaitFor("UIPopupRankingMain", Driver::kPatience);
@@ -236,7 +261,7 @@ TEST_F(Contests, TheCollectionRankCountsItsColourAndPaysTheEndOnce) {
     flewInLevel |= game.Sees("FlyGameScore/" + points);
     flewHome |= game.Sees("ButtonRanking/FlyGameScore");
   });
-  PlayNextLevel(game);
+  PlayNext();
   SkipBonusLevels();
   SolveLevel(game);
   const int scored = LevelDataModel::Instance().LevelRuntime->RankScore;
@@ -252,7 +277,7 @@ TEST_F(Contests, TheCollectionRankCountsItsColourAndPaysTheEndOnce) {
   ClosePopups();
   game.Skip(contest.CurrentCommon()->ChallengeDuration + 60.0);
   const int coins = Coins();
-  PlayNextLevel(game);
+  PlayNext();
   WinLevelAndGoHome();
   ASSERT_TRUE(PopsUp("UIPopupRankingMain"));
   game.Tap("CommonGetReward/Button", Driver::kPatience);
