@@ -19,6 +19,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddShopExhibits(gallery);
   AddLiveOpsExhibits(gallery);
   AddContestExhibits(gallery);
+  AddRoundContestExhibits(gallery);
   AddOfferExhibits(gallery);
   AddBattlePassExhibits(gallery);
   AddStreakExhibits(gallery);

@@ -13,6 +13,7 @@ void AddKitExhibits(Gallery& gallery);
 void AddDownloadExhibits(Gallery& gallery);
 void AddLiveOpsExhibits(Gallery& gallery);
 void AddContestExhibits(Gallery& gallery);
+void AddRoundContestExhibits(Gallery& gallery);
 void AddOfferExhibits(Gallery& gallery);
 void AddBattlePassExhibits(Gallery& gallery);
 void AddStreakExhibits(Gallery& gallery);

@@ -62,4 +62,24 @@ void GoHome(std::string_view placement, Action<> record) {
   });
 }
 
+void RestartLevel(QuitEnum quit) {
+  const bool wasLeft = quit == QuitEnum::ForceQuit;
+  if (wasLeft) UiEvents().DispatchEvent(Game::M3GameEvent::M3_UIPOPUP_CLOSE);
+  Level().GameFailed(wasLeft ? QuitEnum::Replay : QuitEnum::FailedReplay);
+
+  EventReplayData replay;
+  replay.StartEnum = wasLeft ? EventReplayData::Start::Replay : EventReplayData::Start::FailReplay;
+  LevelEvents().DispatchEvent(Game::M3GameEvent::M3_REPLAY_CURR_LEVEL, replay);
+}
+
+void EndLevel(QuitEnum quit) {
+  if (quit == QuitEnum::ForceQuit) {
+    Level().GameForceQuit(true);
+    UiEvents().DispatchEvent(Game::M3GameEvent::M3_UIPOPUP_CLOSE);
+  } else if (quit == QuitEnum::FailedQuit) {
+    Level().GameFailed(QuitEnum::FailedQuit);
+  }
+  LevelEvents().DispatchEvent(Game::M3GameEvent::M3_LEVEL_BOTTOM_HIDE);
+}
+
 }  // namespace velmora::LevelScreens

@@ -21,26 +21,6 @@ constexpr auto kCloseButton = "Root/WindowsGroup/WindowsGroup/Parent/CloseButton
 constexpr auto kExitButton = "Root/WindowsGroup/WindowsGroup/Parent/ButtonsGroup/ExitButton";
 constexpr auto kGoldReplayButton = "Root/WindowsGroup/BG/ButtonsGroup/ReplayButton";
 
-void RestartLevel(QuitEnum quit) {
-  const bool wasLeft = quit == QuitEnum::ForceQuit;
-  if (wasLeft) UiEvents().DispatchEvent(M3_UIPOPUP_CLOSE);
-  Level().GameFailed(wasLeft ? QuitEnum::Replay : QuitEnum::FailedReplay);
-
-  EventReplayData replay;
-  replay.StartEnum = wasLeft ? EventReplayData::Start::Replay : EventReplayData::Start::FailReplay;
-  LevelEvents().DispatchEvent(M3_REPLAY_CURR_LEVEL, replay);
-}
-
-void EndLevel(QuitEnum quit) {
-  if (quit == QuitEnum::ForceQuit) {
-    Level().GameForceQuit(true);
-    UiEvents().DispatchEvent(M3_UIPOPUP_CLOSE);
-  } else if (quit == QuitEnum::FailedQuit) {
-    Level().GameFailed(QuitEnum::FailedQuit);
-  }
-  LevelEvents().DispatchEvent(M3_LEVEL_BOTTOM_HIDE);
-}
-
 std::string ExitPlacement(QuitEnum quit) {
   const LevelGroupSystem& track = LevelGroupSystem::Instance();
   std::vector<std::string_view> placements;
