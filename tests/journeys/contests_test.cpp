@@ -59,7 +59,7 @@ class Contests : public OwnDataTest {
   // Gives the popups of the way home time to come, and closes each by its close button.
   void ClosePopups() {
     for (int i = 0; i < 16; ++i) {
-      CloseAllBut("");
+      CloseWindowsBut(game);
       game.Wait(0.5);
     }
   }
@@ -67,7 +67,7 @@ class Contests : public OwnDataTest {
   // Closes what else the way home brings until the window comes.
   // Closes what else the way home brings, and answers whether the window has come among it.
   bool PopsUp(const std::string& window) {
-    return game.StepUntil([&] { return game.Sees(window) || (CloseAllBut(window), false); }, 8);
+    return game.StepUntil([&] { return game.Sees(window) || (CloseWindowsBut(game, window), false); }, 8);
   }
 
   // A way home can bring only so many popups: offers that come before the window take their turn first.
@@ -78,20 +78,6 @@ class Contests : public OwnDataTest {
       if (PopsUp(window)) return;
     }
     throw DriveError(window + " has not come on the way home");
-  }
-
-  void CloseAllBut(std::string_view kept) {
-    for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
-      const std::string name = window->WindowName().substr(window->WindowName().rfind('/') + 1);
-      if (name == "UIHomeMain" || name == "UIGameMain" || name == kept) continue;
-      for (const char* close :
-           {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/e_Close", "/e_CollectBtn", "/Button"}) {
-        if (game.CanTap(name + close)) {
-          game.Tap(name + close);
-          break;
-        }
-      }
-    }
   }
 
   // Wins the coin and key levels, which no contest counts, until a plain level has begun.
@@ -106,7 +92,7 @@ class Contests : public OwnDataTest {
 
   // From the lobby into the next level by its Play button, once what the way home brought is closed.
   void PlayNext() {
-    if (!game.StepUntil([&] { return game.CanTap("MainGroup/Play") || (CloseAllBut(""), false); })) {
+    if (!game.StepUntil([&] { return game.CanTap("MainGroup/Play") || (CloseWindowsBut(game), false); })) {
       try {
         game.Tap("MainGroup/Play", 0.1);
       } catch (const DriveError& error) {

@@ -10,6 +10,7 @@
 #include "economy/wallet/user_data.h"
 #include "game/tile/progress/level_data_model.h"
 #include "home/rooms/room_manager.h"
+#include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -74,6 +75,19 @@ void PassPopups(Driver& game) {
       quiet = 0;
     }
     game.Step();
+  }
+}
+
+void CloseWindowsBut(Driver& game, std::string_view kept) {
+  for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
+    const std::string name = window->WindowName().substr(window->WindowName().rfind('/') + 1);
+    if (name == "UIHomeMain" || name == "UIGameMain" || name == kept) continue;
+    for (const char* close : {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/e_Close", "/e_CollectBtn", "/Button"}) {
+      if (game.CanTap(name + close)) {
+        game.Tap(name + close);
+        break;
+      }
+    }
   }
 }
 

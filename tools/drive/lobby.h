@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
@@ -10,6 +11,9 @@ class Driver;
 // offers. Returns once the lobby, left from the room if need be, has been free for a moment, or a guide shows. Throws
 // on a window that it does not know.
 void PassPopups(Driver& game);
+// Taps the close button of every open window but the lobby's, the level's and the one named `kept`, once each: what a
+// player does with the offers that come up while heading somewhere. A window without a close button stays.
+void CloseWindowsBut(Driver& game, std::string_view kept = {});
 // From the lobby into the next level, by its Play button.
 void PlayNextLevel(Driver& game);
 // From a level's victory, through its chests, back to the lobby.

@@ -4,15 +4,18 @@
 #include "configs/global_config_manager.h"
 #include "configs/m3_config_manager.h"
 #include "drive/ads.h"
+#include "drive/decorating.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
 #include "drive/tile_play.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/files.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/skin_data_model.h"
+#include "home/rooms/room_manager.h"
 #include "liveops/daily/challenge/daily_challenge_manager.h"
 #include "liveops/daily/golden/gold_collection_module.h"
 #include "liveops/daily/sign/daily_sign_model.h"
@@ -35,9 +38,22 @@ class DailyJourney : public OwnDataTest {
  protected:
   void Tap(std::string_view path) { game.Tap(path, Driver::kPatience); }
   void WinAndGoHome(int level) {
+    constexpr auto kContinue = "UIGameVictory/ContinueButton";
     EnterLevel(game, level);
     SolveLevel(game);
-    game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
+    // Some levels open a chest first.
+    game.WaitUntil("the victory's way home", [&] {
+      if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
+      return game.CanTap(kContinue);
+    });
+    game.Tap(kContinue);
+  }
+  // Closes the offers that the way home brings.
+  void CloseOffers() {
+    for (int pass = 0; pass < 8; ++pass) {
+      CloseWindowsBut(game);
+      game.Wait(0.5);
+    }
   }
   // Takes the reward window's rewards.
   void TakeRewards() {
@@ -169,6 +185,92 @@ TEST_F(DailyJourney, TheVideoShopPaysItemByItemAndANewDayBringsANewChain) {
   game.Skip(86400);
   shop.UpdateRVShopState();
   EXPECT_EQ(shop.CurRvShopElementIdx(), 0);
+}
+
+TEST_F(DailyJourney, ASignInWeekRunsIntoTheNextCycle) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  const int unlock = GlobalConfigManager::Instance().GetNumValue("daily_sign_unlock");
+  // Five days of the week are behind the player.
+  StorageDailySign& record = DailySignModel::Record();
+  record.SetCurActiveIdx(5);
+  for (int day = 1; day <= 5; ++day) record.ClaimData().Set(day, true);
+  record.SetPopupTimeStampMs(0);
+
+  // Day 6 pays and may be doubled; day 7 is the big one, which is not.
+  WinAndGoHome(unlock);
+  Tap(kClaim);
+  game.WaitFor("CommonGetReward/ButtonWatch");
+  TakeRewards();
+  Tap("UIPopupDailySign/Root/UIBg/ButtonClose");
+  CloseOffers();
+  game.Skip(86400);
+  const int coins = Owned(ResourceId::Coin);
+  WinAndGoHome(unlock + 1);
+  Tap(kClaim);
+  game.WaitFor("CommonGetReward/Button");
+  EXPECT_FALSE(game.Sees("CommonGetReward/ButtonWatch"));
+  TakeRewards();
+  EXPECT_GE(Owned(ResourceId::Coin), coins + 300);
+  Tap("UIPopupDailySign/Root/UIBg/ButtonClose");
+  CloseOffers();
+
+  // The next local day starts the next week at its first day, with the table's next rows.
+  game.Skip(86400);
+  WinAndGoHome(unlock + 2);
+  game.WaitFor(kClaim, Driver::kPatience);
+  EXPECT_EQ(record.Id(), 1);
+  EXPECT_EQ(record.CurActiveIdx(), 0);
+  EXPECT_FALSE(record.ClaimData().ValueOr(6));
+  const int before = Owned(ResourceId::Coin);
+  Tap(kClaim);
+  TakeRewards();
+  EXPECT_EQ(Owned(ResourceId::Coin), before + 60) << "the first day of the second week";
+}
+
+TEST_F(DailyJourney, TheDecorationScreenRefusesTheSignInsPieceForAVideoUntilTheSignInPaysIt) {
+  constexpr int kPuppy = 7000411;
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(
+      std::max(GlobalConfigManager::Instance().GetNumValue("daily_sign_unlock"),
+               GlobalConfigManager::Instance().GetNumValue("reward_video_unlock")));
+  Furnish(kLivingRoom);
+  Furnish(kKitchen, 1);
+  Revisit(game, kKitchen);
+  // The week has come to its third day, which pays the kitchen's puppy.
+  StorageDailySign& record = DailySignModel::Record();
+  record.SetCurActiveIdx(2);
+  record.ClaimData().Set(1, true);
+  record.ClaimData().Set(2, true);
+  ASSERT_TRUE(record.CurRewardDict().ContainsKey(kPuppy));
+
+  OpenRoomView(game);
+  TapBubble(game, kPuppy);
+  EXPECT_FALSE(game.Sees("ADSButton/ADSButton")) << "no video for the sign-in's piece";
+  game.Tap("CollectionJumpButton/CollectionJumpButton");
+  Tap(kClaim);
+  TakeRewards();
+  EXPECT_TRUE(RoomManager::Instance().IsRoomNodeUnlock(kPuppy));
+  Tap("UIPopupDailySign/Root/UIBg/ButtonClose");
+  game.WaitForGone("UIPopupDailySign");
+  TapBubble(game, kPuppy);
+  EXPECT_FALSE(game.Sees("CollectionJumpButton/CollectionJumpButton"));
+}
+
+TEST_F(DailyJourney, APickedThemeDressesTheNextLevel) {
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(30);
+  SkinDataModel::Instance().UseSkinTheme(2);
+  Tap("MainGroup/Collection");
+  game.Wait(1.5);
+  Tap("Row0/TopContent/Item0/UnLockGroup");
+  ASSERT_EQ(SkinDataModel::Instance().CurrSkinThemeID(), 1);
+  PlayNextLevel(game);
+  const auto theme = SkinDataModel::Instance().GetCurrThemeConfig();
+  const auto backdrop = game.WaitFor("GameScreen/Background")->Get<SpriteRenderer>()->GetSprite();
+  ASSERT_TRUE(backdrop);
+  EXPECT_EQ(backdrop->name, theme->resName);
 }
 
 }  // namespace
