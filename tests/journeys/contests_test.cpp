@@ -80,6 +80,19 @@ class Contests : public OwnDataTest {
     throw DriveError(window + " has not come on the way home");
   }
 
+  // Joins the collection rank from its entry: unlimited lives, then the board, and the rules the first time.
+  void JoinTheRank() {
+    TapEntry("ButtonRanking");
+    game.Tap("UIPopupRankingFirst/ReplayButton", Driver::kPatience);
+    game.Tap("CommonGetReward/Button", Driver::kPatience);
+    game.WaitFor("UIPopupRankingMain", Driver::kPatience);
+    EXPECT_GT(UserData::Instance().GetRes(ResourceId::Infinity_Energy), 0);
+    game.Tap("UIRankingHelp/Button", Driver::kPatience);
+    game.Tap("UIPopupRankingMain/CloseButton");
+    game.WaitForGone("UIPopupRankingMain");
+    ClosePopups();
+  }
+
   // Wins the coin and key levels, which no contest counts, until a plain level has begun.
   void SkipBonusLevels() {
     game.WaitUntil("the level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; });
@@ -229,16 +242,7 @@ TEST_F(Contests, TheCollectionRankCountsItsColourAndPaysTheEndOnce) {
   auto& contest = ActivityRankManager::Instance();
   EnterAt(50, 24);
   ASSERT_TRUE(contest.IsRankEnable()) << "the contest's files have come with the list";
-  // Joining gives unlimited lives, then the board, and the rules the first time.
-  TapEntry("ButtonRanking");
-  game.Tap("UIPopupRankingFirst/ReplayButton", Driver::kPatience);
-  game.Tap("CommonGetReward/Button", Driver::kPatience);
-  game.WaitFor("UIPopupRankingMain", Driver::kPatience);
-  EXPECT_GT(UserData::Instance().GetRes(ResourceId::Infinity_Energy), 0);
-  game.Tap("UIRankingHelp/Button", Driver::kPatience);
-  game.Tap("UIPopupRankingMain/CloseButton");
-  game.WaitForGone("UIPopupRankingMain");
-  ClosePopups();
+  JoinTheRank();
 
   // Each triple of the contest's colour flies its points; the way home flies the level's sum onto the entry.
   const std::string points = "=+" + std::to_string(contest.GetCollectScore());
@@ -288,6 +292,26 @@ std::string Board() {
     players.push_back(fmt::format("{} {} {}", player->NpcID(), player->PlayerName(), player->IsMe() ? "me" : ""));
   std::ranges::sort(players);
   return fmt::format("joined {} scored {} {}", record.JoinTime(), record.TotalScore(), fmt::join(players, ", "));
+}
+
+TEST_F(Contests, ALostLevelWithCollectionPointsShowsTheRanksFailureWindow) {
+  auto& contest = ActivityRankManager::Instance();
+  EnterAt(50, 24);
+  ASSERT_TRUE(contest.IsRankEnable());
+  JoinTheRank();
+  PlayNext();
+  SkipBonusLevels();
+  // As a triple of the contest's colour would have scored.
+  LevelDataModel::Instance().LevelRuntime->RankScore = contest.GetCollectScore();
+  LoseLevel(game);
+  game.Tap("UIRevive/GroupButton/ButtonClose", Driver::kPatience);
+  // It tells what the loss costs, and goes on to the level's own failure window.
+  game.WaitFor("UIRankingFailed", Driver::kPatience);
+  EXPECT_EQ(game.TextOf("UIRankingFailed/BG/Text"), std::to_string(contest.GetCollectScore()));
+  game.Tap("UIRankingFailed/ExitButton");
+  game.Tap("UIGameFailed/ExitButton", Driver::kPatience);
+  game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+  EXPECT_EQ(contest.RankDataStorange().TotalScore(), 0u) << "a loss keeps none of the level's points";
 }
 
 TEST(ContestKill, TheCollectionRankKeepsItsBoardScoreAndScheduleThroughAKill) {
