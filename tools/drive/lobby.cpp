@@ -100,6 +100,18 @@ void PlayNextLevel(Driver& game) {
   });
 }
 
+void TapSideEntry(Driver& game, std::string_view entry) {
+  constexpr auto kDown = "LeftGroup/Arrow/RightGroupToBottomButton";
+  constexpr double kScrollSeconds = 0.6;
+  constexpr int kMostScrolls = 8;
+  game.WaitFor(entry, Driver::kPatience);
+  for (int scrolls = 0; !game.CanTap(entry) && scrolls < kMostScrolls; ++scrolls) {
+    game.Tap(kDown);
+    game.Wait(kScrollSeconds);
+  }
+  game.Tap(entry);
+}
+
 void GoHomeAfterVictory(Driver& game) {
   constexpr auto kContinue = "UIGameVictory/ContinueButton";
   game.WaitUntil("the victory's way home", [&] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <string>
 #include <string_view>
 
@@ -16,6 +18,9 @@ void PassPopups(Driver& game);
 void CloseWindowsBut(Driver& game, std::string_view kept = {});
 // From the lobby into the next level, by its Play button.
 void PlayNextLevel(Driver& game);
+// Taps an activity's entry on the lobby's left side bar, scrolling the bar down to it as a player would when it has
+// more entries than fit.
+void TapSideEntry(Driver& game, std::string_view entry);
 // From a level's victory, through its chests, back to the lobby.
 void GoHomeAfterVictory(Driver& game);
 

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "app/scenes/scene_fsm.h"
+#include "drive/ads.h"
+#include "drive/driver.h"
+#include "drive/lobby.h"
+#include "drive/tile_play.h"
+#include "economy/wallet/user_data.h"
+#include "game/tile/progress/level_group_system.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/winstreak/win_streak_manager.h"
+#include "storage/records/activities/contest_records.h"
+#include "support/engine_test.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+constexpr int64_t kWeek = 168 * kHour;
+// The local server's win-streak challenge runs each week from the 72nd hour to the 168th.
+constexpr int kStreakHour = 73;
+constexpr auto kEntrance = "UIPopupWinStreak";
+constexpr auto kGiveUp = "UIRevive/GroupButton/ButtonClose";
+
+ActivityWinStreakManager& Streak() { return ActivityWinStreakManager::Instance(); }
+StorageWinStreakActivity& Record() { return Streak().StorageWinStreak(); }
+int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
+
+// A player of so many levels, in the lobby at that hour of a week, with the server's list of then.
+void EnterAt(Driver& game, int hourOfWeek, int levels = 25) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(levels);
+  const int64_t now = Clock::UnixMilliseconds();
+  int64_t target = now / kWeek * kWeek + hourOfWeek * kHour;
+  if (target <= now) target += kWeek;
+  game.Skip(static_cast<double>(target - now) / 1000);
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.Wait(1);
+  ActivityManager::AnnounceChange();
+  game.Wait(1);
+}
+
+// Closes what the way home brings, other than the lobby, until nothing more comes.
+void ClosePopups(Driver& game, int rounds = 12) {
+  for (int i = 0; i < rounds; ++i) {
+    for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
+      const std::string name = window->WindowName().substr(window->WindowName().rfind('/') + 1);
+      if (name == "UIHomeMain" || name == "UIGameMain") continue;
+      for (const char* close :
+           {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/CloseBtn", "/e_Close", "/e_CollectBtn", "/Button"}) {
+        if (game.CanTap(name + close)) {
+          game.Tap(name + close);
+          break;
+        }
+      }
+    }
+    game.Wait(0.5);
+  }
+}
+
+// From the lobby into the next level by its Play button, once what the way home brought is closed.
+void PlayNext(Driver& game) {
+  game.StepUntil([&] {
+    if (game.CanTap("MainGroup/Play")) return true;
+    ClosePopups(game, 1);
+    return false;
+  });
+  PlayNextLevel(game);
+}
+
+// From the entrance through the invitation and the crowd of a hundred to the map, and back to the lobby.
+void StartByTaps(Driver& game) {
+  TapSideEntry(game, kEntrance);
+  game.Tap("UITileWinStreak/ContinueButton", Driver::kPatience);
+  game.WaitFor("UITileWinStreakMatch");
+  EXPECT_EQ(game.TextOf("UITileWinStreakMatch/MiddleGroup/NumberText"), "0/100");
+  game.Tap("UITileWinStreakMatch/ButtonClose", Driver::kPatience);
+  EXPECT_EQ(game.TextOf("UITileWinStreakMatch/MiddleGroup/NumberText"), "100/100");
+  game.WaitFor("UITileWinStreakMain/CloseBtn");
+  EXPECT_EQ(game.TextOf("UITileWinStreakMain/Players/NumberText"), "100/100");
+  game.Tap("UITileWinStreakMain/CloseBtn");
+  game.WaitForGone("UITileWinStreakMain");
+}
+
+// Wins the next level from the lobby's play button; the victory leads to the map, whose heads jump.
+void WinStep(Driver& game) {
+  PlayNext(game);
+  WaitForBoard(game);
+  SolveLevel(game);
+  constexpr auto kContinue = "UIGameVictory/ContinueButton";
+  game.WaitUntil("the victory", [&] {
+    if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
+    return game.CanTap(kContinue);
+  });
+  game.Tap(kContinue);
+  game.WaitFor("UITileWinStreakMain");
+}
+
+void WaitForHome(Driver& game) {
+  game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+  game.Wait(4);
+  ClosePopups(game);
+}
+
+TEST(RoundContests, TheWinStreakGathersAHundredClimbsSevenIslandsAndPaysTheShareOnce) {
+  Driver game;
+  EnterAt(game, kStreakHour);
+  ClosePopups(game);
+  ASSERT_TRUE(Streak().ShowActive());
+  StartByTaps(game);
+  ASSERT_TRUE(Streak().IsInChallenge());
+
+  int beforeShare = 0, atPrize = 0;
+  for (int step = 1; step <= 7; ++step) {
+    const int robots = Record().RobotCount();
+    WinStep(game);
+    if (step < 7) {
+      // The heads jump a step up, and some of them fall.
+      game.Tap("UITileWinStreakMain/ButtonClose", Driver::kPatience);
+      EXPECT_EQ(Record().Level(), step);
+      EXPECT_LT(Record().RobotCount(), robots);
+      WaitForHome(game);
+      continue;
+    }
+    beforeShare = Coins();
+    game.WaitFor("UITileWinStreakSuccess/ButtonClose");
+    atPrize = Coins();
+    game.Wait(2);
+    game.Tap("UITileWinStreakSuccess/ButtonClose");
+  }
+  EXPECT_EQ(Record().Level(), 7);
+  EXPECT_TRUE(Record().ChallengeResult());
+  const int share = (10'000 + Record().RobotCount()) / (Record().RobotCount() + 1);
+  EXPECT_EQ(atPrize, beforeShare + share) << "paid with the seventh step, before its window";
+  game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+  game.Wait(6);
+  ClosePopups(game);
+  EXPECT_EQ(Coins(), atPrize) << "the window only shows the share";
+  EXPECT_EQ(game.TextOf(std::string(kEntrance) + "/TimeGroup/e_TextTime"), "Finished") << "one win a turn";
+}
+
+TEST(RoundContests, ALostStepDropsThePlayerAndARetryWaitsForTheRest) {
+  Driver game;
+  EnterAt(game, kStreakHour);
+  ClosePopups(game);
+  StartByTaps(game);
+
+  PlayNext(game);
+  LoseLevel(game);
+  game.Tap(kGiveUp, Driver::kPatience);
+  EXPECT_TRUE(game.Sees("UIRevive/TileWinStreak")) << "the streak warns first";
+  game.Tap(kGiveUp, Driver::kPatience);
+  game.Tap("UIGameFailed/ReplayButton", Driver::kPatience);
+  game.WaitFor("UITileWinStreakMain/ButtonClose", Driver::kPatience);
+  game.Wait(0.5);
+  EXPECT_FALSE(Streak().IsInChallenge());
+  EXPECT_EQ(Record().Level(), 0);
+  EXPECT_EQ(game.TextOf("UITileWinStreakMain/Players/NumberText"), std::to_string(Record().RobotCount()) + "/100")
+      << "the player is out";
+  game.Tap("UITileWinStreakMain/ButtonClose");
+
+  // The full-screen close replays the level, as the failure window would have; it no longer counts.
+  WaitForBoard(game);
+  LoseLevel(game);
+  game.Tap(kGiveUp, Driver::kPatience);
+  game.Tap("UIGameFailed/ExitButton", Driver::kPatience);
+  game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+  game.Wait(4);
+  ClosePopups(game);
+
+  TapSideEntry(game, kEntrance);
+  game.WaitFor("UITileWinStreak/FailedGroup");
+  EXPECT_FALSE(game.Sees("UITileWinStreak/ContinueButton"));
+  game.Skip(11 * 60);
+  // The retry opens once the ten minutes are over.
+  game.WaitFor("UITileWinStreak/ContinueButton", 3);
+  game.Tap("UITileWinStreak/ContinueButton");
+  game.WaitFor("UITileWinStreakMatch");
+  EXPECT_TRUE(Streak().IsInChallenge());
+}
+
+TEST(RoundContests, AGameKilledAfterTheSeventhStepKeepsItsShareExactlyOnce) {
+  const std::filesystem::path data = TestFolder() / "data";
+  const std::filesystem::path noted = TestFolder() / "coins";
+  const auto winAndDie = [&] {
+    Driver game({.data = data});
+    EnterAt(game, kStreakHour);
+    ClosePopups(game);
+    StartByTaps(game);
+    // Six steps are behind the player.
+    Record().SetLevel(6);
+    Record().SetEnterLevel(6);
+    Record().SetRobotCount(9);
+    WinStep(game);
+    std::ofstream(noted) << Coins();
+    game.WaitUntil("the seventh step to be settled", [] { return Record().Level() == 7; });
+    game.NoteTheTime();
+    std::raise(SIGKILL);
+  };
+  ASSERT_EXIT(winAndDie(), testing::KilledBySignal(SIGKILL), "");
+
+  int before = 0;
+  std::ifstream(noted) >> before;
+  Driver game({.data = data});
+  game.EnterLobby();
+  game.WaitUntil("the challenge's list", [] { return Streak().ShowActive(); });
+  ClosePopups(game);
+  if (Record().Level() != 7) {
+    // The kill came before the step reached the disk: it is settled again, and paid then.
+    TapSideEntry(game, kEntrance);
+    game.Tap("UITileWinStreakSuccess/ButtonClose", Driver::kPatience);
+  }
+  game.Wait(4);
+  ClosePopups(game);
+  EXPECT_EQ(Record().Level(), 7);
+  EXPECT_EQ(Coins(), before + (10'000 + Record().RobotCount()) / (Record().RobotCount() + 1));
+}
+
+}  // namespace
+}  // namespace velmora
