@@ -26,6 +26,7 @@
 #include "liveops/firstpaypack/register.h"
 #include "liveops/golfvs/golf_config.h"
 #include "liveops/rank/rank_manager.h"
+#include "liveops/levelrush/register.h"
 #include "liveops/streak/streak_config.h"
 #include "liveops/threegiftpack/register.h"
 #include "liveops/trophyrank/trophy_rank.h"
@@ -86,6 +87,7 @@ void WireGame() {
   RegisterGolfVs();
   RegisterAirshipRace();
   RegisterStreakLadders();
+  RegisterLevelRush();
 }
 
 }  // namespace velmora

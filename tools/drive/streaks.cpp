@@ -2,7 +2,9 @@
 
 #include "drive/driver.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/levelrush/level_rush_manager.h"
 #include "liveops/streak/streak_activity.h"
+#include "storage/records/activities/streak_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 
@@ -47,6 +49,26 @@ void SetStreakLayer(Driver& game, const StreakLadderTraits& traits, int layer, i
   ladder.Storage().SetIsOpenActivityJoinUI(true);
   ladder.Storage().SetIsPlayPreviewAni(true);
   RefreshActivities(game);
+}
+
+ActivityLevelRushManager& OpenLevelRush(Driver& game, bool seen) {
+  auto* profile = StorageManager::GetStorage<StorageM3Game>();
+  if (profile->PlayedLevelCount() < kStreakPlayedLevels) profile->SetPlayedLevelCount(kStreakPlayedLevels);
+  ActivityLevelRushManager& rush = ActivityLevelRushManager::Instance();
+  const auto running = [&] {
+    return rush.InitedFromServer() && rush.IsInited && rush.IsActivityOpened() && !rush.IsActivityInReward();
+  };
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.Step(10);
+  for (int hours = 0; !running() && hours < kWeekHours; ++hours) {
+    game.Skip(kHour);
+    ActivityManager::Instance().RequestActivityInfosFromServer();
+    game.Step(10);
+  }
+  if (!rush.IsEnable()) throw DriveError("the level rush never opened");
+  if (seen) rush.LevelRushStorange()->SetIsFirstPopuped(true);
+  RefreshActivities(game);
+  return rush;
 }
 
 }  // namespace velmora

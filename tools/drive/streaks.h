@@ -2,6 +2,7 @@
 
 namespace velmora {
 
+class ActivityLevelRushManager;
 class Driver;
 class StreakLadderActivity;
 struct StreakLadderTraits;
@@ -14,5 +15,8 @@ inline constexpr int kStreakPlayedLevels = 5;
 StreakLadderActivity& OpenStreakLadder(Driver& game, const StreakLadderTraits& traits);
 // Puts the ladder on that layer, as if won there, with the map shown up to `lastShown`.
 void SetStreakLayer(Driver& game, const StreakLadderTraits& traits, int layer, int lastShown);
+
+// The same for the level rush; `seen` marks its window as shown once, from when its wins count.
+ActivityLevelRushManager& OpenLevelRush(Driver& game, bool seen = true);
 
 }  // namespace velmora

@@ -1,8 +1,11 @@
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
 #include "drive/streaks.h"
+#include "drive/tile_play.h"
+#include "liveops/levelrush/level_rush_manager.h"
 #include "liveops/streak/streak_activity.h"
 #include "storage/records/activities/streak_records.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -51,6 +54,35 @@ void AddStreakExhibits(Gallery& gallery) {
     OpenStreakLadder(game, kBalloonLadder);
     OpenStreakLadder(game, kSeabedLadder);
     SetStreakLayer(game, kBalloonLadder, 4, 4);
+    OpenLevelRush(game).LevelRushStorange()->SetCurProgress(7);
+    game.Wait(1.5);
+  });
+  // A win that climbs the balloon to 4 and runs the rush from 6 to 7.
+  gallery.Add("streak-UIGameVictory", [](Driver& game) {
+    OpenStreakLadder(game, kBalloonLadder);
+    SetStreakLayer(game, kBalloonLadder, 3, 3);
+    ActivityLevelRushManager& rush = OpenLevelRush(game);
+    rush.LevelRushStorange()->SetCurProgress(6);
+    rush.LevelRushStorange()->ClaimedData().Set(5, true);
+    EnterLevel(game, 12);
+    SolveLevel(game);
+    game.WaitFor("UIGameVictory/ContinueButton");
+    game.Wait(1.5);
+  });
+  // Seven steps run, the box on 5 paid.
+  gallery.Add("levelrush-UIPopupLevelRushMain", [](Driver& game) {
+    ActivityLevelRushManager& rush = OpenLevelRush(game);
+    rush.LevelRushStorange()->SetCurProgress(7);
+    rush.LevelRushStorange()->ClaimedData().Set(5, true);
+    rush.OpenMainUI(false);
+    game.Wait(1.5);
+  });
+  // On a box that is due, which opens by itself.
+  gallery.Add("levelrush-UIPopupLevelRushMain-box", [](Driver& game) {
+    ActivityLevelRushManager& rush = OpenLevelRush(game);
+    rush.LevelRushStorange()->SetCurProgress(10);
+    rush.LevelRushStorange()->ClaimedData().Set(5, true);
+    rush.OpenMainUI(false);
     game.Wait(1.5);
   });
 }

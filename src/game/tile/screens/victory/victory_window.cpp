@@ -9,6 +9,7 @@
 #include "game/tile/screens/level_screens.h"
 #include "game/tile/screens/offers/prop_offers.h"
 #include "game/tile/screens/victory/victory_chests.h"
+#include "liveops/core/activities/activity_helper.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -20,6 +21,8 @@ using namespace LevelScreens;
 
 namespace {
 
+// The activities put their parts into the window this long after it starts to appear.
+constexpr float kActivitiesDelay = 0.2f;
 // The longest that the next level waits for its interstitial, in milliseconds.
 constexpr int64_t kAdDelayTime = 2000;
 
@@ -103,6 +106,8 @@ void UIGameVictoryController::OnOpenWindow(const Args&) {
     PlayThen(kRewardAppear, Bind(this, &UIGameVictoryController::FlyCollect));
   } else {
     StartRoutine(ShowNormalReward());
+    // The main page carries the level rush's track too, so that a normal win moves it.
+    CallAfter(kActivitiesDelay, [this] { ActivityHelper::ShowGameVictoryUI(*this); });
   }
   OnCollectOpend();
 }
@@ -154,8 +159,6 @@ Routine UIGameVictoryController::ShowNormalRewardButtons() {
 
 // The first page's button: from the keys to the coins, and from there home.
 void UIGameVictoryController::PlayAppearAni() {
-  constexpr float kActivitiesDelay = 0.2f;
-
   const M3GameManager& board = M3GameManager::Instance();
   if (Level().IsCollectReward && (board.KeyCount < 1 || board.CoinCount < 1)) _isCanReturn = true;
   if (std::exchange(_isCanReturn, true)) return BackHome(kRewardDisappear);

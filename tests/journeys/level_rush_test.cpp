@@ -1,0 +1,107 @@
+#include "drive/streaks.h"
+#include "journeys/level_journey.h"
+#include "liveops/levelrush/level_rush_manager.h"
+#include "liveops/threegiftpack/three_gift_manager.h"
+#include "storage/records/activities/streak_records.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kBoxWindow = "CommonGetRewardBox";
+constexpr auto kVictoryStrip = "UIGameVictory/Root/LevelRushPoint/LevelRushPreview";
+constexpr auto kGiveUp = "UIRevive/GroupButton/ButtonClose";
+
+ActivityLevelRushManager& Rush() { return ActivityLevelRushManager::Instance(); }
+StorageLevelRushActivity& Record() { return *Rush().LevelRushStorange(); }
+
+class LevelRushJourney : public LevelJourney {
+ protected:
+  // In the lobby with the rush open and its window seen, standing on `progress`.
+  void EnterRushing(int progress) {
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    OpenLevelRush(game);
+    for (ActivityThreeGiftPackManager* packs :
+         {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()}) {
+      packs->StorageThreeGiftPack().SetIsBuy(true);
+    }
+    Record().SetCurProgress(progress);
+    Record().SetPopupTimeStampMs(static_cast<uint64_t>(Clock::UnixMilliseconds()));
+    PassOtherPopups();
+  }
+
+  void ClaimBox() {
+    game.WaitFor(std::string(kBoxWindow) + "/Root/ButtonGroup/GetButton");
+    game.Wait(2.5);
+    Tap(std::string(kBoxWindow) + "/Root/ButtonGroup/GetButton");
+    game.WaitForGone(kBoxWindow);
+  }
+
+  static int Coins() { return Owned(ResourceId::Coin); }
+  static int BoxCoins(int step) {
+    int coins = 0;
+    for (const ResData& reward : Rush().GetRewards(Rush().GetLevelRushData(step)->RewardBoxId)) {
+      if (reward.id == ResourceId::Coin) coins += reward.count;
+    }
+    return coins;
+  }
+};
+
+TEST_F(LevelRushJourney, ANormalWinMovesTheStripAndItsBoxOpensInTheVictoryWindowOnce) {
+  EnterRushing(4);
+  EnterLevel(game, kPlainLevel);
+  SolveLevel(game);
+  game.WaitFor(kVictoryStrip);
+  // The bar from step 4 fills, step 5 is reached and its box opens by itself over the victory window.
+  const int coins = Coins();
+  ClaimBox();
+  EXPECT_EQ(Rush().CurProgress(), 5);
+  EXPECT_TRUE(Rush().IsRewardBox(5));
+  EXPECT_EQ(Coins(), coins + BoxCoins(5));
+  Tap("UIGameVictory/ContinueButton");
+  WaitForHome();
+  PassOtherPopups();
+  EXPECT_FALSE(game.Sees(kBoxWindow)) << "paid once";
+  EXPECT_EQ(Rush().CurProgress(), 5);
+
+  EnterLevel(game, kPlainLevel);
+  SolveLevel(game);
+  game.WaitFor(kVictoryStrip);
+  game.Wait(2);
+  EXPECT_EQ(Rush().CurProgress(), 6) << "the paid box lets the climb go on";
+}
+
+TEST_F(LevelRushJourney, ABoxDueAtHomeOpensFromItsWindowOnce) {
+  EnterRushing(5);
+  const int coins = Coins();
+  Rush().OpenMainUI(false);
+  ClaimBox();
+  game.WaitFor("UIPopupLevelRushMain/Root/PlayButton");
+  EXPECT_EQ(Coins(), coins + BoxCoins(5));
+  game.Wait(2);
+  EXPECT_FALSE(game.Sees(kBoxWindow)) << "the step's own opening pays nothing more";
+  EXPECT_EQ(Coins(), coins + BoxCoins(5));
+}
+
+TEST_F(LevelRushJourney, AFailureAndAQuitPutTheTrackBackToTheStart) {
+  EnterRushing(3);
+  EnterLevel(game, kPlainLevel);
+  LoseLevel(game);
+  Tap(kGiveUp);
+  game.WaitFor("UIGameFailed/Root/WindowsGroup/LevelRushPoint/LevelRushPreview");
+  Tap("UIGameFailed/ExitButton");
+  WaitForHome();
+  EXPECT_EQ(Rush().CurProgress(), 0);
+
+  Record().SetCurProgress(3);
+  EnterLevel(game, kPlainLevel);
+  Tap("StopButton");
+  Tap("ButtonHome");
+  Tap("UIGameFailed/ExitButton");
+  WaitForHome();
+  PassOtherPopups();
+  game.WaitUntil("the entrance's refresh", [] { return Rush().CurProgress() == 0; });
+}
+
+}  // namespace
+}  // namespace velmora
