@@ -32,6 +32,7 @@
 #include "liveops/trophyrank/trophy_rank.h"
 #include "liveops/winstreak/win_streak_config.h"
 #include "modes/screw/register.h"
+#include "modes/screw/screens/register.h"
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/register.h"
 #include "network/analytics/register.h"
@@ -72,6 +73,7 @@ void WireGame() {
   // Features
   RegisterItemLook();
   RegisterScrew();
+  RegisterScrewScreens();
   RegisterTripleMatch();
   RegisterThreeGiftPacks();
   RegisterDungeons();

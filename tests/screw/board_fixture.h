@@ -34,9 +34,10 @@ inline ScrewBoxData Box(int color, int holes) {
 
 // What the level's windows were asked to show.
 struct Windows : ScrewLevelWindowsPort {
-  void OpenGameWindow() override {
+  bool OpenGameWindow() override {
     ++games;
     ScrewMatchGameManager::Instance()->PlayScrewBoxEnterAni();
+    return false;
   }
   void OpenVictory() override { ++victories; }
   void OpenFail(int reason) override { fails.push_back(reason); }
@@ -47,7 +48,8 @@ struct Windows : ScrewLevelWindowsPort {
 
 class ScrewBoard : public testing::Test {
  protected:
-  ScrewBoard() : windows(screwLevelWindows.Emplace<Windows>()) { game.StartInterface(); }
+  // The game wires its own windows as it starts; these stand in for them.
+  ScrewBoard() : windows(StartWithoutWindows(game)) {}
   ~ScrewBoard() override {
     ScrewMatchGameManager::levelSource = nullptr;
     if (Manager()) Manager()->ExitGame(EGameBackToHomeType::None, false);
@@ -77,8 +79,13 @@ class ScrewBoard : public testing::Test {
 
   EScrewPlaceType Place(int id) { return Level().screws.at(id)->ScrewPlaceType(); }
 
-  Windows& windows;
+  static Windows& StartWithoutWindows(Driver& driver) {
+    driver.StartInterface();
+    return screwLevelWindows.Emplace<Windows>();
+  }
+
   Driver game{{.server = false}};
+  Windows& windows;
 };
 
 inline ScrewData With(ScrewData screw, std::vector<EAddtionalPlayType> kinds) {

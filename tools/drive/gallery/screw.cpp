@@ -1,13 +1,63 @@
 #include "app/ports.h"
 #include "drive/gallery/exhibits.h"
+#include "economy/wallet/user_data.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/screens/level/booster_popups.h"
+#include "modes/screw/screens/level/level_notices.h"
+#include "modes/screw/screens/level/quit_windows.h"
+#include "modes/screw/screens/level/ui_game_fail.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
+namespace {
 
-void AddScrewExhibits(Gallery& gallery) {
-  // The first screw level as it opens.
-  gallery.AddAlone("screw-Level1", [](Driver& game) {
+using namespace ScrewScripts;
+
+// A window over the first screw level.
+void OverLevel(Gallery& gallery, std::string name, std::function<void(Driver&)> open) {
+  gallery.AddAlone("screw-" + name, [open](Driver& game) {
+    UserData::Instance().AddRes(ResourceId::SMCoin, 640, {});
+    UserData::Instance().AddRes(ResourceId::Hammer, 2, {});
     screwScene->EnterGame();
     game.Wait(1);
+    open(game);
+    game.Wait(1);
+  });
+}
+
+void Open(std::string_view path, Args args = {}) { UIManager::Instance().OpenWindow(path, std::move(args)); }
+
+}  // namespace
+
+void AddScrewExhibits(Gallery& gallery) {
+  // The first screw level as it opens, under its head-up display.
+  OverLevel(gallery, "Level1", [](Driver&) {});
+  OverLevel(gallery, "UIGame-hammer", [](Driver&) {
+    ScrewMatchGameManager::Instance()->InGameData()->ChangeItemPlayType(EItemPlayType::Broken, true);
+  });
+  OverLevel(gallery, "UIUnlocked",
+            [](Driver&) { Open(SMUINameConst::UIWin_UnlockAdditionPlay, {UIUnlockedController::ViewData{1}}); });
+  OverLevel(gallery, "UITimedlevels", [](Driver&) {
+    Open(SMUINameConst::UIWin_TimeLimitLevelHint, {UITimedlevelsController::ViewData{EGameDifficulty::Difficult, 90}});
+  });
+  OverLevel(gallery, "UILevelPreparation", [](Driver&) { Open(SMUINameConst::UIWin_DifficultHint); });
+  OverLevel(gallery, "UIPopItemUnlock",
+            [](Driver&) { Open(SMUINameConst::UIPop_UnlockItem, {UIPopItemUnlockController::ViewData{602}}); });
+  OverLevel(gallery, "UIPopItempurchases",
+            [](Driver&) { Open(SMUINameConst::UIPop_BuyItem, {UIPopItempurchasesController::ViewData{601}}); });
+  for (const auto& [name, reason] :
+       {std::pair{"holes", EGameFailReason::EmptyHoleIsFull}, std::pair{"time", EGameFailReason::TimeOut},
+        std::pair{"bomb", EGameFailReason::Boom}, std::pair{"ice", EGameFailReason::AllFreeze},
+        std::pair{"switch", EGameFailReason::AllLockSwitch}}) {
+    OverLevel(gallery, std::string("UIGameFail-") + name, [reason](Driver&) {
+      Open(SMUINameConst::UIWin_GameFail, {UIGameFailController::ViewData{.failReason = reason}});
+    });
+  }
+  OverLevel(gallery, "UIGameVictory", [](Driver&) { Open(SMUINameConst::UIWin_GameVictory); });
+  OverLevel(gallery, "UIQuitGame", [](Driver&) { Open(SMUINameConst::UIPop_GameQuit); });
+  OverLevel(gallery, "UISettlementInterrupt", [](Driver&) {
+    Open(SMUINameConst::UIPop_GameQuitConfirm, {UISettlementInterruptController::ViewData{.showQuitBtn = true}});
   });
 }
 

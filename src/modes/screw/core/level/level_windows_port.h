@@ -8,7 +8,10 @@ namespace velmora::ScrewScripts {
 // screw home after a moment.
 struct ScrewLevelWindowsPort {
   virtual ~ScrewLevelWindowsPort() = default;
-  virtual void OpenGameWindow() {}
+  // Opens the head-up display and queues the level's start notices; true while they hold the level before play.
+  virtual bool OpenGameWindow() { return false; }
+  // The level is being left: its windows close and its queued notices are dropped.
+  virtual void CloseLevelWindows() {}
   virtual void OpenVictory() {}
   virtual void OpenFail(int failReason) {}
   virtual void OpenQuit() {}

@@ -307,7 +307,7 @@ void ScrewMatchGameManager::Dispose() {
 }
 
 void ScrewMatchGameManager::ExitGame(EGameBackToHomeType backToHomeType, bool isBI) {
-  // TODO(modes/screw/screens): close the level's windows and drop its queued popups.
+  if (screwLevelWindows.IsWired()) screwLevelWindows->CloseLevelWindows();
   Dispose();
   if (gameScreen) gameScreen->Destroy();
   gameScreen = nullptr;
@@ -389,13 +389,13 @@ bool ScrewMatchGameManager::InitGame(const LevelDataNew& level) {
       if (play) screw->AddAdditionalPlay(type, std::move(play));
     }
   }
-  // TODO(modes/screw/screens): the start popups.
+  bool held = false;
   if (screwLevelWindows.IsWired()) {
-    screwLevelWindows->OpenGameWindow();
+    held = screwLevelWindows->OpenGameWindow();
   } else {
     PlayScrewBoxEnterAni();
   }
-  inGameData->SetGameState(EGameState::InGame);
+  if (!held) inGameData->SetGameState(EGameState::InGame);
   return true;
 }
 

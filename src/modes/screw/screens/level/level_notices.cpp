@@ -1,0 +1,114 @@
+#include "modes/screw/screens/level/level_notices.h"
+
+#include "assets/resources_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/canvas/image.h"
+#include "engine/layout/layout.h"
+#include "modes/screw/core/configs/screw_global_config.h"
+#include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/utils/client_utils.h"
+#include "modes/screw/core/utils/small_tools.h"
+#include "modes/screw/screens/level/booster_popups.h"
+#include "modes/screw/screens/level/level_common.h"
+#include "storage/records/storage_screw_match.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+constexpr int kIntroSound = 1672;
+constexpr int kTimedSound = 1673;
+constexpr int kDifficultSound = 1665;
+constexpr int kAlarmNormal = 22;
+constexpr int kAlarmDifficult = 23;
+
+void Queue(std::string_view window, Args args = {}) {
+  GameGlobal::PopupMgr()->AddPopup(EPopupBelongType::ScrewMatch,
+                                   std::make_shared<PopupData>(PopupData{std::string(window), std::move(args)}));
+}
+
+}  // namespace
+
+void UIUnlockedController::PrivateAwake() {
+  OnClick("Root/ButtonsGroup/UIBtn_Continue", [this] { CloseWithAnimator(&LevelWindows::NextStartNotice); });
+}
+
+void UIUnlockedController::OnOpenWindow(const Args& args) {
+  viewData = args.TryGet<ViewData>(0).value_or(ViewData{});
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  additionalPlayCfg = configs ? configs->GetConfig<TableAdditionPlayConfig>(viewData.additionalPlayId) : nullptr;
+  AudioManager::Instance().PlaySound(kIntroSound);
+  if (!additionalPlayCfg) return;
+  const Ref<Node> middle = Child("Root/MiddleGroup");
+  const std::string path = ClientUtils::GetResourcePath(additionalPlayCfg->Prefab1);
+  if (path.empty()) return;
+  if (const auto layout = ResourcesManager::Instance().LoadResource<Layout>(path)) {
+    layout->Instantiate(middle.Get())->SetLocalPosition(Vec3(0));
+  }
+}
+
+void UITimedlevelsController::PrivateAwake() {
+  OnClick("Root/ButtonsGroup/UIBtn_Play", [this] {
+    CloseWithAnimator([sound = soundHandle] {
+      AudioManager::Instance().StopSoundById(sound);
+      LevelWindows::NextStartNotice();
+    });
+  });
+}
+
+void UITimedlevelsController::OnOpenWindow(const Args& args) {
+  viewData = args.TryGet<ViewData>(0).value_or(ViewData{});
+  soundHandle = AudioManager::Instance().PlaySound(GlobalConfigManager::Instance().GetSoundName(kTimedSound));
+  SetText("Root/UITxt_Tile2", ClientUtils::FormatTime(viewData.time));
+  ClientUtils::SetImg(Child<Image>("Root/LevelKeep_TimeOut/BG").Get(),
+                      viewData.difficulty == EGameDifficulty::Difficult ? kAlarmDifficult : kAlarmNormal);
+}
+
+void UILevelPreparationController::PrivateAwake() { isPlayDefaultAudio = false; }
+
+void UILevelPreparationController::OnOpenWindow(const Args&) {
+  AudioManager::Instance().PlaySound(kDifficultSound);
+  const float seconds = AnimatorUtils::GetAnimationClipLength(Get<Animator>().Get(), "UILevelPreparation_Open");
+  if (closeTask) closeTask->Dispose();
+  closeTask = GameGlobal::Timer()->Register(
+      seconds, {.ignoreTimeScale = true,
+                .onComplete = Guard(this, [this] { CloseWithAnimator(&LevelWindows::NextStartNotice); })});
+}
+
+void UILevelPreparationController::OnCloseWindow(bool) {
+  if (closeTask) closeTask->Dispose();
+  closeTask = nullptr;
+}
+
+bool QueueStartNotices() {
+  ScrewMatchData* level = LevelWindows::Level();
+  if (!level || !GameGlobal::PopupMgr()) return false;
+  bool queued = false;
+  if (const std::optional<int> booster = UIPopItemUnlockController::BoosterToIntroduce(level->LevelId())) {
+    Queue(SMUINameConst::UIPop_UnlockItem, {UIPopItemUnlockController::ViewData{*booster}});
+    queued = true;
+  }
+  const TableLevelConfig& row = level->LevelConfig();
+  if (row.Level_teach == 1 && row.AdditionalPlayId > 0) {
+    ConfigMgr* configs = GameGlobal::ConfigMgr();
+    const auto play = configs ? configs->GetConfig<TableAdditionPlayConfig>(row.AdditionalPlayId, false) : nullptr;
+    if (play && play->AdditionPlayType != static_cast<int>(EAddtionalPlayType::ChainlLink)) {
+      Queue(SMUINameConst::UIWin_UnlockAdditionPlay, {UIUnlockedController::ViewData{row.AdditionalPlayId}});
+      queued = true;
+    }
+  }
+  if (level->CurGameMode() == EGameMode::TimeLimit) {
+    Queue(SMUINameConst::UIWin_TimeLimitLevelHint,
+          {UITimedlevelsController::ViewData{level->CurGameDifficulty(), static_cast<int>(level->remainTime)}});
+    queued = true;
+  } else if (level->CurGameDifficulty() == EGameDifficulty::Difficult) {
+    Queue(SMUINameConst::UIWin_DifficultHint);
+    queued = true;
+  }
+  // TODO(modes/screw/activities): the duel's try notice.
+  return queued;
+}
+
+}  // namespace velmora::ScrewScripts

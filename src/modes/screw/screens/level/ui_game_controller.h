@@ -1,0 +1,117 @@
+#pragma once
+
+#include <map>
+
+#include "economy/wallet/resource_id.h"
+#include "engine/tweens/tween.h"
+#include "framework/events/game_events.h"
+#include "modes/screw/core/framework/timer.h"
+#include "ui/windows/ui_window.h"
+
+namespace velmora {
+class Animator;
+class Image;
+class Text;
+}  // namespace velmora
+
+namespace velmora::ScrewScripts {
+
+class ScrewMatchData;
+
+// The head-up display of a screw level: its number or countdown ring, the difficulty sign, the teaching text, the
+// settings button and the three boosters, with their hints and unlock burst.
+class UIGameController : public UIWindowController {
+ public:
+  // The booster's icon of that item type (1 hole, 2 hammer, 3 box), which the unlock popup flies onto.
+  Ref<Image> GetItemImage(int itemType) const;
+  int GuideType() const { return guideType; }
+
+  void RefreshView();
+  void RefreshView_Btn(int resourceId);
+
+ private:
+  void PrivateAwake() override;
+  void CloseBtnAwake() override;
+  void OnOpenWindow(const Args& args) override;
+  void OnCloseWindow(bool destroy) override;
+  void Update() override;
+
+  void SetView();
+  void OnAddEmptyHoleBtn();
+  void OnBrokenBtn();
+  void OnAddCanPlaceScrewBoxBtn();
+  void OnCancleBrokenBtn();
+  void OnSettingBtn();
+  void UpdateItemGuide();
+  void UpdateCountdown();
+  void CheckItemGuide();
+  void PlayUnlockBurst(int itemType);
+  Routine StartBanner();
+
+  void OnBoxesMoved(const Game::EventData&);
+  void OnResourceChanged(const Game::EventData& data);
+  void OnItemPlayType(const Game::EventData& data);
+  void OnUnlockItemAni(const Game::EventData& data);
+  void OnHoleChange(const Game::EventData&);
+
+  ScrewMatchData* curScrewMatchData = nullptr;
+  int guideType = -1;
+  float curNoActionTime = 0;
+  bool isNoActionInTime = false;
+  float limitTime = 0;
+  std::map<int, Tween> iconTweens;
+  std::map<int, Ref<Node>> gos_lock, imgs_add, gos_count, imgs_mask;
+  std::map<int, Ref<Text>> txts_count, txts_unlockSign;
+  Ref<Animator> itemBarAnimator;
+  Ref<Animator> containerAnimator;
+  Ref<Animator> alarmAnimator;
+  RoutineHandle bannerRoutine;
+  Game::EventAction _onBoxesMoved, _onResource, _onPlayType, _onUnlock, _onHole;
+};
+
+// One wallet amount with an optional add button; unlimited lives count down.
+struct ResourceItemData {
+  ResourceId resourceType = ResourceId::SMCoin;
+  bool enableAddBtn = false;
+};
+
+class UIItem_Resource : public Component {
+ public:
+  FIELDS(UIItem_Resource);
+
+  void SetView(const ResourceItemData& data);
+  void RefreshView();
+  const ResourceItemData& Data() const { return data; }
+
+ private:
+  void Awake() override;
+  void OnDestroy() override;
+  void OnGetBtn();
+  void OnResourceChanged(const Game::EventData& event);
+  void CountDown();
+  void ShowCountdown();
+
+  ResourceItemData data;
+  int countdown = 0;
+  Framework::TimerTaskPtr timer_countdown;
+  Game::EventAction _onResource;
+};
+
+// A row of wallet amounts.
+class UIItem_ResourceGroup : public Component {
+ public:
+  FIELDS(UIItem_ResourceGroup);
+
+  // Appends an entry for each, in order.
+  void SetView(const std::vector<ResourceItemData>& entries);
+};
+
+// An icon with an amount.
+class UIItem_Item : public Component {
+ public:
+  FIELDS(UIItem_Item);
+
+  void Set(ResourceId resourceType, int count, std::optional<bool> underlay = std::nullopt);
+};
+
+}  // namespace velmora::ScrewScripts

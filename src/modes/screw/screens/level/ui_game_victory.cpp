@@ -1,0 +1,207 @@
+#include "modes/screw/screens/level/ui_game_victory.h"
+
+#include <cmath>
+
+#include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/controls/slider.h"
+#include "engine/canvas/image.h"
+#include "engine/core/random.h"
+#include "framework/core/debug_util.h"
+#include "framework/utils/common_tweens.h"
+#include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/utils/client_utils.h"
+#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/level/level_common.h"
+#include "network/analytics/game_bi_manager.h"
+#include "sdk/ad_config/ad_config_handle.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+constexpr int kVictorySound = 1666;
+constexpr int kWinCoins = 5;
+constexpr int kWinDeco = 6;
+constexpr int kHardCoinFactor = 7;
+constexpr int kHardDecoFactor = 8;
+constexpr int kFlyingCoins = 10;
+constexpr auto kCoinIcon = "Root/Rewards/Coin/Icon";
+constexpr auto kCoinText = "Root/Rewards/Coin/Text";
+constexpr auto kRvButton = "Root/Buttons/UIBtn_RvCoin";
+
+void CloseLevelPopups() {
+  UIManager& windows = UIManager::Instance();
+  for (const char* path :
+       {SMUINameConst::UIPop_BuyItem, SMUINameConst::UIPop_GameQuit, SMUINameConst::UIPop_GameQuitConfirm})
+    windows.CloseWindow(path);
+}
+
+}  // namespace
+
+void UIGameVictoryController::PrivateAwake() {
+  CloseLevelPopups();
+  OnClick("Root/Buttons/UIBtn_Continue", Bind(this, &UIGameVictoryController::OnContinueBtn));
+}
+
+void UIGameVictoryController::OnOpenWindow(const Args&) {
+  SetData();
+  SetView();
+  AddRes();
+  isPlayRVCoinAni = false;
+  isClosing = false;
+}
+
+void UIGameVictoryController::SetData() {
+  const ScrewMatchData* level = LevelWindows::Level();
+  levelId = LevelWindows::LevelId();
+  isDifficult = level && level->CurGameDifficulty() == EGameDifficulty::Difficult;
+  collectScrewNum = level ? level->CollectScrewNum : 0;
+  const ScrewMatchGameManager* manager = LevelWindows::Manager();
+  isPushLevel = manager && manager->IsPushLevel();
+  getCount_GoldCoin =
+      LevelWindows::GlobalValue(kWinCoins) * (isDifficult ? LevelWindows::GlobalValue(kHardCoinFactor) : 1);
+  getCount_DecorateCoin =
+      LevelWindows::GlobalValue(kWinDeco) * (isDifficult ? LevelWindows::GlobalValue(kHardDecoFactor) : 1);
+  const auto global = AdConfigHandle::Instance().GetGlobal();
+  const int rvUnlock = global ? global->Screw_LevelWin_RV_Unlock : 0;
+  getCount_RvCoin = levelId < rvUnlock ? 0 : getCount_GoldCoin;
+}
+
+bool UIGameVictoryController::CanOfferVideo() const {
+  return getCount_RvCoin > 0 && AdSubSystem::HasInstance() &&
+         AdSubSystem::Instance().CanPlayRV_NotDealUnlockLevel(kRvPlacement);
+}
+
+void UIGameVictoryController::SetView() {
+  ClientUtils::AdaptiveBanner(&OwnNode());
+  AudioManager::Instance().PlaySound(kVictorySound);
+  Child("Root/Buttons/UIBtn_Ad2")->SetActive(false);
+  const Ref<Node> rv = Child(kRvButton);
+  rv->SetActive(false);
+  if (CanOfferVideo()) {
+    rv->SetActive(true);
+    const Ref<Button> button = rv->Get<Button>();
+    button->onClick.Clear();
+    button->onClick += Bind(this, &UIGameVictoryController::OnClickBtnRvCoin);
+    button->SetInteractable(true);
+  }
+  RefreshView();
+}
+
+void UIGameVictoryController::RefreshView() {
+  SetText(kCoinText, std::to_string(getCount_GoldCoin));
+  SetText("Root/Rewards/Deco/Text", std::to_string(getCount_DecorateCoin));
+  const Ref<Node> group = Child("Root/NextObstacle");
+  const ScrewMatchGameManager* manager = LevelWindows::Manager();
+  const int curLevel = LevelWindows::PassedLevels();
+  const int next = manager ? manager->GetNextNewAdditionalPlayLevelId(curLevel) : -1;
+  if (next == -1) return group->SetActive(false);
+  const int last = manager->GetLastNewAdditionalPlayLevelId(curLevel);
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  const auto nextRow = configs->GetConfig<TableLevelConfig>(next, false);
+  const auto play = nextRow ? configs->GetConfig<TableAdditionPlayConfig>(nextRow->AdditionalPlayId, false) : nullptr;
+  if (play) ClientUtils::SetImg(Child<Image>("Root/NextObstacle/Icon").Get(), play->Icon);
+  const int done = last >= 1 ? levelId - last + 1 : levelId;
+  const int span = last >= 1 ? next - last : next - 1;
+  Child<Slider>("Root/NextObstacle/Bar")->SetValue(span > 0 ? static_cast<float>(done) / static_cast<float>(span) : 1);
+  SetText("Root/NextObstacle/Bar/Text", Localized("UI_Format1", done, span));
+  group->SetActive(true);
+}
+
+void UIGameVictoryController::AddRes() {
+  winRes[ResourceId::SMCoin] += getCount_GoldCoin;
+  UserData::Instance().AddRes(ResourceId::SMCoin, getCount_GoldCoin,
+                              {ItemChangeReason::SmitemChangeReasonLevelWin, std::to_string(levelId),
+                               std::to_string(ToInt(ResourceId::SMCoin))});
+  if (screwWeeklyChallenge->TryAddCollectItem(collectScrewNum))
+    winRes[static_cast<ResourceId>(screwWeeklyChallenge->CollectItemId())] += collectScrewNum;
+}
+
+void UIGameVictoryController::OnClickBtnRvCoin() {
+  if (isPlayRVCoinAni || getCount_RvCoin == 0) return DebugUtil::Log("The victory video was taken already");
+  if (!CanOfferVideo()) return DebugUtil::Log("The victory video is not allowed now");
+  isPlayRVCoinAni = true;
+  Child<Button>(kRvButton)->SetInteractable(false);
+  AdSubSystem::Instance().PlayRV(kRvPlacement, Guard(this, [this](bool watched) {
+                                   // A video that was not watched to its end pays nothing and is reported as no video.
+                                   if (!watched) return CloseWindow(false);
+                                   winRes[ResourceId::SMCoin] += getCount_RvCoin;
+                                   UserData::Instance().AddRes(
+                                       ResourceId::SMCoin, getCount_RvCoin,
+                                       {ItemChangeReason::SmitemChangeReasonAds, std::to_string(levelId),
+                                        std::to_string(ToInt(ResourceId::SMCoin)), kRvPlacement});
+                                   FlyCoins();
+                                 }));
+}
+
+void UIGameVictoryController::FlyCoins() {
+  const Ref<Node> parent = Child("Root/FlyRoot");
+  const Ref<Node> icon = Child(kCoinIcon);
+  parent->SetPosition(Child(std::string(kRvButton) + "/Coin")->Position());
+  const Vec3 target = icon->Position();
+  for (int i = 0; i < kFlyingCoins; ++i) {
+    const Ref<Node> copy = icon->Clone(parent.Get());
+    copy->SetActive(true);
+    copy->SetLocalScale(Vec3(0));
+    copy->SetLocalPosition(
+        Vec3(static_cast<float>(Random::Range(-100, 100)), static_cast<float>(Random::Range(-50, 50)), 0));
+    const Vec3 start = copy->Position();
+    const float dx = Random::Range((target.x - start.x) / 3, (target.x - start.x) / 2);
+    const float dy = Random::Range(0.1f, 0.5f);
+    const std::vector<Vec3> path = {start, Vec3(start.x + dx, start.y - dy, 0), target};
+    const int landed = getCount_GoldCoin + static_cast<int>(std::floor(getCount_RvCoin * (i + 1) * 0.1));
+    const bool last = i == kFlyingCoins - 1;
+    Tweens::Sequence()
+        .Insert(0, Tweens::Scale(copy, 1, 0.8f).SetEase(Ease::Linear))
+        .Insert(static_cast<float>(i) * 0.05f,
+                Tweens::Path(copy, path, 0.8f, PathType::CatmullRom).SetEase(Ease::InQuart))
+        .OnComplete(Guard(this,
+                          [this, copy, icon, landed, last] {
+                            SetText(kCoinText, std::to_string(landed));
+                            copy->DestroyAfter(0.02f);
+                            icon->SetLocalScale(Vec3(1.2f));
+                            Tweens::Scale(icon, 1, 0.03f);
+                            if (last)
+                              _tweens.push_back(Tweens::DelayedCall(1, Guard(this, [this] { CloseWindow(true); })));
+                          }))
+        .SetTarget(copy.Get());
+  }
+}
+
+void UIGameVictoryController::OnContinueBtn() {
+  if (isPlayRVCoinAni) return;
+  CloseWindow(false);
+}
+
+void UIGameVictoryController::CloseWindow(bool isRV) {
+  if (std::exchange(isClosing, true)) return;
+  const int score = isRV ? getCount_RvCoin : 0;
+  const bool push = isPushLevel;
+  const int id = levelId;
+  CloseWithAnimator([isRV, score, push, id] {
+    GameBIManager::Instance().SendLevelInfoEvent("pass", "", isRV, score);
+    ScrewMatchGameManager* manager = LevelWindows::Manager();
+    if (manager) manager->ExitGame(push ? EGameBackToHomeType::None : EGameBackToHomeType::FromVictory, false);
+    std::string name = "SMGAME_EVENT_FTE_LEVEL1_BACK_MAIN";
+    for (size_t at = name.find('1'); at != std::string::npos; at = name.find('1', at + std::to_string(id).size()))
+      name.replace(at, 1, std::to_string(id));
+    if (const auto type = GameBIManager::TryParseGameEventType(name)) GameBIManager::Instance().SendGameEvent(*type);
+    if (push && manager) manager->EnterGame(false);
+  });
+}
+
+void UIGameVictoryController::OnCloseWindow(bool) {
+  if (!winRes.empty()) UserData::Instance().AddWinResData(winRes);
+  for (Tween& tween : _tweens) tween.Kill();
+  _tweens.clear();
+}
+
+}  // namespace velmora::ScrewScripts

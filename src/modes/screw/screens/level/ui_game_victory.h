@@ -1,0 +1,51 @@
+#pragma once
+
+#include <vector>
+
+#include "economy/wallet/resource_id.h"
+#include "engine/core/ordered_map.h"
+#include "engine/tweens/tween.h"
+#include "ui/windows/ui_window.h"
+
+namespace velmora::ScrewScripts {
+
+class ScrewMatchData;
+
+// A won screw level: pays its coins at once, shows the way to the next obstacle, and offers a video that pays them
+// again. Closing it goes on to the next push level, or home.
+class UIGameVictoryController : public UIWindowController {
+ public:
+  static constexpr auto kRvPlacement = "MONETIZATION_AD_EVENT_PLACEMENT_R_GAME_WIN_COIN_SCREW";
+
+  int GoldCoins() const { return getCount_GoldCoin; }
+  int RvCoins() const { return getCount_RvCoin; }
+
+  void CloseWindow(bool isRV);
+
+ private:
+  void PrivateAwake() override;
+  void OnOpenWindow(const Args& args) override;
+  void OnCloseWindow(bool destroy) override;
+  void SetData();
+  void SetView();
+  void RefreshView();
+  void AddRes();
+  void OnContinueBtn();
+  void OnClickBtnRvCoin();
+  void FlyCoins();
+  bool CanOfferVideo() const;
+
+  int levelId = 0;
+  bool isDifficult = false;
+  int collectScrewNum = 0;
+  bool isPushLevel = false;
+  int getCount_GoldCoin = 0;
+  int getCount_DecorateCoin = 0;
+  int getCount_RvCoin = 0;
+  OrderedMap<ResourceId, int> winRes;
+  bool isPlayRVCoinAni = false;
+  bool isClosing = false;
+  std::vector<Tween> _tweens;
+};
+
+}  // namespace velmora::ScrewScripts

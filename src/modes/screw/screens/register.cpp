@@ -1,0 +1,64 @@
+#include "modes/screw/screens/register.h"
+
+#include "engine/scene/component_class.h"
+#include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/level/level_windows_port.h"
+#include "modes/screw/screens/level/booster_popups.h"
+#include "modes/screw/screens/level/level_notices.h"
+#include "modes/screw/screens/level/quit_windows.h"
+#include "modes/screw/screens/level/ui_game_controller.h"
+#include "modes/screw/screens/level/ui_game_fail.h"
+#include "modes/screw/screens/level/ui_game_victory.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_window.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+struct LevelWindowsOfScreens : ScrewLevelWindowsPort {
+  bool OpenGameWindow() override {
+    UIManager::Instance().OpenWindow(SMUINameConst::UIWin_Game);
+    if (PopupMgr* popups = GameGlobal::PopupMgr()) popups->SetCanCheckPopup(EPopupBelongType::ScrewMatch, true);
+    return QueueStartNotices();
+  }
+  void CloseLevelWindows() override {
+    if (AdSubSystem::HasInstance()) AdSubSystem::Instance().HideBanner();
+    if (PopupMgr* popups = GameGlobal::PopupMgr()) popups->RemovePopup(EPopupBelongType::ScrewMatch);
+    UIManager& windows = UIManager::Instance();
+    for (const char* path : {SMUINameConst::UIWin_Game, SMUINameConst::UIPop_BuyItem, SMUINameConst::UIPop_GameQuit,
+                             SMUINameConst::UIPop_GameQuitConfirm})
+      windows.CloseWindow(path);
+  }
+  void OpenVictory() override { UIManager::Instance().OpenWindow(SMUINameConst::UIWin_GameVictory); }
+  void OpenFail(int failReason) override {
+    UIManager::Instance().OpenWindow(
+        SMUINameConst::UIWin_GameFail,
+        {UIGameFailController::ViewData{.failReason = static_cast<EGameFailReason>(failReason)}});
+  }
+  void OpenQuit() override {
+    UIManager& windows = UIManager::Instance();
+    if (!windows.GetOpenedWindowByPath(SMUINameConst::UIPop_GameQuit))
+      windows.OpenWindow(SMUINameConst::UIPop_GameQuit);
+  }
+};
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
+
+namespace velmora {
+
+void RegisterScrewScreens() {
+  using namespace ScrewScripts;
+  RegisterComponent<UIItem_Resource>("UIItem_Resource");
+  RegisterComponent<UIItem_ResourceGroup>("UIItem_ResourceGroup");
+  RegisterComponent<UIItem_Item>("UIItem_Item");
+  RegisterComponent<Item_ReviveGift>("Item_ReviveGift");
+  RegisterScrewWindows<UIGameController, UIUnlockedController, UITimedlevelsController, UILevelPreparationController,
+                       UIPopItemUnlockController, UIPopItempurchasesController, UIGameFailController,
+                       UIGameVictoryController, UIQuitGameController, UISettlementInterruptController>();
+  screwLevelWindows.Emplace<LevelWindowsOfScreens>();
+}
+
+}  // namespace velmora

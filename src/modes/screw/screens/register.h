@@ -1,0 +1,8 @@
+#pragma once
+
+namespace velmora {
+
+// The screw mode's windows: those of a running level, the home's bars and entrances, the energy window and the shop.
+void RegisterScrewScreens();
+
+}  // namespace velmora

@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include "app/ports.h"
+#include "drive/ads.h"
+#include "drive/driver.h"
+#include "economy/energy/lives.h"
+#include "economy/wallet/user_data.h"
+#include "engine/data/preferences.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "framework/crypto/encoding.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/level/level_data.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/screens/level/booster_popups.h"
+#include "modes/screw/screens/level/level_notices.h"
+#include "modes/screw/screens/level/ui_game_controller.h"
+#include "modes/screw/screens/level/ui_game_fail.h"
+#include "modes/screw/screens/level/ui_game_victory.h"
+#include "network/analytics/bi_manager.h"
+#include "proto/bi.pb.h"
+#include "proto/velmora_bi.pb.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "ui/audio/setting_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+constexpr auto kHud = "UIGame/Root";
+
+ScrewData Screw(int id, int color, float x) {
+  return {.id = id, .layerIndex = 0, .colorType = color, .worldPos = {x, 0}};
+}
+
+// One panel of three screws of a colour, over one box of three holes of it: three taps win, and a screw of another
+// colour fills the only spare hole.
+LevelDataNew ThreeScrews(int spareHoles = 5, bool withStranger = false) {
+  LevelDataNew level{.emptyHoleInitCount = spareHoles};
+  ScrewBoxData box{.colorType = 0};
+  box.screwBoxHoleDatas.resize(3);
+  level.screwBoxDatas.push_back(box);
+  if (withStranger) {
+    ScrewBoxData other{.colorType = 1};
+    other.screwBoxHoleDatas.resize(2);
+    level.screwBoxDatas.push_back(other);
+  }
+  PanelData panel{.id = 1, .layerIndex = 0, .worldPos = {0, 0}};
+  panel.colliderPoints[0] = {{-4, -1}, {4, -1}, {4, 1}, {-4, 1}};
+  panel.screwDatas = {Screw(1, 0, -3), Screw(2, 0, -1), Screw(3, 0, 1)};
+  if (withStranger) panel.screwDatas.push_back(Screw(4, 1, 3));
+  level.layerDatas.push_back({.layerIndex = 0, .panelDatas = {panel}});
+  return level;
+}
+
+// The level-info records queued for the analytics, as "result rv score".
+std::vector<std::string> LevelResults() {
+  BIManager::Instance().LocalBackupImmediately();
+  proto::CSendEvents backup;
+  const auto text = Base64::Decode(Preferences::GetString("local_bi"));
+  if (!text || !backup.ParseFromString(*text)) return {};
+  std::vector<std::string> results;
+  for (const proto::BiEvent& event : backup.bi_events()) {
+    if (event.payload_type() != proto::BiEventVelmora::descriptor()->name()) continue;
+    proto::BiEventVelmora payload;
+    payload.ParseFromString(event.payload());
+    if (!payload.has_level_info()) continue;
+    const auto& info = payload.level_info();
+    results.push_back(fmt::format("{} {} {}", info.level_result(), info.smrv(), info.smlevel_score()));
+  }
+  return results;
+}
+
+class ScrewLevelWindows : public testing::Test {
+ protected:
+  explicit ScrewLevelWindows(bool server = false) : game({.server = server}) { game.StartInterface(); }
+  ~ScrewLevelWindows() override {
+    ScrewMatchGameManager::levelSource = nullptr;
+    if (Manager() && Manager()->InGameData()) Manager()->ExitGame(EGameBackToHomeType::None, false);
+  }
+
+  static ScrewMatchGameManager* Manager() { return ScrewMatchGameManager::Instance(); }
+  static ScrewMatchData& Level() { return *Manager()->InGameData(); }
+  static StorageScrewMatch& Profile() { return *StorageManager::GetStorage<StorageScrewMatch>(); }
+  static int Held(ResourceId id) { return UserData::Instance().GetRes(id); }
+
+  void Play(const LevelDataNew& level, int passed = 0) {
+    Profile().SetCurLevel(passed);
+    ScrewMatchGameManager::levelSource = [level](int) { return level; };
+    screwScene->EnterGame();
+    ASSERT_NE(Manager()->InGameData(), nullptr);
+    game.Wait(0.5);
+  }
+
+  void TapScrew(int id, double settle = 0.8) {
+    const Vec3 world = Level().screws.at(id)->HoldScrewItem()->OwnNode().Position();
+    const Vec3 screen = Level().GameCamera()->WorldToScreenPoint(world);
+    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+    game.Wait(settle);
+  }
+
+  bool IsOpen(std::string_view path) const { return UIManager::Instance().GetOpenedWindowByPath(path) != nullptr; }
+
+  Driver game;
+};
+
+TEST_F(ScrewLevelWindows, AWonLevelPaysAtOnceAndItsContinueGoesHome) {
+  Play(ThreeScrews());
+  EXPECT_TRUE(game.Sees(kHud));
+  EXPECT_EQ(game.TextOf("UIGame/Root/TopGroup/LevelText"), "Level 1");
+  const int coins = Held(ResourceId::SMCoin);
+  for (const int screw : {1, 2, 3}) TapScrew(screw);
+  game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue");
+  EXPECT_EQ(Held(ResourceId::SMCoin), coins + 20) << "paid as the window opens";
+  EXPECT_EQ(game.TextOf("UIGameVictory/Root/Rewards/Coin/Text"), "20");
+  game.Tap("UIGameVictory/Root/Buttons/UIBtn_Continue");
+  game.WaitForGone("UIGameVictory");
+  game.Wait(0.3);
+  EXPECT_EQ(Manager()->InGameData(), nullptr) << "the level is left";
+  EXPECT_FALSE(IsOpen(SMUINameConst::UIWin_Game));
+  EXPECT_EQ(Held(ResourceId::SMCoin), coins + 20) << "paid once";
+  EXPECT_EQ(LevelResults().back(), "smpass 1 0");
+}
+
+TEST_F(ScrewLevelWindows, ThePlayWaitsForEachStartNoticeInTurn) {
+  // Level 4 unlocks the hole booster; this one is timed and difficult too.
+  Play(ThreeScrews(), 3);
+  ASSERT_TRUE(IsOpen(SMUINameConst::UIPop_UnlockItem));
+  EXPECT_EQ(Level().CurGameState(), EGameState::Perpare);
+  // Again, on a level that is timed and difficult too.
+  UIManager::Instance().CloseWindow(SMUINameConst::UIPop_UnlockItem);
+  Level().curGameMode = EGameMode::TimeLimit;
+  Level().curGameDifficulty = EGameDifficulty::Difficult;
+  Level().remainTime = 90;
+  GameGlobal::PopupMgr()->SetCanCheckPopup(EPopupBelongType::ScrewMatch, true);
+  ASSERT_TRUE(QueueStartNotices()) << "the unlock, the timed notice, and not the difficult one";
+  ASSERT_TRUE(IsOpen(SMUINameConst::UIPop_UnlockItem));
+  const int holes = Held(ResourceId::AddEmptyHole);
+
+  game.Tap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get");
+  game.WaitForGone("UIPopItemUnlock");
+  game.Wait(0.3);
+  EXPECT_EQ(Held(ResourceId::AddEmptyHole), holes + 2) << "the gift";
+  EXPECT_TRUE(Profile().IsItemUnlockGet().ValueOr(601));
+  EXPECT_FALSE(UIPopItemUnlockController::BoosterToIntroduce(4)) << "given once";
+  EXPECT_EQ(Level().CurGameState(), EGameState::Perpare);
+
+  game.WaitFor("UITimedlevels/Root/ButtonsGroup/UIBtn_Play");
+  EXPECT_EQ(game.TextOf("UITimedlevels/Root/UITxt_Tile2"), "01:30");
+  EXPECT_FALSE(IsOpen(SMUINameConst::UIWin_DifficultHint));
+  game.Tap("UITimedlevels/Root/ButtonsGroup/UIBtn_Play");
+  game.WaitForGone("UITimedlevels");
+  game.Wait(0.3);
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+  EXPECT_EQ(GameGlobal::PopupMgr()->WaitingCount(EPopupBelongType::ScrewMatch), 0u);
+}
+
+TEST_F(ScrewLevelWindows, ADifficultNoticeClosesByItselfAndAPlainLevelPlaysAtOnce) {
+  Play(ThreeScrews());
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame) << "no notices";
+  Level().curGameDifficulty = EGameDifficulty::Difficult;
+  Level().SetGameState(EGameState::Perpare);
+  ASSERT_TRUE(QueueStartNotices());
+  EXPECT_TRUE(IsOpen(SMUINameConst::UIWin_DifficultHint));
+  game.Wait(2.5);
+  EXPECT_FALSE(IsOpen(SMUINameConst::UIWin_DifficultHint));
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+}
+
+TEST_F(ScrewLevelWindows, TheBoostersFollowTheirUnlockCountAndModes) {
+  UserData::Instance().SetRes(ResourceId::Hammer, 1, {});
+  UserData::Instance().SetRes(ResourceId::AddEmptyHole, 0, {});
+  Play(ThreeScrews(), 7);
+  const std::string bar = "UIGame/Root/UIContainer_Item/ItemBar/";
+  EXPECT_TRUE(game.Sees(bar + "UIBtn_AddCanPlaceScrewBox/Lock")) << "unlocks at 10";
+  EXPECT_EQ(game.TextOf(bar + "UIBtn_AddCanPlaceScrewBox/Lock/Text"), "Level 10");
+  EXPECT_TRUE(game.Sees(bar + "UIBtn_AddEmptyHole/Add")) << "none held";
+  EXPECT_EQ(game.TextOf(bar + "UIBtn_Broken/Count/Text"), "1");
+
+  game.Tap(bar + "UIBtn_AddCanPlaceScrewBox");
+  EXPECT_FALSE(Level().HasItemPlayType(EItemPlayType::AddCanPlaceScrewBox)) << "locked: ignored";
+  game.Tap(bar + "UIBtn_Broken");
+  EXPECT_TRUE(Level().HasItemPlayType(EItemPlayType::Broken));
+  EXPECT_EQ(Held(ResourceId::Hammer), 1) << "spent when a panel breaks, not at the tap";
+  EXPECT_TRUE(game.Sees("UIGame/Root/UIContainer_Item/Broken"));
+  EXPECT_FALSE(game.Sees(bar + "UIBtn_Broken"));
+  game.Tap("UIGame/Root/UIContainer_Item/Broken/UIBtn_Cancel");
+  EXPECT_FALSE(Level().HasItemPlayType(EItemPlayType::Broken));
+  EXPECT_EQ(Held(ResourceId::Hammer), 1);
+
+  game.Tap(bar + "UIBtn_AddEmptyHole");
+  EXPECT_TRUE(IsOpen(SMUINameConst::UIPop_BuyItem)) << "a shortfall sells a pack";
+  EXPECT_EQ(Level().CurGameState(), EGameState::Pause);
+}
+
+TEST_F(ScrewLevelWindows, ABoosterPackBoughtForCoinsIsThePlayersBeforeThePopupHasClosed) {
+  UserData::Instance().SetRes(ResourceId::SMCoin, 130, {});
+  UserData::Instance().SetRes(ResourceId::AddEmptyHole, 0, {});
+  Play(ThreeScrews(), 5);
+  game.Tap("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_AddEmptyHole");
+  game.WaitFor("UIPopItempurchases/Root/BGGroup/UIBtn_Buy");
+  EXPECT_EQ(game.TextOf("UIPopItempurchases/Root/BGGroup/UIBtn_Buy/Price"), "120");
+  game.Tap("UIPopItempurchases/Root/BGGroup/UIBtn_Buy");
+  // The closing has only begun: a kill now, or a window that closes the popup, must not lose the pack.
+  EXPECT_EQ(Held(ResourceId::SMCoin), 10);
+  EXPECT_EQ(Held(ResourceId::AddEmptyHole), 3);
+  EXPECT_EQ(Level().buyItemCount, 1);
+  EXPECT_EQ(Level().buyItem1Count, 3);
+  EXPECT_EQ(Level().buyItemCostCoinCount, 120);
+  game.WaitForGone("UIPopItempurchases");
+  game.Wait(0.3);
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+  EXPECT_EQ(Held(ResourceId::AddEmptyHole), 3) << "and only once";
+
+  game.Tap("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_AddEmptyHole");
+  game.Wait(0.5);
+  EXPECT_EQ(Held(ResourceId::AddEmptyHole), 2);
+  EXPECT_FALSE(IsOpen(SMUINameConst::UIPop_BuyItem));
+  game.Tap("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_AddEmptyHole");
+  game.Wait(0.5);
+  EXPECT_TRUE(game.Sees("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_AddEmptyHole/Mask")) << "two uses a level";
+  game.Tap("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_AddEmptyHole");
+  EXPECT_EQ(Held(ResourceId::AddEmptyHole), 1) << "a third tap is ignored";
+}
+
+TEST_F(ScrewLevelWindows, ALossRevivesForCoinsAtItsReasonsPriceOrGivesUpToTheSettlement) {
+  UserData::Instance().SetRes(ResourceId::SMCoin, 200, {});
+  Play(ThreeScrews(1, true));
+  TapScrew(4);
+  game.WaitFor("UIGameFail/Root/Buttons/UIBtn_KeepPlay");
+  EXPECT_TRUE(game.Sees("UIGameFail/Root/Reasons/Hole"));
+  EXPECT_EQ(game.TextOf("UIGameFail/Root/Buttons/UIBtn_KeepPlay/Price"), "130") << "90 and 40 for the full holes";
+  game.Tap("UIGameFail/Root/Buttons/UIBtn_KeepPlay");
+  game.WaitForGone("UIGameFail");
+  game.Wait(0.3);
+  EXPECT_EQ(Held(ResourceId::SMCoin), 70);
+  EXPECT_EQ(Level().reviveCount, 1);
+  EXPECT_EQ(Level().reviveCostCoinCount, 130);
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+
+  // Lost again and given up: no weekly screws to keep, so straight to the settlement, which only leaves.
+  Manager()->GameFail(EGameFailReason::TimeOut);
+  game.WaitFor("UIGameFail/Root/Buttons/UIBtn_GiveUp");
+  EXPECT_EQ(game.TextOf("UIGameFail/Root/Buttons/UIBtn_KeepPlay/Price"), "90");
+  game.Tap("UIGameFail/Root/Buttons/UIBtn_GiveUp");
+  game.WaitFor("UISettlementInterrupt/Root/UIBtn_Close");
+  EXPECT_FALSE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"));
+  EXPECT_EQ(game.TextOf("UISettlementInterrupt/Root/Desc"), "You lost a life.");
+  EXPECT_EQ(LevelResults().back(), "smfail 1 0");
+  game.Tap("UISettlementInterrupt/Root/UIBtn_Close");
+  game.WaitForGone("UISettlementInterrupt");
+  game.Wait(0.3);
+  EXPECT_EQ(Manager()->InGameData(), nullptr) << "closing after a give-up leaves the level";
+}
+
+TEST_F(ScrewLevelWindows, ThePauseResumesOrQuitsAndTheSettlementReplaysForOneLife) {
+  Play(ThreeScrews());
+  EnergyModel& lives = EnergyModel::Instance();
+  lives.SetEnergy(3);
+  game.Tap("UIGame/Root/TopGroup/UIBtn_Setting");
+  game.WaitFor("UIQuitGame/Root/UIBtn_Close");
+  EXPECT_EQ(Level().CurGameState(), EGameState::Pause);
+  EXPECT_EQ(game.TextOf("UIQuitGame/Root/Title"), "Level 1");
+  const bool soundOff = SettingManager::Instance().SoundClose();
+  game.Tap("UIQuitGame/Root/Switches/SoundButton");
+  EXPECT_NE(SettingManager::Instance().SoundClose(), soundOff);
+  game.Tap("UIQuitGame/Root/UIBtn_Close");
+  game.WaitForGone("UIQuitGame");
+  game.Wait(0.3);
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+  EXPECT_NE(SettingManager::Instance().SoundClose(), soundOff) << "the switch stays";
+
+  game.Tap("UIGame/Root/TopGroup/UIBtn_Setting");
+  game.Tap("UIQuitGame/Root/UIBtn_Quit");
+  game.WaitFor("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay");
+  EXPECT_TRUE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"));
+  EXPECT_EQ(game.TextOf("UISettlementInterrupt/Root/Title"), "Leave the level?");
+  const ScrewMatchData* before = &Level();
+  game.Tap("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay");
+  game.WaitForGone("UISettlementInterrupt");
+  game.Wait(0.3);
+  game.Wait(0.5);
+  EXPECT_EQ(lives.EnergyNumber(), 2);
+  ASSERT_NE(Manager()->InGameData(), nullptr);
+  EXPECT_NE(&Level(), before) << "a new attempt";
+  EXPECT_EQ(LevelResults().back(), "smquit 1 0");
+}
+
+class ScrewLevelVideos : public ScrewLevelWindows {
+ protected:
+  ScrewLevelVideos() : ScrewLevelWindows(true) {}
+};
+
+TEST_F(ScrewLevelVideos, AVictoryVideoClosedEarlyPaysNothingAndIsNoRewardedView) {
+  Play(ThreeScrews(), 30);
+  for (const int screw : {1, 2, 3}) TapScrew(screw);
+  game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
+  const int coins = Held(ResourceId::SMCoin);
+  DriveAds::WaitForVideo(game);
+  game.Tap("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
+  DriveAds::CloseEarly(game);
+  game.WaitForGone("UIGameVictory");
+  game.Wait(0.3);
+  EXPECT_EQ(Held(ResourceId::SMCoin), coins);
+  EXPECT_EQ(LevelResults().back(), "smpass 1 0");
+}
+
+TEST_F(ScrewLevelVideos, AWatchedVictoryVideoPaysTheCoinsAgainAndSaysSo) {
+  Play(ThreeScrews(), 30);
+  for (const int screw : {1, 2, 3}) TapScrew(screw);
+  game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
+  const int coins = Held(ResourceId::SMCoin);
+  DriveAds::WaitForVideo(game);
+  game.Tap("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
+  DriveAds::WatchToTheEnd(game);
+  game.Wait(1.4);
+  EXPECT_EQ(game.TextOf("UIGameVictory/Root/Rewards/Coin/Text"), "40") << "the ten coins have landed";
+  game.WaitForGone("UIGameVictory");
+  game.Wait(0.3);
+  EXPECT_EQ(Held(ResourceId::SMCoin), coins + 20);
+  EXPECT_EQ(LevelResults().back(), "smpass 2 20");
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
