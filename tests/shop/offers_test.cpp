@@ -8,6 +8,8 @@
 #include "engine/core/files.h"
 #include "engine/core/format.h"
 #include "framework/utils/time_utils.h"
+#include "modes/screw/core/configs/screw_global_config.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_config_manager.h"
 #include "shop/bundle_store_config.h"
@@ -55,8 +57,12 @@ TEST_F(Offers, EveryRowCanBeSoldAndEveryOfferHasItsRow) {
     EXPECT_TRUE(products.insert(row->product_id).second);
     EXPECT_EQ(prices[row->product_id], Json(FormatValue(row->price)));
     EXPECT_EQ(ShopModel::Instance().GetPrice(row->id), fmt::format("${:.2f}", row->price));
-    // Only the removal of ads is bought for good.
-    EXPECT_EQ(row->purchaseType == ShopPurchaseType::kNonConsumable, row->productType == ShopProductType::kRemoveAds);
+    // Only the removal of ads is bought for good, also where a row stands for the screw mode's.
+    const auto screwRow = ScrewScripts::GlobalConfigManager::Instance().GetTableShopByPruchaseId(row->product_id);
+    const bool removesAds = row->productType == ShopProductType::kRemoveAds ||
+                            (row->productType == ShopProductType::kScrew && screwRow &&
+                             ScrewScripts::ShopModel::IsType(*screwRow, ScrewScripts::StoreProductType::NoAds));
+    EXPECT_EQ(row->purchaseType == ShopPurchaseType::kNonConsumable, removesAds);
     if (row->productType == ShopProductType::kBundle) EXPECT_FALSE(ShopRows::BundleRewards(row->id).empty());
     if (row->productType == ShopProductType::kStartPack)
       EXPECT_EQ(StartPackModel::Instance().PackSoldAs(row->id)->shopItemId, row->id);

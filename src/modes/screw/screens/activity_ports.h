@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <vector>
+
+#include "economy/wallet/res_data.h"
 #include "engine/core/wiring.h"
 
 namespace velmora {
@@ -23,11 +27,13 @@ struct ScrewWeeklyChallengePort {
 };
 inline Port<ScrewWeeklyChallengePort> screwWeeklyChallenge{"ScrewWeeklyChallenge"};
 
-// The screw pass's gold-pass offer on the failure window.
+// The screw pass's gold pass: its offer on the failure window and its row in the shop.
 struct ScrewPassOffersPort {
   virtual ~ScrewPassOffersPort() = default;
   virtual bool IsShowBattlePassReviveItem() const { return false; }
   virtual void CreatBattlePassReviveObj(Node& parent) {}
+  // While the pass shows and its gold pass is not bought.
+  virtual std::optional<int> GoldPassShopId() const { return std::nullopt; }
 };
 inline Port<ScrewPassOffersPort> screwPassOffers{"ScrewPassOffers"};
 
@@ -39,5 +45,22 @@ struct ScrewDailyModulesPort {
   virtual void InitWheel() {}
 };
 inline Port<ScrewDailyModulesPort> screwDailyModules{"ScrewDailyModules"};
+
+// The screw first-purchase pack's configuration.
+struct ScrewFirstPayPackPort {
+  struct Push {
+    int FirstPayPackCd = 0;
+    std::vector<int> FirstPayPackChain;
+    std::vector<int> FirstPayPackNum;
+    int FirstPayPackLimit = 0;
+  };
+  virtual ~ScrewFirstPayPackPort() = default;
+  virtual std::optional<Push> GetPackPush() const { return std::nullopt; }
+  virtual std::optional<int> UnlockLevel(int packId) const { return std::nullopt; }
+  // The bundle and extra items of the pack at that place of the chain.
+  virtual ResList GetPackReward(int index) const { return {}; }
+  virtual void SendPackGet() {}
+};
+inline Port<ScrewFirstPayPackPort> screwFirstPayPack{"ScrewFirstPayPack"};
 
 }  // namespace velmora::ScrewScripts

@@ -1,6 +1,7 @@
 #include "modes/screw/screens/register.h"
 
 #include "engine/scene/component_class.h"
+#include "liveops/firstpaypack/first_pay_pack_window.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/screens/level/booster_popups.h"
@@ -9,7 +10,9 @@
 #include "modes/screw/screens/level/ui_game_controller.h"
 #include "modes/screw/screens/level/ui_game_fail.h"
 #include "modes/screw/screens/level/ui_game_victory.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "shop/ports.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_names.h"
@@ -44,6 +47,20 @@ struct LevelWindowsOfScreens : ScrewLevelWindowsPort {
   }
 };
 
+// Late deliveries of screw products that the main store's recovery finds.
+struct LateScrewPayments : ScrewShopPort {
+  void OnPurchased_BuDan(bool success, const std::string& productId, ProductPtr product,
+                         PurchaseFailureReason reason) override {
+    ShopModel::Instance().OnPurchased_BuDan(success, productId, std::move(product), reason);
+  }
+};
+
+// The screw first-purchase window sells through the screw store.
+struct FirstPayPackThroughScrewShop : ScrewPackShopPort {
+  std::string GetPrice(int shopItemId) const override { return ShopModel::Instance().GetPrice(shopItemId); }
+  void Purchase(int shopItemId) override { ShopModel::Instance().Purchase(shopItemId); }
+};
+
 }  // namespace
 }  // namespace velmora::ScrewScripts
 
@@ -59,6 +76,8 @@ void RegisterScrewScreens() {
                        UIPopItemUnlockController, UIPopItempurchasesController, UIGameFailController,
                        UIGameVictoryController, UIQuitGameController, UISettlementInterruptController>();
   screwLevelWindows.Emplace<LevelWindowsOfScreens>();
+  screwShop.Emplace<LateScrewPayments>();
+  screwPackShop.Emplace<FirstPayPackThroughScrewShop>();
 }
 
 }  // namespace velmora

@@ -7,7 +7,7 @@
 #include "game/tile/screens/loss/failure_windows.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
-#include "ui/audio/setting_manager.h"
+#include "ui/audio/setting_switches.h"
 #include "ui/localization/localization_manager.h"
 
 namespace velmora {
@@ -16,45 +16,17 @@ using namespace LevelScreens;
 
 namespace {
 
-struct Switch {
-  std::string_view path;
-  bool (SettingManager::*isOff)() const;
-  void (SettingManager::*setOff)(bool);
-};
-
-constexpr Switch kSwitches[] = {
-    {"Root/BGGroup/TopButtonGroup/MusicButton", &SettingManager::MusicClose, &SettingManager::SetMusicClose},
-    {"Root/BGGroup/TopButtonGroup/SoundButton", &SettingManager::SoundClose, &SettingManager::SetSoundClose},
-    {"Root/BGGroup/TopButtonGroup/ShakeButton", &SettingManager::ShakeClose, &SettingManager::SetShakeClose},
-};
-
-void SetFuncEnable(Node& button, bool isDisable) {
-  button.Child("OpenIcon")->SetActive(!isDisable);
-  button.Child("CloseIcon")->SetActive(isDisable);
-}
+constexpr auto kSwitches = "Root/BGGroup/TopButtonGroup";
 
 }  // namespace
 
-void PauseWindowBase::PrivateAwake() {
-  for (const Switch& setting : kSwitches) {
-    if (!Find(setting.path)) continue;
-    OnClick(setting.path, [this, &setting] {
-      SettingManager& settings = SettingManager::Instance();
-      (settings.*setting.setOff)(!(settings.*setting.isOff)());
-      ShowSwitches();
-    });
-  }
-}
+void PauseWindowBase::PrivateAwake() { SettingSwitches::Bind(*this, kSwitches); }
 
 void PauseWindowBase::OnOpenWindow(const Args&) { ShowSwitches(); }
 
 void PauseWindowBase::OnCloseWindow(bool) { Level().GamePause(false); }
 
-void PauseWindowBase::ShowSwitches() {
-  for (const Switch& setting : kSwitches) {
-    if (const auto button = Find(setting.path)) SetFuncEnable(*button, (SettingManager::Instance().*setting.isOff)());
-  }
-}
+void PauseWindowBase::ShowSwitches() { SettingSwitches::Show(*this, kSwitches); }
 
 void UIPopupPauseController::PrivateAwake() {
   PauseWindowBase::PrivateAwake();

@@ -167,7 +167,10 @@ void UIPopItempurchasesController::OnOpenWindow(const Args& args) {
 
 void UIPopItempurchasesController::RefreshWatchView() {
   const Ref<Node> watch = Child("Root/BGGroup/UIBtn_Watch");
+  const Ref<Node> buy = Child("Root/BGGroup/UIBtn_Buy");
+  const Vec3 at = buy->LocalPosition();
   watch->SetActive(false);
+  buy->SetLocalPosition(Vec3(0, at.y, at.z));
   isCoinAd = false;
   if (!itemCfg) return;
   const AdLogicManager& ads = AdLogicManager::Instance();

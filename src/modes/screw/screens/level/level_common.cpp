@@ -38,6 +38,7 @@ int GlobalValue(int id) {
 }
 
 bool IsItemUnlocked(int itemId) {
+  if (const ScrewMatchGameManager* manager = Manager()) return manager->IsItemUnlock(itemId);
   const RowPtr<TableItemConfig> row = ItemRow(itemId);
   return row && PassedLevels() + 1 >= row->UnlockLevelId;
 }

@@ -12,7 +12,7 @@
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
-#include "ui/audio/setting_manager.h"
+#include "ui/audio/setting_switches.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
@@ -20,17 +20,7 @@
 namespace velmora::ScrewScripts {
 namespace {
 
-struct Switch {
-  std::string_view path;
-  bool (SettingManager::*isOff)() const;
-  void (SettingManager::*setOff)(bool);
-};
-
-constexpr Switch kSwitches[] = {
-    {"Root/Switches/MusicButton", &SettingManager::MusicClose, &SettingManager::SetMusicClose},
-    {"Root/Switches/SoundButton", &SettingManager::SoundClose, &SettingManager::SetSoundClose},
-    {"Root/Switches/ShakeButton", &SettingManager::ShakeClose, &SettingManager::SetShakeClose},
-};
+constexpr auto kSwitches = "Root/Switches";
 
 using Settlement = UISettlementInterruptController;
 
@@ -43,13 +33,7 @@ void OpenSettlement(Settlement::ViewData data) {
 void UIQuitGameController::PrivateAwake() {
   OnClick("Root/UIBtn_Close", Bind(this, &UIQuitGameController::OnCloseBtn));
   OnClick("Root/UIBtn_Quit", Bind(this, &UIQuitGameController::OnQuitBtn));
-  for (const Switch& setting : kSwitches) {
-    OnClick(setting.path, [this, &setting] {
-      SettingManager& settings = SettingManager::Instance();
-      (settings.*setting.setOff)(!(settings.*setting.isOff)());
-      ShowSwitches();
-    });
-  }
+  SettingSwitches::Bind(*this, kSwitches);
 }
 
 void UIQuitGameController::OnOpenWindow(const Args&) {
@@ -62,13 +46,7 @@ void UIQuitGameController::OnOpenWindow(const Args&) {
   SetText("Root/Version", Localized("UI_setting_version", VersionManager::Instance().GetResDesplayVersion()));
 }
 
-void UIQuitGameController::ShowSwitches() {
-  for (const Switch& setting : kSwitches) {
-    const bool off = (SettingManager::Instance().*setting.isOff)();
-    Child(std::string(setting.path) + "/OpenIcon")->SetActive(!off);
-    Child(std::string(setting.path) + "/CloseIcon")->SetActive(off);
-  }
-}
+void UIQuitGameController::ShowSwitches() { SettingSwitches::Show(*this, kSwitches); }
 
 void UIQuitGameController::OnCloseBtn() {
   if (std::exchange(closing, true)) return;

@@ -50,11 +50,6 @@ std::string ButtonPath(int id) {
 
 int BoosterOfType(int itemType) { return itemType >= 1 && itemType <= 3 ? kBoosters[itemType - 1] : 0; }
 
-int FreeEmptyHoles(const ScrewMatchData& level) {
-  return static_cast<int>(
-      std::ranges::count_if(level.emptyHoles, [](const ScrewHoleItemData* hole) { return !hole->HasPlaceScrew(); }));
-}
-
 void CountBoostForStreak() {
   if (winStreakScreens.IsWired()) winStreakScreens->AddUseBoostCount();
 }
@@ -292,7 +287,7 @@ void UIGameController::CheckItemGuide() {
   if (LevelWindows::IsItemUnlocked(ScrewBooster::kHammer) && isNoActionInTime &&
       !level->UseItemCountLimit(ScrewBooster::kHammer))
     guideType = 1;
-  if (LevelWindows::IsItemUnlocked(ScrewBooster::kAddEmptyHole) && FreeEmptyHoles(*level) == 1 &&
+  if (LevelWindows::IsItemUnlocked(ScrewBooster::kAddEmptyHole) && LevelWindows::Manager()->GetEmptyHoleNum() == 1 &&
       !level->UseItemCountLimit(ScrewBooster::kAddEmptyHole))
     guideType = 2;
   if (!itemBarAnimator) return;

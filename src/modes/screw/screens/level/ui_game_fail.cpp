@@ -22,6 +22,7 @@
 #include "modes/screw/screens/level/level_common.h"
 #include "modes/screw/screens/level/quit_windows.h"
 #include "modes/screw/screens/level/ui_game_controller.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -41,6 +42,7 @@ constexpr float kVideoBlockSeconds = 1.5f;
 constexpr float kAdvanceSeconds = 4;
 constexpr float kAdvanceSlideSeconds = 0.7f;
 constexpr float kSnapSlideSeconds = 0.3f;
+constexpr float kPairedX = -150;
 constexpr auto kStrip = "Root/GiftPar/Viewport/Content";
 constexpr auto kDots = "Root/GiftPar/Dots";
 constexpr auto kPaidEvent = "OnIAPItemPaidForSM";
@@ -131,8 +133,14 @@ void UIGameFailController::RefreshView() {
   Child("Root/Buttons/UIBtn_KeepPlay")->SetActive(!isFreeRevive);
   Child("Root/Buttons/UIBtn_GiveUp")->SetActive(!isFreeRevive);
   Child("Root/Buttons/UIBtn_FreePlay")->SetActive(isFreeRevive);
-  // TODO(modes/screw/screens/shop): the revive gift of the screw shop.
-  Child(kReviveGiftPage)->SetActive(false);
+  const Ref<Node> gift = Child(kReviveGiftPage);
+  const auto offer = ShopModel::Instance().GetInfo(StoreProductType::ReviveGift);
+  gift->SetActive(offer.has_value());
+  if (offer) {
+    const ScrewMatchData* level = LevelWindows::Level();
+    gift->Require<Item_ReviveGift>()->Set(offer->second.front()->id,
+                                          level && level->CurGameDifficulty() == EGameDifficulty::Difficult);
+  }
   const Ref<Node> pass = Child(kPassPage);
   const bool showPass = screwPassOffers->IsShowBattlePassReviveItem();
   pass->SetActive(showPass);
@@ -142,6 +150,7 @@ void UIGameFailController::RefreshView() {
 void UIGameFailController::RefreshWatchView() {
   const Ref<Node> watch = Child("Root/Buttons/UIBtn_Watch");
   watch->SetActive(false);
+  CentreKeepPlay();
   if (!AdSubSystem::HasInstance()) return;
   const bool holesFull = viewData.failReason == EGameFailReason::EmptyHoleIsFull;
   constPlaceId = holesFull ? RV_ReviveBuyCoins_SCREW : RV_ReviveBuyCoins2_SCREW;
@@ -158,6 +167,14 @@ void UIGameFailController::RefreshWatchView() {
     SetText("Root/Buttons/UIBtn_Watch/Bonus/Text", fmt::format("x{}", bonus.front().count));
   }
   watch->SetActive(true);
+  CentreKeepPlay();
+}
+
+// Beside the video button, or alone in the middle.
+void UIGameFailController::CentreKeepPlay() {
+  const Ref<Node> keep = Child("Root/Buttons/UIBtn_KeepPlay");
+  const Vec3 at = keep->LocalPosition();
+  keep->SetLocalPosition(Vec3(Child("Root/Buttons/UIBtn_Watch")->ActiveSelf() ? kPairedX : 0, at.y, at.z));
 }
 
 void UIGameFailController::OnWatchAd() {
@@ -233,7 +250,7 @@ void UIGameFailController::OnFreePlay() {
 
 void UIGameFailController::OnIAPItemPaidForSM(const BaseEvent& event) {
   const auto row = event.datas.TryGet<RowPtr<velmora::TableShop>>(0);
-  if (!row || !*row || (*row)->productType != static_cast<int>(5)) return;
+  if (!row || !*row || !ShopModel::IsType(**row, StoreProductType::ReviveGift)) return;
   isFreeRevive = true;
   RefreshView();
   UpdateGiftParShow();
@@ -379,6 +396,7 @@ void Item_ReviveGift::Set(int packId, bool isDifficultLevel) {
   const Ref<Text> name = node.Child<Text>("Root/Name");
   name->SetText(Localized(shopCfg->name));
   ClientUtils::SetTMPUGUIUnderLay(*name, 1, ColorUtils::Hex2Color(isDifficultLevel ? "#af4b0c" : "#0c60af"));
+  node.Child<Text>("Root/UIBtn_Buy/Text")->SetText(ShopModel::Instance().GetPrice(shopCfg->id));
   node.Child<Text>("Root/Discount/Text")->SetText(fmt::format("{}% OFF", packCfg->discount));
   const std::string cellPath = ClientUtils::GetResourcePath(kItemCellResource);
   const auto cell = cellPath.empty() ? nullptr : ResourcesManager::Instance().LoadResource<Layout>(cellPath);
@@ -400,7 +418,7 @@ void Item_ReviveGift::Set(int packId, bool isDifficultLevel) {
 }
 
 void Item_ReviveGift::OnBuyBtn() {
-  // TODO(modes/screw/screens/shop): bought through the screw shop.
+  if (shopCfg) ShopModel::Instance().Purchase(shopCfg->id);
 }
 
 }  // namespace velmora::ScrewScripts

@@ -51,6 +51,7 @@ class UIGameFailController : public UIWindowController {
   void SetView();
   void RefreshView();
   void RefreshWatchView();
+  void CentreKeepPlay();
   void OnWatchAd();
   void PlayRvCallBack(bool watched, const std::string& placement);
   void OnKeepPlayBtn();

@@ -1,0 +1,212 @@
+#include "shop/shop_core.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/format.h"
+#include "engine/core/log.h"
+#include "engine/timing/clock.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/item_events.h"
+#include "framework/utils/time_utils.h"
+#include "framework/utils/utils.h"
+#include "network/analytics/bi_manager.h"
+#include "platform/device.h"
+#include "shop/iap/iap_manager.h"
+#include "storage/records/shop_records.h"
+#include "storage/records/storage_common.h"
+#include "storage/storage_manager.h"
+#include "ui/dialogs/notice.h"
+#include "ui/dialogs/waiting.h"
+#include "ui/localization/localization_manager.h"
+
+namespace velmora {
+namespace {
+
+using Event = CommonMonetizationIAPEventType;
+using Failure = CommonMonetizationIAPEventFailedReason;
+
+constexpr float kPatienceSeconds = 120;
+constexpr int kPayingUserGroup = 1;
+constexpr int kRemoveAdsType = 8;
+constexpr int kNonConsumable = 1;
+
+void Tell(std::string_view key) {
+  CommonUtils::OpenCommonConfirmWindow({.DescString = Localized(key), .OKButtonText = Localized("&key.UI_button_ok")});
+}
+
+StorageCommon& Common() { return *StorageManager::GetStorage<StorageCommon>(); }
+
+}  // namespace
+
+void ShopCore::Purchase(int purchaseId, std::optional<IAPBIPara> iAPBIPara, Node* buyTrans) {
+  _currentBuyObj = buyTrans;
+  if (iAPBIPara) _biPara = std::move(*iAPBIPara);
+  const Row row = _traits.byId(purchaseId);
+  if (!row) return;
+  const std::string& productId = row->product_id;
+  Report(Event::CommonMonetizationEventIapPurchaseClick, productId);
+  if (!Device::Current().IsOnline()) return Tell("&key.UI_no_internet_tips");
+
+  IAPManager* store = IAPManager::Current();
+  const bool isOwed = store && store->IsProductAlreadyOwned(productId);
+  if (store && !isOwed && row->purchaseType == kNonConsumable && store->HasOwnedProduct(productId)) {
+    Grant(row, "", false);
+    return AnnouncePaid(row);
+  }
+  if (!store || store->GetAllProductInfo().empty()) return Tell("&key.UI_cannot_connect_to_google_play");
+  if (purchaseId < 1) return;
+
+  WaitingManager::Instance().OpenWindow(kPatienceSeconds);
+  _isPaying = true;
+  const auto settle = [this](bool isLate) {
+    return Guard(&Host(),
+                 [this, isLate](bool success, const std::string& id, ProductPtr product, PurchaseFailureReason reason) {
+                   Settle(success, id, std::move(product), reason, isLate);
+                 });
+  };
+  if (isOwed) return store->CompleteUnfulfilledPayment(productId, settle(true));
+  store->PurchaseProduct(productId, settle(false));
+}
+
+void ShopCore::OnPurchased(bool success, const std::string& productId, ProductPtr product,
+                           PurchaseFailureReason reason) {
+  Settle(success, productId, std::move(product), reason, /*isLate=*/false);
+}
+
+void ShopCore::OnPurchased_BuDan(bool success, const std::string& productId, ProductPtr product,
+                                 PurchaseFailureReason reason) {
+  Settle(success, productId, std::move(product), reason, /*isLate=*/true);
+}
+
+void ShopCore::Settle(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason,
+                      bool isLate) {
+  // Cleared on every way out, also for a product that this store does not sell.
+  _isPaying = false;
+  WaitingManager::Instance().CloseWindow();
+  const Row row = _traits.byProductId(productId);
+  if (!row) return Log::Warning("StoreUIModel OnPurchased: shop Config not found in OnPurchased");
+  if (isLate && HandOnLate(row, success, productId, product, reason)) return;
+
+  if (!success || !product) {
+    const bool cancelled = reason == PurchaseFailureReason::UserCancelled;
+    Report(
+        Event::CommonMonetizationEventIapPurchaseNotSuccess, productId,
+        cancelled ? Failure::CommonMonetizationEventReasonIapCancel : Failure::CommonMonetizationEventReasonIapFailed);
+    if (isLate) return Log::Error("OnPurchased failed with reason = {}", EnumName(reason));
+    EventDispatcher::Instance().DispatchEvent(_traits.failedEvent);
+    // As offline play says it, and at once: the button has done nothing that the player could see.
+    if (reason == PurchaseFailureReason::PurchasingUnavailable) Tell("&key.UI_no_internet_tips");
+    // The connection works, so checking it would not help.
+    if (reason == PurchaseFailureReason::Unknown) Tell("&key.UI_answer_not_understood");
+    return;
+  }
+
+  Grant(row, product->transactionId, isLate);
+  Report(Event::CommonMonetizationEventIapPurchaseSuccess, productId);
+  Common().SetAdsPredictUserGroup(kPayingUserGroup);
+  Common().SetLastRevenueTime(Clock::UnixMilliseconds());
+  AnnouncePaid(row);
+}
+
+// Not queued: a feature that pays its own goods out on these events must do so before the payment counts as delivered.
+void ShopCore::AnnouncePaid(const Row& row) {
+  EventDispatcher& bus = EventDispatcher::Instance();
+  EngineErrors::Contain("Announcing a purchase", [&] { bus.DispatchEventImmediately(IAPGetPaidEvent(row->id)); });
+  bus.DispatchEventImmediately(_traits.paidEvent, {row, nullptr, _currentBuyObj});
+}
+
+void ShopCore::Report(Event type, const std::string& productId, Failure reason) const {
+  BIManager::Instance().SendCommonMonetizationIAPEvent(type, std::string(EnumName(_biPara.placement)), reason,
+                                                       productId, "", {_biPara.data1, _biPara.data2, _biPara.data3});
+}
+
+void ShopCore::RestorePurchase() {
+  IAPManager* store = IAPManager::Current();
+  if (store && store->IsInitialized())
+    store->RestorePurchases(Guard(&Host(), [this](const IAPManager::Ids& ids) { OnRestored(ids); }));
+}
+
+void ShopCore::OnRestored(const std::vector<std::string>& productIds) {
+  for (const std::string& id : productIds) {
+    const Row row = _traits.byProductId(id);
+    if (!row) Log::Error("Can't find purchase item for pid {}", id);
+    if (row && row->productType == kRemoveAdsType) Record().SetGotNoAds(true);
+  }
+  if (productIds.empty()) return Tell("&key.UI_store_common_restore_purchase_notice1");
+  EventDispatcher::Instance().DispatchEvent(_traits.paidEvent);
+  Tell("&key.UI_store_common_restore_purchase_notice");
+}
+
+// The catalogue
+
+Rows<TableShop> ShopCore::Select(const std::function<bool(const TableShop&)>& wanted, Rows<TableShop> rows) {
+  std::erase_if(rows, [&](const auto& row) { return !wanted(*row); });
+  return rows;
+}
+
+Rows<TableShop> ShopCore::Select(const std::function<bool(const TableShop&)>& wanted) const {
+  return Select(wanted, _traits.rows());
+}
+
+Rows<TableShop> ShopCore::NextTwo(const Rows<TableShop>& all, const Rows<TableShop>& candidates) const {
+  constexpr size_t kCount = 2;
+  const double lastPrice = Record().LastPurchase();
+  const Rows<TableShop> dearer =
+      Select([lastPrice](const TableShop& row) { return lastPrice < row.price; }, candidates);
+  if (dearer.size() >= kCount) return {dearer.begin(), dearer.begin() + kCount};
+  return {all.end() - std::min(all.size(), kCount), all.end()};
+}
+
+// Today's purchases do not count, so that the shop keeps its offer through the day.
+int ShopCore::DaysSinceRevenue() const {
+  StorageShop& shop = Record();
+  const int64_t now = Clock::UnixSeconds();
+  const int64_t lastRevenue = Common().LastRevenueTime();
+  if (!Utils::IsSameDay(lastRevenue / kMillisecondsPerSecond, now)) shop.SetLastLastRevenueTimeDaily(lastRevenue);
+  const int64_t since = shop.LastLastRevenueTimeDaily();
+  return since > 0 ? Utils::GetDayInterval(since / kMillisecondsPerSecond, now) : 0;
+}
+
+ShopCore::Row ShopCore::GetSpecialBundleItem() const {
+  const int total = static_cast<int>(Common().RevenueUSDCents());
+  const int average = GetAvgPrice();
+  const int days = DaysSinceRevenue();
+  const auto within = [](int value, int above, int upTo) { return above < value && value <= upTo; };
+
+  const Rows<TableIAPLevel>& levels = _traits.iapLevels();
+  if (levels.empty()) return nullptr;
+  const auto fitting = std::ranges::find_if(levels, [&](const auto& level) {
+    return within(total, level->paymentAmountMin, level->paymentAmountMax) &&
+           within(average, level->avgPaymentMin, level->avgPaymentMax) &&
+           within(days, level->lastPaymentTimeMin, level->lastPaymentTimeMax);
+  });
+  return _traits.byId((fitting == levels.end() ? levels.front() : *fitting)->shopId);
+}
+
+int ShopCore::GetAvgPrice() const {
+  const uint32_t count = Common().RevenueCount();
+  return count == 0 ? 0 : static_cast<int>(Common().RevenueUSDCents() / count);
+}
+
+ProductPtr ShopCore::GetProductInfo(int shopItemId) const {
+  const Row row = _traits.byId(shopItemId);
+  const IAPManager* store = IAPManager::Current();
+  if (!row || !store) return nullptr;
+  for (const ProductPtr& product : store->GetAllProductInfo()) {
+    if (product->storeSpecificId == row->product_id) return product;
+  }
+  return nullptr;
+}
+
+std::string ShopCore::GetPrice(int shopId) const {
+  if (const ProductPtr product = GetProductInfo(shopId)) return product->localizedPriceString;
+  const Row row = _traits.byId(shopId);
+  return row ? "$" + FormatValue(row->price) : "";
+}
+
+std::string ShopCore::GetDiscount(int shopId) const {
+  const Row row = _traits.byId(shopId);
+  return fmt::format("{:.0f}%", row && row->discount > 0 ? row->discount * 100 : 0);
+}
+
+}  // namespace velmora

@@ -1,0 +1,116 @@
+#include <gmock/gmock.h>
+
+#include "drive/driver.h"
+#include "economy/wallet/user_data.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
+#include "shop/iap/iap_manager.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/storage_manager.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+using testing::ElementsAre;
+
+std::vector<int> Ids(const Rows<velmora::TableShop>& rows) {
+  std::vector<int> ids;
+  for (const auto& row : rows) ids.push_back(row->id);
+  return ids;
+}
+
+class ScrewShop : public testing::Test {
+ protected:
+  explicit ScrewShop(bool server = false) : game({.server = server}) { game.StartInterface(); }
+
+  static ShopModel& Shop() { return ShopModel::Instance(); }
+  static StorageShop& History() { return StorageManager::GetStorage<StorageSMHome>()->ShopData(); }
+  static StorageSMPushPackData& Packs() { return StorageManager::GetStorage<StorageSMHome>()->PushPackData(); }
+  static void Passed(int levels) { StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(levels); }
+  static int PackOffered(StoreProductType type) {
+    const auto offer = Shop().GetInfo(type);
+    return offer ? offer->second.front()->id : -1;
+  }
+
+  Driver game;
+};
+
+// Remove-ads first, then two bundles above the last price (the one that fits the spending first), then two coins.
+TEST_F(ScrewShop, ThePagesFollowTheLastPurchase) {
+  EXPECT_THAT(Ids(Shop().GetFirstPageShopList()), ElementsAre(99, 100, 10, 11, 2, 3));
+  History().SetLastPurchase(9.99);
+  EXPECT_THAT(Ids(Shop().GetFirstPageShopList()), ElementsAre(99, 100, 10, 14, 4, 5))
+      << "too few dearer: the last two of each";
+  EXPECT_THAT(Ids(Shop().GetSecondPageShopList()), ElementsAre(99, 100, 9, 10, 11, 12, 14, 1, 2, 3, 4, 5));
+  EXPECT_THAT(Ids(Shop().GetContinueShopList()), ElementsAre(30, 31, 32));
+  EXPECT_THAT(Ids(Shop().GetEnergyBundleShopList()), ElementsAre(33, 34, 35));
+  EXPECT_EQ(Shop().GetPrice(3), "$4.99");
+  EXPECT_EQ(Shop().GetDiscount(3), "20%");
+  EXPECT_EQ(Shop().GetPrice(7777), "");
+}
+
+TEST_F(ScrewShop, ARowIsPaidOutByItsKindAndTheRemoveAdsRowsAreRecordedOnce) {
+  const int coins = UserData::Instance().GetRes(ResourceId::SMCoin);
+  Shop().GetIPAReward(Shop().GetFirstPageShopList()[4], "t1");  // 700 coins
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMCoin), coins + 700);
+  const auto noAds = Shop().GetSecondPageShopList().front();
+  Shop().GetIPAReward(noAds, "t2");
+  Shop().GetIPAReward(noAds, "t3");
+  Shop().GetIPAReward(Shop().GetFirstPageShopList()[2], "t4");  // bundle 10
+  EXPECT_THAT(History().PurchasedShopItemList().Items(), ElementsAre(2, 99, 10));
+  EXPECT_THAT(History().PurchasedSpecialList().Items(), ElementsAre(10));
+  EXPECT_FLOAT_EQ(static_cast<float>(History().LastPurchase()), 4.99f);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMCoin), coins + 700 + 1500);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::AddCanPlaceScrewBox), 2);
+}
+
+TEST_F(ScrewShop, TheReviveGiftTurnsItsListAfterItsShowsAndRestsAfterAPurchase) {
+  Passed(14);
+  EXPECT_EQ(PackOffered(StoreProductType::ReviveGift), -1) << "from setting 37 on";
+  Passed(15);
+  for (int show = 0; show < 3; ++show) EXPECT_EQ(PackOffered(StoreProductType::ReviveGift), 1201) << show;
+  EXPECT_EQ(PackOffered(StoreProductType::ReviveGift), 1202) << "shown past its turn point";
+  const auto offer = Shop().GetInfo(StoreProductType::ReviveGift);
+  ASSERT_TRUE(offer);
+  Shop().GetIPAReward(offer->first.front(), "t");
+  EXPECT_EQ(Packs().CurPackPushGroupShowIndex().ValueOr(1), 2) << "a purchase turns it too";
+  EXPECT_EQ(PackOffered(StoreProductType::ReviveGift), -1) << "and rests an hour";
+}
+
+TEST_F(ScrewShop, TheNewcomerChainIsForPayersAndMovesOnWithEachPurchase) {
+  Passed(10);
+  EXPECT_EQ(PackOffered(StoreProductType::NewbieBundle), -1) << "never paid";
+  StorageManager::GetStorage<StorageCommon>()->SetRevenueUSDCents(199);
+  EXPECT_EQ(PackOffered(StoreProductType::NewbieBundle), 1221);
+  for (const int pack : {1221, 1222, 1223}) {
+    Packs().SetLastShowTime_Newcomer(0);
+    const auto offer = Shop().GetInfo(StoreProductType::NewbieBundle);
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->second.front()->id, pack);
+    Shop().GetIPAReward(offer->first.front(), "t");
+  }
+  EXPECT_EQ(Packs().CurGroupShowIndex_Newcomer(), 0) << "round again";
+  EXPECT_EQ(Packs().GroupEndTime_Newcomer(), 0);
+  EXPECT_GT(Packs().ReCalcGroupTime_Newcomer(), 0) << "after the chain's last, a rest";
+  EXPECT_EQ(PackOffered(StoreProductType::NewbieBundle), -1);
+}
+
+class ScrewStore : public ScrewShop {
+ protected:
+  ScrewStore() : ScrewShop(true) {}
+};
+
+TEST_F(ScrewStore, AResultForAProductTheScrewShopLacksEndsThePayingAllTheSame) {
+  game.WaitUntil("the store's products", [] {
+    const IAPManager* store = IAPManager::Current();
+    return store && !store->GetAllProductInfo().empty();
+  });
+  Shop().Purchase(3);
+  EXPECT_TRUE(Shop().IsPaying());
+  Shop().OnPurchased(true, "velmora.coins2", nullptr, PurchaseFailureReason::PaymentDeclined);
+  EXPECT_FALSE(Shop().IsPaying());
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
