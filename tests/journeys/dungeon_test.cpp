@@ -155,6 +155,20 @@ TEST_F(DungeonJourney, AReplayedLevelPaysNothingAndLeavesTheMapWhereItWas) {
   EXPECT_EQ(flower.GetLastNum(), 3);
 }
 
+TEST_F(DungeonJourney, TheDailyPopupInvitesOnceADayFirstToJoinThenToTheMap) {
+  ActivityDungeonManager& flower = Start();
+  ASSERT_TRUE(flower.CanShowUI());
+  game.WaitFor("UITileFlowerDungeon/Root/e_CloseButton");
+  EXPECT_TRUE(flower.StorageDungeon().IsOpenActivityJoinUI());
+  EXPECT_FALSE(flower.CanShowUI()) << "once a day";
+  Tap("UITileFlowerDungeon/Root/e_CloseButton");
+  game.WaitForGone("UITileFlowerDungeon");
+
+  game.Skip(24 * 3600);
+  ASSERT_TRUE(flower.CanShowUI());
+  WaitForMapAtRest(game, Dungeon::Flower);
+}
+
 TEST_F(DungeonJourney, BothDungeonsRunAtOnceEachWithItsOwnEntryAndMap) {
   ActivityDungeonManager& flower = Start();
   ActivityDungeonManager& paris = OpenDungeon(game, Dungeon::Paris);

@@ -30,6 +30,9 @@ constexpr std::string_view kAnswers[] = {
     // Any other offer or request is turned down.
     "ButtonClose",
     "CloseButton",
+    // The activities' own windows.
+    "e_CloseButton",
+    "e_CloseBtn",
 };
 
 // Taps the answer to the window on top, if it is one of those.

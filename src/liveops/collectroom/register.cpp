@@ -1,7 +1,12 @@
 #include "liveops/collectroom/register.h"
 
+#include <memory>
+
+#include "app/backhome/home_popups.h"
 #include "configs/table_checks.h"
 #include "liveops/collectroom/collect_room_config.h"
+#include "liveops/collectroom/collect_room_manager.h"
+#include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/config_hub/module_checks.h"
 
 namespace velmora {
@@ -14,11 +19,28 @@ void CheckCollectRoomModule(const Json& table) {
   RequireNamed(table, "common", "ActivityId", "activityconfig");
 }
 
+// The ports hold the manager, which lives as long as the game.
+template <class PortType>
+void Lend(Port<PortType>& port, ActivityCollectRoomManager& manager) {
+  port.Set(std::shared_ptr<PortType>(std::shared_ptr<void>(), static_cast<PortType*>(&manager)));
+}
+
 }  // namespace
 
 void RegisterCollectRoom() {
   TableChecks::RegisterFile("Configs/UserGroup/collection_room", &CheckCollectRoomModule);
   RegisterConfigModule<CollectRoomConfigManager>();
+  ActivityCollectRoomManager& room = ActivityCollectRoomManager::Instance();
+  RegisterActivity(room);
+  Lend(collectRoomLevels, room);
+  Lend(collectRoomActivity, room);
+  Lend(collectRoomScreens, room);
+  Lend(collectRoomState, room);
+  Lend(collectRoomLobby, room);
+  Lend(collectRoomGuides, room);
+  backHomePopups.Fill("CollectRoomCanShowFinishOrReward",
+                      [] { return ActivityCollectRoomManager::Instance().CanShowFinishOrReward(); });
+  backHomePopups.Fill("CollectRoomCanShowUI", [] { return ActivityCollectRoomManager::Instance().CanShowUI(); });
 }
 
 }  // namespace velmora

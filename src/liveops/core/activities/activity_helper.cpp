@@ -60,7 +60,7 @@ void CloseUIForGotoGame() {
   }
 }
 
-std::shared_ptr<Sprite> GetActivityBg() {
+std::shared_ptr<const Sprite> GetActivityBg() {
   return collectRoomActivity->IsActiveRoom(biRooms->CurRoomId()) ? collectRoomActivity->GetMapBg() : nullptr;
 }
 

@@ -22,7 +22,7 @@ namespace ActivityHelper {
 void ActiveActivity(OrderedMap<std::string, ActivityEntityBase*>& activityData, LevelEnum levelEnum);
 void CloseUIForGotoGame();
 // Null unless the current room is the collection room.
-std::shared_ptr<Sprite> GetActivityBg();
+std::shared_ptr<const Sprite> GetActivityBg();
 
 bool CheckTileCollect(const std::vector<std::shared_ptr<M3Item>>& m3Items);
 // Null unless the collection rank takes part.

@@ -45,7 +45,7 @@ struct CollectRoomActivityPort {
   virtual bool ShowGameFailedUI(QuitEnum quit) { return false; }
   virtual bool IsLastPlayedLevel(int levelId) { return false; }
   virtual bool IsActiveRoom(int roomId) { return false; }
-  virtual std::shared_ptr<Sprite> GetMapBg() { return nullptr; }
+  virtual std::shared_ptr<const Sprite> GetMapBg() { return nullptr; }
   virtual int UnlockLevel() { return 0; }
 };
 inline Port<CollectRoomActivityPort> collectRoomActivity{"CollectRoomActivity"};
