@@ -33,6 +33,10 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initi
 add_compile_options(-Wno-deprecated-declarations)
 add_link_options(-pthread)
 
+# Each checked program takes most of a gigabyte to link: one link at a time keeps a parallel build within memory.
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS link_jobs=1)
+set(CMAKE_JOB_POOL_LINK link_jobs)
+
 find_program(MOLD mold)
 if(MOLD)
   add_link_options(-fuse-ld=mold)
