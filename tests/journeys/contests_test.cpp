@@ -65,17 +65,12 @@ class Contests : public OwnDataTest {
   }
 
   // Closes what else the way home brings until the window comes.
-  // Closes what else the way home brings, and answers whether the window has come among it.
-  bool PopsUp(const std::string& window) {
-    return game.StepUntil([&] { return game.Sees(window) || (CloseWindowsBut(game, window), false); }, 8);
-  }
-
   // A way home can bring only so many popups: offers that come before the window take their turn first.
   void WinUntilItPopsUp(const std::string& window) {
     for (int level = 0; level < 3; ++level) {
       PlayNext();
       WinLevelAndGoHome();
-      if (PopsUp(window)) return;
+      if (PopsUp(game, window)) return;
     }
     throw DriveError(window + " has not come on the way home");
   }
@@ -269,7 +264,7 @@ TEST_F(Contests, TheCollectionRankCountsItsColourAndPaysTheEndOnce) {
   const int coins = Coins();
   PlayNext();
   WinLevelAndGoHome();
-  ASSERT_TRUE(PopsUp("UIPopupRankingMain"));
+  ASSERT_TRUE(PopsUp(game, "UIPopupRankingMain"));
   game.Tap("CommonGetReward/Button", Driver::kPatience);
   game.Wait(3);
   const ResList paid = contest.GetResDatas();

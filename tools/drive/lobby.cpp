@@ -94,6 +94,10 @@ void CloseWindowsBut(Driver& game, std::string_view kept) {
   }
 }
 
+bool PopsUp(Driver& game, const std::string& window, double patience) {
+  return game.StepUntil([&] { return game.Sees(window) || (CloseWindowsBut(game, window), false); }, patience);
+}
+
 void PlayNextLevel(Driver& game) {
   if (!game.CanTap(kPlay)) game.Tap(kBackFromRoom);
   game.Tap(kPlay, Driver::kPatience);

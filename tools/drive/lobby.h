@@ -16,6 +16,8 @@ void PassPopups(Driver& game);
 // Taps the close button of every open window but the lobby's, the level's and the one named `kept`, once each: what a
 // player does with the offers that come up while heading somewhere. A window without a close button stays.
 void CloseWindowsBut(Driver& game, std::string_view kept = {});
+// Closes what else comes up until the window shows, and answers whether it did within `patience` seconds.
+bool PopsUp(Driver& game, const std::string& window, double patience = 8);
 // From the lobby into the next level, by its Play button.
 void PlayNextLevel(Driver& game);
 // Taps an activity's entry on the lobby's left side bar, scrolling the bar down to it as a player would when it has

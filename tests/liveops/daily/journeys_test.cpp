@@ -124,6 +124,44 @@ TEST_F(DailyJourney, GoldenTilesFillTheirGoalAndPayOnTheWayHome) {
   EXPECT_FALSE(golden.IsOpen());
 }
 
+TEST_F(DailyJourney, TheGoldenGuidePopsOnceAndATimedOutMissionComesBackAfterItsCoolDown) {
+  constexpr auto kGuide = "UIPopupNoGloden";
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  const M3ConfigManager& settings = M3ConfigManager::Instance();
+  const int unlock = settings.GetNumValue("GoldenTileUnlockLevel");
+  GoldCollectionModule& golden = GoldCollectionModule::Instance();
+  // The driver passes over the guides; this player has not seen this one yet.
+  GoldCollectionModule::storageGloden().SetGoldenGuidePop(false);
+  // A way home past the unlock level starts the mission and says what it is, once. Offers that come before it in
+  // the way home may take the first ones.
+  int level = unlock;
+  bool guided = false;
+  while (!guided && level < unlock + 3) {
+    WinAndGoHome(++level);
+    guided = PopsUp(game, kGuide);
+  }
+  ASSERT_TRUE(guided);
+  EXPECT_TRUE(golden.IsOpen());
+  EXPECT_TRUE(game.Sees("GoldCollection"));
+  Tap("UIPopupNoGloden/Root/WindowsGroup/ButtonClose");
+  game.WaitForGone(kGuide);
+  WinAndGoHome(++level);
+  EXPECT_FALSE(PopsUp(game, kGuide));
+
+  // Its time out hides the widget until the cool-down has passed; then a new mission starts.
+  game.Skip(settings.GetNumValue("GoldenTileDurationTime") + 1.0);
+  WinAndGoHome(++level);
+  CloseOffers();
+  EXPECT_FALSE(golden.IsOpen());
+  EXPECT_FALSE(game.Sees("GoldCollection"));
+  game.Skip(settings.GetNumValue("GoldenTileCD") + 1.0);
+  WinAndGoHome(++level);
+  CloseOffers();
+  EXPECT_TRUE(golden.IsOpen());
+  EXPECT_TRUE(game.Sees("GoldCollection"));
+}
+
 TEST_F(DailyJourney, TheAlbumMarksAPickedThemeAndTheCalendarTabIsLocked) {
   game.EnterLobby();
   LevelGroupSystem::Instance().DebugJumpLevel(30);
@@ -167,6 +205,18 @@ TEST_F(DailyJourney, WithTheSwitchOnTodaysChallengePaysAndItsBoxOpensForAVideo) 
   EXPECT_TRUE(DailyChallengeManager::Instance().IsChallengeBoxRewarded(20260717));
   EXPECT_GE(Owned(ResourceId::Coin), coins + 10);
   EXPECT_GE(Owned(ResourceId::Key), keys + 100);
+}
+
+TEST_F(DailyJourney, WithTheSwitchOnTheCalendarPopsOnTheWayHomeFromItsUnlockLevel) {
+  Files::Write(Files::DataFolder() / "tester.json", R"({"dailyChallenge": true})");
+  TesterSettings::Reload();
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  const int unlock = DailyChallengeManager::Instance().UnlockLevel();
+  WinAndGoHome(unlock - 1);
+  EXPECT_FALSE(PopsUp(game, "UIDailyChallengeMain")) << "not before";
+  WinAndGoHome(unlock);
+  EXPECT_TRUE(PopsUp(game, "UIDailyChallengeMain", Driver::kPatience));
 }
 
 TEST_F(DailyJourney, TheVideoShopPaysItemByItemAndANewDayBringsANewChain) {
