@@ -106,6 +106,11 @@ void AddLobbyExhibits(Gallery& gallery) {
     ShowFurnished(game, 6);
     OpenRoomView(game);
   });
+  // Later on, with the lamp's bubble among them.
+  gallery.Add("lobby-bubbles-later", [](Driver& game) {
+    ShowFurnished(game, 4);
+    OpenRoomView(game);
+  });
   gallery.Add("lobby-styles", [](Driver& game) { ShowStyles(game, 6, 0); });
   gallery.Add("lobby-styles-video", [](Driver& game) {
     // Videos are offered from a level on, once one has loaded.
