@@ -55,6 +55,8 @@ class Device {
   virtual Reachability InternetReachability() const = 0;
   bool IsOnline() const { return InternetReachability() != Reachability::NotReachable; }
 
+  // Whether typing brings up a keyboard on the screen, which covers its lower part.
+  virtual bool HasScreenKeyboard() const { return false; }
   virtual bool CanVibrate() const { return false; }
   virtual void Vibrate(int milliseconds) = 0;
   virtual void VibratePattern(const std::vector<VibrationStep>& /*steps*/) {}
@@ -79,6 +81,7 @@ class ScriptedDevice final : public Device {
   Reachability InternetReachability() const override { return reachability; }
   void Vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
   bool CanVibrate() const override { return canVibrate; }
+  bool HasScreenKeyboard() const override { return screenKeyboard; }
   void VibratePattern(const std::vector<VibrationStep>& steps) override { patterns.push_back(steps); }
   // Takes, as the desktop does, only web and mail addresses.
   bool OpenUrl(std::string_view url) override {
@@ -93,6 +96,7 @@ class ScriptedDevice final : public Device {
   Reachability reachability = Reachability::LocalNetwork;
   std::string clipboard;
   bool canVibrate = true;
+  bool screenKeyboard = false;
   std::vector<int> vibrations;
   std::vector<std::vector<VibrationStep>> patterns;
   std::vector<std::string> openedUrls;

@@ -7,6 +7,7 @@
 #include "drive/node_search.h"
 #include "economy/rewards/reward_item.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/controls/text_field.h"
 #include "engine/canvas/text.h"
 #include "engine/core/utf8.h"
 #include "engine/text/rich_text.h"
@@ -173,6 +174,7 @@ TEST_F(AccountWindows, ASupportListThatComesAfterItsWindowClosedChangesNothing) 
 TEST(SupportMessage, WhileItIsTypedItsEndShowsAlongTheBottomCoveringNothing) {
   for (const auto [width, height] : {std::pair{768, 1366}, std::pair{1024, 1366}}) {
     Driver game({.width = width, .height = height});
+    game.Phone().screenKeyboard = true;
     game.EnterLobby();
     UIManager::Instance().OpenWindow(UINameConst::UIContactUs);
     game.Tap("Root/Button/InputField", Driver::kPatience);
@@ -193,6 +195,24 @@ TEST(SupportMessage, WhileItIsTypedItsEndShowsAlongTheBottomCoveringNothing) {
     EXPECT_TRUE(game.Sees("UIPopupContactUs/Root"));
     EXPECT_FALSE(game.Sees("UIPopupContactUs/Typing"));
   }
+}
+
+// With no keyboard over the field the strip would only repeat it; an empty conversation says what it is for.
+TEST(SupportMessage, WithNoScreenKeyboardTheFieldAloneShowsTheText) {
+  Driver game;
+  game.EnterLobby();
+  UIManager::Instance().OpenWindow(UINameConst::UIContactUs);
+  game.Tap("Root/Button/InputField", Driver::kPatience);
+  game.Type("Where is the kitchen?");
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees("UIPopupContactUs/Typing"));
+  EXPECT_EQ(game.Find("Root/Button/InputField")->Require<TextField>()->GetText(), "Where is the kitchen?");
+  EXPECT_TRUE(game.Sees("CoinsEnough/Empty"));
+
+  game.Tap("Root/Button/UpgradeButton");
+  game.WaitFor("ContactUsItem2");
+  game.Step(2);
+  EXPECT_FALSE(game.Sees("CoinsEnough/Empty"));
 }
 
 TEST(SupportReply, ShowsTheServersTextAsItStandsAndLinksOnlyItsWebAddresses) {

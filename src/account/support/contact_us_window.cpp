@@ -108,6 +108,7 @@ void UIPopupContactUsController::PrivateAwake() {
   _emailField->SetCharacterFilter(&IsTypeable);
   _inputField->SetCharacterLimit(MaxInputLength);
   _typing = Child(kTyping);
+  _empty = Child("Root/MidImage/CoinsEnough/Empty");
   OnInputChanged();
 }
 
@@ -149,9 +150,14 @@ void UIPopupContactUsController::AddCell(const proto::UserComplainMessage& messa
   controller->SetData(Ref<UIPopupContactUsController>(this), message);
 }
 
+// Only where a keyboard hides the field; elsewhere the strip would only repeat what the field shows.
+bool UIPopupContactUsController::ShowsTyping() const {
+  return Device::Current().HasScreenKeyboard() && _inputField->IsFocused() && !_inputField->GetText().empty();
+}
+
 void UIPopupContactUsController::ShowTyping() {
   const std::string text = _inputField->GetText();
-  const bool shows = !text.empty() && _inputField->IsFocused();
+  const bool shows = ShowsTyping();
   _typing->SetActive(shows);
   if (!shows) return;
   // A tablet shows the window smaller; the strip keeps to the screen's own bottom edge, at its full size.
@@ -162,7 +168,8 @@ void UIPopupContactUsController::ShowTyping() {
 }
 
 void UIPopupContactUsController::Update() {
-  if (_typing->ActiveSelf() != (_inputField->IsFocused() && !_inputField->GetText().empty())) ShowTyping();
+  _empty->SetActive(_content->ChildCount() == 0);
+  if (_typing->ActiveSelf() != ShowsTyping()) ShowTyping();
   if (UpdateWaitAction <= 0) return;
   if (UpdateWaitAction-- == 1) ScrollToEnd();
 }

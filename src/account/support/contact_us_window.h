@@ -56,6 +56,7 @@ class UIPopupContactUsController : public UIWindowController {
   void OnInputChanged();
   // The message's end, in a strip along the bottom while it is typed.
   void ShowTyping();
+  bool ShowsTyping() const;
   void OnSendClick();
   void AddCell(const proto::UserComplainMessage& message);
 
@@ -64,6 +65,8 @@ class UIPopupContactUsController : public UIWindowController {
   Ref<TextField> _inputField;
   Ref<TextField> _emailField;
   Ref<Node> _typing;
+  // Says what the well is for while it holds no message.
+  Ref<Node> _empty;
   int UpdateWaitAction = 0;
 };
 

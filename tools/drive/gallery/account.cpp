@@ -83,6 +83,12 @@ void AddAccountExhibits(Gallery& gallery) {
     game.Wait(1);
     UIManager::Instance().OpenWindow(UIContactUs);
   });
+  // A first message being typed, with nothing sent yet.
+  gallery.Add(ExhibitName(UIContactUs) + "-first", [](Driver& game) {
+    UIManager::Instance().OpenWindow(UIContactUs);
+    game.Tap("UIPopupContactUs/Root/Button/InputField");
+    game.Type("Where do I find the kitchen?");
+  });
   gallery.Add(ExhibitName(UIPopupSet) + "-switchedOff", [](Driver&) {
     SettingManager::Instance().SetMusicClose(true);
     SettingManager::Instance().SetShakeClose(true);
