@@ -83,10 +83,10 @@ class ScriptedDevice final : public Device {
   bool CanVibrate() const override { return canVibrate; }
   bool HasScreenKeyboard() const override { return screenKeyboard; }
   void VibratePattern(const std::vector<VibrationStep>& steps) override { patterns.push_back(steps); }
-  // Takes, as the desktop does, only web and mail addresses.
+  // Takes, as the desktop does, only web and mail addresses, and those only while it has a browser.
   bool OpenUrl(std::string_view url) override {
     openedUrls.emplace_back(url);
-    return url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:");
+    return hasBrowser && (url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:"));
   }
   std::string Clipboard() const override { return clipboard; }
   void SetClipboard(std::string_view text) override { clipboard = text; }
@@ -97,6 +97,7 @@ class ScriptedDevice final : public Device {
   std::string clipboard;
   bool canVibrate = true;
   bool screenKeyboard = false;
+  bool hasBrowser = true;
   std::vector<int> vibrations;
   std::vector<std::vector<VibrationStep>> patterns;
   std::vector<std::string> openedUrls;

@@ -9,7 +9,9 @@
 #include "drive/driver.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/net/http_client.h"
 #include "game/tile/progress/level_group_system.h"
+#include "platform/device.h"
 #include "server/local_server.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
@@ -146,4 +148,30 @@ TEST_F(AccountJourney, ClaimsTheWelcomeMailOnTheWayHome) {
 }
 
 }  // namespace
+// The settings' links lead to the pages that the game's server serves; with no browser the page's address is shown.
+TEST_F(AccountJourney, TheTermsAndPrivacyLinksReachTheirPagesOrSayWhere) {
+  game.EnterLobby();
+  Tap("ButtonSetPar/ButtonSet");
+  for (const auto& [button, page] : {std::pair{"UIPopupSet/e_TermsButton", "/legal/terms.html"},
+                                     std::pair{"UIPopupSet/e_PrivacyButton", "/legal/privacy.html"}}) {
+    game.Phone().openedUrls.clear();
+    Tap(button);
+    ASSERT_EQ(game.Phone().openedUrls.size(), 1u) << button;
+    const std::string url = game.Phone().openedUrls.front();
+    EXPECT_EQ(url, game.Server().Url() + page);
+    std::optional<HttpResponse> served;
+    const auto call =
+        Http::Send({.method = HttpMethod::Get, .url = url}, [&](const HttpResponse& got) { served = got; });
+    game.WaitUntil("the page", [&] { return served.has_value(); });
+    EXPECT_EQ(served->status, 200) << url;
+    EXPECT_NE(served->body.find("<h1>"), std::string::npos) << url;
+  }
+
+  game.Phone().hasBrowser = false;
+  Tap("UIPopupSet/e_TermsButton");
+  game.WaitFor("UIPopupNotice/MiddleGroup/TextHint", 1);
+  EXPECT_EQ(game.TextOf("UIPopupNotice/MiddleGroup/TextHint"),
+            Localized("UI_link_not_opened", game.Server().Url() + "/legal/terms.html"));
+}
+
 }  // namespace velmora

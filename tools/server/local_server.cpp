@@ -89,6 +89,7 @@ class LocalServer::Implementation {
   void Listen() {
     _http.Post(".*", [this](const auto& request, auto& response) { ServeMessage(request, response); });
     _http.Get("/res/(.*)", [this](const auto& request, auto& response) { ServeResource(request, response); });
+    _http.Get("/legal/(.*)", [this](const auto& request, auto& response) { ServePage(request, response); });
     _http.set_payload_max_length(Wire::kLargestUnpacked);
     _http.set_tcp_nodelay(true);
     // An idle connection would hold one of the threads, and hold up the server's end.
@@ -157,6 +158,19 @@ class LocalServer::Implementation {
     }
     response.set_content(bytes.value_or(""), kBinary);
     Distort(script, response);
+  }
+
+  // The game's terms and privacy pages, for a browser.
+  void ServePage(const httplib::Request& request, httplib::Response& response) {
+    const std::string path = request.matches[1];
+    const auto file = _options.answerFolder / "legal" / path;
+    const auto bytes =
+        StaysInside(path) && std::filesystem::is_regular_file(file) ? Files::TryRead(file) : std::nullopt;
+    if (!bytes) {
+      response.status = kNotFound;
+      return;
+    }
+    response.set_content(*bytes, "text/html; charset=utf-8");
   }
 
   // Notes the request, takes its script and sits out the script's delay.

@@ -8,13 +8,18 @@
 #include "platform/device.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/dialogs/notice.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
 
+// A device with no browser would otherwise do nothing that the player could see.
 void OpenPage(const std::string& url) {
-  if (!url.empty()) Device::Current().OpenUrl(url);
+  if (url.empty() || Device::Current().OpenUrl(url)) return;
+  CommonUtils::OpenCommonConfirmWindow(
+      {.DescString = Localized("UI_link_not_opened", url), .OKButtonText = Localized("&key.UI_button_ok")});
 }
 
 }  // namespace

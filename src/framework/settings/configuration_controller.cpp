@@ -46,6 +46,11 @@ void ConfigurationController::DescribeFields(FieldBuilder<ConfigurationControlle
 }
 
 void ConfigurationController::OverrideServers(const std::string& apiServerUrl, std::string resServerUrl) {
+  // The pages that the game server serves move with it.
+  for (std::string* page : {&PrivacyPolicyURL, &TermsOfServiceURL}) {
+    if (!API_Server_URL_Release.empty() && page->starts_with(API_Server_URL_Release + '/'))
+      *page = apiServerUrl + page->substr(API_Server_URL_Release.size());
+  }
   if (!resServerUrl.ends_with('/')) resServerUrl += '/';
   API_Server_URL_Release = API_Server_URL_Beta = apiServerUrl;
   Res_Server_URL_Release = Res_Server_URL_Beta = resServerUrl;

@@ -4,6 +4,7 @@
 #include "account/settings/privacy.h"
 #include "account/support/contact_us_model.h"
 #include "drive/gallery/exhibits.h"
+#include "platform/device.h"
 #include "proto/mail.pb.h"
 #include "proto/profile.pb.h"
 #include "ui/audio/setting_manager.h"
@@ -88,6 +89,12 @@ void AddAccountExhibits(Gallery& gallery) {
     UIManager::Instance().OpenWindow(UIContactUs);
     game.Tap("UIPopupContactUs/Root/Button/InputField");
     game.Type("Where do I find the kitchen?");
+  });
+  // The terms link tapped on a device with no browser.
+  gallery.Add("account-LinkNotOpened", [](Driver& game) {
+    game.Phone().hasBrowser = false;
+    UIManager::Instance().OpenWindow(UIPopupSet, {false});
+    game.Tap("UIPopupSet/e_TermsButton", Driver::kPatience);
   });
   gallery.Add(ExhibitName(UIPopupSet) + "-switchedOff", [](Driver&) {
     SettingManager::Instance().SetMusicClose(true);
