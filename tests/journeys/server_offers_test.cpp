@@ -50,6 +50,14 @@ TEST_F(ServerOffers, ACouponLinkAtTheFirstStartPaysOutOnArrival) {
   game.WaitForGone("CommonGetReward");
 }
 
+// The server names its coupon by a text of the game's, which reads in the player's language.
+TEST_F(ServerOffers, ACouponsTitleIsInThePlayersLanguage) {
+  Driver game({.locale = "de", .deepLink = "velmora://open?route=coupon&couponId=WELCOMEHOME"});
+  game.EnterLobby();
+  game.WaitFor("CommonGetReward");
+  EXPECT_EQ(game.TextOf("CommonGetReward/TitleText"), "Willkommen zu Hause");
+}
+
 // Bytes that are no UTF-8 reach no message as they stand: it would fail to be written.
 TEST_F(ServerOffers, ALinkWithBytesThatAreNoTextIsMadeText) {
   Driver game({.deepLink = "velmora://open\xFF?route=coupon&couponId=WELCOME%FFHOME\xC3"});
