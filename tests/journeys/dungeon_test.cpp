@@ -1,4 +1,5 @@
 #include "drive/dungeons.h"
+#include "economy/energy/energy_model.h"
 #include "engine/canvas/image.h"
 #include "journeys/level_journey.h"
 #include "liveops/dungeon/dungeon_windows.h"
@@ -167,6 +168,30 @@ TEST_F(DungeonJourney, TheDailyPopupInvitesOnceADayFirstToJoinThenToTheMap) {
   game.Skip(24 * 3600);
   ASSERT_TRUE(flower.CanShowUI());
   WaitForMapAtRest(game, Dungeon::Flower);
+}
+
+TEST_F(DungeonJourney, WithNoLivesTheTipOffersLivesAndStartsNoLevel) {
+  ActivityDungeonManager& flower = StartWalked(3, 3);
+  EnergyModel::Instance().SetEnergy(0);
+  OpenMap();
+  game.Tap(MapPoint(game, Dungeon::Flower, 3)->Child("e_selfBtn"));
+  Tap(std::string(kTip) + "/Root/e_GiveBtn");
+  game.WaitFor("UIBuyEnergy/BuyButton");
+  EXPECT_FALSE(game.Sees(kTip)) << "the tip makes way for the lives";
+  EXPECT_FALSE(Level().IsLevelEnum(LevelEnum::FlowerDungeon));
+  EXPECT_EQ(flower.curNum, 0) << "no level was chosen";
+}
+
+TEST_F(DungeonJourney, WithNoLivesTheTipAndThePreviewOfferLivesAndStartNoLevel) {
+  ActivityDungeonManager& flower = StartWalked(3, 3);
+  EnergyModel::Instance().SetEnergy(0);
+  OpenMap();
+  game.Tap(MapPoint(game, Dungeon::Flower, 3)->Child("e_selfBtn"));
+  Tap(std::string(kTip) + "/Root/e_GiveBtn");
+  game.WaitFor("UIBuyEnergy/BuyButton");
+  EXPECT_FALSE(game.Sees(kTip)) << "the tip makes way for the lives";
+  EXPECT_FALSE(Level().IsLevelEnum(LevelEnum::FlowerDungeon));
+  EXPECT_EQ(flower.curNum, 0) << "no level was chosen";
 }
 
 TEST_F(DungeonJourney, BothDungeonsRunAtOnceEachWithItsOwnEntryAndMap) {

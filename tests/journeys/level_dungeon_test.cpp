@@ -35,6 +35,11 @@ struct EasyDungeon : DungeonScreensPort {
   std::vector<int> unlocked;
 };
 
+// The same without a panel of targets, as when the level has no three of them.
+struct PanellessDungeon : EasyDungeon {
+  Ref<DungeonTargetPanel> CheckShowDungeonPoint(Node*) override { return nullptr; }
+};
+
 using LevelDungeon = LevelJourney;
 
 TEST_F(LevelDungeon, AWinDuringAnUnlockComesOnceWhenTheSeatHasOpened) {
@@ -61,6 +66,19 @@ TEST_F(LevelDungeon, AWinDuringAnUnlockComesOnceWhenTheSeatHasOpened) {
   EXPECT_EQ(dungeon.unlocked, std::vector{triple.front()->Type()});
   EXPECT_FALSE(Board().IsParisDungeonUnlock);
   EXPECT_EQ(icons.FreeCount(), 3);
+}
+
+TEST_F(LevelDungeon, WithoutAPanelACompletedTargetOpensItsSeatAtOnce) {
+  using namespace Game::M3GameEvent;
+  Enter(1);
+  const PanellessDungeon& dungeon = parisDungeonScreens.Emplace<PanellessDungeon>();
+  Level().levelEnum = LevelEnum::ParisDungeon;
+  LevelScreens::LevelEvents().DispatchEvent(M3_LEVEL_ENTER);
+  const M3ItemList triple(Board().LeftItemList().begin(), Board().LeftItemList().begin() + 3);
+  Board().IsParisDungeonUnlock = true;
+  LevelScreens::LevelEvents().DispatchEvent(M3_ITEM_CRASH_FD, {.Data = triple});
+  EXPECT_EQ(dungeon.unlocked, std::vector{triple.front()->Type()});
+  EXPECT_FALSE(Board().IsParisDungeonUnlock) << "nothing flies, so nothing is waited for";
 }
 
 }  // namespace
