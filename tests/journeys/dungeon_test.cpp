@@ -2,8 +2,10 @@
 #include "economy/energy/energy_model.h"
 #include "engine/canvas/image.h"
 #include "journeys/level_journey.h"
+#include "liveops/core/activities/activity_manager.h"
 #include "liveops/dungeon/dungeon_windows.h"
 #include "storage/records/activities/level_track_records.h"
+#include "storage/records/storage_m3_game.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 
@@ -192,6 +194,27 @@ TEST_F(DungeonJourney, WithNoLivesTheTipAndThePreviewOfferLivesAndStartNoLevel) 
   EXPECT_FALSE(game.Sees(kTip)) << "the tip makes way for the lives";
   EXPECT_FALSE(Level().IsLevelEnum(LevelEnum::FlowerDungeon));
   EXPECT_EQ(flower.curNum, 0) << "no level was chosen";
+}
+
+TEST_F(DungeonJourney, BeforeItUnlocksTheEntryPointsToTheLevelToReachAndPlaysOn) {
+  DriveAds::WatchAllUnseen(game);
+  MeetBothDungeons(game);
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(25);
+  ActivityDungeonManager& flower = ActivityDungeonManager::Flower();
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.WaitUntil("the dungeon is listed", [&] { return flower.InitedFromServer() && flower.IsInited; });
+  ActivityManager::Instance().UpdateActivityState();
+  ActivityManager::AnnounceChange();
+  ASSERT_TRUE(flower.IsPreviewOpen());
+  ASSERT_FALSE(flower.IsOpen());
+  Tap("UIPopupFlowerDungeon");
+  game.WaitFor("UITileFlowerDungeon/Root/e_ContinueButton");
+  EXPECT_NE(game.TextOf("UITileFlowerDungeon/Root/e_DescText").find("31"), std::string::npos);
+  EXPECT_FALSE(flower.StorageDungeon().IsOpenActivityJoinUI()) << "a preview is no joining";
+  Tap("UITileFlowerDungeon/Root/e_ContinueButton");
+  game.WaitUntil("a level of the track",
+                 [] { return Level().IsLevelEnum(LevelEnum::Normal) && !SceneFsm::Instance().IsInHome(); });
 }
 
 TEST_F(DungeonJourney, BothDungeonsRunAtOnceEachWithItsOwnEntryAndMap) {
