@@ -48,6 +48,7 @@ TEST_F(ItemContent, EveryItemIsASolidOfTheItemsLayerWithItsHullAndItsIcon) {
   const std::vector<ItemPile::Model> models = ItemPile::Models();
   std::map<std::string, int> colours;
   std::set<std::string> themes;
+  std::set<float> masses;
   const int layer = NodeLayers::FromName("TMatchItem");
   for (const ItemPile::Model& model : models) {
     ++colours[model.colour];
@@ -64,7 +65,12 @@ TEST_F(ItemContent, EveryItemIsASolidOfTheItemsLayerWithItsHullAndItsIcon) {
     ASSERT_TRUE(hull) << model.name;
     EXPECT_GE(hull->Points().size(), 4u) << model.name;
     EXPECT_LE(hull->Points().size(), 64u) << model.name;
-    EXPECT_TRUE(item->Get<Rigidbody>()) << model.name;
+    const Ref<Rigidbody> body = item->Get<Rigidbody>();
+    ASSERT_TRUE(body) << model.name;
+    // As heavy as the box around its hull is large.
+    const Vec3 box = hull->LocalBounds().size;
+    EXPECT_NEAR(body->Mass(), std::clamp(box.x * box.y * box.z, 0.5f, 1.5f), 1e-3f) << model.name;
+    masses.insert(std::round(body->Mass() * 10));
     const SpritePtr icon = Assets::Find<Sprite>("ZoderurAzedozo/RcMain/RcItemIcon/IcoRc_" + model.name);
     ASSERT_TRUE(icon) << model.name;
     EXPECT_EQ(icon->size, Vec2(96)) << model.name;
@@ -74,6 +80,7 @@ TEST_F(ItemContent, EveryItemIsASolidOfTheItemsLayerWithItsHullAndItsIcon) {
   EXPECT_GE(themes.size(), 8u);
   EXPECT_EQ(colours.size(), 10u);
   for (const auto& [colour, kinds] : colours) EXPECT_GE(kinds, 4) << colour;
+  EXPECT_GE(masses.size(), 5u) << "big things weigh more than small ones";
 }
 
 TEST_F(ItemContent, ADroppedPileSettlesInsideTheWallsOutOfSight) {

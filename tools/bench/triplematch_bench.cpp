@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <filesystem>
 #include <set>
 
@@ -69,11 +71,22 @@ void PileFrameOnTheMainThread(benchmark::State& state) {
 BENCHMARK(PileFrameOnTheMainThread)->Arg(kKinds)->Arg(kEveryKind)->Unit(benchmark::kMicrosecond);
 
 // The same frame drawn whole by the software renderer, one after another, as a window shows them.
+// The processor time of the whole process, on every thread, the renderer's own among them.
+double ProcessMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 void DrawPile(benchmark::State& state) {
   StartedGame game("pile-drawing");
   OpenPile();
   Rendering::DrawToTexture();
+  Rendering::Screenshot();
+  const double start = ProcessMilliseconds();
   for ([[maybe_unused]] auto iteration : state) Rendering::DrawToTexture();
+  Rendering::Screenshot();
+  state.counters["process_cpu_ms"] = (ProcessMilliseconds() - start) / static_cast<double>(state.iterations());
   state.counters["draw_calls"] = Rendering::LastFrameStats().drawCalls;
 }
 BENCHMARK(DrawPile)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -24,13 +24,15 @@ namespace {
 
 // Rounds the corners of every shape a little, which keeps resting contacts steady.
 constexpr float kMargin = 0.01f;
-// Below these speeds for two seconds, a body goes to sleep. A body resting on another gains the speed of one step's
-// fall and loses it again in the next, which these must lie above.
-constexpr float kSleepLinearSpeed = 0.4f;
-constexpr float kSleepAngularSpeed = 0.5f;
+// Below these speeds for two seconds, a body goes to sleep, and a pile sleeps once all its bodies do. A body resting on
+// another gains the speed of one step's fall and loses it again in the next, and a rounded one rocks slowly where it
+// lies; these lie above both, so that one rocking thing does not keep a whole pile awake.
+constexpr float kSleepLinearSpeed = 0.8f;
+constexpr float kSleepAngularSpeed = 1.0f;
 constexpr float kRollingFriction = 0.06f;
-// Enough for a heap of light things at rest; each costs a pass over every contact.
-constexpr int kSolverIterations = 6;
+// Enough for a heap of things of unequal mass to rest without the lighter sinking into the floor under the heavier;
+// each costs a pass over every contact.
+constexpr int kSolverIterations = 10;
 
 btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }

@@ -15,8 +15,11 @@
 namespace velmora::pack {
 namespace {
 
-constexpr int kVersion = 3;
+constexpr int kVersion = 5;
 constexpr int kIconSize = 96;
+// A thing's mass lies between these, so that no thing is so much heavier than another that it presses it into the
+// floor.
+constexpr float kLightest = 0.5f, kHeaviest = 1.5f;
 
 // Where a folder's models go and what their prefabs are made of, from its .models file.
 struct Placing {
@@ -87,8 +90,16 @@ std::string PointsText(const std::vector<Vec3>& points) {
   return text;
 }
 
-// A thing that falls and is pressed: the mesh drawn lit, the hull as its collider, and a rigid body.
+// A thing that falls and is pressed: the mesh drawn lit, the hull as its collider, and a rigid body as heavy as the box
+// around its hull is large, one to a cubic unit, so that a big thing pushes a small one aside.
 LayoutData Prefab(const std::string& path, const std::string& meshPath, const SolidMesh& mesh, const Placing& placing) {
+  Vec3 low(kInfinity), high(-kInfinity);
+  for (const Vec3& point : mesh.hull) {
+    low = glm::min(low, point);
+    high = glm::max(high, point);
+  }
+  const Vec3 box = mesh.hull.empty() ? Vec3(1) : high - low;
+  const float mass = std::clamp(box.x * box.y * box.z, kLightest, kHeaviest);
   LayoutData layout;
   layout.nodes.push_back({
       .name = LastPart(path),
@@ -97,7 +108,7 @@ LayoutData Prefab(const std::string& path, const std::string& meshPath, const So
           {
               {.className = "SolidRenderer", .fields = {{"mesh", meshPath}, {"material", placing.material}}},
               {.className = "MeshCollider", .fields = {{"points", PointsText(mesh.hull)}}},
-              {.className = "Rigidbody"},
+              {.className = "Rigidbody", .fields = {{"mass", fmt::format("{}", mass)}}},
           },
   });
   return layout;
