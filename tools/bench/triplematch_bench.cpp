@@ -70,21 +70,21 @@ void PileFrameOnTheMainThread(benchmark::State& state) {
 }
 BENCHMARK(PileFrameOnTheMainThread)->Arg(kKinds)->Arg(kEveryKind)->Unit(benchmark::kMicrosecond);
 
-// The same frame drawn whole by the software renderer, one after another, as a window shows them.
 // The processor time of the whole process, on every thread, the renderer's own among them.
 double ProcessMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// The same frame drawn whole by the software renderer, one after another, as a window shows them.
 void DrawPile(benchmark::State& state) {
   StartedGame game("pile-drawing");
   OpenPile();
-  Rendering::DrawToTexture();
   Rendering::Screenshot();
   const double start = ProcessMilliseconds();
   for ([[maybe_unused]] auto iteration : state) Rendering::DrawToTexture();
+  // Waits for the last frame.
   Rendering::Screenshot();
   state.counters["process_cpu_ms"] = (ProcessMilliseconds() - start) / static_cast<double>(state.iterations());
   state.counters["draw_calls"] = Rendering::LastFrameStats().drawCalls;
