@@ -9,8 +9,10 @@
 #include "drive/lobby.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/golfvs/golf_manager.h"
 #include "liveops/winstreak/win_streak_manager.h"
 #include "storage/records/activities/contest_records.h"
 #include "support/engine_test.h"
@@ -23,6 +25,8 @@ constexpr int64_t kHour = 3'600'000;
 constexpr int64_t kWeek = 168 * kHour;
 // The local server's win-streak challenge runs each week from the 72nd hour to the 168th.
 constexpr int kStreakHour = 73;
+// Its golf duel from the 96th to the 144th.
+constexpr int kGolfHour = 97;
 constexpr auto kEntrance = "UIPopupWinStreak";
 constexpr auto kGiveUp = "UIRevive/GroupButton/ButtonClose";
 
@@ -51,8 +55,8 @@ void ClosePopups(Driver& game, int rounds = 12) {
     for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
       const std::string name = window->WindowName().substr(window->WindowName().rfind('/') + 1);
       if (name == "UIHomeMain" || name == "UIGameMain") continue;
-      for (const char* close :
-           {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/CloseBtn", "/e_Close", "/e_CollectBtn", "/Button"}) {
+      for (const char* close : {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/e_CloseButton", "/CloseBtn",
+                                "/e_Close", "/e_CollectBtn", "/Button"}) {
         if (game.CanTap(name + close)) {
           game.Tap(name + close);
           break;
@@ -87,17 +91,22 @@ void StartByTaps(Driver& game) {
   game.WaitForGone("UITileWinStreakMain");
 }
 
-// Wins the next level from the lobby's play button; the victory leads to the map, whose heads jump.
-void WinStep(Driver& game) {
-  PlayNext(game);
-  WaitForBoard(game);
-  SolveLevel(game);
+// Through the victory's chests to its way home.
+void TapVictoryContinue(Driver& game) {
   constexpr auto kContinue = "UIGameVictory/ContinueButton";
   game.WaitUntil("the victory", [&] {
     if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
     return game.CanTap(kContinue);
   });
   game.Tap(kContinue);
+}
+
+// Wins the next level from the lobby's play button; the victory leads to the map, whose heads jump.
+void WinStep(Driver& game) {
+  PlayNext(game);
+  WaitForBoard(game);
+  SolveLevel(game);
+  TapVictoryContinue(game);
   game.WaitFor("UITileWinStreakMain");
 }
 
@@ -219,6 +228,57 @@ TEST(RoundContests, AGameKilledAfterTheSeventhStepKeepsItsShareExactlyOnce) {
   ClosePopups(game);
   EXPECT_EQ(Record().Level(), 7);
   EXPECT_EQ(Coins(), before + (10'000 + Record().RobotCount()) / (Record().RobotCount() + 1));
+}
+
+TEST(RoundContests, TheGolfDuelGivesItsHourOnceScoresByTheTryAndPaysTheWinOnce) {
+  auto& duel = ActivityGolfVSManager::Instance();
+  Driver game;
+  EnterAt(game, kGolfHour, 30);
+  ClosePopups(game);
+  ASSERT_TRUE(duel.IsActive());
+  TapSideEntry(game, "GolfVSInlet");
+  const int hours = UserData::Instance().GetRes(ResourceId::Infinity_Energy);
+  game.Tap("GolfVSMain/e_MVS/e_BuyButton", Driver::kPatience);
+  // Tapped again while its hour floats up.
+  game.Wait(0.3);
+  game.Find("GolfVSMain/e_MVS/e_BuyButton")->Require<Button>()->onClick();
+  game.WaitFor("GolfVSMain/e_MVS/e_Time");
+  // Unlimited lives are kept as milliseconds left.
+  EXPECT_NEAR(UserData::Instance().GetRes(ResourceId::Infinity_Energy), hours + 3'600'000, 60'000)
+      << "one hour, for all the taps";
+  EXPECT_EQ(duel.GolfVSStorange().BattleCount(), 1);
+  // The rival is found within the search time.
+  game.WaitFor("GolfVSMain/e_MSlider/e_BuyButton", 11);
+
+  game.Tap("GolfVSMain/e_MSlider/e_BuyButton");
+  game.WaitUntil("the level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; });
+  EXPECT_TRUE(game.WaitFor("GolfVSTips/BG/e_Count"));
+  EXPECT_EQ(game.TextOf("GolfVSTips/BG/e_Count"), "10");
+  WaitForBoard(game);
+  SolveLevel(game);
+  game.Tap("UIGolfVSMatching/e_CloseButton", Driver::kPatience);
+  EXPECT_EQ(duel.GolfVSStorange().PlayerBallCount(), 10);
+  game.WaitFor("UIGolfVSWin");
+  EXPECT_EQ(game.TextOf("UIGolfVSWin/e_LSliderTxt"), "0") << "the score before the win";
+  TapVictoryContinue(game);
+  WaitForHome(game);
+
+  // The robot shoots while the entrance ticks; the hour over, the lobby shows the result.
+  game.Skip(61 * 60);
+  game.WaitUntil("the duel's end", [&] { return duel.GolfVSStorange().IsCanReceiveAward(); });
+  EXPECT_LE(duel.GolfVSStorange().RobotBallCount(), 10) << "a single shot at the end";
+  ClosePopups(game);
+  const int coins = Coins();
+  TapSideEntry(game, "GolfVSInlet");
+  game.Tap("GolfVSMain/e_MSlider/e_BuyButton", Driver::kPatience);
+  game.Tap("GolfVSCollect/e_CollectBtn/e_Btn", Driver::kPatience);
+  game.WaitForGone("GolfVSCollect");
+  game.Wait(3);
+  EXPECT_GT(Coins(), coins);
+  EXPECT_FALSE(duel.GolfVSStorange().IsCanReceiveAward());
+  const int paid = Coins();
+  ClosePopups(game);
+  EXPECT_EQ(Coins(), paid) << "paid once";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "drive/gallery/exhibits.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/golfvs/golf_manager.h"
 #include "liveops/winstreak/win_streak_manager.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
@@ -45,9 +46,71 @@ ActivityWinStreakManager& Streak(int level, int robots) {
 
 void Open(std::string_view path, const Args& args = {}) { UIManager::Instance().OpenWindow(path, false, args); }
 
+// A duel that began so many minutes ago, with the scores given; none while `minutes` is negative.
+ActivityGolfVSManager& Duel(int minutes, int player = 0, int robot = 0) {
+  auto& duel = ActivityGolfVSManager::Instance();
+  List(duel);
+  duel.SetPlayerIcon();
+  if (minutes < 0) return duel;
+  duel.SetBattleState(true);
+  auto& record = duel.GolfVSStorange();
+  record.SetBeginBattleTime(record.BeginBattleTime() - static_cast<uint64_t>(minutes) * kMinute);
+  record.SetPlayerBallCount(player);
+  record.SetRobotBallCount(robot);
+  return duel;
+}
+
+// A duel whose hour is over, with its result waiting.
+void Ended(int player, int robot) {
+  auto& duel = Duel(61, player, robot);
+  duel.CheckIsCanReceiveAward();
+}
+
 }  // namespace
 
 void AddRoundContestExhibits(Gallery& gallery) {
+  using Golf = ActivityGolfVSManager;
+  gallery.AddAlone("rounds-GolfVSMain", [](Driver&) {
+    Duel(-1);
+    Open(Golf::UIMain);
+  });
+  gallery.AddAlone("rounds-GolfVSMain-battle", [](Driver&) {
+    Duel(20, 13, 8);
+    Open(Golf::UIMain);
+  });
+  gallery.AddAlone("rounds-GolfVSMain-won", [](Driver&) {
+    Ended(23, 19);
+    Open(Golf::UIMain);
+  });
+  gallery.AddAlone("rounds-GolfVSMain-lost", [](Driver&) {
+    Ended(4, 19);
+    Open(Golf::UIMain);
+  });
+  gallery.AddAlone("rounds-GolfVSTips", [](Driver&) {
+    Duel(20, 13, 8).GolfVSStorange().SetCurFailCount(1);
+    Open(Golf::UITips);
+  });
+  gallery.AddAlone("rounds-UIGolfVSMatching", [](Driver&) {
+    auto& duel = Duel(20, 23, 8);
+    duel.curAddPlayballCount = 10;
+    duel.GolfVSStorange().SetCurFailCount(0);
+    Open(Golf::UIMatching);
+  });
+  gallery.AddAlone("rounds-UIGolfVSWin", [](Driver& game) {
+    auto& duel = Duel(20, 23, 18);
+    duel.curAddPlayballCount = 10;
+    Open(Golf::UIWin);
+    game.Wait(0.4);
+  });
+  gallery.AddAlone("rounds-GolfVSCollect", [](Driver&) {
+    Ended(23, 19);
+    Open(Golf::UICollect);
+  });
+  gallery.AddAlone("rounds-UIGolfVSHelp", [](Driver&) {
+    Duel(-1);
+    Open(Golf::UIHelp);
+  });
+
   using Streaks = ActivityWinStreakManager;
   gallery.AddAlone("rounds-UITileWinStreak", [](Driver&) {
     List(Streaks::Instance());
