@@ -813,10 +813,8 @@ void DungeonPopGuideWindow::OnOpenWindow(const Args& args) {
 void DungeonPopGuideWindow::LayOutStage() {
   if (!m_root) return;
   const auto canvas = UIRoot::Instance().mRootCanvas;
-  const Vec2 reference = canvas->Get<CanvasScaler>()->ReferenceResolution();
-  const Vec2 size = canvas->GetRect()->Size();
-  const float tempX = size.x / reference.x;
-  const float tempY = size.y / reference.y;
+  // The cut-out is measured in the screen's pixels, the areas it frames in the interface's units.
+  const float pixelsPerUnit = static_cast<float>(Screen::Width()) / canvas->GetRect()->Size().x;
   const bool tablet = CommonUtils::IsLE_16_10();
   Vec3 screenPoint(0);
   Vec2 cutOut(0);
@@ -824,18 +822,26 @@ void DungeonPopGuideWindow::LayOutStage() {
     if (const auto camera = CameraManager::UICamera()) screenPoint = camera->WorldToScreenPoint(guide1Pos);
     const Vec2 local = CommonUtils::WorldToCanvasPos(m_root->GetRect().Get(), guide1Pos);
     if (m_Up) m_Up->SetLocalPosition(Vec3(local.x, local.y - 166, 0));
-    cutOut = Vec2(guide1sizeDelta.x / tempX, guide1sizeDelta.y / tempY);
+    cutOut = guide1sizeDelta * pixelsPerUnit;
   } else {
     const bool hasBoard = M3GameManager::HasInstance() && M3GameManager::Instance().sceneCameras;
     const float cameraSize = hasBoard ? M3GameManager::Instance().sceneCameras->OrthographicSize() : 7.2f;
     if (hasBoard) screenPoint = M3GameManager::Instance().sceneCameras->WorldToScreenPoint(guide2Pos);
     const Vec2 local = CommonUtils::ScreenToCanvasPos(m_root->GetRect().Get(), screenPoint);
     if (m_Down) m_Down->SetLocalPosition(Vec3(local.x, local.y + (tablet ? 1180.8f / cameraSize : 164.f), 0));
-    cutOut = Vec2(290 / tempX, 114 / tempY);
-    if (tablet) cutOut *= 7.2f / cameraSize * tempY;
+    cutOut = Vec2(290, 114) * pixelsPerUnit;
+    // On a tablet the board is drawn smaller than the interface.
+    if (tablet) cutOut *= 7.2f / cameraSize;
   }
   if (m_Up) m_Up->SetActive(stage == 1);
   if (m_Down) m_Down->SetActive(stage == 2);
+  // The pointer stands at its target; its words stay in the middle of the screen.
+  for (const Ref<Node>& pointer : {m_Up, m_Down}) {
+    const Ref<Node> words = pointer ? pointer->Find("Tip") : nullptr;
+    if (!words) continue;
+    const Vec3 at = words->LocalPosition();
+    words->SetLocalPosition(Vec3(-pointer->LocalPosition().x, at.y, at.z));
+  }
   if (!m_Mask_bg) return;
   MaterialPtr material = m_Mask_bg->GetMaterial() ? m_Mask_bg->GetMaterial()->Clone() : Material::Create("SoftWindow");
   material->SetFloat("_RectCenterX", screenPoint.x / static_cast<float>(Screen::Width()));

@@ -100,6 +100,15 @@ void AddDungeonExhibits(Gallery& gallery) {
       game.WaitFor(kind == Dungeon::Flower ? "UIFlowerDungeonPopGuide" : "UIParisDungeonPopGuide");
       game.Wait(1);
     });
+    gallery.Add(name + "PopGuide-seats", [kind](Driver& game) {
+      ActivityDungeonManager& dungeon = Walked(kind, 1);
+      dungeon.SetCurLevelInfo(PointAt(dungeon, 1));
+      SceneFsm::Instance().TransitionGame(dungeon.Traits().levelKind);
+      const std::string guide = kind == Dungeon::Flower ? "UIFlowerDungeonPopGuide" : "UIParisDungeonPopGuide";
+      game.Tap(guide + "/Root/e_CloseBtn", Driver::kPatience);
+      game.WaitFor(guide + "/Root/e_Down");
+      game.Wait(1);
+    });
   }
 }
 
