@@ -184,18 +184,6 @@ TEST_F(DungeonJourney, WithNoLivesTheTipOffersLivesAndStartsNoLevel) {
   EXPECT_EQ(flower.curNum, 0) << "no level was chosen";
 }
 
-TEST_F(DungeonJourney, WithNoLivesTheTipAndThePreviewOfferLivesAndStartNoLevel) {
-  ActivityDungeonManager& flower = StartWalked(3, 3);
-  EnergyModel::Instance().SetEnergy(0);
-  OpenMap();
-  game.Tap(MapPoint(game, Dungeon::Flower, 3)->Child("e_selfBtn"));
-  Tap(std::string(kTip) + "/Root/e_GiveBtn");
-  game.WaitFor("UIBuyEnergy/BuyButton");
-  EXPECT_FALSE(game.Sees(kTip)) << "the tip makes way for the lives";
-  EXPECT_FALSE(Level().IsLevelEnum(LevelEnum::FlowerDungeon));
-  EXPECT_EQ(flower.curNum, 0) << "no level was chosen";
-}
-
 TEST_F(DungeonJourney, BeforeItUnlocksTheEntryPointsToTheLevelToReachAndPlaysOn) {
   DriveAds::WatchAllUnseen(game);
   MeetBothDungeons(game);
