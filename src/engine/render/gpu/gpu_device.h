@@ -72,6 +72,7 @@ class GpuDevice {
   // The lit things of a pass, drawn together.
   int DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch);
   void GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch);
+  void SortSlots(const SolidPass& pass, const SolidPass::Batch& batch);
   void LayerPrints(const std::vector<const Texture*>& printed, int side);
 
   struct SolidState;

@@ -246,8 +246,14 @@ struct GpuDevice::SolidState {
   int slotsPerCall = 0;
   std::vector<const SolidMesh*> meshes;
   std::vector<const Texture*> printed;
-  // Where each slot's triangles begin in the index buffer, and one more for the end.
+  // Where each slot's triangles begin in the index buffer, as if in slot order, and one more for the end; and where
+  // its vertices begin.
   std::vector<uint32_t> firstIndex;
+  std::vector<uint32_t> firstVertex;
+  // The order of the slots' triangles in the index buffer: nearest first within each call.
+  std::vector<int> order;
+  std::vector<std::pair<float, int>> depths;
+  std::vector<uint32_t> indices;
   // Layer, width and height share of the layer, and 1 for each slot with a print.
   std::vector<Vec4> print;
   std::vector<Vec4> block;
@@ -341,8 +347,10 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
   }
 
   std::vector<SlotVertex> vertices;
-  std::vector<uint32_t> indices;
+  uint32_t corners = 0;
   state.firstIndex.clear();
+  state.firstVertex.clear();
+  state.order.clear();
   state.print.clear();
   for (size_t slot = 0; slot < state.meshes.size(); ++slot) {
     const SolidMesh& mesh = *state.meshes[slot];
@@ -351,8 +359,9 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
     for (const SolidMesh::Vertex& vertex : mesh.vertices) {
       vertices.push_back({vertex.position, vertex.normal, vertex.uv, vertex.color, static_cast<float>(slot)});
     }
-    state.firstIndex.push_back(static_cast<uint32_t>(indices.size()));
-    for (const uint16_t index : mesh.indices) indices.push_back(base + index);
+    state.firstIndex.push_back(corners);
+    state.firstVertex.push_back(base);
+    corners += static_cast<uint32_t>(mesh.indices.size());
     const Texture* texture = mesh.texture.get();
     const auto layer = std::ranges::find(state.printed, texture);
     state.print.push_back(texture ? Vec4(static_cast<float>(layer - state.printed.begin()),
@@ -360,13 +369,12 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
                                          static_cast<float>(texture->Height()) / side, 1)
                                   : Vec4(0, 1, 1, 0));
   }
-  state.firstIndex.push_back(static_cast<uint32_t>(indices.size()));
+  state.firstIndex.push_back(corners);
 
   glBindVertexArray(state.slotsArray);
   glBindBuffer(GL_ARRAY_BUFFER, state.slotVertices);
   glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(SlotVertex), vertices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.slotIndices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
   const auto part = [](Attribute attribute, int parts, GLenum type, size_t offset) {
     glEnableVertexAttribArray(attribute);
     glVertexAttribPointer(attribute, parts, type, type == GL_UNSIGNED_BYTE, sizeof(SlotVertex),
@@ -408,6 +416,32 @@ void GpuDevice::LayerPrints(const std::vector<const Texture*>& printed, int side
   BindTarget();
 }
 
+// Within each call the nearest things come first, so that the depth test spares the pixels of those behind them the
+// lighting; a software renderer spends most of a pile's frame there. The order is written again only when it changes.
+void GpuDevice::SortSlots(const SolidPass& pass, const SolidPass::Batch& batch) {
+  SolidState& state = *_solid;
+  std::vector<int> order;
+  order.reserve(batch.count);
+  for (int first = 0; first < batch.count; first += state.slotsPerCall) {
+    const int count = std::min(state.slotsPerCall, batch.count - first);
+    state.depths.clear();
+    for (int slot = first; slot < first + count; ++slot) {
+      const Vec4 clip = pass.worldToClip * pass.instances[batch.first + slot].model[3];
+      state.depths.emplace_back(clip.w != 0 ? clip.z / clip.w : clip.z, slot);
+    }
+    std::ranges::sort(state.depths);
+    for (const auto& [depth, slot] : state.depths) order.push_back(slot);
+  }
+  if (order == state.order) return;
+  state.order = std::move(order);
+  state.indices.clear();
+  for (const int slot : state.order) {
+    const uint32_t base = state.firstVertex[slot];
+    for (const uint16_t index : state.meshes[slot]->indices) state.indices.push_back(base + index);
+  }
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, state.indices.size() * sizeof(uint32_t), state.indices.data(), GL_DYNAMIC_DRAW);
+}
+
 int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch) {
   SolidState& state = *_solid;
   GatherSlots(pass, batch);
@@ -416,6 +450,7 @@ int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, state.prints);
   glBindVertexArray(state.slotsArray);
+  SortSlots(pass, batch);
   glBindBufferBase(GL_UNIFORM_BUFFER, 0, state.slotBlock);
   glCullFace(GL_BACK);
   glDepthMask(GL_TRUE);
