@@ -77,10 +77,16 @@ double ProcessMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The same frame drawn whole by the software renderer, one after another, as a window shows them.
+// The same frame drawn whole by the software renderer, one after another, as a window shows them; with the argument 1,
+// the scene alone without its items, which shows how much of the frame the items' pixels take.
 void DrawPile(benchmark::State& state) {
   StartedGame game("pile-drawing");
   OpenPile();
+  if (state.range(0) == 1) {
+    for (const Ref<SolidRenderer>& renderer : Scene::FindAll<SolidRenderer>()) {
+      if (renderer->Get<Rigidbody>()) renderer->SetEnabled(false);
+    }
+  }
   Rendering::Screenshot();
   const double start = ProcessMilliseconds();
   for ([[maybe_unused]] auto iteration : state) Rendering::DrawToTexture();
@@ -89,7 +95,7 @@ void DrawPile(benchmark::State& state) {
   state.counters["process_cpu_ms"] = (ProcessMilliseconds() - start) / static_cast<double>(state.iterations());
   state.counters["draw_calls"] = Rendering::LastFrameStats().drawCalls;
 }
-BENCHMARK(DrawPile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DrawPile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same frame drawn whole by the software renderer, and read back.
 void PhotographPile(benchmark::State& state) {
