@@ -60,6 +60,7 @@ class ShopCore {
   // For what was paid earlier and is delivered only now.
   void OnPurchased_BuDan(bool success, const std::string& productId, ProductPtr product, PurchaseFailureReason reason);
 
+  Row GetRow(int shopId) const { return _traits.byId(shopId); }
   ProductPtr GetProductInfo(int shopItemId) const;
   // The store's own text, or else the table's price in dollars; empty for an id without a row.
   std::string GetPrice(int shopId) const;

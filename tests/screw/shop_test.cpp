@@ -3,11 +3,14 @@
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
+#include "modes/screw/screens/shop/screw_shop_window.h"
 #include "shop/iap/iap_manager.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -94,6 +97,27 @@ TEST_F(ScrewShop, TheNewcomerChainIsForPayersAndMovesOnWithEachPurchase) {
   EXPECT_EQ(Packs().GroupEndTime_Newcomer(), 0);
   EXPECT_GT(Packs().ReCalcGroupTime_Newcomer(), 0) << "after the chain's last, a rest";
   EXPECT_EQ(PackOffered(StoreProductType::NewbieBundle), -1);
+}
+
+TEST_F(ScrewShop, TheWindowShowsTheShortPageThenAllAndOneCellForBothRemovalsOfAds) {
+  ScrewScripts::UIShopMainController::OpenShopUI(false, "lobby");
+  game.WaitFor("ButtonShowMore");
+  const auto cells = [] {
+    const Ref<Node> content =
+        UIManager::Instance().GetOpenedWindowByPath(SMUINameConst::UIShop)->Child("Root/LevelState2/Viewport/Content");
+    std::vector<std::string> names;
+    for (const Ref<Node>& child : content->Children()) names.push_back(child->Name());
+    return names;
+  };
+  EXPECT_THAT(cells(), ElementsAre("AdsItem", "BundleItem", "BundleItem", "CoinItem", "CoinItem", "ButtonShowMore"));
+  EXPECT_EQ(game.TextOf("AdsItem/BG/UIBg1/UIButtonBuy/Text"), "$3.99");
+  EXPECT_EQ(game.TextOf("AdsItem/BG/UIBg2/ButtonBuy/Text"), "$6.99");
+  for (int drag = 0; drag < 6 && !game.CanTap("ButtonShowMore"); ++drag) game.Drag({384, 1100}, {384, 400});
+  game.Wait(0.5);
+  game.Tap("ButtonShowMore");
+  game.Wait(1.5);
+  EXPECT_EQ(cells().size(), 11u) << "the removals, five bundles and five coins";
+  EXPECT_FALSE(game.Sees("ButtonShowMore"));
 }
 
 class ScrewStore : public ScrewShop {

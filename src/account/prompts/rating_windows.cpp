@@ -13,6 +13,7 @@
 #include "platform/device.h"
 #include "sdk/plugins/services/review_manager.h"
 #include "storage/records/storage_home.h"
+#include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
 
@@ -94,8 +95,10 @@ void UIPopupRateUsController::OnOpenWindow(const Args&) {
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventRateusPop);
 }
 
+// One answer for the whole game: the screw home's prompt, which opens this window too, ends with it.
 void UIPopupRateUsController::Answer(std::string_view how) {
   Home().SetRateUsFinish(true);
+  StorageManager::GetStorage<StorageSMHome>()->SetRateUsFinish(true);
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventRateus, how, std::to_string(PassedLevels()));
 }
 

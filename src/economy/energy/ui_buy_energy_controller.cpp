@@ -39,22 +39,49 @@ constexpr auto kPackArea = "Root/UIBg/PurchaseGroup";
 constexpr int kFullPriceFrom = 200;
 constexpr int kVeteranLevels = 100;
 
-int LivesPromisedForAd() {
-  const GlobalConfigManager& settings = GlobalConfigManager::Instance();
-  if (EnergyModel::HasPaid()) return settings.GetNumValue("EnergyAds_Subscribers");
-  if (LevelGroupSystem::Instance().GetPassedLevelCount() >= kVeteranLevels)
-    return settings.GetNumValue("EnergyAds_Free_100_level");
-  return EnergyModel::Instance().GerRvEnergy();
-}
-
-bool CanWatchAd() {
-  return AdSubSystem::HasInstance() && AdSubSystem::Instance().CanPlayRV(ADConstDefine::RV_ForEnergy);
-}
-
 }  // namespace
+
+const EnergyWindowTraits UIBuyEnergyController::kTileTraits{
+    .path = UINameConst::UIBuyEnergy,
+    .lives = []() -> Lives& { return EnergyModel::Instance(); },
+    .buyRefill = [](Action<> onClose) { return EnergyModel::Instance().BuyEnergyWithDiamond(std::move(onClose)); },
+    .refillPrice = [] { return EnergyModel::Instance().BuyEnergyCoin(); },
+    .rotationLives = [] { return EnergyModel::Instance().GerRvEnergy(); },
+    .setting = [](std::string_view key) { return GlobalConfigManager::Instance().GetNumValue(key); },
+    .passedLevels = [] { return LevelGroupSystem::Instance().GetPassedLevelCount(); },
+    .hasPaid = &EnergyModel::HasPaid,
+    .openShop = [] { UIShopMainController::OpenShopUI(/*isShowBg=*/false, "energy"); },
+    .coin = ResourceId::Coin,
+    .videoPlacement = ADConstDefine::RV_ForEnergy,
+    .videoReason =
+        [] {
+          return ItemChangeReasonArgs(ItemChangeReason::Ads, LevelGroupSystem::Instance().GetPassedLevelCount(),
+                                      LevelDataModel::Instance().CurrLevelID, ADConstDefine::RV_ForEnergy);
+        },
+    .videoOnlyAtFullPrice = true,
+    .videoPaysPromisedLives = std::nullopt,
+    .showsPack = true,
+    .afterRefill = [] { StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp()); },
+    .onClosed =
+        [] {
+          if (EnergyModel::Instance().EnergyNumber() < 1 && SceneFsm::Instance().IsInHome())
+            ActivityHelper::PopEnergyActivity();
+        },
+};
 
 Ref<UIBuyEnergyController> UIBuyEnergyController::Open(Action<> onClose) {
   return UIManager::Instance().OpenWindow<UIBuyEnergyController>(UINameConst::UIBuyEnergy, {std::move(onClose)});
+}
+
+// Payers get the subscribers' number; the others, the veterans' number after a hundred levels, else the rotation's.
+int UIBuyEnergyController::LivesPromisedForAd() const {
+  if (_traits.hasPaid()) return _traits.setting("EnergyAds_Subscribers");
+  if (_traits.passedLevels() >= kVeteranLevels) return _traits.setting("EnergyAds_Free_100_level");
+  return _traits.rotationLives();
+}
+
+bool UIBuyEnergyController::CanWatchAd() const {
+  return AdSubSystem::HasInstance() && AdSubSystem::Instance().CanPlayRV(_traits.videoPlacement);
 }
 
 void UIBuyEnergyController::PrivateAwake() {
@@ -67,36 +94,37 @@ void UIBuyEnergyController::PrivateAwake() {
 void UIBuyEnergyController::OnOpenWindow(const Args& args) {
   _onClose = args.TryGet<Action<>>(0).value_or(nullptr);
   _closing = false;
+  _videoLives = LivesPromisedForAd();
   ShowPack();
   RefreshOffers();
   RefreshTimer();
 }
 
 void UIBuyEnergyController::OnCloseWindow(bool) {
-  if (EnergyModel::Instance().EnergyNumber() < 1 && SceneFsm::Instance().IsInHome())
-    ActivityHelper::PopEnergyActivity();
+  if (_traits.onClosed) _traits.onClosed();
   std::exchange(_onClose, {})();
 }
 
 void UIBuyEnergyController::ShowPack() {
+  if (!_traits.showsPack) return Child(kPackArea)->SetActive(false);
   PushPackManager& packs = PushPackManager::Instance();
   if (!packs.CanShow(PushPackType::EnergyPack)) return Child(kPackArea)->SetActive(false);
   UIBundleContinueItem::Offer(*Child(kPackArea), packs.GetCurrentShowPackBundleID(PushPackType::EnergyPack));
 }
 
 void UIBuyEnergyController::RefreshOffers() {
-  const int price = EnergyModel::Instance().BuyEnergyCoin();
+  const int price = _traits.refillPrice();
   const bool discounted = price < kFullPriceFrom;
   SetText(fmt::format("{}/BuyCountText", kBuyButton), std::to_string(price));
   SetText(fmt::format("{}/Discount/0", kBuyButton),
           fmt::format("{}%", Numbers::RoundToInt((1 - EnergyModel::discout) * 100)));
-  SetText(fmt::format("{}/EneryCount/Text2", kAdButton), fmt::format("+{}", LivesPromisedForAd()));
+  SetText(fmt::format("{}/EneryCount/Text2", kAdButton), fmt::format("+{}", _videoLives));
   Child(kBuyButton)->Child("Discount")->SetActive(discounted);
-  Child(kAdButton)->SetActive(!discounted && CanWatchAd());
+  Child(kAdButton)->SetActive((!_traits.videoOnlyAtFullPrice || !discounted) && CanWatchAd());
 }
 
 void UIBuyEnergyController::RefreshTimer() {
-  const EnergyModel& lives = EnergyModel::Instance();
+  const Lives& lives = _traits.lives();
   const bool full = lives.IsEnergyFull();
   Child("Root/UIBg/BG/WindowsGroup/TimeGroup")->SetActive(!full);
   SetText("Root/UIBg/BG/WindowsGroup/CloseText",
@@ -107,17 +135,15 @@ void UIBuyEnergyController::RefreshTimer() {
 
 void UIBuyEnergyController::OnBuyClick() {
   if (_closing) return;
-  if (!UserData::Instance().CanAford(ResourceId::Coin, EnergyModel::Instance().BuyEnergyCoin())) {
-    return UIShopMainController::OpenShopUI(/*isShowBg=*/false, "energy");
-  }
+  if (!UserData::Instance().CanAford(_traits.coin, _traits.refillPrice())) return _traits.openShop();
   WaitingManager::Instance().OpenWindow();
   Leave(Bind(this, &UIBuyEnergyController::Buy));
 }
 
 void UIBuyEnergyController::Buy() {
-  if (EnergyModel::Instance().BuyEnergyWithDiamond(_onClose)) {
+  if (_traits.buyRefill(_onClose)) {
     _onClose = nullptr;
-    StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp());
+    if (_traits.afterRefill) _traits.afterRefill();
   }
   WaitingManager::Instance().CloseWindow();
 }
@@ -130,14 +156,14 @@ void UIBuyEnergyController::OnAdClick() {
   const Action<bool> onResult = Guard(this, [this](bool watched) {
     if (watched) Leave(Bind(this, &UIBuyEnergyController::GiveAdReward));
   });
-  AdSubSystem::Instance().PlayRV(ADConstDefine::RV_ForEnergy, onResult, /*outerReward=*/true);
+  AdSubSystem::Instance().PlayRV(_traits.videoPlacement, onResult, /*outerReward=*/true);
 }
 
 void UIBuyEnergyController::GiveAdReward() {
-  const ItemChangeReasonArgs reason(ItemChangeReason::Ads, LevelGroupSystem::Instance().GetPassedLevelCount(),
-                                    LevelDataModel::Instance().CurrLevelID, ADConstDefine::RV_ForEnergy);
-  const ResList bonus = AdConfigHandle::Instance().GetBonus(ADConstDefine::RV_ForEnergy, /*isUpdateIndex=*/true);
-  CommonGetRewardController::ShowAndUpdateUserData(bonus, reason, std::exchange(_onClose, {}));
+  const ResList bonus = AdConfigHandle::Instance().GetBonus(_traits.videoPlacement, /*isUpdateIndex=*/true);
+  const ResList paid =
+      _traits.videoPaysPromisedLives ? ResList{ResData(*_traits.videoPaysPromisedLives, _videoLives)} : bonus;
+  CommonGetRewardController::ShowAndUpdateUserData(paid, _traits.videoReason(), std::exchange(_onClose, {}));
 }
 
 void UIBuyEnergyController::Leave(Action<> lastly) {

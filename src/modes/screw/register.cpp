@@ -16,6 +16,7 @@
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
+#include "modes/screw/screens/home/module_manager.h"
 #include "network/analytics/ports.h"
 #include "sdk/ports.h"
 #include "storage/records/storage_screw_match.h"
@@ -108,6 +109,7 @@ struct ScrewLevelAnalytics : BiScrewLevelPort {
 
 // The scene flow's way into a screw level.
 struct ScrewScene : ScrewScenePort {
+  void InitModules() override { ModuleManager::Instance().Init(); }
   void EnterGame() override { ScrewMatchGameManager::Instance()->EnterGame(false); }
   void OnDestroyGameScreen() override {
     if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->OnDestroyGameScreen();

@@ -19,7 +19,6 @@ namespace velmora {
 namespace {
 
 constexpr auto kCommonAtlas = "CoomonAtlas";
-constexpr auto kShopAtlas = "ShopAtlas";
 // A row's `best_deal`.
 constexpr int kPopular = 1;
 constexpr int kBestValue = 2;
@@ -36,8 +35,9 @@ void RemoveCopies(const Ref<Node>& original) {
 
 }  // namespace
 
-void ShopCell::Init(RowPtr<TableShop> row) {
+void ShopCell::Init(RowPtr<TableShop> row, const ShopWindowTraits& traits) {
   _shopConfig = std::move(row);
+  _traits = &traits;
   Fill();
 }
 
@@ -51,13 +51,13 @@ void ShopCell::BuyOnTap(std::string_view path) {
   });
 }
 
-void ShopCell::OnBuyButton() { ShopModel::Instance().Purchase(_shopConfig->id); }
+void ShopCell::OnBuyButton() { Traits().store().Purchase(_shopConfig->id); }
 
 void ShopCell::Write(std::string_view path, std::string_view text) {
   Child<LocalizeTextMeshProUGUI>(path)->SetText(text);
 }
 
-void ShopCell::ShowPrice(std::string_view path) { Write(path, ShopModel::Instance().GetPrice(_shopConfig->id)); }
+void ShopCell::ShowPrice(std::string_view path) { Write(path, Traits().store().GetPrice(_shopConfig->id)); }
 
 void ShopCell::ShowIcon(std::string_view atlas) {
   const auto icon = Child<Image>("Icon");
@@ -67,7 +67,7 @@ void ShopCell::ShowIcon(std::string_view atlas) {
 
 void ShopCell::ShowDiscount(bool allowed) {
   Child("Discount")->SetActive(allowed && _shopConfig->discount > 0);
-  Write("Discount/0", ShopModel::Instance().GetDiscount(_shopConfig->id));
+  Write("Discount/0", Traits().store().GetDiscount(_shopConfig->id));
 }
 
 void UICoinGiftItem::Awake() {
@@ -77,8 +77,8 @@ void UICoinGiftItem::Awake() {
 
 void UICoinGiftItem::Fill() {
   ShowPrice();
-  Write("Text", std::to_string(TableShopExpansion::Amount(*_shopConfig)));
-  ShowIcon(kCommonAtlas);
+  Write("Text", std::to_string(Traits().coinAmount(*_shopConfig)));
+  ShowIcon(Traits().coinAtlas);
   ShowDiscount();
 }
 
@@ -94,7 +94,7 @@ void UINoAdsItem::Fill() {
   HideIfBought();
 }
 
-void UINoAdsItem::OnBuyButton() { ShopModel::Instance().Purchase(_shopConfig->id, {}, GetNode()); }
+void UINoAdsItem::OnBuyButton() { Traits().store().Purchase(_shopConfig->id, {}, GetNode()); }
 void UINoAdsItem::HideIfBought() { SetActive(!ShopRows::Record().GotNoAds()); }
 
 void ShopBundleCell::ShowContents(ResourceSubType currencyIcon, const SpritePtr& currencyPlate) {
@@ -103,7 +103,10 @@ void ShopBundleCell::ShowContents(ResourceSubType currencyIcon, const SpritePtr&
   RemoveCopies(currency);
   RemoveCopies(property);
 
-  for (const ResData& reward : ShopRows::BundleRewards(_shopConfig->id)) {
+  const auto bundle = Traits().bundleOf(_shopConfig->id);
+  const ResList rewards =
+      bundle ? ResData::FromColumns(bundle->bundleItemList, bundle->bundleItemCountList) : ResList();
+  for (const ResData& reward : rewards) {
     const int type = ShopRows::RewardType(reward.id);
     const bool isCurrency = type != ShopRewardType::kTimed && type != ShopRewardType::kProp;
     const Ref<Node>& original = isCurrency ? currency : property;
@@ -113,6 +116,13 @@ void ShopBundleCell::ShowContents(ResourceSubType currencyIcon, const SpritePtr&
         UserData::GetResourceIcon(reward.id, isCurrency ? currencyIcon : ResourceSubType::Small));
     copy->Child<LocalizeTextMeshProUGUI>("Text")->SetText(ShopRows::AmountText(reward));
     if (isCurrency && currencyPlate) copy->Child<Image>("BG")->SetSprite(currencyPlate);
+    if (const Ref<Node> red = copy->Find("TextRed")) {
+      red->GetOrAdd<LocalizeTextMeshProUGUI>()->SetText(ShopRows::AmountText(reward));
+      red->SetActive(_red);
+      copy->Child("Text")->SetActive(!_red);
+    }
+    for (const char* hidden : {"UITxt_Add", "UITxt_Multiple"})
+      if (const Ref<Node> node = copy->Find(hidden)) node->SetActive(false);
   }
 }
 
@@ -129,11 +139,18 @@ void UIBundleGiftItem::Awake() {
 
 void UIBundleGiftItem::Fill() {
   ShowPrice();
+  ShowIcon(Traits().bundleAtlas);
+  const auto bundle = Traits().bundleOf(_shopConfig->id);
+  _red = bundle && !Traits().plainBackground.empty() && bundle->bgImage != Traits().plainBackground;
   Write("ContentText", Localized(_shopConfig->name));
-  ShowIcon(kShopAtlas);
-  if (const auto bundle = GlobalConfigManager::Instance().GetTableBundleByShopID(_shopConfig->id)) {
-    const SpritePtr plate = SpriteOf(kCommonAtlas, bundle->bgMiniImage);
-    Child<Image>("BG/UIBg")->SetSprite(SpriteOf(kCommonAtlas, bundle->bgImage));
+  if (const Ref<Node> red = Find("ContentTextRed")) {
+    red->GetOrAdd<LocalizeTextMeshProUGUI>()->SetText(Localized(_shopConfig->name));
+    red->SetActive(_red);
+    Child("ContentText")->SetActive(!_red);
+  }
+  if (bundle) {
+    const SpritePtr plate = SpriteOf(Traits().plateAtlas, bundle->bgMiniImage);
+    Child<Image>("BG/UIBg")->SetSprite(SpriteOf(Traits().plateAtlas, bundle->bgImage));
     Child<Image>("RewardGroup/BG")->SetSprite(plate);
     ShowContents(ResourceSubType::Shop, plate);
   }
@@ -144,7 +161,7 @@ void UIBundleGiftItem::Fill() {
   ShowDiscount(!isLimited);
   if (!isLimited) return;
 
-  StorageShop& shop = ShopRows::Record();
+  StorageShop& shop = Traits().record();
   const int64_t lastBought = shop.BuyBundleLastTime();
   if (lastBought > 0 && !CommonUtils::IsSameDayWithToday(lastBought)) shop.SetBuyBundleCount(0);
   Child("ButtonBuy")->SetActive(!IsSoldOut());
@@ -152,7 +169,7 @@ void UIBundleGiftItem::Fill() {
 }
 
 bool UIBundleGiftItem::IsSoldOut() const {
-  const StorageShop& shop = ShopRows::Record();
+  const StorageShop& shop = Traits().record();
   const int limit = _shopConfig->limitedPerDay;
   return limit > 0 && shop.BuyBundleCount() >= limit && CommonUtils::IsSameDayWithToday(shop.BuyBundleLastTime());
 }
@@ -160,10 +177,10 @@ bool UIBundleGiftItem::IsSoldOut() const {
 // The cell stays on the page after a purchase, and all of it is a button.
 void UIBundleGiftItem::OnBuyButton() { IsSoldOut() ? Fill() : ShopCell::OnBuyButton(); }
 
-void UIBundleContinueItem::Offer(Node& purchaseGroup, int shopId) {
-  const auto row = GlobalConfigManager::Instance().GetTableShopByID(shopId);
+void UIBundleContinueItem::Offer(Node& purchaseGroup, int shopId, const ShopWindowTraits& traits) {
+  const auto row = traits.store().GetRow(shopId);
   purchaseGroup.SetActive(row != nullptr);
-  if (row) purchaseGroup.GetOrAdd<UIBundleContinueItem>()->Init(row);
+  if (row) purchaseGroup.GetOrAdd<UIBundleContinueItem>()->Init(row, traits);
 }
 
 void UIBundleContinueItem::Fill() {

@@ -6,15 +6,21 @@
 #include "economy/wallet/resource_id.h"
 #include "engine/scene/component.h"
 #include "shop/ports.h"
+#include "shop/window/shop_window_traits.h"
 
 namespace velmora {
 
-// Shows one row of the shop table, and buys it.
+// The main shop window's.
+extern const ShopWindowTraits kMainShopWindow;
+
+// Shows one row of a shop table, and buys it through that table's store.
 class ShopCell : public Component {
  public:
-  void Init(RowPtr<TableShop> row);
+  void Init(RowPtr<TableShop> row, const ShopWindowTraits& traits = kMainShopWindow);
 
  protected:
+  const ShopWindowTraits& Traits() const { return *_traits; }
+
   void Awake() override;
   virtual void Fill() = 0;
   virtual void OnBuyButton();
@@ -26,6 +32,7 @@ class ShopCell : public Component {
   void ShowDiscount(bool allowed = true);
 
   RowPtr<TableShop> _shopConfig;
+  const ShopWindowTraits* _traits = &kMainShopWindow;
 };
 
 class UICoinGiftItem : public ShopCell {
@@ -50,6 +57,9 @@ class ShopBundleCell : public ShopCell {
   void ShowContents(ResourceSubType currencyIcon, const SpritePtr& currencyPlate);
   // An empty name shows none.
   void ShowTag(std::string_view name);
+
+  // The bundle's texts are the red ones.
+  bool _red = false;
 };
 
 class UIBundleGiftItem : public ShopBundleCell {
@@ -64,7 +74,7 @@ class UIBundleGiftItem : public ShopBundleCell {
 class UIBundleContinueItem : public ShopBundleCell {
  public:
   // Shows the shop row on the node, or hides the node when there is no such row.
-  static void Offer(Node& purchaseGroup, int shopId);
+  static void Offer(Node& purchaseGroup, int shopId, const ShopWindowTraits& traits = kMainShopWindow);
 
  private:
   void Fill() override;

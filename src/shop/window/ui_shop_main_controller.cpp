@@ -14,6 +14,7 @@
 #include "framework/scene/node_extensions.h"
 #include "framework/services/scene_blur_manager.h"
 #include "framework/utils/common_screen.h"
+#include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/ui_resources_group_controller.h"
 #include "network/analytics/game_bi_manager.h"
@@ -30,17 +31,48 @@
 namespace velmora {
 namespace {
 
-constexpr auto kCoinCell = "Prefabs/Shop/CoinItem";
 constexpr float kCellSeconds = 0.1f;
 constexpr int kFewCoins = 119;
 
 Game::EventDispatcher& InterfaceEvents() { return Game::EventManager::Instance().UIEvtDispatcher(); }
 
+const GlobalConfigManager& Tables() { return GlobalConfigManager::Instance(); }
+
 }  // namespace
 
+const ShopWindowTraits kMainShopWindow{
+    .windowPath = UINameConst::UIShop,
+    .openEvent = GameEventType::GameEventShopOpen,
+    .store = []() -> ShopCore& { return ShopModel::Instance(); },
+    .firstPage = [] { return ShopModel::Instance().GetFirstPageShopList(); },
+    .secondPage = [] { return ShopModel::Instance().GetSecondPageShopList(); },
+    .bundleOf = [](int shopId) { return Tables().GetTableBundleByShopID(shopId); },
+    .record = []() -> StorageShop& { return ShopRows::Record(); },
+    .inLevel = [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; },
+    .coinCell = "Prefabs/Shop/CoinItem",
+    .bundleCell = "Prefabs/Shop/BundleItem",
+    .showMoreButton = "Prefabs/Shop/ButtonShowMore",
+    .titleRow = "Prefabs/Shop/GiftTitle",
+    .coinAtlas = "CoomonAtlas",
+    .bundleAtlas = "ShopAtlas",
+    .plateAtlas = "CoomonAtlas",
+    .plainBackground = "",
+    .coinType = ShopProductType::kCoins,
+    .bundleType = ShopProductType::kBundle,
+    .noAdsType = ShopProductType::kRemoveAds,
+    .coinAmount = [](const TableShop& row) { return TableShopExpansion::Amount(row); },
+};
+
+UIShopMainController::UIShopMainController(const ShopWindowTraits& traits) : _traits(traits) {}
+UIShopMainController::UIShopMainController() : UIShopMainController(kMainShopWindow) {}
+
+void UIShopMainController::OpenShopUI(bool isShowBg, const std::string& type, const ShopWindowTraits& traits) {
+  GameBIManager::Instance().SendGameEvent(traits.openEvent, type);
+  UIManager::Instance().OpenWindow(traits.windowPath, {isShowBg});
+}
+
 void UIShopMainController::OpenShopUI(bool isShowBg, const std::string& type) {
-  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventShopOpen, type);
-  UIManager::Instance().OpenWindow(UINameConst::UIShop, {isShowBg});
+  OpenShopUI(isShowBg, type, kMainShopWindow);
 }
 
 void UIShopMainController::PrivateAwake() {
@@ -55,14 +87,14 @@ void UIShopMainController::PrivateAwake() {
 }
 
 void UIShopMainController::OnOpenWindow(const Args&) {
-  ShowPage(ShopModel::Instance().GetFirstPageShopList(), /*hasMore=*/true);
+  ShowPage(_traits.firstPage(), /*hasMore=*/true);
   AudioManager::Instance().PlaySound("sfx_shop_open");
   RefreshBackground();
 
   // At home, the lobby's own bars stay in sight.
   lobby->SetSortingOrder(*this);
   const Ref<Node> bars = Child("Root/TopGroup/ResourcesGroup");
-  const bool inLevel = SceneFsm::Instance().GetCurrSceneType() == StatusType::Game;
+  const bool inLevel = _traits.inLevel();
   bars->SetActive(inLevel);
   if (inLevel) bars->GetOrAdd<UIResourcesGroupController>()->Show();
 }
@@ -86,36 +118,35 @@ Routine UIShopMainController::BuildPage(Rows<TableShop> rows, bool hasMore) {
     co_await Seconds(kCellSeconds);
   }
   if (!hasMore) co_return;
-  Make("Prefabs/Shop/ButtonShowMore", _content)->Require<Button>()->onClick +=
-      Guard(this, [this] { ShowPage(ShopModel::Instance().GetSecondPageShopList(), /*hasMore=*/false); });
-}
-
-template <class Cell>
-void UIShopMainController::AddCell(const std::string& layoutPath, const RowPtr<TableShop>& row) {
-  if (const Ref<Node> cell = Make(layoutPath, _content)) cell->GetOrAdd<Cell>()->Init(row);
+  Make(_traits.showMoreButton, _content)->Require<Button>()->onClick +=
+      Guard(this, [this] { ShowPage(_traits.secondPage(), /*hasMore=*/false); });
 }
 
 void UIShopMainController::AddCell(const RowPtr<TableShop>& row) {
   using namespace ShopProductType;
+  if (row->productType == _traits.coinType) return void(AddCell<UICoinGiftItem>(_traits.coinCell, row));
+  if (row->productType == _traits.bundleType) return void(AddCell<UIBundleGiftItem>(_traits.bundleCell, row));
   switch (row->productType) {
-    case kCoins: return AddCell<UICoinGiftItem>(kCoinCell, row);
-    case kBundle: return AddCell<UIBundleGiftItem>("Prefabs/Shop/BundleItem", row);
-    case kRemoveAds: return AddCell<UINoAdsItem>(kCoinCell, row);
+    case kRemoveAds: AddCell<UINoAdsItem>(_traits.coinCell, row); return;
     case kGoldPass:
-      return AddCell<UIActivityBattlePassShopItem>("UI/Activities/BattlePass/Prefabs/UIShopGoldPass", row);
+      AddCell<UIActivityBattlePassShopItem>("UI/Activities/BattlePass/Prefabs/UIShopGoldPass", row);
+      return;
     case kGoldCatPass:
-      return AddCell<UIActivityBattleCatPassShopItem>("UI/Activities/BattleCatPass/Prefabs/UIShopGoldCatPass", row);
+      AddCell<UIActivityBattleCatPassShopItem>("UI/Activities/BattleCatPass/Prefabs/UIShopGoldCatPass", row);
+      return;
     default: return;
   }
 }
 
 void UIShopMainController::AddTitle(std::string_view text, Node* parent) {
-  Make("Prefabs/Shop/GiftTitle", parent)->Child<LocalizeTextMeshProUGUI>("TextTitle")->SetText(Localized(text));
+  Make(_traits.titleRow, parent)->Child<LocalizeTextMeshProUGUI>("TextTitle")->SetText(Localized(text));
 }
 
-Ref<Node> UIShopMainController::Make(const std::string& layoutPath, Node* parent) {
-  LayoutPtr& layout = _layouts[layoutPath];
-  if (!layout) layout = ResourcesManager::Instance().LoadResource<Layout>(layoutPath);
+Ref<Node> UIShopMainController::Make(std::string_view layoutPath, Node* parent) {
+  auto found = _layouts.find(layoutPath);
+  if (found == _layouts.end()) found = _layouts.emplace(std::string(layoutPath), nullptr).first;
+  LayoutPtr& layout = found->second;
+  if (!layout) layout = ResourcesManager::Instance().LoadResource<Layout>(std::string(layoutPath));
   return layout ? layout->Instantiate(parent) : nullptr;
 }
 

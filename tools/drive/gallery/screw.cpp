@@ -1,11 +1,13 @@
 #include "app/ports.h"
 #include "drive/gallery/exhibits.h"
 #include "economy/wallet/user_data.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/screens/level/booster_popups.h"
 #include "modes/screw/screens/level/level_notices.h"
 #include "modes/screw/screens/level/quit_windows.h"
 #include "modes/screw/screens/level/ui_game_fail.h"
+#include "modes/screw/screens/shop/screw_shop_window.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -56,6 +58,23 @@ void AddScrewExhibits(Gallery& gallery) {
   }
   OverLevel(gallery, "UIGameVictory", [](Driver&) { Open(SMUINameConst::UIWin_GameVictory); });
   OverLevel(gallery, "UIQuitGame", [](Driver&) { Open(SMUINameConst::UIPop_GameQuit); });
+  gallery.AddAlone("screw-UIBuyEnergy", [](Driver& game) {
+    ScrewScripts::EnergyModel::Instance().SetEnergy(2);
+    Open(SMUINameConst::UIBuyEnergy);
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw-UIShopMain", [](Driver& game) {
+    ScrewScripts::UIShopMainController::OpenShopUI(false, "lobby");
+    game.Wait(1.5);
+  });
+  gallery.AddAlone("screw-UIShopMain-more", [](Driver& game) {
+    ScrewScripts::UIShopMainController::OpenShopUI(false, "lobby");
+    game.WaitFor("ButtonShowMore");
+    for (int drag = 0; drag < 6 && !game.CanTap("ButtonShowMore"); ++drag) game.Drag({384, 1100}, {384, 400});
+    game.Wait(0.5);
+    game.Tap("ButtonShowMore");
+    game.Wait(2);
+  });
   OverLevel(gallery, "UISettlementInterrupt", [](Driver&) {
     Open(SMUINameConst::UIPop_GameQuitConfirm, {UISettlementInterruptController::ViewData{.showQuitBtn = true}});
   });

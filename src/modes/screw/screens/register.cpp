@@ -4,6 +4,10 @@
 #include "liveops/firstpaypack/first_pay_pack_window.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/level_windows_port.h"
+#include "modes/screw/screens/home/module_manager.h"
+#include "modes/screw/screens/home/screw_energy_window.h"
+#include "modes/screw/screens/home/screw_rate_us.h"
+#include "ui/windows/home_popup_queue.h"
 #include "modes/screw/screens/level/booster_popups.h"
 #include "modes/screw/screens/level/level_notices.h"
 #include "modes/screw/screens/level/quit_windows.h"
@@ -11,6 +15,7 @@
 #include "modes/screw/screens/level/ui_game_fail.h"
 #include "modes/screw/screens/level/ui_game_victory.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
+#include "modes/screw/screens/shop/screw_shop_window.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/ports.h"
 #include "ui/windows/ui_manager.h"
@@ -72,11 +77,14 @@ void RegisterScrewScreens() {
   RegisterComponent<UIItem_ResourceGroup>("UIItem_ResourceGroup");
   RegisterComponent<UIItem_Item>("UIItem_Item");
   RegisterComponent<Item_ReviveGift>("Item_ReviveGift");
+  RegisterComponent<ScrewScripts::UINoAdsItem>("ScrewScripts.UINoAdsItem");
   RegisterScrewWindows<UIGameController, UIUnlockedController, UITimedlevelsController, UILevelPreparationController,
                        UIPopItemUnlockController, UIPopItempurchasesController, UIGameFailController,
-                       UIGameVictoryController, UIQuitGameController, UISettlementInterruptController>();
+                       UIGameVictoryController, UIQuitGameController, UISettlementInterruptController,
+                       ScrewScripts::UIShopMainController, ScrewScripts::UIBuyEnergyController>();
   screwLevelWindows.Emplace<LevelWindowsOfScreens>();
   screwShop.Emplace<LateScrewPayments>();
+  HomePopupSlots().Fill(SMUINameConst::UIPopupRateUs, {&ScrewScripts::UIPopupRateUsController::CanShowUI});
   screwPackShop.Emplace<FirstPayPackThroughScrewShop>();
 }
 

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "drive/driver.h"
+#include "economy/wallet/user_data.h"
+#include "engine/timing/time.h"
+#include "framework/events/event_dispatcher.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/utils/client_utils.h"
+#include "modes/screw/screens/home/module_manager.h"
+#include "modes/screw/screens/home/screw_rate_us.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+class ScrewHome : public testing::Test {
+ protected:
+  ScrewHome() { game.StartInterface(); }
+
+  static StorageSMHome& Home() { return *StorageManager::GetStorage<StorageSMHome>(); }
+  static StorageSMPushPackData& Packs() { return Home().PushPackData(); }
+
+  Driver game{{.server = false}};
+};
+
+TEST_F(ScrewHome, TheTickerKeepsOneSecondThroughEveryHomeEntryAndAPausedGame) {
+  int seconds = 0;
+  EventDispatcher::Instance().AddEventListener(ModuleManager::kSecondEvent, [&seconds] { ++seconds; });
+  for (int entry = 0; entry < 3; ++entry) ModuleManager::Instance().Init();
+  Time::SetTimeScale(0);
+  game.Wait(3.5);
+  Time::SetTimeScale(1);
+  EXPECT_EQ(seconds, 3);
+}
+
+TEST_F(ScrewHome, TheNewcomerGroupRestsAfterItsPeriodAndIsDrawnAgainAfterTheRest) {
+  ModuleManager& ticker = ModuleManager::Instance();
+  ticker.UpdateData();
+  EXPECT_EQ(Packs().GroupEndTime_Newcomer(), 0);
+  EXPECT_EQ(Packs().ReCalcGroupTime_Newcomer(), 0) << "nothing runs: nothing changes";
+
+  const int64_t now = ClientUtils::GetCurTimeStamp();
+  Packs().SetCurGroup_Newcomer(100);
+  Packs().SetGroupEndTime_Newcomer(now - 1);
+  ticker.UpdateData();
+  EXPECT_EQ(Packs().GroupEndTime_Newcomer(), 0);
+  EXPECT_EQ(Packs().ReCalcGroupTime_Newcomer(), now + 172800) << "the group's rest";
+
+  Packs().SetReCalcGroupTime_Newcomer(now - 1);
+  Packs().SetGroupEndTime_Newcomer(now - 1);
+  Packs().SetCurGroupShowIndex_Newcomer(2);
+  Packs().SetCurGroup_Newcomer(7);
+  ticker.UpdateData();
+  EXPECT_EQ(Packs().CurGroup_Newcomer(), 100) << "drawn again from the ad configuration";
+  EXPECT_EQ(Packs().CurGroupShowIndex_Newcomer(), 0);
+  EXPECT_EQ(Packs().ReCalcGroupTime_Newcomer(), 0);
+  EXPECT_EQ(Packs().GroupEndTime_Newcomer(), 0);
+}
+
+TEST_F(ScrewHome, TheRatingAskIsForTheHomeOnceADayAndEndsWithAnyAnswer) {
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(12);
+  EXPECT_FALSE(UIPopupRateUsController::CanShowUI()) << "outside the home";
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(11);
+  EXPECT_FALSE(UIPopupRateUsController::CanShowUI());
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(12);
+  ASSERT_TRUE(UIPopupRateUsController::CanShowUI());
+  EXPECT_GT(Home().RateUsData().LastPopUpTime(), 0);
+  EXPECT_FALSE(UIPopupRateUsController::CanShowUI()) << "once a day";
+
+  UIManager::Instance().OpenWindow(SMUINameConst::UIPopupRateUs);
+  game.Tap("UIPopupRateUs/Root/ButtonClose");
+  game.WaitForGone("UIPopupRateUs");
+  EXPECT_TRUE(Home().RateUsFinish()) << "the shared window's answer ends the screw ask too";
+}
+
+TEST_F(ScrewHome, TheEnergyWindowRefillsForScrewCoins) {
+  EnergyModel& lives = EnergyModel::Instance();
+  lives.SetEnergy(3);
+  UserData::Instance().SetRes(ResourceId::SMCoin, 1000, {});
+  const int price = lives.BuyEnergyCoin();
+  UIManager::Instance().OpenWindow(SMUINameConst::UIBuyEnergy);
+  game.WaitFor("UIBuyEnergy/Root/UIBg/BG/ButtonsGroup/BuyButton");
+  EXPECT_EQ(game.TextOf("UIBuyEnergy/Root/UIBg/BG/ButtonsGroup/BuyButton/BuyCountText"), std::to_string(price));
+  EXPECT_EQ(game.TextOf("UIBuyEnergy/Root/UIBg/BG/WindowsGroup/CloseText"), "3");
+  game.Tap("UIBuyEnergy/Root/UIBg/BG/ButtonsGroup/BuyButton");
+  game.Tap("CommonGetReward/Button", Driver::kPatience);
+  game.Wait(1);
+  EXPECT_EQ(lives.EnergyNumber(), 5);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMCoin), 1000 - price);
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
