@@ -11,6 +11,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "game/tile/progress/level_group_system.h"
+#include "liveops/airshiprace/airship_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/golfvs/golf_manager.h"
 #include "liveops/winstreak/win_streak_manager.h"
@@ -25,7 +26,8 @@ constexpr int64_t kHour = 3'600'000;
 constexpr int64_t kWeek = 168 * kHour;
 // The local server's win-streak challenge runs each week from the 72nd hour to the 168th.
 constexpr int kStreakHour = 73;
-// Its golf duel from the 96th to the 144th.
+// Its golf duel from the 96th to the 144th, and its airship race in the first 72.
+constexpr int kAirshipHour = 2;
 constexpr int kGolfHour = 97;
 constexpr auto kEntrance = "UIPopupWinStreak";
 constexpr auto kGiveUp = "UIRevive/GroupButton/ButtonClose";
@@ -50,11 +52,11 @@ void EnterAt(Driver& game, int hourOfWeek, int levels = 25) {
 }
 
 // Closes what the way home brings, other than the lobby, until nothing more comes.
-void ClosePopups(Driver& game, int rounds = 12) {
+void ClosePopups(Driver& game, int rounds = 12, std::string_view kept = "UIHomeMain") {
   for (int i = 0; i < rounds; ++i) {
     for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
       const std::string name = window->WindowName().substr(window->WindowName().rfind('/') + 1);
-      if (name == "UIHomeMain" || name == "UIGameMain") continue;
+      if (name == "UIHomeMain" || name == "UIGameMain" || name.starts_with(kept)) continue;
       for (const char* close : {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/e_CloseButton", "/CloseBtn",
                                 "/e_Close", "/e_CollectBtn", "/Button"}) {
         if (game.CanTap(name + close)) {
@@ -279,6 +281,87 @@ TEST(RoundContests, TheGolfDuelGivesItsHourOnceScoresByTheTryAndPaysTheWinOnce) 
   const int paid = Coins();
   ClosePopups(game);
   EXPECT_EQ(Coins(), paid) << "paid once";
+}
+
+ActivityAirshipRaceManager& Airship() { return ActivityAirshipRaceManager::Instance(); }
+int PlayerPos() { return Airship().Model()->Me()->Pos(); }
+int RobotSteps() {
+  int steps = 0;
+  for (const auto& role : Airship().GetRoleInfos()) steps += role->IsBot() ? role->Pos() : 0;
+  return steps;
+}
+
+// The way home, or else the entrance, shows the finish; its collect window pays the place.
+void CollectThePlace(Driver& game) {
+  game.StepUntil([&] {
+    if (game.Sees("AirshipRaceCollect")) return true;
+    ClosePopups(game, 1, "AirshipRace");
+    return game.CanTap("AirshipRaceInlet") || game.CanTap("LeftGroup/Arrow/RightGroupToBottomButton");
+  });
+  if (!game.Sees("AirshipRaceCollect")) TapSideEntry(game, "AirshipRaceInlet");
+  game.Tap("AirshipRaceCollect/e_CollectBtn", Driver::kPatience);
+}
+
+// Wins the next level and comes home again.
+void WinAndComeHome(Driver& game) {
+  PlayNext(game);
+  WaitForBoard(game);
+  SolveLevel(game);
+  TapVictoryContinue(game);
+  game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+}
+
+TEST(RoundContests, TheAirshipRaceMovesByWinsAndTheClockPaysATopThreeFinishAndEndsWithItsRounds) {
+  Driver game;
+  EnterAt(game, kAirshipHour, 30);
+  ClosePopups(game);
+  ASSERT_TRUE(Airship().IsActive());
+  TapSideEntry(game, "AirshipRaceInlet");
+  game.Tap("AirshipRacePop/e_PlayBtn", Driver::kPatience);
+  game.WaitFor("AirshipRaceMain");
+  EXPECT_EQ(Airship().CurRoundState(), AirshipRoundState::Start) << "joining starts the first round";
+  game.Wait(2);
+  game.Tap("AirshipRaceMain/e_CloseBtn");
+  game.WaitForGone("AirshipRaceMain");
+
+  WinAndComeHome(game);
+  EXPECT_EQ(PlayerPos(), 1);
+  game.Wait(4);
+  ClosePopups(game);
+
+  // The robots fly by the clock.
+  const int robots = RobotSteps();
+  game.Wait(700);
+  EXPECT_GT(RobotSteps(), robots);
+
+  // One step from the flag: the win finishes first, the way home shows it and the place is paid.
+  Airship().Model()->Me()->SetPos(9);
+  const int coins = Coins();
+  WinAndComeHome(game);
+  EXPECT_EQ(Airship().CurRoundState(), AirshipRoundState::End);
+  ASSERT_LE(Airship().Rank(), 3);
+  CollectThePlace(game);
+  game.WaitFor("AirshipRacePop/e_PlayBtn", Driver::kPatience);
+  EXPECT_GT(Coins(), coins);
+  EXPECT_EQ(Airship().Round(), 2) << "a round follows";
+  game.Tap("AirshipRacePop/e_CloseBtn");
+  game.WaitForGone("AirshipRacePop");
+  ClosePopups(game);
+
+  // The last round's end ends the race.
+  Airship().StorageAirshipRace().SetRound(3);
+  WinAndComeHome(game);
+  EXPECT_EQ(Airship().CurRoundState(), AirshipRoundState::Start) << "the win after a prepared round starts it";
+  Airship().Model()->Me()->SetPos(9);
+  WinAndComeHome(game);
+  CollectThePlace(game);
+  game.WaitFor("AirshipRacePop/e_PlayBtn", Driver::kPatience);
+  EXPECT_EQ(game.TextOf("AirshipRacePop/e_InfoText"), "That was the last round. Thanks for racing!");
+  game.Tap("AirshipRacePop/e_PlayBtn");
+  game.WaitForGone("AirshipRacePop");
+  game.Wait(2);
+  EXPECT_TRUE(Airship().StorageAirshipRace().ActivityEnd());
+  EXPECT_FALSE(game.Sees("AirshipRaceInlet"));
 }
 
 }  // namespace

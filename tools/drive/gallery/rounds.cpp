@@ -1,4 +1,5 @@
 #include "drive/gallery/exhibits.h"
+#include "liveops/airshiprace/airship_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/golfvs/golf_manager.h"
 #include "liveops/winstreak/win_streak_manager.h"
@@ -46,6 +47,23 @@ ActivityWinStreakManager& Streak(int level, int robots) {
 
 void Open(std::string_view path, const Args& args = {}) { UIManager::Instance().OpenWindow(path, false, args); }
 
+// A race joined, with the player and the robots at these positions; the first `finished` of them have arrived.
+ActivityAirshipRaceManager& Race(std::vector<int> positions, int finished = 0) {
+  auto& race = ActivityAirshipRaceManager::Instance();
+  List(race);
+  race.StorageAirshipRace().SetIsJoinGame(true);
+  race.Model()->RoundReady(APIManager::Instance().GetServerTime());
+  race.Model()->SetRoundState(AirshipRoundState::Start, APIManager::Instance().GetServerTime());
+  const auto roles = race.GetRoleInfos();
+  for (size_t i = 0; i < roles.size() && i < positions.size(); ++i) {
+    roles[i]->SetLastPos(std::max(positions[i] - 3, 0));
+    roles[i]->SetPos(positions[i]);
+    if (static_cast<int>(i) < finished) roles[i]->SetState(2);
+  }
+  race.Model()->UpdateRank();
+  return race;
+}
+
 // A duel that began so many minutes ago, with the scores given; none while `minutes` is negative.
 ActivityGolfVSManager& Duel(int minutes, int player = 0, int robot = 0) {
   auto& duel = ActivityGolfVSManager::Instance();
@@ -69,6 +87,25 @@ void Ended(int player, int robot) {
 }  // namespace
 
 void AddRoundContestExhibits(Gallery& gallery) {
+  using Airships = ActivityAirshipRaceManager;
+  gallery.AddAlone("rounds-AirshipRacePop", [](Driver&) {
+    Race({0, 0, 0, 0, 0});
+    Open(Airships::UIPop, {static_cast<int>(AirshipPopView::RoundStart)});
+  });
+  gallery.AddAlone("rounds-AirshipRacePop-end", [](Driver&) {
+    Race({10, 10, 10, 4, 2});
+    Open(Airships::UIPop, {static_cast<int>(AirshipPopView::RoundEnd)});
+  });
+  gallery.AddAlone("rounds-AirshipRaceMain", [](Driver& game) {
+    Race({6, 7, 4, 5, 3});
+    Open(Airships::UIMain);
+    game.Wait(4);
+  });
+  gallery.AddAlone("rounds-AirshipRaceCollect", [](Driver&) {
+    Race({10, 8, 6, 4, 2}, 1);
+    Open(Airships::UICollect);
+  });
+
   using Golf = ActivityGolfVSManager;
   gallery.AddAlone("rounds-GolfVSMain", [](Driver&) {
     Duel(-1);

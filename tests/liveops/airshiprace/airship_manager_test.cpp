@@ -1,0 +1,78 @@
+#include "liveops/airshiprace/airship_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "economy/wallet/user_data.h"
+#include "game/tile/progress/level_group_system.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "proto/activity.pb.h"
+#include "storage/records/activities/contest_records.h"
+#include "storage/records/storage_m3_game.h"
+#include "support/live_test.h"
+#include "ui/interface.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+
+class AirshipManagerTest : public LiveTest {
+ protected:
+  AirshipManagerTest() {
+    LaunchSubSystem<UserData>();
+    LaunchSubSystem<LevelGroupSystem>();
+    StartInterface("en");
+  }
+
+  // The fallback's race, for a player past its unlock level.
+  void Start() {
+    AirshipRaceConfigManager::Instance().InitConfig(std::nullopt, {});
+    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
+    proto::SGetResActivities list;
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id("airship_1");
+    entry.set_activity_type(race.Guid());
+    entry.set_start_time(start);
+    entry.set_end_time(start + 72 * kHour);
+    entry.set_reward_end_time(start + 96 * kHour);
+    ActivityManager::Instance().ParseActivityServerData(list);
+    race.UpdateActivityState();
+  }
+
+  const int64_t start = Clock::UnixMilliseconds() - kHour;
+  ActivityAirshipRaceManager& race = ActivityAirshipRaceManager::Instance();
+};
+
+TEST_F(AirshipManagerTest, TheWayHomeCountsOnlyAWindowItOpened) {
+  Start();
+  ASSERT_TRUE(race.Model());
+  ASSERT_TRUE(race.PopUpUI()) << "joining shows the round's start";
+  EXPECT_TRUE(race.StorageAirshipRace().IsJoinGame());
+  EXPECT_TRUE(UIManager::Instance().GetOpenedWindowByPath(ActivityAirshipRaceManager::UIPop));
+  UIManager::Instance().CloseWindow(ActivityAirshipRaceManager::UIPop);
+  EXPECT_FALSE(race.PopUpUI()) << "nothing waits, so nothing opens and no popup is used up";
+}
+
+TEST_F(AirshipManagerTest, ACollectThatPaysNothingStillLeadsToTheNextRound) {
+  Start();
+  race.PopUpUI();
+  AirshipRaceModel& model = *race.Model();
+  const auto me = model.Me();
+  me->SetPos(AirshipRaceModel::kMax);
+  me->SetState(1);
+  model.UpdateRank();
+  model.CheckRoundEnd(true, false, APIManager::Instance().GetServerTime());
+  ASSERT_EQ(race.CurRoundState(), AirshipRoundState::End);
+  // A group without rows: the place pays nothing.
+  race.StorageAirshipRace().SetRewardGroupId(99);
+  model.CalculateRoundRewards();
+  const int coins = UserData::Instance().GetRes(ResourceId::Coin);
+  race.ReceiveAwards();
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins);
+  EXPECT_EQ(race.Round(), 2) << "the round moved on all the same";
+  EXPECT_EQ(race.CurRoundState(), AirshipRoundState::Prepare);
+}
+
+}  // namespace
+}  // namespace velmora
