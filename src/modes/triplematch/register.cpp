@@ -7,8 +7,11 @@
 #include "framework/scene/camera_manager.h"
 #include "home/lobby/ports.h"
 #include "home/rooms/room_manager.h"
+#include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
+#include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "network/analytics/ports.h"
@@ -55,6 +58,11 @@ void RegisterTripleMatch() {
     fsm.hideHome = &HideHome;
   });
   appUpdateSteps.Fill("RcFsmMainCtr", [] { RcFsmMainCtr::Instance().Update(Time::DeltaTime()); });
+  rcLevelFrameworkSystems.Fill("MatchEnvSystemTM",
+                               [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchEnvSystemTM>(); });
+  rcLevelFrameworkSystems.Fill("MatchItemSystemTM",
+                               [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchItemSystemTM>(); });
+  rcLevelFrameworkSystems.Fill("RcCoSystem", [](RcSubSystemMgr& manager) { manager.AddSubSystem<RcCoSystem>(); });
   rcLevelFrameworkSystems.Fill("MatchStateSystemTM",
                                [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchStateSystemTM>(); });
   rcLevelBuildSteps.Fill("MatchStateSystemTM", [](const FsmParsForRc& enterParam) {

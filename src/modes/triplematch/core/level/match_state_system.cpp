@@ -3,7 +3,15 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
 #include "framework/core/debug_util.h"
+#include "modes/triplematch/core/collector/rc_co_system.h"
+#include "modes/triplematch/core/env/match_env_system.h"
+#include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/look/item_look.h"
 
 namespace velmora {
 
@@ -35,6 +43,26 @@ class RcPrepareState : public IMatchBaseState {
   }
 };
 
+// The pile falls for 1.6 s of steps within ten frames, unseen, so that the player first sees it at rest.
+Routine SettleOutOfSight() {
+  constexpr int kFrames = 10, kStepsPerFrame = 10;
+  constexpr float kStep = 0.016f;
+  const auto items = MatchItemSystemTM::Instance().Items();
+  for (const auto& item : items) {
+    item->HideRender();
+    item->DisbaleGravity();
+  }
+  const bool automatic = Physics::AutoSimulation();
+  Physics::SetAutoSimulation(false);
+  for (const auto& item : items) item->EnableGravity();
+  for (int frame = 0; frame < kFrames; ++frame) {
+    for (int step = 0; step < kStepsPerFrame; ++step) Physics::Simulate(kStep);
+    co_await NextFrame();
+  }
+  for (const auto& item : items) item->ShowRender();
+  Physics::SetAutoSimulation(automatic);
+}
+
 class RcCreateState : public IMatchBaseState {
  public:
   TcStateTypes Types() const override { return TcStateTypes::Create; }
@@ -46,8 +74,18 @@ class RcCreateState : public IMatchBaseState {
     if (!create) create = std::make_shared<RcCreateStatePars>();
     DebugUtil::Log("Create level {0}, layout {1}", create->FsmParsForRc.level,
                    create->FsmParsForRc.LayoutRcCfg ? create->FsmParsForRc.LayoutRcCfg->Id : 0);
+    const bool hasItems = MatchItemSystemTM::HasInstance() && MatchEnvSystemTM::HasInstance();
+    if (hasItems) {
+      for (const auto& [id, count] : create->layoutResult) {
+        for (int i = 0; i < count; ++i) MatchItemSystemTM::Instance().Create(id);
+      }
+    }
     Bus().DispatchEvent(TMatchEvents::kCreate);
     if (MatchStateSystemTM::createItems) co_await MatchStateSystemTM::createItems(*create);
+    if (hasItems) {
+      MatchEnvSystemTM::Instance().OnItemsCreate();
+      co_await SettleOutOfSight();
+    }
     auto play = std::make_shared<RcPlayStatePars>();
     play->FsmParsForRc = std::make_shared<FsmParsForRc>(create->FsmParsForRc);
     RequestLevelState(TcStateTypes::Play, play);
@@ -68,10 +106,48 @@ class RcPlayState : public IMatchBaseState {
   void Exit() override {
     Bus().RemoveEventListener(TMatchEvents::kWin, _onEnd);
     Bus().RemoveEventListener(TMatchEvents::kFail, _onEnd);
+    _held = nullptr;
+  }
+
+  void Update(float) override {
+    if (RcSystem::LevelCtl && RcSystem::LevelCtl->LevelStateData().Stopping) return;
+    if (!RcCoSystem::HasInstance() || !MatchItemSystemTM::HasInstance()) return;
+    if (_held) _held->Pick();
+    if (const auto press = PressPoint()) {
+      const RcItemPtr hit = CheckHitItem(*press);
+      if (_held && hit != _held) _held->UnPick();
+      _held = hit;
+    } else if (_held) {
+      const RcItemPtr item = std::exchange(_held, nullptr);
+      item->UnPick();
+      RcModel::Instance().PlaySound("tm0_Yx_Botton_tip");
+      RcCoSystem::Instance().Collect({item}, true, false, 0.2f, Ease::OutQuad);
+      // TODO(modes/triplematch/screens): the guided start's and the golden hatter's guide steps on a taken item.
+    }
+    RcCoSystem::Instance().RemoveTriple();
   }
 
  private:
+  // The first finger's point, or the mouse's while its button is held.
+  static std::optional<Vec2> PressPoint() {
+    const auto touches = Input::Touches();
+    if (!touches.empty() && touches.front().IsDown()) return touches.front().position;
+    if (Input::IsMouseHeld()) return Input::MousePosition();
+    return std::nullopt;
+  }
+
+  static RcItemPtr CheckHitItem(Vec2 point) {
+    if (!MatchEnvSystemTM::HasInstance() || !MatchEnvSystemTM::Instance().tMatchCamera) return nullptr;
+    const Ray ray = MatchEnvSystemTM::Instance().tMatchCamera->ScreenPointToRay(point);
+    const auto hit = Physics::Raycast(ray, 100, NodeLayers::Mask({kItemLayer}));
+    if (!hit || !hit->rigidbody) return nullptr;
+    RcItemPtr item = MatchItemSystemTM::Instance().FindItem(hit->rigidbody.Get());
+    if (!item || item->OperState != RcBaseItem::OperStateType::Scene) return nullptr;
+    return item;
+  }
+
   EventDispatcher::Listener _onEnd;
+  RcItemPtr _held;
 };
 
 class RcFinishState : public IMatchBaseState {

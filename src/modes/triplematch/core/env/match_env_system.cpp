@@ -1,0 +1,124 @@
+#include "modes/triplematch/core/env/match_env_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/assets.h"
+#include "engine/layout/layout.h"
+#include "engine/physics/collider.h"
+#include "framework/core/debug_util.h"
+#include "modes/triplematch/core/items/match_item_system.h"
+
+namespace velmora {
+namespace {
+
+constexpr float kFitSize = 6.8f;
+// The side walls keep this far inside the screen's edges, where the HUD's frame lies.
+constexpr float kEdgeInset = 0.28f;
+constexpr float kDropInset = 0.25f;
+
+Vec3 ColliderSize(const Node& node) {
+  const Ref<BoxCollider> box = node.Get<BoxCollider>();
+  return box ? box->Size() : Vec3(0);
+}
+
+}  // namespace
+
+void MatchEnvSystemTM::Init() {
+  Root = Node::Create("TMatchEnvRoot");
+  ItemRoot = Node::Create("Item", Root.Get());
+  const auto scene = Assets::Find<Layout>(RcPathManager::ScenePath);
+  if (!scene) {
+    DebugUtil::LogError("can not find : {0} asset.", RcPathManager::ScenePath);
+    return;
+  }
+  sceneInstant = scene->Instantiate(Root);
+  sceneInstant->SetName("Rc3DPlant(Clone)");
+  tMatchCamera = sceneInstant->Child<Camera>("TMatchCamera");
+  if (tMatchCamera) {
+    Node& camera = *tMatchCamera->GetNode();
+    camera.SetPosition({0, 0, 0});
+    camera.SetEulerAngles({90, 0, 0});
+    tMatchCamera->SetOrthographic(true);
+    tMatchCamera->SetOrthographicSize(kFitSize);
+    tMatchCamera->SetNearClip(0.5f);
+    tMatchCamera->SetFarClip(20);
+  }
+  FitWalls();
+  if (tMatchCamera) {
+    tMatchCamera->GetNode()->SetPosition({0, 10, -4.5f});
+    tMatchCamera->GetNode()->SetEulerAngles({70, 0, 0});
+  }
+  SetCollect();
+  SetBound();
+}
+
+void MatchEnvSystemTM::FitWalls() {
+  // Seen straight down, the screen's half width is the camera's height times its aspect; the walls stand inside it.
+  if (!tMatchCamera) return;
+  const float halfWidth = tMatchCamera->OrthographicSize() * tMatchCamera->Aspect() - kEdgeInset;
+  const Ref<Node> left = sceneInstant->Child("AirWalls/Left");
+  const Ref<Node> right = sceneInstant->Child("AirWalls/Right");
+  if (!left || !right) return;
+  const float a = std::max(left->Position().x, -halfWidth);
+  left->SetPosition(WithX(left->Position(), a));
+  right->SetPosition(WithX(right->Position(), -a));
+}
+
+void MatchEnvSystemTM::SetCollect() {
+  const Ref<Node> pos = sceneInstant ? sceneInstant->Child("AirWalls/Bottom/Collect/Pos") : nullptr;
+  if (!pos) return;
+  const Vec3 centre = pos->Position();
+  for (int k = 0; k < kSlotCount; ++k) {
+    CollectorPos[k] = {centre.x + static_cast<float>(k - 3) * kSlotSpacing, centre.y, centre.z};
+  }
+  if (const Ref<Node> top = sceneInstant->Child("AirWalls/Bottom/Collect/Top")) CollectorTopPos = top->Position();
+}
+
+void MatchEnvSystemTM::SetBound() {
+  if (!sceneInstant) return;
+  const Ref<Node> ceiling = sceneInstant->Child("AirCeiling");
+  const Ref<Node> left = sceneInstant->Child("AirWalls/Left");
+  const Ref<Node> right = sceneInstant->Child("AirWalls/Right");
+  const Ref<Node> top = sceneInstant->Child("AirWalls/Top");
+  const Ref<Node> collect = sceneInstant->Child("AirWalls/Bottom/Collect");
+  const Ref<Node> cross = sceneInstant->Child("AirWalls/Top/Cross");
+  if (!ceiling || !left || !right || !top || !collect || !cross) return;
+  SceneBoundMin = {left->Position().x + ColliderSize(*left).x / 2, 0.5f,
+                   collect->Position().z + ColliderSize(*collect).z / 2};
+  SceneBoundMax = {right->Position().x - ColliderSize(*right).x / 2, 8 - ColliderSize(*ceiling).y / 2,
+                   top->Position().z - ColliderSize(*top).z / 2};
+  SceneRandomPosMin = SceneBoundMin + Vec3(kDropInset);
+  SceneRandomPosMax = {SceneBoundMax.x - kDropInset, SceneBoundMax.y - kDropInset, cross->Position().z - kDropInset};
+}
+
+std::optional<float> MatchEnvSystemTM::TopWallTilt(float totalVolume, float floorArea) {
+  const float ratio = std::clamp(floorArea > 0 ? totalVolume / floorArea : 0.f, 0.f, 3.5f);
+  if (ratio <= 2.8f) return std::nullopt;
+  return -10 - 3 * std::min(ratio - 2.8f, 1.f);
+}
+
+void MatchEnvSystemTM::OnItemsCreate() {
+  if (!sceneInstant || !MatchItemSystemTM::HasInstance()) return;
+  float total = 0;
+  for (const auto& item : MatchItemSystemTM::Instance().Items()) total += item->GetVolume();
+  const float area = (SceneBoundMax.x - SceneBoundMin.x) * (SceneBoundMax.z - SceneBoundMin.z);
+  DebugUtil::Log("Operate envTop envStandardVolume : {0}; totalVolume : {1}; radio : {2}", area, total,
+                 area > 0 ? total / area : 0.f);
+  const auto tilt = TopWallTilt(total, area);
+  if (!tilt) return;
+  if (const Ref<Node> top = sceneInstant->Child("AirWalls/Top")) top->SetLocalEulerAngles({*tilt, 0, 0});
+  DebugUtil::Log("Operate envTop rot : {0}", *tilt);
+}
+
+void MatchEnvSystemTM::Release() {
+  CollectorPos = {};
+  if (sceneInstant) sceneInstant->Destroy();
+  if (Root) Root->Destroy();
+  sceneInstant = nullptr;
+  ItemRoot = nullptr;
+  Root = nullptr;
+  tMatchCamera = nullptr;
+}
+
+}  // namespace velmora

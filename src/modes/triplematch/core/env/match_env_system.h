@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/render/camera.h"
+#include "engine/scene/node.h"
+#include "framework/core/sub_system.h"
+#include "framework/core/sub_system_tm.h"
+
+namespace velmora {
+
+// Where the mode's assets lie.
+struct RcPathManager {
+  static constexpr std::string_view VFXPath = "ZoderurAzedozo/RcMain/VFX/";
+  static constexpr std::string_view ItemPath = "ZoderurAzedozo/RcMain/Item/Prefabs/";
+  static constexpr std::string_view ScenePath = "ZoderurAzedozo/RcMain/Rc3DPlant/Rc3DPlant";
+  static constexpr std::string_view BGMPath = "ZoderurAzedozo/RcMain/Audio/BGM/Level_bgm_01";
+  static constexpr std::string_view SoundPath = "ZoderurAzedozo/RcMain/Audio/Sound/";
+  static constexpr std::string_view ItemIconPath = "ZoderurAzedozo/RcMain/RcItemIcon/";
+  static constexpr std::string_view LobbyPath = "ZoderurAzedozo/RcMain/Rc3DPlant/RcLobby";
+};
+
+// The level's walled box seen from above at a slant, with the bar's seven slots below the pile.
+class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitable {
+ public:
+  static constexpr int kSlotCount = 7;
+  static constexpr float kSlotSpacing = 0.825f;
+
+  void Init() override;
+  void Release() override;
+  // The level's items all exist: a crowded floor leans the top wall back.
+  void OnItemsCreate();
+
+  // The top wall's lean, in degrees about x, for a pile of `totalVolume` on `floorArea`; nullopt leaves it upright.
+  static std::optional<float> TopWallTilt(float totalVolume, float floorArea);
+
+  Ref<Node> Root;
+  Ref<Node> ItemRoot;
+  Ref<Node> sceneInstant;
+  Ref<Camera> tMatchCamera;
+  std::array<Vec3, kSlotCount> CollectorPos{};
+  Vec3 CollectorTopPos{0};
+  Vec3 SceneBoundMin{0}, SceneBoundMax{0};
+  Vec3 SceneRandomPosMin{0}, SceneRandomPosMax{0};
+
+ private:
+  void FitWalls();
+  void SetCollect();
+  void SetBound();
+};
+
+}  // namespace velmora

@@ -1,0 +1,62 @@
+#include "modes/triplematch/core/items/match_item_system.h"
+
+#include <algorithm>
+
+#include "engine/physics/rigidbody.h"
+#include "modes/triplematch/core/env/match_env_system.h"
+
+namespace velmora {
+
+RcItemPtr MatchItemSystemTM::Create(int itemId) {
+  if (!MatchEnvSystemTM::HasInstance()) return nullptr;
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  auto item = std::make_shared<RcBaseItem>(itemId);
+  if (!item->Load(env.ItemRoot.Get())) return nullptr;
+  item->RandomPos(env.SceneRandomPosMin, env.SceneRandomPosMax, 0, _random);
+  item->obj()->SetEulerAngles({_random.Range(0.f, 360.f), _random.Range(0.f, 360.f), _random.Range(0.f, 360.f)});
+  item->OperState = RcBaseItem::OperStateType::Scene;
+  _items.push_back(item);
+  return item;
+}
+
+void MatchItemSystemTM::CollectItem(const RcItemPtr& item) {
+  if (!item) return;
+  if (item->obj()) item->obj()->SetActive(false);
+  _collectItems.push_back(item);
+  std::erase(_items, item);
+}
+
+RcItemPtr MatchItemSystemTM::FindItem(const Rigidbody* rigidbody) const {
+  if (!rigidbody) return nullptr;
+  for (const auto& item : _items) {
+    if (item->Body().Get() == rigidbody) return item;
+  }
+  return nullptr;
+}
+
+void MatchItemSystemTM::Explode(Vec3 position) {
+  for (const auto& item : _items) item->Explode(position, 450, 1);
+}
+
+void MatchItemSystemTM::KeepPositionInSceneBound(float deltaTime) {
+  _keepPositionDeltaTime += deltaTime;
+  if (_keepPositionDeltaTime < kKeepPositionSeconds || !MatchEnvSystemTM::HasInstance()) return;
+  _keepPositionDeltaTime = 0;
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  for (const auto& item : _items) {
+    item->KeepPositionInSceneBound(env.SceneBoundMin, env.SceneBoundMax, env.SceneRandomPosMin, env.SceneRandomPosMax,
+                                   _random);
+  }
+}
+
+void MatchItemSystemTM::Release() {
+  for (auto* list : {&_items, &_collectItems}) {
+    for (const auto& item : *list) {
+      item->UnLoad();
+      item->Destory();
+    }
+    list->clear();
+  }
+}
+
+}  // namespace velmora

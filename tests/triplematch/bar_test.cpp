@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/timing/time.h"
+#include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/collector/rc_co_system.h"
+#include "modes/triplematch/core/env/match_env_system.h"
+#include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/look/item_look.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/storage_sub_system.h"
+#include "support/content_test.h"
+
+namespace velmora {
+namespace {
+
+class TMatchBar : public ContentTest {
+ protected:
+  TMatchBar() { LaunchSubSystem<StorageSubSystem>(); }
+
+  // A bar written as seven letters, '_' for an empty slot; each letter is a kind.
+  RcCoSystem::Bar Bar(const std::string& text) {
+    RcCoSystem::Bar bar{};
+    for (int i = 0; i < RcCoSystem::kSlots; ++i) {
+      if (text[i] != '_') bar[i] = Item(text[i]);
+    }
+    return bar;
+  }
+  RcItemPtr Item(char kind) {
+    auto item = std::make_shared<RcBaseItem>(kind - 'A' + 1);
+    _letters[item.get()] = kind;
+    return item;
+  }
+  std::string Text(const RcCoSystem::Bar& bar) {
+    std::string text;
+    for (const auto& item : bar) text += item ? _letters.at(item.get()) : '_';
+    return text;
+  }
+  std::string Text(const std::vector<RcItemPtr>& items) {
+    std::string text;
+    for (const auto& item : items) text += _letters.at(item.get());
+    return text;
+  }
+
+ private:
+  std::map<const RcBaseItem*, char> _letters;
+};
+
+TEST_F(TMatchBar, PlacesARequestBesideItsKindOrAfterTheLastFilledSlotOrNotAtAll) {
+  struct Case {
+    const char* bar;
+    const char* request;
+    const char* after;  // Empty: no room.
+    const char* moving;
+  };
+  const Case cases[] = {
+      {"AABBC__", "A", "AAABBC_", "CBBA"},  // The bar shifts right up to its first gap.
+      {"___BCDE", "F", "", ""},             // The last slot is filled.
+      {"___BCDE", "B", "", ""},             // No gap after the last B.
+      {"______A", "A", "", ""},             // An equal item in the last slot.
+      {"ABCDEF_", "G", "ABCDEFG", "G"},
+      {"__B____", "C", "__BC___", "C"},  // After the highest filled slot, not into a gap on its left.
+      {"AA_B___", "A", "AAAB___", "A"},  // Into the gap, without shifting B.
+      {"D__E___", "AAA", "D__EAAA", "AAA"},
+      {"D___E__", "AAA", "", ""},  // A request is placed whole or not at all.
+      {"A_B____", "AA", "AAAB___", "ABA"},
+      {"_______", "C", "C______", "C"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.bar) + " + " + c.request);
+    const RcCoSystem::Bar bar = Bar(c.bar);
+    std::vector<RcItemPtr> request;
+    for (const char* kind = c.request; *kind; ++kind) request.push_back(Item(*kind));
+    RcCoSystem::Bar after;
+    std::vector<RcItemPtr> moving;
+    RcCoSystem::CollectCore(bar, request, after, moving);
+    EXPECT_EQ(Text(moving), c.moving);
+    EXPECT_EQ(Text(after), *c.after ? std::string(c.after) : Text(bar));
+  }
+}
+
+TEST_F(TMatchBar, CountsARunOfThreeOrABoostAsRemovableAndFindsItsSlots) {
+  RcCoSystem bar;
+  bar.CollectItems = Bar("ABAB_CC");
+  EXPECT_FALSE(bar.CanRemove());
+  EXPECT_TRUE(bar.LeftSpace());
+  EXPECT_EQ(bar.GetItemIndex(bar.CollectItems[5].get()), 5);
+  EXPECT_EQ(bar.GetItemIndex(nullptr), RcCoSystem::kSlots - 1);
+  bar.CollectItems[4] = Item('C');
+  EXPECT_TRUE(bar.CanRemove());
+  EXPECT_FALSE(bar.LeftSpace());
+  EXPECT_FALSE(bar.CanCollect({Item('D')}));
+  EXPECT_FALSE(bar.CanCollect({}));
+
+  // A row with a boost id counts, wherever it lies.
+  const auto& rows = TMatchConfigManager::Instance().ItemRcList();
+  const auto boost = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row->BoosterId != 0; });
+  ASSERT_NE(boost, rows.end());
+  bar.CollectItems = Bar("ABCDEF_");
+  EXPECT_FALSE(bar.CanRemove());
+  bar.CollectItems[6] = std::make_shared<RcBaseItem>((*boost)->Id);
+  EXPECT_TRUE(bar.CanRemove());
+}
+
+// A level of the game, played with taps on the screen.
+class TMatchPlay : public ContentTest {
+ protected:
+  TMatchPlay() { LaunchSubSystem<StorageSubSystem>(); }
+  ~TMatchPlay() override {
+    for (auto& [type, listener] : _listeners) EventDispatcher::Instance().RemoveEventListener(type, listener);
+    _driving.Stop();
+    if (RcSystem::LevelCtl) _level.Exit();
+  }
+
+  static Routine Drive(RcSystem* level) {
+    for (;;) {
+      level->Update(Time::DeltaTime());
+      co_await NextFrame();
+    }
+  }
+
+  void Enter(int levelNumber) {
+    RcModel::StorageTMatch().SetMainLevel(levelNumber);
+    RcModel::StorageTMatch().SetMainLevelFailCnt(0);
+    _enter.level = levelNumber;
+    _enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(levelNumber);
+    ASSERT_TRUE(_enter.LayoutRcCfg);
+    _level.Enter(_enter);
+    // The level state of the mode drives the level once a frame; here the test does.
+    _driving = StartGlobalRoutine(Drive(&_level));
+    ASSERT_TRUE(StepUntil([] {
+      const auto* state = MatchStateSystemTM::Instance().CurrentState();
+      return state && state->Types() == TcStateTypes::Play;
+    }));
+    Step();
+  }
+
+  void Listen(std::string_view type, std::function<void(const BaseEvent&)> react) {
+    _listeners.emplace_back(std::string(type), EventDispatcher::Listener(std::move(react)));
+    EventDispatcher::Instance().AddEventListener(_listeners.back().first, _listeners.back().second);
+  }
+
+  // Where a tap takes the item: its middle on the screen, when the finger's ray meets it there first.
+  static std::optional<Vec2> TapPoint(const RcItemPtr& item) {
+    const Ref<Camera>& camera = MatchEnvSystemTM::Instance().tMatchCamera;
+    const Vec2 point(camera->WorldToScreenPoint(item->obj()->Position()));
+    const auto hit = Physics::Raycast(camera->ScreenPointToRay(point), 100, NodeLayers::Mask({kItemLayer}));
+    if (!hit || hit->rigidbody.Get() != item->Body().Get()) return std::nullopt;
+    return point;
+  }
+  static void Tap(Vec2 point) {
+    Input::InjectPointerDown(point);
+    Step();
+    Input::InjectPointerUp(point);
+    Step();
+  }
+
+  // A plain player: takes a lying item of the kind it holds most of in the bar, else of a target kind, else any.
+  bool TapBestItem() {
+    std::map<int, int> inBar;
+    for (const auto& item : RcCoSystem::Instance().CollectItems) {
+      if (item) ++inBar[item->Id()];
+    }
+    std::optional<Vec2> best;
+    int bestScore = -1;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      if (item->OperState != RcBaseItem::OperStateType::Scene) continue;
+      const auto point = TapPoint(item);
+      if (!point) continue;
+      const auto& targets = _enter.LayoutRcCfg->TargetItemId;
+      const bool target = std::find(targets.begin(), targets.end(), item->Id()) != targets.end();
+      const int score = inBar[item->Id()] * 10 + (target ? 1 : 0);
+      if (score > bestScore) {
+        bestScore = score;
+        best = point;
+      }
+    }
+    if (!best) return false;
+    Tap(*best);
+    return true;
+  }
+
+  FsmParsForRc _enter;
+  RcSystem _level;
+  RoutineHandle _driving;
+  std::vector<std::pair<std::string, EventDispatcher::Listener>> _listeners;
+};
+
+TEST_F(TMatchPlay, ATappedItemFliesIntoTheBarAndThreeOfAKindMerge) {
+  Enter(2);
+  auto& items = MatchItemSystemTM::Instance();
+  ASSERT_FALSE(items.Items().empty());
+  // The pile lies in the box, at rest and shown.
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  for (const auto& item : items.Items()) {
+    const Vec3 p = item->obj()->Position();
+    EXPECT_TRUE(p.x >= env.SceneBoundMin.x && p.x <= env.SceneBoundMax.x && p.z >= env.SceneBoundMin.z &&
+                p.z <= env.SceneBoundMax.z)
+        << item->Cfg().PrefabName;
+  }
+  std::vector<std::pair<int, int>> triples;
+  int lastCount = -1;
+  Listen(TMatchEvents::kTriple, [&](const BaseEvent& event) {
+    const auto& triple = event.As<MatchTripleEvent>();
+    triples.emplace_back(triple.id, triple.deltaCnt);
+  });
+  Listen(TMatchEvents::kCollectorItemsChange,
+         [&](const BaseEvent& event) { lastCount = event.As<MatchCollectorItemChange>().cnt; });
+
+  RcItemPtr first;
+  for (const auto& item : items.Items()) {
+    if (TapPoint(item)) {
+      first = item;
+      break;
+    }
+  }
+  ASSERT_TRUE(first);
+  Tap(*TapPoint(first));
+  EXPECT_EQ(first->OperState, RcBaseItem::OperStateType::SceneToCollectore);
+  EXPECT_EQ(RcCoSystem::Instance().CollectItems[0], first);
+  ASSERT_TRUE(StepUntil([&] { return first->OperState == RcBaseItem::OperStateType::Collectore; }, 2));
+  Step();
+  EXPECT_EQ(triples, (std::vector<std::pair<int, int>>{{first->Id(), -1}}));
+  EXPECT_EQ(lastCount, 1);
+  EXPECT_NEAR(first->obj()->LocalScale().x, 0.5f, 1e-3f);
+
+  // Tapping on until a kind merges: its three go from the bar and the level.
+  for (int taps = 0; taps < 40 && items.CollectedItems().size() < 3; ++taps) {
+    ASSERT_TRUE(TapBestItem());
+    StepSeconds(0.6);
+  }
+  StepSeconds(0.3);
+  ASSERT_EQ(items.CollectedItems().size(), 3u);
+  const int merged = items.CollectedItems().front()->Id();
+  for (const auto& gone : items.CollectedItems()) {
+    EXPECT_EQ(gone->Id(), merged);
+    EXPECT_FALSE(gone->obj()->ActiveSelf());
+    EXPECT_EQ(std::count(items.Items().begin(), items.Items().end(), gone), 0);
+  }
+  int held = 0;
+  for (const auto& item : RcCoSystem::Instance().CollectItems) {
+    if (!item) continue;
+    ++held;
+    EXPECT_NE(item->Id(), merged);
+  }
+  // Compacted from the left.
+  for (int i = 0; i < RcCoSystem::kSlots; ++i) EXPECT_EQ(RcCoSystem::Instance().CollectItems[i] != nullptr, i < held);
+  EXPECT_EQ(lastCount, held);
+}
+
+TEST_F(TMatchPlay, ALevelPlayedByTapsIsWonWhenItsTargetsAreTaken) {
+  Enter(2);
+  // Standing in for the HUD: it counts the targets down and says when none is left.
+  std::map<int, int> left;
+  for (size_t i = 0; i < _enter.LayoutRcCfg->TargetItemId.size(); ++i) {
+    left[_enter.LayoutRcCfg->TargetItemId[i]] += _enter.LayoutRcCfg->TargetItemCnt[i];
+  }
+  int wins = 0, spaceouts = 0;
+  Listen(TMatchEvents::kTriple, [&](const BaseEvent& event) {
+    const auto& triple = event.As<MatchTripleEvent>();
+    const auto target = left.find(triple.id);
+    if (target == left.end()) return;
+    if ((target->second += triple.deltaCnt) <= 0) left.erase(target);
+    if (left.empty()) EventDispatcher::Instance().DispatchEvent(TMatchEvents::kTargetFinish);
+  });
+  Listen(TMatchEvents::kWin, [&](const BaseEvent&) { ++wins; });
+  Listen(TMatchEvents::kSpaceout, [&](const BaseEvent&) { ++spaceouts; });
+
+  for (int taps = 0; taps < 200 && wins == 0 && spaceouts == 0; ++taps) {
+    if (!TapBestItem()) StepSeconds(0.5);
+    StepSeconds(0.3);
+  }
+  EXPECT_EQ(spaceouts, 0);
+  EXPECT_EQ(wins, 1);
+  EXPECT_TRUE(left.empty());
+  EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 3);
+}
+
+TEST_F(TMatchPlay, ABarFilledWithSevenKindsRunsOutOfSpaceOnce) {
+  // The first level with kinds enough to fill the bar with no two alike.
+  int many = 0;
+  for (int level = 2; level <= 30 && !many; ++level) {
+    const auto layout = RcModel::Instance().ChooseLayout(level);
+    std::set<int> kinds(layout->TargetItemId.begin(), layout->TargetItemId.end());
+    if (layout->NormalItemId) kinds.insert(layout->NormalItemId->begin(), layout->NormalItemId->end());
+    if (kinds.size() >= 9) many = level;
+  }
+  ASSERT_NE(many, 0);
+  // Running out of space offers a continue, which may be paid for with an advert.
+  LaunchSubSystem<AdSubSystem>();
+  Enter(many);
+  int spaceouts = 0;
+  Listen(TMatchEvents::kSpaceout, [&](const BaseEvent&) { ++spaceouts; });
+  std::set<int> taken;
+  for (int round = 0; round < 30 && taken.size() < RcCoSystem::kSlots; ++round) {
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      if (item->OperState != RcBaseItem::OperStateType::Scene || taken.count(item->Id())) continue;
+      if (const auto point = TapPoint(item)) {
+        taken.insert(item->Id());
+        Tap(*point);
+        StepSeconds(0.4);
+        break;
+      }
+    }
+  }
+  ASSERT_EQ(taken.size(), static_cast<size_t>(RcCoSystem::kSlots)) << "the pile shows seven kinds";
+  StepSeconds(0.5);
+  EXPECT_EQ(spaceouts, 1);
+  EXPECT_FALSE(RcCoSystem::Instance().LeftSpace());
+}
+
+}  // namespace
+}  // namespace velmora
