@@ -25,6 +25,10 @@ struct TMatchScreensPort {
   // The lobby's chain after a level, which shows its result.
   virtual void StartLobbyTasks(std::shared_ptr<RcLevelData> lastLevel) {}
   virtual void BreakLobbyTasks() {}
+  // Lets the chain go on to its next result step.
+  virtual void FinishCurrentLobbyTask() {}
+  // The top of the lobby's level button, where the won stars fly; null while it is not shown.
+  virtual Node* LobbyLevelButtonTop() { return nullptr; }
   // The revive offers; each reports whether the player goes on.
   virtual void OpenTimeOut(Action<bool> handleClick) { handleClick(false); }
   virtual void OpenSpaceOut(Action<bool> handleClick) { handleClick(false); }

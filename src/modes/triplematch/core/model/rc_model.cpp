@@ -1,4 +1,5 @@
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/stars/star_currency.h"
 
 #include <set>
 
@@ -10,6 +11,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/stars/star_currency.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
@@ -23,12 +25,14 @@ void RcModel::Init() {
   if (_isInit) return;
   _isInit = true;
   InitBoost();
-  // TODO(liveops/triplematch): the lobby's popup task, the star currency, the level gift box and the revive model.
+  TMatchStarCurrencyModel::Instance().Init();
+  // TODO(liveops/triplematch): the lobby's popup task, the level gift box and the revive model.
 }
 
 void RcModel::Release() {
   if (!_isInit) return;
   _isInit = false;
+  TMatchStarCurrencyModel::Instance().Release();
 }
 
 StorageActivity& RcModel::StorageTMatch() { return StorageManager::GetStorage<StorageM3Game>()->ActivityData(); }

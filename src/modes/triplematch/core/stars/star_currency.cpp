@@ -1,0 +1,59 @@
+#include "modes/triplematch/core/stars/star_currency.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "economy/fx/res_fly_func.h"
+#include "economy/items/item_model.h"
+#include "economy/wallet/resource_id.h"
+#include "modes/triplematch/core/config/tmatch_config.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+
+namespace velmora {
+
+void TMatchStarCurrencyModel::Init() {
+  if (_listening) return;
+  _listening = true;
+  _onExecute = [this](const BaseEvent& evt) { OnTMatchResultExecute(evt); };
+  EventDispatcher::Instance().AddEventListener(TMatchResultExecuteEvent::kType, _onExecute);
+}
+
+void TMatchStarCurrencyModel::Release() {
+  if (!_listening) return;
+  _listening = false;
+  EventDispatcher::Instance().RemoveEventListener(TMatchResultExecuteEvent::kType, _onExecute);
+}
+
+int TMatchStarCurrencyModel::GetStarCnt(float allTimes, float lastTimes) const {
+  const Rc::Global& global = TMatchConfigManager::Instance().GlobalConfig();
+  const auto& rates = global.MatchLevelWinStartRate;
+  const auto& counts = global.MatchLevelWinStartCnt;
+  if (rates.empty()) return 1;
+  const float pct = std::min(lastTimes / allTimes * 100, 100.f);
+  // A level of no time gives no share, and so the fallback.
+  if (std::isnan(pct)) return 1;
+  for (size_t i = 0; i < rates.size() && i < counts.size(); ++i) {
+    if (pct <= static_cast<float>(rates[i])) return counts[i];
+  }
+  return 1;
+}
+
+void TMatchStarCurrencyModel::OnTMatchResultExecute(const BaseEvent& evt) {
+  const auto* execute = evt.TryAs<TMatchResultExecuteEvent>();
+  if (!execute || execute->ExecuteType != TMatchResultExecuteType::Star) return;
+  const auto finish = [] { tripleMatchScreens->FinishCurrentLobbyTask(); };
+  const std::shared_ptr<RcLevelData>& data = execute->LevelData;
+  if (!data || !data->win) {
+    finish();
+    return;
+  }
+  const float allTimes = data->LayoutTMCfg ? static_cast<float>(data->LayoutTMCfg->LevelTimes) : 0.f;
+  const int stars = GetStarCnt(allTimes, data->LastTimes);
+  ItemModel::Instance().PayAndGet(static_cast<int>(ResourceId::TMStar), stars,
+                                  ItemChangeReasonArgs(ItemChangeReason::MatchSucceeded, data->level), false, -1);
+  ResFlyFunc::Instance().PlayItemAdd(static_cast<int>(ResourceId::TMStar), stars,
+                                     tripleMatchScreens->LobbyLevelButtonTop(), finish);
+}
+
+}  // namespace velmora
