@@ -364,5 +364,32 @@ TEST(RoundContests, TheAirshipRaceMovesByWinsAndTheClockPaysATopThreeFinishAndEn
   EXPECT_FALSE(game.Sees("AirshipRaceInlet"));
 }
 
+TEST(RoundContests, AirshipsCatchUpOnTheTimeTheGameWasClosed) {
+  const std::filesystem::path data = TestFolder() / "data";
+  const std::filesystem::path noted = TestFolder() / "steps";
+  const auto joinAndLeave = [&] {
+    Driver game({.data = data});
+    EnterAt(game, kAirshipHour, 30);
+    ClosePopups(game);
+    TapSideEntry(game, "AirshipRaceInlet");
+    game.Tap("AirshipRacePop/e_PlayBtn", Driver::kPatience);
+    game.WaitFor("AirshipRaceMain");
+    game.Wait(3);
+    std::ofstream(noted) << RobotSteps();
+    // Closed, and started again 700 seconds later: nothing ran in between.
+    game.Skip(700);
+    game.NoteTheTime();
+    std::raise(SIGKILL);
+  };
+  ASSERT_EXIT(joinAndLeave(), testing::KilledBySignal(SIGKILL), "");
+
+  int before = 0;
+  std::ifstream(noted) >> before;
+  Driver game({.data = data});
+  game.EnterLobby();
+  game.WaitUntil("the race", [] { return Airship().Model() != nullptr; });
+  EXPECT_GT(RobotSteps(), before) << "the robots flew on while the game was closed";
+}
+
 }  // namespace
 }  // namespace velmora
