@@ -25,14 +25,14 @@ class PictureWriter {
     return *writer;
   }
 
-  // The picture is small and encoded here: the picture library is not known to be safe on two threads at once.
-  void Write(const std::filesystem::path& file, const Bitmap& picture) {
+  void Write(const std::filesystem::path& file, Bitmap picture) {
     uint64_t turn = 0;
     {
       const std::lock_guard lock(_mutex);
       turn = ++_newest[file];
     }
-    Async::RunOnAsyncThread([this, file, turn, bytes = picture.EncodePng()] {
+    Async::RunOnAsyncThread([this, file, turn, picture = std::make_shared<const Bitmap>(std::move(picture))] {
+      const std::string bytes = picture->EncodePng();
       const std::lock_guard lock(_mutex);
       if (_newest[file] != turn) return;
       try {
@@ -75,8 +75,8 @@ bool SceneBlurManager::LoadBlurSprite() {
 }
 
 void SceneBlurManager::KeepPicture(const std::filesystem::path& file, Bitmap picture) {
-  PictureWriter::Shared().Write(file, picture);
-  _fresh = Fresh{file, Sprite::FromTexture(Texture::FromBitmap("RoomBlur", std::move(picture)))};
+  _fresh = Fresh{file, Sprite::FromTexture(Texture::FromBitmap("RoomBlur", picture))};
+  PictureWriter::Shared().Write(file, std::move(picture));
 }
 
 void SceneBlurManager::Listen() {

@@ -22,8 +22,8 @@ class SceneBlurManager : public Singleton<SceneBlurManager> {
   // False when the room's file is missing or is no picture.
   bool LoadBlurSprite();
   // Takes the picture that the home window has just made for `file`, ahead of its SaveBlurSuccess. The file is written
-  // on another thread, so that the frame that made the picture does not wait for the disk; the sprite is made from the
-  // picture in memory.
+  // on another thread, so that the frame that made the picture does not wait for the encoding and the disk; the sprite
+  // is made from the picture in memory.
   void KeepPicture(const std::filesystem::path& file, Bitmap picture);
 
  private:

@@ -24,10 +24,9 @@ Ref<Camera> CameraOver(const Room& room) {
 
 Routine PhotographBlurred(Ref<Room> room, Action<std::optional<Bitmap>> done) {
   constexpr int kHeight = 256;
-  // The room is drawn this many times larger and halved down to the picture, so that the halving averages its pixels.
-  // Drawn larger still, its art would need no smaller copies, but on a software renderer that took most of a frame,
-  // and the blur hides what it would add.
-  constexpr int kHalvings = 1;
+  // The room is drawn this many times larger and halved down to the picture. At that size its art needs no smaller
+  // copies, which the software renderer is slow to make for pages this big, and the halving averages every pixel.
+  constexpr int kHalvings = 2;
   const int width = std::max(1, kHeight * Screen::Width() / Screen::Height());
   const auto picture = std::make_shared<RenderTexture>(width, kHeight);
   auto drawn = std::make_shared<RenderTexture>(width << kHalvings, kHeight << kHalvings);
