@@ -247,5 +247,23 @@ TEST_F(ScrewBoard, ARopedScrewWaitsForItsCoveredPartnerAndThenBothGoTogether) {
   EXPECT_EQ(Level().CollectScrewNum, 3);
 }
 
+TEST_F(ScrewBoard, ALevelsRopesAreItsOwnAndNotThoseOfTheLevelBefore) {
+  const auto roped = [](std::pair<int, int> ends) {
+    std::vector<ScrewData> row;
+    for (int id = 1; id <= 6; ++id) row.push_back(Screw(id, 0, 0, -5.0f + 2 * static_cast<float>(id - 1), 0));
+    for (const auto [one, other] : {ends, std::pair{ends.second, ends.first}}) {
+      row[one - 1] = With(row[one - 1], {EAddtionalPlayType::Rope});
+      row[one - 1].connectScrewId_Rope = other;
+    }
+    return Row(row);
+  };
+  Play(roped({3, 4}));
+  Manager()->ExitGame(EGameBackToHomeType::None, false);
+  game.Step();
+  Play(roped({1, 3}));
+  Tap(1);
+  EXPECT_EQ(Place(3), EScrewPlaceType::ScrewBoxHole) << "pulled along by its own rope";
+}
+
 }  // namespace
 }  // namespace velmora::ScrewScripts

@@ -303,6 +303,9 @@ void ScrewMatchGameManager::Dispose() {
   inGameData.reset();
   dicPanelGos.clear();
   dicShadowLayer.clear();
+  // A rope of the next level with the same screw ids must not find this one's.
+  screwId2ropeData.clear();
+  screwId2SwapRopeData.clear();
   addCanPlaceScrewBoxAniComplete = true;
 }
 
