@@ -14,6 +14,7 @@ void PackAll(Packer& packer) {
   PackArt(packer, std::move(drawn));
   PackFilms(packer);
   PackLevels(packer);
+  PackScrewLevels(packer);
   PackTables(packer);
   CheckContests(packer, served);
   CheckRoundContests(packer);

@@ -20,6 +20,8 @@ void PackTexts(Packer& packer);
 void PackSounds(Packer& packer);
 // The level and difficulty tables and the layouts, from drawn shapes and lists of levels.
 void PackLevels(Packer& packer);
+// The screw level files and their level and loop tables, from outlines and short descriptions.
+void PackScrewLevels(Packer& packer);
 void PackTables(Packer& packer);
 // The files whose extension is that of a registered kind of asset.
 void PackPlainAssets(Packer& packer);

@@ -1,0 +1,106 @@
+#include "drive/screw_play.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "app/ports.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/level/screw_views.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+namespace {
+
+using ScrewScripts::EGameState;
+using ScrewScripts::EScrewPlaceType;
+using ScrewScripts::ScrewMatchGameManager;
+
+// How long one screw may take to become free: a panel above falling away, a key in flight, a box moving on.
+constexpr double kPatience = 6;
+constexpr double kBetweenTries = 0.1;
+
+ScrewScripts::ScrewMatchData* Level() {
+  ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
+  return manager ? manager->InGameData() : nullptr;
+}
+
+std::string Describe(Node& piece) {
+  const Ref<Node> panel = piece.Get<ScrewScripts::PanelItem>() ? Ref<Node>(&piece) : piece.Parent();
+  const auto* view = panel ? panel->Get<ScrewScripts::PanelItem>().Get() : nullptr;
+  if (!view) return piece.Path();
+  const Vec3 at = panel->Position();
+  return fmt::format("{}, pinned by {} screws, at {:.1f},{:.1f} turned {:.0f}", panel->Name(), view->PinCount(), at.x,
+                     at.y, panel->LocalEulerAngles().z);
+}
+
+bool Settled(ScrewScripts::ScrewMatchData& level) { return !level.HasMovingScrew() && !level.HasMovingScrewBox(); }
+
+}  // namespace
+
+ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<int>& screwIds,
+                             const std::optional<ScrewScripts::LevelDataNew>& file) {
+  ScrewReplay replay;
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(levelNumber - 1);
+  // Earlier plays would bring in the level's easier files.
+  if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->ClearLocalPlayTimes();
+  ScrewMatchGameManager::levelSource = nullptr;
+  if (file) ScrewMatchGameManager::levelSource = [file](int) { return file; };
+  screwScene->EnterGame();
+  game.Step();
+  const auto finish = [&](std::string failure) {
+    ScrewMatchGameManager::levelSource = nullptr;
+    if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance(); manager && manager->InGameData())
+      manager->ExitGame(EGameBackToHomeType::None, false);
+    game.Step();
+    replay.failure = std::move(failure);
+    return replay;
+  };
+  if (!Level()) return finish("the level did not start");
+  for (const int id : screwIds) {
+    bool taken = false;
+    for (double waited = 0; waited < kPatience && !taken; waited += kBetweenTries) {
+      ScrewScripts::ScrewMatchData* level = Level();
+      if (!level || level->CurGameState() != EGameState::InGame)
+        return finish(level ? fmt::format("the level ended before screw {}, with {} of {} buffer holes full", id,
+                                          level->FindEmptyHoleScrewCount(), level->emptyHoles.size())
+                            : "the level was left");
+      const auto screw = level->screws.find(id);
+      if (screw == level->screws.end()) return finish(fmt::format("there is no screw {}", id));
+      if (Settled(*level) && screw->second->IsUncovered()) {
+        const Vec3 world = screw->second->HoldScrewItem()->OwnNode().Position();
+        const Vec3 screen = level->GameCamera()->WorldToScreenPoint(world);
+        game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+      }
+      taken = Level() && Level()->screws.at(id)->ScrewPlaceType() != EScrewPlaceType::Panel;
+      if (!taken) {
+        game.Wait(kBetweenTries);
+      }
+    }
+    if (!taken) {
+      ScrewScripts::ScrewItemData& screw = *Level()->screws.at(id);
+      const Ref<Node> top = screw.FindTheTopSceneObject();
+      std::string why = !Settled(*Level())                                      ? "the board never settled"
+                        : top && top.Get() != &screw.HoldScrewItem()->OwnNode() ? "covered by " + Describe(*top)
+                        : !screw.IsAllAdditionalPlayUnlock()                    ? "its obstacles held it"
+                                                                                : "it found no hole";
+      return finish(fmt::format("screw {} could not be taken: {}", id, why));
+    }
+  }
+  for (double waited = 0; waited < kPatience; waited += kBetweenTries) {
+    if (Level() && Level()->CurGameState() == EGameState::Win) {
+      replay.won = true;
+      break;
+    }
+    game.Wait(kBetweenTries);
+  }
+  if (replay.won || !Level()) return finish(replay.won ? "" : "the level was left");
+  std::vector<int> left;
+  for (const auto& [id, screw] : Level()->screws)
+    if (screw->ScrewPlaceType() != EScrewPlaceType::ScrewBoxHole) left.push_back(id);
+  return finish(fmt::format("the taps did not win: screws {} are not in boxes", fmt::join(left, ", ")));
+}
+
+}  // namespace velmora

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "drive/driver.h"
+#include "modes/screw/core/level/level_data.h"
+
+namespace velmora {
+
+// Plays the current screw level of the profile, or the given level file in its place, by tapping the screws of those
+// ids in turn where the level camera shows them. Each tap waits until its screw can be taken. The ending, or why the
+// taps could not go on.
+struct ScrewReplay {
+  bool won = false;
+  std::string failure;  // Empty when won.
+};
+ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<int>& screwIds,
+                             const std::optional<ScrewScripts::LevelDataNew>& file = std::nullopt);
+
+}  // namespace velmora

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "modes/screw/core/level/level_data.h"
+
+// The screw game's rules without pictures or physics: what a player may take, where it goes, and how a level is won or
+// lost. A panel stays where it was built while it holds a screw and is gone once it holds none.
+namespace velmora::levels::screw {
+
+using ScrewScripts::EAddtionalPlayType;
+using ScrewScripts::LevelDataNew;
+
+// The touch circle of a screw.
+inline constexpr float kScrewRadius = 0.45f;
+
+struct Piece {
+  int id = 0;
+  int layer = 0;
+  int panel = -1;  // Its index in Board::panels; -1 for a screw on no panel.
+  int color = 0;
+  int shape = 0;
+  float x = 0;
+  float y = 0;
+  // Obstacles, with -1 or 0 where absent.
+  bool ice = false;
+  bool switched = false;  // Has a switch.
+  bool switchOpen = false;
+  int bomb = -1;     // Moves left while uncovered.
+  int lockKey = -1;  // The key screw that opens this one's lock.
+  int keyFor = -1;
+  std::vector<int> chainLinks;  // Of a chain lock.
+  int chainLock = -1;           // Of a chain link.
+  int rope = -1;
+  int swap = -1;
+  bool swapMain = false;  // The one of the pair that keeps the rope.
+};
+
+struct Outline {
+  std::vector<std::pair<float, float>> points;  // In world units.
+};
+
+struct BoardPanel {
+  int id = 0;
+  int layer = 0;
+  std::vector<Outline> outlines;
+};
+
+struct BoxSlot {
+  int color = 0;
+  std::vector<int> shapes;
+};
+
+// A level as its rules see it.
+struct Board {
+  int bufferHoles = 0;
+  std::vector<Piece> screws;
+  std::vector<BoardPanel> panels;
+  std::vector<BoxSlot> boxes;
+  // What may cover each screw: the panels of higher layers that touch its circle where they were built, or that
+  // could while they swing on one of their screws, and the screws of higher layers that touch it.
+  struct Cover {
+    int panel = 0;
+    bool built = false;
+    std::vector<int> swingingOn;
+  };
+  std::vector<std::vector<Cover>> coveringPanels;
+  std::vector<std::vector<int>> coveringScrews;
+  std::vector<std::vector<int>> panelScrews;
+  // The panels of the same layer that a panel could land on as it falls: it is let go only once they have gone, for a
+  // panel at rest on another would cover what lies under it.
+  std::vector<std::vector<int>> fallsOnto;
+  int IndexOf(int screwId) const;
+};
+
+Board MakeBoard(const LevelDataNew& level);
+
+// Whether the point lies inside the outline or within `reach` of it.
+bool Touches(const Outline& outline, float x, float y, float reach);
+
+enum class Ending { Playing, Won, BufferFull, AllFrozen, AllSwitchedOff, Burst, Stuck };
+
+// A level being played. Moves are screw indices of the board.
+class Play {
+ public:
+  explicit Play(const Board& board);
+
+  // The screws a tap would take now.
+  std::vector<int> Takeable() const;
+  // Whether that screw would go straight into the box, and not to the buffer.
+  bool FitsBox(int screw) const;
+  // Takes the screw (and its roped partner) and runs the boxes; the ending after it.
+  Ending Take(int screw);
+  Ending Status() const { return _ending; }
+  // The screws left on the board.
+  int OnBoard() const;
+  int FrontBox() const { return _front; }
+  bool OnBoard(int screw) const { return _onBoard[screw] != 0; }
+  // Identifies the state, for the search.
+  uint64_t Key() const;
+
+ private:
+  bool Covered(int screw) const;
+  bool Free(int screw, bool withRopes) const;
+  bool Top(int screw) const;
+  int PlaceOf(int screw);  // -2 none, -1 buffer, else the hole of the front box.
+  void Leave(int screw, bool intoBuffer);
+  void RunBoxes();
+  void StepObstacles(int tapped);
+  Ending Test() const;
+
+  const Board* _board;
+  std::vector<Piece> _pieces;
+  std::vector<char> _onBoard;
+  std::vector<int> _panelScrews;  // Screws left per panel.
+  std::vector<int> _iceCracks;
+  std::vector<int> _buffer;  // Screw indices, in hole order.
+  int _front = 0;
+  std::vector<char> _boxFilled;  // Holes of the front box taken.
+  Ending _ending = Ending::Playing;
+};
+
+// The taps that win, found by a search that gives up after that many positions.
+std::optional<std::vector<int>> Solve(const Board& board, int budget = 200000);
+// Whether a player who takes at random among what fits the box, else among what is takeable, wins.
+bool GreedyWins(const Board& board, std::mt19937& random);
+
+// What the packer refuses in a level file, each as a sentence; empty when it is sound.
+std::vector<std::string> FindFaults(const LevelDataNew& level);
+
+}  // namespace velmora::levels::screw
