@@ -16,6 +16,8 @@ namespace {
 using ScrewScripts::ScrewData;
 
 constexpr int kIceCracks = 3;
+// Pieces that all but touch are taken to cover: the game measures its own rounded positions.
+constexpr float kCoverMargin = 0.1f;
 
 Piece PieceOf(const ScrewData& data, int panel) {
   Piece piece{.id = data.id,
@@ -117,22 +119,24 @@ Board MakeBoard(const LevelDataNew& level) {
       const BoardPanel& panel = board.panels[p];
       if (panel.layer <= self.layer) continue;
       Board::Cover cover{.panel = static_cast<int>(p)};
-      cover.built = std::ranges::any_of(
-          panel.outlines, [&](const Outline& outline) { return Touches(outline, self.x, self.y, kScrewRadius); });
+      cover.built = std::ranges::any_of(panel.outlines, [&](const Outline& outline) {
+        return Touches(outline, self.x, self.y, kScrewRadius + kCoverMargin);
+      });
       // Hung on one screw, a panel may turn all the way round it.
       for (const int pivot : board.panelScrews[p]) {
         float reach = 0;
         for (const Outline& outline : panel.outlines)
           for (const auto& [x, y] : outline.points)
             reach = std::max(reach, std::hypot(x - board.screws[pivot].x, y - board.screws[pivot].y));
-        if (std::hypot(self.x - board.screws[pivot].x, self.y - board.screws[pivot].y) < reach + kScrewRadius)
+        if (std::hypot(self.x - board.screws[pivot].x, self.y - board.screws[pivot].y) <
+            reach + kScrewRadius + kCoverMargin)
           cover.swingingOn.push_back(pivot);
       }
       if (cover.built || !cover.swingingOn.empty()) board.coveringPanels[s].push_back(std::move(cover));
     }
     for (size_t other = 0; other < board.screws.size(); ++other) {
       const Piece& piece = board.screws[other];
-      if (piece.layer > self.layer && std::hypot(piece.x - self.x, piece.y - self.y) < 2 * kScrewRadius)
+      if (piece.layer > self.layer && std::hypot(piece.x - self.x, piece.y - self.y) < 2 * kScrewRadius + kCoverMargin)
         board.coveringScrews[s].push_back(static_cast<int>(other));
     }
   }
