@@ -8,6 +8,8 @@
 #include "modes/screw/screens/level/quit_windows.h"
 #include "modes/screw/screens/level/ui_game_fail.h"
 #include "modes/screw/screens/shop/screw_shop_window.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -77,6 +79,19 @@ void AddScrewExhibits(Gallery& gallery) {
   });
   OverLevel(gallery, "UISettlementInterrupt", [](Driver&) {
     Open(SMUINameConst::UIPop_GameQuitConfirm, {UISettlementInterruptController::ViewData{.showQuitBtn = true}});
+  });
+  // The last level of the track, the largest: six layers of panels.
+  gallery.AddAlone("screw-Level100", [](Driver& game) {
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(99);
+    screwScene->EnterGame();
+    game.Wait(1);
+  });
+  // The hole booster's drill at work beside the buffer row.
+  gallery.AddAlone("screw-Drill", [](Driver& game) {
+    screwScene->EnterGame();
+    game.Wait(0.5);
+    ScrewScripts::ScrewMatchGameManager::Instance()->AddEmptyHole(1, true);
+    game.Wait(0.3);
   });
 }
 
