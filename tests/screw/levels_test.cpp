@@ -164,8 +164,8 @@ TEST(ScrewLevelSketches, ADealtLevelKeepsTheRulesAndIsWonAndBadSketchesSayWhere)
   levels::screw::ReadOutlines("shape bar -3,-0.8 3,-0.8 3,0.8 -3,0.8 | -2,0 0,0 2,0\n", outlines);
   levels::screw::LevelList list;
   levels::screw::ReadLevelSketches(R"(level 1 holes=4 box=3 colors=3 heads=2 ready=70 seed=3 hard=1
-  0: bar 0,0 | bar 0,-4 | bar 0,-8
-  1: bar -2,-2 30 | bar 2,-6 -30
+  0: bar 0,3 | bar 0,0 | bar 0,-3
+  1: bar -2,1.5 30 | bar 2,-1.5 -30
   lock 2<13   ice 14   rope 10-12
   groupB holes=5 seed=8
 loop 1-1

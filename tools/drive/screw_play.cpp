@@ -4,8 +4,10 @@
 #include <fmt/ranges.h>
 
 #include "app/ports.h"
+#include "engine/input/event_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "storage/records/storage_screw_match.h"
@@ -36,13 +38,30 @@ std::string Describe(Node& piece) {
                      at.y, panel->LocalEulerAngles().z);
 }
 
+// A window over the screw, or else the screw found no hole.
+std::string WhatCovers(ScrewScripts::ScrewMatchData& level, ScrewScripts::ScrewItemData& screw) {
+  const Vec3 screen = level.GameCamera()->WorldToScreenPoint(screw.HoldScrewItem()->OwnNode().Position());
+  for (const RaycastHit& hit : EventSystem::RaycastAll(Vec2(screen.x, screen.y)))
+    if (hit.camera.Get() != level.GameCamera()) return "under " + hit.node->Path();
+  return "it found no hole";
+}
+
 bool Settled(ScrewScripts::ScrewMatchData& level) { return !level.HasMovingScrew() && !level.HasMovingScrewBox(); }
+
+// Only the board: the box row comes in and nothing else opens, neither notices nor the victory's window and its ads.
+struct BoardOnly : ScrewScripts::ScrewLevelWindowsPort {
+  bool OpenGameWindow() override {
+    ScrewMatchGameManager::Instance()->PlayScrewBoxEnterAni();
+    return false;
+  }
+};
 
 }  // namespace
 
 ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<int>& screwIds,
                              const std::optional<ScrewScripts::LevelDataNew>& file) {
   ScrewReplay replay;
+  ScrewScripts::screwLevelWindows.Emplace<BoardOnly>();
   StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(levelNumber - 1);
   // Earlier plays would bring in the level's easier files.
   if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->ClearLocalPlayTimes();
@@ -85,7 +104,7 @@ ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<in
       std::string why = !Settled(*Level())                                      ? "the board never settled"
                         : top && top.Get() != &screw.HoldScrewItem()->OwnNode() ? "covered by " + Describe(*top)
                         : !screw.IsAllAdditionalPlayUnlock()                    ? "its obstacles held it"
-                                                                                : "it found no hole";
+                                                                                : WhatCovers(*Level(), screw);
       return finish(fmt::format("screw {} could not be taken: {}", id, why));
     }
   }
@@ -96,7 +115,10 @@ ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<in
     }
     game.Wait(kBetweenTries);
   }
-  if (replay.won || !Level()) return finish(replay.won ? "" : "the level was left");
+  if (replay.won) {
+    return finish("");
+  }
+  if (!Level()) return finish("the level was left");
   std::vector<int> left;
   for (const auto& [id, screw] : Level()->screws)
     if (screw->ScrewPlaceType() != EScrewPlaceType::ScrewBoxHole) left.push_back(id);

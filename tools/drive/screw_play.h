@@ -11,7 +11,7 @@ namespace velmora {
 
 // Plays the current screw level of the profile, or the given level file in its place, by tapping the screws of those
 // ids in turn where the level camera shows them. Each tap waits until its screw can be taken. The ending, or why the
-// taps could not go on.
+// taps could not go on. The level's windows stand aside from then on, for the rest of the run: the board plays alone.
 struct ScrewReplay {
   bool won = false;
   std::string failure;  // Empty when won.

@@ -396,7 +396,8 @@ namespace {
 // How far a rope reaches, and the view that a board must fit at 9:16 and at 3:4, less a margin.
 constexpr float kLongestRope = 9;
 constexpr float kHalfWidth = 7.4f;
-constexpr float kBottom = -11;
+// Below that lies the booster bar.
+constexpr float kBottom = -6.5f;
 constexpr float kTop = 5.2f;
 
 struct Search {
@@ -557,7 +558,7 @@ std::vector<std::string> FindFaults(const LevelDataNew& level) {
   for (const BoardPanel& panel : board.panels) {
     const bool outside = std::ranges::any_of(panel.outlines, [](const Outline& outline) {
       return std::ranges::any_of(outline.points, [](const auto& point) {
-        return std::abs(point.first) > kHalfWidth + 0.3f || point.second < kBottom - 0.5f || point.second > kTop + 0.5f;
+        return std::abs(point.first) > kHalfWidth + 0.3f || point.second < kBottom - 1 || point.second > kTop + 0.5f;
       });
     });
     if (outside) fault(fmt::format("panel {} reaches outside the view", panel.id));

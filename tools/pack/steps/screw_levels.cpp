@@ -7,7 +7,7 @@ namespace velmora::pack {
 namespace {
 
 // Covers the dealing and the rules in tools/levels as well.
-constexpr int kVersion = 4;
+constexpr int kVersion = 5;
 
 constexpr std::string_view kLevelTable = "ScrewExport/Configs/Level/levelconfig";
 constexpr std::string_view kLoopTable = "ScrewExport/Configs/Level/loop";
