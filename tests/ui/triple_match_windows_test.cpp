@@ -1,6 +1,10 @@
+#include "engine/canvas/button.h"
+#include "engine/canvas/controls/toggle.h"
 #include "engine/canvas/graphic_raycaster.h"
 #include "support/interface_test.h"
+#include "ui/audio/audio_engine.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/triplematch/ui_window_for_rc_only_controller.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -29,6 +33,31 @@ struct Faulty : Dialog {
   bool isCancalCanvas() const override { return true; }
   void OnCloseWindow(bool) override { throw std::runtime_error("faulty hook"); }
 };
+
+struct Controlled : UIWindowForRcOnlyControllerEx {
+  void PrivateAwake() override {}
+};
+
+struct Busy : RcBusyWindowPort {
+  bool IsOpen() const override { return open; }
+  bool open = false;
+};
+
+int PlayMark() {
+  return Audio::AudioManager::Instance().PlaySound(
+      std::make_shared<AudioClip>("mark", 100, 1, std::vector<int16_t>(1)));
+}
+
+// The button clicks heard since the marker `mark`.
+int ClicksSince(int mark) {
+  const int last = PlayMark();
+  int clicks = 0;
+  for (int id = mark + 1; id < last; ++id) {
+    const auto sound = Audio::AudioManager::Instance().GetSoundAudio(id);
+    clicks += sound && sound->Clip()->Name().ends_with("sfx_button_m");
+  }
+  return clicks;
+}
 
 struct Holds : LobbyTasksPort {
   void ChangeChokeTaskEvent(bool choke) override { count += choke ? 1 : -1; }
@@ -98,6 +127,89 @@ TEST_F(TripleMatchWindowsTest, AWindowWithNoCanvasAndAFaultyCloseHookStillOpensA
   EXPECT_TRUE(TookEngineError("faulty hook"));
   EXPECT_FALSE(faulty);
   EXPECT_EQ(_holds.count, 0);
+}
+
+TEST_F(TripleMatchWindowsTest, AControllerReportsAMissingChildOnceAndTheQuietLookupNotAtAll) {
+  const auto window = Open<Controlled>();
+  Node::Create("Panel", window->GetNode())->Add<Button>();
+  Ref<Node> found;
+  EXPECT_FALSE(window->TryGetItem("Nope", found));
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(window->TryGetItem("Panel", found));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(window->GetItem<Button>("Panel"), found->Get<Button>());
+
+  EXPECT_FALSE(window->GetItem("Nope"));
+  EXPECT_TRUE(TookEngineError("key = Nope"));
+  EXPECT_FALSE(window->GetItem<Toggle>("Panel"));
+  EXPECT_TRUE(TookEngineError("game object name = Panel"));
+}
+
+TEST_F(TripleMatchWindowsTest, BindingAButtonAgainLeavesOneHandlerWithTheTapSoundWhenAsked) {
+  const auto window = Open<Controlled>();
+  const auto button = Node::Create("Ok", window->GetNode())->Add<Button>();
+  window->widgets.buttons = {button, nullptr};
+  std::string calls;
+  struct Case {
+    std::function<void()> bind;
+    std::string calls;
+    int clicks;
+  };
+  const Case cases[] = {
+      {[&] {
+         window->SetClickListener("Ok", [&] { calls += 'a'; });
+         window->SetClickListener("Ok", [&] { calls += 'b'; });
+       },
+       "b", 1},
+      {[&] { window->SetClickListener("Ok", nullptr); }, "", 1},
+      {[&] { window->SetClickListener(0, [&] { calls += 'c'; }, /*defaultAudio=*/false); }, "c", 0},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    c.bind();
+    const int mark = PlayMark();
+    button->onClick();
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(ClicksSince(mark), c.clicks);
+  }
+
+  window->SetClickListener("Missing", [&] { calls += 'x'; });
+  EXPECT_TRUE(TookEngineError("Missing"));
+  window->SetClickListener(1, [&] { calls += 'x'; });
+  EXPECT_TRUE(TookEngineError("Can't set click listener, 1 not exist!"));
+  calls.clear();
+  button->onClick();
+  EXPECT_EQ(calls, "c");
+}
+
+TEST_F(TripleMatchWindowsTest, BindingAToggleAgainReplacesItsHandler) {
+  const auto window = Open<Controlled>();
+  const auto toggle = Node::Create("Music", window->GetNode())->Add<Toggle>();
+  std::string heard;
+  window->BindValueChange("Music", [&](bool on) { heard += on ? "1" : "0"; });
+  EXPECT_EQ(window->BindValueChange("Music", [&](bool on) { heard += on ? "y" : "n"; }), toggle);
+  toggle->onValueChanged(true);
+  EXPECT_EQ(heard, "y");
+}
+
+TEST_F(TripleMatchWindowsTest, TheBackKeyClosesAControllerUnlessTheModeIsBusyOrItsLayoutForbids) {
+  auto& busy = rcBusyWindow.Emplace<Busy>();
+  for (const auto& [isBusy, enabled, closes] :
+       {std::tuple{true, true, false}, {false, false, false}, {false, true, true}}) {
+    const auto window = Open<Controlled>();
+    busy.open = isBusy;
+    window->IsCloseEnable = enabled;
+    window->OnBackButtonCallBack();
+    Settle();
+    busy.open = false;
+    EXPECT_EQ(!Manager().IsWindowOpened<Controlled>(), closes) << isBusy << enabled;
+    if (!window) continue;
+    window->IsCloseEnable = true;
+    window->InternalClose();
+    Settle();
+    EXPECT_FALSE(Manager().IsWindowOpened<Controlled>());
+  }
+  rcBusyWindow.Set(nullptr);
 }
 
 }  // namespace

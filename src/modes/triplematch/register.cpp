@@ -14,6 +14,8 @@
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/safe_area_adapters.h"
+#include "modes/triplematch/screens/ui_waiting_controller.h"
 #include "network/analytics/ports.h"
 
 namespace velmora {
@@ -81,6 +83,8 @@ void RegisterTripleMatch() {
   tripleMatchScene.Emplace<Scene>();
   tripleMatchBundles.Emplace<Bundles>();
   biTripleMatch.Emplace<Bi>();
+  RegisterRcBusyWindow();
+  RegisterComponents<IFSafeArea, IFRcSafeArea>();
 }
 
 }  // namespace velmora

@@ -89,32 +89,6 @@ void UIWindow::OpenWindowAudio() {
   if (isPlayDefaultAudio) AudioManager::Instance().PlaySound("sfx_pop_open");
 }
 
-Ref<Node> UIWindowController::GetItem(std::string_view key, Node* parent) const {
-  const auto node = FindObj(key, parent);
-  if (!node) EngineErrors::Report("GetItem failed, window controller name : {},  key = {}", Class().name, key);
-  return node;
-}
-
-bool UIWindowController::TryGetItem(std::string_view key, Ref<Node>& node, Node* parent) const {
-  node = FindObj(key, parent);
-  return node != nullptr;
-}
-
-Ref<Toggle> UIWindowController::BindValueChange(std::string_view key, const Action<bool>& onValueChanged,
-                                                Node* parent) {
-  const auto toggle = GetItem<Toggle>(key, parent);
-  if (toggle) {
-    toggle->onValueChanged.Clear();
-    toggle->onValueChanged += onValueChanged;
-  }
-  return toggle;
-}
-
-void UIWindowController::ReportNoComponent(const Node& node, const std::type_info& type) const {
-  EngineErrors::Report("GetItem failed, window controller name : {},  game object name = {}, Component type:{}",
-                       Class().name, node.Name(), NameOfType(type));
-}
-
 std::string ScrewClassName(std::string_view className) {
   const size_t qualifier = className.find_last_of(":.");
   if (qualifier != std::string_view::npos) className.remove_prefix(qualifier + 1);

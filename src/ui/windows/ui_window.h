@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "ui/windows/ui_window_base.h"
+#include "ui/windows/window_lookups.h"
 
 namespace velmora {
 
@@ -56,28 +57,7 @@ class UIWindow : public UIWindowBase {
 // The base of nearly every window. The class for the layout "Home/UIPopupMail" is UIPopupMailController, and
 // RegisterComponent<UIPopupMailController>() makes it known. The screw mode's classes live in ScrewScripts and are
 // made known with RegisterScrewWindows.
-class UIWindowController : public UIWindow {
- public:
-  // Where Child throws, these report what is missing and give an empty Ref.
-  Ref<Node> GetItem(std::string_view key, Node* parent = nullptr) const;
-  template <class T>
-  Ref<T> GetItem(Node* node) const {
-    const Ref<T> component = node ? node->Get<T>() : nullptr;
-    if (node && !component) ReportNoComponent(*node, typeid(T));
-    return component;
-  }
-  template <class T>
-  Ref<T> GetItem(std::string_view key, Node* parent = nullptr) const {
-    return GetItem<T>(GetItem(key, parent));
-  }
-  bool TryGetItem(std::string_view key, Ref<Node>& node, Node* parent = nullptr) const;
-
-  // Replaces every listener of the toggle.
-  Ref<Toggle> BindValueChange(std::string_view key, const Action<bool>& onValueChanged, Node* parent = nullptr);
-
- private:
-  void ReportNoComponent(const Node& node, const std::type_info& type) const;
-};
+class UIWindowController : public WindowLookups<UIWindow> {};
 
 // "ScrewScripts.UIShopMainController" for the screw mode's UIShopMainController.
 std::string ScrewClassName(std::string_view className);

@@ -1,0 +1,94 @@
+#include "engine/render/screen.h"
+#include "engine/scene/rect_transform.h"
+#include "modes/triplematch/screens/safe_area_adapters.h"
+#include "modes/triplematch/screens/ui_waiting_controller.h"
+#include "support/interface_test.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/triplematch/ui_window_for_rc_only_controller.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+struct Closable : UIWindowForRcOnlyControllerEx {
+  void PrivateAwake() override {}
+};
+
+class TripleMatchScreensTest : public InterfaceTest {
+ protected:
+  TripleMatchScreensTest() { RegisterRcBusyWindow(); }
+  ~TripleMatchScreensTest() override {
+    rcBusyWindow.Set(nullptr);
+    Screen::Reset();
+  }
+
+  static UIManagerForRcOnly& Manager() { return UIManagerForRcOnly::Instance(); }
+  static Ref<Closable> OpenClosable() {
+    return Manager().OpenWindow<Closable>("Closable", {},
+                                          {.viewObj = UIRoot::LoadPrefab(UINameConst::UIPopupComingSoon)});
+  }
+};
+
+TEST_F(TripleMatchScreensTest, TheWaitingScreenHoldsTheBackKeyUntilItsTimeIsUpAndThenCallsBackOnce) {
+  const auto closable = OpenClosable();
+  int timeouts = 0;
+  const auto waiting = UIWaitingController::Open(1, 0.5f, [&] { ++timeouts; });
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->Delay(), 0.5f);
+  StepSeconds(0.5);
+  closable->OnBackButtonCallBack();
+  Settle();
+  EXPECT_TRUE(Manager().IsWindowOpened<Closable>());
+  EXPECT_EQ(timeouts, 0);
+
+  StepSeconds(0.5);
+  Settle();
+  EXPECT_EQ(timeouts, 1);
+  EXPECT_FALSE(Manager().IsWindowOpened<UIWaitingController>());
+  closable->OnBackButtonCallBack();
+  Settle();
+  EXPECT_FALSE(Manager().IsWindowOpened<Closable>());
+}
+
+TEST_F(TripleMatchScreensTest, AWaitWithoutACallbackJustClosesAndTheDefaultIsTenSeconds) {
+  const auto waiting = Manager().OpenWindow<UIWaitingController>(UIWaitingController::kPath);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(waiting->Timeout(), 10);
+  StepSeconds(9.5);
+  EXPECT_TRUE(Manager().IsWindowOpened<UIWaitingController>());
+  StepSeconds(1);
+  EXPECT_FALSE(Manager().IsWindowOpened<UIWaitingController>());
+}
+
+TEST_F(TripleMatchScreensTest, TheSafeAreaAdaptersInsetByTheNotches) {
+  struct Case {
+    float left, bottom, right, top;
+    int fixOffset;
+    Vec2 min, max;
+  };
+  const Case sides[] = {
+      {88, 0, 0, 0, 60, {14, 0}, {-14, 0}}, {40, 0, 0, 0, 60, {0, 0}, {0, 0}}, {30, 0, 50, 0, 0, {40, 0}, {-40, 0}}};
+  for (const Case& c : sides) {
+    Screen::SetSafeInsets(c.left, c.bottom, c.right, c.top);
+    const auto node = Node::Create("Bar", UIRoot::Instance().GetNode());
+    node->GetRect();
+    const auto area = node->Add<IFSafeArea>();
+    area->fixOffset = c.fixOffset;
+    area->FixSafeArea();
+    EXPECT_EQ(node->GetRect()->OffsetMin(), c.min) << c.left;
+    EXPECT_EQ(node->GetRect()->OffsetMax(), c.max) << c.left;
+    area->CloseSafeArea();
+    EXPECT_EQ(node->GetRect()->OffsetMax(), Vec2(0, 0));
+    node->Destroy();
+  }
+
+  Screen::SetSafeInsets(0, 60, 0, 100);
+  const auto top = Node::Create("Top", UIRoot::Instance().GetNode());
+  top->GetRect();
+  top->Add<IFRcSafeArea>();
+  EXPECT_EQ(top->GetRect()->OffsetMin(), Vec2(0, 0));
+  EXPECT_EQ(top->GetRect()->OffsetMax(), Vec2(0, -80));
+}
+
+}  // namespace
+}  // namespace velmora
