@@ -50,6 +50,9 @@ void AddScrewExhibits(Gallery& gallery) {
             [](Driver&) { Open(SMUINameConst::UIPop_UnlockItem, {UIPopItemUnlockController::ViewData{602}}); });
   OverLevel(gallery, "UIPopItempurchases",
             [](Driver&) { Open(SMUINameConst::UIPop_BuyItem, {UIPopItempurchasesController::ViewData{601}}); });
+  // The currency strip's entries, as the purchase popup lays them out.
+  OverLevel(gallery, "UIItem_Resource",
+            [](Driver&) { Open(SMUINameConst::UIPop_BuyItem, {UIPopItempurchasesController::ViewData{602}}); });
   for (const auto& [name, reason] :
        {std::pair{"holes", EGameFailReason::EmptyHoleIsFull}, std::pair{"time", EGameFailReason::TimeOut},
         std::pair{"bomb", EGameFailReason::Boom}, std::pair{"ice", EGameFailReason::AllFreeze},
