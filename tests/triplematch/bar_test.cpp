@@ -4,14 +4,19 @@
 #include <set>
 #include <string>
 
+#include "economy/items/item_model.h"
+#include "economy/wallet/resource_id.h"
+#include "economy/wallet/user_data.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/boosts/match_boost_system.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
@@ -116,7 +121,13 @@ TEST_F(TMatchBar, CountsARunOfThreeOrABoostAsRemovableAndFindsItsSlots) {
 // A level of the game, played with taps on the screen.
 class TMatchPlay : public ContentTest {
  protected:
-  TMatchPlay() { LaunchSubSystem<StorageSubSystem>(); }
+  TMatchPlay() {
+    LaunchSubSystem<StorageSubSystem>();
+    LaunchSubSystem<UserData>();
+    // Running out of space offers a continue, which may be paid for with an advert.
+    LaunchSubSystem<AdSubSystem>();
+    ItemModel::Instance().InitCfg();
+  }
   ~TMatchPlay() override {
     for (auto& [type, listener] : _listeners) EventDispatcher::Instance().RemoveEventListener(type, listener);
     _driving.Stop();
@@ -297,8 +308,6 @@ TEST_F(TMatchPlay, ABarFilledWithSevenKindsRunsOutOfSpaceOnce) {
     if (kinds.size() >= 9) many = level;
   }
   ASSERT_NE(many, 0);
-  // Running out of space offers a continue, which may be paid for with an advert.
-  LaunchSubSystem<AdSubSystem>();
   Enter(many);
   int spaceouts = 0;
   Listen(TMatchEvents::kSpaceout, [&](const BaseEvent&) { ++spaceouts; });
@@ -318,6 +327,120 @@ TEST_F(TMatchPlay, ABarFilledWithSevenKindsRunsOutOfSpaceOnce) {
   StepSeconds(0.5);
   EXPECT_EQ(spaceouts, 1);
   EXPECT_FALSE(RcCoSystem::Instance().LeftSpace());
+}
+
+// The HUD's part for the boosts: the level's targets, all still to take.
+struct TargetsOfTheLevel : TMatchScreensPort {
+  std::vector<std::pair<int, int>> HudTargets() override { return targets; }
+  std::vector<std::pair<int, int>> targets;
+};
+
+class TMatchBoosts : public TMatchPlay {
+ protected:
+  TMatchBoosts() {
+    for (const ResourceId boost : {ResourceId::Magnet, ResourceId::Broom, ResourceId::Lighting}) {
+      ItemModel::Instance().PayAndGet(ToInt(boost), 3);
+    }
+  }
+  ~TMatchBoosts() override { tripleMatchScreens.Set(nullptr); }
+  static int Held(ResourceId boost) { return ItemModel::Instance().GetNum(ToInt(boost)); }
+  static void Use(ResourceId boost) {
+    EventDispatcher::Instance().DispatchEvent(GameItemUseEvent(ToInt(boost)));
+    Step();
+  }
+  int Lying(int id) {
+    int count = 0;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      count += item->Id() == id && item->OperState == RcBaseItem::OperStateType::Scene;
+    }
+    return count;
+  }
+};
+
+TEST_F(TMatchBoosts, TheBroomThrowsTheBarBackIntoThePileAndIsPaidFor) {
+  Enter(2);
+  std::vector<int> returned;
+  Listen(TMatchEvents::kTriple, [&](const BaseEvent& event) {
+    if (event.As<MatchTripleEvent>().deltaCnt > 0) returned.push_back(event.As<MatchTripleEvent>().id);
+  });
+  std::map<int, int> inBar;
+  for (int taps = 0; taps < 2; ++taps) ASSERT_TRUE(TapBestItem());
+  StepSeconds(0.5);
+  std::vector<int> taken;
+  for (const auto& item : RcCoSystem::Instance().CollectItems) {
+    if (item) taken.push_back(item->Id());
+  }
+  ASSERT_EQ(taken.size(), 2u);
+  const int brooms = Held(ResourceId::Broom);
+  ASSERT_GT(brooms, 0);
+  EXPECT_TRUE(MatchBoostSystemTM::Instance().CanUseBroom({}));
+
+  Use(ResourceId::Broom);
+  EXPECT_EQ(Held(ResourceId::Broom), brooms - 1);
+  EXPECT_TRUE(MatchBoostSystemTM::Instance().brooming);
+  StepSeconds(0.7);
+  EXPECT_EQ(returned, taken);
+  for (const auto& item : RcCoSystem::Instance().CollectItems) EXPECT_FALSE(item);
+  EXPECT_FALSE(MatchBoostSystemTM::Instance().CanUseBroom({}));
+  StepSeconds(3);
+  EXPECT_FALSE(MatchBoostSystemTM::Instance().brooming);
+  // They lie in the pile again, and can be taken.
+  EXPECT_TRUE(TapBestItem());
+  StepSeconds(0.5);
+  EXPECT_TRUE(RcCoSystem::Instance().CollectItems[0]);
+
+  // With none left, using one does nothing.
+  while (Held(ResourceId::Broom) > 0) {
+    ItemModel::Instance().Cost(ToInt(ResourceId::Broom), 1, ItemChangeReasonArgs(ItemChangeReason::Debug), false);
+  }
+  Use(ResourceId::Broom);
+  EXPECT_FALSE(MatchBoostSystemTM::Instance().brooming);
+}
+
+TEST_F(TMatchBoosts, TheMagnetPullsATargetsTripleAndTheLightningStrikesOnlyDecoys) {
+  Enter(2);
+  auto& hud = tripleMatchScreens.Emplace<TargetsOfTheLevel>();
+  const auto& layout = *_enter.LayoutRcCfg;
+  for (size_t i = 0; i < layout.TargetItemId.size(); ++i) {
+    hud.targets.emplace_back(layout.TargetItemId[i], layout.TargetItemCnt[i]);
+  }
+  ASSERT_FALSE(hud.targets.empty());
+  int id = 0, count = 0;
+  MatchBoostSystemTM::Instance().GetMagnetInfo(id, count);
+  EXPECT_EQ(id, hud.targets.front().first);
+  EXPECT_EQ(count, hud.targets.front().second % 3 ? hud.targets.front().second % 3 : 3);
+  const int before = Lying(id);
+  ASSERT_GE(before, count);
+  Use(ResourceId::Magnet);
+  EXPECT_TRUE(MatchBoostSystemTM::Instance().magnetingPre);
+  StepSeconds(0.3);
+  EXPECT_EQ(Lying(id), before - count);
+  StepSeconds(1);
+  EXPECT_FALSE(MatchBoostSystemTM::Instance().magneting);
+
+  // The lightning strikes whole triples of kinds that are not targets, and never a target.
+  std::map<int, int> lyingBefore;
+  for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+    if (item->OperState == RcBaseItem::OperStateType::Scene) ++lyingBefore[item->Id()];
+  }
+  const size_t retiredBefore = MatchItemSystemTM::Instance().CollectedItems().size();
+  Use(ResourceId::Lighting);
+  StepSeconds(3);
+  std::map<int, int> struck;
+  const auto& retired = MatchItemSystemTM::Instance().CollectedItems();
+  for (size_t i = retiredBefore; i < retired.size(); ++i) ++struck[retired[i]->Id()];
+  int triples = 0;
+  for (const auto& [kind, n] : struck) {
+    EXPECT_EQ(std::count(layout.TargetItemId.begin(), layout.TargetItemId.end(), kind), 0) << kind;
+    EXPECT_EQ(n % 3, 0) << kind;
+    triples += n / 3;
+  }
+  int possible = 0;
+  for (const auto& [kind, n] : lyingBefore) {
+    if (std::count(layout.TargetItemId.begin(), layout.TargetItemId.end(), kind) == 0) possible += n / 3;
+  }
+  EXPECT_EQ(triples,
+            std::min(possible, ItemModel::Instance().GetConfigById(ToInt(ResourceId::Lighting))->EffectValue1));
 }
 
 }  // namespace

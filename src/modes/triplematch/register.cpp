@@ -7,6 +7,7 @@
 #include "framework/scene/camera_manager.h"
 #include "home/lobby/ports.h"
 #include "home/rooms/room_manager.h"
+#include "modes/triplematch/core/boosts/match_boost_system.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/env/match_env_system.h"
@@ -67,6 +68,8 @@ void RegisterTripleMatch() {
   rcLevelFrameworkSystems.Fill("RcCoSystem", [](RcSubSystemMgr& manager) { manager.AddSubSystem<RcCoSystem>(); });
   rcLevelFrameworkSystems.Fill("MatchStateSystemTM",
                                [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchStateSystemTM>(); });
+  rcLevelFrameworkSystems.Fill("MatchBoostSystemTM",
+                               [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchBoostSystemTM>(); });
   rcLevelBuildSteps.Fill("MatchStateSystemTM", [](const FsmParsForRc& enterParam) {
     MatchStateSystemTM& states = MatchStateSystemTM::Instance();
     for (const TcStateTypes type : {TcStateTypes::Prepare, TcStateTypes::Create, TcStateTypes::Play,

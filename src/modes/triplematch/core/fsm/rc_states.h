@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/wiring.h"
 #include "engine/scene/node.h"
@@ -36,6 +38,19 @@ struct TMatchScreensPort {
   virtual void OpenWin() {}
   // The fail window, or the win streak's window while a challenge runs.
   virtual void OpenFail(unsigned failReason) {}
+
+  // The HUD of a running level. Its targets still to take, as item id and count, in its order.
+  virtual bool IsHudOpen() { return false; }
+  virtual std::vector<std::pair<int, int>> HudTargets() { return {}; }
+  virtual void SetMagnetEffectState(bool on) {}
+  virtual void SetBroomEffectState(bool on) {}
+  virtual void SetWindmillEffectState(bool on) {}
+  // The countdown stands still for that many seconds of level time; and whether it does now.
+  virtual void FrozenTime(int seconds) {}
+  virtual bool IsFrozen() { return false; }
+  virtual void AddTime(int seconds) {}
+  // A boost used, for the win streak's challenge.
+  virtual void AddUseBoostCount() {}
 };
 inline Port<TMatchScreensPort> tripleMatchScreens{"TripleMatchScreens"};
 
