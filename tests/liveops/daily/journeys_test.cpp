@@ -11,6 +11,7 @@
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/files.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
@@ -379,6 +380,24 @@ TEST_F(CalendarJourney, AMissedDayIsBoughtAndPlayedAndShortCoinsOrLivesLeadElsew
   WaitForBoard(game);
   EXPECT_TRUE(LevelDataModel::Instance().IsLevelEnum(LevelEnum::Challenge));
   EXPECT_EQ(DailyChallengeManager::Instance().CurChallengeId, 20260712);
+}
+
+TEST_F(CalendarJourney, TheCloseButtonMovesBelowANotch) {
+  constexpr auto kClose = "UIDailyChallengeMain/Root/TopGroup/ButtonClose";
+  OpenOn(DateTime(2026, 7, 16, 10, 0, 0));
+  const float plain = game.PixelOf(game.Find(kClose)).y;
+  Tap(kClose);
+  game.WaitForGone("UIDailyChallengeMain");
+
+  // A notch of 80 pixels: the bar moves down by about half of it (the window is scaled to the screen), as the other
+  // windows' top bars do.
+  Screen::SetSafeInsets(0, 0, 0, 80);
+  Tap("ButtonCalender");
+  game.WaitFor("UIDailyChallengeMain");
+  const float lowered = game.PixelOf(game.Find(kClose)).y - plain;
+  EXPECT_GT(lowered, 20);
+  EXPECT_LT(lowered, 80);
+  Screen::SetSafeInsets(0, 0, 0, 0);
 }
 
 TEST_F(CalendarJourney, MonthsTurnAndTheAlbumOpensAMonthOfItsOwn) {

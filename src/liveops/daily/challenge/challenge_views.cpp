@@ -18,6 +18,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_animation.h"
+#include "framework/utils/common_screen.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/skin_data_model.h"
@@ -334,6 +335,8 @@ void UIDailyChallengeMainController::PrivateAwake() {
   OnClick(fmt::format("{}/ButtonPlay", kButtons), [this](Ref<Node>) { OnPlayClick(); }, false);
   OnClick(fmt::format("{}/CoinOpen/ButtonCoinOpen", kButtons), [this](Ref<Node>) { OnClickBuy(); }, false);
   OnClick("Root/TopGroup/ButtonClose", [this](Ref<Node>) { OnCloseClick(); }, false);
+  // The close bar sits below a notched screen's unsafe top.
+  CommonUtils::NotchAdapte(Child("Root/TopGroup").Get());
   Child(fmt::format("{}/ButtonPlay", kButtons))->SetActive(false);
   for (const auto group : {"AdPlay", "AdOpen"}) Child(fmt::format("{}/{}", kButtons, group))->SetActive(false);
   Child<LocalizeTextMeshProUGUI>(fmt::format("{}/CoinOpen/ButtonCoinOpen/Text", kButtons))
