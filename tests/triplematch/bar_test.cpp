@@ -270,6 +270,18 @@ TEST_F(TMatchPlay, ATappedItemFliesIntoTheBarAndThreeOfAKindMerge) {
   EXPECT_EQ(lastCount, held);
 }
 
+TEST_F(TMatchPlay, AnItemThatLeavesTheBoxIsPutBackWithinThreeSeconds) {
+  Enter(2);
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  const RcItemPtr stray = MatchItemSystemTM::Instance().Items().front();
+  stray->obj()->SetPosition({env.SceneBoundMax.x + 3, 1, 0});
+  StepSeconds(MatchItemSystemTM::kKeepPositionSeconds + 0.2);
+  const Vec3 p = stray->obj()->Position();
+  EXPECT_TRUE(p.x >= env.SceneBoundMin.x && p.x <= env.SceneBoundMax.x && p.y >= env.SceneBoundMin.y &&
+              p.z >= env.SceneBoundMin.z && p.z <= env.SceneBoundMax.z)
+      << p.x << ", " << p.y << ", " << p.z;
+}
+
 TEST_F(TMatchPlay, ALevelPlayedByTapsIsWonWhenItsTargetsAreTaken) {
   Enter(2);
   // Standing in for the HUD: it counts the targets down and says when none is left.
