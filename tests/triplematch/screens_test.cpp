@@ -1,7 +1,12 @@
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
 #include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
+#include "modes/triplematch/screens/rc_loading.h"
 #include "modes/triplematch/screens/safe_area_adapters.h"
 #include "modes/triplematch/screens/ui_waiting_controller.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
 #include "support/interface_test.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/triplematch/ui_window_for_rc_only_controller.h"
@@ -88,6 +93,50 @@ TEST_F(TripleMatchScreensTest, TheSafeAreaAdaptersInsetByTheNotches) {
   top->Add<IFRcSafeArea>();
   EXPECT_EQ(top->GetRect()->OffsetMin(), Vec2(0, 0));
   EXPECT_EQ(top->GetRect()->OffsetMax(), Vec2(0, -80));
+}
+
+TEST_F(TripleMatchScreensTest, TheCurtainBlocksTouchesUntilItHasAppearedAndLeftEvenWhenAskedToLeaveEarly) {
+  std::string heard;
+  const auto curtain = RcLoadingTransMgr::Open([&] { heard += 's'; });
+  ASSERT_TRUE(curtain);
+  const auto group = UIRoot::Instance().mRootCanvas->Get<CanvasGroup>();
+  ASSERT_TRUE(group);
+  EXPECT_FALSE(group->Interactable());
+  RcLoadingTransMgr::Hide([&] { heard += 'h'; });
+  Step();
+  EXPECT_EQ(curtain->CurrentStatus(), RcLoadingTransMgr::Status::Showing);
+  EXPECT_EQ(heard, "");
+
+  StepSeconds(0.45);
+  EXPECT_EQ(heard, "s");
+  Settle();
+  EXPECT_EQ(heard, "sh");
+  EXPECT_FALSE(UIManagerForRcOnly::Instance().IsWindowOpened<RcLoadingTransMgr>());
+  EXPECT_TRUE(group->Interactable());
+  RcLoadingTransMgr::Hide([&] { heard += 'x'; });
+  Settle();
+  EXPECT_EQ(heard, "sh");
+}
+
+TEST_F(TripleMatchScreensTest, EnteringALevelCallsBackBeforeItMarksTheDayAndClosingWithNoLoadingDoesNothing) {
+  auto* home = StorageManager::GetStorage<StorageHome>();
+  home->SetTodayFinishRedPointTM(false);
+  std::vector<bool> flagSeen;
+  RcUILoading::Open(4, RcUILoading::LoadingType::Leave, [&] { flagSeen.push_back(home->TodayFinishRedPointTM()); });
+  EXPECT_FALSE(home->TodayFinishRedPointTM());
+  RcUILoading::Open(4, RcUILoading::LoadingType::Enter, [&] { flagSeen.push_back(home->TodayFinishRedPointTM()); });
+  EXPECT_EQ(flagSeen, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(home->TodayFinishRedPointTM());
+
+  bool closed = false;
+  RcUILoading::Close([&] { closed = true; });
+  Settle();
+  EXPECT_FALSE(closed);
+  ASSERT_TRUE(UIManagerForRcOnly::Instance().OpenWindow<RcUILoading>(RcUILoading::kPath));
+  RcUILoading::Close([&] { closed = true; });
+  Settle();
+  EXPECT_TRUE(closed);
+  EXPECT_FALSE(UIManagerForRcOnly::Instance().IsWindowOpened<RcUILoading>());
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/timing/time.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/triplematch/screens/rc_loading.h"
+#include "modes/triplematch/screens/ui_waiting_controller.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
 namespace {
@@ -135,9 +138,25 @@ void AddLobby(Gallery& gallery) {
                    [](Driver&) { Assets::Find<Layout>("ZoderurAzedozo/RcMain/Rc3DPlant/RcLobby")->Instantiate(); });
 }
 
+// The waiting screen, the curtain once it has appeared, and the loading window counting the downloads.
+void AddLoading(Gallery& gallery) {
+  gallery.AddAlone("triplematch-UIWaiting", [](Driver&) { UIWaitingController::Open(60, 0, nullptr); });
+  gallery.AddAlone("triplematch-TMatchLoadingTransition", [](Driver& game) {
+    RcLoadingTransMgr::Open(nullptr);
+    game.Wait(0.5);
+  });
+  gallery.AddAlone("triplematch-RcUILoading", [](Driver& game) {
+    auto data = std::make_shared<RcUILoading::Data>();
+    data->isNeedDownLoad = true;
+    UIManagerForRcOnly::Instance().OpenWindow<RcUILoading>(RcUILoading::kPath, data);
+    game.Step();
+  });
+}
+
 }  // namespace
 
 void AddTripleMatchExhibits(Gallery& gallery) {
+  AddLoading(gallery);
   AddPile(gallery);
   AddModels(gallery);
   AddLooks(gallery);
