@@ -25,8 +25,9 @@
 #include "liveops/endless/register.h"
 #include "liveops/firstpaypack/register.h"
 #include "liveops/golfvs/golf_config.h"
-#include "liveops/rank/rank_manager.h"
 #include "liveops/levelrush/register.h"
+#include "liveops/mushroom/register.h"
+#include "liveops/rank/rank_manager.h"
 #include "liveops/streak/streak_config.h"
 #include "liveops/threegiftpack/register.h"
 #include "liveops/trophyrank/trophy_rank.h"
@@ -90,6 +91,7 @@ void WireGame() {
   RegisterAirshipRace();
   RegisterStreakLadders();
   RegisterLevelRush();
+  RegisterMushroom();
 }
 
 }  // namespace velmora

@@ -44,15 +44,16 @@ class LevelJourney : public OwnDataTest {
   }
 
   // The way home also brings activities' windows: each is closed by its close button as a player would, until the
-  // node `until` shows or, without one, until none is left.
-  void PassOtherPopups(std::string_view until = {}) {
+  // node `until` shows or, without one, until none is left. The window `keep` is left open, for the test to see.
+  void PassOtherPopups(std::string_view until = {}, std::string_view keep = {}) {
     constexpr double kQuietSeconds = 3;
     double quiet = 0;
     const bool done = game.StepUntil(
         [&] {
           if (!until.empty() && game.Sees(until)) return true;
-          for (const char* close : {"CloseButton", "ButtonClose"}) {
+          for (const char* close : {"CloseButton", "ButtonClose", "e_Close", "CloseBtn"}) {
             for (const Ref<Node>& button : NodeSearch::Matching(close)) {
+              if (!keep.empty() && button->Path().find(keep) != std::string::npos) continue;
               if (!NodeSearch::Obstacle(*button, NodeSearch::ScreenArea(*button).Center()).empty()) continue;
               quiet = 0;
               game.Tap(button);

@@ -92,7 +92,7 @@ TEST_F(StreakJourney, WinsInARowClimbTheMapAndTheThirdLayersBoxPaysOnce) {
   EXPECT_EQ(WinALevel(), "2");
   // The entrance counts up once its climb has played.
   game.WaitUntil("the entrance's climb", [&] { return InletCount() == "2"; });
-  PassOtherPopups();
+  PassOtherPopups({}, kMain);
   EXPECT_FALSE(game.Sees(kMain)) << "nothing is owed at layer 2";
 
   const ResList box = Rules().GetResDataByIndex(0);
@@ -112,7 +112,7 @@ TEST_F(StreakJourney, WinsInARowClimbTheMapAndTheThirdLayersBoxPaysOnce) {
   CloseMap();
 
   EXPECT_EQ(WinALevel(), "4");
-  PassOtherPopups();
+  PassOtherPopups({}, kMain);
   EXPECT_FALSE(game.Sees(kMain)) << "the box is paid";
   PassOtherPopups();
   Tap(kInlet);

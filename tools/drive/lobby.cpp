@@ -27,12 +27,17 @@ constexpr std::string_view kAnswers[] = {
     "GoldCollection/ButtonStart",
     // An interstitial, once its close button shows.
     "SimulatedAd/ButtonClose",
+    // A basket claimed as its window opened it, and a ladder's box shown as the marker passed it.
+    "UIMushroomRewards/e_ClainBtn",
+    "e_CollectBtn",
     // Any other offer or request is turned down.
     "ButtonClose",
     "CloseButton",
     // The activities' own windows.
     "e_CloseButton",
     "e_CloseBtn",
+    "CloseBtn",
+    "e_Close",
 };
 
 // Taps the answer to the window on top, if it is one of those.

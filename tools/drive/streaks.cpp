@@ -3,7 +3,10 @@
 #include "drive/driver.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/levelrush/level_rush_manager.h"
+#include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/streak/streak_activity.h"
+#include "network/api_manager.h"
+#include "proto/activity.pb.h"
 #include "storage/records/activities/streak_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -20,15 +23,14 @@ void RefreshActivities(Driver& game) {
   game.Step(2);
 }
 
-}  // namespace
-
-StreakLadderActivity& OpenStreakLadder(Driver& game, const StreakLadderTraits& traits) {
+// Lets the player take part and moves the clock on, an hour at a time, until the activity's run is open and not in
+// its reward time: outside its run the server does not list it.
+void WaitForRun(Driver& game, ActivityEntityBase& activity) {
   auto* profile = StorageManager::GetStorage<StorageM3Game>();
   if (profile->PlayedLevelCount() < kStreakPlayedLevels) profile->SetPlayedLevelCount(kStreakPlayedLevels);
-  StreakLadderActivity& ladder = StreakLadderActivity::Of(traits);
-  // Not listed outside its run, and in its reward time no longer counting: on to the next run.
   const auto running = [&] {
-    return ladder.InitedFromServer() && ladder.IsInited && ladder.IsActivityOpened() && !ladder.IsActivityInReward();
+    return activity.InitedFromServer() && activity.IsInited && activity.IsActivityOpened() &&
+           !activity.IsActivityInReward();
   };
   ActivityManager::Instance().RequestActivityInfosFromServer();
   game.Step(10);
@@ -38,6 +40,13 @@ StreakLadderActivity& OpenStreakLadder(Driver& game, const StreakLadderTraits& t
     game.Step(10);
   }
   RefreshActivities(game);
+}
+
+}  // namespace
+
+StreakLadderActivity& OpenStreakLadder(Driver& game, const StreakLadderTraits& traits) {
+  StreakLadderActivity& ladder = StreakLadderActivity::Of(traits);
+  WaitForRun(game, ladder);
   if (!ladder.Rules().IsOpen()) throw DriveError("the ladder never opened");
   return ladder;
 }
@@ -52,23 +61,35 @@ void SetStreakLayer(Driver& game, const StreakLadderTraits& traits, int layer, i
 }
 
 ActivityLevelRushManager& OpenLevelRush(Driver& game, bool seen) {
-  auto* profile = StorageManager::GetStorage<StorageM3Game>();
-  if (profile->PlayedLevelCount() < kStreakPlayedLevels) profile->SetPlayedLevelCount(kStreakPlayedLevels);
   ActivityLevelRushManager& rush = ActivityLevelRushManager::Instance();
-  const auto running = [&] {
-    return rush.InitedFromServer() && rush.IsInited && rush.IsActivityOpened() && !rush.IsActivityInReward();
-  };
-  ActivityManager::Instance().RequestActivityInfosFromServer();
-  game.Step(10);
-  for (int hours = 0; !running() && hours < kWeekHours; ++hours) {
-    game.Skip(kHour);
-    ActivityManager::Instance().RequestActivityInfosFromServer();
-    game.Step(10);
-  }
+  WaitForRun(game, rush);
   if (!rush.IsEnable()) throw DriveError("the level rush never opened");
   if (seen) rush.LevelRushStorange()->SetIsFirstPopuped(true);
   RefreshActivities(game);
   return rush;
+}
+
+// The local server does not schedule the baskets yet: their run is handed to the game as the server would list it.
+ActivityMushroomManager& OpenBaskets(Driver& game, bool seen) {
+  constexpr int64_t kRun = 24 * 3'600'000;
+  auto* profile = StorageManager::GetStorage<StorageM3Game>();
+  if (profile->PlayedLevelCount() < kStreakPlayedLevels) profile->SetPlayedLevelCount(kStreakPlayedLevels);
+  ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();
+  const int64_t now = APIManager::Instance().GetServerTime();
+  proto::SGetResActivities list;
+  proto::ResActivity& entry = *list.add_activities();
+  entry.set_activity_id("baskets_drive");
+  entry.set_activity_type(baskets.Guid());
+  entry.set_start_time(now - kRun);
+  entry.set_end_time(now + kRun);
+  entry.set_reward_end_time(now + 2 * kRun);
+  entry.set_config(R"({"activitypublicconfig": [{"Id": 1}]})");
+  ActivityManager::Instance().ParseActivityServerData(list);
+  RefreshActivities(game);
+  if (!baskets.IsActive()) throw DriveError("the baskets never opened");
+  if (seen) baskets.StorageMushroom().SetIsPopup(true);
+  RefreshActivities(game);
+  return baskets;
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 namespace velmora {
 
 class ActivityLevelRushManager;
+class ActivityMushroomManager;
 class Driver;
 class StreakLadderActivity;
 struct StreakLadderTraits;
@@ -18,5 +19,7 @@ void SetStreakLayer(Driver& game, const StreakLadderTraits& traits, int layer, i
 
 // The same for the level rush; `seen` marks its window as shown once, from when its wins count.
 ActivityLevelRushManager& OpenLevelRush(Driver& game, bool seen = true);
+// The same for the baskets; `seen` marks their first popup as shown.
+ActivityMushroomManager& OpenBaskets(Driver& game, bool seen = true);
 
 }  // namespace velmora

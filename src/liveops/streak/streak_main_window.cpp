@@ -325,6 +325,7 @@ void StreakLadderMain::PlayOperateAni(bool isHide) {
 
 void StreakLadderMain::OnClickSmallLayerBox(Vec3 world, int boxIndex, bool isOpen) {
   if (!smallLayerBoxShowQiPao) return;
+  _tipFrame = Time::FrameCount();
   smallLayerBoxShowQiPao->SetActive(true);
   smallLayerBoxShowQiPao->Show(Rules().GetResDataByIndex(boxIndex));
   const Vec2 at = CommonUtils::WorldToCanvasPos(_tipParent->GetRect().Get(), world);
@@ -333,7 +334,9 @@ void StreakLadderMain::OnClickSmallLayerBox(Vec3 world, int boxIndex, bool isOpe
 }
 
 void StreakLadderMain::Update() {
-  if (Input::MouseWentDown() && smallLayerBoxShowQiPao) smallLayerBoxShowQiPao->SetActive(false);
+  // The press that opened the tip does not close it.
+  if (_tipFrame != Time::FrameCount() && Input::MouseWentDown() && smallLayerBoxShowQiPao)
+    smallLayerBoxShowQiPao->SetActive(false);
 }
 
 void StreakLadderMain::FixedUpdate() {

@@ -98,6 +98,7 @@ class StreakLadderMain : public UIWindowController {
   std::string _bottomState;
   Vec2 _lastContentPos_New{0};
   float _movingCheckDuration = 0;
+  int _tipFrame = -1;
 };
 
 class StreakBallonMainController : public StreakLadderMain {

@@ -3,6 +3,8 @@
 #include "drive/streaks.h"
 #include "drive/tile_play.h"
 #include "liveops/levelrush/level_rush_manager.h"
+#include "liveops/mushroom/mushroom_manager.h"
+#include "liveops/mushroom/mushroom_windows.h"
 #include "liveops/streak/streak_activity.h"
 #include "storage/records/activities/streak_records.h"
 #include "ui/windows/ui_manager.h"
@@ -83,6 +85,40 @@ void AddStreakExhibits(Gallery& gallery) {
     rush.LevelRushStorange()->SetCurProgress(10);
     rush.LevelRushStorange()->ClaimedData().Set(5, true);
     rush.OpenMainUI(false);
+    game.Wait(1.5);
+  });
+  // Nine mushrooms, the first basket paid: the bar rests between the second and the third.
+  gallery.Add("mushroom-UIMushroomPop", [](Driver& game) {
+    ActivityMushroomManager& baskets = OpenBaskets(game);
+    baskets.SetPassCount(9);
+    baskets.SetRewardState(0, RewardState::Received);
+    baskets.StorageMushroom().SetCurBasketIndex(1);
+    baskets.SetRewardState(1, RewardState::Received);
+    baskets.StorageMushroom().SetCurBasketIndex(2);
+    baskets.SetFromVale(9.f / 15);
+    baskets.TryOpenMainUI(false);
+    game.Wait(1);
+  });
+  gallery.Add("mushroom-UIMushroomPop-tip", [](Driver& game) {
+    OpenBaskets(game).TryOpenMainUI(false);
+    game.Wait(1);
+    game.Tap("UIMushroomPop/Root/Basket_03");
+    game.Wait(0.5);
+  });
+  // Three mushrooms: the bar runs to the first basket and opens it.
+  gallery.Add("mushroom-UIMushroomPop-claim", [](Driver& game) {
+    OpenBaskets(game).SetPassCount(3);
+    ActivityMushroomManager::Instance().TryOpenMainUI(false);
+    game.Wait(3);
+  });
+  gallery.Add("mushroom-UIMushroomRewards", [](Driver& game) {
+    OpenBaskets(game);
+    UIManager::Instance().OpenWindow(ActivityMushroom::Rewards, false, {1});
+    game.Wait(1);
+  });
+  gallery.Add("mushroom-entrance", [](Driver& game) {
+    OpenBaskets(game).SetPassCount(5);
+    OpenLevelRush(game);
     game.Wait(1.5);
   });
 }

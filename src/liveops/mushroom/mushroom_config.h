@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/core/config_hub/config_module.h"
+#include "liveops/core/config_hub/module_rows.h"
+
+// The sheets of the baskets: which set-up a group gets, the baskets' counts and what each basket pays.
+namespace velmora::Mushroom {
+
+using Mapping = ActivityMapping;
+
+struct ActivityConfig {
+  int Id = 0;
+  std::vector<int> OpenType;
+  std::vector<int> OpenTypeParam;
+  // One is drawn for each run.
+  std::vector<int> RewardGroupId;
+  // The count of each basket, ascending; the last is the whole bar.
+  std::vector<int> ChestData;
+
+  FIELDS(ActivityConfig, Id, OpenType, OpenTypeParam, RewardGroupId, ChestData);
+};
+
+// The k-th row of a group pays the k-th basket.
+struct RewardsMushroom {
+  int Id = 0;
+  int RewardGroupId = 0;
+  std::vector<int> RewardIds;
+  std::vector<int> Nums;
+
+  FIELDS(RewardsMushroom, Id, RewardGroupId, RewardIds, Nums);
+};
+
+}  // namespace velmora::Mushroom
+
+namespace velmora {
+
+struct MushroomConfigManager : ConfigModule<MushroomConfigManager> {
+  MushroomConfigManager() : ConfigModule({"config_activity_mushroom", "Configs/UserGroup/activity_mushroom", 43}) {
+    AddSheet<Mushroom::Mapping>("Mapping");
+    AddSheet<Mushroom::ActivityConfig>("ActivityConfig");
+    AddSheet<Mushroom::RewardsMushroom>("RewardsMushroom");
+  }
+};
+
+struct ActivityMushroomConfigManager : ActivitySubModules, Singleton<ActivityMushroomConfigManager> {
+  ActivityMushroomConfigManager() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
+};
+
+}  // namespace velmora

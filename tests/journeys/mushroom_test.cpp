@@ -1,0 +1,79 @@
+#include "drive/streaks.h"
+#include "journeys/level_journey.h"
+#include "liveops/mushroom/mushroom_manager.h"
+#include "liveops/streak/streak_activity.h"
+#include "liveops/threegiftpack/three_gift_manager.h"
+#include "storage/records/activities/streak_records.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kMain = "UIMushroomPop";
+constexpr auto kInlet = "UIPopupMushroom";
+
+ActivityMushroomManager& Baskets() { return ActivityMushroomManager::Instance(); }
+
+class BasketJourney : public LevelJourney {
+ protected:
+  void EnterPicking(int mushrooms) {
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    OpenBaskets(game).SetPassCount(mushrooms);
+    for (ActivityThreeGiftPackManager* packs :
+         {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()}) {
+      packs->StorageThreeGiftPack().SetIsBuy(true);
+    }
+    // The ladders, open at the same time, have been climbed to their ends: they take no turn on the way home.
+    for (const StreakLadderTraits* traits : {&kBalloonLadder, &kSeabedLadder}) {
+      StreakLadderActivity& ladder = StreakLadderActivity::Of(*traits);
+      if (!ladder.Rules().Current()) continue;
+      ladder.Storage().SetIsOpenActivityJoinUI(true);
+      ladder.Rules().SetCurLayerNum(ladder.Rules().Current()->LaayerData);
+      for (const int layer : ladder.Rules().Current()->ChestId) ladder.Rules().AddReceivedBoxLayerNums(layer);
+    }
+    PassOtherPopups();
+  }
+  void WinALevel() {
+    EnterLevel(game, kPlainLevel);
+    SolveLevel(game);
+    Tap("UIGameVictory/ContinueButton");
+    WaitForHome();
+  }
+  static int Coins() { return Owned(ResourceId::Coin); }
+};
+
+TEST_F(BasketJourney, AWinFillsTheFirstBasketAndTheWindowPaysItOnce) {
+  EnterPicking(2);
+  game.WaitFor(kInlet);
+  const ResList first = ActivityMushroomManager::RewardsOf(*Baskets().GetMushroomRewardList()[0]);
+  // The way home brings only so many windows: the baskets' may wait for a later one.
+  int coins = 0;
+  for (int wins = 0; wins < 3 && !game.Sees(kMain); ++wins) {
+    WinALevel();
+    coins = Coins();
+    // The other offers' windows come after the winnings have flown.
+    game.Wait(3);
+    PassOtherPopups({}, kMain);
+  }
+  EXPECT_GE(Baskets().PassCount(), 3);
+  // The window opened by itself, its bar reached the basket, the basket opened; both reward windows follow.
+  game.WaitFor("UIMushroomRewards/Root/e_ClainBtn");
+  game.Wait(0.5);
+  Tap("UIMushroomRewards/Root/e_ClainBtn");
+  game.WaitForGone("UIMushroomRewards");
+  Tap("CommonGetReward/Button");
+  game.WaitForGone("CommonGetReward");
+  game.WaitFor(std::string(kMain) + "/Root/PlayBtn");
+  int paid = 0;
+  for (const ResData& reward : first) paid += reward.id == ResourceId::Coin ? reward.count : 0;
+  EXPECT_EQ(Coins(), coins + paid) << "the basket, once";
+  EXPECT_EQ(static_cast<int>(Baskets().GetRewardStateByIndex(0)), static_cast<int>(RewardState::Received));
+  EXPECT_EQ(Baskets().CurBasketIndex(), 1);
+  Tap(std::string(kMain) + "/Root/CloseBtn");
+  game.WaitForGone(kMain);
+  PassOtherPopups({}, kMain);
+  EXPECT_FALSE(game.Sees(kMain)) << "nothing more is due";
+}
+
+}  // namespace
+}  // namespace velmora
