@@ -9,6 +9,7 @@
 #include "engine/data/json.h"
 #include "engine/scene/engine.h"
 #include "framework/core/sub_system.h"
+#include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/streak/streak_main_window.h"
@@ -26,6 +27,8 @@ namespace {
 StreakLadderActivity& OpenLadder(int layers) {
   constexpr int64_t kDay = 24 * 3'600'000;
   LaunchSubSystem<GuideSubSystem>();
+  // The map's opening reports the player's level.
+  LaunchSubSystem<LevelGroupSystem>();
   std::string chests;
   for (int layer = 5; layer <= layers; layer += 5) chests += (chests.empty() ? "" : ",") + std::to_string(layer);
   const std::string sheets = fmt::format(
