@@ -3,6 +3,7 @@
 #include "economy/items/item_model.h"
 #include "framework/core/sub_system_tm.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -96,8 +97,8 @@ void RcNormalLevelCtl::Build(const FsmParsForRc& enterParam) {
 
 void RcNormalLevelCtl::OnDecision(bool goOn, unsigned failReason) {
   if (goOn) {
-    // TODO(modes/triplematch/core/boosts): the purchases kept in this level, from the purchased boosts.
-    GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchLevelRetry, _levelData->level, 0);
+    GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchLevelRetry, _levelData->level,
+                                            MatchPruchaseBoostSystemTM::KeptInLevel());
     return;
   }
   OnFail(failReason);
@@ -121,8 +122,8 @@ Routine RcNormalLevelCtl::WinRoutine() {
   const std::shared_ptr<RcLevelData> data = _levelData;
   co_await RealSeconds(kWinWindowDelayMs / 1000.0f);
   tripleMatchScreens->OpenWin();
-  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchGameSucceeded, data->level, data->failCnt, 0,
-                                          BoostUseText());
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchGameSucceeded, data->level, data->failCnt,
+                                          MatchPruchaseBoostSystemTM::KeptInLevel(), BoostUseText());
 }
 
 void RcNormalLevelCtl::OnFail(unsigned failReason) {
