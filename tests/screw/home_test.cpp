@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/screens/home/module_manager.h"
 #include "modes/screw/screens/home/screw_rate_us.h"
@@ -77,6 +79,19 @@ TEST_F(ScrewHome, TheRatingAskIsForTheHomeOnceADayAndEndsWithAnyAnswer) {
   game.Tap("UIPopupRateUs/Root/ButtonClose");
   game.WaitForGone("UIPopupRateUs");
   EXPECT_TRUE(Home().RateUsFinish()) << "the shared window's answer ends the screw ask too";
+}
+
+TEST_F(ScrewHome, ALevelWhoseFileIsMissingLeavesForTheScrewHome) {
+  ScrewMatchGameManager::levelSource = [](int) { return std::optional<LevelDataNew>(); };
+  game.EnterLobby();
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.Wait(2);
+  ScrewMatchGameManager::levelSource = nullptr;
+  EXPECT_EQ(SceneFsm::Instance().GetCurrSceneType(), StatusType::BackHomeFromSM);
+  EXPECT_EQ(ScrewMatchGameManager::Instance()->InGameData(), nullptr);
+  EXPECT_TRUE(game.CanTap("SMMainGroup/BottomGroup/PlayButton")) << "the player can try again";
 }
 
 TEST_F(ScrewHome, TheEnergyWindowRefillsForScrewCoins) {

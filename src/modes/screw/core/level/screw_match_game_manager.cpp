@@ -69,6 +69,14 @@ ScrewMatchGameManager* current = nullptr;
 // Without the level's windows, an ended level goes home after this long.
 constexpr float kEndedLevelSeconds = 1;
 
+// A level entered on the way in from the home fails while the scene is still passing, which would ignore a new
+// passage: the way back starts once the scene has arrived.
+Routine LeaveForScrewHome() {
+  SceneFsm& scenes = SceneFsm::Instance();
+  co_await Until([&scenes] { return scenes.GetCurrSceneType() != StatusType::Transition; });
+  scenes.ChangeState(StatusType::Transition, {StatusType::BackHomeFromSM});
+}
+
 void BackButtonQuit() {
   if (!current || !current->InGameData()) return;
   if (screwLevelWindows.IsWired()) {
@@ -268,9 +276,8 @@ void ScrewMatchGameManager::EnterGame(bool isReply) {
     level = ReadLevelData(asset->text);
   }
   if (!level || !InitGame(*level)) {
-    DebugUtil::LogError(fmt::format("No level file: {}", path));
-    // TODO(modes/screw/screens): back to the screw home through the scene flow.
     ExitGame(EGameBackToHomeType::None, false);
+    HandleUnableEnterToGame(path);
     return;
   }
   Profile().LevelEnterTime().Set(GetCurLevel(), Profile().LevelEnterTime().ValueOr(GetCurLevel()) + 1);
@@ -318,6 +325,11 @@ void ScrewMatchGameManager::ExitGame(EGameBackToHomeType backToHomeType, bool is
   if (backToHomeType != EGameBackToHomeType::None)
     SceneFsm::Instance().ChangeState(StatusType::Transition,
                                      {StatusType::BackHomeFromSM, static_cast<int>(backToHomeType)});
+}
+
+void ScrewMatchGameManager::HandleUnableEnterToGame(const std::string& path) {
+  StartGlobalRoutine(LeaveForScrewHome());
+  DebugUtil::LogError("找不到关卡数据文件：" + path);
 }
 
 Routine ScrewMatchGameManager::LeaveEndedLevel(int attempt, EGameBackToHomeType backToHomeType) {

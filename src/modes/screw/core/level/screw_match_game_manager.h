@@ -34,6 +34,8 @@ class ScrewMatchGameManager : public Component {
   void EnterGame(bool isReply);
   void ExitGame(EGameBackToHomeType backToHomeType, bool isBI);
   void RePlay();
+  // Back to the screw home through the scene flow, when the level's file is missing or broken.
+  void HandleUnableEnterToGame(const std::string& path);
   void Dispose();
   void OnDestroyGameScreen();
   // The box row slides in; the game window asks for it when it opens.
