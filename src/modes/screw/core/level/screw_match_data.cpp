@@ -37,6 +37,13 @@ void ScrewHoleItemData::SetPlaceScrew(ScrewItemData* screw) {
   SendScrewEvent(ScrewMatchEventConst::HoleChange);
 }
 
+void PieceColliders::Take(Node& node) { _colliders = node.GetAllInChildren<Collider2D>(); }
+
+void PieceColliders::SetActive(bool active) const {
+  for (const Ref<Collider2D>& collider : _colliders)
+    if (collider) collider->SetEnabled(active);
+}
+
 bool ScrewHoleItemData::CanPlace(const ScrewItemData* screw) const {
   switch (screwHoleBelongType) {
     case EScrewHoleBelongType::ScrewBoxHole:
@@ -57,7 +64,7 @@ ScrewItemData::ScrewItemData(ScrewItem* view, ScrewData data, EScrewPlaceType pl
       triggerRadius = circle->Radius();
     }
   }
-  collider2Ds = node.GetAllInChildren<Collider2D>();
+  collider2Ds.Take(node);
   node.SetTag(ScrewMatchConst::Tag_ScrewItem);
   for (const EAddtionalPlayType kind : screwData.holdAdditionalPlayTypes) {
     if (std::ranges::none_of(additionalPlayList, [&](const auto& entry) { return entry.first == kind; }))
@@ -71,11 +78,6 @@ bool ScrewItemData::Place(ScrewHoleItemData& hole) {
   if (hole.ScrewHoleBelongType() == EScrewHoleBelongType::ScrewBoxHole) screwPlaceType = EScrewPlaceType::ScrewBoxHole;
   SetColliderActive(false);
   return true;
-}
-
-void ScrewItemData::SetColliderActive(bool active) {
-  for (const Ref<Collider2D>& collider : collider2Ds)
-    if (collider) collider->SetEnabled(active);
 }
 
 void ScrewItemData::AddAdditionalPlay(EAddtionalPlayType kind, std::shared_ptr<AdditionalPlayBase> play) {
@@ -195,12 +197,7 @@ void PanelItemData::Init(PanelItem* view, PanelData data) {
       ++index;
     }
   }
-  collider2Ds = node.GetAllInChildren<Collider2D>();
-}
-
-void PanelItemData::SetColliderActive(bool active) {
-  for (const Ref<Collider2D>& collider : collider2Ds)
-    if (collider) collider->SetEnabled(active);
+  collider2Ds.Take(node);
 }
 
 // Boxes

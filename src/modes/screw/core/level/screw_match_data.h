@@ -83,6 +83,16 @@ inline constexpr const char* UnlockItemAni = "UnlockItemAni";
 inline constexpr const char* CheckShowHand = "CheckShowHand";
 }  // namespace ScrewMatchEventConst
 
+// The colliders of a piece's node and of its children, switched on and off together.
+class PieceColliders {
+ public:
+  void Take(Node& node);
+  void SetActive(bool active) const;
+
+ private:
+  std::vector<Ref<Collider2D>> _colliders;
+};
+
 // A hole: in the buffer row or in a box.
 class ScrewHoleItemData {
  public:
@@ -115,7 +125,7 @@ class ScrewItemData {
   using AdditionalPlays = std::vector<std::pair<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>>;
 
   bool Place(ScrewHoleItemData& hole);
-  void SetColliderActive(bool active);
+  void SetColliderActive(bool active) { collider2Ds.SetActive(active); }
   void AddAdditionalPlay(EAddtionalPlayType kind, std::shared_ptr<AdditionalPlayBase> play);
   void RemoveAdditionPlay(EAddtionalPlayType kind);
   void ClearAdditionalPlayList();
@@ -147,7 +157,7 @@ class ScrewItemData {
   ScrewItem* holdScrewItem = nullptr;
   ScrewData screwData;
   EScrewPlaceType screwPlaceType = EScrewPlaceType::Panel;
-  std::vector<Ref<Collider2D>> collider2Ds;
+  PieceColliders collider2Ds;
   CircleCollider2D* clickTrigger = nullptr;
   AdditionalPlays additionalPlayList;
   std::vector<Ref<Collider2D>> allCollidersCache;
@@ -156,7 +166,7 @@ class ScrewItemData {
 class PanelItemData {
  public:
   void Init(PanelItem* view, PanelData data);
-  void SetColliderActive(bool active);
+  void SetColliderActive(bool active) { collider2Ds.SetActive(active); }
 
   PanelItem* HoldPanelItem() const { return holdPanelItem; }
   const PanelData& GetPanelData() const { return panelData; }
@@ -166,7 +176,7 @@ class PanelItemData {
  private:
   PanelItem* holdPanelItem = nullptr;
   PanelData panelData;
-  std::vector<Ref<Collider2D>> collider2Ds;
+  PieceColliders collider2Ds;
   Ref<Node> bodyTrans;
   Ref<Node> shadowTrans;
 };
