@@ -1,0 +1,66 @@
+#include "bench/window_bench.h"
+
+#include "engine/canvas/controls/scroll_view.h"
+#include "engine/scene/engine.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "network/api_manager.h"
+#include "proto/activity.pb.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+
+void ListActivity(const BenchListing& listing) {
+  constexpr int64_t kDay = 24 * 3'600'000;
+  const int64_t now = APIManager::Instance().GetServerTime();
+  proto::SGetResActivities list;
+  proto::ResActivity& entry = *list.add_activities();
+  entry.set_activity_id("bench_1");
+  entry.set_activity_type(listing.type);
+  entry.set_start_time(now - kDay);
+  entry.set_end_time(now + listing.openDays * kDay);
+  entry.set_reward_end_time(now + (listing.openDays + listing.rewardDays) * kDay);
+  if (!listing.config.empty()) entry.set_config(listing.config);
+  ActivityManager::Instance().ParseActivityServerData(list);
+}
+
+void BenchWindow::Open() const {
+  open();
+  Engine::Instance().Step();
+}
+
+void BenchWindow::Close() const {
+  UIManager::Instance().CloseWindow(path);
+  Engine::Instance().Step();
+  Engine::Instance().Step();
+}
+
+bool BenchWindow::IsOpen() const { return static_cast<bool>(UIManager::Instance().GetOpenedWindowByPath(path)); }
+
+void BenchWindow::TimeOpening(benchmark::State& state) const {
+  Open();
+  Close();
+  for (auto _ : state) {
+    Open();
+    state.PauseTiming();
+    if (!IsOpen()) state.SkipWithError("no window");
+    Close();
+    state.ResumeTiming();
+  }
+}
+
+void BenchWindow::TimeFlungFrames(benchmark::State& state, std::string_view listPath) const {
+  constexpr float kStep = 0.02f;
+  constexpr int kSettlingFrames = 90;
+  Open();
+  const Ref<ScrollView> list = UIManager::Instance().GetOpenedWindowByPath(path)->Child<ScrollView>(listPath);
+  float position = 1, direction = -kStep;
+  for (int frame = 0; frame < kSettlingFrames; ++frame) Engine::Instance().Step();
+  for (auto _ : state) {
+    position += direction;
+    if (position <= 0 || position >= 1) direction = -direction;
+    list->SetVerticalNormalizedPosition(position);
+    Engine::Instance().Step();
+  }
+}
+
+}  // namespace velmora
