@@ -13,6 +13,7 @@
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
+#include "modes/triplematch/core/boosts/match_level_boost_system.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
@@ -350,6 +351,7 @@ struct TargetsOfTheLevel : TMatchScreensPort {
 class TMatchBoosts : public TMatchPlay {
  protected:
   TMatchBoosts() {
+    RcModel::Instance().InitBoost();
     for (const ResourceId boost : {ResourceId::Magnet, ResourceId::Broom, ResourceId::Lighting}) {
       ItemModel::Instance().PayAndGet(ToInt(boost), 3);
     }
@@ -453,6 +455,32 @@ TEST_F(TMatchBoosts, TheMagnetPullsATargetsTripleAndTheLightningStrikesOnlyDecoy
   }
   EXPECT_EQ(triples,
             std::min(possible, ItemModel::Instance().GetConfigById(ToInt(ResourceId::Lighting))->EffectValue1));
+}
+
+TEST_F(TMatchBoosts, ABoostChosenBeforeTheLevelIsUsedOnceASecondAfterPlayBegins) {
+  auto& choice = RcModel::StorageTMatch().LevelBoost();
+  choice.SetUseLighting(true);
+  choice.SetUseClock(false);
+  std::vector<std::pair<int, double>> used;
+  double started = -1;
+  Listen(TMatchEvents::kItemUse, [&](const BaseEvent& event) {
+    used.emplace_back(event.As<GameItemUseEvent>().itemId, Time::RealtimeSinceStartup());
+  });
+  Listen(TMatchEvents::kStart, [&](const BaseEvent&) { started = Time::RealtimeSinceStartup(); });
+  const int lightnings = Held(ResourceId::Lighting);
+  Enter(2);
+  ASSERT_GE(started, 0);
+  StepSeconds(0.5);
+  EXPECT_TRUE(used.empty());
+  StepSeconds(1.5);
+  ASSERT_EQ(used.size(), 1u);
+  EXPECT_EQ(used[0].first, ToInt(ResourceId::Lighting));
+  EXPECT_NEAR(used[0].second - started, 1.0, 0.1);
+  EXPECT_EQ(Held(ResourceId::Lighting), lightnings - 1);
+  // The choice stays for the next level.
+  EXPECT_TRUE(choice.UseLighting());
+  StepSeconds(2);
+  EXPECT_EQ(used.size(), 1u);
 }
 
 }  // namespace

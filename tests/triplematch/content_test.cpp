@@ -53,7 +53,10 @@ TEST_F(TMatchContent, ItemKindsHaveModelsAndSpreadOverThemesAndColours) {
 
 TEST_F(TMatchContent, EveryLayoutHoldsTogetherAndEveryLevelHasBothLayouts) {
   for (const auto& layout : Tables().LayoutRcList()) {
-    EXPECT_EQ(RcModel::CheckLayoutValid(*layout), std::vector<std::string>()) << layout->Id;
+    std::vector<std::string> faults;
+    EXPECT_TRUE(RcModel::CheckLayoutValid(Tables().LayoutRcList(), Tables().ItemRcList(), layout->Id, &faults));
+    EXPECT_EQ(faults, std::vector<std::string>()) << layout->Id;
+    EXPECT_GT(layout->LevelTimes, 0) << layout->Id;
     if (layout->SpecialType == 1) EXPECT_TRUE(Tables().FindLayout(layout->SpecialEasierLayoutId)) << layout->Id;
   }
   std::map<int, std::set<int>> levelsOfGroup;
@@ -137,17 +140,50 @@ TEST_F(TMatchContent, ChoosesTheEasierLayoutAfterEnoughFailures) {
   EXPECT_FALSE(RcModel::Instance().ChooseLayout(100000));
 }
 
-TEST(TMatchLayoutCheck, NamesEachFault) {
-  Rc::LayoutRc layout{.Id = 9, .LevelTimes = 60, .TargetItemId = {71, 71}, .TargetItemCnt = {3, 4}};
-  layout.NormalItemId = Rc::IntList{71};
-  const auto faults = RcModel::CheckLayoutValid(layout);
-  const auto has = [&](std::string_view text) {
-    return std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.find(text) != f.npos; });
+TEST_F(TMatchContent, LayoutCheckStopsAtTheFirstBrokenRuleAndNamesEveryStrayKind) {
+  const auto layout = [](Rc::LayoutRc row) {
+    row.Id = 9;
+    return Rows<Rc::LayoutRc>{std::make_shared<const Rc::LayoutRc>(std::move(row))};
   };
-  EXPECT_TRUE(has("count 4 is not a multiple of 3"));
-  EXPECT_TRUE(has("goal kind 71 twice"));
-  EXPECT_TRUE(has("filler kinds and counts differ"));
-  EXPECT_TRUE(has("also a filler"));
+  struct Case {
+    Rows<Rc::LayoutRc> layouts;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {{}, {"layout : 9 can not find"}},
+      {layout({.TargetItemId = {71, 3}, .TargetItemCnt = {3}}), {"layout : 9 TargetItemId.size != TargetItemCnt.size"}},
+      {layout({.TargetItemId = {71, 3}, .TargetItemCnt = {3, 0}}), {"layout : 9 TargetItemCnt index 1, value is 0"}},
+      {layout({.TargetItemId = {71, 71}, .TargetItemCnt = {3, 3}}), {"layout : 9 TargetItemId has same value!"}},
+      {layout({.TargetItemId = {71}, .TargetItemCnt = {3}, .NormalItemId = Rc::IntList{3}}),
+       {"layout : 9 NormalItemId.size != NormalItemCnt.size"}},
+      {layout({.LevelType = 2,
+               .TargetItemId = {71},
+               .TargetItemCnt = {3},
+               .RandomItemId = {3, 4},
+               .RandomItemCnt = {3, 3},
+               .RandomItemCntRange = {0, 0},
+               .RandomItemMustHold = {1, 1},
+               .RandomItemIdCntMax = 3}),
+       {"layout : 9 RandomItemIdCntMax > RandomItemId.Count"}},
+      // Past the counts, every unknown kind and every target among the others is named.
+      {layout({.TargetItemId = {71, 99991},
+               .TargetItemCnt = {3, 3},
+               .NormalItemId = Rc::IntList{99992},
+               .NormalItemCnt = Rc::IntList{3}}),
+       {"layout : 9 TargetItemId : 99991 can not find in items",
+        "layout : 9 NormalItemId : 99992 can not find in items"}},
+      {layout({.TargetItemId = {71, 3},
+               .TargetItemCnt = {3, 3},
+               .NormalItemId = Rc::IntList{71, 3},
+               .NormalItemCnt = Rc::IntList{3, 0}}),
+       {"layout : 9 TargetItemId : 71 should not exist in NormalItemId",
+        "layout : 9 TargetItemId : 3 should not exist in NormalItemId"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> faults;
+    EXPECT_FALSE(RcModel::CheckLayoutValid(c.layouts, Tables().ItemRcList(), 9, &faults));
+    EXPECT_EQ(faults, c.faults);
+  }
 }
 
 }  // namespace

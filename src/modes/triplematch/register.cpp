@@ -8,6 +8,7 @@
 #include "home/lobby/ports.h"
 #include "home/rooms/room_manager.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
+#include "modes/triplematch/core/boosts/match_level_boost_system.h"
 #include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
@@ -71,6 +72,8 @@ void RegisterTripleMatch() {
                                [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchStateSystemTM>(); });
   rcLevelFrameworkSystems.Fill("MatchBoostSystemTM",
                                [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchBoostSystemTM>(); });
+  rcLevelGameplaySystems.Fill("MatchLevelBoostSystemTM",
+                              [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchLevelBoostSystemTM>(); });
   rcLevelGameplaySystems.Fill("MatchPruchaseBoostSystemTM",
                               [](RcSubSystemMgr& manager) { manager.AddSubSystem<MatchPruchaseBoostSystemTM>(); });
   rcLevelBuildSteps.Fill("MatchStateSystemTM", [](const FsmParsForRc& enterParam) {

@@ -1,8 +1,6 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/stars/star_currency.h"
 
-#include <set>
-
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
@@ -58,15 +56,15 @@ RowPtr<Rc::Level> RcModel::GetLevel(int levelId) {
   for (const auto& row : TMatchConfigManager::Instance().LevelList()) {
     if (row->LevelId == levelId && row->LevelUserGroup == group) return row;
   }
-  const auto dynamic = dynamicCfgs.find(levelId);
-  return dynamic == dynamicCfgs.end() ? nullptr : dynamic->second.level;
+  const TMacthDynamicCfg* dynamic = GetDynamicCfg(levelId);
+  return dynamic ? dynamic->Level : nullptr;
 }
 
 RowPtr<Rc::LayoutRc> RcModel::GetLayout(int level, int layoutId) {
   if (layoutId == Rc::LayoutRc::kDynamicEasierId || layoutId == Rc::LayoutRc::kDynamicNormalId) {
-    const auto dynamic = dynamicCfgs.find(level);
-    if (dynamic == dynamicCfgs.end()) return nullptr;
-    return layoutId == Rc::LayoutRc::kDynamicEasierId ? dynamic->second.easier : dynamic->second.normal;
+    const TMacthDynamicCfg* dynamic = GetDynamicCfg(level);
+    if (!dynamic) return nullptr;
+    return layoutId == Rc::LayoutRc::kDynamicEasierId ? dynamic->EasyerLayoutRc : dynamic->NormalLayoutRc;
   }
   return TMatchConfigManager::Instance().FindLayout(layoutId);
 }
@@ -86,50 +84,6 @@ RowPtr<Rc::LayoutRc> RcModel::ChooseLayout(int levelId) {
   if (auto layout = GetLayout(levelId, chosen)) return layout;
   DebugUtil::LogError("Level {0} has no layout {1}; playing {2}", levelId, chosen, other);
   return GetLayout(levelId, other);
-}
-
-std::vector<std::string> RcModel::CheckLayoutValid(const Rc::LayoutRc& layout) {
-  std::vector<std::string> faults;
-  const auto fault = [&](std::string text) { faults.push_back(fmt::format("layout {}: {}", layout.Id, text)); };
-  const auto counts = [&](std::string_view name, const Rc::IntList& ids, const Rc::IntList& cnts, bool positive) {
-    if (ids.size() != cnts.size()) fault(fmt::format("{} has {} kinds and {} counts", name, ids.size(), cnts.size()));
-    for (const int count : cnts) {
-      if (count % 3 != 0) fault(fmt::format("{} count {} is not a multiple of 3", name, count));
-      if (positive && count <= 0) fault(fmt::format("{} count {} is not above 0", name, count));
-    }
-    for (const int id : ids) {
-      if (!TMatchConfigManager::Instance().FindItem(id)) fault(fmt::format("{} kind {} is not an item", name, id));
-    }
-  };
-  counts("goal", layout.TargetItemId, layout.TargetItemCnt, true);
-  if (layout.NormalItemId.has_value() != layout.NormalItemCnt.has_value()) fault("filler kinds and counts differ");
-  counts("filler", layout.NormalItemId.value_or(Rc::IntList()), layout.NormalItemCnt.value_or(Rc::IntList()), false);
-
-  if (layout.LevelType == 2) {
-    counts("pool", layout.RandomItemId, layout.RandomItemCnt, false);
-    if (layout.RandomItemCntRange.size() != layout.RandomItemId.size() ||
-        layout.RandomItemMustHold.size() != layout.RandomItemId.size()) {
-      fault("pool columns differ in length");
-    }
-  }
-  std::set<int> goals;
-  for (const int id : layout.TargetItemId) {
-    if (!goals.insert(id).second) fault(fmt::format("goal kind {} twice", id));
-  }
-  const Rc::IntList fillers = layout.NormalItemId.value_or(Rc::IntList());
-  for (const Rc::IntList* others : {&layout.RandomItemId, &fillers}) {
-    for (const int id : *others) {
-      if (goals.contains(id)) fault(fmt::format("goal kind {} is also a filler or pool kind", id));
-    }
-  }
-  if (layout.TargetItemId.empty()) fault("no goal");
-  if (layout.LevelTimes <= 0) fault("no time");
-  return faults;
-}
-
-void RcModel::SetDynamicCfg(int level, RowPtr<Rc::Level> row, RowPtr<Rc::LayoutRc> normal,
-                            RowPtr<Rc::LayoutRc> easier) {
-  dynamicCfgs[level] = {std::move(row), std::move(normal), std::move(easier)};
 }
 
 void RcModel::EnterMatchLobbyFsm(bool force) {

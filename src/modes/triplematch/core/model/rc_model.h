@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,30 @@ class RcModel : public Singleton<RcModel> {
   // After a won main level: on to the next, with no failures.
   void MainLevelFinish();
 
+  // A generated level: its row and its two layouts. The easier one is absent for a special layout that names none.
+  struct TMacthDynamicCfg {
+    static constexpr int TMatchDynamicNormalLayoutId = Rc::LayoutRc::kDynamicNormalId;
+    static constexpr int TMatchDynamicEasyerLayoutId = Rc::LayoutRc::kDynamicEasierId;
+
+    RowPtr<Rc::LayoutRc> EasyerLayoutRc;
+    RowPtr<Rc::Level> Level;
+    RowPtr<Rc::LayoutRc> NormalLayoutRc;
+
+    FIELDS(TMacthDynamicCfg, EasyerLayoutRc, Level, NormalLayoutRc);
+  };
+  enum class RcDifficulty : int { Normal = 1, Hard = 2, Demon = 3 };
+  enum class ItemColor : int { None, Red, Purple, White, Orange, Yellow, Green, Brown, Blue, Black, Pink };
+
+  // Keys of the generated levels in the preferences; {0} is the level.
+  static constexpr std::string_view TMatchCacheKeyDynamicCfg = "TMacthCacheDynamicCfg{0}";
+  static constexpr std::string_view TMatchCacheKeyDynamicN = "TMatchCacheKeyDynamicN{0}";
+  static constexpr std::string_view TMatchCacheKeyPreDifficult = "TMatchCacheKeyPreDifficult";
+  static constexpr std::string_view TMacthCacheKeyDynamicSpecialIndex = "TMacthCacheKeyDynamicSpecialIndex";
+
   // The player's level user group; 300 without a mapping.
   int GetGroupId() const;
+  static RowPtr<Rc::ItemRc> GetItem(int id);
+  static ItemColor GetItemColor(const Rc::ItemRc& item);
   // The designed row of the player's group, or a generated one.
   RowPtr<Rc::Level> GetLevel(int levelId);
   // Null for none.
@@ -61,13 +84,18 @@ class RcModel : public Singleton<RcModel> {
   // one does not exist the row's other layout; null when neither does.
   RowPtr<Rc::LayoutRc> ChooseLayout(int levelId);
 
-  // What is wrong with a layout row, one line each; empty when it holds together.
-  static std::vector<std::string> CheckLayoutValid(const Rc::LayoutRc& layout);
+  // Whether the layout of that id holds together against the item rows. Each fault is logged, and added to `faults`
+  // when given.
+  static bool CheckLayoutValid(const Rows<Rc::LayoutRc>& layouts, const Rows<Rc::ItemRc>& items, int layoutId,
+                               std::vector<std::string>* faults = nullptr);
 
-  // Generated levels of this run, by main level.
-  void SetDynamicCfg(int level, RowPtr<Rc::Level> row, RowPtr<Rc::LayoutRc> normal, RowPtr<Rc::LayoutRc> easier);
-  bool isDynamicCfg(int level) const { return dynamicCfgs.contains(level); }
-  void DeleteDynamicCfgCache(int level) { dynamicCfgs.erase(level); }
+  // A level past the designed ones, from memory, from what an earlier run stored, or generated now and stored until
+  // the level is won. Null when no design band covers the level.
+  const TMacthDynamicCfg* GetDynamicCfg(int level);
+  // Whether the level has no designed row for the player's group, and is generated.
+  bool isDynamicCfg(int level) const;
+  // Forgets the stored config of a won level; this run keeps its copy.
+  void DeleteDynamicCfgCache(int level);
 
   // Entry and exit.
   void EnterMatchLobby() { EnterMatchLobbyFsm(false); }
@@ -106,11 +134,10 @@ class RcModel : public Singleton<RcModel> {
   bool IsTMatchLeave = true;
 
  private:
-  struct DynamicCfg {
-    RowPtr<Rc::Level> level;
-    RowPtr<Rc::LayoutRc> normal, easier;
-  };
-  std::map<int, DynamicCfg> dynamicCfgs;
+  std::optional<TMacthDynamicCfg> CachedDynamicCfg(int level);
+  TMacthDynamicCfg GenerateDynamicCfg(int level, const Rc::LayoutDesign& design);
+
+  std::map<int, TMacthDynamicCfg> dynamicCfgs;
   bool _isInit = false;
 };
 
