@@ -30,6 +30,13 @@ class ConfigMgr {
     return TableManager::DeSerialize<T>(asset->text);
   }
 
+  // The rows kept since the table was first asked of; null when the file is missing.
+  template <class T>
+  const Rows<T>* GetKeptTables() {
+    const KeyedTable<T>* table = Cached<T>();
+    return table ? &table->All() : nullptr;
+  }
+
   // Null, logged if asked, for a missing table or row.
   template <class T>
   RowPtr<T> GetConfig(int id, bool showError = true) {

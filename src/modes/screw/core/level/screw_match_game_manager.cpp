@@ -187,11 +187,12 @@ void ScrewMatchGameManager::OnDestroy() {
 int ScrewMatchGameManager::GetCurLevel() const { return Profile().CurLevel() + 1; }
 
 int ScrewMatchGameManager::GetRealCurLevelId() const {
+  // Asked at every colour of a build: the kept tables, not parsed afresh.
   ConfigMgr* configs = GameGlobal::ConfigMgr();
-  const auto rows = configs ? configs->GetTables<TableLevelConfig>() : std::nullopt;
+  const Rows<TableLevelConfig>* rows = configs ? configs->GetKeptTables<TableLevelConfig>() : nullptr;
   const int last = rows && !rows->empty() ? rows->back()->id : 0;
   std::vector<int> loop;
-  if (const auto loopRows = configs ? configs->GetTables<TableLoop>() : std::nullopt)
+  if (const Rows<TableLoop>* loopRows = configs ? configs->GetKeptTables<TableLoop>() : nullptr)
     for (const auto& row : *loopRows) loop.push_back(row->LevelID);
   // Past the last row with no loop rows, the last row is played again.
   return Main_SMHomeController::RealLevelId(GetCurLevel(), last, loop);
