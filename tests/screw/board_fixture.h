@@ -49,7 +49,7 @@ struct Windows : ScrewLevelWindowsPort {
 class ScrewBoard : public testing::Test {
  protected:
   // The game wires its own windows as it starts; these stand in for them.
-  ScrewBoard() : windows(StartWithoutWindows(game)) {}
+  explicit ScrewBoard(DriveOptions options = {.server = false}) : game(options), windows(StartWithoutWindows(game)) {}
   ~ScrewBoard() override {
     ScrewMatchGameManager::levelSource = nullptr;
     if (Manager()) Manager()->ExitGame(EGameBackToHomeType::None, false);
@@ -84,7 +84,7 @@ class ScrewBoard : public testing::Test {
     return screwLevelWindows.Emplace<Windows>();
   }
 
-  Driver game{{.server = false}};
+  Driver game;
   Windows& windows;
 };
 

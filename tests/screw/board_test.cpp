@@ -17,6 +17,7 @@
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -264,6 +265,44 @@ TEST_F(ScrewBoard, ALevelsRopesAreItsOwnAndNotThoseOfTheLevelBefore) {
   Tap(1);
   EXPECT_EQ(Place(3), EScrewPlaceType::ScrewBoxHole) << "pulled along by its own rope";
 }
+
+// The board as far as levels may reach, and the box row, on screens of three shapes.
+class ScrewBoardShape : public ScrewBoard, public testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  ScrewBoardShape() : ScrewBoard({.width = GetParam().first, .height = GetParam().second, .server = false}) {}
+};
+
+TEST_P(ScrewBoardShape, ShowsTheWholeBoardBetweenTheTitleRowAndTheBoosterBar) {
+  LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 4)}};
+  level.layerDatas.push_back({.layerIndex = 0,
+                              .panelDatas = {Panel(1, 0, 0, -0.65f, 7.4f, 5.85f,
+                                                   {Screw(1, 0, 0, -7.4f, -6.5f), Screw(2, 0, 0, 7.4f, -6.5f),
+                                                    Screw(3, 0, 0, -7.4f, 5.2f), Screw(4, 0, 0, 7.4f, 5.2f)})}});
+  Play(level);
+  const Vec2 screen = Screen::Size();
+  const float unit = UIRoot::Instance().GetScreenCanvasScale().y;
+  const Camera& camera = *Level().GameCamera();
+  for (int id = 1; id <= 4; ++id) {
+    const Vec3 at = camera.WorldToScreenPoint(ScrewNode(id)->Position());
+    EXPECT_GT(at.x, 0) << "screw " << id;
+    EXPECT_LT(at.x, screen.x) << "screw " << id;
+    EXPECT_GT(at.y, ScrewMatchConst::HudBottomUnits * unit) << "screw " << id << " is above the booster bar";
+    EXPECT_LT(at.y, screen.y - ScrewMatchConst::HudTopUnits * unit) << "screw " << id << " is below the title row";
+  }
+  const Vec3 row = Level().ScrewBoxRoot()->Position();
+  const Vec3 boxes = camera.WorldToScreenPoint(Vec3(0, row.y, row.z));
+  EXPECT_GT(boxes.y, ScrewMatchConst::HudBottomUnits * unit);
+  EXPECT_LT(boxes.y, screen.y);
+  // The design shape shows the board as it was laid out.
+  if (screen == Vec2(768, 1366)) {
+    EXPECT_FLOAT_EQ(camera.OrthographicSize(), ScrewMatchConst::GameCameraSize);
+    EXPECT_NEAR(camera.OwnNode().Position().y, 0, 1e-4f);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScrewBoardShape,
+                         testing::Values(std::pair{768, 1366}, std::pair{1024, 1366}, std::pair{768, 1664}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 }  // namespace
 }  // namespace velmora::ScrewScripts

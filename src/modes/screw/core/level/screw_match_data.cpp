@@ -8,6 +8,7 @@
 #include "engine/input/collider_2d.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
 #include "framework/events/game_events.h"
@@ -15,6 +16,7 @@
 #include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/small_tools.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora::ScrewScripts {
 
@@ -331,6 +333,29 @@ void ScrewMatchDataBase::Dispose() {
   beginTimer = false;
 }
 
+// Shows on any screen what a 768 x 1366 screen shows between the HUD's title row and booster bar, as large as fits
+// there and centred in it: a narrow screen sees the full width, a wide one the full height between the bars.
+void FitGameCamera(Camera& camera) {
+  const Vec2 screen = glm::max(Screen::Size(), Vec2(1));
+  const float unit = UIRoot::HasInstance() ? UIRoot::Instance().GetScreenCanvasScale().y
+                                           : screen.x / static_cast<float>(Screen::kDesignWidth);
+  const float designUnit = 2 * ScrewMatchConst::GameCameraSize / static_cast<float>(Screen::kDesignHeight);
+  const float designWidth = designUnit * static_cast<float>(Screen::kDesignWidth);
+  const float designTop = ScrewMatchConst::GameCameraSize - designUnit * ScrewMatchConst::HudTopUnits;
+  const float designBottom = -ScrewMatchConst::GameCameraSize + designUnit * ScrewMatchConst::HudBottomUnits;
+  const Rect safe = Screen::SafeArea();
+  const float top = ScrewMatchConst::HudTopUnits * unit + (screen.y - safe.YMax());
+  const float bottom = ScrewMatchConst::HudBottomUnits * unit + safe.y;
+  const float band = std::max(screen.y - top - bottom, 1.0f);
+  const float perPixel = std::max(designWidth / screen.x, (designTop - designBottom) / band);
+  camera.SetOrthographicSize(perPixel * screen.y / 2);
+  // The band's middle, counted down from the screen's top, shows the middle of the design's band.
+  const float middle = (top + screen.y - bottom) / 2;
+  const Vec3 at = camera.OwnNode().LocalPosition();
+  camera.OwnNode().SetLocalPosition(
+      Vec3(at.x, (designTop + designBottom) / 2 + perPixel * (middle - screen.y / 2), at.z));
+}
+
 void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const TableLevelConfig& config) {
   storageScrewMatch = storage;
   failCount = 0;
@@ -346,6 +371,7 @@ void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const Tab
   }
   if (gameCamera) {
     gameCamera->SetOrthographicSize(ScrewMatchConst::GameCameraSize);
+    FitGameCamera(*gameCamera);
     const Vec3 left = CTUtils::Viewport2World(Vec3(0, 0, 0), gameCamera);
     const Vec3 right = CTUtils::Viewport2World(Vec3(1, 0, 0), gameCamera);
     screwBoxSpace = (right.x - left.x) * 0.5f + 0.75f;

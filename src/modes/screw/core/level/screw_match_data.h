@@ -55,6 +55,10 @@ inline constexpr int ZDisPerLayer = 20;
 inline constexpr int ZOffset_Panel = 0;
 inline constexpr int ZOffset_Screw = 1;
 inline constexpr float GameCameraSize = 13.6f;
+// The level's HUD covers this much of the screen's top and bottom, in interface units: the title row and the booster
+// bar. The board, the box row and the buffer lie between them on a 768 x 1366 screen at the camera size above.
+inline constexpr float HudTopUnits = 220;
+inline constexpr float HudBottomUnits = 250;
 inline constexpr int OrderInLayerNumberPer = 50;
 inline constexpr int NameIndexDisPerLayer = 1000;
 inline constexpr float ScrewMoveTime = 0.2f;
