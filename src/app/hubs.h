@@ -19,7 +19,7 @@ void AddSystem(SubSystemManager& manager) {
 }
 
 inline void RunSteps(const StepSlots& steps) {
-  for (const Action<>& step : steps.Filled()) step();
+  steps.ForEachFilled([](const Action<>& step) { step(); });
 }
 
 // The order of registration is also that of starting and pausing.

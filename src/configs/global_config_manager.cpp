@@ -78,7 +78,9 @@ std::string GlobalConfigManager::GetGlobal_Config_Number_Value(std::string_view 
 }
 
 int GlobalConfigManager::GetNumValue(std::string_view key) const {
-  return Numbers::TryParseInt(GetGlobal_Config_Number_Value(key)).value_or(0);
+  const std::string* value = _global.settings.Find(key);
+  if (!value) value = _signIn.settings.Find(key);
+  return value ? Numbers::TryParseInt(*value).value_or(0) : 0;
 }
 
 RowPtr<TableShop> GlobalConfigManager::GetTableShopByPruchaseId(std::string_view purchaseId) const {

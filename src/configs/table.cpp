@@ -19,8 +19,13 @@ void ThrowRepeatedRow(const std::type_info& rowType, std::string_view key) {
 }
 
 std::string SettingsTable::Value(std::string_view key, std::string_view fallback) const {
-  const auto found = _values.find(std::string(key));
-  return found == _values.end() ? std::string(fallback) : found->second;
+  const std::string* value = Find(key);
+  return value ? *value : std::string(fallback);
+}
+
+const std::string* SettingsTable::Find(std::string_view key) const {
+  const auto found = _values.find(key);
+  return found == _values.end() ? nullptr : &found->second;
 }
 
 }  // namespace velmora

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -91,9 +93,16 @@ class SettingsTable {
   }
 
   std::string Value(std::string_view key, std::string_view fallback = {}) const;
+  // The value itself, or null when the key has none; looks up without making a string.
+  const std::string* Find(std::string_view key) const;
 
  private:
-  std::unordered_map<std::string, std::string> _values;
+  struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+
+  std::unordered_map<std::string, std::string, KeyHash, std::equal_to<>> _values;
 };
 
 }  // namespace velmora

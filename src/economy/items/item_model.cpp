@@ -1,5 +1,6 @@
 #include "economy/items/item_model.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "economy/fx/ui_currency_exchange.h"
@@ -263,13 +264,18 @@ void ItemModel::Update() {
 
 void ItemModel::RemoveExpiredRaises() {
   auto& items = Stored().Items();
+  const auto expired = [this](const auto& record) {
+    if (record->Timestamp() == 0 || record->Timestamp() >= ServerNow()) return false;
+    const auto config = GetConfigById(record->Id());
+    return config && config->Kind() == ItemType::AddMaxLimit;
+  };
+  // Most ticks find nothing: the keys are copied only when something is to go.
+  if (std::ranges::none_of(items, [&](const auto& entry) { return expired(entry.second); })) return;
   for (const int key : items.Keys()) {
     const auto record = items[key];
-    if (record->Timestamp() == 0 || record->Timestamp() >= ServerNow()) continue;
-    const auto config = GetConfigById(record->Id());
-    if (!config || config->Kind() != ItemType::AddMaxLimit) continue;
+    if (!expired(record)) continue;
     items.Remove(key);
-    AnnounceCapOfTarget(config->Id);
+    AnnounceCapOfTarget(record->Id());
   }
 }
 

@@ -117,9 +117,13 @@ void Canvas::FitToView() {
 }
 
 void Canvas::UpdateAll() {
-  for (const Ref<Canvas>& canvas : std::vector(enabledCanvases)) {
+  // A copy, as fitting may enable or disable canvases; kept from frame to frame so that a frame allocates nothing.
+  static std::vector<Ref<Canvas>> canvases;
+  canvases.assign(enabledCanvases.begin(), enabledCanvases.end());
+  for (const Ref<Canvas>& canvas : canvases) {
     if (canvas) canvas->FitToView();
   }
+  canvases.clear();
   LayoutController::UpdateAll();
 }
 

@@ -102,6 +102,17 @@ class Slots final : public Socket {
     return values;
   }
 
+  // Calls `each` with the value of every filled slot, in the hub's order, without building a list. Each value is
+  // copied before its call, so a call may refill its own slot.
+  template <class F>
+  void ForEachFilled(F&& each) const {
+    for (size_t i = 0; i < _slots.size(); ++i) {
+      if (!_slots[i].value) continue;
+      const T value = *_slots[i].value;
+      each(value);
+    }
+  }
+
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const Slot& slot : _slots) names.push_back(slot.name);

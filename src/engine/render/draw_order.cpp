@@ -1,33 +1,37 @@
 #include "engine/render/draw_order.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
 
 #include "engine/render/renderer.h"
 
 namespace velmora {
 namespace {
 
-// Drawables and groups as a tree, each level sorted by itself.
+// Drawables and groups as a tree, each level sorted by itself. One tree serves every pass, so that a frame reuses
+// the storage of the one before.
 class OrderTree {
  public:
-  explicit OrderTree(const Camera* camera) : _camera(camera) {}
+  void Begin(const Camera* camera) {
+    _camera = camera;
+    _entries.clear();
+    _levelCount = 0;
+    ++_pass;
+  }
 
   void Add(Drawable& drawable) {
     const size_t level = LevelOf(SortingGroup::Around(drawable.GroupedNode()), drawable.DrawSerial());
     _entries.push_back({level, drawable.SortKeyFor(_camera), drawable.DrawSerial(), &drawable});
   }
 
-  std::vector<Drawable*> Flatten() {
+  void Flatten(std::vector<Drawable*>& ordered) {
     std::ranges::sort(_entries, [](const Entry& a, const Entry& b) {
       if (a.level != b.level) return a.level < b.level;
       const int order = Compare(a.key, b.key);
       return order != 0 ? order < 0 : a.serial < b.serial;
     });
-    std::vector<Drawable*> ordered;
     ordered.reserve(_entries.size());
     Append(kTopLevel, ordered);
-    return ordered;
   }
 
  private:
@@ -44,12 +48,12 @@ class OrderTree {
   // A group takes the serial of the first member that is added.
   size_t LevelOf(const SortingGroup* group, unsigned long serial) {
     if (!group || !_camera) return kTopLevel;
-    const auto [found, added] = _levels.try_emplace(group, _levels.size() + 1);
-    const size_t level = found->second;
-    if (added) {
-      const size_t outer = LevelOf(SortingGroup::Around(group->OwnNode().ParentPointer()), serial);
-      _entries.push_back({outer, group->KeySeenFrom(*_camera), serial, nullptr, level});
-    }
+    if (group->orderPass == _pass) return group->orderLevel;
+    const size_t level = ++_levelCount;
+    group->orderPass = _pass;
+    group->orderLevel = level;
+    const size_t outer = LevelOf(SortingGroup::Around(group->OwnNode().ParentPointer()), serial);
+    _entries.push_back({outer, group->KeySeenFrom(*_camera), serial, nullptr, level});
     return level;
   }
 
@@ -63,23 +67,33 @@ class OrderTree {
     }
   }
 
-  const Camera* _camera;
+  const Camera* _camera = nullptr;
   std::vector<Entry> _entries;
-  std::unordered_map<const SortingGroup*, size_t> _levels;
+  size_t _levelCount = 0;
+  uint64_t _pass = 0;
 };
 
 }  // namespace
 
-std::vector<Drawable*> InDrawingOrder(const Camera* camera) {
-  std::vector<Drawable*> seen;
+void InDrawingOrder(const Camera* camera, std::vector<Drawable*>& ordered) {
+  static std::vector<Drawable*> seen;
+  static OrderTree tree;
+  ordered.clear();
+  seen.clear();
   for (Drawable* drawable : Drawable::All()) {
     if (drawable->IsSeenBy(camera)) seen.push_back(drawable);
   }
   std::ranges::sort(seen, {}, &Drawable::DrawSerial);
 
-  OrderTree tree(camera);
+  tree.Begin(camera);
   for (Drawable* drawable : seen) tree.Add(*drawable);
-  return tree.Flatten();
+  tree.Flatten(ordered);
+}
+
+std::vector<Drawable*> InDrawingOrder(const Camera* camera) {
+  std::vector<Drawable*> ordered;
+  InDrawingOrder(camera, ordered);
+  return ordered;
 }
 
 }  // namespace velmora

@@ -34,6 +34,10 @@ class SortingGroup : public SortedComponent {
   // The nearest enabled group at or above a node, or null.
   static const SortingGroup* Around(const Node* node);
 
+  // The draw order's note of the level that it gave this group in its last pass, so that a pass needs no map.
+  mutable uint64_t orderPass = 0;
+  mutable size_t orderLevel = 0;
+
  protected:
   void OnEnable() override;
   void OnDisable() override;

@@ -135,10 +135,19 @@ void Collect(const Camera* camera, DrawList& list) {
     const Vec2 size = Screen::Size();
     list.Begin(glm::orthoLH_NO(0.f, size.x, 0.f, size.y, -kOverlayDepthRange, kOverlayDepthRange), size.x, size.y);
   }
-  for (Drawable* drawable : InDrawingOrder(camera)) {
+  // A drawable may collect another camera into a texture while it draws: each depth keeps an order of its own.
+  static std::vector<std::vector<Drawable*>> orders;
+  static size_t depth = 0;
+  if (orders.size() <= depth) orders.resize(depth + 1);
+  std::vector<Drawable*> ordered = std::move(orders[depth]);
+  InDrawingOrder(camera, ordered);
+  ++depth;
+  for (Drawable* drawable : ordered) {
     list.ResetState();
     EngineErrors::Contain("Drawing", [&] { drawable->Draw(list, camera); });
   }
+  --depth;
+  orders[depth] = std::move(ordered);
 }
 
 void Prepare(Texture& texture) {

@@ -29,13 +29,17 @@ void DelayActionManager::DebounceInMainThread(const std::string& key, int timeMs
 void DelayActionManager::Step(float deltaTime) {
   if (!_pace.Due(deltaTime)) return;
 
-  std::vector<std::string> keys;
+  // Only the keys that are due are copied, into a list kept from step to step, so that a quiet step allocates nothing.
+  _dueKeys.clear();
   {
     const std::lock_guard lock(_mutex);
-    for (const auto& [key, pending] : _pending) keys.push_back(key);
+    const int64_t now = Utils::GetTimeStamp();
+    for (const auto& [key, pending] : _pending) {
+      if (now >= pending.dueTime) _dueKeys.push_back(key);
+    }
   }
   // Taken out before it runs: the action may throw, or schedule itself again under the same key.
-  for (const std::string& key : keys) TakeIfDue(key)();
+  for (const std::string& key : _dueKeys) TakeIfDue(key)();
 }
 
 Action<> DelayActionManager::TakeIfDue(const std::string& key) {

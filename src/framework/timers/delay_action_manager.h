@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/core/callback.h"
 #include "engine/core/ordered_map.h"
@@ -42,6 +43,7 @@ class DelayActionManager : public Manager<DelayActionManager> {
   SweepPace _pace;
   std::mutex _mutex;
   OrderedMap<std::string, Pending> _pending;
+  std::vector<std::string> _dueKeys;
 };
 
 // Runs an action at most once for a key until its freeze has passed.

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <set>
 
 #include "engine/core/format.h"
@@ -109,6 +110,21 @@ TEST(Wiring, ListsWhatIsStillUnwired) {
 
   bell.Emplace<Bell>();
   EXPECT_THAT(Socket::Unwired(), Contains(testing::AnyOf("Bell", "Popups/First")).Times(0));
+}
+
+// A step may refill its own slot while the steps run; it runs as it was, and the new value runs the next time.
+TEST(Wiring, RunsFilledSlotsInOrderWhileOneRefillsItself) {
+  Slots<std::function<void()>> steps("Steps", {"First", "Second", "Third"});
+  std::string ran;
+  steps.Fill("Third", [&] { ran += 'c'; });
+  steps.Fill("First", [&] {
+    ran += 'a';
+    steps.Fill("First", [&] { ran += 'A'; });
+  });
+  const auto run = [](const std::function<void()>& step) { step(); };
+  steps.ForEachFilled(run);
+  steps.ForEachFilled(run);
+  EXPECT_EQ(ran, "acAc");
 }
 
 }  // namespace
