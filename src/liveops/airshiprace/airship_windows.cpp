@@ -11,7 +11,6 @@
 #include "engine/scene/component_class.h"
 #include "engine/tweens/tween.h"
 #include "framework/events/game_event_names.h"
-#include "framework/events/game_events.h"
 #include "framework/utils/common_animation.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "home/lobby/lobby_helpers.h"
@@ -271,16 +270,10 @@ void AirshipRaceInletController::Awake() {
   ContestEntrance::Awake();
   leftAuxItemBaseSortType = LeftAuxItemBaseSortType::AirshipRace;
   Child<Button>("e_CollectBtn")->onClick += Guard(this, [this] { OnButtonClick(); });
-  Game::EventManager::Instance().M3GameDispatcher().AddEvent(Game::M3GameEvent::M3_GAME_BACKHOMED,
-                                                             Bind(this, &AirshipRaceInletController::OnBackHome));
+  ListenForBackHome();
   // Skipped once the entrance is gone, so the race never calls into a destroyed one.
   Race::OnRankChange = Guard(this, [this] { RefreshRank(); });
   RefreshRank();
-}
-
-void AirshipRaceInletController::OnDestroy() {
-  Game::EventManager::Instance().M3GameDispatcher().RemoveEvent(Game::M3GameEvent::M3_GAME_BACKHOMED,
-                                                                Bind(this, &AirshipRaceInletController::OnBackHome));
 }
 
 void AirshipRaceInletController::RefreshRank() {

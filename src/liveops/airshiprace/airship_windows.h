@@ -86,10 +86,9 @@ class AirshipRaceInletController : public ContestEntrance {
 
  private:
   void Awake() override;
-  void OnDestroy() override;
   bool OnSecond() override;
   void RefreshRank();
-  void OnBackHome();
+  void OnBackHome() override;
 };
 
 void RegisterAirshipRaceWindows();

@@ -9,7 +9,6 @@
 #include "engine/layout/layout.h"
 #include "engine/timing/time.h"
 #include "framework/events/game_event_names.h"
-#include "framework/events/game_events.h"
 #include "framework/utils/common_animation.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_data_model.h"
@@ -236,13 +235,11 @@ void ArcheryInletController::Awake() {
   Child("Multiple")->SetActive(false);
   Child("Count")->SetActive(Contest().IsJoinGame());
   IconRefInfo::OnRefIconInfo = Bind(this, &ArcheryInletController::OnRefIconInfo);
-  Game::EventManager::Instance().M3GameDispatcher().AddEvent(Game::M3GameEvent::M3_GAME_BACKHOMED,
-                                                             Bind(this, &ArcheryInletController::OnBackHome));
+  ListenForBackHome();
 }
 
 void ArcheryInletController::OnDestroy() {
-  Game::EventManager::Instance().M3GameDispatcher().RemoveEvent(Game::M3GameEvent::M3_GAME_BACKHOMED,
-                                                                Bind(this, &ArcheryInletController::OnBackHome));
+  ContestEntrance::OnDestroy();
   if (IconRefInfo::OnRefIconInfo == Bind(this, &ArcheryInletController::OnRefIconInfo)) IconRefInfo::OnRefIconInfo = {};
 }
 

@@ -89,7 +89,7 @@ class ArcheryInletController : public ContestEntrance {
   void OnDestroy() override;
   bool OnSecond() override;
   void ShowMode();
-  void OnBackHome() { OnRefIconInfo(true); }
+  void OnBackHome() override { OnRefIconInfo(true); }
 
   Tween _rollOld, _rollNew;
 };

@@ -2,12 +2,23 @@
 
 #include "assets/resources_manager.h"
 #include "engine/layout/layout.h"
+#include "framework/events/game_events.h"
 
 namespace velmora {
 
 void ContestEntrance::StartTicking() {
   StopRoutine(_ticking);
   _ticking = StartRoutine(Tick());
+}
+
+void ContestEntrance::ListenForBackHome() {
+  Game::EventManager::Instance().M3GameDispatcher().AddEvent(Game::M3GameEvent::M3_GAME_BACKHOMED,
+                                                             Bind(this, &ContestEntrance::OnBackHome));
+}
+
+void ContestEntrance::OnDestroy() {
+  Game::EventManager::Instance().M3GameDispatcher().RemoveEvent(Game::M3GameEvent::M3_GAME_BACKHOMED,
+                                                                Bind(this, &ContestEntrance::OnBackHome));
 }
 
 Routine ContestEntrance::Tick() {

@@ -22,6 +22,10 @@ class ContestEntrance : public Aux_ItemBase {
   void StartTicking();
   void StopTicking() { StopRoutine(_ticking); }
   virtual bool OnSecond() = 0;
+  // From the entry's Awake: OnBackHome runs each time the player is back in the home, until the entry is destroyed.
+  void ListenForBackHome();
+  virtual void OnBackHome() {}
+  void OnDestroy() override;
 
  private:
   static Ref<Node> Instantiate(Node* parent, std::string_view layout);

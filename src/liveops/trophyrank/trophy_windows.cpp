@@ -6,7 +6,6 @@
 #include "engine/canvas/image.h"
 #include "engine/layout/layout.h"
 #include "framework/events/game_event_names.h"
-#include "framework/events/game_events.h"
 #include "framework/utils/common_animation.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "home/lobby/lobby_helpers.h"
@@ -193,14 +192,8 @@ Ref<Component> TrophyRankButtonController::CreateHomeUI(Node* parent) {
 void TrophyRankButtonController::Awake() {
   ContestEntrance::Awake();
   leftAuxItemBaseSortType = LeftAuxItemBaseSortType::TrophyRank;
-  Game::EventManager::Instance().M3GameDispatcher().AddEvent(Game::M3GameEvent::M3_GAME_BACKHOMED,
-                                                             Bind(this, &TrophyRankButtonController::OnBackHome));
+  ListenForBackHome();
   SetActive(false);
-}
-
-void TrophyRankButtonController::OnDestroy() {
-  Game::EventManager::Instance().M3GameDispatcher().RemoveEvent(Game::M3GameEvent::M3_GAME_BACKHOMED,
-                                                                Bind(this, &TrophyRankButtonController::OnBackHome));
 }
 
 void TrophyRankButtonController::UpdateUI() {

@@ -50,9 +50,8 @@ class TrophyRankButtonController : public ContestEntrance {
 
  private:
   void Awake() override;
-  void OnDestroy() override;
   bool OnSecond() override;
-  void OnBackHome();
+  void OnBackHome() override;
 };
 
 namespace TrophyLook {
