@@ -4,9 +4,12 @@
 #include <set>
 #include <string>
 
+#include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/resource_id.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/random.h"
+#include "engine/data/preferences.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -163,44 +166,17 @@ class TMatchPlay : public ContentTest {
     EventDispatcher::Instance().AddEventListener(_listeners.back().first, _listeners.back().second);
   }
 
-  // Where a tap takes the item: its middle on the screen, when the finger's ray meets it there first.
-  static std::optional<Vec2> TapPoint(const RcItemPtr& item) {
-    const Ref<Camera>& camera = MatchEnvSystemTM::Instance().tMatchCamera;
-    const Vec2 point(camera->WorldToScreenPoint(item->obj()->Position()));
-    const auto hit = Physics::Raycast(camera->ScreenPointToRay(point), 100, NodeLayers::Mask({kItemLayer}));
-    if (!hit || hit->rigidbody.Get() != item->Body().Get()) return std::nullopt;
-    return point;
-  }
+  static std::optional<Vec2> TapPoint(const RcItemPtr& item) { return TMatchPlayer::TapPoint(item); }
   static void Tap(Vec2 point) {
-    Input::InjectPointerDown(point);
-    Step();
-    Input::InjectPointerUp(point);
-    Step();
+    TMatchPlayer::Tap(point, [] { Step(); });
   }
-
-  // A plain player: takes a lying item of the kind it holds most of in the bar, else of a target kind, else any.
+  // The plain player's choice, with every target of the level still to take.
   bool TapBestItem() {
-    std::map<int, int> inBar;
-    for (const auto& item : RcCoSystem::Instance().CollectItems) {
-      if (item) ++inBar[item->Id()];
+    std::map<int, int> targets;
+    for (size_t i = 0; i < _enter.LayoutRcCfg->TargetItemId.size(); ++i) {
+      targets[_enter.LayoutRcCfg->TargetItemId[i]] += _enter.LayoutRcCfg->TargetItemCnt[i];
     }
-    std::optional<Vec2> best;
-    int bestScore = -1;
-    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
-      if (item->OperState != RcBaseItem::OperStateType::Scene) continue;
-      const auto point = TapPoint(item);
-      if (!point) continue;
-      const auto& targets = _enter.LayoutRcCfg->TargetItemId;
-      const bool target = std::find(targets.begin(), targets.end(), item->Id()) != targets.end();
-      const int score = inBar[item->Id()] * 10 + (target ? 1 : 0);
-      if (score > bestScore) {
-        bestScore = score;
-        best = point;
-      }
-    }
-    if (!best) return false;
-    Tap(*best);
-    return true;
+    return TMatchPlayer::TapBest(targets, [] { Step(); });
   }
 
   FsmParsForRc _enter;
@@ -309,6 +285,26 @@ TEST_F(TMatchPlay, ALevelPlayedByTapsIsWonWhenItsTargetsAreTaken) {
   EXPECT_EQ(wins, 1);
   EXPECT_TRUE(left.empty());
   EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 3);
+}
+
+TEST_F(TMatchPlay, AGeneratedLevelIsWonByThePlainPlayerAndForgottenOnceWon) {
+  Random::Seed(3);
+  RcModel::StorageTMatch().SetMainLevel(31);
+  RcModel::StorageTMatch().SetMainLevelFailCnt(0);
+  FsmParsForRc enter;
+  enter.level = 31;
+  enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(31);
+  ASSERT_TRUE(enter.LayoutRcCfg);
+  ASSERT_TRUE(RcModel::Instance().isDynamicCfg(31));
+  const std::string stored = fmt::format(fmt::runtime(RcModel::TMatchCacheKeyDynamicCfg), 31);
+  EXPECT_TRUE(Preferences::HasKey(stored));
+  const TMatchPlayer::Outcome outcome = TMatchPlayer::PlayLevel(enter, [] { Step(); });
+  EXPECT_TRUE(outcome.won);
+  EXPECT_FALSE(outcome.spacedOut || outcome.timedOut);
+  EXPECT_GT(outcome.secondsLeft, 0);
+  EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 32);
+  EXPECT_FALSE(Preferences::HasKey(stored));
+  EXPECT_FALSE(RcSystem::LevelCtl);
 }
 
 TEST_F(TMatchPlay, ABarFilledWithSevenKindsRunsOutOfSpaceOnce) {

@@ -1,0 +1,165 @@
+#include "drive/tm_play.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/routines/routine.h"
+#include "engine/timing/time.h"
+#include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/collector/rc_co_system.h"
+#include "modes/triplematch/core/env/match_env_system.h"
+#include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/look/item_look.h"
+
+namespace velmora::TMatchPlayer {
+namespace {
+
+using State = RcBaseItem::OperStateType;
+
+// A level's frames, as the mode's level state gives them.
+Routine Drive(RcSystem* level) {
+  for (;;) {
+    level->Update(Time::DeltaTime());
+    co_await NextFrame();
+  }
+}
+
+// Listens while it lives.
+class Listening {
+ public:
+  ~Listening() {
+    for (auto& [type, listener] : _listeners) EventDispatcher::Instance().RemoveEventListener(type, listener);
+  }
+  void On(std::string_view type, std::function<void(const BaseEvent&)> react) {
+    _listeners.emplace_back(std::string(type), EventDispatcher::Listener(std::move(react)));
+    EventDispatcher::Instance().AddEventListener(_listeners.back().first, _listeners.back().second);
+  }
+
+ private:
+  std::vector<std::pair<std::string, EventDispatcher::Listener>> _listeners;
+};
+
+}  // namespace
+
+std::optional<Vec2> TapPoint(const RcItemPtr& item) {
+  const Ref<Camera>& camera = MatchEnvSystemTM::Instance().tMatchCamera;
+  const Vec2 point(camera->WorldToScreenPoint(item->obj()->Position()));
+  const auto hit = Physics::Raycast(camera->ScreenPointToRay(point), 100, NodeLayers::Mask({kItemLayer}));
+  if (!hit || hit->rigidbody.Get() != item->Body().Get()) return std::nullopt;
+  return point;
+}
+
+void Tap(Vec2 point, const std::function<void()>& nextFrame) {
+  Input::InjectPointerDown(point);
+  nextFrame();
+  Input::InjectPointerUp(point);
+  nextFrame();
+}
+
+void Wait(double seconds, const std::function<void()>& nextFrame) {
+  const double until = Time::NowExact() + seconds;
+  while (Time::NowExact() < until) nextFrame();
+}
+
+bool TapBest(const std::map<int, int>& targets, const std::function<void()>& nextFrame) {
+  std::map<int, int> inBar;
+  int free = RcCoSystem::kSlots;
+  for (const auto& item : RcCoSystem::Instance().CollectItems) {
+    if (!item) continue;
+    ++inBar[item->Id()];
+    --free;
+  }
+  std::map<int, int> shown;
+  std::vector<std::pair<RcItemPtr, Vec2>> tappable;
+  for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+    if (item->OperState != State::Scene) continue;
+    const auto point = TapPoint(item);
+    if (!point) continue;
+    ++shown[item->Id()];
+    tappable.emplace_back(item, *point);
+  }
+  if (tappable.empty()) return false;
+  const auto score = [&](int id) {
+    const int held = inBar.contains(id) ? inBar.at(id) : 0;
+    const int seen = shown.at(id);
+    const bool target = targets.contains(id) && targets.at(id) > 0;
+    if (held >= 2) return 10000;
+    // With the bar nearly full, a kind that cannot make a triple in it could end the level.
+    if (held + free < 3) return -1000 + seen;
+    // A kind the pile shows enough of to finish.
+    const bool completes = held + seen >= 3;
+    return (completes ? 3000 : 0) + held * 400 + (target ? 200 : 0) + std::min(seen, 6) * 10;
+  };
+  const auto best = std::max_element(tappable.begin(), tappable.end(), [&](const auto& a, const auto& b) {
+    return score(a.first->Id()) < score(b.first->Id());
+  });
+  Tap(best->second, nextFrame);
+  return true;
+}
+
+Outcome PlayLevel(const FsmParsForRc& enter, const std::function<void()>& nextFrame, double secondsPerTap) {
+  Outcome outcome;
+  if (!enter.LayoutRcCfg) return outcome;
+  std::map<int, int> left;
+  const Rc::LayoutRc& layout = *enter.LayoutRcCfg;
+  for (size_t i = 0; i < layout.TargetItemId.size() && i < layout.TargetItemCnt.size(); ++i) {
+    left[layout.TargetItemId[i]] += layout.TargetItemCnt[i];
+  }
+  bool failed = false;
+  double wonAt = 0;
+  Listening listening;
+  listening.On(TMatchEvents::kTriple, [&](const BaseEvent& event) {
+    const auto& triple = event.As<MatchTripleEvent>();
+    const auto target = left.find(triple.id);
+    if (target == left.end()) return;
+    if ((target->second += triple.deltaCnt) <= 0) left.erase(target);
+    if (left.empty()) EventDispatcher::Instance().DispatchEvent(TMatchEvents::kTargetFinish);
+  });
+  listening.On(TMatchEvents::kWin, [&](const BaseEvent&) {
+    outcome.won = true;
+    wonAt = Time::NowExact();
+  });
+  listening.On(TMatchEvents::kSpaceout, [&](const BaseEvent&) { outcome.spacedOut = true; });
+  listening.On(TMatchEvents::kFail, [&](const BaseEvent&) { failed = true; });
+
+  RcSystem level;
+  level.Enter(enter);
+  const RoutineHandle driving = StartGlobalRoutine(Drive(&level));
+  const auto playing = [] {
+    const auto* state = MatchStateSystemTM::HasInstance() ? MatchStateSystemTM::Instance().CurrentState() : nullptr;
+    return state && state->Types() == TcStateTypes::Play;
+  };
+  for (int frames = 0; frames < 600 && !playing(); ++frames) nextFrame();
+  if (playing()) {
+    const double start = Time::NowExact();
+    const double limit = layout.LevelTimes;
+    // A level never asks for more than a tap for each item and a pause for each triple.
+    const int most = 4 * static_cast<int>(MatchItemSystemTM::Instance().Items().size()) + 20;
+    while (!outcome.won && !failed && !outcome.spacedOut && outcome.taps < most) {
+      if (Time::NowExact() - start >= limit) {
+        outcome.timedOut = true;
+        break;
+      }
+      if (TapBest(left, nextFrame)) {
+        ++outcome.taps;
+      }
+      Wait(secondsPerTap, nextFrame);
+    }
+    if (outcome.won) outcome.secondsLeft = std::max(0.0, limit - (wonAt - start));
+  }
+  driving.Stop();
+  level.Exit();
+  nextFrame();
+  return outcome;
+}
+
+}  // namespace velmora::TMatchPlayer

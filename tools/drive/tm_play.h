@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "engine/core/math.h"
+#include "modes/triplematch/core/fsm/rc_fsm.h"
+#include "modes/triplematch/core/items/rc_base_item.h"
+
+namespace velmora {
+
+// A plain player of the 3D levels, who taps what the level camera shows, in the level's real physics.
+namespace TMatchPlayer {
+
+// Where a tap takes the item: its middle on the screen, when the finger's ray meets it there first.
+std::optional<Vec2> TapPoint(const RcItemPtr& item);
+// Down and up at a point of the screen, a frame each.
+void Tap(Vec2 point, const std::function<void()>& nextFrame);
+// Frames until that much game time has passed.
+void Wait(double seconds, const std::function<void()>& nextFrame);
+
+// Taps the lying item it likes best: one that completes a triple in the bar, then one of a kind that the bar and the
+// pile's visible items can make a triple of, the more of it in the bar the better, targets still to take first; never
+// a kind that could no longer make a triple in the bar's free slots, unless nothing else is seen. `targets` are those
+// still to take, by kind. False when no lying item can be seen.
+bool TapBest(const std::map<int, int>& targets, const std::function<void()>& nextFrame);
+
+struct Outcome {
+  bool won = false;
+  bool spacedOut = false;
+  bool timedOut = false;
+  // Of the level's time, when it was won.
+  double secondsLeft = 0;
+  int taps = 0;
+};
+
+// Builds the level, plays it to its end, and leaves it. Standing in for the HUD, it counts the targets down, says when
+// none is left, and counts the level's time down. `secondsPerTap` is the pause after each tap.
+Outcome PlayLevel(const FsmParsForRc& enter, const std::function<void()>& nextFrame, double secondsPerTap = 0.5);
+
+}  // namespace TMatchPlayer
+
+}  // namespace velmora
