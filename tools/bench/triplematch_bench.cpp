@@ -6,6 +6,14 @@
 #include <set>
 
 #include "bench/started_game.h"
+#include "drive/driver.h"
+#include "drive/tm_play.h"
+#include "engine/core/random.h"
+#include "engine/data/preferences.h"
+#include "engine/timing/time.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
 #include "drive/item_pile.h"
 #include "engine/core/files.h"
 #include "engine/physics/physics.h"
@@ -154,6 +162,118 @@ void CompileOneModel(benchmark::State& state) {
   for ([[maybe_unused]] auto iteration : state) CompileModel(*slowest);
 }
 BENCHMARK(CompileOneModel)->Unit(benchmark::kMillisecond);
+
+// A layout of 150 items: three targets and seven other kinds, fifteen of each.
+RowPtr<Rc::LayoutRc> LargestLayout() {
+  auto layout = std::make_shared<Rc::LayoutRc>();
+  layout->Id = 1;
+  layout->LevelType = 1;
+  layout->LevelTimes = 600;
+  layout->NormalItemId.emplace();
+  layout->NormalItemCnt.emplace();
+  for (const auto& item : TMatchConfigManager::Instance().ItemRcList()) {
+    if (item->Forbid) continue;
+    if (layout->TargetItemId.size() < 3) {
+      layout->TargetItemId.push_back(item->Id);
+      layout->TargetItemCnt.push_back(15);
+    } else if (layout->NormalItemId->size() < 7) {
+      layout->NormalItemId->push_back(item->Id);
+      layout->NormalItemCnt->push_back(15);
+    }
+  }
+  return layout;
+}
+
+bool Playing() {
+  const auto* state = MatchStateSystemTM::HasInstance() ? MatchStateSystemTM::Instance().CurrentState() : nullptr;
+  return state && state->Types() == TcStateTypes::Play;
+}
+
+// The level's frames, as the mode's level state gives them.
+void StepLevel(Driver& game, RcSystem& level) {
+  level.Update(Time::DeltaTime());
+  game.Step();
+}
+
+// Building a level of 150 items up to its first frame of play: its systems, the items dropped into the box and the
+// ten frames of the pile's hidden settling.
+void TMatchLevelBuild(benchmark::State& state) {
+  Engine::Instance().Reset();
+  {
+    Driver game{{.server = false}};
+    game.StartInterface();
+    FsmParsForRc enter;
+    enter.level = 40;
+    enter.LayoutRcCfg = LargestLayout();
+    int frames = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+      RcSystem level;
+      level.Enter(enter);
+      for (frames = 0; !Playing() && frames < 600; ++frames) StepLevel(game, level);
+      state.PauseTiming();
+      level.Exit();
+      game.Step();
+      state.ResumeTiming();
+    }
+    state.counters["frames"] = frames;
+  }
+  Engine::Instance().Reset();
+}
+BENCHMARK(TMatchLevelBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// A frame of that level in play, on the main thread's processor time: the level's systems, its input, physics and
+// the frame's hooks. A plain player taps an item every half second, between the measured frames.
+void TMatchPlayFrame(benchmark::State& state) {
+  Engine::Instance().Reset();
+  {
+    Driver game{{.server = false}};
+    game.StartInterface();
+    FsmParsForRc enter;
+    enter.level = 40;
+    enter.LayoutRcCfg = LargestLayout();
+    RcSystem level;
+    level.Enter(enter);
+    while (!Playing()) StepLevel(game, level);
+    int frame = 0, taps = 0;
+    const auto next = [&] { StepLevel(game, level); };
+    for ([[maybe_unused]] auto iteration : state) {
+      if (++frame % 30 == 0) {
+        state.PauseTiming();
+        taps += TMatchPlayer::TapBest({}, next);
+        state.ResumeTiming();
+      }
+      StepLevel(game, level);
+    }
+    state.counters["taps"] = taps;
+    level.Exit();
+    game.Step();
+  }
+  Engine::Instance().Reset();
+}
+BENCHMARK(TMatchPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// Drawing a level past the designed ones from the tables, with nothing stored for it.
+void TMatchGenerateLevel(benchmark::State& state) {
+  Engine::Instance().Reset();
+  {
+    Driver game{{.server = false}};
+    game.StartInterface();
+    Random::Seed(1);
+    int level = 31;
+    for ([[maybe_unused]] auto iteration : state) {
+      state.PauseTiming();
+      if (++level > 100) level = 31;
+      for (const std::string& key : Preferences::Keys()) {
+        if (key.starts_with("TMacthCache") || key.starts_with("TMatchCache")) Preferences::DeleteKey(key);
+      }
+      RcModel model;
+      state.ResumeTiming();
+      benchmark::DoNotOptimize(model.GetDynamicCfg(level));
+    }
+  }
+  Engine::Instance().Reset();
+}
+BENCHMARK(TMatchGenerateLevel)->Unit(benchmark::kMicrosecond)->Iterations(700);
 
 }  // namespace
 }  // namespace velmora
