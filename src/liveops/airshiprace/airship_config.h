@@ -6,7 +6,6 @@
 #include "framework/core/singleton.h"
 #include "liveops/airshiprace/airship_race_model.h"
 #include "liveops/contests/contest_sheets.h"
-#include "liveops/core/config_hub/config_module.h"
 
 // The sheets of the airship race.
 namespace velmora::AirshipRace {
@@ -75,12 +74,9 @@ using ActivityConfigSheets = ContestSheets::PublicConfigSheets;
 
 namespace velmora {
 
-struct AirshipRaceConfigManager : ConfigModule<AirshipRaceConfigManager> {
+struct AirshipRaceConfigManager : ContestSheets::ContestModule<AirshipRaceConfigManager, AirshipRace::ActivityConfig> {
   AirshipRaceConfigManager()
-      : ConfigModule({"config_activity_airship_race", "Configs/UserGroup/activity_airship_race", 38}) {
-    AddSheet<AirshipRace::Mapping>("Mapping");
-    AddSheet<AirshipRace::ActivityConfig>("ActivityConfig");
-    AddSheet<AirshipRace::PlayerName>("PlayerName");
+      : ContestModule({"config_activity_airship_race", "Configs/UserGroup/activity_airship_race", 38}) {
     AddSheet<AirshipRace::RobotRace>("RobotRace");
     AddSheet<AirshipRace::RewardsRace>("RewardsRace");
   }

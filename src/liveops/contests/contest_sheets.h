@@ -3,6 +3,7 @@
 #include <string>
 
 #include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/core/config_hub/config_module.h"
 
 // Rows that several contests' settings modules share.
 namespace velmora::ContestSheets {
@@ -22,6 +23,17 @@ struct PlayerName {
   std::string NameRobot;
 
   FIELDS(PlayerName, Id, NameRobot);
+};
+
+// A contest's settings module that begins with the mapping, its own config rows and the robots' names; the module
+// adds the sheets that follow.
+template <class Self, class Config>
+struct ContestModule : ConfigModule<Self> {
+  explicit ContestModule(ModuleDescription description) : ConfigModule<Self>(std::move(description)) {
+    this->template AddSheet<Mapping>("Mapping");
+    this->template AddSheet<Config>("ActivityConfig");
+    this->template AddSheet<PlayerName>("PlayerName");
+  }
 };
 
 // What a contest's own entry in the activity list carries: a sheet that nothing reads.

@@ -5,7 +5,6 @@
 
 #include "framework/core/singleton.h"
 #include "liveops/contests/contest_sheets.h"
-#include "liveops/core/config_hub/config_module.h"
 #include "liveops/golfvs/duel_rules.h"
 
 // The sheets of the tile mode's golf duel.
@@ -67,11 +66,8 @@ using ActivityConfigSheets = ContestSheets::PublicConfigSheets;
 
 namespace velmora {
 
-struct GolfVSConfigManager : ConfigModule<GolfVSConfigManager> {
-  GolfVSConfigManager() : ConfigModule({"config_activity_Golf_VS", "Configs/UserGroup/activity_Golf_VS", 43}) {
-    AddSheet<GolfVs::Mapping>("Mapping");
-    AddSheet<GolfVs::ActivityConfig>("ActivityConfig");
-    AddSheet<GolfVs::PlayerName>("PlayerName");
+struct GolfVSConfigManager : ContestSheets::ContestModule<GolfVSConfigManager, GolfVs::ActivityConfig> {
+  GolfVSConfigManager() : ContestModule({"config_activity_Golf_VS", "Configs/UserGroup/activity_Golf_VS", 43}) {
     AddSheet<GolfVs::RewardsGolfVS>("RewardsGolfVS");
   }
 };
