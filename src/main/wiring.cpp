@@ -28,6 +28,7 @@
 #include "liveops/levelrush/register.h"
 #include "liveops/mushroom/register.h"
 #include "liveops/rank/rank_manager.h"
+#include "liveops/sandytreasure/register.h"
 #include "liveops/streak/streak_config.h"
 #include "liveops/threegiftpack/register.h"
 #include "liveops/trophyrank/trophy_rank.h"
@@ -92,6 +93,7 @@ void WireGame() {
   RegisterStreakLadders();
   RegisterLevelRush();
   RegisterMushroom();
+  RegisterSandyTreasure();
 }
 
 }  // namespace velmora

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "economy/wallet/res_data.h"
+#include "engine/routines/routine.h"
+#include "engine/tweens/tween.h"
+#include "liveops/sandytreasure/sand_activity.h"
+#include "ui/tools/game_ui_component.h"
+
+// The parts of the sand treasure's main window: the board of sand over its buried items, a cell that is dug, the
+// box with the silhouettes of the layer's items, an item in flight, a chest of the strip and the rewards that rise
+// from it, and the bubble that lists a chest's rewards.
+namespace velmora {
+
+class Animator;
+class CanvasGroup;
+class GridLayout;
+class Image;
+class LocalizeTextMeshProUGUI;
+
+// A part that knows its treasure.
+class SandPart : public GameUIComponent {
+ public:
+  void SetActivity(SandTreasureActivity& activity) { _activity = &activity; }
+
+ protected:
+  SandTreasureActivity& Activity() const { return *_activity; }
+  const SandTraits& Traits() const { return _activity->Traits(); }
+  // "{prefix}{name}" from the treasure's atlas.
+  void ShowSprite(Image& image, std::string_view name, bool nativeSize = true) const;
+
+ private:
+  SandTreasureActivity* _activity = nullptr;
+};
+
+// Gives a borrowed part its class and its treasure.
+void AttachSandPart(SandTreasureActivity& activity, SandPoolKind kind, Node& part);
+
+// The window's answers to a dig: at the tap, whether it found an item; and when its effect has played, that item.
+using SandDigTap = std::function<void(bool isUnLockItem)>;
+using SandDigDone = std::function<void(bool isUnLockItem, SandItem* item)>;
+
+// One cell of sand; a tap digs it with a shovel.
+class P_SandyTreasureGridItemBase : public SandPart {
+ public:
+  void UpdateData(int index, bool isFinish, int mainOrder, SandDigTap onClickGridItem, SandDigDone onClickGridItemAni);
+  void OnClick_Btn();
+  // Stops the dig's effect, which then never calls back.
+  void Release();
+
+  int Index() const { return index; }
+
+ private:
+  void PrivateAwake() override;
+  Routine HideSand();
+  Routine PlayEffect(SandItem* item, bool found);
+
+  Ref<Image> m_Icon;
+  Ref<Node> m_EffectPar;
+  Ref<Animator> m_EffectParAni;
+  Ref<Node> m_AniImage;
+  int index = 0;
+  bool isFinish = false;
+  int mainOrder = 0;
+  SandDigTap onClickGridItem;
+  SandDigDone onClickGridItemAni;
+  std::vector<RoutineHandle> _routines;
+};
+
+// An item under the sand, seen only through dug cells.
+class P_SandyTreasureSourceItemBase : public SandPart {
+ public:
+  void UpdateData(SandItem* item);
+  void UpdateUnlock() { UpdateIconShow(); }
+  Ref<Node> Icon() const;
+
+ private:
+  void PrivateAwake() override;
+  void UpdateIconShow();
+
+  Ref<Image> m_Icon;
+  SandItem* itemData = nullptr;
+};
+
+// An item's silhouette in the box, and the item itself once found.
+class P_SandyTreasureTargetItemBase : public SandPart {
+ public:
+  void UpdateData(const std::string& boxResId, SandItem* item);
+  void UpdateUnlock() { UpdateIconShow(); }
+  Ref<Node> Icon() const;
+
+ private:
+  void PrivateAwake() override;
+  void UpdateIconShow();
+
+  Ref<Image> m_BG, m_Icon;
+  SandItem* itemData = nullptr;
+};
+
+// A found item on its way from the sand into the box.
+class P_SandyTreasureAniItemBase : public SandPart {
+ public:
+  void UpdateIconShow(const SandItem& item);
+  Ref<Node> Icon() const;
+
+ private:
+  void PrivateAwake() override;
+
+  Ref<Image> m_Icon;
+};
+
+// A reward rising out of an opened chest.
+class P_SandyTreasureChestAniItemBase : public SandPart {
+ public:
+  void SetData(const ResData& reward);
+  Ref<Node> Root() const { return m_Root; }
+  Ref<CanvasGroup> Fade() const { return m_CanvasGroup; }
+
+ private:
+  void PrivateAwake() override;
+
+  Ref<Node> m_Root;
+  Ref<CanvasGroup> m_CanvasGroup;
+  Ref<Image> m_Icon;
+  Ref<LocalizeTextMeshProUGUI> m_Count;
+};
+
+// A layer's square of sand over its items. It keeps its cells and pictures from layer to layer and only borrows
+// those that a larger layer lacks.
+class P_SandyTreasureBase : public SandPart {
+ public:
+  void UpdateData(int progress, std::shared_ptr<SandItems> items, int mainOrder, SandDigTap onClickGridItem,
+                  SandDigDone onClickGridItemAni);
+  void Release();
+
+  Ref<Node> SourceParent() const { return m_SourceItemPar; }
+  // The cell of that index, or nothing.
+  Ref<P_SandyTreasureGridItemBase> Cell(int index) const;
+
+ private:
+  void PrivateAwake() override;
+
+  Ref<Image> m_SandyBG;
+  Ref<Node> m_SourceItemPar, m_GridItemPar;
+  Ref<GridLayout> m_GridLayoutGroup;
+  int progress = 0;
+  std::shared_ptr<SandItems> itemDatas;
+  std::vector<Ref<P_SandyTreasureGridItemBase>> _gridItemBases;
+};
+
+// A layer's box, with a silhouette for each of its items.
+class P_SandyTreasureBoxBase : public SandPart {
+ public:
+  void UpdateData(int progress, const SandItems& items);
+  Ref<Node> TargetParent() const { return m_TargetItemPar; }
+  Ref<Animator> BoxAnimator() const { return animator; }
+
+ private:
+  void PrivateAwake() override;
+
+  Ref<Image> m_Heyikai, m_Heyidi, m_Heyigai;
+  Ref<Node> m_TargetItemPar;
+  Ref<Animator> animator;
+};
+
+// A chest of the strip: locked (0) until its layer is passed, then claimable (1), then claimed (2).
+class P_SandyTreasureChestItemBase : public SandPart {
+ public:
+  void UpdateData(int index, int state);
+  void OnClick_Btn();
+  void ClearTweens();
+  int State() const { return state; }
+
+ private:
+  void PrivateAwake() override;
+  void OnDestroy() override { ClearTweens(); }
+  void PlayRewardAni(const ResList& rewards);
+
+  Ref<Image> m_Normal, m_Special;
+  Ref<Node> m_Complete, effectObj;
+  int index = 0;
+  int state = 0;
+  std::vector<Tween> tweens;
+};
+
+// Where a chest's rewards stand as they rise: pairs side by side, the first pair highest, an odd last one centred.
+std::vector<Vec2> GetRewardAniPosByNum(int count);
+
+// The bubble that lists a chest's rewards, three to its first row and the rest on its second.
+class ChestShowQiPao : public SandPart {
+ public:
+  void SetData(const ResList& rewards);
+
+ private:
+  void PrivateAwake() override;
+
+  Ref<Node> m_Par1, m_Par2, m_FormItem;
+  std::vector<Ref<Node>> _boxRewardItemsPar1, _boxRewardItemsPar2;
+};
+
+}  // namespace velmora

@@ -1,0 +1,532 @@
+#include "liveops/sandytreasure/sand_windows.h"
+
+#include <algorithm>
+
+#include "app/backhome/back_home_control.h"
+#include "app/scenes/scene_fsm.h"
+#include "assets/resources_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+#include "engine/canvas/controls/slider.h"
+#include "engine/input/input.h"
+#include "engine/layout/layout.h"
+#include "engine/timing/time.h"
+#include "framework/events/base_event.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/game_event_names.h"
+#include "framework/events/game_events.h"
+#include "framework/utils/common_animation.h"
+#include "game/tile/props/m3_game_helper.h"
+#include "liveops/sandytreasure/sand_views.h"
+#include "storage/records/activities/streak_records.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kJoinForm = 1, kPreviewForm = 0;
+constexpr int kChests = SandTreasureRules::allProgress + 1;
+// The guide's first step points at this cell of the first board.
+constexpr int kGuideCell = 10;
+constexpr float kBubbleRise = 200;
+
+Game::EventDispatcher& LevelEvents() { return Game::EventManager::Instance().M3GameDispatcher(); }
+
+}  // namespace
+
+void SandTreasurePop::PrivateAwake() {
+  animator = Get<Animator>();
+  isPlayingAnim = false;
+  OnClick("Root/e_CloseBtn", Bind(this, &SandTreasurePop::OnClick_CloseBtn));
+  OnClick("Root/e_PlayBtn", Bind(this, &SandTreasurePop::OnClick_PlayBtn));
+}
+
+void SandTreasurePop::OnOpenWindow(const Args& args) {
+  if (args.Size() > 0) showType = args[0].Get<int>();
+  if (showType == kJoinForm) Treasure().StorageSandyTreasure().SetIsOpenActivityJoinUI(true);
+  const bool join = showType != kPreviewForm;
+  Child<LocalizeTextMeshProUGUI>("Root/e_PlayBtn/e_Text")
+      ->SetText(Localized(join ? "UI_button_play" : "UI_AirshipRace_pre_button"));
+  Child<LocalizeTextMeshProUGUI>("Root/e_InfoText")
+      ->SetText(join ? Localized("UI_SandyTreasure_info")
+                     : Localized("UI_SandyTreasure_pre_info", Treasure().Rules().GetOpenLevel()));
+}
+
+void SandTreasurePop::OnClick_PlayBtn() {
+  if (std::exchange(isPlayingAnim, true)) return;
+  StartRoutine(CloseAfterHide(true));
+}
+
+void SandTreasurePop::OnClick_CloseBtn() {
+  if (std::exchange(isPlayingAnim, true)) return;
+  StartRoutine(CloseAfterHide(false));
+}
+
+Routine SandTreasurePop::CloseAfterHide(bool play) {
+  if (animator) co_await CommonUtils::PlayAnimation(animator, "ArcheryPop_hide");
+  isPlayingAnim = false;
+  CloseWindowWithinUIMgr(true, play ? Bind(this, &SandTreasurePop::OnPlay) : Action<>());
+}
+
+void SandTreasurePop::OnPlay() {
+  if (showType != kPreviewForm) {
+    Treasure().OpenMain(true);
+  } else if (M3GameHelper::IsPlayCheck()) {
+    SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+  }
+}
+
+void SandTreasurePopInfo::PrivateAwake() {
+  animator = Get<Animator>();
+  OnClick("Root/e_CloseBtn", Bind(this, &SandTreasurePopInfo::OnClick_CloseBtn));
+}
+
+void SandTreasurePopInfo::OnClick_CloseBtn() {
+  if (std::exchange(isPlayingAnim, true)) return;
+  StartRoutine(CloseAfterHide());
+}
+
+Routine SandTreasurePopInfo::CloseAfterHide() {
+  if (animator) co_await CommonUtils::PlayAnimation(animator, "SandyTreasurePopInfo_hide");
+  isPlayingAnim = false;
+  CloseWindowWithinUIMgr();
+}
+
+Ref<Component> SandTreasureButton::CreateHomeUI(const SandTraits& traits, Node* parent) {
+  if (!SandTreasureActivity::Of(traits).Rules().IsShowEntrance()) return nullptr;
+  const auto layout = ResourcesManager::Instance().LoadResource<Layout>(traits.layouts.homeBtn);
+  if (!layout) return nullptr;
+  return layout->Instantiate(parent)->Get<SandTreasureButton>();
+}
+
+void SandTreasureButton::Awake() {
+  Aux_ItemBase::Awake();
+  iconAni = Get<Animator>();
+  leftAuxItemBaseSortType = _traits.leftSortType;
+  e_TextTime = Child<LocalizeTextMeshProUGUI>("TimeGroup/e_TextTime");
+  e_Text = Child<LocalizeTextMeshProUGUI>("IconBG/e_Text");
+  SetActive(false);
+  LevelEvents().AddEvent(Game::M3GameEvent::M3_GAME_BACKHOMED, Bind(this, &SandTreasureButton::OnBackHome));
+}
+
+void SandTreasureButton::OnDestroy() {
+  LevelEvents().RemoveEvent(Game::M3GameEvent::M3_GAME_BACKHOMED, Bind(this, &SandTreasureButton::OnBackHome));
+}
+
+void SandTreasureButton::UpdateUI() {
+  SetActive(Treasure().Rules().IsShowEntrance());
+  if (OwnNode().ActiveSelf()) UpdateTimer();
+}
+
+void SandTreasureButton::Update() {
+  _lastTime += Time::DeltaTime();
+  if (_lastTime < _interval) return;
+  _lastTime = 0;
+  UpdateTimer();
+}
+
+void SandTreasureButton::UpdateTimer() {
+  SetActive(Treasure().Rules().IsShowEntrance());
+  if (OwnNode().ActiveSelf()) e_TextTime->SetText(Treasure().GetActivityLeftTimeString());
+}
+
+void SandTreasureButton::OnBackHome() {
+  SandTreasureActivity& treasure = Treasure();
+  if (!std::exchange(treasure.isPlayHomeBtnAni, false) || !iconAni) return;
+  e_Text->SetText(std::to_string(treasure.homeShowShovelNum));
+  StartRoutine(CommonUtils::PlayAnimation(iconAni, "SandyTreasurereasure", "SandyTreasurereasure_idle"));
+}
+
+void SandTreasureButton::OnButtonClick() {
+  Aux_ItemBase::OnButtonClick();
+  SandTreasureActivity& treasure = Treasure();
+  SandTreasureRules& rules = treasure.Rules();
+  if (!rules.IsShowEntrance()) return;
+  if (rules.IsOpen()) {
+    if (treasure.StorageSandyTreasure().IsOpenActivityJoinUI()) {
+      treasure.OpenMain(false);
+    } else {
+      treasure.OpenPop(false, kJoinForm);
+    }
+  } else if (rules.IsPreviewOpen()) {
+    treasure.OpenPop(false, kPreviewForm);
+  }
+  treasure.BITileSandytreasureIcon();
+}
+
+StorageSandyTreasureActivity& SandTreasureMain::Record() const { return Treasure().StorageSandyTreasure(); }
+
+void SandTreasureMain::PrivateAwake() {
+  animator = Get<Animator>();
+  OnClick("Root/e_InfoButton", Bind(this, &SandTreasureMain::OnClick_InfoButton));
+  OnClick("Root/e_CloseButton", Bind(this, &SandTreasureMain::OnClick_CloseButton));
+  OnClick("Root/e_CountBG/e_CountBtn", Bind(this, &SandTreasureMain::OnClick_CountBtn));
+  OnClick("Root/e_GuidePar/e_GuideBtn", Bind(this, &SandTreasureMain::OnClick_GuideBtn), false);
+  m_BoxPar = Child("Root/e_BoxPar");
+  m_SandyPar = Child("Root/e_SandyPar");
+  m_ChestPar = Child("Root/e_ChestPar");
+  m_RewardSlider = Child<Slider>("Root/e_ChestPar/e_RewardSlider");
+  m_TimeText = Child<LocalizeTextMeshProUGUI>("Root/e_TimeBG/e_TimeText");
+  m_CountBG = Child("Root/e_CountBG");
+  m_CountText = Child<LocalizeTextMeshProUGUI>("Root/e_CountBG/e_CountText");
+  m_CountQiPao = Child("Root/e_CountQiPao");
+  m_BoxRewardShowPar = Child("Root/e_BoxRewardShowPar");
+  m_ItemAniPar = Child("Root/e_ItemAniPar");
+  m_Complete = Child("Root/e_Complete");
+  m_CompleteEffect = Child("Root/e_Complete/e_CompleteEffect");
+  m_TipsPar = Child("Root/e_TipsPar");
+  m_TipInfo = Child<LocalizeTextMeshProUGUI>("Root/e_TipsPar/e_TipInfo");
+  m_GuidePar = Child("Root/e_GuidePar");
+  m_GuideTempPar = Child("Root/e_GuidePar/e_GuideTempPar");
+  m_GuildHead = Child("Root/e_GuidePar/e_GuildHead");
+  for (int k = 0; k < 3; ++k) m_Guide[k] = Child("Root/e_GuidePar/e_Guide" + std::to_string(k + 1));
+  m_Mask = Child("Root/e_Mask");
+
+  SandTreasureActivity& treasure = Treasure();
+  const auto attach = [&treasure](const Ref<Node>& node, auto* type) {
+    using View = std::remove_pointer_t<decltype(type)>;
+    const Ref<View> view = node->GetOrAdd<View>();
+    view->SetActivity(treasure);
+    return view;
+  };
+  box1 = attach(Child("Root/e_BoxPar/p_SandyTreasureBox1"), static_cast<P_SandyTreasureBoxBase*>(nullptr));
+  box2 = attach(Child("Root/e_BoxPar/p_SandyTreasureBox2"), static_cast<P_SandyTreasureBoxBase*>(nullptr));
+  sandy1 = attach(Child("Root/e_SandyPar/p_SandyTreasure1"), static_cast<P_SandyTreasureBase*>(nullptr));
+  sandy2 = attach(Child("Root/e_SandyPar/p_SandyTreasure2"), static_cast<P_SandyTreasureBase*>(nullptr));
+  for (int k = 1; k <= kChests; ++k) {
+    chests.push_back(attach(Child("Root/e_ChestPar/p_SandyTreasureChestItem" + std::to_string(k)),
+                            static_cast<P_SandyTreasureChestItemBase*>(nullptr)));
+  }
+  chestShowQiPao = attach(Child("Root/e_BoxRewardShowPar/p_SandyTreasureForm"), static_cast<ChestShowQiPao*>(nullptr));
+  boxCanvasGroup = m_BoxPar->GetOrAdd<CanvasGroup>();
+  sandyCanvasGroup = m_SandyPar->GetOrAdd<CanvasGroup>();
+  tipsCanvasGroup = m_TipsPar->GetOrAdd<CanvasGroup>();
+
+  EventDispatcher& bus = EventDispatcher::Instance();
+  bus.AddEventListener(_traits.chestClickEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestItemClick));
+  bus.AddEventListener(_traits.chestRewardEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestGetReward));
+  bus.AddEventListener(_traits.tipsEvent, Bind(this, &SandTreasureMain::OnSandyTreasureShowTips));
+}
+
+void SandTreasureMain::OnOpenWindow(const Args&) { InitViewInfo(); }
+
+void SandTreasureMain::InitViewInfo() {
+  getResData.clear();
+  chestShowQiPao->SetActive(false);
+  m_CountQiPao->SetActive(false);
+  m_Mask->SetActive(false);
+  m_CompleteEffect->SetActive(false);
+
+  const bool allDone = Treasure().Rules().IsAllPass();
+  boxCanvasGroup->SetAlpha(allDone ? 0 : 1);
+  m_BoxPar->SetActive(!allDone);
+  sandyCanvasGroup->SetAlpha(allDone ? 0 : 1);
+  m_SandyPar->SetActive(!allDone);
+  tipsCanvasGroup->SetAlpha(0);
+  m_TipsPar->SetActive(false);
+  m_Complete->SetLocalScale(allDone ? 1.f : 0.f);
+  m_Complete->SetActive(allDone);
+  m_CountBG->SetActive(!allDone);
+  m_GuidePar->SetActive(false);
+
+  UpdateViewTimer();
+  UpdateChestShow();
+  UpdateSliderShow();
+  UpdateShovelShow();
+  if (!allDone) {
+    showType = 1;
+    box1->GetRect()->SetAnchoredPosition({0, 0});
+    sandy1->GetRect()->SetAnchoredPosition({0, 0});
+    box2->GetRect()->SetAnchoredPosition({kSlideOut, 0});
+    sandy2->GetRect()->SetAnchoredPosition({kSlideOut, 0});
+    UpdateInfo(Record().CurProgerss());
+  }
+  StopRoutine(_guideCheck);
+  _guideCheck = StartRoutine(CheckGuideNextFrame());
+}
+
+void SandTreasureMain::UpdateInfo(int layer) {
+  curItemDatas = Treasure().Rules().GetItemDatasByProgress(layer);
+  GetBox(true)->UpdateData(layer, *curItemDatas);
+  const Ref<Canvas> own = Get<Canvas>();
+  GetSandy(true)->UpdateData(
+      layer, curItemDatas, own ? own->SortingOrder() : 0,
+      Guard(this, [this](bool found) { OnSandyTreasureGridItemClick(found); }),
+      Guard(this, [this](bool found, SandItem* item) { OnSandyTreasureGridItemAni(found, item); }));
+}
+
+void SandTreasureMain::UpdateChestShow() {
+  const int passed = Record().CurProgerss();
+  for (int k = 0; k < kChests; ++k) {
+    const int state = k >= passed ? 0 : Record().GetChestsIndex().Contains(k) ? 2 : 1;
+    chests[k]->UpdateData(k, state);
+  }
+}
+
+void SandTreasureMain::UpdateSliderShow() {
+  m_RewardSlider->SetValue(static_cast<float>(Record().CurProgerss()) /
+                           static_cast<float>(SandTreasureRules::allProgress));
+}
+
+void SandTreasureMain::UpdateShovelShow() { m_CountText->SetText(std::to_string(Record().ShovelNum())); }
+
+void SandTreasureMain::UpdateViewTimer() {
+  if (stopUpdate) return;
+  if (Treasure().GetActivityLeftTime() > 0) {
+    m_TimeText->SetText(Treasure().GetActivityLeftTimeString());
+    return;
+  }
+  stopUpdate = true;
+  m_TimeText->SetText(Localized("UI_bp_end"));
+}
+
+void SandTreasureMain::Update() {
+  // A bubble opened by this frame's tap stays for it.
+  if (Input::MouseWentDown() && _pressFrame != Time::FrameCount()) {
+    chestShowQiPao->SetActive(false);
+    m_CountQiPao->SetActive(false);
+  }
+  updaRate -= Time::DeltaTime();
+  if (updaRate > 0) return;
+  updaRate = 1;
+  UpdateViewTimer();
+}
+
+void SandTreasureMain::OnSandyTreasureGridItemClick(bool isUnLockItem) {
+  if (isUnLockItem) m_Mask->SetActive(true);
+  UpdateShovelShow();
+}
+
+void SandTreasureMain::OnSandyTreasureGridItemAni(bool isUnLockItem, SandItem* item) {
+  if (isUnLockItem && item) OnSandyTreasureUnlockItem(*item);
+}
+
+void SandTreasureMain::OnSandyTreasureUnlockItem(SandItem& item) {
+  const Ref<Node> sourceNode = GetSandy(true)->SourceParent()->ChildAt(item.index);
+  const Ref<Node> targetNode = GetBox(true)->TargetParent()->ChildAt(item.index);
+  if (!sourceNode || !targetNode) return m_Mask->SetActive(false);
+  const Ref<P_SandyTreasureSourceItemBase> source = sourceNode->Require<P_SandyTreasureSourceItemBase>();
+  const Ref<P_SandyTreasureTargetItemBase> target = targetNode->Require<P_SandyTreasureTargetItemBase>();
+
+  const Ref<Node> flying = Treasure().GetPoolObjByType(SandPoolKind::Flying);
+  if (!flying) return m_Mask->SetActive(false);
+  flying->SetParent(m_ItemAniPar.Get(), false);
+  flying->ResetLocalPose();
+  flying->SetActive(true);
+  const Ref<P_SandyTreasureAniItemBase> view = flying->Require<P_SandyTreasureAniItemBase>();
+  view->UpdateIconShow(item);
+  const Ref<Node> icon = view->Icon();
+  icon->SetPosition(source->Icon()->Position());
+  source->UpdateUnlock();
+
+  const Ref<Node> goal = target->Icon();
+  tweens.push_back(Tweens::Scale(icon, goal->LocalScale(), unlockItemFlyTime).SetEase(Ease::Linear));
+  tweens.push_back(Tweens::LocalRotate(icon, goal->LocalEulerAngles(), unlockItemFlyTime).SetEase(Ease::Linear));
+  tweens.push_back(Tweens::Move(icon, goal->Position(), unlockItemFlyTime)
+                       .SetEase(Ease::Linear)
+                       .OnComplete(Guard(this, [this, target, flying] {
+                         if (target) target->UpdateUnlock();
+                         if (flying) Treasure().ReleasePoolObj(SandPoolKind::Flying, flying.Get());
+                         if (CheckProgress()) {
+                           _animationRoutines.push_back(StartRoutine(DisposePassCurProgress()));
+                         } else {
+                           m_Mask->SetActive(false);
+                         }
+                       })));
+}
+
+bool SandTreasureMain::CheckProgress() {
+  curProgressIsComplete = Treasure().Rules().CheckProgress(*curItemDatas);
+  return curProgressIsComplete;
+}
+
+Routine SandTreasureMain::DisposePassCurProgress() {
+  const bool allDone = Treasure().Rules().IsAllPass();
+  ChangeShowType();
+  if (!allDone) UpdateInfo(Record().CurProgerss());
+  UpdateChestShow();
+  const Ref<P_SandyTreasureBoxBase> finished = GetBox(false);
+  co_await CommonUtils::PlayAnimation(finished->BoxAnimator(), "p_SandyTreasureBox", {}, nullptr, false);
+  _animationRoutines.push_back(StartRoutine(
+      CommonUtils::PlayAnimation(GetBox(true)->BoxAnimator(), "p_SandyTreasureBox_idle", {}, nullptr, false)));
+  if (!allDone) {
+    const float target =
+        static_cast<float>(Record().CurProgerss()) / static_cast<float>(SandTreasureRules::allProgress);
+    const Ref<Slider> slider = m_RewardSlider;
+    tweens.push_back(Tweens::Float([slider] { return slider->Value(); }, [slider](float v) { slider->SetValue(v); },
+                                   target, unlockProgressAniTime)
+                         .SetEase(Ease::Linear)
+                         .SetTarget(slider.Get()));
+    GetBox(true)->GetRect()->SetAnchoredPosition({kSlideOut, 0});
+    GetSandy(true)->GetRect()->SetAnchoredPosition({kSlideOut, 0});
+    tweens.push_back(Tweens::LocalMoveX(GetBox(false), -kSlideOut, unlockProgressAniTime).SetEase(Ease::Linear));
+    tweens.push_back(Tweens::LocalMoveX(GetBox(true), 0, unlockProgressAniTime).SetEase(Ease::Linear));
+    tweens.push_back(Tweens::LocalMoveX(GetSandy(false), -kSlideOut, unlockProgressAniTime).SetEase(Ease::Linear));
+    tweens.push_back(Tweens::LocalMoveX(GetSandy(true), 0, unlockProgressAniTime)
+                         .SetEase(Ease::Linear)
+                         .OnComplete(Guard(this, [this] { m_Mask->SetActive(false); })));
+    co_return;
+  }
+  const Ref<CanvasGroup> box = boxCanvasGroup, sandy = sandyCanvasGroup;
+  const Ref<Node> boxPar = m_BoxPar, sandyPar = m_SandyPar;
+  tweens.push_back(Tweens::Float([box] { return box->Alpha(); }, [box](float a) { box->SetAlpha(a); }, 0, finishAniTime)
+                       .SetEase(Ease::Linear)
+                       .SetTarget(box.Get())
+                       .OnComplete([boxPar] {
+                         if (boxPar) boxPar->SetActive(false);
+                       }));
+  tweens.push_back(
+      Tweens::Float([sandy] { return sandy->Alpha(); }, [sandy](float a) { sandy->SetAlpha(a); }, 0, finishAniTime)
+          .SetEase(Ease::Linear)
+          .SetTarget(sandy.Get())
+          .OnComplete([sandyPar] {
+            if (sandyPar) sandyPar->SetActive(false);
+          }));
+  m_Complete->SetActive(true);
+  m_CountBG->SetActive(false);
+  m_Complete->SetLocalScale(0.f);
+  tweens.push_back(Tweens::Scale(m_Complete, 1.f, finishAniTime).SetEase(Ease::Linear).OnComplete(Guard(this, [this] {
+    m_CompleteEffect->SetActive(false);
+    m_CompleteEffect->SetActive(true);
+    m_Mask->SetActive(false);
+  })));
+}
+
+void SandTreasureMain::OnSandyTreasureChestItemClick(const BaseEvent& event) {
+  if (!chestShowQiPao || event.datas.Size() < 2) return;
+  chestShowQiPao->SetActive(true);
+  chestShowQiPao->SetData(event.datas[0].Get<ResList>());
+  const Vec3 world = event.datas[1].Get<Vec3>();
+  const Vec3 local = m_BoxRewardShowPar->InverseTransformPoint(world);
+  chestShowQiPao->OwnNode().SetLocalPosition({local.x, local.y + kBubbleRise, 0});
+  _pressFrame = Time::FrameCount();
+}
+
+void SandTreasureMain::OnSandyTreasureChestGetReward(const BaseEvent& event) {
+  if (event.datas.Size() < 1) return;
+  for (const ResData& reward : event.datas[0].Get<ResList>()) getResData.push_back(reward);
+}
+
+void SandTreasureMain::OnSandyTreasureShowTips(const BaseEvent& event) {
+  if (event.datas.Size() < 1) return;
+  tipShowTween.Kill();
+  tipStayTween.Kill();
+  tipHideTween.Kill();
+  m_TipInfo->SetText(event.datas[0].Get<std::string>());
+  m_TipsPar->SetActive(true);
+  const Ref<CanvasGroup> fade = tipsCanvasGroup;
+  fade->SetAlpha(0);
+  const auto fadeTo = [fade](float alpha) {
+    return Tweens::Float([fade] { return fade->Alpha(); }, [fade](float a) { fade->SetAlpha(a); }, alpha, tipsAniTime)
+        .SetEase(Ease::Linear)
+        .SetTarget(fade.Get());
+  };
+  tipShowTween = fadeTo(1).OnComplete(Guard(this, [this, fadeTo] {
+    tipStayTween = Tweens::DelayedCall(tipsStayAniTime, Guard(this, [this, fadeTo] {
+                                         tipHideTween =
+                                             fadeTo(0).OnComplete(Guard(this, [this] { m_TipsPar->SetActive(false); }));
+                                       }));
+  }));
+}
+
+Routine SandTreasureMain::CheckGuideNextFrame() {
+  co_await EndOfFrame();
+  CheckGuide();
+}
+
+void SandTreasureMain::CheckGuide() {
+  if (Record().GuideIsComplete()) return;
+  Record().SetGuideIsComplete(true);
+  m_GuidePar->SetActive(true);
+  curGuideState = 0;
+  DisposeGuide();
+}
+
+// Each step copies its target over the dimmer, where the target is, with the pointer and the bubble beside it.
+void SandTreasureMain::DisposeGuide() {
+  ++curGuideState;
+  for (int k = 0; k < 3; ++k) m_Guide[k]->SetActive(curGuideState == k + 1);
+  m_GuildHead->SetActive(false);
+  m_GuildHead->SetActive(true);
+  if (curGuideTempObj) curGuideTempObj->Destroy();
+  curGuideTempObj = nullptr;
+  if (curGuideState > 3) {
+    m_GuidePar->SetActive(false);
+    return;
+  }
+  Ref<Node> target;
+  if (curGuideState == 1) {
+    const Ref<P_SandyTreasureGridItemBase> cell = GetSandy(true)->Cell(kGuideCell);
+    if (cell) target = cell->GetNode();
+  } else if (curGuideState == 2) {
+    target = m_CountBG;
+  } else {
+    target = chests.front()->GetNode();
+  }
+  const SandGuideOffsets& offsets = _traits.guide[curGuideState - 1];
+  if (!target) {
+    m_GuildHead->SetActive(false);
+    return;
+  }
+  const Vec3 world = target->Position();
+  const Vec3 at = m_GuideTempPar->InverseTransformPoint(world);
+  curGuideTempObj = target->Clone(target->Parent().Get());
+  curGuideTempObj->SetName("GuideCopy");
+  curGuideTempObj->ResetLocalPose();
+  curGuideTempObj->SetParent(m_GuideTempPar.Get(), false);
+  curGuideTempObj->SetLocalPosition(at);
+  // The copy only shows the target: the guide's button takes the tap.
+  for (const Ref<Button>& button : curGuideTempObj->GetAllInChildren<Button>(true)) button->SetEnabled(false);
+  m_Guide[curGuideState - 1]->SetLocalPosition({at.x + offsets.bubbleX, at.y + offsets.bubbleY, 0});
+  m_GuildHead->SetLocalPosition({at.x + offsets.headX, at.y + offsets.headY, 0});
+}
+
+void SandTreasureMain::OnClick_GuideBtn() { DisposeGuide(); }
+
+void SandTreasureMain::OnClick_InfoButton() { Treasure().OpenInfo(); }
+
+void SandTreasureMain::OnClick_CountBtn() {
+  m_CountQiPao->SetActive(true);
+  _pressFrame = Time::FrameCount();
+}
+
+void SandTreasureMain::OnClick_CloseButton() {
+  if (std::exchange(isPlayingAnim, true)) return;
+  StartRoutine(CloseAfterHide());
+}
+
+Routine SandTreasureMain::CloseAfterHide() {
+  if (animator) co_await CommonUtils::PlayAnimation(animator, "ArcheryPopInfo_hide");
+  isPlayingAnim = false;
+  ResList rewards = std::move(getResData);
+  CloseWindowWithinUIMgr(true, [rewards] {
+    if (!rewards.empty()) BackHomeControl::StartResUpdateAnim(rewards);
+  });
+}
+
+void SandTreasureMain::OnDestroy() {
+  EventDispatcher& bus = EventDispatcher::Instance();
+  bus.RemoveEventListener(_traits.chestClickEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestItemClick));
+  bus.RemoveEventListener(_traits.chestRewardEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestGetReward));
+  bus.RemoveEventListener(_traits.tipsEvent, Bind(this, &SandTreasureMain::OnSandyTreasureShowTips));
+  for (const Ref<P_SandyTreasureBase>& board : {sandy1, sandy2}) {
+    if (board) board->Release();
+  }
+  Treasure().ReleaseAllPoolObj();
+  for (const Tween& tween : tweens) tween.Kill();
+  tweens.clear();
+  tipShowTween.Kill();
+  tipStayTween.Kill();
+  tipHideTween.Kill();
+  for (const Ref<P_SandyTreasureChestItemBase>& chest : chests) {
+    if (chest) chest->ClearTweens();
+  }
+  StopRoutine(_guideCheck);
+  for (RoutineHandle& routine : _animationRoutines) StopRoutine(routine);
+  _animationRoutines.clear();
+}
+
+}  // namespace velmora
