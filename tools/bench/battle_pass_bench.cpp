@@ -35,7 +35,7 @@ PassActivity& OpenLongPass() {
   pass.ConfigModule().InitConfig(MetaData{38, 38, 100}, table.Dump());
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(20);
 
-  ListActivity({.type = std::string(kBattlePass.activityType), .openDays = 13, .rewardDays = 2});
+  ListForDays(std::string(kBattlePass.activityType), 13, 2);
   Engine::Instance().Step();
   // The pass registers its windows once a run; each benchmark starts the interface afresh.
   UIManager::Instance().AddWindowMeta(kBattlePass.layouts.main);

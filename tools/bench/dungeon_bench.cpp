@@ -34,8 +34,7 @@ ActivityDungeonManager& OpenLongMap() {
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
 
   dungeon.IsInited = false;
-  ListActivity(
-      {.type = dungeon.Guid(), .openDays = 10, .rewardDays = 1, .config = R"({"activitypublicconfig": [{"Id": 1}]})"});
+  ListForDays(dungeon.Guid(), 10, 1, R"({"activitypublicconfig": [{"Id": 1}]})");
   dungeon.UpdateActivityState();
   Engine::Instance().Step();
   dungeon.StorageDungeon().SetIsPlayPreviewAni(true);

@@ -1,26 +1,20 @@
 #include "bench/window_bench.h"
 
+#include "drive/activity_listing.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/scene/engine.h"
-#include "liveops/core/activities/activity_manager.h"
-#include "network/api_manager.h"
-#include "proto/activity.pb.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
 
-void ListActivity(const BenchListing& listing) {
+void ListForDays(std::string type, int openDays, int rewardDays, std::string config) {
   constexpr int64_t kDay = 24 * 3'600'000;
-  const int64_t now = APIManager::Instance().GetServerTime();
-  proto::SGetResActivities list;
-  proto::ResActivity& entry = *list.add_activities();
-  entry.set_activity_id("bench_1");
-  entry.set_activity_type(listing.type);
-  entry.set_start_time(now - kDay);
-  entry.set_end_time(now + listing.openDays * kDay);
-  entry.set_reward_end_time(now + (listing.openDays + listing.rewardDays) * kDay);
-  if (!listing.config.empty()) entry.set_config(listing.config);
-  ActivityManager::Instance().ParseActivityServerData(list);
+  ListActivity({.id = "bench_1",
+                .type = std::move(type),
+                .startsIn = -kDay,
+                .endsIn = openDays * kDay,
+                .rewardsEndIn = (openDays + rewardDays) * kDay,
+                .config = std::move(config)});
 }
 
 void BenchWindow::Open() const {

@@ -2,7 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,13 +9,7 @@
 namespace velmora {
 
 // One activity as the server lists it: open since a day ago, for `openDays`, with its rewards for `rewardDays` more.
-struct BenchListing {
-  std::string type;
-  int openDays = 0;
-  int rewardDays = 0;
-  std::string config;
-};
-void ListActivity(const BenchListing& listing);
+void ListForDays(std::string type, int openDays, int rewardDays, std::string config = {});
 
 // A window as the benchmarks open and close it: the call and the frame that shows it; the close and the two frames
 // that take it away.

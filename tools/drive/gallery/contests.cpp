@@ -1,4 +1,5 @@
 #include "drive/activity_files.h"
+#include "drive/activity_listing.h"
 #include "drive/gallery/exhibits.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_records.h"
@@ -7,7 +8,6 @@
 #include "liveops/rank/rank_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "network/api_manager.h"
-#include "proto/activity.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_m3_game.h"
@@ -31,19 +31,15 @@ std::string_view FilesOf(const ActivityEntityBase& contest) {
 void List(const ActivityEntityBase& contest, bool ended = false, const std::string& config = {},
           const std::string& subType = {}) {
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
-  const int64_t now = APIManager::Instance().GetServerTime();
-  const int64_t end = ended ? now - kHour : now + 48 * kHour;
-  proto::SGetResActivities list;
-  proto::ResActivity& entry = *list.add_activities();
-  entry.set_activity_id(contest.Guid() + "_gallery");
-  entry.set_activity_type(contest.Guid());
-  entry.set_start_time(end - 72 * kHour);
-  entry.set_end_time(end);
-  entry.set_reward_end_time(end + 24 * kHour);
-  entry.set_config(config);
-  entry.set_activity_sub_type(subType);
-  for (const std::string& file : DriveActivityFiles::Lay(FilesOf(contest))) entry.add_resource_path(file);
-  ActivityManager::Instance().ParseActivityServerData(list);
+  const int64_t end = ended ? -kHour : 48 * kHour;
+  ListActivity({.id = contest.Guid() + "_gallery",
+                .type = contest.Guid(),
+                .startsIn = end - 72 * kHour,
+                .endsIn = end,
+                .rewardsEndIn = end + 24 * kHour,
+                .config = config,
+                .subType = subType,
+                .resources = DriveActivityFiles::Lay(FilesOf(contest))});
 }
 
 // Joined two days into the contest, with a few wins: the player stands in the middle of the board.

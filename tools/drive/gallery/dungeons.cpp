@@ -1,10 +1,9 @@
 #include "app/scenes/scene_fsm.h"
+#include "drive/activity_listing.h"
 #include "drive/gallery/exhibits.h"
 #include "drive/tile_play.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/dungeon/dungeon_manager.h"
-#include "network/api_manager.h"
-#include "proto/activity.pb.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
@@ -18,16 +17,12 @@ constexpr int64_t kHour = 3'600'000;
 ActivityDungeonManager& Listed(Dungeon kind, int played = 40) {
   ActivityDungeonManager& dungeon = ActivityDungeonManager::Of(kind);
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(played);
-  const int64_t now = APIManager::Instance().GetServerTime();
-  proto::SGetResActivities list;
-  proto::ResActivity& entry = *list.add_activities();
-  entry.set_activity_id(dungeon.Guid() + "_gallery");
-  entry.set_activity_type(dungeon.Guid());
-  entry.set_start_time(now - 24 * kHour);
-  entry.set_end_time(now + 288 * kHour);
-  entry.set_reward_end_time(now + 312 * kHour);
-  entry.set_config(R"({"activitypublicconfig": [{"Id": 1}]})");
-  ActivityManager::Instance().ParseActivityServerData(list);
+  ListActivity({.id = dungeon.Guid() + "_gallery",
+                .type = dungeon.Guid(),
+                .startsIn = -24 * kHour,
+                .endsIn = 288 * kHour,
+                .rewardsEndIn = 312 * kHour,
+                .config = R"({"activitypublicconfig": [{"Id": 1}]})"});
   dungeon.UpdateActivityState();
   return dungeon;
 }

@@ -1,10 +1,10 @@
+#include "drive/activity_listing.h"
 #include "drive/gallery/exhibits.h"
 #include "liveops/airshiprace/airship_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/golfvs/golf_manager.h"
 #include "liveops/winstreak/win_streak_manager.h"
 #include "network/api_manager.h"
-#include "proto/activity.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -19,16 +19,12 @@ constexpr int64_t kMinute = 60'000;
 // Lists the activity as a run that began a day ago and ends in two, for a player of forty levels.
 void List(ActivityEntityBase& activity) {
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
-  const int64_t now = APIManager::Instance().GetServerTime();
-  proto::SGetResActivities list;
-  proto::ResActivity& entry = *list.add_activities();
-  entry.set_activity_id(activity.Guid() + "_gallery");
-  entry.set_activity_type(activity.Guid());
-  entry.set_start_time(now - 26 * kHour);
-  entry.set_end_time(now + 48 * kHour);
-  entry.set_reward_end_time(now + 72 * kHour);
-  entry.set_config(R"({"activitypublicconfig": [{"Id": 1}]})");
-  ActivityManager::Instance().ParseActivityServerData(list);
+  ListActivity({.id = activity.Guid() + "_gallery",
+                .type = activity.Guid(),
+                .startsIn = -26 * kHour,
+                .endsIn = 48 * kHour,
+                .rewardsEndIn = 72 * kHour,
+                .config = R"({"activitypublicconfig": [{"Id": 1}]})"});
   activity.UpdateActivityState();
 }
 

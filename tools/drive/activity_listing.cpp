@@ -1,0 +1,24 @@
+#include "drive/activity_listing.h"
+
+#include "liveops/core/activities/activity_manager.h"
+#include "network/api_manager.h"
+#include "proto/activity.pb.h"
+
+namespace velmora {
+
+void ListActivity(const ActivityListing& listing) {
+  const int64_t now = APIManager::Instance().GetServerTime();
+  proto::SGetResActivities list;
+  proto::ResActivity& entry = *list.add_activities();
+  entry.set_activity_id(listing.id);
+  entry.set_activity_type(listing.type);
+  entry.set_start_time(now + listing.startsIn);
+  entry.set_end_time(now + listing.endsIn);
+  entry.set_reward_end_time(now + listing.rewardsEndIn);
+  entry.set_config(listing.config);
+  entry.set_activity_sub_type(listing.subType);
+  for (const std::string& file : listing.resources) entry.add_resource_path(file);
+  ActivityManager::Instance().ParseActivityServerData(list);
+}
+
+}  // namespace velmora

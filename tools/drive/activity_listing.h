@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// One activity as the server's list names it, for the tools that open activities without asking a server. Times are
+// in milliseconds from the server's present.
+struct ActivityListing {
+  std::string id;
+  std::string type;
+  int64_t startsIn = 0;
+  int64_t endsIn = 0;
+  int64_t rewardsEndIn = 0;
+  std::string config;
+  std::string subType;
+  // The downloaded files that the entry names.
+  std::vector<std::string> resources;
+};
+
+// Hands the activity to the game as the server's answer to the list would.
+void ListActivity(const ActivityListing& listing);
+
+}  // namespace velmora
