@@ -17,6 +17,7 @@
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/windows/ui_tmatch_notice.h"
 #include "modes/triplematch/screens/safe_area_adapters.h"
 #include "modes/triplematch/screens/ui_waiting_controller.h"
 #include "network/analytics/ports.h"
@@ -93,7 +94,7 @@ void RegisterTripleMatch() {
   tripleMatchBundles.Emplace<Bundles>();
   biTripleMatch.Emplace<Bi>();
   RegisterRcBusyWindow();
-  RegisterComponents<IFSafeArea, IFRcSafeArea>();
+  RegisterComponents<IFSafeArea, IFRcSafeArea, UITMatchNotice>();
 }
 
 }  // namespace velmora

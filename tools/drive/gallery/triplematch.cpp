@@ -2,6 +2,7 @@
 
 #include "drive/gallery/exhibits.h"
 #include "drive/item_pile.h"
+#include "drive/tm_play.h"
 #include "engine/assets/assets.h"
 #include "engine/layout/layout.h"
 #include "engine/physics/collider.h"
@@ -11,9 +12,15 @@
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/timing/time.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/windows/ui_tmatch_notice.h"
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/screens/rc_loading.h"
 #include "modes/triplematch/screens/ui_waiting_controller.h"
+#include "storage/records/activities/storage_activity.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
@@ -153,10 +160,60 @@ void AddLoading(Gallery& gallery) {
   });
 }
 
+// The mode's confirm dialog, with one button, and with both in reverse in a wide frame lower than it may be.
+void AddNotice(Gallery& gallery) {
+  gallery.AddAlone("triplematch-UITMatchNotice", [](Driver& game) {
+    auto data = std::make_shared<UITMatchNoticeData>();
+    data->DescString = Localized("UI_loading_desc");
+    UITMatchNotice::Open(data);
+    game.Wait(0.5);
+  });
+  gallery.AddAlone("triplematch-UITMatchNoticeAsks", [](Driver& game) {
+    auto data = std::make_shared<UITMatchNoticeData>();
+    data->TitleString = Localized("UI_common_notice");
+    data->DescString = Localized("UI_loading_desc");
+    data->HasCancelButton = true;
+    data->HasCloseButton = false;
+    data->ReverseButton = true;
+    data->Width = 860;
+    data->Height = 300;
+    UITMatchNotice::Open(data);
+    game.Wait(0.5);
+  });
+}
+
+// A level in play: its pile settled in the box, and the plain player's first taps in the bar.
+void AddLevel(Gallery& gallery) {
+  gallery.AddAlone("triplematch-Level", [](Driver& game) {
+    static RcSystem* level = nullptr;
+    delete level;
+    level = new RcSystem();
+    RcModel::StorageTMatch().SetMainLevel(12);
+    FsmParsForRc enter;
+    enter.level = 12;
+    enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(12);
+    level->Enter(enter);
+    game.BeforeEachFrame([] {
+      if (RcSystem::LevelCtl) level->Update(Time::DeltaTime());
+    });
+    game.StepUntil([] {
+      return MatchStateSystemTM::HasInstance() && MatchStateSystemTM::Instance().CurrentState() &&
+             MatchStateSystemTM::Instance().CurrentState()->Types() == TcStateTypes::Play;
+    });
+    const auto next = [&] { game.Step(); };
+    for (int taps = 0; taps < 4; ++taps) {
+      TMatchPlayer::TapBest({}, next);
+      game.Wait(0.6);
+    }
+  });
+}
+
 }  // namespace
 
 void AddTripleMatchExhibits(Gallery& gallery) {
   AddLoading(gallery);
+  AddNotice(gallery);
+  AddLevel(gallery);
   AddPile(gallery);
   AddModels(gallery);
   AddLooks(gallery);
