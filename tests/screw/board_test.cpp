@@ -2,6 +2,7 @@
 
 #include "app/ports.h"
 #include "drive/driver.h"
+#include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -264,6 +265,74 @@ TEST_F(ScrewBoard, ALevelsRopesAreItsOwnAndNotThoseOfTheLevelBefore) {
   Play(roped({1, 3}));
   Tap(1);
   EXPECT_EQ(Place(3), EScrewPlaceType::ScrewBoxHole) << "pulled along by its own rope";
+}
+
+// The lowest point of the pieces below a node.
+float Lowest(const Node& piece) {
+  float lowest = piece.Position().y;
+  for (const Ref<Node>& link : piece.Children()) lowest = std::min(lowest, link->Position().y);
+  return lowest;
+}
+
+TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
+  // A rope from screw 2 to screw 1, three apart; a chain from screw 3 to screw 4 a layer up, which covers nothing.
+  ScrewData left = With(Screw(1, 0, 0, -4.5f, 0), {EAddtionalPlayType::Rope});
+  left.connectScrewId_Rope = 2;
+  ScrewData right = With(Screw(2, 0, 0, -1.5f, 0), {EAddtionalPlayType::Rope});
+  right.connectScrewId_Rope = 1;
+  ScrewData chained = With(Screw(3, 0, 0, 1.5f, 0), {EAddtionalPlayType::ChainLock});
+  chained.connectScrewIdList_Chain = {9};
+  ScrewData link = With(Screw(9, 1, 0, 4, 3), {EAddtionalPlayType::ChainlLink});
+  link.connectScrewIdList_Chain = {3};
+  LevelDataNew level =
+      Row({left, right, chained, Screw(4, 0, 0, 3, 0), Screw(5, 0, 0, 4.5f, 0), Screw(6, 0, 0, 5.5f, 0)});
+  level.layerDatas.push_back({.layerIndex = 1, .panelDatas = {Panel(3, 1, 4, 3.5f, 1, 1, {link})}});
+  level.screwBoxDatas.push_back(Box(0, 1));
+  Play(level);
+  game.Wait(1.5);
+
+  const auto* rope = Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Rope>(EAddtionalPlayType::Rope);
+  const auto* other = Level().screws.at(2)->GetAdditionPlay<AdditionalPlay_Rope>(EAddtionalPlayType::Rope);
+  ASSERT_TRUE(rope && other);
+  EXPECT_EQ(rope->GetAdditionalPlayGo(), other->GetAdditionalPlayGo()) << "one rope for the pair";
+  const Ref<Node> cord = rope->GetAdditionalPlayGo();
+  ASSERT_TRUE(cord && rope->HightJoint_start() && rope->HightJoint_end());
+  EXPECT_EQ(cord->Name(), "Rope300");
+  EXPECT_GT(cord->ChildCount(), 2);
+  EXPECT_NEAR(glm::distance(Vec2(cord->Children().back()->Position()), Vec2(-4.5f, 0)), 0, 0.1f) << "hung on screw 1";
+  EXPECT_LT(Lowest(*cord), -0.3f) << "a short rope sags";
+
+  const auto* chain = Level().screws.at(9)->GetAdditionPlay<AdditionalPlay_ChainLink>(EAddtionalPlayType::ChainlLink);
+  ASSERT_NE(chain, nullptr);
+  const Ref<Node> rings = chain->GetAdditionalPlayGo();
+  ASSERT_TRUE(rings && chain->HightJoint_start() && chain->HightJoint_end());
+  // Rings step 0.28 apart over the 2.5 x 3 between the screws, whatever the layers' depths.
+  EXPECT_EQ(rings->ChildCount(), 14);
+  EXPECT_NEAR(glm::distance(Vec2(rings->Children().back()->Position()), Vec2(4, 3)), 0, 0.15f) << "hung on screw 9";
+  EXPECT_NEAR(glm::distance(Vec2(rings->Children().front()->Position()), Vec2(1.5f, 0)), 0.14f, 0.1f);
+
+  // The link screw leaves: its chain lets go and falls, with the lock's strap.
+  // The obstacles go with their screws: what they held is kept here.
+  const Ref<HingeJoint2D> chainJoints[] = {chain->HightJoint_start(), chain->HightJoint_end()};
+  const Ref<HingeJoint2D> ropeJoints[] = {rope->HightJoint_start(), rope->HightJoint_end()};
+  const Ref<Node> strap =
+      Level().screws.at(3)->GetAdditionPlay<AdditionalPlay_ChainLock>(EAddtionalPlayType::ChainLock)->LockChainGos()[0];
+  Tap(9, 0.1);
+  for (const Ref<HingeJoint2D>& joint : chainJoints) EXPECT_FALSE(joint->Enabled());
+  game.Wait(1);
+  ASSERT_TRUE(rings && strap);
+  EXPECT_LT(Lowest(*rings), -2);
+  EXPECT_LT(strap->Position().y, -2);
+
+  // A rope end leaves with its partner, and the rope drops when they land.
+  Tap(1, 0.5);
+  EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole);
+  for (const Ref<HingeJoint2D>& joint : ropeJoints) EXPECT_FALSE(joint->Enabled());
+  game.Wait(1);
+  ASSERT_TRUE(cord);
+  EXPECT_LT(Lowest(*cord), -2) << "it fell from about -0.8";
+  game.Wait(4);
+  EXPECT_FALSE(cord) << "gone after a while";
 }
 
 // The board as far as levels may reach, and the box row, on screens of three shapes.

@@ -143,13 +143,22 @@ void ApplySettings(BodyEntry& entry) {
   if (body.IsEnabled() != rigidbody.Simulated()) body.SetEnabled(rigidbody.Simulated());
 }
 
-// The fixtures' areas give the shape of the mass; the body's own mass gives its amount.
+// The fixtures' areas give the shape of the mass; the body's own mass gives its amount. A body with no shapes, such as
+// a link of a chain that touches nothing, weighs its mass at its origin, turning like a small disc.
 void ApplyMass(BodyEntry& entry) {
+  constexpr float kShapelessRadius = 0.1f;
   b2Body& body = *entry.body;
   if (body.GetType() != b2_dynamicBody || !entry.rigidbody) return;
   body.ResetMassData();
   b2MassData mass;
   body.GetMassData(&mass);
+  if (mass.mass <= 0 && !body.GetFixtureList() && entry.rigidbody->Mass() > 0) {
+    mass.mass = entry.rigidbody->Mass();
+    mass.center = b2Vec2(0, 0);
+    mass.I = 0.5f * mass.mass * kShapelessRadius * kShapelessRadius;
+    body.SetMassData(&mass);
+    return;
+  }
   if (mass.mass <= 0 || entry.rigidbody->Mass() <= 0) return;
   const float scale = entry.rigidbody->Mass() / mass.mass;
   mass.mass *= scale;

@@ -167,6 +167,31 @@ TEST_F(Physics2DTest, AHingeKeepsWithinItsLimitsAndHoldsAnotherBody) {
   Picture("6-limits");
 }
 
+TEST_F(Physics2DTest, BodiesWithNoShapeFallAndHangAsAStringBetweenTwoPins) {
+  const Ref<Node> loose = Node::Create("Loose");
+  loose->Add<Rigidbody2D>();
+  // Five links of a cord, each hung on the one before at its near end; the first and the last on the world.
+  std::vector<Ref<Node>> links;
+  for (int i = 0; i < 5; ++i) {
+    const Ref<Node> link = Node::Create("Link");
+    link->SetPosition({-2.5f + static_cast<float>(i + 1), 2, 0});
+    link->Add<Rigidbody2D>()->SetMass(0.1f);
+    const Ref<HingeJoint2D> joint = link->Add<HingeJoint2D>();
+    joint->SetAnchor({-1, 0});
+    if (i > 0) joint->SetConnectedBody(links.back()->Get<Rigidbody2D>());
+    links.push_back(link);
+  }
+  // Five units of cord between pins four apart.
+  const Ref<HingeJoint2D> end = links.back()->Add<HingeJoint2D>();
+  end->SetAutoConfigureConnectedAnchor(false);
+  end->SetConnectedAnchor({1.5f, 2});
+  StepSeconds(2);
+  EXPECT_LT(loose->Position().y, -10) << "it falls as a body of its mass";
+  EXPECT_LT(links[2]->Position().y, 1) << "the cord sags between its pins";
+  EXPECT_NEAR(links.back()->Position().x, 1.5f, 0.05f);
+  EXPECT_NEAR(links.back()->Position().y, 2, 0.05f) << "and keeps to its ends";
+}
+
 TEST_F(Physics2DTest, APathWithAHoleHoldsABallInTheHoleAndAnotherOnTheLand) {
   const Ref<Node> frame = Node::Create("Frame");
   frame->SetLayer(kBoards);

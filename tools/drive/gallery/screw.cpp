@@ -89,6 +89,19 @@ void AddScrewExhibits(Gallery& gallery) {
     screwScene->EnterGame();
     game.Wait(1);
   });
+  // Each obstacle on the level that teaches it, settled for a moment: ropes and chains hang between their screws.
+  for (const auto& [level, name] :
+       {std::pair{5, "Rope"}, std::pair{7, "Ice"}, std::pair{9, "Switch"}, std::pair{12, "Bomb"},
+        std::pair{15, "Chain"}, std::pair{18, "Lock"}, std::pair{21, "SwapRope"}}) {
+    gallery.AddAlone(std::string("screw-") + name, [level](Driver& game) {
+      StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(level - 1);
+      screwScene->EnterGame();
+      // Past the introduction of the obstacle, to the board.
+      for (int notice = 0; notice < 3 && game.StepUntil([&] { return game.CanTap("=Continue"); }, 1.5); ++notice)
+        game.Tap("=Continue");
+      game.Wait(2);
+    });
+  }
   // The hole booster's drill at work beside the buffer row.
   gallery.AddAlone("screw-Drill", [](Driver& game) {
     screwScene->EnterGame();

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/physics2d/hinge_joint_2d.h"
+#include "engine/physics2d/rigidbody_2d.h"
+#include "engine/tweens/tween.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "ui/audio/audio_manager.h"
@@ -27,6 +30,10 @@ void LetFall(const Ref<Node>& go) {
   go->DestroyAfter(kReleasedSeconds);
 }
 
+void LetGo(const Ref<HingeJoint2D>& joint) {
+  if (joint) joint->SetEnabled(false);
+}
+
 }  // namespace
 
 ScrewItemData* AdditionalPlayBase::ScrewOf(int id) {
@@ -43,8 +50,12 @@ void AdditionalPlayBase::DestroyGo() {
 
 // Rope
 
-AdditionalPlay_Rope::AdditionalPlay_Rope(Ref<Node> go, ScrewItem* screw, int connectId)
-    : AdditionalPlayBase(std::move(go), screw), connectId(connectId) {
+AdditionalPlay_Rope::AdditionalPlay_Rope(Ref<Node> go, ScrewItem* screw, int connectId, Ref<HingeJoint2D> startJoint,
+                                         Ref<HingeJoint2D> endJoint)
+    : AdditionalPlayBase(std::move(go), screw),
+      connectId(connectId),
+      hightJoint_start(std::move(startJoint)),
+      hightJoint_end(std::move(endJoint)) {
   manualUnlockComplete = true;
 }
 
@@ -56,6 +67,9 @@ bool AdditionalPlay_Rope::IsUnlock() const {
 bool AdditionalPlay_Rope::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
   if (!ScrewOf(connectId)) return true;
+  // Both ends let go and the rope drops away.
+  LetGo(hightJoint_start);
+  LetGo(hightJoint_end);
   LetFall(additionalPlayGo);
   isUnlockComplete = true;
   return true;
@@ -145,13 +159,23 @@ AdditionalPlay_ChainLock::AdditionalPlay_ChainLock(Ref<Node> go, ScrewItem* scre
 
 bool AdditionalPlay_ChainLock::UnlockOnce(bool force) {
   if (!AdditionalPlayBase::UnlockOnce(force) || lockChainGos.empty()) return false;
-  LetFall(lockChainGos.front());
+  // The first ring drops, turning as it goes.
+  const Ref<Node> ring = lockChainGos.front();
+  if (ring && !ring->IsDoomed()) {
+    LetFall(ring);
+    if (const Ref<Rigidbody2D> body = ring->Get<Rigidbody2D>()) body->SetGravityScale(1);
+    Tweens::Rotate(ring, ring->EulerAngles() + Vec3(0, 0, 100), kReleasedSeconds, RotateMode::Full);
+  }
   lockChainGos.erase(lockChainGos.begin());
   return true;
 }
 
-AdditionalPlay_ChainLink::AdditionalPlay_ChainLink(Ref<Node> go, ScrewItem* screw, int connectScrewId)
-    : AdditionalPlayBase(std::move(go), screw), connectScrewId(connectScrewId) {}
+AdditionalPlay_ChainLink::AdditionalPlay_ChainLink(Ref<Node> go, ScrewItem* screw, int connectScrewId,
+                                                   Ref<HingeJoint2D> startJoint, Ref<HingeJoint2D> endJoint)
+    : AdditionalPlayBase(std::move(go), screw),
+      hightJoint_start(std::move(startJoint)),
+      hightJoint_end(std::move(endJoint)),
+      connectScrewId(connectScrewId) {}
 
 bool AdditionalPlay_ChainLink::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
@@ -160,6 +184,8 @@ bool AdditionalPlay_ChainLink::UnlockComplete(bool force) {
   if (!lock) return true;
   LetFall(additionalPlayGo);
   lock->UnlockOnce(true);
+  LetGo(hightJoint_start);
+  LetGo(hightJoint_end);
   isUnlockComplete = true;
   return true;
 }

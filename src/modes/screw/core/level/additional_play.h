@@ -6,6 +6,10 @@
 #include "engine/scene/node.h"
 #include "modes/screw/core/level/level_data.h"
 
+namespace velmora {
+class HingeJoint2D;
+}
+
 namespace velmora::ScrewScripts {
 
 class ScrewItem;
@@ -47,13 +51,18 @@ class AdditionalPlayBase {
 
 class AdditionalPlay_Rope : public AdditionalPlayBase {
  public:
-  AdditionalPlay_Rope(Ref<Node> go, ScrewItem* screw, int connectId);
+  AdditionalPlay_Rope(Ref<Node> go, ScrewItem* screw, int connectId, Ref<HingeJoint2D> startJoint = {},
+                      Ref<HingeJoint2D> endJoint = {});
   bool IsUnlock() const override;
   bool UnlockComplete(bool force) override;
   int ConnectId() const { return connectId; }
+  Ref<HingeJoint2D> HightJoint_start() const { return hightJoint_start; }
+  Ref<HingeJoint2D> HightJoint_end() const { return hightJoint_end; }
 
  private:
   int connectId;
+  Ref<HingeJoint2D> hightJoint_start;
+  Ref<HingeJoint2D> hightJoint_end;
 };
 
 class AdditionalPlay_Freeze : public AdditionalPlayBase {
@@ -131,12 +140,17 @@ class AdditionalPlay_LockKey : public AdditionalPlayBase {
 
 class AdditionalPlay_ChainLink : public AdditionalPlayBase {
  public:
-  AdditionalPlay_ChainLink(Ref<Node> go, ScrewItem* screw, int connectScrewId);
+  AdditionalPlay_ChainLink(Ref<Node> go, ScrewItem* screw, int connectScrewId, Ref<HingeJoint2D> startJoint = {},
+                           Ref<HingeJoint2D> endJoint = {});
   bool IsUnlock() const override { return true; }
   bool UnlockComplete(bool force) override;
   int ConnectScrewId() const { return connectScrewId; }
+  Ref<HingeJoint2D> HightJoint_start() const { return hightJoint_start; }
+  Ref<HingeJoint2D> HightJoint_end() const { return hightJoint_end; }
 
  private:
+  Ref<HingeJoint2D> hightJoint_start;
+  Ref<HingeJoint2D> hightJoint_end;
   int connectScrewId;
 };
 

@@ -373,21 +373,24 @@ bool ScrewMatchGameManager::InitGame(const LevelDataNew& level) {
   for (auto& [id, screw] : inGameData->screws) {
     const ScrewData data = screw->GetScrewData();
     for (const auto& [type, placeholder] : ScrewItemData::AdditionalPlays(screw->AdditionalPlayList())) {
-      std::vector<Ref<Node>> extra;
+      AdditionalPlayExtra extra;
       const Ref<Node> go = GenAdditionalPlayItem(type, *screw->HoldScrewItem(), extra);
       if (!go) continue;
       ScrewItem* view = screw->HoldScrewItem();
       std::shared_ptr<AdditionalPlayBase> play;
       switch (type) {
         case EAddtionalPlayType::Rope:
-          play = std::make_shared<AdditionalPlay_Rope>(go, view, data.connectScrewId_Rope);
+          play = std::make_shared<AdditionalPlay_Rope>(go, view, data.connectScrewId_Rope, extra.startJoint,
+                                                       extra.endJoint);
           break;
         case EAddtionalPlayType::Ice: play = std::make_shared<AdditionalPlay_Freeze>(go, view); break;
         case EAddtionalPlayType::Switch:
           play = std::make_shared<AdditionalPlay_Switch>(go, view, data.switchInitState);
           break;
         case EAddtionalPlayType::Bomb: play = std::make_shared<AdditionalPlay_Boom>(go, view, data.bombStep); break;
-        case EAddtionalPlayType::ChainLock: play = std::make_shared<AdditionalPlay_ChainLock>(go, view, extra); break;
+        case EAddtionalPlayType::ChainLock:
+          play = std::make_shared<AdditionalPlay_ChainLock>(go, view, extra.pieces);
+          break;
         case EAddtionalPlayType::Lock:
           play = std::make_shared<AdditionalPlay_Lock>(go, view, data.connectScrewId_Lock2Key);
           break;
@@ -395,7 +398,8 @@ bool ScrewMatchGameManager::InitGame(const LevelDataNew& level) {
           play = std::make_shared<AdditionalPlay_LockKey>(go, view, data.connectScrewId_Key2Lock);
           break;
         case EAddtionalPlayType::ChainlLink:
-          play = std::make_shared<AdditionalPlay_ChainLink>(go, view, data.connectScrewIdList_Chain.front());
+          play = std::make_shared<AdditionalPlay_ChainLink>(go, view, data.connectScrewIdList_Chain.front(),
+                                                            extra.startJoint, extra.endJoint);
           break;
         case EAddtionalPlayType::SwapRope:
           play = std::make_shared<AdditionalPlay_SwapRope>(go, view, data.connectScrewId_SwapRope);
@@ -570,7 +574,7 @@ void ScrewMatchGameManager::OnUpdataShadowLayer(int layer) {
 }
 
 Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, ScrewItem& view,
-                                                       std::vector<Ref<Node>>& extra) {
+                                                       AdditionalPlayExtra& extra) {
   const ScrewItemData* screw = view.Data();
   if (!screw) return nullptr;
   const ScrewData& data = screw->GetScrewData();
@@ -582,14 +586,23 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
   switch (type) {
     case EAddtionalPlayType::Rope: {
       if (data.connectScrewId_Rope <= 0) return nullptr;
-      if (const auto shared = screwId2ropeData.find(data.connectScrewId_Rope); shared != screwId2ropeData.end())
-        return shared->second;
-      if (!exists(data.connectScrewId_Rope)) return nullptr;
-      // TODO(modes/screw/core/ropes): the hinged segments between the two screws.
-      const Ref<Node> rope = piece("Rope", gameGoRoot ? *gameGoRoot : *gameScreen);
-      rope->SetPosition(view.OwnNode().Position());
-      screwId2ropeData[data.id] = rope;
-      return rope;
+      // One rope for the pair, made by whichever end comes first.
+      const auto shared = screwId2ropeData.find(data.connectScrewId_Rope);
+      std::optional<JointedPiece> rope;
+      if (shared != screwId2ropeData.end()) {
+        rope = shared->second;
+      } else if (exists(data.connectScrewId_Rope)) {
+        ScrewItem& partner = *inGameData->screws.at(data.connectScrewId_Rope)->HoldScrewItem();
+        rope = SceneLoadHelp::Instance().AddRopeToScrew(partner, view);
+        if (rope) {
+          rope->go->SetParent(gameGoRoot ? gameGoRoot.Get() : gameScreen.Get(), true);
+          screwId2ropeData[data.id] = *rope;
+        }
+      }
+      if (!rope) return nullptr;
+      extra.startJoint = rope->startJoint;
+      extra.endJoint = rope->endJoint;
+      return rope->go;
     }
     case EAddtionalPlayType::Ice: return piece("Freeze", body);
     case EAddtionalPlayType::Switch: return piece("Switch", body);
@@ -600,7 +613,7 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
       for (int i = 1; i <= n; ++i) {
         const Ref<Node> ring = piece("ChainLock", *root);
         ring->SetLocalEulerAngles(Vec3(0, 0, static_cast<float>(90 / n * i * 2)));
-        extra.push_back(ring);
+        extra.pieces.push_back(ring);
       }
       return root;
     }
@@ -608,8 +621,13 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
     case EAddtionalPlayType::LockKey: return piece("LockKey", body);
     case EAddtionalPlayType::ChainlLink: {
       if (data.connectScrewIdList_Chain.empty() || !exists(data.connectScrewIdList_Chain.front())) return nullptr;
-      // TODO(modes/screw/core/ropes): the hinged links of the chain.
-      return piece("ChainSegement1", view.OwnNode());
+      ScrewItem& locked = *inGameData->screws.at(data.connectScrewIdList_Chain.front())->HoldScrewItem();
+      const std::optional<JointedPiece> chain = SceneLoadHelp::Instance().AddChainToScrew(locked, view);
+      if (!chain) return nullptr;
+      chain->go->SetParent(&view.OwnNode(), true);
+      extra.startJoint = chain->startJoint;
+      extra.endJoint = chain->endJoint;
+      return chain->go;
     }
     case EAddtionalPlayType::SwapRope: {
       const int partner = data.connectScrewId_SwapRope;

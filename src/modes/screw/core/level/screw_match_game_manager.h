@@ -15,6 +15,7 @@
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/ropes/scene_load_help.h"
 
 namespace velmora::ScrewScripts {
 
@@ -62,7 +63,13 @@ class ScrewMatchGameManager : public Component {
   int GetPanelRandomColor(int color);
   void OnUpdataShadowLayer(int layer);
   // The scene piece of one obstacle of the screw, or none.
-  Ref<Node> GenAdditionalPlayItem(EAddtionalPlayType type, ScrewItem& screw, std::vector<Ref<Node>>& extra);
+  // Besides the piece: the chain lock's rings, and the two joints that hold a rope's or a chain's ends.
+  struct AdditionalPlayExtra {
+    std::vector<Ref<Node>> pieces;
+    Ref<HingeJoint2D> startJoint;
+    Ref<HingeJoint2D> endJoint;
+  };
+  Ref<Node> GenAdditionalPlayItem(EAddtionalPlayType type, ScrewItem& screw, AdditionalPlayExtra& extra);
   bool IsSwapRopeMainScrew(int screwId) const { return screwId2SwapRopeData.contains(screwId); }
 
   // For the obstacles.
@@ -148,7 +155,7 @@ class ScrewMatchGameManager : public Component {
   bool addCanPlaceScrewBoxAniComplete = true;
   std::map<int, std::vector<Ref<Node>>> dicPanelGos;
   std::map<int, Ref<Node>> dicShadowLayer;
-  std::map<int, Ref<Node>> screwId2ropeData;
+  std::map<int, JointedPiece> screwId2ropeData;
   std::map<int, Ref<Node>> screwId2SwapRopeData;
   std::map<int, int> Dic_RandomColor;
   std::map<int, int> Dic_PanelRandomColor;

@@ -1,0 +1,136 @@
+#include "modes/screw/core/ropes/scene_load_help.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "assets/resources_manager.h"
+#include "engine/layout/layout.h"
+#include "engine/physics2d/hinge_joint_2d.h"
+#include "engine/physics2d/rigidbody_2d.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/node.h"
+#include "framework/core/debug_util.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/utils/client_utils.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+Ref<Node> NewPiece(std::string_view path) {
+  const auto layout = ResourcesManager::Instance().LoadResource<Layout>(path);
+  return layout ? layout->Instantiate(nullptr) : Ref<Node>();
+}
+
+int LayerOf(const ScrewItem& screw) { return screw.Data() ? screw.Data()->GetScrewData().layerIndex : 0; }
+
+// What a piece drawn for a screw adds to its drawing order: that of the screw's layer.
+void DrawInLayerOf(Node& piece, const ScrewItem& screw) {
+  ClientUtils::SetOrderInLayer(piece, ScrewMatchGameManager::GetInitOrderInLayer(LayerOf(screw)), false, true);
+}
+
+Ref<Rigidbody2D> BodyOf(const ScrewItem& screw) { return screw.OwnNode().GetInChildren<Rigidbody2D>(true); }
+
+float DegreesTowards(Vec3 from, Vec3 to) { return glm::degrees(std::atan2(to.y - from.y, to.x - from.x)); }
+
+// A further joint on the link, holding its own origin at the screw's middle.
+Ref<HingeJoint2D> HangOn(Node& link, const ScrewItem& screw) {
+  const Ref<HingeJoint2D> joint = link.Add<HingeJoint2D>();
+  joint->SetUseLimits(false);
+  joint->SetAutoConfigureConnectedAnchor(false);
+  joint->SetConnectedBody(BodyOf(screw));
+  joint->SetConnectedAnchor(Vec2(0));
+  return joint;
+}
+
+}  // namespace
+
+std::string SceneLoadHelp::GetRopePath(float distance, float& scale) {
+  // Short ropes are measured more finely than long ones.
+  const float d = distance < 6 ? distance * 100 : distance * 80;
+  int length = RopeLengths.back();
+  for (size_t i = 0; i + 1 < RopeLengths.size(); ++i) {
+    if (d <= static_cast<float>(RopeLengths[i])) {
+      length = RopeLengths[i];
+      break;
+    }
+  }
+  scale = std::min(d / static_cast<float>(length), 1.0f);
+  return fmt::format("{}Rope{}", RopeFolder, length);
+}
+
+std::optional<JointedPiece> SceneLoadHelp::AddRopeToScrew(ScrewItem& start, ScrewItem& end) const {
+  const Vec3 from = start.OwnNode().Position();
+  const Vec3 to = end.OwnNode().Position();
+  float scale = 1;
+  const std::string path = GetRopePath(glm::length(Vec2(to - from)), scale);
+  const Ref<Node> rope = NewPiece(path);
+  if (!rope) return std::nullopt;
+  rope->SetLocalScale(Vec3(scale, 1, 1));
+  DrawInLayerOf(*rope, start);
+  const std::vector<Ref<Node>> links = rope->Children();
+  if (links.empty()) {
+    rope->Destroy();
+    return std::nullopt;
+  }
+  JointedPiece piece{.go = rope};
+  if ((piece.startJoint = links.front()->Get<HingeJoint2D>())) {
+    piece.startJoint->SetConnectedBody(BodyOf(start));
+    piece.startJoint->SetConnectedAnchor(Vec2(0));
+    piece.startJoint->SetUseLimits(false);
+  }
+  piece.endJoint = HangOn(*links.back(), end);
+  rope->SetPosition(from);
+  rope->SetEulerAngles(Vec3(0, 0, DegreesTowards(from, to)));
+  return piece;
+}
+
+void SceneLoadHelp::AddRopeToScrew(const Node& start, const Node& end) const {
+  DebugUtil::Log(fmt::format("--------->>>{}", glm::distance(start.Position(), end.Position())));
+}
+
+std::optional<JointedPiece> SceneLoadHelp::AddChainToScrew(ScrewItem& locked, ScrewItem& linked) const {
+  const auto first = ResourcesManager::Instance().LoadResource<Layout>(ChainSegment1);
+  const auto second = ResourcesManager::Instance().LoadResource<Layout>(ChainSegment2);
+  if (!first || !second) return std::nullopt;
+  const Ref<Node> chain = Node::Create("Chain");
+  // The first ring's picture sets the step: rings overlap by more than half their height.
+  const Ref<Node> probe = first->InstantiateInactive(chain.Get());
+  const Ref<SpriteRenderer> picture = probe->GetInChildren<SpriteRenderer>(true);
+  const float height = picture && picture->GetSprite() ? picture->GetSprite()->Bounds().height : 0;
+  probe->Destroy();
+  if (height <= 0) {
+    chain->Destroy();
+    return std::nullopt;
+  }
+  const float step = height * 0.5f * 0.7f;
+  const Vec3 from = locked.OwnNode().Position();
+  const Vec3 to = linked.OwnNode().Position();
+  // Measured in the screen's plane: the layers' depths between the two screws are no length of chain.
+  const int count = static_cast<int>(std::ceil(glm::length(Vec2(to - from)) / step));
+  JointedPiece piece{.go = chain};
+  Ref<Rigidbody2D> previous;
+  for (int i = 0; i < count; ++i) {
+    const Ref<Node> ring = (i % 2 == 0 ? first : second)->Instantiate(nullptr);
+    DrawInLayerOf(*ring, locked);
+    ring->SetParent(chain.Get(), false);
+    ring->SetPosition(Vec3(0, step / 2 + step * static_cast<float>(i), 0));
+    const Ref<HingeJoint2D> joint = ring->Get<HingeJoint2D>();
+    if (i == 0) {
+      piece.startJoint = joint;
+      if (joint) joint->SetConnectedBody(BodyOf(locked));
+    } else if (joint && previous) {
+      joint->SetConnectedBody(previous);
+    }
+    previous = ring->Get<Rigidbody2D>();
+    if (i > 0 && i == count - 1) piece.endJoint = HangOn(*ring, linked);
+  }
+  chain->SetPosition(from);
+  chain->SetEulerAngles(Vec3(0, 0, DegreesTowards(from, to) - 90));
+  return piece;
+}
+
+}  // namespace velmora::ScrewScripts
