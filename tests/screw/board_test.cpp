@@ -6,6 +6,7 @@
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "framework/events/game_events.h"
 #include "modes/screw/core/level/additional_play.h"
@@ -265,6 +266,46 @@ TEST_F(ScrewBoard, ALevelsRopesAreItsOwnAndNotThoseOfTheLevelBefore) {
   Play(roped({1, 3}));
   Tap(1);
   EXPECT_EQ(Place(3), EScrewPlaceType::ScrewBoxHole) << "pulled along by its own rope";
+}
+
+TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOnItsOwn) {
+  ScrewData first = With(Screw(1, 0, 1, -4, 0), {EAddtionalPlayType::Ice, EAddtionalPlayType::SwapRope});
+  first.screwShape = EScrewShape::Star;
+  first.connectScrewId_SwapRope = 2;
+  ScrewData second = With(Screw(2, 0, 0, -2, 0), {EAddtionalPlayType::SwapRope});
+  second.connectScrewId_SwapRope = 1;
+  LevelDataNew level =
+      Row({first, second, Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 1, 0), Screw(5, 0, 0, 2, 0), Screw(6, 0, 0, 3, 0)});
+  Play(level);
+  ScrewItemData& one = *Level().screws.at(1);
+  ScrewItemData& two = *Level().screws.at(2);
+  AdditionalPlayBase* ownRope = one.GetAdditionPlay(EAddtionalPlayType::SwapRope);
+  const Ref<Node> ice = one.GetAdditionPlay(EAddtionalPlayType::Ice)->GetAdditionalPlayGo();
+
+  Tap(3);
+  EXPECT_EQ(one.GetScrewData().colorType, 0);
+  EXPECT_EQ(one.GetScrewData().screwShape, EScrewShape::Normal);
+  EXPECT_EQ(two.GetScrewData().colorType, 1);
+  EXPECT_EQ(two.GetScrewData().screwShape, EScrewShape::Star);
+  const Ref<SpriteRenderer> hat = two.HoldScrewItem()->OwnNode().Find("Hat")->Get<SpriteRenderer>();
+  EXPECT_EQ(hat->GetColor(), ScrewData{.colorType = 1}.GetScrewColor()) << "shown in its new colour";
+  EXPECT_EQ(one.GetAdditionPlay(EAddtionalPlayType::Ice), nullptr) << "the ice went over";
+  auto* moved = two.GetAdditionPlay<AdditionalPlay_Freeze>(EAddtionalPlayType::Ice);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->GetScrewItem(), two.HoldScrewItem());
+  EXPECT_EQ(ice->ParentPointer(), two.HoldScrewItem()->OwnNode().Find("ScrewBody").Get()) << "worn by its new screw";
+  EXPECT_EQ(one.GetAdditionPlay(EAddtionalPlayType::SwapRope), ownRope) << "each keeps its own swap rope";
+
+  Tap(4);
+  EXPECT_EQ(one.GetScrewData().colorType, 1) << "and back again";
+  ASSERT_NE(one.GetAdditionPlay(EAddtionalPlayType::Ice), nullptr);
+  EXPECT_EQ(one.GetAdditionPlay<AdditionalPlay_Freeze>(EAddtionalPlayType::Ice)->CurStep(), 2) << "cracked twice";
+
+  // A move of a member itself trades nothing.
+  Tap(2);
+  EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole);
+  EXPECT_EQ(one.GetScrewData().colorType, 1);
+  EXPECT_NE(one.GetAdditionPlay(EAddtionalPlayType::Ice), nullptr);
 }
 
 // The lowest point of the pieces below a node.

@@ -240,11 +240,28 @@ bool AdditionalPlay_SwapRope::UnlockOnce(bool force) {
   ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
   ScrewItemData* other = ScrewOf(connectId);
   if (!other || !manager || !manager->IsSwapRopeMainScrew(connectId) || !holdScrewItem->Data()) return true;
-  ScrewData& mine = holdScrewItem->Data()->GetScrewData();
-  ScrewData& theirs = other->GetScrewData();
-  std::swap(mine.colorType, theirs.colorType);
-  std::swap(mine.screwShape, theirs.screwShape);
+  const ScrewData mine = holdScrewItem->Data()->GetScrewData();
+  const ScrewData theirs = other->GetScrewData();
+  holdScrewItem->ChangeScrewColor(theirs.screwShape, theirs.colorType);
+  if (ScrewItem* partner = other->HoldScrewItem()) partner->ChangeScrewColor(mine.screwShape, mine.colorType);
   return true;
+}
+
+void AdditionalPlay_SwapRope::ChangeAdditionalPlay() {
+  ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
+  ScrewItemData* other = ScrewOf(connectId);
+  if (!other || !manager || !manager->IsSwapRopeMainScrew(connectId) || !holdScrewItem || !holdScrewItem->Data())
+    return;
+  // Both lists as they stand, then each screw takes the other's.
+  const auto listOf = [](const ScrewItemData& screw) {
+    std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>> list;
+    for (const auto& [kind, play] : screw.AdditionalPlayList()) list.emplace(kind, play);
+    return list;
+  };
+  const auto mine = listOf(*holdScrewItem->Data());
+  const auto theirs = listOf(*other);
+  if (ScrewItem* partner = other->HoldScrewItem()) partner->ChangeScrewPlay(mine);
+  holdScrewItem->ChangeScrewPlay(theirs);
 }
 
 bool AdditionalPlay_SwapRope::UnlockComplete(bool force) {

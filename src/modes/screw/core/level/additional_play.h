@@ -160,6 +160,7 @@ class AdditionalPlay_SwapRope : public AdditionalPlayBase {
   bool IsUnlock() const override;
   bool UnlockOnce(bool force) override;
   bool UnlockComplete(bool force) override;
+  void ChangeAdditionalPlay() override;
   int ConnectId() const { return connectId; }
   // The member of the pair tapped last.
   int curScrewId = 0;

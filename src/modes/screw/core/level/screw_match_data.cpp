@@ -14,6 +14,7 @@
 #include "framework/events/game_events.h"
 #include "modes/screw/core/configs/ab_test_manager_screw.h"
 #include "modes/screw/core/level/additional_play.h"
+#include "modes/screw/core/level/screw_match_game_manager_factory.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "ui/windows/ui_root.h"
@@ -96,6 +97,43 @@ void ScrewItemData::RemoveAdditionPlay(EAddtionalPlayType kind) {
 }
 
 void ScrewItemData::ClearAdditionalPlayList() { additionalPlayList.clear(); }
+
+void ScrewItemData::SetAdditionalPlayList(
+    const std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list) {
+  using AddPlayList = ScrewMatchGameManagerFactory::AddPlayList;
+  ScrewMatchGameManagerFactory& factory = ScrewMatchGameManagerFactory::Instance();
+  const int self = screwData.id;
+  const int partner = screwData.connectScrewId_SwapRope;
+  const auto takeOver = [&](const AddPlayList& from, std::shared_ptr<AdditionalPlayBase> ownSwapRope) {
+    additionalPlayList.clear();
+    for (const auto& [kind, play] : from) {
+      if (!play || !play->HasGo()) continue;
+      if (kind != EAddtionalPlayType::SwapRope) play->SetScrewItem(holdScrewItem);
+      additionalPlayList.emplace_back(kind, play);
+    }
+    std::erase_if(additionalPlayList, [](const auto& e) { return e.first == EAddtionalPlayType::SwapRope; });
+    if (ownSwapRope) additionalPlayList.emplace_back(EAddtionalPlayType::SwapRope, std::move(ownSwapRope));
+  };
+  const auto ownSwapRope = [](const auto& plays) -> std::shared_ptr<AdditionalPlayBase> {
+    for (const auto& [kind, play] : plays)
+      if (kind == EAddtionalPlayType::SwapRope) return play;
+    return nullptr;
+  };
+  if (const AddPlayList* stored = factory.GetAddPlayById(self)) {
+    // The second half: the partner's former obstacles, as kept by the first.
+    const std::shared_ptr<AdditionalPlayBase> swapRope = ownSwapRope(*stored);
+    const AddPlayList* partners = factory.GetAddPlayById(partner);
+    takeOver(partners ? *partners : AddPlayList{}, swapRope);
+    factory.RemoveDicById(self);
+    factory.RemoveDicById(partner);
+    return;
+  }
+  factory.SetAddPlayListById(partner, list);
+  AddPlayList mine;
+  for (const auto& [kind, play] : additionalPlayList) mine.emplace(kind, play);
+  factory.SetAddPlayListById(self, mine);
+  takeOver(list, ownSwapRope(additionalPlayList));
+}
 
 AdditionalPlayBase* ScrewItemData::GetAdditionPlay(EAddtionalPlayType kind) const {
   const auto entry = std::ranges::find_if(additionalPlayList, [&](const auto& e) { return e.first == kind; });

@@ -133,6 +133,9 @@ class ScrewItemData {
   void AddAdditionalPlay(EAddtionalPlayType kind, std::shared_ptr<AdditionalPlayBase> play);
   void RemoveAdditionPlay(EAddtionalPlayType kind);
   void ClearAdditionalPlayList();
+  // One half of a swap-rope pair's exchange: this screw takes the obstacles that its partner had, except that each
+  // keeps its own swap rope. The first half keeps both lists aside for the second.
+  void SetAdditionalPlayList(const std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list);
   AdditionalPlayBase* GetAdditionPlay(EAddtionalPlayType kind) const;
   template <class T>
   T* GetAdditionPlay(EAddtionalPlayType kind) const {

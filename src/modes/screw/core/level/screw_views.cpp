@@ -6,8 +6,11 @@
 
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
+#include "engine/tweens/tween.h"
+#include "modes/screw/core/level/additional_play.h"
 
 namespace velmora::ScrewScripts {
 
@@ -51,6 +54,37 @@ void ScrewItem::OnClick(bool force) {
 }
 
 void ScrewItem::Release() { _data = nullptr; }
+
+void ScrewItem::ChangeScrewColor(EScrewShape shape, int color) {
+  if (!_data) return;
+  ScrewData& data = _data->GetScrewData();
+  data.screwShape = shape;
+  data.colorType = color;
+  const Ref<Node> hat = OwnNode().Find("Hat");
+  if (!hat) return;
+  if (const Ref<SpriteRenderer> sprite = hat->Get<SpriteRenderer>()) sprite->SetColor(data.GetScrewColor());
+  // Swells and settles on the game's clock.
+  constexpr float kSwell = 1.2f;
+  constexpr float kSeconds = 0.25f;
+  Tweens::Scale(hat, Vec3(kSwell), kSeconds).SetUnscaled(false).OnComplete([hat] {
+    if (hat) Tweens::Scale(hat, Vec3(1), kSeconds).SetUnscaled(false);
+  });
+}
+
+void ScrewItem::ChangeScrewPlay(const std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list) {
+  if (!_data || list.empty()) return;
+  _data->SetAdditionalPlayList(list);
+  const Ref<Node> body = OwnNode().Find("ScrewBody");
+  for (const auto& [kind, play] : _data->AdditionalPlayList()) {
+    if (kind == EAddtionalPlayType::SwapRope || !play || !play->HasGo()) continue;
+    const bool onTheHead = kind == EAddtionalPlayType::Ice || kind == EAddtionalPlayType::Switch ||
+                           kind == EAddtionalPlayType::Bomb || kind == EAddtionalPlayType::Lock ||
+                           kind == EAddtionalPlayType::LockKey;
+    const Ref<Node> piece = play->GetAdditionalPlayGo();
+    piece->SetParent(onTheHead && body ? body.Get() : &OwnNode(), true);
+    piece->SetLocalPosition(Vec3(0, 0, piece->LocalPosition().z));
+  }
+}
 
 void ScrewItem::Update() { _mover.Tick(OwnNode(), Time::DeltaTime()); }
 

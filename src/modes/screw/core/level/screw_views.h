@@ -44,6 +44,10 @@ class ScrewItem : public Component, public PointerClickHandler {
   void OnPointerClick(const PointerEvent& event) override { OnClick(); }
   // Releases what the screw holds of the board.
   void Release();
+  // Shows another head and colour, with a little swell.
+  void ChangeScrewColor(EScrewShape shape, int color);
+  // Takes over the obstacles of a swap-rope partner and wears their pieces.
+  void ChangeScrewPlay(const std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list);
 
   // Set by the game manager: what a tap on a screw does.
   static inline std::function<void(ScrewItem&, bool)> onTap;
