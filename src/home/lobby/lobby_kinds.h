@@ -25,6 +25,7 @@ enum class LeftAuxItemBaseSortType {
   DailyChallenge,
   FlowerDungeon,
   DailySign,
+  CollectRoom,
   Undefined,
 };
 

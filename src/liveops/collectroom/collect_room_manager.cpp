@@ -17,6 +17,7 @@
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_model.h"
 #include "home/rooms/room_manager.h"
+#include "liveops/collectroom/collect_room_windows.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ad_config/user_group_manager.h"
@@ -88,6 +89,7 @@ StorageCollectRoomActivity& ActivityCollectRoomManager::CollectRoomData() {
 
 void ActivityCollectRoomManager::InitFromServerData(const ActivityServerData& data) {
   ActivityEntityBase::InitFromServerData(data);
+  publicConfig.InitFromServerData(data.configJson);
   InitServerDataFinish();
   Log::Debug("InitConfig:{}", Guid());
 }
@@ -494,6 +496,10 @@ SpritePtr ActivityCollectRoomManager::GetMapBg() {
 SpritePtr ActivityCollectRoomManager::GetCurRoomHelpImg() {
   return ResourcesManager::Instance().GetSpriteVariant("CollectionRoomAtlas",
                                                        fmt::format("collection_help_{}", GetCurRoomId()));
+}
+
+void ActivityCollectRoomManager::RefreshTimeGroup(Node& timeGroup, int roomId) {
+  timeGroup.GetOrAdd<UICollectionTimeGroupController>()->Refresh(roomId);
 }
 
 // Guides.

@@ -14,6 +14,7 @@
 #include "liveops/collectroom/collect_room_config.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_ports.h"
+#include "liveops/core/activities/activity_public_config.h"
 #include "liveops/core/activities/activity_resources.h"
 #include "storage/records/activities/level_track_records.h"
 
@@ -133,6 +134,11 @@ class ActivityCollectRoomManager : public ActivityEntityBase,
   void CheckOrExecuteBuyNodeGuide() override;
   void FinishGuide(int guideId) override;
 
+  // Analytics of the windows: the entry first shown, and the main window opened.
+  void SendShowEntry() { SendOps(1, "icon"); }
+  void SendPlay() { SendOps(2, std::to_string(GetCurLevelCountIdx())); }
+  void RefreshTimeGroup(Node& timeGroup, int roomId) override;
+
   // For testers.
   void DebugClearData();
   void DebugJumpLevel(int jindex);
@@ -166,6 +172,8 @@ class ActivityCollectRoomManager : public ActivityEntityBase,
   OrderedMap<int, std::vector<int>> _roomChestDict;
   OrderedMap<int, std::vector<int>> _roomProgressDict;
   ActivityRoomDownloader roomDownloader;
+  // The server's sub-module of the activity's entry, kept as it came.
+  ActivityPublicConfigs publicConfig;
 };
 
 }  // namespace velmora

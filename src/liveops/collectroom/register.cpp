@@ -6,7 +6,9 @@
 #include "configs/table_checks.h"
 #include "liveops/collectroom/collect_room_config.h"
 #include "liveops/collectroom/collect_room_manager.h"
+#include "liveops/collectroom/collect_room_windows.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/core/activities/activity_ports.h"
 #include "liveops/core/config_hub/module_checks.h"
 
 namespace velmora {
@@ -32,6 +34,8 @@ void RegisterCollectRoom() {
   RegisterConfigModule<CollectRoomConfigManager>();
   ActivityCollectRoomManager& room = ActivityCollectRoomManager::Instance();
   RegisterActivity(room);
+  RegisterCollectRoomWindows();
+  leftHomeEntries.Fill(room.Guid(), [](Node* parent) { return UICollectionRoomButtonController::CreateHomeUI(parent); });
   Lend(collectRoomLevels, room);
   Lend(collectRoomActivity, room);
   Lend(collectRoomScreens, room);

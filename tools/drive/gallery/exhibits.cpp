@@ -25,6 +25,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddStreakExhibits(gallery);
   AddDailyExhibits(gallery);
   AddDungeonExhibits(gallery);
+  AddCollectRoomExhibits(gallery);
   AddSdkExhibits(gallery);
 }
 

@@ -29,5 +29,6 @@ void AddTripleMatchExhibits(Gallery& gallery);
 void AddScrewExhibits(Gallery& gallery);
 void AddDailyExhibits(Gallery& gallery);
 void AddDungeonExhibits(Gallery& gallery);
+void AddCollectRoomExhibits(Gallery& gallery);
 
 }  // namespace velmora

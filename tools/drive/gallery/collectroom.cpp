@@ -1,0 +1,84 @@
+#include "drive/decorating.h"
+#include "app/guide/guide_sub_system.h"
+#include "drive/gallery/exhibits.h"
+#include "home/rooms/room_manager.h"
+#include "liveops/collectroom/collect_room_manager.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "network/api_manager.h"
+#include "proto/activity.pb.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+
+// The room's pieces that cost tokens.
+constexpr int kPieces = 8;
+
+// The room listed as a run of twelve days, two in, for a player of 40 levels, with all but `leftOver` of its pieces
+// bought.
+ActivityCollectRoomManager& Listed(int leftOver = kPieces) {
+  ActivityCollectRoomManager& room = ActivityCollectRoomManager::Instance();
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
+  const int64_t now = APIManager::Instance().GetServerTime();
+  proto::SGetResActivities list;
+  proto::ResActivity& entry = *list.add_activities();
+  entry.set_activity_id(room.Guid() + "_gallery");
+  entry.set_activity_type(room.Guid());
+  entry.set_start_time(now - 48 * kHour);
+  entry.set_end_time(now + 240 * kHour);
+  entry.set_reward_end_time(now + 264 * kHour);
+  entry.set_config(R"({"activitypublicconfig": [{"Id": 1}]})");
+  ActivityManager::Instance().ParseActivityServerData(list);
+  room.UpdateActivityState();
+  Furnish(room.GetCurRoomId(), leftOver);
+  return room;
+}
+
+void Open(std::string_view path, const Args& args = {}) { UIManager::Instance().OpenWindow(path, false, args); }
+
+}  // namespace
+
+void AddCollectRoomExhibits(Gallery& gallery) {
+  gallery.AddAlone("collectroom-Main", [](Driver& game) {
+    ActivityCollectRoomManager& room = Listed(6);
+    room.CollectRoomData().SetIsPopupHelp(true);
+    room.CollectRoomData().ClaimedData().Set(1, true);
+    GuideSubSystem::Instance().SetGuideFinish(GuideTrigger::CollectRoomStart);
+    Open(ActivityCollectRoomManager::MainUI);
+    game.Wait(1);
+  });
+  gallery.AddAlone("collectroom-Main-due", [](Driver& game) {
+    Listed(4).CollectRoomData().SetIsPopupHelp(true);
+    GuideSubSystem::Instance().SetGuideFinish(GuideTrigger::CollectRoomStart);
+    Open(ActivityCollectRoomManager::MainUI);
+    game.Wait(1);
+  });
+  gallery.AddAlone("collectroom-Help", [](Driver&) {
+    Listed();
+    Open(ActivityCollectRoomManager::HelpUI);
+  });
+  gallery.AddAlone("collectroom-Failed", [](Driver&) {
+    Listed();
+    Open(ActivityCollectRoomManager::FailUI, {QuitEnum::FailedQuit});
+  });
+  const std::pair<const char*, ComingSoonEnum> kinds[] = {{"soon", ComingSoonEnum::ArriveMaxLevel},
+                                                          {"end", ComingSoonEnum::ActivityEnd},
+                                                          {"finished", ComingSoonEnum::FinishRoom}};
+  for (const auto& [name, kind] : kinds) {
+    gallery.AddAlone(fmt::format("collectroom-ComingSoon-{}", name), [kind](Driver&) {
+      Listed();
+      Open(UINameConst::UIPopupCollectionComingSoon, {kind});
+    });
+  }
+  gallery.AddAlone("collectroom-NoCollection", [](Driver&) {
+    Listed();
+    Open(UINameConst::UIPopupNoCollection);
+  });
+}
+
+}  // namespace velmora
