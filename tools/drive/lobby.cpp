@@ -38,6 +38,8 @@ constexpr std::string_view kAnswers[] = {
     "e_CloseBtn",
     "CloseBtn",
     "e_Close",
+    // The first help of an activity.
+    "UICollectionRoomHelp/Button",
 };
 
 // Taps the answer to the window on top, if it is one of those.
@@ -61,7 +63,11 @@ bool IsLobbyFree(const Driver& game) {
 
 bool IsInLevel() { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; }
 
-int Keys() { return UserData::Instance().GetRes(ResourceId::Key); }
+// The keys that buy the shown room's pieces: a collect room has a kind of its own.
+int Keys() {
+  RoomManager& rooms = RoomManager::Instance();
+  return rooms.IsCollectRoomCur() ? rooms.GetCurCollectRoomRes() : UserData::Instance().GetRes(ResourceId::Key);
+}
 
 }  // namespace
 

@@ -104,9 +104,8 @@ void UICollectionRoomButtonController::OnButtonClick() {
 // A chest on the bar.
 
 void UICollectionRoomGiftController::Awake() {
-  Child("Root/ButtonPreview")->GetOrAdd<PointerListener>()->onDown += Guard(this, [this](const PointerEvent&) {
-    OnPress();
-  });
+  Child("Root/ButtonPreview")->GetOrAdd<PointerListener>()->onDown +=
+      Guard(this, [this](const PointerEvent&) { OnPress(); });
 }
 
 void UICollectionRoomGiftController::Refresh(int chestId, bool isBig) {
@@ -184,9 +183,8 @@ void UIPopupCollectionRoomMainUIController::OnOpenWindow(const Args&) {
   if (SpritePtr picture = RoomPicture(_curRoomId)) SetSprite(Find("Root/Windows/Middle/BGGroup/Mask/RoomBG"), picture);
   RefreshButtons();
   RefreshChests();
-  CallAfter(kFirstHelpDelay, Guard(this, [this] {
-    Activity().OpenFirstHelpUI(Guard(this, [this] { GuideStartCheck(); }));
-  }));
+  CallAfter(kFirstHelpDelay,
+            Guard(this, [this] { Activity().OpenFirstHelpUI(Guard(this, [this] { GuideStartCheck(); })); }));
   Activity().SendPlay();
 }
 
@@ -226,21 +224,23 @@ void UIPopupCollectionRoomMainUIController::OnPlay() {
   const int roomId = Activity().GetCurRoomId();
   if (roomId == RoomManager::Instance().CurRoomId()) return StartLevel();
   RoomManager::Instance().EnterRoom(roomId, true, Guard(this, [this](bool entered) {
-    if (!entered) return Log::Error("房间进入失败");
-    EventDispatcher::Instance().DispatchEvent(EventEnum::RoomSwtich);
-    if (Main_DecorationController::mainController) Main_DecorationController::mainController->UpdateBubble();
-    StartLevel();
-  }));
+                                      if (!entered) return Log::Error("房间进入失败");
+                                      EventDispatcher::Instance().DispatchEvent(EventEnum::RoomSwtich);
+                                      if (Main_DecorationController::mainController)
+                                        Main_DecorationController::mainController->UpdateBubble();
+                                      StartLevel();
+                                    }));
 }
 
-void UIPopupCollectionRoomMainUIController::StartLevel() { M3GameHelper::CheckLevelOrEnergyPlay(this, Get<Animator>()); }
+void UIPopupCollectionRoomMainUIController::StartLevel() {
+  M3GameHelper::CheckLevelOrEnergyPlay(this, Get<Animator>());
+}
 
 void UIPopupCollectionRoomMainUIController::OnClaim() {
   if (!Activity().IsCanRewardChest()) return;
   HideUI();
-  Activity().TryOpenChests([] {
-    const auto main = UIManager::Instance().GetOpenedWindowByPath<UIPopupCollectionRoomMainUIController>(
-        ActivityCollectRoomManager::MainUI);
+  // The window may have gone meanwhile, and with it the chest items.
+  Activity().TryOpenChests([main = Ref<UIPopupCollectionRoomMainUIController>(this)] {
     if (!main) return;
     main->ShowUI();
     main->StartRoutine(main->TickTime());
@@ -297,8 +297,7 @@ void UICollectionFailedController::OnBtnReplay() {
 }
 
 void UICollectionFailedController::OnExitClick() {
-  CloseWithAnimator(
-      [quit = quitEnum] { LevelDataHelper::ShowGameFailedUI(quit, FailUIEnum::ActivityCollect, false); });
+  CloseWithAnimator([quit = quitEnum] { LevelDataHelper::ShowGameFailedUI(quit, FailUIEnum::ActivityCollect, false); });
 }
 
 // Coming soon.
@@ -375,8 +374,8 @@ Routine UICollectionTimeGroupController::Tick() {
 
 void RegisterCollectRoomWindows() {
   RegisterComponents<UICollectionRoomButtonController, UICollectionRoomGiftController,
-                     UIPopupCollectionRoomMainUIController, UICollectionRoomHelpController, UICollectionFailedController,
-                     UIPopupCollectionComingSoonController, UIPopupNoCollectionController,
+                     UIPopupCollectionRoomMainUIController, UICollectionRoomHelpController,
+                     UICollectionFailedController, UIPopupCollectionComingSoonController, UIPopupNoCollectionController,
                      UICollectionTimeGroupController>();
 }
 

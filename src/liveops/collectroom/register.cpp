@@ -35,7 +35,8 @@ void RegisterCollectRoom() {
   ActivityCollectRoomManager& room = ActivityCollectRoomManager::Instance();
   RegisterActivity(room);
   RegisterCollectRoomWindows();
-  leftHomeEntries.Fill(room.Guid(), [](Node* parent) { return UICollectionRoomButtonController::CreateHomeUI(parent); });
+  leftHomeEntries.Fill(room.Guid(),
+                       [](Node* parent) { return UICollectionRoomButtonController::CreateHomeUI(parent); });
   Lend(collectRoomLevels, room);
   Lend(collectRoomActivity, room);
   Lend(collectRoomScreens, room);

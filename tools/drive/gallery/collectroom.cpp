@@ -1,5 +1,5 @@
-#include "drive/decorating.h"
 #include "app/guide/guide_sub_system.h"
+#include "drive/decorating.h"
 #include "drive/gallery/exhibits.h"
 #include "home/rooms/room_manager.h"
 #include "liveops/collectroom/collect_room_manager.h"

@@ -12,8 +12,8 @@ namespace velmora {
 namespace {
 
 constexpr std::pair<const char*, int> kRooms[] = {
-    {"living", 79008}, {"kitchen", 70004},  {"bedroom", 70005},
-    {"study", 70006},  {"bathroom", 70007}, {"terrace", 70008}, {"shellhut", 80001},
+    {"living", 79008},   {"kitchen", 70004}, {"bedroom", 70005},  {"study", 70006},
+    {"bathroom", 70007}, {"terrace", 70008}, {"shellhut", 80001},
 };
 
 void Download(Driver& game, int roomId) {

@@ -1,0 +1,36 @@
+#include "drive/collect_room.h"
+
+#include "drive/driver.h"
+#include "engine/timing/clock.h"
+#include "liveops/collectroom/collect_room_manager.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "server/local_server.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+
+namespace velmora {
+
+void MeetCollectRoom(Driver& game) {
+  constexpr int64_t kHourMs = 3'600'000;
+  const int64_t period = kCollectRoomPeriodHours * kHourMs;
+  const int64_t now = Clock::UnixMilliseconds();
+  int64_t moment = now / period * period + kCollectRoomOpenAtHour * kHourMs;
+  if (moment <= now) moment += period;
+  game.Server().SetTime(moment);
+}
+
+ActivityCollectRoomManager& OpenCollectRoom(Driver& game) {
+  auto* levels = StorageManager::GetStorage<StorageM3Game>();
+  if (levels->PlayedLevelCount() < 40) levels->SetPlayedLevelCount(40);
+  ActivityCollectRoomManager& room = ActivityCollectRoomManager::Instance();
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.WaitUntil("the room is listed", [&] { return room.InitedFromServer() && room.IsInited; });
+  ActivityManager::Instance().UpdateActivityState();
+  ActivityManager::AnnounceChange();
+  game.Step(2);
+  if (!room.IsEnable()) throw DriveError("the collection room is not open");
+  game.WaitFor("UICollectionRoomButton");
+  return room;
+}
+
+}  // namespace velmora
