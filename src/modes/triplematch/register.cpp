@@ -17,6 +17,8 @@
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/windows/rc_item_view.h"
+#include "modes/triplematch/core/windows/rc_popup_bg_click.h"
 #include "modes/triplematch/core/windows/ui_tmatch_notice.h"
 #include "modes/triplematch/screens/safe_area_adapters.h"
 #include "modes/triplematch/screens/ui_waiting_controller.h"
@@ -94,7 +96,7 @@ void RegisterTripleMatch() {
   tripleMatchBundles.Emplace<Bundles>();
   biTripleMatch.Emplace<Bi>();
   RegisterRcBusyWindow();
-  RegisterComponents<IFSafeArea, IFRcSafeArea, UITMatchNotice>();
+  RegisterComponents<IFSafeArea, IFRcSafeArea, UITMatchNotice, RcItemView, RcLayerBlock, RcPopupBgClickMgr>();
 }
 
 }  // namespace velmora

@@ -15,6 +15,7 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/windows/rc_item_view.h"
 #include "modes/triplematch/core/windows/ui_tmatch_notice.h"
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/screens/rc_loading.h"
@@ -182,6 +183,21 @@ void AddNotice(Gallery& gallery) {
   });
 }
 
+// Rewards as the mode's windows show them: coins, a boost, a ticket unlimited for a while, and a timed buff.
+void AddRewards(Gallery& gallery) {
+  gallery.AddAlone("triplematch-RcItemRow", [](Driver& game) {
+    // On the clear blocker, which gives it a canvas.
+    const Ref<RcLayerBlock> block = RcLayerBlock::Open();
+    const Ref<Node> row =
+        Assets::Find<Layout>("ZoderurAzedozo/RcSystem/IfRcCommon/RcItemRow")->Instantiate(block->GetNode());
+    const std::pair<const char*, RcItemData> cells[] = {
+        {"Coins", {50001, 300}}, {"Magnet", {50010, 2}}, {"Ticket", {50029, 1}}, {"Double", {50305, 1}}};
+    for (const auto& [cell, item] : cells)
+      row->Child<RcItemView>(std::string("Row/") + cell)->Refresh(RcItemViewPars(item));
+    game.Step();
+  });
+}
+
 // A level in play: its pile settled in the box, and the plain player's first taps in the bar.
 void AddLevel(Gallery& gallery) {
   gallery.AddAlone("triplematch-Level", [](Driver& game) {
@@ -213,6 +229,7 @@ void AddLevel(Gallery& gallery) {
 void AddTripleMatchExhibits(Gallery& gallery) {
   AddLoading(gallery);
   AddNotice(gallery);
+  AddRewards(gallery);
   AddLevel(gallery);
   AddPile(gallery);
   AddModels(gallery);
