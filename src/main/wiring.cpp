@@ -33,6 +33,7 @@
 #include "liveops/threegiftpack/register.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "liveops/winstreak/win_streak_config.h"
+#include "modes/asmr/register.h"
 #include "modes/screw/register.h"
 #include "modes/screw/screens/register.h"
 #include "modes/triplematch/look/item_look.h"
@@ -77,6 +78,7 @@ void WireGame() {
   RegisterScrew();
   RegisterScrewScreens();
   RegisterTripleMatch();
+  RegisterAsmr();
   RegisterThreeGiftPacks();
   RegisterDungeons();
   RegisterCollectRoom();

@@ -270,6 +270,42 @@ void Driver::Drag(Vec2 fromPixel, Vec2 toPixel, double seconds) {
   Step();
 }
 
+void Driver::Rub(Vec2 centrePixel, float span, int strokes, double seconds) {
+  const int frames = std::max(2, FramesIn(seconds));
+  const auto at = [&](int frame) {
+    // A triangle wave: out to one side, across to the other and back, `strokes` times.
+    const float phase = static_cast<float>(frame) / frames * static_cast<float>(std::max(strokes, 1));
+    const float wave = 1 - 4 * std::abs(phase - std::floor(phase) - 0.5f);
+    return centrePixel + Vec2(span * wave, 0);
+  };
+  Input::InjectPointerDown(FlipY(at(0)));
+  Step();
+  for (int frame = 1; frame <= frames; ++frame) {
+    Input::InjectPointerMove(FlipY(at(frame)));
+    Step();
+  }
+  Input::InjectPointerUp(FlipY(at(frames)));
+  Step();
+}
+
+void Driver::Pinch(Vec2 centrePixel, float fromGap, float toGap, double seconds) {
+  constexpr int kSecond = 1;
+  const auto finger = [&](float gap, float side) { return FlipY(centrePixel + Vec2(side * gap / 2, 0)); };
+  Input::InjectPointerDown(finger(fromGap, -1));
+  Input::InjectPointerDown(finger(fromGap, 1), kSecond);
+  Step();
+  const int frames = std::max(1, FramesIn(seconds));
+  for (int frame = 1; frame <= frames; ++frame) {
+    const float gap = glm::mix(fromGap, toGap, static_cast<float>(frame) / frames);
+    Input::InjectPointerMove(finger(gap, -1));
+    Input::InjectPointerMove(finger(gap, 1), kSecond);
+    Step();
+  }
+  Input::InjectPointerUp(finger(toGap, -1));
+  Input::InjectPointerUp(finger(toGap, 1), kSecond);
+  Step();
+}
+
 void Driver::Type(std::string_view text) {
   Input::InjectText(std::string(text));
   Step();

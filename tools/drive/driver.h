@@ -88,6 +88,10 @@ class Driver {
   // Pixels from the top left corner, as in a screenshot.
   void TapAt(Vec2 pixel);
   void Drag(Vec2 fromPixel, Vec2 toPixel, double seconds = 0.25);
+  // One finger down on the point, back and forth `span` pixels to each side `strokes` times, then lifted.
+  void Rub(Vec2 centrePixel, float span, int strokes, double seconds = 1);
+  // Two fingers about the point, from `fromGap` pixels apart to `toGap`, moving together each frame, then lifted.
+  void Pinch(Vec2 centrePixel, float fromGap, float toGap, double seconds = 0.5);
   void Type(std::string_view text);
   void Back();
   // Minimises or restores the game.

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "drive/asmr_play.h"
 #include "drive/driver.h"
 #include "drive/gallery/photographer.h"
 #include "drive/kills.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv) try {
   auto* kills = app.add_subcommand("kills", "Kill the game at random moments of play, and check what each start finds");
   kills->add_option("--kills", killCount, "How many times");
   auto* unwired = app.add_subcommand("unwired", "List the ports that are inert and the slots that are empty");
+  auto* asmr = app.add_subcommand("asmr", "Check the care levels");
+  auto* asmrCheck = asmr->add_subcommand("check", "Play every care level to its end by taps");
   CLI11_PARSE(app, argc, argv);
 
   std::tie(options.width, options.height) = ParseScreenSize(size);
@@ -101,6 +104,7 @@ int main(int argc, char** argv) try {
   if (*monkey) return !RunMonkey(frames, file, options);
   if (*kills) return !RunKills(killCount, options);
   if (*unwired) ListUnwired();
+  if (*asmrCheck) return !CheckAsmrLevels(options);
   return 0;
 } catch (const std::exception& error) {
   std::cerr << "velmora-drive: " << error.what() << '\n';

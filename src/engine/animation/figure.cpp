@@ -1,5 +1,7 @@
 #include "engine/animation/figure.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 
 namespace velmora {
@@ -59,6 +61,24 @@ void Figure::SetSkin(std::string skin) {
   }
   _skin = std::move(skin);
   _dresser.Use(OwnNode(), clip);
+  _dresser.Pose(0);
+}
+
+void Figure::CombineSkins(std::string name, std::span<const std::string> skins) {
+  auto combined = std::make_shared<Clip>();
+  combined->state = combined->name = name;
+  combined->isSkin = true;
+  for (const std::string& skin : skins) {
+    const ClipPtr part = FindState(skin, true);
+    if (!part) {
+      EngineErrors::Report("the figure on {} has no skin \"{}\"", OwnNode().Path(), skin);
+      continue;
+    }
+    combined->length = std::max(combined->length, part->length);
+    combined->tracks.insert(combined->tracks.end(), part->tracks.begin(), part->tracks.end());
+  }
+  _skin = std::move(name);
+  _dresser.Use(OwnNode(), combined);
   _dresser.Pose(0);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ class Figure : public ClipPlayer {
   const std::string& Skin() const { return _skin; }
   // Shows at once. Empty is the figure as laid out; a missing skin is an engine error.
   void SetSkin(std::string skin);
+  // Wears, under a name of its own, every listed skin at once; later ones win where two dress the same joint. A
+  // missing skin is an engine error, and the others are still worn.
+  void CombineSkins(std::string name, std::span<const std::string> skins);
 
   // With the animation's name, at its end or at the end of each of its loops.
   Multicast<const std::string&> completed;

@@ -36,6 +36,12 @@ class VideoClip {
 
 using VideoClipPtr = std::shared_ptr<VideoClip>;
 
+// A clip's packed bytes as they stand, for a player that reads its video from a file of its own.
+struct VideoFile {
+  std::string name;
+  std::string bytes;
+};
+
 // Decodes a clip's frames. Each builds on the one before, so going back starts again from the first.
 class VideoReader {
  public:

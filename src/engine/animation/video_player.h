@@ -1,21 +1,36 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/animation/playback.h"
 #include "engine/animation/video_clip.h"
+#include "engine/core/ref.h"
 #include "engine/render/texture.h"
 
 namespace velmora {
 
+class AudioSource;
+
+// How the picture is sized on its node: as the node is, or as wide as the node with the clip's own shape.
+NAMED_ENUM(VideoAspect, Stretch, FitHorizontally);
+
 // Plays a video clip into a texture, which it hands to the RawImage or SpriteRenderer on its node.
 class VideoPlayer : public Playback {
  public:
-  DERIVED_FIELDS(VideoPlayer, Playback, _clip, _loop, _playOnEnable);
+  DERIVED_FIELDS(VideoPlayer, Playback, _clip, _loop, _playOnEnable, _aspect);
 
   const VideoClipPtr& GetClip() const { return _clip; }
   // Stops what was playing.
   void SetClip(VideoClipPtr clip);
+  // A video file on the disk, read when the player is next prepared; it stops what was playing. A file that cannot be
+  // read or decoded is an engine error, and the player stays unprepared.
+  void SetUrl(std::string path);
+  const std::string& Url() const { return _url; }
+  VideoAspect Aspect() const { return _aspect; }
+  void SetAspect(VideoAspect aspect) { _aspect = aspect; }
+  // Plays, pauses and stops along with the picture.
+  void SetAudioSource(Ref<AudioSource> audio) { _audio = std::move(audio); }
   bool IsLooping() const { return _loop; }
   void SetLooping(bool loop) { _loop = loop; }
 
@@ -24,7 +39,7 @@ class VideoPlayer : public Playback {
   bool IsPrepared() const { return _reader.has_value(); }
   // Prepares if need be. A clip that has ended starts again.
   void Play();
-  void Pause() { _playing = false; }
+  void Pause();
   // Back to the start and unprepared; the last picture stays.
   void Stop();
   bool IsPlaying() const { return _playing && IsPrepared(); }
@@ -48,6 +63,7 @@ class VideoPlayer : public Playback {
   void Open();
   void ShowFrame();
   void HandOverTexture();
+  void FitWidth();
 
   VideoClipPtr _clip;
   bool _loop = false;
@@ -58,6 +74,10 @@ class VideoPlayer : public Playback {
   int _shownFrame = -1;
   bool _wanted = false;
   bool _playing = false;
+  std::string _url;
+  VideoAspect _aspect = VideoAspect::Stretch;
+  Ref<AudioSource> _audio;
+  bool _audioPaused = false;
 };
 
 }  // namespace velmora

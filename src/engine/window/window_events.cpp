@@ -52,12 +52,12 @@ void WindowEvents::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT: return Engine::Instance().RequestQuit();
     case SDL_WINDOWEVENT: return HandleWindow(event.window);
-    case SDL_MOUSEMOTION: return Input::InjectPointerMove(ToScreen(event.motion.x, event.motion.y));
+    case SDL_MOUSEMOTION: return MouseMoved(ToScreen(event.motion.x, event.motion.y));
     case SDL_MOUSEBUTTONDOWN:
-      if (event.button.button == SDL_BUTTON_LEFT) Input::InjectPointerDown(ToScreen(event.button.x, event.button.y));
+      if (event.button.button == SDL_BUTTON_LEFT) MousePressed(ToScreen(event.button.x, event.button.y));
       return;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.button == SDL_BUTTON_LEFT) Input::InjectPointerUp(ToScreen(event.button.x, event.button.y));
+      if (event.button.button == SDL_BUTTON_LEFT) MouseReleased(ToScreen(event.button.x, event.button.y));
       return;
     case SDL_MOUSEWHEEL: return Input::InjectWheel({event.wheel.preciseX, event.wheel.preciseY});
     case SDL_FINGERDOWN:
@@ -114,6 +114,27 @@ void WindowEvents::HandleFinger(const SDL_TouchFingerEvent& event) {
   if (event.type == SDL_FINGERMOTION) return Input::InjectPointerMove(position, id);
   Input::InjectPointerUp(position, id);
   finger->reset();
+}
+
+// With Shift held at the press, a second finger follows the mouse mirrored through the press point, so that moving
+// the mouse away from there spreads two fingers and moving it back pinches them.
+void WindowEvents::MousePressed(Vec2 position) {
+  Input::InjectPointerDown(position);
+  if ((SDL_GetModState() & KMOD_SHIFT) == 0) return;
+  _mirrorCentre = position;
+  Input::InjectPointerDown(position, kMirroredFinger);
+}
+
+void WindowEvents::MouseMoved(Vec2 position) {
+  Input::InjectPointerMove(position);
+  if (_mirrorCentre) Input::InjectPointerMove(2.0f * *_mirrorCentre - position, kMirroredFinger);
+}
+
+void WindowEvents::MouseReleased(Vec2 position) {
+  Input::InjectPointerUp(position);
+  if (!_mirrorCentre) return;
+  Input::InjectPointerUp(2.0f * *_mirrorCentre - position, kMirroredFinger);
+  _mirrorCentre.reset();
 }
 
 void WindowEvents::MeasureWindow() {

@@ -33,6 +33,9 @@ class WindowEvents : public TextInputHost {
   void HandleWindow(const SDL_WindowEvent& event);
   void HandleKey(const SDL_KeyboardEvent& event);
   void HandleFinger(const SDL_TouchFingerEvent& event);
+  void MousePressed(Vec2 position);
+  void MouseMoved(Vec2 position);
+  void MouseReleased(Vec2 position);
   void SetMinimized(bool minimized);
   void MeasureWindow();
   Vec2 ToScreen(int x, int y) const;
@@ -42,6 +45,9 @@ class WindowEvents : public TextInputHost {
   bool _minimized = false;
   // The device's id for each of the engine's fingers, while it is down.
   std::vector<std::optional<int64_t>> _fingers;
+  // The id of the mouse's mirrored twin, clear of those that a touch screen's fingers take.
+  static constexpr int kMirroredFinger = 9;
+  std::optional<Vec2> _mirrorCentre;
 };
 
 }  // namespace velmora

@@ -15,6 +15,7 @@ void PackAll(Packer& packer) {
   PackFilms(packer);
   PackLevels(packer);
   PackScrewLevels(packer);
+  PackAsmrLevels(packer);
   PackTables(packer);
   CheckContests(packer, served);
   CheckRoundContests(packer);

@@ -22,6 +22,8 @@ void PackSounds(Packer& packer);
 void PackLevels(Packer& packer);
 // The screw level files and their level and loop tables, from outlines and short descriptions.
 void PackScrewLevels(Packer& packer);
+// The care levels' sheets, from their scripts.
+void PackAsmrLevels(Packer& packer);
 void PackTables(Packer& packer);
 // The files whose extension is that of a registered kind of asset.
 void PackPlainAssets(Packer& packer);

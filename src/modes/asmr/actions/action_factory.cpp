@@ -1,0 +1,20 @@
+#include "framework/core/debug_util.h"
+#include "modes/asmr/actions/action_kinds.h"
+
+namespace velmora::ASMR::ASMRActionFactory {
+
+std::shared_ptr<ActionBase> CreateAction(const std::shared_ptr<ASMRCustomerTimeLineFacade>& timeLineFacade,
+                                         ASMRLevel& asmrLevel, RowPtr<ASMRAction> actionConfig,
+                                         bool isNeedWaitFinished) {
+  try {
+    for (ActionKinds::Maker make :
+         {&ActionKinds::MakeScripted, &ActionKinds::MakeGesture, &ActionKinds::MakeShowAndVideo}) {
+      if (auto action = make(timeLineFacade, asmrLevel, actionConfig, isNeedWaitFinished)) return action;
+    }
+  } catch (const ActionDataError& error) {
+    DebugUtil::LogError("ASMR action {0} cannot run: {1}", actionConfig->Id, error.what());
+  }
+  return std::make_shared<ActionBase>(timeLineFacade, asmrLevel, std::move(actionConfig), isNeedWaitFinished);
+}
+
+}  // namespace velmora::ASMR::ASMRActionFactory

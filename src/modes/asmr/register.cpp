@@ -1,0 +1,80 @@
+#include "modes/asmr/register.h"
+
+#include "app/ports.h"
+#include "assets/downloads/dynamic_download_manager.h"
+#include "engine/scene/component_class.h"
+#include "framework/core/coroutine_manager.h"
+#include "home/lobby/ports.h"
+#include "modes/asmr/model/asmr_model.h"
+#include "modes/asmr/runtime/asmr_level.h"
+#include "modes/asmr/runtime/level_behaviours.h"
+#include "modes/asmr/screens/ui_creature_controller.h"
+#include "modes/asmr/screens/ui_game_success_controller.h"
+#include "modes/asmr/screens/ui_level_controller.h"
+#include "modes/asmr/screens/ui_loading.h"
+
+namespace velmora {
+namespace {
+
+using namespace ASMR;
+
+// The mode's scene state: a level from its entry to its exit.
+struct AsmrScene : AsmrScenePort {
+  void CreateLevel(const Arg& levelConfig) override {
+    Model& model = Model::Instance();
+    model.DestoryASMRLevel();
+    const auto row = levelConfig.TryGet<RowPtr<Level>>();
+    if (!row || !*row) return;
+    CoroutineManager::Run(model.PreLoadVideo(*row));
+    model.CreateASMRLevel(*row, 1);
+    model.LeaveAsmr = false;
+  }
+  void UpdateLevel() override {
+    if (ASMRLevel* level = Model::Instance().RunningLevel()) level->Update();
+  }
+  void DestroyLevel() override {
+    if (const Ref<UIGameSuccessController> window = UIGameSuccessController::GetWindow())
+      window->QuicklyGetRewardAndClose();
+    Model::Instance().DestoryASMRLevel();
+  }
+  void PlayMusic(std::string_view name) override { Model::Instance().PlayMusic(name); }
+  bool LeaveAsmr() const override { return Model::Instance().LeaveAsmr; }
+  void CloseLoading() override { UILoading::Close(); }
+};
+
+// The lobby's mode button, which wears the character too.
+struct AsmrLobby : AsmrLobbyPort {
+  void AddGirl(Node& figure) override { figure.GetOrAdd<AsmrGril>(); }
+  void RefreshGirl(Node& figure) override {
+    Model& model = Model::Instance();
+    model.PreCreateLevelStorage();
+    figure.GetOrAdd<AsmrGril>()->ShowSpineGirlState(model.GetCurrentUnlockLevelId());
+  }
+  bool NeedsTabReminder() const override { return Model::Instance().IsTabReminder(); }
+};
+
+struct AsmrBundles : ModeBundlesPort {
+  std::vector<std::string> GetBaseAssets() const override { return Model::GetBaseAssets(); }
+  std::vector<std::string> GetLevelAssets(int level) const override { return Model::GetLevelAssets(level); }
+};
+
+}  // namespace
+
+void RegisterAsmr() {
+  RegisterComponent<UILevelController>("UILevelController");
+  RegisterComponent<UIGameSuccessController>("UIGameSuccessController");
+  RegisterComponent<UIASMRFinishController>("UIASMRFinishController");
+  RegisterComponent<UICreatureController>("UICreatureController");
+  RegisterComponent<UILoading>("UILoading");
+  RegisterComponent<UIMainController>("UIMainController");
+  RegisterComponent<MainCell>("MainCell");
+  RegisterComponent<LevelCell>("LevelCell");
+  RegisterComponent<AsmrGril>("AsmrGril");
+  RegisterComponent<ASMRCanmera>("ASMRCanmera");
+  RegisterLevelBehaviours();
+  asmrScene.Emplace<AsmrScene>();
+  asmrLobby.Emplace<AsmrLobby>();
+  asmrBundles.Emplace<AsmrBundles>();
+}
+
+}  // namespace velmora

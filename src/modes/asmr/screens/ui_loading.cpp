@@ -1,0 +1,64 @@
+#include "modes/asmr/screens/ui_loading.h"
+
+#include "app/scenes/scene_fsm.h"
+#include "engine/animation/animator.h"
+#include "engine/canvas/text.h"
+#include "framework/utils/common_animation.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora::ASMR {
+
+void UILoading::Open(LoadingType type, Action<> callback, RowPtr<Level> row) {
+  switch (type) {
+    case LoadingType::Enter:
+      SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::Asmr, std::move(row)});
+      break;
+    case LoadingType::Leave:
+      SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHome, false});
+      break;
+    default: return;
+  }
+  callback();
+}
+
+void UILoading::Close(Action<> callback) {
+  const auto window = UIManagerForRcOnly::Instance().GetOpenedWindow<UILoading>();
+  if (!window || window->_closing) return;
+  window->_closing = true;
+  StartGlobalRoutine(StartClose(window, std::move(callback)));
+}
+
+void UILoading::PrivateAwake() {
+  isPlayDefaultOpenAudio = false;
+  isPlayDefaultCloseAudio = false;
+  SetEffectUIAnimation(false);
+  Ref<Node> text;
+  if (TryGetItem("DownloadingText", text)) {
+    DownloadingText = text->Get<Text>();
+    text->SetActive(false);
+  }
+}
+
+void UILoading::Init(int /*levelId*/, LoadingType /*type*/, Action<> callback) {
+  StartGlobalRoutine(OpenAnimation(this, std::move(callback)));
+}
+
+Routine UILoading::OpenAnimation(Ref<UILoading> window, Action<> callback) {
+  const Ref<Animator> animator = window->Get<Animator>();
+  if (animator) animator->Play("appear");
+  co_await EndOfFrame();
+  co_await Seconds(animator ? CommonUtils::GetAnimTime(animator, "appear") : 0);
+  callback();
+}
+
+Routine UILoading::StartClose(Ref<UILoading> window, Action<> callback) {
+  if (window->DownloadingText) window->DownloadingText->OwnNode().SetActive(false);
+  const Ref<Animator> animator = window->Get<Animator>();
+  if (animator) animator->Play("disappear");
+  co_await EndOfFrame();
+  co_await Seconds(animator ? CommonUtils::GetAnimTime(animator, "disappear") : 0);
+  if (window) window->CloseWindowWithinUIMgr(true, true);
+  callback();
+}
+
+}  // namespace velmora::ASMR

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "configs/table.h"
+#include "modes/asmr/configs/asmr_rows.h"
+#include "ui/triplematch/ui_window_for_rc_only_controller.h"
+
+namespace velmora {
+class Text;
+}
+
+namespace velmora::ASMR {
+
+// Marks the camera of a care level.
+class ASMRCanmera : public Component {};
+
+// The one way into a care level and back home, and the full-screen cover that the way home lifts once the level's
+// windows have gone.
+class UILoading : public UIWindowForRcOnlyController {
+ public:
+  static constexpr auto kPath = "Asmr/Prefabs/UILoading";
+  enum class LoadingType { Enter = 0, Leave = 1 };
+
+  // Enter goes through the transition to the mode's state with the row, Leave back home; then the callback runs.
+  static void Open(LoadingType type, Action<> callback, RowPtr<Level> row = nullptr);
+  // Nothing, and no callback, when no loading window is open.
+  static void Close(Action<> callback = {});
+
+  UIWindowLayer WindowLayer() const override { return UIWindowLayer::Loading; }
+  bool UseFixedSort() const override { return true; }
+  std::string FixedSortName() const override { return "Top"; }
+  int FixedSortOrder() const override { return 10000; }
+  bool PlayRootAnimation() const override { return false; }
+  bool EffectUIAnimation() const override { return false; }
+  bool IsUsedInTaskChokedEvent() const override { return false; }
+
+  void Init(int levelId, LoadingType type, Action<> callback);
+
+ protected:
+  void PrivateAwake() override;
+
+ private:
+  static Routine StartClose(Ref<UILoading> window, Action<> callback);
+  static Routine OpenAnimation(Ref<UILoading> window, Action<> callback);
+
+  Ref<Text> DownloadingText;
+  bool _closing = false;
+};
+
+}  // namespace velmora::ASMR

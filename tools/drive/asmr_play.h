@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "drive/driver.h"
+
+namespace velmora {
+
+// How a care level went when played by taps: finished, or why the player could not go on.
+struct AsmrReplay {
+  bool finished = false;
+  std::string failure;
+  // The gestures made, in order: "tap", "drag", "rub", "pinch", "video".
+  std::vector<std::string> gestures;
+};
+
+// Enters the level and plays it by taps, drags, rubs and pinches where its camera shows their targets, until its
+// result window shows. Its content must be on the device.
+AsmrReplay PlayAsmrLevel(Driver& game, int levelId, double patience = 120);
+// Plays the level that is running to its result window.
+AsmrReplay PlayRunningAsmrLevel(Driver& game, double patience = 120);
+// Downloads a level's content, when it is not on the device, and waits for it. False when it failed.
+bool FetchAsmrLevel(Driver& game, int levelId);
+// Plays every level of the table to its end, one after the other, and prints how each went. True when all ended.
+bool CheckAsmrLevels(const DriveOptions& options);
+
+}  // namespace velmora
