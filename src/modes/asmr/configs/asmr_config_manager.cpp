@@ -48,12 +48,33 @@ const std::optional<Rows<T>>& ASMRConfigManager::Sheet(std::optional<Rows<T>>& r
 const std::optional<Rows<CustomerTimeLine>>& ASMRConfigManager::CustomerTimeLineList() {
   if (_timeLines) return _timeLines;
   Sheet(_timeLines, "customertimeline");
-  if (_timeLines) {
-    const auto findAction = [this](int id) { return FindAction(id).get(); };
-    DropFaulty(*_timeLines, "customertimeline",
-               [&](const CustomerTimeLine& row) { return TableRules::OfTimeLine(row, findAction); });
-  }
+  RefuseFaultyTimeLines();
   return _timeLines;
+}
+
+void ASMRConfigManager::RefuseFaultyTimeLines() {
+  if (!_timeLines) return;
+  const auto findAction = [this](int id) { return FindAction(id).get(); };
+  DropFaulty(*_timeLines, "customertimeline",
+             [&](const CustomerTimeLine& row) { return TableRules::OfTimeLine(row, findAction); });
+}
+
+void ASMRConfigManager::Use(LevelScript::Sheets sheets) {
+  const auto rows = []<class T>(std::vector<T>& from) {
+    Rows<T> made;
+    for (T& row : from) made.push_back(std::make_shared<const T>(std::move(row)));
+    return made;
+  };
+  Unload();
+  _levels = rows(sheets.levels);
+  DropFaulty(*_levels, "level", TableRules::OfLevel);
+  _steps = rows(sheets.steps);
+  _actions = rows(sheets.actions);
+  DropFaulty(*_actions, "asmraction", TableRules::OfAction);
+  _timeLines = rows(sheets.timeLines);
+  RefuseFaultyTimeLines();
+  _groups = Rows<AsmrGroup>();
+  _stepsNew = Rows<StepNew>();
 }
 
 RowPtr<ASMRAction> ASMRConfigManager::FindAction(int id) {

@@ -6,6 +6,7 @@
 #include "configs/table.h"
 #include "framework/core/singleton.h"
 #include "modes/asmr/configs/asmr_rows.h"
+#include "modes/asmr/configs/level_script.h"
 
 namespace velmora::ASMR {
 
@@ -30,10 +31,13 @@ class ASMRConfigManager : public Singleton<ASMRConfigManager> {
 
   // Forgets every sheet, for a test that changes the files.
   void Unload();
+  // Takes these rows in place of the packed sheets, for a test; they are refused as the packed ones would be.
+  void Use(LevelScript::Sheets sheets);
 
  private:
   template <class T>
   const std::optional<Rows<T>>& Sheet(std::optional<Rows<T>>& rows, std::string_view sheet);
+  void RefuseFaultyTimeLines();
 
   std::optional<Rows<Level>> _levels;
   std::optional<Rows<Step>> _steps;

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "engine/canvas/text.h"
+#include "engine/scene/node.h"
+#include "modes/asmr/configs/asmr_config_manager.h"
+#include "modes/asmr/model/asmr_model.h"
+#include "modes/asmr/runtime/asmr_level.h"
+#include "modes/asmr/screens/ui_level_controller.h"
+#include "platform/device.h"
+#include "storage/records/storage_m3_game.h"
+#include "engine/scene/scene.h"
+#include "storage/storage_manager.h"
+#include "storage/storage_sub_system.h"
+#include "support/interface_test.h"
+
+namespace velmora {
+namespace {
+
+using namespace ASMR;
+
+// Ticks the running level once a frame, as the mode's scene state does.
+class LevelTicker : public Component {
+ protected:
+  void Update() override {
+    if (ASMRLevel* level = Model::Instance().RunningLevel()) level->Update();
+  }
+};
+
+// Levels written as scripts on the bath's scene, which has a "Puppy", its "Targets", "Tools/Sponge" and "Foam".
+class AsmrLevelRun : public InterfaceTest {
+ protected:
+  AsmrLevelRun() {
+    LaunchSubSystem<StorageSubSystem>();
+    Spawn<LevelTicker>("Ticker");
+  }
+  ~AsmrLevelRun() override {
+    Model::Instance().DestoryASMRLevel();
+    ASMRConfigManager::Instance().Unload();
+  }
+
+  // The level 1 of the script, on the bath's scene, running.
+  ASMRLevel* Run(std::string_view steps) {
+    LevelScript::Sheets sheets;
+    LevelScript::Read("level 1 res=1 object=Level1 tiers=1 rewards=101:5,201:1\n" + std::string(steps), sheets);
+    ASMRConfigManager::Instance().Use(std::move(sheets));
+    return Model::Instance().CreateASMRLevel(Model::Instance().GetLevelConfig(1), 1);
+  }
+  static ASMRLevel& Level() { return *Model::Instance().RunningLevel(); }
+  static int StepIndex() { return Level().LevelContext().StepIndex(); }
+  static LevelInfoPtr Record() { return Model::Instance().FindLevelStorage(1); }
+  static std::string Percent() {
+    return UILevelController::GetWindow()->OwnNode().Find<Text>("Root/ScheduleBG/Title")->GetText();
+  }
+};
+
+TEST_F(AsmrLevelRun, StepsEndOnTheirCountsAndThePercentAndRecordFollow) {
+  ASSERT_TRUE(Run(R"(
+step one
+timeline one counts
+  0 show
+  500 show
+step two count=2
+timeline two counts
+  0 show
+  0 twice
+step three count=2 closing=close
+timeline three counts
+  0 twice
+timeline again counts
+  0 show
+timeline close counts
+  300 wait wait_a_bit
+step four
+timeline four counts
+  0 wait wait_a_bit
+action show show p=1 s1=Foam
+action twice delay p=0 s1=@again
+action wait_a_bit sound p=0 s2=200 done
+)"));
+  // The first step's actions are delayed or waited for by nobody, so it ends as it starts; the second counts twice
+  // in its one run; the third waits for its closing timeline.
+  EXPECT_EQ(StepIndex(), 2);
+  EXPECT_EQ(Record()->MaxComplete(), 50);
+  EXPECT_EQ(Percent(), "50%");
+  EXPECT_EQ(Level().LevelContext().GetCurrentCompltete(), 75);
+  StepSeconds(0.4);
+  EXPECT_EQ(StepIndex(), 2);
+  StepSeconds(0.2);
+  EXPECT_EQ(StepIndex(), 3);
+  EXPECT_EQ(Record()->MaxComplete(), 75);
+  StepSeconds(0.4);
+  EXPECT_TRUE(Level().LevelContext().IsFinishedAllStep());
+  EXPECT_TRUE(Record()->IsFinished());
+  EXPECT_EQ(Record()->MaxComplete(), 100);
+  EXPECT_EQ(Percent(), "100%");
+  EXPECT_TRUE(Windows().GetOpenedWindowByPath("Asmr/Prefabs/UIGameSuccess"));
+
+  // A replay keeps what the player reached.
+  Model::Instance().DestoryASMRLevel();
+  ASSERT_TRUE(Model::Instance().CreateASMRLevel(Model::Instance().GetLevelConfig(1), 1));
+  EXPECT_EQ(Record()->MaxComplete(), 100);
+  EXPECT_TRUE(Record()->IsFinished());
+}
+
+TEST_F(AsmrLevelRun, ARunReleasedWithItsStepIgnoresTheMoveThatEndsLater) {
+  ASSERT_TRUE(Run(R"(
+step first
+timeline first counts
+  0 wait quick
+  0 slow_move
+step second count=2
+timeline second
+  0 wait sit
+action quick sound p=0 s2=100 done
+action slow_move move p=1000 s1=Foam s2=0,0,0 done
+action sit sound p=0 s2=5000 done
+)"));
+  StepSeconds(0.3);
+  ASSERT_EQ(StepIndex(), 1);
+  // The first step's move ends in the second step: it must not count there, nor finish it.
+  StepSeconds(1.5);
+  EXPECT_EQ(StepIndex(), 1);
+  EXPECT_FALSE(Level().LevelContext().IsFinishedAllStep());
+  EXPECT_EQ(Level().CurStepFacade()->FinishedCount(), 0);
+}
+
+TEST_F(AsmrLevelRun, AFinishingActionThatWouldCheckAgainAndARowWithoutItsListsAreRefusedAtLoad) {
+  LevelScript::Sheets sheets;
+  LevelScript::Read(R"(
+level 1 res=1 object=Level1
+step loops
+timeline loops counts
+  0 wait done_at_once
+  after done_at_once
+timeline broken
+  0 done_at_once
+action done_at_once show p=1 s1=Foam done
+action no_kind_entry show s1=Foam
+)",
+                    sheets);
+  sheets.timeLines[1].ExcuteActionId.reset();
+  ASMRConfigManager::Instance().Use(std::move(sheets));
+  EXPECT_FALSE(Model::Instance().GetCustomerTimeLineByID(1001));
+  EXPECT_FALSE(Model::Instance().GetCustomerTimeLineByID(1002));
+  EXPECT_FALSE(Model::Instance().GetActonConfigById(1002));
+  EXPECT_TRUE(Model::Instance().GetActonConfigById(1001));
+}
+
+TEST_F(AsmrLevelRun, ALevelWithoutStepsOrWithoutItsSceneIsRefusedWithANotice) {
+  const char* const levels[] = {
+      "level 1 res=1 object=Level1\n",
+      "level 1 res=1 object=Nowhere\nstep a\ntimeline a counts\n  0 show\naction show show p=1 s1=Foam\n",
+  };
+  for (const char* level : levels) {
+    LevelScript::Sheets sheets;
+    LevelScript::Read(level, sheets);
+    ASMRConfigManager::Instance().Use(std::move(sheets));
+    EXPECT_FALSE(Model::Instance().CreateASMRLevel(Model::Instance().GetLevelConfig(1), 1)) << level;
+    EXPECT_FALSE(Model::Instance().RunningLevel());
+    EXPECT_TRUE(Windows().GetOpenedWindowByPath("Common/UIPopupNotice")) << level;
+    EXPECT_FALSE(Scene::Find("AsmrStudio") && Scene::Find("AsmrStudio")->ChildCount() > 0) << level;
+    Windows().CloseWindow("Common/UIPopupNotice");
+    Step(2);
+  }
+}
+
+TEST_F(AsmrLevelRun, AWaitedMoveOfNoLengthHoldsItsStepAndOneWithNothingToMoveEndsIt) {
+  const struct {
+    const char* action;
+    int stepAfter;
+  } cases[] = {
+      {"move p=0 s1=Tools/Sponge s2=1,2,0 done", 0},
+      {"move p=400 s1=Nowhere s2=1,2,0 done", 1},
+      {"move p=300 s1=Tools/Sponge s2=1,2,0 done", 1},
+  };
+  for (const auto& [action, stepAfter] : cases) {
+    ASSERT_TRUE(Run(std::string("step a\ntimeline a counts\n  0 wait it\nstep b\ntimeline b counts\n  0 wait hold\n"
+                                "action it ") + action + "\naction hold sound p=0 s2=90000 done\n"));
+    StepSeconds(0.5);
+    EXPECT_EQ(StepIndex(), stepAfter) << action;
+    if (stepAfter == 0 || std::string_view(action).find("p=300") != std::string_view::npos)
+      EXPECT_EQ(Level().ASMRLevelRoot()->Find("Tools/Sponge")->Position(), Vec3(1, 2, 0)) << action;
+    Model::Instance().DestoryASMRLevel();
+  }
+}
+
+TEST_F(AsmrLevelRun, VibrationFollowsThePlayersSwitchAndIsKeptInTheProfile) {
+  ScriptedDevice& phone = ScriptedDevice::Use();
+  phone.canVibrate = true;
+  ASSERT_TRUE(Run("step a\ntimeline a counts\n  0 wait pause\naction pause sound p=0 s2=9000 done\n"));
+  Level().VibrationShort();
+  Level().LevelContext().SetNotVibratte(true);
+  Level().VibrationShort();
+  EXPECT_EQ(phone.vibrations.size(), 1u);
+  EXPECT_TRUE(StorageManager::GetStorage<StorageM3Game>()->Asmr().NotVibrate());
+}
+
+}  // namespace
+}  // namespace velmora
