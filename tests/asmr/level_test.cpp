@@ -2,13 +2,13 @@
 
 #include "engine/canvas/text.h"
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "modes/asmr/configs/asmr_config_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_level_controller.h"
 #include "platform/device.h"
 #include "storage/records/storage_m3_game.h"
-#include "engine/scene/scene.h"
 #include "storage/storage_manager.h"
 #include "storage/storage_sub_system.h"
 #include "support/interface_test.h"
@@ -175,7 +175,8 @@ TEST_F(AsmrLevelRun, AWaitedMoveOfNoLengthHoldsItsStepAndOneWithNothingToMoveEnd
   };
   for (const auto& [action, stepAfter] : cases) {
     ASSERT_TRUE(Run(std::string("step a\ntimeline a counts\n  0 wait it\nstep b\ntimeline b counts\n  0 wait hold\n"
-                                "action it ") + action + "\naction hold sound p=0 s2=90000 done\n"));
+                                "action it ") +
+                    action + "\naction hold sound p=0 s2=90000 done\n"));
     StepSeconds(0.5);
     EXPECT_EQ(StepIndex(), stepAfter) << action;
     if (stepAfter == 0 || std::string_view(action).find("p=300") != std::string_view::npos)

@@ -130,7 +130,7 @@ bool Answer(Driver& game, const ASMRLevel& level, const ActionBase& action, Asmr
 
 }  // namespace
 
-AsmrReplay PlayRunningAsmrLevel(Driver& game, double patience) {
+AsmrReplay PlayRunningAsmrLevel(Driver& game, double patience, int untilStep) {
   AsmrReplay replay;
   const int frames = static_cast<int>(patience / Driver::kFrameSeconds);
   for (int frame = 0; frame < frames; ++frame) {
@@ -142,6 +142,10 @@ AsmrReplay PlayRunningAsmrLevel(Driver& game, double patience) {
     if (!level) {
       game.Step();
       continue;
+    }
+    if (untilStep > 0 && level->LevelContext().StepIndex() + 1 >= untilStep) {
+      replay.finished = true;
+      return replay;
     }
     const std::shared_ptr<ActionBase> action = WaitingAction(*level);
     if (action && Answer(game, *level, *action, replay)) {

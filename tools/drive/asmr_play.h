@@ -18,8 +18,8 @@ struct AsmrReplay {
 // Enters the level and plays it by taps, drags, rubs and pinches where its camera shows their targets, until its
 // result window shows. Its content must be on the device.
 AsmrReplay PlayAsmrLevel(Driver& game, int levelId, double patience = 120);
-// Plays the level that is running to its result window.
-AsmrReplay PlayRunningAsmrLevel(Driver& game, double patience = 120);
+// Plays the level that is running to its result window or, when `untilStep` is given, until that step (from 1) runs.
+AsmrReplay PlayRunningAsmrLevel(Driver& game, double patience = 120, int untilStep = 0);
 // Downloads a level's content, when it is not on the device, and waits for it. False when it failed.
 bool FetchAsmrLevel(Driver& game, int levelId);
 // Plays every level of the table to its end, one after the other, and prints how each went. True when all ended.

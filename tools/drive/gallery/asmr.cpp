@@ -1,0 +1,86 @@
+#include "drive/asmr_play.h"
+#include "drive/gallery/exhibits.h"
+#include "modes/asmr/model/asmr_model.h"
+#include "modes/asmr/runtime/asmr_level.h"
+#include "modes/asmr/screens/ui_game_success_controller.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+using namespace ASMR;
+
+StorageASMR& Profile() { return StorageManager::GetStorage<StorageM3Game>()->Asmr(); }
+
+// The player has played this many tile levels and finished the first creature levels.
+void Progress(int played, int finished) {
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(played);
+  Profile().SetIsBeginAniEnd(true);
+  for (int id = 1; id <= finished; ++id) {
+    const LevelInfoPtr record = Model::Instance().AddLevelStorage(id);
+    record->SetEntered(true);
+    record->SetIsFinished(true);
+    record->SetMaxComplete(100);
+  }
+}
+
+void OpenLobby(Driver& game) {
+  UIManager::Instance().OpenWindow(UINameConst::UIASMRUICreature);
+  game.Wait(1);
+}
+
+// Plays the first level up to the step of that number.
+void PlayUpTo(Driver& game, int step) {
+  Model::Instance().EnterAsmrGame(1);
+  game.WaitUntil("the bath", [] { return Model::Instance().RunningLevel() != nullptr; });
+  game.Wait(1.5);
+  PlayRunningAsmrLevel(game, 60, step);
+  game.Wait(1);
+}
+
+}  // namespace
+
+void AddAsmrExhibits(Gallery& gallery) {
+  gallery.Add("asmr-UICreature-intro", [](Driver& game) {
+    UIManager::Instance().OpenWindow(UINameConst::UIASMRUICreature);
+    game.Wait(4);
+  });
+  gallery.Add("asmr-UICreature", [](Driver& game) {
+    Progress(1, 0);
+    OpenLobby(game);
+  });
+  gallery.Add("asmr-UICreature-locked", [](Driver& game) {
+    Progress(5, 3);
+    OpenLobby(game);
+  });
+  gallery.Add("asmr-UICreature-list", [](Driver& game) {
+    Progress(40, 6);
+    Model::Instance().AddLevelStorage(7)->SetEntered(true);
+    OpenLobby(game);
+    game.Tap("UICreature/RightButton");
+    game.Wait(1);
+  });
+  gallery.Add("asmr-UICreature-all-done", [](Driver& game) {
+    Progress(200, 6);
+    Profile().SetIsShowEndEffect(false);
+    OpenLobby(game);
+  });
+  gallery.Add("asmr-UILevel", [](Driver& game) { PlayUpTo(game, 1); });
+  // Half way through the rub, with its bar.
+  gallery.Add("asmr-UILevel-rub", [](Driver& game) {
+    PlayUpTo(game, 3);
+    game.Wait(1);
+    game.Rub({384, 860}, 90, 2, 0.5);
+    game.Wait(0.3);
+  });
+  gallery.Add("asmr-UILevel-mirror", [](Driver& game) { PlayUpTo(game, 4); });
+  gallery.Add("asmr-UIGameSuccess", [](Driver& game) {
+    PlayAsmrLevel(game, 1);
+    game.Wait(1);
+  });
+}
+
+}  // namespace velmora
