@@ -54,12 +54,7 @@ StorageBattlePassActivity& PassActivity::StorageBattlePass() const {
   return *_traits.records(ActivityStorageData()).GetOrAdd(ActivityId);
 }
 
-void PassActivity::InitFromServerData(const ActivityServerData& data) {
-  ActivityEntityBase::InitFromServerData(data);
-  _activityConfigs.InitFromServerData(data.configJson);
-  InitServerDataFinish();
-  Log::Info("InitConfig:{}", Guid());
-}
+void PassActivity::InitFromServerData(const ActivityServerData& data) { TakeServerData(data, _activityConfigs); }
 
 void PassActivity::InitServerDataFinish() {
   if (IsInited) return;

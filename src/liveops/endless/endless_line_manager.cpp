@@ -171,12 +171,7 @@ void EndlessLineOffer::Release() {
   EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid, Bind(this, &EndlessLineOffer::OnIapPaid));
 }
 
-void EndlessLineOffer::InitFromServerData(const ActivityServerData& data) {
-  ActivityEntityBase::InitFromServerData(data);
-  _publicConfig.InitFromServerData(data.configJson);
-  InitServerDataFinish();
-  Log::Info("InitConfig:{}", Guid());
-}
+void EndlessLineOffer::InitFromServerData(const ActivityServerData& data) { TakeServerData(data, _publicConfig); }
 
 void EndlessLineOffer::InitServerDataFinish() {
   if (IsInited) return;

@@ -49,12 +49,7 @@ void ActivityEndlessManager::Release() {
                                                   Bind(this, &ActivityEndlessManager::OnIapPaid));
 }
 
-void ActivityEndlessManager::InitFromServerData(const ActivityServerData& data) {
-  ActivityEntityBase::InitFromServerData(data);
-  _publicConfig.InitFromServerData(data.configJson);
-  InitServerDataFinish();
-  Log::Info("InitConfig:{}", Guid());
-}
+void ActivityEndlessManager::InitFromServerData(const ActivityServerData& data) { TakeServerData(data, _publicConfig); }
 
 void ActivityEndlessManager::InitServerDataFinish() {
   if (IsInited) return;

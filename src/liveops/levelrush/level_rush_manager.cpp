@@ -61,10 +61,7 @@ ActivityLevelRushManager& ActivityLevelRushManager::Instance() {
 std::string ActivityLevelRushManager::Guid() const { return ActivityTypes::LevelRush; }
 
 void ActivityLevelRushManager::InitFromServerData(const ActivityServerData& data) {
-  ActivityEntityBase::InitFromServerData(data);
-  ActivityLevelRushConfigManager::Instance().InitFromServerData(data.configJson);
-  InitServerDataFinish();
-  Log::Info("InitConfig:{}", Guid());
+  TakeServerData(data, ActivityLevelRushConfigManager::Instance());
 }
 
 void ActivityLevelRushManager::InitServerDataFinish() {

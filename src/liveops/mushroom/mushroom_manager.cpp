@@ -40,10 +40,7 @@ StorageMushroomActivity& ActivityMushroomManager::StorageMushroom() const {
 }
 
 void ActivityMushroomManager::InitFromServerData(const ActivityServerData& data) {
-  ActivityEntityBase::InitFromServerData(data);
-  ActivityMushroomConfigManager::Instance().InitFromServerData(data.configJson);
-  InitServerDataFinish();
-  Log::Info("InitConfig:{}", Guid());
+  TakeServerData(data, ActivityMushroomConfigManager::Instance());
 }
 
 void ActivityMushroomManager::InitServerDataFinish() {

@@ -51,10 +51,7 @@ StorageStreakBallonActivity& StreakLadderActivity::Storage() const {
 }
 
 void StreakLadderActivity::InitFromServerData(const ActivityServerData& data) {
-  ActivityEntityBase::InitFromServerData(data);
-  _traits.activityConfig().InitFromServerData(data.configJson);
-  InitServerDataFinish();
-  Log::Info("InitConfig:{}", Guid());
+  TakeServerData(data, _traits.activityConfig());
 }
 
 void StreakLadderActivity::InitServerDataFinish() {

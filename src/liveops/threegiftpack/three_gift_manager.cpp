@@ -97,10 +97,7 @@ void ActivityThreeGiftPackManager::Release() {
 }
 
 void ActivityThreeGiftPackManager::InitFromServerData(const ActivityServerData& data) {
-  ActivityEntityBase::InitFromServerData(data);
-  _publicConfig.InitFromServerData(data.configJson);
-  InitServerDataFinish();
-  Log::Info("InitConfig:{}", Guid());
+  TakeServerData(data, _publicConfig);
 }
 
 void ActivityThreeGiftPackManager::InitServerDataFinish() {

@@ -29,6 +29,11 @@ void ActivityEntityBase::Release() {
   if (ActivityManager::Instance().IsRegistered(this)) ActivityManager::Instance().Unregister(*this);
 }
 
+void ActivityEntityBase::SetUpFromServerData() {
+  InitServerDataFinish();
+  Log::Info("InitConfig:{}", Guid());
+}
+
 void ActivityEntityBase::InitFromServerData(const ActivityServerData& data) {
   ActivityId = data.activityId;
   SubActivityType = data.activitySubType;

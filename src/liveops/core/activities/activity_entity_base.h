@@ -42,6 +42,14 @@ class ActivityEntityBase {
   // An override calls this first and then reads its config. If it throws, the next list tries again.
   virtual void InitFromServerData(const ActivityServerData& data);
   virtual void InitServerDataFinish() {}
+  // What most activities do with their entry in the list: take its times, read their own sheets from its settings and
+  // set themselves up.
+  template <class Sheets>
+  void TakeServerData(const ActivityServerData& data, Sheets& sheets) {
+    ActivityEntityBase::InitFromServerData(data);
+    sheets.InitFromServerData(data.configJson);
+    SetUpFromServerData();
+  }
   // After each list, and on each return home.
   virtual void UpdateActivityState() {}
   virtual void CheckOrDownloadOtherRes() {}
@@ -91,6 +99,7 @@ class ActivityEntityBase {
 
  private:
   bool IsInOpenWindow(const char* logName) const;
+  void SetUpFromServerData();
 
   bool _initedFromServer = false;
 };
