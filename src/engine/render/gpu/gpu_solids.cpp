@@ -30,6 +30,16 @@ enum Attribute : GLuint {
 // thing, and the soft shadow of a thing on the floor, a disc in the floor's plane.
 constexpr int kLitMode = 0, kOutlineMode = 1, kShadowMode = 2;
 
+// What both vertex shaders hand to the fragment shader.
+constexpr const char* kVertexOutputs = R"(
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vTint;
+out vec4 vLook;
+)";
+
 constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -42,12 +52,6 @@ layout(location = 10) in vec4 iLook;
 layout(location = 11) in vec4 iOutline;
 uniform mat4 uWorldToClip;
 uniform int uMode;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vTint;
-out vec4 vLook;
 void main() {
   vUv = aUv;
   vLook = iLook;
@@ -90,12 +94,6 @@ uniform int uSlotBase;
 layout(std140) uniform Slots {
   vec4 uSlots[SLOTS * 6];
 };
-out vec3 vNormal;
-out vec3 vWorld;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vTint;
-out vec4 vLook;
 flat out vec4 vPrint;
 void main() {
   int s = (int(aSlot + 0.5) - uSlotBase) * 6;
@@ -222,6 +220,14 @@ void SetVector(GLuint program, const char* name, Vec3 value) {
 
 void SetColor(GLuint program, const char* name, Color value) { SetVector(program, name, {value.r, value.g, value.b}); }
 
+// A per-vertex attribute at that offset into vertices of that size.
+void VertexPart(Attribute attribute, int parts, GLenum type, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(attribute);
+  glVertexAttribPointer(attribute, parts, type, type == GL_UNSIGNED_BYTE, stride,
+                        reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(attribute, 0);
+}
+
 Vec3 Direction(Vec3 v) { return glm::length(v) > 1e-6f ? glm::normalize(v) : Vec3(0, -1, 0); }
 
 }  // namespace
@@ -263,12 +269,13 @@ void GpuDevice::MakeSolidState() {
   _solid = new SolidState;
   SolidState& state = *_solid;
   const std::string version = "#version 300 es\n";
-  state.program = Link(version + kVertexShader, version + kFragmentShader);
+  state.program = Link(version + kVertexOutputs + kVertexShader, version + kFragmentShader);
   GLint blockBytes = 0;
   glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockBytes);
   state.slotsPerCall = std::min(kMostSlotsPerCall, blockBytes / (kVectorsPerSlot * 16));
   const std::string slots = fmt::format("{}#define SLOTS {}\n", version, state.slotsPerCall);
-  state.slotsProgram = Link(slots + kSlotsVertexShader, version + "#define LAYERED\n" + kFragmentShader);
+  state.slotsProgram =
+      Link(slots + kVertexOutputs + kSlotsVertexShader, version + "#define LAYERED\n" + kFragmentShader);
   if (!state.program || !state.slotsProgram) {
     glDeleteProgram(state.program);
     glDeleteProgram(state.slotsProgram);
@@ -376,9 +383,7 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
   glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(SlotVertex), vertices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.slotIndices);
   const auto part = [](Attribute attribute, int parts, GLenum type, size_t offset) {
-    glEnableVertexAttribArray(attribute);
-    glVertexAttribPointer(attribute, parts, type, type == GL_UNSIGNED_BYTE, sizeof(SlotVertex),
-                          reinterpret_cast<const void*>(offset));
+    VertexPart(attribute, parts, type, sizeof(SlotVertex), offset);
   };
   part(kPosition, 3, GL_FLOAT, offsetof(SlotVertex, position));
   part(kNormal, 3, GL_FLOAT, offsetof(SlotVertex, normal));
@@ -546,10 +551,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
     if (!shadow) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.mesh->_indexBuffer);
     if (shadow) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.discIndices);
     const auto vertexPart = [](Attribute attribute, int parts, GLenum type, size_t offset) {
-      glEnableVertexAttribArray(attribute);
-      glVertexAttribPointer(attribute, parts, type, type == GL_UNSIGNED_BYTE, sizeof(SolidMesh::Vertex),
-                            reinterpret_cast<const void*>(offset));
-      glVertexAttribDivisor(attribute, 0);
+      VertexPart(attribute, parts, type, sizeof(SolidMesh::Vertex), offset);
     };
     vertexPart(kPosition, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, position));
     vertexPart(kNormal, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, normal));
