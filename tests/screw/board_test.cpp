@@ -2,12 +2,14 @@
 
 #include "app/ports.h"
 #include "drive/driver.h"
+#include "engine/animation/animator.h"
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
+#include "engine/text/world_text.h"
 #include "framework/events/game_events.h"
 #include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/level/level_data.h"
@@ -156,7 +158,11 @@ TEST_F(ScrewBoard, IceCracksThriceASwitchFlipsEachMoveAndTheyHoldTheirScrewsTill
   EXPECT_EQ(Place(1), EScrewPlaceType::Panel);
   EXPECT_EQ(Place(2), EScrewPlaceType::Panel) << "starts closed";
   Tap(3);
-  EXPECT_EQ(Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Freeze>(EAddtionalPlayType::Ice)->CurStep(), 1);
+  const auto* ice = Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Freeze>(EAddtionalPlayType::Ice);
+  EXPECT_EQ(ice->CurStep(), 1);
+  EXPECT_TRUE(ice->GetAdditionalPlayGo()->Get<Animator>()->IsInState("IceCrack1")) << "a crack shows";
+  const Ref<Node> lever = Level().screws.at(2)->GetAdditionPlay(EAddtionalPlayType::Switch)->GetAdditionalPlayGo();
+  EXPECT_TRUE(lever->Get<Animator>()->IsInState("Switch_Open")) << "slid off the head";
   Tap(2);
   EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole) << "open after one move";
   // That move cracked the ice a second time.
@@ -207,7 +213,11 @@ TEST_F(ScrewBoard, ABurstBombFailsItsOwnAttemptAndNeverTheReplayThatFollows) {
                                   Screw(5, 0, 0, 4, 0), Screw(6, 0, 0, 5, 0)});
   Play(level);
   Tap(2);
-  EXPECT_EQ(Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb)->Step(), 1);
+  const auto* countdown = Level().screws.at(1)->GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb);
+  EXPECT_EQ(countdown->Step(), 1);
+  EXPECT_EQ(countdown->GetAdditionalPlayGo()->Find("Root/txt_remainStep")->Get<WorldText>()->GetText(), "1");
+  EXPECT_TRUE(ScrewNode(1)->Get<Animator>()->IsInState("Screw_Boom_Idle1")) << "the last move before it bursts";
+  EXPECT_TRUE(countdown->GetAdditionalPlayGo()->Find("Root/TEX")->ActiveSelf()) << "its fuse burns in the open";
   Tap(3);
   game.Wait(1);
   EXPECT_EQ(Level().CurGameState(), EGameState::Fail);

@@ -89,9 +89,10 @@ void AddScrewExhibits(Gallery& gallery) {
     screwScene->EnterGame();
     game.Wait(1);
   });
-  // Each obstacle on the level that teaches it, settled for a moment: ropes and chains hang between their screws.
+  // Each obstacle on a level that teaches it, settled for a moment: ropes and chains hang between their screws. Ice
+  // shows on a later level, past the new booster that its teaching level brings.
   for (const auto& [level, name] :
-       {std::pair{5, "Rope"}, std::pair{7, "Ice"}, std::pair{9, "Switch"}, std::pair{12, "Bomb"},
+       {std::pair{5, "Rope"}, std::pair{11, "Ice"}, std::pair{9, "Switch"}, std::pair{12, "Bomb"},
         std::pair{15, "Chain"}, std::pair{18, "Lock"}, std::pair{21, "SwapRope"}}) {
     gallery.AddAlone(std::string("screw-") + name, [level](Driver& game) {
       StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(level - 1);

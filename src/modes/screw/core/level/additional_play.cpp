@@ -2,11 +2,15 @@
 
 #include <utility>
 
+#include "engine/animation/animator.h"
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
+#include "engine/text/world_text.h"
 #include "engine/tweens/tween.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/utils/client_utils.h"
+#include "modes/screw/core/utils/small_tools.h"
 #include "ui/audio/audio_manager.h"
 
 namespace velmora::ScrewScripts {
@@ -28,6 +32,20 @@ void LetFall(const Ref<Node>& go) {
   if (!go || go->IsDoomed()) return;
   go->SetParent(nullptr, true);
   go->DestroyAfter(kReleasedSeconds);
+}
+
+Ref<Animator> AnimatorOf(const Ref<Node>& go) {
+  return go && !go->IsDoomed() ? go->GetInChildren<Animator>(true) : Ref<Animator>();
+}
+
+// Plays a state of the piece's animator, where it has one.
+void PlayOn(const Ref<Node>& go, std::string_view state) {
+  if (const Ref<Animator> animator = AnimatorOf(go))
+    if (animator->HasState(state)) animator->Play(state);
+}
+
+void PlayOnScrew(ScrewItem* screw, std::string_view state) {
+  if (screw) PlayOn(Ref<Node>(&screw->OwnNode()), state);
 }
 
 void LetGo(const Ref<HingeJoint2D>& joint) {
@@ -86,7 +104,7 @@ bool AdditionalPlay_Freeze::UnlockOnce(bool force) {
   if (!AdditionalPlayBase::UnlockOnce(force) || curStep >= totalStep) return false;
   PlaySound(kIceCrackSound);
   ++curStep;
-  if (HasGo()) additionalPlayGo->SetName(fmt::format("Freeze_IceCrack{}", curStep));
+  PlayOn(additionalPlayGo, fmt::format("IceCrack{}", curStep));
   return true;
 }
 
@@ -103,14 +121,14 @@ bool AdditionalPlay_Freeze::UnlockComplete(bool force) {
 AdditionalPlay_Switch::AdditionalPlay_Switch(Ref<Node> go, ScrewItem* screw, bool isOpen)
     : AdditionalPlayBase(std::move(go), screw), isOpen(isOpen) {
   autoUnlock = true;
-  if (HasGo()) additionalPlayGo->SetName(isOpen ? "Switch_Open" : "Switch_Close");
+  PlayOn(additionalPlayGo, isOpen ? "Switch_Open" : "Switch_Close");
 }
 
 bool AdditionalPlay_Switch::UnlockOnce(bool force) {
   if (!AdditionalPlayBase::UnlockOnce(force)) return false;
   isOpen = !isOpen;
   PlaySound(kSwitchSound);
-  if (HasGo()) additionalPlayGo->SetName(isOpen ? "Switch_Open" : "Switch_Close");
+  PlayOn(additionalPlayGo, isOpen ? "Switch_Open" : "Switch_Close");
   return true;
 }
 
@@ -131,17 +149,44 @@ AdditionalPlay_Boom::AdditionalPlay_Boom(Ref<Node> go, ScrewItem* screw, int ste
 }
 
 void AdditionalPlay_Boom::ShowStep() {
-  if (HasGo()) additionalPlayGo->SetName(fmt::format("Boom_{}", step));
+  if (!HasGo()) return;
+  if (const Ref<Node> number = additionalPlayGo->Find("Root/txt_remainStep"))
+    if (const Ref<WorldText> text = number->Get<WorldText>()) text->SetText(std::to_string(step));
+}
+
+void AdditionalPlay_Boom::OnIsShowFire(bool show) {
+  if (!HasGo()) return;
+  if (!fireObj) fireObj = additionalPlayGo->Find("Root/TEX");
+  if (fireObj && fireObj->ActiveSelf() != show) fireObj->SetActive(show);
 }
 
 bool AdditionalPlay_Boom::UnlockOnce(bool force) {
   if (!AdditionalPlayBase::UnlockOnce(force) || step <= 0) return false;
   --step;
   ShowStep();
-  if (step >= 1) return true;
+  if (step >= 2) {
+    PlayOnScrew(holdScrewItem, "Screw_Boom_Idle");
+    return true;
+  }
+  if (step == 1) {
+    PlayOnScrew(holdScrewItem, "Screw_Boom_Idle1");
+    return true;
+  }
+  // The burst: the level fails once the bomb's hiding clip has played.
   PlaySound(kBombSound);
+  PlayOnScrew(holdScrewItem, "Screw_Default");
+  float seconds = kBurstSeconds;
+  if (const Ref<Animator> animator = AnimatorOf(additionalPlayGo)) {
+    animator->Play("Boom_Hide");
+    seconds = AnimatorUtils::GetAnimationClipLength(animator.Get(), "Boom_Hide");
+  }
+  if (HasGo()) {
+    const Vec3 at = additionalPlayGo->Position();
+    const int layer = holdScrewItem && holdScrewItem->Data() ? holdScrewItem->Data()->GetScrewData().layerIndex : 0;
+    ClientUtils::PlayEffect(kBurstEffect, Vec3(at.x, at.y, -20.0f * static_cast<float>(layer) - 15), 1);
+  }
   DestroyGo();
-  if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->BombBurst(kBurstSeconds);
+  if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->BombBurst(seconds);
   return true;
 }
 
@@ -149,6 +194,7 @@ bool AdditionalPlay_Boom::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
   DestroyGo();
   isUnlockComplete = true;
+  PlayOnScrew(holdScrewItem, "Screw_Default");
   return true;
 }
 
@@ -201,8 +247,12 @@ bool AdditionalPlay_Lock::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
   isUnlockComplete = true;
   isUnlock = true;
-  if (HasGo()) additionalPlayGo->SetName("Lock_Open");
-  if (HasGo()) additionalPlayGo->DestroyAfter(0.5f);
+  if (const Ref<Animator> animator = AnimatorOf(additionalPlayGo)) {
+    animator->Play("Lock_Open");
+    additionalPlayGo->DestroyAfter(AnimatorUtils::GetAnimationClipLength(animator.Get(), "Lock_Open"));
+  } else {
+    DestroyGo();
+  }
   return true;
 }
 

@@ -97,13 +97,18 @@ class AdditionalPlay_Boom : public AdditionalPlayBase {
   bool UnlockComplete(bool force) override;
   int Step() const { return step; }
 
-  // How long the burst plays before the level fails.
+  // Shows the fuse's fire, or hides it; called each frame with whether nothing covers the screw.
+  void OnIsShowFire(bool show);
+
+  // How long the burst plays before the level fails, where the bomb has no clip for it.
   static constexpr float kBurstSeconds = 0.6f;
+  static constexpr const char* kBurstEffect = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Effect/FX_Bomb";
 
  private:
   void ShowStep();
 
   int step;
+  Ref<Node> fireObj;
 };
 
 class AdditionalPlay_ChainLock : public AdditionalPlayBase {

@@ -606,7 +606,15 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
     }
     case EAddtionalPlayType::Ice: return piece("Freeze", body);
     case EAddtionalPlayType::Switch: return piece("Switch", body);
-    case EAddtionalPlayType::Bomb: return piece("Boom", body);
+    case EAddtionalPlayType::Bomb: {
+      const Ref<Node> bomb = piece("Boom", body);
+      // Capped in the screw's colour.
+      if (const Ref<Node> cap = bomb->Find("Root/Cap"))
+        if (const Ref<SpriteRenderer> sprite = cap->Get<SpriteRenderer>())
+          if (SpritePtr picture = ClientUtils::LoadAtlasSprite("SMGamePlay", fmt::format("Bomb_{}", data.colorType)))
+            sprite->SetSprite(std::move(picture));
+      return bomb;
+    }
     case EAddtionalPlayType::ChainLock: {
       const Ref<Node> root = Node::Create("ChainLockRootGo", &view.OwnNode());
       const int n = static_cast<int>(data.connectScrewIdList_Chain.size());
@@ -618,7 +626,14 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
       return root;
     }
     case EAddtionalPlayType::Lock: return piece("Lock", body);
-    case EAddtionalPlayType::LockKey: return piece("LockKey", body);
+    case EAddtionalPlayType::LockKey: {
+      // Hung below the head.
+      const Ref<Node> key = piece("LockKey", body);
+      const Ref<Node> hat = view.OwnNode().Find("Hat");
+      const Ref<SpriteRenderer> sprite = hat ? hat->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
+      if (sprite) key->SetLocalPosition(key->LocalPosition() - Vec3(0, sprite->Size().y / 2, 0));
+      return key;
+    }
     case EAddtionalPlayType::ChainlLink: {
       if (data.connectScrewIdList_Chain.empty() || !exists(data.connectScrewIdList_Chain.front())) return nullptr;
       ScrewItem& locked = *inGameData->screws.at(data.connectScrewIdList_Chain.front())->HoldScrewItem();

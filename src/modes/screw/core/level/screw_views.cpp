@@ -86,7 +86,13 @@ void ScrewItem::ChangeScrewPlay(const std::map<EAddtionalPlayType, std::shared_p
   }
 }
 
-void ScrewItem::Update() { _mover.Tick(OwnNode(), Time::DeltaTime()); }
+void ScrewItem::Update() {
+  _mover.Tick(OwnNode(), Time::DeltaTime());
+  // A bomb's fuse burns while nothing covers its screw.
+  if (_data && _data->ScrewPlaceType() == EScrewPlaceType::Panel)
+    if (auto* bomb = _data->GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb))
+      bomb->OnIsShowFire(_data->IsUncovered());
+}
 
 // Panels
 

@@ -68,6 +68,7 @@ class PanelItem : public Component {
 
   void Init(PanelItemData& data) { _data = &data; }
   PanelItemData* Data() const { return _data; }
+  void Release() { _data = nullptr; }
   // Pins the panel to the world at a hole, for that screw.
   void Pin(int screwId, Node& hole);
   // Lets go of the screw's pin; with none left the panel falls.
