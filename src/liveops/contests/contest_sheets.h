@@ -4,18 +4,13 @@
 
 #include "liveops/core/activities/activity_sub_modules.h"
 #include "liveops/core/config_hub/config_module.h"
+#include "liveops/core/config_hub/module_rows.h"
 
 // Rows that several contests' settings modules share.
 namespace velmora::ContestSheets {
 
 // The first row chooses the contest's settings.
-struct Mapping {
-  int Id = 0;
-  int UserGroup = 0;
-  int ActivityId = 0;
-
-  FIELDS(Mapping, Id, UserGroup, ActivityId);
-};
+using Mapping = ActivityMapping;
 
 // A robot's name.
 struct PlayerName {

@@ -3,20 +3,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "liveops/core/activities/activity_sub_modules.h"
+#include "liveops/contests/contest_sheets.h"
 #include "liveops/core/config_hub/config_module.h"
 
 // The sheets of a trophy contest, in both modes.
 namespace velmora::TrophyRank {
 
-// The first row chooses the contest's settings.
-struct Mapping {
-  int Id = 0;
-  int UserGroup = 0;
-  int ActivityId = 0;
-
-  FIELDS(Mapping, Id, UserGroup, ActivityId);
-};
+using ContestSheets::Mapping;
+using ContestSheets::PlayerName;
 
 struct ActivityConfig {
   int Id = 0;
@@ -47,13 +41,6 @@ struct RobotTrophy {
   FIELDS(RobotTrophy, NpcGroupId, NpcRank, NpcTrophyRange, NpcTrophyWeight, RankTime1, RankTime2, RankTime3);
 };
 
-struct PlayerName {
-  int Id = 0;
-  std::string NameRobot;
-
-  FIELDS(PlayerName, Id, NameRobot);
-};
-
 struct RewardsTrophy {
   int Id = 0;
   int RewardGroupId = 0;
@@ -78,10 +65,7 @@ class TrophyConfigModule : public ConfigModule<T> {
   }
 };
 
-// What the activity's own entry carries: a sheet that nothing reads.
-struct ActivityConfigSheets : ActivitySubModules {
-  ActivityConfigSheets() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
-};
+using ActivityConfigSheets = ContestSheets::PublicConfigSheets;
 
 }  // namespace velmora::TrophyRank
 
