@@ -41,6 +41,20 @@ TEST(TimeTexts, EachFormatHasItsOwnUnits) {
   for (const auto& [text, expected] : cases) EXPECT_EQ(text, expected);
 }
 
+// A timer that skips its text while the key stays would show a stale text if the two ever disagreed.
+TEST(CommonTime, TheTimeTextKeyChangesExactlyWhenTheTextDoes) {
+  using namespace CommonUtils;
+  for (const bool full : {false, true}) {
+    int64_t previous = -1'000;
+    for (int64_t ms = 0; ms < 3 * 86'400'000LL; ms += 7'000) {
+      const bool sameText = FormatLongToTimeStr(previous, full) == FormatLongToTimeStr(ms, full);
+      const bool sameKey = TimeTextKey(previous, full) == TimeTextKey(ms, full);
+      ASSERT_EQ(sameText, sameKey) << previous << " ms and " << ms << " ms, full " << full;
+      previous = ms;
+    }
+  }
+}
+
 TEST_F(Utilities, ACountDownEndsOnTheServersSecond) {
   const auto now = static_cast<int64_t>(TimeUtils::GetServerUTCTime());
   bool ended = false;

@@ -16,16 +16,18 @@
 namespace velmora {
 namespace {
 
-// A frame of the endless treasure's window, open over an empty interface once its first shuffle has played, with
-// none of its eight steps claimed, up to the interface's finished draw list. The budget is 0.3 ms of CPU and no
-// allocation of the window's own. With the argument 0 the window is closed again: the interface alone, to compare.
+// A frame of the endless treasure's window, open over an empty interface of a game that reaches its server, once its
+// first shuffle has played, with none of its eight steps claimed, up to the interface's finished draw list. The budget
+// is 0.3 ms of CPU and no allocation. With the argument 0 the window is closed again: the interface alone, to compare.
 void TreasureWindowFrame(benchmark::State& state) {
   const auto data = std::filesystem::temp_directory_path() / fmt::format("velmora-treasure-bench-{}", getpid());
   Engine::Instance().Reset();
   {
-    Driver game({.data = data, .offline = true});
+    Driver game({.data = data, .serverRemembers = false});
     game.StartInterface();
     ListEveryOffer(game);
+    // Each run has a window manager of its own, which the offer, listed in an earlier run, has not told of its window.
+    UIManager::Instance().AddWindowMeta(ActivityEndlessManager::UIMain);
     const auto window =
         UIManager::Instance().OpenWindow(ActivityEndlessManager::UIMain).As<EndlessTreasureMainController>();
     if (!window) {

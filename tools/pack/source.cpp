@@ -43,7 +43,7 @@ std::vector<std::string_view> Words(std::string_view text) {
   return words;
 }
 
-std::vector<std::string> Cells(std::string_view text, char separator) {
+std::vector<std::string> Cells(std::string_view text, char separator, bool trimmed) {
   std::vector<std::string> cells(1);
   for (const char character : text) {
     if (character != separator) {
@@ -54,6 +54,7 @@ std::vector<std::string> Cells(std::string_view text, char separator) {
       cells.emplace_back();
     }
   }
+  if (!trimmed) return cells;
   for (std::string& cell : cells) cell = std::string(Trim(cell));
   return cells;
 }

@@ -47,8 +47,8 @@ std::vector<Line> Lines(const SourceFile& file);
 
 using Strings::Trim;
 std::vector<std::string_view> Words(std::string_view text);
-// Trimmed cells, empty ones too. A separator after a backslash belongs to its cell.
-std::vector<std::string> Cells(std::string_view text, char separator);
+// Cells, empty ones too, trimmed unless asked not to be. A separator after a backslash belongs to its cell.
+std::vector<std::string> Cells(std::string_view text, char separator, bool trimmed = true);
 std::vector<float> ParseNumbers(std::string_view text, const Where& where);
 
 std::string ReadFile(const std::filesystem::path& path);

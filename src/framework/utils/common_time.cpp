@@ -9,11 +9,15 @@
 namespace velmora::CommonUtils {
 namespace {
 
-std::string DurationText(int64_t milliseconds, bool full, bool dropZeroHours) {
-  constexpr int kHalfHour = 30;
+constexpr int kHalfHour = 30;
 
+TimeSpan DurationSpan(int64_t milliseconds) {
   const int64_t seconds = std::clamp<int64_t>(milliseconds / kMillisecondsPerSecond, 0, INT32_MAX);
-  const TimeSpan span(0, 0, static_cast<int>(seconds));
+  return TimeSpan(0, 0, static_cast<int>(seconds));
+}
+
+std::string DurationText(int64_t milliseconds, bool full, bool dropZeroHours) {
+  const TimeSpan span = DurationSpan(milliseconds);
   if (span.Days() == 0) {
     if (dropZeroHours && !full && span.Hours() == 0) return Format("{0:D2}:{1:D2}", span.Minutes(), span.Seconds());
     return Format("{0:D2}:{1:D2}:{2:D2}", span.Hours(), span.Minutes(), span.Seconds());
@@ -77,6 +81,19 @@ std::string CountDown(int64_t endSeconds, bool& isCountEnd, std::string_view fin
 
 std::string FormatLongToTimeStr(int64_t milliseconds, bool usingFullFormat) {
   return DurationText(milliseconds, usingFullFormat, false);
+}
+
+int64_t TimeTextKey(int64_t milliseconds, bool usingFullFormat) {
+  constexpr int64_t kPerDay = 24 * 60;
+  const TimeSpan span = DurationSpan(milliseconds);
+  const int64_t days = span.Days();
+  if (days == 0) return static_cast<int64_t>(span.TotalSeconds());
+  // A day or more shows no seconds, and without the full format no minutes: half an hour reads as one hour when the
+  // hours are none. These keys are negative, apart from the seconds of the last day.
+  const int64_t within = usingFullFormat    ? span.Hours() * 60 + span.Minutes()
+                         : span.Hours() > 0 ? span.Hours()
+                                            : (span.Minutes() >= kHalfHour ? 1 : 0);
+  return -(days * kPerDay + within) - 1;
 }
 
 std::string FormatLongToTimeStrMin(int64_t milliseconds, bool usingFullFormat) {

@@ -40,6 +40,9 @@ std::string DisplayTimeStr(int second);
 std::string CountDown(int64_t endSeconds, bool& isCountEnd, std::string_view finishStr = {});
 // "03:04:59" below a day; above, "2d 3h", or in full "2d 03:04".
 std::string FormatLongToTimeStr(int64_t milliseconds, bool usingFullFormat = false);
+// Equal for two durations exactly when FormatLongToTimeStr writes them alike, so that a timer can skip making a text
+// that cannot have changed.
+int64_t TimeTextKey(int64_t milliseconds, bool usingFullFormat = false);
 // The same, except that the short form leaves out zero hours: "04:59".
 std::string FormatLongToTimeStrMin(int64_t milliseconds, bool usingFullFormat = false);
 // "07"

@@ -4,25 +4,33 @@
 
 #include "assets/resources_manager.h"
 #include "economy/rewards/common_get_reward_controller.h"
+#include "economy/rewards/reward_preview_controller.h"
 #include "engine/animation/animator.h"
+#include "engine/canvas/arrange/content_size_fitter.h"
+#include "engine/canvas/arrange/grid_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
+#include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/scratch.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_animation.h"
+#include "framework/utils/common_time.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "network/analytics/game_bi_manager.h"
+#include "sdk/ads/ad_state_refresh_controller.h"
 #include "shop/shop_model.h"
 #include "storage/records/activities/offer_records.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/localization/text_shapes.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
@@ -33,11 +41,15 @@ constexpr auto kCellLayout = "UI/Activities/EndlessTreasure/EndlessTreasureRewar
 constexpr auto kRewardCellLayout = "UI/Activities/EndlessTreasure/EndlessTreasureMainRewardCell";
 constexpr auto kContent = "Root/Scroll/Viewport/Content";
 constexpr auto kDisplay = "Root/RewardDisplay";
+constexpr auto kTitle = "Root/TitleGroup/TitleText";
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kStartDelay = 0.6f;
 constexpr float kNextShuffleDelay = 0.3f;
 constexpr float kBackStatsDelay = 1;
 constexpr float kRise = 150;
+constexpr float kBoxTipOffset = 30;
+constexpr float kScrollResetSeconds = 0.5f;
+constexpr float kPlateFlySeconds = 0.5f;
 
 std::shared_ptr<Layout> Load(std::string_view path) {
   return ResourcesManager::Instance().LoadResource<Layout>(std::string(path));
@@ -66,10 +78,12 @@ void EndlessTreasureRewardCellController::Awake() {
 }
 
 bool EndlessTreasureRewardCellController::Refresh(const ActivityEndlessManager::Step& step, int index, bool isEnd,
-                                                  int place, bool justBuy, EndlessTreasureMainController& window) {
+                                                  int viewIndex, bool justBuy, EndlessTreasureMainController& window) {
   _window = &window;
   _rewardLine = step;
   _rewardLineIdx = index;
+  _curScrollViewIndex = viewIndex;
+  islastOne = isEnd;
   if (!step) return false;
   ActivityEndlessManager& manager = ActivityEndlessManager::Instance();
   _areadyGeted = false;
@@ -83,27 +97,60 @@ bool EndlessTreasureRewardCellController::Refresh(const ActivityEndlessManager::
   Show(node.Child("Reward/Box"), box);
   Show(node.Child("Reward/Box/BoxButton/Down"), true);
   Show(node.Child("Reward/Box/BoxButton/Up"), false);
-  Show(node.Child("Reward/Box/RewardGroup"), false);
   if (!box && !_resDatas.empty())
     node.Child<EndlessTreasureMainRewardCell>("Reward/Single")->Refresh(_resDatas.front());
+  Show(node.Child("Tags/Free"), false);
   const auto current = manager.CurRewardLine();
   if (current && current->Id == step->Id) {
     if (const auto animator = Get<Animator>()) animator->TryPlay("loop");
   }
-  ShowArrow(place, isEnd);
+  if (box) {
+    for (const Ref<Node>& child : node.Child("Reward/Box/RewardGroup")->Children()) {
+      if (child->Name() != "BG" && child->Name() != "Arrow") child->Destroy();
+    }
+  }
+  window.SetAllPos();
+  DealWitchArrowNeedShow(8);
   const bool claimed = index < manager.EndlessStorange().TreasureRewardLineIdx();
   SetActive(!claimed);
   return claimed;
 }
 
-// Towards the next place of the snake: sideways along a row, down at its end.
-void EndlessTreasureRewardCellController::ShowArrow(int place, bool isEnd) {
+// Towards the next cell of the snake, by the cell's place among the grid's children.
+void EndlessTreasureRewardCellController::DealWitchArrowNeedShow(int count) {
+  enum Arrow { kNone, kLeft, kRight, kBottom };
+  static constexpr Arrow kByViewIndex[] = {kRight, kBottom, kBottom, kLeft, kRight, kBottom, kBottom, kLeft, kBottom};
   Node& node = OwnNode();
-  for (const char* arrow : {"Arrows/Left", "Arrows/Right", "Arrows/Bottom"}) Show(node.Find(arrow), false);
-  if (isEnd) return;
-  const bool rowEnds = place % 2 == 1;
-  const bool leftToRight = (place / 2) % 2 == 0;
-  Show(node.Find(rowEnds ? "Arrows/Bottom" : leftToRight ? "Arrows/Right" : "Arrows/Left"), true);
+  const Ref<Node> arrows[] = {nullptr, node.Find("Arrows/Left"), node.Find("Arrows/Right"), node.Find("Arrows/Bottom")};
+  for (const Ref<Node>& arrow : arrows) Show(arrow, false);
+  if (islastOne || _curScrollViewIndex < 0 || _curScrollViewIndex >= static_cast<int>(std::size(kByViewIndex))) return;
+  Arrow arrow = kByViewIndex[_curScrollViewIndex];
+  // Outside a snake of six to eight cells the fifth and sixth places point the other way.
+  if (count < 6 || count > 8) {
+    if (_curScrollViewIndex == 4) arrow = kBottom;
+    if (_curScrollViewIndex == 5) arrow = kRight;
+  }
+  Show(arrows[arrow], true);
+}
+
+void EndlessTreasureRewardCellController::ResetAll(int activeCount) {
+  const int places[] = {activeCount == 6 ? 5 : 6, activeCount == 6 ? 4 : 5, 2};
+  for (const int place : places) {
+    if (_curScrollViewIndex == place) OwnNode().SetSiblingIndex(place);
+  }
+  DealWitchArrowNeedShow(activeCount);
+}
+
+void EndlessTreasureRewardCellController::OnBoxClick() {
+  AudioManager::Instance().PlaySound("sfx_button_m");
+  RewardPreviewController::ShowTip(
+      {.rewards = _resDatas, .node = OwnNode().Child("Reward/Box"), .OffsetY = kBoxTipOffset});
+}
+
+void EndlessTreasureRewardCellController::AnimStep() {
+  const auto window =
+      UIManager::Instance().GetOpenedWindowByPath(ActivityEndlessManager::UIMain).As<EndlessTreasureMainController>();
+  if (window) window->InitScrollView(true);
 }
 
 void EndlessTreasureRewardCellController::RefreshState(bool buy) {
@@ -180,7 +227,8 @@ Ref<Node> EndlessTreasureRewardCellController::GetFlyTarget() const {
 }
 
 Vec3 EndlessTreasureRewardCellController::GetIconPos() const {
-  const Ref<Node> icon = OwnNode().Find("Reward/Single/__Icon");
+  const Ref<Node> single = OwnNode().Find("Reward/Single");
+  const Ref<Node> icon = single ? single->Find("__Icon") : nullptr;
   return icon ? icon->Position() : Vec3(0);
 }
 
@@ -190,9 +238,23 @@ Vec2 EndlessTreasureMainController::SnakePosition(int place) {
   return {193 + kCellWidth * static_cast<float>(column), -195 - kCellHeight * static_cast<float>(row)};
 }
 
+int EndlessTreasureMainController::ViewIndex(int place) {
+  constexpr int kSwappedUpTo = 16;
+  // Counting from 1, 3 and 4, 7 and 8, 11 and 12, 15 and 16 trade places.
+  const int n = place + 1;
+  int swapped = n;
+  if (n <= kSwappedUpTo && n % 4 == 3) swapped = n + 1;
+  if (n <= kSwappedUpTo && n % 4 == 0) swapped = n - 1;
+  return swapped - 1;
+}
+
 void EndlessTreasureMainController::PrivateAwake() {
   _cellLayout = Load(kCellLayout);
   _rewardCellLayout = Load(kRewardCellLayout);
+  _scroll = Find<ScrollView>("Root/Scroll");
+  _content = Child(kContent);
+  _temp = _content->Find("temp");
+  if (const auto bending = Find<TMTextWrap>(kTitle)) bending->SetEnabled(false);
   for (int plate = 0; plate < 3; ++plate) {
     const std::string path = fmt::format("Root/Lottery/Plate{}/RewardNode", plate + 1);
     _randomImageList[plate] = Child<Image>(path + "/Icon");
@@ -200,16 +262,36 @@ void EndlessTreasureMainController::PrivateAwake() {
   }
   Show(Child(kDisplay), false);
   Show(Child("Root/FlyIcon"), false);
+  Show(_temp, false);
   OnClick("Root/TopGroup/CloseButton", [this] { OnCloseClick(); });
   OnClick(std::string(kDisplay) + "/CloseButton", [this] { OnRestartClick(); });
+  if (const auto adGroup = Find(std::string(kDisplay) + "/Confirm/AdGroup")) {
+    AdStateRefreshController::Bind(adGroup.Get(), adGroup->Find("ButtonAdWatch").Get(),
+                                   adGroup->Find("ButtonAdLoading").Get());
+  }
   EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaidFailed,
                                                Bind(this, &EndlessTreasureMainController::OnIAPItemPaidFailed));
-  _listening = true;
+}
+
+void EndlessTreasureMainController::OnDestroy() {
+  EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaidFailed,
+                                                  Bind(this, &EndlessTreasureMainController::OnIAPItemPaidFailed));
 }
 
 void EndlessTreasureMainController::Start() {
   _rdState = RandomState::Select;
-  _backStats = Tweens::DelayedCall(kStartDelay, Guard(this, [this] { PlayStartAni(); }));
+  StartRoutine(StartAfterOpening());
+}
+
+Routine EndlessTreasureMainController::StartAfterOpening() {
+  co_await Seconds(kStartDelay);
+  if (_scroll) _curPos = _scroll->VerticalNormalizedPosition();
+  PlayStartAni();
+}
+
+Routine EndlessTreasureMainController::UnbendTitleUntilNextFrame() {
+  co_await EndOfFrame();
+  if (const auto bending = Find<TMTextWrap>(kTitle)) bending->SetEnabled(true);
 }
 
 void EndlessTreasureMainController::OnOpenWindow(const Args&) {
@@ -223,24 +305,29 @@ void EndlessTreasureMainController::OnOpenWindow(const Args&) {
   GameBIManager::Instance().SendCommonOpsEvent(
       CommonOpsEventType::Endless, CommonOpsEventAction::Progress, _manager.ActivityId,
       {std::to_string(LevelGroupSystem::Instance().GetPassedLevelCount()), "enter_main"});
+  StopRoutine(_textBending);
+  _textBending = StartRoutine(UnbendTitleUntilNextFrame());
+  _timerKey = CommonUtils::TimeTextKey(_manager.GetActivityLeftTime());
   SetText("Root/TopGroup/TimeGroup/TimerText", _manager.GetActivityLeftTimeString());
 }
 
 void EndlessTreasureMainController::OnCloseWindow(bool) {
-  if (std::exchange(_listening, false)) {
-    EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaidFailed,
-                                                    Bind(this, &EndlessTreasureMainController::OnIAPItemPaidFailed));
-  }
+  StopRoutine(_textBending);
   _backStats.Kill();
+  _nextShuffle.Kill();
   // What was claimed is in the wallet already: the window only shows it and lets it fly.
   if (!_resData.empty()) CommonGetRewardController::ShowUI(_resData, true);
 }
 
-// Nothing is built or formatted in an ordinary frame; the timer's text changes once a second.
+// Nothing is built or formatted in an ordinary frame: the timer looks once a second, and writes only a text that
+// has changed.
 void EndlessTreasureMainController::Update() {
+  CheckNow();
   _timer -= Time::DeltaTime();
   if (_timer > 0) return;
   _timer = 1;
+  const int64_t key = CommonUtils::TimeTextKey(_manager.GetActivityLeftTime());
+  if (std::exchange(_timerKey, key) == key) return;
   SetText("Root/TopGroup/TimeGroup/TimerText", _manager.GetActivityLeftTimeString());
 }
 
@@ -250,37 +337,76 @@ void EndlessTreasureMainController::InitData() {
   if (_curRewardLine) _manager.ResetRandomLose(_curRewardLine->Id);
 }
 
+// The snake's grid places the cells while the window opens; after a claim the cells slide one place along the path by
+// hand, the grid and the scrolling switched off, until a single cell is left.
 void EndlessTreasureMainController::InitScrollView(bool refresh) {
-  const Ref<Node> content = Child(kContent);
-  content->DestroyChildren();
+  for (const Ref<Node>& child : _content->Children()) {
+    if (child != _temp) child->Destroy();
+  }
   _items.clear();
   _activeItemCount = 0;
+  const Ref<GridLayout> grid = _content->Get<GridLayout>();
+  const Ref<ContentSizeFitter> fitter = _content->Get<ContentSizeFitter>();
+  if (refresh) {
+    if (grid) grid->SetEnabled(false);
+    if (fitter) fitter->SetEnabled(false);
+    if (_scroll) _scroll->SetEnabled(false);
+  }
   const auto& steps = _manager.CurRewardLines();
-  int place = 0;
-  std::vector<int> visible;
-  for (int i = 0; i < static_cast<int>(steps.size()); ++i) {
-    if (!_cellLayout) break;
-    const Ref<Node> node = _cellLayout->Instantiate(content.Get());
+  const int count = static_cast<int>(steps.size());
+  Scratch<int> visible;
+  for (int i = 0; i < count && _cellLayout; ++i) {
+    const Ref<Node> node = _cellLayout->Instantiate(_content.Get());
     node->SetName(fmt::format("Step{}", i + 1));
     const auto cell = node->Add<EndlessTreasureRewardCellController>();
     _items.push_back(cell);
-    const bool isEnd = i == static_cast<int>(steps.size()) - 1;
-    if (!cell->Refresh(steps[i], i, isEnd, place, refresh, *this)) {
-      visible.push_back(i);
-      ++place;
-    }
+    const int place = static_cast<int>(visible->size());
+    if (!cell->Refresh(steps[i], i, i == count - 1, ViewIndex(place), refresh, *this)) visible->push_back(i);
   }
-  for (int p = 0; p < static_cast<int>(visible.size()); ++p) {
-    RectTransform& rect = *_items[visible[p]]->OwnNode().GetRect();
-    const Vec2 target = SnakePosition(p);
-    const bool slides = refresh && !(visible.size() == 1);
-    rect.SetAnchoredPosition(slides ? SnakePosition(p + 1) : target);
-    if (slides) Tweens::AnchorMove(_items[visible[p]], target, kSlideSeconds);
+  const int shown = static_cast<int>(visible->size());
+  for (int p = 0; p < shown; ++p) {
+    const Ref<EndlessTreasureRewardCellController>& cell = _items[(*visible)[p]];
+    if (refresh && !((*visible)[p] == count - 1 && shown == 1)) {
+      cell->OwnNode().GetRect()->SetAnchoredPosition(SnakePosition(p + 1));
+      Tweens::AnchorMove(cell, SnakePosition(p), kSlideSeconds);
+    }
     ++_activeItemCount;
   }
-  const int rows = (_activeItemCount + 1) / 2;
-  content->GetRect()->SetSizeDelta({2 * kCellWidth, kCellHeight * static_cast<float>(std::max(rows, 1)) + 90});
+  if (shown == 1) {
+    if (grid) grid->SetEnabled(true);
+    if (fitter) fitter->SetEnabled(true);
+  }
   _popboxDetail = false;
+}
+
+void EndlessTreasureMainController::SetAllPos() {
+  if (!_content) return;
+  if (_temp) _temp->SetAsLastSibling();
+  for (const auto& cell : _items) {
+    if (cell && !cell->OwnNode().ActiveSelf()) cell->OwnNode().SetAsLastSibling();
+  }
+}
+
+// Every frame, since cells come and go: the cells' places among the grid's children, and the placeholder that fills
+// the left place of a last row whose one cell sits on the right.
+void EndlessTreasureMainController::CheckNow() {
+  if (!_content) return;
+  int shown = 0;
+  for (const Node* child : _content->ChildSpan()) {
+    if (child->ActiveSelf() && child != _temp.Get()) ++shown;
+  }
+  SetAllPos();
+  for (const auto& cell : _items) {
+    if (cell) cell->ResetAll(shown);
+  }
+  if (!_temp) return;
+  const bool fills = shown == 3 || shown == 7;
+  _temp->SetActive(fills);
+  if (fills) {
+    _temp->SetSiblingIndex(shown - 1);
+  } else {
+    _temp->SetAsLastSibling();
+  }
 }
 
 void EndlessTreasureMainController::RefreshUI() {
@@ -297,18 +423,24 @@ void EndlessTreasureMainController::RefreshUI() {
     return;
   }
   if (_curRewardLine && _curRewardLine->ShopId > 0) return RefreshIap();
+  Log::Info("--> 无尽礼包：当前进度非宝箱~跳过 iap 补单检测");
   Show(Child(kDisplay), false);
+  Show(Child(std::string(kDisplay) + "/Confirm/ConfirmButton"),
+       _curRewardLine && !_manager.IsChestClaimed(_curRewardLine->Id));
 }
 
 // A box that was bought while nobody listened is opened now, once.
 void EndlessTreasureMainController::RefreshIap() {
+  Log::Info("--> 无尽礼包，iap检测");
   if (!_curRewardLine || !_manager.IsIapChestPurchased(_curRewardLine->Id) ||
       _manager.IsChestClaimed(_curRewardLine->Id))
     return;
+  Log::Info("--> 无尽礼包，当前进度index是宝箱,并且已经购买过，iap检测需要补单！");
   Node* cell = nullptr;
   for (const auto& item : _items) {
     if (item && item->OwnNode().ActiveSelf() && item->Step() && _manager.IsRewardLineBox(item->Step()->Id)) {
       cell = &item->OwnNode();
+      Log::Info("---> endless 无尽礼包：宝箱补单成功！物体名字：{}", cell->Name());
       break;
     }
   }
@@ -374,6 +506,18 @@ void EndlessTreasureMainController::PlayStartAni() {
   StartRoutine(Shuffle(plate));
 }
 
+void EndlessTreasureMainController::RePlayStartAnimation() {
+  AudioManager::Instance().PlaySound("sfx_endless_shuffle");
+  for (const auto& image : _randomImageList) Show(image ? Ref<Node>(&image->OwnNode()) : nullptr, false);
+  _manager.WinResultIndex = Random::Range(0, 3);
+  StartRoutine(Respin());
+}
+
+Routine EndlessTreasureMainController::Respin() {
+  co_await CommonUtils::PlayAnimation(Child<Animator>("Root/Lottery"), "spin", "", nullptr, false);
+  _rdState = RandomState::DoSpinEnd;
+}
+
 Routine EndlessTreasureMainController::Shuffle(int plate) {
   const Ref<Animator> lottery = Child<Animator>("Root/Lottery");
   if (_randomImageList[plate]) _randomImageList[plate]->OwnNode().SetActive(true);
@@ -401,22 +545,8 @@ void EndlessTreasureMainController::OnClickReward(const ActivityEndlessManager::
   const Vec3 from = cell ? cell->GetIconPos() : Vec3(0);
   const Ref<Node> target = cell ? cell->GetFlyTarget() : nullptr;
   ShowSingleAnim(from, Guard(this, [this, winner, target] {
-                   const Ref<Node> node = Child(fmt::format("Root/Lottery/Plate{}/RewardNode", winner + 1));
                    if (_randomImageList[winner]) _randomImageList[winner]->OwnNode().SetActive(true);
-                   UIRoot::Instance().AddTouchBlock();
-                   const Vec3 start = node->Position();
-                   const Vec3 end = target ? target->Position() : start;
-                   const Vec3 middle(start.x + Random::Range((end.x - start.x) / 3, (end.x - start.x) / 2),
-                                     start.y + Random::Range(0.5f, 1.5f), 0);
-                   Tweens::Path(node, {start, middle, end}, 0.5f, PathType::CatmullRom)
-                       .SetEase(Ease::InQuart)
-                       .OnStart([] { UIRoot::Instance().RemoveTouchBlock(); })
-                       .OnComplete(Guard(this, [this, node, winner] {
-                         node->SetPosition(_randomPosList[winner]);
-                         if (_randomImageList[winner]) _randomImageList[winner]->OwnNode().SetActive(false);
-                         RefreshRewaradState(true);
-                         ScheduleBackStats();
-                       }));
+                   StartRoutine(MoveToTransformRewarded(winner, target));
                  }));
   AudioManager::Instance().PlaySound("sfx_endless_win");
   if (_manager.IsFirstFreeReward(step->Id)) {
@@ -447,9 +577,42 @@ void EndlessTreasureMainController::ShowSingleAnim(Vec3 from, Action<> then) {
       });
 }
 
+// The scroll goes back to where it stood before the claim, then the plate's reward flies into its cell along a curve.
+// Touches come back as soon as it flies; the buttons wait for BackStats.
+Routine EndlessTreasureMainController::MoveToTransformRewarded(int winner, Ref<Node> target) {
+  const Ref<Node> node = Child(fmt::format("Root/Lottery/Plate{}/RewardNode", winner + 1));
+  UIRoot::Instance().AddTouchBlock();
+  co_await ScrollReset(kScrollResetSeconds);
+  const Vec3 start = node->Position();
+  const Vec3 end = target ? target->Position() : start;
+  const Vec3 middle(start.x + Random::Range((end.x - start.x) / 3, (end.x - start.x) / 2),
+                    start.y + Random::Range(0.5f, 1.5f), 0);
+  Tweens::Path(node, {start, middle, end}, kPlateFlySeconds, PathType::CatmullRom)
+      .SetEase(Ease::InQuart)
+      .OnComplete(Guard(this, [this, node, winner] {
+        node->SetPosition(_randomPosList[winner]);
+        if (_randomImageList[winner]) _randomImageList[winner]->OwnNode().SetActive(false);
+        RefreshRewaradState(true);
+        ScheduleBackStats();
+      }));
+  UIRoot::Instance().RemoveTouchBlock();
+}
+
+Routine EndlessTreasureMainController::ScrollReset(float duration) {
+  if (!_scroll) co_return;
+  const float from = _scroll->VerticalNormalizedPosition();
+  float elapsed = 0;
+  while (elapsed < duration && std::abs(_scroll->VerticalNormalizedPosition() - _curPos) > 0.001f) {
+    elapsed = std::min(elapsed + Time::DeltaTime(), duration);
+    _scroll->SetVerticalNormalizedPosition(from + (_curPos - from) * elapsed / duration);
+    co_await NextFrame();
+  }
+  _scroll->SetVerticalNormalizedPosition(_curPos);
+}
+
 void EndlessTreasureMainController::OnIapPaid(Node* buyingCell) {
   if (!_curRewardLine) return;
-  Log::Info("---> endless: a box was paid for, {}", buyingCell ? buyingCell->Name() : "");
+  Log::Info("---> endless 无尽礼包：宝箱支付成功！物体名字：{}", buyingCell ? buyingCell->Name() : "");
   _manager.TryOpenChest(_curRewardLine->Id, _resData, buyingCell);
   OpenBox();
   ScheduleBackStats();
@@ -466,18 +629,26 @@ void EndlessTreasureMainController::OpenBox() {
                                                 [this, rewards] {
                                                   Show(Child(kDisplay), false);
                                                   const auto window = CommonGetRewardController::Show(
-                                                      rewards, true, Guard(this, [this] {
-                                                        UIRoot::Instance().AddTouchBlock();
-                                                        Show(Child(kDisplay), false);
-                                                        UIRoot::Instance().RemoveTouchBlock();
-                                                        RefreshRewaradState(true);
-                                                      }));
+                                                      rewards, true,
+                                                      Guard(this, [this] { StartRoutine(FlyBoxReward()); }));
                                                   if (window) {
                                                     window->SetTitle("");
                                                     window->SetButtonText("UI_button_taptocontinue");
                                                   }
                                                 }),
                                           false));
+}
+
+Routine EndlessTreasureMainController::FlyBoxReward() {
+  constexpr float kSettleSeconds = 0.1f;
+  UIRoot::Instance().AddTouchBlock();
+  co_await ScrollReset(kScrollResetSeconds);
+  Show(Child(kDisplay), false);
+  const size_t rewards = _curRewardLine ? _manager.GetChestRewards(_curRewardLine->Id).size() : 0;
+  for (size_t i = 0; i < rewards; ++i) co_await NextFrame();
+  co_await Seconds(kSettleSeconds);
+  RefreshRewaradState(true);
+  UIRoot::Instance().RemoveTouchBlock();
 }
 
 void EndlessTreasureMainController::RefreshRewaradState(bool win) {
@@ -503,6 +674,7 @@ void EndlessTreasureMainController::RefreshGetRewardFinishUI() {
     if (cell) cell->RefreshTagState(false);
   }
   InitData();
+  Show(Child(std::string(kDisplay) + "/Box"), _curRewardLine && _manager.IsRewardLineBox(_curRewardLine->Id));
   if (_curRewardLine && _manager.IsChestClaimed(_curRewardLine->Id)) return;
   const int claimed = std::max(_curPlayIndex - 1, 0);
   if (claimed < static_cast<int>(_items.size()) && _items[claimed]) {
@@ -512,9 +684,13 @@ void EndlessTreasureMainController::RefreshGetRewardFinishUI() {
 }
 
 void EndlessTreasureMainController::PlayScoll() {
+  if (_scroll) _curPos = _scroll->VerticalNormalizedPosition();
   RefreshUI();
+  for (const auto& cell : _items) {
+    if (cell) cell->RefreshState(true);
+  }
   InitScrollView(true);
-  _backStats = Tweens::DelayedCall(kNextShuffleDelay, Guard(this, [this] { PlayStartAni(); }));
+  _nextShuffle = Tweens::DelayedCall(kNextShuffleDelay, Guard(this, [this] { PlayStartAni(); }));
 }
 
 void EndlessTreasureMainController::BackStats() {
@@ -547,7 +723,12 @@ Ref<Component> EndlessTreasureButtonController::CreateHomeUI(Node* parent) {
 void EndlessTreasureButtonController::Awake() {
   Aux_ItemBase::Awake();
   rightAuxItemBaseSortType = RightAuxItemBaseSortType::EndlessTreasure;
+  _tipsObj = OwnNode().Find("Root/__Reminder");
+  if (const Ref<Node> timer = OwnNode().Find("Root/TimeGroup/__TimerText ")) {
+    _timerText = timer->Get<LocalizeTextMeshProUGUI>();
+  }
   SetActive(false);
+  Show(_tipsObj, false);
 }
 
 void EndlessTreasureButtonController::UpdateUI() {
@@ -555,18 +736,21 @@ void EndlessTreasureButtonController::UpdateUI() {
   const bool show = manager.IsEnable();
   SetActive(show);
   if (!show) return;
-  OwnNode().Child<LocalizeTextMeshProUGUI>("Text")->SetText(manager.GetActivityLeftTimeString());
+  StopRoutine(_updateTimer);
+  _updateTimer = StartRoutine(UpdateTimer());
   if (!std::exchange(gHasSendBi, true)) {
     GameBIManager::Instance().SendCommonOpsEvent(CommonOpsEventType::Endless, CommonOpsEventAction::ShowEntry,
                                                  manager.ActivityId, {"icon"});
   }
 }
 
-void EndlessTreasureButtonController::Update() {
-  _lastTime += Time::DeltaTime();
-  if (_lastTime < 1) return;
-  _lastTime = 0;
-  UpdateUI();
+Routine EndlessTreasureButtonController::UpdateTimer() {
+  ActivityEndlessManager& manager = ActivityEndlessManager::Instance();
+  while (true) {
+    SetActive(manager.IsEnable());
+    if (_timerText) _timerText->SetText(manager.GetActivityLeftTimeString());
+    co_await Seconds(1);
+  }
 }
 
 void EndlessTreasureButtonController::OnButtonClick() {

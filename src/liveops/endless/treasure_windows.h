@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -14,7 +16,9 @@ namespace velmora {
 
 class EndlessTreasureMainController;
 class Image;
+class LocalizeTextMeshProUGUI;
 class Layout;
+class ScrollView;
 
 // An icon and an amount: in a step, in the reward display and in a box's list of contents.
 class EndlessTreasureMainRewardCell : public Component {
@@ -25,17 +29,25 @@ class EndlessTreasureMainRewardCell : public Component {
 // A step of the line: its reward or box, its lock, its free or price button and an arrow to the next step.
 class EndlessTreasureRewardCellController : public Component {
  public:
-  // Binds the cell to a step at place `p` of the snake. True when the step is claimed, and the cell hidden.
-  bool Refresh(const ActivityEndlessManager::Step& step, int index, bool isEnd, int place, bool justBuy,
+  // Binds the cell to a step, at `viewIndex` among the snake's cells. True when the step is claimed, and the cell
+  // hidden.
+  bool Refresh(const ActivityEndlessManager::Step& step, int index, bool isEnd, int viewIndex, bool justBuy,
                EndlessTreasureMainController& window);
   void RefreshState(bool buy);
   void RefreshTagState(bool justBuy);
+  // Keeps its place among the content's children that the snake needs with `activeCount` cells shown, and its arrow.
+  void ResetAll(int activeCount);
+  // The reward preview of the cell's rewards, at its box.
+  void OnBoxClick();
+  // Has the open window rebuild its line with the slide.
+  void AnimStep();
   // The purchase of this cell's box has been taken.
   void OnIapPayedSuccess();
   void PlayHide(Action<> onEnd);
   Ref<Node> GetFlyTarget() const;
   Vec3 GetIconPos() const;
   int Index() const { return _rewardLineIdx; }
+  int ViewIndex() const { return _curScrollViewIndex; }
   const ActivityEndlessManager::Step& Step() const { return _rewardLine; }
 
  protected:
@@ -45,10 +57,12 @@ class EndlessTreasureRewardCellController : public Component {
   void OnclickToReward();
   void OnPayBox();
   void ShowBoxDetail();
-  void ShowArrow(int place, bool isEnd);
+  void DealWitchArrowNeedShow(int count);
 
   ActivityEndlessManager::Step _rewardLine;
   int _rewardLineIdx = 0;
+  int _curScrollViewIndex = 0;
+  bool islastOne = false;
   bool _areadyGeted = false;
   Ref<EndlessTreasureMainController> _window;
   ResList _resDatas;
@@ -65,16 +79,22 @@ class EndlessTreasureMainController : public UIWindowController {
 
   // Content coordinates of place q of the snake: left to right on even rows, right to left on odd ones.
   static Vec2 SnakePosition(int place);
+  // The place among the grid's children of the snake's cell p: the two cells of every odd row trade places.
+  static int ViewIndex(int place);
 
   void OnClickReward(const ActivityEndlessManager::Step& step);
   void InitBoxShowRewardsOnCell(Node& group, int id);
   void InitScrollView(bool refresh);
+  // The placeholder, then the cells of claimed steps, at the end of the content.
+  void SetAllPos();
   int GetItemCount() const { return _activeItemCount; }
   // A bought box has been paid: open it. The manager routes the purchase here while the window is open.
   void OnIapPaid(Node* buyingCell);
   // After a claim's flies, a box opening or a failed purchase: the buttons take taps again.
   void BackStats();
   void ScheduleBackStats();
+  // Shuffles the current step again: draws the winning plate anew and spins.
+  void RePlayStartAnimation();
   RandomState State() const { return _rdState; }
   int CurPlayIndex() const { return _curPlayIndex; }
 
@@ -87,6 +107,7 @@ class EndlessTreasureMainController : public UIWindowController {
   void OnCloseWindow(bool destroy) override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void InitData();
@@ -94,10 +115,17 @@ class EndlessTreasureMainController : public UIWindowController {
   void RefreshIap();
   void SetAllRewardImage();
   void InitBoxShowRewards();
+  Routine StartAfterOpening();
+  Routine UnbendTitleUntilNextFrame();
+  void CheckNow();
   void PlayStartAni();
   Routine Shuffle(int plate);
+  Routine Respin();
   void ShowSingleAnim(Vec3 from, Action<> then);
+  Routine ScrollReset(float duration);
+  Routine MoveToTransformRewarded(int winner, Ref<Node> target);
   void OpenBox();
+  Routine FlyBoxReward();
   void RefreshRewaradState(bool win);
   void RefreshGetRewardFinishUI();
   void PlayScoll();
@@ -119,8 +147,14 @@ class EndlessTreasureMainController : public UIWindowController {
   std::vector<Ref<EndlessTreasureMainRewardCell>> _rewardCells;
   bool _popboxDetail = false;
   float _curPos = 1;
+  Ref<ScrollView> _scroll;
+  Ref<Node> _content;
+  Ref<Node> _temp;
+  RoutineHandle _textBending;
   Tween _backStats;
+  Tween _nextShuffle;
   float _timer = 0;
+  int64_t _timerKey = INT64_MIN;
   bool _listening = false;
 };
 
@@ -134,11 +168,14 @@ class EndlessTreasureButtonController : public Aux_ItemBase {
 
  protected:
   void Awake() override;
-  void Update() override;
 
  private:
+  Routine UpdateTimer();
+
   static inline bool gHasSendBi = false;
-  float _lastTime = 0;
+  Ref<LocalizeTextMeshProUGUI> _timerText;
+  Ref<Node> _tipsObj;
+  RoutineHandle _updateTimer;
 };
 
 }  // namespace velmora

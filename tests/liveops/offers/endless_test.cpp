@@ -1,11 +1,15 @@
+#include <fmt/format.h>
+
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/endless/endless_line_manager.h"
 #include "liveops/endless/treasure_manager.h"
+#include "liveops/endless/treasure_windows.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
 #include "storage/records/activities/offer_records.h"
@@ -147,6 +151,83 @@ TEST_F(EndlessOffers, TheTreasurePaysEachStepOnceAndOpensABoxBoughtWithNoWindowO
   EXPECT_TRUE(treasure.IsGetAllRewards());
   EXPECT_FALSE(treasure.IsEnable());
   EXPECT_EQ(treasure.EndlessStorange().TreasureRewardLineIdx(), 8);
+}
+
+// The treasure's cells, as the window opens with some steps claimed: each on its place of the snake, which the grid
+// gives them through their order among its children and the placeholder, each with its arrow to the next one.
+TEST_F(EndlessOffers, TheTreasureLaysItsStepsOutAsASnakeWithArrows) {
+  const struct {
+    int claimed;
+    std::string_view arrows;  // By place: right, left, bottom or none.
+    bool placeholder;
+  } cases[] = {
+      {0, "rblbrbl-", false}, {1, "rblbrb-", true}, {2, "rblbr-", false}, {3, "rblb-", false},
+      {4, "rbl-", false},     {5, "rb-", true},     {7, "-", false},
+  };
+  for (const auto& [claimed, arrows, placeholder] : cases) {
+    SCOPED_TRACE(claimed);
+    treasure.EndlessStorange().SetTreasureRewardLineIdx(claimed);
+    UIManager::Instance().AddWindowMeta(ActivityEndlessManager::UIMain);
+    const auto window =
+        UIManager::Instance().OpenWindow(ActivityEndlessManager::UIMain).As<EndlessTreasureMainController>();
+    ASSERT_TRUE(window);
+    game.Step(3);
+    const Ref<Node> content = window->OwnNode().Child("Root/Scroll/Viewport/Content");
+    EXPECT_EQ(content->Child("temp")->ActiveSelf(), placeholder);
+    std::string shown;
+    for (int step = claimed; step < 8; ++step) {
+      const Ref<Node> cell = content->Child(fmt::format("Step{}", step + 1));
+      ASSERT_TRUE(cell->ActiveSelf());
+      const int place = step - claimed;
+      const Vec2 expected = EndlessTreasureMainController::SnakePosition(place);
+      EXPECT_NEAR(cell->GetRect()->AnchoredPosition().x, expected.x, 0.5f) << place;
+      EXPECT_NEAR(cell->GetRect()->AnchoredPosition().y, expected.y, 0.5f) << place;
+      const auto on = [&](std::string_view arrow) {
+        return cell->Child(std::string("Arrows/") + std::string(arrow))->ActiveSelf();
+      };
+      shown += on("Right") ? 'r' : on("Left") ? 'l' : on("Bottom") ? 'b' : '-';
+    }
+    for (int step = 0; step < claimed; ++step)
+      EXPECT_FALSE(content->Child(fmt::format("Step{}", step + 1))->ActiveSelf());
+    EXPECT_EQ(shown, arrows);
+    UIManager::Instance().CloseWindow(ActivityEndlessManager::UIMain);
+    game.Step(2);
+  }
+}
+
+// A claim hides its cell and slides the others one place back along the path; the next shuffle draws its plate anew.
+TEST_F(EndlessOffers, ATreasureClaimSlidesTheRestOnePlaceAlongTheSnake) {
+  UIManager::Instance().AddWindowMeta(ActivityEndlessManager::UIMain);
+  const auto window =
+      UIManager::Instance().OpenWindow(ActivityEndlessManager::UIMain).As<EndlessTreasureMainController>();
+  ASSERT_TRUE(window);
+  game.Wait(1.5);
+  game.Tap("EndlessTreasureMain/Step1/Buttons/FreeButton");
+  game.WaitUntil("the claim", [&] { return treasure.IsChestClaimed(301); });
+  game.Wait(4);
+  const Ref<Node> content = window->OwnNode().Child("Root/Scroll/Viewport/Content");
+  EXPECT_FALSE(content->Child("Step1")->ActiveSelf());
+  for (int step = 1; step < 8; ++step) {
+    const Vec2 expected = EndlessTreasureMainController::SnakePosition(step - 1);
+    const Vec2 at = content->Child(fmt::format("Step{}", step + 1))->GetRect()->AnchoredPosition();
+    EXPECT_NEAR(at.x, expected.x, 0.5f) << step;
+    EXPECT_NEAR(at.y, expected.y, 0.5f) << step;
+  }
+  EXPECT_EQ(window->State(), EndlessTreasureMainController::RandomState::DoSpinEnd);
+  // Played again from the layout, the shuffle spins once more and ends as the first did.
+  window->RePlayStartAnimation();
+  game.Wait(2);
+  EXPECT_EQ(window->State(), EndlessTreasureMainController::RandomState::DoSpinEnd);
+  EXPECT_GE(treasure.WinResultIndex, 0);
+  EXPECT_LE(treasure.WinResultIndex, 2);
+}
+
+// The entry's time sits under a name that ends in a blank.
+TEST_F(EndlessOffers, TheTreasureEntryShowsItsTimeLeft) {
+  game.Wait(1.5);
+  constexpr auto kTime = "EndlessTreasureButton/Root/TimeGroup/__TimerText ";
+  game.WaitFor(kTime);
+  EXPECT_EQ(game.TextOf(kTime), treasure.GetActivityLeftTimeString());
 }
 
 TEST_F(EndlessOffers, TheTreasurePopsUpOnceADay) {

@@ -64,7 +64,8 @@ Draft& HomeOf(Draft& parent, std::string_view firstStep) {
 }
 
 Draft& Reach(Draft& parent, const Value& path, bool mayAdd) {
-  const std::vector<std::string> steps = Cells(path.text, '/');
+  // Names are kept as written: a window may look for one that ends in a blank.
+  const std::vector<std::string> steps = Cells(path.text, '/', false);
   Draft* node = &HomeOf(parent, steps.front());
   const Draft* slot = parent.slot;
   for (const std::string& step : steps) {

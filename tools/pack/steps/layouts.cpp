@@ -13,7 +13,7 @@
 namespace velmora::pack {
 namespace {
 
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 constexpr const char* kLocalizedText = "LocalizeTextMeshProUGUI";
 
 using ComponentData = LayoutData::ComponentData;

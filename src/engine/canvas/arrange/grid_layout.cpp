@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/scratch.h"
+
 namespace velmora {
 namespace {
 
@@ -11,26 +13,27 @@ constexpr float kFitTolerance = 0.01f;
 }  // namespace
 
 LayoutSize GridLayout::MeasureLayout(int axis) {
-  const int count = static_cast<int>(ArrangedChildren().size());
+  Scratch<RectTransform*> children;
+  ArrangedChildren(*children);
+  const int count = static_cast<int>(children->size());
   const float size = padding.Total(axis) + Extent(Shape(count)[axis], axis);
   const bool canNarrow = axis == 0 && columns <= 0 && rows <= 0;
   return {.min = canNarrow ? padding.Total(axis) + cell.x : size, .preferred = size};
 }
 
-std::vector<LayoutGroup::Placement> GridLayout::Place(int axis) {
-  const std::vector<RectTransform*> children = ArrangedChildren();
-  const int count = static_cast<int>(children.size());
+void GridLayout::Place(int axis, std::vector<Placement>& placements) {
+  Scratch<RectTransform*> children;
+  ArrangedChildren(*children);
+  const int count = static_cast<int>(children->size());
   const Vec2Int shape = Shape(count);
   const float start = padding.Leading(axis) + (InnerSize(axis) - Extent(shape[axis], axis)) * AlignmentAlong(axis);
 
-  std::vector<Placement> placements;
   for (int i = 0; i < count; ++i) {
     const Vec2Int place = RunsByColumn() ? Vec2Int(i / shape.y, i % shape.y) : Vec2Int(i % shape.x, i / shape.x);
     const bool indented = centersLastRow && axis == 0 && !RunsByColumn() && place.y == shape.y - 1;
     const float cellsBefore = place[axis] + (indented ? (shape.x * shape.y - count) / 2.f : 0);
-    placements.push_back({children[i], start + cellsBefore * (cell[axis] + spacing[axis]), cell[axis]});
+    placements.push_back({(*children)[i], start + cellsBefore * (cell[axis] + spacing[axis]), cell[axis]});
   }
-  return placements;
 }
 
 Vec2Int GridLayout::Shape(int count) const {

@@ -22,7 +22,7 @@ class GridLayout : public LayoutGroup {
   bool centersLastRow = false;
 
  private:
-  std::vector<Placement> Place(int axis) override;
+  void Place(int axis, std::vector<Placement>& placements) override;
   bool RunsByColumn() const { return rows > 0 && columns <= 0; }
   // Columns and rows in use.
   Vec2Int Shape(int count) const;

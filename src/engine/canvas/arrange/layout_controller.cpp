@@ -1,6 +1,9 @@
 #include "engine/canvas/arrange/layout_controller.h"
 
 #include <algorithm>
+#include <tuple>
+
+#include "engine/core/scratch.h"
 
 namespace velmora {
 namespace {
@@ -8,6 +11,13 @@ namespace {
 std::vector<Ref<LayoutController>> enabledControllers;
 
 int DepthOf(const Node& node) { return node.ParentPointer() ? DepthOf(*node.ParentPointer()) + 1 : 0; }
+
+struct Turn {
+  int depth;
+  bool placesChildren;
+  size_t index;
+  Ref<LayoutController> controller;
+};
 
 }  // namespace
 
@@ -29,16 +39,14 @@ void LayoutController::OnEnable() {
 void LayoutController::OnDisable() { std::erase(enabledControllers, Ref(this)); }
 
 void LayoutController::Run(const std::vector<Ref<LayoutController>>& controllers) {
-  struct Turn {
-    std::pair<int, bool> order;
-    Ref<LayoutController> controller;
-  };
-  std::vector<Turn> turns;
-  turns.reserve(controllers.size());
+  // Outer nodes first, and on one node what sizes it before what places its children; otherwise in enabling order.
+  Scratch<Turn> scratch;
+  std::vector<Turn>& turns = *scratch;
   for (const Ref<LayoutController>& controller : controllers) {
-    turns.push_back({{DepthOf(controller->OwnNode()), controller->PlacesChildren()}, controller});
+    turns.push_back({DepthOf(controller->OwnNode()), controller->PlacesChildren(), turns.size(), controller});
   }
-  std::ranges::stable_sort(turns, {}, &Turn::order);
+  std::ranges::sort(turns, {},
+                    [](const Turn& turn) { return std::tuple(turn.depth, turn.placesChildren, turn.index); });
 
   for (const int axis : {0, 1}) {
     for (const Turn& turn : turns) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/canvas/arrange/layout_element.h"
+#include "engine/core/scratch.h"
 
 namespace velmora {
 namespace {
@@ -32,15 +33,12 @@ void FieldTraits<Padding>::FromText(Padding& padding, std::string_view text, Fie
   }
 }
 
-std::vector<RectTransform*> LayoutGroup::ArrangedChildren() const {
-  std::vector<RectTransform*> children;
-  children.reserve(OwnNode().ChildCount());
+void LayoutGroup::ArrangedChildren(std::vector<RectTransform*>& children) const {
   for (const Node* child : OwnNode().ChildSpan()) {
     if (!child->ActiveSelf() || !child->RectOrNull()) continue;
     const auto* element = EnabledComponent<LayoutElement>(*child);
     if (!element || !element->ignoreLayout) children.push_back(child->RectOrNull());
   }
-  return children;
 }
 
 float LayoutGroup::AlignmentAlong(int axis) const {
@@ -49,10 +47,11 @@ float LayoutGroup::AlignmentAlong(int axis) const {
 }
 
 void LayoutGroup::Arrange(int axis) {
-  const std::vector<Placement> placements = Place(axis);
-  if (placements == _placed[axis]) return;
-  _placed[axis] = placements;
-  for (const auto& [child, start, size] : placements) {
+  Scratch<Placement> placements;
+  Place(axis, *placements);
+  if (*placements == _placed[axis]) return;
+  _placed[axis].assign(placements->begin(), placements->end());
+  for (const auto& [child, start, size] : *placements) {
     if (child) MoveChild(*child, axis, start, size);
   }
 }

@@ -46,16 +46,21 @@ class LayoutGroup : public LayoutController, public LayoutSizeSource {
 
   void OnChildrenChanged() override { ForgetPlacements(); }
 
-  std::vector<RectTransform*> ArrangedChildren() const;
+  // The active children that the layout places, in order, into `children`.
+  void ArrangedChildren(std::vector<RectTransform*>& children) const;
   // 0 at the left or top, 1 at the right or bottom.
   float AlignmentAlong(int axis) const;
   float InnerSize(int axis) const { return GetRect()->Size()[axis] - padding.Total(axis); }
-  virtual std::vector<Placement> Place(int axis) = 0;
+  // Into `placements`, which arrives empty.
+  virtual void Place(int axis, std::vector<Placement>& placements) = 0;
 
  private:
   void Arrange(int axis) final;
   bool PlacesChildren() const final { return true; }
-  void ForgetPlacements() final { _placed = {}; }
+  // Emptied, not dropped: a layout whose children change order often keeps its storage.
+  void ForgetPlacements() final {
+    for (std::vector<Placement>& placed : _placed) placed.clear();
+  }
 
   std::array<std::vector<Placement>, 2> _placed;
 };

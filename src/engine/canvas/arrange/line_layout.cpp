@@ -3,30 +3,41 @@
 #include <algorithm>
 
 #include "engine/canvas/arrange/content_size_fitter.h"
+#include "engine/core/scratch.h"
 
 namespace velmora {
 
 LayoutSize LineLayout::MeasureLayout(int axis) {
-  const LayoutSize total = Combine(Wishes(ArrangedChildren(), axis), axis);
+  Scratch<RectTransform*> children;
+  Scratch<LayoutSize> wishes;
+  ArrangedChildren(*children);
+  Wishes(*children, axis, *wishes);
+  const LayoutSize total = Combine(*wishes, axis);
   return {total.min + padding.Total(axis), total.preferred + padding.Total(axis), total.flexible};
 }
 
-std::vector<LayoutGroup::Placement> LineLayout::Place(int axis) {
-  std::vector<RectTransform*> children = ArrangedChildren();
-  if (reverse) std::ranges::reverse(children);
-  return axis == _mainAxis ? PlaceAlong(children, axis) : PlaceAcross(children, axis);
+void LineLayout::Place(int axis, std::vector<Placement>& placements) {
+  Scratch<RectTransform*> children;
+  ArrangedChildren(*children);
+  if (reverse) std::ranges::reverse(*children);
+  if (axis == _mainAxis) {
+    PlaceAlong(*children, axis, placements);
+  } else {
+    PlaceAcross(*children, axis, placements);
+  }
 }
 
-std::vector<LayoutGroup::Placement> LineLayout::PlaceAlong(const std::vector<RectTransform*>& children,
-                                                           int axis) const {
-  const std::vector<LayoutSize> wishes = Wishes(children, axis);
+void LineLayout::PlaceAlong(const std::vector<RectTransform*>& children, int axis,
+                            std::vector<Placement>& placements) const {
+  Scratch<LayoutSize> scratch;
+  std::vector<LayoutSize>& wishes = *scratch;
+  Wishes(children, axis, wishes);
   const LayoutSize total = Combine(wishes, axis);
   const float room = InnerSize(axis);
   const float towardsPreferred = InverseLerp(total.min, total.preferred, room);
   const float spare = room - Lerp(total.min, total.preferred, towardsPreferred);
   const bool sharesSpare = spare > 0 && total.flexible > 0;
 
-  std::vector<Placement> placements;
   float start = padding.Leading(axis) + (sharesSpare ? 0 : spare * AlignmentAlong(axis));
   for (size_t i = 0; i < children.size(); ++i) {
     const LayoutSize& wish = wishes[i];
@@ -35,22 +46,21 @@ std::vector<LayoutGroup::Placement> LineLayout::PlaceAlong(const std::vector<Rec
     placements.push_back(PlaceInCell(*children[i], wish, axis, start, cell));
     start += cell + spacing;
   }
-  return placements;
 }
 
-std::vector<LayoutGroup::Placement> LineLayout::PlaceAcross(const std::vector<RectTransform*>& children,
-                                                            int axis) const {
-  const std::vector<LayoutSize> wishes = Wishes(children, axis);
+void LineLayout::PlaceAcross(const std::vector<RectTransform*>& children, int axis,
+                             std::vector<Placement>& placements) const {
+  Scratch<LayoutSize> scratch;
+  std::vector<LayoutSize>& wishes = *scratch;
+  Wishes(children, axis, wishes);
   const float room = InnerSize(axis);
 
-  std::vector<Placement> placements;
   for (size_t i = 0; i < children.size(); ++i) {
     const LayoutSize& wish = wishes[i];
     const float cell = Clamp(room, wish.min, wish.flexible > 0 ? kInfinity : wish.preferred);
     const float start = padding.Leading(axis) + (room - cell) * AlignmentAlong(axis);
     placements.push_back(PlaceInCell(*children[i], wish, axis, start, cell));
   }
-  return placements;
 }
 
 LayoutGroup::Placement LineLayout::PlaceInCell(RectTransform& child, const LayoutSize& wish, int axis, float start,
@@ -59,10 +69,8 @@ LayoutGroup::Placement LineLayout::PlaceInCell(RectTransform& child, const Layou
   return {&child, start + (room - size) * AlignmentAlong(axis), size};
 }
 
-std::vector<LayoutSize> LineLayout::Wishes(const std::vector<RectTransform*>& children, int axis) const {
+void LineLayout::Wishes(const std::vector<RectTransform*>& children, int axis, std::vector<LayoutSize>& wishes) const {
   const bool expands = axis == 0 ? expandWidth : expandHeight;
-  std::vector<LayoutSize> wishes;
-  wishes.reserve(children.size());
   for (const RectTransform* child : children) {
     if (Controls(axis)) {
       wishes.push_back(MeasureNode(child->OwnNode(), axis));
@@ -72,7 +80,6 @@ std::vector<LayoutSize> LineLayout::Wishes(const std::vector<RectTransform*>& ch
     }
     if (expands) wishes.back().flexible = std::max(wishes.back().flexible, 1.f);
   }
-  return wishes;
 }
 
 LayoutSize LineLayout::Combine(const std::vector<LayoutSize>& wishes, int axis) const {

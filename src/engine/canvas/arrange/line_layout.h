@@ -24,11 +24,11 @@ class LineLayout : public LayoutGroup {
   explicit LineLayout(int mainAxis) : _mainAxis(mainAxis) {}
 
  private:
-  std::vector<Placement> Place(int axis) override;
-  std::vector<Placement> PlaceAlong(const std::vector<RectTransform*>& children, int axis) const;
-  std::vector<Placement> PlaceAcross(const std::vector<RectTransform*>& children, int axis) const;
+  void Place(int axis, std::vector<Placement>& placements) override;
+  void PlaceAlong(const std::vector<RectTransform*>& children, int axis, std::vector<Placement>& placements) const;
+  void PlaceAcross(const std::vector<RectTransform*>& children, int axis, std::vector<Placement>& placements) const;
   Placement PlaceInCell(RectTransform& child, const LayoutSize& wish, int axis, float start, float room) const;
-  std::vector<LayoutSize> Wishes(const std::vector<RectTransform*>& children, int axis) const;
+  void Wishes(const std::vector<RectTransform*>& children, int axis, std::vector<LayoutSize>& wishes) const;
   LayoutSize Combine(const std::vector<LayoutSize>& wishes, int axis) const;
   bool Controls(int axis) const { return axis == 0 ? controlWidth : controlHeight; }
 
