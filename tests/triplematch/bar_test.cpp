@@ -8,6 +8,7 @@
 #include "economy/items/item_model.h"
 #include "economy/wallet/resource_id.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/canvas.h"
 #include "engine/core/random.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input.h"
@@ -30,6 +31,8 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/storage_sub_system.h"
 #include "support/content_test.h"
+#include "support/interface_test.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -122,8 +125,8 @@ TEST_F(TMatchBar, CountsARunOfThreeOrABoostAsRemovableAndFindsItsSlots) {
   EXPECT_TRUE(bar.CanRemove());
 }
 
-// A level of the game, played with taps on the screen.
-class TMatchPlay : public ContentTest {
+// A level of the game, played with taps on the screen, with the interface that its bursts show on.
+class TMatchPlay : public InterfaceTest {
  protected:
   TMatchPlay() {
     LaunchSubSystem<StorageSubSystem>();
@@ -228,6 +231,11 @@ TEST_F(TMatchPlay, ATappedItemFliesIntoTheBarAndThreeOfAKindMerge) {
     ASSERT_TRUE(TapBestItem());
     StepSeconds(0.6);
   }
+  // The merge bursts over the bar, on the interface, for two seconds.
+  Node& canvas = UIRoot::Instance().mRootCanvas->OwnNode();
+  const Ref<Node> burst = canvas.Find(RcCoSystem::kMergeEffect);
+  ASSERT_TRUE(burst);
+  EXPECT_EQ(burst->Layer(), canvas.Layer());
   StepSeconds(0.3);
   ASSERT_EQ(items.CollectedItems().size(), 3u);
   const int merged = items.CollectedItems().front()->Id();
@@ -245,6 +253,8 @@ TEST_F(TMatchPlay, ATappedItemFliesIntoTheBarAndThreeOfAKindMerge) {
   // Compacted from the left.
   for (int i = 0; i < RcCoSystem::kSlots; ++i) EXPECT_EQ(RcCoSystem::Instance().CollectItems[i] != nullptr, i < held);
   EXPECT_EQ(lastCount, held);
+  StepSeconds(2);
+  EXPECT_FALSE(canvas.Find(RcCoSystem::kMergeEffect));
 }
 
 TEST_F(TMatchPlay, AnItemThatLeavesTheBoxIsPutBackWithinThreeSeconds) {

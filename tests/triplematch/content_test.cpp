@@ -2,10 +2,13 @@
 
 #include <set>
 
+#include "assets/resources_manager.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/layout/layout.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -111,6 +114,16 @@ TEST_F(TMatchContent, GeneratedBandsGroupsAndTargetsCoverEveryLevel) {
     }
   }
   EXPECT_EQ(groups, (std::set<int>{100, 300}));
+}
+
+TEST_F(TMatchContent, EverySoundTheLevelPlaysAndItsMusicAreThere) {
+  for (const char* sound : {"tm0_Yx_Botton_tip", "sfx_button_m", "Yx_Level_item", "Yx_Matche", "Yx_Magnet", "Yx_Broom",
+                            "Yx_Wind", "Yx_Freeze", "Yx_Clock", "Yx_Lighting"}) {
+    EXPECT_TRUE(ResourcesManager::Instance().LoadResource<AudioClip>(std::string(RcModel::kSoundFolder) + sound))
+        << sound;
+  }
+  EXPECT_TRUE(ResourcesManager::Instance().LoadResource<AudioClip>(StateRc::kLevelMusic));
+  EXPECT_EQ(RcModel::Instance().PlaySound("Yx_NoSuchSound"), -1);
 }
 
 TEST_F(TMatchContent, ReviveRowsFollowTheContinuesTaken) {

@@ -12,6 +12,7 @@
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/timing/time.h"
+#include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -198,7 +199,8 @@ void AddRewards(Gallery& gallery) {
   });
 }
 
-// A level in play: its pile settled in the box, and the plain player's first taps in the bar.
+// A level in play: its pile settled in the box, the plain player's taps in the bar, and the burst of their first
+// merge.
 void AddLevel(Gallery& gallery) {
   gallery.AddAlone("triplematch-Level", [](Driver& game) {
     static RcSystem* level = nullptr;
@@ -217,10 +219,18 @@ void AddLevel(Gallery& gallery) {
              MatchStateSystemTM::Instance().CurrentState()->Types() == TcStateTypes::Play;
     });
     const auto next = [&] { game.Step(); };
-    for (int taps = 0; taps < 4; ++taps) {
+    const auto merging = [] {
+      const auto& items = MatchItemSystemTM::Instance().Items();
+      return std::ranges::any_of(items,
+                                 [](const auto& item) { return item->OperState == RcBaseItem::OperStateType::Triple; });
+    };
+    for (int taps = 0; taps < 12 && !merging(); ++taps) {
       TMatchPlayer::TapBest({}, next);
-      game.Wait(0.6);
+      game.StepUntil(merging, 0.5);
     }
+    game.Wait(0.3);
+    TMatchPlayer::TapBest({}, next);
+    game.Wait(0.1);
   });
 }
 

@@ -20,9 +20,9 @@
 #include "framework/core/debug_util.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
-#include "platform/ads/ad_network.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "sdk/ads/banner_room.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
@@ -211,29 +211,10 @@ bool IsPointerOverUI() {
 void Vibrate(HapticTypes hapticType) { ShakeManager::Instance().Shake(hapticType); }
 
 float GetAdaptiveBannerHeight() {
-  constexpr float kOffsetWithoutBanner = 110;
   if (!AdLogicManager::Instance().ShouldShowBanner("1", true)) return 0;
-  const AdNetwork& ads = AdNetwork::Current();
-  const float bannerHeight = ads.AdaptiveBannerHeight();
-  DebugUtil::Log("Banner height: [{0}]", bannerHeight);
   const bool hasRoot = UIRoot::HasInstance() && UIRoot::Instance().mRootCanvas;
   const float uiHeight = hasRoot ? UIRoot::Instance().mRootCanvas->OwnNode().GetRect()->LocalRect().height : 0;
-  DebugUtil::Log("Banner: get uiHeight: [{0}]", uiHeight);
-  DebugUtil::Log("Banner: originalHeight: [{0}], originalWidth : [{1}]", Screen::Height(), Screen::Width());
-  const int longSide = std::max(Screen::Height(), Screen::Width());
-  DebugUtil::Log("Banner: originalHeight: [{0}]", longSide);
-  float offset = kOffsetWithoutBanner;
-  if (bannerHeight > 0) {
-    const float density = ads.ScreenDensity();
-    DebugUtil::Log("Banner density: [{0}]", density);
-    const float bannerPixels = bannerHeight * density;
-    DebugUtil::Log("Banner heightPx: [{0}]", bannerPixels);
-    offset = uiHeight * bannerPixels / static_cast<float>(longSide);
-    DebugUtil::Log("Banner set ui offset [{0}]", offset);
-  }
-  const float height = std::max(offset, 1.f);
-  DebugUtil::Log("GetAdaptiveBannerHeight---Banner高度:{0}", height);
-  return height;
+  return BannerRoom(uiHeight, {.withoutHeight = 110});
 }
 
 bool AdaptiveBanner(Node* viewGo) {

@@ -8,6 +8,7 @@
 #include "economy/items/item_model.h"
 #include "economy/wallet/resource_id.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
+#include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/items/match_item_system.h"
@@ -19,6 +20,10 @@ namespace velmora {
 namespace {
 
 using State = RcBaseItem::OperStateType;
+
+constexpr std::string_view kStrikeEffect = "RcEfx_VFX_LIGHT";
+// The strike shows for its wait and the half second after the item is struck.
+constexpr float kStrikeSeconds = 0.65f;
 
 EventDispatcher& Bus() { return EventDispatcher::Instance(); }
 TMatchScreensPort& Hud() { return *tripleMatchScreens; }
@@ -256,10 +261,16 @@ Routine MatchBoostSystemTM::Lighting(std::shared_ptr<MatchBoostSystemTM> self, I
       if (++group > item.EffectValue1) break;
     }
   }
-  // TODO(modes/triplematch/core): the strike's flash waits for the mode's effect assets.
   for (const auto& chosen : struck) {
     RcModel::Instance().PlaySound("Yx_Lighting");
-    if (!co_await self->DelayCareDestory(150)) co_return;
+    Ref<Node> strike;
+    if (MatchEnvSystemTM::HasInstance() && chosen->obj()) {
+      strike = MatchEnvSystemTM::Instance().ShowEffectOnUi(kStrikeEffect, chosen->obj()->Position(), kStrikeSeconds);
+    }
+    if (!co_await self->DelayCareDestory(150)) {
+      if (strike) strike->Destroy();
+      co_return;
+    }
     chosen->Lightinged([chosen] {
       if (MatchItemSystemTM::HasInstance()) MatchItemSystemTM::Instance().CollectItem(chosen);
     });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/items/item_model.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
@@ -114,8 +115,7 @@ void RcCoSystem::Collect(const std::vector<RcItemPtr>& items, bool hit, bool eff
       item->DOMove(SlotPos(slot), 0.1f, {}, Ease::Linear);
       continue;
     }
-    // TODO(modes/triplematch/core): the pull effect of `effect` waits for the mode's effect assets.
-    (void)effect;
+    if (effect) CreateAdsVFX(item);
     DoCollectMovePos(item, slot, time, requestIndex, static_cast<int>(items.size()), ease);
     Bus().DispatchEvent(MatchTripleEvent(item->Id(), -1));
   }
@@ -184,7 +184,9 @@ void RcCoSystem::RemoveTriple() {
         middle, 0.2f,
         [system = weak_from_this(), left, centre, right] {
           if (const auto self = system.lock(); !self || !self->Enable) return;
-          // TODO(modes/triplematch/core): the merge burst waits for the mode's effect assets.
+          if (MatchEnvSystemTM::HasInstance() && centre->obj()) {
+            MatchEnvSystemTM::Instance().ShowEffectOnUi(kMergeEffect, centre->obj()->Position(), kEffectSeconds);
+          }
           Retire(left);
           Retire(right);
           centre->DOScale(Vec3(1), 0.15f, {}, Ease::Linear);
@@ -221,7 +223,9 @@ int RcCoSystem::GetItemIndex(const RcBaseItem* item) const {
 
 void RcCoSystem::RemoveBoost(const RcItemPtr& baseItem) {
   RcModel::Instance().PlaySound("Yx_Matche");
-  // TODO(modes/triplematch/core): the clear burst of the boost's type waits for the mode's effect assets.
+  if (const auto config = ItemModel::Instance().GetConfigById(baseItem->Cfg().BoosterId)) {
+    CreateRemoveBoostVfx(*baseItem, *config);
+  }
   int index = SlotOf(CollectItems, baseItem.get());
   if (index >= 0) {
     baseItem->OperState = State::Triple;
@@ -258,6 +262,19 @@ void RcCoSystem::SendItemChangeEvent() const {
   const int count = static_cast<int>(
       std::count_if(CollectItems.begin(), CollectItems.end(), [](const RcItemPtr& item) { return item != nullptr; }));
   Bus().DispatchEvent(MatchCollectorItemChange(count));
+}
+
+Ref<Node> RcCoSystem::CreateAdsVFX(const RcItemPtr& tempItem) {
+  return tempItem && tempItem->obj() ? MatchEnvSystemTM::AttachEffect(kPullEffect, *tempItem->obj()) : nullptr;
+}
+
+Ref<Node> RcCoSystem::CreateRemoveBoostVfx(const RcBaseItem& baseItem, const ItemConfig& cfg) {
+  if (!MatchEnvSystemTM::HasInstance() || !baseItem.obj()) return nullptr;
+  const ItemModel& items = ItemModel::Instance();
+  const std::string_view effect = items.IsItemType(cfg.Id, ItemType::Lighting) ? "RcEfx_VFX_LIGHTCLEAR"
+                                  : items.IsItemType(cfg.Id, ItemType::Clock)  ? "RcEfx_VFX_TIMECLEAR"
+                                                                               : "RcEfx_VFX_SPECIALCLEAR";
+  return MatchEnvSystemTM::Instance().ShowEffectOnUi(effect, baseItem.obj()->Position(), kEffectSeconds);
 }
 
 }  // namespace velmora

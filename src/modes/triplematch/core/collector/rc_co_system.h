@@ -1,5 +1,7 @@
 #pragma once
 
+#include "economy/items/item_config.h"
+
 #include <array>
 #include <vector>
 
@@ -15,6 +17,10 @@ class RcCoSystem : public GlobalSystemTM<RcCoSystem>, public IInitable {
  public:
   static constexpr int kSlots = 7;
   using Bar = std::array<RcItemPtr, kSlots>;
+  static constexpr std::string_view kPullEffect = "RcEfx_VFX_ADSORB";
+  static constexpr std::string_view kMergeEffect = "RcEfx_VFX_MIX";
+  // How long the merge and the clear bursts stay.
+  static constexpr float kEffectSeconds = 2;
 
   void Init() override {}
   void Release() override { CollectItems = {}; }
@@ -41,6 +47,9 @@ class RcCoSystem : public GlobalSystemTM<RcCoSystem>, public IInitable {
   // Closes the gaps, keeping the order, and tells how full the bar is.
   void OnRemoveFinish();
   void SendItemChangeEvent() const;
+  // The pull trail on a flying item, and the burst of a boost item leaving the bar, by the boost's type.
+  Ref<Node> CreateAdsVFX(const RcItemPtr& tempItem);
+  Ref<Node> CreateRemoveBoostVfx(const RcBaseItem& baseItem, const ItemConfig& cfg);
 
   Bar CollectItems{};
 

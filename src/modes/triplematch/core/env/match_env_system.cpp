@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "engine/assets/assets.h"
+#include "engine/canvas/canvas.h"
 #include "engine/layout/layout.h"
 #include "engine/physics/collider.h"
 #include "framework/core/debug_util.h"
+#include "framework/screens/ui_utils.h"
 #include "modes/triplematch/core/items/match_item_system.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -119,6 +122,27 @@ void MatchEnvSystemTM::Release() {
   ItemRoot = nullptr;
   Root = nullptr;
   tMatchCamera = nullptr;
+}
+
+Ref<Node> MatchEnvSystemTM::ShowEffectOnUi(std::string_view name, Vec3 world, float seconds) const {
+  const auto effect = Assets::TryFind<Layout>(std::string(RcPathManager::VFXPath) + std::string(name));
+  if (!effect || !tMatchCamera || !UIRoot::HasInstance() || !UIRoot::Instance().mRootCanvas) return nullptr;
+  Node& canvas = UIRoot::Instance().mRootCanvas->OwnNode();
+  const Ref<Node> shown = effect->Instantiate(&canvas);
+  // Drawn by the interface's camera, over the level.
+  shown->SetLayerRecursively(canvas.Layer());
+  const Vec2 screen(tMatchCamera->WorldToScreenPoint(world));
+  shown->SetLocalPosition(Vec3(CommonUtils::ScreenToCanvasPos(canvas.GetRect().Get(), screen), 0));
+  shown->DestroyAfter(seconds);
+  return shown;
+}
+
+Ref<Node> MatchEnvSystemTM::AttachEffect(std::string_view name, Node& parent) {
+  const auto effect = Assets::TryFind<Layout>(std::string(RcPathManager::VFXPath) + std::string(name));
+  if (!effect) return nullptr;
+  const Ref<Node> shown = effect->Instantiate(&parent);
+  shown->SetLayerRecursively(parent.Layer());
+  return shown;
 }
 
 }  // namespace velmora

@@ -35,6 +35,12 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
   // The level's items all exist: a crowded floor leans the top wall back.
   void OnItemsCreate();
 
+  // The effect of that name from VFXPath on the interface's root canvas, over a point of the level as its camera
+  // shows it, gone after `seconds`. Null when the effect or the canvas is missing.
+  Ref<Node> ShowEffectOnUi(std::string_view name, Vec3 world, float seconds) const;
+  // The effect of that name riding on a node of the level. Null when it is missing.
+  static Ref<Node> AttachEffect(std::string_view name, Node& parent);
+
   // The top wall's lean, in degrees about x, for a pile of `totalVolume` on `floorArea`; nullopt leaves it upright.
   static std::optional<float> TopWallTilt(float totalVolume, float floorArea);
 

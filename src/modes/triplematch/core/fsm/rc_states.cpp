@@ -136,9 +136,7 @@ void StateRc::EnterFinish() {
   SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::TM});
   _onTryAgain = [this](const BaseEvent&) { OnTryAgain(); };
   EventDispatcher::Instance().AddEventListener(TMatchEvents::kTryAgain, _onTryAgain);
-  if (AudioManager::Instance().LoadAudio(AudioType::MUSIC, kLevelMusic)) {
-    AudioManager::Instance().PlayMusic(kLevelMusic, true);
-  }
+  RcModel::PlayLevelMusic(kLevelMusic);
   const int level = _fsmParsForRc ? _fsmParsForRc->level : 0;
   if (level > 1) RcModel::Instance().PlaySound("Yx_Level_item");
   const StorageActivity& progress = RcModel::StorageTMatch();

@@ -5,17 +5,23 @@
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "economy/items/game_config_manager.h"
+#include "engine/canvas/canvas.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"
 #include "game/tile/progress/level_data_model.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/stars/star_currency.h"
 #include "network/analytics/game_bi_manager.h"
+#include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "sdk/ads/banner_room.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "ui/audio/audio_engine.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 
@@ -117,6 +123,27 @@ void RcModel::ExitMatchGame(std::shared_ptr<FsmParamRcLob> param, bool IsSuccess
   if (IsSuccess) TryInterstitial(kWinInterstitialPlacement);
 }
 
+DownloadState RcModel::CheckProgressCount() {
+  if (!_tMatchResBundle)
+    _tMatchResBundle = DynamicDownloadManager::Instance().GetDownResBundleInfo(GroupEnum::TMatch, 0);
+  if (!_tMatchResBundle) return DownloadState::NeedDownload;
+  const DownloadState state = _tMatchResBundle->state;
+  NeedDownLoadProgress = state == DownloadState::Downloaded ? 1.0f : _tMatchResBundle->progress;
+  return state;
+}
+
+float RcModel::GetAdaptiveBannerHeight() {
+  if (!AdSubSystem::Instance().CanPlayBannder(kBannerPlacement) ||
+      !AdLogicManager::Instance().ShouldShowBanner(kBannerPlacement, true)) {
+    return 0;
+  }
+  const Ref<Node> env = UIRoot::HasInstance() && UIRoot::Instance().mRootCanvas
+                            ? UIRoot::Instance().mRootCanvas->OwnNode().Child("EnvGroup")
+                            : nullptr;
+  const float uiHeight = env ? env->GetRect()->LocalRect().height : 0;
+  return BannerRoom(uiHeight, {.withoutHeight = 60, .alreadyFree = 50});
+}
+
 void RcModel::TryInterstitial(std::string_view placement) {
   if (GetMainLevel() < GlobalConfigManager::Instance().GetNumValue("TMInterstitialUnlockLevel")) return;
   if (LevelDataModel::Instance().HasWatchRv || placement.empty()) return;
@@ -181,9 +208,16 @@ bool RcModel::IsHaveResourceId(int id) {
 
 int RcModel::PlaySound(std::string_view soundName, bool loop) {
   const std::string path = std::string(kSoundFolder) + std::string(soundName);
-  if (!AudioManager::Instance().LoadAudio(AudioType::SOUND, path)) return -1;
-  if (loop) return AudioManager::Instance().PlaySound(std::string_view(path), true) < 0 ? -1 : 0;
-  return AudioManager::Instance().PlaySound(std::string_view(path), 1.0f);
+  const AudioClipPtr clip = ResourcesManager::Instance().LoadResource<AudioClip>(path);
+  if (!clip) return -1;
+  return Audio::AudioManager::Instance().PlaySound(clip, {.loop = loop});
+}
+
+bool RcModel::PlayLevelMusic(std::string_view path) {
+  const AudioClipPtr clip = ResourcesManager::Instance().LoadResource<AudioClip>(path);
+  if (!clip) return false;
+  Audio::AudioManager::Instance().PlayMusic(clip, 1, /*loop=*/true, /*persist=*/true);
+  return true;
 }
 
 std::vector<std::string> RcModel::GetBaseAssets() {

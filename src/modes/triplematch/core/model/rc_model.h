@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/downloads/dynamic_download_manager.h"
 #include "framework/core/singleton.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
@@ -118,11 +119,19 @@ class RcModel : public Singleton<RcModel> {
   static int GetAdPos(int id);
   static bool IsHaveResourceId(int id);
 
-  // -1 when the clip is missing.
+  // The mode's sound of that name, once or looped; -1 when the clip is missing.
   int PlaySound(std::string_view soundName, bool loop = false);
+  // Plays the clip at that path as music, looped, at full volume; false when it is missing.
+  static bool PlayLevelMusic(std::string_view path);
   void PlayBtnTap() { PlaySound("sfx_button_m"); }
 
   static std::vector<std::string> GetBaseAssets();
+  // The mode's downloads, and how far they are in NeedDownLoadProgress.
+  DownloadState CheckProgressCount();
+  float NeedDownLoadProgress = 0;
+
+  // The room the mode's screens keep free at the bottom for the banner, in the UI root's units; 0 with no banner.
+  float GetAdaptiveBannerHeight();
 
   // Plays the placement's interstitial when the settings and the ad layer allow it.
   void TryInterstitial(std::string_view placement);
@@ -138,6 +147,7 @@ class RcModel : public Singleton<RcModel> {
   TMacthDynamicCfg GenerateDynamicCfg(int level, const Rc::LayoutDesign& design);
 
   std::map<int, TMacthDynamicCfg> dynamicCfgs;
+  ResBundleInfoPtr _tMatchResBundle;
   bool _isInit = false;
 };
 
