@@ -5,6 +5,7 @@
 #include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "app/systems/social_sub_systems.h"
+#include "drive/asmr_play.h"
 #include "drive/tile_play.h"
 #include "game/tile/progress/level_group_system.h"
 #include "platform/phone/social_service.h"
@@ -42,14 +43,23 @@ TEST_P(Arrival, ANewPlayerIsLedThroughEachGuideOnce) {
   using enum GuideTargetType;
   game.Launch();
   game.Tap("PrivacyPolicy/AgreeButton", 60);
+  // The care levels come first: their lobby's intro, their first level, and home.
+  Follow(AsmrEnter, "MainGroup/Play");
+  PassAsmrIntro(game);
+  Follow(AsmrPlay, "UICreature/RightButton");
+  PlayAsmrLevelHome(game);
   Follow(Deco1, "BcakTileHomeBtn/Button");
   Follow(BuyNode, "CloseSelectButton/CloseSelectButton");
   Follow(RoomBackTileHome, "MainGroup/CurrencyBarGroup2/ButtonAdd/Image");
   Follow(ThreeHomeBtn_Tile, "MainGroup/Play");
   Follow(TileLevelBtn, "Decration");
   WinAndGoHome();
-  // The server welcomes a new player with a mail on the first way home.
-  if (GetParam()) {
+  // One tile level played, the care levels' button is shown again; its lobby is left at once.
+  Follow(AsmrEnter2, "MainGroup/Play");
+  game.Tap("UICreature/CloseButton", Driver::kPatience);
+  game.WaitForGone("UICreature");
+  // The server welcomes a new player with a mail on a way home.
+  if (GetParam() && game.StepUntil([&] { return game.CanTap("UIPopupMail/ReplayButton"); }, 3)) {
     game.Tap("UIPopupMail/ReplayButton", Driver::kPatience);
     game.Tap("CommonGetReward/Button", Driver::kPatience);
     game.WaitForGone("CommonGetReward");

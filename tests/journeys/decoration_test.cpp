@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "account/settings/privacy.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/downloads/download_utils.h"
@@ -7,6 +8,7 @@
 #include "drive/decorating.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/data/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "game/tile/progress/level_group_system.h"
@@ -14,6 +16,8 @@
 #include "home/rooms/room_time_line_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "server/local_server.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
 #include "support/engine_test.h"
 
 namespace velmora {
@@ -53,7 +57,12 @@ int StartDecorating(Driver& game, int leftOver, int keys) {
 
 TEST_F(Decoration, ANewcomerIsLedFromTheMessToTheFirstLevelAndBringsKeysHome) {
   Driver game;
-  game.EnterLobby(/*withGuides=*/true);
+  // A newcomer who has met the care levels already: their own journey follows their guides.
+  Preferences::SetInt(PrivacyModel::kConsentKey, 1);
+  game.Launch();
+  game.WaitUntil("the login", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Login; });
+  auto& seen = StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished();
+  for (const char* guide : {"GUIDE_48", "GUIDE_49", "GUIDE_50"}) seen.Set(guide, guide);
   const auto waitForGuide = [&] {
     game.WaitUntil("a guide", [] { return GuideSubSystem::Instance().IsShowingGuide(); });
   };

@@ -10,6 +10,7 @@
 #include "assets/file_path_tools.h"
 #include "assets/version/version_manager.h"
 #include "configs/global_config_manager.h"
+#include "drive/asmr_play.h"
 #include "drive/driver.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
@@ -173,6 +174,10 @@ TEST_F(StartUp, GuidesFollowedOnceAreNotShownAfterARestart) {
     game.Launch();
     game.Tap("PrivacyPolicy/AgreeButton", 60);
     guides = &GuideSubSystem::Instance();
+    follow(game, AsmrEnter);
+    PassAsmrIntro(game);
+    follow(game, AsmrPlay);
+    PlayAsmrLevelHome(game);
     follow(game, Deco1);
     follow(game, BuyNode);
     game.WaitFor("UIGuideNPC");
@@ -182,6 +187,7 @@ TEST_F(StartUp, GuidesFollowedOnceAreNotShownAfterARestart) {
   Reach(game, StatusType::Home);
   game.WaitFor("UIGuideNPC", 10);
   guides = &GuideSubSystem::Instance();
+  EXPECT_TRUE(guides->isFinished(GuideTrigger::AsmrEnter));
   EXPECT_TRUE(guides->isFinished(GuideTrigger::Deco1));
   EXPECT_TRUE(guides->isFinished(GuideTrigger::BuyNode));
   for (const int seen : {1, 2}) EXPECT_FALSE(guides->CurPropSkillsGuideIsSameWithMe(seen)) << seen;

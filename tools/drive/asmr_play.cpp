@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/downloads/dynamic_download_manager.h"
 #include "engine/core/numbers.h"
@@ -167,6 +168,20 @@ AsmrReplay PlayAsmrLevel(Driver& game, int levelId, double patience) {
   return PlayRunningAsmrLevel(game, patience);
 }
 
+void PassAsmrIntro(Driver& game) {
+  game.WaitFor("UICreature");
+  game.Tap("UICreature/SkipButton", Driver::kPatience);
+  game.WaitUntil("the guide to the first level", [] { return GuideSubSystem::Instance().IsShowingGuide(); });
+}
+
+void PlayAsmrLevelHome(Driver& game) {
+  game.WaitUntil("the care level", [] { return Model::Instance().RunningLevel() != nullptr; });
+  const AsmrReplay replay = PlayRunningAsmrLevel(game);
+  if (!replay.finished) throw DriveError(replay.failure);
+  game.Tap("UIGameSuccess/BtQuit", Driver::kPatience);
+  game.WaitUntil("the way home", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::BackHome; });
+}
+
 bool FetchAsmrLevel(Driver& game, int levelId) {
   Model& model = Model::Instance();
   const RowPtr<Level> row = model.GetLevelConfig(levelId);
@@ -196,8 +211,7 @@ bool CheckAsmrLevels(const DriveOptions& options) {
     std::cout << fmt::format("level {}: {} ({})\n", row->Id, replay.finished ? "played to its end" : replay.failure,
                              fmt::join(replay.gestures, " "));
     all = all && replay.finished;
-    if (const Ref<UIGameSuccessController> window = UIGameSuccessController::GetWindow())
-      game.Tap("UIGameSuccess/BtQuit");
+    if (UIGameSuccessController::GetWindow()) game.Tap("UIGameSuccess/BtQuit");
     game.WaitUntil("the lobby", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::BackHome; });
   }
   return all;

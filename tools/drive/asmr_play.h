@@ -20,6 +20,11 @@ struct AsmrReplay {
 AsmrReplay PlayAsmrLevel(Driver& game, int levelId, double patience = 120);
 // Plays the level that is running to its result window or, when `untilStep` is given, until that step (from 1) runs.
 AsmrReplay PlayRunningAsmrLevel(Driver& game, double patience = 120, int untilStep = 0);
+// From the mode's lobby as a new player sees it: skips its intro once the skip button shows, and waits for the guide
+// to its first level.
+void PassAsmrIntro(Driver& game);
+// Plays the level that has been entered to its end, collects its reward and waits to be home.
+void PlayAsmrLevelHome(Driver& game);
 // Downloads a level's content, when it is not on the device, and waits for it. False when it failed.
 bool FetchAsmrLevel(Driver& game, int levelId);
 // Plays every level of the table to its end, one after the other, and prints how each went. True when all ended.

@@ -3,6 +3,7 @@
 #include "app/guide/guide_sub_system.h"
 #include "app/guide/tutorial_mask.h"
 #include "configs/rows/global_rows.h"
+#include "drive/asmr_play.h"
 #include "drive/driver.h"
 #include "engine/render/screen.h"
 
@@ -24,6 +25,9 @@ bool FollowGuide(Driver& game) {
   const Vec2 point = target ? TutorialMask::ScreenPointOf(*row, *target) : Screen::Size() / 2.0f;
   game.TapAt({point.x, Screen::Size().y - point.y});
   game.WaitUntil(row->guideId + " to end", [&] { return guides.Current() != row; }, 5);
+  // The care levels' guides lead through the mode's intro and its first level, and back home.
+  if (row->triggerPosition == static_cast<int>(GuideTrigger::AsmrEnter)) PassAsmrIntro(game);
+  if (row->triggerPosition == static_cast<int>(GuideTrigger::AsmrPlay)) PlayAsmrLevelHome(game);
   return true;
 }
 

@@ -89,6 +89,8 @@ void UICreatureController::PrivateAwake() {
 }
 
 void UICreatureController::OnOpenWindow(const Args&) {
+  // The guide to this window ends with its opening; the next points inside it.
+  GuideSubSystem::Instance().FinishCurrent(GuideTargetType::AsmrEnter);
   if (!Profile().IsBeginAniEnd()) StartRoutine(Intro());
   if (const Ref<Node> group = GetItem(kLevelGroup)) {
     for (const Ref<Node>& child : group->Children()) child->SetActive(false);
