@@ -7,7 +7,7 @@
 namespace velmora {
 
 void ListActivity(const ActivityListing& listing) {
-  const int64_t now = APIManager::Instance().GetServerTime();
+  const int64_t now = listing.from.value_or(APIManager::Instance().GetServerTime());
   proto::SGetResActivities list;
   proto::ResActivity& entry = *list.add_activities();
   entry.set_activity_id(listing.id);

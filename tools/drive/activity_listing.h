@@ -1,13 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace velmora {
 
 // One activity as the server's list names it, for the tools that open activities without asking a server. Times are
-// in milliseconds from the server's present.
+// in milliseconds from `from`, or else from the server's present.
 struct ActivityListing {
   std::string id;
   std::string type;
@@ -18,6 +19,7 @@ struct ActivityListing {
   std::string subType;
   // The downloaded files that the entry names.
   std::vector<std::string> resources;
+  std::optional<int64_t> from;
 };
 
 // Hands the activity to the game as the server's answer to the list would.

@@ -1,11 +1,11 @@
 #include "liveops/airshiprace/airship_manager.h"
+#include "drive/activity_listing.h"
 
 #include <gtest/gtest.h>
 
 #include "economy/wallet/user_data.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
-#include "proto/activity.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/live_test.h"
@@ -29,14 +29,8 @@ class AirshipManagerTest : public LiveTest {
   void Start() {
     AirshipRaceConfigManager::Instance().InitConfig(std::nullopt, {});
     StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
-    proto::SGetResActivities list;
-    proto::ResActivity& entry = *list.add_activities();
-    entry.set_activity_id("airship_1");
-    entry.set_activity_type(race.Guid());
-    entry.set_start_time(start);
-    entry.set_end_time(start + 72 * kHour);
-    entry.set_reward_end_time(start + 96 * kHour);
-    ActivityManager::Instance().ParseActivityServerData(list);
+    ListActivity(
+        {.id = "airship_1", .type = race.Guid(), .endsIn = 72 * kHour, .rewardsEndIn = 96 * kHour, .from = start});
     race.UpdateActivityState();
   }
 

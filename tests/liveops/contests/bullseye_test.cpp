@@ -1,4 +1,5 @@
 #include "drive/activity_files.h"
+#include "drive/activity_listing.h"
 #include "economy/wallet/user_data.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
@@ -7,7 +8,6 @@
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/activities/activity_manager.h"
-#include "proto/activity.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/live_test.h"
@@ -45,14 +45,7 @@ class BullsEyeTest : public LiveTest {
 
   void Start(const std::string& sheets, const std::string& id = "bullseye_1") {
     BullsEyeConfigManager::Instance().InitConfig(MetaData{1, 1, 100}, sheets);
-    proto::SGetResActivities list;
-    proto::ResActivity& entry = *list.add_activities();
-    entry.set_activity_id(id);
-    entry.set_activity_type(contest.Guid());
-    entry.set_start_time(start);
-    entry.set_end_time(start + 10 * kHour);
-    entry.set_reward_end_time(start + 12 * kHour);
-    ActivityManager::Instance().ParseActivityServerData(list);
+    ListActivity({.id = id, .type = contest.Guid(), .endsIn = 10 * kHour, .rewardsEndIn = 12 * kHour, .from = start});
     At(kSecond);
   }
 

@@ -1,4 +1,5 @@
 #include "drive/activity_files.h"
+#include "drive/activity_listing.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
@@ -6,7 +7,6 @@
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/rank/rank_manager.h"
-#include "proto/activity.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
 #include "support/live_test.h"
@@ -49,16 +49,13 @@ class RankTest : public LiveTest {
 
   void Start(const std::string& entry = Entry(), const std::string& id = "rank_1", const std::string& hub = kHub) {
     RankConfigManager::Instance().InitConfig(MetaData{1, 1, 100}, hub);
-    proto::SGetResActivities list;
-    proto::ResActivity& activity = *list.add_activities();
-    activity.set_activity_id(id);
-    activity.set_activity_type(contest.Guid());
-    activity.set_activity_sub_type("TilePurple");
-    activity.set_start_time(start);
-    activity.set_end_time(start + 72 * kHour);
-    activity.set_reward_end_time(start + 96 * kHour);
-    activity.set_config(entry);
-    ActivityManager::Instance().ParseActivityServerData(list);
+    ListActivity({.id = id,
+                  .type = contest.Guid(),
+                  .endsIn = 72 * kHour,
+                  .rewardsEndIn = 96 * kHour,
+                  .config = entry,
+                  .subType = "TilePurple",
+                  .from = start});
     At(kHour);
   }
 

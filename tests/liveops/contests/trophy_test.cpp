@@ -1,12 +1,12 @@
 #include <map>
 
 #include "drive/activity_files.h"
+#include "drive/activity_listing.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/random.h"
 #include "framework/events/game_events.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
-#include "proto/activity.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/live_test.h"
@@ -55,14 +55,8 @@ class TrophyTest : public LiveTest {
 
   void Start(const std::string& sheets, int64_t sinceStart = kSecond) {
     TrophyRankConfigManager::Instance().InitConfig(MetaData{1, 1, 100}, sheets);
-    proto::SGetResActivities list;
-    proto::ResActivity& entry = *list.add_activities();
-    entry.set_activity_id(activityId);
-    entry.set_activity_type(contest.Guid());
-    entry.set_start_time(start);
-    entry.set_end_time(start + 10 * kHour);
-    entry.set_reward_end_time(start + 12 * kHour);
-    ActivityManager::Instance().ParseActivityServerData(list);
+    ListActivity(
+        {.id = activityId, .type = contest.Guid(), .endsIn = 10 * kHour, .rewardsEndIn = 12 * kHour, .from = start});
     At(sinceStart);
     contest.UpdateActivityState();
   }

@@ -1,4 +1,5 @@
 #include "liveops/golfvs/golf_manager.h"
+#include "drive/activity_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/progress/ports.h"
 #include "liveops/core/activities/activity_manager.h"
-#include "proto/activity.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "support/live_test.h"
 #include "ui/interface.h"
@@ -42,14 +42,8 @@ class GolfManagerTest : public LiveTest {
 
   void Start(const std::string& sheets = Sheets()) {
     GolfVSConfigManager::Instance().InitConfig(MetaData{43, 43, 100}, sheets);
-    proto::SGetResActivities list;
-    proto::ResActivity& entry = *list.add_activities();
-    entry.set_activity_id("golf_1");
-    entry.set_activity_type(duel.Guid());
-    entry.set_start_time(start);
-    entry.set_end_time(start + 48 * kHour);
-    entry.set_reward_end_time(start + 72 * kHour);
-    ActivityManager::Instance().ParseActivityServerData(list);
+    ListActivity(
+        {.id = "golf_1", .type = duel.Guid(), .endsIn = 48 * kHour, .rewardsEndIn = 72 * kHour, .from = start});
     At(kMinute);
     duel.UpdateActivityState();
   }

@@ -1,4 +1,5 @@
 #include "liveops/winstreak/win_streak_manager.h"
+#include "drive/activity_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
-#include "proto/activity.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/live_test.h"
@@ -43,14 +43,7 @@ class WinStreakManagerTest : public LiveTest {
 
   void Start(const std::string& id = "streak_1") {
     WinStreakConfigManager::Instance().InitConfig(MetaData{38, 38, 100}, kSheets);
-    proto::SGetResActivities list;
-    proto::ResActivity& entry = *list.add_activities();
-    entry.set_activity_id(id);
-    entry.set_activity_type(streak.Guid());
-    entry.set_start_time(start);
-    entry.set_end_time(start + 3 * kDay);
-    entry.set_reward_end_time(start + 4 * kDay);
-    ActivityManager::Instance().ParseActivityServerData(list);
+    ListActivity({.id = id, .type = streak.Guid(), .endsIn = 3 * kDay, .rewardsEndIn = 4 * kDay, .from = start});
     At(kMinute);
     streak.UpdateActivityState();
   }
