@@ -131,7 +131,7 @@ TEST_F(TMatchContent, ReviveRowsFollowTheContinuesTaken) {
     int type, times, cost, firstReward;
   };
   for (const Case c :
-       {Case{1, 0, 300, 50015}, {1, 1, 600, 50015}, {1, 5, 900, 50015}, {2, 0, 300, 50011}, {2, 2, 900, 50011}}) {
+       {Case{1, 0, 300, 50028}, {1, 1, 600, 50028}, {1, 5, 900, 50028}, {2, 0, 300, 50030}, {2, 2, 900, 50030}}) {
     const auto row = RcModel::Instance().GetRevive(c.type, c.times);
     ASSERT_TRUE(row);
     EXPECT_EQ(row->ReviveCost, c.cost) << c.type << " " << c.times;

@@ -36,6 +36,8 @@ inline constexpr std::string_view kItemChange = "GAME_ITEM_CHANGE";
 inline constexpr std::string_view kNeedCollectItem = "TMATCH_NEED_COLLECT_ITEM";
 // MatchGameTimePauseEvent: a pause key of the HUD's countdown.
 inline constexpr std::string_view kTimePause = "TMATCH_GAME_TIME_PAUSE";
+// A magnet that finds nothing to pull: the HUD raises its low-space tag for a moment.
+inline constexpr std::string_view kLowSpaceTip = "TMATCH_LOW_SPACE_TIP";
 // The countdown reached zero.
 inline constexpr std::string_view kTimeout = "TMATCH_GAME_TIMEOUT";
 // The bar is full, with no triple to remove.
