@@ -38,6 +38,7 @@
 #include "modes/screw/screens/register.h"
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/register.h"
+#include "modes/triplematch/screens/register.h"
 #include "network/analytics/register.h"
 #include "sdk/register.h"
 #include "shop/register.h"
@@ -79,6 +80,7 @@ void WireGame() {
   RegisterScrewScreens();
   RegisterTripleMatch();
   RegisterAsmr();
+  RegisterTripleMatchScreens();
   RegisterThreeGiftPacks();
   RegisterDungeons();
   RegisterCollectRoom();

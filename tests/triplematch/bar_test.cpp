@@ -16,6 +16,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
+#include "game/tile/progress/level_group_system.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
 #include "modes/triplematch/core/boosts/match_level_boost_system.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
@@ -131,7 +132,8 @@ class TMatchPlay : public InterfaceTest {
   TMatchPlay() {
     LaunchSubSystem<StorageSubSystem>();
     LaunchSubSystem<UserData>();
-    // Running out of space offers a continue, which may be paid for with an advert.
+    // Running out of space offers a continue, which may be paid for with an advert the player's level allows.
+    LaunchSubSystem<LevelGroupSystem>();
     LaunchSubSystem<AdSubSystem>();
     ItemModel::Instance().InitCfg();
   }

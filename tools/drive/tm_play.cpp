@@ -15,6 +15,7 @@
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
@@ -160,6 +161,23 @@ Outcome PlayLevel(const FsmParsForRc& enter, const std::function<void()>& nextFr
   level.Exit();
   nextFrame();
   return outcome;
+}
+
+void TapNode(const Node& node, const std::function<void()>& nextFrame) {
+  Tap(Vec2(MatchEnvSystemTM::Instance().tMatchCamera->WorldToScreenPoint(node.Position())), nextFrame);
+}
+
+bool PlayWithHud(const std::function<void()>& nextFrame, int maxTaps, double secondsPerTap) {
+  for (int taps = 0; taps < maxTaps && RcSystem::LevelCtl; ++taps) {
+    const RcLevelData& level = RcSystem::LevelCtl->LevelData();
+    if (level.isSettlement) return level.win;
+    if (RcSystem::LevelCtl->LevelStateData().Stopping) return false;
+    std::map<int, int> targets;
+    for (const auto& [id, count] : tripleMatchScreens->HudTargets()) targets[id] += count;
+    if (!TapBest(targets, nextFrame)) Wait(0.5, nextFrame);
+    Wait(secondsPerTap, nextFrame);
+  }
+  return RcSystem::LevelCtl && RcSystem::LevelCtl->LevelData().win;
 }
 
 }  // namespace velmora::TMatchPlayer

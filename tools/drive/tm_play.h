@@ -39,6 +39,12 @@ struct Outcome {
 // none is left, and counts the level's time down. `secondsPerTap` is the pause after each tap.
 Outcome PlayLevel(const FsmParsForRc& enter, const std::function<void()>& nextFrame, double secondsPerTap = 0.5);
 
+// Taps where the level camera shows the node.
+void TapNode(const Node& node, const std::function<void()>& nextFrame);
+// Plays the running level of the game to its end by taps, with its own HUD counting the targets; true when it was
+// won. It stops when a window of the level opens, or after `maxTaps`.
+bool PlayWithHud(const std::function<void()>& nextFrame, int maxTaps = 300, double secondsPerTap = 0.3);
+
 }  // namespace TMatchPlayer
 
 }  // namespace velmora

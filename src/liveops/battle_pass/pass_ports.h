@@ -29,8 +29,7 @@ struct GameItemChangeEvent : BaseEvent {
   int ItemId;
 };
 
-// TODO(modes/triplematch/screens): the mode's item view, its sounds ("Yx_Reward_open") and guide check, which come with
-// its screens and guides.
+// TODO(modes/triplematch/core): the mode's own reward item view; until then ShowItem and FlyItem draw the plain one.
 inline Port<PassTripleMatchPort> passTripleMatch{"PassTripleMatch"};
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include "drive/gallery/exhibits.h"
 #include "drive/item_pile.h"
 #include "drive/tm_play.h"
+#include "economy/items/item_model.h"
 #include "engine/assets/assets.h"
 #include "engine/layout/layout.h"
 #include "engine/physics/collider.h"
@@ -12,6 +13,9 @@
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/timing/time.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
@@ -19,6 +23,13 @@
 #include "modes/triplematch/core/windows/rc_item_view.h"
 #include "modes/triplematch/core/windows/ui_tmatch_notice.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/level/buy_windows.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "modes/triplematch/screens/level/result_windows.h"
+#include "modes/triplematch/screens/level/revive_windows.h"
+#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
+#include "modes/triplematch/screens/lobby/prepare_windows.h"
 #include "modes/triplematch/screens/rc_loading.h"
 #include "modes/triplematch/screens/ui_waiting_controller.h"
 #include "storage/records/activities/storage_activity.h"
@@ -234,9 +245,128 @@ void AddLevel(Gallery& gallery) {
   });
 }
 
+// The mode's lobby on the home's page, with its level button.
+void InLobby(Driver& game, int level) {
+  RcModel::StorageTMatch().SetMainLevel(level);
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+  game.Tap(LobbyPaths::kTripleMatchTab);
+  game.WaitFor("UIMain/Root/LevelButton", 10);
+  game.Wait(1);
+}
+
+// A 3D level in play, entered from the mode's lobby, its pile at rest under the HUD.
+void InLevel(Driver& game, int level) {
+  InLobby(game, level);
+  RcModel::Instance().EnterMatchGame();
+  game.WaitUntil(
+      "the level's play",
+      [] {
+        if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
+        const auto* state = MatchStateSystemTM::Instance().CurrentState();
+        return state && state->Types() == TcStateTypes::Play;
+      },
+      15);
+  game.Wait(1);
+}
+
+void AddLevelWindows(Gallery& gallery) {
+  gallery.Add("triplematch-UITMatchMain", [](Driver& game) { InLevel(game, 2); });
+  // Late enough for every booster of the bar.
+  gallery.Add("triplematch-UITMatchMain-boosters", [](Driver& game) { InLevel(game, 12); });
+  gallery.Add("triplematch-UISettlementTimeout", [](Driver& game) {
+    InLevel(game, 2);
+    RcSystem::LevelCtl->LevelData().LastTimes = 0.01f;
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UISettlementInsufficientSpace", [](Driver& game) {
+    InLevel(game, 2);
+    tripleMatchScreens->OpenSpaceOut([](bool) {});
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UISettlementSuccess", [](Driver& game) {
+    InLevel(game, 2);
+    RcSystem::LevelCtl->LevelData().LastTimes = 70;
+    IFRcWinController::Open();
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UISettlementFail", [](Driver& game) {
+    InLevel(game, 12);
+    IFRcFailController::Open(1);
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UISettlementInterrupt", [](Driver& game) {
+    InLevel(game, 2);
+    IFRcLevelInterruptController::Open({});
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UISuspend", [](Driver& game) {
+    InLevel(game, 2);
+    IFRcLevelPauseController::Open();
+    game.Wait(1);
+  });
+}
+
+void AddLobbyWindows(Gallery& gallery) {
+  gallery.Add("triplematch-UIMain", [](Driver& game) { InLobby(game, 5); });
+  gallery.Add("triplematch-UIMain-hard", [](Driver& game) {
+    int hard = 2;
+    while (hard < 60 && RcModel::Instance().GetDifficulty(hard) == 1) ++hard;
+    InLobby(game, hard);
+  });
+  gallery.Add("triplematch-UIMainForHome", [](Driver& game) {
+    IFRcRootForHomeCtl::Open();
+    game.Wait(0.5);
+  });
+  gallery.Add("triplematch-UILevelPreparation", [](Driver& game) {
+    InLobby(game, 3);
+    game.Tap("UIMain/Root/LevelButton");
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UILevelPreparation-hatter", [](Driver& game) {
+    RcModel::StorageTMatch().GlodenHatter().SetGlodenHatterGuid(true);
+    RcModel::StorageTMatch().GlodenHatter().SetWinningStreakCnt(2);
+    InLobby(game, 14);
+    game.Tap("UIMain/Root/LevelButton");
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UILevelPuffHelp", [](Driver& game) {
+    RcModel::StorageTMatch().GlodenHatter().SetWinningStreakCnt(1);
+    IFRcYwllowHatHelp::Open();
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIBuyProps", [](Driver& game) {
+    InLevel(game, 5);
+    IFRcBuyProps::Open(RcModel::kMagnet, {});
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIOutLives", [](Driver& game) {
+    ItemModel::Instance().Cost(RcModel::kTMTicket, ItemModel::Instance().GetNum(RcModel::kTMTicket) - 1);
+    IFRcOutLivesController::Open();
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIAds", [](Driver& game) {
+    IFRcADSController::Open();
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIGuide", [](Driver& game) {
+    RcModel::StorageTMatch().Guide().GuideFinished().Clear();
+    InLevel(game, 1);
+    game.WaitUntil("the first guide", [] { return GuideView::Get() != nullptr; }, 5);
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIGuide-booster", [](Driver& game) {
+    RcModel::StorageTMatch().Guide().GuideFinished().Clear();
+    InLevel(game, 4);
+    game.WaitUntil("the magnet's guide", [] { return GuideView::Get() != nullptr; }, 5);
+    game.Wait(1);
+  });
+}
+
 }  // namespace
 
 void AddTripleMatchExhibits(Gallery& gallery) {
+  AddLobbyWindows(gallery);
+  AddLevelWindows(gallery);
   AddLoading(gallery);
   AddNotice(gallery);
   AddRewards(gallery);

@@ -1,6 +1,7 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 
 #include <random>
+#include <set>
 #include <stdexcept>
 
 #include "engine/input/input.h"
@@ -12,12 +13,66 @@
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 
 namespace velmora {
 
 namespace {
 
 EventDispatcher& Bus() { return EventDispatcher::Instance(); }
+
+constexpr int kGuidedItemId = 71;
+constexpr auto kGuidedParam = "71";
+constexpr std::array<GuideTargetTypeTM, 3> kGuidedSteps = {GuideTargetTypeTM::MatchItemTripleOfOne,
+                                                           GuideTargetTypeTM::MatchItemTripleOfTwo,
+                                                           GuideTargetTypeTM::MatchItemTripleOfThree};
+
+MatchGuideSubSystemTM* Guides() {
+  return MatchGuideSubSystemTM::HasInstance() ? &MatchGuideSubSystemTM::Instance() : nullptr;
+}
+
+// Level 1 shows the player its first three items of the guided kind, one after the other.
+void RegisterGuidedStart(int level) {
+  MatchGuideSubSystemTM* guides = Guides();
+  if (level != 1 || !guides || guides->IsFinished("GUIDE_101", true)) return;
+  size_t step = 0;
+  for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+    if (item->Id() != kGuidedItemId || step >= kGuidedSteps.size()) continue;
+    guides->RegisterTarget(kGuidedSteps[step++], item->obj(), kGuidedParam);
+  }
+  if (step < kGuidedSteps.size()) DebugUtil::LogError("Level 1 has {0} items of the guided kind", step);
+}
+
+// Taking an item finishes the guide step that pointed at it.
+void FinishGuideOnTaken(const RcBaseItem& taken) {
+  MatchGuideSubSystemTM* guides = Guides();
+  if (!guides) return;
+  if (taken.Id() == kGuidedItemId) {
+    int lying = 0;
+    for (const auto& item : MatchItemSystemTM::Instance().Items())
+      lying += item->Id() == kGuidedItemId && item->OperState == RcBaseItem::OperStateType::Scene;
+    if (lying <= 2) guides->FinishCurrent(kGuidedSteps[2 - lying]);
+  }
+  const int booster = taken.Cfg().BoosterId;
+  if (booster == 50022 || booster == 50023) guides->FinishCurrent(GuideTargetTypeTM::MatchItemGlodenHatter);
+}
+
+// While a guide shows, only its own target item may be held.
+bool MayHold(const RcItemPtr& item) {
+  MatchGuideSubSystemTM* guides = Guides();
+  if (!item || !guides || !guides->IsShowingGuide()) return true;
+  const std::string id = guides->GetCurGuideId();
+  const auto target = [&]() -> Ref<Node> {
+    if (id == "GUIDE_101") return guides->GetTarget(kGuidedSteps[0], kGuidedParam);
+    if (id == "GUIDE_102") return guides->GetTarget(kGuidedSteps[1], kGuidedParam);
+    if (id == "GUIDE_103") return guides->GetTarget(kGuidedSteps[2], kGuidedParam);
+    if (id == "GUIDE_121") return guides->GetTarget(GuideTargetTypeTM::MatchItemGlodenHatter, "50022");
+    if (id == "GUIDE_122") return guides->GetTarget(GuideTargetTypeTM::MatchItemGlodenHatter, "50023");
+    // TODO(liveops/triplematch): GUIDE_123 points at the weekly challenge's collect item.
+    return nullptr;
+  }();
+  return target && target.Get() == item->obj().Get();
+}
 
 RandomGenerator& LevelRandom() {
   static RandomGenerator random(static_cast<int64_t>(std::random_device()()));
@@ -83,12 +138,34 @@ class RcCreateState : public IMatchBaseState {
     Bus().DispatchEvent(TMatchEvents::kCreate);
     if (MatchStateSystemTM::createItems) co_await MatchStateSystemTM::createItems(*create);
     if (hasItems) {
+      RegisterGuidedStart(create->FsmParsForRc.level);
       MatchEnvSystemTM::Instance().OnItemsCreate();
       co_await SettleOutOfSight();
     }
     auto play = std::make_shared<RcPlayStatePars>();
     play->FsmParsForRc = std::make_shared<FsmParsForRc>(create->FsmParsForRc);
     RequestLevelState(TcStateTypes::Play, play);
+    if (hasItems) StartGlobalRoutine(BoostGuideStart(create->FsmParsForRc));
+  }
+
+  // The broom's guide needs a bar to sweep: three kinds that are no target go into it.
+  static Routine BoostGuideStart(FsmParsForRc enter) {
+    co_await Frames(3);
+    MatchGuideSubSystemTM* guides = Guides();
+    if (!guides || !RcCoSystem::HasInstance() || !MatchItemSystemTM::HasInstance() || !enter.LayoutRcCfg) co_return;
+    if (enter.level != TMatchConfigManager::Instance().GlobalConfig().MatchLevelBoosterUnlock2) co_return;
+    if (guides->IsFinished("GUIDE_112", true)) co_return;
+    const auto& targets = enter.LayoutRcCfg->TargetItemId;
+    std::vector<RcItemPtr> picked;
+    std::set<int> kinds;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      if (picked.size() == 3) break;
+      if (item->OperState != RcBaseItem::OperStateType::Scene || kinds.contains(item->Id())) continue;
+      if (std::find(targets.begin(), targets.end(), item->Id()) != targets.end()) continue;
+      kinds.insert(item->Id());
+      picked.push_back(item);
+    }
+    if (!picked.empty()) RcCoSystem::Instance().Collect(picked, true, false, 0.2f, Ease::OutQuad);
   }
 };
 
@@ -100,7 +177,11 @@ class RcPlayState : public IMatchBaseState {
     Bus().AddEventListener(TMatchEvents::kWin, _onEnd);
     Bus().AddEventListener(TMatchEvents::kFail, _onEnd);
     Bus().DispatchEvent(TMatchEvents::kStart);
-    // TODO(modes/triplematch/screens): the level-start tutorial trigger with the level number.
+    const auto* play = dynamic_cast<const RcPlayStatePars*>(pars.get());
+    if (play && Guides()) {
+      const int level = play->FsmParsForRc ? play->FsmParsForRc->level : RcModel::Instance().GetMainLevel();
+      Guides()->Trigger(GuideTriggerTM::MatchGameStart, std::to_string(level));
+    }
     return {};
   }
   void Exit() override {
@@ -114,7 +195,8 @@ class RcPlayState : public IMatchBaseState {
     if (!RcCoSystem::HasInstance() || !MatchItemSystemTM::HasInstance()) return;
     if (_held) _held->Pick();
     if (const auto press = PressPoint()) {
-      const RcItemPtr hit = CheckHitItem(*press);
+      RcItemPtr hit = CheckHitItem(*press);
+      if (!MayHold(hit)) hit = nullptr;
       if (_held && hit != _held) _held->UnPick();
       _held = hit;
     } else if (_held) {
@@ -122,7 +204,7 @@ class RcPlayState : public IMatchBaseState {
       item->UnPick();
       RcModel::Instance().PlaySound("tm0_Yx_Botton_tip");
       RcCoSystem::Instance().Collect({item}, true, false, 0.2f, Ease::OutQuad);
-      // TODO(modes/triplematch/screens): the guided start's and the golden hatter's guide steps on a taken item.
+      FinishGuideOnTaken(*item);
     }
     RcCoSystem::Instance().RemoveTriple();
   }

@@ -7,6 +7,7 @@
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -27,6 +28,7 @@ void AddGroup(RcSubSystemMgr& manager, std::string_view name, const RcLevelSyste
 }  // namespace
 
 void RcSystem::Enter(const FsmParsForRc& enterParam) {
+  _level = enterParam.level;
   _rcSubSystemMgr.Init();
   if (_rcSubSystemMgr.AddGroup("Framework")) {
     for (const auto& add : rcLevelFrameworkSystems.Filled()) add(_rcSubSystemMgr);
@@ -39,7 +41,8 @@ void RcSystem::Enter(const FsmParsForRc& enterParam) {
 }
 
 void RcSystem::Exit() {
-  // TODO(modes/triplematch/screens): the tutorials forget the guides finished in this run when level 1 is left.
+  // Leaving level 1 forgets the guides finished in it, so that a retry shows them again.
+  if (_level == 1 && MatchGuideSubSystemTM::HasInstance()) MatchGuideSubSystemTM::Instance().ClearCacheFinishedGuide();
   RcNormalLevelCtl::Instance().Release();
   _rcSubSystemMgr.Release();
   LevelCtl = nullptr;

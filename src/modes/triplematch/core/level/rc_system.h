@@ -54,6 +54,7 @@ class RcSystem {
 
  private:
   RcSubSystemMgr _rcSubSystemMgr;
+  int _level = 0;
 };
 
 // Decides the level: a win when every target is taken, a failure when the time or the bar runs out and the player

@@ -1,0 +1,337 @@
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/guide/guide_parts.h"
+
+#include "assets/resources_manager.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/scene/rect_transform.h"
+#include "framework/core/debug_util.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/scene/camera_manager.h"
+#include "framework/utils/common_screen.h"
+#include "modes/triplematch/core/env/match_env_system.h"
+#include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+Camera* LevelCamera() {
+  return MatchEnvSystemTM::HasInstance() ? MatchEnvSystemTM::Instance().tMatchCamera.Get() : nullptr;
+}
+
+// A scene object's screen point, turned into the interface's world.
+Vec3 SceneToInterface(Vec2 screen, float depth) {
+  const Ref<Camera> ui = CameraManager::UICamera();
+  Vec3 world = ui ? ui->ScreenToWorldPoint({screen.x, screen.y, depth}) : Vec3(screen, 0);
+  world.z = 0;
+  return world;
+}
+
+float SquaredDistance(Vec3 a, Vec3 b) { return glm::dot(a - b, a - b); }
+
+}  // namespace
+
+// The window.
+
+void GuideView::Open(std::shared_ptr<const Rc::Guide> row) {
+  auto data = std::make_shared<RcGuideData>();
+  data->GuideConfig = std::move(row);
+  UIManagerForRcOnly::Instance().OpenWindow<GuideView>(kPath, data);
+}
+
+Ref<GuideView> GuideView::Get() {
+  if (!UIManagerForRcOnly::HasInstance()) return nullptr;
+  const Ref<GuideView> view = UIManagerForRcOnly::Instance().GetOpenedWindow<GuideView>();
+  return view && view->IsWindowOpened() ? view : nullptr;
+}
+
+void GuideView::Close() {
+  if (UIManagerForRcOnly::HasInstance()) UIManagerForRcOnly::Instance().CloseWindow<GuideView>(true);
+}
+
+void GuideView::PrivateAwake() {
+  isPlayDefaultOpenAudio = false;
+  Child("NPCText");
+  Child("Arrow");
+  Child("Finger");
+}
+
+void GuideView::OnOpenWindow(const UIWindowDataPtr& data) {
+  const auto* guide = dynamic_cast<const RcGuideData*>(data.get());
+  _row = guide ? guide->GuideConfig : nullptr;
+  if (!_row) return CloseWindowWithinUIMgr(true);
+  const Ref<Image> mask = OwnNode().Require<Image>();
+  mask->SetEnabled(_row->MaskEnable);
+  mask->SetMaterial(Material::Parse(_row->MaskShape == 3 ? kRectangleShader : kOvalShader));
+  OwnNode().GetOrAdd<RcGuide::TutorialMask>()->SetConfig(_row);
+  Child("NPCText")->GetOrAdd<RcGuide::GuideNpcTextView>()->Init(_row);
+  Child("Arrow")->GetOrAdd<RcGuide::GuideArrowView>()->Init(_row);
+  Child("Finger")->GetOrAdd<RcGuide::GuideFingerView>()->Init(_row);
+  RcModel::Instance().PlaySound("sxf_ui_common_guide");
+  _holdsClock = true;
+  EventDispatcher::Instance().DispatchEvent(std::make_shared<MatchGameTimePauseEvent>("Guide", true));
+}
+
+void GuideView::OnCloseWindow(bool) {
+  if (!std::exchange(_holdsClock, false)) return;
+  EventDispatcher::Instance().DispatchEvent(std::make_shared<MatchGameTimePauseEvent>("Guide", false));
+}
+
+namespace RcGuide {
+
+std::vector<Ref<Node>> Targets(const Rc::Guide& row) {
+  std::vector<Ref<Node>> targets;
+  if (!row.HasTargets() || !MatchGuideSubSystemTM::HasInstance()) return targets;
+  for (size_t i = 0; i < row.TargetCount(); ++i)
+    targets.push_back(MatchGuideSubSystemTM::Instance().GetTarget(row.TargetType(i), row.TargetParam(i)));
+  return targets;
+}
+
+Vec2 ScreenCenterOf(Node& target) {
+  if (const RectTransform* rect = target.RectOrNull()) {
+    const Ref<Camera> ui = CameraManager::UICamera();
+    return ui ? Vec2(ui->WorldToScreenPoint(rect->WorldCenter())) : Vec2(rect->WorldCenter());
+  }
+  const Camera* camera = LevelCamera();
+  return camera ? Vec2(camera->WorldToScreenPoint(target.Position())) : Vec2(0);
+}
+
+// The mask.
+
+void TutorialMask::SetConfig(std::shared_ptr<const Rc::Guide> row) {
+  _config = std::move(row);
+  if (!_config) return DebugUtil::LogError("tutorial Mask setConfig config is null");
+  _targets = Targets(*_config);
+  _image = OwnNode().Require<Image>();
+  _circleImage = OwnNode().Child("CircleImage");
+  _rectangleImage = OwnNode().Child("RectangleImage");
+  const bool rectangle = _config->MaskShape == 3;
+  if (const auto& material = _image->GetMaterial())
+    material->SetMainColor(_config->MaskColor ? Color(1, 1, 1, 1) : Color(0, 0, 0, 0));
+  _circleImage->SetActive(_config->MaskColor && !rectangle);
+  _rectangleImage->SetActive(_config->MaskColor && rectangle);
+  UpdateHole();
+}
+
+void TutorialMask::UpdateHole() {
+  if (!_config) return;
+  const Node* first = _targets.empty() ? nullptr : _targets.front().Get();
+  Vec3 framePosition{0};
+  if (first) {
+    if (const RectTransform* rect = first->RectOrNull()) {
+      _width = rect->Width() / 2;
+      _height = rect->Height() / 2;
+      if (_config->MaskShape == 1) _width = _height = std::max(_width, _height);
+      const auto corners = rect->WorldCorners();
+      framePosition = (corners[0] + corners[2]) * 0.5f;
+    } else {
+      _width = _height = kSceneHalfSide;
+      const Camera* camera = LevelCamera();
+      const Vec3 screen = camera ? camera->WorldToScreenPoint(first->Position()) : Vec3(0);
+      framePosition = SceneToInterface(screen, screen.z);
+    }
+    _centerScreenPos = ScreenCenterOf(*_targets.front());
+    _center = ScreenToLocalPoint(OwnNode(), _centerScreenPos);
+    _current = kZoom;
+  }
+  for (const Ref<Node>& frame : {_circleImage, _rectangleImage}) {
+    if (!frame) continue;
+    if (const Ref<RectTransform> rect = frame->GetRect()) rect->SetSizeDelta({2 * _width, 2 * _height});
+    frame->SetPosition(first ? framePosition : OwnNode().Position());
+    frame->SetLocalScale(_current);
+  }
+  if (const auto& material = _image->GetMaterial()) {
+    material->SetVector("_Center", {_center.x, _center.y, 0, 0});
+    material->SetFloat("_width", _width * _current);
+    material->SetFloat("_height", _height * _current);
+  }
+}
+
+bool TutorialMask::InsideTarget(Vec2 screenPoint, float sceneRadius) const {
+  for (const Ref<Node>& target : _targets) {
+    if (target && target->RectOrNull()) {
+      if (ContainsScreenPoint(*target, screenPoint)) return true;
+    } else if (glm::distance(screenPoint, _centerScreenPos) < sceneRadius) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TutorialMask::CatchesTouch(Vec2 screenPoint, Camera*) {
+  if (!_config || _config->ClickToFinishType != 1 || _targets.empty()) return true;
+  return !InsideTarget(screenPoint, Radius() / 2);
+}
+
+void TutorialMask::OnPointerClick(const PointerEvent& event) {
+  if (!_config || _config->ClickToFinishType != 2 || !InsideTarget(event.position, Radius())) return;
+  if (MatchGuideSubSystemTM::HasInstance()) MatchGuideSubSystemTM::Instance().FinishCurrent();
+}
+
+void TutorialMask::OnPointerDown(const PointerEvent&) {
+  if (!_config || _config->ClickToFinishType != 3) return;
+  if (MatchGuideSubSystemTM::HasInstance()) MatchGuideSubSystemTM::Instance().FinishCurrent();
+}
+
+// The arrows.
+
+void GuideArrowView::Init(std::shared_ptr<const Rc::Guide> row) {
+  OwnNode().SetActive(false);
+  _config = std::move(row);
+  if (!_config->ArrowEnable.empty()) Build();
+}
+
+void GuideArrowView::KillTweens() {
+  for (Tween& tween : _tweens) tween.Kill();
+  _tweens.clear();
+}
+
+void GuideArrowView::Build() {
+  const Ref<Node> parent = OwnNode().Parent();
+  Ref<Node> root = parent->Find("TARGET_ARROW_ROOT");
+  if (!root) {
+    root = Node::Create("TARGET_ARROW_ROOT", parent.Get());
+    root->GetRect();
+    root->ResetLocalPose();
+  }
+  root->DestroyChildren();
+  KillTweens();
+  _targetInitPos.reset();
+  if (!_config->HasTargets()) return;
+  const std::vector<Ref<Node>> targets = Targets(*_config);
+  _tweens.resize(targets.size());
+  for (size_t i = 0; i < targets.size(); ++i) {
+    if (i >= _config->ArrowEnable.size() || _config->ArrowEnable[i] != 1) continue;
+    const Ref<Node> target = targets[i];
+    if (!_targetInitPos) _targetInitPos = target ? target->Position() : Vec3(0);
+    if (!target) continue;
+    const Ref<Node> arrow = OwnNode().Clone(root.Get());
+    if (const Ref<GuideArrowView> copied = arrow->Get<GuideArrowView>()) velmora::Destroy(copied.Get());
+    arrow->ResetLocalPose();
+    arrow->SetActive(true);
+    const int side = i < _config->ArrowPos.size() ? _config->ArrowPos[i] : 1;
+    // Placed in the arrows' own space, where a step is a layout length.
+    const Ref<Node> space = root;
+    const auto middle = [target, space] {
+      if (!target || !space) return Vec3(0);
+      const RectTransform* rect = target->RectOrNull();
+      if (!rect) return space->InverseTransformPoint(target->Position());
+      const auto corners = rect->WorldCorners();
+      return space->InverseTransformPoint((corners[0] + corners[2]) * 0.5f);
+    };
+    const Vec3 at = space->InverseTransformPoint(target->Position());
+    if (side == 1 || side == 2) {
+      const float d = side == 1 ? -kStep : kStep;
+      arrow->SetLocalPosition({at.x + d, at.y, 0});
+      arrow->SetLocalEulerAngles({0, 0, side == 1 ? 90.f : -90.f});
+      _tweens[i] = Tweens::LocalMoveX(arrow, at.x + d - kSwing, kSeconds)
+                       .SetEase(Ease::OutQuad)
+                       .SetLoops(-1, LoopType::Yoyo)
+                       .OnUpdate([arrow, middle] {
+                         if (!arrow) return;
+                         Vec3 p = arrow->LocalPosition();
+                         p.y = middle().y;
+                         arrow->SetLocalPosition(p);
+                       });
+    } else {
+      const float d = side == 3 ? 2 * kStep : -2 * kStep;
+      const float lift = CommonUtils::IsLE_16_10() ? 1.5f * kStep : 0;
+      arrow->SetLocalPosition({at.x, at.y + d + lift, 0});
+      arrow->SetLocalEulerAngles({0, 0, side == 3 ? 0.f : 180.f});
+      _tweens[i] = Tweens::LocalMoveY(arrow, at.y + d - kSwing, kSeconds)
+                       .SetEase(Ease::OutQuad)
+                       .SetLoops(-1, LoopType::Yoyo)
+                       .OnUpdate([arrow, middle, lift] {
+                         if (!arrow) return;
+                         Vec3 p = arrow->LocalPosition();
+                         p.x = middle().x;
+                         p.y += lift;
+                         arrow->SetLocalPosition(p);
+                       });
+    }
+  }
+}
+
+void GuideArrowView::Update() {
+  if (!_config || _config->ArrowEnable.empty() || !_config->HasTargets() || !_targetInitPos) return;
+  const std::vector<Ref<Node>> targets = Targets(*_config);
+  for (size_t i = 0; i < targets.size() && i < _config->ArrowEnable.size(); ++i) {
+    if (_config->ArrowEnable[i] != 1) continue;
+    if (targets[i] && SquaredDistance(targets[i]->Position(), *_targetInitPos) >= 1e-10f) Build();
+    return;
+  }
+}
+
+void GuideArrowView::OnDestroy() { KillTweens(); }
+
+// The finger.
+
+void GuideFingerView::Init(std::shared_ptr<const Rc::Guide> row) {
+  _config = std::move(row);
+  OwnNode().SetActive(_config->FingerEnable);
+  if (_config->FingerEnable) Place();
+}
+
+void GuideFingerView::Place() {
+  const std::vector<Ref<Node>> targets = Targets(*_config);
+  const Ref<Node> target = targets.empty() ? nullptr : targets.front();
+  if (!target) return;
+  _targetInitPos = target->Position();
+  if (target->RectOrNull()) {
+    const Ref<Node> parent = OwnNode().Parent();
+    const Vec3 local = parent ? parent->InverseTransformPoint(target->Position()) : target->Position();
+    OwnNode().SetLocalPosition(local + Vec3(kOffset, 0));
+  } else if (const Camera* camera = LevelCamera()) {
+    const Vec3 screen = camera->WorldToScreenPoint(target->Position());
+    OwnNode().SetPosition(SceneToInterface(Vec2(screen) + kOffset, screen.z));
+  }
+  _tween.Kill();
+  OwnNode().SetLocalScale(1);
+  _tween = Tweens::Scale(&OwnNode(), 0.8f, 0.5f).SetLoops(-1, LoopType::Yoyo);
+}
+
+void GuideFingerView::Update() {
+  if (!_config || !_config->FingerEnable) return;
+  const std::vector<Ref<Node>> targets = Targets(*_config);
+  if (targets.empty() || !targets.front()) return;
+  if (SquaredDistance(targets.front()->Position(), _targetInitPos) >= 1e-10f) Place();
+}
+
+// The words.
+
+void GuideNpcTextView::Init(std::shared_ptr<const Rc::Guide> row) {
+  OwnNode().SetActive(row->NPCTextEnable);
+  if (!row->NPCTextEnable) return;
+  OwnNode().Child<Text>("BgImage/Text")->SetText(Localized(row->TextGuide));
+  const float canvasHeight = UIRoot::HasInstance() && UIRoot::Instance().mRootCanvas
+                                 ? UIRoot::Instance().mRootCanvas->OwnNode().GetRect()->Height()
+                                 : 0;
+  const RectTransform* rect = OwnNode().RectOrNull();
+  const float h = canvasHeight / 2 - 1.5f * (rect ? rect->Height() : 0);
+  std::optional<float> y;
+  switch (row->NPCTextPos) {
+    case 1: y = h; break;
+    case 2: y = h / 2; break;
+    case 3: y = 0; break;
+    case 4: y = -h / 2; break;
+    case 5: y = -h; break;
+    case 41: y = -0.75f * h; break;
+    default: break;
+  }
+  if (y) OwnNode().SetLocalPosition({0, *y, 0});
+  if (!row->NPCTextAvatar.empty()) {
+    if (const auto sprite = ResourcesManager::Instance().GetSpriteVariant("Guide", row->NPCTextAvatar)) {
+      OwnNode().Child<Image>("BgImage/NPCAvater/AvatarImage")->SetSprite(sprite);
+    }
+  }
+}
+
+}  // namespace RcGuide
+}  // namespace velmora

@@ -1,0 +1,209 @@
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "framework/core/debug_util.h"
+#include "framework/utils/utils.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "storage/records/activities/storage_activity.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::string_view kGuidePrefix = "GUIDE_";
+
+StorageTMatchGuide& Stored() { return RcModel::StorageTMatch().Guide(); }
+
+std::vector<std::string> SplitComma(const std::string& text) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    if (comma > start) pieces.push_back(text.substr(start, comma - start));
+    start = comma + 1;
+  }
+  return pieces;
+}
+
+std::string WithoutPrefix(std::string id) {
+  for (size_t at = id.find(kGuidePrefix); at != std::string::npos; at = id.find(kGuidePrefix))
+    id.erase(at, kGuidePrefix.size());
+  return id;
+}
+
+}  // namespace
+
+namespace Rc {
+
+GuideTargetTypeTM Guide::TargetType(size_t index) const {
+  if (!TargetTypes || index >= TargetTypes->size()) return GuideTargetTypeTM::None;
+  return static_cast<GuideTargetTypeTM>((*TargetTypes)[index]);
+}
+
+std::string Guide::TargetParam(size_t index) const {
+  if (!TargetParams || index >= TargetParams->size()) return "";
+  return (*TargetParams)[index];
+}
+
+}  // namespace Rc
+
+const Rows<Rc::Guide>& RcGuideConfigManager::GuideList() { return _guides.All(); }
+
+void RcGuideConfigManager::TryLoad(std::string_view subModule) {
+  if (subModule != kGuide) throw std::out_of_range("subModule");
+  _guides.All();
+}
+
+// The system.
+
+void MatchGuideSubSystemTM::Release() {
+  _currentConfig = nullptr;
+  _targetCacheDic.clear();
+}
+
+void MatchGuideSubSystemTM::RegisterTarget(GuideTargetTypeTM type, Ref<Node> target, const std::string& param) {
+  _targetCacheDic[type][param.empty() ? kDefaultTarget : param] = std::move(target);
+}
+
+Ref<Node> MatchGuideSubSystemTM::GetTarget(GuideTargetTypeTM type, const std::string& param) const {
+  const auto kind = _targetCacheDic.find(type);
+  if (kind == _targetCacheDic.end()) return nullptr;
+  const auto found = kind->second.find(param.empty() ? kDefaultTarget : param);
+  return found == kind->second.end() ? nullptr : found->second;
+}
+
+bool MatchGuideSubSystemTM::IsFinished(const std::string& guideId, bool) const {
+  return _cacheGuideFinished.contains(guideId) || Stored().GuideFinished().ContainsKey(guideId);
+}
+
+bool MatchGuideSubSystemTM::IsShowingGuide() const { return _currentConfig && GuideView::Get(); }
+
+bool MatchGuideSubSystemTM::ConditionHolds(const Rc::Guide& row) const {
+  if (row.TriggerCondition.empty()) return true;
+  const auto check = _conditionHandlerDic.find(row.TriggerCondition);
+  return check != _conditionHandlerDic.end() && check->second();
+}
+
+bool MatchGuideSubSystemTM::Trigger(GuideTriggerTM position, const std::string& param) {
+  std::vector<std::shared_ptr<const Rc::Guide>> rows;
+  for (const auto& row : RcGuideConfigManager::Instance().GuideList()) {
+    if (row->TriggerPosition != static_cast<int>(position)) continue;
+    if (!param.empty() && row->TriggerParam != "*" && row->TriggerParam != param) continue;
+    rows.push_back(row);
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+    const bool aConditional = !a->TriggerCondition.empty(), bConditional = !b->TriggerCondition.empty();
+    if (aConditional != bConditional) return aConditional;
+    return a->Id < b->Id;
+  });
+  for (const auto& row : rows) {
+    if (IsFinished(row->GuideId) || !ConditionHolds(*row)) continue;
+    if (!row->PreGuideId.empty() && !IsFinished(row->PreGuideId)) continue;
+    return Start(row);
+  }
+  return false;
+}
+
+bool MatchGuideSubSystemTM::DebugTrigger(int guideId) {
+  for (const auto& row : RcGuideConfigManager::Instance().GuideList()) {
+    if (row->Id == guideId) return Start(row);
+  }
+  return false;
+}
+
+bool MatchGuideSubSystemTM::Start(std::shared_ptr<const Rc::Guide> row) {
+  try {
+    _currentConfig = row;
+    Stored().SetGuidingId(row->Id);
+    DebugUtil::Log("Begin GuideId:" + row->GuideId);
+    if (RcCoroutineManager::HasInstance()) {
+      RcCoroutineManager::Instance().StartCoroutine(
+          Show(std::static_pointer_cast<MatchGuideSubSystemTM>(shared_from_this()), row), kRoutineGroup);
+    } else {
+      StartGlobalRoutine(Show(std::static_pointer_cast<MatchGuideSubSystemTM>(shared_from_this()), row));
+    }
+    return true;
+  } catch (const std::exception& error) {
+    DebugUtil::LogError(std::string("GuideSubSystem exception:") + error.what());
+    return false;
+  }
+}
+
+Routine MatchGuideSubSystemTM::Show(std::shared_ptr<MatchGuideSubSystemTM> self, std::shared_ptr<const Rc::Guide> row) {
+  if (!self->_currentConfig) co_return;
+  if (row->HasTargets()) {
+    Ref<Node> found;
+    for (size_t i = 0; i < row->TargetCount(); ++i) {
+      while (self->_currentConfig && (!found || !found->ActiveInHierarchy())) {
+        co_await EndOfFrame();
+        co_await EndOfFrame();
+        if (!self->_currentConfig) co_return;
+        found = self->GetTarget(row->TargetType(i), row->TargetParam(i));
+      }
+      if (found && found->ActiveInHierarchy()) break;
+    }
+  }
+  // A guide that replaced this one shows by its own routine.
+  if (self->_currentConfig && self->_currentConfig == row && self->Enable) GuideView::Open(row);
+}
+
+void MatchGuideSubSystemTM::FinishCurrent(GuideTargetTypeTM source) {
+  const std::shared_ptr<const Rc::Guide> row = _currentConfig;
+  if (row && source != GuideTargetTypeTM::None && row->HasTargets() && source != row->TargetType(0)) return;
+  _currentConfig = nullptr;
+  // Closed before the end steps, so that a chained guide without targets opens a window of its own.
+  GuideView::Close();
+  if (row) EndSteps(*row);
+}
+
+void MatchGuideSubSystemTM::EndSteps(const Rc::Guide& row) {
+  DebugUtil::Log(fmt::format("{0} finish guide id = {1}.", "MatchGuideSubSystemTM", row.GuideId));
+  StorageTMatchGuide& stored = Stored();
+  stored.SetGuidingId(-1);
+  if (!row.IgnoreCache) _cacheGuideFinished[row.GuideId] = row.GuideId;
+  if (row.SaveFlag) {
+    auto& finished = stored.GuideFinished();
+    const std::vector<std::string> group = SplitComma(row.SaveGroup);
+    if (!finished.ContainsKey(row.GuideId)) finished.Set(row.GuideId, row.GuideId);
+    for (const std::string& id : group) {
+      if (!finished.ContainsKey(id)) finished.Set(id, id);
+    }
+    const GuideTargetTypeTM first = row.TargetType(0);
+    if (row.HasTargets() && (first == GuideTargetTypeTM::LevelPrepareBoost || first == GuideTargetTypeTM::MatchBoost ||
+                             first == GuideTargetTypeTM::MatchItemGlodenHatter)) {
+      std::vector<std::string> numbers;
+      for (const std::string& id : [&] {
+             std::vector<std::string> all{row.GuideId};
+             all.insert(all.end(), group.begin(), group.end());
+             return all;
+           }()) {
+        const std::string number = WithoutPrefix(id);
+        if (std::find(numbers.begin(), numbers.end(), number) == numbers.end()) numbers.push_back(number);
+      }
+      std::string joined;
+      for (const std::string& number : numbers) joined += (joined.empty() ? "" : ",") + number;
+      auto& flags = RcModel::StorageTMatch().SpecialFlag();
+      const std::optional<std::string> old = flags.TryGetValue(kSpecialFlagKey);
+      flags.Set(kSpecialFlagKey, old && !old->empty() ? *old + "," + joined : joined);
+    }
+  }
+  Trigger(GuideTriggerTM::GuideEnd, row.GuideId);
+}
+
+void MatchGuideSubSystemTM::RemoveGuide(const std::string& guideId) {
+  _cacheGuideFinished.erase(guideId);
+  Stored().GuideFinished().Remove(guideId);
+}
+
+void MatchGuideSubSystemTM::InitStorage(const std::string& list) {
+  auto& finished = Stored().GuideFinished();
+  for (const std::string& number : SplitComma(list)) {
+    const std::string id = std::string(kGuidePrefix) + number;
+    if (!finished.ContainsKey(id)) finished.Set(id, id);
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,483 @@
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "economy/fx/res_fly_func.h"
+#include "economy/items/game_config_manager.h"
+#include "economy/items/item_model.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/assets.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/timing/time.h"
+#include "framework/scene/camera_manager.h"
+#include "framework/utils/common_animation.h"
+#include "framework/utils/common_screen.h"
+#include "framework/utils/utils.h"
+#include "modes/triplematch/core/boosts/match_boost_system.h"
+#include "modes/triplematch/core/env/match_env_system.h"
+#include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+#include "modes/triplematch/screens/level/collect_item_view.h"
+#include "modes/triplematch/screens/level/level_windows.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kTimeText = "Root/TOPGroup/TimeGroup/TimeText";
+constexpr auto kCellTemplate = "Root/TaskGroup/Content/TaskItem";
+constexpr auto kBoosterContent = "Root/PropGroup/Prop/Viewport/Content/";
+constexpr float kTopShift = 30;
+constexpr float kBannerScale = 0.9f;
+constexpr float kBroomDrop = 235;
+
+IRcLevelCtl* Level() { return RcSystem::LevelCtl; }
+
+std::string TimeString(float seconds) {
+  return Utils::GetTimeString("%mm:%ss", static_cast<int64_t>(std::max(0.f, seconds)));
+}
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+  return text;
+}
+
+}  // namespace
+
+Ref<IFRcMainController> IFRcMainController::Open() {
+  return UIManagerForRcOnly::Instance().OpenWindow<IFRcMainController>(kPath);
+}
+
+Ref<IFRcMainController> IFRcMainController::Opened() {
+  if (!UIManagerForRcOnly::HasInstance()) return nullptr;
+  const Ref<IFRcMainController> hud = UIManagerForRcOnly::Instance().GetOpenedWindow<IFRcMainController>();
+  return hud && hud->IsWindowOpened() ? hud : nullptr;
+}
+
+int IFRcMainController::PauseCount(const std::string& key) const {
+  const auto found = _pause.find(key);
+  return found == _pause.end() ? 0 : found->second;
+}
+
+void IFRcMainController::PrivateAwake() {
+  isPlayDefaultOpenAudio = false;
+  const RcModel& model = RcModel::Instance();
+  const Rc::Global& global = TMatchConfigManager::Instance().GlobalConfig();
+  ids = {model.InnerBoostMagnetItemId, model.InnerBoostBroomItemId, model.InnerBoostWindmillItemId,
+         model.InnerBoostFrozenItemId};
+  names = {"Adsorb", "Broom", "Fan", "Frozen"};
+  unlocks = {global.MatchLevelBoosterUnlock1, global.MatchLevelBoosterUnlock2, global.MatchLevelBoosterUnlock3,
+             global.MatchLevelBoosterUnlock4};
+  itemFly = Child("Root/ItemFly");
+  propRoot = Child("Root/TOPGroup/Prop/Viewport/Content");
+  _cellTemplate = Child(kCellTemplate);
+  _timeText = Child<Text>(kTimeText);
+  _timeAnimator = Child<Animator>(kTimeText);
+  _onStart = Bind(this, &IFRcMainController::OnGameStart);
+  _onFinish = Bind(this, &IFRcMainController::OnGameFinish);
+  _onPause = Bind(this, &IFRcMainController::OnTimePause);
+  _onTriple = Bind(this, &IFRcMainController::OnTriple);
+  _onItemChange = Bind(this, &IFRcMainController::OnItemChange);
+  _onCollector = Bind(this, &IFRcMainController::OnCollectorChange);
+  _onLowSpace = Bind(this, &IFRcMainController::OnLowSpaceTip);
+  Child("Root/VFX_Frozen")->SetActive(false);
+  for (const char* overlay : {"Root/VFX_Adsorb", "Root/VFX_Broom", "Root/VFX_Fan"}) Child(overlay)->SetActive(false);
+  SetUpBoosters();
+}
+
+void IFRcMainController::OnOpenWindow(const UIWindowDataPtr&) {
+  ResFlyFunc& fly = ResFlyFunc::Instance();
+  _flyIds.clear();
+  for (const auto& item : GameConfigManager::Instance().ItemConfigList()) {
+    if (!ItemModel::Instance().IsTMatchItem(item->Id)) continue;
+    fly.RegisterFlyTo(item->Id, itemFly.Get());
+    _flyIds.push_back(item->Id);
+  }
+  CommonUtils::NotchAdapte(&OwnNode());
+  SetClickListener("Root/PropGroup/Halt", [] { LevelWindows::OpenPause(); });
+  if (!propRoot->Get<IFRcMainCollectItemView>()) propRoot->Add<IFRcMainCollectItemView>();
+  auto& bus = EventDispatcher::Instance();
+  bus.AddEventListener(TMatchEvents::kStart, _onStart);
+  bus.AddEventListener(TMatchEvents::kFinish, _onFinish);
+  BannerLayout();
+}
+
+void IFRcMainController::BannerLayout() {
+  const float a = RcModel::Instance().GetAdaptiveBannerHeight();
+  if (a <= 0) return;
+  const Ref<RectTransform> root = Child("Root")->GetRect();
+  root->SetAnchoredY(root->AnchoredPosition().y + a * 0.5f);
+  root->SetSizeDelta(root->SizeDelta() - Vec2(0, a));
+  const Ref<RectTransform> top = Child("Root/TOPGroup")->GetRect();
+  top->SetAnchoredY(top->AnchoredPosition().y + kTopShift);
+  for (const char* child : {"LevelText", "TimeGroup", "Prop"}) {
+    const Ref<RectTransform> rect = top->OwnNode().Child(child)->GetRect();
+    rect->SetAnchoredY(rect->AnchoredPosition().y - kTopShift);
+  }
+  const Ref<Node> tasks = Child("Root/TaskGroup");
+  tasks->SetLocalScale(tasks->LocalScale() * kBannerScale);
+  tasks->GetRect()->SetAnchoredY(tasks->GetRect()->AnchoredPosition().y + kTopShift);
+  for (const char* path : {"Root/PropGroup/Prop", "Root/PropGroup/Halt"}) {
+    const Ref<RectTransform> rect = Child(path)->GetRect();
+    rect->OwnNode().SetLocalScale(kBannerScale);
+    rect->SetAnchoredY(rect->AnchoredPosition().y + rect->Height() * 0.1f * kBannerScale * 0.5f);
+  }
+}
+
+// Game start.
+
+void IFRcMainController::OnGameStart(const BaseEvent&) {
+  if (std::exchange(_started, true)) return;
+  SetText("Root/TOPGroup/LevelText", Localized("UI_normal_mode_name", RcModel::Instance().GetMainLevel()));
+  BuildTasks();
+  _frozen = false;
+  _timeEnable = true;
+  if (IRcLevelCtl* level = Level()) ShowTime(level->LevelData().LastTimes);
+  auto& bus = EventDispatcher::Instance();
+  bus.AddEventListener(TMatchEvents::kTimePause, _onPause);
+  SetUpTag();
+  bus.AddEventListener(TMatchEvents::kCollectorItemsChange, _onCollector);
+  bus.AddEventListener(TMatchEvents::kLowSpaceTip, _onLowSpace);
+  if (MatchGuideSubSystemTM::HasInstance())
+    MatchGuideSubSystemTM::Instance().RegisterTarget(GuideTargetTypeTM::MatchCenter, Child("Root/GuideTipsCenter"));
+}
+
+// Countdown.
+
+bool IFRcMainController::ClockRuns() const {
+  const IRcLevelCtl* level = Level();
+  return _timeEnable && level && !const_cast<IRcLevelCtl*>(level)->LevelStateData().Stopping && _pause.empty();
+}
+
+void IFRcMainController::Update() {
+  IRcLevelCtl* level = Level();
+  if (!ClockRuns() || _frozen) return;
+  float& left = level->LevelData().LastTimes;
+  left -= Time::DeltaTime();
+  if (left <= 0) left = 0;
+  if (!_tween) {
+    ShowTime(left);
+    RefreshWarning();
+  }
+  if (left <= 0) {
+    _timeEnable = false;
+    EventDispatcher::Instance().DispatchEvent(TMatchEvents::kTimeout);
+  }
+}
+
+void IFRcMainController::ShowTime(float seconds) {
+  if (_timeText) _timeText->SetText(TimeString(seconds));
+}
+
+void IFRcMainController::RefreshWarning() {
+  IRcLevelCtl* level = Level();
+  if (!level || !_timeAnimator) return;
+  const float warning = static_cast<float>(TMatchConfigManager::Instance().GlobalConfig().MatchLevelWarningTime);
+  const bool normal = _timeAnimator->IsInState("normal");
+  if (level->LevelData().LastTimes < warning) {
+    if (normal) _timeAnimator->Play("time_finish");
+  } else if (!normal) {
+    _timeAnimator->Play("normal");
+  }
+}
+
+void IFRcMainController::OnTimePause(const BaseEvent& event) {
+  const auto& pause = event.As<MatchGameTimePauseEvent>();
+  const int count = PauseCount(pause.name) + (pause.pause ? 1 : -1);
+  _pause.erase(pause.name);
+  if (count > 0) _pause[pause.name] = count;
+}
+
+void IFRcMainController::FrozenTime(float seconds) {
+  _frozen = true;
+  const Ref<Node> overlay = Child("Root/VFX_Frozen");
+  overlay->SetActive(true);
+  overlay->Require<Animator>()->Play("frozen");
+  StartRoutine(RunFreeze(seconds));
+}
+
+Routine IFRcMainController::RunFreeze(float seconds) {
+  const Ref<Node> overlay = Child("Root/VFX_Frozen");
+  const Ref<Animator> animator = overlay->Require<Animator>();
+  float left = seconds;
+  while (left > 0) {
+    co_await NextFrame();
+    if (_destoryTime || !Level()) co_return;
+    const bool runs = ClockRuns();
+    animator->SetEnabled(runs);
+    if (runs) left -= Time::DeltaTime();
+  }
+  animator->SetEnabled(true);
+  animator->Play("normal");
+  overlay->SetActive(false);
+  _frozen = false;
+}
+
+void IFRcMainController::AddTime(float seconds) {
+  IRcLevelCtl* level = Level();
+  if (!level) return;
+  float& left = level->LevelData().LastTimes;
+  const float old = left;
+  left += seconds;
+  if (_timeAnimator) _timeAnimator->Play("addtime");
+  if (_tween) _tween.Complete();
+  _tween = Tweens::Float(old, left, kAddTimeSeconds, Guard(this, [this](float value) { ShowTime(value); }))
+               .SetTarget(this)
+               .OnComplete(Guard(this, [this] {
+                 _tween = nullptr;
+                 if (_timeAnimator) _timeAnimator->Play("normal");
+               }));
+  _timeEnable = true;
+}
+
+// Targets.
+
+float IFRcMainController::CellWidth() const {
+  const RectTransform* rect = _cellTemplate ? _cellTemplate->RectOrNull() : nullptr;
+  return rect ? rect->Width() : 0;
+}
+
+void IFRcMainController::BuildTasks() {
+  _cellTemplate->SetActive(false);
+  IRcLevelCtl* level = Level();
+  if (!level) return;
+  if (!level->LevelData().LayoutTMCfg) return;
+  const Rc::LayoutRc& layout = *level->LevelData().LayoutTMCfg;
+  const float w = CellWidth();
+  // A count list shorter than the ids is read no further than it goes.
+  const size_t targets = std::min(layout.TargetItemId.size(), layout.TargetItemCnt.size());
+  for (size_t i = 0; i < targets; ++i) {
+    UITMatchMainTaskItem task;
+    task.ItemRcCfg = TMatchConfigManager::Instance().FindItem(layout.TargetItemId[i]);
+    task.Cnt = layout.TargetItemCnt[i];
+    task.Obj = _cellTemplate->Clone(_cellTemplate->Parent().Get());
+    task.Obj->SetActive(true);
+    const Ref<Node> icon = task.Obj->Child("Icon");
+    icon->SetActive(true);
+    if (task.ItemRcCfg) {
+      const std::string path = std::string(RcPathManager::ItemIconPath) + "IcoRc_" + Upper(task.ItemRcCfg->PrefabName);
+      if (const auto sprite = Assets::TryFind<Sprite>(path)) icon->Require<Image>()->SetSprite(sprite);
+    }
+    task.Obj->Child<Text>("Text")->SetText(std::to_string(task.Cnt));
+    Tasks.push_back(task);
+    // They slide out from the template's place and then flip open.
+    const Ref<Node> cell = task.Obj;
+    Tween first = i == 0 ? Tweens::Scale(cell, Vec3(1), kCellSlideSeconds)
+                         : Tweens::LocalMoveX(cell, w * i + w * 0.5f, kCellSlideSeconds).SetEase(Ease::Linear);
+    Tweens::Sequence()
+        .Append(first)
+        .Append(Tweens::ScaleX(cell, 0.1f, kCellFlipSeconds))
+        .AppendCallback([cell] {
+          if (cell) cell->Child("BackBg")->SetActive(false);
+        })
+        .Append(Tweens::ScaleX(cell, 1, kCellFlipSeconds))
+        .SetTarget(cell.Get());
+  }
+  EventDispatcher::Instance().AddEventListener(TMatchEvents::kTriple, _onTriple);
+  if (MatchGuideSubSystemTM::HasInstance()) {
+    MatchGuideSubSystemTM& guides = MatchGuideSubSystemTM::Instance();
+    guides.RegisterTarget(GuideTargetTypeTM::MatchTaskList, Child("Root/TaskGroup/GuideTips"));
+    guides.RegisterTarget(GuideTargetTypeTM::MatchTaskList, Child("Root/TaskGroup/GuideTips2"), "2");
+  }
+}
+
+void IFRcMainController::OnTriple(const BaseEvent& event) {
+  const auto& triple = event.As<MatchTripleEvent>();
+  const auto task = std::find_if(Tasks.begin(), Tasks.end(), [&](const UITMatchMainTaskItem& cell) {
+    return cell.ItemRcCfg && cell.ItemRcCfg->Id == triple.id;
+  });
+  if (task == Tasks.end()) return;
+  task->Cnt += triple.deltaCnt;
+  if (task->Obj) task->Obj->Child<Text>("Text")->SetText(std::to_string(task->Cnt));
+  if (task->Cnt > 0) return;
+  const Ref<Node> cell = task->Obj;
+  Tasks.erase(task);
+  StartRoutine(Disappear(cell));
+}
+
+Routine IFRcMainController::Disappear(Ref<Node> cell) {
+  ++_disappearing;
+  if (cell) {
+    const Ref<Animator> animator = cell->Get<Animator>();
+    const float seconds = animator ? CommonUtils::GetAnimTime(animator.Get(), "disappear") : 0;
+    if (animator) animator->Play("disappear");
+    co_await RealSeconds(static_cast<float>(static_cast<int>(seconds * 1000)) / 1000);
+    if (cell) cell->Destroy();
+  }
+  MoveCellsToSlots();
+  // The list is done after the last cell's disappearance.
+  if (--_disappearing == 0 && Tasks.empty()) EventDispatcher::Instance().DispatchEvent(TMatchEvents::kTargetFinish);
+}
+
+void IFRcMainController::MoveCellsToSlots() {
+  const float w = CellWidth();
+  for (size_t i = 0; i < Tasks.size(); ++i) {
+    if (Tasks[i].Obj) Tweens::LocalMoveX(Tasks[i].Obj, w * i + w * 0.5f, kCellSlideSeconds);
+  }
+}
+
+// Booster bar.
+
+Ref<Node> IFRcMainController::BoosterButton(int index) const { return Child(kBoosterContent + names[index]); }
+
+void IFRcMainController::SetUpBoosters() {
+  const int level = RcModel::Instance().GetMainLevel();
+  for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
+    const Ref<Node> button = BoosterButton(i);
+    const bool locked = level < unlocks[i];
+    button->Child("Normal")->SetActive(!locked);
+    button->Child("Lock")->SetActive(locked);
+    if (locked) {
+      button->Child<Text>("Lock/Text")->SetText(fmt::format("Lv.{0}", unlocks[i]));
+      continue;
+    }
+    SetClickListener(kBoosterContent + names[i], [this, i] { UseBooster(i); });
+    RefreshBooster(ids[i]);
+    if (MatchGuideSubSystemTM::HasInstance()) {
+      MatchGuideSubSystemTM::Instance().RegisterTarget(GuideTargetTypeTM::MatchBoost, button, std::to_string(ids[i]));
+    }
+  }
+  EventDispatcher::Instance().AddEventListener(TMatchEvents::kItemChange, _onItemChange);
+}
+
+void IFRcMainController::RefreshBooster(int id) {
+  const auto index = std::find(ids.begin(), ids.end(), id);
+  if (index == ids.end()) return;
+  const Ref<Node> button = BoosterButton(static_cast<int>(index - ids.begin()));
+  const int held = ItemModel::Instance().GetNum(id);
+  const Ref<Node> number = button->Child("Normal/NumberText");
+  number->SetActive(held != 0);
+  if (held != 0) number->GetInChildren<Text>(true)->SetText(std::to_string(held));
+  button->Child("Normal/BuyIcon")->SetActive(held == 0);
+}
+
+void IFRcMainController::OnItemChange(const BaseEvent& event) { RefreshBooster(event.As<GameItemEvent>().itemId); }
+
+void IFRcMainController::UseBooster(int index) {
+  const int id = ids[index];
+  if (!ItemModel::Instance().IsEnough(id, 1)) {
+    LevelWindows::OpenBuyProps(id, Guard(this, [this, id] { RefreshBooster(id); }));
+    return;
+  }
+  if (!MatchBoostSystemTM::HasInstance()) return;
+  const MatchBoostSystemTM& boosts = MatchBoostSystemTM::Instance();
+  const auto item = ItemModel::Instance().GetConfigById(id);
+  if (!item) return;
+  switch (index) {
+    case 0:
+      if (!boosts.CanUseMagnetIgnoreInterval()) {
+        EventDispatcher::Instance().DispatchEvent(TMatchEvents::kLowSpaceTip);
+        return;
+      }
+      break;
+    case 1:
+      if (!boosts.CanUseBroom(*item)) return;
+      break;
+    case 2:
+      if (!boosts.CanUseWindmill(*item)) return;
+      break;
+    default:
+      if (!boosts.CanUseFrozen(*item)) return;
+      break;
+  }
+  EventDispatcher::Instance().DispatchEventImmediately(GameItemUseEvent(id));
+  if (MatchGuideSubSystemTM::HasInstance())
+    MatchGuideSubSystemTM::Instance().FinishCurrent(GuideTargetTypeTM::MatchBoost);
+}
+
+// Overlays.
+
+void IFRcMainController::EffectState(const char* path, const char* state, bool active) {
+  const Ref<Node> overlay = Child(path);
+  if (active) {
+    overlay->SetActive(true);
+    overlay->Require<Animator>()->Play(state);
+  } else {
+    overlay->Require<Animator>()->Play("normal");
+    overlay->SetActive(false);
+  }
+}
+
+void IFRcMainController::SetMagnetEffectState(bool active) { EffectState("Root/VFX_Adsorb", "adsorb", active); }
+
+void IFRcMainController::SetBroomEffectState(bool active) {
+  const Ref<Node> overlay = Child("Root/VFX_Broom");
+  if (active && MatchEnvSystemTM::HasInstance()) {
+    PlaceAtCollector(*overlay, MatchEnvSystemTM::Instance().CollectorPos[3]);
+    Vec3 local = overlay->LocalPosition();
+    local.y -= kBroomDrop;
+    overlay->SetLocalPosition(local);
+  }
+  EffectState("Root/VFX_Broom", "broom", active);
+}
+
+void IFRcMainController::SetWindmillEffectState(bool active) { EffectState("Root/VFX_Fan", "fan", active); }
+
+// Low-space tag.
+
+void IFRcMainController::PlaceAtCollector(Node& node, Vec3 world) const {
+  if (!MatchEnvSystemTM::HasInstance()) return;
+  const Ref<Camera>& levelCamera = MatchEnvSystemTM::Instance().tMatchCamera;
+  const Ref<Camera> uiCamera = CameraManager::UICamera();
+  if (!levelCamera || !uiCamera) return;
+  const Vec3 screen = levelCamera->WorldToScreenPoint(world);
+  Vec3 at = uiCamera->ScreenToWorldPoint({screen.x, screen.y, 0});
+  at.z = node.Position().z;
+  node.SetPosition(at);
+}
+
+void IFRcMainController::SetUpTag() {
+  if (MatchEnvSystemTM::HasInstance())
+    PlaceAtCollector(*Child("Root/TagGroup"), MatchEnvSystemTM::Instance().CollectorTopPos);
+  Child("Root/TagGroup/BG")->SetLocalPosition(SpacePos1);
+}
+
+void IFRcMainController::MoveTag(Vec3 to) { Tweens::LocalMove(Child("Root/TagGroup/BG"), to, kTagSeconds); }
+
+void IFRcMainController::OnCollectorChange(const BaseEvent& event) {
+  lowSpace = event.As<MatchCollectorItemChange>().cnt >= kLowSpaceCount;
+  MoveTag(lowSpace ? SpacePos2 : SpacePos1);
+}
+
+void IFRcMainController::OnLowSpaceTip(const BaseEvent&) {
+  MoveTag(SpacePos2);
+  StartRoutine(TagBack());
+}
+
+Routine IFRcMainController::TagBack() {
+  co_await RealSeconds(kTagBackMs / 1000.f);
+  if (destoryLowSpace || lowSpace) co_return;
+  MoveTag(SpacePos1);
+}
+
+void IFRcMainController::OnDestroy() {
+  for (const UITMatchMainTaskItem& task : Tasks) {
+    if (!task.Obj) continue;
+    if (const Ref<Animator> animator = task.Obj->Get<Animator>()) animator->TryPlay("disappear");
+  }
+  Tasks.clear();
+  _destoryTime = true;
+  destoryLowSpace = true;
+  auto& bus = EventDispatcher::Instance();
+  bus.RemoveEventListener(TMatchEvents::kTriple, _onTriple);
+  bus.RemoveEventListener(TMatchEvents::kTimePause, _onPause);
+  bus.RemoveEventListener(TMatchEvents::kItemChange, _onItemChange);
+  bus.RemoveEventListener(TMatchEvents::kCollectorItemsChange, _onCollector);
+  bus.RemoveEventListener(TMatchEvents::kLowSpaceTip, _onLowSpace);
+  bus.RemoveEventListener(TMatchEvents::kStart, _onStart);
+  bus.RemoveEventListener(TMatchEvents::kFinish, _onFinish);
+  if (ResFlyFunc::HasInstance()) {
+    for (const int id : _flyIds) ResFlyFunc::Instance().UnregisterFlyTo(id, itemFly.Get());
+  }
+  UIWindowForRcOnlyController::OnDestroy();
+}
+
+}  // namespace velmora

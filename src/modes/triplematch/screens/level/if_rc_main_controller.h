@@ -1,0 +1,124 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/tweens/tween.h"
+#include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/config/tmatch_config.h"
+#include "ui/triplematch/ui_window_for_rc_only_controller.h"
+
+namespace velmora {
+
+class Animator;
+class Text;
+
+// One target of the level: its item and how many are still to take.
+struct UITMatchMainTaskItem {
+  int Cnt = 0;
+  RowPtr<Rc::ItemRc> ItemRcCfg;
+  Ref<Node> Obj;
+};
+
+// The level's heads-up display: title, countdown, targets, booster bar, the side tally of special items and the
+// low-space tag. Its countdown runs the level out of time, and its targets decide the win.
+class IFRcMainController : public UIWindowForRcOnlyController {
+ public:
+  static constexpr auto kPath = "UIRcMain/UITMatchMain";
+  static constexpr auto kGuidePauseKey = "Guide";
+  static constexpr float kAddTimeSeconds = 2;
+  static constexpr float kTagSeconds = 0.2f;
+  static constexpr int kTagBackMs = 1000;
+  static constexpr int kLowSpaceCount = 6;
+  static constexpr float kCellSlideSeconds = 0.1f;
+  static constexpr float kCellFlipSeconds = 0.2f;
+  inline static const Vec3 SpacePos1{0, -27.5f, 0};
+  inline static const Vec3 SpacePos2{0, 27.5f, 0};
+
+  static Ref<IFRcMainController> Open();
+  // The open HUD, or null.
+  static Ref<IFRcMainController> Opened();
+
+  UIWindowType WindowType() const override { return UIWindowType::Fixed; }
+  bool EffectUIAnimation() const override { return false; }
+
+  void FrozenTime(float seconds);
+  bool IsFrozen() const { return _frozen; }
+  void AddTime(float seconds);
+  void SetMagnetEffectState(bool active);
+  void SetBroomEffectState(bool active);
+  void SetWindmillEffectState(bool active);
+
+  bool TimeEnabled() const { return _timeEnable; }
+  bool IsPaused() const { return !_pause.empty(); }
+  int PauseCount(const std::string& key) const;
+  bool LowSpace() const { return lowSpace; }
+
+  std::vector<UITMatchMainTaskItem> Tasks;
+  // The booster bar, index by index.
+  std::vector<int> ids;
+  std::vector<std::string> names;
+  std::vector<int> unlocks;
+
+ protected:
+  void PrivateAwake() override;
+  void OnOpenWindow(const UIWindowDataPtr& data) override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  // Countdown.
+  void OnGameStart(const BaseEvent&);
+  void OnGameFinish(const BaseEvent&) { _timeEnable = false; }
+  void OnTimePause(const BaseEvent& event);
+  bool ClockRuns() const;
+  void ShowTime(float seconds);
+  void RefreshWarning();
+  Routine RunFreeze(float seconds);
+  void BannerLayout();
+
+  // Targets.
+  void BuildTasks();
+  void OnTriple(const BaseEvent& event);
+  Routine Disappear(Ref<Node> cell);
+  float CellWidth() const;
+  void MoveCellsToSlots();
+
+  // Booster bar.
+  void SetUpBoosters();
+  void RefreshBooster(int id);
+  void UseBooster(int index);
+  void OnItemChange(const BaseEvent& event);
+  Ref<Node> BoosterButton(int index) const;
+
+  // Low-space tag.
+  void SetUpTag();
+  void MoveTag(Vec3 to);
+  void OnCollectorChange(const BaseEvent& event);
+  void OnLowSpaceTip(const BaseEvent&);
+  Routine TagBack();
+  void PlaceAtCollector(Node& node, Vec3 world) const;
+
+  void EffectState(const char* path, const char* state, bool active);
+
+  std::map<std::string, int> _pause;
+  bool _frozen = false;
+  bool _timeEnable = false;
+  bool _destoryTime = false;
+  bool lowSpace = false;
+  bool destoryLowSpace = false;
+  bool _started = false;
+  Ref<Text> _timeText;
+  Ref<Animator> _timeAnimator;
+  Tween _tween;
+  Ref<Node> itemFly;
+  Ref<Node> propRoot;
+  std::vector<int> _flyIds;
+  Ref<Node> _cellTemplate;
+  int _disappearing = 0;
+  EventDispatcher::Listener _onStart, _onFinish, _onPause, _onTriple, _onItemChange, _onCollector, _onLowSpace;
+};
+
+}  // namespace velmora

@@ -1,0 +1,27 @@
+#include "modes/triplematch/screens/level/level_windows.h"
+
+#include "modes/triplematch/screens/level/buy_windows.h"
+#include "modes/triplematch/screens/level/level_offers_port.h"
+#include "modes/triplematch/screens/level/result_windows.h"
+
+namespace velmora::LevelWindows {
+
+void OpenPause() { IFRcLevelPauseController::Open(); }
+
+void OpenBuyProps(int boosterId, Action<> onClosed) { IFRcBuyProps::Open(boosterId, std::move(onClosed)); }
+
+void OpenInterrupt(Action<bool> handleClick) { IFRcLevelInterruptController::Open(std::move(handleClick)); }
+
+void OpenFail(unsigned failReason) {
+  if (tripleMatchLevelOffers->WinStreakRunning()) return tripleMatchLevelOffers->OpenWinStreak(0);
+  IFRcFailController::Open(failReason);
+}
+
+void OpenWin() { IFRcWinController::Open(); }
+
+// TODO(modes/triplematch/screens): the mode's small store for coins, which the store windows bring.
+void OpenStorePart() {}
+
+void OpenOutOfLives() { IFRcOutLivesController::Open(); }
+
+}  // namespace velmora::LevelWindows

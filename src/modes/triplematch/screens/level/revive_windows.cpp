@@ -1,0 +1,291 @@
+#include "modes/triplematch/screens/level/revive_windows.h"
+
+#include "economy/fx/res_fly_func.h"
+#include "economy/items/item_model.h"
+#include "economy/utils/item_sprites.h"
+#include "economy/wallet/res_data.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
+#include "engine/render/screen.h"
+#include "engine/scene/rect_transform.h"
+#include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
+#include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/level/level_offers_port.h"
+#include "modes/triplematch/screens/level/level_windows.h"
+#include "sdk/ad_config/ad_config_handle.h"
+#include "sdk/ads/ad_logic_manager.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "storage/records/activities/storage_activity.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kClockType = 209, kLightingType = 208;
+constexpr auto kBuyRevivePackEvent = "BuyReviveGiftPackSuccess";
+constexpr auto kBuyGoldenPassEvent = "BuyGoldenPassSuccess";
+
+int LevelNumber() { return RcSystem::LevelCtl ? RcSystem::LevelCtl->LevelData().level : 0; }
+int& ReviveCount() {
+  static int none = 0;
+  return MatchPruchaseBoostSystemTM::HasInstance()
+             ? MatchPruchaseBoostSystemTM::Instance().RetainPurchaseCntInSingleLevel
+             : none;
+}
+
+int EffectOf(int id) {
+  const auto config = ItemModel::Instance().GetConfigById(id);
+  return config ? config->EffectValue1 : 0;
+}
+
+Routine LiftTouchBlock(float seconds) {
+  co_await RealSeconds(seconds);
+  if (UIRoot::HasInstance()) UIRoot::Instance().RemoveTouchBlock();
+}
+
+}  // namespace
+
+const ReviveTraits IFRcTimeOutController::kTraits{
+    .path = "UIRcMain/UISettlementTimeout",
+    .type = 1,
+    .fallbackPlacement = "MONETIZATION_AD_EVENT_PLACEMENT_TM_GAME_CONTINUE_TIME",
+    .buttonGroup = "GameObject/",
+    .playText = "NumberText (1)",
+    .freeTextTerm = "UI_special_offer_freecontinue1",
+    .freeContinueCounts = false,
+};
+
+const ReviveTraits IFRcSpaceOutController::kTraits{
+    .path = "UIRcMain/UISettlementInsufficientSpace",
+    .type = 2,
+    .fallbackPlacement = "MONETIZATION_AD_EVENT_PLACEMENT_TM_GAME_CONTINUE",
+    .buttonGroup = "Button/",
+    .playText = "Text",
+    .freeTextTerm = "UI_special_offer_freecontinue2",
+    .freeContinueCounts = true,
+};
+
+namespace {
+
+template <class T>
+void OpenRevive(Action<bool> handleClick) {
+  UIManagerForRcOnly& windows = UIManagerForRcOnly::Instance();
+  if (windows.IsWindowOpened<T>()) return;
+  auto data = std::make_shared<IFRcReviveController::Data>();
+  data->handleClick = std::move(handleClick);
+  windows.OpenWindow<T>(T::kTraits.path, data);
+}
+
+}  // namespace
+
+void IFRcTimeOutController::Open(Action<bool> handleClick) {
+  OpenRevive<IFRcTimeOutController>(std::move(handleClick));
+}
+
+void IFRcSpaceOutController::Open(Action<bool> handleClick) {
+  OpenRevive<IFRcSpaceOutController>(std::move(handleClick));
+}
+
+RowPtr<Rc::Revive> IFRcReviveController::Row() const {
+  return RcModel::Instance().GetRevive(_traits.type, ReviveCount());
+}
+
+void IFRcReviveController::PrivateAwake() { _onFree = Bind(this, &IFRcReviveController::OnFreeContinue); }
+
+void IFRcReviveController::OnOpenWindow(const UIWindowDataPtr& data) {
+  CommonUtils3::TMatchRefreshImageByDifficulty(&OwnNode(), RcModel::Instance().GetDifficulty(LevelNumber()));
+  SetClickListener(Node("Top/CloseButton"), Bind(this, &IFRcReviveController::OnGiveUp), false);
+  SetClickListener(ButtonPath("PlayButton"), Bind(this, &IFRcReviveController::OnContinue));
+  SetClickListener(ButtonPath("ButtonWatch"), Bind(this, &IFRcReviveController::OnWatch));
+  showReviveType = tripleMatchLevelOffers->ShowRevivePackType();
+  const auto* revive = dynamic_cast<const Data*>(data.get());
+  _handleClick = revive ? revive->handleClick : nullptr;
+
+  // A level whose sheet has no row for this count has no price to ask: it can still be won back by a video.
+  const RowPtr<Rc::Revive> row = Row();
+  const Ref<velmora::Node> play = Child(ButtonPath("PlayButton"));
+  play->SetActive(row != nullptr);
+  if (row) {
+    play->Child<Text>("Coin/NumberText")->SetText(std::to_string(row->ReviveCost));
+    ShowRewards(*row);
+  } else {
+    Child(Node("Top/InsideGroup"))->SetActive(false);
+  }
+  if (const Ref<velmora::Node> free = play->Find("FreeText")) free->SetActive(false);
+
+  const Ref<velmora::Node> host = Child("Root/Root2/ReviveGift");
+  host->SetActive(showReviveType == 1 || showReviveType == 2);
+  if (showReviveType == 1 || showReviveType == 2)
+    tripleMatchLevelOffers->ShowReviveOffer(*host, showReviveType, _traits.type);
+  RefreshWatchView();
+  ShowItemBar({.left1 = ResBarData{.Id = RcModel::kTMTicket, .IsShowAddBtn = false},
+               .left2 = ResBarData{.Id = RcModel::kTMCash, .IsShowAddBtn = false},
+               .style = ItemBarStyle::TMatchRoot});
+  EventDispatcher::Instance().AddEventListener(kBuyRevivePackEvent, _onFree);
+  EventDispatcher::Instance().AddEventListener(kBuyGoldenPassEvent, _onFree);
+  StartRoutine(BannerFit());
+}
+
+void IFRcReviveController::ShowRewards(const Rc::Revive& row) {
+  const Ref<velmora::Node> inside = Child(Node("Top/InsideGroup"));
+  const size_t rewards = std::min(row.RewardID.size(), row.RewardCnt.size());
+  const auto write = [&](const std::string& path, std::string text) {
+    inside->Child<Text>(path)->SetText(std::move(text));
+  };
+  if (_traits.type == 1) {
+    for (size_t i = 0; i < rewards; ++i) {
+      const int id = row.RewardID[i], count = row.RewardCnt[i];
+      if (ItemModel::Instance().IsItemType(id, static_cast<ItemType>(kClockType))) {
+        write("PropGroup/Item1/Text", fmt::format("+{0}s", EffectOf(id) * count));
+      } else {
+        const bool lightning = ItemModel::Instance().IsItemType(id, static_cast<ItemType>(kLightingType));
+        write("PropGroup/Item2/Text", fmt::format("X{0}", lightning ? EffectOf(id) * count : count));
+      }
+    }
+    inside->Child("PropGroup/Item2")->SetActive(rewards != 1);
+    return;
+  }
+  const bool two = rewards >= 2;
+  inside->Child("PropGroup")->SetActive(two);
+  inside->Child("PropGroup1")->SetActive(!two);
+  for (size_t i = 0; i < rewards && two; ++i) {
+    const int id = row.RewardID[i];
+    if (ItemModel::Instance().IsItemType(id, static_cast<ItemType>(kLightingType)))
+      write("PropGroup/Item2/Text", fmt::format("X{0}", EffectOf(id) * row.RewardCnt[i]));
+  }
+}
+
+void IFRcReviveController::RefreshWatchView() {
+  const Ref<velmora::Node> watch = Child(ButtonPath("ButtonWatch"));
+  watch->SetActive(false);
+  AdSubSystem& ads = AdSubSystem::Instance();
+  constPlaceId = kFirstPlacement;
+  if (!ads.CanPlayRV(constPlaceId)) {
+    constPlaceId = std::string(_traits.fallbackPlacement);
+    if (!ads.CanPlayRV(constPlaceId)) return;
+  }
+  const std::vector<ResData> bonus = AdConfigHandle::Instance().GetBonus(constPlaceId, false);
+  const Ref<velmora::Node> badge = watch->Child("EneryCount");
+  badge->SetActive(!bonus.empty());
+  if (!bonus.empty()) {
+    const int id = static_cast<int>(bonus.front().id);
+    if (const auto sprite = CommonUtils3::GetItemSprite(id)) badge->Child<Image>("icon_energy")->SetSprite(sprite);
+    badge->Child<Text>("Text2")->SetText("+" + std::to_string(bonus.front().count));
+  }
+  watch->SetActive(true);
+}
+
+void IFRcReviveController::OnWatch() {
+  if (isAdPlay || !AdLogicManager::Instance().ShouldShowRV(constPlaceId, true)) return;
+  isAdPlay = true;
+  UIRoot::Instance().AddTouchBlock();
+  // Lifted whatever becomes of the video and of this window.
+  StartGlobalRoutine(LiftTouchBlock(kTouchBlockSeconds));
+  AdSubSystem::Instance().PlayRV(
+      constPlaceId, Guard(this, [this, placement = constPlaceId](bool watched) { OnVideo(watched, placement); }), true);
+}
+
+void IFRcReviveController::OnVideo(bool watched, std::string placement) {
+  isAdPlay = false;
+  if (!watched) return;
+  if (placement != kFirstPlacement) return Revive(/*countIt=*/true);
+  const Ref<velmora::Node> from = Child(ButtonPath("ButtonWatch"));
+  for (const ResData& entry : AdConfigHandle::Instance().GetBonus(placement, true)) {
+    const int id = static_cast<int>(entry.id);
+    ItemModel::Instance().PayAndGet(
+        id, entry.count, ItemChangeReasonArgs(ItemChangeReason::Ads, LevelNumber(), EnumName(entry.id), placement));
+    ResFlyFunc::Instance().PlayItemAdd(id, entry.count, from.Get(), Guard(this, [this] { RefreshWatchView(); }));
+  }
+}
+
+void IFRcReviveController::OnContinue() {
+  const RowPtr<Rc::Revive> row = Row();
+  if (!row) return;
+  const ItemChangeReasonArgs reason(ItemChangeReason::MatchRetry, LevelNumber(),
+                                    RcModel::StorageTMatch().MainLevelFailCnt(), ReviveCount());
+  if (!canFreeRevive) {
+    ItemModel& items = ItemModel::Instance();
+    if (!items.IsEnough(RcModel::kTMCash, row->ReviveCost)) {
+      if (!tripleMatchLevelOffers->ShowThreeGiftPack(2)) LevelWindows::OpenStorePart();
+      return;
+    }
+    if (!items.Cost(RcModel::kTMCash, row->ReviveCost, reason, true)) return;
+  }
+  Revive(/*countIt=*/!canFreeRevive || _traits.freeContinueCounts);
+}
+
+void IFRcReviveController::Revive(bool countIt) {
+  // The row in force before this revive is counted.
+  const RowPtr<Rc::Revive> row = Row();
+  if (countIt) ++ReviveCount();
+  HideItemBar();
+  const Action<bool> handleClick = _handleClick;
+  CloseWindowWithinUIMgr(true);
+  if (row) {
+    for (const int id : row->RewardID)
+      EventDispatcher::Instance().DispatchEvent(std::make_shared<GameItemUseEvent>(id));
+  }
+  tripleMatchLevelOffers->AddReviveCount();
+  if (handleClick) handleClick(true);
+}
+
+void IFRcReviveController::OnGiveUp() {
+  RcModel::Instance().PlaySound("sfx_button_m");
+  LevelWindows::OpenInterrupt(Guard(this, [this](bool quit) {
+    if (!quit) return;
+    HideItemBar();
+    const Action<bool> handleClick = _handleClick;
+    CloseWindowWithinUIMgr(true);
+    if (handleClick) handleClick(false);
+  }));
+}
+
+void IFRcReviveController::OnFreeContinue(const BaseEvent&) {
+  canFreeRevive = true;
+  const Ref<velmora::Node> play = Child(ButtonPath("PlayButton"));
+  if (const Ref<velmora::Node> text = play->Find(_traits.playText)) text->SetActive(false);
+  play->Child("Coin")->SetActive(false);
+  if (const Ref<velmora::Node> free = play->Find("FreeText")) {
+    if (const Ref<Text> label = free->GetInChildren<Text>(true)) label->SetText(Localized(_traits.freeTextTerm));
+    free->SetActive(true);
+  }
+}
+
+Routine IFRcReviveController::BannerFit() {
+  co_await EndOfFrame();
+  const Ref<RectTransform> rect = Child("Root/Root2")->GetRect();
+  const float a = RcModel::Instance().GetAdaptiveBannerHeight();
+  if (a <= 0) {
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetAnchoredPosition({0, 0});
+    co_return;
+  }
+  const float H = UIRoot::Instance().mRootCanvas->OwnNode().GetRect()->Height();
+  const float c = rect->Height();
+  const float d = (H - c) * 0.5f;
+  if (a <= d) {
+    rect->SetPivot({0.5f, 0.5f});
+    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rect->SetAnchoredPosition({0, a});
+  } else {
+    const float e = Screen::SafeArea().y;
+    rect->SetPivot({0.5f, 0});
+    rect->SetAnchors({0.5f, 0}, {0.5f, 0});
+    rect->SetAnchoredPosition({0, -(H * 0.5f - a - d)});
+    rect->OwnNode().SetLocalScale((H - a - d - e) / c);
+  }
+}
+
+void IFRcReviveController::OnDestroy() {
+  EventDispatcher::Instance().RemoveEventListener(kBuyRevivePackEvent, _onFree);
+  EventDispatcher::Instance().RemoveEventListener(kBuyGoldenPassEvent, _onFree);
+  UIWindowForRcOnlyController::OnDestroy();
+}
+
+}  // namespace velmora

@@ -1,0 +1,200 @@
+#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
+
+#include "assets/resources_manager.h"
+#include "configs/global_config_manager.h"
+#include "economy/fx/res_fly_func.h"
+#include "economy/items/game_config_manager.h"
+#include "economy/items/item_model.h"
+#include "engine/animation/animator.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
+#include "engine/data/preferences.h"
+#include "engine/timing/time.h"
+#include "framework/events/event_enum.h"
+#include "framework/utils/common_animation.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+#include "modes/triplematch/screens/level/buy_windows.h"
+#include "modes/triplematch/screens/level/level_offers_port.h"
+#include "modes/triplematch/screens/lobby/prepare_windows.h"
+#include "network/analytics/game_bi_manager.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kWeeklyCollectType = 214, kWeeklyBuffType = 215;
+
+}  // namespace
+
+// The level button.
+
+void IFRcRootLevelButton::Awake() {
+  _topView = GetNode();
+  const Ref<Node> parent = OwnNode().Parent();
+  LevelText = parent->Child<Text>("LevelShow/LevelText");
+  TagIcon = OwnNode().Child<Image>("TagIcon");
+  PullIcon = OwnNode().Child<Image>("PullIcon");
+  OwnNode().Child<Text>("CountText")->SetText(fmt::format("x{0}", RcModel::Instance().GetTicketNumToStart()));
+  const Ref<Button> button = OwnNode().Require<Button>();
+  button->onClick.Clear();
+  button->onClick.Add(Bind(this, &IFRcRootLevelButton::OnClick));
+  _onRefresh = Bind(this, &IFRcRootLevelButton::OnRefreshEvent);
+  EventDispatcher::Instance().AddEventListener(kRefreshEvent, _onRefresh);
+  Refresh();
+}
+
+void IFRcRootLevelButton::OnDestroy() { EventDispatcher::Instance().RemoveEventListener(kRefreshEvent, _onRefresh); }
+
+void IFRcRootLevelButton::Refresh() {
+  if (MatchGuideSubSystemTM::HasInstance())
+    MatchGuideSubSystemTM::Instance().RegisterTarget(GuideTargetTypeTM::LobbyLevelButton, GetNode());
+  PullIcon->OwnNode().SetActive(false);
+  RcModel& model = RcModel::Instance();
+  const int level = model.GetMainLevel();
+  if (level > MaxLevel) {
+    LevelText->SetText(Localized("UI_weekchallenge_5"));
+    return;
+  }
+  const int difficulty = model.GetDifficulty(level);
+  TagIcon->OwnNode().SetActive(difficulty == 2 || difficulty == 3);
+  if (difficulty == 2 || difficulty == 3) {
+    const bool hard = difficulty == 2;
+    if (const auto sprite = ResourcesManager::Instance().GetSpriteVariant(
+            "RcCommon", hard ? "ui_common_level_tag_1" : "ui_common_level_tag_2"))
+      TagIcon->SetSprite(sprite);
+    TagIcon->OwnNode().Child<LocalizeTextMeshProUGUI>("Text")->SetTerm(hard ? "UI_levelstart_level_empty1"
+                                                                            : "UI_levelstart_level_empty2");
+  }
+  LevelText->SetText(std::to_string(level));
+}
+
+void IFRcRootLevelButton::OnClick() {
+  if (const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened(); lobby && lobby->IsNeedCloseClick()) return;
+  RcModel& model = RcModel::Instance();
+  if (model.GetMainLevel() > MaxLevel) return;
+  model.PlayBtnTap();
+  IFRcLevelPrepareView::TryToOpen();
+  StorageGlodenHatter& hatter = RcModel::StorageTMatch().GlodenHatter();
+  if (!hatter.GlodenHatterGuid() && model.GoldenHatterUnlock()) {
+    IFRcYwllowHatHelp::Open();
+    hatter.SetGlodenHatterGuid(true);
+  }
+  if (MatchGuideSubSystemTM::HasInstance())
+    MatchGuideSubSystemTM::Instance().FinishCurrent(GuideTargetTypeTM::LobbyLevelButton);
+}
+
+bool IFRcRootLevelButton::TryShowGoldenHatter() {
+  const int streak = RcModel::StorageTMatch().GlodenHatter().WinningStreakCnt();
+  const int previous = Preferences::GetInt(kStreakKey, 0);
+  Preferences::SetInt(kStreakKey, streak);
+  if (streak < 1) return false;
+  const bool animate = previous < streak && streak < 4;
+  StartRoutine(PlayBadge(animate));
+  return animate;
+}
+
+Routine IFRcRootLevelButton::PlayBadge(bool animate) {
+  const int n = std::min(RcModel::StorageTMatch().GlodenHatter().WinningStreakCnt(), 3);
+  if (const auto sprite =
+          ResourcesManager::Instance().GetSpriteVariant("RcCommon", fmt::format("ui_main_level_pull_{0}", n)))
+    PullIcon->SetSprite(sprite);
+  PullIcon->OwnNode().SetActive(true);
+  if (!animate) co_return;
+  if (const Ref<Animator> animator = PullIcon->OwnNode().Get<Animator>()) {
+    animator->Play("appear");
+    if (animator->CurrentClip()) co_await RealSeconds(static_cast<int>(animator->CurrentLength() * 1000) / 1000.f);
+  }
+  co_await NextFrame();
+  tripleMatchScreens->FinishCurrentLobbyTask();
+}
+
+// The lobby window.
+
+Ref<IfRcRootCtl> IfRcRootCtl::Open(Node* parent) {
+  return UIManagerForRcOnly::Instance().OpenWindow<IfRcRootCtl>(kPath, {}, {.parent = parent});
+}
+
+Ref<IfRcRootCtl> IfRcRootCtl::Opened() {
+  if (!UIManagerForRcOnly::HasInstance()) return nullptr;
+  const Ref<IfRcRootCtl> lobby = UIManagerForRcOnly::Instance().GetOpenedWindow<IfRcRootCtl>();
+  return lobby && lobby->IsWindowOpened() ? lobby : nullptr;
+}
+
+void IfRcRootCtl::PrivateAwake() {
+  SetClickListener("Root/ButtonBack", Bind(this, &IfRcRootCtl::OnBackClick));
+  _levelButton = Child("Root/LevelButton")->GetOrAdd<IFRcRootLevelButton>();
+  // TODO(liveops/triplematch): the level and star chests' buttons on "Root/ButtonGradeBox" and "Root/ButtonStars",
+  // the weekly gate on "Root/WeekChallengeGroup" and the entrance areas "TMLeft" and "TMRight".
+  _noAdsBtn = Child("Root/Right/RightArea/Viewport/Content/Entrance_TMAds/");
+  SetClickListener("Root/Right/RightArea/Viewport/Content/Entrance_TMAds", [] { IFRcADSController::Open(); });
+  ItemModel& items = ItemModel::Instance();
+  ResFlyFunc& fly = ResFlyFunc::Instance();
+  const Ref<Node> weekly = Child("Root/WeekChallengeGroup");
+  for (const auto& row : GameConfigManager::Instance().ItemConfigList()) {
+    if (!items.IsTMatchItem(row->Id)) continue;
+    const bool toWeekly = row->Type == kWeeklyCollectType || row->Type == kWeeklyBuffType;
+    const Ref<Node> to = toWeekly ? weekly : _levelButton->GetNode();
+    fly.RegisterFlyTo(row->Id, to.Get());
+    _flyTargets.emplace_back(row->Id, to);
+  }
+  if (const Ref<Animator> animator = OwnNode().Get<Animator>()) animator->SetEnabled(false);
+  _onPaid = Bind(this, &IfRcRootCtl::RefreshNoAds);
+  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, _onPaid);
+}
+
+void IfRcRootCtl::OnOpenWindow(const UIWindowDataPtr&) {
+  ShowItemBar({.left1 = ResBarData{.Id = RcModel::kTMTicket},
+               .left2 = ResBarData{.Id = RcModel::kTMCash},
+               .style = ItemBarStyle::TMatchRoot});
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchEnterMainUi, RcModel::Instance().GetMainLevel(),
+                                          RcModel::StorageTMatch().StarChestTM().TotalStars());
+  RefreshNoAds();
+}
+
+void IfRcRootCtl::RefreshNoAds(const BaseEvent&) {
+  const int unlock = GlobalConfigManager::Instance().GetNumValue("TMNoadUnlockLevel");
+  const bool bought = StorageManager::GetStorage<StorageHome>()->ShopData().GotNoAds();
+  _noAdsBtn->SetActive(RcModel::Instance().GetMainLevel() >= unlock && !bought);
+}
+
+void IfRcRootCtl::Update() {
+  if (time < CloseTime) time = std::min(CloseTime, time + Time::DeltaTime());
+}
+
+bool IfRcRootCtl::IsNeedCloseClick() const { return time < CloseTime && tripleMatchLevelOffers->LobbyViewsBusy(); }
+
+void IfRcRootCtl::OnBackClick() {
+  if (IsNeedCloseClick()) return;
+  RcModel::Instance().ExitMatchLobby();
+  CloseWindowWithinUIMgr(true);
+}
+
+void IfRcRootCtl::OnDestroy() {
+  if (ResFlyFunc::HasInstance()) {
+    for (const auto& [id, to] : _flyTargets) ResFlyFunc::Instance().UnregisterFlyTo(id, to.Get());
+  }
+  EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid, _onPaid);
+  UIWindowForRcOnlyController::OnDestroy();
+}
+
+// The bare lobby.
+
+Ref<IFRcRootForHomeCtl> IFRcRootForHomeCtl::Open() {
+  return UIManagerForRcOnly::Instance().OpenWindow<IFRcRootForHomeCtl>(kPath);
+}
+
+void IFRcRootForHomeCtl::OnOpenWindow(const UIWindowDataPtr&) {
+  ShowItemBar({.left1 = ResBarData{.Id = RcModel::kTMTicket},
+               .left2 = ResBarData{.Id = RcModel::kTMCash},
+               .style = ItemBarStyle::TMatchRoot});
+}
+
+}  // namespace velmora

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <climits>
+#include <vector>
+
+#include "framework/events/event_dispatcher.h"
+#include "ui/triplematch/ui_window_for_rc_only_controller.h"
+
+namespace velmora {
+
+class Image;
+class Text;
+
+// The lobby's level button: the next level, its difficulty, the lives it takes and the golden hatter's streak. It is
+// also where the mode's stars and level rewards fly.
+class IFRcRootLevelButton : public Component {
+ public:
+  static constexpr auto kStreakKey = "LobbyMain.LevelButton.Streak";
+  static constexpr auto kRefreshEvent = "LobbyRefreshShow";
+  static inline int MaxLevel = INT_MAX;
+
+  static Node* GetTopView() { return _topView.Get(); }
+  // True when the badge animates; the lobby's chain then waits for it.
+  bool TryShowGoldenHatter();
+  void Refresh();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void OnClick();
+  void OnRefreshEvent(const BaseEvent&) { Refresh(); }
+  Routine PlayBadge(bool animate);
+
+  static inline Ref<Node> _topView;
+  Ref<Text> LevelText;
+  Ref<Image> TagIcon, PullIcon;
+  EventDispatcher::Listener _onRefresh;
+};
+
+// The mode's lobby: the level button, the chests, the weekly gate, the entrance areas and the remove-ads button.
+class IfRcRootCtl : public UIWindowForRcOnlyController {
+ public:
+  static constexpr auto kPath = "UIRcMain/UIMain";
+  static constexpr float CloseTime = 10;
+
+  static Ref<IfRcRootCtl> Open(Node* parent);
+  static Ref<IfRcRootCtl> Opened();
+
+  bool PlayRootAnimation() const override { return false; }
+  bool isCancalCanvas() const override { return true; }
+  bool IsNeedCloseClick() const;
+  IFRcRootLevelButton* LevelButtonView() const { return _levelButton.Get(); }
+
+ protected:
+  void PrivateAwake() override;
+  void OnOpenWindow(const UIWindowDataPtr& data) override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void OnBackClick();
+  void RefreshNoAds(const BaseEvent& = BaseEvent(""));
+
+  float time = 0;
+  Ref<IFRcRootLevelButton> _levelButton;
+  Ref<Node> _noAdsBtn;
+  std::vector<std::pair<int, Ref<Node>>> _flyTargets;
+  EventDispatcher::Listener _onPaid;
+};
+
+// The bare lobby of the mode, which only carries the resource bar.
+class IFRcRootForHomeCtl : public UIWindowForRcOnlyController {
+ public:
+  static constexpr auto kPath = "UIRcMain/UIMainForHome";
+  static Ref<IFRcRootForHomeCtl> Open();
+
+ protected:
+  void PrivateAwake() override {}
+  void OnOpenWindow(const UIWindowDataPtr& data) override;
+  void OnCloseWindow(bool destroy) override { HideItemBar(); }
+};
+
+}  // namespace velmora

@@ -1,0 +1,204 @@
+#include "modes/triplematch/screens/lobby/prepare_windows.h"
+
+#include "assets/resources_manager.h"
+#include "economy/items/item_model.h"
+#include "economy/utils/item_sprites.h"
+#include "engine/canvas/controls/slider.h"
+#include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
+#include "engine/timing/time.h"
+#include "framework/utils/time_utils.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+#include "modes/triplematch/screens/level/level_offers_port.h"
+#include "modes/triplematch/screens/level/level_windows.h"
+#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
+#include "network/analytics/game_bi_manager.h"
+#include "platform/device.h"
+#include "storage/records/activities/storage_activity.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kRefreshBoostEvent = "RefreshBoost";
+constexpr auto kLightningCell = "Root/Root1/InsideGroup/PropsGruop/PropItem1";
+constexpr auto kClockCell = "Root/Root1/InsideGroup/PropsGruop/PropItem2";
+
+int MainDifficulty() {
+  RcModel& model = RcModel::Instance();
+  return model.GetDifficulty(model.GetMainLevel());
+}
+
+// The tier of a streak: the last row whose streak it has reached.
+const TMatchLevelOffersPort::HatterTier* TierOf(const std::vector<TMatchLevelOffersPort::HatterTier>& tiers,
+                                                int streak) {
+  for (auto tier = tiers.rbegin(); tier != tiers.rend(); ++tier) {
+    if (tier->Times <= streak) return &*tier;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The golden hatter's progress.
+
+void IFRcYellowHat::Awake() {
+  _winCnt = RcModel::StorageTMatch().GlodenHatter().WinningStreakCnt();
+  const auto tiers = tripleMatchLevelOffers->GoldenHatterTiers();
+  for (size_t i = 0; i < tiers.size(); ++i) {
+    const Ref<Node> item = OwnNode().Find(fmt::format("InsideGroup/Item{0}", i + 1));
+    if (!item) continue;
+    const auto& counts = tiers[i].RewardCnt;
+    item->Child<Text>("Prop1/NumberText")->SetText(counts.size() > 0 ? std::to_string(counts[0]) : "");
+    item->Child<Text>("Prop2/NumberText")->SetText(counts.size() > 1 ? std::to_string(counts[1]) : "");
+    const bool on = _winCnt >= static_cast<int>(i) + 1;
+    item->Child("ON")->SetActive(on);
+    const bool current = _winCnt < 3 ? static_cast<int>(i) + 1 == _winCnt : i == 2;
+    if (on) item->Child("ON/BuffIcon_outline")->SetActive(current);
+  }
+  SetSliderValue(kHelpRatio1, kHelpRatio2);
+}
+
+void IFRcYellowHat::SetSliderValue(float r1, float r2) {
+  _winCnt = RcModel::StorageTMatch().GlodenHatter().WinningStreakCnt();
+  const auto tiers = tripleMatchLevelOffers->GoldenHatterTiers();
+  const auto* tier = TierOf(tiers, _winCnt);
+  const float value = !tier ? 0 : tier->Times == 1 ? r1 : tier->Times == 2 ? r2 : tier->Times / 3.f;
+  OwnNode().Child<Slider>("Slider")->SetValueWithoutNotify(value);
+}
+
+void IFRcYwllowHatHelp::Open() { UIManagerForRcOnly::Instance().OpenWindow<IFRcYwllowHatHelp>(kPath); }
+
+void IFRcYwllowHatHelp::OnOpenWindow(const UIWindowDataPtr&) {
+  CommonUtils3::TMatchRefreshImageByDifficulty(&OwnNode(), MainDifficulty());
+  Child("Root/InsideGroup")->GetOrAdd<IFRcYellowHat>();
+  SetClickListener("Root/BGGroup/CloseButton", [this] { CloseWindowWithinUIMgr(true); });
+  SetClickListener("Root/PlayButton", [this] { CloseWindowWithinUIMgr(true); });
+}
+
+// The weekly part.
+
+void IFRcLevelPrepareWeeklyChallenge::Awake() {
+  isUnlock = tripleMatchLevelOffers->WeeklyUnlocked();
+  Refresh();
+  UpdateTimes();
+}
+
+void IFRcLevelPrepareWeeklyChallenge::Refresh() {
+  isUnlock = tripleMatchLevelOffers->WeeklyUnlocked();
+  if (!isUnlock || !Device::Current().IsOnline()) return OwnNode().SetActive(false);
+  if (const auto sprite = CommonUtils3::GetItemSprite(tripleMatchLevelOffers->WeeklyCollectItemId()))
+    OwnNode().Child<Image>("UICommonItem/Icon")->SetSprite(sprite);
+  hasBuff = ItemModel::Instance().IsUnlimitedItem(IFRcLevelPrepareView::kBuffItemId);
+  OwnNode().Child("UICommonItem/TagImage")->SetActive(hasBuff);
+  OwnNode().Child("UICommonItem/Double")->SetActive(hasBuff);
+  const float p = tripleMatchLevelOffers->WeeklyProgress();
+  OwnNode().Child<Image>("Fill")->SetFillAmount(0.1f + 0.8f * std::clamp(p, 0.f, 1.f));
+}
+
+void IFRcLevelPrepareWeeklyChallenge::Update() {
+  _tick += Time::DeltaTime();
+  if (_tick <= 1) return;
+  _tick = 0;
+  UpdateTimes();
+}
+
+void IFRcLevelPrepareWeeklyChallenge::UpdateTimes() {
+  if (!isUnlock) return;
+  if (hasBuff) {
+    const uint64_t left = ItemModel::Instance().GetCountdown(IFRcLevelPrepareView::kBuffItemId);
+    OwnNode()
+        .Child<Text>("UICommonItem/TagImage/NumberText")
+        ->SetText(TimeUtils::GetTimeString(static_cast<int>(left / 1000)));
+  }
+  OwnNode().Child<Text>("DescribeBG/Text")->SetText(tripleMatchLevelOffers->WeeklyTimeLeft());
+}
+
+// The prepare window.
+
+void IFRcLevelPrepareView::TryToOpen() {
+  if (IFRcRootLevelButton::MaxLevel >= RcModel::Instance().GetMainLevel()) Open();
+}
+
+void IFRcLevelPrepareView::Open() { UIManagerForRcOnly::Instance().OpenWindow<IFRcLevelPrepareView>(kPath); }
+
+void IFRcLevelPrepareView::PrivateAwake() { _onRefresh = Bind(this, &IFRcLevelPrepareView::RefreshBoost); }
+
+void IFRcLevelPrepareView::OnOpenWindow(const UIWindowDataPtr&) {
+  RcModel& model = RcModel::Instance();
+  const int level = model.GetMainLevel();
+  const int d = MainDifficulty();
+  tripleMatchLevelOffers->PassEnterLevel(d);
+  CommonUtils3::TMatchRefreshImageByDifficulty(&OwnNode(), d);
+  SetClickListener("Root/Root2/InsideGroup/HelpButton", Bind(this, &IFRcLevelPrepareView::GlodenHatterHelpOnClick));
+  SetText("Root/Root1/BGGroup/Title", Localized("UI_normal_mode_name", level));
+  const Ref<Image> tagIcon = Child<Image>("Root/Root1/PlayButton/TagIcon");
+  const Ref<Image> diffTag = Child<Image>("Root/Root1/InsideGroup/DiffTag");
+  tagIcon->OwnNode().SetActive(d != 1);
+  diffTag->OwnNode().SetActive(d != 1);
+  if (d == 2 || d == 3) {
+    ResourcesManager& resources = ResourcesManager::Instance();
+    const bool hard = d == 2;
+    if (const auto tag =
+            resources.GetSpriteVariant("RcCommon", hard ? "ui_common_level_tag_1" : "ui_common_level_tag_2"))
+      tagIcon->SetSprite(tag);
+    if (const auto title = resources.GetSpriteVariant(
+            "RcCommon", hard ? "ui_common_level1_title_diffhard" : "ui_common_level1_title_diffsuperhard"))
+      diffTag->SetSprite(title);
+    const std::string_view term = hard ? "UI_levelstart_level_empty1" : "UI_levelstart_level_empty2";
+    tagIcon->OwnNode().Child<LocalizeTextMeshProUGUI>("Text")->SetTerm(term);
+    diffTag->OwnNode().Child<LocalizeTextMeshProUGUI>("LevelText")->SetTerm(term);
+  }
+  SetClickListener("Root/Root1/PlayButton", Bind(this, &IFRcLevelPrepareView::PlayOnClick));
+  SetClickListener("Root/Root1/BGGroup/CloseButton", Bind(this, &IFRcLevelPrepareView::CloseOnClick));
+  const Ref<Node> hatter = Child("Root/Root2");
+  const bool hatterOpen = level >= TMatchConfigManager::Instance().GlobalConfig().MatchLevelGoldenHatterUnlock;
+  hatter->SetActive(hatterOpen);
+  if (hatterOpen) hatter->GetOrAdd<IFRcYellowHat>()->SetSliderValue(0.33f, 0.66f);
+  Child("Root/UIEntrance1")->GetOrAdd<IFRcLevelPrepareWeeklyChallenge>();
+  if (MatchGuideSubSystemTM::HasInstance())
+    MatchGuideSubSystemTM::Instance().Trigger(GuideTriggerTM::LevelPrepareOpen, std::to_string(level));
+  item1 = Child(kLightningCell)->GetOrAdd<IFTMatchBoostItem>();
+  item1->Init(RcModel::kLighting);
+  item2 = Child(kClockCell)->GetOrAdd<IFTMatchBoostItem>();
+  item2->Init(RcModel::kClock);
+  HideItemBar();
+  const ItemModel& items = ItemModel::Instance();
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchEnterPreGame, level,
+                                          items.GetNum(RcModel::kLighting), items.GetNum(RcModel::kClock));
+  EventDispatcher::Instance().AddEventListener(kRefreshBoostEvent, _onRefresh);
+}
+
+void IFRcLevelPrepareView::RefreshBoost(const BaseEvent&) {
+  if (item1) item1->RefreshBoostItem();
+  if (item2) item2->RefreshBoostItem();
+}
+
+void IFRcLevelPrepareView::PlayOnClick() {
+  ItemModel& items = ItemModel::Instance();
+  RcModel& model = RcModel::Instance();
+  const bool unlimited = items.IsUnlimitedItem(RcModel::kTMTicket);
+  const int price = model.GetTicketNumToStart();
+  if (!unlimited && items.GetNum(RcModel::kTMTicket) < price) return LevelWindows::OpenOutOfLives();
+  if (!unlimited && !items.Cost(RcModel::kTMTicket, price, {}, true)) return;
+  model.EnterGameIsUnlimitedState = unlimited;
+  model.EnterMatchGame();
+}
+
+void IFRcLevelPrepareView::CloseOnClick() {
+  const bool inLevel = RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatch);
+  CloseWindowWithinUIMgr(true);
+  if (inLevel) RcModel::Instance().ExitMatchGame(nullptr, false, 0);
+}
+
+void IFRcLevelPrepareView::OnCloseWindow(bool) {
+  item1 = item2 = nullptr;
+  tripleMatchScreens->FinishCurrentLobbyTask();
+  EventDispatcher::Instance().RemoveEventListener(kRefreshBoostEvent, _onRefresh);
+}
+
+}  // namespace velmora

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "drive/driver.h"
+#include "drive/tm_play.h"
+#include "economy/items/item_model.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "modes/triplematch/screens/level/result_windows.h"
+#include "storage/records/activities/storage_activity.h"
+#include "support/engine_test.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+namespace {
+
+class TMatchJourney : public EngineTest {
+ protected:
+  TMatchJourney() { game.EnterLobby(); }
+
+  // From the home's tab of the mode, through its lobby and the prepare window, into the level's play.
+  void StartFromTheTab() {
+    // The home takes no tab while it is still arriving.
+    game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+    game.Tap(LobbyPaths::kTripleMatchTab);
+    game.Tap("UIMain/Root/LevelButton", 10);
+    game.Tap("UILevelPreparation/Root/Root1/PlayButton");
+    game.WaitUntil(
+        "the level's play",
+        [] {
+          if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
+          const auto* state = MatchStateSystemTM::Instance().CurrentState();
+          return state && state->Types() == TcStateTypes::Play;
+        },
+        15);
+  }
+
+  Driver game;
+};
+
+TEST_F(TMatchJourney, ALevelStartedFromTheTabIsWonByTapsAndTheWinLeadsBackToTheLobby) {
+  RcModel::StorageTMatch().SetMainLevel(2);
+  const int lives = ItemModel::Instance().GetNum(RcModel::kTMTicket);
+  StartFromTheTab();
+  EXPECT_EQ(ItemModel::Instance().GetNum(RcModel::kTMTicket), lives - RcModel::Instance().GetTicketNumToStart());
+  ASSERT_TRUE(TMatchPlayer::PlayWithHud([&] { game.Step(); }));
+  game.WaitFor("UISettlementSuccess", 5);
+  EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 3);
+  game.Tap("UISettlementSuccess/Root/PlayButton");
+  game.WaitUntil(
+      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+  game.WaitFor("UIMain/Root/LevelButton", 10);
+}
+
+TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockStands) {
+  RcModel::StorageTMatch().SetMainLevel(1);
+  StartFromTheTab();
+  for (const char* guide : {"GUIDE_101", "GUIDE_102", "GUIDE_103"}) {
+    game.WaitUntil(
+        guide,
+        [&] {
+          const Ref<GuideView> view = GuideView::Get();
+          return view && view->Row()->GuideId == guide;
+        },
+        5);
+    // The clock stands while the guide shows.
+    const float left = RcSystem::LevelCtl->LevelData().LastTimes;
+    game.Wait(0.5);
+    EXPECT_EQ(RcSystem::LevelCtl->LevelData().LastTimes, left) << guide;
+    const auto& target = MatchGuideSubSystemTM::Instance().GetTarget(
+        guide == std::string("GUIDE_101")   ? GuideTargetTypeTM::MatchItemTripleOfOne
+        : guide == std::string("GUIDE_102") ? GuideTargetTypeTM::MatchItemTripleOfTwo
+                                            : GuideTargetTypeTM::MatchItemTripleOfThree,
+        "71");
+    ASSERT_TRUE(target) << guide;
+    TMatchPlayer::TapNode(*target, [&] { game.Step(); });
+    game.Wait(0.6);
+  }
+  // The targets and the middle of the box follow, each finished by a tap anywhere.
+  for (const char* guide : {"GUIDE_104", "GUIDE_105"}) {
+    game.WaitUntil(
+        guide,
+        [&] {
+          const Ref<GuideView> view = GuideView::Get();
+          return view && view->Row()->GuideId == guide;
+        },
+        5);
+    game.TapAt({384, 1200});
+  }
+  game.WaitUntil("no guide", [] { return !GuideView::Get(); }, 5);
+  EXPECT_TRUE(RcModel::StorageTMatch().Guide().GuideFinished().ContainsKey("GUIDE_103"));
+}
+
+TEST_F(TMatchJourney, ATimeOutIsGivenUpAndTheFailWindowGoesBackToTheLobby) {
+  RcModel::StorageTMatch().SetMainLevel(2);
+  StartFromTheTab();
+  RcSystem::LevelCtl->LevelData().LastTimes = 0.5f;
+  game.WaitFor("UISettlementTimeout", 5);
+  game.Tap("UISettlementTimeout/Root/Root2/layout2/BGL_ReplaceDiff/Top/CloseButton");
+  game.Tap("UISettlementInterrupt/Root/QuitButton");
+  game.WaitFor("UISettlementFail", 5);
+  const Ref<IFRcFailController> fail = UIManagerForRcOnly::Instance().GetOpenedWindow<IFRcFailController>();
+  ASSERT_TRUE(fail);
+  EXPECT_EQ(fail->FailReason(), kFailTimeout);
+  game.Tap("UISettlementFail/Root/BGGroup/CloseButton");
+  game.WaitUntil(
+      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+  EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 2);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "engine/canvas/canvas.h"
+#include "engine/scene/rect_transform.h"
+#include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/guide_parts.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/storage_sub_system.h"
+#include "support/interface_test.h"
+#include "ui/windows/ui_root.h"
+
+namespace velmora {
+namespace {
+
+class TMatchGuides : public InterfaceTest {
+ protected:
+  TMatchGuides() {
+    LaunchSubSystem<StorageSubSystem>();
+    _guides = std::make_shared<MatchGuideSubSystemTM>();
+    _guides->ToGlobal();
+    _onPause = [this](const BaseEvent& event) { _pauses.push_back(event.As<MatchGameTimePauseEvent>().pause); };
+    EventDispatcher::Instance().AddEventListener(TMatchEvents::kTimePause, _onPause);
+  }
+  ~TMatchGuides() override { EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kTimePause, _onPause); }
+
+  // A button-sized target on the interface.
+  Ref<Node> Target(Vec2 at = {0, 0}) {
+    const Ref<Node> node = Node::Create("Target", UIRoot::Instance().mRootCanvas->GetNode().Get());
+    node->GetRect()->SetSizeDelta({200, 100});
+    node->GetRect()->SetAnchoredPosition(at);
+    return node;
+  }
+  static auto& Saved() { return RcModel::StorageTMatch().Guide().GuideFinished(); }
+
+  std::shared_ptr<MatchGuideSubSystemTM> _guides;
+  EventDispatcher::Listener _onPause;
+  std::vector<bool> _pauses;
+};
+
+TEST_F(TMatchGuides, LevelOnesGuidesChainByTheirTakenItemsAndAreSavedTogether) {
+  for (const GuideTargetTypeTM step : {GuideTargetTypeTM::MatchItemTripleOfOne, GuideTargetTypeTM::MatchItemTripleOfTwo,
+                                       GuideTargetTypeTM::MatchItemTripleOfThree}) {
+    _guides->RegisterTarget(step, Target(), "71");
+  }
+  ASSERT_TRUE(_guides->Trigger(GuideTriggerTM::MatchGameStart, "1"));
+  EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_101");
+  // It opens once its target has been seen, two frames on.
+  EXPECT_FALSE(GuideView::Get());
+  Step(3);
+  ASSERT_TRUE(GuideView::Get());
+  EXPECT_TRUE(_guides->IsShowingGuide());
+  Step();
+  EXPECT_EQ(_pauses, std::vector<bool>{true});
+
+  // Another source leaves it as it is.
+  _guides->FinishCurrent(GuideTargetTypeTM::MatchBoost);
+  EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_101");
+  _guides->FinishCurrent(GuideTargetTypeTM::MatchItemTripleOfOne);
+  EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_102");
+  Step(4);
+  EXPECT_EQ(GuideView::Get()->Row()->GuideId, "GUIDE_102");
+  _guides->FinishCurrent(GuideTargetTypeTM::MatchItemTripleOfTwo);
+  EXPECT_TRUE(Saved().empty());
+  _guides->FinishCurrent(GuideTargetTypeTM::MatchItemTripleOfThree);
+  EXPECT_EQ(Saved().Keys(), (std::vector<std::string>{"GUIDE_103", "GUIDE_101", "GUIDE_102"}));
+  // These are no boost guides: nothing goes to the flag.
+  EXPECT_FALSE(RcModel::StorageTMatch().SpecialFlag().ContainsKey(MatchGuideSubSystemTM::kSpecialFlagKey));
+  EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_104");
+  EXPECT_EQ(RcModel::StorageTMatch().Guide().GuidingId(), 104);
+
+  // A finished guide does not start again; a new system forgets its cache but not the profile.
+  _guides->FinishCurrent();
+  Step(2);
+  EXPECT_FALSE(_guides->Trigger(GuideTriggerTM::MatchGameStart, "1"));
+  _guides->ClearCacheFinishedGuide();
+  EXPECT_FALSE(_guides->Trigger(GuideTriggerTM::MatchGameStart, "1"));
+  _guides->RemoveGuide("GUIDE_101");
+  EXPECT_TRUE(_guides->Trigger(GuideTriggerTM::MatchGameStart, "1"));
+}
+
+TEST_F(TMatchGuides, ABoostGuideIsFinishedByItsBoostAndNotedInTheFlag) {
+  RcModel::StorageTMatch().SpecialFlag().Set(MatchGuideSubSystemTM::kSpecialFlagKey, "121");
+  const Ref<Node> magnet = Target();
+  _guides->RegisterTarget(GuideTargetTypeTM::MatchBoost, Target({300, 300}), "50010");
+  // The later registration under the same key wins.
+  _guides->RegisterTarget(GuideTargetTypeTM::MatchBoost, magnet, "50010");
+  EXPECT_EQ(_guides->GetTarget(GuideTargetTypeTM::MatchBoost, "50010"), magnet);
+  EXPECT_FALSE(_guides->GetTarget(GuideTargetTypeTM::MatchBoost, "50011"));
+  ASSERT_TRUE(_guides->Trigger(GuideTriggerTM::MatchGameStart, "4"));
+  EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_111");
+  Step(3);
+  ASSERT_TRUE(GuideView::Get());
+
+  // The booster's own button takes the touch through the mask; beside it, the mask takes it.
+  auto* mask = GuideView::Get()->OwnNode().Get<RcGuide::TutorialMask>().Get();
+  ASSERT_TRUE(mask);
+  const Vec2 centre = ScreenRectOf(*magnet).Center();
+  EXPECT_FALSE(mask->CatchesTouch(centre, nullptr));
+  EXPECT_TRUE(mask->CatchesTouch(centre + Vec2(0, 200), nullptr));
+
+  _guides->FinishCurrent(GuideTargetTypeTM::MatchBoost);
+  Step(2);
+  EXPECT_FALSE(GuideView::Get());
+  EXPECT_EQ(_pauses, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(Saved().ContainsKey("GUIDE_111"));
+  EXPECT_EQ(RcModel::StorageTMatch().SpecialFlag()[MatchGuideSubSystemTM::kSpecialFlagKey], "121,111");
+}
+
+TEST_F(TMatchGuides, AGuideWaitsForItsTargetAndATriggerReplacesIt) {
+  ASSERT_TRUE(_guides->Trigger(GuideTriggerTM::MatchGameStart, "9"));
+  EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_113");
+  Step(10);
+  EXPECT_FALSE(GuideView::Get());
+  // Finishing a guide that never showed closes nothing and still ends it.
+  ASSERT_TRUE(_guides->Trigger(GuideTriggerTM::MatchGameStart, "11"));
+  EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_114");
+  const Ref<Node> frozen = Target();
+  frozen->SetActive(false);
+  _guides->RegisterTarget(GuideTargetTypeTM::MatchBoost, frozen, "50013");
+  Step(6);
+  EXPECT_FALSE(GuideView::Get());
+  frozen->SetActive(true);
+  Step(3);
+  ASSERT_TRUE(GuideView::Get());
+  EXPECT_EQ(GuideView::Get()->Row()->GuideId, "GUIDE_114");
+  // A parameter that no row answers starts nothing.
+  EXPECT_FALSE(_guides->Trigger(GuideTriggerTM::MatchGameStart, "3"));
+}
+
+}  // namespace
+}  // namespace velmora

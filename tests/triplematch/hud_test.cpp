@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "economy/items/item_model.h"
+#include "economy/wallet/user_data.h"
+#include "engine/animation/animator.h"
+#include "engine/canvas/text.h"
+#include "engine/timing/time.h"
+#include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/level/collect_item_view.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/storage_sub_system.h"
+#include "support/interface_test.h"
+#include "triplematch/level_fixture.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+namespace {
+
+using TMatchHud = TMatchLevelTest;
+
+TEST_F(TMatchHud, TheClockRunsOutOnceToZeroAndHoldsWhileAPauseKeyIsHeld) {
+  Enter(2);
+  Count(TMatchEvents::kTimeout);
+  EXPECT_TRUE(_hud->TimeEnabled());
+
+  // A key held twice runs again only after two releases.
+  Send(std::make_shared<MatchGameTimePauseEvent>("Guide", true));
+  Send(std::make_shared<MatchGameTimePauseEvent>("Guide", true));
+  const float held = Left();
+  StepSeconds(1);
+  EXPECT_EQ(Left(), held);
+  Send(std::make_shared<MatchGameTimePauseEvent>("Guide", false));
+  StepSeconds(1);
+  EXPECT_EQ(Left(), held);
+  Send(std::make_shared<MatchGameTimePauseEvent>("Guide", false));
+  // A release with no hold leaves no key behind.
+  Send(std::make_shared<MatchGameTimePauseEvent>("Other", false));
+  EXPECT_FALSE(_hud->IsPaused());
+  StepSeconds(1);
+  EXPECT_LT(Left(), held);
+
+  Left() = 0.01f;
+  StepSeconds(0.5);
+  EXPECT_EQ(Left(), 0);
+  EXPECT_EQ(TimeText(), "00:00");
+  EXPECT_EQ(Count(TMatchEvents::kTimeout), 1);
+  EXPECT_FALSE(_hud->TimeEnabled());
+  StepSeconds(1);
+  EXPECT_EQ(Count(TMatchEvents::kTimeout), 1);
+}
+
+TEST_F(TMatchHud, AddedTimeCountsUpOverTwoSecondsWhileTheClockRunsAgain) {
+  Enter(2);
+  Left() = 0.01f;
+  StepSeconds(0.2);
+  ASSERT_FALSE(_hud->TimeEnabled());
+  // The revive offer holds the clock while it is open; the clock it gives comes after it has closed.
+  tripleMatchScreens->CloseReviveWindows();
+  Settle();
+  tripleMatchScreens->AddTime(60);
+  EXPECT_TRUE(_hud->TimeEnabled());
+  StepSeconds(1);
+  // Half way up the tween, while the clock already runs under it.
+  const int shown = std::stoi(TimeText().substr(3)) + 60 * std::stoi(TimeText().substr(0, 2));
+  EXPECT_GT(shown, 10);
+  EXPECT_LT(shown, 50);
+  EXPECT_LT(Left(), 60);
+  StepSeconds(1.2);
+  // The tween has ended on 01:00, and the clock shows what is left.
+  EXPECT_EQ(TimeText(), "00:57");
+
+  // Two in a row: the first jumps to its end, the second runs from there.
+  const float before = Left();
+  tripleMatchScreens->AddTime(10);
+  tripleMatchScreens->AddTime(10);
+  StepSeconds(2.2);
+  EXPECT_NEAR(Left(), before + 20 - 2.2, 0.1);
+  EXPECT_EQ(TimeText(), fmt::format("01:{:02}", static_cast<int>(Left()) - 60));
+}
+
+TEST_F(TMatchHud, TargetsCountDownAndTheLastOneGoneWinsTheLevel) {
+  Enter(2);
+  const auto& layout = *_enter.LayoutRcCfg;
+  ASSERT_FALSE(layout.TargetItemId.empty());
+  ASSERT_EQ(_hud->Tasks.size(), layout.TargetItemId.size());
+  Count(TMatchEvents::kTargetFinish);
+  const int first = layout.TargetItemId[0];
+  const int cnt = layout.TargetItemCnt[0];
+
+  Send(std::make_shared<MatchTripleEvent>(first, -1));
+  EXPECT_EQ(_hud->Tasks[0].Cnt, cnt - 1);
+  EXPECT_EQ(_hud->Tasks[0].Obj->Child<Text>("Text")->GetText(), std::to_string(cnt - 1));
+  // The broom gives one back; an item that is no target changes nothing.
+  Send(std::make_shared<MatchTripleEvent>(first, +1));
+  Send(std::make_shared<MatchTripleEvent>(-5, -1));
+  EXPECT_EQ(_hud->Tasks[0].Cnt, cnt);
+  EXPECT_EQ(tripleMatchScreens->HudTargets().front(), std::make_pair(first, cnt));
+
+  for (size_t i = 0; i < layout.TargetItemId.size(); ++i) {
+    for (int n = 0; n < layout.TargetItemCnt[i]; ++n)
+      Send(std::make_shared<MatchTripleEvent>(layout.TargetItemId[i], -1));
+  }
+  EXPECT_TRUE(_hud->Tasks.empty());
+  // A met target stays met.
+  Send(std::make_shared<MatchTripleEvent>(first, +1));
+  EXPECT_TRUE(_hud->Tasks.empty());
+  EXPECT_EQ(Count(TMatchEvents::kTargetFinish), 0);
+  StepSeconds(0.6);
+  EXPECT_EQ(Count(TMatchEvents::kTargetFinish), 1);
+  EXPECT_TRUE(RcSystem::LevelCtl->LevelData().isSettlement);
+}
+
+TEST_F(TMatchHud, BoosterButtonsShowALockACountOrABuyMark) {
+  const Rc::Global& global = TMatchConfigManager::Instance().GlobalConfig();
+  const int level = global.MatchLevelBoosterUnlock2;
+  ASSERT_LT(global.MatchLevelBoosterUnlock1, level);
+  ASSERT_GT(global.MatchLevelBoosterUnlock3, level);
+  ItemModel::Instance().PayAndGet(RcModel::kMagnet, 2);
+  ItemModel::Instance().Cost(RcModel::kBroom, ItemModel::Instance().GetNum(RcModel::kBroom));
+  Enter(level);
+  const auto button = [&](const char* name) {
+    return _hud->OwnNode().Child(std::string("Root/PropGroup/Prop/Viewport/Content/") + name);
+  };
+  EXPECT_TRUE(button("Fan")->Child("Lock")->ActiveSelf());
+  EXPECT_EQ(button("Fan")->Child<Text>("Lock/Text")->GetText(), fmt::format("Lv.{0}", global.MatchLevelBoosterUnlock3));
+  // Unlocked at its own level.
+  EXPECT_FALSE(button("Broom")->Child("Lock")->ActiveSelf());
+  EXPECT_TRUE(button("Broom")->Child("Normal/BuyIcon")->ActiveSelf());
+  EXPECT_FALSE(button("Broom")->Child("Normal/NumberText")->ActiveSelf());
+  const int magnets = ItemModel::Instance().GetNum(RcModel::kMagnet);
+  EXPECT_EQ(button("Adsorb")->Child<Text>("Normal/NumberText/Text")->GetText(), std::to_string(magnets));
+
+  // The frozen clock: no second freeze while one runs.
+  tripleMatchScreens->FrozenTime(2);
+  EXPECT_TRUE(tripleMatchScreens->IsFrozen());
+  const float frozen = Left();
+  StepSeconds(1);
+  EXPECT_EQ(Left(), frozen);
+  StepSeconds(1.2);
+  EXPECT_FALSE(tripleMatchScreens->IsFrozen());
+  EXPECT_LT(Left(), frozen);
+}
+
+TEST_F(TMatchHud, ASpecialItemCountsOnTheStripAndItsTrailIsGoneOnceItLands) {
+  Enter(2);
+  constexpr int kSpecial = 50022;
+  const Ref<Node> strip = _hud->OwnNode().Child("Root/TOPGroup/Prop/Viewport/Content");
+  const int before = strip->ChildCount();
+  Send(std::make_shared<MatchNeedCollectItemEvent>(kSpecial));
+  // A kind that no activity registered shows nothing.
+  Send(std::make_shared<MatchTripleBoostEvent>(kSpecial + 1, 3));
+  EXPECT_EQ(strip->ChildCount(), before);
+  Send(std::make_shared<MatchTripleBoostEvent>(kSpecial, 3));
+  EXPECT_EQ(IFRcMainCollectItemView::collectItems.at(kSpecial), 1);
+  StepSeconds(0.6);
+  ASSERT_EQ(strip->ChildCount(), before + 1);
+  const Ref<Node> counter = strip->ChildAt(0);
+  EXPECT_EQ(counter->Child<Text>("NumberText")->GetText(), "1");
+  Send(std::make_shared<MatchTripleBoostEvent>(kSpecial, 4));
+  StepSeconds(0.6);
+  EXPECT_EQ(strip->ChildCount(), before + 1);
+  EXPECT_EQ(counter->Child<Text>("NumberText")->GetText(), "2");
+  // Every trail that flew has been removed.
+  for (const Ref<Node>& node : _hud->OwnNode().Subtree())
+    EXPECT_EQ(node->Name().find("RcEfx_VFX_TRAIL"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "economy/items/item_model.h"
+#include "economy/wallet/user_data.h"
+#include "engine/canvas/text.h"
+#include "engine/timing/time.h"
+#include "framework/events/event_dispatcher.h"
+#include "game/tile/progress/level_group_system.h"
+#include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/storage_sub_system.h"
+#include "support/interface_test.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+
+// A level of the mode with its HUD, driven frame by frame as the level state does.
+class TMatchLevelTest : public InterfaceTest {
+ protected:
+  TMatchLevelTest() {
+    LaunchSubSystem<StorageSubSystem>();
+    LaunchSubSystem<UserData>();
+    LaunchSubSystem<LevelGroupSystem>();
+    LaunchSubSystem<AdSubSystem>();
+    ItemModel::Instance().InitCfg();
+    RcModel::Instance().InitBoost();
+  }
+  ~TMatchLevelTest() override {
+    for (auto& [type, listener] : _listeners) EventDispatcher::Instance().RemoveEventListener(type, listener);
+    _driving.Stop();
+    if (RcSystem::LevelCtl) _level.Exit();
+  }
+
+  static Routine Drive(RcSystem* level) {
+    for (;;) {
+      level->Update(Time::DeltaTime());
+      co_await NextFrame();
+    }
+  }
+
+  void Enter(int levelNumber) {
+    RcModel::StorageTMatch().SetMainLevel(levelNumber);
+    _enter.level = levelNumber;
+    _enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(levelNumber);
+    ASSERT_TRUE(_enter.LayoutRcCfg);
+    tripleMatchScreens->OpenLevelHud();
+    _level.Enter(_enter);
+    _driving = StartGlobalRoutine(Drive(&_level));
+    ASSERT_TRUE(StepUntil([] {
+      const auto* state = MatchStateSystemTM::Instance().CurrentState();
+      return state && state->Types() == TcStateTypes::Play;
+    }));
+    Step(2);
+    _hud = IFRcMainController::Opened();
+    ASSERT_TRUE(_hud);
+  }
+
+  int Count(std::string_view type) {
+    auto [it, fresh] = _counts.try_emplace(std::string(type), 0);
+    if (fresh) {
+      _listeners.emplace_back(std::string(type), [this, key = std::string(type)](const BaseEvent&) { ++_counts[key]; });
+      EventDispatcher::Instance().AddEventListener(_listeners.back().first, _listeners.back().second);
+    }
+    return it->second;
+  }
+
+  float& Left() { return RcSystem::LevelCtl->LevelData().LastTimes; }
+  std::string TimeText() { return _hud->OwnNode().Child<Text>("Root/TOPGroup/TimeGroup/TimeText")->GetText(); }
+  static void Send(std::shared_ptr<const BaseEvent> event) {
+    EventDispatcher::Instance().DispatchEvent(std::move(event));
+    Step();
+  }
+
+  FsmParsForRc _enter;
+  RcSystem _level;
+  RoutineHandle _driving;
+  Ref<IFRcMainController> _hud;
+  std::map<std::string, int> _counts;
+  std::vector<std::pair<std::string, EventDispatcher::Listener>> _listeners;
+};
+
+}  // namespace velmora

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "engine/data/preferences.h"
+#include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
+#include "modes/triplematch/screens/level/result_windows.h"
+#include "modes/triplematch/screens/level/revive_windows.h"
+#include "triplematch/level_fixture.h"
+#include "ui/audio/audio_manager.h"
+
+namespace velmora {
+namespace {
+
+class TMatchLevelWindows : public TMatchLevelTest {
+ protected:
+  template <class T>
+  static Ref<T> Opened() {
+    return UIManagerForRcOnly::Instance().GetOpenedWindow<T>();
+  }
+  template <class T>
+  static void TapIn(const Ref<T>& window, const std::string& path) {
+    ASSERT_TRUE(window) << path;
+    const Ref<Node> node = window->OwnNode().Child(path);
+    Tap(node.Get());
+    Settle();
+  }
+  static int Coins() { return ItemModel::Instance().GetNum(RcModel::kTMCash); }
+  static void SetCoins(int coins) {
+    ItemModel& items = ItemModel::Instance();
+    if (items.GetNum(RcModel::kTMCash) > 0) items.Cost(RcModel::kTMCash, items.GetNum(RcModel::kTMCash));
+    if (coins > 0) items.PayAndGet(RcModel::kTMCash, coins);
+  }
+  void RunOutOfTime() {
+    Left() = 0.01f;
+    StepSeconds(0.2);
+    Settle();
+  }
+  static std::string Price(const Ref<IFRcTimeOutController>& window) {
+    return window->OwnNode()
+        .Child<Text>(std::string(IFRcReviveController::kBase) + "GameObject/PlayButton/Coin/NumberText")
+        ->GetText();
+  }
+  static constexpr auto kPlay = "Root/Root2/layout2/BGL_ReplaceDiff/GameObject/PlayButton";
+  static constexpr auto kGiveUp = "Root/Root2/layout2/BGL_ReplaceDiff/Top/CloseButton";
+};
+
+TEST_F(TMatchLevelWindows, ATimeOutIsRevivedForCoinsAtTheRowsPriceAndTheClockRunsAgain) {
+  Enter(2);
+  // No clock of the player's own is spent by a revive.
+  ItemModel::Instance().Cost(RcModel::kClock, ItemModel::Instance().GetNum(RcModel::kClock));
+  SetCoins(1000);
+  RunOutOfTime();
+  Ref<IFRcTimeOutController> revive = Opened<IFRcTimeOutController>();
+  ASSERT_TRUE(revive);
+  EXPECT_TRUE(RcSystem::LevelCtl->LevelStateData().Stopping);
+  EXPECT_EQ(Price(revive), "300");
+  const float before = Left();
+  StepSeconds(1);
+  EXPECT_EQ(Left(), before);
+
+  TapIn(revive, kPlay);
+  StepSeconds(2.5);
+  EXPECT_FALSE(Opened<IFRcTimeOutController>());
+  EXPECT_EQ(Coins(), 700);
+  EXPECT_TRUE(_hud->TimeEnabled());
+  EXPECT_GT(Left(), 25);
+  EXPECT_FALSE(RcSystem::LevelCtl->LevelData().isSettlement);
+
+  // The second time-out of the level asks the next row's price; too few coins leave the window as it is.
+  SetCoins(100);
+  RunOutOfTime();
+  revive = Opened<IFRcTimeOutController>();
+  ASSERT_TRUE(revive);
+  EXPECT_EQ(Price(revive), "600");
+  TapIn(revive, kPlay);
+  EXPECT_TRUE(Opened<IFRcTimeOutController>());
+  EXPECT_EQ(Coins(), 100);
+}
+
+TEST_F(TMatchLevelWindows, GivingUpAsksFirstAndAQuitFailsTheLevelByItsReason) {
+  Enter(2);
+  RunOutOfTime();
+  const Ref<IFRcTimeOutController> revive = Opened<IFRcTimeOutController>();
+  TapIn(revive, kGiveUp);
+  Ref<IFRcLevelInterruptController> quit = Opened<IFRcLevelInterruptController>();
+  ASSERT_TRUE(quit);
+  // The star and a life are what a quit loses here.
+  EXPECT_EQ(quit->LoseItemDatas().size(), 2u);
+  TapIn(quit, "Root/StayButton");
+  EXPECT_FALSE(Opened<IFRcLevelInterruptController>());
+  EXPECT_TRUE(Opened<IFRcTimeOutController>());
+
+  TapIn(revive, kGiveUp);
+  TapIn(Opened<IFRcLevelInterruptController>(), "Root/QuitButton");
+  EXPECT_FALSE(Opened<IFRcTimeOutController>());
+  const Ref<IFRcFailController> fail = Opened<IFRcFailController>();
+  ASSERT_TRUE(fail);
+  EXPECT_EQ(fail->FailReason(), kFailTimeout);
+  EXPECT_TRUE(RcSystem::LevelCtl->LevelData().isSettlement);
+
+  // Try again spends exactly one life.
+  ItemModel::Instance().PayAndGet(RcModel::kTMTicket, 2);
+  const int lives = ItemModel::Instance().GetNum(RcModel::kTMTicket);
+  Count(TMatchEvents::kTryAgain);
+  TapIn(fail, "Root/PlayButton");
+  EXPECT_EQ(ItemModel::Instance().GetNum(RcModel::kTMTicket), lives - 1);
+  EXPECT_EQ(Count(TMatchEvents::kTryAgain), 1);
+}
+
+TEST_F(TMatchLevelWindows, WithoutARowForTheCountOnlyTheVideoAndGivingUpAreOffered) {
+  Enter(2);
+  // No row has Times at or below this count.
+  MatchPruchaseBoostSystemTM::Instance().RetainPurchaseCntInSingleLevel = -1;
+  SetCoins(1000);
+  RunOutOfTime();
+  const Ref<IFRcTimeOutController> revive = Opened<IFRcTimeOutController>();
+  ASSERT_TRUE(revive);
+  EXPECT_FALSE(revive->OwnNode().Child(kPlay)->ActiveSelf());
+  EXPECT_TRUE(revive->OwnNode().Child(kGiveUp)->ActiveInHierarchy());
+  EXPECT_EQ(Coins(), 1000);
+}
+
+TEST_F(TMatchLevelWindows, AWinShowsItsStarsKeepsTheResultForTheLobbyAndLeavesForIt) {
+  Enter(2);
+  const auto& layout = *_enter.LayoutRcCfg;
+  Left() = static_cast<float>(layout.LevelTimes);
+  for (size_t i = 0; i < layout.TargetItemId.size(); ++i) {
+    for (int n = 0; n < layout.TargetItemCnt[i]; ++n)
+      Send(std::make_shared<MatchTripleEvent>(layout.TargetItemId[i], -1));
+  }
+  StepSeconds(2);
+  const Ref<IFRcWinController> win = Opened<IFRcWinController>();
+  ASSERT_TRUE(win);
+  EXPECT_TRUE(win->OwnNode().Child("Root/StarsGroup/Stars3/Icon")->ActiveSelf());
+  EXPECT_TRUE(win->RewardList().empty());
+  const auto stored = RcLevelData::FromJson(Preferences::GetString(StateRcLob::kLevelResultKey));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->level, 2);
+  EXPECT_TRUE(stored->win);
+  for (const char* flag : {"RcResultExecuteStar", "RcResultExecuteWeeklyChallenge", "RcResultExecuteLast"})
+    EXPECT_EQ(Preferences::GetInt(flag, 1), 0) << flag;
+  // Each star's row says how many seconds it stands for.
+  const Rc::Global& global = TMatchConfigManager::Instance().GlobalConfig();
+  ASSERT_FALSE(global.MatchLevelWinStartCnt.empty());
+  const int row = global.MatchLevelWinStartCnt[0];
+  const int seconds = static_cast<int>(global.MatchLevelWinStartRate[0] / 100.f * layout.LevelTimes);
+  EXPECT_EQ(
+      win->OwnNode().Child(fmt::format("Root/StarsGroup/Stars{0}/PlayText", row))->GetInChildren<Text>(true)->GetText(),
+      fmt::format("{0}s", seconds));
+
+  TapIn(win, "Root/PlayButton");
+  EXPECT_FALSE(Opened<IFRcWinController>());
+}
+
+TEST_F(TMatchLevelWindows, TheQuitConfirmationFromThePauseWindowEndsInTheFailWindowWithReasonZero) {
+  Enter(2);
+  Tap(_hud->OwnNode().Child("Root/PropGroup/Halt").Get());
+  Settle();
+  const Ref<IFRcLevelPauseController> pause = Opened<IFRcLevelPauseController>();
+  ASSERT_TRUE(pause);
+  EXPECT_TRUE(RcSystem::LevelCtl->LevelStateData().Stopping);
+  const bool music = AudioManager::Instance().MusicClose();
+  TapIn(pause, "Root/RT/BtMusic");
+  EXPECT_NE(AudioManager::Instance().MusicClose(), music);
+  EXPECT_EQ(pause->OwnNode().Child("Root/RT/BtMusic/Off")->ActiveSelf(), !music);
+  TapIn(pause, "Root/RT/BtQuit");
+  EXPECT_FALSE(Opened<IFRcLevelPauseController>());
+  TapIn(Opened<IFRcLevelInterruptController>(), "Root/QuitButton");
+  const Ref<IFRcFailController> fail = Opened<IFRcFailController>();
+  ASSERT_TRUE(fail);
+  EXPECT_EQ(fail->FailReason(), kFailForceExit);
+}
+
+}  // namespace
+}  // namespace velmora
