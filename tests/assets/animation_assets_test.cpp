@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "engine/animation/animator.h"
+#include "engine/animation/video_clip.h"
 #include "engine/animation/video_player.h"
+#include "engine/audio/audio_source.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
+#include "engine/core/files.h"
+#include "engine/scene/rect_transform.h"
 #include "packed_test.h"
 
 namespace velmora {
@@ -58,6 +62,31 @@ TEST_F(AnimationAssetsTest, AFilmPlaysIntoARawImage) {
   player->Play();
   Step();
   EXPECT_TRUE(showsRed());
+}
+
+TEST_F(AnimationAssetsTest, AVideoFileIsPlayedByItsPathAsWideAsItsImageWithItsSound) {
+  Install({
+      {"demo/Video/Wide.film", R"(<svg fps="2"><symbol each="red blue" id="{item}" size="32 16">
+                                    <rect width="32" height="16" fill="{item}"/></symbol></svg>)"},
+  });
+  const std::filesystem::path file = Files::DataFolder() / "wide.webp";
+  Files::Write(file, Assets::Find<VideoFile>("Video/Wide")->bytes);
+  const auto screen = Node::Create("Screen");
+  screen->Add<RawImage>()->GetRect()->SetSize({200, 200});
+  const auto player = screen->Add<VideoPlayer>();
+  const auto sound = screen->Add<AudioSource>();
+  player->SetAspect(VideoAspect::FitHorizontally);
+  player->SetAudioSource(sound);
+  player->SetUrl(file.string());
+  player->Prepare();
+  Step(2);
+  ASSERT_TRUE(player->IsPrepared());
+  EXPECT_EQ(screen->GetRect()->Size(), Vec2(200, 100));
+  player->SetUrl((Files::DataFolder() / "missing.webp").string());
+  player->Prepare();
+  Step(2);
+  EXPECT_FALSE(player->IsPrepared());
+  EXPECT_TRUE(TookEngineError("missing.webp"));
 }
 
 }  // namespace

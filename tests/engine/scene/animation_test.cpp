@@ -157,6 +157,22 @@ TEST_F(AnimationTest, AFigureQueuesAnimationsAndChangesSkins) {
   EXPECT_TRUE(arm->ActiveSelf() && lamp->lit);
 }
 
+TEST_F(AnimationTest, AFigureWearsSeveralSkinsAtOnceUnderANameOfItsOwn) {
+  const auto figure = Make<Figure>("[bare skin] Arm:active false [lit skin] lit true [moved skin] Arm:x 30");
+  const std::vector<std::string> both = {"lit", "moved"};
+  figure->CombineSkins("party", both);
+  EXPECT_EQ(figure->Skin(), "party");
+  EXPECT_TRUE(lamp->lit);
+  EXPECT_EQ(ArmX(), 30);
+  // Another skin puts back what the combined one had changed.
+  figure->SetSkin("bare");
+  EXPECT_FALSE(lamp->lit);
+  EXPECT_FALSE(arm->ActiveSelf());
+  figure->CombineSkins("broken", std::vector<std::string>{"lit", "missing"});
+  EXPECT_TRUE(TookEngineError("no skin \"missing\""));
+  EXPECT_TRUE(lamp->lit);
+}
+
 TEST_F(AnimationTest, AFigureCanBeDrivenByHand) {
   const auto figure = Make<Figure>("[rub 2] Arm:x 0 20; @0.5 start; @1.5 end");
   std::string events;

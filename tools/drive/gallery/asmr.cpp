@@ -73,7 +73,7 @@ void AddAsmrExhibits(Gallery& gallery) {
   gallery.Add("asmr-UILevel-rub", [](Driver& game) {
     PlayUpTo(game, 3);
     game.Wait(1);
-    game.Rub({384, 860}, 90, 2, 0.5);
+    game.Rub({384, 860}, 60, 1, 0.5);
     game.Wait(0.3);
   });
   gallery.Add("asmr-UILevel-mirror", [](Driver& game) { PlayUpTo(game, 4); });

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "app/scenes/scene_fsm.h"
+#include "drive/asmr_play.h"
+#include "drive/driver.h"
+#include "engine/animation/figure.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "modes/asmr/model/asmr_model.h"
+#include "modes/asmr/runtime/asmr_level.h"
+#include "modes/asmr/screens/ui_creature_controller.h"
+#include "platform/device.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/audio/haptics.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+using namespace ASMR;
+
+StorageASMR& Profile() { return StorageManager::GetStorage<StorageM3Game>()->Asmr(); }
+
+class AsmrScreens : public OwnDataTest {
+ protected:
+  AsmrScreens() { game.EnterLobby(); }
+
+  void Progress(int played, int finished) {
+    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(played);
+    Profile().SetIsBeginAniEnd(true);
+    for (int id = 1; id <= finished; ++id) {
+      const LevelInfoPtr record = Model::Instance().AddLevelStorage(id);
+      record->SetEntered(true);
+      record->SetIsFinished(true);
+      record->SetMaxComplete(100);
+    }
+  }
+  void OpenLobby() {
+    UIManager::Instance().OpenWindow(UINameConst::UIASMRUICreature);
+    game.Wait(1);
+  }
+  std::string GirlSkin() {
+    return game.Find("UICreature")
+        ->Find("Root/Content/Creature/SkeletonGraphic (Girl_ASMR)")
+        ->Get<AsmrGril>()
+        ->ShownSkin();
+  }
+  static void Reach(Driver& game, StatusType scene) {
+    game.WaitUntil(EnumName(scene), [scene] { return SceneFsm::Instance().GetCurrSceneType() == scene; });
+  }
+
+  Driver game;
+};
+
+TEST_F(AsmrScreens, LeavingALevelAsksFirstAndWhatThePlayerReachedOutlastsAKill) {
+  Model::Instance().EnterAsmrGame(1);
+  game.WaitUntil("the bath", [] { return Model::Instance().RunningLevel() != nullptr; });
+  ASSERT_TRUE(PlayRunningAsmrLevel(game, 60, 3).finished);
+  EXPECT_EQ(game.TextOf("UILevel/Root/ScheduleBG/Title"), "40%");
+  game.Tap("UILevel/CloseButton");
+  game.WaitFor("UIPopupNotice");
+  game.Tap("UIPopupNotice/ButtonReturn");
+  game.WaitForGone("UIPopupNotice");
+  EXPECT_TRUE(Model::Instance().RunningLevel());
+  game.Wait(2);
+  game.Launch();
+  Reach(game, StatusType::Home);
+  const LevelInfoPtr record = Model::Instance().FindLevelStorage(1);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->MaxComplete(), 40);
+  EXPECT_FALSE(record->IsFinished());
+}
+
+TEST_F(AsmrScreens, TheVibrationSwitchShowsWhereTheDeviceCanVibrate) {
+  for (const bool can : {true, false}) {
+    // As a start on that device finds it.
+    game.Phone().canVibrate = can;
+    HapticsManager::Init();
+    Model::Instance().EnterAsmrGame(1);
+    game.WaitUntil("the bath", [] { return Model::Instance().RunningLevel() != nullptr; });
+    game.Wait(1.5);
+    EXPECT_EQ(game.CanTap("UILevel/VibratteOn"), can);
+    if (can) {
+      game.Tap("UILevel/VibratteOn");
+      EXPECT_TRUE(game.CanTap("UILevel/VibratteOff"));
+      EXPECT_TRUE(Profile().NotVibrate());
+      game.Tap("UILevel/VibratteOff");
+      EXPECT_FALSE(Profile().NotVibrate());
+    }
+    EXPECT_FALSE(game.Sees("UILevel/VibratteOff"));
+    game.Tap("UILevel/CloseButton");
+    game.WaitFor("UIPopupNotice");
+    game.Tap("UIPopupNotice/ButtonNew", Driver::kPatience);
+    Reach(game, StatusType::BackHome);
+    game.Wait(1);
+  }
+}
+
+TEST_F(AsmrScreens, TheListShowsLocksRewardsAndReminderAndFetchesALevelOrSaysWhyNot) {
+  Progress(40, 6);
+  Model::Instance().AddLevelStorage(7)->SetEntered(true);
+  OpenLobby();
+  game.Tap("UICreature/RightButton");
+  game.Wait(1);
+  // Level 7 follows the last creature and is built in; 8 must be fetched; 9 waits for 8.
+  EXPECT_TRUE(game.Sees("=Friend 7"));
+  const auto cell = [&](int index) {
+    return game.Find("UICreature")->Find("Root/Content/UIMain/Root/Scroll View/Viewport/Content")->ChildAt(index);
+  };
+  EXPECT_TRUE(cell(0)->Find("Button")->ActiveSelf());
+  EXPECT_TRUE(cell(0)->Find("Button")->ActiveSelf());
+  EXPECT_TRUE(cell(1)->Find("DownloadButton")->ActiveSelf());
+  EXPECT_TRUE(cell(2)->Find("DecGroup")->ActiveSelf());
+  EXPECT_FALSE(cell(2)->Find("Button")->ActiveSelf());
+  EXPECT_TRUE(cell(12)->Find("BlackImage")->ActiveSelf());
+
+  // Offline, the download says why it cannot start and offers it again.
+  game.SetOnline(false);
+  game.Tap(cell(1)->Find("DownloadButton"));
+  game.Tap("UIPopupNotice/ButtonNew", Driver::kPatience);
+  game.WaitUntil("the download button", [&] { return cell(1)->Find("DownloadButton")->ActiveSelf(); });
+  game.SetOnline(true);
+  game.Tap(cell(1)->Find("DownloadButton"));
+  game.WaitUntil("the download", [&] { return cell(1)->Find("Button")->ActiveSelf(); }, Driver::kPatience);
+  EXPECT_FALSE(cell(1)->Find("DownloadButton")->ActiveSelf());
+}
+
+TEST_F(AsmrScreens, SixFinishedCreaturesShowTheAllDoneEffectOnce) {
+  Progress(200, 6);
+  UIManager::Instance().OpenWindow(UINameConst::UIASMRUICreature);
+  game.Step(2);
+  EXPECT_EQ(GirlSkin(), "L8_android");
+  game.Wait(1);
+  EXPECT_EQ(GirlSkin(), "L9_android");
+  EXPECT_TRUE(Profile().IsShowEndEffect());
+  EXPECT_FALSE(game.Sees("UICreature/Content/Creature/Button"));
+  game.Tap("UICreature/CloseButton");
+  game.WaitForGone("UICreature");
+  OpenLobby();
+  EXPECT_EQ(GirlSkin(), "L6_android");
+}
+
+}  // namespace
+}  // namespace velmora
