@@ -259,6 +259,18 @@ TEST_F(TMatchPlay, ATappedItemFliesIntoTheBarAndThreeOfAKindMerge) {
   EXPECT_FALSE(canvas.Find(RcCoSystem::kMergeEffect));
 }
 
+TEST_F(TMatchPlay, AKindWhoseModelIsMissingLiesInThePileAsAPlainBlockAndCanBeTaken) {
+  Enter(2);
+  // No row, and so no model: the stand-in takes its place.
+  const RcItemPtr block = MatchItemSystemTM::Instance().Create(999999);
+  ASSERT_TRUE(block);
+  ASSERT_TRUE(block->obj());
+  EXPECT_TRUE(block->Body());
+  EXPECT_EQ(block->obj()->Name(), std::string("RcItem_") + std::string(RcBaseItem::kStandInModel));
+  RcCoSystem::Instance().Collect({block}, true, false, 0.2f, Ease::OutQuad);
+  EXPECT_EQ(RcCoSystem::Instance().CollectItems[0], block);
+}
+
 TEST_F(TMatchPlay, AnItemThatLeavesTheBoxIsPutBackWithinThreeSeconds) {
   Enter(2);
   const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();

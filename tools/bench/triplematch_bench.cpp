@@ -7,15 +7,11 @@
 
 #include "bench/started_game.h"
 #include "drive/driver.h"
+#include "drive/item_pile.h"
 #include "drive/tm_play.h"
+#include "engine/core/files.h"
 #include "engine/core/random.h"
 #include "engine/data/preferences.h"
-#include "engine/timing/time.h"
-#include "modes/triplematch/core/level/match_state_system.h"
-#include "modes/triplematch/core/level/rc_system.h"
-#include "modes/triplematch/core/model/rc_model.h"
-#include "drive/item_pile.h"
-#include "engine/core/files.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -26,6 +22,10 @@
 #include "engine/render/solid_renderer.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/timing/time.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
 #include "pack/models/model.h"
 #include "pack/packer.h"
 
@@ -35,7 +35,7 @@ namespace {
 constexpr int kItems = 150;
 // As many kinds as a level holds, and every kind there is.
 constexpr int kKinds = 24;
-constexpr int kEveryKind = 71;
+constexpr int kEveryKind = 72;
 
 // The level's scene with its settled pile, at the design size. The level's camera covers the whole screen, so the
 // lobby's main camera rests.

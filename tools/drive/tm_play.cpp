@@ -52,11 +52,16 @@ class Listening {
 }  // namespace
 
 std::optional<Vec2> TapPoint(const RcItemPtr& item) {
+  // Its middle, or failing that a point a little way off it, where another item does not lie over it.
+  constexpr float kOff = 0.3f;
   const Ref<Camera>& camera = MatchEnvSystemTM::Instance().tMatchCamera;
-  const Vec2 point(camera->WorldToScreenPoint(item->obj()->Position()));
-  const auto hit = Physics::Raycast(camera->ScreenPointToRay(point), 100, NodeLayers::Mask({kItemLayer}));
-  if (!hit || hit->rigidbody.Get() != item->Body().Get()) return std::nullopt;
-  return point;
+  const Vec3 middle = item->obj()->Position();
+  for (const Vec3 offset : {Vec3(0), Vec3(kOff, 0, 0), Vec3(-kOff, 0, 0), Vec3(0, 0, kOff), Vec3(0, 0, -kOff)}) {
+    const Vec2 point(camera->WorldToScreenPoint(middle + offset));
+    const auto hit = Physics::Raycast(camera->ScreenPointToRay(point), 100, NodeLayers::Mask({kItemLayer}));
+    if (hit && hit->rigidbody.Get() == item->Body().Get()) return point;
+  }
+  return std::nullopt;
 }
 
 void Tap(Vec2 point, const std::function<void()>& nextFrame) {
@@ -94,10 +99,10 @@ bool TapBest(const std::map<int, int>& targets, const std::function<void()>& nex
     const int seen = shown.at(id);
     const bool target = targets.contains(id) && targets.at(id) > 0;
     if (held >= 2) return 10000;
-    // With the bar nearly full, a kind that cannot make a triple in it could end the level.
-    if (held + free < 3) return -1000 + seen;
     // A kind the pile shows enough of to finish.
     const bool completes = held + seen >= 3;
+    // With the bar nearly full, a kind that cannot make a triple in it could end the level.
+    if (held + free < 3 || (free <= 3 && !completes)) return -1000 + held * 10 + seen;
     return (completes ? 3000 : 0) + held * 400 + (target ? 200 : 0) + std::min(seen, 6) * 10;
   };
   const auto best = std::max_element(tappable.begin(), tappable.end(), [&](const auto& a, const auto& b) {

@@ -13,7 +13,8 @@ namespace velmora {
 // A plain player of the 3D levels, who taps what the level camera shows, in the level's real physics.
 namespace TMatchPlayer {
 
-// Where a tap takes the item: its middle on the screen, when the finger's ray meets it there first.
+// Where a tap takes the item: its middle on the screen, or a point a little way off it, where the finger's ray meets
+// it first.
 std::optional<Vec2> TapPoint(const RcItemPtr& item);
 // Down and up at a point of the screen, a frame each.
 void Tap(Vec2 point, const std::function<void()>& nextFrame);
@@ -22,7 +23,8 @@ void Wait(double seconds, const std::function<void()>& nextFrame);
 
 // Taps the lying item it likes best: one that completes a triple in the bar, then one of a kind that the bar and the
 // pile's visible items can make a triple of, the more of it in the bar the better, targets still to take first; never
-// a kind that could no longer make a triple in the bar's free slots, unless nothing else is seen. `targets` are those
+// a kind that could no longer make a triple in the bar's free slots, nor with three or fewer free a kind the pile does
+// not show enough of, unless nothing else is seen. `targets` are those
 // still to take, by kind. False when no lying item can be seen.
 bool TapBest(const std::map<int, int>& targets, const std::function<void()>& nextFrame);
 

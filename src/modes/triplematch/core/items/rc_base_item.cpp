@@ -49,10 +49,12 @@ RcBaseItem::RcBaseItem(int id) : _id(id) {
 Ref<Rigidbody> RcBaseItem::Body() const { return _obj ? _obj->Get<Rigidbody>() : nullptr; }
 
 bool RcBaseItem::Load(Node* root) {
-  const auto asset = Assets::Find<Layout>(std::string(RcPathManager::ItemPath) + "RcItem_" + Upper(_cfg.PrefabName));
+  auto asset = Assets::TryFind<Layout>(std::string(RcPathManager::ItemPath) + "RcItem_" + Upper(_cfg.PrefabName));
   if (!asset) {
+    // A plain block takes its place, so that the level can still be played and won.
     DebugUtil::LogError("can not find : " + _cfg.PrefabName + " asset.");
-    return false;
+    asset = Assets::TryFind<Layout>(std::string(RcPathManager::ItemPath) + "RcItem_" + std::string(kStandInModel));
+    if (!asset) return false;
   }
   _obj = asset->Instantiate(root);
   SetMaterial(false);
