@@ -49,6 +49,7 @@ const EndlessLineTraits kSea{
     .itemIdleState = "Endless2Seatem_idle",
     .itemHideState = "Endless2Seatem_hide",
     .flySlots = 4,
+    .seaLook = true,
 };
 
 const EndlessLineTraits kMusic{
@@ -69,6 +70,7 @@ const EndlessLineTraits kMusic{
     .itemIdleState = "p_EndlessMusicItem_idle",
     .itemHideState = "p_EndlessMusicItem_hide",
     .flySlots = 3,
+    .lockOpenState = "LOCK_open",
 };
 
 class SeaOffer final : public EndlessLineOffer {

@@ -44,6 +44,12 @@ struct EndlessLineTraits {
   std::string_view itemIdleState;
   std::string_view itemHideState;
   int flySlots = 4;
+  // The sea: a claim needs the offer enabled and the step current, its step icon flies to the rudder, and every item
+  // moves in the shift with the list's layout off; the lock of a new current step runs its own state. The music: a
+  // claim needs only an open lock, which opens by `lockOpenState`; the claimed item stays while the others move, and
+  // the window builds nothing while the offer is closed.
+  bool seaLook = false;
+  std::string_view lockOpenState;
 };
 
 // An endless line of steps, each free or sold as a shop row, claimed one after the other; after the last the first

@@ -6,6 +6,9 @@
 #include "assets/resources_manager.h"
 #include "economy/rewards/reward_preview_controller.h"
 #include "engine/animation/animator.h"
+#include "engine/canvas/arrange/content_size_fitter.h"
+#include "engine/canvas/arrange/layout_controller.h"
+#include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/controls/scroll_view.h"
@@ -30,6 +33,8 @@ constexpr float kFlyRise = 150;
 constexpr float kShiftSeconds = 0.5f;
 constexpr float kBarSeconds = 0.5f;
 constexpr int kBoxes = 3;
+// Frozen at its start a sea step's lock is shut; run on, it opens.
+constexpr auto kLockState = "LOCK";
 
 std::shared_ptr<Layout> Load(std::string_view path) {
   return ResourcesManager::Instance().LoadResource<Layout>(std::string(path));
@@ -67,25 +72,65 @@ void EndlessLineItem::Init(EndlessLineMainWindow& window, const EndlessLineOffer
   const Ref<Node> group = node.Child("RewardGroup");
   group->DestroyChildren();
   for (const ResData& reward : EndlessLineOffer::Rewards(*line)) window.MakeRewardTile(group.Get(), reward);
-  Refresh();
+  const bool current = offer.CurrentLine() == line->Id;
+  node.Child("Current")->SetActive(current);
+  const Ref<Node> lock = node.Child("Lock");
+  lock->SetActive(!current);
+  if (!offer.Traits().seaLook) return;
+  if (const Ref<Animator> lockAnimator = lock->Get<Animator>()) {
+    lockAnimator->SetEnabled(current);
+    if (current) lockAnimator->SetSpeed(1);
+  }
+  ShowIconBackground(true);
+  if (const Ref<Animator> animator = Get<Animator>()) animator->TryPlay(offer.Traits().itemIdleState);
 }
 
 void EndlessLineItem::Refresh() {
   if (!_window || !_line) return;
+  const EndlessLineTraits& traits = _window->Offer()->Traits();
   const bool current = _window->Offer()->CurrentLine() == _line->Id;
-  OwnNode().Child("Lock")->SetActive(!current);
-  OwnNode().Child("Current")->SetActive(current);
+  Node& node = OwnNode();
+  node.Child("Current")->SetActive(current);
+  const Ref<Node> lock = node.Child("Lock");
+  const Ref<Animator> lockAnimator = lock->Get<Animator>();
+  if (!traits.seaLook) {
+    if (!current) return lock->SetActive(true);
+    StartRoutine(CommonUtils::PlayAnimation(
+        lockAnimator, std::string(traits.lockOpenState), "",
+        [lock] {
+          if (lock) lock->SetActive(false);
+        },
+        false));
+    return;
+  }
+  lock->SetActive(true);
+  if (!lockAnimator) return;
+  lockAnimator->SetEnabled(true);
+  if (current) return lockAnimator->SetSpeed(1);
+  ShowIconBackground(true);
+  if (const Ref<Animator> animator = Get<Animator>()) animator->TryPlay(traits.itemIdleState);
+  lockAnimator->Play(kLockState, 0);
+  lockAnimator->SetSpeed(0);
+}
+
+void EndlessLineItem::ShowIconBackground(bool shown) {
+  if (const Ref<Node> background = OwnNode().Find("IconBg")) background->SetActive(shown);
 }
 
 void EndlessLineItem::OnClickBuy() {
   if (!_window || !_line) return;
   EndlessLineOffer& offer = *_window->Offer();
-  if (!offer.IsEnable()) {
-    UIManager::Instance().CloseWindow(offer.Traits().mainWindow);
+  if (offer.Traits().seaLook) {
+    if (!offer.IsEnable()) {
+      UIManager::Instance().CloseWindow(offer.Traits().mainWindow);
+      return;
+    }
+    if (_line->Id != offer.CurrentLine()) return;
+  } else if (OwnNode().Child("Lock")->ActiveSelf()) {
     return;
   }
   // One claim at a time: the step that has just become current waits for the line to settle.
-  if (_line->Id != offer.CurrentLine() || isClick || _window->IsPlayingAnim()) return;
+  if (isClick || _window->IsPlayingAnim()) return;
   isClick = true;
   if (_line->ShopId >= 1) return ShopModel::Instance().Purchase(_line->ShopId);
   if (!offer.ClaimFree(_line->Id)) {
@@ -115,6 +160,8 @@ void EndlessLineMainWindow::OnOpenWindow(const Args&) {
   if (const Ref<Node> timer = Find("Root/TimeGroup/TimerText")) {
     timer->Require<LocalizeTextMeshProUGUI>()->SetText(_offer->GetActivityLeftTimeString());
   }
+  // The music shows nothing of a closed offer.
+  if (!_offer->Traits().seaLook && !_offer->IsEnable()) return;
   BuildLine();
   UpdateSlider(false);
 }
@@ -145,7 +192,21 @@ void EndlessLineMainWindow::BuildLine() {
     item->Init(*this, lines[i]);
     _items.push_back(item);
   }
+  LayoutController::RebuildNow(*content);
+  RecordItemPositions(_offer->Traits().seaLook);
   if (const Ref<ScrollView> scroll = Find<ScrollView>("Root/Scroll")) scroll->SetVerticalNormalizedPosition(0);
+}
+
+void EndlessLineMainWindow::RecordItemPositions(bool replace) {
+  for (const Ref<EndlessLineItem>& item : _items) {
+    if (!item) continue;
+    const Vec3 at = item->OwnNode().LocalPosition();
+    if (replace) {
+      _initItemPosDic.insert_or_assign(item->Id(), at);
+    } else {
+      _initItemPosDic.try_emplace(item->Id(), at);
+    }
+  }
 }
 
 Ref<Node> EndlessLineMainWindow::MakeRewardTile(Node* parent, const ResData& reward) const {
@@ -172,8 +233,10 @@ void EndlessLineMainWindow::PlayAnimAndReward(EndlessLineItem& item) {
   _isPlayingAnim = true;
   const Ref<EndlessLineItem> claimed = &item;
   const EndlessLineOffer::Line line = item.Line();
+  if (_offer->Traits().seaLook) item.ShowIconBackground(false);
   const Ref<Node> fly = Child("Root/FlyGroup");
   fly->SetPosition(item.OwnNode().Child("RewardGroup")->Position());
+  if (_offer->Traits().seaLook) FlyStepIcon(item);
   const ResList rewards = EndlessLineOffer::Rewards(*line);
   for (int slot = 0; slot < _offer->Traits().flySlots; ++slot) {
     const Ref<Node> node = fly->Find(fmt::format("Slot{}", slot + 1));
@@ -199,8 +262,27 @@ void EndlessLineMainWindow::PlayAnimAndReward(EndlessLineItem& item) {
         if (!claimed) return WrapUp(claimed);
         StartRoutine(CommonUtils::PlayAnimation(
             claimed->Get<Animator>(), std::string(_offer->Traits().itemHideState), "",
-            [this, claimed] { WrapUp(claimed); }, false));
+            [this, claimed] { UpdateItemPosAndPlayAnim(claimed); }, false));
       }));
+}
+
+// The step's own picture flies down to the rudder, which counts the claims.
+void EndlessLineMainWindow::FlyStepIcon(EndlessLineItem& item) {
+  constexpr float kIconSeconds = 1;
+  constexpr float kIconScale = 0.7f;
+  const Ref<Node> icon = Find("Root/FlyIcon");
+  const Ref<Node> rudder = Find("Root/Progress/Rudder");
+  if (!icon || !rudder) return;
+  icon->Child<Image>("Icon")->SetSprite(item.OwnNode().Child<Image>("Bg")->GetSprite());
+  icon->SetPosition(item.OwnNode().Child("Bg")->Position());
+  icon->SetLocalScale(Vec3(1));
+  icon->SetActive(true);
+  Tweens::Move(icon, rudder->Position(), kIconSeconds).SetEase(Ease::InSine);
+  Tweens::Scale(icon, kIconScale, kIconSeconds).OnComplete([icon] {
+    if (!icon) return;
+    icon->SetLocalScale(Vec3(1));
+    icon->SetActive(false);
+  });
 }
 
 void EndlessLineMainWindow::AddRewardList(const EndlessLine::RewardLine& line) {
@@ -208,27 +290,91 @@ void EndlessLineMainWindow::AddRewardList(const EndlessLine::RewardLine& line) {
   _offer->BIGetReward(line.Id);
 }
 
-// The claimed step goes to the top and the others slide down one place. Lines of one or two steps wrap up at once.
+// The claimed step goes to the top and the others move down one place, each to where the one below it stood.
+void EndlessLineMainWindow::UpdateItemPosAndPlayAnim(const Ref<EndlessLineItem>& item) {
+  // Lines too short for the moves to count up to the end wrap up at once.
+  const size_t shortest = _offer->Traits().seaLook ? 2 : 3;
+  if (!item || _items.size() < shortest) {
+    if (item && _items.size() > 1) item->OwnNode().SetAsFirstSibling();
+    return WrapUp(item);
+  }
+  if (_offer->Traits().seaLook) return ShiftEveryItem(item);
+  ShiftAboveTheClaimed(item);
+}
+
+// The sea: with the list's layout off, the claimed bottom item becomes the first child, and every child takes the
+// recorded place of the one after it, the last child that of the first.
+void EndlessLineMainWindow::ShiftEveryItem(const Ref<EndlessLineItem>& item) {
+  const Ref<Node> content = Child(kContent);
+  // The list keeps its size meanwhile, and so its scroll.
+  SetListLayoutEnabled(false);
+  content->ChildAt(content->ChildCount() - 1)->SetAsFirstSibling();
+  const int n = content->ChildCount();
+  const auto ended = std::make_shared<int>(0);
+  for (int i = n; i >= 1; --i) {
+    const Ref<Node> target = content->ChildAt(i - 1);
+    const Ref<Node> source = content->ChildAt(i == n ? 0 : i);
+    const Ref<EndlessLineItem> targetItem = target->Get<EndlessLineItem>();
+    const Ref<EndlessLineItem> sourceItem = source->Get<EndlessLineItem>();
+    if (!targetItem || !sourceItem || !_initItemPosDic.contains(sourceItem->Id())) continue;
+    const Vec3 place = _initItemPosDic.at(sourceItem->Id());
+    const int targetId = targetItem->Id();
+    Tweens::LocalMove(target, place, kShiftSeconds)
+        .OnComplete(Guard(this, [this, target, place, targetId, ended, n, item] {
+          if (target) target->SetLocalPosition(place);
+          _initItemPosDic.insert_or_assign(targetId, place);
+          // The moves end together; the one before the last wraps up.
+          if (++*ended == n - 1) WrapUp(item);
+        }));
+  }
+}
+
+// The music: the list keeps its layout; every item above the claimed one moves to the place of the one below it, and
+// the claimed one goes to the top when they have.
+void EndlessLineMainWindow::ShiftAboveTheClaimed(const Ref<EndlessLineItem>& item) {
+  const Ref<Node> content = Child(kContent);
+  const int n = content->ChildCount();
+  const auto ended = std::make_shared<int>(0);
+  for (int i = 0; i <= n - 2; ++i) {
+    const Ref<Node> mover = content->ChildAt(i);
+    const Ref<EndlessLineItem> below = content->ChildAt(i + 1)->Get<EndlessLineItem>();
+    if (!below || !_initItemPosDic.contains(below->Id())) continue;
+    Tweens::LocalMove(mover, _initItemPosDic.at(below->Id()), kShiftSeconds)
+        .SetEase(Ease::InOutQuad)
+        .OnComplete(Guard(this, [this, ended, n, item] {
+          if (++*ended != n - 2) return;
+          const Ref<Node> list = Child(kContent);
+          list->ChildAt(list->ChildCount() - 1)->SetAsFirstSibling();
+          WrapUp(item);
+        }));
+  }
+}
+
+// The list is laid out again, the bar and the locks follow the claim, and the window takes taps again.
 void EndlessLineMainWindow::WrapUp(const Ref<EndlessLineItem>& item) {
   const Ref<Node> content = Child(kContent);
-  const auto finish = Guard(this, [this, item] {
-    for (const Ref<EndlessLineItem>& each : _items) {
-      if (each) each->Refresh();
-    }
-    if (item) {
-      item->isClick = false;
+  SetListLayoutEnabled(true);
+  LayoutController::RebuildNow(*content);
+  if (_offer->Traits().seaLook) UpdateSlider(true);
+  if (item) {
+    if (!_offer->Traits().seaLook) {
       if (const Ref<Animator> animator = item->Get<Animator>()) animator->TryPlay(_offer->Traits().itemIdleState);
     }
-    _isPlayingAnim = false;
-    UpdateSlider(true);
-  });
-  if (!item || _items.size() < 2) return finish();
-  const float step = item->OwnNode().GetRect()->Size().y;
-  item->OwnNode().SetAsFirstSibling();
-  RectTransform& rect = *content->GetRect();
-  const Vec2 at = rect.AnchoredPosition();
-  rect.SetAnchoredPosition({at.x, at.y + step});
-  Tweens::AnchorMoveY(content, at.y, kShiftSeconds).SetEase(Ease::InOutQuad).OnComplete(finish);
+    item->OwnNode().SetLocalScale(Vec3(1));
+    item->isClick = false;
+  }
+  for (const Ref<EndlessLineItem>& each : _items) {
+    if (each) each->Refresh();
+  }
+  _isPlayingAnim = false;
+  // The places have moved on with the steps; the next shift starts from them.
+  if (!_offer->Traits().seaLook) RecordItemPositions(true);
+}
+
+void EndlessLineMainWindow::SetListLayoutEnabled(bool enabled) {
+  const Ref<Node> content = Child(kContent);
+  if (const Ref<ColumnLayout> column = content->Get<ColumnLayout>()) column->SetEnabled(enabled);
+  if (const Ref<ContentSizeFitter> fitter = content->Get<ContentSizeFitter>()) fitter->SetEnabled(enabled);
 }
 
 void EndlessLineMainWindow::UpdateSlider(bool animate) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,9 @@ class Layout;
 class EndlessLineItem : public Component {
  public:
   void Init(EndlessLineMainWindow& window, const EndlessLineOffer::Line& line);
+  // After each claim: the lock of the new current step opens, the others close.
   void Refresh();
+  void ShowIconBackground(bool shown);
 
   int Id() const { return _line ? _line->Id : 0; }
   const EndlessLineOffer::Line& Line() const { return _line; }
@@ -45,6 +48,8 @@ class EndlessLineMainWindow : public UIWindowController {
   void RewardItem();
   void PlayAnimAndReward(EndlessLineItem& item);
   void AddRewardList(const EndlessLine::RewardLine& line);
+  // Where each step's item lies in the list, by step id.
+  const std::map<int, Vec3>& InitItemPositions() const { return _initItemPosDic; }
   Ref<Node> MakeRewardTile(Node* parent, const ResData& reward) const;
 
  protected:
@@ -56,6 +61,12 @@ class EndlessLineMainWindow : public UIWindowController {
   void BuildLine();
   void UpdateSlider(bool animate);
   void OfferBox();
+  void FlyStepIcon(EndlessLineItem& item);
+  void UpdateItemPosAndPlayAnim(const Ref<EndlessLineItem>& item);
+  void ShiftEveryItem(const Ref<EndlessLineItem>& item);
+  void ShiftAboveTheClaimed(const Ref<EndlessLineItem>& item);
+  void RecordItemPositions(bool replace);
+  void SetListLayoutEnabled(bool enabled);
   void WrapUp(const Ref<EndlessLineItem>& item);
   void OnClose();
   void ShowBoxTip(int box);
@@ -64,6 +75,7 @@ class EndlessLineMainWindow : public UIWindowController {
   std::shared_ptr<Layout> _itemLayout;
   std::shared_ptr<Layout> _rewardLayout;
   std::vector<Ref<EndlessLineItem>> _items;
+  std::map<int, Vec3> _initItemPosDic;
   ResList _rewardList;
   bool _isPlayingAnim = false;
   float _timer = 0;

@@ -1,7 +1,13 @@
 #include "liveops/firstpaypack/first_pay_pack_config.h"
 
 #include "engine/core/log.h"
+#include "engine/core/numbers.h"
+#include "liveops/firstpaypack/first_pay_pack_window.h"
 #include "network/analytics/game_bi_manager.h"
+#include "storage/records/storage_home.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -102,5 +108,44 @@ void FirstPayPackConfigHandle::BIScrewIcebreakPackClick() const {
 void FirstPayPackConfigHandle::BIScrewIcebreakPackGet() const {
   Send(GameEventType::GameEventScrewIcebreakPackGet, GetCurrentGroup());
 }
+
+#ifdef VELMORA_DEV
+namespace {
+
+void ResetRecord(StorageFirstPayPackData& record) {
+  record.SetCurPackShowNum(0);
+  record.SetCurShowPackIndex(0);
+  record.SetDayShowPackNum(0);
+  record.SetLastShowPackTime(0);
+  record.SetIsBuy(false);
+}
+
+std::function<void(const std::string&, const std::string&)> ShowPackAt(StorageFirstPayPackData& (*record)(),
+                                                                       std::string_view window) {
+  return [record, window](const std::string& index, const std::string&) {
+    const std::optional<int> place = Numbers::TryParseInt(index);
+    if (!place) return;
+    record().SetCurShowPackIndex(*place);
+    UIManager::Instance().OpenWindow(window);
+  };
+}
+
+StorageFirstPayPackData& TileRecord() { return StorageManager::GetStorage<StorageHome>()->FirstPayPackData(); }
+StorageFirstPayPackData& ScrewRecord() { return StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData(); }
+
+}  // namespace
+
+std::vector<FirstPayPackConfigHandle::DebugCfg> FirstPayPackConfigHandle::GetDebugCfg() {
+  return {
+      {"First purchase pack: reset the tile record",
+       [](const std::string&, const std::string&) { ResetRecord(TileRecord()); }},
+      {"First purchase pack: reset the screw record",
+       [](const std::string&, const std::string&) { ResetRecord(ScrewRecord()); }},
+      {"First purchase pack: show the tile pack at place", ShowPackAt(&TileRecord, FirstPayPackController::kPath)},
+      {"First purchase pack: show the screw pack at place",
+       ShowPackAt(&ScrewRecord, ScrewScripts::SMFirstPayPackController::kPath)},
+  };
+}
+#endif
 
 }  // namespace velmora

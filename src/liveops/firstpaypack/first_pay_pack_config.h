@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,16 @@ class FirstPayPackConfigHandle : public Singleton<FirstPayPackConfigHandle> {
   void BIScrewIcebreakPackOpen() const;
   void BIScrewIcebreakPackClick() const;
   void BIScrewIcebreakPackGet() const;
+
+#ifdef VELMORA_DEV
+  // An entry of the tester's panel: its title, and what it does with the two texts typed into the panel.
+  struct DebugCfg {
+    std::string TitleStr;
+    std::function<void(const std::string&, const std::string&)> ClickCallBack;
+  };
+  // Reset the tile and the screw record; set the place in the chain of either and show its pack.
+  std::vector<DebugCfg> GetDebugCfg();
+#endif
 
   // Forgets the cached rules, for a test.
   void Reset() {

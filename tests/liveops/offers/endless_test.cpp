@@ -8,6 +8,7 @@
 #include "framework/events/event_enum.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/endless/endless_line_manager.h"
+#include "liveops/endless/endless_line_windows.h"
 #include "liveops/endless/treasure_manager.h"
 #include "liveops/endless/treasure_windows.h"
 #include "network/api_manager.h"
@@ -77,6 +78,48 @@ TEST_F(EndlessOffers, TheSeaLineMovesOnWithEachClaimAndWrapsAfterItsLastStep) {
   for (const auto& [current, next] : std::initializer_list<std::pair<int, int>>{{112, 101}, {105, 106}, {999, 0}}) {
     sea.SetCurrentLine(current);
     EXPECT_EQ(sea.NextRewardId(), next) << current;
+  }
+}
+
+// Each claim moves the item above the claimed one smoothly down into its place, the second claim as the first.
+TEST_F(EndlessOffers, EachClaimSlidesTheLineDownOnePlace) {
+  for (EndlessLineOffer* offer : {&sea, &music}) {
+    SCOPED_TRACE(offer->Guid());
+    offer->OpenMainUI(false);
+    const auto window =
+        UIManager::Instance().GetOpenedWindowByPath(offer->Traits().mainWindow).As<EndlessLineMainWindow>();
+    ASSERT_TRUE(window);
+    game.Step(2);
+    const Ref<Node> content = window->OwnNode().Child("Root/Scroll/Viewport/Content");
+    for (int claim = 0; claim < 2; ++claim) {
+      SCOPED_TRACE(claim);
+      const int n = content->ChildCount();
+      const Ref<Node> mover = content->ChildAt(n - 2);
+      const float from = mover->LocalPosition().y;
+      const float to = content->ChildAt(n - 1)->LocalPosition().y;
+      const auto line = offer->GetRewardLineData(offer->CurrentLine());
+      if (line->ShopId > 0) {
+        Pay(line->ShopId);
+      } else {
+        game.Tap(content->ChildAt(n - 1)->Child("BuyBtn"));
+      }
+      game.Step(1);
+      ASSERT_TRUE(window->IsPlayingAnim());
+      int between = 0;
+      for (int frame = 0; frame < 300 && window->IsPlayingAnim(); ++frame) {
+        game.Step(1);
+        const float y = mover->LocalPosition().y;
+        if (y < from - 1 && y > to + 1) ++between;
+      }
+      EXPECT_FALSE(window->IsPlayingAnim());
+      EXPECT_GT(between, 3);
+      // The music's next lock opens as the line settles.
+      game.Wait(1);
+      EXPECT_NEAR(mover->LocalPosition().y, to, 1);
+      EXPECT_EQ(content->ChildAt(n - 1), mover);
+    }
+    UIManager::Instance().CloseWindow(offer->Traits().mainWindow);
+    game.Step(2);
   }
 }
 

@@ -1,6 +1,13 @@
+#include <tuple>
+
+#include "drive/driver.h"
 #include "liveops/firstpaypack/first_pay_pack_config.h"
 #include "liveops/firstpaypack/first_pay_pack_window.h"
+#include "storage/records/storage_home.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/storage_manager.h"
 #include "support/live_test.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -54,6 +61,43 @@ TEST(FirstPayPackWindow, PutsTheFirstHalfOfThreeOrMoreItemsInTheTopRow) {
     EXPECT_EQ(FirstPayPackWindow::TopRowCount(items), top) << items;
   }
 }
+
+#ifdef VELMORA_DEV
+// The tester's entries: each resets only its own record, and shows its pack at the place typed in.
+TEST(FirstPayPackDebug, ResetsEitherRecordAndShowsEitherPackAtAPlace) {
+  Driver game;
+  game.EnterLobby();
+  StorageFirstPayPackData& tile = StorageManager::GetStorage<StorageHome>()->FirstPayPackData();
+  StorageFirstPayPackData& screw = StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData();
+  for (StorageFirstPayPackData* record : {&tile, &screw}) {
+    record->SetIsBuy(true);
+    record->SetCurShowPackIndex(2);
+    record->SetCurPackShowNum(3);
+    record->SetDayShowPackNum(4);
+    record->SetLastShowPackTime(5);
+  }
+  const auto entries = FirstPayPackConfigHandle::Instance().GetDebugCfg();
+  ASSERT_EQ(entries.size(), 4u);
+  entries[0].ClickCallBack("", "");
+  EXPECT_EQ(std::tuple(tile.IsBuy(), tile.CurShowPackIndex(), tile.CurPackShowNum(), tile.DayShowPackNum(),
+                       tile.LastShowPackTime()),
+            std::tuple(false, 0, 0, 0, 0u));
+  EXPECT_TRUE(screw.IsBuy());
+  entries[1].ClickCallBack("", "");
+  EXPECT_EQ(std::tuple(screw.IsBuy(), screw.CurShowPackIndex(), screw.LastShowPackTime()), std::tuple(false, 0, 0u));
+
+  entries[2].ClickCallBack("x", "");
+  EXPECT_EQ(tile.CurShowPackIndex(), 0) << "not a number";
+  entries[2].ClickCallBack("1", "");
+  EXPECT_EQ(tile.CurShowPackIndex(), 1);
+  game.WaitFor("FirstPayPack");
+  UIManager::Instance().CloseWindow(FirstPayPackController::kPath);
+  game.WaitForGone("FirstPayPack");
+  entries[3].ClickCallBack("2", "");
+  // The screw pack's window comes with the screw mode's files, which the lobby has not fetched.
+  EXPECT_EQ(screw.CurShowPackIndex(), 2);
+}
+#endif
 
 }  // namespace
 }  // namespace velmora
