@@ -28,16 +28,6 @@ class AsmrScreens : public OwnDataTest {
  protected:
   AsmrScreens() { game.EnterLobby(); }
 
-  void Progress(int played, int finished) {
-    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(played);
-    Profile().SetIsBeginAniEnd(true);
-    for (int id = 1; id <= finished; ++id) {
-      const LevelInfoPtr record = Model::Instance().AddLevelStorage(id);
-      record->SetEntered(true);
-      record->SetIsFinished(true);
-      record->SetMaxComplete(100);
-    }
-  }
   void OpenLobby() {
     UIManager::Instance().OpenWindow(UINameConst::UIASMRUICreature);
     game.Wait(1);
@@ -100,7 +90,7 @@ TEST_F(AsmrScreens, TheVibrationSwitchShowsWhereTheDeviceCanVibrate) {
 }
 
 TEST_F(AsmrScreens, TheListShowsLocksRewardsAndReminderAndFetchesALevelOrSaysWhyNot) {
-  Progress(40, 6);
+  SetAsmrProgress(40, 6);
   Model::Instance().AddLevelStorage(7)->SetEntered(true);
   OpenLobby();
   game.Tap("UICreature/RightButton");
@@ -129,7 +119,7 @@ TEST_F(AsmrScreens, TheListShowsLocksRewardsAndReminderAndFetchesALevelOrSaysWhy
 }
 
 TEST_F(AsmrScreens, SixFinishedCreaturesShowTheAllDoneEffectOnce) {
-  Progress(200, 6);
+  SetAsmrProgress(200, 6);
   UIManager::Instance().OpenWindow(UINameConst::UIASMRUICreature);
   game.Step(2);
   EXPECT_EQ(GirlSkin(), "L8_android");

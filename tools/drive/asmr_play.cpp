@@ -182,6 +182,17 @@ void PlayAsmrLevelHome(Driver& game) {
   game.WaitUntil("the way home", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::BackHome; });
 }
 
+void SetAsmrProgress(int played, int finished) {
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(played);
+  StorageManager::GetStorage<StorageM3Game>()->Asmr().SetIsBeginAniEnd(true);
+  for (int id = 1; id <= finished; ++id) {
+    const LevelInfoPtr record = Model::Instance().AddLevelStorage(id);
+    record->SetEntered(true);
+    record->SetIsFinished(true);
+    record->SetMaxComplete(100);
+  }
+}
+
 bool FetchAsmrLevel(Driver& game, int levelId) {
   Model& model = Model::Instance();
   const RowPtr<Level> row = model.GetLevelConfig(levelId);

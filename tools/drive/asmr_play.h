@@ -25,6 +25,8 @@ AsmrReplay PlayRunningAsmrLevel(Driver& game, double patience = 120, int untilSt
 void PassAsmrIntro(Driver& game);
 // Plays the level that has been entered to its end, collects its reward and waits to be home.
 void PlayAsmrLevelHome(Driver& game);
+// The player has played this many tile levels and finished the first creature levels; the intro has been seen.
+void SetAsmrProgress(int played, int finished);
 // Downloads a level's content, when it is not on the device, and waits for it. False when it failed.
 bool FetchAsmrLevel(Driver& game, int levelId);
 // Plays every level of the table to its end, one after the other, and prints how each went. True when all ended.

@@ -15,18 +15,6 @@ using namespace ASMR;
 
 StorageASMR& Profile() { return StorageManager::GetStorage<StorageM3Game>()->Asmr(); }
 
-// The player has played this many tile levels and finished the first creature levels.
-void Progress(int played, int finished) {
-  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(played);
-  Profile().SetIsBeginAniEnd(true);
-  for (int id = 1; id <= finished; ++id) {
-    const LevelInfoPtr record = Model::Instance().AddLevelStorage(id);
-    record->SetEntered(true);
-    record->SetIsFinished(true);
-    record->SetMaxComplete(100);
-  }
-}
-
 void OpenLobby(Driver& game) {
   UIManager::Instance().OpenWindow(UINameConst::UIASMRUICreature);
   game.Wait(1);
@@ -49,22 +37,22 @@ void AddAsmrExhibits(Gallery& gallery) {
     game.Wait(4);
   });
   gallery.Add("asmr-UICreature", [](Driver& game) {
-    Progress(1, 0);
+    SetAsmrProgress(1, 0);
     OpenLobby(game);
   });
   gallery.Add("asmr-UICreature-locked", [](Driver& game) {
-    Progress(5, 3);
+    SetAsmrProgress(5, 3);
     OpenLobby(game);
   });
   gallery.Add("asmr-UICreature-list", [](Driver& game) {
-    Progress(40, 6);
+    SetAsmrProgress(40, 6);
     Model::Instance().AddLevelStorage(7)->SetEntered(true);
     OpenLobby(game);
     game.Tap("UICreature/RightButton");
     game.Wait(1);
   });
   gallery.Add("asmr-UICreature-all-done", [](Driver& game) {
-    Progress(200, 6);
+    SetAsmrProgress(200, 6);
     Profile().SetIsShowEndEffect(false);
     OpenLobby(game);
   });
