@@ -20,6 +20,7 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/look/item_look.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora::TMatchPlayer {
 namespace {
@@ -164,6 +165,8 @@ Outcome PlayLevel(const FsmParsForRc& enter, const std::function<void()>& nextFr
   }
   driving.Stop();
   level.Exit();
+  // As the mode's level state does on leaving: the windows the level opened go with it.
+  UIManagerForRcOnly::Instance().ClearAllWindows();
   nextFrame();
   return outcome;
 }

@@ -29,7 +29,7 @@ struct GameItemChangeEvent : BaseEvent {
   int ItemId;
 };
 
-// TODO(modes/triplematch/core): the mode's own reward item view; until then ShowItem and FlyItem draw the plain one.
+// The 3D mode shows a slot through its own reward view when the slot has one.
 inline Port<PassTripleMatchPort> passTripleMatch{"PassTripleMatch"};
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include "liveops/battle_pass/pass_ports.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/windows/rc_item_view.h"
 #include "modes/triplematch/screens/guide/guide_parts.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
@@ -95,6 +96,15 @@ struct PassItems : PassTripleMatchPort {
     return MatchGuideSubSystemTM::HasInstance() && MatchGuideSubSystemTM::Instance().IsShowingGuide();
   }
   void PlaySound(std::string_view soundName) override { RcModel::Instance().PlaySound(soundName); }
+  // A slot with the mode's own reward view shows and flies through it.
+  void ShowItem(Node& slot, int id, int count) override {
+    if (const auto view = slot.Get<RcItemView>()) return view->Refresh(RcItemViewPars({id, count}));
+    PassTripleMatchPort::ShowItem(slot, id, count);
+  }
+  void FlyItem(Node& slot, int id, int count) override {
+    if (const auto view = slot.Get<RcItemView>()) return view->Fly();
+    PassTripleMatchPort::FlyItem(slot, id, count);
+  }
 };
 
 }  // namespace
