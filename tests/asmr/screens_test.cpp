@@ -101,7 +101,7 @@ TEST_F(AsmrScreens, TheListShowsLocksRewardsAndReminderAndFetchesALevelOrSaysWhy
     return game.Find("UICreature")->Find("Root/Content/UIMain/Root/Scroll View/Viewport/Content")->ChildAt(index);
   };
   EXPECT_TRUE(cell(0)->Find("Button")->ActiveSelf());
-  EXPECT_TRUE(cell(0)->Find("Button")->ActiveSelf());
+  EXPECT_GT(Model::Instance().FindLevelStorage(7)->ExposureTime(), 0u);
   EXPECT_TRUE(cell(1)->Find("DownloadButton")->ActiveSelf());
   EXPECT_TRUE(cell(2)->Find("DecGroup")->ActiveSelf());
   EXPECT_FALSE(cell(2)->Find("Button")->ActiveSelf());

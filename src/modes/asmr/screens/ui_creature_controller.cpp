@@ -124,7 +124,10 @@ void UICreatureController::ShowPage(int page) {
       content->SetLocalPosition(start + (end - start) * std::min(1.0f, elapsed / kPageSeconds));
     }
     if (content) content->SetLocalPosition(end);
-    if (self) self->SetArrows();
+    if (!self) co_return;
+    self->SetArrows();
+    // The player has seen the list's reminders: they rest until tomorrow.
+    if (self->_nowPage == 1 && self->mc) self->mc->SetReminder();
   }(_content, from, to, this));
 }
 
