@@ -174,7 +174,11 @@ void IFRcMainController::Update() {
 }
 
 void IFRcMainController::ShowTime(float seconds) {
-  if (_timeText) _timeText->SetText(TimeString(seconds));
+  // The text changes once a second; the frames between write nothing.
+  const int whole = static_cast<int>(std::max(0.f, seconds));
+  if (!_timeText || whole == _shownSeconds) return;
+  _shownSeconds = whole;
+  _timeText->SetText(TimeString(static_cast<float>(whole)));
 }
 
 void IFRcMainController::RefreshWarning() {

@@ -111,6 +111,7 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   bool destoryLowSpace = false;
   bool _started = false;
   Ref<Text> _timeText;
+  int _shownSeconds = -1;
   Ref<Animator> _timeAnimator;
   Tween _tween;
   Ref<Node> itemFly;
