@@ -156,6 +156,9 @@ void RegisterScrew() {
   RegisterTables();
   RegisterComponents<AnimatorEventEmpty, ScreenAdaptive2D, SpriteGridTools, ScrewMatchGameManager, ScrewItem, PanelItem,
                      HoleItemBase, ScrewBoxItem>();
+  // By the names the board's layouts give them.
+  RegisterComponent<SwapRopeItem>("SwapRopeItem");
+  RegisterComponent<SpriteGridTools>("SpriteGridTools");
 
   appStartSteps.Fill("GameGlobal", &GameGlobal::StartGame);
   appUpdateSteps.Fill("GameGlobal", &GameGlobal::Update);

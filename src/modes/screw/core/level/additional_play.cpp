@@ -1,5 +1,7 @@
 #include "modes/screw/core/level/additional_play.h"
 
+#include <cfloat>
+#include <cmath>
 #include <utility>
 
 #include "engine/animation/animator.h"
@@ -294,6 +296,8 @@ bool AdditionalPlay_SwapRope::UnlockOnce(bool force) {
   const ScrewData theirs = other->GetScrewData();
   holdScrewItem->ChangeScrewColor(theirs.screwShape, theirs.colorType);
   if (ScrewItem* partner = other->HoldScrewItem()) partner->ChangeScrewColor(mine.screwShape, mine.colorType);
+  if (HasGo())
+    if (const Ref<SwapRopeItem> rope = additionalPlayGo->Get<SwapRopeItem>()) rope->ChangeColor();
   return true;
 }
 
@@ -316,9 +320,31 @@ void AdditionalPlay_SwapRope::ChangeAdditionalPlay() {
 
 bool AdditionalPlay_SwapRope::UnlockComplete(bool force) {
   if (!AdditionalPlayBase::UnlockComplete(force)) return false;
-  if (!ScrewOf(connectId) || !HasGo()) return true;
-  LetFall(additionalPlayGo);
+  ScrewItemData* other = ScrewOf(connectId);
+  if (!other || !HasGo()) return true;
+  additionalPlayGo->SetParent(nullptr, true);
   isUnlockComplete = true;
+  // The rope breaks from the end of the screw that was taken, told by which of the two lies to the left.
+  const int own = holdScrewItem && holdScrewItem->Data() ? holdScrewItem->Data()->GetScrewData().id : 0;
+  const auto placeOf = [&](int id) -> const Node* {
+    if (id == own && holdScrewItem) return &holdScrewItem->OwnNode();
+    if (id == connectId && other->HoldScrewItem()) return &other->HoldScrewItem()->OwnNode();
+    return nullptr;
+  };
+  const Node* tapped = placeOf(curScrewId);
+  const Node* rest = placeOf(curScrewId == own ? connectId : own);
+  bool isLeft = false;
+  if (tapped && rest) {
+    const Vec3 t = tapped->LocalPosition();
+    const Vec3 o = rest->LocalPosition();
+    const float tolerance = std::max(1e-6f * std::max(std::abs(t.x), std::abs(o.x)), 8 * FLT_TRUE_MIN);
+    isLeft = std::abs(t.x - o.x) < tolerance ? t.y < o.y : t.x < o.x;
+  }
+  if (const Ref<SwapRopeItem> rope = additionalPlayGo->Get<SwapRopeItem>()) {
+    rope->OnDisaper(isLeft);
+  } else {
+    LetFall(additionalPlayGo);
+  }
   return true;
 }
 

@@ -57,6 +57,8 @@ constexpr const char* kBoxHole = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/H
 constexpr const char* kBox = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/ScrewBoxItem";
 constexpr const char* kShadow = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/LayerShadow";
 constexpr const char* kPlays = "ScrewExport/ScrewMatch/Prefabs/GamePlay/AdditionalPlay/";
+// How far apart a swap rope's links lie.
+constexpr float kSwapRopeLinkLength = 0.816f;
 constexpr const char* kDrill = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/ElectricDrill";
 constexpr const char* kFist = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/GameFist";
 // What a revive gives a timed level, in seconds.
@@ -652,7 +654,12 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
       if (!exists(partner)) return nullptr;
       const Ref<Node> rope = piece("SwapRopeItem", view.OwnNode());
       const Vec3 p = view.OwnNode().Position();
-      const Vec3 q = inGameData->screws.at(partner)->HoldScrewItem()->OwnNode().Position();
+      const ScrewItemData& other = *inGameData->screws.at(partner);
+      const Vec3 q = other.HoldScrewItem()->OwnNode().Position();
+      if (const Ref<SwapRopeItem> links = rope->Get<SwapRopeItem>()) {
+        links->SetSpriteCount(static_cast<int>(std::ceil(glm::distance(p, q) / kSwapRopeLinkLength)));
+        links->SetColor(screw->GetScrewData().GetScrewColor(), other.GetScrewData().GetScrewColor());
+      }
       float angle = glm::degrees(std::atan2(p.y - q.y, p.x - q.x));
       if (angle > 90) angle -= 180;
       if (angle < -90) angle += 180;

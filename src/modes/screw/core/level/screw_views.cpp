@@ -10,7 +10,10 @@
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
+#include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/framework/timer.h"
 #include "modes/screw/core/level/additional_play.h"
+#include "modes/screw/core/utils/client_utils.h"
 
 namespace velmora::ScrewScripts {
 
@@ -132,5 +135,120 @@ void ScrewBoxItem::StartMove(Vec3 target, bool isInCurScrewBoxIndex, bool isFirs
 }
 
 void ScrewBoxItem::Update() { _mover.Tick(OwnNode(), Time::DeltaTime()); }
+
+// Swap ropes
+
+void SwapRopeItem::FindSegments() {
+  if (_spriteRenderer && _spriteGridTools) return;
+  const Ref<Node> grid = OwnNode().Find("SpriteGrid");
+  const Ref<Node> first = grid ? grid->Find("Sprite") : Ref<Node>();
+  if (!grid || !first) return;
+  _spriteGridTools = grid->Get<SpriteGridTools>();
+  _spriteRenderer = first->Get<SpriteRenderer>();
+  _spriteRenderersList = {_spriteRenderer};
+  _spriteShadowObjList = {first->Find("Shadow")};
+}
+
+void SwapRopeItem::SetSpriteCount(int count) {
+  FindSegments();
+  if (!_spriteRenderer || count <= 1) return;
+  Node& grid = *_spriteRenderer->OwnNode().ParentPointer();
+  for (int i = 1; i < count; ++i) {
+    const Ref<Node> copy = _spriteRenderer->OwnNode().Clone(&grid);
+    copy->SetLocalScale(Vec3(1));
+    _spriteRenderersList.push_back(copy->Get<SpriteRenderer>());
+    _spriteShadowObjList.push_back(copy->Find("Shadow"));
+  }
+  if (_spriteGridTools) _spriteGridTools->RefershGrid();
+}
+
+// Each link shows the one colour along its top and the other along its bottom.
+void SwapRopeItem::Paint() {
+  for (const Ref<SpriteRenderer>& link : _spriteRenderersList) {
+    if (!link) continue;
+    link->SetColor(isChanged ? _bottom : _top);
+    if (const Ref<Node> down = link->OwnNode().Find("Down"))
+      if (const Ref<SpriteRenderer> stripe = down->Get<SpriteRenderer>()) stripe->SetColor(isChanged ? _top : _bottom);
+  }
+}
+
+void SwapRopeItem::SetColor(Color top, Color bottom) {
+  _top = top;
+  _bottom = bottom;
+  isChanged = false;
+  Paint();
+}
+
+void SwapRopeItem::ChangeColor() {
+  isChanged = !isChanged;
+  Paint();
+  // The links swell as the colours run across.
+  for (const Ref<SpriteRenderer>& link : _spriteRenderersList) {
+    if (!link) continue;
+    const Ref<Node> node(&link->OwnNode());
+    Tweens::Scale(node, Vec3(1.15f, 1.3f, 1), kChangeSeconds / 6).SetLoops(2, LoopType::Yoyo);
+  }
+  if (_timerChange) _timerChange->Dispose();
+  if (Framework::Timer* timer = GameGlobal::Timer())
+    _timerChange = timer->Register(kChangeSeconds, {.onComplete = Guard(this, [this] { CloseChangeColor(); })});
+}
+
+void SwapRopeItem::CloseChangeColor() {
+  _timerChange = nullptr;
+  for (const Ref<SpriteRenderer>& link : _spriteRenderersList)
+    if (link) link->OwnNode().SetLocalScale(Vec3(1));
+}
+
+void SwapRopeItem::OnDisaper(bool isLeft) {
+  if (_timerDisapear) {
+    _timerDisapear->Dispose();
+    if (_timerSwapEnding) _timerSwapEnding->Dispose();
+  }
+  Framework::Timer* timer = GameGlobal::Timer();
+  const int count = static_cast<int>(_spriteRenderersList.size());
+  if (!timer || count == 0) return DestroySelf();
+  const SpritePtr broken = ClientUtils::LoadAtlasSprite("SMGamePlay", "Swaprope_disaper");
+  // From one end to the other, each link breaks, and hides a step later.
+  auto breakAt = std::make_shared<int>(isLeft ? 0 : count - 1);
+  auto hideAt = std::make_shared<int>(*breakAt);
+  const int step = isLeft ? 1 : -1;
+  _timerSwapEnding = timer->Register(
+      kStepSeconds, {.ignoreTimeScale = true,
+                     .loopCount = count,
+                     .isFirst = true,
+                     .onComplete = Guard(this, [this, breakAt, step, isLeft, broken] {
+                       if (*breakAt < 0 || *breakAt >= static_cast<int>(_spriteRenderersList.size())) return;
+                       if (const Ref<Node>& shadow = _spriteShadowObjList[*breakAt]) shadow->SetActive(false);
+                       if (const Ref<SpriteRenderer>& link = _spriteRenderersList[*breakAt]) {
+                         if (broken) link->SetSprite(broken);
+                         Node& node = link->OwnNode();
+                         node.SetLocalPosition(node.LocalPosition() + Vec3(isLeft ? -1.0f : 1.0f, 0, 0));
+                         if (!isLeft) node.SetLocalEulerAngles(node.LocalEulerAngles() + Vec3(0, 0, 180));
+                       }
+                       *breakAt += step;
+                     })});
+  _timerDisapear =
+      timer->Register(kStepSeconds, {.ignoreTimeScale = true,
+                                     .loopCount = count,
+                                     .onComplete = Guard(this, [this, hideAt, step] {
+                                       if (*hideAt < 0 || *hideAt >= static_cast<int>(_spriteRenderersList.size()))
+                                         return;
+                                       if (const Ref<SpriteRenderer>& link = _spriteRenderersList[*hideAt])
+                                         link->OwnNode().SetActive(false);
+                                       *hideAt += step;
+                                     })});
+}
+
+void SwapRopeItem::Update() {
+  if (_timerDisapear && _timerDisapear->IsComplete() && !OwnNode().IsDoomed()) DestroySelf();
+}
+
+void SwapRopeItem::OnDestroy() {
+  for (auto* task : {&_timerDisapear, &_timerSwapEnding, &_timerChange}) {
+    if (*task) (*task)->Dispose();
+    *task = nullptr;
+  }
+  _spriteRenderersList.clear();
+}
 
 }  // namespace velmora::ScrewScripts

@@ -7,9 +7,15 @@
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
 #include "modes/screw/core/level/screw_match_data.h"
+#include "modes/screw/core/utils/small_tools.h"
 
 namespace velmora {
 class HingeJoint2D;
+class SpriteRenderer;
+}  // namespace velmora
+
+namespace velmora::ScrewScripts::Framework {
+class TimerTask;
 }
 
 namespace velmora::ScrewScripts {
@@ -112,6 +118,45 @@ class ScrewBoxItem : public Component {
 
   ScrewBoxItemData* _data = nullptr;
   Mover _mover;
+};
+
+// A swap rope between two screws: a row of links in the two screws' colours, which trade places at each exchange, and
+// which breaks link by link from one end when a screw of the pair leaves.
+class SwapRopeItem : public Component {
+ public:
+  FIELDS(SwapRopeItem);
+
+  void SetSpriteCount(int count);
+  void SetColor(Color top, Color bottom);
+  void ChangeColor();
+  void CloseChangeColor();
+  void OnDisaper(bool isLeft);
+  void DestroySelf() { OwnNode().Destroy(); }
+  int SegmentCount() const { return static_cast<int>(_spriteRenderersList.size()); }
+  bool IsChanged() const { return isChanged; }
+
+  static constexpr float kStepSeconds = 0.06f;
+  static constexpr float kChangeSeconds = 1.5f;
+
+ protected:
+  void Awake() override { FindSegments(); }
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void FindSegments();
+  void Paint();
+
+  Ref<SpriteRenderer> _spriteRenderer;
+  std::vector<Ref<SpriteRenderer>> _spriteRenderersList;
+  std::vector<Ref<Node>> _spriteShadowObjList;
+  Ref<SpriteGridTools> _spriteGridTools;
+  std::shared_ptr<Framework::TimerTask> _timerDisapear;
+  std::shared_ptr<Framework::TimerTask> _timerSwapEnding;
+  std::shared_ptr<Framework::TimerTask> _timerChange;
+  Color _top;
+  Color _bottom;
+  bool isChanged = false;
 };
 
 }  // namespace velmora::ScrewScripts
