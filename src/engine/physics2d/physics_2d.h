@@ -32,6 +32,8 @@ void SetGravity(Vec2 gravity);
 // Whether colliders on these two node layers pass through each other. All layers meet at first.
 bool GetIgnoreLayerCollision(int layerA, int layerB);
 void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+// The layers that colliders on this one meet, all at once, both ways.
+void SetLayerCollisionMask(int layer, uint32_t meets);
 
 // On by default: the world takes one step of Time::FixedDeltaTime at each of the frame's fixed steps.
 bool AutoSimulation();

@@ -451,20 +451,43 @@ bool GetIgnoreLayerCollision(int layerA, int layerB) {
   return (settings.meets[layerA] >> layerB & 1) == 0;
 }
 
-void IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
-  if (layerA < 0 || layerA >= kLayers || layerB < 0 || layerB >= kLayers) return;
-  for (const auto [from, to] : {std::pair{layerA, layerB}, {layerB, layerA}}) {
-    if (ignore) {
-      settings.meets[from] &= ~(1u << to);
-    } else {
-      settings.meets[from] |= 1u << to;
-    }
+namespace {
+
+void Meet(int from, int to, bool meet) {
+  if (meet) {
+    settings.meets[from] |= 1u << to;
+  } else {
+    settings.meets[from] &= ~(1u << to);
   }
-  if (!world) return;
-  // Pairs already touching are judged again.
+}
+
+// Pairs already touching are judged again. It costs a pass over all shapes, so only for a change.
+void RefilterSince(const std::array<uint32_t, kLayers>& before) {
+  if (!world || settings.meets == before) return;
   for (auto& entry : world->colliders) {
     for (b2Fixture* fixture : entry->fixtures) fixture->Refilter();
   }
+}
+
+}  // namespace
+
+void IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  if (layerA < 0 || layerA >= kLayers || layerB < 0 || layerB >= kLayers) return;
+  const auto before = settings.meets;
+  Meet(layerA, layerB, !ignore);
+  Meet(layerB, layerA, !ignore);
+  RefilterSince(before);
+}
+
+void SetLayerCollisionMask(int layer, uint32_t meets) {
+  if (layer < 0 || layer >= kLayers) return;
+  const auto before = settings.meets;
+  for (int other = 0; other < kLayers; ++other) {
+    const bool meet = (meets >> other & 1) != 0;
+    Meet(layer, other, meet);
+    Meet(other, layer, meet);
+  }
+  RefilterSince(before);
 }
 
 bool AutoSimulation() { return settings.automatic; }

@@ -119,6 +119,18 @@ TEST_F(Physics2DTest, ABoardOfAnotherLayerPassesThroughAndOneOfTheSameLayerRests
   EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(kBoards, kBoards));
 }
 
+TEST_F(Physics2DTest, ALayerSetToMeetOnlyItselfDropsWhatRestedOnIt) {
+  Box({0, -3}, {9, 1}, kBoards, kPin, /*body=*/false);
+  const Ref<Node> resting = Box({0, 0}, {3, 0.6f}, kOtherBoards, kBlue);
+  StepSeconds(1.5);
+  ASSERT_NEAR(resting->Position().y, -3 + 0.5f + 0.3f, 0.05f);
+  Physics2D::SetLayerCollisionMask(kBoards, 1u << kBoards);
+  EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(kOtherBoards, kBoards));
+  EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(kBoards, kBoards));
+  StepSeconds(1.5);
+  EXPECT_LT(resting->Position().y, -5) << "the pair already touching is judged again";
+}
+
 TEST_F(Physics2DTest, GravityScaleDragKindsAndSimulationShapeTheMotion) {
   const Ref<Node> floating = Box({-3, 0}, {1, 1}, kBoards, kWood);
   floating->Get<Rigidbody2D>()->SetGravityScale(0);

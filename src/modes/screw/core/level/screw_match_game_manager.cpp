@@ -104,9 +104,7 @@ std::string FourDigits(int id) { return fmt::format("{:04}", id); }
 int BoardLayer(int layerIndex) { return layerIndex + ScrewMatchConst::FirstBoardLayer; }
 
 // A layer of the board collides with itself only.
-void KeepLayerApart(int layer) {
-  for (int other = 0; other < 32; ++other) Physics2D::IgnoreLayerCollision(layer, other, other != layer);
-}
+void KeepLayerApart(int layer) { Physics2D::SetLayerCollisionMask(layer, 1u << layer); }
 
 // The panels' colours, by colour index.
 constexpr const char* kPanelColors[] = {"#78DE00", "#2DDAFF", "#FFC600", "#5997FF", "#D06BFF",
