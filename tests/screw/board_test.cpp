@@ -15,6 +15,7 @@
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/level/screw_match_game_manager_factory.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "network/analytics/ports.h"
 #include "screw/board_fixture.h"
@@ -311,11 +312,16 @@ TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOn
   ASSERT_NE(one.GetAdditionPlay(EAddtionalPlayType::Ice), nullptr);
   EXPECT_EQ(one.GetAdditionPlay<AdditionalPlay_Freeze>(EAddtionalPlayType::Ice)->CurStep(), 2) << "cracked twice";
 
-  // A move of a member itself trades nothing.
-  Tap(2);
+  // A move of a member itself trades nothing, and nor does the next move while its rope is still breaking.
+  Tap(2, 0.1);
+  Tap(5, 0.1);
+  game.Wait(0.5);
   EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole);
   EXPECT_EQ(one.GetScrewData().colorType, 1);
   EXPECT_NE(one.GetAdditionPlay(EAddtionalPlayType::Ice), nullptr);
+  EXPECT_TRUE(two.AdditionalPlayList().empty()) << "a screw in a box wears nothing";
+  EXPECT_EQ(ScrewMatchGameManagerFactory::Instance().GetAddPlayById(1), nullptr);
+  EXPECT_EQ(ScrewMatchGameManagerFactory::Instance().GetAddPlayById(2), nullptr);
 }
 
 // The lowest point of the pieces below a node.

@@ -306,6 +306,10 @@ void AdditionalPlay_SwapRope::ChangeAdditionalPlay() {
   ScrewItemData* other = ScrewOf(connectId);
   if (!other || !manager || !manager->IsSwapRopeMainScrew(connectId) || !holdScrewItem || !holdScrewItem->Data())
     return;
+  // Once a screw of the pair has left its panel, its rope is going and there is nothing to trade with.
+  if (holdScrewItem->Data()->ScrewPlaceType() != EScrewPlaceType::Panel ||
+      other->ScrewPlaceType() != EScrewPlaceType::Panel || !other->HoldScrewItem())
+    return;
   // Both lists as they stand, then each screw takes the other's.
   const auto listOf = [](const ScrewItemData& screw) {
     std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>> list;

@@ -314,6 +314,7 @@ void ScrewMatchGameManager::Dispose() {
   // A rope of the next level with the same screw ids must not find this one's.
   screwId2ropeData.clear();
   screwId2SwapRopeData.clear();
+  ScrewMatchGameManagerFactory::Instance().ClearDic();
   addCanPlaceScrewBoxAniComplete = true;
 }
 

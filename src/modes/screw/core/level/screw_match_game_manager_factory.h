@@ -28,6 +28,8 @@ class ScrewMatchGameManagerFactory : public Singleton<ScrewMatchGameManagerFacto
   void SetAddPlayListById(int id, AddPlayList list);
   const AddPlayList* GetAddPlayById(int id) const;
   void RemoveDicById(int id) { dicAdd.erase(id); }
+  // A level's lists are its own: the next level's screws may have the same ids.
+  void ClearDic() { dicAdd.clear(); }
   void SetCurAddPlay(AddPlayList list) { curAdditionalPlayList = std::move(list); }
   const AddPlayList& GetCurAddPlay() const { return curAdditionalPlayList; }
   void SetHoldAddPlay(AddPlayList list) { holdAdditionalPlayList = std::move(list); }
