@@ -4,6 +4,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/text.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/events.h"
@@ -90,6 +91,12 @@ TEST_F(TMatchHud, TargetsCountDownAndTheLastOneGoneWinsTheLevel) {
   const auto& layout = *_enter.LayoutRcCfg;
   ASSERT_FALSE(layout.TargetItemId.empty());
   ASSERT_EQ(_hud->Tasks.size(), layout.TargetItemId.size());
+  // The cells stand side by side, each in its slot.
+  StepSeconds(0.6);
+  for (size_t i = 0; i < _hud->Tasks.size(); ++i) {
+    const float w = _hud->Tasks[i].Obj->GetRect()->Width();
+    EXPECT_NEAR(_hud->Tasks[i].Obj->LocalPosition().x, w * i + w / 2, 0.5f) << i;
+  }
   Count(TMatchEvents::kTargetFinish);
   const int first = layout.TargetItemId[0];
   const int cnt = layout.TargetItemCnt[0];
