@@ -164,7 +164,7 @@ void SandTreasureMain::PrivateAwake() {
   OnClick("Root/e_InfoButton", Bind(this, &SandTreasureMain::OnClick_InfoButton));
   OnClick("Root/e_CloseButton", Bind(this, &SandTreasureMain::OnClick_CloseButton));
   OnClick("Root/e_CountBG/e_CountBtn", Bind(this, &SandTreasureMain::OnClick_CountBtn));
-  OnClick("Root/e_GuidePar/e_GuideBtn", Bind(this, &SandTreasureMain::OnClick_GuideBtn), false);
+  OnClick("Root/e_GuidePar/e_GuideBtn", Bind(this, &SandTreasureMain::OnClick_GuideBtn));
   m_BoxPar = Child("Root/e_BoxPar");
   m_SandyPar = Child("Root/e_SandyPar");
   m_ChestPar = Child("Root/e_ChestPar");

@@ -4,6 +4,7 @@
 
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "game/tile/progress/level_data_model.h"
@@ -15,6 +16,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/audio/audio_engine.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -225,6 +227,37 @@ TEST_F(SandTreasureTest, OnTheWayHomeTheJoinPopupComesFirstThenTheTreasureOnceAD
   EXPECT_TRUE(treasure.CanShowUI());
   EXPECT_TRUE(UIManager::Instance().GetOpenedWindowByPath(kTileSandTreasure.layouts.main));
   EXPECT_FALSE(treasure.CanShowUI()) << "once a local day";
+}
+
+// The first visit's guide: three presses of its button, each clicking, lead through the cell, the shovels and the first
+// chest.
+TEST_F(SandTreasureTest, TheFirstVisitsGuideEndsAfterThreePressesThatEachClick) {
+  List();
+  treasure.OpenMain(false);
+  game.Step(3);
+  const Ref<UIWindow> main = UIManager::Instance().GetOpenedWindowByPath(kTileSandTreasure.layouts.main);
+  ASSERT_TRUE(main);
+  EXPECT_TRUE(Record().GuideIsComplete()) << "an interrupted guide never comes back";
+  const Ref<Node> guide = main->Child("Root/e_GuidePar");
+  ASSERT_TRUE(guide && guide->ActiveInHierarchy());
+  auto& audio = Audio::AudioManager::Instance();
+  const auto mark = [&audio] {
+    return audio.PlaySound(std::make_shared<AudioClip>("mark", 100, 1, std::vector<int16_t>(1)));
+  };
+  int clicks = 0;
+  for (int step = 1; step <= 3; ++step) {
+    EXPECT_TRUE(guide->ActiveInHierarchy()) << step;
+    const int before = mark();
+    guide->Child<Button>("e_GuideBtn")->Click();
+    const int after = mark();
+    for (int id = before + 1; id < after; ++id) {
+      const auto sound = audio.GetSoundAudio(id);
+      clicks += sound && sound->Clip()->Name().ends_with("sfx_button_m");
+    }
+    game.Wait(1);
+  }
+  EXPECT_FALSE(guide->ActiveInHierarchy());
+  EXPECT_EQ(clicks, 3);
 }
 
 }  // namespace
