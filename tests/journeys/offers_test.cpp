@@ -7,6 +7,7 @@
 #include "drive/driver.h"
 #include "drive/offers.h"
 #include "drive/tile_play.h"
+#include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
@@ -76,9 +77,22 @@ TEST_F(OfferJourney, APlayerBuysTheGiftPacksCentrePackCollectsItAndTheEntryGoes)
   game.Tap("ThreeGiftPackBeeMain/Root/CloseButton", Driver::kPatience);
   game.WaitForGone("ThreeGiftPackBeeMain");
   EXPECT_FALSE(bee.CanShowUI());
+  // Out of lives, and past the pack's unlimited hour, the play button brings the lives window, and closing it brings
+  // an offer; the bee's comes in turn.
+  EnergyModel::Instance().SetEnergy(0);
+  EnergyModel::Instance().SetEnergyUnlimitedTimeDirectly(0);
   for (int tries = 0; tries < 5 && !game.Sees("ThreeGiftPackBeeMain"); ++tries) {
-    ActivityManager::Instance().PopEnergyActivity();
-    game.Wait(0.5);
+    game.Tap("MainGroup/Play", Driver::kPatience);
+    game.Tap("UIBuyEnergy/Root/UIBg/BG/WindowsGroup/CloseButton", Driver::kPatience);
+    game.WaitForGone("UIBuyEnergy");
+    game.Wait(1);
+    if (game.Sees("ThreeGiftPackBeeMain")) break;
+    // Another offer came first: it closes as the player would.
+    for (const char* close : {"UIEndless2SeaMain/Root/CloseButton", "UIEndlessMusicMain/Root/CloseButton",
+                              "ThreeGiftPackMain/Root/CloseButton"}) {
+      if (game.CanTap(close)) game.Tap(close);
+    }
+    game.Wait(1);
   }
   EXPECT_TRUE(game.Sees("ThreeGiftPackBeeMain"));
 }
