@@ -65,6 +65,12 @@ void AddAsmrExhibits(Gallery& gallery) {
     game.Wait(0.3);
   });
   gallery.Add("asmr-UILevel-mirror", [](Driver& game) { PlayUpTo(game, 4); });
+  // The card that crowns a finished level before its result.
+  gallery.Add("asmr-UIASMRFinish", [](Driver& game) {
+    PlayUpTo(game, 1);
+    UIASMRFinishController::Open();
+    game.Wait(0.6);
+  });
   gallery.Add("asmr-UIGameSuccess", [](Driver& game) {
     PlayAsmrLevel(game, 1);
     game.Wait(1);

@@ -70,12 +70,12 @@ void AddCollectRoomExhibits(Gallery& gallery) {
                                                           {"end", ComingSoonEnum::ActivityEnd},
                                                           {"finished", ComingSoonEnum::FinishRoom}};
   for (const auto& [name, kind] : kinds) {
-    gallery.AddAlone(fmt::format("collectroom-ComingSoon-{}", name), [kind](Driver&) {
+    gallery.AddAlone(fmt::format("collectroom-UIPopupCollectionComingSoon-{}", name), [kind](Driver&) {
       Listed();
       Open(UINameConst::UIPopupCollectionComingSoon, {kind});
     });
   }
-  gallery.AddAlone("collectroom-NoCollection", [](Driver&) {
+  gallery.AddAlone("collectroom-UIPopupNoCollection", [](Driver&) {
     Listed();
     Open(UINameConst::UIPopupNoCollection);
   });
