@@ -21,6 +21,7 @@
 #include "liveops/collectroom/register.h"
 #include "liveops/core/register.h"
 #include "liveops/daily/register.h"
+#include "liveops/dailychallengenew/register.h"
 #include "liveops/dungeon/register.h"
 #include "liveops/endless/register.h"
 #include "liveops/firstpaypack/register.h"
@@ -84,6 +85,7 @@ void WireGame() {
   RegisterThreeGiftPacks();
   RegisterDungeons();
   RegisterCollectRoom();
+  RegisterDailyChallengeNew();
   RegisterFirstPayPack();
   RegisterTrophyRank();
   RegisterBullsEye();

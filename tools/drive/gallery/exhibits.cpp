@@ -27,6 +27,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddDailyExhibits(gallery);
   AddDungeonExhibits(gallery);
   AddCollectRoomExhibits(gallery);
+  AddDailyChallengeNewExhibits(gallery);
   AddSdkExhibits(gallery);
 }
 

@@ -31,5 +31,6 @@ void AddAsmrExhibits(Gallery& gallery);
 void AddDailyExhibits(Gallery& gallery);
 void AddDungeonExhibits(Gallery& gallery);
 void AddCollectRoomExhibits(Gallery& gallery);
+void AddDailyChallengeNewExhibits(Gallery& gallery);
 
 }  // namespace velmora

@@ -8,13 +8,15 @@ namespace velmora::pack {
 namespace {
 
 // Covers tools/levels as well.
-constexpr int kVersion = 4;
+constexpr int kVersion = 5;
 
 // A list in this folder holds the levels of the challenge calendar. They join the track's tables too, where the level
 // checker plays them, and also make the calendar's own tables, whose rows have one value where the track's have lists.
 constexpr std::string_view kChallengeFolder = "Configs/DailyChallenge";
 // And a list in this one the dungeons' levels, which have tables of their own in the same way.
 constexpr std::string_view kDungeonFolder = "Configs/FlowerDungeonLevel";
+// And one here the levels of the calendar by date.
+constexpr std::string_view kChallengeNewFolder = "Configs/DailyChallengeNew";
 
 using SourceFiles = std::vector<const SourceFile*>;
 
@@ -46,6 +48,7 @@ void ReadEach(const SourceFiles& files, const std::function<void(std::string_vie
 
 bool IsChallengeList(const SourceFile& file) { return file.folder == kChallengeFolder; }
 bool IsDungeonList(const SourceFile& file) { return file.folder == kDungeonFolder; }
+bool IsChallengeNewList(const SourceFile& file) { return file.folder == kChallengeNewFolder; }
 
 // Each column of the calendar's or the dungeons' row takes the track's value, or the first of its list; a list column
 // of theirs takes the whole list.
@@ -75,12 +78,14 @@ AssetList MakeLevels(const SourceFiles& drawings, const SourceFiles& lists) {
   levels::LevelTables tables;
   levels::LevelTables challenges;
   levels::LevelTables dungeons;
+  levels::LevelTables challengesNew;
   ReadEach(drawings, [&](std::string_view text) { levels::ReadShapes(text, shapes); });
   for (const SourceFile* file : lists) {
     ReadEach({file}, [&](std::string_view text) {
       levels::ReadLevels(text, shapes, tables);
       if (IsChallengeList(*file)) levels::ReadLevels(text, shapes, challenges);
       if (IsDungeonList(*file)) levels::ReadLevels(text, shapes, dungeons);
+      if (IsChallengeNewList(*file)) levels::ReadLevels(text, shapes, challengesNew);
     });
   }
 
@@ -92,6 +97,10 @@ AssetList MakeLevels(const SourceFiles& drawings, const SourceFiles& lists) {
   if (!dungeons.levels.empty()) {
     assets.push_back(OwnTable<TableDungeonLevelConfig>(kDungeonFolder, dungeons.levels));
     assets.push_back(OwnTable<TableDungeonDynamicDifficulty>(kDungeonFolder, dungeons.difficulties));
+  }
+  if (!challengesNew.levels.empty()) {
+    assets.push_back(OwnTable<TableDailyLevelConfig>(kChallengeNewFolder, challengesNew.levels));
+    assets.push_back(OwnTable<TableDailyDynamicDifficulty>(kChallengeNewFolder, challengesNew.difficulties));
   }
   for (const auto& [id, layout] : tables.layouts) {
     assets.push_back({Format(ConfigConst::C_Match3LayoutTablePath, id), "text", ToJsonText(layout)});

@@ -8,15 +8,21 @@
 namespace velmora::ChallengeDays {
 namespace {
 
-std::string MonthName(int month) {
-  return LocalizationManager::Instance().GetLocalizedString(fmt::format("UI_game_daily_month{}", month));
-}
-
-void ReadInto(int& value, std::string_view key, const std::function<std::string(std::string_view)>& setting) {
-  if (const auto number = Numbers::TryParseInt(setting(key))) value = *number;
+void ReadInto(int& value, std::string_view key, const std::function<std::string(std::string_view)>& setting,
+              std::optional<int> unreadable) {
+  const std::string text = setting(key);
+  if (const auto number = Numbers::TryParseInt(text)) {
+    value = *number;
+  } else if (!text.empty() && unreadable) {
+    value = *unreadable;
+  }
 }
 
 }  // namespace
+
+std::string MonthName(int month) {
+  return LocalizationManager::Instance().GetLocalizedString(fmt::format("UI_game_daily_month{}", month));
+}
 
 int DayKey(DateTime local) { return local.Year() * 10000 + local.Month() * 100 + local.Day(); }
 
@@ -38,12 +44,12 @@ std::string MonthTitle(int groupKey) {
   return fmt::format("{0} {1}", name, YearOfGroup(groupKey));
 }
 
-Pay Pay::Read(const std::function<std::string(std::string_view)>& setting) {
+Pay Pay::Read(const std::function<std::string(std::string_view)>& setting, std::optional<int> unreadable) {
   Pay pay;
-  ReadInto(pay.curDayCoins, kCurDayCoins, setting);
-  ReadInto(pay.beforeDayCoins, kBeforeDayCoins, setting);
-  ReadInto(pay.curDayKeys, kCurDayKeys, setting);
-  ReadInto(pay.beforeDayKeys, kBeforeDayKeys, setting);
+  ReadInto(pay.curDayCoins, kCurDayCoins, setting, unreadable);
+  ReadInto(pay.beforeDayCoins, kBeforeDayCoins, setting, unreadable);
+  ReadInto(pay.curDayKeys, kCurDayKeys, setting, unreadable);
+  ReadInto(pay.beforeDayKeys, kBeforeDayKeys, setting, unreadable);
   return pay;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,13 +30,15 @@ constexpr Position PositionOf(int dayKey, int todayKey) {
   return dayKey == todayKey ? Position::Today : Position::Locked;
 }
 
+// "March", in the player's language; some languages end it with a no-break space.
+std::string MonthName(int month);
 // The month's name and the day, as a level's label: "March 7".
 std::string LevelLabel(int dayKey);
 // The month's name and the year: "March 2027".
 std::string MonthTitle(int groupKey);
 
-// What a won challenge pays: more for today's than for a day gone by. A setting that is missing, empty or no number
-// keeps its built-in value.
+// What a won challenge pays: more for today's than for a day gone by. A setting that is missing or empty keeps its
+// built-in value, and so does one that is no number, unless `unreadable` says what such a setting pays.
 struct Pay {
   static constexpr std::string_view kCurDayCoins = "CurDayCoins";
   static constexpr std::string_view kBeforeDayCoins = "BeforeDayCoins";
@@ -48,7 +51,8 @@ struct Pay {
   int beforeDayKeys = 30;
 
   // From a calendar's settings, by key.
-  static Pay Read(const std::function<std::string(std::string_view key)>& setting);
+  static Pay Read(const std::function<std::string(std::string_view key)>& setting,
+                  std::optional<int> unreadable = std::nullopt);
 
   int Coins(bool today) const { return today ? curDayCoins : beforeDayCoins; }
   int Keys(bool today) const { return today ? curDayKeys : beforeDayKeys; }

@@ -98,6 +98,7 @@ void ConfigManagerBase::LoadSheet(Sheet& sheet, const Json& rows) {
 }
 
 bool ConfigManagerBase::HasGroup(int groupId) {
+  if (_description.knowsEveryGroup) return true;
   if (_rules.empty()) {
     const Json rules = LoadFromLocal()["rules"];
     if (rules.IsArray()) FillFromJson(_rules, rules, kRowOptions);

@@ -41,6 +41,8 @@ struct ModuleDescription {
   int debugVersionMin = 1;
   // Loads itself when it is first read, and applies a cache operation before reading instead of after.
   bool loadsOnDemand = false;
+  // Any group is one of its own, whatever the fallback's rules list.
+  bool knowsEveryGroup = false;
 };
 
 // A row of the fallback's "rules": one for each group of the module. The game reads only the id.
