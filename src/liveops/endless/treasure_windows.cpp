@@ -120,17 +120,20 @@ bool EndlessTreasureRewardCellController::Refresh(const ActivityEndlessManager::
 void EndlessTreasureRewardCellController::DealWitchArrowNeedShow(int count) {
   enum Arrow { kNone, kLeft, kRight, kBottom };
   static constexpr Arrow kByViewIndex[] = {kRight, kBottom, kBottom, kLeft, kRight, kBottom, kBottom, kLeft, kBottom};
-  Node& node = OwnNode();
-  const Ref<Node> arrows[] = {nullptr, node.Find("Arrows/Left"), node.Find("Arrows/Right"), node.Find("Arrows/Bottom")};
-  for (const Ref<Node>& arrow : arrows) Show(arrow, false);
-  if (islastOne || _curScrollViewIndex < 0 || _curScrollViewIndex >= static_cast<int>(std::size(kByViewIndex))) return;
-  Arrow arrow = kByViewIndex[_curScrollViewIndex];
-  // Outside a snake of six to eight cells the fifth and sixth places point the other way.
-  if (count < 6 || count > 8) {
-    if (_curScrollViewIndex == 4) arrow = kBottom;
-    if (_curScrollViewIndex == 5) arrow = kRight;
+  Arrow arrow = kNone;
+  if (!islastOne && _curScrollViewIndex >= 0 && _curScrollViewIndex < static_cast<int>(std::size(kByViewIndex))) {
+    arrow = kByViewIndex[_curScrollViewIndex];
+    // Outside a snake of six to eight cells the fifth and sixth places point the other way.
+    if (count < 6 || count > 8) {
+      if (_curScrollViewIndex == 4) arrow = kBottom;
+      if (_curScrollViewIndex == 5) arrow = kRight;
+    }
   }
-  Show(arrows[arrow], true);
+  // Each arrow is switched only when it changes: this runs in every frame.
+  Node& node = OwnNode();
+  Show(node.Find("Arrows/Left"), arrow == kLeft);
+  Show(node.Find("Arrows/Right"), arrow == kRight);
+  Show(node.Find("Arrows/Bottom"), arrow == kBottom);
 }
 
 void EndlessTreasureRewardCellController::ResetAll(int activeCount) {
