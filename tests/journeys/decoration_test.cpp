@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "account/settings/privacy.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/downloads/download_utils.h"
 #include "configs/global_config_manager.h"
 #include "drive/decorating.h"
+#include "drive/guides.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
-#include "engine/data/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "game/tile/progress/level_group_system.h"
@@ -16,8 +15,6 @@
 #include "home/rooms/room_time_line_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "server/local_server.h"
-#include "storage/records/storage_home.h"
-#include "storage/storage_manager.h"
 #include "support/engine_test.h"
 
 namespace velmora {
@@ -57,15 +54,17 @@ int StartDecorating(Driver& game, int leftOver, int keys) {
 
 TEST_F(Decoration, ANewcomerIsLedFromTheMessToTheFirstLevelAndBringsKeysHome) {
   Driver game;
-  // A newcomer who has met the care levels already: their own journey follows their guides.
-  Preferences::SetInt(PrivacyModel::kConsentKey, 1);
-  game.Launch();
-  game.WaitUntil("the login", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Login; });
-  auto& seen = StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished();
-  for (const char* guide : {"GUIDE_48", "GUIDE_49", "GUIDE_50"}) seen.Set(guide, guide);
+  game.EnterLobby(/*withGuides=*/true);
   const auto waitForGuide = [&] {
     game.WaitUntil("a guide", [] { return GuideSubSystem::Instance().IsShowingGuide(); });
   };
+  // The care levels come first: their lobby's intro, their first level, and home.
+  for (int guide = 0; guide < 2; ++guide) {
+    game.WaitUntil("a guide to follow", [&] { return SeesGuide(game); });
+    ASSERT_TRUE(FollowGuide(game));
+  }
+  EXPECT_TRUE(GuideSubSystem::Instance().isFinished(GuideTrigger::AsmrEnter));
+  EXPECT_TRUE(GuideSubSystem::Instance().isFinished(GuideTrigger::AsmrPlay));
   waitForGuide();
   TapBubble(game, kRubbish);
   ConfirmStyle(game);
