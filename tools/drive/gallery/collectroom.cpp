@@ -44,7 +44,7 @@ void Open(std::string_view path, const Args& args = {}) { UIManager::Instance().
 }  // namespace
 
 void AddCollectRoomExhibits(Gallery& gallery) {
-  gallery.AddAlone("collectroom-Main", [](Driver& game) {
+  gallery.AddAlone("collectroom-UIPopupCollectionRoomMainUI", [](Driver& game) {
     ActivityCollectRoomManager& room = Listed(6);
     room.CollectRoomData().SetIsPopupHelp(true);
     room.CollectRoomData().ClaimedData().Set(1, true);
@@ -52,17 +52,17 @@ void AddCollectRoomExhibits(Gallery& gallery) {
     Open(ActivityCollectRoomManager::MainUI);
     game.Wait(1);
   });
-  gallery.AddAlone("collectroom-Main-due", [](Driver& game) {
+  gallery.AddAlone("collectroom-UIPopupCollectionRoomMainUI-due", [](Driver& game) {
     Listed(4).CollectRoomData().SetIsPopupHelp(true);
     GuideSubSystem::Instance().SetGuideFinish(GuideTrigger::CollectRoomStart);
     Open(ActivityCollectRoomManager::MainUI);
     game.Wait(1);
   });
-  gallery.AddAlone("collectroom-Help", [](Driver&) {
+  gallery.AddAlone("collectroom-UICollectionRoomHelp", [](Driver&) {
     Listed();
     Open(ActivityCollectRoomManager::HelpUI);
   });
-  gallery.AddAlone("collectroom-Failed", [](Driver&) {
+  gallery.AddAlone("collectroom-UICollectionFailed", [](Driver&) {
     Listed();
     Open(ActivityCollectRoomManager::FailUI, {QuitEnum::FailedQuit});
   });

@@ -36,11 +36,11 @@ void OpenOn(Driver& game, int day) {
 }  // namespace
 
 void AddDailyChallengeNewExhibits(Gallery& gallery) {
-  gallery.AddAlone("challengenew-Main", [](Driver& game) { OpenOn(game, 20270312); });
-  gallery.AddAlone("challengenew-Main-missed", [](Driver& game) { OpenOn(game, 20270304); });
-  gallery.AddAlone("challengenew-Main-locked", [](Driver& game) { OpenOn(game, 20270320); });
-  gallery.AddAlone("challengenew-Main-done", [](Driver& game) { OpenOn(game, 20270305); });
-  gallery.AddAlone("challengenew-Collect", [](Driver&) {
+  gallery.AddAlone("challengenew-DailyChallengeNewMain", [](Driver& game) { OpenOn(game, 20270312); });
+  gallery.AddAlone("challengenew-DailyChallengeNewMain-missed", [](Driver& game) { OpenOn(game, 20270304); });
+  gallery.AddAlone("challengenew-DailyChallengeNewMain-locked", [](Driver& game) { OpenOn(game, 20270320); });
+  gallery.AddAlone("challengenew-DailyChallengeNewMain-done", [](Driver& game) { OpenOn(game, 20270305); });
+  gallery.AddAlone("challengenew-DailyChallengeNewCollect", [](Driver&) {
     Midmonth();
     UIManager::Instance().OpenWindow(Calendar::CollectUI, false, {202703 * 100 + 2, 1});
   });
