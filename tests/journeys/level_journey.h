@@ -43,15 +43,18 @@ class LevelJourney : public OwnDataTest {
     WaitForBoard(game);
   }
 
-  // The way home also brings activities' windows: each is closed by its close button as a player would, until the
-  // node `until` shows or, without one, until none is left. The window `keep` is left open, for the test to see.
+  // The way home also brings activities' windows: each is closed by its close button as a player would, a guide tapped
+  // through and a basket's rewards taken, until the node `until` shows or, without one, until none is left. The
+  // window `keep` is left open, for the test to see.
   void PassOtherPopups(std::string_view until = {}, std::string_view keep = {}) {
     constexpr double kQuietSeconds = 3;
     double quiet = 0;
     const bool done = game.StepUntil(
         [&] {
           if (!until.empty() && game.Sees(until)) return true;
-          for (const char* close : {"CloseButton", "ButtonClose", "e_Close", "CloseBtn"}) {
+          for (const char* close :
+               {"e_GuideBtn", "UIMushroomRewards/e_ClainBtn", "CommonGetReward/Button", "CloseButton", "ButtonClose",
+                "e_CloseButton", "e_Close", "e_CloseBtn", "CloseBtn"}) {
             for (const Ref<Node>& button : NodeSearch::Matching(close)) {
               if (!keep.empty() && button->Path().find(keep) != std::string::npos) continue;
               if (!NodeSearch::Obstacle(*button, NodeSearch::ScreenArea(*button).Center()).empty()) continue;

@@ -53,7 +53,7 @@ TEST_F(BasketJourney, AWinFillsTheFirstBasketAndTheWindowPaysItOnce) {
     coins = Coins();
     // The other offers' windows come after the winnings have flown.
     game.Wait(3);
-    PassOtherPopups({}, kMain);
+    PassOtherPopups({}, "UIMushroom");
   }
   EXPECT_GE(Baskets().PassCount(), 3);
   // The window opened by itself, its bar reached the basket, the basket opened; both reward windows follow.
@@ -71,7 +71,7 @@ TEST_F(BasketJourney, AWinFillsTheFirstBasketAndTheWindowPaysItOnce) {
   EXPECT_EQ(Baskets().CurBasketIndex(), 1);
   Tap(std::string(kMain) + "/Root/CloseBtn");
   game.WaitForGone(kMain);
-  PassOtherPopups({}, kMain);
+  PassOtherPopups({}, "UIMushroom");
   EXPECT_FALSE(game.Sees(kMain)) << "nothing more is due";
 }
 

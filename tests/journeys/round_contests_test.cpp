@@ -57,8 +57,8 @@ void ClosePopups(Driver& game, int rounds = 12, std::string_view kept = "UIHomeM
     for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
       const std::string name = window->WindowName().substr(window->WindowName().rfind('/') + 1);
       if (name == "UIHomeMain" || name == "UIGameMain" || name.starts_with(kept)) continue;
-      for (const char* close : {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/e_CloseButton", "/CloseBtn",
-                                "/e_Close", "/e_CollectBtn", "/Button"}) {
+      for (const char* close : {"/e_GuideBtn", "/CloseButton", "/ButtonClose", "/e_CloseBtn", "/e_CloseButton",
+                                "/CloseBtn", "/e_Close", "/e_CollectBtn", "/Button"}) {
         if (game.CanTap(name + close)) {
           game.Tap(name + close);
           break;

@@ -1,4 +1,8 @@
+#include <csignal>
+
+#include "drive/lobby.h"
 #include "drive/streaks.h"
+#include "engine/core/files.h"
 #include "framework/events/game_event_names.h"
 #include "journeys/level_journey.h"
 #include "liveops/streak/streak_activity.h"
@@ -183,6 +187,52 @@ TEST_F(StreakJourney, WithBothLaddersOnOnlyTheBalloonShowsOnTheVictoryWindow) {
   game.Wait(2);
   EXPECT_FALSE(game.Sees("p_StreakSeabedGameVictory"));
   EXPECT_EQ(StreakLadderActivity::Of(kSeabedLadder).Rules().GetCurLayerNum(), 2) << "both count the win";
+}
+
+// A run in a process of its own, killed with no chance to save.
+class StreakKill : public OwnDataTest {};
+
+TEST_F(StreakKill, AKillAsTheMarkerReachesABoxLosesNeitherTheLayerNorTheBoxAndPaysItOnce) {
+  const auto coinsFile = TestFolder() / "coins_before";
+  const auto run = [&] {
+    Driver game;
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    OpenStreakLadder(game, kBalloonLadder);
+    SetStreakLayer(game, kBalloonLadder, 3, 2);
+    PassPopups(game);
+    // Long enough for the layer to be saved.
+    game.Wait(2);
+    Files::Write(coinsFile, std::to_string(UserData::Instance().GetRes(ResourceId::Coin)));
+    TapSideEntry(game, kInlet);
+    // The marker steps up to the box on layer 3, which pays as its window opens.
+    game.WaitFor("StreakBallonCollect/Root/e_CollectBtn");
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+
+  Driver game;
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  OpenStreakLadder(game, kBalloonLadder);
+  EXPECT_EQ(Rules().GetCurLayerNum(), 3) << "the climb";
+  int paid = 0;
+  for (const ResData& reward : Rules().GetResDataByIndex(0)) paid += reward.id == ResourceId::Coin ? reward.count : 0;
+  const int before = std::stoi(Files::Read(coinsFile));
+  const bool paidBeforeTheKill = Balloon().Storage().ReceivedBoxLayerNums().Contains(3);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), before + (paidBeforeTheKill ? paid : 0))
+      << "the box is recorded as paid exactly when it was";
+  // The way home may open the map by itself for the box; a player collects it, then looks at the map.
+  PassPopups(game);
+  TapSideEntry(game, kInlet);
+  game.WaitUntil("the map's steps", [&] {
+    if (game.CanTap("StreakBallonCollect/Root/e_CollectBtn")) game.Tap("StreakBallonCollect/Root/e_CollectBtn");
+    const auto map = UIManager::Instance().GetOpenedWindowByPath(kBalloonLadder.layouts.main).As<StreakLadderMain>();
+    return map && !map->IsPlaying() && !game.Sees("StreakBallonCollect");
+  });
+  EXPECT_EQ(Rules().GetLastLayerNum(), 3) << "the marker stands on the layer";
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), before + paid) << "the box, once";
+  EXPECT_EQ(Balloon().Storage().ReceivedBoxLayerNums().Count(), 1);
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ constexpr std::string_view kAnswers[] = {
     // A basket claimed as its window opened it, and a ladder's box shown as the marker passed it.
     "UIMushroomRewards/e_ClainBtn",
     "e_CollectBtn",
+    // The steps of an activity's first-visit guide.
+    "e_GuideBtn",
     // Any other offer or request is turned down.
     "ButtonClose",
     "CloseButton",
@@ -96,7 +98,8 @@ void CloseWindowsBut(Driver& game, std::string_view kept) {
   for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
     const std::string name = window->WindowName().substr(window->WindowName().rfind('/') + 1);
     if (name == "UIHomeMain" || name == "UIGameMain" || name == kept) continue;
-    for (const char* close : {"/CloseButton", "/ButtonClose", "/e_CloseBtn", "/e_Close", "/e_CollectBtn", "/Button"}) {
+    for (const char* close : {"/e_GuideBtn", "/e_ClainBtn", "/CloseButton", "/ButtonClose", "/e_CloseButton",
+                              "/e_CloseBtn", "/CloseBtn", "/e_Close", "/e_CollectBtn", "/Button"}) {
       if (game.CanTap(name + close)) {
         game.Tap(name + close);
         break;

@@ -4,9 +4,8 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/levelrush/level_rush_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
+#include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/streak/streak_activity.h"
-#include "network/api_manager.h"
-#include "proto/activity.pb.h"
 #include "storage/records/activities/streak_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -69,27 +68,27 @@ ActivityLevelRushManager& OpenLevelRush(Driver& game, bool seen) {
   return rush;
 }
 
-// The local server does not schedule the baskets yet: their run is handed to the game as the server would list it.
 ActivityMushroomManager& OpenBaskets(Driver& game, bool seen) {
-  constexpr int64_t kRun = 24 * 3'600'000;
-  auto* profile = StorageManager::GetStorage<StorageM3Game>();
-  if (profile->PlayedLevelCount() < kStreakPlayedLevels) profile->SetPlayedLevelCount(kStreakPlayedLevels);
   ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();
-  const int64_t now = APIManager::Instance().GetServerTime();
-  proto::SGetResActivities list;
-  proto::ResActivity& entry = *list.add_activities();
-  entry.set_activity_id("baskets_drive");
-  entry.set_activity_type(baskets.Guid());
-  entry.set_start_time(now - kRun);
-  entry.set_end_time(now + kRun);
-  entry.set_reward_end_time(now + 2 * kRun);
-  entry.set_config(R"({"activitypublicconfig": [{"Id": 1}]})");
-  ActivityManager::Instance().ParseActivityServerData(list);
-  RefreshActivities(game);
+  WaitForRun(game, baskets);
   if (!baskets.IsActive()) throw DriveError("the baskets never opened");
   if (seen) baskets.StorageMushroom().SetIsPopup(true);
   RefreshActivities(game);
   return baskets;
+}
+
+SandTreasureActivity& OpenSandTreasure(Driver& game, bool joined, int played) {
+  SandTreasureActivity& treasure = SandTreasureActivity::Of(kTileSandTreasure);
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(played);
+  WaitForRun(game, treasure);
+  const bool ready = played >= kSandPlayedLevels ? treasure.Rules().IsOpen() : treasure.Rules().IsPreviewOpen();
+  if (!ready) throw DriveError("the sand treasure never opened");
+  if (joined) {
+    treasure.StorageSandyTreasure().SetIsOpenActivityJoinUI(true);
+    treasure.StorageSandyTreasure().SetGuideIsComplete(true);
+  }
+  RefreshActivities(game);
+  return treasure;
 }
 
 }  // namespace velmora

@@ -4,12 +4,15 @@ namespace velmora {
 
 class ActivityLevelRushManager;
 class ActivityMushroomManager;
+class SandTreasureActivity;
 class Driver;
 class StreakLadderActivity;
 struct StreakLadderTraits;
 
 // A player who has played this many levels sees and may climb the ladders.
 inline constexpr int kStreakPlayedLevels = 5;
+// And this many the sand treasure.
+inline constexpr int kSandPlayedLevels = 10;
 
 // Lets the player take part, moves the clock on until the ladder's run is open and unlocked, and shows the lobby's
 // entrances again.
@@ -21,5 +24,8 @@ void SetStreakLayer(Driver& game, const StreakLadderTraits& traits, int layer, i
 ActivityLevelRushManager& OpenLevelRush(Driver& game, bool seen = true);
 // The same for the baskets; `seen` marks their first popup as shown.
 ActivityMushroomManager& OpenBaskets(Driver& game, bool seen = true);
+// The same for the sand treasure, open for a player of `played` levels, or only shown below its opening level.
+// `joined` counts the player in, with the guide of the first visit seen.
+SandTreasureActivity& OpenSandTreasure(Driver& game, bool joined = true, int played = kSandPlayedLevels);
 
 }  // namespace velmora

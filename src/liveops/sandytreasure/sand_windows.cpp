@@ -165,8 +165,8 @@ void SandTreasureMain::PrivateAwake() {
   OnClick("Root/e_CloseButton", Bind(this, &SandTreasureMain::OnClick_CloseButton));
   OnClick("Root/e_CountBG/e_CountBtn", Bind(this, &SandTreasureMain::OnClick_CountBtn));
   OnClick("Root/e_GuidePar/e_GuideBtn", Bind(this, &SandTreasureMain::OnClick_GuideBtn));
-  m_BoxPar = Child("Root/e_BoxPar");
-  m_SandyPar = Child("Root/e_SandyPar");
+  m_BoxPar = Child("Root/e_Play/e_BoxPar");
+  m_SandyPar = Child("Root/e_Play/e_SandyPar");
   m_ChestPar = Child("Root/e_ChestPar");
   m_RewardSlider = Child<Slider>("Root/e_ChestPar/e_RewardSlider");
   m_TimeText = Child<LocalizeTextMeshProUGUI>("Root/e_TimeBG/e_TimeText");
@@ -175,8 +175,8 @@ void SandTreasureMain::PrivateAwake() {
   m_CountQiPao = Child("Root/e_CountQiPao");
   m_BoxRewardShowPar = Child("Root/e_BoxRewardShowPar");
   m_ItemAniPar = Child("Root/e_ItemAniPar");
-  m_Complete = Child("Root/e_Complete");
-  m_CompleteEffect = Child("Root/e_Complete/e_CompleteEffect");
+  m_Complete = Child("Root/e_Play/e_Complete");
+  m_CompleteEffect = Child("Root/e_Play/e_Complete/e_CompleteEffect");
   m_TipsPar = Child("Root/e_TipsPar");
   m_TipInfo = Child<LocalizeTextMeshProUGUI>("Root/e_TipsPar/e_TipInfo");
   m_GuidePar = Child("Root/e_GuidePar");
@@ -184,6 +184,7 @@ void SandTreasureMain::PrivateAwake() {
   m_GuildHead = Child("Root/e_GuidePar/e_GuildHead");
   for (int k = 0; k < 3; ++k) m_Guide[k] = Child("Root/e_GuidePar/e_Guide" + std::to_string(k + 1));
   m_Mask = Child("Root/e_Mask");
+  m_Play = Child("Root/e_Play");
 
   SandTreasureActivity& treasure = Treasure();
   const auto attach = [&treasure](const Ref<Node>& node, auto* type) {
@@ -192,10 +193,10 @@ void SandTreasureMain::PrivateAwake() {
     view->SetActivity(treasure);
     return view;
   };
-  box1 = attach(Child("Root/e_BoxPar/p_SandyTreasureBox1"), static_cast<P_SandyTreasureBoxBase*>(nullptr));
-  box2 = attach(Child("Root/e_BoxPar/p_SandyTreasureBox2"), static_cast<P_SandyTreasureBoxBase*>(nullptr));
-  sandy1 = attach(Child("Root/e_SandyPar/p_SandyTreasure1"), static_cast<P_SandyTreasureBase*>(nullptr));
-  sandy2 = attach(Child("Root/e_SandyPar/p_SandyTreasure2"), static_cast<P_SandyTreasureBase*>(nullptr));
+  box1 = attach(Child("Root/e_Play/e_BoxPar/p_SandyTreasureBox1"), static_cast<P_SandyTreasureBoxBase*>(nullptr));
+  box2 = attach(Child("Root/e_Play/e_BoxPar/p_SandyTreasureBox2"), static_cast<P_SandyTreasureBoxBase*>(nullptr));
+  sandy1 = attach(Child("Root/e_Play/e_SandyPar/p_SandyTreasure1"), static_cast<P_SandyTreasureBase*>(nullptr));
+  sandy2 = attach(Child("Root/e_Play/e_SandyPar/p_SandyTreasure2"), static_cast<P_SandyTreasureBase*>(nullptr));
   for (int k = 1; k <= kChests; ++k) {
     chests.push_back(attach(Child("Root/e_ChestPar/p_SandyTreasureChestItem" + std::to_string(k)),
                             static_cast<P_SandyTreasureChestItemBase*>(nullptr)));
@@ -211,7 +212,20 @@ void SandTreasureMain::PrivateAwake() {
   bus.AddEventListener(_traits.tipsEvent, Bind(this, &SandTreasureMain::OnSandyTreasureShowTips));
 }
 
-void SandTreasureMain::OnOpenWindow(const Args&) { InitViewInfo(); }
+void SandTreasureMain::OnOpenWindow(const Args&) {
+  FitPlay();
+  InitViewInfo();
+}
+
+// The box and the board take what the screen leaves between the title and the chests, and shrink where that is short.
+void SandTreasureMain::FitPlay() {
+  constexpr float kAbove = 215, kBelow = 210, kPlayHeight = 940;
+  const Ref<Node> screen = OwnNode().Parent();
+  const float height = screen && screen->RectOrNull() ? screen->GetRect()->Height() : 0;
+  if (height <= 0 || height == _fittedHeight) return;
+  _fittedHeight = height;
+  m_Play->SetLocalScale(std::clamp((height - kAbove - kBelow) / kPlayHeight, 0.5f, 1.f));
+}
 
 void SandTreasureMain::InitViewInfo() {
   getResData.clear();
@@ -284,6 +298,7 @@ void SandTreasureMain::UpdateViewTimer() {
 }
 
 void SandTreasureMain::Update() {
+  FitPlay();
   // A bubble opened by this frame's tap stays for it.
   if (Input::MouseWentDown() && _pressFrame != Time::FrameCount()) {
     chestShowQiPao->SetActive(false);

@@ -111,6 +111,7 @@ class SandTreasureMain : public UIWindowController {
   void OnDestroy() override;
   void Update() override;
 
+  void FitPlay();
   void InitViewInfo();
   void UpdateInfo(int layer);
   void UpdateChestShow();
@@ -153,6 +154,8 @@ class SandTreasureMain : public UIWindowController {
   Ref<Node> m_BoxPar, m_SandyPar, m_ChestPar, m_CountBG, m_CountQiPao, m_BoxRewardShowPar, m_ItemAniPar;
   Ref<Node> m_Complete, m_CompleteEffect, m_TipsPar, m_GuidePar, m_GuideTempPar, m_GuildHead, m_Mask;
   Ref<Node> m_Guide[3];
+  Ref<Node> m_Play;
+  float _fittedHeight = 0;
   Ref<Slider> m_RewardSlider;
   Ref<LocalizeTextMeshProUGUI> m_TimeText, m_CountText, m_TipInfo;
   std::vector<RoutineHandle> _animationRoutines;

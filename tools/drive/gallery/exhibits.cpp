@@ -24,6 +24,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddOfferExhibits(gallery);
   AddBattlePassExhibits(gallery);
   AddStreakExhibits(gallery);
+  AddSandTreasureExhibits(gallery);
   AddDailyExhibits(gallery);
   AddDungeonExhibits(gallery);
   AddCollectRoomExhibits(gallery);

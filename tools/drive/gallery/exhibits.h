@@ -17,6 +17,7 @@ void AddRoundContestExhibits(Gallery& gallery);
 void AddOfferExhibits(Gallery& gallery);
 void AddBattlePassExhibits(Gallery& gallery);
 void AddStreakExhibits(Gallery& gallery);
+void AddSandTreasureExhibits(Gallery& gallery);
 void AddRoomExhibits(Gallery& gallery);
 void AddLobbyExhibits(Gallery& gallery);
 void AddSdkExhibits(Gallery& gallery);

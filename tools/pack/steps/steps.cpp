@@ -19,6 +19,7 @@ void PackAll(Packer& packer) {
   PackTables(packer);
   CheckContests(packer, served);
   CheckRoundContests(packer);
+  CheckSandTreasure(packer);
   PackEncipheredTexts(packer);
   PackSounds(packer);
   PackPlainAssets(packer);

@@ -31,6 +31,7 @@ void PackLayouts(Packer& packer);
 // Refuses settings of the leaderboard contests that would play wrongly; `served` are the local server's files.
 void CheckContests(Packer& packer, const std::vector<const SourceFile*>& served);
 void CheckRoundContests(Packer& packer);
+void CheckSandTreasure(Packer& packer);
 // Writes the bundles, the version file and the settings that describe them.
 void Publish(Packer& packer);
 
