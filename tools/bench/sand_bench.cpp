@@ -28,6 +28,8 @@ constexpr std::string_view kMain = "UI/Activities/SandyTreasure/Prefabs/SandyTre
 SandTreasureActivity& OpenOnLayer(int layer) {
   constexpr int64_t kDay = 24 * 3'600'000;
   LaunchSubSystem<LevelGroupSystem>();
+  // The shipped fallback's rows.
+  SandyTreasureConfigManager::Instance().InitConfig(std::nullopt, "");
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(20);
   const int64_t now = APIManager::Instance().GetServerTime();
   proto::SGetResActivities list;
@@ -40,6 +42,7 @@ SandTreasureActivity& OpenOnLayer(int layer) {
   ActivityManager::Instance().ParseActivityServerData(list);
   Engine::Instance().Step();
   SandTreasureActivity& treasure = SandTreasureActivity::Of(kTileSandTreasure);
+  UIManager::Instance().AddWindowMeta(kMain);
   treasure.UpdateActivityState();
   StorageSandyTreasureActivity& record = treasure.StorageSandyTreasure();
   record.SetIsOpenActivityJoinUI(true);
@@ -87,7 +90,7 @@ void OpenSandTreasureWindow(benchmark::State& state) {
   SandTreasureActivity& treasure = OpenOnLayer(4);
   AlmostDug(treasure, 4);
   if (treasure.StorageSandyTreasure().CurProgerss() != 4) state.SkipWithError("not on the last layer");
-  Open();
+  if (!Open()) state.SkipWithError("no window");
   Close();
   const int made = SandTreasureActivity::PartsMade();
   for (auto _ : state) {
