@@ -160,14 +160,15 @@ bool ActivityDailyChallengeNewManager::CanShowUI() {
   }
   StorageDailyChallengeNewActivity& record = DailyChallengeNewStorange();
   if (CommonUtils::IsSameDayWithToday(record.PopupTimeStampMs())) return false;
+  // A window that did not open is no popup shown: the day stays free.
+  if (!TryOpenMainUI(true)) return false;
   record.SetPopupTimeStampMs(TimeUtils::GetTimeStampMilliseconds());
-  OpenMainUI(true);
   BIPopPanel();
   return true;
 }
 
-void ActivityDailyChallengeNewManager::TryOpenMainUI(bool isPopUp) {
-  if (!IsEnable()) return;
+bool ActivityDailyChallengeNewManager::TryOpenMainUI(bool isPopUp) {
+  if (!IsEnable()) return false;
   using enum StatusType;
   switch (SceneFsm::Instance().GetCurStatusType_NewFunc()) {
     case Non:
@@ -178,8 +179,8 @@ void ActivityDailyChallengeNewManager::TryOpenMainUI(bool isPopUp) {
     case LoadRoom:
     case BackLogin:
     case TM:
-    case Asmr: return;
-    default: UIManager::Instance().OpenWindow(MainUI, isPopUp, {});
+    case Asmr: return false;
+    default: return static_cast<bool>(UIManager::Instance().OpenWindow(MainUI, isPopUp, {}));
   }
 }
 

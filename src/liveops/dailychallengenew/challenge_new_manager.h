@@ -49,7 +49,8 @@ class ActivityDailyChallengeNewManager : public Singleton<ActivityDailyChallenge
   // The calendar's step on the way home; true when it opened the calendar.
   bool CanShowUI();
   void OpenMainUI(bool isPopUp) { TryOpenMainUI(isPopUp); }
-  void TryOpenMainUI(bool isPopUp);
+  // True when the window opened: the scene may not allow it.
+  bool TryOpenMainUI(bool isPopUp);
 
   // None when neither the month nor the last configured one has days.
   const std::vector<RowPtr<ChallengeNew::LevelDate>>* GetMonthLevelDates(int monthKey) const;

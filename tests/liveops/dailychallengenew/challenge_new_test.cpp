@@ -1,6 +1,7 @@
 #include "configs/challenge_configs_manager.h"
 #include "configs/m3_config_manager.h"
 #include "economy/wallet/user_data.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/dailychallengenew/challenge_new_manager.h"
@@ -119,11 +120,15 @@ TEST_F(ChallengeNewTest, TheDifficultyLadderIsClimbedFromTheWantedRowAndClampedA
   EXPECT_GT(row->numberOfCards, 0);
 }
 
-TEST_F(ChallengeNewTest, TheDailyPopupShowsOncePerDayButTheCalendarReturnsAfterEveryLevel) {
+TEST_F(ChallengeNewTest, TheDailyPopupTakesItsDayOnlyWhenItOpensButTheCalendarReturnsAfterEveryLevel) {
   ActivityDailyChallengeNewManager& calendar = Calendar();
   UIManager& windows = UIManager::Instance();
-  EXPECT_TRUE(calendar.CanShowUI());
+  // No scene shows it here: nothing opens, and the day's popup stays to be shown.
   EXPECT_FALSE(calendar.CanShowUI());
+  EXPECT_EQ(ActivityDailyChallengeNewManager::DailyChallengeNewStorange().PopupTimeStampMs(), 0u);
+  ActivityDailyChallengeNewManager::DailyChallengeNewStorange().SetPopupTimeStampMs(
+      TimeUtils::GetTimeStampMilliseconds());
+  EXPECT_FALSE(calendar.CanShowUI()) << "shown today";
   LevelDataModel::Instance().levelEnum = LevelEnum::ChallengeNew;
   calendar.CurSelectDate = 20270302;
   EXPECT_TRUE(calendar.CanShowUI());
