@@ -74,7 +74,14 @@ void ActivityResHotUpdate::OnDownloaded(const std::string& marker, const Downloa
   } catch (const FileError& error) {
     DebugUtil::LogError(error);
   }
-  CheckActivityResState();
+  bool arrived = false;
+  for (auto& [activityId, downloaded] : _downloaded) {
+    const bool all = IsActivityDownloadAllRes(activityId);
+    arrived = arrived || (all && !downloaded);
+    downloaded = all;
+  }
+  // An activity whose last file has come may open now.
+  if (arrived) ActivityManager::Instance().UpdateActivityState();
 }
 
 void ActivityRoomDownloader::DownLoadRoomRes(int roomId) {
