@@ -1,5 +1,4 @@
 #include "liveops/golfvs/golf_manager.h"
-#include "drive/activity_files.h"
 #include "drive/activity_listing.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +38,6 @@ class GolfManagerTest : public LiveTest {
     LaunchSubSystem<UserData>();
     LaunchSubSystem<LevelGroupSystem>();
     StartInterface("en");
-    // As the activity list's download would have left them.
-    DriveActivityFiles::Lay("GolfVS");
   }
 
   void Start(const std::string& sheets = Sheets()) {

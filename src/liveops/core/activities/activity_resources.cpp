@@ -74,14 +74,7 @@ void ActivityResHotUpdate::OnDownloaded(const std::string& marker, const Downloa
   } catch (const FileError& error) {
     DebugUtil::LogError(error);
   }
-  bool arrived = false;
-  for (auto& [activityId, downloaded] : _downloaded) {
-    const bool all = IsActivityDownloadAllRes(activityId);
-    arrived = arrived || (all && !downloaded);
-    downloaded = all;
-  }
-  // An activity whose last file has come may open now.
-  if (arrived) ActivityManager::Instance().UpdateActivityState();
+  CheckActivityResState();
 }
 
 void ActivityRoomDownloader::DownLoadRoomRes(int roomId) {
