@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "economy/wallet/res_data.h"
 #include "engine/core/wiring.h"
+#include "liveops/core/activities/activity_helper.h"
 
 namespace velmora {
 class Node;
@@ -43,6 +45,12 @@ struct ScrewDailyModulesPort {
   virtual void InitDailySign() {}
   virtual void UpdateDailySign() {}
   virtual void InitWheel() {}
+  // The sign-in's entrance on the home.
+  virtual bool CanShowEntrance() const { return false; }
+  virtual bool IsOpen() const { return false; }
+  virtual bool HasCanClaimReward() const { return false; }
+  // Seconds until the next day's reward; never negative.
+  virtual int64_t GetEntranceTime() const { return 0; }
 };
 inline Port<ScrewDailyModulesPort> screwDailyModules{"ScrewDailyModules"};
 
@@ -62,5 +70,15 @@ struct ScrewFirstPayPackPort {
   virtual void SendPackGet() {}
 };
 inline Port<ScrewFirstPayPackPort> screwFirstPayPack{"ScrewFirstPayPack"};
+
+// The activities' entries in the two side bars of the screw home. Each sets its factories under its key; a key set
+// again replaces its factory. The right bar puts the prize wheel's entry first, and refreshes on the wheel's events.
+struct ScrewHomeEntriesPort {
+  virtual ~ScrewHomeEntriesPort() = default;
+  virtual void RegisterLeftHomeUICreateFunc(ActivityHelper::HomeEntryFactories& factories) {}
+  virtual void RegisterRightHomeUICreateFunc(ActivityHelper::HomeEntryFactories& factories) {}
+  virtual void RegisterWheelEntry(ActivityHelper::HomeEntryFactories& factories) {}
+};
+inline Port<ScrewHomeEntriesPort> screwHomeEntries{"ScrewHomeEntries"};
 
 }  // namespace velmora::ScrewScripts
