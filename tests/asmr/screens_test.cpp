@@ -3,6 +3,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/asmr_play.h"
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "engine/animation/figure.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -116,6 +117,29 @@ TEST_F(AsmrScreens, TheListShowsLocksRewardsAndReminderAndFetchesALevelOrSaysWhy
   game.Tap(cell(1)->Find("DownloadButton"));
   game.WaitUntil("the download", [&] { return cell(1)->Find("Button")->ActiveSelf(); }, Driver::kPatience);
   EXPECT_FALSE(cell(1)->Find("DownloadButton")->ActiveSelf());
+}
+
+TEST_F(AsmrScreens, TheListScrollsToTheLevelToPlayNextHoweverFarDownItIs) {
+  // Levels 7-13 are done, so 14 is next: the eighth cell, well below the list's first screen.
+  SetAsmrProgress(200, 13);
+  OpenLobby();
+  game.Tap("UICreature/RightButton");
+  game.Wait(1.5);
+  const Ref<UIMainController> list = game.Find("UICreature")->Get<UICreatureController>()->List();
+  ASSERT_EQ(list->CurrentCanPlayID(), 14);
+  EXPECT_GT(list->ItemHeight(), 0);
+  const Ref<Node> content = game.Find("UICreature")->Find("Root/Content/UIMain/Root/Scroll View/Viewport/Content");
+  const Rect view = NodeSearch::ScreenArea(*content->Parent());
+  const auto shown = [&](int index) {
+    return view.Contains(NodeSearch::ScreenArea(*content->ChildAt(index)).Center());
+  };
+  // The cell before it, 13, comes to the top of the view.
+  EXPECT_NEAR(NodeSearch::ScreenArea(*content->ChildAt(6)).YMax(), view.YMax(), 1);
+  EXPECT_TRUE(shown(7));
+  EXPECT_FALSE(shown(5));
+  // Level 14 is fetched before it is played.
+  const Ref<Node> fetch = content->ChildAt(7)->Find("DownloadButton");
+  EXPECT_EQ(NodeSearch::Obstacle(*fetch, NodeSearch::ScreenArea(*fetch).Center()), "");
 }
 
 TEST_F(AsmrScreens, SixFinishedCreaturesShowTheAllDoneEffectOnce) {

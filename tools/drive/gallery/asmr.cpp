@@ -51,6 +51,13 @@ void AddAsmrExhibits(Gallery& gallery) {
     game.Tap("UICreature/RightButton");
     game.Wait(1);
   });
+  // Levels 7-13 done: the list has scrolled down to 14.
+  gallery.Add("asmr-UICreature-list-far", [](Driver& game) {
+    SetAsmrProgress(200, 13);
+    OpenLobby(game);
+    game.Tap("UICreature/RightButton");
+    game.Wait(1.5);
+  });
   gallery.Add("asmr-UICreature-all-done", [](Driver& game) {
     SetAsmrProgress(200, 6);
     Profile().SetIsShowEndEffect(false);

@@ -63,6 +63,8 @@ class UIMainController : public Component {
 
  private:
   Routine Scroll(int index, bool animate);
+  // The content's anchored y that brings the cell at `index` to the top of the view: the canvas's y grows upward, so
+  // the content rises by a cell and its gap for each cell above.
   float PositionOf(int index) const { return itemHeight * static_cast<float>(index); }
 
   Ref<Node> _rootNode;

@@ -4,6 +4,7 @@
 #include "assets/version/version_manager.h"
 #include "economy/wallet/res_data.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/scene/node.h"
@@ -61,9 +62,10 @@ void UIMainController::RefreshUI() {
   LevelInfoPtr prev;
   int focus = 0;
   const int played = StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount();
-  for (size_t p = 0; p < levels.size(); ++p) {
-    const RowPtr<Level>& row = levels[p];
+  for (const RowPtr<Level>& row : levels) {
     if (row->Id >= 1 && row->Id <= Model::CREATURE_LEVELS) continue;
+    // Positions count the cells made, the creature levels have none.
+    const int p = static_cast<int>(_mainCells.size());
     const Ref<Node> node = m_LevelItem_prefab->Instantiate(_content);
     Ref<MainCell> cell = node->GetOrAdd<MainCell>();
     LevelInfoPtr record = model.FindLevelStorage(row->Id);
@@ -95,7 +97,7 @@ void UIMainController::RefreshUI() {
       }
       if (record) {
         currentCanPlayID = row->Id;
-        focus = static_cast<int>(p) + (record->Entered() ? 1 : 0) - 1;
+        focus = p + (record->Entered() ? 1 : 0) - 1;
       }
     }
     if (row->Id == Model::CREATURE_LEVELS + 1) {
@@ -128,23 +130,29 @@ void UIMainController::ScrollToIndexQuick(int index) { StartRoutine(Scroll(std::
 
 Routine UIMainController::Scroll(int index, bool animate) {
   co_await NextFrame();
-  if (!_content) co_return;
-  const Vec3 at = _content->LocalPosition();
+  const Ref<RectTransform> content = _content ? _content->GetRect() : nullptr;
+  if (!content) co_return;
+  // The scroll view would otherwise go on coasting or springing from where a finger left it.
+  const Ref<ScrollView> scroll = _content->GetInParent<ScrollView>();
+  const auto place = [&](float y) {
+    if (scroll) scroll->StopMovement();
+    content->SetAnchoredY(y);
+  };
   if (!animate) {
-    _content->SetLocalPosition({at.x, -PositionOf(index), at.z});
+    place(PositionOf(index));
     co_return;
   }
-  _content->SetLocalPosition({at.x, -PositionOf(lastShowIndex), at.z});
+  place(PositionOf(lastShowIndex));
   if (index == lastShowIndex) co_return;
-  const float from = -PositionOf(lastShowIndex);
-  const float to = -PositionOf(index);
+  const float from = PositionOf(lastShowIndex);
+  const float to = PositionOf(index);
   lastShowIndex = index;
   float elapsed = 0;
-  while (elapsed < kScrollSeconds && _content) {
+  while (elapsed < kScrollSeconds && content) {
     co_await NextFrame();
+    if (!content) co_return;
     elapsed += Time::DeltaTime();
-    const Vec3 now = _content->LocalPosition();
-    _content->SetLocalPosition({now.x, from + (to - from) * std::min(1.0f, elapsed / kScrollSeconds), now.z});
+    place(from + (to - from) * std::min(1.0f, elapsed / kScrollSeconds));
   }
 }
 
