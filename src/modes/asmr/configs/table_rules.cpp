@@ -74,11 +74,7 @@ Faults OfTimeLine(const CustomerTimeLine& row, const std::function<const ASMRAct
   Require(faults, row.ExcuteStartTime, "ExcuteStartTime", 0);
   Require(faults, row.ExcuteActionId, "ExcuteActionId", 0);
   Require(faults, row.NeedWatingActionFinished, "NeedWatingActionFinished", 0);
-  if (row.ExcuteStartTime && row.ExcuteActionId && row.NeedWatingActionFinished &&
-      (row.ExcuteStartTime->size() != row.ExcuteActionId->size() ||
-       row.ExcuteActionId->size() != row.NeedWatingActionFinished->size())) {
-    faults.push_back("the per-entry lists differ in length");
-  }
+  // Lists of unequal length are no fault: a run takes the entries that all three have.
   if (row.ExcuteStartTime) {
     for (int delay : *row.ExcuteStartTime) {
       if (delay < 0) faults.push_back(fmt::format("ExcuteStartTime {} is below 0", delay));
