@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas/text.h"
+#include "engine/render/camera.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "modes/asmr/configs/asmr_config_manager.h"
@@ -144,6 +145,51 @@ action no_kind_entry show s1=Foam
   EXPECT_FALSE(Model::Instance().GetCustomerTimeLineByID(1002));
   EXPECT_FALSE(Model::Instance().GetActonConfigById(1002));
   EXPECT_TRUE(Model::Instance().GetActonConfigById(1001));
+}
+
+TEST_F(AsmrLevelRun, ATimelineRunsTheEntriesThatAllThreeListsHave) {
+  LevelScript::Sheets sheets;
+  LevelScript::Read(R"(
+level 1 res=1 object=Level1
+step a
+timeline a counts
+  0 hide_puppy
+  0 hide_backdrop
+  0 hide_tub
+action hide_puppy show p=0 s1=Puppy
+action hide_backdrop show p=0 s1=Backdrop
+action hide_tub show p=0 s1=Tub
+)",
+                    sheets);
+  // Three start times and three actions, but two wait flags.
+  sheets.timeLines[0].NeedWatingActionFinished->pop_back();
+  ASMRConfigManager::Instance().Use(std::move(sheets));
+  ASSERT_TRUE(Model::Instance().CreateASMRLevel(Model::Instance().GetLevelConfig(1), 1));
+  EXPECT_FALSE(Level().ASMRLevelRoot()->Find("Puppy")->ActiveSelf());
+  EXPECT_FALSE(Level().ASMRLevelRoot()->Find("Backdrop")->ActiveSelf());
+  EXPECT_TRUE(Level().ASMRLevelRoot()->Find("Tub")->ActiveSelf());
+  EXPECT_TRUE(Level().LevelContext().IsFinishedAllStep());
+}
+
+TEST_F(AsmrLevelRun, ATapWithoutAReplyLeavesTheOtherTapsOfItsTimelineOpen) {
+  ASSERT_TRUE(Run(R"(
+step taps
+timeline taps counts
+  0 wait nose
+  0 wait button
+action nose tap s1=Targets/Nose s2=0 done
+action button tap s1=Mirror/Button s2=0 done
+)"));
+  const auto tap = [](std::string_view path) {
+    const Vec3 world = Level().ASMRLevelRoot()->Find(path)->Position();
+    TapAt(Vec2(Level().LevelCamera()->WorldToScreenPoint(world)));
+  };
+  Step(2);
+  tap("Targets/Nose");
+  EXPECT_FALSE(Level().ASMRLevelRoot()->Find("Targets/Nose")->ActiveSelf());
+  EXPECT_FALSE(Level().LevelContext().IsFinishedAllStep());
+  tap("Mirror/Button");
+  EXPECT_TRUE(Level().LevelContext().IsFinishedAllStep());
 }
 
 TEST_F(AsmrLevelRun, ALevelWithoutStepsOrWithoutItsSceneIsRefusedWithANotice) {

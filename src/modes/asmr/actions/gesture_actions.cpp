@@ -212,10 +212,13 @@ class ClickAction : public CustomerAction {
     if (GuideHand* hand = _asmrLevel.Hand(); hand && !hand->IsStop()) hand->HideGuideHand();
     _asmrLevel.VibrationShort();
     const int timeLineId = _clickTarget->TimelineId();
-    _input_handle->CanUpdate = false;
-    PauseRun();
-    if (timeLineId > 0 && RunTimeLineOnCurrentStep(timeLineId, Weak(this, [](ClickAction& self) { self.Finish(); })))
-      return;
+    // Only a tap that starts its reply holds its run: without one, the run's other gestures go on at once.
+    if (timeLineId > 0 && _asmrLevel.LevelContext().GetTimeLineById(timeLineId)) {
+      _input_handle->CanUpdate = false;
+      PauseRun();
+      if (RunTimeLineOnCurrentStep(timeLineId, Weak(this, [](ClickAction& self) { self.Finish(); }))) return;
+      ResumeRun();
+    }
     Finish();
   }
 
