@@ -29,7 +29,11 @@
 #include "framework/core/debug_util.h"
 #include "framework/device/back_button.h"
 #include "framework/device/device_helper.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
 #include "home/lobby/home_views.h"
+#include "liveops/core/activities/activity_entity_base.h"
+#include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/core/configs/ab_test_manager_screw.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
@@ -283,6 +287,21 @@ void ScrewMatchGameManager::EnterGame(bool isReply) {
   }
   Profile().LevelEnterTime().Set(GetCurLevel(), Profile().LevelEnterTime().ValueOr(GetCurLevel()) + 1);
   OnSaveLocalPlayTimes();
+  InitActivity();
+  Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_LEVEL_START_SM);
+}
+
+void ScrewMatchGameManager::InitActivity() {
+  _activities.clear();
+  SMActivityHelper::ActiveActivity(_activities);
+}
+
+void ScrewMatchGameManager::LevelComplete() {
+  for (ActivityEntityBase* activity : _activities.Values()) activity->LevelComplete();
+}
+
+void ScrewMatchGameManager::LevelFail() {
+  for (ActivityEntityBase* activity : _activities.Values()) activity->LevelFail();
 }
 
 void ScrewMatchGameManager::InitData() {
@@ -1015,7 +1034,11 @@ void ScrewMatchGameManager::OnGameWin(const Game::EventData&) {
   EnergyModel& energy = EnergyModel::Instance();
   if (!IsPushLevel() && !energy.IsEnergyUnlimited()) energy.AddEnergy(1, {});
   inGameData->SetGameState(EGameState::Win);
-  // TODO(modes/screw/activities): the screw activities' level end and the duel's win.
+  LevelComplete();
+  // The win is counted already: the activities read the next level's number.
+  Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_GAME_VICTORY_SM);
+  EventDispatcher::Instance().DispatchEvent(EventEnum::OnLevelIndexChange);
+  // TODO(modes/screw/activities): the duel's win.
   if (screwLevelWindows.IsWired()) {
     screwLevelWindows->OpenVictory();
   } else {

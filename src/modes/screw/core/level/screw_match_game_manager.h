@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ports.h"
+#include "engine/core/ordered_map.h"
 #include "engine/core/ref.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/component.h"
@@ -16,6 +17,10 @@
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/ropes/scene_load_help.h"
+
+namespace velmora {
+class ActivityEntityBase;
+}
 
 namespace velmora::ScrewScripts {
 
@@ -44,6 +49,10 @@ class ScrewMatchGameManager : public Component {
 
   int GetCurLevel() const;
   int GetRealCurLevelId() const;
+  // The activities that follow the level being played, taken as it starts; each hears of its end.
+  void InitActivity();
+  void LevelComplete();
+  void LevelFail();
   int OnGetDynamicLevelId() const;
   std::string GetLevelJsonFilePath() const;
   bool IsPushLevel() const;
@@ -168,6 +177,7 @@ class ScrewMatchGameManager : public Component {
   Mover _boxRowMover;
   Game::EventAction _onWin;
   Game::EventAction _onFail;
+  OrderedMap<std::string, ActivityEntityBase*> _activities;
 };
 
 }  // namespace velmora::ScrewScripts

@@ -122,9 +122,10 @@ void UISettlementInterruptController::OnQuitBtn() {
     }
     const int id = LevelWindows::LevelId();
     if (!data.showQuitBtn) GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventReviveQuit, id);
-    if (ScrewMatchGameManager* manager = LevelWindows::Manager())
+    if (ScrewMatchGameManager* manager = LevelWindows::Manager()) {
+      manager->LevelFail();
       manager->ExitGame(EGameBackToHomeType::FromSetting, true);
-    // TODO(modes/screw/activities): tell the screw activities that the level was lost.
+    }
   });
 }
 

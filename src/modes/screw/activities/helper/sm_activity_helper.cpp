@@ -1,0 +1,50 @@
+#include "modes/screw/activities/helper/sm_activity_helper.h"
+
+#include "liveops/core/activities/activity_entity_base.h"
+#include "liveops/core/activities/activity_manager.h"
+
+namespace velmora::ScrewScripts::SMActivityHelper {
+namespace {
+
+Slots<HomeEntryFactory> rightEntries{
+    "SMRightHomeEntries", {SMActivityTypes::ThreeGiftPack, SMActivityTypes::BattlePass, SMActivityModules::CircusGift}};
+Slots<HomeEntryFactory> leftEntries{
+    "SMLeftHomeEntries", {SMActivityTypes::GolfVS, SMActivityTypes::TrophyRank, SMActivityModules::SandyTreasure}};
+
+constexpr const char* kLevelActivities[] = {SMActivityTypes::ThreeGiftPack, SMActivityTypes::BattlePass,
+                                            SMActivityTypes::GolfVS};
+
+void AddFactories(const Slots<HomeEntryFactory>& entries, ActivityHelper::HomeEntryFactories& factories) {
+  for (const std::string& key : entries.Names()) {
+    if (const HomeEntryFactory* factory = entries.Find(key)) factories[key] = *factory;
+  }
+}
+
+}  // namespace
+
+Slots<HomeEntryFactory>& RightHomeEntries() { return rightEntries; }
+Slots<HomeEntryFactory>& LeftHomeEntries() { return leftEntries; }
+
+void RegisterRightHomeUICreateFunc(ActivityHelper::HomeEntryFactories& factories) {
+  AddFactories(rightEntries, factories);
+}
+
+void RegisterLeftHomeUICreateFunc(ActivityHelper::HomeEntryFactories& factories) {
+  AddFactories(leftEntries, factories);
+}
+
+void ActiveActivity(ActivityMap& activities) {
+  for (const char* type : kLevelActivities) {
+    ActivityEntityBase* activity = ActivityManager::Instance().Find(type);
+    if (const std::string key = activity ? activity->ActiveActivityGuid() : ""; !key.empty())
+      activities[key] = activity;
+  }
+}
+
+void OnPurchased(int shopId) { ActivityManager::Instance().OnPurchased(shopId); }
+
+bool CanShowUI() { return false; }
+
+void CloseUIForGotoGame() {}
+
+}  // namespace velmora::ScrewScripts::SMActivityHelper
