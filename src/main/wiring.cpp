@@ -35,6 +35,8 @@
 #include "liveops/trophyrank/trophy_rank.h"
 #include "liveops/winstreak/win_streak_config.h"
 #include "modes/asmr/register.h"
+#include "modes/screw/activities/helper/sm_activity_helper.h"
+#include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/screw/register.h"
 #include "modes/screw/screens/register.h"
 #include "modes/triplematch/look/item_look.h"
@@ -100,6 +102,8 @@ void WireGame() {
   RegisterLevelRush();
   RegisterMushroom();
   RegisterSandyTreasure();
+  ScrewScripts::RegisterSMActivityHelper();
+  ScrewScripts::RegisterSMThreeGiftPack();
 }
 
 }  // namespace velmora

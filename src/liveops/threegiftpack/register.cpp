@@ -11,10 +11,9 @@
 #include "liveops/threegiftpack/three_gift_windows.h"
 
 namespace velmora {
-namespace {
 
 // A pack without a row would be read as no pack; an amount without an item, or an item without one, as a short pack.
-void CheckPackModule(const Json& table) {
+void CheckThreeGiftPackModule(const Json& table) {
   using namespace ModuleChecks;
   RequirePairs(table, "rewardsthree", "RewardIds", "Nums");
   RequireNamed(table, "activityconfig", "RewardId", "rewardsthree");
@@ -22,11 +21,9 @@ void CheckPackModule(const Json& table) {
   RequireNamed(table, "mapping", "ActivityId", "activityconfig");
 }
 
-}  // namespace
-
 void RegisterThreeGiftPacks() {
-  TableChecks::RegisterFile("Configs/UserGroup/activity_three_giftpack", &CheckPackModule);
-  TableChecks::RegisterFile("Configs/UserGroup/activity_three_giftpackbee", &CheckPackModule);
+  TableChecks::RegisterFile("Configs/UserGroup/activity_three_giftpack", &CheckThreeGiftPackModule);
+  TableChecks::RegisterFile("Configs/UserGroup/activity_three_giftpackbee", &CheckThreeGiftPackModule);
   RegisterConfigModule<ThreeGiftPackConfigManager>();
   RegisterConfigModule<ThreeGiftPackBeeConfigManager>();
   ActivityThreeGiftPackManager& packs = ActivityThreeGiftPackManager::ThreeGiftPack();

@@ -11,6 +11,7 @@
 #include "liveops/threegiftpack/three_gift_windows.h"
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
+#include "shop/shop_model.h"
 #include "shop/window/ui_shop_main_controller.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/windows/ui_manager.h"
@@ -19,6 +20,21 @@ namespace velmora {
 namespace {
 
 using Pack = ThreeGiftPackOffer::Pack;
+
+std::string TilePrice(int shopId) { return ShopModel::Instance().GetPrice(shopId); }
+void TilePurchase(int shopId) { ShopModel::Instance().Purchase(shopId); }
+int TileLevel() { return LevelGroupSystem::Instance().GetCurLevelCountIdx(); }
+bool OutsideTileLevel() { return SceneFsm::Instance().GetCurrSceneType() != StatusType::Game; }
+
+void OpenTileShop(int sourceType) {
+  if (sourceType == ActivityThreeGiftPackManager::kPropShortage) UIShopMainController::OpenShopUI(false, "boost");
+  if (sourceType == ActivityThreeGiftPackManager::kReviveShortage) UIShopMainController::OpenShopUI(true, "boost");
+}
+
+std::vector<ActivityThreeGiftPackManager*>& AllManagers() {
+  static std::vector<ActivityThreeGiftPackManager*> managers;
+  return managers;
+}
 
 const ThreeGiftTraits kThreeGiftPack{
     .activityType = "OPS_EVENT_TYPE_ACTIVITY_THREE_GIFTPACK",
@@ -37,6 +53,11 @@ const ThreeGiftTraits kThreeGiftPack{
     .collectHideState = "ThreeGiftPackCollect_idle",
     .iconEvent = GameEventType::GameEventTileThreegiftpackIcon,
     .joinEvent = GameEventType::GameEventTileThreegiftpackJoin,
+    .price = &TilePrice,
+    .purchase = &TilePurchase,
+    .levelNumber = &TileLevel,
+    .openShopAfterShortfall = &OpenTileShop,
+    .flyCollected = &OutsideTileLevel,
 };
 
 const ThreeGiftTraits kThreeGiftPackBee{
@@ -56,9 +77,12 @@ const ThreeGiftTraits kThreeGiftPackBee{
     .collectHideState = "ThreeGiftPackBeeCollect_hide",
     .iconEvent = GameEventType::GameEventTileThreegiftpackbeeIcon,
     .joinEvent = GameEventType::GameEventTileThreegiftpackbeeJoin,
+    .price = &TilePrice,
+    .purchase = &TilePurchase,
+    .levelNumber = &TileLevel,
+    .openShopAfterShortfall = &OpenTileShop,
+    .flyCollected = &OutsideTileLevel,
 };
-
-std::string LevelCountText() { return std::to_string(LevelGroupSystem::Instance().GetCurLevelCountIdx()); }
 
 }  // namespace
 
@@ -72,8 +96,14 @@ ActivityThreeGiftPackManager& ActivityThreeGiftPackManager::ThreeGiftPackBee() {
   return *manager;
 }
 
+ActivityThreeGiftPackManager::ActivityThreeGiftPackManager(const ThreeGiftTraits& traits) : _offer(traits) {
+  AllManagers().push_back(this);
+}
+
 ActivityThreeGiftPackManager* ActivityThreeGiftPackManager::ForWindow(std::string_view windowPath) {
-  for (ActivityThreeGiftPackManager* manager : {&ThreeGiftPack(), &ThreeGiftPackBee()}) {
+  ThreeGiftPack();
+  ThreeGiftPackBee();
+  for (ActivityThreeGiftPackManager* manager : AllManagers()) {
     const ThreeGiftTraits& traits = manager->Traits();
     if (windowPath == traits.mainWindow || windowPath == traits.collectWindow || windowPath == traits.homeButton) {
       return manager;
@@ -108,7 +138,9 @@ void ActivityThreeGiftPackManager::InitServerDataFinish() {
 
 void ActivityThreeGiftPackManager::InitUI() {
   Windows();
-  if (!std::exchange(_uiReady, true)) ActivityManager::Instance().AddEnergyPopActivity(this);
+  if (!std::exchange(_uiReady, true) && Traits().popsWhenOutOfEnergy) {
+    ActivityManager::Instance().AddEnergyPopActivity(this);
+  }
 }
 
 // Registers its windows, again if the window manager has been made anew since.
@@ -122,7 +154,7 @@ UIManager& ActivityThreeGiftPackManager::Windows() const {
 
 void ActivityThreeGiftPackManager::UpdateActivityState() {
   const auto& current = _offer.Current();
-  if (!current || !ActivityManager::CheckOpenType(current->OpenType, current->OpenTypeParam)) return;
+  if (!current || !OpenTypePasses(*current)) return;
   StorageThreeGiftPackActivity& record = StorageThreeGiftPack();
   if (record.IsActivityUnlock() && IsOpen()) return;
   if (!_offer.GetCommon()) return;
@@ -136,7 +168,7 @@ StorageThreeGiftPackActivity& ActivityThreeGiftPackManager::StorageThreeGiftPack
 
 bool ActivityThreeGiftPackManager::IsOpen() {
   const auto& current = _offer.Current();
-  if (!current || !ActivityManager::CheckOpenType(current->OpenType, current->OpenTypeParam)) return false;
+  if (!current || !OpenTypePasses(*current)) return false;
   if (!IsActivityOpened() && !IsActivityInReward()) return false;
   return StorageThreeGiftPack().IsActivityUnlock();
 }
@@ -200,12 +232,18 @@ void ActivityThreeGiftPackManager::ShowRewardAni(const Pack& pack) {
   if (!rewards.empty()) BackHomeControl::StartResUpdateAnim(std::move(rewards));
 }
 
+// Where the home's queue opens the window, it asks only at home.
 bool ActivityThreeGiftPackManager::CanShowUI() {
+  if (!Traits().popupOpensWindow && !SceneFsm::Instance().IsInHome()) return false;
   if (!Buyable()) return false;
   const int64_t now = APIManager::Instance().GetServerTime();
   StorageThreeGiftPackActivity& record = StorageThreeGiftPack();
   if (!_offer.PopupDue(record, now)) return false;
   record.SetLastPopTime(now);
+  if (!Traits().popupOpensWindow) {
+    ExecuteActivityChange();
+    return true;
+  }
   Windows().OpenWindow(Traits().mainWindow, true, {});
   return true;
 }
@@ -217,21 +255,28 @@ bool ActivityThreeGiftPackManager::ShowThreeGiftPack(int sourceType) {
 }
 
 void ActivityThreeGiftPackManager::DisposeOnActivityMainUIClose(int sourceType) {
-  if (sourceType == kPropShortage) UIShopMainController::OpenShopUI(false, "boost");
-  if (sourceType == kReviveShortage) UIShopMainController::OpenShopUI(true, "boost");
+  if (Traits().openShopAfterShortfall) Traits().openShopAfterShortfall(sourceType);
 }
 
 void ActivityThreeGiftPackManager::PopEnergyActivity() {
   ActivityEntityBase::PopEnergyActivity();
-  if (Buyable()) Windows().OpenWindow(Traits().mainWindow, true, {});
+  if (Traits().popsWhenOutOfEnergy && Buyable()) Windows().OpenWindow(Traits().mainWindow, true, {});
+}
+
+bool ActivityThreeGiftPackManager::OpenTypePasses(const ThreeGift::ActivityConfig& row) const {
+  return ActivityOpening::Unlocking(row, row.OpenTypeParam, Traits().levels).UnlockPasses();
+}
+
+std::string ActivityThreeGiftPackManager::LevelText() const {
+  return Traits().levelNumber ? std::to_string(Traits().levelNumber()) : std::string();
 }
 
 void ActivityThreeGiftPackManager::BITileThreegiftpackIcon() {
-  GameBIManager::Instance().SendGameEvent(Traits().iconEvent, LevelCountText());
+  GameBIManager::Instance().SendGameEvent(Traits().iconEvent, LevelText());
 }
 
 void ActivityThreeGiftPackManager::BITileThreegiftpackJoin() {
-  GameBIManager::Instance().SendGameEvent(Traits().joinEvent, LevelCountText());
+  GameBIManager::Instance().SendGameEvent(Traits().joinEvent, LevelText());
 }
 
 void ActivityThreeGiftPackManager::ClearCache() {

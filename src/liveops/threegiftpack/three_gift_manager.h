@@ -35,7 +35,8 @@ class ActivityThreeGiftPackManager : public ActivityEntityBase {
   // Null for a window of neither.
   static ActivityThreeGiftPackManager* ForWindow(std::string_view windowPath);
 
-  explicit ActivityThreeGiftPackManager(const ThreeGiftTraits& traits) : _offer(traits) {}
+  // Each joins the list that ForWindow reads; it lives as long as the game.
+  explicit ActivityThreeGiftPackManager(const ThreeGiftTraits& traits);
 
   const ThreeGiftTraits& Traits() const { return _offer.Traits(); }
   ThreeGiftPackOffer& Offer() { return _offer; }
@@ -79,6 +80,8 @@ class ActivityThreeGiftPackManager : public ActivityEntityBase {
  private:
   void InitUI();
   bool Buyable();
+  std::string LevelText() const;
+  bool OpenTypePasses(const ThreeGift::ActivityConfig& row) const;
   void OpenCollect(const ThreeGiftPackOffer::Pack& pack, const RowPtr<TableShop>& shopRow);
   void DeliverLate(const ThreeGiftPackOffer::Pack& pack, const RowPtr<TableShop>& shopRow);
 

@@ -3,11 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "economy/wallet/res_data.h"
 #include "engine/core/ordered_map.h"
+#include "liveops/core/activities/activity_opening.h"
 #include "liveops/threegiftpack/three_gift_rows.h"
 #include "proto/velmora_bi.enums.h"
 #include "storage/records/activities/offer_records.h"
@@ -39,6 +41,34 @@ struct ThreeGiftTraits {
   std::string_view collectHideState;
   GameEventType iconEvent{};
   GameEventType joinEvent{};
+
+  // Which levels the opening thresholds count.
+  ActivityOpening::Levels levels = ActivityOpening::Levels::Tile;
+  // The mode's shop: the price text of a row, and its purchase.
+  std::string (*price)(int shopId) = nullptr;
+  void (*purchase)(int shopId) = nullptr;
+  // The level that the analytics report.
+  int (*levelNumber)() = nullptr;
+  // Opens the mode's shop once the offer that a coin shortfall of that source opened is closed.
+  void (*openShopAfterShortfall)(int sourceType) = nullptr;
+  // Whether a collected pack flies to the bars now; it does not in a level.
+  bool (*flyCollected)() = nullptr;
+  // Whether the offer also shows to a player who has run out of energy.
+  bool popsWhenOutOfEnergy = true;
+  // Whether the check on the way home opens the window itself; otherwise the home's queue opens it.
+  bool popupOpensWindow = true;
+  // Whether closing the window at home tells the way home that its popup has ended.
+  bool endsHomePopup = false;
+  // The picture of a coin reward in the offer window.
+  std::string_view coinAtlas = "CoomonAtlas";
+  std::string_view coinIcon = "icon_coin_04";
+  // The super pack's label, with the discount as {0}.
+  std::string_view discountText = "UI_ThreeGiftPack_buyall";
+  // The items of the offer window and of the collect window.
+  std::string_view offerItem = "UI/Activities/ThreeGiftPack/Prefabs/p_ThreeGiftPackItem";
+  std::string_view collectItem = "UI/Activities/ThreeGiftPack/Prefabs/p_ThreeGiftPackCollectItem";
+  // The low pack of four items and the centre pack of five have places of their own.
+  bool fixedSlots = true;
 };
 
 // The offer as the window shows it. A pack is null when its id has no row.

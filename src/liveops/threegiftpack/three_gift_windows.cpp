@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/backhome/back_home_control.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "economy/wallet/user_data.h"
@@ -12,7 +13,6 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_animation.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
-#include "shop/shop_model.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
@@ -20,11 +20,6 @@
 namespace velmora {
 namespace {
 
-// The item of the offer window and of the collect window: an icon, an amount, and a tick for a bought pack.
-constexpr auto kOfferItem = "UI/Activities/ThreeGiftPack/Prefabs/p_ThreeGiftPackItem";
-constexpr auto kCollectItem = "UI/Activities/ThreeGiftPack/Prefabs/p_ThreeGiftPackCollectItem";
-// The offer window shows coins as a heap.
-constexpr auto kCoinHeap = "icon_coin_04";
 constexpr std::array<int, 3> kFixedSlots = {4, 5, 0};
 
 std::shared_ptr<Layout> LoadItem(std::string_view path) {
@@ -35,10 +30,11 @@ Ref<Node> MakeItem(const std::shared_ptr<Layout>& layout, Node* parent) {
   return layout && parent ? layout->Instantiate(parent) : nullptr;
 }
 
-void ShowItem(Node& item, const ResData& reward, bool coinAsHeap, std::string_view prefix) {
+// The offer window shows coins as a heap, where its traits name one.
+void ShowItem(Node& item, const ResData& reward, const ThreeGiftTraits* coinHeap, std::string_view prefix) {
   SpritePtr icon = reward.GetIconSprite();
-  if (coinAsHeap && reward.id == ResourceId::Coin) {
-    icon = ResourcesManager::Instance().GetSpriteVariant("CoomonAtlas", kCoinHeap);
+  if (coinHeap && reward.id == ResourceId::Coin) {
+    icon = ResourcesManager::Instance().GetSpriteVariant(coinHeap->coinAtlas, coinHeap->coinIcon);
   }
   item.Child<Image>("Icon")->SetSprite(std::move(icon));
   item.Child<LocalizeTextMeshProUGUI>("Text")->SetText(std::string(prefix) + reward.GetNumStr());
@@ -48,7 +44,6 @@ void ShowItem(Node& item, const ResData& reward, bool coinAsHeap, std::string_vi
 }  // namespace
 
 void ThreeGiftPackMainController::PrivateAwake() {
-  _tempItem = LoadItem(kOfferItem);
   OnClick("Root/CloseButton", [this] { OnClose(); });
   for (int tier = 0; tier < 3; ++tier) {
     OnClick(fmt::format("{}/BuyButton", kTiers[tier]), [this, tier] { OnBuy(tier); });
@@ -62,6 +57,8 @@ void ThreeGiftPackMainController::PrivateAwake() {
 // The window learns its name, and so its offer, only after it has been made.
 void ThreeGiftPackMainController::OnOpenWindow(const Args& args) {
   _manager = ActivityThreeGiftPackManager::ForWindow(WindowName());
+  // An item is an icon, an amount, and a tick for a bought pack.
+  if (_manager && !_tempItem) _tempItem = LoadItem(_manager->Traits().offerItem);
   if (args.Has(0)) _sourceType = args.Get<int>(0);
   RefreshTimer();
   InitViewInfo();
@@ -73,10 +70,9 @@ void ThreeGiftPackMainController::InitViewInfo() {
   if (!_model) return;
   const auto packs = _model->Packs();
   for (int tier = 0; tier < 3; ++tier) FillTier(tier, packs[tier]);
-  if (_model->superReward) {
-    SetText("Root/BuyButton/Text", ShopModel::Instance().GetPrice(_model->superReward->ShopId));
-  }
-  SetText("Root/BuyAll/Text", Localized("UI_ThreeGiftPack_buyall", std::to_string(_model->discount)));
+  const ThreeGiftTraits& traits = _manager->Traits();
+  if (_model->superReward) SetText("Root/BuyButton/Text", traits.price(_model->superReward->ShopId));
+  SetText("Root/BuyAll/Text", Localized(std::string(traits.discountText), std::to_string(_model->discount)));
 }
 
 // A low pack of exactly four items and a centre pack of exactly five sit in fixed places; any other count in a row.
@@ -85,9 +81,10 @@ void ThreeGiftPackMainController::FillTier(int tier, const ThreeGiftPackOffer::P
   _rewardItems[tier].clear();
   if (!pack) return;
   const std::string root(kTiers[tier]);
-  SetText(root + "/BuyButton/Text", ShopModel::Instance().GetPrice(pack->ShopId));
+  const ThreeGiftTraits& traits = _manager->Traits();
+  SetText(root + "/BuyButton/Text", traits.price(pack->ShopId));
   const ResList rewards = ThreeGiftPackOffer::Rewards(*pack);
-  const int fixed = kFixedSlots[tier];
+  const int fixed = traits.fixedSlots ? kFixedSlots[tier] : 0;
   const bool inSlots = fixed > 0 && static_cast<int>(rewards.size()) == fixed;
   if (fixed > 0) Child(fmt::format("{}/RewardItem{}", root, fixed))->SetActive(inSlots);
   Child(root + "/RewardItem")->SetActive(!inSlots);
@@ -96,7 +93,7 @@ void ThreeGiftPackMainController::FillTier(int tier, const ThreeGiftPackOffer::P
                            : Child(root + "/RewardItem").Get();
     const Ref<Node> item = MakeItem(_tempItem, parent);
     if (!item) continue;
-    ShowItem(*item, rewards[i], /*coinAsHeap=*/true, "");
+    ShowItem(*item, rewards[i], &traits, "");
     _rewardItems[tier].push_back(item);
   }
 }
@@ -105,7 +102,7 @@ void ThreeGiftPackMainController::OnBuy(int pack) {
   if (!_manager || !_manager->IsOpen()) return OnClose();
   if (_isPlayingAnim || !_model) return;
   const ThreeGiftPackOffer::Pack row = _model->Packs()[pack];
-  if (row) ShopModel::Instance().Purchase(row->ShopId);
+  if (row) _manager->Traits().purchase(row->ShopId);
 }
 
 void ThreeGiftPackMainController::OnClose() {
@@ -114,7 +111,9 @@ void ThreeGiftPackMainController::OnClose() {
   ActivityThreeGiftPackManager* manager = _manager;
   const int source = _sourceType;
   PlayHide([manager, source] {
-    if (manager) manager->DisposeOnActivityMainUIClose(source);
+    if (!manager) return;
+    if (manager->Traits().endsHomePopup && SceneFsm::Instance().IsInHome()) BackHomeControl::FinishCurrentPop();
+    manager->DisposeOnActivityMainUIClose(source);
   });
 }
 
@@ -165,12 +164,12 @@ void ThreeGiftPackMainController::RefreshTimer() {
 }
 
 void ThreeGiftPackCollectController::PrivateAwake() {
-  _tempItem = LoadItem(kCollectItem);
   OnClick("Root", [this] { OnCollect(); });
 }
 
 void ThreeGiftPackCollectController::OnOpenWindow(const Args& args) {
   _manager = ActivityThreeGiftPackManager::ForWindow(WindowName());
+  if (_manager && !_tempItem) _tempItem = LoadItem(_manager->Traits().collectItem);
   _rewardsThree = args.TryGet<ThreeGiftPackOffer::Pack>(0).value_or(nullptr);
   for (const char* row : {"Root/RewardGroup1", "Root/RewardGroup2"}) {
     for (const Ref<Node>& child : Child(row)->Children()) child->Destroy();
@@ -178,9 +177,9 @@ void ThreeGiftPackCollectController::OnOpenWindow(const Args& args) {
   if (!_rewardsThree || !_tempItem) return;
   const auto [first, second] = ThreeGiftPackOffer::CollectRows(ThreeGiftPackOffer::Rewards(*_rewardsThree));
   for (const ResData& reward : first)
-    ShowItem(*MakeItem(_tempItem, Child("Root/RewardGroup1").Get()), reward, false, "x");
+    ShowItem(*MakeItem(_tempItem, Child("Root/RewardGroup1").Get()), reward, nullptr, "x");
   for (const ResData& reward : second) {
-    ShowItem(*MakeItem(_tempItem, Child("Root/RewardGroup2").Get()), reward, false, "x");
+    ShowItem(*MakeItem(_tempItem, Child("Root/RewardGroup2").Get()), reward, nullptr, "x");
   }
   Child("Root/RewardGroup2")->SetActive(!second.empty());
 }
@@ -195,7 +194,7 @@ void ThreeGiftPackCollectController::OnCollect() {
     _isPlayingAnim = false;
     CloseWindowWithinUIMgr(true, [manager, pack] {
       if (!manager) return;
-      if (SceneFsm::Instance().GetCurrSceneType() != StatusType::Game) manager->ShowRewardAni(pack);
+      if (manager->Traits().flyCollected()) manager->ShowRewardAni(pack);
       EventDispatcher::Instance().DispatchEvent(manager->Traits().collectedEvent);
     });
   }));

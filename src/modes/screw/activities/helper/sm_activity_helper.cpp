@@ -2,6 +2,9 @@
 
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/screens/activity_ports.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
 
 namespace velmora::ScrewScripts::SMActivityHelper {
 namespace {
@@ -41,6 +44,8 @@ void ActiveActivity(ActivityMap& activities) {
   }
 }
 
+int GetCurLevel() { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel() + 1; }
+
 void OnPurchased(int shopId) { ActivityManager::Instance().OnPurchased(shopId); }
 
 bool CanShowUI() { return false; }
@@ -48,3 +53,22 @@ bool CanShowUI() { return false; }
 void CloseUIForGotoGame() {}
 
 }  // namespace velmora::ScrewScripts::SMActivityHelper
+
+namespace velmora::ScrewScripts {
+namespace {
+
+struct ActivityEntries : ScrewHomeEntriesPort {
+  void RegisterLeftHomeUICreateFunc(ActivityHelper::HomeEntryFactories& factories) override {
+    SMActivityHelper::RegisterLeftHomeUICreateFunc(factories);
+  }
+  void RegisterRightHomeUICreateFunc(ActivityHelper::HomeEntryFactories& factories) override {
+    SMActivityHelper::RegisterRightHomeUICreateFunc(factories);
+  }
+  // TODO(modes/screw/activities): the prize wheel's entry.
+};
+
+}  // namespace
+
+void RegisterSMActivityHelper() { screwHomeEntries.Emplace<ActivityEntries>(); }
+
+}  // namespace velmora::ScrewScripts

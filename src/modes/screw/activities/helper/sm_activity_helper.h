@@ -47,10 +47,17 @@ void RegisterLeftHomeUICreateFunc(ActivityHelper::HomeEntryFactories& factories)
 // duel, each under its type.
 void ActiveActivity(ActivityMap& activities);
 
+// The screw level that the player is on: the passed levels and one. After a win it is the next one's.
+int GetCurLevel();
+
 void OnPurchased(int shopId);
 // No screw activity takes a turn on the way back from a level.
 bool CanShowUI();
 void CloseUIForGotoGame();
 
 }  // namespace SMActivityHelper
+
+// Hands the screw home's side bars their activity entries.
+void RegisterSMActivityHelper();
+
 }  // namespace velmora::ScrewScripts

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "drive/driver.h"
+#include "economy/wallet/user_data.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/activities/helper/sm_activity_helper.h"
+#include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
+#include "modes/screw/core/configs/screw_global_config.h"
+#include "modes/screw/core/utils/client_utils.h"
+#include "network/api_manager.h"
+#include "proto/activity.pb.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+
+// The screw mode's offers on their shipped rows, in the running game at the screw home.
+class ScrewGiftOffers : public testing::Test {
+ protected:
+  ScrewGiftOffers() {
+    game.EnterLobby();
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
+  }
+
+  // Lists the activities of those types for the run, open for `openHours` more and then an hour of rewards.
+  void List(std::initializer_list<const char*> types, const std::string& run, double openHours = 1) {
+    proto::SGetResActivities list;
+    const int64_t now = APIManager::Instance().GetServerTime();
+    for (const char* type : types) {
+      proto::ResActivity& entry = *list.add_activities();
+      entry.set_activity_id(type + run);
+      entry.set_activity_type(type);
+      entry.set_start_time(now - kHour);
+      entry.set_end_time(now + static_cast<int64_t>(openHours * kHour));
+      entry.set_reward_end_time(now + static_cast<int64_t>(openHours * kHour) + kHour);
+    }
+    ActivityManager::Instance().ParseActivityServerData(list);
+    game.Step(2);
+    ActivityManager::Instance().UpdateActivityState();
+  }
+
+  // The screw shop's announcement of a paid row.
+  static void Pay(int shopId) {
+    EventDispatcher::Instance().DispatchEventImmediately(
+        EventEnum::OnIAPItemPaidForSM, {GlobalConfigManager::Instance().GetTableShopByID(shopId), nullptr, nullptr});
+  }
+  static int Coins() { return UserData::Instance().GetRes(ResourceId::SMCoin); }
+  static int Hammers() { return UserData::Instance().GetRes(ResourceId::Hammer); }
+
+  Driver game;
+  ActivityThreeGiftPackManager& packs = SMActivityThreeGiftPackManager::Instance();
+};
+
+TEST_F(ScrewGiftOffers, ThePackBoughtIsPaidOnceEndsTheOfferAndShowsTheCollectWindow) {
+  List({SMActivityTypes::ThreeGiftPack}, "_a");
+  ASSERT_TRUE(packs.IsShowEntrance());
+  const int coins = Coins(), hammers = Hammers();
+  Pay(71);
+  EXPECT_EQ(Coins(), coins + 1600);
+  EXPECT_EQ(Hammers(), hammers + 2);
+  EXPECT_TRUE(packs.StorageThreeGiftPack().IsBuy());
+  EXPECT_FALSE(packs.IsShowEntrance());
+  game.WaitFor("SMThreeGiftPackCollect");
+  // A payment that lands after the purchase still pays the pack that the row sells, and only that.
+  Pay(73);
+  EXPECT_EQ(Coins(), coins + 1600 + 6500);
+  Pay(3);
+  EXPECT_EQ(Coins(), coins + 1600 + 6500);
+}
+
+TEST_F(ScrewGiftOffers, APaymentInTheRewardTimeIsPaidAndEndsTheOffer) {
+  List({SMActivityTypes::ThreeGiftPack}, "_b", -0.5);
+  ASSERT_TRUE(packs.IsActivityInReward());
+  EXPECT_FALSE(packs.IsShowEntrance());
+  EXPECT_FALSE(packs.ShowThreeGiftPack(static_cast<int>(ConsumeSource::BoosterPurchase)));
+  const int coins = Coins();
+  Pay(70);
+  EXPECT_EQ(Coins(), coins + 600);
+  EXPECT_TRUE(packs.StorageThreeGiftPack().IsBuy());
+}
+
+TEST_F(ScrewGiftOffers, TheHomeQueueOpensTheOfferOncePerIntervalAndNeverAfterThePurchase) {
+  List({SMActivityTypes::ThreeGiftPack}, "_c");
+  ASSERT_TRUE(packs.CanShowUI());
+  EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(SMUINameConst::ThreeGiftPackMainPath))
+      << "the queue opens it, not the check";
+  EXPECT_FALSE(packs.CanShowUI());
+  packs.StorageThreeGiftPack().SetLastPopTime(APIManager::Instance().GetServerTime() - 6 * kHour);
+  Pay(72);
+  EXPECT_FALSE(packs.CanShowUI());
+}
+
+TEST_F(ScrewGiftOffers, ACoinShortfallOfABoosterOrAContinueOpensTheOfferAndItsCloseTheShop) {
+  List({SMActivityTypes::ThreeGiftPack}, "_d");
+  UserData::Instance().SetRes(ResourceId::SMCoin, 0, {});
+  bool failed = false;
+  ClientUtils::ConsumeResource(
+      ResourceId::SMCoin, 500, {}, [&] { failed = true; }, true, {}, ConsumeSource::BoosterPurchase);
+  EXPECT_TRUE(failed);
+  game.WaitFor("SMThreeGiftPackMain");
+  EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(SMUINameConst::UIShop));
+  game.Tap("SMThreeGiftPackMain/Root/CloseButton");
+  game.WaitForGone("SMThreeGiftPackMain");
+  game.WaitFor("UIShopMain");
+  UIManager::Instance().CloseWindow(SMUINameConst::UIShop);
+  game.WaitForGone("UIShopMain");
+
+  // Any other spending, and any after the purchase, goes straight to the shop.
+  Pay(70);
+  for (const ConsumeSource source : {ConsumeSource::Other, ConsumeSource::KeepPlaying}) {
+    ClientUtils::ConsumeResource(ResourceId::SMCoin, 50'000, {}, {}, true, {}, source);
+    game.WaitFor("UIShopMain");
+    EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(SMUINameConst::ThreeGiftPackMainPath));
+    UIManager::Instance().CloseWindow(SMUINameConst::UIShop);
+    game.WaitForGone("UIShopMain");
+  }
+}
+
+TEST_F(ScrewGiftOffers, ALevelIsFollowedByTheRunningActivitiesOnly) {
+  List({SMActivityTypes::ThreeGiftPack}, "_e", -0.5);
+  SMActivityHelper::ActivityMap followed;
+  SMActivityHelper::ActiveActivity(followed);
+  EXPECT_TRUE(followed.empty()) << "in its reward time it follows no level";
+  List({SMActivityTypes::ThreeGiftPack}, "_e");
+  SMActivityHelper::ActiveActivity(followed);
+  EXPECT_EQ(followed.Keys(), std::vector<std::string>{SMActivityTypes::ThreeGiftPack});
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
