@@ -40,6 +40,7 @@
 #include "modes/screw/register.h"
 #include "modes/screw/screens/register.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/triplematch/meta/register.h"
 #include "modes/triplematch/register.h"
 #include "modes/triplematch/screens/register.h"
 #include "network/analytics/register.h"
@@ -84,6 +85,7 @@ void WireGame() {
   RegisterTripleMatch();
   RegisterAsmr();
   RegisterTripleMatchScreens();
+  RegisterTripleMatchMeta();
   RegisterThreeGiftPacks();
   RegisterDungeons();
   RegisterCollectRoom();

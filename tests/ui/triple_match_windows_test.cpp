@@ -148,7 +148,8 @@ TEST_F(TripleMatchWindowsTest, AControllerReportsAMissingChildOnceAndTheQuietLoo
 TEST_F(TripleMatchWindowsTest, BindingAButtonAgainLeavesOneHandlerWithTheTapSoundWhenAsked) {
   const auto window = Open<Controlled>();
   const auto button = Node::Create("Ok", window->GetNode())->Add<Button>();
-  window->widgets.buttons = {button, nullptr};
+  window->widgets = window->OwnNode().Add<UIWidgets>();
+  window->widgets->buttons = {button, nullptr};
   std::string calls;
   struct Case {
     std::function<void()> bind;

@@ -88,6 +88,9 @@ class UIHomeMainController : public UIWindowController {
   static void HideBubbles();
   static bool CanShowRcBtnGuide();
   void CheckCanShowTm();
+  // The triple-match lobby gives the tabs back once its own steps have run.
+  void AllowTabChange() { _isNotCanChangeTab = false; }
+  bool CanChangeTab() const { return !_isNotCanChangeTab; }
 
   // Between the main rooms and the collect room.
   void OnSwitchClick();

@@ -16,9 +16,18 @@ void UIWindowForRcOnlyController::SetClickListener(std::string_view path, Action
   Rebind(*button, std::move(onClick), defaultAudio);
 }
 
+void UIWindowForRcOnlyController::Awake() {
+  widgets = Get<UIWidgets>();
+  UIWindowForRcOnly::Awake();
+}
+
 void UIWindowForRcOnlyController::SetClickListener(int index, Action<> onClick, bool defaultAudio) {
-  assert(index >= 0 && index < static_cast<int>(widgets.buttons.size()));
-  const Ref<Button>& button = widgets.buttons[index];
+  if (!widgets) {
+    EngineErrors::Report("Can't set click listener, {} not exist!", index);
+    return;
+  }
+  assert(index >= 0 && index < static_cast<int>(widgets->buttons.size()));
+  const Ref<Button> button = widgets->buttons[index];
   if (!button) {
     EngineErrors::Report("Can't set click listener, {} not exist!", index);
     return;

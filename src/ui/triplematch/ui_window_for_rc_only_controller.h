@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/triplematch/ui_widgets.h"
 #include "ui/triplematch/ui_window_for_rc_only.h"
 #include "ui/windows/window_lookups.h"
 
@@ -17,21 +18,20 @@ struct RcBusyWindowPort {
 };
 inline Port<RcBusyWindowPort> rcBusyWindow{"TripleMatchBusyWindow"};
 
-// The buttons of a window, in the order its layout gives them.
-struct UIWidgets {
-  std::vector<Ref<Button>> buttons;
-};
-
 // The base of the mode's windows: lookups of children that report what is missing, and bindings that leave a button or
 // a toggle with exactly one handler, so a pooled window may bind again on each opening.
 class UIWindowForRcOnlyController : public WindowLookups<UIWindowForRcOnly> {
  public:
   // Before `onClick`, when `defaultAudio` holds, the tap sound. A missing button is reported and left alone.
   void SetClickListener(std::string_view path, Action<> onClick, bool defaultAudio = true);
-  // The same for widgets.buttons[index], which must lie inside the list.
+  // The same for widgets->buttons[index], which must lie inside the list.
   void SetClickListener(int index, Action<> onClick, bool defaultAudio = true);
 
-  UIWidgets widgets;
+  // The widget registry on the window's root node, found when the window is made; null without one.
+  Ref<UIWidgets> widgets;
+
+ protected:
+  void Awake() override;
 
  private:
   void Rebind(Button& button, Action<> onClick, bool defaultAudio);

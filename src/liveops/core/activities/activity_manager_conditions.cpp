@@ -1,10 +1,7 @@
-#include <algorithm>
-
-#include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/string_utils.h"
 #include "liveops/core/activities/activity_manager.h"
-#include "storage/records/storage_common.h"
+#include "liveops/core/activities/open_types.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
@@ -12,36 +9,26 @@
 namespace velmora {
 namespace {
 
-enum class OpenType { LeastLevel = 1, LeastAge = 3, MostAge = 4, MostLevel = 5 };
-
-uint64_t SecondsSinceInstall() {
-  const auto installed = static_cast<int64_t>(StorageManager::GetStorage<StorageCommon>()->InstalledAt());
-  // The installation is dated by the server, and the device's clock may be behind it.
-  return std::max<int64_t>(Clock::UnixMilliseconds() - installed, 0) / 1000;
-}
-
-// Null when the condition is met.
-const char* Complaint(OpenType type, int parameter, int level) {
-  // A negative one becomes an age that nobody reaches.
-  const auto age = static_cast<uint64_t>(parameter);
-  switch (type) {
-    case OpenType::LeastLevel: return level >= parameter ? nullptr : "不满足开启条件: 未满足最大关卡";
-    case OpenType::LeastAge: return SecondsSinceInstall() >= age ? nullptr : "不满足开启条件: 不满足最大注册时间";
-    case OpenType::MostAge: return SecondsSinceInstall() <= age ? nullptr : "不满足开启条件: 不满足最小注册时间";
-    case OpenType::MostLevel: return level <= parameter ? nullptr : "不满足开启条件: 小于某一关卡";
-  }
-  return nullptr;
-}
-
+// The activities' own open types: 1 and 5 the least and the most levels played, 3 and 4 the least and the most seconds
+// since the installation.
+constexpr OpenTypeRule kActivityRules[] = {
+    {1, [](int p, const OpenTypeFacts& f) { return f.level >= p; }, OpenTypeReason::kLevelTooLow},
+    // A negative age is one that nobody reaches.
+    {3, [](int p, const OpenTypeFacts& f) { return f.secondsSinceInstall >= static_cast<uint64_t>(p); },
+     OpenTypeReason::kTooYoung},
+    {4, [](int p, const OpenTypeFacts& f) { return f.secondsSinceInstall <= static_cast<uint64_t>(p); },
+     OpenTypeReason::kTooOld},
+    {5, [](int p, const OpenTypeFacts& f) { return f.level <= p; }, OpenTypeReason::kLevelTooHigh},
+};
 // A type without a parameter is no condition.
+constexpr OpenTypeTable kActivityTable{kActivityRules, /*missingParameterFails=*/false};
+
 bool MeetsAll(const std::vector<int>& types, const std::vector<int>& parameters, int level, const std::string& logStr,
               bool log) {
   std::string complaints;
-  for (size_t i = 0; i < std::min(types.size(), parameters.size()); ++i) {
-    if (const char* complaint = Complaint(OpenType{types[i]}, parameters[i], level)) complaints += complaint;
-  }
+  const bool met = CheckOpenTypes(kActivityTable, types, parameters, OpenTypeFacts::Current(level), &complaints);
   if (log && !complaints.empty()) DebugUtil::Log(logStr + complaints);
-  return complaints.empty();
+  return met;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/windows/rc_item_view.h"
+#include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/screens/guide/guide_parts.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
@@ -36,6 +37,15 @@ struct Screens : TMatchScreensPort {
     if (const Ref<UIWindow> home = UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIMainHome))
       page = home->OwnNode().Find("Root/Views/TMMainGroup");
     IfRcRootCtl::Open(page.Get());
+  }
+  void StartLobbyTasks(std::shared_ptr<RcLevelData> lastLevel) override {
+    if (RcLobTaskSystem::HasInstance()) RcLobTaskSystem::Instance().Star({std::move(lastLevel)});
+  }
+  void BreakLobbyTasks() override {
+    if (RcLobTaskSystem::HasInstance()) RcLobTaskSystem::Instance().BreakTaskList();
+  }
+  void FinishCurrentLobbyTask() override {
+    if (RcLobTaskSystem::HasInstance()) RcLobTaskSystem::Instance().FinishCurrentTask();
   }
   Node* LobbyLevelButtonTop() override { return IFRcRootLevelButton::GetTopView(); }
   void OpenLevelHud() override {

@@ -1,0 +1,113 @@
+#include "modes/triplematch/meta/ctlcenter/entrance_area.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/canvas/button.h"
+#include "engine/canvas/controls/scroll_view.h"
+#include "framework/core/debug_util.h"
+#include "framework/utils/common_screen.h"
+#include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
+
+namespace velmora {
+
+void IFMainControlBase::Awake() {
+  btn = Get<Button>();
+  if (btn) btn->onClick.Add(Bind(this, &IFMainControlBase::OnClickButton));
+}
+
+void IFEntranceAreaBase::Awake() {
+  IFMainControlBase::Awake();
+  _btUp = Find("ButtonGroup/Up");
+  _btDown = Find("ButtonGroup/Down");
+  _btUpRed = Find("ButtonGroup/Up/Reminder");
+  _btDownRed = Find("ButtonGroup/Down/Reminder");
+  for (const Ref<Node>& node : {_btUp, _btDown, _btUpRed, _btDownRed}) {
+    if (node) node->SetActive(false);
+  }
+  _scrollRect = Get<ScrollView>();
+  if (_scrollRect) {
+    _onScroll = Bind(this, &IFEntranceAreaBase::OnEventsValueChanged);
+    _scrollRect->onValueChanged.Add(_onScroll);
+    Content = _scrollRect->Content();
+  }
+  if (!Content) {
+    if (const Ref<Node> content = Find("Viewport/Content")) Content = content->GetRect();
+  }
+  _onEntranceUpdate = Bind(this, &IFEntranceAreaBase::OnEntranceUpdate);
+  EventDispatcher::Instance().AddEventListener(CtlCenterModel::kOnEntranceUpdate, _onEntranceUpdate);
+}
+
+void IFEntranceAreaBase::OnDestroy() {
+  if (EventDispatcher::HasInstance())
+    EventDispatcher::Instance().RemoveEventListener(CtlCenterModel::kOnEntranceUpdate, _onEntranceUpdate);
+  if (_scrollRect) _scrollRect->onValueChanged.Remove(_onScroll);
+  _scrollRect = nullptr;
+}
+
+void IFEntranceAreaBase::OnEntranceUpdate(const BaseEvent& event) {
+  const auto areas = event.datas.TryGet<std::vector<std::string>>(0);
+  if (areas && std::find(areas->begin(), areas->end(), _areaId) != areas->end()) UpdateEntrance();
+}
+
+void IFEntranceAreaBase::UpdateEntrance() {
+  if (!CtlCenterModel::HasInstance() || !Content) {
+    DebugUtil::LogError("area " + _areaId + " is null");
+    return;
+  }
+  for (const auto& entity : CtlCenterModel::Instance().GetEntrances(_areaId)) {
+    if (!entity->trans) continue;
+    entity->trans->GetNode()->SetParent(Content->GetNode().Get(), /*keepWorldPose=*/false);
+    entity->trans->GetNode()->SetAsLastSibling();
+  }
+  if (_scrollRect) OnEventsValueChanged(_scrollRect->NormalizedPosition());
+}
+
+void IFEntranceAreaBase::OnEventsValueChanged(Vec2 v) {
+  if (!Content) return;
+  int active = 0;
+  for (const Ref<Node>& child : Content->GetNode()->Children()) active += child->ActiveSelf() ? 1 : 0;
+  const int threshold = CommonUtils::IsLE_16_10() ? 5 : 4;
+  if (active > threshold) {
+    if (_btUp) _btUp->SetActive(ShowArrow && v.y < 1);
+    if (_btDown) _btDown->SetActive(ShowArrow && v.y > 0);
+  } else if (ShowArrow) {
+    if (_btUp) _btUp->SetActive(false);
+    if (_btDown) _btDown->SetActive(false);
+  }
+}
+
+void IFEntranceAreaBase::ScrollTo(const std::string& entityType, float timer, Action<> action) {
+  if (!CtlCenterModel::HasInstance()) return;
+  EntranceEntityPtr target;
+  for (const auto& entity : CtlCenterModel::Instance().GetEntrances(_areaId)) {
+    if (entity->t == entityType) {
+      target = entity;
+      break;
+    }
+  }
+  if (!target || !target->trans) return;
+  tween.Kill();
+  const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
+  if (!_scrollRect || !viewport || !Content || Content->LocalRect().height <= viewport->LocalRect().height) {
+    if (action) action();
+    return;
+  }
+  const float targetY = -0.5f * viewport->LocalRect().height - target->trans->OwnNode().LocalPosition().y;
+  const float at = _scrollRect->VerticalNormalizedPosition();
+  if ((targetY > 0 && at <= 0) || (targetY < 0 && at >= 1)) {
+    if (action) action();
+    return;
+  }
+  tween = Tweens::LocalMoveY(Content, targetY, timer)
+              .OnUpdate(Guard(this,
+                              [this, action] {
+                                const float position = _scrollRect->VerticalNormalizedPosition();
+                                if (position > 0 && position < 1) return;
+                                tween.Kill();
+                                if (action) action();
+                              }))
+              .OnComplete(action);
+}
+
+}  // namespace velmora

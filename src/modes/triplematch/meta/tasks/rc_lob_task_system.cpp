@@ -1,0 +1,140 @@
+#include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+
+#include <vector>
+
+#include "engine/data/preferences.h"
+#include "framework/events/event_dispatcher.h"
+#include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/stars/star_currency.h"
+#include "modes/triplematch/core/windows/rc_item_view.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+
+void RcLobTaskSystem::Release() {
+  _breakTaskList = true;
+  _inAnyTask = false;
+}
+
+void RcLobTaskSystem::Star(RcLobTaskPars pars) {
+  _pars = std::move(pars);
+  RcCoroutineManager::Instance().StartCoroutine(Run(std::static_pointer_cast<RcLobTaskSystem>(shared_from_this())),
+                                                std::string(kRoutineGroup));
+}
+
+Routine RcLobTaskSystem::Run(std::shared_ptr<RcLobTaskSystem> self) {
+  co_await CheckList(self);
+  co_await Frames(5);
+  UnlockHomeTabs();
+}
+
+Routine RcLobTaskSystem::CheckList(std::shared_ptr<RcLobTaskSystem> self) {
+  using Check = TaskResult (RcLobTaskSystem::*)();
+  std::vector<Callback<TaskResult()>> checks;
+  const auto own = [&](Check check) { checks.push_back([self, check] { return ((*self).*check)(); }); };
+  own(&RcLobTaskSystem::AddTouchBlock);
+  own(&RcLobTaskSystem::CheckTMatchResultStar);
+  own(&RcLobTaskSystem::CheckTMatchResultWeeklyChallenge);
+  own(&RcLobTaskSystem::CheckTMatchResultLast);
+  own(&RcLobTaskSystem::CheckShowGoldenHatter);
+  own(&RcLobTaskSystem::RemoveTouchBlock);
+  for (const auto& popup : rcLobbyPopupChecks.Filled()) checks.push_back(popup);
+  own(&RcLobTaskSystem::CheckBattlePassGuide);
+  own(&RcLobTaskSystem::CheckAfterAddResourcesGuide);
+
+  self->_breakTaskList = false;
+  self->_inAnyTask = false;
+  self->_isAutoUnlockLimit = false;
+  self->_running = true;
+  co_await NextFrame();
+  for (const auto& check : checks) {
+    while (self->_inAnyTask) {
+      if (self->_breakTaskList || !self->Enable) {
+        self->_running = false;
+        co_return;
+      }
+      co_await NextFrame();
+    }
+    const TaskResult answer = check();
+    self->_inAnyTask = answer.result;
+    if (answer.result && !self->_isAutoUnlockLimit) {
+      self->_isAutoUnlockLimit = true;
+      CallLater(0.5f, &RcLobTaskSystem::UnlockHomeTabs);
+    }
+  }
+  self->_running = false;
+}
+
+void RcLobTaskSystem::UnlockHomeTabs() {
+  if (const Ref<UIHomeMainController> home = UIHomeMainController::mainController) home->AllowTabChange();
+}
+
+TaskResult RcLobTaskSystem::AddTouchBlock() {
+  RcLayerBlock::Open();
+  return TaskResult::False;
+}
+
+TaskResult RcLobTaskSystem::ResultStep(std::string_view key, int executeType) {
+  if (!_pars.RcLevelData || Preferences::GetInt(key, 1) == 1) return TaskResult::False;
+  Preferences::SetInt(key, 1);
+  EventDispatcher::Instance().DispatchEventImmediately(
+      TMatchResultExecuteEvent(_pars.RcLevelData, static_cast<TMatchResultExecuteType>(executeType)));
+  return TaskResult::NoWindow;
+}
+
+TaskResult RcLobTaskSystem::CheckTMatchResultStar() {
+  return ResultStep(kResultExecuteStar, static_cast<int>(TMatchResultExecuteType::Star));
+}
+
+TaskResult RcLobTaskSystem::CheckTMatchResultWeeklyChallenge() {
+  return ResultStep(kResultExecuteWeeklyChallenge, static_cast<int>(TMatchResultExecuteType::WeeklyChallenge));
+}
+
+TaskResult RcLobTaskSystem::CheckTMatchResultLast() {
+  const TaskResult answer = ResultStep(kResultExecuteLast, static_cast<int>(TMatchResultExecuteType::Last));
+  if (answer.result) {
+    std::weak_ptr<RcLobTaskSystem> self = std::static_pointer_cast<RcLobTaskSystem>(shared_from_this());
+    CallLater(1.f, [self] {
+      if (const auto system = self.lock(); system && system->Enable) system->FinishCurrentTask();
+    });
+  }
+  return answer;
+}
+
+TaskResult RcLobTaskSystem::CheckShowGoldenHatter() {
+  const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
+  if (!lobby || !lobby->LevelButtonView()) return TaskResult::False;
+  return lobby->LevelButtonView()->TryShowGoldenHatter() ? TaskResult::NoWindow : TaskResult::False;
+}
+
+TaskResult RcLobTaskSystem::RemoveTouchBlock() {
+  UIManagerForRcOnly::Instance().CloseWindow<RcLayerBlock>();
+  return TaskResult::False;
+}
+
+TaskResult RcLobTaskSystem::CheckBattlePassGuide() {
+  EventDispatcher::Instance().DispatchEventImmediately(kGoldenPassGuideTrigger);
+  return TaskResult::False;
+}
+
+TaskResult RcLobTaskSystem::CheckAfterAddResourcesGuide() {
+  if (!MatchGuideSubSystemTM::HasInstance()) return TaskResult::False;
+  const bool started = MatchGuideSubSystemTM::Instance().Trigger(GuideTriggerTM::AfterAddResources,
+                                                                 std::to_string(RcModel::Instance().GetMainLevel()));
+  return started ? TaskResult::Window : TaskResult::False;
+}
+
+}  // namespace velmora
+
+namespace velmora {
+
+void RcLobTaskRelease::OnDestroy() {
+  if (RcLobTaskSystem::HasInstance() && RcLobTaskSystem::Instance().Enable)
+    RcLobTaskSystem::Instance().FinishCurrentTask();
+}
+
+}  // namespace velmora
