@@ -3,6 +3,7 @@
 #include "framework/events/sdk_events.h"
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "liveops/core/modules/level_ab_test_module.h"
+#include "liveops/mushroom/mushroom_config.h"
 #include "proto/remote_config.pb.h"
 #include "support/live_test.h"
 
@@ -103,6 +104,23 @@ TEST_F(ConfigHubTest, RefusesDataThatAreOlderOrNotWhole) {
     Answer(102, json, version);
     RestartAndHear();
     EXPECT_EQ(Name(), outcome) << json;
+  }
+}
+
+// The baskets' tables of before version 43 are refused in every build.
+TEST_F(ConfigHubTest, TheBasketsRefuseServerTablesOlderThanTheirOwn) {
+  ConfigManagerBase& baskets = MushroomConfigManager::Instance();
+  for (const auto& [version, taken] : {std::pair{42, false}, std::pair{43, true}}) {
+    const auto reply = std::make_shared<proto::SGetSegmentationConfig>();
+    (*reply->mutable_config_data())[baskets.Guid()] = R"({"mapping": [], "activityconfig": [], "rewardsmushroom": []})";
+    (*reply->mutable_group_id_data())[baskets.Guid()] = 102;
+    (*reply->mutable_version_code())[baskets.Guid()].set_android_version(version);
+    server.Expect("CGetSegmentationConfig", {.reply = reply});
+    Kill<ConfigHubManager>();
+    baskets.Init();
+    Hub().Init();
+    Step(10);
+    EXPECT_EQ(baskets.IsRemote(), taken) << version;
   }
 }
 

@@ -38,7 +38,7 @@ struct RewardsMushroom {
 namespace velmora {
 
 struct MushroomConfigManager : ConfigModule<MushroomConfigManager> {
-  MushroomConfigManager() : ConfigModule({"config_activity_mushroom", "Configs/UserGroup/activity_mushroom", 43}) {
+  MushroomConfigManager() : ConfigModule({"config_activity_mushroom", "Configs/UserGroup/activity_mushroom", 43, 43}) {
     AddSheet<Mushroom::Mapping>("Mapping");
     AddSheet<Mushroom::ActivityConfig>("ActivityConfig");
     AddSheet<Mushroom::RewardsMushroom>("RewardsMushroom");
