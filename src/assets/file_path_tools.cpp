@@ -135,28 +135,37 @@ std::string ActivityFileName(std::string_view bundleName, std::string_view tag, 
   return fmt::format("{}_{}_{}{}", name, tag, md5, kExtension);
 }
 
-namespace {
-
-// The bundle and the tag of an activity's file.
-std::pair<std::string, std::string> ActivityFileParts(std::string_view fileName) {
+ActivityFileParts SplitActivityFileName(std::string_view fileName, bool anyExtension) {
   constexpr std::string_view kExtension = ".ab";
-  if (!fileName.ends_with(kExtension)) return {};
-  std::vector<std::string> parts = Strings::Split(fileName.substr(0, fileName.size() - kExtension.size()), '_');
+  constexpr std::string_view kMarkers[] = {".ab", ".dy"};
+  // The dot and two more characters, as in ".ab".
+  constexpr size_t kAnyExtension = 3;
+  size_t extension = kExtension.size();
+  if (anyExtension) {
+    if (fileName.size() < kAnyExtension || fileName[fileName.size() - kAnyExtension] != '.') return {};
+    extension = kAnyExtension;
+  } else if (!fileName.ends_with(kExtension)) {
+    return {};
+  }
+  std::vector<std::string> parts = Strings::Split(fileName.substr(0, fileName.size() - extension), '_');
   if (parts.size() < 3) return {};
+  std::string md5 = parts.back();
   std::string tag = parts[parts.size() - 2];
   parts.resize(parts.size() - 2);
-  std::string bundle = Strings::Join(parts, "/") + std::string(kExtension);
-  if (!IsSafeRelativePath(bundle) || !IsSafeRelativePath(bundle + '.' + tag)) return {};
-  return {std::move(bundle), std::move(tag)};
+  const std::string stem = Strings::Join(parts, "/");
+  if (!IsSafeRelativePath(stem + std::string(kExtension))) return {};
+  for (const std::string_view marker : kMarkers) {
+    if (!IsSafeRelativePath(stem + std::string(marker) + '.' + tag)) return {};
+  }
+  return {stem + std::string(kExtension), std::move(tag), std::move(md5)};
 }
 
-}  // namespace
+std::string ActivityFileBundle(std::string_view fileName) { return SplitActivityFileName(fileName).bundle; }
 
-std::string ActivityFileBundle(std::string_view fileName) { return ActivityFileParts(fileName).first; }
-
-std::string ActivityFileMarker(std::string_view fileName) {
-  const auto [bundle, tag] = ActivityFileParts(fileName);
-  return bundle.empty() ? std::string() : bundle + '.' + tag;
+std::string ActivityFileMarker(std::string_view fileName, std::string_view markerExtension, bool anyExtension) {
+  const auto parts = SplitActivityFileName(fileName, anyExtension);
+  if (parts.bundle.empty()) return {};
+  return parts.bundle.substr(0, parts.bundle.size() - 3) + std::string(markerExtension) + '.' + parts.tag;
 }
 
 bool IsFileExists(std::string_view relativePath) {

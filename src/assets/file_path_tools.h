@@ -34,10 +34,21 @@ bool IsFileExists(std::string_view relativePath);
 // An activity's file is published as its bundle's path with "_" for "/", then a tag that changes with its contents
 // and its digest: "ui/fair.ab" as "ui_fair_TAG_MD5.ab". Empty when the path holds a "_", which the name cannot carry.
 std::string ActivityFileName(std::string_view bundleName, std::string_view tag, std::string_view md5);
+// The parts of such a name. `anyExtension` lets any dot and two characters end it; the bundle still ends in ".ab". All
+// are empty for a name of another form, or one whose bundle or marker would lie outside the folder that it is joined
+// to.
+struct ActivityFileParts {
+  std::string bundle;
+  std::string tag;
+  std::string md5;
+};
+ActivityFileParts SplitActivityFileName(std::string_view fileName, bool anyExtension = false);
 // The bundle that such a file holds; empty for a name of another form.
 std::string ActivityFileBundle(std::string_view fileName);
-// The empty file that lies beside the bundle once that file is downloaded, "ui/fair.ab.TAG"; empty as above.
-std::string ActivityFileMarker(std::string_view fileName);
+// The empty file that lies beside the bundle once that file is downloaded, "ui/fair.ab.TAG"; empty as above. The 3D
+// mode marks its files "ui/fair.dy.TAG", with `markerExtension` ".dy".
+std::string ActivityFileMarker(std::string_view fileName, std::string_view markerExtension = ".ab",
+                               bool anyExtension = false);
 
 std::string NormalizePath(std::string_view path);
 std::string NormalizeDirectory(std::string_view path);

@@ -39,6 +39,7 @@
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/screw/register.h"
 #include "modes/screw/screens/register.h"
+#include "modes/triplematch/activities/register.h"
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/meta/register.h"
 #include "modes/triplematch/register.h"
@@ -86,6 +87,7 @@ void WireGame() {
   RegisterAsmr();
   RegisterTripleMatchScreens();
   RegisterTripleMatchMeta();
+  RegisterTripleMatchActivities();
   RegisterThreeGiftPacks();
   RegisterDungeons();
   RegisterCollectRoom();

@@ -73,6 +73,26 @@ TEST(ActivityFileNames, RefuseAPathThatTheNameCannotCarry) {
   }
 }
 
+TEST(ActivityFileNames, TheThreeDModeMarksItsFilesApartAndTakesAnyExtension) {
+  const struct {
+    const char* name;
+    bool anyExtension;
+    const char* marker;
+  } cases[] = {{"ui_fair_t1_m5.ab", false, "ui/fair.dy.t1"},
+               {"ui_fair_t1_m5.ab", true, "ui/fair.dy.t1"},
+               {"ui_fair_t1_m5.xy", true, "ui/fair.dy.t1"},
+               {"ui_fair_t1_m5.xy", false, ""},
+               {"ui_fair_t1_m5.xyz", true, ""},
+               {".._.._x_t1_m5.ab", true, ""},
+               {"_x_t1_m5.ab", true, ""},
+               {"ui_fair_t1_m5", true, ""}};
+  for (const auto& [name, anyExtension, marker] : cases) {
+    EXPECT_EQ(FilePathTools::ActivityFileMarker(name, ".dy", anyExtension), marker) << name;
+  }
+  EXPECT_EQ(FilePathTools::SplitActivityFileName("ui_fair_t1_m5.xy", true).bundle, "ui/fair.ab");
+  EXPECT_EQ(FilePathTools::ActivityFileMarker("ui_fair_t1_m5.ab"), "ui/fair.ab.t1");
+}
+
 class ActivityFilePaths : public PackedTest {};
 
 TEST_F(ActivityFilePaths, WithAnUnderscoreAreRefused) {

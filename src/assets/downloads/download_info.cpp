@@ -26,13 +26,11 @@ DownloadInfo::DownloadInfo(const std::string& directory, std::string name, std::
 DownloadInfo::DownloadInfo(const std::string& directory, const std::string& nameWithMd5, ActivityResType type,
                            DownloadCallback onComplete)
     : onComplete(std::move(onComplete)) {
-  constexpr std::string_view kExtension = ".ab";
-  if (!nameWithMd5.ends_with(kExtension)) return;
-  auto parts = Strings::Split(std::string_view(nameWithMd5).substr(0, nameWithMd5.size() - kExtension.size()), '_');
-  if (parts.size() < 3) return;
-  fileMd5 = parts.back();
-  parts.resize(parts.size() - 2);
-  fileName = Strings::Join(parts, "/") + std::string(kExtension);
+  auto parts = FilePathTools::SplitActivityFileName(nameWithMd5, true);
+  // A name of another form, or one that would lead out of the download folder, is never fetched.
+  if (parts.bundle.empty()) return;
+  fileMd5 = std::move(parts.md5);
+  fileName = std::move(parts.bundle);
 
   if (type == ActivityResType::Non) {
     Log::Error("DownloadInfo Error:{}", EnumName(type));
@@ -40,7 +38,8 @@ DownloadInfo::DownloadInfo(const std::string& directory, const std::string& name
     return;
   }
   Locate(fmt::format("{}/{}/{}/{}", FilePathTools::AssetBundleDownloadPath(),
-                     type == ActivityResType::Activity ? "activities" : "bundles", directory, nameWithMd5));
+                     type == ActivityResType::Activity ? "activities" : "bundles", Strings::EscapeUrlPart(directory),
+                     Strings::EscapeUrlPart(nameWithMd5)));
 }
 
 void DownloadInfo::Locate(std::string address) {

@@ -1,4 +1,5 @@
 #include "engine/core/strings.h"
+#include <cctype>
 
 #include <fmt/format.h>
 
@@ -61,6 +62,22 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
     result.append(text.substr(0, at)).append(to);
   }
   return result.append(text);
+}
+
+std::string EscapeUrlPart(std::string_view text) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string escaped;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+      escaped += c;
+    } else {
+      escaped += '%';
+      escaped += kHex[byte >> 4];
+      escaped += kHex[byte & 15];
+    }
+  }
+  return escaped;
 }
 
 }  // namespace velmora::Strings

@@ -17,5 +17,7 @@ std::vector<std::string> Split(std::string_view text, char separator);
 std::vector<std::string> SplitNonEmpty(std::string_view text, char separator);
 std::string Join(const std::vector<std::string>& pieces, std::string_view separator);
 std::string Replace(std::string_view text, std::string_view from, std::string_view to);
+// For one segment of an address: every byte but letters, digits and "-._~" as %XX.
+std::string EscapeUrlPart(std::string_view text);
 
 }  // namespace velmora::Strings

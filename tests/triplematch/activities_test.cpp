@@ -1,0 +1,268 @@
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "modes/triplematch/activities/framework/activity_registry.h"
+#include "modes/triplematch/activities/framework/custom_proxy.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "proto/activity.pb.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_activity_records.h"
+#include "storage/records/storage_common.h"
+#include "support/live_test.h"
+
+namespace velmora {
+namespace {
+
+using namespace Activity;
+
+constexpr int64_t kHour = 3'600'000;
+constexpr int64_t kDay = 24 * kHour;
+
+// The least that a model of the mode is; one per type.
+template <const char* Type>
+struct Fair : ModelBase<Fair<Type>> {
+  std::string ActivityType() const override { return Type; }
+  void OnActivityStateUpdate(State, State now) override { changes.push_back(now); }
+  void OnDownloadFinished() override {
+    ActivityModel::OnDownloadFinished();
+    ++finished;
+  }
+  void OnDownloadResFailed() override {
+    ActivityModel::OnDownloadResFailed();
+    ++failed;
+  }
+  static IEntity& Get() { return Fair::Instance(); }
+
+  std::vector<State> changes;
+  int finished = 0, failed = 0;
+};
+using Pass = Fair<kBattlePassType>;
+using Streak = Fair<kWinStreakType>;
+using Recharge = Fair<kRechargeGiftType>;
+using Packs = Fair<kThreePackType>;
+
+class TripleMatchActivities : public LiveTest {
+ protected:
+  TripleMatchActivities() {
+    models.Fill(kBattlePassType, &Pass::Get);
+    models.Fill(kWinStreakType, &Streak::Get);
+    models.Fill(kRechargeGiftType, &Recharge::Get);
+    models.Fill(kThreePackType, &Packs::Get);
+    SetServerClock(0);
+  }
+
+  // From `start` on: open for a day, and then one more for the rewards.
+  proto::ResActivity& List(const char* type, int64_t from = 0, const std::string& id = "") {
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id(id.empty() ? std::string(type) + "_1" : id);
+    entry.set_activity_type(type);
+    entry.set_start_time(start + from);
+    entry.set_end_time(start + from + kDay);
+    entry.set_reward_end_time(start + from + 2 * kDay);
+    return entry;
+  }
+  proto::ResActivity& ListCustom(const char* type, int row) {
+    proto::ResActivity& entry = List(type, 0, "custom_" + std::to_string(row));
+    entry.set_activity_mode(proto::CUSTOM_MODE);
+    entry.set_user_data(std::to_string(row));
+    entry.set_start_time(0);
+    return entry;
+  }
+
+  void Init(bool withSchedule = true) {
+    Model::Instance().Init(withSchedule ? std::make_unique<ProxyCustom>() : nullptr, &list);
+  }
+  void SetServerClock(int64_t sinceStart) { APIManager::Instance().SaveServerTime(start + sinceStart); }
+  static StorageActivityCustom& Saved() { return Configure::GetData().Custom(); }
+  static ProxyCustom& Schedule() { return static_cast<ProxyCustom&>(*Model::Instance().CustomProxy()); }
+
+  const int64_t start = 1'900'000'000'000;
+  proto::SGetResActivities list;
+};
+
+TEST_F(TripleMatchActivities, TheFirstListOfARunBindsEachStartedActivityOnce) {
+  List(kBattlePassType);
+  List(kWinStreakType, kHour / 60);
+  List("OPS_EVENT_TYPE_SOMETHING_ELSE");
+  Init();
+  EXPECT_EQ(Pass::Instance().state(), State::Open);
+  EXPECT_TRUE(Pass::Instance().IsActivityOpened(true)) << "an activity without files has them all";
+  EXPECT_FALSE(Streak::Instance().HasEntity()) << "a server activity that has not started waits for the next run";
+  SetServerClock(kHour);
+  EXPECT_FALSE(Streak::Instance().IsActivityAlive(false));
+
+  proto::SGetResActivities later;
+  later.add_activities()->CopyFrom(list.activities(1));
+  later.mutable_activities(0)->set_start_time(start);
+  Model::Instance().Init(std::make_unique<ProxyCustom>(), &later);
+  EXPECT_FALSE(Streak::Instance().HasEntity());
+  EXPECT_EQ(Saved().MainActivity()[kBattlePassType]->Id(), "OPS_EVENT_TYPE_TMBATTLEPASS_1");
+}
+
+TEST_F(TripleMatchActivities, OfTwoOverlappingActivitiesOfATypeTheFirstIsItsMainOne) {
+  List(kBattlePassType, 0, "first").add_resource_path("ui_a_t1_00.ab");
+  List(kBattlePassType, kHour, "second").add_resource_path("ui_b_t1_00.ab");
+  Init();
+  ASSERT_TRUE(Pass::Instance().HasEntity());
+  EXPECT_EQ(Pass::Instance().ActivityId(), "first");
+  EXPECT_EQ(Model::Instance().Downloading(), std::vector<std::string>{"first"}) << "the second is not recorded";
+}
+
+TEST_F(TripleMatchActivities, WithoutAScheduleServerActivitiesBindAndCustomOnesDoNot) {
+  List(kBattlePassType);
+  ListCustom(kWinStreakType, 301);
+  Init(false);
+  EXPECT_EQ(Pass::Instance().state(), State::Open);
+  EXPECT_FALSE(Streak::Instance().HasEntity());
+}
+
+TEST_F(TripleMatchActivities, StatesFollowTheClockWithBothEndsIncludedAndEachChangeIsAnnouncedOnce) {
+  int changed = 0, updates = 0;
+  EventDispatcher::Instance().AddEventListener(kStateChangedEvent, [&](const BaseEvent&) { ++changed; });
+  EventDispatcher::Instance().AddEventListener(EventEnum::ACTIVITY_UPDATE, [&](const BaseEvent&) { ++updates; });
+  List(kBattlePassType);
+  Init();
+  Step(2);
+  const int updatesBefore = updates;
+  const struct {
+    int64_t at;
+    State state;
+    bool open, inReward;
+  } moments[] = {{0, State::Open, true, false},
+                 {kDay - 1, State::Open, true, false},
+                 {kDay, State::InReward, true, true},
+                 {2 * kDay, State::InReward, false, true},
+                 {2 * kDay + 1, State::Closed, false, false}};
+  for (const auto& [at, state, open, inReward] : moments) {
+    SetServerClock(at);
+    EXPECT_EQ(Pass::Instance().state(), state) << at;
+    EXPECT_EQ(Pass::Instance().Entity()->IsActivityOpened(), open) << at;
+    EXPECT_EQ(Pass::Instance().Entity()->IsActivityInReward(), inReward) << at;
+  }
+  Step(2);
+  EXPECT_EQ(Pass::Instance().changes, (std::vector{State::InReward, State::Closed})) << "it is bound when open";
+  EXPECT_EQ(changed, 3);
+  EXPECT_EQ(updates - updatesBefore, 2);
+}
+
+TEST_F(TripleMatchActivities, DaysAreCountedWithoutWrappingAfterThreeWeeks) {
+  List(kBattlePassType).set_end_time(start + 60 * kDay);
+  Init();
+  EXPECT_EQ(Pass::Instance().GetDayNum(start + 25 * kDay + kHour), 25);
+  EXPECT_EQ(Pass::Instance().GetDayNum(start + kDay - 1), 0);
+}
+
+TEST_F(TripleMatchActivities, AModelWithoutAnEntityAnswersNothing) {
+  Init();
+  ActivityModel& pass = Pass::Instance();
+  EXPECT_FALSE(pass.IsActivityOpened(false) || pass.IsActivityInReward(false) || pass.IsActivityAlive(false));
+  EXPECT_EQ(pass.GetActivityLeftTime() + pass.GetActivityRewardLeftTime() + pass.GetDayNum(), 0);
+  EXPECT_EQ(pass.GetActivityLeftTimeString() + pass.ToString(), "");
+  EXPECT_EQ(pass.GetDownloadProgress(), 0.f);
+  EXPECT_FALSE(pass.Init()) << "the registry has set it up";
+}
+
+TEST_F(TripleMatchActivities, ANewPlayerIsANoviceWhoseGroupsStartTheirFirstRows) {
+  Init();
+  EXPECT_EQ(Schedule().status(), Custom::Status::Novice);
+  EXPECT_EQ(Saved().LoginTime(), 1);
+  std::vector<int> created;
+  for (const auto& item : Saved().CustomList()) created.push_back(item->Id());
+  EXPECT_EQ(created, (std::vector{101, 201})) << "the group for those who are no novice waits";
+  EXPECT_EQ(Schedule().EntitiesOf(1).front()->state(), State::None) << "until the server names it";
+
+  SetServerClock(kDay);
+  Step();
+  EXPECT_EQ(Saved().LoginTime(), 2);
+  EXPECT_EQ(Saved().CustomList().size(), 2u) << "nothing in the first two groups has handed over";
+}
+
+TEST_F(TripleMatchActivities, ACustomActivityStartsWhenFirstAskedAndItsGroupGoesOnADayAfterItsEnd) {
+  Configure::GetData().SetMainLevel(3);
+  ListCustom(kBattlePassType, 101);
+  Init();
+  ASSERT_TRUE(Pass::Instance().HasEntity());
+  EntityBase& pass = *Pass::Instance().Entity();
+  EXPECT_EQ(pass.StartTime(), static_cast<uint64_t>(start));
+  EXPECT_EQ(pass.EndTime(), static_cast<uint64_t>(start + 14 * kDay));
+  EXPECT_EQ(pass.RewardEndTime(), static_cast<uint64_t>(start + 16 * kDay));
+  EXPECT_EQ(pass.state(), State::Open);
+  EXPECT_EQ(pass.StorageKey(), "Activity_101");
+
+  const auto created = [] { return Saved().CustomList().size(); };
+  for (const int64_t at : {15 * kDay, 16 * kDay + 1}) {
+    SetServerClock(at);
+    Step(3);
+    EXPECT_EQ(created(), 2u) << at;
+  }
+  EXPECT_EQ(pass.state(), State::Closed);
+  SetServerClock(17 * kDay + 1);
+  Step(3);
+  ASSERT_EQ(created(), 3u);
+  EXPECT_EQ(Saved().CustomList()[2]->Id(), 102);
+}
+
+TEST_F(TripleMatchActivities, AManualEndClosesACustomActivityAndItsMainRecordAtOnce) {
+  ListCustom(kBattlePassType, 101);
+  Init();
+  SetServerClock(kHour);
+  EntityBase& pass = *Pass::Instance().Entity();
+  pass.SetManualEnd(true);
+  EXPECT_EQ(pass.state(), State::Closed);
+  EXPECT_EQ(Saved().MainActivity()[kBattlePassType]->Endtime(), start + kHour);
+}
+
+TEST_F(TripleMatchActivities, ACustomActivityWaitsADayAfterAServerActivityOfItsType) {
+  Init();
+  Schedule().SaveMainActivity(kWinStreakType, Mode::OperatingMode, "server", start, false);
+  const struct {
+    int64_t at;
+    bool custom, server;
+  } cases[] = {{-1, false, false}, {0, false, true}, {kDay - 1, false, true}, {kDay, true, true}};
+  for (const auto& [at, custom, server] : cases) {
+    EXPECT_EQ(Schedule().CheckActivityIsMain(kWinStreakType, Mode::CustomMode, "301", start + at), custom) << at;
+    EXPECT_EQ(Schedule().CheckActivityIsMain(kWinStreakType, Mode::OperatingMode, "next", start + at), server) << at;
+  }
+}
+
+TEST_F(TripleMatchActivities, ConditionsCountTheModesLevelAndWhetherThePlayerHasPaid) {
+  Configure::GetData().SetMainLevel(10);
+  StorageManager::GetStorage<StorageCommon>()->SetInstalledAt(Clock::UnixMilliseconds() - 60'000);
+  const struct {
+    std::vector<int> types, parameters;
+    bool passes;
+  } cases[] = {{{1}, {10}, true},       {{1}, {11}, false}, {{5}, {10}, false}, {{5}, {11}, true},
+               {{8}, {10}, false},      {{8}, {9}, true},   {{2}, {1}, false},  {{2}, {2}, true},
+               {{2}, {3}, true},        {{3}, {60}, true},  {{4}, {59}, false}, {{6, 7, 9}, {0, 0, 0}, true},
+               {{1, 8}, {1, 10}, false}};
+  for (const auto& [types, parameters, passes] : cases) {
+    EXPECT_EQ(UtilsCustom::CheckOpenType(types, parameters), passes) << testing::PrintToString(types);
+  }
+  StorageManager::GetStorage<StorageCommon>()->SetRevenueUSDCents(99);
+  EXPECT_TRUE(UtilsCustom::CheckOpenType(std::vector{2}, std::vector{1}));
+}
+
+TEST_F(TripleMatchActivities, FourActivitiesWithMissingFilesDownloadThreeAtATime) {
+  const char* types[] = {kBattlePassType, kWinStreakType, kRechargeGiftType, kThreePackType};
+  for (const char* type : types) List(type).add_resource_path(std::string("ui_") + type + "_t1_00.ab");
+  Init();
+  EXPECT_EQ(Model::Instance().Downloading().size(), 3u);
+  ASSERT_TRUE(StepUntil([] { return Packs::Instance().failed > 0; }));
+  EXPECT_EQ(Pass::Instance().failed + Streak::Instance().failed + Recharge::Instance().failed, 3);
+  EXPECT_FALSE(Pass::Instance().IsActivityOpened(true));
+  EXPECT_TRUE(Pass::Instance().IsActivityOpened(false));
+}
+
+TEST_F(TripleMatchActivities, AFileNameThatLeavesTheDownloadFolderIsNeverFetchedNorPresent) {
+  proto::ResActivity& entry = List(kBattlePassType);
+  for (const char* name : {".._.._evil_v1_00.ab", "a_/../../../v1_00.ab", "short.ab"}) {
+    entry.add_resource_path(name);
+    EXPECT_TRUE(ResHotUpdate::IsFileNeedDownload(name)) << name;
+  }
+  Init();
+  ASSERT_TRUE(StepUntil([] { return Pass::Instance().failed > 0; }));
+  EXPECT_TRUE(server.Received(".ab").empty());
+  EXPECT_FALSE(Pass::Instance().IsActivityOpened(true));
+}
+
+}  // namespace
+}  // namespace velmora
