@@ -161,13 +161,17 @@ RowPtr<LevelRush::ActivityConfig> ActivityLevelRushManager::GetActivityConfig(in
   return found == _activityCfgDict.end() ? nullptr : found->second;
 }
 
-ResList ActivityLevelRushManager::GetRewards(int boxId) const {
-  ResList rewards;
+void ActivityLevelRushManager::TryGetBonusReward(int boxId, ResList& rewards) const {
   const auto row = GetRewardBoxConfig(boxId);
-  if (!row) return rewards;
+  if (!row) return;
   for (size_t i = 0; i < std::min(row->RewardIds.size(), row->Nums.size()); ++i) {
     rewards.emplace_back(static_cast<ResourceId>(row->RewardIds[i]), row->Nums[i]);
   }
+}
+
+ResList ActivityLevelRushManager::GetRewards(int boxId) const {
+  ResList rewards;
+  TryGetBonusReward(boxId, rewards);
   return rewards;
 }
 
@@ -224,6 +228,8 @@ bool ActivityLevelRushManager::IsEnable() {
   if (IsArriveMaxProgress() && IsAllRearded()) return false;
   return !IsActivityInReward() || IsExistBoxNeedReward();
 }
+
+bool ActivityLevelRushManager::CanAutoPop() { return !IsActivityInReward() || IsExistBoxNeedReward(); }
 
 std::string ActivityLevelRushManager::ActiveActivityGuid() {
   TokenCollect = 0;

@@ -69,6 +69,8 @@ class ActivityLevelRushManager : public ActivityEntityBase {
   RowPtr<LevelRush::RewardBoxConfig> GetRewardBoxConfig(int id) const;
   RowPtr<LevelRush::ActivityConfig> GetActivityConfig(int id) const;
   RowPtr<LevelRush::ActivityConfig> Current() const { return _curActivity; }
+  // Appends the box's rewards; nothing for a box id without a row.
+  void TryGetBonusReward(int boxId, ResList& rewards) const;
   ResList GetRewards(int boxId) const;
   ResList GetCurrRewards();
 
@@ -78,6 +80,8 @@ class ActivityLevelRushManager : public ActivityEntityBase {
   bool IsArriveMaxProgress() const;
   bool IsAllRearded() const;
   bool IsEnable();
+  // Outside the reward time, or a box is due at the progress.
+  bool CanAutoPop();
   bool IsCanAddProgress();
   void AddProgress(int steps);
   void SetProgress(int progress);
@@ -97,7 +101,7 @@ class ActivityLevelRushManager : public ActivityEntityBase {
   float GetProgressValue() const;
 
   // The level's wins not yet on the track.
-  int Pending() const { return TokenCollect; }
+  int GetLevelRushProgress() const { return TokenCollect; }
 
   // For testers.
   void DebugAddProgress(int steps);

@@ -23,7 +23,7 @@ struct RushScreens final : LevelRushScreensPort {
     if (!Rush().LevelRushStorange()) return std::nullopt;
     return Rush().CurProgress();
   }
-  int TokenCollect() const override { return Rush().Pending(); }
+  int TokenCollect() const override { return Rush().GetLevelRushProgress(); }
   void ShowPreview(Node& anchor, int from, int to) override {
     const auto layout = ResourcesManager::Instance().LoadResource<Layout>(ActivityLevelRushContants::Preview);
     if (!layout) return;

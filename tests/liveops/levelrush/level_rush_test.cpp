@@ -48,7 +48,7 @@ class LevelRushTest : public EngineTest {
   void Win() {
     rush.ActiveActivityGuid();
     rush.LevelComplete();
-    rush.AddProgress(rush.Pending());
+    rush.AddProgress(rush.GetLevelRushProgress());
   }
   void CloseRewardWindows() {
     while (const auto window = UIManager::Instance().GetOpenedWindowByPath("Prefabs/Home/CommonGetRewardBox")) {
@@ -85,6 +85,17 @@ TEST_F(LevelRushTest, AReachedBoxStopsTheClimbUntilItIsPaidOnce) {
   EXPECT_TRUE(rush.IsRewardBox(5));
   Win();
   EXPECT_EQ(rush.CurProgress(), 6);
+}
+
+TEST_F(LevelRushTest, InItsRewardTimeTheRushPopsOnlyForABoxDue) {
+  Open();
+  EXPECT_TRUE(rush.CanAutoPop());
+  game.Skip(1.5 * kHour / 1000);
+  ASSERT_TRUE(rush.IsActivityInReward());
+  EXPECT_FALSE(rush.CanAutoPop());
+  rush.DebugAddProgress(5);
+  EXPECT_TRUE(rush.CanAutoPop());
+  EXPECT_EQ(rush.GetRewards(rush.GetLevelRushData(5)->RewardBoxId), rush.GetCurrRewards());
 }
 
 TEST_F(LevelRushTest, OnlyNormalAndCollectingWinsCountAndOnlyOnceTheWindowWasSeen) {
