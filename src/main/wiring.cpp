@@ -36,6 +36,7 @@
 #include "liveops/winstreak/win_streak_config.h"
 #include "modes/asmr/register.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
+#include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/screw/register.h"
 #include "modes/screw/screens/register.h"
@@ -108,6 +109,7 @@ void WireGame() {
   RegisterSandyTreasure();
   ScrewScripts::RegisterSMActivityHelper();
   ScrewScripts::RegisterSMThreeGiftPack();
+  ScrewScripts::RegisterSMSandyTreasure();
 }
 
 }  // namespace velmora

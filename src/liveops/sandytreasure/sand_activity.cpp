@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/scenes/scene_fsm.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/log.h"
 #include "framework/events/game_events.h"
@@ -91,8 +92,38 @@ void SandTreasureActivity::OnGameWinEvt(const Game::EventData&) {
   isPlayHomeBtnAni = true;
 }
 
+bool SandTreasureActivity::DeclinesPopups() { return !_rules.IsOpen() || IsActivityInReward() || _rules.IsFinished(); }
+
+bool SandTreasureActivity::CanShowUIPop() {
+  uiPopOpened = false;
+  if (!SceneFsm::Instance().IsInHome() || DeclinesPopups()) return false;
+  if (StorageSandyTreasure().IsOpenActivityJoinUI()) return false;
+  BITileSandytreasureIconPop(kFromPopup);
+  ExecuteActivityChange();
+  uiPopOpened = true;
+  return true;
+}
+
+bool SandTreasureActivity::CanShowUIMain() {
+  if (!SceneFsm::Instance().IsInHome() || DeclinesPopups()) return false;
+  StorageSandyTreasureActivity& record = StorageSandyTreasure();
+  if (!record.IsOpenActivityJoinUI() || uiPopOpened) {
+    ExecuteActivityChange();
+    return false;
+  }
+  if (record.UiPopTime() != 0 && CommonUtils::IsSameDayWithToday(record.UiPopTime())) return false;
+  record.SetUiPopTime(static_cast<uint64_t>(APIManager::Instance().GetServerTime()));
+  ExecuteActivityChange();
+  BITileSandytreasureIconPop(kFromMain);
+  return true;
+}
+
+Args SandTreasureActivity::GetPopOpenParams() { return {kJoinForm, true}; }
+
+Args SandTreasureActivity::GetMainOpenParams() { return {true}; }
+
 bool SandTreasureActivity::CanShowUI() {
-  if (!_rules.IsOpen() || IsActivityInReward() || _rules.IsFinished()) return false;
+  if (DeclinesPopups()) return false;
   StorageSandyTreasureActivity& record = StorageSandyTreasure();
   if (!record.IsOpenActivityJoinUI()) {
     OpenPop(true, kJoinForm);
@@ -111,10 +142,12 @@ void SandTreasureActivity::ReceiveChestReward(int index, const ResList& rewards)
   StorageSandyTreasure().GetChestsIndex().Add(index);
 }
 
-void SandTreasureActivity::OpenMain(bool isPop) { UIManager::Instance().OpenWindow(_traits.layouts.main, isPop, {}); }
+void SandTreasureActivity::OpenMain(bool isPop) {
+  UIManager::Instance().OpenWindow(_traits.layouts.main, isPop, {isPop});
+}
 
 void SandTreasureActivity::OpenPop(bool isPop, int showType) {
-  UIManager::Instance().OpenWindow(_traits.layouts.pop, isPop, {showType});
+  UIManager::Instance().OpenWindow(_traits.layouts.pop, isPop, {showType, isPop});
 }
 
 void SandTreasureActivity::OpenInfo() { UIManager::Instance().OpenWindow(_traits.layouts.info, false, {}); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "economy/wallet/res_data.h"
+#include "engine/core/args.h"
 #include "engine/core/ref.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/sandytreasure/sand_model.h"
@@ -46,6 +47,13 @@ class SandTreasureActivity : public ActivityEntityBase {
   bool IsPlaying();
   // On the way home: the join popup until the player has joined, then the main window once a day.
   bool CanShowUI();
+  // The same as two checks of a home queue that opens the windows itself: the join popup's, which comes first, and
+  // the main window's, which never accepts in the pass that showed the join popup.
+  bool CanShowUIPop();
+  bool CanShowUIMain();
+  // What the queue opens them with: the join form, and that the queue opened them.
+  static Args GetPopOpenParams();
+  static Args GetMainOpenParams();
   // Pays the chest and records it.
   void ReceiveChestReward(int index, const ResList& rewards);
   // The level about to be played counts when it is won.
@@ -81,12 +89,15 @@ class SandTreasureActivity : public ActivityEntityBase {
  private:
   void InitUI();
   bool InWindow() { return IsActivityOpened() || IsActivityInReward(); }
+  // Closed, in its reward time or done: no popup of either kind.
+  bool DeclinesPopups();
   std::vector<Ref<Node>>& Lent(SandPoolKind kind);
   std::string_view PoolPath(SandPoolKind kind) const;
 
   const SandTraits& _traits;
   SandTreasureRules _rules;
   bool _uiRegistered = false;
+  bool uiPopOpened = false;
   std::vector<Ref<Node>> sandObjs, sourceObjs, targetObjs, itemAniObjs, chestAniObjs;
 };
 

@@ -167,6 +167,7 @@ void SandTreasureRules::UpdateActivityState() {
       Record(), GetCommon() != nullptr, [&] { return IsOpen(); },
       [&] {
         InitConfigHubData();
+        if (_traits.redrawsRewardGroup) Record().SetRewardGroupID(0);
         InitModel();
       });
 }

@@ -112,7 +112,7 @@ class SandTreasureRules {
 
  private:
   StorageSandyTreasureActivity& Record() const { return _host.record(); }
-  ActivityOpening Opening() const { return ActivityOpening::Of(*_curActivity); }
+  ActivityOpening Opening() const { return ActivityOpening::Of(*_curActivity, _traits.levels); }
   void DrawPools();
   std::shared_ptr<SandItems> BuildItems(int layer, const SandyTreasure::SandyPool& pool);
 

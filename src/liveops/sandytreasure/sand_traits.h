@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "home/lobby/lobby_kinds.h"
+#include "liveops/core/activities/activity_opening.h"
 #include "network/analytics/game_bi_manager.h"
 
 // What makes one sand treasure differ from another: its names, tables, art, level events and a few numbers. The
@@ -67,6 +68,17 @@ struct SandTraits {
   ItemChangeReason rewardReason;
   GameEventType iconEvent, rewardsEvent, iconPopEvent, clickEvent, getShovelEvent;
   LeftAuxItemBaseSortType leftSortType;
+
+  // Which levels the opening thresholds count.
+  ActivityOpening::Levels levels = ActivityOpening::Levels::Tile;
+  // Whether arming a new run draws its chests' reward group afresh.
+  bool redrawsRewardGroup = false;
+  // Whether an item's silhouette is its own ("coin_shadow") rather than one of each box ("wood_coin").
+  bool shadowOfItem = false;
+  // The join popup's hide.
+  std::string_view popHideState = "ArcheryPop_hide";
+  // The preview popup's play: the mode's next level, when the player may start one.
+  void (*playFromPreview)() = nullptr;
 };
 
 }  // namespace velmora

@@ -1,7 +1,9 @@
+#include "app/scenes/scene_fsm.h"
 #include "framework/events/event_enum.h"
 #include "framework/events/game_event_names.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
+#include "game/tile/props/m3_game_helper.h"
 #include "liveops/sandytreasure/sand_activity.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
@@ -64,6 +66,10 @@ const SandTraits kTileSandTreasure{
     .clickEvent = GameEventType::GameEventTileSandytreasureClick,
     .getShovelEvent = GameEventType::GameEventTileSandytreasureGetshovel,
     .leftSortType = LeftAuxItemBaseSortType::SandyTreasure,
+    .playFromPreview =
+        [] {
+          if (M3GameHelper::IsPlayCheck()) SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+        },
 };
 
 }  // namespace velmora

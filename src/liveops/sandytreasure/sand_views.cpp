@@ -136,7 +136,7 @@ void P_SandyTreasureTargetItemBase::PrivateAwake() {
 void P_SandyTreasureTargetItemBase::UpdateData(const std::string& boxResId, SandItem* item) {
   itemData = item;
   if (!itemData) return;
-  ShowSprite(*m_BG, boxResId + "_" + itemData->resId);
+  ShowSprite(*m_BG, Traits().shadowOfItem ? itemData->resId + "_shadow" : boxResId + "_" + itemData->resId);
   Node& silhouette = *m_BG->GetNode();
   silhouette.SetLocalPosition(Vec3(itemData->targetShowPos, 0));
   silhouette.SetLocalEulerAngles({0, 0, itemData->targetShowAngle});

@@ -18,7 +18,6 @@
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_animation.h"
-#include "game/tile/props/m3_game_helper.h"
 #include "liveops/sandytreasure/sand_views.h"
 #include "storage/records/activities/streak_records.h"
 #include "ui/localization/localization_manager.h"
@@ -46,6 +45,7 @@ void SandTreasurePop::PrivateAwake() {
 
 void SandTreasurePop::OnOpenWindow(const Args& args) {
   if (args.Size() > 0) showType = args[0].Get<int>();
+  isPop = args.Size() > 1 && args[1].Get<bool>();
   if (showType == kJoinForm) Treasure().StorageSandyTreasure().SetIsOpenActivityJoinUI(true);
   const bool join = showType != kPreviewForm;
   Child<LocalizeTextMeshProUGUI>("Root/e_PlayBtn/e_Text")
@@ -66,16 +66,16 @@ void SandTreasurePop::OnClick_CloseBtn() {
 }
 
 Routine SandTreasurePop::CloseAfterHide(bool play) {
-  if (animator) co_await CommonUtils::PlayAnimation(animator, "ArcheryPop_hide");
+  if (animator) co_await CommonUtils::PlayAnimation(animator, std::string(_traits.popHideState));
   isPlayingAnim = false;
   CloseWindowWithinUIMgr(true, play ? Bind(this, &SandTreasurePop::OnPlay) : Action<>());
 }
 
 void SandTreasurePop::OnPlay() {
   if (showType != kPreviewForm) {
-    Treasure().OpenMain(true);
-  } else if (M3GameHelper::IsPlayCheck()) {
-    SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+    Treasure().OpenMain(isPop);
+  } else if (_traits.playFromPreview) {
+    _traits.playFromPreview();
   }
 }
 

@@ -41,6 +41,8 @@ class SandTreasurePop : public UIWindowController {
   Ref<Animator> animator;
   bool isPlayingAnim = false;
   int showType = 0;
+  // The home's queue opened it.
+  bool isPop = false;
 };
 
 // The rules, from the main window.

@@ -88,11 +88,9 @@ void CheckPool(const Json& pool, const std::set<int>& sides, Refuse& refuse) {
   }
 }
 
-}  // namespace
-
-void CheckSandTreasure(Packer& packer) {
+void CheckSandTreasureFile(Packer& packer, const char* path) {
   packer.Try(nullptr, [&] {
-    const Asset* asset = packer.FindAsset("Configs/UserGroup/activity_sandytreasure", "text");
+    const Asset* asset = packer.FindAsset(path, "text");
     if (!asset) return;
     const Json table = Json::Parse(packer.Bytes(*asset));
     const auto refuse = [&](const std::string& message) { packer.Error({asset->origin}, message); };
@@ -102,6 +100,14 @@ void CheckSandTreasure(Packer& packer) {
       CheckPool(pool, found == sides.end() ? std::set<int>{} : found->second, refuse);
     }
   });
+}
+
+}  // namespace
+
+void CheckSandTreasure(Packer& packer) {
+  for (const char* path : {"Configs/UserGroup/activity_sandytreasure", "Configs/UserGroup/sm_activity_sandytreasure"}) {
+    CheckSandTreasureFile(packer, path);
+  }
 }
 
 }  // namespace velmora::pack

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include "drive/driver.h"
+#include "framework/events/game_event_names.h"
+#include "framework/events/game_events.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
+#include "network/api_manager.h"
+#include "proto/activity.pb.h"
+#include "storage/records/activities/streak_records.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+
+// The screw treasure on its shipped rows, seen from 3 passed screw levels and open from 5, at the screw home.
+class ScrewSandTreasure : public testing::Test {
+ protected:
+  ScrewSandTreasure() {
+    game.EnterLobby();
+    Passed(6);
+  }
+
+  static void Passed(int levels) { StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(levels); }
+  // A run that started two hours ago; `hoursLeft` 0 puts it in its reward time.
+  void List(const std::string& id, int hoursLeft = 1) {
+    proto::SGetResActivities list;
+    const int64_t now = APIManager::Instance().GetServerTime();
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id(id);
+    entry.set_activity_type(treasure.Guid());
+    entry.set_start_time(now - 2 * kHour);
+    entry.set_end_time(hoursLeft > 0 ? now + hoursLeft * kHour : now - kHour / 2);
+    entry.set_reward_end_time(now + 2 * kHour);
+    ActivityManager::Instance().ParseActivityServerData(list);
+    treasure.UpdateActivityState();
+    game.Step(2);
+  }
+  // A screw level starts and is won; the win is counted before the activities hear of it.
+  static void PlayAndWin() {
+    auto& levels = Game::EventManager::Instance().M3GameDispatcher();
+    levels.DispatchEvent(Game::M3GameEvent::M3_LEVEL_START_SM);
+    auto& record = *StorageManager::GetStorage<StorageScrewMatch>();
+    record.SetCurLevel(record.CurLevel() + 1);
+    levels.DispatchEvent(Game::M3GameEvent::M3_GAME_VICTORY_SM);
+  }
+  StorageSandyTreasureActivity& Record() { return treasure.StorageSandyTreasure(); }
+
+  Driver game;
+  SandTreasureActivity& treasure = SMActivitySandyTreasureManager::Instance();
+};
+
+TEST_F(ScrewSandTreasure, EveryWonScrewLevelFromTheOpenLevelOnEarnsTheNextShovelsOfItsTable) {
+  Passed(2);
+  List("sm_sand_a");
+  EXPECT_FALSE(treasure.Rules().IsPreviewOpen()) << "seen from 3 passed levels";
+  Passed(3);
+  treasure.UpdateActivityState();
+  EXPECT_TRUE(treasure.Rules().IsPreviewOpen());
+  EXPECT_FALSE(treasure.Rules().IsOpen());
+  EXPECT_EQ(treasure.Rules().GetOpenLevel(), "6");
+
+  Passed(5);
+  treasure.UpdateActivityState();
+  ASSERT_TRUE(treasure.Rules().IsOpen());
+  const int table = Record().ShovelID();
+  const std::vector<int> shovels = table == 1 ? std::vector<int>{4, 3, 5} : std::vector<int>{5, 4, 4};
+  int held = 0;
+  for (const int earned : shovels) {
+    PlayAndWin();
+    held += earned;
+    EXPECT_EQ(Record().ShovelNum(), held);
+    EXPECT_EQ(treasure.homeShowShovelNum, earned);
+  }
+  EXPECT_TRUE(Record().IsOpenActivityJoinUI()) << "a counted win joins";
+}
+
+TEST_F(ScrewSandTreasure, NothingIsEarnedInTheRewardTimeWhenAChestCanStillBeClaimed) {
+  List("sm_sand_b");
+  Record().SetCurProgerss(1);
+  List("sm_sand_b", 0);
+  ASSERT_TRUE(treasure.IsActivityInReward());
+  PlayAndWin();
+  EXPECT_EQ(Record().ShovelNum(), 0);
+  EXPECT_TRUE(treasure.Rules().IsShowEntrance()) << "chest 1 waits";
+  treasure.ReceiveChestReward(0, treasure.Rules().GetResDataByIndex(0));
+  EXPECT_FALSE(treasure.Rules().IsShowEntrance());
+}
+
+TEST_F(ScrewSandTreasure, TheHomeQueueShowsTheJoinPopupOrTheMainWindowAndTheLatterOnceADay) {
+  List("sm_sand_c");
+  ASSERT_TRUE(treasure.Rules().IsOpen());
+  // The queue asks both in one pass.
+  EXPECT_TRUE(treasure.CanShowUIPop());
+  EXPECT_FALSE(treasure.CanShowUIMain()) << "not in the pass that showed the join popup";
+  Record().SetIsOpenActivityJoinUI(true);
+  EXPECT_FALSE(treasure.CanShowUIPop());
+  EXPECT_TRUE(treasure.CanShowUIMain());
+  EXPECT_FALSE(treasure.CanShowUIPop());
+  EXPECT_FALSE(treasure.CanShowUIMain()) << "once a day";
+  EXPECT_EQ(SandTreasureActivity::GetPopOpenParams().Size(), 2u);
+}
+
+// Arming the run again, after its conditions failed for a while, draws its chests anew, away from the last run's.
+TEST_F(ScrewSandTreasure, ArmingARunDrawsItsRewardGroupAgain) {
+  List("sm_sand_d");
+  ASSERT_TRUE(Record().IsActivityUnlock());
+  const int drawn = Record().RewardGroupID();
+  ASSERT_TRUE(drawn == 1 || drawn == 2);
+  Record().SetIsActivityUnlock(false);
+  treasure.UpdateActivityState();
+  EXPECT_TRUE(Record().IsActivityUnlock());
+  EXPECT_EQ(Record().RewardGroupID(), 3 - drawn);
+  EXPECT_EQ(StorageManager::GetStorage<StorageM3Game>()->SMSandyTreasureLastRewardGroupId(), 3 - drawn);
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
