@@ -1,3 +1,6 @@
+#include <map>
+#include <memory>
+
 #include "framework/events/event_enum.h"
 #include "framework/events/game_event_names.h"
 #include "liveops/battle_pass/pass_activity.h"
@@ -80,10 +83,12 @@ const PassTraits kBattleCatPass{
     .sortKey = RightAuxItemBaseSortType::BattleCatPass,
 };
 
+// One pass for each description, made on first use and kept for the app's life.
 PassActivity& PassActivity::Of(const PassTraits& traits) {
-  static PassActivity battlePass(kBattlePass);
-  static PassActivity battleCatPass(kBattleCatPass);
-  return &traits == &kBattleCatPass ? battleCatPass : battlePass;
+  static std::map<const PassTraits*, std::unique_ptr<PassActivity>> passes;
+  std::unique_ptr<PassActivity>& pass = passes[&traits];
+  if (!pass) pass = std::make_unique<PassActivity>(traits);
+  return *pass;
 }
 
 }  // namespace velmora

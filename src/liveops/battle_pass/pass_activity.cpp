@@ -67,8 +67,9 @@ void PassActivity::InitServerDataFinish() {
 
 void PassActivity::InitUI() {
   if (std::exchange(_uiRegistered, true)) return;
-  for (const std::string_view path : {_traits.layouts.main, _traits.layouts.help, _traits.layouts.buy}) {
-    UIManager::Instance().AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
+  for (const std::string_view path : {_traits.layouts.rewardBox, _traits.layouts.main, _traits.layouts.help,
+                                      _traits.layouts.buy, _traits.layouts.bought}) {
+    if (!path.empty()) UIManager::Instance().AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
   }
   LevelEvents().AddEvent(_traits.winEvent, Bind(this, &PassActivity::OnEventGameVictory));
 }
@@ -171,6 +172,7 @@ bool PassActivity::ShowActive() const {
 }
 
 bool PassActivity::IsShowEntrance() const {
+  if (!_traits.rewardTimeNeedsClaims) return ShowActive();
   auto& self = const_cast<PassActivity&>(*this);
   if (!PassesOpenConditions()) return false;
   if (self.IsActivityOpened(false)) return true;
@@ -180,8 +182,10 @@ bool PassActivity::IsShowEntrance() const {
 
 bool PassActivity::CanShowUI() {
   if (!IsShowEntrance() || CommonUtils::IsSameDayWithToday(StorageBattlePass().PopupTimeStampMs())) return false;
+  // Where the home queue opens the window, the check answers only for a window that can open now.
+  if (!_traits.popupOpensWindow && (!SceneFsm::Instance().IsInHome() || !IsEnable())) return false;
   StorageBattlePass().SetPopupTimeStampMs(static_cast<uint64_t>(Clock::UnixMilliseconds()));
-  OpenMainUI(true);
+  if (_traits.popupOpensWindow) OpenMainUI(true);
   ExecuteActivityChange();
   return true;
 }
@@ -213,6 +217,12 @@ void PassActivity::ShowRewardUI(ResList resDatas, Action<> finishCallback) {
   if (!window) return;
   window->SetTitle("");
   window->SetButtonText(kContinueKey);
+}
+
+void PassActivity::ShowChestUI(int showType, int chestIconId, ResList resDatas, Action<> finishCallback) {
+  if (_traits.layouts.rewardBox.empty()) return ShowRewardUI(std::move(resDatas), std::move(finishCallback));
+  UIManager::Instance().OpenWindow(_traits.layouts.rewardBox,
+                                   {showType, chestIconId, std::move(resDatas), std::move(finishCallback)});
 }
 
 void PassActivity::FlyItem(Vec3 from, Node* parent, int itemId, int itemNum, Action<> action) {
@@ -279,8 +289,13 @@ void PassActivity::OnBuySuccess(const BaseEvent& evt) {
 }
 
 void PassActivity::GrantGoldPass() {
-  CommonUtils::OpenCommonConfirmWindow({.DescString = Localized(kActivateTip)});
+  if (_traits.layouts.bought.empty()) {
+    CommonUtils::OpenCommonConfirmWindow({.DescString = Localized(kActivateTip)});
+  } else {
+    UIManager::Instance().OpenWindow(_traits.layouts.bought);
+  }
   SetBuyGoldPass(true);
+  if (_traits.onGoldPass) _traits.onGoldPass();
   EventDispatcher::Instance().DispatchEvent(_traits.events.bought);
 }
 

@@ -34,7 +34,7 @@ class PassActivity : public ActivityEntityBase {
  public:
   explicit PassActivity(const PassTraits& traits);
 
-  // The pass of those traits: one of the two of the tile game.
+  // The pass of those traits.
   static PassActivity& Of(const PassTraits& traits);
 
   const PassTraits& Traits() const { return _traits; }
@@ -84,6 +84,8 @@ class PassActivity : public ActivityEntityBase {
   void OpenBuyWindow();
   // The rewards were paid already; the window only shows them.
   void ShowRewardUI(ResList resDatas, Action<> finishCallback);
+  // A claimed chest (show type 0, with its icon) or the final box (1, icon −1) opening over its rewards, already paid.
+  void ShowChestUI(int showType, int chestIconId, ResList resDatas, Action<> finishCallback);
   // A label with the item's icon and amount that rises from `from` and fades out.
   void FlyItem(Vec3 from, Node* parent, int itemId, int itemNum, Action<> action = {});
 

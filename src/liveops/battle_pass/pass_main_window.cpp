@@ -36,6 +36,8 @@ void PassMainWindow::PrivateAwake() {
   OnClick("Root/CloseButton", Bind(this, &PassMainWindow::OnClick_Close));
   OnClick("Root/Button/Gold/Bg", Bind(this, &PassMainWindow::OnClick_BuyGoldPass));
   OnClick("Root/Button/Collect/Bg", Bind(this, &PassMainWindow::OnClick_CollectAllReward));
+  if (Find("Root/ChooseGroup/Gold/Gold/Bg"))
+    OnClick("Root/ChooseGroup/Gold/Gold/Bg", Bind(this, &PassMainWindow::OnClick_BuyGoldPass));
   _slider = Child<Slider>("Root/ChooseGroup/Free/Slider");
   _counterText = Child<LocalizeTextMeshProUGUI>("Root/ChooseGroup/Free/Slider/CountText");
   _levelText = Child<LocalizeTextMeshProUGUI>("Root/ChooseGroup/Free/CountText");
@@ -118,13 +120,14 @@ int PassMainWindow::GetFirstShowIndex() const {
   if (GuideSubSystem::Instance().IsShowingGuide()) return kGuideShowIndex;
   const PassModel& model = Pass().Model();
   int index = model.GetFirstClaimableIndex();
-  if (index == 0) index = model.GetNextLevel() - 1;
-  return std::max(index, 0) + 1;
+  if (index == _traits.noClaimable) index = model.GetNextLevel() - 1;
+  return std::max(index, 0) + _traits.firstShowOffset;
 }
 
 float PassMainWindow::GetCellSize(int index) const {
-  if (index == 0) return kTitleHeight;
-  return index == static_cast<int>(_rewardList.size()) ? kChestHeight : kLevelHeight;
+  const PassRowHeights& heights = _traits.rowHeights;
+  if (index == 0) return heights.title;
+  return index == static_cast<int>(_rewardList.size()) ? heights.chest : heights.level;
 }
 
 TableView_TM::Cell PassMainWindow::GetCell(int index) {
@@ -158,7 +161,11 @@ void PassMainWindow::OnCellMove(TableView_TM::Cell, int) {
 }
 
 void PassMainWindow::RefreshUI() {
-  Child("Root/Button/Gold")->SetActive(!Pass().BuyGoldPass() && Pass().IsEnable());
+  const bool enabled = Pass().IsEnable(), bought = Pass().BuyGoldPass();
+  Child("Root/Button/Gold")->SetActive(!bought && enabled);
+  // The offer and owned badges beside the progress, where the layout has them.
+  if (const Ref<Node> offer = Find("Root/ChooseGroup/Gold/Gold")) offer->SetActive(enabled && !bought);
+  if (const Ref<Node> owned = Find("Root/ChooseGroup/Gold/Gold0")) owned->SetActive(enabled && bought);
   Child("Root/Button/Collect")->SetActive(Pass().Model().CalculateCaimableCount() > 0);
 }
 
@@ -207,6 +214,7 @@ void PassMainWindow::OnClick_Help() {
 
 void PassMainWindow::OnClick_Close() {
   if (std::exchange(_closing, true)) return;
+  if (_traits.closesAtOnce) return CloseWindowWithinUIMgr();
   CloseWithAnimator();
 }
 

@@ -23,9 +23,6 @@ class Slider;
 // gold pass offer. What is claimed while it is open is shown again, merged, when it closes.
 class PassMainWindow : public UIWindowController {
  public:
-  // Heights of the title, of a level and of the final chest.
-  static constexpr float kTitleHeight = 238, kLevelHeight = 240, kChestHeight = 520;
-
   PassActivity& Pass() const;
   const PassTraits& Traits() const { return _traits; }
 

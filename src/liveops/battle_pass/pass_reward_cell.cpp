@@ -27,6 +27,8 @@ constexpr auto kClickSound = "sfx_button_m";
 // A cell this high on the screen or higher shows its bubbles below the reward.
 constexpr float kBubbleBelowFrom = -2;
 constexpr float kPreviewOffset = 30, kChestPreviewOffset = 10;
+// How the chest window shows a claim: a row's chest, or the final box.
+constexpr int kChestShow = 0, kFinalBoxShow = 1;
 
 void Show(const Node& root, std::string_view path, bool shown) { root.Child(path)->SetActive(shown); }
 
@@ -82,20 +84,24 @@ Ref<Node> PassRewardCell::GetFreeBtnRect() const { return Child("Root/Free"); }
 void PassRewardCell::SetSibling(int index) { OwnNode().SetSiblingIndex(index); }
 
 void PassRewardCell::SetRewardData(const PassReward& row) {
+  const PassModel& model = Pass().Model();
   RefreshItemShow(*Child("Root/Free"), row.NormalRewardId.empty() ? 0 : row.NormalRewardId[0],
-                  row.NormalRewardNum.empty() ? 0 : row.NormalRewardNum[0], row.FreeChestIconId);
+                  row.NormalRewardNum.empty() ? 0 : row.NormalRewardNum[0], row.FreeChestIconId,
+                  model.GetFreeRewardState(row.Id) == RewardState::Received);
   RefreshItemShow(*Child("Root/Gold"), row.GoldRewardID.empty() ? 0 : row.GoldRewardID[0],
-                  row.GoldRewardNum.empty() ? 0 : row.GoldRewardNum[0], row.PayChestIconId);
+                  row.GoldRewardNum.empty() ? 0 : row.GoldRewardNum[0], row.PayChestIconId,
+                  model.GetGoldRewardState(row.Id) == RewardState::Received);
   Show(OwnNode(), "Root/Gold/RewardGroup/InfiniteTag", false);
 }
 
-void PassRewardCell::RefreshItemShow(Node& side, int id, int cnt, int chestIcon) {
+void PassRewardCell::RefreshItemShow(Node& side, int id, int cnt, int chestIcon, bool received) {
   const Ref<Node> group = side.Child("RewardGroup");
   for (const std::string_view name : {"InfiniteTag", "Text", "TagImage", "Countless"}) Show(*group, name, false);
   const Ref<Image> icon = group->Child<Image>("Icon");
   if (chestIcon >= 1) {
-    icon->SetSprite(
-        ResourcesManager::Instance().GetSpriteVariant(_traits.atlas, "UI_treasurechest_" + std::to_string(chestIcon)));
+    const std::string sprite = _traits.chestSprite ? _traits.chestSprite(chestIcon, received)
+                                                   : "UI_treasurechest_" + std::to_string(chestIcon);
+    icon->SetSprite(ResourcesManager::Instance().GetSpriteVariant(_traits.atlas, sprite));
     return;
   }
   const ResData amount(id, cnt);
@@ -225,7 +231,7 @@ void PassRewardCell::ClaimedFreeReward() {
                         row->NormalRewardId[0], row->NormalRewardNum[0]);
   }
   const PassTraits& traits = _traits;
-  pass.ShowRewardUI(paid, [&traits] {
+  pass.ShowChestUI(kChestShow, row->FreeChestIconId, paid, [&traits] {
     const bool atLevelOne = PassActivity::Of(traits).Model().GetCurLvele() == 1;
     GuideSubSystem& guides = GuideSubSystem::Instance();
     if ((!traits.guidesAtLevelOneOnly || atLevelOne) && !guides.isFinished(traits.helpGuide)) {
@@ -245,7 +251,7 @@ void PassRewardCell::ClaimedGoldReward() {
     return pass.FlyItem(Child("Root/Gold/RewardGroup/Icon")->Position(), parentView ? &parentView->OwnNode() : nullptr,
                         row->GoldRewardID[0], row->GoldRewardNum[0]);
   }
-  pass.ShowRewardUI(paid, {});
+  pass.ShowChestUI(kChestShow, row->PayChestIconId, paid, {});
 }
 
 void PassRewardCell::OnCyclicClaimButtonClicked() {
@@ -257,7 +263,7 @@ void PassRewardCell::OnCyclicClaimButtonClicked() {
     case RewardState::Claimable: break;
   }
   pass.BIClaimRewards(curConf->Id, kGoldReward);
-  pass.ShowRewardUI(pass.Model().ClaimableReward(curConf->Id, kGoldReward), {});
+  pass.ShowChestUI(kFinalBoxShow, -1, pass.Model().ClaimableReward(curConf->Id, kGoldReward), {});
 }
 
 }  // namespace velmora

@@ -39,7 +39,7 @@ class PassRewardCell : public TableViewCell_TM {
   PassActivity& Pass() const;
   void OnRefresh();
   void SetRewardData(const PassReward& row);
-  void RefreshItemShow(Node& side, int id, int cnt, int chestIcon);
+  void RefreshItemShow(Node& side, int id, int cnt, int chestIcon, bool received);
   void RefRewardState();
   void RefItemState();
   void RefreshCyclicBoxShow();

@@ -12,6 +12,7 @@
 
 namespace velmora {
 
+class Node;
 class StorageActivity;
 
 using PassRecords = StorageDictionary<std::string, StorageBattlePassActivity>;
@@ -34,6 +35,17 @@ struct PassLayouts {
   std::string_view flyItem;
   // Empty for a pass that has no gold pass reward window.
   std::string_view reward = {};
+  // The window shown once the gold pass is bought; empty: the activation notice.
+  std::string_view bought = {};
+  // The chest that opens over a claimed chest or the final box; empty: the common reward window.
+  std::string_view rewardBox = {};
+};
+
+// The heights of the main window's rows: the title, a level and the final chest.
+struct PassRowHeights {
+  float title = 238;
+  float level = 240;
+  float chest = 520;
 };
 
 // The events that a pass raises on the global bus.
@@ -91,6 +103,24 @@ struct PassTraits {
   // Whether the claimed event carries the kind of claim: 1 a single free claim, 2 a single gold one, 0 any other.
   bool claimCarriesKind = false;
   PassRepin repin = PassRepin::OnceWhenMappingOpens;
+
+  // In the reward time the entrance, the home popup and the shop's offer also need a reward to claim, or a player far
+  // enough for the gold pass still to pay; otherwise having opened the main window is enough.
+  bool rewardTimeNeedsClaims = true;
+  // Whether the home popup's check opens the main window itself; otherwise the home queue opens it.
+  bool popupOpensWindow = true;
+  // What else the gold pass gives as it is granted, after it is marked bought.
+  void (*onGoldPass)() = nullptr;
+  // The main window centres the row this far past the first claimable level.
+  int firstShowOffset = 1;
+  PassRowHeights rowHeights = {};
+  // A chest's sprite in the atlas by its icon id and whether it is open; null: "UI_treasurechest_<id>".
+  std::string (*chestSprite)(int chestIcon, bool opened) = nullptr;
+  // Whether the main and purchase windows close at once, without their animation.
+  bool closesAtOnce = false;
+  // The store that sells the gold pass: its price text and its purchase; null: the main store's.
+  std::string (*price)(int shopId) = nullptr;
+  void (*purchase)(int shopId, Node* asker) = nullptr;
 };
 
 // The two passes of the tile game.

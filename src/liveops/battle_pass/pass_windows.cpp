@@ -45,7 +45,13 @@ void PassBuyWindow::PrivateAwake() {
 void PassBuyWindow::OnOpenWindow(const Args&) {
   shopId = Pass().GetShopId();
   Child("Root/TagReward")->SetActive(false);
-  Write(OwnNode(), "Root/ConfirmButton/Text", ShopModel::Instance().GetPrice(shopId));
+  const std::string price = _traits.price ? _traits.price(shopId) : ShopModel::Instance().GetPrice(shopId);
+  Write(OwnNode(), "Root/ConfirmButton/Text", price);
+  // A button with a plain price label shows that one.
+  if (Find("Root/ConfirmButton/PriceText")) {
+    Write(OwnNode(), "Root/ConfirmButton/PriceText", price);
+    Child("Root/ConfirmButton/Text")->SetActive(false);
+  }
   RefreshRewardUI();
   Update();
   if (!std::exchange(_listening, true)) {
@@ -62,6 +68,7 @@ void PassBuyWindow::OnDestroy() {
 void PassBuyWindow::RefreshRewardUI() {
   const Ref<Node> item = Child("Root/Main/RewardGroup/Item1");
   item->SetActive(false);
+  if (const Ref<Node> slots = Find("Root/Main/RewardGroup_New")) return FillRewardSlots(*slots);
   const Node& root = OwnNode();
   for (const auto& [id, amount] : Pass().Model().GetGoldRewards()) {
     const ResData reward(id, amount);
@@ -86,6 +93,23 @@ void PassBuyWindow::RefreshRewardUI() {
   }
 }
 
+// The k-th slot shows the k-th summed gold reward; slots beyond them hide, and rewards beyond the slots are not shown.
+void PassBuyWindow::FillRewardSlots(Node& slots) {
+  const auto rewards = Pass().Model().GetGoldRewards();
+  auto next = rewards.begin();
+  for (int k = 0; k < slots.ChildCount(); ++k) {
+    Node& slot = *slots.ChildAt(k);
+    slot.SetActive(next != rewards.end());
+    if (next == rewards.end()) continue;
+    const ResData reward(next->first, next->second);
+    slot.Child<Image>("Icon")->SetSprite(reward.GetIconSprite());
+    Write(slot, "NumberText", "x" + reward.GetNumStr());
+    slot.Child("Tips")->SetActive(false);
+    ++next;
+  }
+  slots.SetActive(true);
+}
+
 void PassBuyWindow::Update() {
   Write(OwnNode(), "Root/TimeGroup/Text", CommonUtils3::FormatPropItemTime(Pass().GetActivityLeftTime(), true));
 }
@@ -93,7 +117,11 @@ void PassBuyWindow::Update() {
 void PassBuyWindow::OnConfirmButtonClicked() {
   AudioManager::Instance().PlaySound(kClickSound);
   if (Pass().IsShowEntrance()) {
-    ShopModel::Instance().Purchase(shopId, std::nullopt, &OwnNode());
+    if (_traits.purchase) {
+      _traits.purchase(shopId, &OwnNode());
+    } else {
+      ShopModel::Instance().Purchase(shopId, std::nullopt, &OwnNode());
+    }
     Pass().BIGoldpassPurchase();
     return;
   }
@@ -101,7 +129,10 @@ void PassBuyWindow::OnConfirmButtonClicked() {
   EventDispatcher::Instance().DispatchEvent(_traits.events.buyFailed);
 }
 
-void PassBuyWindow::OnCloseButtonClicked() { CloseWithAnimator(); }
+void PassBuyWindow::OnCloseButtonClicked() {
+  if (_traits.closesAtOnce) return CloseWindowWithinUIMgr();
+  CloseWithAnimator();
+}
 
 void PassBuyWindow::OnBuySuccess(const BaseEvent& evt) {
   if (evt.datas.Size() < 3 || !evt.datas[0].Is<RowPtr<TableShop>>()) return;

@@ -27,6 +27,7 @@ class PassBuyWindow : public UIWindowController {
 
   PassActivity& Pass() const;
   void RefreshRewardUI();
+  void FillRewardSlots(Node& slots);
   void OnConfirmButtonClicked();
   void OnCloseButtonClicked();
   void OnBuySuccess(const BaseEvent& evt);
