@@ -36,6 +36,7 @@
 #include "liveops/winstreak/win_streak_config.h"
 #include "modes/asmr/register.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
+#include "modes/screw/activities/contests_register.h"
 #include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/screw/register.h"
@@ -84,6 +85,7 @@ void WireGame() {
   RegisterItemLook();
   RegisterScrew();
   RegisterScrewScreens();
+  ScrewScripts::RegisterScrewContests();
   RegisterTripleMatch();
   RegisterAsmr();
   RegisterTripleMatchScreens();

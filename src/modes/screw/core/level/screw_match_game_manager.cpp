@@ -31,6 +31,7 @@
 #include "framework/device/device_helper.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "framework/events/game_events.h"
 #include "home/lobby/home_views.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
@@ -270,6 +271,8 @@ void ScrewMatchGameManager::EnterGame(bool isReply) {
   gameScreen = NewFromLayout(kGameScreen, parent.Get());
   gameGoRoot = gameScreen->Find("Root");
   _playTimesAtEntry = LocalPlayTimes();
+  Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_GOLFVS_LEVEL_START_SM,
+                                                                  {.Boolean = isReply});
   InitData();
   InitEvent();
   Time::SetTimeScale(1);
@@ -1035,15 +1038,25 @@ void ScrewMatchGameManager::OnGameWin(const Game::EventData&) {
   if (!IsPushLevel() && !energy.IsEnergyUnlimited()) energy.AddEnergy(1, {});
   inGameData->SetGameState(EGameState::Win);
   LevelComplete();
-  // The win is counted already: the activities read the next level's number.
-  Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_GAME_VICTORY_SM);
-  EventDispatcher::Instance().DispatchEvent(EventEnum::OnLevelIndexChange);
-  // TODO(modes/screw/activities): the duel's win.
+  // A won level of a running duel battle goes through the duel's windows, which hand over to the victory later.
+  if (isDuelBattle && isDuelBattle()) {
+    Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_GOLFVS_LEVEL_WIN_SM);
+    return;
+  }
+  DisposeGameWin();
+}
+
+// The win is counted already: the activities read the next level's number.
+void ScrewMatchGameManager::DisposeGameWin() {
+  Game::EventDispatcher& level = Game::EventManager::Instance().M3GameDispatcher();
+  level.DispatchEvent(Game::M3GameEvent::M3_GAME_VICTORY_SM);
   if (screwLevelWindows.IsWired()) {
     screwLevelWindows->OpenVictory();
   } else {
     StartRoutine(LeaveEndedLevel(_attempt, EGameBackToHomeType::FromVictory));
   }
+  level.DispatchEvent(Game::M3GameEvent::M3_GAME_NORMAL_VICTORY_SM);
+  EventDispatcher::Instance().DispatchEvent(EventEnum::OnLevelIndexChange);
 }
 
 void ScrewMatchGameManager::OnGameFail(const Game::EventData& data) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/ports.h"
+#include "engine/core/callback.h"
 #include "engine/core/ordered_map.h"
 #include "engine/core/ref.h"
 #include "engine/routines/routine.h"
@@ -46,6 +47,11 @@ class ScrewMatchGameManager : public Component {
   void OnDestroyGameScreen();
   // The box row slides in; the game window asks for it when it opens.
   void PlayScrewBoxEnterAni();
+
+  // Whether a duel battle runs, asked as a level is won; the duel answers it.
+  static inline Callback<bool()> isDuelBattle;
+  // The normal end of a won level: the victory window between the two victory events.
+  void DisposeGameWin();
 
   int GetCurLevel() const;
   int GetRealCurLevelId() const;

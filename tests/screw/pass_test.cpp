@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "app/scenes/scene_fsm.h"
+#include "drive/activity_listing.h"
+#include "economy/wallet/user_data.h"
+#include "engine/timing/clock.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/game_event_names.h"
+#include "framework/events/game_events.h"
+#include "liveops/battle_pass/pass_activity.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/activities/pass/screw_pass.h"
+#include "modes/screw/core/configs/screw_global_config.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
+#include "storage/records/storage_screw_match.h"
+#include "support/live_test.h"
+#include "ui/interface.h"
+#include "ui/windows/home_popup_queue.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+constexpr int64_t kOpen = 14 * 24 * kHour, kRewardTime = 2 * 24 * kHour;
+constexpr int kGoldPassRow = 60;
+
+// The screw pass on its shipped rows, for a player past the screw levels that open it.
+class ScrewPassTest : public LiveTest {
+ protected:
+  ScrewPassTest() {
+    GlobalConfigManager::Instance().InitTableConfigs();
+    LaunchSubSystem<UserData>();
+    StartInterface("en");
+    ActivityManager::Instance();
+    pass.ConfigModule().InitConfig(std::nullopt, {});
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
+    At(kHour);
+    ListActivity({.id = "smbp_1",
+                  .type = std::string(kScrewPass.activityType),
+                  .endsIn = kOpen,
+                  .rewardsEndIn = kOpen + kRewardTime,
+                  .from = kStart});
+    Step(2);
+  }
+  ~ScrewPassTest() override { EnergyModel::isUseBattlePassMax = {}; }
+
+  static void At(int64_t sinceStart) { APIManager::Instance().SaveServerTime(kStart + sinceStart); }
+  static void Raise(std::string_view event) { Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(event); }
+  // As the screw store announces a payment of that row.
+  static void Pay(int shopId) {
+    const auto row = GlobalConfigManager::Instance().GetTableShopByID(shopId);
+    EventDispatcher::Instance().DispatchEventImmediately(ShopModel::kPaidEvent, {row, nullptr, nullptr});
+    Step(2);
+  }
+  StorageBattlePassActivity& Record() { return pass.StorageBattlePass(); }
+
+  static constexpr int64_t kStart = 1'760'000'000'000;
+  PassActivity& pass = ScrewPass();
+};
+
+TEST_F(ScrewPassTest, OnlyTheScrewNormalVictoryCounts) {
+  ASSERT_TRUE(pass.IsEnable());
+  Raise(Game::M3GameEvent::M3_GAME_NORMAL_VICTORY_SM);
+  Raise(Game::M3GameEvent::M3_GAME_NORMAL_VICTORY);
+  Raise(Game::M3GameEvent::M3_GAME_VICTORY_SM);
+  Raise(Game::M3GameEvent::M3_GOLFVS_LEVEL_WIN_SM);
+  EXPECT_EQ(Record().PassCount(), 1) << "the tile win, the screw level end and a duel win count nowhere here";
+
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(3);
+  EXPECT_FALSE(pass.IsEnable()) << "the screw levels passed open it, not the tile ones";
+}
+
+TEST_F(ScrewPassTest, TheGoldPassLiftsTheLivesCapFillsThemAndShowsItsWindow) {
+  EnergyModel& lives = EnergyModel::Instance();
+  const int plainCap = lives.MaxEnergy();
+  EXPECT_EQ(pass.TryGetShopId(), kGoldPassRow);
+  EXPECT_TRUE(screwPassOffers->IsShowBattlePassReviveItem());
+
+  Pay(kGoldPassRow);
+  EXPECT_TRUE(Record().IsBuy());
+  EXPECT_EQ(lives.MaxEnergy(), 8) << "the raised cap";
+  EXPECT_GT(lives.MaxEnergy(), plainCap);
+  EXPECT_EQ(lives.EnergyNumber(), 8) << "filled to it";
+  EXPECT_TRUE(UIManager::Instance().GetOpenedWindowByPath(kScrewPass.layouts.bought));
+  EXPECT_FALSE(pass.TryGetShopId());
+  EXPECT_FALSE(screwPassOffers->GoldPassShopId());
+  EXPECT_FALSE(screwPassOffers->IsShowBattlePassReviveItem());
+
+  At(kOpen + kRewardTime + kHour);
+  EXPECT_EQ(lives.MaxEnergy(), plainCap) << "the cap falls back once the pass is over";
+}
+
+TEST_F(ScrewPassTest, ClaimsCarryTheirKind) {
+  Record().SetIsBuy(true);
+  Record().SetPassCount(pass.GetRewardList()[2]->UnlockLevelNum);
+  std::vector<int> kinds;
+  EventDispatcher::Instance().AddEventListener(
+      kScrewPass.events.claimed, [&kinds](const BaseEvent& e) { kinds.push_back(e.datas[0].Get<int>()); });
+  PassModel& model = pass.Model();
+  model.ClaimableReward(1, 0, 1);
+  model.ClaimableReward(1, 1, 2);
+  model.CollectAllReward();
+  Step(2);
+  EXPECT_EQ(kinds, (std::vector<int>{1, 2, 0, 0, 0, 0}));
+  EXPECT_EQ(model.GetFirstClaimableIndex(), -1) << "nothing left";
+}
+
+TEST_F(ScrewPassTest, ThePopupWaitsForTheHomeAndInTheRewardTimeAJoinedPlayerStillSeesThePass) {
+  ASSERT_FALSE(SceneFsm::Instance().IsInHome());
+  EXPECT_FALSE(pass.CanShowUI());
+  EXPECT_EQ(Record().PopupTimeStampMs(), 0u) << "a day's popup is not spent away from home";
+
+  At(kOpen + kHour);
+  ASSERT_TRUE(pass.IsActivityInReward());
+  EXPECT_FALSE(pass.IsShowEntrance());
+  pass.SetIsJoinGame(true);
+  EXPECT_TRUE(pass.IsShowEntrance()) << "nothing to claim, yet a joined player still sees it";
+  EXPECT_TRUE(screwPassOffers->IsShowBattlePassReviveItem());
+  Raise(Game::M3GameEvent::M3_GAME_NORMAL_VICTORY_SM);
+  EXPECT_EQ(Record().PassCount(), 0) << "no counting in the reward time";
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
