@@ -17,6 +17,7 @@
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/config_hub/config_module.h"
+#include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/screens/activity_ports.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
@@ -48,7 +49,7 @@ void ScrewPurchase(int shopId, Node* asker) { ShopModel::Instance().Purchase(sho
 }  // namespace
 
 const PassTraits kScrewPass{
-    .activityType = "SM_OPS_EVENT_TYPE_ACTIVITY_BATTLE_PASS",
+    .activityType = SMActivityTypes::BattlePass,
     .configModule = "sm_config_activity_battle_pass",
     .configFallback = "Configs/UserGroup/sm_activity_battle_pass",
     .releaseVersionMin = 50,
@@ -177,6 +178,11 @@ struct ScrewPassOffers final : ScrewPassOffersPort {
   std::optional<int> GoldPassShopId() const override { return ScrewPass().TryGetShopId(); }
 };
 
+struct ScrewPassShop final : PassShopPort {
+  std::optional<int> TryGetShopId() const override { return ScrewPass().TryGetShopId(); }
+  void OpenBuyWindow() override { ScrewPass().OpenBuyWindow(); }
+};
+
 }  // namespace
 
 void RegisterScrewPass() {
@@ -185,6 +191,7 @@ void RegisterScrewPass() {
   RegisterComponent<ActivityBattlePassItem>("SMActivityBattlePassItem");
   RegisterComponent<SMBattlePassInletController>("SMBattlePassInletController");
   RegisterComponent<UIReviveGoldPass>("SMUIReviveGoldPass");
+  RegisterComponent<UIActivityBattlePassShopItem>("ScrewScripts.UIActivityBattlePassShopItem");
   PassActivity& pass = ScrewPass();
   RegisterConfigModule(pass.ConfigModule());
   RegisterActivity(pass);
@@ -195,7 +202,9 @@ void RegisterScrewPass() {
     return pass.IsEnable() && pass.BuyGoldPass();
   };
   screwPassOffers.Emplace<ScrewPassOffers>();
-  // TODO(modes/screw/activities): the pass's entry on the screw home's right side bar, by its type.
+  screwPassShop.Emplace<ScrewPassShop>();
+  SMActivityHelper::RightHomeEntries().Fill(SMActivityTypes::BattlePass,
+                                            [](Node* parent) { return PassInlet::CreateHomeUI(kScrewPass, parent); });
 }
 
 }  // namespace velmora::ScrewScripts

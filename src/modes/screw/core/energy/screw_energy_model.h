@@ -11,7 +11,7 @@ namespace velmora::ScrewScripts {
 class EnergyModel : public Manager<EnergyModel>, public Lives {
  public:
   // Whether the mode's gold pass is active, which lifts the cap to "MaxUserEnergyUp".
-  // TODO(modes/screw/activities): the screw pass sets it, and fills the lives to the raised cap when it is bought.
+  // The screw pass answers it, and fills the lives to the raised cap when its gold pass is bought.
   static inline Callback<bool()> isUseBattlePassMax;
 
   int BuyEnergyCoin() const;

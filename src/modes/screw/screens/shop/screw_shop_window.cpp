@@ -5,6 +5,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "network/analytics/game_bi_manager.h"
@@ -83,8 +84,10 @@ void UIShopMainController::AddCell(const RowPtr<velmora::TableShop>& row) {
     cell->AddCfg(row, Traits());
     return;
   }
-  // TODO(modes/screw/activities): the screw pass's gold-pass cell.
-  if (ShopModel::IsType(*row, StoreProductType::ActivityBattlePass)) return;
+  if (ShopModel::IsType(*row, StoreProductType::ActivityBattlePass)) {
+    velmora::UIShopMainController::AddCell<UIActivityBattlePassShopItem>(UIActivityBattlePassShopItem::kPath, row);
+    return;
+  }
   velmora::UIShopMainController::AddCell(row);
 }
 
