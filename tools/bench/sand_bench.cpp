@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <string>
 
 #include "bench/started_game.h"
+#include "bench/thread_clock.h"
 #include "engine/scene/engine.h"
 #include "framework/core/sub_system.h"
 #include "game/tile/progress/level_group_system.h"
@@ -47,13 +47,14 @@ SandTreasureActivity& OpenOnLayer(int layer) {
   StorageSandyTreasureActivity& record = treasure.StorageSandyTreasure();
   record.SetIsOpenActivityJoinUI(true);
   record.SetGuideIsComplete(true);
-  record.SetShovelNum(999);
   return treasure;
 }
 
-// Puts the record back on `layer` with all but one cell of its items dug; answers that cell.
+// Puts the record back on `layer` with all but one cell of its items dug, and shovels in hand for every visit that a
+// run may time (a run of more visits than shovels would otherwise end in the refused dig); answers that cell.
 int AlmostDug(SandTreasureActivity& treasure, int layer) {
   StorageSandyTreasureActivity& record = treasure.StorageSandyTreasure();
+  record.SetShovelNum(999);
   record.SetCurProgerss(layer);
   treasure.Rules().ClearCurProgressInfo();
   treasure.Rules().InitModel();
@@ -104,7 +105,7 @@ void OpenSandTreasureWindow(benchmark::State& state) {
 BENCHMARK(OpenSandTreasureWindow)->Unit(benchmark::kMillisecond);
 
 // Digs layer 3's last cell in a window opened for it and plays on until the next board has slid in. The slowest
-// frame, or nothing when the layer did not pass.
+// frame in CPU time, or nothing when the layer did not pass.
 std::optional<double> Slide(SandTreasureActivity& treasure) {
   constexpr int kMostFrames = 400;
   const int cell = AlmostDug(treasure, 3);
@@ -113,13 +114,13 @@ std::optional<double> Slide(SandTreasureActivity& treasure) {
   const auto dig = board ? board->Require<P_SandyTreasureBase>()->Cell(cell) : nullptr;
   if (!dig) return std::nullopt;
   const Ref<Node> mask = window->Find("Root/e_Mask");
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadCpuSeconds();
   dig->OnClick_Btn();
-  double slowest = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  double slowest = ThreadCpuSeconds() - start;
   for (int frame = 0; frame < kMostFrames; ++frame) {
-    const auto before = std::chrono::steady_clock::now();
+    const double before = ThreadCpuSeconds();
     Engine::Instance().Step();
-    slowest = std::max(slowest, std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    slowest = std::max(slowest, ThreadCpuSeconds() - before);
     if (treasure.StorageSandyTreasure().CurProgerss() == 4 && !mask->ActiveSelf()) break;
   }
   const bool passed = treasure.StorageSandyTreasure().CurProgerss() == 4 && !mask->ActiveSelf();
@@ -128,12 +129,14 @@ std::optional<double> Slide(SandTreasureActivity& treasure) {
 }
 
 // The slowest frame from the dig that finds layer 3's last item until the 8 × 8 board has slid in, on a second
-// visit. The budget is 4 ms a frame; `made` counts the pooled parts that the timed visits made.
+// visit. The budget is 4 ms a frame; `made` counts the pooled parts that the timed visits made, and `worst_ms` is the
+// slowest frame of all the timed visits.
 void SlideToTheLastLayer(benchmark::State& state) {
   const StartedGame game("sandytreasure");
   SandTreasureActivity& treasure = OpenOnLayer(3);
   if (!Slide(treasure)) state.SkipWithError("the layer did not pass");
   const int made = SandTreasureActivity::PartsMade();
+  double worst = 0;
   for (auto _ : state) {
     const std::optional<double> slowest = Slide(treasure);
     if (!slowest) {
@@ -141,8 +144,10 @@ void SlideToTheLastLayer(benchmark::State& state) {
       break;
     }
     state.SetIterationTime(*slowest);
+    worst = std::max(worst, *slowest);
   }
   state.counters["made"] = SandTreasureActivity::PartsMade() - made;
+  state.counters["worst_ms"] = worst * 1e3;
 }
 BENCHMARK(SlideToTheLastLayer)->UseManualTime()->Unit(benchmark::kMillisecond);
 
