@@ -79,8 +79,6 @@ struct BullsEyeConfigManager : ConfigModule<BullsEyeConfigManager> {
 };
 
 // The sheet of the contest's own entry, which nothing reads.
-struct ActivityBullsEyeConfigManager : ActivitySubModules, Singleton<ActivityBullsEyeConfigManager> {
-  ActivityBullsEyeConfigManager() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
-};
+struct ActivityBullsEyeConfigManager : PublicConfigSheets, Singleton<ActivityBullsEyeConfigManager> {};
 
 }  // namespace velmora

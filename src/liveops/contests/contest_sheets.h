@@ -32,8 +32,6 @@ struct ContestModule : ConfigModule<Self> {
 };
 
 // What a contest's own entry in the activity list carries: a sheet that nothing reads.
-struct PublicConfigSheets : ActivitySubModules {
-  PublicConfigSheets() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
-};
+using PublicConfigSheets = velmora::PublicConfigSheets;
 
 }  // namespace velmora::ContestSheets

@@ -45,8 +45,6 @@ struct LevelRushConfigManager : ConfigModule<LevelRushConfigManager> {
 };
 
 // What the rush's own entry in the activity list carries.
-struct ActivityLevelRushConfigManager : ActivitySubModules, Singleton<ActivityLevelRushConfigManager> {
-  ActivityLevelRushConfigManager() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
-};
+struct ActivityLevelRushConfigManager : PublicConfigSheets, Singleton<ActivityLevelRushConfigManager> {};
 
 }  // namespace velmora

@@ -24,14 +24,7 @@ struct ActivityConfig {
 };
 
 // The k-th row of a group pays the k-th basket.
-struct RewardsMushroom {
-  int Id = 0;
-  int RewardGroupId = 0;
-  std::vector<int> RewardIds;
-  std::vector<int> Nums;
-
-  FIELDS(RewardsMushroom, Id, RewardGroupId, RewardIds, Nums);
-};
+using RewardsMushroom = GroupRewards;
 
 }  // namespace velmora::Mushroom
 
@@ -45,8 +38,6 @@ struct MushroomConfigManager : ConfigModule<MushroomConfigManager> {
   }
 };
 
-struct ActivityMushroomConfigManager : ActivitySubModules, Singleton<ActivityMushroomConfigManager> {
-  ActivityMushroomConfigManager() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
-};
+struct ActivityMushroomConfigManager : PublicConfigSheets, Singleton<ActivityMushroomConfigManager> {};
 
 }  // namespace velmora

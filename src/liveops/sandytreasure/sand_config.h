@@ -61,14 +61,7 @@ struct ShovelData {
 };
 
 // The k-th row of a group pays the k-th chest.
-struct RewardsTreasure {
-  int Id = 0;
-  int RewardGroupId = 0;
-  std::vector<int> RewardIds;
-  std::vector<int> Nums;
-
-  FIELDS(RewardsTreasure, Id, RewardGroupId, RewardIds, Nums);
-};
+using RewardsTreasure = GroupRewards;
 
 // A sand treasure's module of the config hub; each mode names its own.
 template <class T>
@@ -83,10 +76,7 @@ class SandConfigModule : public ConfigModule<T> {
   }
 };
 
-// What the activity's own entry in the server's list carries: a sheet that nothing reads.
-struct ActivityConfigSheets : ActivitySubModules {
-  ActivityConfigSheets() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
-};
+using ActivityConfigSheets = PublicConfigSheets;
 
 }  // namespace velmora::SandyTreasure
 

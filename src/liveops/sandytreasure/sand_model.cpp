@@ -161,34 +161,18 @@ Vec2 SandTreasureRules::FormatStringToVector2(std::string_view text) {
   return Vec2(0);
 }
 
-void SandTreasureRules::UpdateActivityState() {
-  if (!_curActivity) return;
-  Opening().UpdateState(
-      Record(), GetCommon() != nullptr, [&] { return IsOpen(); },
-      [&] {
-        InitConfigHubData();
-        if (_traits.redrawsRewardGroup) Record().SetRewardGroupID(0);
-        InitModel();
-      });
-}
-
-bool SandTreasureRules::IsPreviewOpen() {
-  return _curActivity && Opening().IsPreviewOpen(_host.inWindow(), Record().IsActivityCanPreview());
-}
-
-bool SandTreasureRules::IsOpen() {
-  return _curActivity && Opening().IsOpen(_host.inWindow(), Record().IsActivityUnlock());
+// An unlock chooses the config row anew and builds the model; a treasure that draws its chests' reward group afresh
+// for each new run forgets the last one first.
+void SandTreasureRules::Rechoose() {
+  InitConfigHubData();
+  if (_traits.redrawsRewardGroup) Record().SetRewardGroupID(0);
+  InitModel();
 }
 
 bool SandTreasureRules::IsShowEntrance() {
   if (!IsPreviewOpen() && !IsOpen()) return false;
   if (_host.inReward() && !IsHaveReward()) return false;
   return !IsFinished();
-}
-
-std::string SandTreasureRules::GetOpenLevel() {
-  const bool shown = IsPreviewOpen() || IsOpen();
-  return shown ? Opening().OpenLevelText(true) : std::string();
 }
 
 std::optional<int> SandTreasureRules::GetLogicOpenLevel() const {

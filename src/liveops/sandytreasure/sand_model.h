@@ -10,7 +10,7 @@
 #include "economy/wallet/res_data.h"
 #include "engine/core/math.h"
 #include "liveops/core/activities/activity_choice.h"
-#include "liveops/core/activities/activity_opening.h"
+#include "liveops/core/activities/opening_steps.h"
 #include "liveops/sandytreasure/sand_config.h"
 #include "liveops/sandytreasure/sand_traits.h"
 
@@ -45,7 +45,7 @@ struct SandHost {
   std::function<bool()> inReward;
 };
 
-class SandTreasureRules {
+class SandTreasureRules : public OpeningSteps<SandTreasureRules> {
  public:
   // The last layer: layers and chests are 0 to 4.
   static constexpr int allProgress = 4;
@@ -63,17 +63,11 @@ class SandTreasureRules {
   bool SetUp();
   void InitConfigHubData();
   void InitModel();
-  // After each activity list and scene change: shows, then opens the treasure.
-  void UpdateActivityState();
 
   const SandyTreasure::ActivityConfig* Current() const { return _curActivity.get(); }
   RowPtr<SandyTreasure::Mapping> GetCommon();
 
-  bool IsPreviewOpen();
-  bool IsOpen();
   bool IsShowEntrance();
-  // The level at which it opens, as text; empty unless it shows or is open.
-  std::string GetOpenLevel();
   std::optional<int> GetLogicOpenLevel() const;
 
   // −1 without a config row or anything to draw from.
@@ -111,8 +105,11 @@ class SandTreasureRules {
   static Vec2 FormatStringToVector2(std::string_view text);
 
  private:
+  friend OpeningSteps<SandTreasureRules>;
   StorageSandyTreasureActivity& Record() const { return _host.record(); }
   ActivityOpening Opening() const { return ActivityOpening::Of(*_curActivity, _traits.levels); }
+  bool InWindow() const { return _host.inWindow(); }
+  void Rechoose();
   void DrawPools();
   std::shared_ptr<SandItems> BuildItems(int layer, const SandyTreasure::SandyPool& pool);
 

@@ -30,14 +30,7 @@ struct ActivityConfig {
 };
 
 // The k-th row of a group pays the k-th box.
-struct RewardsBallon {
-  int Id = 0;
-  int RewardGroupId = 0;
-  std::vector<int> RewardIds;
-  std::vector<int> Nums;
-
-  FIELDS(RewardsBallon, Id, RewardGroupId, RewardIds, Nums);
-};
+using RewardsBallon = GroupRewards;
 
 // A ladder's module of the config hub; each ladder names its own.
 template <class T>
@@ -50,10 +43,7 @@ class LadderConfigModule : public ConfigModule<T> {
   }
 };
 
-// What the ladder's own entry in the activity list carries: a sheet that nothing reads.
-struct ActivityConfigSheets : ActivitySubModules {
-  ActivityConfigSheets() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
-};
+using ActivityConfigSheets = PublicConfigSheets;
 
 }  // namespace velmora::StreakLadder
 

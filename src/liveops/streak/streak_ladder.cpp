@@ -47,31 +47,8 @@ void StreakLadderRules::InitModel() {
 
 RowPtr<StreakLadder::Mapping> StreakLadderRules::GetCommon() { return FirstRow(_commons.Get(_traits.config())); }
 
-void StreakLadderRules::UpdateActivityState() {
-  if (!_curActivity) return;
-  Opening().UpdateState(
-      Record(), GetCommon() != nullptr, [&] { return IsOpen(); },
-      [&] {
-        InitConfigHubData();
-        InitModel();
-      });
-}
-
-bool StreakLadderRules::IsPreviewOpen() {
-  return _curActivity && Opening().IsPreviewOpen(_host.inWindow(), Record().IsActivityCanPreview());
-}
-
-bool StreakLadderRules::IsOpen() {
-  return _curActivity && Opening().IsOpen(_host.inWindow(), Record().IsActivityUnlock());
-}
-
 bool StreakLadderRules::IsShowEntrance() {
   return (IsPreviewOpen() || IsOpen()) && !_host.inReward() && !IsAdvanceEnd();
-}
-
-std::string StreakLadderRules::GetOpenLevel() {
-  const bool shown = IsPreviewOpen() || IsOpen();
-  return shown ? Opening().OpenLevelText(true) : std::string();
 }
 
 bool StreakLadderRules::Playing() { return IsOpen() && !_host.inReward() && !IsAdvanceEnd(); }

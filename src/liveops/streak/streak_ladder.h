@@ -9,7 +9,7 @@
 #include "economy/wallet/res_data.h"
 #include "home/lobby/lobby_kinds.h"
 #include "liveops/core/activities/activity_choice.h"
-#include "liveops/core/activities/activity_opening.h"
+#include "liveops/core/activities/opening_steps.h"
 #include "liveops/streak/streak_config.h"
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/activities/streak_records.h"
@@ -86,7 +86,7 @@ struct LayerData {
 // How a level was left without a win.
 enum class LadderQuit { ForceQuit = 0, FailedQuit = 1, FailedReplay = 2, Replay = 3 };
 
-class StreakLadderRules {
+class StreakLadderRules : public OpeningSteps<StreakLadderRules> {
  public:
   static constexpr int initLayerNum = 1;
 
@@ -97,17 +97,11 @@ class StreakLadderRules {
   bool SetUp();
   void InitConfigHubData();
   void InitModel();
-  // After each activity list and scene change: shows, then opens the ladder.
-  void UpdateActivityState();
 
   const StreakLadder::ActivityConfig* Current() const { return _curActivity.get(); }
   RowPtr<StreakLadder::Mapping> GetCommon();
 
-  bool IsPreviewOpen();
-  bool IsOpen();
   bool IsShowEntrance();
-  // The level at which the ladder opens, as text; empty unless it shows or is open.
-  std::string GetOpenLevel();
   // Open, outside its reward time, unfinished, and the level counts: the level's result is the ladder's.
   bool Counts();
   // −1 without a config row or reward groups.
@@ -154,8 +148,14 @@ class StreakLadderRules {
   bool isResetLayerNum = false;
 
  private:
+  friend OpeningSteps<StreakLadderRules>;
   StorageStreakBallonActivity& Record() const { return _host.record(); }
   ActivityOpening Opening() const { return ActivityOpening::Of(*_curActivity); }
+  bool InWindow() const { return _host.inWindow(); }
+  void Rechoose() {
+    InitConfigHubData();
+    InitModel();
+  }
   int Top() const { return _curActivity->LaayerData; }
   int BoxIndex(int layer) const;
   int BoxCount() const;

@@ -75,4 +75,9 @@ class ActivitySubModules {
   std::vector<Sheet> _sheets;
 };
 
+// What most activities' own entries carry: a sheet that nothing reads.
+struct PublicConfigSheets : ActivitySubModules {
+  PublicConfigSheets() { AddSheet<ActivityPublicConfig>("ActivityPublicConfig"); }
+};
+
 }  // namespace velmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "liveops/core/config_hub/config_module.h"
 
 // What the accessors of most modules have in common.
@@ -12,6 +14,17 @@ struct ActivityMapping {
   int ActivityId = 0;
 
   FIELDS(ActivityMapping, Id, UserGroup, ActivityId);
+};
+
+// The usual rewards sheet of a run's boxes: the rows of the group drawn for the run, in order, and the k-th of them
+// pays the k-th box.
+struct GroupRewards {
+  int Id = 0;
+  int RewardGroupId = 0;
+  std::vector<int> RewardIds;
+  std::vector<int> Nums;
+
+  FIELDS(GroupRewards, Id, RewardGroupId, RewardIds, Nums);
 };
 
 // Null when there is none.
