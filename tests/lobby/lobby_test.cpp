@@ -72,8 +72,9 @@ TEST_F(LobbyTest, TabsWaitForTheArrivalAndOnlyAGamesHomeIsRemembered) {
 // A profile from a game that has the screw mode remembers its home, which this game can neither play nor count.
 TEST_F(LobbyTest, AModeThatIsNotInTheGameNeitherOpensTheLobbyNorShowsMadeUpAmounts) {
   constexpr auto kScrewBars = "SMMainGroup/TopGroup/ResourcesGroup";
-  // A game without the screw levels.
+  // A game without the screw mode.
   screwScene.Set(nullptr);
+  screwLobby.Set(nullptr);
   game.BeforeEachFrame([] {
     if (!UIHomeMainController::mainController) Profile().SetLastuitype(static_cast<int>(UIType::SMHome));
   });

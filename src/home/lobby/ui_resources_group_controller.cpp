@@ -6,6 +6,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/utils.h"
@@ -50,13 +51,15 @@ void UIResourcesGroupController::Awake() {
   events.AddEventListener(EventEnum::InfiniteEnergyChanged, Bind(this, &Self::UpdateInfiniteEnergy));
 }
 
+Ref<Button> UIResourcesGroupController::BindAdd(std::string_view path, void (*open)()) {
+  return Lobby::OnClick(OwnNode(), path, [open] {
+    PlayButtonSound();
+    if (!GuideSubSystem::Instance().IsShowingGuide()) open();
+  });
+}
+
 void UIResourcesGroupController::InitForHomeUI() {
-  const auto bind = [this](std::string_view path, void (*open)()) {
-    Lobby::OnClick(OwnNode(), path, [open] {
-      PlayButtonSound();
-      if (!GuideSubSystem::Instance().IsShowingGuide()) open();
-    });
-  };
+  const auto bind = [this](std::string_view path, void (*open)()) { BindAdd(path, open); };
   bind("CurrencyBarGroup0/ButtonAdd", [] {
     if (!UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIShop)) Lobby::OpenShop(false, "lobby");
   });
@@ -76,8 +79,10 @@ void UIResourcesGroupController::UpdateUI() {
 
 // In the home, what is won flies to its bar, and is counted when it lands.
 void UIResourcesGroupController::UpdateInLevel() {
-  if (SceneFsm::Instance().GetCurrSceneType() == StatusType::Game) UpdateUI();
+  if (InLevel()) UpdateUI();
 }
+
+bool UIResourcesGroupController::InLevel() const { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; }
 
 void UIResourcesGroupController::MoneyAnim(ResourceId resId, int subNum, float time) {
   if (!TextOf(resId)) return;
@@ -120,7 +125,7 @@ void UIResourcesGroupController::ShowLives(const Lives& lives) {
   InitMoney(Shown().energy, std::min(lives.EnergyNumber(), lives.MaxEnergy()));
   Child(kEnergyHint)->SetActive(excess > 0);
   Lobby::SetText(*Child(kEnergyHint), "Text", std::to_string(excess));
-  Child(kEnergyAdd)->SetActive(!isFull);
+  Child(kEnergyAdd)->SetActive(!isFull && !isOpenShop);
   Lobby::SetText(OwnNode(), kEnergyTime,
                  isFull ? Localized("UI_store_energy_full_text") : Countdown(lives.LeftAutoAddEnergyTime()));
   _energyShowType = EnergyShowType::NextAddCountDown;

@@ -6,6 +6,7 @@
 
 namespace velmora {
 
+class Button;
 class Lives;
 class LocalizeTextMeshProUGUI;
 
@@ -35,13 +36,20 @@ class UIResourcesGroupController : public Component {
 
   virtual Currencies Shown() const;
   virtual const Lives& GetLives() const;
+  // While this holds, what the wallet gains is counted at once.
+  virtual bool InLevel() const;
 
   void Awake() override;
   void OnEnable() override { StartRoutine(RefreshEverySecond()); }
+  // The "+" button at that path plays the click and, unless a guide shows, opens its window.
+  Ref<Button> BindAdd(std::string_view path, void (*open)());
+  void UpdateInLevel();
+
+  // Keeps the energy's "+" hidden: its shop is open, or it is the shop's own row.
+  bool isOpenShop = false;
 
  private:
   Routine RefreshEverySecond();
-  void UpdateInLevel();
   void ShowLives(const Lives& lives);
   void ShowUnlimitedLives(int64_t millisecondsLeft);
   Ref<LocalizeTextMeshProUGUI> TextOf(ResourceId resId) const;

@@ -24,10 +24,21 @@ Game::EventDispatcher& UiEvents() { return Game::EventManager::Instance().UIEvtD
 
 }  // namespace
 
-void SideColumn::SetUp(std::string_view side) {
+const SideColumnTraits SideColumn::kTileColumns{
+    .home = LobbyPaths::kTileHome,
+    .scrolls = true,
+    .fitMargin = 0,
+    .smallestScale = 0.7f,
+    .refitsOnResize = true,
+};
+
+void SideColumn::SetUp(std::string_view side, const SideColumnTraits& traits) {
   constexpr int kScrollMargin = 10;
-  const Ref<Node> home = Child(LobbyPaths::kTileHome);
+  _traits = &traits;
+  const Ref<Node> home = Child(traits.home);
   _auxTrans = home->Child(fmt::format("{0}ContentPar/{0}Content", side));
+  UiEvents().AddEvent(EventEnum::ACTIVITY_CHANGE, Bind(this, &SideColumn::RefreshUI));
+  if (!traits.scrolls) return;
   _seatPointObj = home->Find(fmt::format("{}Group/SeatPoint", side));
 
   const auto scroll = home->Child(fmt::format("{0}Group/{0}ScrollView", side))->GetOrAdd<MainAux_ScrollController>();
@@ -36,7 +47,6 @@ void SideColumn::SetUp(std::string_view side) {
   scroll->ScrollOffset = kScrollMargin;
 
   UiEvents().AddEvent(EventEnum::GOLD_COLLECTION_CHANGE, Bind(this, &SideColumn::RefreshSeatPoint));
-  UiEvents().AddEvent(EventEnum::ACTIVITY_CHANGE, Bind(this, &SideColumn::RefreshUI));
 }
 
 void SideColumn::Join(const Ref<Component>& entry) {
@@ -90,14 +100,14 @@ int SideColumn::GetChildCount() {
   return static_cast<int>(std::ranges::count_if(_auxTrans->ChildSpan(), &Node::ActiveSelf));
 }
 
-// Entries shrink so that more of them show, but never below a comfortable tap: on a short screen the rest scroll.
+// Entries shrink so that more of them show. Where the column scrolls, never below a comfortable tap: the rest scroll.
 void SideColumn::AdjustShowArea(int childCount) {
-  constexpr float kSmallestScale = 0.7f;
   const float room = _auxTrans->Parent()->GetRect()->Height();
   const bool countIsSame = std::exchange(_curUseChildCount, childCount) == childCount;
-  if (std::exchange(_fittedRoom, room) == room && countIsSame) return;
-  const auto needed = static_cast<float>(childCount * childHeight);
-  const float scale = room < needed ? std::max(room / needed, kSmallestScale) : 1;
+  const bool roomIsSame = std::exchange(_fittedRoom, room) == room;
+  if (countIsSame && (roomIsSame || !_traits->refitsOnResize)) return;
+  const auto needed = static_cast<float>(childCount * childHeight + _traits->fitMargin);
+  const float scale = room < needed ? std::max(room / needed, _traits->smallestScale) : 1;
   _auxTrans->SetLocalScale({scale, scale, 1});
 }
 

@@ -11,7 +11,21 @@ namespace velmora {
 
 class Aux_ItemBase;
 
-// A column of entries at the side of the tile game's home. It sits on the lobby's own node.
+// What one game's columns differ in.
+struct SideColumnTraits {
+  // The view under the lobby that holds the columns.
+  std::string_view home;
+  // With arrows that scroll a long column, and the golden tiles' seat above it.
+  bool scrolls;
+  // Added to the entries' height when they are fitted.
+  int fitMargin;
+  // 0: entries shrink as far as the column needs.
+  float smallestScale;
+  // A column whose height changes is fitted again, even for the same count.
+  bool refitsOnResize;
+};
+
+// A column of entries at the side of a game's home. It sits on the lobby's own node.
 class SideColumn : public SuperMainController {
  public:
   void Show() override { RefreshUI(); }
@@ -26,7 +40,8 @@ class SideColumn : public SuperMainController {
 
  protected:
   // `side` is "Left" or "Right".
-  void SetUp(std::string_view side);
+  void SetUp(std::string_view side, const SideColumnTraits& traits = kTileColumns);
+  static const SideColumnTraits kTileColumns;
   // An empty one is left out.
   void Join(const Ref<Component>& entry);
   void JoinFromSlot(std::string_view slot, Node* node);
@@ -46,6 +61,7 @@ class SideColumn : public SuperMainController {
   std::vector<Ref<Aux_ItemBase>> _auxItems;
   std::set<std::string> _activitiesWithEntry;
   Ref<Node> _seatPointObj;
+  const SideColumnTraits* _traits = &kTileColumns;
   int _curUseChildCount = 0;
   // The column's height when its entries were last fitted: a resized window fits them again.
   float _fittedRoom = 0;

@@ -1,5 +1,8 @@
 #include "modes/screw/register.h"
 
+#include <memory>
+#include <utility>
+
 #include "app/hubs.h"
 #include "app/ports.h"
 #include "configs/table_checks.h"
@@ -16,7 +19,11 @@
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
+#include "modes/screw/screens/activity_ports.h"
+#include "modes/screw/screens/home/entrance_ctrl.h"
 #include "modes/screw/screens/home/module_manager.h"
+#include "modes/screw/screens/home/screw_currency_bar.h"
+#include "modes/screw/screens/home/screw_side_bars.h"
 #include "network/analytics/ports.h"
 #include "sdk/ports.h"
 #include "storage/records/storage_screw_match.h"
@@ -39,9 +46,35 @@ struct ScrewSettings : ScrewSettingsPort {
   int GetNumValue(std::string_view key) const override { return GlobalConfigManager::Instance().GetNumValue(key); }
 };
 
-// The screw home's Play. Its entrances, bars and weekly widget come with the mode's screens.
-// TODO(modes/screw/screens): the home's side bars, currency bars, entrances and weekly challenge widget.
+// The screw home: its side bars, currency bars, fixed entrances, weekly widget and Play.
 struct ScrewLobby : ScrewLobbyPort {
+  Ref<SuperMainController> AddSideBar(Node& lobbyNode, AuxUIType side) override {
+    if (side == AuxUIType::SMLeft) return lobbyNode.Add<MainAux_LeftController>();
+    if (side == AuxUIType::SMRight) return lobbyNode.Add<MainAux_RightController>();
+    return nullptr;
+  }
+  Ref<velmora::UIResourcesGroupController> AddCurrencyBars(Node& group) override {
+    return group.GetOrAdd<UIResourcesGroupController>();
+  }
+  void CreateEntrances(Node& leftColumn, Node& rightColumn) override {
+    DisposeEntrances();
+    entrances = std::make_shared<EntranceCtrl>(leftColumn, rightColumn);
+    entrances->Start();
+  }
+  void UpdateEntrances() override {
+    if (entrances) entrances->UpdateEntrances();
+  }
+  void DisposeEntrances() override {
+    if (entrances) std::exchange(entrances, nullptr)->Dispose();
+  }
+  std::shared_ptr<EntranceCtrl> entrances;
+
+  bool NeedsWeeklyCollectItem() const override { return screwWeeklyChallenge->NeedsCollectItem(); }
+  void AddWeeklyWidget(Node& widget) override { screwWeeklyChallenge->AddWidget(widget); }
+  void RefreshWeeklyWidget(Node& widget) override { screwWeeklyChallenge->RefreshWidget(widget); }
+  void PlayWeeklyItemAnim(Node& widget) override { screwWeeklyChallenge->PlayItemAnim(widget); }
+  Routine MoveWeeklyProgress(Ref<Node> widget) override { return screwWeeklyChallenge->MoveProgress(widget); }
+
   bool SpendLifeForLevel(int curLevel) override {
     bool spent = false;
     ClientUtils::ConsumeResource(ResourceId::SMEnergy, 1, [&](bool) { spent = true; }, {}, true,

@@ -21,6 +21,7 @@
 #include "storage/storage_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/window_kinds.h"
 
 namespace velmora {
 
@@ -71,19 +72,34 @@ bool UISkipAdsController::CanShowUI() {
   return true;
 }
 
+const SkipAdsTraits UISkipAdsController::kTraits{
+    .closeButtons = {"Root/UIBg/WindowsGroup/ButtonClose", ""},
+    .hideState = UIAnimationConst::DisAppear,
+    .paidEvent = EventEnum::OnIAPItemPaid,
+    .store = []() -> ShopCore& { return ShopModel::Instance(); },
+    .configuredShopId =
+        [] {
+          const auto offer = AdConfigHandle::Instance().GetGlobalRemoveAd();
+          if (!offer) return 99;
+          _limitPerDay = offer->LimitPerDay;
+          return ShopIds::Has(ShopIds::kRemoveAds, offer->RemoveAdId) ? offer->RemoveAdId : 99;
+        },
+    .onOpened = nullptr,
+    .afterPaid = nullptr,
+};
+
 void UISkipAdsController::PrivateAwake() {
-  OnClick("Root/UIBg/WindowsGroup/ButtonClose", [this] { CloseWithAnimator(); });
-  OnClick("Root/UIBg/WindowsGroup/ButtonBuy", [this] { ShopModel::Instance().Purchase(_curRemoveAdShopID); });
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid,
-                                               Bind(this, &UISkipAdsController::OnIAPItemPaid));
-  const auto offer = AdConfigHandle::Instance().GetGlobalRemoveAd();
-  if (!offer) return;
-  _limitPerDay = offer->LimitPerDay;
-  if (ShopIds::Has(ShopIds::kRemoveAds, offer->RemoveAdId)) _curRemoveAdShopID = offer->RemoveAdId;
+  for (const std::string_view close : _traits.closeButtons) {
+    if (!close.empty()) OnClick(close, [this] { Hide(); });
+  }
+  OnClick("Root/UIBg/WindowsGroup/ButtonBuy", [this] { _traits.store().Purchase(_curRemoveAdShopID); });
+  EventDispatcher::Instance().AddEventListener(_traits.paidEvent, Bind(this, &UISkipAdsController::OnIAPItemPaid));
+  _curRemoveAdShopID = _traits.configuredShopId();
 }
 
 void UISkipAdsController::OnOpenWindow(const Args&) {
-  SetText("Root/UIBg/WindowsGroup/ButtonBuy/TextPrice", ShopModel::Instance().GetPrice(_curRemoveAdShopID));
+  SetText("Root/UIBg/WindowsGroup/ButtonBuy/TextPrice", _traits.store().GetPrice(_curRemoveAdShopID));
+  if (_traits.onOpened) _traits.onOpened(*this, _curRemoveAdShopID);
   ShowPurchaseState();
 }
 
@@ -95,14 +111,22 @@ void UISkipAdsController::ShowPurchaseState() {
 
 void UISkipAdsController::OnIAPItemPaid() {
   ShowPurchaseState();
-  CloseWithAnimator();
+  if (_traits.afterPaid) _traits.afterPaid();
+  Hide();
 }
+
+void UISkipAdsController::Hide() { CloseWithAnimator(_traits.hideState); }
+
+const NoMoneyTraits UIPopupNoMoneyController::kTraits{
+    .closeButton = "Root/WindowsGroup/ButtonClose",
+    .start = [](UIWindowController& window) { M3GameHelper::CheckLevelOrEnergyPlay(&window, window.Get<Animator>()); },
+};
 
 void UIPopupNoMoneyController::ShowUI() { UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupNoMoney); }
 
 void UIPopupNoMoneyController::PrivateAwake() {
-  OnClick("Root/WindowsGroup/ButtonClose", [this] { CloseWithAnimator(); });
-  OnClick("Root/WindowsGroup/ButtonStart", [this] { M3GameHelper::CheckLevelOrEnergyPlay(this, Get<Animator>()); });
+  OnClick(_traits.closeButton, [this] { CloseWithAnimator(); });
+  OnClick("Root/WindowsGroup/ButtonStart", [this] { _traits.start(*this); });
   Child<Image>("Root/WindowsGroup/MiddleGroup/CurrencyIcon")
       ->SetSprite(RoomManager::Instance().GetCurRoomKeyIcon(ResourceSubType::Big));
 }

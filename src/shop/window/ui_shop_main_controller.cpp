@@ -49,6 +49,7 @@ const ShopWindowTraits kMainShopWindow{
     .bundleOf = [](int shopId) { return Tables().GetTableBundleByShopID(shopId); },
     .record = []() -> StorageShop& { return ShopRows::Record(); },
     .inLevel = [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; },
+    .bars = [](Node& place) -> UIResourcesGroupController& { return *place.GetOrAdd<UIResourcesGroupController>(); },
     .coinCell = "Prefabs/Shop/CoinItem",
     .bundleCell = "Prefabs/Shop/BundleItem",
     .showMoreButton = "Prefabs/Shop/ButtonShowMore",
@@ -96,7 +97,7 @@ void UIShopMainController::OnOpenWindow(const Args&) {
   const Ref<Node> bars = Child("Root/TopGroup/ResourcesGroup");
   const bool inLevel = _traits.inLevel();
   bars->SetActive(inLevel);
-  if (inLevel) bars->GetOrAdd<UIResourcesGroupController>()->Show();
+  if (inLevel) _traits.bars(*bars).Show();
 }
 
 void UIShopMainController::OnCloseWindow(bool) { lobby->RestoreSortingOrder(); }

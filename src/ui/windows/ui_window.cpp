@@ -53,6 +53,10 @@ void UIWindow::CloseWindowWithinUIMgr(bool destroy, const Action<>& callback) {
 }
 
 void UIWindow::CloseWithAnimator(Action<> onClose, bool destroy) {
+  CloseWithAnimator(UIAnimationConst::DisAppear, std::move(onClose), destroy);
+}
+
+void UIWindow::CloseWithAnimator(std::string_view state, Action<> onClose, bool destroy) {
   const auto finish = [name = WindowName(), destroy, onClose = std::move(onClose)] {
     UIManager::Instance().CloseWindow(name, destroy);
     onClose();
@@ -60,7 +64,7 @@ void UIWindow::CloseWithAnimator(Action<> onClose, bool destroy) {
   const auto animator = Get<Animator>();
   if (!animator || !OwnNode().ActiveInHierarchy()) return finish();
   BlockTouches();
-  StartRoutine(CommonUtils::PlayAnimation(animator, UIAnimationConst::DisAppear, "", finish));
+  StartRoutine(CommonUtils::PlayAnimation(animator, std::string(state), "", finish));
 }
 
 void UIWindow::BlockTouches() {

@@ -23,6 +23,8 @@ class UIWindow : public UIWindowBase {
   void CloseWindowWithinUIMgr(bool destroy = true, const Action<>& callback = {});
   // Plays "disappear" with touches blocked, closes, and then calls `onClose`. Without an animator it closes at once.
   void CloseWithAnimator(Action<> onClose = {}, bool destroy = true);
+  // The same with another clip than "disappear".
+  void CloseWithAnimator(std::string_view state, Action<> onClose = {}, bool destroy = true);
   // The back key. True when the window has dealt with it: by its close button, or by staying, as a popup that has no
   // such button does until one of its own buttons ends it. False lets it through to what lies below, as a screen does.
   virtual bool OnBack();

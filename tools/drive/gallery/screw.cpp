@@ -1,13 +1,19 @@
 #include "app/ports.h"
+#include "assets/resources_manager.h"
 #include "drive/gallery/exhibits.h"
 #include "economy/wallet/user_data.h"
+#include "engine/layout/layout.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ui_home_main_controller.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/screens/level/booster_popups.h"
 #include "modes/screw/screens/level/level_notices.h"
 #include "modes/screw/screens/level/quit_windows.h"
 #include "modes/screw/screens/level/ui_game_fail.h"
+#include "modes/screw/screens/shop/screw_offer_windows.h"
 #include "modes/screw/screens/shop/screw_shop_window.h"
+#include "storage/records/storage_home.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
@@ -79,6 +85,42 @@ void AddScrewExhibits(Gallery& gallery) {
     game.Wait(0.5);
     game.Tap("ButtonShowMore");
     game.Wait(2);
+  });
+  gallery.AddAlone("screw-UIIceBreakingPack", [](Driver& game) {
+    Open(SMUINameConst::UINewcomerGift, {UIIceBreakingPackController::ViewData{1222}});
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw-UIPopupNoMoney", [](Driver& game) {
+    ScrewScripts::UIPopupNoMoneyController::ShowUI();
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw-UISkipAds", [](Driver& game) {
+    Open(SMUINameConst::UISKIPADS, ScrewScripts::UISkipAdsController::GetOpenParams());
+    game.Wait(1);
+  });
+  // The screw home with its remove-ads entrance, and both columns as full as they get: seven entries each.
+  gallery.Add("screw-Home", [](Driver& game) {
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(24);
+    UIHomeMainController& home = *UIHomeMainController::mainController;
+    home.SwitchUI(UIType::SMHome, true);
+    game.Wait(1);
+  });
+  gallery.Add("screw-Home-full", [](Driver& game) {
+    constexpr auto kInlets = "ScrewExport/ScrewMatch/Prefabs/UI/Inlet/";
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(24);
+    UIHomeMainController& home = *UIHomeMainController::mainController;
+    home.SwitchUI(UIType::SMHome, true);
+    const Ref<Node> screwHome = home.Child(LobbyPaths::kScrewHome);
+    for (const char* side : {"Left", "Right"}) {
+      const Ref<Node> column = screwHome->Child(std::string(side) + "ContentPar/" + side + "Content");
+      for (const auto& child : column->Children()) child->Destroy();
+      for (int i = 0; i < 7; ++i) {
+        const char* inlet = i % 3 == 0 ? "UIAdsInlet" : i % 3 == 1 ? "UIMailInlet" : "UIDailySignButton";
+        const auto layout = ResourcesManager::Instance().LoadResource<Layout>(std::string(kInlets) + inlet);
+        layout->Instantiate(column.Get())->Child("Root/Reddots")->SetActive(i == 1);
+      }
+    }
+    game.Wait(1.5);
   });
   OverLevel(gallery, "UISettlementInterrupt", [](Driver&) {
     Open(SMUINameConst::UIPop_GameQuitConfirm, {UISettlementInterruptController::ViewData{.showQuitBtn = true}});

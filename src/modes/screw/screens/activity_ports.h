@@ -6,11 +6,9 @@
 
 #include "economy/wallet/res_data.h"
 #include "engine/core/wiring.h"
+#include "engine/routines/routine.h"
+#include "engine/scene/node.h"
 #include "liveops/core/activities/activity_helper.h"
-
-namespace velmora {
-class Node;
-}
 
 namespace velmora::ScrewScripts {
 
@@ -26,6 +24,12 @@ struct ScrewWeeklyChallengePort {
   // Offers a won level's collected screws; false when it takes none.
   virtual bool TryAddCollectItem(int count) { return false; }
   virtual int CollectItemId() const { return 701; }
+  // Its widget on the screw home, and whether it shows.
+  virtual bool NeedsCollectItem() const { return false; }
+  virtual void AddWidget(Node& widget) {}
+  virtual void RefreshWidget(Node& widget) {}
+  virtual void PlayItemAnim(Node& widget) {}
+  virtual Routine MoveProgress(Ref<Node> widget) { return {}; }
 };
 inline Port<ScrewWeeklyChallengePort> screwWeeklyChallenge{"ScrewWeeklyChallenge"};
 

@@ -1,5 +1,6 @@
 #include "modes/screw/screens/register.h"
 
+#include "account/mail/mail_window.h"
 #include "engine/scene/component_class.h"
 #include "liveops/firstpaypack/first_pay_pack_window.h"
 #include "modes/screw/core/framework/game_global.h"
@@ -13,6 +14,7 @@
 #include "modes/screw/screens/level/ui_game_controller.h"
 #include "modes/screw/screens/level/ui_game_fail.h"
 #include "modes/screw/screens/level/ui_game_victory.h"
+#include "modes/screw/screens/shop/screw_offer_windows.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "modes/screw/screens/shop/screw_shop_window.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -81,10 +83,19 @@ void RegisterScrewScreens() {
   RegisterScrewWindows<UIGameController, UIUnlockedController, UITimedlevelsController, UILevelPreparationController,
                        UIPopItemUnlockController, UIPopItempurchasesController, UIGameFailController,
                        UIGameVictoryController, UIQuitGameController, UISettlementInterruptController,
-                       ScrewScripts::UIShopMainController, ScrewScripts::UIBuyEnergyController>();
+                       ScrewScripts::UIShopMainController, ScrewScripts::UIBuyEnergyController,
+                       UIIceBreakingPackController, ScrewScripts::UIPopupNoMoneyController,
+                       ScrewScripts::UISkipAdsController>();
+  // The mail entrance opens the mail window at the mode's path.
+  RegisterComponent<UIPopupMailController>(ScrewClassName("UIPopupMailController"));
   screwLevelWindows.Emplace<LevelWindowsOfScreens>();
   screwShop.Emplace<LateScrewPayments>();
   HomePopupSlots().Fill(SMUINameConst::UIPopupRateUs, {&ScrewScripts::UIPopupRateUsController::CanShowUI});
+  HomePopupSlots().Fill(SMUINameConst::UISKIPADS, {&ScrewScripts::UISkipAdsController::CanShowUI,
+                                                   &ScrewScripts::UISkipAdsController::GetOpenParams});
+  HomePopupSlots().Fill(SMUINameConst::UINewcomerGift,
+                        {&UIIceBreakingPackController::CanShow,
+                         [] { return UIIceBreakingPackController::GetNewViewData().value_or(Args{}); }});
   screwPackShop.Emplace<FirstPayPackThroughScrewShop>();
 }
 

@@ -7,6 +7,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/core/configs/screw_global_config.h"
+#include "modes/screw/screens/home/screw_currency_bar.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -36,8 +37,12 @@ const ShopWindowTraits UIShopMainController::kTraits{
     .secondPage = [] { return Store().GetSecondPageShopList(); },
     .bundleOf = [](int shopId) { return GlobalConfigManager::Instance().GetTableBundleByShopID(shopId); },
     .record = []() -> StorageShop& { return StorageManager::GetStorage<StorageSMHome>()->ShopData(); },
-    // TODO(modes/screw/screens/home): the screw currency bar, shown in a screw level.
-    .inLevel = [] { return false; },
+    .inLevel = [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::SMGame; },
+    .bars = [](Node& place) -> velmora::UIResourcesGroupController& {
+      const Ref<UIResourcesGroupController> bar = place.GetOrAdd<UIResourcesGroupController>();
+      bar->InitFromShop();
+      return *bar;
+    },
     .coinCell = "ScrewExport/Prefabs/Shop/CoinItem",
     .bundleCell = "ScrewExport/Prefabs/Shop/BundleItem",
     .showMoreButton = "ScrewExport/Prefabs/Shop/ButtonShowMore",

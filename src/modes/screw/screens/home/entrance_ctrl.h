@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/node.h"
+
+namespace velmora {
+class BaseEvent;
+class LocalizeTextMeshProUGUI;
+}  // namespace velmora
+
+namespace velmora::ScrewScripts {
+
+enum class EntranceType { AdRemove = 1, AdRemovePack = 2, Mail = 3, DailySign = 4, EmailBind = 5 };
+
+// One fixed button of the screw home: made from its layout under its column, shown by its own rule.
+class EntranceDataBase : public std::enable_shared_from_this<EntranceDataBase> {
+ public:
+  virtual ~EntranceDataBase() = default;
+
+  virtual bool CanShow() const { return false; }
+  virtual bool CanShowRedPoint() const { return true; }
+  virtual void UpdateState() {}
+  virtual std::string GetPath() const { return {}; }
+  virtual void InitUINode(Node& button);
+  // Once a second, also while hidden.
+  virtual void UpdateEntranceState() { UpdateState(); }
+  virtual void OnClickBtn() {}
+
+  void CreatEntrance(Node& parent);
+  void UpdateEntrance();
+  void UpdateRedPoint();
+
+  EntranceType entranceType = EntranceType::AdRemove;
+  int order = 0;
+  Ref<Node> goEntrance;
+
+ protected:
+  Ref<Node> goRedPoint;
+  Ref<LocalizeTextMeshProUGUI> textCountDown;
+  Ref<Node> goBtnClaim;
+  Ref<Node> goCountDown;
+};
+
+// The remove-ads, mail, daily sign-in and e-mail buttons of the screw home's two columns.
+class EntranceCtrl : public std::enable_shared_from_this<EntranceCtrl> {
+ public:
+  enum class PlaceNode { RightNode = 0, LeftNode = 1 };
+
+  // Call Start once the controller is owned by a shared_ptr.
+  EntranceCtrl(Node& leftColumn, Node& rightColumn);
+  void Start();
+  void UpdateEntrances();
+  void Dispose();
+
+  const std::vector<std::shared_ptr<EntranceDataBase>>& Column(PlaceNode place) { return entrancesLayoutData[place]; }
+  std::shared_ptr<EntranceDataBase> Find(EntranceType type) const;
+
+ private:
+  void RegisterEntrances();
+  void RegisterEvents();
+  void AddEntrance(PlaceNode place, const std::shared_ptr<EntranceDataBase>& entrance);
+  void UpdateEntrance(EntranceType type);
+  void OnUpdateByType(const BaseEvent& event);
+  void OnInterstitial();
+  void OnSecond();
+
+  Ref<Node> rightRootNode;
+  Ref<Node> leftRootNode;
+  std::map<PlaceNode, std::vector<std::shared_ptr<EntranceDataBase>>> entrancesLayoutData;
+  // In the order of registration.
+  std::vector<std::shared_ptr<EntranceDataBase>> entrancesDatas;
+  std::vector<EntranceType> removeAdEntrances{EntranceType::AdRemove, EntranceType::AdRemovePack};
+};
+
+}  // namespace velmora::ScrewScripts
