@@ -195,6 +195,8 @@ std::string Order(const Ref<Node>& column) {
 }
 
 TEST_F(ScrewHomeBars, SideBarsPlaceEntriesByTheirKeysAndTakeALateActivityWhenItOpens) {
+  // After the wiring of the game, which fills the port with the activities' own.
+  game.StartInterface();
   Entries& entries = screwHomeEntries.Emplace<Entries>();
   EnterScrewHome();
   EXPECT_EQ(Order(Column("Left")), "First Trophy Duel Other ");
@@ -232,6 +234,7 @@ struct SignIn : ScrewDailyModulesPort {
 };
 
 TEST_F(ScrewHomeBars, EntrancesShowByTheirRulesAndRefreshOnTheirEvents) {
+  game.StartInterface();
   SignIn& signIn = screwDailyModules.Emplace<SignIn>();
   EnterScrewHome();
   Progress().SetCurLevel(Setting(20) - 1);
