@@ -35,7 +35,9 @@
 #include "liveops/trophyrank/trophy_rank.h"
 #include "liveops/winstreak/win_streak_config.h"
 #include "modes/asmr/register.h"
+#include "modes/screw/activities/circusgift/sm_circus_gift.h"
 #include "modes/screw/activities/contests_register.h"
+#include "modes/screw/activities/firstpaypack/sm_first_pay_pack.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
@@ -112,6 +114,8 @@ void WireGame() {
   ScrewScripts::RegisterSMActivityHelper();
   ScrewScripts::RegisterSMThreeGiftPack();
   ScrewScripts::RegisterSMSandyTreasure();
+  ScrewScripts::RegisterSMCircusGift();
+  ScrewScripts::RegisterSMFirstPayPack();
 }
 
 }  // namespace velmora

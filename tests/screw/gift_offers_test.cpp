@@ -5,6 +5,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/activities/circusgift/sm_circus_gift.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/screw/core/configs/screw_global_config.h"
@@ -133,6 +134,48 @@ TEST_F(ScrewGiftOffers, ALevelIsFollowedByTheRunningActivitiesOnly) {
   List({SMActivityTypes::ThreeGiftPack}, "_e");
   SMActivityHelper::ActiveActivity(followed);
   EXPECT_TRUE(followed.contains(SMActivityTypes::ThreeGiftPack));
+}
+
+TEST(ScrewCircusGiftRewards, AddUpThePaidTierAndThenTheFreeTierByItem) {
+  const SMCircusGift::Rewards paid{.RewardIds = {2001, 602}, .RewardNumber = {100, 1}};
+  const SMCircusGift::Rewards free{.RewardIds = {2001, 1101, 603}, .RewardNumber = {50, 2}};
+  EXPECT_EQ(SMActivityCircusGiftManager::SumRewards(&paid, &free),
+            (ResList{ResData(ResourceId::SMCoin, 150), ResData(ResourceId::Hammer, 1), ResData(ResourceId::SMKey, 2)}))
+      << "an item without its amount is left out";
+  EXPECT_EQ(SMActivityCircusGiftManager::SumRewards(&paid, nullptr).size(), 2u);
+}
+
+TEST_F(ScrewGiftOffers, OnePurchaseOfTheCircusGiftPaysBothTiersOnceAndEndsTheOffer) {
+  SMActivityCircusGiftManager& circus = SMActivityCircusGiftManager::Instance();
+  List({SMActivityTypes::CircusGift}, "_f");
+  ASSERT_TRUE(circus.IsShowEntrance());
+  const int coins = Coins(), hammers = Hammers(), keys = UserData::Instance().GetRes(ResourceId::SMKey);
+  for (const int other : {75, 3}) Pay(other);
+  EXPECT_EQ(Coins(), coins) << "the free tier's row and others' rows buy nothing here";
+  EXPECT_FALSE(circus.StorageCircusGift().IsBuy());
+  Pay(74);
+  EXPECT_EQ(Coins(), coins + 2500 + 800);
+  EXPECT_EQ(Hammers(), hammers + 3);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMKey), keys + 5);
+  EXPECT_TRUE(circus.StorageCircusGift().IsBuy());
+  EXPECT_FALSE(circus.IsShowEntrance());
+  EXPECT_FALSE(circus.GetCircusGiftModel());
+  game.WaitFor("CommonGetReward");
+  // The store took the money twice: the second payment is paid as well.
+  Pay(74);
+  EXPECT_EQ(Coins(), coins + 2 * (2500 + 800));
+}
+
+TEST_F(ScrewGiftOffers, TheCircusGiftStaysOnSaleInItsRewardTimeAndPopsOncePerInterval) {
+  SMActivityCircusGiftManager& circus = SMActivityCircusGiftManager::Instance();
+  List({SMActivityTypes::CircusGift}, "_g", -0.5);
+  ASSERT_TRUE(circus.IsActivityInReward());
+  EXPECT_TRUE(circus.IsShowEntrance());
+  EXPECT_TRUE(circus.GetCircusGiftModel());
+  EXPECT_TRUE(circus.CanShowUI());
+  EXPECT_FALSE(circus.CanShowUI()) << "once a day";
+  circus.StorageCircusGift().SetUiPopTime(APIManager::Instance().GetServerTime() - 25 * kHour);
+  EXPECT_TRUE(circus.CanShowUI());
 }
 
 }  // namespace

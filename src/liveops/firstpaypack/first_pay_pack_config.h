@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +67,16 @@ struct SMPack : Pack {
   FIELDS(SMPack, Id, PackId, UnlockLevel, Name, Description, ShopItemId, DiscountValue, DiscountAniValue,
          BundleItemList, BundleItemCountList, ExtraBundleItemList, ExtraBundleItemCountList);
 };
+
+// A push row as a shop's port describes it, for the shop of either mode. Nothing without a row.
+template <class Push>
+std::optional<Push> PushOf(const PackPush* row) {
+  if (!row) return std::nullopt;
+  return Push{.FirstPayPackCd = row->FirstPayPackCd,
+              .FirstPayPackChain = row->FirstPayPackChain,
+              .FirstPayPackNum = row->FirstPayPackNum,
+              .FirstPayPackLimit = row->FirstPayPackLimit};
+}
 
 }  // namespace FirstPayPack
 

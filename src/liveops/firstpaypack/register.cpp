@@ -31,12 +31,7 @@ namespace {
 
 struct FirstPayPackShop final : FirstPayPackShopPort {
   std::optional<Push> GetPackPush() const override {
-    const auto push = FirstPayPackConfigHandle::Instance().GetPackPush();
-    if (!push) return std::nullopt;
-    return Push{.FirstPayPackCd = push->FirstPayPackCd,
-                .FirstPayPackChain = push->FirstPayPackChain,
-                .FirstPayPackNum = push->FirstPayPackNum,
-                .FirstPayPackLimit = push->FirstPayPackLimit};
+    return FirstPayPack::PushOf<Push>(FirstPayPackConfigHandle::Instance().GetPackPush().get());
   }
   std::optional<int> UnlockLevel(int packId) const override {
     const auto pack = FirstPayPackConfigHandle::Instance().GetPack(packId);
