@@ -23,10 +23,8 @@ struct PlayerName {
 // A contest's settings module that begins with the mapping, its own config rows and the robots' names; the module
 // adds the sheets that follow.
 template <class Self, class Config>
-struct ContestModule : ConfigModule<Self> {
-  explicit ContestModule(ModuleDescription description) : ConfigModule<Self>(std::move(description)) {
-    this->template AddSheet<Mapping>("Mapping");
-    this->template AddSheet<Config>("ActivityConfig");
+struct ContestModule : MappedModule<Self, Config> {
+  explicit ContestModule(ModuleDescription description) : MappedModule<Self, Config>(std::move(description)) {
     this->template AddSheet<PlayerName>("PlayerName");
   }
 };

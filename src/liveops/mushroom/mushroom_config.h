@@ -30,10 +30,8 @@ using RewardsMushroom = GroupRewards;
 
 namespace velmora {
 
-struct MushroomConfigManager : ConfigModule<MushroomConfigManager> {
-  MushroomConfigManager() : ConfigModule({"config_activity_mushroom", "Configs/UserGroup/activity_mushroom", 43, 43}) {
-    AddSheet<Mushroom::Mapping>("Mapping");
-    AddSheet<Mushroom::ActivityConfig>("ActivityConfig");
+struct MushroomConfigManager : MappedModule<MushroomConfigManager, Mushroom::ActivityConfig> {
+  MushroomConfigManager() : MappedModule({"config_activity_mushroom", "Configs/UserGroup/activity_mushroom", 43, 43}) {
     AddSheet<Mushroom::RewardsMushroom>("RewardsMushroom");
   }
 };

@@ -65,11 +65,9 @@ using RewardsTreasure = GroupRewards;
 
 // A sand treasure's module of the config hub; each mode names its own.
 template <class T>
-class SandConfigModule : public ConfigModule<T> {
+class SandConfigModule : public MappedModule<T, ActivityConfig> {
  protected:
-  explicit SandConfigModule(ModuleDescription description) : ConfigModule<T>(std::move(description)) {
-    this->template AddSheet<Mapping>("Mapping");
-    this->template AddSheet<ActivityConfig>("ActivityConfig");
+  explicit SandConfigModule(ModuleDescription description) : MappedModule<T, ActivityConfig>(std::move(description)) {
     this->template AddSheet<SandyPool>("SandyPool");
     this->template AddSheet<ShovelData>("ShovelData");
     this->template AddSheet<RewardsTreasure>("RewardsTreasure");

@@ -34,11 +34,9 @@ using RewardsBallon = GroupRewards;
 
 // A ladder's module of the config hub; each ladder names its own.
 template <class T>
-class LadderConfigModule : public ConfigModule<T> {
+class LadderConfigModule : public MappedModule<T, ActivityConfig> {
  protected:
-  explicit LadderConfigModule(ModuleDescription description) : ConfigModule<T>(std::move(description)) {
-    this->template AddSheet<Mapping>("Mapping");
-    this->template AddSheet<ActivityConfig>("ActivityConfig");
+  explicit LadderConfigModule(ModuleDescription description) : MappedModule<T, ActivityConfig>(std::move(description)) {
     this->template AddSheet<RewardsBallon>("RewardsBallon");
   }
 };

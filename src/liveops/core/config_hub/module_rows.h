@@ -27,6 +27,16 @@ struct GroupRewards {
   FIELDS(GroupRewards, Id, RewardGroupId, RewardIds, Nums);
 };
 
+// A module that begins with the usual mapping and the activity's config rows; the module adds the sheets that follow.
+template <class Self, class Config>
+class MappedModule : public ConfigModule<Self> {
+ protected:
+  explicit MappedModule(ModuleDescription description) : ConfigModule<Self>(std::move(description)) {
+    this->template AddSheet<ActivityMapping>("Mapping");
+    this->template AddSheet<Config>("ActivityConfig");
+  }
+};
+
 // Null when there is none.
 template <class T>
 RowPtr<T> FirstRow(const Rows<T>& rows) {
