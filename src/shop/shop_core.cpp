@@ -12,6 +12,7 @@
 #include "network/analytics/bi_manager.h"
 #include "platform/device.h"
 #include "shop/iap/iap_manager.h"
+#include "shop/store_model.h"
 #include "storage/records/shop_records.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
@@ -190,18 +191,12 @@ int ShopCore::GetAvgPrice() const {
 
 ProductPtr ShopCore::GetProductInfo(int shopItemId) const {
   const Row row = _traits.byId(shopItemId);
-  const IAPManager* store = IAPManager::Current();
-  if (!row || !store) return nullptr;
-  for (const ProductPtr& product : store->GetAllProductInfo()) {
-    if (product->storeSpecificId == row->product_id) return product;
-  }
-  return nullptr;
+  return row ? FindStoreProduct(row->product_id) : nullptr;
 }
 
 std::string ShopCore::GetPrice(int shopId) const {
-  if (const ProductPtr product = GetProductInfo(shopId)) return product->localizedPriceString;
   const Row row = _traits.byId(shopId);
-  return row ? "$" + FormatValue(row->price) : "";
+  return row ? PriceText(GetProductInfo(shopId), row->price) : "";
 }
 
 std::string ShopCore::GetDiscount(int shopId) const {
