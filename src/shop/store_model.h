@@ -32,8 +32,7 @@ class StoreModelProxyBase {
   virtual std::string guid() const = 0;
   virtual void Purchase(int shopId) = 0;
   virtual void OnPurchased(int shopId, const std::string& productId, ProductPtr product) = 0;
-  virtual void OnFailed(int shopId, const std::string& productId, ProductPtr product,
-                        PurchaseFailureReason reason) = 0;
+  virtual void OnFailed(int shopId, const std::string& productId, ProductPtr product, PurchaseFailureReason reason) = 0;
 };
 
 // The price texts and shop rows that every mode reads, and the tagged purchases of features with a proxy. Purchases

@@ -32,8 +32,8 @@ TEST(TMatchStoreUserData, TagAndShopIdAreReadOnlyFromOneUnderscore) {
     const char* data;
     std::string tag;
     int id;
-  } cases[] = {{"", none, 0},           {"12", none, 12},         {"abc", none, 0},
-               {"shop_12", "shop", 12}, {"shop_x", "shop", 0},    {"a_b_c", none, 0}};
+  } cases[] = {{"", none, 0},           {"12", none, 12},      {"abc", none, 0},
+               {"shop_12", "shop", 12}, {"shop_x", "shop", 0}, {"a_b_c", none, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(StoreModel::ParseUserData(c.data), std::make_pair(c.tag, c.id)) << c.data;
   }

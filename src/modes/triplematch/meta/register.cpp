@@ -3,11 +3,14 @@
 #include "account/email/email_model.h"
 #include "account/mail/mail_window.h"
 #include "app/hubs.h"
+#include "economy/ports.h"
 #include "engine/scene/component_class.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/bar/if_item_on_bar.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "modes/triplematch/meta/ctlcenter/entrance_area.h"
+#include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/tasks/task_system.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
@@ -20,6 +23,11 @@
 
 namespace velmora {
 namespace {
+
+// The windows that the mode's bars lead to.
+struct ItemWindows : ItemWindowsPort {
+  void OpenItemBar(Node* parent) override { IFItemOnBar::Open(parent); }
+};
 
 struct LobbyTasks : LobbyTasksPort {
   void ChangeChokeTaskEvent(bool choke) override { TaskSystem::Model::Instance().ChangeChokeTaskEvent(choke); }
@@ -61,7 +69,7 @@ void FillLobbyChecks() {
 }  // namespace
 
 void RegisterTripleMatchMeta() {
-  RegisterComponents<RcLobTaskRelease, IfEntranceArea>();
+  RegisterComponents<RcLobTaskRelease, IfEntranceArea, RcGetReward, RcGetStarsReward, RcGetGradeReward, IFItemOnBar>();
   loadConfigSteps.Fill("TaskSystem", [] {
     TaskSystem::Model& tasks = TaskSystem::Model::Instance();
     tasks.Init();
@@ -77,6 +85,7 @@ void RegisterTripleMatchMeta() {
   loadConfigSteps.Fill("CtlCenterModel", [] { CtlCenterModel::Instance().Init(); });
   rcLobbySystems.Fill("RcLobTaskSystem", [](RcSubSystemMgr& manager) { manager.AddSubSystem<RcLobTaskSystem>(); });
   lobbyTasks.Emplace<LobbyTasks>();
+  itemWindows.Emplace<ItemWindows>();
   FillLobbyChecks();
 }
 
