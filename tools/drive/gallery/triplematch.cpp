@@ -23,6 +23,7 @@
 #include "modes/triplematch/core/windows/rc_item_view.h"
 #include "modes/triplematch/core/windows/ui_tmatch_notice.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/level/buy_windows.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
@@ -35,6 +36,8 @@
 #include "storage/records/activities/storage_activity.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -252,6 +255,13 @@ void InLobby(Driver& game, int level) {
   game.Tap(LobbyPaths::kTripleMatchTab);
   game.WaitFor("UIMain/Root/LevelButton", 10);
   game.Wait(1);
+  // The lobby's chain may offer a player of this level the e-mail binding; these pictures are of the mode's own
+  // windows.
+  game.WaitUntil("the lobby's steps", [] {
+    return !RcLobTaskSystem::HasInstance() || !RcLobTaskSystem::Instance().IsRunning() ||
+           UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIEmailAccountMain);
+  });
+  if (UIManager::Instance().CloseWindow(UINameConst::UIEmailAccountMain)) game.Wait(1);
 }
 
 // A 3D level in play, entered from the mode's lobby, its pile at rest under the HUD.
