@@ -189,6 +189,21 @@ TEST_F(Downloads, AnswerAnAbortedRequestAsItsStageSaysAndLeaveANewOneAlone) {
   }
 }
 
+TEST_F(Downloads, FetchWhatAPlayerWaitsForBeforeTheActivitiesFiles) {
+  ASSERT_TRUE(LoadVersions());
+  DownloadManager::Instance().SetMaxDownloadsCount(1);
+  const size_t before = server->Received().size();
+  for (const auto* name : {"a_one_1_00.ab", "a_two_1_00.ab"}) {
+    DownloadManager::Instance().DownloadInSeconds("7", name, ActivityResType::Activity, [](const DownloadInfo&) {});
+  }
+  Request();
+  StepSeconds(2);
+  EXPECT_THAT(results, ElementsAre(DownloadResult::Success));
+  const auto asked = server->Received();
+  ASSERT_GT(asked.size(), before);
+  EXPECT_TRUE(asked[before].name.ends_with(kBundle)) << asked[before].name;
+}
+
 TEST_F(Downloads, RefuseNamesThatLeaveTheDownloadFolder) {
   const auto note = [this](const DownloadInfo& info) { results.push_back(info.result); };
   DownloadManager::Instance().DownloadInSeconds("DynRes", "../escape", "00", note, nullptr);

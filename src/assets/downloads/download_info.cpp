@@ -25,7 +25,7 @@ DownloadInfo::DownloadInfo(const std::string& directory, std::string name, std::
 
 DownloadInfo::DownloadInfo(const std::string& directory, const std::string& nameWithMd5, ActivityResType type,
                            DownloadCallback onComplete)
-    : onComplete(std::move(onComplete)) {
+    : onComplete(std::move(onComplete)), inBackground(true) {
   auto parts = FilePathTools::SplitActivityFileName(nameWithMd5, true);
   // A name of another form, or one that would lead out of the download folder, is never fetched.
   if (parts.bundle.empty()) return;

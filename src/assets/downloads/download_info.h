@@ -46,6 +46,8 @@ struct DownloadInfo {
   DownloadResult result = DownloadResult::Unknown;
   // Later requests for the same file, which end as this one does.
   std::vector<DownloadInfoPtr> duplicates;
+  // An activity's file, fetched ahead of its opening: it waits while anything that a player is waiting for is queued.
+  bool inBackground = false;
 
  private:
   void Locate(std::string address);

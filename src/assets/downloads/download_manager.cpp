@@ -1,5 +1,6 @@
 #include "assets/downloads/download_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "assets/asset_utils.h"
@@ -73,9 +74,13 @@ DownloadInfoPtr DownloadManager::Enqueue(DownloadInfoPtr info) {
 void DownloadManager::Update() {
   for (int room = _maxDownloads - static_cast<int>(_downloadingTasks.size()); room > 0 && !_pendingDownloads.empty();
        --room) {
-    const DownloadInfoPtr next = _pendingDownloads.front();
-    _pendingDownloads.pop_front();
-    Begin(next);
+    // A room or a bundle that someone waits for goes before the activities' files, even when queued or retried later.
+    auto next =
+        std::ranges::find_if(_pendingDownloads, [](const DownloadInfoPtr& info) { return !info->inBackground; });
+    if (next == _pendingDownloads.end()) next = _pendingDownloads.begin();
+    const DownloadInfoPtr info = *next;
+    _pendingDownloads.erase(next);
+    Begin(info);
   }
   for (const auto& [name, task] : _downloadingTasks) {
     for (const DownloadInfoPtr& duplicate : task.info->duplicates) duplicate->currProgress = task.info->currProgress;
