@@ -124,6 +124,8 @@ bool ActivityAirshipRaceManager::IsActivityInReward() {
 }
 
 bool ActivityAirshipRaceManager::IsActive() {
+  // The race is built once its files have come, which may be after its entry in the list was read.
+  InitModel();
   const StorageAirshipRaceActivity& record = StorageAirshipRace();
   if (!_model || !IsUnLock() || record.ActivityEnd()) return false;
   if (IsInReward() && !record.IsJoinGame()) return false;

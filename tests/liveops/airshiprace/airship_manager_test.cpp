@@ -1,4 +1,5 @@
 #include "liveops/airshiprace/airship_manager.h"
+#include "drive/activity_files.h"
 #include "drive/activity_listing.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,8 @@ class AirshipManagerTest : public LiveTest {
     LaunchSubSystem<UserData>();
     LaunchSubSystem<LevelGroupSystem>();
     StartInterface("en");
+    // As the activity list's download would have left them.
+    DriveActivityFiles::Lay("AirshipRace");
   }
 
   // The fallback's race, for a player past its unlock level.

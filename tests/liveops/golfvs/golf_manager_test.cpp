@@ -1,4 +1,5 @@
 #include "liveops/golfvs/golf_manager.h"
+#include "drive/activity_files.h"
 #include "drive/activity_listing.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ class GolfManagerTest : public LiveTest {
     LaunchSubSystem<UserData>();
     LaunchSubSystem<LevelGroupSystem>();
     StartInterface("en");
+    // As the activity list's download would have left them.
+    DriveActivityFiles::Lay("GolfVS");
   }
 
   void Start(const std::string& sheets = Sheets()) {

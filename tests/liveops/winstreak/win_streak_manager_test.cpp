@@ -1,4 +1,5 @@
 #include "liveops/winstreak/win_streak_manager.h"
+#include "drive/activity_files.h"
 #include "drive/activity_listing.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ class WinStreakManagerTest : public LiveTest {
     LaunchSubSystem<UserData>();
     LaunchSubSystem<LevelGroupSystem>();
     StartInterface("en");
+    // As the activity list's download would have left them.
+    DriveActivityFiles::Lay("WinStreak");
   }
 
   void Start(const std::string& id = "streak_1") {

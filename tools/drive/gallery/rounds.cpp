@@ -1,3 +1,4 @@
+#include "drive/activity_files.h"
 #include "drive/activity_listing.h"
 #include "drive/gallery/exhibits.h"
 #include "liveops/airshiprace/airship_manager.h"
@@ -16,7 +17,15 @@ namespace {
 constexpr int64_t kHour = 3'600'000;
 constexpr int64_t kMinute = 60'000;
 
-// Lists the activity as a run that began a day ago and ends in two, for a player of forty levels.
+// The bundle group of each contest's windows and art.
+std::string_view FilesOf(const ActivityEntityBase& contest) {
+  if (contest.Guid() == ActivityWinStreakManager::Instance().Guid()) return "WinStreak";
+  if (contest.Guid() == ActivityGolfVSManager::Instance().Guid()) return "GolfVS";
+  return "AirshipRace";
+}
+
+// Lists the activity as a run that began a day ago and ends in two, for a player of forty levels, with its files
+// downloaded.
 void List(ActivityEntityBase& activity) {
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
   ListActivity({.id = activity.Guid() + "_gallery",
@@ -24,7 +33,8 @@ void List(ActivityEntityBase& activity) {
                 .startsIn = -26 * kHour,
                 .endsIn = 48 * kHour,
                 .rewardsEndIn = 72 * kHour,
-                .config = R"({"activitypublicconfig": [{"Id": 1}]})"});
+                .config = R"({"activitypublicconfig": [{"Id": 1}]})",
+                .resources = DriveActivityFiles::Lay(FilesOf(activity))});
   activity.UpdateActivityState();
 }
 
