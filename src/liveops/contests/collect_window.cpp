@@ -1,5 +1,7 @@
 #include "liveops/contests/collect_window.h"
 
+#include <fmt/format.h>
+
 #include "assets/resources_manager.h"
 #include "engine/canvas/image.h"
 #include "engine/layout/layout.h"
@@ -27,6 +29,12 @@ void ContestCollectWindow::Fill() {
   }
   const Contests::ChestSprites chest = Contests::ChestFor(look.chests, Place());
   FindObj(look.lid)->Get<Image>()->SetSprite(Contests::Sprite(look.atlas, chest.lid));
+  if (!look.cup.empty()) {
+    const int place = Place() >= 1 && Place() <= 3 ? Place() - 1 : 3;
+    const std::string second = fmt::format(fmt::runtime(look.cupName), look.cupFirst + place);
+    FindObj(look.cup)->Get<Image>()->SetSprite(Contests::Sprite(look.atlas, second));
+    return;
+  }
   FindObj(look.base)->Get<Image>()->SetSprite(Contests::Sprite(look.atlas, chest.base));
   FindObj(look.shadow)->Get<Image>()->SetSprite(Contests::Sprite(look.atlas, chest.shadow));
 }

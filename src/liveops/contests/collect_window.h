@@ -23,6 +23,11 @@ struct CollectLook {
   std::string_view lid = "Root/Box/e_di/e_gai";
   std::string_view collectButton = "Root/e_CollectBtn";
   std::string_view hideState = "ArcheryCollect_hide";
+  // A cup of two pictures in place of the chest: the lid as above, and this second picture, numbered up from
+  // `cupFirst` for the first place ("{:02}" keeps two digits).
+  std::string_view cup = {};
+  std::string_view cupName = {};
+  int cupFirst = 0;
 };
 
 // Shows the reward of the player's place in a chest of that place, and claims it when the player collects.

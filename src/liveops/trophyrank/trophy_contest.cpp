@@ -12,6 +12,7 @@
 #include "network/analytics/game_bi_manager.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/contest_records.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -169,7 +170,13 @@ std::string TrophyContest::GetRandomName(std::vector<int>& useNameId) const {
   const Rows<PlayerName> names = _traits.config().GetConfig<PlayerName>();
   std::set<int> distinct;
   for (const auto& row : names) distinct.insert(row->Id);
-  if (distinct.empty()) return {};
+  if (distinct.empty()) {
+    if (_traits.unnamedRobot.empty()) return {};
+    // A sheet without names still gives every robot one: its place on the new board.
+    useNameId.push_back(static_cast<int>(useNameId.size()) + 2);
+    return LocalizationManager::FormatCSharp(LocalizationManager::Instance().GetLocalizedString(_traits.unnamedRobot),
+                                             {std::to_string(useNameId.back())});
+  }
   if (useNameId.size() >= distinct.size()) useNameId.clear();
   for (;;) {
     const auto& row = names[Random::Range(0, static_cast<int>(names.size()))];
@@ -345,6 +352,16 @@ void TrophyContest::BITileTrophyrankReward() {
 
 void TrophyContest::BITileTrophyrankIconPop(std::string_view kind) {
   GameBIManager::Instance().SendGameEvent(_traits.iconPopEvent, kind);
+}
+
+void TrophyContest::OpenFromEntrance() {
+  if (!IsShowEntrance()) return;
+  if (!IsActivityInReward()) {
+    OpenWindow(IsJoined() ? "TrophyMain" : "TrophyPop", false);
+  } else if (IsJoined() && !Record().IsReceived()) {
+    OpenWindow("TrophyRewards", false);
+  }
+  BITileTrophyrankIcon();
 }
 
 std::string TrophyContest::WindowPath(std::string_view name) const {

@@ -16,6 +16,7 @@
 namespace velmora {
 
 class ConfigManagerBase;
+class TrophyContest;
 class StorageTrophyRankActivity;
 class StorageTrophyRankActivityPlayData;
 
@@ -44,6 +45,15 @@ struct TrophyTraits {
   GameEventType iconEvent, playEvent, finishEvent, rewardEvent, iconPopEvent;
   // Until the contest opens, every state update draws its reward group again.
   bool redrawsRewardGroupUntilOpen = false;
+
+  // The contest of these traits.
+  TrophyContest& (*contest)() = nullptr;
+  // The start popup's play: into a level of the mode.
+  void (*play)() = nullptr;
+  // A robot's name where the name sheet has none, formatted with its place on the new board; empty: no name.
+  std::string_view unnamedRobot = {};
+  // The collect window's second picture of a cup of two, where its layout has one in place of a chest's base.
+  std::string_view collectCup = {};
 };
 
 // A time-limited contest of 50 places: the player's wins earn trophies, and 49 robots earn theirs in draws whose pace
@@ -76,6 +86,8 @@ class TrophyContest : public ActivityEntityBase {
   std::shared_ptr<StorageTrophyRankActivityPlayData> MyEntry() const;
 
   void JoinActivity();
+  // The entrance's tap: the start popup or the board while open, the final board in the reward time.
+  void OpenFromEntrance();
   // Builds the board at the first call, advances the robots and sorts; only while open, joined and before the end.
   void RefreshRank();
   RowPtr<TrophyRank::RewardsTrophy> GetRewardByRank(int rank) const;

@@ -1,8 +1,10 @@
 #include "liveops/trophyrank/trophy_rank.h"
 
 #include "app/backhome/home_popups.h"
+#include "app/scenes/scene_fsm.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
+#include "game/tile/props/m3_game_helper.h"
 #include "liveops/contests/contest_look.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
@@ -49,6 +51,11 @@ const TrophyTraits ActivityTrophyRankManager::kTraits{
     .finishEvent = GameEventType::GameEventTileTrophyrankFinish,
     .rewardEvent = GameEventType::GameEventTileTrophyrankReward,
     .iconPopEvent = GameEventType::GameEventTileTrophyrankIconPop,
+    .contest = []() -> TrophyContest& { return ActivityTrophyRankManager::Instance(); },
+    .play =
+        [] {
+          if (M3GameHelper::IsPlayCheck()) SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+        },
 };
 
 bool ActivityTrophyRankManager::CanShowUI() {
@@ -67,16 +74,6 @@ bool ActivityTrophyRankManager::CanShowUI() {
   }
   record.SetUiPopTime(static_cast<uint64_t>(APIManager::Instance().GetServerTime()));
   return true;
-}
-
-void ActivityTrophyRankManager::OpenFromEntrance() {
-  if (!IsShowEntrance()) return;
-  if (!IsActivityInReward()) {
-    OpenWindow(IsJoined() ? "TrophyMain" : "TrophyPop", false);
-  } else if (IsJoined() && !Record().IsReceived()) {
-    OpenWindow("TrophyRewards", false);
-  }
-  BITileTrophyrankIcon();
 }
 
 void RegisterTrophyRank() {

@@ -15,8 +15,6 @@ class ActivityTrophyRankManager : public TrophyContest, public Singleton<Activit
   // The popup on the way home, at most once a local day for each contest: the start popup, the board, or in the reward
   // time the final board.
   bool CanShowUI();
-  // The entrance's tap.
-  void OpenFromEntrance();
 };
 
 struct ActivityTrophyRankConfigManager : TrophyRank::ActivityConfigSheets,

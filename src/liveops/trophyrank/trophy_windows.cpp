@@ -1,13 +1,15 @@
 #include "liveops/trophyrank/trophy_windows.h"
 
+#include <map>
+#include <utility>
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
+
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
 #include "engine/layout/layout.h"
 #include "framework/events/game_event_names.h"
 #include "framework/utils/common_animation.h"
-#include "game/tile/props/m3_game_helper.h"
 #include "home/lobby/lobby_helpers.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "storage/records/activities/contest_records.h"
@@ -20,18 +22,25 @@ namespace {
 constexpr float kMainRowHeight = 120;
 constexpr float kRewardRowHeight = 118;
 
-ActivityTrophyRankManager& Contest() { return ActivityTrophyRankManager::Instance(); }
-
-const Contests::PlaceSprites kPlaces{.atlas = "ActivityTrophyRankAtlas",
-                                     .medal = "ui_Trophy{}",
-                                     .medalOffset = 25,
-                                     .box = "ui_Trophy0{}",
-                                     .boxOffset = 6,
-                                     .lowerBox = "ui_Trophy10"};
+Contests::PlaceSprites Places(const TrophyTraits& traits) {
+  return {.atlas = traits.atlas,
+          .medal = "ui_Trophy{}",
+          .medalOffset = 25,
+          .box = "ui_Trophy0{}",
+          .boxOffset = 6,
+          .lowerBox = "ui_Trophy10"};
+}
 
 const BubbleLook kBubble{.iconTemplate = "p_CommonItem", .rows = {"GameObject/1", "GameObject/2"}};
 
 std::string Localized(std::string_view key) { return LocalizationManager::Instance().GetLocalizedString(key); }
+
+// One look of each kind for each contest, made on first use.
+template <class Make>
+const RowLook& LookOf(std::map<const TrophyTraits*, RowLook>& looks, const TrophyTraits& traits, Make make) {
+  const auto found = looks.find(&traits);
+  return found != looks.end() ? found->second : looks.emplace(&traits, make(Places(traits))).first->second;
+}
 
 std::string ClaimOrConfirmText(const TrophyContest& contest) {
   return Localized(contest.GetRewardByRank(contest.SelfRank()) ? "UI_button_claim" : "UI_button_confirm");
@@ -41,46 +50,52 @@ std::string ClaimOrConfirmText(const TrophyContest& contest) {
 
 namespace TrophyLook {
 
-const RowLook& MainRow() {
-  static const RowLook look{.sprites = kPlaces,
-                            .highlight = "e_One",
-                            .myName = "e_One/e_OneName",
-                            .otherName = "e_OtherName",
-                            .myPlace = "e_One/e_One",
-                            .otherPlace = "e_Other",
-                            .box = "e_BoxBtn",
-                            .score = "e_TrophyCount",
-                            .bubble = "e_ButtonForm",
-                            .bubbleLook = kBubble};
-  return look;
+const RowLook& MainRow(const TrophyTraits& traits) {
+  static std::map<const TrophyTraits*, RowLook> looks;
+  return LookOf(looks, traits, [](const Contests::PlaceSprites& places) {
+    return RowLook{.sprites = places,
+                   .highlight = "e_One",
+                   .myName = "e_One/e_OneName",
+                   .otherName = "e_OtherName",
+                   .myPlace = "e_One/e_One",
+                   .otherPlace = "e_Other",
+                   .box = "e_BoxBtn",
+                   .score = "e_TrophyCount",
+                   .bubble = "e_ButtonForm",
+                   .bubbleLook = kBubble};
+  });
 }
 
-const RowLook& RewardRow() {
-  static const RowLook look{.sprites = kPlaces,
-                            .myName = "e_OneName",
-                            .otherName = "e_OneName",
-                            .myPlace = "e_One",
-                            .otherPlace = "e_One",
-                            .box = "e_Box",
-                            .score = "e_TrophyCount",
-                            .bubble = "e_ButtonForm",
-                            .bubbleLook = kBubble,
-                            .mineBackground = "ui_Trophy20",
-                            .otherBackground = "ui_Trophy19"};
-  return look;
+const RowLook& RewardRow(const TrophyTraits& traits) {
+  static std::map<const TrophyTraits*, RowLook> looks;
+  return LookOf(looks, traits, [](const Contests::PlaceSprites& places) {
+    return RowLook{.sprites = places,
+                   .myName = "e_OneName",
+                   .otherName = "e_OneName",
+                   .myPlace = "e_One",
+                   .otherPlace = "e_One",
+                   .box = "e_Box",
+                   .score = "e_TrophyCount",
+                   .bubble = "e_ButtonForm",
+                   .bubbleLook = kBubble,
+                   .mineBackground = "ui_Trophy20",
+                   .otherBackground = "ui_Trophy19"};
+  });
 }
 
-const RowLook& MyRow() {
-  static const RowLook look{.sprites = kPlaces,
-                            .myName = "e_OneName",
-                            .otherName = "e_OneName",
-                            .myPlace = "e_One",
-                            .otherPlace = "e_One",
-                            .box = "e_BoxBtn",
-                            .score = "e_TrophyCount",
-                            .bubble = "e_ButtonForm",
-                            .bubbleLook = kBubble};
-  return look;
+const RowLook& MyRow(const TrophyTraits& traits) {
+  static std::map<const TrophyTraits*, RowLook> looks;
+  return LookOf(looks, traits, [](const Contests::PlaceSprites& places) {
+    return RowLook{.sprites = places,
+                   .myName = "e_OneName",
+                   .otherName = "e_OneName",
+                   .myPlace = "e_One",
+                   .otherPlace = "e_One",
+                   .box = "e_BoxBtn",
+                   .score = "e_TrophyCount",
+                   .bubble = "e_ButtonForm",
+                   .bubbleLook = kBubble};
+  });
 }
 
 RowData RowOf(const TrophyContest& contest, const StorageTrophyRankActivityPlayData& entry) {
@@ -93,138 +108,158 @@ RowData RowOf(const TrophyContest& contest, const StorageTrophyRankActivityPlayD
 
 }  // namespace TrophyLook
 
-void TrophyPopController::PrivateAwake() {
+void TrophyPop::PrivateAwake() {
   OnClick("Root/e_CloseBtn", [this] { CloseWithState("ArcheryPop_hide"); });
   OnClick("Root/e_PlayBtn", [this] { OnClick_PlayBtn(); });
 }
 
-void TrophyPopController::OnOpenWindow(const Args&) {
-  TrophyContest& contest = Contest();
+void TrophyPop::OnOpenWindow(const Args&) {
+  TrophyContest& contest = _traits.contest();
   contest.JoinActivity();
   contest.RefreshRank();
+  const TrophyTraits* traits = &_traits;
   ShowLeftTime(
-      "Root/Time/e_TimeText", [] { return Contest().GetActivityLeftTime(); },
-      [] { return Contest().GetActivityLeftTimeString(); });
+      "Root/Time/e_TimeText", [traits] { return traits->contest().GetActivityLeftTime(); },
+      [traits] { return traits->contest().GetActivityLeftTimeString(); });
 }
 
-void TrophyPopController::OnClick_PlayBtn() {
+void TrophyPop::OnClick_PlayBtn() {
   if (IsClosing()) return;
-  Contest().BITileTrophyrankPlay();
-  CloseWithState("ArcheryPop_hide", [] {
-    if (Contest().GetActivityLeftTime() > 0 && M3GameHelper::IsPlayCheck())
-      SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+  _traits.contest().BITileTrophyrankPlay();
+  const TrophyTraits* traits = &_traits;
+  CloseWithState("ArcheryPop_hide", [traits] {
+    if (traits->contest().GetActivityLeftTime() > 0) traits->play();
   });
 }
 
-void TrophyMainController::PrivateAwake() {
-  static const PinnedRowLook pinned{
-      .path = "Root/p_TrophyRankMainSelfItem", .look = TrophyLook::MyRow(), .topY = 141, .bottomY = -592};
+void TrophyMain::PrivateAwake() {
+  const PinnedRowLook pinned{
+      .path = "Root/p_TrophyRankMainSelfItem", .look = TrophyLook::MyRow(_traits), .topY = 141, .bottomY = -592};
   SetupBoard(pinned, "Root/e_CloseBtn", "ArcheryMain_hide");
-  OnClick("Root/e_InfoBtn", [this] {
+  const TrophyTraits* traits = &_traits;
+  OnClick("Root/e_InfoBtn", [this, traits] {
     CloseWithState("ArcheryMain_hide",
-                   [] { UIManager::Instance().OpenWindow(Contest().WindowPath("TrophyPop"), true, {}); });
+                   [traits] { UIManager::Instance().OpenWindow(traits->contest().WindowPath("TrophyPop"), true, {}); });
   });
 }
 
-void TrophyMainController::OnOpenWindow(const Args&) {
-  TrophyContest& contest = Contest();
+void TrophyMain::OnOpenWindow(const Args&) {
+  TrophyContest& contest = _traits.contest();
   contest.RefreshRank();
   if (const auto me = contest.MyEntry()) _myRow->SetData(TrophyLook::RowOf(contest, *me));
 
   std::vector<std::shared_ptr<StorageTrophyRankActivityPlayData>> board = contest.Record().PlayDataList().Items();
+  const TrophyTraits* traits = &_traits;
   _list->Show(
       {.rowLayout = ResourcesManager::Instance().LoadResource<Layout>(contest.WindowPath("p_TrophyRankMainItem")),
        .identifier = "TrophyRankMainItem",
        .rowHeight = kMainRowHeight,
-       .look = TrophyLook::MainRow(),
+       .look = TrophyLook::MainRow(_traits),
        .count = [board] { return static_cast<int>(board.size()); },
-       .row = [board](int index) { return TrophyLook::RowOf(Contest(), *board[index]); },
+       .row = [board, traits](int index) { return TrophyLook::RowOf(traits->contest(), *board[index]); },
        .pin =
-           [](float viewHeight) {
-             const float rank = static_cast<float>(Contest().SelfRank());
+           [traits](float viewHeight) {
+             const float rank = static_cast<float>(traits->contest().SelfRank());
              return PinBounds{.topFrom = rank * kMainRowHeight - 105,
                               .bottomBelow = rank * kMainRowHeight + 15 - viewHeight - 0.01f};
            },
        .placePinned = PlacePinnedAction(),
        .hideBubbles = HideBubbleAction()});
   ShowLeftTime(
-      "Root/Time/e_TimeText", [] { return Contest().GetActivityLeftTime(); },
-      [] { return Contest().GetActivityLeftTimeString(); });
+      "Root/Time/e_TimeText", [traits] { return traits->contest().GetActivityLeftTime(); },
+      [traits] { return traits->contest().GetActivityLeftTimeString(); });
 }
 
-void TrophyRewardsController::PrivateAwake() {
-  SetupRewards([] { Contest().ClaimOrConfirm(false); });
+void TrophyRewards::PrivateAwake() {
+  const TrophyTraits* traits = &_traits;
+  SetupRewards([traits] { traits->contest().ClaimOrConfirm(false); });
 }
 
-void TrophyRewardsController::OnOpenWindow(const Args&) {
-  TrophyContest& contest = Contest();
+void TrophyRewards::OnOpenWindow(const Args&) {
+  TrophyContest& contest = _traits.contest();
   contest.RefreshRank();
   std::vector<std::shared_ptr<StorageTrophyRankActivityPlayData>> board = contest.Record().PlayDataList().Items();
+  const TrophyTraits* traits = &_traits;
   _list->Show(
       {.rowLayout = ResourcesManager::Instance().LoadResource<Layout>(contest.WindowPath("p_TrophyRankRewardItem")),
        .identifier = "TrophyRankRewardItem",
        .rowHeight = kRewardRowHeight,
-       .look = TrophyLook::RewardRow(),
+       .look = TrophyLook::RewardRow(_traits),
        .count = [board] { return static_cast<int>(board.size()); },
-       .row = [board](int index) { return TrophyLook::RowOf(Contest(), *board[index]); }},
+       .row = [board, traits](int index) { return TrophyLook::RowOf(traits->contest(), *board[index]); }},
       contest.SelfRank());
   SetText("Root/e_Button/e_Text", ClaimOrConfirmText(contest));
   contest.BITileTrophyrankFinish();
 }
 
-const CollectLook& TrophyCollectController::Look() const {
-  static const CollectLook look{.itemLayout = "UI/Activities/TrophyRank/Prefabs/TrophyItem",
-                                .atlas = "ActivityTrophyRankAtlas",
-                                .chests = {.name = "ui_Trophy{}", .firstLid = 40}};
-  return look;
+const CollectLook& TrophyCollect::Look() const {
+  static std::map<const TrophyTraits*, std::pair<std::string, CollectLook>> looks;
+  auto found = looks.find(&_traits);
+  if (found == looks.end()) {
+    found = looks.emplace(&_traits, std::pair{_traits.contest().WindowPath("TrophyItem"), CollectLook{}}).first;
+    found->second.second = CollectLook{.itemLayout = found->second.first,
+                                       .atlas = _traits.atlas,
+                                       .chests = {.name = "ui_Trophy{}", .firstLid = 40},
+                                       .cup = _traits.collectCup,
+                                       .cupName = "ui_Trophy{:02}",
+                                       .cupFirst = 7};
+  }
+  return found->second.second;
 }
 
-int TrophyCollectController::Place() const { return Contest().SelfRank(); }
+int TrophyCollect::Place() const { return _traits.contest().SelfRank(); }
 
-std::optional<ResList> TrophyCollectController::Rewards() const { return Contest().RewardsOfRank(Place()); }
+std::optional<ResList> TrophyCollect::Rewards() const { return _traits.contest().RewardsOfRank(Place()); }
 
-void TrophyCollectController::Claim() { Contest().ReceiveAwards(); }
+void TrophyCollect::Claim() { _traits.contest().ReceiveAwards(); }
 
-Ref<Component> TrophyRankButtonController::CreateHomeUI(Node* parent) {
-  return Create<TrophyRankButtonController>(parent, Contest().WindowPath("UIPopupTrophy"), Contest().IsShowEntrance());
-}
-
-void TrophyRankButtonController::Awake() {
+void TrophyEntrance::Awake() {
   ContestEntrance::Awake();
   leftAuxItemBaseSortType = LeftAuxItemBaseSortType::TrophyRank;
   ListenForBackHome();
   SetActive(false);
 }
 
-void TrophyRankButtonController::UpdateUI() {
-  SetActive(Contest().IsShowEntrance());
+void TrophyEntrance::UpdateUI() {
+  TrophyContest& contest = _traits.contest();
+  SetActive(contest.IsShowEntrance());
   if (!OwnNode().ActiveSelf()) return;
-  Contest().RefreshRank();
+  contest.RefreshRank();
   StartTicking();
 }
 
-bool TrophyRankButtonController::OnSecond() {
-  TrophyContest& contest = Contest();
+bool TrophyEntrance::OnSecond() {
+  TrophyContest& contest = _traits.contest();
   SetActive(contest.IsShowEntrance());
   if (!OwnNode().ActiveSelf()) return false;
   Lobby::SetText(OwnNode(), "TimeGroup/e_TextTime",
                  contest.IsActivityInReward() ? ClaimOrConfirmText(contest) : contest.GetActivityLeftTimeString());
   const bool joined = contest.IsJoined();
   Lobby::SetText(OwnNode(), "BG/e_Rank", joined ? std::to_string(contest.SelfRank()) : "");
-  Child<Image>("BG")->SetSprite(Contests::Sprite(kPlaces.atlas, joined ? "ui_Trophy18" : "ui_Trophy50"));
+  Child<Image>("BG")->SetSprite(Contests::Sprite(_traits.atlas, joined ? "ui_Trophy18" : "ui_Trophy50"));
   return true;
 }
 
-void TrophyRankButtonController::OnButtonClick() {
+void TrophyEntrance::OnButtonClick() {
   Aux_ItemBase::OnButtonClick();
-  Contest().OpenFromEntrance();
+  _traits.contest().OpenFromEntrance();
 }
 
-void TrophyRankButtonController::OnBackHome() {
-  TrophyContest& contest = Contest();
+void TrophyEntrance::OnBackHome() {
+  TrophyContest& contest = _traits.contest();
   if (!contest.isVictoryPlayAni || !contest.IsShowEntrance()) return;
   contest.isVictoryPlayAni = false;
   StartRoutine(CommonUtils::PlayAnimation(Get<Animator>(), "UIPopupTrophy", "UIPopupTrophy_idle", {}, false));
+}
+
+TrophyPopController::TrophyPopController() : TrophyPop(ActivityTrophyRankManager::kTraits) {}
+TrophyMainController::TrophyMainController() : TrophyMain(ActivityTrophyRankManager::kTraits) {}
+TrophyRewardsController::TrophyRewardsController() : TrophyRewards(ActivityTrophyRankManager::kTraits) {}
+TrophyCollectController::TrophyCollectController() : TrophyCollect(ActivityTrophyRankManager::kTraits) {}
+TrophyRankButtonController::TrophyRankButtonController() : TrophyEntrance(ActivityTrophyRankManager::kTraits) {}
+
+Ref<Component> TrophyRankButtonController::CreateHomeUI(Node* parent) {
+  return TrophyEntrance::CreateHomeUI<TrophyRankButtonController>(ActivityTrophyRankManager::kTraits, parent);
 }
 
 void RegisterTrophyWindows() {
