@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "drive/activity_listing.h"
+#include "drive/driver.h"
+#include "framework/events/game_event_names.h"
+#include "framework/events/game_events.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/activities/trophy/screw_trophy.h"
+#include "network/api_manager.h"
+#include "storage/records/activities/contest_records.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+
+// The screw trophy contest in the running game at the screw home, on sheets of the test's own.
+class ScrewTrophyTest : public testing::Test {
+ protected:
+  ScrewTrophyTest() {
+    game.EnterLobby();
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
+  }
+
+  // A contest of five days from an hour ago, on these robot names (a JSON array).
+  void Start(const std::string& names) {
+    SMTrophyRankConfigManager::Instance().InitConfig(MetaData{51, 51, 100},
+                                                     R"({"mapping": [{"Id": 1, "UserGroup": 100, "ActivityId": 3}],
+      "activityconfig": [{"Id": 3, "OpenType": [1], "OpenTypeParam": [6], "RewardGroupId": [1], "NpcGroupId": 1,
+        "RankTime": [50, 80, 100], "RankPreTime": 0}],
+      "robottrophy": [{"NpcGroupId": 1, "NpcRank": 50, "NpcTrophyRange": [1], "NpcTrophyWeight": [1],
+        "RankTime1": 3600, "RankTime2": 3600, "RankTime3": 3600}],
+      "playername": )" + names + R"(,
+      "rewardstrophy": [{"Id": 1, "RewardGroupId": 1, "RewardLevel": 1, "RewardIds": [2001], "Nums": [500]}]})");
+    // The contest was listed already on the shipped sheets: it reads these from the next list on.
+    contest.IsInited = false;
+    const int64_t now = APIManager::Instance().GetServerTime();
+    ListActivity({.id = "smtrophy_test",
+                  .type = contest.Guid(),
+                  .endsIn = 5 * 24 * kHour,
+                  .rewardsEndIn = 6 * 24 * kHour,
+                  .from = now - kHour});
+    game.Step(2);
+    ActivityManager::Instance().UpdateActivityState();
+    ASSERT_TRUE(contest.IsOpen());
+  }
+
+  static void Raise(std::string_view event) { Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(event); }
+  int MyScore() const { return contest.MyEntry() ? contest.MyEntry()->Score() : -1; }
+
+  Driver game;
+  SMActivityTrophyRankManager& contest = SMActivityTrophyRankManager::Instance();
+};
+
+TEST_F(ScrewTrophyTest, EveryScrewWinEarnsATrophyButADuelBattlesWinDoesNot) {
+  Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
+  contest.JoinActivity();
+  contest.RefreshRank();
+  ASSERT_EQ(MyScore(), 0);
+  Raise(Game::M3GameEvent::M3_GAME_VICTORY_SM);
+  Raise(Game::M3GameEvent::M3_GAME_VICTORY_SM);
+  Raise(Game::M3GameEvent::M3_GOLFVS_LEVEL_WIN_SM);
+  Raise(Game::M3GameEvent::M3_GAME_VICTORY);
+  EXPECT_EQ(MyScore(), 2);
+  EXPECT_TRUE(contest.isVictoryPlayAni);
+}
+
+TEST_F(ScrewTrophyTest, AnEmptyNameSheetNamesTheRobotsByTheirPlace) {
+  Start("[]");
+  contest.JoinActivity();
+  contest.RefreshRank();
+  const auto board = contest.Record().PlayDataList().Items();
+  ASSERT_EQ(board.size(), 50u);
+  std::set<std::string> names;
+  for (const auto& row : board)
+    if (!row->IsMe()) names.insert(row->PlayerName());
+  EXPECT_EQ(names.size(), 49u) << "every robot has a name of its own";
+  EXPECT_TRUE(names.contains("Player 2"));
+  EXPECT_TRUE(names.contains("Player 50"));
+}
+
+TEST_F(ScrewTrophyTest, TheHomeQueueGrantsOneOfItsThreeWindowsADay) {
+  Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
+  ASSERT_TRUE(contest.CanShowUIPop()) << "not joined: the start popup";
+  EXPECT_FALSE(contest.CanShowUIMain()) << "not in the pass that granted the start popup";
+  EXPECT_FALSE(contest.CanShowUIRewards());
+  contest.JoinActivity();
+  EXPECT_FALSE(contest.CanShowUIPop());
+  EXPECT_FALSE(contest.CanShowUIMain()) << "once a local day";
+
+  game.Skip(24 * 3600);
+  ActivityManager::Instance().UpdateActivityState();
+  EXPECT_FALSE(contest.CanShowUIPop()) << "joined";
+  EXPECT_TRUE(contest.CanShowUIMain()) << "the board, the next day";
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
