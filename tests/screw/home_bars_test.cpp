@@ -122,8 +122,8 @@ TEST_F(ScrewHomeBars, CoinsAreCountedInALevelAndNotOnTheHomeAndASpendingCountsDo
   EXPECT_EQ(game.TextOf(coins), "0");
 }
 
-// The coins' "+" opens the screw shop, which in the home hides its own row; the no-money popup's Play starts a level for
-// one energy, or for none while energy is unlimited; in the level the shop shows its row.
+// The coins' "+" opens the screw shop, which in the home hides its own row; the no-money popup's Play starts a level
+// for one energy, or for none while energy is unlimited; in the level the shop shows its row.
 TEST_F(ScrewHomeBars, TheAddButtonsLeadToTheShopAndToALevelWhoseShopShowsTheScrewCoins) {
   EnterScrewHome();
   game.Tap(std::string(kBars) + "CurrencyBarGroup0/ButtonAdd");
@@ -261,7 +261,10 @@ TEST_F(ScrewHomeBars, EntrancesShowByTheirRulesAndRefreshOnTheirEvents) {
   EXPECT_FALSE(Shows(std::string(kSign) + "/Root/UIImg_Time"));
 
   StorageManager::GetStorage<StorageHome>()->ShopData().SetGotNoAds(true);
-  Announce(EventEnum::ON_INTER_AD_PLAY);
+  Announce(ShopModel::kPaidEvent, {ShopModel::Instance().GetRow(1), nullptr, nullptr});
+  EXPECT_TRUE(Shows(kAds)) << "coins leave the entrances as they are";
+  Announce(ShopModel::kPaidEvent,
+           {ShopModel::Instance().GetRow(UISkipAdsController::curRemoveAdShopID), nullptr, nullptr});
   EXPECT_FALSE(Shows(kAds)) << "once ads are removed";
 
   screwLobby->DisposeEntrances();

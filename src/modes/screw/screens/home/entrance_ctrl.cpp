@@ -5,6 +5,7 @@
 #include "account/email/email_model.h"
 #include "account/mail/mail_data_model.h"
 #include "assets/resources_manager.h"
+#include "configs/rows/global_rows.h"
 #include "engine/canvas/button.h"
 #include "engine/layout/layout.h"
 #include "framework/core/debug_util.h"
@@ -209,6 +210,7 @@ void EntranceCtrl::RegisterEvents() {
   events.AddEventListener(EventEnum::ON_BACK_MAIN_HOME, Bind(self, &EntranceCtrl::UpdateEntrances));
   events.AddEventListener(EventEnum::ON_TIME_UPDATE_PER_SECOND, Bind(self, &EntranceCtrl::OnSecond));
   events.AddEventListener(EventEnum::OnLevelIndexChange, Bind(self, &EntranceCtrl::UpdateEntrances));
+  events.AddEventListener(EventEnum::OnIAPItemPaidForSM, Bind(self, &EntranceCtrl::OnPaid));
 }
 
 void EntranceCtrl::Dispose() {
@@ -220,6 +222,7 @@ void EntranceCtrl::Dispose() {
     events.RemoveEventListener(EventEnum::ON_BACK_MAIN_HOME, Bind(self, &EntranceCtrl::UpdateEntrances));
     events.RemoveEventListener(EventEnum::ON_TIME_UPDATE_PER_SECOND, Bind(self, &EntranceCtrl::OnSecond));
     events.RemoveEventListener(EventEnum::OnLevelIndexChange, Bind(self, &EntranceCtrl::UpdateEntrances));
+    events.RemoveEventListener(EventEnum::OnIAPItemPaidForSM, Bind(self, &EntranceCtrl::OnPaid));
   }
   entrancesDatas.clear();
   entrancesLayoutData.clear();
@@ -241,6 +244,13 @@ void EntranceCtrl::OnUpdateByType(const BaseEvent& event) {
 
 void EntranceCtrl::OnInterstitial() {
   for (const EntranceType type : removeAdEntrances) UpdateEntrance(type);
+}
+
+// The screw store's purchases, of which a no-ads row ends both remove-ads entrances.
+void EntranceCtrl::OnPaid(const BaseEvent& event) {
+  constexpr int kNoAds = 8;
+  const auto row = event.datas.TryGet<RowPtr<velmora::TableShop>>(0);
+  if (row && *row && (*row)->productType == kNoAds) OnInterstitial();
 }
 
 void EntranceCtrl::OnSecond() {

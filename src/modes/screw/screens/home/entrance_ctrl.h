@@ -66,6 +66,7 @@ class EntranceCtrl : public std::enable_shared_from_this<EntranceCtrl> {
   void UpdateEntrance(EntranceType type);
   void OnUpdateByType(const BaseEvent& event);
   void OnInterstitial();
+  void OnPaid(const BaseEvent& event);
   void OnSecond();
 
   Ref<Node> rightRootNode;
