@@ -78,6 +78,17 @@ ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<in
     return replay;
   };
   if (!Level()) return finish("the level did not start");
+  const ScrewReplay taps = TapScrews(game, screwIds);
+  replay.won = taps.won;
+  return finish(taps.failure);
+}
+
+ScrewReplay TapScrews(Driver& game, const std::vector<int>& screwIds) {
+  ScrewReplay replay;
+  const auto finish = [&](std::string failure) {
+    replay.failure = std::move(failure);
+    return replay;
+  };
   for (const int id : screwIds) {
     bool taken = false;
     for (double waited = 0; waited < kPatience && !taken; waited += kBetweenTries) {

@@ -19,4 +19,7 @@ struct ScrewReplay {
 ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<int>& screwIds,
                              const std::optional<ScrewScripts::LevelDataNew>& file = std::nullopt);
 
+// The same taps on the level that is being played, with its windows as they come; it stays as it ends.
+ScrewReplay TapScrews(Driver& game, const std::vector<int>& screwIds);
+
 }  // namespace velmora

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <string>
+
+#include "app/scenes/scene_fsm.h"
+#include "drive/driver.h"
+#include "drive/screw_play.h"
+#include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
+#include "engine/data/preferences.h"
+#include "framework/events/event_dispatcher.h"
+#include "levels/screw_check.h"
+#include "modes/screw/core/configs/screw_global_config.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/core/level/level_data.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
+#include "platform/store/desktop_store.h"
+#include "shop/iap/iap_manager.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+using ScrewScripts::ScrewMatchGameManager;
+
+constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+// The screw coins of the short page that the journey buys.
+constexpr auto kCoinsProduct = "velmora.sm.coins2";
+constexpr int kCoins = 700;
+
+StorageScrewMatch& Progress() { return *StorageManager::GetStorage<StorageScrewMatch>(); }
+int PlayingLevel() {
+  ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
+  return manager && manager->InGameData() ? manager->InGameData()->LevelId() : 0;
+}
+
+// Taps Continue on each start notice and unlock popup that stands over the level.
+void PastTheNotices(Driver& game) {
+  for (int notice = 0; notice < 3; ++notice) {
+    if (!game.StepUntil(
+            [&] { return game.CanTap("=Continue") || game.CanTap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get"); }, 1.5))
+      return;
+    game.CanTap("=Continue") ? game.Tap("=Continue") : game.Tap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get");
+    game.Wait(0.6);
+  }
+}
+
+using ScrewJourney = EngineTest;
+
+TEST_F(ScrewJourney, TheShortScrewLevelsFollowOneAnotherFromTheScrewHome) {
+  Driver game;
+  game.EnterLobby();
+  Progress().SetCurLevel(2);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  for (int level = 3; level <= 8; ++level) {
+    game.WaitUntil("level " + std::to_string(level), [&] { return PlayingLevel() == level; });
+    PastTheNotices(game);
+    const auto survey = levels::screw::SurveyFile(level, ScrewScripts::LoadLevelData(level), 0);
+    ASSERT_TRUE(survey.solution) << level;
+    const ScrewReplay play = TapScrews(game, *survey.solution);
+    ASSERT_TRUE(play.won) << level << ": " << play.failure;
+    const int coins = UserData::Instance().GetRes(ResourceId::SMCoin);
+    game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+    EXPECT_GT(UserData::Instance().GetRes(ResourceId::SMCoin), coins - 1) << "paid as the window opened";
+    EXPECT_EQ(Progress().CurLevel(), level);
+  }
+  // The last short level goes on to the next one too; the home comes after that.
+  game.WaitUntil("level 9", [] { return PlayingLevel() == 9; });
+  EXPECT_EQ(SceneFsm::Instance().GetCurrSceneType(), StatusType::SMGame);
+}
+
+int CoinsGained() {
+  return UserData::Instance().GetRes(ResourceId::SMCoin) -
+         ScrewScripts::GlobalConfigManager::Instance().GetNumValue("InitCoin");
+}
+DesktopStore& Store() { return StoreService::Desktop(); }
+bool IsSettled() {
+  return !IAPManager::Current()->GetPaymentId(kCoinsProduct) && !Store().IsUnconfirmed(kCoinsProduct);
+}
+uint64_t CentsBooked() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents(); }
+
+// From the screw home, by the coin bar's "+", to the store's sheet for the screw coins.
+void TapToBuyScrewCoins(Driver& game) {
+  constexpr auto kAddCoins = "SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/ButtonAdd";
+  // The tabs wait for the way into the lobby. A restart comes back to the screw home.
+  game.Wait(1.5);
+  if (game.CanTap("Middle/SM")) game.Tap("Middle/SM");
+  game.WaitUntil("the screw home", [&] { return game.CanTap(kAddCoins); });
+  game.Tap(kAddCoins);
+  game.WaitFor("UIShopMain/Root/TopGroup/ButtonClose");
+  game.Wait(1);
+  if (!game.Sees("=" + std::to_string(kCoins))) game.Tap("ButtonShowMore");
+  const Ref<Node> button = game.WaitFor("=" + std::to_string(kCoins))->Parent()->Child("ButtonBuy");
+  for (int drag = 0; drag < 5 && game.PixelOf(button).y > 1100; ++drag) game.Drag({384, 1000}, {384, 500});
+  game.Wait(0.5);
+  game.Tap(button);
+}
+
+struct Moment {
+  const char* name;
+  void (*reach)(Driver&);
+  bool isPaid = true;
+
+  friend void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
+};
+
+void PayAndWaitFor(Driver& game, const std::function<bool()>& reached) {
+  game.WaitFor(kPay)->Require<Button>()->Click();
+  game.WaitUntil("the moment", reached);
+}
+
+// Saved at the very moment that the screw store announces the goods, and killed before anything else runs.
+void DieDuringPayout(Driver& game) {
+  EventDispatcher::Instance().AddEventListener(ScrewScripts::ShopModel::kPaidEvent, [] {
+    StorageManager::Instance().SaveToLocal();
+    Preferences::Save();
+    raise(SIGKILL);
+  });
+  PayAndWaitFor(game, [] { return false; });
+}
+
+const Moment kMoments[] = {
+    {"OnTheSheet", [](Driver& game) { game.WaitFor(kPay); }, false},
+    {"Paid", [](Driver& game) { PayAndWaitFor(game, [] { return Store().IsUnconfirmed(kCoinsProduct); }); }},
+    {"Accepted", [](Driver& game) { PayAndWaitFor(game, [] { return CentsBooked() > 0; }); }},
+    {"DuringThePayout", &DieDuringPayout},
+    {"Delivered", [](Driver& game) { PayAndWaitFor(game, [] { return CoinsGained() > 0; }); }},
+    {"Fulfilled", [](Driver& game) { PayAndWaitFor(game, &IsSettled); }},
+};
+
+class KilledScrewPurchase : public EngineTest, public testing::WithParamInterface<Moment> {};
+
+TEST_P(KilledScrewPurchase, ArrivesOnceIfItWasPaid) {
+  const auto run = [] {
+    Driver game;
+    game.EnterLobby();
+    TapToBuyScrewCoins(game);
+    GetParam().reach(game);
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+
+  const int purchases = GetParam().isPaid ? 1 : 0;
+  Driver game;
+  game.EnterLobby();
+  game.Wait(2);
+  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  EXPECT_EQ(CoinsGained(), purchases * kCoins);
+  EXPECT_EQ(CentsBooked(), purchases * 199u);
+  EXPECT_FALSE(ScrewScripts::ShopModel::Instance().IsPaying());
+  if (purchases > 0) EXPECT_TRUE(IsSettled());
+}
+INSTANTIATE_TEST_SUITE_P(When, KilledScrewPurchase, testing::ValuesIn(kMoments), testing::PrintToStringParamName());
+
+}  // namespace
+}  // namespace velmora
