@@ -35,8 +35,10 @@
 #include "liveops/trophyrank/trophy_rank.h"
 #include "liveops/winstreak/win_streak_config.h"
 #include "modes/asmr/register.h"
+#include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/circusgift/sm_circus_gift.h"
 #include "modes/screw/activities/contests_register.h"
+#include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/activities/firstpaypack/sm_first_pay_pack.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
@@ -116,6 +118,8 @@ void WireGame() {
   ScrewScripts::RegisterSMSandyTreasure();
   ScrewScripts::RegisterSMCircusGift();
   ScrewScripts::RegisterSMFirstPayPack();
+  ScrewScripts::RegisterScrewDailySign();
+  ScrewScripts::RegisterSMADWheelReward();
 }
 
 }  // namespace velmora

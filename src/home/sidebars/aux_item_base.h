@@ -19,6 +19,9 @@ class Aux_ItemBase : public Component {
 
   LeftAuxItemBaseSortType leftAuxItemBaseSortType = LeftAuxItemBaseSortType::Undefined;
   RightAuxItemBaseSortType rightAuxItemBaseSortType = RightAuxItemBaseSortType::Undefined;
+  // Its place in the screw home's columns, where a twin of a tile entry stands there too.
+  SMLeftAuxItemBaseSortType smLeftAuxItemBaseSortType = SMLeftAuxItemBaseSortType::Undefined;
+  SMRightAuxItemBaseSortType smRightAuxItemBaseSortType = SMRightAuxItemBaseSortType::Undefined;
 
  protected:
   // Binds its own button, or else the first one below it.

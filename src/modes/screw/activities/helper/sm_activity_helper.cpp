@@ -2,6 +2,7 @@
 
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/activities/adwheel/ad_wheel_windows.h"
 #include "modes/screw/screens/activity_ports.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
@@ -64,7 +65,9 @@ struct ActivityEntries : ScrewHomeEntriesPort {
   void RegisterRightHomeUICreateFunc(ActivityHelper::HomeEntryFactories& factories) override {
     SMActivityHelper::RegisterRightHomeUICreateFunc(factories);
   }
-  // TODO(modes/screw/activities): the prize wheel's entry.
+  void RegisterWheelEntry(ActivityHelper::HomeEntryFactories& factories) override {
+    factories[SMADWheelRewardModel::HomeBtnGuid] = &ADWheelRewardButtonController::CreateHomeUI;
+  }
 };
 
 }  // namespace

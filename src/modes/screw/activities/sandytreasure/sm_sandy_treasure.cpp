@@ -87,8 +87,12 @@ void RegisterSMSandyTreasure() {
                        SandyTreasureMainController>();
   SandTreasureActivity& treasure = SMActivitySandyTreasureManager::Instance();
   RegisterActivity(treasure);
-  SMActivityHelper::LeftHomeEntries().Fill(SMActivityModules::SandyTreasure, [](Node* parent) {
-    return SandTreasureButton::CreateHomeUI(kScrewSandTreasure, parent);
+  SMActivityHelper::LeftHomeEntries().Fill(SMActivityModules::SandyTreasure, [](Node* parent) -> Ref<Component> {
+    const Ref<Component> entry = SandTreasureButton::CreateHomeUI(kScrewSandTreasure, parent);
+    if (const Ref<Aux_ItemBase> button = entry.As<Aux_ItemBase>()) {
+      button->smLeftAuxItemBaseSortType = SMLeftAuxItemBaseSortType::SandyTreasure;
+    }
+    return entry;
   });
   HomePopupSlots().Fill(SMUINameConst::SandyTreasurePop,
                         {[] { return SMActivitySandyTreasureManager::Instance().CanShowUIPop(); },

@@ -3,8 +3,8 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "home/lobby/lobby_paths.h"
+#include "home/sidebars/aux_item_base.h"
 #include "modes/screw/screens/activity_ports.h"
-#include "modes/screw/screens/home/sm_aux_item_base.h"
 
 namespace velmora::ScrewScripts {
 
@@ -23,8 +23,7 @@ void MainAux_LeftController::Awake() {
 }
 
 int MainAux_LeftController::KeyOf(const Aux_ItemBase& entry) const {
-  const auto* screwEntry = dynamic_cast<const SMAux_ItemBase*>(&entry);
-  return static_cast<int>(screwEntry ? screwEntry->smLeftAuxItemBaseSortType : SMLeftAuxItemBaseSortType::Undefined);
+  return static_cast<int>(entry.smLeftAuxItemBaseSortType);
 }
 
 void MainAux_RightController::Awake() {
@@ -37,8 +36,7 @@ void MainAux_RightController::Awake() {
 }
 
 int MainAux_RightController::KeyOf(const Aux_ItemBase& entry) const {
-  const auto* screwEntry = dynamic_cast<const SMAux_ItemBase*>(&entry);
-  return static_cast<int>(screwEntry ? screwEntry->smRightAuxItemBaseSortType : SMRightAuxItemBaseSortType::Undefined);
+  return static_cast<int>(entry.smRightAuxItemBaseSortType);
 }
 
 }  // namespace velmora::ScrewScripts

@@ -1,0 +1,216 @@
+#include "modes/screw/activities/dailysign/daily_sign_model.h"
+
+#include "app/scenes/scene_fsm.h"
+#include "assets/resources_manager.h"
+#include "configs/table_manager.h"
+#include "economy/rewards/common_rewards.h"
+#include "economy/wallet/user_data.h"
+#include "engine/assets/text_asset.h"
+#include "engine/core/log.h"
+#include "engine/core/numbers.h"
+#include "engine/core/strings.h"
+#include "engine/scene/component_class.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "framework/utils/time_utils.h"
+#include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
+#include "modes/screw/activities/dailysign/daily_sign_window.h"
+#include "modes/screw/core/utils/client_utils.h"
+#include "modes/screw/screens/activity_ports.h"
+#include "network/analytics/game_bi_manager.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/home_popup_queue.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+using DailySignRows::DailySign;
+using DailySignRows::GlobalDailySign;
+
+// The entrance's type, as the screw home's entrances know it.
+constexpr int kDailySignEntrance = 4;
+
+}  // namespace
+
+template <class T>
+void DailySignConfigManager::TryLoad(std::optional<Rows<T>>& rows, std::string_view sheet) {
+  if (rows) return;
+  const std::string path = std::string(kPrefix) + std::string(sheet);
+  const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(path);
+  std::optional<Rows<T>> read =
+      asset && !asset->text.empty() ? TableManager::DeSerialize<T>(asset->text) : std::nullopt;
+  if (!read) {
+    Log::Error("Load {} error!", path);
+    return;
+  }
+  rows = std::move(read);
+}
+
+const Rows<DailySign>& DailySignConfigManager::DailySignList() {
+  static const Rows<DailySign> none;
+  TryLoad(_dailySign, "dailysign");
+  return _dailySign ? *_dailySign : none;
+}
+
+const Rows<GlobalDailySign>& DailySignConfigManager::GlobalDailySignList() {
+  static const Rows<GlobalDailySign> none;
+  TryLoad(_globalDailySign, "globaldailysign");
+  return _globalDailySign ? *_globalDailySign : none;
+}
+
+StorageSMDailySign& DailySignModel::Record() { return StorageManager::GetStorage<StorageSMHome>()->DailySignData(); }
+
+uint64_t DailySignModel::Now() { return TimeUtils::GetServerLocalTime(); }
+
+bool DailySignModel::IsNewDay(uint64_t before, uint64_t now) {
+  return before < now && before / DaySeconds != now / DaySeconds;
+}
+
+void DailySignModel::Init() {
+  if (std::exchange(_isInit, true)) return;
+  _hasPoped = false;
+  _datas = DailySignConfigManager::Instance().DailySignList();
+  _bonusStates.clear();
+  _curLoginTime = Now();
+  _nextZeroTime = DaySeconds - _curLoginTime % DaySeconds;
+  Refresh();
+  EventDispatcher& events = EventDispatcher::Instance();
+  events.AddEventListener(EventEnum::ON_DEBUG_OFFSET_TIME, [this] {
+    Log::Info("DailySign-------Debug调时间-------");
+    Reset();
+  });
+  events.AddEventListener(EventEnum::OnLevelIndexChange, [this] { Refresh(); });
+  events.AddEventListener(EventEnum::ON_APPLICATION_PAUSE_STATE_CHANGE, [this] { Reset(); });
+}
+
+void DailySignModel::Refresh() {
+  const StorageSMDailySign& record = Record();
+  const int claimed = record.ClaimDay();
+  const bool newDay = IsNewDay(record.LastClaimTime(), Now());
+  _bonusStates.clear();
+  for (const auto& row : _datas) {
+    BonusState state = BonusState::Locked;
+    if (row->Day <= claimed) {
+      state = BonusState::Claimed;
+    } else if (row->Day == claimed + 1) {
+      state = newDay || record.LastClaimTime() == 0 ? BonusState::CanClaim : BonusState::Active;
+    }
+    _bonusStates.emplace_back(row->Day, state);
+  }
+  CurActivateDay = claimed + 1;
+  EventDispatcher::Instance().DispatchEvent(EventEnum::UPDATE_ENTRANCE_BY_TYPE, {kDailySignEntrance});
+}
+
+void DailySignModel::Reset() {
+  _curLoginTime = Now();
+  _nextZeroTime = DaySeconds - _curLoginTime % DaySeconds;
+  Refresh();
+  EventDispatcher::Instance().DispatchEvent(EventEnum::ON_DAILY_SIGN_UPDATE);
+}
+
+void DailySignModel::UpdateData() {
+  if (!_isInit) return;
+  if (IsNewDay(_curLoginTime, Now())) {
+    Log::Info("DailySign-------跨天-------");
+    Reset();
+  }
+  if (_nextZeroTime > 0) --_nextZeroTime;
+}
+
+std::optional<int> DailySignModel::UnlockLevel() const {
+  const auto& rows = DailySignConfigManager::Instance().GlobalDailySignList();
+  return rows.empty() ? std::nullopt : Numbers::TryParseInt(Strings::Trim(rows.front()->Value));
+}
+
+bool DailySignModel::IsOpen() const {
+  const std::optional<int> unlock = UnlockLevel();
+  return unlock && ClientUtils::IsUnlocked(*unlock) && Record().ClaimDay() < kDays;
+}
+
+bool DailySignModel::HasCanClaimReward() const {
+  for (const auto& [day, state] : _bonusStates) {
+    if (state == BonusState::CanClaim) return true;
+  }
+  return false;
+}
+
+int DailySignModel::GetEntranceTime() const { return std::max(static_cast<int>(_nextZeroTime), 0); }
+
+bool DailySignModel::CanPopupUI() {
+  if (!SceneFsm::Instance().IsInHome() || !IsOpen() || _hasPoped || !HasCanClaimReward()) return false;
+  _hasPoped = true;
+  return true;
+}
+
+bool DailySignModel::CollectAll() const { return Record().ClaimDay() > kDays - 1; }
+
+BonusState DailySignModel::GetState(int day) const {
+  for (const auto& [rowDay, state] : _bonusStates) {
+    if (rowDay == day) return state;
+  }
+  return BonusState::Locked;
+}
+
+ResList DailySignModel::GetRewardData(const DailySign& row) {
+  return ResData::FromColumns(row.RewardIds, row.RewardCount);
+}
+
+std::optional<std::pair<std::string, std::string>> DailySignModel::GetBIParam(const ResList& rewards) {
+  if (rewards.empty()) return std::nullopt;
+  std::vector<std::string> ids, counts;
+  for (const ResData& reward : rewards) {
+    ids.push_back(std::to_string(static_cast<int>(reward.id)));
+    counts.push_back(std::to_string(reward.count));
+  }
+  return std::pair{Strings::Join(ids, ","), Strings::Join(counts, ",")};
+}
+
+// The wallet has the day's rewards before the reward window shows them; taking them there opens the sign-in again.
+void DailySignModel::OnClaimed(Action<> onComplete) {
+  StorageSMDailySign& record = Record();
+  const int claimed = record.ClaimDay();
+  if (claimed < 0 || claimed >= static_cast<int>(_datas.size())) return;
+  const ResList rewards = GetRewardData(*_datas[claimed]);
+  record.SetClaimDay(claimed + 1);
+  record.SetLastClaimTime(Now());
+  const int passed = StorageManager::GetStorage<StorageScrewMatch>()->CurLevel();
+  for (const ResData& reward : rewards) {
+    ItemChangeReasonArgs reason(ItemChangeReason::SmitemChangeReasonDailybonus, std::to_string(claimed + 1),
+                                std::to_string(passed));
+    reason.boostId = static_cast<uint32_t>(reward.id);
+    UserData::Instance().AddRes(reward, reason);
+  }
+  GameBIManager::Instance().SendCompleteDailyBonusBI();
+  Refresh();
+  CommonUtils::ShowReward(rewards, [] { UIPopupDailySignController::Open(true); });
+  if (onComplete) onComplete();
+}
+
+void DailySignModel::DebugOpenUI() { UIPopupDailySignController::Open(false); }
+
+namespace {
+
+// The sign-in and the prize wheel, as the screw home's module ticker and entrance ask for them.
+struct DailyModules : ScrewDailyModulesPort {
+  void InitDailySign() override { DailySignModel::Instance().Init(); }
+  void UpdateDailySign() override { DailySignModel::Instance().UpdateData(); }
+  void InitWheel() override { SMADWheelRewardModel::Instance().Init(); }
+  bool CanShowEntrance() const override { return DailySignModel::Instance().CanShowEntrance(); }
+  bool IsOpen() const override { return DailySignModel::Instance().IsOpen(); }
+  bool HasCanClaimReward() const override { return DailySignModel::Instance().HasCanClaimReward(); }
+  int64_t GetEntranceTime() const override { return DailySignModel::Instance().GetEntranceTime(); }
+};
+
+}  // namespace
+
+void RegisterScrewDailySign() {
+  RegisterScrewWindows<UIPopupDailySignController>();
+  RegisterComponent<DailySignItem>(ScrewClassName("DailySignItem"));
+  screwDailyModules.Emplace<DailyModules>();
+  HomePopupSlots().Fill(SMUINameConst::UIPopupDailySign, {[] { return DailySignModel::Instance().CanPopupUI(); }});
+}
+
+}  // namespace velmora::ScrewScripts

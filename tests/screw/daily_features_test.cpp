@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "drive/driver.h"
+#include "economy/wallet/user_data.h"
+#include "modes/screw/activities/adwheel/ad_wheel_windows.h"
+#include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
+#include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "modes/screw/screens/activity_ports.h"
+#include "network/api_manager.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+constexpr double kDay = 86400;
+
+class ScrewDailyFeatures : public testing::Test {
+ protected:
+  ScrewDailyFeatures() { game.EnterLobby(); }
+
+  static void Passed(int levels) { StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(levels); }
+  static StorageSMDailySign& Sign() { return StorageManager::GetStorage<StorageSMHome>()->DailySignData(); }
+  static StorageSMADWheelRewardData& Wheel() { return SMADWheelRewardModel::storageADWheelRewardData(); }
+  // To the second after the next local midnight of the server's clock.
+  void PastMidnight() {
+    game.Skip(static_cast<double>(DailySignModel::DaySeconds - DailySignModel::Now() % DailySignModel::DaySeconds) + 1);
+    for (int i = 0; i < 2; ++i) DailySignModel::Instance().UpdateData();
+  }
+
+  Driver game;
+  DailySignModel& sign = DailySignModel::Instance();
+};
+
+TEST_F(ScrewDailyFeatures, TheSignInPaysADayEachCalendarDayAndClosesAfterTheSeventh) {
+  Passed(1);
+  sign.Init();
+  EXPECT_FALSE(sign.IsOpen()) << "opens at two passed levels";
+  Passed(2);
+  ASSERT_TRUE(sign.IsOpen());
+  EXPECT_EQ(sign.GetState(1), BonusState::CanClaim);
+  EXPECT_EQ(sign.GetState(2), BonusState::Locked);
+  EXPECT_TRUE(sign.CanPopupUI());
+  EXPECT_FALSE(sign.CanPopupUI()) << "once a run";
+
+  const int coins = UserData::Instance().GetRes(ResourceId::SMCoin);
+  bool closed = false;
+  sign.OnClaimed([&] { closed = true; });
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMCoin), coins + 100);
+  EXPECT_EQ(sign.GetState(1), BonusState::Claimed);
+  EXPECT_EQ(sign.GetState(2), BonusState::Active) << "day 2 waits for midnight";
+  EXPECT_FALSE(sign.HasCanClaimReward());
+  EXPECT_GT(sign.GetEntranceTime(), 0);
+
+  PastMidnight();
+  EXPECT_EQ(sign.GetState(2), BonusState::CanClaim);
+  // Days missed lose nothing: the next day is the next row.
+  game.Skip(3 * kDay);
+  PastMidnight();
+  for (int day = 2; day <= 7; ++day) {
+    ASSERT_TRUE(sign.HasCanClaimReward()) << day;
+    sign.OnClaimed({});
+    PastMidnight();
+  }
+  EXPECT_TRUE(sign.CollectAll());
+  EXPECT_FALSE(sign.IsOpen());
+  EXPECT_FALSE(screwDailyModules->CanShowEntrance());
+  EXPECT_FALSE(sign.HasCanClaimReward());
+}
+
+TEST_F(ScrewDailyFeatures, TheSignInWindowShowsClaimedClaimableAndTheNextDay) {
+  Passed(2);
+  sign.Init();
+  UIManager::Instance().OpenWindow(SMUINameConst::UIPopupDailySign);
+  game.WaitFor("UIPopupDailySign/ButtonGroup/ButtonClaim");
+  const auto shown = [](std::string_view path) {
+    return UIManager::Instance()
+        .GetOpenedWindowByPath(SMUINameConst::UIPopupDailySign)
+        ->Find(path)
+        ->ActiveInHierarchy();
+  };
+  EXPECT_TRUE(shown("Root/MiddleGroup/Day1/SelectGroup/SelectEffect"));
+  EXPECT_FALSE(shown("Root/MiddleGroup/Day2/SelectGroup"));
+  EXPECT_FALSE(shown("Root/MiddleGroup/Day1/FinishGroup"));
+  game.Tap("UIPopupDailySign/ButtonGroup/ButtonClaim");
+  game.WaitFor("CommonGetReward");
+  EXPECT_EQ(Sign().ClaimDay(), 1);
+  // Taking the rewards brings the sign-in back, with day 1 done and day 2 next.
+  game.Tap(game.WaitFor("CommonGetReward/Button"));
+  game.WaitFor("UIPopupDailySign/ButtonGroup/FinishText");
+  EXPECT_TRUE(shown("Root/MiddleGroup/Day1/FinishGroup"));
+  EXPECT_TRUE(shown("Root/MiddleGroup/Day2/SelectGroup"));
+  EXPECT_FALSE(shown("Root/MiddleGroup/Day2/SelectGroup/SelectEffect"));
+}
+
+TEST_F(ScrewDailyFeatures, TheWheelDrawsItsPrizeByWeightFromTheGroupsPlaces) {
+  const auto segments = SMADWheelRewardModel::GetSegments(2);
+  ASSERT_TRUE(segments);
+  ASSERT_EQ(segments->size(), 8u);
+  // The reward sheet's order, not the group's: 2 comes before 9.
+  EXPECT_EQ(segments->front().reward, ResData(ResourceId::AddEmptyHole, 1));
+  EXPECT_EQ((*segments)[1].reward, ResData(ResourceId::Hammer, 1));
+  EXPECT_FALSE(SMADWheelRewardModel::GetSegments(77)) << "a group without its row";
+  const std::vector<WheelSegment> weights = {
+      {ResData(ResourceId::SMCoin, 1), 0}, {ResData(ResourceId::SMCoin, 2), 0}, {ResData(ResourceId::SMCoin, 3), 5}};
+  for (int r = 0; r < 5; ++r) EXPECT_EQ(SMADWheelRewardModel::SegmentOf(weights, r), 2);
+  EXPECT_EQ(SMADWheelRewardModel::SegmentOf({{ResData(ResourceId::SMCoin, 1), 0}}, 0), 0);
+  EXPECT_EQ(UIADWheelRewardMainController::TargetAngle(0, 0), -2497.5f);
+  EXPECT_EQ(UIADWheelRewardMainController::TargetAngle(3, 0), -2362.5f);
+
+  // A watched video pays before the wheel turns, and the next window draws its group again.
+  Wheel().SetWheelGroupId(1);
+  const int coins = UserData::Instance().GetRes(ResourceId::SMCoin);
+  const std::vector<WheelSegment> one = {{ResData(ResourceId::SMCoin, 60), 1}};
+  EXPECT_EQ(SMADWheelRewardModel::Instance().Spin(one), 0);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMCoin), coins + 60);
+  EXPECT_EQ(Wheel().WheelGroupId(), 0);
+  EXPECT_FALSE(SMADWheelRewardModel::Instance().Spin({})) << "no segment, no prize";
+}
+
+TEST_F(ScrewDailyFeatures, TheWheelPopsUpToItsDailyLimitApartByItsCooldownAndAgainTheNextDay) {
+  SMADWheelRewardModel& wheel = SMADWheelRewardModel::Instance();
+  Passed(8);
+  wheel.Init();
+  ASSERT_TRUE(wheel.IsShowEntrance());
+  EXPECT_TRUE(wheel.IsCanShow());
+  EXPECT_FALSE(wheel.IsCanShow()) << "half an hour apart";
+  for (int pop = 2; pop <= 3; ++pop) {
+    game.Skip(1801);
+    EXPECT_TRUE(wheel.IsCanShow()) << pop;
+  }
+  game.Skip(1801);
+  EXPECT_FALSE(wheel.IsCanShow()) << "three a day";
+  PastMidnight();
+  EXPECT_TRUE(wheel.IsCanShow());
+  EXPECT_EQ(Wheel().PopNum(), 1);
+  Passed(7);
+  EXPECT_FALSE(wheel.IsShowEntrance()) << "from eight passed levels";
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
