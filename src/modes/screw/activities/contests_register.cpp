@@ -2,12 +2,14 @@
 
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/trophy/screw_trophy.h"
+#include "modes/screw/activities/weekly/weekly_challenge.h"
 
 namespace velmora::ScrewScripts {
 
 void RegisterScrewContests() {
   RegisterScrewPass();
   RegisterScrewTrophy();
+  RegisterScrewWeekly();
 }
 
 }  // namespace velmora::ScrewScripts
