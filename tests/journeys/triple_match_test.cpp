@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
@@ -13,7 +14,10 @@
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "modes/triplematch/screens/level/result_windows.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
@@ -55,6 +59,46 @@ TEST_F(TMatchJourney, ALevelStartedFromTheTabIsWonByTapsAndTheWinLeadsBackToTheL
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   game.WaitFor("UIMain/Root/LevelButton", 10);
+}
+
+// After a change of language the game starts again on the mode's home, and its tabs take taps at once. A tab tapped
+// while the level starts belongs to the home that the level is about to hide: it must not take the level down.
+TEST_F(TMatchJourney, AHomeTabTappedWhileALevelStartsLeavesTheLevelToPlay) {
+  RcModel::StorageTMatch().SetMainLevel(2);
+  // The home remembers the mode's tab as the last one shown.
+  StorageManager::GetStorage<StorageHome>()->SetLastuitype(static_cast<int>(UIType::TMHome));
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+  game.Tap("ButtonSetPar/ButtonSet", 10);
+  game.Tap("UIPopupSet/LanguageButton");
+  game.Tap("UIPopupLanguage/=Deutsch");
+  game.Tap("UIPopupLanguage/OKButton");
+  game.WaitUntil(
+      "the game to start again in German",
+      [] {
+        return LocalizationManager::Instance().GetCurrentLocale() == "de" &&
+               SceneFsm::Instance().GetCurrSceneType() == StatusType::Home;
+      },
+      60);
+  const Ref<Node> tileTab = game.WaitFor("UIHomeMain/Root/BottomGroup/Middle/Tile", 60);
+  const Vec2 tileTabPixel = game.PixelOf(tileTab);
+  game.Tap("UIMain/Root/LevelButton", 20);
+  game.Tap("UILevelPreparation/Root/Root1/PlayButton");
+  game.WaitUntil("the level's HUD", [] { return static_cast<bool>(IFRcMainController::Opened()); }, 5);
+  EXPECT_TRUE(game.Sees("UIRoot/Canvas/TouchBlock"));
+  game.TapAt(tileTabPixel);
+  game.WaitUntil(
+      "the level's play",
+      [] {
+        if (!MatchStateSystemTM::HasInstance()) return false;
+        const auto* state = MatchStateSystemTM::Instance().CurrentState();
+        return state && state->Types() == TcStateTypes::Play;
+      },
+      15);
+  EXPECT_TRUE(RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatch));
+  game.WaitUntil(
+      "the level's scene", [] { return SceneFsm::Instance().GetCurStatusType_NewFunc() == StatusType::TM; }, 5);
+  // Once the level shows, the interface takes touches again.
+  EXPECT_FALSE(game.Sees("UIRoot/Canvas/TouchBlock"));
 }
 
 TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockStands) {

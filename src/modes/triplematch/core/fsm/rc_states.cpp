@@ -16,6 +16,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 
@@ -122,6 +123,8 @@ StateRc::StateRc() = default;
 StateRc::~StateRc() = default;
 
 Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
+  const IFsmStateRc* previous = RcFsmMainCtr::Instance().PreviousStateRc();
+  if (previous && previous->TypeRc() == RcFsmStateEnum::TripleMatchLobby) HoldTouches();
   co_await RealSeconds(kEntryWait);
   tripleMatchScreens->OpenLevelHud();
   _fsmParsForRc = std::dynamic_pointer_cast<FsmParsForRc>(param);
@@ -134,6 +137,7 @@ Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
 
 void StateRc::EnterFinish() {
   SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::TM});
+  if (_holdsTouches) _releasingTouches = StartGlobalRoutine(ReleaseTouchesOnceShown());
   _onTryAgain = [this](const BaseEvent&) { OnTryAgain(); };
   EventDispatcher::Instance().AddEventListener(TMatchEvents::kTryAgain, _onTryAgain);
   RcModel::PlayLevelMusic(kLevelMusic);
@@ -155,6 +159,7 @@ void StateRc::Update(float deltaTime) {
 void StateRc::LateUpdate(int) {}
 
 void StateRc::Exit() {
+  ReleaseTouches();
   if (_tRcSystem) _tRcSystem->Exit();
   _tRcSystem.reset();
   AdSubSystem::Instance().HideBanner();
@@ -166,6 +171,24 @@ void StateRc::Exit() {
   UIManagerForRcOnly::Instance().ClearAllWindows();
   if (_onTryAgain) EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kTryAgain, _onTryAgain);
   _onTryAgain = {};
+}
+
+void StateRc::HoldTouches() {
+  if (_holdsTouches || !UIRoot::HasInstance()) return;
+  _holdsTouches = true;
+  UIRoot::Instance().AddTouchBlock();
+}
+
+void StateRc::ReleaseTouches() {
+  _releasingTouches.Stop();
+  if (!std::exchange(_holdsTouches, false) || !UIRoot::HasInstance()) return;
+  UIRoot::Instance().RemoveTouchBlock();
+}
+
+Routine StateRc::ReleaseTouchesOnceShown() {
+  while (SceneFsm::Instance().GetCurStatusType_NewFunc() != StatusType::TM) co_await NextFrame();
+  _releasingTouches = {};
+  ReleaseTouches();
 }
 
 void StateRc::OnTryAgain() { RcFsmMainCtr::Instance().ChangeState(RcFsmStateEnum::TripleMatch, _fsmParsForRc, true); }

@@ -133,8 +133,15 @@ class StateRc : public IFsmStateRc {
 
  private:
   void OnTryAgain();
+  // From the lobby's play button until the home has made way for the level, a touch on the home would start another
+  // scene under the level: the interface takes none.
+  void HoldTouches();
+  void ReleaseTouches();
+  Routine ReleaseTouchesOnceShown();
 
   std::shared_ptr<FsmParsForRc> _fsmParsForRc;
+  bool _holdsTouches = false;
+  RoutineHandle _releasingTouches;
   std::unique_ptr<RcSystem> _tRcSystem;
   Action<const BaseEvent&> _onTryAgain;
 };
