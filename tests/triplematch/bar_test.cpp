@@ -271,6 +271,32 @@ TEST_F(TMatchPlay, AKindWhoseModelIsMissingLiesInThePileAsAPlainBlockAndCanBeTak
   EXPECT_EQ(RcCoSystem::Instance().CollectItems[0], block);
 }
 
+// The stray check puts back whatever lies outside the bounds; a pile at rest, flat things on the floor among it, lies
+// inside them on every axis, and the check leaves it alone.
+TEST_F(TMatchPlay, APileAtRestLiesWithinTheBoundsOfTheStrayCheck) {
+  for (const int level : {2, 60}) {
+    Enter(level);
+    const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+    std::vector<Vec3> before;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      const Vec3 p = item->obj()->Position();
+      before.push_back(p);
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_TRUE(p[axis] >= env.SceneBoundMin[axis] && p[axis] <= env.SceneBoundMax[axis])
+            << "level " << level << ", " << item->Cfg().PrefabName << " at " << p.x << ", " << p.y << ", " << p.z;
+      }
+    }
+    StepSeconds(MatchItemSystemTM::kKeepPositionSeconds + 0.2);
+    const auto& items = MatchItemSystemTM::Instance().Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+      EXPECT_LT(glm::distance(items[i]->obj()->Position(), before[i]), 1.f) << items[i]->Cfg().PrefabName;
+    }
+    _driving.Stop();
+    _level.Exit();
+    Step();
+  }
+}
+
 TEST_F(TMatchPlay, AnItemThatLeavesTheBoxIsPutBackWithinThreeSeconds) {
   Enter(2);
   const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
