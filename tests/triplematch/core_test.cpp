@@ -3,6 +3,7 @@
 #include "engine/data/preferences.h"
 #include "framework/core/sub_system_manager.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_level_data.h"
@@ -53,6 +54,27 @@ TEST(RcSubSystemMgr, InitialisesBeforePublishingAndReleasesInReverseAcrossGroups
 TEST(RcSubSystemMgr, WithoutAGroupAddsNothing) {
   RcSubSystemMgr manager;
   EXPECT_FALSE(manager.AddSubSystem<Recorder<'E'>>());
+}
+
+// A banner of d world units: the box's front and back move up by the wall lift, the bar by the bar lift.
+TEST(MatchEnvSystemTM, ABannerLiftsTheWallsAndTheBarByItsHeightWithinLimits) {
+  const struct {
+    float d, walls, bar;
+  } cases[] = {{0, 0, 0},         {-0.3f, 0, 0},   {0.1f, 0.07f, 0.13f}, {0.5f, 0.35f, 0.25f},
+               {1, 0.58f, 0.52f}, {3, 0.58f, 0.6f}};
+  for (const auto& [d, walls, bar] : cases) {
+    const MatchEnvSystemTM::BannerLift lift = MatchEnvSystemTM::LiftForBanner(d);
+    EXPECT_NEAR(lift.walls, walls, 1e-5f) << d;
+    EXPECT_NEAR(lift.bar, bar, 1e-5f) << d;
+  }
+}
+
+TEST(MatchEnvSystemTM, ACrowdedFloorLeansTheTopWallBackUpToTwelveDegrees) {
+  EXPECT_FALSE(MatchEnvSystemTM::TopWallTilt(28, 10));
+  EXPECT_FALSE(MatchEnvSystemTM::TopWallTilt(5, 0));
+  EXPECT_NEAR(*MatchEnvSystemTM::TopWallTilt(30, 10), -10.6f, 1e-4f);
+  EXPECT_NEAR(*MatchEnvSystemTM::TopWallTilt(35, 10), -12.1f, 1e-4f);
+  EXPECT_NEAR(*MatchEnvSystemTM::TopWallTilt(90, 10), -12.1f, 1e-4f);
 }
 
 class RcLevelDataTest : public EngineTest {

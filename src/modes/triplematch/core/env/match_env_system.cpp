@@ -9,15 +9,15 @@
 #include "engine/physics/collider.h"
 #include "framework/core/debug_util.h"
 #include "framework/screens/ui_utils.h"
+#include "modes/triplematch/core/fsm/camera_manager_tm.h"
 #include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
 
 constexpr float kFitSize = 6.8f;
-// The side walls keep this far inside the screen's edges, where the HUD's frame lies.
-constexpr float kEdgeInset = 0.28f;
 constexpr float kDropInset = 0.25f;
 
 Vec3 ColliderSize(const Node& node) {
@@ -38,6 +38,7 @@ void MatchEnvSystemTM::Init() {
   sceneInstant = scene->Instantiate(Root);
   sceneInstant->SetName("Rc3DPlant(Clone)");
   tMatchCamera = sceneInstant->Child<Camera>("TMatchCamera");
+  tMatchUICamera = CameraManager_TM::UICamera();
   if (tMatchCamera) {
     Node& camera = *tMatchCamera->GetNode();
     camera.SetPosition({0, 0, 0});
@@ -56,16 +57,71 @@ void MatchEnvSystemTM::Init() {
   SetBound();
 }
 
+namespace {
+
+// A point of the interface as the level camera sees it: the same pixel, brought into the level's world.
+Vec3 UiToLevel(const Camera& ui, const Camera& level, Vec3 uiWorld) {
+  const Vec3 screen = ui.WorldToScreenPoint(uiWorld);
+  return level.ScreenToWorldPoint({screen.x, screen.y, level.NearClip()});
+}
+
+}  // namespace
+
+MatchEnvSystemTM::BannerLift MatchEnvSystemTM::LiftForBanner(float d) {
+  BannerLift lift;
+  if (d <= 0) return lift;
+  lift.walls = std::min(0.7f * d, 0.58f);
+  lift.bar = std::min(d - lift.walls + 0.1f, 0.6f);
+  return lift;
+}
+
 void MatchEnvSystemTM::FitWalls() {
-  // Seen straight down, the screen's half width is the camera's height times its aspect; the walls stand inside it.
-  if (!tMatchCamera) return;
-  const float halfWidth = tMatchCamera->OrthographicSize() * tMatchCamera->Aspect() - kEdgeInset;
+  // Seen straight down, a pixel of the screen is a point of the floor: the markers of the interface say how far the
+  // pile may reach.
+  const Ref<Node> env = UIRoot::HasInstance() && UIRoot::Instance().mRootCanvas
+                            ? UIRoot::Instance().mRootCanvas->OwnNode().Child("EnvGroup")
+                            : nullptr;
+  if (!tMatchCamera || !tMatchUICamera || !env || !sceneInstant) return;
+  const Camera& ui = *tMatchUICamera;
+  const Camera& level = *tMatchCamera;
   const Ref<Node> left = sceneInstant->Child("AirWalls/Left");
   const Ref<Node> right = sceneInstant->Child("AirWalls/Right");
-  if (!left || !right) return;
-  const float a = std::max(left->Position().x, -halfWidth);
-  left->SetPosition(WithX(left->Position(), a));
-  right->SetPosition(WithX(right->Position(), -a));
+  const Ref<Node> top = sceneInstant->Child("AirWalls/Top");
+  const Ref<Node> bottom = sceneInstant->Child("AirWalls/Bottom");
+  if (const Ref<Node> marker = env->Child("Left"); marker && left && right) {
+    const float authored = left->Position().x;
+    const float a = UiToLevel(ui, level, marker->Position()).x;
+    left->SetPosition(WithX(left->Position(), a));
+    right->SetPosition(WithX(right->Position(), -a));
+    // The rims along the front and back reach from side to side.
+    for (const char* path : {"AirWalls/Top/Rim", "AirWalls/Bottom/Collect/Rim"}) {
+      const Ref<Node> rim = sceneInstant->Child(path);
+      if (rim && authored != 0) rim->SetLocalScale(WithZ(rim->LocalScale(), rim->LocalScale().z * a / authored));
+    }
+  }
+  if (const Ref<Node> marker = env->Child("Up"); marker && top) {
+    top->SetPosition(WithZ(top->Position(), UiToLevel(ui, level, marker->Position()).z));
+  }
+
+  // A banner along the bottom of the screen takes room from the bar: the box's front and back and the bar move up.
+  const float banner = RcModel::Instance().GetAdaptiveBannerHeight();
+  const Ref<Node> marker = env->Child("Bottom");
+  if (banner <= 0 || !marker || !top || !bottom) return;
+  // The banner's height as the level sees it, from where the marker stands without one.
+  marker->SetLocalPosition({0, 0, 0});
+  const float base = UiToLevel(ui, level, marker->Position()).z;
+  marker->SetLocalPosition({0, banner, 0});
+  const float d = UiToLevel(ui, level, marker->Position()).z - base;
+  const BannerLift lift = LiftForBanner(d);
+  if (lift.walls <= 0) return;
+  for (const Ref<Node>& wall : {top, bottom}) wall->SetPosition(wall->Position() + Vec3(0, 0, lift.walls));
+  DebugUtil::Log("[SetScene] banner, Collect, items fix height: [{0}], Collect ui fix height:[{1}], [{2}]", lift.walls,
+                 lift.bar, d);
+  if (lift.bar <= 0.08f) return;
+  for (const char* path : {"Collect/Pos", "Collect/Top"}) {
+    if (const Ref<Node> node = bottom->Child(path)) node->SetPosition(node->Position() + Vec3(0, 0, lift.bar - 0.08f));
+  }
+  if (const Ref<Node> mesh = bottom->Child("Collect/Mesh")) mesh->SetPosition(mesh->Position() + Vec3(0, 0, lift.bar));
 }
 
 void MatchEnvSystemTM::SetCollect() {
@@ -122,6 +178,7 @@ void MatchEnvSystemTM::Release() {
   ItemRoot = nullptr;
   Root = nullptr;
   tMatchCamera = nullptr;
+  tMatchUICamera = nullptr;
 }
 
 Ref<Node> MatchEnvSystemTM::ShowEffectOnUi(std::string_view name, Vec3 world, float seconds) const {

@@ -43,11 +43,18 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
 
   // The top wall's lean, in degrees about x, for a pile of `totalVolume` on `floorArea`; nullopt leaves it upright.
   static std::optional<float> TopWallTilt(float totalVolume, float floorArea);
+  // How far up the screen a banner of `d` world units moves the box's front and back walls, and the bar beyond them.
+  struct BannerLift {
+    float walls = 0;
+    float bar = 0;
+  };
+  static BannerLift LiftForBanner(float d);
 
   Ref<Node> Root;
   Ref<Node> ItemRoot;
   Ref<Node> sceneInstant;
   Ref<Camera> tMatchCamera;
+  Ref<Camera> tMatchUICamera;
   std::array<Vec3, kSlotCount> CollectorPos{};
   Vec3 CollectorTopPos{0};
   Vec3 SceneBoundMin{0}, SceneBoundMax{0};
