@@ -31,16 +31,39 @@ MatchGuideSubSystemTM* Guides() {
   return MatchGuideSubSystemTM::HasInstance() ? &MatchGuideSubSystemTM::Instance() : nullptr;
 }
 
-// Level 1 shows the player its first three items of the guided kind, one after the other.
-void RegisterGuidedStart(int level) {
+// Where level 1's nine items stand for its guided start, in the order they are made: three rows of three, the back
+// row turned.
+constexpr std::array<Vec3, 9> kLevel1Vectors = {
+    Vec3(-1.810033f, 0.9712707f, 1.690079f),  Vec3(0, 0.9712707f, 1.690079f),
+    Vec3(1.810033f, 0.9712707f, 1.690079f),   Vec3(-1.869996f, 0.8783228f, -0.5499966f),
+    Vec3(0, 0.8783228f, -0.5499966f),         Vec3(1.869996f, 0.8783228f, -0.5499966f),
+    Vec3(-1.928859f, 0.6821452f, -2.669963f), Vec3(0, 0.6821452f, -2.669963f),
+    Vec3(1.928859f, 0.6821452f, -2.669963f)};
+constexpr float kBackRowTurn = 46.96f;
+
+// Level 1 shows the player its first three items of the guided kind, one after the other, standing in rows. True when
+// it does, and the pile is then not settled.
+bool RunGuidedStart(int level) {
   MatchGuideSubSystemTM* guides = Guides();
-  if (level != 1 || !guides || guides->IsFinished("GUIDE_101", true)) return;
+  if (level != 1 || !guides || guides->IsFinished("GUIDE_101", true)) return false;
+  const auto& items = MatchItemSystemTM::Instance().Items();
   size_t step = 0;
-  for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+  for (const auto& item : items) {
     if (item->Id() != kGuidedItemId || step >= kGuidedSteps.size()) continue;
     guides->RegisterTarget(kGuidedSteps[step++], item->obj(), kGuidedParam);
   }
+  // With fewer, the steps that have an item are shown and the others wait for none.
   if (step < kGuidedSteps.size()) DebugUtil::LogError("Level 1 has {0} items of the guided kind", step);
+  if (items.size() != kLevel1Vectors.size()) {
+    DebugUtil::LogError("The first level must hold {0} items, not {1}", kLevel1Vectors.size(), items.size());
+    return true;
+  }
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i]->obj()) continue;
+    items[i]->obj()->SetPosition(kLevel1Vectors[i]);
+    items[i]->obj()->SetEulerAngles({0, i >= 6 ? kBackRowTurn : 0, 0});
+  }
+  return true;
 }
 
 // Taking an item finishes the guide step that pointed at it.
@@ -138,9 +161,9 @@ class RcCreateState : public IMatchBaseState {
     Bus().DispatchEvent(TMatchEvents::kCreate);
     if (MatchStateSystemTM::createItems) co_await MatchStateSystemTM::createItems(*create);
     if (hasItems) {
-      RegisterGuidedStart(create->FsmParsForRc.level);
+      const bool guided = RunGuidedStart(create->FsmParsForRc.level);
       MatchEnvSystemTM::Instance().OnItemsCreate();
-      co_await SettleOutOfSight();
+      if (!guided) co_await SettleOutOfSight();
     }
     auto play = std::make_shared<RcPlayStatePars>();
     play->FsmParsForRc = std::make_shared<FsmParsForRc>(create->FsmParsForRc);
