@@ -7,6 +7,7 @@
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -104,6 +105,16 @@ TEST_F(TMatchJourney, AHomeTabTappedWhileALevelStartsLeavesTheLevelToPlay) {
 TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockStands) {
   RcModel::StorageTMatch().SetMainLevel(1);
   StartFromTheTab();
+  // Its nine items stand in three rows of three, the guided kind first.
+  const auto& items = MatchItemSystemTM::Instance().Items();
+  ASSERT_EQ(items.size(), 9u);
+  const Vec2 rows[9] = {{-1.81f, 1.69f}, {0, 1.69f},       {1.81f, 1.69f}, {-1.87f, -0.55f}, {0, -0.55f},
+                        {1.87f, -0.55f}, {-1.93f, -2.67f}, {0, -2.67f},    {1.93f, -2.67f}};
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Vec3 p = items[i]->obj()->Position();
+    EXPECT_LT(glm::distance(Vec2(p.x, p.z), rows[i]), 0.2f) << i;
+    EXPECT_EQ(items[i]->Id() == 71, i < 3) << i;
+  }
   for (const char* guide : {"GUIDE_101", "GUIDE_102", "GUIDE_103"}) {
     game.WaitUntil(
         guide,
