@@ -133,8 +133,16 @@ void TrophyPop::OnClick_PlayBtn() {
 }
 
 void TrophyMain::PrivateAwake() {
-  const PinnedRowLook pinned{
-      .path = "Root/p_TrophyRankMainSelfItem", .look = TrophyLook::MyRow(_traits), .topY = 141, .bottomY = -592};
+  // The board keeps the look for as long as it lives: one for each contest, made on first use.
+  static std::map<const TrophyTraits*, PinnedRowLook> pins;
+  const auto found = pins.find(&_traits);
+  const PinnedRowLook& pinned = found != pins.end()
+                                    ? found->second
+                                    : pins.emplace(&_traits, PinnedRowLook{.path = "Root/p_TrophyRankMainSelfItem",
+                                                                           .look = TrophyLook::MyRow(_traits),
+                                                                           .topY = 141,
+                                                                           .bottomY = -592})
+                                          .first->second;
   SetupBoard(pinned, "Root/e_CloseBtn", "ArcheryMain_hide");
   const TrophyTraits* traits = &_traits;
   OnClick("Root/e_InfoBtn", [this, traits] {

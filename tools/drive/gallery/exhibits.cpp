@@ -16,6 +16,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddLevelExhibits(gallery);
   AddTripleMatchExhibits(gallery);
   AddScrewExhibits(gallery);
+  AddScrewContestExhibits(gallery);
   AddAsmrExhibits(gallery);
   AddShopExhibits(gallery);
   AddLiveOpsExhibits(gallery);

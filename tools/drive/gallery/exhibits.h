@@ -28,6 +28,7 @@ void AddBoardExhibits(Gallery& gallery);
 void AddLevelExhibits(Gallery& gallery);
 void AddTripleMatchExhibits(Gallery& gallery);
 void AddScrewExhibits(Gallery& gallery);
+void AddScrewContestExhibits(Gallery& gallery);
 void AddAsmrExhibits(Gallery& gallery);
 void AddDailyExhibits(Gallery& gallery);
 void AddDungeonExhibits(Gallery& gallery);

@@ -1,0 +1,149 @@
+#include "drive/activity_listing.h"
+#include "drive/gallery/exhibits.h"
+#include "liveops/battle_pass/pass_activity.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/activities/pass/screw_pass.h"
+#include "modes/screw/activities/trophy/screw_trophy.h"
+#include "modes/screw/activities/weekly/weekly_challenge.h"
+#include "modes/screw/activities/weekly/weekly_views.h"
+#include "storage/records/activities/contest_records.h"
+#include "storage/records/activities/pass_records.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+using namespace ScrewScripts;
+
+constexpr int64_t kHour = 3'600'000;
+
+// A screw player past the levels that open the screw activities, and the activity listed as running.
+void List(const ActivityEntityBase& activity, bool ended = false) {
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(20);
+  const int64_t end = ended ? -kHour : 48 * kHour;
+  ListActivity({.id = activity.Guid() + "_gallery",
+                .type = activity.Guid(),
+                .startsIn = end - 10 * 24 * kHour,
+                .endsIn = end,
+                .rewardsEndIn = end + 48 * kHour});
+  ActivityManager::Instance().UpdateActivityState();
+}
+
+// The screw pass some days in: levels 1 to 3 claimed, 4 to 6 waiting.
+PassActivity& MidwayPass(bool gold) {
+  constexpr int kWins = 21;
+  constexpr uint64_t kFirstThreeClaimed = 0b1110;
+  PassActivity& pass = ScrewPass();
+  List(pass);
+  StorageBattlePassActivity& record = pass.StorageBattlePass();
+  record.SetPassCount(kWins);
+  record.SetLastOpenPassCount(kWins);
+  record.SetFreeStates(kFirstThreeClaimed);
+  record.SetGoldStates(gold ? kFirstThreeClaimed : 0);
+  record.SetIsBuy(gold);
+  return pass;
+}
+
+SMActivityTrophyRankManager& JoinedTrophy(int wins, bool ended = false) {
+  auto& contest = SMActivityTrophyRankManager::Instance();
+  List(contest);
+  contest.JoinActivity();
+  contest.Record().SetJoinActivityTime(contest.StartTime + 24 * kHour);
+  contest.RefreshRank();
+  for (const auto& entry : contest.Record().PlayDataList())
+    entry->SetLastRefshCDTime(entry->LastRefshCDTime() - 24 * kHour);
+  contest.RefreshRank();
+  contest.SetSelfScore(wins);
+  if (ended) List(contest, true);
+  return contest;
+}
+
+void OpenTrophy(std::string_view name) {
+  UIManager::Instance().OpenWindow(SMActivityTrophyRankManager::Instance().WindowPath(name), false, {});
+}
+
+// The weekly challenge three steps up, the fourth half full.
+void WeeklyMidway() {
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(20);
+  WeeklyChallengeModel& model = WeeklyChallengeModel::Instance();
+  model.Init();
+  model.UpdateData();
+  model.TryAddCollectItem(150);
+  for (const RewardStep& step : model.CurLevelProgressStep()) model.OnReward(step.RewardCfgId);
+  model.ResetLevelCollectData();
+  model.UpdateData();
+}
+
+}  // namespace
+
+void AddScrewContestExhibits(Gallery& gallery) {
+  gallery.Add("screw_contests-UIBattlePassMain", [](Driver& game) {
+    MidwayPass(false).OpenView();
+    game.Wait(1.5);
+  });
+  gallery.Add("screw_contests-UIBattlePassMain-gold", [](Driver& game) {
+    MidwayPass(true).OpenView();
+    game.Wait(1.5);
+  });
+  gallery.Add("screw_contests-SMUIBattlePassBuy", [](Driver& game) {
+    MidwayPass(false).OpenBuyWindow();
+    game.Wait(1);
+  });
+  gallery.Add("screw_contests-UIBattlePassPermit", [](Driver& game) {
+    MidwayPass(false).OpenView();
+    game.Wait(1);
+    game.Tap("UIBattlePassMain/DescribeButton");
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-UIBattlePassBuyReward", [](Driver& game) {
+    UIManager::Instance().AddWindowMeta(kScrewPass.layouts.bought);
+    UIManager::Instance().OpenWindow(kScrewPass.layouts.bought);
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-BattlePassRewardBox", [](Driver& game) {
+    BattlePassRewardBoxController::RegisterUI(UIWindowLayer::Normal, UIWindowType::Normal);
+    BattlePassRewardBoxController::Show(
+        {0, 2, ResList{{2001, 200}, {601, 2}, {602, 2}, {603, 1}, {1202, 1800}}, Action<>{}});
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-BattlePassRewardBox-final", [](Driver& game) {
+    BattlePassRewardBoxController::RegisterUI(UIWindowLayer::Normal, UIWindowType::Normal);
+    BattlePassRewardBoxController::Show({1, -1, ResList{{2001, 1000}, {601, 3}, {1202, 7200}}, Action<>{}});
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-TrophyPop", [](Driver& game) {
+    List(SMActivityTrophyRankManager::Instance());
+    OpenTrophy("TrophyPop");
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-TrophyMain", [](Driver& game) {
+    JoinedTrophy(30);
+    OpenTrophy("TrophyMain");
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-TrophyRewards", [](Driver& game) {
+    JoinedTrophy(60, true);
+    OpenTrophy("TrophyRewards");
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-TrophyCollect", [](Driver& game) {
+    JoinedTrophy(400, true);
+    OpenTrophy("TrophyCollect");
+    game.Wait(1);
+  });
+  gallery.Add("screw_contests-UIWeekChallenge", [](Driver& game) {
+    WeeklyMidway();
+    UIWeekChallengeController::Open();
+    game.Wait(1);
+  });
+  gallery.Add("screw_contests-UIWeekChallengeHelp", [](Driver& game) {
+    WeeklyMidway();
+    UIWeekChallengeHelpController::Open();
+    game.Wait(1);
+  });
+}
+
+}  // namespace velmora
