@@ -26,6 +26,14 @@
 namespace velmora {
 namespace {
 
+// The run's time left, until it ends and the text says so for good.
+void ShowTimeLeft(SandTreasureActivity& treasure, LocalizeTextMeshProUGUI& text, bool& stopped) {
+  if (stopped) return;
+  if (treasure.GetActivityLeftTime() > 0) return text.SetText(treasure.GetActivityLeftTimeString());
+  stopped = true;
+  text.SetText(Localized("UI_bp_end"));
+}
+
 constexpr int kJoinForm = 1, kPreviewForm = 0;
 constexpr int kChests = SandTreasureRules::allProgress + 1;
 // The guide's first step points at this cell of the first board.
@@ -38,6 +46,7 @@ Game::EventDispatcher& LevelEvents() { return Game::EventManager::Instance().M3G
 
 void SandTreasurePop::PrivateAwake() {
   animator = Get<Animator>();
+  m_TimeText = Find("Root/e_TimeBG/e_TimeText") ? Child<LocalizeTextMeshProUGUI>("Root/e_TimeBG/e_TimeText") : nullptr;
   isPlayingAnim = false;
   OnClick("Root/e_CloseBtn", Bind(this, &SandTreasurePop::OnClick_CloseBtn));
   OnClick("Root/e_PlayBtn", Bind(this, &SandTreasurePop::OnClick_PlayBtn));
@@ -53,6 +62,14 @@ void SandTreasurePop::OnOpenWindow(const Args& args) {
   Child<LocalizeTextMeshProUGUI>("Root/e_InfoText")
       ->SetText(join ? Localized("UI_SandyTreasure_info")
                      : Localized("UI_SandyTreasure_pre_info", Treasure().Rules().GetOpenLevel()));
+  if (m_TimeText) ShowTimeLeft(Treasure(), *m_TimeText, stopUpdate);
+}
+
+void SandTreasurePop::Update() {
+  updaRate -= Time::DeltaTime();
+  if (updaRate > 0 || !m_TimeText) return;
+  updaRate = 1;
+  ShowTimeLeft(Treasure(), *m_TimeText, stopUpdate);
 }
 
 void SandTreasurePop::OnClick_PlayBtn() {
@@ -287,15 +304,7 @@ void SandTreasureMain::UpdateSliderShow() {
 
 void SandTreasureMain::UpdateShovelShow() { m_CountText->SetText(std::to_string(Record().ShovelNum())); }
 
-void SandTreasureMain::UpdateViewTimer() {
-  if (stopUpdate) return;
-  if (Treasure().GetActivityLeftTime() > 0) {
-    m_TimeText->SetText(Treasure().GetActivityLeftTimeString());
-    return;
-  }
-  stopUpdate = true;
-  m_TimeText->SetText(Localized("UI_bp_end"));
-}
+void SandTreasureMain::UpdateViewTimer() { ShowTimeLeft(Treasure(), *m_TimeText, stopUpdate); }
 
 void SandTreasureMain::Update() {
   FitPlay();

@@ -30,6 +30,7 @@ class SandTreasurePop : public UIWindowController {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
+  void Update() override;
   void OnClick_PlayBtn();
   void OnClick_CloseBtn();
   Routine CloseAfterHide(bool play);
@@ -43,6 +44,10 @@ class SandTreasurePop : public UIWindowController {
   int showType = 0;
   // The home's queue opened it.
   bool isPop = false;
+  // Where the popup shows the time left.
+  Ref<LocalizeTextMeshProUGUI> m_TimeText;
+  float updaRate = 1;
+  bool stopUpdate = false;
 };
 
 // The rules, from the main window.

@@ -17,6 +17,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddTripleMatchExhibits(gallery);
   AddScrewExhibits(gallery);
   AddScrewContestExhibits(gallery);
+  AddScrewOfferExhibits(gallery);
   AddAsmrExhibits(gallery);
   AddShopExhibits(gallery);
   AddLiveOpsExhibits(gallery);

@@ -29,6 +29,7 @@ void AddLevelExhibits(Gallery& gallery);
 void AddTripleMatchExhibits(Gallery& gallery);
 void AddScrewExhibits(Gallery& gallery);
 void AddScrewContestExhibits(Gallery& gallery);
+void AddScrewOfferExhibits(Gallery& gallery);
 void AddAsmrExhibits(Gallery& gallery);
 void AddDailyExhibits(Gallery& gallery);
 void AddDungeonExhibits(Gallery& gallery);
