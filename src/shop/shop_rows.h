@@ -25,6 +25,8 @@ inline constexpr int kGoldCatPass = 13;
 inline constexpr int kFirstPayPack = 14;
 inline constexpr int kFirstTripleMatch = 26;
 inline constexpr int kTripleMatchCash = 27;
+// The 3D mode's golden pass.
+inline constexpr int kTripleMatchGoldPass = 29;
 inline constexpr int kScrew = 99999;
 }  // namespace ShopProductType
 

@@ -26,7 +26,10 @@ std::vector<std::string> Lay(std::string_view group) {
     fs::create_directories(fs::path(bundle).parent_path());
     // A link stands in for the copy that a download makes.
     if (!fs::exists(bundle)) fs::create_symlink(Published() / name, bundle);
-    Files::Write(FilePathTools::GetBundleLoadPath(FilePathTools::ActivityFileMarker(name)), "");
+    // Both the tile game's marker and the 3D mode's.
+    for (const std::string_view marker : {".ab", ".dy"}) {
+      Files::Write(FilePathTools::GetBundleLoadPath(FilePathTools::ActivityFileMarker(name, marker)), "");
+    }
     names.push_back(name);
   }
   return names;

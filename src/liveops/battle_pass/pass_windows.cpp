@@ -150,9 +150,13 @@ void PassPermitWindow::OnCloseButton() {
 }
 
 Ref<UIGoldPassRewardController> UIGoldPassRewardController::Open(std::shared_ptr<ACBattlePassGetRewardPars> data) {
-  const std::string_view path = kBattlePass.layouts.reward;
-  UIManager::Instance().AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
-  return UIManager::Instance().OpenWindow<UIGoldPassRewardController>(path, {std::move(data)});
+  return Open(std::move(data), kBattlePass.layouts.reward);
+}
+
+Ref<UIGoldPassRewardController> UIGoldPassRewardController::Open(std::shared_ptr<ACBattlePassGetRewardPars> data,
+                                                                 std::string_view layout) {
+  UIManager::Instance().AddWindowMeta(layout, UIWindowLayer::Normal, UIWindowType::Normal);
+  return UIManager::Instance().OpenWindow<UIGoldPassRewardController>(layout, {std::move(data)});
 }
 
 std::vector<int> UIGoldPassRewardController::ShowOrder(int count) {
@@ -188,7 +192,7 @@ void UIGoldPassRewardController::SetBoxSprite(int boxType) {
   const std::string grade = std::to_string(boxType);
   auto& resources = ResourcesManager::Instance();
   const auto set = [&](std::string_view path, const std::string& sprite) {
-    Child<Image>(path)->SetSprite(resources.GetSpriteVariant("BattlePass", sprite));
+    Child<Image>(path)->SetSprite(resources.GetSpriteVariant(ParsData->atlas, sprite));
   };
   set("Root/BoxGroup/Grade", "UI_treasurechest_grade_" + grade);
   set("Root/BoxGroup/GradeOn", "UI_treasurechest_gradeon_" + grade);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/timing/time.h"
@@ -78,9 +80,12 @@ class UIGoldPassRewardController : public UIWindowController {
     ItemChangeReasonArgs itemChangeReasonArgs;
     int boxType = 0;
     std::vector<RcItemData> itemDatas;
+    // The atlas of the chest's grades; the 3D mode's pass has its own, and its own layout.
+    std::string atlas = "BattlePass";
   };
 
   static Ref<UIGoldPassRewardController> Open(std::shared_ptr<ACBattlePassGetRewardPars> data);
+  static Ref<UIGoldPassRewardController> Open(std::shared_ptr<ACBattlePassGetRewardPars> data, std::string_view layout);
   // The slots that n rewards take, in reward order.
   static std::vector<int> ShowOrder(int count);
 

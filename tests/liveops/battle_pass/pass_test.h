@@ -73,7 +73,7 @@ class PassTest : public LiveTest {
   StorageBattlePassActivity& Record() { return pass.StorageBattlePass(); }
 
   static constexpr int64_t kSeasonStart = 1'750'000'000'000;
-  static constexpr int kGoldPassShopRow = 2901;
+  static constexpr int kGoldPassShopRow = 2903;
   PassActivity& pass = PassActivity::Of(kBattlePass);
   std::vector<std::shared_ptr<int>> counters;
 };

@@ -4,9 +4,16 @@
 
 #include "configs/table.h"
 #include "configs/table_checks.h"
+#include "engine/scene/component_class.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "modes/triplematch/activities/battle_pass/bp_config.h"
+#include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_reward_cell.h"
+#include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/framework/activity_registry.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
+#include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
 namespace {
@@ -31,7 +38,25 @@ void RegisterTripleMatchActivities() {
   TableChecks::RegisterFile("Configs/RcJson/Module/activity_define", &CheckRows<Define>);
   TableChecks::RegisterFile("Configs/RcJson/Module/activity_group", &CheckRows<Group>);
   TableChecks::RegisterFile("Configs/RcJson/Module/activity_entity", &CheckRows<Entity>);
+  TableChecks::RegisterFile(RcBattlePass::kBuiltInConfig, &RcBattlePass::Config::CheckTables);
   tripleMatchActivities.Emplace<Activities>();
+
+  using namespace RcBattlePass;
+  Activity::models.Fill(Activity::kBattlePassType, []() -> Activity::IEntity& { return Model::Instance(); });
+  // The prompt lets the lobby's chain go on once it is closed.
+  rcLobbyPopupChecks.Fill("CheckBattlePass", [] {
+    if (!Model::Instance().TryToOpenBuyGoldenTicket()) return TaskResult::False;
+    const auto window = UIManagerForRcOnly::Instance().GetOpenedWindow<UIBuyGoldenTicket>();
+    if (window) window->OwnNode().GetOrAdd<RcLobTaskRelease>();
+    return window ? TaskResult::Window : TaskResult::False;
+  });
+  RegisterComponent<UIMain>("RcBattlePass.UIMain");
+  RegisterComponent<UIHelp>("RcBattlePass.UIHelp");
+  RegisterComponent<UIBuyGoldenTicket>("RcBattlePass.UIBuyGoldenTicket");
+  RegisterComponent<UIBuyGoldenReward>("RcBattlePass.UIBuyGoldenReward");
+  RegisterComponent<UIBattlePassReviveGiftPack>("RcBattlePass.UIBattlePassReviveGiftPack");
+  RegisterComponent<UIEntrance>("RcBattlePass.UIEntrance");
+  RegisterComponent<UIRewardCellTM>("RcBattlePass.UIRewardCellTM");
 }
 
 }  // namespace velmora

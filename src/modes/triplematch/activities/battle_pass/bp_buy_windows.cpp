@@ -1,0 +1,155 @@
+#include "assets/resources_manager.h"
+#include "configs/rows/global_rows.h"
+#include "economy/items/item_model.h"
+#include "economy/utils/time_texts.h"
+#include "engine/canvas/button.h"
+#include "engine/canvas/image.h"
+#include "engine/timing/time.h"
+#include "framework/events/event_enum.h"
+#include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_windows.h"
+#include "shop/shop_model.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/localization/localize_text.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora::RcBattlePass {
+namespace {
+
+constexpr int kTimedItemType = 100, kFeaturedItemType = 201;
+constexpr int kTimeOutSource = 1, kSpaceOutSource = 2;
+
+Model& Pass() { return Model::Instance(); }
+
+void Write(Node& root, std::string_view path, std::string_view text) {
+  root.Child<LocalizeTextMeshProUGUI>(path)->SetText(text);
+}
+
+}  // namespace
+
+void UIBuyGoldenTicket::Open(std::shared_ptr<BuyGoldenTicketParams> data) {
+  UIManagerForRcOnly::Instance().OpenWindow<UIBuyGoldenTicket>(kPath, data);
+}
+
+void UIBuyGoldenTicket::PrivateAwake() {
+  HideItemBar();
+  Pass().BIOpenBuyGoldenTicket();
+}
+
+void UIBuyGoldenTicket::OnOpenWindow(const UIWindowDataPtr& data) {
+  UIWindowForRcOnly::OnOpenWindow(data);
+  const auto params = std::dynamic_pointer_cast<BuyGoldenTicketParams>(data);
+  sourceType = params ? params->sourceType : 0;
+  const auto base = Pass().GetBaseConfig();
+  shopId = base ? base->ShopId : 0;
+  const bool fromRevive = sourceType == kTimeOutSource || sourceType == kSpaceOutSource;
+  Child("Root/TagReward")->SetActive(fromRevive);
+  if (fromRevive) {
+    const char* icon = sourceType == kTimeOutSource ? "ui_common_icon_time" : "ui_common_icon_broom";
+    Child<Image>("Root/TagReward/Icon")->SetSprite(ResourcesManager::Instance().GetSpriteVariant("RcBoost", icon));
+  }
+  // TODO(modes/triplematch/meta): the price as the mode's store writes it, StoreModel::GetPriceString.
+  Write(OwnNode(), "Root/ConfirmButton/Text", ShopModel::Instance().GetPrice(shopId));
+  RefreshRewardUI();
+  Update();
+  OnClick("Root/CloseButton", [this] { CloseWindowWithinUIMgr(true, true); });
+  OnClick("Root/ConfirmButton", Bind(this, &UIBuyGoldenTicket::OnPurchaseClick), /*playAudio=*/false);
+  if (!_onPaid) {
+    _onPaid = Bind(this, &UIBuyGoldenTicket::OnPaid);
+    EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, _onPaid);
+  }
+}
+
+void UIBuyGoldenTicket::OnDestroy() {
+  if (_onPaid && EventDispatcher::HasInstance()) {
+    EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid, _onPaid);
+  }
+  UIWindowForRcOnly::OnDestroy();
+}
+
+void UIBuyGoldenTicket::RefreshRewardUI() {
+  const Ref<Node> templ = Child("Root/Main/RewardGroup/Item1");
+  templ->SetActive(false);
+  int featured = 0;
+  for (const auto& [id, total] : Pass().GetAllBuyRewards()) {
+    const auto item = ItemModel::Instance().GetConfigById(id);
+    const int type = item ? item->Type : 0;
+    if (type == kTimedItemType) continue;
+    if (type == kFeaturedItemType) {
+      featured = total;
+      continue;
+    }
+    const Ref<Node> copy = templ->Clone(templ->Parent());
+    copy->SetActive(true);
+    copy->Child<Image>("Icon")->SetSprite(ItemModel::Instance().GetItemSprite(id));
+    Write(*copy, "NumberText", "x" + std::to_string(total));
+  }
+  Write(OwnNode(), "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + std::to_string(featured));
+}
+
+void UIBuyGoldenTicket::Update() {
+  Write(OwnNode(), "Root/TimeGroup/Text", CommonUtils3::FormatPropItemTime(Pass().GetActivityLeftTime(), true));
+}
+
+void UIBuyGoldenTicket::OnPurchaseClick() {
+  Pass().BIGoldpassPurchase();
+  AudioManager::Instance().PlaySound("sfx_button_m");
+  ShopModel::Instance().Purchase(shopId, std::nullopt, &OwnNode());
+}
+
+void UIBuyGoldenTicket::OnPaid(const BaseEvent& event) {
+  if (event.datas.Size() < 3 || !event.datas[0].Is<RowPtr<TableShop>>()) return;
+  if (event.datas[0].Get<RowPtr<TableShop>>()->id != shopId) return;
+  Child<Button>("Root/ConfirmButton")->SetInteractable(false);
+  Pass().OnPurchase();
+  if (sourceType == kTimeOutSource || sourceType == kSpaceOutSource) return CloseWindowWithinUIMgr(true, true);
+  UIBuyGoldenReward::Open();
+}
+
+void UIBuyGoldenReward::Open() { UIManagerForRcOnly::Instance().OpenWindow<UIBuyGoldenReward>(kPath); }
+
+void UIBuyGoldenReward::PrivateAwake() { OnClick("Root", Bind(this, &UIBuyGoldenReward::OnTap)); }
+
+void UIBuyGoldenReward::Update() { time -= Time::DeltaTime(); }
+
+void UIBuyGoldenReward::OnTap() {
+  if (time > 0) return;
+  CloseWindowWithinUIMgr(true, true);
+  UIManagerForRcOnly::Instance().CloseWindow<UIBuyGoldenTicket>(true);
+}
+
+void UIBattlePassReviveGiftPack::Awake() {
+  const Ref<Button> buy = Child<Button>("Root/BuyButton");
+  buy->onClick.Clear();
+  buy->onClick.Add(Bind(this, &UIBattlePassReviveGiftPack::OnBuy));
+  _onBought = Bind(this, &UIBattlePassReviveGiftPack::OnBought);
+}
+
+void UIBattlePassReviveGiftPack::OnEnable() {
+  EventDispatcher::Instance().AddEventListener(kBuyGoldenPassSuccess, _onBought);
+}
+
+void UIBattlePassReviveGiftPack::OnDisable() {
+  if (EventDispatcher::HasInstance()) EventDispatcher::Instance().RemoveEventListener(kBuyGoldenPassSuccess, _onBought);
+}
+
+void UIBattlePassReviveGiftPack::Init(int showReason) {
+  _showReason = showReason;
+  const Ref<LocalizeTextMeshProUGUI> desc = Child<LocalizeTextMeshProUGUI>("Root/DesText");
+  if (showReason == kTimeOutSource) {
+    desc->SetTerm("UI_special_offer_freetime");
+    Child<Image>("Root/BG/PropIcon")
+        ->SetSprite(ResourcesManager::Instance().GetSpriteVariant("RcBoost", "ui_common_icon_time"));
+    return;
+  }
+  desc->SetTerm("UI_special_offer_freebroom");
+}
+
+void UIBattlePassReviveGiftPack::OnBuy() {
+  UIBuyGoldenTicket::Open(std::make_shared<BuyGoldenTicketParams>(_showReason));
+  Pass().SetLastShowTime();
+}
+
+void UIBattlePassReviveGiftPack::OnBought(const BaseEvent&) { OwnNode().SetActive(false); }
+
+}  // namespace velmora::RcBattlePass

@@ -1,0 +1,391 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "assets/resources_manager.h"
+#include "economy/utils/time_texts.h"
+#include "engine/canvas/controls/scroll_view.h"
+#include "engine/canvas/controls/slider.h"
+#include "engine/layout/layout.h"
+#include "engine/scene/rect_transform.h"
+#include "engine/timing/time.h"
+#include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_reward_cell.h"
+#include "modes/triplematch/activities/battle_pass/bp_windows.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+#include "storage/records/activities/triple_match_activity_records.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora::RcBattlePass {
+namespace {
+
+constexpr float kScrollSeconds = 0.8f;
+constexpr float kDisappearSeconds = 0.7f;
+// The replay takes a second a level, and at most five seconds for all.
+constexpr float kLevelSeconds = 1, kAllLevelsSeconds = 5;
+constexpr int kMaxSecondsLevels = 5;
+constexpr auto kCellIdentifier = "TMBattlePassCell";
+constexpr auto kCellTemplate = "ZoderurAzedozo/RcBusiness/RcBattlePass/Prefabs/UIBattlePassItem";
+
+Model& Pass() { return Model::Instance(); }
+
+}  // namespace
+
+void UIMain::Open() { UIManagerForRcOnly::Instance().OpenWindow<UIMain>(kPath); }
+
+bool UIMain::GuideShowing() const {
+  return MatchGuideSubSystemTM::HasInstance() && MatchGuideSubSystemTM::Instance().IsShowingGuide();
+}
+
+RowPtr<Config::Rewards> UIMain::RowOfLevel(int level) const {
+  for (const auto& row : rewardsList) {
+    if (row->Level == level) return row;
+  }
+  return nullptr;
+}
+
+void UIMain::PrivateAwake() {
+  _storage = &Pass().GetData();
+  rewardsList = Pass().GetRewardsConfigList();
+  buyGroup = Child("Root/ChooseGroup/Gold");
+  _slider = Child<Slider>("Root/ChooseGroup/Free/Slider");
+  _counterText = Child<LocalizeTextMeshProUGUI>("Root/ChooseGroup/Free/Slider/CountText");
+  _levelText = Child<LocalizeTextMeshProUGUI>("Root/ChooseGroup/Free/CountText");
+  upVfx = Child("Root/ChooseGroup/Free/VFX_Star");
+  _timeText = Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text");
+  _tableViewTM = Child("Root/Scroll View")->GetOrAdd<TableView_TM>();
+  Child("Root/TouchMask")->SetActive(true);
+  _scrollStatus = GoldenPassScrollStatus::Enter;
+  _tableViewTM->SetScrollEnable(false);
+
+  needPlayScrollAni = LevelUp();
+  if (GuideShowing()) {
+    _storage->SetLastShowPoint(_storage->CollectPoint());
+    needPlayScrollAni = false;
+  }
+  InitItemCells();
+  RefreshBuyGroup();
+  ShowProgressAni();
+
+  OnClick("Root/DescribeButton", [] { UIHelp::Open(); });
+  OnClick("Root/CloseButton", Bind(this, &UIMain::OnCloseClick));
+  OnClick("Root/ChooseGroup/Gold/Bg", Bind(this, &UIMain::OnBuyClick));
+  _onClaimed = Bind(this, &UIMain::RefreshProgress);
+  _onBought = Bind(this, &UIMain::OnBuySuccess);
+  EventDispatcher::Instance().AddEventListener(kClaimedGoldenPassReward, _onClaimed);
+  EventDispatcher::Instance().AddEventListener(kBuyGoldenPassSuccess, _onBought);
+  HideItemBar();
+  Pass().BIOpenMain();
+}
+
+void UIMain::OnOpenWindow(const UIWindowDataPtr& data) {
+  UIWindowForRcOnly::OnOpenWindow(data);
+  if (!_storage->IsJoinGame()) _storage->SetIsJoinGame(true);
+  if (MatchGuideSubSystemTM::HasInstance()) {
+    MatchGuideSubSystemTM::Instance().RegisterTarget(GuideTargetTypeTM::GoldenPassProgress,
+                                                     Child("Root/ChooseGroup/Free/Slider/Background"), "3");
+  }
+}
+
+void UIMain::OnDestroy() {
+  barTween.Kill();
+  t.Kill();
+  bubbleTween.Kill();
+  if (EventDispatcher::HasInstance()) {
+    EventDispatcher::Instance().RemoveEventListener(kClaimedGoldenPassReward, _onClaimed);
+    EventDispatcher::Instance().RemoveEventListener(kBuyGoldenPassSuccess, _onBought);
+  }
+  UIWindowForRcOnly::OnDestroy();
+}
+
+// Levels are spans of the rows' points; the start row is level 0.
+bool UIMain::LevelUp() {
+  if (rewardsList.empty()) return false;
+  const auto& last = *rewardsList.back();
+  const int shown = _storage->LastShowPoint(), collected = _storage->CollectPoint();
+  if (shown >= last.Point) return false;
+  const auto levelBelow = [&](int points) {
+    for (size_t k = 1; k < rewardsList.size(); ++k) {
+      if (points < rewardsList[k]->Point) return rewardsList[k]->Level - 1;
+    }
+    return -1;
+  };
+  const int shownLevel = levelBelow(shown);
+  int target = levelBelow(collected);
+  if (target <= 0) target = last.Level + 1;
+  curShowLevel = shownLevel + 1;
+  return shownLevel < target;
+}
+
+void UIMain::ShowProgressAni() {
+  if (rewardsList.empty()) return;
+  const auto& last = *rewardsList.back();
+  int from = 0, to = 0;
+  if (_storage->LastShowPoint() < last.Point) {
+    const auto levelBelow = [&](int points) {
+      for (size_t k = 1; k < rewardsList.size(); ++k) {
+        if (points < rewardsList[k]->Point) return rewardsList[k]->Level - 1;
+      }
+      return last.Level + 1;
+    };
+    from = levelBelow(_storage->LastShowPoint());
+    to = levelBelow(_storage->CollectPoint());
+  } else {
+    if (_storage->CyclicPointRecord() == 0) _storage->SetCyclicPointRecord(last.Point);
+    from = to = last.Level + 1;
+  }
+  _scrollStatus = GoldenPassScrollStatus::AutoScroll;
+  const int levels = to - from;
+  ShowAddAni(from, levels > kMaxSecondsLevels ? kAllLevelsSeconds / static_cast<float>(levels) : kLevelSeconds);
+}
+
+void UIMain::ShowCounter(int value, int target) { _counterText->SetText(fmt::format("{0}/{1}", value, target)); }
+
+void UIMain::ShowAddAni(int curLevel, float time) {
+  barTween.Kill();
+  t.Kill();
+  const auto& last = *rewardsList.back();
+  const int shown = _storage->LastShowPoint(), collected = _storage->CollectPoint();
+  int target = 0, init = 0, reach = 0;
+  const bool loopPhase = shown >= last.Point;
+  if (!loopPhase) {
+    const auto row = RowOfLevel(curLevel), next = RowOfLevel(curLevel + 1);
+    if (!row || !next) {
+      curShowLevel = last.Level + 1;
+      StartRoutine(RefreshTableViewAndScroll());
+      return;
+    }
+    target = next->Point - row->Point;
+    init = shown - row->Point;
+    _levelText->SetText(std::to_string(next->Level));
+    ShowCounter(init, target);
+    _slider->SetValue(static_cast<float>(init) / static_cast<float>(target));
+    if (shown >= collected) {
+      curShowLevel = next->Level;
+      StartRoutine(RefreshTableViewAndScroll());
+      return;
+    }
+    reach = collected < next->Point ? collected - row->Point : target;
+  } else {
+    if (_storage->CyclicPointRecord() == 0) _storage->SetCyclicPointRecord(last.Point);
+    target = std::max(Pass().NeedPoint(), 1);
+    init = shown - _storage->CyclicPointRecord();
+    reach = collected - _storage->CyclicPointRecord();
+    _levelText->SetText(Localized("UI_bp_max"));
+    ShowCounter(init, target);
+    _slider->SetValue(std::min(static_cast<float>(init) / static_cast<float>(target), 1.f));
+    if (shown >= collected) {
+      curShowLevel = last.Level + 1;
+      StartRoutine(RefreshTableViewAndScroll());
+      return;
+    }
+  }
+  isShowingProAni = true;
+  const float to = loopPhase ? std::min(static_cast<float>(reach) / target, 1.f) : static_cast<float>(reach) / target;
+  const float seconds = time * static_cast<float>(reach - init) / static_cast<float>(target);
+  t = Tweens::Int(init, reach, seconds, Guard(this, [this, target](int value) { ShowCounter(value, target); }));
+  barTween = Tweens::Property(_slider, &Slider::Value, &Slider::SetValue, to, seconds)
+                 .OnComplete(Guard(this, [this, curLevel, time, loopPhase, reach, init, target] {
+                   int level = curLevel;
+                   const auto replayStar = [this] {
+                     upVfx->SetActive(false);
+                     upVfx->SetActive(true);
+                   };
+                   if (!loopPhase) {
+                     _storage->SetLastShowPoint(_storage->LastShowPoint() + reach - init);
+                     if (reach == target) {
+                       replayStar();
+                       ++level;
+                     }
+                   } else {
+                     _storage->SetLastShowPoint(_storage->CollectPoint());
+                     if (reach >= target) replayStar();
+                   }
+                   ShowAddAni(level, time);
+                 }));
+}
+
+int UIMain::GetFirstShowIndex() const {
+  const int shown = _storage->LastShowPoint();
+  if (shown == 0 || GuideShowing()) return 2;
+  const int rows = static_cast<int>(rewardsList.size());
+  for (int i = 0; i < rows; ++i) {
+    const auto& row = *rewardsList[i];
+    if (needPlayScrollAni) {
+      if (shown < row.Point) return i + 2;
+      continue;
+    }
+    const bool unclaimedFree = !_storage->FreeRecord().Contains(row.Level);
+    const bool unclaimedGold = _storage->IsBuy() && !_storage->PayRecord().Contains(row.Level);
+    if (shown < row.Point || unclaimedFree || unclaimedGold) return i + 2;
+  }
+  return rows + 2;
+}
+
+Routine UIMain::RefreshTableViewAndScroll() {
+  if (!GuideShowing()) _tableViewTM->SetScrollEnable(true);
+  const int target = GetFirstShowIndex();
+  const auto settle = [this] {
+    isShowingProAni = false;
+    Child("Root/TouchMask")->SetActive(false);
+    _scrollStatus = GoldenPassScrollStatus::Normal;
+    needPlayScrollAni = false;
+  };
+  if (target == firstShowIndex) {
+    _tableViewTM->ReloadData(TableView_TM::ReloadType::Keep);
+    settle();
+    co_return;
+  }
+  if (_scrollStatus == GoldenPassScrollStatus::AutoScroll && _enterSelectCellTM) {
+    _enterSelectCellTM->PlayUnselectAni();
+    co_await Seconds(kDisappearSeconds);
+    _enterSelectCellTM = nullptr;
+  }
+  _tableViewTM->ReloadData(TableView_TM::ReloadType::Keep);
+  firstShowIndex = target;
+  _tableViewTM->ScrollToTargetIndex(target, Ease::OutCirc, kScrollSeconds, Guard(this, [this, settle] {
+                                      if (_scrollStatus == GoldenPassScrollStatus::AutoScroll && _enterSelectCellTM) {
+                                        _enterSelectCellTM->PlaySelectAni();
+                                        _enterSelectCellTM = nullptr;
+                                      }
+                                      settle();
+                                    }));
+}
+
+void UIMain::InitItemCells() {
+  tableViewItemObj = ResourcesManager::Instance().LoadResource<Layout>(kCellTemplate);
+  if (!_tableViewTM->IsInitialised()) {
+    _tableViewTM->Init({
+        .numberOfCells = Guard(this, [this] { return static_cast<int>(rewardsList.size()) + 2; }),
+        .sizeOfIndex = Guard(this, [this](int index) { return GetCellSize(index); }),
+        .transformOfIndex = Guard(this, [this](int index) { return GetCell(index); }),
+        .onInitCell = Guard(this, [this](TableView_TM::Cell cell, int index) { OnCellInit(cell, index); }),
+        .identifierOfIndex = [](int) { return std::string(kCellIdentifier); },
+        .onCellMove = Guard(this, [this](TableView_TM::Cell cell, int index) { OnCellMove(cell, index); }),
+        .centralized = false,
+        .isReloadMove = true,
+    });
+  }
+  firstShowIndex = GetFirstShowIndex();
+  _tableViewTM->ReloadData(TableView_TM::ReloadType::ScrollTo, firstShowIndex);
+}
+
+float UIMain::GetCellSize(int index) const {
+  if (index == 0) return kTitleHeight;
+  return index <= static_cast<int>(rewardsList.size()) ? kLevelHeight : kLoopHeight;
+}
+
+TableView_TM::Cell UIMain::GetCell(int index) {
+  if (TableView_TM::Cell reused = _tableViewTM->DequeueReusabelCell(index)) return reused;
+  if (!tableViewItemObj) return nullptr;
+  const Ref<Node> made = tableViewItemObj->Instantiate(Child("Root/Scroll View/Viewport/Content"));
+  return made->GetOrAdd<UIRewardCellTM>();
+}
+
+void UIMain::OnCellInit(TableView_TM::Cell cell, int index) {
+  const Ref<UIRewardCellTM> row = cell.As<UIRewardCellTM>();
+  if (!row) return;
+  row->SetParentView(this);
+  const int rows = static_cast<int>(rewardsList.size());
+  if (index == 0 || index > rows) return row->SetData(nullptr, index, GoldenPassScrollStatus::Normal, 0);
+  const auto& config = rewardsList[index - 1];
+  row->SetData(config, index, _scrollStatus, curShowLevel);
+  if (_scrollStatus == GoldenPassScrollStatus::Normal) return;
+  if (index == curShowLevel + 1) _enterSelectCellTM = row;
+  if (_scrollStatus == GoldenPassScrollStatus::Enter && config->Level == 0) row->RegisterGuide();
+}
+
+void UIMain::OnCellMove(TableView_TM::Cell, int) {
+  const float position = _tableViewTM->Scroll().Content()->AnchoredPosition().y;
+  if (std::abs(position - lastValue) < threshold) return;
+  lastValue = position;
+  HideBubble();
+}
+
+void UIMain::RefreshProgress(const BaseEvent&) {
+  if (rewardsList.empty()) return;
+  const auto& last = *rewardsList.back();
+  if (_storage->LastShowPoint() >= last.Point) {
+    if (_storage->CyclicPointRecord() == 0) _storage->SetCyclicPointRecord(last.Point);
+    const int need = std::max(Pass().NeedPoint(), 1);
+    const int value = _storage->LastShowPoint() - _storage->CyclicPointRecord();
+    ShowCounter(value, need);
+    _slider->SetValue(std::min(static_cast<float>(value) / need, 1.f));
+  }
+  const int target = GetFirstShowIndex();
+  if (GuideShowing()) return;
+  firstShowIndex = target;
+  _tableViewTM->ScrollToTargetIndex(target, Ease::OutCirc, kScrollSeconds);
+}
+
+void UIMain::OnBuySuccess(const BaseEvent&) {
+  _tableViewTM->ReloadData(TableView_TM::ReloadType::Keep);
+  RefreshBuyGroup();
+}
+
+void UIMain::RefreshBuyGroup() { buyGroup->SetActive(!Pass().IsBuy() && Pass().IsOpen()); }
+
+void UIMain::OnBuyClick() {
+  if (isShowingProAni || !Pass().IsOpen() || GuideShowing()) return;
+  UIBuyGoldenTicket::Open(nullptr);
+}
+
+void UIMain::OnCloseClick() {
+  if (isShowingProAni) return;
+  CloseWindowWithinUIMgr(true, true);
+}
+
+void UIMain::SetScrollEnabled() { _tableViewTM->SetScrollEnable(true); }
+
+void UIMain::ShowBubble(Ref<Node> target) {
+  constexpr float kGrowSeconds = 0.2f, kShowSeconds = 3;
+  bubbleTween.Kill();
+  if (showingBubble) {
+    showingBubble->SetActive(false);
+    showingBubble = nullptr;
+    return;
+  }
+  if (!target) return;
+  showingBubble = target;
+  target->SetLocalScale(0);
+  target->SetActive(true);
+  bubbleTween = Tweens::Sequence()
+                    .Append(Tweens::Scale(target, 1, kGrowSeconds))
+                    .AppendInterval(kShowSeconds)
+                    .AppendCallback(Guard(this, [this] { HideBubble(); }))
+                    .SetTarget(this);
+}
+
+void UIMain::HideBubble() {
+  bubbleTween.Kill();
+  if (showingBubble) showingBubble->SetActive(false);
+  showingBubble = nullptr;
+}
+
+void UIMain::Update() {
+  if (stopUpdate) return;
+  if (const int64_t left = Pass().GetActivityLeftTime(); left != 0) {
+    _timeText->SetText(CommonUtils3::FormatPropItemTime(left, true));
+    return;
+  }
+  _timeText->SetTerm("UI_bp_end");
+  buyGroup->SetActive(false);
+  stopUpdate = true;
+}
+
+void UIHelp::Open() { UIManagerForRcOnly::Instance().OpenWindow<UIHelp>(kPath); }
+
+void UIHelp::PrivateAwake() {
+  OnClick("PiggyBankHelp/ButtonClose", Bind(this, &UIHelp::OnClose));
+  HideItemBar();
+}
+
+void UIHelp::Update() { _countdown -= Time::DeltaTime(); }
+
+void UIHelp::OnClose() {
+  if (_countdown <= 0) CloseWindowWithinUIMgr(true, true);
+}
+
+}  // namespace velmora::RcBattlePass

@@ -1,0 +1,220 @@
+#include "configs/table.h"
+#include "economy/items/item_model.h"
+#include "economy/wallet/user_data.h"
+#include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_windows.h"
+#include "modes/triplematch/activities/framework/custom_proxy.h"
+#include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/windows/rc_item_view.h"
+#include "network/api_manager.h"
+#include "proto/activity.pb.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_activity_records.h"
+#include "support/interface_test.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+namespace {
+
+using namespace RcBattlePass;
+
+constexpr int64_t kHour = 3'600'000;
+constexpr int64_t kDay = 24 * kHour;
+
+// Three levels at 0, 10 and 20 points, and a loop reward every 10 points after them.
+constexpr char kSmallPass[] = R"({
+  "base": [{"Id": 7, "Mapping": 100, "ShopId": 2901, "EnergyMax": 9, "ReviveShowCd": 60,
+            "DifficultToPoint": [10, 20, 30], "BuyRewardIds": [7004], "BuyRewardCnt": [1]}],
+  "rewards": [
+    {"Id": 1, "GroupId": 7, "Level": 0, "Point": 0, "FreeRewardID": [50001], "FreeRewardCnt": [10]},
+    {"Id": 2, "GroupId": 7, "Level": 1, "Point": 10, "FreeRewardID": [50001], "FreeRewardCnt": [20],
+     "PayRewardID": [50001, 50010], "PayRewardCnt": [3, 1]},
+    {"Id": 3, "GroupId": 7, "Level": 2, "Point": 20, "FreeRewardID": [50011], "FreeRewardCnt": [1],
+     "PayRewardID": [50001, 50029], "PayRewardCnt": [2, 1]},
+    {"Id": 4, "GroupId": 9, "Level": 0, "Point": 0, "FreeRewardID": [50001], "FreeRewardCnt": [1]}],
+  "cyclicrewards": [{"Id": 1, "GroupId": 7, "NeedPoint": 10, "PayRewardID": [50001, 50010, 50011],
+                     "PayRewardCnt": [5, 1, 1], "PayRewardWeight": [50, 30, 20], "BoxType": [1, 2, 3]}]})";
+
+class TripleMatchPass : public InterfaceTest {
+ protected:
+  TripleMatchPass() {
+    LaunchSubSystem<UserData>();
+    ItemModel::Instance().InitCfg();
+    Activity::Configure::GetData().SetMainLevel(3);
+    Clock(0);
+  }
+
+  void Start(const std::string& config = kSmallPass) {
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id("pass_1");
+    entry.set_activity_type(Activity::kBattlePassType);
+    entry.set_start_time(start);
+    entry.set_end_time(start + 14 * kDay);
+    entry.set_reward_end_time(start + 16 * kDay);
+    entry.set_config(config);
+    Activity::Model::Instance().Init(std::make_unique<Activity::ProxyCustom>(), &list);
+  }
+  static void Clock(int64_t sinceStart) { APIManager::Instance().SaveServerTime(start + sinceStart); }
+  static Model& Pass() { return Model::Instance(); }
+  static StorageTMBattlePass& Data() { return Pass().GetData(); }
+  // Enters a level of that difficulty now and wins it later.
+  static void Play(int difficulty, int64_t winAt = -1) {
+    Pass().SetEnterDifficult(difficulty);
+    EventDispatcher::Instance().DispatchEventImmediately(TMatchEvents::kEnter);
+    if (winAt >= 0) Clock(winAt);
+    EventDispatcher::Instance().DispatchEventImmediately(TMatchEvents::kWin);
+  }
+  static int Lives() { return ItemModel::Instance().GetNum(kLives); }
+
+  // A Monday noon, UTC.
+  static constexpr int64_t start = 1'900'000'000'000 - 1'900'000'000'000 % kDay + 12 * kHour;
+  proto::SGetResActivities list;
+};
+
+TEST_F(TripleMatchPass, AWinAddsThePointsOfTheDifficultyEnteredWhileThePassIsOpen) {
+  Start();
+  Play(2);
+  EXPECT_EQ(Data().CollectPoint(), 20) << "a hard level";
+  Play(1);
+  EXPECT_EQ(Data().CollectPoint(), 30);
+  EXPECT_TRUE(Pass().CanAddPoint());
+  EXPECT_EQ(Pass().GetAddRewardData().num, 10);
+
+  Data().SetIsJoinGame(true);
+  Play(3, 14 * kDay + 1);
+  EXPECT_EQ(Data().CollectPoint(), 60) << "entered while open, won in the reward time";
+  Play(3);
+  EXPECT_EQ(Data().CollectPoint(), 60) << "entered in the reward time";
+  EXPECT_FALSE(Pass().CanAddPoint());
+}
+
+TEST_F(TripleMatchPass, ALevelNeverPreparedWhileOpenEarnsNothing) {
+  Start();
+  EventDispatcher::Instance().DispatchEventImmediately(TMatchEvents::kEnter);
+  EventDispatcher::Instance().DispatchEventImmediately(TMatchEvents::kWin);
+  EXPECT_EQ(Data().CollectPoint(), 0);
+}
+
+TEST_F(TripleMatchPass, LevelsCountFromThePointsAndTheLoopAfterTheLast) {
+  Start();
+  const struct {
+    int points, level;
+  } cases[] = {{0, 0}, {1, 1}, {10, 1}, {11, 2}, {30, 2}, {31, 3}};
+  for (const auto& [points, level] : cases) {
+    Data().SetCollectPoint(points);
+    EXPECT_EQ(Pass().GetNowMaxLevel(), level) << points;
+  }
+}
+
+TEST_F(TripleMatchPass, AnOwnerClaimsOneLoopRewardForEachNeedPointBeyondTheLastLevel) {
+  Start();
+  Data().SetCollectPoint(30);
+  for (int level : {0, 1, 2}) Data().FreeRecord().Add(level);
+  EXPECT_FALSE(Pass().canClaimCyclicReward()) << "without the golden pass";
+  EXPECT_FLOAT_EQ(Pass().GetCurLevelProgress(), 0) << "the loop's fraction";
+  Data().SetCollectPoint(35);
+  EXPECT_FLOAT_EQ(Pass().GetCurLevelProgress(), 0.5f);
+
+  Data().SetIsBuy(true);
+  for (int level : {0, 1, 2}) Data().PayRecord().Add(level);
+  Data().SetCollectPoint(30);
+  EXPECT_TRUE(Pass().canClaimCyclicReward());
+  EXPECT_FLOAT_EQ(Pass().GetCurLevelProgress(), 1) << "something to claim";
+  Pass().ClaimCyclicRewardSuccess();
+  EXPECT_FALSE(Pass().canClaimCyclicReward());
+  Data().SetCollectPoint(40);
+  EXPECT_TRUE(Pass().canClaimCyclicReward());
+}
+
+TEST_F(TripleMatchPass, SlotsUnlockByThePointsShownAndGoldenOnesOnlyWithThePass) {
+  Start();
+  Data().SetCollectPoint(15);
+  const auto& rows = Pass().GetRewardsConfigList();
+  ASSERT_EQ(rows.size(), 3u) << "the rows of the other group are left out";
+  using enum GoldenPassRewardStatus;
+  EXPECT_EQ(Pass().GetRewardStatus(*rows[1]), (std::array{Lock, Lock})) << "not shown yet";
+  EXPECT_TRUE(Pass().IsHaveRewardClaim()) << "by the points collected";
+  Data().SetLastShowPoint(15);
+  EXPECT_EQ(Pass().GetRewardStatus(*rows[1]), (std::array{Available, Lock}));
+  Data().SetIsBuy(true);
+  Pass().ClaimedSuccess(*rows[1], kFreeClaim);
+  EXPECT_EQ(Pass().GetRewardStatus(*rows[1]), (std::array{Received, Available}));
+  EXPECT_EQ(Pass().GetAllBuyRewards().Keys(), (std::vector{50001, 50010, 50029}));
+  EXPECT_EQ(Pass().GetAllBuyRewards()[50001], 5);
+}
+
+TEST_F(TripleMatchPass, TheGoldenPassLiftsAndFillsTheLivesOnceAndTheCapGoesWithThePass) {
+  Start();
+  const int cap = ItemModel::Instance().GetItemMax(kLives);
+  ASSERT_LT(cap, 9);
+  ItemModel::Instance().Clear(kLives);
+  int bought = 0;
+  EventDispatcher::Instance().AddEventListener(kBuyGoldenPassSuccess, [&](const BaseEvent&) { ++bought; });
+  Pass().OnPurchase();
+  Pass().OnPurchase();
+  Step(2);
+  EXPECT_EQ(ItemModel::Instance().GetItemMax(kLives), 9);
+  EXPECT_EQ(Lives(), 9);
+  EXPECT_EQ(ItemModel::Instance().GetNum(7004), 1);
+  EXPECT_EQ(Data().PayRecord().Count(), 1);
+  EXPECT_EQ(bought, 1) << "the store and the window may both report one payment";
+
+  Clock(16 * kDay + 1);
+  Step(2);
+  EXPECT_EQ(ItemModel::Instance().GetItemMax(kLives), cap);
+}
+
+TEST_F(TripleMatchPass, ThePromptPopsOnceAUtcDay) {
+  Start();
+  Clock(12 * kHour - 60'000);
+  EXPECT_TRUE(Pass().TryToOpenBuyGoldenTicket());
+  EXPECT_TRUE(UIManagerForRcOnly::Instance().IsWindowOpened<UIBuyGoldenTicket>());
+  Clock(12 * kHour - 1);
+  EXPECT_FALSE(Pass().TryToOpenBuyGoldenTicket()) << "23:59:59";
+  Clock(12 * kHour);
+  EXPECT_TRUE(Pass().TryToOpenBuyGoldenTicket()) << "midnight";
+  Data().SetIsBuy(true);
+  Clock(3 * kDay);
+  EXPECT_FALSE(Pass().TryToOpenBuyGoldenTicket()) << "bought";
+}
+
+TEST_F(TripleMatchPass, TheReviveOfferWaitsItsCoolDownAfterATap) {
+  Start();
+  EXPECT_TRUE(Pass().ReviveCanShow());
+  Pass().SetLastShowTime();
+  Clock(60'000);
+  EXPECT_FALSE(Pass().ReviveCanShow());
+  Clock(60'001);
+  EXPECT_TRUE(Pass().ReviveCanShow());
+  Activity::Configure::GetData().SetMainLevel(2);
+  EXPECT_FALSE(Pass().ReviveCanShow()) << "below the unlock level";
+}
+
+TEST_F(TripleMatchPass, AServerTextThatCannotServeGivesWayToTheBuiltInSheets) {
+  for (const char* text : {"", "{", "[1, 2]", R"({"base": [], "rewards": []})"}) {
+    RcBattlePassConfigManager::Instance().InitConfig(text);
+    EXPECT_FALSE(RcBattlePassConfigManager::Instance().ConfigFromRemote) << text;
+    EXPECT_EQ(RcBattlePassConfigManager::Instance().RewardsList.size(), 62u) << text;
+  }
+  RcBattlePassConfigManager::Instance().InitConfig(kSmallPass);
+  EXPECT_TRUE(RcBattlePassConfigManager::Instance().ConfigFromRemote);
+  EXPECT_EQ(RcBattlePassConfigManager::Instance().RewardsList.size(), 4u);
+}
+
+TEST_F(TripleMatchPass, ThePackerRefusesSheetsThatThePassCannotPlay) {
+  EXPECT_NO_THROW(Config::CheckTables(Json::Parse(R"({"base": [], "rewards": [], "cyclicrewards": []})")));
+  const std::pair<std::string, std::string> broken[] = {
+      {"[50, 30, 20]", "[50, 30, 10]"},
+      {R"("PayRewardCnt": [5, 1, 1])", R"("PayRewardCnt": [5, 1])"},
+      {R"("Level": 2, "Point": 20)", R"("Level": 2, "Point": 10)"},
+  };
+  for (const auto& [from, to] : broken) {
+    std::string text = kSmallPass;
+    text.replace(text.find(from), from.size(), to);
+    EXPECT_THROW(Config::CheckTables(Json::Parse(text)), TableError) << to;
+  }
+}
+
+}  // namespace
+}  // namespace velmora
