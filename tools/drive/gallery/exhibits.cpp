@@ -15,6 +15,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddLobbyExhibits(gallery);
   AddLevelExhibits(gallery);
   AddTripleMatchExhibits(gallery);
+  AddTMBattlePassExhibits(gallery);
   AddScrewExhibits(gallery);
   AddScrewContestExhibits(gallery);
   AddScrewOfferExhibits(gallery);

@@ -27,6 +27,7 @@ void AddShopExhibits(Gallery& gallery);
 void AddBoardExhibits(Gallery& gallery);
 void AddLevelExhibits(Gallery& gallery);
 void AddTripleMatchExhibits(Gallery& gallery);
+void AddTMBattlePassExhibits(Gallery& gallery);
 void AddScrewExhibits(Gallery& gallery);
 void AddScrewContestExhibits(Gallery& gallery);
 void AddScrewOfferExhibits(Gallery& gallery);

@@ -31,7 +31,7 @@ void ListFiles(const Call& call, const std::string& name, const Json& groups, pr
 //   {"every_hours": 168, "offset_hours": 0, "open_hours": 72, "reward_hours": 24, "resources": ["Fair"],
 //    "activity": a ResActivity}
 // The run that is open or handing out its rewards is listed, as "NAME_RUN", with the files of the bundle groups that
-// "resources" names. An activity of the game's own schedule ("activity_mode": "CUSTOM_MODE") is listed without times.
+// "resources" names. An activity of the game's own schedule ("activity_mode": "CUSTOM_MODE") is listed with no start.
 ErrorCode ListActivities(Call& call, const proto::CGetResActivities&, proto::SGetResActivities& reply) {
   for (const auto& [name, schedule] : call.answers.Folder("activities")) {
     const int64_t period = Milliseconds(schedule["every_hours"]);
@@ -46,12 +46,10 @@ ErrorCode ListActivities(Call& call, const proto::CGetResActivities&, proto::SGe
     proto::ResActivity& activity = *reply.add_activities();
     ReadMessage(schedule["activity"], activity);
     activity.set_activity_id(name + "_" + std::to_string(run));
-    // One of the game's own schedule keeps its own times; the schedule here only says while the server lists it.
-    if (activity.activity_mode() != proto::CUSTOM_MODE) {
-      activity.set_start_time(start);
-      activity.set_end_time(end);
-      activity.set_reward_end_time(rewardEnd);
-    }
+    // One of the game's own schedule starts when the game starts it; the schedule here only says while it is listed.
+    activity.set_start_time(activity.activity_mode() == proto::CUSTOM_MODE ? 0 : start);
+    activity.set_end_time(end);
+    activity.set_reward_end_time(rewardEnd);
     ListFiles(call, name, schedule["resources"], activity);
   }
   return ErrorCode::Success;

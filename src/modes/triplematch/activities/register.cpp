@@ -12,6 +12,7 @@
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/framework/activity_registry.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
+#include "modes/triplematch/activities/level_offers.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -50,6 +51,7 @@ void RegisterTripleMatchActivities() {
     if (window) window->OwnNode().GetOrAdd<RcLobTaskRelease>();
     return window ? TaskResult::Window : TaskResult::False;
   });
+  RegisterActivityLevelOffers();
   RegisterComponent<UIMain>("RcBattlePass.UIMain");
   RegisterComponent<UIHelp>("RcBattlePass.UIHelp");
   RegisterComponent<UIBuyGoldenTicket>("RcBattlePass.UIBuyGoldenTicket");

@@ -20,7 +20,7 @@ namespace velmora::RcBattlePass {
 namespace {
 
 constexpr auto kAtlas = "RcBattlePass";
-constexpr auto kBoxLayout = "ZoderurAzedozo/RcBusiness/RcBattlePass/Prefabs/UIGoldPassReward";
+constexpr auto kBoxLayout = "UI/Activities/RcBattlePass/Prefabs/UIGoldPassReward";
 constexpr int kTimedItemType = 100, kUnlimitedLives = 50002;
 constexpr float kSegmentSeconds = 0.1f;
 
