@@ -1,10 +1,12 @@
 #include "drive/gallery/exhibits.h"
+#include "engine/scene/rect_transform.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "liveops/battle_pass/pass_windows.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
@@ -44,10 +46,13 @@ void Midway(Model& pass, bool golden) {
 
 void OpenMain(Driver& game) {
   UIMain::Open();
-  game.WaitUntil("the list at rest", [] {
-    const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<UIMain>();
-    return main && main->ScrollStatus() == GoldenPassScrollStatus::Normal;
-  }, 15);
+  game.WaitUntil(
+      "the list at rest",
+      [] {
+        const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<UIMain>();
+        return main && main->ScrollStatus() == GoldenPassScrollStatus::Normal;
+      },
+      15);
   game.Wait(1);
 }
 
@@ -56,6 +61,10 @@ void OpenMain(Driver& game) {
 void AddTMBattlePassExhibits(Gallery& gallery) {
   gallery.Add("tm_battle_pass-Entrance_TMBattlePass", [](Driver& game) {
     Midway(InLobby(game), false);
+    // Where the lobby's left column of entrances stands.
+    const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
+    const Ref<RectTransform> entrance = UIEntrance::Create(*lobby->Child("Root"));
+    entrance->SetAnchoredPosition({-300, 260});
     game.Wait(1.5);
   });
   gallery.Add("tm_battle_pass-UIBattlePassMain", [](Driver& game) {

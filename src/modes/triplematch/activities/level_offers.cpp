@@ -14,7 +14,8 @@ constexpr int kPassOffer = 2;
 // What the level's windows ask of the mode's activities. The pass answers its own questions here; the offers of the
 // lobby and the other activities add theirs.
 struct ActivityLevelOffers : TMatchLevelOffersPort {
-  // TODO(modes/triplematch/meta): the revive gift pack's turn (1) comes first when the mode's revive pack choice gives it.
+  // TODO(modes/triplematch/meta): the revive gift pack's turn (1) comes first when the mode's revive pack choice gives
+  // it.
   int ShowRevivePackType() override { return RcBattlePass::Model::Instance().ReviveCanShow() ? kPassOffer : 0; }
 
   void ShowReviveOffer(Node& host, int type, int showReason) override {

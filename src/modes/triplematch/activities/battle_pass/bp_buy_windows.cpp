@@ -9,6 +9,7 @@
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "shop/shop_model.h"
+#include "shop/store_model.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -48,8 +49,7 @@ void UIBuyGoldenTicket::OnOpenWindow(const UIWindowDataPtr& data) {
     const char* icon = sourceType == kTimeOutSource ? "ui_common_icon_time" : "ui_common_icon_broom";
     Child<Image>("Root/TagReward/Icon")->SetSprite(ResourcesManager::Instance().GetSpriteVariant("RcBoost", icon));
   }
-  // TODO(modes/triplematch/meta): the price as the mode's store writes it, StoreModel::GetPriceString.
-  Write(OwnNode(), "Root/ConfirmButton/Text", ShopModel::Instance().GetPrice(shopId));
+  Write(OwnNode(), "Root/ConfirmButton/Text", StoreModel::Instance().GetPriceString(shopId));
   RefreshRewardUI();
   Update();
   OnClick("Root/CloseButton", [this] { CloseWindowWithinUIMgr(true, true); });
