@@ -216,6 +216,11 @@ TEST_F(Downloads, RefuseNamesThatLeaveTheDownloadFolder) {
   EXPECT_EQ(sound.fileName, "room/12/bg.ab");
   EXPECT_EQ(sound.fileMd5, "00ff");
   EXPECT_TRUE(sound.url.ends_with("/android/bundles/7/room_12_bg_3_00ff.ab"));
+
+  // The parts of the address are the server's text, never its syntax.
+  const DownloadInfo odd("a/b?c", "ui_fair_t1_00.ab", ActivityResType::Activity, nullptr);
+  EXPECT_TRUE(odd.url.ends_with("/android/activities/a%2Fb%3Fc/ui_fair_t1_00.ab")) << odd.url;
+  EXPECT_EQ(odd.fileName, "ui/fair.ab");
 }
 
 TEST_F(Downloads, FallBackOnTheLocalRecordAfterAHostileVersionFile) {

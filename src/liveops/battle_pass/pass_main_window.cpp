@@ -196,7 +196,7 @@ void PassMainWindow::OnOpenWindow(const Args&) {
 void PassMainWindow::OnCloseWindow(bool) {
   barTween.Kill();
   textTween.Kill();
-  bubbleTween.Kill();
+  _bubble.Hide();
   EventDispatcher& bus = EventDispatcher::Instance();
   bus.RemoveEventListener(_traits.events.bought, Bind(this, &PassMainWindow::OnBuySuccess));
   bus.RemoveEventListener(_traits.events.buyFailed, Bind(this, &PassMainWindow::OnBuyFail));
@@ -251,25 +251,8 @@ void PassMainWindow::OnBuyFail() {
   if (!std::exchange(_closing, true)) CloseWindowWithinUIMgr();
 }
 
-void PassMainWindow::ShowBubble(Ref<Node> target) {
-  constexpr float kGrowSeconds = 0.2f, kShowSeconds = 3;
-  bubbleTween.Kill();
-  if (showingBubble) return HideBubble();
-  if (!target) return;
-  showingBubble = target;
-  target->SetLocalScale(0);
-  target->SetActive(true);
-  bubbleTween = Tweens::Sequence()
-                    .Append(Tweens::Scale(target, 1, kGrowSeconds))
-                    .AppendInterval(kShowSeconds)
-                    .AppendCallback(Guard(this, [this] { HideBubble(); }))
-                    .SetTarget(this);
-}
+void PassMainWindow::ShowBubble(Ref<Node> target) { _bubble.Show(std::move(target)); }
 
-void PassMainWindow::HideBubble() {
-  bubbleTween.Kill();
-  if (showingBubble) showingBubble->SetActive(false);
-  showingBubble = nullptr;
-}
+void PassMainWindow::HideBubble() { _bubble.Hide(); }
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 
 #include "economy/wallet/res_data.h"
 #include "engine/tweens/tween.h"
+#include "liveops/battle_pass/pass_bubble.h"
 #include "liveops/battle_pass/pass_config.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "ui/lists/table_view_tm.h"
@@ -73,8 +74,7 @@ class PassMainWindow : public UIWindowController {
   int _firstShowIndex = 0;
   float _lastValue = 0;
   float _threshold = 0.5f;
-  Ref<Node> showingBubble;
-  Tween bubbleTween;
+  PassBubble _bubble;
   Tween textTween;
   Tween barTween;
   Ref<Slider> _slider;

@@ -12,8 +12,10 @@
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/framework/activity_registry.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
+#include "modes/triplematch/activities/framework/lobby_tasks_port.h"
 #include "modes/triplematch/activities/level_offers.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+#include "modes/triplematch/meta/tasks/task_system.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
@@ -23,6 +25,13 @@ namespace {
 struct Activities : TripleMatchActivitiesPort {
   void Init(const proto::SGetResActivities& list) override {
     Activity::Model::Instance().Init(std::make_unique<Activity::ProxyCustom>(), &list);
+  }
+};
+
+// The lobby's task queue, for what a model queues once its files have come.
+struct LobbyTasks : Activity::ActivityLobbyTasksPort {
+  void InsertTaskAtLast(const std::string& taskName, bool isRepeat) override {
+    TaskSystem::Model::Instance().InsertTaskAtLast(taskName, isRepeat);
   }
 };
 
@@ -41,6 +50,7 @@ void RegisterTripleMatchActivities() {
   TableChecks::RegisterFile("Configs/RcJson/Module/activity_entity", &CheckRows<Entity>);
   TableChecks::RegisterFile(RcBattlePass::kBuiltInConfig, &RcBattlePass::Config::CheckTables);
   tripleMatchActivities.Emplace<Activities>();
+  Activity::activityLobbyTasks.Emplace<LobbyTasks>();
 
   using namespace RcBattlePass;
   Activity::models.Fill(Activity::kBattlePassType, []() -> Activity::IEntity& { return Model::Instance(); });

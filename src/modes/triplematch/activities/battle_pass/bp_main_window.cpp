@@ -92,7 +92,6 @@ void UIMain::OnOpenWindow(const UIWindowDataPtr& data) {
 void UIMain::OnDestroy() {
   barTween.Kill();
   t.Kill();
-  bubbleTween.Kill();
   if (EventDispatcher::HasInstance()) {
     EventDispatcher::Instance().RemoveEventListener(kClaimedGoldenPassReward, _onClaimed);
     EventDispatcher::Instance().RemoveEventListener(kBuyGoldenPassSuccess, _onBought);
@@ -339,30 +338,9 @@ void UIMain::OnCloseClick() {
 
 void UIMain::SetScrollEnabled() { _tableViewTM->SetScrollEnable(true); }
 
-void UIMain::ShowBubble(Ref<Node> target) {
-  constexpr float kGrowSeconds = 0.2f, kShowSeconds = 3;
-  bubbleTween.Kill();
-  if (showingBubble) {
-    showingBubble->SetActive(false);
-    showingBubble = nullptr;
-    return;
-  }
-  if (!target) return;
-  showingBubble = target;
-  target->SetLocalScale(0);
-  target->SetActive(true);
-  bubbleTween = Tweens::Sequence()
-                    .Append(Tweens::Scale(target, 1, kGrowSeconds))
-                    .AppendInterval(kShowSeconds)
-                    .AppendCallback(Guard(this, [this] { HideBubble(); }))
-                    .SetTarget(this);
-}
+void UIMain::ShowBubble(Ref<Node> target) { _bubble.Show(std::move(target)); }
 
-void UIMain::HideBubble() {
-  bubbleTween.Kill();
-  if (showingBubble) showingBubble->SetActive(false);
-  showingBubble = nullptr;
-}
+void UIMain::HideBubble() { _bubble.Hide(); }
 
 void UIMain::Update() {
   if (stopUpdate) return;

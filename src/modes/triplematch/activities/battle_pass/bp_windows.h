@@ -6,6 +6,7 @@
 
 #include "engine/tweens/tween.h"
 #include "framework/events/event_dispatcher.h"
+#include "liveops/battle_pass/pass_bubble.h"
 #include "modes/triplematch/activities/battle_pass/bp_config.h"
 #include "modes/triplematch/meta/ctlcenter/ui_entrance_base.h"
 #include "ui/lists/table_view_tm.h"
@@ -87,8 +88,7 @@ class UIMain : public UIWindowForRcOnly {
   bool stopUpdate = false;
   float lastValue = 0;
   float threshold = 0.5f;
-  Ref<Node> showingBubble;
-  Tween bubbleTween;
+  PassBubble _bubble;
   Tween t;
   Tween barTween;
   std::shared_ptr<Layout> tableViewItemObj;
