@@ -158,5 +158,68 @@ TEST_F(TMPassJourney, TheGoldenPassBoughtByTapsLiftsAndFillsTheLivesAndTheCapGoe
   EXPECT_EQ(ItemModel::Instance().GetItemMax(RcBattlePass::kLives), cap);
 }
 
+TEST_F(TMPassJourney, AFreeItemFloatsUpABoxOpensAndAnOwnersLoopRewardIsDrawn) {
+  SkipGuides();
+  ToTheLobby(LevelOf(1, 3));
+  game.WaitFor("UIBattlePassBuy/CloseButton", 10);
+  game.Tap("UIBattlePassBuy/CloseButton");
+  game.WaitForGone("UIBattlePassBuy");
+  auto& data = Pass().GetData();
+  const auto& rows = Pass().GetRewardsConfigList();
+  data.SetCollectPoint(rows[5]->Point);
+  data.SetLastShowPoint(rows[5]->Point);
+  game.Tap(PlaceEntrance());
+  game.WaitFor("UIBattlePassMain/CloseButton", 5);
+  const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+  game.WaitUntil("the list at rest", [&] { return !main->IsShowingProAni(); });
+  const auto cell = [&](int index) {
+    main->Table()->ScrollToTargetIndex(index, Ease::Linear, 0.2f);
+    game.Wait(0.6);
+    return main->Table()->GetCell(index)->GetNode();
+  };
+
+  // Level 1's free coins.
+  const int coins = ItemModel::Instance().GetNum(rows[1]->FreeRewardID[0]);
+  game.Tap(cell(2)->Child("Root/Free"));
+  game.WaitFor("FlyItem");
+  EXPECT_EQ(ItemModel::Instance().GetNum(rows[1]->FreeRewardID[0]), coins + rows[1]->FreeRewardCnt[0]);
+  EXPECT_TRUE(data.FreeRecord().Contains(1));
+
+  // Level 5's free box pays when its window closes.
+  ASSERT_GT(rows[5]->FreeIsBox, 0);
+  const int boosts = ItemModel::Instance().GetNum(rows[5]->FreeRewardID[1]);
+  game.Tap(cell(6)->Child("Root/Free"));
+  game.Tap("UIGoldPassReward/Root/ClaimButton");
+  EXPECT_FALSE(data.FreeRecord().Contains(5)) << "not before the box is closed";
+  game.Tap("UIGoldPassReward/Root/ContinueButton");
+  game.WaitForGone("UIGoldPassReward");
+  EXPECT_TRUE(data.FreeRecord().Contains(5));
+  EXPECT_EQ(ItemModel::Instance().GetNum(rows[5]->FreeRewardID[1]), boosts + rows[5]->FreeRewardCnt[1]);
+
+  // After the last level an owner draws a box each NeedPoint points.
+  game.Tap("UIBattlePassMain/CloseButton");
+  game.WaitForGone("UIBattlePassMain");
+  data.SetIsBuy(true);
+  data.SetCollectPoint(rows.back()->Point + Pass().NeedPoint());
+  data.SetLastShowPoint(data.CollectPoint());
+  for (const auto& row : rows) {
+    if (!data.FreeRecord().Contains(row->Level)) data.FreeRecord().Add(row->Level);
+    if (!data.PayRecord().Contains(row->Level)) data.PayRecord().Add(row->Level);
+  }
+  game.Tap("Entrance_TMBattlePass");
+  game.WaitFor("UIBattlePassMain/CloseButton", 5);
+  const auto again = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+  game.WaitUntil("the list at rest", [&] { return !again->IsShowingProAni(); });
+  const int loopRow = static_cast<int>(rows.size()) + 1;
+  again->Table()->ScrollToTargetIndex(loopRow, Ease::Linear, 0.2f);
+  game.Wait(0.6);
+  game.Tap(again->Table()->GetCell(loopRow)->GetNode()->Child("Root3/LeftGroup/ClaimButton/Bg"));
+  game.Tap("UIGoldPassReward/Root/ClaimButton");
+  game.Tap("UIGoldPassReward/Root/ContinueButton");
+  game.WaitForGone("UIGoldPassReward");
+  EXPECT_EQ(data.LoopRewardCount(), 1);
+  EXPECT_FALSE(Pass().canClaimCyclicReward()) << "the next box wants NeedPoint more";
+}
+
 }  // namespace
 }  // namespace velmora

@@ -50,6 +50,7 @@ class UIMain : public UIWindowForRcOnly {
   int CurShowLevel() const { return curShowLevel; }
   int FirstShowIndex() const { return firstShowIndex; }
   bool IsShowingProAni() const { return isShowingProAni; }
+  Ref<TableView_TM> Table() const { return _tableViewTM; }
 
  protected:
   void PrivateAwake() override;
