@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
 
 #include "drive/driver.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
+#include "engine/core/log.h"
 #include "engine/scene/rect_transform.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
@@ -26,13 +30,13 @@ namespace {
 
 using RcBattlePass::Model;
 
+Model& Pass() { return Model::Instance(); }
+
 constexpr auto kPay = "SimulatedPurchase/ButtonPay";
 
 class TMPassJourney : public EngineTest {
  protected:
   TMPassJourney() { game.EnterLobby(); }
-
-  static Model& Pass() { return Model::Instance(); }
 
   // The first level from `from` on that the mode counts as of that difficulty.
   static int LevelOf(int difficulty, int from) {
@@ -219,6 +223,32 @@ TEST_F(TMPassJourney, AFreeItemFloatsUpABoxOpensAndAnOwnersLoopRewardIsDrawn) {
   game.WaitForGone("UIGoldPassReward");
   EXPECT_EQ(data.LoopRewardCount(), 1);
   EXPECT_FALSE(Pass().canClaimCyclicReward()) << "the next box wants NeedPoint more";
+}
+
+// An earlier run of the game on this data folder, in a process of its own.
+void PlayBefore(const std::function<void()>& play) {
+  ASSERT_EXIT((play(), _exit(EngineErrors::Count())), testing::ExitedWithCode(0), "");
+}
+
+using TMPassSeasons = EngineTest;
+
+TEST_F(TMPassSeasons, AFreshProfilesFirstPassHandsOverToTheNextOneADayAfterItsEndAcrossARestart) {
+  constexpr double kDay = 24 * 3600;
+  PlayBefore([] {
+    Driver game;
+    game.EnterLobby();
+    if (!Pass().HasEntity() || Pass().UserData() != "101" || Pass().state() != Activity::State::Open) _exit(90);
+    // Past its reward time and into the next day: the schedule makes the group's next pass.
+    game.Skip(17 * kDay + 2 * 3600);
+    game.Wait(1);
+    if (Pass().state() != Activity::State::Closed) _exit(91);
+  });
+  Driver game;
+  game.EnterLobby();
+  ASSERT_TRUE(Pass().HasEntity());
+  EXPECT_EQ(Pass().UserData(), "102");
+  EXPECT_EQ(Pass().state(), Activity::State::Open);
+  EXPECT_EQ(Pass().StorageKey(), "Activity_102") << "a season of its own";
 }
 
 }  // namespace
