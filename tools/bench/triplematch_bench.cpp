@@ -120,6 +120,13 @@ void SettlingPileStep(benchmark::State& state) {
   StartedGame game("pile-step");
   OpenPile();
   for ([[maybe_unused]] auto iteration : state) Physics::Simulate(0.016f);
+  // The same for the same run: a change to the world that should not alter it shows here if it does.
+  double poses = 0;
+  for (const Ref<Rigidbody>& body : Scene::FindAll<Rigidbody>()) {
+    const Vec3 p = body->GetNode()->Position();
+    poses += std::abs(p.x) + std::abs(p.y) + std::abs(p.z);
+  }
+  state.counters["pose_sum"] = poses;
 }
 BENCHMARK(SettlingPileStep)->Unit(benchmark::kMillisecond)->Iterations(60);
 
@@ -234,7 +241,7 @@ void TMatchPlayFrame(benchmark::State& state) {
     RcSystem level;
     level.Enter(enter);
     while (!Playing()) StepLevel(game, level);
-    int frame = 0, taps = 0;
+    int frame = 0, taps = 0, awakeFrames = 0;
     const auto next = [&] { StepLevel(game, level); };
     for ([[maybe_unused]] auto iteration : state) {
       if (++frame % 30 == 0) {
@@ -243,8 +250,13 @@ void TMatchPlayFrame(benchmark::State& state) {
         state.ResumeTiming();
       }
       StepLevel(game, level);
+      state.PauseTiming();
+      awakeFrames += std::ranges::any_of(Scene::FindAll<Rigidbody>(), [](const auto& body) { return !body->IsSleeping(); });
+      state.ResumeTiming();
     }
     state.counters["taps"] = taps;
+    // The share of frames in which some item moved, and so the world stepped its contacts.
+    state.counters["awake_share"] = static_cast<double>(awakeFrames) / static_cast<double>(state.iterations());
     level.Exit();
     game.Step();
   }

@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -104,8 +105,35 @@ class QuickHull final : public btConvexHullShape {
   std::vector<float> _xs, _ys, _zs;
 };
 
+// Two things that lie still against each other keep their contacts: the narrow test of a pair runs again only once
+// one has moved or turned against the other by more than this since its last test. A resting pile then costs little
+// more than its solver, awake or not.
+constexpr float kRestingShift = 0.002f;
+constexpr float kRestingTurn = 0.9999995f;  // The dot product of the two turns' quaternions: about 0.1 degree.
+constexpr int kForgetPairsAfterSteps = 60;
+
+// How each pair lay, one against the other, when its contacts were last found.
+class RestingPairs {
+ public:
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  void NextStep() {
+    if (++_step % kForgetPairsAfterSteps) return;
+    std::erase_if(_pairs, [&](const auto& entry) { return _step - entry.second.step > kForgetPairsAfterSteps; });
+  }
+
+ private:
+  struct Pose {
+    btTransform relative;
+    int step = 0;
+  };
+  std::unordered_map<uint64_t, Pose> _pairs;
+  // From 1, so that a pose's step 0 means none.
+  int _step = 1;
+};
+
 // Made with the first collider and dropped with the last, so that a run starts from the same state each time.
 struct World {
+  World() { dispatcher.setNearCallback(&RestingPairs::NearCallback); }
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -113,7 +141,49 @@ struct World {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   // In the order they came, which is the order in which their poses are written back.
   std::vector<PhysicsBody*> bodies;
+  RestingPairs resting;
 };
+
+std::unique_ptr<World> world;
+
+void RestingPairs::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!dispatcher.needsCollision(a, b)) return;
+  const btCollisionObjectWrapper aWrap(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+  const btCollisionObjectWrapper bWrap(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
+  if (!pair.m_algorithm) {
+    pair.m_algorithm = dispatcher.findAlgorithm(&aWrap, &bWrap, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+  }
+  if (!pair.m_algorithm) return;
+  const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(pair.m_pProxy0->m_uniqueId)) << 32 |
+                       static_cast<uint32_t>(pair.m_pProxy1->m_uniqueId);
+  RestingPairs& self = world->resting;
+  const btTransform relative = a->getWorldTransform().inverseTimes(b->getWorldTransform());
+  Pose& last = self._pairs[key];
+  const bool known = last.step > 0 && last.step == self._step - 1;
+  const bool still = known &&
+                     (relative.getOrigin() - last.relative.getOrigin()).length2() < kRestingShift * kRestingShift &&
+                     std::abs(relative.getRotation().dot(last.relative.getRotation())) > kRestingTurn;
+  if (still) {
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    bool kept = manifolds.size() > 0;
+    for (int i = 0; i < manifolds.size() && kept; ++i) {
+      btPersistentManifold& manifold = *manifolds[i];
+      manifold.refreshContactPoints(manifold.getBody0()->getWorldTransform(), manifold.getBody1()->getWorldTransform());
+      kept = manifold.getNumContacts() > 0;
+    }
+    if (kept) {
+      last.step = self._step;
+      return;
+    }
+  }
+  btManifoldResult result(&aWrap, &bWrap);
+  pair.m_algorithm->processCollision(&aWrap, &bWrap, info, &result);
+  last = {relative, self._step};
+}
 
 struct Settings {
   Vec3 gravity{0, -9.81f, 0};
@@ -121,7 +191,6 @@ struct Settings {
 };
 
 Settings settings;
-std::unique_ptr<World> world;
 
 World& TheWorld() {
   if (!world) {
@@ -598,6 +667,7 @@ void Step(float seconds) {
   if (!world || seconds <= 0) return;
   FollowNodes();
   world->world.stepSimulation(seconds, 0, seconds);
+  world->resting.NextStep();
   for (PhysicsBody* body : world->bodies) body->MoveNode();
 }
 
