@@ -13,14 +13,23 @@
 #include "assets/resources_manager.h"
 #include "drive/node_search.h"
 #include "drive/tile_play.h"
+#include "drive/tm_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/input/event_system.h"
 #include "engine/net/http_client.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/timing/time.h"
 #include "game/tile/progress/level_group_system.h"
+#include "modes/screw/core/level/screw_match_data.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/triplematch/core/collector/rc_co_system.h"
+#include "modes/triplematch/core/env/match_env_system.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
 #include "platform/device.h"
 #include "server/local_server.h"
 
@@ -71,6 +80,49 @@ std::vector<Vec2> ReachableTiles() {
   return tiles;
 }
 
+// Where nothing of the interface lies over a point of the screen, given as pixels from the top left.
+bool OpenToTheScene(Vec2 pixel) {
+  const RaycastHit hit = EventSystem::Raycast({pixel.x, Screen::Size().y - pixel.y});
+  return !hit || !hit.node->RectOrNull();
+}
+
+// The 3D level's lying items while it is played, the best first, as a finger finds them through the interface.
+std::vector<Vec2> ReachableItems() {
+  std::vector<Vec2> pixels;
+  if (!RcSystem::LevelCtl || !MatchStateSystemTM::HasInstance() || !MatchEnvSystemTM::HasInstance() ||
+      !RcCoSystem::HasInstance() || !MatchEnvSystemTM::Instance().tMatchCamera) {
+    return pixels;
+  }
+  const auto* state = MatchStateSystemTM::Instance().CurrentState();
+  if (!state || state->Types() != TcStateTypes::Play || RcSystem::LevelCtl->LevelStateData().Stopping) return pixels;
+  std::map<int, int> targets;
+  for (const auto& [id, count] : tripleMatchScreens->HudTargets()) targets[id] += count;
+  for (const Vec2 point : TMatchPlayer::TapPoints(targets)) pixels.push_back({point.x, Screen::Size().y - point.y});
+  std::erase_if(pixels, [](Vec2 pixel) { return !OpenToTheScene(pixel); });
+  return pixels;
+}
+
+// The screws of the screw level that no panel covers, where its camera shows them, once the board is at rest.
+std::vector<Vec2> ReachableScrews() {
+  std::vector<Vec2> pixels;
+  ScrewScripts::ScrewMatchGameManager* manager = ScrewScripts::ScrewMatchGameManager::Instance();
+  ScrewScripts::ScrewMatchData* level = manager ? manager->InGameData() : nullptr;
+  if (!level || level->CurGameState() != ScrewScripts::EGameState::InGame || !level->GameCamera() ||
+      level->HasMovingScrew() || level->HasMovingScrewBox()) {
+    return pixels;
+  }
+  for (const auto& [id, screw] : level->screws) {
+    if (!screw->HoldScrewItem() || screw->ScrewPlaceType() != ScrewScripts::EScrewPlaceType::Panel ||
+        !screw->IsUncovered()) {
+      continue;
+    }
+    const Vec3 screen = level->GameCamera()->WorldToScreenPoint(screw->HoldScrewItem()->OwnNode().Position());
+    const RaycastHit hit = EventSystem::Raycast({screen.x, screen.y});
+    if (hit && hit.camera.Get() == level->GameCamera()) pixels.push_back({screen.x, Screen::Size().y - screen.y});
+  }
+  return pixels;
+}
+
 }  // namespace
 
 std::optional<std::string> Monkey::Play(int frames) {
@@ -92,7 +144,9 @@ std::optional<std::string> Monkey::Play(int frames) {
 
 void Monkey::Move() {
   const auto controls = ReachableControls();
-  const auto tiles = ReachableTiles();
+  // The pieces of whichever mode is being played: tiles, the 3D level's items or screws.
+  auto tiles = ReachableTiles();
+  for (auto more : {ReachableItems(), ReachableScrews()}) tiles.insert(tiles.end(), more.begin(), more.end());
   if (!controls.empty() || !tiles.empty() || Http::InFlight() > 0) _lastFreeFrame = Time::FrameCount();
 
   // Mostly it plays well enough to get somewhere.
@@ -160,7 +214,17 @@ void Monkey::Note(std::string move) {
 
 std::optional<std::string> Monkey::FindFault() {
   if (const auto errors = EngineErrors::Take(); !errors.empty()) return "engine error: " + errors.front();
-  if (Time::FrameCount() - _lastFreeFrame > kLongestBlockFrames) return "nothing could be touched for a minute";
+  if (Time::FrameCount() - _lastFreeFrame > kLongestBlockFrames) {
+    // What lies over the controls that would take a finger.
+    std::set<std::string> covers;
+    for (const Ref<Node>& node : NodeSearch::AllVisible()) {
+      if (!node->Get<PointerClickHandler>() && !node->Get<PointerDownHandler>()) continue;
+      if (const std::string over = NodeSearch::Obstacle(*node, NodeSearch::ScreenArea(*node).Center()); !over.empty())
+        covers.insert(over);
+    }
+    return "nothing could be touched for a minute" +
+           (covers.empty() ? std::string() : fmt::format(" (the controls lie under {})", fmt::join(covers, ", ")));
+  }
   for (const ResourceId id : {ResourceId::Coin, ResourceId::Key, ResourceId::Energy, ResourceId::Back,
                               ResourceId::SuperBack, ResourceId::Shuffle, ResourceId::AddSeat}) {
     if (UserData::Instance().GetRes(id) < 0) return fmt::format("the balance of {} is negative", EnumName(id));

@@ -77,7 +77,7 @@ void Wait(double seconds, const std::function<void()>& nextFrame) {
   while (Time::NowExact() < until) nextFrame();
 }
 
-bool TapBest(const std::map<int, int>& targets, const std::function<void()>& nextFrame) {
+std::vector<Vec2> TapPoints(const std::map<int, int>& targets) {
   std::map<int, int> inBar;
   int free = RcCoSystem::kSlots;
   for (const auto& item : RcCoSystem::Instance().CollectItems) {
@@ -94,7 +94,7 @@ bool TapBest(const std::map<int, int>& targets, const std::function<void()>& nex
     ++shown[item->Id()];
     tappable.emplace_back(item, *point);
   }
-  if (tappable.empty()) return false;
+  if (tappable.empty()) return {};
   const auto score = [&](int id) {
     const int held = inBar.contains(id) ? inBar.at(id) : 0;
     const int seen = shown.at(id);
@@ -109,7 +109,17 @@ bool TapBest(const std::map<int, int>& targets, const std::function<void()>& nex
   const auto best = std::max_element(tappable.begin(), tappable.end(), [&](const auto& a, const auto& b) {
     return score(a.first->Id()) < score(b.first->Id());
   });
-  Tap(best->second, nextFrame);
+  std::vector<Vec2> points{best->second};
+  for (auto it = tappable.begin(); it != tappable.end(); ++it) {
+    if (it != best) points.push_back(it->second);
+  }
+  return points;
+}
+
+bool TapBest(const std::map<int, int>& targets, const std::function<void()>& nextFrame) {
+  const std::vector<Vec2> points = TapPoints(targets);
+  if (points.empty()) return false;
+  Tap(points.front(), nextFrame);
   return true;
 }
 

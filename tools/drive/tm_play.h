@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
@@ -27,6 +28,8 @@ void Wait(double seconds, const std::function<void()>& nextFrame);
 // not show enough of, unless nothing else is seen. `targets` are those
 // still to take, by kind. False when no lying item can be seen.
 bool TapBest(const std::map<int, int>& targets, const std::function<void()>& nextFrame);
+// Where TapBest would tap, and then where every other lying item can be tapped; empty when none can be seen.
+std::vector<Vec2> TapPoints(const std::map<int, int>& targets);
 
 struct Outcome {
   bool won = false;
