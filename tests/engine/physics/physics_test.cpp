@@ -109,6 +109,27 @@ TEST_F(PhysicsTest, AFallingBoxComesToRestOnTheFloorAndSleeps) {
   EXPECT_NEAR(box->OwnNode().Position().y, 2, 1e-4f) << "without gravity it floats where code put it";
 }
 
+// Resting contacts are kept while nothing moves: a shelf lowered bit by bit still carries its box, and a shelf taken
+// away no longer does.
+TEST_F(PhysicsTest, AThingRestingOnAnotherFollowsItWhenItIsMoved) {
+  Wall({0, -0.5f, 0}, {10, 1, 10});
+  const Ref<BoxCollider> shelf = Wall({0, 2, 0}, {2, 0.2f, 2});
+  const Ref<Rigidbody> box = Box({0, 2.4f, 0});
+  StepSeconds(1);
+  EXPECT_NEAR(box->OwnNode().Position().y, 2.35f, 0.02f);
+  for (int i = 1; i <= 200; ++i) {
+    shelf->OwnNode().SetPosition({0, 2 - 0.001f * static_cast<float>(i), 0});
+    box->WakeUp();
+    Physics::Simulate(kStep);
+  }
+  StepSeconds(0.5);
+  EXPECT_NEAR(box->OwnNode().Position().y, 2.15f, 0.02f) << "on the lowered shelf";
+  shelf->OwnNode().SetPosition({5, 1.8f, 0});
+  box->WakeUp();
+  StepSeconds(1.5);
+  EXPECT_NEAR(box->OwnNode().Position().y, 0.25f, 0.03f) << "on the floor";
+}
+
 TEST_F(PhysicsTest, APileOfMixedItemsStaysInsideTheBoxAndApart) {
   BuildBox();
   const std::vector<Ref<Rigidbody>> items = Drop(150, 7);
