@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drive/driver.h"
+#include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "network/api_manager.h"
@@ -33,6 +34,10 @@ void ListScrewOffers(Driver& game, int passed) {
     entry.set_reward_end_time(now + 31 * kHour);
   }
   ActivityManager& activities = ActivityManager::Instance();
+  // Each is set up for this run, as at a start that lists only it.
+  for (const char* type : kScrewOffers) {
+    if (ActivityEntityBase* activity = activities.Find(type)) activity->IsInited = false;
+  }
   activities.ParseActivityServerData(list);
   game.Step(2);
   activities.UpdateActivityState();

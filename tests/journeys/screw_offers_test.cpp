@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <string>
+
+#include "drive/ads.h"
+#include "drive/driver.h"
+#include "drive/screw_offers.h"
+#include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
+#include "engine/data/preferences.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
+#include "modes/screw/activities/circusgift/sm_circus_gift.h"
+#include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
+#include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
+#include "modes/screw/core/utils/client_utils.h"
+#include "modes/screw/screens/level/booster_popups.h"
+#include "storage/records/activities/streak_records.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+using namespace ScrewScripts;
+
+constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+constexpr auto kMain = "SandyTreasureMain";
+
+int Owned(ResourceId id) { return UserData::Instance().GetRes(id); }
+// All that the wheel may pay.
+int Prizes() {
+  int owned = 0;
+  for (const ResourceId id : {ResourceId::SMCoin, ResourceId::AddEmptyHole, ResourceId::Hammer,
+                              ResourceId::AddCanPlaceScrewBox, ResourceId::SMKey, ResourceId::SMEnergy}) {
+    owned += Owned(id);
+  }
+  return owned;
+}
+SandTreasureActivity& Treasure() { return SMActivitySandyTreasureManager::Instance(); }
+StorageSandyTreasureActivity& Record() { return Treasure().StorageSandyTreasure(); }
+
+// At the screw home, with the screw offers listed for a player of twelve passed screw levels.
+void EnterScrewHome(Driver& game) {
+  game.EnterLobby();
+  ListScrewOffers(game);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Wait(1.5);
+}
+
+void Pay(Driver& game) { game.WaitFor(kPay)->Require<Button>()->Click(); }
+
+using ScrewOffersJourney = EngineTest;
+
+// The board on show, and a cell of it.
+std::string Board() {
+  const auto main = UIManager::Instance().GetOpenedWindowByPath(SMUINameConst::SandyTreasureMain);
+  const bool second = main && main->Find("Root/e_Play/e_SandyPar/p_SandyTreasure2")->LocalPosition().x == 0 &&
+                      main->Find("Root/e_Play/e_SandyPar/p_SandyTreasure1")->LocalPosition().x != 0;
+  return std::string(kMain) + (second ? "/p_SandyTreasure2" : "/p_SandyTreasure1");
+}
+
+TEST_F(ScrewOffersJourney, TheSandTreasureIsJoinedAtItsEntryAndItsFiveLayersAreDugAndTheirChestsPaid) {
+  Driver game;
+  EnterScrewHome(game);
+  ASSERT_TRUE(Treasure().Rules().IsOpen());
+  Record().SetShovelNum(400);
+  game.Tap("LeftContent/UIPopupSandyTreasure");
+  game.Tap(game.WaitFor("SandyTreasurePop/Root/e_PlayBtn"));
+  EXPECT_TRUE(Record().IsOpenActivityJoinUI()) << "the join popup joins";
+  game.WaitFor(std::string(kMain) + "/Root/e_SandyPar");
+  game.Wait(0.5);
+  while (game.Sees(std::string(kMain) + "/e_GuidePar")) game.Tap(std::string(kMain) + "/e_GuidePar/e_GuideBtn");
+
+  const int coins = Owned(ResourceId::SMCoin);
+  int paid = 0;
+  for (int layer = 0; layer < 5; ++layer) {
+    for (const SandItem& item : *Treasure().Rules().GetItemDatasByProgress(layer)) {
+      for (const int cell : std::vector(item.sandIds)) {
+        game.Tap(Board() + "/Cell" + std::to_string(cell) + "/e_Btn");
+        game.Wait(0.1);
+      }
+      game.Wait(SandTreasureMain::unlockItemFlyTime + 0.8);
+    }
+    game.WaitUntil("layer " + std::to_string(layer + 1) + " passed",
+                   [&] { return Record().CurProgerss() == layer + 1; });
+    game.Wait(SandTreasureMain::unlockProgressAniTime + 1.2);
+    for (const ResData& reward : Treasure().Rules().GetResDataByIndex(layer)) {
+      if (reward.id == ResourceId::SMCoin) paid += reward.count;
+    }
+    game.Tap(std::string(kMain) + "/p_SandyTreasureChestItem" + std::to_string(layer + 1) + "/e_Btn");
+    game.Wait(1);
+  }
+  EXPECT_EQ(Record().GetChestsIndex().Count(), 5);
+  EXPECT_EQ(Owned(ResourceId::SMCoin), coins + paid);
+  EXPECT_TRUE(Treasure().Rules().IsFinished());
+  game.Tap(std::string(kMain) + "/Root/e_CloseButton");
+  game.WaitForGone(kMain);
+  game.Wait(1.5);
+  EXPECT_FALSE(game.Sees("LeftContent/UIPopupSandyTreasure")) << "a finished treasure has no entry";
+}
+
+// The game stops while the layer's last item flies into the box; the next start passes the layer.
+TEST_F(ScrewOffersJourney, AKillDuringTheLastItemsFlightFinishesTheLayerAtTheRestart) {
+  const auto run = [] {
+    Driver game;
+    EnterScrewHome(game);
+    Record().SetIsOpenActivityJoinUI(true);
+    Record().SetGuideIsComplete(true);
+    Record().SetShovelNum(60);
+    game.Tap("LeftContent/UIPopupSandyTreasure");
+    game.WaitFor(std::string(kMain) + "/Root/e_SandyPar");
+    game.Wait(0.5);
+    for (const SandItem& item : *Treasure().Rules().GetItemDatasByProgress(0)) {
+      for (const int cell : std::vector(item.sandIds)) {
+        game.Tap(Board() + "/Cell" + std::to_string(cell) + "/e_Btn");
+        game.Wait(0.1);
+      }
+    }
+    game.Wait(0.2);
+    StorageManager::Instance().SaveToLocal();
+    Preferences::Save();
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+
+  Driver game;
+  game.EnterLobby();
+  ListScrewOffers(game);
+  EXPECT_EQ(Record().CurProgerss(), 1);
+  EXPECT_EQ(Record().FinishSandIndex().Count(), 0);
+}
+
+TEST_F(ScrewOffersJourney, ATier2PurchaseOfTheGiftPackPaysOnceShowsWhatItGaveAndEndsTheOffer) {
+  Driver game;
+  EnterScrewHome(game);
+  ActivityThreeGiftPackManager& packs = SMActivityThreeGiftPackManager::Instance();
+  ASSERT_TRUE(packs.IsShowEntrance());
+  game.Tap("RightContent/SMUIPopupThreeGiftPack");
+  const int coins = Owned(ResourceId::SMCoin);
+  game.Tap(game.WaitFor("SMThreeGiftPackMain/Root/Centre/BuyButton"));
+  Pay(game);
+  game.WaitFor("SMThreeGiftPackCollect");
+  EXPECT_EQ(Owned(ResourceId::SMCoin), coins + 1600);
+  game.Tap("SMThreeGiftPackCollect/Root");
+  game.WaitForGone("SMThreeGiftPackCollect");
+  game.Wait(1.5);
+  EXPECT_TRUE(packs.StorageThreeGiftPack().IsBuy());
+  EXPECT_FALSE(game.Sees("RightContent/SMUIPopupThreeGiftPack"));
+  EXPECT_EQ(Owned(ResourceId::SMCoin), coins + 1600) << "paid once";
+}
+
+TEST_F(ScrewOffersJourney, AShortfallOfScrewCoinsForABoosterOpensTheGiftPackAndItsCloseTheShop) {
+  Driver game;
+  EnterScrewHome(game);
+  UserData::Instance().SetRes(ResourceId::SMCoin, 0, {});
+  UIManager::Instance().OpenWindow(SMUINameConst::UIPop_BuyItem, {UIPopItempurchasesController::ViewData{602}});
+  game.Tap(game.WaitFor("UIPopItempurchases/Root/BGGroup/UIBtn_Buy"));
+  game.WaitFor("SMThreeGiftPackMain");
+  game.Tap("SMThreeGiftPackMain/Root/CloseButton");
+  game.WaitFor("UIShopMain");
+}
+
+// The kill comes right after the store has paid and the offer has booked it.
+TEST_F(ScrewOffersJourney, OneCircusPurchasePaysBothTiersAndSurvivesAnImmediateKill) {
+  const auto run = [] {
+    Driver game;
+    EnterScrewHome(game);
+    game.Tap("RightContent/UICircusGiftInlet");
+    game.Tap(game.WaitFor("CircusGiftMain/Root/High1/e_BuyButton"));
+    Pay(game);
+    game.WaitUntil("the offer bought",
+                   [] { return SMActivityCircusGiftManager::Instance().StorageCircusGift().IsBuy(); });
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+
+  Driver game;
+  game.EnterLobby();
+  ListScrewOffers(game);
+  SMActivityCircusGiftManager& circus = SMActivityCircusGiftManager::Instance();
+  EXPECT_TRUE(circus.StorageCircusGift().IsBuy());
+  EXPECT_FALSE(circus.IsShowEntrance());
+  EXPECT_GE(Owned(ResourceId::SMKey), 5) << "the free tier came with it";
+}
+
+TEST_F(ScrewOffersJourney, TheSignInPaysDayOneAndDayTwoWaitsForMidnightThenTheEntranceGoesAfterDaySeven) {
+  Driver game;
+  EnterScrewHome(game);
+  DailySignModel& sign = DailySignModel::Instance();
+  ASSERT_TRUE(sign.CanShowEntrance());
+  game.Tap("UIDailySignButton");
+  game.Tap(game.WaitFor("UIPopupDailySign/ButtonGroup/ButtonClaim"));
+  game.Tap(game.WaitFor("CommonGetReward/Button"));
+  game.WaitFor("UIPopupDailySign/ButtonGroup/FinishText");
+  EXPECT_EQ(sign.GetState(2), BonusState::Active);
+  game.Tap("UIPopupDailySign/UIBg/ButtonClose");
+  game.WaitForGone("UIPopupDailySign");
+  game.Skip(static_cast<double>(DailySignModel::DaySeconds - DailySignModel::Now() % DailySignModel::DaySeconds) + 2);
+  game.Wait(2);
+  EXPECT_EQ(sign.GetState(2), BonusState::CanClaim);
+  StorageManager::GetStorage<StorageSMHome>()->DailySignData().SetClaimDay(7);
+  game.Wait(2);
+  EventDispatcher::Instance().DispatchEvent(EventEnum::OnLevelIndexChange);
+  game.Wait(1.5);
+  EXPECT_FALSE(game.Sees("UIDailySignButton"));
+}
+
+TEST_F(ScrewOffersJourney, AWatchedVideoPaysTheWheelsPrizeBeforeItTurnsAndTheDailyLimitHidesIt) {
+  Driver game;
+  DriveAds::WatchAllUnseen(game);
+  EnterScrewHome(game);
+  SMADWheelRewardModel& wheel = SMADWheelRewardModel::Instance();
+  ASSERT_TRUE(wheel.IsShowEntrance());
+  for (int spin = 0; spin < wheel.GetAllPlayCount(); ++spin) {
+    game.Tap("RightContent/UIADWheelReward");
+    game.WaitFor("UIADWheelRewardMain/root/e_ClaimButton");
+    DriveAds::WaitForVideo(game);
+    const int before = Prizes();
+    game.Tap("UIADWheelRewardMain/root/e_ClaimButton");
+    game.WaitUntil("the prize", [&] { return Prizes() != before; });
+    EXPECT_TRUE(game.Sees("UIADWheelRewardMain")) << "paid before the wheel has stopped";
+    game.Tap(game.WaitFor("CommonGetReward/Button", 15));
+    game.WaitForGone("UIADWheelRewardMain");
+    game.Wait(1);
+  }
+  EXPECT_FALSE(wheel.IsShowEntrance());
+  EXPECT_FALSE(game.Sees("RightContent/UIADWheelReward"));
+  game.Skip(static_cast<double>(DailySignModel::DaySeconds - DailySignModel::Now() % DailySignModel::DaySeconds) + 2);
+  EventDispatcher::Instance().DispatchEvent(EventEnum::ON_ADWHEELREWARD_REFRESH);
+  game.Wait(1.5);
+  EXPECT_TRUE(game.Sees("RightContent/UIADWheelReward")) << "the next day";
+}
+
+}  // namespace
+}  // namespace velmora
