@@ -126,6 +126,16 @@ TEST_F(TMPassJourney, TheListReplaysThreeLevelsASecondEachAndHoldsItsCloseButton
   EXPECT_EQ(Pass().GetData().LastShowPoint(), 80);
   game.Tap("UIBattlePassMain/CloseButton");
   game.WaitForGone("UIBattlePassMain");
+
+  // Eight more levels share five seconds.
+  Pass().GetData().SetCollectPoint(11 * 25 + 5);
+  game.Tap("Entrance_TMBattlePass");
+  game.WaitFor("UIBattlePassMain/CloseButton", 5);
+  const auto again = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+  game.Wait(4.2);
+  EXPECT_TRUE(again->IsShowingProAni());
+  game.WaitUntil("the list at rest", [&] { return !again->IsShowingProAni(); }, 4);
+  EXPECT_EQ(Pass().GetData().LastShowPoint(), 280);
 }
 
 TEST_F(TMPassJourney, TheGoldenPassBoughtByTapsLiftsAndFillsTheLivesAndTheCapGoesWithThePass) {

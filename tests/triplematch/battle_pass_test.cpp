@@ -3,6 +3,7 @@
 #include "economy/wallet/user_data.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_reward_cell.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "modes/triplematch/core/events.h"
@@ -142,6 +143,17 @@ TEST_F(TripleMatchPass, SlotsUnlockByThePointsShownAndGoldenOnesOnlyWithThePass)
   EXPECT_EQ(Pass().GetRewardStatus(*rows[1]), (std::array{Received, Available}));
   EXPECT_EQ(Pass().GetAllBuyRewards().Keys(), (std::vector{50001, 50010, 50029}));
   EXPECT_EQ(Pass().GetAllBuyRewards()[50001], 5);
+}
+
+TEST(TripleMatchPassCells, LevelsJustReachedTurnOneAfterAnotherFasterTheMoreThereAre) {
+  const struct {
+    int showIndex, curShowIndex, index;
+    float delay;
+  } cases[] = {{2, 5, 3, 0.1f}, {2, 5, 4, 0.3f}, {2, 5, 5, 0.6f}, {0, 5, 3, 0.4f}, {0, 8, 3, 0.1f}, {2, 10, 5, 0.1f}};
+  for (const auto& [showIndex, curShowIndex, index, delay] : cases) {
+    EXPECT_FLOAT_EQ(UIRewardCellTM::ReachDelay(showIndex, curShowIndex, index), delay)
+        << showIndex << " " << curShowIndex << " " << index;
+  }
 }
 
 TEST_F(TripleMatchPass, TheGoldenPassLiftsAndFillsTheLivesOnceAndTheCapGoesWithThePass) {
