@@ -26,38 +26,12 @@ using namespace ScrewScripts;
 constexpr int64_t kHour = 3'600'000;
 
 StorageScrewMatch& Progress() { return *StorageManager::GetStorage<StorageScrewMatch>(); }
-int PlayingLevel() {
-  ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
-  return manager && manager->InGameData() ? manager->InGameData()->LevelId() : 0;
-}
-
-void PastTheNotices(Driver& game) {
-  for (int notice = 0; notice < 3; ++notice) {
-    if (!game.StepUntil(
-            [&] { return game.CanTap("=Continue") || game.CanTap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get"); }, 1.5))
-      return;
-    game.CanTap("=Continue") ? game.Tap("=Continue") : game.Tap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get");
-    game.Wait(0.6);
-  }
-}
-
-// Plays the next screw level by taps.
-void WinScrewLevel(Driver& game, int level) {
-  game.WaitUntil("the screw level", [&] { return PlayingLevel() == level; });
-  PastTheNotices(game);
-  const auto survey = levels::screw::SurveyFile(level, LoadLevelData(level), 0);
-  ASSERT_TRUE(survey.solution) << level;
-  const ScrewReplay play = TapScrews(game, *survey.solution);
+void WinScrewLevelByTaps(Driver& game, int level) {
+  const ScrewReplay play = WinScrewLevel(game, level);
   ASSERT_TRUE(play.won) << play.failure;
 }
 
-// Leaves the level being played for the screw home through its pause and settlement.
-void LeaveForHome(Driver& game) {
-  PastTheNotices(game);
-  game.Tap(game.WaitFor("UIGame/Root/TopGroup/UIBtn_Setting"));
-  game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));
-  game.Tap(game.WaitFor("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"));
-}
+void LeaveForHome(Driver& game) { LeaveScrewLevelForHome(game); }
 
 // Closes the home's other popups until the window of that path shows.
 void UntilShown(Driver& game, std::string_view path) {
@@ -93,11 +67,11 @@ TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassWhoseFreeRewardIsClaimedB
   game.Tap("Middle/SM");
   game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
 
-  WinScrewLevel(game, 5);
+  WinScrewLevelByTaps(game, 5);
   ASSERT_TRUE(pass.IsEnable());
   EXPECT_EQ(pass.StorageBattlePass().PassCount(), 2) << "the screw win counted as its victory showed";
   game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
-  game.WaitUntil("the next level", [] { return PlayingLevel() == 6; });
+  game.WaitUntil("the next level", [] { return PlayingScrewLevel() == 6; });
   LeaveForHome(game);
 
   // Home again: the pass pops up by itself, once today, with its first level reached.

@@ -6,6 +6,7 @@
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/screw_offers.h"
+#include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/data/preferences.h"
@@ -22,6 +23,8 @@
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -237,6 +240,63 @@ TEST_F(ScrewOffersJourney, AWatchedVideoPaysTheWheelsPrizeBeforeItTurnsAndTheDai
   EventDispatcher::Instance().DispatchEvent(EventEnum::ON_ADWHEELREWARD_REFRESH);
   game.Wait(1.5);
   EXPECT_TRUE(game.Sees("RightContent/UIADWheelReward")) << "the next day";
+}
+
+// Seen before it opens: its entry's popup tells the level and plays one; a win from its level on brings shovels, and
+// the entry shows them on the way home.
+TEST_F(ScrewOffersJourney, ThePreviewTellsTheOpenLevelAndAWonScrewLevelBringsShovelsToTheEntry) {
+  Driver game;
+  game.EnterLobby();
+  ListScrewOffers(game, 4);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Wait(1.5);
+  ASSERT_TRUE(Treasure().Rules().IsPreviewOpen());
+  game.Tap("LeftContent/UIPopupSandyTreasure");
+  game.WaitFor("SandyTreasurePop/Root/e_InfoText");
+  EXPECT_EQ(game.TextOf("SandyTreasurePop/Root/e_InfoText"), Localized("UI_SandyTreasure_pre_info", "6"));
+  game.Tap("SandyTreasurePop/Root/e_CloseBtn");
+  game.WaitForGone("SandyTreasurePop");
+
+  ListScrewOffers(game, 5);
+  ASSERT_TRUE(Treasure().Rules().IsOpen());
+  Record().SetIsOpenActivityJoinUI(true);
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  const ScrewReplay play = WinScrewLevel(game, 6);
+  ASSERT_TRUE(play.won) << play.failure;
+  const int shovels = Record().ShovelNum();
+  EXPECT_GT(shovels, 0);
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+  game.WaitUntil("the next level", [] { return PlayingScrewLevel() == 7; });
+  LeaveScrewLevelForHome(game);
+  game.WaitUntil("the entry's shovels rising", [] { return !Treasure().isPlayHomeBtnAni; });
+  const Ref<Node> entry = game.WaitFor("LeftContent/UIPopupSandyTreasure");
+  EXPECT_EQ(entry->Child<LocalizeTextMeshProUGUI>("IconBG/e_Text")->GetText(), std::to_string(shovels));
+}
+
+// The pack with extras shows the dearer mark while its extras drop in, and the final one after; a purchase closes it.
+TEST_F(ScrewOffersJourney, TheFirstPurchaseRevealsItsExtrasSwapsItsMarkAndClosesOnThePurchase) {
+  Driver game;
+  EnterScrewHome(game);
+  StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().SetCurShowPackIndex(1);
+  UIManager::Instance().OpenWindow(SMUINameConst::UISMFirstPayPack);
+  const auto shown = [](std::string_view path) {
+    return UIManager::Instance()
+        .GetOpenedWindowByPath(SMUINameConst::UISMFirstPayPack)
+        ->Find(path)
+        ->ActiveInHierarchy();
+  };
+  game.WaitFor("SMFirstPayPack/PayButton");
+  EXPECT_TRUE(shown("Root/PayButton/BuyAll/BuyAllB"));
+  game.Wait(2.5);
+  EXPECT_TRUE(shown("Root/PayButton/BuyAll/BuyAllR")) << "the mark has turned";
+  EXPECT_FALSE(shown("Root/PayButton/BuyAll/BuyAllB"));
+  const int keys = Owned(ResourceId::SMKey);
+  game.Tap("SMFirstPayPack/PayButton");
+  Pay(game);
+  game.WaitForGone("SMFirstPayPack");
+  EXPECT_EQ(Owned(ResourceId::SMKey), keys + 3) << "the extras came with it";
+  EXPECT_TRUE(StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().IsBuy());
 }
 
 }  // namespace

@@ -37,22 +37,6 @@ constexpr auto kCoinsProduct = "velmora.sm.coins2";
 constexpr int kCoins = 700;
 
 StorageScrewMatch& Progress() { return *StorageManager::GetStorage<StorageScrewMatch>(); }
-int PlayingLevel() {
-  ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
-  return manager && manager->InGameData() ? manager->InGameData()->LevelId() : 0;
-}
-
-// Taps Continue on each start notice and unlock popup that stands over the level.
-void PastTheNotices(Driver& game) {
-  for (int notice = 0; notice < 3; ++notice) {
-    if (!game.StepUntil(
-            [&] { return game.CanTap("=Continue") || game.CanTap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get"); }, 1.5))
-      return;
-    game.CanTap("=Continue") ? game.Tap("=Continue") : game.Tap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get");
-    game.Wait(0.6);
-  }
-}
-
 using ScrewJourney = EngineTest;
 
 TEST_F(ScrewJourney, TheShortScrewLevelsFollowOneAnotherFromTheScrewHome) {
@@ -63,8 +47,8 @@ TEST_F(ScrewJourney, TheShortScrewLevelsFollowOneAnotherFromTheScrewHome) {
   game.Tap("Middle/SM");
   game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
   for (int level = 3; level <= 8; ++level) {
-    game.WaitUntil("level " + std::to_string(level), [&] { return PlayingLevel() == level; });
-    PastTheNotices(game);
+    game.WaitUntil("level " + std::to_string(level), [&] { return PlayingScrewLevel() == level; });
+    PastScrewNotices(game);
     const auto survey = levels::screw::SurveyFile(level, ScrewScripts::LoadLevelData(level), 0);
     ASSERT_TRUE(survey.solution) << level;
     const ScrewReplay play = TapScrews(game, *survey.solution);
@@ -75,7 +59,7 @@ TEST_F(ScrewJourney, TheShortScrewLevelsFollowOneAnotherFromTheScrewHome) {
     EXPECT_EQ(Progress().CurLevel(), level);
   }
   // The last short level goes on to the next one too; the home comes after that.
-  game.WaitUntil("level 9", [] { return PlayingLevel() == 9; });
+  game.WaitUntil("level 9", [] { return PlayingScrewLevel() == 9; });
   EXPECT_EQ(SceneFsm::Instance().GetCurrSceneType(), StatusType::SMGame);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/input/event_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "levels/screw_check.h"
 #include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
@@ -134,6 +135,36 @@ ScrewReplay TapScrews(Driver& game, const std::vector<int>& screwIds) {
   for (const auto& [id, screw] : Level()->screws)
     if (screw->ScrewPlaceType() != EScrewPlaceType::ScrewBoxHole) left.push_back(id);
   return finish(fmt::format("the taps did not win: screws {} are not in boxes", fmt::join(left, ", ")));
+}
+
+int PlayingScrewLevel() {
+  ScrewScripts::ScrewMatchGameManager* manager = ScrewScripts::ScrewMatchGameManager::Instance();
+  return manager && manager->InGameData() ? manager->InGameData()->LevelId() : 0;
+}
+
+void PastScrewNotices(Driver& game) {
+  for (int notice = 0; notice < 3; ++notice) {
+    if (!game.StepUntil(
+            [&] { return game.CanTap("=Continue") || game.CanTap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get"); }, 1.5))
+      return;
+    game.CanTap("=Continue") ? game.Tap("=Continue") : game.Tap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get");
+    game.Wait(0.6);
+  }
+}
+
+ScrewReplay WinScrewLevel(Driver& game, int level) {
+  game.WaitUntil("screw level " + std::to_string(level), [&] { return PlayingScrewLevel() == level; });
+  PastScrewNotices(game);
+  const auto survey = levels::screw::SurveyFile(level, ScrewScripts::LoadLevelData(level), 0);
+  if (!survey.solution) return {.failure = "the solver found no way through level " + std::to_string(level)};
+  return TapScrews(game, *survey.solution);
+}
+
+void LeaveScrewLevelForHome(Driver& game) {
+  PastScrewNotices(game);
+  game.Tap(game.WaitFor("UIGame/Root/TopGroup/UIBtn_Setting"));
+  game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));
+  game.Tap(game.WaitFor("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"));
 }
 
 }  // namespace velmora

@@ -22,4 +22,13 @@ ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<in
 // The same taps on the level that is being played, with its windows as they come; it stays as it ends.
 ScrewReplay TapScrews(Driver& game, const std::vector<int>& screwIds);
 
+// The number of the screw level being played; 0 outside one.
+int PlayingScrewLevel();
+// Taps Continue on each start notice and unlock popup that stands over the level.
+void PastScrewNotices(Driver& game);
+// Waits for that screw level to be played and wins it by taps with the solver's moves.
+ScrewReplay WinScrewLevel(Driver& game, int level);
+// Leaves the level being played for the screw home through its pause and settlement.
+void LeaveScrewLevelForHome(Driver& game);
+
 }  // namespace velmora
