@@ -1,19 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "drive/activity_listing.h"
 #include "drive/driver.h"
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
-#include "levels/screw_check.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/core/level/level_data.h"
+#include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "storage/records/activities/pass_records.h"
 #include "storage/records/storage_screw_match.h"
+#include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "ui/windows/ui_manager.h"
@@ -26,25 +29,35 @@ using namespace ScrewScripts;
 constexpr int64_t kHour = 3'600'000;
 
 StorageScrewMatch& Progress() { return *StorageManager::GetStorage<StorageScrewMatch>(); }
-void WinScrewLevelByTaps(Driver& game, int level) {
+void WinScrewLevelByTaps(Driver& game, int level, int screwsAlreadyMoved = 0) {
+  if (screwsAlreadyMoved > 0) {
+    game.WaitUntil("the screw level", [&] { return PlayingScrewLevel() == level; });
+    // Screws that went through the holes, as a player who is not following the shortest way moves them.
+    ScrewMatchGameManager::Instance()->InGameData()->CollectScrewNum += screwsAlreadyMoved;
+  }
   const ScrewReplay play = WinScrewLevel(game, level);
   ASSERT_TRUE(play.won) << play.failure;
 }
 
 void LeaveForHome(Driver& game) { LeaveScrewLevelForHome(game); }
 
-// Closes the home's other popups until the window of that path shows.
-void UntilShown(Driver& game, std::string_view path) {
+// Closes the home's other popups until `done`.
+void ClosingPopupsUntil(Driver& game, std::string_view what, const std::function<bool()>& done) {
   game.WaitUntil(
-      std::string(path),
+      std::string(what),
       [&] {
-        if (UIManager::Instance().GetOpenedWindowByPath(path)) return true;
-        for (const char* close : {"UIPopupDailySign/Root/UIBg/ButtonClose", "SMFirstPayPack/Root/CloseButton",
-                                  "UIWeekChallengeHelp/Root/CloseButton", "TrophyPop/Root/e_CloseBtn"})
+        if (done()) return true;
+        for (const char* close :
+             {"UIPopupDailySign/Root/UIBg/ButtonClose", "SMFirstPayPack/Root/CloseButton",
+              "UIWeekChallengeHelp/Root/CloseButton", "TrophyPop/Root/e_CloseBtn", "UIBattlePassMain/CloseButton"})
           if (game.CanTap(close)) game.Tap(close);
         return false;
       },
       60);
+}
+
+void UntilShown(Driver& game, std::string_view path) {
+  ClosingPopupsUntil(game, path, [&] { return static_cast<bool>(UIManager::Instance().GetOpenedWindowByPath(path)); });
 }
 
 using ScrewContestsJourney = EngineTest;
@@ -88,6 +101,40 @@ TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassWhoseFreeRewardIsClaimedB
   game.Wait(1);
   EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(kScrewPass.layouts.main));
   EXPECT_FALSE(pass.CanShowUI()) << "once a local day";
+}
+
+TEST_F(ScrewContestsJourney, AWonLevelFillingTwoWeeklyStepsPaysEachOnceAsTheWidgetPlaysThem) {
+  Driver game;
+  game.EnterLobby();
+  Progress().SetCurLevel(5);
+  WeeklyChallengeModel& weekly = WeeklyChallengeModel::Instance();
+  weekly.Init();
+  weekly.UpdateData();
+  ASSERT_TRUE(weekly.IsOpened());
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+
+  const int coins = UserData::Instance().GetRes(ResourceId::SMCoin);
+  // The shipped ladder's first two steps need 30 and 40 screws.
+  WinScrewLevelByTaps(game, 6, 75);
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+  int filled = 0;
+  for (const RewardStep& step : weekly.CurLevelProgressStep()) filled += step.EndNum == step.TotalNum ? 1 : 0;
+  ASSERT_GE(filled, 2) << "the level's screws fill two steps at least";
+  game.WaitUntil("the next level", [] { return PlayingScrewLevel() == 7; });
+  LeaveForHome(game);
+  // The widget plays the steps; each full one is paid as its bar ends, and its claim flies it.
+  for (int claim = 0; claim < filled; ++claim) {
+    ClosingPopupsUntil(game, "a step's claim", [&] { return game.Sees("SevenChallenge/RewardSlider/ButtonStart"); });
+    game.Wait(1);
+    game.Tap("SevenChallenge/RewardSlider/ButtonStart");
+    game.Wait(2);
+  }
+  game.WaitUntil("the playback's end", [&] { return weekly.CurLevelProgressStep().empty(); }, 30);
+  EXPECT_EQ(StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData().CurClaimedGroupNum(), filled);
+  EXPECT_GE(UserData::Instance().GetRes(ResourceId::SMCoin), coins + 50) << "the first step's coins, once";
+  EXPECT_EQ(StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData().RewardRecord(), "");
 }
 
 }  // namespace

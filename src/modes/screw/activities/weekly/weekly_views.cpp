@@ -27,6 +27,7 @@
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
 
 namespace velmora::ScrewScripts {
@@ -182,6 +183,8 @@ void UIWeeklyChallengeCollect::ShowReward() {
   StartRoutine(CommonUtils::PlayAnimation(
       Child("RewardSlider")->Get<Animator>(), "appear1", "",
       [effect] {
+        // The way home holds input back while it plays; the claim is the player's.
+        UIRoot::Instance().SetEnableEventSystem(true);
         CloseMask();
         if (effect) effect->SetActive(false);
       },
