@@ -16,10 +16,13 @@
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/screens/shop/screw_offer_windows.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "platform/store/desktop_store.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "shop/iap/iap_manager.h"
 #include "storage/records/storage_common.h"
+#include "storage/records/storage_home.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -61,6 +64,41 @@ TEST_F(ScrewJourney, TheShortScrewLevelsFollowOneAnotherFromTheScrewHome) {
   // The last short level goes on to the next one too; the home comes after that.
   game.WaitUntil("level 9", [] { return PlayingScrewLevel() == 9; });
   EXPECT_EQ(SceneFsm::Instance().GetCurrSceneType(), StatusType::SMGame);
+}
+
+// Back from a won level, after an interstitial of this run, the home's queue offers the end of ads; bought, the offer
+// and the home's remove-ads entrance go.
+TEST_F(ScrewJourney, TheRemoveAdsOfferPopsOnTheWayBackFromALevelAndIsBoughtThere) {
+  constexpr int kLevel = 10;
+  constexpr auto kOffer = "UISkipAds/Root/UIBg/WindowsGroup/";
+  Driver game;
+  game.EnterLobby();
+  AdSubSystem::Instance().PlayedInterstitalDurLogin = true;
+  Progress().SetCurLevel(kLevel - 1);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.WaitUntil("the level", [] { return PlayingScrewLevel() == kLevel; });
+  PastScrewNotices(game);
+  const auto survey = levels::screw::SurveyFile(kLevel, ScrewScripts::LoadLevelData(kLevel), 0);
+  ASSERT_TRUE(survey.solution);
+  const ScrewReplay play = TapScrews(game, *survey.solution);
+  ASSERT_TRUE(play.won) << play.failure;
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+
+  // The queue's earlier popups come first.
+  const std::string buy = std::string(kOffer) + "ButtonBuy";
+  game.WaitUntil("the remove-ads offer", [&] {
+    if (game.CanTap("UIPopupDailySign/Root/UIBg/ButtonClose")) game.Tap("UIPopupDailySign/Root/UIBg/ButtonClose");
+    return game.CanTap(buy);
+  });
+  EXPECT_TRUE(game.Sees("RightContent/UIAdsInlet")) << "ten levels passed";
+  game.Tap(buy);
+  game.Tap(kPay);
+  game.WaitUntil("the ads to go", [] { return StorageManager::GetStorage<StorageHome>()->ShopData().GotNoAds(); });
+  game.WaitForGone("UISkipAds");
+  EXPECT_FALSE(game.Sees("RightContent/UIAdsInlet"));
+  EXPECT_FALSE(ScrewScripts::UISkipAdsController::CanShowUI());
 }
 
 int CoinsGained() {

@@ -143,13 +143,24 @@ int PlayingScrewLevel() {
 }
 
 void PastScrewNotices(Driver& game) {
-  for (int notice = 0; notice < 3; ++notice) {
-    if (!game.StepUntil(
-            [&] { return game.CanTap("=Continue") || game.CanTap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get"); }, 1.5))
-      return;
-    game.CanTap("=Continue") ? game.Tap("=Continue") : game.Tap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get");
-    game.Wait(0.6);
-  }
+  constexpr const char* kButtons[] = {"UIUnlocked/Root/ButtonsGroup/UIBtn_Continue",
+                                      "UITimedlevels/Root/ButtonsGroup/UIBtn_Play",
+                                      "UIPopItemUnlock/Root/BGGroup/UIBtn_Get"};
+  const auto inPlay = [] {
+    ScrewScripts::ScrewMatchGameManager* manager = ScrewScripts::ScrewMatchGameManager::Instance();
+    return manager && manager->InGameData() && manager->InGameData()->CurGameState() == EGameState::InGame;
+  };
+  // The difficult level's notice closes by itself.
+  game.WaitUntil("the screw level in play", [&] {
+    for (const char* button : kButtons) {
+      if (game.CanTap(button)) {
+        game.Tap(button);
+        return false;
+      }
+    }
+    return inPlay();
+  });
+  game.Wait(0.5);
 }
 
 ScrewReplay WinScrewLevel(Driver& game, int level) {

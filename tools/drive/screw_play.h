@@ -24,7 +24,7 @@ ScrewReplay TapScrews(Driver& game, const std::vector<int>& screwIds);
 
 // The number of the screw level being played; 0 outside one.
 int PlayingScrewLevel();
-// Taps Continue on each start notice and unlock popup that stands over the level.
+// Taps each start notice and unlock popup away, one after another, until the level is in play.
 void PastScrewNotices(Driver& game);
 // Waits for that screw level to be played and wins it by taps with the solver's moves.
 ScrewReplay WinScrewLevel(Driver& game, int level);
