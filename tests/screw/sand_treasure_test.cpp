@@ -118,5 +118,19 @@ TEST_F(ScrewSandTreasure, ArmingARunDrawsItsRewardGroupAgain) {
   EXPECT_EQ(StorageManager::GetStorage<StorageM3Game>()->SMSandyTreasureLastRewardGroupId(), 3 - drawn);
 }
 
+TEST_F(ScrewSandTreasure, TheTestersEntriesSetTheShovelsAndForgetTheRunsOnlyWhileItIsOpen) {
+  const auto entries = SMActivitySandyTreasureManager::GetDebugCfg();
+  ASSERT_EQ(entries.size(), 2u);
+  entries[1].ClickCallBack("25", "");
+  EXPECT_EQ(Record().ShovelNum(), 0) << "closed: nothing changes";
+  List("sm_sand_e");
+  entries[1].ClickCallBack("25", "");
+  EXPECT_EQ(Record().ShovelNum(), 25);
+  entries[1].ClickCallBack("many", "");
+  EXPECT_EQ(Record().ShovelNum(), 25);
+  entries[0].ClickCallBack("", "");
+  EXPECT_EQ(Record().ShovelNum(), 0) << "a fresh record";
+}
+
 }  // namespace
 }  // namespace velmora::ScrewScripts

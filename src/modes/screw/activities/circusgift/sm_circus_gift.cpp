@@ -227,6 +227,10 @@ void SMActivityCircusGiftManager::ClearCache() {
   if (IsOpen()) ActivityStorageData().ActivitySMCircusGift().Clear();
 }
 
+std::vector<ScrewMatchGameManager::DebugCfg> SMActivityCircusGiftManager::GetDebugCfg() {
+  return {{"清楚活动数据", [this](const std::string&, const std::string&) { ClearCache(); }}};
+}
+
 void RegisterSMCircusGift() {
   TableChecks::RegisterFile("Configs/UserGroup/sm_activity_circusgift", &CheckCircusModule);
   RegisterConfigModule<SMCircusGiftConfigManager>();

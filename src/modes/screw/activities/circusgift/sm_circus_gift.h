@@ -10,6 +10,7 @@
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_public_config.h"
 #include "liveops/core/config_hub/module_rows.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
 #include "storage/records/activities/offer_records.h"
 
 // The sheets of the circus gift: which offer a group gets, and the rows of its two tiers.
@@ -102,6 +103,7 @@ class SMActivityCircusGiftManager : public ActivityEntityBase {
   void BIScrewCircusgiftJoin();
   // For testers: forgets every run's record while the offer is open.
   void ClearCache();
+  std::vector<ScrewMatchGameManager::DebugCfg> GetDebugCfg();
 
  private:
   void InitUI();

@@ -1,6 +1,7 @@
 #include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
 
 #include "app/scenes/scene_fsm.h"
+#include "engine/core/numbers.h"
 #include "framework/events/game_event_names.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/helper/sm_activity_helper.h"
@@ -79,6 +80,13 @@ const SandTraits kScrewSandTreasure{
 
 SandTreasureActivity& SMActivitySandyTreasureManager::Instance() {
   return SandTreasureActivity::Of(kScrewSandTreasure);
+}
+
+std::vector<ScrewMatchGameManager::DebugCfg> SMActivitySandyTreasureManager::GetDebugCfg() {
+  return {{"清楚活动数据", [](const std::string&, const std::string&) { Instance().ClearCache(); }},
+          {"设置铁锹数量", [](const std::string& shovels, const std::string&) {
+             if (const auto count = Numbers::TryParseInt(shovels)) Instance().SetSandyTreasureShovelNum(*count);
+           }}};
 }
 
 void RegisterSMSandyTreasure() {

@@ -3,6 +3,7 @@
 #include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/sandytreasure/sand_config.h"
 #include "liveops/sandytreasure/sand_windows.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
 
 namespace velmora::ScrewScripts {
 
@@ -20,7 +21,9 @@ extern const SandTraits kScrewSandTreasure;
 
 namespace SMActivitySandyTreasureManager {
 SandTreasureActivity& Instance();
-}
+// For testers: forget every run's record; set the shovels held.
+std::vector<ScrewMatchGameManager::DebugCfg> GetDebugCfg();
+}  // namespace SMActivitySandyTreasureManager
 
 class SandyTreasurePopController : public SandTreasurePop {
  public:

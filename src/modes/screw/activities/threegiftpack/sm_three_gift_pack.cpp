@@ -71,6 +71,10 @@ bool SMActivityThreeGiftPackManager::ShowThreeGiftPack(int sourceType) {
   return Instance().ShowThreeGiftPack(sourceType);
 }
 
+std::vector<ScrewMatchGameManager::DebugCfg> SMActivityThreeGiftPackManager::GetDebugCfg() {
+  return {{"清楚活动数据", [](const std::string&, const std::string&) { Instance().ClearCache(); }}};
+}
+
 void RegisterSMThreeGiftPack() {
   TableChecks::RegisterFile("Configs/UserGroup/sm_activity_three_giftpack", &CheckThreeGiftPackModule);
   RegisterConfigModule<SMThreeGiftPackConfigManager>();

@@ -2,6 +2,7 @@
 
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "liveops/threegiftpack/three_gift_windows.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
 
 namespace velmora::ScrewScripts {
 
@@ -18,6 +19,8 @@ namespace SMActivityThreeGiftPackManager {
 ActivityThreeGiftPackManager& Instance();
 // What a coin shortfall asks: true when the offer opened in the shop's stead.
 bool ShowThreeGiftPack(int sourceType);
+// For testers: forget every run's record.
+std::vector<ScrewMatchGameManager::DebugCfg> GetDebugCfg();
 
 }  // namespace SMActivityThreeGiftPackManager
 
