@@ -4,8 +4,10 @@
 #include "drive/driver.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
+#include "engine/input/event_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
@@ -133,6 +135,10 @@ TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockS
                                             : GuideTargetTypeTM::MatchItemTripleOfThree,
         "71");
     ASSERT_TRUE(target) << guide;
+    // The guide's hole lets a finger through to its item: nothing of the interface lies over it there.
+    const Vec3 screen = MatchEnvSystemTM::Instance().tMatchCamera->WorldToScreenPoint(target->Position());
+    const RaycastHit over = EventSystem::Raycast({screen.x, screen.y});
+    EXPECT_TRUE(!over || !over.node->RectOrNull()) << guide << " under " << over.node->Path();
     TMatchPlayer::TapNode(*target, [&] { game.Step(); });
     game.Wait(0.6);
   }
