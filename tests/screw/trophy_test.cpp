@@ -2,6 +2,7 @@
 
 #include "drive/activity_listing.h"
 #include "drive/driver.h"
+#include "economy/wallet/user_data.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -94,6 +95,28 @@ TEST_F(ScrewTrophyTest, TheHomeQueueGrantsOneOfItsThreeWindowsADay) {
   ActivityManager::Instance().UpdateActivityState();
   EXPECT_FALSE(contest.CanShowUIPop()) << "joined";
   EXPECT_TRUE(contest.CanShowUIMain()) << "the board, the next day";
+}
+
+TEST_F(ScrewTrophyTest, InTheRewardTimeTheFirstPlaceIsCollectedOnceByTapsAndTheEntryGoes) {
+  Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
+  contest.JoinActivity();
+  contest.RefreshRank();
+  contest.SetSelfScore(500);
+  ASSERT_EQ(contest.SelfRank(), 1);
+  game.Skip(5 * 24 * 3600);
+  ASSERT_TRUE(contest.IsActivityInReward());
+  ASSERT_TRUE(contest.IsShowEntrance());
+
+  const int coins = UserData::Instance().GetRes(ResourceId::SMCoin);
+  contest.OpenFromEntrance();
+  game.Tap(game.WaitFor("TrophyRewards/e_Button"));
+  game.Tap(game.WaitFor("TrophyCollect/Root/e_CollectBtn"));
+  game.WaitForGone("TrophyCollect");
+  game.Wait(1);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMCoin), coins + 500) << "the first place's row";
+  EXPECT_TRUE(contest.Record().IsReceived());
+  EXPECT_FALSE(contest.IsShowEntrance()) << "collected: no entry";
+  EXPECT_FALSE(contest.CanShowUIRewards());
 }
 
 }  // namespace
