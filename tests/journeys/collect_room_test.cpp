@@ -1,6 +1,9 @@
 #include "drive/collect_room.h"
+
 #include "app/guide/guide_sub_system.h"
+#include "configs/rows/global_rows.h"
 #include "drive/decorating.h"
+#include "drive/guides.h"
 #include "drive/lobby.h"
 #include "framework/utils/time_utils.h"
 #include "home/rooms/room_manager.h"
@@ -10,6 +13,7 @@
 #include "storage/records/activities/level_track_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -19,23 +23,29 @@ constexpr auto kPlay = "UIPopupCollectionRoomMainUI/Root/Windows/ButtonGroup/Pla
 constexpr auto kClaim = "UIPopupCollectionRoomMainUI/Root/Windows/ButtonGroup/RewardGroup/ButtonReward";
 constexpr auto kClose = "UIPopupCollectionRoomMainUI/Root/Windows/CloseButton";
 
+// In the lobby on a day when the room is lent, its first help seen.
+ActivityCollectRoomManager& LentRoom(Driver& game) {
+  DriveAds::WatchAllUnseen(game);
+  MeetCollectRoom(game);
+  game.EnterLobby();
+  ActivityCollectRoomManager& room = OpenCollectRoom(game);
+  room.CollectRoomData().SetIsPopupHelp(true);
+  // Today's popup has been shown.
+  room.CollectRoomData().SetIsFirstPopuped(true);
+  room.CollectRoomData().SetPopupTimeStampMs(TimeUtils::GetTimeStampMilliseconds());
+  return room;
+}
+
 class CollectRoomJourney : public LevelJourney {
  protected:
-  // In the lobby on a day when the room is lent, its first help seen.
-  ActivityCollectRoomManager& Start() {
-    DriveAds::WatchAllUnseen(game);
-    MeetCollectRoom(game);
-    game.EnterLobby();
-    ActivityCollectRoomManager& room = OpenCollectRoom(game);
-    room.CollectRoomData().SetIsPopupHelp(true);
-    // Today's popup has been shown.
-    room.CollectRoomData().SetIsFirstPopuped(true);
-    room.CollectRoomData().SetPopupTimeStampMs(TimeUtils::GetTimeStampMilliseconds());
-    return room;
-  }
+  CollectRoomJourney() = default;
+  explicit CollectRoomJourney(DriveOptions options) : LevelJourney(std::move(options)) {}
 
+  ActivityCollectRoomManager& Start() { return LentRoom(game); }
+
+  // By its entry on the side bar, scrolled down to where a short screen shows it.
   void OpenMain() {
-    Tap("UICollectionRoomButton/Root");
+    TapSideEntry(game, "UICollectionRoomButton/Root");
     game.WaitFor(kClose);
     game.Wait(1);
   }
@@ -50,6 +60,14 @@ class CollectRoomJourney : public LevelJourney {
           return SceneFsm::Instance().IsInHome();
         },
         40);
+  }
+
+  // From the main window into the room's level, until its tiles may be taken.
+  void PlayFromMain() {
+    OpenMain();
+    Tap(kPlay);
+    game.WaitUntil("the room's level", [] { return Level().IsLevelEnum(LevelEnum::ActivityCollect); });
+    WaitForBoard(game);
   }
 
   static int Shells() { return RoomManager::Instance().GetCurCollectRoomRes(); }
@@ -129,6 +147,122 @@ TEST_F(CollectRoomJourney, TheFirstVisitShowsTheHelpThenPointsAtThePlayButton) {
   EXPECT_FALSE(GuideSubSystem::Instance().IsShowingGuide());
   EXPECT_TRUE(room.CollectRoomData().IsPopupHelp());
 }
+
+TEST_F(CollectRoomJourney, ALevelLeftAfterAShellShowsWhatItGatheredInTheRoomsFailureWindowAndPaysNothing) {
+  Start();
+  const int shells = Shells();
+  PlayFromMain();
+  // Its three shells would meet the level's target and win it: one is enough.
+  ASSERT_TRUE(PlayFor(game, &M3Item::IsCollectCard, [] { return Board().CurCollectCount >= 1; }));
+  const int gathered = Board().CurCollectCount;
+  // Leaving it from the pause.
+  Tap("StopButton");
+  Tap("ButtonHome");
+  game.WaitFor("UICollectionFailed/Root/WindowsGroup/RewardText");
+  EXPECT_EQ(game.TextOf("UICollectionFailed/Root/WindowsGroup/RewardText"), std::to_string(gathered));
+  Tap("UICollectionFailed/Root/WindowsGroup/ButtonsGroup/ExitButton");
+  game.WaitForGone("UICollectionFailed");
+  // The failure's next step leads home.
+  game.WaitUntil("the home", [&] {
+    if (game.CanTap("UIGameFailed/ExitButton")) game.Tap("UIGameFailed/ExitButton");
+    return SceneFsm::Instance().IsInHome();
+  });
+  EXPECT_EQ(Shells(), shells) << "a level left pays no shells";
+  EXPECT_EQ(Played(), 0);
+}
+
+// The room's guides at a phone's and a tablet's shape.
+class CollectRoomGuides : public CollectRoomJourney, public testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  CollectRoomGuides() : CollectRoomJourney({.width = GetParam().first, .height = GetParam().second}) {}
+
+  // Waits for the guide, and taps where it points.
+  void Follow(const std::string& guide) {
+    game.WaitUntil(guide, [&] { return SeesGuide(game); });
+    EXPECT_EQ(GuideSubSystem::Instance().Current()->guideId, guide);
+    EXPECT_TRUE(FollowGuide(game));
+  }
+  // The first piece of the room on show that the shells buy.
+  static int AffordablePiece() {
+    const RoomData& data = RoomManager::Instance().CurrentInRoom()->Data();
+    for (const auto& row : data.GetRoomNodes()) {
+      if (!row->isRvGet && data.GetNodeStatus(row->id) == RoomNodeStatus::UnLock && row->unLockPrice <= Shells())
+        return static_cast<int>(row->id);
+    }
+    return 0;
+  }
+};
+
+TEST_P(CollectRoomGuides, AfterTheRoomsFirstWinTheyLeadToItsPiecesToABuyAndToTheListOfRooms) {
+  Start();
+  for (const char* guide : {"GUIDE_42", "GUIDE_43", "GUIDE_44", "GUIDE_45", "GUIDE_46"})
+    StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove(guide);
+  PlayFromMain();
+  SolveLevel(game);
+  GoHome();
+  // Home from the room's level: the decorate button.
+  Follow("GUIDE_42");
+  const int piece = AffordablePiece();
+  ASSERT_NE(piece, 0) << "the win's shells buy a piece";
+  const int shells = Shells();
+  // The style panel of a piece: its buy button.
+  TapBubble(game, piece);
+  Follow("GUIDE_46");
+  game.WaitUntil("the piece to be in place", [] { return UIRoot::Instance().EnableEventSystem(); }, 40);
+  EXPECT_LT(Shells(), shells) << "the guided tap bought the piece";
+  // A piece bought: the list of rooms, then the chooser's tab of rooms.
+  Follow("GUIDE_43");
+  Follow("GUIDE_44");
+  for (const GuideTrigger guide : {GuideTrigger::CollectOpenRoom, GuideTrigger::CollectBuyNode,
+                                   GuideTrigger::CollectOpenRoomList, GuideTrigger::CollectOpenRoomMainList}) {
+    EXPECT_TRUE(GuideSubSystem::Instance().isFinished(guide)) << static_cast<int>(guide);
+  }
+  EXPECT_FALSE(GuideSubSystem::Instance().isFinished(GuideTrigger::CollectDecoBtn)) << "no screen asks for it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CollectRoomGuides, testing::Values(std::pair(768, 1366), std::pair(1024, 1366)),
+                         [](const auto& shape) { return fmt::format("{}x{}", shape.param.first, shape.param.second); });
+
+// The parameter is how long the game lives on once the chest's reward box stands open.
+using CollectRoomKill = KilledGame;
+
+TEST_P(CollectRoomKill, AGameKilledAsAChestPaysKeepsTheChestAndItsCoinsTogetherAndPaysThemOnce) {
+  constexpr int kFirstChest = 100;
+  const int before = PlayAndKill([](Driver& game) {
+    ActivityCollectRoomManager& room = LentRoom(game);
+    // Two of its eight pieces: the first chest, at 25 per cent, is due.
+    Furnish(room.GetCurRoomId(), 6);
+    game.Wait(1.5);
+    const int coins = Coins();
+    TapSideEntry(game, "UICollectionRoomButton/Root");
+    game.Tap(kClaim, Driver::kPatience);
+    // The reward box stands open, its coins not yet taken by the player.
+    game.WaitFor("CommonGetRewardBox/Root/ButtonGroup/GetButton", Driver::kPatience);
+    return coins;
+  });
+  ASSERT_GE(before, 0);
+
+  Driver game;
+  ActivityCollectRoomManager& room = LentRoom(game);
+  // The second start's offers.
+  PassPopups(game);
+  if (room.IsRewarded(1)) {
+    EXPECT_EQ(Coins(), before + kFirstChest) << "a chest kept as claimed kept its coins";
+  } else {
+    EXPECT_EQ(Coins(), before) << "a chest that is still due has paid nothing";
+    ASSERT_TRUE(room.IsCanRewardChest());
+    TapSideEntry(game, "UICollectionRoomButton/Root");
+    game.Tap(kClaim, Driver::kPatience);
+    game.Tap("CommonGetRewardBox/Root/ButtonGroup/GetButton", Driver::kPatience);
+    game.WaitFor(kPlay, Driver::kPatience);
+  }
+  EXPECT_TRUE(room.IsRewarded(1));
+  EXPECT_FALSE(room.IsCanRewardChest()) << "nothing is left to claim twice";
+  EXPECT_EQ(Coins(), before + kFirstChest);
+}
+
+// At once, before the next save; and after it.
+INSTANTIATE_TEST_SUITE_P(Moments, CollectRoomKill, testing::Values(0.0, 1.5));
 
 }  // namespace
 }  // namespace velmora

@@ -1,6 +1,10 @@
 #include "drive/dungeons.h"
+#include "drive/lobby.h"
+
 #include "economy/energy/energy_model.h"
 #include "engine/canvas/image.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "journeys/level_journey.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/dungeon/dungeon_windows.h"
@@ -18,6 +22,9 @@ constexpr auto kWin = "UIFlowerDungeonCongratulations";
 
 class DungeonJourney : public LevelJourney {
  protected:
+  DungeonJourney() = default;
+  explicit DungeonJourney(DriveOptions options) : LevelJourney(std::move(options)) {}
+
   // In the lobby on a day when both dungeons run, with the flower one open to a player of 40 levels.
   ActivityDungeonManager& Start() {
     DriveAds::WatchAllUnseen(game);
@@ -97,6 +104,39 @@ TEST_F(DungeonJourney, ALevelStartsWithFourSeatsWinsBackSevenAndItsCoinsAreDoubl
   EXPECT_TRUE(flower.IsCompleteNums(1));
   Tap(std::string(kMap) + "/Root/Close/e_CloseButton");
   game.WaitForGone(kMap);
+}
+
+// At a tablet's shape.
+class TabletDungeonJourney : public DungeonJourney {
+ protected:
+  TabletDungeonJourney() : DungeonJourney({.width = 1024, .height = 1366}) {}
+};
+
+TEST_F(TabletDungeonJourney, TheFirstLevelsGuideShowsTheTargetsThenTheLockedSeatsATapEach) {
+  ActivityDungeonManager& flower = Start();
+  Tap("UIPopupFlowerDungeon");
+  Tap("UITileFlowerDungeon/Root/e_ContinueButton");
+  WaitForMapAtRest(game, Dungeon::Flower);
+  EXPECT_FALSE(flower.StorageDungeon().LevelGuideIsComplete());
+  game.Tap(MapPoint(game, Dungeon::Flower, 1)->Child("e_selfBtn"));
+  Tap(std::string(kTip) + "/Root/e_GiveBtn");
+  Tap("UIFlowerDungeonPopGuide/Root/e_CloseBtn");
+  game.WaitFor("UIFlowerDungeonPopGuide/Root/e_Down");
+  // The frame of the locked seats is drawn at the board's scale, which a short screen's interface does not follow: it
+  // spans the three seats, not more.
+  const auto seats = Board().CollectionBanner()->Seats();
+  const auto camera = Board().sceneCameras;
+  const float pitch = camera->WorldToScreenPoint(seats[1]).x - camera->WorldToScreenPoint(seats[0]).x;
+  const float frame =
+      game.Find("UIFlowerDungeonPopGuide/Root/e_mask_bg")->Require<Image>()->GetMaterial()->GetFloat("_RectWidth");
+  EXPECT_GT(frame, 2.6f * pitch);
+  EXPECT_LT(frame, 3.6f * pitch);
+  Tap("UIFlowerDungeonPopGuide/Root/e_CloseBtn");
+  game.WaitForGone("UIFlowerDungeonPopGuide");
+  WaitForBoard(game);
+  EXPECT_TRUE(flower.StorageDungeon().LevelGuideIsComplete());
+  EXPECT_EQ(flower.GetCurLockCount(), 3);
+  EXPECT_EQ(Board().CollectionBanner()->Capacity(), 4);
 }
 
 TEST_F(DungeonJourney, TheMapPaysEachBoxBeforeItShowsAndWalksOnToTheLastOne) {
@@ -219,6 +259,55 @@ TEST_F(DungeonJourney, BothDungeonsRunAtOnceEachWithItsOwnEntryAndMap) {
   Tap("UIPopupFlowerDungeon");
   game.WaitFor("UITileFlowerDungeon/Root/e_ContinueButton");
 }
+
+// The parameter is how long the game lives on after the box has been paid.
+class DungeonKill : public KilledGame {
+ protected:
+  static ActivityDungeonManager& StartGame(Driver& game) {
+    DriveAds::WatchAllUnseen(game);
+    MeetBothDungeons(game);
+    game.EnterLobby();
+    ActivityDungeonManager& flower = OpenDungeon(game, Dungeon::Flower);
+    PassPopups(game);
+    return flower;
+  }
+};
+
+TEST_P(DungeonKill, AGameKilledAsTheMapPaysABoxPaysItOnceAndTheMapWalksOnAtTheNextStart) {
+  constexpr int kBox = 150;
+  const int before = PlayAndKill([](Driver& game) {
+    ActivityDungeonManager& flower = StartGame(game);
+    // Joined, with the level before the box at point 6 won and the map last shown at point 4.
+    flower.StorageDungeon().SetIsOpenActivityJoinUI(true);
+    flower.StorageDungeon().SetIsPlayPreviewAni(true);
+    flower.SetCurNum(6);
+    flower.SetLastNum(4);
+    game.Wait(1.5);
+    const int coins = Coins();
+    game.Tap("UIPopupFlowerDungeon", Driver::kPatience);
+    // The map has walked to the box and paid it; its window shows what it paid.
+    game.WaitFor("UIFlowerDungeonCollect/Root/e_CollectBtn/e_Btn", Driver::kPatience);
+    return coins;
+  });
+  ASSERT_GE(before, 0);
+
+  Driver game;
+  ActivityDungeonManager& flower = StartGame(game);
+  EXPECT_EQ(Coins(), flower.IsCompleteNums(6) ? before + kBox : before) << "the box and its coins go together";
+  game.Tap("UIPopupFlowerDungeon", Driver::kPatience);
+  game.WaitUntil("the map at rest", [&] {
+    if (game.CanTap("UIFlowerDungeonCollect/Root/e_CollectBtn/e_Btn"))
+      game.Tap("UIFlowerDungeonCollect/Root/e_CollectBtn/e_Btn");
+    const auto map = UIManager::Instance().GetOpenedWindowByPath<DungeonMapWindow>(flower.Layout(kMap));
+    return map && !map->IsAnimating() && !game.Sees("UIFlowerDungeonCollect");
+  });
+  EXPECT_TRUE(flower.IsCompleteNums(6));
+  EXPECT_EQ(flower.GetCurNum(), 7);
+  EXPECT_EQ(Coins(), before + kBox) << "paid once, whatever the kill left";
+}
+
+// At once, before the next save; and after it.
+INSTANTIATE_TEST_SUITE_P(Moments, DungeonKill, testing::Values(0.0, 1.5));
 
 }  // namespace
 }  // namespace velmora

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <fstream>
+#include <functional>
+
 #include "app/scenes/scene_fsm.h"
 #include "drive/ads.h"
 #include "drive/driver.h"
@@ -20,6 +24,10 @@ namespace velmora {
 // The whole game, with ads that are watched to their end.
 class LevelJourney : public OwnDataTest {
  protected:
+  LevelJourney() = default;
+  // On a screen of that shape.
+  explicit LevelJourney(DriveOptions options) : game(std::move(options)) {}
+
   static constexpr int kPlainLevel = 12;
   static constexpr int kTimedLevel = 22;
   static constexpr int kTwoLayoutLevel = 23;
@@ -77,6 +85,28 @@ class LevelJourney : public OwnDataTest {
   static size_t InTray() { return Board().CollectionBanner()->Items().size(); }
 
   Driver game;
+};
+
+// Plays in a process of its own, killed with no chance to save, on the test's data folder. The parameter is how long
+// the game lives on once `play` has returned.
+class KilledGame : public OwnDataTest, public testing::WithParamInterface<double> {
+ protected:
+  // `play` answers the coins that the game owned before the step that the kill interrupts; so does this, once the
+  // process has died.
+  int PlayAndKill(const std::function<int(Driver&)>& play) {
+    const std::filesystem::path before = TestFolder() / "coins-before-the-kill";
+    const auto run = [&] {
+      Driver game;
+      std::ofstream(before) << play(game);
+      game.Wait(GetParam());
+      raise(SIGKILL);
+    };
+    EXPECT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+    int coins = -1;
+    if (!(std::ifstream(before) >> coins)) ADD_FAILURE() << "the killed game did not get to its step";
+    return coins;
+  }
+  static int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
 };
 
 }  // namespace velmora

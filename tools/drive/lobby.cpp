@@ -126,6 +126,9 @@ void TapSideEntry(Driver& game, std::string_view entry) {
   constexpr double kScrollSeconds = 0.6;
   constexpr int kMostScrolls = 8;
   game.WaitFor(entry, Driver::kPatience);
+  // The bar may still be sliding in.
+  game.WaitUntil("the entry, or the arrow that scrolls to it",
+                 [&] { return game.CanTap(entry) || game.CanTap(kDown); });
   for (int scrolls = 0; !game.CanTap(entry) && scrolls < kMostScrolls; ++scrolls) {
     game.Tap(kDown);
     game.Wait(kScrollSeconds);

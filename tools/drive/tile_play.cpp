@@ -130,6 +130,23 @@ void SolveLevel(Driver& game) {
   game.WaitUntil("the victory", [] { return Level().IsGameOver; });
 }
 
+bool PlayFor(Driver& game, const std::function<bool(const M3Item&)>& wanted, const std::function<bool()>& enough) {
+  while (!enough()) {
+    game.WaitUntil("a move", [] { return Level().IsGameOver || HasTilesToTake(); });
+    if (Level().IsGameOver) return false;
+    M3ItemList moves = MovesByWorth();
+    const auto first = std::ranges::find_if(moves, [&](const M3ItemPtr& tile) { return wanted(*tile); });
+    if (first != moves.end()) {
+      TakeTile(game, *first);
+      continue;
+    }
+    const auto taps = levels::Solve(Board().Model().AllItems(), Board().CollectionBanner()->Capacity());
+    if (!taps || taps->empty()) return false;
+    TakeTile(game, taps->front());
+  }
+  return true;
+}
+
 void PlayLevel(Driver& game) {
   const auto lost = [] { return Board().GameOverByNoPos || Board().FailByCurtainBlock; };
   for (;;) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "drive/driver.h"
 #include "game/tile/progress/level_enums.h"
 #include "game/tile/tiles/m3_item.h"
@@ -24,6 +26,9 @@ std::vector<Vec2> FreeTilePixels();
 
 // Clears the current level, with its second layout, and returns at the moment of victory.
 void SolveLevel(Driver& game);
+// Takes each tile that `wanted` picks as soon as it is free, and otherwise the next tile of the solver's way through
+// what is left, until `enough` holds after a tile has landed. False when the level ended first.
+bool PlayFor(Driver& game, const std::function<bool(const M3Item&)>& wanted, const std::function<bool()>& enough);
 // Clears the level on screen as a newcomer would, doing what each guide asks as it comes, and returns at the moment of
 // victory. Throws if the tray fills.
 void PlayLevel(Driver& game);

@@ -829,9 +829,11 @@ void DungeonPopGuideWindow::LayOutStage() {
     if (hasBoard) screenPoint = M3GameManager::Instance().sceneCameras->WorldToScreenPoint(guide2Pos);
     const Vec2 local = CommonUtils::ScreenToCanvasPos(m_root->GetRect().Get(), screenPoint);
     if (m_Down) m_Down->SetLocalPosition(Vec3(local.x, local.y + (tablet ? 1180.8f / cameraSize : 164.f), 0));
-    cutOut = Vec2(290, 114) * pixelsPerUnit;
-    // On a tablet the board is drawn smaller than the interface.
-    if (tablet) cutOut *= 7.2f / cameraSize;
+    // The locked seats' frame is 290 × 114 units of the interface at its reference height of 1334 units, over which the
+    // board's camera shows 14.4 world units: drawn at the board's own scale, which the interface does not follow on a
+    // short screen.
+    constexpr float kWorldPerUnit = 14.4f / 1334;
+    cutOut = Vec2(290, 114) * kWorldPerUnit * (static_cast<float>(Screen::Height()) / (2 * cameraSize));
   }
   if (m_Up) m_Up->SetActive(stage == 1);
   if (m_Down) m_Down->SetActive(stage == 2);
