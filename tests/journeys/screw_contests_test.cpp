@@ -11,6 +11,7 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
@@ -62,7 +63,7 @@ void UntilShown(Driver& game, std::string_view path) {
 
 using ScrewContestsJourney = EngineTest;
 
-TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassWhoseFreeRewardIsClaimedByATap) {
+TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassItsFreeRewardIsTappedAndTheBoughtGoldPassFillsTheLives) {
   Driver game;
   game.EnterLobby();
   Progress().SetCurLevel(4);
@@ -97,6 +98,20 @@ TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassWhoseFreeRewardIsClaimedB
   game.Wait(2);
   EXPECT_EQ(pass.Model().GetFreeRewardState(1), RewardState::Received);
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMCoin), coins + pass.GetRewardList()[0]->NormalRewardNum[0]);
+
+  // The gold pass through the screw store's simulated purchase: the lives fill up to their raised cap.
+  game.Tap("UIBattlePassMain/Root/Button/Gold/Bg");
+  game.Tap(game.WaitFor("SMUIBattlePassBuy/Root/ConfirmButton"));
+  game.Tap(game.WaitFor("SimulatedPurchase/ButtonPay", 30));
+  game.WaitUntil(
+      "the bought window", [] { return UIManager::Instance().GetOpenedWindowByPath(kScrewPass.layouts.bought); }, 30);
+  EXPECT_TRUE(pass.BuyGoldPass());
+  EXPECT_EQ(EnergyModel::Instance().MaxEnergy(), 8);
+  EXPECT_EQ(EnergyModel::Instance().EnergyNumber(), 8);
+  EXPECT_EQ(pass.Model().GetGoldRewardState(1), RewardState::Claimable) << "the reached gold reward opens";
+  game.Tap("UIBattlePassBuyReward/Root");
+  game.Wait(1);
+
   game.Tap("UIBattlePassMain/CloseButton");
   game.Wait(1);
   EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(kScrewPass.layouts.main));
