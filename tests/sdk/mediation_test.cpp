@@ -7,6 +7,7 @@
 #include "proto/ua_platform_api.pb.h"
 #include "sdk/ads/inhouse/ua_plugin.h"
 #include "sdk/ads/inhouse/ua_sdk.h"
+#include "sdk/ads/inhouse/ua_sdk_callbacks.h"
 #include "sdk/services_test.h"
 
 namespace velmora::Nexlet {
@@ -101,6 +102,22 @@ TEST_F(InHouseAds, EachKindOfCreativePlaysAndKeepsStoreLinksOutOfTheView) {
   EXPECT_EQ(results, Results(3, Completed));
   EXPECT_EQ(AppEvents("AdClick"), 3);
   EXPECT_EQ(game.Server().Received("pearl_reef.webp").size(), 1u);
+}
+
+TEST_F(InHouseAds, AskForNoAdBeforeTheLoginAndOneAtIt) {
+  game.StartInterface();
+  auto& account = networkAccount.Emplace<ScriptedAccount>();
+  account.status = LoginStatus::LOGOUT;
+  int failures = 0;
+  UA::UaSdkCallbacks::Rewarded.OnAdLoadFailedEvent += [&failures](const UA::UaAdInfo&) { ++failures; };
+  game.Wait(60);
+  EXPECT_EQ(failures, 0);
+  EXPECT_FALSE(Ads().IsRewardReady());
+
+  account.status = LoginStatus::LOGIN;
+  account.token = game.Server().NewPlayerToken();
+  WaitForVideo();
+  EXPECT_EQ(failures, 0);
 }
 
 TEST_F(InHouseAds, APageThatFailsClosesOrStaysSilentFailsOnce) {

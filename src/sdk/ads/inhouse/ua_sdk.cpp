@@ -10,6 +10,7 @@
 #include "framework/crypto/encoding.h"
 #include "framework/device/device_helper.h"
 #include "network/api_manager.h"
+#include "network/ports.h"
 #include "platform/tracking/attribution_service.h"
 #include "proto/ua_platform_api.pb.h"
 #include "sdk/ads/inhouse/ua_ad_display.h"
@@ -58,11 +59,24 @@ void UaSdk::Load(Pool& pool, const std::string& unitId) try {
       request, Bind(this, &UaSdk::OnAdsReceived, &pool, unitId),
       [&pool, unitId](ErrorCode code, const std::string& text, const proto::SGetAdvertisement*) {
         DebugUtil::Log("[UaSdk] Request for {0} ads failed: {1} - {2}", pool.word, EnumName(code), text);
+        // Without a login no retry can succeed; asking again at every tick of the schedule only costs the frames.
+        if (code == ErrorCode::TokenExpireError) {
+          pool.requesting = false;
+          pool.unitAwaitingLogin = unitId;
+          return;
+        }
         FailRequest(pool, unitId);
       });
 } catch (const std::exception& error) {
   DebugUtil::LogError("[UASdk] Request more {0} ads failed: {1}", pool.word, error);
   FailRequest(pool, unitId);
+}
+
+void UaSdk::LoadOnceLoggedIn() {
+  if (networkAccount->Status() != LoginStatus::LOGIN) return;
+  for (Pool* pool : {&_rewarded, &_interstitials}) {
+    if (const auto unitId = std::exchange(pool->unitAwaitingLogin, std::nullopt)) Load(*pool, *unitId);
+  }
 }
 
 void UaSdk::FailRequest(Pool& pool, const std::string& unitId) {
@@ -119,6 +133,7 @@ void UaSdk::Download(const UaAdvertisementPtr& ad) {
 }
 
 void UaSdk::OnTickUpdate() {
+  LoadOnceLoggedIn();
   if (_downloadTasks.empty()) return;
   const auto task = _downloadTasks.front();
   if (task->IsCompleted) {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,8 @@ class UaSdk : public Singleton<UaSdk> {
     // Oldest first; each is loaded or waits for its files.
     std::vector<UaAdvertisementPtr> ads;
     bool requesting = false;
+    // Asked for before the player had logged in; asked for again once they have, not on the retry schedule.
+    std::optional<std::string> unitAwaitingLogin;
 
     UaAdvertisementPtr FindReady(const std::string& instanceId) const;
   };
@@ -85,6 +88,8 @@ class UaSdk : public Singleton<UaSdk> {
   bool FillExtraRequestParams(proto::CGetAdvertisement& request);
   void OnAdsReceived(Pool* pool, const std::string& unitId, const proto::SGetAdvertisement& reply);
   static void FailRequest(Pool& pool, const std::string& unitId);
+  // Asks again for what waited for the login, once the player has logged in.
+  void LoadOnceLoggedIn();
   void Download(const UaAdvertisementPtr& ad);
   void OnTickUpdate();
   void OnDownloadEnded(const UaAdvertisementDownloadTask& task);
