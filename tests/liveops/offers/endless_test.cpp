@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
@@ -6,6 +7,7 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "framework/utils/common_time.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/endless/endless_line_manager.h"
 #include "liveops/endless/endless_line_windows.h"
@@ -265,12 +267,17 @@ TEST_F(EndlessOffers, ATreasureClaimSlidesTheRestOnePlaceAlongTheSnake) {
   EXPECT_LE(treasure.WinResultIndex, 2);
 }
 
-// The entry's time sits under a name that ends in a blank.
+// The entry's time sits under a name that ends in a blank. It is written once a second, so it tells the time left
+// as of its last second.
 TEST_F(EndlessOffers, TheTreasureEntryShowsItsTimeLeft) {
-  game.Wait(1.5);
   constexpr auto kTime = "EndlessTreasureButton/Root/TimeGroup/__TimerText ";
   game.WaitFor(kTime);
-  EXPECT_EQ(game.TextOf(kTime), treasure.GetActivityLeftTimeString());
+  for (int second = 0; second < 3; ++second) {
+    game.Wait(1.5);
+    const int64_t left = treasure.GetActivityLeftTime();
+    EXPECT_THAT(game.TextOf(kTime),
+                testing::AnyOf(CommonUtils::FormatLongToTimeStr(left), CommonUtils::FormatLongToTimeStr(left + 1000)));
+  }
 }
 
 TEST_F(EndlessOffers, TheTreasurePopsUpOnceADay) {
