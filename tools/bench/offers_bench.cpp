@@ -37,8 +37,10 @@ void TreasureWindowFrame(benchmark::State& state) {
     game.Wait(3);
     if (state.range(0) == 0) UIManager::Instance().CloseWindow(ActivityEndlessManager::UIMain);
     game.Step(2);
-    const uint64_t allocationsBefore = AllocationCount();
+    // The draw list is filled once before counting: its first frame sizes it, and every later one reuses it.
     DrawList interface;
+    Rendering::Collect(UIRoot::Instance().mUICamera, interface);
+    const uint64_t allocationsBefore = AllocationCount();
     for (auto _ : state) {
       Engine::Instance().Step();
       Rendering::Collect(UIRoot::Instance().mUICamera, interface);
