@@ -14,44 +14,45 @@
 namespace velmora {
 namespace {
 
-void CheckLineModule(const Json& table) {
-  using namespace ModuleChecks;
-  RequirePairs(table, "rewardline", "Rewards", "RewardsCount");
-  RequirePairs(table, "activityconfig", "ChestNumber", "ChestId");
-  RequireNamed(table, "activityconfig", "RewardLines", "rewardline");
-  RequireNamed(table, "activityconfig", "ChestId", "rewardline");
-  RequireNamed(table, "mapping", "TreasureId", "activityconfig");
-}
+using ModuleChecks::Named;
+using ModuleChecks::Pairs;
+
+constexpr ModuleChecks::Rule kLineRules[] = {
+    Pairs("rewardline", "Rewards", "RewardsCount"),       Pairs("activityconfig", "ChestNumber", "ChestId"),
+    Named("activityconfig", "RewardLines", "rewardline"), Named("activityconfig", "ChestId", "rewardline"),
+    Named("mapping", "TreasureId", "activityconfig"),
+};
 
 // A step pays the chest with its own id and shows the one that it names.
-void CheckTreasureModule(const Json& table) {
-  using namespace ModuleChecks;
-  RequirePairs(table, "chests", "Rewards", "RewardsCount");
-  RequireNamed(table, "activityconfig", "RewardLines", "rewardline");
-  RequireNamed(table, "rewardline", "Id", "chests");
-  RequireNamed(table, "rewardline", "Reward", "chests");
-  RequireNamed(table, "mapping", "TreasureId", "activityconfig");
+constexpr ModuleChecks::Rule kTreasureRules[] = {
+    Pairs("chests", "Rewards", "RewardsCount"),
+    Named("activityconfig", "RewardLines", "rewardline"),
+    Named("rewardline", "Id", "chests"),
+    Named("rewardline", "Reward", "chests"),
+    Named("mapping", "TreasureId", "activityconfig"),
+};
+
+// The sea and the music line register alike, each with its popups on the way home and its entry.
+template <EndlessLineOffer& (*kOffer)()>
+void RegisterLine(std::string_view module, std::string_view showPopup, std::string_view failPopup) {
+  TableChecks::RegisterFile(module, &ModuleChecks::Check<kLineRules>);
+  RegisterActivity(kOffer());
+  backHomePopups.Fill(showPopup, [] { return kOffer().CanShowUI(); });
+  backHomePopups.Fill(failPopup, [] { return kOffer().IsLevelFailPopUI(); });
+  rightHomeEntries.Fill(kOffer().Guid(),
+                        [](Node* parent) { return EndlessLineButton::CreateHomeUI(kOffer(), parent); });
 }
 
 }  // namespace
 
 void RegisterEndlessOffers() {
-  TableChecks::RegisterFile("Configs/UserGroup/endless_sea", &CheckLineModule);
-  TableChecks::RegisterFile("Configs/UserGroup/endless_music", &CheckLineModule);
-  TableChecks::RegisterFile("Configs/UserGroup/endless_treasure", &CheckTreasureModule);
   RegisterEndlessLineModules();
-  EndlessLineOffer& sea = EndlessLineOffer::Sea();
-  EndlessLineOffer& music = EndlessLineOffer::Music();
-  RegisterActivity(sea);
-  RegisterActivity(music);
-  backHomePopups.Fill("ActivityEndlessMusicCanShowUI", [] { return EndlessLineOffer::Music().CanShowUI(); });
-  backHomePopups.Fill("ActivityEndlessMusicFailPopUI", [] { return EndlessLineOffer::Music().IsLevelFailPopUI(); });
-  backHomePopups.Fill("ActivityEndlessSeaCanShowUI", [] { return EndlessLineOffer::Sea().CanShowUI(); });
-  backHomePopups.Fill("ActivityEndlessSeaFailPopUI", [] { return EndlessLineOffer::Sea().IsLevelFailPopUI(); });
-  rightHomeEntries.Fill(sea.Guid(),
-                        [](Node* parent) { return EndlessLineButton::CreateHomeUI(EndlessLineOffer::Sea(), parent); });
-  rightHomeEntries.Fill(
-      music.Guid(), [](Node* parent) { return EndlessLineButton::CreateHomeUI(EndlessLineOffer::Music(), parent); });
+  RegisterLine<&EndlessLineOffer::Sea>("Configs/UserGroup/endless_sea", "ActivityEndlessSeaCanShowUI",
+                                       "ActivityEndlessSeaFailPopUI");
+  RegisterLine<&EndlessLineOffer::Music>("Configs/UserGroup/endless_music", "ActivityEndlessMusicCanShowUI",
+                                         "ActivityEndlessMusicFailPopUI");
+
+  TableChecks::RegisterFile("Configs/UserGroup/endless_treasure", &ModuleChecks::Check<kTreasureRules>);
   RegisterConfigModule<EndlessTreasure::TreasureModule>();
   ActivityEndlessManager& treasure = ActivityEndlessManager::Instance();
   RegisterActivity(treasure);

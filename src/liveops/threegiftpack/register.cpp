@@ -11,43 +11,42 @@
 #include "liveops/threegiftpack/three_gift_windows.h"
 
 namespace velmora {
+namespace {
+
+using ModuleChecks::Named;
+using ModuleChecks::Pairs;
 
 // A pack without a row would be read as no pack; an amount without an item, or an item without one, as a short pack.
-void CheckThreeGiftPackModule(const Json& table) {
-  using namespace ModuleChecks;
-  RequirePairs(table, "rewardsthree", "RewardIds", "Nums");
-  RequireNamed(table, "activityconfig", "RewardId", "rewardsthree");
-  RequireNamed(table, "activityconfig", "SuperRewardId", "rewardsthree");
-  RequireNamed(table, "mapping", "ActivityId", "activityconfig");
+constexpr ModuleChecks::Rule kPackRules[] = {
+    Pairs("rewardsthree", "RewardIds", "Nums"),
+    Named("activityconfig", "RewardId", "rewardsthree"),
+    Named("activityconfig", "SuperRewardId", "rewardsthree"),
+    Named("mapping", "ActivityId", "activityconfig"),
+};
+
+// Both offers register alike: the popup on the way home, the offer when coins run short, and the entry.
+template <ActivityThreeGiftPackManager& (*kOffer)()>
+void RegisterPack(std::string_view module, std::string_view showPopup, std::string_view shortage) {
+  TableChecks::RegisterFile(module, &CheckThreeGiftPackModule);
+  RegisterActivity(kOffer());
+  backHomePopups.Fill(showPopup, [] { return kOffer().CanShowUI(); });
+  coinShortageOffers.Fill(shortage,
+                          [](CoinShortage where) { return kOffer().ShowThreeGiftPack(static_cast<int>(where)); });
+  rightHomeEntries.Fill(kOffer().Guid(),
+                        [](Node* parent) { return ThreeGiftPackButtonController::CreateHomeUI(kOffer(), parent); });
 }
 
+}  // namespace
+
+void CheckThreeGiftPackModule(const Json& table) { ModuleChecks::Require(table, kPackRules); }
+
 void RegisterThreeGiftPacks() {
-  TableChecks::RegisterFile("Configs/UserGroup/activity_three_giftpack", &CheckThreeGiftPackModule);
-  TableChecks::RegisterFile("Configs/UserGroup/activity_three_giftpackbee", &CheckThreeGiftPackModule);
   RegisterConfigModule<ThreeGiftPackConfigManager>();
   RegisterConfigModule<ThreeGiftPackBeeConfigManager>();
-  ActivityThreeGiftPackManager& packs = ActivityThreeGiftPackManager::ThreeGiftPack();
-  ActivityThreeGiftPackManager& bee = ActivityThreeGiftPackManager::ThreeGiftPackBee();
-  RegisterActivity(packs);
-  RegisterActivity(bee);
-
-  backHomePopups.Fill("ThreeGiftPackCanShowUI",
-                      [] { return ActivityThreeGiftPackManager::ThreeGiftPack().CanShowUI(); });
-  backHomePopups.Fill("ThreeGiftPackBeeCanShowUI",
-                      [] { return ActivityThreeGiftPackManager::ThreeGiftPackBee().CanShowUI(); });
-  coinShortageOffers.Fill("ThreeGiftPack", [](CoinShortage where) {
-    return ActivityThreeGiftPackManager::ThreeGiftPack().ShowThreeGiftPack(static_cast<int>(where));
-  });
-  coinShortageOffers.Fill("ThreeGiftPackBee", [](CoinShortage where) {
-    return ActivityThreeGiftPackManager::ThreeGiftPackBee().ShowThreeGiftPack(static_cast<int>(where));
-  });
-  rightHomeEntries.Fill(packs.Guid(), [](Node* parent) {
-    return ThreeGiftPackButtonController::CreateHomeUI(ActivityThreeGiftPackManager::ThreeGiftPack(), parent);
-  });
-  rightHomeEntries.Fill(bee.Guid(), [](Node* parent) {
-    return ThreeGiftPackButtonController::CreateHomeUI(ActivityThreeGiftPackManager::ThreeGiftPackBee(), parent);
-  });
-
+  RegisterPack<&ActivityThreeGiftPackManager::ThreeGiftPack>("Configs/UserGroup/activity_three_giftpack",
+                                                             "ThreeGiftPackCanShowUI", "ThreeGiftPack");
+  RegisterPack<&ActivityThreeGiftPackManager::ThreeGiftPackBee>("Configs/UserGroup/activity_three_giftpackbee",
+                                                                "ThreeGiftPackBeeCanShowUI", "ThreeGiftPackBee");
   RegisterComponents<ThreeGiftPackMainController, ThreeGiftPackBeeMainController, ThreeGiftPackCollectController,
                      ThreeGiftPackBeeCollectController, ThreeGiftPackButtonController>();
 }

@@ -71,4 +71,14 @@ void RequireNamed(const Json& table, std::string_view sheet, std::string_view co
   }
 }
 
+void Require(const Json& table, std::span<const Rule> rules) {
+  for (const Rule& rule : rules) {
+    if (rule.kind == Rule::Kind::Pairs) {
+      RequirePairs(table, rule.sheet, rule.column, rule.other);
+    } else {
+      RequireNamed(table, rule.sheet, rule.column, rule.other, rule.key);
+    }
+  }
+}
+
 }  // namespace velmora::ModuleChecks
