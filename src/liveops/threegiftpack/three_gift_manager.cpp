@@ -82,6 +82,8 @@ const ThreeGiftTraits kThreeGiftPackBee{
     .levelNumber = &TileLevel,
     .openShopAfterShortfall = &OpenTileShop,
     .flyCollected = &OutsideTileLevel,
+    .offerItem = "UI/Activities/ThreeGiftPackBee/Prefabs/p_ThreeGiftPackBeeItem",
+    .collectItem = "UI/Activities/ThreeGiftPackBee/Prefabs/p_ThreeGiftPackBeeCollectItem",
 };
 
 }  // namespace
