@@ -30,9 +30,11 @@ struct ActivityConfig {
   int VsTime = 0;
   // Portrait ids for the player and the robot.
   std::vector<int> VsPhoto;
+  // Seconds of unlimited lives that the first start of an activity gives, where a mode reads them from its sheet.
+  int VsStartEnergy = 0;
 
   FIELDS(ActivityConfig, Id, OpenType, OpenTypeParam, RewardGroupId, NpcGolfData, NpcGolfWeight, CdTime,
-         ShowMatchingTime, MatchingTime, VsTimes, VsTime, VsPhoto);
+         ShowMatchingTime, MatchingTime, VsTimes, VsTime, VsPhoto, VsStartEnergy);
 };
 
 struct RewardsGolfVS {

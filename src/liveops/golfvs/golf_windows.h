@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "liveops/contests/collect_window.h"
 #include "liveops/contests/contest_entrance.h"
 #include "liveops/contests/contest_window.h"
@@ -7,10 +9,26 @@
 namespace velmora {
 
 class Figure;
-class StorageGolfVSActivity;
 
-// The duel: the start with its search for an opponent, the two scores while it runs, and its result.
-class GolfVSMainController : public ContestWindow {
+// How a mode's duel windows look and lead on: the figures' animations, the play button's way into a level, and what
+// follows the try notice.
+struct DuelLook {
+  std::string_view battle, start;
+  // A won and a lost result, for the girl and the boy; a lost one may play the pair instead.
+  std::string_view winGirl, winBoy, lossGirl, lossBoy;
+  std::string_view lossPair = {};
+  // Into a level of the mode, from the main window's play button as it closes.
+  void (*play)() = nullptr;
+  // After the try notice has closed: the level's next start notice, where the mode queues them.
+  void (*afterTips)() = nullptr;
+  // Whether the start's floating text says how long its free lives last.
+  bool bonusShowsDuration = false;
+};
+
+// The duel: the start with its search for an opponent, the two scores while it runs, and its result. `M` is the
+// mode's duel, with its Instance() and its kLook.
+template <class M>
+class DuelMainWindow : public ContestWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
@@ -20,7 +38,7 @@ class GolfVSMainController : public ContestWindow {
   void ShowStart();
   void ShowBattle();
   void ShowResult();
-  void ShowFigures(bool pair, std::string_view animation);
+  void ShowFigures(bool pair, std::string_view girl, std::string_view boy);
   void ShowPortrait(std::string_view path, int portraitId);
   void ShowScores();
   void FillRewardTip();
@@ -28,6 +46,7 @@ class GolfVSMainController : public ContestWindow {
   void SearchStep();
   void OnClick_BuyButton();
   void OnClick_BuyButton_1_();
+  void StartSearch();
   void OnBattleEnd() { Render(); }
 
   Ref<Figure> _girl, _boy, _two;
@@ -39,21 +58,24 @@ class GolfVSMainController : public ContestWindow {
 };
 
 // At a duel level's start: which try it is and the balls a win scores. It closes by itself.
-class GolfVSTipsController : public ContestWindow {
+template <class M>
+class DuelTipsWindow : public ContestWindow {
  private:
   void PrivateAwake() override {}
   void OnOpenWindow(const Args& args) override;
 };
 
 // The balls a won duel level scored.
-class UIGolfVSMatchingController : public ContestWindow {
+template <class M>
+class DuelMatchingWindow : public ContestWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
 };
 
 // The score moving by the balls just won; then the level's own victory follows.
-class UIGolfVSWinController : public ContestWindow {
+template <class M>
+class DuelWinWindow : public ContestWindow {
  private:
   static constexpr float kShownSeconds = 3.5f;
 
@@ -63,7 +85,8 @@ class UIGolfVSWinController : public ContestWindow {
 };
 
 // A won duel's reward, paid as the window closes.
-class GolfVSCollectController : public ContestCollectWindow {
+template <class M>
+class DuelCollectWindow : public ContestCollectWindow {
  private:
   const CollectLook& Look() const override;
   int Place() const override { return 1; }
@@ -71,14 +94,16 @@ class GolfVSCollectController : public ContestCollectWindow {
   void Claim() override;
 };
 
-class UIGolfVSHelpController : public ContestWindow {
+template <class M>
+class DuelHelpWindow : public ContestWindow {
  private:
   void PrivateAwake() override;
 };
 
-// The duel's entry on the lobby's left side bar. Its tick also lets the robot shoot and ends a duel whose time is
-// over, in the lobby only.
-class GolfVSInletController : public ContestEntrance {
+// The duel's entry on a side bar. Its tick also lets the robot shoot and ends a duel whose time is over, at home
+// only.
+template <class M>
+class DuelInlet : public ContestEntrance {
  public:
   static Ref<Component> CreateHomeUI(Node* parent);
 
@@ -92,6 +117,15 @@ class GolfVSInletController : public ContestEntrance {
   void ShowResult();
   Routine Click();
 };
+
+class ActivityGolfVSManager;
+using GolfVSMainController = DuelMainWindow<ActivityGolfVSManager>;
+using GolfVSTipsController = DuelTipsWindow<ActivityGolfVSManager>;
+using UIGolfVSMatchingController = DuelMatchingWindow<ActivityGolfVSManager>;
+using UIGolfVSWinController = DuelWinWindow<ActivityGolfVSManager>;
+using GolfVSCollectController = DuelCollectWindow<ActivityGolfVSManager>;
+using UIGolfVSHelpController = DuelHelpWindow<ActivityGolfVSManager>;
+using GolfVSInletController = DuelInlet<ActivityGolfVSManager>;
 
 void RegisterGolfVSWindows();
 
