@@ -171,6 +171,38 @@ ScrewReplay WinScrewLevel(Driver& game, int level) {
   return TapScrews(game, *survey.solution);
 }
 
+bool LoseScrewLevel(Driver& game) {
+  constexpr int kMostTaps = 400;
+  for (int tap = 0; tap < kMostTaps; ++tap) {
+    ScrewScripts::ScrewMatchData* level = Level();
+    if (!level) return false;
+    if (level->CurGameState() != EGameState::InGame) break;
+    if (!Settled(*level)) {
+      game.Wait(kBetweenTries);
+      continue;
+    }
+    ScrewScripts::ScrewItemData* pick = nullptr;
+    for (const auto& [id, screw] : level->screws) {
+      if (screw->ScrewPlaceType() != EScrewPlaceType::Panel || !screw->IsUncovered() ||
+          !screw->IsAllAdditionalPlayUnlock())
+        continue;
+      const bool boxed = level->FindCanPlaceScrewHoleInScrewBox(*screw) != nullptr;
+      if (!pick || !boxed) pick = screw.get();
+      if (!boxed) break;
+    }
+    if (!pick) {
+      game.Wait(kBetweenTries);
+      continue;
+    }
+    const Vec3 screen = level->GameCamera()->WorldToScreenPoint(pick->HoldScrewItem()->OwnNode().Position());
+    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+    game.Wait(0.3);
+  }
+  if (!Level() || Level()->CurGameState() == EGameState::Win) return false;
+  game.WaitFor("UIGameFail/Root/Buttons/UIBtn_GiveUp");
+  return true;
+}
+
 void LeaveScrewLevelForHome(Driver& game) {
   PastScrewNotices(game);
   game.Tap(game.WaitFor("UIGame/Root/TopGroup/UIBtn_Setting"));

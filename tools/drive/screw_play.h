@@ -28,6 +28,9 @@ int PlayingScrewLevel();
 void PastScrewNotices(Driver& game);
 // Waits for that screw level to be played and wins it by taps with the solver's moves.
 ScrewReplay WinScrewLevel(Driver& game, int level);
+// Loses the level being played by taps: the screws that no box can take first, into the spare holes, until they are
+// full. Waits for the failure window; false when the level did not fail.
+bool LoseScrewLevel(Driver& game);
 // Leaves the level being played for the screw home through its pause and settlement.
 void LeaveScrewLevelForHome(Driver& game);
 

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "drive/ads.h"
+#include "drive/driver.h"
+#include "drive/screw_play.h"
+#include "economy/wallet/user_data.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "game/tile/progress/level_group_system.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/level/screw_views.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/audio/setting_manager.h"
+
+namespace velmora {
+namespace {
+
+using ScrewScripts::EGameState;
+using ScrewScripts::EnergyModel;
+
+constexpr auto kPlay = "SMMainGroup/BottomGroup/PlayButton";
+constexpr auto kPause = "UIGame/Root/TopGroup/UIBtn_Setting";
+constexpr auto kFail = "UIGameFail/Root/Buttons/";
+constexpr auto kSettlement = "UISettlementInterrupt/Root/";
+constexpr auto kClaim = "CommonGetReward/Button";
+// Past the level from which the failure window offers the revive gift.
+constexpr int kLevel = 40;
+constexpr int kTileLevel = 12;
+
+StorageScrewMatch& Progress() { return *StorageManager::GetStorage<StorageScrewMatch>(); }
+int Held(ResourceId id) { return UserData::Instance().GetRes(id); }
+int Energy() { return EnergyModel::Instance().EnergyNumber(); }
+EGameState State() { return ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->CurGameState(); }
+
+class ScrewWindowsJourney : public EngineTest {
+ protected:
+  // From the lobby's screw tab, by its Play, into the level with that many lives left at home.
+  void PlayFromTheScrewHome(int lives, int coins = -1) {
+    game.EnterLobby();
+    // Videos are offered from a few tile levels on.
+    LevelGroupSystem::Instance().DebugJumpLevel(kTileLevel);
+    Progress().SetCurLevel(kLevel - 1);
+    EnergyModel::Instance().SetEnergy(lives);
+    // The tabs wait for the way into the lobby.
+    game.Wait(1.5);
+    game.Tap("Middle/SM");
+    game.WaitUntil("the screw home", [&] { return game.CanTap(kPlay); });
+    game.Tap(kPlay);
+    game.WaitUntil("the level", [] { return PlayingScrewLevel() == kLevel; });
+    PastScrewNotices(game);
+    if (coins >= 0) UserData::Instance().SetRes(ResourceId::SMCoin, coins, {});
+  }
+  // Gives the lost level up; the weekly screws it gathered are shown once more first.
+  void GiveUp() {
+    game.Tap(std::string(kFail) + "UIBtn_GiveUp");
+    game.WaitUntil("the settlement", [&] {
+      if (game.Sees("UIGameFail/Root/Retention/Weekly") && game.CanTap(std::string(kFail) + "UIBtn_GiveUp"))
+        game.Tap(std::string(kFail) + "UIBtn_GiveUp");
+      return game.Sees("UISettlementInterrupt/Root/UIBtn_Close");
+    });
+  }
+  void Lose() { ASSERT_TRUE(LoseScrewLevel(game)) << "level " << kLevel; }
+  void WaitForTheBoard() {
+    game.WaitForGone("UIGameFail");
+    game.WaitUntil("the board in play", [] { return PlayingScrewLevel() == kLevel && State() == EGameState::InGame; });
+  }
+  // The board goes on: a further screw is taken by a tap.
+  void ExpectTheBoardGoesOn() {
+    WaitForTheBoard();
+    game.Wait(1);
+    auto* level = ScrewScripts::ScrewMatchGameManager::Instance()->InGameData();
+    ScrewScripts::ScrewItemData* free = nullptr;
+    for (const auto& [id, screw] : level->screws)
+      if (screw->ScrewPlaceType() == ScrewScripts::EScrewPlaceType::Panel && screw->IsUncovered() &&
+          screw->IsAllAdditionalPlayUnlock() && !free)
+        free = screw.get();
+    ASSERT_NE(free, nullptr);
+    const Vec3 screen = level->GameCamera()->WorldToScreenPoint(free->HoldScrewItem()->OwnNode().Position());
+    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+    game.Wait(1);
+    EXPECT_NE(free->ScrewPlaceType(), ScrewScripts::EScrewPlaceType::Panel) << "the tapped screw is taken";
+  }
+  void AtTheScrewHome() {
+    game.WaitUntil("the screw home", [&] { return PlayingScrewLevel() == 0 && game.CanTap(kPlay); });
+  }
+
+  Driver game;
+};
+
+TEST_F(ScrewWindowsJourney, ThePauseResumesWithItsSwitchesKeptAndItsQuitGivesUpTheSpentLife) {
+  PlayFromTheScrewHome(4);
+  EXPECT_EQ(Energy(), 3) << "the start spends one";
+  game.Tap(kPause);
+  game.WaitFor("UIQuitGame/Root/UIBtn_Close");
+  EXPECT_EQ(State(), EGameState::Pause);
+  const bool musicOff = SettingManager::Instance().MusicClose();
+  game.Tap("UIQuitGame/Root/Switches/MusicButton");
+  game.Tap("UIQuitGame/Root/UIBtn_Close");
+  game.WaitForGone("UIQuitGame");
+  game.WaitUntil("the level resumed", [] { return State() == EGameState::InGame; });
+  EXPECT_NE(SettingManager::Instance().MusicClose(), musicOff);
+
+  game.Tap(kPause);
+  game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));
+  game.WaitFor(std::string(kSettlement) + "Buttons/UIBtn_Quit");
+  EXPECT_EQ(State(), EGameState::Pause);
+  EXPECT_TRUE(game.Sees(std::string(kSettlement) + "Desc"));
+  game.Tap(std::string(kSettlement) + "Buttons/UIBtn_Quit");
+  AtTheScrewHome();
+  EXPECT_EQ(Energy(), 3) << "the life of the attempt is not given back";
+  EXPECT_EQ(Progress().CurLevel(), kLevel - 1);
+}
+
+TEST_F(ScrewWindowsJourney, ALossGivenUpIsSettledAndReplayedForOneLife) {
+  PlayFromTheScrewHome(3);
+  Lose();
+  GiveUp();
+  EXPECT_FALSE(game.Sees(std::string(kSettlement) + "Buttons/UIBtn_Quit")) << "after a give-up it only replays";
+  EXPECT_EQ(Energy(), 2);
+  game.Tap(std::string(kSettlement) + "Buttons/UIBtn_RePlay");
+  game.WaitForGone("UISettlementInterrupt");
+  game.WaitUntil("the replay", [] { return PlayingScrewLevel() == kLevel; });
+  PastScrewNotices(game);
+  EXPECT_EQ(State(), EGameState::InGame);
+  EXPECT_EQ(Energy(), 1);
+
+  // Lost again and given up, its close leaves for the home.
+  Lose();
+  GiveUp();
+  game.Tap(std::string(kSettlement) + "UIBtn_Close");
+  AtTheScrewHome();
+  EXPECT_EQ(Energy(), 1);
+}
+
+// With the last life spent, the replay opens the energy window, which refills for coins or a video.
+struct Refill {
+  const char* name;
+  const char* button;
+  bool byVideo;
+
+  friend void PrintTo(const Refill& refill, std::ostream* out) { *out << refill.name; }
+};
+class ScrewEnergyRefill : public ScrewWindowsJourney, public testing::WithParamInterface<Refill> {};
+
+TEST_P(ScrewEnergyRefill, TheReplayWithoutLivesIsRefilledAndThenPlayed) {
+  PlayFromTheScrewHome(1, 5000);
+  ASSERT_EQ(Energy(), 0);
+  if (GetParam().byVideo) DriveAds::WaitForVideo(game);
+  Lose();
+  GiveUp();
+  game.Tap(std::string(kSettlement) + "Buttons/UIBtn_RePlay");
+  const std::string button = std::string("UIBuyEnergy/") + GetParam().button;
+  game.WaitFor(button);
+  EXPECT_TRUE(game.Sees("UISettlementInterrupt")) << "the settlement waits";
+  EXPECT_EQ(Energy(), 0);
+  const int price = std::stoi(game.TextOf("UIBuyEnergy/BuyCountText"));
+  const int videoLives =
+      GetParam().byVideo ? std::stoi(game.TextOf("UIBuyEnergy/ReplayButton/EneryCount/Text2").substr(1)) : 0;
+  const int coins = Held(ResourceId::SMCoin);
+  game.Tap(button);
+  if (GetParam().byVideo) DriveAds::WatchToTheEnd(game);
+  game.Tap(game.WaitFor(kClaim));
+  game.WaitForGone("CommonGetReward");
+  game.Wait(1);
+  if (GetParam().byVideo) {
+    EXPECT_GT(videoLives, 0);
+    EXPECT_EQ(Energy(), videoLives);
+    EXPECT_EQ(Held(ResourceId::SMCoin), coins);
+  } else {
+    EXPECT_EQ(Energy(), EnergyModel::Instance().MaxEnergy());
+    EXPECT_EQ(Held(ResourceId::SMCoin), coins - price);
+  }
+  const int lives = Energy();
+  game.Tap(game.WaitFor(std::string(kSettlement) + "Buttons/UIBtn_RePlay"));
+  game.WaitForGone("UISettlementInterrupt");
+  game.WaitUntil("the replay", [] { return PlayingScrewLevel() == kLevel; });
+  PastScrewNotices(game);
+  EXPECT_EQ(Energy(), lives - 1);
+}
+const Refill kRefills[] = {{"ForCoins", "BuyButton", false}, {"ForAVideo", "ReplayButton", true}};
+INSTANTIATE_TEST_SUITE_P(When, ScrewEnergyRefill, testing::ValuesIn(kRefills), testing::PrintToStringParamName());
+
+TEST_F(ScrewWindowsJourney, ALossIsRevivedForCoinsAndTheBoardGoesOn) {
+  PlayFromTheScrewHome(3, 1000);
+  Lose();
+  const int price = std::stoi(game.TextOf(std::string(kFail) + "UIBtn_KeepPlay/Price"));
+  game.Tap(std::string(kFail) + "UIBtn_KeepPlay");
+  ExpectTheBoardGoesOn();
+  EXPECT_EQ(Held(ResourceId::SMCoin), 1000 - price);
+  EXPECT_EQ(ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->reviveCount, 1);
+}
+
+TEST_F(ScrewWindowsJourney, AVideoFirstPaysCoinsThenRevivesOnceTheDaysCoinVideoIsUsed) {
+  PlayFromTheScrewHome(3);
+  DriveAds::WaitForVideo(game);
+  Lose();
+  const int coins = Held(ResourceId::SMCoin);
+  game.Tap(std::string(kFail) + "UIBtn_Watch");
+  DriveAds::WatchToTheEnd(game);
+  game.Tap(game.WaitFor(kClaim));
+  game.WaitForGone("CommonGetReward");
+  game.Wait(1);
+  EXPECT_GT(Held(ResourceId::SMCoin), coins) << "the coin video pays";
+  EXPECT_TRUE(game.Sees("UIGameFail")) << "and the window stays";
+  EXPECT_EQ(State(), EGameState::Fail);
+
+  DriveAds::WaitForVideo(game);
+  game.Tap(game.WaitFor(std::string(kFail) + "UIBtn_Watch"));
+  DriveAds::WatchToTheEnd(game);
+  ExpectTheBoardGoesOn();
+  EXPECT_EQ(ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->reviveCount, 1);
+}
+
+TEST_F(ScrewWindowsJourney, TheReviveGiftBoughtInTheWindowMakesTheReviveFree) {
+  PlayFromTheScrewHome(3);
+  Lose();
+  const std::string buy = "UIGameFail/Root/GiftPar/Viewport/Content/ReviveGift/UIBtn_Buy";
+  game.Tap(game.WaitFor(buy));
+  game.Tap(game.WaitFor("SimulatedPurchase/ButtonPay"));
+  // What the gift gave is shown first.
+  game.Tap(game.WaitFor(kClaim));
+  game.WaitForGone("CommonGetReward");
+  game.WaitFor(std::string(kFail) + "UIBtn_FreePlay");
+  EXPECT_FALSE(game.Sees(std::string(kFail) + "UIBtn_KeepPlay"));
+  EXPECT_FALSE(game.Sees(std::string(kFail) + "UIBtn_GiveUp"));
+  const int coins = Held(ResourceId::SMCoin);
+  game.Tap(std::string(kFail) + "UIBtn_FreePlay");
+  ExpectTheBoardGoesOn();
+  EXPECT_EQ(Held(ResourceId::SMCoin), coins) << "free";
+}
+
+}  // namespace
+}  // namespace velmora
