@@ -151,6 +151,20 @@ TEST_F(TMatchLevelWindows, AWinShowsItsStarsKeepsTheResultForTheLobbyAndLeavesFo
   EXPECT_FALSE(Opened<IFRcWinController>());
 }
 
+// The won level's window waits a moment: a level left meanwhile opens none, neither over the next level nor later.
+TEST_F(TMatchLevelWindows, ALevelLeftBeforeItsWinWindowOpensNoneOverTheNextLevel) {
+  Enter(2);
+  Send(std::make_shared<BaseEvent>(TMatchEvents::kTargetFinish));
+  ASSERT_TRUE(RcSystem::LevelCtl->LevelData().win);
+  _driving.Stop();
+  _level.Exit();
+  Step();
+  Enter(2);
+  StepSeconds(RcNormalLevelCtl::kWinWindowDelayMs / 1000.0 + 0.5);
+  EXPECT_FALSE(Opened<IFRcWinController>());
+  EXPECT_FALSE(RcSystem::LevelCtl->LevelStateData().Stopping);
+}
+
 TEST_F(TMatchLevelWindows, TheQuitConfirmationFromThePauseWindowEndsInTheFailWindowWithReasonZero) {
   Enter(2);
   Tap(_hud->OwnNode().Child("Root/PropGroup/Halt").Get());

@@ -76,6 +76,8 @@ void RcNormalLevelCtl::Init() {
 }
 
 void RcNormalLevelCtl::Release() {
+  _winning.Stop();
+  _winning = {};
   if (_levelData) _levelData->Release();
   if (!_listening) return;
   _listening = false;
@@ -110,7 +112,7 @@ void RcNormalLevelCtl::OnDecision(bool goOn, unsigned failReason) {
 void RcNormalLevelCtl::OnWin() {
   if (_levelData->isSettlement) return;
   _levelData->isSettlement = true;
-  StartGlobalRoutine(WinRoutine());
+  _winning = StartGlobalRoutine(WinRoutine());
 }
 
 Routine RcNormalLevelCtl::WinRoutine() {

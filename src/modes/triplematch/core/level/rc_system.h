@@ -85,6 +85,8 @@ class RcNormalLevelCtl : public IRcLevelCtl, public Singleton<RcNormalLevelCtl> 
   RcLvStateData _stateData;
   Action<const BaseEvent&> _onPopupOpen, _onPopupClose, _onTargets, _onTimeout, _onSpaceout;
   bool _listening = false;
+  // The won level's window waits a moment; a level left meanwhile opens none.
+  RoutineHandle _winning;
 };
 
 }  // namespace velmora
