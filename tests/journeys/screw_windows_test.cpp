@@ -12,6 +12,7 @@
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/screens/activity_ports.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -55,14 +56,19 @@ class ScrewWindowsJourney : public EngineTest {
     PastScrewNotices(game);
     if (coins >= 0) UserData::Instance().SetRes(ResourceId::SMCoin, coins, {});
   }
-  // Gives the lost level up; the weekly screws it gathered are shown once more first.
-  void GiveUp() {
+  // Gives the lost level up; the weekly screws it gathered are shown once more first. The count that step showed,
+  // or empty when there was none.
+  std::string GiveUp() {
+    std::string retained;
     game.Tap(std::string(kFail) + "UIBtn_GiveUp");
     game.WaitUntil("the settlement", [&] {
-      if (game.Sees("UIGameFail/Root/Retention/Weekly") && game.CanTap(std::string(kFail) + "UIBtn_GiveUp"))
+      if (game.Sees("UIGameFail/Root/Retention/Weekly") && game.CanTap(std::string(kFail) + "UIBtn_GiveUp")) {
+        retained = game.TextOf("UIGameFail/Root/Retention/Weekly/Count");
         game.Tap(std::string(kFail) + "UIBtn_GiveUp");
+      }
       return game.Sees("UISettlementInterrupt/Root/UIBtn_Close");
     });
+    return retained;
   }
   void Lose() { ASSERT_TRUE(LoseScrewLevel(game)) << "level " << kLevel; }
   void WaitForTheBoard() {
@@ -105,10 +111,19 @@ TEST_F(ScrewWindowsJourney, ThePauseResumesWithItsSwitchesKeptAndItsQuitGivesUpT
   game.WaitUntil("the level resumed", [] { return State() == EGameState::InGame; });
   EXPECT_NE(SettingManager::Instance().MusicClose(), musicOff);
 
+  // The settlement's close takes the player back into the level; its leave button goes home.
   game.Tap(kPause);
   game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));
   game.WaitFor(std::string(kSettlement) + "Buttons/UIBtn_Quit");
   EXPECT_EQ(State(), EGameState::Pause);
+  game.Tap(std::string(kSettlement) + "UIBtn_Close");
+  game.WaitForGone("UISettlementInterrupt");
+  game.WaitUntil("the level resumed", [] { return State() == EGameState::InGame; });
+  EXPECT_EQ(PlayingScrewLevel(), kLevel);
+
+  game.Tap(kPause);
+  game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));
+  game.WaitFor(std::string(kSettlement) + "Buttons/UIBtn_Quit");
   EXPECT_TRUE(game.Sees(std::string(kSettlement) + "Desc"));
   game.Tap(std::string(kSettlement) + "Buttons/UIBtn_Quit");
   AtTheScrewHome();
@@ -119,7 +134,11 @@ TEST_F(ScrewWindowsJourney, ThePauseResumesWithItsSwitchesKeptAndItsQuitGivesUpT
 TEST_F(ScrewWindowsJourney, ALossGivenUpIsSettledAndReplayedForOneLife) {
   PlayFromTheScrewHome(3);
   Lose();
-  GiveUp();
+  // The weekly challenge runs on the server's calendar.
+  ASSERT_TRUE(ScrewScripts::screwWeeklyChallenge->IsOpened());
+  const int gathered = ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->CollectScrewNum;
+  ASSERT_GT(gathered, 0);
+  EXPECT_EQ(GiveUp(), "x" + std::to_string(gathered)) << "the weekly screws it would lose";
   EXPECT_FALSE(game.Sees(std::string(kSettlement) + "Buttons/UIBtn_Quit")) << "after a give-up it only replays";
   EXPECT_EQ(Energy(), 2);
   game.Tap(std::string(kSettlement) + "Buttons/UIBtn_RePlay");
