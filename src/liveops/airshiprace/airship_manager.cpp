@@ -267,7 +267,44 @@ void ActivityAirshipRaceManager::ResetPopView() {
   if (_model) _model->waitPopView = AirshipPopView::None;
 }
 
-void ActivityAirshipRaceManager::SetActivityEnd() { StorageAirshipRace().SetActivityEnd(true); }
+void ActivityAirshipRaceManager::SetActivityEnd(bool end) { StorageAirshipRace().SetActivityEnd(end); }
+
+#ifdef VELMORA_DEV
+void ActivityAirshipRaceManager::SetDebugPos(int pos) {
+  if (_model) _model->SetDebugPos(pos, IsActivityOpened(), IsActivityInReward(), Now());
+}
+
+void ActivityAirshipRaceManager::SetRound(int round) { StorageAirshipRace().SetRound(round); }
+
+void ActivityAirshipRaceManager::SetRoundEnd(int youRank) {
+  if (_model) _model->SetRoundEnd(youRank, Now());
+}
+
+void ActivityAirshipRaceManager::ShowCollectView(int rank) {
+  if (!_model) return;
+  if (const auto me = _model->Me()) me->SetRank(rank);
+  UIManager::Instance().OpenWindow(UICollect, false, {});
+}
+
+void ActivityAirshipRaceManager::TestAdJustTime(int64_t roundStartAgo, int64_t quitAgo) {
+  if (!_model) return;
+  _model->TestAdJustTime(roundStartAgo, quitAgo, Now(), static_cast<int64_t>(StartTime), static_cast<int64_t>(EndTime),
+                         IsInReward());
+}
+
+void ActivityAirshipRaceManager::TestAdjust() {
+  if (_model) _model->CatchUp(Now(), static_cast<int64_t>(StartTime), static_cast<int64_t>(EndTime), IsInReward());
+}
+
+void ActivityAirshipRaceManager::PlayReceiveAwardsAnim() {
+  if (!_model) return;
+  ResList rewards;
+  if (const auto* reward = _model->GetRewardByRank(Rank()))
+    for (size_t i = 0; i < reward->rewardIds.size() && i < reward->nums.size(); ++i)
+      rewards.emplace_back(reward->rewardIds[i], reward->nums[i]);
+  BackHomeControl::StartResUpdateAnim(rewards, [] { ActivityAirshipRaceManager::Instance().AnimEnd(); });
+}
+#endif
 
 void ActivityAirshipRaceManager::ClearIconAnim() {
   if (_model) _model->needPlayIconAnim = false;

@@ -68,7 +68,18 @@ class ActivityAirshipRaceManager : public ActivityEntityBase, public Singleton<A
   // The player's place, paid once; what follows the race window runs after it in every case.
   void ReceiveAwards();
   void ResetPopView();
-  void SetActivityEnd();
+  void SetActivityEnd(bool end = true);
+#ifdef VELMORA_DEV
+  // The tester's panel and tests: move the player, set the round, end it on a place, open the collect window, replay
+  // an absence, run the catch-up, or show a place's reward flying without paying it.
+  void SetDebugPos(int pos);
+  void SetRound(int round);
+  void SetRoundEnd(int youRank);
+  void ShowCollectView(int rank);
+  void TestAdJustTime(int64_t roundStartAgo, int64_t quitAgo);
+  void TestAdjust();
+  void PlayReceiveAwardsAnim();
+#endif
   bool NeedPlayIconAnim() const { return _model && _model->needPlayIconAnim; }
   void ClearIconAnim();
   AirshipPopView WaitPopView() const { return _model ? _model->waitPopView : AirshipPopView::None; }

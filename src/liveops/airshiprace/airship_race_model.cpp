@@ -371,6 +371,49 @@ std::optional<AirshipPopView> AirshipRaceModel::AnimEnd(bool open, bool inReward
   return AirshipPopView::RoundEnd;
 }
 
+#ifdef VELMORA_DEV
+void AirshipRaceModel::SetDebugPos(int pos, bool open, bool inReward, int64_t now) {
+  const Role me = Me();
+  if (!me) return;
+  me->SetPos(std::min(pos, kMax));
+  Finish(*me);
+  UpdateRank();
+  CheckRoundEnd(open, inReward, now);
+}
+
+void AirshipRaceModel::SetRoundEnd(int youRank, int64_t now) {
+  std::vector<int> left;
+  for (int rank = 1; rank <= kRoles; ++rank)
+    if (rank != youRank) left.push_back(rank);
+  for (const Role& role : _record.RoleInfos()) {
+    if (!role->IsBot()) {
+      role->SetRank(youRank);
+    } else if (!left.empty()) {
+      const auto i = static_cast<size_t>(Random::Range(0, static_cast<int>(left.size())));
+      role->SetRank(left[i]);
+      left.erase(left.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    role->SetLastPos(0);
+    if (role->Rank() >= 1 && role->Rank() <= 3) {
+      role->SetPos(kMax);
+      role->SetState(1);
+    } else {
+      role->SetPos(Random::Range(1, kMax - 1));
+    }
+  }
+  SetRoundState(AirshipRoundState::End, now);
+}
+
+void AirshipRaceModel::TestAdJustTime(int64_t roundStartAgo, int64_t quitAgo, int64_t now, int64_t activityStart,
+                                      int64_t activityEnd, bool inReward) {
+  SetRoundState(AirshipRoundState::Start, now);
+  _record.SetRoundStartTime(static_cast<uint64_t>(std::max<int64_t>(now - roundStartAgo, 0)));
+  _record.SetQuitGameTime(static_cast<uint64_t>(std::max<int64_t>(now - quitAgo, 0)));
+  DebugUtil::LogError("TestAdJustTime:{0}", quitAgo);
+  CatchUp(now, activityStart, activityEnd, inReward);
+}
+#endif
+
 std::shared_ptr<StorageAirshipRaceRoleInfo> AirshipRaceModel::Me() const {
   for (const Role& role : _record.RoleInfos())
     if (!role->IsBot()) return role;

@@ -127,6 +127,18 @@ class AirshipRaceModel {
   // `inReward` are the activity's gates.
   std::optional<AirshipPopView> AnimEnd(bool open, bool inReward, int64_t now);
 
+#ifdef VELMORA_DEV
+  // The tester's panel. The player's position, kept within the course; arriving finishes it, then the ranks and the
+  // round's end follow as after a win.
+  void SetDebugPos(int pos, bool open, bool inReward, int64_t now);
+  // Ends the round with the player on `youRank`: the robots take the other places at random, the first three stand
+  // on the last position and the others somewhere on the way.
+  void SetRoundEnd(int youRank, int64_t now);
+  // Runs the round again from `roundStartAgo` and the catch-up from a quit `quitAgo` before now (milliseconds).
+  void TestAdJustTime(int64_t roundStartAgo, int64_t quitAgo, int64_t now, int64_t activityStart, int64_t activityEnd,
+                      bool inReward);
+#endif
+
   std::shared_ptr<StorageAirshipRaceRoleInfo> Me() const;
   std::shared_ptr<StorageAirshipRaceRoleInfo> GetRoleInfo(int id) const;
   int Rank() const;

@@ -71,5 +71,21 @@ TEST_F(AirshipManagerTest, ACollectThatPaysNothingStillLeadsToTheNextRound) {
   EXPECT_EQ(race.CurRoundState(), AirshipRoundState::Prepare);
 }
 
+#ifdef VELMORA_DEV
+TEST_F(AirshipManagerTest, TheTestersPanelSetsTheRoundAndOpensTheCollectWindowOnAPlace) {
+  Start();
+  race.PopUpUI();
+  UIManager::Instance().CloseWindow(ActivityAirshipRaceManager::UIPop);
+  race.SetRound(3);
+  EXPECT_EQ(race.Round(), 3);
+  race.ShowCollectView(2);
+  EXPECT_EQ(race.Rank(), 2);
+  EXPECT_TRUE(UIManager::Instance().GetOpenedWindowByPath(ActivityAirshipRaceManager::UICollect));
+  UIManager::Instance().CloseWindow(ActivityAirshipRaceManager::UICollect);
+  race.SetDebugPos(10);
+  EXPECT_EQ(race.CurRoundState(), AirshipRoundState::End);
+}
+#endif
+
 }  // namespace
 }  // namespace velmora

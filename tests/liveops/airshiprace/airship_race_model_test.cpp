@@ -187,5 +187,55 @@ TEST(AirshipRaceModelTest, AShortNameTableRepeatsAndTheFirstStepWinsAnExtraDraw)
   EXPECT_LT(zeros, 150);
 }
 
+#ifdef VELMORA_DEV
+TEST(AirshipRaceModelTest, TheTestersOperationsMoveFinishAndReplayTheRace) {
+  const int64_t end = kStart + 86'400 * kSecond;
+  {
+    Race race;
+    race.Join();
+    race.model.SetDebugPos(25, true, false, kStart);
+    EXPECT_EQ(race.Role(1).Pos(), 10) << "kept within the course";
+    EXPECT_EQ(race.Role(1).State(), 1);
+    EXPECT_EQ(race.model.Rank(), 1);
+    EXPECT_EQ(race.model.RoundState(), AirshipRoundState::End) << "an arrival among the first three ends the round";
+  }
+  for (int youRank : {2, 5}) {
+    Race race;
+    race.Join();
+    race.model.SetRoundEnd(youRank, kStart);
+    EXPECT_EQ(race.model.RoundState(), AirshipRoundState::End);
+    EXPECT_EQ(race.model.Rank(), youRank);
+    std::set<int> ranks;
+    for (int id = 1; id <= 5; ++id) {
+      const auto& role = race.Role(id);
+      ranks.insert(role.Rank());
+      EXPECT_EQ(role.LastPos(), 0) << id;
+      if (role.Rank() <= 3) {
+        EXPECT_EQ(role.Pos(), 10) << id;
+        EXPECT_EQ(role.State(), 1) << id;
+      } else {
+        EXPECT_GE(role.Pos(), 1) << id;
+        EXPECT_LT(role.Pos(), 9) << id;
+        EXPECT_EQ(role.State(), 0) << id;
+      }
+    }
+    EXPECT_EQ(ranks, (std::set<int>{1, 2, 3, 4, 5})) << "every place taken once, player on " << youRank;
+  }
+  {
+    // An ended round replayed as if the player had left 700 s ago: it runs again and the robots catch up.
+    Race race;
+    race.Join();
+    race.model.SetRoundState(AirshipRoundState::End, kStart);
+    const int64_t now = kStart + 3600 * kSecond;
+    race.model.TestAdJustTime(1000 * kSecond, 700 * kSecond, now, kStart, end, false);
+    EXPECT_EQ(race.model.RoundState(), AirshipRoundState::Start);
+    EXPECT_EQ(static_cast<int64_t>(race.record.RoundStartTime()), now - 1000 * kSecond);
+    EXPECT_EQ(static_cast<int64_t>(race.record.QuitGameTime()), now - 100 * kSecond) << "two periods caught up";
+    for (int id = 2; id <= 5; ++id) EXPECT_GE(race.Role(id).Pos(), 4) << id;
+    EXPECT_EQ(race.Role(1).Pos(), 0);
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace velmora
