@@ -6,8 +6,6 @@
 #include "drive/driver.h"
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
-#include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "game/tile/progress/level_group_system.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
@@ -86,8 +84,7 @@ class ScrewWindowsJourney : public EngineTest {
           screw->IsAllAdditionalPlayUnlock() && !free)
         free = screw.get();
     ASSERT_NE(free, nullptr);
-    const Vec3 screen = level->GameCamera()->WorldToScreenPoint(free->HoldScrewItem()->OwnNode().Position());
-    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+    TapScrew(game, *free);
     game.Wait(1);
     EXPECT_NE(free->ScrewPlaceType(), ScrewScripts::EScrewPlaceType::Panel) << "the tapped screw is taken";
   }

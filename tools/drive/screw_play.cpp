@@ -101,9 +101,7 @@ ScrewReplay TapScrews(Driver& game, const std::vector<int>& screwIds) {
       const auto screw = level->screws.find(id);
       if (screw == level->screws.end()) return finish(fmt::format("there is no screw {}", id));
       if (Settled(*level) && screw->second->IsUncovered()) {
-        const Vec3 world = screw->second->HoldScrewItem()->OwnNode().Position();
-        const Vec3 screen = level->GameCamera()->WorldToScreenPoint(world);
-        game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+        TapScrew(game, *screw->second);
       }
       taken = Level() && Level()->screws.at(id)->ScrewPlaceType() != EScrewPlaceType::Panel;
       if (!taken) {
@@ -135,6 +133,12 @@ ScrewReplay TapScrews(Driver& game, const std::vector<int>& screwIds) {
   for (const auto& [id, screw] : Level()->screws)
     if (screw->ScrewPlaceType() != EScrewPlaceType::ScrewBoxHole) left.push_back(id);
   return finish(fmt::format("the taps did not win: screws {} are not in boxes", fmt::join(left, ", ")));
+}
+
+void TapScrew(Driver& game, ScrewScripts::ScrewItemData& screw) {
+  const Vec3 world = screw.HoldScrewItem()->OwnNode().Position();
+  const Vec3 screen = Level()->GameCamera()->WorldToScreenPoint(world);
+  game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
 }
 
 int PlayingScrewLevel() {
@@ -194,8 +198,7 @@ bool LoseScrewLevel(Driver& game) {
       game.Wait(kBetweenTries);
       continue;
     }
-    const Vec3 screen = level->GameCamera()->WorldToScreenPoint(pick->HoldScrewItem()->OwnNode().Position());
-    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+    TapScrew(game, *pick);
     game.Wait(0.3);
   }
   if (!Level() || Level()->CurGameState() == EGameState::Win) return false;

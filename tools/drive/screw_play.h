@@ -9,6 +9,10 @@
 
 namespace velmora {
 
+namespace ScrewScripts {
+class ScrewItemData;
+}
+
 // Plays the current screw level of the profile, or the given level file in its place, by tapping the screws of those
 // ids in turn where the level camera shows them. Each tap waits until its screw can be taken. The ending, or why the
 // taps could not go on. The level's windows stand aside from then on, for the rest of the run: the board plays alone.
@@ -21,6 +25,9 @@ ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<in
 
 // The same taps on the level that is being played, with its windows as they come; it stays as it ends.
 ScrewReplay TapScrews(Driver& game, const std::vector<int>& screwIds);
+
+// One tap where the level camera shows that screw.
+void TapScrew(Driver& game, ScrewScripts::ScrewItemData& screw);
 
 // The number of the screw level being played; 0 outside one.
 int PlayingScrewLevel();
