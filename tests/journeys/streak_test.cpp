@@ -3,6 +3,7 @@
 #include "drive/lobby.h"
 #include "drive/streaks.h"
 #include "engine/core/files.h"
+#include "engine/tweens/tween.h"
 #include "framework/events/game_event_names.h"
 #include "journeys/level_journey.h"
 #include "liveops/streak/streak_activity.h"
@@ -123,6 +124,30 @@ TEST_F(StreakJourney, WinsInARowClimbTheMapAndTheThirdLayersBoxPaysOnce) {
   WaitForTheMap();
   EXPECT_EQ(Rules().GetLastLayerNum(), 4) << "the marker walked up";
   EXPECT_EQ(Balloon().Storage().ReceivedBoxLayerNums().Count(), 1);
+}
+
+// A change of scene stops every tween, the map's scroll among them, as when the map opens while a level starts.
+// The opening still ends, and the map still closes by its button and by the back key.
+TEST_F(StreakJourney, AMapWhoseScrollIsCutShortStillEndsItsOpeningAndCloses) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  OpenStreakLadder(game, kBalloonLadder);
+  PassOtherPopups();
+  Tap(kInlet);
+  Tap("StreakBallonPop/Root/e_PlayBtn");
+  game.WaitFor(kClose);
+  game.Wait(1.5);
+  const auto map = UIManager::Instance().GetOpenedWindowByPath(kBalloonLadder.layouts.main).As<StreakLadderMain>();
+  ASSERT_TRUE(map && map->IsPlaying()) << "in the middle of the first scroll";
+  Tweens::KillAll();
+  WaitForTheMap();
+  EXPECT_TRUE(map->Table()->ScrollEnable()) << "the map scrolls by hand again";
+  game.Back();
+  game.WaitForGone(kMain);
+
+  Tap(kInlet);
+  WaitForTheMap();
+  CloseMap();
 }
 
 TEST_F(StreakJourney, ALossShowsTheStripAndHomeWalksTheMarkerDown) {

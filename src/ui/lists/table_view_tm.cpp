@@ -202,7 +202,9 @@ Tween TableView_TM::TweenScroll(float distance, float duration) {
 void TableView_TM::AutoScroll(float distance, Ease ease, float duration, bool useSpeed, Action<> onFinish) {
   Scroll().StopMovement();
   SetAutoMoving(true);
-  TweenScroll(distance, duration).SetEase(ease).SetSpeedBased(useSpeed).OnComplete(Guard(this, [this, onFinish] {
+  // Also when the scroll is cut short, as a change of scene does to every tween: else the list would stay locked and
+  // whoever waits for the scroll would wait for ever.
+  TweenScroll(distance, duration).SetEase(ease).SetSpeedBased(useSpeed).OnKill(Guard(this, [this, onFinish] {
     SetAutoMoving(false);
     onFinish();
   }));
