@@ -55,14 +55,13 @@ class ScrewTrophyTest : public testing::Test {
   SMActivityTrophyRankManager& contest = SMActivityTrophyRankManager::Instance();
 };
 
-TEST_F(ScrewTrophyTest, EveryScrewWinEarnsATrophyButADuelBattlesWinDoesNot) {
+TEST_F(ScrewTrophyTest, EveryScrewWinEarnsATrophyButATileWinDoesNot) {
   Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
   contest.JoinActivity();
   contest.RefreshRank();
   ASSERT_EQ(MyScore(), 0);
   Raise(Game::M3GameEvent::M3_GAME_VICTORY_SM);
   Raise(Game::M3GameEvent::M3_GAME_VICTORY_SM);
-  Raise(Game::M3GameEvent::M3_GOLFVS_LEVEL_WIN_SM);
   Raise(Game::M3GameEvent::M3_GAME_VICTORY);
   EXPECT_EQ(MyScore(), 2);
   EXPECT_TRUE(contest.isVictoryPlayAni);

@@ -17,9 +17,11 @@ namespace velmora {
 struct DuelTraits {
   // For the logs.
   std::string_view name;
-  // The duel's free energy is given once per duel and remembered in the record, so that a restart in the start
-  // animation does not give it again.
+  // The duel's free energy is given once per activity and remembered in the record, so that neither a restart in the
+  // start animation nor a later duel gives it again.
   bool remembersStartEnergy = false;
+  // The drawn prize is held to the rows' ids 1 to n: with nothing left to draw it is the first row.
+  bool clampsPrize = false;
 };
 
 // The settings the duel reads, from the mode's sheets. Durations are seconds.
@@ -70,7 +72,10 @@ class DuelRules {
     _record.SetRobotNameID(RandomRobotNameId());
     SetRobotIcon();
     SetCurReward();
-    if constexpr (requires { _record.SetIsAddStartEnergy(false); }) _record.SetIsAddStartEnergy(false);
+    // A mode that remembers the free energy keeps it for the whole activity, across its duels.
+    if constexpr (requires { _record.SetIsAddStartEnergy(false); }) {
+      if (!_traits.remembersStartEnergy) _record.SetIsAddStartEnergy(false);
+    }
     return true;
   }
 
@@ -177,7 +182,10 @@ class DuelRules {
 
   // Never the group of the last duel while another is listed; none without groups.
   void SetCurReward() {
-    _record.SetLastRewardGroupId(DrawOther(_settings.rewardGroupIds, _record.LastRewardGroupId()));
+    int drawn = DrawOther(_settings.rewardGroupIds, _record.LastRewardGroupId());
+    if (_traits.clampsPrize && !_settings.rewards.empty())
+      drawn = std::clamp(drawn, 1, static_cast<int>(_settings.rewards.size()));
+    _record.SetLastRewardGroupId(drawn);
   }
 
   static int DrawOther(const std::vector<int>& ids, int other) {

@@ -283,14 +283,7 @@ void DuelMainWindow<M>::OnClick_BuyButton_1_() {
 // The duel begins, and its opponent is sought for a few seconds.
 template <class M>
 void DuelMainWindow<M>::StartSearch() {
-  // The flag of the free lives stays for the activity where the mode gives them once.
-  auto& record = M::Instance().GolfVSStorange();
-  bool given = false;
-  if constexpr (requires { record.IsAddStartEnergy(); }) given = record.IsAddStartEnergy();
   if (!M::Instance().SetBattleState(true)) return Render();
-  if constexpr (requires { record.SetIsAddStartEnergy(true); }) {
-    if (M::kTraits.rules.remembersStartEnergy && given) record.SetIsAddStartEnergy(true);
-  }
   M::Instance().BIJoinGame();
   FindObj("Root/e_MVS/e_InfoText")->SetActive(false);
   FindObj("Root/e_MVS/e_BuyButton")->SetActive(false);
@@ -368,7 +361,9 @@ void DuelWinWindow<M>::OnOpenWindow(const Args&) {
   const int before = record.PlayerBallCount() - M::Instance().curAddPlayballCount;
   SetText("Root/VS/e_Slider/e_RSliderTxt", std::to_string(record.RobotBallCount()));
   SetText("Root/VS/e_Slider/e_LSliderTxt", std::to_string(before));
-  FindObj("Root/VS/e_Slider")->template Get<Slider>()->SetNormalizedValue(DuelWindows::Balance(before, record.RobotBallCount()));
+  FindObj("Root/VS/e_Slider")
+      ->template Get<Slider>()
+      ->SetNormalizedValue(DuelWindows::Balance(before, record.RobotBallCount()));
   StartRoutine(Animate());
   CallAfter(kShownSeconds, Guard(this, [this] {
               AudioManager::Instance().PlaySound("sfx_button_m");

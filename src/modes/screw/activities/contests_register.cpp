@@ -1,5 +1,6 @@
 #include "modes/screw/activities/contests_register.h"
 
+#include "modes/screw/activities/duel/screw_duel.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/trophy/screw_trophy.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
@@ -10,6 +11,7 @@ void RegisterScrewContests() {
   RegisterScrewPass();
   RegisterScrewTrophy();
   RegisterScrewWeekly();
+  RegisterScrewDuel();
 }
 
 }  // namespace velmora::ScrewScripts

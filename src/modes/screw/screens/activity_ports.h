@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "economy/wallet/res_data.h"
@@ -32,6 +33,14 @@ struct ScrewWeeklyChallengePort {
   virtual Routine MoveProgress(Ref<Node> widget) { return {}; }
 };
 inline Port<ScrewWeeklyChallengePort> screwWeeklyChallenge{"ScrewWeeklyChallenge"};
+
+// The screw duel: its try notice, which the level queues before play while a battle runs.
+struct ScrewDuelPort {
+  virtual ~ScrewDuelPort() = default;
+  virtual bool IsPopGolfVSTip() const { return false; }
+  virtual std::string TipsPath() const { return {}; }
+};
+inline Port<ScrewDuelPort> screwDuel{"ScrewDuel"};
 
 // The screw pass's gold pass: its offer on the failure window and its row in the shop.
 struct ScrewPassOffersPort {

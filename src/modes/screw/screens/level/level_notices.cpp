@@ -1,5 +1,7 @@
 #include "modes/screw/screens/level/level_notices.h"
 
+#include "modes/screw/screens/activity_ports.h"
+
 #include "assets/resources_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
@@ -107,7 +109,10 @@ bool QueueStartNotices() {
     Queue(SMUINameConst::UIWin_DifficultHint);
     queued = true;
   }
-  // TODO(modes/screw/activities): the duel's try notice.
+  if (screwDuel->IsPopGolfVSTip()) {
+    Queue(screwDuel->TipsPath());
+    queued = true;
+  }
   return queued;
 }
 

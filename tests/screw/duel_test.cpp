@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "drive/activity_files.h"
+#include "drive/activity_listing.h"
+#include "drive/driver.h"
+#include "economy/wallet/user_data.h"
+#include "framework/events/game_event_names.h"
+#include "framework/events/game_events.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/activities/duel/screw_duel.h"
+#include "modes/screw/screens/activity_ports.h"
+#include "network/api_manager.h"
+#include "storage/records/activities/contest_records.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora::ScrewScripts {
+namespace {
+
+constexpr int64_t kHour = 3'600'000;
+
+// The screw duel on its shipped sheets, in the running game at the screw home, its files laid as its entry brings.
+class ScrewDuelTest : public testing::Test {
+ protected:
+  ScrewDuelTest() {
+    game.EnterLobby();
+    DriveActivityFiles::Lay("GolfVS");
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
+    ListActivity({.id = "smgolf_test",
+                  .type = duel.Guid(),
+                  .startsIn = -kHour,
+                  .endsIn = 48 * kHour,
+                  .rewardsEndIn = 72 * kHour});
+    ActivityManager::Instance().UpdateActivityState();
+  }
+  static void Raise(std::string_view event, bool replay = false) {
+    Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(event, {.Boolean = replay});
+  }
+  StorageSMGolfVSActivity& Record() { return duel.GolfVSStorange(); }
+  static int FreeLives() { return UserData::Instance().GetRes(ResourceId::SMInfinity_Energy); }
+
+  Driver game;
+  SMActivityGolfVSManager& duel = SMActivityGolfVSManager::Instance();
+};
+
+TEST_F(ScrewDuelTest, EveryEntryIsATryAndTheFreeLivesComeOnceAnActivity) {
+  ASSERT_TRUE(duel.IsActive());
+  UIManager::Instance().OpenWindow(duel.Path("GolfVSMain"));
+  const int lives = FreeLives();
+  game.Tap(game.WaitFor("GolfVSMain/e_MVS/e_BuyButton"));
+  game.WaitUntil("the battle", [&] { return Record().IsBattle(); });
+  EXPECT_GT(FreeLives(), lives) << "the sheet's VsStartEnergy of unlimited lives";
+  EXPECT_TRUE(Record().IsAddStartEnergy());
+  EXPECT_TRUE(screwDuel->IsPopGolfVSTip()) << "the level queues the try notice";
+
+  Raise(Game::M3GameEvent::M3_GOLFVS_LEVEL_START_SM);
+  Raise(Game::M3GameEvent::M3_GOLFVS_LEVEL_START_SM, /*replay=*/true);
+  EXPECT_EQ(Record().CurFailCount(), 1) << "a replay is a try too";
+  Raise(Game::M3GameEvent::M3_GOLFVS_LEVEL_WIN_SM);
+  EXPECT_EQ(Record().PlayerBallCount(), 3) << "won at the second try";
+  EXPECT_TRUE(UIManager::Instance().GetOpenedWindowByPath(duel.Path("UIGolfVSMatching")));
+
+  // The battle's time over at home: a second battle starts without new free lives.
+  game.Skip(3601);
+  game.WaitUntil("the result", [&] { return duel.CheckIsCanReceiveAward() || Record().IsCanReceiveAward(); });
+  duel.ConfirmLoss();
+  ASSERT_TRUE(duel.SetBattleState(true));
+  EXPECT_TRUE(Record().IsAddStartEnergy()) << "kept for the activity: no second gift";
+  EXPECT_GE(Record().LastRewardGroupId(), 1);
+  EXPECT_LE(Record().LastRewardGroupId(), 3) << "a prize row of the sheet";
+}
+
+}  // namespace
+}  // namespace velmora::ScrewScripts
