@@ -28,6 +28,9 @@ void AddBoardExhibits(Gallery& gallery);
 void AddLevelExhibits(Gallery& gallery);
 void AddTripleMatchExhibits(Gallery& gallery);
 void AddTMBattlePassExhibits(Gallery& gallery);
+// The 3D golden pass's offer that the mode's lobby opens once a day: whether it is open, and closing it.
+bool TMGoldenPassOffered();
+void CloseTMGoldenPassOffer();
 void AddScrewExhibits(Gallery& gallery);
 void AddScrewContestExhibits(Gallery& gallery);
 void AddScrewOfferExhibits(Gallery& gallery);

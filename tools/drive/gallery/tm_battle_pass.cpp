@@ -114,4 +114,12 @@ void AddTMBattlePassExhibits(Gallery& gallery) {
   });
 }
 
+bool TMGoldenPassOffered() {
+  return UIManagerForRcOnly::HasInstance() && UIManagerForRcOnly::Instance().IsWindowOpened<UIBuyGoldenTicket>();
+}
+
+void CloseTMGoldenPassOffer() {
+  if (TMGoldenPassOffered()) UIManagerForRcOnly::Instance().CloseWindow<UIBuyGoldenTicket>();
+}
+
 }  // namespace velmora

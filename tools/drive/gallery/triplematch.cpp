@@ -255,13 +255,20 @@ void InLobby(Driver& game, int level) {
   game.Tap(LobbyPaths::kTripleMatchTab);
   game.WaitFor("UIMain/Root/LevelButton", 10);
   game.Wait(1);
-  // The lobby's chain may offer a player of this level the e-mail binding; these pictures are of the mode's own
-  // windows.
-  game.WaitUntil("the lobby's steps", [] {
-    return !RcLobTaskSystem::HasInstance() || !RcLobTaskSystem::Instance().IsRunning() ||
-           UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIEmailAccountMain);
-  });
-  if (UIManager::Instance().CloseWindow(UINameConst::UIEmailAccountMain)) game.Wait(1);
+  // The lobby's chain may offer a player of this level the e-mail binding or, once a day, the golden pass; these
+  // pictures are of the mode's own windows, so each offer is closed as it comes.
+  const auto offered = [] {
+    return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIEmailAccountMain) || TMGoldenPassOffered();
+  };
+  for (int offers = 0; offers < 3; ++offers) {
+    game.WaitUntil("the lobby's steps", [&] {
+      return !RcLobTaskSystem::HasInstance() || !RcLobTaskSystem::Instance().IsRunning() || offered();
+    });
+    if (!offered()) break;
+    UIManager::Instance().CloseWindow(UINameConst::UIEmailAccountMain);
+    CloseTMGoldenPassOffer();
+    game.Wait(1);
+  }
 }
 
 // A 3D level in play, entered from the mode's lobby, its pile at rest under the HUD.
