@@ -3,11 +3,16 @@
 
 #include <functional>
 
+#include "assets/file_path_tools.h"
 #include "drive/driver.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
+#include "engine/assets/assets.h"
+#include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/strings.h"
 #include "engine/scene/rect_transform.h"
+#include "framework/utils/common_time.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
@@ -19,10 +24,12 @@
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "network/api_manager.h"
+#include "server/local_server.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "support/engine_test.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
@@ -259,6 +266,77 @@ TEST_F(TMPassSeasons, AFreshProfilesFirstPassHandsOverToTheNextOneADayAfterItsEn
   EXPECT_EQ(Pass().UserData(), "102");
   EXPECT_EQ(Pass().state(), Activity::State::Open);
   EXPECT_EQ(Pass().StorageKey(), "Activity_102") << "a season of its own";
+}
+
+// The pass's files, as the packer published them for its entry in the activity list.
+std::vector<std::string> PassFiles() {
+  std::vector<std::string> names;
+  const auto list =
+      Assets::ContentFolder() / "server" / FilePathTools::kTargetName / "activities" / "TMBattlePass.files";
+  for (const std::string& line : Strings::Split(Files::Read(list), '\n')) {
+    if (!Strings::Trim(line).empty()) names.emplace_back(Strings::Trim(line));
+  }
+  return names;
+}
+
+// The mode's lobby past the pass's unlock, with the pass's entrance where the lobby's left column stands.
+Ref<Node> EntranceInTheLobby(Driver& game) {
+  RcModel::StorageTMatch().SetMainLevel(6);
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+  // A start after leaving from the mode's lobby opens there.
+  if (!RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby)) game.Tap(LobbyPaths::kTripleMatchTab, 15);
+  game.WaitFor("UIMain/Root/LevelButton", 10);
+  // The day's prompt pops once the pass's windows are in; the lobby's other popups follow its close.
+  game.WaitUntil(
+      "the lobby's popups",
+      [&game] { return !RcLobTaskSystem::Instance().IsRunning() || game.Sees("UIBattlePassBuy/CloseButton"); }, 15);
+  if (game.Sees("UIBattlePassBuy/CloseButton")) {
+    game.Tap("UIBattlePassBuy/CloseButton");
+    game.WaitForGone("UIBattlePassBuy");
+  }
+  game.WaitUntil("the lobby's popups", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 15);
+  const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
+  const Ref<RectTransform> entrance = RcBattlePass::UIEntrance::Create(*lobby->Child("Root"));
+  entrance->SetAnchoredPosition({-300, 260});
+  game.Wait(0.5);
+  return entrance->GetNode();
+}
+
+TEST_F(TMPassSeasons, TheEntranceShowsADownloadBarUntilThePassFilesHaveComeAndThenItsCountdown) {
+  const std::vector<std::string> files = PassFiles();
+  ASSERT_EQ(files.size(), 2u);
+  // A first start whose fetch of the pass's windows fails: the entrance stays a download bar and opens nothing.
+  PlayBefore([&files] {
+    Driver game;
+    for (const std::string& file : files) game.Server().Expect(file, {.httpStatus = 503, .times = 100});
+    game.EnterLobby();
+    if (!Pass().HasEntity() || Pass().IsActivityResAllDownloaded()) _exit(90);
+    const Ref<Node> entrance = EntranceInTheLobby(game);
+    if (!game.Sees("Entrance_TMBattlePass/DownGroup/Progress") || game.Sees("Entrance_TMBattlePass/Root/Countdown")) {
+      _exit(91);
+    }
+    if (game.Find("Entrance_TMBattlePass/DownGroup/Progress/Count")->Get<LocalizeTextMeshProUGUI>()->GetText() !=
+        "0%") {
+      _exit(92);
+    }
+    game.Tap(entrance);
+    game.Wait(1);
+    if (game.Sees("UIBattlePassMain")) _exit(93);
+  });
+  // The next start fetches them: the bar gives way to the time left, and a tap opens the pass.
+  Driver game;
+  game.EnterLobby();
+  game.WaitUntil("the pass's files", [] { return Pass().IsActivityResAllDownloaded(); }, 15);
+  const Ref<Node> entrance = EntranceInTheLobby(game);
+  EXPECT_FALSE(game.Sees("Entrance_TMBattlePass/DownGroup"));
+  game.WaitFor("Entrance_TMBattlePass/Root/Countdown/Count", 2);
+  const std::string left =
+      game.Find("Entrance_TMBattlePass/Root/Countdown/Count")->Get<LocalizeTextMeshProUGUI>()->GetText();
+  EXPECT_NE(left, "00:00:00") << "the time left is written";
+  EXPECT_EQ(left, CommonUtils::FormatLongToTimeStr(Pass().CountDown()));
+  game.Tap(entrance);
+  game.WaitFor("UIBattlePassMain/CloseButton", 5);
+  for (const std::string& file : files) EXPECT_FALSE(game.Server().Received(file).empty()) << file;
 }
 
 }  // namespace
