@@ -47,6 +47,19 @@ void EnterAt(Driver& game, int hourOfWeek, int levels = 25) {
   game.Skip(static_cast<double>(target - now) / 1000);
   ActivityManager::Instance().RequestActivityInfosFromServer();
   game.Wait(1);
+  // The list's files come one at a time, behind those of the other listed activities; the lobby is told again once
+  // the contests' own are in.
+  game.StepUntil(
+      [] {
+        for (const ActivityEntityBase* contest : std::initializer_list<const ActivityEntityBase*>{
+                 &ActivityAirshipRaceManager::Instance(), &ActivityWinStreakManager::Instance(),
+                 &ActivityGolfVSManager::Instance()}) {
+          const std::string& id = contest->ActivityId;
+          if (!id.empty() && !ActivityManager::Instance().IsActivityResourcesDownloaded(id)) return false;
+        }
+        return true;
+      },
+      10);
   ActivityManager::AnnounceChange();
   game.Wait(1);
 }
