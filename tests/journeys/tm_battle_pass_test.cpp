@@ -41,6 +41,16 @@ Model& Pass() { return Model::Instance(); }
 
 constexpr auto kPay = "SimulatedPurchase/ButtonPay";
 
+// The pass's entrance where the lobby's left column of entrances stands, once the lobby's popups are done.
+Ref<Node> PlaceTheEntrance(Driver& game) {
+  game.WaitUntil("the lobby's popups", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 15);
+  const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
+  const Ref<RectTransform> entrance = RcBattlePass::UIEntrance::Create(*lobby->Child("Root"));
+  entrance->SetAnchoredPosition({-300, 260});
+  game.Wait(0.5);
+  return entrance->GetNode();
+}
+
 class TMPassJourney : public EngineTest {
  protected:
   TMPassJourney() { game.EnterLobby(); }
@@ -87,15 +97,7 @@ class TMPassJourney : public EngineTest {
     }
   }
 
-  // Where the lobby's left column of entrances stands.
-  Ref<Node> PlaceEntrance() {
-    game.WaitUntil("the lobby's popups", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 15);
-    const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
-    const Ref<RectTransform> entrance = RcBattlePass::UIEntrance::Create(*lobby->Child("Root"));
-    entrance->SetAnchoredPosition({-300, 260});
-    game.Wait(0.5);
-    return entrance->GetNode();
-  }
+  Ref<Node> PlaceEntrance() { return PlaceTheEntrance(game); }
 
   Driver game;
 };
@@ -279,7 +281,7 @@ std::vector<std::string> PassFiles() {
   return names;
 }
 
-// The mode's lobby past the pass's unlock, with the pass's entrance where the lobby's left column stands.
+// The mode's lobby past the pass's unlock, with the pass's entrance placed.
 Ref<Node> EntranceInTheLobby(Driver& game) {
   RcModel::StorageTMatch().SetMainLevel(6);
   game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
@@ -294,12 +296,7 @@ Ref<Node> EntranceInTheLobby(Driver& game) {
     game.Tap("UIBattlePassBuy/CloseButton");
     game.WaitForGone("UIBattlePassBuy");
   }
-  game.WaitUntil("the lobby's popups", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 15);
-  const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
-  const Ref<RectTransform> entrance = RcBattlePass::UIEntrance::Create(*lobby->Child("Root"));
-  entrance->SetAnchoredPosition({-300, 260});
-  game.Wait(0.5);
-  return entrance->GetNode();
+  return PlaceTheEntrance(game);
 }
 
 TEST_F(TMPassSeasons, TheEntranceShowsADownloadBarUntilThePassFilesHaveComeAndThenItsCountdown) {
