@@ -18,6 +18,7 @@
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -115,6 +116,39 @@ TEST_F(AccountWindows, AMailKeepsItsRewardsThroughARefreshDuringItsClaim) {
   // A list that was sent before the claim arrived does not bring the claimed mail back.
   mail.OnResponseMailList(list);
   EXPECT_FALSE(mail.HasNoReadMails());
+}
+
+// The screw home's mail entrance opens its mail window without a mail: the window shows an unread one itself and
+// claims it; with none left to show, its button closes it rather than doing nothing.
+TEST_F(AccountWindows, AMailWindowOpenedWithoutAMailShowsAnUnreadOneOrClosesByItsButton) {
+  constexpr int kGift = 120;
+  proto::SListMail list;
+  *list.add_mails() = MailOf("letter", "A letter", kGift);
+  MailDataModel::Instance().OnResponseMailList(list);
+  game.Server().Expect("CClaimMail", {.reply = [] {
+                         auto reply = std::make_shared<proto::SClaimMail>();
+                         reply->set_mail_id("letter");
+                         return reply;
+                       }()});
+  const int before = Coins();
+  UIManager::Instance().OpenHomeWindow(SMUINameConst::UIPopupMail);
+  game.WaitFor("UIPopupMail/ReplayButton");
+  game.Wait(0.5);
+  EXPECT_EQ(game.TextOf("UIPopupMail/TextTitle"), "A letter");
+  Tap("UIPopupMail/ReplayButton");
+  game.WaitForGone("UIPopupMail/ReplayButton");
+  game.WaitFor("CommonGetReward");
+  EXPECT_EQ(Coins(), before + kGift);
+  EXPECT_FALSE(MailDataModel::Instance().HasNoReadMails());
+
+  UIManager::Instance().CloseWindow("CommonGetReward");
+  game.Wait(1);
+  UIManager::Instance().OpenHomeWindow(SMUINameConst::UIPopupMail);
+  game.WaitFor("UIPopupMail/ReplayButton");
+  game.Wait(0.5);
+  Tap("UIPopupMail/ReplayButton");
+  game.WaitForGone("UIPopupMail/ReplayButton");
+  EXPECT_EQ(game.Server().Received<proto::CClaimMail>().size(), 1u) << "nothing more was claimed";
 }
 
 TEST_F(AccountWindows, AMailShowsATimedItemByTheTimeItAdds) {

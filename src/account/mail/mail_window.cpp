@@ -20,7 +20,7 @@ bool UIPopupMailController::CanShowUI() {
   const std::optional<SystemMail> mail = MailDataModel::Instance().GetAnyNoReadMail();
   if (!mail) return false;
   const auto window =
-      UIManager::Instance().OpenWindow(UINameConst::UIPopupMail, /*isPop=*/true, {}).As<UIPopupMailController>();
+      UIManager::Instance().OpenWindow(UINameConst::UIPopupMail, /*isPop=*/true, {true}).As<UIPopupMailController>();
   if (!window) return false;
   window->SetData(*mail);
   return true;
@@ -33,7 +33,14 @@ void UIPopupMailController::PrivateAwake() {
   _itemTemplate->SetActive(false);
 }
 
-void UIPopupMailController::OnOpenWindow(const Args&) { isClickClaim = false; }
+// Opened without a parameter, as the screw home's mail entrance opens it, the window shows an unread mail itself: else
+// it would stand empty, with a claim button that claims nothing and no other way out.
+void UIPopupMailController::OnOpenWindow(const Args& args) {
+  isClickClaim = false;
+  if (!args.Empty()) return;
+  _mail.reset();
+  if (const std::optional<SystemMail> mail = MailDataModel::Instance().GetAnyNoReadMail()) SetData(*mail);
+}
 
 void UIPopupMailController::SetData(SystemMail mail) {
   _mail = std::move(mail);
@@ -56,9 +63,15 @@ void UIPopupMailController::SetData(SystemMail mail) {
 }
 
 void UIPopupMailController::OnClaimClick() {
-  if (isClickClaim || !_mail) return;
+  if (isClickClaim) return;
   isClickClaim = true;
   const Ref<UIPopupMailController> window(this);
+  // No unread mail was left to show: there is nothing to claim, and the window only closes.
+  if (!_mail) {
+    return CloseWithAnimator([window] {
+      if (window) window->isClickClaim = false;
+    });
+  }
   MailDataModel::Instance().ClaimMail(_mail->Mail->mail_id(), [window] {
     if (!window) return;
     PlayButtonSound();
