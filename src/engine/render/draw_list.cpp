@@ -68,6 +68,7 @@ void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
   _height = height;
   _vertices.clear();
   _batchCount = 0;
+  _covered = false;
   _outerClips.clear();
   _masks.clear();
   _state = {.clip = {0, 0, width, height}};
@@ -193,6 +194,12 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
   }
   _state.minified = minified;
   _state.texture = texture ? texture : Texture::White().get();
+  // Nothing added before an opaque backdrop can show, so none of it is drawn: a window over the home costs none of the
+  // home's draw calls.
+  if (Hides(texture, first, indices)) {
+    _batchCount = 0;
+    _covered = true;
+  }
   std::vector<uint32_t>& batched = BatchFor(_state, box).indices;
   const size_t start = batched.size();
   batched.resize(start + indices.size());
@@ -201,6 +208,41 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
   if (_state.stencil == StencilUse::Raise) {
     _masks.back().shapes.push_back({_state.texture, box, {batched.begin() + start, batched.end()}});
   }
+}
+
+bool DrawList::Hides(Texture* texture, size_t first, std::span<const uint16_t> indices) const {
+  const std::span<const DeviceVertex> corners = std::span(_vertices).subspan(first);
+  if (corners.size() != 4 || !std::ranges::equal(indices, kQuadIndices)) return false;
+  if (texture && texture != Texture::White().get()) return false;
+  if (_state.material || _state.blend != BlendMode::Alpha || _state.stencil != StencilUse::None || !_masks.empty()) {
+    return false;
+  }
+  if (_state.clip != PixelBox{0, 0, _width, _height}) return false;
+
+  // In pixels. Each corner must lie beyond its corner of the target, clear of the first pixels' centres.
+  constexpr float kMargin = 0.25f;
+  const Vec2 size(_width, _height);
+  Vec2 at[4];
+  for (size_t i = 0; i < 4; ++i) {
+    if (corners[i].color.a != 255 || corners[i].position.w <= 0) return false;
+    at[i] = (Vec2(corners[i].position) / corners[i].position.w + 1.0f) * 0.5f * size;
+  }
+  const auto left = [&](Vec2 point) { return point.x < kMargin; };
+  const auto right = [&](Vec2 point) { return point.x > size.x - kMargin; };
+  const auto below = [&](Vec2 point) { return point.y < kMargin; };
+  const auto above = [&](Vec2 point) { return point.y > size.y - kMargin; };
+  // Bottom left, top left, top right, bottom right.
+  if (!(left(at[0]) && below(at[0]) && left(at[1]) && above(at[1]) && right(at[2]) && above(at[2]) && right(at[3]) &&
+        below(at[3]))) {
+    return false;
+  }
+  // Convex, so that its two triangles are the whole of it.
+  for (size_t i = 0; i < 4; ++i) {
+    const Vec2 edge = at[(i + 1) % 4] - at[i];
+    const Vec2 next = at[(i + 2) % 4] - at[(i + 1) % 4];
+    if (edge.x * next.y - edge.y * next.x > 0) return false;
+  }
+  return true;
 }
 
 Batch& DrawList::BatchFor(const State& state, const PixelBox& box) {

@@ -100,6 +100,9 @@ class DrawList {
   int Height() const { return _height; }
   std::span<const DeviceVertex> Vertices() const { return _vertices; }
   std::span<const Batch> Batches() const { return {_batches.data(), _batchCount}; }
+  // Whether a plain, opaque rectangle over the whole target has hidden all that was added before it, and with it all
+  // that was drawn into the target before the list.
+  bool Covered() const { return _covered; }
 
  private:
   struct MaskShape {
@@ -120,6 +123,8 @@ class DrawList {
   // Files the vertices from `first` on, or drops them if they cannot show.
   void Commit(Texture* texture, size_t first, std::span<const uint16_t> indices, bool minified = false);
   Batch& BatchFor(const State& state, const PixelBox& box);
+  // Whether the shape of the vertices from `first` on paints every pixel of the target over.
+  bool Hides(Texture* texture, size_t first, std::span<const uint16_t> indices) const;
 
   int _width = 0;
   int _height = 0;
@@ -134,6 +139,7 @@ class DrawList {
   std::vector<DeviceVertex> _vertices;
   std::vector<Batch> _batches;  // Kept beyond _batchCount for their memory.
   size_t _batchCount = 0;
+  bool _covered = false;
 };
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -62,18 +63,26 @@ void ApplyEffect(const Material& effect, Vec2 size) {
   Submit(list);
 }
 
-void DrawInto(RenderTexture* target, Camera& camera) {
+// Draws a camera whose flat things `list` holds.
+void DrawCollected(RenderTexture* target, Camera& camera, const DrawList& list) {
   GpuDevice& device = GpuDevice::Instance();
-  Collect(&camera, SharedList());
   device.SetTarget(target);
   if (camera.Clear() == CameraClear::Color) device.Clear(camera.BackgroundColor());
   if (camera.Clear() == CameraClear::Depth) device.Clear(std::nullopt);
   DrawSolids(camera);
-  Submit(SharedList());
+  Submit(list);
   camera.rendered();
   if (camera.Effect()) ApplyEffect(*camera.Effect(), Vec2(camera.PixelWidth(), camera.PixelHeight()));
   device.FinishTarget();
 }
+
+void DrawInto(RenderTexture* target, Camera& camera) {
+  Collect(&camera, SharedList());
+  DrawCollected(target, camera, SharedList());
+}
+
+// Whether leaving a camera out changes nothing but what a later camera paints over.
+bool MayBeLeftOut(const Camera& camera) { return !camera.Effect() && camera.rendered.Empty(); }
 
 // `screen` is null for the window.
 void DrawFrame(RenderTexture* screen) {
@@ -86,9 +95,23 @@ void DrawFrame(RenderTexture* screen) {
   for (Camera* camera : cameras) DrawCamera(*camera);
   std::erase_if(cameras, [](const Camera* camera) { return camera->TargetTexture() != nullptr; });
 
+  // Every camera is collected before any is drawn: one whose flat things cover the screen hides those before it.
+  static std::vector<DrawList> lists;
+  if (lists.size() < cameras.size()) lists.resize(cameras.size());
+  size_t covering = 0;
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    Collect(cameras[i], lists[i]);
+    // Depth left by the cameras before is kept by one that clears nothing.
+    if (lists[i].Covered() && cameras[i]->Clear() != CameraClear::Nothing) covering = i;
+  }
+  std::vector<size_t> drawn;
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    if (i >= covering || !MayBeLeftOut(*cameras[i])) drawn.push_back(i);
+  }
+
   device.SetTarget(screen);
-  if (cameras.empty() || cameras.front()->Clear() != CameraClear::Color) device.Clear(Color::Black());
-  for (Camera* camera : cameras) DrawInto(screen, *camera);
+  if (drawn.empty() || cameras[drawn.front()]->Clear() != CameraClear::Color) device.Clear(Color::Black());
+  for (const size_t i : drawn) DrawCollected(screen, *cameras[i], lists[i]);
   Collect(nullptr, SharedList());
   Submit(SharedList());
   device.EndFrame();

@@ -84,6 +84,97 @@ TEST_F(Drawing, JoinsBatchesOnlyAcrossWhatDoesNotOverlap) {
   EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 3);
 }
 
+// A red square, then one more shape: only a plain, opaque shape over every pixel hides the square.
+TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
+  const TexturePtr picture = Texture::FromBitmap("", Bitmap(4, 4, kBlue));
+  const auto corners = [](std::array<Vec2, 4> at, Color color) {
+    std::array<Vertex, 4> quad;
+    for (size_t i = 0; i < 4; ++i) quad[i] = {ToVec3(at[i]), Vec2(0), color};
+    return quad;
+  };
+  const struct {
+    const char* name;
+    std::function<void(DrawList&)> add;
+    bool hides;
+  } cases[] = {
+      {"a plain rectangle", [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green()); }, true},
+      {"one beyond the edges", [](DrawList& l) { l.AddQuad(nullptr, {-3, -2, 5, 4}, {}, Color::Green()); }, true},
+      {"an upright gradient",
+       [&](DrawList& l) {
+         l.AddQuad(nullptr, corners({Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}, Color::Green()));
+       },
+       true},
+      {"a translucent one",
+       [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green().WithAlpha(0.99f)); }, false},
+      {"one a pixel short", [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 1.99f}, {}, Color::Green()); }, false},
+      {"a picture", [&](DrawList& l) { l.AddQuad(picture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); },
+       false},
+      {"a diamond whose box covers all",
+       [&](DrawList& l) {
+         l.AddQuad(nullptr, corners({Vec2(-1.5f, 0), Vec2(0, 1.5f), Vec2(1.5f, 0), Vec2(0, -1.5f)}, Color::Green()));
+       },
+       false},
+      {"one within a clip",
+       [](DrawList& l) {
+         l.PushClip({-1, -1, 1, 2});
+         l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green());
+         l.PopClip();
+       },
+       false},
+      {"one within a mask",
+       [](DrawList& l) {
+         l.BeginMask();
+         l.AddQuad(nullptr, {-1, -1, 1, 2}, {}, Color::Clear());
+         l.EndMask();
+         l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green());
+         l.PopMask();
+       },
+       false},
+      {"light added",
+       [](DrawList& l) {
+         l.SetMaterial(Material::Shared("Additive").get());
+         l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green());
+       },
+       false},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    DrawList list;
+    list.Begin(Mat4(1), 100, 100);
+    list.AddQuad(picture.get(), {-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}, Color::Red());
+    each.add(list);
+    EXPECT_EQ(list.Covered(), each.hides);
+    EXPECT_EQ(list.Batches().front().state.texture == picture.get(), !each.hides);
+  }
+}
+
+TEST_F(Drawing, LeavesOutACameraThatAnOpaqueBackdropOfALaterOneHides) {
+  Square(kRed);
+  const auto front = Spawn<Camera>();
+  front->SetOrthographicSize(1);
+  front->OwnNode().SetPosition({0, 0, -10});
+  front->SetDepth(1);
+  front->SetClear(CameraClear::Depth);
+  front->SetCullingMask(1u << 3);
+  _camera->SetCullingMask(~(1u << 3));
+  const auto backdrop = Spawn<Sketch>();
+  backdrop->OwnNode().SetLayer(3);
+  backdrop->draw = [](DrawList& list) { list.AddQuad(nullptr, {-2, -2, 4, 4}, {}, Color::Green()); };
+  EXPECT_EQ(Shown(), kGreen);
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 1);
+
+  // Depth that it leaves to one that clears nothing, or what listens to it, keeps the camera behind drawn.
+  front->SetClear(CameraClear::Nothing);
+  EXPECT_EQ(Shown(), kGreen);
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
+  front->SetClear(CameraClear::Depth);
+  int rendered = 0;
+  _camera->rendered += [&] { ++rendered; };
+  EXPECT_EQ(Shown(), kGreen);
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
+  EXPECT_EQ(rendered, 1);
+}
+
 TEST_F(Drawing, DecodesAPictureOnlyWhenItShowsAndKeepsItUpright) {
   Bitmap picture(100, 100, kBlue);
   std::fill_n(picture.pixels.begin(), 100 * 20, kRed);
