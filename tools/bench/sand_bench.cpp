@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "bench/sand_dig_frames.h"
 #include "bench/started_game.h"
 #include "bench/thread_clock.h"
+#include "drive/driver.h"
 #include "engine/scene/engine.h"
 #include "framework/core/sub_system.h"
 #include "game/tile/progress/level_group_system.h"
@@ -150,6 +152,32 @@ void SlideToTheLastLayer(benchmark::State& state) {
   state.counters["worst_ms"] = worst * 1e3;
 }
 BENCHMARK(SlideToTheLastLayer)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A frame of the 8 × 8 board at the home while the player digs, nothing of the layer dug before. The budget is 1 ms
+// and 30 draw calls.
+void SandTreasureDigFrame(benchmark::State& state) {
+  Engine::Instance().Reset();
+  {
+    Driver game{{.server = false}};
+    game.EnterLobby();
+    SandTreasureActivity& treasure = OpenOnLayer(4);
+    StorageSandyTreasureActivity& record = treasure.StorageSandyTreasure();
+    record.SetShovelNum(9999);
+    record.SetCurProgerss(4);
+    treasure.Rules().ClearCurProgressInfo();
+    treasure.Rules().InitModel();
+    const Ref<UIWindow> window = UIManager::Instance().OpenWindow(kMain);
+    game.Wait(1.5);
+    const auto board = window ? window->Find("Root/e_Play/e_SandyPar/p_SandyTreasure1") : nullptr;
+    if (!board || record.CurProgerss() != 4) {
+      state.SkipWithError("no board on the last layer");
+    } else {
+      DigFrames(state, treasure, *board->Require<P_SandyTreasureBase>());
+    }
+  }
+  Engine::Instance().Reset();
+}
+BENCHMARK(SandTreasureDigFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velmora

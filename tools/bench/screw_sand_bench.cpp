@@ -1,14 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
 
-#include "bench/thread_clock.h"
+#include "bench/sand_dig_frames.h"
 #include "drive/driver.h"
 #include "drive/screw_offers.h"
-#include "engine/render/camera.h"
-#include "engine/render/draw_list.h"
-#include "engine/render/rendering.h"
 #include "engine/scene/engine.h"
 #include "liveops/sandytreasure/sand_views.h"
 #include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
@@ -65,9 +61,7 @@ void OpenScrewSandTreasureOnTheLastLayer(benchmark::State& state) {
 }
 BENCHMARK(OpenScrewSandTreasureOnTheLastLayer)->Unit(benchmark::kMillisecond);
 
-// A frame of the 8 × 8 board while the player digs: each step digs the next cell that covers no item, and plays its
-// puff. `cpu_ms` is a frame's CPU time with its drawing collected, `draw_calls` those of the last frame. The budget is
-// 1 ms and 30 draw calls.
+// A frame of the 8 × 8 board while the player digs. The budget is 1 ms and 30 draw calls.
 void ScrewSandTreasureDigFrame(benchmark::State& state) {
   Engine::Instance().Reset();
   {
@@ -77,32 +71,7 @@ void ScrewSandTreasureDigFrame(benchmark::State& state) {
     game.Wait(1.5);
     const Ref<P_SandyTreasureBase> board =
         window->Find("Root/e_Play/e_SandyPar/p_SandyTreasure1")->Require<P_SandyTreasureBase>();
-    std::vector<int> bare;
-    for (int cell = 0; cell < 64; ++cell) {
-      bool covers = false;
-      for (const SandItem& item : *treasure.Rules().GetItemDatasByProgress(4)) {
-        covers = covers || std::ranges::count(item.sandIds, cell) > 0;
-      }
-      if (!covers) bare.push_back(cell);
-    }
-    DrawList flat;
-    double cpu = 0;
-    int frames = 0;
-    size_t next = 0;
-    for (auto _ : state) {
-      if (next < bare.size() && frames % 10 == 0) {
-        if (const auto cell = board->Cell(bare[next++])) cell->OnClick_Btn();
-      }
-      const double start = ThreadCpuSeconds();
-      Engine::Instance().Step();
-      for (Camera* each : Camera::All()) Rendering::Collect(each, flat);
-      cpu += ThreadCpuSeconds() - start;
-      ++frames;
-    }
-    Rendering::Screenshot();
-    state.counters["draw_calls"] = Rendering::LastFrameStats().drawCalls;
-    state.counters["cpu_ms"] = frames ? cpu / frames * 1000 : 0;
-    state.counters["dug"] = static_cast<double>(next);
+    DigFrames(state, treasure, *board);
   }
   Engine::Instance().Reset();
 }
