@@ -5,6 +5,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/utils/common_time.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
@@ -99,6 +100,7 @@ TEST_F(ScrewHome, TheEnergyWindowRefillsForScrewCoins) {
   lives.SetEnergy(3);
   UserData::Instance().SetRes(ResourceId::SMCoin, 1000, {});
   const int price = lives.BuyEnergyCoin();
+  const int64_t before = CommonUtils::GetTimeStamp();
   UIManager::Instance().OpenWindow(SMUINameConst::UIBuyEnergy);
   game.WaitFor("UIBuyEnergy/Root/UIBg/BG/ButtonsGroup/BuyButton");
   EXPECT_EQ(game.TextOf("UIBuyEnergy/Root/UIBg/BG/ButtonsGroup/BuyButton/BuyCountText"), std::to_string(price));
@@ -108,6 +110,7 @@ TEST_F(ScrewHome, TheEnergyWindowRefillsForScrewCoins) {
   game.Wait(1);
   EXPECT_EQ(lives.EnergyNumber(), 5);
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMCoin), 1000 - price);
+  EXPECT_GE(Home().BuyEnergyTime(), before);
 }
 
 }  // namespace

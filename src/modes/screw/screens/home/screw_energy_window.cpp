@@ -1,10 +1,12 @@
 #include "modes/screw/screens/home/screw_energy_window.h"
 
+#include "framework/utils/common_time.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/screens/shop/screw_shop_window.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_screw_match.h"
+#include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -35,7 +37,7 @@ const EnergyWindowTraits UIBuyEnergyController::kTraits{
     .videoOnlyAtFullPrice = false,
     .videoPaysPromisedLives = ResourceId::SMEnergy,
     .showsPack = false,
-    .afterRefill = nullptr,
+    .afterRefill = [] { StorageManager::GetStorage<StorageSMHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp()); },
     .onClosed = nullptr,
 };
 
