@@ -42,7 +42,7 @@ class ScrewWindowsJourney : public EngineTest {
   void PlayFromTheScrewHome(int lives, int coins = -1) {
     game.EnterLobby();
     // Videos are offered from a few tile levels on.
-    LevelGroupSystem::Instance().DebugJumpLevel(kTileLevel);
+    LevelGroupSystem::Instance().DebugJumpLevel(tileLevel);
     Progress().SetCurLevel(kLevel - 1);
     EnergyModel::Instance().SetEnergy(lives);
     // The tabs wait for the way into the lobby.
@@ -68,6 +68,7 @@ class ScrewWindowsJourney : public EngineTest {
     });
     return retained;
   }
+  int tileLevel = kTileLevel;
   void Lose() { ASSERT_TRUE(LoseScrewLevel(game)) << "level " << kLevel; }
   void WaitForTheBoard() {
     game.WaitForGone("UIGameFail");
@@ -158,12 +159,15 @@ struct Refill {
   const char* name;
   const char* button;
   bool byVideo;
+  // The screw energy video does not wait for the tile game's.
+  int tileLevel = kTileLevel;
 
   friend void PrintTo(const Refill& refill, std::ostream* out) { *out << refill.name; }
 };
 class ScrewEnergyRefill : public ScrewWindowsJourney, public testing::WithParamInterface<Refill> {};
 
 TEST_P(ScrewEnergyRefill, TheReplayWithoutLivesIsRefilledAndThenPlayed) {
+  tileLevel = GetParam().tileLevel;
   PlayFromTheScrewHome(1, 5000);
   ASSERT_EQ(Energy(), 0);
   if (GetParam().byVideo) DriveAds::WaitForVideo(game);
@@ -198,7 +202,9 @@ TEST_P(ScrewEnergyRefill, TheReplayWithoutLivesIsRefilledAndThenPlayed) {
   PastScrewNotices(game);
   EXPECT_EQ(Energy(), lives - 1);
 }
-const Refill kRefills[] = {{"ForCoins", "BuyButton", false}, {"ForAVideo", "ReplayButton", true}};
+const Refill kRefills[] = {{"ForCoins", "BuyButton", false},
+                           {"ForAVideo", "ReplayButton", true},
+                           {"ForAVideoBeforeAnyTileLevel", "ReplayButton", true, 1}};
 INSTANTIATE_TEST_SUITE_P(When, ScrewEnergyRefill, testing::ValuesIn(kRefills), testing::PrintToStringParamName());
 
 TEST_F(ScrewWindowsJourney, ALossIsRevivedForCoinsAndTheBoardGoesOn) {

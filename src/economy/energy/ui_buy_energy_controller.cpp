@@ -81,7 +81,10 @@ int UIBuyEnergyController::LivesPromisedForAd() const {
 }
 
 bool UIBuyEnergyController::CanWatchAd() const {
-  return AdSubSystem::HasInstance() && AdSubSystem::Instance().CanPlayRV(_traits.videoPlacement);
+  if (!AdSubSystem::HasInstance()) return false;
+  const AdSubSystem& ads = AdSubSystem::Instance();
+  return _traits.videoAtAnyLevel ? ads.CanPlayRV_NotDealUnlockLevel(_traits.videoPlacement)
+                                 : ads.CanPlayRV(_traits.videoPlacement);
 }
 
 void UIBuyEnergyController::PrivateAwake() {

@@ -35,6 +35,8 @@ struct EnergyWindowTraits {
   bool showsPack;
   void (*afterRefill)();
   void (*onClosed)();
+  // The video is offered from the first level on, not only once the tile game's videos have opened.
+  bool videoAtAnyLevel = false;
 };
 
 // Sells a refill of lives for coins, offers lives for an ad, and shows the shop's energy pack.

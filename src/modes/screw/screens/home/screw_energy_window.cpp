@@ -39,6 +39,7 @@ const EnergyWindowTraits UIBuyEnergyController::kTraits{
     .showsPack = false,
     .afterRefill = [] { StorageManager::GetStorage<StorageSMHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp()); },
     .onClosed = nullptr,
+    .videoAtAnyLevel = true,
 };
 
 }  // namespace velmora::ScrewScripts
