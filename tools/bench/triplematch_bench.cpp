@@ -251,7 +251,8 @@ void TMatchPlayFrame(benchmark::State& state) {
       }
       StepLevel(game, level);
       state.PauseTiming();
-      awakeFrames += std::ranges::any_of(Scene::FindAll<Rigidbody>(), [](const auto& body) { return !body->IsSleeping(); });
+      awakeFrames +=
+          std::ranges::any_of(Scene::FindAll<Rigidbody>(), [](const auto& body) { return !body->IsSleeping(); });
       state.ResumeTiming();
     }
     state.counters["taps"] = taps;
