@@ -26,6 +26,7 @@ class ScrewDuelTest : public testing::Test {
   ScrewDuelTest() {
     game.EnterLobby();
     DriveActivityFiles::Lay("GolfVS");
+    DriveActivityFiles::Lay("SMGolfVS");
     StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
     ListActivity({.id = "smgolf_test",
                   .type = duel.Guid(),
