@@ -3,6 +3,7 @@
 #include "app/ports.h"
 #include "drive/driver.h"
 #include "engine/animation/animator.h"
+#include "engine/core/log.h"
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/camera.h"
@@ -58,6 +59,20 @@ TEST(ScrewLevelFile, ReadsEveryRecordAndLeavesWhatIsMissingAtItsDefault) {
   const std::pair<float, float> rotations[] = {{12.345f, 12.34f}, {-0.005f, -0.01f}, {12.3456f, 12.34f}, {90, 90}};
   for (const auto [given, kept] : rotations) EXPECT_FLOAT_EQ(FloorRotation(given), kept) << given;
   EXPECT_EQ(ScrewData{.colorType = 5}.GetScrewColor(), Color(1, 0x1C / 255.0f, 0x1C / 255.0f, 1));
+  EXPECT_EQ(ScrewData{.colorType = 9}.GetScrewColor(), Color(126 / 255.0f, 126 / 255.0f, 126 / 255.0f, 1));
+  EXPECT_EQ(static_cast<int>(empty->difficulty), 0) << "neither normal nor difficult";
+}
+
+TEST(ScrewLevelFile, AColourOutsideThePaletteIsLoggedAndDrawnTransparentBlack) {
+  for (const int colorType : {-1, 10, 250}) {
+    std::vector<std::string> errors;
+    const velmora::Log::Listener listener([&](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    EXPECT_EQ((ScrewData{.id = 4, .colorType = colorType}.GetScrewColor()), Color::Clear()) << colorType;
+    ASSERT_EQ(errors.size(), 1u) << colorType;
+    EXPECT_NE(errors[0].find(std::to_string(colorType)), std::string::npos) << errors[0];
+  }
 }
 
 TEST_F(ScrewBoard, LevelOneIsWonByTapsThroughTheBufferAndBothBoxes) {

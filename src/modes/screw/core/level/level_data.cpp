@@ -8,13 +8,17 @@
 #include "assets/resources_manager.h"
 #include "engine/assets/text_asset.h"
 #include "engine/data/json.h"
+#include "framework/core/debug_util.h"
 #include "modes/screw/core/utils/small_tools.h"
 
 namespace velmora::ScrewScripts {
 
 Color ScrewData::GetScrewColor() const {
-  const int index = std::clamp(colorType, 0, static_cast<int>(std::size(kScrewColors)) - 1);
-  return ColorUtils::Hex2Color(kScrewColors[index]).WithAlpha(1);
+  if (colorType < 0 || colorType >= static_cast<int>(std::size(kScrewColors))) {
+    DebugUtil::LogError("screw {0}: no colour {1}", id, colorType);
+    return Color::Clear();
+  }
+  return ColorUtils::Hex2Color(kScrewColors[colorType]).WithAlpha(1);
 }
 
 bool ScrewData::Holds(EAddtionalPlayType kind) const {

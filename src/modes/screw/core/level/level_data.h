@@ -12,21 +12,12 @@
 
 namespace velmora::ScrewScripts {
 
-enum class EScrewShape { Normal = 0, Star = 1, Heart = 2, Triangle = 3 };
-enum class EAddtionalPlayType {
-  None = 0,
-  Rope = 1,
-  Ice = 2,
-  Switch = 3,
-  Bomb = 4,
-  ChainLock = 5,
-  Lock = 6,
-  LockKey = 7,
-  ChainlLink = 8,
-  SwapRope = 9,
-};
-enum class EGameMode { Normal = 0, TimeLimit = 1 };
-enum class EGameDifficulty { Normal = 1, Difficult = 2 };
+NAMED_ENUM(EScrewShape, Normal = 0, Star = 1, Heart = 2, Triangle = 3);
+NAMED_ENUM(EAddtionalPlayType, None = 0, Rope = 1, Ice = 2, Switch = 3, Bomb = 4, ChainLock = 5, Lock = 6, LockKey = 7,
+           ChainlLink = 8, SwapRope = 9);
+NAMED_ENUM(EGameMode, Normal = 0, TimeLimit = 1);
+// A level file without a difficulty holds 0, which is neither.
+NAMED_ENUM(EGameDifficulty, Normal = 1, Difficult = 2);
 
 // One hole of a box: the only head it takes.
 struct ScrewBoxHoleData {
@@ -62,7 +53,7 @@ struct ScrewData {
          connectScrewId_SwapRope, connectScrewIdList_Chain, connectScrewId_Key2Lock, connectScrewId_Lock2Key, bombStep,
          switchInitState);
 
-  // The screw's colour from the palette, opaque.
+  // The screw's colour from the palette, opaque; a colour index outside it is logged and gives transparent black.
   Color GetScrewColor() const;
   bool Holds(EAddtionalPlayType kind) const;
 };
@@ -92,7 +83,7 @@ struct LayerData {
 struct LevelDataNew {
   int levelId = 0;
   int emptyHoleInitCount = 0;
-  EGameDifficulty difficulty = EGameDifficulty::Normal;
+  EGameDifficulty difficulty{};
   EGameMode gameMode = EGameMode::Normal;
   int limitTime = 0;
   std::vector<ScrewBoxData> screwBoxDatas;
