@@ -17,6 +17,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/masks.h"
 #include "engine/canvas/text.h"
+#include "engine/immediate/gui_surface.h"
 #include "engine/scene/engine.h"
 
 namespace velmora {
@@ -24,7 +25,7 @@ namespace velmora {
 void RegisterCanvasComponents() {
   RegisterComponents<Canvas, CanvasScaler, CanvasGroup, GraphicRaycaster, SafeAreaFitter, Mask, RectMask>();
   RegisterComponent<Graphic>("TouchArea");
-  RegisterComponents<Image, RawImage, Text, TextLinks>();
+  RegisterComponents<Image, RawImage, Text, TextLinks, GuiSurface>();
   RegisterComponents<Button, Toggle, ToggleGroup, Slider, Scrollbar, ScrollView, TextField>();
   RegisterComponents<RowLayout, ColumnLayout, GridLayout, LayoutElement, ContentSizeFitter>();
   Engine::Instance().AddSystem(FramePhase::Layout, &Canvas::UpdateAll);
