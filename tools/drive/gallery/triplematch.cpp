@@ -23,6 +23,9 @@
 #include "modes/triplematch/core/windows/rc_item_view.h"
 #include "modes/triplematch/core/windows/ui_tmatch_notice.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/triplematch/meta/chests/chests.h"
+#include "modes/triplematch/meta/rewards/rc_get_reward.h"
+#include "modes/triplematch/meta/store/rc_store_windows.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/level/buy_windows.h"
@@ -286,6 +289,60 @@ void InLevel(Driver& game, int level) {
   game.Wait(1);
 }
 
+// The lobby's reward windows, its store and its resource bar, over the mode's lobby.
+void AddMeta(Gallery& gallery) {
+  const auto reward = [](std::vector<RcItemData> items) {
+    auto pars = std::make_shared<RcGetRewardPars>();
+    pars->itemDatas = std::move(items);
+    return pars;
+  };
+  gallery.Add("triplematch-TMatchCommonReward", [reward](Driver& game) {
+    InLobby(game, 6);
+    RcGetReward::Open(reward({{50001, 300}, {50010, 2}, {50029, 1800}}));
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-TMatchStarsReward", [reward](Driver& game) {
+    InLobby(game, 6);
+    RcGetStarsReward::Open(reward({{50001, 120}, {50011, 1}}));
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-TMatchGradeReward", [reward](Driver& game) {
+    InLobby(game, 6);
+    RcGetGradeReward::Open(reward({{50012, 1}}));
+    game.Wait(1);
+    game.Tap("TMatchGradeReward/Root/ClaimButton");
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIStarsBox", [](Driver& game) {
+    RcModel::StorageTMatch().StarChestTM().SetTotalStars(6);
+    InLobby(game, 6);
+    RcStarChestPopUp::Open();
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIGradeBox", [](Driver& game) {
+    InLobby(game, 6);
+    RcLevelGiftBoxPopUp::Open();
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIShopMain", [](Driver& game) {
+    InLobby(game, 6);
+    IFRcLobbyStore::Open();
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIShopPopup", [](Driver& game) {
+    InLobby(game, 6);
+    IfRcStorePartPopup::Open();
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIShopPopup-whole", [](Driver& game) {
+    InLobby(game, 6);
+    IfRcStorePartPopup::Open();
+    game.Wait(1);
+    game.Tap("UIShopPopup/Root/MoreButton");
+    game.Wait(1);
+  });
+}
+
 void AddLevelWindows(Gallery& gallery) {
   gallery.Add("triplematch-UITMatchMain", [](Driver& game) { InLevel(game, 2); });
   // Late enough for every booster of the bar.
@@ -387,6 +444,7 @@ void AddTripleMatchExhibits(Gallery& gallery) {
   AddLoading(gallery);
   AddNotice(gallery);
   AddRewards(gallery);
+  AddMeta(gallery);
   AddLevel(gallery);
   AddPile(gallery);
   AddModels(gallery);

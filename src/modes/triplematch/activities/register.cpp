@@ -14,6 +14,7 @@
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "modes/triplematch/activities/framework/lobby_tasks_port.h"
 #include "modes/triplematch/activities/level_offers.h"
+#include "modes/triplematch/meta/store/rc_store_model.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/tasks/task_system.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -35,6 +36,23 @@ struct LobbyTasks : Activity::ActivityLobbyTasksPort {
   }
 };
 
+// The golden pass's cell and payment in the mode's store.
+struct StorePass : TMatchStorePassPort {
+  static RcBattlePass::Model& Pass() { return RcBattlePass::Model::Instance(); }
+  bool IsShopShow() const override { return Pass().IsShopShow(); }
+  bool IsOpen() const override { return Pass().IsOpen(); }
+  int ShopId() const override {
+    const auto base = Pass().GetBaseConfig();
+    return base ? base->ShopId : 0;
+  }
+  int EnergyMax() const override {
+    const auto base = Pass().GetBaseConfig();
+    return base ? base->EnergyMax : 0;
+  }
+  void OpenBuyWindow() override { RcBattlePass::UIBuyGoldenTicket::Open(nullptr); }
+  void OnPurchase(int /*shopId*/) override { Pass().OnPurchase(); }
+};
+
 template <class Row>
 void CheckRows(const Json& table) {
   for (const Json& row : table.Items()) FromJson<Row>(row, {.ignoreCase = false, .strict = true});
@@ -51,6 +69,7 @@ void RegisterTripleMatchActivities() {
   TableChecks::RegisterFile(RcBattlePass::kBuiltInConfig, &RcBattlePass::Config::CheckTables);
   tripleMatchActivities.Emplace<Activities>();
   Activity::activityLobbyTasks.Emplace<LobbyTasks>();
+  tripleMatchStorePass.Emplace<StorePass>();
 
   using namespace RcBattlePass;
   Activity::models.Fill(Activity::kBattlePassType, []() -> Activity::IEntity& { return Model::Instance(); });

@@ -6,15 +6,23 @@
 #include "economy/ports.h"
 #include "engine/scene/component_class.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/bar/if_item_on_bar.h"
+#include "modes/triplematch/meta/chests/chests.h"
+#include "modes/triplematch/meta/chests/yellow_hat.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "modes/triplematch/meta/ctlcenter/entrance_area.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
+#include "modes/triplematch/meta/store/rc_store_model.h"
+#include "modes/triplematch/meta/store/rc_store_windows.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/tasks/task_system.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/buy_windows.h"
+#include "modes/triplematch/screens/level/level_offers_port.h"
+#include "modes/triplematch/screens/level/level_windows.h"
+#include "shop/ports.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/triplematch/ui_window_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
@@ -27,10 +35,44 @@ namespace {
 // The windows that the mode's bars lead to.
 struct ItemWindows : ItemWindowsPort {
   void OpenItemBar(Node* parent) override { IFItemOnBar::Open(parent); }
+  void OpenOutLives() override { LevelWindows::OpenOutOfLives(); }
+  void OpenLobbyStore() override { IFRcLobbyStore::Open(std::make_shared<IFRcStoreBasePars>(false)); }
+  void OpenStorePartPopup() override { IfRcStorePartPopup::Open(); }
+  void OpenStoreFromCurrency() override { IFRcLobbyStore::Open(std::make_shared<IFRcStoreBasePars>(false)); }
+  bool IsStoreOpen() const override {
+    UIManagerForRcOnly& windows = UIManagerForRcOnly::Instance();
+    return windows.IsWindowOpened<IFRcLobbyStore>() || windows.IsWindowOpened<IfRcStorePartPopup>() ||
+           windows.IsWindowOpened<IfRcStoreWholePopup>();
+  }
+};
+
+// What the shop asks of the mode's store when one of its rows is paid.
+struct Shop : TripleMatchShopPort {
+  void SendTMShopReward(RowPtr<TableShop> row, bool isShopTmBundlePack, bool isBuDan) override {
+    IFRcStoreModel::Instance().SendTMShopReward(row, nullptr, isShopTmBundlePack, isBuDan);
+  }
+  // The item-type store's buy counts (CountPurchase) and the recharge gift pack's step (AdvanceRechargeGiftPack)
+  // join here when those are built.
 };
 
 struct LobbyTasks : LobbyTasksPort {
   void ChangeChokeTaskEvent(bool choke) override { TaskSystem::Model::Instance().ChangeChokeTaskEvent(choke); }
+};
+
+// What the level's windows ask of the lobby's meta game. The activities' parts (win streak, pass, three-gift pack,
+// revive offers) stay at their defaults until those activities are built.
+struct LevelOffers : TMatchLevelOffersPort {
+  int GoldenHatterMark() override {
+    return RcYellowHatStm::HasInstance() && RcYellowHatStm::Instance().Enable
+               ? RcYellowHatStm::Instance().GoldenHatterMarkValue
+               : 0;
+  }
+  std::vector<HatterTier> GoldenHatterTiers() override {
+    std::vector<HatterTier> tiers;
+    for (const auto& row : RcChestConfigManager::Instance().YellowHatList())
+      tiers.push_back({row->Times, row->RewardCnt});
+    return tiers;
+  }
 };
 
 // The chain goes on once the window that a check opened is gone.
@@ -81,11 +123,16 @@ void RegisterTripleMatchMeta() {
         MatchGuideSubSystemTM::Instance().Trigger(GuideTriggerTM::MatchGameStart, "1");
     };
     tasks.ChangeTaskNodeEvent(matchPop);
+    RcLevelGiftBoxMod::Instance().InitModel();
   });
   loadConfigSteps.Fill("CtlCenterModel", [] { CtlCenterModel::Instance().Init(); });
+  rcLevelGameplaySystems.Fill("RcYellowHatStm",
+                              [](RcSubSystemMgr& manager) { manager.AddSubSystem<RcYellowHatStm>(); });
   rcLobbySystems.Fill("RcLobTaskSystem", [](RcSubSystemMgr& manager) { manager.AddSubSystem<RcLobTaskSystem>(); });
   lobbyTasks.Emplace<LobbyTasks>();
   itemWindows.Emplace<ItemWindows>();
+  tripleMatchShop.Emplace<Shop>();
+  tripleMatchLevelOffers.Emplace<LevelOffers>();
   FillLobbyChecks();
 }
 

@@ -30,7 +30,7 @@ void RcModel::Init() {
   _isInit = true;
   InitBoost();
   TMatchStarCurrencyModel::Instance().Init();
-  // TODO(liveops/triplematch): the lobby's popup task, the level gift box and the revive model.
+  // TODO(modes/triplematch/meta): the revive gift pack's model.
 }
 
 void RcModel::Release() {

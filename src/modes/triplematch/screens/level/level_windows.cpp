@@ -1,5 +1,6 @@
 #include "modes/triplematch/screens/level/level_windows.h"
 
+#include "modes/triplematch/meta/store/rc_store_windows.h"
 #include "modes/triplematch/screens/level/buy_windows.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
 #include "modes/triplematch/screens/level/result_windows.h"
@@ -19,8 +20,7 @@ void OpenFail(unsigned failReason) {
 
 void OpenWin() { IFRcWinController::Open(); }
 
-// TODO(modes/triplematch/screens): the mode's small store for coins, which the store windows bring.
-void OpenStorePart() {}
+void OpenStorePart() { IfRcStorePartPopup::Open(); }
 
 void OpenOutOfLives() { IFRcOutLivesController::Open(); }
 

@@ -15,6 +15,7 @@
 #include "framework/utils/common_animation.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/chests/chests.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/buy_windows.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
@@ -131,8 +132,10 @@ Ref<IfRcRootCtl> IfRcRootCtl::Opened() {
 void IfRcRootCtl::PrivateAwake() {
   SetClickListener("Root/ButtonBack", Bind(this, &IfRcRootCtl::OnBackClick));
   _levelButton = Child("Root/LevelButton")->GetOrAdd<IFRcRootLevelButton>();
-  // TODO(liveops/triplematch): the level and star chests' buttons on "Root/ButtonGradeBox" and "Root/ButtonStars",
-  // the weekly gate on "Root/WeekChallengeGroup" and the entrance areas "TMLeft" and "TMRight".
+  if (const Ref<Node> stars = Child("Root/ButtonStars")) _chests.push_back(stars->GetOrAdd<RcGiftBoxLobbyUI>());
+  if (const Ref<Node> levels = Child("Root/ButtonGradeBox")) _chests.push_back(levels->GetOrAdd<RcLevelGiftBoxLob>());
+  // TODO(liveops/triplematch): the weekly gate on "Root/WeekChallengeGroup" and the entrance areas "TMLeft" and
+  // "TMRight".
   _noAdsBtn = Child("Root/Right/RightArea/Viewport/Content/Entrance_TMAds/");
   SetClickListener("Root/Right/RightArea/Viewport/Content/Entrance_TMAds", [] { IFRcADSController::Open(); });
   ItemModel& items = ItemModel::Instance();
@@ -169,7 +172,11 @@ void IfRcRootCtl::Update() {
   if (time < CloseTime) time = std::min(CloseTime, time + Time::DeltaTime());
 }
 
-bool IfRcRootCtl::IsNeedCloseClick() const { return time < CloseTime && tripleMatchLevelOffers->LobbyViewsBusy(); }
+bool IfRcRootCtl::IsNeedCloseClick() const {
+  const bool chestsBusy =
+      std::ranges::any_of(_chests, [](const Ref<RcChestLobby>& chest) { return chest && chest->InAction(); });
+  return time < CloseTime && (chestsBusy || tripleMatchLevelOffers->LobbyViewsBusy());
+}
 
 void IfRcRootCtl::OnBackClick() {
   if (IsNeedCloseClick()) return;

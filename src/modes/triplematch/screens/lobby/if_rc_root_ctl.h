@@ -8,6 +8,8 @@
 
 namespace velmora {
 
+class RcChestLobby;
+
 class Image;
 class Text;
 
@@ -65,6 +67,7 @@ class IfRcRootCtl : public UIWindowForRcOnlyController {
 
   float time = 0;
   Ref<IFRcRootLevelButton> _levelButton;
+  std::vector<Ref<RcChestLobby>> _chests;
   Ref<Node> _noAdsBtn;
   std::vector<std::pair<int, Ref<Node>>> _flyTargets;
   EventDispatcher::Listener _onPaid;

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/core/sub_system.h"
+#include "framework/core/sub_system_tm.h"
+#include "framework/events/event_dispatcher.h"
+
+namespace velmora {
+
+// The golden hatter in a level: the win streak carried in drops its row's items into the pile a second after the
+// start, and a win stores the streak one higher. Before its unlock it drops the items of its two guides.
+class RcYellowHatStm : public GlobalSystemTM<RcYellowHatStm>, public IInitable {
+ public:
+  static constexpr int LightingItemId = 50022;
+  static constexpr int ClockItemId = 50023;
+
+  void Init() override;
+  void Release() override;
+
+  void InitGuide();
+  void InitGoldenHatter();
+
+  // The streak carried into this level.
+  int GoldenHatterMarkValue = 0;
+
+ private:
+  static Routine AfterStart(std::shared_ptr<RcYellowHatStm> self);
+  void OnGameWinEvt(const BaseEvent& event);
+
+  EventDispatcher::Listener _onStart, _onWin;
+  bool _listening = false;
+};
+
+}  // namespace velmora

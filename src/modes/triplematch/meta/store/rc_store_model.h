@@ -1,0 +1,112 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "configs/rows/global_rows.h"
+#include "economy/items/config_sheet.h"
+#include "engine/core/wiring.h"
+#include "framework/core/manager.h"
+#include "framework/core/singleton.h"
+#include "modes/triplematch/core/config/tmatch_level_config.h"
+
+namespace velmora {
+
+class Node;
+
+namespace Rc {
+
+// One offer of the mode's store: the shop row it sells, its cell and its limit.
+struct TMStore {
+  int Id = 0;
+  std::string Price;
+  int StoreId = 0;
+  int PurchaseType = 0;
+  // 1 a coin offer, 2 a pack offer.
+  int ShopType = 0;
+  std::vector<int> ItemId;
+  std::vector<int> ItemCnt;
+  std::string Atlas;
+  std::string Icon;
+  std::string Name;
+  std::string Desc;
+  // 1 the second pack layout.
+  int BgType = 0;
+  int Market = 0;
+  int ShowDiscount = 0;
+  // Purchases before the follow-ups take its place; 0 or less without a limit.
+  int LmtNum = 0;
+  std::optional<std::vector<int>> BundleList;
+
+  FIELDS(TMStore, Id, Price, StoreId, PurchaseType, ShopType, ItemId, ItemCnt, Atlas, Icon, Name, Desc, BgType, Market,
+         ShowDiscount, LmtNum, BundleList);
+};
+
+}  // namespace Rc
+
+// The store's table, read at its first request.
+class TMStoreConfigManager : public Manager<TMStoreConfigManager> {
+ public:
+  static constexpr std::string_view kFolder = "Configs/RcJson/TMatchConfig/tmstore_";
+
+  const Rows<Rc::TMStore>& TMStoreList() { return _rows.All(); }
+  // Only "tmstore"; any other name throws std::out_of_range.
+  void tryLoad(std::string_view subModule);
+  RowPtr<Rc::TMStore> GetShopCfgById(int id);
+  RowPtr<Rc::TMStore> GetShopCfgByShopId(int shopId);
+
+ private:
+  ConfigSheet<Rc::TMStore> _rows{"tmstore", kFolder};
+};
+
+// One entry of the store: its row of the mode's store sheet and its offer.
+struct IFRcIAPItemData {
+  RowPtr<TMatchLevel::Store> storeCfg;
+  RowPtr<Rc::TMStore> shopCfg;
+};
+
+// The golden pass as the mode's store sells it; the pass fills this.
+struct TMatchStorePassPort {
+  virtual ~TMatchStorePassPort() = default;
+  // Its activity runs and its golden pass is not bought.
+  virtual bool IsShopShow() const { return false; }
+  virtual bool IsOpen() const { return false; }
+  virtual int ShopId() const { return 0; }
+  virtual int EnergyMax() const { return 0; }
+  virtual void OpenBuyWindow() {}
+  // A golden pass paid in the store; the pass grants its own goods.
+  virtual void OnPurchase(int /*shopId*/) {}
+};
+inline Port<TMatchStorePassPort> tripleMatchStorePass{"TripleMatchStorePass"};
+
+// Which offers the mode's store lists for the player's group, how often each was bought, which follow-up takes a
+// limited offer's place, and the grant of every paid purchase of the mode.
+class IFRcStoreModel : public Singleton<IFRcStoreModel> {
+ public:
+  static constexpr int kCoinItem = 50001;
+
+  const std::vector<RowPtr<TMatchLevel::Store>>& GetStores();
+  static bool IsSetGroupId(const Rows<TMatchLevel::Mapping>& mapping) { return !mapping.empty(); }
+  const std::vector<IFRcIAPItemData>& GetTMatchIAPItemDatas();
+  bool IsInBundleList(int shopId);
+  // The entry shown in the place of that offer; none once it is sold out.
+  std::optional<IFRcIAPItemData> GetDrivedWithBundleList(int shopId);
+  static int GetPurchasedTimes(int shopId);
+  static void AddPurchasedTimes(int shopId, int cnt);
+  // Counts the purchase and pays it out; golden passes go to the pass.
+  void SendTMShopReward(const RowPtr<TableShop>& shopConfig, Node* from, bool isShopTmBundlePack, bool isBuDan);
+
+  // For tests, which change the player's group.
+  void Forget() {
+    storeList.clear();
+    iapItemDatas.clear();
+  }
+
+ private:
+  std::vector<RowPtr<TMatchLevel::Store>> storeList;
+  std::vector<IFRcIAPItemData> iapItemDatas;
+};
+
+}  // namespace velmora
