@@ -1,6 +1,10 @@
 # Compiler flags, the compiler cache and the precompiled header.
 
 set(common_flags -std=c++20 -pthread -fwrapv -ffp-contract=off -DFMT_SHARED)
+# A tester's build is a debug build to the code (the tools and the game's debug log), without the checks.
+if(VELMORA_TESTER AND NOT VELMORA_DEV)
+  list(APPEND common_flags -DVELMORA_DEV)
+endif()
 if(VELMORA_DEV)
   set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=undefined)
   list(APPEND common_flags ${sanitizers} -g1 -fno-omit-frame-pointer -DVELMORA_DEV -D_GLIBCXX_ASSERTIONS)

@@ -1,6 +1,7 @@
 #include "app/my_main.h"
 
 #include "app/game_main.h"
+#include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "engine/assets/assets.h"
 #include "engine/core/log.h"
@@ -39,7 +40,7 @@ void MyMain::Awake() {
   OwnNode().Add<SDKEventsHandler>();
   // The back key is heard from the first frame: the windows take it before any scene adds its own handler.
   Framework::Device::Instance();
-  // TODO(debug): in a development build, start the debug console with its trigger in the bottom right corner.
+  debugConsole->Start(OwnNode());
   _game.Init();
 }
 

@@ -185,4 +185,12 @@ struct AsmrScenePort {
 };
 inline Port<AsmrScenePort> asmrScene{"AsmrScene"};
 
+// The tester's tools. Only a debug build has them, and only one started for a tester makes them.
+struct DebugConsolePort {
+  virtual ~DebugConsolePort() = default;
+  // Puts the tools' trigger in the bottom right corner, below the app's node, which lives across scenes.
+  virtual void Start(Node& app) {}
+};
+inline Port<DebugConsolePort> debugConsole{"DebugConsole"};
+
 }  // namespace velmora

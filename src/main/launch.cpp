@@ -6,14 +6,25 @@
 
 #include "app/my_main.h"
 #include "engine/core/numbers.h"
+#include "framework/core/debug_util.h"
 #include "framework/settings/configuration_controller.h"
 #include "main/wiring.h"
 #include "platform/phone/link_service.h"
+#ifdef VELMORA_DEV
+#include "debug/debug_tools.h"
+#endif
 
 namespace velmora {
 
 void PrepareGame(const LaunchOptions& options) {
   WireGame();
+#ifdef VELMORA_DEV
+  if (options.tester) {
+    // The beta configuration: its servers, its secret and the debug overlays.
+    ConfigurationController::Instance().version = VersionStatus::DEBUG;
+    DebugTools::Enable();
+  }
+#endif
   if (!options.server.empty())
     ConfigurationController::Instance().OverrideServers(options.server, options.server + "/res/");
 }

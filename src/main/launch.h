@@ -10,6 +10,8 @@ struct LaunchOptions {
   // A server for both the game and its resources, in place of those in the settings.
   std::string server;
   std::string deepLink;
+  // A debug build's tools, on the beta servers. A player's build ignores it.
+  bool tester = false;
 };
 
 // Wires the game and applies the options, but starts no scene.

@@ -11,6 +11,7 @@
 #include "engine/scene/engine.h"
 #include "engine/window/window.h"
 #include "main/launch.h"
+#include "main/tester_option.h"
 #include "platform/device.h"
 
 namespace {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) try {
   app.add_option("--server", launch.server, "The address of a game and resource server");
   app.add_flag("--offline", offline, "Play with no network");
   app.add_option("--frames", frames, "Quit after so many frames, and fail if any had an error");
+  AddTesterOption(app, launch.tester);
   app.add_option("link", launch.deepLink, "A deep link to open");
   CLI11_PARSE(app, argc, argv);
 

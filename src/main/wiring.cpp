@@ -8,6 +8,7 @@
 #include "configs/register.h"
 #include "economy/register.h"
 #include "engine/register.h"
+#include "framework/core/debug_util.h"
 #include "framework/register.h"
 #include "game/tile/board/register.h"
 #include "game/tile/progress/register.h"
@@ -54,6 +55,9 @@
 #include "sdk/register.h"
 #include "shop/register.h"
 #include "ui/interface.h"
+#ifdef VELMORA_DEV
+#include "debug/register.h"
+#endif
 
 namespace velmora {
 
@@ -120,6 +124,10 @@ void WireGame() {
   ScrewScripts::RegisterSMFirstPayPack();
   ScrewScripts::RegisterScrewDailySign();
   ScrewScripts::RegisterSMADWheelReward();
+#ifdef VELMORA_DEV
+  // Inert until a tester's start enables the tools.
+  RegisterDebug();
+#endif
 }
 
 }  // namespace velmora

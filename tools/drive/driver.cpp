@@ -29,6 +29,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/services/ports.h"
+#include "framework/settings/configuration_controller.h"
 #include "framework/utils/time_utils.h"
 #include "main/launch.h"
 #include "network/api_manager.h"
@@ -111,6 +112,8 @@ Driver::Driver(DriveOptions options) : _options(std::move(options)) {
   SetLanguage(_device->info, _options.locale);
   SetOnline(!_options.offline);
 
+  // The server answers with the secret of the configuration that the game will use.
+  if (_options.tester) ConfigurationController::Instance().version = VersionStatus::DEBUG;
   if (_options.server && !_options.offline) {
     _server = std::make_unique<LocalServer>(
         LocalServer::Options{.dataFolder = Files::DataFolder() / "server", .record = _options.serverRemembers});
@@ -129,7 +132,9 @@ void Driver::NoteTheTime() const { Files::Write(ClockFile(), std::to_string(Cloc
 LaunchOptions Driver::AsLaunchOptions() const {
   // The port is reserved, so that nothing of this machine's answers by chance.
   constexpr std::string_view kNobody = "http://127.0.0.1:9";
-  return {.server = _server ? _server->Url() : std::string(kNobody), .deepLink = _options.deepLink};
+  return {.server = _server ? _server->Url() : std::string(kNobody),
+          .deepLink = _options.deepLink,
+          .tester = _options.tester};
 }
 
 void Driver::Launch() {

@@ -43,6 +43,8 @@ struct DriveOptions {
   std::string deepLink;
   // Blurring the room starts the graphics driver, which doubles the cost of a start. Otherwise a flat colour stands in.
   bool blursRoom = false;
+  // Starts the tester's tools on the beta configuration, as --tester does.
+  bool tester = false;
 };
 
 // Plays the real game with no display, on a hand-stepped clock, as a finger would. One to a process.

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "framework/settings/configuration_controller.h"
 #include "server/local_server.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--answers", options.answerFolder, "The folder of configurations, mail, coupons and schedules");
   app.add_option("--resources", options.resourceFolder, "The resource tree");
+  bool beta = false;
+  app.add_flag("--beta", beta, "Speak with the beta secret, as a tester's build does");
   CLI11_PARSE(app, argc, argv);
+  if (beta) options.secret = velmora::ConfigurationController::Instance().API_Server_Secret_Beta;
 
   // Blocked before the server's threads start, so that only the wait below hears them.
   sigset_t endings;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// Commands that the debug tools run: quitting, wiping the profile, ads on demand and the render textures' smoothing.
+namespace velmora::DebugCmdExecute {
+
+// Build switches. Only isFBVersion changes anything: it marks every guide as seen and drops the pending downloads.
+inline bool OpenAllModule = false;
+inline bool ShowDebugInfo = false;
+inline bool isFBVersion = false;
+inline bool isFBFriendVersion = true;
+
+void QuitApp();
+// Resets the root records of the profile, all but the A/B tests'. It neither saves nor quits: its callers quit.
+void ClearStorage();
+void ClearPopupInterval();
+void TryShowInterstitial();
+// Grants nothing.
+void TryShowRewardedVideo();
+// "chaping:{interstitials},video:{videos}_{videos buffered}"
+std::string GetAdBufferStatus();
+void SetRenderTextureAntiAliasing(int level);
+
+}  // namespace velmora::DebugCmdExecute
