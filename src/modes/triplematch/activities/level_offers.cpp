@@ -4,12 +4,19 @@
 #include "engine/layout/layout.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
+#include "modes/triplematch/meta/weekly/weekly_challenge.h"
+#include "modes/triplematch/meta/weekly/weekly_gate.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
+#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 
 namespace velmora {
 namespace {
 
 constexpr int kPassOffer = 2;
+
+WeeklyChallengeController* Weekly() {
+  return WeeklyChallengeController::HasInstance() ? &WeeklyChallengeController::Instance() : nullptr;
+}
 
 // What the level's windows ask of the mode's activities. The pass answers its own questions here; the offers of the
 // lobby and the other activities add theirs.
@@ -29,6 +36,22 @@ struct ActivityLevelOffers : TMatchLevelOffersPort {
     const Ref<Node> offer = layout->Instantiate(&host);
     offer->GetOrAdd<RcBattlePass::UIBattlePassReviveGiftPack>()->Init(showReason);
   }
+
+  bool LobbyViewsBusy() override {
+    const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
+    if (!lobby) return false;
+    const Ref<Node> node = lobby->OwnNode().Find(RcWeeklyChallengeGate::kNode);
+    const Ref<RcWeeklyChallengeGate> gate = node ? node->Get<RcWeeklyChallengeGate>() : nullptr;
+    return gate && gate->InAction();
+  }
+
+  bool WeeklyUnlocked() override { return Weekly() && Weekly()->model().IsUnlock(); }
+  int WeeklyCollectItemId() override {
+    const auto week = Weekly() ? Weekly()->model().GetCurWeeklyChallengeCfg() : nullptr;
+    return week ? week->CollectItemId : 0;
+  }
+  float WeeklyProgress() override { return Weekly() ? Weekly()->model().GetCurLevelProgress() : 0; }
+  std::string WeeklyTimeLeft() override { return Weekly() ? Weekly()->model().GetCurWeekLeftTimeString() : ""; }
 
   bool PassAddsPoints() override { return RcBattlePass::Model::Instance().CanAddPoint(); }
   int PassPoints() override { return RcBattlePass::Model::Instance().GetAddNum(); }

@@ -18,6 +18,9 @@
 #include "modes/triplematch/meta/store/rc_store_windows.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/tasks/task_system.h"
+#include "modes/triplematch/meta/weekly/weekly_challenge.h"
+#include "modes/triplematch/meta/weekly/weekly_gate.h"
+#include "modes/triplematch/meta/weekly/weekly_windows.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/buy_windows.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
@@ -106,12 +109,19 @@ void FillLobbyChecks() {
     const Ref<IFRcADSController> window = UIManagerForRcOnly::Instance().GetOpenedWindow<IFRcADSController>();
     return window ? ReleasedWith(&window->OwnNode()) : TaskResult::NoWindow;
   });
+  // The weekly window lets the chain go on itself when it is destroyed.
+  rcLobbyPopupChecks.Fill("CheckWeeklyChallenge", [] {
+    if (!WeeklyChallengeController::HasInstance()) return TaskResult::False;
+    return WeeklyChallengeController::Instance().TryOpenView() ? TaskResult::Window : TaskResult::False;
+  });
 }
 
 }  // namespace
 
 void RegisterTripleMatchMeta() {
-  RegisterComponents<RcLobTaskRelease, IfEntranceArea, RcGetReward, RcGetStarsReward, RcGetGradeReward, IFItemOnBar>();
+  RegisterComponents<RcLobTaskRelease, IfEntranceArea, RcGetReward, RcGetStarsReward, RcGetGradeReward, IFItemOnBar,
+                     RcWeeklyChallengeGate, RcWeeklyChallengeGetReward, RcWeeklyChallengePrgs, RcWeeklyChallengeItem,
+                     RcWeeklyChallenge, RcWeeklyChallengeHelp, RcWeeklyChallengeLock>();
   loadConfigSteps.Fill("TaskSystem", [] {
     TaskSystem::Model& tasks = TaskSystem::Model::Instance();
     tasks.Init();
@@ -129,6 +139,8 @@ void RegisterTripleMatchMeta() {
   rcLevelGameplaySystems.Fill("RcYellowHatStm",
                               [](RcSubSystemMgr& manager) { manager.AddSubSystem<RcYellowHatStm>(); });
   rcLobbySystems.Fill("RcLobTaskSystem", [](RcSubSystemMgr& manager) { manager.AddSubSystem<RcLobTaskSystem>(); });
+  rcLobbySystems.Fill("WeeklyChallengeController",
+                      [](RcSubSystemMgr& manager) { manager.AddSubSystem<WeeklyChallengeController>(); });
   lobbyTasks.Emplace<LobbyTasks>();
   itemWindows.Emplace<ItemWindows>();
   tripleMatchShop.Emplace<Shop>();

@@ -13,6 +13,7 @@
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 
 namespace velmora {
@@ -78,6 +79,8 @@ void FinishGuideOnTaken(const RcBaseItem& taken) {
   }
   const int booster = taken.Cfg().BoosterId;
   if (booster == 50022 || booster == 50023) guides->FinishCurrent(GuideTargetTypeTM::MatchItemGlodenHatter);
+  if (WeeklyChallengeController::HasInstance() && taken.Id() == WeeklyChallengeController::Instance().CurCollectItemId)
+    guides->FinishCurrent(GuideTargetTypeTM::MatchItemWeeklyChallenge);
 }
 
 // While a guide shows, only its own target item may be held.
@@ -91,7 +94,9 @@ bool MayHold(const RcItemPtr& item) {
     if (id == "GUIDE_103") return guides->GetTarget(kGuidedSteps[2], kGuidedParam);
     if (id == "GUIDE_121") return guides->GetTarget(GuideTargetTypeTM::MatchItemGlodenHatter, "50022");
     if (id == "GUIDE_122") return guides->GetTarget(GuideTargetTypeTM::MatchItemGlodenHatter, "50023");
-    // TODO(liveops/triplematch): GUIDE_123 points at the weekly challenge's collect item.
+    // The weekly item of the guide is registered under its own id.
+    if (id == "GUIDE_123")
+      return guides->GetTarget(GuideTargetTypeTM::MatchItemWeeklyChallenge, std::to_string(item->Id()));
     return nullptr;
   }();
   return target && target.Get() == item->obj().Get();

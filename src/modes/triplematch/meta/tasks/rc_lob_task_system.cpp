@@ -59,8 +59,9 @@ Routine RcLobTaskSystem::CheckList(std::shared_ptr<RcLobTaskSystem> self) {
       }
       co_await NextFrame();
     }
+    self->_finishedInCheck = false;
     const TaskResult answer = check();
-    self->_inAnyTask = answer.result;
+    self->_inAnyTask = answer.result && !self->_finishedInCheck;
     if (answer.result && !self->_isAutoUnlockLimit) {
       self->_isAutoUnlockLimit = true;
       CallLater(0.5f, &RcLobTaskSystem::UnlockHomeTabs);

@@ -44,7 +44,10 @@ class RcLobTaskSystem : public GlobalSystemTM<RcLobTaskSystem>, public IInitable
 
   // Starts the chain and returns at once.
   void Star(RcLobTaskPars pars);
-  void FinishCurrentTask() { _inAnyTask = false; }
+  void FinishCurrentTask() {
+    _inAnyTask = false;
+    _finishedInCheck = true;
+  }
   // Ends a chain that is waiting; called when the lobby is left.
   void BreakTaskList() { _breakTaskList = true; }
 
@@ -70,6 +73,8 @@ class RcLobTaskSystem : public GlobalSystemTM<RcLobTaskSystem>, public IInitable
   RcLobTaskPars _pars;
   bool _breakTaskList = false;
   bool _inAnyTask = false;
+  // A check whose work ended before it returned, such as a result step with nothing to show.
+  bool _finishedInCheck = false;
   bool _isAutoUnlockLimit = false;
   bool _running = false;
 };

@@ -16,6 +16,7 @@
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/chests/chests.h"
+#include "modes/triplematch/meta/weekly/weekly_gate.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/buy_windows.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
@@ -134,13 +135,15 @@ void IfRcRootCtl::PrivateAwake() {
   _levelButton = Child("Root/LevelButton")->GetOrAdd<IFRcRootLevelButton>();
   if (const Ref<Node> stars = Child("Root/ButtonStars")) _chests.push_back(stars->GetOrAdd<RcGiftBoxLobbyUI>());
   if (const Ref<Node> levels = Child("Root/ButtonGradeBox")) _chests.push_back(levels->GetOrAdd<RcLevelGiftBoxLob>());
-  // TODO(liveops/triplematch): the weekly gate on "Root/WeekChallengeGroup" and the entrance areas "TMLeft" and
-  // "TMRight".
+  // TODO(liveops/triplematch): the entrance areas "TMLeft" and "TMRight".
   _noAdsBtn = Child("Root/Right/RightArea/Viewport/Content/Entrance_TMAds/");
   SetClickListener("Root/Right/RightArea/Viewport/Content/Entrance_TMAds", [] { IFRcADSController::Open(); });
   ItemModel& items = ItemModel::Instance();
   ResFlyFunc& fly = ResFlyFunc::Instance();
   const Ref<Node> weekly = Child("Root/WeekChallengeGroup");
+  // The gate runs on the mode's weekly subsystem, which a lobby shown by itself lacks.
+  weekly->SetActive(WeeklyChallengeController::HasInstance());
+  if (WeeklyChallengeController::HasInstance()) weekly->GetOrAdd<RcWeeklyChallengeGate>();
   for (const auto& row : GameConfigManager::Instance().ItemConfigList()) {
     if (!items.IsTMatchItem(row->Id)) continue;
     const bool toWeekly = row->Type == kWeeklyCollectType || row->Type == kWeeklyBuffType;
