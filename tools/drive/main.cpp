@@ -80,6 +80,7 @@ int main(int argc, char** argv) try {
   app.add_option("--size", size, "The screen, as WxH");
   app.add_option("--locale", options.locale, "The device's language: en, de, ru, ja, zh-TW, ...");
   app.add_flag("--offline", options.offline, "No network and no server");
+  app.add_flag("--tester", options.tester, "Start the tester's tools, as a tester's build does");
 
   auto* script = app.add_subcommand("script", "Run a script, a command a line")->footer(ScriptHelp());
   script->add_option("file", file, "The script, or - for standard input")->required();

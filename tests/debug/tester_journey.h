@@ -1,0 +1,62 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "drive/driver.h"
+#include "engine/input/input.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+
+// The options panel of a tester's build, driven by taps.
+struct TesterPanel {
+  void Open(std::string_view category) {
+    if (!game.Sees("DebugOverlay/Panel/Frame")) game.Tap("DebugOverlay/Trigger");
+    game.Tap("Categories/" + std::string(category));
+  }
+  // Scrolls the options by drags until the row shows.
+  void Reveal(const std::string& path) {
+    constexpr int kDrags = 16;
+    // Pixels of the driver's screen, from its top: the middle of the list, moved up.
+    const Vec2 from{500, 900}, to{500, 500};
+    for (int drag = 0; drag < kDrags && !game.CanTap(path); ++drag) {
+      game.Drag(from, to, 0.3);
+      game.Wait(0.6);
+    }
+  }
+  void Press(std::string_view member) {
+    const std::string path = "Options/" + std::string(member);
+    Reveal(path);
+    game.Tap(path);
+  }
+  void Enter(std::string_view member, std::string_view value) {
+    const std::string path = "Options/" + std::string(member) + "/Field";
+    Reveal(path);
+    game.Tap(path);
+    // The new value replaces the one shown.
+    Input::InjectKeyPress(Key::A, {.control = true});
+    game.Step();
+    game.Type(value);
+    Input::InjectKeyPress(Key::Enter);
+    game.Step(2);
+  }
+  std::string Shown(std::string_view member) {
+    const std::string path = "Options/" + std::string(member) + "/Value";
+    Reveal(path);
+    return game.TextOf(path);
+  }
+
+  Driver& game;
+};
+
+// The whole game as a tester's build starts it.
+class TesterJourney : public OwnDataTest {
+ protected:
+  TesterJourney() : game({.tester = true}) {}
+
+  Driver game;
+  TesterPanel panel{game};
+};
+
+}  // namespace velmora
