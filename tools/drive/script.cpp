@@ -8,11 +8,13 @@
 #include <sstream>
 #include <vector>
 
+#include "debug/inspector/mem_inspector.h"
 #include "drive/driver.h"
 #include "drive/gallery/gallery.h"
 #include "drive/guides.h"
 #include "drive/tile_play.h"
 #include "engine/core/log.h"
+#include "framework/core/debug_util.h"
 #include "platform/store/desktop_store.h"
 
 namespace velmora {
@@ -69,6 +71,14 @@ void Store(const Call& call) {
                                  : ParseEnum<PurchaseFailureReason>(reason, /*ignoreCase=*/true);
 }
 
+// The inspector overlay, which no flow of the game opens.
+void Inspector(const Call& c) {
+  if (!DebugUtil::kDebugBuild) throw DriveError("only a tester's build has the inspector");
+  if (c.text != "on" && c.text != "off") throw DriveError("expected on or off");
+  Framework::InGameMemInspector::SetOn(c.text == "on");
+  c.game.Wait(0.1);
+}
+
 struct Command {
   std::string_view name;
   std::string_view help;
@@ -95,6 +105,7 @@ constexpr Command kCommands[] = {
     {"skip", "SECONDS: move the game's and the server's clocks", [](const Call& c) { c.game.Skip(c.Number()); }},
     {"shot", "FILE.png", [](const Call& c) { c.game.Shot(c.text); }},
     {"dump", "list the visible nodes", [](const Call& c) { c.out << c.game.Dump(); }},
+    {"inspector", "on or off: the object inspector over the game", Inspector},
 };
 
 std::string_view FirstWord(std::string_view line) { return line.substr(0, line.find(' ')); }

@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/raycaster.h"
+#include "engine/render/draw_list.h"
 #include "engine/scene/node.h"
 
 namespace velmora {
@@ -58,6 +59,9 @@ void GuiSurface::RunPasses() {
   Pass({.type = GuiEventType::Repaint});
 }
 
-void GuiSurface::Draw(const GraphicDraw& draw) { _gui.Paint(draw.list, draw.transform, draw.rect); }
+void GuiSurface::Draw(const GraphicDraw& draw) {
+  if (backdrop.a > 0) draw.list.AddQuad(nullptr, draw.rect, Rect{0, 0, 1, 1}, backdrop * draw.color);
+  _gui.Paint(draw.list, draw.transform, draw.rect);
+}
 
 }  // namespace velmora

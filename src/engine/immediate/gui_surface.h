@@ -9,8 +9,9 @@
 
 namespace velmora {
 
-// A canvas rectangle that an immediate-mode GUI draws on. Every late update it runs one pass for each pointer and key
-// event that reached it, then a repaint pass, whose shapes it draws; it catches every touch on its rectangle.
+// A canvas rectangle that an immediate-mode GUI draws on.
+// Every late update it runs one pass for each pointer and key event that reached it, then a repaint pass, whose shapes
+// it draws; it catches every touch on its rectangle.
 class GuiSurface : public Graphic,
                    public PointerDownHandler,
                    public PointerUpHandler,
@@ -19,6 +20,8 @@ class GuiSurface : public Graphic,
  public:
   // Called in every pass. What it throws goes to the frame loop.
   std::function<void(ImmediateGui&)> onGui;
+  // Filled behind the controls.
+  Color backdrop{0, 0, 0, 0};
 
   ImmediateGui& Gui() { return _gui; }
   // The pending passes and a repaint pass; the late update runs them.

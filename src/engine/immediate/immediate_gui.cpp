@@ -97,8 +97,8 @@ int ImmediateGui::OpenNode(NodeKind kind, const GuiStyle* style, float width) {
     _open.push_back(index);
     return index;
   }
-  const int limit = _nodes[_open.back()].end;
-  if (_cursor < limit && _nodes[_cursor].kind == kind) {
+  const int parent = _open.back();
+  if (parent >= 0 && _cursor < _nodes[parent].end && _nodes[_cursor].kind == kind) {
     _open.push_back(_cursor);
     return _cursor++;
   }
@@ -186,9 +186,16 @@ void ImmediateGui::Place(int index, Rect rect) {
       if (_nodes[child].expand) ++expanding;
     }
     const float extra = expanding > 0 ? std::max(0.f, inner.width - used) / static_cast<float>(expanding) : 0;
+    // Too much for the row: what has no width of its own gives up room in proportion to what it asked for.
+    float flexible = 0;
+    for (int child = index + 1; child < node.end; child = _nodes[child].end) {
+      if (_nodes[child].fixedWidth <= 0) flexible += _nodes[child].natural.x;
+    }
+    const float shrink = used > inner.width && flexible > 0 ? std::min(1.f, (used - inner.width) / flexible) : 0;
     float x = inner.x;
     for (int child = index + 1; child < node.end; child = _nodes[child].end) {
-      const float width = _nodes[child].natural.x + (_nodes[child].expand ? extra : 0);
+      float width = _nodes[child].natural.x + (_nodes[child].expand ? extra : 0);
+      if (_nodes[child].fixedWidth <= 0) width -= _nodes[child].natural.x * shrink;
       Place(child, {x, inner.y, width, inner.height});
       x += width;
     }
@@ -335,6 +342,7 @@ std::string ImmediateGui::TextField(std::string_view text, const GuiStyle* style
     case GuiEventType::PointerDown:
       if (Hits(rect)) {
         _keyboardControl = id;
+        _allChosen = true;
         Use();
       } else if (_keyboardControl == id) {
         _keyboardControl = 0;
@@ -342,6 +350,15 @@ std::string ImmediateGui::TextField(std::string_view text, const GuiStyle* style
       break;
     case GuiEventType::KeyDown:
       if (_keyboardControl != id) break;
+      if (_allChosen && (!_event.text.empty() || _event.key == Key::Backspace || _event.key == Key::Delete)) {
+        edited.clear();
+        if (_event.key == Key::Backspace || _event.key == Key::Delete) {
+          _allChosen = false;
+          Use();
+          break;
+        }
+      }
+      _allChosen = false;
       if (!_event.text.empty()) {
         edited += _event.text;
       } else if (_event.key == Key::Backspace && !edited.empty()) {
@@ -356,6 +373,11 @@ std::string ImmediateGui::TextField(std::string_view text, const GuiStyle* style
     case GuiEventType::Repaint:
       if (!Visible(rect)) break;
       DrawFill(rect, used.background);
+      if (_keyboardControl == id && _allChosen && !edited.empty()) {
+        DrawFill({rect.x + used.padding.x, rect.y + used.padding.y, TextWidth(edited, used),
+                  rect.height - used.padding.y * 2},
+                 {0.55f, 0.75f, 1, 1});
+      }
       DrawText(rect, edited, used);
       if (_keyboardControl == id) {
         const float caret = std::min(rect.XMax() - 2, rect.x + used.padding.x + TextWidth(edited, used));
@@ -371,7 +393,7 @@ bool ImmediateGui::Toggle(bool value, std::string_view label, const GuiStyle* st
   const GuiStyle& used = style ? *style : skin.toggle;
   const int id = _nextId++;
   const float box = used.fontSize * kToggleBox;
-  const float natural = _layoutPass ? box + used.padding.x * 3 + TextWidth(label, used) : 0;
+  const float natural = _layoutPass ? box + used.padding.x * 4 + TextWidth(label, used) : 0;
   const Rect rect = NextLeaf(natural, used.LineHeight(), false, 0);
   switch (_event.type) {
     case GuiEventType::PointerDown:
@@ -395,7 +417,7 @@ bool ImmediateGui::Toggle(bool value, std::string_view label, const GuiStyle* st
       DrawFill({frame.x + line, frame.y + line, box - line * 2, box - line * 2}, {1, 1, 1, 1});
       if (value) DrawFill({frame.x + line * 3, frame.y + line * 3, box - line * 6, box - line * 6}, used.textColor);
       Rect text = rect;
-      text.x = frame.XMax() + used.padding.x;
+      text.x = frame.XMax();
       text.width = std::max(0.f, rect.XMax() - text.x);
       DrawText(text, label, used);
       break;
@@ -433,7 +455,8 @@ void ImmediateGui::DrawText(const Rect& rect, std::string_view text, const GuiSt
   _drawItems.push_back({.kind = DrawItem::Kind::Text,
                         .rect = {rect.x + style.padding.x, rect.y, width, rect.height},
                         .color = style.textColor * _color,
-                        .text = cached.layout});
+                        .text = cached.layout,
+                        .label = std::string(text)});
 }
 
 void ImmediateGui::EvictTexts() {

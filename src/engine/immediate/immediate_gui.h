@@ -70,6 +70,8 @@ class ImmediateGui {
     Rect rect;
     Color color;
     std::shared_ptr<const TextLayout> text;
+    // What a text item says, for tools that read the screen.
+    std::string label;
   };
 
   ImmediateGui();
@@ -108,7 +110,8 @@ class ImmediateGui {
   void Label(std::string_view text, const GuiStyle* style = nullptr, float width = 0);
   // True in the pass of the release over the button that was pressed.
   bool Button(std::string_view text, const GuiStyle* style = nullptr, float width = 0);
-  // Edited by taps and typing while it has the keyboard; Enter or Escape lets go.
+  // Edited by taps and typing while it has the keyboard; Enter or Escape lets go. A tap chooses the whole text, which
+  // the first key then replaces.
   std::string TextField(std::string_view text, const GuiStyle* style = nullptr, float width = 0);
   bool Toggle(bool value, std::string_view label, const GuiStyle* style = nullptr);
 
@@ -165,6 +168,7 @@ class ImmediateGui {
   int _nextId = 1;
   int _hotControl = 0;
   int _keyboardControl = 0;
+  bool _allChosen = false;
   int _lastControlCount = 0;
   Rect _lastRect;
   std::vector<DrawItem> _drawItems;

@@ -112,7 +112,7 @@ TEST_F(GuiSurfaceTest, ButtonsFieldsAndTogglesAnswerRealTaps) {
 
   Tap(At(100, line * 1.5f));
   Step(2);
-  Input::InjectText("Ui");
+  Input::InjectText("Ui");  // Replaces the chosen text.
   Step();
   Input::InjectText("Mé");
   Step();

@@ -17,6 +17,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddTripleMatchExhibits(gallery);
   AddTMBattlePassExhibits(gallery);
   AddScrewExhibits(gallery);
+  AddInspectorExhibits(gallery);
   AddScrewContestExhibits(gallery);
   AddScrewOfferExhibits(gallery);
   AddAsmrExhibits(gallery);

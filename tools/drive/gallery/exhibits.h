@@ -32,6 +32,7 @@ void AddTMBattlePassExhibits(Gallery& gallery);
 bool TMGoldenPassOffered();
 void CloseTMGoldenPassOffer();
 void AddScrewExhibits(Gallery& gallery);
+void AddInspectorExhibits(Gallery& gallery);
 void AddScrewContestExhibits(Gallery& gallery);
 void AddScrewOfferExhibits(Gallery& gallery);
 void AddAsmrExhibits(Gallery& gallery);

@@ -1,0 +1,98 @@
+#include "debug/inspector/mem_inspector.h"
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/graphic_raycaster.h"
+#include "framework/core/debug_util.h"
+#include "framework/scene/game_object_factory.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kAboveEverything = 32000;
+
+GuiStyle OverlayStyle() {
+  GuiStyle style;
+  style.fontSize = 32;
+  style.textColor = {0, 0, 0, 1};
+  return style;
+}
+
+}  // namespace
+
+namespace Framework {
+namespace {
+
+std::unique_ptr<InGameMemInspector>& Instance() {
+  static std::unique_ptr<InGameMemInspector> instance;
+  return instance;
+}
+
+}  // namespace
+
+InGameMemInspector::InGameMemInspector() {
+  _go = GameObjectFactory::Create(true);
+  _go->SetName("Framework.InGameMemInspector");
+  _go->Add<MBCodeMemInspector>();
+}
+
+bool InGameMemInspector::On() { return Instance() != nullptr; }
+
+void InGameMemInspector::SetOn(bool on) {
+  auto& instance = Instance();
+  if (on) {
+    if (!instance) instance.reset(new InGameMemInspector());
+    return;
+  }
+  if (!instance) return;
+  if (instance->_go) GameObjectFactory::Destroy(instance->_go.Get());
+  instance.reset();
+}
+
+}  // namespace Framework
+
+void MBCodeMemInspector::Awake() {
+  RegisterInspectableTypes();
+  const Ref<Canvas> canvas = OwnNode().GetOrAdd<Canvas>();
+  canvas->SetMode(CanvasMode::Overlay);
+  canvas->SetSortingOrder(kAboveEverything);
+  OwnNode().GetOrAdd<GraphicRaycaster>();
+  const Ref<Node> area = Node::Create("Inspector", &OwnNode());
+  area->GetRect()->Stretch();
+  _surface = area->Add<GuiSurface>();
+  _surface->backdrop = {1, 1, 1, 0.82f};
+  _surface->onGui = Guard(this, [this](ImmediateGui& gui) { OnGUI(gui); });
+}
+
+void MBCodeMemInspector::OnGUI(ImmediateGui& gui) {
+  using namespace ValueBrowser;
+  GUITools::SetGui(&gui);
+  const GuiStyle style = OverlayStyle();
+  gui.skin = GuiSkin::AllOf(style);
+  // Fields stand out from the labels they edit.
+  gui.skin.textField.background = {1, 0.98f, 0.93f, 1};
+  try {
+    gui.BeginVertical();
+    gui.BeginScrollView(scroll);
+    v.Inspect("Inspector Options", "options", &v.options, &TypeOf<Inspector::Options>());
+    {
+      const auto row = GUITools::HorizontalScope();
+      gui.Label("Input Type", nullptr, static_cast<float>(v.options.labelWidth));
+      inputType = gui.TextField(inputType);
+    }
+    const NamedType* found = TypeRegistry::Instance().Find(inputType);
+    v.Inspect(inputType, inputType, const_cast<NamedType*>(found), found ? &TypeOf<NamedType>() : nullptr);
+    if (const NamedType* quality = TypeRegistry::Instance().Find("QualitySettings")) {
+      v.Inspect("QualitySettings", "QualitySettings", const_cast<NamedType*>(quality), &TypeOf<NamedType>());
+    }
+    Ref<UIManager> manager(&UIManager::Instance());
+    v.Inspect("UIManager", "UIManager", &manager, &TypeOf<Ref<UIManager>>());
+    gui.EndScrollView();
+    gui.EndVertical();
+  } catch (const std::exception& error) {
+    DebugUtil::LogError(error.what());
+  }
+  GUITools::SetGui(nullptr);
+}
+
+}  // namespace velmora

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include "debug/inspector/mem_inspector.h"
+#include "debug/inspector/visualizers.h"
+#include "engine/render/screen.h"
+#include "engine/scene/scene.h"
+#include "support/interface_test.h"
+
+namespace velmora::ValueBrowser {
+namespace {
+
+struct Sample {
+  int8_t small = 1;
+  uint32_t big = 5;
+  int64_t wide = 7;
+  int count = 3;
+  std::string name = "a";
+  std::vector<int> numbers;
+  std::shared_ptr<std::vector<std::string>> maybe;
+  Rect area{1, 2, 3, 4};
+
+  FIELDS(Sample, small, big, wide, count, name, numbers, maybe, area);
+};
+
+// An inspector drawn on a GUI of its own, which is read and tapped like a screen.
+class InspectorScreen {
+ public:
+  explicit InspectorScreen(std::function<void(Inspector&)> draw) : _draw(std::move(draw)) {
+    GUIContainerTools::SetNow([this] { return now; });
+    Repaint();
+  }
+  ~InspectorScreen() {
+    GUIContainerTools::SetNow(nullptr);
+    GUIContainerTools::Cache().clear();
+  }
+
+  void Run(const GuiEvent& event) {
+    gui.Run(
+        [this](ImmediateGui& g) {
+          GUITools::SetGui(&g);
+          _draw(inspector);
+          GUITools::SetGui(nullptr);
+        },
+        event, {1200, 40000});
+  }
+  void Repaint() { Run({.type = GuiEventType::Repaint}); }
+
+  // The texts of the last repaint, in drawing order.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> texts;
+    for (const auto& item : gui.DrawItems()) {
+      if (item.kind == ImmediateGui::DrawItem::Kind::Text) texts.push_back(item.label);
+    }
+    return texts;
+  }
+  bool Shows(std::string_view text) const { return std::ranges::count(Texts(), text) > 0; }
+  size_t Count(std::string_view text) const { return std::ranges::count(Texts(), text); }
+
+  Rect Find(std::string_view text) const {
+    for (const auto& item : gui.DrawItems()) {
+      if (item.kind == ImmediateGui::DrawItem::Kind::Text && item.label == text) return item.rect;
+    }
+    ADD_FAILURE() << "no " << text;
+    return {};
+  }
+
+  void Tap(Vec2 at) {
+    Run({.type = GuiEventType::PointerDown, .position = at});
+    Run({.type = GuiEventType::PointerUp, .position = at});
+    Repaint();
+  }
+  void Tap(std::string_view text) { Tap(Find(text).Center()); }
+
+  // Into the field on the row of a label, which takes the keyboard with all its text chosen.
+  void Type(std::string_view label, std::string_view text) {
+    const Rect row = Find(label);
+    Tap(Vec2(row.XMax() + 60, row.Center().y));
+    Run({.type = GuiEventType::KeyDown, .text = std::string(text)});
+    Run({.type = GuiEventType::KeyDown, .key = Key::Enter});
+    Repaint();
+  }
+
+  ImmediateGui gui;
+  Inspector inspector;
+  GUIContainerTools::Clock::time_point now{std::chrono::hours(1)};
+
+ private:
+  std::function<void(Inspector&)> _draw;
+};
+
+TEST(Inspector, NumberFieldsKeepToTheirTypesWidthAndBadTextIsHandledAsEachTypeSays) {
+  Sample sample;
+  InspectorScreen screen([&](Inspector& inspector) { inspector.Inspect("Sample", "s", &sample, &TypeOf<Sample>()); });
+  screen.Tap("Sample");
+  const struct {
+    std::string_view field, typed;
+    std::function<bool()> holds;
+  } cases[] = {
+      {"small", "300", [&] { return sample.small == 44; }}, {"big", "-1", [&] { return sample.big == 4294967295u; }},
+      {"wide", "12x", [&] { return sample.wide == 7; }},    {"count", "abc", [&] { return sample.count == 0; }},
+      {"name", "Mo", [&] { return sample.name == "Mo"; }},
+  };
+  for (const auto& [field, typed, holds] : cases) {
+    screen.Type(field, typed);
+    EXPECT_TRUE(holds()) << field << " " << typed;
+  }
+}
+
+TEST(Inspector, AnEmptyHolderShowsPlusWhichMakesTheValueAndReportsTheChange) {
+  Sample sample;
+  int changes = 0;
+  InspectorScreen screen([&](Inspector& inspector) {
+    inspector.Inspect("maybe", "m", &sample.maybe, &TypeOf<std::shared_ptr<std::vector<std::string>>>(), nullptr,
+                      [&](void*) { ++changes; });
+  });
+  ASSERT_TRUE(screen.Shows("null"));
+  screen.Tap("+");
+  ASSERT_TRUE(sample.maybe);
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(screen.Shows("Count: 0"));
+  screen.Tap("-");
+  EXPECT_FALSE(sample.maybe);
+}
+
+TEST(Inspector, RegistryChangesAreRefusedOnceAValueWasDrawnAndMarksGoWithTheMarks) {
+  Inspector inspector;
+  auto own = std::make_shared<StringVisualizer>();
+  inspector.SetVisualizer(&TypeOf<UnixTimestampAttribute>(), own);
+  EXPECT_EQ(inspector.ChooseVisualizer(&TypeOf<int>(), &TypeOf<UnixTimestampAttribute>()), own.get());
+  EXPECT_NE(dynamic_cast<const ListVisualizer*>(inspector.ChooseVisualizer(&TypeOf<std::vector<int>>(), nullptr)),
+            nullptr);
+  EXPECT_NE(dynamic_cast<const DictionaryVisualizer*>(
+                inspector.ChooseVisualizer(&TypeOf<std::map<std::string, int>>(), nullptr)),
+            nullptr);
+  EXPECT_NE(dynamic_cast<const CompositeVisualizer*>(inspector.ChooseVisualizer(&TypeOf<Sample>(), nullptr)), nullptr);
+  try {
+    inspector.SetVisualizer(&TypeOf<Sample>(), own);
+    ADD_FAILURE() << "accepted after a value was drawn";
+  } catch (const InspectorError& error) {
+    EXPECT_STREQ(error.what(), "Can not setup visualizer after Inspect()");
+  }
+}
+
+TEST(Inspector, ABoxsInnerVectorsShowOnlyWithNonPublicFieldsAndEachGetsAFoldout) {
+  Bounds box{{1, 2, 3}, {4, 4, 4}};
+  InspectorScreen screen([&](Inspector& inspector) { inspector.Inspect("box", "b", &box, &TypeOf<Bounds>()); });
+  EXPECT_TRUE(screen.Shows("box")) << "no foldout: always shown";
+  EXPECT_FALSE(screen.Shows("m_Center"));
+  screen.inspector.options.showNonPublicFields = true;
+  screen.Repaint();
+  EXPECT_TRUE(screen.Shows("m_Center"));
+  EXPECT_FALSE(screen.Shows("x")) << "the vectors inside are folded";
+  EXPECT_EQ(screen.Count("+ "), 2u);
+}
+
+TEST(ContainerBrowsing, LongListsOpenInRangesAndAreSearched) {
+  std::vector<int> numbers(10000);
+  for (int i = 0; i < 10000; ++i) numbers[i] = i * 2;
+  InspectorScreen screen([&](Inspector& inspector) {
+    inspector.isFoldout["n"] = true;
+    inspector.Inspect("numbers", "n", &numbers, &TypeOf<std::vector<int>>());
+  });
+  EXPECT_TRUE(screen.Shows("Count: 10000"));
+  EXPECT_TRUE(screen.Shows("0, ..."));
+  EXPECT_TRUE(screen.Shows("9900, ...")) << "ranges of 900";
+  EXPECT_FALSE(screen.Shows("0"));
+  screen.Tap("0, ...");
+  EXPECT_TRUE(screen.Shows("870, ...")) << "which open into ranges of 30";
+  screen.Tap("30, ...");
+  EXPECT_TRUE(screen.Shows("59"));
+  EXPECT_FALSE(screen.Shows("61"));
+
+  screen.Type("Search: ", "9998");
+  EXPECT_TRUE(screen.Shows("0, ...")) << "not before the typing has rested";
+  screen.now += std::chrono::milliseconds(600);
+  screen.Repaint();
+  screen.Repaint();
+  EXPECT_FALSE(screen.Shows("0, ..."));
+  EXPECT_TRUE(screen.Shows("9998"));
+  EXPECT_FALSE(screen.Shows("9997"));
+}
+
+TEST(ContainerBrowsing, ThirtyEntriesAreRowsAndThirtyOneAreTwoRanges) {
+  for (const auto& [size, rows] : {std::pair{9, true}, {30, true}, {31, false}}) {
+    std::vector<int> numbers(size);
+    InspectorScreen screen([&](Inspector& inspector) {
+      inspector.isFoldout["n"] = true;
+      inspector.Inspect("numbers", "n", &numbers, &TypeOf<std::vector<int>>());
+    });
+    EXPECT_EQ(screen.Shows(std::to_string(size - 1)), rows) << size;
+    EXPECT_EQ(screen.Shows("Search: "), size >= 10) << size;
+    if (!rows) {
+      EXPECT_TRUE(screen.Shows("0, ..."));
+      EXPECT_TRUE(screen.Shows("30, ..."));
+    }
+  }
+}
+
+TEST(ContainerBrowsing, LongKeysLoseTheirMiddleAndLineFeeds) {
+  const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
+  EXPECT_EQ(GUIContainerTools::CutName(thirty.substr(0, 27)), thirty.substr(0, 27));
+  EXPECT_EQ(GUIContainerTools::CutName(thirty), "abcdefghijkl...stuvwxyz0123");
+  EXPECT_EQ(GUIContainerTools::CutName("a\nb\n"), "ab");
+}
+
+class InspectorOverlay : public InterfaceTest {
+ protected:
+  ~InspectorOverlay() override { Framework::InGameMemInspector::SetOn(false); }
+
+  static Ref<MBCodeMemInspector> Overlay() { return Scene::FindFirst<MBCodeMemInspector>(); }
+  static std::vector<std::string> Texts() {
+    std::vector<std::string> texts;
+    for (const auto& item : Overlay()->Surface()->Gui().DrawItems()) texts.push_back(item.label);
+    return texts;
+  }
+  static bool Shows(std::string_view text) { return std::ranges::count(Texts(), text) > 0; }
+};
+
+TEST_F(InspectorOverlay, ShowsTheStaticsOfATypeNamedInTheBoxAndTheWindowManager) {
+  Framework::InGameMemInspector::SetOn(true);
+  Framework::InGameMemInspector::SetOn(true);
+  Step(2);
+  ASSERT_TRUE(Overlay());
+  EXPECT_TRUE(Shows("Inspector Options"));
+  EXPECT_TRUE(Shows("UIManager"));
+  EXPECT_TRUE(Shows("null")) << "the first type name names no type";
+
+  Overlay()->inputType = "UIManager";
+  Overlay()->v.isFoldout["UIManager"] = true;
+  Overlay()->v.options.showProperties = true;
+  Step(2);
+  EXPECT_TRUE(Shows("Instance"));
+  Overlay()->inputType = "UIManagr";
+  Step(2);
+  EXPECT_FALSE(Shows("Instance"));
+
+  Framework::InGameMemInspector::SetOn(false);
+  Step(2);
+  EXPECT_FALSE(Overlay());
+  EXPECT_FALSE(Framework::InGameMemInspector::On());
+}
+
+}  // namespace
+}  // namespace velmora::ValueBrowser
