@@ -53,6 +53,7 @@ inline StepSlots loadConfigSteps{
      "RcModel",          "TaskSystem",  "CtlCenterModel",  "PlayerInfo",       "ClaimInitItem",  "TodayFirstLogin"}};
 // After loading, after the login, and after a change of account.
 inline StepSlots initManagerSteps{
-    "InitManager", {"RoomManager", "UserGroupManager", "AdSubSystem", "PlayerPropertiesManager", "EmailAccount"}};
+    "InitManager",
+    {"RoomManager", "UserGroupManager", "AdSubSystem", "PlayerPropertiesManager", "EmailAccount", "ItemStoreSales"}};
 
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include "proto/payment.pb.h"
 #include "proto/profile.pb.h"
 #include "proto/remote_config.pb.h"
+#include "proto/shop.pb.h"
 #include "proto/user_complain.pb.h"
 #include "support/server_test.h"
 
@@ -209,6 +210,29 @@ TEST_F(ServerFolders, AScheduleRepeatsWithANewIdEachRun) {
       listed += fmt::format("{} {}-{}", run.activity_id(), run.start_time() / kHour, run.end_time() / kHour);
     }
     EXPECT_EQ(listed, expected) << hour;
+  }
+}
+
+TEST_F(ServerFolders, AShopSaleWithoutTimesRunsForTheWeekWithTheWeeksOwnId) {
+  Files::Write(TestFolder() / "answers/shop.json", R"({"shop_sale_configs": [
+    {"shop_item_id": 7, "shop_sale_ins_id": "half_", "shop_sale_type": "SecondDiscount"},
+    {"shop_item_id": 8, "shop_sale_ins_id": "fixed", "start_time": 5, "end_time": 6}]})");
+  constexpr int64_t kDay = 24 * kHour;
+  // 1970-01-05 was the first Monday; the 12th and the 18th are in its second week, the 19th in the third.
+  const std::pair<int64_t, std::string> cases[] = {{11 * kDay + kHour, "7 half_1 11-18, 8 fixed 5-6"},
+                                                   {17 * kDay, "7 half_1 11-18, 8 fixed 5-6"},
+                                                   {18 * kDay, "7 half_2 18-25, 8 fixed 5-6"}};
+  for (const auto& [now, expected] : cases) {
+    server.SetTime(now);
+    std::string listed;
+    const auto reply = ASK(GetShopConfig, "").reply.value();
+    for (const auto& sale : reply.shop_sale_configs()) {
+      const bool days = sale.start_time() > 1000;
+      listed += fmt::format("{}{} {} {}-{}", listed.empty() ? "" : ", ", sale.shop_item_id(), sale.shop_sale_ins_id(),
+                            days ? sale.start_time() / kDay : sale.start_time(),
+                            days ? sale.end_time() / kDay : sale.end_time());
+    }
+    EXPECT_EQ(listed, expected) << now / kDay;
   }
 }
 

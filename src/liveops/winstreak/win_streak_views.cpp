@@ -144,11 +144,13 @@ void UIStoreAddEffectItem_Tile::SetInfo(int itemid, int itemcount) {
   Init();
   const ResData amount(itemid, itemcount);
   if (_icon) _icon->SetSprite(amount.GetIconSprite());
-  SetLabel(_count, "+" + amount.GetNumStr());
+  SetLabel(_count, AmountText(amount));
   SetActive(true);
   _timer = 1;
   _isShow = true;
 }
+
+std::string UIStoreAddEffectItem_Tile::AmountText(const ResData& amount) const { return "+" + amount.GetNumStr(); }
 
 void UIStoreAddEffectItem_Tile::Update() {
   if (!_isShow) return;

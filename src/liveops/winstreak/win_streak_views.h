@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "economy/wallet/res_data.h"
 #include "engine/core/callback.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/component.h"
@@ -115,6 +116,8 @@ class UIStoreAddEffectItem_Tile : public Component {
  protected:
   void Awake() override { Init(); }
   void Update() override;
+  // "+" and the amount; a mode may write it its own way.
+  virtual std::string AmountText(const ResData& amount) const;
 
  private:
   Ref<Image> _icon;

@@ -14,6 +14,7 @@ void AddAllRoutes(Router& router, Database& database) {
   AddActivityRoutes(router);
   AddAdRoutes(router, database);
   AddAnalyticsRoutes(router, database);
+  AddShopRoutes(router);
 }
 
 }  // namespace velmora::server

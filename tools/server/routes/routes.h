@@ -20,6 +20,7 @@ void AddConfigRoutes(Router& router);
 void AddActivityRoutes(Router& router);
 void AddAdRoutes(Router& router, Database& database);
 void AddAnalyticsRoutes(Router& router, Database& database);
+void AddShopRoutes(Router& router);
 
 // Where the resource server keeps an activity's file that is asked for as "PLATFORM/activities/ID/NAME" and that is
 // not kept for that run alone: the packer's files serve every run, as "PLATFORM/activities/NAME". Any other path as it

@@ -13,6 +13,8 @@
 #include "modes/triplematch/meta/chests/yellow_hat.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "modes/triplematch/meta/ctlcenter/entrance_area.h"
+#include "modes/triplematch/meta/itemstore/item_store_model.h"
+#include "modes/triplematch/meta/itemstore/ui_store.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "modes/triplematch/meta/store/rc_store_model.h"
 #include "modes/triplematch/meta/store/rc_store_windows.h"
@@ -41,11 +43,17 @@ struct ItemWindows : ItemWindowsPort {
   void OpenOutLives() override { LevelWindows::OpenOutOfLives(); }
   void OpenLobbyStore() override { IFRcLobbyStore::Open(std::make_shared<IFRcStoreBasePars>(false)); }
   void OpenStorePartPopup() override { IfRcStorePartPopup::Open(); }
-  void OpenStoreFromCurrency() override { IFRcLobbyStore::Open(std::make_shared<IFRcStoreBasePars>(false)); }
+  // The item store, on its diamond offers.
+  void OpenStoreFromCurrency() override {
+    auto data = std::make_shared<Store::UIStoreData>();
+    data->itemType = Store::eStoreItemType::Diamond;
+    data->IsFromCurrency = true;
+    Store::UIStore::Open(std::move(data));
+  }
   bool IsStoreOpen() const override {
     UIManagerForRcOnly& windows = UIManagerForRcOnly::Instance();
-    return windows.IsWindowOpened<IFRcLobbyStore>() || windows.IsWindowOpened<IfRcStorePartPopup>() ||
-           windows.IsWindowOpened<IfRcStoreWholePopup>();
+    return windows.IsWindowOpened<Store::UIStore>() || windows.IsWindowOpened<IFRcLobbyStore>() ||
+           windows.IsWindowOpened<IfRcStorePartPopup>() || windows.IsWindowOpened<IfRcStoreWholePopup>();
   }
 };
 
@@ -54,8 +62,9 @@ struct Shop : TripleMatchShopPort {
   void SendTMShopReward(RowPtr<TableShop> row, bool isShopTmBundlePack, bool isBuDan) override {
     IFRcStoreModel::Instance().SendTMShopReward(row, nullptr, isShopTmBundlePack, isBuDan);
   }
-  // The item-type store's buy counts (CountPurchase) and the recharge gift pack's step (AdvanceRechargeGiftPack)
-  // join here when those are built.
+  // The item store's daily and sale counts. The recharge gift pack's step (AdvanceRechargeGiftPack) joins here when
+  // that pack is built.
+  void CountPurchase(int shopId) override { Store::Model::Instance().CountPurchase(shopId); }
 };
 
 struct LobbyTasks : LobbyTasksPort {
@@ -122,6 +131,9 @@ void RegisterTripleMatchMeta() {
   RegisterComponents<RcLobTaskRelease, IfEntranceArea, RcGetReward, RcGetStarsReward, RcGetGradeReward, IFItemOnBar,
                      RcWeeklyChallengeGate, RcWeeklyChallengeGetReward, RcWeeklyChallengePrgs, RcWeeklyChallengeItem,
                      RcWeeklyChallenge, RcWeeklyChallengeHelp, RcWeeklyChallengeLock>();
+  RegisterComponents<Store::UIStore, Store::UIStoreItemSmall, Store::UIStoreItemBig, Store::UIStoreItemRemoveAds,
+                     Store::UIStoreAddEffectItem>();
+  initManagerSteps.Fill("ItemStoreSales", [] { Store::Model::Instance().FetchSales(); });
   loadConfigSteps.Fill("TaskSystem", [] {
     TaskSystem::Model& tasks = TaskSystem::Model::Instance();
     tasks.Init();
