@@ -65,7 +65,7 @@ class TMPassJourney : public EngineTest {
 
   void ToTheLobby(int level) {
     RcModel::StorageTMatch().SetMainLevel(level);
-    game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+    game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
     game.Tap(LobbyPaths::kTripleMatchTab, 15);
     game.WaitFor("UIMain/Root/LevelButton", 10);
     game.WaitUntil("the pass's files", [] { return Pass().IsActivityResAllDownloaded(); }, 15);
@@ -284,7 +284,7 @@ std::vector<std::string> PassFiles() {
 // The mode's lobby past the pass's unlock, with the pass's entrance placed.
 Ref<Node> EntranceInTheLobby(Driver& game) {
   RcModel::StorageTMatch().SetMainLevel(6);
-  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   // A start after leaving from the mode's lobby opens there.
   if (!RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby)) game.Tap(LobbyPaths::kTripleMatchTab, 15);
   game.WaitFor("UIMain/Root/LevelButton", 10);

@@ -33,7 +33,7 @@ class TMatchJourney : public EngineTest {
   // From the home's tab of the mode, through its lobby and the prepare window, into the level's play.
   void StartFromTheTab() {
     // The home takes no tab while it is still arriving.
-    game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+    game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
     game.Tap(LobbyPaths::kTripleMatchTab);
     game.Tap("UIMain/Root/LevelButton", 10);
     game.Tap("UILevelPreparation/Root/Root1/PlayButton");
@@ -70,7 +70,7 @@ TEST_F(TMatchJourney, AHomeTabTappedWhileALevelStartsLeavesTheLevelToPlay) {
   RcModel::StorageTMatch().SetMainLevel(2);
   // The home remembers the mode's tab as the last one shown.
   StorageManager::GetStorage<StorageHome>()->SetLastuitype(static_cast<int>(UIType::TMHome));
-  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   game.Tap("ButtonSetPar/ButtonSet", 10);
   game.Tap("UIPopupSet/LanguageButton");
   game.Tap("UIPopupLanguage/=Deutsch");

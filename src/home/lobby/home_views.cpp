@@ -89,7 +89,7 @@ void Main_SMHomeController::PlayWeeklyChallengeResAnim() {
 }
 
 void Main_SMHomeController::OnPlayClick() {
-  if (UIHomeMainController::isBackHomeing) return;
+  if (UIHomeMainController::IsBackHomeing()) return;
   PlayButtonSound();
   GuideSubSystem::Instance().FinishCurrent(GuideTargetType::SMLevelBtn);
   if (screwLobby->SpendLifeForLevel(ScrewLevelsPassed())) SceneFsm::Instance().TransitionSMGame();

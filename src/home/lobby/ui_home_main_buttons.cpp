@@ -112,7 +112,7 @@ void UIHomeMainController::GoTo(UIType type) {
 }
 
 bool UIHomeMainController::TryTab(UIType type) {
-  if (isBackHomeing || _isNotCanChangeTab) return false;
+  if (IsBackHomeing() || _isNotCanChangeTab) return false;
   _isNotCanChangeTab = type == UIType::TMHome;
   GoTo(type);
   return true;

@@ -8,6 +8,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/layout/layout.h"
 #include "engine/render/camera.h"
+#include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
 #include "framework/screens/shield_button.h"
@@ -76,10 +77,11 @@ void UIHomeMainController::HideUI(bool isAnim, bool isImmediately, Action<> endC
 }
 
 void UIHomeMainController::OnSetIsEnterHome(bool isBacking) {
-  constexpr float kArrivalSeconds = 1.5f;
-  isBackHomeing = isBacking;
-  if (isBacking) CommonUtils::DelayedCall(kArrivalSeconds, [] { isBackHomeing = false; });
+  constexpr double kArrivalSeconds = 1.5;
+  arrivalEnds = isBacking ? Time::UnscaledTimeExact() + kArrivalSeconds : 0;
 }
+
+bool UIHomeMainController::IsBackHomeing() { return Time::UnscaledTimeExact() < arrivalEnds; }
 
 void UIHomeMainController::PrivateAwake() {
   CommonUtils::NotchAdapte(Child("Root"));

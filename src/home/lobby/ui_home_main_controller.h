@@ -32,8 +32,8 @@ class UIHomeMainController : public UIWindowController {
   static constexpr Vec2 hidePosition{10000, 10000};
 
   static inline Ref<UIHomeMainController> mainController;
-  // The player has only just arrived, and the tabs do not answer yet.
-  static inline bool isBackHomeing = false;
+  // The player has only just arrived, and the tabs and the screw home's Play do not answer yet.
+  static bool IsBackHomeing();
 
   // Showing. ShowUI opens the window if need be. Without `isAnim` neither calls back.
   static void ShowUI(bool isAnim, bool isImmediately = false, Action<> endCall = {});
@@ -147,6 +147,9 @@ class UIHomeMainController : public UIWindowController {
   OrderedMap<AuxUIType, Ref<SuperMainController>> _auxiliaryControllers;
   std::map<UIType, BubbleData> _bubbleDatas;
   // The triple-match lobby has taken over, and has tabs of its own.
+  // When the arrival ends, in unscaled seconds. A moment rather than a timer: a scene passage kills the tweens, and a
+  // killed timer would leave the tabs locked.
+  static inline double arrivalEnds = 0;
   bool _isNotCanChangeTab = false;
   int _resSortingOrder = 0;
 };

@@ -20,7 +20,7 @@ using namespace RcBattlePass;
 // The mode's lobby at a level past the pass's unlock, once the pass's files have come.
 Model& InLobby(Driver& game) {
   RcModel::StorageTMatch().SetMainLevel(6);
-  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   game.Tap(LobbyPaths::kTripleMatchTab);
   game.WaitFor("UIMain/Root/LevelButton", 10);
   Model& pass = Model::Instance();

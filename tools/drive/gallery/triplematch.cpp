@@ -254,7 +254,7 @@ void AddLevel(Gallery& gallery) {
 // The mode's lobby on the home's page, with its level button.
 void InLobby(Driver& game, int level) {
   RcModel::StorageTMatch().SetMainLevel(level);
-  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   game.Tap(LobbyPaths::kTripleMatchTab);
   game.WaitFor("UIMain/Root/LevelButton", 10);
   game.Wait(1);
