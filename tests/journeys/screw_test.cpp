@@ -4,9 +4,14 @@
 #include <functional>
 #include <string>
 
+#include "app/guide/guide_sub_system.h"
+#include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
+#include "drive/guides.h"
+#include "drive/lobby.h"
 #include "drive/screw_play.h"
+#include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/data/preferences.h"
@@ -99,6 +104,61 @@ TEST_F(ScrewJourney, TheRemoveAdsOfferPopsOnTheWayBackFromALevelAndIsBoughtThere
   game.WaitForGone("UISkipAds");
   EXPECT_FALSE(game.Sees("RightContent/UIAdsInlet"));
   EXPECT_FALSE(ScrewScripts::UISkipAdsController::CanShowUI());
+}
+
+// The tile home's guide to its keys, due after the second tile level, does not dim the screw home, whose popups go on;
+// it shows once the player is back on the tile home.
+TEST_F(ScrewJourney, TheTileHomesKeyGuideWaitsForTheTileHome) {
+  constexpr auto kKeyGuide = "GUIDE_7";
+  Driver game;
+  game.EnterLobby();
+  for (int level = 1; level <= 2; ++level) {
+    PlayNextLevel(game);
+    PlayLevel(game);
+    GoHomeAfterVictory(game);
+    PassPopups(game);
+  }
+  ASSERT_GT(UserData::Instance().GetRes(ResourceId::Key), 0);
+  StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove(kKeyGuide);
+
+  Progress().SetCurLevel(4);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.WaitUntil("the screw home", [&] { return game.CanTap("SMMainGroup/BottomGroup/PlayButton"); });
+  game.Tap("SMMainGroup/BottomGroup/PlayButton");
+  const ScrewReplay play = WinScrewLevel(game, 5);
+  ASSERT_TRUE(play.won) << play.failure;
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+  game.WaitUntil("the next level", [] { return PlayingScrewLevel() == 6; });
+  LeaveScrewLevelForHome(game);
+
+  game.WaitUntil("the lobby", [] { return SceneFsm::Instance().IsInHome(); });
+  constexpr double kWatchSeconds = 8;
+  EXPECT_FALSE(game.StepUntil([&] { return game.Sees("UIGuidePortrait") || GuideSubSystem::Instance().Current(); },
+                              kWatchSeconds))
+      << "a guide over the screw home";
+  // The screw home's popups come one after another; the player closes each and goes to the tile home.
+  const auto onTheTileHome = [] {
+    return StorageManager::GetStorage<StorageHome>()->Lastuitype() == static_cast<int>(LobbyView::Home);
+  };
+  game.WaitUntil(
+      "the tile home",
+      [&] {
+        CloseWindowsBut(game);
+        // The next popup may spring up as the finger comes down.
+        if (game.CanTap("Middle/Tile")) {
+          try {
+            game.Tap("Middle/Tile", 1);
+          } catch (const DriveError&) {
+          }
+        }
+        return onTheTileHome();
+      },
+      60);
+  game.WaitUntil("the key guide", [&] { return SeesGuide(game); });
+  EXPECT_EQ(GuideSubSystem::Instance().Current()->guideId, kKeyGuide);
+  ASSERT_TRUE(FollowGuide(game));
+  EXPECT_TRUE(StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().ContainsKey(kKeyGuide));
 }
 
 int CoinsGained() {

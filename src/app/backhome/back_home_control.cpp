@@ -223,11 +223,20 @@ bool CheckMainGuide() {
   }
   if (!guides.isFinished(DecoBtn) && played == 2) {
     if (view == LobbyView::Room) return true;
-    guides.Trigger(DecoBtn);
-    lobby->RefrshAsmrReminder(false);
-    return true;
+    // Its button is on the tile home: another game's home keeps its popups, and the guide waits for the tile tab.
+    if (view == LobbyView::SMHome || view == LobbyView::TMHome) return false;
+    return CheckDecorationGuide();
   }
   return collectRoomGuides->CheckOrExecuteOpenRoomGuide();
+}
+
+bool CheckDecorationGuide() {
+  GuideSubSystem& guides = GuideSubSystem::Instance();
+  const int played = StorageManager::GetStorage<StorageM3Game>()->PlayedLevelCount();
+  if (guides.IsShowingGuide() || guides.isFinished(GuideTrigger::DecoBtn) || played != 2) return false;
+  guides.Trigger(GuideTrigger::DecoBtn);
+  lobby->RefrshAsmrReminder(false);
+  return true;
 }
 
 Routine BuildAccountReward() {

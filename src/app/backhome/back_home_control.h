@@ -30,6 +30,8 @@ void SetFlyRewardState(bool flying);
 Routine GuideLogic();
 // Starts the next guide of the main tutorial if one is due. False once that tutorial has nothing more to say.
 bool CheckMainGuide();
+// The guide to the decorate button, once the tile home shows; true when it starts.
+bool CheckDecorationGuide();
 // Leaves input switched off.
 Routine BuildAccountReward();
 Routine NewEventLogic();

@@ -1,5 +1,6 @@
 // The lobby's buttons, and the guides that lead from one to the next.
 
+#include "app/backhome/back_home_control.h"
 #include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "engine/core/log.h"
@@ -125,7 +126,9 @@ void UIHomeMainController::OnPlayClick() {
 }
 
 void UIHomeMainController::OnTileTabClick() {
-  if (TryTab(UIType::Home)) GuideNewcomer(GuideTrigger::TileLevelBtn);
+  if (!TryTab(UIType::Home)) return;
+  GuideNewcomer(GuideTrigger::TileLevelBtn);
+  BackHomeControl::CheckDecorationGuide();
 }
 
 void UIHomeMainController::OnScrewTabClick() {
