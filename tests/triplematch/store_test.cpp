@@ -2,13 +2,19 @@
 
 #include "configs/global_config_manager.h"
 #include "economy/economy_test.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/item_events.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/store/currency_model.h"
+#include "modes/triplematch/meta/store/rc_replace_shop.h"
 #include "modes/triplematch/meta/store/rc_store_model.h"
 #include "modes/triplematch/meta/store/rc_store_windows.h"
+#include "storage/records/activities/storage_activity.h"
 #include "storage/records/shop_records.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
@@ -111,6 +117,73 @@ TEST_F(TMatchStore, WithTheNewcomerPackBoughtTheSixthPlaceShowsTheWelcomePack) {
   // Place 5 was the second coin offer.
   EXPECT_EQ(Rows(full->CoinCells()), (std::vector<int>{2700, 2702, 2703, 2704, 2705}));
   EXPECT_EQ(Rows(full->PackCells()), (std::vector<int>{2620, 2606, 2610, 2611}));
+}
+
+TEST_F(TMatchStore, TheExchangeShowsACellForEachRowInOrderAndOpeningItAgainAddsNone) {
+  const Ref<RcReplaceShop> shop = RcReplaceShop::Open();
+  ASSERT_TRUE(shop);
+  Settle();
+  const auto& rows = TMShopConfigManager::Instance().ExchangeShopList();
+  ASSERT_GE(rows.size(), 3u);
+  ASSERT_EQ(shop->Items().size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(shop->Items()[i]->Config(), rows[i]) << i;
+  const auto& first = shop->Items().front()->OwnNode();
+  EXPECT_EQ(first.Find<LocalizeTextMeshProUGUI>("Root/NumberText")->GetText(),
+            "x" + std::to_string(rows[0]->ExchangeNum));
+  EXPECT_EQ(first.Find<LocalizeTextMeshProUGUI>("Root/Price/Text")->GetText(), std::to_string(rows[0]->Cost));
+  EXPECT_EQ(RcReplaceShop::Open(), shop);
+  Settle();
+  EXPECT_EQ(shop->Items().size(), rows.size());
+  EXPECT_THROW(TMShopConfigManager::Instance().tryLoad("tmstore"), std::out_of_range);
+  Tap(shop->OwnNode().Find("BG/CloseButton").Get());
+  Settle();
+  EXPECT_FALSE(UIManagerForRcOnly::Instance().IsWindowOpened<RcReplaceShop>());
+}
+
+TEST_F(TMatchStore, TheCurrencyBookNeverGoesBelowNothingAndSpendsOnlyWhatItHolds) {
+  CurrencyModel& book = CurrencyModel::Instance();
+  constexpr int kStars = 50003, kOther = 50004;
+  EXPECT_EQ(book.GetRes(kStars), 0);
+  EXPECT_FALSE(RcModel::StorageTMatch().UserResourceDic().ContainsKey(kStars));
+  EXPECT_FALSE(book.CostRes(kStars, 1));
+
+  book.SetRes(kStars, 5);
+  EXPECT_FALSE(book.CostRes(kStars, 6));
+  EXPECT_FALSE(book.CostRes(kStars, 0));
+  EXPECT_EQ(book.GetRes(kStars), 5);
+  EXPECT_TRUE(book.CostRes(kStars, 5));
+  EXPECT_EQ(book.GetRes(kStars), 0);
+  book.AddRes(kStars, 0);
+  book.AddRes(kStars, -2);
+  EXPECT_EQ(book.GetRes(kStars), 0);
+  book.AddRes(kOther, 7);
+  book.AddRes(kOther, 3);
+  EXPECT_EQ(book.GetRes(kOther), 10);
+  book.SetRes(kOther, -3);
+  EXPECT_EQ(book.GetRes(kOther), 0);
+}
+
+TEST_F(TMatchStore, TheModesLivesAnnounceEachChangeAndTheStartOfTheirUnlimitedTime) {
+  Items().PayAndGet(kTicket, 5);
+  std::vector<std::tuple<bool, int, int>> heard;
+  EventDispatcher::Instance().AddEventListener(EnergyChangedEvent::kName, [&](const BaseEvent& event) {
+    const auto& changed = static_cast<const EnergyChangedEvent&>(event);
+    heard.emplace_back(changed.IsEnergyUnlimited, changed.CurrentNumber, changed.ChangedNumber);
+  });
+  const int lives = Items().GetNum(kTicket);
+  Items().Cost(kTicket, 2);
+  Step(1);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0], std::make_tuple(false, lives - 2, -2));
+  // A quarter of an hour of unlimited lives, then its end.
+  Items().PayAndGet(50029, 1);
+  Step(1);
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_EQ(heard[1], std::make_tuple(true, lives - 2, 0));
+  Skip(16 * 60);
+  StepSeconds(1.5);
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[2], std::make_tuple(false, lives - 2, 0));
 }
 
 }  // namespace

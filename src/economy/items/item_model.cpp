@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "economy/fx/ui_currency_exchange.h"
 #include "economy/items/game_config_manager.h"
@@ -219,6 +220,7 @@ void ItemModel::AddDuration(int id, int64_t duration, bool dispatchEvent) {
   RecordOf(id)->SetTimestamp(end);
   Bus().DispatchEventImmediately(ItemChangeEvent(id, -1, static_cast<int>(end)));
   if (dispatchEvent) Bus().DispatchEvent(ItemDurationUpdateEvent(id, end));
+  if (id == kTicket) WatchUnlimitedLives();
 }
 
 void ItemModel::Clear(int id, bool dispatchEvent) {
@@ -260,6 +262,13 @@ void ItemModel::Update() {
   if (_configsById.empty() || Time::Now() - _lastTickTime <= kTickSeconds) return;
   _lastTickTime = Time::Now();
   RemoveExpiredRaises();
+  WatchUnlimitedLives();
+}
+
+void ItemModel::WatchUnlimitedLives() {
+  const bool unlimited = IsUnlimitedItem(kTicket);
+  if (std::exchange(_livesUnlimited, unlimited) == unlimited) return;
+  Bus().DispatchEvent(EnergyChangedEvent(unlimited, GetNum(kTicket), 0));
 }
 
 void ItemModel::RemoveExpiredRaises() {
@@ -283,6 +292,7 @@ void ItemModel::SetCount(int id, int count, int delta, bool dispatchEvent) {
   RecordOf(id)->SetCount(count);
   Bus().DispatchEventImmediately(ItemChangeEvent(id, delta, count));
   if (dispatchEvent) Bus().DispatchEvent(ItemUpdateEvent(id, delta, count));
+  if (id == kTicket) Bus().DispatchEvent(EnergyChangedEvent(IsUnlimitedItem(kTicket), count, delta));
 }
 
 void ItemModel::AnnounceCapOfTarget(int id) const {

@@ -82,12 +82,15 @@ class ItemModel : public Manager<ItemModel> {
   void AnnounceCapOfTarget(int id) const;
   void Report(int id, int64_t amount, int64_t current, const Reason& args) const;
   void RemoveExpiredRaises();
+  // The lives' unlimited time, as last announced.
+  void WatchUnlimitedLives();
 
   std::map<int, RowPtr<ItemConfig>> _configsById;
   std::map<std::string, RowPtr<ItemConfig>, std::less<>> _configsByName;
   std::map<std::string, int> _ticketCapRaises;
   std::map<std::string, SpritePtr> _sprites;
   float _lastTickTime = 0;
+  bool _livesUnlimited = false;
 };
 
 }  // namespace velmora

@@ -49,4 +49,15 @@ struct ItemChangeEvent : BaseEvent {
   int Count;
 };
 
+// The 3D mode's lives after a change: `ChangedNumber` is 0 when only their unlimited time began or ran out.
+struct EnergyChangedEvent : BaseEvent {
+  static constexpr char kName[] = "ENERGY_CHANGED";
+  EnergyChangedEvent(bool isUnlimited, int curNum, int changedNum)
+      : BaseEvent(kName), IsEnergyUnlimited(isUnlimited), CurrentNumber(curNum), ChangedNumber(changedNum) {}
+
+  bool IsEnergyUnlimited;
+  int CurrentNumber;
+  int ChangedNumber;
+};
+
 }  // namespace velmora

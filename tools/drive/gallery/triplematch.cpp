@@ -25,6 +25,7 @@
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/meta/chests/chests.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
+#include "modes/triplematch/meta/store/rc_replace_shop.h"
 #include "modes/triplematch/meta/store/rc_store_windows.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
@@ -339,6 +340,11 @@ void AddMeta(Gallery& gallery) {
     IfRcStorePartPopup::Open();
     game.Wait(1);
     game.Tap("UIShopPopup/Root/MoreButton");
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UICredits", [](Driver& game) {
+    InLobby(game, 6);
+    RcReplaceShop::Open();
     game.Wait(1);
   });
 }
