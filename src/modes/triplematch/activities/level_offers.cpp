@@ -4,6 +4,7 @@
 #include "engine/layout/layout.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
+#include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "modes/triplematch/meta/weekly/weekly_gate.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
@@ -12,7 +13,7 @@
 namespace velmora {
 namespace {
 
-constexpr int kPassOffer = 2;
+constexpr int kRevivePack = 1, kPassOffer = 2;
 
 WeeklyChallengeController* Weekly() {
   return WeeklyChallengeController::HasInstance() ? &WeeklyChallengeController::Instance() : nullptr;
@@ -21,20 +22,35 @@ WeeklyChallengeController* Weekly() {
 // What the level's windows ask of the mode's activities. The pass answers its own questions here; the offers of the
 // lobby and the other activities add theirs.
 struct ActivityLevelOffers : TMatchLevelOffersPort {
-  // TODO(modes/triplematch/meta): the revive gift pack's turn (1) comes first when the mode's revive pack choice gives
-  // it.
-  int ShowRevivePackType() override { return RcBattlePass::Model::Instance().ReviveCanShow() ? kPassOffer : 0; }
+  int ShowRevivePackType() override {
+    return TMatchReviveModel::Instance().GetShowRevivePackType(
+        [] { return RcBattlePass::Model::Instance().ReviveCanShow(); });
+  }
 
   void ShowReviveOffer(Node& host, int type, int showReason) override {
-    if (type != kPassOffer) return;
-    // A window opened again keeps the cell it made.
+    // A window opened again keeps the cells it made, and shows the one of its turn.
+    bool made = false;
     for (const Ref<Node>& child : host.Children()) {
-      if (const auto made = child->Get<RcBattlePass::UIBattlePassReviveGiftPack>()) return made->Init(showReason);
+      const auto pass = child->Get<RcBattlePass::UIBattlePassReviveGiftPack>();
+      const auto pack = child->Get<UIReviveGiftPack>();
+      if (!pass && !pack) continue;
+      const bool due = pass ? type == kPassOffer : type == kRevivePack;
+      child->SetActive(due);
+      if (!due) continue;
+      made = true;
+      pass ? pass->Init(showReason) : pack->Init(showReason);
     }
-    const auto layout = ResourcesManager::Instance().LoadResource<Layout>(RcBattlePass::Model::UIREVIVE_PATH);
+    if (made) return;
+    const bool ours = type == kRevivePack;
+    const auto layout = ResourcesManager::Instance().LoadResource<Layout>(ours ? TMatchReviveModel::UIREVIVE_PATH
+                                                                               : RcBattlePass::Model::UIREVIVE_PATH);
     if (!layout) return;
     const Ref<Node> offer = layout->Instantiate(&host);
-    offer->GetOrAdd<RcBattlePass::UIBattlePassReviveGiftPack>()->Init(showReason);
+    if (ours) {
+      offer->GetOrAdd<UIReviveGiftPack>()->Init(showReason);
+    } else {
+      offer->GetOrAdd<RcBattlePass::UIBattlePassReviveGiftPack>()->Init(showReason);
+    }
   }
 
   bool LobbyViewsBusy() override {

@@ -15,6 +15,7 @@
 #include "modes/triplematch/meta/ctlcenter/entrance_area.h"
 #include "modes/triplematch/meta/itemstore/item_store_model.h"
 #include "modes/triplematch/meta/itemstore/ui_store.h"
+#include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "modes/triplematch/meta/store/rc_store_model.h"
 #include "modes/triplematch/meta/store/rc_store_windows.h"
@@ -130,7 +131,7 @@ void FillLobbyChecks() {
 void RegisterTripleMatchMeta() {
   RegisterComponents<RcLobTaskRelease, IfEntranceArea, RcGetReward, RcGetStarsReward, RcGetGradeReward, IFItemOnBar,
                      RcWeeklyChallengeGate, RcWeeklyChallengeGetReward, RcWeeklyChallengePrgs, RcWeeklyChallengeItem,
-                     RcWeeklyChallenge, RcWeeklyChallengeHelp, RcWeeklyChallengeLock>();
+                     RcWeeklyChallenge, RcWeeklyChallengeHelp, RcWeeklyChallengeLock, UIReviveGiftPack>();
   RegisterComponents<Store::UIStore, Store::UIStoreItemSmall, Store::UIStoreItemBig, Store::UIStoreItemRemoveAds,
                      Store::UIStoreAddEffectItem>();
   initManagerSteps.Fill("ItemStoreSales", [] { Store::Model::Instance().FetchSales(); });
