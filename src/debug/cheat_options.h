@@ -102,7 +102,29 @@ class CheatOptions {
   void AddTripleMatch();
   void AddAsmr();
   void AddActivities();
+  void AddMushroom();
   void AddPopups();
+
+  static void ClearDailySign();
+  static void ClearNoGloden();
+  static void ClearCollectRoom();
+  static void ClearSkipAD();
+  static void ClearThreeGiftPack();
+  static void ClearThreeGiftPackBee();
+  static void ClearStreakBall();
+  static void ClearStreakSeabed();
+  static void ClearEndless();
+  static void ClearBattlePass();
+  static void ClearWinStreak();
+  static void ClearBullsEye();
+  static void ClearActivityRank();
+  static void ClearTrophyRank();
+  static void ClearAirshipRace();
+  static void ClearLevelRush();
+  static void ClearPigBank();
+  static void ClearDailyChallenge();
+  static void ClearFlowerDungeon();
+  static void ClearParisDungeon();
 
   CheatOption& Add(CheatOption option);
   CheatOption& Button(std::string_view category, std::string_view member, std::string_view label,
@@ -111,6 +133,7 @@ class CheatOptions {
                        std::function<int()> get, std::function<void(int)> set);
   // An entry for one of the fields above.
   CheatOption& Field(std::string_view category, std::string_view member, std::string_view label, int& field);
+
   CheatOption& Toggle(std::string_view category, std::string_view member, std::string_view label,
                       std::function<bool()> get, std::function<void(bool)> set);
   CheatOption& Text(std::string_view category, std::string_view member, std::string_view label,

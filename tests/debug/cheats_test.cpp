@@ -5,10 +5,21 @@
 
 #include <iostream>
 
+#include "app/scenes/scene_fsm.h"
 #include "debug/debug_panel.h"
 #include "debug/tester_journey.h"
+#include "drive/tile_play.h"
+#include "economy/energy/energy_model.h"
+#include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/wallet/user_data.h"
+#include "framework/utils/common_time.h"
 #include "game/tile/board/m3_const.h"
+#include "game/tile/progress/level_group_system.h"
+#include "game/tile/screens/level_screens.h"
+#include "liveops/core/ab_test_manager.h"
+#include "sdk/ads/ad_sub_system.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -47,6 +58,60 @@ TEST(CheatOptions, TheTraysSeatsGrowByConsecutivePlacesAndResetToTheDefaults) {
 }
 
 class Cheats : public TesterJourney {};
+
+TEST_F(Cheats, WinTheLevelInPlayOnce) {
+  game.EnterLobby();
+  EnterLevel(game, 1);
+  panel.Open(CheatOptions::Level);
+  panel.Press("LevelWin");
+  EXPECT_FALSE(DebugPanel::Instance()->Shown());
+  game.WaitFor("UIGameVictory/ContinueButton");
+  // A level that is over is not won a second time.
+  panel.Open(CheatOptions::Level);
+  panel.Press("LevelWin");
+  game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
+  game.WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+  EXPECT_EQ(LevelScreens::PassedLevelCount(), 1);
+}
+
+TEST_F(Cheats, JumpToALevelAndChangeTheTraysSeatsAndTheLevelGroup) {
+  game.EnterLobby();
+  panel.Open(CheatOptions::Level);
+  panel.Enter("LevelIdx", "30");
+  panel.Press("JumpLevel");
+  EXPECT_EQ(LevelGroupSystem::Instance().GetCurLevelCountIdx(), 30);
+
+  panel.Open(CheatOptions::Level);
+  panel.Enter("BannerCount", "10");
+  panel.Press("SetBannerCount");
+  EXPECT_EQ(M3Const::M3_BANNER_CACHE_ITEM_COUNT, 10);
+  panel.Press("ResetBanner");
+  EXPECT_EQ(M3Const::M3_BANNER_CACHE_ITEM_COUNT, 7);
+
+  panel.Open(CheatOptions::LevelABTest);
+  const std::string before = panel.Shown("LevelABTestGroup");
+  panel.Press("SetLevelGroupC");
+  EXPECT_EQ(panel.Shown("LevelABTestGroup"), ABTestManager::Instance().LevelGroup());
+  EXPECT_NE(panel.Shown("LevelABTestGroup"), before);
+}
+
+TEST_F(Cheats, ADebugVideoPaysWithoutAnAd) {
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(12);
+  panel.Open(CheatOptions::categoryOther);
+  panel.Press("IsDebugAd/Toggle");
+  EXPECT_TRUE(AdSubSystem::Instance().IsDebugAd);
+  game.Back();
+  StorageManager::GetStorage<StorageHome>()->SetBuyEnergyTime(CommonUtils::GetTimeStamp());
+  EnergyModel::Instance().CostEnergy(EnergyModel::Instance().EnergyNumber(), {});
+  UIBuyEnergyController::Open({});
+  game.Tap("UIBuyEnergy/ReplayButton", Driver::kPatience);
+  game.WaitFor("CommonGetReward/Button");
+  EXPECT_FALSE(game.Sees("SimulatedAd"));
+  game.Tap("CommonGetReward/Button");
+  game.Wait(3);
+  EXPECT_GT(EnergyModel::Instance().EnergyNumber(), 0);
+}
 
 TEST(CheatsAcrossARestart, CoinsTypedInThePanelShowInTheBarAndOutlastIt) {
   const auto setAndQuit = [] {

@@ -20,6 +20,8 @@ struct TesterPanel {
     constexpr int kDrags = 16;
     // Pixels of the driver's screen, from its top: the middle of the list, moved up.
     const Vec2 from{500, 900}, to{500, 500};
+    // Rows made this frame are laid out by the next.
+    game.Step(2);
     for (int drag = 0; drag < kDrags && !game.CanTap(path); ++drag) {
       game.Drag(from, to, 0.3);
       game.Wait(0.6);
