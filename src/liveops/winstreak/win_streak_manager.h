@@ -11,8 +11,8 @@
 #include "framework/core/singleton.h"
 #include "game/tile/progress/level_enums.h"
 #include "liveops/core/activities/activity_entity_base.h"
+#include "liveops/winstreak/core/win_streak_rules.h"
 #include "liveops/winstreak/win_streak_config.h"
-#include "liveops/winstreak/win_streak_rules.h"
 
 namespace velmora {
 

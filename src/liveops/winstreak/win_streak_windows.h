@@ -6,14 +6,14 @@
 #include "game/tile/progress/level_enums.h"
 #include "liveops/contests/contest_entrance.h"
 #include "liveops/contests/contest_window.h"
+#include "liveops/winstreak/core/win_streak_map.h"
 
 namespace velmora {
 
 class StorageWinStreakActivity;
-class UIMe_Tile;
-class UIPlat_Tile;
-class UIRobot_Tile;
-class UItips_Tile;
+
+// The tile contest as its windows see it.
+WinStreakSource& TileWinStreakSource();
 
 // Invites to a challenge while one may start; after a failure, counts down to the retry or says the turn is done.
 class UITileWinStreakController : public ContestWindow {
@@ -21,13 +21,9 @@ class UITileWinStreakController : public ContestWindow {
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
   void Update() override;
-  void Evaluate();
-  void RefreshTimer();
   void OnStart();
 
-  float _tick = 0;
-  bool canStart = false;
-  bool canStartInCurrentTurn = false;
+  WinStreakWaiting _waiting{TileWinStreakSource()};
 };
 
 // The rules, with the prize.
@@ -41,41 +37,29 @@ class UITileWinStreakMatchController : public ContestWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  Routine Match();
 };
 
 // The eight platforms: the heads stand on the step reached, and jump up or fall when a played step is settled.
 class UITileWinStreakMainController : public ContestWindow {
  public:
-  static constexpr int MaxShowRobotCount = 13;
+  static constexpr int MaxShowRobotCount = WinStreakMap::MaxShowRobotCount;
 
   static void Open(const std::string& placementId, QuitEnum quitEnum, bool isReply);
   // Closes the map and carries the level on as the step's result says.
   void OnFullScreenClose();
 
  private:
+  static const WinStreakMapTraits& MapTraits();
+
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
   void Update() override;
-  void ShowTips();
-  void ShowPlatforms();
-  void ShowHeads();
-  void PlayIdle(int platform);
-  void RefreshTimer();
-  void OnPlatformClick(int index);
-  Routine JumpAnimation();
-  Vec3 InHeadSpace(Vec3 world) const;
 
   std::string placementId;
   QuitEnum quitEnum = QuitEnum::ForceQuit;
   bool isReply = false;
   float _tick = 0;
-  int robotCount = 0;
-  int showRobotCount = 0;
-  std::vector<Ref<UIPlat_Tile>> platList;
-  std::vector<Ref<UIRobot_Tile>> robotsHead;
-  Ref<UIMe_Tile> _me;
-  Ref<UItips_Tile> _bubble;
+  WinStreakMap _map{MapTraits(), TileWinStreakSource()};
 };
 
 // The prize, shared with the robots left; its close waits a moment.
@@ -88,7 +72,6 @@ class UITileWinStreakSuccessController : public ContestWindow {
   void OnClose();
   Routine Leave();
 
-  int _robotCount = 0;
   int _winPrize = 0;
   bool isCanClick = false;
 };

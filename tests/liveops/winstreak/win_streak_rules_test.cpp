@@ -1,4 +1,4 @@
-#include "liveops/winstreak/win_streak_rules.h"
+#include "liveops/winstreak/core/win_streak_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -23,6 +23,8 @@ struct WinStreakTraits {
   // The out rate's list entry follows the difficulty mark of the level played (1 normal, 2 hard, 3 demon); otherwise
   // the first entry always applies.
   bool outRateByDifficulty = false;
+  // The boosts used in a level from which on the row's UpRate adds to the out rate; a revive always adds it.
+  int upRateBoosts = 1;
 };
 
 // The settings the rules read, from the mode's sheets. Durations are seconds.
@@ -63,7 +65,8 @@ class WinStreakRules {
   static constexpr int64_t kDay = 86'400'000;
   static constexpr int64_t kOverflow = INT64_MAX - 999;
 
-  // `localTicks` reseeds the shared generator before each draw of falling heads.
+  // `localTicks`, when given, reseeds the shared generator before each draw of falling heads; without it the draws go
+  // on from the generator as it stands.
   WinStreakRules(const WinStreakTraits& traits, Record& record, const WinStreakSettings& settings, int64_t startTime,
                  std::function<int64_t()> localTicks)
       : _traits(traits),
@@ -241,7 +244,7 @@ class WinStreakRules {
     const int level = levelNumber - (_record.EnterLevelResult() ? 1 : 0);
     if (const auto* row = RobotOutRateCfg(level)) {
       int rate = RobotOutRate(*row, _traits.outRateByDifficulty ? LevelDifficult() : 1);
-      if (_record.UseBoost() > 0 || _record.ReviveCount() > 0) rate += row->upRate;
+      if (_record.UseBoost() >= _traits.upRateBoosts || _record.ReviveCount() > 0) rate += row->upRate;
       OutRobot(rate);
     }
     ForceRobotCount();
@@ -260,8 +263,8 @@ class WinStreakRules {
     return static_cast<int>(std::ceil(share));
   }
 
-  // `count` distinct numbers from `min` up to but not including `max`, in the order drawn (Floyd's sampling; the
-  // shared generator is reseeded from the local ticks before each draw).
+  // `count` distinct numbers from `min` up to but not including `max`, in the order drawn (Floyd's sampling; with
+  // local ticks the shared generator is reseeded from them before each draw).
   std::vector<int> GenerateRandom(int count, int min, int max) const {
     if (min >= max || count < 0 || (max - min > 0 && max - min < count))
       throw std::out_of_range("Range " + std::to_string(min) + " to " + std::to_string(max) + " (" +
@@ -269,7 +272,7 @@ class WinStreakRules {
                               " is illegal");
     std::vector<int> drawn;
     for (int i = max - count; i < max; ++i) {
-      Random::Seed(static_cast<uint32_t>(_localTicks ? _localTicks() : 0));
+      if (_localTicks) Random::Seed(static_cast<uint32_t>(_localTicks()));
       const int r = Random::Range(min, i + 1);
       drawn.push_back(std::find(drawn.begin(), drawn.end(), r) == drawn.end() ? r : i);
     }
