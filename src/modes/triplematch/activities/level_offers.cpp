@@ -4,6 +4,8 @@
 #include "engine/layout/layout.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
+#include "modes/triplematch/activities/winstreak/ws_model.h"
+#include "modes/triplematch/activities/winstreak/ws_windows.h"
 #include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "modes/triplematch/meta/weekly/weekly_gate.h"
@@ -68,6 +70,14 @@ struct ActivityLevelOffers : TMatchLevelOffersPort {
   }
   float WeeklyProgress() override { return Weekly() ? Weekly()->model().GetCurLevelProgress() : 0; }
   std::string WeeklyTimeLeft() override { return Weekly() ? Weekly()->model().GetCurWeekLeftTimeString() : ""; }
+
+  void AddReviveCount() override { RcWinStreak::Model::Instance().AddReviveCount(); }
+  void AddUseBoostCount() override { RcWinStreak::Model::Instance().AddUseBoostCount(); }
+  bool WinStreakRunning() override { return RcWinStreak::Model::Instance().IsInChallenge(); }
+  int WinStreakLevel() override { return RcWinStreak::Model::Instance().CurrentLevel(); }
+  int WinStreakMaxLevel() override { return RcWinStreak::Model::MaxLevel; }
+  bool WinStreakPopsAfterWin() override { return RcWinStreak::Model::Instance().IsCanPopOnGameWin(); }
+  void OpenWinStreak(int reason) override { RcWinStreak::UIMain::Open(static_cast<unsigned>(reason)); }
 
   bool PassAddsPoints() override { return RcBattlePass::Model::Instance().CanAddPoint(); }
   int PassPoints() override { return RcBattlePass::Model::Instance().GetAddNum(); }

@@ -14,6 +14,9 @@
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "modes/triplematch/activities/framework/lobby_tasks_port.h"
 #include "modes/triplematch/activities/level_offers.h"
+#include "modes/triplematch/activities/winstreak/ws_config.h"
+#include "modes/triplematch/activities/winstreak/ws_model.h"
+#include "modes/triplematch/activities/winstreak/ws_windows.h"
 #include "modes/triplematch/meta/store/rc_store_model.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/tasks/task_system.h"
@@ -80,6 +83,13 @@ void RegisterTripleMatchActivities() {
     if (window) window->OwnNode().GetOrAdd<RcLobTaskRelease>();
     return window ? TaskResult::Window : TaskResult::False;
   });
+  Activity::models.Fill(Activity::kWinStreakType,
+                        []() -> Activity::IEntity& { return RcWinStreak::Model::Instance(); });
+  TableChecks::RegisterFile(RcWinStreak::kBuiltInConfig, &RcWinStreak::RcWinStreakConfigManager::CheckTables);
+  rcLobbyPopupChecks.Fill("CheckTMWinStreak", [] {
+    return RcWinStreak::Model::Instance().TryPop() ? TaskResult::Window : TaskResult::False;
+  });
+  RcWinStreak::RegisterWindows();
   RegisterActivityLevelOffers();
   RegisterComponent<UIMain>("RcBattlePass.UIMain");
   RegisterComponent<UIHelp>("RcBattlePass.UIHelp");

@@ -12,6 +12,7 @@
 #include "modes/triplematch/screens/level/buy_windows.h"
 #include "modes/triplematch/screens/level/collect_item_view.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "modes/triplematch/screens/level/level_offers_port.h"
 #include "modes/triplematch/screens/level/level_windows.h"
 #include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/level/revive_windows.h"
@@ -98,6 +99,7 @@ struct Screens : TMatchScreensPort {
   void AddTime(int seconds) override {
     if (const auto hud = IFRcMainController::Opened()) hud->AddTime(static_cast<float>(seconds));
   }
+  void AddUseBoostCount() override { tripleMatchLevelOffers->AddUseBoostCount(); }
 };
 
 // The passes' windows show the mode's sounds and hold back while one of its guides shows.

@@ -6,8 +6,8 @@
 #include <numeric>
 #include <set>
 
-#include "assets/resources_manager.h"
 #include "framework/core/debug_util.h"
+#include "modes/triplematch/activities/framework/activity_sheets.h"
 
 namespace velmora::RcBattlePass {
 namespace {
@@ -19,14 +19,6 @@ Rows<Row> RowsOf(const Json& sheet) {
   return rows;
 }
 
-// Null for a text that is not an object of the three sheets.
-std::optional<Json> Usable(const std::string& text) {
-  if (text.empty()) return std::nullopt;
-  std::optional<Json> table = Json::TryParse(text);
-  if (!table || !table->IsObject() || !RcBattlePassConfigManager::CheckTable(*table)) return std::nullopt;
-  return table;
-}
-
 }  // namespace
 
 bool RcBattlePassConfigManager::CheckTable(const Json& table) {
@@ -34,17 +26,10 @@ bool RcBattlePassConfigManager::CheckTable(const Json& table) {
 }
 
 void RcBattlePassConfigManager::InitConfig(const std::string& configJson) {
-  ConfigFromRemote = true;
-  std::optional<Json> table = Usable(configJson);
-  if (!table) {
-    const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(kBuiltInConfig);
-    if (!asset || asset->text.empty()) {
-      DebugUtil::LogError("Load {0} error!", kBuiltInConfig);
-      return;
-    }
-    table = Json::Parse(asset->text);
-    ConfigFromRemote = false;
-  }
+  bool fromRemote = true;
+  std::optional<Json> table = Activity::ReadActivitySheets(configJson, kBuiltInConfig, &CheckTable, fromRemote);
+  ConfigFromRemote = fromRemote;
+  if (!table) return;
   try {
     BaseList = RowsOf<Config::Base>((*table)["base"]);
     RewardsList = RowsOf<Config::Rewards>((*table)["rewards"]);

@@ -19,8 +19,10 @@ struct TMatchLevelOffersPort {
   virtual void ShowReviveOffer(Node& host, int type, int showReason) {}
   // The three-gift pack's offer for a coin shortfall; false when it does not show.
   virtual bool ShowThreeGiftPack(int sourceType) { return false; }
-  // The win streak: a revive taken, whether a challenge runs, and its window after a win or a quit.
+  // The win streak: a revive taken, a boost used, whether a challenge runs, and its window after a win, a loss or a
+  // quit, with the reason the level ended.
   virtual void AddReviveCount() {}
+  virtual void AddUseBoostCount() {}
   virtual bool WinStreakRunning() { return false; }
   virtual int WinStreakLevel() { return 0; }
   virtual int WinStreakMaxLevel() { return 0; }

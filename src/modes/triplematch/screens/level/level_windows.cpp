@@ -14,7 +14,8 @@ void OpenBuyProps(int boosterId, Action<> onClosed) { IFRcBuyProps::Open(booster
 void OpenInterrupt(Action<bool> handleClick) { IFRcLevelInterruptController::Open(std::move(handleClick)); }
 
 void OpenFail(unsigned failReason) {
-  if (tripleMatchLevelOffers->WinStreakRunning()) return tripleMatchLevelOffers->OpenWinStreak(0);
+  if (tripleMatchLevelOffers->WinStreakRunning())
+    return tripleMatchLevelOffers->OpenWinStreak(static_cast<int>(failReason));
   IFRcFailController::Open(failReason);
 }
 
