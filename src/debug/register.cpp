@@ -4,8 +4,12 @@
 #include "app/ports.h"
 #include "debug/debug_panel.h"
 #include "debug/debug_tools.h"
+#include "debug/error_capture.h"
+#include "debug/info_overlays.h"
+#include "debug/push_pack_log.h"
 #include "debug/tile_debug_tools.h"
 #include "game/tile/dealing/match3_map_strategy.h"
+#include "shop/ports.h"
 
 namespace velmora {
 namespace {
@@ -24,10 +28,33 @@ struct TileTools : TileDebugToolsPort {
   }
 };
 
+struct OfferLog : OfferLogPort {
+  static constexpr bool kEverySecond = true;
+  void NewerPackShown() override { Show(SmartAIType::WhenNewerPack); }
+  void EnergyWindowShown() override { Show(SmartAIType::WhenEnergy); }
+
+  static void Show(SmartAIType type) {
+    if (const auto log = SmartAILogInfo::Instance()) log->ShowInfoEvent(type, kEverySecond);
+  }
+};
+
 void StartTools(Node& overlay) {
   overlay.Add<DebugPanel>();
+  const Ref<Node> overlays = overlay.Child("Overlays");
+
+  const Ref<Node> errors = overlays->Child("Errors");
+  errors->Add<ErrorDisplay>()->listener = overlay.Add<ErrorListener>();
+  overlays->Child("Fps")->Add<ShowFPS>();
+  overlays->Child("Fps/FpsButton")->Add<FpsButtonController>();
+  overlays->Child("Network")->Add<ShowNetwork>();
+  const Ref<Node> offers = overlays->Child("PushPackLog");
+  offers->Add<SmartAILogInfo>();
+  offers->Add<DraggableImg>();
+
   // At a first start the loading view shows before the overlay can be made: the tools listen from their start.
-  overlay.Child("Overlays/TileTools")->Add<TileDebugTools>()->AddEventShowLevelInfos();
+  const Ref<TileDebugTools> tiles = overlays->Child("TileTools")->Add<TileDebugTools>();
+  tiles->AddEventShowLevelInfos();
+  tiles->debugDisplays = {overlays->Child("Fps"), overlays->Child("Network"), errors, offers};
 }
 
 }  // namespace
@@ -35,6 +62,7 @@ void StartTools(Node& overlay) {
 void RegisterDebug() {
   debugConsole.Emplace<DebugConsole>();
   tileDebugTools.Emplace<TileTools>();
+  offerLog.Emplace<OfferLog>();
   loadingViewSteps.Fill("TileDebugTools", [] {
     if (const auto tools = TileDebugTools::Instance()) tools->AddEventShowLevelInfos();
   });

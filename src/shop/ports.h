@@ -67,10 +67,12 @@ struct FreeCoinsOfferPort {
 };
 inline Port<FreeCoinsOfferPort> freeCoinsOffer{"FreeCoinsOffer"};
 
-// The debug overlay.
+// The debug overlay that follows the pack chains.
 struct OfferLogPort {
   virtual ~OfferLogPort() = default;
   virtual void NewerPackShown() {}
+  // The energy purchase window has opened.
+  virtual void EnergyWindowShown() {}
 };
 inline Port<OfferLogPort> offerLog{"OfferLog"};
 

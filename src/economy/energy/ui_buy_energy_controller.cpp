@@ -20,6 +20,7 @@
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "shop/offers/push_pack_manager.h"
+#include "shop/ports.h"
 #include "shop/window/shop_cells.h"
 #include "shop/window/ui_shop_main_controller.h"
 #include "storage/records/storage_home.h"
@@ -98,6 +99,7 @@ void UIBuyEnergyController::OnOpenWindow(const Args& args) {
   _onClose = args.TryGet<Action<>>(0).value_or(nullptr);
   _closing = false;
   _videoLives = LivesPromisedForAd();
+  offerLog->EnergyWindowShown();
   ShowPack();
   RefreshOffers();
   RefreshTimer();
