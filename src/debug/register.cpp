@@ -7,6 +7,7 @@
 #include "debug/error_capture.h"
 #include "debug/info_overlays.h"
 #include "debug/push_pack_log.h"
+#include "debug/screw/screw_debug_windows.h"
 #include "debug/tile_debug_tools.h"
 #include "game/tile/dealing/match3_map_strategy.h"
 #include "shop/ports.h"
@@ -67,6 +68,8 @@ void RegisterDebug() {
     if (const auto tools = TileDebugTools::Instance()) tools->AddEventShowLevelInfos();
   });
   DebugTools::WhenStarted(StartTools);
+  ScrewScripts::RegisterScrewDebugPanel();
+  DebugTools::WhenStarted([](Node& overlay) { overlay.Add<ScrewScripts::ScrewDebugButtons>(); });
 }
 
 }  // namespace velmora

@@ -2,6 +2,7 @@
 
 #include "app/backhome/back_home_control.h"
 #include "app/scenes/scene_fsm.h"
+#include "engine/core/numbers.h"
 #include "framework/events/game_event_names.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/config_hub/config_module.h"
@@ -86,6 +87,14 @@ const DuelLook SMActivityGolfVSManager::kLook{
     .afterTips = &LevelWindows::NextStartNotice,
     .bonusShowsDuration = true,
 };
+
+std::vector<ScrewMatchGameManager::DebugCfg> SMActivityGolfVSManager::GetDebugCfg() {
+  return {{"清楚活动数据", [this](const std::string&, const std::string&) { ClearCache(); }},
+          {"设置分数", [this](const std::string& balls, const std::string&) {
+             const auto count = Numbers::TryParseInt(balls);
+             if (count && IsActive()) GolfVSStorange().SetPlayerBallCount(*count);
+           }}};
+}
 
 void RegisterScrewDuel() {
   using M = SMActivityGolfVSManager;

@@ -9,6 +9,8 @@ namespace velmora {
 class StorageSMGolfVSActivity;
 }
 
+#include "modes/screw/core/level/screw_match_game_manager.h"
+
 namespace velmora::ScrewScripts {
 
 // The screw duel's sheets.
@@ -28,6 +30,9 @@ class SMActivityGolfVSManager : public DuelActivity<StorageSMGolfVSActivity>,
   static const DuelLook kLook;
 
   SMActivityGolfVSManager() : DuelActivity(kTraits) {}
+
+  // For testers: forget every duel record, set the player's balls.
+  std::vector<ScrewMatchGameManager::DebugCfg> GetDebugCfg();
 };
 
 void RegisterScrewDuel();

@@ -2,6 +2,7 @@
 
 #include "app/backhome/back_home_control.h"
 #include "app/scenes/scene_fsm.h"
+#include "engine/core/numbers.h"
 #include "framework/events/game_event_names.h"
 #include "liveops/contests/contest_look.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -66,6 +67,17 @@ const TrophyTraits SMActivityTrophyRankManager::kTraits{
 
 bool SMActivityTrophyRankManager::MayPopToday() {
   return SceneFsm::Instance().IsInHome() && IsOpen() && !Contests::IsToday(Record().UiPopTime());
+}
+
+std::vector<ScrewMatchGameManager::DebugCfg> SMActivityTrophyRankManager::GetDebugCfg() {
+  return {{"清楚活动数据", [this](const std::string&, const std::string&) { ClearCache(); }},
+          {"设置自己分数",
+           [this](const std::string& score, const std::string&) {
+             if (const auto value = Numbers::TryParseInt(score)) SetSelfScore(*value);
+           }},
+          {"打开奖励界面", [this](const std::string&, const std::string&) {
+             if (IsOpen() && IsJoined()) OpenWindow("TrophyRewards", false, Args{true});
+           }}};
 }
 
 void SMActivityTrophyRankManager::Granted(std::string_view kind) {

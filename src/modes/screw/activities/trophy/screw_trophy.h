@@ -4,6 +4,7 @@
 #include "liveops/trophyrank/trophy_config.h"
 #include "liveops/trophyrank/trophy_contest.h"
 #include "liveops/trophyrank/trophy_windows.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
 
 namespace velmora::ScrewScripts {
 
@@ -28,6 +29,9 @@ class SMActivityTrophyRankManager : public TrophyContest, public Singleton<SMAct
   bool CanShowUIPop();
   bool CanShowUIMain();
   bool CanShowUIRewards();
+
+  // For testers: forget every record, set the player's score, open the final board.
+  std::vector<ScrewMatchGameManager::DebugCfg> GetDebugCfg();
 
   // The start popup was granted in this pass of the queue.
   bool uiPopOpened = false;

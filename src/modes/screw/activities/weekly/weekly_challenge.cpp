@@ -207,6 +207,30 @@ std::optional<RoundWindow> WeeklyChallengeModel::GetNextRoundActivityTime(bool f
   return next;
 }
 
+std::vector<ScrewMatchGameManager::DebugCfg> WeeklyChallengeModel::GetDebugCfg() {
+  return {{"设置收集钉子数",
+           [](const std::string& screws, const std::string&) {
+             ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance();
+             const auto count = Numbers::TryParseInt(screws);
+             if (count && manager && manager->InGameData()) manager->InGameData()->CollectScrewNum = *count;
+           }},
+          {"设置组ID及该组收集数量",
+           [](const std::string& step, const std::string& collected) {
+             const auto s = Numbers::TryParseInt(step);
+             const auto c = Numbers::TryParseInt(collected);
+             if (!s || !c || *s < 2) return;
+             StorageSMWeeklyChallenge& record = Record();
+             record.SetCurCollectGroupIndex(*s - 1);
+             record.SetCurGroupCollectNum(std::max(*c, 0));
+             record.SetCurClaimedGroupNum(*s - 1);
+             EventDispatcher::Instance().DispatchEvent(kRefreshEvent);
+           }},
+          {"重置周挑战数据", [this](const std::string&, const std::string&) {
+             ResetActivityData(/*force=*/true);
+             EventDispatcher::Instance().DispatchEvent(kRefreshEvent);
+           }}};
+}
+
 void WeeklyChallengeModel::ResetActivityData(bool force) {
   StorageSMWeeklyChallenge& record = Record();
   record.SetUserGroup(-1);

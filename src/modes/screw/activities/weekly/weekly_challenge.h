@@ -13,6 +13,7 @@
 #include "engine/core/ordered_map.h"
 #include "engine/data/fields.h"
 #include "framework/core/manager.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
 
 namespace velmora {
 class StorageSMWeeklyChallenge;
@@ -118,6 +119,8 @@ class WeeklyChallengeModel : public Manager<WeeklyChallengeModel> {
   RowPtr<WeeklyChallengeRow> ChallengeData() const { return _challengeData; }
   // For the debug panel: a new round from now.
   void ResetActivityData(bool force);
+  // For testers: the running level's screws, the step reached and its count, a new round.
+  std::vector<ScrewMatchGameManager::DebugCfg> GetDebugCfg();
 
  private:
   static StorageSMWeeklyChallenge& Record();
