@@ -8,14 +8,16 @@
 #include <sstream>
 #include <vector>
 
-#include "debug/inspector/mem_inspector.h"
 #include "drive/driver.h"
 #include "drive/gallery/gallery.h"
 #include "drive/guides.h"
 #include "drive/tile_play.h"
 #include "engine/core/log.h"
-#include "framework/core/debug_util.h"
 #include "platform/store/desktop_store.h"
+
+#ifdef VELMORA_DEV
+#include "debug/inspector/mem_inspector.h"
+#endif
 
 namespace velmora {
 namespace {
@@ -73,10 +75,13 @@ void Store(const Call& call) {
 
 // The inspector overlay, which no flow of the game opens.
 void Inspector(const Call& c) {
-  if (!DebugUtil::kDebugBuild) throw DriveError("only a tester's build has the inspector");
   if (c.text != "on" && c.text != "off") throw DriveError("expected on or off");
+#ifdef VELMORA_DEV
   Framework::InGameMemInspector::SetOn(c.text == "on");
   c.game.Wait(0.1);
+#else
+  throw DriveError("only a tester's build has the inspector");
+#endif
 }
 
 struct Command {

@@ -1,5 +1,8 @@
-#include "debug/inspector/mem_inspector.h"
 #include "drive/gallery/exhibits.h"
+
+// Only a tester's build has the inspector.
+#ifdef VELMORA_DEV
+#include "debug/inspector/mem_inspector.h"
 #include "engine/scene/scene.h"
 
 namespace velmora {
@@ -36,3 +39,13 @@ void AddInspectorExhibits(Gallery& gallery) {
 }
 
 }  // namespace velmora
+
+#else
+
+namespace velmora {
+
+void AddInspectorExhibits(Gallery&) {}
+
+}  // namespace velmora
+
+#endif
