@@ -4,6 +4,7 @@
 #include "app/ports.h"
 #include "debug/debug_panel.h"
 #include "debug/debug_tools.h"
+#include "debug/debug_windows.h"
 #include "debug/error_capture.h"
 #include "debug/info_overlays.h"
 #include "debug/push_pack_log.h"
@@ -11,6 +12,7 @@
 #include "debug/tile_debug_tools.h"
 #include "game/tile/dealing/match3_map_strategy.h"
 #include "shop/ports.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -61,6 +63,11 @@ void StartTools(Node& overlay) {
 }  // namespace
 
 void RegisterDebug() {
+  RegisterComponents<DebugTmpPanelController, UICameraDebugController, UIDebugPanelController>();
+  UIManager& windows = UIManager::Instance();
+  windows.AddWindowMeta(DebugTmpPanelController::AssetPath, UIWindowLayer::Tips, UIWindowType::PopupTip);
+  windows.AddWindowMeta(UICameraDebugController::kPath, UIWindowLayer::Tips);
+  windows.AddWindowMeta(UIDebugPanelController::kPath, UIWindowLayer::Tips);
   debugConsole.Emplace<DebugConsole>();
   tileDebugTools.Emplace<TileTools>();
   offerLog.Emplace<OfferLog>();

@@ -14,6 +14,7 @@
 #include "drive/tile_play.h"
 #include "engine/core/log.h"
 #include "platform/store/desktop_store.h"
+#include "ui/windows/ui_manager.h"
 
 #ifdef VELMORA_DEV
 #include "debug/inspector/mem_inspector.h"
@@ -108,6 +109,10 @@ constexpr Command kCommands[] = {
     {"wait-for", "PATH", [](const Call& c) { c.game.WaitFor(c.text); }},
     {"store", "ask, pay or fail [REASON]: how the simulated store answers a purchase", Store},
     {"skip", "SECONDS: move the game's and the server's clocks", [](const Call& c) { c.game.Skip(c.Number()); }},
+    {"open", "PATH: open a window by its path, as no flow of the game may",
+     [](const Call& c) {
+       if (!UIManager::Instance().OpenWindow(c.text)) throw DriveError("no window opened");
+     }},
     {"shot", "FILE.png", [](const Call& c) { c.game.Shot(c.text); }},
     {"dump", "list the visible nodes", [](const Call& c) { c.out << c.game.Dump(); }},
     {"inspector", "on or off: the object inspector over the game", Inspector},
