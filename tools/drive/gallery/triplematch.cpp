@@ -5,6 +5,7 @@
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/assets/assets.h"
+#include "engine/canvas/canvas.h"
 #include "engine/layout/layout.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -28,6 +29,9 @@
 #include "modes/triplematch/meta/store/rc_replace_shop.h"
 #include "modes/triplematch/meta/store/rc_store_windows.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+#include "modes/triplematch/meta/weekly/weekly_challenge.h"
+#include "modes/triplematch/meta/weekly/weekly_gate.h"
+#include "modes/triplematch/meta/weekly/weekly_windows.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/level/buy_windows.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
@@ -38,6 +42,7 @@
 #include "modes/triplematch/screens/rc_loading.h"
 #include "modes/triplematch/screens/ui_waiting_controller.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_records.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
@@ -262,7 +267,8 @@ void InLobby(Driver& game, int level) {
   // The lobby's chain may offer a player of this level the e-mail binding or, once a day, the golden pass; these
   // pictures are of the mode's own windows, so each offer is closed as it comes.
   const auto offered = [] {
-    return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIEmailAccountMain) || TMGoldenPassOffered();
+    return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIEmailAccountMain) || TMGoldenPassOffered() ||
+           UIManagerForRcOnly::Instance().IsWindowOpened<RcWeeklyChallenge>();
   };
   for (int offers = 0; offers < 3; ++offers) {
     game.WaitUntil("the lobby's steps", [&] {
@@ -271,6 +277,7 @@ void InLobby(Driver& game, int level) {
     if (!offered()) break;
     UIManager::Instance().CloseWindow(UINameConst::UIEmailAccountMain);
     CloseTMGoldenPassOffer();
+    UIManagerForRcOnly::Instance().CloseWindow<RcWeeklyChallenge>();
     game.Wait(1);
   }
 }
@@ -358,6 +365,17 @@ void AddLevelWindows(Gallery& gallery) {
     RcSystem::LevelCtl->LevelData().LastTimes = 0.01f;
     game.Wait(1);
   });
+  // Past the revive pack's level and the guides of the boosters, with the pack's offer beside the continue.
+  gallery.Add("triplematch-UISettlementTimeout-pack", [](Driver& game) {
+    InLevel(game, 7);
+    RcSystem::LevelCtl->LevelData().LastTimes = 0.01f;
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UISettlementInsufficientSpace-pack", [](Driver& game) {
+    InLevel(game, 7);
+    tripleMatchScreens->OpenSpaceOut([](bool) {});
+    game.Wait(1);
+  });
   gallery.Add("triplematch-UISettlementInsufficientSpace", [](Driver& game) {
     InLevel(game, 2);
     tripleMatchScreens->OpenSpaceOut([](bool) {});
@@ -442,9 +460,61 @@ void AddLobbyWindows(Gallery& gallery) {
   });
 }
 
+// The weekly challenge at its unlock level, two steps granted and some of the third gathered.
+TMatchWeeklyChallengeModel& InWeek(Driver& game) {
+  InLobby(game, RcModel::Instance().WeeklyChallengeUnlcok());
+  TMatchWeeklyChallengeModel& model = WeeklyChallengeController::Instance().model();
+  game.WaitUntil("the week", [&] { return model.storage().CurWeekId() != 0; }, 10);
+  const auto steps = model.GetCurWeekRewards();
+  StorageWeeklyChallenge_TM& record = model.storage();
+  record.SetCurLevel(3);
+  record.SetCurClaimCnt(2);
+  record.SetCurCollectItemNum(steps[0]->CollectNum + steps[1]->CollectNum + steps[2]->CollectNum / 2);
+  EventDispatcher::Instance().DispatchEventImmediately(WeeklyChallengeController::kStateResetEvent);
+  game.Wait(1);
+  return model;
+}
+
+void AddWeekly(Gallery& gallery) {
+  gallery.Add("triplematch-WeeklyGate", [](Driver& game) { InWeek(game); });
+  gallery.Add("triplematch-WeeklyGate-locked", [](Driver& game) { InLobby(game, 6); });
+  gallery.Add("triplematch-UIWeekChallenge", [](Driver& game) {
+    InWeek(game);
+    RcWeeklyChallenge::Open();
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIWeekChallengeHelp", [](Driver& game) {
+    InWeek(game);
+    RcWeeklyChallengeHelp::Open();
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIWeekChallengeLock", [](Driver& game) {
+    InLobby(game, 6);
+    auto pars = std::make_shared<RcWeeklyChallengePars>();
+    pars->expectWeekId = 2;
+    RcWeeklyChallengeLock::Open(pars);
+    game.Wait(1);
+  });
+  // A buff step granted, with the next step's reward to fly back.
+  gallery.Add("triplematch-UICommonWeeklyChallegeReward", [](Driver& game) {
+    TMatchWeeklyChallengeModel& model = InWeek(game);
+    const auto week = model.GetCurWeeklyChallengeCfg();
+    const auto steps = model.GetCurWeekRewards();
+    auto pars = std::make_shared<RcWeeklyChallengeGetRewardPars>();
+    const auto buff = std::ranges::find_if(steps, [](const auto& step) {
+      return ItemModel::Instance().IsItemType(step->RewardId, ItemType::WeeklyChallengeBuff);
+    });
+    pars->curItem = RcWeeklyChallengePrgs::CreateViewParam(buff == steps.end() ? *steps[0] : **buff, week.get());
+    pars->nextItem = RcWeeklyChallengePrgs::CreateViewParam(*steps.back(), week.get());
+    RcWeeklyChallengeGetReward::Open(pars);
+    game.Wait(1);
+  });
+}
+
 }  // namespace
 
 void AddTripleMatchExhibits(Gallery& gallery) {
+  AddWeekly(gallery);
   AddLobbyWindows(gallery);
   AddLevelWindows(gallery);
   AddLoading(gallery);
