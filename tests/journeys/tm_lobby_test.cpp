@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "drive/driver.h"
+#include "drive/node_search.h"
+#include "drive/tm_lobby.h"
+#include "economy/items/item_model.h"
+#include "engine/canvas/button.h"
+#include "engine/data/preferences.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
+#include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/chests/chests.h"
+#include "modes/triplematch/meta/chests/yellow_hat.h"
+#include "modes/triplematch/meta/rewards/rc_get_reward.h"
+#include "modes/triplematch/meta/store/rc_store_model.h"
+#include "modes/triplematch/meta/store/rc_store_windows.h"
+#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
+#include "shop/iap/iap_manager.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_records.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/localization/localize_text.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kCoins = RcModel::kTMCash;
+constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+
+int Held(int id) { return ItemModel::Instance().GetNum(id); }
+StorageStarChest_TM& Stars() { return RcModel::StorageTMatch().StarChestTM(); }
+StorageLevelChest_TM& Levels() { return RcModel::StorageTMatch().LevelChestTM(); }
+int Streak() { return RcModel::StorageTMatch().GlodenHatter().WinningStreakCnt(); }
+
+std::string ChestText(std::string_view chest) {
+  const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
+  return lobby->Child(std::string("Root/") + std::string(chest))->Find<LocalizeTextMeshProUGUI>("BG/Text")->GetText();
+}
+
+class TMLobbyJourney : public EngineTest {
+ protected:
+  TMLobbyJourney() { game.EnterLobby(); }
+
+  // Taps a full chest, opens its box and takes what it holds.
+  void OpenTheChest(std::string_view chest, std::string_view window) {
+    game.Tap(std::string("UIMain/Root/") + std::string(chest) + "/ClaimButton");
+    game.Tap(std::string(window) + "/Root/ClaimButton", 5);
+    game.Tap(std::string(window) + "/Root/ContinueButton", 5);
+    game.WaitForGone(window);
+    game.Wait(1.5);
+  }
+
+  Driver game;
+};
+
+TEST_F(TMLobbyJourney, AWinFillsBothChestsWhichOpenByTapsAndCarryTheRestOver) {
+  Stars().SetTotalStars(9);
+  Levels().SetTotalLevel(4);
+  TMatchLobby::Enter(game, 7);
+  EXPECT_EQ(ChestText("ButtonStars"), "9/10");
+  EXPECT_EQ(ChestText("ButtonGradeBox"), "4/5");
+  EXPECT_FALSE(game.Sees("UIMain/Root/ButtonStars/ClaimButton"));
+  // A chest that is not full tells what it still needs.
+  game.Tap("UIMain/Root/ButtonStars");
+  game.Tap("UIStarsBox/Root/CloseButton", 5);
+  game.WaitForGone("UIStarsBox");
+
+  TMatchLobby::StartALevel(game);
+  ASSERT_TRUE(TMatchLobby::WinAndReturn(game));
+  const int stars = Stars().TotalStars() - 9;
+  EXPECT_GE(stars, 1);
+  EXPECT_EQ(ChestText("ButtonStars"), std::to_string(9 + stars) + "/10");
+  EXPECT_EQ(ChestText("ButtonGradeBox"), "5/5");
+
+  // Both groups of the first rows always give coins.
+  int coins = Held(kCoins);
+  OpenTheChest("ButtonStars", "TMatchStarsReward");
+  EXPECT_GE(Held(kCoins), coins + 50);
+  EXPECT_EQ(Stars().CurIndex(), 1);
+  EXPECT_EQ(ChestText("ButtonStars"), std::to_string(stars - 1) + "/20");
+  EXPECT_FALSE(game.Sees("UIMain/Root/ButtonStars/ClaimButton"));
+
+  coins = Held(kCoins);
+  OpenTheChest("ButtonGradeBox", "TMatchGradeReward");
+  EXPECT_GE(Held(kCoins), coins + 80);
+  EXPECT_EQ(Levels().CurIndex(), 1);
+  EXPECT_EQ(ChestText("ButtonGradeBox"), "0/8");
+}
+
+// From the unlock level on, each win carries the streak into the next level, whose pile gets the hatter's items a
+// second after its start; a level lost leaves no streak.
+TEST_F(TMLobbyJourney, TwoWinsDropTheHattersItemsIntoTheNextLevelsAndALossClearsTheStreak) {
+  const int unlock = 12;
+  const auto droppedKinds = [] {
+    std::map<int, int> kinds;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) ++kinds[item->Id()];
+    return kinds;
+  };
+  TMatchLobby::Enter(game, unlock);
+  TMatchLobby::StartALevel(game);
+  ASSERT_TRUE(TMatchLobby::WinAndReturn(game));
+  EXPECT_EQ(Streak(), 1);
+
+  TMatchLobby::StartALevel(game);
+  const std::map<int, int> before = droppedKinds();
+  game.Wait(1.5);
+  EXPECT_EQ(RcYellowHatStm::Instance().GoldenHatterMarkValue, 1);
+  EXPECT_EQ(Streak(), 0);
+  // The first row drops one lightning item.
+  constexpr int kLightning = RcYellowHatStm::LightingItemId;
+  EXPECT_EQ(droppedKinds()[kLightning], (before.contains(kLightning) ? before.at(kLightning) : 0) + 1);
+  ASSERT_TRUE(TMatchLobby::WinAndReturn(game));
+  EXPECT_EQ(Streak(), 2);
+
+  TMatchLobby::StartALevel(game);
+  game.Wait(1.5);
+  EXPECT_EQ(RcYellowHatStm::Instance().GoldenHatterMarkValue, 2);
+  TMatchLobby::GiveUpAndReturn(game);
+  EXPECT_EQ(Streak(), 0);
+}
+
+class TMStoreJourney : public EngineTest {
+ protected:
+  // The full store, from the plus of the lobby's coin bar.
+  static Ref<IFRcLobbyStore> OpenTheStore(Driver& game) {
+    game.Tap("UIItemTop/Left2/btnAdd", 5);
+    game.WaitUntil("the store", [] { return UIManagerForRcOnly::Instance().IsWindowOpened<IFRcLobbyStore>(); });
+    game.Wait(0.5);
+    return UIManagerForRcOnly::Instance().GetOpenedWindow<IFRcLobbyStore>();
+  }
+
+  static std::vector<int> PackRows(const Ref<IFRcLobbyStore>& store) {
+    std::vector<int> rows;
+    for (const auto& cell : store->PackCells()) rows.push_back(cell->ShopConfig()->id);
+    return rows;
+  }
+
+  // Scrolls the store until the cell of that row is in view, and taps its Buy.
+  static void TapBuy(Driver& game, const Ref<IFRcLobbyStore>& store, int row) {
+    Ref<Node> buy;
+    for (const auto& cell : store->PackCells()) {
+      if (cell->ShopConfig()->id == row) buy = cell->OwnNode().Find("Root/BuyButton");
+    }
+    for (const auto& cell : store->CoinCells()) {
+      if (cell->ShopConfig()->id == row) buy = cell->OwnNode().Find("Root/BuyButton");
+    }
+    ASSERT_TRUE(buy) << row;
+    const auto inView = [&] { return NodeSearch::Obstacle(*buy, NodeSearch::ScreenArea(*buy).Center()).empty(); };
+    for (int drag = 0; drag < 10 && !inView(); ++drag) {
+      game.Drag({384, 950}, {384, 750}, 0.5);
+      // Until the list has come to rest.
+      game.Wait(1.5);
+    }
+    game.Tap(buy);
+  }
+
+  static void CloseTheStore(Driver& game) {
+    game.Tap("UIShopMain/Root/CloseButton");
+    game.WaitForGone("UIShopMain");
+  }
+};
+
+TEST_F(TMStoreJourney, ALimitedOfferGivesWayToItsFollowUpsAsEachIsBought) {
+  Driver game;
+  game.EnterLobby();
+  TMatchLobby::Enter(game, 6);
+  Ref<IFRcLobbyStore> store = OpenTheStore(game);
+  const auto has = [](const std::vector<int>& rows, int row) { return std::ranges::find(rows, row) != rows.end(); };
+  ASSERT_TRUE(has(PackRows(store), 2620));
+  for (const int row : {2620, 2621, 2622}) {
+    const int coins = Held(kCoins);
+    TapBuy(game, store, row);
+    game.Tap(kPay);
+    game.WaitUntil("the purchase", [&] { return IFRcStoreModel::GetPurchasedTimes(row) == 1; });
+    EXPECT_GT(Held(kCoins), coins) << row;
+    CloseTheStore(game);
+    store = OpenTheStore(game);
+    const std::vector<int> rows = PackRows(store);
+    EXPECT_FALSE(has(rows, 2620)) << row;
+    // The last follow-up stays once reached.
+    EXPECT_TRUE(has(rows, row == 2620 ? 2621 : 2622)) << row;
+  }
+  CloseTheStore(game);
+}
+
+// A run in a process of its own, which ends with no chance to save.
+void PlayAndKill(const std::function<void(Driver&)>& play) {
+  const auto run = [&] {
+    Driver game;
+    game.EnterLobby();
+    play(game);
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+}
+
+struct KillMoment {
+  const char* name;
+  void (*reach)(Driver&);
+  friend void PrintTo(const KillMoment& moment, std::ostream* out) { *out << moment.name; }
+};
+
+constexpr int kCoinRow = 2700, kCoinRowAmount = 500;
+
+const KillMoment kKillMoments[] = {
+    {"DuringThePayout",
+     [](Driver& game) {
+       EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, [] {
+         StorageManager::Instance().SaveToLocal();
+         Preferences::Save();
+         raise(SIGKILL);
+       });
+       game.Tap(kPay);
+       game.Wait(5);
+     }},
+    {"Delivered",
+     [](Driver& game) {
+       game.Tap(kPay);
+       game.WaitUntil("the coins", [] { return IFRcStoreModel::GetPurchasedTimes(kCoinRow) == 1; });
+     }},
+};
+
+class KilledTMPurchase : public TMStoreJourney, public testing::WithParamInterface<KillMoment> {};
+
+TEST_P(KilledTMPurchase, IsCreditedOnceAfterTheRestart) {
+  PlayAndKill([](Driver& game) {
+    TMatchLobby::Enter(game, 6);
+    TapBuy(game, OpenTheStore(game), kCoinRow);
+    GetParam().reach(game);
+  });
+  Driver game;
+  game.EnterLobby();
+  game.Wait(2);
+  // The store looks for unfinished purchases again after a while.
+  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  EXPECT_EQ(Held(kCoins), ItemModel::Instance().GetConfigById(kCoins)->InitialNum + kCoinRowAmount);
+  EXPECT_EQ(IFRcStoreModel::GetPurchasedTimes(kCoinRow), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, KilledTMPurchase, testing::ValuesIn(kKillMoments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora

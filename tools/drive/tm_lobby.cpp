@@ -1,0 +1,87 @@
+#include "drive/tm_lobby.h"
+
+#include <algorithm>
+
+#include "drive/driver.h"
+#include "drive/tm_play.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "storage/records/activities/storage_activity.h"
+
+namespace velmora::TMatchLobby {
+namespace {
+
+// The offers that the lobby's steps may pop on arrival, each closed as a player who wants to play would.
+constexpr const char* kOfferCloses[] = {"UIBattlePassBuy/CloseButton", "UIEmailAccountMain/CloseButton"};
+
+void WaitForTheLobby(Driver& game) {
+  game.WaitUntil(
+      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+  game.WaitFor("UIMain/Root/LevelButton", 10);
+  const auto done = [] { return !RcLobTaskSystem::HasInstance() || !RcLobTaskSystem::Instance().IsRunning(); };
+  for (int offers = 0; offers < 4; ++offers) {
+    const auto offered = [&] {
+      return std::ranges::any_of(kOfferCloses, [&](const char* close) { return game.CanTap(close); });
+    };
+    game.WaitUntil("the lobby's steps", [&] { return done() || offered(); }, 15);
+    if (done()) break;
+    for (const char* close : kOfferCloses) {
+      if (game.CanTap(close)) game.Tap(close);
+    }
+    game.Wait(1);
+  }
+  game.WaitUntil("the lobby's steps", done, 15);
+}
+
+}  // namespace
+
+void Enter(Driver& game, int level) {
+  RcModel::StorageTMatch().SetMainLevel(level);
+  // The home takes no tab while it is still arriving.
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
+  game.Tap(LobbyPaths::kTripleMatchTab, 15);
+  WaitForTheLobby(game);
+}
+
+void StartALevel(Driver& game) {
+  game.Tap("UIMain/Root/LevelButton", 10);
+  game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
+  // The golden hatter's help comes over the prepare window once, at its unlock.
+  game.Wait(0.5);
+  if (game.CanTap("UILevelPuffHelp/Root/PlayButton")) {
+    game.Tap("UILevelPuffHelp/Root/PlayButton");
+    game.WaitForGone("UILevelPuffHelp");
+  }
+  game.Tap("UILevelPreparation/Root/Root1/PlayButton");
+  game.WaitUntil(
+      "the level's play",
+      [] {
+        if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
+        const auto* state = MatchStateSystemTM::Instance().CurrentState();
+        return state && state->Types() == TcStateTypes::Play;
+      },
+      15);
+}
+
+bool WinAndReturn(Driver& game) {
+  if (!TMatchPlayer::PlayWithHud([&] { game.Step(); })) return false;
+  game.Tap("UISettlementSuccess/Root/PlayButton", 5);
+  WaitForTheLobby(game);
+  return true;
+}
+
+void GiveUpAndReturn(Driver& game) {
+  RcSystem::LevelCtl->LevelData().LastTimes = 0.5f;
+  game.Tap("UISettlementTimeout/Root/Root2/layout2/BGL_ReplaceDiff/Top/CloseButton", 5);
+  game.Tap("UISettlementInterrupt/Root/QuitButton");
+  game.Tap("UISettlementFail/Root/BGGroup/CloseButton", 5);
+  WaitForTheLobby(game);
+}
+
+}  // namespace velmora::TMatchLobby

@@ -1,0 +1,21 @@
+#pragma once
+
+namespace velmora {
+
+class Driver;
+
+// The 3D mode's lobby, reached and left as a player does.
+namespace TMatchLobby {
+
+// From the home's tab of the mode at that main level, until the lobby's steps after its arrival are done.
+void Enter(Driver& game, int level);
+// From the lobby's level button through the prepare window into the level's play.
+void StartALevel(Driver& game);
+// Plays the running level by taps; false when it was not won. A win is taken back to the lobby by the win window.
+bool WinAndReturn(Driver& game);
+// Gives the running level up by the pause window's quit, and takes the fail window back to the lobby.
+void GiveUpAndReturn(Driver& game);
+
+}  // namespace TMatchLobby
+
+}  // namespace velmora
