@@ -25,6 +25,8 @@
 #include "modes/triplematch/core/windows/ui_tmatch_notice.h"
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/meta/chests/chests.h"
+#include "modes/triplematch/meta/itemstore/item_store_model.h"
+#include "modes/triplematch/meta/itemstore/ui_store.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "modes/triplematch/meta/store/rc_replace_shop.h"
 #include "modes/triplematch/meta/store/rc_store_windows.h"
@@ -341,6 +343,32 @@ void AddMeta(Gallery& gallery) {
     InLobby(game, 6);
     IfRcStorePartPopup::Open();
     game.Wait(1);
+  });
+  // The item store with both sales of the local server running; a buy-get-free card bought far enough to claim.
+  gallery.Add("triplematch-UIStore", [](Driver& game) {
+    InLobby(game, 6);
+    Store::Model::Instance().FetchSales();
+    game.WaitUntil("the sales", [] { return Store::Model::Instance().GetSaleConfigByShopId(2753) != nullptr; });
+    for (int i = 0; i < 2; ++i) Store::Model::Instance().CountPurchase(2753);
+    Store::UIStore::Open();
+    game.Wait(2);
+  });
+  // Opened for coins, it scrolls to the grid that holds them.
+  gallery.Add("triplematch-UIStore-gold", [](Driver& game) {
+    InLobby(game, 6);
+    Store::Model::Instance().FetchSales();
+    game.Wait(1);
+    auto data = std::make_shared<Store::UIStoreData>();
+    data->itemType = Store::eStoreItemType::Gold;
+    Store::UIStore::Open(data);
+    game.Wait(2);
+  });
+  gallery.Add("triplematch-UIStore-home", [](Driver& game) {
+    InLobby(game, 6);
+    auto data = std::make_shared<Store::UIStoreData>();
+    data->Page = eStorePage::Home;
+    Store::UIStore::Open(data);
+    game.Wait(2);
   });
   gallery.Add("triplematch-UIShopPopup-whole", [](Driver& game) {
     InLobby(game, 6);

@@ -136,7 +136,11 @@ void UIStoreItem::Init(StoreRow row) {
   Show(_titleBg, _row->ShowSaleIcon);
   for (const auto& [tag, badge] : _tags) Show(badge, tag == _row->Tag);
 
-  const std::vector<int> items = _kind->GetItems(_row), counts = _kind->GetItemsCount(_row);
+  ShowContents(_kind->GetItems(_row), _kind->GetItemsCount(_row));
+  UpdateStatus();
+}
+
+void UIStoreItem::ShowContents(const std::vector<int>& items, const std::vector<int>& counts) {
   const auto amountBlock = [&](ContentBlock& block, int itemId) {
     const int amount = GetItemCount(itemId, items, counts);
     Show(block.block, amount > 0);
@@ -147,7 +151,6 @@ void UIStoreItem::Init(StoreRow row) {
   amountBlock(_cash, RcModel::kTMCash);
   if (amountBlock(_energy, kLives) > 0 && _energyIcon) _energyIcon->SetSprite(CommonUtils3::GetItemSprite(kLives));
   Show(_ticket.block, false);
-  UpdateStatus();
 }
 
 void UIStoreItem::UpdateStatus() {
@@ -238,6 +241,31 @@ void UIStoreItem::OnClickGet() {
   if (Model::Instance().GiftCanClaim(shopId) && Model::Instance().ClaimFree(shopId)) {
     if (const auto bundle = _sale ? _kind->GetBundleConfig(_row->Id) : nullptr; bundle && !bundle->Items.empty())
       ResFlyFunc::Instance().PlayItemAdd(bundle->Items.front(), 1, Icon().Get());
+  }
+}
+
+void UIStoreItemPriced::Init(StoreRow row) {
+  UIStoreItem::Init(std::move(row));
+  // Kinds that name no contents sell what their bundle row holds: the currencies in their blocks, the rest as goods.
+  const bool ownContents = _kind && !_kind->GetItems(_row).empty();
+  std::vector<std::pair<int, int>> goods;
+  if (_kind && !ownContents && _bundle) {
+    ShowContents(_bundle->Items, _bundle->ItemsCount);
+    const size_t n = std::min(_bundle->Items.size(), _bundle->ItemsCount.size());
+    for (size_t i = 0; i < n; ++i) {
+      const int id = _bundle->Items[i];
+      if (id != kCoins && id != RcModel::kTMCash && id != kLives) goods.emplace_back(id, _bundle->ItemsCount[i]);
+    }
+  }
+  for (int slot = 1; slot <= kGoodsSlots; ++slot) {
+    const Ref<Node> good = Find(fmt::format("Root/Goods/Good{0}", slot));
+    if (!good) continue;
+    const bool used = slot <= static_cast<int>(goods.size());
+    good->SetActive(used);
+    if (!used) continue;
+    const auto [id, count] = goods[static_cast<size_t>(slot - 1)];
+    if (const auto icon = good->Find<Image>("Icon")) icon->SetSprite(CommonUtils3::GetItemSprite(id));
+    Write(good->Find<LocalizeTextMeshProUGUI>("Text"), ResData(id, count).GetResNumShow());
   }
 }
 

@@ -58,6 +58,8 @@ class UIStoreItem : public Component {
 
   void UpdateGift();
   void OnClickGet();
+  // The amounts of coins, the mode's cash and lives in their blocks.
+  void ShowContents(const std::vector<int>& items, const std::vector<int>& counts);
 
   StoreRow _row;
   const ItemTypeBase* _kind = nullptr;
@@ -84,6 +86,9 @@ class UIStoreItem : public Component {
 // A cell that gives, once bought with a currency of the game, what its bundle row holds.
 class UIStoreItemPriced : public UIStoreItem {
  public:
+  static constexpr int kGoodsSlots = 4;
+
+  void Init(StoreRow row) override;
   void OnPurchaseByOtherCurrency() override;
 
  protected:
