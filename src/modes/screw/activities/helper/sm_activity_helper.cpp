@@ -1,5 +1,6 @@
 #include "modes/screw/activities/helper/sm_activity_helper.h"
 
+#include "home/sidebars/aux_item_base.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/adwheel/ad_wheel_windows.h"
@@ -28,6 +29,22 @@ void AddFactories(const Slots<HomeEntryFactory>& entries, ActivityHelper::HomeEn
 
 Slots<HomeEntryFactory>& RightHomeEntries() { return rightEntries; }
 Slots<HomeEntryFactory>& LeftHomeEntries() { return leftEntries; }
+
+void FillRightHomeEntry(std::string_view activity, SMRightAuxItemBaseSortType key, HomeEntryFactory create) {
+  rightEntries.Fill(activity, [key, create = std::move(create)](Node* parent) {
+    const Ref<Component> entry = create(parent);
+    if (const Ref<Aux_ItemBase> button = entry.As<Aux_ItemBase>()) button->smRightAuxItemBaseSortType = key;
+    return entry;
+  });
+}
+
+void FillLeftHomeEntry(std::string_view activity, SMLeftAuxItemBaseSortType key, HomeEntryFactory create) {
+  leftEntries.Fill(activity, [key, create = std::move(create)](Node* parent) {
+    const Ref<Component> entry = create(parent);
+    if (const Ref<Aux_ItemBase> button = entry.As<Aux_ItemBase>()) button->smLeftAuxItemBaseSortType = key;
+    return entry;
+  });
+}
 
 void RegisterRightHomeUICreateFunc(ActivityHelper::HomeEntryFactories& factories) {
   AddFactories(rightEntries, factories);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/ordered_map.h"
+#include "home/lobby/lobby_kinds.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "liveops/core/activities/activity_ports.h"
 
@@ -38,6 +39,9 @@ using ActivityMap = OrderedMap<std::string, ActivityEntityBase*>;
 // The entries in the order in which a side bar takes them, each filled by its activity's register function.
 Slots<HomeEntryFactory>& RightHomeEntries();
 Slots<HomeEntryFactory>& LeftHomeEntries();
+// Fills the activity's slot with its factory; each entry made takes its key's place in the screw home's column.
+void FillRightHomeEntry(std::string_view activity, SMRightAuxItemBaseSortType key, HomeEntryFactory create);
+void FillLeftHomeEntry(std::string_view activity, SMLeftAuxItemBaseSortType key, HomeEntryFactory create);
 
 // Adds the filled entries to a side bar's factories; a key that is there already is replaced.
 void RegisterRightHomeUICreateFunc(ActivityHelper::HomeEntryFactories& factories);

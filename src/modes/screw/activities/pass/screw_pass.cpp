@@ -203,8 +203,8 @@ void RegisterScrewPass() {
   };
   screwPassOffers.Emplace<ScrewPassOffers>();
   screwPassShop.Emplace<ScrewPassShop>();
-  SMActivityHelper::RightHomeEntries().Fill(SMActivityTypes::BattlePass,
-                                            [](Node* parent) { return PassInlet::CreateHomeUI(kScrewPass, parent); });
+  SMActivityHelper::FillRightHomeEntry(SMActivityTypes::BattlePass, SMRightAuxItemBaseSortType::BattlePass,
+                                       [](Node* parent) { return PassInlet::CreateHomeUI(kScrewPass, parent); });
 }
 
 }  // namespace velmora::ScrewScripts

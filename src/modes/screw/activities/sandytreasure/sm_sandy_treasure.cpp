@@ -95,13 +95,9 @@ void RegisterSMSandyTreasure() {
                        SandyTreasureMainController>();
   SandTreasureActivity& treasure = SMActivitySandyTreasureManager::Instance();
   RegisterActivity(treasure);
-  SMActivityHelper::LeftHomeEntries().Fill(SMActivityModules::SandyTreasure, [](Node* parent) -> Ref<Component> {
-    const Ref<Component> entry = SandTreasureButton::CreateHomeUI(kScrewSandTreasure, parent);
-    if (const Ref<Aux_ItemBase> button = entry.As<Aux_ItemBase>()) {
-      button->smLeftAuxItemBaseSortType = SMLeftAuxItemBaseSortType::SandyTreasure;
-    }
-    return entry;
-  });
+  SMActivityHelper::FillLeftHomeEntry(
+      SMActivityModules::SandyTreasure, SMLeftAuxItemBaseSortType::SandyTreasure,
+      [](Node* parent) { return SandTreasureButton::CreateHomeUI(kScrewSandTreasure, parent); });
   HomePopupSlots().Fill(SMUINameConst::SandyTreasurePop,
                         {[] { return SMActivitySandyTreasureManager::Instance().CanShowUIPop(); },
                          &SandTreasureActivity::GetPopOpenParams});

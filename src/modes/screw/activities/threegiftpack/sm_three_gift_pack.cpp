@@ -84,13 +84,8 @@ void RegisterSMThreeGiftPack() {
     return SMActivityThreeGiftPackManager::ShowThreeGiftPack(static_cast<int>(source));
   };
   HomePopupSlots().Fill(kMain, {[] { return SMActivityThreeGiftPackManager::Instance().CanShowUI(); }});
-  SMActivityHelper::RightHomeEntries().Fill(packs.Guid(), [](Node* parent) -> Ref<Component> {
-    const Ref<Component> entry =
-        ThreeGiftPackButtonController::CreateHomeUI(SMActivityThreeGiftPackManager::Instance(), parent);
-    if (const Ref<Aux_ItemBase> button = entry.As<Aux_ItemBase>()) {
-      button->smRightAuxItemBaseSortType = SMRightAuxItemBaseSortType::ThreeGiftPack;
-    }
-    return entry;
+  SMActivityHelper::FillRightHomeEntry(packs.Guid(), SMRightAuxItemBaseSortType::ThreeGiftPack, [](Node* parent) {
+    return ThreeGiftPackButtonController::CreateHomeUI(SMActivityThreeGiftPackManager::Instance(), parent);
   });
   RegisterScrewWindows<SMThreeGiftPackMainController, SMThreeGiftPackCollectController>();
 }

@@ -121,9 +121,10 @@ void RegisterScrewTrophy() {
   RegisterConfigModule<SMTrophyRankConfigManager>();
   SMActivityTrophyRankManager& contest = SMActivityTrophyRankManager::Instance();
   RegisterActivity(contest);
-  SMActivityHelper::LeftHomeEntries().Fill(SMActivityTypes::TrophyRank, [](Node* parent) {
-    return TrophyEntrance::CreateHomeUI<TrophyRankButtonController>(SMActivityTrophyRankManager::kTraits, parent);
-  });
+  SMActivityHelper::FillLeftHomeEntry(
+      SMActivityTypes::TrophyRank, SMLeftAuxItemBaseSortType::TrophyRank, [](Node* parent) {
+        return TrophyEntrance::CreateHomeUI<TrophyRankButtonController>(SMActivityTrophyRankManager::kTraits, parent);
+      });
   const auto params = [] { return Args{true}; };
   HomePopupSlots().Fill(SMUINameConst::TrophyPop,
                         {[] { return SMActivityTrophyRankManager::Instance().CanShowUIPop(); }, params});
