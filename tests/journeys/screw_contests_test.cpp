@@ -2,19 +2,25 @@
 
 #include <functional>
 
+#include "app/scenes/scene_fsm.h"
 #include "drive/activity_listing.h"
 #include "drive/driver.h"
+#include "drive/lobby.h"
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ui_home_main_controller.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/activities/duel/screw_duel.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
+#include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/pass_records.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
@@ -150,6 +156,121 @@ TEST_F(ScrewContestsJourney, AWonLevelFillingTwoWeeklyStepsPaysEachOnceAsTheWidg
   EXPECT_EQ(StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData().CurClaimedGroupNum(), filled);
   EXPECT_GE(UserData::Instance().GetRes(ResourceId::SMCoin), coins + 50) << "the first step's coins, once";
   EXPECT_EQ(StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData().RewardRecord(), "");
+}
+
+// The local server's screw duel runs each week from its 120th hour for 40 hours.
+constexpr int kScrewDuelHour = 121;
+constexpr int64_t kWeek = 168 * kHour;
+
+SMActivityGolfVSManager& ScrewDuel() { return SMActivityGolfVSManager::Instance(); }
+StorageSMGolfVSActivity& DuelRecord() { return ScrewDuel().GolfVSStorange(); }
+int ScrewCoins() { return UserData::Instance().GetRes(ResourceId::SMCoin); }
+
+// The lobby at that hour of a week, with the server's list of then and the duel's windows downloaded.
+void EnterAtScrewDuelHour(Driver& game) {
+  game.EnterLobby();
+  const int64_t now = Clock::UnixMilliseconds();
+  int64_t target = now / kWeek * kWeek + kScrewDuelHour * kHour;
+  if (target <= now) target += kWeek;
+  game.Skip(static_cast<double>(target - now) / 1000);
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.WaitUntil("the duel's windows", [] {
+    const std::string& id = ScrewDuel().ActivityId;
+    return !id.empty() && ActivityManager::Instance().IsActivityResourcesDownloaded(id);
+  });
+  ActivityManager::AnnounceChange();
+  game.Wait(1);
+}
+
+// The position of an entry in the screw home's left column; -1 when it is not there.
+int LeftColumnPlace(std::string_view entry) {
+  const Ref<Node> column =
+      UIHomeMainController::mainController->Child(LobbyPaths::kScrewHome)->Child("LeftContentPar/LeftContent");
+  int place = 0;
+  for (const Ref<Node>& child : column->Children()) {
+    if (!child->ActiveSelf()) continue;
+    if (child->Name() == entry) return place;
+    ++place;
+  }
+  return -1;
+}
+
+// The duel's window, by its entry or as the home's popup; the home's other popups are closed meanwhile.
+void OpenDuelWindow(Driver& game) {
+  constexpr auto kEntry = "LeftContent/GolfVSInlet";
+  ClosingPopupsUntil(game, "the duel's window", [&] {
+    if (game.Sees("GolfVSMain/e_CloseButton")) return true;
+    // Another popup may spring up as the finger comes down.
+    if (game.CanTap(kEntry)) {
+      try {
+        game.Tap(kEntry, 1);
+      } catch (const DriveError&) {
+      }
+    }
+    return false;
+  });
+  game.Wait(0.5);
+}
+
+// From the duel's entry through its start, a screw level won at the first try with its notices and score, to the
+// battle's end at home and the prize claimed, paid once.
+TEST_F(ScrewContestsJourney, AScrewDuelIsStartedWonByALevelAndItsPrizePaidOnce) {
+  Driver game;
+  EnterAtScrewDuelHour(game);
+  Progress().SetCurLevel(9);
+  ActivityManager::Instance().UpdateActivityState();
+  ASSERT_TRUE(ScrewDuel().IsActive());
+  game.Tap("Middle/SM");
+  game.WaitUntil("the screw home", [&] { return game.CanTap("SMMainGroup/BottomGroup/PlayButton"); });
+  ActivityManager::AnnounceChange();
+  game.Wait(1);
+  const int trophyPlace = LeftColumnPlace("UIPopupTrophy");
+  ASSERT_GE(trophyPlace, 0) << "the trophy contest runs then too";
+  EXPECT_GT(LeftColumnPlace("GolfVSInlet"), trophyPlace) << "the duel stands below the trophies";
+
+  OpenDuelWindow(game);
+  const int freeLives = UserData::Instance().GetRes(ResourceId::SMInfinity_Energy);
+  game.Tap("GolfVSMain/e_MVS/e_BuyButton");
+  // The rival is found within the search's five seconds.
+  game.WaitFor("GolfVSMain/e_MSlider/e_BuyButton", 10);
+  EXPECT_TRUE(DuelRecord().IsBattle());
+  EXPECT_GT(UserData::Instance().GetRes(ResourceId::SMInfinity_Energy), freeLives) << "the start's free lives";
+  game.Wait(1.5);
+  game.Tap("GolfVSMain/e_MSlider/e_BuyButton");
+
+  game.WaitUntil("the duel level", [] { return PlayingScrewLevel() == 10; });
+  // The try notice waits in the level's queue behind the level's own notices.
+  PastScrewNotices(game, [&] { return game.Sees("GolfVSTips/BG/e_Count"); });
+  EXPECT_EQ(game.TextOf("GolfVSTips/BG/e_Count"), "10") << "a first try";
+  WinScrewLevelByTaps(game, 10);
+  game.Tap(game.WaitFor("UIGolfVSMatching/e_CloseButton"));
+  EXPECT_EQ(DuelRecord().PlayerBallCount(), 10);
+  game.WaitFor("UIGolfVSWin");
+  EXPECT_EQ(game.TextOf("UIGolfVSWin/e_LSliderTxt"), "0") << "the score before the win";
+  // The score window hands over to the level's victory, whose way leads home past the short levels.
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue", 10));
+  game.WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
+  EXPECT_EQ(Progress().CurLevel(), 10);
+
+  // The hour over, the robot takes one shot at the entry's first tick and the battle ends.
+  game.Skip(61 * 60);
+  ClosingPopupsUntil(game, "the duel's end", [] { return DuelRecord().IsCanReceiveAward(); });
+  ASSERT_LE(DuelRecord().RobotBallCount(), 10) << "the player wins a draw too";
+  OpenDuelWindow(game);
+  const int coins = ScrewCoins();
+  const auto prize = ScrewDuel().GetCurReward();
+  ASSERT_TRUE(prize);
+  int prizeCoins = 0;
+  for (const ResData& res : *prize) prizeCoins += res.id == ResourceId::SMCoin ? res.count : 0;
+  game.Tap("GolfVSMain/e_MSlider/e_BuyButton");
+  game.Tap(game.WaitFor("GolfVSCollect/e_CollectBtn/e_Btn"));
+  game.WaitForGone("GolfVSCollect");
+  game.Wait(3);
+  EXPECT_EQ(ScrewCoins(), coins + prizeCoins);
+  EXPECT_FALSE(DuelRecord().IsCanReceiveAward());
+  ClosingPopupsUntil(game, "the home at rest", [] { return !UIManager::Instance().HavePopUpWindow(); });
+  game.Wait(2);
+  EXPECT_EQ(ScrewCoins(), coins + prizeCoins) << "paid once";
 }
 
 }  // namespace

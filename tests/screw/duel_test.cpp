@@ -25,7 +25,6 @@ class ScrewDuelTest : public testing::Test {
  protected:
   ScrewDuelTest() {
     game.EnterLobby();
-    DriveActivityFiles::Lay("GolfVS");
     DriveActivityFiles::Lay("SMGolfVS");
     StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
     ListActivity({.id = "smgolf_test",
@@ -66,6 +65,10 @@ TEST_F(ScrewDuelTest, EveryEntryIsATryAndTheFreeLivesComeOnceAnActivity) {
   game.Skip(3601);
   game.WaitUntil("the result", [&] { return duel.CheckIsCanReceiveAward() || Record().IsCanReceiveAward(); });
   duel.ConfirmLoss();
+  UIManager::Instance().CloseWindow(duel.Path("UIGolfVSMatching"));
+  UIManager::Instance().OpenWindow(duel.Path("GolfVSMain"));
+  game.WaitFor("GolfVSMain/e_MVS/e_StartButton");
+  EXPECT_FALSE(game.Sees("GolfVSMain/e_MVS/e_BuyButton")) << "the free lives' start is offered once";
   ASSERT_TRUE(duel.SetBattleState(true));
   EXPECT_TRUE(Record().IsAddStartEnergy()) << "kept for the activity: no second gift";
   EXPECT_GE(Record().LastRewardGroupId(), 1);

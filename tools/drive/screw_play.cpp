@@ -146,7 +146,7 @@ int PlayingScrewLevel() {
   return manager && manager->InGameData() ? manager->InGameData()->LevelId() : 0;
 }
 
-void PastScrewNotices(Driver& game) {
+void PastScrewNotices(Driver& game, const std::function<bool()>& reached) {
   constexpr const char* kButtons[] = {"UIUnlocked/Root/ButtonsGroup/UIBtn_Continue",
                                       "UITimedlevels/Root/ButtonsGroup/UIBtn_Play",
                                       "UIPopItemUnlock/Root/BGGroup/UIBtn_Get"};
@@ -156,6 +156,7 @@ void PastScrewNotices(Driver& game) {
   };
   // The difficult level's notice closes by itself.
   game.WaitUntil("the screw level in play", [&] {
+    if (reached && reached()) return true;
     for (const char* button : kButtons) {
       if (game.CanTap(button)) {
         game.Tap(button);

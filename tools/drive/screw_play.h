@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,8 +32,8 @@ void TapScrew(Driver& game, ScrewScripts::ScrewItemData& screw);
 
 // The number of the screw level being played; 0 outside one.
 int PlayingScrewLevel();
-// Taps each start notice and unlock popup away, one after another, until the level is in play.
-void PastScrewNotices(Driver& game);
+// Taps each start notice and unlock popup away, one after another, until the level is in play or `reached` holds.
+void PastScrewNotices(Driver& game, const std::function<bool()>& reached = {});
 // Waits for that screw level to be played and wins it by taps with the solver's moves.
 ScrewReplay WinScrewLevel(Driver& game, int level);
 // Loses the level being played by taps: the screws that no box can take first, into the spare holes, until they are

@@ -1,11 +1,15 @@
+#include "drive/activity_files.h"
 #include "drive/activity_listing.h"
 #include "drive/gallery/exhibits.h"
+#include "home/lobby/ui_home_main_controller.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/activities/duel/screw_duel.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/trophy/screw_trophy.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/activities/weekly/weekly_views.h"
+#include "network/api_manager.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/pass_records.h"
 #include "storage/records/storage_screw_match.h"
@@ -77,9 +81,109 @@ void WeeklyMidway() {
   model.UpdateData();
 }
 
+constexpr int64_t kMinute = 60'000;
+
+// The screw duel listed with its windows downloaded, its battle begun so many minutes ago with these scores; none
+// while `minutes` is negative.
+SMActivityGolfVSManager& ScrewDuel(int minutes, int player = 0, int robot = 0) {
+  auto& duel = SMActivityGolfVSManager::Instance();
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(20);
+  ListActivity({.id = duel.Guid() + "_gallery",
+                .type = duel.Guid(),
+                .startsIn = -26 * kHour,
+                .endsIn = 48 * kHour,
+                .rewardsEndIn = 72 * kHour,
+                .resources = DriveActivityFiles::Lay("SMGolfVS")});
+  ActivityManager::Instance().UpdateActivityState();
+  duel.SetPlayerIcon();
+  if (minutes < 0) return duel;
+  duel.SetBattleState(true);
+  auto& record = duel.GolfVSStorange();
+  record.SetBeginBattleTime(record.BeginBattleTime() - static_cast<uint64_t>(minutes) * kMinute);
+  record.SetPlayerBallCount(player);
+  record.SetRobotBallCount(robot);
+  return duel;
+}
+
+// A screw duel whose hour is over, with its result waiting.
+void ScrewDuelEnded(int player, int robot) { ScrewDuel(61, player, robot).CheckIsCanReceiveAward(); }
+
+void OpenDuel(std::string_view name) {
+  UIManager::Instance().OpenWindow(SMActivityGolfVSManager::Instance().Path(name), false, {});
+}
+
 }  // namespace
 
 void AddScrewContestExhibits(Gallery& gallery) {
+  // The screw home's columns with the contests' entries in their places: the duel below the trophy contest on the
+  // left, the pass at the top of the right under the wheel.
+  gallery.Add("screw_contests-Home", [](Driver& game) {
+    ScrewDuel(20, 13, 8);
+    List(SMActivityTrophyRankManager::Instance());
+    List(ScrewPass());
+    ActivityManager::AnnounceChange();
+    UIHomeMainController::mainController->SwitchUI(UIType::SMHome, true);
+    game.Wait(1.5);
+  });
+  gallery.AddAlone("screw_contests-GolfVSMain", [](Driver& game) {
+    ScrewDuel(-1);
+    OpenDuel("GolfVSMain");
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-GolfVSMain-again", [](Driver& game) {
+    ScrewDuel(-1).GolfVSStorange().SetIsAddStartEnergy(true);
+    OpenDuel("GolfVSMain");
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-GolfVSMain-battle", [](Driver& game) {
+    ScrewDuel(20, 13, 8);
+    OpenDuel("GolfVSMain");
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-GolfVSMain-prizes", [](Driver& game) {
+    ScrewDuel(20, 13, 8);
+    OpenDuel("GolfVSMain");
+    game.Wait(1);
+    game.Tap("GolfVSMain/e_MSlider/e_Box");
+    game.Wait(0.5);
+  });
+  gallery.AddAlone("screw_contests-GolfVSMain-won", [](Driver& game) {
+    ScrewDuelEnded(23, 19);
+    OpenDuel("GolfVSMain");
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-GolfVSMain-lost", [](Driver& game) {
+    ScrewDuelEnded(4, 19);
+    OpenDuel("GolfVSMain");
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-GolfVSTips", [](Driver&) {
+    ScrewDuel(20, 13, 8).GolfVSStorange().SetCurFailCount(1);
+    OpenDuel("GolfVSTips");
+  });
+  gallery.AddAlone("screw_contests-UIGolfVSMatching", [](Driver& game) {
+    auto& duel = ScrewDuel(20, 23, 8);
+    duel.curAddPlayballCount = 10;
+    duel.GolfVSStorange().SetCurFailCount(0);
+    OpenDuel("UIGolfVSMatching");
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-UIGolfVSWin", [](Driver& game) {
+    auto& duel = ScrewDuel(20, 23, 18);
+    duel.curAddPlayballCount = 3;
+    OpenDuel("UIGolfVSWin");
+    game.Wait(0.4);
+  });
+  gallery.AddAlone("screw_contests-GolfVSCollect", [](Driver& game) {
+    ScrewDuelEnded(23, 19);
+    OpenDuel("GolfVSCollect");
+    game.Wait(1);
+  });
+  gallery.AddAlone("screw_contests-UIGolfVSHelp", [](Driver& game) {
+    ScrewDuel(-1);
+    OpenDuel("UIGolfVSHelp");
+    game.Wait(1);
+  });
   gallery.Add("screw_contests-UIBattlePassMain", [](Driver& game) {
     MidwayPass(false).OpenView();
     game.Wait(1.5);

@@ -44,8 +44,8 @@ struct ScrewDuel final : ScrewDuelPort {
 const DuelActivityTraits<StorageSMGolfVSActivity> SMActivityGolfVSManager::kTraits{
     .activityType = SMActivityTypes::GolfVS,
     .folder = "ScrewExport/ScrewMatch/Activities/SMGolfVS/Prefabs/",
-    .portraitAtlas = "CellStyle1Atlas",
-    .collectAtlas = "golfvs",
+    .portraitAtlas = "SMActivityGolfVSAtlas",
+    .collectAtlas = "SMActivityGolfVSAtlas",
     .rules = {"screw duel", true, true},
     .config = []() -> ConfigManagerBase& { return SMGolfVSConfigManager::Instance(); },
     .serverSheets = []() -> PublicConfigSheets& { return SMActivityGolfVSConfigManager::Instance(); },
@@ -76,13 +76,12 @@ const DuelActivityTraits<StorageSMGolfVSActivity> SMActivityGolfVSManager::kTrai
 };
 
 const DuelLook SMActivityGolfVSManager::kLook{
-    .battle = "idle",
+    .battle = "idle1",
     .start = "idle2",
     .winGirl = "idle3",
-    .winBoy = "idle3",
-    .lossGirl = "nanshengnvbai",
-    .lossBoy = "nanshengnvbai",
-    .lossPair = "nanshengnvbai",
+    .winBoy = "idle4",
+    .lossGirl = "idle4",
+    .lossBoy = "idle3",
     .play = &PlayScrewLevel,
     .afterTips = &LevelWindows::NextStartNotice,
     .bonusShowsDuration = true,
@@ -107,7 +106,8 @@ void RegisterScrewDuel() {
   RegisterComponent<DuelInlet<M>>("SMGolfVSInletController");
   RegisterConfigModule<SMGolfVSConfigManager>();
   RegisterActivity(Duel());
-  SMActivityHelper::LeftHomeEntries().Fill(SMActivityTypes::GolfVS, &DuelInlet<M>::CreateHomeUI);
+  SMActivityHelper::FillLeftHomeEntry(SMActivityTypes::GolfVS, SMLeftAuxItemBaseSortType::GolfVS,
+                                      &DuelInlet<M>::CreateHomeUI);
   HomePopupSlots().Fill(SMUINameConst::GolfVSMain, {[] { return Duel().CanShowUI(); }, [] { return Args{true}; }});
   ScrewMatchGameManager::isDuelBattle = [] { return Duel().IsActive() && Duel().GolfVSStorange().IsBattle(); };
   screwDuel.Emplace<ScrewDuel>();
