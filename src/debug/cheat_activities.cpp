@@ -248,7 +248,7 @@ void CheatOptions::AddActivities() {
     ActivityCollectRoomManager& collect = ActivityCollectRoomManager::Instance();
     collect.DebugJumpLevel(collectLevelIdx);
     constexpr int kFirstLevel = 10001;
-    const int highest = LevelGroupSystem::Instance().GetCurLevelID();
+    const int highest = LevelDataModel::Instance().MaxUnlockedLevelId();
     LevelDataModel::Instance().SetLevel(highest > 0 ? highest : kFirstLevel);
     if (const auto home = UIHomeMainController::mainController) home->UpdateLevelText();
     HideDebugPanel();

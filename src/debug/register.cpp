@@ -7,8 +7,10 @@
 #include "debug/debug_windows.h"
 #include "debug/error_capture.h"
 #include "debug/info_overlays.h"
+#include "debug/method_bar.h"
 #include "debug/push_pack_log.h"
 #include "debug/screw/screw_debug_windows.h"
+#include "debug/test_behaviours.h"
 #include "debug/tile_debug_tools.h"
 #include "game/tile/dealing/match3_map_strategy.h"
 #include "shop/ports.h"
@@ -50,6 +52,7 @@ void StartTools(Node& overlay) {
   overlays->Child("Fps")->Add<ShowFPS>();
   overlays->Child("Fps/FpsButton")->Add<FpsButtonController>();
   overlays->Child("Network")->Add<ShowNetwork>();
+  overlays->Child("MethodBar")->Add<DebugToUI>();
   const Ref<Node> offers = overlays->Child("PushPackLog");
   offers->Add<SmartAILogInfo>();
   offers->Add<DraggableImg>();
@@ -63,7 +66,8 @@ void StartTools(Node& overlay) {
 }  // namespace
 
 void RegisterDebug() {
-  RegisterComponents<DebugTmpPanelController, UICameraDebugController, UIDebugPanelController>();
+  RegisterComponents<DebugTmpPanelController, UICameraDebugController, UIDebugPanelController, ArrayOutOfBoundsExample,
+                     Test::RandomTest>();
   UIManager& windows = UIManager::Instance();
   windows.AddWindowMeta(DebugTmpPanelController::AssetPath, UIWindowLayer::Tips, UIWindowType::PopupTip);
   windows.AddWindowMeta(UICameraDebugController::kPath, UIWindowLayer::Tips);

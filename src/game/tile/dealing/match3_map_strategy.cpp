@@ -139,6 +139,8 @@ void Match3MapStrategy::GenMatch3Map(const M3LayerList& layerList, M3ItemList& l
   });
   M3GameManager& board = M3GameManager::Instance();
   HandOver(board, result);
+  // Only a simple deal records the way through that the board can play by itself.
+  M3GameManager::isSimpleGen = strategy == GenStrategyEnum::Simple;
 
   const auto easing = Level().EasingRule(isSecond);
   if (easing) tileDebugTools->ActiveOrHideBtn(board.GenSimpleReachedEightTime + board.GenSimpleReachedNineTime == 0);

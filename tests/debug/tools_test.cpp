@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include "app/scenes/scene_fsm.h"
+#include "debug/cheat_options.h"
+#include "debug/debug_tools.h"
+#include "debug/error_capture.h"
+#include "debug/global_gen_debug.h"
+#include "debug/method_bar.h"
+#include "debug/test_behaviours.h"
+#include "debug/tester_journey.h"
+#include "debug/tile_debug_tools.h"
+#include "drive/ads.h"
+#include "drive/tile_play.h"
+#include "engine/canvas/button.h"
+#include "game/tile/pools/auto_destory.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_group_system.h"
+#include "game/tile/screens/level_screens.h"
+#include "home/rooms/room.h"
+#include "home/rooms/room_manager.h"
+#include "modes/asmr/model/asmr_model.h"
+#include "storage/records/room_records.h"
+#include "storage/records/tile_feature_records.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+namespace {
+
+TEST(GeneratorSettings, ReadTheirTextsAsTheToolsWriteThem) {
+  GlobalGenDebug& settings = GlobalGenDebug::Instance();
+  EXPECT_EQ(settings.GenStrategy, GenStrategyEnum::LayerRandom2);
+  const struct {
+    const char* text;
+    GenStrategyEnum strategy;
+  } strategies[] = {{"7", GenStrategyEnum::LayerRandom2},
+                    {"-2", GenStrategyEnum::Default},
+                    {" 1 ", GenStrategyEnum::Random},
+                    {"two", GenStrategyEnum::Default}};
+  for (const auto& [text, strategy] : strategies) {
+    settings.InitGenStrategy(text);
+    EXPECT_EQ(settings.GenStrategy, strategy) << text;
+  }
+
+  settings.InitLayerSameData("3,4,5");
+  EXPECT_EQ(settings.sameOfElements, (std::vector<int>{3, 4}));
+  settings.InitLayerSameData("6");
+  EXPECT_EQ(settings.SameNumOfElements(), 6);
+
+  const std::vector<LayerOfElements> defaults{{5, 50}, {6, 60}, {7, 80}};
+  settings.InitLayerOfElements("4,10#8,90");
+  EXPECT_EQ(settings.layerOfElements, (std::vector<LayerOfElements>{{4, 10}, {8, 90}}));
+  settings.InitLayerOfElements("4,10");
+  EXPECT_EQ(settings.layerOfElements, (std::vector<LayerOfElements>{{4, 10}}));
+  for (const char* none : {"abc", ""}) {
+    settings.InitLayerOfElements(none);
+    EXPECT_EQ(settings.layerOfElements, defaults) << none;
+  }
+  const struct {
+    int r, count;
+  } draws[] = {{0, 5}, {50, 5}, {51, 6}, {110, 6}, {111, 7}, {189, 7}};
+  for (const auto& [r, count] : draws) EXPECT_EQ(settings.LayerOfElementCountFor(r), count) << r;
+}
+
+class TestBehaviours : public EngineTest {};
+
+TEST_F(TestBehaviours, AnAutoDestoryObjectIsGoneThreeSecondsAfterItStarts) {
+  const Ref<AutoDestory> doomed = Spawn<AutoDestory>();
+  StepSeconds(2.9);
+  EXPECT_TRUE(doomed);
+  StepSeconds(0.2);
+  EXPECT_FALSE(doomed);
+}
+
+class Tools : public TesterJourney {
+ protected:
+  size_t Errors() { return DebugTools::Overlay()->Require<ErrorListener>()->Count(); }
+};
+
+TEST_F(Tools, EachPressOfTheErrorExampleAddsOneEntryOfItsKind) {
+  game.EnterLobby();
+  const Ref<Node> button = Node::Create("Example");
+  button->Add<Button>();
+  const Ref<ArrayOutOfBoundsExample> example = button->Add<ArrayOutOfBoundsExample>();
+  game.Step();
+  const size_t before = Errors();
+  example->TriggerArrayOutOfBounds();
+  EXPECT_EQ(Errors(), before + 1);
+  const auto last = [&] { return DebugTools::Overlay()->Require<ErrorListener>()->ErrorList().back(); };
+  EXPECT_NE(last().find("IndexOutOfRangeException"), std::string::npos);
+
+  example->nullObj = true;
+  // As a press does: from the frame loop, which catches what the press throws.
+  CallNextFrame([example] { example->TriggerArrayOutOfBounds(); });
+  game.Step(2);
+  EXPECT_TRUE(TookEngineError(""));
+  EXPECT_EQ(Errors(), before + 2);
+  EXPECT_EQ(last().find("IndexOutOfRangeException"), std::string::npos);
+}
+
+TEST_F(Tools, FinishingTheRoomGivesNodesWithoutARecordOneAndLeavesChosenStyles) {
+  game.EnterLobby();
+  const Ref<Room> shown = RoomManager::Instance().CurrentInRoom();
+  ASSERT_TRUE(shown);
+  RoomData& data = shown->Data();
+  const auto& rows = data.GetRoomNodes();
+  ASSERT_GE(rows.size(), 2u);
+  const int64_t chosen = rows[0]->id, bare = rows[1]->id;
+  data.StorageRoomNode(chosen)->SetSelectId("kept");
+  data.GetStorageRoom()->RoomNodes().Remove(bare);
+
+  CheatOptions::FinishRoomNodes();
+  EXPECT_EQ(data.GetNodeSelectedItemId(chosen), "kept");
+  const auto record = data.GetNodeStorage(bare);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(StatusOf(*record), RoomNodeStatus::Received);
+  for (const auto& row : rows) EXPECT_TRUE(data.GetNodeStorage(row->id)) << row->id;
+}
+
+TEST_F(Tools, TheBoardSolvesASimplyDealtLevelByItself) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  EnterLevel(game, 1);
+  game.Tap("TileTools/ButtonTools", Driver::kPatience);
+  game.Tap("TileTools/Panel/ButtonSimple");
+  EXPECT_TRUE(TileDebugTools::Instance()->AlwaysSimple);
+  game.Tap("TileTools/ButtonTools");
+  // The switch deals the next level simply: the panel plays this one again.
+  TesterPanel panel{game};
+  panel.Open(CheatOptions::Level);
+  panel.Enter("LevelId", std::to_string(LevelDataModel::Instance().CurrLevel()->id));
+  panel.Press("PlayLevel");
+  game.Wait(2);
+  WaitForBoard(game);
+  EXPECT_TRUE(TileDebugTools::Instance()->isSimpleGen);
+  game.Tap("TileTools/ButtonTools");
+  game.Tap("TileTools/Panel/Speed");
+  game.Type("0.05");
+  Input::InjectKeyPress(Key::Enter);
+  game.Step(2);
+  game.Tap("TileTools/Panel/ButtonAuto", Driver::kPatience);
+  game.WaitFor("UIGameVictory/ContinueButton", 60);
+  EXPECT_FALSE(game.Sees("TileTools/Panel/ButtonAuto"));
+  EXPECT_EQ(game.TextOf("TileTools/Panel/LevelInfo"), "");
+}
+
+TEST_F(Tools, TheCareLevelsOptionsEnterFinishAndUnlockAndTheBarOffersItsMethods) {
+  game.EnterLobby();
+  TesterPanel panel{game};
+  panel.Open(CheatOptions::Asmr);
+  panel.Enter("AsmrLevelIdx", "1");
+  panel.Press("EnterAsmrLevel");
+  game.WaitUntil("the bath", [] { return ASMR::Model::Instance().RunningLevel() != nullptr; });
+  game.Wait(1);
+  for (const auto& method : DebugMethods::Methods())
+    EXPECT_TRUE(game.Sees("MethodBar/Buttons/" + std::string(method.name)));
+  EXPECT_EQ(DebugMethods::Methods().size(), 7u);
+
+  panel.Open(CheatOptions::Asmr);
+  panel.Press("FinishAsmrLevel");
+  const auto record = ASMR::Model::Instance().FindLevelStorage(1);
+  ASSERT_TRUE(record);
+  EXPECT_TRUE(record->IsFinished());
+
+  panel.Press("UnLockAllAsmrLevel");
+  EXPECT_EQ(LevelGroupSystem::Instance().GetPassedLevelCount(), 169);
+}
+
+}  // namespace
+}  // namespace velmora
