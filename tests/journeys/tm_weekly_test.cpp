@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "drive/driver.h"
+#include "drive/tm_play.h"
+#include "economy/items/item_model.h"
+#include "engine/data/preferences.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/core/config/tmatch_config.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/revive/revive_gift_pack.h"
+#include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+#include "modes/triplematch/meta/weekly/weekly_challenge.h"
+#include "modes/triplematch/meta/weekly/weekly_gate.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_records.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/localization/localize_text.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+constexpr auto kWeeklyPopup = "UIWeekChallenge/Root/CloseButton";
+constexpr auto kPassPrompt = "UIBattlePassBuy/CloseButton";
+
+StorageWeeklyChallenge_TM& Week() { return RcModel::StorageTMatch().WeeklyChallengeTM(); }
+int Cash() { return ItemModel::Instance().GetNum(RcModel::kTMCash); }
+
+bool InPlay() {
+  if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
+  const auto* state = MatchStateSystemTM::Instance().CurrentState();
+  return state && state->Types() == TcStateTypes::Play;
+}
+
+// The mode's lobby at that level, its popups closed as they come, once its chain is done.
+void ToTheLobby(Driver& game, int level, std::string* closed = nullptr) {
+  RcModel::StorageTMatch().SetMainLevel(level);
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
+  game.Tap(LobbyPaths::kTripleMatchTab, 15);
+  game.WaitFor("UIMain/Root/LevelButton", 10);
+  game.WaitUntil(
+      "the lobby's popups",
+      [&] {
+        for (const auto popup : {kWeeklyPopup, kPassPrompt}) {
+          if (game.CanTap(popup)) {
+            if (closed) *closed += popup == kWeeklyPopup ? 'w' : 'p';
+            game.Tap(popup);
+          }
+        }
+        // The e-mail binding's offer is not of the mode.
+        if (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIEmailAccountMain))
+          UIManager::Instance().CloseWindow(UINameConst::UIEmailAccountMain);
+        return RcLobTaskSystem::HasInstance() && !RcLobTaskSystem::Instance().IsRunning();
+      },
+      20);
+}
+
+void PlayFromTheLobby(Driver& game) {
+  game.Tap("UIMain/Root/LevelButton", 10);
+  game.WaitFor("UILevelPreparation/Root/Root1/PlayButton", 5);
+  game.Wait(1);
+  // The golden hatter's help comes with the prepare window at its level.
+  if (game.CanTap("UILevelPuffHelp/Root/PlayButton")) game.Tap("UILevelPuffHelp/Root/PlayButton");
+  game.Tap("UILevelPreparation/Root/Root1/PlayButton");
+  game.WaitUntil("the level's play", InPlay, 15);
+}
+
+// Taps the week's items of the level into the bar, three at a time.
+int TapTheWeeksItems(Driver& game) {
+  const auto week = WeeklyChallengeController::Instance().model().GetCurWeeklyChallengeCfg();
+  const int id = ItemModel::Instance().GetConfigById(week->CollectItemId)->MatchItemId;
+  int tapped = 0;
+  for (int tries = 0; tries < 40; ++tries) {
+    RcItemPtr lying;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      if (item->Id() == id && item->OperState == RcBaseItem::OperStateType::Scene && TMatchPlayer::TapPoint(item)) {
+        lying = item;
+        break;
+      }
+    }
+    if (!lying) break;
+    TMatchPlayer::Tap(*TMatchPlayer::TapPoint(lying), [&] { game.Step(); });
+    game.Wait(0.6);
+    tapped += lying->OperState != RcBaseItem::OperStateType::Scene;
+  }
+  return tapped;
+}
+
+Ref<RcWeeklyChallengeGate> Gate() {
+  const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
+  const Ref<Node> node = lobby ? lobby->OwnNode().Find(RcWeeklyChallengeGate::kNode) : nullptr;
+  return node ? node->Get<RcWeeklyChallengeGate>() : nullptr;
+}
+
+class TMWeeklyJourney : public EngineTest {
+ protected:
+  TMWeeklyJourney() { game.EnterLobby(); }
+  Driver game;
+};
+
+TEST_F(TMWeeklyJourney, AWinsWeeklyItemsFlyIntoTheGateAndAFullStepIsClaimedWhileThePopupShowsOnlyOnce) {
+  const int level = RcModel::Instance().WeeklyChallengeUnlcok() + 1;
+  std::string closed;
+  ToTheLobby(game, level, &closed);
+  // The week starts once the lobby's gate has seen the server's clock, after the lobby's popups were asked.
+  game.WaitUntil("the week", [] { return Week().CurWeekId() != 0; }, 5);
+  EXPECT_EQ(closed.find('w'), std::string::npos);
+  EXPECT_FALSE(Week().Popup());
+  const auto steps = WeeklyChallengeController::Instance().model().GetCurWeekRewards();
+  const int first = steps[0]->CollectNum;
+
+  PlayFromTheLobby(game);
+  const int tapped = TapTheWeeksItems(game);
+  ASSERT_GE(tapped, first) << "each level scatters at least a step's worth here";
+  ASSERT_TRUE(TMatchPlayer::PlayWithHud([&] { game.Step(); }));
+  game.WaitFor("UISettlementSuccess", 5);
+  const int cash = Cash();
+  game.Tap("UISettlementSuccess/Root/PlayButton");
+  game.WaitUntil(
+      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+
+  // The items fly in and fill the first step: its claim shows the reward, paid already.
+  game.WaitFor("UICommonWeeklyChallegeReward/Root/ContinueButton", 10);
+  EXPECT_EQ(Week().CurLevel(), 2);
+  EXPECT_EQ(Week().CurCollectItemNum(), tapped);
+  if (steps[0]->RewardId == RcModel::kTMCash) EXPECT_EQ(Cash(), cash + steps[0]->RewardCnt);
+  game.Tap("UICommonWeeklyChallegeReward/Root/ContinueButton");
+  game.WaitForGone("UICommonWeeklyChallegeReward", 5);
+  const Ref<RcWeeklyChallengeGate> gate = Gate();
+  ASSERT_TRUE(gate);
+  game.WaitUntil("the gate at rest", [&] { return !gate->InAction(); }, 5);
+  EXPECT_EQ(gate->ProgressView()->PlanText->GetText(), std::to_string(std::min(tapped - first, steps[1]->CollectNum)) +
+                                                           "/" + std::to_string(steps[1]->CollectNum));
+  // Then the week's popup, once.
+  game.Tap(kWeeklyPopup, 10);
+  game.WaitUntil("the lobby's chain", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 10);
+  EXPECT_TRUE(Week().Popup());
+  EXPECT_FALSE(WeeklyChallengeController::Instance().TryOpenView()) << "the popup has had its week";
+}
+
+// A time-out past the pack's level, in a level of no booster guide.
+void TimeOutWithThePack(Driver& game) {
+  const auto mapping = TMatchReviveModel::Instance().GetReviveCfg();
+  ToTheLobby(game, std::max(mapping ? mapping->OpenLevel : 5, 7));
+  PlayFromTheLobby(game);
+  RcSystem::LevelCtl->LevelData().LastTimes = 0.5f;
+  game.WaitFor("UISettlementTimeout/Root/Root2/ReviveGift/UIReviveGift/Root/BuyButton", 5);
+}
+
+constexpr auto kBuyPack = "UISettlementTimeout/Root/Root2/ReviveGift/UIReviveGift/Root/BuyButton";
+constexpr auto kFreeContinue = "UISettlementTimeout/Root/Root2/layout2/BGL_ReplaceDiff/GameObject/PlayButton";
+
+TEST_F(TMWeeklyJourney, ATimeOutOffersTheRevivePackOfItsTierOnceItsCoolDownIsOverAndBuyingItRevives) {
+  TimeOutWithThePack(game);
+  StorageReviveGiftPack_TM& record = RcModel::StorageTMatch().ReviveGiftPackTM();
+  EXPECT_EQ(record.Level(), 1);
+  const int cash = Cash();
+  game.Tap(kBuyPack);
+  game.Tap(kPay);
+  // Paid, the coins fly in, the pack goes, and the continue is free.
+  game.WaitForGone(kBuyPack, 10);
+  game.Tap(kFreeContinue, 5);
+  game.WaitForGone("UISettlementTimeout", 10);
+  game.WaitUntil("the level's play", InPlay, 10);
+  EXPECT_GT(Cash(), cash);
+  EXPECT_EQ(record.Level(), 2);
+  EXPECT_EQ(record.NotBuyTimes(), 0);
+
+  // Within its cool-down the next time-out offers no pack.
+  RcSystem::LevelCtl->LevelData().LastTimes = 0.5f;
+  game.WaitFor("UISettlementTimeout/Root/Root2", 5);
+  game.Wait(0.5);
+  EXPECT_FALSE(game.Sees(kBuyPack));
+}
+
+// A run in a process of its own, which ends with no chance to save.
+void PlayAndKill(const std::function<void(Driver&)>& play) {
+  const auto run = [&] {
+    Driver game;
+    game.EnterLobby();
+    play(game);
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+}
+
+TEST(TMRevivePackKilled, ABoughtPackIsCreditedOnceThroughAKill) {
+  int before = 0;
+  PlayAndKill([&](Driver& game) {
+    TimeOutWithThePack(game);
+    before = Cash();
+    game.Tap(kBuyPack);
+    game.Tap(kPay);
+    game.WaitUntil("the coins", [&] { return Cash() > before; }, 10);
+  });
+  Driver game;
+  game.EnterLobby();
+  game.Wait(3);
+  const int after = Cash();
+  game.Wait(5);
+  EXPECT_EQ(Cash(), after);
+  const auto pack = TMatchReviveModel::Instance().GetRevivePackByShopId(2650);
+  ASSERT_TRUE(pack);
+  EXPECT_EQ(after, ItemModel::Instance().GetConfigById(RcModel::kTMCash)->InitialNum + pack->ItemNums[0]);
+}
+
+}  // namespace
+}  // namespace velmora
