@@ -18,6 +18,8 @@
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "modes/triplematch/meta/weekly/weekly_gate.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "storage/records/activities/storage_activity.h"
@@ -149,6 +151,34 @@ TEST_F(TMWeeklyJourney, AWinsWeeklyItemsFlyIntoTheGateAndAFullStepIsClaimedWhile
   game.WaitUntil("the lobby's chain", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 10);
   EXPECT_TRUE(Week().Popup());
   EXPECT_FALSE(WeeklyChallengeController::Instance().TryOpenView()) << "the popup has had its week";
+}
+
+TEST_F(TMWeeklyJourney, OnTheUnlockLevelTheGuidedWeeklyItemIsPickedByATapOnIt) {
+  const int level = RcModel::Instance().WeeklyChallengeUnlcok();
+  ToTheLobby(game, level);
+  game.WaitUntil("the week", [] { return Week().CurWeekId() != 0; }, 5);
+  PlayFromTheLobby(game);
+  game.WaitUntil(
+      "the weekly item's guide",
+      [] {
+        const Ref<GuideView> view = GuideView::Get();
+        return view && view->Row()->GuideId == WeeklyChallengeController::kGuideId;
+      },
+      10);
+  const int id = WeeklyChallengeController::Instance().CurCollectItemId;
+  ASSERT_NE(id, 0);
+  const Ref<Node> target =
+      MatchGuideSubSystemTM::Instance().GetTarget(GuideTargetTypeTM::MatchItemWeeklyChallenge, std::to_string(id));
+  ASSERT_TRUE(target);
+  TMatchPlayer::TapNode(*target, [&] { game.Step(); });
+  game.Wait(0.6);
+  const auto& items = MatchItemSystemTM::Instance().Items();
+  const auto guided = std::ranges::find_if(items, [&](const RcItemPtr& item) { return item->obj() == target; });
+  EXPECT_TRUE(guided == items.end() || (*guided)->OperState != RcBaseItem::OperStateType::Scene)
+      << "the guided item went to the bar";
+  game.WaitUntil("no guide", [] { return !GuideView::Get(); }, 5);
+  EXPECT_TRUE(
+      RcModel::StorageTMatch().Guide().GuideFinished().ContainsKey(std::string(WeeklyChallengeController::kGuideId)));
 }
 
 // A time-out past the pack's level, in a level of no booster guide.
