@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 
@@ -230,7 +231,21 @@ TEST_F(ScrewOffersJourney, AWatchedVideoPaysTheWheelsPrizeBeforeItTurnsAndTheDai
     game.Tap("UIADWheelRewardMain/root/e_ClaimButton");
     game.WaitUntil("the prize", [&] { return Prizes() != before; });
     EXPECT_TRUE(game.Sees("UIADWheelRewardMain")) << "paid before the wheel has stopped";
-    game.Tap(game.WaitFor("CommonGetReward/Button", 15));
+    // The pointer flicks at the pegs while the wheel turns.
+    const Ref<Node> pointer = game.Find("UIADWheelRewardMain/root/e_ZhiZhen");
+    float flick = 0;
+    game.WaitUntil(
+        "the prize's window",
+        [&] {
+          if (pointer) {
+            const float z = pointer->LocalEulerAngles().z;
+            flick = std::max(flick, z > 180 ? z - 360 : z);
+          }
+          return game.CanTap("CommonGetReward/Button");
+        },
+        15);
+    EXPECT_GT(flick, 20) << "the pointer's flick";
+    game.Tap("CommonGetReward/Button");
     game.WaitForGone("UIADWheelRewardMain");
     game.Wait(1);
   }

@@ -31,6 +31,9 @@ constexpr float kBlinkSeconds = 0.3f;
 constexpr float kLightOnSeconds = 0.15f;
 constexpr float kRestAfterSpin = 1;
 constexpr int kLights = 6;
+// The wheel's pegs, and the one the pointer first waits for.
+constexpr int kPegs = 8;
+constexpr int kFirstPeg = 6;
 
 SMADWheelRewardModel& Model() { return SMADWheelRewardModel::Instance(); }
 
@@ -63,6 +66,7 @@ void UIADWheelRewardMainController::OnOpenWindow(const Args& args) {
 
 void UIADWheelRewardMainController::InitView() {
   getResDatas.clear();
+  isSpinning = false;
   Child("e_Root/e_Mask")->SetActive(false);
   Child("e_Root/root/e_Tips")->SetActive(false);
   Child<CanvasGroup>("e_Root/root/e_Tips")->SetAlpha(0);
@@ -183,8 +187,13 @@ void UIADWheelRewardMainController::StartSpin(int segment) {
   const float seconds = tuning ? tuning->GetAniTime(0) : 1;
   const Ref<Node> face = Child("e_Root/root/e_ZhuanPan");
   curShwoLightIndex = 0;
+  isSpinning = true;
+  zhiZhenIndex = kFirstPeg;
   wheelTW = Tweens::Float(0, angle, seconds, [face](float z) { face->SetLocalEulerAngles({0, 0, z}); })
-                .OnUpdate([this] { AdvanceChaseLight(); })
+                .OnUpdate([this] {
+                  AdvanceChaseLight();
+                  CheckZhiZhen();
+                })
                 .OnComplete([this] { EndSpin(); })
                 .SetTarget(this);
   if (const Curve* curve = tuning ? tuning->GetAnimationCurve(0) : nullptr) wheelTW.SetEase(*curve);
@@ -208,7 +217,26 @@ void UIADWheelRewardMainController::AdvanceChaseLight() {
   curShwoLightIndex = (c + 1) % kLights;
 }
 
+// The pegs turn with the face; as the wheel turns the way it does, a peg comes to the pointer from its left. The
+// points share one canvas, so their world x is compared.
+void UIADWheelRewardMainController::CheckZhiZhen() {
+  constexpr float kFlickDegrees = 35, kFlickSeconds = 0.2f, kBackSeconds = 0.1f;
+  if (!isSpinning) return;
+  const Ref<Node> pegs = Child("e_Root/root/e_ZhuanPan/e_BGZhiZhenPoint");
+  if (zhiZhenIndex >= pegs->ChildCount()) return;
+  const float pointerX = Child("e_Root/root/e_zhizhenL")->Position().x;
+  if (pointerX > pegs->ChildAt(zhiZhenIndex)->Position().x) return;
+  zhiZhenIndex = (zhiZhenIndex + 1) % kPegs;
+  pointerTW.Kill();
+  const Ref<Node> pointer = Child("e_Root/root/e_ZhiZhen");
+  pointerTW =
+      Tweens::LocalRotate(pointer, {0, 0, kFlickDegrees}, kFlickSeconds).OnComplete(Guard(this, [this, pointer] {
+        pointerTW = Tweens::LocalRotate(pointer, Vec3(0), kBackSeconds);
+      }));
+}
+
 void UIADWheelRewardMainController::EndSpin() {
+  isSpinning = false;
   SetLights(*Child("e_Root/root/e_BGShowLight"), [](int) { return false; });
   _lights = StartRoutine(Blink());
 }
@@ -236,6 +264,7 @@ Routine UIADWheelRewardMainController::Blink() {
 void UIADWheelRewardMainController::KillMotion() {
   tipTW.Kill();
   wheelTW.Kill();
+  pointerTW.Kill();
   for (const Tween& tween : showLightTW) tween.Kill();
   StopRoutine(_lights);
 }

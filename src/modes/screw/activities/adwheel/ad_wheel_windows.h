@@ -37,6 +37,8 @@ class UIADWheelRewardMainController : public UIWindowController {
   void OnVideo(bool watched);
   void StartSpin(int segment);
   void AdvanceChaseLight();
+  // The pointer flicks as each peg of the turning wheel reaches it.
+  void CheckZhiZhen();
   void EndSpin();
   // Hides the window, then runs `then` just before it closes.
   void Hide(Action<> then);
@@ -54,7 +56,10 @@ class UIADWheelRewardMainController : public UIWindowController {
   int64_t curResetTime = 0;
   float updaRate = 1;
   int curShwoLightIndex = 0;
-  Tween tipTW, wheelTW;
+  // While the wheel turns: the peg that the pointer waits for.
+  bool isSpinning = false;
+  int zhiZhenIndex = 0;
+  Tween tipTW, wheelTW, pointerTW;
   std::array<Tween, 6> showLightTW;
   RoutineHandle _lights;
 };
