@@ -9,6 +9,7 @@
 #include "debug/tester_journey.h"
 #include "economy/energy/ui_buy_energy_controller.h"
 #include "engine/canvas/text.h"
+#include "engine/data/preferences.h"
 #include "engine/input/input.h"
 #include "engine/routines/routine.h"
 #include "sdk/ads/ad_logic_manager.h"
@@ -112,6 +113,16 @@ TEST_F(Overlays, TheRateTheBuildsAgeAndTheNetworkLinesKeepUp) {
   AdLogicManager::Instance().ValidShouleTotalCnt = 4;
   game.Wait(1.1);
   EXPECT_NE(Text("Network/NetworkText").find("广告位曝光次数: 4\n"), std::string::npos);
+}
+
+TEST_F(Overlays, TheFpsButtonSwitchesTheIdLinesAndRemembersThem) {
+  EXPECT_FALSE(game.Sees("Fps/DebugInfoRoot/AndroidIDText"));
+  game.Tap("Fps/FpsButton");
+  EXPECT_TRUE(game.Sees("Fps/DebugInfoRoot/AndroidIDText"));
+  EXPECT_EQ(Preferences::GetInt(FpsButtonController::CloseFPSSaveKey), 1);
+  game.Tap("Fps/FpsButton");
+  EXPECT_FALSE(game.Sees("Fps/DebugInfoRoot/AndroidIDText"));
+  EXPECT_EQ(Preferences::GetInt(FpsButtonController::CloseFPSSaveKey), 0);
 }
 
 TEST_F(Overlays, TheEnergyWindowStartsThePushPackLog) {

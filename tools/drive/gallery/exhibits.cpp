@@ -18,6 +18,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddTMBattlePassExhibits(gallery);
   AddScrewExhibits(gallery);
   AddInspectorExhibits(gallery);
+  AddDebugToolExhibits(gallery);
   AddScrewContestExhibits(gallery);
   AddScrewOfferExhibits(gallery);
   AddAsmrExhibits(gallery);

@@ -33,6 +33,7 @@ bool TMGoldenPassOffered();
 void CloseTMGoldenPassOffer();
 void AddScrewExhibits(Gallery& gallery);
 void AddInspectorExhibits(Gallery& gallery);
+void AddDebugToolExhibits(Gallery& gallery);
 void AddScrewContestExhibits(Gallery& gallery);
 void AddScrewOfferExhibits(Gallery& gallery);
 void AddAsmrExhibits(Gallery& gallery);
