@@ -12,6 +12,7 @@
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/stars/star_currency.h"
+#include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -30,13 +31,14 @@ void RcModel::Init() {
   _isInit = true;
   InitBoost();
   TMatchStarCurrencyModel::Instance().Init();
-  // TODO(modes/triplematch/meta): the revive gift pack's model.
+  TMatchReviveModel::Instance().Init();
 }
 
 void RcModel::Release() {
   if (!_isInit) return;
   _isInit = false;
   TMatchStarCurrencyModel::Instance().Release();
+  TMatchReviveModel::Instance().Release();
 }
 
 StorageActivity& RcModel::StorageTMatch() { return StorageManager::GetStorage<StorageM3Game>()->ActivityData(); }
