@@ -11,6 +11,7 @@
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "journeys/killed_run.h"
 #include "platform/store/desktop_store.h"
 #include "proto/payment.pb.h"
 #include "server/local_server.h"
@@ -166,17 +167,6 @@ const Moment kMoments[] = {
     {"Delivered", [](Driver& game) { PayAndWaitFor(game, [] { return CoinsGained() > 0; }); }},
     {"Fulfilled", [](Driver& game) { PayAndWaitFor(game, &IsSettled); }},
 };
-
-// A run in a process of its own, which ends with no chance to save.
-void PlayAndKill(const std::function<void(Driver&)>& play) {
-  const auto run = [&] {
-    Driver game;
-    game.EnterLobby();
-    play(game);
-    raise(SIGKILL);
-  };
-  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
-}
 
 void ExpectAfterRestart(int purchases) {
   Driver game;

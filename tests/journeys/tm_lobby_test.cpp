@@ -10,6 +10,7 @@
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "journeys/killed_run.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/chests/chests.h"
@@ -186,17 +187,6 @@ TEST_F(TMStoreJourney, ALimitedOfferGivesWayToItsFollowUpsAsEachIsBought) {
     EXPECT_TRUE(has(rows, row == 2620 ? 2621 : 2622)) << row;
   }
   CloseTheStore(game);
-}
-
-// A run in a process of its own, which ends with no chance to save.
-void PlayAndKill(const std::function<void(Driver&)>& play) {
-  const auto run = [&] {
-    Driver game;
-    game.EnterLobby();
-    play(game);
-    raise(SIGKILL);
-  };
-  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
 }
 
 struct KillMoment {

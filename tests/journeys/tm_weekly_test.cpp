@@ -8,6 +8,7 @@
 #include "engine/data/preferences.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
+#include "journeys/killed_run.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/items/match_item_system.h"
@@ -214,17 +215,6 @@ TEST_F(TMWeeklyJourney, ATimeOutOffersTheRevivePackOfItsTierOnceItsCoolDownIsOve
   game.WaitFor("UISettlementTimeout/Root/Root2", 5);
   game.Wait(0.5);
   EXPECT_FALSE(game.Sees(kBuyPack));
-}
-
-// A run in a process of its own, which ends with no chance to save.
-void PlayAndKill(const std::function<void(Driver&)>& play) {
-  const auto run = [&] {
-    Driver game;
-    game.EnterLobby();
-    play(game);
-    raise(SIGKILL);
-  };
-  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
 }
 
 TEST(TMRevivePackKilled, ABoughtPackIsCreditedOnceThroughAKill) {
