@@ -153,6 +153,40 @@ TEST(Inspector, ABoxsInnerVectorsShowOnlyWithNonPublicFieldsAndEachGetsAFoldout)
   EXPECT_EQ(screen.Count("+ "), 2u);
 }
 
+TEST(Inspector, StaticsShowTheirValuesAndAFailingGetterReadsReadFailed) {
+  static int level = 12;
+  NamedType& type = TypeRegistry::Instance().Add("Tests.Statics");
+  type.statics = {TypeRegistry::StaticField("level", &level),
+                  TypeRegistry::StaticProperty("broken", []() -> int { throw std::runtime_error("no"); })};
+  InspectorScreen screen([&](Inspector& inspector) {
+    inspector.isFoldout["t"] = true;
+    inspector.Inspect("Tests.Statics", "t", &type, &TypeOf<NamedType>());
+  });
+  EXPECT_TRUE(screen.Shows("12"));
+  EXPECT_FALSE(screen.Shows("broken")) << "properties only when asked for";
+  screen.inspector.options.showProperties = true;
+  screen.Repaint();
+  EXPECT_TRUE(screen.Shows("read failed"));
+  screen.Type("level", "30");
+  EXPECT_EQ(level, 30);
+}
+
+TEST(TypeTools, ListsGrowWithNewEntriesAndSortsLeaveWhatCannotBeCompared) {
+  std::vector<std::string> names{"b"};
+  TypeTools::ResizeArray(&names, &TypeOf<std::vector<std::string>>(), 3);
+  EXPECT_EQ(names, (std::vector<std::string>{"b", "", ""}));
+  EXPECT_THROW(TypeTools::ResizeArray(&names, &TypeOf<std::vector<std::string>>(), -1), InspectorError);
+
+  int three = 3, one = 1;
+  std::vector<Boxed> keys{{nullptr, &three, &TypeOf<int>()}, {nullptr, &one, &TypeOf<int>()}};
+  TypeTools::TrySort(keys);
+  EXPECT_EQ(keys[0].address, &one);
+  Sample sample;
+  std::vector<Boxed> mixed{{nullptr, &three, &TypeOf<int>()}, {nullptr, &sample, &TypeOf<Sample>()}};
+  TypeTools::TrySort(mixed);
+  EXPECT_EQ(mixed[0].address, &three);
+}
+
 TEST(ContainerBrowsing, LongListsOpenInRangesAndAreSearched) {
   std::vector<int> numbers(10000);
   for (int i = 0; i < 10000; ++i) numbers[i] = i * 2;

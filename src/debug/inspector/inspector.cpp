@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -404,6 +405,36 @@ Boxed CreateInstance(const TypeInfo* type) {
   if (!type) throw InspectorError("type");
   if (!type->create) throw InspectorError(fmt::format("{} has no default", type->name));
   return type->create();
+}
+
+const TypeInfo* FindGenerticAncestor(const TypeInfo* type, TypeKind family) {
+  for (const TypeInfo* level = type; level; level = level->base) {
+    if (level->kind == family) return level;
+  }
+  return nullptr;
+}
+
+void ResizeArray(void* array, const TypeInfo* type, int count) {
+  if (count < 0) throw InspectorError("count");
+  if (!array || !type) throw InspectorError("array");
+  if (!type->resize) throw InspectorError(fmt::format("{} can not change its size", type->name));
+  type->resize(array, static_cast<size_t>(count));
+}
+
+void TrySort(std::vector<Boxed>& keys) {
+  if (keys.empty()) return;
+  const TypeInfo* type = keys.front().type;
+  if (!type || !type->less) return;
+  for (const Boxed& key : keys) {
+    if (key.type != type || !key.address) return;
+  }
+  std::ranges::stable_sort(keys,
+                           [less = type->less](const Boxed& a, const Boxed& b) { return less(a.address, b.address); });
+}
+
+const TypeInfo* GetAttribute(const MemberInfo& member, const TypeInfo* mark) {
+  const TypeInfo* own = MarkOf(member.marks);
+  return own && own == mark ? own : nullptr;
 }
 
 const TypeInfo* FindGenericParamType(const TypeInfo* type, int index) {

@@ -198,8 +198,16 @@ namespace TypeTools {
 
 // A new value of the type: the empty text for a text, else its default.
 Boxed CreateInstance(const TypeInfo* type);
+// The type itself or the first of its bases that is of that family, else null.
+const TypeInfo* FindGenerticAncestor(const TypeInfo* type, TypeKind family);
 // Of a container type: its element (0) or its key (1) type.
 const TypeInfo* FindGenericParamType(const TypeInfo* type, int index);
+// A list to that many entries: the first ones kept, the new ones made as the element type makes them.
+void ResizeArray(void* array, const TypeInfo* type, int count);
+// By the values' own order; values that cannot be compared stay as they are.
+void TrySort(std::vector<Boxed>& keys);
+// The member's mark of that type, or null.
+const TypeInfo* GetAttribute(const MemberInfo& member, const TypeInfo* mark);
 // The member of that name, if its type is T.
 template <class T>
 T GetValueEx(void* object, const TypeInfo* type, std::string_view name) {

@@ -9,7 +9,8 @@
 namespace velmora {
 namespace {
 
-constexpr int kAboveEverything = 32000;
+// Above everything, the tester's own overlay too.
+constexpr int kAboveEverything = 32750;
 
 GuiStyle OverlayStyle() {
   GuiStyle style;

@@ -19,6 +19,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddScrewExhibits(gallery);
   AddInspectorExhibits(gallery);
   AddDebugToolExhibits(gallery);
+  AddScrewDebugExhibits(gallery);
   AddScrewContestExhibits(gallery);
   AddScrewOfferExhibits(gallery);
   AddAsmrExhibits(gallery);

@@ -34,6 +34,7 @@ void CloseTMGoldenPassOffer();
 void AddScrewExhibits(Gallery& gallery);
 void AddInspectorExhibits(Gallery& gallery);
 void AddDebugToolExhibits(Gallery& gallery);
+void AddScrewDebugExhibits(Gallery& gallery);
 void AddScrewContestExhibits(Gallery& gallery);
 void AddScrewOfferExhibits(Gallery& gallery);
 void AddAsmrExhibits(Gallery& gallery);

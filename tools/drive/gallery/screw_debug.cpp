@@ -1,0 +1,23 @@
+#include "drive/gallery/exhibits.h"
+
+// Only a tester's build has the screw debug panel.
+#ifdef VELMORA_DEV
+#include "debug/screw/screw_debug_windows.h"
+
+namespace velmora {
+
+void AddScrewDebugExhibits(Gallery& gallery) {
+  gallery.Add("debug-ScrewDebugUi", [](Driver&) { ScrewScripts::DebugUiController::Open(); });
+}
+
+}  // namespace velmora
+
+#else
+
+namespace velmora {
+
+void AddScrewDebugExhibits(Gallery&) {}
+
+}  // namespace velmora
+
+#endif
