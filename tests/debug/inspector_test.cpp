@@ -171,6 +171,26 @@ TEST(Inspector, StaticsShowTheirValuesAndAFailingGetterReadsReadFailed) {
   EXPECT_EQ(level, 30);
 }
 
+NAMED_ENUM(Weather, Sunny, Rainy);
+
+TEST(Inspector, SetsDatesAndEnumsShowWhatTheyHoldWithoutSizeFields) {
+  std::set<std::string> tags{"a", "b", "c"};
+  DateTime early(1969, 12, 31);
+  Weather weather = Weather::Rainy;
+  InspectorScreen screen([&](Inspector& inspector) {
+    inspector.isFoldout["tags"] = inspector.isFoldout["early"] = true;
+    inspector.Inspect("tags", "tags", &tags, &TypeOf<std::set<std::string>>());
+    inspector.Inspect("early", "early", &early, &TypeOf<DateTime>());
+    inspector.Inspect("weather", "weather", &weather, &TypeOf<Weather>());
+  });
+  EXPECT_TRUE(screen.Shows("Count: 3"));
+  EXPECT_TRUE(screen.Shows("2")) << "elements by position";
+  EXPECT_FALSE(screen.Shows("Size"));
+  EXPECT_TRUE(screen.Shows("[Bad date: Under 1970 UTC]"));
+  EXPECT_TRUE(screen.Shows("Rainy"));
+  EXPECT_EQ(UnixText(DateTime(1970, 1, 2)), "86400");
+}
+
 TEST(TypeTools, ListsGrowWithNewEntriesAndSortsLeaveWhatCannotBeCompared) {
   std::vector<std::string> names{"b"};
   TypeTools::ResizeArray(&names, &TypeOf<std::vector<std::string>>(), 3);
