@@ -506,6 +506,14 @@ TMatchWeeklyChallengeModel& InWeek(Driver& game) {
 void AddWeekly(Gallery& gallery) {
   gallery.Add("triplematch-WeeklyGate", [](Driver& game) { InWeek(game); });
   gallery.Add("triplematch-WeeklyGate-locked", [](Driver& game) { InLobby(game, 6); });
+  // The prepare window's part of the week, with the collection buff running.
+  gallery.Add("triplematch-UILevelPreparation-weekly", [](Driver& game) {
+    RcModel::StorageTMatch().GlodenHatter().SetGlodenHatterGuid(true);
+    ItemModel::Instance().PayAndGet(50305, 1, ItemChangeReasonArgs(ItemChangeReason::MatchWeeklyChallenge));
+    InWeek(game);
+    game.Tap("UIMain/Root/LevelButton");
+    game.Wait(1);
+  });
   gallery.Add("triplematch-UIWeekChallenge", [](Driver& game) {
     InWeek(game);
     RcWeeklyChallenge::Open();
