@@ -75,8 +75,9 @@ void CheatOptions::AddTripleMatch() {
   Button(tmatch, "当前关卡直接胜利", "当前关卡直接胜利",
          [] { EventDispatcher::Instance().DispatchEvent(TMatchEvents::kTargetFinish); });
   Button(tmatch, "添加TM钞票", "添加TM钞票", [] { ItemModel::Instance().PayAndGet(kTMCash, 1000); });
+  // Paying a negative amount is refused here: the whole count is spent instead.
   Button(tmatch, "TM钞票清0", "TM钞票清0",
-         [] { ItemModel::Instance().PayAndGet(kTMCash, -ItemModel::Instance().GetNum(kTMCash)); });
+         [] { ItemModel::Instance().Cost(kTMCash, ItemModel::Instance().GetNum(kTMCash)); });
   Button(tmatch, "添加门票", "添加门票", [] { ItemModel::Instance().PayAndGet(kTMTicket, 10); });
   Button(tmatch, "清空门票", "清空门票(体力)", [kTMTicket] {
     auto& items = TMRoot().Items();

@@ -2,6 +2,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "debug/cheat_options.h"
+#include "debug/debug_cmd_execute.h"
 #include "debug/debug_tools.h"
 #include "debug/error_capture.h"
 #include "debug/global_gen_debug.h"
@@ -11,16 +12,24 @@
 #include "debug/tile_debug_tools.h"
 #include "drive/ads.h"
 #include "drive/tile_play.h"
+#include "economy/items/item_model.h"
 #include "engine/canvas/button.h"
+#include "engine/data/fields.h"
 #include "game/tile/pools/auto_destory.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/level_screens.h"
 #include "home/rooms/room.h"
 #include "home/rooms/room_manager.h"
+#include "liveops/core/ab_test_manager.h"
+#include "liveops/core/activities/activity_entity_base.h"
 #include "modes/asmr/model/asmr_model.h"
+#include "storage/records/activities/storage_activity.h"
 #include "storage/records/room_records.h"
+#include "storage/records/storage_ab_test.h"
+#include "storage/records/storage_common.h"
 #include "storage/records/tile_feature_records.h"
+#include "storage/storage_manager.h"
 #include "support/engine_test.h"
 
 namespace velmora {
@@ -163,6 +172,45 @@ TEST_F(Tools, TheCareLevelsOptionsEnterFinishAndUnlockAndTheBarOffersItsMethods)
 
   panel.Press("UnLockAllAsmrLevel");
   EXPECT_EQ(LevelGroupSystem::Instance().GetPassedLevelCount(), 169);
+}
+
+TEST_F(Tools, TheTripleMatchCheatsPayClearAndStepTheLevel) {
+  constexpr int kTMCash = 50001;
+  game.EnterLobby();
+  TesterPanel panel{game};
+  panel.Open(CheatOptions::tmatch);
+  panel.Press("添加TM钞票");
+  EXPECT_GE(ItemModel::Instance().GetNum(kTMCash), 1000);
+  panel.Press("TM钞票清0");
+  EXPECT_EQ(ItemModel::Instance().GetNum(kTMCash), 0);
+
+  StorageActivity& root = ActivityEntityBase::ActivityStorageData();
+  const struct {
+    int from, to;
+  } steps[] = {{0, 1}, {5, 4}};
+  for (const auto& [from, to] : steps) {
+    root.SetMainLevel(from);
+    panel.Press("设置关卡IDjian");
+    EXPECT_EQ(root.MainLevel(), to) << from;
+  }
+  panel.Press("设置关卡IDjia");
+  EXPECT_EQ(root.MainLevel(), 5);
+}
+
+TEST_F(Tools, TheProfileWipeKeepsTheTestGroupsAndTheAdStatusHasItsPattern) {
+  game.EnterLobby();
+  StorageABTest& groups = ABTestManager::Storage();
+  const std::string before = StorageManager::Instance().ToJson();
+  ASSERT_FALSE(before.empty());
+  const auto abJson = [&] { return ToJsonText(groups); };
+  const std::string kept = abJson();
+  DebugCmdExecute::ClearStorage();
+  EXPECT_EQ(abJson(), kept);
+  EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->PlayerId(), 0u);
+
+  const std::string status = DebugCmdExecute::GetAdBufferStatus();
+  EXPECT_EQ(status.rfind("chaping:", 0), 0u);
+  EXPECT_NE(status.find(",video:"), std::string::npos);
 }
 
 }  // namespace
