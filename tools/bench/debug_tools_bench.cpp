@@ -12,7 +12,10 @@
 #include "debug/debug_panel.h"
 #include "debug/debug_tools.h"
 #include "drive/driver.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/rendering.h"
 #include "engine/scene/engine.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -62,14 +65,22 @@ void DebugOverlayFrame(benchmark::State& state) {
     game.EnterLobby();
     game.Wait(6);
     const Ref<Node> overlays = DebugTools::Overlay()->Child("Overlays");
+    DrawList overlay, interface;
+    // A frame as the window draws it: the interface's camera, and what lies over every camera.
+    const auto frame = [&] {
+      game.Step();
+      Rendering::Collect(UIRoot::Instance().mUICamera, interface);
+      Rendering::Collect(nullptr, overlay);
+    };
     double with = 0, without = 0;
     int frames = 0;
     for (auto _ : state) {
       for (const bool shown : {true, false}) {
         overlays->SetActive(shown);
-        game.Step(2);
+        frame();
+        frame();
         const double start = ThreadCpuSeconds();
-        game.Step(kFramesATurn);
+        for (int i = 0; i < kFramesATurn; ++i) frame();
         (shown ? with : without) += ThreadCpuSeconds() - start;
       }
       frames += kFramesATurn;
