@@ -16,6 +16,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddLevelExhibits(gallery);
   AddTripleMatchExhibits(gallery);
   AddTMBattlePassExhibits(gallery);
+  AddTMWinStreakExhibits(gallery);
   AddScrewExhibits(gallery);
   AddInspectorExhibits(gallery);
   AddDebugToolExhibits(gallery);

@@ -28,6 +28,12 @@ void AddBoardExhibits(Gallery& gallery);
 void AddLevelExhibits(Gallery& gallery);
 void AddTripleMatchExhibits(Gallery& gallery);
 void AddTMBattlePassExhibits(Gallery& gallery);
+void AddTMWinStreakExhibits(Gallery& gallery);
+// Runs the 3D win-streak contest from `startedAgo` milliseconds back, in the listing's place, with no files to fetch.
+void BindTMWinStreak(int64_t startedAgo);
+// The 3D lobby's popups of the day that other features open: its golden pass's offer and the e-mail link, closed as
+// they come over that many seconds.
+void CloseTMLobbyPopups(Driver& game, double seconds);
 // The 3D golden pass's offer that the mode's lobby opens once a day: whether it is open, and closing it.
 bool TMGoldenPassOffered();
 void CloseTMGoldenPassOffer();
