@@ -54,10 +54,15 @@ void TMWinStreakJumpingHeads(benchmark::State& state) {
       cpu += ThreadCpuSeconds() - start;
     }
     state.counters["thread_cpu_ms"] = 1000 * cpu / static_cast<double>(state.iterations());
+    // The heads that stand away from where they began, as a check that they jump.
+    int away = 0;
+    for (size_t i = 0; i < heads.size(); ++i) away += heads[i]->OwnNode().LocalPosition() != home[i] ? 1 : 0;
+    state.counters["heads"] = static_cast<double>(heads.size());
+    state.counters["heads_away"] = away;
   }
   Engine::Instance().Reset();
 }
-BENCHMARK(TMWinStreakJumpingHeads)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(TMWinStreakJumpingHeads)->Unit(benchmark::kMicrosecond)->Iterations(3015);
 
 }  // namespace
 }  // namespace velmora
