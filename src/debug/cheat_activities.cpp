@@ -142,6 +142,8 @@ void CheatOptions::AddActivities() {
   };
   threePack(ThreeGiftPack, "ClearThreeGiftPackData", ActivityThreeGiftPackManager::ThreeGiftPack);
   threePack(ThreeGiftPackBee, "ClearThreeGiftPackBeeData", ActivityThreeGiftPackManager::ThreeGiftPackBee);
+  // TODO(modes/triplematch/activities): "TM三合一礼包"'s "清除数据", the 3D three-gift pack's ClearCache, once it is
+  // built.
 
   const auto ladder = [this](std::string_view category, std::string_view name, StreakLadderActivity& (*of)(),
                              int& current, int& last, int& boxes, std::string_view suffix) {

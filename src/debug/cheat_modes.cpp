@@ -10,6 +10,7 @@
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/core/events.h"
+#include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/storage_activity.h"
@@ -91,13 +92,7 @@ void CheatOptions::AddTripleMatch() {
     TMRoot().SetMainLevel(level < 0 ? 1 : level);
   });
   // TODO(modes/triplematch/activities): the recharge gift pack's Debug_ClearCurrentStorage, once the pack is built.
-  Button(tmatch, "清除复活礼包存档", "清除复活礼包存档", [] {
-    StorageReviveGiftPack_TM& pack = TMRoot().ReviveGiftPackTM();
-    pack.SetLevel(0);
-    pack.SetNotBuyTimes(0);
-    pack.SetLastBuyTime(0);
-    pack.SetLastShowTime(0);
-  });
+  Button(tmatch, "清除复活礼包存档", "清除复活礼包存档", [] { TMatchReviveModel::Instance().DebugReset(); });
   Button(tmatch, "TM_Tool1", "清除TM引导", [kGuideGroup] {
     TMRoot().Guide().GuideFinished().Clear();
     TMRoot().GuideData().Remove(kGuideGroup);
