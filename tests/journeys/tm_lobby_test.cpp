@@ -8,8 +8,11 @@
 #include "economy/items/item_model.h"
 #include "engine/canvas/button.h"
 #include "engine/data/preferences.h"
+#include "engine/render/camera.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "home/rooms/room.h"
+#include "home/rooms/room_manager.h"
 #include "journeys/killed_run.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -91,6 +94,28 @@ TEST_F(TMLobbyJourney, AWinFillsBothChestsWhichOpenByTapsAndCarryTheRestOver) {
   EXPECT_GE(Held(kCoins), coins + 80);
   EXPECT_EQ(Levels().CurIndex(), 1);
   EXPECT_EQ(ChestText("ButtonGradeBox"), "0/8");
+}
+
+// The mode's island, drawn over the home's room by a camera that sees none of the room.
+TEST_F(TMLobbyJourney, TheLobbyShowsItsIslandAndNoneOfTheHomesRoom) {
+  TMatchLobby::Enter(game, 5);
+  const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
+  ASSERT_TRUE(room);
+  const Camera* island = nullptr;
+  for (const Camera* camera : Camera::All()) {
+    if (camera->GetNode()->Name() == "LobbyCamera") island = camera;
+  }
+  ASSERT_TRUE(island);
+  EXPECT_GT(island->Depth(), room->GetCamera()->Depth());
+  int roomNodes = 0;
+  const std::function<void(const Node&)> visit = [&](const Node& node) {
+    ++roomNodes;
+    EXPECT_FALSE(island->SeesLayer(node.Layer())) << node.Path();
+    for (const Ref<Node>& child : node.Children()) visit(*child);
+  };
+  ASSERT_TRUE(room->Transform());
+  visit(*room->Transform());
+  EXPECT_GT(roomNodes, 1);
 }
 
 // From the unlock level on, each win carries the streak into the next level, whose pile gets the hatter's items a
