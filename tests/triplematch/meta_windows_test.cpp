@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "economy/economy_test.h"
+#include "economy/fx/res_fly_func.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
+#include "home/profile/player_info.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/bar/if_item_on_bar.h"
@@ -147,6 +149,26 @@ TEST_F(TMatchItemBar, DropsInOnceFliesAtMostSixIconsAndReportsTheEndOnce) {
   // A fly of nothing is over at once.
   bar->PlayItemFlyAnimation(kCash, 0, from.Get(), to.Get(), {}, [&] { ++completed; });
   EXPECT_EQ(completed, 3);
+}
+
+TEST_F(TMatchItemBar, APortraitFrameFliesToThePlaceBesideTheBarsWhileTheBarIsOpen) {
+  PlayerInfo::Model::Instance().Init();
+  const auto& frames = PlayerInfo::Model::Instance().PortraitFrameConfigs();
+  ASSERT_FALSE(frames.empty());
+  const int frame = frames.front()->Id;
+  const Ref<Node> from = Place({0, -400});
+  int landed = 0;
+  const Ref<IFItemOnBar> bar = IFItemOnBar::Open();
+  bar->RefreshItemBar({});
+  ResFlyFunc::Instance().PlayItemAdd(frame, 1, from.Get(), [&] { ++landed; });
+  EXPECT_EQ(landed, 0);
+  StepSeconds(3);
+  EXPECT_EQ(landed, 1);
+  // Closed, the bar leaves no target behind: the frame has nowhere to fly.
+  bar->CloseWindowWithinUIMgr(true, true);
+  StepSeconds(1);
+  ResFlyFunc::Instance().PlayItemAdd(frame, 1, from.Get(), [&] { ++landed; });
+  EXPECT_EQ(landed, 2);
 }
 
 }  // namespace

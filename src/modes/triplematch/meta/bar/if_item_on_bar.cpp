@@ -15,6 +15,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
+#include "home/profile/player_info.h"
 #include "modes/triplematch/screens/safe_area_adapters.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -77,6 +78,13 @@ void IFItemOnBar::OnOpenWindow(const UIWindowDataPtr&) {
   ResBarFunc::Instance().IfItemOnBar = Ref<IItemOnBar>(this, Identity());
   _onUpgrade = Bind(this, &IFItemOnBar::OnUpgradeOpenClose);
   EventDispatcher::Instance().AddEventListener(kUpgradeOpenClose, _onUpgrade);
+  // A won portrait frame flies to the place beside the bars.
+  if (leftPlaceHoldFly && PlayerInfo::Model::HasInstance()) {
+    for (const auto& frame : PlayerInfo::Model::Instance().PortraitFrameConfigs()) {
+      ResFlyFunc::Instance().RegisterFlyTo(frame->Id, leftPlaceHoldFly.Get());
+      _frameFlyIds.push_back(frame->Id);
+    }
+  }
 }
 
 void IFItemOnBar::OnCloseWindow(bool) {
@@ -90,6 +98,8 @@ void IFItemOnBar::OnCloseWindow(bool) {
   itemTween.Kill();
   for (const auto& icon : items) icon->_sequence.Kill();
   EventDispatcher::Instance().RemoveEventListener(kUpgradeOpenClose, _onUpgrade);
+  for (const int id : std::exchange(_frameFlyIds, {}))
+    ResFlyFunc::Instance().UnregisterFlyTo(id, leftPlaceHoldFly.Get());
 }
 
 void IFItemOnBar::RefreshItemBar(const ItemBarRequest& request) {

@@ -73,6 +73,8 @@ class IFItemOnBar : public UIWindowForRcOnlyController, public IItemOnBar {
 
   Ref<ResBar> left1, left2, left3, right, right2, right3;
   Ref<Node> top, root, hide, item, mask, leftPlaceHold, rightPlaceHold, leftPlaceHoldFly, transBooster;
+  // The portrait frames whose fly target is `leftPlaceHoldFly`.
+  std::vector<int> _frameFlyIds;
   Ref<RowLayout> _leftGroup;
   bool isFirst = true;
   Tween tweener, itemTween;
