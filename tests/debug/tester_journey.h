@@ -13,13 +13,17 @@ namespace velmora {
 struct TesterPanel {
   void Open(std::string_view category) {
     if (!game.Sees("DebugOverlay/Panel/Frame")) game.Tap("DebugOverlay/Trigger");
-    game.Tap("Categories/" + std::string(category));
+    // The categories' column, in pixels from the left of the driver's screen.
+    constexpr float kCategories = 150;
+    const std::string path = "Categories/" + std::string(category);
+    Reveal(path, kCategories);
+    game.Tap(path);
   }
-  // Scrolls the options by drags until the row shows.
-  void Reveal(const std::string& path) {
+  // Scrolls a column of the panel by drags until the node shows: the options' unless told.
+  void Reveal(const std::string& path, float column = 500) {
     constexpr int kDrags = 16;
     // Pixels of the driver's screen, from its top: the middle of the list, moved up.
-    const Vec2 from{500, 900}, to{500, 500};
+    const Vec2 from{column, 900}, to{column, 500};
     // Rows made this frame are laid out by the next.
     game.Step(2);
     for (int drag = 0; drag < kDrags && !game.CanTap(path); ++drag) {

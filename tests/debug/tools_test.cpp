@@ -3,6 +3,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "debug/cheat_options.h"
 #include "debug/debug_cmd_execute.h"
+#include "debug/debug_panel.h"
 #include "debug/debug_tools.h"
 #include "debug/error_capture.h"
 #include "debug/global_gen_debug.h"
@@ -11,6 +12,7 @@
 #include "debug/tester_journey.h"
 #include "debug/tile_debug_tools.h"
 #include "drive/ads.h"
+#include "drive/streaks.h"
 #include "drive/tile_play.h"
 #include "economy/items/item_model.h"
 #include "engine/canvas/button.h"
@@ -23,8 +25,10 @@
 #include "home/rooms/room_manager.h"
 #include "liveops/core/ab_test_manager.h"
 #include "liveops/core/activities/activity_entity_base.h"
+#include "liveops/streak/streak_activity.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/streak_records.h"
 #include "storage/records/room_records.h"
 #include "storage/records/storage_ab_test.h"
 #include "storage/records/storage_common.h"
@@ -195,6 +199,23 @@ TEST_F(Tools, TheTripleMatchCheatsPayClearAndStepTheLevel) {
   }
   panel.Press("设置关卡IDjia");
   EXPECT_EQ(root.MainLevel(), 5);
+}
+
+TEST_F(Tools, TheBalloonLaddersLayerIsSetAndItsRecordClearedFromThePanel) {
+  game.EnterLobby();
+  StreakLadderActivity& balloons = OpenStreakLadder(game, kBalloonLadder);
+  ASSERT_TRUE(balloons.IsActivityOpened());
+  TesterPanel panel{game};
+  panel.Open(CheatOptions::StreakBallon);
+  panel.Enter("CurLayerNum", "3");
+  panel.Press("SetStreakBallonCurLayer");
+  EXPECT_EQ(balloons.Storage().CurLayerNum(), 3);
+  EXPECT_GE(balloons.Storage().MaxLayerNum(), 3);
+
+  panel.Open(CheatOptions::StreakBallon);
+  panel.Press("ClearStreakBallonData");
+  EXPECT_EQ(balloons.Storage().CurLayerNum(), 0);
+  EXPECT_FALSE(DebugPanel::Instance()->Shown());
 }
 
 TEST_F(Tools, TheProfileWipeKeepsTheTestGroupsAndTheAdStatusHasItsPattern) {
