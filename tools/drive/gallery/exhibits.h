@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "drive/gallery/gallery.h"
 
 namespace velmora {
@@ -46,6 +48,21 @@ void AddScrewOfferExhibits(Gallery& gallery);
 void AddAsmrExhibits(Gallery& gallery);
 void AddDailyExhibits(Gallery& gallery);
 void AddDungeonExhibits(Gallery& gallery);
+
+// A listed duel of either mode with the player's portrait drawn and, unless `minutes` is negative, a battle begun that
+// many minutes ago with these scores.
+template <class Duel>
+Duel& DuelSince(Duel& duel, int minutes, int player, int robot) {
+  constexpr int64_t kMinute = 60'000;
+  duel.SetPlayerIcon();
+  if (minutes < 0) return duel;
+  duel.SetBattleState(true);
+  auto& record = duel.GolfVSStorange();
+  record.SetBeginBattleTime(record.BeginBattleTime() - static_cast<uint64_t>(minutes) * kMinute);
+  record.SetPlayerBallCount(player);
+  record.SetRobotBallCount(robot);
+  return duel;
+}
 void AddCollectRoomExhibits(Gallery& gallery);
 void AddDailyChallengeNewExhibits(Gallery& gallery);
 

@@ -74,14 +74,7 @@ ActivityAirshipRaceManager& Race(std::vector<int> positions, int finished = 0) {
 ActivityGolfVSManager& Duel(int minutes, int player = 0, int robot = 0) {
   auto& duel = ActivityGolfVSManager::Instance();
   List(duel);
-  duel.SetPlayerIcon();
-  if (minutes < 0) return duel;
-  duel.SetBattleState(true);
-  auto& record = duel.GolfVSStorange();
-  record.SetBeginBattleTime(record.BeginBattleTime() - static_cast<uint64_t>(minutes) * kMinute);
-  record.SetPlayerBallCount(player);
-  record.SetRobotBallCount(robot);
-  return duel;
+  return DuelSince(duel, minutes, player, robot);
 }
 
 // A duel whose hour is over, with its result waiting.

@@ -81,8 +81,6 @@ void WeeklyMidway() {
   model.UpdateData();
 }
 
-constexpr int64_t kMinute = 60'000;
-
 // The screw duel listed with its windows downloaded, its battle begun so many minutes ago with these scores; none
 // while `minutes` is negative.
 SMActivityGolfVSManager& ScrewDuel(int minutes, int player = 0, int robot = 0) {
@@ -95,14 +93,7 @@ SMActivityGolfVSManager& ScrewDuel(int minutes, int player = 0, int robot = 0) {
                 .rewardsEndIn = 72 * kHour,
                 .resources = DriveActivityFiles::Lay("SMGolfVS")});
   ActivityManager::Instance().UpdateActivityState();
-  duel.SetPlayerIcon();
-  if (minutes < 0) return duel;
-  duel.SetBattleState(true);
-  auto& record = duel.GolfVSStorange();
-  record.SetBeginBattleTime(record.BeginBattleTime() - static_cast<uint64_t>(minutes) * kMinute);
-  record.SetPlayerBallCount(player);
-  record.SetRobotBallCount(robot);
-  return duel;
+  return DuelSince(duel, minutes, player, robot);
 }
 
 // A screw duel whose hour is over, with its result waiting.
