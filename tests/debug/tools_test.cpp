@@ -3,6 +3,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "debug/cheat_options.h"
 #include "debug/debug_cmd_execute.h"
+#include "debug/debug_model.h"
 #include "debug/debug_panel.h"
 #include "debug/debug_tools.h"
 #include "debug/error_capture.h"
@@ -224,6 +225,13 @@ TEST_F(Tools, TheProfileWipeKeepsTheTestGroupsAndTheAdStatusHasItsPattern) {
   const std::string before = StorageManager::Instance().ToJson();
   ASSERT_FALSE(before.empty());
   const auto abJson = [&] { return ToJsonText(groups); };
+  const uint64_t player = StorageManager::GetStorage<StorageCommon>()->PlayerId();
+  ASSERT_NE(player, 0u);
+  DebugModel::ResetStorage("");
+  game.Step(2);
+  EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->PlayerId(), player);
+
+  groups.FireBaseTag().Set("FireBaseKey_5", true);
   const std::string kept = abJson();
   DebugCmdExecute::ClearStorage();
   EXPECT_EQ(abJson(), kept);
