@@ -29,6 +29,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/dialogs/notice.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -231,11 +232,13 @@ void CheatOptions::AddActivities() {
     });
   };
   bullsWindow("OpenBullsEyeUI", "OpenMain", [] { ActivityBullsEyeManager::Instance().OpenMain(); });
-  bullsWindow("OpenBullsEyePopUp", "OpenPopUp", [] { ActivityBullsEyeManager::Instance().TryOpenMainUI(true); });
-  bullsWindow("OpenBullsEyeReward", "OpenReward", [] { ActivityBullsEyeManager::Instance().OpenMain2(); });
-  bullsWindow("OpenBullsEyeLevelQuitTip", "OpenQuitTip", [] { ActivityBullsEyeManager::Instance().OpenMain3(); });
-  bullsWindow("OpenRewardCollect", "OpenRewardCollect",
+  bullsWindow("OpenBullsEyePopUp", "OpenPopUp", [] { ActivityBullsEyeManager::Instance().OpenMain2(); });
+  bullsWindow("OpenBullsEyeReward", "OpenReward", [] { ActivityBullsEyeManager::Instance().OpenMain3(); });
+  bullsWindow("OpenBullsEyeLevelQuitTip", "OpenQuitTip",
               [] { ActivityBullsEyeManager::Instance().OpenUIArcheryPopup(); });
+  bullsWindow("OpenRewardCollect", "OpenRewardCollect", [] {
+    UIManager::Instance().OpenWindow(std::string(ActivityBullsEyeManager::kFolder) + "ArcheryCollect");
+  });
 
   Button(DailySign, "ClearDailySignData", "清数据", [] { DailySignModel::Instance().DebugClearData(); });
   Button(DailySign, "OpenDailySignUI", "打开签到主界面", [] {

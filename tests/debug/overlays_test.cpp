@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "debug/cheat_options.h"
 #include "debug/debug_tools.h"
 #include "debug/error_capture.h"
 #include "debug/info_overlays.h"
@@ -123,6 +124,16 @@ TEST_F(Overlays, TheFpsButtonSwitchesTheIdLinesAndRemembersThem) {
   game.Tap("Fps/FpsButton");
   EXPECT_FALSE(game.Sees("Fps/DebugInfoRoot/AndroidIDText"));
   EXPECT_EQ(Preferences::GetInt(FpsButtonController::CloseFPSSaveKey), 0);
+}
+
+TEST_F(Overlays, TheDisplaysHideAndShowAgainFromThePanel) {
+  panel.Open(CheatOptions::categoryUI);
+  panel.Press("CloseDebugDisplay");
+  EXPECT_FALSE(game.Sees("Overlays/Fps/FpsText"));
+  EXPECT_FALSE(game.Sees("Overlays/Network/NetworkText"));
+  panel.Press("CloseDebugDisplay");
+  EXPECT_TRUE(game.Sees("Overlays/Fps/FpsText"));
+  EXPECT_TRUE(game.Sees("Overlays/Network/NetworkText"));
 }
 
 TEST_F(Overlays, TheEnergyWindowStartsThePushPackLog) {
