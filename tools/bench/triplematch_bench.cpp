@@ -241,7 +241,15 @@ void TMatchPlayFrame(benchmark::State& state) {
     RcSystem level;
     level.Enter(enter);
     while (!Playing()) StepLevel(game, level);
+    // With the argument 1, from the first frame in which the pile lies asleep: the taps' share alone.
+    const auto anyAwake = [] {
+      return std::ranges::any_of(Scene::FindAll<Rigidbody>(), [](const auto& body) { return !body->IsSleeping(); });
+    };
+    int waited = 0;
+    for (; state.range(0) == 1 && anyAwake() && waited < 1200; ++waited) StepLevel(game, level);
+    state.counters["frames_to_rest"] = waited;
     int frame = 0, taps = 0, awakeFrames = 0;
+    double awakeBodies = 0;
     const auto next = [&] { StepLevel(game, level); };
     for ([[maybe_unused]] auto iteration : state) {
       if (++frame % 30 == 0) {
@@ -251,19 +259,23 @@ void TMatchPlayFrame(benchmark::State& state) {
       }
       StepLevel(game, level);
       state.PauseTiming();
-      awakeFrames +=
-          std::ranges::any_of(Scene::FindAll<Rigidbody>(), [](const auto& body) { return !body->IsSleeping(); });
+      const auto awake =
+          std::ranges::count_if(Scene::FindAll<Rigidbody>(), [](const auto& body) { return !body->IsSleeping(); });
+      awakeFrames += awake > 0;
+      awakeBodies += static_cast<double>(awake);
       state.ResumeTiming();
     }
     state.counters["taps"] = taps;
     // The share of frames in which some item moved, and so the world stepped its contacts.
     state.counters["awake_share"] = static_cast<double>(awakeFrames) / static_cast<double>(state.iterations());
+    // How many items are awake in a frame, on average: those that a tap disturbed.
+    state.counters["awake_items"] = awakeBodies / static_cast<double>(state.iterations());
     level.Exit();
     game.Step();
   }
   Engine::Instance().Reset();
 }
-BENCHMARK(TMatchPlayFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(TMatchPlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 // Drawing a level past the designed ones from the tables, with nothing stored for it.
 void TMatchGenerateLevel(benchmark::State& state) {

@@ -1,3 +1,4 @@
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #if defined(__SSE__)
@@ -131,6 +132,141 @@ class RestingPairs {
   int _step = 1;
 };
 
+// A sleeping body wakes when a body touching it moves faster than this.
+constexpr float kWakeLinearSpeed = kSleepLinearSpeed;
+constexpr float kWakeAngularSpeed = kSleepAngularSpeed;
+
+bool Sleeps(const btCollisionObject& object) {
+  return !object.isStaticOrKinematicObject() && object.getActivationState() == ISLAND_SLEEPING;
+}
+
+bool Moving(const btCollisionObject& object) {
+  const btRigidBody* body = btRigidBody::upcast(&object);
+  return body && !body->isStaticOrKinematicObject() && body->isActive() &&
+         (body->getLinearVelocity().length2() > kWakeLinearSpeed * kWakeLinearSpeed ||
+          body->getAngularVelocity().length2() > kWakeAngularSpeed * kWakeAngularSpeed);
+}
+
+// Each body sleeps on its own once it has rested long enough, and a sleeping body joins no island: it stands as firm
+// ground for the awake bodies that touch it. So a few things moving on a resting heap do not keep or wake the whole
+// heap; a sleeping body wakes when something moving touches it, a contact sets it moving (WakeByContact), or what it
+// lay on leaves the world (PhysicsBody::Leave).
+class AwakeIslands final : public btSimulationIslandManager {
+ public:
+  // Runs before the solver in each step.
+  void updateActivationState(btCollisionWorld* colWorld, btDispatcher*) override {
+    btCollisionObjectArray& objects = colWorld->getCollisionObjectArray();
+    int index = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+      btCollisionObject& object = *objects[i];
+      if (!object.isStaticOrKinematicObject() && object.getActivationState() == WANTS_DEACTIVATION) {
+        auto& body = *btRigidBody::upcast(&object);
+        body.setActivationState(ISLAND_SLEEPING);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+      }
+      // For the solver a sleeping body weighs nothing it could be pushed by: it holds like the floor.
+      if (btRigidBody* body = btRigidBody::upcast(&object); body && Sleeps(*body) && body->getInvMass() > 0) {
+        _held.push_back({body, 1 / body->getInvMass(), body->getLocalInertia()});
+        body->setMassProps(0, btVector3(0, 0, 0));
+        body->updateInertiaTensor();
+      }
+      // Every dynamic body has an element, so that the world's own unions always find one.
+      if (!object.isStaticOrKinematicObject()) object.setIslandTag(index++);
+      object.setCompanionId(-1);
+      object.setHitFraction(1);
+    }
+    initUnionFind(index);
+    btOverlappingPairCache& pairs = *colWorld->getPairCache();
+    const btBroadphasePair* pair = pairs.getOverlappingPairArrayPtr();
+    for (int i = 0; i < pairs.getNumOverlappingPairs(); ++i) {
+      const auto* a = static_cast<const btCollisionObject*>(pair[i].m_pProxy0->m_clientObject);
+      const auto* b = static_cast<const btCollisionObject*>(pair[i].m_pProxy1->m_clientObject);
+      if (!a || !b || !a->mergesSimulationIslands() || !b->mergesSimulationIslands() || Sleeps(*a) || Sleeps(*b))
+        continue;
+      getUnionFind().unite(a->getIslandTag(), b->getIslandTag());
+    }
+  }
+
+  void storeIslandActivationState(btCollisionWorld* colWorld) override {
+    btCollisionObjectArray& objects = colWorld->getCollisionObjectArray();
+    int index = 0;
+    for (int i = 0; i < objects.size(); ++i) {
+      btCollisionObject& object = *objects[i];
+      if (object.isStaticOrKinematicObject()) {
+        object.setIslandTag(-1);
+        object.setCompanionId(-2);
+        continue;
+      }
+      // A sleeping body's contacts go to the island of the awake body on their other side.
+      object.setIslandTag(Sleeps(object) ? -1 : getUnionFind().find(index));
+      getUnionFind().getElement(index).m_sz = i;
+      object.setCompanionId(-1);
+      ++index;
+    }
+  }
+
+  // After the solver: every body weighs what it did.
+  void Release() {
+    for (const Held& held : _held) {
+      held.body->setMassProps(held.mass, held.inertia);
+      held.body->updateInertiaTensor();
+    }
+    _held.clear();
+  }
+
+ private:
+  struct Held {
+    btRigidBody* body;
+    btScalar mass;
+    btVector3 inertia;
+  };
+  std::vector<Held> _held;
+};
+
+// After the solver and before the world's sleep rules: a sleeping body that something moving touches wakes, and the
+// sleeping bodies weigh again what they did.
+class WakeByContact final : public btActionInterface {
+ public:
+  explicit WakeByContact(AwakeIslands& islands) : _islands(islands) {}
+
+  void updateAction(btCollisionWorld* colWorld, btScalar) override {
+    _islands.Release();
+    btDispatcher& dispatcher = *colWorld->getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+      const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+      if (manifold.getNumContacts() == 0) continue;
+      auto* a = const_cast<btCollisionObject*>(manifold.getBody0());
+      auto* b = const_cast<btCollisionObject*>(manifold.getBody1());
+      if (Sleeps(*a) && Moving(*b)) a->activate(true);
+      if (Sleeps(*b) && Moving(*a)) b->activate(true);
+    }
+  }
+  void debugDraw(btIDebugDraw*) override {}
+
+ private:
+  AwakeIslands& _islands;
+};
+
+// The dynamics world with islands of awake bodies.
+class PileWorld final : public btDiscreteDynamicsWorld {
+ public:
+  PileWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+            btCollisionConfiguration* configuration)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
+    m_islandManager->~btSimulationIslandManager();
+    btAlignedFree(m_islandManager);
+    auto* islands = new (btAlignedAlloc(sizeof(AwakeIslands), 16)) AwakeIslands();
+    m_islandManager = islands;
+    _wake = std::make_unique<WakeByContact>(*islands);
+    addAction(_wake.get());
+  }
+  ~PileWorld() override { removeAction(_wake.get()); }
+
+ private:
+  std::unique_ptr<WakeByContact> _wake;
+};
+
 // Made with the first collider and dropped with the last, so that a run starts from the same state each time.
 struct World {
   World() { dispatcher.setNearCallback(&RestingPairs::NearCallback); }
@@ -138,7 +274,7 @@ struct World {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  PileWorld world{&dispatcher, &broadphase, &solver, &configuration};
   // In the order they came, which is the order in which their poses are written back.
   std::vector<PhysicsBody*> bodies;
   RestingPairs resting;
@@ -167,7 +303,9 @@ void RestingPairs::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
                      (relative.getOrigin() - last.relative.getOrigin()).length2() < kRestingShift * kRestingShift &&
                      std::abs(relative.getRotation().dot(last.relative.getRotation())) > kRestingTurn;
   if (still) {
-    btManifoldArray manifolds;
+    // Kept from pair to pair, so that a resting pair costs no allocation.
+    static btManifoldArray manifolds;
+    manifolds.resize(0);
     pair.m_algorithm->getAllContactManifolds(manifolds);
     bool kept = manifolds.size() > 0;
     for (int i = 0; i < manifolds.size() && kept; ++i) {
@@ -313,6 +451,17 @@ void PhysicsBody::Leave() {
   if (!parts->body || !world) {
     parts->body.reset();
     return;
+  }
+  // What lay on it or against it no longer has it there.
+  btDispatcher& dispatcher = world->dispatcher;
+  const btRigidBody* self = parts->body.get();
+  for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+    if (manifold.getNumContacts() == 0) continue;
+    const btCollisionObject* other = manifold.getBody0() == self   ? manifold.getBody1()
+                                     : manifold.getBody1() == self ? manifold.getBody0()
+                                                                   : nullptr;
+    if (other && Sleeps(*other)) const_cast<btCollisionObject*>(other)->activate(true);
   }
   world->world.removeRigidBody(parts->body.get());
   std::erase(world->bodies, this);

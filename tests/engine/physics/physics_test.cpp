@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/random.h"
@@ -168,6 +169,43 @@ TEST_F(PhysicsTest, APileOfMixedItemsStaysInsideTheBoxAndApart) {
     if (moved > 0.05f) ++moving;
   }
   EXPECT_LE(moving, 15);
+}
+
+// A resting heap stays asleep while something moves on one side of it: what touched a body that left wakes and falls
+// into its place, and a thing dropped on the heap lands on it; the rest of the heap never stirs.
+TEST_F(PhysicsTest, OnlyWhatATakenOrDroppedThingDisturbsWakes) {
+  Wall({0, -0.5f, 0}, {20, 1, 4});
+  // Two stacks far apart on one floor, boxes of three, each touching the next.
+  std::vector<Ref<Rigidbody>> left, right;
+  for (int i = 0; i < 3; ++i) {
+    left.push_back(Box({-4, 0.25f + 0.5f * static_cast<float>(i), 0}));
+    right.push_back(Box({4, 0.25f + 0.5f * static_cast<float>(i), 0}));
+  }
+  // A row of boxes side by side joins them, so that every box touches the others through some chain.
+  for (float x = -3.5f; x < 3.6f; x += 0.5f) Box({x, 0.25f, 0});
+  StepSeconds(4);
+  const auto allAsleep = [](const std::vector<Ref<Rigidbody>>& boxes) {
+    return std::ranges::all_of(boxes, [](const Ref<Rigidbody>& box) { return box->IsSleeping(); });
+  };
+  ASSERT_TRUE(allAsleep(left) && allAsleep(right));
+  const float rightTop = right[2]->OwnNode().Position().y;
+
+  // A box dropped on the right stack lands on top of it; the left stack sleeps on.
+  const Ref<Rigidbody> dropped = Box({4, 2.5f, 0});
+  bool leftStayed = true;
+  for (int i = 0; i < 190; ++i) {
+    Physics::Simulate(kStep);
+    leftStayed = leftStayed && allAsleep(left);
+  }
+  EXPECT_TRUE(leftStayed) << "the far stack woke";
+  EXPECT_NEAR(dropped->OwnNode().Position().y, rightTop + 0.5f, 0.05f) << "it rests on the stack";
+  EXPECT_NEAR(right[0]->OwnNode().Position().y, 0.25f, 0.02f);
+
+  // The left stack's middle box is taken: the top one wakes and falls onto the bottom one.
+  left[1]->OwnNode().Get<BoxCollider>()->SetEnabled(false);
+  for (int i = 0; i < 90; ++i) Physics::Simulate(kStep);
+  EXPECT_NEAR(left[2]->OwnNode().Position().y, 0.75f, 0.03f) << "the top box fell into the gap";
+  EXPECT_TRUE(right[0]->IsSleeping());
 }
 
 TEST_F(PhysicsTest, TwoRunsFromOneSeedEndInIdenticalPoses) {
