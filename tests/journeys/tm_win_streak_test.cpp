@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -7,9 +8,11 @@
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/canvas/text.h"
+#include "engine/data/preferences.h"
 #include "engine/scene/rect_transform.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/activities/framework/custom_config.h"
 #include "modes/triplematch/activities/winstreak/ws_model.h"
 #include "modes/triplematch/activities/winstreak/ws_windows.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
@@ -24,6 +27,7 @@
 #include "network/api_manager.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
+#include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -249,6 +253,41 @@ TEST_F(TMWinStreakJourney, TheWaitingWindowPopsOnANewDaysFirstCheckAfterALevel) 
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   WaitForPopup("UIWinStreak/Root/CloseButton");
+}
+
+// A player who is no novice any more meets the contest that the local server lists for the game's own schedule, on
+// the second day of logins, and its invitation pops as the mode's lobby opens.
+using TMWinStreakSchedule = EngineTest;
+
+TEST_F(TMWinStreakSchedule, BringsTheContestToAPlayerWhoIsNoNoviceOnTheSecondDay) {
+  ASSERT_EXIT(([] {
+                Driver game;
+                game.EnterLobby();
+                StorageActivityCustom& custom = Activity::Configure::GetData().Custom();
+                custom.SetStatus(static_cast<int>(Activity::Custom::Status::NonNovice));
+                custom.SetLoginTime(1);
+                custom.SetLastLoginTime(static_cast<uint64_t>(APIManager::Instance().GetServerTime()) - 26 * kHour);
+                for (const auto& guide : RcGuideConfigManager::Instance().GuideList())
+                  RcModel::StorageTMatch().Guide().GuideFinished().Set(guide->GuideId, "1");
+                RcModel::StorageTMatch().SetMainLevel(5);
+                StorageManager::Instance().SaveToLocal();
+                Preferences::Save();
+                _exit(0);
+              }()),
+              testing::ExitedWithCode(0), "");
+  Driver game;
+  game.EnterLobby();
+  game.WaitUntil("the contest of row 301", [] { return Streak().HasEntity() && Streak().UserData() == "301"; }, 10);
+  game.WaitUntil("the mode's lobby", [] { return !UIHomeMainController::IsBackHomeing(); });
+  game.Tap(LobbyPaths::kTripleMatchTab, 15);
+  game.WaitFor("UIMain/Root/LevelButton", 10);
+  for (int i = 0; i < 60 && !game.Sees("UIWinStreak/Root/BeginGroup/ContinueButton"); ++i) {
+    CloseTMGoldenPassOffer();
+    game.Wait(0.25);
+  }
+  EXPECT_TRUE(Streak().IsValid());
+  game.Tap("UIWinStreak/Root/BeginGroup/ContinueButton");
+  EXPECT_TRUE(Streak().IsInChallenge());
 }
 
 }  // namespace

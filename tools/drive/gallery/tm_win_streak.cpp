@@ -42,7 +42,8 @@ Model& InLobby(Driver& game, int level = -1, bool pending = false, bool won = tr
     data.SetEnterLevelResult(pending && won);
     data.SetRobotCount(robots[level]);
   }
-  game.Wait(1);
+  // What the lobby's chain brings once the invitation has gone.
+  CloseTMLobbyPopups(game, 2);
   return streak;
 }
 
