@@ -40,12 +40,18 @@ bool RunScriptFile(const std::string& name, const DriveOptions& options) {
   return RunScript(game, name == "-" ? std::cin : file, std::cout, std::cerr);
 }
 
-bool RunMonkey(int frames, const std::string& shot, const DriveOptions& options) {
+bool RunMonkey(int frames, const std::string& shot, const std::string& movesFile, const DriveOptions& options) {
   // A crash or a sanitizer's report ends the process before the last line, so the way to repeat it comes first.
   std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} monkey --frames {1}", options.seed, frames)
             << std::endl;
   Driver game(options);
   Monkey monkey(game, options.seed);
+  std::ofstream moves;
+  if (!movesFile.empty()) {
+    moves.open(movesFile);
+    if (!moves) throw DriveError("cannot write " + movesFile);
+    monkey.WriteMovesTo(&moves);
+  }
   const auto fault = monkey.Play(frames);
   if (!shot.empty()) game.Shot(shot);
   std::cout << fmt::format("seed {}: {}\n", options.seed, fault.value_or(monkey.Summary()));
@@ -91,6 +97,8 @@ int main(int argc, char** argv) try {
   auto* monkey = app.add_subcommand("monkey", "Play at random, and fail on anything that must never happen");
   monkey->add_option("--frames", frames, "For how long");
   monkey->add_option("--shot", file, "Where to write a picture of the last frame");
+  std::string movesFile;
+  monkey->add_option("--moves", movesFile, "Where to write every move, a line each, to compare two runs");
   int killCount = 200;
   auto* kills = app.add_subcommand("kills", "Kill the game at random moments of play, and check what each start finds");
   kills->add_option("--kills", killCount, "How many times");
@@ -102,7 +110,7 @@ int main(int argc, char** argv) try {
   std::tie(options.width, options.height) = ParseScreenSize(size);
   if (*script) return !RunScriptFile(file, options);
   if (*gallery) return !PhotographGallery(file, filter, options);
-  if (*monkey) return !RunMonkey(frames, file, options);
+  if (*monkey) return !RunMonkey(frames, file, movesFile, options);
   if (*kills) return !RunKills(killCount, options);
   if (*unwired) ListUnwired();
   if (*asmrCheck) return !CheckAsmrLevels(options);

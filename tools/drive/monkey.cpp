@@ -150,8 +150,11 @@ void Monkey::Move() {
   if (!controls.empty() || !tiles.empty() || Http::InFlight() > 0) _lastFreeFrame = Time::FrameCount();
 
   // Mostly it plays well enough to get somewhere.
-  if (!tiles.empty() && Rolls(92))
-    return _game.TapAt(tiles[Rolls(85) ? 0 : _chance.Range(0, static_cast<int>(tiles.size()))]);
+  if (!tiles.empty() && Rolls(92)) {
+    const Vec2 piece = tiles[Rolls(85) ? 0 : _chance.Range(0, static_cast<int>(tiles.size()))];
+    Track(fmt::format("piece {:.0f} {:.0f}", piece.x, piece.y));
+    return _game.TapAt(piece);
+  }
   if (!controls.empty() && Rolls(75)) return TapControl(controls);
 
   const int roll = _chance.Range(0, 100);
@@ -208,8 +211,18 @@ Vec2 Monkey::AnyPixel() {
 }
 
 void Monkey::Note(std::string move) {
+  Track(move);
   _lastMoves.push_back(fmt::format("{}: {}", Time::FrameCount(), move));
   if (_lastMoves.size() > kMovesRemembered) _lastMoves.pop_front();
+}
+
+void Monkey::Track(std::string_view move) {
+  // FNV-1a over the frame and the move.
+  constexpr uint64_t kPrime = 0x100000001b3;
+  const std::string line = fmt::format("{}: {}", Time::FrameCount(), move);
+  if (_pathDigest == 0) _pathDigest = 0xcbf29ce484222325;
+  for (const unsigned char byte : line) _pathDigest = (_pathDigest ^ byte) * kPrime;
+  if (_moves) *_moves << line << '\n';
 }
 
 std::optional<std::string> Monkey::FindFault() {
@@ -237,9 +250,9 @@ std::string Monkey::Summary() const {
   getrusage(RUSAGE_SELF, &usage);
   const auto& tenths = _memoryAtTenths;
   std::string summary =
-      fmt::format("{} frames, {} different controls, level {}, at most {} MB, {} MB after each tenth\n",
+      fmt::format("{} frames, {} different controls, level {}, path {:016x}, at most {} MB, {} MB after each tenth\n",
                   Time::FrameCount(), _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(),
-                  usage.ru_maxrss / 1024, Column(tenths, &MemoryReading::resident));
+                  _pathDigest, usage.ru_maxrss / 1024, Column(tenths, &MemoryReading::resident));
   // The sanitizers' allocator keeps the heap to itself.
   if (std::ranges::any_of(tenths, [](const MemoryReading& reading) { return reading.smallBlocks > 0; })) {
     summary +=

@@ -2,8 +2,10 @@
 
 #include <deque>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "drive/driver.h"
@@ -23,6 +25,10 @@ class Monkey {
   // How far it got, and the memory that the process held after each tenth of the run, with the atlases that the game
   // kept loaded: a room or a theme left behind shows there first.
   std::string Summary() const;
+  // Sums up every move and the frame it was made in: two runs that played alike give the same value.
+  uint64_t PathDigest() const { return _pathDigest; }
+  // Where each move goes as it is made, a line each, or nowhere.
+  void WriteMovesTo(std::ostream* moves) { _moves = moves; }
 
   // In megabytes, but for the atlases.
   struct MemoryReading {
@@ -37,6 +43,7 @@ class Monkey {
   void TapControl(const std::vector<Ref<Node>>& controls);
   void SetOnline(bool online);
   void Note(std::string move);
+  void Track(std::string_view move);
   std::optional<std::string> FindFault();
   bool Rolls(int percent) { return _chance.Range(0, 100) < percent; }
   Vec2 AnyPixel();
@@ -47,6 +54,8 @@ class Monkey {
   std::set<std::string> _controlsTapped;
   int _lastFreeFrame = 0;
   std::vector<MemoryReading> _memoryAtTenths;
+  uint64_t _pathDigest = 0;
+  std::ostream* _moves = nullptr;
 };
 
 }  // namespace velmora

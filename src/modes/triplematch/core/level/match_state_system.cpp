@@ -1,9 +1,9 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 
-#include <random>
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "framework/core/debug_util.h"
@@ -102,8 +102,9 @@ bool MayHold(const RcItemPtr& item) {
   return target && target.Get() == item->obj().Get();
 }
 
+// Drawn from the game's shared generator, so that a seeded run lays its levels out alike.
 RandomGenerator& LevelRandom() {
-  static RandomGenerator random(static_cast<int64_t>(std::random_device()()));
+  static RandomGenerator random(Random::Shared().NextBits());
   return random;
 }
 
