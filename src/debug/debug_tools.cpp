@@ -41,12 +41,6 @@ void Enable() { enabled = true; }
 
 bool Enabled() { return enabled; }
 
-void Disable() {
-  enabled = false;
-  if (overlay) Destroy(overlay.Get());
-  overlay = {};
-}
-
 Ref<Node> Overlay() { return overlay; }
 
 void WhenStarted(std::function<void(Node& overlay)> start) {

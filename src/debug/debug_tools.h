@@ -11,8 +11,6 @@ namespace velmora::DebugTools {
 // A tester's start enables the tools. Until then, and in every run that does not ask for them, they make nothing.
 void Enable();
 bool Enabled();
-// For tests: the tools are off again and their overlay is gone.
-void Disable();
 
 // The node that holds the trigger, the panel and the overlays: kept across scenes and drawn above every layer. Null
 // until the tools have started.
