@@ -118,13 +118,20 @@ TEST_F(TMWinStreak, SevenWinsPayTheShareOnceWhenTheLastWinIsApplied) {
   EXPECT_TRUE(Streak().CurrentTurnRewardState());
   EXPECT_FALSE(Streak().IsCanStartChallenge()) << "one won challenge a turn";
 
-  // The success window shows the share that was paid and pays nothing more.
+  // The success window shows the share that was paid and pays nothing more; its close waits a second and a half.
   UIChallengeSuccess::Open();
-  Step(3);
+  Settle();
   EXPECT_EQ(Cash(), before + share);
   const auto window = UIManagerForRcOnly::Instance().GetOpenedWindow<UIChallengeSuccess>();
   ASSERT_TRUE(window);
   EXPECT_EQ(window->FindObj("Root/MiddleGroup/CoinGroup/CoinText")->Get<Text>()->GetText(), std::to_string(share));
+  Tap(window->FindObj("Root/ButtonClose").Get());
+  StepSeconds(1.5);
+  EXPECT_TRUE(UIManagerForRcOnly::Instance().IsWindowOpened<UIChallengeSuccess>()) << "too early";
+  Tap(window->FindObj("Root/ButtonClose").Get());
+  StepSeconds(2);
+  EXPECT_FALSE(UIManagerForRcOnly::Instance().IsWindowOpened<UIChallengeSuccess>());
+  EXPECT_EQ(Cash(), before + share);
 }
 
 TEST_F(TMWinStreak, ALossEndsTheChallengeAndARetryWaitsInsideTheTurn) {
@@ -196,6 +203,53 @@ TEST_F(TMWinStreak, TheInvitationPopsOnANewDaysFirstCheckAndThenAfterTheCooldown
   Play(true);
   EXPECT_TRUE(Streak().TryPop());
   EXPECT_TRUE(windows.IsWindowOpened<UIMain>());
+}
+
+TEST_F(TMWinStreak, TheRingFollowsTheStreakOfWonLevelsAndALossEmptiesIt) {
+  Start();
+  Streak().StartChallenge();
+  EXPECT_FLOAT_EQ(UIEntrance::Fill(), 0.1f);
+  for (int i = 0; i < 3; ++i) {
+    Play(true);
+    Streak().UpdateLevelInfo();
+  }
+  EXPECT_FLOAT_EQ(UIEntrance::Fill(), 0.1f + 0.8f * 3 / 7);
+  Play(false);
+  Streak().UpdateLevelInfo();
+  EXPECT_FLOAT_EQ(UIEntrance::Fill(), 0.1f) << "after a lost level";
+}
+
+TEST_F(TMWinStreak, TheMapShowsTheStreakAndItsTipsAndASecondTapHidesTheBubble) {
+  Start();
+  Streak().StartChallenge();
+  UIMain::Open(0);
+  Settle();
+  const auto map = UIManagerForRcOnly::Instance().GetOpenedWindow<UIMain>();
+  ASSERT_TRUE(map);
+  const auto text = [&](std::string_view path) { return map->FindObj(path)->Get<Text>()->GetText(); };
+  EXPECT_EQ(text("Root/TopGroup/Levels/NumberText"), "0/7");
+  EXPECT_EQ(text("Root/TopGroup/Players/NumberText"), "100/100");
+  EXPECT_EQ(text("Root/TopGroup/TipText"), "7 more wins to the top!");
+  EXPECT_TRUE(map->FindObj("Root/TopGroup/CloseBtn")->ActiveSelf()) << "no result waits";
+  Tap(map->FindObj("Root/PlatformGroup/Plat3/Button").Get());
+  ASSERT_TRUE(map->Map().BubbleShown());
+  Tap(map->FindObj("Root/PlatformGroup/Plat2/Button").Get());
+  EXPECT_FALSE(map->Map().BubbleShown()) << "a second tap closes the bubble";
+  Tap(map->FindObj("Root/TopGroup/CloseBtn").Get());
+  Settle();
+  ASSERT_FALSE(UIManagerForRcOnly::Instance().IsWindowOpened<UIMain>());
+
+  // With a won level waiting, the map plays it: no top buttons until the bottom close shows.
+  Play(true);
+  UIMain::Open(0);
+  Settle();
+  const auto playing = UIManagerForRcOnly::Instance().GetOpenedWindow<UIMain>();
+  ASSERT_TRUE(playing);
+  EXPECT_FALSE(playing->FindObj("Root/TopGroup/CloseBtn")->ActiveSelf());
+  StepSeconds(2.5);
+  EXPECT_TRUE(playing->FindObj("Root/ButtonClose")->ActiveSelf());
+  EXPECT_EQ(Data().Level(), 1) << "applied at the end of the animation";
+  EXPECT_EQ(playing->FindObj("Root/TopGroup/Levels/NumberText")->Get<Text>()->GetText(), "1/7");
 }
 
 TEST_F(TMWinStreak, BelowTheUnlockLevelNothingPopsOrCounts) {

@@ -353,7 +353,7 @@ void UIEntrance::UpdateTime() {
   }
 }
 
-float UIEntrance::Fill() const {
+float UIEntrance::Fill() {
   Model& streak = Streak();
   const float p = streak.EnterLevelResult() ? std::clamp(streak.CurrentProgress(), 0.f, 1.f) : 0.f;
   return 0.1f + (0.9f - 0.1f) * p;

@@ -138,8 +138,8 @@ class UIEntrance : public Activity::UIEntranceBase {
   static constexpr auto kAsset = "ZoderurAzedozo/RcSystem/Entrance/Prefabs/Entrance_TMatchWinStreak";
   static Ref<RectTransform> Create(Node& parent);
   int ActivityId() const override;
-  // 0.1 for no streak, 0.9 for seven won levels.
-  float Fill() const;
+  // The streak ring: 0.1 for no streak, 0.9 for seven won levels, 0.1 after a lost level.
+  static float Fill();
 
  protected:
   void Awake() override;
