@@ -12,7 +12,10 @@
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/stars/star_currency.h"
+#include "modes/triplematch/meta/chests/chest_config.h"
 #include "modes/triplematch/meta/revive/revive_gift_pack.h"
+#include "modes/triplematch/meta/store/rc_store_model.h"
+#include "modes/triplematch/meta/weekly/weekly_config.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -42,6 +45,28 @@ void RcModel::Release() {
 }
 
 StorageActivity& RcModel::StorageTMatch() { return StorageManager::GetStorage<StorageM3Game>()->ActivityData(); }
+
+RowPtr<Rc::TMStore> RcModel::GetShopCfgById(int id) { return TMStoreConfigManager::Instance().GetShopCfgById(id); }
+RowPtr<Rc::TMStore> RcModel::GetShopCfgByShopId(int shopId) {
+  return TMStoreConfigManager::Instance().GetShopCfgByShopId(shopId);
+}
+RowPtr<Rc::StarChest> RcModel::GetStarChestReward(int curIndex) {
+  return RcChestConfigManager::Instance().GetStarChestReward(curIndex);
+}
+StorageStarChest_TM& RcModel::StarChestTMData() { return StorageTMatch().StarChestTM(); }
+RowPtr<Rc::WeeklyChallenge> RcModel::GetWeeklyChallenge(int weekId) {
+  return RcWeeklyChallengeConfigManager::Instance().GetWeeklyChallenge(weekId);
+}
+Rows<Rc::WeeklyChallengeReward> RcModel::GetWeeklyChallengeRewards(int weekId) {
+  return RcWeeklyChallengeConfigManager::Instance().GetWeeklyChallengeRewards(weekId);
+}
+int RcModel::GetSuitableWeekId(int64_t serverMilliseconds) {
+  return RcWeeklyChallengeConfigManager::Instance().GetSuitableWeekId(serverMilliseconds);
+}
+StorageGlodenHatter& RcModel::YellowHatData() { return StorageTMatch().GlodenHatter(); }
+RowPtr<Rc::YellowHat> RcModel::GetYellowHatByTimes(int times) {
+  return RcChestConfigManager::Instance().GetYellowHatByTimes(times);
+}
 
 int RcModel::GetMainLevel() {
   StorageActivity& progress = StorageTMatch();

@@ -14,6 +14,15 @@
 namespace velmora {
 
 class StorageActivity;
+class StorageGlodenHatter;
+class StorageStarChest_TM;
+namespace Rc {
+struct StarChest;
+struct TMStore;
+struct WeeklyChallenge;
+struct WeeklyChallengeReward;
+struct YellowHat;
+}  // namespace Rc
 
 // The triple-match mode's model: the player's main level, the level and layout to play, the config rows its screens
 // ask for, and the way into and out of its lobby and levels.
@@ -113,6 +122,17 @@ class RcModel : public Singleton<RcModel> {
   int GetTicketNumToStart();
   int WeeklyChallengeUnlcok();
   bool GoldenHatterUnlock();
+  // The lobby's store, chests, weekly challenge and golden hatter, as their own tables answer.
+  static RowPtr<Rc::TMStore> GetShopCfgById(int id);
+  static RowPtr<Rc::TMStore> GetShopCfgByShopId(int shopId);
+  // The star chest of that turn, the rows taken in a cycle; null when there are none.
+  static RowPtr<Rc::StarChest> GetStarChestReward(int curIndex);
+  static StorageStarChest_TM& StarChestTMData();
+  static RowPtr<Rc::WeeklyChallenge> GetWeeklyChallenge(int weekId);
+  static Rows<Rc::WeeklyChallengeReward> GetWeeklyChallengeRewards(int weekId);
+  static int GetSuitableWeekId(int64_t serverMilliseconds);
+  static StorageGlodenHatter& YellowHatData();
+  static RowPtr<Rc::YellowHat> GetYellowHatByTimes(int times);
 
   // Boost ids, found in the item catalogue.
   void InitBoost();
