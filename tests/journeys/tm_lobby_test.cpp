@@ -11,16 +11,20 @@
 #include "engine/render/camera.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ui_home_main_controller.h"
 #include "home/rooms/room.h"
 #include "home/rooms/room_manager.h"
 #include "journeys/killed_run.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/core/windows/rc_item_view.h"
 #include "modes/triplematch/meta/chests/chests.h"
 #include "modes/triplematch/meta/chests/yellow_hat.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "modes/triplematch/meta/store/rc_store_model.h"
 #include "modes/triplematch/meta/store/rc_store_windows.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "shop/iap/iap_manager.h"
 #include "storage/records/activities/storage_activity.h"
@@ -94,6 +98,27 @@ TEST_F(TMLobbyJourney, AWinFillsBothChestsWhichOpenByTapsAndCarryTheRestOver) {
   EXPECT_GE(Held(kCoins), coins + 80);
   EXPECT_EQ(Levels().CurIndex(), 1);
   EXPECT_EQ(ChestText("ButtonGradeBox"), "0/8");
+}
+
+// After the first level's win the lobby's steps take their touch block away, and the level button and the home's tabs
+// answer again.
+TEST_F(TMLobbyJourney, AfterTheFirstWinTheLobbyAndTheTabsTakeTapsAgain) {
+  TMatchLobby::Enter(game, 1);
+  TMatchLobby::StartALevel(game);
+  ASSERT_TRUE(TMatchLobby::WinAndReturn(game));
+  EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 2);
+  game.Wait(1);
+  EXPECT_FALSE(UIManagerForRcOnly::Instance().IsWindowOpened<RcLayerBlock>());
+  // The next level's guide points at the level button, which takes the tap through its hole.
+  game.Tap("UIMain/Root/LevelButton");
+  game.Tap("UILevelPreparation/Root1/BGGroup/CloseButton", 5);
+  game.WaitForGone("UILevelPreparation");
+  EXPECT_FALSE(GuideView::Get());
+  game.Tap(LobbyPaths::kTileTab, 5);
+  game.WaitUntil("the tile home", [] {
+    const Ref<UIHomeMainController> home = UIHomeMainController::mainController;
+    return home && home->curUIType == UIType::Home;
+  });
 }
 
 // The mode's island, drawn over the home's room by a camera that sees none of the room.

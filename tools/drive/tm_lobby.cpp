@@ -11,6 +11,7 @@
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "storage/records/activities/storage_activity.h"
 
@@ -71,6 +72,12 @@ void StartALevel(Driver& game) {
 
 bool WinAndReturn(Driver& game) {
   if (!TMatchPlayer::PlayWithHud([&] { game.Step(); })) return false;
+  // A guide that a tap anywhere finishes may still come over the win window; the player taps it away.
+  for (int guides = 0; guides < 5; ++guides) {
+    game.Wait(0.5);
+    if (!GuideView::Get()) break;
+    game.TapAt({384, 600});
+  }
   game.Tap("UISettlementSuccess/Root/PlayButton", 5);
   WaitForTheLobby(game);
   return true;
