@@ -16,6 +16,7 @@
 #include "home/rooms/room.h"
 #include "home/rooms/room_manager.h"
 #include "journeys/killed_run.h"
+#include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/windows/rc_item_view.h"
@@ -237,6 +238,33 @@ TEST_F(TMStoreJourney, ALimitedOfferGivesWayToItsFollowUpsAsEachIsBought) {
     EXPECT_TRUE(has(rows, row == 2620 ? 2621 : 2622)) << row;
   }
   CloseTheStore(game);
+}
+
+// The golden pass, offered at the head of the store while its season runs, bought there once.
+TEST_F(TMStoreJourney, TheStoreSellsTheGoldenPassWhichThePassAppliesOnce) {
+  Driver game;
+  game.EnterLobby();
+  for (const char* guide : {"GUIDE_130", "GUIDE_131", "GUIDE_132", "GUIDE_133"}) {
+    RcModel::StorageTMatch().Guide().GuideFinished().Set(guide, "1");
+  }
+  RcBattlePass::Model& pass = RcBattlePass::Model::Instance();
+  TMatchLobby::Enter(game, 5);
+  game.WaitUntil("the pass's files", [&] { return pass.IsActivityResAllDownloaded(); }, 15);
+  ASSERT_TRUE(pass.IsShopShow());
+  const int shopId = pass.GetBaseConfig()->ShopId;
+  const Ref<IFRcLobbyStore> store = OpenTheStore(game);
+  const Ref<Node> cell = store->GoldenTicketCell();
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->SiblingIndex(), 0);
+  game.Tap(cell->Find("Root/BuyButton"));
+  game.Tap("UIBattlePassBuy/ConfirmButton", 5);
+  game.Tap(kPay);
+  game.WaitFor("UIBattlePassBuyReward/Root", 5);
+  game.Wait(0.5);
+  EXPECT_TRUE(pass.IsBuy());
+  EXPECT_EQ(IFRcStoreModel::GetPurchasedTimes(shopId), 1);
+  EXPECT_EQ(Held(RcBattlePass::kLives), pass.GetBaseConfig()->EnergyMax);
+  EXPECT_FALSE(cell->ActiveSelf());
 }
 
 struct KillMoment {

@@ -110,6 +110,19 @@ TEST_F(TMatchStore, TheFullStoreListsEveryOfferAndThePopupOnlyItsOwnWithAWayToTh
   EXPECT_EQ(whole->CoinCells().size(), 6u);
 }
 
+TEST_F(TMatchStore, AnOfferWhoseShopRowIsMissingLeavesNoCell) {
+  // The second coin offer names a shop row that the mode does not sell.
+  auto& offer = const_cast<Rc::TMStore&>(*TMStoreConfigManager::Instance().GetShopCfgById(2));
+  const int sold = std::exchange(offer.StoreId, 9999);
+  const Ref<IFRcLobbyStore> full = IFRcLobbyStore::Open();
+  Settle();
+  offer.StoreId = sold;
+  EXPECT_EQ(Rows(full->CoinCells()), (std::vector<int>{2700, 2702, 2703, 2704, 2705}));
+  // Every cell under the content is a bound one.
+  const Ref<Node> content = full->OwnNode().Find("Root/ShopScrollView/Viewport/Content");
+  EXPECT_EQ(content->Children().size(), full->CoinCells().size() + full->PackCells().size());
+}
+
 TEST_F(TMatchStore, WithTheNewcomerPackBoughtTheSixthPlaceShowsTheWelcomePack) {
   StorageManager::GetStorage<StorageHome>()->ShopData().SetBuyTMNewbeBundle(true);
   const Ref<IFRcLobbyStore> full = IFRcLobbyStore::Open();
