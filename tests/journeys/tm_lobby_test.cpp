@@ -25,7 +25,9 @@
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
 #include "modes/triplematch/meta/store/rc_store_model.h"
 #include "modes/triplematch/meta/store/rc_store_windows.h"
+#include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "shop/iap/iap_manager.h"
 #include "storage/records/activities/storage_activity.h"
@@ -120,6 +122,30 @@ TEST_F(TMLobbyJourney, AfterTheFirstWinTheLobbyAndTheTabsTakeTapsAgain) {
     const Ref<UIHomeMainController> home = UIHomeMainController::mainController;
     return home && home->curUIType == UIType::Home;
   });
+}
+
+// The guide to the level button waits while a window lies over the button, and shows once the player has closed it.
+TEST_F(TMLobbyJourney, TheLevelButtonsGuideWaitsForTheWindowOverTheButton) {
+  constexpr auto kGuide = "GUIDE_120";
+  RcModel::StorageTMatch().Guide().GuideFinished().Set(kGuide, kGuide);
+  TMatchLobby::Enter(game, 2);
+  game.Back();
+  game.WaitFor("UIPopupNotice/MiddleGroup/TextHint");
+  // The lobby's steps run again, now with the guide due.
+  MatchGuideSubSystemTM::Instance().RemoveGuide(kGuide);
+  RcLobTaskSystem::Instance().Star({});
+  EXPECT_FALSE(game.StepUntil([] { return static_cast<bool>(GuideView::Get()); }, 4)) << "a guide over the prompt";
+  EXPECT_TRUE(game.Sees("UIPopupNotice"));
+  game.Back();
+  game.WaitForGone("UIPopupNotice");
+  game.WaitUntil("the guide", [&] {
+    const Ref<GuideView> view = GuideView::Get();
+    return view && view->Row()->GuideId == kGuide;
+  });
+  game.Tap("UIMain/Root/LevelButton");
+  game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
+  EXPECT_FALSE(GuideView::Get());
+  EXPECT_TRUE(MatchGuideSubSystemTM::Instance().IsFinished(kGuide));
 }
 
 // The mode's island, drawn over the home's room by a camera that sees none of the room.

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/selectable.h"
+#include "engine/input/event_system.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/utils.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
@@ -32,6 +35,17 @@ std::string WithoutPrefix(std::string id) {
   for (size_t at = id.find(kGuidePrefix); at != std::string::npos; at = id.find(kGuidePrefix))
     id.erase(at, kGuidePrefix.size());
   return id;
+}
+
+// Whether a window lies over the middle of an interface target, so that a finger there would not reach it. The level's
+// items stand in the world, and nothing of the interface is laid over them.
+bool CoveredOnScreen(Node& target) {
+  if (!target.RectOrNull() || !target.GetInParent<Canvas>()) return false;
+  const RaycastHit hit = EventSystem::Raycast(ScreenRectOf(target).Center());
+  if (!hit || hit.node->IsChildOf(&target)) return false;
+  // A label is tapped through to the control that holds it.
+  const auto control = target.GetInParent<Selectable>();
+  return !control || hit.node->GetInParent<Selectable>() != control;
 }
 
 }  // namespace
@@ -144,6 +158,11 @@ Routine MatchGuideSubSystemTM::Show(std::shared_ptr<MatchGuideSubSystemTM> self,
         found = self->GetTarget(row->TargetType(i), row->TargetParam(i));
       }
       if (found && found->ActiveInHierarchy()) break;
+    }
+    // A window that came over the target first is closed by the player before the guide dims the screen.
+    while (self->_currentConfig == row && found && found->ActiveInHierarchy() && CoveredOnScreen(*found)) {
+      co_await EndOfFrame();
+      co_await EndOfFrame();
     }
   }
   // A guide that replaced this one shows by its own routine.
