@@ -7,7 +7,7 @@
 namespace velmora {
 
 void AddScrewDebugExhibits(Gallery& gallery) {
-  gallery.Add("debug-ScrewDebugUi", [](Driver&) { ScrewScripts::DebugUiController::Open(); });
+  gallery.Add("screw-DebugUi", [](Driver&) { ScrewScripts::DebugUiController::Open(); });
 }
 
 }  // namespace velmora
