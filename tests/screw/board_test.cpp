@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/ports.h"
@@ -120,6 +121,47 @@ TEST_F(ScrewBoard, LevelOneIsWonByTapsThroughTheBufferAndBothBoxes) {
   EXPECT_EQ(StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(), levelBefore + 1);
   game.Wait(3);
   EXPECT_TRUE(Level().panels.empty()) << "both panels fell off the board";
+}
+
+TEST_F(ScrewBoard, ABoxIsDressedForItsHolesAndClosesItsLidBeforeItLeavesFull) {
+  LevelDataNew level = Row({Screw(1, 0, 0, -5, 0), Screw(2, 0, 0, -3, 0), Screw(3, 0, 3, -1, 0), Screw(4, 0, 3, 1, 0),
+                            Screw(5, 0, 3, 3, 0), Screw(6, 0, 3, 5, 0)});
+  level.screwBoxDatas = {Box(0, 2), Box(3, 4), Box(0, 3)};
+  Play(level);
+  struct Dress {
+    int holes;
+    float width;
+    std::vector<float> locks;
+  };
+  const Dress dresses[] = {{2, 3.5f, {0}}, {4, 6.5f, {-2, 2}}, {3, 5, {-1, 1}}};
+  for (size_t b = 0; b < 3; ++b) {
+    const Node& box = Level().screwBoxes[b]->HoldScrewBoxItem()->OwnNode();
+    const Dress& dress = dresses[b];
+    const Ref<SpriteRenderer> tray = box.Find("Root/kong2/Box")->Get<SpriteRenderer>();
+    EXPECT_FLOAT_EQ(tray->Size().x, dress.width) << dress.holes;
+    EXPECT_FLOAT_EQ(box.Find("Root/kong/Cap")->Get<SpriteRenderer>()->Size().x, dress.width) << dress.holes;
+    EXPECT_EQ(tray->GetSprite()->name, fmt::format("StorageBox_{}", Level().screwBoxes[b]->ColorType()));
+    EXPECT_FALSE(box.Find("Root/kong/Cap")->ActiveSelf()) << "open while it fills";
+    for (const int effect : {2, 3, 4})
+      EXPECT_EQ(box.Find(fmt::format("Root/TEX/UI_shouji{}", effect))->ActiveSelf(), effect == dress.holes);
+    const Ref<Node> locks = box.Find("Root/kong/Cap/CapLockRoot");
+    ASSERT_EQ(static_cast<size_t>(locks->ChildCount()), dress.locks.size()) << dress.holes;
+    for (size_t i = 0; i < dress.locks.size(); ++i)
+      EXPECT_FLOAT_EQ(locks->ChildAt(static_cast<int>(i))->LocalPosition().x, dress.locks[i])
+          << dress.holes << " lock " << i;
+  }
+  Node& front = Level().screwBoxes[0]->HoldScrewBoxItem()->OwnNode();
+  Tap(1, 0.05);
+  Tap(2, 0.05);
+  const Ref<Node> lid = front.Find("Root/kong/Cap");
+  for (int frame = 0; frame < 120 && !lid->ActiveSelf(); ++frame) game.Step();
+  ASSERT_TRUE(lid->ActiveSelf()) << "full: the lid drops on";
+  const Vec3 at = front.Position();
+  game.Wait(0.2);
+  EXPECT_FLOAT_EQ(front.Position().x, at.x) << "and the box stays till it has closed";
+  game.Wait(1);
+  EXPECT_NE(front.Position().x, at.x) << "then it slides out";
+  EXPECT_EQ(Level().curCanPlaceScrewBoxIndexList, std::vector{1});
 }
 
 TEST_F(ScrewBoard, APanelOfAHigherLayerCoversAScrewAndOneOfItsOwnLayerDoesNot) {

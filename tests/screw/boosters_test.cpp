@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics2d/rigidbody_2d.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/level/screw_match_game_manager_factory.h"
@@ -210,7 +212,8 @@ TEST_F(ScrewBoard, TheSecondBoxBoosterLetsTheNextBoxTakeItsScrewsUntilTheGroupHa
   EXPECT_TRUE(Level().HasItemPlayType(EItemPlayType::AddCanPlaceScrewBox));
   Tap(2);
   EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole) << "yellow, into the second box";
-  for (const int id : {1, 3, 4, 5, 6}) Tap(id);
+  // A full box closes its lid before it slides out, and no screw is taken till it has gone.
+  for (const int id : {1, 3, 4, 5, 6}) Tap(id, 1.2);
   game.Wait(2);
   EXPECT_EQ(Level().CurGameState(), EGameState::Win);
   EXPECT_EQ(Level().FindEmptyHoleScrewCount(), 0) << "no screw went to the buffer";
@@ -231,12 +234,34 @@ TEST_F(ScrewBoard, TheHammerBreaksThePanelUnderTheFingerAndOnEmptySpaceIsPutDown
 
   Level().ChangeItemPlayType(EItemPlayType::Broken, true);
   const size_t panels = Level().panels.size();
+  std::vector<Ref<Node>> before;
+  for (const PanelItemData* panel : Level().panels) before.emplace_back(&panel->HoldPanelItem()->OwnNode());
   // On a screw of the panel, the panel breaks.
-  tapWorld(Level().screws.at(5)->HoldScrewItem()->OwnNode().Position());
+  const Vec3 struck = Level().screws.at(5)->HoldScrewItem()->OwnNode().Position();
+  tapWorld(struck);
   EXPECT_EQ(Place(5), EScrewPlaceType::Panel);
   EXPECT_EQ(Profile().AddBrokenItemCount(), 1);
   EXPECT_EQ(Level().GetUseItemCount(ScrewBooster::kHammer), 1);
-  game.Wait(1);
+  EXPECT_FALSE(Scene::Find("UI_posui")) << "nothing breaks before the fist lands";
+  game.Wait(0.2);
+  const auto broken = std::ranges::find_if(before, [](const Ref<Node>& panel) {
+    return panel && panel->Find("Body/Cracks") && panel->Find("Body/Cracks")->ActiveSelf();
+  });
+  ASSERT_NE(broken, before.end()) << "the struck panel shows its cracks";
+  const Ref<Node> picture = (*broken)->Find("Body/Picture");
+  const MaterialPtr& material = picture->Get<SpriteRenderer>()->OwnMaterial();
+  EXPECT_EQ(material->GetFloat("_ShowBreakTex"), 1);
+  EXPECT_GE(material->GetFloat("_BreakScale"), 1);
+  // Where it was struck, within the picture: from 0 to 1 across it.
+  const Vec3 local = picture->InverseTransformPoint(struck);
+  const Vec2 half = picture->Get<SpriteRenderer>()->Size() * 0.5f;
+  EXPECT_NEAR(material->GetVector("_ClickPos").x, local.x / half.x * 0.5f + 0.5f, 1e-4);
+  EXPECT_NEAR(material->GetVector("_ClickPos").y, local.y / half.y * 0.5f + 0.5f, 1e-4);
+  const Ref<Node> chips = Scene::Find("UI_posui");
+  ASSERT_TRUE(chips) << "chips fly where it was struck";
+  EXPECT_NEAR(chips->Position().x, struck.x, 1e-3);
+  EXPECT_NEAR(chips->Position().y, struck.y, 1e-3);
+  game.Wait(0.8);
   EXPECT_EQ(Level().panels.size(), panels - 1);
   EXPECT_EQ(Place(5), EScrewPlaceType::Panel) << "the broken panel's screws stay";
   Tap(5);

@@ -97,15 +97,29 @@ TEST(ScrewLevelRules, ASoundLevelHasNoFaultsAndEachBrokenRuleIsNamed) {
     EXPECT_TRUE(std::ranges::any_of(faults, [&](const std::string& f) { return f.find(fault) != f.npos; }))
         << "wanted: " << fault << "\n got: " << testing::PrintToString(faults);
   }
-  LevelDataNew roped = Small();
-  roped.layerDatas[0].panelDatas[0] =
-      Panel(1, 0, 0, 0, 7, 1, {Screw(1, 0, 0, -6.5f, 0), Screw(2, 0, 2, 0, 0), Screw(3, 0, 0, 6.5f, 0)});
-  for (const int id : {1, 3}) {
-    ScrewOf(roped, id).holdAdditionalPlayTypes = {K::Rope};
-    ScrewOf(roped, id).connectScrewId_Rope = 4 - id;
+  // Screws 13 units apart: neither a rope nor a chain reaches; 6 units apart, both do.
+  for (const bool chained : {false, true}) {
+    for (const float x : {6.5f, 3.0f}) {
+      LevelDataNew tied = Small();
+      tied.layerDatas[0].panelDatas[0] =
+          Panel(1, 0, 0, 0, 7, 1, {Screw(1, 0, 0, -x, 0), Screw(2, 0, 2, 0, 0), Screw(3, 0, 0, x, 0)});
+      if (chained) {
+        ScrewOf(tied, 1).holdAdditionalPlayTypes = {K::ChainLock};
+        ScrewOf(tied, 1).connectScrewIdList_Chain = {3};
+        ScrewOf(tied, 3).holdAdditionalPlayTypes = {K::ChainlLink};
+        ScrewOf(tied, 3).connectScrewIdList_Chain = {1};
+      } else {
+        for (const int id : {1, 3}) {
+          ScrewOf(tied, id).holdAdditionalPlayTypes = {K::Rope};
+          ScrewOf(tied, id).connectScrewId_Rope = 4 - id;
+        }
+      }
+      const std::vector<std::string> faults = FindFaults(tied);
+      EXPECT_EQ(std::ranges::any_of(faults, [](const std::string& f) { return f.find("too long") != f.npos; }),
+                x > 4.5f)
+          << (chained ? "chain " : "rope ") << x << ": " << testing::PrintToString(faults);
+    }
   }
-  const std::vector<std::string> faults = FindFaults(roped);
-  EXPECT_TRUE(std::ranges::any_of(faults, [](const std::string& f) { return f.find("too long") != f.npos; }));
 }
 
 TEST(ScrewLevelRules, AFullBufferOfScrewsThatFitNoBoxLosesThoughAFittingScrewIsStillOnTheBoard) {

@@ -527,10 +527,15 @@ std::vector<std::string> FindFaults(const LevelDataNew& level) {
         if (lock->connectScrewId_Lock2Key != id) fault(fmt::format("the lock of screw {}'s key wants another", id));
     if (screw->Holds(K::ChainLock)) {
       if (screw->connectScrewIdList_Chain.empty()) fault(fmt::format("the chain lock of screw {} has no links", id));
-      for (const int link : screw->connectScrewIdList_Chain)
-        if (const ScrewData* found = partner(K::ChainlLink, link, "chain lock"))
-          if (found->connectScrewIdList_Chain.empty() || found->connectScrewIdList_Chain.front() != id)
-            fault(fmt::format("link {} of screw {}'s chain belongs to another lock", link, id));
+      for (const int link : screw->connectScrewIdList_Chain) {
+        const ScrewData* found = partner(K::ChainlLink, link, "chain lock");
+        if (!found) continue;
+        if (found->connectScrewIdList_Chain.empty() || found->connectScrewIdList_Chain.front() != id)
+          fault(fmt::format("link {} of screw {}'s chain belongs to another lock", link, id));
+        // A chain reaches no farther than a rope, or it hangs off the board.
+        if (distance(*screw, *found) > kLongestRope)
+          fault(fmt::format("the chain from screw {} to link {} is too long", id, link));
+      }
     }
     if (screw->Holds(K::ChainlLink)) {
       if (screw->connectScrewIdList_Chain.empty()) {

@@ -188,10 +188,11 @@ void RegisterScrew() {
   using namespace ScrewScripts;
   RegisterTables();
   RegisterComponents<AnimatorEventEmpty, ScreenAdaptive2D, SpriteGridTools, ScrewMatchGameManager, ScrewItem, PanelItem,
-                     HoleItemBase, ScrewBoxItem>();
+                     HoleItemBase, ScrewBoxItem, ShadowFollow>();
   // By the names the board's layouts give them.
   RegisterComponent<SwapRopeItem>("SwapRopeItem");
   RegisterComponent<SpriteGridTools>("SpriteGridTools");
+  RegisterComponent<ShadowFollow>("ShadowFollow");
 
   appStartSteps.Fill("GameGlobal", &GameGlobal::StartGame);
   appUpdateSteps.Fill("GameGlobal", &GameGlobal::Update);

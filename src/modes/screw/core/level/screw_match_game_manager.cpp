@@ -22,6 +22,9 @@
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/particles/particle_system.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/scene.h"
@@ -66,6 +69,7 @@ constexpr const char* kPlays = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Addition
 constexpr float kSwapRopeLinkLength = 0.816f;
 constexpr const char* kDrill = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/ElectricDrill";
 constexpr const char* kFist = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/GameFist";
+constexpr const char* kBreakEffect = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Effect/UI_posui";
 // What a revive gives a timed level, in seconds.
 constexpr float kReviveSeconds = 30;
 constexpr int kReviveHoles = 2;
@@ -473,8 +477,6 @@ void ScrewMatchGameManager::GenScrewBox(const ScrewBoxData& box) {
     view->Init(hole);
     records.push_back(&hole);
   }
-  Resize(*node, "Root/Box", Vec2(ScrewMatchConst::EmptyHoleSpace * static_cast<float>(holes) + 0.5f, 1.7f));
-  Paint(*node, "Root/Box", ScrewData{.colorType = color}.GetScrewColor());
   const Ref<ScrewBoxItem> view = node->GetOrAdd<ScrewBoxItem>();
   ScrewBoxItemData& record = inGameData->NewBox();
   record.Init(view.Get(), color, std::move(records));
@@ -1264,9 +1266,10 @@ void ScrewMatchGameManager::BreakPanel(PanelItem& view, Vec3 clickPoint) {
   const float endsAt = std::max(impactAt, AnimatorUtils::GetAnimationClipLength(animator.Get(), 0));
   const Ref<Node> node(&view.OwnNode());
   const int attempt = _attempt;
-  const auto impact = [this, panel, attempt] {
+  const auto impact = [this, panel, node, clickPoint, attempt] {
     if (_attempt != attempt || !inGameData) return;
     ClientUtils::Vibrate(HapticTypes::Heavy);
+    if (node && !node->IsDoomed()) ShowBreak(*node, *panel, clickPoint);
     panel->SetColliderActive(false);
   };
   const auto end = [this, panel, node, fist, attempt] {
@@ -1284,6 +1287,35 @@ void ScrewMatchGameManager::BreakPanel(PanelItem& view, Vec3 clickPoint) {
   }
   timers->Register(impactAt, {.onComplete = impact});
   timers->Register(endsAt, {.onComplete = end});
+}
+
+// The panel's body cracks from the point struck, and chips of its colour fly from there.
+void ScrewMatchGameManager::ShowBreak(Node& panelNode, const PanelItemData& panel, Vec3 clickPoint) {
+  const Color color = ColorUtils::Hex2Color(kPanelColors[std::clamp(panel.GetPanelData().colorType, 0, 9)]);
+  const Ref<Node> picture = panelNode.Find("Body/Picture");
+  const Ref<SpriteRenderer> body = picture ? picture->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
+  if (body) {
+    const Vec3 p = picture->InverseTransformPoint(clickPoint);
+    const Vec2 half = glm::max(body->Size() * 0.5f, Vec2(0.01f));
+    const MaterialPtr& material = body->OwnMaterial();
+    material->SetFloat("_ShowBreakTex", 1);
+    material->SetVector("_ClickPos", Vec4(p.x / half.x * 0.5f + 0.5f, p.y / half.y * 0.5f + 0.5f, 0, 0));
+    const Vec2 pixels = body->GetSprite() ? body->GetSprite()->size : Vec2(512);
+    material->SetFloat("_BreakScale", std::max(512 / std::max({pixels.x, pixels.y, 1.0f}), 1.0f));
+    // The engine's sprite shader draws no cracks of its own: the cracks are a picture laid where it was struck.
+    if (const Ref<Node> cracks = panelNode.Find("Body/Cracks")) {
+      const Vec3 at = cracks->ParentPointer() ? cracks->ParentPointer()->InverseTransformPoint(clickPoint) : clickPoint;
+      cracks->SetLocalPosition(Vec3(at.x, at.y, cracks->LocalPosition().z));
+      cracks->SetActive(true);
+    }
+  }
+  const Ref<Node> effect = ClientUtils::PlayEffect(kBreakEffect, clickPoint, 1);
+  if (!effect) return;
+  if (Camera* camera = inGameData->GameCamera()) ClientUtils::SetPositionZ(*effect, camera->OwnNode().Position().z + 1);
+  ClientUtils::SetSortingLayer(*effect, "Top", true);
+  ClientUtils::SetOrderInLayer(*effect, 11111, true, true);
+  if (const Ref<Node> chips = effect->Find("suipian"))
+    if (const Ref<ParticleSystem> particles = chips->Get<ParticleSystem>()) particles->main.startColor = color;
 }
 
 bool ScrewMatchGameManager::IsItemUnlock(int resourceId) const {

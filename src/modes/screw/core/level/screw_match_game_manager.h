@@ -162,6 +162,7 @@ class ScrewMatchGameManager : public Component {
   void StripAdditionalPlay(EAddtionalPlayType type);
   bool AnyTopScrew(const std::function<bool(ScrewItemData&)>& test);
   void BreakPanel(PanelItem& panel, Vec3 clickPoint);
+  void ShowBreak(Node& panelNode, const PanelItemData& panel, Vec3 clickPoint);
 
   Ref<Node> gameScreen;
   Ref<Node> gameGoRoot;

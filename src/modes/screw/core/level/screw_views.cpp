@@ -1,8 +1,14 @@
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/small_tools.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <utility>
+
+#include "assets/resources_manager.h"
+#include "engine/animation/animator.h"
+#include "engine/layout/layout.h"
 
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
@@ -14,11 +20,14 @@
 #include "modes/screw/core/framework/timer.h"
 #include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/utils/client_utils.h"
+#include "ui/audio/audio_manager.h"
+#include "ui/audio/haptics.h"
 
 namespace velmora::ScrewScripts {
 
-void Mover::Start(Node& node, Vec3 target, float seconds, std::function<void()> arrival) {
+void Mover::Start(Node& node, Vec3 target, float seconds, std::function<void()> arrival, Ease ease) {
   _from = node.LocalPosition();
+  _ease = ease;
   _to = target;
   _seconds = seconds;
   _elapsed = 0;
@@ -29,7 +38,7 @@ bool Mover::Tick(Node& node, float deltaTime) {
   if (!_arrival) return false;
   _elapsed += deltaTime;
   const float t = _seconds > 0 ? std::min(1.0f, _elapsed / _seconds) : 1.0f;
-  node.SetLocalPosition(_from + (_to - _from) * t);
+  node.SetLocalPosition(_from + (_to - _from) * (_ease == Ease::Linear ? t : Evaluate(_ease, t)));
   if (t < 1) return true;
   auto arrival = std::move(_arrival);
   _arrival = nullptr;
@@ -124,17 +133,106 @@ void PanelItem::Update() {
 
 // Boxes
 
-void ScrewBoxItem::StartMove(Vec3 target, bool isInCurScrewBoxIndex, bool isFirstCanMoveScrewBox,
-                             std::function<void()> arrival) {
-  Node* parent = OwnNode().ParentPointer();
-  const Vec3 local = parent ? parent->InverseTransformPoint(target) : target;
-  _mover.Start(OwnNode(), local, ScrewMatchConst::ScrewBoxMoveTime, [this, arrival = std::move(arrival)] {
-    if (_data) _data->MoveAniComplete = true;
-    if (arrival) arrival();
-  });
+void ScrewBoxItem::Init(ScrewBoxItemData& data) {
+  _data = &data;
+  const auto renderer = [this](std::string_view path) {
+    const Ref<Node> node = OwnNode().Find(path);
+    return node ? node->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
+  };
+  spriteRenderer_box = renderer("Root/kong2/Box");
+  spriteRenderer_cap = renderer("Root/kong/Cap");
+  spriteRenderer_handle = renderer("Root/kong/Cap/Handle");
+  effect2 = OwnNode().Find("Root/TEX/UI_shouji2");
+  effect3 = OwnNode().Find("Root/TEX/UI_shouji3");
+  effect4 = OwnNode().Find("Root/TEX/UI_shouji4");
+  const int holes = data.HoleCount();
+  for (const auto& [effect, count] : {std::pair{effect2, 2}, {effect3, 3}, {effect4, 4}})
+    if (effect) effect->SetActive(holes == count);
+  const int color = data.ColorType();
+  const auto dress = [color](const Ref<SpriteRenderer>& target, std::string_view name) {
+    if (!target) return;
+    if (SpritePtr picture = ClientUtils::LoadAtlasSprite("SMGamePlay", fmt::format("{}_{}", name, color), false, true))
+      target->SetSprite(std::move(picture));
+  };
+  dress(spriteRenderer_box, "StorageBox");
+  dress(spriteRenderer_cap, "BoxCover");
+  dress(spriteRenderer_handle, "BoxHandle");
+  const float width = BoxWidth(holes);
+  for (const Ref<SpriteRenderer>& sized : {spriteRenderer_box, spriteRenderer_cap})
+    if (sized) sized->SetSize(Vec2(width, sized->Size().y));
+  if (spriteRenderer_cap) spriteRenderer_cap->OwnNode().SetActive(false);
+  if (const Ref<Node> lockRoot = OwnNode().Find("Root/kong/Cap/CapLockRoot")) {
+    const int locks = holes == 2 ? 1 : 2;
+    for (int i = 0; i < locks; ++i) {
+      const auto layout = ResourcesManager::Instance().LoadResource<Layout>(kCapLock);
+      const Ref<Node> lock = layout ? layout->Instantiate(lockRoot.Get()) : Ref<Node>();
+      if (!lock) break;
+      const float x = locks == 1 ? 0.0f : static_cast<float>(holes - 2) * (i == 0 ? -1.0f : 1.0f);
+      lock->SetLocalPosition(Vec3(x, 0, 0));
+      if (const Ref<SpriteRenderer> picture = lock->GetInChildren<SpriteRenderer>()) dress(picture, "Boxlock");
+    }
+  }
+  ani = OwnNode().Get<Animator>();
 }
 
-void ScrewBoxItem::Update() { _mover.Tick(OwnNode(), Time::DeltaTime()); }
+void ScrewBoxItem::StartMove(Vec3 target, bool isInCurScrewBoxIndex, bool isFirstCanMoveScrewBox,
+                             std::function<void()> arrival) {
+  if (_data) _data->MoveAniComplete = false;
+  Framework::Timer* timers = GameGlobal::Timer();
+  if (_data && _data->IsFull() && isInCurScrewBoxIndex) {
+    if (ani) ani->Play(kOpenState);
+    if (isFirstCanMoveScrewBox) {
+      float shakeAt = AnimatorUtils::GetAnimationClipEventTime(ani.Get(), kOpenState);
+      if (shakeAt <= 0) shakeAt = AnimatorUtils::GetAnimationClipLength(ani.Get(), kOpenState);
+      const auto shake = [] {
+        ClientUtils::Vibrate(HapticTypes::Heavy);
+        AudioManager::Instance().PlaySound(1664);
+      };
+      if (timer_vibrate) timer_vibrate->Dispose();
+      if (timers)
+        timer_vibrate = timers->Register(shakeAt, {.ignoreTimeScale = true, .onComplete = Guard(this, shake)});
+      else
+        shake();
+    }
+  }
+  // The wait is the open clip's length whether or not it played, so that boxes in a row keep their step.
+  const float openFor = AnimatorUtils::GetAnimationClipLength(ani.Get(), kOpenState);
+  if (timer_finish) timer_finish->Dispose();
+  if (!timers || openFor <= 0) {
+    Slide(target, std::move(arrival));
+    return;
+  }
+  timer_finish = timers->Register(
+      openFor, {.ignoreTimeScale = true,
+                .onComplete = Guard(this, [this, target, arrival = std::move(arrival)] { Slide(target, arrival); })});
+}
+
+void ScrewBoxItem::Slide(Vec3 target, std::function<void()> arrival) {
+  Node* parent = OwnNode().ParentPointer();
+  const Vec3 local = parent ? parent->InverseTransformPoint(target) : target;
+  _mover.Start(
+      OwnNode(), local, ScrewMatchConst::ScrewBoxMoveTime,
+      [this, arrival = std::move(arrival)] {
+        if (_data) _data->MoveAniComplete = true;
+        if (arrival) arrival();
+      },
+      Ease::OutBack);
+}
+
+void ScrewBoxItem::Dispose() {
+  for (auto* task : {&timer_finish, &timer_vibrate}) {
+    if (*task) (*task)->Dispose();
+    *task = nullptr;
+  }
+}
+
+void ScrewBoxItem::Update() { _mover.Tick(OwnNode(), Time::UnscaledDeltaTime()); }
+
+void ShadowFollow::Update() {
+  if (!Parent || Parent->IsDoomed()) return;
+  OwnNode().SetPosition(Parent->Position() + Offect);
+  OwnNode().SetRotation(Parent->Rotation());
+}
 
 // Swap ropes
 

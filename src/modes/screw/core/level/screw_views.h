@@ -6,10 +6,12 @@
 #include "engine/core/math.h"
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
+#include "engine/tweens/ease.h"
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/utils/small_tools.h"
 
 namespace velmora {
+class Animator;
 class HingeJoint2D;
 class SpriteRenderer;
 }  // namespace velmora
@@ -23,7 +25,7 @@ namespace velmora::ScrewScripts {
 // Moves its node to a point in a given time, then calls back once.
 class Mover {
  public:
-  void Start(Node& node, Vec3 target, float seconds, std::function<void()> arrival);
+  void Start(Node& node, Vec3 target, float seconds, std::function<void()> arrival, Ease ease = Ease::Linear);
   // True while moving. Call once a frame.
   bool Tick(Node& node, float deltaTime);
   bool Moving() const { return static_cast<bool>(_arrival); }
@@ -33,6 +35,7 @@ class Mover {
   Vec3 _to{0};
   float _seconds = 0;
   float _elapsed = 0;
+  Ease _ease = Ease::Linear;
   std::function<void()> _arrival;
 };
 
@@ -109,15 +112,46 @@ class ScrewBoxItem : public Component {
  public:
   FIELDS(ScrewBoxItem);
 
-  void Init(ScrewBoxItemData& data) { _data = &data; }
+  // Dresses the box in its colour and sizes it for its holes, with one cap lock for two holes, else two.
+  void Init(ScrewBoxItemData& data);
   ScrewBoxItemData* Data() const { return _data; }
+  // Waits for the open clip, closing the lid first when the box is full and one of the active ones (the first of them
+  // also shakes the phone), then slides to the target.
   void StartMove(Vec3 target, bool isInCurScrewBoxIndex, bool isFirstCanMoveScrewBox, std::function<void()> arrival);
+  void Dispose();
+
+  static constexpr const char* kOpenState = "ScrewBoxItem_Open";
+  static constexpr const char* kCapLock = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/ScrewBoxCapLockItem";
+  static float BoxWidth(int holes) { return static_cast<float>(holes - 2) * 1.5f + 3.5f; }
 
  private:
   void Update() override;
+  void OnDestroy() override { Dispose(); }
+  void Slide(Vec3 target, std::function<void()> arrival);
 
   ScrewBoxItemData* _data = nullptr;
+  Ref<SpriteRenderer> spriteRenderer_box;
+  Ref<SpriteRenderer> spriteRenderer_cap;
+  Ref<SpriteRenderer> spriteRenderer_handle;
+  Ref<Node> effect2;
+  Ref<Node> effect3;
+  Ref<Node> effect4;
+  Ref<Animator> ani;
+  std::shared_ptr<Framework::TimerTask> timer_finish;
+  std::shared_ptr<Framework::TimerTask> timer_vibrate;
   Mover _mover;
+};
+
+// Keeps a shadow on its owner: the owner's place plus an offset, and the owner's turn.
+class ShadowFollow : public Component {
+ public:
+  FIELDS(ShadowFollow, Parent, Offect);
+
+  Ref<Node> Parent;
+  Vec3 Offect{0};
+
+ private:
+  void Update() override;
 };
 
 // A swap rope between two screws: a row of links in the two screws' colours, which trade places at each exchange, and
