@@ -2,6 +2,7 @@
 
 #include "engine/assets/asset_kinds.h"
 #include "engine/render/camera.h"
+#include "engine/render/gpu/gpu_device.h"
 #include "engine/render/material.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
@@ -194,6 +195,46 @@ TEST_F(SolidDrawing, ThingsDrawnTogetherKeepTheirOwnPrintPlaceAndTint) {
   near(Shown(picture, 0.5f, 0), {0, 0, 0, 255}, "where the green one was");
   near(Shown(picture, 0.5f, -0.5f), {0, 128, 0, 255}, "where it went");
   near(Shown(picture, 0, 0.6f), {0, 0, 255, 255}, "the cube given the blue print");
+}
+
+TEST_F(SolidDrawing, StillThingsKeptBetweenFramesLookAsIfDrawnAfresh) {
+  std::vector<Ref<SolidRenderer>> still;
+  for (int i = 0; i < 12; ++i) {
+    still.push_back(Place(i % 2 ? _white : _red, {-0.8f + 0.14f * i, 0.3f * (i % 3) - 0.3f, 0.1f * i}));
+    still.back()->OwnNode().SetLocalScale(0.25f);
+  }
+  const auto moving = Place(_red, {0, 0, 0}, "LitOutline");
+  moving->OwnNode().SetLocalScale(0.3f);
+  moving->SetCastsShadow(true);
+  GpuDevice& device = GpuDevice::Instance();
+  // The moving cube passes through the still ones, in front of some and behind others, and stops at frame 10; at
+  // frame 14 a still one moves, and at frame 22 the camera does.
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillSolids(keeps);
+    still[5]->OwnNode().SetPosition({0, 0.6f, 0});
+    _camera->OwnNode().SetPosition({0, 0, -10});
+    std::vector<Bitmap> pictures;
+    std::vector<int> calls;
+    for (int frame = 0; frame < 30; ++frame) {
+      const float t = static_cast<float>(std::min(frame, 10));
+      moving->OwnNode().SetPosition({-0.9f + 0.15f * t, 0.1f - 0.05f * t, 0.9f - 0.12f * t});
+      if (frame == 14) still[5]->OwnNode().SetPosition({0.2f, -0.7f, 0.3f});
+      if (frame == 22) _camera->OwnNode().SetPosition({0.1f, 0.05f, -10});
+      pictures.push_back(Rendering::Screenshot());
+      calls.push_back(Rendering::LastFrameStats().drawCalls);
+    }
+    device.SetKeepsStillSolids(true);
+    return std::pair(pictures, calls);
+  };
+  const auto [kept, keptCalls] = run(true);
+  const auto [fresh, freshCalls] = run(false);
+  for (size_t frame = 0; frame < kept.size(); ++frame) {
+    EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
+  }
+  // The outline and the shadow are drawn in every frame; the lit things, once all are still, only when kept anew.
+  EXPECT_EQ(freshCalls.back(), 3);
+  EXPECT_EQ(keptCalls.back(), 2);
+  EXPECT_EQ(keptCalls[20], 2) << "kept again after the still one moved";
 }
 
 TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {

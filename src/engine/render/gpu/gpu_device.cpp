@@ -330,6 +330,7 @@ void GpuDevice::BindTarget() const {
 
 void GpuDevice::SetTarget(RenderTexture* target) {
   _target = target;
+  _cleared.reset();
   if (target) MakeStorage(*target);
   BindTarget();
 }
@@ -351,6 +352,7 @@ void GpuDevice::Clear(std::optional<Color> color) {
   glDisable(GL_SCISSOR_TEST);
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
+  _cleared = color;
 }
 
 const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state) {
@@ -372,6 +374,7 @@ void GpuDevice::UploadGeometry(const DrawList& list) {
 
 void GpuDevice::Draw(const DrawList& list) {
   if (list.Batches().empty()) return;
+  _cleared.reset();
   UploadGeometry(list);
   // Changing a texture makes the device finish what it is drawing, so all changes come before the first call.
   std::vector<const Texture*> minified;

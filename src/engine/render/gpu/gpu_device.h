@@ -17,6 +17,8 @@ namespace velmora {
 class SolidMesh;
 struct SolidPass;
 
+class SolidLighting;
+
 // Everything that talks to OpenGL ES: textures, targets and the drawing of lists.
 class GpuDevice {
  public:
@@ -51,6 +53,9 @@ class GpuDevice {
   int Draw(const SolidPass& pass);
   // Waits for the frame before, so that at most one is drawn behind the game.
   void EndFrame();
+  // Whether the lit things that stay as they were are drawn once and copied while the camera and the light stay too.
+  // On by default; the picture is the same either way.
+  void SetKeepsStillSolids(bool keeps) { _keepsStill = keeps; }
   // Takes a texture's picture now rather than in the frame that first draws it.
   void Prepare(Texture& texture) { Bind(texture); }
 
@@ -69,10 +74,12 @@ class GpuDevice {
   const GpuProgram& ProgramFor(const DrawList::State& state);
   void Upload(SolidMesh& mesh);
   void MakeSolidState();
-  // The lit things of a pass, drawn together.
-  int DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch);
+  // The lit things of a pass: those that stay still from a kept picture, when it can be kept, and the rest drawn.
+  int DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light);
+  // The lit things of a pass, drawn together; only the slots that `drawn` marks, if given.
+  int DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn = nullptr);
   void GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch);
-  void SortSlots(const SolidPass& pass, const SolidPass::Batch& batch);
+  void SortSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn);
   void LayerPrints(const std::vector<const Texture*>& printed, int side);
 
   struct SolidState;
@@ -85,6 +92,9 @@ class GpuDevice {
   __GLsync* _lastFrame = nullptr;
   unsigned _flatVertices = 0;
   SolidState* _solid = nullptr;  // Made with the first 3D pass, and kept.
+  // What the target was wiped to, while nothing has been drawn on it since.
+  std::optional<Color> _cleared;
+  bool _keepsStill = true;
 };
 
 }  // namespace velmora

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -252,9 +254,7 @@ struct GpuDevice::SolidState {
   int slotsPerCall = 0;
   std::vector<const SolidMesh*> meshes;
   std::vector<const Texture*> printed;
-  // Where each slot's triangles begin in the index buffer, as if in slot order, and one more for the end; and where
-  // its vertices begin.
-  std::vector<uint32_t> firstIndex;
+  // Where each slot's vertices begin.
   std::vector<uint32_t> firstVertex;
   // The order of the slots' triangles in the index buffer: nearest first within each call.
   std::vector<int> order;
@@ -263,6 +263,24 @@ struct GpuDevice::SolidState {
   // Layer, width and height share of the layer, and 1 for each slot with a print.
   std::vector<Vec4> print;
   std::vector<Vec4> block;
+  // Where each call's triangles begin in the index buffer, and one more for the end.
+  std::vector<uint32_t> callStart;
+
+  // The lit things that stay as they were, drawn once over the wiped target and kept with their depth while the
+  // camera, the light and they stay too; what moves is drawn over a copy of them.
+  GLuint stillFramebuffer = 0;
+  GLuint stillBuffers[2] = {0, 0};
+  Vec2 stillSize{0};
+  bool stillValid = false;
+  std::vector<float> stillKey;
+  std::vector<char> kept;
+  // The lit things of the frame before, which slot still or moved, and for how many frames in a row that held.
+  std::vector<SolidPass::Instance> lastInstances;
+  std::vector<const SolidMesh*> lastMeshes;
+  std::vector<char> still;
+  std::vector<char> lastStill;
+  std::vector<char> moving;
+  int steadyFrames = 0;
 };
 
 void GpuDevice::MakeSolidState() {
@@ -327,7 +345,13 @@ void GpuDevice::Release(SolidMesh& mesh) {
   if (mesh._vertexBuffer) glDeleteBuffers(2, buffers);
   mesh._vertexBuffer = mesh._indexBuffer = 0;
   // Another mesh may come to lie where this one was.
-  if (mesh._drawnTogether && IsOpen() && Instance()._solid) Instance()._solid->meshes.clear();
+  if (mesh._drawnTogether && IsOpen() && Instance()._solid) {
+    SolidState& state = *Instance()._solid;
+    state.meshes.clear();
+    state.stillValid = false;
+    state.lastMeshes.clear();
+    state.lastInstances.clear();
+  }
 }
 
 void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch) {
@@ -354,8 +378,6 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
   }
 
   std::vector<SlotVertex> vertices;
-  uint32_t corners = 0;
-  state.firstIndex.clear();
   state.firstVertex.clear();
   state.order.clear();
   state.print.clear();
@@ -366,9 +388,7 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
     for (const SolidMesh::Vertex& vertex : mesh.vertices) {
       vertices.push_back({vertex.position, vertex.normal, vertex.uv, vertex.color, static_cast<float>(slot)});
     }
-    state.firstIndex.push_back(corners);
     state.firstVertex.push_back(base);
-    corners += static_cast<uint32_t>(mesh.indices.size());
     const Texture* texture = mesh.texture.get();
     const auto layer = std::ranges::find(state.printed, texture);
     state.print.push_back(texture ? Vec4(static_cast<float>(layer - state.printed.begin()),
@@ -376,7 +396,6 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
                                          static_cast<float>(texture->Height()) / side, 1)
                                   : Vec4(0, 1, 1, 0));
   }
-  state.firstIndex.push_back(corners);
 
   glBindVertexArray(state.slotsArray);
   glBindBuffer(GL_ARRAY_BUFFER, state.slotVertices);
@@ -423,22 +442,31 @@ void GpuDevice::LayerPrints(const std::vector<const Texture*>& printed, int side
 
 // Within each call the nearest things come first, so that the depth test spares the pixels of those behind them the
 // lighting; a software renderer spends most of a pile's frame there. The order is written again only when it changes.
-void GpuDevice::SortSlots(const SolidPass& pass, const SolidPass::Batch& batch) {
+void GpuDevice::SortSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn) {
   SolidState& state = *_solid;
   std::vector<int> order;
   order.reserve(batch.count);
+  std::vector<uint32_t> callStart;
+  uint32_t corners = 0;
   for (int first = 0; first < batch.count; first += state.slotsPerCall) {
     const int count = std::min(state.slotsPerCall, batch.count - first);
+    callStart.push_back(corners);
     state.depths.clear();
     for (int slot = first; slot < first + count; ++slot) {
+      if (drawn && !(*drawn)[slot]) continue;
       const Vec4 clip = pass.worldToClip * pass.instances[batch.first + slot].model[3];
       state.depths.emplace_back(clip.w != 0 ? clip.z / clip.w : clip.z, slot);
     }
     std::ranges::sort(state.depths);
-    for (const auto& [depth, slot] : state.depths) order.push_back(slot);
+    for (const auto& [depth, slot] : state.depths) {
+      order.push_back(slot);
+      corners += static_cast<uint32_t>(state.meshes[slot]->indices.size());
+    }
   }
-  if (order == state.order) return;
+  callStart.push_back(corners);
+  if (order == state.order && callStart == state.callStart) return;
   state.order = std::move(order);
+  state.callStart = std::move(callStart);
   state.indices.clear();
   for (const int slot : state.order) {
     const uint32_t base = state.firstVertex[slot];
@@ -447,7 +475,7 @@ void GpuDevice::SortSlots(const SolidPass& pass, const SolidPass::Batch& batch) 
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, state.indices.size() * sizeof(uint32_t), state.indices.data(), GL_DYNAMIC_DRAW);
 }
 
-int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch) {
+int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn) {
   SolidState& state = *_solid;
   GatherSlots(pass, batch);
   glUseProgram(state.slotsProgram);
@@ -455,15 +483,16 @@ int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, state.prints);
   glBindVertexArray(state.slotsArray);
-  SortSlots(pass, batch);
+  SortSlots(pass, batch, drawn);
   glBindBufferBase(GL_UNIFORM_BUFFER, 0, state.slotBlock);
   glCullFace(GL_BACK);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   int calls = 0;
-  for (int first = 0; first < batch.count; first += state.slotsPerCall) {
+  for (int first = 0, call = 0; first < batch.count; first += state.slotsPerCall, ++call) {
     const int count = std::min(state.slotsPerCall, batch.count - first);
-    const GLsizei corners = static_cast<GLsizei>(state.firstIndex[first + count] - state.firstIndex[first]);
+    const uint32_t start = state.callStart[call];
+    const auto corners = static_cast<GLsizei>(state.callStart[call + 1] - start);
     if (corners == 0) continue;
     state.block.clear();
     for (int slot = first; slot < first + count; ++slot) {
@@ -479,11 +508,112 @@ int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch) {
     glBufferData(GL_UNIFORM_BUFFER, state.block.size() * sizeof(Vec4), state.block.data(), GL_STREAM_DRAW);
     glUniform1i(state.slotBase, first);
     glDrawElements(GL_TRIANGLES, corners, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(size_t(state.firstIndex[first]) * sizeof(uint32_t)));
+                   reinterpret_cast<const void*>(size_t(start) * sizeof(uint32_t)));
     ++calls;
   }
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   glBindVertexArray(0);
+  return calls;
+}
+
+namespace {
+
+// Frames in a row in which the same things stayed still before their picture is kept: while a heap settles, which of
+// its things are still changes from frame to frame, and each new picture costs the drawing of them.
+constexpr int kSteadyFramesToKeep = 4;
+
+bool SameInstance(const SolidPass::Instance& a, const SolidPass::Instance& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// What the kept picture depends on besides the things in it.
+void DescribeView(const SolidPass& pass, const SolidLighting& light, Color cleared, Vec2 size, unsigned framebuffer,
+                  std::vector<float>& key) {
+  key.assign(&pass.worldToClip[0].x, &pass.worldToClip[0].x + 16);
+  for (const Vec3 v : {light.keyDirection, light.fillDirection}) key.insert(key.end(), {v.x, v.y, v.z});
+  for (const Color c : {light.keyColor, light.fillColor, light.skyColor, light.groundColor, cleared}) {
+    key.insert(key.end(), {c.r, c.g, c.b, c.a});
+  }
+  key.insert(key.end(), {light.floorHeight, light.contactHeight, light.contactDarkness, light.shadowDarkness, size.x,
+                         size.y, static_cast<float>(framebuffer)});
+}
+
+}  // namespace
+
+int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light) {
+  SolidState& state = *_solid;
+  const int count = batch.count;
+  const auto instances = pass.instances.begin() + batch.first;
+  const auto meshes = pass.meshes.begin() + batch.first;
+  state.still.assign(count, 0);
+  const int before = std::min(count, static_cast<int>(state.lastInstances.size()));
+  for (int slot = 0; slot < before; ++slot) {
+    state.still[slot] =
+        state.lastMeshes[slot] == meshes[slot] && SameInstance(state.lastInstances[slot], instances[slot]);
+  }
+  state.steadyFrames = state.still == state.lastStill ? state.steadyFrames + 1 : 0;
+  state.lastStill = state.still;
+  state.lastInstances.assign(instances, instances + count);
+  state.lastMeshes.assign(meshes, meshes + count);
+
+  // Only over a freshly wiped target whose colours and depth copy as they stand.
+  const bool keepable = _keepsStill && _cleared && _target && !_target->_sampledFramebuffer && _target->_depthBuffer;
+  if (!keepable) {
+    state.stillValid = false;
+    return DrawSlots(pass, batch);
+  }
+  std::vector<float> key;
+  DescribeView(pass, light, *_cleared, _target->Size(), _target->_framebuffer, key);
+  bool usable = state.stillValid && key == state.stillKey && static_cast<int>(state.kept.size()) == count;
+  for (int slot = 0; usable && slot < count; ++slot) usable = !state.kept[slot] || state.still[slot];
+  const bool more = usable ? state.still != state.kept : std::ranges::find(state.still, 1) != state.still.end();
+  const bool remake = more && state.steadyFrames >= kSteadyFramesToKeep;
+  if (!usable && !remake) {
+    state.stillValid = false;
+    return DrawSlots(pass, batch);
+  }
+
+  const Vec2 size = _target->Size();
+  int calls = 0;
+  if (remake) {
+    // Gathered first: that may bind the target again.
+    GatherSlots(pass, batch);
+    if (!state.stillFramebuffer || state.stillSize != size) {
+      if (state.stillFramebuffer) {
+        glDeleteFramebuffers(1, &state.stillFramebuffer);
+        glDeleteRenderbuffers(2, state.stillBuffers);
+      }
+      glGenFramebuffers(1, &state.stillFramebuffer);
+      glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+      glGenRenderbuffers(2, state.stillBuffers);
+      const auto attach = [&](GLuint buffer, GLenum attachment, GLenum format) {
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+      };
+      attach(state.stillBuffers[0], GL_COLOR_ATTACHMENT0, GL_RGBA8);
+      attach(state.stillBuffers[1], GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8);
+      state.stillSize = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    const std::optional<Color> cleared = _cleared;
+    Clear(cleared);
+    calls += DrawSlots(pass, batch, &state.still);
+    state.kept = state.still;
+    state.stillKey = std::move(key);
+    state.stillValid = true;
+  }
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target->_framebuffer);
+  const auto w = static_cast<GLint>(size.x), h = static_cast<GLint>(size.y);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                    GL_NEAREST);
+  BindTarget();
+  state.moving.assign(count, 0);
+  for (int slot = 0; slot < count; ++slot) state.moving[slot] = !state.kept[slot];
+  if (std::ranges::find(state.moving, 1) != state.moving.end()) calls += DrawSlots(pass, batch, &state.moving);
   return calls;
 }
 
@@ -531,8 +661,9 @@ int GpuDevice::Draw(const SolidPass& pass) {
 
   int calls = 0;
   for (const SolidPass::Batch& batch : pass.batches) {
-    if (batch.kind == SolidPass::Kind::Lit && !batch.mesh) calls += DrawSlots(pass, batch);
+    if (batch.kind == SolidPass::Kind::Lit && !batch.mesh) calls += DrawLit(pass, batch, light);
   }
+  _cleared.reset();
 
   glUseProgram(state.program);
   glUniformMatrix4fv(state.worldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
