@@ -2,6 +2,7 @@
 
 #include "debug/screw/screw_debug_windows.h"
 #include "debug/tester_journey.h"
+#include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/scene/scene.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
@@ -14,6 +15,7 @@ namespace velmora::ScrewScripts {
 namespace {
 
 constexpr auto kPanel = "DebugUi/Title/close";
+constexpr int kTMCash = static_cast<int>(ResourceId::TMCash);
 
 class ScrewDebugPanel : public TesterJourney {
  protected:
@@ -59,6 +61,13 @@ TEST_F(ScrewDebugPanel, OpensHalfSizedFromTheScrewHomeAndItsTabsAndEntriesAnswer
   EXPECT_EQ(TabTint("Screw"), Color::White());
   EXPECT_TRUE(game.Sees("=胜利"));
   EXPECT_FALSE(game.Sees("=加满体力"));
+
+  ItemModel& items = ItemModel::Instance();
+  items.PayAndGet(kTMCash, 250);
+  ASSERT_GT(items.GetNum(kTMCash), 0);
+  game.Tap("=TM");
+  game.Tap("=TM钞票清0");
+  EXPECT_EQ(items.GetNum(kTMCash), 0);
 }
 
 TEST_F(ScrewDebugPanel, WinsTheLevelBeingPlayedFromItsScreen) {

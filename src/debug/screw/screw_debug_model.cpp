@@ -164,7 +164,8 @@ std::vector<DebugCfg> DebugModel::GetConfigTM() {
       {"当前关卡直接胜利",
        [](Texts, Texts) { EventDispatcher::Instance().DispatchEvent(TMatchEvents::kTargetFinish); }},
       {"添加TM钞票", [&items](Texts first, Texts) { items.PayAndGet(kTMCash, Number(first), {}, true); }},
-      {"TM钞票清0", [&items](Texts, Texts) { items.PayAndGet(kTMCash, -items.GetNum(kTMCash), {}, true); }},
+      // Adding a negative amount is refused, so the whole count is spent.
+      {"TM钞票清0", [&items](Texts, Texts) { items.Cost(kTMCash, items.GetNum(kTMCash), {}, true); }},
       {"添加门票", [&items](Texts first, Texts) { items.PayAndGet(kTMTicket, Number(first), {}, true); }},
       {"清空门票(体力)",
        [](Texts, Texts) {
