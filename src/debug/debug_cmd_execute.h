@@ -2,14 +2,10 @@
 
 #include <string>
 
+#include "framework/core/build_switches.h"
+
 // Commands that the debug tools run: quitting, wiping the profile, ads on demand and the render textures' smoothing.
 namespace velmora::DebugCmdExecute {
-
-// Build switches. Only isFBVersion changes anything: it marks every guide as seen and drops the pending downloads.
-inline bool OpenAllModule = false;
-inline bool ShowDebugInfo = false;
-inline bool isFBVersion = false;
-inline bool isFBFriendVersion = true;
 
 void QuitApp();
 // Resets the root records of the profile, all but the A/B tests'. It neither saves nor quits: its callers quit.

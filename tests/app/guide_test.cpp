@@ -6,6 +6,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "engine/scene/rect_transform.h"
+#include "framework/core/build_switches.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -83,6 +84,10 @@ TEST_F(Guides, WaitsForItsTargetWithoutBlockingAndMayBeCancelled) {
   game.Wait(1);
   EXPECT_TRUE(game.CanTap("Other"));
   EXPECT_FALSE(System().isFinished(GuideTrigger::ClickBack));
+  // The special build's switch counts every guide as seen.
+  DebugCmdExecute::isFBVersion = true;
+  EXPECT_TRUE(System().isFinished(GuideTrigger::ClickBack));
+  DebugCmdExecute::isFBVersion = false;
 }
 
 TEST_F(Guides, ATapAnywhereEndsOneThatOnlyExplains) {

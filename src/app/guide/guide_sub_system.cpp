@@ -6,6 +6,7 @@
 
 #include "app/ports.h"
 #include "configs/global_config_manager.h"
+#include "framework/core/build_switches.h"
 #include "framework/core/coroutine_manager.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "network/analytics/game_bi_manager.h"
@@ -98,6 +99,7 @@ GuideSubSystem::Row GuideSubSystem::FindMatchConfig(GuideTrigger position, std::
 }
 
 bool GuideSubSystem::isFinished(GuideTrigger position) const {
+  if (DebugCmdExecute::isFBVersion) return true;
   return IsSuppressed(position) || !FindMatchConfig(position, {});
 }
 

@@ -3,6 +3,7 @@
 #include "app/systems/room_res_system.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/version/version_manager.h"
+#include "framework/core/build_switches.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "platform/device.h"
@@ -23,7 +24,7 @@ Routine LoadingController::CheckNextSceneResourceVersion(float begin, float end)
   if (!_needDownloadFiles) TipNetworkError();
   while (!_needDownloadFiles) co_await EndOfFrame();
 
-  const Files files = DownloadManager::FiterUpdateFiles(*_needDownloadFiles);
+  const Files files = DebugCmdExecute::isFBVersion ? Files{} : DownloadManager::FiterUpdateFiles(*_needDownloadFiles);
   if (files.empty()) {
     EventDispatcher::Instance().DispatchEvent(EventEnum::SPEED_UP_LOADING_ANIMATION);
   } else {
