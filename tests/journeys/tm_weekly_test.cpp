@@ -19,6 +19,7 @@
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "modes/triplematch/meta/weekly/weekly_gate.h"
+#include "modes/triplematch/meta/weekly/weekly_windows.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
@@ -137,6 +138,8 @@ TEST_F(TMWeeklyJourney, AWinsWeeklyItemsFlyIntoTheGateAndAFullStepIsClaimedWhile
 
   // The items fly in and fill the first step: its claim shows the reward, paid already.
   game.WaitFor("UICommonWeeklyChallegeReward/Root/ContinueButton", 10);
+  // One at a time: the week's popup waits for the claim.
+  EXPECT_FALSE(UIManagerForRcOnly::Instance().IsWindowOpened<RcWeeklyChallenge>());
   EXPECT_EQ(Week().CurLevel(), 2);
   EXPECT_EQ(Week().CurCollectItemNum(), tapped);
   if (steps[0]->RewardId == RcModel::kTMCash) EXPECT_EQ(Cash(), cash + steps[0]->RewardCnt);
@@ -147,7 +150,11 @@ TEST_F(TMWeeklyJourney, AWinsWeeklyItemsFlyIntoTheGateAndAFullStepIsClaimedWhile
   game.WaitUntil("the gate at rest", [&] { return !gate->InAction(); }, 5);
   EXPECT_EQ(gate->ProgressView()->PlanText->GetText(), std::to_string(std::min(tapped - first, steps[1]->CollectNum)) +
                                                            "/" + std::to_string(steps[1]->CollectNum));
-  // Then the week's popup, once.
+  // Then the week's popup, once, over nothing else of the chain's.
+  game.WaitUntil(
+      "the week's popup", [] { return UIManagerForRcOnly::Instance().IsWindowOpened<RcWeeklyChallenge>(); }, 10);
+  EXPECT_FALSE(game.Sees("UICommonWeeklyChallegeReward"));
+  EXPECT_FALSE(game.Sees(kPassPrompt));
   game.Tap(kWeeklyPopup, 10);
   game.WaitUntil("the lobby's chain", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 10);
   EXPECT_TRUE(Week().Popup());

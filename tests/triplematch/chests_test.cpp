@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "economy/economy_test.h"
 #include "engine/canvas/text.h"
 #include "engine/core/random.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
+#include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/model/rc_level_data.h"
 #include "modes/triplematch/core/stars/star_currency.h"
@@ -164,6 +167,30 @@ TEST_F(TMatchHatter, ACarriedStreakDropsItsRowsItemsAndAWinStoresItOneHigher) {
   EXPECT_EQ(Lying(50023), 1);
   EventDispatcher::Instance().DispatchEventImmediately(TMatchEvents::kWin);
   EXPECT_EQ(Hatter().WinningStreakCnt(), 3);
+}
+
+// Two levels below the unlock the hatter's guide gets three lightning items, laid inside the box a unit from its walls.
+TEST_F(TMatchHatter, TwoLevelsBelowItsUnlockThreeLightningItemsLieInsideTheBoxForTheGuide) {
+  const int unlock = TMatchConfigManager::Instance().GlobalConfig().MatchLevelGoldenHatterUnlock;
+  Enter(unlock - 2);
+  constexpr int kLightning = RcYellowHatStm::LightingItemId;
+  std::set<const RcBaseItem*> before;
+  for (const auto& item : MatchItemSystemTM::Instance().Items()) before.insert(item.get());
+  StepSeconds(1.2);
+  EXPECT_EQ(Lying(RcYellowHatStm::ClockItemId), 0);
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  int dropped = 0;
+  for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+    if (before.contains(item.get())) continue;
+    ASSERT_EQ(item->Id(), kLightning);
+    ++dropped;
+    const Vec3 at = item->obj()->Position();
+    EXPECT_GE(at.x, env.SceneBoundMin.x + 1 - 0.01f);
+    EXPECT_LE(at.x, env.SceneBoundMax.x - 1 + 0.01f);
+    EXPECT_GE(at.z, env.SceneBoundMin.z + 1 - 0.01f);
+    EXPECT_LE(at.z, env.SceneBoundMax.z - 1 + 0.01f);
+  }
+  EXPECT_EQ(dropped, 3);
 }
 
 }  // namespace

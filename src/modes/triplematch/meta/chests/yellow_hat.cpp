@@ -18,14 +18,14 @@ namespace {
 
 StorageGlodenHatter& Hatter() { return RcModel::StorageTMatch().GlodenHatter(); }
 
-// The item's kind in the pile, dropped in and making room around it.
-RcItemPtr Drop(int itemId) {
+// The item's kind in the pile, dropped in and, unless it is to be moved first, making room around it.
+RcItemPtr Drop(int itemId, bool makeRoom = true) {
   if (!MatchItemSystemTM::HasInstance()) return nullptr;
   const auto config = ItemModel::Instance().GetConfigById(itemId);
   const int kind = config && config->MatchItemId ? config->MatchItemId : itemId;
   MatchItemSystemTM& items = MatchItemSystemTM::Instance();
   RcItemPtr item = items.Create(kind);
-  if (item && item->obj()) items.Explode(item->obj()->Position());
+  if (makeRoom && item && item->obj()) items.Explode(item->obj()->Position());
   return item;
 }
 
@@ -93,15 +93,18 @@ void RcYellowHatStm::InitGuide() {
   }
   RcItemPtr first;
   for (int n = 0; n < 3; ++n) {
-    RcItemPtr dropped = Drop(item);
-    if (dropped && MatchEnvSystemTM::HasInstance() && dropped->obj()) {
-      // Inside the box, a unit from its walls, so that the guide's target is in plain view.
-      const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
-      RandomGenerator& random = MatchItemSystemTM::Instance().Random();
+    RcItemPtr dropped = Drop(item, /*makeRoom=*/false);
+    if (dropped && dropped->obj()) {
       Vec3 at = dropped->obj()->Position();
-      at.x = random.Range(env.SceneBoundMin.x + 1, env.SceneBoundMax.x - 1);
-      at.z = random.Range(env.SceneBoundMin.z + 1, env.SceneBoundMax.z - 1);
-      dropped->obj()->SetPosition(at);
+      if (MatchEnvSystemTM::HasInstance()) {
+        // Inside the box, a unit from its walls, so that the guide's target is in plain view.
+        const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+        RandomGenerator& random = MatchItemSystemTM::Instance().Random();
+        at.x = random.Range(env.SceneBoundMin.x + 1, env.SceneBoundMax.x - 1);
+        at.z = random.Range(env.SceneBoundMin.z + 1, env.SceneBoundMax.z - 1);
+        dropped->obj()->SetPosition(at);
+      }
+      // Room is made where it finally lies, once.
       MatchItemSystemTM::Instance().Explode(at);
     }
     if (!first) first = dropped;
