@@ -35,11 +35,26 @@ const BubbleLook kBubble{.iconTemplate = "p_CommonItem", .rows = {"GameObject/1"
 
 std::string Localized(std::string_view key) { return LocalizationManager::Instance().GetLocalizedString(key); }
 
-// One look of each kind for each contest, made on first use.
+// One look of each kind for each contest, made on first use: each kind's `make` has a type, and so a table, of its
+// own.
 template <class Make>
-const RowLook& LookOf(std::map<const TrophyTraits*, RowLook>& looks, const TrophyTraits& traits, Make make) {
+const RowLook& LookOf(const TrophyTraits& traits, Make make) {
+  static std::map<const TrophyTraits*, RowLook> looks;
   const auto found = looks.find(&traits);
   return found != looks.end() ? found->second : looks.emplace(&traits, make(Places(traits))).first->second;
+}
+
+// A row that shows one player alone, the same whether it is the player's or another's.
+RowLook SingleRow(const Contests::PlaceSprites& places, std::string_view box) {
+  return RowLook{.sprites = places,
+                 .myName = "e_OneName",
+                 .otherName = "e_OneName",
+                 .myPlace = "e_One",
+                 .otherPlace = "e_One",
+                 .box = box,
+                 .score = "e_TrophyCount",
+                 .bubble = "e_ButtonForm",
+                 .bubbleLook = kBubble};
 }
 
 std::string ClaimOrConfirmText(const TrophyContest& contest) {
@@ -51,8 +66,7 @@ std::string ClaimOrConfirmText(const TrophyContest& contest) {
 namespace TrophyLook {
 
 const RowLook& MainRow(const TrophyTraits& traits) {
-  static std::map<const TrophyTraits*, RowLook> looks;
-  return LookOf(looks, traits, [](const Contests::PlaceSprites& places) {
+  return LookOf(traits, [](const Contests::PlaceSprites& places) {
     return RowLook{.sprites = places,
                    .highlight = "e_One",
                    .myName = "e_One/e_OneName",
@@ -67,35 +81,16 @@ const RowLook& MainRow(const TrophyTraits& traits) {
 }
 
 const RowLook& RewardRow(const TrophyTraits& traits) {
-  static std::map<const TrophyTraits*, RowLook> looks;
-  return LookOf(looks, traits, [](const Contests::PlaceSprites& places) {
-    return RowLook{.sprites = places,
-                   .myName = "e_OneName",
-                   .otherName = "e_OneName",
-                   .myPlace = "e_One",
-                   .otherPlace = "e_One",
-                   .box = "e_Box",
-                   .score = "e_TrophyCount",
-                   .bubble = "e_ButtonForm",
-                   .bubbleLook = kBubble,
-                   .mineBackground = "ui_Trophy20",
-                   .otherBackground = "ui_Trophy19"};
+  return LookOf(traits, [](const Contests::PlaceSprites& places) {
+    RowLook look = SingleRow(places, "e_Box");
+    look.mineBackground = "ui_Trophy20";
+    look.otherBackground = "ui_Trophy19";
+    return look;
   });
 }
 
 const RowLook& MyRow(const TrophyTraits& traits) {
-  static std::map<const TrophyTraits*, RowLook> looks;
-  return LookOf(looks, traits, [](const Contests::PlaceSprites& places) {
-    return RowLook{.sprites = places,
-                   .myName = "e_OneName",
-                   .otherName = "e_OneName",
-                   .myPlace = "e_One",
-                   .otherPlace = "e_One",
-                   .box = "e_BoxBtn",
-                   .score = "e_TrophyCount",
-                   .bubble = "e_ButtonForm",
-                   .bubbleLook = kBubble};
-  });
+  return LookOf(traits, [](const Contests::PlaceSprites& places) { return SingleRow(places, "e_BoxBtn"); });
 }
 
 RowData RowOf(const TrophyContest& contest, const StorageTrophyRankActivityPlayData& entry) {
