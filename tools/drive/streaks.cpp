@@ -91,4 +91,19 @@ SandTreasureActivity& OpenSandTreasure(Driver& game, bool joined, int played) {
   return treasure;
 }
 
+void DigSome(SandTreasureActivity& treasure, int cells) {
+  SandTreasureRules& rules = treasure.Rules();
+  const auto items = rules.GetItemDatasByProgress(treasure.StorageSandyTreasure().CurProgerss());
+  if (!items->empty()) {
+    for (const int cell : std::vector((*items)[0].sandIds)) {
+      rules.FinishSand(cell);
+      rules.CheckSandIndex(cell);
+    }
+  }
+  for (int cell = 0; cell < cells; cell += 3) {
+    rules.FinishSand(cell);
+    rules.CheckSandIndex(cell);
+  }
+}
+
 }  // namespace velmora

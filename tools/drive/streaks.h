@@ -27,5 +27,7 @@ ActivityMushroomManager& OpenBaskets(Driver& game, bool seen = true);
 // The same for the sand treasure, open for a player of `played` levels, or only shown below its opening level.
 // `joined` counts the player in, with the guide of the first visit seen.
 SandTreasureActivity& OpenSandTreasure(Driver& game, bool joined = true, int played = kSandPlayedLevels);
+// Digs the first item of the layer being dug, and every third of the board's first `cells` cells.
+void DigSome(SandTreasureActivity& treasure, int cells);
 
 }  // namespace velmora

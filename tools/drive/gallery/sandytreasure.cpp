@@ -7,22 +7,6 @@
 namespace velmora {
 namespace {
 
-// The layer being dug, with some of its cells dug and its first item found.
-void DigSome(SandTreasureActivity& treasure, int cells) {
-  SandTreasureRules& rules = treasure.Rules();
-  const auto items = rules.GetItemDatasByProgress(treasure.StorageSandyTreasure().CurProgerss());
-  if (!items->empty()) {
-    for (const int cell : std::vector((*items)[0].sandIds)) {
-      rules.FinishSand(cell);
-      rules.CheckSandIndex(cell);
-    }
-  }
-  for (int cell = 0; cell < cells; cell += 3) {
-    rules.FinishSand(cell);
-    rules.CheckSandIndex(cell);
-  }
-}
-
 void PassLayers(SandTreasureActivity& treasure, int layers) {
   StorageSandyTreasureActivity& record = treasure.StorageSandyTreasure();
   record.SetCurProgerss(layers);

@@ -1,6 +1,7 @@
 #include "drive/screw_offers.h"
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
+#include "drive/streaks.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "home/lobby/ui_home_main_controller.h"
@@ -26,22 +27,6 @@ SandTreasureActivity& Treasure(Driver& game) {
   treasure.StorageSandyTreasure().SetIsOpenActivityJoinUI(true);
   treasure.StorageSandyTreasure().SetGuideIsComplete(true);
   return treasure;
-}
-
-// Digs the first item of the layer being dug, and every third cell of the board.
-void DigSome(SandTreasureActivity& treasure, int cells) {
-  SandTreasureRules& rules = treasure.Rules();
-  const auto items = rules.GetItemDatasByProgress(treasure.StorageSandyTreasure().CurProgerss());
-  if (!items->empty()) {
-    for (const int cell : std::vector((*items)[0].sandIds)) {
-      rules.FinishSand(cell);
-      rules.CheckSandIndex(cell);
-    }
-  }
-  for (int cell = 0; cell < cells; cell += 3) {
-    rules.FinishSand(cell);
-    rules.CheckSandIndex(cell);
-  }
 }
 
 void Open(Driver& game, std::string_view path, const Args& args = {}) {
