@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/scenes/scene_fsm.h"
+#include "bench/thread_clock.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
 #include "drive/tile_play.h"
@@ -44,12 +45,6 @@ namespace fs = std::filesystem;
 constexpr int kFramesToMeasure = 3000;
 // Levels with no chest at their end, so that their victory leads straight home.
 constexpr int kLevels[] = {2, 3, 4, 6, 7, 8, 9, 11, 12, 13};
-
-double ThreadCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return now.tv_sec + now.tv_nsec / 1e9;
-}
 
 double ProcessCpuSeconds() {
   rusage usage{};

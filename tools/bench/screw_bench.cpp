@@ -1,12 +1,11 @@
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "app/ports.h"
+#include "bench/thread_clock.h"
 #include "drive/driver.h"
 #include "drive/screw_play.h"
 #include "engine/render/camera.h"
@@ -24,12 +23,6 @@ namespace velmora {
 namespace {
 
 using ScrewScripts::ScrewMatchGameManager;
-
-double ThreadSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 // The level row whose file holds the most screws.
 int LargestLevel() {
@@ -107,8 +100,8 @@ void ScrewLevelFrames(benchmark::State& state) {
     game.StartInterface();
     std::vector<double> seconds;
     double start = 0;
-    game.BeforeEachFrame([&] { start = ThreadSeconds(); });
-    game.AfterEachFrame([&] { seconds.push_back(ThreadSeconds() - start); });
+    game.BeforeEachFrame([&] { start = ThreadCpuSeconds(); });
+    game.AfterEachFrame([&] { seconds.push_back(ThreadCpuSeconds() - start); });
     int won = 0;
     for (int level = 2; level <= 100 && seconds.size() < kFrames; ++level) {
       const auto survey = levels::screw::SurveyFile(level, ScrewScripts::LoadLevelData(level), 0);

@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "bench/thread_clock.h"
 #include "drive/driver.h"
 #include "drive/tm_lobby.h"
 #include "economy/fx/res_fly_func.h"
@@ -24,12 +24,6 @@ namespace {
 
 constexpr int kFlights = 6;
 int landings = 0;
-
-double ThreadMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 // Sends one coin from the level button to the bar, and another as soon as it lands, so that six are always in the air.
 void KeepFlying(Node* from) {
@@ -64,10 +58,10 @@ void TMatchLobbyFrame(benchmark::State& state) {
     double cpu = 0;
     landings = 0;
     for ([[maybe_unused]] auto iteration : state) {
-      const double start = ThreadMilliseconds();
+      const double start = ThreadCpuSeconds() * 1e3;
       Engine::Instance().Step();
       for (Camera* each : Camera::All()) Rendering::Collect(each, flat);
-      cpu += ThreadMilliseconds() - start;
+      cpu += ThreadCpuSeconds() * 1e3 - start;
     }
     state.counters["thread_cpu_ms"] = cpu / static_cast<double>(state.iterations());
     // Coins that reached the bar while it was measured, which shows that they were flying.

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
+#include "bench/thread_clock.h"
 #include "drive/driver.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -17,12 +16,6 @@
 
 namespace velmora {
 namespace {
-
-double ThreadMilliseconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
-}
 
 // A level's controller with the layout of level 12, which has four targets, and no scene: what the HUD reads.
 void PrepareLevel() {
@@ -82,10 +75,10 @@ void TMatchHudFrame(benchmark::State& state) {
     DrawList flat;
     double cpu = 0;
     for ([[maybe_unused]] auto iteration : state) {
-      const double start = ThreadMilliseconds();
+      const double start = ThreadCpuSeconds() * 1e3;
       Engine::Instance().Step();
       for (Camera* each : Camera::All()) Rendering::Collect(each, flat);
-      cpu += ThreadMilliseconds() - start;
+      cpu += ThreadCpuSeconds() * 1e3 - start;
     }
     state.counters["thread_cpu_ms"] = cpu / static_cast<double>(state.iterations());
     RcNormalLevelCtl::Instance().Release();
