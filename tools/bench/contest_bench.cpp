@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/started_game.h"
+#include "bench/trophy_refresh.h"
 #include "framework/core/sub_system.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
@@ -47,15 +48,7 @@ void TrophyRefreshAfterAWeek(benchmark::State& state) {
   contest.UpdateActivityState();
   contest.JoinActivity();
   contest.RefreshRank();
-  const uint64_t joined = static_cast<uint64_t>(APIManager::Instance().GetServerTime());
-  APIManager::Instance().SaveServerTime(static_cast<int64_t>(joined) + 7 * kDay);
-  for ([[maybe_unused]] auto iteration : state) {
-    state.PauseTiming();
-    for (const auto& entry : contest.Record().PlayDataList()) entry->SetLastRefshCDTime(joined);
-    state.ResumeTiming();
-    contest.RefreshRank();
-  }
-  if (contest.Record().PlayDataList().Count() != 50) state.SkipWithError("no board");
+  TimeTrophyRefresh(state, contest, 7 * kDay);
 }
 BENCHMARK(TrophyRefreshAfterAWeek)->Iterations(30)->Unit(benchmark::kMillisecond);
 

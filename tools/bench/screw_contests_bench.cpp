@@ -4,6 +4,7 @@
 
 #include "app/guide/guide_sub_system.h"
 #include "bench/started_game.h"
+#include "bench/trophy_refresh.h"
 #include "bench/window_bench.h"
 #include "engine/scene/engine.h"
 #include "framework/core/sub_system.h"
@@ -49,15 +50,7 @@ SMActivityTrophyRankManager& JoinedScrewTrophy() {
 void ScrewTrophyRefreshAfterADay(benchmark::State& state) {
   const StartedGame game("smtrophy");
   auto& contest = JoinedScrewTrophy();
-  const uint64_t joined = static_cast<uint64_t>(APIManager::Instance().GetServerTime());
-  APIManager::Instance().SaveServerTime(static_cast<int64_t>(joined) + kDay);
-  for ([[maybe_unused]] auto iteration : state) {
-    state.PauseTiming();
-    for (const auto& entry : contest.Record().PlayDataList()) entry->SetLastRefshCDTime(joined);
-    state.ResumeTiming();
-    contest.RefreshRank();
-  }
-  if (contest.Record().PlayDataList().Count() != 50) state.SkipWithError("no board");
+  TimeTrophyRefresh(state, contest, kDay);
 }
 BENCHMARK(ScrewTrophyRefreshAfterADay)->Iterations(50)->Unit(benchmark::kMillisecond);
 
