@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "drive/activity_listing.h"
 #include "drive/driver.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
@@ -28,15 +29,11 @@ class ScrewSandTreasure : public testing::Test {
   static void Passed(int levels) { StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(levels); }
   // A run that started two hours ago; `hoursLeft` 0 puts it in its reward time.
   void List(const std::string& id, int hoursLeft = 1) {
-    proto::SGetResActivities list;
-    const int64_t now = APIManager::Instance().GetServerTime();
-    proto::ResActivity& entry = *list.add_activities();
-    entry.set_activity_id(id);
-    entry.set_activity_type(treasure.Guid());
-    entry.set_start_time(now - 2 * kHour);
-    entry.set_end_time(hoursLeft > 0 ? now + hoursLeft * kHour : now - kHour / 2);
-    entry.set_reward_end_time(now + 2 * kHour);
-    ActivityManager::Instance().ParseActivityServerData(list);
+    ListActivity({.id = id,
+                  .type = treasure.Guid(),
+                  .startsIn = -2 * kHour,
+                  .endsIn = hoursLeft > 0 ? hoursLeft * kHour : -kHour / 2,
+                  .rewardsEndIn = 2 * kHour});
     treasure.UpdateActivityState();
     game.Step(2);
   }

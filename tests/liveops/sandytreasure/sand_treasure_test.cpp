@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "drive/activity_listing.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
@@ -65,16 +66,12 @@ class SandTreasureTest : public EngineTest {
   }
   // A run that started an hour ago; `hoursLeft` 0 puts it in its reward time.
   void List(const std::string& id = "sand_1", int hoursLeft = 1) {
-    proto::SGetResActivities list;
-    const int64_t now = APIManager::Instance().GetServerTime();
-    proto::ResActivity& entry = *list.add_activities();
-    entry.set_activity_id(id);
-    entry.set_activity_type(treasure.Guid());
-    entry.set_start_time(now - 2 * kHour);
-    entry.set_end_time(hoursLeft > 0 ? now + hoursLeft * kHour : now - kHour / 2);
-    entry.set_reward_end_time(now + 2 * kHour);
     treasure.IsInited = false;
-    ActivityManager::Instance().ParseActivityServerData(list);
+    ListActivity({.id = id,
+                  .type = treasure.Guid(),
+                  .startsIn = -2 * kHour,
+                  .endsIn = hoursLeft > 0 ? hoursLeft * kHour : -kHour / 2,
+                  .rewardsEndIn = 2 * kHour});
     treasure.UpdateActivityState();
     game.Step(2);
   }
