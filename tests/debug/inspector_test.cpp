@@ -255,6 +255,10 @@ TEST(ContainerBrowsing, LongKeysLoseTheirMiddleAndLineFeeds) {
   EXPECT_EQ(GUIContainerTools::CutName(thirty.substr(0, 27)), thirty.substr(0, 27));
   EXPECT_EQ(GUIContainerTools::CutName(thirty), "abcdefghijkl...stuvwxyz0123");
   EXPECT_EQ(GUIContainerTools::CutName("a\nb\n"), "ab");
+  // Characters, not bytes: nine Chinese characters stay whole, thirty lose their middle.
+  EXPECT_EQ(GUIContainerTools::CutName("关卡跳组开关关卡跳"), "关卡跳组开关关卡跳");
+  EXPECT_EQ(GUIContainerTools::CutName("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"),
+            "一二三四五六七八九十一二...九十一二三四五六七八九十");
 }
 
 class InspectorOverlay : public InterfaceTest {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/utf8.h"
+
 namespace velmora::ValueBrowser::GUIContainerTools {
 namespace {
 
@@ -167,8 +169,10 @@ std::string CutName(std::string text) {
   std::erase(text, '\n');
   constexpr size_t kLongest = 27;
   constexpr size_t kKept = 12;
-  if (text.size() <= kLongest) return text;
-  return text.substr(0, kKept) + "..." + text.substr(text.size() - kKept);
+  // Counted in characters, so that a cut never splits one.
+  const size_t length = Utf8::Length(text);
+  if (length <= kLongest) return text;
+  return Utf8::Substring(text, 0, kKept) + "..." + Utf8::Substring(text, length - kKept);
 }
 
 std::string CutName(const DictKey& key) { return CutName(key.Text()); }
