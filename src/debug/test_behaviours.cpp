@@ -18,7 +18,10 @@ void ArrayOutOfBoundsExample::Start() {
 
 void ArrayOutOfBoundsExample::TriggerArrayOutOfBounds() {
   // Following the empty handle throws the missing object's error, which ends the press here.
-  if (nullObj) DebugUtil::Log("{0}", fmt::format("{}", obj->Position().x));
+  if (nullObj) {
+    const Vec3 position = obj->Position();
+    DebugUtil::Log("({0}, {1}, {2})", position.x, position.y, position.z);
+  }
   // The sixth of five numbers is never read: the press logs the error that reading it is.
   constexpr size_t kSixth = 5;
   DebugUtil::LogError(
