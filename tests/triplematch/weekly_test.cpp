@@ -199,6 +199,8 @@ TEST_F(TMatchWeekly, AWinFillsAStepItsClaimShowsTheRewardAndTheItemsOverItCarryO
   ReturnFrom(Won(more));
   for (int claim = 0; claim < 2; ++claim) {
     ASSERT_TRUE(Claim()) << claim;
+    // The lobby's popups wait for every claim of the win, the carried-over one too.
+    EXPECT_TRUE(_chain->IsRunning()) << claim;
     Tap(Claim()->OwnNode().Child("Root/ContinueButton").Get());
     StepSeconds(2);
   }

@@ -226,16 +226,21 @@ void RcWeeklyChallengeGate::OnBarFull(TMatchWeeklyChallengeModel::Added added) {
 }
 
 void RcWeeklyChallengeGate::RewardFinish(std::optional<UitRcWeeklyChallengeItemPars> nextItem) {
-  FinishChainTask();
   TMatchWeeklyChallengeModel& model = Model();
-  if (model.IsClaimedAll()) return ResetState();
+  if (model.IsClaimedAll()) {
+    FinishChainTask();
+    return ResetState();
+  }
   const Ref<Node> rewardNode = _playPrgsView->RewardGroup();
   rewardNode->SetActive(true);
   if (nextItem && _playPrgsView->RewardView) _playPrgsView->RewardView->Refresh(*nextItem);
   ResetState();
   const float progress = model.GetCurLevelProgress();
-  if (progress <= 0) return;
+  // Items carried over that fill the next step too: its claim comes next, and the lobby's popups wait for it (its
+  // end lets them go on, once).
   if (progress >= 1) return AddCollectCnt(0);
+  FinishChainTask();
+  if (progress <= 0) return;
   const auto step = model.GetCurLevelReward();
   const int of = step ? step->CollectNum : 0;
   const Ref<RcWeeklyChallengePrgs> view = _playPrgsView;
