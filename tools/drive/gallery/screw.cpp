@@ -3,10 +3,17 @@
 #include "drive/gallery/exhibits.h"
 #include "economy/wallet/user_data.h"
 #include "engine/layout/layout.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
+#include "engine/scene/node.h"
+#include "engine/timing/time.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/framework/timer.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/screens/level/booster_popups.h"
 #include "modes/screw/screens/level/level_notices.h"
 #include "modes/screw/screens/level/quit_windows.h"
@@ -145,6 +152,51 @@ void AddScrewExhibits(Gallery& gallery) {
       game.Wait(2);
     });
   }
+  // A finger on the board where the level's camera shows that point.
+  const auto tapBoard = [](Driver& game, Vec3 world) {
+    const Vec3 screen = ScrewMatchGameManager::Instance()->InGameData()->GameCamera()->WorldToScreenPoint(world);
+    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+  };
+  const auto screwAt = [](int id) {
+    return ScrewMatchGameManager::Instance()->InGameData()->screws.at(id)->HoldScrewItem()->OwnNode().Position();
+  };
+  // The hammer's fist has landed on a panel of level 2: it cracks from there and its chips fly.
+  gallery.AddAlone("screw-Hammer", [tapBoard, screwAt](Driver& game) {
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(1);
+    StorageManager::GetStorage<StorageScrewMatch>()->SetAddBrokenItemCount(2);
+    screwScene->EnterGame();
+    game.Wait(1);
+    ScrewMatchGameManager::Instance()->InGameData()->ChangeItemPlayType(EItemPlayType::Broken, true);
+    ScrewMatchData* level = ScrewMatchGameManager::Instance()->InGameData();
+    std::vector<Ref<Node>> panels;
+    for (const PanelItemData* panel : level->panels) panels.emplace_back(&panel->HoldPanelItem()->OwnNode());
+    tapBoard(game, screwAt(4));
+    game.StepUntil(
+        [&] {
+          return std::ranges::any_of(panels, [](const Ref<Node>& panel) {
+            return panel && panel->Find("Body/Cracks") && panel->Find("Body/Cracks")->ActiveSelf();
+          });
+        },
+        1);
+    game.Wait(0.05);
+    // Held there, as the chips fly.
+    Time::SetTimeScale(0);
+  });
+  // Level 1's green box, full: its lid has dropped on and latched. The mode's timers are held then, so that the box
+  // waits there for the picture instead of sliding out.
+  gallery.AddAlone("screw-BoxClosed", [tapBoard, screwAt](Driver& game) {
+    screwScene->EnterGame();
+    game.Wait(1);
+    ScrewMatchData* level = ScrewMatchGameManager::Instance()->InGameData();
+    const Ref<Node> lid = level->screwBoxes[0]->HoldScrewBoxItem()->OwnNode().Find("Root/kong/Cap");
+    for (const int id : {1, 3, 5}) {
+      tapBoard(game, screwAt(id));
+      if (id != 5) game.Wait(0.8);
+    }
+    game.StepUntil([&] { return lid->ActiveSelf(); }, 1);
+    game.Wait(0.25);
+    GameGlobal::Timer()->PauseAll();
+  });
   // The hole booster's drill at work beside the buffer row.
   gallery.AddAlone("screw-Drill", [](Driver& game) {
     screwScene->EnterGame();
