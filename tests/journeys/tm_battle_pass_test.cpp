@@ -21,6 +21,8 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "network/api_manager.h"
@@ -41,14 +43,10 @@ Model& Pass() { return Model::Instance(); }
 
 constexpr auto kPay = "SimulatedPurchase/ButtonPay";
 
-// The pass's entrance where the lobby's left column of entrances stands, once the lobby's popups are done.
+// The pass's entrance, which the lobby shows in its left column of entrances, once the lobby's popups are done.
 Ref<Node> PlaceTheEntrance(Driver& game) {
   game.WaitUntil("the lobby's popups", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 15);
-  const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
-  const Ref<RectTransform> entrance = RcBattlePass::UIEntrance::Create(*lobby->Child("Root"));
-  entrance->SetAnchoredPosition({-300, 260});
-  game.Wait(0.5);
-  return entrance->GetNode();
+  return game.WaitFor("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass", 5);
 }
 
 class TMPassJourney : public EngineTest {
@@ -102,9 +100,29 @@ class TMPassJourney : public EngineTest {
   Driver game;
 };
 
+// A player new to the pass is led from the lobby to its entrance, whose tap opens the pass on its next guide.
+TEST_F(TMPassJourney, TheLobbyLeadsANewcomerToThePassThroughItsEntrance) {
+  ToTheLobby(LevelOf(1, 3));
+  game.WaitFor("UIBattlePassBuy/CloseButton", 10);
+  game.Tap("UIBattlePassBuy/CloseButton");
+  game.WaitForGone("UIBattlePassBuy");
+  const auto showing = [](const char* guide) {
+    return [guide] {
+      const Ref<GuideView> view = GuideView::Get();
+      return view && view->Row()->GuideId == guide;
+    };
+  };
+  game.WaitUntil("the entrance's guide", showing("GUIDE_130"), 10);
+  game.Tap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass/Root/Icon");
+  game.WaitFor("UIBattlePassMain/CloseButton", 5);
+  EXPECT_TRUE(MatchGuideSubSystemTM::Instance().IsFinished("GUIDE_130"));
+  game.WaitUntil("the free reward's guide", showing("GUIDE_131"), 10);
+}
+
 TEST_F(TMPassJourney, AHardWinAddsItsPointsAndThePromptPopsOnceAUtcDay) {
   const int level = LevelOf(2, 3);
   ASSERT_GT(level, 0);
+  SkipGuides();
   ToTheLobby(level);
   // The day's prompt pops as the lobby opens, and not again that UTC day.
   game.WaitFor("UIBattlePassBuy/CloseButton", 10);

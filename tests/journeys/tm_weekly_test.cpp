@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "drive/driver.h"
+#include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/data/preferences.h"
@@ -51,6 +52,7 @@ bool InPlay() {
 
 // The mode's lobby at that level, its popups closed as they come, once its chain is done.
 void ToTheLobby(Driver& game, int level, std::string* closed = nullptr) {
+  TMatchLobby::SkipThePassGuides();
   RcModel::StorageTMatch().SetMainLevel(level);
   game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   game.Tap(LobbyPaths::kTripleMatchTab, 15);

@@ -42,7 +42,13 @@ void WaitForTheLobby(Driver& game) {
 
 }  // namespace
 
+void SkipThePassGuides() {
+  for (const char* guide : {"GUIDE_130", "GUIDE_131", "GUIDE_132", "GUIDE_133"})
+    RcModel::StorageTMatch().Guide().GuideFinished().Set(guide, guide);
+}
+
 void Enter(Driver& game, int level) {
+  SkipThePassGuides();
   RcModel::StorageTMatch().SetMainLevel(level);
   // The home takes no tab while it is still arriving.
   game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });

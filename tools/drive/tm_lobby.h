@@ -7,7 +7,10 @@ class Driver;
 // The 3D mode's lobby, reached and left as a player does.
 namespace TMatchLobby {
 
-// From the home's tab of the mode at that main level, until the lobby's steps after its arrival are done.
+// Marks the golden pass's guides as seen, so that the pass's entrance in the lobby leads nowhere by itself.
+void SkipThePassGuides();
+// From the home's tab of the mode at that main level, until the lobby's steps after its arrival are done; the player
+// has seen the pass's guides.
 void Enter(Driver& game, int level);
 // From the lobby's level button through the prepare window into the level's play.
 void StartALevel(Driver& game);

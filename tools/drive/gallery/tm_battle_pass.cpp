@@ -6,6 +6,7 @@
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/storage_activity.h"
@@ -20,6 +21,9 @@ using namespace RcBattlePass;
 // The mode's lobby at a level past the pass's unlock, once the pass's files have come.
 Model& InLobby(Driver& game) {
   RcModel::StorageTMatch().SetMainLevel(6);
+  // A player who has seen the pass's guides.
+  for (const char* guide : {"GUIDE_130", "GUIDE_131", "GUIDE_132", "GUIDE_133"})
+    RcModel::StorageTMatch().Guide().GuideFinished().Set(guide, "1");
   game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   game.Tap(LobbyPaths::kTripleMatchTab);
   game.WaitFor("UIMain/Root/LevelButton", 10);
@@ -61,10 +65,13 @@ void OpenMain(Driver& game) {
 void AddTMBattlePassExhibits(Gallery& gallery) {
   gallery.Add("tm_battle_pass-Entrance_TMBattlePass", [](Driver& game) {
     Midway(InLobby(game), false);
-    // Where the lobby's left column of entrances stands.
-    const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
-    const Ref<RectTransform> entrance = UIEntrance::Create(*lobby->Child("Root"));
-    entrance->SetAnchoredPosition({-300, 260});
+    // In the lobby's left column of entrances.
+    constexpr auto kEntrance = "UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass";
+    // Made again, so that it shows the progress set above.
+    game.WaitFor(kEntrance, 5)->Destroy();
+    game.Wait(0.1);
+    CtlCenterModel::Instance().UpdateEntrances();
+    game.WaitFor(kEntrance, 5);
     game.Wait(1.5);
   });
   gallery.Add("tm_battle_pass-UIBattlePassMain", [](Driver& game) {

@@ -16,6 +16,8 @@
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/chests/chests.h"
+#include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
+#include "modes/triplematch/meta/ctlcenter/entrance_area.h"
 #include "modes/triplematch/meta/weekly/weekly_gate.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/buy_windows.h"
@@ -135,7 +137,13 @@ void IfRcRootCtl::PrivateAwake() {
   _levelButton = Child("Root/LevelButton")->GetOrAdd<IFRcRootLevelButton>();
   if (const Ref<Node> stars = Child("Root/ButtonStars")) _chests.push_back(stars->GetOrAdd<RcGiftBoxLobbyUI>());
   if (const Ref<Node> levels = Child("Root/ButtonGradeBox")) _chests.push_back(levels->GetOrAdd<RcLevelGiftBoxLob>());
-  // TODO(liveops/triplematch): the entrance areas "TMLeft" and "TMRight".
+  // The two columns where the control centre places the activities' entrances.
+  if (CtlCenterModel::HasInstance()) {
+    CtlCenterModel::CreateUIEntranceArea<IfEntranceArea>(Child("Root/Left/LeftArea").Get(),
+                                                         std::string(AreaName(AreaType::TMLeft)));
+    CtlCenterModel::CreateUIEntranceArea<IfEntranceArea>(Child("Root/Right/RightArea").Get(),
+                                                         std::string(AreaName(AreaType::TMRight)));
+  }
   _noAdsBtn = Child("Root/Right/RightArea/Viewport/Content/Entrance_TMAds/");
   SetClickListener("Root/Right/RightArea/Viewport/Content/Entrance_TMAds", [] { IFRcADSController::Open(); });
   ItemModel& items = ItemModel::Instance();
