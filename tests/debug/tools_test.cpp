@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/scenes/scene_fsm.h"
@@ -17,6 +18,7 @@
 #include "drive/tile_play.h"
 #include "economy/items/item_model.h"
 #include "engine/canvas/button.h"
+#include "engine/core/log.h"
 #include "engine/data/fields.h"
 #include "game/tile/pools/auto_destory.h"
 #include "game/tile/progress/level_data_model.h"
@@ -27,6 +29,7 @@
 #include "liveops/core/ab_test_manager.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/streak/streak_activity.h"
+#include "modes/asmr/configs/asmr_config_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
@@ -177,6 +180,35 @@ TEST_F(Tools, TheCareLevelsOptionsEnterFinishAndUnlockAndTheBarOffersItsMethods)
 
   panel.Press("UnLockAllAsmrLevel");
   EXPECT_EQ(LevelGroupSystem::Instance().GetPassedLevelCount(), 169);
+}
+
+TEST_F(Tools, TheCareLevelsTableChecksNameTheBrokenTimelineFromThePanel) {
+  game.EnterLobby();
+  const auto& timeLines = ASMR::ASMRConfigManager::Instance().CustomerTimeLineList();
+  ASSERT_TRUE(timeLines && !timeLines->empty());
+  // The first timeline is broken: one wait too many and a finishing action that no row has.
+  auto& broken = const_cast<ASMR::CustomerTimeLine&>(*timeLines->front());
+  const ASMR::CustomerTimeLine kept = broken;
+  broken.ExcuteStartTime = std::vector<int>{0};
+  broken.ExcuteActionId = std::vector<int>{0};
+  broken.NeedWatingActionFinished = std::vector<int>{0, 1};
+  constexpr int kNoAction = 987654;
+  broken.FinishedExcuteActionId = std::vector<int>{kNoAction};
+
+  std::vector<std::string> errors;
+  const Log::Listener listener([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error && line.find("AsmrConfig error:") != std::string_view::npos)
+      errors.emplace_back(line.substr(line.find("AsmrConfig error:")));
+  });
+  TesterPanel panel{game};
+  panel.Open(CheatOptions::Asmr);
+  panel.Press("CheckAsmrTimeline");
+  panel.Press("CheckAsmrTimelineLoop");
+  broken = kept;
+  EXPECT_EQ(errors, (std::vector<std::string>{
+                        fmt::format("AsmrConfig error:timeline id {} please check!!!!", kept.Id),
+                        fmt::format("AsmrConfig error:timeline id {},Action:{} please check!!!!", kept.Id, kNoAction),
+                    }));
 }
 
 TEST_F(Tools, TheTripleMatchCheatsPayClearAndStepTheLevel) {
