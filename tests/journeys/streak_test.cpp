@@ -150,6 +150,23 @@ TEST_F(StreakJourney, AMapWhoseScrollIsCutShortStillEndsItsOpeningAndCloses) {
   CloseMap();
 }
 
+// For the short passage into a level the lobby is still on the screen: a tap on it then opens nothing over the level.
+TEST_F(StreakJourney, ATapOnTheLobbyAsALevelStartsOpensNoWindowOverTheLevel) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  OpenStreakLadder(game, kBalloonLadder);
+  PassOtherPopups();
+  const Vec2 inlet = game.PixelOf(game.Find(kInlet));
+  Tap("UIHomeMain/Root/Views/MainGroup/Play");
+  ASSERT_FALSE(SceneFsm::Instance().IsInHome()) << "the level is on its way";
+  game.TapAt(inlet);
+  WaitForBoard(game);
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees("StreakBallonPop")) << game.Dump();
+  EXPECT_FALSE(game.Sees(kMain));
+  EXPECT_FALSE(UIManager::Instance().HavePopUpWindow());
+}
+
 TEST_F(StreakJourney, ALossShowsTheStripAndHomeWalksTheMarkerDown) {
   EnterJoined();
   SetStreakLayer(game, kBalloonLadder, 3, 3);

@@ -137,6 +137,22 @@ Preparation PreparationFor(StatusType target) {
   }
 }
 
+// Turns taps off for as long as it lives, unless they are off already.
+class TapsHeld {
+ public:
+  explicit TapsHeld(bool hold) : _held(hold && UIRoot::HasInstance() && UIRoot::Instance().EnableEventSystem()) {
+    if (_held) UIRoot::Instance().SetEnableEventSystem(false);
+  }
+  ~TapsHeld() {
+    if (_held && UIRoot::HasInstance()) UIRoot::Instance().SetEnableEventSystem(true);
+  }
+  TapsHeld(const TapsHeld&) = delete;
+  TapsHeld& operator=(const TapsHeld&) = delete;
+
+ private:
+  const bool _held;
+};
+
 Routine Pass(StatusType target, Args param) {
   constexpr float kAsmrCurtainSeconds = 0.9f;
   constexpr float kPassageSeconds = 0.1f;
@@ -145,6 +161,10 @@ Routine Pass(StatusType target, Args param) {
   Framework::Device::Instance().RemoveBackButtonCallback(&M3GameManager::BackButtonQuickApp);
 
   using enum StatusType;
+  // The lobby stays on the screen until the level is prepared, but a window that a tap opened meanwhile would stand
+  // over the level.
+  const bool intoLevel = target == Game || target == TM || target == SMGame || target == Asmr;
+  const TapsHeld held(intoLevel);
   if (target == Asmr) co_await Seconds(kAsmrCurtainSeconds);
   if (target == Game || target == TM || target == SMGame || target == Asmr) HideRoom();
   if (target == BackHome || target == BackHomeFromSM) ActivityManager::Instance().RequestActivityInfosFromServer();
