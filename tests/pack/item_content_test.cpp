@@ -128,14 +128,14 @@ TEST_F(ItemContent, ARayThroughAScreenPointFindsTheTopmostItemThere) {
   for (int i = 0; i < 20; ++i) {
     const Vec2 point{camera->PixelWidth() * (0.2f + 0.03f * i), camera->PixelHeight() * (0.3f + 0.02f * i)};
     const Ray ray = camera->ScreenPointToRay(point);
-    const std::optional<RaycastHit> hit = Physics::Raycast(ray, 100, mask);
+    const std::optional<Physics::RaycastHit> hit = Physics::Raycast(ray, 100, mask);
     if (!hit) continue;
     ++found;
     ASSERT_TRUE(hit->rigidbody);
     EXPECT_TRUE(std::ranges::find(items, hit->rigidbody->GetNode()) != items.end());
     // Nothing on the items' layer lies between it and the camera.
     const Vec3 back = -glm::normalize(ray.direction);
-    const std::optional<RaycastHit> nearer = Physics::Raycast(hit->point + back * 0.01f, back, 100, mask);
+    const std::optional<Physics::RaycastHit> nearer = Physics::Raycast(hit->point + back * 0.01f, back, 100, mask);
     EXPECT_TRUE(!nearer || nearer->collider == hit->collider) << i;
     EXPECT_GT(hit->point.y, 0) << "above the floor";
   }

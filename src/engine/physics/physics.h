@@ -28,6 +28,12 @@ uint32_t Mask(std::initializer_list<std::string_view> names);
 
 }  // namespace NodeLayers
 
+// The scene's rigid bodies. One thread and fixed steps: the same bodies, placed and pushed alike, end in the same
+// poses. The world is made with its first collider and dropped with its last, so the next scene starts from nothing.
+namespace Physics {
+
+// Where a ray met a collider. A type of its own beside the pointer's RaycastHit: two types of one name would be one
+// type to the linker.
 struct RaycastHit {
   Ref<Collider> collider;
   Ref<Rigidbody> rigidbody;  // Empty for a collider that nothing moves.
@@ -35,10 +41,6 @@ struct RaycastHit {
   Vec3 normal{0};
   float distance = 0;
 };
-
-// The scene's rigid bodies. One thread and fixed steps: the same bodies, placed and pushed alike, end in the same
-// poses. The world is made with its first collider and dropped with its last, so the next scene starts from nothing.
-namespace Physics {
 
 inline constexpr uint32_t kAllLayers = ~0u;
 

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "engine/core/wiring.h"
-#include "framework/events/base_event.h"
 
 namespace velmora {
 
@@ -20,13 +19,8 @@ struct PassTripleMatchPort {
   virtual void ShowItem(Node& slot, int id, int count);
   // Flies the item from the slot to its bar.
   virtual void FlyItem(Node& slot, int id, int count);
-};
-// The 3D mode's word that an item's amount has changed, for the displays that did not see it fly.
-struct GameItemChangeEvent : BaseEvent {
-  static constexpr char kName[] = "GameItemChangeEvent";
-  explicit GameItemChangeEvent(int itemId) : BaseEvent(kName), ItemId(itemId) {}
-
-  int ItemId;
+  // The amount of the item changed with no fly to show it: the mode's displays read it again.
+  virtual void ItemChanged(int id) {}
 };
 
 // The 3D mode shows a slot through its own reward view when the slot has one.

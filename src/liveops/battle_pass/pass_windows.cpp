@@ -226,8 +226,7 @@ void UIGoldPassRewardController::ContinueOnClick() {
 void UIGoldPassRewardController::OnCloseWindow(bool) {
   if (!ParsData) return;
   if (ParsData->autoAddReward && !ParsData->fly) {
-    for (const RcItemData& item : ParsData->itemDatas)
-      EventDispatcher::Instance().DispatchEvent(GameItemChangeEvent(item.id));
+    for (const RcItemData& item : ParsData->itemDatas) passTripleMatch->ItemChanged(item.id);
   }
   if (ParsData->closeAction) ParsData->closeAction();
 }

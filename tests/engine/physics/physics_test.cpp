@@ -249,7 +249,7 @@ TEST_F(PhysicsTest, ARayFindsTheNearestColliderOnItsLayers) {
   for (const Ref<Rigidbody>& item : {low, high, other}) item->OwnNode().SetLayer(items);
   Physics::SetAutoSimulation(false);
 
-  std::optional<RaycastHit> hit = Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, mask);
+  std::optional<Physics::RaycastHit> hit = Physics::Raycast({0, 10, 0}, {0, -1, 0}, 100, mask);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->rigidbody, high);
   EXPECT_NEAR(hit->point.y, 2.25f, 0.02f);

@@ -4,6 +4,7 @@
 #include "engine/canvas/controls/slider.h"
 #include "engine/scene/engine.h"
 #include "liveops/battle_pass/pass_main_window.h"
+#include "liveops/battle_pass/pass_ports.h"
 #include "liveops/battle_pass/pass_test.h"
 #include "liveops/battle_pass/pass_windows.h"
 #include "ui/localization/localize_text.h"
@@ -105,6 +106,25 @@ TEST_F(PassWindowTest, TheGoldPassRewardWindowSpreadsItsRewardsOverItsSlots) {
     UIManager::Instance().CloseWindow(kBattlePass.layouts.reward);
     Step(2);
   }
+}
+
+// Rewards that are added without a fly are told to the 3D mode, whose bars and boosters show them.
+TEST_F(PassWindowTest, RewardsAddedWithoutAFlyAreToldToTheModeAsTheWindowCloses) {
+  struct Told : PassTripleMatchPort {
+    std::vector<int> ids;
+    void ItemChanged(int id) override { ids.push_back(id); }
+  };
+  Told& told = passTripleMatch.Emplace<Told>();
+  for (const bool fly : {true, false}) {
+    auto data = std::make_shared<UIGoldPassRewardController::ACBattlePassGetRewardPars>();
+    data->fly = fly;
+    data->itemDatas = {{101, 10}, {201, 2}};
+    ASSERT_TRUE(UIGoldPassRewardController::Open(data));
+    Step(2);
+    UIManager::Instance().CloseWindow(kBattlePass.layouts.reward);
+    Step(2);
+  }
+  EXPECT_EQ(told.ids, (std::vector<int>{101, 201}));
 }
 
 TEST_F(PassWindowTest, TheRulesIgnoreTheirCloseButtonAtFirst) {

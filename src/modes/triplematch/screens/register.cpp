@@ -1,7 +1,9 @@
 #include "modes/triplematch/screens/register.h"
 
 #include "engine/scene/component_class.h"
+#include "framework/events/event_dispatcher.h"
 #include "liveops/battle_pass/pass_ports.h"
+#include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/windows/rc_item_view.h"
@@ -117,6 +119,7 @@ struct PassItems : PassTripleMatchPort {
     if (const auto view = slot.Get<RcItemView>()) return view->Fly();
     PassTripleMatchPort::FlyItem(slot, id, count);
   }
+  void ItemChanged(int id) override { EventDispatcher::Instance().DispatchEvent(GameItemChangeEvent(id)); }
 };
 
 }  // namespace
