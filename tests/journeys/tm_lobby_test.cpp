@@ -101,6 +101,16 @@ TEST_F(TMLobbyJourney, AWinFillsBothChestsWhichOpenByTapsAndCarryTheRestOver) {
   EXPECT_GE(Held(kCoins), coins + 80);
   EXPECT_EQ(Levels().CurIndex(), 1);
   EXPECT_EQ(ChestText("ButtonGradeBox"), "0/8");
+
+  // Back from the tile home the lobby's steps do not pay the same win again.
+  game.Tap(LobbyPaths::kTileTab, 5);
+  game.WaitUntil("the tile home", [] {
+    const Ref<UIHomeMainController> home = UIHomeMainController::mainController;
+    return home && home->curUIType == UIType::Home;
+  });
+  TMatchLobby::Enter(game, RcModel::StorageTMatch().MainLevel());
+  EXPECT_EQ(ChestText("ButtonStars"), std::to_string(stars - 1) + "/20");
+  EXPECT_EQ(ChestText("ButtonGradeBox"), "0/8");
 }
 
 // After the first level's win the lobby's steps take their touch block away, and the level button and the home's tabs
