@@ -198,28 +198,36 @@ TEST_F(SolidDrawing, ThingsDrawnTogetherKeepTheirOwnPrintPlaceAndTint) {
 }
 
 TEST_F(SolidDrawing, StillThingsKeptBetweenFramesLookAsIfDrawnAfresh) {
+  // Seen from above at a slant, so that the shadows on the floor show.
+  const auto light = Spawn<SolidLighting>();
+  light->floorHeight = -0.6f;
+  light->shadowDarkness = 0.8f;
+  const auto floor = Place(_white, {0, -0.7f, 0});
+  floor->OwnNode().SetLocalScale(Vec3(3, 0.2f, 3));
   std::vector<Ref<SolidRenderer>> still;
   for (int i = 0; i < 12; ++i) {
-    still.push_back(Place(i % 2 ? _white : _red, {-0.8f + 0.14f * i, 0.3f * (i % 3) - 0.3f, 0.1f * i}));
+    still.push_back(Place(i % 2 ? _white : _red, {-0.8f + 0.14f * i, 0.3f * (i % 3) - 0.3f, 0.1f * i - 0.5f}));
     still.back()->OwnNode().SetLocalScale(0.25f);
+    still.back()->SetCastsShadow(i % 4 == 0);
   }
   const auto moving = Place(_red, {0, 0, 0}, "LitOutline");
   moving->OwnNode().SetLocalScale(0.3f);
   moving->SetCastsShadow(true);
   GpuDevice& device = GpuDevice::Instance();
-  // The moving cube passes through the still ones, in front of some and behind others, and stops at frame 10; at
-  // frame 14 a still one moves, and at frame 22 the camera does.
+  // The moving cube passes through the still ones, in front of some and behind others, its shadow over theirs, and
+  // stops at frame 10; at frame 14 a still one moves, and at frame 22 the camera does.
   const auto run = [&](bool keeps) {
     device.SetKeepsStillSolids(keeps);
     still[5]->OwnNode().SetPosition({0, 0.6f, 0});
-    _camera->OwnNode().SetPosition({0, 0, -10});
+    _camera->OwnNode().SetPosition({0, 4, -6});
+    _camera->OwnNode().LookAt({0, 0, 0});
     std::vector<Bitmap> pictures;
     std::vector<int> calls;
     for (int frame = 0; frame < 30; ++frame) {
       const float t = static_cast<float>(std::min(frame, 10));
       moving->OwnNode().SetPosition({-0.9f + 0.15f * t, 0.1f - 0.05f * t, 0.9f - 0.12f * t});
-      if (frame == 14) still[5]->OwnNode().SetPosition({0.2f, -0.7f, 0.3f});
-      if (frame == 22) _camera->OwnNode().SetPosition({0.1f, 0.05f, -10});
+      if (frame == 14) still[5]->OwnNode().SetPosition({0.2f, -0.4f, 0.3f});
+      if (frame == 22) _camera->OwnNode().SetPosition({0.1f, 4.05f, -6});
       pictures.push_back(Rendering::Screenshot());
       calls.push_back(Rendering::LastFrameStats().drawCalls);
     }
@@ -231,10 +239,15 @@ TEST_F(SolidDrawing, StillThingsKeptBetweenFramesLookAsIfDrawnAfresh) {
   for (size_t frame = 0; frame < kept.size(); ++frame) {
     EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
   }
-  // The outline and the shadow are drawn in every frame; the lit things, once all are still, only when kept anew.
+  // Once all are still, the lit things and their shadows are drawn only when kept anew; the outline in every frame.
   EXPECT_EQ(freshCalls.back(), 3);
-  EXPECT_EQ(keptCalls.back(), 2);
-  EXPECT_EQ(keptCalls[20], 2) << "kept again after the still one moved";
+  EXPECT_EQ(keptCalls.back(), 1);
+  EXPECT_EQ(keptCalls[20], 1) << "kept again after the still one moved";
+  EXPECT_EQ(keptCalls[12], 3) << "while the shadows change, nothing is kept";
+  // The shadows are in the pictures compared.
+  moving->SetCastsShadow(false);
+  for (const auto& renderer : still) renderer->SetCastsShadow(false);
+  EXPECT_FALSE(Rendering::Screenshot().pixels == fresh.back().pixels);
 }
 
 TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {

@@ -79,6 +79,9 @@ class GpuDevice {
   // The lit things of a pass, drawn together; only the slots that `drawn` marks, if given.
   int DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn = nullptr);
   void GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch);
+  // The instanced program, its camera and the pass's instances made ready for `DrawBatch`.
+  void BeginInstanced(const SolidPass& pass);
+  int DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch);
   void SortSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn);
   void LayerPrints(const std::vector<const Texture*>& printed, int side);
 

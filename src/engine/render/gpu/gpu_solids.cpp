@@ -281,6 +281,11 @@ struct GpuDevice::SolidState {
   std::vector<char> lastStill;
   std::vector<char> moving;
   int steadyFrames = 0;
+  // The shadows of the frame before, those in the kept picture if it holds them, and whether this frame's are there.
+  std::vector<SolidPass::Instance> lastShadows;
+  std::vector<SolidPass::Instance> keptShadows;
+  bool shadowsKept = false;
+  bool shadowsShown = false;
 };
 
 void GpuDevice::MakeSolidState() {
@@ -555,6 +560,20 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
   state.lastStill = state.still;
   state.lastInstances.assign(instances, instances + count);
   state.lastMeshes.assign(meshes, meshes + count);
+  // The shadows are blended, so they are kept only with every one of them still: drawn in another order, they could
+  // round otherwise.
+  const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
+  std::vector<SolidPass::Instance> shadows;
+  if (shadowBatch != pass.batches.end()) {
+    const auto first = pass.instances.begin() + shadowBatch->first;
+    shadows.assign(first, first + shadowBatch->count);
+  }
+  const auto sameShadows = [&](const std::vector<SolidPass::Instance>& other) {
+    return std::ranges::equal(shadows, other, SameInstance);
+  };
+  const bool shadowsSteady = sameShadows(state.lastShadows);
+  state.lastShadows = shadows;
+  state.shadowsShown = false;
 
   // Only over a freshly wiped target whose colours and depth copy as they stand.
   const bool keepable = _keepsStill && _cleared && _target && !_target->_sampledFramebuffer && _target->_depthBuffer;
@@ -566,6 +585,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
   DescribeView(pass, light, *_cleared, _target->Size(), _target->_framebuffer, key);
   bool usable = state.stillValid && key == state.stillKey && static_cast<int>(state.kept.size()) == count;
   for (int slot = 0; usable && slot < count; ++slot) usable = !state.kept[slot] || state.still[slot];
+  usable = usable && (!state.shadowsKept || sameShadows(state.keptShadows));
   const bool more = usable ? state.still != state.kept : std::ranges::find(state.still, 1) != state.still.end();
   const bool remake = more && state.steadyFrames >= kSteadyFramesToKeep;
   if (!usable && !remake) {
@@ -600,6 +620,14 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
     const std::optional<Color> cleared = _cleared;
     Clear(cleared);
     calls += DrawSlots(pass, batch, &state.still);
+    state.shadowsKept = shadowsSteady && !shadows.empty();
+    if (state.shadowsKept) {
+      BeginInstanced(pass);
+      calls += DrawBatch(pass, *shadowBatch);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+    state.keptShadows = std::move(shadows);
     state.kept = state.still;
     state.stillKey = std::move(key);
     state.stillValid = true;
@@ -614,6 +642,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
   state.moving.assign(count, 0);
   for (int slot = 0; slot < count; ++slot) state.moving[slot] = !state.kept[slot];
   if (std::ranges::find(state.moving, 1) != state.moving.end()) calls += DrawSlots(pass, batch, &state.moving);
+  state.shadowsShown = state.shadowsKept;
   return calls;
 }
 
@@ -626,6 +655,86 @@ void GpuDevice::Upload(SolidMesh& mesh) {
   glBufferData(GL_ARRAY_BUFFER, mesh.vertices.size() * sizeof(SolidMesh::Vertex), mesh.vertices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh._indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(uint16_t), mesh.indices.data(), GL_STATIC_DRAW);
+}
+
+void GpuDevice::BeginInstanced(const SolidPass& pass) {
+  SolidState& state = *_solid;
+  glUseProgram(state.program);
+  glUniformMatrix4fv(state.worldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
+  glBindVertexArray(state.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, state.instances);
+  glBufferData(GL_ARRAY_BUFFER, pass.instances.size() * sizeof(SolidPass::Instance), pass.instances.data(),
+               GL_STREAM_DRAW);
+}
+
+// One batch of the instanced program's: a mesh's outlines, or the shadows.
+int GpuDevice::DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch) {
+  SolidState& state = *_solid;
+  const bool shadow = batch.kind == SolidPass::Kind::Shadow;
+  if (!shadow && !batch.mesh) return 0;
+  if (batch.mesh && batch.mesh->indices.empty()) return 0;
+  if (batch.mesh && !batch.mesh->_vertexBuffer) Upload(const_cast<SolidMesh&>(*batch.mesh));
+
+  glBindBuffer(GL_ARRAY_BUFFER, shadow ? state.discVertices : batch.mesh->_vertexBuffer);
+  if (!shadow) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.mesh->_indexBuffer);
+  if (shadow) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.discIndices);
+  const auto vertexPart = [](Attribute attribute, int parts, GLenum type, size_t offset) {
+    VertexPart(attribute, parts, type, sizeof(SolidMesh::Vertex), offset);
+  };
+  vertexPart(kPosition, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, position));
+  vertexPart(kNormal, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, normal));
+  vertexPart(kRim, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, rim));
+  vertexPart(kUv, 2, GL_FLOAT, offsetof(SolidMesh::Vertex, uv));
+  vertexPart(kColor, 4, GL_UNSIGNED_BYTE, offsetof(SolidMesh::Vertex, color));
+
+  glBindBuffer(GL_ARRAY_BUFFER, state.instances);
+  const size_t base = static_cast<size_t>(batch.first) * sizeof(SolidPass::Instance);
+  const auto instancePart = [&](GLuint attribute, size_t offset) {
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, sizeof(SolidPass::Instance),
+                          reinterpret_cast<const void*>(base + offset));
+    glVertexAttribDivisor(attribute, 1);
+  };
+  for (int column = 0; column < 4; ++column) {
+    instancePart(kModel + column, offsetof(SolidPass::Instance, model) + column * sizeof(Vec4));
+  }
+  instancePart(kTint, offsetof(SolidPass::Instance, tint));
+  instancePart(kLook, offsetof(SolidPass::Instance, look));
+  instancePart(kOutline, offsetof(SolidPass::Instance, outline));
+
+  const Texture* texture = batch.mesh && batch.mesh->texture ? batch.mesh->texture.get() : nullptr;
+  glUniform1i(state.textured, texture ? 1 : 0);
+  if (texture) {
+    glBindTexture(GL_TEXTURE_2D, texture->_handle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->_hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+  }
+
+  switch (batch.kind) {
+    case SolidPass::Kind::Lit:
+      glUniform1i(state.mode, kLitMode);
+      glCullFace(GL_BACK);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+      break;
+    case SolidPass::Kind::Outline:
+      // The hull's inner side shows only around the thing's edge.
+      glUniform1i(state.mode, kOutlineMode);
+      glCullFace(GL_FRONT);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+      break;
+    case SolidPass::Kind::Shadow:
+      glUniform1i(state.mode, kShadowMode);
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+  }
+  const GLsizei corners = shadow ? 6 : static_cast<GLsizei>(batch.mesh->indices.size());
+  glDrawElementsInstanced(GL_TRIANGLES, corners, GL_UNSIGNED_SHORT, nullptr, batch.count);
+  if (shadow) glEnable(GL_CULL_FACE);
+  return 1;
 }
 
 int GpuDevice::Draw(const SolidPass& pass) {
@@ -665,80 +774,10 @@ int GpuDevice::Draw(const SolidPass& pass) {
   }
   _cleared.reset();
 
-  glUseProgram(state.program);
-  glUniformMatrix4fv(state.worldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
-  glBindVertexArray(state.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, state.instances);
-  glBufferData(GL_ARRAY_BUFFER, pass.instances.size() * sizeof(SolidPass::Instance), pass.instances.data(),
-               GL_STREAM_DRAW);
-
+  BeginInstanced(pass);
   for (const SolidPass::Batch& batch : pass.batches) {
-    const bool shadow = batch.kind == SolidPass::Kind::Shadow;
-    if (!shadow && !batch.mesh) continue;
-    if (batch.mesh && batch.mesh->indices.empty()) continue;
-    if (batch.mesh && !batch.mesh->_vertexBuffer) Upload(const_cast<SolidMesh&>(*batch.mesh));
-
-    glBindBuffer(GL_ARRAY_BUFFER, shadow ? state.discVertices : batch.mesh->_vertexBuffer);
-    if (!shadow) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.mesh->_indexBuffer);
-    if (shadow) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.discIndices);
-    const auto vertexPart = [](Attribute attribute, int parts, GLenum type, size_t offset) {
-      VertexPart(attribute, parts, type, sizeof(SolidMesh::Vertex), offset);
-    };
-    vertexPart(kPosition, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, position));
-    vertexPart(kNormal, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, normal));
-    vertexPart(kRim, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, rim));
-    vertexPart(kUv, 2, GL_FLOAT, offsetof(SolidMesh::Vertex, uv));
-    vertexPart(kColor, 4, GL_UNSIGNED_BYTE, offsetof(SolidMesh::Vertex, color));
-
-    glBindBuffer(GL_ARRAY_BUFFER, state.instances);
-    const size_t base = static_cast<size_t>(batch.first) * sizeof(SolidPass::Instance);
-    const auto instancePart = [&](GLuint attribute, size_t offset) {
-      glEnableVertexAttribArray(attribute);
-      glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, sizeof(SolidPass::Instance),
-                            reinterpret_cast<const void*>(base + offset));
-      glVertexAttribDivisor(attribute, 1);
-    };
-    for (int column = 0; column < 4; ++column) {
-      instancePart(kModel + column, offsetof(SolidPass::Instance, model) + column * sizeof(Vec4));
-    }
-    instancePart(kTint, offsetof(SolidPass::Instance, tint));
-    instancePart(kLook, offsetof(SolidPass::Instance, look));
-    instancePart(kOutline, offsetof(SolidPass::Instance, outline));
-
-    const Texture* texture = batch.mesh && batch.mesh->texture ? batch.mesh->texture.get() : nullptr;
-    glUniform1i(state.textured, texture ? 1 : 0);
-    if (texture) {
-      glBindTexture(GL_TEXTURE_2D, texture->_handle);
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                      texture->_hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    }
-
-    switch (batch.kind) {
-      case SolidPass::Kind::Lit:
-        glUniform1i(state.mode, kLitMode);
-        glCullFace(GL_BACK);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        break;
-      case SolidPass::Kind::Outline:
-        // The hull's inner side shows only around the thing's edge.
-        glUniform1i(state.mode, kOutlineMode);
-        glCullFace(GL_FRONT);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        break;
-      case SolidPass::Kind::Shadow:
-        glUniform1i(state.mode, kShadowMode);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    }
-    const GLsizei corners = shadow ? 6 : static_cast<GLsizei>(batch.mesh->indices.size());
-    glDrawElementsInstanced(GL_TRIANGLES, corners, GL_UNSIGNED_SHORT, nullptr, batch.count);
-    ++calls;
-    if (shadow) glEnable(GL_CULL_FACE);
+    if (batch.kind == SolidPass::Kind::Shadow && state.shadowsShown) continue;
+    calls += DrawBatch(pass, batch);
   }
 
   glDepthMask(GL_TRUE);
