@@ -2,6 +2,9 @@
 
 #include "debug/inspector/mem_inspector.h"
 #include "debug/inspector/visualizers.h"
+#include "debug/tester_journey.h"
+#include "engine/immediate/gui_surface.h"
+#include "engine/input/raycaster.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
 #include "support/interface_test.h"
@@ -296,6 +299,59 @@ TEST_F(InspectorOverlay, ShowsTheStaticsOfATypeNamedInTheBoxAndTheWindowManager)
   Step(2);
   EXPECT_FALSE(Overlay());
   EXPECT_FALSE(Framework::InGameMemInspector::On());
+}
+
+// The overlay over a tester's game, driven by taps on the screen and keys.
+class InspectorByTaps : public TesterJourney {
+ protected:
+  static Ref<MBCodeMemInspector> Overlay() { return Scene::FindFirst<MBCodeMemInspector>(); }
+  static const ImmediateGui& Gui() { return Overlay()->Surface()->Gui(); }
+  bool Shows(std::string_view text) {
+    return std::ranges::any_of(Gui().DrawItems(), [text](const auto& item) { return item.label == text; });
+  }
+  // Taps the middle of a text that reads so (the first, unless told), from the overlay's points to the screen's pixels.
+  void TapText(std::string_view text, int skipped = 0) {
+    for (const auto& item : Gui().DrawItems()) {
+      if (item.kind != ImmediateGui::DrawItem::Kind::Text || item.label != text || skipped-- > 0) continue;
+      const Ref<GuiSurface> surface = Overlay()->Surface();
+      const Rect area = surface->GetRect()->LocalRect();
+      const Vec2 middle = item.rect.Center();
+      const Vec3 world = surface->OwnNode().TransformPoint(Point(middle.x + area.x, area.YMax() - middle.y));
+      const Vec2 screen = WorldToScreenPoint(world, nullptr);
+      game.TapAt({screen.x, Screen::Size().y - screen.y});
+      game.Step(2);
+      return;
+    }
+    ADD_FAILURE() << "no " << text;
+  }
+};
+
+TEST_F(InspectorByTaps, ATypeTypedIntoTheBoxShowsItsStatics) {
+  game.EnterLobby();
+  Framework::InGameMemInspector::SetOn(true);
+  game.Step(2);
+  ASSERT_TRUE(Overlay());
+  TapText("Inspector Options");
+  TapText("showProperties");
+  EXPECT_TRUE(Overlay()->v.options.showProperties);
+  TapText("Inspector Options");
+
+  ASSERT_TRUE(Shows("Framework.Main"));
+  TapText("Framework.Main");
+  game.Type("UIManager");
+  game.Step(2);
+  EXPECT_EQ(Overlay()->inputType, "UIManager");
+  EXPECT_FALSE(Shows("HasInstance"));
+  // The box now reads so too; the row of the type named comes next.
+  TapText("UIManager", 1);
+  EXPECT_TRUE(Shows("HasInstance")) << "the statics of the type named";
+
+  TapText("UIManager");
+  game.Type("UIManagr");
+  game.Step(2);
+  EXPECT_FALSE(Shows("HasInstance"));
+  EXPECT_TRUE(Shows("null")) << "a misspelt name names no type";
+  Framework::InGameMemInspector::SetOn(false);
 }
 
 }  // namespace
