@@ -41,6 +41,19 @@ TEST_F(ScrewManagerInstance, TakesAManagerPlacedInTheSceneAndKeepsItUnderTheLast
   EXPECT_EQ(placed->Parent()->Name(), "MonoSingletonRoot");
 }
 
+TEST_F(ScrewBoard, TheGameReachesTheRunningLevelThroughTheFactoryAndEachEntryIsCounted) {
+  ScrewMatchGameManagerBase* board = ScrewMatchGameManagerFactory::Instance().GetScrewMatchGameManager();
+  ASSERT_NE(board, nullptr);
+  EXPECT_EQ(board->GetInGameData(), nullptr) << "no level yet";
+  const int level = board->GetCurLevel();
+  const int before = board->GetLevelEnterTime(level);
+  Play();
+  EXPECT_EQ(board->GetInGameData(), &Level());
+  EXPECT_EQ(board->GetLevelEnterTime(level), before + 1);
+  EXPECT_EQ(board->GetLevelEnterTime(level + 1), 0) << "a level never entered";
+  EXPECT_EQ(ScrewMatchGameManagerBase::GetInitOrderInLayer(3), 150);
+}
+
 TEST(ScrewObstacleLists, TheFirstListStoredForAScrewStays) {
   ScrewMatchGameManagerFactory& factory = ScrewMatchGameManagerFactory::Instance();
   factory.RemoveDicById(5);

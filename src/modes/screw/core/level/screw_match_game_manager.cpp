@@ -195,6 +195,12 @@ void ScrewMatchGameManager::OnDestroy() {
 
 int ScrewMatchGameManager::GetCurLevel() const { return Profile().CurLevel() + 1; }
 
+void ScrewMatchGameManager::AddLevelEnterTime(int levelID) {
+  Profile().LevelEnterTime().Set(levelID, GetLevelEnterTime(levelID) + 1);
+}
+
+int ScrewMatchGameManager::GetLevelEnterTime(int levelID) const { return Profile().LevelEnterTime().ValueOr(levelID); }
+
 int ScrewMatchGameManager::GetRealCurLevelId() const {
   // Asked at every colour of a build: the kept tables, not parsed afresh.
   ConfigMgr* configs = GameGlobal::ConfigMgr();
@@ -292,23 +298,23 @@ void ScrewMatchGameManager::EnterGame(bool isReply) {
     HandleUnableEnterToGame(path);
     return;
   }
-  Profile().LevelEnterTime().Set(GetCurLevel(), Profile().LevelEnterTime().ValueOr(GetCurLevel()) + 1);
+  AddLevelEnterTime(GetCurLevel());
   OnSaveLocalPlayTimes();
   InitActivity();
   Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_LEVEL_START_SM);
 }
 
 void ScrewMatchGameManager::InitActivity() {
-  _activities.clear();
-  SMActivityHelper::ActiveActivity(_activities);
+  _activeActivityData.clear();
+  SMActivityHelper::ActiveActivity(_activeActivityData);
 }
 
 void ScrewMatchGameManager::LevelComplete() {
-  for (ActivityEntityBase* activity : _activities.Values()) activity->LevelComplete();
+  for (ActivityEntityBase* activity : _activeActivityData.Values()) activity->LevelComplete();
 }
 
 void ScrewMatchGameManager::LevelFail() {
-  for (ActivityEntityBase* activity : _activities.Values()) activity->LevelFail();
+  for (ActivityEntityBase* activity : _activeActivityData.Values()) activity->LevelFail();
 }
 
 void ScrewMatchGameManager::InitData() {

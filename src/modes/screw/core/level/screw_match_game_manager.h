@@ -16,6 +16,7 @@
 #include "framework/events/game_events.h"
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_data.h"
+#include "modes/screw/core/level/screw_match_game_manager_base.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/ropes/scene_load_help.h"
 
@@ -31,37 +32,37 @@ class ScrewBoxItem;
 class HoleItemBase;
 
 // The one controller of a running screw level: enters and builds it, runs each turn and its box flow, and ends it.
-class ScrewMatchGameManager : public Component {
+class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
  public:
   FIELDS(ScrewMatchGameManager);
 
   static ScrewMatchGameManager* Instance();
 
   // Enters the current level, a replay when isReply.
-  void EnterGame(bool isReply);
-  void ExitGame(EGameBackToHomeType backToHomeType, bool isBI);
-  void RePlay();
+  void EnterGame(bool isReply) override;
+  void ExitGame(EGameBackToHomeType backToHomeType, bool isBI) override;
+  void RePlay() override;
   // Back to the screw home through the scene flow, when the level's file is missing or broken.
   void HandleUnableEnterToGame(const std::string& path);
   void Dispose();
-  void OnDestroyGameScreen();
+  void OnDestroyGameScreen() override;
   // The box row slides in; the game window asks for it when it opens.
-  void PlayScrewBoxEnterAni();
+  void PlayScrewBoxEnterAni() override;
 
   // Whether a duel battle runs, asked as a level is won; the duel answers it.
   static inline Callback<bool()> isDuelBattle;
   // The normal end of a won level: the victory window between the two victory events.
-  void DisposeGameWin();
+  void DisposeGameWin() override;
 
-  int GetCurLevel() const;
+  int GetCurLevel() const override;
   int GetRealCurLevelId() const;
   // The activities that follow the level being played, taken as it starts; each hears of its end.
-  void InitActivity();
-  void LevelComplete();
-  void LevelFail();
+  void InitActivity() override;
+  void LevelComplete() override;
+  void LevelFail() override;
   int OnGetDynamicLevelId() const;
-  std::string GetLevelJsonFilePath() const;
-  bool IsPushLevel() const;
+  std::string GetLevelJsonFilePath() const override;
+  bool IsPushLevel() const override;
   void OnSaveLocalPlayTimes();
   void ClearLocalPlayTimes();
   int LocalPlayTimes() const;
@@ -72,7 +73,6 @@ class ScrewMatchGameManager : public Component {
   void GenEmptyHole(bool initShow, const std::function<void(Node&)>& onSetPos);
   void GenScrewBox(const ScrewBoxData& box);
   void GenPanelAndScrew(const LevelDataNew& level, Node& root);
-  static int GetInitOrderInLayer(int layer) { return ScrewMatchConst::OrderInLayerNumberPer * layer; }
   bool CheckRandomColor() const;
   int GetScrewRandomColor(int color);
   int GetPanelRandomColor(int color);
@@ -85,7 +85,7 @@ class ScrewMatchGameManager : public Component {
     Ref<HingeJoint2D> endJoint;
   };
   Ref<Node> GenAdditionalPlayItem(EAddtionalPlayType type, ScrewItem& screw, AdditionalPlayExtra& extra);
-  bool IsSwapRopeMainScrew(int screwId) const { return screwId2SwapRopeData.contains(screwId); }
+  bool IsSwapRopeMainScrew(int screwId) const override { return screwId2SwapRopeData.contains(screwId); }
 
   // For the obstacles.
   void PlayScrewSound(int soundId);
@@ -96,32 +96,32 @@ class ScrewMatchGameManager : public Component {
 
   // The turn.
   void OnScrewTap(ScrewItem& screw, bool force);
-  void HandleAllAdditionalPlay();
-  void ChangeAdditionalPlay(ScrewItemData& tapped);
+  void HandleAllAdditionalPlay() override;
+  void ChangeAdditionalPlay(ScrewItemData& tapped) override;
   void ScrewMoveToScrewHole(const std::vector<ScrewItem*>& screws, const std::vector<HoleItemBase*>& holes,
-                            std::function<void()> onComplete);
+                            std::function<void()> onComplete) override;
   void ScrewBoxMoveToTargetPos(const std::vector<ScrewBoxItem*>& boxes, const std::vector<Vec3>& targets,
-                               std::function<void()> onComplete);
+                               std::function<void()> onComplete) override;
   void HandleScrewBox();
   bool CheckWin() const;
-  bool CheckAndHandleFail(const std::vector<EGameFailReason>& reasons);
-  void GameFail(EGameFailReason reason);
-  void RemovePanelObj(PanelItemData* panel);
+  bool CheckAndHandleFail(const std::vector<EGameFailReason>& reasons) override;
+  void GameFail(EGameFailReason reason) override;
+  void RemovePanelObj(PanelItemData* panel) override;
 
   // Revives and boosters. A paid revive removes the cause of its reason; the free one every cause it finds.
-  void Revive(EGameFailReason reason);
-  void FreeRevive(EGameFailReason reason);
+  void Revive(EGameFailReason reason) override;
+  void FreeRevive(EGameFailReason reason) override;
   // Buffer holes; the hole booster's are drilled in.
-  void AddEmptyHole(int count, bool isUseItem);
+  void AddEmptyHole(int count, bool isUseItem) override;
   // The second box booster: the next box stands beside the front one, and both take screws.
-  void AddCanPlaceScrewBox();
+  void AddCanPlaceScrewBox() override;
   // The hammer booster's press, at a screen point: breaks the panel there, or taps the screw there.
   void HammerPress(Vec2 screenPoint);
-  bool IsItemUnlock(int resourceId) const;
-  int GetEmptyHoleNum() const;
+  bool IsItemUnlock(int resourceId) const override;
+  int GetEmptyHoleNum() const override;
   // The levels that teach an obstacle, after and up to the given one; -1 for none.
-  int GetNextNewAdditionalPlayLevelId(int curLevel) const;
-  int GetLastNewAdditionalPlayLevelId(int curLevel) const;
+  int GetNextNewAdditionalPlayLevelId(int curLevel) const override;
+  int GetLastNewAdditionalPlayLevelId(int curLevel) const override;
 
   // For the tester's panel: a title, and what it does with the text typed.
   struct DebugCfg {
@@ -131,6 +131,10 @@ class ScrewMatchGameManager : public Component {
   std::vector<DebugCfg> GetDebugCfg();
 
   ScrewMatchData* InGameData() const { return inGameData.get(); }
+  ScrewMatchDataBase* GetInGameData() const override { return inGameData.get(); }
+  // How often each level has been entered.
+  void AddLevelEnterTime(int levelID) override;
+  int GetLevelEnterTime(int levelID) const override;
   Ref<Node> GameScreen() const { return gameScreen; }
   bool AddCanPlaceScrewBoxAniComplete() const { return addCanPlaceScrewBoxAniComplete; }
 
@@ -164,11 +168,8 @@ class ScrewMatchGameManager : public Component {
   void BreakPanel(PanelItem& panel, Vec3 clickPoint);
   void ShowBreak(Node& panelNode, const PanelItemData& panel, Vec3 clickPoint);
 
-  Ref<Node> gameScreen;
-  Ref<Node> gameGoRoot;
   std::unique_ptr<ScrewMatchData> inGameData;
   bool isGameOverSetNum = false;
-  bool addCanPlaceScrewBoxAniComplete = true;
   std::map<int, std::vector<Ref<Node>>> dicPanelGos;
   std::map<int, Ref<Node>> dicShadowLayer;
   std::map<int, JointedPiece> screwId2ropeData;
@@ -184,7 +185,6 @@ class ScrewMatchGameManager : public Component {
   Mover _boxRowMover;
   Game::EventAction _onWin;
   Game::EventAction _onFail;
-  OrderedMap<std::string, ActivityEntityBase*> _activities;
 };
 
 }  // namespace velmora::ScrewScripts

@@ -13,7 +13,7 @@ constexpr int kPanelAngularDragSetting = 44;
 
 }  // namespace
 
-ScrewMatchGameManager* ScrewMatchGameManagerFactory::GetScrewMatchGameManager() {
+ScrewMatchGameManagerBase* ScrewMatchGameManagerFactory::GetScrewMatchGameManager() {
   return ScrewMatchGameManager::Instance();
 }
 

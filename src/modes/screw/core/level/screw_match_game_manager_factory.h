@@ -10,7 +10,7 @@
 
 namespace velmora::ScrewScripts {
 
-class ScrewMatchGameManager;
+class ScrewMatchGameManagerBase;
 
 // Where the rest of the game reaches the screw board, and what the panels share: their angular drag and the obstacle
 // lists kept by screw id.
@@ -18,7 +18,7 @@ class ScrewMatchGameManagerFactory : public Singleton<ScrewMatchGameManagerFacto
  public:
   using AddPlayList = std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>;
 
-  ScrewMatchGameManager* GetScrewMatchGameManager();
+  ScrewMatchGameManagerBase* GetScrewMatchGameManager();
 
   // Read from the settings once they can be read; until then the default.
   float GetPanelItemAngularDrag();
