@@ -1,4 +1,5 @@
 #include "drive/gallery/exhibits.h"
+#include "drive/tm_lobby.h"
 #include "engine/scene/rect_transform.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
@@ -24,6 +25,7 @@ constexpr int64_t kHour = 3'600'000;
 // The mode's lobby, with a contest that began an hour ago and a challenge at the streak given; `pending` leaves the
 // last level's result to play.
 Model& InLobby(Driver& game, int level = -1, bool pending = false, bool won = true) {
+  TMatchLobby::SkipThePassGuides();
   RcModel::StorageTMatch().SetMainLevel(12);
   game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   game.Tap(LobbyPaths::kTripleMatchTab);
@@ -72,9 +74,8 @@ void CloseTMLobbyPopups(Driver& game, double seconds) {
 void AddTMWinStreakExhibits(Gallery& gallery) {
   gallery.Add("tm_win_streak-Entrance_TMatchWinStreak", [](Driver& game) {
     InLobby(game, 3);
-    const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
-    const Ref<RectTransform> entrance = UIEntrance::Create(*lobby->Child("Root"));
-    entrance->SetAnchoredPosition({-300, 100});
+    // In the lobby's left column of entrances, below the golden pass's.
+    game.WaitFor("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMatchWinStreak", 5);
     game.Wait(1.5);
   });
   gallery.Add("tm_win_streak-UIWinStreak", [](Driver& game) {
