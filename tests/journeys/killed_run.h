@@ -3,9 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "drive/driver.h"
+#include "engine/canvas/button.h"
+#include "engine/data/preferences.h"
+#include "framework/events/event_dispatcher.h"
+#include "platform/store/desktop_store.h"
+#include "shop/iap/iap_manager.h"
+#include "storage/records/storage_common.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 
@@ -19,5 +29,71 @@ inline void PlayAndKill(const std::function<void(Driver&)>& play) {
   };
   ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
 }
+
+// One mode's purchase of coins on the store's sheet: the product, the event by which its shop hands out the goods,
+// and the coins it has brought so far.
+struct CoinPurchase {
+  const char* product;
+  const char* paidEvent;
+  int (*coinsGained)();
+};
+
+inline uint64_t CentsBooked() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents(); }
+
+// Neither the game nor the store holds the payment open any more.
+inline bool IsSettled(const CoinPurchase& purchase) {
+  return !IAPManager::Current()->GetPaymentId(purchase.product) &&
+         !StoreService::Desktop().IsUnconfirmed(purchase.product);
+}
+
+// A moment of a purchase, from the store's sheet on, at which the game is killed.
+struct PurchaseMoment {
+  const char* name;
+  // Plays on from the store's sheet until the moment has come.
+  void (*reach)(Driver&, const CoinPurchase&);
+  bool isPaid = true;
+
+  friend void PrintTo(const PurchaseMoment& moment, std::ostream* out) { *out << moment.name; }
+};
+
+namespace PurchaseMoments {
+
+inline constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+
+inline void PayAndWaitFor(Driver& game, const std::function<bool()>& reached) {
+  game.WaitFor(kPay)->Require<Button>()->Click();
+  game.WaitUntil("the moment", reached);
+}
+
+// Saved at the very moment that the shop hands out the goods, and killed before anything else runs.
+inline void DieDuringPayout(Driver& game, const CoinPurchase& purchase) {
+  EventDispatcher::Instance().AddEventListener(purchase.paidEvent, [] {
+    StorageManager::Instance().SaveToLocal();
+    Preferences::Save();
+    raise(SIGKILL);
+  });
+  PayAndWaitFor(game, [] { return false; });
+}
+
+}  // namespace PurchaseMoments
+
+inline const PurchaseMoment kPurchaseMoments[] = {
+    {"OnTheSheet", [](Driver& game, const CoinPurchase&) { game.WaitFor(PurchaseMoments::kPay); }, false},
+    {"Paid",
+     [](Driver& game, const CoinPurchase& purchase) {
+       PurchaseMoments::PayAndWaitFor(game, [&] { return StoreService::Desktop().IsUnconfirmed(purchase.product); });
+     }},
+    {"Accepted",
+     [](Driver& game, const CoinPurchase&) { PurchaseMoments::PayAndWaitFor(game, [] { return CentsBooked() > 0; }); }},
+    {"DuringThePayout", &PurchaseMoments::DieDuringPayout},
+    {"Delivered",
+     [](Driver& game, const CoinPurchase& purchase) {
+       PurchaseMoments::PayAndWaitFor(game, [&] { return purchase.coinsGained() > 0; });
+     }},
+    {"Fulfilled",
+     [](Driver& game, const CoinPurchase& purchase) {
+       PurchaseMoments::PayAndWaitFor(game, [&] { return IsSettled(purchase); });
+     }},
+};
 
 }  // namespace velmora

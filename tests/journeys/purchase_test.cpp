@@ -34,10 +34,10 @@ constexpr auto kPay = "SimulatedPurchase/ButtonPay";
 int CoinsGained() {
   return UserData::Instance().GetRes(ResourceId::Coin) - GlobalConfigManager::Instance().GetNumValue("InitCoin");
 }
-uint64_t CentsBooked() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents(); }
 DesktopStore& Store() { return StoreService::Desktop(); }
 IAPManager& Purchases() { return *IAPManager::Current(); }
-bool IsSettled() { return !Purchases().GetPaymentId(kFirstCoinsProduct) && !Store().IsUnconfirmed(kFirstCoinsProduct); }
+const CoinPurchase kCoins{kFirstCoinsProduct, EventEnum::OnIAPItemPaid, &CoinsGained};
+bool IsSettled() { return IsSettled(kCoins); }
 
 // The first coins of the shop's first page, by taps from the lobby.
 void TapToBuyCoins(Driver& game) {
@@ -136,38 +136,6 @@ TEST_F(Shopping, WinsFlyIntoThePiggyBankAndAPlayerBuysIt) {
   EXPECT_FALSE(bank.IsPiggyBankOpen());
 }
 
-struct Moment {
-  const char* name;
-  // Plays on from the store's sheet until the moment has come.
-  void (*reach)(Driver&);
-  bool isPaid = true;
-
-  friend void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
-};
-
-void PayAndWaitFor(Driver& game, const std::function<bool()>& reached) {
-  game.WaitFor(kPay)->Require<Button>()->Click();
-  game.WaitUntil("the moment", reached);
-}
-
-void DieDuringPayout(Driver& game) {
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, [] {
-    StorageManager::Instance().SaveToLocal();
-    Preferences::Save();
-    raise(SIGKILL);
-  });
-  PayAndWaitFor(game, [] { return false; });
-}
-
-const Moment kMoments[] = {
-    {"OnTheSheet", [](Driver& game) { game.WaitFor(kPay); }, false},
-    {"Paid", [](Driver& game) { PayAndWaitFor(game, [] { return Store().IsUnconfirmed(kFirstCoinsProduct); }); }},
-    {"Accepted", [](Driver& game) { PayAndWaitFor(game, [] { return CentsBooked() > 0; }); }},
-    {"DuringThePayout", &DieDuringPayout},
-    {"Delivered", [](Driver& game) { PayAndWaitFor(game, [] { return CoinsGained() > 0; }); }},
-    {"Fulfilled", [](Driver& game) { PayAndWaitFor(game, &IsSettled); }},
-};
-
 void ExpectAfterRestart(int purchases) {
   Driver game;
   game.EnterLobby();
@@ -179,16 +147,16 @@ void ExpectAfterRestart(int purchases) {
   if (purchases > 0) EXPECT_TRUE(IsSettled());
 }
 
-class KilledPurchase : public EngineTest, public testing::WithParamInterface<Moment> {};
+class KilledPurchase : public EngineTest, public testing::WithParamInterface<PurchaseMoment> {};
 
 TEST_P(KilledPurchase, ArrivesOnceIfItWasPaid) {
   PlayAndKill([](Driver& game) {
     TapToBuyCoins(game);
-    GetParam().reach(game);
+    GetParam().reach(game, kCoins);
   });
   ExpectAfterRestart(GetParam().isPaid ? 1 : 0);
 }
-INSTANTIATE_TEST_SUITE_P(When, KilledPurchase, testing::ValuesIn(kMoments), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(When, KilledPurchase, testing::ValuesIn(kPurchaseMoments), testing::PrintToStringParamName());
 
 struct Cut {
   const char* request;

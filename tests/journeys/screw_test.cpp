@@ -16,6 +16,7 @@
 #include "engine/canvas/button.h"
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
+#include "journeys/killed_run.h"
 #include "levels/screw_check.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
@@ -165,11 +166,8 @@ int CoinsGained() {
   return UserData::Instance().GetRes(ResourceId::SMCoin) -
          ScrewScripts::GlobalConfigManager::Instance().GetNumValue("InitCoin");
 }
-DesktopStore& Store() { return StoreService::Desktop(); }
-bool IsSettled() {
-  return !IAPManager::Current()->GetPaymentId(kCoinsProduct) && !Store().IsUnconfirmed(kCoinsProduct);
-}
-uint64_t CentsBooked() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents(); }
+const CoinPurchase kCoinsBought{kCoinsProduct, ScrewScripts::ShopModel::kPaidEvent, &CoinsGained};
+bool IsSettled() { return IsSettled(kCoinsBought); }
 
 // From the screw home, by the coin bar's "+", to the store's sheet for the screw coins.
 void TapToBuyScrewCoins(Driver& game) {
@@ -188,46 +186,14 @@ void TapToBuyScrewCoins(Driver& game) {
   game.Tap(button);
 }
 
-struct Moment {
-  const char* name;
-  void (*reach)(Driver&);
-  bool isPaid = true;
-
-  friend void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
-};
-
-void PayAndWaitFor(Driver& game, const std::function<bool()>& reached) {
-  game.WaitFor(kPay)->Require<Button>()->Click();
-  game.WaitUntil("the moment", reached);
-}
-
-// Saved at the very moment that the screw store announces the goods, and killed before anything else runs.
-void DieDuringPayout(Driver& game) {
-  EventDispatcher::Instance().AddEventListener(ScrewScripts::ShopModel::kPaidEvent, [] {
-    StorageManager::Instance().SaveToLocal();
-    Preferences::Save();
-    raise(SIGKILL);
-  });
-  PayAndWaitFor(game, [] { return false; });
-}
-
-const Moment kMoments[] = {
-    {"OnTheSheet", [](Driver& game) { game.WaitFor(kPay); }, false},
-    {"Paid", [](Driver& game) { PayAndWaitFor(game, [] { return Store().IsUnconfirmed(kCoinsProduct); }); }},
-    {"Accepted", [](Driver& game) { PayAndWaitFor(game, [] { return CentsBooked() > 0; }); }},
-    {"DuringThePayout", &DieDuringPayout},
-    {"Delivered", [](Driver& game) { PayAndWaitFor(game, [] { return CoinsGained() > 0; }); }},
-    {"Fulfilled", [](Driver& game) { PayAndWaitFor(game, &IsSettled); }},
-};
-
-class KilledScrewPurchase : public EngineTest, public testing::WithParamInterface<Moment> {};
+class KilledScrewPurchase : public EngineTest, public testing::WithParamInterface<PurchaseMoment> {};
 
 TEST_P(KilledScrewPurchase, ArrivesOnceIfItWasPaid) {
   const auto run = [] {
     Driver game;
     game.EnterLobby();
     TapToBuyScrewCoins(game);
-    GetParam().reach(game);
+    GetParam().reach(game, kCoinsBought);
     raise(SIGKILL);
   };
   ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
@@ -242,7 +208,8 @@ TEST_P(KilledScrewPurchase, ArrivesOnceIfItWasPaid) {
   EXPECT_FALSE(ScrewScripts::ShopModel::Instance().IsPaying());
   if (purchases > 0) EXPECT_TRUE(IsSettled());
 }
-INSTANTIATE_TEST_SUITE_P(When, KilledScrewPurchase, testing::ValuesIn(kMoments), testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(When, KilledScrewPurchase, testing::ValuesIn(kPurchaseMoments),
+                         testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace velmora
