@@ -257,6 +257,7 @@ bool ActivityThreeGiftPackManager::ShowThreeGiftPack(int sourceType) {
 }
 
 void ActivityThreeGiftPackManager::DisposeOnActivityMainUIClose(int sourceType) {
+  if (Traits().endsHomePopup && SceneFsm::Instance().IsInHome()) BackHomeControl::FinishCurrentPop();
   if (Traits().openShopAfterShortfall) Traits().openShopAfterShortfall(sourceType);
 }
 

@@ -7,6 +7,7 @@
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_public_config.h"
 #include "liveops/threegiftpack/three_gift_offer.h"
+#include "liveops/threegiftpack/three_gift_panel.h"
 
 namespace velmora {
 
@@ -25,7 +26,7 @@ struct ThreeGiftPackBeeConfigManager : ThreeGift::PackModule<ThreeGiftPackBeeCon
 // and a super pack that buys them all; the first purchase of any of them pays that pack out and ends the offer for
 // that run of the activity. The offer pops up at home at most once in PopupTime, when energy runs out, and before the
 // shop when coins run short in a level.
-class ActivityThreeGiftPackManager : public ActivityEntityBase {
+class ActivityThreeGiftPackManager : public ActivityEntityBase, public ThreeGiftSeller {
  public:
   // Where the offer window was opened from; 0 for the entry and the popups.
   enum SourceType { kNone = 0, kPropShortage = 1, kReviveShortage = 2 };
@@ -38,7 +39,7 @@ class ActivityThreeGiftPackManager : public ActivityEntityBase {
   // Each joins the list that ForWindow reads; it lives as long as the game.
   explicit ActivityThreeGiftPackManager(const ThreeGiftTraits& traits);
 
-  const ThreeGiftTraits& Traits() const { return _offer.Traits(); }
+  const ThreeGiftTraits& Traits() const override { return _offer.Traits(); }
   ThreeGiftPackOffer& Offer() { return _offer; }
   std::string Guid() const override { return std::string(Traits().activityType); }
 
@@ -52,24 +53,27 @@ class ActivityThreeGiftPackManager : public ActivityEntityBase {
 
   StorageThreeGiftPackActivity& StorageThreeGiftPack();
   // The offer is taken up, its conditions hold, the activity is open or in its reward time, and it is unlocked.
-  bool IsOpen();
+  bool IsOpen() override;
   bool IsShowEntrance();
   // Nothing while the offer can't be bought.
-  std::optional<ThreeGiftPackModel> GetThreeGiftPackModel();
+  std::optional<ThreeGiftPackModel> GetThreeGiftPackModel() override;
 
   void OnBuySuccessEvent(const BaseEvent& event);
   // Pays the pack out and ends the offer. The wallet has it before any window opens.
   void OnBuySuccess(const ThreeGiftPackOffer::Pack& pack);
   // The bars count up by the pack; nothing is added.
-  void ShowRewardAni(const ThreeGiftPackOffer::Pack& pack);
+  void ShowRewardAni(const ThreeGiftPackOffer::Pack& pack) override;
   // The popup on the way home.
   bool CanShowUI();
   // Before the shop, when coins ran short. False when the offer can't show.
   bool ShowThreeGiftPack(int sourceType);
-  void DisposeOnActivityMainUIClose(int sourceType);
+  // Where the way home opened it, its popup has ended; a coin shortfall goes on to the shop.
+  void DisposeOnActivityMainUIClose(int sourceType) override;
 
   void BITileThreegiftpackIcon();
-  void BITileThreegiftpackJoin();
+  void BITileThreegiftpackJoin() override;
+  int64_t OfferLeftTime() const override { return GetActivityLeftTime(); }
+  std::string OfferLeftTimeText() const override { return GetActivityLeftTimeString(); }
   // For testers: forgets every run's record while the offer is open.
   void ClearCache();
 

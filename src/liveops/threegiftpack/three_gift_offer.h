@@ -9,6 +9,7 @@
 
 #include "economy/wallet/res_data.h"
 #include "engine/core/ordered_map.h"
+#include "engine/render/sprite.h"
 #include "liveops/core/activities/activity_opening.h"
 #include "liveops/threegiftpack/three_gift_rows.h"
 #include "proto/velmora_bi.enums.h"
@@ -69,6 +70,9 @@ struct ThreeGiftTraits {
   std::string_view collectItem = "UI/Activities/ThreeGiftPack/Prefabs/p_ThreeGiftPackCollectItem";
   // The low pack of four items and the centre pack of five have places of their own.
   bool fixedSlots = true;
+  // Where the mode's items are not the wallet's resources: an item's picture, and its amount as the windows show it.
+  SpritePtr (*itemSprite)(int itemId) = nullptr;
+  std::string (*amountText)(int itemId, int count) = nullptr;
 };
 
 // The offer as the window shows it. A pack is null when its id has no row.

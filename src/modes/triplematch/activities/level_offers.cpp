@@ -9,6 +9,7 @@
 #include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "modes/triplematch/meta/weekly/weekly_gate.h"
+#include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 
@@ -78,6 +79,10 @@ struct ActivityLevelOffers : TMatchLevelOffersPort {
   int WinStreakMaxLevel() override { return RcWinStreak::Model::MaxLevel; }
   bool WinStreakPopsAfterWin() override { return RcWinStreak::Model::Instance().IsCanPopOnGameWin(); }
   void OpenWinStreak(int reason) override { RcWinStreak::UIMain::Open(static_cast<unsigned>(reason)); }
+
+  bool ShowThreeGiftPack(int sourceType) override {
+    return Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager::Instance().ShowThreeGiftPack(sourceType);
+  }
 
   bool PassAddsPoints() override { return RcBattlePass::Model::Instance().CanAddPoint(); }
   int PassPoints() override { return RcBattlePass::Model::Instance().GetAddNum(); }

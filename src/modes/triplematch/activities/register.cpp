@@ -6,6 +6,8 @@
 #include "configs/table_checks.h"
 #include "engine/scene/component_class.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/core/config_hub/config_module.h"
+#include "liveops/threegiftpack/register.h"
 #include "modes/triplematch/activities/battle_pass/bp_config.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_reward_cell.h"
@@ -18,6 +20,10 @@
 #include "modes/triplematch/activities/winstreak/ws_model.h"
 #include "modes/triplematch/activities/winstreak/ws_windows.h"
 #include "modes/triplematch/meta/store/rc_store_model.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_model.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_windows.h"
+#include "modes/triplematch/activities/threegift/tm_three_gift.h"
+#include "modes/triplematch/activities/threegift/tm_three_gift_windows.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/tasks/task_system.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -61,6 +67,42 @@ void CheckRows(const Json& table) {
   for (const Json& row : table.Items()) FromJson<Row>(row, {.ignoreCase = false, .strict = true});
 }
 
+// The window that a check opened lets the chain go on once it is destroyed.
+template <class Window>
+TaskResult HeldBy() {
+  const auto window = UIManagerForRcOnly::Instance().GetOpenedWindow<Window>();
+  if (window) window->OwnNode().template GetOrAdd<RcLobTaskRelease>();
+  return window ? TaskResult::Window : TaskResult::False;
+}
+
+void RegisterThreePack() {
+  using namespace Activity::TMThreeGiftPack;
+  TableChecks::RegisterFile("Configs/UserGroup/tmthreepack", &CheckThreeGiftPackModule);
+  RegisterConfigModule<TMThreePackConfigManager>();
+  Activity::models.Fill(Activity::kThreePackType,
+                        []() -> Activity::IEntity& { return ActivityTMThreeGiftPackManager::Instance(); });
+  rcLobbyPopupChecks.Fill("Check_TM_ThreePack", [] {
+    if (!ActivityTMThreeGiftPackManager::Instance().CanShowUI()) return TaskResult::False;
+    return HeldBy<TMThreeGiftPackMainController>();
+  });
+  RegisterComponent<TMThreeGiftPackMainController>("TMThreeGiftPackMainController");
+  RegisterComponent<TMThreeGiftPackCollectController>("TMThreeGiftPackCollectController");
+  RegisterComponent<UIEntrance>("Activity.TMThreeGiftPack.UIEntrance");
+}
+
+// The ladder's window lets the chain go on itself when it is destroyed.
+void RegisterRechargeGiftPack() {
+  using namespace Activity::RcRechargeGiftPack;
+  TableChecks::RegisterFile(Config::kBuiltInConfig, &Config::CheckTables);
+  Activity::models.Fill(Activity::kRechargeGiftType, []() -> Activity::IEntity& { return Model::Instance(); });
+  rcLobbyPopupChecks.Fill("Check_Recharge_GiftPack", [] {
+    if (!Model::Instance().TryToOpenPopup()) return TaskResult::False;
+    return UIMain::Get() ? TaskResult::Window : TaskResult::False;
+  });
+  RegisterComponent<UIMain>("Activity.RcRechargeGiftPack.UIMain");
+  RegisterComponent<UIEntrance>("Activity.RcRechargeGiftPack.UIEntrance");
+}
+
 }  // namespace
 
 void RegisterTripleMatchActivities() {
@@ -79,9 +121,7 @@ void RegisterTripleMatchActivities() {
   // The prompt lets the lobby's chain go on once it is closed.
   rcLobbyPopupChecks.Fill("CheckBattlePass", [] {
     if (!Model::Instance().TryToOpenBuyGoldenTicket()) return TaskResult::False;
-    const auto window = UIManagerForRcOnly::Instance().GetOpenedWindow<UIBuyGoldenTicket>();
-    if (window) window->OwnNode().GetOrAdd<RcLobTaskRelease>();
-    return window ? TaskResult::Window : TaskResult::False;
+    return HeldBy<UIBuyGoldenTicket>();
   });
   Activity::models.Fill(Activity::kWinStreakType,
                         []() -> Activity::IEntity& { return RcWinStreak::Model::Instance(); });
@@ -90,6 +130,8 @@ void RegisterTripleMatchActivities() {
     return RcWinStreak::Model::Instance().TryPop() ? TaskResult::Window : TaskResult::False;
   });
   RcWinStreak::RegisterWindows();
+  RegisterThreePack();
+  RegisterRechargeGiftPack();
   RegisterActivityLevelOffers();
   RegisterComponent<UIMain>("RcBattlePass.UIMain");
   RegisterComponent<UIHelp>("RcBattlePass.UIHelp");

@@ -4,6 +4,7 @@
 #include "account/mail/mail_window.h"
 #include "app/hubs.h"
 #include "economy/ports.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_model.h"
 #include "engine/scene/component_class.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/level/rc_system.h"
@@ -63,9 +64,9 @@ struct Shop : TripleMatchShopPort {
   void SendTMShopReward(RowPtr<TableShop> row, bool isShopTmBundlePack, bool isBuDan) override {
     IFRcStoreModel::Instance().SendTMShopReward(row, nullptr, isShopTmBundlePack, isBuDan);
   }
-  // The item store's daily and sale counts. The recharge gift pack's step (AdvanceRechargeGiftPack) joins here when
-  // that pack is built.
+  // The item store's daily and sale counts.
   void CountPurchase(int shopId) override { Store::Model::Instance().CountPurchase(shopId); }
+  void AdvanceRechargeGiftPack() override { Activity::RcRechargeGiftPack::Model::Instance().OnPackDelivered(); }
 };
 
 struct LobbyTasks : LobbyTasksPort {
