@@ -5,6 +5,8 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_model.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_windows.h"
 #include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "modes/triplematch/activities/threegift/tm_three_gift_windows.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
@@ -12,6 +14,11 @@
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_activity_records.h"
+#include "shop/ports.h"
+#include "shop/shop_model.h"
+#include "economy/rewards/ui_item_box.h"
+#include "engine/canvas/controls/slider.h"
 #include "support/interface_test.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -166,6 +173,141 @@ TEST_F(TripleMatchThreePack, ClosedAfterAShortfallItLeadsToTheStorePopupAndAfter
   StepSeconds(1);
   EXPECT_FALSE(Window()) << "the purchase closes it";
   EXPECT_EQ(popups.opened, 2);
+}
+
+namespace Ladder = Activity::RcRechargeGiftPack;
+
+class TripleMatchRechargeGiftPack : public TripleMatchGiftPacks {
+ protected:
+  void SetUp() override { Start(Activity::kRechargeGiftType); }
+  static Ladder::Model& Model() { return Ladder::Model::Instance(); }
+  static StorageTMRechargeGiftPack& Data() { return Model().data(); }
+  // What the shop does when one of the ladder's rows is paid: the goods, the count, then the news.
+  static void Deliver(int shopId, Ref<Node> from = nullptr) {
+    const auto row = GlobalConfigManager::Instance().GetTableShopByID(shopId);
+    tripleMatchShop->SendTMShopReward(row, true, false);
+    tripleMatchShop->AdvanceRechargeGiftPack();
+    Paid(shopId, std::move(from));
+  }
+  static Ref<Ladder::UIMain> Window() { return Ladder::UIMain::Get(); }
+  static std::string CellState(int index) {
+    return std::string(EnumName(Window()->Cells().at(index)->State()));
+  }
+};
+
+TEST_F(TripleMatchRechargeGiftPack, ReadsTheGroupsLadderFromTheBuiltInFiles) {
+  ASSERT_TRUE(Model().IsValid());
+  EXPECT_EQ(Data().UserGroup(), 100);
+  const auto row = Model().GetUserGroupRecharge();
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->Gifts, (std::vector<int>{1, 2, 3, 4}));
+  for (int id : row->Gifts) {
+    const auto pack = Model().GetRechargeBaseConfigWithID(id);
+    ASSERT_TRUE(pack) << id;
+    EXPECT_EQ(pack->ShopId, 2800 + id);
+    const auto bundle = GlobalConfigManager::Instance().GetTableBundleByShopID(pack->ShopId);
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->bundleItemList, pack->ItemIds) << id;
+    EXPECT_EQ(bundle->bundleItemCountList, pack->ItemNums) << id;
+  }
+  // Below the row's OpenLevel the ladder is closed.
+  Activity::Configure::GetData().SetMainLevel(row->OpenLevel - 1);
+  EXPECT_FALSE(Model().IsValid());
+  EXPECT_FALSE(Ladder::UIEntrance::IsShow());
+}
+
+TEST_F(TripleMatchRechargeGiftPack, NeverPopsAtTheFirstCheckAndThenOnceAUtcDay) {
+  EXPECT_EQ(Check("Check_Recharge_GiftPack"), TaskResult::False) << "the first check of a run";
+  EXPECT_EQ(Check("Check_Recharge_GiftPack"), TaskResult::Window);
+  ASSERT_TRUE(Window());
+  Window()->CloseWindowWithinUIMgr(true, true);
+  StepSeconds(1);
+  EXPECT_EQ(Data().LastPopTime(), static_cast<uint64_t>(start));
+  const int64_t noon = 12 * kHour;
+  for (const auto& [shown, asked, pops] : std::initializer_list<std::tuple<int64_t, int64_t, bool>>{
+           {0, 11 * kHour, false},                       // the same day
+           {11 * kHour + 50 * 60'000, 12 * kHour, true},  // shown at 23:50, asked at midnight
+           {12 * kHour + 10 * 60'000, 35 * kHour, false}, // shown at 00:10, asked at 23:00
+           {12 * kHour + 10 * 60'000, 36 * kHour, true}}) {
+    Data().SetLastPopTime(static_cast<uint64_t>(start + shown));
+    Clock(asked);
+    EXPECT_EQ(Model().TryToOpenPopup(), pops) << shown - noon << " " << asked - noon;
+    if (Window()) Window()->CloseWindowWithinUIMgr(true, true);
+    StepSeconds(1);
+  }
+}
+
+TEST_F(TripleMatchRechargeGiftPack, FourPacksInOrderFillTheBarAndTheFourthPaysTheFinalRewardOnce) {
+  Ladder::UIMain::Open();
+  Settle();
+  ASSERT_TRUE(Window());
+  EXPECT_EQ(CellState(0), "Unlock");
+  EXPECT_EQ(CellState(1), "Lock");
+  const int cash = Cash();
+  const int lightning = ItemModel::Instance().GetNum(50014);
+  int paid = 0;
+  for (int step = 0; step < 4; ++step) {
+    SCOPED_TRACE(step);
+    Deliver(2801 + step, &Window()->OwnNode());
+    paid += GlobalConfigManager::Instance().GetTableBundleByShopID(2801 + step)->bundleItemCountList[0];
+    EXPECT_EQ(Data().BuyIndex(), step + 1);
+    EXPECT_TRUE(Window()->IsPlayingAnimation());
+    StepSeconds(3);
+    if (step < 3) {
+      EXPECT_FALSE(Window()->IsPlayingAnimation());
+      EXPECT_EQ(CellState(step + 1), "Unlock") << "the next slot opens";
+      EXPECT_FLOAT_EQ(Window()->GetItem<Slider>("Root/Slider")->Value(), (step + 1) * 0.25f);
+    }
+  }
+  EXPECT_TRUE(Model().IsFinish());
+  EXPECT_FALSE(Model().IsValid());
+  // The final reward came with the fourth pack; the box that shows it adds nothing.
+  EXPECT_EQ(Cash(), cash + paid + 1000);
+  EXPECT_EQ(ItemModel::Instance().GetNum(50014), lightning + 3);
+  const Ref<UIItemBox> box = UIManagerForRcOnly::Instance().GetOpenedWindow<UIItemBox>();
+  ASSERT_TRUE(box) << "the final reward shows";
+  StepSeconds(1.5);
+  Tap(box->Child("Root").Get());
+  StepSeconds(3);
+  EXPECT_EQ(Cash(), cash + paid + 1000);
+  EXPECT_FALSE(Window()->IsPlayingAnimation());
+
+  // A fifth delivery changes the count but pays no second final reward.
+  Deliver(2801);
+  EXPECT_EQ(Cash(), cash + paid + 1000 + 600);
+}
+
+TEST_F(TripleMatchRechargeGiftPack, OnlyTheNextSlotBuysAndABoughtSlotNotAgain) {
+  Data().SetBuyIndex(2);
+  Ladder::UIMain::Open();
+  Settle();
+  ASSERT_TRUE(Window());
+  EXPECT_EQ(CellState(0), "Puzzle");
+  EXPECT_EQ(CellState(1), "Puzzle");
+  EXPECT_EQ(CellState(2), "Unlock");
+  EXPECT_EQ(CellState(3), "Lock");
+  EXPECT_FLOAT_EQ(Window()->GetItem<Slider>("Root/Slider")->Value(), 0.5f);
+  EXPECT_FALSE(Window()->Child("Root/Slider/Icon1")->ActiveSelf());
+  EXPECT_FALSE(Window()->Child("Root/Slider/Icon2")->ActiveSelf());
+  EXPECT_TRUE(Window()->Child("Root/Slider/Icon3")->ActiveSelf());
+
+  // The slot bought now keeps its looks until the window is made again; a second tap on it buys nothing.
+  Deliver(2803, &Window()->OwnNode());
+  StepSeconds(3);
+  EXPECT_EQ(CellState(2), "Unlock");
+  Tap(Window()->Child("Root/GiftGroup/GiftPack_3/NotBuy/BuyButton").Get());
+  Step(5);
+  EXPECT_FALSE(ShopModel::Instance().IsPaying()) << "no purchase started";
+  EXPECT_EQ(Data().BuyIndex(), 3);
+}
+
+TEST_F(TripleMatchRechargeGiftPack, APurchaseMadeElsewhereCountsButTheWindowIgnoresIt) {
+  Ladder::UIMain::Open();
+  Settle();
+  Deliver(2801);
+  EXPECT_EQ(Data().BuyIndex(), 1);
+  EXPECT_FALSE(Window()->IsPlayingAnimation());
+  EXPECT_EQ(CellState(0), "Unlock") << "the window was built before";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ void AddAllExhibits(Gallery& gallery) {
   AddTripleMatchExhibits(gallery);
   AddTMBattlePassExhibits(gallery);
   AddTMWinStreakExhibits(gallery);
+  AddTMGiftExhibits(gallery);
   AddScrewExhibits(gallery);
   AddInspectorExhibits(gallery);
   AddDebugToolExhibits(gallery);

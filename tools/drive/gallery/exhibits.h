@@ -39,6 +39,11 @@ void CloseTMLobbyPopups(Driver& game, double seconds);
 // The 3D golden pass's offer that the mode's lobby opens once a day: whether it is open, and closing it.
 bool TMGoldenPassOffered();
 void CloseTMGoldenPassOffer();
+void AddTMGiftExhibits(Gallery& gallery);
+// The 3D mode's three gift packs and recharge ladder that the lobby's chain may pop: whether one is open, and closing
+// them.
+bool TMGiftOffered();
+void CloseTMGiftOffers();
 void AddScrewExhibits(Gallery& gallery);
 void AddInspectorExhibits(Gallery& gallery);
 void AddDebugToolExhibits(Gallery& gallery);

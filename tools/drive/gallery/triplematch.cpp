@@ -266,13 +266,13 @@ void InLobby(Driver& game, int level) {
   game.Tap(LobbyPaths::kTripleMatchTab);
   game.WaitFor("UIMain/Root/LevelButton", 10);
   game.Wait(1);
-  // The lobby's chain may offer a player of this level the e-mail binding or, once a day, the golden pass; these
+  // The lobby's chain may offer a player of this level the e-mail binding, the golden pass or the gift packs; these
   // pictures are of the mode's own windows, so each offer is closed as it comes.
   const auto offered = [] {
     return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIEmailAccountMain) || TMGoldenPassOffered() ||
-           UIManagerForRcOnly::Instance().IsWindowOpened<RcWeeklyChallenge>();
+           UIManagerForRcOnly::Instance().IsWindowOpened<RcWeeklyChallenge>() || TMGiftOffered();
   };
-  for (int offers = 0; offers < 3; ++offers) {
+  for (int offers = 0; offers < 5; ++offers) {
     game.WaitUntil("the lobby's steps", [&] {
       return !RcLobTaskSystem::HasInstance() || !RcLobTaskSystem::Instance().IsRunning() || offered();
     });
@@ -280,6 +280,7 @@ void InLobby(Driver& game, int level) {
     UIManager::Instance().CloseWindow(UINameConst::UIEmailAccountMain);
     CloseTMGoldenPassOffer();
     UIManagerForRcOnly::Instance().CloseWindow<RcWeeklyChallenge>();
+    CloseTMGiftOffers();
     game.Wait(1);
   }
 }

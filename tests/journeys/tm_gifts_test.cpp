@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+
+#include "drive/driver.h"
+#include "drive/tm_play.h"
+#include "economy/items/item_model.h"
+#include "engine/timing/clock.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/activities/battle_pass/bp_windows.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_model.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_windows.h"
+#include "modes/triplematch/activities/threegift/tm_three_gift.h"
+#include "modes/triplematch/activities/threegift/tm_three_gift_windows.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "network/api_manager.h"
+#include "platform/store/desktop_store.h"
+#include "server/local_server.h"
+#include "shop/iap/iap_manager.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_activity_records.h"
+#include "support/engine_test.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+namespace velmora {
+namespace {
+
+using Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager;
+namespace Ladder = Activity::RcRechargeGiftPack;
+
+constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+constexpr auto kTrio = "TMThreeGiftPackMain";
+constexpr auto kLadder = "UIRechargeGiftPack";
+constexpr int64_t kHour = 3'600'000;
+constexpr int64_t kDay = 24 * kHour;
+constexpr int64_t kWeek = 7 * kDay;
+constexpr int kCash = 50001;
+
+ActivityTMThreeGiftPackManager& Trio() { return ActivityTMThreeGiftPackManager::Instance(); }
+Ladder::Model& Recharge() { return Ladder::Model::Instance(); }
+int Cash() { return ItemModel::Instance().GetNum(kCash); }
+
+// A Sunday at noon, UTC: the ladder's run began on the Saturday before and lasts to Thursday.
+int64_t SundayNoon() {
+  const int64_t now = Clock::UnixMilliseconds();
+  const int64_t week = (now - 2 * kDay) / kWeek;
+  return 2 * kDay + (week + 1) * kWeek + 36 * kHour;
+}
+
+// The mode's lobby of a player at level 6, where both offers run. The clock of the server and the game is `at`.
+void Arrive(Driver& game, int64_t at) {
+  game.Server().SetTime(at);
+  game.EnterLobby();
+  RcModel::StorageTMatch().SetMainLevel(6);
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+  game.Tap(LobbyPaths::kTripleMatchTab, 15);
+  game.WaitFor("UIMain/Root/LevelButton", 10);
+}
+
+// The lobby's other offers close as a player would, until the chain rests or shows one of these.
+void CloseOthers(Driver& game) {
+  for (int offers = 0; offers < 4; ++offers) {
+    const auto other = [] {
+      return UIManagerForRcOnly::Instance().IsWindowOpened<RcBattlePass::UIBuyGoldenTicket>();
+    };
+    game.WaitUntil("the lobby's steps", [&] {
+      return !RcLobTaskSystem::Instance().IsRunning() || other() ||
+             UIManagerForRcOnly::Instance().IsWindowOpened<Activity::TMThreeGiftPack::TMThreeGiftPackMainController>() ||
+             UIManagerForRcOnly::Instance().IsWindowOpened<Ladder::UIMain>();
+    }, 15);
+    if (!other()) return;
+    game.Tap("UIBattlePassBuy/CloseButton");
+    game.WaitForGone("UIBattlePassBuy");
+  }
+}
+
+// Into a level from the lobby, won by taps, and back to the lobby, whose chain then runs.
+void WinALevel(Driver& game) {
+  game.Tap("UIMain/Root/LevelButton", 10);
+  game.Tap("UILevelPreparation/Root/Root1/PlayButton");
+  game.WaitUntil(
+      "the level's play",
+      [] {
+        if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
+        const auto* state = MatchStateSystemTM::Instance().CurrentState();
+        return state && state->Types() == TcStateTypes::Play;
+      },
+      15);
+  ASSERT_TRUE(TMatchPlayer::PlayWithHud([&] { game.Step(); }));
+  game.WaitFor("UISettlementSuccess", 5);
+  game.Tap("UISettlementSuccess/Root/PlayButton");
+  game.WaitUntil(
+      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+  game.Wait(1);
+  CloseOthers(game);
+}
+
+void Close(Driver& game, std::string_view window) {
+  game.Tap(std::string(window) + "/Root/CloseButton");
+  game.WaitForGone(window);
+  CloseOthers(game);
+}
+
+class TMGiftJourney : public OwnDataTest {};
+
+TEST_F(TMGiftJourney, TheTrioPopsOncePerPopupTimeAndABoughtPackIsPaidOnceAndEndsIt) {
+  Driver game;
+  Arrive(game, SundayNoon());
+  // Never shown before: it pops as the lobby opens, and the chain waits for it.
+  CloseOthers(game);
+  game.WaitFor(std::string(kTrio) + "/Root/Low/BuyButton", 10);
+  EXPECT_TRUE(RcLobTaskSystem::Instance().IsRunning());
+  Close(game, kTrio);
+  game.WaitUntil("the chain to finish", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 15);
+
+  // Within the four hours of PopupTime a win brings it no more; after them it comes again.
+  WinALevel(game);
+  if (game.Sees(kLadder)) Close(game, kLadder);
+  EXPECT_FALSE(game.Sees(kTrio));
+  game.Skip(4 * 3600);
+  WinALevel(game);
+  if (game.Sees(kLadder)) Close(game, kLadder);
+  game.WaitFor(std::string(kTrio) + "/Root/Low/BuyButton", 10);
+
+  // The low pack: the shop pays its bundle once, and the offer ends.
+  const int cash = Cash();
+  game.Tap(std::string(kTrio) + "/Root/Low/BuyButton");
+  game.Tap(kPay, Driver::kPatience);
+  game.WaitForGone(kTrio);
+  game.Wait(3);
+  EXPECT_EQ(Cash(), cash + 800);
+  EXPECT_TRUE(Trio().StorageThreeGiftPack().IsBuy());
+  EXPECT_FALSE(Trio().IsShowEntrance());
+  game.Skip(5 * 3600);
+  WinALevel(game);
+  EXPECT_FALSE(game.Sees(kTrio)) << "bought, it pops no more";
+  EXPECT_EQ(Cash() >= cash + 800, true);
+}
+
+TEST_F(TMGiftJourney, ClosedAfterABoostItCouldNotPayTheTrioLeadsToTheSmallStore) {
+  Driver game;
+  Arrive(game, SundayNoon());
+  CloseOthers(game);
+  // The day's offer shown already.
+  if (game.Sees(kTrio)) Close(game, kTrio);
+  game.WaitUntil("the chain to finish", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 15);
+  ItemModel::Instance().Cost(kCash, Cash(), {}, false);
+  ASSERT_EQ(Cash(), 0);
+  game.Tap("UIMain/Root/LevelButton", 10);
+  game.Tap("UILevelPreparation/Root/Root1/PlayButton");
+  game.WaitUntil("the level's play", [] { return IFRcMainController::Opened() && MatchStateSystemTM::HasInstance(); },
+                 15);
+  game.Wait(2);
+  // A boost that the player has none of opens its purchase, and buying it without coins opens the trio (source 1).
+  const int boost = 50010;
+  ItemModel::Instance().Cost(boost, ItemModel::Instance().GetNum(boost), {}, false);
+  game.Wait(0.5);
+  game.Tap("UITMatchMain/Root/PropGroup/Prop/Viewport/Content/Adsorb", 10);
+  game.WaitFor("UIBuyProps/Root/ButtonGroup/BtnBuy", 10);
+  game.Tap("UIBuyProps/Root/ButtonGroup/BtnBuy");
+  game.WaitFor(std::string(kTrio) + "/Root/CloseButton", 10);
+  Close(game, kTrio);
+  game.WaitFor("UIShopPopup", 10);
+}
+
+TEST_F(TMGiftJourney, FourLadderPacksBoughtInOrderFillTheBarAndTheFinalRewardArrivesOnce) {
+  Driver game;
+  const int64_t sunday = SundayNoon();
+  Arrive(game, sunday);
+  // The lobby's first check of the run never shows the ladder.
+  CloseOthers(game);
+  EXPECT_FALSE(game.Sees(kLadder));
+  if (game.Sees(kTrio)) Close(game, kTrio);
+  // The next check does, once that UTC day.
+  WinALevel(game);
+  game.WaitFor(std::string(kLadder) + "/Root/CloseButton", 10);
+  Close(game, kLadder);
+  if (game.Sees(kTrio)) Close(game, kTrio);
+  WinALevel(game);
+  EXPECT_FALSE(game.Sees(kLadder)) << "the same UTC day";
+  if (game.Sees(kTrio)) Close(game, kTrio);
+  game.Skip(12 * 3600);
+  WinALevel(game);
+  game.WaitFor(std::string(kLadder) + "/Root/CloseButton", 10);
+
+  const int cash = Cash();
+  const int lightning = ItemModel::Instance().GetNum(50014);
+  const int gained[] = {600, 1200, 2400, 4000};
+  for (int pack = 0; pack < 4; ++pack) {
+    SCOPED_TRACE(pack);
+    const std::string buy = fmt::format("{0}/Root/GiftGroup/GiftPack_{1}/NotBuy/BuyButton", kLadder, pack + 1);
+    game.Tap(buy, 10);
+    game.Tap(kPay, Driver::kPatience);
+    game.WaitUntil("the pack counted", [&] { return Recharge().data().BuyIndex() == pack + 1; });
+    game.WaitUntil("the purchase's show", [] { return !Ladder::UIMain::Get()->IsPlayingAnimation(); }, 10);
+    if (pack == 3) break;
+  }
+  game.WaitFor("UIItemBox", 10);
+  game.Wait(1.5);
+  game.Tap("UIItemBox/Root");
+  game.WaitForGone("UIItemBox");
+  game.Wait(2);
+  int total = 1000;
+  for (int g : gained) total += g;
+  EXPECT_EQ(Cash(), cash + total) << "each pack and the final reward once";
+  EXPECT_EQ(ItemModel::Instance().GetNum(50014), lightning + 3);
+  EXPECT_TRUE(Recharge().IsFinish());
+  Close(game, kLadder);
+  WinALevel(game);
+  EXPECT_FALSE(game.Sees(kLadder)) << "finished";
+}
+
+// A run in a process of its own, which ends with no chance to save.
+void PlayAndKill(const std::function<void(Driver&)>& play) {
+  const auto run = [&] {
+    Driver game;
+    play(game);
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
+}
+
+TEST_F(TMGiftJourney, ALadderPackPaidJustBeforeAKillIsCountedAndPaidOnceAfterTheRestart) {
+  const int64_t sunday = SundayNoon();
+  int cash = 0;
+  PlayAndKill([&](Driver& game) {
+    Arrive(game, sunday);
+    CloseOthers(game);
+    if (game.Sees(kTrio)) Close(game, kTrio);
+    Ladder::UIMain::Open();
+    game.Tap(std::string(kLadder) + "/Root/GiftGroup/GiftPack_1/NotBuy/BuyButton", 10);
+    game.Tap(kPay, Driver::kPatience);
+    // The store has taken the money; the game dies before it hears so.
+    game.WaitUntil("the payment", [] { return StoreService::Desktop().IsUnconfirmed("velmora.triple.recharge2"); });
+  });
+  Driver game;
+  game.Server().SetTime(sunday + 60'000);
+  game.EnterLobby();
+  cash = Cash();
+  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  game.WaitUntil("the late delivery", [] { return Recharge().HasEntity() && Recharge().data().BuyIndex() == 1; });
+  EXPECT_EQ(Cash(), cash + 600);
+  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  EXPECT_EQ(Recharge().data().BuyIndex(), 1);
+  EXPECT_EQ(Cash(), cash + 600);
+}
+
+}  // namespace
+}  // namespace velmora
