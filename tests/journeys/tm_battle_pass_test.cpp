@@ -70,23 +70,7 @@ class TMPassJourney : public EngineTest {
   }
 
   // Through the prepare window into the level, won by taps, and back to the lobby.
-  void WinFromTheLobby() {
-    game.Tap("UIMain/Root/LevelButton", 10);
-    game.Tap("UILevelPreparation/Root/Root1/PlayButton");
-    game.WaitUntil(
-        "the level's play",
-        [] {
-          if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
-          const auto* state = MatchStateSystemTM::Instance().CurrentState();
-          return state && state->Types() == TcStateTypes::Play;
-        },
-        15);
-    ASSERT_TRUE(TMatchPlayer::PlayWithHud([&] { game.Step(); }));
-    game.WaitFor("UISettlementSuccess", 5);
-    game.Tap("UISettlementSuccess/Root/PlayButton");
-    game.WaitUntil(
-        "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
-  }
+  void WinFromTheLobby() { ASSERT_TRUE(TMatchPlayer::WinFromTheLobby(game)); }
 
   // A player who has seen the pass's guides.
   static void SkipGuides() {

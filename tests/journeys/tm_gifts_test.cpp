@@ -18,6 +18,7 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "network/api_manager.h"
 #include "platform/store/desktop_store.h"
@@ -53,11 +54,23 @@ int64_t SundayNoon() {
   return 2 * kDay + (week + 1) * kWeek + 36 * kHour;
 }
 
-// The mode's lobby of a player at level 6, where both offers run. The clock of the server and the game is `at`.
+// A level of normal difficulty from 5 on, where both offers run, which the plain player wins.
+int EasyLevel() {
+  for (int level = 3; level < 60; ++level) {
+    if (RcModel::Instance().GetDifficulty(level) == 2) { std::cerr << "LEVEL " << level << "\n"; return level; }
+  }
+  return 5;
+}
+
+// The mode's lobby of a player who has seen the mode's guides, at an easy level where both offers run. The clock of
+// the server and the game is `at`.
 void Arrive(Driver& game, int64_t at) {
   game.Server().SetTime(at);
   game.EnterLobby();
-  RcModel::StorageTMatch().SetMainLevel(6);
+  for (const auto& row : RcGuideConfigManager::Instance().GuideList()) {
+    RcModel::StorageTMatch().Guide().GuideFinished().Set(row->GuideId, "1");
+  }
+  RcModel::StorageTMatch().SetMainLevel(EasyLevel());
   game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
   game.Tap(LobbyPaths::kTripleMatchTab, 15);
   game.WaitFor("UIMain/Root/LevelButton", 10);
@@ -66,37 +79,30 @@ void Arrive(Driver& game, int64_t at) {
 // The lobby's other offers close as a player would, until the chain rests or shows one of these.
 void CloseOthers(Driver& game) {
   for (int offers = 0; offers < 4; ++offers) {
-    const auto other = [] {
-      return UIManagerForRcOnly::Instance().IsWindowOpened<RcBattlePass::UIBuyGoldenTicket>();
-    };
-    game.WaitUntil("the lobby's steps", [&] {
-      return !RcLobTaskSystem::Instance().IsRunning() || other() ||
-             UIManagerForRcOnly::Instance().IsWindowOpened<Activity::TMThreeGiftPack::TMThreeGiftPackMainController>() ||
-             UIManagerForRcOnly::Instance().IsWindowOpened<Ladder::UIMain>();
-    }, 15);
+    const auto other = [] { return UIManagerForRcOnly::Instance().IsWindowOpened<RcBattlePass::UIBuyGoldenTicket>(); };
+    const bool rested = game.StepUntil(
+        [&] {
+          return !RcLobTaskSystem::Instance().IsRunning() || other() ||
+                 UIManagerForRcOnly::Instance()
+                     .IsWindowOpened<Activity::TMThreeGiftPack::TMThreeGiftPackMainController>() ||
+                 UIManagerForRcOnly::Instance().IsWindowOpened<Ladder::UIMain>();
+        },
+        15);
+    if (!rested) {
+      for (const auto& w : UIManagerForRcOnly::Instance().WindowStack()) std::cerr << "RC WINDOW " << w->WindowName() << "\n";
+      std::cerr << game.Dump().substr(0, 4000) << "\n";
+      FAIL() << "the lobby's steps";
+    }
     if (!other()) return;
     game.Tap("UIBattlePassBuy/CloseButton");
     game.WaitForGone("UIBattlePassBuy");
   }
 }
 
-// Into a level from the lobby, won by taps, and back to the lobby, whose chain then runs.
+// A won level, and the lobby's chain after it, with the other offers closed.
 void WinALevel(Driver& game) {
-  game.Tap("UIMain/Root/LevelButton", 10);
-  game.Tap("UILevelPreparation/Root/Root1/PlayButton");
-  game.WaitUntil(
-      "the level's play",
-      [] {
-        if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
-        const auto* state = MatchStateSystemTM::Instance().CurrentState();
-        return state && state->Types() == TcStateTypes::Play;
-      },
-      15);
-  ASSERT_TRUE(TMatchPlayer::PlayWithHud([&] { game.Step(); }));
-  game.WaitFor("UISettlementSuccess", 5);
-  game.Tap("UISettlementSuccess/Root/PlayButton");
-  game.WaitUntil(
-      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+  RcModel::StorageTMatch().SetMainLevel(EasyLevel());
+  ASSERT_TRUE(TMatchPlayer::WinFromTheLobby(game));
   game.Wait(1);
   CloseOthers(game);
 }
@@ -107,7 +113,7 @@ void Close(Driver& game, std::string_view window) {
   CloseOthers(game);
 }
 
-class TMGiftJourney : public OwnDataTest {};
+class TMGiftJourney : public EngineTest {};
 
 TEST_F(TMGiftJourney, TheTrioPopsOncePerPopupTimeAndABoughtPackIsPaidOnceAndEndsIt) {
   Driver game;
@@ -143,6 +149,21 @@ TEST_F(TMGiftJourney, TheTrioPopsOncePerPopupTimeAndABoughtPackIsPaidOnceAndEnds
   EXPECT_EQ(Cash() >= cash + 800, true);
 }
 
+TEST_F(TMGiftJourney, ExperimentNoTrio) {
+  Driver game;
+  game.EnterLobby();
+  RcModel::StorageTMatch().SetMainLevel(EasyLevel());
+  ASSERT_TRUE(Trio().HasEntity());
+  Trio().StorageThreeGiftPack().SetLastPopTime(APIManager::Instance().GetServerTime());
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+  game.Tap(LobbyPaths::kTripleMatchTab, 15);
+  game.WaitFor("UIMain/Root/LevelButton", 10);
+  CloseOthers(game);
+  if (game.Sees(kTrio)) UIManagerForRcOnly::Instance().CloseWindow<Activity::TMThreeGiftPack::TMThreeGiftPackMainController>();
+  game.Wait(2);
+  WinALevel(game);
+}
+
 TEST_F(TMGiftJourney, ClosedAfterABoostItCouldNotPayTheTrioLeadsToTheSmallStore) {
   Driver game;
   Arrive(game, SundayNoon());
@@ -154,8 +175,8 @@ TEST_F(TMGiftJourney, ClosedAfterABoostItCouldNotPayTheTrioLeadsToTheSmallStore)
   ASSERT_EQ(Cash(), 0);
   game.Tap("UIMain/Root/LevelButton", 10);
   game.Tap("UILevelPreparation/Root/Root1/PlayButton");
-  game.WaitUntil("the level's play", [] { return IFRcMainController::Opened() && MatchStateSystemTM::HasInstance(); },
-                 15);
+  game.WaitUntil(
+      "the level's play", [] { return IFRcMainController::Opened() && MatchStateSystemTM::HasInstance(); }, 15);
   game.Wait(2);
   // A boost that the player has none of opens its purchase, and buying it without coins opens the trio (source 1).
   const int boost = 50010;
@@ -228,7 +249,6 @@ void PlayAndKill(const std::function<void(Driver&)>& play) {
 
 TEST_F(TMGiftJourney, ALadderPackPaidJustBeforeAKillIsCountedAndPaidOnceAfterTheRestart) {
   const int64_t sunday = SundayNoon();
-  int cash = 0;
   PlayAndKill([&](Driver& game) {
     Arrive(game, sunday);
     CloseOthers(game);
@@ -242,13 +262,13 @@ TEST_F(TMGiftJourney, ALadderPackPaidJustBeforeAKillIsCountedAndPaidOnceAfterThe
   Driver game;
   game.Server().SetTime(sunday + 60'000);
   game.EnterLobby();
-  cash = Cash();
+  const int initial = ItemModel::Instance().GetConfigById(kCash)->InitialNum;
   game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
   game.WaitUntil("the late delivery", [] { return Recharge().HasEntity() && Recharge().data().BuyIndex() == 1; });
-  EXPECT_EQ(Cash(), cash + 600);
+  EXPECT_EQ(Cash(), initial + 600);
   game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
   EXPECT_EQ(Recharge().data().BuyIndex(), 1);
-  EXPECT_EQ(Cash(), cash + 600);
+  EXPECT_EQ(Cash(), initial + 600);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "configs/global_config_manager.h"
 #include "economy/items/item_model.h"
 #include "economy/ports.h"
+#include "economy/rewards/ui_item_box.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/controls/slider.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
@@ -13,12 +15,10 @@
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
-#include "storage/records/activities/storage_activity.h"
-#include "storage/records/activities/triple_match_activity_records.h"
 #include "shop/ports.h"
 #include "shop/shop_model.h"
-#include "economy/rewards/ui_item_box.h"
-#include "engine/canvas/controls/slider.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_activity_records.h"
 #include "support/interface_test.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -190,9 +190,7 @@ class TripleMatchRechargeGiftPack : public TripleMatchGiftPacks {
     Paid(shopId, std::move(from));
   }
   static Ref<Ladder::UIMain> Window() { return Ladder::UIMain::Get(); }
-  static std::string CellState(int index) {
-    return std::string(EnumName(Window()->Cells().at(index)->State()));
-  }
+  static std::string CellState(int index) { return std::string(EnumName(Window()->Cells().at(index)->State())); }
 };
 
 TEST_F(TripleMatchRechargeGiftPack, ReadsTheGroupsLadderFromTheBuiltInFiles) {
@@ -225,9 +223,9 @@ TEST_F(TripleMatchRechargeGiftPack, NeverPopsAtTheFirstCheckAndThenOnceAUtcDay) 
   EXPECT_EQ(Data().LastPopTime(), static_cast<uint64_t>(start));
   const int64_t noon = 12 * kHour;
   for (const auto& [shown, asked, pops] : std::initializer_list<std::tuple<int64_t, int64_t, bool>>{
-           {0, 11 * kHour, false},                       // the same day
-           {11 * kHour + 50 * 60'000, 12 * kHour, true},  // shown at 23:50, asked at midnight
-           {12 * kHour + 10 * 60'000, 35 * kHour, false}, // shown at 00:10, asked at 23:00
+           {0, 11 * kHour, false},                         // the same day
+           {11 * kHour + 50 * 60'000, 12 * kHour, true},   // shown at 23:50, asked at midnight
+           {12 * kHour + 10 * 60'000, 35 * kHour, false},  // shown at 00:10, asked at 23:00
            {12 * kHour + 10 * 60'000, 36 * kHour, true}}) {
     Data().SetLastPopTime(static_cast<uint64_t>(start + shown));
     Clock(asked);

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "drive/driver.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -20,6 +21,7 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora::TMatchPlayer {
@@ -196,6 +198,25 @@ bool PlayWithHud(const std::function<void()>& nextFrame, int maxTaps, double sec
     Wait(secondsPerTap, nextFrame);
   }
   return RcSystem::LevelCtl && RcSystem::LevelCtl->LevelData().win;
+}
+
+bool WinFromTheLobby(Driver& game) {
+  game.Tap("UIMain/Root/LevelButton", 10);
+  game.Tap("UILevelPreparation/Root/Root1/PlayButton");
+  game.WaitUntil(
+      "the level's play",
+      [] {
+        if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
+        const auto* state = MatchStateSystemTM::Instance().CurrentState();
+        return state && state->Types() == TcStateTypes::Play;
+      },
+      15);
+  if (!PlayWithHud([&] { game.Step(); })) return false;
+  game.WaitFor("UISettlementSuccess", 5);
+  game.Tap("UISettlementSuccess/Root/PlayButton");
+  game.WaitUntil(
+      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+  return true;
 }
 
 }  // namespace velmora::TMatchPlayer

@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+class Driver;
+
 // A plain player of the 3D levels, who taps what the level camera shows, in the level's real physics.
 namespace TMatchPlayer {
 
@@ -49,6 +51,10 @@ void TapNode(const Node& node, const std::function<void()>& nextFrame);
 // Plays the running level of the game to its end by taps, with its own HUD counting the targets; true when it was
 // won. It stops when a window of the level opens, or after `maxTaps`.
 bool PlayWithHud(const std::function<void()>& nextFrame, int maxTaps = 300, double secondsPerTap = 0.3);
+
+// From the mode's lobby through the prepare window into a level, won by taps, and back to the lobby, whose chain then
+// runs. False when the level was not won.
+bool WinFromTheLobby(Driver& game);
 
 }  // namespace TMatchPlayer
 

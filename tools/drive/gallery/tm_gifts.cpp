@@ -10,6 +10,7 @@
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "network/api_manager.h"
+#include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
