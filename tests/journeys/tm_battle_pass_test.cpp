@@ -45,7 +45,7 @@ constexpr auto kPay = "SimulatedPurchase/ButtonPay";
 
 // The pass's entrance, which the lobby shows in its left column of entrances, once the lobby's popups are done.
 Ref<Node> PlaceTheEntrance(Driver& game) {
-  game.WaitUntil("the lobby's popups", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 15);
+  TMatchPlayer::CloseGiftOffers(game);
   return game.WaitFor("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass", 5);
 }
 
@@ -61,8 +61,10 @@ class TMPassJourney : public EngineTest {
     return 0;
   }
 
+  // The gift offers, which have journeys of their own, have shown today.
   void ToTheLobby(int level) {
     RcModel::StorageTMatch().SetMainLevel(level);
+    TMatchPlayer::MarkGiftOffersShown();
     game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
     game.Tap(LobbyPaths::kTripleMatchTab, 15);
     game.WaitFor("UIMain/Root/LevelButton", 10);
@@ -286,6 +288,7 @@ std::vector<std::string> PassFiles() {
 // The mode's lobby past the pass's unlock, with the pass's entrance placed.
 Ref<Node> EntranceInTheLobby(Driver& game) {
   RcModel::StorageTMatch().SetMainLevel(6);
+  TMatchPlayer::MarkGiftOffersShown();
   game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   // A start after leaving from the mode's lobby opens there.
   if (!RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby)) game.Tap(LobbyPaths::kTripleMatchTab, 15);

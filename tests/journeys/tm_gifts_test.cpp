@@ -56,8 +56,8 @@ int64_t SundayNoon() {
 
 // A level of normal difficulty from 5 on, where both offers run, which the plain player wins.
 int EasyLevel() {
-  for (int level = 3; level < 60; ++level) {
-    if (RcModel::Instance().GetDifficulty(level) == 2) { std::cerr << "LEVEL " << level << "\n"; return level; }
+  for (int level = 5; level < 60; ++level) {
+    if (RcModel::Instance().GetDifficulty(level) == 1) return level;
   }
   return 5;
 }
@@ -71,31 +71,37 @@ void Arrive(Driver& game, int64_t at) {
     RcModel::StorageTMatch().Guide().GuideFinished().Set(row->GuideId, "1");
   }
   RcModel::StorageTMatch().SetMainLevel(EasyLevel());
-  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   game.Tap(LobbyPaths::kTripleMatchTab, 15);
   game.WaitFor("UIMain/Root/LevelButton", 10);
 }
 
-// The lobby's other offers close as a player would, until the chain rests or shows one of these.
+// The offer that a journey watches; the lobby's other popups close as a player would.
+std::string_view watched;
+
+// Open and not on its way out.
+bool Showing(const Driver& game, std::string_view window) {
+  return game.Sees(std::string(window) + "/Root/CloseButton");
+}
+
+// Until the lobby's chain rests or shows the watched offer.
 void CloseOthers(Driver& game) {
-  for (int offers = 0; offers < 4; ++offers) {
-    const auto other = [] { return UIManagerForRcOnly::Instance().IsWindowOpened<RcBattlePass::UIBuyGoldenTicket>(); };
+  for (int offers = 0; offers < 6; ++offers) {
     const bool rested = game.StepUntil(
         [&] {
-          return !RcLobTaskSystem::Instance().IsRunning() || other() ||
-                 UIManagerForRcOnly::Instance()
-                     .IsWindowOpened<Activity::TMThreeGiftPack::TMThreeGiftPackMainController>() ||
-                 UIManagerForRcOnly::Instance().IsWindowOpened<Ladder::UIMain>();
+          return !RcLobTaskSystem::Instance().IsRunning() || Showing(game, "UIBattlePassBuy") || Showing(game, kTrio) ||
+                 Showing(game, kLadder);
         },
         15);
-    if (!rested) {
-      for (const auto& w : UIManagerForRcOnly::Instance().WindowStack()) std::cerr << "RC WINDOW " << w->WindowName() << "\n";
-      std::cerr << game.Dump().substr(0, 4000) << "\n";
-      FAIL() << "the lobby's steps";
+    if (!rested) FAIL() << "the lobby's steps did not come to rest:\n" << game.Dump();
+    std::string_view other;
+    for (std::string_view window :
+         {std::string_view("UIBattlePassBuy"), std::string_view(kTrio), std::string_view(kLadder)}) {
+      if (window != watched && Showing(game, window)) other = window;
     }
-    if (!other()) return;
-    game.Tap("UIBattlePassBuy/CloseButton");
-    game.WaitForGone("UIBattlePassBuy");
+    if (other.empty()) return;
+    game.Tap(std::string(other) + "/Root/CloseButton");
+    game.WaitForGone(other);
   }
 }
 
@@ -116,6 +122,7 @@ void Close(Driver& game, std::string_view window) {
 class TMGiftJourney : public EngineTest {};
 
 TEST_F(TMGiftJourney, TheTrioPopsOncePerPopupTimeAndABoughtPackIsPaidOnceAndEndsIt) {
+  watched = kTrio;
   Driver game;
   Arrive(game, SundayNoon());
   // Never shown before: it pops as the lobby opens, and the chain waits for it.
@@ -127,11 +134,9 @@ TEST_F(TMGiftJourney, TheTrioPopsOncePerPopupTimeAndABoughtPackIsPaidOnceAndEnds
 
   // Within the four hours of PopupTime a win brings it no more; after them it comes again.
   WinALevel(game);
-  if (game.Sees(kLadder)) Close(game, kLadder);
   EXPECT_FALSE(game.Sees(kTrio));
   game.Skip(4 * 3600);
   WinALevel(game);
-  if (game.Sees(kLadder)) Close(game, kLadder);
   game.WaitFor(std::string(kTrio) + "/Root/Low/BuyButton", 10);
 
   // The low pack: the shop pays its bundle once, and the offer ends.
@@ -149,27 +154,13 @@ TEST_F(TMGiftJourney, TheTrioPopsOncePerPopupTimeAndABoughtPackIsPaidOnceAndEnds
   EXPECT_EQ(Cash() >= cash + 800, true);
 }
 
-TEST_F(TMGiftJourney, ExperimentNoTrio) {
-  Driver game;
-  game.EnterLobby();
-  RcModel::StorageTMatch().SetMainLevel(EasyLevel());
-  ASSERT_TRUE(Trio().HasEntity());
-  Trio().StorageThreeGiftPack().SetLastPopTime(APIManager::Instance().GetServerTime());
-  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
-  game.Tap(LobbyPaths::kTripleMatchTab, 15);
-  game.WaitFor("UIMain/Root/LevelButton", 10);
-  CloseOthers(game);
-  if (game.Sees(kTrio)) UIManagerForRcOnly::Instance().CloseWindow<Activity::TMThreeGiftPack::TMThreeGiftPackMainController>();
-  game.Wait(2);
-  WinALevel(game);
-}
-
 TEST_F(TMGiftJourney, ClosedAfterABoostItCouldNotPayTheTrioLeadsToTheSmallStore) {
+  watched = kTrio;
   Driver game;
   Arrive(game, SundayNoon());
   CloseOthers(game);
-  // The day's offer shown already.
-  if (game.Sees(kTrio)) Close(game, kTrio);
+  // The offer pops as the lobby opens; it is closed, and its interval has not passed when coins run short.
+  if (Showing(game, kTrio)) Close(game, kTrio);
   game.WaitUntil("the chain to finish", [] { return !RcLobTaskSystem::Instance().IsRunning(); }, 15);
   ItemModel::Instance().Cost(kCash, Cash(), {}, false);
   ASSERT_EQ(Cash(), 0);
@@ -191,21 +182,19 @@ TEST_F(TMGiftJourney, ClosedAfterABoostItCouldNotPayTheTrioLeadsToTheSmallStore)
 }
 
 TEST_F(TMGiftJourney, FourLadderPacksBoughtInOrderFillTheBarAndTheFinalRewardArrivesOnce) {
+  watched = kLadder;
   Driver game;
   const int64_t sunday = SundayNoon();
   Arrive(game, sunday);
   // The lobby's first check of the run never shows the ladder.
   CloseOthers(game);
   EXPECT_FALSE(game.Sees(kLadder));
-  if (game.Sees(kTrio)) Close(game, kTrio);
   // The next check does, once that UTC day.
   WinALevel(game);
   game.WaitFor(std::string(kLadder) + "/Root/CloseButton", 10);
   Close(game, kLadder);
-  if (game.Sees(kTrio)) Close(game, kTrio);
   WinALevel(game);
   EXPECT_FALSE(game.Sees(kLadder)) << "the same UTC day";
-  if (game.Sees(kTrio)) Close(game, kTrio);
   game.Skip(12 * 3600);
   WinALevel(game);
   game.WaitFor(std::string(kLadder) + "/Root/CloseButton", 10);
@@ -219,13 +208,16 @@ TEST_F(TMGiftJourney, FourLadderPacksBoughtInOrderFillTheBarAndTheFinalRewardArr
     game.Tap(buy, 10);
     game.Tap(kPay, Driver::kPatience);
     game.WaitUntil("the pack counted", [&] { return Recharge().data().BuyIndex() == pack + 1; });
-    game.WaitUntil("the purchase's show", [] { return !Ladder::UIMain::Get()->IsPlayingAnimation(); }, 10);
+    // The fourth purchase's show goes on into the final reward's box.
     if (pack == 3) break;
+    game.WaitUntil("the purchase's show", [] { return !Ladder::UIMain::Get()->IsPlayingAnimation(); }, 10);
+    EXPECT_EQ(Ladder::UIMain::Get()->Cells()[pack + 1]->State(), Ladder::BundleCellState::Unlock) << "the next opens";
   }
   game.WaitFor("UIItemBox", 10);
   game.Wait(1.5);
-  game.Tap("UIItemBox/Root");
+  game.Tap("UIItemBox/Root/Touch");
   game.WaitForGone("UIItemBox");
+  game.WaitUntil("the show's end", [] { return !Ladder::UIMain::Get()->IsPlayingAnimation(); }, 10);
   game.Wait(2);
   int total = 1000;
   for (int g : gained) total += g;
@@ -249,10 +241,10 @@ void PlayAndKill(const std::function<void(Driver&)>& play) {
 
 TEST_F(TMGiftJourney, ALadderPackPaidJustBeforeAKillIsCountedAndPaidOnceAfterTheRestart) {
   const int64_t sunday = SundayNoon();
+  watched = kLadder;
   PlayAndKill([&](Driver& game) {
     Arrive(game, sunday);
     CloseOthers(game);
-    if (game.Sees(kTrio)) Close(game, kTrio);
     Ladder::UIMain::Open();
     game.Tap(std::string(kLadder) + "/Root/GiftGroup/GiftPack_1/NotBuy/BuyButton", 10);
     game.Tap(kPay, Driver::kPatience);

@@ -28,7 +28,11 @@ namespace {
 
 class TMatchJourney : public EngineTest {
  protected:
-  TMatchJourney() { game.EnterLobby(); }
+  // The gift offers, which have journeys of their own, have shown today.
+  TMatchJourney() {
+    game.EnterLobby();
+    TMatchPlayer::MarkGiftOffersShown();
+  }
 
   // From the home's tab of the mode, through its lobby and the prepare window, into the level's play.
   void StartFromTheTab() {

@@ -13,6 +13,8 @@
 #include "engine/routines/routine.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_model.h"
+#include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
@@ -21,7 +23,10 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "network/api_manager.h"
+#include "storage/records/activities/triple_match_activity_records.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora::TMatchPlayer {
@@ -217,6 +222,31 @@ bool WinFromTheLobby(Driver& game) {
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   return true;
+}
+
+void MarkGiftOffersShown() {
+  const int64_t now = APIManager::Instance().GetServerTime();
+  auto& trio = Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager::Instance();
+  if (trio.HasEntity()) trio.StorageThreeGiftPack().SetLastPopTime(now);
+  auto& ladder = Activity::RcRechargeGiftPack::Model::Instance();
+  if (ladder.HasEntity()) ladder.data().SetLastPopTime(static_cast<uint64_t>(now));
+}
+
+void CloseGiftOffers(Driver& game) {
+  constexpr std::string_view kOffers[] = {"TMThreeGiftPackMain", "UIRechargeGiftPack"};
+  // Open and not on its way out.
+  const auto showing = [&game](std::string_view window) {
+    return game.Sees(std::string(window) + "/Root/CloseButton");
+  };
+  for (int offers = 0; offers < 4; ++offers) {
+    game.WaitUntil(
+        "the lobby's popups",
+        [&] { return !RcLobTaskSystem::Instance().IsRunning() || showing(kOffers[0]) || showing(kOffers[1]); }, 15);
+    const auto* offer = std::ranges::find_if(kOffers, showing);
+    if (offer == std::end(kOffers)) return;
+    game.Tap(std::string(*offer) + "/Root/CloseButton");
+    game.WaitForGone(*offer);
+  }
 }
 
 }  // namespace velmora::TMatchPlayer

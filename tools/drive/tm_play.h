@@ -56,6 +56,11 @@ bool PlayWithHud(const std::function<void()>& nextFrame, int maxTaps = 300, doub
 // runs. False when the level was not won.
 bool WinFromTheLobby(Driver& game);
 
+// The mode's gift offers count as shown now, so that the lobby's chain does not pop them again today.
+void MarkGiftOffersShown();
+// Waits for the lobby's chain of popups to come to rest, closing the gift offers that it pops as a player would.
+void CloseGiftOffers(Driver& game);
+
 }  // namespace TMatchPlayer
 
 }  // namespace velmora

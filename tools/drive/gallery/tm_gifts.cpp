@@ -25,7 +25,7 @@ namespace Ladder = Activity::RcRechargeGiftPack;
 // The mode's lobby at a level where both offers run, once the lobby's own steps are done.
 void InLobby(Driver& game) {
   RcModel::StorageTMatch().SetMainLevel(8);
-  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::isBackHomeing; });
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   game.Tap(LobbyPaths::kTripleMatchTab);
   game.WaitFor("UIMain/Root/LevelButton", 10);
   for (int offers = 0; offers < 4; ++offers) {

@@ -26,6 +26,12 @@ void ShowBar(UIWindowForRcOnly& window) {
 
 }  // namespace
 
+void CloseAfterHide(UIWindowForRcOnly& window, Action<> then) {
+  window.CloseWindowWithinUIMgr(true, true);
+  window.FinishPendingClose();
+  if (then) then();
+}
+
 void TMThreeGiftPackMainController::Show(std::shared_ptr<TMThreeGiftPackMainUIData> data) {
   UIManagerForRcOnly::Instance().OpenWindow<TMThreeGiftPackMainController>(UIPrefabPath, data);
 }

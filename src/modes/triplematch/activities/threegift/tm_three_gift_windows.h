@@ -23,6 +23,9 @@ struct TMThreeGiftPackCollectUIData : UIWindowData {
   ThreeGiftPackOffer::Pack data;
 };
 
+// The panel has played the window's hide: it goes at once, without a second animation, and then `then` runs.
+void CloseAfterHide(UIWindowForRcOnly& window, Action<> then);
+
 // The offer window in the mode's own layer.
 class TMThreeGiftPackMainController : public UIWindowForRcOnlyController {
  public:
@@ -42,10 +45,7 @@ class TMThreeGiftPackMainController : public UIWindowForRcOnlyController {
   void Update() override;
 
  private:
-  ThreeGiftPackPanel _panel{*this, [this](Action<> then) {
-                              CloseWindowWithinUIMgr(true, true);
-                              if (then) then();
-                            }};
+  ThreeGiftPackPanel _panel{*this, [this](Action<> then) { CloseAfterHide(*this, std::move(then)); }};
 };
 
 // What a purchase gave. No flow of the mode opens it; a tap flies the items in the lobby.
@@ -59,10 +59,7 @@ class TMThreeGiftPackCollectController : public UIWindowForRcOnlyController {
   void OnOpenWindow(const UIWindowDataPtr& data) override;
 
  private:
-  ThreeGiftCollectPanel _panel{*this, [this](Action<> then) {
-                                 CloseWindowWithinUIMgr(true, true);
-                                 if (then) then();
-                               }};
+  ThreeGiftCollectPanel _panel{*this, [this](Action<> then) { CloseAfterHide(*this, std::move(then)); }};
 };
 
 // The offer's button in the lobby, with the time left. It hides once the offer is bought or not open.
