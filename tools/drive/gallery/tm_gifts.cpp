@@ -50,12 +50,6 @@ void OpenLadder(Driver& game, int bought) {
   game.Wait(1.5);
 }
 
-void PlaceEntrance(Driver& game, Ref<RectTransform> (*create)(Node&), Vec2 at) {
-  const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
-  const Ref<RectTransform> entrance = create(*lobby->Child("Root"));
-  entrance->SetAnchoredPosition(at);
-}
-
 }  // namespace
 
 void AddTMGiftExhibits(Gallery& gallery) {
@@ -73,10 +67,14 @@ void AddTMGiftExhibits(Gallery& gallery) {
   });
   gallery.Add("tm_gifts-UIRechargeGiftPack", [](Driver& game) { OpenLadder(game, 0); });
   gallery.Add("tm_gifts-UIRechargeGiftPack-midway", [](Driver& game) { OpenLadder(game, 2); });
+  // Where the lobby's right column of entrances stands, below its own button.
   gallery.Add("tm_gifts-Entrances", [](Driver& game) {
     InLobby(game);
-    PlaceEntrance(game, &Activity::TMThreeGiftPack::UIEntrance::Create, {300, 260});
-    PlaceEntrance(game, &Ladder::UIEntrance::Create, {300, 90});
+    const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
+    for (const auto& [create, y] : {std::pair{&Activity::TMThreeGiftPack::UIEntrance::Create, 60.f},
+                                    std::pair{&Ladder::UIEntrance::Create, -110.f}}) {
+      create(*lobby->Child("Root"))->SetAnchoredPosition({300, y});
+    }
     game.Wait(1.5);
   });
 }
