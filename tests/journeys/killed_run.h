@@ -19,11 +19,14 @@
 
 namespace velmora {
 
-// A run in a process of its own, which ends with no chance to save.
-inline void PlayAndKill(const std::function<void(Driver&)>& play) {
+// A run in a process of its own, which ends with no chance to save. `arrive` brings the game up; by default it enters
+// the lobby.
+inline void PlayAndKill(
+    const std::function<void(Driver&)>& play,
+    const std::function<void(Driver&)>& arrive = [](Driver& game) { game.EnterLobby(); }) {
   const auto run = [&] {
     Driver game;
-    game.EnterLobby();
+    arrive(game);
     play(game);
     raise(SIGKILL);
   };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 
 #include "drive/driver.h"
@@ -9,6 +8,7 @@
 #include "engine/timing/clock.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
+#include "journeys/killed_run.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_model.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_windows.h"
@@ -229,28 +229,19 @@ TEST_F(TMGiftJourney, FourLadderPacksBoughtInOrderFillTheBarAndTheFinalRewardArr
   EXPECT_FALSE(game.Sees(kLadder)) << "finished";
 }
 
-// A run in a process of its own, which ends with no chance to save.
-void PlayAndKill(const std::function<void(Driver&)>& play) {
-  const auto run = [&] {
-    Driver game;
-    play(game);
-    raise(SIGKILL);
-  };
-  ASSERT_EXIT(run(), testing::KilledBySignal(SIGKILL), "");
-}
-
 TEST_F(TMGiftJourney, ALadderPackPaidJustBeforeAKillIsCountedAndPaidOnceAfterTheRestart) {
   const int64_t sunday = SundayNoon();
   watched = kLadder;
-  PlayAndKill([&](Driver& game) {
-    Arrive(game, sunday);
-    CloseOthers(game);
-    Ladder::UIMain::Open();
-    game.Tap(std::string(kLadder) + "/Root/GiftGroup/GiftPack_1/NotBuy/BuyButton", 10);
-    game.Tap(kPay, Driver::kPatience);
-    // The store has taken the money; the game dies before it hears so.
-    game.WaitUntil("the payment", [] { return StoreService::Desktop().IsUnconfirmed("velmora.triple.recharge2"); });
-  });
+  PlayAndKill(
+      [](Driver& game) {
+        CloseOthers(game);
+        Ladder::UIMain::Open();
+        game.Tap(std::string(kLadder) + "/Root/GiftGroup/GiftPack_1/NotBuy/BuyButton", 10);
+        game.Tap(kPay, Driver::kPatience);
+        // The store has taken the money; the game dies before it hears so.
+        game.WaitUntil("the payment", [] { return StoreService::Desktop().IsUnconfirmed("velmora.triple.recharge2"); });
+      },
+      [sunday](Driver& game) { Arrive(game, sunday); });
   Driver game;
   game.Server().SetTime(sunday + 60'000);
   game.EnterLobby();

@@ -54,6 +54,8 @@ bool InPlay() {
 void ToTheLobby(Driver& game, int level, std::string* closed = nullptr) {
   TMatchLobby::SkipThePassGuides();
   RcModel::StorageTMatch().SetMainLevel(level);
+  // The gift offers, which have journeys of their own, have shown today.
+  TMatchPlayer::MarkGiftOffersShown();
   game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   game.Tap(LobbyPaths::kTripleMatchTab, 15);
   game.WaitFor("UIMain/Root/LevelButton", 10);

@@ -19,7 +19,8 @@ namespace velmora::TMatchLobby {
 namespace {
 
 // The offers that the lobby's steps may pop on arrival, each closed as a player who wants to play would.
-constexpr const char* kOfferCloses[] = {"UIBattlePassBuy/CloseButton", "UIEmailAccountMain/CloseButton"};
+constexpr const char* kOfferCloses[] = {"UIBattlePassBuy/CloseButton", "UIEmailAccountMain/CloseButton",
+                                        "TMThreeGiftPackMain/Root/CloseButton", "UIRechargeGiftPack/Root/CloseButton"};
 
 void WaitForTheLobby(Driver& game) {
   game.WaitUntil(

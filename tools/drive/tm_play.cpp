@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "drive/driver.h"
+#include "drive/tm_lobby.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
@@ -24,7 +25,6 @@
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
-#include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -206,16 +206,7 @@ bool PlayWithHud(const std::function<void()>& nextFrame, int maxTaps, double sec
 }
 
 bool WinFromTheLobby(Driver& game) {
-  game.Tap("UIMain/Root/LevelButton", 10);
-  game.Tap("UILevelPreparation/Root/Root1/PlayButton");
-  game.WaitUntil(
-      "the level's play",
-      [] {
-        if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
-        const auto* state = MatchStateSystemTM::Instance().CurrentState();
-        return state && state->Types() == TcStateTypes::Play;
-      },
-      15);
+  TMatchLobby::StartALevel(game);
   if (!PlayWithHud([&] { game.Step(); })) return false;
   game.WaitFor("UISettlementSuccess", 5);
   game.Tap("UISettlementSuccess/Root/PlayButton");

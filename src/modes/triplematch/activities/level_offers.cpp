@@ -4,12 +4,12 @@
 #include "engine/layout/layout.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
+#include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "modes/triplematch/activities/winstreak/ws_model.h"
 #include "modes/triplematch/activities/winstreak/ws_windows.h"
 #include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "modes/triplematch/meta/weekly/weekly_gate.h"
-#include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "modes/triplematch/screens/level/level_offers_port.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 
