@@ -54,6 +54,8 @@ class TMWinStreakJourney : public EngineTest {
       RcModel::StorageTMatch().Guide().GuideFinished().Set(guide->GuideId, "1");
     RcModel::StorageTMatch().GlodenHatter().SetGlodenHatterGuid(true);
     RcModel::StorageTMatch().SetMainLevel(level);
+    // The gift offers, which have journeys of their own, have shown today.
+    TMatchPlayer::MarkGiftOffersShown();
     game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
     game.Tap(LobbyPaths::kTripleMatchTab, 15);
     game.WaitFor("UIMain/Root/LevelButton", 10);
@@ -79,6 +81,7 @@ class TMWinStreakJourney : public EngineTest {
   void WaitForPopup(std::string_view path) {
     for (int i = 0; i < 60 && !game.Sees(path); ++i) {
       CloseTMGoldenPassOffer();
+      CloseTMGiftOffers();
       game.Wait(0.25);
     }
     game.WaitFor(path, 1);

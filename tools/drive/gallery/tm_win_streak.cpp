@@ -65,6 +65,7 @@ void BindTMWinStreak(int64_t startedAgo) {
 void CloseTMLobbyPopups(Driver& game, double seconds) {
   for (int i = 0; i < static_cast<int>(seconds / 0.25); ++i) {
     CloseTMGoldenPassOffer();
+    CloseTMGiftOffers();
     UIManager::Instance().CloseWindow(UINameConst::UIEmailAccountGetRewards);
     UIManager::Instance().CloseWindow(UINameConst::UIEmailAccountMain);
     game.Wait(0.25);
