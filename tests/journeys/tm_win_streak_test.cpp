@@ -286,6 +286,7 @@ TEST_F(TMWinStreakSchedule, BringsTheContestToAPlayerWhoIsNoNoviceOnTheSecondDay
   game.WaitFor("UIMain/Root/LevelButton", 10);
   for (int i = 0; i < 60 && !game.Sees("UIWinStreak/Root/BeginGroup/ContinueButton"); ++i) {
     CloseTMGoldenPassOffer();
+    CloseTMGiftOffers();
     game.Wait(0.25);
   }
   EXPECT_TRUE(Streak().IsValid());

@@ -1,5 +1,4 @@
 #include "drive/gallery/exhibits.h"
-#include "engine/scene/rect_transform.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_model.h"
@@ -8,7 +7,6 @@
 #include "modes/triplematch/activities/threegift/tm_three_gift_windows.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
-#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
@@ -67,14 +65,10 @@ void AddTMGiftExhibits(Gallery& gallery) {
   });
   gallery.Add("tm_gifts-UIRechargeGiftPack", [](Driver& game) { OpenLadder(game, 0); });
   gallery.Add("tm_gifts-UIRechargeGiftPack-midway", [](Driver& game) { OpenLadder(game, 2); });
-  // Where the lobby's right column of entrances stands, below its own button.
+  // The control centre places both in the lobby's right column.
   gallery.Add("tm_gifts-Entrances", [](Driver& game) {
     InLobby(game);
-    const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
-    for (const auto& [create, y] : {std::pair{&Activity::TMThreeGiftPack::UIEntrance::Create, 60.f},
-                                    std::pair{&Ladder::UIEntrance::Create, -110.f}}) {
-      create(*lobby->Child("Root"))->SetAnchoredPosition({300, y});
-    }
+    game.WaitFor("UIMain/Root/Right/RightArea/Viewport/Content/Entrance_TMRechargeGiftPack", 5);
     game.Wait(1.5);
   });
 }
