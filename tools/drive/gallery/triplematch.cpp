@@ -2,6 +2,7 @@
 
 #include "drive/gallery/exhibits.h"
 #include "drive/item_pile.h"
+#include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/assets/assets.h"
@@ -261,6 +262,8 @@ void AddLevel(Gallery& gallery) {
 
 // The mode's lobby on the home's page, with its level button.
 void InLobby(Driver& game, int level) {
+  // The golden pass's guides lead a newcomer to its entrance and would lie over these windows.
+  TMatchLobby::SkipThePassGuides();
   RcModel::StorageTMatch().SetMainLevel(level);
   game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   game.Tap(LobbyPaths::kTripleMatchTab);
