@@ -22,6 +22,7 @@
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "liveops/winstreak/win_streak_manager.h"
+#include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/streak_records.h"
@@ -143,8 +144,10 @@ void CheatOptions::AddActivities() {
   };
   threePack(ThreeGiftPack, "ClearThreeGiftPackData", ActivityThreeGiftPackManager::ThreeGiftPack);
   threePack(ThreeGiftPackBee, "ClearThreeGiftPackBeeData", ActivityThreeGiftPackManager::ThreeGiftPackBee);
-  // TODO(modes/triplematch/activities): "TM三合一礼包"'s "清除数据", the 3D three-gift pack's ClearCache, once it is
-  // built.
+  Button(TMThreeGiftPack, "ClearTMThreeGiftPackBeeData", "清除数据", [] {
+    HideDebugPanel();
+    Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager::Instance().ClearCache();
+  });
 
   const auto ladder = [this](std::string_view category, std::string_view name, StreakLadderActivity& (*of)(),
                              int& current, int& last, int& boxes, std::string_view suffix) {

@@ -9,6 +9,7 @@
 #include "liveops/mushroom/mushroom_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_model.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
@@ -91,7 +92,8 @@ void CheatOptions::AddTripleMatch() {
     const int level = TMRoot().MainLevel() - 1;
     TMRoot().SetMainLevel(level < 0 ? 1 : level);
   });
-  // TODO(modes/triplematch/activities): the recharge gift pack's Debug_ClearCurrentStorage, once the pack is built.
+  Button(tmatch, "清空累充礼包存档", "清空累充礼包存档",
+         [] { Activity::RcRechargeGiftPack::Model::Instance().Debug_ClearCurrentStorage(); });
   Button(tmatch, "清除复活礼包存档", "清除复活礼包存档", [] { TMatchReviveModel::Instance().DebugReset(); });
   Button(tmatch, "TM_Tool1", "清除TM引导", [kGuideGroup] {
     TMRoot().Guide().GuideFinished().Clear();
