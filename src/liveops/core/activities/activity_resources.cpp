@@ -74,14 +74,7 @@ void ActivityResHotUpdate::OnDownloaded(const std::string& marker, const Downloa
   } catch (const FileError& error) {
     DebugUtil::LogError(error);
   }
-  // An activity whose last file has just come shows its entrance now, not at the lobby's next refresh.
-  bool arrived = false;
-  for (auto& [activityId, downloaded] : _downloaded) {
-    const bool all = IsActivityDownloadAllRes(activityId);
-    arrived = arrived || (all && !downloaded);
-    downloaded = all;
-  }
-  if (arrived) ActivityManager::AnnounceChange();
+  CheckActivityResState();
 }
 
 void ActivityRoomDownloader::DownLoadRoomRes(int roomId) {
