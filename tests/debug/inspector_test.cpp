@@ -135,7 +135,9 @@ TEST(Inspector, RegistryChangesAreRefusedOnceAValueWasDrawnAndMarksGoWithTheMark
   EXPECT_NE(dynamic_cast<const DictionaryVisualizer*>(
                 inspector.ChooseVisualizer(&TypeOf<std::map<std::string, int>>(), nullptr)),
             nullptr);
-  EXPECT_NE(dynamic_cast<const CompositeVisualizer*>(inspector.ChooseVisualizer(&TypeOf<Sample>(), nullptr)), nullptr);
+  EXPECT_NE(
+      dynamic_cast<const BranchVisualizer<Branch::Composite>*>(inspector.ChooseVisualizer(&TypeOf<Sample>(), nullptr)),
+      nullptr);
   try {
     inspector.SetVisualizer(&TypeOf<Sample>(), own);
     ADD_FAILURE() << "accepted after a value was drawn";

@@ -31,21 +31,21 @@ Inspector::~Inspector() = default;
 
 void Inspector::RegisterDefaultVisualizers() {
   _primitiveAndNullVisualizer = std::make_shared<PrimitiveVisualizer>();
-  _compositeVisualizer = std::make_shared<CompositeVisualizer>();
+  _compositeVisualizer = std::make_shared<BranchVisualizer<Branch::Composite>>();
   _enumVisualizer = std::make_shared<EnumVisualizer>();
 
   SetVisualizer(TypeKind::TypeObject, std::make_shared<StaticVisualizer>());
   SetVisualizer(&TypeOf<std::string>(), std::make_shared<StringVisualizer>());
-  SetVisualizer(TypeKind::Delegate, std::make_shared<MulticastDelegateVisualizer>());
-  SetVisualizer(TypeKind::DateTime, std::make_shared<DateTimeVisualizer>());
+  SetVisualizer(TypeKind::Delegate, std::make_shared<BranchVisualizer<Branch::Delegate>>());
+  SetVisualizer(TypeKind::DateTime, std::make_shared<BranchVisualizer<Branch::DateTime>>());
   SetVisualizer(TypeKind::TimeSpan, std::make_shared<TimeSpanVisualizer>());
   SetVisualizer(TypeKind::Array, std::make_shared<ArrayVisualizer>());
   SetVisualizer(TypeKind::List, std::make_shared<ListVisualizer>());
   SetVisualizer(TypeKind::Dictionary, std::make_shared<DictionaryVisualizer>());
-  SetVisualizer(TypeKind::HashSet, std::make_shared<HashSetVisualizer>());
-  SetVisualizer(TypeKind::EngineObject, std::make_shared<EngineObjectVisualizer>());
-  SetVisualizer(TypeKind::EngineValue, std::make_shared<EngineTypeVisualizer>());
-  SetVisualizer(&TypeOf<UnixTimestampAttribute>(), std::make_shared<UnixTimeStampVisualizer>());
+  SetVisualizer(TypeKind::HashSet, std::make_shared<BranchVisualizer<Branch::HashSet>>());
+  SetVisualizer(TypeKind::EngineObject, std::make_shared<BranchVisualizer<Branch::EngineObject>>());
+  SetVisualizer(TypeKind::EngineValue, std::make_shared<BranchVisualizer<Branch::EngineValue>>());
+  SetVisualizer(&TypeOf<UnixTimestampAttribute>(), std::make_shared<BranchVisualizer<Branch::UnixTime>>());
 
   for (const auto& [name, hook] : OnRegisterDefaultVisualizers()) hook(*this);
 }

@@ -20,6 +20,15 @@ T& As(void* value) {
   return *static_cast<T*>(value);
 }
 
+// The rows of one branch visualizer are picked by overloading on its kind.
+template <Branch kind>
+using On = std::integral_constant<Branch, kind>;
+
+template <Branch kind>
+std::optional<std::string> LabelPostfix(On<kind>, Inspector&, void*, const TypeInfo*) {
+  return std::nullopt;
+}
+
 template <class T>
 std::optional<T> ParseNumber(std::string_view text) {
   T parsed{};
@@ -179,15 +188,15 @@ bool EnumVisualizer::InspectSelf(Inspector&, std::string_view name, void* value,
   return false;
 }
 
-bool CompositeVisualizer::InspectSelf(Inspector&, std::string_view, void* value, const TypeInfo* type) const {
+static bool SelfRow(On<Branch::Composite>, Inspector&, std::string_view, void* value, const TypeInfo* type) {
   const std::string typeName = type ? type->name : "null";
   GUITools::LabelField(value ? typeName : "null [" + typeName + "]");
   GUITools::FlexibleSpace();
   return false;
 }
 
-bool CompositeVisualizer::InspectChildren(Inspector& inspector, std::string_view path, void* value,
-                                          const TypeInfo* type) const {
+static bool ChildRows(On<Branch::Composite>, Inspector& inspector, std::string_view path, void* value,
+                      const TypeInfo* type) {
   if (!value || !type) return false;
   const Inspector::Options& options = inspector.options;
   std::vector<const MemberInfo*> fields;
@@ -326,14 +335,14 @@ void StaticVisualizer::Set(void* collection, const TypeInfo*, const DictKey& key
   }
 }
 
-bool HashSetVisualizer::InspectSelf(Inspector&, std::string_view, void* value, const TypeInfo* type) const {
+static bool SelfRow(On<Branch::HashSet>, Inspector&, std::string_view, void* value, const TypeInfo* type) {
   if (value) GUITools::Gui().Label(fmt::format("Count: {}", type->size(value)));
   GUITools::FlexibleSpace();
   return false;
 }
 
-bool HashSetVisualizer::InspectChildren(Inspector& inspector, std::string_view path, void* value,
-                                        const TypeInfo* type) const {
+static bool ChildRows(On<Branch::HashSet>, Inspector& inspector, std::string_view path, void* value,
+                      const TypeInfo* type) {
   bool changed = false;
   int position = 0;
   for (void* element : type->items(value)) {
@@ -343,33 +352,32 @@ bool HashSetVisualizer::InspectChildren(Inspector& inspector, std::string_view p
   return changed;
 }
 
-bool MulticastDelegateVisualizer::InspectSelf(Inspector&, std::string_view, void* value, const TypeInfo*) const {
+static bool SelfRow(On<Branch::Delegate>, Inspector&, std::string_view, void* value, const TypeInfo*) {
   if (value) GUITools::LabelField("");
   return false;
 }
 
-bool MulticastDelegateVisualizer::InspectChildren(Inspector&, std::string_view, void* value,
-                                                  const TypeInfo* type) const {
+static bool ChildRows(On<Branch::Delegate>, Inspector&, std::string_view, void* value, const TypeInfo* type) {
   GUITools::LabelField("Method", type->Text(value));
   GUITools::LabelField("Target");
   return false;
 }
 
-std::optional<std::string> DateTimeVisualizer::GetLabelPostfix(Inspector&, void*, const TypeInfo*) const {
+static std::optional<std::string> LabelPostfix(On<Branch::DateTime>, Inspector&, void*, const TypeInfo*) {
   return " Unspecified";  // A reading carries no zone.
 }
 
-bool DateTimeVisualizer::InspectSelf(Inspector&, std::string_view, void* value, const TypeInfo*) const {
+static bool SelfRow(On<Branch::DateTime>, Inspector&, std::string_view, void* value, const TypeInfo*) {
   if (!value) return false;
   auto& date = As<DateTime>(value);
   const std::string before = date.ToString();
   const std::string text = GUITools::TextField(before);
   if (text == before) return false;
   const auto parsed = DateTime::TryParse(text);
-  return parsed && ApplyValueIfNotEqual(date, *parsed);
+  return parsed && VisualizerBase::ApplyValueIfNotEqual(date, *parsed);
 }
 
-bool DateTimeVisualizer::InspectChildren(Inspector&, std::string_view, void* value, const TypeInfo*) const {
+static bool ChildRows(On<Branch::DateTime>, Inspector&, std::string_view, void* value, const TypeInfo*) {
   auto& date = As<DateTime>(value);
   GUITools::LabelField("Unix Time Stamp", UnixText(date));
   const int64_t ticks = GUITools::LongField("Ticks", date.Ticks());
@@ -414,24 +422,24 @@ bool TimeSpanVisualizer::InspectSelf(Inspector&, std::string_view name, void* va
   return ApplyValueIfNotEqual(span, parsed);
 }
 
-std::optional<std::string> UnixTimeStampVisualizer::GetLabelPostfix(Inspector&, void*, const TypeInfo*) const {
+static std::optional<std::string> LabelPostfix(On<Branch::UnixTime>, Inspector&, void*, const TypeInfo*) {
   const TimeSpan offset = Clock::UtcOffset();
   const int minutes = static_cast<int>(offset.TotalMinutes());
   return fmt::format(" [UTC{}{:02}:{:02}]", minutes < 0 ? '-' : '+', std::abs(minutes) / 60, std::abs(minutes) % 60);
 }
 
-bool UnixTimeStampVisualizer::InspectSelf(Inspector&, std::string_view name, void* value, const TypeInfo*) const {
+static bool SelfRow(On<Branch::UnixTime>, Inspector&, std::string_view name, void* value, const TypeInfo*) {
   if (!value) return false;
   const DateTime utc = DateTime::FromUnixSeconds(As<int>(value));
   GUITools::LabelField(name, (utc + Clock::UtcOffsetAt(utc)).ToString("MM/dd/yyyy HH:mm:ss"));
   return false;
 }
 
-bool UnixTimeStampVisualizer::InspectChildren(Inspector&, std::string_view, void* value, const TypeInfo*) const {
-  return ApplyValueIfNotEqual(As<int>(value), GUITools::IntField("Unix Time Stamp", As<int>(value)));
+static bool ChildRows(On<Branch::UnixTime>, Inspector&, std::string_view, void* value, const TypeInfo*) {
+  return VisualizerBase::ApplyValueIfNotEqual(As<int>(value), GUITools::IntField("Unix Time Stamp", As<int>(value)));
 }
 
-bool EngineTypeVisualizer::InspectSelf(Inspector&, std::string_view name, void* value, const TypeInfo* type) const {
+static bool SelfRow(On<Branch::EngineValue>, Inspector&, std::string_view name, void* value, const TypeInfo* type) {
   if (value && (type == &TypeOf<Rect>() || type == &TypeOf<Bounds>())) {
     GUITools::LabelField(name, type->Text(value));
   } else {
@@ -440,8 +448,8 @@ bool EngineTypeVisualizer::InspectSelf(Inspector&, std::string_view name, void* 
   return false;
 }
 
-bool EngineTypeVisualizer::InspectChildren(Inspector& inspector, std::string_view path, void* value,
-                                           const TypeInfo* type) const {
+static bool ChildRows(On<Branch::EngineValue>, Inspector& inspector, std::string_view path, void* value,
+                      const TypeInfo* type) {
   return inspector.GetSpecialVisualizer(Inspector::SpecialVisualizer::Composite)
       .InspectChildren(inspector, path, value, type);
 }
@@ -450,13 +458,13 @@ void DescribeComponent(const std::type_info& type, const TypeInfo& description) 
   ComponentDescriptions()[std::type_index(type)] = &description;
 }
 
-bool EngineObjectVisualizer::InspectSelf(Inspector&, std::string_view, void* value, const TypeInfo* type) const {
+static bool SelfRow(On<Branch::EngineObject>, Inspector&, std::string_view, void* value, const TypeInfo* type) {
   GUITools::ObjectField(value ? type->Text(value) : "-");
   return false;
 }
 
-bool EngineObjectVisualizer::InspectChildren(Inspector& inspector, std::string_view path, void* value,
-                                             const TypeInfo* type) const {
+static bool ChildRows(On<Branch::EngineObject>, Inspector& inspector, std::string_view path, void* value,
+                      const TypeInfo* type) {
   bool changed = false;
   if (Node* node = type->node ? type->node(value) : nullptr) {
     for (Component* component : node->ComponentSpan()) {
@@ -494,5 +502,31 @@ bool EngineObjectVisualizer::InspectChildren(Inspector& inspector, std::string_v
   }
   return changed;
 }
+
+template <Branch kind>
+std::optional<std::string> BranchVisualizer<kind>::GetLabelPostfix(Inspector& inspector, void* value,
+                                                                   const TypeInfo* type) const {
+  return LabelPostfix(On<kind>{}, inspector, value, type);
+}
+
+template <Branch kind>
+bool BranchVisualizer<kind>::InspectSelf(Inspector& inspector, std::string_view name, void* value,
+                                         const TypeInfo* type) const {
+  return SelfRow(On<kind>{}, inspector, name, value, type);
+}
+
+template <Branch kind>
+bool BranchVisualizer<kind>::InspectChildren(Inspector& inspector, std::string_view path, void* value,
+                                             const TypeInfo* type) const {
+  return ChildRows(On<kind>{}, inspector, path, value, type);
+}
+
+template class BranchVisualizer<Branch::Composite>;
+template class BranchVisualizer<Branch::HashSet>;
+template class BranchVisualizer<Branch::Delegate>;
+template class BranchVisualizer<Branch::DateTime>;
+template class BranchVisualizer<Branch::UnixTime>;
+template class BranchVisualizer<Branch::EngineValue>;
+template class BranchVisualizer<Branch::EngineObject>;
 
 }  // namespace velmora::ValueBrowser

@@ -25,14 +25,6 @@ class EnumVisualizer : public VisualizerBase {
   bool InspectSelf(Inspector& inspector, std::string_view name, void* value, const TypeInfo* type) const override;
 };
 
-// Fields, then properties when they are asked for.
-class CompositeVisualizer : public VisualizerBase {
- public:
-  bool InspectSelf(Inspector& inspector, std::string_view name, void* value, const TypeInfo* type) const override;
-  bool HasChildren() const override { return true; }
-  bool InspectChildren(Inspector& inspector, std::string_view path, void* value, const TypeInfo* type) const override;
-};
-
 // A collection's own row shows its size; its entries are browsed.
 class CollectionVisualizerBase : public VisualizerBase, public GUIContainerTools::IDictParser {
  public:
@@ -87,57 +79,31 @@ class StaticVisualizer : public CollectionVisualizerBase {
   static const MemberInfo* Member(const NamedType& type, std::string_view name);
 };
 
-// Elements by position; membership is never edited.
-class HashSetVisualizer : public VisualizerBase {
- public:
-  bool InspectSelf(Inspector& inspector, std::string_view name, void* value, const TypeInfo* type) const override;
-  bool HasChildren() const override { return true; }
-  bool InspectChildren(Inspector& inspector, std::string_view path, void* value, const TypeInfo* type) const override;
-};
-
-class MulticastDelegateVisualizer : public VisualizerBase {
- public:
-  bool InspectSelf(Inspector& inspector, std::string_view name, void* value, const TypeInfo* type) const override;
-  bool HasChildren() const override { return true; }
-  bool InspectChildren(Inspector& inspector, std::string_view path, void* value, const TypeInfo* type) const override;
-};
-
-class DateTimeVisualizer : public VisualizerBase {
- public:
-  std::optional<std::string> GetLabelPostfix(Inspector& inspector, void* value, const TypeInfo* type) const override;
-  bool InspectSelf(Inspector& inspector, std::string_view name, void* value, const TypeInfo* type) const override;
-  bool HasChildren() const override { return true; }
-  bool InspectChildren(Inspector& inspector, std::string_view path, void* value, const TypeInfo* type) const override;
-};
-
 class TimeSpanVisualizer : public VisualizerBase {
  public:
   bool InspectSelf(Inspector& inspector, std::string_view name, void* value, const TypeInfo* type) const override;
 };
 
-// An integer field of seconds since 1970, shown as the device's local time.
-class UnixTimeStampVisualizer : public VisualizerBase {
+// The values shown as a row with rows of their own beneath it.
+enum class Branch {
+  Composite,  // fields, then properties when they are asked for
+  HashSet,    // elements by position; membership is never edited
+  Delegate,
+  DateTime,
+  UnixTime,      // an integer field of seconds since 1970, shown as the device's local time
+  EngineValue,   // colours, vectors, rectangles and boxes: their components without a foldout
+  EngineObject,  // nodes and components: a node's components, then every field and property
+};
+
+// One visualizer for each kind of branch. Each kind's rows, and the one instance of each kind, are in
+// visualizers.cpp.
+template <Branch kind>
+class BranchVisualizer : public VisualizerBase {
  public:
   std::optional<std::string> GetLabelPostfix(Inspector& inspector, void* value, const TypeInfo* type) const override;
   bool InspectSelf(Inspector& inspector, std::string_view name, void* value, const TypeInfo* type) const override;
   bool HasChildren() const override { return true; }
-  bool InspectChildren(Inspector& inspector, std::string_view path, void* value, const TypeInfo* type) const override;
-};
-
-// Colours, vectors, rectangles and boxes: their components without a foldout.
-class EngineTypeVisualizer : public VisualizerBase {
- public:
-  bool InspectSelf(Inspector& inspector, std::string_view name, void* value, const TypeInfo* type) const override;
-  bool HasChildren() const override { return true; }
-  bool AlwaysShowChildren() const override { return true; }
-  bool InspectChildren(Inspector& inspector, std::string_view path, void* value, const TypeInfo* type) const override;
-};
-
-// Nodes and components: a node's components, then every field and property.
-class EngineObjectVisualizer : public VisualizerBase {
- public:
-  bool InspectSelf(Inspector& inspector, std::string_view name, void* value, const TypeInfo* type) const override;
-  bool HasChildren() const override { return true; }
+  bool AlwaysShowChildren() const override { return kind == Branch::EngineValue; }
   bool InspectChildren(Inspector& inspector, std::string_view path, void* value, const TypeInfo* type) const override;
 };
 
