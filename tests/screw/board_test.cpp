@@ -164,6 +164,27 @@ TEST_F(ScrewBoard, ABoxIsDressedForItsHolesAndClosesItsLidBeforeItLeavesFull) {
   EXPECT_EQ(Level().curCanPlaceScrewBoxIndexList, std::vector{1});
 }
 
+TEST_F(ScrewBoard, ABoxSentOnAgainBeforeItArrivesReportsEveryMoveOnceWhereItSettles) {
+  Play();
+  ScrewBoxItem& box = *Level().screwBoxes[1]->HoldScrewBoxItem();
+  const Vec3 start = box.OwnNode().Position();
+  std::vector<int> arrivals;
+  const auto send = [&](float dx, int which) {
+    box.StartMove(start + Vec3(dx, 0, 0), false, false, [&arrivals, which] { arrivals.push_back(which); });
+  };
+  send(2, 1);
+  game.Wait(0.1);
+  send(4, 2);  // while the first still waits for the open clip
+  game.Wait(0.45);
+  send(6, 3);  // while the first slides
+  EXPECT_TRUE(arrivals.empty());
+  EXPECT_FALSE(box.Data()->MoveAniComplete);
+  game.Wait(2);
+  EXPECT_EQ(arrivals, (std::vector{1, 2, 3}));
+  EXPECT_TRUE(box.Data()->MoveAniComplete);
+  EXPECT_NEAR(box.OwnNode().Position().x, start.x + 6, 1e-3) << "it settles where it was last sent";
+}
+
 TEST_F(ScrewBoard, APanelOfAHigherLayerCoversAScrewAndOneOfItsOwnLayerDoesNot) {
   LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 2), Box(1, 2)}};
   level.layerDatas.push_back({.layerIndex = 0,

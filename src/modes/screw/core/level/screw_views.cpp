@@ -31,18 +31,19 @@ void Mover::Start(Node& node, Vec3 target, float seconds, std::function<void()> 
   _to = target;
   _seconds = seconds;
   _elapsed = 0;
-  _arrival = std::move(arrival);
+  _moving = true;
+  if (arrival) _arrivals.push_back(std::move(arrival));
 }
 
 bool Mover::Tick(Node& node, float deltaTime) {
-  if (!_arrival) return false;
+  if (!_moving) return false;
   _elapsed += deltaTime;
   const float t = _seconds > 0 ? std::min(1.0f, _elapsed / _seconds) : 1.0f;
   node.SetLocalPosition(_from + (_to - _from) * (_ease == Ease::Linear ? t : Evaluate(_ease, t)));
   if (t < 1) return true;
-  auto arrival = std::move(_arrival);
-  _arrival = nullptr;
-  arrival();
+  _moving = false;
+  // An arrival may start the next move, whose own arrival then waits for that one.
+  for (auto& arrival : std::exchange(_arrivals, {})) arrival();
   return false;
 }
 
@@ -197,7 +198,9 @@ void ScrewBoxItem::StartMove(Vec3 target, bool isInCurScrewBoxIndex, bool isFirs
   }
   // The wait is the open clip's length whether or not it played, so that boxes in a row keep their step.
   const float openFor = AnimatorUtils::GetAnimationClipLength(ani.Get(), kOpenState);
-  if (timer_finish) timer_finish->Dispose();
+  std::erase_if(_earlierFinishes, [](const auto& task) { return task->IsComplete(); });
+  if (timer_finish && !timer_finish->IsComplete()) _earlierFinishes.push_back(timer_finish);
+  timer_finish = nullptr;
   if (!timers || openFor <= 0) {
     Slide(target, std::move(arrival));
     return;
@@ -224,6 +227,8 @@ void ScrewBoxItem::Dispose() {
     if (*task) (*task)->Dispose();
     *task = nullptr;
   }
+  for (const auto& task : _earlierFinishes) task->Dispose();
+  _earlierFinishes.clear();
 }
 
 void ScrewBoxItem::Update() { _mover.Tick(OwnNode(), Time::UnscaledDeltaTime()); }

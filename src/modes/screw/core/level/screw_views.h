@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/input/pointer_event.h"
@@ -22,13 +23,14 @@ class TimerTask;
 
 namespace velmora::ScrewScripts {
 
-// Moves its node to a point in a given time, then calls back once.
+// Moves its node to a point in a given time, then calls back once. A move started before the last one ends takes the
+// node on from where it is, and every caller still hears of the arrival, in the order they asked, once it settles.
 class Mover {
  public:
   void Start(Node& node, Vec3 target, float seconds, std::function<void()> arrival, Ease ease = Ease::Linear);
   // True while moving. Call once a frame.
   bool Tick(Node& node, float deltaTime);
-  bool Moving() const { return static_cast<bool>(_arrival); }
+  bool Moving() const { return _moving; }
 
  private:
   Vec3 _from{0};
@@ -36,7 +38,8 @@ class Mover {
   float _seconds = 0;
   float _elapsed = 0;
   Ease _ease = Ease::Linear;
-  std::function<void()> _arrival;
+  bool _moving = false;
+  std::vector<std::function<void()>> _arrivals;
 };
 
 // A screw on the board: taken by a tap, it flies to its hole.
@@ -139,6 +142,8 @@ class ScrewBoxItem : public Component {
   Ref<Animator> ani;
   std::shared_ptr<Framework::TimerTask> timer_finish;
   std::shared_ptr<Framework::TimerTask> timer_vibrate;
+  // Waits of earlier moves that were still running when another began: each still slides and reports.
+  std::vector<std::shared_ptr<Framework::TimerTask>> _earlierFinishes;
   Mover _mover;
 };
 
