@@ -19,6 +19,7 @@
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_match_game_manager_factory.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/utils/small_tools.h"
 #include "network/analytics/ports.h"
 #include "screw/board_fixture.h"
 #include "storage/records/storage_screw_match.h"
@@ -183,6 +184,64 @@ TEST_F(ScrewBoard, ABoxSentOnAgainBeforeItArrivesReportsEveryMoveOnceWhereItSett
   EXPECT_EQ(arrivals, (std::vector{1, 2, 3}));
   EXPECT_TRUE(box.Data()->MoveAniComplete);
   EXPECT_NEAR(box.OwnNode().Position().x, start.x + 6, 1e-3) << "it settles where it was last sent";
+}
+
+TEST_F(ScrewBoard, APanelWearsItsKindsColoursAndLeavesOnceTwiceAsLowAsTheViewsBottom) {
+  LevelDataNew level = Row({Screw(1, 0, 0, -5, 0), Screw(2, 0, 0, -3, 0), Screw(3, 0, 0, -1, 0), Screw(4, 0, 0, 1, 0),
+                            Screw(5, 0, 0, 3, 0), Screw(6, 0, 0, 5, 0)});
+  level.layerDatas[0].panelDatas[0].colorType = 3;
+  level.layerDatas[0].panelDatas[1].colorType = 8;
+  Play(level);
+  struct Kind {
+    Color panel, shadow, edge;
+  };
+  const Kind kinds[] = {
+      {ColorUtils::Hex2Color("#5997FFEB"), ColorUtils::Hex2Color("#1A2D4C80"), ColorUtils::Hex2Color("#375D9E")},
+      {ColorUtils::Hex2Color("#FF6F30EB"), ColorUtils::Hex2Color("#4C210E80"), ColorUtils::Hex2Color("#9E441D")}};
+  const auto same = [](Color a, Color b) {
+    return glm::all(glm::epsilonEqual(Vec4(a.r, a.g, a.b, a.a), Vec4(b.r, b.g, b.b, b.a), 0.002f));
+  };
+  for (size_t p = 0; p < 2; ++p) {
+    const Kind& kind = kinds[p];
+    Node& panel = Level().panels[p]->HoldPanelItem()->OwnNode();
+    const Ref<SpriteRenderer> face = panel.Find("Body/Picture")->Get<SpriteRenderer>();
+    const Material& material = *face->OwnMaterial();
+    EXPECT_TRUE(same(material.GetColor("_MainColor"), kind.panel)) << p;
+    EXPECT_TRUE(same(material.GetColor("_EdgeColor"), kind.edge)) << p;
+    EXPECT_TRUE(same(material.GetColor("_ShadowColor"), kind.shadow)) << p;
+    EXPECT_TRUE(same(face->GetColor(), kind.panel)) << p;
+    EXPECT_TRUE(same(panel.Find("Body/Rim")->Get<SpriteRenderer>()->GetColor(), kind.edge)) << p;
+    EXPECT_TRUE(same(panel.Find("Body/Drop")->Get<SpriteRenderer>()->GetColor(), kind.shadow)) << p;
+    EXPECT_FALSE(panel.Find("Shadow")->ActiveSelf()) << p;
+    int holes = 0;
+    for (const auto& child : panel.Children()) {
+      if (child->Name() != "Hole") continue;
+      ++holes;
+      EXPECT_TRUE(same(child->ChildAt(0)->Get<SpriteRenderer>()->GetColor(), kind.edge.WithAlpha(1))) << p;
+    }
+    EXPECT_EQ(holes, p == 0 ? 6 : 2);
+    const Ref<Rigidbody2D> body = panel.Get<Rigidbody2D>();
+    EXPECT_FLOAT_EQ(body->GravityScale(), 2);
+    EXPECT_FLOAT_EQ(body->AngularDrag(), ScrewMatchGameManagerFactory::Instance().GetPanelItemAngularDrag());
+  }
+
+  // The lower panel, let go, falls; it is gone from the level only once twice as low as the view's bottom edge.
+  PanelItem& lower = *Level().panels[1]->HoldPanelItem();
+  const float bottom = Level().GameCamera()->ViewportToWorldPoint(Vec3(0, 0, 0)).y;
+  EXPECT_FLOAT_EQ(lower.FallenBelow(), 2 * bottom);
+  const float fallenBelow = lower.FallenBelow();
+  const Ref<Node> node(&lower.OwnNode());
+  Tap(7, 0.6);
+  Tap(8, 0.1);
+  float lastSeen = node->Position().y;
+  for (int frame = 0; frame < 600 && node && !node->IsDoomed(); ++frame) {
+    lastSeen = node->Position().y;
+    EXPECT_EQ(Level().panels.size(), 2u) << "still falling at " << lastSeen;
+    game.Step();
+  }
+  EXPECT_GT(lastSeen, fallenBelow);
+  EXPECT_LT(lastSeen, fallenBelow + 1) << "it left just past the line, not before";
+  EXPECT_EQ(Level().panels.size(), 1u);
 }
 
 TEST_F(ScrewBoard, APanelOfAHigherLayerCoversAScrewAndOneOfItsOwnLayerDoesNot) {

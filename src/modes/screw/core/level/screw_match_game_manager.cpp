@@ -73,7 +73,6 @@ constexpr const char* kBreakEffect = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Ef
 // What a revive gives a timed level, in seconds.
 constexpr float kReviveSeconds = 30;
 constexpr int kReviveHoles = 2;
-constexpr float kPanelGravityScale = 2;
 constexpr float kBoxRowEnterSeconds = 0.3f;
 
 ScrewMatchGameManager* current = nullptr;
@@ -114,10 +113,6 @@ int BoardLayer(int layerIndex) { return layerIndex + ScrewMatchConst::FirstBoard
 
 // A layer of the board collides with itself only.
 void KeepLayerApart(int layer) { Physics2D::SetLayerCollisionMask(layer, 1u << layer); }
-
-// The panels' colours, by colour index.
-constexpr const char* kPanelColors[] = {"#78DE00", "#2DDAFF", "#FFC600", "#5997FF", "#D06BFF",
-                                        "#FF1C1C", "#FF51E9", "#A85AFF", "#FF6F30", "#7E7E7E"};
 
 void Paint(Node& node, std::string_view child, Color color) {
   if (const Ref<Node> part = node.Find(child))
@@ -497,7 +492,6 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
   const Ref<Node> layerRoot = Node::Create(ScrewMatchConst::Name_LayerRoot, &root);
   const int screwTrigger = SceneObjectExtension::NameToLayer(ScrewMatchConst::SortingLayer_ScrewTrigger);
   const int hammerTrigger = SceneObjectExtension::NameToLayer(ScrewMatchConst::SortingLayer_HammerTrigger);
-  const float angularDrag = ScrewMatchGameManagerFactory::Instance().GetPanelItemAngularDrag();
 
   const auto genScrew = [&](const ScrewData& data, Node& parent) {
     const Ref<Node> node = NewFromLayout(kScrew, &parent);
@@ -552,7 +546,7 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
         }
       }
       if (high.x > low.x && high.y > low.y) {
-        for (const char* part : {"Body/Picture", "Shadow"}) {
+        for (const char* part : {"Body/Picture", "Body/Rim", "Body/Drop", "Shadow"}) {
           Resize(*node, part, high - low);
           if (const Ref<Node> child = node->Find(part)) {
             const Vec2 center = (low + high) / 2.0f;
@@ -561,15 +555,10 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
           }
         }
       }
-      Paint(*node, "Body/Picture",
-            ColorUtils::Hex2Color(kPanelColors[std::clamp(shown.colorType, 0, 9)]).WithAlpha(0.92f));
       const Ref<PanelItem> view = node->GetOrAdd<PanelItem>();
       PanelItemData& record = inGameData->NewPanel();
       record.Init(view.Get(), std::move(shown));
-      view->Init(record);
-      const Ref<Rigidbody2D> body = node->GetOrAdd<Rigidbody2D>();
-      body->SetGravityScale(kPanelGravityScale);
-      body->SetAngularDrag(angularDrag);
+      view->Init(record, holes);
       for (size_t i = 0; i < panel.screwDatas.size(); ++i) view->Pin(panel.screwDatas[i].id, *holes[i]);
       inGameData->panels.push_back(&record);
       panels.push_back(node);
@@ -1263,7 +1252,7 @@ void ScrewMatchGameManager::BreakPanel(PanelItem& view, Vec3 clickPoint) {
                                ItemChangeReasonArgs(ItemChangeReason::SmitemChangeReasonLevelBoostUse, "602"));
   inGameData->AddUseItemCount(ScrewBooster::kHammer);
   inGameData->ChangeItemPlayType(EItemPlayType::Broken, false);
-  if (const Ref<Rigidbody2D> body = view.OwnNode().Get<Rigidbody2D>()) body->SetGravityScale(0);
+  view.SetGravity(false);
   const Ref<Node> fist = NewFromLayout(kFist, inGameData->Root() ? inGameData->Root().Get() : gameScreen.Get());
   fist->SetPosition(clickPoint + Vec3(0, 0, -1));
   PlayScrewSound(1667);
@@ -1297,7 +1286,8 @@ void ScrewMatchGameManager::BreakPanel(PanelItem& view, Vec3 clickPoint) {
 
 // The panel's body cracks from the point struck, and chips of its colour fly from there.
 void ScrewMatchGameManager::ShowBreak(Node& panelNode, const PanelItemData& panel, Vec3 clickPoint) {
-  const Color color = ColorUtils::Hex2Color(kPanelColors[std::clamp(panel.GetPanelData().colorType, 0, 9)]);
+  const PanelItem* view = panel.HoldPanelItem();
+  const Color color = view ? view->Colors().panel : PanelColorsOf(panel.GetPanelData().colorType).panel;
   const Ref<Node> picture = panelNode.Find("Body/Picture");
   const Ref<SpriteRenderer> body = picture ? picture->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
   if (body) {

@@ -12,13 +12,18 @@
 
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
+#include "modes/screw/core/configs/config_mgr.h"
+#include "modes/screw/core/configs/screw_rows.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/framework/timer.h"
 #include "modes/screw/core/level/additional_play.h"
+#include "modes/screw/core/level/screw_match_game_manager_base.h"
+#include "modes/screw/core/level/screw_match_game_manager_factory.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/audio/haptics.h"
@@ -109,6 +114,53 @@ void ScrewItem::Update() {
 
 // Panels
 
+PanelColors PanelColorsOf(int colorType) {
+  PanelColors colors;
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  const RowPtr<TablePanelColorCfg> row = configs ? configs->GetConfig<TablePanelColorCfg>(colorType) : nullptr;
+  if (!row) return colors;
+  colors.panel = ColorUtils::Hex2Color(row->colorPanel);
+  colors.shadow = ColorUtils::Hex2Color(row->colorShadow);
+  colors.edge = ColorUtils::Hex2Color(row->colorEdge);
+  return colors;
+}
+
+void PanelItem::Init(PanelItemData& data, const std::vector<Ref<Node>>& holes) {
+  _data = &data;
+  ScrewMatchGameManagerBase* manager = ScrewMatchGameManagerFactory::Instance().GetScrewMatchGameManager();
+  const ScrewMatchDataBase* level = manager ? manager->GetInGameData() : nullptr;
+  if (const Camera* camera = level ? level->GameCamera() : nullptr)
+    screenY_bottom = CTUtils::Viewport2World(Vec3(0, 0, 0), camera).y;
+  _colors = PanelColorsOf(data.GetPanelData().colorType);
+  if (const Ref<Node> shadow = OwnNode().Find("Shadow")) shadow->SetActive(false);
+  // The body's material carries the three colours; its pictures show them: the face, its rim and the drop below.
+  if (const Ref<Node> picture = OwnNode().Find("Body/Picture")) {
+    if (const Ref<SpriteRenderer> body = picture->Get<SpriteRenderer>()) {
+      const MaterialPtr& material = body->OwnMaterial();
+      material->SetColor("_MainColor", _colors.panel);
+      material->SetColor("_EdgeColor", _colors.edge);
+      material->SetColor("_ShadowColor", _colors.shadow);
+      body->SetColor(_colors.panel);
+    }
+  }
+  for (const auto& [part, color] : {std::pair{"Body/Rim", _colors.edge}, std::pair{"Body/Drop", _colors.shadow}})
+    if (const Ref<Node> node = OwnNode().Find(part))
+      if (const Ref<SpriteRenderer> sprite = node->Get<SpriteRenderer>()) sprite->SetColor(color);
+  rigid = OwnNode().GetOrAdd<Rigidbody2D>();
+  rigid->SetAngularDrag(ScrewMatchGameManagerFactory::Instance().GetPanelItemAngularDrag());
+  rigid->SetGravityScale(kGravityScale);
+  for (const Ref<Node>& hole : holes) {
+    const Ref<Node> first = hole && hole->ChildCount() > 0 ? hole->ChildAt(0) : Ref<Node>();
+    if (const Ref<SpriteRenderer> rim = first ? first->Get<SpriteRenderer>() : Ref<SpriteRenderer>())
+      rim->SetColor(_colors.edge.WithAlpha(1));
+  }
+  isWork = true;
+}
+
+void PanelItem::SetGravity(bool on) {
+  if (rigid) rigid->SetGravityScale(on ? 1.0f : 0.0f);
+}
+
 void PanelItem::Pin(int screwId, Node& hole) {
   const Ref<HingeJoint2D> joint = OwnNode().Add<HingeJoint2D>();
   joint->SetAnchor(Vec2(hole.LocalPosition().x, hole.LocalPosition().y));
@@ -126,8 +178,9 @@ void PanelItem::Unpin(int screwId) {
 }
 
 void PanelItem::Update() {
-  if (!_data || !onFallen || OwnNode().Position().y > fallenBelow) return;
-  onFallen(*this);
+  if (!isWork || !_data || OwnNode().Position().y > FallenBelow()) return;
+  isWork = false;
+  if (onFallen) onFallen(*this);
   _data = nullptr;
   OwnNode().Destroy();
 }

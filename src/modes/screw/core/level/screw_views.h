@@ -14,6 +14,7 @@
 namespace velmora {
 class Animator;
 class HingeJoint2D;
+class Rigidbody2D;
 class SpriteRenderer;
 }  // namespace velmora
 
@@ -73,27 +74,45 @@ class ScrewItem : public Component, public PointerClickHandler {
   Mover _mover;
 };
 
-// A panel: a body of the flat world, pinned at its screws.
+// The three colours of a kind of panel, from its row of the panel colour table; white without a row.
+struct PanelColors {
+  Color panel{1, 1, 1, 1};
+  Color shadow{0, 0, 0, 0.33f};
+  Color edge{1, 1, 1, 1};
+};
+PanelColors PanelColorsOf(int colorType);
+
+// A panel: a body of the flat world, pinned at its screws, that leaves the level once it has fallen off the screen.
 class PanelItem : public Component {
  public:
   FIELDS(PanelItem);
 
-  void Init(PanelItemData& data) { _data = &data; }
+  // Paints the panel and the rims of its holes in its kind's colours and hangs it in the flat world.
+  void Init(PanelItemData& data, const std::vector<Ref<Node>>& holes);
   PanelItemData* Data() const { return _data; }
   void Release() { _data = nullptr; }
+  // Gravity 1 when on, none when off.
+  void SetGravity(bool on);
   // Pins the panel to the world at a hole, for that screw.
   void Pin(int screwId, Node& hole);
   // Lets go of the screw's pin; with none left the panel falls.
   void Unpin(int screwId);
   int PinCount() const { return static_cast<int>(_pins.size()); }
-  // Below this height it has left the board.
-  static inline float fallenBelow = -(ScrewMatchConst::GameCameraSize + 6);
+  const PanelColors& Colors() const { return _colors; }
+  // Twice as far below the middle as the view's bottom edge: it has left the board.
+  float FallenBelow() const { return 2 * screenY_bottom; }
   static inline std::function<void(PanelItem&)> onFallen;
+
+  static constexpr float kGravityScale = 2;
 
  private:
   void Update() override;
 
   PanelItemData* _data = nullptr;
+  Ref<Rigidbody2D> rigid;
+  float screenY_bottom = -ScrewMatchConst::GameCameraSize;
+  bool isWork = true;
+  PanelColors _colors;
   std::map<int, Ref<HingeJoint2D>> _pins;
 };
 
