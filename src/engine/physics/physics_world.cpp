@@ -126,11 +126,53 @@ class RestingPairs {
   struct Pose {
     btTransform relative;
     int step = 0;
+    // A direction, from the first thing to the second, along which they last lay apart; zero when none is known.
+    btVector3 apart{0, 0, 0};
   };
   std::unordered_map<uint64_t, Pose> _pairs;
   // From 1, so that a pose's step 0 means none.
   int _step = 1;
 };
+
+// The farthest point of a convex shape in a direction, in the world, its rounded margin left out.
+btVector3 Farthest(const btCollisionObject& object, const btVector3& direction) {
+  const btTransform& pose = object.getWorldTransform();
+  const auto& shape = *static_cast<const btConvexShape*>(object.getCollisionShape());
+  return pose(shape.localGetSupportVertexWithoutMarginNonVirtual(direction * pose.getBasis()));
+}
+
+// Looks for a direction along which two convex things lie farther apart than `needed`, starting from `direction`
+// (from a to b; it need not be of unit length). Each try takes the point of b - a nearest the origin along the segment
+// to the farthest one against the direction, as a distance search does, and gives up after a few. A direction found
+// proves that the two are apart; none found proves nothing.
+bool FindGap(const btCollisionObject& a, const btCollisionObject& b, btVector3& direction, btScalar needed) {
+  constexpr int kTries = 4;
+  btVector3 v = direction;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    const btScalar length2 = v.length2();
+    if (length2 < SIMD_EPSILON) return false;
+    const btVector3 w = Farthest(b, -v) - Farthest(a, v);
+    const btScalar along = v.dot(w);
+    if (along > 0 && along * along > needed * needed * length2) {
+      direction = v / btSqrt(length2);
+      return true;
+    }
+    // The point of the segment from v to w nearest the origin.
+    const btVector3 toward = w - v;
+    const btScalar span = toward.length2();
+    if (span < SIMD_EPSILON) return false;
+    v += toward * btClamped(-v.dot(toward) / span, btScalar(0), btScalar(1));
+  }
+  return false;
+}
+
+// How far apart the shapes of a pair must lie for its narrow test to find nothing: the test reports points within its
+// margins counted twice and the contacts' breaking distance; a little more keeps rounding out of it.
+btScalar ApartEnough(const btCollisionObject& a, const btCollisionObject& b, const btPersistentManifold& manifold) {
+  constexpr btScalar kSlack = 0.01f;
+  const btScalar margins = a.getCollisionShape()->getMargin() + b.getCollisionShape()->getMargin();
+  return 2 * margins + manifold.getContactBreakingThreshold() + kSlack;
+}
 
 // A sleeping body wakes when a body touching it moves faster than this.
 constexpr float kWakeLinearSpeed = kSleepLinearSpeed;
@@ -299,14 +341,22 @@ void RestingPairs::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
   const btTransform relative = a->getWorldTransform().inverseTimes(b->getWorldTransform());
   Pose& last = self._pairs[key];
   const bool known = last.step > 0 && last.step == self._step - 1;
+  // Kept from pair to pair, so that a pair costs no allocation.
+  static btManifoldArray manifolds;
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  // A pair that touched nowhere and still lies apart along a direction that parted it before would find nothing
+  // again: its test is left out, which changes nothing in the world.
+  const bool convex = a->getCollisionShape()->isConvex() && b->getCollisionShape()->isConvex();
+  const bool untouched = manifolds.size() == 1 && manifolds[0]->getNumContacts() == 0 && convex && !last.apart.isZero();
+  if (untouched && FindGap(*a, *b, last.apart, ApartEnough(*a, *b, *manifolds[0]))) {
+    last.step = self._step;
+    return;
+  }
   const bool still = known &&
                      (relative.getOrigin() - last.relative.getOrigin()).length2() < kRestingShift * kRestingShift &&
                      std::abs(relative.getRotation().dot(last.relative.getRotation())) > kRestingTurn;
   if (still) {
-    // Kept from pair to pair, so that a resting pair costs no allocation.
-    static btManifoldArray manifolds;
-    manifolds.resize(0);
-    pair.m_algorithm->getAllContactManifolds(manifolds);
     bool kept = manifolds.size() > 0;
     for (int i = 0; i < manifolds.size() && kept; ++i) {
       btPersistentManifold& manifold = *manifolds[i];
@@ -321,6 +371,13 @@ void RestingPairs::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
   btManifoldResult result(&aWrap, &bWrap);
   pair.m_algorithm->processCollision(&aWrap, &bWrap, info, &result);
   last = {relative, self._step};
+  // Found apart: a direction that shows it saves the next steps' tests while they stay so.
+  manifolds.resize(0);
+  pair.m_algorithm->getAllContactManifolds(manifolds);
+  if (convex && manifolds.size() == 1 && manifolds[0]->getNumContacts() == 0) {
+    btVector3 direction = b->getWorldTransform().getOrigin() - a->getWorldTransform().getOrigin();
+    if (FindGap(*a, *b, direction, ApartEnough(*a, *b, *manifolds[0]))) last.apart = direction;
+  }
 }
 
 struct Settings {

@@ -208,6 +208,30 @@ TEST_F(PhysicsTest, OnlyWhatATakenOrDroppedThingDisturbsWakes) {
   EXPECT_TRUE(right[0]->IsSleeping());
 }
 
+// Things that lie near but apart are not tested again while they stay apart; once they close in, they meet. Here the
+// boxes around two balls overlap long before the balls touch, and one ball drifts at the other or is set beside it.
+TEST_F(PhysicsTest, ThingsThatLayApartMeetWhenTheyCloseIn) {
+  struct Case {
+    const char* name;
+    Vec3 drift;   // the second ball's speed
+    bool placed;  // moved by code next to the first instead
+  };
+  for (const Case& test : {Case{"drifting", {-0.3f, 0, -0.3f}, false}, Case{"placed", {0, 0, 0}, true}}) {
+    const Ref<Rigidbody> still = Ball({0, 2, 0}, 0.5f);
+    const Ref<Rigidbody> coming = Ball({0.8f, 2, 0.8f}, 0.5f);
+    for (const Ref<Rigidbody>& ball : {still, coming}) ball->SetUseGravity(false);
+    Settle(5);
+    coming->SetVelocity(test.drift);
+    if (test.placed) coming->OwnNode().SetPosition({0.6f, 2, 0.6f});
+    Settle(100);
+    const Vec3 apart = coming->OwnNode().Position() - still->OwnNode().Position();
+    EXPECT_GT(glm::length(apart), 0.95f) << test.name << ": they passed into each other";
+    EXPECT_GT(glm::length(still->OwnNode().Position() - Vec3(0, 2, 0)), 0.05f) << test.name << ": it was not struck";
+    for (const Ref<Node>& root : Scene::Roots()) root->DestroyNow();
+    Step();
+  }
+}
+
 TEST_F(PhysicsTest, TwoRunsFromOneSeedEndInIdenticalPoses) {
   std::vector<float> runs[2];
   for (std::vector<float>& run : runs) {
