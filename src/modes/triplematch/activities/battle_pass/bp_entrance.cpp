@@ -28,20 +28,7 @@ Model& Pass() { return Model::Instance(); }
 
 bool UIEntrance::IsShow() { return Pass().IsActivityActive(false); }
 
-Ref<RectTransform> UIEntrance::Create(Node& parent) {
-  const auto layout = ResourcesManager::Instance().LoadResource<Layout>(kAsset);
-  if (!layout) return nullptr;
-  if (!std::exchange(_showEntry, true)) {
-    BIManager::Instance().SendCommonOpsEvent(Pass().ActivityType(), Pass().ActivityId(),
-                                             CommonOpsEventAction::ShowEntry);
-  }
-  const Ref<Node> entrance = layout->Instantiate(&parent);
-  entrance->SetAsFirstSibling();
-  entrance->GetOrAdd<UIEntrance>();
-  return entrance->Get<RectTransform>();
-}
-
-int UIEntrance::ActivityId() const { return StringExtension::ToInt(Pass().ActivityId()); }
+Activity::ActivityModel& UIEntrance::EntranceModel() { return Pass(); }
 
 void UIEntrance::Awake() {
   UIEntranceBase::Awake();
@@ -80,11 +67,6 @@ void UIEntrance::OnDestroy() {
   bus.RemoveEventListener(kClaimedGoldenPassReward, _onClaimed);
   bus.RemoveEventListener(RcLobTaskSystem::kGoldenPassGuideTrigger, _onGuide);
 }
-
-bool UIEntrance::IsActivityResReady() { return Pass().IsActivityResAllDownloaded(); }
-bool UIEntrance::IsActivityOpened(bool isDependRes) { return Pass().IsActivityOpened(isDependRes); }
-bool UIEntrance::IsActivityInReward(bool isDependRes) { return Pass().IsActivityInReward(isDependRes); }
-float UIEntrance::GetProgress() { return Pass().GetDownloadProgress(); }
 
 void UIEntrance::Refresh() {
   _isShow = Pass().IsOpen();

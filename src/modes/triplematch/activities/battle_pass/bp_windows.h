@@ -8,7 +8,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "liveops/battle_pass/pass_bubble.h"
 #include "modes/triplematch/activities/battle_pass/bp_config.h"
-#include "modes/triplematch/meta/ctlcenter/ui_entrance_base.h"
+#include "modes/triplematch/activities/framework/activity_entrance.h"
 #include "ui/lists/table_view_tm.h"
 #include "ui/triplematch/ui_window_for_rc_only.h"
 
@@ -179,20 +179,16 @@ class UIBattlePassReviveGiftPack : public Component {
 
 // The pass's button in the lobby: a ring that fills toward the next level, a countdown, a claim badge, and the points
 // of a won level popping up.
-class UIEntrance : public Activity::UIEntranceBase {
+class UIEntrance : public Activity::ActivityEntrance<UIEntrance> {
  public:
   static constexpr auto kAsset = "ZoderurAzedozo/RcSystem/Entrance/Prefabs/Entrance_TMBattlePass";
+  static constexpr bool kFirstInRow = true, kReportsShown = true;
   static bool IsShow();
-  static Ref<RectTransform> Create(Node& parent);
-  int ActivityId() const override;
+  static Activity::ActivityModel& EntranceModel();
 
  protected:
   void Awake() override;
   void OnDestroy() override;
-  bool IsActivityResReady() override;
-  bool IsActivityOpened(bool isDependRes) override;
-  bool IsActivityInReward(bool isDependRes) override;
-  float GetProgress() override;
   void UpdateTime() override;
   void OnClick() override;
 
@@ -207,7 +203,6 @@ class UIEntrance : public Activity::UIEntranceBase {
   void OnResultExecute(const BaseEvent& event);
   Routine PopPoints(int points);
 
-  static inline bool _showEntry = false;
   Ref<Animator> _addItems;
   Ref<Node> _claimButton;
   Ref<Image> _fill;

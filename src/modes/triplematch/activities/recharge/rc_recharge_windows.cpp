@@ -303,25 +303,7 @@ void UIMain::FlyBarIcon(Node& icon, Node& target, Action<> onArrive) {
 
 bool UIEntrance::IsShow() { return Ladder().IsActivityActive(false) && !Ladder().IsFinish(); }
 
-Ref<RectTransform> UIEntrance::Create(Node& parent) {
-  const auto layout = ResourcesManager::Instance().LoadResource<Layout>(kAsset);
-  if (!layout) return nullptr;
-  if (!std::exchange(showEntry, true)) {
-    BIManager::Instance().SendCommonOpsEvent(Ladder().ActivityType(), Ladder().ActivityId(),
-                                             CommonOpsEventAction::ShowEntry);
-  }
-  const Ref<Node> entrance = layout->Instantiate(&parent);
-  entrance->SetAsFirstSibling();
-  entrance->GetOrAdd<UIEntrance>();
-  return entrance->Get<RectTransform>();
-}
-
-int UIEntrance::ActivityId() const { return Ladder().HasEntity() ? StringExtension::ToInt(Ladder().ActivityId()) : 0; }
-
-bool UIEntrance::IsActivityResReady() { return Ladder().IsActivityResAllDownloaded(); }
-bool UIEntrance::IsActivityOpened(bool isDependRes) { return Ladder().IsActivityOpened(isDependRes); }
-bool UIEntrance::IsActivityInReward(bool isDependRes) { return Ladder().IsActivityInReward(isDependRes); }
-float UIEntrance::GetProgress() { return Ladder().GetDownloadProgress(); }
+ActivityModel& UIEntrance::EntranceModel() { return Ladder(); }
 
 void UIEntrance::UpdateTime() {
   const uint64_t countDown = Ladder().CountDown();

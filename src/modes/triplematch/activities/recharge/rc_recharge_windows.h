@@ -5,8 +5,8 @@
 
 #include "engine/data/enum_names.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/activities/framework/activity_entrance.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_config.h"
-#include "modes/triplematch/meta/ctlcenter/ui_entrance_base.h"
 #include "ui/triplematch/ui_window_for_rc_only_controller.h"
 
 namespace velmora {
@@ -109,24 +109,16 @@ class UIMain : public UIWindowForRcOnlyController {
 };
 
 // The ladder's button in the lobby, with the time left.
-class UIEntrance : public UIEntranceBase {
+class UIEntrance : public ActivityEntrance<UIEntrance> {
  public:
   static constexpr auto kAsset = "ZoderurAzedozo/RcSystem/Entrance/Prefabs/Entrance_TMRechargeGiftPack";
+  static constexpr bool kFirstInRow = true, kReportsShown = true;
   static bool IsShow();
-  static Ref<RectTransform> Create(Node& parent);
-  int ActivityId() const override;
+  static ActivityModel& EntranceModel();
 
  protected:
-  bool IsActivityResReady() override;
-  bool IsActivityOpened(bool isDependRes) override;
-  bool IsActivityInReward(bool isDependRes) override;
-  float GetProgress() override;
   void UpdateTime() override;
   void OnClick() override;
-
- private:
-  // Once a run of the game.
-  static inline bool showEntry = false;
 };
 
 }  // namespace Activity::RcRechargeGiftPack

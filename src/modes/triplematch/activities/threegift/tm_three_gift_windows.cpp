@@ -56,25 +56,12 @@ void TMThreeGiftPackCollectController::OnOpenWindow(const UIWindowDataPtr& data)
   _panel.Open(&Offer(), pars ? pars->data : nullptr);
 }
 
-Ref<RectTransform> UIEntrance::Create(Node& parent) {
-  const auto layout = ResourcesManager::Instance().LoadResource<Layout>(kAsset);
-  if (!layout) return nullptr;
-  const Ref<Node> entrance = layout->Instantiate(&parent);
-  entrance->GetOrAdd<UIEntrance>();
-  return entrance->Get<RectTransform>();
-}
-
-int UIEntrance::ActivityId() const { return Offer().HasEntity() ? StringExtension::ToInt(Offer().ActivityId()) : 0; }
+ActivityModel& UIEntrance::EntranceModel() { return Offer(); }
 
 void UIEntrance::Awake() {
   UIEntranceBase::Awake();
   e_TextTime = Child<LocalizeTextMeshProUGUI>("Root/Countdown/Count");
 }
-
-bool UIEntrance::IsActivityResReady() { return Offer().IsActivityResAllDownloaded(); }
-bool UIEntrance::IsActivityOpened(bool isDependRes) { return Offer().IsActivityOpened(isDependRes); }
-bool UIEntrance::IsActivityInReward(bool isDependRes) { return Offer().IsActivityInReward(isDependRes); }
-float UIEntrance::GetProgress() { return Offer().GetDownloadProgress(); }
 
 void UIEntrance::UpdateTime() {
   const bool show = Offer().IsShowEntrance();

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "liveops/threegiftpack/three_gift_panel.h"
-#include "modes/triplematch/meta/ctlcenter/ui_entrance_base.h"
+#include "modes/triplematch/activities/framework/activity_entrance.h"
 #include "ui/triplematch/ui_window_for_rc_only_controller.h"
 
 namespace velmora {
@@ -63,18 +63,13 @@ class TMThreeGiftPackCollectController : public UIWindowForRcOnlyController {
 };
 
 // The offer's button in the lobby, with the time left. It hides once the offer is bought or not open.
-class UIEntrance : public UIEntranceBase {
+class UIEntrance : public ActivityEntrance<UIEntrance> {
  public:
   static constexpr auto kAsset = "ZoderurAzedozo/RcSystem/Entrance/Prefabs/UIPopupTMThreeGiftPackPack";
-  static Ref<RectTransform> Create(Node& parent);
-  int ActivityId() const override;
+  static ActivityModel& EntranceModel();
 
  protected:
   void Awake() override;
-  bool IsActivityResReady() override;
-  bool IsActivityOpened(bool isDependRes) override;
-  bool IsActivityInReward(bool isDependRes) override;
-  float GetProgress() override;
   void UpdateTime() override;
   void OnClick() override;
 

@@ -303,16 +303,9 @@ void UIHelp::PrivateAwake() {
 
 // The entrance.
 
-Ref<RectTransform> UIEntrance::Create(Node& parent) {
-  const auto layout = ResourcesManager::Instance().LoadResource<Layout>(kAsset);
-  if (!layout) return nullptr;
-  const Ref<Node> entrance = layout->Instantiate(&parent);
-  entrance->SetActive(Streak().IsUnlocked());
-  entrance->GetOrAdd<UIEntrance>();
-  return entrance->Get<RectTransform>();
-}
+Activity::ActivityModel& UIEntrance::EntranceModel() { return Streak(); }
 
-int UIEntrance::ActivityId() const { return StringExtension::ToInt(Streak().ActivityId()); }
+void UIEntrance::Prepare(Node& entrance) { entrance.SetActive(Streak().IsUnlocked()); }
 
 void UIEntrance::Awake() {
   UIEntranceBase::Awake();
@@ -336,10 +329,7 @@ void UIEntrance::OnRefresh(const EventRefreshTMWinStreak&) {
   UpdateProgress();
 }
 
-bool UIEntrance::IsActivityResReady() { return Streak().IsActivityResAllDownloaded(); }
-bool UIEntrance::IsActivityOpened(bool isDependRes) { return Streak().IsActivityOpened(isDependRes); }
 bool UIEntrance::IsActivityInReward(bool) { return Streak().IsActivityInReward(true); }
-float UIEntrance::GetProgress() { return Streak().GetDownloadProgress(); }
 
 void UIEntrance::UpdateTime() {
   Model& streak = Streak();

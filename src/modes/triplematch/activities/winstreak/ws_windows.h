@@ -4,7 +4,7 @@
 #include <string>
 
 #include "liveops/winstreak/core/win_streak_map.h"
-#include "modes/triplematch/meta/ctlcenter/ui_entrance_base.h"
+#include "modes/triplematch/activities/framework/activity_entrance.h"
 #include "ui/triplematch/ui_window_for_rc_only_controller.h"
 
 namespace velmora {
@@ -133,11 +133,12 @@ class UIHelp : public UIWindowForRcOnlyController {
 };
 
 // The contest's button in the lobby: a ring for the streak and the time left.
-class UIEntrance : public Activity::UIEntranceBase {
+class UIEntrance : public Activity::ActivityEntrance<UIEntrance> {
  public:
   static constexpr auto kAsset = "ZoderurAzedozo/RcSystem/Entrance/Prefabs/Entrance_TMatchWinStreak";
-  static Ref<RectTransform> Create(Node& parent);
-  int ActivityId() const override;
+  static Activity::ActivityModel& EntranceModel();
+  // Shown only once the contest is unlocked.
+  static void Prepare(Node& entrance);
   // The streak ring: 0.1 for no streak, 0.9 for seven won levels, 0.1 after a lost level.
   static float Fill();
 
@@ -145,10 +146,8 @@ class UIEntrance : public Activity::UIEntranceBase {
   void Awake() override;
   void OnEnable() override;
   void OnDestroy() override;
-  bool IsActivityResReady() override;
-  bool IsActivityOpened(bool isDependRes) override;
+  // Whatever the files.
   bool IsActivityInReward(bool isDependRes) override;
-  float GetProgress() override;
   void UpdateTime() override;
   void OnClick() override;
 
