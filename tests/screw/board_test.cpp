@@ -21,6 +21,7 @@
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "network/analytics/ports.h"
+#include "platform/device.h"
 #include "screw/board_fixture.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
@@ -244,6 +245,33 @@ TEST_F(ScrewBoard, APanelWearsItsKindsColoursAndLeavesOnceTwiceAsLowAsTheViewsBo
   EXPECT_EQ(Level().panels.size(), 1u);
 }
 
+TEST_F(ScrewBoard, LevelOnesHandPointsAtTheFirstScrewLeftAndComesBackFiveSecondsAfterEachTap) {
+  Play();
+  const auto pointsAt = [&](int id) {
+    const Ref<Node> hand = Manager()->GuideHand();
+    return hand && hand->ActiveSelf() && hand->ParentPointer() == ScrewNode(id).Get() &&
+           hand->LocalPosition() == Vec3(0.5f, -0.5f, -10);
+  };
+  EXPECT_TRUE(pointsAt(1));
+  Tap(2, 0.1);
+  ASSERT_TRUE(Manager()->GuideHand());
+  EXPECT_FALSE(Manager()->GuideHand()->ActiveSelf()) << "away as the player taps";
+  game.Wait(4.5);
+  EXPECT_FALSE(Manager()->GuideHand()->ActiveSelf());
+  game.Wait(0.6);
+  EXPECT_TRUE(pointsAt(1)) << "back after five seconds without a tap";
+  Tap(1, 3);
+  game.Wait(2.2);
+  EXPECT_TRUE(pointsAt(3)) << "at the first screw still on the board";
+
+  // No other level has one.
+  Manager()->ExitGame(EGameBackToHomeType::None, false);
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(1);
+  Play();
+  game.Wait(6);
+  EXPECT_FALSE(Manager()->GuideHand() && Manager()->GuideHand()->ActiveInHierarchy());
+}
+
 TEST_F(ScrewBoard, APanelOfAHigherLayerCoversAScrewAndOneOfItsOwnLayerDoesNot) {
   LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 2), Box(1, 2)}};
   level.layerDatas.push_back({.layerIndex = 0,
@@ -256,8 +284,10 @@ TEST_F(ScrewBoard, APanelOfAHigherLayerCoversAScrewAndOneOfItsOwnLayerDoesNot) {
   EXPECT_TRUE(Level().screws.at(1)->IsUncovered()) << "its own layer's panel does not cover it";
   EXPECT_TRUE(Level().screws.at(3)->IsUncovered());
   EXPECT_FALSE(Level().screws.at(2)->IsUncovered());
+  game.Phone().patterns.clear();
   Tap(2);
   EXPECT_EQ(Place(2), EScrewPlaceType::Panel) << "covered: the tap does nothing";
+  EXPECT_EQ(game.Phone().patterns, (std::vector<std::vector<VibrationStep>>{{{80, 255}}})) << "but a hard knock";
   Tap(4);
   game.Wait(3);
   EXPECT_TRUE(Level().screws.at(2)->IsUncovered()) << "the panel above has fallen";
@@ -388,8 +418,19 @@ TEST_F(ScrewBoard, ARopedScrewWaitsForItsCoveredPartnerAndThenBothGoTogether) {
   level.layerDatas.push_back({.layerIndex = 1, .panelDatas = {Panel(3, 1, 3, 1.5f, 0.8f, 2, {Screw(9, 1, 0, 3, 3)})}});
   level.screwBoxDatas.push_back(Box(0, 1));
   Play(level);
-  Tap(1);
+  game.Phone().patterns.clear();
+  Tap(1, 0.1);
   EXPECT_EQ(Place(1), EScrewPlaceType::Panel) << "the other end is covered";
+  ScrewItem& hopping = *Level().screws.at(1)->HoldScrewItem();
+  EXPECT_TRUE(hopping.IsJumping());
+  EXPECT_TRUE(hopping.OwnNode().Get<Animator>()->IsInState("Screw_Jump"));
+  EXPECT_EQ(game.Phone().patterns, (std::vector<std::vector<VibrationStep>>{{{40, 120}}})) << "a soft knock";
+  Tap(1, 0.1);
+  EXPECT_EQ(game.Phone().patterns.size(), 1u) << "deaf to taps while it hops";
+  game.Wait(0.4);
+  EXPECT_FALSE(hopping.IsJumping());
+  Tap(1, 0.1);
+  EXPECT_EQ(game.Phone().patterns.size(), 2u) << "heard again once landed";
   Tap(9);
   game.Wait(3);
   Tap(1);
@@ -430,7 +471,15 @@ TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOn
   AdditionalPlayBase* ownRope = one.GetAdditionPlay(EAddtionalPlayType::SwapRope);
   const Ref<Node> ice = one.GetAdditionPlay(EAddtionalPlayType::Ice)->GetAdditionalPlayGo();
 
-  Tap(3);
+  Tap(3, 0.3);
+  // The new look swells in, head and shape together, and settles.
+  const Node& swelling = two.HoldScrewItem()->OwnNode();
+  EXPECT_GT(swelling.Find("Shape")->LocalScale().x, 1.05f);
+  EXPECT_GT(swelling.Find("Hat")->LocalScale().x, 1.05f);
+  game.Wait(0.5);
+  EXPECT_FALSE(two.HoldScrewItem()->IsSwelling());
+  EXPECT_FLOAT_EQ(swelling.Find("Shape")->LocalScale().x, 1);
+  EXPECT_FLOAT_EQ(swelling.Find("Hat")->LocalScale().x, 1);
   EXPECT_EQ(one.GetScrewData().colorType, 0);
   EXPECT_EQ(one.GetScrewData().screwShape, EScrewShape::Normal);
   EXPECT_EQ(two.GetScrewData().colorType, 1);

@@ -70,6 +70,9 @@ constexpr float kSwapRopeLinkLength = 0.816f;
 constexpr const char* kDrill = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/ElectricDrill";
 constexpr const char* kFist = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/GameFist";
 constexpr const char* kBreakEffect = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Effect/UI_posui";
+constexpr const char* kGuideHand = "ScrewExport/Prefabs/Effects/vfx_GuideGS";
+// Beside and below the screw, in front of the board.
+constexpr Vec3 kGuideHandAt(0.5f, -0.5f, -10);
 // What a revive gives a timed level, in seconds.
 constexpr float kReviveSeconds = 30;
 constexpr int kReviveHoles = 2;
@@ -179,6 +182,7 @@ void ScrewMatchGameManager::Awake() {
   };
   _onWin = Game::EventAction([this](const Game::EventData& data) { OnGameWin(data); });
   _onFail = Game::EventAction([this](const Game::EventData& data) { OnGameFail(data); });
+  _onCheckShowHand = Game::EventAction([this](const Game::EventData& data) { OnCheckShowHand(data); });
 }
 
 void ScrewMatchGameManager::OnDestroy() {
@@ -296,6 +300,7 @@ void ScrewMatchGameManager::EnterGame(bool isReply) {
   AddLevelEnterTime(GetCurLevel());
   OnSaveLocalPlayTimes();
   InitActivity();
+  ShowGuideHand(true);
   Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_LEVEL_START_SM);
 }
 
@@ -325,6 +330,7 @@ void ScrewMatchGameManager::InitEvent() {
   auto& events = Game::EventManager::Instance().ScrewMatchGameDispatcher();
   events.AddEvent(ScrewMatchEventConst::GameWin, _onWin);
   events.AddEvent(ScrewMatchEventConst::GameFail, _onFail);
+  events.AddEvent(ScrewMatchEventConst::CheckShowHand, _onCheckShowHand);
   ::velmora::Framework::Device::Instance().AddBackButtonCallback(&BackButtonQuit);
 }
 
@@ -332,6 +338,9 @@ void ScrewMatchGameManager::Dispose() {
   auto& events = Game::EventManager::Instance().ScrewMatchGameDispatcher();
   events.RemoveEvent(ScrewMatchEventConst::GameWin, _onWin);
   events.RemoveEvent(ScrewMatchEventConst::GameFail, _onFail);
+  events.RemoveEvent(ScrewMatchEventConst::CheckShowHand, _onCheckShowHand);
+  isCheckHandShow = false;
+  handShowTime = 0;
   ::velmora::Framework::Device::Instance().RemoveBackButtonCallback(&BackButtonQuit);
   ++_attempt;
   if (inGameData) inGameData->Dispose();
@@ -381,6 +390,7 @@ void ScrewMatchGameManager::OnDestroyGameScreen() {
 bool ScrewMatchGameManager::InitGame(const LevelDataNew& level) {
   Dic_RandomColor.clear();
   Dic_PanelRandomColor.clear();
+  screwIdsInOrder.clear();
   screwColorList.clear();
   panelColorList.clear();
   for (int color = 0; color < 10; ++color) {
@@ -507,6 +517,7 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
     auto record = std::make_unique<ScrewItemData>(view.Get(), std::move(shown), EScrewPlaceType::Panel);
     view->Init(*record);
     inGameData->screws[data.id] = std::move(record);
+    screwIdsInOrder.push_back(data.id);
   };
 
   for (const LayerData& layer : level.layerDatas) {
@@ -742,15 +753,25 @@ void ScrewMatchGameManager::OnScrewTap(ScrewItem& view, bool force) {
   if (!addCanPlaceScrewBoxAniComplete) return;
   ScrewItemData* screw = view.Data();
   if (!screw || screw->ScrewPlaceType() != EScrewPlaceType::Panel) return;
-  if (!screw->IsUncovered()) return;
-  if (!screw->IsAllAdditionalPlayUnlock({EAddtionalPlayType::Rope, EAddtionalPlayType::SwapRope})) return;
+  if (ScrewMatchGameManagerFactory::Instance().gameType == ScrewMatchGameType::MiniGame)
+    HideGuideHand();
+  else
+    ShowGuideHand(false);
+  // A covered screw knocks hard; one held by its obstacles, or by a rope whose other end cannot go yet, softly.
+  if (!screw->IsUncovered()) return ClientUtils::Vibrate(HapticTypes::Heavy);
+  if (!screw->IsAllAdditionalPlayUnlock({EAddtionalPlayType::Rope, EAddtionalPlayType::SwapRope}))
+    return ClientUtils::Vibrate(HapticTypes::Medium);
   // A roped screw goes only while the other end is uncovered and free as well, and both go together when both fit.
   ScrewItemData* partner = nullptr;
   if (const auto* rope = screw->GetAdditionPlay<AdditionalPlay_Rope>(EAddtionalPlayType::Rope)) {
     const auto other = inGameData->screws.find(rope->ConnectId());
     if (other != inGameData->screws.end() && other->second->ScrewPlaceType() == EScrewPlaceType::Panel) {
       partner = other->second.get();
-      if (!partner->IsUncovered() || !partner->IsAllAdditionalPlayUnlock()) return;
+      if (!partner->IsUncovered() || !partner->IsAllAdditionalPlayUnlock()) {
+        ClientUtils::Vibrate(HapticTypes::Medium);
+        view.Jump();
+        return;
+      }
     }
   }
   for (const int id : {screw->GetScrewData().id, screw->GetScrewData().connectScrewId_SwapRope}) {
@@ -779,6 +800,8 @@ void ScrewMatchGameManager::OnScrewTap(ScrewItem& view, bool force) {
   }
   inGameData->beginTimer = true;
   inGameData->CollectScrewNum += static_cast<int>(moving.size());
+  ClientUtils::Vibrate(HapticTypes::Medium);
+  PlayScrewSound(1661);
   std::vector<ScrewItem*> views;
   std::vector<HoleItemBase*> holeViews;
   for (size_t i = 0; i < moving.size(); ++i) {
@@ -793,7 +816,31 @@ void ScrewMatchGameManager::OnScrewTap(ScrewItem& view, bool force) {
   HandleAllAdditionalPlay();
   ChangeAdditionalPlay(*screw);
   ScrewMoveToScrewHole(views, holeViews, nullptr);
+  if (GetCurLevel() == 1)
+    GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventFteLevel1Firstmove,
+                                            std::to_string(GetCurLevel()));
 }
+
+void ScrewMatchGameManager::ShowGuideHand(bool isShow) {
+  if (GetCurLevel() != 1 || !inGameData) return;
+  ScrewItem* target = nullptr;
+  for (const int id : screwIdsInOrder) {
+    const auto screw = inGameData->screws.find(id);
+    if (screw != inGameData->screws.end() && screw->second->ScrewPlaceType() == EScrewPlaceType::Panel &&
+        screw->second->HoldScrewItem()) {
+      target = screw->second->HoldScrewItem();
+      break;
+    }
+  }
+  if (!target) return;
+  if (!handGo || handGo->IsDoomed()) handGo = NewFromLayout(kGuideHand, &OwnNode());
+  if (!handGo) return;
+  handGo->SetParent(&target->OwnNode(), false);
+  handGo->SetLocalPosition(kGuideHandAt);
+  handGo->SetActive(isShow);
+}
+
+void ScrewMatchGameManager::OnCheckShowHand(const Game::EventData& data) { isCheckHandShow = data.Boolean; }
 
 void ScrewMatchGameManager::ChangeAdditionalPlay(ScrewItemData& tapped) {
   for (auto& [id, screw] : inGameData->screws) {
@@ -1078,12 +1125,45 @@ void ScrewMatchGameManager::PlayScrewBoxEnterAni() {
 void ScrewMatchGameManager::Update() {
   if (!inGameData || !gameScreen) return;
   if (inGameData->screwBoxRoot) _boxRowMover.Tick(*inGameData->screwBoxRoot, Time::DeltaTime());
+  if (isCheckHandShow) {
+    handShowTime += Time::DeltaTime();
+    if (handShowTime >= handShowTimeMax) {
+      handShowTime = 0;
+      isCheckHandShow = false;
+      ShowGuideHand(true);
+    }
+  }
   inGameData->Update();
   if (inGameData && Input::MouseWentDown()) {
     // The screws answer when the finger lifts: a press the hammer took is not theirs as well.
     _pressTakenByHammer =
         inGameData->HasItemPlayType(EItemPlayType::Broken) && !PointerOverWindow(inGameData->GameCamera());
-    if (_pressTakenByHammer) HammerPress(Input::MousePosition());
+    if (_pressTakenByHammer)
+      HammerPress(Input::MousePosition());
+    else if (!PointerOverWindow(inGameData->GameCamera()))
+      FeelForCoveredScrew(Input::MousePosition());
+  }
+}
+
+// A press that meets a panel before any screw, and a screw under it, knocks hard: that screw is covered. A screw met
+// first answers the press itself.
+void ScrewMatchGameManager::FeelForCoveredScrew(Vec2 screenPoint) {
+  if (!inGameData || !inGameData->GameCamera()) return;
+  const Vec3 world = CTUtils::Screen2World(Vec3(screenPoint.x, screenPoint.y, 0), inGameData->GameCamera());
+  const uint32_t mask = SceneObjectExtension::LayerMask(
+      {ScrewMatchConst::SortingLayer_HammerTrigger, ScrewMatchConst::SortingLayer_ScrewTrigger});
+  std::vector<Ref<Collider2D>> hits = Physics2D::OverlapPointAll(Vec2(world.x, world.y), mask);
+  // Nearest the viewer first.
+  std::ranges::stable_sort(hits, {}, [](const Ref<Collider2D>& hit) { return hit->OwnNode().Position().z; });
+  bool panelFirst = false;
+  for (const Ref<Collider2D>& hit : hits) {
+    const Ref<Node> piece = hit->OwnNode().Parent();
+    if (!piece) continue;
+    if (piece->Get<ScrewItem>()) {
+      if (panelFirst) ClientUtils::Vibrate(HapticTypes::Heavy);
+      return;
+    }
+    if (piece->Get<PanelItem>()) panelFirst = true;
   }
 }
 

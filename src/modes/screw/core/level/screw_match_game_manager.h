@@ -94,6 +94,11 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   // A key flies from there to the lock on that screw, and opens it as it lands.
   void FlyKey(Vec3 from, int lockedScrewId, std::function<void()> onLand);
 
+  // The hand on level 1 that points at the first screw left on the board; a tap sends it away for five seconds.
+  void ShowGuideHand(bool isShow) override;
+  void OnCheckShowHand(const Game::EventData& data);
+  Ref<Node> GuideHand() const { return handGo; }
+
   // The turn.
   void OnScrewTap(ScrewItem& screw, bool force);
   void HandleAllAdditionalPlay() override;
@@ -166,6 +171,7 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   void StripAdditionalPlay(EAddtionalPlayType type);
   bool AnyTopScrew(const std::function<bool(ScrewItemData&)>& test);
   void BreakPanel(PanelItem& panel, Vec3 clickPoint);
+  void FeelForCoveredScrew(Vec2 screenPoint);
   void ShowBreak(Node& panelNode, const PanelItemData& panel, Vec3 clickPoint);
 
   std::unique_ptr<ScrewMatchData> inGameData;
@@ -185,6 +191,13 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   Mover _boxRowMover;
   Game::EventAction _onWin;
   Game::EventAction _onFail;
+  Game::EventAction _onCheckShowHand;
+  float handShowTime = 0;
+  float handShowTimeMax = 5;
+  bool isCheckHandShow = false;
+  Ref<Node> handGo;
+  // The screws' ids in the order the build made them.
+  std::vector<int> screwIdsInOrder;
 };
 
 }  // namespace velmora::ScrewScripts

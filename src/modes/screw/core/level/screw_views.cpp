@@ -10,6 +10,7 @@
 #include "engine/animation/animator.h"
 #include "engine/layout/layout.h"
 
+#include "engine/input/collider_2d.h"
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/camera.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
+#include "framework/events/game_events.h"
 #include "modes/screw/core/configs/config_mgr.h"
 #include "modes/screw/core/configs/screw_rows.h"
 #include "modes/screw/core/framework/game_global.h"
@@ -71,22 +73,84 @@ void ScrewItem::OnClick(bool force) {
   if (onTap) onTap(*this, force);
 }
 
-void ScrewItem::Release() { _data = nullptr; }
+void ScrewItem::OnPointerClick(const PointerEvent&) {
+  OnClick(false);
+  OnCheckShowHand();
+}
+
+void ScrewItem::OnCheckShowHand() {
+  if (ScrewMatchGameManagerFactory::Instance().gameType != ScrewMatchGameType::MainGame) return;
+  ScrewMatchGameManagerBase* manager = ScrewMatchGameManagerFactory::Instance().GetScrewMatchGameManager();
+  if (!manager || manager->GetCurLevel() != 1) return;
+  Game::EventManager::Instance().ScrewMatchGameDispatcher().DispatchEvent(ScrewMatchEventConst::CheckShowHand,
+                                                                          {.Boolean = true});
+}
+
+void ScrewItem::Jump() {
+  const Ref<Node> body = OwnNode().Find("ScrewBody");
+  const Ref<Collider2D> touch = body ? body->Get<Collider2D>() : Ref<Collider2D>();
+  if (touch) touch->SetEnabled(false);
+  const Ref<Animator> ani = OwnNode().Get<Animator>();
+  if (ani) ani->Play(kJumpState);
+  const auto land = [this, touch] {
+    _timerJump = nullptr;
+    OnScrewAnimReturn();
+    if (touch) touch->SetEnabled(true);
+  };
+  if (_timerJump) _timerJump->Dispose();
+  Framework::Timer* timers = GameGlobal::Timer();
+  if (!timers) return land();
+  _timerJump = timers->Register(AnimatorUtils::GetAnimationClipLength(ani.Get(), kJumpState),
+                                {.ignoreTimeScale = true, .onComplete = Guard(this, land)});
+}
+
+void ScrewItem::OnScrewAnimReturn() {
+  const auto* bomb = _data ? _data->GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb) : nullptr;
+  const Ref<Animator> ani = OwnNode().Get<Animator>();
+  if (!bomb || !ani || bomb->Step() <= 0) return;
+  ani->Play(bomb->Step() >= 2 ? "Screw_Boom_Idle" : "Screw_Boom_Idle1");
+}
+
+void ScrewItem::Release() {
+  _data = nullptr;
+  if (_timerJump) _timerJump->Dispose();
+  _timerJump = nullptr;
+}
+
+void ScrewItem::OnDestroy() {
+  if (_timerJump) _timerJump->Dispose();
+  _timerJump = nullptr;
+}
 
 void ScrewItem::ChangeScrewColor(EScrewShape shape, int color) {
   if (!_data) return;
   ScrewData& data = _data->GetScrewData();
   data.screwShape = shape;
   data.colorType = color;
-  const Ref<Node> hat = OwnNode().Find("Hat");
-  if (!hat) return;
-  if (const Ref<SpriteRenderer> sprite = hat->Get<SpriteRenderer>()) sprite->SetColor(data.GetScrewColor());
-  // Swells and settles on the game's clock.
+  if (const Ref<Node> hat = OwnNode().Find("Hat"))
+    if (const Ref<SpriteRenderer> sprite = hat->Get<SpriteRenderer>()) sprite->SetColor(data.GetScrewColor());
+  ScrewScaleAnim();
+}
+
+void ScrewItem::ScrewScaleAnim() {
   constexpr float kSwell = 1.2f;
   constexpr float kSeconds = 0.25f;
-  Tweens::Scale(hat, Vec3(kSwell), kSeconds).SetUnscaled(false).OnComplete([hat] {
-    if (hat) Tweens::Scale(hat, Vec3(1), kSeconds).SetUnscaled(false);
-  });
+  const Ref<Node> shape = OwnNode().Find("Shape");
+  const Ref<Node> hat = OwnNode().Find("Hat");
+  if (!shape) return;
+  // The hat follows the shape, out and back.
+  _tweenScale = Tweens::Scale(shape.Get(), Vec3(kSwell), kSeconds)
+                    .SetUnscaled(false)
+                    .OnStart([hat] {
+                      if (hat) Tweens::Scale(hat.Get(), Vec3(kSwell), kSeconds).SetUnscaled(false);
+                    })
+                    .OnComplete(Guard(this, [this, shape, hat] {
+                      _tweenScale = nullptr;
+                      if (!shape) return;
+                      Tweens::Scale(shape.Get(), Vec3(1), kSeconds).SetUnscaled(false).OnStart([hat] {
+                        if (hat) Tweens::Scale(hat.Get(), Vec3(1), kSeconds).SetUnscaled(false);
+                      });
+                    }));
 }
 
 void ScrewItem::ChangeScrewPlay(const std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list) {

@@ -8,6 +8,7 @@
 #include "engine/input/pointer_event.h"
 #include "engine/scene/component.h"
 #include "engine/tweens/ease.h"
+#include "engine/tweens/tween.h"
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/utils/small_tools.h"
 
@@ -54,11 +55,23 @@ class ScrewItem : public Component, public PointerClickHandler {
   bool IsMoving() const { return _mover.Moving(); }
   // The tap: `force` passes over an aimed hammer.
   void OnClick(bool force = false);
-  void OnPointerClick(const PointerEvent& event) override { OnClick(); }
+  void OnPointerClick(const PointerEvent& event) override;
+  // On the first level a tap sends the guide hand away for a while.
+  void OnCheckShowHand();
+  // Hops in place, deaf to taps until it lands: its rope's other end cannot go yet.
+  void Jump();
+  bool IsJumping() const { return static_cast<bool>(_timerJump); }
+  // Back to the bomb's tick after a hop.
+  void OnScrewAnimReturn();
   // Releases what the screw holds of the board.
   void Release();
   // Shows another head and colour, with a little swell.
   void ChangeScrewColor(EScrewShape shape, int color);
+  // The head and its shape swell and settle, on the game's clock.
+  void ScrewScaleAnim();
+  bool IsSwelling() const { return static_cast<bool>(_tweenScale); }
+
+  static constexpr const char* kJumpState = "Screw_Jump";
   // Takes over the obstacles of a swap-rope partner and wears their pieces.
   void ChangeScrewPlay(const std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list);
 
@@ -70,8 +83,12 @@ class ScrewItem : public Component, public PointerClickHandler {
  private:
   void Update() override;
 
+  void OnDestroy() override;
+
   ScrewItemData* _data = nullptr;
   Mover _mover;
+  std::shared_ptr<Framework::TimerTask> _timerJump;
+  Tween _tweenScale;
 };
 
 // The three colours of a kind of panel, from its row of the panel colour table; white without a row.
