@@ -3,12 +3,14 @@
 #include <csignal>
 
 #include "drive/driver.h"
+#include "drive/gallery/exhibits.h"
 #include "drive/node_search.h"
 #include "drive/tm_lobby.h"
 #include "economy/items/item_model.h"
 #include "engine/canvas/button.h"
 #include "engine/data/preferences.h"
 #include "engine/render/camera.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "home/lobby/lobby_paths.h"
@@ -348,6 +350,51 @@ TEST_P(KilledTMPurchase, IsCreditedOnceAfterTheRestart) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, KilledTMPurchase, testing::ValuesIn(kKillMoments),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The lobby at the shapes of phones and tablets.
+class TMLobbyShapes : public EngineTest, public testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  TMLobbyShapes() : game({.width = GetParam().first, .height = GetParam().second}) { game.EnterLobby(); }
+
+  Driver game;
+};
+
+TEST_P(TMLobbyShapes, TheFirstTwoEntrancesOfEachColumnShowWholeAndTheColumnsStayClearOfTheChests) {
+  constexpr int64_t kHour = 3'600'000;
+  TMatchLobby::Enter(game, 12);
+  CloseTMLobbyPopups(game, 4);
+  BindTMWinStreak(kHour);
+  game.WaitFor("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMatchWinStreak", 5);
+  game.Wait(1);
+  const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
+  ASSERT_TRUE(lobby);
+  std::vector<Rect> chests;
+  for (const char* chest : {"Root/ButtonGradeBox", "Root/ButtonStars"})
+    chests.push_back(lobby->Child(chest)->Get<RectTransform>()->WorldRect());
+  int seen = 0;
+  for (const char* column : {"Root/Left/LeftArea", "Root/Right/RightArea"}) {
+    // What shows of an entrance is what its column's viewport lets through.
+    const Rect viewport = lobby->Child(std::string(column) + "/Viewport")->Get<RectTransform>()->WorldRect();
+    for (const Rect& chest : chests) EXPECT_FALSE(viewport.Overlaps(chest)) << column << " reaches under a chest";
+    int place = 0;
+    for (const Ref<Node>& entrance : lobby->Child(std::string(column) + "/Viewport/Content")->Children()) {
+      if (!entrance->ActiveSelf()) continue;
+      const Rect rect = entrance->Get<RectTransform>()->WorldRect();
+      if (place++ >= 2) break;
+      ++seen;
+      EXPECT_TRUE(viewport.Contains({rect.XMin(), rect.YMin()}) &&
+                  viewport.Contains({rect.XMax() - 1, rect.YMax() - 1}))
+          << entrance->Name() << " of " << column << " is cut off";
+    }
+  }
+  EXPECT_GE(seen, 3) << "the pass and the win streak on the left, the offers on the right";
+  EXPECT_TRUE(game.CanTap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMatchWinStreak"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TMLobbyShapes,
+                         testing::Values(std::pair(768, 1366), std::pair(1024, 1366), std::pair(768, 1024),
+                                         std::pair(768, 1664)),
+                         [](const auto& shape) { return fmt::format("{}x{}", shape.param.first, shape.param.second); });
 
 }  // namespace
 }  // namespace velmora

@@ -129,8 +129,14 @@ Ref<UIWindow> UIRoot::CreateWindow(std::string_view windowName) {
 Ref<UIWindowForRcOnly> UIRoot::CreateWindow3(std::string_view windowName, const ComponentClass& windowType,
                                              Node* parent, LayoutPtr viewObj) {
   if (!viewObj) viewObj = LoadPrefab3(windowName);
-  return MakeWindow<UIWindowForRcOnly>(windowName, viewObj, parent ? parent : mRoot.Get(), &windowType,
-                                       windowType.name);
+  const auto window =
+      MakeWindow<UIWindowForRcOnly>(windowName, viewObj, parent ? parent : mRoot.Get(), &windowType, windowType.name);
+  // A tablet's variant goes by the same name.
+  if (constexpr std::string_view kTablet = "_Pad"; window && window->OwnNode().Name().ends_with(kTablet)) {
+    const std::string& name = window->OwnNode().Name();
+    window->OwnNode().SetName(name.substr(0, name.size() - kTablet.size()));
+  }
+  return window;
 }
 
 void UIRoot::LayerListInsertWindow(UIWindowBase* window) {
