@@ -115,7 +115,7 @@ TEST_F(TripleMatchActivities, WithoutAScheduleServerActivitiesBindAndCustomOnesD
   EXPECT_FALSE(Streak::Instance().HasEntity());
 }
 
-TEST_F(TripleMatchActivities, StatesFollowTheClockWithBothEndsIncludedAndEachChangeIsAnnouncedOnce) {
+TEST_F(TripleMatchActivities, StatesFollowTheClockFromEachStartIncludedAndEachChangeIsAnnouncedOnce) {
   int changed = 0, updates = 0;
   EventDispatcher::Instance().AddEventListener(kStateChangedEvent, [&](const BaseEvent&) { ++changed; });
   EventDispatcher::Instance().AddEventListener(EventEnum::ACTIVITY_UPDATE, [&](const BaseEvent&) { ++updates; });
@@ -129,8 +129,10 @@ TEST_F(TripleMatchActivities, StatesFollowTheClockWithBothEndsIncludedAndEachCha
     bool open, inReward;
   } moments[] = {{0, State::Open, true, false},
                  {kDay - 1, State::Open, true, false},
-                 {kDay, State::InReward, true, true},
-                 {2 * kDay, State::InReward, false, true},
+                 {kDay, State::InReward, false, true},
+                 {2 * kDay - 1, State::InReward, false, true},
+                 // The state still says so at the last instant, which no longer counts as in the reward time.
+                 {2 * kDay, State::InReward, false, false},
                  {2 * kDay + 1, State::Closed, false, false}};
   for (const auto& [at, state, open, inReward] : moments) {
     SetServerClock(at);

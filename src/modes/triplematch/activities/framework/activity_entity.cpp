@@ -88,13 +88,13 @@ bool EntityBase::CheckCondition() {
 bool EntityBase::IsActivityOpened() {
   if (!CheckCondition()) return false;
   const uint64_t now = Now();
-  return StartTime() <= now && now <= EndTime();
+  return StartTime() <= now && now < EndTime();
 }
 
 bool EntityBase::IsActivityInReward() {
   if (!CheckCondition()) return false;
   const uint64_t now = Now();
-  return EndTime() <= now && now <= RewardEndTime();
+  return EndTime() <= now && now < RewardEndTime();
 }
 
 void EntityBase::InitFromServerData(const std::string&, const std::string&, uint64_t, uint64_t, uint64_t, bool) {
