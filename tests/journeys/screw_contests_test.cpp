@@ -8,6 +8,7 @@
 #include "drive/lobby.h"
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/animation/animator.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "liveops/battle_pass/pass_activity.h"
@@ -15,6 +16,7 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/duel/screw_duel.h"
 #include "modes/screw/activities/pass/screw_pass.h"
+#include "modes/screw/activities/trophy/screw_trophy.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/level_data.h"
@@ -271,6 +273,87 @@ TEST_F(ScrewContestsJourney, AScrewDuelIsStartedWonByALevelAndItsPrizePaidOnce) 
   ClosingPopupsUntil(game, "the home at rest", [] { return !UIManager::Instance().HavePopUpWindow(); });
   game.Wait(2);
   EXPECT_EQ(ScrewCoins(), coins + prizeCoins) << "paid once";
+}
+
+// The local server's screw trophy race runs each week from its 48th hour for 120 hours.
+constexpr int kScrewTrophyHour = 50;
+
+SMActivityTrophyRankManager& ScrewTrophies() { return SMActivityTrophyRankManager::Instance(); }
+
+// From the race's start popup, which joins the player as it shows, through its play into a screw level won by taps, to
+// the entry's celebration of the trophy at home and the board that the entry then opens.
+TEST_F(ScrewContestsJourney, TheTrophyPopupJoinsAndPlaysAndTheEntryCelebratesTheWonLevelsTrophy) {
+  Driver game;
+  game.EnterLobby();
+  const int64_t now = Clock::UnixMilliseconds();
+  int64_t target = now / kWeek * kWeek + kScrewTrophyHour * kHour;
+  if (target <= now) target += kWeek;
+  game.Skip(static_cast<double>(target - now) / 1000);
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.WaitUntil("the trophy race's listing", [] { return ScrewTrophies().IsActivityOpened(false); });
+  Progress().SetCurLevel(9);
+  ActivityManager::Instance().UpdateActivityState();
+  SMActivityTrophyRankManager& race = ScrewTrophies();
+  ASSERT_TRUE(race.IsOpen());
+  ASSERT_FALSE(race.IsJoined());
+  game.Tap("Middle/SM");
+  game.WaitUntil("the screw home", [&] { return game.CanTap("SMMainGroup/BottomGroup/PlayButton"); });
+
+  // The entry of a player who has not joined yet brings the start popup.
+  constexpr auto kEntry = "LeftContent/UIPopupTrophy";
+  constexpr auto kPlay = "TrophyPop/Root/e_PlayBtn";
+  game.WaitUntil("the trophy race's start popup", [&] {
+    if (game.CanTap(kPlay)) return true;
+    for (const char* close : {"UIPopupDailySign/Root/UIBg/ButtonClose", "SMFirstPayPack/Root/CloseButton"})
+      if (game.CanTap(close)) game.Tap(close);
+    if (!game.Sees("TrophyPop") && game.CanTap(kEntry)) game.Tap(kEntry);
+    return false;
+  });
+  EXPECT_TRUE(race.IsJoined()) << "seeing the popup joins";
+  ASSERT_EQ(race.Record().PlayDataList().Count(), TrophyContest::kAllPlayerNum);
+  const int lives = UserData::Instance().GetRes(ResourceId::SMEnergy);
+  game.Wait(1);
+  game.Tap(kPlay);
+
+  game.WaitUntil("the screw level", [] { return PlayingScrewLevel() == 10; });
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMEnergy), lives - 1) << "the play spends a life";
+  WinScrewLevelByTaps(game, 10);
+  ASSERT_TRUE(race.MyEntry());
+  EXPECT_EQ(race.MyEntry()->Score(), 1) << "the win's trophy";
+  EXPECT_TRUE(race.isVictoryPlayAni);
+  // The victory's way leads home past the short levels.
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+  game.WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
+
+  // Home again: the entry plays the trophy's arrival once.
+  game.WaitUntil("the entry's celebration", [&] { return !race.isVictoryPlayAni; });
+  const Ref<Animator> entry = game.WaitFor(kEntry)->Get<Animator>();
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->CurrentState(), "UIPopupTrophy");
+
+  // Three hours on the robots have drawn past the player. The entry's tap opens the board, where the player's own row
+  // stands pinned at its lower edge with their place and their trophy.
+  game.Skip(3 * 3600);
+  ClosingPopupsUntil(game, "the trophy board", [&] {
+    if (game.Sees("TrophyMain/Root/e_CloseBtn")) return true;
+    for (const char* close : {"SMThreeGiftPackMain/Root/CloseButton", "SandyTreasurePop/Root/e_CloseBtn",
+                              "SandyTreasureMain/Root/e_CloseButton", "CircusGiftMain/Root/e_CloseButton",
+                              "UIADWheelRewardMain/e_Root/e_CloseButton"})
+      if (game.CanTap(close)) game.Tap(close);
+    if (game.CanTap(kEntry)) {
+      try {
+        game.Tap(kEntry, 1);
+      } catch (const DriveError&) {
+      }
+    }
+    return false;
+  });
+  game.Wait(1);
+  ASSERT_GT(race.SelfRank(), 10);
+  EXPECT_EQ(game.TextOf("TrophyMain/Root/p_TrophyRankMainSelfItem/e_One"), std::to_string(race.SelfRank()));
+  EXPECT_EQ(game.TextOf("TrophyMain/Root/p_TrophyRankMainSelfItem/e_TrophyCount"), "1");
+  game.Tap("TrophyMain/Root/e_CloseBtn");
+  game.WaitForGone("TrophyMain");
 }
 
 }  // namespace
