@@ -41,24 +41,13 @@ float MsSeconds(int milliseconds) { return static_cast<float>(milliseconds) / 10
 
 constexpr char kHideState[] = "disappear";
 
-struct TileSource : WinStreakSource {
+struct TileSource : WinStreakContestSource<Streaks> {
   int Level() override { return Record().Level(); }
   int EnterLevel() override { return Record().EnterLevel(); }
   bool EnterLevelResult() override { return Record().EnterLevelResult(); }
   int RobotCount() override { return Record().RobotCount(); }
-  int RewardCnt() override { return Streak().RewardCnt(); }
   bool IsValid() override { return Streak().ShowActive(); }
-  bool IsCanStartChallenge() override { return Streak().IsCanStartChallenge(); }
-  bool IsCanStartInCurrentTurn() override { return Streak().IsCanStartInCurrentTurn(); }
-  int64_t TurnLeftTime() override { return Streak().TurnLeftTime(); }
-  int64_t NextChallengeCountDown() override { return Streak().NextChallengeCountDown(); }
-  int64_t ChallengeLeftTime() override { return Streak().ChallengeLeftTime(); }
   std::string TimeText(int64_t milliseconds) override { return CommonUtils::FormatLongToTimeStr(milliseconds); }
-  int GetRobotPortraitId(int index) override { return Streak().GetRobotPortraitId(index); }
-  std::vector<int> GenerateRandom(int count, int min, int max) override {
-    return Streak().GenerateRandom(count, min, max);
-  }
-  WinStreakStep UpdateLevelInfo() override { return Streak().UpdateLevelInfo(); }
   void PlaySound(std::string_view name) override { AudioManager::Instance().PlaySound(name); }
   void OnResultShown(int enterLevel) override {
     GameBIManager::Instance().SendGameEvent(GameEventType::GameEventTileLavaIconPop, enterLevel, "main");

@@ -54,6 +54,24 @@ class WinStreakSource {
   virtual void OpenSuccess() = 0;
 };
 
+// The answers that each mode's contest gives alike, from its one instance; a mode's source adds the rest.
+template <class Contest>
+class WinStreakContestSource : public WinStreakSource {
+ public:
+  int RewardCnt() override { return Of().RewardCnt(); }
+  bool IsCanStartChallenge() override { return Of().IsCanStartChallenge(); }
+  bool IsCanStartInCurrentTurn() override { return Of().IsCanStartInCurrentTurn(); }
+  int64_t TurnLeftTime() override { return Of().TurnLeftTime(); }
+  int64_t NextChallengeCountDown() override { return Of().NextChallengeCountDown(); }
+  int64_t ChallengeLeftTime() override { return Of().ChallengeLeftTime(); }
+  int GetRobotPortraitId(int index) override { return Of().GetRobotPortraitId(index); }
+  std::vector<int> GenerateRandom(int count, int min, int max) override { return Of().GenerateRandom(count, min, max); }
+  WinStreakStep UpdateLevelInfo() override { return Of().UpdateLevelInfo(); }
+
+ private:
+  static Contest& Of() { return Contest::Instance(); }
+};
+
 // The map of a challenge: a start and seven platforms up to the prize, the player's head with a crowd of 13 robot
 // heads on the platform reached, the streak, the players left and the time. A result that waits plays once: a win
 // jumps the crowd to the next platform and three robots fall; a loss drops the player and two robots; then the result

@@ -46,25 +46,14 @@ void FinishLobbyTask() {
   if (RcLobTaskSystem::HasInstance()) RcLobTaskSystem::Instance().FinishCurrentTask();
 }
 
-struct TMSource : WinStreakSource {
+struct TMSource : WinStreakContestSource<Model> {
   StorageTMWinStreak* Record() { return Streak().Data(); }
   int Level() override { return Record() ? Record()->Level() : 0; }
   int EnterLevel() override { return Record() ? Record()->EnterLevel() : 0; }
   bool EnterLevelResult() override { return Record() && Record()->EnterLevelResult(); }
   int RobotCount() override { return Streak().RobotCount(); }
-  int RewardCnt() override { return Streak().RewardCnt(); }
   bool IsValid() override { return Streak().IsValid(); }
-  bool IsCanStartChallenge() override { return Streak().IsCanStartChallenge(); }
-  bool IsCanStartInCurrentTurn() override { return Streak().IsCanStartInCurrentTurn(); }
-  int64_t TurnLeftTime() override { return Streak().TurnLeftTime(); }
-  int64_t NextChallengeCountDown() override { return Streak().NextChallengeCountDown(); }
-  int64_t ChallengeLeftTime() override { return Streak().ChallengeLeftTime(); }
   std::string TimeText(int64_t milliseconds) override { return CommonUtils3::FormatPropItemTime(milliseconds, true); }
-  int GetRobotPortraitId(int index) override { return Streak().GetRobotPortraitId(index); }
-  std::vector<int> GenerateRandom(int count, int min, int max) override {
-    return Streak().GenerateRandom(count, min, max);
-  }
-  WinStreakStep UpdateLevelInfo() override { return Streak().UpdateLevelInfo(); }
   void PlaySound(std::string_view name) override { RcModel::Instance().PlaySound(name); }
   void OnResultShown(int enterLevel) override {
     GameBIManager::Instance().SendGameEvent(GameEventType::GameEventLavaIconPop, enterLevel, "main");
