@@ -1,4 +1,5 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <btBulletDynamicsCommon.h>
 
 #if defined(__SSE__)
@@ -174,6 +175,65 @@ btScalar ApartEnough(const btCollisionObject& a, const btCollisionObject& b, con
   return 2 * margins + manifold.getContactBreakingThreshold() + kSlack;
 }
 
+// The contact test of a hull with a hull or a box: the distance of their cores, and where these overlap, the depth to
+// which their rounded shapes do. Each test finds one point; the pair's manifold keeps up to four from step to step.
+// The world's own test for such a pair runs a further intersection search before the same two, which a pile pays for
+// in every touching pair of every step.
+class ConvexPairTest final : public btCollisionAlgorithm {
+ public:
+  explicit ConvexPairTest(const btCollisionAlgorithmConstructionInfo& info) : btCollisionAlgorithm(info) {}
+  ~ConvexPairTest() override {
+    if (_manifold) m_dispatcher->releaseManifold(_manifold);
+  }
+
+  void processCollision(const btCollisionObjectWrapper* aWrap, const btCollisionObjectWrapper* bWrap,
+                        const btDispatcherInfo&, btManifoldResult* result) override {
+    if (!_manifold) _manifold = m_dispatcher->getNewManifold(aWrap->getCollisionObject(), bWrap->getCollisionObject());
+    result->setPersistentManifold(_manifold);
+    const auto* a = static_cast<const btConvexShape*>(aWrap->getCollisionShape());
+    const auto* b = static_cast<const btConvexShape*>(bWrap->getCollisionShape());
+    const btTransform& aPose = aWrap->getWorldTransform();
+    const btTransform& bPose = bWrap->getWorldTransform();
+    const btVector3 guess = bPose.getOrigin() - aPose.getOrigin();
+    btGjkEpaSolver2::sResults found;
+    if (btGjkEpaSolver2::Distance(a, aPose, b, bPose, guess, found)) {
+      // The cores lie apart: the rounded shapes are that much nearer.
+      const btScalar gap = found.distance - a->getMargin() - b->getMargin();
+      if (gap < _manifold->getContactBreakingThreshold() && found.distance > SIMD_EPSILON) {
+        const btVector3 towardA = (found.witnesses[0] - found.witnesses[1]) / found.distance;
+        result->addContactPoint(towardA, found.witnesses[1] + towardA * b->getMargin(), gap);
+      }
+    } else if (found.status == btGjkEpaSolver2::sResults::Penetrating &&
+               btGjkEpaSolver2::Penetration(a, aPose, b, bPose, guess, found, true)) {
+      const btVector3 through = found.witnesses[0] - found.witnesses[1];
+      const btScalar depth = through.length();
+      if (depth > SIMD_EPSILON) result->addContactPoint(-through / depth, found.witnesses[1], -depth);
+    }
+    result->refreshContactPoints();
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1;
+  }
+
+  void getAllContactManifolds(btManifoldArray& manifolds) override {
+    if (_manifold) manifolds.push_back(_manifold);
+  }
+
+  struct Maker final : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                   const btCollisionObjectWrapper*,
+                                                   const btCollisionObjectWrapper*) override {
+      void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(ConvexPairTest));
+      return new (memory) ConvexPairTest(info);
+    }
+  };
+
+ private:
+  btPersistentManifold* _manifold = nullptr;
+};
+
 // A sleeping body wakes when a body touching it moves faster than this.
 constexpr float kWakeLinearSpeed = kSleepLinearSpeed;
 constexpr float kWakeAngularSpeed = kSleepAngularSpeed;
@@ -311,7 +371,15 @@ class PileWorld final : public btDiscreteDynamicsWorld {
 
 // Made with the first collider and dropped with the last, so that a run starts from the same state each time.
 struct World {
-  World() { dispatcher.setNearCallback(&RestingPairs::NearCallback); }
+  // Before the dispatcher that uses it.
+  ConvexPairTest::Maker convexPairs;
+  World() {
+    dispatcher.setNearCallback(&RestingPairs::NearCallback);
+    // Two boxes keep the world's own test, which finds a face's four corners at once.
+    dispatcher.registerCollisionCreateFunc(CUSTOM_POLYHEDRAL_SHAPE_TYPE, CUSTOM_POLYHEDRAL_SHAPE_TYPE, &convexPairs);
+    dispatcher.registerCollisionCreateFunc(CUSTOM_POLYHEDRAL_SHAPE_TYPE, BOX_SHAPE_PROXYTYPE, &convexPairs);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CUSTOM_POLYHEDRAL_SHAPE_TYPE, &convexPairs);
+  }
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;

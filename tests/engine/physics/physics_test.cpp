@@ -110,6 +110,28 @@ TEST_F(PhysicsTest, AFallingBoxComesToRestOnTheFloorAndSleeps) {
   EXPECT_NEAR(box->OwnNode().Position().y, 2, 1e-4f) << "without gravity it floats where code put it";
 }
 
+// Hulls lie on the floor and on each other where their shapes meet, neither sunk in nor held apart.
+TEST_F(PhysicsTest, HullsComeToRestWhereTheirShapesMeet) {
+  const std::vector<Vec3> cube{{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                               {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f}};
+  const auto hull = [](Vec3 at, std::vector<Vec3> points) {
+    const Ref<Node> node = Node::Create("Hull");
+    node->SetPosition(at);
+    node->Add<MeshCollider>()->SetPoints(std::move(points));
+    return node->Add<Rigidbody>();
+  };
+  Wall({0, -0.5f, 0}, {10, 1, 10});
+  const Ref<Rigidbody> ball = Ball({-2, 2, 0}, 0.5f);
+  const Ref<Rigidbody> lower = hull({2, 1, 0}, cube);
+  const Ref<Rigidbody> upper = hull({2, 3, 0}, cube);
+  StepSeconds(4);
+  // Each hull's rounded margin of 1 cm lies outside its points.
+  EXPECT_NEAR(ball->OwnNode().Position().y, 0.51f, 0.02f);
+  EXPECT_NEAR(lower->OwnNode().Position().y, 0.51f, 0.02f);
+  EXPECT_NEAR(upper->OwnNode().Position().y, 1.53f, 0.02f);
+  for (const Ref<Rigidbody>& body : {ball, lower, upper}) EXPECT_TRUE(body->IsSleeping());
+}
+
 // Resting contacts are kept while nothing moves: a shelf lowered bit by bit still carries its box, and a shelf taken
 // away no longer does.
 TEST_F(PhysicsTest, AThingRestingOnAnotherFollowsItWhenItIsMoved) {
