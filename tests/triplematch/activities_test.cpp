@@ -1,5 +1,6 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "home/profile/player_info.h"
 #include "modes/triplematch/activities/framework/activity_registry.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -144,6 +145,24 @@ TEST_F(TripleMatchActivities, StatesFollowTheClockFromEachStartIncludedAndEachCh
   EXPECT_EQ(Pass::Instance().changes, (std::vector{State::InReward, State::Closed})) << "it is bound when open";
   EXPECT_EQ(changed, 3);
   EXPECT_EQ(updates - updatesBefore, 2);
+}
+
+// The profile asks, by type, after the activity that awards an avatar.
+TEST_F(TripleMatchActivities, TheProfileLearnsByTypeWhetherAnActivityRunsOrIsInItsRewardTime) {
+  List(kBattlePassType);
+  Init();
+  EXPECT_TRUE(avatarActivities->IsRegistered(kBattlePassType));
+  EXPECT_FALSE(avatarActivities->IsRegistered("OPS_EVENT_TYPE_SOMETHING_ELSE"));
+  EXPECT_FALSE(avatarActivities->IsRunning(kWinStreakType)) << "registered, but not listed";
+  const struct {
+    int64_t at;
+    bool running, inReward;
+  } moments[] = {{kHour, true, false}, {kDay + kHour, true, true}, {2 * kDay + 1, false, false}};
+  for (const auto& [at, running, inReward] : moments) {
+    SetServerClock(at);
+    EXPECT_EQ(avatarActivities->IsRunning(kBattlePassType), running) << at;
+    EXPECT_EQ(avatarActivities->IsInReward(kBattlePassType), inReward) << at;
+  }
 }
 
 TEST_F(TripleMatchActivities, DaysAreCountedWithoutWrappingAfterThreeWeeks) {

@@ -142,24 +142,24 @@ bool Model::IsAvatarBuyEnable(int id) const {
   return !IsAvatarOwned(id) && row && row->Exchange != 0 && row->Price != 0;
 }
 
-ActivityEntityBase* Model::GetAvatarActivity(int id) const {
+std::string Model::GetAvatarActivity(int id) const {
   const auto row = Items().GetConfigById(id);
-  return row && row->EventSource.starts_with("OPS_EVENT_TYPE") ? avatarActivities->GetActivityEntity(row->EventSource)
-                                                               : nullptr;
+  if (!row || !row->EventSource.starts_with("OPS_EVENT_TYPE")) return "";
+  return avatarActivities->IsRegistered(row->EventSource) ? row->EventSource : "";
 }
 
-ActivityEntityBase* Model::ActivityToWin(int id) const {
-  return IsAvatarOwned(id) || IsAvatarBuyEnable(id) ? nullptr : GetAvatarActivity(id);
+std::string Model::ActivityToWin(int id) const {
+  return IsAvatarOwned(id) || IsAvatarBuyEnable(id) ? "" : GetAvatarActivity(id);
 }
 
 bool Model::IsAvatarInInReward(int id) const {
-  const ActivityEntityBase* activity = ActivityToWin(id);
-  return activity && avatarActivities->IsInReward(*activity);
+  const std::string activity = ActivityToWin(id);
+  return !activity.empty() && avatarActivities->IsInReward(activity);
 }
 
 bool Model::IsAvatarInActivity(int id) const {
-  const ActivityEntityBase* activity = ActivityToWin(id);
-  return activity && !avatarActivities->IsInReward(*activity) && avatarActivities->IsRunning(*activity);
+  const std::string activity = ActivityToWin(id);
+  return !activity.empty() && !avatarActivities->IsInReward(activity) && avatarActivities->IsRunning(activity);
 }
 
 void Model::AddPortraitReminder(int id) {

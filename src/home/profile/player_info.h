@@ -11,7 +11,6 @@
 
 namespace velmora {
 
-class ActivityEntityBase;
 class BaseEvent;
 
 struct PortraitRewards {
@@ -30,13 +29,14 @@ class PlayerInfoConfigManager : public Manager<PlayerInfoConfigManager> {
   ConfigSheet<PortraitRewards> _portraitRewards{"playerinfo_portraitrewards"};
 };
 
-// The triple-match mode's activities, which award avatars. Each is named by its type.
+// The triple-match mode's activities, which award avatars. Each is named by its type; a type that the mode does not
+// run answers false.
 struct AvatarActivitiesPort {
   virtual ~AvatarActivitiesPort() = default;
 
-  virtual ActivityEntityBase* GetActivityEntity(const std::string& name) { return nullptr; }
-  virtual bool IsInReward(const ActivityEntityBase& activity) const { return false; }
-  virtual bool IsRunning(const ActivityEntityBase& activity) const { return false; }
+  virtual bool IsRegistered(const std::string& type) { return false; }
+  virtual bool IsInReward(const std::string& type) { return false; }
+  virtual bool IsRunning(const std::string& type) { return false; }
 };
 inline Port<AvatarActivitiesPort> avatarActivities{"AvatarActivities"};
 
@@ -92,8 +92,8 @@ class Model : public Manager<Model> {
   bool IsAvatarBuyEnable(int id) const;
   bool IsAvatarInInReward(int id) const;
   bool IsAvatarInActivity(int id) const;
-  // Null when no activity awards it.
-  ActivityEntityBase* GetAvatarActivity(int id) const;
+  // The type of the activity that awards it; empty when none does.
+  std::string GetAvatarActivity(int id) const;
 
   void AddPortraitReminder(int id);
   void AddPortraitFrameReminder(int id);
@@ -116,7 +116,7 @@ class Model : public Manager<Model> {
 
   Listeners AllListeners();
   void GrantDefaults();
-  ActivityEntityBase* ActivityToWin(int id) const;
+  std::string ActivityToWin(int id) const;
   void OnItemChange(const BaseEvent& event);
   void OnPortraitExpired(const BaseEvent& event);
   void OnFrameExpired(const BaseEvent& event);
