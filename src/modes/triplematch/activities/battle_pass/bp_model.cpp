@@ -52,11 +52,7 @@ std::string AmountText(int itemId, int count) {
 
 bool Model::Init() {
   if (!ActivityModel::Init()) return false;
-  activityEntrance = std::make_shared<EntranceEntity>();
-  activityEntrance->t = std::string(kEntranceType);
-  activityEntrance->CanCreate = &UIEntrance::IsShow;
-  activityEntrance->Create = &UIEntrance::Create;
-  CtlCenterModel::Instance().RegisterEntrance(activityEntrance);
+  activityEntrance = UIEntrance::Register(std::string(kEntranceType), &UIEntrance::IsShow);
   auto& bus = EventDispatcher::Instance();
   bus.AddEventListener(TMatchEvents::kWin, Bind(this, &Model::OnGameWin));
   bus.AddEventListener(TMatchEvents::kEnter, Bind(this, &Model::OnGameEnter));

@@ -2,6 +2,7 @@
 
 #include "assets/resources_manager.h"
 #include "engine/layout/layout.h"
+#include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "network/analytics/bi_manager.h"
 
 namespace velmora::Activity {
@@ -19,6 +20,16 @@ Ref<Node> InstantiateEntrance(const Layout& layout, Node& parent, bool firstInRo
 void ReportEntranceShown(const ActivityModel& activity) {
   BIManager::Instance().SendCommonOpsEvent(activity.ActivityType(), activity.ActivityId(),
                                            CommonOpsEventAction::ShowEntry);
+}
+
+std::shared_ptr<EntranceEntity> RegisterEntrance(std::string type, std::function<bool()> canCreate,
+                                                 std::function<Ref<RectTransform>(Node& parent)> create) {
+  auto entrance = std::make_shared<EntranceEntity>();
+  entrance->t = std::move(type);
+  entrance->CanCreate = std::move(canCreate);
+  entrance->Create = std::move(create);
+  CtlCenterModel::Instance().RegisterEntrance(entrance);
+  return entrance;
 }
 
 }  // namespace velmora::Activity

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -11,6 +13,7 @@
 
 namespace velmora {
 
+class EntranceEntity;
 class Layout;
 
 namespace Activity {
@@ -20,6 +23,9 @@ std::shared_ptr<Layout> LoadEntranceLayout(std::string_view asset);
 // The entrance's node under `parent`, first among its siblings when asked.
 Ref<Node> InstantiateEntrance(const Layout& layout, Node& parent, bool firstInRow);
 void ReportEntranceShown(const ActivityModel& activity);
+// Gives the control centre an entrance for its row `type`, made by `create` while `canCreate` holds.
+std::shared_ptr<EntranceEntity> RegisterEntrance(std::string type, std::function<bool()> canCreate,
+                                                 std::function<Ref<RectTransform>(Node& parent)> create);
 
 // An entrance button that its activity's model answers for. `Self` names its layout (`kAsset`) and its model
 // (`static ActivityModel& EntranceModel()`); it may place itself first in its row (`kFirstInRow`), report once a run
@@ -39,6 +45,11 @@ class ActivityEntrance : public UIEntranceBase {
     Self::Prepare(*entrance);
     entrance->GetOrAdd<Self>();
     return entrance->Get<RectTransform>();
+  }
+
+  // What a model registers at its start, and logs out, if it does, at its end.
+  static std::shared_ptr<EntranceEntity> Register(std::string type, std::function<bool()> canCreate) {
+    return RegisterEntrance(std::move(type), std::move(canCreate), &Self::Create);
   }
 
   // 0 before the server's list names the activity.

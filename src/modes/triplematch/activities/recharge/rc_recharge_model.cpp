@@ -24,11 +24,7 @@ uint64_t Now() { return static_cast<uint64_t>(APIManager::Instance().GetServerTi
 
 bool Model::Init() {
   if (!ActivityModel::Init()) return false;
-  activityEntrance = std::make_shared<EntranceEntity>();
-  activityEntrance->t = EntranceType;
-  activityEntrance->CanCreate = &UIEntrance::IsShow;
-  activityEntrance->Create = &UIEntrance::Create;
-  CtlCenterModel::Instance().RegisterEntrance(activityEntrance);
+  activityEntrance = UIEntrance::Register(EntranceType, &UIEntrance::IsShow);
   return true;
 }
 

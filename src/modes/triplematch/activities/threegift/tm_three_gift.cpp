@@ -87,11 +87,7 @@ ActivityTMThreeGiftPackManager::ActivityTMThreeGiftPackManager() : _offer(kTMThr
 
 bool ActivityTMThreeGiftPackManager::Init() {
   if (!ActivityModel::Init()) return false;
-  activityEntrance = std::make_shared<EntranceEntity>();
-  activityEntrance->t = kEntranceName;
-  activityEntrance->CanCreate = [] { return Offers::Instance().IsShowEntrance(); };
-  activityEntrance->Create = &UIEntrance::Create;
-  CtlCenterModel::Instance().RegisterEntrance(activityEntrance);
+  activityEntrance = UIEntrance::Register(kEntranceName, [] { return Offers::Instance().IsShowEntrance(); });
   return true;
 }
 

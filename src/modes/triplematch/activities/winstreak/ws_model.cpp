@@ -33,11 +33,7 @@ int MainLevel() { return RcModel::Instance().GetMainLevel(); }
 
 bool Model::Init() {
   if (!ActivityModel::Init()) return false;
-  _entranceEntity = std::make_shared<EntranceEntity>();
-  _entranceEntity->t = EventName;
-  _entranceEntity->CanCreate = [] { return Model::Instance().IsValid(); };
-  _entranceEntity->Create = &UIEntrance::Create;
-  CtlCenterModel::Instance().RegisterEntrance(_entranceEntity);
+  _entranceEntity = UIEntrance::Register(EventName, [] { return Model::Instance().IsValid(); });
   auto& bus = EventDispatcher::Instance();
   bus.AddEventListener(TMatchEvents::kStart, Bind(this, &Model::OnGameStart));
   bus.AddEventListener(TMatchEvents::kWin, Bind(this, &Model::OnGameWin));
