@@ -32,7 +32,8 @@ Model& InLobby(Driver& game) {
   // The day's prompt has shown.
   pass.GetData().SetLastPopupTime(std::to_string(APIManager::Instance().GetServerTime()));
   UIManagerForRcOnly::Instance().CloseWindow<UIBuyGoldenTicket>();
-  game.Wait(1);
+  // The gift offers, which have pictures of their own, go as they come.
+  CloseTMLobbyPopups(game, 2);
   return pass;
 }
 

@@ -1,4 +1,5 @@
 #include "drive/gallery/exhibits.h"
+#include "drive/tm_lobby.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_model.h"
@@ -22,6 +23,8 @@ namespace Ladder = Activity::RcRechargeGiftPack;
 
 // The mode's lobby at a level where both offers run, once the lobby's own steps are done.
 void InLobby(Driver& game) {
+  // The pass's guide, which has pictures of its own, would come over the offers.
+  TMatchLobby::SkipThePassGuides();
   RcModel::StorageTMatch().SetMainLevel(8);
   game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   game.Tap(LobbyPaths::kTripleMatchTab);
