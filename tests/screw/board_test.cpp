@@ -474,17 +474,17 @@ TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOn
   Tap(3, 0.3);
   // The new look swells in, head and shape together, and settles.
   const Node& swelling = two.HoldScrewItem()->OwnNode();
-  EXPECT_GT(swelling.Find("Shape")->LocalScale().x, 1.05f);
-  EXPECT_GT(swelling.Find("Hat")->LocalScale().x, 1.05f);
+  EXPECT_GT(swelling.Find("ScrewBody/Shape")->LocalScale().x, 1.05f);
+  EXPECT_GT(swelling.Find("ScrewBody/Hat")->LocalScale().x, 1.05f);
   game.Wait(0.5);
   EXPECT_FALSE(two.HoldScrewItem()->IsSwelling());
-  EXPECT_FLOAT_EQ(swelling.Find("Shape")->LocalScale().x, 1);
-  EXPECT_FLOAT_EQ(swelling.Find("Hat")->LocalScale().x, 1);
+  EXPECT_FLOAT_EQ(swelling.Find("ScrewBody/Shape")->LocalScale().x, 1);
+  EXPECT_FLOAT_EQ(swelling.Find("ScrewBody/Hat")->LocalScale().x, 1);
   EXPECT_EQ(one.GetScrewData().colorType, 0);
   EXPECT_EQ(one.GetScrewData().screwShape, EScrewShape::Normal);
   EXPECT_EQ(two.GetScrewData().colorType, 1);
   EXPECT_EQ(two.GetScrewData().screwShape, EScrewShape::Star);
-  const Ref<SpriteRenderer> hat = two.HoldScrewItem()->OwnNode().Find("Hat")->Get<SpriteRenderer>();
+  const Ref<SpriteRenderer> hat = two.HoldScrewItem()->OwnNode().Find("ScrewBody/Hat")->Get<SpriteRenderer>();
   EXPECT_EQ(hat->GetColor(), ScrewData{.colorType = 1}.GetScrewColor()) << "shown in its new colour";
   EXPECT_EQ(one.GetAdditionPlay(EAddtionalPlayType::Ice), nullptr) << "the ice went over";
   auto* moved = two.GetAdditionPlay<AdditionalPlay_Freeze>(EAddtionalPlayType::Ice);

@@ -513,7 +513,7 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
     const Ref<ScrewItem> view = node->GetOrAdd<ScrewItem>();
     ScrewData shown = data;
     shown.colorType = GetScrewRandomColor(data.colorType);
-    Paint(*node, "Hat", shown.GetScrewColor());
+    Paint(*node, "ScrewBody/Hat", shown.GetScrewColor());
     auto record = std::make_unique<ScrewItemData>(view.Get(), std::move(shown), EScrewPlaceType::Panel);
     view->Init(*record);
     inGameData->screws[data.id] = std::move(record);
@@ -660,7 +660,7 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
     case EAddtionalPlayType::LockKey: {
       // Hung below the head.
       const Ref<Node> key = piece("LockKey", body);
-      const Ref<Node> hat = view.OwnNode().Find("Hat");
+      const Ref<Node> hat = view.OwnNode().Find("ScrewBody/Hat");
       const Ref<SpriteRenderer> sprite = hat ? hat->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
       if (sprite) key->SetLocalPosition(key->LocalPosition() - Vec3(0, sprite->Size().y / 2, 0));
       return key;

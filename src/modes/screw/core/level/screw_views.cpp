@@ -127,7 +127,7 @@ void ScrewItem::ChangeScrewColor(EScrewShape shape, int color) {
   ScrewData& data = _data->GetScrewData();
   data.screwShape = shape;
   data.colorType = color;
-  if (const Ref<Node> hat = OwnNode().Find("Hat"))
+  if (const Ref<Node> hat = OwnNode().Find("ScrewBody/Hat"))
     if (const Ref<SpriteRenderer> sprite = hat->Get<SpriteRenderer>()) sprite->SetColor(data.GetScrewColor());
   ScrewScaleAnim();
 }
@@ -135,8 +135,8 @@ void ScrewItem::ChangeScrewColor(EScrewShape shape, int color) {
 void ScrewItem::ScrewScaleAnim() {
   constexpr float kSwell = 1.2f;
   constexpr float kSeconds = 0.25f;
-  const Ref<Node> shape = OwnNode().Find("Shape");
-  const Ref<Node> hat = OwnNode().Find("Hat");
+  const Ref<Node> shape = OwnNode().Find("ScrewBody/Shape");
+  const Ref<Node> hat = OwnNode().Find("ScrewBody/Hat");
   if (!shape) return;
   // The hat follows the shape, out and back.
   _tweenScale = Tweens::Scale(shape.Get(), Vec3(kSwell), kSeconds)
