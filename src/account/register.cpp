@@ -76,8 +76,8 @@ void RegisterAccount() {
                      UIPopupMoreGameController, UIPopupMailController, UIEmailAccountMainController,
                      UIEmailVerifyWarnController, UIEmailAddressController, UIEmailVerifyExitController,
                      UIEmailVerifyCodeController, UIEmailAccountGetRewardsController, EntranceEmailBindForQuorra,
-                     UIPopupContactUsController, ContactUsMyCellController, ContactUsOtherCellController,
-                     UIPopupRateUsController, UIPopupLikeUsController>();
+                     EntranceEmailBindForTM, UIPopupContactUsController, ContactUsMyCellController,
+                     ContactUsOtherCellController, UIPopupRateUsController, UIPopupLikeUsController>();
   networkAccount.Emplace<NetworkAccount>();
   chooseProgress.Emplace<ChooseProgress>();
   appStartSteps.Fill("AccountManager", [] { AccountManager::Instance().Init(); });

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <csignal>
+#include <optional>
 
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
@@ -213,6 +216,94 @@ TEST_F(TMLobbyJourney, TwoWinsDropTheHattersItemsIntoTheNextLevelsAndALossClears
   TMatchLobby::GiveUpAndReturn(game);
   EXPECT_EQ(Streak(), 0);
 }
+
+// The lobby's left column: the e-mail binding over the four activities that the server runs.
+constexpr auto kLeft = "UIMain/Root/Left/LeftArea";
+constexpr auto kLeftContent = "UIMain/Root/Left/LeftArea/Viewport/Content";
+
+int EntrancesShown(Driver& game, std::string_view content) {
+  int shown = 0;
+  for (const Ref<Node>& child : game.Find(content)->Children()) shown += child->ActiveSelf() ? 1 : 0;
+  return shown;
+}
+
+// A player past the unlocks of the pass, the win streak, the two gift offers and the e-mail binding, on the second day
+// of logins, when the server's schedule brings the win streak too; every activity's entrance stands in the lobby.
+class TMLobbyColumns : public EngineTest {
+ protected:
+  void ToTheFullLobby(DriveOptions options = {}) {
+    ASSERT_EXIT(([options] {
+                  Driver first(options);
+                  first.EnterLobby();
+                  TMatchLobby::MakeAReturningPlayer(9);
+                  _exit(0);
+                }()),
+                testing::ExitedWithCode(0), "");
+    game.emplace(options);
+    game->EnterLobby();
+    TMatchLobby::Enter(*game, 9);
+    game->WaitUntil("five entrances in the left column", [&] { return EntrancesShown(*game, kLeftContent) == 5; });
+    game->Wait(0.5);
+  }
+
+  std::optional<Driver> game;
+};
+
+// Five entrances overfill a phone's column: the down arrow shows at its top, the up arrow once a finger has scrolled it
+// to its bottom, and the down arrow again when the finger brings it back.
+TEST_F(TMLobbyColumns, FiveEntrancesInAColumnShowItsArrowsAsAFingerScrollsIt) {
+  ToTheFullLobby();
+  Driver& game = *this->game;
+  const std::string left = kLeft;
+  for (const char* entrance : {"Entrance_EmailAccount_TM", "Entrance_TMBattlePass", "Entrance_TMatchWinStreak",
+                               "Entrance_TMRechargeGiftPack", "UIPopupTMThreeGiftPackPack"}) {
+    EXPECT_TRUE(game.Find(std::string(kLeftContent) + "/" + entrance)) << entrance;
+  }
+  EXPECT_TRUE(game.Sees(left + "/ButtonGroup/Down"));
+  EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Up"));
+  // The right column holds the no-ads offer alone: no arrow.
+  EXPECT_FALSE(game.Sees("UIMain/Root/Right/RightArea/ButtonGroup/Down"));
+  EXPECT_FALSE(game.Sees("UIMain/Root/Right/RightArea/ButtonGroup/Up"));
+
+  const Vec2 centre = game.PixelOf(game.Find(left));
+  for (int drag = 0; drag < 4 && game.Sees(left + "/ButtonGroup/Down"); ++drag) {
+    game.Drag({centre.x, centre.y + 120}, {centre.x, centre.y - 160}, 0.4);
+    game.Wait(1);
+  }
+  EXPECT_TRUE(game.Sees(left + "/ButtonGroup/Up"));
+  EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Down"));
+
+  for (int drag = 0; drag < 4 && game.Sees(left + "/ButtonGroup/Up"); ++drag) {
+    game.Drag({centre.x, centre.y - 160}, {centre.x, centre.y + 120}, 0.4);
+    game.Wait(1);
+  }
+  EXPECT_TRUE(game.Sees(left + "/ButtonGroup/Down"));
+  EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Up"));
+
+  // The binding's entry at the column's head offers the binding for the mode.
+  game.Tap(std::string(kLeftContent) + "/Entrance_EmailAccount_TM");
+  game.WaitFor("UIEmailAccountMain/CloseButton", 5);
+}
+
+// A tablet's column holds one more before it needs arrows; on a tall phone all five fit, with nothing to scroll to.
+struct ScreenCase {
+  const char* name;
+  int width, height;
+};
+
+void PrintTo(const ScreenCase& screen, std::ostream* out) { *out << screen.name; }
+
+class TMLobbyColumnsWithoutArrows : public TMLobbyColumns, public testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(TMLobbyColumnsWithoutArrows, FiveEntrancesShowNoArrow) {
+  ToTheFullLobby({.width = GetParam().width, .height = GetParam().height});
+  EXPECT_FALSE(game->Sees(std::string(kLeft) + "/ButtonGroup/Down"));
+  EXPECT_FALSE(game->Sees(std::string(kLeft) + "/ButtonGroup/Up"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TMLobbyColumnsWithoutArrows,
+                         testing::Values(ScreenCase{"Tablet", 1024, 1366}, ScreenCase{"TallPhone", 768, 1664}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TMStoreJourney : public EngineTest {
  protected:

@@ -5,6 +5,7 @@
 
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
+#include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/canvas/text.h"
@@ -266,15 +267,7 @@ TEST_F(TMWinStreakSchedule, BringsTheContestToAPlayerWhoIsNoNoviceOnTheSecondDay
   ASSERT_EXIT(([] {
                 Driver game;
                 game.EnterLobby();
-                StorageActivityCustom& custom = Activity::Configure::GetData().Custom();
-                custom.SetStatus(static_cast<int>(Activity::Custom::Status::NonNovice));
-                custom.SetLoginTime(1);
-                custom.SetLastLoginTime(static_cast<uint64_t>(APIManager::Instance().GetServerTime()) - 26 * kHour);
-                for (const auto& guide : RcGuideConfigManager::Instance().GuideList())
-                  RcModel::StorageTMatch().Guide().GuideFinished().Set(guide->GuideId, "1");
-                RcModel::StorageTMatch().SetMainLevel(5);
-                StorageManager::Instance().SaveToLocal();
-                Preferences::Save();
+                TMatchLobby::MakeAReturningPlayer(5);
                 _exit(0);
               }()),
               testing::ExitedWithCode(0), "");

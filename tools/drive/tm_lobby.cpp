@@ -4,30 +4,38 @@
 
 #include "drive/driver.h"
 #include "drive/tm_play.h"
+#include "engine/data/preferences.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/activities/framework/activity_registry.h"
+#include "modes/triplematch/activities/framework/custom_config.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "network/api_manager.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/storage_manager.h"
 
 namespace velmora::TMatchLobby {
 namespace {
 
-// The offers that the lobby's steps may pop on arrival, each closed as a player who wants to play would.
-constexpr const char* kOfferCloses[] = {"UIBattlePassBuy/CloseButton", "UIEmailAccountMain/CloseButton",
-                                        "TMThreeGiftPackMain/Root/CloseButton", "UIRechargeGiftPack/Root/CloseButton"};
+// The offers that the lobby's steps may pop on arrival (a tablet's own layout of one among them), each closed as a
+// player who wants to play would.
+constexpr const char* kOfferCloses[] = {"UIBattlePassBuy/CloseButton",          "UIEmailAccountMain/CloseButton",
+                                        "TMThreeGiftPackMain/Root/CloseButton", "UIRechargeGiftPack/Root/CloseButton",
+                                        "TMThreeGiftPackMain_Pad/CloseButton",  "UIWinStreak/Root/CloseButton"};
 
 void WaitForTheLobby(Driver& game) {
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   game.WaitFor("UIMain/Root/LevelButton", 10);
   const auto done = [] { return !RcLobTaskSystem::HasInstance() || !RcLobTaskSystem::Instance().IsRunning(); };
-  for (int offers = 0; offers < 4; ++offers) {
+  for (int offers = 0; offers < 5; ++offers) {
     const auto offered = [&] {
       return std::ranges::any_of(kOfferCloses, [&](const char* close) { return game.CanTap(close); });
     };
@@ -46,6 +54,19 @@ void WaitForTheLobby(Driver& game) {
 void SkipThePassGuides() {
   for (const char* guide : {"GUIDE_130", "GUIDE_131", "GUIDE_132", "GUIDE_133"})
     RcModel::StorageTMatch().Guide().GuideFinished().Set(guide, guide);
+}
+
+void MakeAReturningPlayer(int level) {
+  constexpr uint64_t kHour = 3'600'000;
+  StorageActivityCustom& custom = Activity::Configure::GetData().Custom();
+  custom.SetStatus(static_cast<int>(Activity::Custom::Status::NonNovice));
+  custom.SetLoginTime(1);
+  custom.SetLastLoginTime(static_cast<uint64_t>(APIManager::Instance().GetServerTime()) - 26 * kHour);
+  for (const auto& guide : RcGuideConfigManager::Instance().GuideList())
+    RcModel::StorageTMatch().Guide().GuideFinished().Set(guide->GuideId, "1");
+  RcModel::StorageTMatch().SetMainLevel(level);
+  StorageManager::Instance().SaveToLocal();
+  Preferences::Save();
 }
 
 void Enter(Driver& game, int level) {

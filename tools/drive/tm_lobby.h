@@ -9,6 +9,10 @@ namespace TMatchLobby {
 
 // Marks the golden pass's guides as seen, so that the pass's entrance in the lobby leads nowhere by itself.
 void SkipThePassGuides();
+// A player who is no novice any more, has seen every guide of the mode and last logged in the day before: the server's
+// schedule then brings the mode's activities meant for such a player at the next start. Saved, to take effect at a
+// restart.
+void MakeAReturningPlayer(int level);
 // From the home's tab of the mode at that main level, until the lobby's steps after its arrival are done; the player
 // has seen the pass's guides.
 void Enter(Driver& game, int level);

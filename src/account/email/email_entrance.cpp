@@ -1,6 +1,7 @@
 #include "account/email/email_entrance.h"
 
 #include "account/email/email_model.h"
+#include "engine/canvas/button.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 
@@ -26,5 +27,26 @@ void EntranceEmailBindForQuorra::OnDestroy() {
 void EntranceEmailBindForQuorra::UpdateUI() { OwnNode().SetActive(Model::Instance().CanShow(EmGameTab::Tile)); }
 
 void EntranceEmailBindForQuorra::OnButtonClick() { Model::Instance().OnClickEntrance(EmGameTab::Tile); }
+
+void EntranceEmailBindForTM::Awake() {
+  // The entry's own taps go to the binding alone.
+  if (const Ref<Button> button = Get<Button>()) {
+    button->onClick.Clear();
+    button->onClick.Add(Bind(this, &EntranceEmailBindForTM::OnClick));
+  }
+  EventDispatcher::Instance().AddEventListener(EventEnum::OnEmailBindStateChangeEvent,
+                                               Bind(this, &EntranceEmailBindForTM::Refresh));
+  Refresh();
+}
+
+void EntranceEmailBindForTM::OnDestroy() {
+  if (EventDispatcher::HasInstance())
+    EventDispatcher::Instance().RemoveEventListener(EventEnum::OnEmailBindStateChangeEvent,
+                                                    Bind(this, &EntranceEmailBindForTM::Refresh));
+}
+
+void EntranceEmailBindForTM::Refresh() { OwnNode().SetActive(Model::Instance().CanShow(EmGameTab::TM)); }
+
+void EntranceEmailBindForTM::OnClick() { Model::Instance().OnClickEntrance(EmGameTab::TM); }
 
 }  // namespace velmora

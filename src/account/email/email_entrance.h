@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/component.h"
 #include "home/sidebars/aux_item_base.h"
 
 namespace velmora {
@@ -14,6 +15,18 @@ class EntranceEmailBindForQuorra : public Aux_ItemBase {
   void Awake() override;
   void OnEnable() override { UpdateUI(); }
   void OnDestroy() override;
+};
+
+// The binding's entry in the 3D lobby's left column of entrances, while no address is bound and the mode's level
+// allows.
+class EntranceEmailBindForTM : public Component {
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Refresh();
+  void OnClick();
 };
 
 }  // namespace velmora

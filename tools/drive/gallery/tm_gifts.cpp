@@ -68,10 +68,10 @@ void AddTMGiftExhibits(Gallery& gallery) {
   });
   gallery.Add("tm_gifts-UIRechargeGiftPack", [](Driver& game) { OpenLadder(game, 0); });
   gallery.Add("tm_gifts-UIRechargeGiftPack-midway", [](Driver& game) { OpenLadder(game, 2); });
-  // The control centre places both in the lobby's right column.
+  // The control centre places both in the lobby's left column, below the pass and the win streak.
   gallery.Add("tm_gifts-Entrances", [](Driver& game) {
     InLobby(game);
-    game.WaitFor("UIMain/Root/Right/RightArea/Viewport/Content/Entrance_TMRechargeGiftPack", 5);
+    game.WaitFor("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMRechargeGiftPack", 5);
     game.Wait(1.5);
   });
 }

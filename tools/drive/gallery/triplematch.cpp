@@ -17,6 +17,7 @@
 #include "engine/timing/time.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/activities/winstreak/ws_windows.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
@@ -438,6 +439,14 @@ void AddLevelWindows(Gallery& gallery) {
 
 void AddLobbyWindows(Gallery& gallery) {
   gallery.Add("triplematch-UIMain", [](Driver& game) { InLobby(game, 5); });
+  // Every activity's entrance in the left column, below the e-mail binding: more than a phone's column shows at once.
+  gallery.Add("triplematch-UIMain-entrances", [](Driver& game) {
+    InLobby(game, 9);
+    BindTMWinStreak(3'600'000);
+    game.WaitFor("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMatchWinStreak", 5);
+    UIManagerForRcOnly::Instance().CloseWindow<RcWinStreak::UIWaitForRc>();
+    game.Wait(1.5);
+  });
   gallery.Add("triplematch-UIMain-hard", [](Driver& game) {
     int hard = 2;
     while (hard < 60 && RcModel::Instance().GetDifficulty(hard) == 1) ++hard;

@@ -8,12 +8,18 @@
 #include "framework/core/debug_util.h"
 #include "framework/utils/common_screen.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
+#include "ui/audio/audio_manager.h"
 
 namespace velmora {
 
 void IFMainControlBase::Awake() {
   btn = Get<Button>();
-  if (btn) btn->onClick.Add(Bind(this, &IFMainControlBase::OnClickButton));
+  if (btn) {
+    btn->onClick.Add(Guard(this, [this] {
+      PlayButtonSound();
+      OnClickButton();
+    }));
+  }
 }
 
 void IFEntranceAreaBase::Awake() {
@@ -68,7 +74,10 @@ void IFEntranceAreaBase::OnEventsValueChanged(Vec2 v) {
   int active = 0;
   for (const Ref<Node>& child : Content->GetNode()->Children()) active += child->ActiveSelf() ? 1 : 0;
   const int threshold = CommonUtils::IsLE_16_10() ? 5 : 4;
-  if (active > threshold) {
+  // A column that holds all its entrances at once has nowhere to scroll, whatever their number.
+  const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
+  const bool overflows = !viewport || Content->LocalRect().height > viewport->LocalRect().height;
+  if (active > threshold && overflows) {
     if (_btUp) _btUp->SetActive(ShowArrow && v.y < 1);
     if (_btDown) _btDown->SetActive(ShowArrow && v.y > 0);
   } else if (ShowArrow) {

@@ -1,5 +1,7 @@
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 
+#include "account/email/email_entrance.h"
+#include "account/email/email_model.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "economy/fx/res_fly_func.h"
@@ -137,6 +139,10 @@ void IfRcRootCtl::PrivateAwake() {
   _levelButton = Child("Root/LevelButton")->GetOrAdd<IFRcRootLevelButton>();
   if (const Ref<Node> stars = Child("Root/ButtonStars")) _chests.push_back(stars->GetOrAdd<RcGiftBoxLobbyUI>());
   if (const Ref<Node> levels = Child("Root/ButtonGradeBox")) _chests.push_back(levels->GetOrAdd<RcLevelGiftBoxLob>());
+  // The e-mail binding stands first in the left column, above the activities placed there.
+  if (const Ref<Node> entrance = EmailAccount::Model::CreateEntrance(Child("Root/Left/LeftArea/Viewport/Content").Get(),
+                                                                     EmailAccount::EmGameTab::TM))
+    entrance->GetOrAdd<EntranceEmailBindForTM>();
   // The two columns where the control centre places the activities' entrances.
   if (CtlCenterModel::HasInstance()) {
     CtlCenterModel::CreateUIEntranceArea<IfEntranceArea>(Child("Root/Left/LeftArea").Get(),
