@@ -97,6 +97,8 @@ TEST_F(TMatchNotice, ARewardShowsItsCountOrHowLongItLasts) {
       {"Coins", 50001, 300, true, false, false, "300", "300"},
       // A ticket that is unlimited for fifteen minutes.
       {"Ticket", 50029, 1, true, true, false, "15m", "15m"},
+      // Two such units last half an hour.
+      {"Ticket", 50029, 2, true, true, false, "30m", "30m"},
       // Timed, and counted without a number: its number is not switched on.
       {"Double", 50305, 1, false, false, true, "x1", "15m"},
   };

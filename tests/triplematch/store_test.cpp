@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "configs/config_const.h"
 #include "configs/global_config_manager.h"
+#include "configs/rows/global_rows.h"
+#include "configs/table_manager.h"
 #include "economy/economy_test.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/item_events.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/chests/chest_config.h"
 #include "modes/triplematch/meta/store/currency_model.h"
 #include "modes/triplematch/meta/store/rc_replace_shop.h"
 #include "modes/triplematch/meta/store/rc_store_model.h"
@@ -81,6 +87,40 @@ TEST_F(TMatchStore, APaidCoinOfferAndPackAreCountedAndCredited) {
   EXPECT_EQ(Items().GetNum(kCash), 3600);
 }
 
+// A timed item is counted in its own units (its seconds per unit given by its row), not in seconds: every pack and
+// chest that grants one gives minutes or hours of it, never weeks.
+TEST_F(TMatchStore, EveryPackAndChestGrantsItsTimedItemsForADayAtMost) {
+  constexpr int64_t kDay = 86'400;
+  const auto check = [&](std::string_view where, int row, const std::vector<int>& ids, const std::vector<int>& counts) {
+    for (size_t i = 0; i < ids.size() && i < counts.size(); ++i) {
+      const auto config = Items().GetConfigById(ids[i]);
+      if (!config || config->Kind() != ItemType::AddDuration) continue;
+      EXPECT_GT(int64_t{counts[i]} * config->AmountPerUnit(), 0) << where << " " << row << " item " << ids[i];
+      EXPECT_LE(int64_t{counts[i]} * config->AmountPerUnit(), kDay) << where << " " << row << " item " << ids[i];
+    }
+  };
+  TableManager::Instance().InitLocation(TableFolders::kGlobal);
+  int timed = 0;
+  for (const auto& bundle : TableManager::Instance().GetTable<TableBundle>()) {
+    check("bundle", bundle->id, bundle->bundleItemList, bundle->bundleItemCountList);
+    timed += std::ranges::count(bundle->bundleItemList, RcModel::kTMTicketInfinity);
+  }
+  RcChestConfigManager& chests = RcChestConfigManager::Instance();
+  const auto groups = [&](std::string_view where, int at, const Rc::ChestRow& row) {
+    check(where, at, row.RandomRewardID1, row.RandomRewardCnt1);
+    check(where, at, row.RandomRewardID2, row.RandomRewardCnt2);
+    check(where, at, row.RandomRewardID3, row.RandomRewardCnt3);
+  };
+  for (const auto& row : chests.StarChestList()) groups("star chest", row->Star, *row);
+  for (const auto& row : chests.LevelChestList()) groups("level chest", row->Level, *row);
+  // The check has rows to look at.
+  EXPECT_GE(timed, 4);
+
+  // A store pack's hour of unlimited lives runs for an hour.
+  Store().SendTMShopReward(GlobalConfigManager::Instance().GetTableShopByID(2610), nullptr, true, false);
+  EXPECT_EQ(Items().GetCountdown(RcModel::kTMTicket), 3'600'000u);
+}
+
 TEST_F(TMatchStore, TheFullStoreListsEveryOfferAndThePopupOnlyItsOwnWithAWayToTheRest) {
   const Ref<IFRcLobbyStore> full = IFRcLobbyStore::Open();
   ASSERT_TRUE(full);
@@ -93,6 +133,9 @@ TEST_F(TMatchStore, TheFullStoreListsEveryOfferAndThePopupOnlyItsOwnWithAWayToTh
   EXPECT_FALSE(newcomer->OwnNode().Find("Root/ItemsGroup/Items/Item4")->ActiveSelf());
   EXPECT_TRUE(newcomer->ItemList()[2]->Find("InfiniteTag")->ActiveSelf());
   EXPECT_FALSE(newcomer->ItemList()[0]->Find("InfiniteTag")->ActiveSelf());
+  // Its two units of unlimited lives show as the half hour they give; the others as counts.
+  EXPECT_EQ(newcomer->ItemList()[2]->Find<LocalizeTextMeshProUGUI>("NumberText")->GetText(), "30m");
+  EXPECT_EQ(newcomer->ItemList()[0]->Find<LocalizeTextMeshProUGUI>("NumberText")->GetText(), "x1");
   EXPECT_FALSE(full->GoldenTicketCell());
   full->CloseWindowWithinUIMgr();
   Settle();

@@ -1,5 +1,7 @@
 #include "modes/triplematch/core/windows/rc_item_view.h"
 
+#include <algorithm>
+
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/item_model.h"
 #include "economy/utils/item_sprites.h"
@@ -47,7 +49,8 @@ void RcItemView::Refresh(const RcItemViewPars& data) {
   std::string count = std::to_string(_itemData.cnt);
   std::string main = count;
   if (timed) {
-    count = CommonUtils3::FormatPropItemTime(static_cast<int64_t>(config->AmountPerUnit()) * 1000);
+    // Each unit of a timed item lasts its row's seconds, so the view tells how long all of them last.
+    count = CommonUtils3::FormatPropItemTime(int64_t{config->AmountPerUnit()} * std::max(_itemData.cnt, 1) * 1000);
     main = config->InfinityIcon == 2 ? "x1" : count;
   }
   if (infiniteText) infiniteText->SetText(count);

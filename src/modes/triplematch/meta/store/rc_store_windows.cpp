@@ -130,7 +130,8 @@ void IFRcShopPackItem::Refresh() {
     if (const auto image = child->Find<Image>("Icon")) image->SetSprite(CommonUtils3::GetItemSprite(id));
     const bool timed = config && config->Kind() == ItemType::AddDuration;
     if (const auto text = child->Find<LocalizeTextMeshProUGUI>("NumberText")) {
-      text->SetText(timed ? CommonUtils3::FormatPropItemTime(static_cast<int64_t>(count) * 1000)
+      // A timed item is counted in units of its row's seconds.
+      text->SetText(timed ? CommonUtils3::FormatPropItemTime(int64_t{config->AmountPerUnit()} * count * 1000)
                           : fmt::format("x{0}", count));
     }
     if (const auto infinite = child->Find("InfiniteTag"))
