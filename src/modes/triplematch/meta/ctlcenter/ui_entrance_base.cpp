@@ -8,6 +8,7 @@
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_enum.h"
+#include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
 
 namespace velmora::Activity {
@@ -49,7 +50,12 @@ void UIEntranceBase::Awake() {
       reminderObj->SetActive(false);
     }
   }
-  if (const Ref<Button> button = Get<Button>()) button->onClick.Add(Bind(this, &UIEntranceBase::OnClickCall));
+  if (const Ref<Button> button = Get<Button>()) {
+    button->onClick.Add(Guard(this, [this] {
+      PlayButtonSound();
+      OnClickCall();
+    }));
+  }
   if (_countDownTxt) UpdateTime();
   _onUpdate = Bind(this, &UIEntranceBase::OnActivityUpdate);
   EventDispatcher::Instance().AddEventListener(EventEnum::ACTIVITY_UPDATE, _onUpdate);

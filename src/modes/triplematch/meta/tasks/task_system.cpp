@@ -8,6 +8,7 @@
 #include "economy/utils/value_helpers.h"
 #include "engine/core/random.h"
 #include "framework/core/debug_util.h"
+#include "framework/services/new_event_model.h"
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_config.h"
 #include "storage/records/storage_m3_game.h"
@@ -70,9 +71,10 @@ void Model::Init() {
   likeUs.EntityName = LikeUsModel;
   likeUs.TaskCondition = [] { return StorageManager::GetStorage<StorageM3Game>() != nullptr; };
   ChangeTaskNodeEvent(likeUs);
-  // Nothing of the game announces news yet, so this task holds back until a filler attaches it.
+  // The server's announcement, while it may show.
   TaskEntity notice;
   notice.EntityName = NewNoticeModel;
+  notice.TaskCondition = [] { return NewEventModel::Instance().GetOpenState(); };
   ChangeTaskNodeEvent(notice);
 
   // The caps are read here from the base table itself: the control centre starts after this queue.
