@@ -285,25 +285,12 @@ TEST_F(TMLobbyColumns, FiveEntrancesInAColumnShowItsArrowsAsAFingerScrollsIt) {
   game.WaitFor("UIEmailAccountMain/CloseButton", 5);
 }
 
-// A tablet's column holds one more before it needs arrows; on a tall phone all five fit, with nothing to scroll to.
-struct ScreenCase {
-  const char* name;
-  int width, height;
-};
-
-void PrintTo(const ScreenCase& screen, std::ostream* out) { *out << screen.name; }
-
-class TMLobbyColumnsWithoutArrows : public TMLobbyColumns, public testing::WithParamInterface<ScreenCase> {};
-
-TEST_P(TMLobbyColumnsWithoutArrows, FiveEntrancesShowNoArrow) {
-  ToTheFullLobby({.width = GetParam().width, .height = GetParam().height});
+// A tablet's column holds one more before it needs arrows.
+TEST_F(TMLobbyColumns, FiveEntrancesShowNoArrowOnATablet) {
+  ToTheFullLobby({.width = 1024, .height = 1366});
   EXPECT_FALSE(game->Sees(std::string(kLeft) + "/ButtonGroup/Down"));
   EXPECT_FALSE(game->Sees(std::string(kLeft) + "/ButtonGroup/Up"));
 }
-
-INSTANTIATE_TEST_SUITE_P(Screens, TMLobbyColumnsWithoutArrows,
-                         testing::Values(ScreenCase{"Tablet", 1024, 1366}, ScreenCase{"TallPhone", 768, 1664}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 class TMStoreJourney : public EngineTest {
  protected:
@@ -478,8 +465,8 @@ TEST_P(TMLobbyShapes, TheFirstTwoEntrancesOfEachColumnShowWholeAndTheColumnsStay
           << entrance->Name() << " of " << column << " is cut off";
     }
   }
-  EXPECT_GE(seen, 3) << "the pass and the win streak on the left, the offers on the right";
-  EXPECT_TRUE(game.CanTap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMatchWinStreak"));
+  EXPECT_GE(seen, 3) << "the e-mail binding and the pass on the left, the no-ads offer on the right";
+  EXPECT_TRUE(game.CanTap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TMLobbyShapes,

@@ -143,7 +143,12 @@ class TMatchControlCentre : public InterfaceTest {
   static Ref<IfEntranceArea> Column(const std::string& area) {
     const Ref<Node> node = Node::Create(area, UIRoot::Instance().mRootCanvas->GetNode().Get());
     node->GetRect()->SetSizeDelta({160, 600});
-    Node::Create("Content", Node::Create("Viewport", node.Get()).Get());
+    const Ref<Node> viewport = Node::Create("Viewport", node.Get());
+    viewport->GetRect()->SetSizeDelta({160, 600});
+    Node::Create("Content", viewport.Get());
+    const Ref<Node> arrows = Node::Create("ButtonGroup", node.Get());
+    Node::Create("Up", arrows.Get());
+    Node::Create("Down", arrows.Get());
     node->Add<ScrollView>();
     return CtlCenterModel::CreateUIEntranceArea<IfEntranceArea>(node.Get(), area);
   }
@@ -241,6 +246,55 @@ TEST_F(TMatchControlCentre, EntrancesArePlacedByOrderHiddenWhileTheyMayNotShowAn
   EXPECT_EQ(centre.GetEntrances("TMLeft"), (std::vector<EntranceEntityPtr>{streak, pass}));
   EXPECT_TRUE(centre.GetEntrances("TMRight").empty());
   EXPECT_TRUE(Shown(right).empty());
+}
+
+// A phone's column of more than four entrances shows an arrow towards each end it can still scroll to; with four, or
+// with all of them in view, none.
+TEST_F(TMatchControlCentre, AColumnShowsItsArrowsOnlyWhileItHasMoreEntrancesThanItsShareAndRoomToScroll) {
+  CtlCenterModel& centre = CtlCenterModel::Instance();
+  const auto left = Column("TMLeft");
+  const Ref<Node> up = left->Find("ButtonGroup/Up"), down = left->Find("ButtonGroup/Down");
+  EXPECT_FALSE(up->ActiveSelf());
+  EXPECT_FALSE(down->ActiveSelf());
+  bool shows[5] = {true, true, true, true, true};
+  const char* names[] = {"TMBattlePass", "TMWinStreak", "TMRechargeGiftPack", "TMThreePack", "StarterPack"};
+  std::vector<EntranceEntityPtr> entrances;
+  for (int i = 0; i < 5; ++i) {
+    entrances.push_back(Entrance(names[i], 0, &shows[i]));
+    centre.RegisterEntrance(entrances.back());
+  }
+  Step(2);
+  ASSERT_EQ(Shown(left).size(), 5u);
+  const Ref<ScrollView> scroll = left->Get<ScrollView>();
+  struct Case {
+    const char* what;
+    float contentHeight, position;
+    bool up, down;
+  };
+  const Case cases[] = {
+      {"at the top", 900, 1, false, true},
+      {"half way", 900, 0.5f, true, true},
+      {"at the bottom", 900, 0, true, false},
+      {"all in view", 400, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    left->Content->SetSizeDelta({160, c.contentHeight});
+    Step();
+    scroll->SetVerticalNormalizedPosition(c.position);
+    Step(2);
+    EXPECT_EQ(up->ActiveSelf(), c.up);
+    EXPECT_EQ(down->ActiveSelf(), c.down);
+  }
+  // Four entrances fit a phone's share: no arrow, though the column could scroll.
+  left->Content->SetSizeDelta({160, 900});
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  shows[4] = false;
+  centre.UpdateEntrance("TMLeft");
+  Step(2);
+  EXPECT_EQ(Shown(left).size(), 4u);
+  EXPECT_FALSE(up->ActiveSelf());
+  EXPECT_FALSE(down->ActiveSelf());
 }
 
 class TMatchTaskQueue : public InterfaceTest {

@@ -72,7 +72,8 @@ void IFEntranceAreaBase::UpdateEntrance() {
 void IFEntranceAreaBase::OnEventsValueChanged(Vec2 v) {
   if (!Content) return;
   int active = 0;
-  for (const Ref<Node>& child : Content->GetNode()->Children()) active += child->ActiveSelf() ? 1 : 0;
+  // A button hidden in this frame is gone at its end.
+  for (const Ref<Node>& child : Content->GetNode()->Children()) active += child->ActiveSelf() && !child->IsDoomed();
   const int threshold = CommonUtils::IsLE_16_10() ? 5 : 4;
   // A column that holds all its entrances at once has nowhere to scroll, whatever their number.
   const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
