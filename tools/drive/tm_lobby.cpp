@@ -24,11 +24,10 @@
 namespace velmora::TMatchLobby {
 namespace {
 
-// The offers that the lobby's steps may pop on arrival (a tablet's own layout of one among them), each closed as a
-// player who wants to play would.
-constexpr const char* kOfferCloses[] = {"UIBattlePassBuy/CloseButton",          "UIEmailAccountMain/CloseButton",
+// The offers that the lobby's steps may pop on arrival, each closed as a player who wants to play would.
+constexpr const char* kOfferCloses[] = {"UIBattlePassBuy/CloseButton", "UIEmailAccountMain/CloseButton",
                                         "TMThreeGiftPackMain/Root/CloseButton", "UIRechargeGiftPack/Root/CloseButton",
-                                        "TMThreeGiftPackMain_Pad/CloseButton",  "UIWinStreak/Root/CloseButton"};
+                                        "UIWinStreak/Root/CloseButton"};
 
 void WaitForTheLobby(Driver& game) {
   game.WaitUntil(
