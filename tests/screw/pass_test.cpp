@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/activity_listing.h"
 #include "economy/wallet/user_data.h"
@@ -17,6 +18,8 @@
 #include "storage/records/storage_screw_match.h"
 #include "support/live_test.h"
 #include "ui/interface.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
 #include "ui/windows/home_popup_queue.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
@@ -122,6 +125,26 @@ TEST_F(ScrewPassTest, ThePopupWaitsForTheHomeAndInTheRewardTimeAJoinedPlayerStil
   EXPECT_TRUE(screwPassOffers->IsShowBattlePassReviveItem());
   Raise(Game::M3GameEvent::M3_GAME_NORMAL_VICTORY_SM);
   EXPECT_EQ(Record().PassCount(), 0) << "no counting in the reward time";
+}
+
+TEST_F(ScrewPassTest, BothWindowsCountTheSeasonDownOnceASecondAndThenShowItsEnd) {
+  const auto timeText = [](std::string_view window) {
+    const Ref<UIWindow> open = UIManager::Instance().GetOpenedWindowByPath(window);
+    return open ? open->OwnNode().Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text")->GetText() : std::string("-");
+  };
+  LaunchSubSystem<GuideSubSystem>();
+  UIManager::Instance().OpenWindow(kScrewPass.layouts.main);
+  UIManager::Instance().OpenWindow(kScrewPass.layouts.buy);
+  Step(2);
+  const std::string running = pass.GetActivityLeftTimeString();
+  EXPECT_EQ(timeText(kScrewPass.layouts.main), running);
+  EXPECT_EQ(timeText(kScrewPass.layouts.buy), running);
+
+  At(kOpen + kHour);
+  const std::string ended = Localized("&key.UI_bp_end");
+  ASSERT_NE(ended, running);
+  EXPECT_TRUE(StepUntil([&] { return timeText(kScrewPass.layouts.main) == ended; }, 3));
+  EXPECT_TRUE(StepUntil([&] { return timeText(kScrewPass.layouts.buy) == ended; }, 3));
 }
 
 }  // namespace

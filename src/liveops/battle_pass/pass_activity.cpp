@@ -195,6 +195,10 @@ std::optional<int> PassActivity::TryGetShopId() const {
   return _curActivity->ShopId;
 }
 
+std::string PassActivity::GetLeftOrEndText() const {
+  return GetActivityLeftTime() > 0 ? GetActivityLeftTimeString() : Localized(kEndText);
+}
+
 std::string PassActivity::GetLeftText() const {
   auto& self = const_cast<PassActivity&>(*this);
   if (self.IsActivityOpened(false)) return GetActivityLeftTimeString();

@@ -77,6 +77,8 @@ class PassActivity : public ActivityEntityBase {
   // While the entrance shows and the gold pass is not bought.
   std::optional<int> TryGetShopId() const;
   std::string GetLeftText() const;
+  // The season's time left while some is, then the end text.
+  std::string GetLeftOrEndText() const;
 
   // Only in the lobby, and only while the pass is enabled.
   void OpenMainUI(bool isPopUp);

@@ -16,6 +16,7 @@
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_ports.h"
 #include "liveops/battle_pass/pass_reward_cell.h"
+#include "liveops/battle_pass/pass_windows.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 
@@ -179,6 +180,9 @@ void PassMainWindow::OnOpenWindow(const Args&) {
   bus.AddEventListener(_traits.events.claimed, Bind(this, &PassMainWindow::OnClaimedReward));
   Pass().Model().ClearStoreRes();
   if (!Pass().IsJoinGame()) Pass().SetIsJoinGame(true);
+  if (_traits.countsDownToEnd) {
+    StartRoutine(CountDownToEnd(Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text"), Pass()));
+  }
   if (!GuidesApply()) return;
 
   GuideSubSystem& guides = GuideSubSystem::Instance();

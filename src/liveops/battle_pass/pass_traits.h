@@ -118,6 +118,9 @@ struct PassTraits {
   std::string (*chestSprite)(int chestIcon, bool opened) = nullptr;
   // Whether the main and purchase windows close at once, without their animation.
   bool closesAtOnce = false;
+  // Whether the main window shows the season's time left as well, and both windows count it down once a second and
+  // then show the end text; otherwise only the purchase window shows it, as a running clock.
+  bool countsDownToEnd = false;
   // The store that sells the gold pass: its price text and its purchase; null: the main store's.
   std::string (*price)(int shopId) = nullptr;
   void (*purchase)(int shopId, Node* asker) = nullptr;

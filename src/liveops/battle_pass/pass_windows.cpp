@@ -42,6 +42,14 @@ void PassBuyWindow::PrivateAwake() {
   Pass().BIOpenBuyGoldenTicket();
 }
 
+Routine CountDownToEnd(Ref<LocalizeTextMeshProUGUI> text, const PassActivity& pass) {
+  while (text && pass.GetActivityLeftTime() > 0) {
+    text->SetText(pass.GetLeftOrEndText());
+    co_await Seconds(1);
+  }
+  if (text) text->SetText(pass.GetLeftOrEndText());
+}
+
 void PassBuyWindow::OnOpenWindow(const Args&) {
   shopId = Pass().GetShopId();
   Child("Root/TagReward")->SetActive(false);
@@ -53,7 +61,11 @@ void PassBuyWindow::OnOpenWindow(const Args&) {
     Child("Root/ConfirmButton/Text")->SetActive(false);
   }
   RefreshRewardUI();
-  Update();
+  if (_traits.countsDownToEnd) {
+    StartRoutine(CountDownToEnd(Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text"), Pass()));
+  } else {
+    Update();
+  }
   if (!std::exchange(_listening, true)) {
     EventDispatcher::Instance().AddEventListener(_traits.paidEvent, Bind(this, &PassBuyWindow::OnBuySuccess));
   }
@@ -111,6 +123,7 @@ void PassBuyWindow::FillRewardSlots(Node& slots) {
 }
 
 void PassBuyWindow::Update() {
+  if (_traits.countsDownToEnd) return;
   Write(OwnNode(), "Root/TimeGroup/Text", CommonUtils3::FormatPropItemTime(Pass().GetActivityLeftTime(), true));
 }
 

@@ -13,7 +13,11 @@
 namespace velmora {
 
 class BaseEvent;
+class LocalizeTextMeshProUGUI;
 class PassActivity;
+
+// Shows the pass's time left in `text` once a second until it has run out, and then the end text for good.
+Routine CountDownToEnd(Ref<LocalizeTextMeshProUGUI> text, const PassActivity& pass);
 
 // What the gold pass pays over the whole pass, its price and the time left. It buys through the shop, and closes
 // when the shop reports the pass's row paid.

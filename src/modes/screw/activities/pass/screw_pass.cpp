@@ -95,6 +95,7 @@ const PassTraits kScrewPass{
     .rowHeights = {.title = 170, .level = 257.4f, .chest = 310},
     .chestSprite = &ChestSprite,
     .closesAtOnce = true,
+    .countsDownToEnd = true,
     .price = &ScrewPrice,
     .purchase = &ScrewPurchase,
 };
