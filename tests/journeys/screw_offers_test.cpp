@@ -142,6 +142,48 @@ TEST_F(ScrewOffersJourney, AKillDuringTheLastItemsFlightFinishesTheLayerAtTheRes
   EXPECT_EQ(Record().FinishSandIndex().Count(), 0);
 }
 
+// Past the treasure's end, in its reward time, the first layer's chest still waits: its tap pays it, while a cell of
+// the next layer refuses the shovel with the end tip. The paid chest was the last reason for the entry.
+TEST_F(ScrewOffersJourney, InTheRewardTimeAWaitingChestPaysWhileTheSandRefusesTheShovel) {
+  Driver game;
+  EnterScrewHome(game);
+  ASSERT_TRUE(Treasure().Rules().IsOpen());
+  Record().SetIsOpenActivityJoinUI(true);
+  Record().SetGuideIsComplete(true);
+  Record().SetShovelNum(10);
+  Record().SetCurProgerss(1);
+  // The offers run 30 hours.
+  game.Skip(30.5 * 3600);
+  ASSERT_TRUE(Treasure().IsActivityInReward());
+  ASSERT_TRUE(Treasure().Rules().IsShowEntrance()) << "a chest waits";
+  game.Tap("LeftContent/UIPopupSandyTreasure");
+  game.WaitFor(std::string(kMain) + "/Root/e_SandyPar");
+  game.Wait(0.5);
+
+  const auto items = Treasure().Rules().GetItemDatasByProgress(1);
+  ASSERT_FALSE(items->empty());
+  const int cell = items->front().sandIds.front();
+  game.Tap(Board() + "/Cell" + std::to_string(cell) + "/e_Btn");
+  game.Wait(0.3);
+  EXPECT_EQ(Record().ShovelNum(), 10);
+  EXPECT_FALSE(Record().FinishSandIndex().Contains(cell));
+  EXPECT_EQ(game.TextOf(std::string(kMain) + "/Root/e_TipsPar/e_TipInfo"), Localized("UI_SandyTreasure_end_info"));
+
+  const int coins = Owned(ResourceId::SMCoin);
+  int chestCoins = 0;
+  for (const ResData& reward : Treasure().Rules().GetResDataByIndex(0)) {
+    if (reward.id == ResourceId::SMCoin) chestCoins += reward.count;
+  }
+  game.Tap(std::string(kMain) + "/p_SandyTreasureChestItem1/e_Btn");
+  game.Wait(1);
+  EXPECT_TRUE(Record().GetChestsIndex().Contains(0));
+  EXPECT_EQ(Owned(ResourceId::SMCoin), coins + chestCoins);
+  game.Tap(std::string(kMain) + "/Root/e_CloseButton");
+  game.WaitForGone(kMain);
+  game.Wait(1.5);
+  EXPECT_FALSE(game.Sees("LeftContent/UIPopupSandyTreasure")) << "nothing waits in the reward time";
+}
+
 TEST_F(ScrewOffersJourney, ATier2PurchaseOfTheGiftPackPaysOnceShowsWhatItGaveAndEndsTheOffer) {
   Driver game;
   EnterScrewHome(game);
