@@ -5,6 +5,7 @@
 #include <csignal>
 #include <optional>
 
+#include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
 #include "drive/node_search.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "game/tile/progress/global_ab_test.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "home/rooms/room.h"
@@ -309,7 +311,7 @@ class TMStoreJourney : public EngineTest {
   }
 
   // Scrolls the store until the cell of that row is in view, and taps its Buy.
-  static void TapBuy(Driver& game, const Ref<IFRcLobbyStore>& store, int row) {
+  static void TapBuy(Driver& game, const Ref<IFRcStoreBase>& store, int row) {
     Ref<Node> buy;
     for (const auto& cell : store->PackCells()) {
       if (cell->ShopConfig()->id == row) buy = cell->OwnNode().Find("Root/BuyButton");
@@ -318,13 +320,27 @@ class TMStoreJourney : public EngineTest {
       if (cell->ShopConfig()->id == row) buy = cell->OwnNode().Find("Root/BuyButton");
     }
     ASSERT_TRUE(buy) << row;
-    const auto inView = [&] { return NodeSearch::Obstacle(*buy, NodeSearch::ScreenArea(*buy).Center()).empty(); };
+    // The finger drags the list the cell lies in, towards the cell.
+    Node* list = buy.Get();
+    while (list && list->Name() != "ShopScrollView") list = list->ParentPointer();
+    ASSERT_TRUE(list);
+    const auto inView = [&] {
+      const Vec2 at = game.PixelOf(buy);
+      return at.y > 0 && at.y < 1366 && NodeSearch::Obstacle(*buy, NodeSearch::ScreenArea(*buy).Center()).empty();
+    };
     for (int drag = 0; drag < 10 && !inView(); ++drag) {
-      game.Drag({384, 950}, {384, 750}, 0.5);
+      const Vec2 centre = game.PixelOf(Ref<Node>(list));
+      const float towards = game.PixelOf(buy).y > centre.y ? -1.f : 1.f;
+      game.Drag({centre.x, centre.y - towards * 100}, {centre.x, centre.y + towards * 100}, 0.5);
       // Until the list has come to rest.
       game.Wait(1.5);
     }
     game.Tap(buy);
+  }
+
+  template <class Window>
+  static bool IsOpen() {
+    return UIManagerForRcOnly::Instance().IsWindowOpened<Window>();
   }
 
   static void CloseTheStore(Driver& game) {
@@ -354,6 +370,52 @@ TEST_F(TMStoreJourney, ALimitedOfferGivesWayToItsFollowUpsAsEachIsBought) {
     EXPECT_TRUE(has(rows, row == 2620 ? 2621 : 2622)) << row;
   }
   CloseTheStore(game);
+}
+
+// Coins short for a booster in a level: the small store pops with its few offers, "more" brings the whole list, and
+// a coin offer bought there pays for the booster.
+TEST_F(TMStoreJourney, ACoinShortfallOpensTheSmallStoreWhoseMoreLeadsToTheWholeListAndAPurchaseThere) {
+  Driver game;
+  game.EnterLobby();
+  for (const auto& row : RcGuideConfigManager::Instance().GuideList())
+    RcModel::StorageTMatch().Guide().GuideFinished().Set(row->GuideId, "1");
+  TMatchLobby::Enter(game, 6);
+  TMatchLobby::StartALevel(game);
+  constexpr int kMagnet = RcModel::kMagnet;
+  ItemModel& items = ItemModel::Instance();
+  items.Cost(kMagnet, items.GetNum(kMagnet), {}, false);
+  items.Cost(kCoins, items.GetNum(kCoins), {}, false);
+  game.Wait(0.5);
+  game.Tap("UITMatchMain/Root/PropGroup/Prop/Viewport/Content/Adsorb", 10);
+  game.Tap("UIBuyProps/Root/ButtonGroup/BtnBuy", 10);
+  // A gift offer may answer the shortfall first; closed, it gives way to the store.
+  game.Wait(1);
+  if (game.CanTap("TMThreeGiftPackMain/Root/CloseButton")) game.Tap("TMThreeGiftPackMain/Root/CloseButton");
+
+  game.WaitFor("UIShopPopup/Root/MoreButton", 10);
+  ASSERT_TRUE(IsOpen<IfRcStorePartPopup>());
+  const auto small = UIManagerForRcOnly::Instance().GetOpenedWindow<IfRcStorePartPopup>();
+  const size_t fewer = small->CoinCells().size() + small->PackCells().size();
+  game.Tap("UIShopPopup/Root/MoreButton");
+  game.WaitUntil("the whole list", [] { return IsOpen<IfRcStoreWholePopup>(); });
+  game.Wait(0.5);
+  EXPECT_FALSE(IsOpen<IfRcStorePartPopup>());
+  EXPECT_FALSE(game.Sees("UIShopPopup/Root/MoreButton"));
+  const Ref<IfRcStoreWholePopup> whole = UIManagerForRcOnly::Instance().GetOpenedWindow<IfRcStoreWholePopup>();
+  EXPECT_GT(whole->CoinCells().size() + whole->PackCells().size(), fewer);
+
+  const auto row = GlobalConfigManager::Instance().GetTableShopByID(2701);
+  ASSERT_TRUE(row);
+  TapBuy(game, whole, 2701);
+  game.Tap(kPay);
+  game.WaitUntil("the purchase", [] { return IFRcStoreModel::GetPurchasedTimes(2701) == 1; });
+  EXPECT_EQ(Held(kCoins), TableShopExpansion::Amount(*row));
+  game.Tap("UIShopPopup/Root/CloseButton");
+  game.WaitForGone("UIShopPopup");
+  // The purchase window still stands over the level; now the coins pay for the magnet.
+  game.Tap("UIBuyProps/Root/ButtonGroup/BtnBuy", 10);
+  game.WaitUntil("the magnet bought", [&] { return items.GetNum(kMagnet) > 0; });
+  EXPECT_LT(Held(kCoins), TableShopExpansion::Amount(*row));
 }
 
 // The golden pass, offered at the head of the store while its season runs, bought there once.
