@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/scenes/scene_fsm.h"
+#include "drive/activity_files.h"
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
@@ -15,6 +16,7 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/golfvs/golf_manager.h"
 #include "liveops/winstreak/win_streak_manager.h"
+#include "server/local_server.h"
 #include "storage/records/activities/contest_records.h"
 #include "support/engine_test.h"
 #include "ui/windows/ui_manager.h"
@@ -36,8 +38,12 @@ ActivityWinStreakManager& Streak() { return ActivityWinStreakManager::Instance()
 StorageWinStreakActivity& Record() { return Streak().StorageWinStreak(); }
 int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
 
-// A player of so many levels, in the lobby at that hour of a week, with the server's list of then.
-void EnterAt(Driver& game, int hourOfWeek, int levels = 25) {
+bool FilesIn(const ActivityEntityBase& contest) {
+  return ActivityManager::Instance().IsActivityResourcesDownloaded(contest.ActivityId);
+}
+
+// A player of so many levels, in the lobby at that hour of a week, as the server's list of then comes.
+void ListAt(Driver& game, int hourOfWeek, int levels) {
   DriveAds::WatchAllUnseen(game);
   game.EnterLobby();
   LevelGroupSystem::Instance().DebugJumpLevel(levels);
@@ -47,20 +53,22 @@ void EnterAt(Driver& game, int hourOfWeek, int levels = 25) {
   game.Skip(static_cast<double>(target - now) / 1000);
   ActivityManager::Instance().RequestActivityInfosFromServer();
   game.Wait(1);
-  // The list's files come one at a time, behind those of the other listed activities; the lobby is told again once
-  // the contests' own are in.
+}
+
+// The same, once the contests' own files are in: they come one at a time, behind those of the other listed
+// activities.
+void EnterAt(Driver& game, int hourOfWeek, int levels = 25) {
+  ListAt(game, hourOfWeek, levels);
   game.StepUntil(
       [] {
         for (const ActivityEntityBase* contest : std::initializer_list<const ActivityEntityBase*>{
                  &ActivityAirshipRaceManager::Instance(), &ActivityWinStreakManager::Instance(),
                  &ActivityGolfVSManager::Instance()}) {
-          const std::string& id = contest->ActivityId;
-          if (!id.empty() && !ActivityManager::Instance().IsActivityResourcesDownloaded(id)) return false;
+          if (!contest->ActivityId.empty() && !FilesIn(*contest)) return false;
         }
         return true;
       },
       10);
-  ActivityManager::AnnounceChange();
   game.Wait(1);
 }
 
@@ -402,6 +410,24 @@ TEST(RoundContests, AirshipsCatchUpOnTheTimeTheGameWasClosed) {
   game.EnterLobby();
   game.WaitUntil("the race", [] { return Airship().Model() != nullptr; });
   EXPECT_GT(RobotSteps(), before) << "the robots flew on while the game was closed";
+}
+
+// The race's files are held back until the lobby has been told of the list; its entrance comes as they arrive, with
+// no return home.
+TEST(RoundContests, AnAirshipRaceWhoseFilesComeLateShowsItsEntranceAsTheyArrive) {
+  Driver game;
+  for (const std::string& name : DriveActivityFiles::Names("AirshipRace")) {
+    game.Server().Expect(name, {.delay = std::chrono::seconds(2)});
+  }
+  ListAt(game, kAirshipHour, 30);
+  game.WaitUntil("the race in the list", [] { return !Airship().ActivityId.empty(); });
+  ASSERT_FALSE(FilesIn(Airship()));
+  EXPECT_FALSE(game.Sees("AirshipRaceInlet"));
+  game.WaitUntil("the race's files", [] { return FilesIn(Airship()); }, 3 * Driver::kPatience);
+  ClosePopups(game);
+  ASSERT_TRUE(SceneFsm::Instance().IsInHome());
+  TapSideEntry(game, "AirshipRaceInlet");
+  game.WaitFor("AirshipRacePop/e_PlayBtn", Driver::kPatience);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/layout/layout.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
 #include "framework/events/game_events.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/anim_control_manager.h"
@@ -264,6 +265,58 @@ TEST_P(OnEveryScreen, ALockedRoomsTipStaysInsideTheListAndClearOfItsButton) {
   const Rect button = NodeSearch::ScreenArea(*game.Find("Room70004/HelpButton"));
   EXPECT_LE(tip.YMax(), list.YMax());
   EXPECT_FALSE(tip.Overlaps(button));
+}
+
+// An entry that comes late, at the airship race's place in the order.
+class LateEntry : public Aux_ItemBase {
+  void Awake() override {
+    Aux_ItemBase::Awake();
+    leftAuxItemBaseSortType = LeftAuxItemBaseSortType::AirshipRace;
+  }
+};
+
+std::vector<std::string> NamesIn(const Node& column) {
+  std::vector<std::string> names;
+  for (const auto& child : column.Children()) names.emplace_back(child->Name());
+  return names;
+}
+
+// An entrance whose files come after the lobby was laid out takes its place in the column and moves nothing else; a
+// scroll under way ends at the entry it was going to, however the entries before it change.
+TEST_P(OnEveryScreen, ALateEntranceTakesItsPlaceAndAScrollKeepsItsTarget) {
+  bool arrived = false;
+  leftHomeEntries.Fill("OPS_EVENT_TYPE_ACTIVITY_AIRSHIP_RACE", [&arrived](Node* column) -> Ref<Component> {
+    if (!arrived) return nullptr;
+    const Ref<Node> node = ResourcesManager::Instance().LoadResource<Layout>(Aux_Rank::kLayout)->Instantiate(column);
+    node->SetName("LateEntry");
+    return node->Add<LateEntry>();
+  });
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  game.EnterLobby();
+  const Ref<Node> column =
+      UIHomeMainController::mainController->Child(LobbyPaths::kTileHome)->Child("LeftContentPar/LeftContent");
+  for (int i = 0; i < 9; ++i) {
+    ResourcesManager::Instance()
+        .LoadResource<Layout>(Aux_Rank::kLayout)
+        ->Instantiate(column)
+        ->SetName(fmt::format("Entry{}", i));
+  }
+  game.Step(2);
+
+  std::vector<std::string> expected = NamesIn(*column);
+  expected.insert(std::ranges::find(expected, "ButtonCalender"), "LateEntry");
+  const float scrolled = column->GetRect()->AnchoredPosition().y;
+  arrived = true;
+  Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(EventEnum::ACTIVITY_FILES_ARRIVED);
+  EXPECT_EQ(NamesIn(*column), expected);
+  EXPECT_EQ(column->GetRect()->AnchoredPosition().y, scrolled);
+  EXPECT_TRUE(game.Find("LeftContent/LateEntry")->ActiveSelf());
+
+  game.Tap("LeftScrollView/RightGroupToBottomButton");
+  ResourcesManager::Instance().LoadResource<Layout>(Aux_Rank::kLayout)->Instantiate(column)->SetAsFirstSibling();
+  game.Wait(0.5);
+  EXPECT_TRUE(game.CanTap("Entry8"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lobby, OnEveryScreen,

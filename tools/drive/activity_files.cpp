@@ -16,12 +16,19 @@ fs::path Published() { return Assets::ContentFolder() / "server" / FilePathTools
 
 }  // namespace
 
-std::vector<std::string> Lay(std::string_view group) {
+std::vector<std::string> Names(std::string_view group) {
   std::vector<std::string> names;
   const std::string list = Files::Read(Published() / (std::string(group) + ".files"));
   for (const std::string& line : Strings::Split(list, '\n')) {
-    const std::string name(Strings::Trim(line));
-    if (name.empty()) continue;
+    std::string name(Strings::Trim(line));
+    if (!name.empty()) names.push_back(std::move(name));
+  }
+  return names;
+}
+
+std::vector<std::string> Lay(std::string_view group) {
+  const std::vector<std::string> names = Names(group);
+  for (const std::string& name : names) {
     const std::string bundle = FilePathTools::GetBundleLoadPath(FilePathTools::ActivityFileBundle(name));
     fs::create_directories(fs::path(bundle).parent_path());
     // A link stands in for the copy that a download makes.
@@ -30,7 +37,6 @@ std::vector<std::string> Lay(std::string_view group) {
     for (const std::string_view marker : {".ab", ".dy"}) {
       Files::Write(FilePathTools::GetBundleLoadPath(FilePathTools::ActivityFileMarker(name, marker)), "");
     }
-    names.push_back(name);
   }
   return names;
 }

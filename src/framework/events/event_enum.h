@@ -60,6 +60,8 @@ inline constexpr char TMThreeGiftPackGetReward[] = "TMThreeGiftPackGetReward";
 inline constexpr char OnFlowerDungeonMapClose[] = "OnFlowerDungeonMapClose";
 inline constexpr char OnParisDungeonMapClose[] = "OnParisDungeonMapClose";
 inline constexpr char ACTIVITY_CHANGE[] = "ActivityChange";
+// The last missing file of an activity has come: its entrance may show now.
+inline constexpr char ACTIVITY_FILES_ARRIVED[] = "ActivityFilesArrived";
 inline constexpr char GolfVSBattleEnd[] = "GolfVSBattleEnd";
 inline constexpr char FreeCoins[] = "FreeCoins";
 inline constexpr char BuyPropsInGame[] = "BuyPropsInGame";

@@ -115,7 +115,7 @@ void MainAux_ScrollController::ScrollTo(int index, float time, int offset) {
   constexpr float kShortestSeconds = 0.01f;
   constexpr float kSettleSeconds = 0.1f;
   if (index < 0 || index >= Content()->OwnNode().ChildCount()) return;
-  _targetIndex = index;
+  _target = Content()->OwnNode().ChildAt(index);
   ScrollOffset = offset;
   _smoothTime = std::max(time, kShortestSeconds);
   _scrollTime = _smoothTime + kSettleSeconds;
@@ -150,13 +150,13 @@ void MainAux_ScrollController::Update() {
 }
 
 void MainAux_ScrollController::RefreshTarget() {
-  const Node& content = Content()->OwnNode();
-  if (!_targetIndex || *_targetIndex >= content.ChildCount()) return;
-  const float target = TargetOf(*content.ChildAt(*_targetIndex)->GetRect());
+  if (_target && _target->ParentPointer() != &Content()->OwnNode()) _target = nullptr;
+  if (!_target) return;
+  const float target = TargetOf(*_target->GetRect());
   Vec2 position = Content()->AnchoredPosition();
   float& moving = position[Axis()];
   if (_scrollTime < 0) {
-    _targetIndex.reset();
+    _target = nullptr;
     moving = std::nearbyint(target * 100) / 100;
   } else {
     moving = SmoothDamp(moving, target, _velocity, _smoothTime, Time::DeltaTime());
@@ -198,7 +198,7 @@ void MainAux_ScrollController::RefreshBounder() {
 }
 
 void MainAux_ScrollController::RefreshScrollTarget() {
-  if (!_trySnap || _targetIndex || _dragging) return;
+  if (!_trySnap || _target || _dragging) return;
   const Vec2 speed = glm::abs(ScrollRect()->Velocity());
   if (speed.x >= 1 || speed.y >= 1) return;
   CheckSnap();

@@ -62,7 +62,8 @@ class MainAux_ScrollController : public Component, public DragHandler {
   Ref<Button> _nextButton;
   bool _dragging = false;
   bool _trySnap = false;
-  std::optional<int> _targetIndex;
+  // The entry being scrolled to. An entry that arrives meanwhile moves its index, not the scroll's end.
+  Ref<Node> _target;
   float _scrollTime = 0.1f;
   float _smoothTime = 0.1f;
   float _velocity = 0;

@@ -38,6 +38,7 @@ void SideColumn::SetUp(std::string_view side, const SideColumnTraits& traits) {
   const Ref<Node> home = Child(traits.home);
   _auxTrans = home->Child(fmt::format("{0}ContentPar/{0}Content", side));
   UiEvents().AddEvent(EventEnum::ACTIVITY_CHANGE, Bind(this, &SideColumn::RefreshUI));
+  UiEvents().AddEvent(EventEnum::ACTIVITY_FILES_ARRIVED, Bind(this, &SideColumn::PlaceNewEntries));
   if (!traits.scrolls) return;
   _seatPointObj = home->Find(fmt::format("{}Group/SeatPoint", side));
 
@@ -76,20 +77,55 @@ void SideColumn::UpdateEntries() {
   }
 }
 
-void SideColumn::CheckOrCreateButton() {
+void SideColumn::CheckOrCreateButton() { CreateMissingEntries(); }
+
+std::vector<Ref<Aux_ItemBase>> SideColumn::CreateMissingEntries() {
+  std::vector<Ref<Aux_ItemBase>> made;
   for (const auto& [activity, create] : _btnCreateFuncDict) {
     if (_activitiesWithEntry.contains(activity)) continue;
     const Ref<Component> entry = create(_auxTrans);
-    if (entry) _activitiesWithEntry.insert(activity);
+    if (!entry) continue;
+    _activitiesWithEntry.insert(activity);
     Join(entry);
+    if (const auto item = entry.As<Aux_ItemBase>()) made.push_back(item);
   }
+  return made;
+}
+
+std::vector<Ref<Aux_ItemBase>> SideColumn::SortedEntries() const {
+  std::vector<Ref<Aux_ItemBase>> sorted;
+  std::ranges::copy_if(_auxItems, std::back_inserter(sorted), [](const Ref<Aux_ItemBase>& entry) { return !!entry; });
+  std::ranges::stable_sort(sorted, {}, [this](const Ref<Aux_ItemBase>& entry) { return KeyOf(*entry); });
+  return sorted;
 }
 
 void SideColumn::SortAuxItem() {
   std::erase_if(_auxItems, [](const Ref<Aux_ItemBase>& entry) { return !entry; });
-  std::multimap<int, Ref<Aux_ItemBase>> sorted;
-  for (const auto& entry : _auxItems) sorted.emplace(KeyOf(*entry), entry);
-  for (const auto& [key, entry] : sorted) entry->OwnNode().SetAsLastSibling();
+  for (const auto& entry : SortedEntries()) entry->OwnNode().SetAsLastSibling();
+}
+
+void SideColumn::PlaceNewEntries() {
+  const std::vector<Ref<Aux_ItemBase>> made = CreateMissingEntries();
+  if (made.empty()) return;
+  const std::vector<Ref<Aux_ItemBase>> sorted = SortedEntries();
+  for (const auto& entry : made) {
+    // It goes before the first entry that the sort puts after it, or else last, as the whole sort would place it.
+    auto next = std::ranges::find(sorted, entry);
+    if (next != sorted.end()) ++next;
+    const auto after = std::find_if(next, sorted.end(), [entry](const Ref<Aux_ItemBase>& other) {
+      return other->OwnNode().ParentPointer() == entry->OwnNode().ParentPointer();
+    });
+    Node& node = entry->OwnNode();
+    if (after == sorted.end()) {
+      node.SetAsLastSibling();
+    } else {
+      const int before = (*after)->OwnNode().SiblingIndex();
+      node.SetSiblingIndex(node.SiblingIndex() < before ? before - 1 : before);
+    }
+  }
+  for (const auto& entry : made) {
+    if (entry) entry->UpdateUI();
+  }
 }
 
 void SideColumn::RefreshSeatPoint() {

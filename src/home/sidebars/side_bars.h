@@ -35,6 +35,10 @@ class SideColumn : public SuperMainController {
   void RefreshUI();
   // Asks for the entry of each activity that has none yet.
   void CheckOrCreateButton();
+  // Places only the entries of activities that have come since, each where the sort puts it, and refreshes them. The
+  // other entries, their order and the column's scroll stay as they are, so nothing moves under a finger but what an
+  // entry's arrival pushes along.
+  void PlaceNewEntries();
   void SortAuxItem();
   void RefreshSeatPoint();
 
@@ -57,6 +61,11 @@ class SideColumn : public SuperMainController {
   Ref<Node> _auxTrans;
 
  private:
+  // The entries it made.
+  std::vector<Ref<Aux_ItemBase>> CreateMissingEntries();
+  // In key order; equal keys keep their joining order.
+  std::vector<Ref<Aux_ItemBase>> SortedEntries() const;
+
   // In the order in which they joined.
   std::vector<Ref<Aux_ItemBase>> _auxItems;
   std::set<std::string> _activitiesWithEntry;

@@ -6,6 +6,7 @@
 #include "liveops/golfvs/golf_manager.h"
 #include "liveops/winstreak/win_streak_manager.h"
 #include "network/api_manager.h"
+#include "server/local_server.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -36,6 +37,26 @@ void List(ActivityEntityBase& activity) {
                 .config = R"({"activitypublicconfig": [{"Id": 1}]})",
                 .resources = DriveActivityFiles::Lay(FilesOf(activity))});
   activity.UpdateActivityState();
+}
+
+// The race listed in the lobby while its files are still to come: they come a second later, or not while the picture
+// is taken.
+void ListRaceAwaitingFiles(Driver& game, bool arrive) {
+  std::vector<std::string> files = DriveActivityFiles::Names("AirshipRace");
+  for (const std::string& name : files) {
+    game.Server().Expect(name, arrive ? LocalServer::Script{.delay = std::chrono::seconds(1)}
+                                      : LocalServer::Script{.httpStatus = 503, .times = 1000});
+  }
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
+  auto& race = ActivityAirshipRaceManager::Instance();
+  ListActivity({.id = race.Guid() + "_gallery",
+                .type = race.Guid(),
+                .startsIn = -26 * kHour,
+                .endsIn = 48 * kHour,
+                .rewardsEndIn = 72 * kHour,
+                .config = R"({"activitypublicconfig": [{"Id": 1}]})",
+                .resources = std::move(files)});
+  race.UpdateActivityState();
 }
 
 // A challenge that has reached the step, with so many robots left.
@@ -103,6 +124,16 @@ void AddRoundContestExhibits(Gallery& gallery) {
   gallery.AddAlone("rounds-AirshipRaceCollect", [](Driver&) {
     Race({10, 8, 6, 4, 2}, 1);
     Open(Airships::UICollect);
+  });
+
+  // The lobby's column before and after the race's files come: only its entrance is added.
+  gallery.Add("rounds-AirshipRaceInlet-late", [](Driver& game) { ListRaceAwaitingFiles(game, false); });
+  gallery.Add("rounds-AirshipRaceInlet-arrived", [](Driver& game) {
+    ListRaceAwaitingFiles(game, true);
+    game.WaitUntil("the race's files", [] {
+      return ActivityManager::Instance().IsActivityResourcesDownloaded(
+          ActivityAirshipRaceManager::Instance().ActivityId);
+    });
   });
 
   using Golf = ActivityGolfVSManager;

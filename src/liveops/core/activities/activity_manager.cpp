@@ -143,6 +143,10 @@ void ActivityManager::AnnounceChange() {
   Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(EventEnum::ACTIVITY_CHANGE);
 }
 
+void ActivityManager::AnnounceFilesArrived() {
+  Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(EventEnum::ACTIVITY_FILES_ARRIVED);
+}
+
 void ActivityManager::TryPullActivityRes() {
   _resources.DownloadMissing();
   TryPullOtherRes();

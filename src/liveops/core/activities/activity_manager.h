@@ -47,6 +47,9 @@ class ActivityManager : public Manager<ActivityManager> {
   void UpdateActivityState();
   // Dispatches "ActivityChange".
   static void AnnounceChange();
+  // Tells the lobby that an activity's last missing file has come, so that its entrance is placed without the rest
+  // of the columns being laid again.
+  static void AnnounceFilesArrived();
 
   void TryPullActivityRes();
   void TryPullOtherRes();

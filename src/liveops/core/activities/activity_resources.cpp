@@ -74,7 +74,14 @@ void ActivityResHotUpdate::OnDownloaded(const std::string& marker, const Downloa
   } catch (const FileError& error) {
     DebugUtil::LogError(error);
   }
-  CheckActivityResState();
+  // An activity whose last file has just come shows its entrance now, not at the next return home.
+  bool arrived = false;
+  for (auto& [activityId, downloaded] : _downloaded) {
+    const bool all = IsActivityDownloadAllRes(activityId);
+    arrived = arrived || (all && !downloaded);
+    downloaded = all;
+  }
+  if (arrived) ActivityManager::AnnounceFilesArrived();
 }
 
 void ActivityRoomDownloader::DownLoadRoomRes(int roomId) {
