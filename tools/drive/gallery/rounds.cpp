@@ -25,9 +25,8 @@ std::string_view FilesOf(const ActivityEntityBase& contest) {
   return "AirshipRace";
 }
 
-// Lists the activity as a run that began a day ago and ends in two, for a player of forty levels, with its files
-// downloaded.
-void List(ActivityEntityBase& activity) {
+// Lists the activity as a run that began a day ago and ends in two, for a player of forty levels, naming these files.
+void List(ActivityEntityBase& activity, std::vector<std::string> files) {
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
   ListActivity({.id = activity.Guid() + "_gallery",
                 .type = activity.Guid(),
@@ -35,9 +34,12 @@ void List(ActivityEntityBase& activity) {
                 .endsIn = 48 * kHour,
                 .rewardsEndIn = 72 * kHour,
                 .config = R"({"activitypublicconfig": [{"Id": 1}]})",
-                .resources = DriveActivityFiles::Lay(FilesOf(activity))});
+                .resources = std::move(files)});
   activity.UpdateActivityState();
 }
+
+// The same with its files downloaded.
+void List(ActivityEntityBase& activity) { List(activity, DriveActivityFiles::Lay(FilesOf(activity))); }
 
 // The race listed in the lobby while its files are still to come: they come a second later, or not while the picture
 // is taken.
@@ -47,16 +49,7 @@ void ListRaceAwaitingFiles(Driver& game, bool arrive) {
     game.Server().Expect(name, arrive ? LocalServer::Script{.delay = std::chrono::seconds(1)}
                                       : LocalServer::Script{.httpStatus = 503, .times = 1000});
   }
-  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
-  auto& race = ActivityAirshipRaceManager::Instance();
-  ListActivity({.id = race.Guid() + "_gallery",
-                .type = race.Guid(),
-                .startsIn = -26 * kHour,
-                .endsIn = 48 * kHour,
-                .rewardsEndIn = 72 * kHour,
-                .config = R"({"activitypublicconfig": [{"Id": 1}]})",
-                .resources = std::move(files)});
-  race.UpdateActivityState();
+  List(ActivityAirshipRaceManager::Instance(), std::move(files));
 }
 
 // A challenge that has reached the step, with so many robots left.
