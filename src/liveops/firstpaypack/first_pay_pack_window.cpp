@@ -56,6 +56,7 @@ const FirstPayPackWindowTraits ScrewScripts::SMFirstPayPackController::kTraits{
     .itemLayout = "ScrewExport/ScrewMatch/Activities/SMFirstPayPack/Prefabs/SMFirstPayPackItem",
     .hideState = "SMFirstPayPack_hide",
     .itemOpenState = "SMFirstPayPackItem_open",
+    .hideSound = false,
 };
 
 const FirstPayPackWindowTraits FirstPayPackController::kTraits{
@@ -188,10 +189,13 @@ void FirstPayPackWindow::OnPay() {
 void FirstPayPackWindow::OnClose() {
   if (_isPlayingAnim) return;
   _isPlayingAnim = true;
-  StartRoutine(CommonUtils::PlayAnimation(Get<Animator>(), std::string(_traits.hideState), "", [this] {
-    _isPlayingAnim = false;
-    CloseWindowWithinUIMgr(true);
-  }));
+  StartRoutine(CommonUtils::PlayAnimation(
+      Get<Animator>(), std::string(_traits.hideState), "",
+      [this] {
+        _isPlayingAnim = false;
+        CloseWindowWithinUIMgr(true);
+      },
+      _traits.hideSound));
 }
 
 void FirstPayPackWindow::OnPaid() { CloseWindowWithinUIMgr(true); }

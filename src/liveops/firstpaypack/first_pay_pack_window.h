@@ -26,6 +26,8 @@ struct FirstPayPackWindowTraits {
   std::string_view itemLayout;
   std::string_view hideState;
   std::string_view itemOpenState;
+  // Whether the hide also plays the closing sound after the button's own.
+  bool hideSound = true;
 };
 
 // The first-purchase pack: its items in two rows, the extra items that drop in after a moment, and the discount
