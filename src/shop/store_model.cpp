@@ -158,4 +158,13 @@ void StoreModel::InvokeIPARewardCallback(bool success, int productType, const Ro
   }
 }
 
+std::string StoreModel::DescribeStore() const {
+  const IAPManager* store = IAPManager::Current();
+  const size_t products = store ? store->GetAllProductInfo().size() : 0;
+  std::string text = fmt::format("IsInitialized = {0}", store && store->IsInitialized());
+  text += products ? fmt::format("\nProducts = {0}", products) : "\nProducts = Null";
+  Log::Info("{}", text);
+  return text;
+}
+
 }  // namespace velmora

@@ -64,6 +64,8 @@ class StoreModel : public Manager<StoreModel> {
                                const std::string& transactionID);
   uint64_t GetLastPayTime() const { return 0; }
   void Dispose() {}
+  // The store's state as the log tells it: whether it is up, and how many products it offers.
+  std::string DescribeStore() const;
 
   // The tag and the shop id of a purchase's user data ("tag_12"); the default tag and 0 where it does not parse.
   static std::pair<std::string, int> ParseUserData(std::string_view userData);

@@ -18,6 +18,7 @@ TEST_F(TMatchStorePrices, PricesComeFromTheModulesRowsWithoutAStoreAndAnUnknownI
   EXPECT_EQ(store.GetPriceString(77777), "error:77777");
   EXPECT_EQ(store.GetPrice(77777), 0);
   EXPECT_EQ(store.GetShopConfigById(2808)->Product_id, "velmora.triple.recharge9");
+  EXPECT_EQ(store.DescribeStore(), "IsInitialized = false\nProducts = Null");
   // A whole price has no decimals.
   EXPECT_EQ(PriceText(nullptr, 5), "$5");
   auto product = std::make_shared<StoreProduct>();
