@@ -117,6 +117,15 @@ void DrawFrame(RenderTexture* screen) {
   device.EndFrame();
 }
 
+// The whole of `source` over a rectangle of the target's clip space, averaged as it is scaled.
+void DrawShrunk(RenderTexture& source, RenderTexture& target, const Rect& where) {
+  DrawList& list = SharedList();
+  list.Begin(Mat4(1), target.Width(), target.Height());
+  list.AddQuad(&source, where, kWholeTexture, Color::White());
+  Submit(list);
+  GpuDevice::Instance().FinishTarget();
+}
+
 }  // namespace
 
 Bitmap Screenshot() { return GpuDevice::Read(DrawToTexture(), true); }
@@ -144,11 +153,20 @@ void Shrink(RenderTexture& source, RenderTexture& target) {
   GpuDevice& device = GpuDevice::Instance();
   device.SetTarget(&target);
   device.Clear(Color::Clear());
-  DrawList& list = SharedList();
-  list.Begin(Mat4(1), target.Width(), target.Height());
-  list.AddQuad(&source, kWholeClipSpace, kWholeTexture, Color::White());
-  Submit(list);
-  device.FinishTarget();
+  DrawShrunk(source, target, kWholeClipSpace);
+}
+
+void Shrink(RenderTexture& source, RenderTexture& target, int firstRow, int rows) {
+  const int height = target.Height();
+  firstRow = std::clamp(firstRow, 0, height);
+  rows = std::clamp(rows, 0, height - firstRow);
+  if (rows == 0) return;
+  GpuDevice& device = GpuDevice::Instance();
+  device.SetTarget(&target);
+  device.Clear(Color::Clear(), {0, height - firstRow - rows, target.Width(), height - firstRow});
+  const float top = 1 - 2.f * static_cast<float>(firstRow) / static_cast<float>(height);
+  const float span = 2.f * static_cast<float>(rows) / static_cast<float>(height);
+  DrawShrunk(source, target, {-1, top - span, 2, span});
 }
 
 void Collect(const Camera* camera, DrawList& list) {

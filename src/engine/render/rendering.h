@@ -33,6 +33,10 @@ void DrawCamera(Camera& camera);
 void CopyTargetTo(RenderTexture& copy);
 // Scales what `source` holds to fill `target`. Halving at a time, each pixel is the mean of the four it covers.
 void Shrink(RenderTexture& source, RenderTexture& target);
+// The same into `rows` rows of `target` from `firstRow` down (row 0 is the top one); the other rows keep what they
+// hold. A picture shrunk in bands, one band at a time, is the one shrunk whole when each band's rows are a whole number
+// of output rows.
+void Shrink(RenderTexture& source, RenderTexture& target, int firstRow, int rows);
 
 // Fills a list with what a camera (null: the overlay) sees, in order. Needs no graphics device.
 void Collect(const Camera* camera, DrawList& list);

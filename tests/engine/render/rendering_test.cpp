@@ -259,6 +259,46 @@ TEST_F(Drawing, ShrinksARenderedTextureByAveragingThePixelsThatEachCovers) {
   }
 }
 
+// A picture drawn in two bands, each by a camera over its half and shrunk into its rows, is the picture drawn and
+// shrunk whole. Each band replaces its rows, transparent parts included, and leaves the others as they were.
+TEST_F(Drawing, ShrinksBandsIntoTheirRowsAsTheWholeWouldBe) {
+  const auto sketch = Spawn<Sketch>();
+  const auto paint = [&](Color color) {
+    sketch->draw = [color](DrawList& list) { list.AddQuad(nullptr, {-4, -4, 8, 8}, {}, color); };
+  };
+  // Stripes two pixels high over nothing, and a red block across the middle.
+  const auto picture = [](DrawList& list) {
+    for (float y = -1; y < 1; y += 0.5f) list.AddQuad(nullptr, {-1, y, 2, 0.25f}, {}, Color::White());
+    list.AddQuad(nullptr, {-0.5f, -0.375f, 0.75f, 0.875f}, {}, Color(1, 0, 0, 1));
+  };
+  const auto draw = [&](int width, int height, float size, float y) {
+    auto drawn = std::make_shared<RenderTexture>(width, height);
+    _camera->SetOrthographicSize(size);
+    _camera->OwnNode().SetPosition({0, y, -10});
+    _camera->SetTargetTexture(drawn);
+    _camera->Render();
+    return drawn;
+  };
+  _camera->SetBackgroundColor(Color::Clear());
+  sketch->draw = picture;
+  RenderTexture whole(8, 8);
+  Rendering::Shrink(*draw(16, 16, 1, 0), whole);
+  const Bitmap expected = whole.ReadPixels();
+  ASSERT_EQ(expected.At(0, 0).a, 0) << "the picture has transparent rows";
+
+  paint(Color::White());
+  RenderTexture banded(8, 8);
+  Rendering::Shrink(*draw(16, 16, 1, 0), banded);
+  sketch->draw = picture;
+  Rendering::Shrink(*draw(16, 8, 0.5f, 0.5f), banded, 0, 4);
+  const Bitmap half = banded.ReadPixels();
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(half.At(x, y), y < 4 ? expected.At(x, y) : kWhite) << x << ", " << y;
+  }
+  Rendering::Shrink(*draw(16, 8, 0.5f, -0.5f), banded, 4, 4);
+  EXPECT_EQ(banded.ReadPixels().pixels, expected.pixels);
+}
+
 TEST_F(Drawing, AveragesAPictureOfOddSizeFromItsSourceShownSmall) {
   Bitmap stripes(99, 75, kBlack);
   for (int y = 0; y < stripes.height; y += 2) std::fill_n(&stripes.At(0, y), stripes.width, kRed);

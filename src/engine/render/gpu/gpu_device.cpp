@@ -355,6 +355,15 @@ void GpuDevice::Clear(std::optional<Color> color) {
   _cleared = color;
 }
 
+void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+  if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
+  // The rest of the target holds what it held.
+  _cleared.reset();
+}
+
 const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state) {
   const bool masking = state.stencil == StencilUse::Raise || state.stencil == StencilUse::Lower;
   const Shader& shader = masking ? MaskShader() : state.material ? state.material->GetShader() : Shader::Default();

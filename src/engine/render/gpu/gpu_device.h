@@ -47,6 +47,8 @@ class GpuDevice {
 
   // Wipes depth and stencil, and the colours too if one is given.
   void Clear(std::optional<Color> color);
+  // The same within a box of the target's pixels, counted from its bottom left.
+  void Clear(std::optional<Color> color, const DrawList::PixelBox& box);
   void Draw(const DrawList& list);
   // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows. Gives the number of
   // calls it took.
