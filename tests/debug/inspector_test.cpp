@@ -7,6 +7,7 @@
 #include "engine/input/raycaster.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
+#include "platform/device.h"
 #include "support/interface_test.h"
 
 namespace velmora::ValueBrowser {
@@ -194,6 +195,84 @@ TEST(Inspector, SetsDatesAndEnumsShowWhatTheyHoldWithoutSizeFields) {
   EXPECT_TRUE(screen.Shows("[Bad date: Under 1970 UTC]"));
   EXPECT_TRUE(screen.Shows("Rainy"));
   EXPECT_EQ(UnixText(DateTime(1970, 1, 2)), "86400");
+}
+
+// A set orders its elements by their values, so a value typed into an element's row must not reach the set.
+TEST(Inspector, AnElementOfASetIsEditedAsACopyAndTheSetStaysWhole) {
+  std::set<int> ids{1, 2, 3};
+  InspectorScreen screen([&](Inspector& inspector) {
+    inspector.isFoldout["ids"] = true;
+    inspector.Inspect("ids", "ids", &ids, &TypeOf<std::set<int>>());
+  });
+  screen.Type("0", "9");
+  EXPECT_EQ(ids, (std::set<int>{1, 2, 3}));
+  EXPECT_TRUE(ids.contains(1));
+}
+
+TEST(Inspector, ATimeSpanReadsItsStandardTextWithOrWithoutAFraction) {
+  const TimeSpan before(0, 1, 0);
+  const struct {
+    std::string_view typed;
+    TimeSpan holds;
+  } cases[] = {
+      {"1.02:03:04", TimeSpan(1, 2, 3, 4)},
+      {"00:00:01.5", TimeSpan(15 * TimeSpan::kTicksPerSecond / 10)},
+      {"-00:02:00.0000001", -TimeSpan(2 * TimeSpan::kTicksPerMinute + 1)},
+      {"24:00:00", before},
+      {"00:00:01.12345678", before},
+      {"01:02", before},
+      {"1:2:x", before},
+  };
+  for (const auto& [typed, holds] : cases) {
+    TimeSpan span = before;
+    InspectorScreen screen(
+        [&](Inspector& inspector) { inspector.Inspect("span", "span", &span, &TypeOf<TimeSpan>()); });
+    screen.Type("span", typed);
+    EXPECT_EQ(span.Ticks(), holds.Ticks()) << typed;
+    if (typed == "00:00:01.5") EXPECT_TRUE(screen.Shows("00:00:01.5000000"));
+  }
+}
+
+// The foldout carries the name and the device's zone; the row beside it is the local time alone.
+TEST(Inspector, ATimeStampFieldShowsItsZoneAndItsTimeOnceAndEditsItsSeconds) {
+  ScriptedDevice::Use().info.timeZone = "Europe/Paris";
+  int stamp = 86400;
+  InspectorScreen screen([&](Inspector& inspector) {
+    inspector.Inspect("stamp", "stamp", &stamp, &TypeOf<int>(), &TypeOf<UnixTimestampAttribute>());
+  });
+  EXPECT_TRUE(screen.Shows("stamp [Europe/Paris]"));
+  EXPECT_FALSE(screen.Shows("stamp"));
+  screen.Tap("stamp [Europe/Paris]");
+  screen.Type("Unix Time Stamp", "60");
+  EXPECT_EQ(stamp, 60);
+  ScriptedDevice::Use();
+}
+
+int Seven() { return 7; }
+
+struct Counter {
+  int operator()() const { return 1; }
+};
+
+TEST(Inspector, ADelegateNamesTheTypeOfWhatItCallsAndAPlainFunctionHasNoTarget) {
+  std::function<int()> plain = &Seven;
+  std::function<int()> bound = Counter{};
+  InspectorScreen screen([&](Inspector& inspector) {
+    inspector.isFoldout["plain"] = inspector.isFoldout["bound"] = true;
+    inspector.Inspect("plain", "plain", &plain, &TypeOf<std::function<int()>>());
+    inspector.Inspect("bound", "bound", &bound, &TypeOf<std::function<int()>>());
+  });
+  EXPECT_EQ(screen.Count("Target"), 1u);
+  EXPECT_TRUE(screen.Shows("Target[Counter]"));
+  EXPECT_EQ(screen.Count("Method"), 2u);
+}
+
+TEST(Inspector, ACurveShowsItsTextWithoutAFoldout) {
+  Curve curve = Curve::Linear(0, 0, 1, 1);
+  InspectorScreen screen([&](Inspector& inspector) { inspector.Inspect("curve", "c", &curve, &TypeOf<Curve>()); });
+  EXPECT_TRUE(screen.Shows("curve"));
+  EXPECT_TRUE(screen.Shows("Curve"));
+  EXPECT_EQ(screen.Count("+ "), 0u);
 }
 
 TEST(TypeTools, ListsGrowWithNewEntriesAndSortsLeaveWhatCannotBeCompared) {

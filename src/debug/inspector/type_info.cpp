@@ -1,5 +1,9 @@
 #include "debug/inspector/type_info.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 
 namespace velmora::ValueBrowser {
@@ -29,6 +33,17 @@ std::string CleanTypeName(std::string_view pretty) {
   ReplaceAll(name, "velmora::", "");
   ReplaceAll(name, "std::__cxx11::", "std::");
   ReplaceAll(name, "std::basic_string<char>", "std::string");
+  ReplaceAll(name, "::", ".");
+  return name;
+}
+
+std::string DemangledName(const std::type_info& type) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> plain(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                          &std::free);
+  std::string name = status == 0 && plain ? plain.get() : type.name();
+  ReplaceAll(name, "velmora::", "");
+  ReplaceAll(name, "std::__cxx11::", "std::");
   ReplaceAll(name, "::", ".");
   return name;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 #include "engine/timing/date_time.h"
+#include "engine/tweens/ease.h"
 
 // What the inspector knows of a C++ type: its kind, its fields from the FIELDS list (or a description written for it),
 // the items of a container and a text form. Types named in the registry also show their statics.
@@ -143,6 +145,8 @@ struct TypeInfo {
 
   std::function<Boxed()> create;
   std::string (*text)(const void* value) = nullptr;
+  // Of a delegate: the type of the object that it calls, or none for a plain function.
+  std::optional<std::string> (*delegateTarget)(const void* value) = nullptr;
   bool (*equal)(const void* a, const void* b) = nullptr;
   bool (*less)(const void* a, const void* b) = nullptr;
   size_t byteSize = 0;
@@ -177,6 +181,8 @@ std::string FullTypeName() {
 }
 
 std::string ShortName(std::string_view fullName);
+// A run-time type's name as code writes it.
+std::string DemangledName(const std::type_info& type);
 
 // The type of a field that a hand-written list names only through its JSON traits.
 const TypeInfo* TypeOfFieldType(const FieldType* type);
@@ -306,7 +312,9 @@ struct IsRef<Ref<T>> : std::true_type {
 template <class T>
 struct IsFunction : std::false_type {};
 template <class R, class... A>
-struct IsFunction<std::function<R(A...)>> : std::true_type {};
+struct IsFunction<std::function<R(A...)>> : std::true_type {
+  using Pointer = R (*)(A...);
+};
 
 template <class T>
 concept MapLike = requires(T map) {
@@ -376,7 +384,7 @@ std::string TextOf(const T& value) {
   } else if constexpr (std::is_same_v<T, TimeSpan>) {
     return value.ToString();
   } else if constexpr (IsFunction<T>::value) {
-    return value ? std::string(value.target_type().name()) : std::string("null");
+    return value ? DemangledName(value.target_type()) : std::string("null");
   } else {
     return ShortName(FullTypeName<T>());
   }
@@ -420,7 +428,8 @@ void FillKind(TypeInfo& info) {
   } else if constexpr (std::is_base_of_v<IMark, T>) {
     info.isMark = true;
   } else if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4> ||
-                       std::is_same_v<T, Color> || std::is_same_v<T, Rect> || std::is_same_v<T, Bounds>) {
+                       std::is_same_v<T, Color> || std::is_same_v<T, Rect> || std::is_same_v<T, Bounds> ||
+                       std::is_same_v<T, Curve>) {
     info.kind = TypeKind::EngineValue;
     if constexpr (std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Vec4>) {
       constexpr std::string_view kAxes[] = {"x", "y", "z", "w"};
@@ -440,7 +449,7 @@ void FillKind(TypeInfo& info) {
           {.name = "m_YMin", .type = &TypeOf<float>(), .isPublic = false, .offset = offsetof(Rect, y)},
           {.name = "m_Width", .type = &TypeOf<float>(), .isPublic = false, .offset = offsetof(Rect, width)},
           {.name = "m_Height", .type = &TypeOf<float>(), .isPublic = false, .offset = offsetof(Rect, height)}};
-    } else {
+    } else if constexpr (std::is_same_v<T, Bounds>) {
       info.fields = {
           {.name = "m_Center", .type = &TypeOf<Vec3>(), .isPublic = false, .offset = offsetof(Bounds, center)},
           {.name = "m_Size", .type = &TypeOf<Vec3>(), .isPublic = false, .offset = offsetof(Bounds, size)}};
@@ -451,6 +460,11 @@ void FillKind(TypeInfo& info) {
     info.kind = TypeKind::TimeSpan;
   } else if constexpr (IsFunction<T>::value) {
     info.kind = TypeKind::Delegate;
+    info.delegateTarget = [](const void* value) -> std::optional<std::string> {
+      const T& function = *static_cast<const T*>(value);
+      if (!function || function.template target<typename IsFunction<T>::Pointer>()) return std::nullopt;
+      return DemangledName(function.target_type());
+    };
   } else if constexpr (IsStdArray<T>::value || IsVector<T>::value) {
     using Element = typename T::value_type;
     info.kind = IsVector<T>::value ? TypeKind::List : TypeKind::Array;

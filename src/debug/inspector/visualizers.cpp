@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <limits>
 #include <typeindex>
 
 #include "engine/scene/component_class.h"
 #include "engine/timing/clock.h"
+#include "platform/device.h"
 
 namespace velmora::ValueBrowser {
 namespace {
@@ -36,6 +38,46 @@ std::optional<T> ParseNumber(std::string_view text) {
   const auto [stop, error] = std::from_chars(text.data(), end, parsed);
   if (error != std::errc() || stop != end) return std::nullopt;
   return parsed;
+}
+
+// A span's standard text, "[-][d.]hh:mm:ss[.fffffff]": the fraction only where there is one.
+std::string SpanText(TimeSpan span) {
+  const int64_t fraction = std::abs(span.Ticks() % TimeSpan::kTicksPerSecond);
+  return fraction == 0 ? span.ToString() : fmt::format("{}.{:07}", span.ToString(), fraction);
+}
+
+// Nothing for a text of another form.
+std::optional<TimeSpan> ParseSpan(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  int64_t days = 0;
+  if (const size_t dot = text.find('.'); dot != std::string_view::npos && dot < text.find(':')) {
+    const auto parsed = ParseNumber<int64_t>(text.substr(0, dot));
+    if (!parsed || *parsed < 0) return std::nullopt;
+    days = *parsed;
+    text.remove_prefix(dot + 1);
+  }
+  int64_t fraction = 0;
+  if (const size_t dot = text.rfind('.'); dot != std::string_view::npos && dot > text.rfind(':')) {
+    const std::string_view digits = text.substr(dot + 1);
+    const auto parsed = ParseNumber<int64_t>(digits);
+    if (digits.empty() || digits.size() > 7 || !parsed || *parsed < 0) return std::nullopt;
+    fraction = *parsed;
+    for (size_t place = digits.size(); place < 7; ++place) fraction *= 10;
+    text = text.substr(0, dot);
+  }
+  int parts[3] = {0, 0, 0};
+  for (int& part : parts) {
+    const size_t colon = text.find(':');
+    const auto parsed = ParseNumber<int>(text.substr(0, colon));
+    if (!parsed || *parsed < 0) return std::nullopt;
+    part = *parsed;
+    text = colon == std::string_view::npos ? std::string_view{} : text.substr(colon + 1);
+  }
+  if (!text.empty() || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return std::nullopt;
+  if (days > std::numeric_limits<int64_t>::max() / TimeSpan::kTicksPerDay - 1) return std::nullopt;
+  const TimeSpan parsed = TimeSpan(days * TimeSpan::kTicksPerDay + fraction) + TimeSpan(parts[0], parts[1], parts[2]);
+  return negative ? -parsed : parsed;
 }
 
 // Cut to the type's width, keeping the low bits.
@@ -345,9 +387,17 @@ static bool ChildRows(On<Branch::HashSet>, Inspector& inspector, std::string_vie
                       const TypeInfo* type) {
   bool changed = false;
   int position = 0;
+  const TypeInfo& elementType = *type->element;
   for (void* element : type->items(value)) {
     const std::string label = std::to_string(position++);
-    changed = inspector.Inspect(label, fmt::format("{}.{}", path, label), element, type->element) || changed;
+    // Each element is shown as a copy: the set orders or hashes its elements, so an edit must never reach them.
+    Boxed copy = elementType.create && elementType.assign ? elementType.create() : Boxed{};
+    if (!copy) {
+      GUITools::LabelField(label, elementType.Text(element));
+      continue;
+    }
+    elementType.assign(copy.address, element);
+    changed = inspector.Inspect(label, fmt::format("{}.{}", path, label), copy.address, &elementType) || changed;
   }
   return changed;
 }
@@ -359,7 +409,8 @@ static bool SelfRow(On<Branch::Delegate>, Inspector&, std::string_view, void* va
 
 static bool ChildRows(On<Branch::Delegate>, Inspector&, std::string_view, void* value, const TypeInfo* type) {
   GUITools::LabelField("Method", type->Text(value));
-  GUITools::LabelField("Target");
+  const auto target = type->delegateTarget ? type->delegateTarget(value) : std::nullopt;
+  GUITools::LabelField(target ? fmt::format("Target[{0}]", detail::ShortName(*target)) : "Target");
   return false;
 }
 
@@ -394,44 +445,26 @@ static bool ChildRows(On<Branch::DateTime>, Inspector&, std::string_view, void* 
 bool TimeSpanVisualizer::InspectSelf(Inspector&, std::string_view name, void* value, const TypeInfo*) const {
   if (!value) return false;
   auto& span = As<TimeSpan>(value);
-  const std::string before = span.ToString();
+  const std::string before = SpanText(span);
   const auto text = GUITools::TextField(name, before);
   if (!text || *text == before) return false;
-  // "[-][d.]hh:mm:ss"
-  std::string_view rest = *text;
-  const bool negative = rest.starts_with('-');
-  if (negative) rest.remove_prefix(1);
-  int64_t days = 0;
-  if (const size_t dot = rest.find('.'); dot != std::string_view::npos && dot < rest.find(':')) {
-    const auto parsed = ParseNumber<int64_t>(rest.substr(0, dot));
-    if (!parsed) return false;
-    days = *parsed;
-    rest.remove_prefix(dot + 1);
-  }
-  int parts[3] = {0, 0, 0};
-  for (int& part : parts) {
-    const size_t colon = rest.find(':');
-    const auto parsed = ParseNumber<int>(rest.substr(0, colon));
-    if (!parsed) return false;
-    part = *parsed;
-    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
-  }
-  if (!rest.empty() || parts[0] > 23 || parts[1] > 59 || parts[2] > 59) return false;
-  TimeSpan parsed(static_cast<int>(days), parts[0], parts[1], parts[2]);
-  if (negative) parsed = -parsed;
-  return ApplyValueIfNotEqual(span, parsed);
+  const auto parsed = ParseSpan(*text);
+  return parsed && ApplyValueIfNotEqual(span, *parsed);
 }
 
+// The name of the device's zone; its offset where the device names none.
 static std::optional<std::string> LabelPostfix(On<Branch::UnixTime>, Inspector&, void*, const TypeInfo*) {
+  if (const std::string& zone = Device::Current().Info().timeZone; !zone.empty()) return fmt::format(" [{}]", zone);
   const TimeSpan offset = Clock::UtcOffset();
   const int minutes = static_cast<int>(offset.TotalMinutes());
   return fmt::format(" [UTC{}{:02}:{:02}]", minutes < 0 ? '-' : '+', std::abs(minutes) / 60, std::abs(minutes) % 60);
 }
 
-static bool SelfRow(On<Branch::UnixTime>, Inspector&, std::string_view name, void* value, const TypeInfo*) {
+// The local time alone: the foldout beside it carries the field's name.
+static bool SelfRow(On<Branch::UnixTime>, Inspector&, std::string_view, void* value, const TypeInfo*) {
   if (!value) return false;
   const DateTime utc = DateTime::FromUnixSeconds(As<int>(value));
-  GUITools::LabelField(name, (utc + Clock::UtcOffsetAt(utc)).ToString("MM/dd/yyyy HH:mm:ss"));
+  GUITools::LabelField((utc + Clock::UtcOffsetAt(utc)).ToString("MM/dd/yyyy HH:mm:ss"));
   return false;
 }
 
@@ -440,7 +473,7 @@ static bool ChildRows(On<Branch::UnixTime>, Inspector&, std::string_view, void* 
 }
 
 static bool SelfRow(On<Branch::EngineValue>, Inspector&, std::string_view name, void* value, const TypeInfo* type) {
-  if (value && (type == &TypeOf<Rect>() || type == &TypeOf<Bounds>())) {
+  if (value && (type == &TypeOf<Rect>() || type == &TypeOf<Bounds>() || type == &TypeOf<Curve>())) {
     GUITools::LabelField(name, type->Text(value));
   } else {
     GUITools::LabelField(name);
