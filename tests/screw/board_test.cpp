@@ -125,6 +125,34 @@ TEST_F(ScrewBoard, LevelOneIsWonByTapsThroughTheBufferAndBothBoxes) {
   EXPECT_TRUE(Level().panels.empty()) << "both panels fell off the board";
 }
 
+TEST_F(ScrewBoard, AScrewTurnsOutOfItsHoleFliesAndTurnsIntoTheNewOneInFrontOfTheBoard) {
+  Play();
+  const struct {
+    int screw;
+    std::vector<std::string_view> opening;
+    std::string_view closing;
+    int orderAdded;
+  } flights[] = {{2, {"Screw_Open1", "Screw_open2"}, "Screw_hide", 0},
+                 {1, {"Screw_open3"}, "Screw_Hide3_3", ScrewItem::kInBoxOrder}};
+  for (const auto& flight : flights) {
+    ScrewItem& view = *Level().screws.at(flight.screw)->HoldScrewItem();
+    const Ref<Animator> ani = view.OwnNode().Get<Animator>();
+    const Ref<SpriteRenderer> hat = view.OwnNode().Find("ScrewBody/Hat")->Get<SpriteRenderer>();
+    const int order = hat->SortingOrder();
+    Tap(flight.screw, 0.05);
+    EXPECT_TRUE(std::ranges::any_of(flight.opening, [&](std::string_view state) { return ani->IsInState(state); }))
+        << ani->CurrentState();
+    EXPECT_EQ(hat->SortingLayerName(), "Top");
+    EXPECT_EQ(hat->SortingOrder(), order + flight.orderAdded);
+    ASSERT_TRUE(game.StepUntil([&] { return ani->IsInState(flight.closing); }, 1)) << flight.screw;
+    EXPECT_TRUE(view.IsMoving()) << "not landed till the turn in ends";
+    EXPECT_NE(Level().screws.at(flight.screw)->movingToScrewHoleType, EScrewHoleBelongType::None);
+    game.Wait(0.3);
+    EXPECT_FALSE(view.IsMoving());
+    EXPECT_EQ(Level().screws.at(flight.screw)->movingToScrewHoleType, EScrewHoleBelongType::None);
+  }
+}
+
 TEST_F(ScrewBoard, ABoxIsDressedForItsHolesAndClosesItsLidBeforeItLeavesFull) {
   LevelDataNew level = Row({Screw(1, 0, 0, -5, 0), Screw(2, 0, 0, -3, 0), Screw(3, 0, 3, -1, 0), Screw(4, 0, 3, 1, 0),
                             Screw(5, 0, 3, 3, 0), Screw(6, 0, 3, 5, 0)});
@@ -568,13 +596,13 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
   EXPECT_LT(strap->Position().y, -2);
 
   // A rope end leaves with its partner, and the rope drops when they land.
-  Tap(1, 0.5);
+  Tap(1, 0.7);
   EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole);
   for (const Ref<HingeJoint2D>& joint : ropeJoints) EXPECT_FALSE(joint->Enabled());
-  game.Wait(1);
+  game.Wait(2.5);
   ASSERT_TRUE(cord);
   EXPECT_LT(Lowest(*cord), -2) << "it fell from about -0.8";
-  game.Wait(4);
+  game.Wait(3);
   EXPECT_FALSE(cord) << "gone after a while";
 }
 

@@ -226,7 +226,7 @@ TEST_F(ScrewBoard, TheSecondBoxBoosterLetsTheNextBoxTakeItsScrewsUntilTheGroupHa
   Tap(2);
   EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole) << "yellow, into the second box";
   // A full box closes its lid before it slides out, and no screw is taken till it has gone.
-  for (const int id : {1, 3, 4, 5, 6}) Tap(id, 1.2);
+  for (const int id : {1, 3, 4, 5, 6}) Tap(id, 1.6);
   game.Wait(2);
   EXPECT_EQ(Level().CurGameState(), EGameState::Win);
   EXPECT_EQ(Level().FindEmptyHoleScrewCount(), 0) << "no screw went to the buffer";

@@ -70,6 +70,7 @@ inline constexpr const char* Tag_ScrewItem = "ScrewItem";
 inline constexpr const char* Tag_PanelItem = "PanelItem";
 inline constexpr const char* SortingLayer_HammerTrigger = "HammerTrigger";
 inline constexpr const char* SortingLayer_ScrewTrigger = "ScrewTrigger";
+inline constexpr const char* SortingLayer_Top = "Top";
 inline constexpr const char* Name_GameCamera = "GameCamera";
 inline constexpr const char* Name_LayerRoot = "LayerRoot";
 inline constexpr const char* Name_PanelRoot = "PanelRoot";

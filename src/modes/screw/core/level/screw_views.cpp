@@ -8,6 +8,7 @@
 
 #include "assets/resources_manager.h"
 #include "engine/animation/animator.h"
+#include "engine/core/random.h"
 #include "engine/layout/layout.h"
 
 #include "engine/input/collider_2d.h"
@@ -42,6 +43,11 @@ void Mover::Start(Node& node, Vec3 target, float seconds, std::function<void()> 
   if (arrival) _arrivals.push_back(std::move(arrival));
 }
 
+void Mover::Stop() {
+  _moving = false;
+  _arrivals.clear();
+}
+
 bool Mover::Tick(Node& node, float deltaTime) {
   if (!_moving) return false;
   _elapsed += deltaTime;
@@ -59,14 +65,46 @@ bool Mover::Tick(Node& node, float deltaTime) {
 void ScrewItem::StartMove(HoleItemBase& hole, std::function<void()> arrival) {
   if (!_data) return;
   const ScrewHoleItemData* target = hole.Data();
-  _data->movingToScrewHoleType = target ? target->ScrewHoleBelongType() : EScrewHoleBelongType::None;
+  const EScrewHoleBelongType kind = target ? target->ScrewHoleBelongType() : EScrewHoleBelongType::None;
+  const bool intoBox = kind == EScrewHoleBelongType::ScrewBoxHole;
+  _data->movingToScrewHoleType = kind;
+  SetTopLayer();
+  if (intoBox) ClientUtils::SetOrderInLayer(OwnNode(), kInBoxOrder, false, true);
+  // Out of its hole with a turn, across, and a turn into the new one.
+  const char* opening = intoBox ? "Screw_open3" : Random::Range(0, 2) == 0 ? "Screw_Open1" : "Screw_open2";
+  const char* closing = intoBox ? "Screw_Hide3_3" : "Screw_hide";
+  const Ref<Animator> ani = OwnNode().Get<Animator>();
+  if (ani) ani->Play(opening);
   // The screw travels with its hole from now on, a leaving box included.
   OwnNode().SetParent(&hole.OwnNode(), true);
-  _mover.Start(OwnNode(), Vec3(0, 0, -0.1f), ScrewMatchConst::ScrewMoveTime, [this, arrival = std::move(arrival)] {
+  const auto land = [this, arrival] {
+    timer_hide = nullptr;
     if (_data) _data->movingToScrewHoleType = EScrewHoleBelongType::None;
     if (auto landed = std::exchange(onArrived, nullptr)) landed();
     if (arrival) arrival();
+  };
+  const auto closeIn = [this, ani, closing, land] {
+    if (ani) ani->Play(closing);
+    WaitThen(timer_hide, AnimatorUtils::GetAnimationClipLength(ani.Get(), closing), land);
+  };
+  WaitThen(timer_show, AnimatorUtils::GetAnimationClipLength(ani.Get(), opening), [this, closeIn] {
+    timer_show = nullptr;
+    _mover.Start(OwnNode(), Vec3(0, 0, -0.1f), ScrewMatchConst::ScrewMoveTime, closeIn, Ease::OutQuad);
   });
+}
+
+void ScrewItem::WaitThen(std::shared_ptr<Framework::TimerTask>& task, float seconds, std::function<void()> then) {
+  Framework::Timer* timers = GameGlobal::Timer();
+  if (!timers || seconds <= 0) return then();
+  task = timers->Register(seconds, {.ignoreTimeScale = true, .onComplete = Guard(this, std::move(then))});
+}
+
+void ScrewItem::SetTopLayer() {
+  ScrewMatchGameManagerBase* manager = ScrewMatchGameManagerFactory::Instance().GetScrewMatchGameManager();
+  const ScrewMatchDataBase* level = manager ? manager->GetInGameData() : nullptr;
+  if (const Camera* camera = level ? level->GameCamera() : nullptr)
+    ClientUtils::SetPositionZ(OwnNode(), camera->OwnNode().Position().z + 1);
+  ClientUtils::SetSortingLayer(OwnNode(), ScrewMatchConst::SortingLayer_Top, true);
 }
 
 void ScrewItem::OnClick(bool force) {
@@ -113,14 +151,18 @@ void ScrewItem::OnScrewAnimReturn() {
 
 void ScrewItem::Release() {
   _data = nullptr;
-  if (_timerJump) _timerJump->Dispose();
-  _timerJump = nullptr;
+  Dispose();
 }
 
-void ScrewItem::OnDestroy() {
-  if (_timerJump) _timerJump->Dispose();
-  _timerJump = nullptr;
+void ScrewItem::Dispose() {
+  _mover.Stop();
+  for (auto* task : {&_timerJump, &timer_show, &timer_hide}) {
+    if (*task) (*task)->Dispose();
+    *task = nullptr;
+  }
 }
+
+void ScrewItem::OnDestroy() { Dispose(); }
 
 void ScrewItem::ChangeScrewColor(EScrewShape shape, int color) {
   if (!_data) return;
@@ -169,7 +211,7 @@ void ScrewItem::ChangeScrewPlay(const std::map<EAddtionalPlayType, std::shared_p
 }
 
 void ScrewItem::Update() {
-  _mover.Tick(OwnNode(), Time::DeltaTime());
+  _mover.Tick(OwnNode(), Time::UnscaledDeltaTime());
   // A bomb's fuse burns while nothing covers its screw.
   if (_data && _data->ScrewPlaceType() == EScrewPlaceType::Panel)
     if (auto* bomb = _data->GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb))

@@ -33,6 +33,8 @@ class Mover {
   // True while moving. Call once a frame.
   bool Tick(Node& node, float deltaTime);
   bool Moving() const { return _moving; }
+  // Stops where it is; nobody hears of it.
+  void Stop();
 
  private:
   Vec3 _from{0};
@@ -51,8 +53,13 @@ class ScrewItem : public Component, public PointerClickHandler {
 
   void Init(ScrewItemData& data) { _data = &data; }
   ScrewItemData* Data() const { return _data; }
+  // Out of its hole, across to the given one and into it: the arrival is told once it has landed.
   void StartMove(HoleItemBase& hole, std::function<void()> arrival);
-  bool IsMoving() const { return _mover.Moving(); }
+  bool IsMoving() const { return _mover.Moving() || timer_show || timer_hide; }
+  // In front of everything on the board.
+  void SetTopLayer();
+  // Ends the flight and the hop without telling anyone.
+  void Dispose();
   // The tap: `force` passes over an aimed hammer.
   void OnClick(bool force = false);
   void OnPointerClick(const PointerEvent& event) override;
@@ -72,6 +79,8 @@ class ScrewItem : public Component, public PointerClickHandler {
   bool IsSwelling() const { return static_cast<bool>(_tweenScale); }
 
   static constexpr const char* kJumpState = "Screw_Jump";
+  // What a screw flying into a box adds to its drawing order.
+  static constexpr int kInBoxOrder = 11111;
   // Takes over the obstacles of a swap-rope partner and wears their pieces.
   void ChangeScrewPlay(const std::map<EAddtionalPlayType, std::shared_ptr<AdditionalPlayBase>>& list);
 
@@ -84,9 +93,12 @@ class ScrewItem : public Component, public PointerClickHandler {
   void Update() override;
 
   void OnDestroy() override;
+  void WaitThen(std::shared_ptr<Framework::TimerTask>& task, float seconds, std::function<void()> then);
 
   ScrewItemData* _data = nullptr;
   Mover _mover;
+  std::shared_ptr<Framework::TimerTask> timer_show;
+  std::shared_ptr<Framework::TimerTask> timer_hide;
   std::shared_ptr<Framework::TimerTask> _timerJump;
   Tween _tweenScale;
 };
