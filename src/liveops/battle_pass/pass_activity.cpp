@@ -57,12 +57,9 @@ StorageBattlePassActivity& PassActivity::StorageBattlePass() const {
 void PassActivity::InitFromServerData(const ActivityServerData& data) { TakeServerData(data, _activityConfigs); }
 
 void PassActivity::InitServerDataFinish() {
-  if (IsInited) return;
-  InitUI();
-  InitConfigHubData();
-  InitModel();
-  IsInited = _curActivity != nullptr;
-  if (IsInited) ClaimKeptPayment();
+  if (SetUpOnce(*this, {&PassActivity::InitUI, &PassActivity::InitConfigHubData, &PassActivity::InitModel},
+                _curActivity))
+    ClaimKeptPayment();
 }
 
 void PassActivity::InitUI() {

@@ -95,12 +95,10 @@ void ActivityCollectRoomManager::InitFromServerData(const ActivityServerData& da
 }
 
 void ActivityCollectRoomManager::InitServerDataFinish() {
-  if (IsInited) return;
-  InitUI();
-  InitConfigHubData();
-  InitModel();
-  InitRoomData();
-  IsInited = _curActivity != nullptr;
+  SetUpOnce(*this,
+            {&ActivityCollectRoomManager::InitUI, &ActivityCollectRoomManager::InitConfigHubData,
+             &ActivityCollectRoomManager::InitModel, &ActivityCollectRoomManager::InitRoomData},
+            _curActivity);
 }
 
 void ActivityCollectRoomManager::InitUI() {

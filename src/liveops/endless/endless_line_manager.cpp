@@ -176,12 +176,10 @@ void EndlessLineOffer::Release() {
 void EndlessLineOffer::InitFromServerData(const ActivityServerData& data) { TakeServerData(data, _publicConfig); }
 
 void EndlessLineOffer::InitServerDataFinish() {
-  if (IsInited) return;
-  InitUI();
-  InitConfigHubData();
-  InitActivityData();
-  InitModel();
-  IsInited = _curActivity != nullptr;
+  SetUpOnce(*this,
+            {&EndlessLineOffer::InitUI, &EndlessLineOffer::InitConfigHubData, &EndlessLineOffer::InitActivityData,
+             &EndlessLineOffer::InitModel},
+            _curActivity);
 }
 
 void EndlessLineOffer::InitUI() {

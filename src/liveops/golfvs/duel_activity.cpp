@@ -32,11 +32,7 @@ void DuelActivity<Record>::InitFromServerData(const ActivityServerData& data) {
 
 template <class Record>
 void DuelActivity<Record>::InitServerDataFinish() {
-  if (IsInited) return;
-  InitUI();
-  InitConfigHubData();
-  InitModel();
-  IsInited = _curActivity != nullptr;
+  SetUpOnce(*this, {&DuelActivity::InitUI, &DuelActivity::InitConfigHubData, &DuelActivity::InitModel}, _curActivity);
 }
 
 template <class Record>

@@ -65,12 +65,10 @@ void ActivityLevelRushManager::InitFromServerData(const ActivityServerData& data
 }
 
 void ActivityLevelRushManager::InitServerDataFinish() {
-  if (IsInited) return;
-  InitUI();
-  InitConfigHubData();
-  InitActivityData();
-  InitModel();
-  IsInited = _curActivity != nullptr;
+  SetUpOnce(*this,
+            {&ActivityLevelRushManager::InitUI, &ActivityLevelRushManager::InitConfigHubData,
+             &ActivityLevelRushManager::InitActivityData, &ActivityLevelRushManager::InitModel},
+            _curActivity);
 }
 
 void ActivityLevelRushManager::InitUI() {

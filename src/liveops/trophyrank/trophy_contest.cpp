@@ -35,12 +35,10 @@ void TrophyContest::InitFromServerData(const ActivityServerData& data) {
 }
 
 void TrophyContest::InitServerDataFinish() {
-  if (IsInited) return;
-  InitUI();
-  InitConfigHubData();
-  InitActivityData();
-  InitModel();
-  IsInited = _curActivity != nullptr;
+  SetUpOnce(*this,
+            {&TrophyContest::InitUI, &TrophyContest::InitConfigHubData, &TrophyContest::InitActivityData,
+             &TrophyContest::InitModel},
+            _curActivity);
 }
 
 void TrophyContest::InitUI() {

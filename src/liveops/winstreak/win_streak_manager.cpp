@@ -40,11 +40,10 @@ void ActivityWinStreakManager::InitFromServerData(const ActivityServerData& data
 }
 
 void ActivityWinStreakManager::InitServerDataFinish() {
-  if (IsInited) return;
-  InitUI();
-  InitConfigHubData();
-  InitModel();
-  IsInited = _curActivity != nullptr;
+  SetUpOnce(*this,
+            {&ActivityWinStreakManager::InitUI, &ActivityWinStreakManager::InitConfigHubData,
+             &ActivityWinStreakManager::InitModel},
+            _curActivity);
 }
 
 void ActivityWinStreakManager::InitUI() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 
@@ -49,6 +50,15 @@ class ActivityEntityBase {
     ActivityEntityBase::InitFromServerData(data);
     sheets.InitFromServerData(data.configJson);
     SetUpFromServerData();
+  }
+  // The one-time set-up of most activities: its steps in order, once; the activity is set up when they have found
+  // its current run. True when this call has set it up.
+  template <class Self, class Run>
+  bool SetUpOnce(Self& self, std::initializer_list<void (Self::*)()> steps, const Run& current) {
+    if (IsInited) return false;
+    for (const auto step : steps) (self.*step)();
+    IsInited = current != nullptr;
+    return IsInited;
   }
   // After each list, and on each return home.
   virtual void UpdateActivityState() {}

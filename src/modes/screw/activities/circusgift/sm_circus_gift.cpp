@@ -69,11 +69,10 @@ void SMActivityCircusGiftManager::InitFromServerData(const ActivityServerData& d
 }
 
 void SMActivityCircusGiftManager::InitServerDataFinish() {
-  if (IsInited) return;
-  InitUI();
-  InitConfigHubData();
-  InitModel();
-  IsInited = _curActivity != nullptr;
+  SetUpOnce(*this,
+            {&SMActivityCircusGiftManager::InitUI, &SMActivityCircusGiftManager::InitConfigHubData,
+             &SMActivityCircusGiftManager::InitModel},
+            _curActivity);
 }
 
 void SMActivityCircusGiftManager::InitUI() {
