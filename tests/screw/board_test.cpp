@@ -485,6 +485,22 @@ TEST_F(ScrewBoard, ALevelsRopesAreItsOwnAndNotThoseOfTheLevelBefore) {
   EXPECT_EQ(Place(3), EScrewPlaceType::ScrewBoxHole) << "pulled along by its own rope";
 }
 
+TEST_F(ScrewBoard, ASwapRopeAcrossLayersSpansTheGapOnTheBoardNotTheLayersDepth) {
+  ScrewData low = With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::SwapRope});
+  low.connectScrewId_SwapRope = 9;
+  ScrewData high = With(Screw(9, 1, 0, -1, 3), {EAddtionalPlayType::SwapRope});
+  high.connectScrewId_SwapRope = 1;
+  LevelDataNew level = Row({low, Screw(2, 0, 0, -2, 0), Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 1, 0),
+                            Screw(5, 0, 0, 2, 0), Screw(6, 0, 0, 3, 0)});
+  level.layerDatas.push_back({.layerIndex = 1, .panelDatas = {Panel(3, 1, -1, 3, 1.2f, 1.2f, {high})}});
+  Play(level);
+  const AdditionalPlayBase* swap = Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::SwapRope);
+  ASSERT_TRUE(swap && swap->HasGo());
+  const Ref<SwapRopeItem> rope = swap->GetAdditionalPlayGo()->Get<SwapRopeItem>();
+  ASSERT_TRUE(rope);
+  EXPECT_EQ(rope->SegmentCount(), 6) << "4.24 apart on the board, in links of 0.816";
+}
+
 TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOnItsOwn) {
   ScrewData first = With(Screw(1, 0, 1, -4, 0), {EAddtionalPlayType::Ice, EAddtionalPlayType::SwapRope});
   first.screwShape = EScrewShape::Star;

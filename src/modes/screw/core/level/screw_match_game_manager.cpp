@@ -686,7 +686,8 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
       const ScrewItemData& other = *inGameData->screws.at(partner);
       const Vec3 q = other.HoldScrewItem()->OwnNode().Position();
       if (const Ref<SwapRopeItem> links = rope->Get<SwapRopeItem>()) {
-        links->SetSpriteCount(static_cast<int>(std::ceil(glm::distance(p, q) / kSwapRopeLinkLength)));
+        // Links span the gap in the board's plane: the layers' depth between the two is not the rope's length.
+        links->SetSpriteCount(static_cast<int>(std::ceil(glm::distance(Vec2(p), Vec2(q)) / kSwapRopeLinkLength)));
         links->SetColor(screw->GetScrewData().GetScrewColor(), other.GetScrewData().GetScrewColor());
       }
       float angle = glm::degrees(std::atan2(p.y - q.y, p.x - q.x));
