@@ -2,6 +2,7 @@
 
 #include "configs/table.h"
 #include "modes/asmr/configs/asmr_rows.h"
+#include "ui/triplematch/loading_layer.h"
 #include "ui/triplematch/ui_window_for_rc_only_controller.h"
 
 namespace velmora {
@@ -15,7 +16,7 @@ class ASMRCanmera : public Component {};
 
 // The one way into a care level and back home, and the full-screen cover that the way home lifts once the level's
 // windows have gone.
-class UILoading : public UIWindowForRcOnlyController {
+class UILoading : public LoadingLayer<UIWindowForRcOnlyController> {
  public:
   static constexpr auto kPath = "Asmr/Prefabs/UILoading";
   enum class LoadingType { Enter = 0, Leave = 1 };
@@ -25,12 +26,7 @@ class UILoading : public UIWindowForRcOnlyController {
   // Nothing, and no callback, when no loading window is open.
   static void Close(Action<> callback = {});
 
-  UIWindowLayer WindowLayer() const override { return UIWindowLayer::Loading; }
-  bool UseFixedSort() const override { return true; }
-  std::string FixedSortName() const override { return "Top"; }
-  int FixedSortOrder() const override { return 10000; }
   bool PlayRootAnimation() const override { return false; }
-  bool EffectUIAnimation() const override { return false; }
   bool IsUsedInTaskChokedEvent() const override { return false; }
 
   void Init(int levelId, LoadingType type, Action<> callback);

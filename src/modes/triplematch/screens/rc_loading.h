@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/triplematch/loading_layer.h"
 #include "ui/triplematch/ui_window_for_rc_only_controller.h"
 
 namespace velmora {
@@ -8,7 +9,7 @@ class Text;
 
 // The step between the lobby and a level. It shows nothing on the way; when open, it counts the mode's downloads and
 // closes with its "disappear" state.
-class RcUILoading : public UIWindowForRcOnlyController {
+class RcUILoading : public LoadingLayer<UIWindowForRcOnlyController> {
  public:
   static constexpr auto kPath = "RcLoading/RcUILoading";
   enum class LoadingType { Enter, Leave };
@@ -22,12 +23,7 @@ class RcUILoading : public UIWindowForRcOnlyController {
   // Nothing, and no call, when no loading window is open.
   static void Close(Action<> onFinish);
 
-  UIWindowLayer WindowLayer() const override { return UIWindowLayer::Loading; }
-  bool UseFixedSort() const override { return true; }
-  std::string FixedSortName() const override { return "Top"; }
-  int FixedSortOrder() const override { return 10000; }
   bool PlayRootAnimation() const override { return false; }
-  bool EffectUIAnimation() const override { return false; }
   bool IsUsedInTaskChokedEvent() const override { return false; }
 
   bool IsWaitingForDownloads() const { return isNeedDownLoad; }
@@ -48,7 +44,7 @@ class RcUILoading : public UIWindowForRcOnlyController {
 };
 
 // The curtain that covers a change of scene. Touches are off from its opening to its closing.
-class RcLoadingTransMgr : public UIWindowForRcOnly {
+class RcLoadingTransMgr : public LoadingLayer<UIWindowForRcOnly> {
  public:
   static constexpr auto kPath = "RcTransition/TMatchLoadingTransition";
   static constexpr auto kAppear = "LoadingTransition_Appear";
@@ -62,12 +58,6 @@ class RcLoadingTransMgr : public UIWindowForRcOnly {
   static Ref<RcLoadingTransMgr> Open(Action<> onShowAnimationFinished);
   // Leaves once the curtain is fully up; nothing when none is open.
   static void Hide(Action<> onAnimationFinished);
-
-  UIWindowLayer WindowLayer() const override { return UIWindowLayer::Loading; }
-  bool UseFixedSort() const override { return true; }
-  std::string FixedSortName() const override { return "Top"; }
-  int FixedSortOrder() const override { return 10000; }
-  bool EffectUIAnimation() const override { return false; }
 
   Status CurrentStatus() const { return _status; }
 
