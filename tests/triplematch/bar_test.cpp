@@ -33,6 +33,7 @@
 #include "storage/storage_sub_system.h"
 #include "support/content_test.h"
 #include "support/interface_test.h"
+#include "triplematch/level_fixture.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -127,48 +128,13 @@ TEST_F(TMatchBar, CountsARunOfThreeOrABoostAsRemovableAndFindsItsSlots) {
 }
 
 // A level of the game, played with taps on the screen, with the interface that its bursts show on.
-class TMatchPlay : public InterfaceTest {
+class TMatchPlay : public TMatchLevelDriving {
  protected:
-  TMatchPlay() {
-    LaunchSubSystem<StorageSubSystem>();
-    LaunchSubSystem<UserData>();
-    // Running out of space offers a continue, which may be paid for with an advert the player's level allows.
-    LaunchSubSystem<LevelGroupSystem>();
-    LaunchSubSystem<AdSubSystem>();
-    ItemModel::Instance().InitCfg();
-  }
-  ~TMatchPlay() override {
-    for (auto& [type, listener] : _listeners) EventDispatcher::Instance().RemoveEventListener(type, listener);
-    _driving.Stop();
-    if (RcSystem::LevelCtl) _level.Exit();
-  }
-
-  static Routine Drive(RcSystem* level) {
-    for (;;) {
-      level->Update(Time::DeltaTime());
-      co_await NextFrame();
-    }
-  }
-
   void Enter(int levelNumber) {
     RcModel::StorageTMatch().SetMainLevel(levelNumber);
     RcModel::StorageTMatch().SetMainLevelFailCnt(0);
-    _enter.level = levelNumber;
-    _enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(levelNumber);
-    ASSERT_TRUE(_enter.LayoutRcCfg);
-    _level.Enter(_enter);
-    // The level state of the mode drives the level once a frame; here the test does.
-    _driving = StartGlobalRoutine(Drive(&_level));
-    ASSERT_TRUE(StepUntil([] {
-      const auto* state = MatchStateSystemTM::Instance().CurrentState();
-      return state && state->Types() == TcStateTypes::Play;
-    }));
-    Step();
-  }
-
-  void Listen(std::string_view type, std::function<void(const BaseEvent&)> react) {
-    _listeners.emplace_back(std::string(type), EventDispatcher::Listener(std::move(react)));
-    EventDispatcher::Instance().AddEventListener(_listeners.back().first, _listeners.back().second);
+    EnterLevel(levelNumber);
+    if (!HasFatalFailure()) Step();
   }
 
   static std::optional<Vec2> TapPoint(const RcItemPtr& item) { return TMatchPlayer::TapPoint(item); }
@@ -183,11 +149,6 @@ class TMatchPlay : public InterfaceTest {
     }
     return TMatchPlayer::TapBest(targets, [] { Step(); });
   }
-
-  FsmParsForRc _enter;
-  RcSystem _level;
-  RoutineHandle _driving;
-  std::vector<std::pair<std::string, EventDispatcher::Listener>> _listeners;
 };
 
 TEST_F(TMatchPlay, ATappedItemFliesIntoTheBarAndThreeOfAKindMerge) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "economy/items/item_model.h"
@@ -24,18 +26,18 @@
 
 namespace velmora {
 
-// A level of the mode with its HUD, driven frame by frame as the level state does.
-class TMatchLevelTest : public InterfaceTest {
+// A level of the mode, driven frame by frame as the level state does.
+class TMatchLevelDriving : public InterfaceTest {
  protected:
-  TMatchLevelTest() {
+  TMatchLevelDriving() {
     LaunchSubSystem<StorageSubSystem>();
     LaunchSubSystem<UserData>();
+    // Running out of space offers a continue, which may be paid for with an advert the player's level allows.
     LaunchSubSystem<LevelGroupSystem>();
     LaunchSubSystem<AdSubSystem>();
     ItemModel::Instance().InitCfg();
-    RcModel::Instance().InitBoost();
   }
-  ~TMatchLevelTest() override {
+  ~TMatchLevelDriving() override {
     for (auto& [type, listener] : _listeners) EventDispatcher::Instance().RemoveEventListener(type, listener);
     _driving.Stop();
     if (RcSystem::LevelCtl) _level.Exit();
@@ -48,18 +50,40 @@ class TMatchLevelTest : public InterfaceTest {
     }
   }
 
-  void Enter(int levelNumber) {
+  // Plays the level until it takes taps; `beforeEnter` runs once its layout is chosen.
+  void EnterLevel(int levelNumber, const std::function<void()>& beforeEnter = {}) {
     RcModel::StorageTMatch().SetMainLevel(levelNumber);
     _enter.level = levelNumber;
     _enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(levelNumber);
     ASSERT_TRUE(_enter.LayoutRcCfg);
-    tripleMatchScreens->OpenLevelHud();
+    if (beforeEnter) beforeEnter();
     _level.Enter(_enter);
     _driving = StartGlobalRoutine(Drive(&_level));
     ASSERT_TRUE(StepUntil([] {
       const auto* state = MatchStateSystemTM::Instance().CurrentState();
       return state && state->Types() == TcStateTypes::Play;
     }));
+  }
+
+  void Listen(std::string_view type, std::function<void(const BaseEvent&)> react) {
+    _listeners.emplace_back(std::string(type), EventDispatcher::Listener(std::move(react)));
+    EventDispatcher::Instance().AddEventListener(_listeners.back().first, _listeners.back().second);
+  }
+
+  FsmParsForRc _enter;
+  RcSystem _level;
+  RoutineHandle _driving;
+  std::vector<std::pair<std::string, EventDispatcher::Listener>> _listeners;
+};
+
+// The same with its HUD.
+class TMatchLevelTest : public TMatchLevelDriving {
+ protected:
+  TMatchLevelTest() { RcModel::Instance().InitBoost(); }
+
+  void Enter(int levelNumber) {
+    EnterLevel(levelNumber, [] { tripleMatchScreens->OpenLevelHud(); });
+    if (HasFatalFailure()) return;
     Step(2);
     _hud = IFRcMainController::Opened();
     ASSERT_TRUE(_hud);
@@ -67,10 +91,7 @@ class TMatchLevelTest : public InterfaceTest {
 
   int Count(std::string_view type) {
     auto [it, fresh] = _counts.try_emplace(std::string(type), 0);
-    if (fresh) {
-      _listeners.emplace_back(std::string(type), [this, key = std::string(type)](const BaseEvent&) { ++_counts[key]; });
-      EventDispatcher::Instance().AddEventListener(_listeners.back().first, _listeners.back().second);
-    }
+    if (fresh) Listen(type, [this, key = std::string(type)](const BaseEvent&) { ++_counts[key]; });
     return it->second;
   }
 
@@ -81,12 +102,8 @@ class TMatchLevelTest : public InterfaceTest {
     Step();
   }
 
-  FsmParsForRc _enter;
-  RcSystem _level;
-  RoutineHandle _driving;
   Ref<IFRcMainController> _hud;
   std::map<std::string, int> _counts;
-  std::vector<std::pair<std::string, EventDispatcher::Listener>> _listeners;
 };
 
 }  // namespace velmora
