@@ -2,6 +2,7 @@
 
 #include "drive/activity_listing.h"
 #include "drive/driver.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -127,6 +128,28 @@ TEST_F(ScrewSandTreasure, TheTestersEntriesSetTheShovelsAndForgetTheRunsOnlyWhil
   EXPECT_EQ(Record().ShovelNum(), 25);
   entries[0].ClickCallBack("", "");
   EXPECT_EQ(Record().ShovelNum(), 0) << "a fresh record";
+}
+
+TEST_F(ScrewSandTreasure, TheRewardBubbleOfEveryChestStaysOnTheScreenWithItsTailOverTheChest) {
+  List("sm_sand_f");
+  Record().SetIsOpenActivityJoinUI(true);
+  Record().SetGuideIsComplete(true);
+  treasure.OpenMain(false);
+  game.Wait(1.5);
+  const std::string main = "SandyTreasureMain";
+  const Rect screen = game.Find(main)->GetRect()->WorldRect();
+  for (const int chest : {1, 3, 5}) {
+    const std::string box = main + "/p_SandyTreasureChestItem" + std::to_string(chest);
+    game.Tap(box + "/e_Btn");
+    game.Wait(0.6);
+    const Ref<Node> frame = game.Find(main + "/Root/e_BoxRewardShowPar/p_SandyTreasureForm/e_ButtonForm");
+    ASSERT_TRUE(frame) << "chest " << chest << "'s bubble";
+    const Rect bubble = frame->GetRect()->WorldRect();
+    EXPECT_GE(bubble.XMin(), screen.XMin()) << "chest " << chest;
+    EXPECT_LE(bubble.XMax(), screen.XMax()) << "chest " << chest;
+    const float tail = frame->Child("Tail")->GetRect()->WorldRect().Center().x;
+    EXPECT_NEAR(tail, game.Find(box)->GetRect()->WorldRect().Center().x, 1) << "chest " << chest;
+  }
 }
 
 }  // namespace

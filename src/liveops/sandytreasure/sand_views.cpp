@@ -302,7 +302,7 @@ void P_SandyTreasureChestItemBase::OnClick_Btn() {
   if (!treasure.Rules().IsOpen()) return Tip(Traits(), "UI_SandyTreasure_end_info");
   const ResList rewards = treasure.Rules().GetResDataByIndex(index);
   if (state != 1) {
-    EventDispatcher::Instance().DispatchEvent(Traits().chestClickEvent, {rewards, OwnNode().Position()});
+    EventDispatcher::Instance().DispatchEvent(Traits().chestClickEvent, {rewards, OwnNode().Position(), index});
     return;
   }
   treasure.ReceiveChestReward(index, rewards);
@@ -386,6 +386,21 @@ void ChestShowQiPao::SetData(const ResList& rewards) {
     cell->SetActive(true);
   }
   m_Par2->SetActive(rewards.size() > kFirstRowRewards);
+}
+
+void ChestShowQiPao::LeanOver(int chest) {
+  // How far the frame's edge reaches past the chest's middle.
+  constexpr float kOverhang = 50;
+  const Ref<RectTransform> frame = Child("e_ButtonForm")->GetRect();
+  const float side = chest == 0 ? 0 : chest == SandTreasureRules::allProgress ? 1 : 0.5f;
+  const float x = side == 0 ? -kOverhang : side == 1 ? kOverhang : 0;
+  frame->SetPivot({side, frame->Pivot().y});
+  frame->SetAnchoredPosition({x, frame->AnchoredPosition().y});
+  if (const Ref<Node> tail = Find("e_ButtonForm/Tail")) {
+    const float width = frame->Size().x;
+    const Ref<RectTransform> rect = tail->GetRect();
+    rect->SetAnchoredPosition({-x - (0.5f - side) * width, rect->AnchoredPosition().y});
+  }
 }
 
 }  // namespace velmora

@@ -193,6 +193,9 @@ std::vector<Vec2> GetRewardAniPosByNum(int count);
 class ChestShowQiPao : public SandPart {
  public:
   void SetData(const ResList& rewards);
+  // Over the first chest the frame opens to the right and over the last to the left, its tail still on the chest;
+  // over the others it stands centred.
+  void LeanOver(int chest);
 
  private:
   void PrivateAwake() override;

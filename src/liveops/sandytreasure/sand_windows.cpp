@@ -423,6 +423,7 @@ void SandTreasureMain::OnSandyTreasureChestItemClick(const BaseEvent& event) {
   if (!chestShowQiPao || event.datas.Size() < 2) return;
   chestShowQiPao->SetActive(true);
   chestShowQiPao->SetData(event.datas[0].Get<ResList>());
+  if (_traits.bubbleLeansInwards && event.datas.Size() > 2) chestShowQiPao->LeanOver(event.datas[2].Get<int>());
   const Vec3 world = event.datas[1].Get<Vec3>();
   const Vec3 local = m_BoxRewardShowPar->InverseTransformPoint(world);
   chestShowQiPao->OwnNode().SetLocalPosition({local.x, local.y + kBubbleRise, 0});

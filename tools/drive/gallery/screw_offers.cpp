@@ -1,6 +1,8 @@
-#include "drive/screw_offers.h"
+#include <string>
+
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
+#include "drive/screw_offers.h"
 #include "drive/streaks.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -70,6 +72,15 @@ void AddScrewOfferExhibits(Gallery& gallery) {
     treasure.OpenMain(false);
     game.Wait(1.5);
   });
+  // The reward bubbles of the end chests lean inwards and stay on the screen.
+  for (const int chest : {1, 5}) {
+    gallery.Add("screwoffers-SandyTreasureMain-chest" + std::to_string(chest), [chest](Driver& game) {
+      Treasure(game).OpenMain(false);
+      game.Wait(1.5);
+      game.Tap("SandyTreasureMain/p_SandyTreasureChestItem" + std::to_string(chest) + "/e_Btn");
+      game.Wait(0.6);
+    });
+  }
   gallery.Add("screwoffers-SandyTreasurePop", [](Driver& game) {
     Treasure(game).OpenPop(false, 1);
     game.Wait(1);

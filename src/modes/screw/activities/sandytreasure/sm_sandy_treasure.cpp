@@ -62,8 +62,8 @@ const SandTraits kScrewSandTreasure{
     .chestClickEvent = "SMSandyTreasureChestItemClick",
     .chestRewardEvent = "SMSandyTreasureChestGetReward",
     .tipsEvent = "SMSandyTreasureShowTips",
-    .sandHideSeconds = 0.25f,
-    .guide = {{78, -105, 0, 139}, {142, -75, 99, 150}, {94, -105, 93, 130}},
+    .sandHideSeconds = 0.2f,
+    .guide = {{94, -124, 0, 139}, {164, -127, 99, 150}, {109, -134, 93, 130}},
     .rewardReason = ItemChangeReason::SmitemChangeReasonSandytreasure,
     .iconEvent = GameEventType::SmgameEventTileSandytreasureIcon,
     .rewardsEvent = GameEventType::SmgameEventTileSandytreasureRewards,
@@ -74,6 +74,7 @@ const SandTraits kScrewSandTreasure{
     .levels = ActivityOpening::Levels::Screw,
     .redrawsRewardGroup = true,
     .shadowOfItem = true,
+    .bubbleLeansInwards = true,
     .popHideState = "SandyTreasurePopInfo_hide",
     .playFromPreview = &PlayFromPreview,
 };
