@@ -14,6 +14,8 @@ namespace {
 
 constexpr float kStep = 0.016f;
 constexpr int kFrames = 10, kStepsPerFrame = 10;
+// While it falls out of sight, what has landed sleeps after this long at rest.
+constexpr float kSleepDelay = 0.5f;
 // Items are dropped this far inside the walls, and no nearer the floor or the ceiling.
 constexpr float kInset = 0.25f;
 constexpr float kLowest = 0.5f;
@@ -68,11 +70,14 @@ std::vector<Ref<Node>> Drop(Node& scene, int count, int64_t seed, const std::fun
     items.push_back(item);
   }
   const bool automatic = Physics::AutoSimulation();
+  const float sleepDelay = Physics::SleepDelay();
   Physics::SetAutoSimulation(false);
+  Physics::SetSleepDelay(kSleepDelay);
   for (int frame = 0; frame < kFrames; ++frame) {
     for (int step = 0; step < kStepsPerFrame; ++step) Physics::Simulate(kStep);
     nextFrame();
   }
+  Physics::SetSleepDelay(sleepDelay);
   Physics::SetAutoSimulation(automatic);
   return items;
 }

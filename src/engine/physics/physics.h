@@ -53,6 +53,11 @@ void SetAutoSimulation(bool automatic);
 // One step of that many seconds, whether or not the world steps by itself.
 void Simulate(float step);
 
+// How long a body must stay slower than the sleep speeds before it sleeps: 2 s unless set. Shorter, a pile that is
+// not watched comes to rest in fewer steps' work.
+float SleepDelay();
+void SetSleepDelay(float seconds);
+
 // The nearest collider that the ray meets within `length`, among those on the layers of `mask`.
 std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float length = kInfinity, uint32_t mask = kAllLayers);
 std::optional<RaycastHit> Raycast(const Ray& ray, float length = kInfinity, uint32_t mask = kAllLayers);

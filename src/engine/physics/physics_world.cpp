@@ -451,6 +451,7 @@ void RestingPairs::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
 struct Settings {
   Vec3 gravity{0, -9.81f, 0};
   bool automatic = true;
+  float sleepDelay = 2;
 };
 
 Settings settings;
@@ -940,6 +941,8 @@ void FollowNodes() {
 void Step(float seconds) {
   if (!world || seconds <= 0) return;
   FollowNodes();
+  // The world reads it from one place for every body.
+  gDeactivationTime = settings.sleepDelay;
   world->world.stepSimulation(seconds, 0, seconds);
   world->resting.NextStep();
   for (PhysicsBody* body : world->bodies) body->MoveNode();
@@ -967,6 +970,10 @@ bool AutoSimulation() { return settings.automatic; }
 void SetAutoSimulation(bool automatic) { settings.automatic = automatic; }
 
 void Simulate(float step) { Step(step); }
+
+float SleepDelay() { return settings.sleepDelay; }
+
+void SetSleepDelay(float seconds) { settings.sleepDelay = std::max(seconds, 0.f); }
 
 std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float length, uint32_t mask) {
   if (!world || direction == Vec3(0) || length <= 0) return std::nullopt;

@@ -110,6 +110,27 @@ TEST_F(PhysicsTest, AFallingBoxComesToRestOnTheFloorAndSleeps) {
   EXPECT_NEAR(box->OwnNode().Position().y, 2, 1e-4f) << "without gravity it floats where code put it";
 }
 
+// A body that has landed sleeps once it has rested for the world's delay, 2 s unless set shorter.
+TEST_F(PhysicsTest, ABodySleepsOnceItHasRestedForTheDelay) {
+  for (const float delay : {2.f, 0.5f}) {
+    Physics::SetSleepDelay(delay);
+    Wall({0, -0.5f, 0}, {10, 1, 10});
+    const Ref<Rigidbody> box = Box({0, 1, 0});
+    // Down in under half a second; then awake for the delay, and asleep soon after.
+    int steps = 0;
+    while (!box->IsSleeping() && steps < 400) {
+      Physics::Simulate(kStep);
+      ++steps;
+    }
+    const float slept = static_cast<float>(steps) * kStep;
+    EXPECT_GT(slept, delay) << delay;
+    EXPECT_LT(slept, delay + 0.6f) << delay;
+    EXPECT_NEAR(box->OwnNode().Position().y, 0.25f, 0.03f) << delay;
+    for (const Ref<Node>& root : Scene::Roots()) root->DestroyNow();
+    Step();
+  }
+}
+
 // Hulls lie on the floor and on each other where their shapes meet, neither sunk in nor held apart.
 TEST_F(PhysicsTest, HullsComeToRestWhereTheirShapesMeet) {
   const std::vector<Vec3> cube{{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},

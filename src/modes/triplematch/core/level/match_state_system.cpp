@@ -127,23 +127,28 @@ class RcPrepareState : public IMatchBaseState {
   }
 };
 
-// The pile falls for 1.6 s of steps within ten frames, unseen, so that the player first sees it at rest.
+// The pile falls for 1.6 s of steps within ten frames, unseen, so that the player first sees it at rest. What lands
+// early sleeps after half a second at rest rather than two, so the later steps move only what still falls.
 Routine SettleOutOfSight() {
   constexpr int kFrames = 10, kStepsPerFrame = 10;
   constexpr float kStep = 0.016f;
+  constexpr float kSleepDelay = 0.5f;
   const auto items = MatchItemSystemTM::Instance().Items();
   for (const auto& item : items) {
     item->HideRender();
     item->DisbaleGravity();
   }
   const bool automatic = Physics::AutoSimulation();
+  const float sleepDelay = Physics::SleepDelay();
   Physics::SetAutoSimulation(false);
+  Physics::SetSleepDelay(kSleepDelay);
   for (const auto& item : items) item->EnableGravity();
   for (int frame = 0; frame < kFrames; ++frame) {
     for (int step = 0; step < kStepsPerFrame; ++step) Physics::Simulate(kStep);
     co_await NextFrame();
   }
   for (const auto& item : items) item->ShowRender();
+  Physics::SetSleepDelay(sleepDelay);
   Physics::SetAutoSimulation(automatic);
 }
 
