@@ -153,6 +153,40 @@ TEST_F(ScrewBoard, AScrewTurnsOutOfItsHoleFliesAndTurnsIntoTheNewOneInFrontOfThe
   }
 }
 
+TEST_F(ScrewBoard, AScrewShowsItsHeadAndABoxHoleTheHeadItTakesUntilAScrewLandsInIt) {
+  const EScrewShape heads[] = {EScrewShape::Normal, EScrewShape::Star, EScrewShape::Heart, EScrewShape::Triangle};
+  std::vector<ScrewData> row;
+  for (int i = 0; i < 4; ++i) {
+    row.push_back(Screw(i + 1, 0, 4, -4.5f + 3 * static_cast<float>(i), 0));
+    row.back().screwShape = heads[i];
+  }
+  row.push_back(Screw(5, 0, 0, -1, 0.8f));
+  row.push_back(Screw(6, 0, 0, 1, 0.8f));
+  LevelDataNew level = Row(std::move(row));
+  level.screwBoxDatas = {Box(4, 4), Box(0, 4)};
+  for (int i = 0; i < 4; ++i) level.screwBoxDatas[0].screwBoxHoleDatas[i].screwShape = heads[i];
+  Play(level);
+  const std::string_view shapes[] = {"Screw_Shape_Cross_4", "Screw_Shape_Star_4", "Screw_Shape_Heart_4",
+                                     "Screw_Shape_Triangle_4"};
+  const std::string_view backings[] = {"", "Background_Star_4", "Background_Heart_4", "Background_Triangle_4"};
+  const ScrewBoxItemData& box = *Level().screwBoxes[0];
+  for (int i = 0; i < 4; ++i) {
+    const Node& screw = *ScrewNode(i + 1);
+    EXPECT_EQ(screw.Find("ScrewBody/Shape")->Get<SpriteRenderer>()->GetSprite()->name, shapes[i]);
+    EXPECT_EQ(screw.Find("ScrewBody/Hat")->Get<SpriteRenderer>()->GetSprite()->name, "Screw_Hat_4");
+    EXPECT_EQ(screw.Find("Pole")->Get<SpriteRenderer>()->GetSprite()->name, "Screw_Pole_4");
+    const Ref<Node> backing = box.ScrewHoles()[i]->HoldScrewHoldItem()->OwnNode().Find("StarHole");
+    EXPECT_EQ(backing->ActiveSelf(), !backings[i].empty()) << i;
+    if (!backings[i].empty()) EXPECT_EQ(backing->Get<SpriteRenderer>()->GetSprite()->name, backings[i]);
+  }
+  const Ref<Node> heart = box.ScrewHoles()[2]->HoldScrewHoldItem()->OwnNode().Find("StarHole");
+  Tap(3, 0.1);
+  EXPECT_TRUE(heart->ActiveSelf()) << "till the screw has landed";
+  game.Wait(0.8);
+  EXPECT_EQ(box.ScrewHoles()[2]->CurPlaceScrew(), Level().screws.at(3).get()) << "the heart into the heart hole";
+  EXPECT_FALSE(heart->ActiveSelf());
+}
+
 TEST_F(ScrewBoard, ABoxIsDressedForItsHolesAndClosesItsLidBeforeItLeavesFull) {
   LevelDataNew level = Row({Screw(1, 0, 0, -5, 0), Screw(2, 0, 0, -3, 0), Screw(3, 0, 3, -1, 0), Screw(4, 0, 3, 1, 0),
                             Screw(5, 0, 3, 3, 0), Screw(6, 0, 3, 5, 0)});
@@ -528,8 +562,10 @@ TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOn
   EXPECT_EQ(one.GetScrewData().screwShape, EScrewShape::Normal);
   EXPECT_EQ(two.GetScrewData().colorType, 1);
   EXPECT_EQ(two.GetScrewData().screwShape, EScrewShape::Star);
-  const Ref<SpriteRenderer> hat = two.HoldScrewItem()->OwnNode().Find("ScrewBody/Hat")->Get<SpriteRenderer>();
-  EXPECT_EQ(hat->GetColor(), ScrewData{.colorType = 1}.GetScrewColor()) << "shown in its new colour";
+  const Node& traded = two.HoldScrewItem()->OwnNode();
+  EXPECT_EQ(traded.Find("ScrewBody/Hat")->Get<SpriteRenderer>()->GetSprite()->name, "Screw_Hat_1")
+      << "shown in its new colour";
+  EXPECT_EQ(traded.Find("ScrewBody/Shape")->Get<SpriteRenderer>()->GetSprite()->name, "Screw_Shape_Star_1");
   EXPECT_EQ(one.GetAdditionPlay(EAddtionalPlayType::Ice), nullptr) << "the ice went over";
   auto* moved = two.GetAdditionPlay<AdditionalPlay_Freeze>(EAddtionalPlayType::Ice);
   ASSERT_NE(moved, nullptr);

@@ -7,6 +7,7 @@
 #include "app/ports.h"
 #include "configs/table_checks.h"
 #include "economy/ports.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_class.h"
 #include "framework/core/debug_util.h"
 #include "home/lobby/ports.h"
@@ -188,7 +189,7 @@ void RegisterScrew() {
   using namespace ScrewScripts;
   RegisterTables();
   RegisterComponents<AnimatorEventEmpty, ScreenAdaptive2D, SpriteGridTools, ScrewMatchGameManager, ScrewItem, PanelItem,
-                     HoleItemBase, ScrewBoxItem, ShadowFollow>();
+                     HoleItemBase, HoleItem_ScrewBox, ScrewBoxItem, ShadowFollow>();
   // By the names the board's layouts give them.
   RegisterComponent<SwapRopeItem>("SwapRopeItem");
   RegisterComponent<SpriteGridTools>("SpriteGridTools");

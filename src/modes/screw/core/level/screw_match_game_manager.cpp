@@ -117,11 +117,6 @@ int BoardLayer(int layerIndex) { return layerIndex + ScrewMatchConst::FirstBoard
 // A layer of the board collides with itself only.
 void KeepLayerApart(int layer) { Physics2D::SetLayerCollisionMask(layer, 1u << layer); }
 
-void Paint(Node& node, std::string_view child, Color color) {
-  if (const Ref<Node> part = node.Find(child))
-    if (const Ref<SpriteRenderer> sprite = part->Get<SpriteRenderer>()) sprite->SetColor(color);
-}
-
 void Resize(Node& node, std::string_view child, Vec2 size) {
   if (const Ref<Node> part = node.Find(child))
     if (const Ref<SpriteRenderer> sprite = part->Get<SpriteRenderer>()) sprite->SetSize(size);
@@ -482,10 +477,11 @@ void ScrewMatchGameManager::GenScrewBox(const ScrewBoxData& box) {
   for (int i = 0; i < holes; ++i) {
     const Ref<Node> holeNode = NewFromLayout(kBoxHole, holeRoot ? holeRoot.Get() : node.Get());
     holeNode->SetLocalPosition(Vec3(start + ScrewMatchConst::EmptyHoleSpace * static_cast<float>(i), 0, 0));
-    const Ref<HoleItemBase> view = holeNode->GetOrAdd<HoleItemBase>();
+    const Ref<HoleItem_ScrewBox> view = holeNode->GetOrAdd<HoleItem_ScrewBox>();
     ScrewHoleItemData& hole = inGameData->NewHole();
     hole.Init(view.Get(), box.screwBoxHoleDatas[i].screwShape, EScrewHoleBelongType::ScrewBoxHole);
     view->Init(hole);
+    view->SetHole(color);
     records.push_back(&hole);
   }
   const Ref<ScrewBoxItem> view = node->GetOrAdd<ScrewBoxItem>();
@@ -513,7 +509,6 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
     const Ref<ScrewItem> view = node->GetOrAdd<ScrewItem>();
     ScrewData shown = data;
     shown.colorType = GetScrewRandomColor(data.colorType);
-    Paint(*node, "ScrewBody/Hat", shown.GetScrewColor());
     auto record = std::make_unique<ScrewItemData>(view.Get(), std::move(shown), EScrewPlaceType::Panel);
     view->Init(*record);
     inGameData->screws[data.id] = std::move(record);
@@ -816,7 +811,9 @@ void ScrewMatchGameManager::OnScrewTap(ScrewItem& view, bool force) {
   }
   HandleAllAdditionalPlay();
   ChangeAdditionalPlay(*screw);
-  ScrewMoveToScrewHole(views, holeViews, nullptr);
+  ScrewMoveToScrewHole(views, holeViews, [holeViews] {
+    for (HoleItemBase* hole : holeViews) hole->SetDefaultShow();
+  });
   if (GetCurLevel() == 1)
     GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventFteLevel1Firstmove,
                                             std::to_string(GetCurLevel()));

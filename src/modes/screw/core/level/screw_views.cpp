@@ -62,6 +62,36 @@ bool Mover::Tick(Node& node, float deltaTime) {
 
 // Screws
 
+void ScrewItem::Init(ScrewItemData& data) {
+  _data = &data;
+  ShowLooks();
+}
+
+std::string ScrewItem::GetShapeSpriteName(EScrewShape shape, int color) {
+  switch (shape) {
+    case EScrewShape::Normal: return fmt::format("Screw_Shape_Cross_{}", color);
+    case EScrewShape::Star: return fmt::format("Screw_Shape_Star_{}", color);
+    case EScrewShape::Heart: return fmt::format("Screw_Shape_Heart_{}", color);
+    case EScrewShape::Triangle: return fmt::format("Screw_Shape_Triangle_{}", color);
+  }
+  return {};
+}
+
+void ScrewItem::ShowLooks() {
+  if (!_data) return;
+  const ScrewData& data = _data->GetScrewData();
+  const auto show = [this](std::string_view path, const std::string& name) {
+    const Ref<Node> part = OwnNode().Find(path);
+    const Ref<SpriteRenderer> sprite = part ? part->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
+    if (!sprite || name.empty()) return;
+    sprite->SetSprite(ClientUtils::LoadAtlasSprite("SMGamePlay", name));
+    sprite->SetColor(Color(1, 1, 1, 1));
+  };
+  show("ScrewBody/Shape", GetShapeSpriteName(data.screwShape, data.colorType));
+  show("ScrewBody/Hat", fmt::format("Screw_Hat_{}", data.colorType));
+  show("Pole", fmt::format("Screw_Pole_{}", data.colorType));
+}
+
 void ScrewItem::StartMove(HoleItemBase& hole, std::function<void()> arrival) {
   if (!_data) return;
   const ScrewHoleItemData* target = hole.Data();
@@ -169,8 +199,7 @@ void ScrewItem::ChangeScrewColor(EScrewShape shape, int color) {
   ScrewData& data = _data->GetScrewData();
   data.screwShape = shape;
   data.colorType = color;
-  if (const Ref<Node> hat = OwnNode().Find("ScrewBody/Hat"))
-    if (const Ref<SpriteRenderer> sprite = hat->Get<SpriteRenderer>()) sprite->SetColor(data.GetScrewColor());
+  ShowLooks();
   ScrewScaleAnim();
 }
 
@@ -289,6 +318,26 @@ void PanelItem::Update() {
   if (onFallen) onFallen(*this);
   _data = nullptr;
   OwnNode().Destroy();
+}
+
+// Holes
+
+void HoleItem_ScrewBox::SetHole(int color) {
+  const Ref<Node> star = OwnNode().Find("StarHole");
+  spriteRenderer_star = star ? star->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
+  if (!spriteRenderer_star) return;
+  const EScrewShape shape = Data() ? Data()->AllowPlaceScrewHoleType() : EScrewShape::Normal;
+  const char* backing = shape == EScrewShape::Star       ? "Background_Star"
+                        : shape == EScrewShape::Heart    ? "Background_Heart"
+                        : shape == EScrewShape::Triangle ? "Background_Triangle"
+                                                         : nullptr;
+  star->SetActive(backing != nullptr);
+  if (backing)
+    spriteRenderer_star->SetSprite(ClientUtils::LoadAtlasSprite("SMGamePlay", fmt::format("{}_{}", backing, color)));
+}
+
+void HoleItem_ScrewBox::SetDefaultShow() {
+  if (spriteRenderer_star) spriteRenderer_star->OwnNode().SetActive(false);
 }
 
 // Boxes

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -51,7 +52,10 @@ class ScrewItem : public Component, public PointerClickHandler {
  public:
   FIELDS(ScrewItem);
 
-  void Init(ScrewItemData& data) { _data = &data; }
+  // Shows the screw's head, its shape and its thread in its colour.
+  void Init(ScrewItemData& data);
+  // The picture of a kind of head in a colour; none for a kind outside the four.
+  static std::string GetShapeSpriteName(EScrewShape shape, int color);
   ScrewItemData* Data() const { return _data; }
   // Out of its hole, across to the given one and into it: the arrival is told once it has landed.
   void StartMove(HoleItemBase& hole, std::function<void()> arrival);
@@ -93,6 +97,7 @@ class ScrewItem : public Component, public PointerClickHandler {
   void Update() override;
 
   void OnDestroy() override;
+  void ShowLooks();
   void WaitThen(std::shared_ptr<Framework::TimerTask>& task, float seconds, std::function<void()> then);
 
   ScrewItemData* _data = nullptr;
@@ -152,10 +157,24 @@ class HoleItemBase : public Component {
 
   void Init(ScrewHoleItemData& data) { _data = &data; }
   ScrewHoleItemData* Data() const { return _data; }
-  void SetDefaultShow() {}
+  // How the hole looks once a screw has landed in it.
+  virtual void SetDefaultShow() {}
 
  private:
   ScrewHoleItemData* _data = nullptr;
+};
+
+// A hole of a box. One that takes a single kind of head shows that head's outline in the box's colour until a screw
+// lands in it.
+class HoleItem_ScrewBox : public HoleItemBase {
+ public:
+  DERIVED_FIELDS(HoleItem_ScrewBox, HoleItemBase, spriteRenderer_star);
+
+  void SetHole(int color);
+  void SetDefaultShow() override;
+
+ private:
+  Ref<SpriteRenderer> spriteRenderer_star;
 };
 
 // A box: moves along the box row, and opens when it leaves full.
