@@ -67,13 +67,7 @@ void Model::Dispose() {
   bus.RemoveEventListener(TMatchEvents::kEnter, Bind(this, &Model::OnGameEnter));
 }
 
-void Model::InitFromServerData(const std::string& activityId, const std::string& activityType, uint64_t startTime,
-                               uint64_t endTime, uint64_t rewardEndTime, bool manualEnd, const std::string& configJson,
-                               const std::string& activitySubType, Activity::Mode activityMode,
-                               const std::string& userData) {
-  ActivityModel::InitFromServerData(activityId, activityType, startTime, endTime, rewardEndTime, manualEnd, configJson,
-                                    activitySubType, activityMode, userData);
-  ConfigMgr().InitConfig(configJson);
+void Model::OnConfigRead(const std::string& activityId, uint64_t startTime) {
   ChangeExtraEnergyMax();
   DebugUtil::Log("the 3D pass {0} starts at {1}", activityId, startTime);
 }

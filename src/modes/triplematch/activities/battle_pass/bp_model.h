@@ -37,22 +37,17 @@ inline constexpr int kGoldenClaim = 1;
 // golden reward, and after the last level each NeedPoint points earn a loop reward drawn by weight, for golden pass
 // owners. The golden pass, bought once a season, raises the cap of the lives while the pass runs, fills them and grants
 // an item that lasts until the reward end.
-class Model : public Activity::ModelBase<Model> {
+class Model : public Activity::ConfiguredModelBase<Model, RcBattlePassConfigManager> {
  public:
   static constexpr char UIREVIVE_PATH[] = "ZoderurAzedozo/RcBusiness/RcBattlePass/Prefabs/UIReviveGoldPass";
 
   std::string ActivityType() const override { return Activity::kBattlePassType; }
   bool Init() override;
   void Dispose() override;
-  void InitFromServerData(const std::string& activityId, const std::string& activityType, uint64_t startTime,
-                          uint64_t endTime, uint64_t rewardEndTime, bool manualEnd, const std::string& configJson,
-                          const std::string& activitySubType, Activity::Mode activityMode,
-                          const std::string& userData) override;
   bool IsJoinedActivity() override;
   void OnActivityStateUpdate(Activity::State stateOld, Activity::State stateNew) override;
   void OpenActivityMainUI() override;
 
-  static RcBattlePassConfigManager& ConfigMgr() { return RcBattlePassConfigManager::Instance(); }
   // The current season's record, made when missing; it needs a bound entity.
   StorageTMBattlePass& GetData();
   bool IsBuy();
@@ -111,6 +106,7 @@ class Model : public Activity::ModelBase<Model> {
   void Debug_CompleteNormal();
 
  private:
+  void OnConfigRead(const std::string& activityId, uint64_t startTime) override;
   void ChangeExtraEnergyMax();
   void OnGameEnter(const BaseEvent& event);
   void OnGameWin(const BaseEvent& event);

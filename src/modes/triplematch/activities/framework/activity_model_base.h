@@ -119,4 +119,24 @@ class ModelBase : public Manager<T>, public ActivityModel {
   void Update() override { UpdateState(); }
 };
 
+// A model whose own sheets come in its entry of the server's list: `Config` reads them as soon as the entity is
+// bound, and then the model goes on with `OnConfigRead`.
+template <class T, class Config>
+class ConfiguredModelBase : public ModelBase<T> {
+ public:
+  static Config& ConfigMgr() { return Config::Instance(); }
+
+  void InitFromServerData(const std::string& activityId, const std::string& activityType, uint64_t startTime,
+                          uint64_t endTime, uint64_t rewardEndTime, bool manualEnd, const std::string& configJson,
+                          const std::string& activitySubType, Mode activityMode, const std::string& userData) override {
+    ActivityModel::InitFromServerData(activityId, activityType, startTime, endTime, rewardEndTime, manualEnd,
+                                      configJson, activitySubType, activityMode, userData);
+    ConfigMgr().InitConfig(configJson);
+    OnConfigRead(activityId, startTime);
+  }
+
+ protected:
+  virtual void OnConfigRead(const std::string& activityId, uint64_t startTime) = 0;
+};
+
 }  // namespace velmora::Activity

@@ -21,7 +21,7 @@ namespace Activity::RcRechargeGiftPack {
 // The 3D mode's ladder of four packs, bought strictly in order: each purchase opens the next, and the fourth also
 // pays the group's final reward and ends the offer. The shop pays each pack and counts it here. It shows by its
 // lobby entrance and, at most once a UTC day and never at the first check of a run, after a level.
-class Model : public ModelBase<Model> {
+class Model : public ConfiguredModelBase<Model, Config::RcRechargeGiftPackConfigManager> {
  public:
   static constexpr auto EntranceType = "TMRechargeGiftPack";
   static constexpr int GiftPackNum = 4;
@@ -29,17 +29,10 @@ class Model : public ModelBase<Model> {
 
   std::string ActivityType() const override { return kRechargeGiftType; }
   bool Init() override;
-  void InitFromServerData(const std::string& activityId, const std::string& activityType, uint64_t startTime,
-                          uint64_t endTime, uint64_t rewardEndTime, bool manualEnd, const std::string& configJson,
-                          const std::string& activitySubType, Activity::Mode activityMode,
-                          const std::string& userData) override;
   // Running with its files, whatever `isDependRes` says, and allowed by the group's row.
   bool IsActivityOpened(bool isDependRes) override;
   void OpenActivityMainUI() override;
 
-  static Config::RcRechargeGiftPackConfigManager& ConfigMgr() {
-    return Config::RcRechargeGiftPackConfigManager::Instance();
-  }
   // The current run's record, made with the player's recharge group when missing; it needs a bound entity.
   StorageTMRechargeGiftPack& data();
   static int GetRechargeGroup();
@@ -64,6 +57,8 @@ class Model : public ModelBase<Model> {
   void Debug_ClearCurrentStorage();
 
  private:
+  void OnConfigRead(const std::string& activityId, uint64_t startTime) override;
+
   std::shared_ptr<EntranceEntity> activityEntrance;
   bool isFirst = true;
 };

@@ -51,13 +51,7 @@ void Model::Dispose() {
   ActivityModel::Dispose();
 }
 
-void Model::InitFromServerData(const std::string& activityId, const std::string& activityType, uint64_t startTime,
-                               uint64_t endTime, uint64_t rewardEndTime, bool manualEnd, const std::string& configJson,
-                               const std::string& activitySubType, Activity::Mode activityMode,
-                               const std::string& userData) {
-  ActivityModel::InitFromServerData(activityId, activityType, startTime, endTime, rewardEndTime, manualEnd, configJson,
-                                    activitySubType, activityMode, userData);
-  ConfigMgr().InitConfig(configJson);
+void Model::OnConfigRead(const std::string&, uint64_t) {
   LoadSettings();
   if (Data()) InitRobotPortrait();
 }

@@ -25,7 +25,7 @@ struct EventRefreshTMWinStreak {};
 // The 3D mode's win-streak contest: seven won levels in a row against 99 robots, of which a share drops out after
 // each level, by the difficulty entered; the survivors split the prize pool of the mode's cash. Turns cut the
 // activity's time; one won challenge per turn, a retry after a loss once the wait is over.
-class Model : public Activity::ModelBase<Model> {
+class Model : public Activity::ConfiguredModelBase<Model, RcWinStreakConfigManager> {
  public:
   using Rules = WinStreakRules<StorageTMWinStreak>;
 
@@ -44,13 +44,8 @@ class Model : public Activity::ModelBase<Model> {
   std::string ActivityType() const override { return Activity::kWinStreakType; }
   bool Init() override;
   void Dispose() override;
-  void InitFromServerData(const std::string& activityId, const std::string& activityType, uint64_t startTime,
-                          uint64_t endTime, uint64_t rewardEndTime, bool manualEnd, const std::string& configJson,
-                          const std::string& activitySubType, Activity::Mode activityMode,
-                          const std::string& userData) override;
   void OpenActivityMainUI() override;
 
-  static RcWinStreakConfigManager& ConfigMgr() { return RcWinStreakConfigManager::Instance(); }
   RowPtr<WinStreak::Base> BaseConfig() const { return _baseConfig; }
 
   bool IsValid();
@@ -99,6 +94,7 @@ class Model : public Activity::ModelBase<Model> {
   void BIStartChallenge();
 
  private:
+  void OnConfigRead(const std::string& activityId, uint64_t startTime) override;
   Rules Challenge();
   void LoadSettings();
   void InitRobotPortrait();
