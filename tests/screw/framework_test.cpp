@@ -11,6 +11,7 @@
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/framework/popup_mgr.h"
 #include "modes/screw/core/framework/reference_pool.h"
+#include "modes/screw/core/utils/bezier_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "support/interface_test.h"
 #include "ui/windows/home_popup_queue.h"
@@ -154,6 +155,19 @@ TEST(ScrewReferencePool, KeepsUpToItsCapacityOldestFirstAndOnlyOfItsExactType) {
 }
 
 using ScrewTools = ContentTest;
+
+TEST(ScrewBezier, TheListFormBlendsNeighboursToTheFixedForms) {
+  using BezierUtils::BezierCurve;
+  const Vec3 a(0, 0, 0), b(2, 4, 0), c(6, 0, 1), d(8, 6, 2);
+  for (const float t : {0.0f, 0.3f, 0.5f, 1.0f}) {
+    const std::vector<Vec3> three{a, b, c}, four{a, b, c, d};
+    EXPECT_LT(glm::distance(BezierCurve(three, t), BezierCurve(a, b, c, t)), 1e-5f) << t;
+    EXPECT_LT(glm::distance(BezierCurve(four, t), BezierCurve(a, b, c, d, t)), 1e-5f) << t;
+  }
+  EXPECT_EQ(BezierCurve(a, b, c, 0.5f), Vec3(2.5f, 2, 0.25f));
+  EXPECT_EQ(BezierCurve(std::vector<Vec3>{d}, 0.7f), d);
+  EXPECT_EQ(BezierCurve(std::vector<Vec3>{}, 0.7f), Vec3(0));
+}
 
 TEST_F(ScrewTools, ASingletonTakesTheSceneOwnComponentAndHangsUnderOneKeptRoot) {
   const Ref<Node> board = Node::Create("Board");

@@ -45,6 +45,7 @@
 #include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_match_game_manager_factory.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/utils/bezier_utils.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "network/analytics/game_bi_manager.h"
@@ -730,7 +731,7 @@ Routine ScrewMatchGameManager::KeyFlight(int attempt, Ref<Node> key, Vec3 to, in
   for (float elapsed = 0; elapsed < ScrewMatchConst::FlyKeyDurationTime; elapsed += Time::DeltaTime()) {
     const float eased = elapsed / ScrewMatchConst::FlyKeyDurationTime;
     const float t = eased * eased * 0.95f;
-    if (key && !key->IsDoomed()) key->SetPosition((1 - t) * (1 - t) * from + 2 * (1 - t) * t * control + t * t * to);
+    if (key && !key->IsDoomed()) key->SetPosition(BezierUtils::BezierCurve(from, control, to, t));
     co_await NextFrame();
   }
   if (key && !key->IsDoomed()) key->Destroy();

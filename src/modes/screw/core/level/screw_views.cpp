@@ -129,6 +129,12 @@ void ScrewItem::WaitThen(std::shared_ptr<Framework::TimerTask>& task, float seco
   task = timers->Register(seconds, {.ignoreTimeScale = true, .onComplete = Guard(this, std::move(then))});
 }
 
+void ScrewItem::SetDefaultSpriteRenderer() {
+  for (const auto& [path, order] : {std::pair{"ScrewBody/Shape", 27}, {"ScrewBody/Hat", 26}, {"Pole", 25}})
+    if (const Ref<Node> part = OwnNode().Find(path))
+      if (const Ref<SpriteRenderer> sprite = part->Get<SpriteRenderer>()) sprite->SetSortingOrder(order);
+}
+
 void ScrewItem::SetTopLayer() {
   ScrewMatchGameManagerBase* manager = ScrewMatchGameManagerFactory::Instance().GetScrewMatchGameManager();
   const ScrewMatchDataBase* level = manager ? manager->GetInGameData() : nullptr;

@@ -62,6 +62,8 @@ class ScrewItem : public Component, public PointerClickHandler {
   bool IsMoving() const { return _mover.Moving() || timer_show || timer_hide; }
   // In front of everything on the board.
   void SetTopLayer();
+  // The shape over the head over the thread.
+  void SetDefaultSpriteRenderer();
   // Ends the flight and the hop without telling anyone.
   void Dispose();
   // The tap: `force` passes over an aimed hammer.
