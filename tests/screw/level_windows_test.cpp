@@ -293,15 +293,21 @@ TEST_F(ScrewLevelWindows, ThePauseResumesOrQuitsAndTheSettlementReplaysForOneLif
 class ScrewLevelVideos : public ScrewLevelWindows {
  protected:
   ScrewLevelVideos() : ScrewLevelWindows(true) {}
+
+  // Wins a level of three screws and taps the victory's video once it can play; the coins held before.
+  int TapTheVictoryVideo() {
+    Play(ThreeScrews(), 30);
+    for (const int screw : {1, 2, 3}) TapScrew(screw);
+    game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
+    const int coins = Held(ResourceId::SMCoin);
+    DriveAds::WaitForVideo(game);
+    game.Tap("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
+    return coins;
+  }
 };
 
 TEST_F(ScrewLevelVideos, AVictoryVideoClosedEarlyPaysNothingAndIsNoRewardedView) {
-  Play(ThreeScrews(), 30);
-  for (const int screw : {1, 2, 3}) TapScrew(screw);
-  game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
-  const int coins = Held(ResourceId::SMCoin);
-  DriveAds::WaitForVideo(game);
-  game.Tap("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
+  const int coins = TapTheVictoryVideo();
   DriveAds::CloseEarly(game);
   game.WaitForGone("UIGameVictory");
   game.Wait(0.3);
@@ -310,12 +316,7 @@ TEST_F(ScrewLevelVideos, AVictoryVideoClosedEarlyPaysNothingAndIsNoRewardedView)
 }
 
 TEST_F(ScrewLevelVideos, AWatchedVictoryVideoPaysTheCoinsAgainAndSaysSo) {
-  Play(ThreeScrews(), 30);
-  for (const int screw : {1, 2, 3}) TapScrew(screw);
-  game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
-  const int coins = Held(ResourceId::SMCoin);
-  DriveAds::WaitForVideo(game);
-  game.Tap("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
+  const int coins = TapTheVictoryVideo();
   DriveAds::WatchToTheEnd(game);
   game.Wait(1.4);
   EXPECT_EQ(game.TextOf("UIGameVictory/Root/Rewards/Coin/Text"), "40") << "the ten coins have landed";
