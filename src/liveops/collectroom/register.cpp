@@ -4,6 +4,7 @@
 
 #include "app/backhome/home_popups.h"
 #include "configs/table_checks.h"
+#include "engine/core/lent.h"
 #include "liveops/collectroom/collect_room_config.h"
 #include "liveops/collectroom/collect_room_manager.h"
 #include "liveops/collectroom/collect_room_windows.h"
@@ -21,12 +22,6 @@ void CheckCollectRoomModule(const Json& table) {
   RequireNamed(table, "common", "ActivityId", "activityconfig");
 }
 
-// The ports hold the manager, which lives as long as the game.
-template <class PortType>
-void Lend(Port<PortType>& port, ActivityCollectRoomManager& manager) {
-  port.Set(std::shared_ptr<PortType>(std::shared_ptr<void>(), static_cast<PortType*>(&manager)));
-}
-
 }  // namespace
 
 void RegisterCollectRoom() {
@@ -37,12 +32,13 @@ void RegisterCollectRoom() {
   RegisterCollectRoomWindows();
   leftHomeEntries.Fill(room.Guid(),
                        [](Node* parent) { return UICollectionRoomButtonController::CreateHomeUI(parent); });
-  Lend(collectRoomLevels, room);
-  Lend(collectRoomActivity, room);
-  Lend(collectRoomScreens, room);
-  Lend(collectRoomState, room);
-  Lend(collectRoomLobby, room);
-  Lend(collectRoomGuides, room);
+  // The ports hold the manager, which lives as long as the game.
+  collectRoomLevels.Set(Lent<CollectRoomLevelsPort>(room));
+  collectRoomActivity.Set(Lent<CollectRoomActivityPort>(room));
+  collectRoomScreens.Set(Lent<CollectRoomScreensPort>(room));
+  collectRoomState.Set(Lent<CollectRoomStatePort>(room));
+  collectRoomLobby.Set(Lent<CollectRoomLobbyPort>(room));
+  collectRoomGuides.Set(Lent<CollectRoomGuidesPort>(room));
   backHomePopups.Fill("CollectRoomCanShowFinishOrReward",
                       [] { return ActivityCollectRoomManager::Instance().CanShowFinishOrReward(); });
   backHomePopups.Fill("CollectRoomCanShowUI", [] { return ActivityCollectRoomManager::Instance().CanShowUI(); });

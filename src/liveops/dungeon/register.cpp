@@ -4,6 +4,7 @@
 
 #include "app/backhome/home_popups.h"
 #include "configs/table_checks.h"
+#include "engine/core/lent.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
 #include "liveops/core/config_hub/module_checks.h"
@@ -21,19 +22,14 @@ void CheckDungeonModule(const Json& table) {
   RequireNamed(table, "mapping", "ActivityId", "activityconfig");
 }
 
-// The ports hold the manager, which lives as long as the game.
-template <class PortType>
-std::shared_ptr<PortType> Borrow(ActivityDungeonManager& manager) {
-  return std::shared_ptr<PortType>(std::shared_ptr<void>(), static_cast<PortType*>(&manager));
-}
-
 void Wire(ActivityDungeonManager& manager, Port<DungeonLevelsPort>& levels, Port<DungeonBoardPort>& board,
           Port<DungeonScreensPort>& screens, Port<DungeonScenePort>& scene) {
   RegisterActivity(manager);
-  levels.Set(Borrow<DungeonLevelsPort>(manager));
-  board.Set(Borrow<DungeonBoardPort>(manager));
-  screens.Set(Borrow<DungeonScreensPort>(manager));
-  scene.Set(Borrow<DungeonScenePort>(manager));
+  // The ports hold the manager, which lives as long as the game.
+  levels.Set(Lent<DungeonLevelsPort>(manager));
+  board.Set(Lent<DungeonBoardPort>(manager));
+  screens.Set(Lent<DungeonScreensPort>(manager));
+  scene.Set(Lent<DungeonScenePort>(manager));
 }
 
 }  // namespace
