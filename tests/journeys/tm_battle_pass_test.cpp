@@ -71,6 +71,14 @@ class TMPassJourney : public EngineTest {
     game.WaitUntil("the pass's files", [] { return Pass().IsActivityResAllDownloaded(); }, 15);
   }
 
+  // To the lobby, and the pass's prompt of the day, which pops as the lobby opens, closed.
+  void ToTheLobbyPastThePrompt(int level) {
+    ToTheLobby(level);
+    game.WaitFor("UIBattlePassBuy/CloseButton", 10);
+    game.Tap("UIBattlePassBuy/CloseButton");
+    game.WaitForGone("UIBattlePassBuy");
+  }
+
   // Through the prepare window into the level, won by taps, and back to the lobby.
   void WinFromTheLobby() { ASSERT_TRUE(TMatchPlayer::WinFromTheLobby(game)); }
 
@@ -88,10 +96,7 @@ class TMPassJourney : public EngineTest {
 
 // A player new to the pass is led from the lobby to its entrance, whose tap opens the pass on its next guide.
 TEST_F(TMPassJourney, TheLobbyLeadsANewcomerToThePassThroughItsEntrance) {
-  ToTheLobby(LevelOf(1, 3));
-  game.WaitFor("UIBattlePassBuy/CloseButton", 10);
-  game.Tap("UIBattlePassBuy/CloseButton");
-  game.WaitForGone("UIBattlePassBuy");
+  ToTheLobbyPastThePrompt(LevelOf(1, 3));
   const auto showing = [](const char* guide) {
     return [guide] {
       const Ref<GuideView> view = GuideView::Get();
@@ -109,11 +114,8 @@ TEST_F(TMPassJourney, AHardWinAddsItsPointsAndThePromptPopsOnceAUtcDay) {
   const int level = LevelOf(2, 3);
   ASSERT_GT(level, 0);
   SkipGuides();
-  ToTheLobby(level);
   // The day's prompt pops as the lobby opens, and not again that UTC day.
-  game.WaitFor("UIBattlePassBuy/CloseButton", 10);
-  game.Tap("UIBattlePassBuy/CloseButton");
-  game.WaitForGone("UIBattlePassBuy");
+  ToTheLobbyPastThePrompt(level);
   WinFromTheLobby();
   EXPECT_EQ(Pass().GetData().CollectPoint(), Pass().GetBaseConfig()->DifficultToPoint[1]);
   game.Wait(3);
@@ -122,10 +124,7 @@ TEST_F(TMPassJourney, AHardWinAddsItsPointsAndThePromptPopsOnceAUtcDay) {
 
 TEST_F(TMPassJourney, TheListReplaysThreeLevelsASecondEachAndHoldsItsCloseButtonMeanwhile) {
   SkipGuides();
-  ToTheLobby(LevelOf(1, 3));
-  game.WaitFor("UIBattlePassBuy/CloseButton", 10);
-  game.Tap("UIBattlePassBuy/CloseButton");
-  game.WaitForGone("UIBattlePassBuy");
+  ToTheLobbyPastThePrompt(LevelOf(1, 3));
   Pass().GetData().SetCollectPoint(3 * 25 + 5);
   game.Tap(PlaceEntrance());
   game.WaitFor("UIBattlePassMain/CloseButton", 5);
@@ -153,10 +152,7 @@ TEST_F(TMPassJourney, TheListReplaysThreeLevelsASecondEachAndHoldsItsCloseButton
 
 TEST_F(TMPassJourney, TheGoldenPassBoughtByTapsLiftsAndFillsTheLivesAndTheCapGoesWithThePass) {
   SkipGuides();
-  ToTheLobby(LevelOf(1, 3));
-  game.WaitFor("UIBattlePassBuy/CloseButton", 10);
-  game.Tap("UIBattlePassBuy/CloseButton");
-  game.WaitForGone("UIBattlePassBuy");
+  ToTheLobbyPastThePrompt(LevelOf(1, 3));
   const int cap = ItemModel::Instance().GetItemMax(RcBattlePass::kLives);
   ItemModel::Instance().Clear(RcBattlePass::kLives);
   game.Tap(PlaceEntrance());
@@ -187,10 +183,7 @@ TEST_F(TMPassJourney, TheGoldenPassBoughtByTapsLiftsAndFillsTheLivesAndTheCapGoe
 
 TEST_F(TMPassJourney, AFreeItemFloatsUpABoxOpensAndAnOwnersLoopRewardIsDrawn) {
   SkipGuides();
-  ToTheLobby(LevelOf(1, 3));
-  game.WaitFor("UIBattlePassBuy/CloseButton", 10);
-  game.Tap("UIBattlePassBuy/CloseButton");
-  game.WaitForGone("UIBattlePassBuy");
+  ToTheLobbyPastThePrompt(LevelOf(1, 3));
   auto& data = Pass().GetData();
   const auto& rows = Pass().GetRewardsConfigList();
   data.SetCollectPoint(rows[5]->Point);
