@@ -1,12 +1,20 @@
 #include "drive/monkey.h"
 
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "app/guide/guide_kinds.h"
+#include "app/guide/guide_sub_system.h"
+#include "engine/canvas/selectable.h"
+#include "home/lobby/lobby_paths.h"
+#include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -52,6 +60,33 @@ TEST(Monkey, ASeedPlaysTheSameMovesInTheSameFramesEveryTime) {
   ASSERT_GT(std::ranges::count(first, '\n'), 50) << first;
   EXPECT_EQ(first, second);
 }
+
+// The lobby's guide to Play, over a Play that answers or one that is switched off. Off, every tap lands on the guide's
+// mask or on a button that does nothing.
+class MonkeyUnderAGuide : public testing::TestWithParam<bool> {};
+
+TEST_P(MonkeyUnderAGuide, StopsOnlyWhenItCannotGetToWhatTheGuidePointsAt) {
+  const bool switchedOff = GetParam();
+  Driver game({.seed = 4});
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove("GUIDE_60");
+  const Ref<Node> play = game.WaitFor(LobbyPaths::kPlay);
+  play->Require<Selectable>()->SetInteractable(!switchedOff);
+  GuideSubSystem::Instance().Trigger(GuideTrigger::TileLevelBtn);
+  game.WaitFor("UIGuidePortrait");
+
+  const std::string fault = Monkey(game, 4).PlayOn(2 * 3600).value_or("");
+  if (switchedOff) {
+    EXPECT_THAT(fault, testing::StartsWith("only the guide could be touched for a minute: GUIDE_60"));
+    EXPECT_THAT(fault, testing::HasSubstr(play->Path() + ": it is not interactable"));
+  } else {
+    EXPECT_THAT(fault, testing::Not(testing::HasSubstr("only the guide")));
+    EXPECT_TRUE(GuideSubSystem::Instance().isFinished(GuideTrigger::TileLevelBtn)) << "the monkey never got to Play";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyUnderAGuide, testing::Bool(),
+                         [](const auto& info) { return info.param ? "SwitchedOff" : "Answering"; });
 
 }  // namespace
 }  // namespace velmora

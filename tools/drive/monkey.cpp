@@ -10,11 +10,15 @@
 #include <climits>
 #include <fstream>
 
+#include "app/guide/guide_sub_system.h"
+#include "app/guide/tutorial_mask.h"
 #include "assets/resources_manager.h"
+#include "configs/rows/global_rows.h"
 #include "drive/node_search.h"
 #include "drive/tile_play.h"
 #include "drive/tm_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/selectable.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/input/event_system.h"
@@ -30,8 +34,12 @@
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/screens/guide/guide_parts.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
 #include "platform/device.h"
 #include "server/local_server.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -102,6 +110,81 @@ std::vector<Vec2> ReachableItems() {
   return pixels;
 }
 
+// A guide's window on screen: its mask takes every tap but those on its targets.
+struct ShownGuide {
+  std::string id;
+  Ref<Node> window;
+  // Each target with the screen point, y up, that a finger aims at.
+  std::vector<std::pair<Ref<Node>, Vec2>> targets;
+  // A tap on the mask over a target ends the guide, or any tap on the mask does.
+  bool endsOnMaskOverTarget = false;
+  bool endsOnAnyTap = false;
+};
+
+std::optional<ShownGuide> GuideOnScreen() {
+  if (GuideSubSystem::HasInstance() && UIManager::HasInstance()) {
+    GuideSubSystem& guides = GuideSubSystem::Instance();
+    const Ref<UIWindow> window = UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIGuidePortrait);
+    if (const auto& row = guides.Current(); row && window && window->OwnNode().ActiveInHierarchy()) {
+      ShownGuide shown{.id = row->guideId, .window = &window->OwnNode()};
+      shown.endsOnAnyTap = row->blockAll || row->targetTypes.empty();
+      for (size_t i = 0; i < row->targetTypes.size(); ++i) {
+        if (const Ref<Node> target = guides.GetTarget(*row, i))
+          shown.targets.emplace_back(target, TutorialMask::ScreenPointOf(*row, *target));
+      }
+      return shown;
+    }
+  }
+  if (MatchGuideSubSystemTM::HasInstance() && MatchGuideSubSystemTM::Instance().IsShowingGuide()) {
+    const auto row = MatchGuideSubSystemTM::Instance().Current();
+    const Ref<GuideView> view = GuideView::Get();
+    ShownGuide shown{.id = row->GuideId, .window = &view->OwnNode()};
+    shown.endsOnAnyTap = row->ClickToFinishType == 3 || !row->MaskEnable;
+    shown.endsOnMaskOverTarget = row->ClickToFinishType == 2;
+    for (const Ref<Node>& target : RcGuide::Targets(*row)) {
+      if (target) shown.targets.emplace_back(target, RcGuide::ScreenCenterOf(*target));
+    }
+    return shown;
+  }
+  return std::nullopt;
+}
+
+// Whether a tap at that point, where a guide points, does anything: ends the guide on its mask, or reaches a control
+// that lies over the target.
+bool TapThereAnswers(const ShownGuide& guide, Vec2 point) {
+  if (!EventSystem::IsDelivering()) return false;
+  const RaycastHit hit = EventSystem::Raycast(point);
+  if (!hit) return false;
+  for (const Ref<Node>& handler :
+       {EventSystem::HandlerOf<PointerClickHandler>(hit.node), EventSystem::HandlerOf<PointerDownHandler>(hit.node)}) {
+    if (!handler) continue;
+    if (handler->IsChildOf(guide.window.Get())) {
+      if (guide.endsOnMaskOverTarget) return true;
+      continue;
+    }
+    const Ref<Selectable> control = handler->Get<Selectable>();
+    if (!control || control->IsInteractable()) return true;
+  }
+  return false;
+}
+
+// Empty when a finger can end the guide, else what keeps it from each target.
+std::string WhyTheGuideHolds(const ShownGuide& guide) {
+  if (guide.endsOnAnyTap) return {};
+  std::vector<std::string> reasons;
+  for (const auto& [target, point] : guide.targets) {
+    if (!target->ActiveInHierarchy()) {
+      reasons.push_back(target->Path() + " is hidden");
+      continue;
+    }
+    std::string obstacle = NodeSearch::Obstacle(*target, point);
+    if (obstacle.empty() || TapThereAnswers(guide, point)) return {};
+    reasons.push_back(target->Path() + ": " + obstacle);
+  }
+  if (reasons.empty()) return "it points at nothing";
+  return Strings::Join(reasons, "; ");
+}
+
 // The screws of the screw level that no panel covers, where its camera shows them, once the board is at rest.
 std::vector<Vec2> ReachableScrews() {
   std::vector<Vec2> pixels;
@@ -127,9 +210,17 @@ std::vector<Vec2> ReachableScrews() {
 
 std::optional<std::string> Monkey::Play(int frames) {
   _game.Launch();
+  return PlayOn(frames - Time::FrameCount());
+}
+
+std::optional<std::string> Monkey::PlayOn(int frames) {
   _memoryAtTenths.clear();
-  const auto nextReading = [&] { return int64_t{frames} * (std::ssize(_memoryAtTenths) + 1) / kMemoryReadings; };
-  while (Time::FrameCount() < frames) {
+  _lastFreeFrame = Time::FrameCount();
+  const int64_t start = Time::FrameCount(), end = start + frames;
+  const auto nextReading = [&] {
+    return start + int64_t{frames} * (std::ssize(_memoryAtTenths) + 1) / kMemoryReadings;
+  };
+  while (Time::FrameCount() < end) {
     Move();
     _game.Step(_chance.Range(1, Rolls(10) ? 120 : 20));
     while (std::ssize(_memoryAtTenths) < kMemoryReadings && Time::FrameCount() >= nextReading())
@@ -147,7 +238,18 @@ void Monkey::Move() {
   // The pieces of whichever mode is being played: tiles, the 3D level's items or screws.
   auto tiles = ReachableTiles();
   for (auto more : {ReachableItems(), ReachableScrews()}) tiles.insert(tiles.end(), more.begin(), more.end());
-  if (!controls.empty() || !tiles.empty() || Http::InFlight() > 0) _lastFreeFrame = Time::FrameCount();
+  // A guide's mask answers every tap, but only a finger that can get to what the guide points at moves the game on.
+  std::string guideHold;
+  if (const auto guide = GuideOnScreen(); guide && !controls.empty()) {
+    const bool allOnTheGuide = std::ranges::all_of(
+        controls, [&](const Ref<Node>& control) { return control->IsChildOf(guide->window.Get()); });
+    if (allOnTheGuide) {
+      if (const std::string why = WhyTheGuideHolds(*guide); !why.empty()) guideHold = guide->id + " (" + why + ")";
+    }
+  }
+  if ((!controls.empty() && guideHold.empty()) || !tiles.empty() || Http::InFlight() > 0)
+    _lastFreeFrame = Time::FrameCount();
+  _heldByGuide = guideHold;
 
   // Mostly it plays well enough to get somewhere.
   if (!tiles.empty() && Rolls(92)) {
@@ -227,6 +329,8 @@ void Monkey::Track(std::string_view move) {
 
 std::optional<std::string> Monkey::FindFault() {
   if (const auto errors = EngineErrors::Take(); !errors.empty()) return "engine error: " + errors.front();
+  if (Time::FrameCount() - _lastFreeFrame > kLongestBlockFrames && !_heldByGuide.empty())
+    return "only the guide could be touched for a minute: " + _heldByGuide;
   if (Time::FrameCount() - _lastFreeFrame > kLongestBlockFrames) {
     // What lies over the controls that would take a finger.
     std::set<std::string> covers;

@@ -20,8 +20,11 @@ class Monkey {
   Monkey(Driver& game, int64_t seed) : _game(game), _chance(seed) {}
 
   // Launches the game. Ends early at an engine error, a negative balance or a minute of play with nothing to touch and
-  // nothing in flight, and gives that with the moves that led to it.
+  // nothing in flight, or with only a guide to touch whose target a finger cannot get to, and gives that with the moves
+  // that led to it.
   std::optional<std::string> Play(int frames);
+  // The same, on the game as it stands, for that many frames more.
+  std::optional<std::string> PlayOn(int frames);
   // How far it got, and the memory that the process held after each tenth of the run, with the atlases that the game
   // kept loaded: a room or a theme left behind shows there first.
   std::string Summary() const;
@@ -53,6 +56,8 @@ class Monkey {
   std::deque<std::string> _lastMoves;
   std::set<std::string> _controlsTapped;
   int _lastFreeFrame = 0;
+  // The guide that held the screen at the last move, with why its targets could not be reached, or empty.
+  std::string _heldByGuide;
   std::vector<MemoryReading> _memoryAtTenths;
   uint64_t _pathDigest = 0;
   std::ostream* _moves = nullptr;
