@@ -141,6 +141,33 @@ TEST_F(TMLobbyJourney, AfterTheFirstWinTheLobbyAndTheTabsTakeTapsAgain) {
   });
 }
 
+// A window that comes over the level button while its guide shows, as the back key's question does, is answered by
+// taps: the guide steps aside until it has gone, and then points at the button again.
+TEST_F(TMLobbyJourney, TheLevelButtonsGuideStepsAsideForAWindowThatComesOverTheButton) {
+  constexpr auto kGuide = "GUIDE_120";
+  const auto showsTheGuide = [&] {
+    const Ref<GuideView> view = GuideView::Get();
+    return view && view->Row()->GuideId == kGuide;
+  };
+  TMatchLobby::Enter(game, 1);
+  TMatchLobby::StartALevel(game);
+  ASSERT_TRUE(TMatchLobby::WinAndReturn(game));
+  game.WaitUntil("the guide", showsTheGuide);
+  // Under the guide's mask only the button takes a tap.
+  EXPECT_FALSE(game.CanTap("UIHomeMain/Root/ButtonSetPar/ButtonSet"));
+
+  game.Back();
+  game.WaitFor("UIPopupNotice/MiddleGroup/TextHint");
+  game.Tap("UIPopupNotice/Root/ButtonGroup/ButtonReturn");
+  game.WaitForGone("UIPopupNotice");
+  game.WaitUntil("the guide again", showsTheGuide);
+  EXPECT_FALSE(MatchGuideSubSystemTM::Instance().IsFinished(kGuide));
+  game.Tap("UIMain/Root/LevelButton");
+  game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
+  EXPECT_FALSE(GuideView::Get());
+  EXPECT_TRUE(MatchGuideSubSystemTM::Instance().IsFinished(kGuide));
+}
+
 // The guide to the level button waits while a window lies over the button, and shows once the player has closed it.
 TEST_F(TMLobbyJourney, TheLevelButtonsGuideWaitsForTheWindowOverTheButton) {
   constexpr auto kGuide = "GUIDE_120";

@@ -4,6 +4,8 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/canvas_painter.h"
 #include "engine/canvas/canvas_scaler.h"
+#include "engine/canvas/selectable.h"
+#include "engine/input/event_system.h"
 #include "engine/input/raycaster.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -186,6 +188,14 @@ Vec2 ScreenToLocalPoint(const Node& node, Vec2 screenPoint) {
 float ShownAlphaOf(const Node& node) {
   const Canvas* canvas = CanvasAtOrAbove(&node);
   return node.ActiveInHierarchy() && canvas && canvas->IsShown() ? GroupEffect::On(&node).alpha : 0;
+}
+
+bool CoveredOnScreen(Node& node, const Node* beside) {
+  if (!node.RectOrNull() || !node.GetInParent<Canvas>()) return false;
+  const RaycastHit hit = EventSystem::Raycast(ScreenRectOf(node).Center());
+  if (!hit || hit.node->IsChildOf(&node) || (beside && hit.node->IsChildOf(beside))) return false;
+  const auto control = node.GetInParent<Selectable>();
+  return !control || hit.node->GetInParent<Selectable>() != control;
 }
 
 }  // namespace velmora

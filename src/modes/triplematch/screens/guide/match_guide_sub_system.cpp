@@ -38,14 +38,11 @@ std::string WithoutPrefix(std::string id) {
 }
 
 // Whether a window lies over the middle of an interface target, so that a finger there would not reach it. The level's
-// items stand in the world, and nothing of the interface is laid over them.
-bool CoveredOnScreen(Node& target) {
-  if (!target.RectOrNull() || !target.GetInParent<Canvas>()) return false;
-  const RaycastHit hit = EventSystem::Raycast(ScreenRectOf(target).Center());
-  if (!hit || hit.node->IsChildOf(&target)) return false;
-  // A label is tapped through to the control that holds it.
-  const auto control = target.GetInParent<Selectable>();
-  return !control || hit.node->GetInParent<Selectable>() != control;
+// items stand in the world, and nothing of the interface is laid over them. The guide's own mask, where it takes the
+// tap itself, hides what lies beneath and does not count.
+bool TargetCovered(Node& target) {
+  const Ref<GuideView> view = GuideView::Get();
+  return CoveredOnScreen(target, view ? &view->OwnNode() : nullptr);
 }
 
 }  // namespace
@@ -148,8 +145,8 @@ bool MatchGuideSubSystemTM::Start(std::shared_ptr<const Rc::Guide> row) {
 
 Routine MatchGuideSubSystemTM::Show(std::shared_ptr<MatchGuideSubSystemTM> self, std::shared_ptr<const Rc::Guide> row) {
   if (!self->_currentConfig) co_return;
+  Ref<Node> found;
   if (row->HasTargets()) {
-    Ref<Node> found;
     for (size_t i = 0; i < row->TargetCount(); ++i) {
       while (self->_currentConfig && (!found || !found->ActiveInHierarchy())) {
         co_await EndOfFrame();
@@ -159,14 +156,28 @@ Routine MatchGuideSubSystemTM::Show(std::shared_ptr<MatchGuideSubSystemTM> self,
       }
       if (found && found->ActiveInHierarchy()) break;
     }
+  }
+  // A guide that replaced this one shows by its own routine.
+  const auto mine = [&] { return self->_currentConfig && self->_currentConfig == row; };
+  const auto covered = [&] { return found && found->ActiveInHierarchy() && TargetCovered(*found); };
+  while (mine()) {
     // A window that came over the target first is closed by the player before the guide dims the screen.
-    while (self->_currentConfig == row && found && found->ActiveInHierarchy() && CoveredOnScreen(*found)) {
+    while (mine() && covered()) {
       co_await EndOfFrame();
       co_await EndOfFrame();
     }
+    if (!mine() || !self->Enable) co_return;
+    GuideView::Open(row);
+    if (!found) co_return;
+    // One that comes over it later (a notice, the back key's question) would lie under the mask with nothing left to
+    // tap: the guide steps aside until it has gone.
+    while (mine() && GuideView::Get() && !covered()) {
+      co_await EndOfFrame();
+      co_await EndOfFrame();
+    }
+    if (!mine() || !GuideView::Get()) co_return;
+    GuideView::Close();
   }
-  // A guide that replaced this one shows by its own routine.
-  if (self->_currentConfig && self->_currentConfig == row && self->Enable) GuideView::Open(row);
 }
 
 void MatchGuideSubSystemTM::FinishCurrent(GuideTargetTypeTM source) {
