@@ -90,6 +90,44 @@ TEST_F(Guides, WaitsForItsTargetWithoutBlockingAndMayBeCancelled) {
   DebugCmdExecute::isFBVersion = false;
 }
 
+// A target that goes, or that a window comes over, while its guide shows would leave nothing to tap under the mask: the
+// guide steps aside, without ending, until its target is back.
+TEST_F(Guides, StepsAsideWhileItsTargetIsGoneOrCoveredAndComesBackWithIt) {
+  const auto target = AddButton("Target", {0, -200}, [] { System().FinishCurrent(GuideTargetType::DecoBtn); });
+  AddButton("Other", {0, 200}, nullptr);
+  Ref<Node> cover;
+  const std::vector<std::pair<std::string, std::pair<Action<>, Action<>>>> ways = {
+      {"hidden", {[&] { target->SetActive(false); }, [&] { target->SetActive(true); }}},
+      {"unregistered",
+       {[] { System().UnRegisterTarget(GuideTargetType::DecoBtn); },
+        [&] { System().RegisterTarget(GuideTargetType::DecoBtn, target); }}},
+      {"covered",
+       {[&] {
+          cover = Node::Create("Cover", UIRoot::Instance().mRoot);
+          cover->GetRect()->SetSize({300, 300});
+          cover->SetLocalPosition({0, -200});
+          cover->Add<Image>();
+        },
+        [&] { Destroy(cover.Get()); }}},
+  };
+  System().RegisterTarget(GuideTargetType::DecoBtn, target);
+  ASSERT_TRUE(System().Trigger(GuideTrigger::DecoBtn));
+  for (const auto& [way, change] : ways) {
+    SCOPED_TRACE(way);
+    game.WaitFor("UIGuideNPC");
+    EXPECT_FALSE(game.CanTap("Other"));
+    change.first();
+    game.WaitForGone("UIGuideNPC");
+    EXPECT_TRUE(game.CanTap("Other"));
+    EXPECT_TRUE(System().IsShowingGuide());
+    change.second();
+  }
+  game.WaitFor("UIGuideNPC");
+  game.Tap("Target");
+  EXPECT_FALSE(System().IsShowingGuide());
+  EXPECT_TRUE(System().isFinished(GuideTrigger::DecoBtn));
+}
+
 TEST_F(Guides, ATapAnywhereEndsOneThatOnlyExplains) {
   System().RegisterTarget(GuideTargetType::TeachBox, AddButton("Target", {0, 0}, nullptr));
   System().Trigger(GuideTrigger::TeachBox);

@@ -6,6 +6,7 @@
 
 #include "app/ports.h"
 #include "configs/global_config_manager.h"
+#include "engine/canvas/canvas.h"
 #include "framework/core/build_switches.h"
 #include "framework/core/coroutine_manager.h"
 #include "game/tile/progress/global_ab_test.h"
@@ -121,17 +122,39 @@ void GuideSubSystem::SetGuideFinish(GuideTrigger position) {
 Routine GuideSubSystem::ShowGuide(Row row) {
   constexpr float kBlockSeconds = 0.3f;
 
-  for (bool found = row->targetTypes.empty(); !found;) {
-    co_await EndOfFrame();
-    co_await EndOfFrame();
-    if (_currentConfig != row) co_return;
+  const auto window = [] { return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIGuidePortrait); };
+  // The main target is there to be tapped: registered, shown, and, on the interface, under no other window. The
+  // guide's own window does not count.
+  const auto ready = [&] {
+    if (row->targetTypes.empty()) return true;
     const Ref<Node> target = GetTarget(*row, 0);
-    found = target && target->ActiveInHierarchy();
+    if (!target || !target->ActiveInHierarchy()) return false;
+    const Ref<UIWindow> shown = window();
+    return row->isWorldPos || !CoveredOnScreen(*target, shown ? &shown->OwnNode() : nullptr);
+  };
+  while (true) {
+    for (bool there = row->targetTypes.empty(); !there; there = ready()) {
+      co_await EndOfFrame();
+      co_await EndOfFrame();
+      if (_currentConfig != row) co_return;
+    }
+    EnableInput(false);
+    co_await Seconds(kBlockSeconds);
+    const bool show = _currentConfig == row && ready();
+    if (show) UIManager::Instance().OpenWindow(UINameConst::UIGuidePortrait, {row});
+    EnableInput(true);
+    if (_currentConfig != row) co_return;
+    if (!show) continue;
+    // A tap anywhere ends some guides. The others would hold the screen with nothing left to tap once their target
+    // has gone, or once a window has come over it: they step aside until it is back.
+    if (row->blockAll || row->targetTypes.empty()) co_return;
+    while (_currentConfig == row && window() && ready()) {
+      co_await EndOfFrame();
+      co_await EndOfFrame();
+    }
+    if (_currentConfig != row || !window()) co_return;
+    UIManager::Instance().CloseWindow(UINameConst::UIGuidePortrait, /*destroy=*/false);
   }
-  EnableInput(false);
-  co_await Seconds(kBlockSeconds);
-  if (_currentConfig == row) UIManager::Instance().OpenWindow(UINameConst::UIGuidePortrait, {row});
-  EnableInput(true);
 }
 
 bool GuideSubSystem::IsShowingGuide_Skills() const { return TeachesBooster(_currentConfig); }
