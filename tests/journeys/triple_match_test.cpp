@@ -108,6 +108,26 @@ TEST_F(TMatchJourney, AHomeTabTappedWhileALevelStartsLeavesTheLevelToPlay) {
   EXPECT_FALSE(game.Sees("UIRoot/Canvas/TouchBlock"));
 }
 
+// The question before leaving, opened over the level as its first guide shows, is answered by taps: the guide steps
+// aside until it has gone, and then points at its item again.
+TEST_F(TMatchJourney, AGuideToAnItemStepsAsideForAWindowOverTheLevel) {
+  const auto shows = [](const char* guide) {
+    const Ref<GuideView> view = GuideView::Get();
+    return view && view->Row()->GuideId == guide;
+  };
+  RcModel::StorageTMatch().SetMainLevel(1);
+  StartFromTheTab();
+  game.WaitUntil("the first guide", [&] { return shows("GUIDE_101"); }, 5);
+  IFRcLevelInterruptController::Open({});
+  game.Tap("UISettlementInterrupt/Root/StayButton");
+  game.WaitForGone("UISettlementInterrupt");
+  game.WaitUntil("the first guide again", [&] { return shows("GUIDE_101"); }, 5);
+  const Ref<Node> item = MatchGuideSubSystemTM::Instance().GetTarget(GuideTargetTypeTM::MatchItemTripleOfOne, "71");
+  ASSERT_TRUE(item);
+  TMatchPlayer::TapNode(*item, [&] { game.Step(); });
+  game.WaitUntil("the second guide", [&] { return shows("GUIDE_102"); }, 5);
+}
+
 TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockStands) {
   RcModel::StorageTMatch().SetMainLevel(1);
   StartFromTheTab();

@@ -4,12 +4,13 @@
 #include <stdexcept>
 
 #include "engine/canvas/canvas.h"
-#include "engine/canvas/selectable.h"
 #include "engine/input/event_system.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/utils.h"
+#include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/guide_parts.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "storage/records/activities/storage_activity.h"
 
@@ -37,12 +38,16 @@ std::string WithoutPrefix(std::string id) {
   return id;
 }
 
-// Whether a window lies over the middle of an interface target, so that a finger there would not reach it. The level's
-// items stand in the world, and nothing of the interface is laid over them. The guide's own mask, where it takes the
-// tap itself, hides what lies beneath and does not count.
+// Whether a window lies over the middle of a target, so that a finger there would not reach it: over an interface
+// target, or over the point where a level's item shows. The guide's own mask, where it takes the tap itself, hides
+// what lies beneath and does not count.
 bool TargetCovered(Node& target) {
   const Ref<GuideView> view = GuideView::Get();
-  return CoveredOnScreen(target, view ? &view->OwnNode() : nullptr);
+  const Node* own = view ? &view->OwnNode() : nullptr;
+  if (target.RectOrNull()) return CoveredOnScreen(target, own);
+  if (!MatchEnvSystemTM::HasInstance() || !MatchEnvSystemTM::Instance().tMatchCamera) return false;
+  const RaycastHit hit = EventSystem::Raycast(RcGuide::ScreenCenterOf(target));
+  return hit && hit.node->RectOrNull() && !(own && hit.node->IsChildOf(own));
 }
 
 }  // namespace
