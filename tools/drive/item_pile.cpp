@@ -7,6 +7,7 @@
 #include "engine/layout/layout.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 
 namespace velmora::ItemPile {
@@ -78,6 +79,9 @@ std::vector<Ref<Node>> Drop(Node& scene, int count, int64_t seed, const std::fun
     nextFrame();
   }
   Physics::SetSleepDelay(sleepDelay);
+  for (const Ref<Node>& item : items) {
+    if (const Ref<Rigidbody> body = item->Get<Rigidbody>()) body->WakeUp();
+  }
   Physics::SetAutoSimulation(automatic);
   return items;
 }

@@ -128,7 +128,8 @@ class RcPrepareState : public IMatchBaseState {
 };
 
 // The pile falls for 1.6 s of steps within ten frames, unseen, so that the player first sees it at rest. What lands
-// early sleeps after half a second at rest rather than two, so the later steps move only what still falls.
+// early sleeps after half a second at rest rather than two, so the later steps move only what still falls. Shown, the
+// whole pile wakes and rests as one: an item wedged between sleeping ones, which hold like walls, would creep on.
 Routine SettleOutOfSight() {
   constexpr int kFrames = 10, kStepsPerFrame = 10;
   constexpr float kStep = 0.016f;
@@ -147,8 +148,11 @@ Routine SettleOutOfSight() {
     for (int step = 0; step < kStepsPerFrame; ++step) Physics::Simulate(kStep);
     co_await NextFrame();
   }
-  for (const auto& item : items) item->ShowRender();
   Physics::SetSleepDelay(sleepDelay);
+  for (const auto& item : items) {
+    item->ShowRender();
+    item->WakeUpPhysic();
+  }
   Physics::SetAutoSimulation(automatic);
 }
 
