@@ -275,50 +275,55 @@ class TMLobbyColumns : public EngineTest {
     game->Wait(0.5);
   }
 
+  // The down arrow shows at the column's top, the up arrow once a finger has scrolled it to its bottom, and the down
+  // arrow again when the finger brings it back.
+  void ExpectTheArrowsToFollowAFinger() {
+    Driver& game = *this->game;
+    const std::string left = kLeft;
+    EXPECT_TRUE(game.Sees(left + "/ButtonGroup/Down"));
+    EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Up"));
+
+    const Vec2 centre = game.PixelOf(game.Find(left));
+    for (int drag = 0; drag < 6 && game.Sees(left + "/ButtonGroup/Down"); ++drag) {
+      game.Drag({centre.x, centre.y + 120}, {centre.x, centre.y - 160}, 0.4);
+      game.Wait(1);
+    }
+    EXPECT_TRUE(game.Sees(left + "/ButtonGroup/Up"));
+    EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Down"));
+
+    for (int drag = 0; drag < 6 && game.Sees(left + "/ButtonGroup/Up"); ++drag) {
+      game.Drag({centre.x, centre.y - 160}, {centre.x, centre.y + 120}, 0.4);
+      game.Wait(1);
+    }
+    EXPECT_TRUE(game.Sees(left + "/ButtonGroup/Down"));
+    EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Up"));
+  }
   std::optional<Driver> game;
 };
 
-// Five entrances overfill a phone's column: the down arrow shows at its top, the up arrow once a finger has scrolled it
-// to its bottom, and the down arrow again when the finger brings it back.
+// Five entrances overfill a phone's column, whose arrows follow the finger that scrolls it.
 TEST_F(TMLobbyColumns, FiveEntrancesInAColumnShowItsArrowsAsAFingerScrollsIt) {
   ToTheFullLobby();
   Driver& game = *this->game;
-  const std::string left = kLeft;
   for (const char* entrance : {"Entrance_EmailAccount_TM", "Entrance_TMBattlePass", "Entrance_TMatchWinStreak",
                                "Entrance_TMRechargeGiftPack", "UIPopupTMThreeGiftPackPack"}) {
     EXPECT_TRUE(game.Find(std::string(kLeftContent) + "/" + entrance)) << entrance;
   }
-  EXPECT_TRUE(game.Sees(left + "/ButtonGroup/Down"));
-  EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Up"));
   // The right column holds the no-ads offer alone: no arrow.
   EXPECT_FALSE(game.Sees("UIMain/Root/Right/RightArea/ButtonGroup/Down"));
   EXPECT_FALSE(game.Sees("UIMain/Root/Right/RightArea/ButtonGroup/Up"));
-
-  const Vec2 centre = game.PixelOf(game.Find(left));
-  for (int drag = 0; drag < 4 && game.Sees(left + "/ButtonGroup/Down"); ++drag) {
-    game.Drag({centre.x, centre.y + 120}, {centre.x, centre.y - 160}, 0.4);
-    game.Wait(1);
-  }
-  EXPECT_TRUE(game.Sees(left + "/ButtonGroup/Up"));
-  EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Down"));
-
-  for (int drag = 0; drag < 4 && game.Sees(left + "/ButtonGroup/Up"); ++drag) {
-    game.Drag({centre.x, centre.y - 160}, {centre.x, centre.y + 120}, 0.4);
-    game.Wait(1);
-  }
-  EXPECT_TRUE(game.Sees(left + "/ButtonGroup/Down"));
-  EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Up"));
+  ExpectTheArrowsToFollowAFinger();
 
   // The binding's entry at the column's head offers the binding for the mode.
   game.Tap(std::string(kLeftContent) + "/Entrance_EmailAccount_TM");
   game.WaitFor("UIEmailAccountMain/CloseButton", 5);
 }
 
-// A tablet's column holds one more before it needs arrows.
-TEST_F(TMLobbyColumns, FiveEntrancesShowNoArrowOnATablet) {
+// A tablet's column shows two entrances whole: the three below it hides are pointed to as well.
+TEST_F(TMLobbyColumns, OnATabletTheArrowsPointToTheEntrancesTheColumnHides) {
   ToTheFullLobby({.width = 1024, .height = 1366});
-  EXPECT_FALSE(game->Sees(std::string(kLeft) + "/ButtonGroup/Down"));
-  EXPECT_FALSE(game->Sees(std::string(kLeft) + "/ButtonGroup/Up"));
+  ExpectTheArrowsToFollowAFinger();
+  EXPECT_FALSE(game->Sees("UIMain/Root/Right/RightArea/ButtonGroup/Down"));
 }
 
 class TMStoreJourney : public EngineTest {

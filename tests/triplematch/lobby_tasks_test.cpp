@@ -248,9 +248,9 @@ TEST_F(TMatchControlCentre, EntrancesArePlacedByOrderHiddenWhileTheyMayNotShowAn
   EXPECT_TRUE(Shown(right).empty());
 }
 
-// A phone's column of more than four entrances shows an arrow towards each end it can still scroll to; with four, or
-// with all of them in view, none.
-TEST_F(TMatchControlCentre, AColumnShowsItsArrowsOnlyWhileItHasMoreEntrancesThanItsShareAndRoomToScroll) {
+// A column that hides some of its entrances shows an arrow towards each end it can still scroll to, however few it
+// holds; with all of them in view, none.
+TEST_F(TMatchControlCentre, AColumnShowsItsArrowsWhileItHidesEntrancesWhateverTheirNumber) {
   CtlCenterModel& centre = CtlCenterModel::Instance();
   const auto left = Column("TMLeft");
   const Ref<Node> up = left->Find("ButtonGroup/Up"), down = left->Find("ButtonGroup/Down");
@@ -286,15 +286,15 @@ TEST_F(TMatchControlCentre, AColumnShowsItsArrowsOnlyWhileItHasMoreEntrancesThan
     EXPECT_EQ(up->ActiveSelf(), c.up);
     EXPECT_EQ(down->ActiveSelf(), c.down);
   }
-  // Four entrances fit a phone's share: no arrow, though the column could scroll.
+  // Four entrances that the column cannot hold at once still point to the hidden one.
   left->Content->SetSizeDelta({160, 900});
   scroll->SetVerticalNormalizedPosition(0.5f);
   shows[4] = false;
   centre.UpdateEntrance("TMLeft");
   Step(2);
   EXPECT_EQ(Shown(left).size(), 4u);
-  EXPECT_FALSE(up->ActiveSelf());
-  EXPECT_FALSE(down->ActiveSelf());
+  EXPECT_TRUE(up->ActiveSelf());
+  EXPECT_TRUE(down->ActiveSelf());
 }
 
 class TMatchTaskQueue : public InterfaceTest {

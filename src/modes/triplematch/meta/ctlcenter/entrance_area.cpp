@@ -6,7 +6,6 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "framework/core/debug_util.h"
-#include "framework/utils/common_screen.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "ui/audio/audio_manager.h"
 
@@ -71,14 +70,11 @@ void IFEntranceAreaBase::UpdateEntrance() {
 
 void IFEntranceAreaBase::OnEventsValueChanged(Vec2 v) {
   if (!Content) return;
-  int active = 0;
-  // A button hidden in this frame is gone at its end.
-  for (const Ref<Node>& child : Content->GetNode()->Children()) active += child->ActiveSelf() && !child->IsDoomed();
-  const int threshold = CommonUtils::IsLE_16_10() ? 5 : 4;
-  // A column that holds all its entrances at once has nowhere to scroll, whatever their number.
+  // The arrows tell of entrances out of view, so they follow the column's own room: however many it holds, a column
+  // whose entrances all fit has nowhere to scroll, and one that hides some shows the way to them.
   const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
-  const bool overflows = !viewport || Content->LocalRect().height > viewport->LocalRect().height;
-  if (active > threshold && overflows) {
+  const bool overflows = viewport && Content->LocalRect().height > viewport->LocalRect().height;
+  if (overflows) {
     if (_btUp) _btUp->SetActive(ShowArrow && v.y < 1);
     if (_btDown) _btDown->SetActive(ShowArrow && v.y > 0);
   } else if (ShowArrow) {
