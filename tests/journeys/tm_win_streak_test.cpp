@@ -143,6 +143,27 @@ class TMWinStreakJourney : public EngineTest {
     return count;
   }
 
+  // After a win, the invitation that the lobby's chain pops starts a challenge: the matching plays.
+  void StartFromThePoppedInvitation() {
+    ToTheLobby(12);
+    WinALevel();
+    game.WaitUntil(
+        "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+    WaitForPopup("UIWinStreak/Root/BeginGroup/ContinueButton");
+    ASSERT_TRUE(RcLobTaskSystem::Instance().IsRunning());
+    game.Tap("UIWinStreak/Root/BeginGroup/ContinueButton");
+    game.WaitFor("UIWinStreakMatch/Root/MiddleGroup/NumberText", 2);
+  }
+
+  // The lobby's chain goes on past the contest to its end, the popups it still holds closed as they come.
+  void ExpectTheChainToRunOn() {
+    for (int i = 0; i < 60 && RcLobTaskSystem::Instance().IsRunning(); ++i) {
+      CloseTMLobbyPopups(game, 0.25);
+    }
+    EXPECT_FALSE(RcLobTaskSystem::Instance().IsRunning()) << "the lobby's popups wait for the contest's window";
+    EXPECT_TRUE(RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby));
+  }
+
   void WaitForTheResult() {
     game.WaitFor("UIWinStreakMain/Root/ButtonClose", 8);
     game.Wait(0.8);
@@ -257,6 +278,35 @@ TEST_F(TMWinStreakJourney, TheWaitingWindowPopsOnANewDaysFirstCheckAfterALevel) 
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   WaitForPopup("UIWinStreak/Root/CloseButton");
+}
+
+// The back key over the matching asks whether to leave the game and closes no window of the mode; the matching's close
+// then leads to the map, whose close lets the lobby's chain go on.
+TEST_F(TMWinStreakJourney, TheBackKeyLeavesTheMatchingWhoseMapHandsTheLobbysPopupsOn) {
+  StartFromThePoppedInvitation();
+  game.Wait(0.5);
+  game.Back();
+  game.WaitFor("UIPopupNotice/MiddleGroup/TextHint", 2);
+  game.Back();
+  game.WaitForGone("UIPopupNotice", 2);
+  EXPECT_TRUE(game.Sees("UIWinStreakMatch/Root/MiddleGroup/NumberText"));
+  game.Tap("UIWinStreakMatch/Root/ButtonClose", 6);
+  game.Tap("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
+  game.WaitForGone("UIWinStreakMain");
+  EXPECT_TRUE(Streak().IsInChallenge());
+  ExpectTheChainToRunOn();
+}
+
+// A contest that ends while the matching counts closes with no map after it, and the lobby's chain goes on.
+TEST_F(TMWinStreakJourney, AContestThatEndsDuringTheMatchingLetsTheLobbysOtherPopupsCome) {
+  StartFromThePoppedInvitation();
+  // Past the contest's reward time.
+  game.Skip(170 * 3600);
+  game.Tap("UIWinStreakMatch/Root/ButtonClose", 6);
+  game.WaitForGone("UIWinStreakMatch", 2);
+  EXPECT_FALSE(Streak().IsValid());
+  EXPECT_FALSE(game.Sees("UIWinStreakMain"));
+  ExpectTheChainToRunOn();
 }
 
 // A player who is no novice any more meets the contest that the local server lists for the game's own schedule, on

@@ -218,13 +218,22 @@ void UIChallengeStart::PrivateAwake() {
   FindObj("Root/Text")->SetActive(false);
   FindObj("Root/ButtonClose")->SetActive(false);
   SetClickListener("Root/ButtonClose", [this] {
+    _mapOpened = Streak().IsValid();
     CloseWindowWithinUIMgr(true);
-    if (Streak().IsValid()) UIMain::Open(0);
+    if (_mapOpened) UIMain::Open(0);
   });
+}
+
+void UIChallengeStart::OnDestroy() {
+  UIWindowForRcOnlyController::OnDestroy();
+  // A contest that ended while the robots were matched leads to no map, so the lobby's other popups go on from here.
+  if (_holdsLobbyChain && !_mapOpened) FinishLobbyTask();
 }
 
 void UIChallengeStart::OnOpenWindow(const UIWindowDataPtr& data) {
   UIWindowForRcOnlyController::OnOpenWindow(data);
+  // The invitation that started the challenge left the chain waiting when the chain had popped it.
+  _holdsLobbyChain = RcLobTaskSystem::HasInstance() && RcLobTaskSystem::Instance().InAnyTask();
   HideItemBar();
   SetText("Root/MiddleGroup/NumberText", "0/100");
   SetText("Root/TopGroup/PrizeGroup/NumberText", Grouped(Streak().RewardCnt()));

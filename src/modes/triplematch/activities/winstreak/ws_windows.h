@@ -100,6 +100,12 @@ class UIChallengeStart : public UIWindowForRcOnlyController {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const UIWindowDataPtr& data) override;
+  void OnDestroy() override;
+
+ private:
+  // The lobby's chain waits on the challenge this window was started from, and the map takes that wait over.
+  bool _holdsLobbyChain = false;
+  bool _mapOpened = false;
 };
 
 // The won challenge and the share, already paid when the win was applied.
