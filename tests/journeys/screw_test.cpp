@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -70,6 +71,38 @@ TEST_F(ScrewJourney, TheShortScrewLevelsFollowOneAnotherFromTheScrewHome) {
   // The last short level goes on to the next one too; the home comes after that.
   game.WaitUntil("level 9", [] { return PlayingScrewLevel() == 9; });
   EXPECT_EQ(SceneFsm::Instance().GetCurrSceneType(), StatusType::SMGame);
+}
+
+// Level 1 won by taps from the screw home: the game is killed as the victory shows, and the next start's Play plays
+// level 2 afresh, with level 1's count of attempts gone.
+TEST_F(ScrewJourney, AWonLevelIsKeptWhenTheGameIsKilledAtItsVictory) {
+  PlayAndKill([](Driver& game) {
+    Progress().SetCurLevel(0);
+    Preferences::SetInt("1", 2);
+    game.Wait(1.5);
+    game.Tap("Middle/SM");
+    game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+    const ScrewReplay play = WinScrewLevel(game, 1);
+    if (!play.won) std::_Exit(1);
+    game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue");
+    game.Wait(0.5);
+  });
+  Driver game;
+  game.EnterLobby();
+  EXPECT_EQ(Progress().CurLevel(), 1);
+  EXPECT_FALSE(Preferences::HasKey("1")) << "the won level's attempts are forgotten";
+  // A restart comes back to the screw home, whose popups the player closes; its buttons wait for the way in.
+  game.Wait(1.5);
+  constexpr auto kPlay = "SMMainGroup/BottomGroup/PlayButton";
+  game.WaitUntil(
+      "the screw home",
+      [&] {
+        CloseWindowsBut(game);
+        return game.CanTap(kPlay);
+      },
+      60);
+  game.Tap(kPlay);
+  game.WaitUntil("level 2", [] { return PlayingScrewLevel() == 2; });
 }
 
 // Back from a won level, after an interstitial of this run, the home's queue offers the end of ads; bought, the offer

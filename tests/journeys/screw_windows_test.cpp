@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
 #include "game/tile/progress/level_group_system.h"
+#include "levels/screw_check.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
@@ -254,6 +259,76 @@ TEST_F(ScrewWindowsJourney, TheReviveGiftBoughtInTheWindowMakesTheReviveFree) {
   game.Tap(std::string(kFail) + "UIBtn_FreePlay");
   ExpectTheBoardGoesOn();
   EXPECT_EQ(Held(ResourceId::SMCoin), coins) << "free";
+}
+
+// The colours a level shows, against those of its file: one map for the screws and the boxes, one for the panels.
+struct Repaint {
+  std::map<int, int> screw;
+  std::map<int, int> panel;
+  bool consistent = true;
+};
+Repaint RepaintOf(const ScrewScripts::LevelDataNew& file) {
+  const auto* level = ScrewScripts::ScrewMatchGameManager::Instance()->InGameData();
+  Repaint repaint;
+  const auto note = [&](std::map<int, int>& map, int from, int to) {
+    if (const auto [at, added] = map.emplace(from, to); !added && at->second != to) repaint.consistent = false;
+  };
+  std::vector<int> boxesShown;
+  std::vector<int> boxesInFile;
+  for (const auto* box : level->screwBoxes) boxesShown.push_back(box->ColorType());
+  for (const auto& layer : file.layerDatas) {
+    for (const auto& panel : layer.panelDatas) {
+      for (const auto& screw : panel.screwDatas)
+        note(repaint.screw, screw.colorType, level->screws.at(screw.id)->GetScrewData().colorType);
+      for (const auto* shown : level->panels)
+        if (shown->GetPanelData().id == panel.id) note(repaint.panel, panel.colorType, shown->GetPanelData().colorType);
+    }
+  }
+  for (const auto& box : file.screwBoxDatas)
+    boxesInFile.push_back(repaint.screw.contains(box.colorType) ? repaint.screw.at(box.colorType) : -1);
+  std::ranges::sort(boxesShown);
+  std::ranges::sort(boxesInFile);
+  if (boxesShown != boxesInFile) repaint.consistent = false;
+  return repaint;
+}
+bool IsIdentity(const std::map<int, int>& map) {
+  return std::ranges::all_of(map, [](const auto& pair) { return pair.first == pair.second; });
+}
+// Every colour turns into another, and no two into the same one.
+bool IsDerangement(const std::map<int, int>& map) {
+  std::set<int> images;
+  for (const auto& [from, to] : map)
+    if (from == to || !images.insert(to).second) return false;
+  return true;
+}
+
+// A level whose row asks for it keeps its file's colours the first time; its replay after a loss repaints its screws
+// with their boxes, and its panels, one to one, and is still won by the same taps.
+TEST_F(ScrewWindowsJourney, AReplayAfterALossIsRepaintedOneToOneAndWonByTheSameTaps) {
+  PlayFromTheScrewHome(3);
+  const std::optional<ScrewScripts::LevelDataNew> file = ScrewScripts::LoadLevelData(kLevel);
+  ASSERT_TRUE(file);
+  const Repaint first = RepaintOf(*file);
+  EXPECT_TRUE(first.consistent);
+  EXPECT_TRUE(IsIdentity(first.screw));
+  EXPECT_TRUE(IsIdentity(first.panel));
+
+  Lose();
+  GiveUp();
+  game.Tap(std::string(kSettlement) + "Buttons/UIBtn_RePlay");
+  game.WaitForGone("UISettlementInterrupt");
+  game.WaitUntil("the replay", [] { return PlayingScrewLevel() == kLevel; });
+  PastScrewNotices(game);
+  const Repaint replay = RepaintOf(*file);
+  EXPECT_TRUE(replay.consistent) << "each colour of the file is shown as one colour, on its boxes too";
+  EXPECT_GE(replay.screw.size(), 2u);
+  EXPECT_TRUE(IsDerangement(replay.screw));
+  EXPECT_TRUE(IsDerangement(replay.panel));
+
+  const auto survey = levels::screw::SurveyFile(kLevel, *file, 0);
+  ASSERT_TRUE(survey.solution);
+  const ScrewReplay play = TapScrews(game, *survey.solution);
+  EXPECT_TRUE(play.won) << play.failure;
 }
 
 }  // namespace
