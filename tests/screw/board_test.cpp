@@ -590,6 +590,25 @@ TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOn
   EXPECT_EQ(ScrewMatchGameManagerFactory::Instance().GetAddPlayById(2), nullptr);
 }
 
+TEST_F(ScrewBoard, ABombTradedOverASwapRopeTicksOnItsNewScrewAndTheOldOneRests) {
+  // The move counts the bomb down before the pair trades.
+  for (const auto& [step, ticking] : {std::pair{3, "Screw_Boom_Idle"}, std::pair{2, "Screw_Boom_Idle1"}}) {
+    ScrewData first = With(Screw(1, 0, 1, -4, 0), {EAddtionalPlayType::Bomb, EAddtionalPlayType::SwapRope});
+    first.bombStep = step;
+    first.connectScrewId_SwapRope = 2;
+    ScrewData second = With(Screw(2, 0, 0, -2, 0), {EAddtionalPlayType::SwapRope});
+    second.connectScrewId_SwapRope = 1;
+    Play(Row({first, second, Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 1, 0), Screw(5, 0, 0, 2, 0), Screw(6, 0, 0, 3, 0)}));
+    Tap(3, 0.3);
+    ASSERT_EQ(Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::Bomb), nullptr) << step;
+    ASSERT_NE(Level().screws.at(2)->GetAdditionPlay(EAddtionalPlayType::Bomb), nullptr) << step;
+    EXPECT_TRUE(ScrewNode(2)->Get<Animator>()->IsInState(ticking))
+        << step << ": " << ScrewNode(2)->Get<Animator>()->CurrentState();
+    EXPECT_TRUE(ScrewNode(1)->Get<Animator>()->IsInState("Screw_Default"))
+        << step << ": " << ScrewNode(1)->Get<Animator>()->CurrentState();
+  }
+}
+
 // The lowest point of the pieces below a node.
 float Lowest(const Node& piece) {
   float lowest = piece.Position().y;

@@ -243,6 +243,22 @@ void ScrewItem::ChangeScrewPlay(const std::map<EAddtionalPlayType, std::shared_p
     piece->SetParent(onTheHead && body ? body.Get() : &OwnNode(), true);
     piece->SetLocalPosition(Vec3(0, 0, piece->LocalPosition().z));
   }
+  // The head ticks as the bomb it now wears, or rests without one; a bomb taken over settles at its own size.
+  const auto* bomb = _data->GetAdditionPlay<AdditionalPlay_Boom>(EAddtionalPlayType::Bomb);
+  const char* state = !bomb || bomb->Step() <= 0 ? "Screw_Default"
+                      : bomb->Step() == 1        ? "Screw_Boom_Idle1"
+                                                 : "Screw_Boom_Idle";
+  const Ref<Animator> ani = OwnNode().Get<Animator>();
+  if (ani) ani->Play(state);
+  if (!bomb || !bomb->HasGo()) return;
+  const Ref<Node> piece = bomb->GetAdditionalPlayGo();
+  const auto settle = [piece] {
+    if (piece && !piece->IsDoomed()) piece->SetLocalScale(Vec3(1));
+  };
+  const float seconds = AnimatorUtils::GetAnimationClipLength(ani.Get(), state);
+  Framework::Timer* timers = GameGlobal::Timer();
+  if (!timers || seconds <= 0) return settle();
+  timers->Register(seconds, {.onComplete = Guard(this, settle)});
 }
 
 void ScrewItem::Update() {
@@ -507,7 +523,8 @@ void SwapRopeItem::ChangeColor() {
   }
   if (_timerChange) _timerChange->Dispose();
   if (Framework::Timer* timer = GameGlobal::Timer())
-    _timerChange = timer->Register(kChangeSeconds, {.onComplete = Guard(this, [this] { CloseChangeColor(); })});
+    _timerChange = timer->Register(
+        kChangeSeconds, {.ignoreTimeScale = true, .onComplete = Guard(this, [this] { CloseChangeColor(); })});
 }
 
 void SwapRopeItem::CloseChangeColor() {
