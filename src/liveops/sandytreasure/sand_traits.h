@@ -75,9 +75,10 @@ struct SandTraits {
   bool redrawsRewardGroup = false;
   // Whether an item's silhouette is its own ("coin_shadow") rather than one of each box ("wood_coin").
   bool shadowOfItem = false;
-  // Whether a chest's reward bubble leans inwards over the end chests, so that it stays on the screen; otherwise it
-  // stands centred over every chest.
-  bool bubbleLeansInwards = false;
+  // How a chest's reward bubble stays on the screen: it leans inwards over the first and the last chest whatever the
+  // screen, or it stands centred over every chest and leans inwards only where a centred bubble would be cut off.
+  enum class BubbleLean { whereCut, overEndChests };
+  BubbleLean bubbleLean = BubbleLean::whereCut;
   // The join popup's hide.
   std::string_view popHideState = "ArcheryPop_hide";
   // The preview popup's play: the mode's next level, when the player may start one.

@@ -388,11 +388,12 @@ void ChestShowQiPao::SetData(const ResList& rewards) {
   m_Par2->SetActive(rewards.size() > kFirstRowRewards);
 }
 
-void ChestShowQiPao::LeanOver(int chest) {
+void ChestShowQiPao::LeanOver(int chest) { Lean(chest == 0 ? 0 : chest == SandTreasureRules::allProgress ? 1 : 0.5f); }
+
+void ChestShowQiPao::Lean(float side) {
   // How far the frame's edge reaches past the chest's middle.
   constexpr float kOverhang = 50;
   const Ref<RectTransform> frame = Child("e_ButtonForm")->GetRect();
-  const float side = chest == 0 ? 0 : chest == SandTreasureRules::allProgress ? 1 : 0.5f;
   const float x = side == 0 ? -kOverhang : side == 1 ? kOverhang : 0;
   frame->SetPivot({side, frame->Pivot().y});
   frame->SetAnchoredPosition({x, frame->AnchoredPosition().y});
@@ -400,6 +401,16 @@ void ChestShowQiPao::LeanOver(int chest) {
     const float width = frame->Size().x;
     const Ref<RectTransform> rect = tail->GetRect();
     rect->SetAnchoredPosition({-x - (0.5f - side) * width, rect->AnchoredPosition().y});
+  }
+}
+
+void ChestShowQiPao::KeepWithin(const Rect& screen) {
+  Lean(0.5f);
+  const Rect bubble = Child("e_ButtonForm")->GetRect()->WorldRect();
+  if (bubble.XMin() < screen.XMin()) {
+    Lean(0);
+  } else if (bubble.XMax() > screen.XMax()) {
+    Lean(1);
   }
 }
 

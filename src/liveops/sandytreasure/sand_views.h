@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "economy/wallet/res_data.h"
+#include "engine/core/math.h"
 #include "engine/routines/routine.h"
 #include "engine/tweens/tween.h"
 #include "liveops/sandytreasure/sand_activity.h"
@@ -196,6 +197,10 @@ class ChestShowQiPao : public SandPart {
   // Over the first chest the frame opens to the right and over the last to the left, its tail still on the chest;
   // over the others it stands centred.
   void LeanOver(int chest);
+  // Stands the frame centred, or (`side` 0) opening to the right or (`side` 1) to the left, its tail on the chest.
+  void Lean(float side);
+  // Leans the frame inwards where a centred one would reach past `screen`'s left or right edge.
+  void KeepWithin(const Rect& screen);
 
  private:
   void PrivateAwake() override;

@@ -12,6 +12,7 @@
 #include "engine/canvas/controls/slider.h"
 #include "engine/input/input.h"
 #include "engine/layout/layout.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/events/base_event.h"
 #include "framework/events/event_dispatcher.h"
@@ -423,10 +424,12 @@ void SandTreasureMain::OnSandyTreasureChestItemClick(const BaseEvent& event) {
   if (!chestShowQiPao || event.datas.Size() < 2) return;
   chestShowQiPao->SetActive(true);
   chestShowQiPao->SetData(event.datas[0].Get<ResList>());
-  if (_traits.bubbleLeansInwards && event.datas.Size() > 2) chestShowQiPao->LeanOver(event.datas[2].Get<int>());
+  const bool overEndChests = _traits.bubbleLean == SandTraits::BubbleLean::overEndChests;
+  if (overEndChests && event.datas.Size() > 2) chestShowQiPao->LeanOver(event.datas[2].Get<int>());
   const Vec3 world = event.datas[1].Get<Vec3>();
   const Vec3 local = m_BoxRewardShowPar->InverseTransformPoint(world);
   chestShowQiPao->OwnNode().SetLocalPosition({local.x, local.y + kBubbleRise, 0});
+  if (!overEndChests) chestShowQiPao->KeepWithin(OwnNode().GetRect()->WorldRect());
   _pressFrame = Time::FrameCount();
 }
 

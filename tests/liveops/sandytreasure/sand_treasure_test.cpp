@@ -6,6 +6,8 @@
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
+#include "engine/render/screen.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "game/tile/progress/level_data_model.h"
@@ -255,6 +257,39 @@ TEST_F(SandTreasureTest, TheFirstVisitsGuideEndsAfterThreePressesThatEachClick) 
   }
   EXPECT_FALSE(guide->ActiveInHierarchy());
   EXPECT_EQ(clicks, 3);
+}
+
+// A chest's reward bubble never runs off the screen, and its tail stays over the chest. It stands centred wherever a
+// centred one fits, over the inner chests; over the end chests it leans inwards, on a phone as on a tablet.
+TEST_F(SandTreasureTest, TheRewardBubbleOfEveryChestStaysOnTheScreenAndCentredWhereItFits) {
+  struct Case {
+    int width;
+    int chest;
+    bool centred;
+  };
+  const Case cases[] = {{768, 1, false}, {768, 3, true},  {768, 5, false}, {1024, 1, false},
+                        {1024, 2, true}, {1024, 4, true}, {1024, 5, false}};
+  List();
+  Record().SetIsOpenActivityJoinUI(true);
+  Record().SetGuideIsComplete(true);
+  const std::string main = "SandyTreasureMain";
+  for (const auto& [width, chest, centred] : cases) {
+    Screen::SetSize(width, 1366);
+    if (!game.Find(main)) treasure.OpenMain(false);
+    game.Wait(1.5);
+    const Rect screen = game.Find(main)->GetRect()->WorldRect();
+    const std::string box = main + "/p_SandyTreasureChestItem" + std::to_string(chest);
+    game.Tap(box + "/e_Btn");
+    game.Wait(0.6);
+    const Ref<Node> frame = game.Find(main + "/Root/e_BoxRewardShowPar/p_SandyTreasureForm/e_ButtonForm");
+    ASSERT_TRUE(frame) << "chest " << chest << " at " << width;
+    const Rect bubble = frame->GetRect()->WorldRect();
+    EXPECT_GE(bubble.XMin(), screen.XMin()) << "chest " << chest << " at " << width;
+    EXPECT_LE(bubble.XMax(), screen.XMax()) << "chest " << chest << " at " << width;
+    const float tail = frame->Child("Tail")->GetRect()->WorldRect().Center().x;
+    EXPECT_NEAR(tail, game.Find(box)->GetRect()->WorldRect().Center().x, 1) << "chest " << chest << " at " << width;
+    EXPECT_EQ(std::abs(bubble.Center().x - tail) < 1, centred) << "chest " << chest << " at " << width;
+  }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
 #include "drive/streaks.h"
@@ -40,6 +42,15 @@ void AddSandTreasureExhibits(Gallery& gallery) {
     treasure.OpenMain(false);
     game.Wait(1.5);
   });
+  // The reward bubbles of the end chests lean inwards and stay on the screen; the middle one stands centred.
+  for (const int chest : {1, 3, 5}) {
+    gallery.Add("sandytreasure-SandyTreasureMain-chest" + std::to_string(chest), [chest](Driver& game) {
+      OpenSandTreasure(game).OpenMain(false);
+      game.Wait(1.5);
+      game.Tap("SandyTreasureMain/p_SandyTreasureChestItem" + std::to_string(chest) + "/e_Btn");
+      game.Wait(0.6);
+    });
+  }
   gallery.Add("sandytreasure-SandyTreasureMain-guide", [](Driver& game) {
     SandTreasureActivity& treasure = OpenSandTreasure(game);
     treasure.StorageSandyTreasure().SetGuideIsComplete(false);

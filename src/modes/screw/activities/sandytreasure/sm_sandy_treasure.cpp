@@ -74,7 +74,7 @@ const SandTraits kScrewSandTreasure{
     .levels = ActivityOpening::Levels::Screw,
     .redrawsRewardGroup = true,
     .shadowOfItem = true,
-    .bubbleLeansInwards = true,
+    .bubbleLean = SandTraits::BubbleLean::overEndChests,
     .popHideState = "SandyTreasurePopInfo_hide",
     .playFromPreview = &PlayFromPreview,
 };
