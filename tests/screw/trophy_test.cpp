@@ -3,6 +3,7 @@
 #include "drive/activity_listing.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -11,6 +12,7 @@
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
+#include "ui/lists/table_view_tm.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -46,6 +48,18 @@ class ScrewTrophyTest : public testing::Test {
     game.Step(2);
     ActivityManager::Instance().UpdateActivityState();
     ASSERT_TRUE(contest.IsOpen());
+  }
+
+  // Robots of 200, 198, ... trophies down the board, and the player between them in that place.
+  void PlaceMe(int place) {
+    contest.JoinActivity();
+    contest.RefreshRank();
+    int robot = 0;
+    for (const auto& entry : contest.Record().PlayDataList().Items()) {
+      if (!entry->IsMe()) entry->SetScore(200 - 2 * robot++);
+    }
+    contest.SetSelfScore(200 - 2 * (place - 1) + 1);
+    ASSERT_EQ(contest.SelfRank(), place);
   }
 
   static void Raise(std::string_view event) { Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(event); }
@@ -94,6 +108,47 @@ TEST_F(ScrewTrophyTest, TheHomeQueueGrantsOneOfItsThreeWindowsADay) {
   ActivityManager::Instance().UpdateActivityState();
   EXPECT_FALSE(contest.CanShowUIPop()) << "joined";
   EXPECT_TRUE(contest.CanShowUIMain()) << "the board, the next day";
+}
+
+// The copy of the player's row stands at the list's top or bottom edge as soon as that edge cuts the player's row of
+// 118, and is hidden while the row is wholly in view.
+TEST_F(ScrewTrophyTest, TheBoardPinsThePlayersRowOnceAnEdgeCutsIt) {
+  Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
+  enum Pin { kTop, kHidden, kBottom };
+  struct Case {
+    int place;
+    // Scrolled so that the row reaches `beyond` past the list's top edge (1) or its bottom edge (-1); 0: as opened.
+    int edge;
+    float beyond;
+    Pin pin;
+  };
+  const Case cases[] = {{1, 0, 0, kHidden},    {30, 1, 5, kTop},    {30, 1, -5, kHidden}, {30, -1, 5, kBottom},
+                        {30, -1, -5, kHidden}, {50, 0, 0, kBottom}, {50, -1, -5, kHidden}};
+  for (const auto& [place, edge, beyond, pin] : cases) {
+    SCOPED_TRACE("place " + std::to_string(place) + ", edge " + std::to_string(edge));
+    PlaceMe(place);
+    ASSERT_TRUE(contest.IsShowEntrance());
+    contest.OpenFromEntrance();
+    const Ref<Node> list = game.WaitFor("TrophyMain/Root/Rank/e_Scroll View");
+    game.Wait(1);
+    const Ref<TableView_TM> table = list->Get<TableView_TM>();
+    ASSERT_TRUE(table);
+    const float view = table->ViewportHeight();
+    if (edge != 0) {
+      const float offset = edge > 0 ? (place - 1) * 118.f + beyond : place * 118.f - view - beyond;
+      table->ScrollToTargetContentPos(offset, Ease::Linear, 0.1f, false);
+      game.Wait(0.5);
+      ASSERT_NEAR(table->Scroll().Content()->AnchoredPosition().y, std::min(offset, 50 * 118.f - view), 0.5f)
+          << "place " << place;
+    }
+    const Ref<Node> pinned = game.Find("TrophyMain/Root")->Child("p_TrophyRankMainSelfItem");
+    ASSERT_TRUE(pinned);
+    const Pin seen = !pinned->ActiveSelf() ? kHidden : pinned->LocalPosition().y > 0 ? kTop : kBottom;
+    EXPECT_EQ(seen, pin) << "place " << place << ", edge " << edge << ", " << beyond << " beyond";
+    game.Tap("TrophyMain/Root/e_CloseBtn");
+    game.WaitForGone("TrophyMain");
+    game.Wait(1);
+  }
 }
 
 TEST_F(ScrewTrophyTest, InTheRewardTimeTheFirstPlaceIsCollectedOnceByTapsAndTheEntryGoes) {

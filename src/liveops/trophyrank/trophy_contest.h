@@ -54,6 +54,11 @@ struct TrophyTraits {
   std::string_view unnamedRobot = {};
   // The collect window's second picture of a cup of two, where its layout has one in place of a chest's base.
   std::string_view collectCup = {};
+  // The board's row height, and how far the player's row may reach past the list's top or bottom edge before its
+  // copy is pinned there.
+  float boardRowHeight = 120;
+  float pinTopSlack = 15;
+  float pinBottomSlack = 15;
 };
 
 // A time-limited contest of 50 places: the player's wins earn trophies, and 49 robots earn theirs in draws whose pace

@@ -19,7 +19,6 @@
 namespace velmora {
 namespace {
 
-constexpr float kMainRowHeight = 120;
 constexpr float kRewardRowHeight = 118;
 
 Contests::PlaceSprites Places(const TrophyTraits& traits) {
@@ -156,15 +155,16 @@ void TrophyMain::OnOpenWindow(const Args&) {
   _list->Show(
       {.rowLayout = ResourcesManager::Instance().LoadResource<Layout>(contest.WindowPath("p_TrophyRankMainItem")),
        .identifier = "TrophyRankMainItem",
-       .rowHeight = kMainRowHeight,
+       .rowHeight = _traits.boardRowHeight,
        .look = TrophyLook::MainRow(_traits),
        .count = [board] { return static_cast<int>(board.size()); },
        .row = [board, traits](int index) { return TrophyLook::RowOf(traits->contest(), *board[index]); },
        .pin =
            [traits](float viewHeight) {
              const float rank = static_cast<float>(traits->contest().SelfRank());
-             return PinBounds{.topFrom = rank * kMainRowHeight - 105,
-                              .bottomBelow = rank * kMainRowHeight + 15 - viewHeight - 0.01f};
+             const float row = traits->boardRowHeight;
+             return PinBounds{.topFrom = (rank - 1) * row + traits->pinTopSlack,
+                              .bottomBelow = rank * row + traits->pinBottomSlack - viewHeight - 0.01f};
            },
        .placePinned = PlacePinnedAction(),
        .hideBubbles = HideBubbleAction()});

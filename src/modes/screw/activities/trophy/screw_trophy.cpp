@@ -63,6 +63,10 @@ const TrophyTraits SMActivityTrophyRankManager::kTraits{
     .play = &PlayScrewLevel,
     .unnamedRobot = "&key.UI_SMTrophy_robot_name",
     .collectCup = "Root/Box/e_di/e_gai2",
+    // The player's row counts as out of view as soon as an edge cuts it.
+    .boardRowHeight = 118,
+    .pinTopSlack = 0.01f,
+    .pinBottomSlack = 0,
 };
 
 bool SMActivityTrophyRankManager::MayPopToday() {
