@@ -63,6 +63,58 @@ TEST_F(Buses, AGlobalListenerRemovedOnTheWayHearsOnlyThatEvent) {
   EXPECT_FALSE(bus.DispatchEvent("a"));
 }
 
+// A window that listens for as long as it lives, through plain lambdas, so that only taking them off silences it.
+struct Listening : Component {
+  void Listen(std::string* heard) {
+    listening.Add("a", [heard] { *heard += 'a'; });
+    listening.Add("b", [heard] { *heard += 'b'; });
+  }
+
+  EventSubscriptions listening;
+};
+
+TEST_F(Buses, ASubscriptionListTakesItsListenersOffWithItsOwnerAndNoOthers) {
+  EventDispatcher& bus = EventDispatcher::Instance();
+  bus.AddEventListener("b", Note("B"));
+  const Ref<Listening> window = Spawn<Listening>();
+  window->Listen(&heard);
+  bus.DispatchEvent("a");
+  bus.DispatchEvent("b");
+  Step();
+  EXPECT_EQ(heard, "aBb");
+
+  DestroyNow(window->GetNode());
+  Step();
+  EXPECT_FALSE(bus.DispatchEvent("a"));
+  EXPECT_TRUE(bus.DispatchEvent("b"));
+  Step();
+  EXPECT_EQ(heard, "aBbB");
+}
+
+TEST_F(Buses, ASubscriptionListClearedByItsOwnListenerHearsOnlyThatEvent) {
+  EventDispatcher& bus = EventDispatcher::Instance();
+  EventSubscriptions listening;
+  listening.Add("a", [&] {
+    heard += '1';
+    listening.Clear();
+  });
+  listening.Add("a", Note("2"));
+  listening.Add("c", Note("c"));
+  bus.DispatchEvent("a");
+  bus.DispatchEvent("a");
+  bus.DispatchEvent("c");
+  Step();
+  EXPECT_EQ(heard, "12");
+  EXPECT_TRUE(listening.Empty());
+  EXPECT_FALSE(bus.DispatchEvent("a"));
+  EXPECT_FALSE(bus.DispatchEvent("c"));
+  // Once cleared it can listen again.
+  listening.Add("a", Note("3"));
+  bus.DispatchEvent("a");
+  Step();
+  EXPECT_EQ(heard, "123");
+}
+
 TEST_F(Buses, AGameDispatcherShieldsThePublisherAndDeliversToASnapshot) {
   Game::EventDispatcher dispatcher;
   const Game::EventAction victim = [&](const Game::EventData& data) { heard += data.String; };

@@ -60,4 +60,17 @@ void EventDispatcher::Update() {
   }
 }
 
+void EventSubscriptions::Add(std::string_view type, const EventDispatcher::Listener& listener) {
+  if (!listener) return;
+  EventDispatcher::Instance().AddEventListener(type, listener);
+  _held.emplace_back(type, listener);
+}
+
+void EventSubscriptions::Clear() {
+  // Emptied first, so that a listener that clears its own list while it runs finds nothing left to remove.
+  const auto held = std::exchange(_held, {});
+  if (!EventDispatcher::HasInstance()) return;
+  for (const auto& [type, listener] : held) EventDispatcher::Instance().RemoveEventListener(type, listener);
+}
+
 }  // namespace velmora

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/callback.h"
 #include "framework/core/manager.h"
@@ -47,6 +49,24 @@ class EventDispatcher : public Manager<EventDispatcher> {
   std::recursive_timed_mutex _eventLock;
   std::map<std::string, Multicast<const BaseEvent&>, std::less<>> _listeners;
   std::deque<std::shared_ptr<const BaseEvent>> _queue;
+};
+
+// The listeners that one owner adds to the bus. Each is taken off again, in the order it was added, when the list is
+// cleared or destroyed, so a window that holds one as a member stops hearing when it goes. Once the bus is gone, there
+// is nothing to take off. Main thread only, as adding and removing are.
+class EventSubscriptions {
+ public:
+  EventSubscriptions() = default;
+  EventSubscriptions(const EventSubscriptions&) = delete;
+  EventSubscriptions& operator=(const EventSubscriptions&) = delete;
+  ~EventSubscriptions() { Clear(); }
+
+  void Add(std::string_view type, const EventDispatcher::Listener& listener);
+  void Clear();
+  bool Empty() const { return _held.empty(); }
+
+ private:
+  std::vector<std::pair<std::string, EventDispatcher::Listener>> _held;
 };
 
 }  // namespace velmora
