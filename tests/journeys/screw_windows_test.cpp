@@ -48,14 +48,14 @@ class ScrewWindowsJourney : public EngineTest {
     game.EnterLobby();
     // Videos are offered from a few tile levels on.
     LevelGroupSystem::Instance().DebugJumpLevel(tileLevel);
-    Progress().SetCurLevel(kLevel - 1);
+    Progress().SetCurLevel(levelNumber - 1);
     EnergyModel::Instance().SetEnergy(lives);
     // The tabs wait for the way into the lobby.
     game.Wait(1.5);
     game.Tap("Middle/SM");
     game.WaitUntil("the screw home", [&] { return game.CanTap(kPlay); });
     game.Tap(kPlay);
-    game.WaitUntil("the level", [] { return PlayingScrewLevel() == kLevel; });
+    game.WaitUntil("the level", [&] { return PlayingScrewLevel() == levelNumber; });
     PastScrewNotices(game);
     if (coins >= 0) UserData::Instance().SetRes(ResourceId::SMCoin, coins, {});
   }
@@ -74,6 +74,7 @@ class ScrewWindowsJourney : public EngineTest {
     return retained;
   }
   int tileLevel = kTileLevel;
+  int levelNumber = kLevel;
   void Lose() { ASSERT_TRUE(LoseScrewLevel(game)) << "level " << kLevel; }
   void WaitForTheBoard() {
     game.WaitForGone("UIGameFail");
@@ -330,6 +331,65 @@ TEST_F(ScrewWindowsJourney, AReplayAfterALossIsRepaintedOneToOneAndWonByTheSameT
   const ScrewReplay play = TapScrews(game, *survey.solution);
   EXPECT_TRUE(play.won) << play.failure;
 }
+
+// A screw that a tap would take now, on its panel: one that a box takes if there is one, never a bomb.
+ScrewScripts::ScrewItemData* TakeableScrew() {
+  auto* level = ScrewScripts::ScrewMatchGameManager::Instance()->InGameData();
+  ScrewScripts::ScrewItemData* pick = nullptr;
+  for (const auto& [id, screw] : level->screws) {
+    if (screw->ScrewPlaceType() != ScrewScripts::EScrewPlaceType::Panel || !screw->IsUncovered() ||
+        !screw->IsAllAdditionalPlayUnlock() || screw->GetAdditionPlay(ScrewScripts::EAddtionalPlayType::Bomb))
+      continue;
+    if (level->FindCanPlaceScrewHoleInScrewBox(*screw)) return screw.get();
+    if (!pick) pick = screw.get();
+  }
+  return pick;
+}
+
+// Each way to lose on a level that has it, played as a player would: the failure window shows that reason's picture
+// alone.
+struct FailOnALevel {
+  const char* name;
+  int level;
+  const char* picture;
+  void (*play)(Driver&);
+
+  friend void PrintTo(const FailOnALevel& fail, std::ostream* out) { *out << fail.name; }
+};
+class ScrewFailReason : public ScrewWindowsJourney, public testing::WithParamInterface<FailOnALevel> {};
+
+TEST_P(ScrewFailReason, ShowsItsPictureInTheFailureWindow) {
+  levelNumber = GetParam().level;
+  PlayFromTheScrewHome(3);
+  GetParam().play(game);
+  game.WaitFor(std::string("UIGameFail/Root/Reasons/") + GetParam().picture, 150);
+  for (const char* other : {"Hole", "Time", "Bomb", "Ice", "Switch"})
+    if (std::string_view(other) != GetParam().picture)
+      EXPECT_FALSE(game.Sees(std::string("UIGameFail/Root/Reasons/") + other)) << other;
+  EXPECT_EQ(State(), EGameState::Fail);
+}
+
+const FailOnALevel kFails[] = {
+    {"AFullBuffer", kLevel, "Hole", [](Driver& game) { ASSERT_TRUE(LoseScrewLevel(game)); }},
+    // The clock starts with the first move and runs out while the player waits.
+    {"TheClock", 14, "Time",
+     [](Driver& game) {
+       auto* screw = TakeableScrew();
+       ASSERT_NE(screw, nullptr);
+       TapScrew(game, *screw);
+     }},
+    // The teaching level's bomb goes off while the other screws are taken around it.
+    {"ABomb", 12, "Bomb",
+     [](Driver& game) {
+       for (int tap = 0; tap < 40 && State() == EGameState::InGame; ++tap) {
+         auto* screw = TakeableScrew();
+         ASSERT_NE(screw, nullptr);
+         TapScrew(game, *screw);
+         game.Wait(0.9);
+       }
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(On, ScrewFailReason, testing::ValuesIn(kFails), testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace velmora

@@ -403,6 +403,37 @@ TEST_F(ScrewBoard, IceCracksThriceASwitchFlipsEachMoveAndTheyHoldTheirScrewsTill
   EXPECT_EQ(Place(1), EScrewPlaceType::ScrewBoxHole) << "free after the third crack";
 }
 
+// A move that leaves only screws held by ice, or by a switch that has just closed, on top fails the level with that
+// reason once everything has landed.
+TEST_F(ScrewBoard, AMoveThatLeavesOnlyIcedOrSwitchedScrewsOnTopFailsWithThatReason) {
+  struct Case {
+    EAddtionalPlayType kind;
+    std::vector<int> taps;
+    EGameFailReason reason;
+  };
+  // The ice has cracked twice of three times.
+  for (const Case& c : {Case{EAddtionalPlayType::Ice, {1, 2}, EGameFailReason::AllFreeze},
+                        // The switch opens after the first move and closes again after the second.
+                        Case{EAddtionalPlayType::Switch, {1, 2}, EGameFailReason::AllLockSwitch}}) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    windows.fails.clear();
+    LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 3)}};
+    level.layerDatas.push_back(
+        {.layerIndex = 0,
+         .panelDatas = {Panel(1, 0, 0, 0, 5, 1,
+                              {Screw(1, 0, 0, -3, 0), Screw(2, 0, 0, 0, 0), With(Screw(3, 0, 0, 3, 0), {c.kind})})}});
+    Play(level);
+    for (size_t i = 0; i < c.taps.size(); ++i) {
+      EXPECT_EQ(Level().CurGameState(), EGameState::InGame) << "before tap " << i;
+      Tap(c.taps[i]);
+    }
+    EXPECT_EQ(Level().CurGameState(), EGameState::Fail);
+    EXPECT_EQ(windows.fails, std::vector{static_cast<int>(c.reason)});
+    EXPECT_EQ(Place(3), EScrewPlaceType::Panel);
+    Manager()->ExitGame(EGameBackToHomeType::None, false);
+  }
+}
+
 TEST_F(ScrewBoard, AKeyOpensItsLockAsItLandsAndChainsOpenWhenAllTheirLinksHaveLeft) {
   ScrewData locked = With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::Lock});
   locked.connectScrewId_Lock2Key = 2;
