@@ -13,6 +13,7 @@
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "ui/lists/table_view_tm.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -171,6 +172,46 @@ TEST_F(ScrewTrophyTest, InTheRewardTimeTheFirstPlaceIsCollectedOnceByTapsAndTheE
   EXPECT_TRUE(contest.Record().IsReceived());
   EXPECT_FALSE(contest.IsShowEntrance()) << "collected: no entry";
   EXPECT_FALSE(contest.CanShowUIRewards());
+}
+
+// A place without a reward row: the close button claims nothing and the entry still offers the final board; its
+// confirmation marks the contest claimed, pays nothing and ends the entry.
+TEST_F(ScrewTrophyTest, InTheRewardTimeAPlaceWithoutARewardIsConfirmedByTapsAndPaysNothing) {
+  Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
+  PlaceMe(2);
+  ASSERT_FALSE(contest.GetRewardByRank(2)) << "only the first place is rewarded";
+  game.Skip(5 * 24 * 3600);
+  ASSERT_TRUE(contest.IsActivityInReward());
+
+  const int coins = UserData::Instance().GetRes(ResourceId::SMCoin);
+  contest.OpenFromEntrance();
+  game.Tap(game.WaitFor("TrophyRewards/e_CloseBtn"));
+  game.WaitForGone("TrophyRewards");
+  EXPECT_FALSE(contest.Record().IsReceived()) << "closed, not confirmed";
+  ASSERT_TRUE(contest.IsShowEntrance());
+  game.Wait(1);
+
+  contest.OpenFromEntrance();
+  game.WaitFor("TrophyRewards/e_Button");
+  EXPECT_EQ(game.TextOf("TrophyRewards/e_Button/e_Text"),
+            LocalizationManager::Instance().GetLocalizedString("UI_button_confirm"));
+  game.Tap("TrophyRewards/e_Button");
+  game.WaitForGone("TrophyRewards");
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees("TrophyCollect")) << "nothing to collect";
+  EXPECT_TRUE(contest.Record().IsReceived());
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMCoin), coins);
+  EXPECT_FALSE(contest.IsShowEntrance());
+}
+
+// The board's info button leaves it for the start popup.
+TEST_F(ScrewTrophyTest, TheBoardsInfoButtonLeadsToTheStartPopup) {
+  Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
+  PlaceMe(3);
+  contest.OpenFromEntrance();
+  game.Tap(game.WaitFor("TrophyMain/Root/e_InfoBtn"));
+  game.WaitForGone("TrophyMain");
+  game.WaitFor("TrophyPop/Root/e_PlayBtn");
 }
 
 }  // namespace
