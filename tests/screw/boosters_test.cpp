@@ -256,6 +256,11 @@ TEST_F(ScrewBoard, TheHammerBreaksThePanelUnderTheFingerAndOnEmptySpaceIsPutDown
   EXPECT_EQ(Profile().AddBrokenItemCount(), 1);
   EXPECT_EQ(Level().GetUseItemCount(ScrewBooster::kHammer), 1);
   EXPECT_FALSE(Scene::Find("UI_posui")) << "nothing breaks before the fist lands";
+  const Ref<Node> fist = Scene::Find("GameFist");
+  ASSERT_TRUE(fist);
+  const Camera& camera = *Level().GameCamera();
+  const float ahead = fist->Position().z - camera.OwnNode().Position().z;
+  EXPECT_TRUE(ahead > camera.NearClip() && ahead < camera.FarClip()) << "the fist is in the camera's view: " << ahead;
   game.Wait(0.2);
   const auto broken = std::ranges::find_if(before, [](const Ref<Node>& panel) {
     return panel && panel->Find("Body/Cracks") && panel->Find("Body/Cracks")->ActiveSelf();

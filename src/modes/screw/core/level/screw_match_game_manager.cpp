@@ -1333,7 +1333,8 @@ void ScrewMatchGameManager::BreakPanel(PanelItem& view, Vec3 clickPoint) {
   inGameData->ChangeItemPlayType(EItemPlayType::Broken, false);
   view.SetGravity(false);
   const Ref<Node> fist = NewFromLayout(kFist, inGameData->Root() ? inGameData->Root().Get() : gameScreen.Get());
-  fist->SetPosition(clickPoint + Vec3(0, 0, -1));
+  // The struck point lies on the camera's own plane: the fist stands just in front of it.
+  fist->SetPosition(clickPoint + Vec3(0, 0, 1));
   PlayScrewSound(1667);
   const Ref<Animator> animator = fist->GetInChildren<Animator>();
   const float impactAt = AnimatorUtils::GetAnimationClipEventTime(animator.Get(), 0);
