@@ -2,6 +2,7 @@
 
 #include "drive/driver.h"
 #include "drive/tile_play.h"
+#include "engine/tweens/tween.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "support/engine_test.h"
 #include "ui/localization/localization_manager.h"
@@ -28,6 +29,20 @@ TEST_F(BackKey, InTheLobbyAsksWhetherToQuit) {
   game.Back();
   game.WaitForGone("UIPopupSet");
   EXPECT_FALSE(game.Sees("UIPopupNotice"));
+}
+
+// A question answered just as the scene changes, which stops every tween, still goes, rather than staying faded out
+// over the screen and taking every tap.
+TEST_F(BackKey, AQuestionAnsweredAsTheSceneChangesStillGoes) {
+  Driver game;
+  game.EnterLobby();
+  game.Back();
+  game.WaitFor("UIPopupNotice/Root/ButtonGroup/ButtonReturn");
+  game.Wait(1);
+  game.Tap("UIPopupNotice/Root/ButtonGroup/ButtonReturn");
+  Tweens::KillAll();
+  game.WaitForGone("UIPopupNotice", 2);
+  game.Tap("MainGroup/Play");
 }
 
 // In a level the key pauses, and the next press goes on with the level.

@@ -31,7 +31,9 @@ void TweenOpen(Node* node) {
 }
 
 void TweenClose(Node* node, Action<> callback) {
-  Pop(node, 1, 1, kGrowSeconds, kSettleSeconds).OnComplete(std::move(callback));
+  // Also when the pop is cut short, as a change of scene does to every tween: else a window that waits for it to close
+  // would stay, faded out, over everything.
+  Pop(node, 1, 1, kGrowSeconds, kSettleSeconds).OnKill(std::move(callback));
 }
 
 void TweenBuyBoost(Node* node) {
