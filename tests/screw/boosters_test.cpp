@@ -259,8 +259,14 @@ TEST_F(ScrewBoard, TheHammerBreaksThePanelUnderTheFingerAndOnEmptySpaceIsPutDown
   const Ref<Node> fist = Scene::Find("GameFist");
   ASSERT_TRUE(fist);
   const Camera& camera = *Level().GameCamera();
-  const float ahead = fist->Position().z - camera.OwnNode().Position().z;
-  EXPECT_TRUE(ahead > camera.NearClip() && ahead < camera.FarClip()) << "the fist is in the camera's view: " << ahead;
+  const auto parts = fist->GetAllInChildren<SpriteRenderer>();
+  ASSERT_FALSE(parts.empty());
+  for (const Ref<SpriteRenderer>& part : parts) {
+    const float ahead = part->OwnNode().Position().z - camera.OwnNode().Position().z;
+    EXPECT_TRUE(ahead > camera.NearClip() && ahead < camera.FarClip())
+        << part->OwnNode().Name() << " is in the camera's view: " << ahead;
+    EXPECT_EQ(part->SortingLayerName(), "Top") << "over the panels";
+  }
   game.Wait(0.2);
   const auto broken = std::ranges::find_if(before, [](const Ref<Node>& panel) {
     return panel && panel->Find("Body/Cracks") && panel->Find("Body/Cracks")->ActiveSelf();
