@@ -74,15 +74,12 @@ void PassActivity::InitUI() {
 // Payments are heard from the start: one delivered before the activity list has come must not be lost.
 void PassActivity::Init() {
   ActivityEntityBase::Init();
-  if (std::exchange(_hearsPayments, true)) return;
-  EventDispatcher::Instance().AddEventListener(_traits.paidEvent, Bind(this, &PassActivity::OnBuySuccess));
+  if (_payments.Empty()) _payments.Add(_traits.paidEvent, Bind(this, &PassActivity::OnBuySuccess));
 }
 
 void PassActivity::Release() {
   ActivityEntityBase::Release();
-  if (std::exchange(_hearsPayments, false)) {
-    EventDispatcher::Instance().RemoveEventListener(_traits.paidEvent, Bind(this, &PassActivity::OnBuySuccess));
-  }
+  _payments.Clear();
   if (std::exchange(_uiRegistered, false)) {
     LevelEvents().RemoveEvent(_traits.winEvent, Bind(this, &PassActivity::OnEventGameVictory));
   }

@@ -7,6 +7,7 @@
 #include "economy/wallet/res_data.h"
 #include "engine/core/callback.h"
 #include "engine/core/math.h"
+#include "framework/events/event_dispatcher.h"
 #include "liveops/battle_pass/pass_config.h"
 #include "liveops/battle_pass/pass_model.h"
 #include "liveops/core/activities/activity_entity_base.h"
@@ -127,7 +128,7 @@ class PassActivity : public ActivityEntityBase {
   Rows<PassMapping> _mappings;
   RowPtr<PassActivityConfig> _curActivity;
   bool _uiRegistered = false;
-  bool _hearsPayments = false;
+  EventSubscriptions _payments;
 };
 
 }  // namespace velmora

@@ -38,20 +38,15 @@ void PassInlet::Awake() {
   rightAuxItemBaseSortType = _traits.sortKey;
   Child("IconBG")->SetActive(false);
   SetActive(false);
-  EventDispatcher& bus = EventDispatcher::Instance();
-  bus.AddEventListener(_traits.events.bought, Bind(this, &PassInlet::RefUI));
-  bus.AddEventListener(_traits.events.claimed, Bind(this, &PassInlet::OnClaimedReward));
-  bus.AddEventListener(_traits.events.progress, Bind(this, &PassInlet::OnClaimedReward));
+  _listening.Add(_traits.events.bought, Bind(this, &PassInlet::RefUI));
+  _listening.Add(_traits.events.claimed, Bind(this, &PassInlet::OnClaimedReward));
+  _listening.Add(_traits.events.progress, Bind(this, &PassInlet::OnClaimedReward));
   LevelEvents().AddEvent(_traits.homeEvent, Bind(this, &PassInlet::OnEventGameVictory));
   RefUI();
   RefProgressBar();
 }
 
 void PassInlet::OnDestroy() {
-  EventDispatcher& bus = EventDispatcher::Instance();
-  bus.RemoveEventListener(_traits.events.bought, Bind(this, &PassInlet::RefUI));
-  bus.RemoveEventListener(_traits.events.claimed, Bind(this, &PassInlet::OnClaimedReward));
-  bus.RemoveEventListener(_traits.events.progress, Bind(this, &PassInlet::OnClaimedReward));
   LevelEvents().RemoveEvent(_traits.homeEvent, Bind(this, &PassInlet::OnEventGameVictory));
 }
 

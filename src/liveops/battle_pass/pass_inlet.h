@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/routines/routine.h"
+#include "framework/events/event_dispatcher.h"
 #include "home/sidebars/aux_item_base.h"
 #include "liveops/battle_pass/pass_traits.h"
 
@@ -35,6 +36,7 @@ class PassInlet : public Aux_ItemBase {
 
   const PassTraits& _traits;
   RoutineHandle updateTimer;
+  EventSubscriptions _listening;
 };
 
 class BattlePassInletController : public PassInlet {

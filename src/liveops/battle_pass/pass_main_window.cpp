@@ -174,10 +174,9 @@ bool PassMainWindow::GuidesApply() const { return !_traits.guidesAtLevelOneOnly 
 
 void PassMainWindow::OnOpenWindow(const Args&) {
   _closing = false;
-  EventDispatcher& bus = EventDispatcher::Instance();
-  bus.AddEventListener(_traits.events.bought, Bind(this, &PassMainWindow::OnBuySuccess));
-  bus.AddEventListener(_traits.events.buyFailed, Bind(this, &PassMainWindow::OnBuyFail));
-  bus.AddEventListener(_traits.events.claimed, Bind(this, &PassMainWindow::OnClaimedReward));
+  _listening.Add(_traits.events.bought, Bind(this, &PassMainWindow::OnBuySuccess));
+  _listening.Add(_traits.events.buyFailed, Bind(this, &PassMainWindow::OnBuyFail));
+  _listening.Add(_traits.events.claimed, Bind(this, &PassMainWindow::OnClaimedReward));
   Pass().Model().ClearStoreRes();
   if (!Pass().IsJoinGame()) Pass().SetIsJoinGame(true);
   if (_traits.countsDownToEnd) {
@@ -201,10 +200,7 @@ void PassMainWindow::OnCloseWindow(bool) {
   barTween.Kill();
   textTween.Kill();
   _bubble.Hide();
-  EventDispatcher& bus = EventDispatcher::Instance();
-  bus.RemoveEventListener(_traits.events.bought, Bind(this, &PassMainWindow::OnBuySuccess));
-  bus.RemoveEventListener(_traits.events.buyFailed, Bind(this, &PassMainWindow::OnBuyFail));
-  bus.RemoveEventListener(_traits.events.claimed, Bind(this, &PassMainWindow::OnClaimedReward));
+  _listening.Clear();
   // Paid when claimed: the window only shows them again, and flies them to the lobby's bars.
   if (ResList claimed = Pass().Model().GetStoreRes(); !claimed.empty()) {
     CommonGetRewardController::ShowUI(std::move(claimed), /*isPop=*/true);

@@ -5,6 +5,7 @@
 
 #include "economy/wallet/res_data.h"
 #include "engine/tweens/tween.h"
+#include "framework/events/event_dispatcher.h"
 #include "liveops/battle_pass/pass_bubble.h"
 #include "liveops/battle_pass/pass_config.h"
 #include "liveops/battle_pass/pass_traits.h"
@@ -81,6 +82,7 @@ class PassMainWindow : public UIWindowController {
   Ref<LocalizeTextMeshProUGUI> _counterText;
   Ref<LocalizeTextMeshProUGUI> _levelText;
   bool _closing = false;
+  EventSubscriptions _listening;
 };
 
 class UIBattlePassMainController : public PassMainWindow {

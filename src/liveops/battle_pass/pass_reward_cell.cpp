@@ -40,15 +40,8 @@ void PassRewardCell::Awake() {
   Child<Button>("Root/Free")->onClick += Bind(this, &PassRewardCell::OnClick_FreeBtn);
   Child<Button>("Root/Gold")->onClick += Bind(this, &PassRewardCell::OnClick_GoldBtn);
   Child<Button>("Root3")->onClick += Bind(this, &PassRewardCell::OnCyclicClaimButtonClicked);
-  EventDispatcher& bus = EventDispatcher::Instance();
-  bus.AddEventListener(_traits.events.bought, Bind(this, &PassRewardCell::OnRefresh));
-  bus.AddEventListener(_traits.events.claimed, Bind(this, &PassRewardCell::OnRefresh));
-}
-
-void PassRewardCell::OnDestroy() {
-  EventDispatcher& bus = EventDispatcher::Instance();
-  bus.RemoveEventListener(_traits.events.bought, Bind(this, &PassRewardCell::OnRefresh));
-  bus.RemoveEventListener(_traits.events.claimed, Bind(this, &PassRewardCell::OnRefresh));
+  _listening.Add(_traits.events.bought, Bind(this, &PassRewardCell::OnRefresh));
+  _listening.Add(_traits.events.claimed, Bind(this, &PassRewardCell::OnRefresh));
 }
 
 void PassRewardCell::SetData(int maxLen, RowPtr<PassReward> configData, int idx) {

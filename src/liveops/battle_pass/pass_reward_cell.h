@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/events/event_dispatcher.h"
 #include "liveops/battle_pass/pass_config.h"
 #include "liveops/battle_pass/pass_model.h"
 #include "liveops/battle_pass/pass_traits.h"
@@ -34,7 +35,6 @@ class PassRewardCell : public TableViewCell_TM {
 
  private:
   void Awake() override;
-  void OnDestroy() override;
 
   PassActivity& Pass() const;
   void OnRefresh();
@@ -56,6 +56,7 @@ class PassRewardCell : public TableViewCell_TM {
   bool isTitle = false;
   bool isLast = false;
   Ref<PassMainWindow> parentView;
+  EventSubscriptions _listening;
 };
 
 class ActivityBattlePassItem : public PassRewardCell {

@@ -66,15 +66,7 @@ void PassBuyWindow::OnOpenWindow(const Args&) {
   } else {
     Update();
   }
-  if (!std::exchange(_listening, true)) {
-    EventDispatcher::Instance().AddEventListener(_traits.paidEvent, Bind(this, &PassBuyWindow::OnBuySuccess));
-  }
-}
-
-void PassBuyWindow::OnDestroy() {
-  if (_listening)
-    EventDispatcher::Instance().RemoveEventListener(_traits.paidEvent, Bind(this, &PassBuyWindow::OnBuySuccess));
-  UIWindowController::OnDestroy();
+  if (_listening.Empty()) _listening.Add(_traits.paidEvent, Bind(this, &PassBuyWindow::OnBuySuccess));
 }
 
 void PassBuyWindow::RefreshRewardUI() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/timing/time.h"
+#include "framework/events/event_dispatcher.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "network/analytics/game_bi_manager.h"
 #include "ui/windows/ui_window.h"
@@ -28,7 +29,6 @@ class PassBuyWindow : public UIWindowController {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void OnDestroy() override;
   void Update() override;
 
   PassActivity& Pass() const;
@@ -40,7 +40,7 @@ class PassBuyWindow : public UIWindowController {
 
   const PassTraits& _traits;
   int shopId = -1;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 class UIBattlePassBuyController : public PassBuyWindow {

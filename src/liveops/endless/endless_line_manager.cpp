@@ -163,14 +163,12 @@ EndlessLineOffer* EndlessLineOffer::ForWindow(std::string_view windowPath) {
 
 void EndlessLineOffer::Init() {
   ActivityEntityBase::Init();
-  if (std::exchange(_listening, true)) return;
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, Bind(this, &EndlessLineOffer::OnIapPaid));
+  if (_listening.Empty()) _listening.Add(EventEnum::OnIAPItemPaid, Bind(this, &EndlessLineOffer::OnIapPaid));
 }
 
 void EndlessLineOffer::Release() {
   ActivityEntityBase::Release();
-  if (!std::exchange(_listening, false)) return;
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid, Bind(this, &EndlessLineOffer::OnIapPaid));
+  _listening.Clear();
 }
 
 void EndlessLineOffer::InitFromServerData(const ActivityServerData& data) { TakeServerData(data, _publicConfig); }

@@ -6,6 +6,7 @@
 #include "economy/wallet/res_data.h"
 #include "engine/core/ordered_map.h"
 #include "framework/events/base_event.h"
+#include "framework/events/event_dispatcher.h"
 #include "home/lobby/lobby_kinds.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_public_config.h"
@@ -144,7 +145,7 @@ class EndlessLineOffer : public ActivityEntityBase {
   RowPtr<EndlessLine::ActivityConfig> _curActivity;
   bool _isInitModel = false;
   bool _uiReady = false;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

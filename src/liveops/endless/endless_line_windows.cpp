@@ -47,13 +47,7 @@ void SetLabel(Node& node, std::string_view path, std::string_view text) {
 }  // namespace
 
 void EndlessLineItem::Awake() {
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaidFailed,
-                                               Bind(this, &EndlessLineItem::OnPaidFailed));
-}
-
-void EndlessLineItem::OnDestroy() {
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaidFailed,
-                                                  Bind(this, &EndlessLineItem::OnPaidFailed));
+  _listening.Add(EventEnum::OnIAPItemPaidFailed, Bind(this, &EndlessLineItem::OnPaidFailed));
 }
 
 void EndlessLineItem::Init(EndlessLineMainWindow& window, const EndlessLineOffer::Line& line) {

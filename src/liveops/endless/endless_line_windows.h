@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/events/event_dispatcher.h"
 #include "home/sidebars/aux_item_base.h"
 #include "liveops/endless/endless_line_manager.h"
 #include "ui/windows/ui_window.h"
@@ -27,7 +28,6 @@ class EndlessLineItem : public Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void OnClickBuy();
@@ -35,6 +35,7 @@ class EndlessLineItem : public Component {
 
   Ref<EndlessLineMainWindow> _window;
   EndlessLineOffer::Line _line;
+  EventSubscriptions _listening;
 };
 
 // The endless line: the current step at the bottom and the next ones above it in line order. A claim flies its

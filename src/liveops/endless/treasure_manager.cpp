@@ -37,16 +37,12 @@ ActivityEndlessManager& ActivityEndlessManager::Instance() {
 
 void ActivityEndlessManager::Init() {
   ActivityEntityBase::Init();
-  if (std::exchange(_listening, true)) return;
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid,
-                                               Bind(this, &ActivityEndlessManager::OnIapPaid));
+  if (_listening.Empty()) _listening.Add(EventEnum::OnIAPItemPaid, Bind(this, &ActivityEndlessManager::OnIapPaid));
 }
 
 void ActivityEndlessManager::Release() {
   ActivityEntityBase::Release();
-  if (!std::exchange(_listening, false)) return;
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid,
-                                                  Bind(this, &ActivityEndlessManager::OnIapPaid));
+  _listening.Clear();
 }
 
 void ActivityEndlessManager::InitFromServerData(const ActivityServerData& data) { TakeServerData(data, _publicConfig); }

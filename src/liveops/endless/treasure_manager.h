@@ -5,6 +5,7 @@
 #include "economy/wallet/res_data.h"
 #include "engine/core/ordered_map.h"
 #include "framework/events/base_event.h"
+#include "framework/events/event_dispatcher.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_public_config.h"
 #include "liveops/endless/treasure_rows.h"
@@ -95,7 +96,7 @@ class ActivityEndlessManager : public ActivityEntityBase {
   int _firstFreeRewardId = -1;
   RowPtr<EndlessTreasure::ActivityConfig> _curActivity;
   std::vector<Step> _curRewardLines;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

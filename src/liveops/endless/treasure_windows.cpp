@@ -272,13 +272,7 @@ void EndlessTreasureMainController::PrivateAwake() {
     AdStateRefreshController::Bind(adGroup.Get(), adGroup->Find("ButtonAdWatch").Get(),
                                    adGroup->Find("ButtonAdLoading").Get());
   }
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaidFailed,
-                                               Bind(this, &EndlessTreasureMainController::OnIAPItemPaidFailed));
-}
-
-void EndlessTreasureMainController::OnDestroy() {
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaidFailed,
-                                                  Bind(this, &EndlessTreasureMainController::OnIAPItemPaidFailed));
+  _listening.Add(EventEnum::OnIAPItemPaidFailed, Bind(this, &EndlessTreasureMainController::OnIAPItemPaidFailed));
 }
 
 void EndlessTreasureMainController::Start() {

@@ -8,6 +8,7 @@
 
 #include "engine/routines/routine.h"
 #include "engine/tweens/tween.h"
+#include "framework/events/event_dispatcher.h"
 #include "home/sidebars/aux_item_base.h"
 #include "liveops/endless/treasure_manager.h"
 #include "ui/windows/ui_window.h"
@@ -107,7 +108,6 @@ class EndlessTreasureMainController : public UIWindowController {
   void OnCloseWindow(bool destroy) override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void InitData();
@@ -155,7 +155,7 @@ class EndlessTreasureMainController : public UIWindowController {
   Tween _nextShuffle;
   float _timer = 0;
   int64_t _timerKey = INT64_MIN;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 // The offer's entry on the lobby's right side bar, with the time left; a tap opens the line.

@@ -85,8 +85,8 @@ void FirstPayPackWindow::PrivateAwake() {
 
 void FirstPayPackWindow::OnOpenWindow(const Args&) {
   _traits.biOpen();
-  if (!_traits.paidEvent.empty() && !std::exchange(_listening, true)) {
-    EventDispatcher::Instance().AddEventListener(_traits.paidEvent, Bind(this, &FirstPayPackWindow::OnPaid));
+  if (!_traits.paidEvent.empty() && _listening.Empty()) {
+    _listening.Add(_traits.paidEvent, Bind(this, &FirstPayPackWindow::OnPaid));
   }
   _curPack = _traits.currentPack();
   if (!_curPack) return CloseWindowWithinUIMgr(true);
@@ -201,9 +201,7 @@ void FirstPayPackWindow::OnClose() {
 void FirstPayPackWindow::OnPaid() { CloseWindowWithinUIMgr(true); }
 
 void FirstPayPackWindow::OnCloseWindow(bool destroy) {
-  if (std::exchange(_listening, false)) {
-    EventDispatcher::Instance().RemoveEventListener(_traits.paidEvent, Bind(this, &FirstPayPackWindow::OnPaid));
-  }
+  _listening.Clear();
   for (const Tween& tween : _tweens) tween.Kill();
   _tweens.clear();
 }

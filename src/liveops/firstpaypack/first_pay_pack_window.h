@@ -5,6 +5,7 @@
 
 #include "engine/core/wiring.h"
 #include "engine/tweens/tween.h"
+#include "framework/events/event_dispatcher.h"
 #include "liveops/firstpaypack/first_pay_pack_config.h"
 #include "ui/windows/ui_window.h"
 
@@ -57,7 +58,7 @@ class FirstPayPackWindow : public UIWindowController {
   RowPtr<FirstPayPack::Pack> _curPack;
   std::vector<Tween> _tweens;
   bool _isPlayingAnim = false;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 // The tile mode's. The shop closes it once the pack is paid.

@@ -224,10 +224,9 @@ void SandTreasureMain::PrivateAwake() {
   sandyCanvasGroup = m_SandyPar->GetOrAdd<CanvasGroup>();
   tipsCanvasGroup = m_TipsPar->GetOrAdd<CanvasGroup>();
 
-  EventDispatcher& bus = EventDispatcher::Instance();
-  bus.AddEventListener(_traits.chestClickEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestItemClick));
-  bus.AddEventListener(_traits.chestRewardEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestGetReward));
-  bus.AddEventListener(_traits.tipsEvent, Bind(this, &SandTreasureMain::OnSandyTreasureShowTips));
+  _listening.Add(_traits.chestClickEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestItemClick));
+  _listening.Add(_traits.chestRewardEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestGetReward));
+  _listening.Add(_traits.tipsEvent, Bind(this, &SandTreasureMain::OnSandyTreasureShowTips));
 }
 
 void SandTreasureMain::OnOpenWindow(const Args&) {
@@ -536,10 +535,6 @@ Routine SandTreasureMain::CloseAfterHide() {
 }
 
 void SandTreasureMain::OnDestroy() {
-  EventDispatcher& bus = EventDispatcher::Instance();
-  bus.RemoveEventListener(_traits.chestClickEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestItemClick));
-  bus.RemoveEventListener(_traits.chestRewardEvent, Bind(this, &SandTreasureMain::OnSandyTreasureChestGetReward));
-  bus.RemoveEventListener(_traits.tipsEvent, Bind(this, &SandTreasureMain::OnSandyTreasureShowTips));
   for (const Ref<P_SandyTreasureBase>& board : {sandy1, sandy2}) {
     if (board) board->Release();
   }

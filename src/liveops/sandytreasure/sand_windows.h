@@ -6,6 +6,7 @@
 #include "economy/wallet/res_data.h"
 #include "engine/routines/routine.h"
 #include "engine/tweens/tween.h"
+#include "framework/events/event_dispatcher.h"
 #include "home/sidebars/aux_item_base.h"
 #include "liveops/sandytreasure/sand_activity.h"
 #include "ui/windows/ui_window.h"
@@ -178,6 +179,7 @@ class SandTreasureMain : public UIWindowController {
   float updaRate = 1;
   bool stopUpdate = false;
   int _pressFrame = -1;
+  EventSubscriptions _listening;
 };
 
 // The tile mode's windows.

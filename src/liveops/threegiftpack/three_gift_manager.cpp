@@ -116,16 +116,13 @@ ActivityThreeGiftPackManager* ActivityThreeGiftPackManager::ForWindow(std::strin
 
 void ActivityThreeGiftPackManager::Init() {
   ActivityEntityBase::Init();
-  if (std::exchange(_listening, true)) return;
-  EventDispatcher::Instance().AddEventListener(Traits().paidEvent,
-                                               Bind(this, &ActivityThreeGiftPackManager::OnBuySuccessEvent));
+  if (_listening.Empty())
+    _listening.Add(Traits().paidEvent, Bind(this, &ActivityThreeGiftPackManager::OnBuySuccessEvent));
 }
 
 void ActivityThreeGiftPackManager::Release() {
   ActivityEntityBase::Release();
-  if (!std::exchange(_listening, false)) return;
-  EventDispatcher::Instance().RemoveEventListener(Traits().paidEvent,
-                                                  Bind(this, &ActivityThreeGiftPackManager::OnBuySuccessEvent));
+  _listening.Clear();
 }
 
 void ActivityThreeGiftPackManager::InitFromServerData(const ActivityServerData& data) {

@@ -4,6 +4,7 @@
 
 #include "configs/rows/global_rows.h"
 #include "framework/events/base_event.h"
+#include "framework/events/event_dispatcher.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_public_config.h"
 #include "liveops/threegiftpack/three_gift_offer.h"
@@ -92,7 +93,7 @@ class ActivityThreeGiftPackManager : public ActivityEntityBase, public ThreeGift
   ThreeGiftPackOffer _offer;
   ActivityPublicConfigs _publicConfig;
   bool _uiReady = false;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

@@ -85,16 +85,7 @@ void UIPopupDailyBounsController::PrivateAwake() {
     item->SetData(i + 1);
     dayItems.push_back(item);
   }
-  EventDispatcher::Instance().AddEventListener(EventEnum::UpdateDailyBonus,
-                                               Bind(this, &UIPopupDailyBounsController::OnUpdate));
-}
-
-void UIPopupDailyBounsController::OnDestroy() {
-  if (EventDispatcher::HasInstance()) {
-    EventDispatcher::Instance().RemoveEventListener(EventEnum::UpdateDailyBonus,
-                                                    Bind(this, &UIPopupDailyBounsController::OnUpdate));
-  }
-  UIWindowController::OnDestroy();
+  _listening.Add(EventEnum::UpdateDailyBonus, Bind(this, &UIPopupDailyBounsController::OnUpdate));
 }
 
 void UIPopupDailyBounsController::RefreshUI() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/events/base_event.h"
+#include "framework/events/event_dispatcher.h"
 #include "liveops/daily/bonus/daily_bonus_model.h"
 #include "ui/windows/ui_window.h"
 
@@ -42,12 +43,12 @@ class UIPopupDailyBounsController : public UIWindowController {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const Args&) override { RefreshUI(); }
-  void OnDestroy() override;
 
  private:
   void OnUpdate(const BaseEvent&) { RefreshUI(); }
 
   std::vector<Ref<DailyBonusItem>> dayItems;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

@@ -60,20 +60,11 @@ void GoldCollectionController::Awake() {
     AudioManager::Instance().PlaySound("sfx_button_m");
     UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupNoGloden);
   });
-  EventDispatcher& events = EventDispatcher::Instance();
-  events.AddEventListener(EventEnum::UpdateGoldCollection, Bind(this, &GoldCollectionController::OnGoldChanged));
-  events.AddEventListener(EventEnum::UpdateGoldCollectionDebug, Bind(this, &GoldCollectionController::OnDebugChanged));
+  _listening.Add(EventEnum::UpdateGoldCollection, Bind(this, &GoldCollectionController::OnGoldChanged));
+  _listening.Add(EventEnum::UpdateGoldCollectionDebug, Bind(this, &GoldCollectionController::OnDebugChanged));
   UpdateUI();
   UpdateView(true);
   ShowTime();
-}
-
-void GoldCollectionController::OnDestroy() {
-  if (!EventDispatcher::HasInstance()) return;
-  EventDispatcher& events = EventDispatcher::Instance();
-  events.RemoveEventListener(EventEnum::UpdateGoldCollection, Bind(this, &GoldCollectionController::OnGoldChanged));
-  events.RemoveEventListener(EventEnum::UpdateGoldCollectionDebug,
-                             Bind(this, &GoldCollectionController::OnDebugChanged));
 }
 
 void GoldCollectionController::OnDebugChanged(const BaseEvent&) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/callback.h"
 #include "framework/events/base_event.h"
+#include "framework/events/event_dispatcher.h"
 #include "home/lobby/super_main_controller.h"
 #include "ui/windows/ui_window.h"
 
@@ -35,7 +36,6 @@ class GoldCollectionController : public SuperMainController {
  protected:
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   void OnGoldChanged(const BaseEvent&) { UpdateUI(); }
@@ -51,6 +51,7 @@ class GoldCollectionController : public SuperMainController {
   Ref<Node> _widget;
   float _secondsGathered = 0;
   bool _shown = false;
+  EventSubscriptions _listening;
 };
 
 // Tells a player what golden tiles are, once, and starts a level.

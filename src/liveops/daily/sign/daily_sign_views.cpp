@@ -41,16 +41,8 @@ Ref<DailySignButtonController> DailySignButtonController::Create(Node* parent) {
 void DailySignButtonController::Awake() {
   Aux_ItemBase::Awake();
   leftAuxItemBaseSortType = LeftAuxItemBaseSortType::DailySign;
-  EventDispatcher::Instance().AddEventListener(EventEnum::UpdateDailySign,
-                                               Bind(this, &DailySignButtonController::OnUpdate));
+  _listening.Add(EventEnum::UpdateDailySign, Bind(this, &DailySignButtonController::OnUpdate));
   UpdateUI();
-}
-
-void DailySignButtonController::OnDestroy() {
-  if (EventDispatcher::HasInstance()) {
-    EventDispatcher::Instance().RemoveEventListener(EventEnum::UpdateDailySign,
-                                                    Bind(this, &DailySignButtonController::OnUpdate));
-  }
 }
 
 void DailySignButtonController::UpdateUI() { SetActive(Model().IsOpen() && Model().CheckIsHaveCanClaim()); }
@@ -146,15 +138,7 @@ void UIPopupDailySignController::PrivateAwake() {
                                  Child("Root/ButtonGroup/ButtonAd/LoadingButton").Get())
       ->RefreshAdState();
   Initialize();
-  EventDispatcher::Instance().AddEventListener(EventEnum::UpdateDailySign, Bind(this, &Self::OnUpdate));
-}
-
-void UIPopupDailySignController::OnDestroy() {
-  if (EventDispatcher::HasInstance()) {
-    EventDispatcher::Instance().RemoveEventListener(EventEnum::UpdateDailySign,
-                                                    Bind(this, &UIPopupDailySignController::OnUpdate));
-  }
-  UIWindowController::OnDestroy();
+  _listening.Add(EventEnum::UpdateDailySign, Bind(this, &Self::OnUpdate));
 }
 
 void UIPopupDailySignController::Initialize() {

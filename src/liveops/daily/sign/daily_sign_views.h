@@ -5,6 +5,7 @@
 #include "configs/rows/global_rows.h"
 #include "economy/wallet/res_data.h"
 #include "framework/events/base_event.h"
+#include "framework/events/event_dispatcher.h"
 #include "home/sidebars/aux_item_base.h"
 #include "ui/windows/ui_window.h"
 
@@ -23,10 +24,11 @@ class DailySignButtonController : public Aux_ItemBase {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void OnUpdate(const BaseEvent&) { UpdateUI(); }
+
+  EventSubscriptions _listening;
 };
 
 // One day of the week: its rewards, large on a popular day, with a tip for a room's piece.
@@ -67,7 +69,6 @@ class UIPopupDailySignController : public UIWindowController {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void OnDestroy() override;
 
  private:
   void Initialize();
@@ -78,6 +79,7 @@ class UIPopupDailySignController : public UIWindowController {
   Ref<Node> _completeButton;
   Ref<Node> _finishText;
   std::vector<Ref<DailySignItem>> dayItems;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora
