@@ -346,6 +346,50 @@ ScrewScripts::ScrewItemData* TakeableScrew() {
   return pick;
 }
 
+// The three boosters, each tapped on the level's bar: the drill adds a spare hole, the second box opens the next box
+// beside the first, and the hammer breaks the panel of the screw it strikes. Each is spent once.
+TEST_F(ScrewWindowsJourney, EachBoosterTappedOnTheBarWorksOnTheBoardAndIsSpent) {
+  PlayFromTheScrewHome(3);
+  for (const ResourceId booster : {ResourceId::AddEmptyHole, ResourceId::Hammer, ResourceId::AddCanPlaceScrewBox})
+    UserData::Instance().SetRes(booster, 1, {});
+  auto* level = ScrewScripts::ScrewMatchGameManager::Instance()->InGameData();
+  const std::string bar = "UIGame/Root/UIContainer_Item/ItemBar/";
+  game.Wait(1);
+
+  const size_t holes = level->emptyHoles.size();
+  game.Tap(bar + "UIBtn_AddEmptyHole");
+  game.WaitUntil("the drilled hole", [&] { return level->emptyHoles.size() == holes + 1; });
+  EXPECT_EQ(Held(ResourceId::AddEmptyHole), 0);
+
+  ASSERT_EQ(level->curCanPlaceScrewBoxIndexList.size(), 1u);
+  game.Tap(game.WaitFor(bar + "UIBtn_AddCanPlaceScrewBox"));
+  game.WaitUntil("the second box", [&] { return level->curCanPlaceScrewBoxIndexList.size() == 2; });
+  EXPECT_EQ(Held(ResourceId::AddCanPlaceScrewBox), 0);
+
+  game.Wait(1);
+  std::vector<Ref<Node>> panels;
+  for (const auto* panel : level->panels) panels.emplace_back(&panel->HoldPanelItem()->OwnNode());
+  game.Tap(game.WaitFor(bar + "UIBtn_Broken"));
+  // The uppermost screw on top, clear of the hammer's hint at the foot of the screen.
+  ScrewScripts::ScrewItemData* struck = nullptr;
+  for (const auto& [id, screw] : level->screws) {
+    const auto y = [](ScrewScripts::ScrewItemData& s) { return s.HoldScrewItem()->OwnNode().Position().y; };
+    if (screw->ScrewPlaceType() == ScrewScripts::EScrewPlaceType::Panel && screw->IsUncovered() &&
+        (!struck || y(*screw) > y(*struck)))
+      struck = screw.get();
+  }
+  ASSERT_NE(struck, nullptr);
+  TapScrew(game, *struck);
+  game.WaitUntil("the struck panel to crack", [&] {
+    return std::ranges::any_of(panels, [](const Ref<Node>& panel) {
+      return panel && panel->Find("Body/Cracks") && panel->Find("Body/Cracks")->ActiveSelf();
+    });
+  });
+  EXPECT_EQ(Held(ResourceId::Hammer), 0);
+  EXPECT_EQ(level->GetUseItemCount(ScrewScripts::ScrewBooster::kHammer), 1);
+  EXPECT_EQ(State(), EGameState::InGame);
+}
+
 // Each way to lose on a level that has it, played as a player would: the failure window shows that reason's picture
 // alone.
 struct FailOnALevel {

@@ -123,10 +123,17 @@ void Resize(Node& node, std::string_view child, Vec2 size) {
     if (const Ref<SpriteRenderer> sprite = part->Get<SpriteRenderer>()) sprite->SetSize(size);
 }
 
-// Whether a window lies under the pointer; the board's own pieces, seen by the level camera, do not count.
-bool PointerOverWindow(const Camera* levelCamera) {
-  return std::ranges::any_of(EventSystem::RaycastAll(Input::MousePosition()),
-                             [&](const RaycastHit& hit) { return hit.camera.Get() != levelCamera; });
+// While the hammer is up, its hint lays a catch-all over the whole screen that puts the hammer down; a press on the
+// board is still the hammer's.
+constexpr std::string_view kHammerCatchAll = "UIBtn_Cancel";
+
+// Whether a window lies under the pointer; the board's own pieces, seen by the level camera, do not count, nor the
+// hammer's catch-all while the hammer is up.
+bool PointerOverWindow(const Camera* levelCamera, bool hammerUp = false) {
+  return std::ranges::any_of(EventSystem::RaycastAll(Input::MousePosition()), [&](const RaycastHit& hit) {
+    if (hit.camera.Get() == levelCamera) return false;
+    return !(hammerUp && hit.node && hit.node->Name() == kHammerCatchAll);
+  });
 }
 
 int PickColor(std::map<int, int>& map, std::vector<int>& list, int color) {
@@ -1136,7 +1143,7 @@ void ScrewMatchGameManager::Update() {
   if (inGameData && Input::MouseWentDown()) {
     // The screws answer when the finger lifts: a press the hammer took is not theirs as well.
     _pressTakenByHammer =
-        inGameData->HasItemPlayType(EItemPlayType::Broken) && !PointerOverWindow(inGameData->GameCamera());
+        inGameData->HasItemPlayType(EItemPlayType::Broken) && !PointerOverWindow(inGameData->GameCamera(), true);
     if (_pressTakenByHammer)
       HammerPress(Input::MousePosition());
     else if (!PointerOverWindow(inGameData->GameCamera()))
