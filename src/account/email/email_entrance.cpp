@@ -13,15 +13,8 @@ using EmailAccount::Model;
 void EntranceEmailBindForQuorra::Awake() {
   Aux_ItemBase::Awake();
   leftAuxItemBaseSortType = LeftAuxItemBaseSortType::EmailBind;
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnEmailBindStateChangeEvent,
-                                               Bind(this, &EntranceEmailBindForQuorra::UpdateUI));
+  _listening.Add(EventEnum::OnEmailBindStateChangeEvent, Bind(this, &EntranceEmailBindForQuorra::UpdateUI));
   UpdateUI();
-}
-
-void EntranceEmailBindForQuorra::OnDestroy() {
-  if (EventDispatcher::HasInstance())
-    EventDispatcher::Instance().RemoveEventListener(EventEnum::OnEmailBindStateChangeEvent,
-                                                    Bind(this, &EntranceEmailBindForQuorra::UpdateUI));
 }
 
 void EntranceEmailBindForQuorra::UpdateUI() { OwnNode().SetActive(Model::Instance().CanShow(EmGameTab::Tile)); }
@@ -34,15 +27,8 @@ void EntranceEmailBindForTM::Awake() {
     button->onClick.Clear();
     button->onClick.Add(Bind(this, &EntranceEmailBindForTM::OnClick));
   }
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnEmailBindStateChangeEvent,
-                                               Bind(this, &EntranceEmailBindForTM::Refresh));
+  _listening.Add(EventEnum::OnEmailBindStateChangeEvent, Bind(this, &EntranceEmailBindForTM::Refresh));
   Refresh();
-}
-
-void EntranceEmailBindForTM::OnDestroy() {
-  if (EventDispatcher::HasInstance())
-    EventDispatcher::Instance().RemoveEventListener(EventEnum::OnEmailBindStateChangeEvent,
-                                                    Bind(this, &EntranceEmailBindForTM::Refresh));
 }
 
 void EntranceEmailBindForTM::Refresh() { OwnNode().SetActive(Model::Instance().CanShow(EmGameTab::TM)); }

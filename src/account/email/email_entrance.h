@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/component.h"
+#include "framework/events/event_dispatcher.h"
 #include "home/sidebars/aux_item_base.h"
 
 namespace velmora {
@@ -14,7 +15,9 @@ class EntranceEmailBindForQuorra : public Aux_ItemBase {
  protected:
   void Awake() override;
   void OnEnable() override { UpdateUI(); }
-  void OnDestroy() override;
+
+ private:
+  EventSubscriptions _listening;
 };
 
 // The binding's entry in the 3D lobby's left column of entrances, while no address is bound and the mode's level
@@ -22,11 +25,12 @@ class EntranceEmailBindForQuorra : public Aux_ItemBase {
 class EntranceEmailBindForTM : public Component {
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void Refresh();
   void OnClick();
+
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

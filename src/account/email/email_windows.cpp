@@ -221,8 +221,7 @@ void UIEmailVerifyCodeController::PrivateAwake() {
 
 void UIEmailVerifyCodeController::OnOpenWindow(const Args&) {
   isClose = false;
-  EventDispatcher::Instance().AddEventListener(EventEnum::UI_CONFIRM_PROGRESS_SELECTED,
-                                               Bind(this, &UIEmailVerifyCodeController::OnConflictChosen));
+  _listening.Add(EventEnum::UI_CONFIRM_PROGRESS_SELECTED, Bind(this, &UIEmailVerifyCodeController::OnConflictChosen));
   ShowPrompt(*this, {});
   _objMark->SetActive(true);
   Child(kPrompt2)->SetActive(false);
@@ -233,8 +232,7 @@ void UIEmailVerifyCodeController::OnOpenWindow(const Args&) {
 
 void UIEmailVerifyCodeController::OnCloseWindow(bool) {
   isClose = true;
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::UI_CONFIRM_PROGRESS_SELECTED,
-                                                  Bind(this, &UIEmailVerifyCodeController::OnConflictChosen));
+  _listening.Clear();
 }
 
 void UIEmailVerifyCodeController::Close() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "account/email/email_model.h"
+#include "framework/events/event_dispatcher.h"
 #include "ui/windows/ui_window.h"
 
 namespace velmora {
@@ -94,6 +95,7 @@ class UIEmailVerifyCodeController : public UIWindowController {
   Ref<Node> _objMark;
   bool isClose = false;
   bool isSelectedServerProfile = false;
+  EventSubscriptions _listening;
 };
 
 // Pays the binding's reward once, and sends it flying home.
