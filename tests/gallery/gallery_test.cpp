@@ -84,6 +84,18 @@ TEST_P(OnEveryScreen, TheReviveLessonCoversNeitherTheTitleNorItsButton) {
   EXPECT_GT(words.y, button.YMax());
 }
 
+// The way home and the next level stand side by side, as one row centred in the window.
+TEST_P(OnEveryScreen, TheVictoryButtonsStandCentredInTheirWindow) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  Gallery::Whole().Named("level-UIGameVictory").Stage(game);
+  const Rect frame = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/Frame"));
+  const Rect home = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/ButtonsGroup/ContinueButton"));
+  const Rect next = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/ButtonsGroup/NextButton"));
+  EXPECT_LT(home.XMax(), next.x);
+  EXPECT_NEAR((home.x + next.XMax()) / 2, frame.x + frame.width / 2, 4);
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
                          testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
 

@@ -58,6 +58,9 @@ class Inspection : public EngineTest {
 
 TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysCrowdedEntriesAndButtonsOffTheScreen) {
   Label("Fits", "Play", {0, 300}, {300, 80});
+  // A title above the top of the screen, one put away wholly outside it, and one cut on purpose by a list.
+  Label("Cut", "Well done!", {0, 680}, {300, 80});
+  Label("PutAway", "Well done!", {0, 2000}, {300, 80});
   Label("Long", "Collect every key in the whole house", {0, 200}, {120, 60});
   Label("Key", "UI_shop_title", {0, 100}, {400, 80});
   Label("Pattern", "Level {0}", {0, 0}, {400, 80});
@@ -65,6 +68,8 @@ TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysCrowdedEntriesAndButtonsOffThe
   PutButton("Outside", {380, -300});
   const Ref<ScrollView> list = Put<ScrollView>("List", {0, -500}, {400, 200});
   PutButton("Listed", {500, 0}, list->GetNode());
+  const Ref<Text> listed = Put<Text>("ListedTitle", {0, -170}, {300, 80}, list->GetNode());
+  listed->SetText("Well done!");
   // An entry that draws far outside its own small box covers the next one.
   const Ref<Node> column = Put<ColumnLayout>("Column", {-200, 400}, {200, 400})->GetNode();
   Put<Image>("Picture", {0, 0}, {200, 100}, Put<RectTransform>("Spilling", {0, 0}, {200, 10}, column)->GetNode());
@@ -76,7 +81,8 @@ TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysCrowdedEntriesAndButtonsOffThe
               UnorderedElementsAre(
                   HasSubstr("Long: \"Collect every key in the whole house\" overflows its box"),
                   HasSubstr("Key: shows the raw \"UI_shop_title\""), HasSubstr("Pattern: shows the raw \"Level {0}\""),
-                  HasSubstr("Outside: the button is off the screen"), HasSubstr("Column/Spilling: overlaps Roomy")));
+                  HasSubstr("Outside: the button is off the screen"), HasSubstr("Column/Spilling: overlaps Roomy"),
+                  HasSubstr("Cut: \"Well done!\" is cut by the edge of the screen")));
 }
 
 // The guide's arrow for the lobby's play button, sent to a window whose words stand just above its button.

@@ -87,6 +87,18 @@ Rect LinesArea(Node& node, Text& text) {
           lines.height * scale.y};
 }
 
+// Words that the edge of the screen cuts, as a title of a window too tall for the screen is. Those in a list or a
+// mask are cut on purpose, and those wholly outside are put away.
+bool RunsOffScreen(Node& node, Text& text) {
+  constexpr float kSlackPixels = 4;
+  if (text.GetText().empty() || node.GetInParent<ScrollView>() || node.GetInParent<RectMask>()) return false;
+  const Rect words = LinesArea(node, text);
+  const Vec2 screen = Screen::Size();
+  if (words.width <= 0 || words.height <= 0 || !words.Overlaps({0, 0, screen.x, screen.y})) return false;
+  return words.x < -kSlackPixels || words.y < -kSlackPixels || words.x + words.width > screen.x + kSlackPixels ||
+         words.y + words.height > screen.y + kSlackPixels;
+}
+
 // The guide's bubble and arrows stand over the window whose button it explains, and must leave its words readable.
 void FindWordsUnderTheGuide(std::vector<std::string>& blemishes) {
   constexpr float kTouchingShare = 0.2f;
@@ -131,6 +143,8 @@ std::vector<std::string> FindBlemishes() {
         blemishes.push_back(fmt::format("{}: \"{}\" overflows its box", node->Path(), text->GetText()));
       if (LooksLikeKey(text->GetText()))
         blemishes.push_back(fmt::format("{}: shows the raw \"{}\"", node->Path(), text->GetText()));
+      if (RunsOffScreen(*node, *text))
+        blemishes.push_back(fmt::format("{}: \"{}\" is cut by the edge of the screen", node->Path(), text->GetText()));
     }
     if (const auto line = node->Get<LineLayout>(); line && line->Enabled() && line->spacing >= 0)
       FindCrowding(*node, blemishes);
