@@ -7,6 +7,10 @@
 #include "drive/blemishes.h"
 #include "drive/node_search.h"
 #include "engine/canvas/canvas.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "modes/asmr/model/asmr_model.h"
+#include "modes/asmr/runtime/asmr_level.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -94,6 +98,33 @@ TEST_P(OnEveryScreen, TheVictoryButtonsStandCentredInTheirWindow) {
   const Rect next = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/ButtonsGroup/NextButton"));
   EXPECT_LT(home.XMax(), next.x);
   EXPECT_NEAR((home.x + next.XMax()) / 2, frame.x + frame.width / 2, 4);
+}
+
+// The room of a care level reaches every edge of the screen, and the column beside it shows each of the level's
+// five steps whole.
+TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  Gallery::Whole().Named("asmr-UILevel").Stage(game);
+  const ASMR::ASMRLevel* level = ASMR::Model::Instance().RunningLevel();
+  ASSERT_TRUE(level);
+  const Ref<Camera> camera = level->ASMRLevelRoot()->Find<Camera>("Camera");
+  const Bounds room = level->ASMRLevelRoot()->Find<SpriteRenderer>("Backdrop")->WorldBounds();
+  const Vec3 lowest = camera->WorldToViewportPoint(room.Min()), highest = camera->WorldToViewportPoint(room.Max());
+  EXPECT_LE(lowest.x, 0);
+  EXPECT_LE(lowest.y, 0);
+  EXPECT_GE(highest.x, 1);
+  EXPECT_GE(highest.y, 1);
+
+  const Rect column = NodeSearch::ScreenArea(*game.Find("UILevel/Root/Scroll View/Viewport"));
+  int steps = 0;
+  for (const Ref<Node>& step : game.Find("UILevel/Root/Scroll View/Viewport/Content")->Children()) {
+    if (!step->ActiveSelf() || step->Name() != "UILevelSelect") continue;
+    ++steps;
+    const Rect area = NodeSearch::ScreenArea(*step);
+    EXPECT_TRUE(area.y >= column.y - 1 && area.YMax() <= column.YMax() + 1) << "step " << steps;
+  }
+  EXPECT_EQ(steps, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
