@@ -8,6 +8,7 @@
 #include "drive/node_search.h"
 #include "engine/canvas/canvas.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
@@ -125,6 +126,27 @@ TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) 
     EXPECT_TRUE(area.y >= column.y - 1 && area.YMax() <= column.YMax() + 1) << "step " << steps;
   }
   EXPECT_EQ(steps, 5);
+}
+
+// A basket's bubble of rewards draws over the window that holds it, and stays on the screen, the last basket's too.
+TEST_P(OnEveryScreen, EachBasketsBubbleShowsOverItsWindowAndOnTheScreen) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height, .locale = "de"});
+  Gallery::Whole().Named("mushroom-UIMushroomPop-tip").Stage(game);
+  const Canvas& window = game.Find("UIMushroomPop")->Get<Canvas>()->SortingCanvas();
+  for (int basket = 1; basket <= 3; ++basket) {
+    game.Tap(fmt::format("UIMushroomPop/Root/Basket_0{}", basket));
+    game.Wait(0.6);
+    const Ref<Node> bubble = game.Find("p_ButtonForm/e_Bubble");
+    ASSERT_TRUE(bubble);
+    const Canvas& drawnWith = bubble->GetInParent<Canvas>()->SortingCanvas();
+    EXPECT_TRUE(drawnWith.SortingLayerName() == window.SortingLayerName() &&
+                drawnWith.SortingOrder() >= window.SortingOrder())
+        << "basket " << basket << " draws at " << drawnWith.SortingOrder() << ", its window at "
+        << window.SortingOrder();
+    const Rect area = NodeSearch::ScreenArea(*bubble);
+    EXPECT_TRUE(area.x >= 0 && area.XMax() <= Screen::Size().x) << "basket " << basket;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,

@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kBaskets = 3;
 constexpr int kFirstRowIcons = 3;
+constexpr float kLastBubbleLean = 86;
 constexpr float kLeastGain = 0.0001f;
 constexpr float kFullBarSeconds = 4.999f, kShortestBar = 0.001f;
 
@@ -50,7 +51,11 @@ void MushroomRewardTip::SetData(const Mushroom::RewardsMushroom& row, int basket
       ->SetText(left == 1 ? Localized("UI_Mushroom_rewards_info2", 1) : Localized("UI_Mushroom_rewards_info", left));
   OwnNode().SetParent(&anchor, false);
   OwnNode().SetLocalPosition({0, -10, 0});
-  Child("e_Bubble")->SetLocalPosition({basket == kBaskets - 1 ? 86.f : 0.f, -36.7184f, 0});
+  // The last basket stands at the bar's right end, by the edge of the screen: its bubble leans to the left, and its
+  // tail still points at the basket.
+  const float lean = basket == kBaskets - 1 ? -kLastBubbleLean : 0.f;
+  Child("e_Bubble")->SetLocalPosition({lean, -36.7184f, 0});
+  if (const Ref<Node> tail = Child("e_Bubble/Tail")) tail->GetRect()->SetAnchoredX(-lean);
 
   const ResList rewards = ActivityMushroomManager::RewardsOf(row);
   const Ref<Node> rows[] = {Child("e_Bubble/e_GameObject1"), Child("e_Bubble/e_GameObject2")};
