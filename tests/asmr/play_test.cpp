@@ -36,7 +36,6 @@ TEST_F(AsmrPlay, TheFirstLevelIsPlayedByTapsToItsRewardAndTheWayHome) {
 
   game.Tap("UIGameSuccess/BtQuit");
   game.WaitUntil("the lobby", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::BackHome; });
-  game.Shot("/tmp/asmr_dbg.png");
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins + 50);
   EXPECT_EQ(record->GetRewardId().Count(), 1);
   EXPECT_EQ(record->PassTime(), 1);
