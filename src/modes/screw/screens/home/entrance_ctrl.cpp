@@ -203,27 +203,17 @@ std::shared_ptr<EntranceDataBase> EntranceCtrl::Find(EntranceType type) const {
 }
 
 void EntranceCtrl::RegisterEvents() {
-  EventDispatcher& events = EventDispatcher::Instance();
   const auto self = shared_from_this();
-  events.AddEventListener(EventEnum::UPDATE_ENTRANCE_BY_TYPE, Bind(self, &EntranceCtrl::OnUpdateByType));
-  events.AddEventListener(EventEnum::ON_INTER_AD_PLAY, Bind(self, &EntranceCtrl::OnInterstitial));
-  events.AddEventListener(EventEnum::ON_BACK_MAIN_HOME, Bind(self, &EntranceCtrl::UpdateEntrances));
-  events.AddEventListener(EventEnum::ON_TIME_UPDATE_PER_SECOND, Bind(self, &EntranceCtrl::OnSecond));
-  events.AddEventListener(EventEnum::OnLevelIndexChange, Bind(self, &EntranceCtrl::UpdateEntrances));
-  events.AddEventListener(EventEnum::OnIAPItemPaidForSM, Bind(self, &EntranceCtrl::OnPaid));
+  _listening.Add(EventEnum::UPDATE_ENTRANCE_BY_TYPE, Bind(self, &EntranceCtrl::OnUpdateByType));
+  _listening.Add(EventEnum::ON_INTER_AD_PLAY, Bind(self, &EntranceCtrl::OnInterstitial));
+  _listening.Add(EventEnum::ON_BACK_MAIN_HOME, Bind(self, &EntranceCtrl::UpdateEntrances));
+  _listening.Add(EventEnum::ON_TIME_UPDATE_PER_SECOND, Bind(self, &EntranceCtrl::OnSecond));
+  _listening.Add(EventEnum::OnLevelIndexChange, Bind(self, &EntranceCtrl::UpdateEntrances));
+  _listening.Add(EventEnum::OnIAPItemPaidForSM, Bind(self, &EntranceCtrl::OnPaid));
 }
 
 void EntranceCtrl::Dispose() {
-  if (EventDispatcher::HasInstance()) {
-    EventDispatcher& events = EventDispatcher::Instance();
-    const auto self = shared_from_this();
-    events.RemoveEventListener(EventEnum::UPDATE_ENTRANCE_BY_TYPE, Bind(self, &EntranceCtrl::OnUpdateByType));
-    events.RemoveEventListener(EventEnum::ON_INTER_AD_PLAY, Bind(self, &EntranceCtrl::OnInterstitial));
-    events.RemoveEventListener(EventEnum::ON_BACK_MAIN_HOME, Bind(self, &EntranceCtrl::UpdateEntrances));
-    events.RemoveEventListener(EventEnum::ON_TIME_UPDATE_PER_SECOND, Bind(self, &EntranceCtrl::OnSecond));
-    events.RemoveEventListener(EventEnum::OnLevelIndexChange, Bind(self, &EntranceCtrl::UpdateEntrances));
-    events.RemoveEventListener(EventEnum::OnIAPItemPaidForSM, Bind(self, &EntranceCtrl::OnPaid));
-  }
+  _listening.Clear();
   entrancesDatas.clear();
   entrancesLayoutData.clear();
   rightRootNode = nullptr;

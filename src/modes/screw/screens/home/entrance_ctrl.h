@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/node.h"
+#include "framework/events/event_dispatcher.h"
 
 namespace velmora {
 class BaseEvent;
@@ -75,6 +76,7 @@ class EntranceCtrl : public std::enable_shared_from_this<EntranceCtrl> {
   // In the order of registration.
   std::vector<std::shared_ptr<EntranceDataBase>> entrancesDatas;
   std::vector<EntranceType> removeAdEntrances{EntranceType::AdRemove, EntranceType::AdRemovePack};
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora::ScrewScripts

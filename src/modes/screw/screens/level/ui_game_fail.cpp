@@ -78,8 +78,6 @@ void UIGameFailController::PrivateAwake() {
   OnClick("Root/Buttons/UIBtn_Watch", Bind(this, &UIGameFailController::OnWatchAd));
   Child<UIItem_ResourceGroup>("Root/UIItem_ResourceGroup")
       ->SetView({{ResourceId::SMCoin, true}, {ResourceId::SMEnergy, false}});
-  _onPaid = Bind(this, &UIGameFailController::OnIAPItemPaidForSM);
-  _onGoldenPass = Bind(this, &UIGameFailController::OnBuyGoldenPassSuccess);
 }
 
 void UIGameFailController::OnOpenWindow(const Args& args) {
@@ -90,16 +88,15 @@ void UIGameFailController::OnOpenWindow(const Args& args) {
   SetView();
   RefreshView();
   InitGiftParShow();
-  EventDispatcher::Instance().AddEventListener(kPaidEvent, _onPaid);
-  EventDispatcher::Instance().AddEventListener(kGoldenPassEvent, _onGoldenPass);
+  _listening.Add(kPaidEvent, Bind(this, &UIGameFailController::OnIAPItemPaidForSM));
+  _listening.Add(kGoldenPassEvent, Bind(this, &UIGameFailController::OnBuyGoldenPassSuccess));
   GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventReviveOpen, levelId);
 }
 
 void UIGameFailController::OnCloseWindow(bool) {
   StopChangeGiftShow();
   if (AdSubSystem::HasInstance()) AdSubSystem::Instance().PlayBannerForSM("1");
-  EventDispatcher::Instance().RemoveEventListener(kPaidEvent, _onPaid);
-  EventDispatcher::Instance().RemoveEventListener(kGoldenPassEvent, _onGoldenPass);
+  _listening.Clear();
 }
 
 void UIGameFailController::SetData() {

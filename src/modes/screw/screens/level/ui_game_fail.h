@@ -86,7 +86,7 @@ class UIGameFailController : public UIWindowController {
   float backToRecentDragTime = 1;
   float startDargTime = 0, endDragTime = 0;
   float startDragX = 0, endDragX = 0;
-  EventDispatcher::Listener _onPaid, _onGoldenPass;
+  EventSubscriptions _listening;
 };
 
 // The revive gift's cell: its name, price, discount and contents.
