@@ -41,7 +41,7 @@ void AbandonRoutines() {
 void SceneFsmLoading::Enter(const Args& objs) {
   _nextType = objs.GetOr(0, _nextType);
   _nextParms = objs.Skip(1);
-  EventDispatcher::Instance().AddEventListener(EventEnum::LOADING_FINISH, Bind(this, &SceneFsmLoading::LoadingFinish));
+  _listening.Add(EventEnum::LOADING_FINISH, Bind(this, &SceneFsmLoading::LoadingFinish));
   ResourcesManager::Instance().UnLoadAllCache();
   LoadingController::ShowLoading().StartLoading();
 }
@@ -53,8 +53,7 @@ void SceneFsmLoading::LoadingFinish() {
 
 void SceneFsmLoading::Exit() {
   LoadingController::HideLoading();
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::LOADING_FINISH,
-                                                  Bind(this, &SceneFsmLoading::LoadingFinish));
+  _listening.Clear();
 }
 
 void SceneFsmLogin::Enter(const Args&) { UIManager::Instance().OpenHomeWindow(UINameConst::UILogin); }
@@ -69,7 +68,7 @@ void SceneFsmLoadRoom::Enter(const Args& objs) {
   _isClientInited = SceneFsm::Instance().ClientInited;
   if (_isClientInited) return TransitionLogic();
 
-  EventDispatcher::Instance().AddEventListener(EventEnum::LOADING_FINISH, Bind(this, &SceneFsmLoadRoom::LoadingFinish));
+  _listening.Add(EventEnum::LOADING_FINISH, Bind(this, &SceneFsmLoadRoom::LoadingFinish));
   LoadingController::ShowLoading().StartLoading();
 }
 
@@ -98,8 +97,7 @@ void SceneFsmLoadRoom::Exit() {
   Tweens::KillAll(/*complete=*/true);
   LoadingController::HideLoading();
   UIManager::Instance().ClearAllWindows();
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::LOADING_FINISH,
-                                                  Bind(this, &SceneFsmLoadRoom::LoadingFinish));
+  _listening.Clear();
   CoroutineManager::Instance().StopAllCoroutines();
 }
 

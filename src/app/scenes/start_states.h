@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/scenes/scene_fsm.h"
+#include "framework/events/event_dispatcher.h"
 
 // The states between the launch and the home.
 namespace velmora {
@@ -17,6 +18,7 @@ class SceneFsmLoading : public IFsmState {
 
   StatusType _nextType = StatusType::Login;
   Args _nextParms;
+  EventSubscriptions _listening;
 };
 
 class SceneFsmLogin : public IFsmState {
@@ -42,6 +44,7 @@ class SceneFsmLoadRoom : public IFsmState {
   Args _param;
   bool _isUpdate = false;
   bool _isClientInited = false;
+  EventSubscriptions _listening;
 };
 
 // Takes down whatever world there is, and opens the login window.
