@@ -23,23 +23,15 @@ void IFRcMainCollectItemView::Awake() {
   propItem = OwnNode().Child("PropItem");
   propItem->SetActive(false);
   collectItems = {};
-  _onNeed = Bind(this, &IFRcMainCollectItemView::OnNeedCollect);
-  _onBoost = Bind(this, &IFRcMainCollectItemView::OnTripleBoost);
-  _onEnd = Bind(this, &IFRcMainCollectItemView::OnLevelEnd);
-  auto& bus = EventDispatcher::Instance();
-  bus.AddEventListener(TMatchEvents::kNeedCollectItem, _onNeed);
-  bus.AddEventListener(TMatchEvents::kTripleBoost, _onBoost);
-  bus.AddEventListener(TMatchEvents::kWin, _onEnd);
-  bus.AddEventListener(TMatchEvents::kFail, _onEnd);
+  _listening.Add(TMatchEvents::kNeedCollectItem, Bind(this, &IFRcMainCollectItemView::OnNeedCollect));
+  _listening.Add(TMatchEvents::kTripleBoost, Bind(this, &IFRcMainCollectItemView::OnTripleBoost));
+  _listening.Add(TMatchEvents::kWin, Bind(this, &IFRcMainCollectItemView::OnLevelEnd));
+  _listening.Add(TMatchEvents::kFail, Bind(this, &IFRcMainCollectItemView::OnLevelEnd));
 }
 
 void IFRcMainCollectItemView::OnDestroy() {
   destory = true;
-  auto& bus = EventDispatcher::Instance();
-  bus.RemoveEventListener(TMatchEvents::kNeedCollectItem, _onNeed);
-  bus.RemoveEventListener(TMatchEvents::kTripleBoost, _onBoost);
-  bus.RemoveEventListener(TMatchEvents::kWin, _onEnd);
-  bus.RemoveEventListener(TMatchEvents::kFail, _onEnd);
+  _listening.Clear();
 }
 
 void IFRcMainCollectItemView::OnNeedCollect(const BaseEvent& event) {

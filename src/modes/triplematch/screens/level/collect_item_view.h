@@ -31,7 +31,7 @@ class IFRcMainCollectItemView : public Component {
   std::map<int, Ref<Node>> collectObjs;
   Ref<Node> propItem;
   bool destory = false;
-  EventDispatcher::Listener _onNeed, _onBoost, _onEnd;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora
