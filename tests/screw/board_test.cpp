@@ -742,6 +742,42 @@ TEST_P(ScrewBoardShape, ShowsTheWholeBoardBetweenTheTitleRowAndTheBoosterBar) {
   }
 }
 
+// No box stands cut by a side of the screen: the front one shows whole, the queued ones wait wholly out of view to the
+// left, and a full box leaves wholly out of view to the right while the next one slides in whole.
+TEST_P(ScrewBoardShape, EveryBoxIsWhollyOnTheScreenOrWhollyOffIt) {
+  LevelDataNew level = Row({Screw(1, 0, 0, -5, 0), Screw(2, 0, 0, -3, 0), Screw(3, 0, 3, -1, 0), Screw(4, 0, 3, 1, 0),
+                            Screw(5, 0, 3, 3, 0), Screw(6, 0, 3, 5, 0)});
+  level.screwBoxDatas = {Box(0, 2), Box(3, 4), Box(0, 4)};
+  Play(level);
+  game.Wait(1);
+  const float width = Screen::Size().x;
+  const Camera& camera = *Level().GameCamera();
+  // The tray's left and right edges on the screen, in pixels.
+  const auto edges = [&](size_t b) {
+    const Bounds tray = Level()
+                            .screwBoxes[b]
+                            ->HoldScrewBoxItem()
+                            ->OwnNode()
+                            .Find("Root/kong2/Box")
+                            ->Get<SpriteRenderer>()
+                            ->WorldBounds();
+    return std::pair{camera.WorldToScreenPoint(tray.Min()).x, camera.WorldToScreenPoint(tray.Max()).x};
+  };
+  const auto [frontLeft, frontRight] = edges(0);
+  EXPECT_GE(frontLeft, 0);
+  EXPECT_LE(frontRight, width);
+  for (const size_t b : {1, 2}) EXPECT_LE(edges(b).second, 0) << "queued box " << b << " shows at the left edge";
+  Tap(1, 0.05);
+  Tap(2, 0.05);
+  game.Wait(2);
+  ASSERT_EQ(Level().curCanPlaceScrewBoxIndexList, std::vector{1});
+  EXPECT_GE(edges(0).first, width) << "the full box shows at the right edge";
+  const auto [nextLeft, nextRight] = edges(1);
+  EXPECT_GE(nextLeft, 0);
+  EXPECT_LE(nextRight, width);
+  EXPECT_LE(edges(2).second, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScrewBoardShape,
                          testing::Values(std::pair{768, 1366}, std::pair{1024, 1366}, std::pair{768, 1664}),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });

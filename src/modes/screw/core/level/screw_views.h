@@ -195,6 +195,8 @@ class ScrewBoxItem : public Component {
   static constexpr const char* kOpenState = "ScrewBoxItem_Open";
   static constexpr const char* kCapLock = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/ScrewBoxCapLockItem";
   static float BoxWidth(int holes) { return static_cast<float>(holes - 2) * 1.5f + 3.5f; }
+  // Levels give a box 2 to 4 holes.
+  static constexpr int kMostBoxHoles = 4;
 
  private:
   void Update() override;
