@@ -211,7 +211,6 @@ void IFRcOutLivesController::PrivateAwake() {
   });
   SetClickListener("Root/CloseButton", [this] { CloseWindowWithinUIMgr(true); });
   SetClickListener("Root/ButtonGruop/ButtonWatch", Bind(this, &IFRcOutLivesController::OnClickWatchAd), false);
-  _onItemUpdate = Bind(this, &IFRcOutLivesController::OnItemUpdate);
 }
 
 void IFRcOutLivesController::OnOpenWindow(const UIWindowDataPtr&) {
@@ -221,12 +220,10 @@ void IFRcOutLivesController::OnOpenWindow(const UIWindowDataPtr&) {
             *watch->Child<Text>("EneryCount/Text2"), "+");
   Redraw();
   Update();
-  EventDispatcher::Instance().AddEventListener(ItemUpdateEvent::kName, _onItemUpdate);
+  _listening.Add(ItemUpdateEvent::kName, Bind(this, &IFRcOutLivesController::OnItemUpdate));
 }
 
-void IFRcOutLivesController::OnCloseWindow(bool) {
-  EventDispatcher::Instance().RemoveEventListener(ItemUpdateEvent::kName, _onItemUpdate);
-}
+void IFRcOutLivesController::OnCloseWindow(bool) { _listening.Clear(); }
 
 void IFRcOutLivesController::OnItemUpdate(const BaseEvent& event) {
   if (event.As<ItemUpdateEvent>().Id == RcModel::kTMTicket) Redraw();
@@ -347,8 +344,7 @@ void IFRcADSController::PrivateAwake() {
     SetClickListener("Root/Root2/layout2/BGGroup/CloseButton", Bind(this, &IFRcADSController::OnClose), false);
   if (TryGetItem("Root/Root2/layout2/PlayButton", node))
     SetClickListener("Root/Root2/layout2/PlayButton", Bind(this, &IFRcADSController::OnPurchase), false);
-  _onPaid = Bind(this, &IFRcADSController::OnPaid);
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, _onPaid);
+  _listening.Add(EventEnum::OnIAPItemPaid, Bind(this, &IFRcADSController::OnPaid));
 }
 
 void IFRcADSController::OnOpenWindow(const UIWindowDataPtr&) {
@@ -382,11 +378,6 @@ Routine IFRcADSController::CloseAnimated() {
     co_await animator->PlayAndWait("disappear");
   }
   CloseWindowWithinUIMgr(true);
-}
-
-void IFRcADSController::OnDestroy() {
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid, _onPaid);
-  UIWindowForRcOnlyController::OnDestroy();
 }
 
 }  // namespace velmora

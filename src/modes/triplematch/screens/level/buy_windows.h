@@ -59,7 +59,7 @@ class IFRcOutLivesController : public UIWindowForRcOnlyController {
   int RefillPrice() const;
 
   bool _isTMEnergy = true;
-  EventDispatcher::Listener _onItemUpdate;
+  EventSubscriptions _listening;
 };
 
 // The offer to remove the ads, at most a few times a day and only after the mode has shown one.
@@ -73,7 +73,6 @@ class IFRcADSController : public UIWindowForRcOnlyController {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const UIWindowDataPtr& data) override;
-  void OnDestroy() override;
 
  private:
   void OnPurchase();
@@ -82,7 +81,7 @@ class IFRcADSController : public UIWindowForRcOnlyController {
   Routine CloseAnimated();
 
   static inline int _limitPerDay = 1;
-  EventDispatcher::Listener _onPaid;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora
