@@ -95,8 +95,6 @@ RowPtr<Rc::Revive> IFRcReviveController::Row() const {
   return RcModel::Instance().GetRevive(_traits.type, ReviveCount());
 }
 
-void IFRcReviveController::PrivateAwake() { _onFree = Bind(this, &IFRcReviveController::OnFreeContinue); }
-
 void IFRcReviveController::OnOpenWindow(const UIWindowDataPtr& data) {
   CommonUtils3::TMatchRefreshImageByDifficulty(&OwnNode(), RcModel::Instance().GetDifficulty(LevelNumber()));
   SetClickListener(Node("Top/CloseButton"), Bind(this, &IFRcReviveController::OnGiveUp), false);
@@ -126,8 +124,8 @@ void IFRcReviveController::OnOpenWindow(const UIWindowDataPtr& data) {
   ShowItemBar({.left1 = ResBarData{.Id = RcModel::kTMTicket, .IsShowAddBtn = false},
                .left2 = ResBarData{.Id = RcModel::kTMCash, .IsShowAddBtn = false},
                .style = ItemBarStyle::TMatchRoot});
-  EventDispatcher::Instance().AddEventListener(kBuyRevivePackEvent, _onFree);
-  EventDispatcher::Instance().AddEventListener(kBuyGoldenPassEvent, _onFree);
+  _listening.Add(kBuyRevivePackEvent, Bind(this, &IFRcReviveController::OnFreeContinue));
+  _listening.Add(kBuyGoldenPassEvent, Bind(this, &IFRcReviveController::OnFreeContinue));
   StartRoutine(BannerFit());
 }
 
@@ -283,8 +281,7 @@ Routine IFRcReviveController::BannerFit() {
 }
 
 void IFRcReviveController::OnDestroy() {
-  EventDispatcher::Instance().RemoveEventListener(kBuyRevivePackEvent, _onFree);
-  EventDispatcher::Instance().RemoveEventListener(kBuyGoldenPassEvent, _onFree);
+  _listening.Clear();
   UIWindowForRcOnlyController::OnDestroy();
 }
 

@@ -42,7 +42,7 @@ class IFRcReviveController : public UIWindowForRcOnlyController {
  protected:
   explicit IFRcReviveController(const ReviveTraits& traits) : _traits(traits) {}
 
-  void PrivateAwake() override;
+  void PrivateAwake() override {}
   void OnOpenWindow(const UIWindowDataPtr& data) override;
   void OnDestroy() override;
 
@@ -68,7 +68,7 @@ class IFRcReviveController : public UIWindowForRcOnlyController {
   bool canFreeRevive = false;
   bool isAdPlay = false;
   std::string constPlaceId;
-  EventDispatcher::Listener _onFree;
+  EventSubscriptions _listening;
 };
 
 class IFRcTimeOutController : public IFRcReviveController {
