@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -41,17 +42,21 @@ TEST_P(Window, OpensWithoutBlemishOnATablet) {
   EXPECT_EQ(BlemishesOf(GetParam(), {.width = 1024, .height = 1366, .locale = "de"}), std::vector<std::string>{});
 }
 
-// The window on top of the others, among those that UIManager shows.
-Ref<UIWindow> TopWindow() {
-  Ref<UIWindow> top;
-  for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
-    if (!window || !window->OwnNode().ActiveInHierarchy() || !window->canvas) continue;
+// The window on top of the others, among those that the game's and the triple-match mode's managers show.
+Ref<UIWindowBase> TopWindow() {
+  Ref<UIWindowBase> top;
+  const auto consider = [&](const Ref<UIWindowBase>& window) {
+    if (!window || !window->OwnNode().ActiveInHierarchy() || !window->canvas) return;
     if (!top || window->canvas->SortingOrder() >= top->canvas->SortingOrder()) top = window;
+  };
+  for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) consider(window);
+  if (UIManagerForRcOnly::HasInstance()) {
+    for (const auto& window : UIManagerForRcOnly::Instance().WindowStack()) consider(window);
   }
   return top;
 }
 
-bool HasCloseButton(const UIWindow& window) {
+bool HasCloseButton(const UIWindowBase& window) {
   return std::ranges::any_of(window.OwnNode().GetAllInChildren<BackKeyButton>(),
                              [](const auto& mark) { return mark->OwnNode().ActiveInHierarchy(); });
 }
@@ -61,7 +66,7 @@ bool HasCloseButton(const UIWindow& window) {
 TEST_P(Window, TheBackKeyDoesWhatItsCloseButtonDoes) {
   Driver game;
   Gallery::Whole().Named(GetParam()).Stage(game);
-  const Ref<UIWindow> window = TopWindow();
+  const Ref<UIWindowBase> window = TopWindow();
   if (!window || !HasCloseButton(*window)) GTEST_SKIP() << "no close button on top";
   // Some windows hold their close button back for a moment after they open, so that it is not tapped by mistake.
   game.Wait(3);

@@ -110,6 +110,35 @@ TEST_F(TMPassJourney, TheLobbyLeadsANewcomerToThePassThroughItsEntrance) {
   game.WaitUntil("the free reward's guide", showing("GUIDE_131"), 10);
 }
 
+// In the mode's lobby the back key closes the window on top as its close button would, the day's prompt and then the
+// pass opened from its entrance, and asks whether to leave the game only once none is open.
+TEST_F(TMPassJourney, TheBackKeyClosesThePassWindowsBeforeTheLobbyAsksToQuit) {
+  SkipGuides();
+  ToTheLobby(LevelOf(1, 3));
+  game.WaitFor("UIBattlePassBuy/CloseButton", 10);
+  game.Wait(1);
+  game.Back();
+  game.WaitForGone("UIBattlePassBuy", 3);
+  EXPECT_FALSE(game.Sees("UIPopupNotice")) << "the quit question over the prompt";
+
+  game.Tap(PlaceEntrance());
+  game.WaitFor("UIBattlePassMain/CloseButton", 5);
+  const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+  ASSERT_TRUE(main);
+  game.WaitUntil("the list at rest", [&] { return !main->IsShowingProAni(); }, 5);
+  game.Back();
+  game.WaitForGone("UIBattlePassMain", 3);
+  EXPECT_FALSE(game.Sees("UIPopupNotice")) << "the quit question over the pass";
+  EXPECT_TRUE(game.Sees("UIMain/Root/LevelButton"));
+
+  game.Back();
+  game.WaitFor("UIPopupNotice/MiddleGroup/TextHint", 3);
+  EXPECT_EQ(game.TextOf("UIPopupNotice/MiddleGroup/TextHint"), Localized("UI_quit_game_tips_text"));
+  game.Back();
+  game.WaitForGone("UIPopupNotice", 3);
+  EXPECT_TRUE(game.Sees("UIMain/Root/LevelButton"));
+}
+
 TEST_F(TMPassJourney, AHardWinAddsItsPointsAndThePromptPopsOnceAUtcDay) {
   const int level = LevelOf(2, 3);
   ASSERT_GT(level, 0);

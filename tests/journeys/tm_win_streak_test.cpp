@@ -280,19 +280,21 @@ TEST_F(TMWinStreakJourney, TheWaitingWindowPopsOnANewDaysFirstCheckAfterALevel) 
   WaitForPopup("UIWinStreak/Root/CloseButton");
 }
 
-// The back key over the matching asks whether to leave the game and closes no window of the mode; the matching's close
-// then leads to the map, whose close lets the lobby's chain go on.
-TEST_F(TMWinStreakJourney, TheBackKeyLeavesTheMatchingWhoseMapHandsTheLobbysPopupsOn) {
+// The matching has no close button: the back key leaves it standing and asks nothing. On the map it closes the window
+// as its close button would, and the lobby's chain goes on.
+TEST_F(TMWinStreakJourney, TheBackKeyLeavesTheMatchingStandingAndClosesTheMapAsItsCloseButtonWould) {
   StartFromThePoppedInvitation();
   game.Wait(0.5);
   game.Back();
-  game.WaitFor("UIPopupNotice/MiddleGroup/TextHint", 2);
-  game.Back();
-  game.WaitForGone("UIPopupNotice", 2);
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees("UIPopupNotice")) << "the quit question over the matching";
   EXPECT_TRUE(game.Sees("UIWinStreakMatch/Root/MiddleGroup/NumberText"));
   game.Tap("UIWinStreakMatch/Root/ButtonClose", 6);
-  game.Tap("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
-  game.WaitForGone("UIWinStreakMain");
+  game.WaitFor("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
+  game.Wait(1);
+  game.Back();
+  game.WaitForGone("UIWinStreakMain", 3);
+  EXPECT_FALSE(game.Sees("UIPopupNotice"));
   EXPECT_TRUE(Streak().IsInChallenge());
   ExpectTheChainToRunOn();
 }

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/toggle.h"
 #include "engine/canvas/graphic_raycaster.h"
@@ -6,6 +8,7 @@
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/triplematch/ui_window_for_rc_only_controller.h"
 #include "ui/windows/ui_root.h"
+#include "ui/windows/ui_window.h"
 
 namespace velmora {
 namespace {
@@ -25,8 +28,18 @@ struct Level : Dialog {
   std::string heard;
 };
 
+// Its close button, which the back key presses, counts its presses.
 struct Warning : Dialog {
   UIWindowLayer WindowLayer() const override { return UIWindowLayer::Notice; }
+  void PrivateAwake() override {
+    const Ref<Node> close = Node::Create("CloseButton", GetNode());
+    close->Add<BackKeyButton>();
+    close->Add<Button>()->onClick += [this] {
+      ++presses;
+      CloseWindowWithinUIMgr(true, true);
+    };
+  }
+  inline static int presses = 0;
 };
 
 struct Faulty : Dialog {
@@ -94,6 +107,31 @@ TEST_F(TripleMatchWindowsTest, TheFullScreenWindowIsPausedOnceAndResumesWhenTheL
   EXPECT_FALSE(Manager().HasPopup());
   EXPECT_FALSE(Manager().Back());
   EXPECT_EQ(_holds.count, 0);
+}
+
+// The back key goes to the window on top, whichever opened first, and does what its close button does; a window with no
+// close button stays and keeps the key, and a screen lets it through.
+TEST_F(TripleMatchWindowsTest, TheBackKeyPressesTheCloseButtonOfTheTopWindowAndAWindowWithoutOneStays) {
+  Open<Level>();
+  for (const bool warningFirst : {false, true}) {
+    Warning::presses = 0;
+    if (warningFirst) Open<Warning>();
+    Open<Dialog>();
+    if (!warningFirst) Open<Warning>();
+    EXPECT_TRUE(Manager().Back());
+    Settle();
+    EXPECT_FALSE(Manager().IsWindowOpened<Warning>()) << warningFirst;
+    EXPECT_EQ(Warning::presses, 1);
+    EXPECT_TRUE(Manager().IsWindowOpened<Dialog>());
+
+    EXPECT_TRUE(Manager().Back()) << "the dialog keeps the key from what lies below";
+    Settle();
+    EXPECT_TRUE(Manager().IsWindowOpened<Dialog>());
+    Manager().CloseWindow<Dialog>();
+    Settle();
+  }
+  EXPECT_FALSE(Manager().Back());
+  EXPECT_EQ(Manager().BackKeyOrder(), std::numeric_limits<int>::min());
 }
 
 TEST_F(TripleMatchWindowsTest, AFullScreenWindowDestroysAllButNotices) {

@@ -1,6 +1,7 @@
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/canvas/canvas.h"
 #include "framework/core/debug_util.h"
@@ -106,12 +107,34 @@ bool UIManagerForRcOnly::HasPopup() const {
   return std::ranges::any_of(_windows, [](const auto& entry) { return entry.second && entry.second->CountsAsPopup(); });
 }
 
-bool UIManagerForRcOnly::Back() {
-  for (const auto& window : _windows.Values()) {
-    if (!window || window->WindowType() == UIWindowType::Fixed) continue;
-    if (window->WindowType() != UIWindowType::FullScreen) return window->OnBack();
+// The key goes to the window the player sees on top, not to one beneath it: closing a window that lies under another
+// would leave the top one standing over a screen that has moved on. Among equal orders the later opened is higher.
+Ref<UIWindowForRcOnly> UIManagerForRcOnly::BackKeyWindow() const {
+  Ref<UIWindowForRcOnly> top;
+  int topOrder = std::numeric_limits<int>::min();
+  for (const auto& window : _stack) {
+    if (!window || window->WindowType() == UIWindowType::Fixed || window->WindowType() == UIWindowType::FullScreen) {
+      continue;
+    }
+    if (!window->OwnNode().ActiveInHierarchy()) continue;
+    const int order = window->canvas ? window->canvas->SortingOrder() : 0;
+    if (!top || order >= topOrder) {
+      top = window;
+      topOrder = order;
+    }
   }
-  return false;
+  return top;
+}
+
+bool UIManagerForRcOnly::Back() {
+  const Ref<UIWindowForRcOnly> window = BackKeyWindow();
+  return window && window->OnBack();
+}
+
+int UIManagerForRcOnly::BackKeyOrder() const {
+  const Ref<UIWindowForRcOnly> window = BackKeyWindow();
+  if (!window) return std::numeric_limits<int>::min();
+  return window->canvas ? window->canvas->SortingOrder() : 0;
 }
 
 }  // namespace velmora

@@ -58,8 +58,10 @@ class UIManagerForRcOnly : public Manager<UIManagerForRcOnly> {
   // The open windows, the top one last.
   const std::vector<Ref<UIWindowForRcOnly>>& WindowStack() const { return _stack; }
   bool HasPopup() const;
-  // Offers the back key to the oldest window that is neither Fixed nor FullScreen.
+  // Offers the back key to the top window on the screen that is neither Fixed nor FullScreen.
   bool Back();
+  // The sorting order of that window; INT_MIN when there is none.
+  int BackKeyOrder() const;
 
  private:
   void Open(const Ref<UIWindowForRcOnly>& window, const UIWindowDataPtr& data, bool snap);
@@ -68,6 +70,7 @@ class UIManagerForRcOnly : public Manager<UIManagerForRcOnly> {
   void CloseAllBut(const UIWindowForRcOnly* kept);
   void Unstack(const UIWindowForRcOnly& window);
   void Forget(const Ref<UIWindowForRcOnly>& window);
+  Ref<UIWindowForRcOnly> BackKeyWindow() const;
 
   OrderedMap<const ComponentClass*, Ref<UIWindowForRcOnly>> _windows;
   std::vector<Ref<UIWindowForRcOnly>> _stack;

@@ -8,6 +8,7 @@
 #include "framework/utils/common_animation.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_window.h"
 
 namespace velmora {
 namespace {
@@ -92,9 +93,15 @@ void UIWindowForRcOnly::CloseWindowWithinUIMgr(bool destroy, bool resumeFullWind
   UIManagerForRcOnly::Instance().InternalCloseWindow(Class(), destroy, resumeFullWindow);
 }
 
+// The key does what a tap would: it presses the close button, so that what the button does on the way out is done (the
+// map after the contest's invitation, the lobby's popups let go), or taps the background of a window that closes so. A
+// window with neither stays until one of its own buttons ends it, and keeps the key from the windows below, as one
+// that takes no touches does; a screen lets it through.
 bool UIWindowForRcOnly::OnBack() {
   if (WindowType() == UIWindowType::FullScreen) return false;
-  CloseWindowWithinUIMgr();
+  if (const auto raycaster = Get<GraphicRaycaster>(); raycaster && !raycaster->Enabled()) return true;
+  if (PressBackKeyButton(OwnNode())) return true;
+  if (const Ref<Node> bg = IsTouchBgClose() ? FindObj("BG") : nullptr; bg && bg->ActiveInHierarchy()) OnClickBG();
   return true;
 }
 

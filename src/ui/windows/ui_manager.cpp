@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "assets/resources_manager.h"
@@ -145,19 +146,33 @@ void UIManager::CheckPopUpWidow() {
   if (std::ranges::none_of(_windows, isPopupTip)) _havePopUp = false;
 }
 
-bool UIManager::Back() {
+namespace {
+
+int SortingOrderOf(const UIWindow& window) { return window.canvas ? window.canvas->SortingOrder() : 0; }
+
+}  // namespace
+
+std::vector<Ref<UIWindow>> UIManager::ShownFromTheTop() const {
   std::vector<Ref<UIWindow>> shown;
   for (const auto& window : Windows()) {
     if (window && window->WindowType() != UIWindowType::Fixed && window->OwnNode().ActiveInHierarchy()) {
       shown.push_back(window);
     }
   }
-  const auto order = [](const Ref<UIWindow>& window) { return window->canvas ? window->canvas->SortingOrder() : 0; };
-  std::ranges::stable_sort(shown, std::greater{}, order);
-  for (const auto& window : shown) {
+  std::ranges::stable_sort(shown, std::greater{}, [](const Ref<UIWindow>& window) { return SortingOrderOf(*window); });
+  return shown;
+}
+
+bool UIManager::Back() {
+  for (const auto& window : ShownFromTheTop()) {
     if (window && window->OnBack()) return true;
   }
   return false;
+}
+
+int UIManager::TopShownOrder() const {
+  const auto shown = ShownFromTheTop();
+  return shown.empty() ? std::numeric_limits<int>::min() : SortingOrderOf(*shown.front());
 }
 
 void UIManager::ClearAllWindows() {

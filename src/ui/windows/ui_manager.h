@@ -52,6 +52,8 @@ class UIManager : public Manager<UIManager> {
   bool CloseWindow(std::string_view path, bool destroy = true);
   // Offers the back key to the windows on the screen, the top one first, until one takes it. False when none does.
   bool Back();
+  // The sorting order of the highest window that Back() would offer the key to; INT_MIN when there is none.
+  int TopShownOrder() const;
   void ClearAllWindows();
   // The same, but the stacked windows go first, from the top, and none is reloaded on the way.
   void CloseAllWindows();
@@ -91,6 +93,8 @@ class UIManager : public Manager<UIManager> {
   void Update() override { _homePopups.Update(); }
 
  private:
+  // The windows that take the back key, on the screen and not Fixed, the top one first.
+  std::vector<Ref<UIWindow>> ShownFromTheTop() const;
   Ref<UIWindow> Cached(std::string_view path) const { return _windows.ValueOr(std::string(path)); }
   bool IsCached(const Ref<UIWindow>& window) const { return window && Cached(window->WindowName()) == window; }
   Ref<UIWindow> FindOrCreate(std::string_view path, WindowInfo info);

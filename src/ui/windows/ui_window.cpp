@@ -74,15 +74,20 @@ void UIWindow::BlockTouches() {
   _blocker->Add<Image>()->SetColor(Color::Clear());
 }
 
-// Closing the window behind its close button's back would skip what that button does on the way out: give the level
-// back, pay out, answer the caller.
-bool UIWindow::OnBack() {
-  for (const auto& mark : OwnNode().GetAllInChildren<BackKeyButton>(false)) {
+bool PressBackKeyButton(Node& root) {
+  for (const auto& mark : root.GetAllInChildren<BackKeyButton>(false)) {
     const Ref<Button> button = mark->OwnNode().Get<Button>();
     if (!button || !mark->OwnNode().ActiveInHierarchy()) continue;
     button->Click();
     return true;
   }
+  return false;
+}
+
+// Closing the window behind its close button's back would skip what that button does on the way out: give the level
+// back, pay out, answer the caller.
+bool UIWindow::OnBack() {
+  if (PressBackKeyButton(OwnNode())) return true;
   const Ref<Node> dim = OwnNode().FindDescendant("Dim");
   return dim && dim->ActiveInHierarchy();
 }

@@ -11,6 +11,8 @@ class Toggle;
 
 // Marks a window's close button: the back key presses it.
 class BackKeyButton : public Component {};
+// Presses the first close button below `root` that is on the screen. False when there is none.
+bool PressBackKeyButton(Node& root);
 
 // A window that UIManager opens by path. Closing it either hides it, to be shown again by the next open, or destroys
 // it.

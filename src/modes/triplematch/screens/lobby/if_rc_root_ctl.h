@@ -52,6 +52,8 @@ class IfRcRootCtl : public UIWindowForRcOnlyController {
 
   bool PlayRootAnimation() const override { return false; }
   bool isCancalCanvas() const override { return true; }
+  // The lobby is a page of the home, not a popup: the back key passes it by, to the home's question whether to quit.
+  bool OnBack() override { return false; }
   bool IsNeedCloseClick() const;
   IFRcRootLevelButton* LevelButtonView() const { return _levelButton.Get(); }
 
@@ -78,6 +80,8 @@ class IFRcRootForHomeCtl : public UIWindowForRcOnlyController {
  public:
   static constexpr auto kPath = "UIRcMain/UIMainForHome";
   static Ref<IFRcRootForHomeCtl> Open();
+  // A page of the home as well.
+  bool OnBack() override { return false; }
 
  protected:
   void PrivateAwake() override {}
