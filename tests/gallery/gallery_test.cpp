@@ -51,7 +51,10 @@ Ref<UIWindowBase> TopWindow() {
   };
   for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) consider(window);
   if (UIManagerForRcOnly::HasInstance()) {
-    for (const auto& window : UIManagerForRcOnly::Instance().WindowStack()) consider(window);
+    // The mode's currency bar stands above its popups and never takes the key.
+    for (const auto& window : UIManagerForRcOnly::Instance().WindowStack()) {
+      if (window && window->WindowType() != UIWindowType::Fixed) consider(window);
+    }
   }
   return top;
 }
