@@ -249,6 +249,25 @@ TEST_F(ScrewBoard, ABoxSentOnAgainBeforeItArrivesReportsEveryMoveOnceWhereItSett
   EXPECT_NEAR(box.OwnNode().Position().x, start.x + 6, 1e-3) << "it settles where it was last sent";
 }
 
+// A level left in the last frame of a box's slide: the box goes with its level and neither arrives nor touches the
+// level's records, which are gone.
+TEST_F(ScrewBoard, ABoxStillSlidingWhenItsLevelIsLeftTellsNoOne) {
+  Play();
+  ScrewBoxItem& box = *Level().screwBoxes[1]->HoldScrewBoxItem();
+  int arrivals = 0;
+  const auto send = [&] { box.StartMove(box.OwnNode().Position() + Vec3(2, 0, 0), false, false, [&] { ++arrivals; }); };
+  send();
+  int frames = 0;
+  for (; arrivals == 0 && frames < 600; ++frames) game.Step();
+  ASSERT_EQ(arrivals, 1);
+  send();
+  game.Step(frames - 1);
+  ASSERT_EQ(arrivals, 1) << "a frame short of its arrival";
+  Manager()->ExitGame(EGameBackToHomeType::None, false);
+  game.Step(2);
+  EXPECT_EQ(arrivals, 1);
+}
+
 TEST_F(ScrewBoard, APanelWearsItsKindsColoursAndLeavesOnceTwiceAsLowAsTheViewsBottom) {
   LevelDataNew level = Row({Screw(1, 0, 0, -5, 0), Screw(2, 0, 0, -3, 0), Screw(3, 0, 0, -1, 0), Screw(4, 0, 0, 1, 0),
                             Screw(5, 0, 0, 3, 0), Screw(6, 0, 0, 5, 0)});

@@ -360,6 +360,8 @@ void ScrewMatchDataBase::Dispose() {
   Time::SetTimeScale(1);
   for (auto& [id, screw] : screws)
     if (screw->HoldScrewItem()) screw->HoldScrewItem()->Release();
+  for (ScrewBoxItemData* box : screwBoxes)
+    if (box->HoldScrewBoxItem()) box->HoldScrewBoxItem()->Release();
   // Those that fell or broke have let go of theirs already; the rest stay in the scene until the frame ends.
   for (PanelItemData* panel : panels)
     if (panel->HoldPanelItem()) panel->HoldPanelItem()->Release();

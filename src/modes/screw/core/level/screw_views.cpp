@@ -461,6 +461,12 @@ void ScrewBoxItem::Dispose() {
   _earlierFinishes.clear();
 }
 
+void ScrewBoxItem::Release() {
+  _data = nullptr;
+  _mover.Stop();
+  Dispose();
+}
+
 void ScrewBoxItem::Update() { _mover.Tick(OwnNode(), Time::UnscaledDeltaTime()); }
 
 void ShadowFollow::Update() {

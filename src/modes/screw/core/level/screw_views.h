@@ -191,6 +191,8 @@ class ScrewBoxItem : public Component {
   // also shakes the phone), then slides to the target.
   void StartMove(Vec3 target, bool isInCurScrewBoxIndex, bool isFirstCanMoveScrewBox, std::function<void()> arrival);
   void Dispose();
+  // Lets go of its level: a wait or a slide still running ends where it is, and nobody hears of it.
+  void Release();
 
   static constexpr const char* kOpenState = "ScrewBoxItem_Open";
   static constexpr const char* kCapLock = "ScrewExport/ScrewMatch/Prefabs/GamePlay/Main/ScrewBoxCapLockItem";
