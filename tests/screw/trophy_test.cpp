@@ -12,6 +12,7 @@
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
+#include "support/engine_test.h"
 #include "ui/lists/table_view_tm.h"
 #include "ui/localization/localization_manager.h"
 
@@ -20,8 +21,14 @@ namespace {
 
 constexpr int64_t kHour = 3'600'000;
 
+// Each test plays on a data folder of its own, made before the game starts: the board and the joining that an earlier
+// test saved would otherwise be this one's.
+struct OwnDataFolder {
+  OwnDataFolder() { UseOwnDataFolder(); }
+};
+
 // The screw trophy contest in the running game at the screw home, on sheets of the test's own.
-class ScrewTrophyTest : public testing::Test {
+class ScrewTrophyTest : public testing::Test, OwnDataFolder {
  protected:
   ScrewTrophyTest() {
     game.EnterLobby();
