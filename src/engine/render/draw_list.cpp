@@ -85,7 +85,9 @@ void DrawList::SetMaterial(const Material* material) {
   _tint = material ? material->MainColor() : Color(1, 1, 1, 1);
   // With alpha multiplied in, adding light is ordinary blending with no alpha, and needs no batch of its own.
   _additive = plain && blend == BlendMode::Additive;
-  _state.material = plain ? nullptr : material;
+  _shapeMaterial = material && !material->GetShader().shapeValues.empty() ? material : nullptr;
+  // Those that differ only in shape values share the shader's own material, and with it their batches.
+  _state.material = plain ? nullptr : _shapeMaterial ? Material::Shared(material->GetShader().name).get() : material;
   _state.blend = _additive ? BlendMode::Alpha : blend;
 }
 
@@ -107,10 +109,10 @@ void DrawList::AddQuad(Texture* texture, const Rect& rect, const Rect& uv, Color
   const Vec4 corner = ToClip({rect.x, rect.y});
   const Vec4 across = _localToClip[0] * rect.width;
   const Vec4 up = _localToClip[1] * rect.height;
-  _vertices.push_back({corner, {uv.x, uv.y}, packed});
-  _vertices.push_back({corner + up, {uv.x, uv.y + uv.height}, packed});
-  _vertices.push_back({corner + up + across, {uv.x + uv.width, uv.y + uv.height}, packed});
-  _vertices.push_back({corner + across, {uv.x + uv.width, uv.y}, packed});
+  _vertices.push_back({corner, {uv.x, uv.y}, packed, {0, 0}});
+  _vertices.push_back({corner + up, {uv.x, uv.y + uv.height}, packed, {0, 1}});
+  _vertices.push_back({corner + up + across, {uv.x + uv.width, uv.y + uv.height}, packed, {1, 1}});
+  _vertices.push_back({corner + across, {uv.x + uv.width, uv.y}, packed, {1, 0}});
 
   const Vec2 halfTarget = Vec2(_width, _height) * 0.5f;
   const Vec2 pixels = Vec2(Length(Vec2(across) * halfTarget), Length(Vec2(up) * halfTarget)) / corner.w;
@@ -138,7 +140,8 @@ void DrawList::AddSliced(const Sprite& sprite, const Rect& rect, Color color, fl
   const size_t first = _vertices.size();
   for (int column = 0; column < 4; ++column) {
     for (int row = 0; row < 4; ++row) {
-      _vertices.push_back({ToClip({x.at[column], y.at[row]}), {x.uv[column], y.uv[row]}, packed});
+      const Vec2 shape((x.at[column] - rect.x) / rect.width, (y.at[row] - rect.y) / rect.height);
+      _vertices.push_back({ToClip({x.at[column], y.at[row]}), {x.uv[column], y.uv[row]}, packed, shape});
     }
   }
 
@@ -200,7 +203,12 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
     _batchCount = 0;
     _covered = true;
   }
-  std::vector<uint32_t>& batched = BatchFor(_state, box).indices;
+  Batch& batch = BatchFor(_state, box);
+  if (_shapeMaterial && _state.stencil != StencilUse::Raise) {
+    const float slot = static_cast<float>(SlotIn(batch, true));
+    for (size_t i = first; i < _vertices.size(); ++i) _vertices[i].slot = slot;
+  }
+  std::vector<uint32_t>& batched = batch.indices;
   const size_t start = batched.size();
   batched.resize(start + indices.size());
   for (size_t i = 0; i < indices.size(); ++i) batched[start + i] = static_cast<uint32_t>(first + indices[i]);
@@ -250,7 +258,8 @@ Batch& DrawList::BatchFor(const State& state, const PixelBox& box) {
   Batch* joined = nullptr;
   for (size_t back = 1; back <= std::min(_batchCount, kLookBack); ++back) {
     Batch& batch = _batches[_batchCount - back];
-    if (batch.state == state && (!state.material || batch.canvasToClip == _canvasToClip)) joined = &batch;
+    const bool roomy = !_shapeMaterial || state.stencil == StencilUse::Raise || SlotIn(batch, false) >= 0;
+    if (batch.state == state && (!state.material || batch.canvasToClip == _canvasToClip) && roomy) joined = &batch;
     if (cells.Touch(batch)) break;
   }
   if (!joined) {
@@ -259,10 +268,24 @@ Batch& DrawList::BatchFor(const State& state, const PixelBox& box) {
     joined->state = state;
     joined->canvasToClip = _canvasToClip;
     joined->indices.clear();
+    joined->shapeMaterials.clear();
+    joined->shapeValues.clear();
     joined->covered = {};
   }
   cells.Mark(*joined);
   return *joined;
+}
+
+int DrawList::SlotIn(Batch& batch, bool take) const {
+  const Shader& shader = _shapeMaterial->GetShader();
+  if (const auto held = std::ranges::find(batch.shapeMaterials, _shapeMaterial); held != batch.shapeMaterials.end())
+    return static_cast<int>(held - batch.shapeMaterials.begin());
+  const int slot = static_cast<int>(batch.shapeMaterials.size());
+  if (slot >= shader.ShapeSlots()) return -1;
+  if (!take) return slot;
+  batch.shapeMaterials.push_back(_shapeMaterial);
+  for (const std::string& name : shader.shapeValues) batch.shapeValues.push_back(_shapeMaterial->GetVector(name));
+  return slot;
 }
 
 void DrawList::PushClip(const Rect& rect) {

@@ -22,11 +22,14 @@ struct Vertex {
 // Textures must live until the list has been drawn.
 class DrawList {
  public:
-  // In clip space, with alpha multiplied in.
+  // In clip space, with alpha multiplied in. `shape` is where the vertex lies on the rectangle being drawn, from 0 to
+  // 1 (zero for loose triangles), and `slot` which of its batch's shape values it takes.
   struct DeviceVertex {
     Vec4 position;
     Vec2 uv;
     Color32 color;
+    Vec2 shape{0};
+    float slot = 0;
   };
 
   struct PixelBox {
@@ -58,6 +61,9 @@ class DrawList {
     State state;
     Mat4 canvasToClip{1};
     std::vector<uint32_t> indices;
+    // For a shader with shape values: the materials whose shapes it holds, and their values, slot after slot.
+    std::vector<const Material*> shapeMaterials;
+    std::vector<Vec4> shapeValues;
     std::array<uint64_t, kRows> covered{};  // One bit for each cell of the target that its shapes touch.
   };
 
@@ -66,6 +72,8 @@ class DrawList {
 
   // Each of these holds for the shapes that follow. Every drawable starts with all three reset.
   void SetTransform(const Mat4& localToWorld);
+  // Materials of a shader with shape values are drawn together, each shape taking its own material's values of them
+  // (see Shader::shapeValues).
   void SetMaterial(const Material* material);
   // The space in which materials place their holes; the world's unless set.
   void SetCanvasSpace(const Mat4& canvasToWorld);
@@ -123,6 +131,8 @@ class DrawList {
   // Files the vertices from `first` on, or drops them if they cannot show.
   void Commit(Texture* texture, size_t first, std::span<const uint16_t> indices, bool minified = false);
   Batch& BatchFor(const State& state, const PixelBox& box);
+  // The slot of the batch that holds the values of the current shape material, taken if need be; -1 when it is full.
+  int SlotIn(Batch& batch, bool take) const;
   // Whether the shape of the vertices from `first` on paints every pixel of the target over.
   bool Hides(Texture* texture, size_t first, std::span<const uint16_t> indices) const;
 
@@ -133,6 +143,7 @@ class DrawList {
   Mat4 _canvasToClip{1};
   Color _tint{1, 1, 1, 1};
   bool _additive = false;
+  const Material* _shapeMaterial = nullptr;  // The material whose shape values the shapes take, if its shader has any.
   State _state;
   std::vector<PixelBox> _outerClips;
   std::vector<Mask> _masks;

@@ -88,6 +88,75 @@ vec4 Shade() {
   return vColor * _EdgeAlpha * smoothstep(0.0, max(_BlurTransition, 0.001), outside);
 })";
 
+constexpr const char* kHash = R"(
+float Hash(float seed) { return fract(sin(seed * 127.1) * 43758.5453); })";
+
+// Pictures drawn in pure red, green and blue, with black for shine: each part takes its colour. Cracks are measured
+// in screen pixels, which the rate at which vShape changes across the screen gives, so that they keep their width on
+// any picture at any size.
+constexpr const char* kThreeTone = R"(
+float CrackAt(vec2 offset, float reach) {
+  const int kRays = 7;
+  const float kTurn = 6.2831853;
+  float r = length(offset);
+  float angle = atan(offset.y, offset.x);
+  float crack = 0.0;
+  // Each ray runs out in straight pieces with a kink between them.
+  for (int i = 0; i < kRays; ++i) {
+    float seed = float(i) + 1.0;
+    float heading = (float(i) + 0.7 * Hash(seed)) * kTurn / float(kRays);
+    float end = reach * (0.55 + 0.45 * Hash(seed + 17.0));
+    float piece = r / (reach * 0.16);
+    float kink = floor(piece);
+    float aside = mix(Hash(seed * 7.0 + kink), Hash(seed * 7.0 + kink + 1.0), piece - kink) - 0.5;
+    float away = abs(r * sin(angle - heading) - aside * reach * 0.12 * min(piece, 1.0));
+    float width = mix(2.2, 0.6, clamp(r / end, 0.0, 1.0));
+    if (cos(angle - heading) > 0.0 && r < end) crack = max(crack, 1.0 - smoothstep(width * 0.5, width * 0.5 + 1.0, away));
+  }
+  // Two rings of straight chords, broken here and there.
+  const float kSectors = 9.0;
+  float sector = floor((angle + 3.14159265) / kTurn * kSectors);
+  float middle = (sector + 0.5) / kSectors * kTurn - 3.14159265;
+  for (int ring = 0; ring < 2; ++ring) {
+    float radius = reach * (0.26 + 0.3 * float(ring)) * (0.9 + 0.2 * Hash(sector + 5.0 * float(ring)));
+    float away = abs(r * cos(angle - middle) - radius);
+    if (Hash(sector + 11.0 * float(ring) + 3.0) > 0.35) crack = max(crack, 1.0 - smoothstep(0.3, 1.3, away));
+  }
+  return max(crack, 1.0 - smoothstep(reach * 0.03, reach * 0.03 + 1.5, r));
+}
+
+vec4 Shade() {
+  vec4 texel = texture(uTexture, vUv, -0.5);
+  float shine = max(texel.a - texel.r - texel.g - texel.b, 0.0);
+  vec3 color = _MainColor.rgb * texel.r + _EdgeColor.rgb * texel.g + _ShadowColor.rgb * texel.b + vec3(shine);
+  if (_ShowBreakTex.x > 0.5) {
+    vec2 rate = vec2(length(vec2(dFdx(vShape.x), dFdy(vShape.x))), length(vec2(dFdx(vShape.y), dFdy(vShape.y))));
+    vec2 pixels = 1.0 / max(rate, vec2(1e-6));
+    float reach = 0.5 * max(_BreakScale.x, 1.0) * max(pixels.x, pixels.y);
+    float crack = CrackAt((vShape - _ClickPos.xy) * pixels, reach) * (texel.r + shine);
+    color = mix(color, _ShadowColor.rgb * 0.55 * texel.a, crack);
+  }
+  return vec4(color, texel.a) * vColor;
+})";
+
+// A picture in greys, coloured _MainColorTop above its middle and _MainColorDown below. While _IsChange is on, the two
+// trade places behind a front that crosses it from left to right in 1 / _Speed seconds from _DelayTime (or, with
+// _IsReturn off, trade back); once _TimeClose is off, the front has crossed.
+constexpr const char* kTwoToneSweep = R"(
+vec4 Shade() {
+  vec4 texel = texture(uTexture, vUv, -0.5);
+  bool moving = _TimeClose.x > 0.5;
+  float front = moving ? clamp((uTime - _DelayTime.x) * _Speed.x, 0.0, 1.0) : 1.0;
+  bool behind = vShape.x <= front;
+  bool traded = _IsChange.x > 0.5 && (_IsReturn.x > 0.5 ? behind : !behind);
+  float below = 1.0 - smoothstep(0.44, 0.56, vShape.y);
+  vec3 top = traded ? _MainColorDown.rgb : _MainColorTop.rgb;
+  vec3 down = traded ? _MainColorTop.rgb : _MainColorDown.rgb;
+  vec3 color = mix(top, down, below) * texel.g;
+  float glow = moving && front < 1.0 ? 1.0 - smoothstep(0.0, 0.18, abs(vShape.x - front)) : 0.0;
+  return vec4(color + vec3(0.6 * glow * texel.a), texel.a) * vColor;
+})";
+
 MaterialProperties Values(std::initializer_list<std::pair<const char*, float>> values) {
   MaterialProperties properties;
   for (const auto& [name, value] : values) properties.SetFloat(name, value);
@@ -101,6 +170,14 @@ MaterialProperties LitValues(bool outlined) {
     properties.SetColor("_OutlineColor", Color{1, 1, 0.33f, 1});
     properties.SetFloat("_OutlineSize", 0.05f);
   }
+  return properties;
+}
+
+MaterialProperties ThreeToneValues() {
+  MaterialProperties properties = Values({{"_BreakScale", 1}});
+  properties.SetColor("_MainColor", Color::White());
+  properties.SetColor("_EdgeColor", Color::White());
+  properties.SetColor("_ShadowColor", Color::White());
   return properties;
 }
 
@@ -122,6 +199,15 @@ std::deque<Shader>& Shaders() {
       HoleShader("Holes", kHoles),
       HoleShader("EllipseHole", kEllipseHole),
       HoleShader("RectangleHole", kRectangleHole),
+      {.name = "ThreeTone",
+       .source = std::string(kHash) + kThreeTone,
+       .shapeValues = {"_MainColor", "_EdgeColor", "_ShadowColor", "_ShowBreakTex", "_ClickPos", "_BreakScale"},
+       .defaults = ThreeToneValues()},
+      {.name = "TwoToneSweep",
+       .source = kTwoToneSweep,
+       .shapeValues = {"_MainColorTop", "_MainColorDown", "_IsChange", "_TimeClose", "_Speed", "_DelayTime",
+                       "_IsReturn"},
+       .defaults = Values({{"_Speed", 2}})},
       {.name = "Lit", .defaults = LitValues(false), .blend = BlendMode::Opaque, .depthTest = true, .lit = true},
       {.name = "LitOutline",
        .defaults = LitValues(true),

@@ -8,6 +8,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/world_text.h"
+#include "engine/timing/time.h"
 #include "support/engine_test.h"
 
 namespace velmora {
@@ -394,6 +395,133 @@ TEST_F(Drawing, ColoursThroughMaterials) {
   EXPECT_EQ(Shown(), kRed);
   _camera->SetEffect(Material::Shared("Grey"));
   EXPECT_EQ(Shown(), cases[0].second);
+}
+
+// A square of one unit whose four quarters are red, green, blue and black, counted from the top left.
+Ref<SpriteRenderer> QuarteredSquare() {
+  Bitmap quarters(100, 100);
+  for (int y = 0; y < 100; ++y) {
+    for (int x = 0; x < 100; ++x) quarters.At(x, y) = y < 50 ? (x < 50 ? kRed : kGreen) : (x < 50 ? kBlue : kBlack);
+  }
+  const auto square = Node::Create("Quarters")->Add<SpriteRenderer>();
+  square->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", quarters)));
+  return square;
+}
+
+int Differences(const Bitmap& a, const Bitmap& b) {
+  int count = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i];
+  return count;
+}
+
+TEST_F(Drawing, ThreeTonePaintsEachPartOfAPictureInItsOwnColour) {
+  const auto square = QuarteredSquare();
+  const MaterialPtr& material = square->OwnMaterial();
+  material->SetShader("ThreeTone");
+  material->SetColor("_MainColor", Color::Rgb(0xFF9F1C));
+  material->SetColor("_EdgeColor", Color::Rgb(0x2490EA));
+  material->SetColor("_ShadowColor", Color::Rgb(0x2F7D12));
+  EXPECT_EQ(Shown(-0.25f, 0.25f), (Color32{255, 159, 28, 255}));
+  EXPECT_EQ(Shown(0.25f, 0.25f), (Color32{36, 144, 234, 255}));
+  EXPECT_EQ(Shown(-0.25f, -0.25f), (Color32{47, 125, 18, 255}));
+  EXPECT_EQ(Shown(0.25f, -0.25f), kWhite);
+  material->SetColor("_MainColor", Color::Rgb(0xE8443A));
+  EXPECT_EQ(Shown(-0.25f, 0.25f), (Color32{232, 68, 58, 255}));
+}
+
+TEST_F(Drawing, ThreeToneDrawsThingsThatDifferInColourInOneCall) {
+  const Color colors[] = {Color::Red(), Color::Rgb(0x2490EA), Color::Rgb(0xFFD24A)};
+  std::vector<Ref<SpriteRenderer>> squares;
+  for (int i = 0; i < 3; ++i) {
+    const auto square = Square(kRed, {-0.6f + 0.6f * i, 0});
+    square->OwnNode().SetLocalScale(0.5f);
+    square->SetSprite(squares.empty() ? square->GetSprite() : squares.front()->GetSprite());
+    square->OwnMaterial()->SetShader("ThreeTone");
+    square->OwnMaterial()->SetColor("_MainColor", colors[i]);
+    squares.push_back(square);
+  }
+  EXPECT_EQ(Shown(-0.6f, 0), kRed);
+  EXPECT_EQ(Shown(0, 0), (Color32{36, 144, 234, 255}));
+  EXPECT_EQ(Shown(0.6f, 0), (Color32{255, 210, 74, 255}));
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 1);
+
+  // Forty more, shown small, need two calls of their own; each still shows its own colour.
+  for (int i = 0; i < 40; ++i) {
+    const auto dot = Square(kRed, {-0.95f + 0.05f * i, 0.8f});
+    dot->OwnNode().SetLocalScale(0.04f);
+    dot->SetSprite(squares.front()->GetSprite());
+    dot->OwnMaterial()->SetShader("ThreeTone");
+    dot->OwnMaterial()->SetColor("_MainColor", Color::Bytes(i * 6, 255 - i * 6, 0));
+  }
+  const Bitmap shown = Rendering::Screenshot();
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 3);
+  for (int i : {0, 31, 32, 38})
+    EXPECT_EQ(shown.At(5 + 5 * i, 20), (Color32{uint8_t(i * 6), uint8_t(255 - i * 6), 0, 255})) << i;
+}
+
+TEST_F(Drawing, ThreeToneCracksAPictureWhereItWasStruckAndNowhereBefore) {
+  const auto square = Square(kRed);
+  square->OwnNode().SetLocalScale(2);
+  const MaterialPtr& material = square->OwnMaterial();
+  material->SetShader("ThreeTone");
+  material->SetColor("_MainColor", Color::Rgb(0xFF9F1C));
+  material->SetColor("_ShadowColor", Color::Rgb(0xB9620A));
+  const Bitmap whole = Rendering::Screenshot();
+  EXPECT_EQ(Differences(whole, Bitmap(200, 200, Color32{255, 159, 28, 255})), 0);
+
+  material->SetFloat("_ShowBreakTex", 1);
+  material->SetVector("_ClickPos", Vec4(0.25f, 0.75f, 0, 0));
+  const Bitmap struck = Rendering::Screenshot();
+  const int cracked = Differences(whole, struck);
+  EXPECT_GT(cracked, 200);
+  EXPECT_LT(cracked, 200 * 200 / 3);
+  // The blow's point is dark, and the far corner is whole.
+  const Color32 point = struck.At(50, 50);
+  EXPECT_LT(point.r, 150);
+  EXPECT_EQ(struck.At(195, 195), whole.At(195, 195));
+
+  material->SetVector("_ClickPos", Vec4(0.75f, 0.25f, 0, 0));
+  EXPECT_GT(Differences(struck, Rendering::Screenshot()), 200);
+  // A larger scale carries the cracks farther.
+  material->SetFloat("_BreakScale", 2);
+  EXPECT_GT(Differences(whole, Rendering::Screenshot()), cracked);
+}
+
+TEST_F(Drawing, TwoToneSweepTradesItsColoursBehindAFrontThatCrossesIt) {
+  const auto square = Square(kWhite);
+  square->OwnNode().SetLocalScale(2);
+  const MaterialPtr& material = square->OwnMaterial();
+  material->SetShader("TwoToneSweep");
+  material->SetColor("_MainColorTop", Color::Red());
+  material->SetColor("_MainColorDown", Color::Blue());
+  const auto topAt = [](float x) { return Shown(x, 0.6f); };
+  EXPECT_EQ(topAt(-0.6f), kRed);
+  EXPECT_EQ(Shown(-0.6f, -0.6f), kBlue);
+
+  // Speed 2: across in half a second.
+  const auto sweep = [&](bool back) {
+    material->SetFloat("_IsChange", 1);
+    material->SetFloat("_TimeClose", 1);
+    material->SetFloat("_DelayTime", Time::Now());
+    material->SetFloat("_IsReturn", back ? 0 : 1);
+  };
+  sweep(false);
+  StepSeconds(0.25);
+  EXPECT_EQ(topAt(-0.8f), kBlue);
+  EXPECT_EQ(Shown(-0.8f, -0.6f), kRed);
+  EXPECT_EQ(topAt(0.8f), kRed);
+  StepSeconds(0.5);
+  EXPECT_EQ(topAt(0.8f), kBlue);
+  material->SetFloat("_TimeClose", 0);
+  EXPECT_EQ(topAt(0.8f), kBlue);
+  EXPECT_EQ(topAt(-0.8f), kBlue);
+
+  sweep(true);
+  StepSeconds(0.25);
+  EXPECT_EQ(topAt(-0.8f), kRed);
+  EXPECT_EQ(topAt(0.8f), kBlue);
+  material->SetFloat("_TimeClose", 0);
+  EXPECT_EQ(topAt(0.8f), kRed);
 }
 
 TEST_F(Drawing, ConvertsPointsAsItDraws) {

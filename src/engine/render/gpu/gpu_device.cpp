@@ -169,6 +169,8 @@ GpuDevice::GpuDevice() {
   DescribeAttribute(GpuProgram::kPosition, 4, GL_FLOAT, offsetof(DrawList::DeviceVertex, position));
   DescribeAttribute(GpuProgram::kUv, 2, GL_FLOAT, offsetof(DrawList::DeviceVertex, uv));
   DescribeAttribute(GpuProgram::kColor, 4, GL_UNSIGNED_BYTE, offsetof(DrawList::DeviceVertex, color));
+  DescribeAttribute(GpuProgram::kShape, 2, GL_FLOAT, offsetof(DrawList::DeviceVertex, shape));
+  DescribeAttribute(GpuProgram::kSlot, 1, GL_FLOAT, offsetof(DrawList::DeviceVertex, slot));
   glDisable(GL_DITHER);
   glDepthFunc(GL_LEQUAL);
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -369,7 +371,7 @@ const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state) {
   const Shader& shader = masking ? MaskShader() : state.material ? state.material->GetShader() : Shader::Default();
   if (const auto made = _programs.find(&shader); made != _programs.end()) return made->second;
   const FrameNotes::Span note("shader {} made", shader.name);
-  return _programs.try_emplace(&shader, shader.name, shader.source).first->second;
+  return _programs.try_emplace(&shader, shader).first->second;
 }
 
 void GpuDevice::UploadGeometry(const DrawList& list) {
@@ -402,7 +404,8 @@ void GpuDevice::Draw(const DrawList& list) {
     // A camera cannot show the texture that it is drawing into.
     if (program.Valid() && state.texture != _target) {
       program.Use();
-      if (state.material) program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()));
+      if (state.material)
+        program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()), batch.shapeValues);
       SetState(state);
       glBindTexture(GL_TEXTURE_2D, state.texture->_handle);
       const bool mipmapped = state.minified && state.texture->_hasMipmaps;

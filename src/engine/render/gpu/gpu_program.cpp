@@ -7,6 +7,8 @@
 
 #include "engine/core/log.h"
 #include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/timing/time.h"
 
 namespace velmora {
 namespace {
@@ -15,13 +17,18 @@ constexpr const char* kVertexShader = R"(#version 300 es
 layout(location = 0) in vec4 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aShape;
+layout(location = 4) in float aSlot;
 uniform mat3 uClipToCanvas;
-out vec2 vUv, vCanvas, vScreen;
+out vec2 vUv, vCanvas, vScreen, vShape;
 out vec4 vColor;
+flat out int vSlot;
 void main() {
   gl_Position = aPosition;
   vUv = aUv;
   vColor = aColor;
+  vShape = aShape;
+  vSlot = int(aSlot + 0.5);
   vCanvas = (uClipToCanvas * aPosition.xyw).xy;
   vScreen = aPosition.xy / aPosition.w * 0.5 + 0.5;
 })";
@@ -30,8 +37,10 @@ constexpr const char* kFragmentHead = R"(#version 300 es
 precision highp float;
 uniform highp sampler2D uTexture;
 uniform vec2 uTargetSize;
-in vec2 vUv, vCanvas, vScreen;
+uniform float uTime;
+in vec2 vUv, vCanvas, vScreen, vShape;
 in vec4 vColor;
+flat in int vSlot;
 out vec4 pixel;
 )";
 constexpr const char* kFragmentTail = "\nvoid main() { pixel = Shade(); }";
@@ -57,17 +66,28 @@ glm::mat3 ClipToPlane(const Mat4& canvasToClip) {
   return glm::inverse(glm::mat3(column(0), column(1), column(3)));
 }
 
+// Each shape value reads as a name of its own from the slot of the shape being drawn.
+std::string ShapeValueNames(const Shader& shader) {
+  if (shader.shapeValues.empty()) return {};
+  const size_t count = shader.shapeValues.size();
+  std::string names = fmt::format("uniform vec4 uShapeValues[{}];\n", count * shader.ShapeSlots());
+  for (size_t i = 0; i < count; ++i)
+    names += fmt::format("#define {} uShapeValues[vSlot * {} + {}]\n", shader.shapeValues[i], count, i);
+  return names;
+}
+
 }  // namespace
 
-GpuProgram::GpuProgram(std::string_view name, std::string_view source) : _handle(glCreateProgram()) {
+GpuProgram::GpuProgram(const Shader& shader) : _handle(glCreateProgram()) {
   std::string remarks = Attach(_handle, GL_VERTEX_SHADER, kVertexShader);
   remarks += Attach(_handle, GL_FRAGMENT_SHADER,
-                    fmt::format("{}{}{}", kFragmentHead, source.empty() ? kPlainSource : source, kFragmentTail));
+                    fmt::format("{}{}{}{}", kFragmentHead, ShapeValueNames(shader),
+                                shader.source.empty() ? kPlainSource : shader.source, kFragmentTail));
   glLinkProgram(_handle);
   GLint linked = GL_FALSE;
   glGetProgramiv(_handle, GL_LINK_STATUS, &linked);
   if (!linked) {
-    EngineErrors::Report("The shader \"{}\" does not compile: {}", name, remarks);
+    EngineErrors::Report("The shader \"{}\" does not compile: {}", shader.name, remarks);
     glDeleteProgram(_handle);
     _handle = 0;
     return;
@@ -78,6 +98,8 @@ GpuProgram::GpuProgram(std::string_view name, std::string_view source) : _handle
 void GpuProgram::FindUniforms() {
   _clipToCanvas = glGetUniformLocation(_handle, "uClipToCanvas");
   _targetSize = glGetUniformLocation(_handle, "uTargetSize");
+  _time = glGetUniformLocation(_handle, "uTime");
+  _shapeValues = glGetUniformLocation(_handle, "uShapeValues");
   GLint total = 0;
   glGetProgramiv(_handle, GL_ACTIVE_UNIFORMS, &total);
   for (GLint i = 0; i < total; ++i) {
@@ -86,7 +108,10 @@ void GpuProgram::FindUniforms() {
     GLenum type = 0;
     glGetActiveUniform(_handle, i, sizeof name, nullptr, &count, &type, name);
     const GLint location = glGetUniformLocation(_handle, name);
-    if (location == _clipToCanvas || location == _targetSize || type == GL_SAMPLER_2D) continue;
+    if (location == _clipToCanvas || location == _targetSize || location == _time || location == _shapeValues ||
+        type == GL_SAMPLER_2D) {
+      continue;
+    }
     const std::string_view indexed = name;
     _uniforms.push_back({std::string(indexed.substr(0, indexed.find('['))), location, type, count});
   }
@@ -94,9 +119,13 @@ void GpuProgram::FindUniforms() {
 
 void GpuProgram::Use() const { glUseProgram(_handle); }
 
-void GpuProgram::SetValues(const MaterialProperties& values, const Mat4& canvasToClip, Vec2 targetSize) const {
+void GpuProgram::SetValues(const MaterialProperties& values, const Mat4& canvasToClip, Vec2 targetSize,
+                           std::span<const Vec4> shapeValues) const {
   glUniformMatrix3fv(_clipToCanvas, 1, GL_FALSE, &ClipToPlane(canvasToClip)[0].x);
   glUniform2f(_targetSize, targetSize.x, targetSize.y);
+  if (_time >= 0) glUniform1f(_time, Time::Now());
+  if (_shapeValues >= 0 && !shapeValues.empty())
+    glUniform4fv(_shapeValues, static_cast<GLsizei>(shapeValues.size()), &shapeValues.front().x);
 
   std::vector<float> packed;
   for (const Uniform& uniform : _uniforms) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,19 +10,22 @@
 namespace velmora {
 
 class MaterialProperties;
+struct Shader;
 
 // A shader, compiled for the graphics device.
 class GpuProgram {
  public:
   // Where the vertex shader reads each part of a vertex.
-  enum Attribute { kPosition, kUv, kColor };
+  enum Attribute { kPosition, kUv, kColor, kShape, kSlot };
 
   // A source that does not compile is an engine error, and draws nothing.
-  GpuProgram(std::string_view name, std::string_view source);
+  explicit GpuProgram(const Shader& shader);
 
   bool Valid() const { return _handle != 0; }
   void Use() const;
-  void SetValues(const MaterialProperties& values, const Mat4& canvasToClip, Vec2 targetSize) const;
+  // `shapeValues` fill the slots of a shader with shape values.
+  void SetValues(const MaterialProperties& values, const Mat4& canvasToClip, Vec2 targetSize,
+                 std::span<const Vec4> shapeValues = {}) const;
 
  private:
   struct Uniform {
@@ -36,6 +40,8 @@ class GpuProgram {
   unsigned _handle = 0;
   int _clipToCanvas = -1;
   int _targetSize = -1;
+  int _time = -1;
+  int _shapeValues = -1;
   std::vector<Uniform> _uniforms;
 };
 
