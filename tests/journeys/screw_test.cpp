@@ -18,9 +18,13 @@
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
 #include "journeys/killed_run.h"
+#include "journeys/shots.h"
 #include "levels/screw_check.h"
+#include "modes/screw/core/configs/config_mgr.h"
 #include "modes/screw/core/configs/screw_global_config.h"
+#include "modes/screw/core/configs/screw_rows.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/screens/shop/screw_offer_windows.h"
@@ -71,6 +75,54 @@ TEST_F(ScrewJourney, TheShortScrewLevelsFollowOneAnotherFromTheScrewHome) {
   // The last short level goes on to the next one too; the home comes after that.
   game.WaitUntil("level 9", [] { return PlayingScrewLevel() == 9; });
   EXPECT_EQ(SceneFsm::Instance().GetCurrSceneType(), StatusType::SMGame);
+}
+
+std::string PlayedScrewFile() { return ScrewMatchGameManager::Instance()->GetLevelJsonFilePath(); }
+
+// Past the last designed level the home's Play goes round the loop: level 101 plays the loop's first row, is won by
+// taps and counted, and level 102 plays the loop's second row.
+TEST_F(ScrewJourney, PastTheLastDesignedLevelTheHomePlaysTheLoopsLevels) {
+  Driver game;
+  game.EnterLobby();
+  const auto* loop = ScrewScripts::GameGlobal::ConfigMgr()->GetKeptTables<ScrewScripts::TableLoop>();
+  const auto* rows = ScrewScripts::GameGlobal::ConfigMgr()->GetKeptTables<ScrewScripts::TableLevelConfig>();
+  ASSERT_TRUE(loop && rows && loop->size() >= 2);
+  const int last = rows->back()->id;
+  const auto fileOf = [](int row) {
+    return ScrewScripts::LevelDataPath(
+        ScrewScripts::GameGlobal::ConfigMgr()->GetConfig<ScrewScripts::TableLevelConfig>(row)->LevelID_IOS);
+  };
+  Progress().SetCurLevel(last);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  constexpr auto kPlay = "SMMainGroup/BottomGroup/PlayButton";
+  game.WaitFor(kPlay);
+  game.Wait(1);
+  JourneyShot(game, "home");
+  game.Tap(kPlay);
+  game.WaitUntil("the level after the last", [&] { return PlayingScrewLevel() == last + 1; });
+  EXPECT_EQ(PlayedScrewFile(), fileOf((*loop)[0]->LevelID));
+  PastScrewNotices(game);
+  JourneyShot(game, "board");
+  const ScrewReplay play = WinScrewLevel(game, last + 1);
+  ASSERT_TRUE(play.won) << play.failure;
+  constexpr auto kContinue = "UIGameVictory/Root/Buttons/UIBtn_Continue";
+  game.WaitUntil("the victory", [&] { return game.CanTap(kContinue); });
+  game.Wait(1);
+  JourneyShot(game, "victory");
+  EXPECT_EQ(Progress().CurLevel(), last + 1);
+  game.Tap(kContinue);
+  // Past the short first levels a win goes back to the home, whose popups the player closes.
+  game.WaitUntil(
+      "the screw home",
+      [&] {
+        CloseWindowsBut(game);
+        return PlayingScrewLevel() == 0 && game.CanTap(kPlay);
+      },
+      60);
+  game.Tap(kPlay);
+  game.WaitUntil("the next level", [&] { return PlayingScrewLevel() == last + 2; });
+  EXPECT_EQ(PlayedScrewFile(), fileOf((*loop)[1]->LevelID));
 }
 
 // Level 1 won by taps from the screw home: the game is killed as the victory shows, and the next start's Play plays

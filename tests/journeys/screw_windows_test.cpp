@@ -11,6 +11,7 @@
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
 #include "game/tile/progress/level_group_system.h"
+#include "journeys/shots.h"
 #include "levels/screw_check.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
@@ -45,6 +46,12 @@ class ScrewWindowsJourney : public EngineTest {
  protected:
   // From the lobby's screw tab, by its Play, into the level with that many lives left at home.
   void PlayFromTheScrewHome(int lives, int coins = -1) {
+    EnterFromTheScrewHome(lives);
+    PastScrewNotices(game);
+    if (coins >= 0) UserData::Instance().SetRes(ResourceId::SMCoin, coins, {});
+  }
+  // The same, up to the level's start notices, which are left open.
+  void EnterFromTheScrewHome(int lives) {
     game.EnterLobby();
     // Videos are offered from a few tile levels on.
     LevelGroupSystem::Instance().DebugJumpLevel(tileLevel);
@@ -56,8 +63,6 @@ class ScrewWindowsJourney : public EngineTest {
     game.WaitUntil("the screw home", [&] { return game.CanTap(kPlay); });
     game.Tap(kPlay);
     game.WaitUntil("the level", [&] { return PlayingScrewLevel() == levelNumber; });
-    PastScrewNotices(game);
-    if (coins >= 0) UserData::Instance().SetRes(ResourceId::SMCoin, coins, {});
   }
   // Gives the lost level up; the weekly screws it gathered are shown once more first. The count that step showed,
   // or empty when there was none.
@@ -388,6 +393,97 @@ TEST_F(ScrewWindowsJourney, EachBoosterTappedOnTheBarWorksOnTheBoardAndIsSpent) 
   EXPECT_EQ(Held(ResourceId::Hammer), 0);
   EXPECT_EQ(level->GetUseItemCount(ScrewScripts::ScrewBooster::kHammer), 1);
   EXPECT_EQ(State(), EGameState::InGame);
+}
+
+// The drill is introduced on level 4, which gives two of them; one taken from the bar bores a sixth hole at the right
+// end of the row of five, seen only once the drill has bored it, and the drill's button stays off until it has gone.
+TEST_F(ScrewWindowsJourney, TheDrillGivenOnItsFirstLevelBoresASpareHoleFromTheBar) {
+  levelNumber = 4;
+  EnterFromTheScrewHome(3);
+  UserData::Instance().SetRes(ResourceId::AddEmptyHole, 0, {});
+  constexpr auto kGet = "UIPopItemUnlock/Root/BGGroup/UIBtn_Get";
+  game.WaitUntil("the drill's introduction", [&] {
+    if (game.CanTap("UIUnlocked/Root/ButtonsGroup/UIBtn_Continue"))
+      game.Tap("UIUnlocked/Root/ButtonsGroup/UIBtn_Continue");
+    return game.CanTap(kGet);
+  });
+  game.Wait(0.5);
+  JourneyShot(game, "introduced");
+  game.Tap(kGet);
+  game.WaitUntil("the drills given", [] { return Held(ResourceId::AddEmptyHole) == 2; });
+  PastScrewNotices(game);
+  auto* level = ScrewScripts::ScrewMatchGameManager::Instance()->InGameData();
+  ASSERT_EQ(level->emptyHoles.size(), 5u);
+
+  game.Tap(game.WaitFor("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_AddEmptyHole"));
+  game.WaitUntil("the drill", [&] { return level->emptyHoles.size() == 6; });
+  const Ref<Node> hole(&level->emptyHoles.back()->HoldScrewHoldItem()->OwnNode());
+  EXPECT_FLOAT_EQ(hole->LocalPosition().x, 4.5f) << "beside the right end of the row";
+  EXPECT_FALSE(hole->ActiveSelf()) << "not yet bored";
+  EXPECT_FALSE(level->ItemEnable(ScrewScripts::ScrewBooster::kAddEmptyHole));
+  EXPECT_EQ(Held(ResourceId::AddEmptyHole), 1);
+  game.Wait(0.3);
+  JourneyShot(game, "boring");
+  game.WaitUntil("the bored hole", [&] { return hole->ActiveSelf(); });
+  game.WaitUntil("the drill gone", [&] { return level->ItemEnable(ScrewScripts::ScrewBooster::kAddEmptyHole); });
+  EXPECT_FALSE(game.Sees("ElectricDrill"));
+  EXPECT_EQ(level->GetUseItemCount(ScrewScripts::ScrewBooster::kAddEmptyHole), 1);
+  game.Wait(0.5);
+  JourneyShot(game, "bored");
+}
+
+// With no hammer left on level 8, the bar's hammer offers three for coins; bought, it is raised from the bar and
+// strikes the panel under the finger, which cracks and leaves the board. One hammer is spent.
+TEST_F(ScrewWindowsJourney, AHammerBoughtOnTheBarBreaksThePanelItStrikes) {
+  levelNumber = 8;
+  PlayFromTheScrewHome(3, 1000);
+  UserData::Instance().SetRes(ResourceId::Hammer, 0, {});
+  auto* level = ScrewScripts::ScrewMatchGameManager::Instance()->InGameData();
+  const std::string hammer = "UIGame/Root/UIContainer_Item/ItemBar/UIBtn_Broken";
+  game.Wait(1);
+  game.Tap(game.WaitFor(hammer));
+  constexpr auto kBuy = "UIPopItempurchases/Root/BGGroup/UIBtn_Buy";
+  game.WaitFor(kBuy);
+  game.Wait(0.5);
+  JourneyShot(game, "offer");
+  game.Tap(kBuy);
+  game.WaitUntil("the hammers bought", [] { return Held(ResourceId::Hammer) == 3; });
+  EXPECT_EQ(Held(ResourceId::SMCoin), 1000 - 150);
+  game.WaitForGone("UIPopItempurchases");
+  EXPECT_FALSE(level->HasItemPlayType(ScrewScripts::EItemPlayType::Broken)) << "bought, not yet raised";
+
+  game.Tap(game.WaitFor(hammer));
+  game.WaitUntil("the hammer raised", [&] { return level->HasItemPlayType(ScrewScripts::EItemPlayType::Broken); });
+  game.Wait(0.5);
+  JourneyShot(game, "raised");
+  ScrewScripts::ScrewItemData* struck = nullptr;
+  for (const auto& [id, screw] : level->screws) {
+    const auto y = [](ScrewScripts::ScrewItemData& s) { return s.HoldScrewItem()->OwnNode().Position().y; };
+    if (screw->ScrewPlaceType() == ScrewScripts::EScrewPlaceType::Panel && screw->IsUncovered() &&
+        (!struck || y(*screw) > y(*struck)))
+      struck = screw.get();
+  }
+  ASSERT_NE(struck, nullptr);
+  std::vector<Ref<Node>> panels;
+  for (const auto* panel : level->panels) panels.emplace_back(&panel->HoldPanelItem()->OwnNode());
+  const size_t before = level->panels.size();
+  TapScrew(game, *struck);
+  Ref<Node> broken;
+  game.WaitUntil("the struck panel to crack", [&] {
+    for (const Ref<Node>& panel : panels)
+      if (panel && panel->Find("Body/Cracks") && panel->Find("Body/Cracks")->ActiveSelf()) broken = panel;
+    return static_cast<bool>(broken);
+  });
+  JourneyShot(game, "struck");
+  EXPECT_EQ(Held(ResourceId::Hammer), 2);
+  EXPECT_FALSE(level->HasItemPlayType(ScrewScripts::EItemPlayType::Broken)) << "put down once it struck";
+  game.WaitUntil("the panel gone", [&] { return !broken; });
+  EXPECT_EQ(level->panels.size(), before - 1);
+  EXPECT_EQ(level->GetUseItemCount(ScrewScripts::ScrewBooster::kHammer), 1);
+  EXPECT_EQ(struck->ScrewPlaceType(), ScrewScripts::EScrewPlaceType::Panel) << "the finger struck, it took no screw";
+  EXPECT_EQ(State(), EGameState::InGame);
+  game.Wait(0.5);
+  JourneyShot(game, "broken");
 }
 
 // Each way to lose on a level that has it, played as a player would: the failure window shows that reason's picture

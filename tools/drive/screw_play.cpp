@@ -171,8 +171,12 @@ void PastScrewNotices(Driver& game, const std::function<bool()>& reached) {
 ScrewReplay WinScrewLevel(Driver& game, int level) {
   game.WaitUntil("screw level " + std::to_string(level), [&] { return PlayingScrewLevel() == level; });
   PastScrewNotices(game);
-  const auto survey = levels::screw::SurveyFile(level, ScrewScripts::LoadLevelData(level), 0);
-  if (!survey.solution) return {.failure = "the solver found no way through level " + std::to_string(level)};
+  // The file the game chose: the level's own, an easier one on a later try, or one of the loop's past the last level.
+  const std::string path = ScrewMatchGameManager::Instance()->GetLevelJsonFilePath();
+  const int fileId = std::stoi(path.substr(path.rfind('_') + 1));
+  const auto survey = levels::screw::SurveyFile(fileId, ScrewScripts::LoadLevelData(fileId), 0);
+  if (!survey.solution)
+    return {.failure = fmt::format("the solver found no way through level {} (file {})", level, fileId)};
   return TapScrews(game, *survey.solution);
 }
 

@@ -34,7 +34,7 @@ void TapScrew(Driver& game, ScrewScripts::ScrewItemData& screw);
 int PlayingScrewLevel();
 // Taps each start notice and unlock popup away, one after another, until the level is in play or `reached` holds.
 void PastScrewNotices(Driver& game, const std::function<bool()>& reached = {});
-// Waits for that screw level to be played and wins it by taps with the solver's moves.
+// Waits for that screw level to be played and wins it by taps with the solver's moves on the file that it plays.
 ScrewReplay WinScrewLevel(Driver& game, int level);
 // Loses the level being played by taps: the screws that no box can take first, into the spare holes, until they are
 // full. Waits for the failure window; false when the level did not fail.
