@@ -16,6 +16,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/data/preferences.h"
+#include "engine/render/screen.h"
 #include "framework/events/event_dispatcher.h"
 #include "journeys/killed_run.h"
 #include "journeys/shots.h"
@@ -110,6 +111,11 @@ TEST_F(ScrewJourney, PastTheLastDesignedLevelTheHomePlaysTheLoopsLevels) {
   game.WaitUntil("the victory", [&] { return game.CanTap(kContinue); });
   game.Wait(1);
   JourneyShot(game, "victory");
+  // With the banner under it, the window keeps its size in the middle of the screen and its title in sight.
+  EXPECT_NEAR(game.PixelOf(game.Find(kContinue)).x, Screen::Size().x / 2, 2);
+  EXPECT_GT(game.PixelOf(game.Find("UIGameVictory/Root/Trophy")).y,
+            game.PixelOf(game.Find("UIGameVictory/Root/Title")).y)
+      << "the trophy stands under the title";
   EXPECT_EQ(Progress().CurLevel(), last + 1);
   game.Tap(kContinue);
   // Past the short first levels a win goes back to the home, whose popups the player closes.
