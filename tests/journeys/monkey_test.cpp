@@ -13,6 +13,7 @@
 #include "app/guide/guide_sub_system.h"
 #include "engine/canvas/selectable.h"
 #include "home/lobby/lobby_paths.h"
+#include "modes/triplematch/core/model/rc_model.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 
@@ -28,6 +29,35 @@ TEST_P(MonkeyWithSeed, BreaksNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyWithSeed, testing::Values(1, 2, 3));
+
+struct KeptMode {
+  MonkeyMode mode;
+  const char* name;
+  // How far the mode's own levels got, and how far they must get.
+  int (*progress)();
+  int atLeast;
+
+  friend void PrintTo(const KeptMode& kept, std::ostream* out) { *out << kept.name; }
+};
+
+class MonkeyInAMode : public testing::TestWithParam<KeptMode> {};
+
+// From a new player's start, it finds its way into the mode's levels and gets on in them. Left to go where its taps
+// take it, the same seed wins one screw level, no 3D level and no care level in that time.
+TEST_P(MonkeyInAMode, FindsItsWayIntoTheModesLevelsAndBreaksNothing) {
+  constexpr int kSeed = 5;
+  Driver game({.seed = kSeed});
+  Monkey monkey(game, kSeed, GetParam().mode);
+  EXPECT_EQ(monkey.Play(12000).value_or(""), "");
+  EXPECT_GE(GetParam().progress(), GetParam().atLeast) << monkey.Summary();
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyInAMode,
+                         testing::Values(KeptMode{MonkeyMode::Screw, "Screw", &ScrewLevel, 3},
+                                         KeptMode{MonkeyMode::TripleMatch, "TripleMatch",
+                                                  [] { return RcModel::Instance().GetMainLevel(); }, 3},
+                                         KeptMode{MonkeyMode::Care, "Care", &CareLevelsFinished, 1}),
+                         [](const auto& info) { return info.param.name; });
 
 // Each run in a process of its own, on a data folder of its own, as two runs of the program would be.
 std::string MovesOfARun(int seed, int frames, const std::filesystem::path& folder) {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/core/files.h"
+#include "engine/core/strings.h"
 #include "engine/net/http_client.h"
 #include "framework/crypto/hashes.h"
 #include "proto/abtest_api.pb.h"
@@ -200,16 +201,25 @@ TEST_F(ServerFolders, AModuleComesForItsOwnGroupOrTheOneAskedFor) {
 TEST_F(ServerFolders, AScheduleRepeatsWithANewIdEachRun) {
   Files::Write(TestFolder() / "answers/activities/race.json",
                R"({"every_hours": 10, "offset_hours": 1, "open_hours": 4, "reward_hours": 2, "activity": {}})");
-  const std::pair<int, std::string> cases[] = {
-      {11, "race_1 11-15"}, {16, "race_1 11-15"}, {17, ""}, {21, "race_2 21-25"}};
-  for (const auto& [hour, expected] : cases) {
+  Files::Write(TestFolder() / "answers/activities/fair.json",
+               R"({"every_hours": 24, "open_hours": 12, "reward_hours": 6, "activity": {}})");
+  // What is listed, and when each listed run closes and stops handing out its rewards, the soonest first.
+  const std::tuple<int, std::string, std::vector<int>> cases[] = {{11, "fair_0 0-12 race_1 11-15", {12, 15, 17, 18}},
+                                                                  {16, "fair_0 0-12 race_1 11-15", {17, 18}},
+                                                                  {17, "fair_0 0-12", {18}},
+                                                                  {21, "race_2 21-25", {25, 27}}};
+  for (const auto& [hour, expected, ends] : cases) {
     server.SetTime(hour * kHour);
-    std::string listed;
+    std::vector<std::string> listed;
     const auto reply = ASK(GetResActivities, "").reply.value();
     for (const auto& run : reply.activities()) {
-      listed += fmt::format("{} {}-{}", run.activity_id(), run.start_time() / kHour, run.end_time() / kHour);
+      listed.push_back(fmt::format("{} {}-{}", run.activity_id(), run.start_time() / kHour, run.end_time() / kHour));
     }
-    EXPECT_EQ(listed, expected) << hour;
+    std::ranges::sort(listed);
+    EXPECT_EQ(Strings::Join(listed, " "), expected) << hour;
+    std::vector<int> endHours;
+    for (const int64_t end : server.ActivityEnds()) endHours.push_back(static_cast<int>(end / kHour));
+    EXPECT_EQ(endHours, ends) << hour;
   }
 }
 

@@ -131,6 +131,15 @@ bool Answer(Driver& game, const ASMRLevel& level, const ActionBase& action, Asmr
 
 }  // namespace
 
+std::string AnswerCareStep(Driver& game) {
+  const ASMRLevel* level = Model::Instance().RunningLevel();
+  if (!level) return {};
+  const std::shared_ptr<ActionBase> action = WaitingAction(*level);
+  AsmrReplay replay;
+  if (!action || !Answer(game, *level, *action, replay)) return {};
+  return replay.gestures.back();
+}
+
 AsmrReplay PlayRunningAsmrLevel(Driver& game, double patience, int untilStep) {
   AsmrReplay replay;
   const int frames = static_cast<int>(patience / Driver::kFrameSeconds);
@@ -148,8 +157,8 @@ AsmrReplay PlayRunningAsmrLevel(Driver& game, double patience, int untilStep) {
       replay.finished = true;
       return replay;
     }
-    const std::shared_ptr<ActionBase> action = WaitingAction(*level);
-    if (action && Answer(game, *level, *action, replay)) {
+    if (std::string gesture = AnswerCareStep(game); !gesture.empty()) {
+      replay.gestures.push_back(std::move(gesture));
       game.Wait(kGestureRest);
       continue;
     }

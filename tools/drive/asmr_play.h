@@ -15,6 +15,9 @@ struct AsmrReplay {
   std::vector<std::string> gestures;
 };
 
+// Makes the gesture that the running care level waits for, if it can be made now, and names it: "tap", "drag", "rub",
+// "pinch" or "video". Empty when no level runs or nothing can be done yet.
+std::string AnswerCareStep(Driver& game);
 // Enters the level and plays it by taps, drags, rubs and pinches where its camera shows their targets, until its
 // result window shows. Its content must be on the device.
 AsmrReplay PlayAsmrLevel(Driver& game, int levelId, double patience = 120);

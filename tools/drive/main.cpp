@@ -40,12 +40,16 @@ bool RunScriptFile(const std::string& name, const DriveOptions& options) {
   return RunScript(game, name == "-" ? std::cin : file, std::cout, std::cerr);
 }
 
-bool RunMonkey(int frames, const std::string& shot, const std::string& movesFile, const DriveOptions& options) {
+bool RunMonkey(int frames, const std::string& mode, const std::string& shot, const std::string& movesFile,
+               const DriveOptions& options) {
+  const std::optional<MonkeyMode> keptTo = MonkeyModeNamed(mode);
+  if (!keptTo) throw DriveError("no such mode: " + mode);
   // A crash or a sanitizer's report ends the process before the last line, so the way to repeat it comes first.
-  std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} monkey --frames {1}", options.seed, frames)
+  std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} monkey --frames {1} --mode {2}",
+                           options.seed, frames, mode)
             << std::endl;
   Driver game(options);
-  Monkey monkey(game, options.seed);
+  Monkey monkey(game, options.seed, *keptTo);
   std::ofstream moves;
   if (!movesFile.empty()) {
     moves.open(movesFile);
@@ -97,6 +101,8 @@ int main(int argc, char** argv) try {
   auto* monkey = app.add_subcommand("monkey", "Play at random, and fail on anything that must never happen");
   monkey->add_option("--frames", frames, "For how long");
   monkey->add_option("--shot", file, "Where to write a picture of the last frame");
+  std::string mode = "any";
+  monkey->add_option("--mode", mode, "The game it keeps to: any, tile, screw, 3d or care");
   std::string movesFile;
   monkey->add_option("--moves", movesFile, "Where to write every move, a line each, to compare two runs");
   int killCount = 200;
@@ -110,7 +116,7 @@ int main(int argc, char** argv) try {
   std::tie(options.width, options.height) = ParseScreenSize(size);
   if (*script) return !RunScriptFile(file, options);
   if (*gallery) return !PhotographGallery(file, filter, options);
-  if (*monkey) return !RunMonkey(frames, file, movesFile, options);
+  if (*monkey) return !RunMonkey(frames, mode, file, movesFile, options);
   if (*kills) return !RunKills(killCount, options);
   if (*unwired) ListUnwired();
   if (*asmrCheck) return !CheckAsmrLevels(options);

@@ -14,6 +14,7 @@
 #include "app/guide/tutorial_mask.h"
 #include "assets/resources_manager.h"
 #include "configs/rows/global_rows.h"
+#include "drive/asmr_play.h"
 #include "drive/node_search.h"
 #include "drive/tile_play.h"
 #include "drive/tm_play.h"
@@ -27,6 +28,8 @@
 #include "engine/render/screen.h"
 #include "engine/timing/time.h"
 #include "game/tile/progress/level_group_system.h"
+#include "home/lobby/lobby_paths.h"
+#include "modes/asmr/model/asmr_model.h"
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
@@ -34,10 +37,14 @@
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/guide/guide_parts.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "platform/device.h"
 #include "server/local_server.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/records/tile_feature_records.h"
+#include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -206,7 +213,50 @@ std::vector<Vec2> ReachableScrews() {
   return pixels;
 }
 
+// The steps into each mode's play, the nearest to it first: the first one that a finger can reach is the next.
+std::vector<std::string_view> WayInto(MonkeyMode mode) {
+  switch (mode) {
+    case MonkeyMode::Any: return {};
+    case MonkeyMode::Tile: return {LobbyPaths::kPlay, LobbyPaths::kTileTab};
+    case MonkeyMode::Screw: return {"SMMainGroup/BottomGroup/PlayButton", LobbyPaths::kScrewTab};
+    case MonkeyMode::TripleMatch:
+      return {"UILevelPreparation/Root/Root1/PlayButton", "UIMain/Root/LevelButton", LobbyPaths::kTripleMatchTab};
+    // Between care levels it plays tile levels, which unlock the next one.
+    case MonkeyMode::Care:
+      return {"UICreature/Root/Content/Creature/Button", LobbyPaths::kAsmr, LobbyPaths::kPlay, LobbyPaths::kTileTab};
+  }
+  return {};
+}
+
+// Controls that hand something over or take a payment, by their names: claim, collect, receive, buy, pay, price, get.
+bool ClaimsOrBuys(const Node& control) {
+  std::string name = control.Name();
+  std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
+  static constexpr std::string_view kWords[] = {"claim", "collect", "receive", "buy", "pay", "price", "get"};
+  return std::ranges::any_of(kWords, [&](std::string_view word) { return name.find(word) != std::string::npos; });
+}
+
 }  // namespace
+
+int ScrewLevel() { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(); }
+
+int CareLevelsFinished() {
+  const ASMR::Model& care = ASMR::Model::Instance();
+  int finished = 0;
+  for (int id = 1; id <= ASMR::Model::CREATURE_LEVELS; ++id) {
+    if (const auto record = care.FindLevelStorage(id); record && record->IsFinished()) ++finished;
+  }
+  return finished;
+}
+
+std::optional<MonkeyMode> MonkeyModeNamed(std::string_view name) {
+  if (name == "any") return MonkeyMode::Any;
+  if (name == "tile") return MonkeyMode::Tile;
+  if (name == "screw") return MonkeyMode::Screw;
+  if (name == "3d") return MonkeyMode::TripleMatch;
+  if (name == "care") return MonkeyMode::Care;
+  return std::nullopt;
+}
 
 std::optional<std::string> Monkey::Play(int frames) {
   _game.Launch();
@@ -236,8 +286,11 @@ std::optional<std::string> Monkey::PlayOn(int frames) {
 void Monkey::Move() {
   const auto controls = ReachableControls();
   // The pieces of whichever mode is being played: tiles, the 3D level's items or screws.
-  auto tiles = ReachableTiles();
-  for (auto more : {ReachableItems(), ReachableScrews()}) tiles.insert(tiles.end(), more.begin(), more.end());
+  std::vector<std::pair<Vec2, std::string_view>> tiles;
+  for (const auto& [pieces, kind] : {std::pair{ReachableTiles(), "tile"}, std::pair{ReachableItems(), "item"},
+                                     std::pair{ReachableScrews(), "screw"}}) {
+    for (const Vec2 piece : pieces) tiles.emplace_back(piece, kind);
+  }
   // A guide's mask answers every tap, but only a finger that can get to what the guide points at moves the game on.
   std::string guideHold;
   if (const auto guide = GuideOnScreen(); guide && !controls.empty()) {
@@ -253,10 +306,20 @@ void Monkey::Move() {
 
   // Mostly it plays well enough to get somewhere.
   if (!tiles.empty() && Rolls(92)) {
-    const Vec2 piece = tiles[Rolls(85) ? 0 : _chance.Range(0, static_cast<int>(tiles.size()))];
+    const auto [piece, kind] = tiles[Rolls(85) ? 0 : _chance.Range(0, static_cast<int>(tiles.size()))];
+    ++_piecesTaken[std::string(kind)];
     Track(fmt::format("piece {:.0f} {:.0f}", piece.x, piece.y));
     return _game.TapAt(piece);
   }
+  // A care level waits for one gesture at a time: a tap, a drag of a tool, a rub or a pinch.
+  if (ASMR::Model::Instance().RunningLevel() && Rolls(92)) {
+    if (const std::string gesture = AnswerCareStep(_game); !gesture.empty()) {
+      _lastFreeFrame = Time::FrameCount();
+      ++_piecesTaken["care " + gesture];
+      return Track("care " + gesture);
+    }
+  }
+  if (tiles.empty() && _mode != MonkeyMode::Any && Rolls(60) && HeadForTheMode(controls)) return;
   if (!controls.empty() && Rolls(75)) return TapControl(controls);
 
   const int roll = _chance.Range(0, 100);
@@ -280,8 +343,7 @@ void Monkey::Move() {
     if (Rolls(50)) _game.Skip(_chance.Range(1, 3600));
     _game.SetPaused(false);
   } else if (roll < 96) {
-    Note("skip");
-    _game.Skip(_chance.Range(1, 2 * 86400));
+    JumpTheClock();
   } else {
     SetOnline(!_game.Phone().IsOnline() || Rolls(50));
   }
@@ -299,8 +361,39 @@ void Monkey::SetOnline(bool online) {
   }
 }
 
+// Half the time just past the moment that an open activity ends or stops handing out its rewards, if the server lists
+// one, else anywhere within two days.
+void Monkey::JumpTheClock() {
+  const std::vector<int64_t> ends = _game.HasServer() ? _game.Server().ActivityEnds() : std::vector<int64_t>{};
+  if (!ends.empty() && Rolls(50)) {
+    const int64_t end = ends[_chance.Range(0, static_cast<int>(std::min<size_t>(ends.size(), 4)))];
+    const double seconds = static_cast<double>(end - _game.Server().Time()) / 1000 + _chance.Range(1, 300);
+    Note(fmt::format("skip {:.0f} s, past an activity's end", seconds));
+    return _game.Skip(seconds);
+  }
+  Note("skip");
+  _game.Skip(_chance.Range(1, 2 * 86400));
+}
+
+bool Monkey::HeadForTheMode(const std::vector<Ref<Node>>& controls) {
+  for (const std::string_view path : WayInto(_mode)) {
+    const Ref<Node> step = _game.Find(path);
+    if (!step || std::ranges::find(controls, step) == controls.end()) continue;
+    Note("tap " + step->Path() + ", into the mode");
+    _controlsTapped.insert(step->Path());
+    _game.TapAt(_game.PixelOf(step));
+    return true;
+  }
+  return false;
+}
+
 void Monkey::TapControl(const std::vector<Ref<Node>>& controls) {
-  const Ref<Node> control = controls[_chance.Range(0, static_cast<int>(controls.size()))];
+  std::vector<Ref<Node>> claimsOrBuys;
+  if (Rolls(30))
+    std::ranges::copy_if(controls, std::back_inserter(claimsOrBuys),
+                         [](const Ref<Node>& control) { return ClaimsOrBuys(*control); });
+  const auto& choice = claimsOrBuys.empty() ? controls : claimsOrBuys;
+  const Ref<Node> control = choice[_chance.Range(0, static_cast<int>(choice.size()))];
   const Vec2 pixel = _game.PixelOf(control);
   Note("tap " + control->Path());
   _controlsTapped.insert(control->Path());
@@ -342,8 +435,29 @@ std::optional<std::string> Monkey::FindFault() {
     return "nothing could be touched for a minute" +
            (covers.empty() ? std::string() : fmt::format(" (the controls lie under {})", fmt::join(covers, ", ")));
   }
-  for (const ResourceId id : {ResourceId::Coin, ResourceId::Key, ResourceId::Energy, ResourceId::Back,
-                              ResourceId::SuperBack, ResourceId::Shuffle, ResourceId::AddSeat}) {
+  using enum ResourceId;
+  for (const ResourceId id : {Coin,
+                              Key,
+                              Energy,
+                              Back,
+                              SuperBack,
+                              Shuffle,
+                              AddSeat,
+                              SMCoin,
+                              SMKey,
+                              SMEnergy,
+                              AddEmptyHole,
+                              Hammer,
+                              AddCanPlaceScrewBox,
+                              TMCash,
+                              TMTicket,
+                              TMStar,
+                              Magnet,
+                              Broom,
+                              Windmill,
+                              Frozen,
+                              Lighting,
+                              Clock}) {
     if (UserData::Instance().GetRes(id) < 0) return fmt::format("the balance of {} is negative", EnumName(id));
   }
   return std::nullopt;
@@ -353,10 +467,15 @@ std::string Monkey::Summary() const {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   const auto& tenths = _memoryAtTenths;
-  std::string summary =
-      fmt::format("{} frames, {} different controls, level {}, path {:016x}, at most {} MB, {} MB after each tenth\n",
-                  Time::FrameCount(), _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(),
-                  _pathDigest, usage.ru_maxrss / 1024, Column(tenths, &MemoryReading::resident));
+  std::vector<std::string> pieces;
+  for (const auto& [kind, count] : _piecesTaken) pieces.push_back(fmt::format("{} {}", count, kind));
+  std::string summary = fmt::format(
+      "{} frames, {} different controls, level {}, path {:016x}, at most {} MB, {} MB after each tenth\n"
+      "  pieces taken: {}; screw levels won {}, the 3D level {}, care levels finished {}\n",
+      Time::FrameCount(), _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(), _pathDigest,
+      usage.ru_maxrss / 1024, Column(tenths, &MemoryReading::resident),
+      pieces.empty() ? "none" : Strings::Join(pieces, ", "), ScrewLevel(), RcModel::Instance().GetMainLevel(),
+      CareLevelsFinished());
   // The sanitizers' allocator keeps the heap to itself.
   if (std::ranges::any_of(tenths, [](const MemoryReading& reading) { return reading.smallBlocks > 0; })) {
     summary +=

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -13,11 +14,23 @@
 
 namespace velmora {
 
-// Plays at random from a clean start: taps, drags, types, presses back, pauses, jumps the clock and drops the network.
+// The game that a monkey keeps to. It heads for that mode's tab and its levels whenever it finds itself elsewhere;
+// with Any it goes where its taps take it.
+enum class MonkeyMode { Any, Tile, Screw, TripleMatch, Care };
+// "any", "tile", "screw", "3d" or "care".
+std::optional<MonkeyMode> MonkeyModeNamed(std::string_view name);
+
+// The last screw level won, 0 before the first.
+int ScrewLevel();
+// Of the creature's care levels.
+int CareLevelsFinished();
+
+// Plays at random from a clean start: taps, drags, types, presses back, pauses, jumps the clock (often just past the
+// end of an activity or of its rewards) and drops the network. It favours what claims or buys.
 // The same seed, given to it and to its driver, repeats a run.
 class Monkey {
  public:
-  Monkey(Driver& game, int64_t seed) : _game(game), _chance(seed) {}
+  Monkey(Driver& game, int64_t seed, MonkeyMode mode = MonkeyMode::Any) : _game(game), _chance(seed), _mode(mode) {}
 
   // Launches the game. Ends early at an engine error, a negative balance or a minute of play with nothing to touch and
   // nothing in flight, or with only a guide to touch whose target a finger cannot get to, and gives that with the moves
@@ -30,6 +43,8 @@ class Monkey {
   std::string Summary() const;
   // Sums up every move and the frame it was made in: two runs that played alike give the same value.
   uint64_t PathDigest() const { return _pathDigest; }
+  // By kind ("tile", "item", "screw", "care tap", ...), the pieces taken and the care levels' gestures made so far.
+  const std::map<std::string, int>& PiecesTaken() const { return _piecesTaken; }
   // Where each move goes as it is made, a line each, or nowhere.
   void WriteMovesTo(std::ostream* moves) { _moves = moves; }
 
@@ -43,7 +58,10 @@ class Monkey {
 
  private:
   void Move();
+  // Taps the next step into the mode's play, when one can be reached; false otherwise.
+  bool HeadForTheMode(const std::vector<Ref<Node>>& controls);
   void TapControl(const std::vector<Ref<Node>>& controls);
+  void JumpTheClock();
   void SetOnline(bool online);
   void Note(std::string move);
   void Track(std::string_view move);
@@ -53,6 +71,9 @@ class Monkey {
 
   Driver& _game;
   RandomGenerator _chance;
+  MonkeyMode _mode;
+  // The pieces taken in each mode's play, and the care levels' gestures.
+  std::map<std::string, int> _piecesTaken;
   std::deque<std::string> _lastMoves;
   std::set<std::string> _controlsTapped;
   int _lastFreeFrame = 0;

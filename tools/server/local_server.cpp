@@ -227,6 +227,8 @@ class LocalServer::Implementation {
     response.set_header("x-server-time", std::to_string(Now()));
   }
 
+  std::vector<int64_t> ActivityEnds() const { return server::ActivityEndsAfter(_answers, Now()); }
+
   int64_t Now() const {
     if (const int64_t set = _time) return set;
     const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
@@ -264,6 +266,8 @@ const std::string& LocalServer::Url() const { return _self->_url; }
 void LocalServer::SetTime(int64_t milliseconds) { _self->_time = milliseconds; }
 
 int64_t LocalServer::Time() const { return _self->Now(); }
+
+std::vector<int64_t> LocalServer::ActivityEnds() const { return _self->ActivityEnds(); }
 
 void LocalServer::Expect(std::string name, Script script) {
   const std::lock_guard lock(_self->_mutex);

@@ -73,6 +73,8 @@ class LocalServer {
   // Stops the clock at that moment, in milliseconds since 1970. Until then it is the machine's.
   void SetTime(int64_t milliseconds);
   int64_t Time() const;
+  // When the activities that it lists now end, and when their rewards end, the soonest first.
+  std::vector<int64_t> ActivityEnds() const;
 
   // For the next requests whose name ends in `name`: "CLogin", "shop.ab", or "" for any. Scripts are used in order.
   void Expect(std::string name, Script script);

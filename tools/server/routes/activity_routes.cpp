@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "assets/file_path_tools.h"
 #include "engine/core/files.h"
 #include "engine/core/strings.h"
@@ -32,30 +34,55 @@ void ListFiles(const Call& call, const std::string& name, const Json& groups, pr
 //    "activity": a ResActivity}
 // The run that is open or handing out its rewards is listed, as "NAME_RUN", with the files of the bundle groups that
 // "resources" names. An activity of the game's own schedule ("activity_mode": "CUSTOM_MODE") is listed with no start.
+// The run of a schedule that has started by `now`, in milliseconds.
+struct Run {
+  int64_t number = 0;
+  int64_t start = 0;
+  int64_t end = 0;
+  int64_t rewardEnd = 0;
+};
+
+Run RunAt(const std::string& name, const Json& schedule, int64_t now) {
+  const int64_t period = Milliseconds(schedule["every_hours"]);
+  if (period <= 0) throw JsonError(name + " needs \"every_hours\"");
+  const int64_t offset = Milliseconds(schedule["offset_hours"]);
+  Run run{.number = (now - offset) / period};
+  run.start = offset + run.number * period;
+  run.end = run.start + Milliseconds(schedule["open_hours"]);
+  run.rewardEnd = run.end + Milliseconds(schedule["reward_hours"]);
+  return run;
+}
+
 ErrorCode ListActivities(Call& call, const proto::CGetResActivities&, proto::SGetResActivities& reply) {
   for (const auto& [name, schedule] : call.answers.Folder("activities")) {
-    const int64_t period = Milliseconds(schedule["every_hours"]);
-    if (period <= 0) throw JsonError(name + " needs \"every_hours\"");
-    const int64_t offset = Milliseconds(schedule["offset_hours"]);
-    const int64_t run = (call.now - offset) / period;
-    const int64_t start = offset + run * period;
-    const int64_t end = start + Milliseconds(schedule["open_hours"]);
-    const int64_t rewardEnd = end + Milliseconds(schedule["reward_hours"]);
-    if (call.now >= rewardEnd) continue;
+    const Run run = RunAt(name, schedule, call.now);
+    if (call.now >= run.rewardEnd) continue;
 
     proto::ResActivity& activity = *reply.add_activities();
     ReadMessage(schedule["activity"], activity);
-    activity.set_activity_id(name + "_" + std::to_string(run));
+    activity.set_activity_id(name + "_" + std::to_string(run.number));
     // One of the game's own schedule starts when the game starts it; the schedule here only says while it is listed.
-    activity.set_start_time(activity.activity_mode() == proto::CUSTOM_MODE ? 0 : start);
-    activity.set_end_time(end);
-    activity.set_reward_end_time(rewardEnd);
+    activity.set_start_time(activity.activity_mode() == proto::CUSTOM_MODE ? 0 : run.start);
+    activity.set_end_time(run.end);
+    activity.set_reward_end_time(run.rewardEnd);
     ListFiles(call, name, schedule["resources"], activity);
   }
   return ErrorCode::Success;
 }
 
 }  // namespace
+
+std::vector<int64_t> ActivityEndsAfter(const Answers& answers, int64_t now) {
+  std::vector<int64_t> ends;
+  for (const auto& [name, schedule] : answers.Folder("activities")) {
+    const Run run = RunAt(name, schedule, now);
+    for (const int64_t end : {run.end, run.rewardEnd}) {
+      if (end > now) ends.push_back(end);
+    }
+  }
+  std::ranges::sort(ends);
+  return ends;
+}
 
 std::string ActivityFileOnDisk(const std::string& path) {
   const std::vector<std::string> parts = Strings::Split(path, '/');

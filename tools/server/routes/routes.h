@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "server/router.h"
 
@@ -26,5 +28,9 @@ void AddShopRoutes(Router& router);
 // not kept for that run alone: the packer's files serve every run, as "PLATFORM/activities/NAME". Any other path as it
 // stands.
 std::string ActivityFileOnDisk(const std::string& path);
+
+// When the listed runs of the activities close and stop handing out their rewards, in milliseconds after `now`, the
+// soonest first.
+std::vector<int64_t> ActivityEndsAfter(const Answers& answers, int64_t now);
 
 }  // namespace velmora::server
