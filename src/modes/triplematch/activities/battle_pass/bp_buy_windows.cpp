@@ -54,17 +54,7 @@ void UIBuyGoldenTicket::OnOpenWindow(const UIWindowDataPtr& data) {
   Update();
   OnClick("Root/CloseButton", [this] { CloseWindowWithinUIMgr(true, true); });
   OnClick("Root/ConfirmButton", Bind(this, &UIBuyGoldenTicket::OnPurchaseClick), /*playAudio=*/false);
-  if (!_onPaid) {
-    _onPaid = Bind(this, &UIBuyGoldenTicket::OnPaid);
-    EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, _onPaid);
-  }
-}
-
-void UIBuyGoldenTicket::OnDestroy() {
-  if (_onPaid && EventDispatcher::HasInstance()) {
-    EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid, _onPaid);
-  }
-  UIWindowForRcOnly::OnDestroy();
+  if (_listening.Empty()) _listening.Add(EventEnum::OnIAPItemPaid, Bind(this, &UIBuyGoldenTicket::OnPaid));
 }
 
 void UIBuyGoldenTicket::RefreshRewardUI() {
@@ -122,16 +112,13 @@ void UIBattlePassReviveGiftPack::Awake() {
   const Ref<Button> buy = Child<Button>("Root/BuyButton");
   buy->onClick.Clear();
   buy->onClick.Add(Bind(this, &UIBattlePassReviveGiftPack::OnBuy));
-  _onBought = Bind(this, &UIBattlePassReviveGiftPack::OnBought);
 }
 
 void UIBattlePassReviveGiftPack::OnEnable() {
-  EventDispatcher::Instance().AddEventListener(kBuyGoldenPassSuccess, _onBought);
+  _listening.Add(kBuyGoldenPassSuccess, Bind(this, &UIBattlePassReviveGiftPack::OnBought));
 }
 
-void UIBattlePassReviveGiftPack::OnDisable() {
-  if (EventDispatcher::HasInstance()) EventDispatcher::Instance().RemoveEventListener(kBuyGoldenPassSuccess, _onBought);
-}
+void UIBattlePassReviveGiftPack::OnDisable() { _listening.Clear(); }
 
 void UIBattlePassReviveGiftPack::Init(int showReason) {
   _showReason = showReason;

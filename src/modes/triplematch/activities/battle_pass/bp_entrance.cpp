@@ -40,17 +40,11 @@ void UIEntrance::Awake() {
   _claimButton->Require<Button>()->onClick.Add(Bind(this, &UIEntrance::OnClick));
   Refresh();
   UpdateProgress(false);
-  auto& bus = EventDispatcher::Instance();
-  _onLobby = Bind(this, &UIEntrance::OnLobbyRefresh);
-  _onBought = Bind(this, &UIEntrance::OnBought);
-  _onClaimed = Bind(this, &UIEntrance::OnClaimed);
-  _onGuide = Bind(this, &UIEntrance::OnGuideTrigger);
-  _onResult = Bind(this, &UIEntrance::OnResultExecute);
-  bus.AddEventListener(kLobbyRefreshShow, _onLobby);
-  bus.AddEventListener(kBuyGoldenPassSuccess, _onBought);
-  bus.AddEventListener(TMatchResultExecuteEvent::kType, _onResult);
-  bus.AddEventListener(kClaimedGoldenPassReward, _onClaimed);
-  bus.AddEventListener(RcLobTaskSystem::kGoldenPassGuideTrigger, _onGuide);
+  _listening.Add(kLobbyRefreshShow, Bind(this, &UIEntrance::OnLobbyRefresh));
+  _listening.Add(kBuyGoldenPassSuccess, Bind(this, &UIEntrance::OnBought));
+  _listening.Add(TMatchResultExecuteEvent::kType, Bind(this, &UIEntrance::OnResultExecute));
+  _listening.Add(kClaimedGoldenPassReward, Bind(this, &UIEntrance::OnClaimed));
+  _listening.Add(RcLobTaskSystem::kGoldenPassGuideTrigger, Bind(this, &UIEntrance::OnGuideTrigger));
   if (MatchGuideSubSystemTM::HasInstance()) {
     MatchGuideSubSystemTM::Instance().RegisterTarget(GuideTargetTypeTM::GoldenPassGateView, Child("Root/Icon"), "1");
   }
@@ -59,13 +53,7 @@ void UIEntrance::Awake() {
 void UIEntrance::OnDestroy() {
   UIEntranceBase::OnDestroy();
   _fillTween.Kill();
-  if (!EventDispatcher::HasInstance()) return;
-  auto& bus = EventDispatcher::Instance();
-  bus.RemoveEventListener(kLobbyRefreshShow, _onLobby);
-  bus.RemoveEventListener(kBuyGoldenPassSuccess, _onBought);
-  bus.RemoveEventListener(TMatchResultExecuteEvent::kType, _onResult);
-  bus.RemoveEventListener(kClaimedGoldenPassReward, _onClaimed);
-  bus.RemoveEventListener(RcLobTaskSystem::kGoldenPassGuideTrigger, _onGuide);
+  _listening.Clear();
 }
 
 void UIEntrance::Refresh() {

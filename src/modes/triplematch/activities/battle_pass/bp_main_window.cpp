@@ -72,10 +72,8 @@ void UIMain::PrivateAwake() {
   OnClick("Root/DescribeButton", [] { UIHelp::Open(); });
   OnClick("Root/CloseButton", Bind(this, &UIMain::OnCloseClick));
   OnClick("Root/ChooseGroup/Gold/Bg", Bind(this, &UIMain::OnBuyClick));
-  _onClaimed = Bind(this, &UIMain::RefreshProgress);
-  _onBought = Bind(this, &UIMain::OnBuySuccess);
-  EventDispatcher::Instance().AddEventListener(kClaimedGoldenPassReward, _onClaimed);
-  EventDispatcher::Instance().AddEventListener(kBuyGoldenPassSuccess, _onBought);
+  _listening.Add(kClaimedGoldenPassReward, Bind(this, &UIMain::RefreshProgress));
+  _listening.Add(kBuyGoldenPassSuccess, Bind(this, &UIMain::OnBuySuccess));
   HideItemBar();
   Pass().BIOpenMain();
 }
@@ -92,10 +90,7 @@ void UIMain::OnOpenWindow(const UIWindowDataPtr& data) {
 void UIMain::OnDestroy() {
   barTween.Kill();
   t.Kill();
-  if (EventDispatcher::HasInstance()) {
-    EventDispatcher::Instance().RemoveEventListener(kClaimedGoldenPassReward, _onClaimed);
-    EventDispatcher::Instance().RemoveEventListener(kBuyGoldenPassSuccess, _onBought);
-  }
+  _listening.Clear();
   UIWindowForRcOnly::OnDestroy();
 }
 

@@ -53,18 +53,14 @@ std::string AmountText(int itemId, int count) {
 bool Model::Init() {
   if (!ActivityModel::Init()) return false;
   activityEntrance = UIEntrance::Register(std::string(kEntranceType), &UIEntrance::IsShow);
-  auto& bus = EventDispatcher::Instance();
-  bus.AddEventListener(TMatchEvents::kWin, Bind(this, &Model::OnGameWin));
-  bus.AddEventListener(TMatchEvents::kEnter, Bind(this, &Model::OnGameEnter));
+  _listening.Add(TMatchEvents::kWin, Bind(this, &Model::OnGameWin));
+  _listening.Add(TMatchEvents::kEnter, Bind(this, &Model::OnGameEnter));
   return true;
 }
 
 void Model::Dispose() {
   ActivityModel::Dispose();
-  if (!EventDispatcher::HasInstance()) return;
-  auto& bus = EventDispatcher::Instance();
-  bus.RemoveEventListener(TMatchEvents::kWin, Bind(this, &Model::OnGameWin));
-  bus.RemoveEventListener(TMatchEvents::kEnter, Bind(this, &Model::OnGameEnter));
+  _listening.Clear();
 }
 
 void Model::OnConfigRead(const std::string& activityId, uint64_t startTime) {

@@ -9,6 +9,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ordered_map.h"
 #include "engine/data/enum_names.h"
+#include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/activities/battle_pass/bp_config.h"
 #include "modes/triplematch/activities/framework/activity_model_base.h"
 #include "modes/triplematch/activities/framework/activity_registry.h"
@@ -116,6 +117,7 @@ class Model : public Activity::ConfiguredModelBase<Model, RcBattlePassConfigMana
   Rows<Config::Rewards> _rewardsList;
   bool _rewardsRead = false;
   std::shared_ptr<EntranceEntity> activityEntrance;
+  EventSubscriptions _listening;
 };
 
 }  // namespace RcBattlePass

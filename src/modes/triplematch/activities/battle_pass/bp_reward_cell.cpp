@@ -57,14 +57,13 @@ void UIRewardCellTM::Awake() {
       ->Require<Button>()
       ->onClick.Add(Bind(this, &UIRewardCellTM::OnCyclicClaimButtonClicked));
   Child("Root2/Gold")->Require<Button>()->onClick.Add(Bind(this, &UIRewardCellTM::OnTitleGoldClicked));
-  _onBought = Bind(this, &UIRewardCellTM::OnBought);
-  EventDispatcher::Instance().AddEventListener(kBuyGoldenPassSuccess, _onBought);
+  _listening.Add(kBuyGoldenPassSuccess, Bind(this, &UIRewardCellTM::OnBought));
 }
 
 void UIRewardCellTM::OnDestroy() {
   transitionTween.Kill();
   segmentTween.Kill();
-  if (EventDispatcher::HasInstance()) EventDispatcher::Instance().RemoveEventListener(kBuyGoldenPassSuccess, _onBought);
+  _listening.Clear();
 }
 
 float UIRewardCellTM::ReachDelay(int showIndex, int curShowIndex, int idx) {

@@ -71,7 +71,7 @@ class UIRewardCellTM : public TableViewCell_TM {
   Tween segmentTween;
   Ref<Node> _root, _root2, _root3, _free, _gold;
   Ref<Slider> _segment;
-  EventDispatcher::Listener _onBought;
+  EventSubscriptions _listening;
 };
 
 }  // namespace RcBattlePass

@@ -100,7 +100,7 @@ class UIMain : public UIWindowForRcOnly {
   Ref<LocalizeTextMeshProUGUI> _levelText;
   Ref<Node> upVfx;
   Ref<LocalizeTextMeshProUGUI> _timeText;
-  EventDispatcher::Listener _onClaimed, _onBought;
+  EventSubscriptions _listening;
 };
 
 // The rules. A hurried tap in its first moments does not close it.
@@ -130,7 +130,6 @@ class UIBuyGoldenTicket : public UIWindowForRcOnly {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const UIWindowDataPtr& data) override;
-  void OnDestroy() override;
   void Update() override;
 
  private:
@@ -140,7 +139,7 @@ class UIBuyGoldenTicket : public UIWindowForRcOnly {
 
   int shopId = 0;
   int sourceType = 0;
-  EventDispatcher::Listener _onPaid;
+  EventSubscriptions _listening;
 };
 
 // Thanks for a purchase from the lobby side; a tap after its first second closes it and the purchase window.
@@ -174,7 +173,7 @@ class UIBattlePassReviveGiftPack : public Component {
   void OnBought(const BaseEvent& event);
 
   int _showReason = 0;
-  EventDispatcher::Listener _onBought;
+  EventSubscriptions _listening;
 };
 
 // The pass's button in the lobby: a ring that fills toward the next level, a countdown, a claim badge, and the points
@@ -208,7 +207,7 @@ class UIEntrance : public Activity::ActivityEntrance<UIEntrance> {
   Ref<Image> _fill;
   bool _isShow = false;
   Tween _fillTween;
-  EventDispatcher::Listener _onLobby, _onBought, _onClaimed, _onGuide, _onResult;
+  EventSubscriptions _listening;
 };
 
 }  // namespace RcBattlePass

@@ -88,10 +88,7 @@ void ProxyCustom::Init() {
   UpdateStatus();
   UpdateTime();
   UpdateEntity();
-  if (!_listening) {
-    EventDispatcher::Instance().AddEventListener(kStateChangedEvent, Bind(this, &ProxyCustom::OnStateChanged));
-    _listening = true;
-  }
+  if (_listening.Empty()) _listening.Add(kStateChangedEvent, Bind(this, &ProxyCustom::OnStateChanged));
 }
 
 void ProxyCustom::Dispose() {
@@ -101,10 +98,7 @@ void ProxyCustom::Dispose() {
   _entityByGroup.clear();
   _entityById.clear();
   _entityByIdOperating.clear();
-  if (_listening && EventDispatcher::HasInstance()) {
-    EventDispatcher::Instance().RemoveEventListener(kStateChangedEvent, Bind(this, &ProxyCustom::OnStateChanged));
-  }
-  _listening = false;
+  _listening.Clear();
 }
 
 int ProxyCustom::CountOfType(int groupId, const std::string& activityType, bool entities) const {

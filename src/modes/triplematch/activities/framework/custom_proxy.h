@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/ordered_map.h"
+#include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/activities/framework/activity_entity.h"
 #include "modes/triplematch/activities/framework/custom_config.h"
 
@@ -101,7 +102,7 @@ class ProxyCustom : public ProxyBase {
   OrderedMap<std::string, std::shared_ptr<EntityOperating>> _entityByIdOperating;
   std::shared_ptr<const Custom::Base> _baseConfig;
   StorageActivityCustom* _data = nullptr;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 }  // namespace Activity

@@ -184,14 +184,11 @@ void UIMain::OnOpenWindow(const UIWindowDataPtr& data) {
 
 void UIMain::OnEnable() {
   UIWindowForRcOnlyController::OnEnable();
-  if (!_onPaid) _onPaid = Bind(this, &UIMain::OnPaid);
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, _onPaid);
+  _listening.Add(EventEnum::OnIAPItemPaid, Bind(this, &UIMain::OnPaid));
 }
 
 void UIMain::OnDisable() {
-  if (_onPaid && EventDispatcher::HasInstance()) {
-    EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid, _onPaid);
-  }
+  _listening.Clear();
   UIWindowForRcOnlyController::OnDisable();
 }
 

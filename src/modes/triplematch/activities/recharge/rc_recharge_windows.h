@@ -105,7 +105,7 @@ class UIMain : public UIWindowForRcOnlyController {
   bool isDestroy = false;
   bool isPlayingAnimation = false;
   int unlockIndex = 0;
-  EventDispatcher::Listener _onPaid;
+  EventSubscriptions _listening;
 };
 
 // The ladder's button in the lobby, with the time left.

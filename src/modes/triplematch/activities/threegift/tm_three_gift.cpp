@@ -93,8 +93,7 @@ bool ActivityTMThreeGiftPackManager::Init() {
 
 void ActivityTMThreeGiftPackManager::Dispose() {
   ActivityModel::Dispose();
-  if (!std::exchange(_listening, false) || !EventDispatcher::HasInstance()) return;
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid, Bind(this, &Offers::OnBuySuccessEvent));
+  _listening.Clear();
 }
 
 void ActivityTMThreeGiftPackManager::InitFromServerData(const std::string& activityId, const std::string& activityType,
@@ -114,8 +113,7 @@ void ActivityTMThreeGiftPackManager::InitFromServerData(const std::string& activ
 
 // One listener serves: once a purchase has been delivered the offer is bought, and later ones change nothing.
 void ActivityTMThreeGiftPackManager::Listen() {
-  if (std::exchange(_listening, true)) return;
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, Bind(this, &Offers::OnBuySuccessEvent));
+  if (_listening.Empty()) _listening.Add(EventEnum::OnIAPItemPaid, Bind(this, &Offers::OnBuySuccessEvent));
 }
 
 void ActivityTMThreeGiftPackManager::OnActivityStateUpdate(State, State) { UpdateOfferState(); }

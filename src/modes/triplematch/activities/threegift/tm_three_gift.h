@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "framework/events/event_dispatcher.h"
 #include "liveops/threegiftpack/three_gift_panel.h"
 #include "liveops/threegiftpack/three_gift_rows.h"
 #include "modes/triplematch/activities/framework/activity_model_base.h"
@@ -79,7 +80,7 @@ class ActivityTMThreeGiftPackManager : public ModelBase<ActivityTMThreeGiftPackM
 
   ThreeGiftPackOffer _offer;
   std::shared_ptr<EntranceEntity> activityEntrance;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 }  // namespace Activity::TMThreeGiftPack

@@ -34,20 +34,15 @@ int MainLevel() { return RcModel::Instance().GetMainLevel(); }
 bool Model::Init() {
   if (!ActivityModel::Init()) return false;
   _entranceEntity = UIEntrance::Register(EventName, [] { return Model::Instance().IsValid(); });
-  auto& bus = EventDispatcher::Instance();
-  bus.AddEventListener(TMatchEvents::kStart, Bind(this, &Model::OnGameStart));
-  bus.AddEventListener(TMatchEvents::kWin, Bind(this, &Model::OnGameWin));
+  _listening.Add(TMatchEvents::kStart, Bind(this, &Model::OnGameStart));
+  _listening.Add(TMatchEvents::kWin, Bind(this, &Model::OnGameWin));
   return true;
 }
 
 void Model::Dispose() {
   if (_entranceEntity && CtlCenterModel::HasInstance()) CtlCenterModel::Instance().LogoutEntrance(_entranceEntity);
   _entranceEntity = nullptr;
-  if (EventDispatcher::HasInstance()) {
-    auto& bus = EventDispatcher::Instance();
-    bus.RemoveEventListener(TMatchEvents::kStart, Bind(this, &Model::OnGameStart));
-    bus.RemoveEventListener(TMatchEvents::kWin, Bind(this, &Model::OnGameWin));
-  }
+  _listening.Clear();
   ActivityModel::Dispose();
 }
 

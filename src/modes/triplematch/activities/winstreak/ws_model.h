@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/events/event_dispatcher.h"
 #include "liveops/winstreak/core/win_streak_rules.h"
 #include "modes/triplematch/activities/framework/activity_model_base.h"
 #include "modes/triplematch/activities/framework/activity_registry.h"
@@ -107,6 +108,7 @@ class Model : public Activity::ConfiguredModelBase<Model, RcWinStreakConfigManag
   RowPtr<WinStreak::Base> _baseConfig;
   WinStreakSettings _settings;
   std::shared_ptr<EntranceEntity> _entranceEntity;
+  EventSubscriptions _listening;
 };
 
 }  // namespace RcWinStreak
