@@ -18,6 +18,25 @@ TEST(Kills, EachStartAfterAKillFindsThePlayAndThePurchases) {
   EXPECT_EQ(report.purchasesBooked, report.purchasesCharged);
 }
 
+// The same in each mode's play and shop, shortly: velmora-drive kills --mode MODE makes as many as asked.
+class KillsInAMode : public testing::TestWithParam<std::pair<MonkeyMode, const char*>> {};
+
+TEST_P(KillsInAMode, EachStartAfterAKillFindsThePlayAndThePurchases) {
+  constexpr int kKills = 5;
+  const KillReport report =
+      KillAndRestart({.data = TestFolder() / "kills", .seed = 3}, kKills, nullptr, GetParam().first);
+  EXPECT_TRUE(report.Passed()) << report.Summary();
+  EXPECT_EQ(report.kills, kKills);
+  EXPECT_GT(report.purchasesCharged, 0) << report.Summary();
+  EXPECT_EQ(report.purchasesBooked, report.purchasesCharged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, KillsInAMode,
+                         testing::Values(std::pair{MonkeyMode::Screw, "Screw"},
+                                         std::pair{MonkeyMode::TripleMatch, "TripleMatch"},
+                                         std::pair{MonkeyMode::Care, "Care"}),
+                         [](const auto& info) { return info.param.second; });
+
 TEST(Kills, AGameThatNeverSavesIsSeenToLosePlay) {
   // Held across the forks, so that no start writes its changes.
   const Preferences::Batch nothingIsSaved;

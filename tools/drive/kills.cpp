@@ -20,12 +20,17 @@
 #include "engine/data/preferences.h"
 #include "engine/timing/clock.h"
 #include "engine/timing/time.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
 #include "platform/store/desktop_store.h"
 #include "shop/iap/iap_manager.h"
 #include "shop/shop_model.h"
+#include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/records/tile_feature_records.h"
 #include "storage/storage_manager.h"
 
 namespace velmora {
@@ -36,8 +41,10 @@ constexpr int kLongestLifeFrames = 40 * kFramesPerSecond;
 constexpr int kMostFramesLost = 2 * kFramesPerSecond;
 // About as long as a purchase takes, from the tap to the goods, when the store pays at once.
 constexpr int kPurchaseFrames = 5;
-// The first coins on the shop's first page.
+// The first coins on the shop's first page, the 3D mode's first coins in the same shop, and the screw shop's coins.
 constexpr int kCoinRow = 2;
+constexpr int kTripleMatchCoinRow = 2700;
+constexpr int kScrewCoinRow = 2;
 constexpr double kSettleSeconds = 150;
 
 // What a player would miss if it went back: levels, balances and purchases booked.
@@ -55,15 +62,26 @@ constexpr std::string_view kTick = "tick", kFrame = "frame", kSaved = "saved", k
                            kLedger = "ledger";
 
 // Read from the records themselves, which are filled before the managers that interpret them exist.
+// Every mode's levels and balances are in it, whichever mode is played.
 Progress Measure() {
-  const auto* levels = StorageManager::GetStorage<StorageM3Game>();
+  auto* levels = StorageManager::GetStorage<StorageM3Game>();
   const auto* home = StorageManager::GetStorage<StorageHome>();
   Progress progress = {levels->PlayedLevelCount(), levels->MaxPassedLevelId(),
                        StorageManager::GetStorage<StorageCommon>()->RevenueCount(), home->Key()};
   for (const auto& coins : home->Coins().Values()) progress.push_back(coins->GetValue());
-  for (const ResourceId id : {ResourceId::Back, ResourceId::SuperBack, ResourceId::Shuffle, ResourceId::AddSeat}) {
+  using enum ResourceId;
+  for (const ResourceId id : {Back, SuperBack, Shuffle, AddSeat, TMCash, TMTicket, TMStar, Magnet, Broom, Windmill,
+                              Frozen, Lighting, Clock}) {
     progress.push_back(home->Bag().ValueOr(ToInt(id)));
   }
+  progress.push_back(levels->ActivityData().MainLevel());
+  const auto* screw = StorageManager::GetStorage<StorageScrewMatch>();
+  const auto* screwHome = StorageManager::GetStorage<StorageSMHome>();
+  progress.insert(progress.end(), {screw->CurLevel(), screw->AddEmptyHoleItemCount(), screw->AddBrokenItemCount(),
+                                   screw->AddCanPlaceScrewBoxItemCount(), screwHome->Key()});
+  for (const auto& coins : screwHome->Coins().Values()) progress.push_back(coins->GetValue());
+  progress.push_back(
+      std::ranges::count_if(levels->Asmr().LevelInfos(), [](const auto& care) { return care->IsFinished(); }));
   return progress;
 }
 
@@ -77,7 +95,19 @@ void Send(int out, std::string line) {
   }
 }
 
-bool IsBuying() { return ShopModel::Instance().IsPaying(); }
+bool IsBuying() {
+  return ShopModel::Instance().IsPaying() ||
+         (ScrewScripts::ShopModel::HasInstance() && ScrewScripts::ShopModel::Instance().IsPaying());
+}
+
+// The mode's own coins, from its own shop: the 3D mode sells its coins in the game's shop.
+void BuyCoins(MonkeyMode mode) {
+  if (mode == MonkeyMode::Screw) {
+    if (ScrewScripts::ShopModel::HasInstance()) ScrewScripts::ShopModel::Instance().Purchase(kScrewCoinRow);
+    return;
+  }
+  ShopModel::Instance().Purchase(mode == MonkeyMode::TripleMatch ? kTripleMatchCoinRow : kCoinRow);
+}
 
 bool CanBuy() {
   const IAPManager* store = IAPManager::Current();
@@ -102,7 +132,7 @@ void Settle(Driver& game, int out) {
 }
 
 // One start of the game, in a child process, until it is killed. A purchase now and then joins the monkey's moves.
-[[noreturn]] void Live(DriveOptions options, bool last, int out) {
+[[noreturn]] void Live(DriveOptions options, MonkeyMode mode, bool last, int out) {
   int status = 0;
   try {
     Driver game(options);
@@ -133,14 +163,14 @@ void Settle(Driver& game, int out) {
         game.NoteTheTime();
       }
       if (!last && frame >= nextPurchase && CanBuy()) {
-        ShopModel::Instance().Purchase(kCoinRow);
+        BuyCoins(mode);
         nextPurchase = frame + chance.Range(2 * kFramesPerSecond, 15 * kFramesPerSecond);
       }
     });
 
     if (last) {
       Settle(game, out);
-    } else if (const auto fault = Monkey(game, options.seed).Play(2 * kLongestLifeFrames)) {
+    } else if (const auto fault = Monkey(game, options.seed, mode).Play(2 * kLongestLifeFrames)) {
       Send(out, fmt::format("{} {}", kFault, *fault));
     }
   } catch (const std::exception& error) {
@@ -177,7 +207,7 @@ Sample ParseSample(std::istringstream& words, bool withBuying, bool* buying) {
   return sample;
 }
 
-Life RunLife(const DriveOptions& options, bool last, std::optional<Kill> kill) {
+Life RunLife(const DriveOptions& options, MonkeyMode mode, bool last, std::optional<Kill> kill) {
   int channel[2];
   if (pipe2(channel, O_CLOEXEC) != 0) throw DriveError("cannot make a pipe");
   const std::filesystem::path log = options.data / "kills.log";
@@ -189,7 +219,7 @@ Life RunLife(const DriveOptions& options, bool last, std::optional<Kill> kill) {
     const int logFile = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     dup2(logFile, STDOUT_FILENO);
     dup2(logFile, STDERR_FILENO);
-    Live(options, last, channel[1]);
+    Live(options, mode, last, channel[1]);
   }
   close(channel[1]);
 
@@ -253,7 +283,7 @@ std::optional<int> FramesLost(const std::vector<Sample>& before, const Progress&
 
 }  // namespace
 
-KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* log) {
+KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* log, MonkeyMode mode) {
   KillReport report;
   RandomGenerator chance(options.seed);
   // What the folder may hold: the samples of the last life that saw the profile.
@@ -269,7 +299,7 @@ KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* 
     }
     DriveOptions lifeOptions = options;
     lifeOptions.seed = options.seed * 1000 + number;
-    Life life = RunLife(lifeOptions, last, kill);
+    Life life = RunLife(lifeOptions, mode, last, kill);
     const std::string where = fmt::format("seed {}, start {}", options.seed, number);
     for (const std::string& fault : life.faults) report.faults.push_back(fmt::format("{}: {}", where, fault));
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drive/driver.h"
+#include "drive/monkey.h"
 
 namespace velmora {
 
@@ -29,10 +30,11 @@ struct KillReport {
   std::string Summary() const;
 };
 
-// Plays on one data folder in a child process at a time, at random and buying now and then, and kills it with SIGKILL
-// at a moment that the seed chooses, as often as asked. Each start after a kill must find the profile as it was at some
-// moment of the last two seconds of play. A last start, which is not killed, must deliver every purchase charged.
-// Each start is described on the log, if there is one.
-KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* log = nullptr);
+// Plays on one data folder in a child process at a time, at random in the mode and buying that mode's coins now and
+// then, and kills it with SIGKILL at a moment that the seed chooses, as often as asked. Each start after a kill must
+// find the profile as it was at some moment of the last two seconds of play. A last start, which is not killed, must
+// deliver every purchase charged. Each start is described on the log, if there is one.
+KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* log = nullptr,
+                          MonkeyMode mode = MonkeyMode::Any);
 
 }  // namespace velmora

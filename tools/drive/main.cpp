@@ -62,10 +62,13 @@ bool RunMonkey(int frames, const std::string& mode, const std::string& shot, con
   return !fault;
 }
 
-bool RunKills(int kills, const DriveOptions& options) {
-  std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} kills --kills {1}", options.seed, kills)
+bool RunKills(int kills, const std::string& mode, const DriveOptions& options) {
+  const std::optional<MonkeyMode> keptTo = MonkeyModeNamed(mode);
+  if (!keptTo) throw DriveError("no such mode: " + mode);
+  std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} kills --kills {1} --mode {2}", options.seed,
+                           kills, mode)
             << std::endl;
-  const KillReport report = KillAndRestart(options, kills, &std::cerr);
+  const KillReport report = KillAndRestart(options, kills, &std::cerr, *keptTo);
   std::cout << fmt::format("seed {}: {}\n", options.seed, report.Summary());
   return report.Passed();
 }
@@ -108,6 +111,7 @@ int main(int argc, char** argv) try {
   int killCount = 200;
   auto* kills = app.add_subcommand("kills", "Kill the game at random moments of play, and check what each start finds");
   kills->add_option("--kills", killCount, "How many times");
+  kills->add_option("--mode", mode, "The game it plays and buys in: any, tile, screw, 3d or care");
   auto* unwired = app.add_subcommand("unwired", "List the ports that are inert and the slots that are empty");
   auto* asmr = app.add_subcommand("asmr", "Check the care levels");
   auto* asmrCheck = asmr->add_subcommand("check", "Play every care level to its end by taps");
@@ -117,7 +121,7 @@ int main(int argc, char** argv) try {
   if (*script) return !RunScriptFile(file, options);
   if (*gallery) return !PhotographGallery(file, filter, options);
   if (*monkey) return !RunMonkey(frames, mode, file, movesFile, options);
-  if (*kills) return !RunKills(killCount, options);
+  if (*kills) return !RunKills(killCount, mode, options);
   if (*unwired) ListUnwired();
   if (*asmrCheck) return !CheckAsmrLevels(options);
   return 0;
