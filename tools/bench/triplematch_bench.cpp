@@ -213,16 +213,21 @@ void TMatchLevelBuild(benchmark::State& state) {
     enter.level = 40;
     enter.LayoutRcCfg = LargestLayout();
     int frames = 0;
+    double processMs = 0;
     for ([[maybe_unused]] auto iteration : state) {
+      const double start = ProcessMilliseconds();
       RcSystem level;
       level.Enter(enter);
       for (frames = 0; !Playing() && frames < 600; ++frames) StepLevel(game, level);
+      processMs += ProcessMilliseconds() - start;
       state.PauseTiming();
       level.Exit();
       game.Step();
       state.ResumeTiming();
     }
     state.counters["frames"] = frames;
+    // The processor time of every thread, the physics' helpers among them; the CPU column is the main thread's.
+    state.counters["process_cpu_ms"] = processMs / static_cast<double>(state.iterations());
   }
   Engine::Instance().Reset();
 }

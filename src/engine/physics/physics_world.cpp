@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/workers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_body.h"
@@ -114,10 +116,14 @@ constexpr float kRestingShift = 0.002f;
 constexpr float kRestingTurn = 0.9999995f;  // The dot product of the two turns' quaternions: about 0.1 degree.
 constexpr int kForgetPairsAfterSteps = 60;
 
-// How each pair lay, one against the other, when its contacts were last found.
+// How each pair lay, one against the other, when its contacts were last found. The narrow tests of convex pairs, which
+// read the two things and write only the pair's own contacts and pose, are gathered while the world goes over its
+// pairs and then run side by side; whatever allocates from the world (a pair's first contacts, a compound's parts)
+// happens before, in the world's order, so a step comes out the same on any number of threads.
 class RestingPairs {
  public:
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+  void TestGathered(const btDispatcherInfo& info);
   void NextStep() {
     if (++_step % kForgetPairsAfterSteps) return;
     std::erase_if(_pairs, [&](const auto& entry) { return _step - entry.second.step > kForgetPairsAfterSteps; });
@@ -130,7 +136,18 @@ class RestingPairs {
     // A direction, from the first thing to the second, along which they last lay apart; zero when none is known.
     btVector3 apart{0, 0, 0};
   };
+  struct Gathered {
+    btBroadphasePair* pair;
+    Pose* last;
+  };
+  // Whether the pair's contacts stand as they were, so that its test can be left out.
+  bool Unchanged(btBroadphasePair& pair, Pose& last) const;
+  void Test(btBroadphasePair& pair, Pose& last, const btDispatcherInfo& info) const;
+
   std::unordered_map<uint64_t, Pose> _pairs;
+  std::vector<Gathered> _gathered;
+  // The narrow tests run in this step so far.
+  std::atomic<int> _tests{0};
   // From 1, so that a pose's step 0 means none.
   int _step = 1;
 };
@@ -186,9 +203,14 @@ class ConvexPairTest final : public btCollisionAlgorithm {
     if (_manifold) m_dispatcher->releaseManifold(_manifold);
   }
 
+  // The pair's contacts come from the world's store, which only one thread may use.
+  void Prepare(const btCollisionObject* a, const btCollisionObject* b) {
+    if (!_manifold) _manifold = m_dispatcher->getNewManifold(a, b);
+  }
+
   void processCollision(const btCollisionObjectWrapper* aWrap, const btCollisionObjectWrapper* bWrap,
                         const btDispatcherInfo&, btManifoldResult* result) override {
-    if (!_manifold) _manifold = m_dispatcher->getNewManifold(aWrap->getCollisionObject(), bWrap->getCollisionObject());
+    Prepare(aWrap->getCollisionObject(), bWrap->getCollisionObject());
     result->setPersistentManifold(_manifold);
     const auto* a = static_cast<const btConvexShape*>(aWrap->getCollisionShape());
     const auto* b = static_cast<const btConvexShape*>(bWrap->getCollisionShape());
@@ -369,10 +391,27 @@ class PileWorld final : public btDiscreteDynamicsWorld {
   std::unique_ptr<WakeByContact> _wake;
 };
 
+// Goes over the pairs as the world does, then runs the convex pairs' tests that were gathered on the way.
+class PairDispatcher final : public btCollisionDispatcher {
+ public:
+  PairDispatcher(btCollisionConfiguration* configuration, RestingPairs& resting)
+      : btCollisionDispatcher(configuration), _resting(resting) {}
+
+  void dispatchAllCollisionPairs(btOverlappingPairCache* pairs, const btDispatcherInfo& info,
+                                 btDispatcher* dispatcher) override {
+    btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
+    _resting.TestGathered(info);
+  }
+
+ private:
+  RestingPairs& _resting;
+};
+
 // Made with the first collider and dropped with the last, so that a run starts from the same state each time.
 struct World {
-  // Before the dispatcher that uses it.
+  // Before the dispatcher that uses them.
   ConvexPairTest::Maker convexPairs;
+  RestingPairs resting;
   World() {
     dispatcher.setNearCallback(&RestingPairs::NearCallback);
     // Two boxes keep the world's own test, which finds a face's four corners at once.
@@ -381,36 +420,71 @@ struct World {
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CUSTOM_POLYHEDRAL_SHAPE_TYPE, &convexPairs);
   }
   btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher{&configuration};
+  PairDispatcher dispatcher{&configuration, resting};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   PileWorld world{&dispatcher, &broadphase, &solver, &configuration};
   // In the order they came, which is the order in which their poses are written back.
   std::vector<PhysicsBody*> bodies;
-  RestingPairs resting;
 };
 
 std::unique_ptr<World> world;
+
+// The pairs whose test is the convex pair test.
+bool TestedAsConvexPair(const btCollisionObject& a, const btCollisionObject& b) {
+  const int first = a.getCollisionShape()->getShapeType(), second = b.getCollisionShape()->getShapeType();
+  return (first == CUSTOM_POLYHEDRAL_SHAPE_TYPE &&
+          (second == CUSTOM_POLYHEDRAL_SHAPE_TYPE || second == BOX_SHAPE_PROXYTYPE)) ||
+         (first == BOX_SHAPE_PROXYTYPE && second == CUSTOM_POLYHEDRAL_SHAPE_TYPE);
+}
 
 void RestingPairs::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                 const btDispatcherInfo& info) {
   auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   if (!dispatcher.needsCollision(a, b)) return;
-  const btCollisionObjectWrapper aWrap(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
-  const btCollisionObjectWrapper bWrap(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
   if (!pair.m_algorithm) {
+    const btCollisionObjectWrapper aWrap(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper bWrap(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
     pair.m_algorithm = dispatcher.findAlgorithm(&aWrap, &bWrap, nullptr, BT_CONTACT_POINT_ALGORITHMS);
   }
   if (!pair.m_algorithm) return;
   const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(pair.m_pProxy0->m_uniqueId)) << 32 |
                        static_cast<uint32_t>(pair.m_pProxy1->m_uniqueId);
   RestingPairs& self = world->resting;
-  const btTransform relative = a->getWorldTransform().inverseTimes(b->getWorldTransform());
   Pose& last = self._pairs[key];
-  const bool known = last.step > 0 && last.step == self._step - 1;
+  if (TestedAsConvexPair(*a, *b)) {
+    static_cast<ConvexPairTest*>(pair.m_algorithm)->Prepare(a, b);
+    self._gathered.push_back({&pair, &last});
+    return;
+  }
+  if (!self.Unchanged(pair, last)) self.Test(pair, last, info);
+}
+
+void RestingPairs::TestGathered(const btDispatcherInfo& info) {
+  // The helpers pay only in a step of many narrow tests, as while a pile falls; where most pairs lie as they lay, as
+  // in a heap at rest, waking them costs more than it saves. The step before tells which this is.
+  constexpr int kLeastSharedTests = 96;
+  const bool shared = _tests.exchange(0) >= kLeastSharedTests;
+  const auto run = [&](size_t i) {
+    const Gathered& gathered = _gathered[i];
+    if (Unchanged(*gathered.pair, *gathered.last)) return;
+    Test(*gathered.pair, *gathered.last, info);
+    _tests.fetch_add(1, std::memory_order_relaxed);
+  };
+  if (shared) {
+    Workers::Run(_gathered.size(), run);
+  } else {
+    for (size_t i = 0; i < _gathered.size(); ++i) run(i);
+  }
+  _gathered.clear();
+}
+
+bool RestingPairs::Unchanged(btBroadphasePair& pair, Pose& last) const {
+  const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   // Kept from pair to pair, so that a pair costs no allocation.
-  static btManifoldArray manifolds;
+  thread_local btManifoldArray manifolds;
   manifolds.resize(0);
   pair.m_algorithm->getAllContactManifolds(manifolds);
   // A pair that touched nowhere and still lies apart along a direction that parted it before would find nothing
@@ -418,30 +492,38 @@ void RestingPairs::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
   const bool convex = a->getCollisionShape()->isConvex() && b->getCollisionShape()->isConvex();
   const bool untouched = manifolds.size() == 1 && manifolds[0]->getNumContacts() == 0 && convex && !last.apart.isZero();
   if (untouched && FindGap(*a, *b, last.apart, ApartEnough(*a, *b, *manifolds[0]))) {
-    last.step = self._step;
-    return;
+    last.step = _step;
+    return true;
   }
+  const btTransform relative = a->getWorldTransform().inverseTimes(b->getWorldTransform());
+  const bool known = last.step > 0 && last.step == _step - 1;
   const bool still = known &&
                      (relative.getOrigin() - last.relative.getOrigin()).length2() < kRestingShift * kRestingShift &&
                      std::abs(relative.getRotation().dot(last.relative.getRotation())) > kRestingTurn;
-  if (still) {
-    bool kept = manifolds.size() > 0;
-    for (int i = 0; i < manifolds.size() && kept; ++i) {
-      btPersistentManifold& manifold = *manifolds[i];
-      manifold.refreshContactPoints(manifold.getBody0()->getWorldTransform(), manifold.getBody1()->getWorldTransform());
-      kept = manifold.getNumContacts() > 0;
-    }
-    if (kept) {
-      last.step = self._step;
-      return;
-    }
+  if (!still) return false;
+  bool kept = manifolds.size() > 0;
+  for (int i = 0; i < manifolds.size() && kept; ++i) {
+    btPersistentManifold& manifold = *manifolds[i];
+    manifold.refreshContactPoints(manifold.getBody0()->getWorldTransform(), manifold.getBody1()->getWorldTransform());
+    kept = manifold.getNumContacts() > 0;
   }
+  if (kept) last.step = _step;
+  return kept;
+}
+
+void RestingPairs::Test(btBroadphasePair& pair, Pose& last, const btDispatcherInfo& info) const {
+  auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  const btCollisionObjectWrapper aWrap(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
+  const btCollisionObjectWrapper bWrap(nullptr, b->getCollisionShape(), b, b->getWorldTransform(), -1, -1);
   btManifoldResult result(&aWrap, &bWrap);
   pair.m_algorithm->processCollision(&aWrap, &bWrap, info, &result);
-  last = {relative, self._step};
+  last = {a->getWorldTransform().inverseTimes(b->getWorldTransform()), _step};
   // Found apart: a direction that shows it saves the next steps' tests while they stay so.
+  thread_local btManifoldArray manifolds;
   manifolds.resize(0);
   pair.m_algorithm->getAllContactManifolds(manifolds);
+  const bool convex = a->getCollisionShape()->isConvex() && b->getCollisionShape()->isConvex();
   if (convex && manifolds.size() == 1 && manifolds[0]->getNumContacts() == 0) {
     btVector3 direction = b->getWorldTransform().getOrigin() - a->getWorldTransform().getOrigin();
     if (FindGap(*a, *b, direction, ApartEnough(*a, *b, *manifolds[0]))) last.apart = direction;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/core/workers.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/scene.h"
@@ -286,6 +287,23 @@ TEST_F(PhysicsTest, TwoRunsFromOneSeedEndInIdenticalPoses) {
     Step();
     EXPECT_EQ(Physics::ColliderCount(), 0);
   }
+  EXPECT_EQ(runs[0], runs[1]);
+}
+
+// The contact tests of a step run on the helper threads: a large pile must fall exactly as on one thread.
+TEST_F(PhysicsTest, APileFallsAlikeOnOneThreadAndOnSeveral) {
+  const int helpers = Workers::Helpers();
+  std::vector<float> runs[2];
+  for (const int run : {0, 1}) {
+    Workers::SetHelpers(run * 3);
+    BuildBox();
+    const std::vector<Ref<Rigidbody>> items = Drop(150, 7);
+    StepSeconds(2);
+    runs[run] = Poses(items);
+    for (const Ref<Node>& root : Scene::Roots()) root->DestroyNow();
+    Step();
+  }
+  Workers::SetHelpers(helpers);
   EXPECT_EQ(runs[0], runs[1]);
 }
 
