@@ -1,0 +1,280 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <string>
+
+#include "drive/ads.h"
+#include "drive/decorating.h"
+#include "drive/driver.h"
+#include "drive/guides.h"
+#include "drive/lobby.h"
+#include "drive/shopping.h"
+#include "drive/tile_play.h"
+#include "economy/wallet/user_data.h"
+#include "engine/core/log.h"
+#include "game/tile/progress/level_data_model.h"
+#include "game/tile/screens/level_screens.h"
+#include "home/rooms/room_manager.h"
+#include "platform/ads/ad_network.h"
+#include "storage/records/storage_common.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+
+// A newcomer's game, by taps alone, on one data folder through several starts, with the server or without a network.
+// Set VELMORA_JOURNEY_SHOTS to a folder to keep its pictures of the key moments.
+namespace velmora {
+
+inline constexpr auto kCoinBar = "CurrencyBarGroup0/Text";
+inline constexpr auto kKeyBar = "CurrencyBarGroup2/Text";
+inline constexpr auto kTilesTab = "TileButton/Text";
+
+struct Network {
+  const char* name;
+  bool offline;
+
+  friend void PrintTo(const Network& network, std::ostream* out) { *out << network.name; }
+};
+
+inline int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
+inline int Keys() { return UserData::Instance().GetRes(ResourceId::Key); }
+inline uint64_t CentsBooked() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents(); }
+
+inline int Number(const std::string& text) { return std::atoi(text.substr(text.find_last_of(' ') + 1).c_str()); }
+
+// The pieces of a room that the player has, and whether that is all of them.
+struct RoomState {
+  int pieces = 0;
+  bool finished = false;
+};
+
+inline RoomState Room(int roomId) {
+  RoomManager& rooms = RoomManager::Instance();
+  if (!rooms.IsUnLock(roomId)) return {};
+  const RoomData& data = rooms.GetRoom(roomId)->Data();
+  RoomState state{.finished = true};
+  for (const auto& row : data.GetRoomNodes()) {
+    const bool owned = data.GetNodeStatus(row->id) == RoomNodeStatus::Received;
+    state.pieces += owned;
+    state.finished &= owned || row->isRvGet;
+  }
+  return state;
+}
+
+// What the player had in sight when they left, to be met again at the next start.
+struct Seen {
+  std::string play, coins, keys, tilesTab;
+  int livingRoomPieces = 0, kitchenPieces = 0;
+
+  static Seen Now(Driver& game) {
+    return {game.TextOf("MainGroup/Play"), game.TextOf(kCoinBar),    game.TextOf(kKeyBar),
+            game.TextOf(kTilesTab),        Room(kLivingRoom).pieces, Room(kKitchen).pieces};
+  }
+  void Save() const {
+    std::ofstream(File()) << std::quoted(play) << ' ' << coins << ' ' << keys << ' ' << tilesTab << ' '
+                          << livingRoomPieces << ' ' << kitchenPieces;
+  }
+  static Seen Saved() {
+    Seen seen;
+    std::ifstream(File()) >> std::quoted(seen.play) >> seen.coins >> seen.keys >> seen.tilesTab >>
+        seen.livingRoomPieces >> seen.kitchenPieces;
+    return seen;
+  }
+  static std::filesystem::path File() { return TestFolder() / "seen-at-quit"; }
+  bool operator==(const Seen&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Seen& seen) {
+    return out << std::quoted(seen.play) << ", coins " << seen.coins << ", keys " << seen.keys << ", tab "
+               << seen.tilesTab << ", pieces " << seen.livingRoomPieces << '+' << seen.kitchenPieces;
+  }
+};
+
+class Newcomer : public testing::TestWithParam<Network> {
+ protected:
+  // One start of the game, in a process of its own unless it is the last. It fails on a failed check, a step that
+  // could not be taken, and an engine error.
+  bool Start(const std::string& name, const std::function<void()>& play) {
+    _stage = fmt::format("{}-{}", ++_starts, name);
+    const auto run = [&] {
+      Driver game({.offline = GetParam().offline});
+      _game = &game;
+      try {
+        play();
+      } catch (const std::exception& error) {
+        ADD_FAILURE() << error.what();
+        Shot("failed");
+      }
+      _game = nullptr;
+    };
+    if (name == "last") {
+      run();
+      return !HasFailure();
+    }
+    const auto child = [&] {
+      run();
+      const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+      for (int i = 0; i < result.total_part_count(); ++i) {
+        const testing::TestPartResult& part = result.GetTestPartResult(i);
+        if (part.failed()) std::cerr << part.file_name() << ':' << part.line_number() << ": " << part.message() << '\n';
+      }
+      const auto errors = EngineErrors::Take();
+      for (const std::string& error : errors) std::cerr << "engine error: " << error << '\n';
+      std::_Exit(HasFailure() || !errors.empty());
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "") << "in the start called " << name;
+    return !HasFailure();
+  }
+
+  Driver& Game() { return *_game; }
+
+  // A window springs in and the lobby slides back: the picture waits for that to end. What was on the screen is
+  // written beside it.
+  void Shot(std::string_view moment) {
+    constexpr double kSettleSeconds = 0.6;
+    const char* folder = std::getenv("VELMORA_JOURNEY_SHOTS");
+    if (!folder || !_game) return;
+    Game().Wait(kSettleSeconds);
+    std::filesystem::create_directories(folder);
+    const auto file =
+        std::filesystem::path(folder) / fmt::format("{}-{}-{:02}-{}", GetParam().name, _stage, ++_shots, moment);
+    Game().Shot(file.string() + ".png");
+    std::ofstream(file.string() + ".txt") << Game().Dump();
+  }
+
+  // Launches an earlier player's game, which remembers the terms and what they had.
+  void Relaunch() {
+    Game().Launch();
+    PassPopups(Game());
+    EXPECT_FALSE(Game().Sees("PrivacyPolicy"));
+    const Seen before = Seen::Saved();
+    EXPECT_EQ(Seen::Now(Game()), before);
+    _level = LevelScreens::PassedLevelCount() + 1;
+  }
+
+  void Quit() {
+    PassPopups(Game());
+    Seen::Now(Game()).Save();
+    if (GetParam().offline) EXPECT_TRUE(AdNetwork::Desktop().shown.empty());
+    Shot("quit");
+  }
+
+  // From the lobby through the level that it offers, home again, and the pieces that the keys then pay for. A bonus
+  // level that comes in between counts for none. The moments are given the level's number.
+  void PlayLevelsUpTo(int last, const std::function<void(int)>& duringPlay = {},
+                      const std::function<void(int)>& atVictory = {}) {
+    while (_level <= last) {
+      PassPopups(Game());
+      while (FollowGuide(Game())) PassPopups(Game());
+      const bool isBonus = Game().Sees("MainGroup/Play/BonusLevel");
+      if (!isBonus) EXPECT_EQ(Number(Game().TextOf("MainGroup/Play/LevelInfo")), _level);
+      PlayNextLevel(Game());
+      if (!isBonus) {
+        EXPECT_EQ(Number(Game().TextOf("LevelInfoText")), _level);
+        if (duringPlay) duringPlay(_level);
+      }
+      PlayLevel(Game());
+      if (atVictory && !isBonus) atVictory(_level);
+      GoHomeAfterVictory(Game());
+      _level += !isBonus;
+      EXPECT_EQ(LevelScreens::PassedLevelCount(), _level - 1);
+      PassPopups(Game());
+      while (FollowGuide(Game())) PassPopups(Game());
+      PlacePieces(Game());
+    }
+  }
+
+  // Fills the tray and takes the revive that the window offers.
+  void LoseAndRevive(bool isLesson) {
+    LoseLevel(Game());
+    Game().WaitFor("UIRevive/ButtonPay");
+    const int coins = Coins();
+    if (isLesson) {
+      Game().WaitUntil("the lesson", [&] { return SeesGuide(Game()); });
+      EXPECT_EQ(Game().TextOf("ExpenseText"), "Free");
+      Game().Wait(1);
+      Shot("revive-lesson");
+      FollowGuide(Game());
+    } else {
+      const int price = std::stoi(Game().TextOf("ExpenseText"));
+      EXPECT_GT(price, 0);
+      Game().Tap("UIRevive/ButtonPay");
+      EXPECT_EQ(Coins(), coins - price);
+    }
+    Game().WaitForGone("UIRevive");
+    if (isLesson) EXPECT_EQ(Coins(), coins);
+  }
+
+  // Online a video doubles what the level gave; offline there is none to watch.
+  void DoubleTheWinByAVideo() {
+    constexpr auto kDouble = "UIGameVictory/CoinfitmentButton";
+    if (GetParam().offline) {
+      EXPECT_FALSE(Game().StepUntil([&] { return Game().Sees(kDouble) || Game().Sees("SimulatedAd"); }, 3));
+      return;
+    }
+    const int winKeys = LevelDataModel::Instance().LevelResult->m_DecoCoin;
+    Game().Tap(kDouble, Driver::kPatience);
+    Game().WaitFor("SimulatedAd");
+    Shot("rewarded-ad");
+    const int keys = Keys();
+    DriveAds::WatchToTheEnd(Game());
+    Game().WaitForGone(kDouble);
+    Game().Wait(1);
+    EXPECT_EQ(Keys(), keys + winKeys);
+    EXPECT_TRUE(LevelDataModel::Instance().HasWatchRv);
+  }
+
+  void BuyCoins() {
+    const int coins = Coins();
+    OpenShop(Game());
+    Shot("shop");
+    TapBuyFirstCoins(Game());
+    if (GetParam().offline) {
+      Game().WaitFor("UIPopupNotice");
+      EXPECT_EQ(Game().TextOf("UIPopupNotice/TextHint"), "No connection. Please check your network.");
+      EXPECT_FALSE(Game().Sees("SimulatedPurchase"));
+      Shot("purchase-refused");
+      Game().Tap("UIPopupNotice/ButtonNew");
+      Game().Wait(1);
+      EXPECT_EQ(Coins(), coins);
+      EXPECT_EQ(CentsBooked(), 0u);
+    } else {
+      Game().Tap("SimulatedPurchase/ButtonPay");
+      Game().Tap("CommonGetReward/Button", Driver::kPatience);
+      Game().WaitForGone("CommonGetReward");
+      EXPECT_EQ(Coins(), coins + kFirstCoins);
+      EXPECT_EQ(CentsBooked(), static_cast<uint64_t>(kFirstCoinsCents));
+    }
+    Game().Tap("UIShopMain/ButtonClose", Driver::kPatience);
+    Game().WaitForGone("UIShopMain");
+    PassPopups(Game());
+    Game().WaitUntil("the coins to land", [&] { return Game().TextOf(kCoinBar) == std::to_string(Coins()); });
+  }
+
+  void SpeakGerman() {
+    EXPECT_EQ(Game().TextOf(kTilesTab), "Tiles");
+    Game().Tap("ButtonSetPar/ButtonSet");
+    Game().Tap("UIPopupSet/LanguageButton");
+    Game().Tap("UIPopupLanguage/=Deutsch");
+    Game().Tap("UIPopupLanguage/OKButton");
+    Game().WaitForGone("UIPopupLanguage");
+    PassPopups(Game());
+    EXPECT_EQ(Game().TextOf(kTilesTab), "Steine");
+    Shot("german");
+  }
+
+  // The next to be played.
+  int _level = 1;
+
+ private:
+  Driver* _game = nullptr;
+  int _starts = 0;
+  // Of this start: it names the pictures.
+  std::string _stage;
+  int _shots = 0;
+};
+
+}  // namespace velmora
