@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "framework/crypto/encoding.h"
+#include "framework/events/event_dispatcher.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/level_data.h"
@@ -57,17 +58,24 @@ LevelDataNew ThreeScrews(int spareHoles = 5, bool withStranger = false) {
   return level;
 }
 
-// The level-info records queued for the analytics, as "result rv score".
-std::vector<std::string> LevelResults() {
+// What is queued for the analytics, oldest first.
+std::vector<proto::BiEventVelmora> Queued() {
   BIManager::Instance().LocalBackupImmediately();
   proto::CSendEvents backup;
   const auto text = Base64::Decode(Preferences::GetString("local_bi"));
   if (!text || !backup.ParseFromString(*text)) return {};
-  std::vector<std::string> results;
+  std::vector<proto::BiEventVelmora> payloads;
   for (const proto::BiEvent& event : backup.bi_events()) {
     if (event.payload_type() != proto::BiEventVelmora::descriptor()->name()) continue;
-    proto::BiEventVelmora payload;
-    payload.ParseFromString(event.payload());
+    payloads.emplace_back().ParseFromString(event.payload());
+  }
+  return payloads;
+}
+
+// The level-info records queued for the analytics, as "result rv score".
+std::vector<std::string> LevelResults() {
+  std::vector<std::string> results;
+  for (const proto::BiEventVelmora& payload : Queued()) {
     if (!payload.has_level_info()) continue;
     const auto& info = payload.level_info();
     results.push_back(fmt::format("{} {} {}", info.level_result(), info.smrv(), info.smlevel_score()));
@@ -257,6 +265,54 @@ TEST_F(ScrewLevelWindows, ALossRevivesForCoinsAtItsReasonsPriceOrGivesUpToTheSet
   EXPECT_EQ(Manager()->InGameData(), nullptr) << "closing after a give-up leaves the level";
 }
 
+// Entering a level reports it, with the level's own step of the newcomer's funnel where there is one; a win reports
+// the level's own win step and milestone where there are.
+TEST_F(ScrewLevelWindows, EnteringAndWinningALevelReportItsOwnStepsWhereThereAreSome) {
+  const struct {
+    int level;
+    std::vector<std::string> entered, won;
+  } cases[] = {
+      {12, {"SMGAME_EVENT_FTE_LEVEL12_ENTER", "smenter"}, {"SMGAME_EVENT_FTE_LEVEL12_WIN"}},
+      {20, {"SMGAME_EVENT_FTE_LEVEL20_ENTER", "smenter"}, {"SMGAME_EVENT_FTE_LEVEL20_WIN", "SMGAME_EVENT_PASS_LV20"}},
+      {21, {"smenter"}, {}},
+      {30, {"smenter"}, {"SMGAME_EVENT_PASS_LV30"}},
+  };
+  // The game's events by name and the levels' results, queued since the last look.
+  size_t seen = 0;
+  const auto sent = [&seen] {
+    std::vector<std::string> names;
+    const std::vector<proto::BiEventVelmora> queued = Queued();
+    for (size_t i = seen; i < queued.size(); ++i) {
+      if (queued[i].has_game_event())
+        names.push_back(proto::BiEventVelmora::GameEventType_Name(queued[i].game_event().game_event_type()));
+      if (queued[i].has_level_info()) names.push_back(queued[i].level_info().level_result());
+    }
+    seen = queued.size();
+    return names;
+  };
+  const auto steps = [](std::vector<std::string> names) {
+    std::erase_if(names, [](const std::string& name) {
+      return name.find("_FTE_LEVEL") == std::string::npos && name.find("_PASS_LV") == std::string::npos;
+    });
+    return names;
+  };
+  bool heard = false;
+  EventSubscriptions listening;
+  listening.Add(EventEnum::OnLevelEnter, [&](const BaseEvent&) { heard = true; });
+  for (const auto& [level, entered, won] : cases) {
+    sent();
+    heard = false;
+    Play(ThreeScrews(), level - 1);
+    EXPECT_EQ(sent(), entered) << level;
+    EXPECT_TRUE(heard) << level;
+    SendScrewEvent(ScrewMatchEventConst::GameWin);
+    game.Step();
+    EXPECT_EQ(steps(sent()), won) << level;
+    Manager()->ExitGame(EGameBackToHomeType::None, false);
+    game.Wait(0.5);
+  }
+}
+
 TEST_F(ScrewLevelWindows, ThePauseResumesOrQuitsAndTheSettlementReplaysForOneLife) {
   Play(ThreeScrews());
   EnergyModel& lives = EnergyModel::Instance();
@@ -287,7 +343,10 @@ TEST_F(ScrewLevelWindows, ThePauseResumesOrQuitsAndTheSettlementReplaysForOneLif
   EXPECT_EQ(lives.EnergyNumber(), 2);
   ASSERT_NE(Manager()->InGameData(), nullptr);
   EXPECT_NE(&Level(), before) << "a new attempt";
-  EXPECT_EQ(LevelResults().back(), "smquit 1 0");
+  const std::vector<std::string> results = LevelResults();
+  ASSERT_GE(results.size(), 2u);
+  EXPECT_EQ(std::vector(results.end() - 2, results.end()), (std::vector<std::string>{"smquit 1 0", "smenter 1 0"}))
+      << "the quit attempt, then the replay entered";
 }
 
 class ScrewLevelVideos : public ScrewLevelWindows {

@@ -125,15 +125,31 @@ void GameBIManager::SetFirstBIFinished(GameEventType type) {
   if (!IsFirstBIFinished(type)) StorageManager::GetStorage<StorageHome>()->BiEvents().Add(number, number);
 }
 
-std::optional<GameEventType> GameBIManager::TryParseGameEventType(std::string_view name) {
+namespace {
+
+std::optional<GameEventType> FindGameEventType(std::string_view name) {
   // The conversion writes ENDLESS2SEA as "Endless2sea", so the three events of that activity are never found by name.
   const std::string member = StringUtils::UPPER_UNDERLINE_2_UpperCamelCase(name);
-  if (const auto type = TryParseEnum<GameEventType>(member);
-      type && EnumName(*type) == member && IsEnumDefined(*type)) {
+  if (const auto type = TryParseEnum<GameEventType>(member); type && EnumName(*type) == member && IsEnumDefined(*type))
     return type;
-  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<GameEventType> GameBIManager::TryParseGameEventType(std::string_view name) {
+  if (const auto type = FindGameEventType(name)) return type;
   DebugUtil::LogError("TryParseGameEventType, parse error, string : {0}", name);
   return std::nullopt;
+}
+
+std::optional<GameEventType> GameBIManager::NumberedGameEventType(std::string name, std::string_view token,
+                                                                  int number) {
+  const std::string digits = std::to_string(number);
+  for (size_t at = name.find(token); !token.empty() && at != std::string::npos;
+       at = name.find(token, at + digits.size()))
+    name.replace(at, token.size(), digits);
+  return FindGameEventType(name);
 }
 
 void GameBIManager::SendCommonOpsEvent(CommonOpsEventType type, CommonOpsEventAction eventAction,

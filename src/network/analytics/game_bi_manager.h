@@ -47,6 +47,9 @@ class GameBIManager : public Singleton<GameBIManager> {
                          BiText data4 = {});
   // From a name such as "GAME_EVENT_SHOP_OPEN".
   static std::optional<GameEventType> TryParseGameEventType(std::string_view name);
+  // The member named like `name` with every `token` in it written as the number instead, when the game has one: a
+  // level's own step of a funnel that exists for some levels only.
+  static std::optional<GameEventType> NumberedGameEventType(std::string name, std::string_view token, int number);
 
   void SendCommonOpsEvent(CommonOpsEventType type, CommonOpsEventAction eventAction, const std::string& eventId,
                           const std::vector<std::string>& args = {});

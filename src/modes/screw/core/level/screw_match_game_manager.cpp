@@ -127,6 +127,12 @@ void Resize(Node& node, std::string_view child, Vec2 size) {
 // board is still the hammer's.
 constexpr std::string_view kHammerCatchAll = "UIBtn_Cancel";
 
+// A level's own step of the newcomer's funnel, which the first levels have.
+void SendLevelStep(std::string_view pattern, std::string_view token, int level) {
+  if (const auto type = GameBIManager::NumberedGameEventType(std::string(pattern), token, level))
+    GameBIManager::Instance().SendGameEvent(*type);
+}
+
 // Whether a window lies under the pointer; the board's own pieces, seen by the level camera, do not count, nor the
 // hammer's catch-all while the hammer is up.
 bool PointerOverWindow(const Camera* levelCamera, bool hammerUp = false) {
@@ -244,10 +250,10 @@ std::string ScrewMatchGameManager::GetLevelJsonFilePath() const {
   if (dynamic <= 0) return path;
   const std::string dynamicPath = LevelDataPath(dynamic);
   if (ResourcesManager::Instance().LoadResource<TextAsset>(dynamicPath)) {
-    DebugUtil::Log(fmt::format("Playing the easier level file Level_{}", dynamic));
+    DebugUtil::Log(fmt::format("===使用了动态难度关卡 Level_{}.json ===", dynamic));
     return dynamicPath;
   }
-  DebugUtil::LogError(fmt::format("No level file Level_{}: playing the level's own", dynamic));
+  DebugUtil::LogError(fmt::format("===Error:未找到对应关卡文件 Level_{}.json 返回原始关卡！===", dynamic));
   return path;
 }
 
@@ -278,6 +284,7 @@ Ref<Node> ScrewMatchGameManager::NewFromLayout(std::string_view path, Node* pare
 void ScrewMatchGameManager::EnterGame(bool isReply) {
   Dispose();
   isGameOverSetNum = false;
+  SendLevelStep("SMGAME_EVENT_FTE_LEVEL1_ENTER", "1", GetCurLevel());
   Ref<Node> parent = gameRoot ? gameRoot() : Scene::Find("GameRoot");
   if (gameScreen) gameScreen->Destroy();
   gameScreen = NewFromLayout(kGameScreen, parent.Get());
@@ -301,10 +308,13 @@ void ScrewMatchGameManager::EnterGame(bool isReply) {
     return;
   }
   AddLevelEnterTime(GetCurLevel());
+  EventDispatcher::Instance().DispatchEvent(EventEnum::OnLevelEnter, {isReply});
+  GameBIManager::Instance().SendLevelInfoEvent("enter");
   OnSaveLocalPlayTimes();
   InitActivity();
   ShowGuideHand(true);
-  Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_LEVEL_START_SM);
+  Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(Game::M3GameEvent::M3_LEVEL_START_SM,
+                                                                  {.Boolean = isReply});
 }
 
 void ScrewMatchGameManager::InitActivity() {
@@ -876,7 +886,7 @@ void ScrewMatchGameManager::ScrewMoveToScrewHole(const std::vector<ScrewItem*>& 
                                                  const std::vector<HoleItemBase*>& holes,
                                                  std::function<void()> onComplete) {
   if (screws.size() != holes.size()) {
-    DebugUtil::LogError("The screws to move and their holes differ in number");
+    DebugUtil::LogError("螺丝移动失败，螺丝列表和螺丝孔列表数量不一致");
     return;
   }
   if (screws.empty()) return;
@@ -895,7 +905,7 @@ void ScrewMatchGameManager::ScrewBoxMoveToTargetPos(const std::vector<ScrewBoxIt
                                                     const std::vector<Vec3>& targets,
                                                     std::function<void()> onComplete) {
   if (boxes.size() != targets.size()) {
-    DebugUtil::LogError("The boxes to move and their places differ in number");
+    DebugUtil::LogError("螺丝箱移动失败，螺丝箱列表和目标位置列表数量不一致");
     return;
   }
   if (boxes.empty()) return;
@@ -1106,6 +1116,9 @@ void ScrewMatchGameManager::DisposeGameWin() {
     StartRoutine(LeaveEndedLevel(_attempt, EGameBackToHomeType::FromVictory));
   }
   level.DispatchEvent(Game::M3GameEvent::M3_GAME_NORMAL_VICTORY_SM);
+  const int won = GetCurLevel() - 1;
+  SendLevelStep("SMGAME_EVENT_FTE_LEVEL1_WIN", "1", won);
+  SendLevelStep("SMGAME_EVENT_PASS_LV20", "20", won);
   EventDispatcher::Instance().DispatchEvent(EventEnum::OnLevelIndexChange);
 }
 

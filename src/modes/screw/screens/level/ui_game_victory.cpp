@@ -190,10 +190,8 @@ void UIGameVictoryController::CloseWindow(bool isRV) {
     GameBIManager::Instance().SendLevelInfoEvent("pass", "", isRV, score);
     ScrewMatchGameManager* manager = LevelWindows::Manager();
     if (manager) manager->ExitGame(push ? EGameBackToHomeType::None : EGameBackToHomeType::FromVictory, false);
-    std::string name = "SMGAME_EVENT_FTE_LEVEL1_BACK_MAIN";
-    for (size_t at = name.find('1'); at != std::string::npos; at = name.find('1', at + std::to_string(id).size()))
-      name.replace(at, 1, std::to_string(id));
-    if (const auto type = GameBIManager::TryParseGameEventType(name)) GameBIManager::Instance().SendGameEvent(*type);
+    if (const auto type = GameBIManager::NumberedGameEventType("SMGAME_EVENT_FTE_LEVEL1_BACK_MAIN", "1", id))
+      GameBIManager::Instance().SendGameEvent(*type);
     if (push && manager) manager->EnterGame(false);
   });
 }
