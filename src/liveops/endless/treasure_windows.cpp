@@ -310,6 +310,7 @@ void EndlessTreasureMainController::OnOpenWindow(const Args&) {
 
 void EndlessTreasureMainController::OnCloseWindow(bool) {
   StopRoutine(_textBending);
+  if (_holdsTouches) HoldTouches(false);
   _backStats.Kill();
   _nextShuffle.Kill();
   // What was claimed is in the wallet already: the window only shows it and lets it fly.
@@ -578,7 +579,7 @@ void EndlessTreasureMainController::ShowSingleAnim(Vec3 from, Action<> then) {
 // Touches come back as soon as it flies; the buttons wait for BackStats.
 Routine EndlessTreasureMainController::MoveToTransformRewarded(int winner, Ref<Node> target) {
   const Ref<Node> node = Child(fmt::format("Root/Lottery/Plate{}/RewardNode", winner + 1));
-  UIRoot::Instance().AddTouchBlock();
+  HoldTouches(true);
   co_await ScrollReset(kScrollResetSeconds);
   const Vec3 start = node->Position();
   const Vec3 end = target ? target->Position() : start;
@@ -592,7 +593,16 @@ Routine EndlessTreasureMainController::MoveToTransformRewarded(int winner, Ref<N
         RefreshRewaradState(true);
         ScheduleBackStats();
       }));
-  UIRoot::Instance().RemoveTouchBlock();
+  HoldTouches(false);
+}
+
+void EndlessTreasureMainController::HoldTouches(bool hold) {
+  _holdsTouches = hold;
+  if (hold) {
+    UIRoot::Instance().AddTouchBlock();
+  } else {
+    UIRoot::Instance().RemoveTouchBlock();
+  }
 }
 
 Routine EndlessTreasureMainController::ScrollReset(float duration) {
@@ -638,14 +648,14 @@ void EndlessTreasureMainController::OpenBox() {
 
 Routine EndlessTreasureMainController::FlyBoxReward() {
   constexpr float kSettleSeconds = 0.1f;
-  UIRoot::Instance().AddTouchBlock();
+  HoldTouches(true);
   co_await ScrollReset(kScrollResetSeconds);
   Show(Child(kDisplay), false);
   const size_t rewards = _curRewardLine ? _manager.GetChestRewards(_curRewardLine->Id).size() : 0;
   for (size_t i = 0; i < rewards; ++i) co_await NextFrame();
   co_await Seconds(kSettleSeconds);
   RefreshRewaradState(true);
-  UIRoot::Instance().RemoveTouchBlock();
+  HoldTouches(false);
 }
 
 void EndlessTreasureMainController::RefreshRewaradState(bool win) {

@@ -126,6 +126,7 @@ class EndlessTreasureMainController : public UIWindowController {
   Routine MoveToTransformRewarded(int winner, Ref<Node> target);
   void OpenBox();
   Routine FlyBoxReward();
+  void HoldTouches(bool hold);
   void RefreshRewaradState(bool win);
   void RefreshGetRewardFinishUI();
   void PlayScoll();
@@ -151,6 +152,8 @@ class EndlessTreasureMainController : public UIWindowController {
   Ref<Node> _content;
   Ref<Node> _temp;
   RoutineHandle _textBending;
+  // Whether a flight holds the touches: closing the window mid-flight stops it, and gives them back.
+  bool _holdsTouches = false;
   Tween _backStats;
   Tween _nextShuffle;
   float _timer = 0;

@@ -4,6 +4,7 @@
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/controls/scroll_view.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -265,6 +266,25 @@ TEST_F(EndlessOffers, ATreasureClaimSlidesTheRestOnePlaceAlongTheSnake) {
   EXPECT_EQ(window->State(), EndlessTreasureMainController::RandomState::DoSpinEnd);
   EXPECT_GE(treasure.WinResultIndex, 0);
   EXPECT_LE(treasure.WinResultIndex, 2);
+}
+
+// The back key closes the window while a claim's reward flies, with touches held for the flight: they come back.
+TEST_F(EndlessOffers, TheTreasureClosedWhileAClaimFliesGivesTouchesBack) {
+  constexpr auto kBlock = "UIRoot/Canvas/TouchBlock";
+  UIManager::Instance().AddWindowMeta(ActivityEndlessManager::UIMain);
+  const auto window = UIManager::Instance().OpenWindow(ActivityEndlessManager::UIMain);
+  ASSERT_TRUE(window);
+  game.Wait(1.5);
+  game.Tap("EndlessTreasureMain/Step1/Buttons/FreeButton");
+  // The list was scrolled meanwhile: it goes back before the flight.
+  const Ref<ScrollView> list = window->OwnNode().Find("Root/Scroll")->Require<ScrollView>();
+  list->SetVerticalNormalizedPosition(list->VerticalNormalizedPosition() < 0.5f ? 1 : 0);
+  game.WaitUntil("touches held for the flight", [&] { return game.Sees(kBlock); }, 5);
+  game.Back();
+  game.WaitForGone("EndlessTreasureMain", 5);
+  game.Wait(3);
+  EXPECT_FALSE(game.Sees(kBlock));
+  EXPECT_TRUE(treasure.IsChestClaimed(301));
 }
 
 // The entry's time sits under a name that ends in a blank. It is written once a second, so it tells the time left
