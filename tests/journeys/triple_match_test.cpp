@@ -51,6 +51,28 @@ class TMatchJourney : public EngineTest {
         15);
   }
 
+  static bool ShowsGuide(const char* guide) {
+    const Ref<GuideView> view = GuideView::Get();
+    return view && view->Row()->GuideId == guide;
+  }
+
+  // Level 1, played from the tab, with the question before leaving opened over its first guide.
+  void AskToLeaveOverTheFirstGuide() {
+    RcModel::StorageTMatch().SetMainLevel(1);
+    StartFromTheTab();
+    game.WaitUntil("the first guide", [] { return ShowsGuide("GUIDE_101"); }, 5);
+    IFRcLevelInterruptController::Open({});
+  }
+
+  // Its item, tapped, leads on to the second guide.
+  void FollowTheFirstGuide(double patience) {
+    game.WaitUntil("the first guide again", [] { return ShowsGuide("GUIDE_101"); }, patience);
+    const Ref<Node> item = MatchGuideSubSystemTM::Instance().GetTarget(GuideTargetTypeTM::MatchItemTripleOfOne, "71");
+    ASSERT_TRUE(item);
+    TMatchPlayer::TapNode(*item, [&] { game.Step(); });
+    game.WaitUntil("the second guide", [] { return ShowsGuide("GUIDE_102"); }, 5);
+  }
+
   Driver game;
 };
 
@@ -108,24 +130,26 @@ TEST_F(TMatchJourney, AHomeTabTappedWhileALevelStartsLeavesTheLevelToPlay) {
   EXPECT_FALSE(game.Sees("UIRoot/Canvas/TouchBlock"));
 }
 
-// The question before leaving, opened over the level as its first guide shows, is answered by taps: the guide steps
-// aside until it has gone, and then points at its item again.
+// The question, answered by taps: the guide steps aside until it has gone, and then points at its item again.
 TEST_F(TMatchJourney, AGuideToAnItemStepsAsideForAWindowOverTheLevel) {
-  const auto shows = [](const char* guide) {
-    const Ref<GuideView> view = GuideView::Get();
-    return view && view->Row()->GuideId == guide;
-  };
-  RcModel::StorageTMatch().SetMainLevel(1);
-  StartFromTheTab();
-  game.WaitUntil("the first guide", [&] { return shows("GUIDE_101"); }, 5);
-  IFRcLevelInterruptController::Open({});
+  AskToLeaveOverTheFirstGuide();
   game.Tap("UISettlementInterrupt/Root/StayButton");
   game.WaitForGone("UISettlementInterrupt");
-  game.WaitUntil("the first guide again", [&] { return shows("GUIDE_101"); }, 5);
-  const Ref<Node> item = MatchGuideSubSystemTM::Instance().GetTarget(GuideTargetTypeTM::MatchItemTripleOfOne, "71");
-  ASSERT_TRUE(item);
-  TMatchPlayer::TapNode(*item, [&] { game.Step(); });
-  game.WaitUntil("the second guide", [&] { return shows("GUIDE_102"); }, 5);
+  FollowTheFirstGuide(5);
+}
+
+// Left by the question, the level takes the guide's item with it: the guide does not point at nothing in the lobby,
+// and shows again on its item when the level is played again.
+TEST_F(TMatchJourney, AGuideToAnItemWaitsInTheLobbyWhenTheLevelIsLeft) {
+  AskToLeaveOverTheFirstGuide();
+  game.Tap("UISettlementInterrupt/Root/QuitButton");
+  game.Tap("UISettlementFail/Root/BGGroup/CloseButton", 5);
+  game.WaitFor("UIMain/Root/LevelButton", 15);
+  game.Wait(3);
+  EXPECT_FALSE(GuideView::Get()) << "a guide over the lobby";
+  game.Tap("UIMain/Root/LevelButton", 10);
+  game.Tap("UILevelPreparation/Root/Root1/PlayButton");
+  FollowTheFirstGuide(15);
 }
 
 TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockStands) {

@@ -164,10 +164,18 @@ Routine MatchGuideSubSystemTM::Show(std::shared_ptr<MatchGuideSubSystemTM> self,
   }
   // A guide that replaced this one shows by its own routine.
   const auto mine = [&] { return self->_currentConfig && self->_currentConfig == row; };
-  const auto covered = [&] { return found && found->ActiveInHierarchy() && TargetCovered(*found); };
+  const auto present = [&] { return found && found->ActiveInHierarchy(); };
+  const auto covered = [&] { return present() && TargetCovered(*found); };
+  // A target that has gone (a level's item, when the level is left) is looked for again, as at the start.
+  const auto gone = [&] {
+    if (!row->HasTargets() || present()) return false;
+    for (size_t i = 0; i < row->TargetCount() && !present(); ++i)
+      found = self->GetTarget(row->TargetType(i), row->TargetParam(i));
+    return !present();
+  };
   while (mine()) {
     // A window that came over the target first is closed by the player before the guide dims the screen.
-    while (mine() && covered()) {
+    while (mine() && (covered() || gone())) {
       co_await EndOfFrame();
       co_await EndOfFrame();
     }
@@ -175,8 +183,8 @@ Routine MatchGuideSubSystemTM::Show(std::shared_ptr<MatchGuideSubSystemTM> self,
     GuideView::Open(row);
     if (!found) co_return;
     // One that comes over it later (a notice, the back key's question) would lie under the mask with nothing left to
-    // tap: the guide steps aside until it has gone.
-    while (mine() && GuideView::Get() && !covered()) {
+    // tap, and one whose target goes would point at nothing: the guide steps aside until it can be followed again.
+    while (mine() && GuideView::Get() && present() && !covered()) {
       co_await EndOfFrame();
       co_await EndOfFrame();
     }
