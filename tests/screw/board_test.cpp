@@ -268,6 +268,64 @@ TEST_F(ScrewBoard, ABoxStillSlidingWhenItsLevelIsLeftTellsNoOne) {
   EXPECT_EQ(arrivals, 1);
 }
 
+// The first screw left on the board is placed on a 768 x 1366 screen with its origin in the middle; the panels can be
+// held still after a while, and let go again.
+TEST_F(ScrewBoard, TheFirstScrewLeftIsPlacedOnAReferenceScreenAndThePanelsCanBeHeldStill) {
+  Play(Row({Screw(1, 0, 0, -4, 0), Screw(2, 0, 0, 4, 0)}));
+  const auto expected = [&](int id) {
+    const Vec3 at = Level().GameCamera()->WorldToScreenPoint(ScrewNode(id)->Position());
+    return Vec2(at.x - 384, at.y - 683);
+  };
+  const Vec2 first = Manager()->OnGetScrewPos();
+  EXPECT_LT(first.x, 0) << "left of the middle";
+  EXPECT_NEAR(first.x, expected(1).x, 0.01f);
+  EXPECT_NEAR(first.y, expected(1).y, 0.01f);
+  Tap(1);
+  EXPECT_NEAR(Manager()->OnGetScrewPos().x, expected(2).x, 0.01f) << "the next one left";
+
+  const auto simulated = [&] {
+    std::vector<bool> on;
+    for (const PanelItemData* panel : Level().panels)
+      on.push_back(panel->HoldPanelItem()->OwnNode().Get<Rigidbody2D>()->Simulated());
+    return on;
+  };
+  ASSERT_EQ(simulated(), std::vector<bool>(2, true));
+  Manager()->StartRoutine(Manager()->OnOpenPanelSimulated(false, 0.5f));
+  game.Wait(0.3);
+  EXPECT_EQ(simulated(), std::vector<bool>(2, true)) << "not before its time";
+  game.Wait(0.4);
+  EXPECT_EQ(simulated(), std::vector<bool>(2, false));
+  Manager()->StartRoutine(Manager()->OnOpenPanelSimulated(true, 0));
+  game.Step(2);
+  EXPECT_EQ(simulated(), std::vector<bool>(2, true));
+}
+
+// A timed level's clock waits for the first move, stands still while a window pauses the level, and fails the level
+// once it reaches 0; the failed level's clock stands still too.
+TEST_F(ScrewBoard, ATimedLevelsClockRunsOnlyInPlayFromTheFirstMove) {
+  Play(Row({Screw(1, 0, 0, -4, 0), Screw(2, 0, 0, 4, 0)}));
+  Level().curGameMode = EGameMode::TimeLimit;
+  Level().remainTime = 10;
+  game.Wait(1);
+  EXPECT_FLOAT_EQ(Level().remainTime, 10) << "before the first move";
+  Tap(1, 0.5);
+  EXPECT_NEAR(Level().remainTime, 9.5f, 0.05f);
+  Level().SetGameState(EGameState::Pause);
+  const float paused = Level().remainTime;
+  game.Wait(1);
+  EXPECT_FLOAT_EQ(Level().remainTime, paused) << "while paused";
+  Level().SetGameState(EGameState::InGame);
+  Level().remainTime = 0.05f;
+  game.Wait(0.2);
+  EXPECT_EQ(Level().CurGameState(), EGameState::Fail);
+  EXPECT_EQ(windows.fails, std::vector{static_cast<int>(EGameFailReason::TimeOut)});
+  const float failed = Level().remainTime;
+  EXPECT_LE(failed, 0);
+  game.Wait(1);
+  EXPECT_FLOAT_EQ(Level().remainTime, failed) << "once failed";
+  EXPECT_EQ(windows.fails.size(), 1u);
+}
+
 TEST_F(ScrewBoard, APanelWearsItsKindsColoursAndLeavesOnceTwiceAsLowAsTheViewsBottom) {
   LevelDataNew level = Row({Screw(1, 0, 0, -5, 0), Screw(2, 0, 0, -3, 0), Screw(3, 0, 0, -1, 0), Screw(4, 0, 0, 1, 0),
                             Screw(5, 0, 0, 3, 0), Screw(6, 0, 0, 5, 0)});

@@ -24,6 +24,7 @@
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/particles/particle_system.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/routines/routine.h"
@@ -857,6 +858,36 @@ void ScrewMatchGameManager::ShowGuideHand(bool isShow) {
 }
 
 void ScrewMatchGameManager::OnCheckShowHand(const Game::EventData& data) { isCheckHandShow = data.Boolean; }
+
+Vec2 ScrewMatchGameManager::OnGetScrewPos() const {
+  constexpr float kReferenceWidth = 768;
+  constexpr float kReferenceHeight = 1366;
+  // The level's camera shows the board; the scene's main camera is the interface's.
+  const Camera* camera = inGameData ? inGameData->GameCamera() : nullptr;
+  if (!camera) return Vec2(0);
+  for (const int id : screwIdsInOrder) {
+    const auto screw = inGameData->screws.find(id);
+    if (screw == inGameData->screws.end() || screw->second->ScrewPlaceType() != EScrewPlaceType::Panel ||
+        !screw->second->HoldScrewItem())
+      continue;
+    const Vec3 at = camera->WorldToScreenPoint(screw->second->HoldScrewItem()->OwnNode().Position());
+    const int w = Screen::Width();
+    const int h = Screen::Height();
+    return Vec2((at.x - static_cast<float>(w - w / 2)) / static_cast<float>(w) * kReferenceWidth,
+                (at.y - static_cast<float>(h - h / 2)) / static_cast<float>(h) * kReferenceHeight);
+  }
+  return Vec2(0);
+}
+
+Routine ScrewMatchGameManager::OnOpenPanelSimulated(bool isOpen, float seconds) {
+  const int attempt = _attempt;
+  co_await Seconds(seconds);
+  if (_attempt != attempt) co_return;
+  for (const auto& [layer, panels] : dicPanelGos)
+    for (const Ref<Node>& panel : panels)
+      if (panel && !panel->IsDoomed())
+        if (const Ref<Rigidbody2D> body = panel->Get<Rigidbody2D>()) body->SetSimulated(isOpen);
+}
 
 void ScrewMatchGameManager::ChangeAdditionalPlay(ScrewItemData& tapped) {
   for (auto& [id, screw] : inGameData->screws) {

@@ -98,6 +98,11 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   void ShowGuideHand(bool isShow) override;
   void OnCheckShowHand(const Game::EventData& data);
   Ref<Node> GuideHand() const { return handGo; }
+  // Where the first screw left on the board shows, on a 768 x 1366 screen with its origin in the middle; the origin
+  // itself without one.
+  Vec2 OnGetScrewPos() const;
+  // After that many seconds of game time, the board's panels stop moving in the flat world, or move again.
+  Routine OnOpenPanelSimulated(bool isOpen, float seconds);
 
   // The turn.
   void OnScrewTap(ScrewItem& screw, bool force);
