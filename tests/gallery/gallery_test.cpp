@@ -9,6 +9,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
@@ -154,6 +155,43 @@ TEST_P(OnEveryScreen, EachBasketsBubbleShowsOverItsWindowAndOnTheScreen) {
         << window.SortingOrder();
     const Rect area = NodeSearch::ScreenArea(*bubble);
     EXPECT_TRUE(area.x >= 0 && area.XMax() <= Screen::Size().x) << "basket " << basket;
+  }
+}
+
+// The island's pieces stand between the weekly gate and the level's plate, which cover none of them, and the gate
+// leaves room beside it for the entrances of both columns.
+TEST_P(OnEveryScreen, The3DLobbysIslandStandsClearOfTheWeeklyGateAndTheLevelPlate) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  Gallery::Whole().Named("triplematch-UIMain-entrances").Stage(game);
+  const Ref<Node> lobbyCamera = game.Find("RcLobby/LobbyCamera"), pieces = game.Find("RcLobby/Pieces");
+  ASSERT_TRUE(lobbyCamera && pieces);
+  const Camera& camera = *lobbyCamera->Get<Camera>();
+  const Rect gate = NodeSearch::ScreenArea(*game.Find("UIMain/Root/WeekChallengeGroup"));
+  const Rect plate = NodeSearch::ScreenArea(*game.Find("UIMain/Root/LevelShow"));
+  int seen = 0;
+  for (Node* piece : pieces->ChildSpan()) {
+    const auto renderer = piece->Get<SolidRenderer>();
+    if (!renderer || !piece->ActiveInHierarchy()) continue;
+    ++seen;
+    const Rect area = renderer->ScreenArea(camera);
+    EXPECT_GT(area.y, plate.YMax()) << piece->Name() << " stands under the level's plate";
+    EXPECT_LT(area.YMax(), gate.y) << piece->Name() << " stands under the weekly gate";
+  }
+  EXPECT_GE(seen, 9);
+
+  // An entrance beside the gate keeps a finger's breadth from it; one below it is clear of it.
+  constexpr float kRoomPixels = 32;
+  for (const char* column :
+       {"UIMain/Root/Left/LeftArea/Viewport/Content", "UIMain/Root/Right/RightArea/Viewport/Content"}) {
+    for (const Ref<Node>& entrance : game.Find(column)->Children()) {
+      if (!NodeSearch::IsVisible(*entrance)) continue;
+      const Rect area = NodeSearch::ScreenArea(*entrance);
+      EXPECT_FALSE(area.Overlaps(gate)) << entrance->Name() << " stands under the weekly gate";
+      if (area.y < gate.YMax() && area.YMax() > gate.y)
+        EXPECT_GE(std::max(gate.x - area.XMax(), area.x - gate.XMax()), kRoomPixels)
+            << entrance->Name() << " crowds the weekly gate";
+    }
   }
 }
 

@@ -28,6 +28,9 @@ class SolidRenderer : public Renderer {
 
   Bounds LocalBounds() const override { return _mesh ? _mesh->bounds : Bounds{}; }
   bool IsSeenBy(const Camera* camera) const override;
+  // The box of screen pixels (y up) around what the camera shows of its mesh: its hull's points, or its vertices where
+  // it has no hull. Empty without a mesh.
+  Rect ScreenArea(const Camera& camera) const;
 
  protected:
   void OnEnable() override;

@@ -1,5 +1,8 @@
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 
+#include <limits>
+#include <utility>
+
 #include "account/email/email_entrance.h"
 #include "account/email/email_model.h"
 #include "assets/resources_manager.h"
@@ -9,9 +12,12 @@
 #include "economy/items/item_model.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/data/preferences.h"
+#include "engine/render/camera.h"
+#include "engine/render/solid_renderer.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_animation.h"
@@ -37,6 +43,17 @@ namespace velmora {
 namespace {
 
 constexpr int kWeeklyCollectType = 214, kWeeklyBuffType = 215;
+// The island's scene, its camera and its pieces.
+constexpr std::string_view kIslandCamera = "LobbyCamera", kIslandPieces = "Pieces";
+// Between the island's pieces and the gate above them or the plate below them.
+constexpr float kIslandRoomPixels = 12;
+
+Camera* FindIslandCamera() {
+  for (Camera* camera : Camera::All()) {
+    if (camera->OwnNode().Name() == kIslandCamera) return camera;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -187,6 +204,49 @@ void IfRcRootCtl::RefreshNoAds(const BaseEvent&) {
 
 void IfRcRootCtl::Update() {
   if (time < CloseTime) time = std::min(CloseTime, time + Time::DeltaTime());
+  FrameIsland();
+}
+
+// The island's pieces stand between the weekly gate and the level's plate, clear of both. Where the screen is too short
+// for them there, as a tablet's is, the camera draws back and moves until they fit between the two; where they fit as
+// the scene places them, the camera keeps its place.
+void IfRcRootCtl::FrameIsland() {
+  Camera* camera = FindIslandCamera();
+  const Ref<Node> gate = Child("Root/WeekChallengeGroup"), plate = Child("Root/LevelShow");
+  if (!camera || !camera->Orthographic() || !gate || !plate || camera->PixelHeight() <= 0) return;
+  Node& eye = camera->OwnNode();
+  const Ref<Node> pieces = eye.Parent() ? eye.Parent()->Child(kIslandPieces) : nullptr;
+  if (!pieces) return;
+  if (_islandCamera.Get() != &eye) {
+    _islandCamera = &eye;
+    _homeSize = camera->OrthographicSize();
+    _homePosition = eye.Position();
+    _framedFor = Vec3(0);
+  }
+  // Screen pixels, y up: the band runs from the plate's top to the gate's foot.
+  const float floor = ScreenRectOf(*plate).YMax() + kIslandRoomPixels;
+  const float ceiling = ScreenRectOf(*gate).y - kIslandRoomPixels;
+  const auto height = static_cast<float>(camera->PixelHeight());
+  if (const Vec3 band(floor, ceiling, height); std::exchange(_framedFor, band) == band) return;
+
+  camera->SetOrthographicSize(_homeSize);
+  eye.SetPosition(_homePosition);
+  float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+  for (Node* piece : pieces->ChildSpan()) {
+    const auto renderer = piece->Get<SolidRenderer>();
+    if (!renderer || !piece->ActiveInHierarchy()) continue;
+    const Rect area = renderer->ScreenArea(*camera);
+    low = std::min(low, area.y);
+    high = std::max(high, area.YMax());
+  }
+  if (low > high || ceiling <= floor || (low >= floor && high <= ceiling)) return;
+
+  // Along the camera's up, a pixel of the screen is 2 * size / height world units.
+  const float size = _homeSize * std::max(1.f, (high - low) / (ceiling - floor));
+  const float piecesAbove = ((low + high) / 2 - height / 2) * 2 * _homeSize / height;
+  const float bandAbove = ((floor + ceiling) / 2 - height / 2) * 2 * size / height;
+  camera->SetOrthographicSize(size);
+  eye.SetPosition(_homePosition + eye.Up() * (piecesAbove - bandAbove));
 }
 
 bool IfRcRootCtl::IsNeedCloseClick() const {

@@ -66,8 +66,15 @@ class IfRcRootCtl : public UIWindowForRcOnlyController {
  private:
   void OnBackClick();
   void RefreshNoAds(const BaseEvent& = BaseEvent(""));
+  void FrameIsland();
 
   float time = 0;
+  // The island's camera as its scene placed it, and the band of the screen that it was last framed for: its floor and
+  // ceiling, and the screen's height, in pixels.
+  Ref<Node> _islandCamera;
+  float _homeSize = 0;
+  Vec3 _homePosition{0};
+  Vec3 _framedFor{0};
   Ref<IFRcRootLevelButton> _levelButton;
   std::vector<Ref<RcChestLobby>> _chests;
   Ref<Node> _noAdsBtn;
