@@ -223,15 +223,10 @@ bool AdaptiveBanner(Node* viewGo) {
   const Ref<Node> root = viewGo->Find("Root");
   if (!root) return false;
   RectTransform& rect = *root->GetRect();
-  if (rect.AnchorMin() != rect.AnchorMax()) {
-    rect.SetOffsetMin({0, height});
-    return true;
-  }
-  // A window of its own size keeps it: giving it a left edge and a foot on its middle anchor would halve it and pull
-  // it off to the side. It rises only as far as its foot must to clear the banner.
-  const RectTransform* parent = root->ParentPointer() ? root->ParentPointer()->RectOrNull() : nullptr;
-  const float foot = rect.AnchorMin().y * (parent ? parent->LocalRect().height : 0) + rect.OffsetMin().y;
-  if (foot < height) rect.SetAnchoredY(rect.AnchoredPosition().y + height - foot);
+  // Only a window that spans the screen makes room: one of its own size in the middle keeps clear of the banner's
+  // band, and giving it a left edge and a foot on its middle anchor would halve it and pull it off to the side.
+  if (rect.AnchorMin() == rect.AnchorMax()) return false;
+  rect.SetOffsetMin({0, height});
   return true;
 }
 
