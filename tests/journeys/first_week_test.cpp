@@ -5,12 +5,20 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/screw_play.h"
+#include "drive/tm_lobby.h"
+#include "drive/tm_play.h"
+#include "economy/items/item_model.h"
+#include "engine/canvas/text.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "journeys/newcomer.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_screw_match.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 
 // A newcomer's first week, by taps alone: the tile game's first levels, then each game as it opens, the activities
@@ -21,6 +29,7 @@ namespace {
 constexpr auto kScrewPlay = "SMMainGroup/BottomGroup/PlayButton";
 constexpr auto kScrewFail = "UIGameFail/Root/Buttons/";
 
+int Cash3D() { return ItemModel::Instance().GetNum(RcModel::kTMCash); }
 int ScrewCoins() { return UserData::Instance().GetRes(ResourceId::SMCoin); }
 int ScrewLevelsPassed() { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(); }
 
@@ -34,6 +43,103 @@ class FirstWeek : public Newcomer {
       if (FollowGuide(Game())) return false;
       return !AnswerScrewHome() && Game().CanTap(kScrewPlay);
     });
+  }
+
+  // From the tile home by the 3D tab, until its lobby's arrival is done.
+  void GoToThe3DLobby() {
+    Game().WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
+    Game().Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
+    TMatchLobby::WaitForTheLobby(Game());
+  }
+
+  void WinA3DLevel() {
+    const int level = RcModel::StorageTMatch().MainLevel();
+    TMatchLobby::StartALevel(Game());
+    ASSERT_TRUE(TMatchLobby::WinAndReturn(Game())) << "3D level " << level;
+    EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), level + 1);
+  }
+
+  // Fills the bar, pays the cash that the window asks to go on, and wins the level then.
+  void LoseAndReviveA3DLevel() {
+    constexpr auto kGoOn = "UISettlementInsufficientSpace/PlayButton";
+    const int level = RcModel::StorageTMatch().MainLevel();
+    TMatchLobby::StartALevel(Game());
+    ASSERT_TRUE(TMatchPlayer::FillTheBar([&] { Game().Step(); })) << "3D level " << level;
+    Game().WaitFor(kGoOn);
+    Shot("3d-lost");
+    const int cash = Cash3D();
+    const int price = std::stoi(Game().TextOf(std::string(kGoOn) + "/Coin/NumberText"));
+    EXPECT_GT(price, 0);
+    Game().Tap(kGoOn);
+    Game().WaitForGone("UISettlementInsufficientSpace");
+    EXPECT_EQ(Cash3D(), cash - price);
+    ASSERT_TRUE(TMatchLobby::WinAndReturn(Game())) << "3D level " << level << ", revived";
+    EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), level + 1);
+  }
+
+  // From the 3D lobby's cash bar to its shop, where the first pack is bought; offline the store says why it cannot
+  // sell.
+  void Buy3DCash() {
+    constexpr auto kPack = "UIShopMain/UIShopPropItem1";
+    const uint64_t cents = CentsBooked();
+    const int cash = Cash3D();
+    Game().Tap("UIItemTop/Left2/ItemBar/BgImage/btnAdd");
+    const int packCash = std::stoi(Game().TextOf(Game().WaitFor(std::string(kPack) + "/Icon/NumberText")->Path()));
+    Shot("3d-store");
+    Game().Tap(std::string(kPack) + "/BuyButton");
+    if (GetParam().offline) {
+      ExpectARefusedPurchase();
+      EXPECT_EQ(Cash3D(), cash);
+    } else {
+      Game().Tap("SimulatedPurchase/ButtonPay", Driver::kPatience);
+      Game().WaitUntil("the pack's cash", [&] { return Cash3D() == cash + packCash; });
+      Shot("3d-store-bought");
+      EXPECT_GT(CentsBooked(), cents);
+    }
+    Game().Tap("UIShopMain/CloseButton", Driver::kPatience);
+    Game().WaitForGone("UIShopMain");
+  }
+
+  void ExpectARefusedPurchase() {
+    Game().WaitFor("UIPopupNotice");
+    EXPECT_EQ(Game().TextOf("UIPopupNotice/TextHint"), Localized("UI_no_internet_tips"));
+    EXPECT_FALSE(Game().Sees("SimulatedPurchase"));
+    Shot("purchase-refused");
+    Game().Tap("UIPopupNotice/ButtonNew");
+    Game().WaitForGone("UIPopupNotice");
+    EXPECT_EQ(CentsBooked(), 0u);
+  }
+
+  // The 3D mode's guides that come one after another, each a moment after the last has gone.
+  void FollowThe3DGuides() {
+    constexpr double kBetweenGuides = 2;
+    while (Game().StepUntil([] { return static_cast<bool>(GuideView::Get()); }, kBetweenGuides)) {
+      ASSERT_TRUE(TMatchLobby::FollowGuide(Game()));
+      Shot("3d-guide");
+    }
+  }
+
+  // In the 3D pass's window, which its guides have opened: the gold pass is bought, and what it gives is shown.
+  void BuyTheGoldPass() {
+    const uint64_t cents = CentsBooked();
+    Game().Tap("UIBattlePassMain/ChooseGroup/Gold/Bg");
+    Game().Tap("UIBattlePassBuy/ConfirmButton", Driver::kPatience);
+    Shot("gold-pass");
+    Game().Tap("SimulatedPurchase/ButtonPay", Driver::kPatience);
+    Game().WaitFor("UIBattlePassBuyReward", Driver::kPatience);
+    Game().Wait(2);
+    Game().Tap("UIBattlePassBuyReward");
+    Game().WaitForGone("UIBattlePassBuy");
+    EXPECT_GT(CentsBooked(), cents);
+    Shot("gold-pass-bought");
+    // The free reward that the season's first points have reached glows: a tap takes it.
+    const Ref<Node> free = Game().WaitFor("UIBattlePassMain/Free/Glow")->Parent();
+    const int cash = Cash3D();
+    const int reward = std::stoi(free->Find("RewardGroup/Text")->Get<Text>()->GetText());
+    Game().Tap(free);
+    Game().WaitUntil("the free cash", [&] { return Cash3D() == cash + reward; });
+    Game().Tap("UIBattlePassMain/CloseButton");
+    Game().WaitForGone("UIBattlePassMain");
   }
 
   // A window may spring up as the finger comes down: the tap is then tried again.
@@ -158,6 +264,26 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         EnterTheNextScrewLevel();
         LeaveScrewLevelForHome(Game());
         Game().WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
+        GoToTheTileHome();
+        Quit();
+      }))
+    return;
+
+  if (!Start("third", [&] {
+        Relaunch();
+        SpeakGerman();
+        GoToThe3DLobby();
+        Shot("3d-lobby");
+        WinA3DLevel();
+        LoseAndReviveA3DLevel();
+        Shot("3d-won");
+        // The pass is a season that the server lists.
+        if (!GetParam().offline) {
+          FollowThe3DGuides();
+          BuyTheGoldPass();
+          FollowThe3DGuides();
+        }
+        Buy3DCash();
         GoToTheTileHome();
         Quit();
       }))

@@ -5,6 +5,7 @@
 #include "drive/driver.h"
 #include "drive/tm_play.h"
 #include "engine/data/preferences.h"
+#include "engine/render/screen.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/triplematch/activities/framework/activity_registry.h"
@@ -29,6 +30,8 @@ constexpr const char* kOfferCloses[] = {"UIBattlePassBuy/CloseButton", "UIEmailA
                                         "TMThreeGiftPackMain/Root/CloseButton", "UIRechargeGiftPack/Root/CloseButton",
                                         "UIWinStreak/Root/CloseButton"};
 
+}  // namespace
+
 void WaitForTheLobby(Driver& game) {
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
@@ -48,7 +51,26 @@ void WaitForTheLobby(Driver& game) {
   game.WaitUntil("the lobby's steps", done, 15);
 }
 
-}  // namespace
+bool FollowGuide(Driver& game) {
+  // The hole closes in on its target before a tap is heard.
+  constexpr double kSettleSeconds = 1;
+  const Ref<GuideView> view = GuideView::Get();
+  if (!view || !view->Row()) return false;
+  const auto row = view->Row();
+  game.Wait(kSettleSeconds);
+  const Ref<Node> target = row->HasTargets()
+                               ? MatchGuideSubSystemTM::Instance().GetTarget(row->TargetType(0), row->TargetParam(0))
+                               : nullptr;
+  if (!target) {
+    game.TapAt(Screen::Size() / 2.0f);
+  } else if (target->RectOrNull()) {
+    game.TapAt(game.PixelOf(target));
+  } else {
+    TMatchPlayer::TapNode(*target, [&] { game.Step(); });
+  }
+  game.WaitUntil(row->GuideId + " to end", [&] { return MatchGuideSubSystemTM::Instance().Current() != row; }, 5);
+  return true;
+}
 
 void SkipThePassGuides() {
   for (const char* guide : {"GUIDE_130", "GUIDE_131", "GUIDE_132", "GUIDE_133"})

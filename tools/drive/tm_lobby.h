@@ -13,6 +13,12 @@ void SkipThePassGuides();
 // schedule then brings the mode's activities meant for such a player at the next start. Saved, to take effect at a
 // restart.
 void MakeAReturningPlayer(int level);
+// Until the lobby's steps after its arrival are done, closing the offers that they pop as a player who wants to play
+// would.
+void WaitForTheLobby(Driver& game);
+// Does what the mode's guide on the screen asks: a tap on its first target, or anywhere when it has none. False when
+// none shows.
+bool FollowGuide(Driver& game);
 // From the home's tab of the mode at that main level, until the lobby's steps after its arrival are done; the player
 // has seen the pass's guides.
 void Enter(Driver& game, int level);

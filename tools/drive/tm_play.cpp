@@ -205,6 +205,29 @@ bool PlayWithHud(const std::function<void()>& nextFrame, int maxTaps, double sec
   return RcSystem::LevelCtl && RcSystem::LevelCtl->LevelData().win;
 }
 
+bool FillTheBar(const std::function<void()>& nextFrame, int maxTaps) {
+  for (int taps = 0; taps < maxTaps && RcSystem::LevelCtl; ++taps) {
+    if (RcSystem::LevelCtl->LevelData().isSettlement) return false;
+    if (RcSystem::LevelCtl->LevelStateData().Stopping) return true;
+    std::map<int, int> inBar;
+    for (const auto& item : RcCoSystem::Instance().CollectItems) {
+      if (item) ++inBar[item->Id()];
+    }
+    std::optional<Vec2> point;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      if (item->OperState != State::Scene || inBar[item->Id()] >= 2) continue;
+      // The kinds that the bar does not hold yet first, so that the bar fills before any pair could grow.
+      const auto at = TapPoint(item);
+      if (!at) continue;
+      point = at;
+      if (inBar[item->Id()] == 0) break;
+    }
+    if (point) Tap(*point, nextFrame);
+    Wait(0.5, nextFrame);
+  }
+  return RcSystem::LevelCtl && RcSystem::LevelCtl->LevelStateData().Stopping;
+}
+
 bool WinFromTheLobby(Driver& game) {
   TMatchLobby::StartALevel(game);
   if (!PlayWithHud([&] { game.Step(); })) return false;

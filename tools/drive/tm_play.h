@@ -52,6 +52,10 @@ void TapNode(const Node& node, const std::function<void()>& nextFrame);
 // won. It stops when a window of the level opens, or after `maxTaps`.
 bool PlayWithHud(const std::function<void()>& nextFrame, int maxTaps = 300, double secondsPerTap = 0.3);
 
+// Fills the bar of the running level by taps: each on a lying item of a kind that the bar holds fewer than two of, so
+// that no triple clears. True once the level has stopped for a window, with the bar full.
+bool FillTheBar(const std::function<void()>& nextFrame, int maxTaps = 40);
+
 // From the mode's lobby through the prepare window into a level, won by taps, and back to the lobby, whose chain then
 // runs. False when the level was not won.
 bool WinFromTheLobby(Driver& game);
