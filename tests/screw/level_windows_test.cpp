@@ -263,6 +263,7 @@ TEST_F(ScrewLevelWindows, ALossRevivesForCoinsAtItsReasonsPriceOrGivesUpToTheSet
   game.WaitForGone("UISettlementInterrupt");
   game.Wait(0.3);
   EXPECT_EQ(Manager()->InGameData(), nullptr) << "closing after a give-up leaves the level";
+  EXPECT_EQ(LevelResults().back(), "smquit 1 0");
 }
 
 // Entering a level reports it, with the level's own step of the newcomer's funnel where there is one; a win reports

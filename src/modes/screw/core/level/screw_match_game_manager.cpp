@@ -370,6 +370,7 @@ void ScrewMatchGameManager::Dispose() {
 
 void ScrewMatchGameManager::ExitGame(EGameBackToHomeType backToHomeType, bool isBI) {
   if (screwLevelWindows.IsWired()) screwLevelWindows->CloseLevelWindows();
+  if (isBI && inGameData) GameBIManager::Instance().SendLevelInfoEvent("quit");
   Dispose();
   if (gameScreen) gameScreen->Destroy();
   gameScreen = nullptr;
