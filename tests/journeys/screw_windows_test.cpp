@@ -351,6 +351,18 @@ ScrewScripts::ScrewItemData* TakeableScrew() {
   return pick;
 }
 
+// The uppermost screw on top of the board, clear of the hammer's hint at the foot of the screen.
+ScrewScripts::ScrewItemData* UppermostScrewOnTop() {
+  auto* level = ScrewScripts::ScrewMatchGameManager::Instance()->InGameData();
+  ScrewScripts::ScrewItemData* top = nullptr;
+  const auto y = [](ScrewScripts::ScrewItemData& s) { return s.HoldScrewItem()->OwnNode().Position().y; };
+  for (const auto& [id, screw] : level->screws)
+    if (screw->ScrewPlaceType() == ScrewScripts::EScrewPlaceType::Panel && screw->IsUncovered() &&
+        (!top || y(*screw) > y(*top)))
+      top = screw.get();
+  return top;
+}
+
 // The three boosters, each tapped on the level's bar: the drill adds a spare hole, the second box opens the next box
 // beside the first, and the hammer breaks the panel of the screw it strikes. Each is spent once.
 TEST_F(ScrewWindowsJourney, EachBoosterTappedOnTheBarWorksOnTheBoardAndIsSpent) {
@@ -375,14 +387,7 @@ TEST_F(ScrewWindowsJourney, EachBoosterTappedOnTheBarWorksOnTheBoardAndIsSpent) 
   std::vector<Ref<Node>> panels;
   for (const auto* panel : level->panels) panels.emplace_back(&panel->HoldPanelItem()->OwnNode());
   game.Tap(game.WaitFor(bar + "UIBtn_Broken"));
-  // The uppermost screw on top, clear of the hammer's hint at the foot of the screen.
-  ScrewScripts::ScrewItemData* struck = nullptr;
-  for (const auto& [id, screw] : level->screws) {
-    const auto y = [](ScrewScripts::ScrewItemData& s) { return s.HoldScrewItem()->OwnNode().Position().y; };
-    if (screw->ScrewPlaceType() == ScrewScripts::EScrewPlaceType::Panel && screw->IsUncovered() &&
-        (!struck || y(*screw) > y(*struck)))
-      struck = screw.get();
-  }
+  ScrewScripts::ScrewItemData* struck = UppermostScrewOnTop();
   ASSERT_NE(struck, nullptr);
   TapScrew(game, *struck);
   game.WaitUntil("the struck panel to crack", [&] {
@@ -456,13 +461,7 @@ TEST_F(ScrewWindowsJourney, AHammerBoughtOnTheBarBreaksThePanelItStrikes) {
   game.WaitUntil("the hammer raised", [&] { return level->HasItemPlayType(ScrewScripts::EItemPlayType::Broken); });
   game.Wait(0.5);
   JourneyShot(game, "raised");
-  ScrewScripts::ScrewItemData* struck = nullptr;
-  for (const auto& [id, screw] : level->screws) {
-    const auto y = [](ScrewScripts::ScrewItemData& s) { return s.HoldScrewItem()->OwnNode().Position().y; };
-    if (screw->ScrewPlaceType() == ScrewScripts::EScrewPlaceType::Panel && screw->IsUncovered() &&
-        (!struck || y(*screw) > y(*struck)))
-      struck = screw.get();
-  }
+  ScrewScripts::ScrewItemData* struck = UppermostScrewOnTop();
   ASSERT_NE(struck, nullptr);
   std::vector<Ref<Node>> panels;
   for (const auto* panel : level->panels) panels.emplace_back(&panel->HoldPanelItem()->OwnNode());
