@@ -313,7 +313,7 @@ void AddMeta(Gallery& gallery) {
   };
   gallery.Add("triplematch-TMatchCommonReward", [reward](Driver& game) {
     InLobby(game, 6);
-    RcGetReward::Open(reward({{50001, 300}, {50010, 2}, {50029, 1800}}));
+    RcGetReward::Open(reward({{50001, 300}, {50010, 2}, {50029, 2}}));
     game.Wait(1);
   });
   gallery.Add("triplematch-TMatchStarsReward", [reward](Driver& game) {
