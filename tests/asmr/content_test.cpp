@@ -95,9 +95,12 @@ TEST_F(AsmrContent, TheContentOfALevelIsBuiltInForTheOfflineLevelsAndFetchedForT
   EXPECT_EQ(Model::GetLevelAssets(1).size(), 3u);
   EXPECT_EQ(Model::GetLevelAssets(3).size(), 2u);
   for (const std::string& bundle : Model::GetBaseAssets()) EXPECT_TRUE(FilePathTools::IsFileExists(bundle)) << bundle;
-  for (const std::string& bundle : Model::GetLevelAssets(101))
-    EXPECT_TRUE(FilePathTools::IsFileExists(bundle)) << bundle;
-  for (const std::string& bundle : Model::GetLevelAssets(3))
+  // The creature levels, which the lobby's quick play enters, are built in; the later levels are fetched.
+  for (const int resource : {101, 3, 4, 5, 6}) {
+    for (const std::string& bundle : Model::GetLevelAssets(resource))
+      EXPECT_TRUE(FilePathTools::IsFileExists(bundle)) << bundle;
+  }
+  for (const std::string& bundle : Model::GetLevelAssets(8))
     EXPECT_FALSE(FilePathTools::IsFileExists(bundle)) << bundle;
 }
 

@@ -119,6 +119,20 @@ TEST_F(AsmrScreens, TheListShowsLocksRewardsAndReminderAndFetchesALevelOrSaysWhy
   EXPECT_FALSE(cell(1)->Find("DownloadButton")->ActiveSelf());
 }
 
+// The lobby's quick play enters each of the six creature levels in turn, with nothing fetched first. Each is entered
+// from a fresh start, which passes the lobby's popups by.
+TEST_F(AsmrScreens, QuickPlayEntersEachCreatureLevel) {
+  for (int finished = 0; finished < Model::CREATURE_LEVELS; ++finished) {
+    SCOPED_TRACE(finished + 1);
+    if (finished > 0) game.EnterLobby();
+    SetAsmrProgress(40, finished);
+    OpenLobby();
+    game.Tap("UICreature/Root/Content/Creature/Button", Driver::kPatience);
+    game.WaitUntil("the creature level", [] { return Model::Instance().RunningLevel() != nullptr; });
+    EXPECT_EQ(Model::Instance().RunningLevel()->LevelContext().LevelConfig().Id, finished + 1);
+  }
+}
+
 TEST_F(AsmrScreens, TheListScrollsToTheLevelToPlayNextHoweverFarDownItIs) {
   // Levels 7-13 are done, so 14 is next: the eighth cell, well below the list's first screen.
   SetAsmrProgress(200, 13);
