@@ -25,7 +25,8 @@ template <class T>
 std::vector<T> FromBytes(std::string_view bytes) {
   if (bytes.size() % sizeof(T) != 0) throw EngineError("A solid mesh holds a broken list");
   std::vector<T> items(bytes.size() / sizeof(T));
-  std::memcpy(items.data(), bytes.data(), bytes.size());
+  // An empty list has no storage to copy into: a hull or a picture may well be missing.
+  if (!items.empty()) std::memcpy(items.data(), bytes.data(), bytes.size());
   return items;
 }
 

@@ -263,6 +263,14 @@ TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {
   ASSERT_TRUE(back->texture);
   EXPECT_EQ(back->texture->Width(), 4);
 
+  // One with no hull and no picture.
+  mesh->hull.clear();
+  mesh->texture = nullptr;
+  const SolidMeshPtr bare = SolidMesh::Decode({"bare", mesh->Encode()});
+  EXPECT_TRUE(bare->hull.empty());
+  EXPECT_EQ(bare->indices, mesh->indices);
+  EXPECT_FALSE(bare->texture);
+
   std::string broken = mesh->Encode();
   EXPECT_THROW(SolidMesh::Decode({"cut", broken.substr(0, broken.size() / 2)}), std::exception);
   EXPECT_THROW(SolidMesh::Decode({"text", "hello"}), std::exception);
