@@ -29,6 +29,7 @@
 #include "configs/rows/level_rows.h"
 #include "configs/rows/room_rows.h"
 #include "configs/table_manager.h"
+#include "debug/global_gen_debug.h"
 #include "drive/driver.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
@@ -46,9 +47,16 @@
 #include "framework/events/sdk_events.h"
 #include "framework/utils/utils.h"
 #include "game/tile/board/board_model.h"
+#include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/modules/level_ab_test_module.h"
 #include "liveops/core/modules/level_data_module.h"
 #include "liveops/core/modules/slot_module.h"
+#include "modes/asmr/configs/asmr_config_manager.h"
+#include "modes/asmr/configs/level_script.h"
+#include "modes/asmr/configs/table_rules.h"
+#include "modes/screw/core/level/level_data.h"
+#include "modes/triplematch/core/config/tmatch_config.h"
+#include "modes/triplematch/core/level/layout_result.h"
 #include "network/delivery.h"
 #include "network/endpoint.h"
 #include "network/http_exchange.h"
@@ -59,8 +67,10 @@
 #include "platform/device.h"
 #include "platform/store/desktop_store.h"
 #include "proto/account.pb.h"
+#include "proto/activity.pb.h"
 #include "sdk/ad_config/ad_config_manager.h"
 #include "sdk/plugins/services/deep_link_plugin.h"
+#include "server/answers.h"
 #include "shop/bundle_store_config.h"
 #include "storage/storage_manager.h"
 #include "ui/localization/locale_config_manager.h"
@@ -587,6 +597,157 @@ Seeds HttpReplySeeds() {
           "HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n"};
 }
 
+// A screw level's file, as the level reads it before it lays out the board.
+void ReadScrewLevel(std::string_view bytes) {
+  if (const auto level = ScrewScripts::ReadLevelData(bytes)) ToJson(*level);
+}
+
+Seeds ScrewLevelSeeds() {
+  Seeds seeds;
+  for (const int level : {1, 2, 5, 12, 30, 60}) {
+    const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(ScrewScripts::LevelDataPath(level));
+    if (asset) seeds.push_back(asset->text);
+  }
+  return seeds;
+}
+
+// The 3D levels' layouts, a sheet of rows, each worked out into the items of a level as a level start does.
+void ReadTripleMatchLayouts(std::string_view bytes) {
+  const std::optional<Json> rows = Json::TryParse(bytes);
+  if (!rows || !rows->IsArray()) return;
+  RandomGenerator chance(7);
+  for (const Json& row : rows->Items()) BuildLayoutResult(FromJson<Rc::LayoutRc>(row), chance);
+}
+
+Seeds TripleMatchLayoutSeeds() {
+  const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(std::string(kTMatchSheetFolder) + "layoutrc");
+  if (!asset) return {};
+  // The whole sheet, and its rows a few at a time, which mutate faster.
+  Seeds seeds{asset->text};
+  const Json rows = Json::Parse(asset->text);
+  for (size_t first = 0; first < rows.Items().size(); first += 8) {
+    Json some = Json::EmptyArray();
+    for (size_t i = first; i < std::min(first + 8, rows.Items().size()); ++i) some.Append(rows.Items()[i]);
+    seeds.push_back(some.Dump());
+  }
+  return seeds;
+}
+
+// A care level's script, read and checked as the care levels' tables are built from their files.
+void ReadCareScript(std::string_view bytes) {
+  ASMR::LevelScript::Sheets sheets;
+  ASMR::LevelScript::Read(bytes, sheets);
+  ASMR::LevelScript::Check(sheets);
+}
+
+// The scripts are the packer's input, so they are taken from the checkout that the program was built in.
+Seeds CareScriptSeeds() {
+  Seeds seeds;
+  const fs::path scripts = Files::ProgramFolder().parent_path().parent_path().parent_path() / "content/asmr/Levels";
+  std::error_code missing;
+  for (const auto& entry : fs::directory_iterator(scripts, missing)) {
+    if (entry.path().extension() == ".asmr") seeds.push_back(Files::Read(entry.path()));
+  }
+  return seeds;
+}
+
+// The care levels' sheets as the game reads them from their bundle, each row put to the rules that refuse a faulty
+// one. The first byte chooses the sheet.
+void ReadCareSheet(std::string_view bytes) {
+  if (bytes.empty()) return;
+  const std::string_view text = bytes.substr(1);
+  switch (static_cast<unsigned char>(bytes[0]) % 3) {
+    case 0:
+      if (const auto rows = TableManager::DeSerialize<ASMR::Level>(text)) {
+        for (const auto& row : *rows) ASMR::TableRules::OfLevel(*row);
+      }
+      break;
+    case 1:
+      if (const auto rows = TableManager::DeSerialize<ASMR::ASMRAction>(text)) {
+        for (const auto& row : *rows) ASMR::TableRules::OfAction(*row);
+      }
+      break;
+    default:
+      if (const auto rows = TableManager::DeSerialize<ASMR::CustomerTimeLine>(text)) {
+        const ASMR::ASMRAction known;
+        for (const auto& row : *rows) {
+          ASMR::TableRules::OfTimeLine(*row, [&](int id) { return id % 2 ? &known : nullptr; });
+        }
+      }
+      break;
+  }
+}
+
+Seeds CareSheetSeeds() {
+  Seeds seeds;
+  const std::string_view sheets[] = {"level", "asmraction", "customertimeline"};
+  for (size_t index = 0; index < std::size(sheets); ++index) {
+    const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(
+        std::string(ASMR::ASMRConfigManager::kFolder) + std::string(sheets[index]));
+    if (asset) seeds.push_back(static_cast<char>(index) + asset->text);
+  }
+  return seeds;
+}
+
+// The server's list of activities, with each one's config, as the game takes it in, and as the 3D mode does.
+void ReadActivityList(std::string_view bytes) {
+  proto::SGetResActivities list;
+  if (!list.ParseFromString(std::string(bytes))) return;
+  ActivityManager::Instance().ParseActivityServerData(list);
+  ActivityManager::Instance().UpdateActivityState();
+  tripleMatchActivities->Init(list);
+  game->Step();
+}
+
+// The server's own schedules, listed as it lists them.
+Seeds ActivityListSeeds() {
+  proto::SGetResActivities list;
+  const server::Answers answers(Files::ProgramFolder().parent_path() / "answers");
+  const int64_t now = 1'760'000'000'000;
+  for (const auto& [name, schedule] : answers.Folder("activities")) {
+    proto::ResActivity& entry = *list.add_activities();
+    server::ReadMessage(schedule["activity"], entry);
+    entry.set_activity_id(name + "_1");
+    entry.set_start_time(now - 3'600'000);
+    entry.set_end_time(now + 3'600'000);
+    entry.set_reward_end_time(now + 7'200'000);
+  }
+  Seeds seeds{list.SerializeAsString()};
+  for (const proto::ResActivity& entry : list.activities()) {
+    proto::SGetResActivities one;
+    *one.add_activities() = entry;
+    seeds.push_back(one.SerializeAsString());
+  }
+  return seeds;
+}
+
+// What a tester types into the dealer's settings; the first byte chooses the field.
+void ReadDealerSettings(std::string_view bytes) {
+  if (bytes.empty()) return;
+  GlobalGenDebug& settings = GlobalGenDebug::Instance();
+  const std::string_view text = bytes.substr(1);
+  switch (static_cast<unsigned char>(bytes[0]) % 3) {
+    case 0: settings.InitGenStrategy(text); break;
+    case 1: settings.InitLayerSameData(text); break;
+    default: settings.InitLayerOfElements(text); break;
+  }
+  settings.SameNumOfElements();
+  settings.LayerOfElementCount();
+  int total = 0;
+  for (const LayerOfElements& layer : settings.layerOfElements) total += std::max(layer.Wight, 0);
+  for (const int draw : {0, total / 2, std::max(total - 1, 0)}) settings.LayerOfElementCountFor(draw);
+}
+
+Seeds DealerSettingSeeds() {
+  return {std::string("\0") + "2",
+          "\1"
+          "4, 3,9",
+          "\2"
+          "5,50#6,60#7,80",
+          "\2"
+          "-1,0#x,"};
+}
+
 struct Reader {
   std::string_view name;
   void (*read)(std::string_view);
@@ -620,6 +781,12 @@ constexpr Reader kReaders[] = {
     {"ledger", ReadLedger, LedgerSeeds},
     {"adpage", ReadAdPage, AdPageSeeds},
     {"http", ReadHttpReply, HttpReplySeeds},
+    {"screw", ReadScrewLevel, ScrewLevelSeeds},
+    {"layouts3d", ReadTripleMatchLayouts, TripleMatchLayoutSeeds},
+    {"care", ReadCareScript, CareScriptSeeds},
+    {"caresheets", ReadCareSheet, CareSheetSeeds},
+    {"activities", ReadActivityList, ActivityListSeeds},
+    {"dealer", ReadDealerSettings, DealerSettingSeeds},
 };
 
 const Reader* reader = nullptr;
