@@ -12,11 +12,15 @@
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "journeys/newcomer.h"
+#include "liveops/mushroom/mushroom_manager.h"
+#include "liveops/streak/streak_activity.h"
+#include "liveops/streak/streak_main_window.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/streak_records.h"
 #include "storage/records/storage_screw_match.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
@@ -108,6 +112,25 @@ class FirstWeek : public Newcomer {
     Game().Tap("UIPopupNotice/ButtonNew");
     Game().WaitForGone("UIPopupNotice");
     EXPECT_EQ(CentsBooked(), 0u);
+  }
+
+  // The server's week starts with the game's first start: this many hours into it.
+  static double Hours(double hours) { return hours * 3600; }
+
+  // The balloon's entry leads to its invitation, whose Play joins; its map opens once and is closed.
+  void JoinTheBalloon() {
+    StreakLadderActivity& balloon = StreakLadderActivity::Of(kBalloonLadder);
+    ASSERT_TRUE(balloon.IsOpened());
+    TapSideEntry(Game(), "StreakBallonInlet");
+    Game().Tap("StreakBallonPop/Root/e_PlayBtn", Driver::kPatience);
+    Game().WaitFor("StreakBallonMain/Root/TitleBar/e_Close", Driver::kPatience);
+    Game().WaitUntil("the map's steps", [] {
+      const auto map = UIManager::Instance().GetOpenedWindowByPath(kBalloonLadder.layouts.main).As<StreakLadderMain>();
+      return map && !map->IsPlaying();
+    });
+    EXPECT_TRUE(balloon.Storage().IsOpenActivityJoinUI());
+    Game().Tap("StreakBallonMain/Root/TitleBar/e_Close");
+    Game().WaitForGone("StreakBallonMain");
   }
 
   // The 3D mode's guides that come one after another, each a moment after the last has gone.
@@ -285,6 +308,28 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         }
         Buy3DCash();
         GoToTheTileHome();
+        // Half a day on, the next day's contests and ladders open.
+        Game().Skip(Hours(13));
+        Quit();
+      }))
+    return;
+
+  if (!GetParam().offline && !Start("activities", [&] {
+        Relaunch();
+        Shot("activities");
+        JoinTheBalloon();
+        // The baskets fill by wins, the ladder climbs by wins in a row: three levels, and what they pay is claimed on
+        // the way home.
+        ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();
+        ASSERT_TRUE(baskets.IsOpened());
+        const int picked = baskets.PassCount();
+        const int layer = StreakLadderActivity::Of(kBalloonLadder).Rules().GetCurLayerNum();
+        PlayLevelsUpTo(_level + 2);
+        EXPECT_EQ(StreakLadderActivity::Of(kBalloonLadder).Rules().GetCurLayerNum(), layer + 3);
+        EXPECT_GT(baskets.PassCount(), picked);
+        Shot("activities-played");
+        // To the ladder's end and into its time of rewards.
+        Game().Skip(Hours(100));
         Quit();
       }))
     return;
