@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "assets/resources_manager.h"
@@ -95,8 +96,12 @@ TEST_F(TMatchContent, FirstLevelHoldsNineItemsAndTheBoostLevelThreeOtherKinds) {
   }
 }
 
+// The bands take over from the level after the last designed one.
 TEST_F(TMatchContent, GeneratedBandsGroupsAndTargetsCoverEveryLevel) {
-  int next = 31;
+  int lastDesigned = 0;
+  for (const auto& level : Tables().LevelList()) lastDesigned = std::max(lastDesigned, level->LevelId);
+  EXPECT_GE(lastDesigned, 30);
+  int next = lastDesigned + 1;
   for (const auto& band : Tables().LayoutDesignList()) {
     EXPECT_EQ(band->LevelMin, next);
     EXPECT_GE(band->TargetCntMin, 2);
