@@ -14,15 +14,19 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "app/scenes/scene_fsm.h"
 #include "bench/thread_clock.h"
+#include "drive/asmr_play.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
+#include "drive/screw_play.h"
 #include "drive/tile_play.h"
+#include "drive/tm_lobby.h"
 #include "engine/core/files.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu/gpu_device.h"
@@ -34,6 +38,11 @@
 #include "engine/scene/frame_notes.h"
 #include "game/tile/progress/collection_model.h"
 #include "game/tile/progress/level_group_system.h"
+#include "home/lobby/lobby_paths.h"
+#include "levels/screw_check.h"
+#include "modes/screw/core/level/level_data.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
 
 // The real game, played by taps on the hand-stepped clock, for as long as a player would sit in a screen.
@@ -63,10 +72,12 @@ void DrawFrame() {
   glFlush();
 }
 
-// A game of its own, in a data folder of its own, with or without its frames drawn.
+// A game of its own, in a data folder of its own, with or without its frames drawn, and offline unless it must fetch
+// content from the local server.
 class Session {
  public:
-  explicit Session(bool drawn) : _game({.data = _folder.path, .offline = true, .blursRoom = drawn}), _drawn(drawn) {
+  explicit Session(bool drawn, bool offline = true)
+      : _game({.data = _folder.path, .offline = offline, .blursRoom = drawn}), _drawn(drawn) {
     if (_drawn) Engine::Instance().AddSystem(FramePhase::Draw, DrawFrame);
     _game.EnterLobby();
   }
@@ -216,6 +227,106 @@ void LevelFrames(benchmark::State& state) {
 }
 BENCHMARK(LevelFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The modes beside the tile game: their lobbies and levels, measured as LobbyFrames and LevelFrames measure the tile
+// game's.
+enum class Mode { Screw, TripleMatch, Care };
+
+// Sits in the mode's lobby, as a player looks at it, until it has been enough, measuring only there.
+void SitInModeLobby(Driver& game, Mode mode, const std::function<bool()>& enough, bool& measuring) {
+  switch (mode) {
+    case Mode::Screw:
+      StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(2);
+      game.Wait(1.5);
+      game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+      game.WaitFor("SMMainGroup/BottomGroup/PlayButton");
+      break;
+    case Mode::TripleMatch: TMatchLobby::Enter(game, 12); break;
+    case Mode::Care:
+      SetAsmrProgress(3, 1);
+      game.Wait(1.5);
+      game.Tap(LobbyPaths::kAsmr, Driver::kPatience);
+      game.WaitFor("UICreature");
+      break;
+  }
+  game.Wait(1);
+  measuring = true;
+  while (!enough()) game.Step();
+  measuring = false;
+}
+
+// Plays the mode's levels by taps, one after another, until it has been enough, measuring from each level's start to
+// its end.
+void PlayModeLevels(Driver& game, Mode mode, const std::function<bool()>& enough, bool& measuring) {
+  switch (mode) {
+    case Mode::Screw: {
+      StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(2);
+      game.Wait(1.5);
+      game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+      measuring = true;
+      game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+      // The short first levels follow one another; each victory's button leads to the next.
+      for (int level = 3; !enough(); ++level) {
+        game.WaitUntil("screw level " + std::to_string(level), [&] { return PlayingScrewLevel() == level; });
+        PastScrewNotices(game);
+        const auto survey = levels::screw::SurveyFile(level, ScrewScripts::LoadLevelData(level), 0);
+        if (!survey.solution) throw DriveError(fmt::format("screw level {} has no solution", level));
+        const ScrewReplay play = TapScrews(game, *survey.solution);
+        if (!play.won) throw DriveError(fmt::format("screw level {}: {}", level, play.failure));
+        game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+      }
+      break;
+    }
+    case Mode::TripleMatch:
+      TMatchLobby::Enter(game, 12);
+      while (!enough()) {
+        measuring = true;
+        TMatchLobby::StartALevel(game);
+        if (!TMatchLobby::WinAndReturn(game)) throw DriveError("a 3D level was not won");
+        measuring = false;
+      }
+      break;
+    case Mode::Care:
+      for (int level = 1; !enough(); ++level) {
+        if (!FetchAsmrLevel(game, level)) throw DriveError(fmt::format("care level {} could not be fetched", level));
+        measuring = true;
+        const AsmrReplay play = PlayAsmrLevel(game, level);
+        measuring = false;
+        if (!play.finished) throw DriveError(fmt::format("care level {}: {}", level, play.failure));
+        game.Tap("UIGameSuccess/BtQuit", Driver::kPatience);
+        game.WaitUntil("the way home", [] { return SceneFsm::Instance().IsInHome(); });
+      }
+      break;
+  }
+  measuring = false;
+}
+
+// Frames of each mode's lobby (the second argument 0) and levels (1), drawn: the screw game (0), the 3D game (1) and
+// the care levels (2). The budget is 4 ms at the 99th percentile. The app starts once in a process: run one pair of
+// arguments at a time.
+void ModeFrames(benchmark::State& state) {
+  const auto mode = static_cast<Mode>(state.range(0));
+  Engine::Instance().Reset();
+  for (auto _ : state) {
+    // The care levels' content comes from the server.
+    Session session(true, mode != Mode::Care);
+    bool measuring = false;
+    FrameTimes times(session.Game(), measuring);
+    const auto enough = [&] { return times.Count() >= kFramesToMeasure; };
+    try {
+      if (state.range(1) == 0) {
+        SitInModeLobby(session.Game(), mode, enough, measuring);
+      } else {
+        PlayModeLevels(session.Game(), mode, enough, measuring);
+      }
+    } catch (const DriveError& error) {
+      return state.SkipWithError(error.what());
+    }
+    times.Report(state);
+  }
+  Engine::Instance().Reset();
+}
+BENCHMARK(ModeFrames)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
+
 // Game time against wall time over the lobby and two levels, with no display. The aim is 100 times faster than real
 // time.
 void PlayWithNoDisplay(benchmark::State& state) {
@@ -324,6 +435,14 @@ BENCHMARK(WholeFrameVersusBlendedLayer)->Iterations(1)->Unit(benchmark::kSecond)
 constexpr const char* kJobVariable = "VELMORA_BENCH_MEMORY_JOB";
 constexpr const char* kAnswerVariable = "VELMORA_BENCH_MEMORY_FILE";
 
+// The mode whose lobby and levels a job visits after the tile lobby, if any.
+std::optional<Mode> ModeOfJob(const std::string& job) {
+  if (job == "screw") return Mode::Screw;
+  if (job == "3d") return Mode::TripleMatch;
+  if (job == "care") return Mode::Care;
+  return std::nullopt;
+}
+
 std::string PeakResidentKilobytes() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
@@ -339,11 +458,16 @@ void MemoryJob(benchmark::State& state, const std::string& job) {
       glFinish();
       continue;
     }
-    Session session(true);
+    const auto mode = ModeOfJob(job);
+    Session session(true, mode != Mode::Care);
     int frames = 0;
     session.Game().AfterEachFrame([&] { ++frames; });
     session.SpendTimeInLobby([&] { return frames >= 600; });
     if (job == "level") session.PlayLevel(12, [](bool) {});
+    if (!mode) continue;
+    // The mode's levels, entered through its lobby.
+    bool measuring = false;
+    PlayModeLevels(session.Game(), *mode, [&] { return frames >= 2400; }, measuring);
   }
   std::ofstream(std::getenv(kAnswerVariable)) << PeakResidentKilobytes();
 }
@@ -396,6 +520,22 @@ void MemoryAboveBareContext(benchmark::State& state) {
   }
 }
 BENCHMARK(MemoryAboveBareContext)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same in each other mode: the tile lobby, then the mode's levels, entered through its lobby where it has one.
+// The budget is 150 MB.
+void ModeMemoryAboveBareContext(benchmark::State& state) {
+  for (auto _ : state) {
+    const double bare = PeakMegabytesOf("bare");
+    if (bare < 0) return state.SkipWithError("the bare context failed");
+    state.counters["bare_MB"] = bare;
+    for (const char* job : {"screw", "3d", "care"}) {
+      const double peak = PeakMegabytesOf(job);
+      if (peak < 0) return state.SkipWithError(fmt::format("the {} job failed", job).c_str());
+      state.counters[fmt::format("{}_above_MB", job)] = peak - bare;
+    }
+  }
+}
+BENCHMARK(ModeMemoryAboveBareContext)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace velmora

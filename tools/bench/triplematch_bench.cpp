@@ -6,6 +6,7 @@
 #include <set>
 
 #include "bench/started_game.h"
+#include "bench/thread_clock.h"
 #include "drive/driver.h"
 #include "drive/item_pile.h"
 #include "drive/tm_play.h"
@@ -97,10 +98,17 @@ void DrawPile(benchmark::State& state) {
   }
   Rendering::Screenshot();
   const double start = ProcessMilliseconds();
-  for ([[maybe_unused]] auto iteration : state) Rendering::DrawToTexture();
+  double mainMs = 0;
+  for ([[maybe_unused]] auto iteration : state) {
+    const double before = ThreadCpuSeconds();
+    Rendering::DrawToTexture();
+    mainMs += (ThreadCpuSeconds() - before) * 1e3;
+  }
   // Waits for the last frame.
   Rendering::Screenshot();
   state.counters["process_cpu_ms"] = (ProcessMilliseconds() - start) / static_cast<double>(state.iterations());
+  // The game's own thread's share: what the frame leaves of its budget for everything else.
+  state.counters["main_cpu_ms"] = mainMs / static_cast<double>(state.iterations());
   state.counters["draw_calls"] = Rendering::LastFrameStats().drawCalls;
 }
 BENCHMARK(DrawPile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
