@@ -111,6 +111,8 @@ void SceneFsm::TransitionGame(LevelEnum levelEnum) {
 void SceneFsm::TransitionSMGame() {
   if (homeRoom->IsCollectRoomCur()) GuideSubSystem::Instance().SetGuideFinish(GuideTrigger::CollectRoomStart);
   screwScene->InitActivity();
+  // The board's pictures, which its first frame would otherwise read itself.
+  ResourcesManager::Instance().PreloadSpriteAtlas("SMGamePlay");
   ChangeState(StatusType::Transition, {StatusType::SMGame});
 }
 

@@ -1,6 +1,7 @@
 #include "modes/asmr/screens/ui_loading.h"
 
 #include "app/scenes/scene_fsm.h"
+#include "assets/resources_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/text.h"
 #include "framework/utils/common_animation.h"
@@ -11,6 +12,8 @@ namespace velmora::ASMR {
 void UILoading::Open(LoadingType type, Action<> callback, RowPtr<Level> row) {
   switch (type) {
     case LoadingType::Enter:
+      // The level's pictures, which its first frame would otherwise read itself.
+      ResourcesManager::Instance().PreloadSpriteAtlas("asmr");
       SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::Asmr, std::move(row)});
       break;
     case LoadingType::Leave:
