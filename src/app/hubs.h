@@ -22,15 +22,16 @@ inline void RunSteps(const StepSlots& steps) {
   steps.ForEachFilled([](const Action<>& step) { step(); });
 }
 
-// The order of registration is also that of starting and pausing.
+// The order of registration is also that of starting and pausing. The 3D mode's tutorials, lobby tasks and weekly
+// challenge are its lobby's own (rcLobbySystems): made here as well, a second weekly challenge would also hear each
+// level's start and put its items in twice.
 inline SystemSlots frameworkSystems{
     "FrameworkSystems", {"CoroutineManager", "SDKManagerPack", "RenderTextureFactory", "RcCoroutineManager"}};
 inline SystemSlots gameplaySystems{
     "GameplaySystems",
     {"GamePauseManager", "StorageSubSystem", "NetworkSubSystem", "FaceBookSubSystem", "DownloadRecorder",
-     "AppleAccountSubSystem", "AdSubSystem", "RoomManager", "LevelGroupSystem", "MatchGuideSubSystemTM",
-     "RcLobTaskSystem", "WeeklyChallengeController", "GameplayInfoManager", "UserData", "RoomResSystem",
-     "GuideSubSystem", "UISubSystem", "PreloadSubSystem"}};
+     "AppleAccountSubSystem", "AdSubSystem", "RoomManager", "LevelGroupSystem", "GameplayInfoManager", "UserData",
+     "RoomResSystem", "GuideSubSystem", "UISubSystem", "PreloadSubSystem"}};
 
 // Once, after the subsystems. No bundle can be read yet at a first start.
 inline StepSlots appStartSteps{"AppStart",

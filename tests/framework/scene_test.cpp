@@ -3,6 +3,8 @@
 #include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/scroll_view.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/timing/time.h"
 #include "framework/scene/gameplay_info_manager.h"
 #include "framework/scene/object_pool_manager.h"
@@ -109,6 +111,20 @@ TEST_F(SceneHelpers, AUnitIsFoundFromItsModelUntilItIsDisposed) {
   unit.Load("Prefabs/Home/Arrow", [&](Ref<Node> model) { part = Node::Create("Part", model); });
   EXPECT_FALSE(infos->QueryByTransform(part, 1));
   EXPECT_EQ(infos->QueryByTransform(part, 2).value().id, unit.GetID());
+
+  // A ray that meets the model's body finds the unit too, within its layers, reach and depth.
+  part->SetPosition({0, 0, 0});
+  part->Add<BoxCollider>()->SetSize(Vec3(1));
+  const int layer = NodeLayers::FromName("HomeUnit");
+  part->SetLayer(layer);
+  const Ray down{part->Position() + Vec3(0, 10, 0), {0, -1, 0}};
+  const int mask = static_cast<int>(NodeLayers::Mask({"HomeUnit"}));
+  EXPECT_EQ(infos->QueryByRaycast(down, mask, 100, 2).value().id, unit.GetID());
+  EXPECT_FALSE(infos->QueryByRaycast(down, mask, 100, 1)) << "the model is one step above the body";
+  EXPECT_FALSE(infos->QueryByRaycast(down, mask, 5, 2)) << "too short";
+  EXPECT_FALSE(infos->QueryByRaycast(down, static_cast<int>(NodeLayers::Mask({"UI"})), 100, 2)) << "another layer";
+  EXPECT_FALSE(infos->QueryByRaycast({part->Position() + Vec3(5, 10, 0), {0, -1, 0}}, mask, 100, 2)) << "a miss";
+
   unit.Dispose();
   EXPECT_FALSE(infos->QueryByTransform(part, 2));
 }

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+
 namespace velmora {
 
 void GameplayInfoManager::Register(int gameObjectId, GameplayInfo info) {
@@ -21,7 +24,9 @@ std::optional<GameplayInfoManager::GameplayInfo> GameplayInfoManager::QueryByTra
 std::optional<GameplayInfoManager::GameplayInfo> GameplayInfoManager::QueryByRaycast(const Ray& ray, int layerMask,
                                                                                      float maxDistance,
                                                                                      int queryDeep) const {
-  return QueryByTransform(sceneRaycaster->Raycast(ray, layerMask, maxDistance), queryDeep);
+  const auto hit = Physics::Raycast(ray, maxDistance, static_cast<uint32_t>(layerMask));
+  if (!hit || !hit->collider) return std::nullopt;
+  return QueryByTransform(&hit->collider->OwnNode(), queryDeep);
 }
 
 }  // namespace velmora

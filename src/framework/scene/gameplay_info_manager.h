@@ -3,19 +3,10 @@
 #include <map>
 #include <optional>
 
-#include "engine/core/wiring.h"
 #include "engine/scene/node.h"
 #include "framework/core/sub_system.h"
 
 namespace velmora {
-
-// Whoever simulates 3D bodies answers this.
-struct SceneRaycaster {
-  virtual ~SceneRaycaster() = default;
-  // The node of the nearest body that the ray hits.
-  virtual Ref<Node> Raycast(const Ray& ray, int layerMask, float maxDistance) { return nullptr; }
-};
-inline Port<SceneRaycaster> sceneRaycaster{"SceneRaycaster"};
 
 // Finds the game object behind a node that a ray or a touch has hit.
 class GameplayInfoManager : public GlobalSystem<GameplayInfoManager> {

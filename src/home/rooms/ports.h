@@ -24,11 +24,4 @@ struct SignInRoomNodesPort {
 };
 inline Port<SignInRoomNodesPort> signInRoomNodes{"SignInRoomNodes"};
 
-struct DebugOverlayCameraPort {
-  virtual ~DebugOverlayCameraPort() = default;
-
-  virtual void SetOrthographicSize(float size) {}
-};
-inline Port<DebugOverlayCameraPort> debugOverlayCamera{"DebugOverlayCamera"};
-
 }  // namespace velmora

@@ -4,7 +4,6 @@
 #include "engine/render/screen.h"
 #include "engine/tweens/tween.h"
 #include "framework/scene/camera_manager.h"
-#include "home/rooms/ports.h"
 
 namespace velmora {
 namespace {
@@ -61,8 +60,8 @@ float RoomCamera::CalculateOrthographicSize(float width, float height) {
   constexpr float kTallScreen = 1.5f;
   const float size = SizeThatCovers({width, height});
   if (1 / ScreenAspect() > kTallScreen) {
+    // The tester's overlay lies over every camera in screen space, so only the room's camera takes the size.
     if (const auto camera = CameraManager::MainCamera()) camera->SetOrthographicSize(size);
-    debugOverlayCamera->SetOrthographicSize(size);
   }
   return size;
 }
