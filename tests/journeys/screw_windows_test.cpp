@@ -10,6 +10,7 @@
 #include "drive/driver.h"
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/tile/progress/level_group_system.h"
 #include "journeys/shots.h"
 #include "levels/screw_check.h"
@@ -392,7 +393,8 @@ TEST_F(ScrewWindowsJourney, EachBoosterTappedOnTheBarWorksOnTheBoardAndIsSpent) 
   TapScrew(game, *struck);
   game.WaitUntil("the struck panel to crack", [&] {
     return std::ranges::any_of(panels, [](const Ref<Node>& panel) {
-      return panel && panel->Find("Body/Cracks") && panel->Find("Body/Cracks")->ActiveSelf();
+      const Ref<Node> picture = panel ? panel->Find("Body/Picture") : Ref<Node>();
+      return picture && picture->Get<SpriteRenderer>()->SharedMaterial()->GetFloat("_ShowBreakTex") == 1;
     });
   });
   EXPECT_EQ(Held(ResourceId::Hammer), 0);

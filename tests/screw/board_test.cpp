@@ -9,9 +9,11 @@
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/text/world_text.h"
+#include "engine/timing/time.h"
 #include "framework/events/game_events.h"
 #include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/level/level_data.h"
@@ -19,6 +21,7 @@
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_match_game_manager_factory.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "network/analytics/ports.h"
 #include "platform/device.h"
@@ -326,6 +329,29 @@ TEST_F(ScrewBoard, ATimedLevelsClockRunsOnlyInPlayFromTheFirstMove) {
   EXPECT_EQ(windows.fails.size(), 1u);
 }
 
+TEST_F(ScrewBoard, APanelShowsThePictureOfItsOutlineAndAnOutlineWithoutOneThePlainShapeStretchedOverIt) {
+  LevelDataNew level = Row({Screw(1, 0, 0, -3, 0), Screw(2, 0, 0, 0, 0), Screw(3, 0, 0, 3, 0)});
+  level.layerDatas[0].panelDatas[0] = Panel(1, 0, 0, 0, 2.5f, 0.8f, level.layerDatas[0].panelDatas[0].screwDatas);
+  level.layerDatas[0].panelDatas[0].panelShapeSpriteName = "bar5";
+  level.layerDatas[0].panelDatas[1].panelShapeSpriteName = "bar12";
+  Play(level);
+  // Both leave the same room around the face for the drop it casts.
+  const struct {
+    const char* picture;
+    SpriteDrawMode mode;
+    Vec2 size;
+  } cases[] = {{"bar5", SpriteDrawMode::Simple, {5.48f, 2.08f}}, {"plain", SpriteDrawMode::Sliced, {12.48f, 2.48f}}};
+  for (size_t p = 0; p < 2; ++p) {
+    const Ref<SpriteRenderer> face =
+        Level().panels[p]->HoldPanelItem()->OwnNode().Find("Body/Picture")->Get<SpriteRenderer>();
+    EXPECT_EQ(face->GetSprite(), ClientUtils::LoadAtlasSprite(PanelItem::kShapeAtlas, cases[p].picture)) << p;
+    EXPECT_EQ(face->DrawMode(), cases[p].mode) << p;
+    EXPECT_NEAR(face->Size().x, cases[p].size.x, 0.02f) << p;
+    EXPECT_NEAR(face->Size().y, cases[p].size.y, 0.02f) << p;
+    EXPECT_NEAR(face->OwnNode().LocalPosition().x, 0, 1e-5) << p;
+  }
+}
+
 TEST_F(ScrewBoard, APanelWearsItsKindsColoursAndLeavesOnceTwiceAsLowAsTheViewsBottom) {
   LevelDataNew level = Row({Screw(1, 0, 0, -5, 0), Screw(2, 0, 0, -3, 0), Screw(3, 0, 0, -1, 0), Screw(4, 0, 0, 1, 0),
                             Screw(5, 0, 0, 3, 0), Screw(6, 0, 0, 5, 0)});
@@ -349,9 +375,7 @@ TEST_F(ScrewBoard, APanelWearsItsKindsColoursAndLeavesOnceTwiceAsLowAsTheViewsBo
     EXPECT_TRUE(same(material.GetColor("_MainColor"), kind.panel)) << p;
     EXPECT_TRUE(same(material.GetColor("_EdgeColor"), kind.edge)) << p;
     EXPECT_TRUE(same(material.GetColor("_ShadowColor"), kind.shadow)) << p;
-    EXPECT_TRUE(same(face->GetColor(), kind.panel)) << p;
-    EXPECT_TRUE(same(panel.Find("Body/Rim")->Get<SpriteRenderer>()->GetColor(), kind.edge)) << p;
-    EXPECT_TRUE(same(panel.Find("Body/Drop")->Get<SpriteRenderer>()->GetColor(), kind.shadow)) << p;
+    EXPECT_EQ(material.GetShader().name, "ThreeTone") << p;
     EXPECT_FALSE(panel.Find("Shadow")->ActiveSelf()) << p;
     int holes = 0;
     for (const auto& child : panel.Children()) {
@@ -641,6 +665,47 @@ TEST_F(ScrewBoard, ASwapRopeAcrossLayersSpansTheGapOnTheBoardNotTheLayersDepth) 
   const Ref<SwapRopeItem> rope = swap->GetAdditionalPlayGo()->Get<SwapRopeItem>();
   ASSERT_TRUE(rope);
   EXPECT_EQ(rope->SegmentCount(), 6) << "4.24 apart on the board, in links of 0.816";
+}
+
+TEST_F(ScrewBoard, ASwapRopesLinksWearItsScrewsColoursAndRunThemAcrossAtEachExchange) {
+  ScrewData one = With(Screw(1, 0, 1, -4, 0), {EAddtionalPlayType::SwapRope});
+  one.connectScrewId_SwapRope = 2;
+  ScrewData two = With(Screw(2, 0, 3, -2, 0), {EAddtionalPlayType::SwapRope});
+  two.connectScrewId_SwapRope = 1;
+  Play(Row({one, two, Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 1, 0), Screw(5, 0, 0, 2, 0), Screw(6, 0, 0, 3, 0)}));
+  const Ref<SwapRopeItem> rope =
+      Level().screws.at(1)->GetAdditionPlay(EAddtionalPlayType::SwapRope)->GetAdditionalPlayGo()->Get<SwapRopeItem>();
+  ASSERT_TRUE(rope);
+  std::vector<Ref<SpriteRenderer>> links;
+  for (const Ref<SpriteRenderer>& link : rope->OwnNode().GetAllInChildren<SpriteRenderer>())
+    if (link->OwnNode().Name() == "Sprite") links.push_back(link);
+  ASSERT_EQ(static_cast<int>(links.size()), rope->SegmentCount());
+  const auto value = [&](size_t link, const char* name) { return links[link]->SharedMaterial()->GetFloat(name); };
+  for (size_t i = 0; i < links.size(); ++i) {
+    const Material& material = *links[i]->SharedMaterial();
+    EXPECT_EQ(material.GetShader().name, "TwoToneSweep");
+    EXPECT_EQ(material.GetColor("_MainColorTop"), Level().screws.at(1)->GetScrewData().GetScrewColor()) << i;
+    EXPECT_EQ(material.GetColor("_MainColorDown"), Level().screws.at(2)->GetScrewData().GetScrewColor()) << i;
+    EXPECT_EQ(value(i, "_IsChange"), 0) << i;
+  }
+
+  // Twice in a row: there and back, and only the second exchange's front is closed, 1.5 s after it.
+  rope->ChangeColor();
+  EXPECT_EQ(value(0, "_IsReturn"), 1);
+  game.Wait(0.5);
+  rope->ChangeColor();
+  const float second = Time::Now();
+  for (size_t i = 0; i < links.size(); ++i) {
+    EXPECT_EQ(value(i, "_IsChange"), 1) << i;
+    EXPECT_EQ(value(i, "_IsReturn"), 0) << i;
+    EXPECT_EQ(value(i, "_DelayTime"), second) << i;
+    EXPECT_EQ(value(i, "_Speed"), 2) << i;
+  }
+  game.Wait(1.2);
+  EXPECT_EQ(value(0, "_TimeClose"), 1) << "the first exchange's close was called off";
+  game.Wait(0.5);
+  EXPECT_EQ(value(0, "_TimeClose"), 0);
+  EXPECT_EQ(value(links.size() - 1, "_TimeClose"), 0);
 }
 
 TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOnItsOwn) {

@@ -269,9 +269,10 @@ TEST_F(ScrewBoard, TheHammerBreaksThePanelUnderTheFingerAndOnEmptySpaceIsPutDown
   }
   game.Wait(0.2);
   const auto broken = std::ranges::find_if(before, [](const Ref<Node>& panel) {
-    return panel && panel->Find("Body/Cracks") && panel->Find("Body/Cracks")->ActiveSelf();
+    const Ref<Node> picture = panel ? panel->Find("Body/Picture") : Ref<Node>();
+    return picture && picture->Get<SpriteRenderer>()->SharedMaterial()->GetFloat("_ShowBreakTex") == 1;
   });
-  ASSERT_NE(broken, before.end()) << "the struck panel shows its cracks";
+  ASSERT_NE(broken, before.end()) << "the struck panel cracks";
   const Ref<Node> picture = (*broken)->Find("Body/Picture");
   const MaterialPtr& material = picture->Get<SpriteRenderer>()->OwnMaterial();
   EXPECT_EQ(material->GetFloat("_ShowBreakTex"), 1);

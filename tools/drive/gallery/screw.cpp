@@ -5,6 +5,7 @@
 #include "engine/layout/layout.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
 #include "home/lobby/lobby_paths.h"
@@ -174,7 +175,8 @@ void AddScrewExhibits(Gallery& gallery) {
     game.StepUntil(
         [&] {
           return std::ranges::any_of(panels, [](const Ref<Node>& panel) {
-            return panel && panel->Find("Body/Cracks") && panel->Find("Body/Cracks")->ActiveSelf();
+            const Ref<Node> picture = panel ? panel->Find("Body/Picture") : Ref<Node>();
+            return picture && picture->Get<SpriteRenderer>()->SharedMaterial()->GetFloat("_ShowBreakTex") == 1;
           });
         },
         1);

@@ -563,7 +563,9 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
       }
       PanelData shown = panel;
       shown.colorType = GetPanelRandomColor(panel.colorType);
-      // The picture covers the outline's bounds.
+      const Ref<PanelItem> view = node->GetOrAdd<PanelItem>();
+      const bool drawn = view->SetShape(panel);
+      // The plain picture and the shadow cover the outline's bounds.
       Vec2 low(kInfinity), high(-kInfinity);
       for (const auto& [key, points] : panel.colliderPoints) {
         for (const SimpleVector2& point : points) {
@@ -572,16 +574,14 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
         }
       }
       if (high.x > low.x && high.y > low.y) {
-        for (const char* part : {"Body/Picture", "Body/Rim", "Body/Drop", "Shadow"}) {
-          Resize(*node, part, high - low);
-          if (const Ref<Node> child = node->Find(part)) {
-            const Vec2 center = (low + high) / 2.0f;
-            child->SetLocalPosition(Vec3(center.x, center.y, child->LocalPosition().z) +
-                                    Vec3(child->LocalPosition().x, child->LocalPosition().y, 0));
-          }
+        if (!drawn) view->SetPlainShape(high - low);
+        Resize(*node, "Shadow", high - low);
+        const Vec2 center = (low + high) / 2.0f;
+        for (const char* part : {"Body/Picture", "Shadow"}) {
+          if (const Ref<Node> child = node->Find(part))
+            child->SetLocalPosition(child->LocalPosition() + Vec3(center.x, center.y, 0));
         }
       }
-      const Ref<PanelItem> view = node->GetOrAdd<PanelItem>();
       PanelItemData& record = inGameData->NewPanel();
       record.Init(view.Get(), std::move(shown));
       view->Init(record, holes);
@@ -1430,12 +1430,6 @@ void ScrewMatchGameManager::ShowBreak(Node& panelNode, const PanelItemData& pane
     material->SetVector("_ClickPos", Vec4(p.x / half.x * 0.5f + 0.5f, p.y / half.y * 0.5f + 0.5f, 0, 0));
     const Vec2 pixels = body->GetSprite() ? body->GetSprite()->size : Vec2(512);
     material->SetFloat("_BreakScale", std::max(512 / std::max({pixels.x, pixels.y, 1.0f}), 1.0f));
-    // The engine's sprite shader draws no cracks of its own: the cracks are a picture laid where it was struck.
-    if (const Ref<Node> cracks = panelNode.Find("Body/Cracks")) {
-      const Vec3 at = cracks->ParentPointer() ? cracks->ParentPointer()->InverseTransformPoint(clickPoint) : clickPoint;
-      cracks->SetLocalPosition(Vec3(at.x, at.y, cracks->LocalPosition().z));
-      cracks->SetActive(true);
-    }
   }
   const Ref<Node> effect = ClientUtils::PlayEffect(kBreakEffect, clickPoint, 1);
   if (!effect) return;

@@ -282,6 +282,31 @@ PanelColors PanelColorsOf(int colorType) {
   return colors;
 }
 
+Ref<SpriteRenderer> PanelItem::Picture() const {
+  const Ref<Node> picture = OwnNode().Find("Body/Picture");
+  return picture ? picture->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
+}
+
+bool PanelItem::SetShape(const PanelData& data) {
+  const Ref<SpriteRenderer> picture = Picture();
+  SpritePtr shape =
+      picture ? ClientUtils::LoadAtlasSprite(kShapeAtlas, data.panelShapeSpriteName, false, true) : nullptr;
+  if (!shape) return false;
+  picture->SetSprite(std::move(shape));
+  picture->SetDrawMode(SpriteDrawMode::Simple);
+  return true;
+}
+
+void PanelItem::SetPlainShape(Vec2 size) {
+  // The plain picture has the same room for the drop around its face as the outlines' own.
+  constexpr float kRoom = 0.48f;
+  const Ref<SpriteRenderer> picture = Picture();
+  if (!picture) return;
+  picture->SetSprite(ClientUtils::LoadAtlasSprite(kShapeAtlas, "plain"));
+  picture->SetDrawMode(SpriteDrawMode::Sliced);
+  picture->SetSize(size + Vec2(kRoom));
+}
+
 void PanelItem::Init(PanelItemData& data, const std::vector<Ref<Node>>& holes) {
   _data = &data;
   ScrewMatchGameManagerBase* manager = ScrewMatchGameManagerFactory::Instance().GetScrewMatchGameManager();
@@ -290,19 +315,13 @@ void PanelItem::Init(PanelItemData& data, const std::vector<Ref<Node>>& holes) {
     screenY_bottom = CTUtils::Viewport2World(Vec3(0, 0, 0), camera).y;
   _colors = PanelColorsOf(data.GetPanelData().colorType);
   if (const Ref<Node> shadow = OwnNode().Find("Shadow")) shadow->SetActive(false);
-  // The body's material carries the three colours; its pictures show them: the face, its rim and the drop below.
-  if (const Ref<Node> picture = OwnNode().Find("Body/Picture")) {
-    if (const Ref<SpriteRenderer> body = picture->Get<SpriteRenderer>()) {
-      const MaterialPtr& material = body->OwnMaterial();
-      material->SetColor("_MainColor", _colors.panel);
-      material->SetColor("_EdgeColor", _colors.edge);
-      material->SetColor("_ShadowColor", _colors.shadow);
-      body->SetColor(_colors.panel);
-    }
+  // The body's material paints the face, its rim and the drop below in the three colours.
+  if (const Ref<SpriteRenderer> body = Picture()) {
+    const MaterialPtr& material = body->OwnMaterial();
+    material->SetColor("_MainColor", _colors.panel);
+    material->SetColor("_EdgeColor", _colors.edge);
+    material->SetColor("_ShadowColor", _colors.shadow);
   }
-  for (const auto& [part, color] : {std::pair{"Body/Rim", _colors.edge}, std::pair{"Body/Drop", _colors.shadow}})
-    if (const Ref<Node> node = OwnNode().Find(part))
-      if (const Ref<SpriteRenderer> sprite = node->Get<SpriteRenderer>()) sprite->SetColor(color);
   rigid = OwnNode().GetOrAdd<Rigidbody2D>();
   rigid->SetAngularDrag(ScrewMatchGameManagerFactory::Instance().GetPanelItemAngularDrag());
   rigid->SetGravityScale(kGravityScale);
@@ -501,32 +520,32 @@ void SwapRopeItem::SetSpriteCount(int count) {
   if (_spriteGridTools) _spriteGridTools->RefershGrid();
 }
 
-// Each link shows the one colour along its top and the other along its bottom.
-void SwapRopeItem::Paint() {
-  for (const Ref<SpriteRenderer>& link : _spriteRenderersList) {
-    if (!link) continue;
-    link->SetColor(isChanged ? _bottom : _top);
-    if (const Ref<Node> down = link->OwnNode().Find("Down"))
-      if (const Ref<SpriteRenderer> stripe = down->Get<SpriteRenderer>()) stripe->SetColor(isChanged ? _top : _bottom);
-  }
+void SwapRopeItem::SetOnSegments(const std::function<void(Material&)>& set) {
+  for (const Ref<SpriteRenderer>& link : _spriteRenderersList)
+    if (link) set(*link->OwnMaterial());
 }
 
+// The segments' material shows the one colour along their top and the other along their bottom.
 void SwapRopeItem::SetColor(Color top, Color bottom) {
-  _top = top;
-  _bottom = bottom;
-  isChanged = false;
-  Paint();
+  SetOnSegments([&](Material& material) {
+    material.SetColor("_MainColorTop", top);
+    material.SetColor("_MainColorDown", bottom);
+    material.SetFloat("_IsChange", 0);
+  });
 }
 
+// The colours trade places behind a front that runs across each segment; a second exchange runs them back.
 void SwapRopeItem::ChangeColor() {
+  constexpr float kSpeed = 2;
+  const float now = Time::Now();
+  SetOnSegments([&](Material& material) {
+    material.SetFloat("_IsChange", 1);
+    material.SetFloat("_TimeClose", 1);
+    material.SetFloat("_Speed", kSpeed);
+    material.SetFloat("_DelayTime", now);
+    material.SetFloat("_IsReturn", isChanged ? 0 : 1);
+  });
   isChanged = !isChanged;
-  Paint();
-  // The links swell as the colours run across.
-  for (const Ref<SpriteRenderer>& link : _spriteRenderersList) {
-    if (!link) continue;
-    const Ref<Node> node(&link->OwnNode());
-    Tweens::Scale(node, Vec3(1.15f, 1.3f, 1), kChangeSeconds / 6).SetLoops(2, LoopType::Yoyo);
-  }
   if (_timerChange) _timerChange->Dispose();
   if (Framework::Timer* timer = GameGlobal::Timer())
     _timerChange = timer->Register(
@@ -535,8 +554,7 @@ void SwapRopeItem::ChangeColor() {
 
 void SwapRopeItem::CloseChangeColor() {
   _timerChange = nullptr;
-  for (const Ref<SpriteRenderer>& link : _spriteRenderersList)
-    if (link) link->OwnNode().SetLocalScale(Vec3(1));
+  SetOnSegments([](Material& material) { material.SetFloat("_TimeClose", 0); });
 }
 
 void SwapRopeItem::OnDisaper(bool isLeft) {

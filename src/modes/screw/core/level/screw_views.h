@@ -123,6 +123,10 @@ class PanelItem : public Component {
  public:
   FIELDS(PanelItem);
 
+  // Shows the picture of the panel's outline; false, leaving the picture as it was, when its outline has none.
+  bool SetShape(const PanelData& data);
+  // Stretches the plain shape over an outline that has no picture of its own: `size` is the outline's.
+  void SetPlainShape(Vec2 size);
   // Paints the panel and the rims of its holes in its kind's colours and hangs it in the flat world.
   void Init(PanelItemData& data, const std::vector<Ref<Node>>& holes);
   PanelItemData* Data() const { return _data; }
@@ -140,9 +144,12 @@ class PanelItem : public Component {
   static inline std::function<void(PanelItem&)> onFallen;
 
   static constexpr float kGravityScale = 2;
+  // The atlas of the outlines' pictures, each named for its outline.
+  static constexpr const char* kShapeAtlas = "SMPanelShape";
 
  private:
   void Update() override;
+  Ref<SpriteRenderer> Picture() const;
 
   PanelItemData* _data = nullptr;
   Ref<Rigidbody2D> rigid;
@@ -257,7 +264,8 @@ class SwapRopeItem : public Component {
 
  private:
   void FindSegments();
-  void Paint();
+  // Sets a value on every segment's own material.
+  void SetOnSegments(const std::function<void(Material&)>& set);
 
   Ref<SpriteRenderer> _spriteRenderer;
   std::vector<Ref<SpriteRenderer>> _spriteRenderersList;
@@ -266,8 +274,6 @@ class SwapRopeItem : public Component {
   std::shared_ptr<Framework::TimerTask> _timerDisapear;
   std::shared_ptr<Framework::TimerTask> _timerSwapEnding;
   std::shared_ptr<Framework::TimerTask> _timerChange;
-  Color _top;
-  Color _bottom;
   bool isChanged = false;
 };
 
