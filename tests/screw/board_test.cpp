@@ -864,7 +864,7 @@ TEST_P(ScrewBoardShape, ShowsTheWholeBoardBetweenTheTitleRowAndTheBoosterBar) {
                                                     Screw(3, 0, 0, -7.4f, 5.2f), Screw(4, 0, 0, 7.4f, 5.2f)})}});
   Play(level);
   const Vec2 screen = Screen::Size();
-  const float unit = UIRoot::Instance().GetScreenCanvasScale().y;
+  const float unit = UIRoot::Instance().GetScreenCanvasScale().y * ScrewMatchConst::HudScale();
   const Camera& camera = *Level().GameCamera();
   for (int id = 1; id <= 4; ++id) {
     const Vec3 at = camera.WorldToScreenPoint(ScrewNode(id)->Position());
@@ -882,6 +882,22 @@ TEST_P(ScrewBoardShape, ShowsTheWholeBoardBetweenTheTitleRowAndTheBoosterBar) {
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), ScrewMatchConst::GameCameraSize);
     EXPECT_NEAR(camera.OwnNode().Position().y, 0, 1e-4f);
   }
+}
+
+// A tablet's bars are drawn smaller, so that the board is as wide a share of the screen as on a tall phone's.
+TEST_P(ScrewBoardShape, TheBoardSpansMostOfTheScreensWidthOnEveryShape) {
+  LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 4)}};
+  level.layerDatas.push_back({.layerIndex = 0,
+                              .panelDatas = {Panel(1, 0, 0, -0.65f, 7.4f, 5.85f,
+                                                   {Screw(1, 0, 0, -7.4f, -6.5f), Screw(2, 0, 0, 7.4f, -6.5f),
+                                                    Screw(3, 0, 0, -7.4f, 5.2f), Screw(4, 0, 0, 7.4f, 5.2f)})}});
+  Play(level);
+  const Camera& camera = *Level().GameCamera();
+  const float across =
+      camera.WorldToScreenPoint(ScrewNode(2)->Position()).x - camera.WorldToScreenPoint(ScrewNode(1)->Position()).x;
+  EXPECT_GT(across / Screen::Size().x, 0.7f);
+  const bool tablet = Screen::Size().y / Screen::Size().x < 1.6f;
+  EXPECT_EQ(ScrewMatchConst::HudScale() < 1, tablet);
 }
 
 // No box stands cut by a side of the screen: the front one shows whole, the queued ones wait wholly out of view to the
@@ -921,7 +937,8 @@ TEST_P(ScrewBoardShape, EveryBoxIsWhollyOnTheScreenOrWhollyOffIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScrewBoardShape,
-                         testing::Values(std::pair{768, 1366}, std::pair{1024, 1366}, std::pair{768, 1664}),
+                         testing::Values(std::pair{768, 1366}, std::pair{1024, 1366}, std::pair{768, 1664},
+                                         std::pair{768, 1024}),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 }  // namespace

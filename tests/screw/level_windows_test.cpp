@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/ports.h"
@@ -5,6 +6,7 @@
 #include "drive/driver.h"
 #include "economy/energy/lives.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/canvas.h"
 #include "engine/data/preferences.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -27,6 +29,7 @@
 #include "storage/storage_manager.h"
 #include "ui/audio/setting_manager.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
 
 namespace velmora::ScrewScripts {
@@ -85,7 +88,8 @@ std::vector<std::string> LevelResults() {
 
 class ScrewLevelWindows : public testing::Test {
  protected:
-  explicit ScrewLevelWindows(bool server = false) : game({.server = server}) { game.StartInterface(); }
+  explicit ScrewLevelWindows(bool server = false) : ScrewLevelWindows(DriveOptions{.server = server}) {}
+  explicit ScrewLevelWindows(DriveOptions options) : game(options) { game.StartInterface(); }
   ~ScrewLevelWindows() override {
     ScrewMatchGameManager::levelSource = nullptr;
     if (Manager() && Manager()->InGameData()) Manager()->ExitGame(EGameBackToHomeType::None, false);
@@ -178,6 +182,36 @@ TEST_F(ScrewLevelWindows, ADifficultNoticeClosesByItselfAndAPlainLevelPlaysAtOnc
   EXPECT_FALSE(IsOpen(SMUINameConst::UIWin_DifficultHint));
   EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
 }
+
+// On screens of the tablet's shape the bars are drawn smaller than the interface's scale, and the board, the boxes and
+// the buffer fit between them.
+class ScrewLevelWindowsOnATablet : public ScrewLevelWindows, public testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  ScrewLevelWindowsOnATablet()
+      : ScrewLevelWindows(DriveOptions{.width = GetParam().first, .height = GetParam().second, .server = false}) {}
+};
+
+TEST_P(ScrewLevelWindowsOnATablet, DrawsTheBarsSmallerAndTheBoardBetweenThem) {
+  constexpr float kBarHeight = 170;
+  constexpr float kLowestScrew = -6.5f, kHead = 0.45f, kBoxHalfHeight = 0.85f;
+  Play(ThreeScrews());
+  const Rect bar = ScreenRectOf(*game.Find("UIGame/Root/UIContainer_Item/ItemBar"));
+  const Rect title = ScreenRectOf(*game.Find("UIGame/Root/TopGroup/LevelText"));
+  EXPECT_LT(bar.height, kBarHeight * UIRoot::Instance().GetScreenCanvasScale().y * 0.8f);
+  const Camera& camera = *Level().GameCamera();
+  EXPECT_GT(camera.WorldToScreenPoint(Vec3(0, kLowestScrew - kHead, 0)).y, bar.YMax());
+  const float boxTop = camera.WorldToScreenPoint(Level().ScrewBoxRoot()->Position() + Vec3(0, kBoxHalfHeight, 0)).y;
+  EXPECT_LT(boxTop, title.y);
+  // The settings stay in their corner.
+  EXPECT_LT(ScreenRectOf(*game.Find("UIGame/Root/TopGroup/UIBtn_Setting")).x, 0.1f * Screen::Size().x);
+  // Still a finger's width: a booster is at least 80 design units across.
+  EXPECT_GT(ScreenRectOf(*game.Find("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_Broken")).width,
+            80 * Screen::Size().y / Screen::kDesignHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScrewLevelWindowsOnATablet,
+                         testing::Values(std::pair{1024, 1366}, std::pair{768, 1024}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
 TEST_F(ScrewLevelWindows, TheBoostersFollowTheirUnlockCountAndModes) {
   UserData::Instance().SetRes(ResourceId::Hammer, 1, {});

@@ -376,12 +376,20 @@ void ScrewMatchDataBase::Dispose() {
   beginTimer = false;
 }
 
+float ScrewMatchConst::HudScale() {
+  if (!UIRoot::HasInstance()) return 1;
+  const float unit = UIRoot::Instance().GetScreenCanvasScale().y;
+  const float designUnit = Screen::Size().y / static_cast<float>(Screen::kDesignHeight);
+  return unit > 0 ? std::min(1.0f, designUnit / unit) : 1.0f;
+}
+
 // Shows on any screen what a 768 x 1366 screen shows between the HUD's title row and booster bar, as large as fits
 // there and centred in it: a narrow screen sees the full width, a wide one the full height between the bars.
 void FitGameCamera(Camera& camera) {
   const Vec2 screen = glm::max(Screen::Size(), Vec2(1));
-  const float unit = UIRoot::HasInstance() ? UIRoot::Instance().GetScreenCanvasScale().y
-                                           : screen.x / static_cast<float>(Screen::kDesignWidth);
+  const float unit = (UIRoot::HasInstance() ? UIRoot::Instance().GetScreenCanvasScale().y
+                                            : screen.x / static_cast<float>(Screen::kDesignWidth)) *
+                     ScrewMatchConst::HudScale();
   const float designUnit = 2 * ScrewMatchConst::GameCameraSize / static_cast<float>(Screen::kDesignHeight);
   const float designWidth = designUnit * static_cast<float>(Screen::kDesignWidth);
   const float designTop = ScrewMatchConst::GameCameraSize - designUnit * ScrewMatchConst::HudTopUnits;

@@ -8,6 +8,7 @@
 #include "engine/canvas/text.h"
 #include "engine/input/input.h"
 #include "engine/layout/layout.h"
+#include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/events/game_event_names.h"
@@ -24,6 +25,7 @@
 #include "sdk/ads/ad_sub_system.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
 
 namespace velmora::ScrewScripts {
@@ -59,6 +61,15 @@ void CountBoostForStreak() {
 void UIGameController::PrivateAwake() {
   isPlayDefaultAudio = false;
   Child("Root/Guide")->SetActive(false);
+  // The bars shrink towards the top and bottom edges, still as wide as the screen; the board fits the room they leave.
+  const float hud = ScrewMatchConst::HudScale();
+  const float across = Screen::Size().x / UIRoot::Instance().GetScreenCanvasScale().x;
+  for (const char* bar : {"Root/TopGroup", "Root/UIContainer_Item"}) {
+    const Ref<RectTransform> rect = Child(bar)->GetRect();
+    rect->OwnNode().SetLocalScale(hud);
+    rect->SetAnchoredPosition(rect->AnchoredPosition() * hud);
+    rect->SetWidth(across / hud);
+  }
   for (const int id : kBoosters) {
     const std::string button = ButtonPath(id);
     gos_lock[id] = Child(button + "/Lock");
