@@ -472,7 +472,9 @@ TEST_F(ScrewWindowsJourney, AHammerBoughtOnTheBarBreaksThePanelItStrikes) {
   Ref<Node> broken;
   game.WaitUntil("the struck panel to crack", [&] {
     for (const Ref<Node>& panel : panels)
-      if (panel && panel->Find("Body/Cracks") && panel->Find("Body/Cracks")->ActiveSelf()) broken = panel;
+      if (const Ref<Node> picture = panel ? panel->Find("Body/Picture") : Ref<Node>();
+          picture && picture->Get<SpriteRenderer>()->SharedMaterial()->GetFloat("_ShowBreakTex") == 1)
+        broken = panel;
     return static_cast<bool>(broken);
   });
   JourneyShot(game, "struck");
