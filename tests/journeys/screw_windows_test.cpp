@@ -42,6 +42,11 @@ StorageScrewMatch& Progress() { return *StorageManager::GetStorage<StorageScrewM
 int Held(ResourceId id) { return UserData::Instance().GetRes(id); }
 int Energy() { return EnergyModel::Instance().EnergyNumber(); }
 EGameState State() { return ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->CurGameState(); }
+// Whether the hammer has cracked a panel: its picture's material shows the break.
+bool Cracked(const Ref<Node>& panel) {
+  const Ref<Node> picture = panel ? panel->Find("Body/Picture") : Ref<Node>();
+  return picture && picture->Get<SpriteRenderer>()->SharedMaterial()->GetFloat("_ShowBreakTex") == 1;
+}
 
 class ScrewWindowsJourney : public EngineTest {
  protected:
@@ -391,12 +396,7 @@ TEST_F(ScrewWindowsJourney, EachBoosterTappedOnTheBarWorksOnTheBoardAndIsSpent) 
   ScrewScripts::ScrewItemData* struck = UppermostScrewOnTop();
   ASSERT_NE(struck, nullptr);
   TapScrew(game, *struck);
-  game.WaitUntil("the struck panel to crack", [&] {
-    return std::ranges::any_of(panels, [](const Ref<Node>& panel) {
-      const Ref<Node> picture = panel ? panel->Find("Body/Picture") : Ref<Node>();
-      return picture && picture->Get<SpriteRenderer>()->SharedMaterial()->GetFloat("_ShowBreakTex") == 1;
-    });
-  });
+  game.WaitUntil("the struck panel to crack", [&] { return std::ranges::any_of(panels, Cracked); });
   EXPECT_EQ(Held(ResourceId::Hammer), 0);
   EXPECT_EQ(level->GetUseItemCount(ScrewScripts::ScrewBooster::kHammer), 1);
   EXPECT_EQ(State(), EGameState::InGame);
@@ -472,9 +472,7 @@ TEST_F(ScrewWindowsJourney, AHammerBoughtOnTheBarBreaksThePanelItStrikes) {
   Ref<Node> broken;
   game.WaitUntil("the struck panel to crack", [&] {
     for (const Ref<Node>& panel : panels)
-      if (const Ref<Node> picture = panel ? panel->Find("Body/Picture") : Ref<Node>();
-          picture && picture->Get<SpriteRenderer>()->SharedMaterial()->GetFloat("_ShowBreakTex") == 1)
-        broken = panel;
+      if (Cracked(panel)) broken = panel;
     return static_cast<bool>(broken);
   });
   JourneyShot(game, "struck");

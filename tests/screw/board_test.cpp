@@ -850,19 +850,24 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
   EXPECT_FALSE(cord) << "gone after a while";
 }
 
-// The board as far as levels may reach, and the box row, on screens of three shapes.
+// The board as far as levels may reach, and the box row, on screens of four shapes.
 class ScrewBoardShape : public ScrewBoard, public testing::WithParamInterface<std::pair<int, int>> {
  protected:
   ScrewBoardShape() : ScrewBoard({.width = GetParam().first, .height = GetParam().second, .server = false}) {}
+
+  // Screws 1-4 at the corners that levels reach.
+  static LevelDataNew ToTheLimits() {
+    LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 4)}};
+    level.layerDatas.push_back({.layerIndex = 0,
+                                .panelDatas = {Panel(1, 0, 0, -0.65f, 7.4f, 5.85f,
+                                                     {Screw(1, 0, 0, -7.4f, -6.5f), Screw(2, 0, 0, 7.4f, -6.5f),
+                                                      Screw(3, 0, 0, -7.4f, 5.2f), Screw(4, 0, 0, 7.4f, 5.2f)})}});
+    return level;
+  }
 };
 
 TEST_P(ScrewBoardShape, ShowsTheWholeBoardBetweenTheTitleRowAndTheBoosterBar) {
-  LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 4)}};
-  level.layerDatas.push_back({.layerIndex = 0,
-                              .panelDatas = {Panel(1, 0, 0, -0.65f, 7.4f, 5.85f,
-                                                   {Screw(1, 0, 0, -7.4f, -6.5f), Screw(2, 0, 0, 7.4f, -6.5f),
-                                                    Screw(3, 0, 0, -7.4f, 5.2f), Screw(4, 0, 0, 7.4f, 5.2f)})}});
-  Play(level);
+  Play(ToTheLimits());
   const Vec2 screen = Screen::Size();
   const float unit = UIRoot::Instance().GetScreenCanvasScale().y * ScrewMatchConst::HudScale();
   const Camera& camera = *Level().GameCamera();
@@ -886,12 +891,7 @@ TEST_P(ScrewBoardShape, ShowsTheWholeBoardBetweenTheTitleRowAndTheBoosterBar) {
 
 // A tablet's bars are drawn smaller, so that the board is as wide a share of the screen as on a tall phone's.
 TEST_P(ScrewBoardShape, TheBoardSpansMostOfTheScreensWidthOnEveryShape) {
-  LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 4)}};
-  level.layerDatas.push_back({.layerIndex = 0,
-                              .panelDatas = {Panel(1, 0, 0, -0.65f, 7.4f, 5.85f,
-                                                   {Screw(1, 0, 0, -7.4f, -6.5f), Screw(2, 0, 0, 7.4f, -6.5f),
-                                                    Screw(3, 0, 0, -7.4f, 5.2f), Screw(4, 0, 0, 7.4f, 5.2f)})}});
-  Play(level);
+  Play(ToTheLimits());
   const Camera& camera = *Level().GameCamera();
   const float across =
       camera.WorldToScreenPoint(ScrewNode(2)->Position()).x - camera.WorldToScreenPoint(ScrewNode(1)->Position()).x;
