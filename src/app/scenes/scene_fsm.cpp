@@ -111,8 +111,9 @@ void SceneFsm::TransitionGame(LevelEnum levelEnum) {
 void SceneFsm::TransitionSMGame() {
   if (homeRoom->IsCollectRoomCur()) GuideSubSystem::Instance().SetGuideFinish(GuideTrigger::CollectRoomStart);
   screwScene->InitActivity();
-  // The board's pictures, which its first frame would otherwise read itself.
+  // The board's pieces and panels, which its first frame would otherwise read itself.
   ResourcesManager::Instance().PreloadSpriteAtlas("SMGamePlay");
+  ResourcesManager::Instance().PreloadSpriteAtlas("SMPanelShape");
   ChangeState(StatusType::Transition, {StatusType::SMGame});
 }
 
