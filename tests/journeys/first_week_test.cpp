@@ -15,10 +15,12 @@
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/streak/streak_main_window.h"
+#include "liveops/trophyrank/trophy_rank.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
+#include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
 #include "storage/records/storage_screw_match.h"
@@ -47,6 +49,40 @@ class FirstWeek : public Newcomer {
       if (FollowGuide(Game())) return false;
       return !AnswerScrewHome() && Game().CanTap(kScrewPlay);
     });
+  }
+
+  // From the screw home, by the coin bar's "+", to its shop: the screw coins of the short page are bought; offline the
+  // store says why it cannot sell.
+  void BuyScrewCoins() {
+    constexpr auto kAddCoins = "SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/ButtonAdd";
+    constexpr auto kCoins = "=700";
+    const uint64_t cents = CentsBooked();
+    const int coins = ScrewCoins();
+    // The home's popups come one after another on the way back from a level.
+    Game().WaitUntil("the screw shop", [&] {
+      if (Game().Sees("UIShopMain/Root/TopGroup/ButtonClose")) return true;
+      if (!AnswerScrewHome() && Game().CanTap(kAddCoins)) TapUnlessCovered(kAddCoins);
+      return false;
+    });
+    Game().Wait(1);
+    if (!Game().Sees(kCoins)) Game().Tap("ButtonShowMore");
+    const Ref<Node> buy = Game().WaitFor(kCoins)->Parent()->Child("ButtonBuy");
+    for (int drag = 0; drag < 5 && Game().PixelOf(buy).y > 1100; ++drag) Game().Drag({384, 1000}, {384, 500});
+    Game().Wait(0.5);
+    Shot("screw-shop");
+    Game().Tap(buy);
+    if (GetParam().offline) {
+      ExpectARefusedPurchase();
+      EXPECT_EQ(ScrewCoins(), coins);
+    } else {
+      Game().Tap("SimulatedPurchase/ButtonPay", Driver::kPatience);
+      Game().Tap("CommonGetReward/Button", Driver::kPatience);
+      Game().WaitForGone("CommonGetReward");
+      EXPECT_EQ(ScrewCoins(), coins + 700);
+      EXPECT_GT(CentsBooked(), cents);
+    }
+    Game().Tap("UIShopMain/Root/TopGroup/ButtonClose", Driver::kPatience);
+    Game().WaitForGone("UIShopMain");
   }
 
   // From the tile home by the 3D tab, until its lobby's arrival is done.
@@ -287,6 +323,7 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         EnterTheNextScrewLevel();
         LeaveScrewLevelForHome(Game());
         Game().WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
+        BuyScrewCoins();
         GoToTheTileHome();
         Quit();
       }))
@@ -334,8 +371,57 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
       }))
     return;
 
+  if (!GetParam().offline && !Start("contest", [&] {
+        Relaunch();
+        // The trophy race's invitation joined as it was seen on a way home; its entry now leads to the board, and a
+        // win counts there.
+        ActivityTrophyRankManager& race = ActivityTrophyRankManager::Instance();
+        TapSideEntry(Game(), "UIPopupTrophy");
+        Game().WaitUntil("the race's invitation or board", [&] {
+          return Game().CanTap("TrophyPop/e_PlayBtn") || Game().CanTap("TrophyMain/e_CloseBtn");
+        });
+        Shot("contest");
+        EXPECT_TRUE(race.IsJoined());
+        const int score = race.MyEntry()->Score();
+        if (Game().CanTap("TrophyPop/e_PlayBtn")) {
+          Game().Tap("TrophyPop/e_PlayBtn");
+        } else {
+          Game().Tap("TrophyMain/e_CloseBtn");
+          Game().WaitForGone("TrophyMain");
+          PassPopups(Game());
+          PlayNextLevel(Game());
+        }
+        WaitForBoard(Game());
+        PlayLevel(Game());
+        GoHomeAfterVictory(Game());
+        EXPECT_GT(race.MyEntry()->Score(), score);
+        // Past the race's end, into its time of rewards.
+        Game().Skip(Hours(20));
+        Quit();
+      }))
+    return;
+
   Start("last", [&] {
     Relaunch();
+    if (!GetParam().offline) {
+      ActivityTrophyRankManager& race = ActivityTrophyRankManager::Instance();
+      EXPECT_TRUE(race.IsActivityInReward());
+      const int coins = Coins();
+      const std::optional<ResList> prize = race.RewardsOfRank(race.SelfRank());
+      TapSideEntry(Game(), "UIPopupTrophy");
+      Game().Tap("TrophyRewards/e_Button", Driver::kPatience);
+      Shot("contest-rewards");
+      // A place without a prize has nothing to collect.
+      if (prize && !prize->empty()) {
+        Game().Tap("TrophyCollect/e_CollectBtn", Driver::kPatience);
+        Game().WaitForGone("TrophyCollect");
+      }
+      Game().Wait(3);
+      int paid = 0;
+      for (const ResData& reward : prize.value_or(ResList{})) paid += reward.id == ResourceId::Coin ? reward.count : 0;
+      EXPECT_EQ(Coins(), coins + paid) << "place " << race.SelfRank();
+      EXPECT_TRUE(race.Record().IsReceived());
+    }
     Shot("end");
   });
 }
