@@ -46,9 +46,15 @@ if(MOLD)
   add_link_options(-fuse-ld=mold)
 endif()
 
-# Thin archives name their objects instead of copying them.
-set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcsT <TARGET> <OBJECTS>")
-set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qsT <TARGET> <OBJECTS>")
+# Thin archives name their objects instead of copying them. mold reads the members' own symbols and needs no index,
+# which for the game's archive took most of the two seconds of writing it after each edit.
+if(MOLD)
+  set(archive_index S)
+else()
+  set(archive_index s)
+endif()
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qc${archive_index}T <TARGET> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> q${archive_index}T <TARGET> <OBJECTS>")
 set(CMAKE_CXX_ARCHIVE_FINISH "")
 
 find_program(CCACHE ccache)
