@@ -101,6 +101,8 @@ TEST_F(Guides, StepsAsideWhileItsTargetIsGoneOrCoveredAndComesBackWithIt) {
       {"unregistered",
        {[] { System().UnRegisterTarget(GuideTargetType::DecoBtn); },
         [&] { System().RegisterTarget(GuideTargetType::DecoBtn, target); }}},
+      {"off the screen",
+       {[&] { target->SetLocalPosition({2000, -200}); }, [&] { target->SetLocalPosition({0, -200}); }}},
       {"covered",
        {[&] {
           cover = Node::Create("Cover", UIRoot::Instance().mRoot);

@@ -192,7 +192,10 @@ float ShownAlphaOf(const Node& node) {
 
 bool CoveredOnScreen(Node& node, const Node* beside) {
   if (!node.RectOrNull() || !node.GetInParent<Canvas>()) return false;
-  const RaycastHit hit = EventSystem::Raycast(ScreenRectOf(node).Center());
+  const Vec2 middle = ScreenRectOf(node).Center();
+  // A view parked out of sight keeps its nodes active, and nothing lies over them there.
+  if (!Rect::FromMinMax(Vec2(0), Screen::Size()).Contains(middle)) return true;
+  const RaycastHit hit = EventSystem::Raycast(middle);
   if (!hit || hit.node->IsChildOf(&node) || (beside && hit.node->IsChildOf(beside))) return false;
   const auto control = node.GetInParent<Selectable>();
   return !control || hit.node->GetInParent<Selectable>() != control;

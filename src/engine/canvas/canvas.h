@@ -77,8 +77,9 @@ bool ContainsScreenPoint(Node& node, Vec2 screenPoint);
 Vec2 ScreenToLocalPoint(const Node& node, Vec2 screenPoint);
 // The product of the alphas of the groups that hold the node; zero if it is inactive or its canvas is not shown.
 float ShownAlphaOf(const Node& node);
-// Whether something else that catches touches lies over the middle of an interface node, so that a finger there would
-// not reach it; what lies below `beside` does not count. A label is tapped through to the control that holds it.
+// Whether something else that catches touches lies over the middle of an interface node, or its middle is off the
+// screen, so that a finger there would not reach it; what lies below `beside` does not count. A label is tapped
+// through to the control that holds it.
 bool CoveredOnScreen(Node& node, const Node* beside = nullptr);
 
 }  // namespace velmora
