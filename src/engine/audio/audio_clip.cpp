@@ -11,7 +11,26 @@ namespace velmora {
 AudioClip::AudioClip(std::string name, int rate, int channels, std::vector<int16_t> samples)
     : _name(std::move(name)), _rate(rate), _channels(channels), _samples(std::move(samples)) {}
 
+namespace {
+
+// The loader sets aside as much as a chunk claims before it reads it: a damaged length would have it ask for gigabytes.
+void RefuseChunksPastTheEnd(const std::string& name, std::string_view bytes) {
+  constexpr size_t kHeader = 12, kChunkHeader = 8;
+  if (bytes.size() < kHeader || !bytes.starts_with("RIFF") || bytes.substr(8, 4) != "WAVE") return;
+  for (size_t at = kHeader; bytes.size() - at >= kChunkHeader;) {
+    uint32_t length = 0;
+    std::memcpy(&length, bytes.data() + at + 4, sizeof(length));
+    if (length > bytes.size() - at - kChunkHeader)
+      throw std::runtime_error(fmt::format("the sound {} is cut short", name));
+    at += kChunkHeader + length + (length & 1);
+    if (at > bytes.size()) return;
+  }
+}
+
+}  // namespace
+
 AudioClipPtr AudioClip::FromWav(std::string name, std::string_view bytes) {
+  RefuseChunksPastTheEnd(name, bytes);
   SDL_AudioSpec format{};
   Uint8* data = nullptr;
   Uint32 size = 0;
