@@ -81,6 +81,16 @@ TEST(ScrewLevelFile, AColourOutsideThePaletteIsLoggedAndDrawnTransparentBlack) {
   }
 }
 
+// As the game leaves a level its data outlives the scene for a moment: the scene's camera then reads as gone, not as
+// the memory it held.
+TEST_F(ScrewBoard, TheLevelsCameraReadsAsGoneWithItsScene) {
+  Play();
+  ASSERT_TRUE(Level().GameCamera());
+  Destroy(&Level().GameCamera()->OwnNode());
+  game.Step();
+  EXPECT_EQ(Level().GameCamera(), nullptr);
+}
+
 TEST_F(ScrewBoard, LevelOneIsWonByTapsThroughTheBufferAndBothBoxes) {
   Play();
   ASSERT_EQ(Level().emptyHoles.size(), 5u);

@@ -418,13 +418,13 @@ void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const Tab
   if (screwBoxRoot) ScrewBoxRootInitPos = screwBoxRoot->Position();
   if (emptyHoleRoot) EmptyHoleRootInitPos = emptyHoleRoot->Position();
   if (const Ref<Node> cameraNode = gameScene.Find(ScrewMatchConst::Name_GameCamera)) {
-    gameCamera = cameraNode->Get<Camera>().Get();
+    gameCamera = cameraNode->Get<Camera>();
   }
   if (gameCamera) {
     gameCamera->SetOrthographicSize(ScrewMatchConst::GameCameraSize);
     FitGameCamera(*gameCamera);
-    const Vec3 left = CTUtils::Viewport2World(Vec3(0, 0, 0), gameCamera);
-    const Vec3 right = CTUtils::Viewport2World(Vec3(1, 0, 0), gameCamera);
+    const Vec3 left = CTUtils::Viewport2World(Vec3(0, 0, 0), gameCamera.Get());
+    const Vec3 right = CTUtils::Viewport2World(Vec3(1, 0, 0), gameCamera.Get());
     // A queued box waits wholly beyond the view's left edge, and a box that leaves goes wholly beyond the right:
     // the slot distance clears half the view, half the widest box and a margin.
     screwBoxSpace = (right.x - left.x) * 0.5f + ScrewBoxItem::BoxWidth(ScrewBoxItem::kMostBoxHoles) * 0.5f + 0.75f;

@@ -255,7 +255,8 @@ class ScrewMatchDataBase {
   EGameMode CurGameMode() const { return curGameMode; }
   EGameDifficulty CurGameDifficulty() const { return curGameDifficulty; }
   float ScrewBoxSpace() const { return screwBoxSpace; }
-  Camera* GameCamera() const { return gameCamera; }
+  // Null once the level's scene, which holds the camera, is gone.
+  Camera* GameCamera() const { return gameCamera.Get(); }
   Ref<Node> Root() const { return root; }
   Ref<Node> ScrewBoxRoot() const { return screwBoxRoot; }
   Ref<Node> EmptyHoleRoot() const { return emptyHoleRoot; }
@@ -274,7 +275,7 @@ class ScrewMatchDataBase {
   std::map<int, int> itemUseCountDict;
   std::map<int, bool> itemEnableDict;
   float screwBoxSpace = 0;
-  Camera* gameCamera = nullptr;
+  Ref<Camera> gameCamera;
   Ref<Node> root;
   Ref<Node> screwBoxRoot;
   Vec3 ScrewBoxRootInitPos{0};
