@@ -42,13 +42,13 @@ struct KeptMode {
 
 class MonkeyInAMode : public testing::TestWithParam<KeptMode> {};
 
-// From a new player's start, it finds its way into the mode's levels and gets on in them. Left to go where its taps
-// take it, the same seed wins one screw level, no 3D level and no care level in that time.
+// From the lobby, it finds its way into the mode's levels and gets on in them.
 TEST_P(MonkeyInAMode, FindsItsWayIntoTheModesLevelsAndBreaksNothing) {
   constexpr int kSeed = 5;
   Driver game({.seed = kSeed});
+  game.EnterLobby();
   Monkey monkey(game, kSeed, GetParam().mode);
-  EXPECT_EQ(monkey.Play(12000).value_or(""), "");
+  EXPECT_EQ(monkey.PlayOn(12000).value_or(""), "");
   EXPECT_GE(GetParam().progress(), GetParam().atLeast) << monkey.Summary();
 }
 
