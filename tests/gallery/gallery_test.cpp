@@ -195,6 +195,20 @@ TEST_P(OnEveryScreen, The3DLobbysIslandStandsClearOfTheWeeklyGateAndTheLevelPlat
   }
 }
 
+// The box's back rim, and the pile that rests against it, lie below the level's bar of goals, which hides none of them.
+TEST_P(OnEveryScreen, The3DLevelsGoalsLeaveTheBoxsBackRimClear) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  Gallery::Whole().Named("triplematch-UITMatchMain").Stage(game);
+  const Ref<Node> levelCamera = game.Find("Rc3DPlant(Clone)/TMatchCamera");
+  const Ref<Node> rim = game.Find("Rc3DPlant(Clone)/AirWalls/Top/Rim");
+  ASSERT_TRUE(levelCamera && rim);
+  const Rect back = rim->Get<SolidRenderer>()->ScreenArea(*levelCamera->Get<Camera>());
+  const Rect goals = NodeSearch::ScreenArea(*game.Find("UITMatchMain/Root/TaskGroup"));
+  EXPECT_FALSE(back.Overlaps(goals)) << "the rim spans " << back.y << " to " << back.YMax() << ", the goals " << goals.y
+                                     << " to " << goals.YMax();
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
                          testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
 
