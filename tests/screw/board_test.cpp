@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ports.h"
+#include "assets/resources_manager.h"
 #include "drive/driver.h"
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
@@ -908,6 +909,33 @@ TEST_P(ScrewBoardShape, TheBoardSpansMostOfTheScreensWidthOnEveryShape) {
   EXPECT_GT(across / Screen::Size().x, 0.7f);
   const bool tablet = Screen::Size().y / Screen::Size().x < 1.6f;
   EXPECT_EQ(ScrewMatchConst::HudScale() < 1, tablet);
+}
+
+// Each level shows the backdrop of its row's Bg, from edge to edge of the view whatever the screen's shape.
+TEST_P(ScrewBoardShape, TheBackdropOfALevelsBgCoversTheWholeViewBehindTheBoard) {
+  Play(Row({Screw(1, 0, 0, -4, 0), Screw(2, 0, 0, 4, 0)}));
+  Camera& camera = *Level().GameCamera();
+  const Ref<SpriteRenderer> backdrop = camera.OwnNode().Find(ScrewMatchConst::Name_GameBg)->Get<SpriteRenderer>();
+  const auto picture = [](int bg) {
+    return ResourcesManager::Instance().LoadResource<Sprite>(fmt::format("{}Bg_{}", kBackdropFolder, bg));
+  };
+  EXPECT_EQ(backdrop->GetSprite(), picture(Level().LevelConfig().Bg)) << "the first level's";
+  const Vec3 low = CTUtils::Viewport2World(Vec3(0, 0, 0), &camera);
+  const Vec3 high = CTUtils::Viewport2World(Vec3(1, 1, 0), &camera);
+  // A number with no picture of its own takes the first.
+  for (const auto& [bg, shown] : {std::pair{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {9, 1}}) {
+    ShowBackdrop(camera, bg);
+    ASSERT_TRUE(picture(shown)) << bg;
+    EXPECT_EQ(backdrop->GetSprite(), picture(shown)) << bg;
+    const Bounds bounds = backdrop->WorldBounds();
+    EXPECT_LE(bounds.Min().x, low.x + 1e-3f) << bg;
+    EXPECT_LE(bounds.Min().y, low.y + 1e-3f) << bg;
+    EXPECT_GE(bounds.Max().x, high.x - 1e-3f) << bg;
+    EXPECT_GE(bounds.Max().y, high.y - 1e-3f) << bg;
+  }
+  // Behind the bottom layer, which lies at depth 0, and within the camera's reach.
+  EXPECT_GT(backdrop->OwnNode().Position().z, 1);
+  EXPECT_LT(backdrop->OwnNode().Position().z - camera.OwnNode().Position().z, camera.FarClip());
 }
 
 // No box stands cut by a side of the screen: the front one shows whole, the queued ones wait wholly out of view to the

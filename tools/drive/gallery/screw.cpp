@@ -140,16 +140,18 @@ void AddScrewExhibits(Gallery& gallery) {
     game.Wait(1);
   });
   // Each obstacle on a level that teaches it, settled for a moment: ropes and chains hang between their screws. Ice
-  // shows on a later level, past the new booster that its teaching level brings.
-  for (const auto& [level, name] :
-       {std::pair{5, "Rope"}, std::pair{11, "Ice"}, std::pair{9, "Switch"}, std::pair{12, "Bomb"},
-        std::pair{15, "Chain"}, std::pair{18, "Lock"}, std::pair{21, "SwapRope"}}) {
+  // shows on a later level, past the new booster that its teaching level brings. Then two timed levels, the second a
+  // difficult one.
+  for (const auto& [level, name] : {std::pair{5, "Rope"}, std::pair{11, "Ice"}, std::pair{9, "Switch"},
+                                    std::pair{12, "Bomb"}, std::pair{15, "Chain"}, std::pair{18, "Lock"},
+                                    std::pair{21, "SwapRope"}, std::pair{45, "Timed"}, std::pair{66, "TimedHard"}}) {
     gallery.AddAlone(std::string("screw-") + name, [level](Driver& game) {
       StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(level - 1);
       screwScene->EnterGame();
       // Past the introduction of the obstacle, to the board.
-      for (int notice = 0; notice < 3 && game.StepUntil([&] { return game.CanTap("=Continue"); }, 1.5); ++notice)
-        game.Tap("=Continue");
+      // A timed level's notice starts it with its Play.
+      const auto next = [&] { return game.CanTap("=Continue") ? "=Continue" : game.CanTap("=Play") ? "=Play" : ""; };
+      for (int notice = 0; notice < 3 && game.StepUntil([&] { return *next() != 0; }, 1.5); ++notice) game.Tap(next());
       game.Wait(2);
     });
   }

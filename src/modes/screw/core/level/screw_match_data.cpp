@@ -423,6 +423,7 @@ void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const Tab
   if (gameCamera) {
     gameCamera->SetOrthographicSize(ScrewMatchConst::GameCameraSize);
     FitGameCamera(*gameCamera);
+    ShowBackdrop(*gameCamera, config.Bg);
     const Vec3 left = CTUtils::Viewport2World(Vec3(0, 0, 0), gameCamera.Get());
     const Vec3 right = CTUtils::Viewport2World(Vec3(1, 0, 0), gameCamera.Get());
     // A queued box waits wholly beyond the view's left edge, and a box that leaves goes wholly beyond the right:

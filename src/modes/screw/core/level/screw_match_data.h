@@ -75,6 +75,7 @@ inline constexpr const char* SortingLayer_HammerTrigger = "HammerTrigger";
 inline constexpr const char* SortingLayer_ScrewTrigger = "ScrewTrigger";
 inline constexpr const char* SortingLayer_Top = "Top";
 inline constexpr const char* Name_GameCamera = "GameCamera";
+inline constexpr const char* Name_GameBg = "GameBg";
 inline constexpr const char* Name_LayerRoot = "LayerRoot";
 inline constexpr const char* Name_PanelRoot = "PanelRoot";
 inline constexpr const char* Name_ScrewRoot = "ScrewRoot";

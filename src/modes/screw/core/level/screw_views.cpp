@@ -307,6 +307,20 @@ void PanelItem::SetPlainShape(Vec2 size) {
   picture->SetSize(size + Vec2(kRoom));
 }
 
+void ShowBackdrop(Camera& camera, int bg) {
+  const Ref<Node> node = camera.OwnNode().Find(ScrewMatchConst::Name_GameBg);
+  const Ref<SpriteRenderer> backdrop = node ? node->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
+  if (!backdrop) return;
+  auto& resources = ResourcesManager::Instance();
+  SpritePtr picture = resources.LoadResource<Sprite>(fmt::format("{}Bg_{}", kBackdropFolder, bg));
+  if (!picture) picture = resources.LoadResource<Sprite>(fmt::format("{}Bg_1", kBackdropFolder));
+  if (!picture) return;
+  backdrop->SetSprite(picture);
+  const Vec2 view(2 * camera.OrthographicSize() * camera.Aspect(), 2 * camera.OrthographicSize());
+  const Vec2 size = glm::max(picture->Bounds().Size(), Vec2(0.01f));
+  backdrop->OwnNode().SetLocalScale(std::max(view.x / size.x, view.y / size.y));
+}
+
 void PanelItem::Init(PanelItemData& data, const std::vector<Ref<Node>>& holes) {
   _data = &data;
   ScrewMatchGameManagerBase* manager = ScrewMatchGameManagerFactory::Instance().GetScrewMatchGameManager();

@@ -15,6 +15,7 @@
 
 namespace velmora {
 class Animator;
+class Camera;
 class HingeJoint2D;
 class Rigidbody2D;
 class SpriteRenderer;
@@ -117,6 +118,11 @@ struct PanelColors {
   Color edge{1, 1, 1, 1};
 };
 PanelColors PanelColorsOf(int colorType);
+
+// Shows the backdrop of a level's Bg behind the board, covering the camera's whole view; a number with no picture of
+// its own takes the first.
+void ShowBackdrop(Camera& camera, int bg);
+inline constexpr const char* kBackdropFolder = "ScrewExport/Textures/ScrewMatch/Bg/";
 
 // A panel: a body of the flat world, pinned at its screws, that leaves the level once it has fallen off the screen.
 class PanelItem : public Component {
