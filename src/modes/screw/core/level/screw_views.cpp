@@ -16,6 +16,7 @@
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/texture.h"
 #include "engine/scene/node.h"
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
@@ -318,7 +319,24 @@ void ShowBackdrop(Camera& camera, int bg) {
   backdrop->SetSprite(picture);
   const Vec2 view(2 * camera.OrthographicSize() * camera.Aspect(), 2 * camera.OrthographicSize());
   const Vec2 size = glm::max(picture->Bounds().Size(), Vec2(0.01f));
-  backdrop->OwnNode().SetLocalScale(std::max(view.x / size.x, view.y / size.y));
+  const float scale = std::max(view.x / size.x, view.y / size.y);
+  backdrop->OwnNode().SetLocalScale(scale);
+  // A plain, opaque cover under the picture tells the renderer that nothing drawn before this camera shows, so the
+  // cameras behind the level are left out.
+  constexpr const char* kCover = "Cover";
+  constexpr float kBeyondTheEdges = 1.05f;
+  Ref<Node> cover = node->Find(kCover);
+  if (!cover) {
+    cover = Node::Create(kCover, node.Get());
+    cover->SetLayer(node->Layer());
+    const Ref<SpriteRenderer> plain = cover->Add<SpriteRenderer>();
+    plain->SetSprite(Sprite::FromTexture(Texture::White()));
+    plain->SetDrawMode(SpriteDrawMode::Sliced);
+    plain->SetColor(Color::Black());
+    plain->SetSortingOrder(backdrop->SortingOrder() - 1);
+  }
+  cover->SetLocalPosition(Vec3(0, 0, 1));
+  cover->Get<SpriteRenderer>()->SetSize(view * kBeyondTheEdges / scale);
 }
 
 void PanelItem::Init(PanelItemData& data, const std::vector<Ref<Node>>& holes) {
