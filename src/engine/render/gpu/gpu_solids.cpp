@@ -170,26 +170,6 @@ void main() {
   pixel = vec4(clamp(colour, 0.0, 1.0), 1.0);
 })";
 
-// The kept picture laid over the wiped target, colour and depth, by a draw rather than a copy of the buffers: a
-// software renderer shares a draw's pixels among its threads, and copies on the caller's.
-constexpr const char* kStillVertexShader = R"(#version 300 es
-void main() {
-  // One triangle over the whole target.
-  vec2 corner = vec2(float((gl_VertexID & 1) << 2), float((gl_VertexID & 2) << 1)) - 1.0;
-  gl_Position = vec4(corner, 0.0, 1.0);
-})";
-
-constexpr const char* kStillFragmentShader = R"(#version 300 es
-precision highp float;
-uniform highp sampler2D uColour;
-uniform highp sampler2D uDepth;
-out vec4 pixel;
-void main() {
-  ivec2 at = ivec2(gl_FragCoord.xy);
-  pixel = texelFetch(uColour, at, 0);
-  gl_FragDepth = texelFetch(uDepth, at, 0).r;
-})";
-
 GLuint Compile(GLenum stage, const char* source, std::string& remarks) {
   const GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
@@ -289,9 +269,7 @@ struct GpuDevice::SolidState {
   // The lit things that stay as they were, drawn once over the wiped target and kept with their depth while the
   // camera, the light and they stay too; what moves is drawn over a copy of them.
   GLuint stillFramebuffer = 0;
-  GLuint stillTextures[2] = {0, 0};  // Colour, and depth with stencil.
-  GLuint stillProgram = 0;
-  GLuint stillArray = 0;
+  GLuint stillBuffers[2] = {0, 0};
   Vec2 stillSize{0};
   bool stillValid = false;
   std::vector<float> stillKey;
@@ -340,11 +318,6 @@ void GpuDevice::MakeSolidState() {
   state.slotIndices = buffers[1];
   state.slotBlock = buffers[2];
   glGenFramebuffers(1, &state.readFramebuffer);
-  state.stillProgram = Link(kStillVertexShader, kStillFragmentShader);
-  glUseProgram(state.stillProgram);
-  glUniform1i(glGetUniformLocation(state.stillProgram, "uColour"), 0);
-  glUniform1i(glGetUniformLocation(state.stillProgram, "uDepth"), 1);
-  glGenVertexArrays(1, &state.stillArray);
 
   state.worldToClip = glGetUniformLocation(state.program, "uWorldToClip");
   state.mode = glGetUniformLocation(state.program, "uMode");
@@ -603,8 +576,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
   state.shadowsShown = false;
 
   // Only over a freshly wiped target whose colours and depth copy as they stand.
-  const bool keepable = _keepsStill && state.stillProgram && _cleared && _target && !_target->_sampledFramebuffer &&
-                        _target->_depthBuffer;
+  const bool keepable = _keepsStill && _cleared && _target && !_target->_sampledFramebuffer && _target->_depthBuffer;
   if (!keepable) {
     state.stillValid = false;
     return DrawSlots(pass, batch);
@@ -629,21 +601,18 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
     if (!state.stillFramebuffer || state.stillSize != size) {
       if (state.stillFramebuffer) {
         glDeleteFramebuffers(1, &state.stillFramebuffer);
-        glDeleteTextures(2, state.stillTextures);
+        glDeleteRenderbuffers(2, state.stillBuffers);
       }
       glGenFramebuffers(1, &state.stillFramebuffer);
       glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
-      glGenTextures(2, state.stillTextures);
-      const auto attach = [&](GLuint texture, GLenum attachment, GLenum format) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexStorage2D(GL_TEXTURE_2D, 1, format, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, 0);
+      glGenRenderbuffers(2, state.stillBuffers);
+      const auto attach = [&](GLuint buffer, GLenum attachment, GLenum format) {
+        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
       };
-      attach(state.stillTextures[0], GL_COLOR_ATTACHMENT0, GL_RGBA8);
-      attach(state.stillTextures[1], GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8);
-      glBindTexture(GL_TEXTURE_2D, 0);
+      attach(state.stillBuffers[0], GL_COLOR_ATTACHMENT0, GL_RGBA8);
+      attach(state.stillBuffers[1], GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8);
       state.stillSize = size;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
@@ -664,26 +633,11 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
     state.stillValid = true;
   }
 
-  // The stencil needs no copy: both were wiped alike, and the lit things leave it be.
-  BindTarget();
-  glUseProgram(state.stillProgram);
-  glBindVertexArray(state.stillArray);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, state.stillTextures[1]);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, state.stillTextures[0]);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
-  glDepthFunc(GL_ALWAYS);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthFunc(GL_LEQUAL);
-  glEnable(GL_CULL_FACE);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindVertexArray(0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target->_framebuffer);
+  const auto w = static_cast<GLint>(size.x), h = static_cast<GLint>(size.y);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                    GL_NEAREST);
   BindTarget();
   state.moving.assign(count, 0);
   for (int slot = 0; slot < count; ++slot) state.moving[slot] = !state.kept[slot];
