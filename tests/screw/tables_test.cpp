@@ -1,5 +1,7 @@
+#include "assets/resources_manager.h"
 #include "configs/table_checks.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/layout/layout.h"
 #include "modes/screw/core/configs/ab_test_manager_screw.h"
 #include "modes/screw/core/configs/config_mgr.h"
 #include "modes/screw/core/configs/screw_global_config.h"
@@ -66,6 +68,31 @@ TEST_F(ScrewTables, EveryShippedSoundAndPictureExists) {
   const Rows<TableSound> sounds = configs.GetTables<TableSound>().value();
   for (const auto& sound : sounds)
     EXPECT_TRUE(Assets::TryFind<AudioClip>("Audios/Sounds/" + sound->sound_name)) << sound->sound_name;
+}
+
+// Each obstacle's notice shows a stage and the victory window its icon: both must be shipped resources, the icon an
+// atlas picture and the stage a layout.
+TEST_F(ScrewTables, EveryObstaclesIconAndStageAreShipped) {
+  const Rows<TableAdditionPlayConfig> obstacles = configs.GetTables<TableAdditionPlayConfig>().value();
+  ASSERT_FALSE(obstacles.empty());
+  const auto path = [&](int id) {
+    const auto row = configs.GetConfig<TableResourceConfig>(id);
+    return row ? row->path : std::string();
+  };
+  for (const auto& obstacle : obstacles) {
+    SCOPED_TRACE(obstacle->Name);
+    const std::string icon = path(obstacle->Icon);
+    const size_t comma = icon.find(',');
+    ASSERT_NE(comma, std::string::npos) << "icon " << obstacle->Icon << " is no atlas picture: '" << icon << "'";
+    EXPECT_TRUE(
+        ResourcesManager::Instance().GetSpriteVariant(icon.substr(0, comma), icon.substr(comma + 1), false, true))
+        << icon;
+    const std::string stage = path(obstacle->Prefab1);
+    ASSERT_FALSE(stage.empty()) << "stage " << obstacle->Prefab1;
+    const auto layout = ResourcesManager::Instance().LoadResource<Layout>(stage);
+    ASSERT_TRUE(layout) << stage;
+    EXPECT_TRUE(layout->Instantiate(nullptr)->Find("Root/Icon")) << stage;
+  }
 }
 
 TEST_F(ScrewTables, ThePackerRefusesARepeatedIdAnUnknownColumnOrAWrongType) {
