@@ -42,11 +42,10 @@ std::vector<RcItemPtr> LyingItems() {
 }  // namespace
 
 void MatchBoostSystemTM::Init() {
-  _onUse = [this](const BaseEvent& evt) { OnBoostUseEvt(evt); };
-  Bus().AddEventListener(TMatchEvents::kItemUse, _onUse);
+  _listening.Add(TMatchEvents::kItemUse, [this](const BaseEvent& evt) { OnBoostUseEvt(evt); });
 }
 
-void MatchBoostSystemTM::Release() { Bus().RemoveEventListener(TMatchEvents::kItemUse, _onUse); }
+void MatchBoostSystemTM::Release() { _listening.Clear(); }
 
 bool MatchBoostSystemTM::HaveInfinite(const ItemConfig& item) const {
   const ItemModel& items = ItemModel::Instance();

@@ -43,7 +43,7 @@ class MatchBoostSystemTM : public GlobalSystemTM<MatchBoostSystemTM>, public IIn
   static Routine Frozen(std::shared_ptr<MatchBoostSystemTM> self, ItemConfig item);
   static Routine Lighting(std::shared_ptr<MatchBoostSystemTM> self, ItemConfig item);
 
-  EventDispatcher::Listener _onUse;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

@@ -17,13 +17,10 @@ Routine UseChosenBoost(bool chosen, int itemId, int RcModel::* boostId) {
 }  // namespace
 
 void MatchLevelBoostSystemTM::Init() {
-  _onStart = [this](const BaseEvent& evt) { OnGameStartEvt(evt); };
-  EventDispatcher::Instance().AddEventListener(TMatchEvents::kStart, _onStart);
+  _listening.Add(TMatchEvents::kStart, [this](const BaseEvent& evt) { OnGameStartEvt(evt); });
 }
 
-void MatchLevelBoostSystemTM::Release() {
-  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kStart, _onStart);
-}
+void MatchLevelBoostSystemTM::Release() { _listening.Clear(); }
 
 void MatchLevelBoostSystemTM::OnGameStartEvt(const BaseEvent&) {
   StartGlobalRoutine(UseLevelBoostClock());

@@ -23,7 +23,7 @@ class MatchLevelBoostSystemTM : public GlobalSystemTM<MatchLevelBoostSystemTM>, 
   static Routine UseLevelBoostLighting();
 
  private:
-  EventDispatcher::Listener _onStart;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

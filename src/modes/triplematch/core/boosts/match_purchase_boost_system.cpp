@@ -5,12 +5,9 @@
 namespace velmora {
 
 void MatchPruchaseBoostSystemTM::Init() {
-  _onEnter = [this](const BaseEvent& evt) { OnEnterEvt(evt); };
-  EventDispatcher::Instance().AddEventListener(TMatchEvents::kEnter, _onEnter);
+  _listening.Add(TMatchEvents::kEnter, [this](const BaseEvent& evt) { OnEnterEvt(evt); });
 }
 
-void MatchPruchaseBoostSystemTM::Release() {
-  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kEnter, _onEnter);
-}
+void MatchPruchaseBoostSystemTM::Release() { _listening.Clear(); }
 
 }  // namespace velmora

@@ -21,7 +21,7 @@ class MatchPruchaseBoostSystemTM : public GlobalSystemTM<MatchPruchaseBoostSyste
   int RetainPurchaseCntInSingleLevel = 0;
 
  private:
-  EventDispatcher::Listener _onEnter;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

@@ -138,8 +138,7 @@ Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
 void StateRc::EnterFinish() {
   SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::TM});
   if (_holdsTouches) _releasingTouches = StartGlobalRoutine(ReleaseTouchesOnceShown());
-  _onTryAgain = [this](const BaseEvent&) { OnTryAgain(); };
-  EventDispatcher::Instance().AddEventListener(TMatchEvents::kTryAgain, _onTryAgain);
+  _listening.Add(TMatchEvents::kTryAgain, [this](const BaseEvent&) { OnTryAgain(); });
   RcModel::PlayLevelMusic(kLevelMusic);
   const int level = _fsmParsForRc ? _fsmParsForRc->level : 0;
   if (level > 1) RcModel::Instance().PlaySound("Yx_Level_item");
@@ -169,8 +168,7 @@ void StateRc::Exit() {
   }
   AudioManager::Instance().StopAllMusic();
   UIManagerForRcOnly::Instance().ClearAllWindows();
-  if (_onTryAgain) EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kTryAgain, _onTryAgain);
-  _onTryAgain = {};
+  _listening.Clear();
 }
 
 void StateRc::HoldTouches() {

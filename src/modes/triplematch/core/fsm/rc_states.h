@@ -10,6 +10,7 @@
 #include "framework/core/manager.h"
 #include "framework/core/sub_system_manager.h"
 #include "framework/events/base_event.h"
+#include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
 #include "modes/triplematch/core/level/rc_system.h"
 
@@ -143,7 +144,7 @@ class StateRc : public IFsmStateRc {
   bool _holdsTouches = false;
   RoutineHandle _releasingTouches;
   std::unique_ptr<RcSystem> _tRcSystem;
-  Action<const BaseEvent&> _onTryAgain;
+  EventSubscriptions _listening;
 };
 
 // Registers both states with the machine of the run.

@@ -211,9 +211,11 @@ class RcPlayState : public IMatchBaseState {
  public:
   TcStateTypes Types() const override { return TcStateTypes::Play; }
   Routine Enter(std::shared_ptr<RcStatePars> pars) override {
-    _onEnd = [](const BaseEvent&) { RequestLevelState(TcStateTypes::Finish, std::make_shared<RcPlayStatePars>()); };
-    Bus().AddEventListener(TMatchEvents::kWin, _onEnd);
-    Bus().AddEventListener(TMatchEvents::kFail, _onEnd);
+    const EventDispatcher::Listener end = [](const BaseEvent&) {
+      RequestLevelState(TcStateTypes::Finish, std::make_shared<RcPlayStatePars>());
+    };
+    _listening.Add(TMatchEvents::kWin, end);
+    _listening.Add(TMatchEvents::kFail, end);
     Bus().DispatchEvent(TMatchEvents::kStart);
     const auto* play = dynamic_cast<const RcPlayStatePars*>(pars.get());
     if (play && Guides()) {
@@ -223,8 +225,7 @@ class RcPlayState : public IMatchBaseState {
     return {};
   }
   void Exit() override {
-    Bus().RemoveEventListener(TMatchEvents::kWin, _onEnd);
-    Bus().RemoveEventListener(TMatchEvents::kFail, _onEnd);
+    _listening.Clear();
     _held = nullptr;
   }
 
@@ -266,7 +267,7 @@ class RcPlayState : public IMatchBaseState {
     return item;
   }
 
-  EventDispatcher::Listener _onEnd;
+  EventSubscriptions _listening;
   RcItemPtr _held;
 };
 
@@ -293,19 +294,18 @@ void RequestLevelState(TcStateTypes state, std::shared_ptr<RcStatePars> pars) {
 }
 
 void MatchStateSystemTM::Init() {
-  _onChange = [this](const BaseEvent& event) {
+  _listening.Add(TMatchEvents::kChangeState, [this](const BaseEvent& event) {
     if (const auto* change = event.TryAs<MatchGameChangeStateEvent>()) {
       StartGlobalRoutine(ChangeStateAsync(change->StateTypes, change->Pars));
     }
-  };
-  Bus().AddEventListener(TMatchEvents::kChangeState, _onChange);
+  });
 }
 
 void MatchStateSystemTM::Release() {
   _preState = nullptr;
   if (_curState) _curState->Exit();
   _curState = nullptr;
-  Bus().RemoveEventListener(TMatchEvents::kChangeState, _onChange);
+  _listening.Clear();
 }
 
 void MatchStateSystemTM::Update(float deltaTime) {

@@ -58,7 +58,7 @@ class MatchStateSystemTM : public GlobalSystemTM<MatchStateSystemTM>, public IIn
   std::map<TcStateTypes, std::unique_ptr<IMatchBaseState>> _states;
   IMatchBaseState* _curState = nullptr;
   IMatchBaseState* _preState = nullptr;
-  EventDispatcher::Listener _onChange;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

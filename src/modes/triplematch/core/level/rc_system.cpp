@@ -49,9 +49,8 @@ void RcSystem::Exit() {
   EventDispatcher::Instance().DispatchEvent(TMatchEvents::kExit);
 }
 
-void RcNormalLevelCtl::Listen(std::string_view type, Action<const BaseEvent&>& listener, std::function<void()> react) {
-  listener = [react = std::move(react)](const BaseEvent&) { react(); };
-  EventDispatcher::Instance().AddEventListener(type, listener);
+void RcNormalLevelCtl::Listen(std::string_view type, std::function<void()> react) {
+  _listening.Add(type, [react = std::move(react)](const BaseEvent&) { react(); });
 }
 
 void RcNormalLevelCtl::Init() {
@@ -60,33 +59,25 @@ void RcNormalLevelCtl::Init() {
   _levelData->Init();
   _stateData = {};
   const auto popupChanged = [this] { _stateData.Stopping = UIManagerForRcOnly::Instance().HasPopup(); };
-  Listen(UIManagerForRcOnly::kPopupOpenEvent, _onPopupOpen, popupChanged);
-  Listen(UIManagerForRcOnly::kPopupCloseEvent, _onPopupClose, popupChanged);
-  Listen(TMatchEvents::kTargetFinish, _onTargets, [this] { OnWin(); });
-  Listen(TMatchEvents::kTimeout, _onTimeout, [this] {
+  Listen(UIManagerForRcOnly::kPopupOpenEvent, popupChanged);
+  Listen(UIManagerForRcOnly::kPopupCloseEvent, popupChanged);
+  Listen(TMatchEvents::kTargetFinish, [this] { OnWin(); });
+  Listen(TMatchEvents::kTimeout, [this] {
     if (!_levelData->isSettlement)
       tripleMatchScreens->OpenTimeOut([this](bool goOn) { OnDecision(goOn, kFailTimeout); });
   });
-  Listen(TMatchEvents::kSpaceout, _onSpaceout, [this] {
+  Listen(TMatchEvents::kSpaceout, [this] {
     if (!_levelData->isSettlement) {
       tripleMatchScreens->OpenSpaceOut([this](bool goOn) { OnDecision(goOn, kFailSpaceout); });
     }
   });
-  _listening = true;
 }
 
 void RcNormalLevelCtl::Release() {
   _winning.Stop();
   _winning = {};
   if (_levelData) _levelData->Release();
-  if (!_listening) return;
-  _listening = false;
-  auto& bus = EventDispatcher::Instance();
-  bus.RemoveEventListener(UIManagerForRcOnly::kPopupOpenEvent, _onPopupOpen);
-  bus.RemoveEventListener(UIManagerForRcOnly::kPopupCloseEvent, _onPopupClose);
-  bus.RemoveEventListener(TMatchEvents::kTargetFinish, _onTargets);
-  bus.RemoveEventListener(TMatchEvents::kTimeout, _onTimeout);
-  bus.RemoveEventListener(TMatchEvents::kSpaceout, _onSpaceout);
+  _listening.Clear();
 }
 
 void RcNormalLevelCtl::Build(const FsmParsForRc& enterParam) {

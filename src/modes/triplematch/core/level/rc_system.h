@@ -8,6 +8,7 @@
 #include "framework/core/singleton.h"
 #include "framework/core/sub_system_manager.h"
 #include "framework/events/base_event.h"
+#include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
 #include "modes/triplematch/core/model/rc_level_data.h"
 
@@ -79,12 +80,11 @@ class RcNormalLevelCtl : public IRcLevelCtl, public Singleton<RcNormalLevelCtl> 
  private:
   Routine WinRoutine();
   void OnDecision(bool goOn, unsigned failReason);
-  void Listen(std::string_view type, Action<const BaseEvent&>& listener, std::function<void()> react);
+  void Listen(std::string_view type, std::function<void()> react);
 
   std::shared_ptr<RcLevelData> _levelData = std::make_shared<RcLevelData>();
   RcLvStateData _stateData;
-  Action<const BaseEvent&> _onPopupOpen, _onPopupClose, _onTargets, _onTimeout, _onSpaceout;
-  bool _listening = false;
+  EventSubscriptions _listening;
   // The won level's window waits a moment; a level left meanwhile opens none.
   RoutineHandle _winning;
 };

@@ -25,23 +25,15 @@ void RcLevelData::Init() {
   tripleItems.clear();
   BoostUseInfo.clear();
   failCnt = StorageManager::GetStorage<StorageM3Game>()->ActivityData().MainLevelFailCnt();
-  _onTriple = [this](const BaseEvent& event) {
+  _listening.Add(TMatchEvents::kTriple, [this](const BaseEvent& event) {
     if (const auto* triple = event.TryAs<MatchTripleEvent>()) tripleItems[triple->id] -= triple->deltaCnt;
-  };
-  _onUseBoost = [this](const BaseEvent& event) {
+  });
+  _listening.Add(TMatchEvents::kUseBoost, [this](const BaseEvent& event) {
     if (const auto* use = event.TryAs<TMatchGameUseBoost>()) ++BoostUseInfo[use->itemId];
-  };
-  EventDispatcher::Instance().AddEventListener(TMatchEvents::kTriple, _onTriple);
-  EventDispatcher::Instance().AddEventListener(TMatchEvents::kUseBoost, _onUseBoost);
-  _listening = true;
+  });
 }
 
-void RcLevelData::Release() {
-  if (!_listening) return;
-  _listening = false;
-  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kTriple, _onTriple);
-  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kUseBoost, _onUseBoost);
-}
+void RcLevelData::Release() { _listening.Clear(); }
 
 std::string RcLevelData::ToJson() const { return ToJsonText(*this); }
 

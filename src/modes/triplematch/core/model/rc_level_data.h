@@ -44,8 +44,7 @@ struct RcLevelData {
   FIELDS(RcLevelData, BoostUseInfo, failCnt, isSettlement, LastTimes, LayoutTMCfg, level, tripleItems, win);
 
  private:
-  EventDispatcher::Listener _onTriple, _onUseBoost;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

@@ -13,17 +13,11 @@
 namespace velmora {
 
 void TMatchStarCurrencyModel::Init() {
-  if (_listening) return;
-  _listening = true;
-  _onExecute = [this](const BaseEvent& evt) { OnTMatchResultExecute(evt); };
-  EventDispatcher::Instance().AddEventListener(TMatchResultExecuteEvent::kType, _onExecute);
+  if (!_listening.Empty()) return;
+  _listening.Add(TMatchResultExecuteEvent::kType, [this](const BaseEvent& evt) { OnTMatchResultExecute(evt); });
 }
 
-void TMatchStarCurrencyModel::Release() {
-  if (!_listening) return;
-  _listening = false;
-  EventDispatcher::Instance().RemoveEventListener(TMatchResultExecuteEvent::kType, _onExecute);
-}
+void TMatchStarCurrencyModel::Release() { _listening.Clear(); }
 
 int TMatchStarCurrencyModel::GetStarCnt(float allTimes, float lastTimes) const {
   const Rc::Global& global = TMatchConfigManager::Instance().GlobalConfig();

@@ -31,8 +31,7 @@ class TMatchStarCurrencyModel : public Singleton<TMatchStarCurrencyModel> {
   void OnTMatchResultExecute(const BaseEvent& evt);
 
  private:
-  EventDispatcher::Listener _onExecute;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora
