@@ -81,13 +81,6 @@ void IFRcMainController::PrivateAwake() {
   _cellTemplate = Child(kCellTemplate);
   _timeText = Child<Text>(kTimeText);
   _timeAnimator = Child<Animator>(kTimeText);
-  _onStart = Bind(this, &IFRcMainController::OnGameStart);
-  _onFinish = Bind(this, &IFRcMainController::OnGameFinish);
-  _onPause = Bind(this, &IFRcMainController::OnTimePause);
-  _onTriple = Bind(this, &IFRcMainController::OnTriple);
-  _onItemChange = Bind(this, &IFRcMainController::OnItemChange);
-  _onCollector = Bind(this, &IFRcMainController::OnCollectorChange);
-  _onLowSpace = Bind(this, &IFRcMainController::OnLowSpaceTip);
   Child("Root/VFX_Frozen")->SetActive(false);
   for (const char* overlay : {"Root/VFX_Adsorb", "Root/VFX_Broom", "Root/VFX_Fan"}) Child(overlay)->SetActive(false);
   SetUpBoosters();
@@ -104,9 +97,8 @@ void IFRcMainController::OnOpenWindow(const UIWindowDataPtr&) {
   CommonUtils::NotchAdapte(&OwnNode());
   SetClickListener("Root/PropGroup/Halt", [] { LevelWindows::OpenPause(); });
   if (!propRoot->Get<IFRcMainCollectItemView>()) propRoot->Add<IFRcMainCollectItemView>();
-  auto& bus = EventDispatcher::Instance();
-  bus.AddEventListener(TMatchEvents::kStart, _onStart);
-  bus.AddEventListener(TMatchEvents::kFinish, _onFinish);
+  _listening.Add(TMatchEvents::kStart, Bind(this, &IFRcMainController::OnGameStart));
+  _listening.Add(TMatchEvents::kFinish, Bind(this, &IFRcMainController::OnGameFinish));
   BannerLayout();
 }
 
@@ -141,11 +133,10 @@ void IFRcMainController::OnGameStart(const BaseEvent&) {
   _frozen = false;
   _timeEnable = true;
   if (IRcLevelCtl* level = Level()) ShowTime(level->LevelData().LastTimes);
-  auto& bus = EventDispatcher::Instance();
-  bus.AddEventListener(TMatchEvents::kTimePause, _onPause);
+  _listening.Add(TMatchEvents::kTimePause, Bind(this, &IFRcMainController::OnTimePause));
   SetUpTag();
-  bus.AddEventListener(TMatchEvents::kCollectorItemsChange, _onCollector);
-  bus.AddEventListener(TMatchEvents::kLowSpaceTip, _onLowSpace);
+  _listening.Add(TMatchEvents::kCollectorItemsChange, Bind(this, &IFRcMainController::OnCollectorChange));
+  _listening.Add(TMatchEvents::kLowSpaceTip, Bind(this, &IFRcMainController::OnLowSpaceTip));
   if (MatchGuideSubSystemTM::HasInstance())
     MatchGuideSubSystemTM::Instance().RegisterTarget(GuideTargetTypeTM::MatchCenter, Child("Root/GuideTipsCenter"));
 }
@@ -285,7 +276,7 @@ void IFRcMainController::BuildTasks() {
         .Append(Tweens::ScaleX(cell, 1, kCellFlipSeconds))
         .SetTarget(cell.Get());
   }
-  EventDispatcher::Instance().AddEventListener(TMatchEvents::kTriple, _onTriple);
+  _listening.Add(TMatchEvents::kTriple, Bind(this, &IFRcMainController::OnTriple));
   if (MatchGuideSubSystemTM::HasInstance()) {
     MatchGuideSubSystemTM& guides = MatchGuideSubSystemTM::Instance();
     guides.RegisterTarget(GuideTargetTypeTM::MatchTaskList, Child("Root/TaskGroup/GuideTips"));
@@ -349,7 +340,7 @@ void IFRcMainController::SetUpBoosters() {
       MatchGuideSubSystemTM::Instance().RegisterTarget(GuideTargetTypeTM::MatchBoost, button, std::to_string(ids[i]));
     }
   }
-  EventDispatcher::Instance().AddEventListener(TMatchEvents::kItemChange, _onItemChange);
+  _listening.Add(TMatchEvents::kItemChange, Bind(this, &IFRcMainController::OnItemChange));
 }
 
 void IFRcMainController::RefreshBooster(int id) {
@@ -470,14 +461,7 @@ void IFRcMainController::OnDestroy() {
   Tasks.clear();
   _destoryTime = true;
   destoryLowSpace = true;
-  auto& bus = EventDispatcher::Instance();
-  bus.RemoveEventListener(TMatchEvents::kTriple, _onTriple);
-  bus.RemoveEventListener(TMatchEvents::kTimePause, _onPause);
-  bus.RemoveEventListener(TMatchEvents::kItemChange, _onItemChange);
-  bus.RemoveEventListener(TMatchEvents::kCollectorItemsChange, _onCollector);
-  bus.RemoveEventListener(TMatchEvents::kLowSpaceTip, _onLowSpace);
-  bus.RemoveEventListener(TMatchEvents::kStart, _onStart);
-  bus.RemoveEventListener(TMatchEvents::kFinish, _onFinish);
+  _listening.Clear();
   if (ResFlyFunc::HasInstance()) {
     for (const int id : _flyIds) ResFlyFunc::Instance().UnregisterFlyTo(id, itemFly.Get());
   }

@@ -119,7 +119,7 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   std::vector<int> _flyIds;
   Ref<Node> _cellTemplate;
   int _disappearing = 0;
-  EventDispatcher::Listener _onStart, _onFinish, _onPause, _onTriple, _onItemChange, _onCollector, _onLowSpace;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

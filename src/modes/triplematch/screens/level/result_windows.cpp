@@ -230,7 +230,6 @@ void IFRcFailController::Open(unsigned failReason) {
 }
 
 void IFRcFailController::PrivateAwake() {
-  _onRefresh = Bind(this, &IFRcFailController::RefreshBoost);
   OwnNode().GetOrAdd<RcPopupBgClickMgr>()->Handle = Bind(this, &IFRcFailController::CloseOnClick);
 }
 
@@ -256,7 +255,7 @@ void IFRcFailController::OnOpenWindow(const UIWindowDataPtr& data) {
   const ItemModel& items = ItemModel::Instance();
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchEnterPreGame, RcModel::Instance().GetMainLevel(),
                                           items.GetNum(RcModel::kLighting), items.GetNum(RcModel::kClock));
-  EventDispatcher::Instance().AddEventListener(kRefreshBoostEvent, _onRefresh);
+  _listening.Add(kRefreshBoostEvent, Bind(this, &IFRcFailController::RefreshBoost));
 }
 
 void IFRcFailController::RefreshBoost(const BaseEvent&) {
@@ -291,9 +290,7 @@ void IFRcFailController::CloseOnClick() {
   RcModel::Instance().TryInterstitial(RcModel::kFailInterstitialPlacement);
 }
 
-void IFRcFailController::OnCloseWindow(bool) {
-  EventDispatcher::Instance().RemoveEventListener(kRefreshBoostEvent, _onRefresh);
-}
+void IFRcFailController::OnCloseWindow(bool) { _listening.Clear(); }
 
 // The quit confirmation.
 

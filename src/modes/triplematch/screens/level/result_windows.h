@@ -84,7 +84,7 @@ class IFRcFailController : public UIWindowForRcOnlyController {
 
   unsigned _failReason = 0;
   Ref<IFTMatchBoostItem> item1, item2;
-  EventDispatcher::Listener _onRefresh;
+  EventSubscriptions _listening;
 };
 
 // Asks before a running level is left, and lists what leaving loses.
