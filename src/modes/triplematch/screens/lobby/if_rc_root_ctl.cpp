@@ -69,12 +69,11 @@ void IFRcRootLevelButton::Awake() {
   const Ref<Button> button = OwnNode().Require<Button>();
   button->onClick.Clear();
   button->onClick.Add(Bind(this, &IFRcRootLevelButton::OnClick));
-  _onRefresh = Bind(this, &IFRcRootLevelButton::OnRefreshEvent);
-  EventDispatcher::Instance().AddEventListener(kRefreshEvent, _onRefresh);
+  _listening.Add(kRefreshEvent, Bind(this, &IFRcRootLevelButton::OnRefreshEvent));
   Refresh();
 }
 
-void IFRcRootLevelButton::OnDestroy() { EventDispatcher::Instance().RemoveEventListener(kRefreshEvent, _onRefresh); }
+void IFRcRootLevelButton::OnDestroy() { _listening.Clear(); }
 
 void IFRcRootLevelButton::Refresh() {
   if (MatchGuideSubSystemTM::HasInstance())
@@ -183,8 +182,7 @@ void IfRcRootCtl::PrivateAwake() {
     _flyTargets.emplace_back(row->Id, to);
   }
   if (const Ref<Animator> animator = OwnNode().Get<Animator>()) animator->SetEnabled(false);
-  _onPaid = Bind(this, &IfRcRootCtl::RefreshNoAds);
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, _onPaid);
+  _listening.Add(EventEnum::OnIAPItemPaid, Bind(this, &IfRcRootCtl::RefreshNoAds));
 }
 
 void IfRcRootCtl::OnOpenWindow(const UIWindowDataPtr&) {
@@ -265,7 +263,7 @@ void IfRcRootCtl::OnDestroy() {
   if (ResFlyFunc::HasInstance()) {
     for (const auto& [id, to] : _flyTargets) ResFlyFunc::Instance().UnregisterFlyTo(id, to.Get());
   }
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid, _onPaid);
+  _listening.Clear();
   UIWindowForRcOnlyController::OnDestroy();
 }
 

@@ -38,7 +38,7 @@ class IFRcRootLevelButton : public Component {
   static inline Ref<Node> _topView;
   Ref<Text> LevelText;
   Ref<Image> TagIcon, PullIcon;
-  EventDispatcher::Listener _onRefresh;
+  EventSubscriptions _listening;
 };
 
 // The mode's lobby: the level button, the chests, the weekly gate, the entrance areas and the remove-ads button.
@@ -79,7 +79,7 @@ class IfRcRootCtl : public UIWindowForRcOnlyController {
   std::vector<Ref<RcChestLobby>> _chests;
   Ref<Node> _noAdsBtn;
   std::vector<std::pair<int, Ref<Node>>> _flyTargets;
-  EventDispatcher::Listener _onPaid;
+  EventSubscriptions _listening;
 };
 
 // The bare lobby of the mode, which only carries the resource bar.

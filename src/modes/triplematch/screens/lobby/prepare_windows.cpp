@@ -126,7 +126,7 @@ void IFRcLevelPrepareView::TryToOpen() {
 
 void IFRcLevelPrepareView::Open() { UIManagerForRcOnly::Instance().OpenWindow<IFRcLevelPrepareView>(kPath); }
 
-void IFRcLevelPrepareView::PrivateAwake() { _onRefresh = Bind(this, &IFRcLevelPrepareView::RefreshBoost); }
+void IFRcLevelPrepareView::PrivateAwake() {}
 
 void IFRcLevelPrepareView::OnOpenWindow(const UIWindowDataPtr&) {
   RcModel& model = RcModel::Instance();
@@ -170,7 +170,7 @@ void IFRcLevelPrepareView::OnOpenWindow(const UIWindowDataPtr&) {
   const ItemModel& items = ItemModel::Instance();
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchEnterPreGame, level,
                                           items.GetNum(RcModel::kLighting), items.GetNum(RcModel::kClock));
-  EventDispatcher::Instance().AddEventListener(kRefreshBoostEvent, _onRefresh);
+  _listening.Add(kRefreshBoostEvent, Bind(this, &IFRcLevelPrepareView::RefreshBoost));
 }
 
 void IFRcLevelPrepareView::RefreshBoost(const BaseEvent&) {
@@ -198,7 +198,7 @@ void IFRcLevelPrepareView::CloseOnClick() {
 void IFRcLevelPrepareView::OnCloseWindow(bool) {
   item1 = item2 = nullptr;
   tripleMatchScreens->FinishCurrentLobbyTask();
-  EventDispatcher::Instance().RemoveEventListener(kRefreshBoostEvent, _onRefresh);
+  _listening.Clear();
 }
 
 }  // namespace velmora

@@ -71,7 +71,7 @@ class IFRcLevelPrepareView : public UIWindowForRcOnlyController {
   void RefreshBoost(const BaseEvent&);
 
   Ref<IFTMatchBoostItem> item1, item2;
-  EventDispatcher::Listener _onRefresh;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora
