@@ -76,8 +76,7 @@ void IFItemOnBar::OnOpenWindow(const UIWindowDataPtr&) {
   isFirst = true;
   ResFlyFunc::Instance().IfItemOnBar = Ref<IItemOnBar>(this, Identity());
   ResBarFunc::Instance().IfItemOnBar = Ref<IItemOnBar>(this, Identity());
-  _onUpgrade = Bind(this, &IFItemOnBar::OnUpgradeOpenClose);
-  EventDispatcher::Instance().AddEventListener(kUpgradeOpenClose, _onUpgrade);
+  _listening.Add(kUpgradeOpenClose, Bind(this, &IFItemOnBar::OnUpgradeOpenClose));
   // A won portrait frame flies to the place beside the bars.
   if (leftPlaceHoldFly && PlayerInfo::Model::HasInstance()) {
     for (const auto& frame : PlayerInfo::Model::Instance().PortraitFrameConfigs()) {
@@ -97,7 +96,7 @@ void IFItemOnBar::OnCloseWindow(bool) {
   tweener = {};
   itemTween.Kill();
   for (const auto& icon : items) icon->_sequence.Kill();
-  EventDispatcher::Instance().RemoveEventListener(kUpgradeOpenClose, _onUpgrade);
+  _listening.Clear();
   for (const int id : std::exchange(_frameFlyIds, {}))
     ResFlyFunc::Instance().UnregisterFlyTo(id, leftPlaceHoldFly.Get());
 }

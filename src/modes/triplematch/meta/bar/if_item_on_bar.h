@@ -81,7 +81,7 @@ class IFItemOnBar : public UIWindowForRcOnlyController, public IItemOnBar {
   bool isShowBoosterFly = false;
   float preCloseBoosterFlyTimer = -1;
   std::vector<std::shared_ptr<ItemInfo>> items;
-  EventDispatcher::Listener _onUpgrade;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

@@ -106,14 +106,10 @@ void RcChestLobby::Awake() {
   if (_effect) _effect->SetActive(false);
   if (_gainLabel) _gainLabel->SetActive(false);
   UpdateProgress(false);
-  _onResult = Bind(this, &RcChestLobby::OnTMatchResultExecute);
-  EventDispatcher::Instance().AddEventListener(TMatchResultExecuteEvent::kType, _onResult);
+  _listening.Add(TMatchResultExecuteEvent::kType, Bind(this, &RcChestLobby::OnTMatchResultExecute));
 }
 
-void RcChestLobby::OnDestroy() {
-  if (EventDispatcher::HasInstance())
-    EventDispatcher::Instance().RemoveEventListener(TMatchResultExecuteEvent::kType, _onResult);
-}
+void RcChestLobby::OnDestroy() { _listening.Clear(); }
 
 void RcChestLobby::UpdateProgress(bool isAni) {
   if (IsDestroyed() || (_traits.showsGain && !_shown)) return;

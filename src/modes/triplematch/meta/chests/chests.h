@@ -74,7 +74,7 @@ class RcChestLobby : public Component {
   bool _shown = true;
   bool _isPlaying = false;
   Tween tween, tween2;
-  EventDispatcher::Listener _onResult;
+  EventSubscriptions _listening;
 };
 
 // The star chest, on the lobby's "Root/ButtonStars".

@@ -32,9 +32,9 @@ RcItemPtr Drop(int itemId, bool makeRoom = true) {
 }  // namespace
 
 void RcYellowHatStm::Init() {
-  if (std::exchange(_listening, true)) return;
+  if (!_listening.Empty()) return;
   const std::weak_ptr<RcYellowHatStm> weak = std::static_pointer_cast<RcYellowHatStm>(shared_from_this());
-  _onStart = [weak](const BaseEvent&) {
+  _listening.Add(TMatchEvents::kStart, [weak](const BaseEvent&) {
     const auto self = weak.lock();
     if (!self || !self->Enable) return;
     if (RcCoroutineManager::HasInstance()) {
@@ -42,19 +42,13 @@ void RcYellowHatStm::Init() {
     } else {
       StartGlobalRoutine(AfterStart(self));
     }
-  };
-  _onWin = [weak](const BaseEvent& event) {
+  });
+  _listening.Add(TMatchEvents::kWin, [weak](const BaseEvent& event) {
     if (const auto self = weak.lock(); self && self->Enable) self->OnGameWinEvt(event);
-  };
-  EventDispatcher::Instance().AddEventListener(TMatchEvents::kStart, _onStart);
-  EventDispatcher::Instance().AddEventListener(TMatchEvents::kWin, _onWin);
+  });
 }
 
-void RcYellowHatStm::Release() {
-  if (!std::exchange(_listening, false)) return;
-  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kStart, _onStart);
-  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kWin, _onWin);
-}
+void RcYellowHatStm::Release() { _listening.Clear(); }
 
 Routine RcYellowHatStm::AfterStart(std::shared_ptr<RcYellowHatStm> self) {
   if (!co_await self->DelayCareDestory(1000)) co_return;

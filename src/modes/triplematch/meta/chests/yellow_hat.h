@@ -26,8 +26,7 @@ class RcYellowHatStm : public GlobalSystemTM<RcYellowHatStm>, public IInitable {
   static Routine AfterStart(std::shared_ptr<RcYellowHatStm> self);
   void OnGameWinEvt(const BaseEvent& event);
 
-  EventDispatcher::Listener _onStart, _onWin;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

@@ -68,18 +68,15 @@ void CtlCenterModel::Init() {
   for (const auto& row : tables.MainUIList()) _mainUIInfo[row->Id] = row;
   _entranceConfig.clear();
   for (const auto& row : tables.MainUIEntranceList()) _entranceConfig[row->Id] = row;
-  _onUpdateEntrances = [this](const BaseEvent& event) { OnUpdateEntrances(event); };
-  _onActivityUpdate = [this](const BaseEvent&) { UpdateEntrances(); };
-  EventDispatcher::Instance().AddEventListener(kUpdateEntrances, _onUpdateEntrances);
-  EventDispatcher::Instance().AddEventListener(EventEnum::ACTIVITY_UPDATE, _onActivityUpdate);
+  _listening.Add(kUpdateEntrances, [this](const BaseEvent& event) { OnUpdateEntrances(event); });
+  _listening.Add(EventEnum::ACTIVITY_UPDATE, [this](const BaseEvent&) { UpdateEntrances(); });
   _isInit = true;
 }
 
 void CtlCenterModel::Release() {
   if (!_isInit) return;
   _isInit = false;
-  EventDispatcher::Instance().RemoveEventListener(kUpdateEntrances, _onUpdateEntrances);
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::ACTIVITY_UPDATE, _onActivityUpdate);
+  _listening.Clear();
   _entranceConfig.clear();
   _entranceAreaByArea.clear();
   _entranceEntityByArea.clear();

@@ -120,7 +120,7 @@ class CtlCenterModel : public Manager<CtlCenterModel> {
   OrderedMap<std::string, Ref<IFEntranceAreaBase>> _entranceAreaByArea;
   std::map<std::string, std::vector<EntranceEntityPtr>> _entranceEntityByArea;
   OrderedMap<std::string, OrderedMap<std::string, std::shared_ptr<EntranceProxy>>> _entranceProxyByArea;
-  EventDispatcher::Listener _onUpdateEntrances, _onActivityUpdate;
+  EventSubscriptions _listening;
 
   friend class EntranceProxy;
 };

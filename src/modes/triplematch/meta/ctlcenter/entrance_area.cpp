@@ -39,13 +39,11 @@ void IFEntranceAreaBase::Awake() {
   if (!Content) {
     if (const Ref<Node> content = Find("Viewport/Content")) Content = content->GetRect();
   }
-  _onEntranceUpdate = Bind(this, &IFEntranceAreaBase::OnEntranceUpdate);
-  EventDispatcher::Instance().AddEventListener(CtlCenterModel::kOnEntranceUpdate, _onEntranceUpdate);
+  _entranceUpdates.Add(CtlCenterModel::kOnEntranceUpdate, Bind(this, &IFEntranceAreaBase::OnEntranceUpdate));
 }
 
 void IFEntranceAreaBase::OnDestroy() {
-  if (EventDispatcher::HasInstance())
-    EventDispatcher::Instance().RemoveEventListener(CtlCenterModel::kOnEntranceUpdate, _onEntranceUpdate);
+  _entranceUpdates.Clear();
   if (_scrollRect) _scrollRect->onValueChanged.Remove(_onScroll);
   _scrollRect = nullptr;
 }

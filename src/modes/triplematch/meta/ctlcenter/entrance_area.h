@@ -58,7 +58,7 @@ class IFEntranceAreaBase : public IFMainControlBase {
 
  private:
   Action<Vec2> _onScroll;
-  EventDispatcher::Listener _onEntranceUpdate;
+  EventSubscriptions _entranceUpdates;
 };
 
 // The kind the lobby window creates.

@@ -57,16 +57,11 @@ void UIEntranceBase::Awake() {
     }));
   }
   if (_countDownTxt) UpdateTime();
-  _onUpdate = Bind(this, &UIEntranceBase::OnActivityUpdate);
-  EventDispatcher::Instance().AddEventListener(EventEnum::ACTIVITY_UPDATE, _onUpdate);
-  EventDispatcher::Instance().AddEventListener(EventEnum::DOWNLOAD_FINISH, _onUpdate);
+  _activityUpdates.Add(EventEnum::ACTIVITY_UPDATE, Bind(this, &UIEntranceBase::OnActivityUpdate));
+  _activityUpdates.Add(EventEnum::DOWNLOAD_FINISH, Bind(this, &UIEntranceBase::OnActivityUpdate));
 }
 
-void UIEntranceBase::OnDestroy() {
-  if (!EventDispatcher::HasInstance()) return;
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::ACTIVITY_UPDATE, _onUpdate);
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::DOWNLOAD_FINISH, _onUpdate);
-}
+void UIEntranceBase::OnDestroy() { _activityUpdates.Clear(); }
 
 void UIEntranceBase::Update() {
   if (_currentResState) return CountDownTime();

@@ -65,7 +65,7 @@ class UIEntranceBase : public Component {
   std::string _redKey;
 
  private:
-  EventDispatcher::Listener _onUpdate;
+  EventSubscriptions _activityUpdates;
 };
 
 }  // namespace Activity

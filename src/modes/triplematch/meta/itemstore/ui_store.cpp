@@ -106,17 +106,13 @@ void UIStoreItem::Awake() {
 
   if (_buy) _buy->onClick += Bind(this, &UIStoreItem::OnClickBuy);
   if (_get) _get->onClick += Bind(this, &UIStoreItem::OnClickGet);
-  _onChanged = Bind(this, &UIStoreItem::OnChanged);
-  EventDispatcher::Instance().AddEventListener(Model::kPurchaseSuccess, _onChanged);
-  EventDispatcher::Instance().AddEventListener(Model::kClaimFreeSuccess, _onChanged);
+  _statusChanges.Add(Model::kPurchaseSuccess, Bind(this, &UIStoreItem::OnChanged));
+  _statusChanges.Add(Model::kClaimFreeSuccess, Bind(this, &UIStoreItem::OnChanged));
   PrivateAwake();
 }
 
 void UIStoreItem::OnDestroy() {
-  if (EventDispatcher::HasInstance()) {
-    EventDispatcher::Instance().RemoveEventListener(Model::kPurchaseSuccess, _onChanged);
-    EventDispatcher::Instance().RemoveEventListener(Model::kClaimFreeSuccess, _onChanged);
-  }
+  _statusChanges.Clear();
   PrivateDestroy();
 }
 

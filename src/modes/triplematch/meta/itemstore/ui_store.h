@@ -80,7 +80,7 @@ class UIStoreItem : public Component {
 
  private:
   void OnChanged(const BaseEvent&) { UpdateStatus(); }
-  EventDispatcher::Listener _onChanged;
+  EventSubscriptions _statusChanges;
 };
 
 // A cell that gives, once bought with a currency of the game, what its bundle row holds.

@@ -150,20 +150,15 @@ void UIReviveGiftPack::Awake() {
   _buyText = Child<LocalizeTextMeshProUGUI>("Root/BuyButton/Text");
   _buyButton->onClick.Clear();
   _buyButton->onClick.Add(Bind(this, &UIReviveGiftPack::OnBuy));
-  _onPaid = Bind(this, &UIReviveGiftPack::OnPaid);
 }
 
 void UIReviveGiftPack::OnEnable() {
-  if (_listening) return;
-  _listening = true;
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, _onPaid);
+  if (_listening.Empty()) _listening.Add(EventEnum::OnIAPItemPaid, Bind(this, &UIReviveGiftPack::OnPaid));
 }
 
 void UIReviveGiftPack::OnDisable() {
-  if (!_listening) return;
-  _listening = false;
-  if (EventDispatcher::HasInstance())
-    EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid, _onPaid);
+  if (_listening.Empty()) return;
+  _listening.Clear();
   // Each show counts once, when its window goes.
   if (std::exchange(_shown, false) && !_buySuccess && _reviveGiftpack) TMatchReviveModel::Instance().AddNotBuyTimes();
 }

@@ -90,8 +90,7 @@ class UIReviveGiftPack : public Component {
   int _showReason = 0;
   bool _buySuccess = false;
   bool _shown = false;
-  bool _listening = false;
-  EventDispatcher::Listener _onPaid;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

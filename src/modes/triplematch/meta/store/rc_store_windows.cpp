@@ -47,14 +47,10 @@ void IFRcShopCellBase::Awake() {
   _icon = Find<Image>("Root/Icon");
   _priceText = Find<LocalizeTextMeshProUGUI>("Root/BuyButton/Text");
   if (_buyButton) _buyButton->onClick += Bind(this, &IFRcShopCellBase::OnBuy);
-  _onPaid = Bind(this, &IFRcShopCellBase::OnItemPaid);
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaid, _onPaid);
+  _payments.Add(EventEnum::OnIAPItemPaid, Bind(this, &IFRcShopCellBase::OnItemPaid));
 }
 
-void IFRcShopCellBase::OnDestroy() {
-  if (EventDispatcher::HasInstance())
-    EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaid, _onPaid);
-}
+void IFRcShopCellBase::OnDestroy() { _payments.Clear(); }
 
 void IFRcShopCellBase::Init(RowPtr<TableShop> shopConfig) {
   _shopConfig = std::move(shopConfig);
@@ -162,18 +158,14 @@ void IFRcShopGoldenTicketItem::Awake() {
   if (const auto energy = Find<LocalizeTextMeshProUGUI>("Root/ItemsGroup/Item/NumberText"))
     energy->SetText(fmt::format("{0}", tripleMatchStorePass->EnergyMax()));
   if (const auto buy = Find<Button>("Root/BuyButton")) buy->onClick += [] { tripleMatchStorePass->OpenBuyWindow(); };
-  _onBought = Bind(this, &IFRcShopGoldenTicketItem::OnBought);
-  EventDispatcher::Instance().AddEventListener("BuyGoldenPassSuccess", _onBought);
+  _listening.Add("BuyGoldenPassSuccess", Bind(this, &IFRcShopGoldenTicketItem::OnBought));
 }
 
 void IFRcShopGoldenTicketItem::Update() {
   if (!tripleMatchStorePass->IsOpen()) OwnNode().SetActive(false);
 }
 
-void IFRcShopGoldenTicketItem::OnDestroy() {
-  if (EventDispatcher::HasInstance())
-    EventDispatcher::Instance().RemoveEventListener("BuyGoldenPassSuccess", _onBought);
-}
+void IFRcShopGoldenTicketItem::OnDestroy() { _listening.Clear(); }
 
 // The windows.
 

@@ -45,7 +45,7 @@ class IFRcShopCellBase : public Component {
 
  private:
   void OnItemPaid(const BaseEvent& event);
-  EventDispatcher::Listener _onPaid;
+  EventSubscriptions _payments;
 };
 
 class IFRcShopCoinItem : public IFRcShopCellBase {
@@ -81,7 +81,7 @@ class IFRcShopGoldenTicketItem : public Component {
 
  private:
   void OnBought(const BaseEvent&) { OwnNode().SetActive(false); }
-  EventDispatcher::Listener _onBought;
+  EventSubscriptions _listening;
 };
 
 // The base of the mode's store windows: the cells of the store's entries, built once.

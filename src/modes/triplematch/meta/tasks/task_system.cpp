@@ -86,15 +86,14 @@ void Model::Init() {
       MaxGroupTiggerCount[base.GroupIds[i]] = base.MaxTriggerCounts[i];
     }
   }
-  _onStepComplete = Bind(this, &Model::OnTaskStepComplete);
-  EventDispatcher::Instance().AddEventListener(kTaskStepComplete, _onStepComplete);
+  _listening.Add(kTaskStepComplete, Bind(this, &Model::OnTaskStepComplete));
 }
 
 void Model::Release() {
   if (!isInit) return;
   isInit = false;
   Reset();
-  EventDispatcher::Instance().RemoveEventListener(kTaskStepComplete, _onStepComplete);
+  _listening.Clear();
 }
 
 void Model::ChangeTaskNodeEvent(ITask* task) {

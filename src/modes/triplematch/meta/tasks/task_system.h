@@ -113,7 +113,7 @@ class Model : public Manager<Model> {
   std::deque<RcTaskComtPtr> TaskQueue;
   std::map<std::string, bool, std::less<>> ExecutedTask;
   OrderedMap<std::string, RcTaskComtPtr> TaskList;
-  EventDispatcher::Listener _onStepComplete;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora::TaskSystem

@@ -137,24 +137,12 @@ std::shared_ptr<WeeklyChallengeController> WeeklyChallengeController::Self() {
 }
 
 void WeeklyChallengeController::Init() {
-  EventDispatcher& bus = EventDispatcher::Instance();
-  if (_listening) {
-    bus.RemoveEventListener(TMatchEvents::kCreate, _onCreate);
-    bus.RemoveEventListener(TMatchEvents::kStart, _onStart);
-  }
-  _onCreate = [this](const BaseEvent& event) { OnGameCreateEvt(event); };
-  _onStart = [this](const BaseEvent& event) { OnGameStartEvt(event); };
-  bus.AddEventListener(TMatchEvents::kCreate, _onCreate);
-  bus.AddEventListener(TMatchEvents::kStart, _onStart);
-  _listening = true;
+  _listening.Clear();
+  _listening.Add(TMatchEvents::kCreate, [this](const BaseEvent& event) { OnGameCreateEvt(event); });
+  _listening.Add(TMatchEvents::kStart, [this](const BaseEvent& event) { OnGameStartEvt(event); });
 }
 
-void WeeklyChallengeController::Release() {
-  if (!_listening || !EventDispatcher::HasInstance()) return;
-  _listening = false;
-  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kCreate, _onCreate);
-  EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kStart, _onStart);
-}
+void WeeklyChallengeController::Release() { _listening.Clear(); }
 
 void WeeklyChallengeController::InitModel() {
   if (_model) return;

@@ -100,8 +100,7 @@ class WeeklyChallengeController : public GlobalSystemTM<WeeklyChallengeControlle
   void OnGameStartEvt(const BaseEvent&);
 
   std::unique_ptr<TMatchWeeklyChallengeModel> _model;
-  EventDispatcher::Listener _onCreate, _onStart;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora

@@ -62,13 +62,9 @@ void RcWeeklyChallengeGate::Awake() {
   const Ref<Button> button = Child<Button>("GateButton");
   button->onClick.Clear();
   button->onClick.Add(Bind(this, &RcWeeklyChallengeGate::OnClick));
-  _onReset = Bind(this, &RcWeeklyChallengeGate::ResetState);
-  _onResult = Bind(this, &RcWeeklyChallengeGate::OnResultExecute);
-  _onAdd = Bind(this, &RcWeeklyChallengeGate::OnDebugAdd);
-  EventDispatcher& bus = EventDispatcher::Instance();
-  bus.AddEventListener(WeeklyChallengeController::kStateResetEvent, _onReset);
-  bus.AddEventListener(TMatchResultExecuteEvent::kType, _onResult);
-  bus.AddEventListener(RcWeeklyChaAddCoCotEvt::kType, _onAdd);
+  _listening.Add(WeeklyChallengeController::kStateResetEvent, Bind(this, &RcWeeklyChallengeGate::ResetState));
+  _listening.Add(TMatchResultExecuteEvent::kType, Bind(this, &RcWeeklyChallengeGate::OnResultExecute));
+  _listening.Add(RcWeeklyChaAddCoCotEvt::kType, Bind(this, &RcWeeklyChallengeGate::OnDebugAdd));
   RefreshCountDown();
 }
 
@@ -76,11 +72,7 @@ void RcWeeklyChallengeGate::OnDestroy() {
   for (const Tween& running : {tween, tween2, tween3}) running.Kill();
   if (_playPrgsView && _playPrgsView->Slider) Tweens::Kill(_playPrgsView->Slider.Get());
   GateStateType = StateType::Lock;
-  if (!EventDispatcher::HasInstance()) return;
-  EventDispatcher& bus = EventDispatcher::Instance();
-  bus.RemoveEventListener(WeeklyChallengeController::kStateResetEvent, _onReset);
-  bus.RemoveEventListener(TMatchResultExecuteEvent::kType, _onResult);
-  bus.RemoveEventListener(RcWeeklyChaAddCoCotEvt::kType, _onAdd);
+  _listening.Clear();
 }
 
 bool RcWeeklyChallengeGate::InAction() const { return flying || tween || tween2 || tween3; }

@@ -50,7 +50,7 @@ class RcWeeklyChallengeGate : public Component {
   Tween tween, tween2, tween3;
   bool flying = false;
   float _tick = 0;
-  EventDispatcher::Listener _onReset, _onResult, _onAdd;
+  EventSubscriptions _listening;
 };
 
 // What the claim window shows and whom it answers.
