@@ -51,16 +51,13 @@ std::string SMActivityCircusGiftManager::Guid() const { return SMActivityTypes::
 
 void SMActivityCircusGiftManager::Init() {
   ActivityEntityBase::Init();
-  if (std::exchange(_listening, true)) return;
-  EventDispatcher::Instance().AddEventListener(EventEnum::OnIAPItemPaidForSM,
-                                               Bind(this, &SMActivityCircusGiftManager::OnBuySuccessEvent));
+  if (_listening.Empty())
+    _listening.Add(EventEnum::OnIAPItemPaidForSM, Bind(this, &SMActivityCircusGiftManager::OnBuySuccessEvent));
 }
 
 void SMActivityCircusGiftManager::Release() {
   ActivityEntityBase::Release();
-  if (!std::exchange(_listening, false)) return;
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::OnIAPItemPaidForSM,
-                                                  Bind(this, &SMActivityCircusGiftManager::OnBuySuccessEvent));
+  _listening.Clear();
 }
 
 void SMActivityCircusGiftManager::InitFromServerData(const ActivityServerData& data) {

@@ -6,6 +6,7 @@
 #include "configs/rows/global_rows.h"
 #include "economy/wallet/res_data.h"
 #include "framework/events/base_event.h"
+#include "framework/events/event_dispatcher.h"
 #include "liveops/core/activities/activity_choice.h"
 #include "liveops/core/activities/activity_entity_base.h"
 #include "liveops/core/activities/activity_public_config.h"
@@ -120,7 +121,7 @@ class SMActivityCircusGiftManager : public ActivityEntityBase {
   std::map<int, RowPtr<SMCircusGift::Rewards>> _rewardsMap;
   ActivityPublicConfigs _publicConfig;
   bool _uiReady = false;
-  bool _listening = false;
+  EventSubscriptions _listening;
 };
 
 void RegisterSMCircusGift();

@@ -62,14 +62,7 @@ void UIPopupDailySignController::PrivateAwake() {
   OnClick("Root/ButtonGroup/ButtonClaim", [this] { OnClaim(); });
   Child("Root/ButtonGroup/ButtonClaim")->SetActive(false);
   Child("Root/ButtonGroup/FinishText")->SetActive(false);
-  EventDispatcher::Instance().AddEventListener(EventEnum::ON_DAILY_SIGN_UPDATE,
-                                               Bind(this, &UIPopupDailySignController::Redraw));
-}
-
-void UIPopupDailySignController::OnDestroy() {
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::ON_DAILY_SIGN_UPDATE,
-                                                  Bind(this, &UIPopupDailySignController::Redraw));
-  UIWindowController::OnDestroy();
+  _listening.Add(EventEnum::ON_DAILY_SIGN_UPDATE, Bind(this, &UIPopupDailySignController::Redraw));
 }
 
 void UIPopupDailySignController::OnOpenWindow(const Args& args) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "economy/wallet/res_data.h"
+#include "framework/events/event_dispatcher.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "ui/windows/ui_window.h"
 
@@ -29,7 +30,6 @@ class UIPopupDailySignController : public UIWindowController {
  protected:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
-  void OnDestroy() override;
 
  private:
   void Redraw();
@@ -39,6 +39,7 @@ class UIPopupDailySignController : public UIWindowController {
   std::vector<Ref<DailySignItem>> dayItems;
   bool isReOpen = false;
   bool _closing = false;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora::ScrewScripts
