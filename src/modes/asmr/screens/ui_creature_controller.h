@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/layout/layout.h"
+#include "framework/events/event_dispatcher.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "ui/windows/ui_window.h"
 
@@ -99,7 +100,6 @@ class MainCell : public Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void OnClickPlay();
@@ -136,7 +136,7 @@ class MainCell : public Component {
   bool unlock = false;
   bool _isPreEntered = false;
   bool isClick = false;
-  Action<const BaseEvent&> _versionFailedListener;
+  EventSubscriptions _listening;
   // Pending bundles of the running download, and whether one failed.
   int _pending = 0;
   bool _failed = false;

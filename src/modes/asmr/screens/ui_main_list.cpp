@@ -216,11 +216,6 @@ void MainCell::Awake() {
     download->onClick += Bind(this, &MainCell::OnClickDownLoad);
 }
 
-void MainCell::OnDestroy() {
-  if (_versionFailedListener)
-    EventDispatcher::Instance().RemoveEventListener(EventEnum::ASMR_UpdateVersion_Failed, _versionFailedListener);
-}
-
 void MainCell::InitData(RowPtr<Level> levelConfig, LevelInfoPtr sleveInfo, bool pre_Entered) {
   _levelConfig = std::move(levelConfig);
   _sLevelInfo = std::move(sleveInfo);
@@ -293,10 +288,7 @@ void MainCell::InitData(RowPtr<Level> levelConfig, LevelInfoPtr sleveInfo, bool 
   ShowIcon(_iconImage, row.UnlockLevelID < 1 ? "AsmrLock_01" : row.Icon);
   const bool locked = _lock_obj && _lock_obj->ActiveSelf();
   ShowIcon(_bg, locked ? "AsmrGatherBG_01" : "AsmrGatherBG_02");
-  if (!_versionFailedListener) {
-    _versionFailedListener = Bind(this, &MainCell::OnVersionFailed);
-    EventDispatcher::Instance().AddEventListener(EventEnum::ASMR_UpdateVersion_Failed, _versionFailedListener);
-  }
+  if (_listening.Empty()) _listening.Add(EventEnum::ASMR_UpdateVersion_Failed, Bind(this, &MainCell::OnVersionFailed));
 }
 
 void MainCell::RefreshReminder() {
