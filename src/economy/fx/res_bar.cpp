@@ -85,9 +85,9 @@ void ResBar::ShowIcon() {
 }
 
 void ResBar::Listen() {
-  if (std::exchange(_listening, true)) return;
-  EventDispatcher::Instance().AddEventListener(ItemUpdateEvent::kName, Bind(this, &ResBar::OnItemUpdate));
-  EventDispatcher::Instance().AddEventListener(ItemMaxUpdateEvent::kName, Bind(this, &ResBar::OnItemMaxUpdate));
+  if (!_listening.Empty()) return;
+  _listening.Add(ItemUpdateEvent::kName, Bind(this, &ResBar::OnItemUpdate));
+  _listening.Add(ItemMaxUpdateEvent::kName, Bind(this, &ResBar::OnItemMaxUpdate));
   if (!_data->IsShowFlyAnim) return;
 
   _flyIds = {_data->Id};
@@ -103,9 +103,8 @@ void ResBar::Listen() {
 }
 
 void ResBar::Clear() {
-  if (!std::exchange(_listening, false)) return;
-  EventDispatcher::Instance().RemoveEventListener(ItemUpdateEvent::kName, Bind(this, &ResBar::OnItemUpdate));
-  EventDispatcher::Instance().RemoveEventListener(ItemMaxUpdateEvent::kName, Bind(this, &ResBar::OnItemMaxUpdate));
+  if (_listening.Empty()) return;
+  _listening.Clear();
   for (const int id : std::exchange(_flyIds, {})) {
     if (!_icon) break;
     ResFlyFunc::Instance().UnregisterFlyTo(id, _icon->GetNode(), Bind(this, &ResBar::OnItemFly));

@@ -6,6 +6,7 @@
 
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/item_config.h"
+#include "framework/events/event_dispatcher.h"
 
 namespace velmora {
 
@@ -58,7 +59,7 @@ class ResBar : public Component {
   Ref<Node> _addButton;
   // The ids for which it is registered as a fly target.
   std::vector<int> _flyIds;
-  bool _listening = false;
+  EventSubscriptions _listening;
 
   int _num = 0;
   int _rollTarget = 0;

@@ -37,13 +37,11 @@ void UIItemEnergy::PrivateAwake() {
 void UIItemEnergy::OnOpenWindow(const UIWindowDataPtr&) {
   Refresh();
   RefreshCountdown();
-  EventDispatcher::Instance().AddEventListener(ItemUpdateEvent::kName, Bind(this, &UIItemEnergy::OnItemUpdate));
+  _listening.Add(ItemUpdateEvent::kName, Bind(this, &UIItemEnergy::OnItemUpdate));
   ShowDefaultItemBar();
 }
 
-void UIItemEnergy::OnCloseWindow(bool) {
-  EventDispatcher::Instance().RemoveEventListener(ItemUpdateEvent::kName, Bind(this, &UIItemEnergy::OnItemUpdate));
-}
+void UIItemEnergy::OnCloseWindow(bool) { _listening.Clear(); }
 
 void UIItemEnergy::OnItemUpdate(const BaseEvent& event) {
   if (event.As<ItemUpdateEvent>().Id == kEnergy) Refresh();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/events/event_dispatcher.h"
 #include "ui/triplematch/ui_window_for_rc_only.h"
 
 namespace velmora {
@@ -23,6 +24,7 @@ class UIItemEnergy : public UIWindowForRcOnly {
   void OnBuyClick();
 
   bool _wasUnlimited = false;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora
