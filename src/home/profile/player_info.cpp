@@ -63,19 +63,13 @@ void Model::Init() {
   DefaultPortraitFrameID = FirstId(InitDefaultPortraitFrameIDList);
   FirstChangeReminder = true;
   GrantDefaults();
-  for (const auto& [event, listener] : AllListeners()) EventDispatcher::Instance().AddEventListener(event, listener);
+  _listening.Add(ItemChangeEvent::kName, Bind(this, &Model::OnItemChange));
+  _listening.Add("CountDownAvatarUpdate", Bind(this, &Model::OnAvatarExpired));
+  _listening.Add("CountDownPortraitUpdate", Bind(this, &Model::OnPortraitExpired));
+  _listening.Add("CountDownPortraitFrameUpdate", Bind(this, &Model::OnFrameExpired));
 }
 
-void Model::Release() {
-  for (const auto& [event, listener] : AllListeners()) EventDispatcher::Instance().RemoveEventListener(event, listener);
-}
-
-Model::Listeners Model::AllListeners() {
-  return {{ItemChangeEvent::kName, Bind(this, &Model::OnItemChange)},
-          {"CountDownAvatarUpdate", Bind(this, &Model::OnAvatarExpired)},
-          {"CountDownPortraitUpdate", Bind(this, &Model::OnPortraitExpired)},
-          {"CountDownPortraitFrameUpdate", Bind(this, &Model::OnFrameExpired)}};
-}
+void Model::Release() { _listening.Clear(); }
 
 void Model::GrantDefaults() {
   if (Portrait() == 0) {

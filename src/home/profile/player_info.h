@@ -8,6 +8,7 @@
 #include "economy/items/item_config.h"
 #include "engine/core/wiring.h"
 #include "framework/core/manager.h"
+#include "framework/events/event_dispatcher.h"
 
 namespace velmora {
 
@@ -112,9 +113,6 @@ class Model : public Manager<Model> {
   bool FirstChangeReminder = false;
 
  private:
-  using Listeners = std::vector<std::pair<const char*, Action<const BaseEvent&>>>;
-
-  Listeners AllListeners();
   void GrantDefaults();
   std::string ActivityToWin(int id) const;
   void OnItemChange(const BaseEvent& event);
@@ -124,6 +122,7 @@ class Model : public Manager<Model> {
 
   Rows<ItemConfig> _portraitConfigs;
   Rows<ItemConfig> _portraitFrameConfigs;
+  EventSubscriptions _listening;
 };
 
 }  // namespace PlayerInfo
