@@ -80,9 +80,8 @@ void SceneBlurManager::KeepPicture(const std::filesystem::path& file, Bitmap pic
 }
 
 void SceneBlurManager::Listen() {
-  const EventDispatcher::Listener listener = Bind(this, &SceneBlurManager::OnSaveBlurSuccess);
-  EventDispatcher::Instance().RemoveEventListener(EventEnum::SaveBlurSuccess, listener);
-  EventDispatcher::Instance().AddEventListener(EventEnum::SaveBlurSuccess, listener);
+  _listening.Clear();
+  _listening.Add(EventEnum::SaveBlurSuccess, Bind(this, &SceneBlurManager::OnSaveBlurSuccess));
 }
 
 void SceneBlurManager::OnSaveBlurSuccess() {

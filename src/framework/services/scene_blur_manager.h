@@ -6,6 +6,7 @@
 #include "engine/render/bitmap.h"
 #include "engine/render/sprite.h"
 #include "framework/core/singleton.h"
+#include "framework/events/event_dispatcher.h"
 
 namespace velmora {
 
@@ -40,6 +41,7 @@ class SceneBlurManager : public Singleton<SceneBlurManager> {
   SpritePtr _blurSprite;
   int _blurRoomId = -1;
   std::optional<Fresh> _fresh;
+  EventSubscriptions _listening;
 };
 
 }  // namespace velmora
