@@ -32,6 +32,20 @@ enum Attribute : GLuint {
 // thing, and the soft shadow of a thing on the floor, a disc in the floor's plane.
 constexpr int kLitMode = 0, kOutlineMode = 1, kShadowMode = 2;
 
+// How each kind of batch is drawn, in the order of SolidPass::Kind. The outline's hull culls its front faces, so that
+// its inner side shows only around the thing's edge; the shadow's disc lies flat and culls nothing.
+struct KindState {
+  int mode;
+  GLenum culled;  // 0: no face is culled.
+  bool writesDepth;
+  bool blends;  // Over what is behind it, by its own alpha.
+};
+constexpr KindState kKindStates[] = {
+    {kLitMode, GL_BACK, true, false},
+    {kOutlineMode, GL_FRONT, true, false},
+    {kShadowMode, 0, false, true},
+};
+
 // What both vertex shaders hand to the fragment shader.
 constexpr const char* kVertexOutputs = R"(
 out vec3 vNormal;
@@ -709,31 +723,23 @@ int GpuDevice::DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->_hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
   }
 
-  switch (batch.kind) {
-    case SolidPass::Kind::Lit:
-      glUniform1i(state.mode, kLitMode);
-      glCullFace(GL_BACK);
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
-      break;
-    case SolidPass::Kind::Outline:
-      // The hull's inner side shows only around the thing's edge.
-      glUniform1i(state.mode, kOutlineMode);
-      glCullFace(GL_FRONT);
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
-      break;
-    case SolidPass::Kind::Shadow:
-      glUniform1i(state.mode, kShadowMode);
-      glDisable(GL_CULL_FACE);
-      glDepthMask(GL_FALSE);
-      glEnable(GL_BLEND);
-      glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      break;
+  const KindState& drawn = kKindStates[static_cast<size_t>(batch.kind)];
+  glUniform1i(state.mode, drawn.mode);
+  if (drawn.culled) {
+    glCullFace(drawn.culled);
+  } else {
+    glDisable(GL_CULL_FACE);
+  }
+  glDepthMask(drawn.writesDepth ? GL_TRUE : GL_FALSE);
+  if (drawn.blends) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
   }
   const GLsizei corners = shadow ? 6 : static_cast<GLsizei>(batch.mesh->indices.size());
   glDrawElementsInstanced(GL_TRIANGLES, corners, GL_UNSIGNED_SHORT, nullptr, batch.count);
-  if (shadow) glEnable(GL_CULL_FACE);
+  if (!drawn.culled) glEnable(GL_CULL_FACE);
   return 1;
 }
 
