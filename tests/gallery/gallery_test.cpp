@@ -43,6 +43,17 @@ TEST_P(Window, OpensWithoutBlemishOnATablet) {
   EXPECT_EQ(BlemishesOf(GetParam(), {.width = 1024, .height = 1366, .locale = "de"}), std::vector<std::string>{});
 }
 
+// The pass purchases have the tallest windows: on a tablet their ribbons stay whole on the screen in English too,
+// whose titles are set larger than the German ones.
+class PassPurchase : public testing::TestWithParam<std::string> {};
+
+TEST_P(PassPurchase, KeepsItsRibbonOnATabletsScreenInEnglish) {
+  EXPECT_EQ(BlemishesOf(GetParam(), {.width = 1024, .height = 1366, .locale = "en"}), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, PassPurchase,
+                         testing::Values("battle_pass-UIBattlePassBuy", "battle_pass-UIBattleCatPassBuy"));
+
 // The window on top of the others, among those that the game's and the triple-match mode's managers show.
 Ref<UIWindowBase> TopWindow() {
   Ref<UIWindowBase> top;
