@@ -221,5 +221,21 @@ TEST_F(ScrewTrophyTest, TheBoardsInfoButtonLeadsToTheStartPopup) {
   game.WaitFor("TrophyPop/Root/e_PlayBtn");
 }
 
+// The entrance tapped as the board's way out ends, in the frame in which it is no longer seen: the board opens anew and
+// stays, and the end of the first one's way out closes nothing.
+TEST_F(ScrewTrophyTest, TheBoardOpenedAgainAsItsWayOutEndsOpensAndStays) {
+  Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
+  PlaceMe(3);
+  contest.OpenFromEntrance();
+  game.Tap(game.WaitFor("TrophyMain/Root/e_CloseBtn"));
+  game.WaitForGone("TrophyMain");
+  contest.OpenFromEntrance();
+  game.WaitFor("TrophyMain/Root/e_CloseBtn");
+  game.Wait(1);
+  EXPECT_TRUE(game.Sees("TrophyMain/Root/e_CloseBtn")) << "the board stays open";
+  game.Tap("TrophyMain/Root/e_CloseBtn");
+  game.WaitForGone("TrophyMain");
+}
+
 }  // namespace
 }  // namespace velmora::ScrewScripts

@@ -14,7 +14,7 @@ void ContestWindow::CloseWithState(std::string state, Action<> beforeClose) {
     _closing = false;
     CloseWindowWithinUIMgr(true, beforeClose);
   };
-  StartRoutine(CommonUtils::PlayAnimation(Get<Animator>(), std::move(state), "", Guard(this, std::move(close)), false));
+  CloseAfterAnimation(std::move(state), std::move(close), false);
 }
 
 void ContestWindow::ShowLeftTime(std::string_view path, Callback<int64_t()> millisecondsLeft,

@@ -81,6 +81,8 @@ Ref<UIWindow> UIManager::OpenSaffrelWindow(std::string_view path, bool isPop, UI
 }
 
 Ref<UIWindow> UIManager::FindOrCreate(std::string_view path, WindowInfo info) {
+  // A window still playing its way out is closed now, and a new copy opens in its place.
+  if (const Ref<UIWindow> closing = Cached(path)) closing->FinishClosing();
   Ref<UIWindow> window = Cached(path);
   if (!window) {
     window = UIRoot::Instance().CreateWindow(path);

@@ -36,8 +36,10 @@ void UIWindow::OpenWindow(const Args& args) {
 
 void UIWindow::CloseWindow(bool destroy) {
   OnCloseWindow(destroy);
-  // Hiding also stops a close animation, which would have lifted the block.
+  // Hiding also stops a close animation, which would have lifted the block, and what was to follow it.
   DestroyNow(_blocker);
+  StopRoutine(_closingAnimation);
+  _pendingClose = {};
   destroy ? DestroyUI() : HideUI();
   UIManager::Instance().TryRemovePopView(WindowName());
 }
@@ -64,7 +66,19 @@ void UIWindow::CloseWithAnimator(std::string_view state, Action<> onClose, bool 
   const auto animator = Get<Animator>();
   if (!animator || !OwnNode().ActiveInHierarchy()) return finish();
   BlockTouches();
-  StartRoutine(CommonUtils::PlayAnimation(animator, std::string(state), "", finish));
+  CloseAfterAnimation(std::string(state), finish);
+}
+
+void UIWindow::CloseAfterAnimation(std::string state, Action<> close, bool isPlaySound) {
+  _pendingClose = std::move(close);
+  _closingAnimation = StartRoutine(CommonUtils::PlayAnimation(Get<Animator>(), std::move(state), "",
+                                                              Guard(this, [this] { FinishClosing(); }), isPlaySound));
+}
+
+void UIWindow::FinishClosing() {
+  if (!_pendingClose) return;
+  StopRoutine(_closingAnimation);
+  std::exchange(_pendingClose, {})();
 }
 
 void UIWindow::BlockTouches() {

@@ -35,6 +35,9 @@ class UIWindow : public UIWindowBase {
   void OpenWindow(const Args& args);
   void CloseWindow(bool destroy);
   void ReloadWindow();
+  // A close that waits for its animation ends now: the window is about to be opened again, and the animation's end
+  // would otherwise close the new opening.
+  void FinishClosing();
 
  protected:
   void Awake() override;
@@ -48,6 +51,8 @@ class UIWindow : public UIWindowBase {
   // It has become the top of the window stack again.
   virtual void OnReloadWindow() {}
   virtual void OpenWindowAudio();
+  // Plays the animator's state, then runs `close`, which closes the window. Without an animator it runs at once.
+  void CloseAfterAnimation(std::string state, Action<> close, bool isPlaySound = true);
 
   bool isPlayDefaultAudio = true;
 
@@ -56,6 +61,8 @@ class UIWindow : public UIWindowBase {
 
   UIWindowType _windowType = UIWindowType::Normal;
   Ref<Node> _blocker;
+  Action<> _pendingClose;
+  RoutineHandle _closingAnimation;
 };
 
 // The base of nearly every window. The class for the layout "Home/UIPopupMail" is UIPopupMailController, and
