@@ -1,6 +1,7 @@
 #include <csignal>
 
 #include "app/guide/guide_sub_system.h"
+#include "drive/guides.h"
 #include "drive/node_search.h"
 #include "drive/passes.h"
 #include "drive/shopping.h"
@@ -163,6 +164,22 @@ TEST_F(PassJourney, ClaimsFloatTheirItemsAndLockedRewardsTellWhatOpensThem) {
   CloseMain();
   ClaimRewards();
   EXPECT_FALSE(game.Sees(kMain));
+}
+
+// Far down the ladder, with the first level's free reward still to claim: the first opening's guide points at that
+// reward, so the list leads to it rather than to the level in progress, and the guide's tap claims it.
+TEST_F(PassJourney, TheFirstFreeRewardsGuideFindsItsRowInViewAndItsTapClaimsIt) {
+  EnterWithPasses();
+  SetPassWins(game, kBattlePass, 16);
+  StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove("GUIDE_51");
+  ASSERT_EQ(BattlePass().Model().GetFreeRewardState(1), RewardState::Claimable);
+  OpenMain();
+  game.WaitUntil("the first free reward's guide", [&] { return SeesGuide(game); });
+  ASSERT_TRUE(FollowGuide(game));
+  EXPECT_EQ(BattlePass().Model().GetFreeRewardState(1), RewardState::Received);
+  game.WaitFor("FlyItem");
+  CloseMain();
+  ClaimRewards();
 }
 
 TEST_F(PassJourney, TheGoldPassBoughtInTheWindowOpensEveryGoldRewardAndTheChest) {

@@ -118,7 +118,8 @@ void PassMainWindow::InitItemCells() {
 }
 
 int PassMainWindow::GetFirstShowIndex() const {
-  if (GuideSubSystem::Instance().IsShowingGuide()) return kGuideShowIndex;
+  // The first free reward's guide starts as the window opens, after this scroll: its row must be in view by then.
+  if (GuideSubSystem::Instance().IsShowingGuide() || FreeIconGuideDue()) return kGuideShowIndex;
   const PassModel& model = Pass().Model();
   int index = model.GetFirstClaimableIndex();
   if (index == _traits.noClaimable) index = model.GetNextLevel() - 1;
@@ -172,6 +173,11 @@ void PassMainWindow::RefreshUI() {
 
 bool PassMainWindow::GuidesApply() const { return !_traits.guidesAtLevelOneOnly || Pass().Model().GetCurLvele() == 1; }
 
+bool PassMainWindow::FreeIconGuideDue() const {
+  return GuidesApply() && Pass().Model().GetFreeRewardState(1) == RewardState::Claimable &&
+         !GuideSubSystem::Instance().isFinished(_traits.freeIconGuide);
+}
+
 void PassMainWindow::OnOpenWindow(const Args&) {
   _closing = false;
   _listening.Add(_traits.events.bought, Bind(this, &PassMainWindow::OnBuySuccess));
@@ -185,7 +191,7 @@ void PassMainWindow::OnOpenWindow(const Args&) {
   if (!GuidesApply()) return;
 
   GuideSubSystem& guides = GuideSubSystem::Instance();
-  if (Pass().Model().GetFreeRewardState(1) == RewardState::Claimable && !guides.isFinished(_traits.freeIconGuide)) {
+  if (FreeIconGuideDue()) {
     const Ref<PassRewardCell> first = _tableViewTM->GetCell(1).As<PassRewardCell>();
     if (first && first->GetItemInfo() && first->GetItemInfo()->Id == 1) {
       guides.RegisterTarget(_traits.freeIconTarget, first->GetFreeBtnRect().Get());
