@@ -77,18 +77,21 @@ bool HasCloseButton(const UIWindowBase& window) {
 }
 
 // The phone's back key does what the close button of the window on top does: it closes it, or puts the question that
-// the button puts.
+// the button puts. A window whose one button claims first and then goes on takes a press for each.
 TEST_P(Window, TheBackKeyDoesWhatItsCloseButtonDoes) {
+  constexpr int kMostPresses = 3;
   Driver game;
   Gallery::Whole().Named(GetParam()).Stage(game);
   const Ref<UIWindowBase> window = TopWindow();
   if (!window || !HasCloseButton(*window)) GTEST_SKIP() << "no close button on top";
   // Some windows hold their close button back for a moment after they open, so that it is not tapped by mistake.
   game.Wait(3);
-  game.Back();
-  game.Wait(1);
-  const bool closed = !window || !window->OwnNode().ActiveInHierarchy();
-  EXPECT_TRUE(closed || TopWindow() != window) << window->WindowName();
+  const auto gone = [&] { return !window || !window->OwnNode().ActiveInHierarchy() || TopWindow() != window; };
+  for (int press = 0; press < kMostPresses && !gone(); ++press) {
+    game.Back();
+    game.Wait(1);
+  }
+  EXPECT_TRUE(gone()) << window->WindowName();
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, Window, testing::ValuesIn(ExhibitNames()));

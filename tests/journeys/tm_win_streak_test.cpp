@@ -299,6 +299,45 @@ TEST_F(TMWinStreakJourney, TheBackKeyLeavesTheMatchingStandingAndClosesTheMapAsI
   ExpectTheChainToRunOn();
 }
 
+// The matching's one button shows once its count is done, and the success window's once its first 1.5 s are over:
+// till then the back key leaves each standing, and then it does what the button does. The share is paid once.
+TEST_F(TMWinStreakJourney, TheBackKeyGoesOnFromTheMatchingAndTheSuccessAsTheirOneButtonOnceItAnswers) {
+  ToTheLobby();
+  game.Tap(Entrance());
+  game.Tap("UIWinStreak/Root/BeginGroup/ContinueButton");
+  game.WaitFor("UIWinStreakMatch/Root/MiddleGroup/NumberText");
+  game.Wait(0.5);
+  game.Back();
+  game.Wait(0.5);
+  EXPECT_TRUE(game.Sees("UIWinStreakMatch/Root/MiddleGroup/NumberText")) << "still counting";
+  game.WaitFor("UIWinStreakMatch/Root/ButtonClose", 6);
+  game.Back();
+  game.WaitFor("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
+  game.WaitForGone("UIWinStreakMatch", 3);
+  game.Tap("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
+  game.WaitForGone("UIWinStreakMain");
+
+  Data().SetLevel(6);
+  Data().SetEnterLevel(6);
+  Data().SetRobotCount(5);
+  const int cash = ItemModel::Instance().GetNum(Model::kCash);
+  WinALevel();
+  game.WaitFor("UIWinStreakSuccess/Root/ButtonClose", 10);
+  const int share = ItemModel::Instance().GetNum(Model::kCash) - cash;
+  EXPECT_GT(share, 0);
+  game.Back();
+  game.Wait(0.5);
+  EXPECT_TRUE(game.Sees("UIWinStreakSuccess/Root/ButtonClose")) << "its first 1.5 s";
+  game.Wait(1.2);
+  game.Back();
+  game.WaitUntil(
+      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 15);
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees("UIPopupNotice")) << "no quit question on the way";
+  EXPECT_EQ(ItemModel::Instance().GetNum(Model::kCash), cash + share) << "once";
+  EXPECT_TRUE(Streak().CurrentTurnRewardState());
+}
+
 // A contest that ends while the matching counts closes with no map after it, and the lobby's chain goes on.
 TEST_F(TMWinStreakJourney, AContestThatEndsDuringTheMatchingLetsTheLobbysOtherPopupsCome) {
   StartFromThePoppedInvitation();
