@@ -223,6 +223,36 @@ TEST_P(OnEveryScreen, The3DLevelsGoalsLeaveTheBoxsBackRimClear) {
                                      << " to " << goals.YMax();
 }
 
+// The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
+// and over the list that they stand in.
+class TipsOf : public testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(TipsOf, EachBubbleDrawsOverItsWindow) {
+  const auto& [exhibit, windowName] = GetParam();
+  Driver game;
+  Gallery::Whole().Named(exhibit).Stage(game);
+  const Ref<Node> window = game.Find(windowName);
+  ASSERT_TRUE(window);
+  const Canvas& drawnWith = window->Get<Canvas>()->SortingCanvas();
+  int bubbles = 0;
+  for (const Ref<Canvas>& canvas : window->GetAllInChildren<Canvas>(true)) {
+    if (canvas->OwnNode().Name().find("Bubble") == std::string::npos) continue;
+    ++bubbles;
+    EXPECT_TRUE(canvas->SortingLayerName() == drawnWith.SortingLayerName() &&
+                canvas->SortingOrder() > drawnWith.SortingOrder())
+        << canvas->OwnNode().Path() << " draws at " << canvas->SortingOrder() << ", its window at "
+        << drawnWith.SortingOrder();
+  }
+  EXPECT_GT(bubbles, 0) << "no bubble of its own in " << windowName;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, TipsOf,
+                         testing::Values(std::pair{"battle_pass-UIBattlePassMain", "UIBattlePassMain"},
+                                         std::pair{"battle_pass-UIBattleCatPassMain", "UIBattleCatPassMain"},
+                                         std::pair{"tm_battle_pass-UIBattlePassMain", "UIBattlePassMain"},
+                                         std::pair{"streak-StreakBallonMain", "StreakBallonMain"},
+                                         std::pair{"streak-StreakSeabedMain", "StreakSeabedMain"}));
+
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
                          testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
 

@@ -51,9 +51,30 @@ void Canvas::DescribeFields(FieldBuilder<Canvas> fields) {
       "order", [](Canvas& canvas) { return canvas._order; },
       [](Canvas& canvas, int order) {
         canvas._overrideSorting = true;
+        canvas._aboveParent = false;
         canvas._order = order;
       },
       kNotCopied);
+  // The same for one that is to draw over the canvas it sits in, as a tip over its window, whatever order that takes.
+  fields.Property(
+      "above", [](Canvas& canvas) { return canvas._aboveParent ? canvas._order : 0; },
+      [](Canvas& canvas, int orders) {
+        canvas._overrideSorting = true;
+        canvas._aboveParent = true;
+        canvas._order = orders;
+      },
+      kNotCopied);
+  fields.Add("aboveParent", &Canvas::_aboveParent);
+}
+
+int Canvas::OwnOrder() const {
+  const Canvas* parent = _aboveParent ? ParentCanvas() : nullptr;
+  return parent ? parent->SortingOrder() + _order : _order;
+}
+
+int Canvas::OwnLayer() const {
+  const Canvas* parent = _aboveParent ? ParentCanvas() : nullptr;
+  return parent ? parent->SortingCanvas().OwnLayer() : _layer;
 }
 
 void Canvas::SetMode(CanvasMode mode) {
@@ -141,7 +162,7 @@ bool Canvas::IsSeenBy(const Camera* camera) const {
 }
 
 SortKey Canvas::SortKeyFor(const Camera* camera) const {
-  SortKey key{.layer = _layer, .order = _order};
+  SortKey key{.layer = OwnLayer(), .order = OwnOrder()};
   if (camera) key.distance = camera->DistanceTo(OwnNode().Position());
   return key;
 }

@@ -31,9 +31,10 @@ class Canvas : public CanvasElement, public Drawable {
   bool OverrideSorting() const { return _overrideSorting; }
   void SetOverrideSorting(bool overrideSorting) { _overrideSorting = overrideSorting; }
   // A canvas drawn in line reports the order and layer of the one that draws it.
-  int SortingOrder() const { return SortingCanvas()._order; }
+  int SortingOrder() const { return SortingCanvas().OwnOrder(); }
+  // For one that stands above the canvas it sits in, the number of orders above it.
   void SetSortingOrder(int order) { _order = order; }
-  const std::string& SortingLayerName() const { return SortingLayers::NameOf(SortingCanvas()._layer); }
+  const std::string& SortingLayerName() const { return SortingLayers::NameOf(SortingCanvas().OwnLayer()); }
   void SetSortingLayerName(std::string_view name) { _layer = SortingLayers::FromName(name); }
 
   bool IsRootCanvas() const { return ParentCanvas() == nullptr; }
@@ -60,11 +61,15 @@ class Canvas : public CanvasElement, public Drawable {
   void Join(CanvasParts& parts) override { parts.canvas = this; }
   const Canvas* ParentCanvas() const;
   Vec2 ViewSize() const;
+  // A canvas that stands above the one it sits in moves with it, as that one is put above or below others.
+  int OwnOrder() const;
+  int OwnLayer() const;
 
   CanvasMode _mode = CanvasMode::Camera;
   Ref<Camera> _camera;
   float _planeDistance = 10;
   bool _overrideSorting = false;
+  bool _aboveParent = false;
   int _order = 0;
   int _layer = SortingLayers::kDefault;
 };
