@@ -25,6 +25,8 @@ constexpr auto kStartRow = "StartLayerItem", kNormalRow = "NormalLayerItem";
 constexpr auto kHideBottom = "StreakBallonMain2_hide", kShowBottom = "StreakBallonMain2_open";
 constexpr float kPadScale = 0.75f;
 constexpr float kBoxCloseShowOffset = 117, kBoxOpenShowOffset = 157;
+// Between a box's bubble and the edge of the map.
+constexpr float kTipMargin = 12;
 constexpr float kWaitBeforeSteps = 1;
 constexpr float kMoveCheckSeconds = 0.2f;
 constexpr float kAwayFromTop = 0.01f;
@@ -330,7 +332,12 @@ void StreakLadderMain::OnClickSmallLayerBox(Vec3 world, int boxIndex, bool isOpe
   smallLayerBoxShowQiPao->Show(Rules().GetResDataByIndex(boxIndex));
   const Vec2 at = CommonUtils::WorldToCanvasPos(_tipParent->GetRect().Get(), world);
   const float raise = isOpen ? kBoxOpenShowOffset : kBoxCloseShowOffset;
-  smallLayerBoxShowQiPao->GetNode()->GetRect()->SetAnchoredPosition({at.x, at.y + raise});
+  // The boxes stand near the map's edge: the bubble leans inwards to stay whole, and its tail stays over the box.
+  const Ref<RectTransform> tip = smallLayerBoxShowQiPao->GetNode()->GetRect();
+  const float room = std::max(0.f, (_tipParent->GetRect()->Width() - tip->Width()) / 2 - kTipMargin);
+  const float lean = std::clamp(at.x, -room, room) - at.x;
+  tip->SetAnchoredPosition({at.x + lean, at.y + raise});
+  if (const Ref<Node> tail = tip->OwnNode().Child("Tail")) tail->GetRect()->SetAnchoredX(-lean);
 }
 
 void StreakLadderMain::Update() {
