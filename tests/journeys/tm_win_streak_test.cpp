@@ -113,6 +113,18 @@ class TMWinStreakJourney : public EngineTest {
     game.Tap("UISettlementSuccess/Root/PlayButton", 5);
   }
 
+  // With six levels won already and five robots left, the seventh is won and the success window opens. The cash held
+  // before the win.
+  int WinTheSeventh() {
+    Data().SetLevel(6);
+    Data().SetEnterLevel(6);
+    Data().SetRobotCount(5);
+    const int cash = ItemModel::Instance().GetNum(Model::kCash);
+    WinALevel();
+    game.WaitFor("UIWinStreakSuccess/Root/ButtonClose", 10);
+    return cash;
+  }
+
   // Out of time and given up: the map opens in place of the level-failed window.
   void LoseALevel() {
     IntoTheLevel();
@@ -229,13 +241,7 @@ TEST_F(TMWinStreakJourney, SevenWinsPayTheShareOnceAndATimedOutChallengeEndsAtTh
   game.Tap("UIWinStreakMatch/Root/ButtonClose", 6);
   game.Tap("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
   game.WaitForGone("UIWinStreakMain");
-  // Six levels are won already.
-  Data().SetLevel(6);
-  Data().SetEnterLevel(6);
-  Data().SetRobotCount(5);
-  const int cash = ItemModel::Instance().GetNum(Model::kCash);
-  WinALevel();
-  game.WaitFor("UIWinStreakSuccess/Root/ButtonClose", 10);
+  const int cash = WinTheSeventh();
   const int share = static_cast<int>(std::ceil(Streak().RewardCnt() / (Data().RobotCount() + 1.0)));
   EXPECT_EQ(ItemModel::Instance().GetNum(Model::kCash), cash + share) << "paid as the seventh win was applied";
   EXPECT_EQ(TextAt(game, "UIWinStreakSuccess/Root/MiddleGroup/CoinGroup/CoinText"), std::to_string(share));
@@ -317,12 +323,7 @@ TEST_F(TMWinStreakJourney, TheBackKeyGoesOnFromTheMatchingAndTheSuccessAsTheirOn
   game.Tap("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
   game.WaitForGone("UIWinStreakMain");
 
-  Data().SetLevel(6);
-  Data().SetEnterLevel(6);
-  Data().SetRobotCount(5);
-  const int cash = ItemModel::Instance().GetNum(Model::kCash);
-  WinALevel();
-  game.WaitFor("UIWinStreakSuccess/Root/ButtonClose", 10);
+  const int cash = WinTheSeventh();
   const int share = ItemModel::Instance().GetNum(Model::kCash) - cash;
   EXPECT_GT(share, 0);
   game.Back();
