@@ -51,8 +51,9 @@ bool AnswerWindow(Driver& game) {
   try {
     game.Tap(*answer);
   } catch (const DriveError&) {
-    // A window that closes by itself, as an ad does, may go first.
-    if (game.Sees(*answer)) throw;
+    // A window that closes by itself, as an ad does, may go first, and a guide that opens over the window as the
+    // finger comes down takes the tap: the caller follows it.
+    if (game.Sees(*answer) && !SeesGuide(game)) throw;
   }
   return true;
 }
