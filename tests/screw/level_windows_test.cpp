@@ -213,6 +213,31 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScrewLevelWindowsOnATablet,
                          testing::Values(std::pair{1024, 1366}, std::pair{768, 1024}),
                          [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
 
+class ScrewLevelWindowsOnEveryShape : public ScrewLevelWindows,
+                                      public testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  ScrewLevelWindowsOnEveryShape()
+      : ScrewLevelWindows(DriveOptions{.width = GetParam().first, .height = GetParam().second, .server = false}) {}
+};
+
+// Level 21 teaches the swap rope: its notice lies between the title and the box row, clear of both.
+TEST_P(ScrewLevelWindowsOnEveryShape, ATeachingLevelsNoticeLiesBetweenTheTitleAndTheBoxRow) {
+  constexpr float kBoxHalfHeight = 0.85f;
+  Play(ThreeScrews(), 20);
+  ASSERT_TRUE(game.Sees("UIGame/Root/TopGroup/InfoText"));
+  EXPECT_EQ(game.TextOf("UIGame/Root/TopGroup/InfoText"), "Two screws on a swap rope trade colours at every move.");
+  const Rect notice = ScreenRectOf(*game.Find("UIGame/Root/TopGroup/InfoText"));
+  const Rect title = ScreenRectOf(*game.Find("UIGame/Root/TopGroup/LevelText"));
+  EXPECT_LE(notice.YMax(), title.y + 1) << "under the title";
+  const Camera& camera = *Level().GameCamera();
+  const float boxTop = camera.WorldToScreenPoint(Level().ScrewBoxRoot()->Position() + Vec3(0, kBoxHalfHeight, 0)).y;
+  EXPECT_LT(boxTop, notice.y) << "the box row is under the notice";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScrewLevelWindowsOnEveryShape,
+                         testing::Values(std::pair{768, 1366}, std::pair{1024, 1366}, std::pair{768, 1664}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
 TEST_F(ScrewLevelWindows, TheBoostersFollowTheirUnlockCountAndModes) {
   UserData::Instance().SetRes(ResourceId::Hammer, 1, {});
   UserData::Instance().SetRes(ResourceId::AddEmptyHole, 0, {});

@@ -384,8 +384,9 @@ float ScrewMatchConst::HudScale() {
 }
 
 // Shows on any screen what a 768 x 1366 screen shows between the HUD's title row and booster bar, as large as fits
-// there and centred in it: a narrow screen sees the full width, a wide one the full height between the bars.
-void FitGameCamera(Camera& camera) {
+// there and centred in it: a narrow screen sees the full width, a wide one the full height between the bars. The
+// band's top moves down by extraTopUnits more for what the HUD shows under its title row.
+void FitGameCamera(Camera& camera, float extraTopUnits) {
   const Vec2 screen = glm::max(Screen::Size(), Vec2(1));
   const float unit = (UIRoot::HasInstance() ? UIRoot::Instance().GetScreenCanvasScale().y
                                             : screen.x / static_cast<float>(Screen::kDesignWidth)) *
@@ -395,7 +396,7 @@ void FitGameCamera(Camera& camera) {
   const float designTop = ScrewMatchConst::GameCameraSize - designUnit * ScrewMatchConst::HudTopUnits;
   const float designBottom = -ScrewMatchConst::GameCameraSize + designUnit * ScrewMatchConst::HudBottomUnits;
   const Rect safe = Screen::SafeArea();
-  const float top = ScrewMatchConst::HudTopUnits * unit + (screen.y - safe.YMax());
+  const float top = (ScrewMatchConst::HudTopUnits + extraTopUnits) * unit + (screen.y - safe.YMax());
   const float bottom = ScrewMatchConst::HudBottomUnits * unit + safe.y;
   const float band = std::max(screen.y - top - bottom, 1.0f);
   const float perPixel = std::max(designWidth / screen.x, (designTop - designBottom) / band);
@@ -422,7 +423,8 @@ void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const Tab
   }
   if (gameCamera) {
     gameCamera->SetOrthographicSize(ScrewMatchConst::GameCameraSize);
-    FitGameCamera(*gameCamera);
+    const bool teaching = config.Level_teach == 1 && config.AdditionalPlayId > 0;
+    FitGameCamera(*gameCamera, teaching ? ScrewMatchConst::TeachNoticeUnits : 0);
     ShowBackdrop(*gameCamera, config.Bg);
     const Vec3 left = CTUtils::Viewport2World(Vec3(0, 0, 0), gameCamera.Get());
     const Vec3 right = CTUtils::Viewport2World(Vec3(1, 0, 0), gameCamera.Get());

@@ -59,6 +59,9 @@ inline constexpr float GameCameraSize = 13.6f;
 // bar. The board, the box row and the buffer lie between them on a 768 x 1366 screen at the camera size above.
 inline constexpr float HudTopUnits = 220;
 inline constexpr float HudBottomUnits = 250;
+// A teaching level's notice sits under the title row; the board and the box row move down by this much to leave it
+// room.
+inline constexpr float TeachNoticeUnits = 60;
 // How much smaller than the interface's own scale the HUD's bars are drawn: on a screen wider than the design's they
 // keep the share of its height that they have there, and leave the rest to the board.
 float HudScale();
