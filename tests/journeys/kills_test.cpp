@@ -18,13 +18,20 @@ TEST(Kills, EachStartAfterAKillFindsThePlayAndThePurchases) {
   EXPECT_EQ(report.purchasesBooked, report.purchasesCharged);
 }
 
-// The same in each mode's play and shop, shortly: velmora-drive kills --mode MODE makes as many as asked.
-class KillsInAMode : public testing::TestWithParam<std::pair<MonkeyMode, const char*>> {};
+// The same in each mode's play and shop, shortly: velmora-drive kills --mode MODE makes as many as asked. Each mode
+// has a seed whose five lives come home to buy at least once: a mode's play keeps the monkey in its levels for most of
+// a short life.
+struct ModeKills {
+  MonkeyMode mode;
+  const char* name;
+  int64_t seed;
+};
+class KillsInAMode : public testing::TestWithParam<ModeKills> {};
 
 TEST_P(KillsInAMode, EachStartAfterAKillFindsThePlayAndThePurchases) {
   constexpr int kKills = 5;
   const KillReport report =
-      KillAndRestart({.data = TestFolder() / "kills", .seed = 3}, kKills, nullptr, GetParam().first);
+      KillAndRestart({.data = TestFolder() / "kills", .seed = GetParam().seed}, kKills, nullptr, GetParam().mode);
   EXPECT_TRUE(report.Passed()) << report.Summary();
   EXPECT_EQ(report.kills, kKills);
   EXPECT_GT(report.purchasesCharged, 0) << report.Summary();
@@ -32,10 +39,10 @@ TEST_P(KillsInAMode, EachStartAfterAKillFindsThePlayAndThePurchases) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, KillsInAMode,
-                         testing::Values(std::pair{MonkeyMode::Screw, "Screw"},
-                                         std::pair{MonkeyMode::TripleMatch, "TripleMatch"},
-                                         std::pair{MonkeyMode::Care, "Care"}),
-                         [](const auto& info) { return info.param.second; });
+                         testing::Values(ModeKills{MonkeyMode::Screw, "Screw", 4},
+                                         ModeKills{MonkeyMode::TripleMatch, "TripleMatch", 3},
+                                         ModeKills{MonkeyMode::Care, "Care", 3}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(Kills, AGameThatNeverSavesIsSeenToLosePlay) {
   // Held across the forks, so that no start writes its changes.
