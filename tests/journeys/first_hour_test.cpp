@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/scenes/scene_fsm.h"
 #include "journeys/newcomer.h"
 #include "storage/records/storage_home.h"
 
@@ -18,24 +17,8 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
   constexpr int kPaidReviveLevel = 16;
 
   if (!Start("first", [&] {
-        Game().Launch();
-        Game().Tap("PrivacyPolicy/AgreeButton", 60);
-        Shot("terms-accepted");
-        // The first guides lead from the room's mess to the first level.
-        Game().WaitUntil(
-            "the first level",
-            [&] {
-              if (FollowGuide(Game())) return false;
-              if (Game().CanTap("SureSelectButton/SureSelectButton")) ConfirmStyle(Game());
-              return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game;
-            },
-            60);
-        WaitForBoard(Game());
-        Shot("first-level");
-        PlayLevel(Game());
-        GoHomeAfterVictory(Game());
+        PlayTheFirstLevel();
         EXPECT_EQ(Room(kLivingRoom).pieces, 1);
-        _level = 2;
         PlayLevelsUpTo(kLessonLevel, [&](int level) {
           if (level == kLessonLevel) LoseAndRevive(/*isLesson=*/true);
         });

@@ -283,20 +283,7 @@ class FirstWeek : public Newcomer {
 
 TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
   if (!Start("first", [&] {
-        Game().Launch();
-        Game().Tap("PrivacyPolicy/AgreeButton", 60);
-        Game().WaitUntil(
-            "the first level",
-            [&] {
-              if (FollowGuide(Game())) return false;
-              if (Game().CanTap("SureSelectButton/SureSelectButton")) ConfirmStyle(Game());
-              return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game;
-            },
-            60);
-        WaitForBoard(Game());
-        PlayLevel(Game());
-        GoHomeAfterVictory(Game());
-        _level = 2;
+        PlayTheFirstLevel();
         PlayLevelsUpTo(8, [&](int level) {
           if (level == 8) LoseAndRevive(/*isLesson=*/true);
         });

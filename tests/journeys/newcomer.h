@@ -9,6 +9,7 @@
 #include <iomanip>
 #include <string>
 
+#include "app/scenes/scene_fsm.h"
 #include "drive/ads.h"
 #include "drive/decorating.h"
 #include "drive/driver.h"
@@ -143,6 +144,27 @@ class Newcomer : public testing::TestWithParam<Network> {
         std::filesystem::path(folder) / fmt::format("{}-{}-{:02}-{}", GetParam().name, _stage, ++_shots, moment);
     Game().Shot(file.string() + ".png");
     std::ofstream(file.string() + ".txt") << Game().Dump();
+  }
+
+  // A new player's first start: the terms accepted, the first guides followed from the room's mess to the first
+  // level, that level won and home again.
+  void PlayTheFirstLevel() {
+    Game().Launch();
+    Game().Tap("PrivacyPolicy/AgreeButton", 60);
+    Shot("terms-accepted");
+    Game().WaitUntil(
+        "the first level",
+        [&] {
+          if (FollowGuide(Game())) return false;
+          if (Game().CanTap("SureSelectButton/SureSelectButton")) ConfirmStyle(Game());
+          return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game;
+        },
+        60);
+    WaitForBoard(Game());
+    Shot("first-level");
+    PlayLevel(Game());
+    GoHomeAfterVictory(Game());
+    _level = 2;
   }
 
   // Launches an earlier player's game, which remembers the terms and what they had.

@@ -70,6 +70,16 @@ class ScrewTrophyTest : public testing::Test, OwnDataFolder {
     ASSERT_EQ(contest.SelfRank(), place);
   }
 
+  // The board opened from its entrance, with the player third among robots named Rivet, and left by one of its
+  // buttons.
+  void LeaveTheBoardBy(const std::string& button) {
+    Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
+    PlaceMe(3);
+    contest.OpenFromEntrance();
+    game.Tap(game.WaitFor("TrophyMain/Root/" + button));
+    game.WaitForGone("TrophyMain");
+  }
+
   static void Raise(std::string_view event) { Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(event); }
   int MyScore() const { return contest.MyEntry() ? contest.MyEntry()->Score() : -1; }
 
@@ -213,22 +223,14 @@ TEST_F(ScrewTrophyTest, InTheRewardTimeAPlaceWithoutARewardIsConfirmedByTapsAndP
 
 // The board's info button leaves it for the start popup.
 TEST_F(ScrewTrophyTest, TheBoardsInfoButtonLeadsToTheStartPopup) {
-  Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
-  PlaceMe(3);
-  contest.OpenFromEntrance();
-  game.Tap(game.WaitFor("TrophyMain/Root/e_InfoBtn"));
-  game.WaitForGone("TrophyMain");
+  LeaveTheBoardBy("e_InfoBtn");
   game.WaitFor("TrophyPop/Root/e_PlayBtn");
 }
 
 // The entrance tapped as the board's way out ends, in the frame in which it is no longer seen: the board opens anew and
 // stays, and the end of the first one's way out closes nothing.
 TEST_F(ScrewTrophyTest, TheBoardOpenedAgainAsItsWayOutEndsOpensAndStays) {
-  Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
-  PlaceMe(3);
-  contest.OpenFromEntrance();
-  game.Tap(game.WaitFor("TrophyMain/Root/e_CloseBtn"));
-  game.WaitForGone("TrophyMain");
+  LeaveTheBoardBy("e_CloseBtn");
   contest.OpenFromEntrance();
   game.WaitFor("TrophyMain/Root/e_CloseBtn");
   game.Wait(1);
