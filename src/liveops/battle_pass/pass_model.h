@@ -10,13 +10,12 @@
 #include "engine/core/ordered_map.h"
 #include "engine/data/enum_names.h"
 #include "liveops/battle_pass/pass_config.h"
+#include "liveops/core/activities/reward_state.h"
 
 namespace velmora {
 
 struct PassTraits;
 class StorageBattlePassActivity;
-
-NAMED_ENUM(RewardState, Lock, Claimable, Received);
 
 // The kind of a claim, for the ladder's claim operations.
 inline constexpr int kFreeReward = 0;

@@ -7,6 +7,7 @@
 #include "economy/wallet/res_data.h"
 #include "engine/core/callback.h"
 #include "liveops/core/activities/activity_entity_base.h"
+#include "liveops/core/activities/reward_state.h"
 #include "liveops/mushroom/mushroom_config.h"
 
 namespace velmora {
@@ -18,8 +19,6 @@ inline constexpr char Pop[] = "UI/Activities/Mushroom/Prefabs/UIMushroomPop";
 inline constexpr char Rewards[] = "UI/Activities/Mushroom/Prefabs/UIMushroomRewards";
 inline constexpr char HomeBtn[] = "UI/Activities/Mushroom/Prefabs/UIPopupMushroom";
 }  // namespace ActivityMushroom
-
-enum class RewardState : uint8_t { Lock = 0, Claimable = 1, Received = 2 };
 
 // Three baskets along a bar: every won main-line level adds one to the count, a basket whose count is reached may
 // be claimed, one at a time in order, and the last basket received ends the run.
