@@ -12,10 +12,13 @@
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "journeys/newcomer.h"
+#include "liveops/battle_pass/pass_activity.h"
+#include "liveops/battle_pass/pass_traits.h"
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/streak/streak_main_window.h"
 #include "liveops/trophyrank/trophy_rank.h"
+#include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -66,7 +69,9 @@ class FirstWeek : public Newcomer {
     });
     Game().Wait(1);
     if (!Game().Sees(kCoins)) Game().Tap("ButtonShowMore");
-    const Ref<Node> buy = Game().WaitFor(kCoins)->Parent()->Child("ButtonBuy");
+    const Ref<Node> label = Game().WaitFor(kCoins);
+    const int bought = std::stoi(label->Get<Text>()->GetText());
+    const Ref<Node> buy = label->Parent()->Child("ButtonBuy");
     for (int drag = 0; drag < 5 && Game().PixelOf(buy).y > 1100; ++drag) Game().Drag({384, 1000}, {384, 500});
     Game().Wait(0.5);
     Shot("screw-shop");
@@ -78,8 +83,9 @@ class FirstWeek : public Newcomer {
       Game().Tap("SimulatedPurchase/ButtonPay", Driver::kPatience);
       Game().Tap("CommonGetReward/Button", Driver::kPatience);
       Game().WaitForGone("CommonGetReward");
-      EXPECT_EQ(ScrewCoins(), coins + 700);
+      EXPECT_EQ(ScrewCoins(), coins + bought);
       EXPECT_GT(CentsBooked(), cents);
+      _ledger.Book(Money::ScrewCoins, bought, "screw coins bought");
     }
     Game().Tap("UIShopMain/Root/TopGroup/ButtonClose", Driver::kPatience);
     Game().WaitForGone("UIShopMain");
@@ -113,6 +119,7 @@ class FirstWeek : public Newcomer {
     Game().Tap(kGoOn);
     Game().WaitForGone("UISettlementInsufficientSpace");
     EXPECT_EQ(Cash3D(), cash - price);
+    _ledger.Book(Money::Cash3D, -price, "a 3D revive");
     ASSERT_TRUE(TMatchLobby::WinAndReturn(Game())) << "3D level " << level << ", revived";
     EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), level + 1);
   }
@@ -133,6 +140,7 @@ class FirstWeek : public Newcomer {
     } else {
       Game().Tap("SimulatedPurchase/ButtonPay", Driver::kPatience);
       Game().WaitUntil("the pack's cash", [&] { return Cash3D() == cash + packCash; });
+      _ledger.Book(Money::Cash3D, packCash, "a 3D cash pack bought");
       Shot("3d-store-bought");
       EXPECT_GT(CentsBooked(), cents);
     }
@@ -197,8 +205,42 @@ class FirstWeek : public Newcomer {
     const int reward = std::stoi(free->Find("RewardGroup/Text")->Get<Text>()->GetText());
     Game().Tap(free);
     Game().WaitUntil("the free cash", [&] { return Cash3D() == cash + reward; });
+    _ledger.Book(Money::Cash3D, reward, "the 3D pass's first free reward");
     Game().Tap("UIBattlePassMain/CloseButton");
     Game().WaitForGone("UIBattlePassMain");
+  }
+
+  // What the activities' own records say they have paid, each box, basket and reward for what its table holds. They pay
+  // on the way home, whichever window comes first.
+  void BookActivityClaims() {
+    StreakLadderActivity& balloon = StreakLadderActivity::Of(kBalloonLadder);
+    if (const auto* ladder = balloon.Rules().Current()) {
+      for (const int layer : balloon.Storage().ReceivedBoxLayerNums()) {
+        const auto box = std::ranges::find(ladder->ChestId, layer);
+        ASSERT_NE(box, ladder->ChestId.end()) << "a box at " << layer;
+        _ledger.BookOnce(balloon.Rules().GetResDataByIndex(static_cast<int>(box - ladder->ChestId.begin())),
+                         fmt::format("balloon box at {}", layer));
+      }
+    }
+    const ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();
+    for (int i = 0; i < static_cast<int>(baskets.GetMushroomRewardList().size()); ++i) {
+      if (baskets.GetRewardStateByIndex(i) == RewardState::Received)
+        _ledger.BookOnce(ActivityMushroomManager::RewardsOf(*baskets.GetMushroomRewardList()[i]),
+                         fmt::format("basket {}", i + 1));
+    }
+    for (const PassTraits* traits : {&kBattlePass, &kBattleCatPass}) {
+      PassActivity& pass = PassActivity::Of(*traits);
+      for (const auto& row : pass.GetRewardList()) {
+        if (pass.Model().GetFreeRewardState(row->Id) != RewardState::Received) continue;
+        const std::string why = fmt::format("{} level {}, free", traits->activityType, row->Id);
+        if (!_ledger.Has(why)) _ledger.BookRewardIds(row->NormalRewardId, row->NormalRewardNum, why);
+      }
+    }
+  }
+
+  void CheckTheWeek(std::string_view where) {
+    BookActivityClaims();
+    CheckBalances(where);
   }
 
   // A window may spring up as the finger comes down: the tap is then tried again.
@@ -222,6 +264,12 @@ class FirstWeek : public Newcomer {
   bool AnswerScrewHome() {
     constexpr auto kClaimTheDay = "UIPopupDailySign/Root/ButtonGroup/ButtonClaim";
     if (Game().CanTap(kClaimTheDay)) {
+      ScrewScripts::DailySignModel& days = ScrewScripts::DailySignModel::Instance();
+      for (const auto& row : days.DailySignDatas()) {
+        if (days.IsCurDayItem(row->Day))
+          _ledger.Book(ScrewScripts::DailySignModel::GetRewardData(*row),
+                       fmt::format("screw sign-in day {}", row->Day));
+      }
       Game().Tap(kClaimTheDay);
       return true;
     }
@@ -251,7 +299,15 @@ class FirstWeek : public Newcomer {
     const int level = EnterTheNextScrewLevel();
     const ScrewReplay play = WinScrewLevel(Game(), level);
     ASSERT_TRUE(play.won) << "screw level " << level << ": " << play.failure;
-    Game().Tap(Game().WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+    LeaveTheScrewVictory(level);
+  }
+
+  // The victory window's coins, as it shows them, and on.
+  void LeaveTheScrewVictory(int level) {
+    const Ref<Node> next = Game().WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue");
+    _ledger.Book(Money::ScrewCoins, std::stoi(Game().TextOf("UIGameVictory/Root/Rewards/Coin/Text")),
+                 fmt::format("screw level {} won", level));
+    Game().Tap(next);
     EXPECT_EQ(ScrewLevelsPassed(), level);
   }
 
@@ -263,8 +319,7 @@ class FirstWeek : public Newcomer {
       ASSERT_LT(tries, kMostLevels) << "no screw level to lose";
       const int level = EnterTheNextScrewLevel();
       if (LoseScrewLevel(Game())) break;
-      Game().Tap(Game().WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
-      EXPECT_EQ(ScrewLevelsPassed(), level);
+      LeaveTheScrewVictory(level);
     }
     Shot("screw-lost");
     const int coins = ScrewCoins();
@@ -273,6 +328,7 @@ class FirstWeek : public Newcomer {
     Game().Tap(std::string(kScrewFail) + "UIBtn_KeepPlay");
     Game().WaitForGone("UIGameFail");
     EXPECT_EQ(ScrewCoins(), coins - price);
+    _ledger.Book(Money::ScrewCoins, -price, "a screw revive");
     Game().WaitUntil("the board to go on", [] {
       return ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->CurGameState() ==
              ScrewScripts::EGameState::InGame;
@@ -287,6 +343,7 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         PlayLevelsUpTo(8, [&](int level) {
           if (level == 8) LoseAndRevive(/*isLesson=*/true);
         });
+        CheckTheWeek("after the first start");
         Quit();
       }))
     return;
@@ -305,13 +362,13 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         // The same taps that filled the spare holes clear the board once the revive has added two.
         const int revived = PlayingScrewLevel();
         EXPECT_FALSE(LoseScrewLevel(Game()));
-        Game().Tap(Game().WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
-        EXPECT_EQ(ScrewLevelsPassed(), revived);
+        LeaveTheScrewVictory(revived);
         EnterTheNextScrewLevel();
         LeaveScrewLevelForHome(Game());
         Game().WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
         BuyScrewCoins();
         GoToTheTileHome();
+        CheckTheWeek("after the screw levels");
         Quit();
       }))
     return;
@@ -332,6 +389,7 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         }
         Buy3DCash();
         GoToTheTileHome();
+        CheckTheWeek("after the 3D levels");
         // Half a day on, the next day's contests and ladders open.
         Game().Skip(Hours(13));
         Quit();
@@ -352,6 +410,7 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         EXPECT_EQ(StreakLadderActivity::Of(kBalloonLadder).Rules().GetCurLayerNum(), layer + 3);
         EXPECT_GT(baskets.PassCount(), picked);
         Shot("activities-played");
+        CheckTheWeek("after the ladder and the baskets");
         // To the ladder's end and into its time of rewards.
         Game().Skip(Hours(100));
         Quit();
@@ -380,8 +439,9 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         }
         WaitForBoard(Game());
         PlayLevel(Game());
-        GoHomeAfterVictory(Game());
+        GoHomeAfterVictory(Game(), [&] { BookWinnings(_level); });
         EXPECT_GT(race.MyEntry()->Score(), score);
+        CheckTheWeek("after the race's level");
         // Past the race's end, into its time of rewards.
         Game().Skip(Hours(20));
         Quit();
@@ -408,7 +468,9 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
       for (const ResData& reward : prize.value_or(ResList{})) paid += reward.id == ResourceId::Coin ? reward.count : 0;
       EXPECT_EQ(Coins(), coins + paid) << "place " << race.SelfRank();
       EXPECT_TRUE(race.Record().IsReceived());
+      if (prize) _ledger.Book(*prize, fmt::format("the trophy race's place {}", race.SelfRank()));
     }
+    CheckTheWeek("at the end of the week");
     Shot("end");
   });
 }

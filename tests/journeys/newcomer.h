@@ -7,9 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <iomanip>
+#include <map>
 #include <string>
 
+#include "account/mail/mail_data_model.h"
+#include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
+#include "configs/global_config_manager.h"
 #include "drive/ads.h"
 #include "drive/decorating.h"
 #include "drive/driver.h"
@@ -22,7 +26,10 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/screens/level_screens.h"
 #include "home/rooms/room_manager.h"
+#include "journeys/ledger.h"
+#include "modes/asmr/model/asmr_model.h"
 #include "platform/ads/ad_network.h"
+#include "proto/mail.pb.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -67,6 +74,20 @@ inline RoomState Room(int roomId) {
   return state;
 }
 
+// The keys that the pieces bought in the rooms have cost, by the rooms' tables.
+inline int KeysPaidForRooms() {
+  RoomManager& rooms = RoomManager::Instance();
+  int paid = 0;
+  for (const int roomId : {kLivingRoom, kKitchen}) {
+    if (!rooms.IsUnLock(roomId)) continue;
+    const RoomData& data = rooms.GetRoom(roomId)->Data();
+    for (const auto& row : data.GetRoomNodes()) {
+      if (!row->isRvGet && data.GetNodeStatus(row->id) == RoomNodeStatus::Received) paid += row->unLockPrice;
+    }
+  }
+  return paid;
+}
+
 // What the player had in sight when they left, to be met again at the next start.
 struct Seen {
   std::string play, coins, keys, tilesTab;
@@ -103,12 +124,15 @@ class Newcomer : public testing::TestWithParam<Network> {
     const auto run = [&] {
       Driver game({.offline = GetParam().offline});
       _game = &game;
+      _ledger.Load();
+      BookTheMail();
       try {
         play();
       } catch (const std::exception& error) {
         ADD_FAILURE() << error.what();
         Shot("failed");
       }
+      _ledger.Save();
       _game = nullptr;
     };
     if (name == "last") {
@@ -152,6 +176,7 @@ class Newcomer : public testing::TestWithParam<Network> {
     Game().Launch();
     Game().Tap("PrivacyPolicy/AgreeButton", 60);
     Shot("terms-accepted");
+    BookStartingGoods();
     Game().WaitUntil(
         "the first level",
         [&] {
@@ -160,11 +185,73 @@ class Newcomer : public testing::TestWithParam<Network> {
           return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game;
         },
         60);
+    BookTheFirstCareLevel();
     WaitForBoard(Game());
     Shot("first-level");
     PlayLevel(Game());
-    GoHomeAfterVictory(Game());
+    GoHomeAfterVictory(Game(), [&] { BookWinnings(1); });
     _level = 2;
+  }
+
+  // What a new player is given to start with, by the tables of the tile and screw games.
+  void BookStartingGoods() {
+    _ledger.Book(Money::Coins, GlobalConfigManager::Instance().GetNumValue("InitCoin"), "to start with");
+    _ledger.Book(Money::Keys, GlobalConfigManager::Instance().GetNumValue("InitDeco"), "to start with");
+    _ledger.Book(Money::ScrewCoins, screwSettings->GetNumValue("InitCoin"), "to start with");
+    _ledger.Book(Money::Cash3D, ItemModel::Instance().GetConfigById(RcModel::kTMCash)->InitialNum, "to start with");
+  }
+
+  // The care game's first level, which the first guides lead through, pays what its table says.
+  void BookTheFirstCareLevel() {
+    const ASMR::Model& care = ASMR::Model::Instance();
+    const auto row = care.GetLevel1Config();
+    ASSERT_TRUE(row);
+    ASSERT_GT(ASMR::Model::ClaimedCount(care.FindLevelStorage(row->Id)), 0) << "the first care level's rewards";
+    for (const ASMR::LevelReward& reward : care.RewardsOfClaim(*row, nullptr))
+      _ledger.BookRewardIds({reward.itemId}, {reward.itemCount}, "the first care level");
+  }
+
+  // The won level's coins and keys, with its chests' and a video's, as they are about to fly home.
+  void BookWinnings(int level) {
+    for (const auto& [id, won] : UserData::Instance().GetWinResData()) {
+      if (won.id == ResourceId::Coin) _ledger.Book(Money::Coins, won.count, fmt::format("tile level {} won", level));
+      if (won.id == ResourceId::Key) _ledger.Book(Money::Keys, won.count, fmt::format("tile level {} won", level));
+    }
+  }
+
+  // The pieces placed since the last booking.
+  void BookRooms() {
+    constexpr auto kPieces = "room pieces";
+    _ledger.Book(Money::Keys, -KeysPaidForRooms() - _ledger.Booked(Money::Keys, kPieces), kPieces);
+  }
+
+  // The server's mails are claimed on the way home, wherever that comes: each is booked for what it held as it leaves
+  // the list.
+  void BookTheMail() {
+    Game().AfterEachFrame([this] {
+      const auto& mails = MailDataModel::Instance().Mails();
+      for (auto seen = _mailSeen.begin(); seen != _mailSeen.end();) {
+        if (mails.contains(seen->first)) {
+          ++seen;
+          continue;
+        }
+        _ledger.Book(seen->second, "mail " + seen->first);
+        seen = _mailSeen.erase(seen);
+      }
+      for (const auto& [id, mail] : mails) {
+        if (_mailSeen.contains(id)) continue;
+        ResList rewards;
+        for (const auto& reward : mail.Mail->rewards())
+          rewards.emplace_back(static_cast<int>(reward.reward_id()), static_cast<int>(reward.reward_value()));
+        _mailSeen.emplace(id, std::move(rewards));
+      }
+    });
+  }
+
+  // Every balance as the rewards and prices add up.
+  void CheckBalances(std::string_view where) {
+    BookRooms();
+    EXPECT_TRUE(_ledger.Balances()) << where;
   }
 
   // Launches an earlier player's game, which remembers the terms and what they had.
@@ -200,7 +287,7 @@ class Newcomer : public testing::TestWithParam<Network> {
       }
       PlayLevel(Game());
       if (atVictory && !isBonus) atVictory(_level);
-      GoHomeAfterVictory(Game());
+      GoHomeAfterVictory(Game(), [&] { BookWinnings(_level); });
       _level += !isBonus;
       EXPECT_EQ(LevelScreens::PassedLevelCount(), _level - 1);
       PassPopups(Game());
@@ -225,6 +312,7 @@ class Newcomer : public testing::TestWithParam<Network> {
       EXPECT_GT(price, 0);
       Game().Tap("UIRevive/ButtonPay");
       EXPECT_EQ(Coins(), coins - price);
+      _ledger.Book(Money::Coins, -price, "a revive");
     }
     Game().WaitForGone("UIRevive");
     if (isLesson) EXPECT_EQ(Coins(), coins);
@@ -269,6 +357,8 @@ class Newcomer : public testing::TestWithParam<Network> {
       Game().WaitForGone("CommonGetReward");
       EXPECT_EQ(Coins(), coins + kFirstCoins);
       EXPECT_EQ(CentsBooked(), static_cast<uint64_t>(kFirstCoinsCents));
+      _ledger.Book(Money::Coins, GlobalConfigManager::Instance().GetTableShopByPruchaseId(kFirstCoinsProduct)->amount,
+                   "the shop's first coins");
     }
     Game().Tap("UIShopMain/ButtonClose", Driver::kPatience);
     Game().WaitForGone("UIShopMain");
@@ -290,6 +380,7 @@ class Newcomer : public testing::TestWithParam<Network> {
 
   // The next to be played.
   int _level = 1;
+  Ledger _ledger{TestFolder() / "ledger"};
 
  private:
   Driver* _game = nullptr;
@@ -297,6 +388,7 @@ class Newcomer : public testing::TestWithParam<Network> {
   // Of this start: it names the pictures.
   std::string _stage;
   int _shots = 0;
+  std::map<std::string, ResList> _mailSeen;
 };
 
 }  // namespace velmora

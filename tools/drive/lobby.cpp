@@ -137,12 +137,13 @@ void TapSideEntry(Driver& game, std::string_view entry) {
   game.Tap(entry);
 }
 
-void GoHomeAfterVictory(Driver& game) {
+void GoHomeAfterVictory(Driver& game, const std::function<void()>& atContinue) {
   constexpr auto kContinue = "UIGameVictory/ContinueButton";
   game.WaitUntil("the victory's way home", [&] {
     if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
     return game.CanTap(kContinue);
   });
+  if (atContinue) atContinue();
   game.Tap(kContinue);
   game.WaitUntil("the lobby", [&] {
     AnswerWindow(game);

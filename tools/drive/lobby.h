@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string_view>
-
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,8 +22,9 @@ void PlayNextLevel(Driver& game);
 // Taps an activity's entry on the lobby's left side bar, scrolling the bar down to it as a player would when it has
 // more entries than fit.
 void TapSideEntry(Driver& game, std::string_view entry);
-// From a level's victory, through its chests, back to the lobby.
-void GoHomeAfterVictory(Driver& game);
+// From a level's victory, through its chests, back to the lobby. `atContinue` runs as the way home is about to be
+// tapped, with every chest of the level opened.
+void GoHomeAfterVictory(Driver& game, const std::function<void()>& atContinue = {});
 
 // In the lobby: buys the pieces of the room that the keys pay for, each in the style that the panel proposes, and
 // returns how many. A finished room's show leads on to the next room. Passes over the pieces had for a video.
