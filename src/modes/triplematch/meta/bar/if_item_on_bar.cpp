@@ -1,6 +1,7 @@
 #include "modes/triplematch/meta/bar/if_item_on_bar.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 
@@ -128,6 +129,11 @@ void IFItemOnBar::RefreshItemBar(const ItemBarRequest& request) {
     _leftGroup->padding.left = margin;
     _leftGroup->spacing = spacing;
   }
+}
+
+bool IFItemOnBar::ShowsACounter() const {
+  return std::ranges::any_of(std::array{left1, left2, left3, right, right2, right3},
+                             [](const Ref<ResBar>& bar) { return bar && bar->OwnNode().ActiveSelf(); });
 }
 
 float IFItemOnBar::LeftMargin() const { return _leftGroup ? _leftGroup->padding.left : 0; }

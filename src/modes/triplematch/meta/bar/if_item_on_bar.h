@@ -54,6 +54,8 @@ class IFItemOnBar : public UIWindowForRcOnlyController, public IItemOnBar {
   void PlayAnimation();
   void PlayBoosterAnimation(bool isEnter, Action<> onComplete);
   void FixSafeArea(bool isFix);
+  // Whether one of its counters shows: the strip then stands over the top of the screen.
+  bool ShowsACounter() const;
   void DeleteDelayNum();
 
   // For the views and tests.

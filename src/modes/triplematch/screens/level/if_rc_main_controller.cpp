@@ -8,6 +8,7 @@
 #include "economy/items/item_model.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
+#include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/render/camera.h"
@@ -23,6 +24,7 @@
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/bar/if_item_on_bar.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/collect_item_view.h"
 #include "modes/triplematch/screens/level/level_windows.h"
@@ -80,6 +82,7 @@ void IFRcMainController::PrivateAwake() {
   propRoot = Child("Root/TOPGroup/Prop/Viewport/Content");
   _cellTemplate = Child(kCellTemplate);
   _timeText = Child<Text>(kTimeText);
+  _top = Child<CanvasGroup>("Root/TOPGroup");
   _timeAnimator = Child<Animator>(kTimeText);
   Child("Root/VFX_Frozen")->SetActive(false);
   for (const char* overlay : {"Root/VFX_Adsorb", "Root/VFX_Broom", "Root/VFX_Fan"}) Child(overlay)->SetActive(false);
@@ -149,6 +152,11 @@ bool IFRcMainController::ClockRuns() const {
 }
 
 void IFRcMainController::Update() {
+  // The mode's bar of tickets and cash drops in over the title and the countdown while a window asks for it: they give
+  // way to it rather than show through it.
+  const Ref<IFItemOnBar> bar = IFItemOnBar::Get();
+  if (_top) _top->SetAlpha(bar && bar->ShowsACounter() ? 0 : 1);
+
   IRcLevelCtl* level = Level();
   if (!ClockRuns() || _frozen) return;
   float& left = level->LevelData().LastTimes;

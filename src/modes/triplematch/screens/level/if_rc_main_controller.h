@@ -13,6 +13,7 @@
 namespace velmora {
 
 class Animator;
+class CanvasGroup;
 class Text;
 
 // One target of the level: its item and how many are still to take.
@@ -111,6 +112,8 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   bool destoryLowSpace = false;
   bool _started = false;
   Ref<Text> _timeText;
+  // The title, the countdown and the tally of special items.
+  Ref<CanvasGroup> _top;
   int _shownSeconds = -1;
   Ref<Animator> _timeAnimator;
   Tween _tween;
