@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,7 @@
 #include "debug/debug_model.h"
 #include "engine/assets/assets.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas_group.h"
 #include "engine/canvas/text.h"
 #include "engine/core/files.h"
 #include "engine/data/enum_names.h"
@@ -28,6 +30,7 @@
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -180,6 +183,15 @@ void ShowNetwork::updateUI() {
   line("versionCode: ", TarnwellNativeBridge::GetVersionCode());
   line("group: ", ChangeableConfig::Instance().GetRemoteStringValue("group").value_or(""));
   mNetworkText->SetText(text);
+}
+
+void GivesWayToTesterWindows::Update() {
+  const UIManager& manager = UIManager::Instance();
+  const bool covered =
+      std::ranges::any_of(windows, [&](const std::string& path) { return manager.GetOpenedWindowByPath(path); });
+  const Ref<CanvasGroup> plate = OwnNode().GetOrAdd<CanvasGroup>();
+  plate->SetAlpha(covered ? 0 : 1);
+  plate->SetBlocksTouches(!covered);
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/scene/component.h"
@@ -69,6 +70,17 @@ class ShowNetwork : public Component {
 
  private:
   Ref<Text> mNetworkText;
+};
+
+// Keeps an overlay's plate out of the way of the tester's own windows, which stand under the overlays: while one of
+// them is open, the plate is not drawn and lets touches through.
+class GivesWayToTesterWindows : public Component {
+ public:
+  // The paths of those windows.
+  std::vector<std::string> windows;
+
+ protected:
+  void Update() override;
 };
 
 }  // namespace velmora

@@ -52,6 +52,11 @@ void StartTools(Node& overlay) {
   overlays->Child("Fps")->Add<ShowFPS>();
   overlays->Child("Fps/FpsButton")->Add<FpsButtonController>();
   overlays->Child("Network")->Add<ShowNetwork>();
+  // The text and command windows stand where the plates do; the camera's keys lie along the bottom.
+  for (const char* plate : {"Fps", "Network"}) {
+    overlays->Child(plate)->Add<GivesWayToTesterWindows>()->windows = {DebugTmpPanelController::AssetPath,
+                                                                       UIDebugPanelController::kPath};
+  }
   overlays->Child("MethodBar")->Add<DebugToUI>();
   const Ref<Node> offers = overlays->Child("PushPackLog");
   offers->Add<SmartAILogInfo>();
