@@ -15,6 +15,8 @@ constexpr int kAboveEverything = 32750;
 GuiStyle OverlayStyle() {
   GuiStyle style;
   style.fontSize = 32;
+  // A long name or value is set smaller rather than cut by its column.
+  style.smallestFontSize = 16;
   style.textColor = {0, 0, 0, 1};
   return style;
 }

@@ -20,8 +20,8 @@ constexpr size_t kMaxCachedWidths = 32768;
 constexpr Rect kNowhere{-1e6f, -1e6f, 0, 0};
 
 std::string TextKey(std::string_view text, const GuiStyle& style, float width, float height) {
-  return fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}", text, style.fontSize, static_cast<int>(style.alignment), width,
-                     height);
+  return fmt::format("{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}", text, style.fontSize, style.smallestFontSize,
+                     static_cast<int>(style.alignment), width, height);
 }
 
 TextStyle TextStyleOf(const GuiStyle& style) {
@@ -31,6 +31,10 @@ TextStyle TextStyleOf(const GuiStyle& style) {
   text.wrap = false;
   text.overflow = TextOverflow::Truncate;
   text.richText = false;
+  if (style.smallestFontSize > 0) {
+    text.shrinkToFit = true;
+    text.minSize = style.smallestFontSize;
+  }
   return text;
 }
 

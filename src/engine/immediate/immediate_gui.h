@@ -41,6 +41,8 @@ struct GuiStyle {
   Color background{0, 0, 0, 0};
   Vec2 padding{6, 4};
   TextAlignment alignment = TextAlignment::Left;
+  // Above 0, a text too long for its box is set smaller, down to this size, before it is cut.
+  float smallestFontSize = 0;
 
   float LineHeight() const { return fontSize * 1.3f + padding.y * 2; }
   bool operator==(const GuiStyle&) const = default;
