@@ -6,11 +6,17 @@
 
 #include "drive/blemishes.h"
 #include "drive/node_search.h"
+#ifdef VELMORA_DEV
+#include "debug/inspector/mem_inspector.h"
+#endif
 #include "engine/canvas/canvas.h"
+#include "engine/immediate/gui_surface.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene.h"
+#include "engine/text/text_layout.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -252,6 +258,28 @@ INSTANTIATE_TEST_SUITE_P(Gallery, TipsOf,
                                          std::pair{"tm_battle_pass-UIBattlePassMain", "UIBattlePassMain"},
                                          std::pair{"streak-StreakBallonMain", "StreakBallonMain"},
                                          std::pair{"streak-StreakSeabedMain", "StreakSeabedMain"}));
+
+#ifdef VELMORA_DEV
+// The tester's object inspector shows each label and value whole in its column, on a phone's narrow screen too.
+class InspectorPage : public testing::TestWithParam<std::string> {};
+
+TEST_P(InspectorPage, ShowsEveryLabelWhole) {
+  Driver game;
+  Gallery::Whole().Named(GetParam()).Stage(game);
+  game.Step();
+  const Ref<MBCodeMemInspector> inspector = Scene::FindFirst<MBCodeMemInspector>();
+  ASSERT_TRUE(inspector);
+  int texts = 0;
+  for (const ImmediateGui::DrawItem& item : inspector->Surface()->Gui().DrawItems()) {
+    if (item.kind != ImmediateGui::DrawItem::Kind::Text) continue;
+    ++texts;
+    EXPECT_FALSE(item.text->Overflows()) << "\"" << item.label << "\" is cut at " << item.rect.width;
+  }
+  EXPECT_GT(texts, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, InspectorPage, testing::Values("debug-Inspector", "debug-Inspector-samples"));
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
                          testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));

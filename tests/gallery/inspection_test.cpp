@@ -8,6 +8,7 @@
 #include "drive/script.h"
 #include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
@@ -45,8 +46,8 @@ class Inspection : public EngineTest {
     return Put<Image>(std::move(name), at, {200, 100}, parent)->GetNode()->template Add<Button>();
   }
 
-  Ref<Text> Label(std::string name, std::string text, Vec2 at, Vec2 size) {
-    const Ref<Text> label = Put<Text>(std::move(name), at, size);
+  Ref<Text> Label(std::string name, std::string text, Vec2 at, Vec2 size, Node* parent = nullptr) {
+    const Ref<Text> label = Put<Text>(std::move(name), at, size, parent);
     label->SetStyle({.wrap = false});
     label->SetText(std::move(text));
     return label;
@@ -83,6 +84,32 @@ TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysCrowdedEntriesAndButtonsOffThe
                   HasSubstr("Key: shows the raw \"UI_shop_title\""), HasSubstr("Pattern: shows the raw \"Level {0}\""),
                   HasSubstr("Outside: the button is off the screen"), HasSubstr("Column/Spilling: overlaps Roomy"),
                   HasSubstr("Cut: \"Well done!\" is cut by the edge of the screen")));
+}
+
+// Words of one canvas drawn over another's show through each other, unless something opaque lies between them or the
+// upper canvas shades the screen before it sets its words over what lies behind.
+TEST_F(Inspection, TheGalleryNamesWordsDrawnOverOtherWords) {
+  const auto layer = [&](std::string name, int order) {
+    const Ref<Canvas> drawn = Put<Canvas>(std::move(name), {0, 0}, {768, 1366});
+    drawn->SetOverrideSorting(true);
+    drawn->SetSortingOrder(order);
+    return drawn->GetNode();
+  };
+  Node* hud = layer("Hud", 1);
+  Node* bar = layer("Bar", 2);
+  Node* window = layer("Window", 3);
+  Label("Title", "Level 2", {0, 500}, {300, 80}, hud);
+  Label("Cash", "300", {0, 500}, {300, 80}, bar);
+  Label("Timer", "01:42", {0, 300}, {300, 80}, hud);
+  Put<Image>("Plate", {0, 300}, {320, 100}, bar);
+  Label("Tickets", "5/5", {0, 300}, {300, 80}, bar);
+  Label("Goal", "Take 3", {0, -300}, {300, 80}, hud);
+  Put<Image>("Shade", {0, 0}, {2000, 3000}, window)->SetColor(Color::Black().WithAlpha(0.6f));
+  Label("Message", "Out of time!", {0, -300}, {300, 80}, window);
+  game.Step();
+
+  EXPECT_THAT(FindBlemishes(),
+              UnorderedElementsAre(HasSubstr("Bar/Cash: \"300\" is drawn over Root/UIRoot/Canvas/Hud/Title")));
 }
 
 // The guide's arrow for the lobby's play button, sent to a window whose words stand just above its button.

@@ -11,10 +11,15 @@
 #include "engine/canvas/arrange/layout_element.h"
 #include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/graphic.h"
+#include "engine/canvas/image.h"
 #include "engine/canvas/masks.h"
 #include "engine/canvas/text.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_order.h"
+#include "engine/render/drawable.h"
 #include "engine/render/screen.h"
 #include "ui/windows/ui_window_base.h"
 
@@ -133,6 +138,99 @@ void FindWordsUnderTheGuide(std::vector<std::string>& blemishes) {
   }
 }
 
+// What the screen paints, from back to front: words as the area of their lines, pictures as their rectangle, each cut
+// to the lists and masks that hold it.
+struct Painted {
+  Node* node;
+  Rect area;
+  bool words;
+  // Nothing drawn before shows through it.
+  bool hides;
+  // A shade over the whole screen, which sets what was drawn before behind a window.
+  bool veils;
+};
+
+class ScreenOrder {
+ public:
+  std::vector<Painted> Walk() {
+    for (const Camera* camera : Camera::All()) {
+      if (!camera->TargetTexture()) WalkCamera(camera);
+    }
+    WalkCamera(nullptr);
+    return std::move(_painted);
+  }
+
+ private:
+  void WalkCamera(const Camera* camera) {
+    for (Drawable* drawable : InDrawingOrder(camera)) {
+      if (auto* canvas = dynamic_cast<Canvas*>(drawable))
+        Visit(canvas->OwnNode(), *canvas, Rect::FromMinMax(Vec2(0), Screen::Size()));
+    }
+  }
+
+  void Visit(Node& node, const Canvas& drawing, Rect clip) {
+    if (const auto inner = node.Get<Canvas>(); inner && inner.Get() != &drawing) {
+      if (inner->OverrideSorting() || !inner->Enabled()) return;
+    }
+    if (!NodeSearch::IsVisible(node)) return;
+    const Rect area = NodeSearch::ScreenArea(node);
+    if (node.Get<RectMask>() || node.Get<Mask>()) clip = clip.Intersection(area);
+    if (const auto text = node.Get<Text>(); text && text->Enabled() && !text->GetText().empty()) {
+      Add(node, LinesArea(node, *text).Intersection(clip), true, false);
+    } else if (const auto image = node.Get<Image>(); image && image->Enabled()) {
+      constexpr float kOpaque = 0.95f, kDimming = 0.3f, kSlackPixels = 4;
+      const float alpha = image->Alpha() * ShownAlphaOf(node);
+      const Vec2 screen = Screen::Size();
+      const bool whole = area.x <= kSlackPixels && area.y <= kSlackPixels && area.XMax() >= screen.x - kSlackPixels &&
+                         area.YMax() >= screen.y - kSlackPixels;
+      Add(node, area.Intersection(clip), false, alpha >= kOpaque, whole && alpha >= kDimming);
+    }
+    for (Node* child : node.ChildSpan()) Visit(*child, drawing, clip);
+  }
+
+  void Add(Node& node, const Rect& area, bool words, bool hides, bool veils = false) {
+    if (area.width > 0 && area.height > 0) _painted.push_back({&node, area, words, hides, veils});
+  }
+
+  std::vector<Painted> _painted;
+};
+
+// The window that shows a node, or else the canvas that draws it.
+const void* OwnerOf(Node& node) {
+  if (const auto window = node.GetInParent<UIWindowBase>()) return window.Get();
+  const auto canvas = node.GetInParent<Canvas>();
+  return canvas ? &canvas->SortingCanvas() : nullptr;
+}
+
+// Words of one window or bar drawn over those of another with nothing between that hides the first, as a bar that
+// drops in over a title: both show, one through the other. A window that shades the screen sets what it covers behind
+// it, and its own words may stand over that. Within a window, the rows and columns are checked above.
+void FindWordsOverWords(std::vector<std::string>& blemishes) {
+  constexpr float kTouchingShare = 0.2f;
+  const std::vector<Painted> painted = ScreenOrder().Walk();
+  const auto size = [](const Rect& area) { return area.width * area.height; };
+  for (size_t below = 0; below < painted.size(); ++below) {
+    if (!painted[below].words) continue;
+    for (size_t above = below + 1; above < painted.size(); ++above) {
+      const Painted& lower = painted[below];
+      const Painted& upper = painted[above];
+      if (!upper.words || OwnerOf(*upper.node) == OwnerOf(*lower.node)) continue;
+      const Rect both = lower.area.Intersection(upper.area);
+      if (both.width <= 0 || both.height <= 0 ||
+          size(both) <= kTouchingShare * std::min(size(lower.area), size(upper.area)))
+        continue;
+      const bool hidden =
+          std::any_of(painted.begin() + below + 1, painted.begin() + above, [&](const Painted& between) {
+            return (between.hides && between.area.Intersection(both) == both) ||
+                   (between.veils && OwnerOf(*between.node) == OwnerOf(*upper.node));
+          });
+      if (!hidden)
+        blemishes.push_back(fmt::format("{}: \"{}\" is drawn over {}", upper.node->Path(),
+                                        upper.node->Get<Text>()->GetText(), lower.node->Path()));
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> FindBlemishes() {
@@ -152,6 +250,7 @@ std::vector<std::string> FindBlemishes() {
       blemishes.push_back(node->Path() + ": the button is off the screen");
   }
   FindWordsUnderTheGuide(blemishes);
+  FindWordsOverWords(blemishes);
   return blemishes;
 }
 

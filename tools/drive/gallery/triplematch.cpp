@@ -452,7 +452,10 @@ void AddLobbyWindows(Gallery& gallery) {
     while (hard < 60 && RcModel::Instance().GetDifficulty(hard) == 1) ++hard;
     InLobby(game, hard);
   });
+  // The bare lobby as a page of the mode's tab, in the place of the lobby: the home's own bar is put away there.
   gallery.Add("triplematch-UIMainForHome", [](Driver& game) {
+    InLobby(game, 5);
+    UIManagerForRcOnly::Instance().CloseWindow<IfRcRootCtl>();
     IFRcRootForHomeCtl::Open();
     game.Wait(0.5);
   });
