@@ -238,6 +238,25 @@ TEST_F(Drawing, AveragesAPictureShownSmall) {
   EXPECT_NEAR(Shown().r, 128, 2);
 }
 
+// Shown at its size first, the picture reaches the device without its smaller copies; shown small later, they are made
+// from what the device holds, and average it as those made with the upload do. Without them, each pixel at a fifth of
+// the size would show one row, red or black.
+TEST_F(Drawing, AveragesAPictureShownAtItsSizeFirstAndThenSmall) {
+  Bitmap stripes(120, 120, kBlack);
+  for (int y = 0; y < 120; y += 2) std::fill_n(&stripes.At(0, y), 120, kRed);
+  const auto sprite = Square(kWhite);
+  sprite->SetSprite(Sprite::FromTexture(Texture::FromBitmap("", stripes)));
+  EXPECT_EQ(Shown(0, 0), kRed);
+  EXPECT_EQ(Shown(0, 0.01f), kBlack);
+  sprite->OwnNode().SetLocalScale(1.0f / 5);
+  for (const float y : {-0.05f, 0.f, 0.04f}) {
+    const Color32 shown = Shown(0, y);
+    EXPECT_NEAR(shown.r, 128, 3) << y;
+    EXPECT_EQ(shown.g, 0) << y;
+    EXPECT_EQ(shown.b, 0) << y;
+  }
+}
+
 TEST_F(Drawing, ShrinksARenderedTextureByAveragingThePixelsThatEachCovers) {
   // Rows of two pixels, white and then black, on a target of 16: each halving turns them grey.
   Spawn<Sketch>()->draw = [](DrawList& list) {

@@ -298,9 +298,17 @@ void GpuDevice::MakeMipmaps(Texture& texture) {
   // What is drawn into or patched would outdate them.
   if (texture._hasMipmaps || !texture._canMakeMipmaps) return;
   const FrameNotes::Span note("smaller copies of {} made", texture._name);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GpuDevice::kDeepestMipmap);
+  // The picture is read back and halved here, as at its upload: asked to make them itself, the software renderer would
+  // first compile a program for it, a tenth of a second in the frame that first shows such a picture small.
+  if (!_readFramebuffer) glGenFramebuffers(1, &_readFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _readFramebuffer);
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture._handle, 0);
+  Bitmap picture(texture._width, texture._height);
+  glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  BindTarget();
+  UploadSmallerCopies(picture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-  glGenerateMipmap(GL_TEXTURE_2D);
   texture._hasMipmaps = true;
 }
 

@@ -96,6 +96,8 @@ class GpuDevice {
   std::vector<uint32_t> _indices;
   __GLsync* _lastFrame = nullptr;
   unsigned _flatVertices = 0;
+  // Reads back a texture's picture; made when first needed.
+  unsigned _readFramebuffer = 0;
   SolidState* _solid = nullptr;  // Made with the first 3D pass, and kept.
   // What the target was wiped to, while nothing has been drawn on it since.
   std::optional<Color> _cleared;
