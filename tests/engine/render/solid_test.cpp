@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/render/solid_pass.h"
@@ -248,6 +249,88 @@ TEST_F(SolidDrawing, StillThingsKeptBetweenFramesLookAsIfDrawnAfresh) {
   moving->SetCastsShadow(false);
   for (const auto& renderer : still) renderer->SetCastsShadow(false);
   EXPECT_FALSE(Rendering::Screenshot().pixels == fresh.back().pixels);
+}
+
+// Kept things that cover only part of the screen, one at its edge and one reaching behind a camera in perspective, with
+// their shadows, and a thing that moves past them and stops.
+TEST_F(SolidDrawing, StillThingsInPartOfTheScreenKeptAsIfDrawnAfresh) {
+  // The shadows fall on the backdrop.
+  _camera->SetBackgroundColor(Color(0.6f, 0.7f, 0.8f, 1));
+  const auto light = Spawn<SolidLighting>();
+  light->floorHeight = -0.6f;
+  light->shadowDarkness = 0.8f;
+  const auto edge = Place(_white, {1.1f, 0.4f, 0.5f});
+  edge->OwnNode().SetLocalScale(0.4f);
+  // Its shadow, far below it on the floor, lies lower on the screen than any thing.
+  const auto small = Place(_red, {-0.5f, 0.3f, -0.3f});
+  small->OwnNode().SetLocalScale(0.15f);
+  small->SetCastsShadow(true);
+  const auto through = Place(_white, {-0.6f, 0.3f, 0});
+  const auto moving = Place(_red, {0, 0, 0});
+  moving->OwnNode().SetLocalScale(0.2f);
+  moving->SetCastsShadow(true);
+  GpuDevice& device = GpuDevice::Instance();
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillSolids(keeps);
+    std::vector<Bitmap> pictures;
+    std::vector<int> calls;
+    for (int frame = 0; frame < 16; ++frame) {
+      const float t = static_cast<float>(std::min(frame, 8));
+      moving->OwnNode().SetPosition({-0.8f + 0.2f * t, 0.5f - 0.12f * t, 0.2f});
+      pictures.push_back(Rendering::Screenshot());
+      calls.push_back(Rendering::LastFrameStats().drawCalls);
+    }
+    device.SetKeepsStillSolids(true);
+    return std::pair(pictures, calls);
+  };
+  for (const bool perspective : {false, true}) {
+    SCOPED_TRACE(perspective ? "in perspective" : "straight");
+    _camera->SetOrthographic(!perspective);
+    _camera->OwnNode().SetPosition({0, 3, -6});
+    _camera->OwnNode().LookAt({0, 0, 0});
+    // In perspective a long one reaches from before the camera to behind it.
+    through->OwnNode().SetLocalScale(perspective ? Vec3(0.1f, 0.1f, 4) : Vec3(0.1f));
+    through->OwnNode().SetPosition(perspective ? _camera->OwnNode().Position() + Vec3(-0.3f, -0.2f, 0)
+                                               : Vec3(-0.6f, 0.3f, 0));
+    const auto [kept, keptCalls] = run(true);
+    const auto [fresh, freshCalls] = run(false);
+    for (size_t frame = 0; frame < kept.size(); ++frame) {
+      EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
+    }
+    EXPECT_EQ(keptCalls.back(), 0) << "everything comes from the kept picture";
+    EXPECT_GT(freshCalls.back(), 0);
+  }
+}
+
+// A flat mesh that tests the depth, drawn after the kept things and partly behind them, is hidden there as if they had
+// been drawn afresh.
+TEST_F(SolidDrawing, AFlatMeshBehindKeptThingsStaysHidden) {
+  const auto front = Place(_white, {0, 0, 0});
+  front->OwnNode().SetLocalScale(0.6f);
+  const auto flat = std::make_shared<Mesh>();
+  for (const Vec2 corner : {Vec2(-0.8f, -0.2f), Vec2(-0.8f, 0.2f), Vec2(0.8f, 0.2f), Vec2(0.8f, -0.2f)}) {
+    flat->vertices.push_back({ToVec3(corner, 0.5f), Vec2(0), Color::Green()});
+  }
+  flat->indices = {0, 1, 2, 0, 2, 3};
+  const auto behind = Spawn<MeshRenderer>();
+  behind->SetMesh(flat);
+  behind->SetMaterial(Material::Shared("Solid"));
+
+  GpuDevice& device = GpuDevice::Instance();
+  const auto frames = [&](bool keeps) {
+    device.SetKeepsStillSolids(keeps);
+    std::vector<Bitmap> pictures;
+    for (int frame = 0; frame < 8; ++frame) pictures.push_back(Rendering::Screenshot());
+    device.SetKeepsStillSolids(true);
+    return std::pair(pictures, Rendering::LastFrameStats().drawCalls);
+  };
+  const auto [kept, keptCalls] = frames(true);
+  const auto [fresh, freshCalls] = frames(false);
+  ASSERT_EQ(Shown(fresh.back(), 0.7f, 0), (Color32{0, 255, 0, 255})) << "the flat mesh shows beside the thing";
+  EXPECT_LT(keptCalls, freshCalls) << "the thing comes from the kept picture";
+  for (size_t frame = 0; frame < kept.size(); ++frame) {
+    EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
+  }
 }
 
 TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {

@@ -339,6 +339,7 @@ void GpuDevice::BindTarget() const {
 }
 
 void GpuDevice::SetTarget(RenderTexture* target) {
+  if (target != _target) CopyStillDepth();
   _target = target;
   _cleared.reset();
   if (target) MakeStorage(*target);
@@ -359,6 +360,8 @@ void GpuDevice::CopyTargetTo(RenderTexture& copy) {
 }
 
 void GpuDevice::Clear(std::optional<Color> color) {
+  // Wiped along with the rest.
+  _stillDepth = {};
   glDisable(GL_SCISSOR_TEST);
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
@@ -366,6 +369,7 @@ void GpuDevice::Clear(std::optional<Color> color) {
 }
 
 void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box) {
+  CopyStillDepth();
   glEnable(GL_SCISSOR_TEST);
   glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
@@ -404,6 +408,11 @@ void GpuDevice::Draw(const DrawList& list) {
     Bind(*batch.state.texture, std::ranges::find(minified, batch.state.texture) != minified.end());
     if (batch.state.minified) MakeMipmaps(*batch.state.texture);
   }
+  const auto testsDepth = [](const DrawList::Batch& batch) {
+    const DrawList::State& state = batch.state;
+    return state.stencil != StencilUse::None || (state.material && state.material->GetShader().depthTest);
+  };
+  if (std::ranges::any_of(list.Batches(), testsDepth)) CopyStillDepth();
 
   size_t offset = 0;
   for (const DrawList::Batch& batch : list.Batches()) {
@@ -428,6 +437,7 @@ void GpuDevice::EndFrame() {
   // The software renderer takes a frame and returns at once, drawing it on its own threads. Nothing else waits for it
   // when no window swaps, so a quick loop would queue frame after frame, each holding its sorted geometry: some 45 MB
   // in the lobby. One frame may still be drawn while the next is made.
+  CopyStillDepth();
   if (_lastFrame) {
     glClientWaitSync(_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
     glDeleteSync(_lastFrame);

@@ -78,6 +78,8 @@ class GpuDevice {
   void MakeSolidState();
   // The lit things of a pass: those that stay still from a kept picture, when it can be kept, and the rest drawn.
   int DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light);
+  // The kept picture's depth and stencil within `_stillDepth`, into the target, if they wait.
+  void CopyStillDepth();
   // The lit things of a pass, drawn together; only the slots that `drawn` marks, if given.
   int DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn = nullptr);
   void GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch);
@@ -101,6 +103,9 @@ class GpuDevice {
   SolidState* _solid = nullptr;  // Made with the first 3D pass, and kept.
   // What the target was wiped to, while nothing has been drawn on it since.
   std::optional<Color> _cleared;
+  // Where the kept picture's depth and stencil are still to be copied into the target: only once something drawn there
+  // may test them, since a later camera often wipes them first. Empty when nothing waits.
+  DrawList::PixelBox _stillDepth;
   bool _keepsStill = true;
 };
 

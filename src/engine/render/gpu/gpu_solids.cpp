@@ -1,8 +1,10 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -285,6 +287,10 @@ struct GpuDevice::SolidState {
   GLuint stillFramebuffer = 0;
   GLuint stillBuffers[2] = {0, 0};
   Vec2 stillSize{0};
+  // Outside this box of pixels the kept picture is the wiped target, so only the box is copied.
+  DrawList::PixelBox stillBox;
+  // The box of each slot's mesh, in its own space.
+  std::vector<std::pair<Vec3, Vec3>> slotBounds;
   bool stillValid = false;
   std::vector<float> stillKey;
   std::vector<char> kept;
@@ -400,13 +406,18 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
   state.firstVertex.clear();
   state.order.clear();
   state.print.clear();
+  state.slotBounds.clear();
   for (size_t slot = 0; slot < state.meshes.size(); ++slot) {
     const SolidMesh& mesh = *state.meshes[slot];
     const_cast<SolidMesh&>(mesh)._drawnTogether = true;
     const auto base = static_cast<uint32_t>(vertices.size());
+    Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
     for (const SolidMesh::Vertex& vertex : mesh.vertices) {
       vertices.push_back({vertex.position, vertex.normal, vertex.uv, vertex.color, static_cast<float>(slot)});
+      low = glm::min(low, vertex.position);
+      high = glm::max(high, vertex.position);
     }
+    state.slotBounds.emplace_back(low, high);
     state.firstVertex.push_back(base);
     const Texture* texture = mesh.texture.get();
     const auto layer = std::ranges::find(state.printed, texture);
@@ -557,6 +568,50 @@ void DescribeView(const SolidPass& pass, const SolidLighting& light, Color clear
                          size.y, static_cast<float>(framebuffer)});
 }
 
+// The pixels that the kept things and shadows may cover, with a pixel to spare around them, counted from the bottom
+// left: the corners of each thing's box and each shadow's square seen through the camera. The whole target if a corner
+// lies behind the camera.
+DrawList::PixelBox StillBox(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>& kept,
+                            const std::vector<std::pair<Vec3, Vec3>>& bounds,
+                            const std::vector<SolidPass::Instance>& shadows, Vec2 size) {
+  const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+  bool behind = false;
+  const auto take = [&](const Mat4& toClip, Vec3 point) {
+    const Vec4 clip = toClip * Vec4(point, 1);
+    if (clip.w < 1e-6f) {
+      behind = true;
+      return;
+    }
+    const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * size;
+    low = glm::min(low, pixel);
+    high = glm::max(high, pixel);
+  };
+  for (size_t slot = 0; slot < kept.size() && !behind; ++slot) {
+    if (!kept[slot]) continue;
+    const Mat4 toClip = pass.worldToClip * pass.instances[batch.first + slot].model;
+    const auto& [from, to] = bounds[slot];
+    for (int corner = 0; corner < 8; ++corner) {
+      take(toClip, {corner & 1 ? to.x : from.x, corner & 2 ? to.y : from.y, corner & 4 ? to.z : from.z});
+    }
+  }
+  // A shadow's square lies in the floor's plane, as the vertex shader places it.
+  for (const SolidPass::Instance& shadow : shadows) {
+    const Vec3 centre(shadow.model[0]);
+    const float radius = shadow.model[0].w;
+    for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, -1), Vec2(1, 1)}) {
+      take(pass.worldToClip, centre + Vec3(corner.x * radius, 0.004f, corner.y * radius));
+    }
+  }
+  if (behind) return whole;
+  if (low.x > high.x) return {};
+  const auto clamp = [](float value, int most) {
+    return static_cast<int>(std::clamp(value, 0.f, static_cast<float>(most)));
+  };
+  return {clamp(std::floor(low.x) - 1, whole.right), clamp(std::floor(low.y) - 1, whole.top),
+          clamp(std::ceil(high.x) + 2, whole.right), clamp(std::ceil(high.y) + 2, whole.top)};
+}
+
 }  // namespace
 
 int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light) {
@@ -641,23 +696,43 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
-    state.keptShadows = std::move(shadows);
     state.kept = state.still;
+    static const std::vector<SolidPass::Instance> none;
+    state.stillBox = StillBox(pass, batch, state.kept, state.slotBounds, state.shadowsKept ? shadows : none, size);
+    state.keptShadows = std::move(shadows);
     state.stillKey = std::move(key);
     state.stillValid = true;
   }
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target->_framebuffer);
-  const auto w = static_cast<GLint>(size.x), h = static_cast<GLint>(size.y);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
-                    GL_NEAREST);
-  BindTarget();
+  // The copy is the software renderer's work on the game's thread, so it takes no more than the kept things cover, and
+  // their depth only when something needs it.
+  if (const DrawList::PixelBox& box = state.stillBox; !box.Empty()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target->_framebuffer);
+    glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindTarget();
+    _stillDepth = box;
+  }
   state.moving.assign(count, 0);
   for (int slot = 0; slot < count; ++slot) state.moving[slot] = !state.kept[slot];
-  if (std::ranges::find(state.moving, 1) != state.moving.end()) calls += DrawSlots(pass, batch, &state.moving);
+  if (std::ranges::find(state.moving, 1) != state.moving.end()) {
+    CopyStillDepth();
+    calls += DrawSlots(pass, batch, &state.moving);
+  }
   state.shadowsShown = state.shadowsKept;
   return calls;
+}
+
+void GpuDevice::CopyStillDepth() {
+  if (_stillDepth.Empty()) return;
+  const DrawList::PixelBox box = std::exchange(_stillDepth, {});
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _solid->stillFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target->_framebuffer);
+  glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
+                    GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+  BindTarget();
 }
 
 void GpuDevice::Upload(SolidMesh& mesh) {
@@ -748,6 +823,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   if (!_solid) MakeSolidState();
   SolidState& state = *_solid;
   if (!state.program) return 0;
+  CopyStillDepth();
 
   // Textures are made ready before the first call, as the flat pass does.
   for (const SolidPass::Batch& batch : pass.batches) {
@@ -780,10 +856,13 @@ int GpuDevice::Draw(const SolidPass& pass) {
   }
   _cleared.reset();
 
+  const auto drawnAfter = [&](const SolidPass::Batch& batch) {
+    return batch.kind == SolidPass::Kind::Shadow ? !state.shadowsShown : batch.mesh != nullptr;
+  };
+  if (std::ranges::any_of(pass.batches, drawnAfter)) CopyStillDepth();
   BeginInstanced(pass);
   for (const SolidPass::Batch& batch : pass.batches) {
-    if (batch.kind == SolidPass::Kind::Shadow && state.shadowsShown) continue;
-    calls += DrawBatch(pass, batch);
+    if (drawnAfter(batch)) calls += DrawBatch(pass, batch);
   }
 
   glDepthMask(GL_TRUE);
