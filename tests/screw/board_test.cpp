@@ -886,17 +886,20 @@ TEST_P(ScrewBoardShape, ShowsTheWholeBoardBetweenTheTitleRowAndTheBoosterBar) {
     const Vec3 at = camera.WorldToScreenPoint(ScrewNode(id)->Position());
     EXPECT_GT(at.x, 0) << "screw " << id;
     EXPECT_LT(at.x, screen.x) << "screw " << id;
-    EXPECT_GT(at.y, ScrewMatchConst::HudBottomUnits * unit) << "screw " << id << " is above the booster bar";
+    EXPECT_GT(at.y, ScrewMatchConst::HudBottomUnits * unit +
+                        ScrewMatchConst::HudFootUnits() * UIRoot::Instance().GetScreenCanvasScale().y)
+        << "screw " << id << " is above the booster bar";
     EXPECT_LT(at.y, screen.y - ScrewMatchConst::HudTopUnits * unit) << "screw " << id << " is below the title row";
   }
   const Vec3 row = Level().ScrewBoxRoot()->Position();
   const Vec3 boxes = camera.WorldToScreenPoint(Vec3(0, row.y, row.z));
   EXPECT_GT(boxes.y, ScrewMatchConst::HudBottomUnits * unit);
   EXPECT_LT(boxes.y, screen.y);
-  // The design shape shows the board as it was laid out.
+  // The design shape shows the board as it was laid out, to within half a pixel: the HUD's foot is counted in the
+  // interface's own units.
   if (screen == Vec2(768, 1366)) {
     EXPECT_FLOAT_EQ(camera.OrthographicSize(), ScrewMatchConst::GameCameraSize);
-    EXPECT_NEAR(camera.OwnNode().Position().y, 0, 1e-4f);
+    EXPECT_NEAR(camera.OwnNode().Position().y, 0, 0.01f);
   }
 }
 

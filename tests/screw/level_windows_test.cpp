@@ -8,10 +8,13 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/canvas.h"
 #include "engine/data/preferences.h"
+#include "engine/input/collider_2d.h"
+#include "engine/input/polygon.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "framework/crypto/encoding.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/screw/core/configs/screw_rows.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/level_data.h"
@@ -232,6 +235,65 @@ TEST_P(ScrewLevelWindowsOnEveryShape, ATeachingLevelsNoticeLiesBetweenTheTitleAn
   const Camera& camera = *Level().GameCamera();
   const float boxTop = camera.WorldToScreenPoint(Level().ScrewBoxRoot()->Position() + Vec3(0, kBoxHalfHeight, 0)).y;
   EXPECT_LT(boxTop, notice.y) << "the box row is under the notice";
+}
+
+// Every shipped level as it opens, the banner's room below the bar and all: each panel, rim and shadow, lies between
+// the box row and the top of the booster bar's buttons and badges, within the screen's sides, and a teaching notice
+// lies under the title, the hard-level badge and the timer and over the box row.
+TEST_P(ScrewLevelWindowsOnEveryShape, EveryShippedLevelsBoardLiesBetweenTheBoxRowAndTheBoosterBar) {
+  constexpr float kBoxHalfHeight = 0.85f, kRimAndShadow = 0.2f;
+  constexpr const char* kButtons[] = {"UIBtn_AddEmptyHole", "UIBtn_Broken", "UIBtn_AddCanPlaceScrewBox"};
+  const auto rows = GameGlobal::ConfigMgr()->GetTables<TableLevelConfig>();
+  ASSERT_TRUE(rows);
+  ASSERT_GE(rows->size(), 100u);
+  const Vec2 screen = Screen::Size();
+  int noticesSeen = 0;
+  for (const auto& row : *rows) {
+    const int id = row->id;
+    Profile().SetCurLevel(id - 1);
+    screwScene->EnterGame();
+    ASSERT_NE(Manager()->InGameData(), nullptr) << "level " << id;
+    game.Wait(0.1);
+    float barTop = 0;
+    for (const char* button : kButtons) {
+      const std::string path = fmt::format("{}/UIContainer_Item/ItemBar/{}", kHud, button);
+      for (const char* part : {"", "/Add", "/Count"})
+        if (const Ref<Node> node = game.Find(path + part)) barTop = std::max(barTop, ScreenRectOf(*node).YMax());
+    }
+    ASSERT_GT(barTop, 0) << "level " << id;
+    const Camera& camera = *Level().GameCamera();
+    const float boxBottom =
+        camera.WorldToScreenPoint(Level().ScrewBoxRoot()->Position() - Vec3(0, kBoxHalfHeight, 0)).y;
+    const float rim = camera.WorldToScreenPoint(Vec3(kRimAndShadow, 0, 0)).x - camera.WorldToScreenPoint(Vec3(0)).x;
+    for (const PanelItemData* panel : Level().panels) {
+      Node& node = panel->HoldPanelItem()->OwnNode();
+      float left = screen.x, right = 0, low = screen.y, high = 0;
+      for (const Contour& outline : node.Get<PolygonCollider2D>()->WorldContours()) {
+        for (const Vec2 point : outline) {
+          const Vec3 at = camera.WorldToScreenPoint(Vec3(point, 0));
+          left = std::min(left, at.x), right = std::max(right, at.x);
+          low = std::min(low, at.y), high = std::max(high, at.y);
+        }
+      }
+      EXPECT_GT(low - rim, barTop) << "level " << id << ": " << node.Name() << " reaches behind the booster bar";
+      EXPECT_LT(high + rim, boxBottom) << "level " << id << ": " << node.Name() << " reaches the box row";
+      EXPECT_GT(left - rim, 0) << "level " << id << ": " << node.Name();
+      EXPECT_LT(right + rim, screen.x) << "level " << id << ": " << node.Name();
+    }
+    if (const Ref<Node> notice = game.Find(fmt::format("{}/TopGroup/InfoText", kHud))) {
+      ++noticesSeen;
+      const Rect text = ScreenRectOf(*notice);
+      for (const char* above : {"LevelText", "Difficult", "TimeGroup"}) {
+        if (const Ref<Node> node = game.Find(fmt::format("{}/TopGroup/{}", kHud, above)))
+          EXPECT_LE(text.YMax(), ScreenRectOf(*node).y + 1) << "level " << id << ": the notice crosses " << above;
+      }
+      const float boxTop = camera.WorldToScreenPoint(Level().ScrewBoxRoot()->Position() + Vec3(0, kBoxHalfHeight, 0)).y;
+      EXPECT_LT(boxTop, text.y) << "level " << id << ": the box row reaches the notice";
+    }
+    Manager()->ExitGame(EGameBackToHomeType::None, false);
+    game.Wait(0.1);
+  }
+  EXPECT_EQ(noticesSeen, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScrewLevelWindowsOnEveryShape,

@@ -25,6 +25,20 @@ bool ScrewData::Holds(EAddtionalPlayType kind) const {
   return std::ranges::find(holdAdditionalPlayTypes, kind) != holdAdditionalPlayTypes.end();
 }
 
+float BoardHalfWidth(const LevelDataNew& level) {
+  float reach = 0;
+  for (const LayerData& layer : level.layerDatas) {
+    for (const PanelData& panel : layer.panelDatas) {
+      const float turn = panel.worldRotZ * 3.14159265f / 180;
+      const float cos = std::cos(turn), sin = std::sin(turn);
+      for (const auto& [index, points] : panel.colliderPoints)
+        for (const SimpleVector2& point : points)
+          reach = std::max(reach, std::abs(panel.worldPos.x + point.x * cos - point.y * sin));
+    }
+  }
+  return reach;
+}
+
 std::optional<LevelDataNew> ReadLevelData(std::string_view text) {
   const std::optional<Json> json = Json::TryParse(text);
   if (!json || !json->IsObject()) return std::nullopt;

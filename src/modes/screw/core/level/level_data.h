@@ -98,6 +98,8 @@ inline constexpr const char* kScrewColors[] = {"#47EE6F", "#2DDAFF", "#FFE900", 
 
 // Nothing when the text is not JSON or not an object.
 std::optional<LevelDataNew> ReadLevelData(std::string_view text);
+// How far from the board's middle its panels' outlines reach across, in world units.
+float BoardHalfWidth(const LevelDataNew& level);
 // The level file of that id from the content, or nothing.
 std::optional<LevelDataNew> LoadLevelData(int fileId);
 std::string LevelDataPath(int fileId);

@@ -16,7 +16,9 @@
 #include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/level/screw_match_game_manager_factory.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora::ScrewScripts {
@@ -383,21 +385,35 @@ float ScrewMatchConst::HudScale() {
   return unit > 0 ? std::min(1.0f, designUnit / unit) : 1.0f;
 }
 
-// Shows on any screen what a 768 x 1366 screen shows between the HUD's title row and booster bar, as large as fits
-// there and centred in it: a narrow screen sees the full width, a wide one the full height between the bars. The
-// band's top moves down by extraTopUnits more for what the HUD shows under its title row.
-void FitGameCamera(Camera& camera, float extraTopUnits) {
+float ScrewMatchConst::HudFootUnits() {
+  const bool banner = AdSubSystem::HasInstance() && AdSubSystem::Instance().CanPlayBannderForSM("");
+  return banner ? ClientUtils::GetAdaptiveBannerHeight() : BannerlessFootUnits;
+}
+
+// Shows on any screen what a 768 x 1366 screen with no banner shows between the HUD's title row and booster bar, as
+// large as fits there and centred in it: a narrow screen sees the full width, a wide one the full height between the
+// bars. The bar stands on the HUD's foot, above the banner's room. The band's top moves down by extraTopUnits more for
+// what the HUD shows under its title row. A board whose panels reach farther across than the design's width, rims and
+// shadows too, is shown whole.
+void FitGameCamera(Camera& camera, float extraTopUnits, float boardHalfWidth) {
+  constexpr float kRimShadowAndAir = 0.25f;
   const Vec2 screen = glm::max(Screen::Size(), Vec2(1));
   const float unit = (UIRoot::HasInstance() ? UIRoot::Instance().GetScreenCanvasScale().y
                                             : screen.x / static_cast<float>(Screen::kDesignWidth)) *
                      ScrewMatchConst::HudScale();
   const float designUnit = 2 * ScrewMatchConst::GameCameraSize / static_cast<float>(Screen::kDesignHeight);
-  const float designWidth = designUnit * static_cast<float>(Screen::kDesignWidth);
+  const float shownWidth = designUnit * static_cast<float>(Screen::kDesignWidth);
+  const float boardWidth = 2 * (boardHalfWidth + kRimShadowAndAir);
+  // A board that just fits keeps the design's size.
+  const float designWidth = boardWidth > shownWidth + 0.01f ? boardWidth : shownWidth;
   const float designTop = ScrewMatchConst::GameCameraSize - designUnit * ScrewMatchConst::HudTopUnits;
-  const float designBottom = -ScrewMatchConst::GameCameraSize + designUnit * ScrewMatchConst::HudBottomUnits;
+  const float designBottom = -ScrewMatchConst::GameCameraSize +
+                             designUnit * (ScrewMatchConst::HudBottomUnits + ScrewMatchConst::BannerlessFootUnits);
   const Rect safe = Screen::SafeArea();
+  // The foot is not drawn smaller with the bars: it is the interface's own room.
+  const float canvasUnit = unit / ScrewMatchConst::HudScale();
   const float top = (ScrewMatchConst::HudTopUnits + extraTopUnits) * unit + (screen.y - safe.YMax());
-  const float bottom = ScrewMatchConst::HudBottomUnits * unit + safe.y;
+  const float bottom = ScrewMatchConst::HudBottomUnits * unit + ScrewMatchConst::HudFootUnits() * canvasUnit + safe.y;
   const float band = std::max(screen.y - top - bottom, 1.0f);
   const float perPixel = std::max(designWidth / screen.x, (designTop - designBottom) / band);
   camera.SetOrthographicSize(perPixel * screen.y / 2);
@@ -421,25 +437,15 @@ void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const Tab
   if (const Ref<Node> cameraNode = gameScene.Find(ScrewMatchConst::Name_GameCamera)) {
     gameCamera = cameraNode->Get<Camera>();
   }
-  if (gameCamera) {
-    gameCamera->SetOrthographicSize(ScrewMatchConst::GameCameraSize);
-    const bool teaching = config.Level_teach == 1 && config.AdditionalPlayId > 0;
-    FitGameCamera(*gameCamera, teaching ? ScrewMatchConst::TeachNoticeUnits : 0);
-    ShowBackdrop(*gameCamera, config.Bg);
-    const Vec3 left = CTUtils::Viewport2World(Vec3(0, 0, 0), gameCamera.Get());
-    const Vec3 right = CTUtils::Viewport2World(Vec3(1, 0, 0), gameCamera.Get());
-    // A queued box waits wholly beyond the view's left edge, and a box that leaves goes wholly beyond the right:
-    // the slot distance clears half the view, half the widest box and a margin.
-    screwBoxSpace = (right.x - left.x) * 0.5f + ScrewBoxItem::BoxWidth(ScrewBoxItem::kMostBoxHoles) * 0.5f + 0.75f;
-  }
-  if (screwBoxRoot) {
-    const Vec3 at = screwBoxRoot->Position();
-    screwBoxRoot->SetPosition(Vec3(-screwBoxSpace, at.y, at.z));
-  }
   const bool groupB =
       ABTestManager_Screw::LevelGroup() == static_cast<int>(ABTestManager_Screw::LevelABTestGroup::GroupB);
   const int limit = groupB ? config.Limit_time_GroupB : config.Limit_time;
   const int difficulty = groupB ? config.difficultyLevel_GroupB : config.difficultyLevel;
+  // A teaching level's notice lies under the title row, and under the hard-level badge or the timer as well.
+  const bool teaching = config.Level_teach == 1 && config.AdditionalPlayId > 0;
+  const bool underTitle = limit != 0 || difficulty == static_cast<int>(EGameDifficulty::Difficult);
+  noticeUnits = teaching ? ScrewMatchConst::TeachNoticeUnits + (underTitle ? ScrewMatchConst::HardBadgeUnits : 0) : 0;
+  FitView(0);
   curGameMode = limit != 0 ? EGameMode::TimeLimit : EGameMode::Normal;
   remainTime = static_cast<float>(limit);
   curGameDifficulty = static_cast<EGameDifficulty>(difficulty);
@@ -452,6 +458,23 @@ void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const Tab
   beginTimer = false;
   levelId = currentLevel ? currentLevel() : 0;
   isFirstRevive = true;
+}
+
+void ScrewMatchData::FitView(float boardHalfWidth) {
+  if (gameCamera) {
+    gameCamera->SetOrthographicSize(ScrewMatchConst::GameCameraSize);
+    FitGameCamera(*gameCamera, noticeUnits, boardHalfWidth);
+    ShowBackdrop(*gameCamera, levelConfig.Bg);
+    const Vec3 left = CTUtils::Viewport2World(Vec3(0, 0, 0), gameCamera.Get());
+    const Vec3 right = CTUtils::Viewport2World(Vec3(1, 0, 0), gameCamera.Get());
+    // A queued box waits wholly beyond the view's left edge, and a box that leaves goes wholly beyond the right:
+    // the slot distance clears half the view, half the widest box and a margin.
+    screwBoxSpace = (right.x - left.x) * 0.5f + ScrewBoxItem::BoxWidth(ScrewBoxItem::kMostBoxHoles) * 0.5f + 0.75f;
+  }
+  if (screwBoxRoot) {
+    const Vec3 at = screwBoxRoot->Position();
+    screwBoxRoot->SetPosition(Vec3(-screwBoxSpace, at.y, at.z));
+  }
 }
 
 void ScrewMatchData::Update() {

@@ -55,13 +55,20 @@ inline constexpr int ZDisPerLayer = 20;
 inline constexpr int ZOffset_Panel = 0;
 inline constexpr int ZOffset_Screw = 1;
 inline constexpr float GameCameraSize = 13.6f;
-// The level's HUD covers this much of the screen's top and bottom, in interface units: the title row and the booster
-// bar. The board, the box row and the buffer lie between them on a 768 x 1366 screen at the camera size above.
+// The level's HUD covers this much of the screen's top and bottom, in interface units: the title row, and the booster
+// bar with the badges on its buttons, counted from the HUD's foot. The board, the box row and the buffer lie between
+// them on a 768 x 1366 screen with no banner, at the camera size above.
 inline constexpr float HudTopUnits = 220;
 inline constexpr float HudBottomUnits = 250;
+// With no banner the HUD's foot stands this far above the screen's bottom edge.
+inline constexpr float BannerlessFootUnits = 35;
+// How far above the screen's bottom edge the HUD's foot stands: the banner's room when a banner may show, else the
+// bannerless margin. The HUD's root sits there, and the board is fitted above it.
+float HudFootUnits();
 // A teaching level's notice sits under the title row; the board and the box row move down by this much to leave it
-// room.
+// room, and by the hard-level badge's height more when that badge shows too.
 inline constexpr float TeachNoticeUnits = 60;
+inline constexpr float HardBadgeUnits = 40;
 // How much smaller than the interface's own scale the HUD's bars are drawn: on a screen wider than the design's they
 // keep the share of its height that they have there, and leave the rest to the board.
 float HudScale();
@@ -319,6 +326,9 @@ class ScrewMatchData : public ScrewMatchDataBase {
   std::function<void(EGameFailReason)> onFail;
 
   void Init(Node& gameScene, StorageScrewMatch* storage, const TableLevelConfig& levelConfig) override;
+  // Fits the level's camera between the HUD's bars, wide enough for a board whose panels reach that far from the
+  // middle, and sets the box row's slots to the view's width.
+  void FitView(float boardHalfWidth);
   void Update() override;
   void AddUseItemCount(int itemId) override { ++itemUseCountDict[itemId]; }
   void ChangeItemPlayType(EItemPlayType type, bool isAdd) override;
@@ -328,6 +338,8 @@ class ScrewMatchData : public ScrewMatchDataBase {
 
  private:
   TableLevelConfig levelConfig;
+  // The room the teaching notice takes under the title row, in interface units.
+  float noticeUnits = 0;
 };
 
 namespace ScrewMatchDataFactory {

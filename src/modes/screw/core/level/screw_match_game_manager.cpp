@@ -303,6 +303,7 @@ void ScrewMatchGameManager::EnterGame(bool isReply) {
   } else if (const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(path)) {
     level = ReadLevelData(asset->text);
   }
+  if (level) inGameData->FitView(BoardHalfWidth(*level));
   if (!level || !InitGame(*level)) {
     ExitGame(EGameBackToHomeType::None, false);
     HandleUnableEnterToGame(path);

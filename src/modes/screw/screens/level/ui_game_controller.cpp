@@ -35,7 +35,6 @@ constexpr int kBoosters[] = {ScrewBooster::kAddEmptyHole, ScrewBooster::kHammer,
 constexpr float kIdleSeconds = 5;
 constexpr float kAlarmFromSeconds = 30;
 constexpr float kBannerDelaySeconds = 0.2f;
-constexpr float kBannerlessBottom = 35;
 constexpr int kAlarmNormal = 22;
 constexpr int kAlarmDifficult = 23;
 constexpr auto kAlarmState = "LevelKeep_TimeOutUIgame_Idle";
@@ -133,7 +132,7 @@ void UIGameController::OnCloseWindow(bool) {
 void UIGameController::SetView() {
   if (!ClientUtils::AdaptiveBanner(&OwnNode())) {
     if (const Ref<RectTransform> rect = Child("Root")->GetRect())
-      rect->SetOffsetMin(Vec2(rect->OffsetMin().x, kBannerlessBottom));
+      rect->SetOffsetMin(Vec2(rect->OffsetMin().x, ScrewMatchConst::BannerlessFootUnits));
   }
   isNoActionInTime = false;
   curNoActionTime = 0;
@@ -159,6 +158,9 @@ void UIGameController::SetView() {
   }
   const Ref<Node> info = Child("Root/TopGroup/InfoText");
   info->SetActive(false);
+  // Under the hard-level badge or the timer when either shows, as the board's fitting leaves it room.
+  if (!infoTextAt) infoTextAt = info->GetRect()->AnchoredPosition();
+  info->GetRect()->SetAnchoredPosition(*infoTextAt - Vec2(0, timed || difficult ? ScrewMatchConst::HardBadgeUnits : 0));
   if (level && level->LevelConfig().Level_teach == 1 && level->LevelConfig().AdditionalPlayId > 0) {
     ConfigMgr* configs = GameGlobal::ConfigMgr();
     if (const auto play =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "economy/wallet/resource_id.h"
 #include "engine/tweens/tween.h"
@@ -59,6 +60,8 @@ class UIGameController : public UIWindowController {
   float curNoActionTime = 0;
   bool isNoActionInTime = false;
   float limitTime = 0;
+  // Where the layout puts the teaching notice.
+  std::optional<Vec2> infoTextAt;
   std::map<int, Tween> iconTweens;
   std::map<int, Ref<Node>> gos_lock, imgs_add, gos_count, imgs_mask;
   std::map<int, Ref<Text>> txts_count, txts_unlockSign;
