@@ -387,6 +387,40 @@ TEST_F(ScrewLevelWindows, ALossRevivesForCoinsAtItsReasonsPriceOrGivesUpToTheSet
   EXPECT_EQ(LevelResults().back(), "smquit 1 0");
 }
 
+// The fail window gives its offer strip room only when the strip has a page: before the revive gift's level the
+// window closes up round the reason and the buttons, and from there the gift lies between them. Either way the
+// buttons and the give-up lie on the window's face, clear of each other.
+TEST_F(ScrewLevelWindows, TheFailWindowMakesRoomForItsOffersOnlyWhenItHasSomeAndKeepsGiveUpOnItsFace) {
+  constexpr auto kFail = "UIGameFail/Root/";
+  const auto rect = [&](const char* path) { return ScreenRectOf(*game.Find(std::string(kFail) + path)); };
+  const float unit = UIRoot::Instance().GetScreenCanvasScale().y;
+  for (const int passed : {0, 15}) {
+    Play(ThreeScrews(1, true), passed);
+    TapScrew(4);
+    game.WaitFor(std::string(kFail) + "Buttons/UIBtn_GiveUp");
+    game.Wait(0.5);
+    const bool gift = passed > 0;
+    ASSERT_EQ(game.Sees(std::string(kFail) + "GiftPar/Viewport/Content/ReviveGift"), gift) << passed;
+    const Rect face = rect("Frame"), reason = rect("Reasons/Hole/Text");
+    const Rect keep = rect("Buttons/UIBtn_KeepPlay"), giveUp = rect("Buttons/UIBtn_GiveUp");
+    for (const Rect& part : {keep, giveUp}) {
+      EXPECT_GE(part.y, face.y) << passed;
+      EXPECT_LE(part.YMax(), face.YMax()) << passed;
+    }
+    EXPECT_LE(giveUp.YMax(), keep.y) << passed << ": the give-up lies under the revive";
+    if (gift) {
+      const Rect strip = rect("GiftPar");
+      EXPECT_LE(strip.YMax(), reason.y + 1) << "the gift lies under the reason";
+      EXPECT_GE(strip.y, keep.YMax() - 1) << "and over the buttons";
+    } else {
+      EXPECT_LT(reason.y - keep.YMax(), 80 * unit) << "no empty room where the gift would be";
+    }
+    UIManager::Instance().CloseWindow(SMUINameConst::UIWin_GameFail);
+    game.WaitForGone("UIGameFail");
+    Manager()->ExitGame(EGameBackToHomeType::None, false);
+  }
+}
+
 // Entering a level reports it, with the level's own step of the newcomer's funnel where there is one; a win reports
 // the level's own win step and milestone where there are.
 TEST_F(ScrewLevelWindows, EnteringAndWinningALevelReportItsOwnStepsWhereThereAreSome) {

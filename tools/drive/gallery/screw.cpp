@@ -75,6 +75,15 @@ void AddScrewExhibits(Gallery& gallery) {
       Open(SMUINameConst::UIWin_GameFail, {UIGameFailController::ViewData{.failReason = reason}});
     });
   }
+  // From its level on, the revive gift lies between the reason and the buttons.
+  gallery.AddAlone("screw-UIGameFail-gift", [](Driver& game) {
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(15);
+    screwScene->EnterGame();
+    game.Wait(1);
+    Open(SMUINameConst::UIWin_GameFail,
+         {UIGameFailController::ViewData{.failReason = EGameFailReason::EmptyHoleIsFull}});
+    game.Wait(1);
+  });
   OverLevel(gallery, "UIGameVictory", [](Driver&) { Open(SMUINameConst::UIWin_GameVictory); });
   OverLevel(gallery, "UIQuitGame", [](Driver&) { Open(SMUINameConst::UIPop_GameQuit); });
   gallery.AddAlone("screw-UIBuyEnergy", [](Driver& game) {

@@ -11,6 +11,7 @@
 #include "engine/canvas/text.h"
 #include "engine/input/input.h"
 #include "engine/layout/layout.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/utils/common_tweens.h"
 #include "game/tile/screens/ports.h"
@@ -309,6 +310,24 @@ void UIGameFailController::UpdateGiftParShow() {
     _pageItems[i].tran->SetActive(curGiftCount > 1 && static_cast<int>(i) < curGiftCount);
   UpdatePageItemShow();
   StartChangeGiftShow();
+  FitToOffers();
+}
+
+void UIGameFailController::FitToOffers() {
+  const bool fold = curGiftCount == 0;
+  Child("Root/GiftPar")->SetActive(!fold);
+  if (fold == stripFolded) return;
+  stripFolded = fold;
+  // The window is as much shorter as the strip is tall: what lies above it moves down, what lies below moves up.
+  const float half = (fold ? 1.f : -1.f) * Child("Root/GiftPar")->GetRect()->Height() / 2;
+  const Ref<RectTransform> window = Child("Root")->GetRect();
+  window->SetHeight(window->Height() - 2 * half);
+  for (const char* above : {"Root/UIItem_ResourceGroup", "Root/Reasons", "Root/Retention"}) {
+    const Ref<RectTransform> rect = Child(above)->GetRect();
+    rect->SetAnchoredPosition(rect->AnchoredPosition() - Vec2(0, half));
+  }
+  const Ref<RectTransform> buttons = Child("Root/Buttons")->GetRect();
+  buttons->SetAnchoredPosition(buttons->AnchoredPosition() + Vec2(0, half));
 }
 
 void UIGameFailController::UpdatePageItemShow() {

@@ -69,6 +69,8 @@ class UIGameFailController : public UIWindowController {
   void OnGiftScrollRectBeginDrag();
   void OnGiftScrollRectEndDrag();
   int GetCurGiftNum() const;
+  // Closes the offer strip's room when it has no page to show, and opens it again when it has.
+  void FitToOffers();
 
   ViewData viewData;
   int levelId = 0;
@@ -87,6 +89,7 @@ class UIGameFailController : public UIWindowController {
   float startDargTime = 0, endDragTime = 0;
   float startDragX = 0, endDragX = 0;
   EventSubscriptions _listening;
+  bool stripFolded = false;
 };
 
 // The revive gift's cell: its name, price, discount and contents.
