@@ -129,6 +129,27 @@ TEST(VersionInfo, RefusesNamesThatLeaveTheDownloadFolder) {
     EXPECT_FALSE(VersionInfo::Parse(text)) << text;
 }
 
+// The same text read twice gives two records: what one reader changes, down to a bundle of a group, the other keeps.
+TEST(VersionInfo, EachReadingOfATextIsARecordOfItsOwn) {
+  const VersionInfoPtr first = WithBundle("a.ab"), second = WithBundle("a.ab");
+  ASSERT_TRUE(first && second);
+  first->GetVersionItemInfo("G")->AssetBundles.Find("a.ab")->State = AssetState::ExistInDownLoad;
+  first->GetVersionItemInfo("G")->Version = "changed";
+  first->Add("H", std::make_shared<VersionItemInfo>());
+  first->UniqueID = "changed";
+
+  const VersionInfoPtr third = WithBundle("a.ab");
+  for (const VersionInfoPtr& unchanged : {second, third}) {
+    EXPECT_EQ(unchanged->GetVersionItemInfo("G")->AssetBundles.Find("a.ab")->State, AssetState::NotExist);
+    EXPECT_EQ(unchanged->GetVersionItemInfo("G")->Version, "");
+    EXPECT_FALSE(unchanged->GetVersionItemInfo("H"));
+    EXPECT_EQ(unchanged->UniqueID, "");
+  }
+  // And a refused text stays refused the second time.
+  EXPECT_FALSE(WithBundle("../x"));
+  EXPECT_FALSE(WithBundle("../x"));
+}
+
 TEST(VersionInfo, GivesTheAddressesOfBundles) {
   ConfigurationController::Instance().version = VersionStatus::DEBUG;
   ConfigurationController::Instance().OverrideServers("http://api", "http://res/");

@@ -1,6 +1,7 @@
 #include "assets/version/version_info.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "assets/file_path_tools.h"
 #include "engine/core/log.h"
@@ -23,6 +24,17 @@ bool HasSafeNames(const VersionItemInfo& group) {
            std::ranges::all_of(bundle.DependenciesBundleNames, IsSafeRelativePath);
   });
 }
+
+#ifdef VELMORA_DEV
+// A copy that shares nothing with the original, down to its groups.
+VersionInfoPtr DeepCopy(const VersionInfo& info) {
+  const VersionInfoPtr copy = info.Clone();
+  for (auto& [name, group] : copy->ResGroups) {
+    if (group) group = std::make_shared<VersionItemInfo>(*group);
+  }
+  return copy;
+}
+#endif
 
 std::string TextOfBundle(const VersionItemInfoPtr& group, const std::string& groupName, const std::string& name,
                          std::string AssetBundleInfo::* text, std::string_view operation) {
@@ -51,6 +63,19 @@ std::string ResPublicLibraryCommit::GetVersionFileUrl(bool forceBeta) const {
 }
 
 VersionInfoPtr VersionInfo::Parse(std::string_view text) {
+  // A start reads the same file several times over, the one that came with the game and its saved copy among them. The
+  // checked build, unoptimised, takes tens of milliseconds a reading: it keeps the last one read, and gives each reader
+  // a copy of its own to change. A player's build reads afresh and keeps nothing.
+#ifdef VELMORA_DEV
+  static std::mutex lastMutex;
+  static std::string lastText;
+  static VersionInfoPtr lastInfo;
+  {
+    const std::scoped_lock lock(lastMutex);
+    if (lastInfo && text == lastText) return DeepCopy(*lastInfo);
+  }
+#endif
+
   VersionInfoPtr info;
   try {
     info = FromJsonText<VersionInfoPtr>(text);
@@ -63,6 +88,11 @@ VersionInfoPtr VersionInfo::Parse(std::string_view text) {
     Log::Warning("The version file's group {} has a bundle name that cannot be used", name);
     return nullptr;
   }
+#ifdef VELMORA_DEV
+  const std::scoped_lock lock(lastMutex);
+  lastText = text;
+  lastInfo = DeepCopy(*info);
+#endif
   return info;
 }
 
