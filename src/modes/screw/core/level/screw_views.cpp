@@ -21,6 +21,7 @@
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
 #include "framework/events/game_events.h"
+#include "framework/scene/backdrop.h"
 #include "modes/screw/core/configs/config_mgr.h"
 #include "modes/screw/core/configs/screw_rows.h"
 #include "modes/screw/core/framework/game_global.h"
@@ -315,28 +316,7 @@ void ShowBackdrop(Camera& camera, int bg) {
   auto& resources = ResourcesManager::Instance();
   SpritePtr picture = resources.LoadResource<Sprite>(fmt::format("{}Bg_{}", kBackdropFolder, bg));
   if (!picture) picture = resources.LoadResource<Sprite>(fmt::format("{}Bg_1", kBackdropFolder));
-  if (!picture) return;
-  backdrop->SetSprite(picture);
-  const Vec2 view(2 * camera.OrthographicSize() * camera.Aspect(), 2 * camera.OrthographicSize());
-  const Vec2 size = glm::max(picture->Bounds().Size(), Vec2(0.01f));
-  const float scale = std::max(view.x / size.x, view.y / size.y);
-  backdrop->OwnNode().SetLocalScale(scale);
-  // A plain, opaque cover under the picture tells the renderer that nothing drawn before this camera shows, so the
-  // cameras behind the level are left out.
-  constexpr const char* kCover = "Cover";
-  constexpr float kBeyondTheEdges = 1.05f;
-  Ref<Node> cover = node->Find(kCover);
-  if (!cover) {
-    cover = Node::Create(kCover, node.Get());
-    cover->SetLayer(node->Layer());
-    const Ref<SpriteRenderer> plain = cover->Add<SpriteRenderer>();
-    plain->SetSprite(Sprite::FromTexture(Texture::White()));
-    plain->SetDrawMode(SpriteDrawMode::Sliced);
-    plain->SetColor(Color::Black());
-    plain->SetSortingOrder(backdrop->SortingOrder() - 1);
-  }
-  cover->SetLocalPosition(Vec3(0, 0, 1));
-  cover->Get<SpriteRenderer>()->SetSize(view * kBeyondTheEdges / scale);
+  velmora::ShowBackdrop(*backdrop, camera, std::move(picture));
 }
 
 void PanelItem::Init(PanelItemData& data, const std::vector<Ref<Node>>& holes) {

@@ -7,7 +7,10 @@
 #include "engine/canvas/canvas.h"
 #include "engine/layout/layout.h"
 #include "engine/physics/collider.h"
+#include "engine/render/solid_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "framework/core/debug_util.h"
+#include "framework/scene/backdrop.h"
 #include "framework/screens/ui_utils.h"
 #include "modes/triplematch/core/fsm/camera_manager_tm.h"
 #include "modes/triplematch/core/items/match_item_system.h"
@@ -19,6 +22,9 @@ namespace {
 
 constexpr float kFitSize = 6.8f;
 constexpr float kDropInset = 0.25f;
+constexpr auto kLawn = "ZoderurAzedozo/RcMain/Rc3DPlant/Lawn";
+// How far the board reaches beyond the rims and the bar.
+constexpr float kBoardMargin = 0.3f;
 
 Vec3 ColliderSize(const Node& node) {
   const Ref<BoxCollider> box = node.Get<BoxCollider>();
@@ -55,6 +61,46 @@ void MatchEnvSystemTM::Init() {
   }
   SetCollect();
   SetBound();
+  FitBoard();
+  ShowLawn();
+}
+
+void MatchEnvSystemTM::FitBoard() {
+  const Ref<Node> node = sceneInstant ? sceneInstant->Child("Floor/Board") : nullptr;
+  const Ref<SolidRenderer> board = node ? node->Get<SolidRenderer>() : nullptr;
+  if (!board || !board->Mesh()) return;
+  // Where pieces of the box stand, seen from above: the side rims and the bar give its width, the back rim and the bar
+  // its depth.
+  const auto reach = [&](std::initializer_list<const char*> paths) {
+    Vec2 low(kInfinity), high(-kInfinity);
+    for (const char* path : paths) {
+      const Ref<Node> piece = sceneInstant->Child(path);
+      const Ref<SolidRenderer> solid = piece ? piece->Get<SolidRenderer>() : nullptr;
+      if (!solid) continue;
+      const Bounds bounds = solid->LocalBounds();
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 side(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1);
+        const Vec3 world = piece->TransformPoint(bounds.center + bounds.Extents() * side);
+        low = glm::min(low, Vec2(world.x, world.z));
+        high = glm::max(high, Vec2(world.x, world.z));
+      }
+    }
+    return std::pair{low - kBoardMargin, high + kBoardMargin};
+  };
+  const auto [left, right] = reach({"AirWalls/Left/Rim", "AirWalls/Right/Rim", "AirWalls/Bottom/Collect/Mesh"});
+  const auto [front, back] = reach({"AirWalls/Top/Rim", "AirWalls/Bottom/Collect/Mesh"});
+  if (left.x >= right.x || front.y >= back.y) return;
+  const Vec3 size = glm::max(board->LocalBounds().size, Vec3(0.01f));
+  const Vec3 at = node->ParentPointer()->Position();
+  node->SetLocalPosition({(left.x + right.x) / 2 - at.x, 0, (front.y + back.y) / 2 - at.z});
+  node->SetLocalScale({(right.x - left.x) / size.x, 1, (back.y - front.y) / size.z});
+}
+
+void MatchEnvSystemTM::ShowLawn() {
+  const Ref<Node> camera = sceneInstant ? sceneInstant->Child("BackdropCamera") : nullptr;
+  const Ref<Node> backdrop = camera ? camera->Child("Backdrop") : nullptr;
+  if (!backdrop || !camera->Get<Camera>() || !backdrop->Get<SpriteRenderer>()) return;
+  ShowBackdrop(*backdrop->Get<SpriteRenderer>(), *camera->Get<Camera>(), Assets::TryFind<Sprite>(kLawn));
 }
 
 namespace {

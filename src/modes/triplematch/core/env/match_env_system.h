@@ -64,6 +64,9 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
   void FitWalls();
   void SetCollect();
   void SetBound();
+  // The wooden board under the box reaches a little beyond its rims and its bar; the lawn shows around it.
+  void FitBoard();
+  void ShowLawn();
 };
 
 }  // namespace velmora
