@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
+#include "engine/canvas/text.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "liveops/battle_pass/pass_activity.h"
@@ -124,6 +126,45 @@ TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassItsFreeRewardIsTappedAndT
   game.Wait(1);
   EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(kScrewPass.layouts.main));
   EXPECT_FALSE(pass.CanShowUI()) << "once a local day";
+}
+
+// The level won that opens the weekly hunt books nothing; each level won after it books every screw that it moved, and
+// the home's bar shows what the record holds.
+TEST_F(ScrewContestsJourney, EachLevelWonAfterTheOneThatOpensTheWeeklyHuntBooksAllItsScrews) {
+  Driver game;
+  game.EnterLobby();
+  Progress().SetCurLevel(4);
+  WeeklyChallengeModel& weekly = WeeklyChallengeModel::Instance();
+  weekly.Init();
+  weekly.UpdateData();
+  ASSERT_FALSE(weekly.IsOpened());
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  const StorageSMWeeklyChallenge& record = StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData();
+
+  WinScrewLevelByTaps(game, 5);
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+  ASSERT_TRUE(weekly.IsOpened());
+  EXPECT_EQ(record.CurGroupCollectNum(), 0) << "the level that opened it";
+
+  game.WaitUntil("the next level", [] { return PlayingScrewLevel() == 6; });
+  const int screws = static_cast<int>(ScrewMatchGameManager::Instance()->InGameData()->screws.size());
+  WinScrewLevelByTaps(game, 6);
+  EXPECT_EQ(ScrewMatchGameManager::Instance()->InGameData()->CollectScrewNum, screws);
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+  // The shipped ladder's first step needs 30 screws.
+  ASSERT_TRUE(screws > 0 && screws < 30) << screws;
+  EXPECT_EQ(record.CurCollectGroupIndex(), 0);
+  EXPECT_EQ(record.CurGroupCollectNum(), screws);
+
+  game.WaitUntil("the next level", [] { return PlayingScrewLevel() == 7; });
+  LeaveForHome(game);
+  ClosingPopupsUntil(game, "the weekly bar", [&] {
+    return weekly.CurLevelProgressStep().empty() && game.Sees("SevenChallenge/RewardSlider/Slider/SliderTxt");
+  });
+  EXPECT_EQ(game.Find("SevenChallenge/RewardSlider/Slider/SliderTxt")->Get<Text>()->GetText(),
+            fmt::format("{}/30", screws));
 }
 
 TEST_F(ScrewContestsJourney, AWonLevelFillingTwoWeeklyStepsPaysEachOnceAsTheWidgetPlaysThem) {
