@@ -7,6 +7,7 @@
 #include "drive/shopping.h"
 #include "engine/data/preferences.h"
 #include "journeys/level_journey.h"
+#include "journeys/pass_steps.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/battle_pass/pass_traits.h"
@@ -53,25 +54,14 @@ class PassJourney : public LevelJourney {
     game.Wait(1);
   }
 
-  // The cell of the level, with its list scrolled to it.
-  Ref<Node> LevelCell(int level) {
-    const Ref<TableView_TM> table = game.Find(kMain)->Get<PassMainWindow>()->Table();
-    table->ScrollToTargetIndex(level, Ease::Linear, 0.2f);
-    game.Wait(0.6);
-    return table->GetCell(level)->GetNode();
-  }
+  Ref<Node> LevelCell(int level) { return PassCell(game, kMain, level); }
 
   void CloseMain(std::string_view window = kMain) {
     Tap(std::string(window) + "/CloseButton");
     game.WaitForGone(window);
   }
 
-  void ClaimRewards() {
-    const auto rewards = [] { return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward); };
-    game.WaitUntil("the rewards", [&] { return rewards() != nullptr; });
-    game.Tap(rewards()->Child("Button"));
-    game.WaitUntil("the claim", [&] { return !rewards(); });
-  }
+  void ClaimRewards() { ClaimShownRewards(game); }
 
   // From the lobby: a normal level won, and back home past the victory window.
   void WinALevel(int level = kPlainLevel) {

@@ -12,11 +12,15 @@
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "journeys/newcomer.h"
+#include "journeys/pass_steps.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_traits.h"
+#include "liveops/endless/endless_line_manager.h"
+#include "liveops/endless/treasure_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/streak/streak_main_window.h"
+#include "liveops/threegiftpack/three_gift_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
@@ -37,6 +41,11 @@ namespace {
 
 constexpr auto kScrewPlay = "SMMainGroup/BottomGroup/PlayButton";
 constexpr auto kScrewFail = "UIGameFail/Root/Buttons/";
+
+constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+
+// A window's or an entry's name, from the path of its layout.
+std::string NameOf(std::string_view layout) { return std::string(layout.substr(layout.rfind('/') + 1)); }
 
 int Cash3D() { return ItemModel::Instance().GetNum(RcModel::kTMCash); }
 int ScrewCoins() { return UserData::Instance().GetRes(ResourceId::SMCoin); }
@@ -208,6 +217,96 @@ class FirstWeek : public Newcomer {
     _ledger.Book(Money::Cash3D, reward, "the 3D pass's first free reward");
     Game().Tap("UIBattlePassMain/CloseButton");
     Game().WaitForGone("UIBattlePassMain");
+  }
+
+  // The pass's free rewards that its wins have reached, claimed in its window by their cells; what they gave is shown
+  // again as the window closes.
+  void ClaimThePassesFreeRewards(const PassTraits& traits) {
+    PassActivity& pass = PassActivity::Of(traits);
+    const std::string window = NameOf(traits.layouts.main);
+    TapSideEntry(Game(), NameOf(traits.layouts.inlet));
+    Game().WaitFor(window + "/CloseButton", Driver::kPatience);
+    Game().Wait(1);
+    int claimed = 0;
+    for (const auto& row : pass.GetRewardList()) {
+      if (pass.Model().GetFreeRewardState(row->Id) != RewardState::Claimable) continue;
+      if (!FollowGuide(Game())) Game().Tap(PassCell(Game(), window, row->Id)->Child("Root/Free"));
+      Game().WaitUntil("the free reward",
+                       [&] { return pass.Model().GetFreeRewardState(row->Id) == RewardState::Received; });
+      ++claimed;
+      // A chest shows what it held at once.
+      Game().Wait(1);
+      if (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward)) ClaimShownRewards(Game());
+      while (FollowGuide(Game())) CloseWindowsBut(Game(), window);
+    }
+    EXPECT_GT(claimed, 0) << traits.activityType;
+    Shot("pass-claimed");
+    Game().Tap(window + "/CloseButton");
+    ClaimShownRewards(Game());
+    Game().WaitForGone(window);
+  }
+
+  // The step of an endless line that is due, free or bought, claimed in its window.
+  void ClaimAnEndlessStep(EndlessLineOffer& line) {
+    const std::string window = NameOf(line.Traits().mainWindow);
+    TapSideEntry(Game(), NameOf(line.Traits().homeButton));
+    const Ref<Node> content = Game().WaitFor(window + "/Root/Scroll/Viewport/Content", Driver::kPatience);
+    Game().Wait(0.5);
+    const int id = line.CurrentLine();
+    const auto step = line.GetRewardLineData(id);
+    ASSERT_TRUE(step) << line.Traits().activityType;
+    const bool paid = step->ShopId >= 1;
+    const uint64_t cents = CentsBooked();
+    Game().Tap(content->Children().back()->Child("BuyBtn"));
+    if (paid) Game().Tap(kPay, Driver::kPatience);
+    Game().WaitUntil("the step", [&] { return line.CurrentLine() != id; });
+    _ledger.Book(EndlessLineOffer::Rewards(*step), fmt::format("{} step {}", line.Traits().activityType, id));
+    if (paid) EXPECT_GT(CentsBooked(), cents);
+    Shot("endless-claimed");
+    Game().Wait(2);
+    if (Game().CanTap("CommonGetReward/Button")) Game().Tap("CommonGetReward/Button");
+    Game().Tap(window + "/Root/CloseButton", Driver::kPatience);
+    Game().WaitForGone(window);
+  }
+
+  // The treasure's first box: free, or bought and then shown.
+  void ClaimATreasureStep() {
+    ActivityEndlessManager& treasure = ActivityEndlessManager::Instance();
+    TapSideEntry(Game(), "EndlessTreasureButton");
+    Game().WaitFor("EndlessTreasureMain", Driver::kPatience);
+    const int id = treasure.CurRewardLine()->Id;
+    const bool paid = treasure.GetRewardLineData(id)->ShopId > 0;
+    const ResList rewards = treasure.GetChestRewards(id);
+    // The shuffle starts, and the claim does not wait for it.
+    Game().Wait(1.2);
+    Game().Tap(paid ? "EndlessTreasureMain/Step1/Buttons/PriceButton" : "EndlessTreasureMain/Step1/Buttons/FreeButton");
+    if (paid) Game().Tap(kPay, Driver::kPatience);
+    Game().WaitUntil("the box", [&] { return treasure.IsChestClaimed(id); });
+    _ledger.Book(rewards, fmt::format("the treasure's box {}", id));
+    if (paid) Game().Tap(Game().WaitFor("CommonGetReward/Button"));
+    Game().Wait(2);
+    Shot("treasure-claimed");
+    Game().Tap("EndlessTreasureMain/TopGroup/CloseButton", Driver::kPatience);
+    Game().WaitForGone("EndlessTreasureMain");
+  }
+
+  // The gift packs' centre pack, bought from their entry, and what it held collected.
+  void BuyTheCentrePack(ActivityThreeGiftPackManager& packs) {
+    const std::string window = NameOf(packs.Traits().mainWindow);
+    const std::string collect = NameOf(packs.Traits().collectWindow);
+    TapSideEntry(Game(), NameOf(packs.Traits().homeButton));
+    Game().WaitFor(window + "/Root/Centre/BuyButton", Driver::kPatience);
+    Game().Wait(0.5);
+    const auto offer = packs.GetThreeGiftPackModel();
+    ASSERT_TRUE(offer && offer->reward2) << packs.Guid();
+    const uint64_t cents = CentsBooked();
+    Game().Tap(window + "/Root/Centre/BuyButton");
+    Game().Tap(kPay, Driver::kPatience);
+    Game().Tap(collect + "/Root", Driver::kPatience);
+    Game().WaitForGone(collect);
+    _ledger.Book(ThreeGiftPackOffer::Rewards(*offer->reward2), packs.Guid() + "'s centre pack");
+    EXPECT_TRUE(packs.StorageThreeGiftPack().IsBuy());
+    EXPECT_GT(CentsBooked(), cents);
   }
 
   // What the activities' own records say they have paid, each box, basket and reward for what its table holds. They pay
@@ -411,6 +510,23 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         EXPECT_GT(baskets.PassCount(), picked);
         Shot("activities-played");
         CheckTheWeek("after the ladder and the baskets");
+        PassPopups(Game());
+        for (const PassTraits* pass : {&kBattlePass, &kBattleCatPass}) {
+          ClaimThePassesFreeRewards(*pass);
+          PassPopups(Game());
+        }
+        for (EndlessLineOffer* line : {&EndlessLineOffer::Sea(), &EndlessLineOffer::Music()}) {
+          ClaimAnEndlessStep(*line);
+          PassPopups(Game());
+        }
+        ClaimATreasureStep();
+        PassPopups(Game());
+        for (ActivityThreeGiftPackManager* packs :
+             {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()}) {
+          BuyTheCentrePack(*packs);
+          PassPopups(Game());
+        }
+        CheckTheWeek("after the passes and the offers");
         // To the ladder's end and into its time of rewards.
         Game().Skip(Hours(100));
         Quit();

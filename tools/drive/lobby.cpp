@@ -8,6 +8,7 @@
 #include "drive/guides.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/render/screen.h"
 #include "game/tile/progress/level_data_model.h"
 #include "home/rooms/room_manager.h"
 #include "ui/windows/ui_manager.h"
@@ -123,15 +124,16 @@ void PlayNextLevel(Driver& game) {
 }
 
 void TapSideEntry(Driver& game, std::string_view entry) {
-  constexpr auto kDown = "LeftGroup/Arrow/RightGroupToBottomButton";
   constexpr double kScrollSeconds = 0.6;
   constexpr int kMostScrolls = 8;
-  game.WaitFor(entry, Driver::kPatience);
+  // Each bar has an arrow of its own.
+  const bool onTheRight = game.PixelOf(game.WaitFor(entry, Driver::kPatience)).x > Screen::Size().x / 2;
+  const std::string down =
+      onTheRight ? "RightGroup/Arrow/RightGroupToBottomButton" : "LeftGroup/Arrow/RightGroupToBottomButton";
   // The bar may still be sliding in.
-  game.WaitUntil("the entry, or the arrow that scrolls to it",
-                 [&] { return game.CanTap(entry) || game.CanTap(kDown); });
+  game.WaitUntil("the entry, or the arrow that scrolls to it", [&] { return game.CanTap(entry) || game.CanTap(down); });
   for (int scrolls = 0; !game.CanTap(entry) && scrolls < kMostScrolls; ++scrolls) {
-    game.Tap(kDown);
+    game.Tap(down);
     game.Wait(kScrollSeconds);
   }
   game.Tap(entry);

@@ -19,7 +19,7 @@ void CloseWindowsBut(Driver& game, std::string_view kept = {});
 bool PopsUp(Driver& game, const std::string& window, double patience = 8);
 // From the lobby into the next level, by its Play button.
 void PlayNextLevel(Driver& game);
-// Taps an activity's entry on the lobby's left side bar, scrolling the bar down to it as a player would when it has
+// Taps an activity's entry on one of the lobby's side bars, scrolling the bar down to it as a player would when it has
 // more entries than fit.
 void TapSideEntry(Driver& game, std::string_view entry);
 // From a level's victory, through its chests, back to the lobby. `atContinue` runs as the way home is about to be
