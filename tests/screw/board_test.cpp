@@ -373,8 +373,8 @@ TEST_F(ScrewBoard, APanelWearsItsKindsColoursAndLeavesOnceTwiceAsLowAsTheViewsBo
     Color panel, shadow, edge;
   };
   const Kind kinds[] = {
-      {ColorUtils::Hex2Color("#5997FFEB"), ColorUtils::Hex2Color("#1A2D4C80"), ColorUtils::Hex2Color("#375D9E")},
-      {ColorUtils::Hex2Color("#FF6F30EB"), ColorUtils::Hex2Color("#4C210E80"), ColorUtils::Hex2Color("#9E441D")}};
+      {ColorUtils::Hex2Color("#1F6FE5EB"), ColorUtils::Hex2Color("#09214580"), ColorUtils::Hex2Color("#13458E")},
+      {ColorUtils::Hex2Color("#FF8A1FEB"), ColorUtils::Hex2Color("#4C290980"), ColorUtils::Hex2Color("#9E5613")}};
   const auto same = [](Color a, Color b) {
     return glm::all(glm::epsilonEqual(Vec4(a.r, a.g, a.b, a.a), Vec4(b.r, b.g, b.b, b.a), 0.002f));
   };

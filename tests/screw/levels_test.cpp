@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "app/ports.h"
 #include "drive/driver.h"
 #include "drive/screw_play.h"
@@ -9,10 +12,26 @@
 #include "modes/screw/core/configs/config_mgr.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/screw/core/level/screw_views.h"
 #include "screw/board_fixture.h"
 
 namespace velmora::ScrewScripts {
 namespace {
+
+// How far apart two colours look: the distance of their CIE L*a*b* values (about 2 is just told apart; 100 is black
+// from white).
+float LookApart(Color a, Color b) {
+  const auto lab = [](Color c) {
+    const auto linear = [](float v) { return v > 0.04045f ? std::pow((v + 0.055f) / 1.055f, 2.4f) : v / 12.92f; };
+    const float r = linear(c.r), g = linear(c.g), bl = linear(c.b);
+    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * bl) / 0.95047f;
+    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * bl;
+    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * bl) / 1.08883f;
+    const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.f / 116; };
+    return Vec3(116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z)));
+  };
+  return glm::distance(lab(a), lab(b));
+}
 
 using levels::screw::Board;
 using levels::screw::Ending;
@@ -247,6 +266,42 @@ TEST(ScrewPackedLevels, TheTeachingLevelsAndALoopLevelAreWonByTheSolversTaps) {
   ASSERT_TRUE(survey.solution);
   const ScrewReplay replay = ReplayScrewLevel(game, last + 1, *survey.solution);
   EXPECT_TRUE(replay.won) << replay.failure;
+}
+
+// No two panel colours that a level may show together can be taken for each other: those of each of its files, and
+// every kind of panel on a level that repaints itself when it is played again.
+TEST(ScrewPackedLevels, ThePanelColoursALevelShowsTogetherAreClearlyApart) {
+  constexpr float kApart = 30;
+  Driver game{{.server = false}};
+  game.StartInterface();
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  ASSERT_NE(configs, nullptr);
+  const auto rows = configs->GetTables<TableLevelConfig>();
+  const auto kinds = configs->GetTables<TablePanelColorCfg>();
+  ASSERT_TRUE(rows && kinds);
+  ASSERT_EQ(kinds->size(), 10u);
+  int sets = 0;
+  for (const auto& row : *rows) {
+    std::vector<int> files = {row->LevelID_Android, row->LevelID_Android_GroupB};
+    files.insert(files.end(), row->dynamicLevelId.begin(), row->dynamicLevelId.end());
+    files.insert(files.end(), row->dynamicLevelId_GroupB.begin(), row->dynamicLevelId_GroupB.end());
+    for (const int file : files) {
+      if (file <= 0) continue;
+      const auto level = LoadLevelData(file);
+      ASSERT_TRUE(level) << "file " << file;
+      std::set<int> shown;
+      for (const auto& layer : level->layerDatas)
+        for (const auto& panel : layer.panelDatas) shown.insert(panel.colorType);
+      if (row->randomTrigger > 0 || row->randomTrigger_GroupB > 0)
+        for (const auto& kind : *kinds) shown.insert(kind->id);
+      ++sets;
+      for (auto a = shown.begin(); a != shown.end(); ++a)
+        for (auto b = std::next(a); b != shown.end(); ++b)
+          EXPECT_GE(LookApart(PanelColorsOf(*a).panel, PanelColorsOf(*b).panel), kApart)
+              << "level " << row->id << ", file " << file << ": kinds " << *a << " and " << *b;
+    }
+  }
+  EXPECT_GE(sets, 100);
 }
 
 }  // namespace
