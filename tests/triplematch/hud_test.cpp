@@ -3,6 +3,7 @@
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/text.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
@@ -14,6 +15,7 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/level/collect_item_view.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "modes/triplematch/screens/level/revive_windows.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/storage_sub_system.h"
@@ -55,6 +57,20 @@ TEST_F(TMatchHud, TheClockRunsOutOnceToZeroAndHoldsWhileAPauseKeyIsHeld) {
   EXPECT_FALSE(_hud->TimeEnabled());
   StepSeconds(1);
   EXPECT_EQ(Count(TMatchEvents::kTimeout), 1);
+}
+
+// A revive window drops the bar of tickets and cash in over the top of the screen: the title and the countdown give
+// way to it while it shows, and come back once the window has gone.
+TEST_F(TMatchHud, TheTitleAndCountdownGiveWayToTheBarThatARevivePutsUp) {
+  Enter(2);
+  const Ref<Node> top = _hud->OwnNode().Child("Root/TOPGroup");
+  EXPECT_EQ(ShownAlphaOf(*top), 1);
+  IFRcTimeOutController::Open([](bool) {});
+  StepSeconds(0.5);
+  EXPECT_EQ(ShownAlphaOf(*top), 0);
+  UIManagerForRcOnly::Instance().CloseWindow<IFRcTimeOutController>();
+  StepSeconds(0.5);
+  EXPECT_EQ(ShownAlphaOf(*top), 1);
 }
 
 TEST_F(TMatchHud, AddedTimeCountsUpOverTwoSecondsWhileTheClockRunsAgain) {
