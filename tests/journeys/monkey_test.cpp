@@ -16,6 +16,7 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "support/engine_test.h"
 
 namespace velmora {
 namespace {
@@ -80,8 +81,7 @@ std::string MovesOfARun(int seed, int frames, const std::filesystem::path& folde
 
 TEST(Monkey, ASeedPlaysTheSameMovesInTheSameFramesEveryTime) {
   constexpr int kFrames = 6000;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / fmt::format("monkey-twice-{}", getpid());
+  const std::filesystem::path folder = TestFolder() / "monkey-twice";
   const std::string first = MovesOfARun(4, kFrames, folder / "first");
   // The machine's clock has moved on by the second run, and its threads run to another pace.
   sleep(2);

@@ -1,5 +1,11 @@
 #include "support/engine_test.h"
 
+#include <fmt/format.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,10 +16,43 @@
 #include "engine/timing/time.h"
 
 namespace velmora {
+namespace {
 
-const std::filesystem::path& TestFolder() {
-  static const std::filesystem::path kFolder = [] {
-    std::string pattern = std::filesystem::temp_directory_path() / "velmora-test-XXXXXX";
+namespace fs = std::filesystem;
+
+constexpr std::string_view kFolderPrefix = "velmora-test-";
+
+// The folder that TMPDIR names or else one in memory, where the durable writes of the game cost nothing: on a disk
+// that other programs keep busy, a test waits there for most of its time.
+fs::path PlaceOfTestFolders() {
+  constexpr const char* kInMemory = "/dev/shm";
+  if (const char* chosen = std::getenv("TMPDIR"); chosen && *chosen) return chosen;
+  if (access(kInMemory, W_OK | X_OK) == 0) return kInMemory;
+  return fs::temp_directory_path();
+}
+
+// A test process that crashed left its folder behind, which in memory would stay taken until the machine restarts.
+// Each folder is named after the process that made it.
+void RemoveFoldersOfEndedProcesses(const fs::path& place) {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(place, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kFolderPrefix)) continue;
+    pid_t process = 0;
+    const char* digits = name.data() + kFolderPrefix.size();
+    const auto [end, failure] = std::from_chars(digits, name.data() + name.size(), process);
+    if (failure != std::errc() || end == digits || *end != '-' || process <= 0) continue;
+    if (kill(process, 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), error);
+  }
+}
+
+}  // namespace
+
+const fs::path& TestFolder() {
+  static const fs::path kFolder = [] {
+    const fs::path place = PlaceOfTestFolders();
+    RemoveFoldersOfEndedProcesses(place);
+    std::string pattern = place / fmt::format("{}{}-XXXXXX", kFolderPrefix, getpid());
     if (!mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), pattern);
     return pattern;
   }();
