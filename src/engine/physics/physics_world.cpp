@@ -109,12 +109,21 @@ class QuickHull final : public btConvexHullShape {
   std::vector<float> _xs, _ys, _zs;
 };
 
-// Two things that lie still against each other keep their contacts: the narrow test of a pair runs again only once
-// one has moved or turned against the other by more than this since its last test. A resting pile then costs little
-// more than its solver, awake or not.
-constexpr float kRestingShift = 0.002f;
-constexpr float kRestingTurn = 0.9999995f;  // The dot product of the two turns' quaternions: about 0.1 degree.
+// Two things that lie nearly still against each other keep their contacts: the narrow test of a pair runs again only
+// once one has moved or turned against the other by more than this since its last test. The contacts kept follow the
+// two meanwhile, their depths worked anew in every step, and a shift below the distance at which they break changes
+// little else. A resting or slowly creeping pile then costs little more than its solver, awake or not.
+constexpr float kRestingShift = 0.01f;
+constexpr float kRestingTurn = 0.9999905f;  // The dot product of the two turns' quaternions: about half a degree.
 constexpr int kForgetPairsAfterSteps = 60;
+
+// How a pair lay, one against the other, when its contacts were last found.
+struct PairPose {
+  btTransform relative;
+  int step = 0;
+  // A direction, from the first thing to the second, along which they last lay apart; zero when none is known.
+  btVector3 apart{0, 0, 0};
+};
 
 // How each pair lay, one against the other, when its contacts were last found. The narrow tests of convex pairs, which
 // read the two things and write only the pair's own contacts and pose, are gathered while the world goes over its
@@ -130,21 +139,16 @@ class RestingPairs {
   }
 
  private:
-  struct Pose {
-    btTransform relative;
-    int step = 0;
-    // A direction, from the first thing to the second, along which they last lay apart; zero when none is known.
-    btVector3 apart{0, 0, 0};
-  };
   struct Gathered {
     btBroadphasePair* pair;
-    Pose* last;
+    PairPose* last;
   };
   // Whether the pair's contacts stand as they were, so that its test can be left out.
-  bool Unchanged(btBroadphasePair& pair, Pose& last) const;
-  void Test(btBroadphasePair& pair, Pose& last, const btDispatcherInfo& info) const;
+  bool Unchanged(btBroadphasePair& pair, PairPose& last) const;
+  void Test(btBroadphasePair& pair, PairPose& last, const btDispatcherInfo& info) const;
 
-  std::unordered_map<uint64_t, Pose> _pairs;
+  // Those of the pairs whose test is no convex pair test, which keeps its own.
+  std::unordered_map<uint64_t, PairPose> _pairs;
   std::vector<Gathered> _gathered;
   // The narrow tests run in this step so far.
   std::atomic<int> _tests{0};
@@ -216,20 +220,35 @@ class ConvexPairTest final : public btCollisionAlgorithm {
     const auto* b = static_cast<const btConvexShape*>(bWrap->getCollisionShape());
     const btTransform& aPose = aWrap->getWorldTransform();
     const btTransform& bPose = bWrap->getWorldTransform();
-    const btVector3 guess = bPose.getOrigin() - aPose.getOrigin();
+    // The searches work in a's own frame. Where the pair was tested before, the direction that parted the two (or
+    // pushed them apart) then starts the search near its answer: a resting pair's flat faces otherwise cost it many
+    // rounds.
+    const btVector3 guess = _guess.isZero() ? (aPose.getOrigin() - bPose.getOrigin()) * aPose.getBasis() : _guess;
+    const btScalar margins = a->getMargin() + b->getMargin();
+    // Where the rounded shapes overlap: the depth, and along which direction.
+    const auto deep = [&](const btGjkEpaSolver2::sResults& found) {
+      _guess = found.normal;
+      _cored = -found.distance > margins;
+      const btVector3 through = found.witnesses[0] - found.witnesses[1];
+      const btScalar depth = through.length();
+      if (depth > SIMD_EPSILON) result->addContactPoint(-through / depth, found.witnesses[1], -depth);
+    };
     btGjkEpaSolver2::sResults found;
-    if (btGjkEpaSolver2::Distance(a, aPose, b, bPose, guess, found)) {
+    // Cores that overlapped in the last test mostly still do, and the search for their distance would only find that.
+    if (_cored && btGjkEpaSolver2::Penetration(a, aPose, b, bPose, guess, found, true)) {
+      deep(found);
+    } else if (btGjkEpaSolver2::Distance(a, aPose, b, bPose, guess, found)) {
+      _guess = found.normal;
+      _cored = false;
       // The cores lie apart: the rounded shapes are that much nearer.
-      const btScalar gap = found.distance - a->getMargin() - b->getMargin();
+      const btScalar gap = found.distance - margins;
       if (gap < _manifold->getContactBreakingThreshold() && found.distance > SIMD_EPSILON) {
         const btVector3 towardA = (found.witnesses[0] - found.witnesses[1]) / found.distance;
         result->addContactPoint(towardA, found.witnesses[1] + towardA * b->getMargin(), gap);
       }
     } else if (found.status == btGjkEpaSolver2::sResults::Penetrating &&
                btGjkEpaSolver2::Penetration(a, aPose, b, bPose, guess, found, true)) {
-      const btVector3 through = found.witnesses[0] - found.witnesses[1];
-      const btScalar depth = through.length();
-      if (depth > SIMD_EPSILON) result->addContactPoint(-through / depth, found.witnesses[1], -depth);
+      deep(found);
     }
     result->refreshContactPoints();
   }
@@ -243,6 +262,10 @@ class ConvexPairTest final : public btCollisionAlgorithm {
     if (_manifold) manifolds.push_back(_manifold);
   }
 
+  // How the pair lay when it was last tested, kept with its test for as long as the two overlap rather than looked up
+  // in every step.
+  PairPose last;
+
   struct Maker final : btCollisionAlgorithmCreateFunc {
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
                                                    const btCollisionObjectWrapper*,
@@ -254,6 +277,10 @@ class ConvexPairTest final : public btCollisionAlgorithm {
 
  private:
   btPersistentManifold* _manifold = nullptr;
+  // From b towards a, in a's frame, as the last search found it.
+  btVector3 _guess{0, 0, 0};
+  // Whether the cores overlapped in the last test.
+  bool _cored = false;
 };
 
 // A sleeping body wakes when a body touching it moves faster than this.
@@ -449,15 +476,16 @@ void RestingPairs::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     pair.m_algorithm = dispatcher.findAlgorithm(&aWrap, &bWrap, nullptr, BT_CONTACT_POINT_ALGORITHMS);
   }
   if (!pair.m_algorithm) return;
-  const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(pair.m_pProxy0->m_uniqueId)) << 32 |
-                       static_cast<uint32_t>(pair.m_pProxy1->m_uniqueId);
   RestingPairs& self = world->resting;
-  Pose& last = self._pairs[key];
   if (TestedAsConvexPair(*a, *b)) {
-    static_cast<ConvexPairTest*>(pair.m_algorithm)->Prepare(a, b);
-    self._gathered.push_back({&pair, &last});
+    auto& test = *static_cast<ConvexPairTest*>(pair.m_algorithm);
+    test.Prepare(a, b);
+    self._gathered.push_back({&pair, &test.last});
     return;
   }
+  const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(pair.m_pProxy0->m_uniqueId)) << 32 |
+                       static_cast<uint32_t>(pair.m_pProxy1->m_uniqueId);
+  PairPose& last = self._pairs[key];
   if (!self.Unchanged(pair, last)) self.Test(pair, last, info);
 }
 
@@ -480,7 +508,7 @@ void RestingPairs::TestGathered(const btDispatcherInfo& info) {
   _gathered.clear();
 }
 
-bool RestingPairs::Unchanged(btBroadphasePair& pair, Pose& last) const {
+bool RestingPairs::Unchanged(btBroadphasePair& pair, PairPose& last) const {
   const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   // Kept from pair to pair, so that a pair costs no allocation.
@@ -511,7 +539,7 @@ bool RestingPairs::Unchanged(btBroadphasePair& pair, Pose& last) const {
   return kept;
 }
 
-void RestingPairs::Test(btBroadphasePair& pair, Pose& last, const btDispatcherInfo& info) const {
+void RestingPairs::Test(btBroadphasePair& pair, PairPose& last, const btDispatcherInfo& info) const {
   auto* a = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
   auto* b = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
   const btCollisionObjectWrapper aWrap(nullptr, a->getCollisionShape(), a, a->getWorldTransform(), -1, -1);
