@@ -11,9 +11,12 @@ RcItemPtr MatchItemSystemTM::Create(int itemId) {
   if (!MatchEnvSystemTM::HasInstance()) return nullptr;
   const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
   auto item = std::make_shared<RcBaseItem>(itemId);
-  if (!item->Load(env.ItemRoot.Get())) return nullptr;
+  // Placed before it wakes, so that its body enters the world where it lies: woken where its asset stands, every
+  // item of a level would first meet every other there.
+  if (!item->Load(env.ItemRoot.Get(), false)) return nullptr;
   item->RandomPos(env.SceneRandomPosMin, env.SceneRandomPosMax, 0, _random);
   item->obj()->SetEulerAngles({_random.Range(0.f, 360.f), _random.Range(0.f, 360.f), _random.Range(0.f, 360.f)});
+  item->obj()->SetActive(true);
   item->OperState = RcBaseItem::OperStateType::Scene;
   _items.push_back(item);
   return item;

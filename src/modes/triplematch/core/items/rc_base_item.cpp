@@ -48,7 +48,7 @@ RcBaseItem::RcBaseItem(int id) : _id(id) {
 
 Ref<Rigidbody> RcBaseItem::Body() const { return _obj ? _obj->Get<Rigidbody>() : nullptr; }
 
-bool RcBaseItem::Load(Node* root) {
+bool RcBaseItem::Load(Node* root, bool awake) {
   auto asset = Assets::TryFind<Layout>(std::string(RcPathManager::ItemPath) + "RcItem_" + Upper(_cfg.PrefabName));
   if (!asset) {
     // A plain block takes its place, so that the level can still be played and won.
@@ -56,7 +56,7 @@ bool RcBaseItem::Load(Node* root) {
     asset = Assets::TryFind<Layout>(std::string(RcPathManager::ItemPath) + "RcItem_" + std::string(kStandInModel));
     if (!asset) return false;
   }
-  _obj = asset->Instantiate(root);
+  _obj = awake ? asset->Instantiate(root) : asset->InstantiateInactive(root);
   SetMaterial(false);
   _obj->SetLocalScale(GetRealScale(1));
   if (!_cfg.EffectName.empty()) {

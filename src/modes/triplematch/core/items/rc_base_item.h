@@ -37,8 +37,9 @@ class RcBaseItem : public std::enable_shared_from_this<RcBaseItem> {
   const Ref<Node>& obj() const { return _obj; }
   Ref<Rigidbody> Body() const;
 
-  // Makes the body under `root`; false, with the error logged, when the row's asset is missing.
-  bool Load(Node* root);
+  // Makes the body under `root`; false, with the error logged, when the row's asset is missing. Unawake, it stays
+  // inactive, out of the physics world, until the caller has placed it and wakes it.
+  bool Load(Node* root, bool awake = true);
   // The row's scale ratio times `expectScale`.
   Vec3 GetRealScale(float expectScale) const;
   // Places it in [min, max] by its height band: `layer` 0 takes the row's.

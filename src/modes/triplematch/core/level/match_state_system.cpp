@@ -128,12 +128,13 @@ class RcPrepareState : public IMatchBaseState {
 };
 
 // The pile falls for 1.6 s of steps within ten frames, unseen, so that the player first sees it at rest. What lands
-// early sleeps after half a second at rest rather than two, so the later steps move only what still falls. Shown, the
-// whole pile wakes and rests as one: an item wedged between sleeping ones, which hold like walls, would creep on.
+// early sleeps after a quarter of a second at rest rather than two, so the later steps move only what still falls.
+// Shown, the whole pile wakes and rests as one: an item wedged between sleeping ones, which hold like walls, would
+// creep on.
 Routine SettleOutOfSight() {
   constexpr int kFrames = 10, kStepsPerFrame = 10;
   constexpr float kStep = 0.016f;
-  constexpr float kSleepDelay = 0.5f;
+  constexpr float kSleepDelay = 0.25f;
   const auto items = MatchItemSystemTM::Instance().Items();
   for (const auto& item : items) {
     item->HideRender();
