@@ -4,6 +4,7 @@
 #include "app/ports.h"
 #include "drive/ads.h"
 #include "drive/driver.h"
+#include "drive/screw_play.h"
 #include "economy/energy/lives.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/canvas.h"
@@ -420,6 +421,34 @@ TEST_F(ScrewLevelWindows, TheFailWindowMakesRoomForItsOffersOnlyWhenItHasSomeAnd
     Manager()->ExitGame(EGameBackToHomeType::None, false);
   }
 }
+
+// The victory window closes up the row of the next obstacle once no obstacle is left to come: its buttons lie on its
+// face, under the rewards, with no empty room between. Early on, with an obstacle to come, and past the last one.
+class ScrewVictoryWindow : public ScrewLevelWindows, public testing::WithParamInterface<int> {};
+
+TEST_P(ScrewVictoryWindow, ClosesUpWhatItDoesNotShowAndKeepsItsButtonsOnItsFace) {
+  constexpr auto kWon = "UIGameVictory/Root/";
+  const auto rect = [&](const std::string& path) { return ScreenRectOf(*game.Find(kWon + path)); };
+  const float unit = UIRoot::Instance().GetScreenCanvasScale().y;
+  const int passed = GetParam();
+  Play(ThreeScrews(), passed);
+  PastScrewNotices(game);
+  for (const int id : {1, 2, 3}) TapScrew(id);
+  game.WaitFor(std::string(kWon) + "Buttons/UIBtn_Continue");
+  game.Wait(0.5);
+  const bool next = passed == 0;
+  ASSERT_EQ(game.Sees(std::string(kWon) + "NextObstacle"), next);
+  const Rect face = rect("Frame"), rewards = rect("Rewards"), last = rect("Buttons/UIBtn_Continue");
+  const bool video = game.Sees(std::string(kWon) + "Buttons/UIBtn_RvCoin");
+  const Rect first = video ? rect("Buttons/UIBtn_RvCoin") : last;
+  EXPECT_GE(last.y, face.y);
+  if (video) EXPECT_LE(last.YMax(), first.y + 1);
+  const float above = next ? rect("NextObstacle").y : rewards.y;
+  EXPECT_GE(above, first.YMax() - 1);
+  EXPECT_LT(above - first.YMax(), 60 * unit) << "no empty room over the buttons";
+}
+
+INSTANTIATE_TEST_SUITE_P(Passed, ScrewVictoryWindow, testing::Values(0, 30));
 
 // Entering a level reports it, with the level's own step of the newcomer's funnel where there is one; a win reports
 // the level's own win step and milestone where there are.

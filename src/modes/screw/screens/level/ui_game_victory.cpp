@@ -1,6 +1,7 @@
 #include "modes/screw/screens/level/ui_game_victory.h"
 
 #include <cmath>
+#include <span>
 
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
@@ -94,6 +95,25 @@ void UIGameVictoryController::SetView() {
     button->SetInteractable(true);
   }
   RefreshView();
+  FitToShown();
+}
+
+void UIGameVictoryController::FitToShown() {
+  constexpr float kNextObstacleRoom = 110;
+  constexpr float kVideoRoom = 130;
+  constexpr const char* kParts[] = {"Root", "Root/Trophy", "Root/Rewards", "Root/NextObstacle", "Root/Buttons"};
+  // As the layout lays them out, the window's height first.
+  if (laidOut.empty()) {
+    laidOut.emplace_back(0, Child("Root")->GetRect()->Height());
+    for (const char* part : std::span(kParts).subspan(1)) laidOut.push_back(Child(part)->GetRect()->AnchoredPosition());
+  }
+  const float next = Child("Root/NextObstacle")->ActiveSelf() ? 0 : kNextObstacleRoom;
+  const float video = Child(kRvButton)->ActiveSelf() ? 0 : kVideoRoom;
+  // What lies above a closed room moves down by half of it, what lies below moves up: the window is that much shorter.
+  const float moves[] = {0, -(next + video) / 2, -(next + video) / 2, -video / 2, (next + video) / 2};
+  Child("Root")->GetRect()->SetHeight(laidOut[0].y - next - video);
+  for (size_t i = 1; i < std::size(kParts); ++i)
+    Child(kParts[i])->GetRect()->SetAnchoredPosition(laidOut[i] + Vec2(0, moves[i]));
 }
 
 void UIGameVictoryController::RefreshView() {

@@ -34,6 +34,8 @@ class UIGameVictoryController : public UIWindowController {
   void OnClickBtnRvCoin();
   void FlyCoins();
   bool CanOfferVideo() const;
+  // Closes the room of the next obstacle's row and of the video button when they do not show.
+  void FitToShown();
 
   int levelId = 0;
   bool isDifficult = false;
@@ -45,6 +47,8 @@ class UIGameVictoryController : public UIWindowController {
   OrderedMap<ResourceId, int> winRes;
   bool isPlayRVCoinAni = false;
   bool isClosing = false;
+  // The window's height and its parts' places as laid out, before FitToShown.
+  std::vector<Vec2> laidOut;
   std::vector<Tween> _tweens;
 };
 
