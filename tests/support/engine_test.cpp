@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <signal.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,11 +24,17 @@ namespace fs = std::filesystem;
 constexpr std::string_view kFolderPrefix = "velmora-test-";
 
 // The folder that TMPDIR names or else one in memory, where the durable writes of the game cost nothing: on a disk
-// that other programs keep busy, a test waits there for most of its time.
+// that other programs keep busy, a test waits there for most of its time. A small memory folder (a container's is
+// often 64 MB) would fill while many tests run at once, so it is used only with room to spare.
 fs::path PlaceOfTestFolders() {
   constexpr const char* kInMemory = "/dev/shm";
+  constexpr unsigned long long kRoomNeeded = 4ULL << 30;
   if (const char* chosen = std::getenv("TMPDIR"); chosen && *chosen) return chosen;
-  if (access(kInMemory, W_OK | X_OK) == 0) return kInMemory;
+  struct statvfs room{};
+  if (access(kInMemory, W_OK | X_OK) == 0 && statvfs(kInMemory, &room) == 0 &&
+      static_cast<unsigned long long>(room.f_bavail) * room.f_frsize >= kRoomNeeded) {
+    return kInMemory;
+  }
   return fs::temp_directory_path();
 }
 
