@@ -95,14 +95,16 @@ void DrawFrame(RenderTexture* screen) {
   for (Camera* camera : cameras) DrawCamera(*camera);
   std::erase_if(cameras, [](const Camera* camera) { return camera->TargetTexture() != nullptr; });
 
-  // Every camera is collected before any is drawn: one whose flat things cover the screen hides those before it.
+  // Every camera is collected before any is drawn: one whose flat things cover the screen hides those before it, and so
+  // does one that wipes the screen to its colour.
   static std::vector<DrawList> lists;
   if (lists.size() < cameras.size()) lists.resize(cameras.size());
   size_t covering = 0;
   for (size_t i = 0; i < cameras.size(); ++i) {
     Collect(cameras[i], lists[i]);
     // Depth left by the cameras before is kept by one that clears nothing.
-    if (lists[i].Covered() && cameras[i]->Clear() != CameraClear::Nothing) covering = i;
+    const CameraClear clear = cameras[i]->Clear();
+    if ((lists[i].Covered() && clear != CameraClear::Nothing) || clear == CameraClear::Color) covering = i;
   }
   std::vector<size_t> drawn;
   for (size_t i = 0; i < cameras.size(); ++i) {

@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
+#include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/text/world_text.h"
 #include "engine/timing/time.h"
@@ -169,6 +170,39 @@ TEST_F(Drawing, LeavesOutACameraThatAnOpaqueBackdropOfALaterOneHides) {
   EXPECT_EQ(Shown(), kGreen);
   EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
   front->SetClear(CameraClear::Depth);
+  int rendered = 0;
+  _camera->rendered += [&] { ++rendered; };
+  EXPECT_EQ(Shown(), kGreen);
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
+  EXPECT_EQ(rendered, 1);
+}
+
+// A later camera that wipes the screen to its own colour hides all that the cameras before it drew, solid things too.
+TEST_F(Drawing, LeavesOutACameraThatALaterOneWipes) {
+  Square(kRed);
+  const auto solid = std::make_shared<SolidMesh>();
+  for (const Vec3 corner : {Vec3(-1, -1, 0), Vec3(0, 1, 0), Vec3(1, -1, 0)}) solid->vertices.push_back({corner});
+  solid->indices = {0, 1, 2};
+  solid->Complete();
+  const auto thing = Spawn<SolidRenderer>();
+  thing->SetMesh(solid);
+  thing->SetMaterial(Material::Create("Lit"));
+  thing->SetCastsShadow(false);
+  const auto front = Spawn<Camera>();
+  front->SetOrthographicSize(1);
+  front->OwnNode().SetPosition({0, 0, -10});
+  front->SetDepth(1);
+  front->SetBackgroundColor(Color::Green());
+  front->SetCullingMask(1u << 3);
+  _camera->SetCullingMask(~(1u << 3));
+  EXPECT_EQ(Shown(), kGreen);
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 0);
+
+  // One that wipes only the depth shows them, and so does one behind that something listens to.
+  front->SetClear(CameraClear::Depth);
+  EXPECT_NE(Shown(), kGreen);
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
+  front->SetClear(CameraClear::Color);
   int rendered = 0;
   _camera->rendered += [&] { ++rendered; };
   EXPECT_EQ(Shown(), kGreen);
