@@ -38,6 +38,10 @@ constexpr float kRollingFriction = 0.06f;
 // Enough for a heap of things of unequal mass to rest without the lighter sinking into the floor under the heavier;
 // each costs a pass over every contact.
 constexpr int kSolverIterations = 10;
+// Things that overlap deeper than their two rounded margins are pushed apart without the push's speed staying in
+// them, so that a pile dropped into itself parts without jostling and comes to rest; a shallower overlap, as a
+// resting contact has, is held by the contact's own stiffness.
+constexpr float kSplitDepth = 2 * kMargin;
 
 btVector3 ToBullet(Vec3 v) { return {v.x, v.y, v.z}; }
 Vec3 FromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -571,6 +575,7 @@ World& TheWorld() {
     world = std::make_unique<World>();
     world->world.setGravity(ToBullet(settings.gravity));
     world->world.getSolverInfo().m_numIterations = kSolverIterations;
+    world->world.getSolverInfo().m_splitImpulsePenetrationThreshold = -kSplitDepth;
   }
   return *world;
 }
