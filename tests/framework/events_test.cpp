@@ -115,6 +115,28 @@ TEST_F(Buses, ASubscriptionListClearedByItsOwnListenerHearsOnlyThatEvent) {
   EXPECT_EQ(heard, "123");
 }
 
+// A list kept by an object that outlives the scene, as a model of the whole app does from one start of the game to the
+// next in the same process.
+TEST_F(Buses, ASubscriptionListIsEmptyOnceItsBusIsGoneAndListensAgainOnTheNextOne) {
+  EventSubscriptions listening;
+  listening.Add("a", Note("1"));
+  ASSERT_FALSE(listening.Empty());
+  Engine::Instance().Reset();
+  EXPECT_TRUE(listening.Empty()) << "the new bus has none of its listeners";
+
+  EventDispatcher& bus = EventDispatcher::Instance();
+  bus.AddEventListener("a", Note("B"));
+  EXPECT_TRUE(listening.Empty());
+  listening.Add("a", Note("2"));
+  bus.DispatchEvent("a");
+  Step();
+  EXPECT_EQ(heard, "B2");
+  listening.Clear();
+  bus.DispatchEvent("a");
+  Step();
+  EXPECT_EQ(heard, "B2B") << "the listener that the list added, and no other, came off";
+}
+
 TEST_F(Buses, AGameDispatcherShieldsThePublisherAndDeliversToASnapshot) {
   Game::EventDispatcher dispatcher;
   const Game::EventAction victim = [&](const Game::EventData& data) { heard += data.String; };

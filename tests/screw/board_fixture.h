@@ -11,6 +11,7 @@
 #include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/screens/register.h"
 
 namespace velmora::ScrewScripts {
 
@@ -53,6 +54,7 @@ class ScrewBoard : public testing::Test {
   ~ScrewBoard() override {
     ScrewMatchGameManager::levelSource = nullptr;
     if (Manager()) Manager()->ExitGame(EGameBackToHomeType::None, false);
+    WireScrewLevelWindows();
   }
 
   static ScrewMatchGameManager* Manager() { return ScrewMatchGameManager::Instance(); }

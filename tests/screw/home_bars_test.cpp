@@ -16,6 +16,8 @@
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ports.h"
 #include "home/lobby/ui_home_main_controller.h"
+#include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/core/configs/config_mgr.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
@@ -43,6 +45,12 @@ constexpr auto kBars = "SMMainGroup/TopGroup/ResourcesGroup/";
 
 class ScrewHomeBars : public testing::Test {
  protected:
+  // A test may put entries or daily modules of its own in the home's ports: the game's come back after it.
+  ~ScrewHomeBars() override {
+    RegisterSMActivityHelper();
+    RegisterScrewDailySign();
+  }
+
   void EnterScrewHome() {
     game.EnterLobby();
     game.Wait(1.5);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "drive/driver.h"
 #include "modes/screw/core/configs/ab_test_manager_screw.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
@@ -13,8 +16,18 @@ namespace velmora::ScrewScripts {
 namespace {
 
 TEST(ScrewHub, StartsWithTheAppTicksEveryFrameAndStopsItsTimersAtTheEnd) {
-  EXPECT_EQ(GameGlobal::Timer(), nullptr);
-  GameGlobal::Update();
+  // Before the app's start-up there is no timer, and a tick does nothing. A test before this one in the same process
+  // may have started the app, so that is seen in a new process of its own.
+  const std::string style = GTEST_FLAG_GET(death_test_style);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool none = GameGlobal::Timer() == nullptr;
+        GameGlobal::Update();
+        std::_Exit(none ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  GTEST_FLAG_SET(death_test_style, style);
   Framework::TimerTaskPtr task;
   int ticks = 0;
   {

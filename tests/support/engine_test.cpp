@@ -68,7 +68,8 @@ const fs::path& TestFolder() {
 
 void UseOwnDataFolder() {
   Preferences::Close();
-  Files::SetDataFolder(TestFolder() / testing::UnitTest::GetInstance()->current_test_info()->name());
+  const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+  Files::SetDataFolder(TestFolder() / test.test_suite_name() / test.name());
 }
 
 testing::AssertionResult TookEngineError(std::string_view text) {

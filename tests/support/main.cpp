@@ -7,6 +7,12 @@
 
 namespace {
 
+// Each test starts the game on a data folder of its own: what an earlier test of the same program saved, or left open,
+// is not this one's.
+class OwnDataFolders : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { velmora::UseOwnDataFolder(); }
+};
+
 class FailOnEngineErrors : public testing::EmptyTestEventListener {
   void OnTestEnd(const testing::TestInfo&) override {
     for (const std::string& error : velmora::EngineErrors::Take()) ADD_FAILURE() << "engine error: " << error;
@@ -17,6 +23,7 @@ class FailOnEngineErrors : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new OwnDataFolders);
   testing::UnitTest::GetInstance()->listeners().Append(new FailOnEngineErrors);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);

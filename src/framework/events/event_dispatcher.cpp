@@ -1,5 +1,6 @@
 #include "framework/events/event_dispatcher.h"
 
+#include <atomic>
 #include <chrono>
 
 namespace velmora {
@@ -60,16 +61,28 @@ void EventDispatcher::Update() {
   }
 }
 
+uint64_t EventDispatcher::NewNumber() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+bool EventSubscriptions::OnTheLivingBus() const {
+  return EventDispatcher::HasInstance() && EventDispatcher::Instance()._number == _bus;
+}
+
 void EventSubscriptions::Add(std::string_view type, const EventDispatcher::Listener& listener) {
   if (!listener) return;
-  EventDispatcher::Instance().AddEventListener(type, listener);
+  EventDispatcher& bus = EventDispatcher::Instance();
+  // What was added to an earlier bus went with it.
+  if (std::exchange(_bus, bus._number) != bus._number) _held.clear();
+  bus.AddEventListener(type, listener);
   _held.emplace_back(type, listener);
 }
 
 void EventSubscriptions::Clear() {
   // Emptied first, so that a listener that clears its own list while it runs finds nothing left to remove.
   const auto held = std::exchange(_held, {});
-  if (!EventDispatcher::HasInstance()) return;
+  if (!OnTheLivingBus()) return;
   for (const auto& [type, listener] : held) EventDispatcher::Instance().RemoveEventListener(type, listener);
 }
 

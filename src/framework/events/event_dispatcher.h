@@ -1,6 +1,7 @@
 #pragma once
 
 #include <concepts>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -49,11 +50,16 @@ class EventDispatcher : public Manager<EventDispatcher> {
   std::recursive_timed_mutex _eventLock;
   std::map<std::string, Multicast<const BaseEvent&>, std::less<>> _listeners;
   std::deque<std::shared_ptr<const BaseEvent>> _queue;
+  // Each bus of the process has its own, so that a list knows the bus that it added to.
+  friend class EventSubscriptions;
+  static uint64_t NewNumber();
+  const uint64_t _number = NewNumber();
 };
 
 // The listeners that one owner adds to the bus. Each is taken off again, in the order it was added, when the list is
 // cleared or destroyed, so a window that holds one as a member stops hearing when it goes. Once the bus is gone, there
-// is nothing to take off. Main thread only, as adding and removing are.
+// is nothing to take off, and the list is empty: a bus made after it has none of its listeners. Main thread only, as
+// adding and removing are.
 class EventSubscriptions {
  public:
   EventSubscriptions() = default;
@@ -63,10 +69,13 @@ class EventSubscriptions {
 
   void Add(std::string_view type, const EventDispatcher::Listener& listener);
   void Clear();
-  bool Empty() const { return _held.empty(); }
+  bool Empty() const { return _held.empty() || !OnTheLivingBus(); }
 
  private:
+  bool OnTheLivingBus() const;
+
   std::vector<std::pair<std::string, EventDispatcher::Listener>> _held;
+  uint64_t _bus = 0;
 };
 
 }  // namespace velmora

@@ -22,6 +22,8 @@ int64_t TimeUntil(uint64_t moment) { return std::max<int64_t>(static_cast<int64_
 }  // namespace
 
 void ActivityEntityBase::Init() {
+  // Each run of the activity manager sets the activity up again from its first list.
+  IsInited = false;
   if (!ActivityManager::Instance().IsRegistered(this)) ActivityManager::Instance().Register(*this);
 }
 

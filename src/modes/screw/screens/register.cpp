@@ -73,6 +73,8 @@ struct FirstPayPackThroughScrewShop : ScrewPackShopPort {
 
 namespace velmora {
 
+void WireScrewLevelWindows() { ScrewScripts::screwLevelWindows.Emplace<ScrewScripts::LevelWindowsOfScreens>(); }
+
 void RegisterScrewScreens() {
   using namespace ScrewScripts;
   RegisterComponent<UIItem_Resource>("UIItem_Resource");
@@ -88,7 +90,7 @@ void RegisterScrewScreens() {
                        ScrewScripts::UISkipAdsController>();
   // The mail entrance opens the mail window at the mode's path.
   RegisterComponent<UIPopupMailController>(ScrewClassName("UIPopupMailController"));
-  screwLevelWindows.Emplace<LevelWindowsOfScreens>();
+  WireScrewLevelWindows();
   screwShop.Emplace<LateScrewPayments>();
   HomePopupSlots().Fill(SMUINameConst::UIPopupRateUs, {&ScrewScripts::UIPopupRateUsController::CanShowUI});
   HomePopupSlots().Fill(SMUINameConst::UISKIPADS, {&ScrewScripts::UISkipAdsController::CanShowUI,

@@ -70,20 +70,20 @@ bool DailySignModel::IsNewDay(uint64_t before, uint64_t now) {
 }
 
 void DailySignModel::Init() {
-  if (std::exchange(_isInit, true)) return;
+  // A run is set up while its bus hears the listeners below; a later run's bus has none of them.
+  if (!_listening.Empty()) return;
   _hasPoped = false;
   _datas = DailySignConfigManager::Instance().DailySignList();
   _bonusStates.clear();
   _curLoginTime = Now();
   _nextZeroTime = DaySeconds - _curLoginTime % DaySeconds;
   Refresh();
-  EventDispatcher& events = EventDispatcher::Instance();
-  events.AddEventListener(EventEnum::ON_DEBUG_OFFSET_TIME, [this] {
+  _listening.Add(EventEnum::ON_DEBUG_OFFSET_TIME, [this] {
     Log::Info("DailySign-------Debug调时间-------");
     Reset();
   });
-  events.AddEventListener(EventEnum::OnLevelIndexChange, [this] { Refresh(); });
-  events.AddEventListener(EventEnum::ON_APPLICATION_PAUSE_STATE_CHANGE, [this] { Reset(); });
+  _listening.Add(EventEnum::OnLevelIndexChange, [this] { Refresh(); });
+  _listening.Add(EventEnum::ON_APPLICATION_PAUSE_STATE_CHANGE, [this] { Reset(); });
 }
 
 void DailySignModel::Refresh() {
@@ -112,7 +112,7 @@ void DailySignModel::Reset() {
 }
 
 void DailySignModel::UpdateData() {
-  if (!_isInit) return;
+  if (_listening.Empty()) return;
   if (IsNewDay(_curLoginTime, Now())) {
     Log::Info("DailySign-------跨天-------");
     Reset();

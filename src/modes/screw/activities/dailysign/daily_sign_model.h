@@ -10,6 +10,7 @@
 #include "economy/wallet/res_data.h"
 #include "engine/core/callback.h"
 #include "framework/core/singleton.h"
+#include "framework/events/event_dispatcher.h"
 
 namespace velmora {
 class StorageSMDailySign;
@@ -109,7 +110,7 @@ class DailySignModel : public Singleton<DailySignModel> {
 
   Rows<DailySignRows::DailySign> _datas;
   std::vector<std::pair<int, BonusState>> _bonusStates;
-  bool _isInit = false;
+  EventSubscriptions _listening;
   bool _hasPoped = false;
   uint64_t _curLoginTime = 0;
   uint64_t _nextZeroTime = 0;
