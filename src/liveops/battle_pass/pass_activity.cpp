@@ -63,11 +63,14 @@ void PassActivity::InitServerDataFinish() {
 }
 
 void PassActivity::InitUI() {
-  if (std::exchange(_uiRegistered, true)) return;
+  // The windows belong to the interface of this start of the game; the level events outlast it, and hear the win once.
+  UIManager& windows = UIManager::Instance();
   for (const std::string_view path : {_traits.layouts.rewardBox, _traits.layouts.main, _traits.layouts.help,
                                       _traits.layouts.buy, _traits.layouts.bought}) {
-    if (!path.empty()) UIManager::Instance().AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
+    if (!path.empty() && !windows.WindowsInfo().Find(std::string(path)))
+      windows.AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
   }
+  if (std::exchange(_uiRegistered, true)) return;
   LevelEvents().AddEvent(_traits.winEvent, Bind(this, &PassActivity::OnEventGameVictory));
 }
 

@@ -54,11 +54,14 @@ void SandTreasureActivity::InitServerDataFinish() {
 }
 
 void SandTreasureActivity::InitUI() {
-  if (std::exchange(_uiRegistered, true)) return;
+  // The windows belong to the interface of this start of the game; the level events outlast it, and are heard once.
   const SandLayouts& layouts = _traits.layouts;
+  UIManager& windows = UIManager::Instance();
   for (const std::string_view path : {layouts.pop, layouts.info, layouts.main, layouts.homeBtn}) {
-    UIManager::Instance().AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
+    if (!windows.WindowsInfo().Find(std::string(path)))
+      windows.AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
   }
+  if (std::exchange(_uiRegistered, true)) return;
   LevelEvents().AddEvent(_traits.enterEvent, Bind(this, &SandTreasureActivity::OnGameEnterEvt));
   LevelEvents().AddEvent(_traits.winEvent, Bind(this, &SandTreasureActivity::OnGameWinEvt));
 }
