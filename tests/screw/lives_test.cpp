@@ -21,7 +21,9 @@ class ScrewLives : public AnalyticsTest {
     GlobalConfigManager::Instance().InitTableConfigs();
     LaunchSubSystem<UserData>();
   }
-  ~ScrewLives() override { EnergyModel::isUseBattlePassMax = {}; }
+  // A test may answer for the gold pass: the game's own answer comes back after it.
+  ~ScrewLives() override { EnergyModel::isUseBattlePassMax = gamesCap; }
+  const Callback<bool()> gamesCap = EnergyModel::isUseBattlePassMax;
 
   static EnergyModel& Lives() { return EnergyModel::Instance(); }
 

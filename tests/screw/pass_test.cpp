@@ -49,7 +49,8 @@ class ScrewPassTest : public LiveTest {
                   .from = kStart});
     Step(2);
   }
-  ~ScrewPassTest() override { EnergyModel::isUseBattlePassMax = {}; }
+  ~ScrewPassTest() override { EnergyModel::isUseBattlePassMax = gamesCap; }
+  const Callback<bool()> gamesCap = EnergyModel::isUseBattlePassMax;
 
   static void At(int64_t sinceStart) { APIManager::Instance().SaveServerTime(kStart + sinceStart); }
   static void Raise(std::string_view event) { Game::EventManager::Instance().M3GameDispatcher().DispatchEvent(event); }
