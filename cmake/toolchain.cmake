@@ -37,9 +37,14 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initi
 add_compile_options(-Wno-deprecated-declarations)
 add_link_options(-pthread)
 
-# Each checked program takes most of a gigabyte to link: one link at a time keeps a parallel build within memory.
+# Each checked program that holds the game takes gigabytes to link: one such link at a time (velmora_links) keeps a
+# parallel build within memory. Archives and the engine's test program link beside them, outside the line: there they
+# held it up, since ninja starts a link that waits in a line only once every compile listed before it has started, and
+# the engine's tests, ready early, kept the game's archive waiting, and the packer after it, for most of a cold build.
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS link_jobs=1)
-set(CMAKE_JOB_POOL_LINK link_jobs)
+function(velmora_links)
+  set_target_properties(${ARGN} PROPERTIES JOB_POOL_LINK link_jobs)
+endfunction()
 
 find_program(MOLD mold)
 if(MOLD)
