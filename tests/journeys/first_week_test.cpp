@@ -23,6 +23,7 @@
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -291,10 +292,16 @@ class FirstWeek : public Newcomer {
   }
 
   // The gift packs' centre pack, bought from their entry, and what it held collected.
-  void BuyTheCentrePack(ActivityThreeGiftPackManager& packs) {
+  void BuyTheCentrePack(ActivityThreeGiftPackManager& packs, bool inTheScrewHome = false) {
     const std::string window = NameOf(packs.Traits().mainWindow);
     const std::string collect = NameOf(packs.Traits().collectWindow);
-    TapSideEntry(Game(), NameOf(packs.Traits().homeButton));
+    const std::string entry = NameOf(packs.Traits().homeButton);
+    if (inTheScrewHome) {
+      Game().WaitUntil("the screw home's entry", [&] { return !AnswerScrewHome() && Game().CanTap(entry); });
+      Game().Tap(entry);
+    } else {
+      TapSideEntry(Game(), entry);
+    }
     Game().WaitFor(window + "/Root/Centre/BuyButton", Driver::kPatience);
     Game().Wait(0.5);
     const auto offer = packs.GetThreeGiftPackModel();
@@ -312,13 +319,15 @@ class FirstWeek : public Newcomer {
   // What the activities' own records say they have paid, each box, basket and reward for what its table holds. They pay
   // on the way home, whichever window comes first.
   void BookActivityClaims() {
-    StreakLadderActivity& balloon = StreakLadderActivity::Of(kBalloonLadder);
-    if (const auto* ladder = balloon.Rules().Current()) {
-      for (const int layer : balloon.Storage().ReceivedBoxLayerNums()) {
-        const auto box = std::ranges::find(ladder->ChestId, layer);
-        ASSERT_NE(box, ladder->ChestId.end()) << "a box at " << layer;
-        _ledger.BookOnce(balloon.Rules().GetResDataByIndex(static_cast<int>(box - ladder->ChestId.begin())),
-                         fmt::format("balloon box at {}", layer));
+    for (const StreakLadderTraits* traits : {&kBalloonLadder, &kSeabedLadder}) {
+      StreakLadderActivity& ladder = StreakLadderActivity::Of(*traits);
+      const auto* run = ladder.Rules().Current();
+      if (!run) continue;
+      for (const int layer : ladder.Storage().ReceivedBoxLayerNums()) {
+        const auto box = std::ranges::find(run->ChestId, layer);
+        ASSERT_NE(box, run->ChestId.end()) << "a box at " << layer;
+        _ledger.BookOnce(ladder.Rules().GetResDataByIndex(static_cast<int>(box - run->ChestId.begin())),
+                         fmt::format("{} box at {}", traits->activityType, layer));
       }
     }
     const ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();
@@ -466,6 +475,7 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         LeaveScrewLevelForHome(Game());
         Game().WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
         BuyScrewCoins();
+        if (!GetParam().offline) BuyTheCentrePack(ScrewScripts::SMActivityThreeGiftPackManager::Instance(), true);
         GoToTheTileHome();
         CheckTheWeek("after the screw levels");
         Quit();
@@ -511,21 +521,14 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         Shot("activities-played");
         CheckTheWeek("after the ladder and the baskets");
         PassPopups(Game());
-        for (const PassTraits* pass : {&kBattlePass, &kBattleCatPass}) {
-          ClaimThePassesFreeRewards(*pass);
-          PassPopups(Game());
-        }
-        for (EndlessLineOffer* line : {&EndlessLineOffer::Sea(), &EndlessLineOffer::Music()}) {
-          ClaimAnEndlessStep(*line);
-          PassPopups(Game());
-        }
+        for (const PassTraits* pass : {&kBattlePass, &kBattleCatPass}) ClaimThePassesFreeRewards(*pass);
+        for (EndlessLineOffer* line : {&EndlessLineOffer::Sea(), &EndlessLineOffer::Music()}) ClaimAnEndlessStep(*line);
         ClaimATreasureStep();
+        // The treasure shows what its box held as its window closes.
         PassPopups(Game());
         for (ActivityThreeGiftPackManager* packs :
-             {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()}) {
+             {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()})
           BuyTheCentrePack(*packs);
-          PassPopups(Game());
-        }
         CheckTheWeek("after the passes and the offers");
         // To the ladder's end and into its time of rewards.
         Game().Skip(Hours(100));
