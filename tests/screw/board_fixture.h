@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/ports.h"
 #include "drive/driver.h"
 #include "engine/render/camera.h"
@@ -14,6 +17,32 @@
 #include "modes/screw/screens/register.h"
 
 namespace velmora::ScrewScripts {
+
+// How a colour looks to a player who tells reds from greens by one kind of cone only: the light that the missing
+// kind would have caught is shared out as the other two see it (applied to linear light).
+enum class Sight { Full, NoRedCones, NoGreenCones };
+
+// How far apart two colours look: the distance of their CIE L*a*b* values (about 2 is just told apart; 100 is black
+// from white), as seen by a player of that sight.
+inline float LookApart(Color a, Color b, Sight sight = Sight::Full) {
+  const auto lab = [sight](Color c) {
+    const auto linear = [](float v) { return v > 0.04045f ? std::pow((v + 0.055f) / 1.055f, 2.4f) : v / 12.92f; };
+    float r = linear(c.r), g = linear(c.g), bl = linear(c.b);
+    if (sight != Sight::Full) {
+      const float red = sight == Sight::NoRedCones ? 0.11238f : 0.29275f;
+      const float blue = sight == Sight::NoRedCones ? 0.00401f : -0.02234f;
+      const float seen = red * r + (1 - red) * g;
+      bl = std::clamp(blue * (r - g) + bl, 0.f, 1.f);
+      r = g = seen;
+    }
+    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * bl) / 0.95047f;
+    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * bl;
+    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * bl) / 1.08883f;
+    const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.f / 116; };
+    return Vec3(116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z)));
+  };
+  return glm::distance(lab(a), lab(b));
+}
 
 inline ScrewData Screw(int id, int layer, int color, float x, float y) {
   return {.id = id, .layerIndex = layer, .colorType = color, .worldPos = {x, y}};

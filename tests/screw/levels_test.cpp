@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <set>
 
 #include "app/ports.h"
@@ -17,21 +16,6 @@
 
 namespace velmora::ScrewScripts {
 namespace {
-
-// How far apart two colours look: the distance of their CIE L*a*b* values (about 2 is just told apart; 100 is black
-// from white).
-float LookApart(Color a, Color b) {
-  const auto lab = [](Color c) {
-    const auto linear = [](float v) { return v > 0.04045f ? std::pow((v + 0.055f) / 1.055f, 2.4f) : v / 12.92f; };
-    const float r = linear(c.r), g = linear(c.g), bl = linear(c.b);
-    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * bl) / 0.95047f;
-    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * bl;
-    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * bl) / 1.08883f;
-    const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.f / 116; };
-    return Vec3(116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z)));
-  };
-  return glm::distance(lab(a), lab(b));
-}
 
 using levels::screw::Board;
 using levels::screw::Ending;

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <iterator>
@@ -5,6 +6,8 @@
 
 #include "modes/screw/core/configs/config_mgr.h"
 #include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/utils/client_utils.h"
+#include "modes/screw/core/utils/small_tools.h"
 #include "screw/board_fixture.h"
 
 namespace velmora::ScrewScripts {
@@ -67,6 +70,50 @@ TEST(ScrewPackedLevels, UseOnlyTheColoursAndShapesThatTheBoardDraws) {
   EXPECT_LT(*colours.rbegin(), kColors);
   for (const EScrewShape shape : shapes)
     EXPECT_NE(std::ranges::find(kShapes, shape), std::end(kShapes)) << static_cast<int>(shape);
+}
+
+// A screw goes to the box of its colour, so no two screw colours may be taken for each other: neither by a player of
+// full sight nor by one who tells reds from greens by one kind of cone.
+TEST(ScrewColours, EveryTwoAreClearlyApartAlsoForPlayersWhoSeeRedsAndGreensAlike) {
+  constexpr float kApart = 45, kApartForFewerCones = 20;
+  for (int a = 0; a < kColors; ++a)
+    for (int b = a + 1; b < kColors; ++b) {
+      const Color first = ColorUtils::Hex2Color(kScrewColors[a]), second = ColorUtils::Hex2Color(kScrewColors[b]);
+      EXPECT_GE(LookApart(first, second), kApart) << a << " and " << b;
+      EXPECT_GE(LookApart(first, second, Sight::NoRedCones), kApartForFewerCones) << a << " and " << b;
+      EXPECT_GE(LookApart(first, second, Sight::NoGreenCones), kApartForFewerCones) << a << " and " << b;
+    }
+}
+
+// The pictures of a colour's screw head, its bomb cap and its box, tray and lid, are painted in the colour that the
+// board gives the screw, so that a screw and its box look alike; the lid is a little lighter, but still nearer its
+// own colour than any other.
+TEST(ScrewColours, TheScrewAndBoxPicturesWearTheColourOfTheirScrews) {
+  Driver game{{.server = false}};
+  game.StartInterface();
+  const auto pixel = [](std::string_view name, Vec2 fraction) {
+    const SpritePtr sprite = ClientUtils::LoadAtlasSprite("SMGamePlay", name);
+    if (!sprite) ADD_FAILURE() << "no picture " << name;
+    if (!sprite) return Color::Clear();
+    const Vec2 at = (Vec2(sprite->uv.x, sprite->uv.y) + fraction * sprite->uv.Size()) * sprite->texture->Size();
+    const Color32 c = sprite->texture->ReadPixels().At(static_cast<int>(at.x),
+                                                       sprite->texture->Height() - 1 - static_cast<int>(at.y));
+    return Color(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
+  };
+  for (int color = 0; color < kColors; ++color) {
+    const Color screw = ScrewData{.colorType = color}.GetScrewColor();
+    EXPECT_EQ(screw, ColorUtils::Hex2Color(kScrewColors[color]).WithAlpha(1));
+    for (const char* part : {"Screw_Hat", "Bomb", "StorageBox"}) {
+      const std::string name = fmt::format("{}_{}", part, color);
+      EXPECT_LT(LookApart(pixel(name, {0.6f, 0.6f}), screw), 3) << name;
+    }
+    const std::string lid = fmt::format("BoxCover_{}", color);
+    const Color cover = pixel(lid, {0.5f, 0.6f});
+    for (int other = 0; other < kColors; ++other)
+      if (other != color)
+        EXPECT_LT(LookApart(cover, screw), LookApart(cover, ColorUtils::Hex2Color(kScrewColors[other])))
+            << lid << " looks more like colour " << other;
+  }
 }
 
 }  // namespace
