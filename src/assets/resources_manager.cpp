@@ -185,11 +185,14 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
     std::optional<AssetData> data;
     std::shared_ptr<void> decoded;
   };
-  auto reading = std::async(std::launch::async, [bundle, &kind, name = FilePathTools::GetFileName(key)] {
-    Fetched fetched{bundle->Read(kind, name)};
-    if (fetched.data && kind.decodesOnAnyThread) fetched.decoded = kind.decode(*fetched.data);
-    return fetched;
-  });
+  const bool decodesPicture = type == typeid(Sprite) && _preloadingPictures.contains(key);
+  auto reading =
+      std::async(std::launch::async, [bundle, &kind, decodesPicture, name = FilePathTools::GetFileName(key)] {
+        Fetched fetched{bundle->Read(kind, name)};
+        if (fetched.data && kind.decodesOnAnyThread) fetched.decoded = kind.decode(*fetched.data);
+        if (fetched.decoded && decodesPicture) std::static_pointer_cast<Sprite>(fetched.decoded)->texture->DecodeFile();
+        return fetched;
+      });
   co_await NextFrame();
   // Closed meanwhile, perhaps for a newer file.
   if (!bundle->IsOpen()) co_return LoadAsync(type, key, onFinished, addToCache);

@@ -85,6 +85,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   // first window that shows it need not wait. Nothing for an atlas that is loaded or on its way, or one that is
   // unknown.
   void PreloadSpriteAtlas(std::string_view atlasName);
+  // The same for a picture of its own, which is also decoded on the other thread.
+  void PreloadPicture(std::string_view path);
   // The reduced variant on a weak device, and while the normal one is not downloaded.
   std::optional<std::string> GetExistingSpriteAtlasPath(std::string_view atlasName) const;
   // The name of the bundle with this device's variant. Throws EngineError for an unknown atlas.
@@ -155,7 +157,9 @@ class ResourcesManager : public Manager<ResourcesManager> {
   bool _useSdAtlas = false;
   OrderedMap<std::string, SpriteAtlasPtr> _loadedAtlasDict;
   std::set<std::string> _preloadingAtlases;
-  // The preloaded atlases' pages still to go to the renderer, in turn.
+  // The pictures on their way to be decoded as they are read, by their keys.
+  std::set<std::string> _preloadingPictures;
+  // The preloaded atlases' and pictures' pages still to go to the renderer, in turn.
   std::deque<std::weak_ptr<Texture>> _pagesToPrepare;
   RoutineHandle _preparingPages;
   std::vector<std::string> _atlasPrefixList{"SpriteAtlas/"};

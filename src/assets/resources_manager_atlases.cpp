@@ -58,12 +58,24 @@ void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName) {
   });
 }
 
-// Each page costs the frame that hands it over a few milliseconds.
+void ResourcesManager::PreloadPicture(std::string_view path) {
+  const std::string key = Assets::Key(path);
+  if (!_preloadingPictures.insert(key).second) return;
+  LoadResourceAsync<Sprite>(path, [this, key](const SpritePtr& picture) {
+    _preloadingPictures.erase(key);
+    if (!picture) return;
+    _pagesToPrepare.push_back(picture->texture);
+    if (!_preparingPages) _preparingPages = StartRoutine(PreparePagesInTurn());
+  });
+}
+
+// A page in blocks goes a band at a time, so that no frame copies more than about this much of them.
 Routine ResourcesManager::PreparePagesInTurn() {
+  constexpr size_t kBytesAFrame = size_t{2} << 20;
   while (!_pagesToPrepare.empty()) {
     co_await NextFrame();
-    if (const TexturePtr page = _pagesToPrepare.front().lock()) Rendering::Prepare(*page);
-    _pagesToPrepare.pop_front();
+    const TexturePtr page = _pagesToPrepare.front().lock();
+    if (!page || Rendering::Prepare(*page, kBytesAFrame)) _pagesToPrepare.pop_front();
   }
 }
 

@@ -28,8 +28,8 @@ namespace AssetKinds {
 void Register(AssetKind kind);
 
 template <class T>
-void Register(std::string extension, std::shared_ptr<T> (*decode)(AssetData)) {
-  Register(AssetKind{typeid(T), std::move(extension), decode});
+void Register(std::string extension, std::shared_ptr<T> (*decode)(AssetData), bool decodesOnAnyThread = false) {
+  Register(AssetKind{typeid(T), std::move(extension), decode, decodesOnAnyThread});
 }
 
 // Throws for a type that was never registered.

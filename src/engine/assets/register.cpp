@@ -18,9 +18,10 @@ LayoutPtr DecodeLayout(AssetData data) { return std::make_shared<Layout>(LayoutD
 }  // namespace
 
 void RegisterAssetKinds() {
-  AssetKinds::Register("atlas", DecodeAtlas);
-  AssetKinds::Register("picture", DecodeSprite);
-  AssetKinds::Register("picture", DecodeTexture);
+  // Pictures are read whole and decoded only once they are shown, so a load in the background may read them anywhere.
+  AssetKinds::Register("atlas", DecodeAtlas, /*decodesOnAnyThread=*/true);
+  AssetKinds::Register("picture", DecodeSprite, /*decodesOnAnyThread=*/true);
+  AssetKinds::Register("picture", DecodeTexture, /*decodesOnAnyThread=*/true);
   AssetKinds::Register("layout", DecodeLayout);
 }
 

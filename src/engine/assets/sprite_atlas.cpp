@@ -7,8 +7,7 @@ namespace velmora {
 SpriteAtlas::SpriteAtlas(std::string name, SheetData sheet) : _name(std::move(name)) {
   std::vector<TexturePtr>& pages = _pages;
   for (SheetData::Page& page : sheet.pages) {
-    pages.push_back(
-        Texture::FromSource(_name, page.width, page.height, [picture = std::move(page.picture)] { return picture; }));
+    pages.push_back(Texture::FromFile(_name, page.width, page.height, std::move(page.picture)));
   }
   for (const SheetData::Region& region : sheet.regions) {
     auto sprite = Sprite::FromRegion(region.name, pages[region.page], region.x, region.y, region.width, region.height);

@@ -197,6 +197,10 @@ void Prepare(Texture& texture) {
   if (GpuDevice::IsOpen()) GpuDevice::Instance().Prepare(texture);
 }
 
+bool Prepare(Texture& texture, size_t mostBytes) {
+  return !GpuDevice::IsOpen() || GpuDevice::Instance().Prepare(texture, mostBytes);
+}
+
 DrawStats LastFrameStats() { return stats; }
 
 }  // namespace velmora::Rendering

@@ -43,6 +43,9 @@ void Collect(const Camera* camera, DrawList& list);
 
 // Hands a picture to the graphics device ahead of the frame that first shows it; nothing while no device is open.
 void Prepare(Texture& texture);
+// The same about `mostBytes` at a time where the picture can be parted (a picture in blocks, a band of rows at a time):
+// true once the device holds it all, or while no device is open. A frame that shows it first takes what is left.
+bool Prepare(Texture& texture, size_t mostBytes);
 
 // Of the last frame or screenshot.
 DrawStats LastFrameStats();

@@ -13,6 +13,12 @@ TexturePtr Texture::FromSource(std::string name, int width, int height, Source s
   return texture;
 }
 
+TexturePtr Texture::FromFile(std::string name, int width, int height, std::string bytes) {
+  auto texture = std::make_shared<Texture>(std::move(name), width, height);
+  texture->_file = std::move(bytes);
+  return texture;
+}
+
 TexturePtr Texture::FromBytes(std::string name, std::string_view bytes) {
   std::optional<Bitmap> bitmap = Bitmap::Decode(bytes);
   return bitmap ? FromBitmap(std::move(name), std::move(*bitmap)) : nullptr;
@@ -38,6 +44,7 @@ void Texture::SetPixels(Bitmap bitmap) {
   _height = bitmap.height;
   _pixels = std::move(bitmap);
   _source = nullptr;
+  _file = {};
   _patches.clear();
   _stale = true;
 }
@@ -48,12 +55,23 @@ bool Texture::LoadImage(std::string_view bytes) {
   return bitmap.has_value();
 }
 
+void Texture::DecodeFile() {
+  if (_file.empty() || BlockPicture::IsOne(_file)) return;
+  if (std::optional<Bitmap> bitmap = Bitmap::Decode(_file)) SetPixels(std::move(*bitmap));
+}
+
+std::string Texture::TakeFile() {
+  if (!_file.empty()) return std::exchange(_file, {});
+  return _source ? std::exchange(_source, nullptr)() : std::string();
+}
+
 void Texture::Patch(int x, int y, Bitmap part) { _patches.push_back({x, y, std::move(part)}); }
 
 Bitmap Texture::ReadPixels() const {
   if (!_pixels.Empty()) return _pixels;
-  if (_source) {
-    const std::string bytes = _source();
+  if (HasFile()) {
+    const std::string fromSource = _file.empty() ? _source() : std::string();
+    const std::string_view bytes = _file.empty() ? std::string_view(fromSource) : std::string_view(_file);
     if (BlockPicture::IsOne(bytes)) {
       if (const std::optional<BlockPicture> blocks = BlockPicture::Parse(bytes)) return blocks->Picture();
     } else if (std::optional<Bitmap> bitmap = Bitmap::Decode(bytes)) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class Texture {
   using Source = std::function<std::string()>;
 
   static TexturePtr FromSource(std::string name, int width, int height, Source source);
+  // The same with the file's bytes held by the texture itself, handed to the device without a copy.
+  static TexturePtr FromFile(std::string name, int width, int height, std::string bytes);
   // Decodes at once, to learn the size; null if the bytes are no picture.
   static TexturePtr FromBytes(std::string name, std::string_view bytes);
   static TexturePtr FromBitmap(std::string name, Bitmap bitmap);
@@ -47,6 +50,9 @@ class Texture {
   // Replaces the picture and takes its size.
   void SetPixels(Bitmap bitmap);
   bool LoadImage(std::string_view bytes);
+  // Decodes the picture's file now, so that handing it to the device later only copies its pixels; a picture in blocks
+  // stays as it is. Any thread may do it while no other one uses the texture.
+  void DecodeFile();
   // Overwrites the part whose top left corner is at (x, y), counted from the top left. Only drawing sees the change.
   void Patch(int x, int y, Bitmap part);
   virtual Bitmap ReadPixels() const;
@@ -58,18 +64,29 @@ class Texture {
     int x, y;
     Bitmap part;
   };
+  // A picture in blocks that the device is being handed a band of rows at a time: its file and the next rows.
+  struct Handing {
+    std::string file;
+    int level = 0;
+    int blockRow = 0;
+  };
 
   std::string _name;
   int _width;
   int _height;
   bool _repeats = false;
+  // The picture's file, from a source or held (the held bytes first), until the device has it.
+  bool HasFile() const { return _source || !_file.empty(); }
+  std::string TakeFile();
   Source _source;
+  std::string _file;
   Bitmap _pixels;
   std::vector<PendingPatch> _patches;
 
   // What the graphics device holds of it.
   unsigned _handle = 0;
   bool _stale = true;
+  std::optional<Handing> _handing;
   bool _deviceRepeats = false;
   bool _hasMipmaps = false;
   // The device was given a picture, rather than being drawn into or patched.

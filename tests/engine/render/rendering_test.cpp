@@ -228,15 +228,15 @@ TEST_F(Drawing, DecodesAPictureOnlyWhenItShowsAndKeepsItUpright) {
   EXPECT_EQ(reads, 1);
 }
 
-// Eight by four pixels: red on the left, blue on the right, in two blocks of the device's own form.
-std::string RedAndBlueBlocks() {
-  const auto block = [](int colourIndex) {
-    std::string bytes = {'\xff', '\xff', 0, 0, 0, 0, 0, 0, 0, '\xf8', '\x1f', 0};
-    bytes.append(4, colourIndex ? '\x55' : '\0');
-    return bytes;
-  };
-  return BlockPicture::Write(8, 4, {block(0) + block(1)});
+// A block of the device's own form, opaque, all red (0) or all blue (1).
+std::string Block(int colourIndex) {
+  std::string bytes = {'\xff', '\xff', 0, 0, 0, 0, 0, 0, 0, '\xf8', '\x1f', 0};
+  bytes.append(4, colourIndex ? '\x55' : '\0');
+  return bytes;
 }
+
+// Eight by four pixels: red on the left, blue on the right.
+std::string RedAndBlueBlocks() { return BlockPicture::Write(8, 4, {Block(0) + Block(1)}); }
 
 TEST_F(Drawing, ShowsPicturesAndBlocksAndReadsThemBackFromTheDevice) {
   Bitmap redAndBlue(8, 4, kBlue);
@@ -351,6 +351,45 @@ TEST_F(Drawing, ShrinksBandsIntoTheirRowsAsTheWholeWouldBe) {
   }
   Rendering::Shrink(*draw(16, 8, 0.5f, -0.5f), banded, 4, 4);
   EXPECT_EQ(banded.ReadPixels().pixels, expected.pixels);
+}
+
+TEST_F(Drawing, ShowsAFileDecodedAheadAndBlocksLeftAsTheyAre) {
+  Bitmap redAndBlue(8, 4, kBlue);
+  for (int y = 0; y < 4; ++y) std::fill_n(&redAndBlue.At(0, y), 4, kRed);
+  for (const std::string& bytes : {redAndBlue.EncodePng(), RedAndBlueBlocks()}) {
+    const TexturePtr texture = Texture::FromFile("", 8, 4, bytes);
+    texture->DecodeFile();
+    const auto sprite = Square(kWhite);
+    sprite->SetSprite(Sprite::FromTexture(texture, {0.5f, 0.5f}, 8));
+    EXPECT_EQ(Shown(-0.3f, 0), kRed);
+    EXPECT_EQ(Shown(0.3f, 0), kBlue);
+    sprite->OwnNode().DestroyNow();
+  }
+}
+
+// Eight pixels a side, its lower row of blocks red and the upper blue, with a smaller copy of one block: each call
+// hands over one row of blocks, and a frame that shows the picture first hands over the rest.
+TEST_F(Drawing, HandsAPictureInBlocksOverARowAtATime) {
+  const std::string rows = BlockPicture::Write(8, 8, {Block(0) + Block(0) + Block(1) + Block(1), Block(0)});
+  // The device opens with the first frame.
+  EXPECT_EQ(Shown(), kBlack);
+  for (const bool shownInPart : {false, true}) {
+    const TexturePtr texture = Texture::FromFile("", 8, 8, rows);
+    EXPECT_FALSE(Rendering::Prepare(*texture, 1));
+    if (!shownInPart) {
+      EXPECT_FALSE(Rendering::Prepare(*texture, 1));
+      EXPECT_TRUE(Rendering::Prepare(*texture, 1));
+      EXPECT_TRUE(Rendering::Prepare(*texture, 1));
+    }
+    const auto sprite = Square(kWhite);
+    sprite->SetSprite(Sprite::FromTexture(texture, {0.5f, 0.5f}, 8));
+    EXPECT_EQ(Shown(0, -0.3f), kRed) << shownInPart;
+    EXPECT_EQ(Shown(0, 0.3f), kBlue) << shownInPart;
+    // Shown small, from the smaller copy.
+    sprite->OwnNode().SetLocalScale(0.03f);
+    EXPECT_EQ(Shown(), kRed) << shownInPart;
+    sprite->OwnNode().DestroyNow();
+  }
 }
 
 TEST_F(Drawing, AveragesAPictureOfOddSizeFromItsSourceShownSmall) {

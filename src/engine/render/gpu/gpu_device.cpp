@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -178,6 +179,9 @@ GpuDevice::GpuDevice() {
 }
 
 void GpuDevice::Release(Texture& texture) {
+  // A picture handed over in part is handed over again whole.
+  if (texture._handing) texture._file = std::move(texture._handing->file);
+  texture._handing.reset();
   if (texture._handle) glDeleteTextures(1, &texture._handle);
   texture._handle = 0;
   texture._stale = true;
@@ -209,6 +213,7 @@ void GpuDevice::Bind(Texture& texture, bool withMipmaps) {
   if (!texture._handle) glGenTextures(1, &texture._handle);
   glBindTexture(GL_TEXTURE_2D, texture._handle);
   if (texture._stale) Upload(texture, withMipmaps);
+  if (texture._handing) HandOver(texture, SIZE_MAX);
   if (texture._deviceRepeats != texture._repeats) SetWrap(texture._deviceRepeats = texture._repeats);
   for (auto& [x, y, part] : texture._patches) {
     ToDeviceForm(part);
@@ -220,7 +225,7 @@ void GpuDevice::Bind(Texture& texture, bool withMipmaps) {
 
 void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
   texture._stale = texture._hasMipmaps = false;
-  texture._holdsPicture = texture._source || !texture._pixels.Empty();
+  texture._holdsPicture = texture.HasFile() || !texture._pixels.Empty();
   texture._canMakeMipmaps = texture._holdsPicture;
   SetWrap(texture._deviceRepeats = texture._repeats);
   if (!texture._holdsPicture) {
@@ -233,11 +238,11 @@ void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
   }
 
   const FrameNotes::Span note("picture {} {}x{} handed to the renderer{}", texture._name, texture._width,
-                              texture._height, texture._source ? ", read first" : "");
+                              texture._height, texture.HasFile() ? ", read first" : "");
   Bitmap bitmap = std::move(texture._pixels);
   texture._pixels = {};
-  if (texture._source) {
-    const std::string bytes = std::exchange(texture._source, nullptr)();
+  if (texture.HasFile()) {
+    const std::string bytes = texture.TakeFile();
     if (BlockPicture::IsOne(bytes)) return UploadBlocks(texture, bytes);
     std::optional<Bitmap> decoded = Bitmap::Decode(bytes);
     if (!decoded) EngineErrors::Report("The texture \"{}\" is not a picture", texture._name);
@@ -278,6 +283,64 @@ void GpuDevice::UploadBlocks(Texture& texture, std::string_view bytes) {
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   texture._hasMipmaps = levels > 1;
+}
+
+bool GpuDevice::Prepare(Texture& texture, size_t mostBytes) {
+  if (texture._handing) return HandOver(texture, mostBytes);
+  const bool inBands = texture._stale && _samplesBlocks && texture._pixels.Empty() && texture._patches.empty() &&
+                       BlockPicture::IsOne(texture._file);
+  const std::optional<BlockPicture> picture = inBands ? BlockPicture::Parse(texture._file) : std::nullopt;
+  // Anything else goes whole, and a damaged picture is reported as it goes.
+  if (!picture || picture->width != texture._width || picture->height != texture._height) {
+    Bind(texture);
+    return true;
+  }
+  if (!texture._handle) glGenTextures(1, &texture._handle);
+  glBindTexture(GL_TEXTURE_2D, texture._handle);
+  texture._stale = false;
+  texture._holdsPicture = true;
+  texture._canMakeMipmaps = false;
+  SetWrap(texture._deviceRepeats = texture._repeats);
+  // Room for every level first, the rows to come.
+  const int levels = static_cast<int>(picture->levels.size());
+  for (int level = 0; level < levels; ++level) {
+    glCompressedTexImage2D(GL_TEXTURE_2D, level, kRgbaBlocks, picture->LevelWidth(level), picture->LevelHeight(level),
+                           0, static_cast<GLsizei>(picture->levels[level].size()), nullptr);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  texture._hasMipmaps = levels > 1;
+  texture._handing = Texture::Handing{texture.TakeFile()};
+  return HandOver(texture, mostBytes);
+}
+
+bool GpuDevice::HandOver(Texture& texture, size_t mostBytes) {
+  constexpr int kBlockSide = 4;
+  Texture::Handing& handing = *texture._handing;
+  const FrameNotes::Span note("picture {} {}x{} handed to the renderer in part", texture._name, texture._width,
+                              texture._height);
+  // Whole when the band began.
+  const BlockPicture picture = *BlockPicture::Parse(handing.file);
+  glBindTexture(GL_TEXTURE_2D, texture._handle);
+  size_t handed = 0;
+  for (; handing.level < static_cast<int>(picture.levels.size()); ++handing.level, handing.blockRow = 0) {
+    const std::string_view blocks = picture.levels[handing.level];
+    const int width = picture.LevelWidth(handing.level), height = picture.LevelHeight(handing.level);
+    const int blockRows = (height + kBlockSide - 1) / kBlockSide;
+    const size_t rowBytes = blocks.size() / blockRows;
+    while (handing.blockRow < blockRows) {
+      if (handed >= mostBytes) return false;
+      const size_t left = static_cast<size_t>(blockRows - handing.blockRow);
+      const size_t rows = std::clamp<size_t>((mostBytes - handed) / rowBytes, 1, left);
+      const int y = handing.blockRow * kBlockSide;
+      const int bandHeight = std::min(static_cast<int>(rows) * kBlockSide, height - y);
+      glCompressedTexSubImage2D(GL_TEXTURE_2D, handing.level, 0, y, width, bandHeight, kRgbaBlocks,
+                                static_cast<GLsizei>(rows * rowBytes), blocks.data() + handing.blockRow * rowBytes);
+      handed += rows * rowBytes;
+      handing.blockRow += static_cast<int>(rows);
+    }
+  }
+  texture._handing.reset();
+  return true;
 }
 
 Bitmap GpuDevice::ReadBack(Texture& texture) {

@@ -60,6 +60,9 @@ class GpuDevice {
   void SetKeepsStillSolids(bool keeps) { _keepsStill = keeps; }
   // Takes a texture's picture now rather than in the frame that first draws it.
   void Prepare(Texture& texture) { Bind(texture); }
+  // The same about `mostBytes` at a time where the picture can be parted: one in blocks goes a band of rows at a time.
+  // True once the device holds it all; a frame that draws it first takes what is left.
+  bool Prepare(Texture& texture, size_t mostBytes);
 
  private:
   GpuDevice();
@@ -70,6 +73,8 @@ class GpuDevice {
   void MakeMipmaps(Texture& texture);
   void Upload(Texture& texture, bool withMipmaps);
   void UploadBlocks(Texture& texture, std::string_view bytes);
+  // Hands over the next rows of a texture being handed in bands, about `mostBytes` of them: true once it is all there.
+  bool HandOver(Texture& texture, size_t mostBytes);
   void MakeStorage(RenderTexture& target);
   void BindTarget() const;
   void UploadGeometry(const DrawList& list);
