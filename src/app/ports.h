@@ -152,6 +152,8 @@ struct ScrewScenePort {
   virtual ~ScrewScenePort() = default;
   virtual void InitModules() {}
   virtual void InitActivity() {}
+  // Reads ahead, on other threads, what the first frame of the level to come shows: its board's pictures and backdrop.
+  virtual void PreloadLevelStart() {}
   virtual void EnterGame() {}
   virtual void OnDestroyGameScreen() {}
 };

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/scene/frame_notes.h"
 #include "framework/core/debug_util.h"
 #include "network/ports.h"
 
@@ -16,6 +17,7 @@ void CallbackQueue::DeliverOne() {
   if (_waiting.empty()) return;
   const auto [name, call] = std::move(_waiting.front());
   _waiting.pop_front();
+  const FrameNotes::Span note("{} delivered", name);
   try {
     call();
   } catch (const std::exception& error) {

@@ -111,9 +111,7 @@ void SceneFsm::TransitionGame(LevelEnum levelEnum) {
 void SceneFsm::TransitionSMGame() {
   if (homeRoom->IsCollectRoomCur()) GuideSubSystem::Instance().SetGuideFinish(GuideTrigger::CollectRoomStart);
   screwScene->InitActivity();
-  // The board's pieces and panels, which its first frame would otherwise read itself.
-  ResourcesManager::Instance().PreloadSpriteAtlas("SMGamePlay");
-  ResourcesManager::Instance().PreloadSpriteAtlas("SMPanelShape");
+  screwScene->PreloadLevelStart();
   ChangeState(StatusType::Transition, {StatusType::SMGame});
 }
 

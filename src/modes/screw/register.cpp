@@ -5,6 +5,7 @@
 
 #include "app/hubs.h"
 #include "app/ports.h"
+#include "assets/resources_manager.h"
 #include "configs/table_checks.h"
 #include "economy/ports.h"
 #include "engine/render/sprite_renderer.h"
@@ -144,6 +145,14 @@ struct ScrewLevelAnalytics : BiScrewLevelPort {
 // The scene flow's way into a screw level.
 struct ScrewScene : ScrewScenePort {
   void InitModules() override { ModuleManager::Instance().Init(); }
+  void PreloadLevelStart() override {
+    ResourcesManager::Instance().PreloadSpriteAtlas("SMGamePlay");
+    ResourcesManager::Instance().PreloadSpriteAtlas("SMPanelShape");
+    const int level = ScrewMatchGameManager::Instance()->GetRealCurLevelId();
+    const auto row =
+        GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetConfig<TableLevelConfig>(level, false) : nullptr;
+    PreloadBackdrop(row ? row->Bg : 1);
+  }
   void EnterGame() override { ScrewMatchGameManager::Instance()->EnterGame(false); }
   void OnDestroyGameScreen() override {
     if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->OnDestroyGameScreen();

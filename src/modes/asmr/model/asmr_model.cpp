@@ -310,6 +310,11 @@ void Model::PlayMusic(std::string_view name) {
   if (clip) Channels().PlayMusic(clip, 1, true, true);
 }
 
+void Model::PreloadMusic(std::string_view name) {
+  ResourcesManager::Instance().LoadResourceAsync<AudioClip>(std::string(kAudioFolder) + std::string(name),
+                                                            [](const AudioClipPtr&) {});
+}
+
 void Model::PlayCommonSound(std::string_view name, bool loop) {
   const auto clip = ResourcesManager::Instance().LoadResource<AudioClip>(std::string(kAudioFolder) + std::string(name));
   if (clip) Remember(name, Channels().PlaySound(clip, {.loop = loop}));

@@ -99,6 +99,8 @@ class Model : public Singleton<Model> {
 
   // ---- sound
   void PlayMusic(std::string_view name);
+  // Reads and decodes the music on another thread, so that playing it later finds it ready.
+  void PreloadMusic(std::string_view name);
   void PlayCommonSound(std::string_view name, bool loop);
   void PlaySound(const Level& row, std::string_view name, bool loop);
   void StopPlaySound(std::string_view name);

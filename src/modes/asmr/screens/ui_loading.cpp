@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/text.h"
 #include "framework/utils/common_animation.h"
+#include "modes/asmr/model/asmr_model.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora::ASMR {
@@ -12,8 +13,9 @@ namespace velmora::ASMR {
 void UILoading::Open(LoadingType type, Action<> callback, RowPtr<Level> row) {
   switch (type) {
     case LoadingType::Enter:
-      // The level's pictures, which its first frame would otherwise read itself.
+      // The level's pictures and music, which its first frame would otherwise read itself.
       ResourcesManager::Instance().PreloadSpriteAtlas("asmr");
+      Model::Instance().PreloadMusic("sfx_ASMR_bg");
       SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::Asmr, std::move(row)});
       break;
     case LoadingType::Leave:

@@ -309,13 +309,21 @@ void PanelItem::SetPlainShape(Vec2 size) {
   picture->SetSize(size + Vec2(kRoom));
 }
 
+namespace {
+
+std::string BackdropPath(int bg) { return fmt::format("{}Bg_{}", kBackdropFolder, bg); }
+
+}  // namespace
+
+void PreloadBackdrop(int bg) { ResourcesManager::Instance().PreloadPicture(BackdropPath(bg)); }
+
 void ShowBackdrop(Camera& camera, int bg) {
   const Ref<Node> node = camera.OwnNode().Find(ScrewMatchConst::Name_GameBg);
   const Ref<SpriteRenderer> backdrop = node ? node->Get<SpriteRenderer>() : Ref<SpriteRenderer>();
   if (!backdrop) return;
   auto& resources = ResourcesManager::Instance();
-  SpritePtr picture = resources.LoadResource<Sprite>(fmt::format("{}Bg_{}", kBackdropFolder, bg));
-  if (!picture) picture = resources.LoadResource<Sprite>(fmt::format("{}Bg_1", kBackdropFolder));
+  SpritePtr picture = resources.LoadResource<Sprite>(BackdropPath(bg));
+  if (!picture) picture = resources.LoadResource<Sprite>(BackdropPath(1));
   velmora::ShowBackdrop(*backdrop, camera, std::move(picture));
 }
 

@@ -122,6 +122,8 @@ PanelColors PanelColorsOf(int colorType);
 // Shows the backdrop of a level's Bg behind the board, covering the camera's whole view; a number with no picture of
 // its own takes the first.
 void ShowBackdrop(Camera& camera, int bg);
+// Reads and decodes the backdrop on other threads, ahead of the level that shows it.
+void PreloadBackdrop(int bg);
 inline constexpr const char* kBackdropFolder = "ScrewExport/Textures/ScrewMatch/Bg/";
 
 // A panel: a body of the flat world, pinned at its screws, that leaves the level once it has fallen off the screen.
