@@ -65,8 +65,8 @@ TEST(ScrewLevelFile, ReadsEveryRecordAndLeavesWhatIsMissingAtItsDefault) {
 
   const std::pair<float, float> rotations[] = {{12.345f, 12.34f}, {-0.005f, -0.01f}, {12.3456f, 12.34f}, {90, 90}};
   for (const auto [given, kept] : rotations) EXPECT_FLOAT_EQ(FloorRotation(given), kept) << given;
-  EXPECT_EQ(ScrewData{.colorType = 5}.GetScrewColor(), Color(0xF7 / 255.0f, 0x21 / 255.0f, 0x33 / 255.0f, 1));
-  EXPECT_EQ(ScrewData{.colorType = 9}.GetScrewColor(), Color(0x5A / 255.0f, 0x5A / 255.0f, 0x5A / 255.0f, 1));
+  EXPECT_EQ(ScrewData{.colorType = 5}.GetScrewColor(), Color(1, 0x1C / 255.0f, 0x1C / 255.0f, 1));
+  EXPECT_EQ(ScrewData{.colorType = 9}.GetScrewColor(), Color(126 / 255.0f, 126 / 255.0f, 126 / 255.0f, 1));
   EXPECT_EQ(static_cast<int>(empty->difficulty), 0) << "neither normal nor difficult";
 }
 

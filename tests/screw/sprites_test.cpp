@@ -72,22 +72,28 @@ TEST(ScrewPackedLevels, UseOnlyTheColoursAndShapesThatTheBoardDraws) {
     EXPECT_NE(std::ranges::find(kShapes, shape), std::end(kShapes)) << static_cast<int>(shape);
 }
 
-// A screw goes to the box of its colour, so no two screw colours may be taken for each other: neither by a player of
-// full sight nor by one who tells reds from greens by one kind of cone.
+// The colours that the pictures of each colour index's screw head, bomb cap, box and lid are painted in
+// (content/screw/art/SMGamePlay/pieces.svg): green, sky, yellow, blue, lilac, red, pink, violet, orange and grey, light
+// and deep ones in turn.
+constexpr const char* kPictureColors[] = {"#109F4C", "#82F3FF", "#FFF305", "#0A2BFF", "#C8A8FF",
+                                          "#F72133", "#FF44A1", "#6B068C", "#FF960D", "#5A5A5A"};
+static_assert(std::size(kPictureColors) == std::size(kScrewColors));
+
+// A screw goes to the box of its colour, so no two screw pictures' colours may be taken for each other: neither by a
+// player of full sight nor by one who tells reds from greens by one kind of cone.
 TEST(ScrewColours, EveryTwoAreClearlyApartAlsoForPlayersWhoSeeRedsAndGreensAlike) {
   constexpr float kApart = 45, kApartForFewerCones = 20;
   for (int a = 0; a < kColors; ++a)
     for (int b = a + 1; b < kColors; ++b) {
-      const Color first = ColorUtils::Hex2Color(kScrewColors[a]), second = ColorUtils::Hex2Color(kScrewColors[b]);
+      const Color first = ColorUtils::Hex2Color(kPictureColors[a]), second = ColorUtils::Hex2Color(kPictureColors[b]);
       EXPECT_GE(LookApart(first, second), kApart) << a << " and " << b;
       EXPECT_GE(LookApart(first, second, Sight::NoRedCones), kApartForFewerCones) << a << " and " << b;
       EXPECT_GE(LookApart(first, second, Sight::NoGreenCones), kApartForFewerCones) << a << " and " << b;
     }
 }
 
-// The pictures of a colour's screw head, its bomb cap and its box, tray and lid, are painted in the colour that the
-// board gives the screw, so that a screw and its box look alike; the lid is a little lighter, but still nearer its
-// own colour than any other.
+// The pictures of a colour's screw head, its bomb cap and its box, tray and lid, are painted in one colour, so that a
+// screw and its box look alike; the lid is a little lighter, but still nearer its own colour than any other.
 TEST(ScrewColours, TheScrewAndBoxPicturesWearTheColourOfTheirScrews) {
   Driver game{{.server = false}};
   game.StartInterface();
@@ -101,8 +107,7 @@ TEST(ScrewColours, TheScrewAndBoxPicturesWearTheColourOfTheirScrews) {
     return Color(c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f);
   };
   for (int color = 0; color < kColors; ++color) {
-    const Color screw = ScrewData{.colorType = color}.GetScrewColor();
-    EXPECT_EQ(screw, ColorUtils::Hex2Color(kScrewColors[color]).WithAlpha(1));
+    const Color screw = ColorUtils::Hex2Color(kPictureColors[color]).WithAlpha(1);
     for (const char* part : {"Screw_Hat", "Bomb", "StorageBox"}) {
       const std::string name = fmt::format("{}_{}", part, color);
       EXPECT_LT(LookApart(pixel(name, {0.6f, 0.6f}), screw), 3) << name;
@@ -111,7 +116,7 @@ TEST(ScrewColours, TheScrewAndBoxPicturesWearTheColourOfTheirScrews) {
     const Color cover = pixel(lid, {0.5f, 0.6f});
     for (int other = 0; other < kColors; ++other)
       if (other != color)
-        EXPECT_LT(LookApart(cover, screw), LookApart(cover, ColorUtils::Hex2Color(kScrewColors[other])))
+        EXPECT_LT(LookApart(cover, screw), LookApart(cover, ColorUtils::Hex2Color(kPictureColors[other])))
             << lid << " looks more like colour " << other;
   }
 }

@@ -92,11 +92,10 @@ struct LevelDataNew {
   FIELDS(LevelDataNew, levelId, emptyHoleInitCount, difficulty, gameMode, limitTime, screwBoxDatas, layerDatas);
 };
 
-// The ten screw colours, by colour index: green, sky, yellow, blue, lilac, red, pink, violet, orange and grey. The
-// pictures of screws and boxes are painted in the same colours. Light and deep ones alternate, so that two of them
-// stay apart also for a player who sees reds and greens alike.
-inline constexpr const char* kScrewColors[] = {"#109F4C", "#82F3FF", "#FFF305", "#0A2BFF", "#C8A8FF",
-                                               "#F72133", "#FF44A1", "#6B068C", "#FF960D", "#5A5A5A"};
+// The ten screw colours, by colour index: the colour a swap rope takes from each of its screws. The pictures of screws
+// and boxes are chosen by the index and painted in colours of their own, set further apart.
+inline constexpr const char* kScrewColors[] = {"#47EE6F", "#2DDAFF", "#FFE900", "#5997FF", "#D06BFF",
+                                               "#FF1C1C", "#FF51E9", "#A85AFF", "#FF6F30", "#7E7E7E"};
 
 // Nothing when the text is not JSON or not an object.
 std::optional<LevelDataNew> ReadLevelData(std::string_view text);
