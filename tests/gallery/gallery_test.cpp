@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "drive/blemishes.h"
 #include "drive/node_search.h"
@@ -178,8 +181,9 @@ TEST_P(OnEveryScreen, EachBasketsBubbleShowsOverItsWindowAndOnTheScreen) {
   }
 }
 
-// The island's pieces stand between the weekly gate and the level's plate, which cover none of them, and the gate
-// leaves room beside it for the entrances of both columns.
+// The island's pieces stand between the weekly gate and the level's plate, and between the entrances of the two
+// columns, which cover none of them, and none is cut by the screen's edge. The gate leaves room beside it for the
+// entrances of both columns.
 TEST_P(OnEveryScreen, The3DLobbysIslandStandsClearOfTheWeeklyGateAndTheLevelPlate) {
   const auto [width, height] = GetParam();
   Driver game({.width = width, .height = height});
@@ -189,16 +193,19 @@ TEST_P(OnEveryScreen, The3DLobbysIslandStandsClearOfTheWeeklyGateAndTheLevelPlat
   const Camera& camera = *lobbyCamera->Get<Camera>();
   const Rect gate = NodeSearch::ScreenArea(*game.Find("UIMain/Root/WeekChallengeGroup"));
   const Rect plate = NodeSearch::ScreenArea(*game.Find("UIMain/Root/LevelShow"));
-  int seen = 0;
+  const Vec2 screen = Screen::Size();
+  std::vector<std::pair<std::string, Rect>> shown;
   for (Node* piece : pieces->ChildSpan()) {
     const auto renderer = piece->Get<SolidRenderer>();
     if (!renderer || !piece->ActiveInHierarchy()) continue;
-    ++seen;
     const Rect area = renderer->ScreenArea(camera);
+    shown.emplace_back(piece->Name(), area);
     EXPECT_GT(area.y, plate.YMax()) << piece->Name() << " stands under the level's plate";
     EXPECT_LT(area.YMax(), gate.y) << piece->Name() << " stands under the weekly gate";
+    EXPECT_TRUE(area.x >= 0 && area.XMax() <= screen.x && area.y >= 0 && area.YMax() <= screen.y)
+        << piece->Name() << " is cut by the screen's edge";
   }
-  EXPECT_GE(seen, 9);
+  EXPECT_GE(shown.size(), 9u);
 
   // An entrance beside the gate keeps a finger's breadth from it; one below it is clear of it.
   constexpr float kRoomPixels = 32;
@@ -208,6 +215,8 @@ TEST_P(OnEveryScreen, The3DLobbysIslandStandsClearOfTheWeeklyGateAndTheLevelPlat
       if (!NodeSearch::IsVisible(*entrance)) continue;
       const Rect area = NodeSearch::ScreenArea(*entrance);
       EXPECT_FALSE(area.Overlaps(gate)) << entrance->Name() << " stands under the weekly gate";
+      for (const auto& [piece, pieceArea] : shown)
+        EXPECT_FALSE(area.Overlaps(pieceArea)) << piece << " stands behind " << entrance->Name();
       if (area.y < gate.YMax() && area.YMax() > gate.y)
         EXPECT_GE(std::max(gate.x - area.XMax(), area.x - gate.XMax()), kRoomPixels)
             << entrance->Name() << " crowds the weekly gate";

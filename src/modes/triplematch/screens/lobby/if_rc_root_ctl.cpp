@@ -1,5 +1,7 @@
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -45,7 +47,7 @@ namespace {
 constexpr int kWeeklyCollectType = 214, kWeeklyBuffType = 215;
 // The island's scene, its camera and its pieces.
 constexpr std::string_view kIslandCamera = "LobbyCamera", kIslandPieces = "Pieces";
-// Between the island's pieces and the gate above them or the plate below them.
+// Between the island's pieces and the gate above them, the plate below them or the entrances beside them.
 constexpr float kIslandRoomPixels = 12;
 
 Camera* FindIslandCamera() {
@@ -205,9 +207,11 @@ void IfRcRootCtl::Update() {
   FrameIsland();
 }
 
-// The island's pieces stand between the weekly gate and the level's plate, clear of both. Where the screen is too short
-// for them there, as a tablet's is, the camera draws back and moves until they fit between the two; where they fit as
-// the scene places them, the camera keeps its place.
+// The island's pieces stand between the weekly gate and the level's plate, and between the two columns of entrances,
+// clear of all of them and of the screen's edges. Where the screen is too short or too narrow for them there, as a
+// tablet's is short and a phone's narrow, the camera draws back and moves until they fit in that band; where they fit
+// as the scene places them, the camera keeps its place. The entrances arrive as their activities open, so the band is
+// measured anew each frame.
 void IfRcRootCtl::FrameIsland() {
   Camera* camera = FindIslandCamera();
   const Ref<Node> gate = Child("Root/WeekChallengeGroup"), plate = Child("Root/LevelShow");
@@ -219,32 +223,55 @@ void IfRcRootCtl::FrameIsland() {
     _islandCamera = &eye;
     _homeSize = camera->OrthographicSize();
     _homePosition = eye.Position();
-    _framedFor = Vec3(0);
+    _framedFor = {};
   }
-  // Screen pixels, y up: the band runs from the plate's top to the gate's foot.
+  // Screen pixels, y up: the band runs from the plate's top to the gate's foot, and from the left column's shown
+  // entrances to the right column's, or to the screen's edge where a column shows none.
+  const auto width = static_cast<float>(camera->PixelWidth());
+  const auto height = static_cast<float>(camera->PixelHeight());
   const float floor = ScreenRectOf(*plate).YMax() + kIslandRoomPixels;
   const float ceiling = ScreenRectOf(*gate).y - kIslandRoomPixels;
-  const auto height = static_cast<float>(camera->PixelHeight());
-  if (const Vec3 band(floor, ceiling, height); std::exchange(_framedFor, band) == band) return;
+  float left = 0, right = width;
+  const auto shown = [this](std::string_view column, auto&& take) {
+    if (const Ref<Node> content = Child(column)) {
+      for (const Ref<Node>& entrance : content->Children()) {
+        if (entrance->ActiveInHierarchy() && entrance->RectOrNull()) take(ScreenRectOf(*entrance));
+      }
+    }
+  };
+  shown("Root/Left/LeftArea/Viewport/Content", [&](const Rect& area) { left = std::max(left, area.XMax()); });
+  shown("Root/Right/RightArea/Viewport/Content", [&](const Rect& area) { right = std::min(right, area.x); });
+  left += kIslandRoomPixels;
+  right -= kIslandRoomPixels;
+  const std::array band{floor, ceiling, left, right, width, height};
+  if (std::exchange(_framedFor, band) == band) return;
 
   camera->SetOrthographicSize(_homeSize);
   eye.SetPosition(_homePosition);
   float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
+  float leftmost = std::numeric_limits<float>::max(), rightmost = std::numeric_limits<float>::lowest();
   for (Node* piece : pieces->ChildSpan()) {
     const auto renderer = piece->Get<SolidRenderer>();
     if (!renderer || !piece->ActiveInHierarchy()) continue;
     const Rect area = renderer->ScreenArea(*camera);
     low = std::min(low, area.y);
     high = std::max(high, area.YMax());
+    leftmost = std::min(leftmost, area.x);
+    rightmost = std::max(rightmost, area.XMax());
   }
-  if (low > high || ceiling <= floor || (low >= floor && high <= ceiling)) return;
+  if (low > high || ceiling <= floor || right <= left) return;
+  if (low >= floor && high <= ceiling && leftmost >= left && rightmost <= right) return;
 
-  // Along the camera's up, a pixel of the screen is 2 * size / height world units.
-  const float size = _homeSize * std::max(1.f, (high - low) / (ceiling - floor));
-  const float piecesAbove = ((low + high) / 2 - height / 2) * 2 * _homeSize / height;
-  const float bandAbove = ((floor + ceiling) / 2 - height / 2) * 2 * size / height;
+  // A pixel of the screen is 2 * size / height world units, across as well as up.
+  const float size =
+      _homeSize * std::max({1.f, (high - low) / (ceiling - floor), (rightmost - leftmost) / (right - left)});
+  const float homeUnits = 2 * _homeSize / height, units = 2 * size / height;
+  const float piecesAbove = ((low + high) / 2 - height / 2) * homeUnits;
+  const float bandAbove = ((floor + ceiling) / 2 - height / 2) * units;
+  const float piecesRight = ((leftmost + rightmost) / 2 - width / 2) * homeUnits;
+  const float bandRight = ((left + right) / 2 - width / 2) * units;
   camera->SetOrthographicSize(size);
-  eye.SetPosition(_homePosition + eye.Up() * (piecesAbove - bandAbove));
+  eye.SetPosition(_homePosition + eye.Up() * (piecesAbove - bandAbove) + eye.Right() * (piecesRight - bandRight));
 }
 
 bool IfRcRootCtl::IsNeedCloseClick() const {

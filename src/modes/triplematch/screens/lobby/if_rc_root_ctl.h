@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <climits>
 #include <vector>
 
@@ -69,12 +70,12 @@ class IfRcRootCtl : public UIWindowForRcOnlyController {
   void FrameIsland();
 
   float time = 0;
-  // The island's camera as its scene placed it, and the band of the screen that it was last framed for: its floor and
-  // ceiling, and the screen's height, in pixels.
+  // The island's camera as its scene placed it, and the band of the screen that it was last framed for: its floor,
+  // ceiling, left and right, and the screen's width and height, in pixels.
   Ref<Node> _islandCamera;
   float _homeSize = 0;
   Vec3 _homePosition{0};
-  Vec3 _framedFor{0};
+  std::array<float, 6> _framedFor{};
   Ref<IFRcRootLevelButton> _levelButton;
   std::vector<Ref<RcChestLobby>> _chests;
   Ref<Node> _noAdsBtn;
