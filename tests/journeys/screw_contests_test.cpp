@@ -52,6 +52,20 @@ void WinScrewLevelByTaps(Driver& game, int level, int screwsAlreadyMoved = 0) {
 
 void LeaveForHome(Driver& game) { LeaveScrewLevelForHome(game); }
 
+// The weekly hunt as the game reads it with screw level `done` the last won, then that level's next one entered by
+// taps from the screw home.
+WeeklyChallengeModel& PlayTheNextScrewLevelWithTheWeeklyHunt(Driver& game, int done) {
+  game.EnterLobby();
+  Progress().SetCurLevel(done);
+  WeeklyChallengeModel& weekly = WeeklyChallengeModel::Instance();
+  weekly.Init();
+  weekly.UpdateData();
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  return weekly;
+}
+
 // Closes the home's other popups until `done`.
 void ClosingPopupsUntil(Driver& game, std::string_view what, const std::function<bool()>& done) {
   game.WaitUntil(
@@ -132,15 +146,8 @@ TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassItsFreeRewardIsTappedAndT
 // the home's bar shows what the record holds.
 TEST_F(ScrewContestsJourney, EachLevelWonAfterTheOneThatOpensTheWeeklyHuntBooksAllItsScrews) {
   Driver game;
-  game.EnterLobby();
-  Progress().SetCurLevel(4);
-  WeeklyChallengeModel& weekly = WeeklyChallengeModel::Instance();
-  weekly.Init();
-  weekly.UpdateData();
+  WeeklyChallengeModel& weekly = PlayTheNextScrewLevelWithTheWeeklyHunt(game, 4);
   ASSERT_FALSE(weekly.IsOpened());
-  game.Wait(1.5);
-  game.Tap("Middle/SM");
-  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
   const StorageSMWeeklyChallenge& record = StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData();
 
   WinScrewLevelByTaps(game, 5);
@@ -169,15 +176,8 @@ TEST_F(ScrewContestsJourney, EachLevelWonAfterTheOneThatOpensTheWeeklyHuntBooksA
 
 TEST_F(ScrewContestsJourney, AWonLevelFillingTwoWeeklyStepsPaysEachOnceAsTheWidgetPlaysThem) {
   Driver game;
-  game.EnterLobby();
-  Progress().SetCurLevel(5);
-  WeeklyChallengeModel& weekly = WeeklyChallengeModel::Instance();
-  weekly.Init();
-  weekly.UpdateData();
+  WeeklyChallengeModel& weekly = PlayTheNextScrewLevelWithTheWeeklyHunt(game, 5);
   ASSERT_TRUE(weekly.IsOpened());
-  game.Wait(1.5);
-  game.Tap("Middle/SM");
-  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
 
   const int coins = UserData::Instance().GetRes(ResourceId::SMCoin);
   // The shipped ladder's first two steps need 30 and 40 screws.

@@ -48,7 +48,27 @@ class Drawing : public EngineTest {
 
   static Color32 Shown(float x = 0, float y = 0) { return Rendering::Screenshot().At(100 + x * 100, 100 - y * 100); }
 
+  // A camera drawn after the fixture's, over the same square of the world, that alone draws layer 3.
+  Ref<Camera> FrontCamera() {
+    const auto front = Spawn<Camera>();
+    front->SetOrthographicSize(1);
+    front->OwnNode().SetPosition({0, 0, -10});
+    front->SetDepth(1);
+    front->SetCullingMask(1u << 3);
+    _camera->SetCullingMask(~(1u << 3));
+    return front;
+  }
+
+  // The fixture's camera, left out under the front one, is drawn again once something listens to what it draws.
+  void ExpectTheCameraBehindDrawnOnceListenedTo() {
+    _camera->rendered += [this] { ++_renderedBehind; };
+    EXPECT_EQ(Shown(), kGreen);
+    EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
+    EXPECT_EQ(_renderedBehind, 1);
+  }
+
   Ref<Camera> _camera = Spawn<Camera>();
+  int _renderedBehind = 0;
 };
 
 TEST_F(Drawing, OrdersByLayerThenOrderThenDepth) {
@@ -152,13 +172,8 @@ TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
 
 TEST_F(Drawing, LeavesOutACameraThatAnOpaqueBackdropOfALaterOneHides) {
   Square(kRed);
-  const auto front = Spawn<Camera>();
-  front->SetOrthographicSize(1);
-  front->OwnNode().SetPosition({0, 0, -10});
-  front->SetDepth(1);
+  const auto front = FrontCamera();
   front->SetClear(CameraClear::Depth);
-  front->SetCullingMask(1u << 3);
-  _camera->SetCullingMask(~(1u << 3));
   const auto backdrop = Spawn<Sketch>();
   backdrop->OwnNode().SetLayer(3);
   backdrop->draw = [](DrawList& list) { list.AddQuad(nullptr, {-2, -2, 4, 4}, {}, Color::Green()); };
@@ -170,11 +185,7 @@ TEST_F(Drawing, LeavesOutACameraThatAnOpaqueBackdropOfALaterOneHides) {
   EXPECT_EQ(Shown(), kGreen);
   EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
   front->SetClear(CameraClear::Depth);
-  int rendered = 0;
-  _camera->rendered += [&] { ++rendered; };
-  EXPECT_EQ(Shown(), kGreen);
-  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
-  EXPECT_EQ(rendered, 1);
+  ExpectTheCameraBehindDrawnOnceListenedTo();
 }
 
 // A later camera that wipes the screen to its own colour hides all that the cameras before it drew, solid things too.
@@ -188,13 +199,8 @@ TEST_F(Drawing, LeavesOutACameraThatALaterOneWipes) {
   thing->SetMesh(solid);
   thing->SetMaterial(Material::Create("Lit"));
   thing->SetCastsShadow(false);
-  const auto front = Spawn<Camera>();
-  front->SetOrthographicSize(1);
-  front->OwnNode().SetPosition({0, 0, -10});
-  front->SetDepth(1);
+  const auto front = FrontCamera();
   front->SetBackgroundColor(Color::Green());
-  front->SetCullingMask(1u << 3);
-  _camera->SetCullingMask(~(1u << 3));
   EXPECT_EQ(Shown(), kGreen);
   EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 0);
 
@@ -203,11 +209,7 @@ TEST_F(Drawing, LeavesOutACameraThatALaterOneWipes) {
   EXPECT_NE(Shown(), kGreen);
   EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
   front->SetClear(CameraClear::Color);
-  int rendered = 0;
-  _camera->rendered += [&] { ++rendered; };
-  EXPECT_EQ(Shown(), kGreen);
-  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
-  EXPECT_EQ(rendered, 1);
+  ExpectTheCameraBehindDrawnOnceListenedTo();
 }
 
 TEST_F(Drawing, DecodesAPictureOnlyWhenItShowsAndKeepsItUpright) {
