@@ -13,6 +13,7 @@
 #include "debug/inspector/mem_inspector.h"
 #endif
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
 #include "engine/immediate/gui_surface.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -222,6 +223,21 @@ TEST_P(OnEveryScreen, The3DLobbysIslandStandsClearOfTheWeeklyGateAndTheLevelPlat
             << entrance->Name() << " crowds the weekly gate";
     }
   }
+}
+
+// In the level start, the week's bar hangs from the golden hatter's card with a plate that hides what is behind it:
+// between the two, the dimmed lobby's play button showed its word at 9:16.
+TEST_P(OnEveryScreen, TheLevelStartsWeeklyBarHangsFromTheHattersCardAndHidesTheLobby) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height, .locale = "de"});
+  Gallery::Whole().Named("triplematch-UILevelPreparation-weekly").Stage(game);
+  const Ref<Node> card = game.Find("UILevelPreparation/Root/Root2/Back");
+  const Ref<Node> plate = game.Find("UILevelPreparation/Root/UIEntrance1/Plate");
+  ASSERT_TRUE(card && plate);
+  ASSERT_TRUE(NodeSearch::IsVisible(*card) && NodeSearch::IsVisible(*plate));
+  const Rect above = NodeSearch::ScreenArea(*card), below = NodeSearch::ScreenArea(*plate);
+  EXPECT_GE(below.YMax(), above.y) << "a gap of " << above.y - below.YMax() << " pixels";
+  EXPECT_GE(plate->Get<Image>()->Alpha() * ShownAlphaOf(*plate), 0.95f);
 }
 
 // The box's back rim, and the pile that rests against it, lie below the level's bar of goals, which hides none of them.
