@@ -240,6 +240,21 @@ TEST_P(OnEveryScreen, TheLevelStartsWeeklyBarHangsFromTheHattersCardAndHidesTheL
   EXPECT_GE(plate->Get<Image>()->Alpha() * ShownAlphaOf(*plate), 0.95f);
 }
 
+// The finger of the magnet's lesson points at the booster in the bar at the screen's foot, where the banner stands:
+// it is seen whole, above the banner and on the screen.
+TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  Gallery::Whole().Named("triplematch-UIGuide-booster").Stage(game);
+  const Ref<Node> finger = game.Find("UIGuide/Finger");
+  const Ref<Node> banner = game.Find("SimulatedBanner/View");
+  ASSERT_TRUE(finger && banner);
+  ASSERT_TRUE(NodeSearch::IsVisible(*finger) && NodeSearch::IsVisible(*banner));
+  const Rect hand = NodeSearch::ScreenArea(*finger), ad = NodeSearch::ScreenArea(*banner);
+  EXPECT_GE(hand.y, ad.YMax()) << "the hand reaches " << ad.YMax() - hand.y << " pixels into the banner";
+  EXPECT_TRUE(hand.x >= 0 && hand.XMax() <= Screen::Size().x && hand.YMax() <= Screen::Size().y);
+}
+
 // The box's back rim, and the pile that rests against it, lie below the level's bar of goals, which hides none of them.
 TEST_P(OnEveryScreen, The3DLevelsGoalsLeaveTheBoxsBackRimClear) {
   const auto [width, height] = GetParam();

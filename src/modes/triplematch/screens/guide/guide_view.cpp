@@ -15,6 +15,8 @@
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "platform/ads/ad_network.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_root.h"
@@ -35,6 +37,13 @@ Vec3 SceneToInterface(Vec2 screen, float depth) {
 }
 
 float SquaredDistance(Vec3 a, Vec3 b) { return glm::dot(a - b, a - b); }
+
+// The rows of pixels at the screen's foot that the mode's banner covers while it shows one.
+float HiddenFootPixels() {
+  if (!AdSubSystem::HasInstance() || RcModel::Instance().GetAdaptiveBannerHeight() <= 0) return 0;
+  const AdNetwork& ads = AdNetwork::Current();
+  return ads.AdaptiveBannerHeight() * ads.ScreenDensity();
+}
 
 }  // namespace
 
@@ -284,16 +293,26 @@ void GuideFingerView::Place() {
   const Ref<Node> target = targets.empty() ? nullptr : targets.front();
   if (!target) return;
   _targetInitPos = target->Position();
-  if (target->RectOrNull()) {
-    const Ref<Node> parent = OwnNode().Parent();
-    const Vec3 local = parent ? parent->InverseTransformPoint(target->Position()) : target->Position();
-    OwnNode().SetLocalPosition(local + Vec3(kOffset, 0));
-  } else if (const Camera* camera = LevelCamera()) {
-    const Vec3 screen = camera->WorldToScreenPoint(target->Position());
-    OwnNode().SetPosition(SceneToInterface(Vec2(screen) + kOffset, screen.z));
-  }
+  const auto putAt = [&](Vec2 offset) {
+    if (target->RectOrNull()) {
+      const Ref<Node> parent = OwnNode().Parent();
+      const Vec3 local = parent ? parent->InverseTransformPoint(target->Position()) : target->Position();
+      OwnNode().SetLocalPosition(local + Vec3(offset, 0));
+    } else if (const Camera* camera = LevelCamera()) {
+      const Vec3 screen = camera->WorldToScreenPoint(target->Position());
+      OwnNode().SetPosition(SceneToInterface(Vec2(screen) + offset, screen.z));
+    }
+  };
   _tween.Kill();
   OwnNode().SetLocalScale(1);
+  OwnNode().SetLocalEulerAngles(Vec3(0));
+  putAt(kOffset);
+  // The hand hangs below the point it touches. Where that would put it under the banner or past the screen's foot, as
+  // at a booster of the bottom bar, it points down at the target from above instead.
+  if (OwnNode().RectOrNull() && ScreenRectOf(OwnNode()).y < HiddenFootPixels()) {
+    OwnNode().SetLocalEulerAngles(Vec3(0, 0, 180));
+    putAt(-kOffset);
+  }
   _tween = Tweens::Scale(&OwnNode(), 0.8f, 0.5f).SetLoops(-1, LoopType::Yoyo);
 }
 
