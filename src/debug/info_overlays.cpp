@@ -55,8 +55,14 @@ std::optional<std::string> BuildTimestamp::Read() {
 std::optional<BuildTimestamp::Age> BuildTimestamp::AgeOf(std::string_view stamp, DateTime now) {
   const auto parsed = DateTime::TryParseExact(stamp, "MMdd/HH:mm");
   if (!parsed) return std::nullopt;
-  const int day = std::min(parsed->Day(), DateTime::DaysInMonth(now.Year(), parsed->Month()));
-  const DateTime built(now.Year(), parsed->Month(), day, parsed->Hour(), parsed->Minute(), 0);
+  // The stamp has no year. A build is never made after the moment it runs, so a stamp later in the year than now, as
+  // a December build seen in January, was made the year before.
+  const auto builtIn = [&](int year) {
+    const int day = std::min(parsed->Day(), DateTime::DaysInMonth(year, parsed->Month()));
+    return DateTime(year, parsed->Month(), day, parsed->Hour(), parsed->Minute(), 0);
+  };
+  DateTime built = builtIn(now.Year());
+  if (built > now) built = builtIn(now.Year() - 1);
   const TimeSpan span = now - built;
 
   Age age;

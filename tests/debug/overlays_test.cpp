@@ -48,8 +48,9 @@ TEST(BuildAge, TellsHowOldTheBuildIsInTheColourOfItsAge) {
       {"0310/10:30", "1小时30分前的包", {1, 0.92156863f, 0.015686275f, 1}},
       {"0310/07:00", "5小时0分前的包", {1, 0.65f, 0, 1}},
       {"0308/09:00", "2天3小时前的包", {1, 0, 0, 1}},
-      // A build from December seen in January counts as one of this year, not yet made.
-      {"1231/12:00", "-25574400秒前的包", {0, 1, 0, 1}},
+      // A build from December seen in March was made last year, not later this year.
+      {"1231/12:00", "69天0小时前的包", {1, 0, 0, 1}},
+      {"0310/12:01", "364天23小时前的包", {1, 0, 0, 1}},
   };
   for (const auto& [stamp, text, color] : cases) {
     const auto age = BuildTimestamp::AgeOf(stamp, now);
