@@ -14,6 +14,7 @@
 #endif
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
 #include "engine/immediate/gui_surface.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -267,6 +268,31 @@ TEST_P(OnEveryScreen, The3DLevelsGoalsLeaveTheBoxsBackRimClear) {
   const Rect goals = NodeSearch::ScreenArea(*game.Find("UITMatchMain/Root/TaskGroup"));
   EXPECT_FALSE(back.Overlaps(goals)) << "the rim spans " << back.y << " to " << back.YMax() << ", the goals " << goals.y
                                      << " to " << goals.YMax();
+}
+
+// A cell of the 3D item store keeps its sale badges clear of its picture, as the free gift's under the daily chest, and
+// breaks a discount's text only where the text does: "-50 %" stays whole.
+TEST_P(OnEveryScreen, The3DStoresSaleBadgesStandClearOfTheirPicturesOnOneLine) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height, .locale = "de"});
+  Gallery::Whole().Named("triplematch-UIStore-gold").Stage(game);
+  int gifts = 0, discounts = 0;
+  for (const Ref<Node>& gift : NodeSearch::Matching("Root/Sale/Gift")) {
+    ++gifts;
+    const Ref<Node> picture = gift->Parent()->Parent()->Child("BG/Icon");
+    ASSERT_TRUE(picture);
+    const Rect overlap = NodeSearch::ScreenArea(*gift).Intersection(NodeSearch::ScreenArea(*picture));
+    EXPECT_FALSE(overlap.width > 0 && overlap.height > 0)
+        << gift->Path() << " covers " << overlap.height << " pixels of its picture";
+  }
+  for (const Ref<Node>& discount : NodeSearch::Matching("Root/Sale/Discount/Text")) {
+    ++discounts;
+    const Ref<Text> text = discount->Get<Text>();
+    const auto breaks = static_cast<size_t>(std::ranges::count(text->GetText(), '\n'));
+    EXPECT_EQ(text->Layout().Lines().size(), breaks + 1) << discount->Path() << " \"" << text->GetText() << "\"";
+  }
+  EXPECT_GT(gifts, 0);
+  EXPECT_GT(discounts, 0);
 }
 
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
