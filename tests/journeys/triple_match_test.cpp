@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "app/scenes/scene_fsm.h"
+#include "assets/resources_manager.h"
+#include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/input/event_system.h"
+#include "game/tile/progress/level_data_model.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/triplematch/core/env/match_env_system.h"
@@ -20,6 +23,8 @@
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/audio/audio_engine.h"
+#include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -88,6 +93,27 @@ TEST_F(TMatchJourney, ALevelStartedFromTheTabIsWonByTapsAndTheWinLeadsBackToTheL
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   game.WaitFor("UIMain/Root/LevelButton", 10);
+}
+
+// The level's own music plays through the passage into the level and goes on alone: no tile level's tune follows it.
+TEST_F(TMatchJourney, ALevelPlaysItsOwnMusicAndNoTileTune) {
+  RcModel::StorageTMatch().SetMainLevel(2);
+  StartFromTheTab();
+  // Past every fade of the passage.
+  game.Wait(2.5);
+  const Audio::AudioManager& channels = Audio::AudioManager::Instance();
+  const AudioClipPtr own = ResourcesManager::Instance().LoadResource<AudioClip>(StateRc::kLevelMusic);
+  ASSERT_TRUE(own);
+  const Audio::AudioPtr playing = channels.GetMusicAudio(own);
+  ASSERT_TRUE(playing) << "the level's music is not in the channel";
+  EXPECT_TRUE(playing->Playing());
+  EXPECT_GT(playing->Volume(), 0.9f);
+  for (const int id : LevelDataModel::Instance().MusicIds()) {
+    const std::string name = GlobalConfigManager::Instance().GetSoundName(id);
+    const AudioClipPtr tile = AudioManager::Instance().LoadAudio(AudioType::MUSIC, name);
+    const Audio::AudioPtr tune = tile ? channels.GetMusicAudio(tile) : nullptr;
+    EXPECT_FALSE(tune && tune->Playing()) << name << " plays in the 3D level";
+  }
 }
 
 // After a change of language the game starts again on the mode's home, and its tabs take taps at once. A tab tapped

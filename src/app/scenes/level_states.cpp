@@ -24,7 +24,7 @@ void SceneFsmGame::Enter(const Args&) {
   events.AddEvent(M3_GAME_FAILED, Bind(this, &SceneFsmGame::OnEventGameFailed));
   events.AddEvent(M3_GAME_VICTORY, Bind(this, &SceneFsmGame::OnEventGameVictory));
   events.AddEvent(M3_GAME_PAUSE, Bind(this, &SceneFsmGame::OnEventGamePause));
-  AudioManager::Instance().PlayMusic(LevelDataModel::Instance().GetMusicId(), /*loop=*/true);
+  if (_playsTileMusic) AudioManager::Instance().PlayMusic(LevelDataModel::Instance().GetMusicId(), /*loop=*/true);
   _isPause = false;
 }
 

@@ -8,9 +8,11 @@ namespace Game {
 struct EventData;
 }
 
-// Steps the tile board and opens the windows of its result. A second one serves the triple-match level.
+// Steps the tile board and opens the windows of its result. A second one serves the triple-match level, which plays
+// its own music.
 class SceneFsmGame : public IFsmState {
  public:
+  explicit SceneFsmGame(bool playsTileMusic = true) : _playsTileMusic(playsTileMusic) {}
   StatusType Type() const override { return StatusType::Game; }
   void Enter(const Args& objs) override;
   void Update(float deltaTime) override;
@@ -22,6 +24,7 @@ class SceneFsmGame : public IFsmState {
   void OnEventGameFailed(const Game::EventData& event);
   void OnEventGamePause(const Game::EventData& event);
 
+  bool _playsTileMusic;
   bool _isPause = false;
 };
 

@@ -35,7 +35,7 @@ SceneFsm::SceneFsm() {
   _states[StatusType::Login] = std::make_unique<SceneFsmLogin>();
   _states[StatusType::Home] = std::make_unique<SceneFsmHome>();
   _states[StatusType::Game] = std::make_unique<SceneFsmGame>();
-  _states[StatusType::TM] = std::make_unique<SceneFsmGame>();
+  _states[StatusType::TM] = std::make_unique<SceneFsmGame>(/*playsTileMusic=*/false);
   _states[StatusType::SMGame] = std::make_unique<SceneFsmSMGame>();
   _states[StatusType::Transition] = std::make_unique<SceneFsmTransition>();
   _states[StatusType::BackHome] = std::make_unique<SceneFsmBackHome>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "assets/resources_manager.h"
 #include "engine/assets/assets.h"
 #include "engine/canvas/canvas.h"
 #include "engine/layout/layout.h"
@@ -95,6 +96,8 @@ void MatchEnvSystemTM::FitBoard() {
   node->SetLocalPosition({(left.x + right.x) / 2 - at.x, 0, (front.y + back.y) / 2 - at.z});
   node->SetLocalScale({(right.x - left.x) / size.x, 1, (back.y - front.y) / size.z});
 }
+
+void MatchEnvSystemTM::PreloadLawn() { ResourcesManager::Instance().PreloadPicture(kLawn); }
 
 void MatchEnvSystemTM::ShowLawn() {
   const Ref<Node> camera = sceneInstant ? sceneInstant->Child("BackdropCamera") : nullptr;

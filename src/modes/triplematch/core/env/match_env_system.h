@@ -49,6 +49,8 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
     float bar = 0;
   };
   static BannerLift LiftForBanner(float d);
+  // Reads and decodes the lawn behind the box on other threads, ahead of the level that shows it.
+  static void PreloadLawn();
 
   Ref<Node> Root;
   Ref<Node> ItemRoot;

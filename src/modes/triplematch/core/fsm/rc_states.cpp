@@ -1,12 +1,15 @@
 #include "modes/triplematch/core/fsm/rc_states.h"
 
 #include "app/scenes/scene_fsm.h"
+#include "assets/resources_manager.h"
 #include "economy/items/item_model.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/data/preferences.h"
 #include "engine/layout/layout.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_level_data.h"
@@ -89,6 +92,8 @@ void RcLobSystem::Exit(bool) {
 // The lobby state.
 
 Routine StateRcLob::PreEnterAsync(FsmParamRcPtr param) {
+  // Well before the first level needs it.
+  MatchEnvSystemTM::PreloadLawn();
   co_await RealSeconds(kEntryWait);
   _fsmParamRcLob = std::dynamic_pointer_cast<FsmParamRcLob>(param);
   _tRcLobSystem = RcLobSystem::CreateTMatchLobbySystem();
@@ -125,6 +130,9 @@ StateRc::~StateRc() = default;
 Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
   const IFsmStateRc* previous = RcFsmMainCtr::Instance().PreviousStateRc();
   if (previous && previous->TypeRc() == RcFsmStateEnum::TripleMatchLobby) HoldTouches();
+  // Read and decoded on other threads while the level is made, so that showing it costs no frame.
+  ResourcesManager::Instance().LoadResourceAsync<AudioClip>(kLevelMusic, [](std::shared_ptr<AudioClip>) {});
+  MatchEnvSystemTM::PreloadLawn();
   co_await RealSeconds(kEntryWait);
   tripleMatchScreens->OpenLevelHud();
   _fsmParsForRc = std::dynamic_pointer_cast<FsmParsForRc>(param);
@@ -139,7 +147,7 @@ void StateRc::EnterFinish() {
   SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::TM});
   if (_holdsTouches) _releasingTouches = StartGlobalRoutine(ReleaseTouchesOnceShown());
   _listening.Add(TMatchEvents::kTryAgain, [this](const BaseEvent&) { OnTryAgain(); });
-  RcModel::PlayLevelMusic(kLevelMusic);
+  _startingMusic = StartGlobalRoutine(PlayMusicOnceShown());
   const int level = _fsmParsForRc ? _fsmParsForRc->level : 0;
   if (level > 1) RcModel::Instance().PlaySound("Yx_Level_item");
   const StorageActivity& progress = RcModel::StorageTMatch();
@@ -159,6 +167,7 @@ void StateRc::LateUpdate(int) {}
 
 void StateRc::Exit() {
   ReleaseTouches();
+  _startingMusic.Stop();
   if (_tRcSystem) _tRcSystem->Exit();
   _tRcSystem.reset();
   AdSubSystem::Instance().HideBanner();
@@ -187,6 +196,12 @@ Routine StateRc::ReleaseTouchesOnceShown() {
   while (SceneFsm::Instance().GetCurStatusType_NewFunc() != StatusType::TM) co_await NextFrame();
   _releasingTouches = {};
   ReleaseTouches();
+}
+
+Routine StateRc::PlayMusicOnceShown() {
+  while (SceneFsm::Instance().GetCurStatusType_NewFunc() != StatusType::TM) co_await NextFrame();
+  _startingMusic = {};
+  RcModel::PlayLevelMusic(kLevelMusic);
 }
 
 void StateRc::OnTryAgain() { RcFsmMainCtr::Instance().ChangeState(RcFsmStateEnum::TripleMatch, _fsmParsForRc, true); }

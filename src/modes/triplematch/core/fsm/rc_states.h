@@ -139,10 +139,13 @@ class StateRc : public IFsmStateRc {
   void HoldTouches();
   void ReleaseTouches();
   Routine ReleaseTouchesOnceShown();
+  // The passage into the level stops what played before it; the level's music starts once the level shows.
+  Routine PlayMusicOnceShown();
 
   std::shared_ptr<FsmParsForRc> _fsmParsForRc;
   bool _holdsTouches = false;
   RoutineHandle _releasingTouches;
+  RoutineHandle _startingMusic;
   std::unique_ptr<RcSystem> _tRcSystem;
   EventSubscriptions _listening;
 };
