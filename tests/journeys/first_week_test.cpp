@@ -168,9 +168,6 @@ class FirstWeek : public Newcomer {
     EXPECT_EQ(CentsBooked(), 0u);
   }
 
-  // The server's week starts with the game's first start: this many hours into it.
-  static double Hours(double hours) { return hours * 3600; }
-
   // The balloon's entry leads to its invitation, whose Play joins; its map opens once and is closed.
   void JoinTheBalloon() {
     StreakLadderActivity& balloon = StreakLadderActivity::Of(kBalloonLadder);
@@ -314,41 +311,6 @@ class FirstWeek : public Newcomer {
     _ledger.Book(ThreeGiftPackOffer::Rewards(*offer->reward2), packs.Guid() + "'s centre pack");
     EXPECT_TRUE(packs.StorageThreeGiftPack().IsBuy());
     EXPECT_GT(CentsBooked(), cents);
-  }
-
-  // What the activities' own records say they have paid, each box, basket and reward for what its table holds. They pay
-  // on the way home, whichever window comes first.
-  void BookActivityClaims() {
-    for (const StreakLadderTraits* traits : {&kBalloonLadder, &kSeabedLadder}) {
-      StreakLadderActivity& ladder = StreakLadderActivity::Of(*traits);
-      const auto* run = ladder.Rules().Current();
-      if (!run) continue;
-      for (const int layer : ladder.Storage().ReceivedBoxLayerNums()) {
-        const auto box = std::ranges::find(run->ChestId, layer);
-        ASSERT_NE(box, run->ChestId.end()) << "a box at " << layer;
-        _ledger.BookOnce(ladder.Rules().GetResDataByIndex(static_cast<int>(box - run->ChestId.begin())),
-                         fmt::format("{} box at {}", traits->activityType, layer));
-      }
-    }
-    const ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();
-    for (int i = 0; i < static_cast<int>(baskets.GetMushroomRewardList().size()); ++i) {
-      if (baskets.GetRewardStateByIndex(i) == RewardState::Received)
-        _ledger.BookOnce(ActivityMushroomManager::RewardsOf(*baskets.GetMushroomRewardList()[i]),
-                         fmt::format("basket {}", i + 1));
-    }
-    for (const PassTraits* traits : {&kBattlePass, &kBattleCatPass}) {
-      PassActivity& pass = PassActivity::Of(*traits);
-      for (const auto& row : pass.GetRewardList()) {
-        if (pass.Model().GetFreeRewardState(row->Id) != RewardState::Received) continue;
-        const std::string why = fmt::format("{} level {}, free", traits->activityType, row->Id);
-        if (!_ledger.Has(why)) _ledger.BookRewardIds(row->NormalRewardId, row->NormalRewardNum, why);
-      }
-    }
-  }
-
-  void CheckTheWeek(std::string_view where) {
-    BookActivityClaims();
-    CheckBalances(where);
   }
 
   // A window may spring up as the finger comes down: the tap is then tried again.
@@ -590,8 +552,9 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
       if (prize) _ledger.Book(*prize, fmt::format("the trophy race's place {}", race.SelfRank()));
     }
     CheckTheWeek("at the end of the week");
-    Shot("end");
+    Quit();
   });
+  if (!HasFailure()) KeepForALaterStage();
 }
 
 INSTANTIATE_TEST_SUITE_P(, FirstWeek, testing::Values(Network{"WithTheServer", false}, Network{"Offline", true}),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,12 @@
 #include "game/tile/screens/level_screens.h"
 #include "home/rooms/room_manager.h"
 #include "journeys/ledger.h"
+#include "journeys/stages.h"
+#include "liveops/battle_pass/pass_activity.h"
+#include "liveops/battle_pass/pass_traits.h"
+#include "liveops/levelrush/level_rush_manager.h"
+#include "liveops/mushroom/mushroom_manager.h"
+#include "liveops/streak/streak_activity.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "platform/ads/ad_network.h"
 #include "proto/mail.pb.h"
@@ -156,6 +163,20 @@ class Newcomer : public testing::TestWithParam<Network> {
 
   Driver& Game() { return *_game; }
 
+  // The journey goes on in a later test (see stages.h), which names this one as ctest does, without the network.
+  void KeepForALaterStage() {
+    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = fmt::format("{}.{}", test.test_suite_name(), test.name());
+    std::ranges::replace(name, '/', '-');
+    Stages::Keep(name);
+  }
+  // Takes up where that test left off, on the same network. False if it has not been run.
+  bool GoOnFrom(std::string_view earlier) {
+    if (!Stages::TakeUp(fmt::format("{}-{}", earlier, GetParam().name))) return false;
+    _ledger.Load();
+    return true;
+  }
+
   // A window springs in and the lobby slides back: the picture waits for that to end. What was on the screen is
   // written beside it.
   void Shot(std::string_view moment) {
@@ -211,12 +232,28 @@ class Newcomer : public testing::TestWithParam<Network> {
       _ledger.BookRewardIds({reward.itemId}, {reward.itemCount}, "the first care level");
   }
 
-  // The won level's coins and keys, with its chests' and a video's, as they are about to fly home.
+  // The won level's coins and keys, with its chests' and a video's, as they are about to fly home. A level rush's box
+  // that the win opened flies home with them: it is booked as itself.
   void BookWinnings(int level) {
+    int coins = 0, keys = 0;
     for (const auto& [id, won] : UserData::Instance().GetWinResData()) {
-      if (won.id == ResourceId::Coin) _ledger.Book(Money::Coins, won.count, fmt::format("tile level {} won", level));
-      if (won.id == ResourceId::Key) _ledger.Book(Money::Keys, won.count, fmt::format("tile level {} won", level));
+      if (won.id == ResourceId::Coin) coins += won.count;
+      if (won.id == ResourceId::Key) keys += won.count;
     }
+    ActivityLevelRushManager& rush = ActivityLevelRushManager::Instance();
+    for (LevelRushData* step : rush.LevelRushRewardDatas()) {
+      const std::string why = RushBox(step->Id);
+      if (!step->IsRewarded() || _ledger.Has(why)) continue;
+      _ledger.Book(step->GetRewardDatas(), why);
+      coins -= _ledger.Booked(Money::Coins, why);
+      keys -= _ledger.Booked(Money::Keys, why);
+    }
+    _ledger.Book(Money::Coins, coins, fmt::format("tile level {} won", level));
+    _ledger.Book(Money::Keys, keys, fmt::format("tile level {} won", level));
+  }
+
+  static std::string RushBox(int step) {
+    return fmt::format("{} box at {}", ActivityLevelRushManager::Instance().ActivityId, step);
   }
 
   // The pieces placed since the last booking.
@@ -252,6 +289,47 @@ class Newcomer : public testing::TestWithParam<Network> {
   void CheckBalances(std::string_view where) {
     BookRooms();
     EXPECT_TRUE(_ledger.Balances()) << where;
+  }
+
+  // The server's week starts with the game's first start: this many hours into it.
+  static double Hours(double hours) { return hours * 3600; }
+
+  // What the activities' own records say they have paid, each box, basket and reward for what its table holds. They pay
+  // on the way home, whichever window comes first.
+  void BookActivityClaims() {
+    for (const StreakLadderTraits* traits : {&kBalloonLadder, &kSeabedLadder}) {
+      StreakLadderActivity& ladder = StreakLadderActivity::Of(*traits);
+      const auto* run = ladder.Rules().Current();
+      if (!run) continue;
+      for (const int layer : ladder.Storage().ReceivedBoxLayerNums()) {
+        const auto box = std::ranges::find(run->ChestId, layer);
+        ASSERT_NE(box, run->ChestId.end()) << "a box at " << layer;
+        _ledger.BookOnce(ladder.Rules().GetResDataByIndex(static_cast<int>(box - run->ChestId.begin())),
+                         fmt::format("{} box at {}", traits->activityType, layer));
+      }
+    }
+    for (LevelRushData* step : ActivityLevelRushManager::Instance().LevelRushRewardDatas()) {
+      if (step->IsRewarded()) _ledger.BookOnce(step->GetRewardDatas(), RushBox(step->Id));
+    }
+    const ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();
+    for (int i = 0; i < static_cast<int>(baskets.GetMushroomRewardList().size()); ++i) {
+      if (baskets.GetRewardStateByIndex(i) == RewardState::Received)
+        _ledger.BookOnce(ActivityMushroomManager::RewardsOf(*baskets.GetMushroomRewardList()[i]),
+                         fmt::format("basket {}", i + 1));
+    }
+    for (const PassTraits* traits : {&kBattlePass, &kBattleCatPass}) {
+      PassActivity& pass = PassActivity::Of(*traits);
+      for (const auto& row : pass.GetRewardList()) {
+        if (pass.Model().GetFreeRewardState(row->Id) != RewardState::Received) continue;
+        const std::string why = fmt::format("{} level {}, free", traits->activityType, row->Id);
+        if (!_ledger.Has(why)) _ledger.BookRewardIds(row->NormalRewardId, row->NormalRewardNum, why);
+      }
+    }
+  }
+
+  void CheckTheWeek(std::string_view where) {
+    BookActivityClaims();
+    CheckBalances(where);
   }
 
   // Launches an earlier player's game, which remembers the terms and what they had.

@@ -142,6 +142,8 @@ void TapSideEntry(Driver& game, std::string_view entry) {
 void GoHomeAfterVictory(Driver& game, const std::function<void()>& atContinue) {
   constexpr auto kContinue = "UIGameVictory/ContinueButton";
   game.WaitUntil("the victory's way home", [&] {
+    // A track's box opens over the level's chest.
+    if (game.Sees("CommonGetRewardBox/Root/ButtonGroup/GetButton")) ClaimRewardBox(game);
     if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
     return game.CanTap(kContinue);
   });

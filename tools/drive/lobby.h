@@ -22,8 +22,8 @@ void PlayNextLevel(Driver& game);
 // Taps an activity's entry on one of the lobby's side bars, scrolling the bar down to it as a player would when it has
 // more entries than fit.
 void TapSideEntry(Driver& game, std::string_view entry);
-// From a level's victory, through its chests, back to the lobby. `atContinue` runs as the way home is about to be
-// tapped, with every chest of the level opened.
+// From a level's victory, through its chests and a box that it reaches on a track, back to the lobby. `atContinue` runs
+// as the way home is about to be tapped, with every chest of the level opened.
 void GoHomeAfterVictory(Driver& game, const std::function<void()>& atContinue = {});
 
 // In the lobby: buys the pieces of the room that the keys pay for, each in the style that the panel proposes, and

@@ -177,11 +177,39 @@ void LoseLevel(Driver& game) {
   }
 }
 
+namespace {
+
+constexpr auto kBoxButton = "CommonGetRewardBox/Root/ButtonGroup/GetButton";
+
+}  // namespace
+
 void ClaimChest(Driver& game) {
+  constexpr auto kGet = "UIGameGetReward/GetButton";
   const auto chest = game.WaitFor("UIGameGetReward")->Require<UIGameGetRewardController>();
-  game.WaitUntil("the chest to open", [chest] { return !chest->IsPlayingAni(); });
-  game.Tap("UIGameGetReward/GetButton");
-  game.WaitUntil("the chest to close", [chest] { return !chest; });
+  bool tapped = false;
+  game.WaitUntil("the chest to close", [&] {
+    if (!chest) return true;
+    // A box that the win has reached on a track may open over the chest, before or after its tap.
+    if (game.Sees(kBoxButton)) {
+      ClaimRewardBox(game);
+      tapped = false;
+    } else if (!tapped && !chest->IsPlayingAni() && game.CanTap(kGet)) {
+      try {
+        game.Tap(kGet);
+        tapped = true;
+      } catch (const DriveError&) {
+        if (!game.Sees(kBoxButton)) throw;
+      }
+    }
+    return !chest;
+  });
+}
+
+void ClaimRewardBox(Driver& game) {
+  const auto box = game.WaitFor("CommonGetRewardBox")->Require<CommonGetRewardBoxController>();
+  game.WaitUntil("the box to open", [box] { return !box->IsPlayingAni(); });
+  game.Tap(kBoxButton);
+  game.WaitUntil("the box to close", [box] { return !box; });
 }
 
 }  // namespace velmora

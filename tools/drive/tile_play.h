@@ -36,5 +36,7 @@ void PlayLevel(Driver& game);
 void LoseLevel(Driver& game);
 // Waits for a level's chest to open, and takes what is in it.
 void ClaimChest(Driver& game);
+// The same for a box that a win has reached on an activity's track, as the level rush's, which opens over the victory.
+void ClaimRewardBox(Driver& game);
 
 }  // namespace velmora

@@ -1,0 +1,13 @@
+# Read by ctest once the tests are discovered. A journey too long for one test goes on in a later one, from the data
+# folder that the earlier one keeps (tests/journeys/stages.h): ctest runs the earlier first, brings it along when only
+# the later is asked for, and leaves the later out when the earlier has failed.
+#   journey_stage(EARLIER LATER): both as SUITE.TEST, each a test for both networks.
+function(journey_stage earlier later)
+  foreach(network WithTheServer Offline)
+    set(param "${network}  # GetParam() = ${network}")
+    set_tests_properties("journeys/${earlier}/${param}" PROPERTIES FIXTURES_SETUP "${earlier}/${network}")
+    set_tests_properties("journeys/${later}/${param}" PROPERTIES FIXTURES_REQUIRED "${earlier}/${network}")
+  endforeach()
+endfunction()
+
+journey_stage(FirstWeek.FromTheTermsThroughEveryGameAndActivity FirstWeekTiles.TheActivitiesOfLaterLevels)
