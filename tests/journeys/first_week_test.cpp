@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "app/scenes/scene_fsm.h"
@@ -13,6 +14,7 @@
 #include "home/lobby/ui_home_main_controller.h"
 #include "journeys/newcomer.h"
 #include "journeys/pass_steps.h"
+#include "journeys/sand_steps.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_traits.h"
 #include "liveops/endless/endless_line_manager.h"
@@ -23,6 +25,8 @@
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "modes/screw/activities/pass/screw_pass.h"
+#include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
@@ -44,6 +48,8 @@ constexpr auto kScrewPlay = "SMMainGroup/BottomGroup/PlayButton";
 constexpr auto kScrewFail = "UIGameFail/Root/Buttons/";
 
 constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+constexpr auto kScrewSandEntry = "LeftContent/UIPopupSandyTreasure";
+constexpr int kSandLayers = 5;
 
 // A window's or an entry's name, from the path of its layout.
 std::string NameOf(std::string_view layout) { return std::string(layout.substr(layout.rfind('/') + 1)); }
@@ -51,6 +57,8 @@ std::string NameOf(std::string_view layout) { return std::string(layout.substr(l
 int Cash3D() { return ItemModel::Instance().GetNum(RcModel::kTMCash); }
 int ScrewCoins() { return UserData::Instance().GetRes(ResourceId::SMCoin); }
 int ScrewLevelsPassed() { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(); }
+
+SandTreasureActivity& ScrewSand() { return ScrewScripts::SMActivitySandyTreasureManager::Instance(); }
 
 class FirstWeek : public Newcomer {
  protected:
@@ -110,15 +118,19 @@ class FirstWeek : public Newcomer {
 
   void WinA3DLevel() {
     const int level = RcModel::StorageTMatch().MainLevel();
+    const LivesSeen lives = SeeLives(LivesOf::ThreeD);
     TMatchLobby::StartALevel(Game());
     ASSERT_TRUE(TMatchLobby::WinAndReturn(Game())) << "3D level " << level;
     EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), level + 1);
+    // The win gives back the life that the level's start took.
+    EXPECT_TRUE(LivesAfter(lives, 0)) << "3D level " << level;
   }
 
   // Fills the bar, pays the cash that the window asks to go on, and wins the level then.
   void LoseAndReviveA3DLevel() {
     constexpr auto kGoOn = "UISettlementInsufficientSpace/PlayButton";
     const int level = RcModel::StorageTMatch().MainLevel();
+    const LivesSeen lives = SeeLives(LivesOf::ThreeD);
     TMatchLobby::StartALevel(Game());
     ASSERT_TRUE(TMatchPlayer::FillTheBar([&] { Game().Step(); })) << "3D level " << level;
     Game().WaitFor(kGoOn);
@@ -132,6 +144,8 @@ class FirstWeek : public Newcomer {
     _ledger.Book(Money::Cash3D, -price, "a 3D revive");
     ASSERT_TRUE(TMatchLobby::WinAndReturn(Game())) << "3D level " << level << ", revived";
     EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), level + 1);
+    // The revive costs cash, and no life.
+    EXPECT_TRUE(LivesAfter(lives, 0)) << "3D level " << level << ", revived";
   }
 
   // From the 3D lobby's cash bar to its shop, where the first pack is bought; offline the store says why it cannot
@@ -219,18 +233,26 @@ class FirstWeek : public Newcomer {
 
   // The pass's free rewards that its wins have reached, claimed in its window by their cells; what they gave is shown
   // again as the window closes.
-  void ClaimThePassesFreeRewards(const PassTraits& traits) {
+  void ClaimThePassesFreeRewards(const PassTraits& traits, bool inTheScrewHome = false) {
     PassActivity& pass = PassActivity::Of(traits);
     const std::string window = NameOf(traits.layouts.main);
-    TapSideEntry(Game(), NameOf(traits.layouts.inlet));
+    TapEntry(NameOf(traits.layouts.inlet), inTheScrewHome);
     Game().WaitFor(window + "/CloseButton", Driver::kPatience);
     Game().Wait(1);
+    // Some rewards are lives, of the pass's mode.
+    const ResourceId life = inTheScrewHome ? ResourceId::SMEnergy : ResourceId::Energy;
+    const LivesSeen lives = SeeLives(inTheScrewHome ? LivesOf::Screws : LivesOf::Tiles);
+    int livesGiven = 0;
     int claimed = 0;
     for (const auto& row : pass.GetRewardList()) {
       if (pass.Model().GetFreeRewardState(row->Id) != RewardState::Claimable) continue;
       if (!FollowGuide(Game())) Game().Tap(PassCell(Game(), window, row->Id)->Child("Root/Free"));
       Game().WaitUntil("the free reward",
                        [&] { return pass.Model().GetFreeRewardState(row->Id) == RewardState::Received; });
+      for (size_t i = 0; i < row->NormalRewardId.size() && i < row->NormalRewardNum.size(); ++i) {
+        const ResData reward(row->NormalRewardId[i], row->NormalRewardNum[i]);
+        if (reward.id == life) livesGiven += reward.count;
+      }
       ++claimed;
       // A chest shows what it held at once.
       Game().Wait(1);
@@ -240,8 +262,9 @@ class FirstWeek : public Newcomer {
     EXPECT_GT(claimed, 0) << traits.activityType;
     Shot("pass-claimed");
     Game().Tap(window + "/CloseButton");
-    ClaimShownRewards(Game());
+    if (!inTheScrewHome) ClaimShownRewards(Game());
     Game().WaitForGone(window);
+    EXPECT_TRUE(LivesAfter(lives, 0, livesGiven)) << traits.activityType;
   }
 
   // The step of an endless line that is due, free or bought, claimed in its window.
@@ -292,13 +315,7 @@ class FirstWeek : public Newcomer {
   void BuyTheCentrePack(ActivityThreeGiftPackManager& packs, bool inTheScrewHome = false) {
     const std::string window = NameOf(packs.Traits().mainWindow);
     const std::string collect = NameOf(packs.Traits().collectWindow);
-    const std::string entry = NameOf(packs.Traits().homeButton);
-    if (inTheScrewHome) {
-      Game().WaitUntil("the screw home's entry", [&] { return !AnswerScrewHome() && Game().CanTap(entry); });
-      Game().Tap(entry);
-    } else {
-      TapSideEntry(Game(), entry);
-    }
+    TapEntry(NameOf(packs.Traits().homeButton), inTheScrewHome);
     Game().WaitFor(window + "/Root/Centre/BuyButton", Driver::kPatience);
     Game().Wait(0.5);
     const auto offer = packs.GetThreeGiftPackModel();
@@ -311,6 +328,63 @@ class FirstWeek : public Newcomer {
     _ledger.Book(ThreeGiftPackOffer::Rewards(*offer->reward2), packs.Guid() + "'s centre pack");
     EXPECT_TRUE(packs.StorageThreeGiftPack().IsBuy());
     EXPECT_GT(CentsBooked(), cents);
+  }
+
+  // An activity's entry: on a side bar of the tile home, or in the screw home once its popups are answered.
+  void TapEntry(std::string_view entry, bool inTheScrewHome) {
+    if (!inTheScrewHome) return TapSideEntry(Game(), entry);
+    Game().WaitUntil("the screw home's entry", [&] { return !AnswerScrewHome() && Game().CanTap(entry); });
+    Game().Tap(entry);
+  }
+
+  // The screw home's entry tapped until the window that it leads to shows: the home's popups may come first.
+  void OpenFromTheScrewHome(std::string_view entry, const std::function<bool()>& opened) {
+    Game().WaitUntil(std::string(entry) + "'s window", [&] {
+      if (opened()) return true;
+      if (!AnswerScrewHome() && Game().CanTap(entry)) TapUnlessCovered(entry);
+      return false;
+    });
+  }
+
+  // The screw treasure's invitation, by its entry, joins, unless the home already showed it; its window's first guide
+  // is followed, and the window closed.
+  void JoinTheScrewSandTreasure() {
+    constexpr auto kPlay = "SandyTreasurePop/Root/e_PlayBtn";
+    SandTreasureActivity& sand = ScrewSand();
+    ASSERT_TRUE(sand.Rules().IsOpen()) << ScrewLevelsPassed() << " screw levels passed";
+    OpenFromTheScrewHome(kScrewSandEntry,
+                         [&] { return Game().CanTap(kPlay) || Game().Sees("SandyTreasureMain/Root/e_SandyPar"); });
+    if (Game().CanTap(kPlay)) Game().Tap(kPlay);
+    Game().WaitFor("SandyTreasureMain/Root/e_SandyPar", Driver::kPatience);
+    EXPECT_TRUE(sand.StorageSandyTreasure().IsOpenActivityJoinUI());
+    Game().Wait(0.5);
+    while (Game().Sees("SandyTreasureMain/e_GuidePar")) Game().Tap("SandyTreasureMain/e_GuidePar/e_GuideBtn");
+    Shot("screw-sand-joined");
+    Game().Tap("SandyTreasureMain/Root/e_CloseButton");
+    Game().WaitForGone("SandyTreasureMain");
+  }
+
+  // In the screw treasure's window, from its entry: each layer that the shovels won so far can dig out, and its chest,
+  // which pays what its table says.
+  void DigTheScrewSandTreasure() {
+    SandTreasureActivity& sand = ScrewSand();
+    StorageSandyTreasureActivity& record = sand.StorageSandyTreasure();
+    OpenFromTheScrewHome(kScrewSandEntry, [&] { return Game().Sees("SandyTreasureMain/Root/e_SandyPar"); });
+    Game().Wait(0.5);
+    int dug = 0;
+    for (int layer = record.CurProgerss(); layer < kSandLayers && record.ShovelNum() >= ShovelsForTheLayer(sand, layer);
+         layer = record.CurProgerss()) {
+      DigTheSandLayer(Game(), sand);
+      Game().Tap(fmt::format("SandyTreasureMain/p_SandyTreasureChestItem{}/e_Btn", layer + 1), Driver::kPatience);
+      Game().WaitUntil("the chest", [&] { return record.GetChestsIndex().Contains(layer); });
+      _ledger.Book(sand.Rules().GetResDataByIndex(layer), fmt::format("the screw treasure's chest {}", layer + 1));
+      ++dug;
+      Game().Wait(1);
+    }
+    EXPECT_GT(dug, 0) << record.ShovelNum() << " shovels";
+    Shot("screw-sand-dug");
+    Game().Tap("SandyTreasureMain/Root/e_CloseButton");
+    Game().WaitForGone("SandyTreasureMain");
   }
 
   // A window may spring up as the finger comes down: the tap is then tried again.
@@ -367,10 +441,17 @@ class FirstWeek : public Newcomer {
   // The next screw level, won by the solver's moves.
   void WinAScrewLevel() {
     const int level = EnterTheNextScrewLevel();
+    const LivesSeen lives = SeeLives(LivesOf::Screws);
     const ScrewReplay play = WinScrewLevel(Game(), level);
     ASSERT_TRUE(play.won) << "screw level " << level << ": " << play.failure;
+    EXPECT_TRUE(LivesAfter(lives, LifeBackForTheScrewWin())) << "screw level " << level;
     LeaveTheScrewVictory(level);
   }
+
+  // The home's Play takes a life, and a win gives it back; the first levels lead on, one straight into the next,
+  // without either.
+  static bool InTheFirstScrewLevels() { return ScrewScripts::ScrewMatchGameManager::Instance()->IsPushLevel(); }
+  static int LifeBackForTheScrewWin() { return InTheFirstScrewLevels() ? 0 : 1; }
 
   // The victory window's coins, as it shows them, and on.
   void LeaveTheScrewVictory(int level) {
@@ -388,6 +469,7 @@ class FirstWeek : public Newcomer {
     for (int tries = 0;; ++tries) {
       ASSERT_LT(tries, kMostLevels) << "no screw level to lose";
       const int level = EnterTheNextScrewLevel();
+      _screwLives = SeeLives(LivesOf::Screws);
       if (LoseScrewLevel(Game())) break;
       LeaveTheScrewVictory(level);
     }
@@ -404,7 +486,11 @@ class FirstWeek : public Newcomer {
              ScrewScripts::EGameState::InGame;
     });
     EXPECT_EQ(ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->reviveCount, 1);
+    EXPECT_TRUE(LivesAfter(_screwLives, 0)) << "a screw revive";
   }
+
+  // The screw lives in the level that was lost and revived, as it was entered.
+  LivesSeen _screwLives{LivesOf::Screws};
 };
 
 TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
@@ -432,10 +518,34 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         // The same taps that filled the spare holes clear the board once the revive has added two.
         const int revived = PlayingScrewLevel();
         EXPECT_FALSE(LoseScrewLevel(Game()));
+        Game().WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue");
+        EXPECT_TRUE(LivesAfter(_screwLives, LifeBackForTheScrewWin())) << "the revived screw level won";
+        // A level left unfinished keeps the life that it took, if it took one.
+        const LivesSeen lives = SeeLives(LivesOf::Screws);
+        const bool ledOn = InTheFirstScrewLevels();
         LeaveTheScrewVictory(revived);
         EnterTheNextScrewLevel();
         LeaveScrewLevelForHome(Game());
         Game().WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
+        EXPECT_TRUE(LivesAfter(lives, ledOn ? 0 : -1)) << "a screw level left";
+        // The pass counts the wins from its level on, and the treasure the wins once it is joined: enough of them for
+        // the pass's first reward and the treasure's first layer.
+        if (!GetParam().offline) {
+          PassActivity& pass = ScrewScripts::ScrewPass();
+          const auto row = pass.GetRewardList().front();
+          JoinTheScrewSandTreasure();
+          for (int wins = 0; pass.Model().GetFreeRewardState(row->Id) != RewardState::Claimable ||
+                             ScrewSand().StorageSandyTreasure().ShovelNum() < ShovelsForTheLayer(ScrewSand(), 0);
+               ++wins) {
+            ASSERT_LT(wins, 6) << "screw wins for the pass and the treasure";
+            WinAScrewLevel();
+          }
+          EnterTheNextScrewLevel();
+          LeaveScrewLevelForHome(Game());
+          Game().WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
+          DigTheScrewSandTreasure();
+          ClaimThePassesFreeRewards(ScrewScripts::kScrewPass, true);
+        }
         BuyScrewCoins();
         if (!GetParam().offline) BuyTheCentrePack(ScrewScripts::SMActivityThreeGiftPackManager::Instance(), true);
         GoToTheTileHome();

@@ -11,9 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "app/ports.h"
+#include "configs/global_config_manager.h"
+#include "economy/energy/energy_model.h"
+#include "economy/items/item_auto_claim_model.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/res_data.h"
 #include "economy/wallet/user_data.h"
+#include "framework/utils/common_time.h"
+#include "framework/utils/time_utils.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/triplematch/core/model/rc_model.h"
 
 // What a player's wallet ought to hold: what they started with and every reward, purchase and price along the way,
@@ -135,5 +142,88 @@ class Ledger {
   std::filesystem::path _file;
   std::vector<Entry> _entries;
 };
+
+// Lives come back with the clock, so they are not added up like the monies: they are met after a step whose cost is
+// known, with what the mode's own refill rule has given back meanwhile.
+enum class LivesOf { Tiles, Screws, ThreeD };
+
+struct LivesSeen {
+  LivesOf mode;
+  int count = 0;
+  int cap = 0;
+  bool unlimited = false;
+  // Until the next life comes back; -1 while none is awaited.
+  int64_t nextMs = -1;
+  // The rule: `amount` lives every `stepMs`.
+  int64_t stepMs = 0;
+  int amount = 0;
+  // On the clock that the mode's lives go by.
+  int64_t atMs = 0;
+};
+
+inline const char* NameOf(LivesOf mode) {
+  constexpr std::array kNames{"tile lives", "screw lives", "3D lives"};
+  return kNames[static_cast<size_t>(mode)];
+}
+
+inline LivesSeen SeeLives(LivesOf mode) {
+  LivesSeen seen{.mode = mode};
+  if (mode == LivesOf::ThreeD) {
+    const ItemModel& items = ItemModel::Instance();
+    constexpr int kLife = static_cast<int>(ResourceId::TMTicket);
+    seen.count = items.GetNum(kLife);
+    seen.cap = items.GetItemMax(kLife);
+    seen.unlimited = items.IsUnlimitedItem(kLife);
+    seen.nextMs = ItemAutoClaimModel::Instance().GetNextClaimCD(kLife);
+    if (const auto config = items.GetConfigById(kLife)) {
+      seen.stepMs = int64_t{config->AutoClaimInterval} * 1000;
+      seen.amount = config->AutoClaim;
+    }
+    seen.atMs = static_cast<int64_t>(TimeUtils::GetServerMilliseconds());
+    return seen;
+  }
+  const bool tiles = mode == LivesOf::Tiles;
+  const Lives& lives = tiles ? static_cast<const Lives&>(EnergyModel::Instance())
+                             : static_cast<const Lives&>(ScrewScripts::EnergyModel::Instance());
+  const auto setting = [&](std::string_view key) {
+    return tiles ? GlobalConfigManager::Instance().GetNumValue(key) : screwSettings->GetNumValue(key);
+  };
+  seen.count = lives.EnergyNumber();
+  seen.cap = lives.MaxEnergy();
+  seen.unlimited = lives.IsEnergyUnlimited();
+  seen.nextMs = lives.IsEnergyFull() ? -1 : lives.LeftAutoAddEnergyTime();
+  seen.stepMs = int64_t{setting("EnergyRefillTime")} * 1000;
+  seen.amount = setting("EnergyRefillAmount");
+  seen.atMs = CommonUtils::GetTimeStamp();
+  return seen;
+}
+
+// The lives after a step that should change them by `change`, taken at its start and given back at a win (none of
+// either while they were unlimited), and `given` by its rewards, with those that the refill rule brought back in
+// between to lives short of their cap.
+inline testing::AssertionResult LivesAfter(const LivesSeen& before, int change, int given = 0) {
+  const LivesSeen now = SeeLives(before.mode);
+  const int64_t elapsed = now.atMs - before.atMs;
+  const int changed = before.unlimited ? 0 : change;
+  int expected = before.count + changed + given;
+  int refilled = 0;
+  if (std::min(expected, before.count) < before.cap && before.stepMs > 0) {
+    // Full lives start to wait as the step takes one, which is no sooner than it began.
+    if (before.nextMs < 0 && elapsed >= before.stepMs)
+      return testing::AssertionFailure() << NameOf(before.mode) << ": a step of " << elapsed
+                                         << " ms from full lives outlasts a refill, which cannot be placed";
+    const int64_t first = before.nextMs < 0 ? before.stepMs : before.nextMs;
+    if (elapsed >= first) {
+      const int64_t steps = 1 + (elapsed - first) / before.stepMs;
+      refilled = static_cast<int>(std::min<int64_t>(steps * before.amount, std::max(before.cap - expected, 0)));
+    }
+  }
+  expected += refilled;
+  if (now.count == expected) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << NameOf(before.mode) << ": " << now.count << " where " << before.count
+                                     << (before.unlimited ? " unlimited" : "") << ", " << std::showpos << changed
+                                     << " by the step, " << given << " given and " << refilled << std::noshowpos
+                                     << " back over " << elapsed << " ms make " << expected;
+}
 
 }  // namespace velmora

@@ -35,9 +35,12 @@
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/streak/streak_activity.h"
 #include "modes/asmr/model/asmr_model.h"
+#include "modes/screw/activities/pass/screw_pass.h"
+#include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "platform/ads/ad_network.h"
 #include "proto/mail.pb.h"
 #include "storage/records/storage_common.h"
+#include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
 
@@ -317,13 +320,26 @@ class Newcomer : public testing::TestWithParam<Network> {
         _ledger.BookOnce(ActivityMushroomManager::RewardsOf(*baskets.GetMushroomRewardList()[i]),
                          fmt::format("basket {}", i + 1));
     }
-    for (const PassTraits* traits : {&kBattlePass, &kBattleCatPass}) {
+    for (const PassTraits* traits : {&kBattlePass, &kBattleCatPass, &ScrewScripts::kScrewPass}) {
       PassActivity& pass = PassActivity::Of(*traits);
       for (const auto& row : pass.GetRewardList()) {
         if (pass.Model().GetFreeRewardState(row->Id) != RewardState::Received) continue;
-        const std::string why = fmt::format("{} level {}, free", traits->activityType, row->Id);
+        const std::string why = fmt::format("{} level {}, free", pass.ActivityId, row->Id);
         if (!_ledger.Has(why)) _ledger.BookRewardIds(row->NormalRewardId, row->NormalRewardNum, why);
       }
+    }
+    BookTheWeeklyHunt();
+  }
+
+  // The screw weekly hunt's steps that its record says it has paid, in the ladder's order.
+  void BookTheWeeklyHunt() {
+    ScrewScripts::WeeklyChallengeModel& hunt = ScrewScripts::WeeklyChallengeModel::Instance();
+    const StorageSMWeeklyChallenge& record = StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData();
+    for (int step = 0; step < record.CurClaimedGroupNum(); ++step) {
+      const auto row = hunt.GetCurRewardGroupDataByIndex(step);
+      ASSERT_TRUE(row) << "the weekly hunt's step " << step + 1;
+      _ledger.BookOnce({ResData(row->RewardId, row->RewardCnt)},
+                       fmt::format("the weekly hunt of {}, step {}", record.StartTime(), step + 1));
     }
   }
 
@@ -358,6 +374,7 @@ class Newcomer : public testing::TestWithParam<Network> {
       while (FollowGuide(Game())) PassPopups(Game());
       const bool isBonus = Game().Sees("MainGroup/Play/BonusLevel");
       if (!isBonus) EXPECT_EQ(Number(Game().TextOf("MainGroup/Play/LevelInfo")), _level);
+      const LivesSeen lives = SeeLives(LivesOf::Tiles);
       PlayNextLevel(Game());
       if (!isBonus) {
         EXPECT_EQ(Number(Game().TextOf("LevelInfoText")), _level);
@@ -365,7 +382,11 @@ class Newcomer : public testing::TestWithParam<Network> {
       }
       PlayLevel(Game());
       if (atVictory && !isBonus) atVictory(_level);
-      GoHomeAfterVictory(Game(), [&] { BookWinnings(_level); });
+      GoHomeAfterVictory(Game(), [&] {
+        BookWinnings(_level);
+        // The life that the level took comes back with the win, revived on the way or not.
+        EXPECT_TRUE(LivesAfter(lives, 0)) << "tile level " << _level;
+      });
       _level += !isBonus;
       EXPECT_EQ(LevelScreens::PassedLevelCount(), _level - 1);
       PassPopups(Game());

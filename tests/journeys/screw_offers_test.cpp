@@ -13,6 +13,7 @@
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "journeys/sand_steps.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/circusgift/sm_circus_gift.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
@@ -63,14 +64,6 @@ void Pay(Driver& game) { game.WaitFor(kPay)->Require<Button>()->Click(); }
 
 using ScrewOffersJourney = EngineTest;
 
-// The board on show, and a cell of it.
-std::string Board() {
-  const auto main = UIManager::Instance().GetOpenedWindowByPath(SMUINameConst::SandyTreasureMain);
-  const bool second = main && main->Find("Root/e_Play/e_SandyPar/p_SandyTreasure2")->LocalPosition().x == 0 &&
-                      main->Find("Root/e_Play/e_SandyPar/p_SandyTreasure1")->LocalPosition().x != 0;
-  return std::string(kMain) + (second ? "/p_SandyTreasure2" : "/p_SandyTreasure1");
-}
-
 TEST_F(ScrewOffersJourney, TheSandTreasureIsJoinedAtItsEntryAndItsFiveLayersAreDugAndTheirChestsPaid) {
   Driver game;
   EnterScrewHome(game);
@@ -86,16 +79,7 @@ TEST_F(ScrewOffersJourney, TheSandTreasureIsJoinedAtItsEntryAndItsFiveLayersAreD
   const int coins = Owned(ResourceId::SMCoin);
   int paid = 0;
   for (int layer = 0; layer < 5; ++layer) {
-    for (const SandItem& item : *Treasure().Rules().GetItemDatasByProgress(layer)) {
-      for (const int cell : std::vector(item.sandIds)) {
-        game.Tap(Board() + "/Cell" + std::to_string(cell) + "/e_Btn");
-        game.Wait(0.1);
-      }
-      game.Wait(SandTreasureMain::unlockItemFlyTime + 0.8);
-    }
-    game.WaitUntil("layer " + std::to_string(layer + 1) + " passed",
-                   [&] { return Record().CurProgerss() == layer + 1; });
-    game.Wait(SandTreasureMain::unlockProgressAniTime + 1.2);
+    DigTheSandLayer(game, Treasure());
     for (const ResData& reward : Treasure().Rules().GetResDataByIndex(layer)) {
       if (reward.id == ResourceId::SMCoin) paid += reward.count;
     }
@@ -124,7 +108,7 @@ TEST_F(ScrewOffersJourney, AKillDuringTheLastItemsFlightFinishesTheLayerAtTheRes
     game.Wait(0.5);
     for (const SandItem& item : *Treasure().Rules().GetItemDatasByProgress(0)) {
       for (const int cell : std::vector(item.sandIds)) {
-        game.Tap(Board() + "/Cell" + std::to_string(cell) + "/e_Btn");
+        game.Tap(SandBoard(Treasure()) + "/Cell" + std::to_string(cell) + "/e_Btn");
         game.Wait(0.1);
       }
     }
@@ -163,7 +147,7 @@ TEST_F(ScrewOffersJourney, InTheRewardTimeAWaitingChestPaysWhileTheSandRefusesTh
   const auto items = Treasure().Rules().GetItemDatasByProgress(1);
   ASSERT_FALSE(items->empty());
   const int cell = items->front().sandIds.front();
-  game.Tap(Board() + "/Cell" + std::to_string(cell) + "/e_Btn");
+  game.Tap(SandBoard(Treasure()) + "/Cell" + std::to_string(cell) + "/e_Btn");
   game.Wait(0.3);
   EXPECT_EQ(Record().ShovelNum(), 10);
   EXPECT_FALSE(Record().FinishSandIndex().Contains(cell));
