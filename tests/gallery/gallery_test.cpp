@@ -295,6 +295,33 @@ TEST_P(OnEveryScreen, The3DStoresSaleBadgesStandClearOfTheirPicturesOnOneLine) {
   EXPECT_GT(discounts, 0);
 }
 
+// Once a video has loaded, a 3D revive window offers it under its continue: both buttons stand inside the window's
+// frame, clear of the pack's offer below it. The video's button hung over the frame's foot.
+class ReviveWithAVideo : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(ReviveWithAVideo, KeepsBothButtonsInsideItsFrame) {
+  const auto& [size, exhibit] = GetParam();
+  Driver game({.width = size.first, .height = size.second, .locale = "de"});
+  Gallery::Whole().Named(exhibit).Stage(game);
+  const auto frames = NodeSearch::Matching("Root2/layout2/BGL_ReplaceDiff/BGL_ReplaceDiff");
+  const auto watch = NodeSearch::Matching("ButtonWatch"), play = NodeSearch::Matching("PlayButton");
+  ASSERT_FALSE(frames.empty() || watch.empty() || play.empty());
+  const Rect frame = NodeSearch::ScreenArea(*frames.front());
+  for (const Ref<Node>& button : {watch.front(), play.front()}) {
+    const Rect area = NodeSearch::ScreenArea(*button);
+    EXPECT_TRUE(area.y >= frame.y && area.YMax() <= frame.YMax() && area.x >= frame.x && area.XMax() <= frame.XMax())
+        << button->Name() << " reaches " << frame.y - area.y << " pixels past the frame's foot";
+  }
+  for (const Ref<Node>& offer : NodeSearch::Matching("Root2/ReviveGift"))
+    EXPECT_FALSE(NodeSearch::ScreenArea(*offer).Overlaps(NodeSearch::ScreenArea(*watch.front())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, ReviveWithAVideo,
+                         testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
+                                                          std::pair{1024, 1366}),
+                                          testing::Values("triplematch-UISettlementTimeout-video",
+                                                          "triplematch-UISettlementInsufficientSpace-pack-video")));
+
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
 // and over the list that they stand in.
 class TipsOf : public testing::TestWithParam<std::pair<std::string, std::string>> {};

@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include "configs/global_config_manager.h"
 #include "drive/gallery/exhibits.h"
 #include "drive/item_pile.h"
 #include "drive/tm_lobby.h"
@@ -15,6 +16,7 @@
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/timing/time.h"
+#include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/triplematch/activities/winstreak/ws_windows.h"
@@ -45,6 +47,7 @@
 #include "modes/triplematch/screens/lobby/prepare_windows.h"
 #include "modes/triplematch/screens/rc_loading.h"
 #include "modes/triplematch/screens/ui_waiting_controller.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_records.h"
 #include "ui/localization/localization_manager.h"
@@ -304,6 +307,13 @@ void InLevel(Driver& game, int level) {
   game.Wait(1);
 }
 
+// Until the revive windows' video may play: videos are offered from a tile level on, once one has loaded.
+void WaitForAVideo(Driver& game) {
+  LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("reward_video_unlock"));
+  game.WaitUntil(
+      "a video", [] { return AdSubSystem::Instance().CanPlayRV(IFRcReviveController::kFirstPlacement); }, 30);
+}
+
 // The lobby's reward windows, its store and its resource bar, over the mode's lobby.
 void AddMeta(Gallery& gallery) {
   const auto reward = [](std::vector<RcItemData> items) {
@@ -414,6 +424,24 @@ void AddLevelWindows(Gallery& gallery) {
     tripleMatchScreens->OpenSpaceOut([](bool) {});
     game.Wait(1);
   });
+  // Once a video has loaded, the revive windows offer it under their continue, with the pack's offer past level 7.
+  for (const int level : {2, 7}) {
+    gallery.Add(level == 2 ? "triplematch-UISettlementInsufficientSpace-video"
+                           : "triplematch-UISettlementInsufficientSpace-pack-video",
+                [level](Driver& game) {
+                  InLevel(game, level);
+                  WaitForAVideo(game);
+                  tripleMatchScreens->OpenSpaceOut([](bool) {});
+                  game.Wait(1);
+                });
+    gallery.Add(level == 2 ? "triplematch-UISettlementTimeout-video" : "triplematch-UISettlementTimeout-pack-video",
+                [level](Driver& game) {
+                  InLevel(game, level);
+                  WaitForAVideo(game);
+                  RcSystem::LevelCtl->LevelData().LastTimes = 0.01f;
+                  game.Wait(1);
+                });
+  }
   gallery.Add("triplematch-UISettlementSuccess", [](Driver& game) {
     InLevel(game, 2);
     RcSystem::LevelCtl->LevelData().LastTimes = 70;
