@@ -51,9 +51,6 @@ constexpr auto kPay = "SimulatedPurchase/ButtonPay";
 constexpr auto kScrewSandEntry = "LeftContent/UIPopupSandyTreasure";
 constexpr int kSandLayers = 5;
 
-// A window's or an entry's name, from the path of its layout.
-std::string NameOf(std::string_view layout) { return std::string(layout.substr(layout.rfind('/') + 1)); }
-
 int Cash3D() { return ItemModel::Instance().GetNum(RcModel::kTMCash); }
 int ScrewCoins() { return UserData::Instance().GetRes(ResourceId::SMCoin); }
 int ScrewLevelsPassed() { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(); }
@@ -180,22 +177,6 @@ class FirstWeek : public Newcomer {
     Game().Tap("UIPopupNotice/ButtonNew");
     Game().WaitForGone("UIPopupNotice");
     EXPECT_EQ(CentsBooked(), 0u);
-  }
-
-  // The balloon's entry leads to its invitation, whose Play joins; its map opens once and is closed.
-  void JoinTheBalloon() {
-    StreakLadderActivity& balloon = StreakLadderActivity::Of(kBalloonLadder);
-    ASSERT_TRUE(balloon.IsOpened());
-    TapSideEntry(Game(), "StreakBallonInlet");
-    Game().Tap("StreakBallonPop/Root/e_PlayBtn", Driver::kPatience);
-    Game().WaitFor("StreakBallonMain/Root/TitleBar/e_Close", Driver::kPatience);
-    Game().WaitUntil("the map's steps", [] {
-      const auto map = UIManager::Instance().GetOpenedWindowByPath(kBalloonLadder.layouts.main).As<StreakLadderMain>();
-      return map && !map->IsPlaying();
-    });
-    EXPECT_TRUE(balloon.Storage().IsOpenActivityJoinUI());
-    Game().Tap("StreakBallonMain/Root/TitleBar/e_Close");
-    Game().WaitForGone("StreakBallonMain");
   }
 
   // The 3D mode's guides that come one after another, each a moment after the last has gone.
@@ -580,7 +561,7 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
   if (!GetParam().offline && !Start("activities", [&] {
         Relaunch();
         Shot("activities");
-        JoinTheBalloon();
+        JoinTheLadder(kBalloonLadder);
         // The baskets fill by wins, the ladder climbs by wins in a row: three levels, and what they pay is claimed on
         // the way home.
         ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();

@@ -34,6 +34,7 @@
 #include "liveops/levelrush/level_rush_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/streak/streak_activity.h"
+#include "liveops/streak/streak_main_window.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
@@ -43,6 +44,7 @@
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/windows/ui_manager.h"
 
 // A newcomer's game, by taps alone, on one data folder through several starts, with the server or without a network.
 // Set VELMORA_JOURNEY_SHOTS to a folder to keep its pictures of the key moments.
@@ -62,6 +64,9 @@ struct Network {
 inline int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
 inline int Keys() { return UserData::Instance().GetRes(ResourceId::Key); }
 inline uint64_t CentsBooked() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents(); }
+
+// A window's or an entry's name, from the path of its layout.
+inline std::string NameOf(std::string_view layout) { return std::string(layout.substr(layout.rfind('/') + 1)); }
 
 inline int Number(const std::string& text) { return std::atoi(text.substr(text.find_last_of(' ') + 1).c_str()); }
 
@@ -292,6 +297,25 @@ class Newcomer : public testing::TestWithParam<Network> {
   void CheckBalances(std::string_view where) {
     BookRooms();
     EXPECT_TRUE(_ledger.Balances()) << where;
+  }
+
+  // A ladder's entry leads to its invitation, whose Play joins, or once joined to its map; the map opens and is closed.
+  void JoinTheLadder(const StreakLadderTraits& traits) {
+    StreakLadderActivity& ladder = StreakLadderActivity::Of(traits);
+    ASSERT_TRUE(ladder.IsOpened()) << traits.name;
+    const std::string invitation = NameOf(traits.layouts.pop) + "/Root/e_PlayBtn";
+    const std::string close = NameOf(traits.layouts.main) + "/Root/TitleBar/e_Close";
+    TapSideEntry(Game(), NameOf(traits.layouts.inlet));
+    Game().WaitUntil("the invitation or the map", [&] { return Game().CanTap(invitation) || Game().Sees(close); });
+    if (Game().CanTap(invitation)) Game().Tap(invitation);
+    Game().WaitFor(close, Driver::kPatience);
+    Game().WaitUntil("the map's steps", [&] {
+      const auto map = UIManager::Instance().GetOpenedWindowByPath(traits.layouts.main).As<StreakLadderMain>();
+      return map && !map->IsPlaying();
+    });
+    EXPECT_TRUE(ladder.Storage().IsOpenActivityJoinUI()) << traits.name;
+    Game().Tap(close);
+    Game().WaitForGone(NameOf(traits.layouts.main));
   }
 
   // The server's week starts with the game's first start: this many hours into it.

@@ -6,11 +6,13 @@
 #include "drive/decorating.h"
 #include "drive/driver.h"
 #include "drive/guides.h"
+#include "drive/node_search.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/render/screen.h"
 #include "game/tile/progress/level_data_model.h"
 #include "home/rooms/room_manager.h"
+#include "home/sidebars/aux_item_base.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
@@ -45,16 +47,29 @@ constexpr std::string_view kAnswers[] = {
     "UICollectionRoomHelp/Button",
 };
 
+// A button of a window that a tap would reach now. An entry on the lobby's side bars is no window, though it may carry
+// a button of the same name: a contest's entry shows "e_CollectBtn" for all of its reward time.
+Ref<Node> WindowsButton(std::string_view path) {
+  for (const Ref<Node>& node : NodeSearch::Matching(path)) {
+    if (node->GetInParent<Aux_ItemBase>(true)) continue;
+    if (NodeSearch::Obstacle(*node, NodeSearch::ScreenArea(*node).Center()).empty()) return node;
+  }
+  return nullptr;
+}
+
 // Taps the answer to the window on top, if it is one of those.
 bool AnswerWindow(Driver& game) {
-  const auto answer = std::ranges::find_if(kAnswers, [&](std::string_view button) { return game.CanTap(button); });
-  if (answer == std::end(kAnswers)) return false;
+  Ref<Node> button;
+  for (const std::string_view answer : kAnswers) {
+    if ((button = WindowsButton(answer))) break;
+  }
+  if (!button) return false;
   try {
-    game.Tap(*answer);
+    game.Tap(button);
   } catch (const DriveError&) {
     // A window that closes by itself, as an ad does, may go first, and a guide that opens over the window as the
     // finger comes down takes the tap: the caller follows it.
-    if (game.Sees(*answer) && !SeesGuide(game)) throw;
+    if (button && NodeSearch::IsVisible(*button) && !SeesGuide(game)) throw;
   }
   return true;
 }
