@@ -118,6 +118,9 @@ TEST_F(ScrewShop, TheWindowShowsTheShortPageThenAllAndOneCellForBothRemovalsOfAd
   game.Wait(1.5);
   EXPECT_EQ(cells().size(), 11u) << "the removals, five bundles and five coins";
   EXPECT_FALSE(game.Sees("ButtonShowMore"));
+  // The whole page's cell for the removals has both prices, as the short page's had.
+  EXPECT_EQ(game.TextOf("AdsItem/BG/UIBg1/UIButtonBuy/Text"), "$3.99");
+  EXPECT_EQ(game.TextOf("AdsItem/BG/UIBg2/ButtonBuy/Text"), "$6.99");
 }
 
 class ScrewStore : public ScrewShop {

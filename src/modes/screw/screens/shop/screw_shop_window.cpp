@@ -78,9 +78,11 @@ void UIShopMainController::OnCloseWindow(bool destroy) {
 
 void UIShopMainController::AddCell(const RowPtr<velmora::TableShop>& row) {
   if (ShopModel::IsType(*row, StoreProductType::NoAds)) {
+    // The other removal's cell, if this page has made it already: not that of the page before, which goes at the end of
+    // the frame in which the page was asked for.
     Ref<UINoAdsItem> cell;
     for (const Ref<Node>& child : Content()->Children())
-      if ((cell = child->Get<UINoAdsItem>())) break;
+      if (!child->IsDoomed() && (cell = child->Get<UINoAdsItem>())) break;
     if (!cell) {
       const Ref<Node> node = Make(std::string(kFolder) + "AdsItem", Content().Get());
       if (!node) return;
