@@ -322,6 +322,25 @@ INSTANTIATE_TEST_SUITE_P(Gallery, ReviveWithAVideo,
                                           testing::Values("triplematch-UISettlementTimeout-video",
                                                           "triplematch-UISettlementInsufficientSpace-pack-video")));
 
+// A shop's list, scrolled, starts below the awning: between its scallops the backdrop shows, not the cards under it.
+class ShopScrolled : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(ShopScrolled, ShowsNothingOfItsListBetweenTheAwningsScallops) {
+  const auto& [size, exhibit] = GetParam();
+  Driver game({.width = size.first, .height = size.second, .locale = "de"});
+  Gallery::Whole().Named(exhibit).Stage(game);
+  const auto awnings = NodeSearch::Matching("UIShopMain/Root/TopGroup/Awning");
+  const auto lists = NodeSearch::Matching("UIShopMain/Root/LevelState2/Viewport");
+  ASSERT_FALSE(awnings.empty() || lists.empty());
+  const Rect awning = NodeSearch::ScreenArea(*awnings.front()), list = NodeSearch::ScreenArea(*lists.front());
+  EXPECT_LE(list.YMax(), awning.y + 1) << "the list reaches " << list.YMax() - awning.y << " pixels up the awning";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, ShopScrolled,
+                         testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
+                                                          std::pair{1024, 1366}),
+                                          testing::Values("shop-UIShopMain-all", "screw-UIShopMain-more")));
+
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
 // and over the list that they stand in.
 class TipsOf : public testing::TestWithParam<std::pair<std::string, std::string>> {};
