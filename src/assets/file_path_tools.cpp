@@ -1,6 +1,7 @@
 #include "assets/file_path_tools.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 #include <algorithm>
 
@@ -53,7 +54,9 @@ Paths Select(const Paths& entries, const std::string& pattern, bool byName) {
 }
 
 // Not the standard library's copy, which reports a disk that fills up half-way as a general I/O error. The kernel
-// copies where it can, so that a large bundle never passes through memory.
+// copies where it can, so that a large bundle never passes through memory: within one file system by reference or
+// block, and from one file system to another (the shipped content to the data folder, as a rule) by its page cache.
+// Only where neither is offered do the bytes come up through a buffer.
 std::error_code CopyBytes(const std::string& from, const std::string& to) {
   constexpr size_t kChunk = 1 << 20;
   const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
@@ -65,20 +68,26 @@ std::error_code CopyBytes(const std::string& from, const std::string& to) {
     return {reason, std::generic_category()};
   }
 
+  // The kernel declines a way of copying before it has copied anything: the next way starts at the same offsets.
+  const auto declined = [](int reason) {
+    return reason == EXDEV || reason == EINVAL || reason == ENOSYS || reason == EOPNOTSUPP;
+  };
+  enum class Way { Range, Send, Buffer } way = Way::Range;
   int error = 0;
-  bool inKernel = true;
   std::vector<char> buffer;
   for (;;) {
-    if (inKernel) {
-      const ssize_t copied = copy_file_range(source, nullptr, target, nullptr, kChunk, 0);
+    if (way != Way::Buffer) {
+      const ssize_t copied = way == Way::Range ? copy_file_range(source, nullptr, target, nullptr, kChunk, 0)
+                                               : sendfile(target, source, nullptr, kChunk);
       if (copied > 0) continue;
       if (copied == 0) break;
-      if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+      if (!declined(errno)) {
         error = errno;
         break;
       }
-      inKernel = false;
-      buffer.resize(kChunk);
+      way = way == Way::Range ? Way::Send : Way::Buffer;
+      if (way == Way::Buffer) buffer.resize(kChunk);
+      continue;
     }
     const ssize_t read = ::read(source, buffer.data(), buffer.size());
     if (read <= 0) {

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include "assets/asset_utils.h"
 #include "engine/core/files.h"
@@ -161,6 +162,20 @@ TEST(VersionInfo, GivesTheAddressesOfBundles) {
   EXPECT_EQ(WithBundle("a.ab")->GetAssetBundleUrl("a.ab"), "http://res/android/v2/a.ab");
   EXPECT_EQ(outside("lib")->GetAssetBundleUrl("a.ab"), "http://beta/android/c7/v10000_0_1/p.ab");
   EXPECT_FALSE(outside("other")->GetAssetBundleUrl("a.ab"));
+}
+
+// The shipped content and the data folder often lie on different file systems, and a bundle spans many of the
+// copy's steps: the copy is the same bytes whichever way the kernel takes.
+TEST(BundleCopies, AreTheSameBytesAcrossFileSystemsAndSteps) {
+  std::string bytes((5 << 20) / 2 + 7, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 % 251);
+  const std::filesystem::path shipped = std::filesystem::temp_directory_path() / fmt::format("bundle-{}.ab", getpid());
+  Files::Write(shipped, bytes);
+  const std::string copy = (Files::DataFolder() / "copied/bundle.ab").string();
+  FilePathTools::CopyFile(shipped, copy, /*flush=*/true);
+  std::filesystem::remove(shipped);
+  EXPECT_TRUE(Files::Read(copy) == bytes);
+  EXPECT_FALSE(std::filesystem::exists(copy + ".copy"));
 }
 
 }  // namespace
