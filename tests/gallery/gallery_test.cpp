@@ -341,6 +341,19 @@ INSTANTIATE_TEST_SUITE_P(Gallery, ShopScrolled,
                                                           std::pair{1024, 1366}),
                                           testing::Values("shop-UIShopMain-all", "screw-UIShopMain-more")));
 
+// A contest's board names the player's own row in the player's language, as the other boards do.
+class ContestBoardInGerman : public testing::TestWithParam<std::string> {};
+
+TEST_P(ContestBoardInGerman, NamesThePlayersRowInGerman) {
+  Driver game({.locale = "de"});
+  Gallery::Whole().Named(GetParam()).Stage(game);
+  EXPECT_TRUE(game.Sees("=Du"));
+  EXPECT_FALSE(game.Sees("=You"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, ContestBoardInGerman,
+                         testing::Values("contests-TrophyMain", "contests-ArcheryMain", "screw_contests-TrophyMain"));
+
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
 // and over the list that they stand in.
 class TipsOf : public testing::TestWithParam<std::pair<std::string, std::string>> {};

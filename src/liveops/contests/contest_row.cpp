@@ -3,6 +3,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "home/lobby/lobby_helpers.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 
@@ -18,8 +19,10 @@ void ContestRow::SetData(const RowData& data) {
   const bool mine = data.isMe;
   const bool high = data.place <= 3;
   Show(_look.highlight, mine);
-  Write(_look.myName, data.name);
-  Write(_look.otherName, data.name);
+  // The player's own row is named in the player's language; the board keeps the name it was made with.
+  const std::string name = mine ? Localized("UI_game_rank_Me") : data.name;
+  Write(_look.myName, name);
+  Write(_look.otherName, name);
   if (_look.myName != _look.otherName) {
     Show(_look.myName, mine);
     Show(_look.otherName, !mine);
