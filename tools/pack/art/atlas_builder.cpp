@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pack/art/block_encoder.h"
+#include "pack/art/plain_png.h"
 #include "pack/art/surface.h"
 
 namespace velmora::pack {
@@ -35,7 +36,8 @@ int PageSide(int pixels, const PageForm& form) {
 }
 
 std::string PageBytes(const Surface& page, const PageForm& form) {
-  return form.blocks ? EncodeBlocks(page.ToBitmap(), form.levels) : page.ToPng();
+  const Bitmap pixels = page.ToBitmap();
+  return form.blocks ? EncodeBlocks(pixels, form.levels) : EncodePlainPng(pixels);
 }
 
 // Fills shelves from the top, with the sprites sorted by height.

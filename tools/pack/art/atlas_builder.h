@@ -14,7 +14,7 @@ struct AtlasVariants {
 // How an atlas's pages are stored.
 struct PageForm {
   // In blocks that the device samples as they stand, in a quarter of the memory of their pixels but more slowly;
-  // otherwise as PNG, exact.
+  // otherwise as PNG, exact, with its rows stored as they stand, which a reader unpacks fastest.
   bool blocks = true;
   // With blocks, the number of sizes, each half the one before: the device cannot make smaller copies of blocks.
   int levels = 1;

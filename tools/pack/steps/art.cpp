@@ -12,6 +12,8 @@ namespace velmora::pack {
 namespace {
 
 constexpr int kVersion = 4;
+// Of the pages that the atlases are laid out on.
+constexpr int kAtlasVersion = 5;
 
 struct Atlas {
   std::string folder;
@@ -61,7 +63,7 @@ PageForm FormOf(const Atlas& atlas) {
 }
 
 Job AtlasJob(const Packer& packer, const Atlas& atlas) {
-  std::string key = fmt::format("atlas {} {}", kVersion, atlas.Path("Hd"));
+  std::string key = fmt::format("atlas {} {}", kAtlasVersion, atlas.Path("Hd"));
   for (const Asset& sprite : atlas.sprites) key += sprite.digest;
   const auto make = [&packer, &atlas](Facts&) -> AssetList {
     std::vector<SheetData> pictures;
