@@ -25,7 +25,6 @@ bool HasSafeNames(const VersionItemInfo& group) {
   });
 }
 
-#ifdef VELMORA_DEV
 // A copy that shares nothing with the original, down to its groups.
 VersionInfoPtr DeepCopy(const VersionInfo& info) {
   const VersionInfoPtr copy = info.Clone();
@@ -34,7 +33,6 @@ VersionInfoPtr DeepCopy(const VersionInfo& info) {
   }
   return copy;
 }
-#endif
 
 std::string TextOfBundle(const VersionItemInfoPtr& group, const std::string& groupName, const std::string& name,
                          std::string AssetBundleInfo::* text, std::string_view operation) {
@@ -63,10 +61,9 @@ std::string ResPublicLibraryCommit::GetVersionFileUrl(bool forceBeta) const {
 }
 
 VersionInfoPtr VersionInfo::Parse(std::string_view text) {
-  // A start reads the same file several times over, the one that came with the game and its saved copy among them. The
-  // checked build, unoptimised, takes tens of milliseconds a reading: it keeps the last one read, and gives each reader
-  // a copy of its own to change. A player's build reads afresh and keeps nothing.
-#ifdef VELMORA_DEV
+  // A start reads the same file several times over, the one that came with the game and its saved copy among them, and
+  // a reading costs several milliseconds, tens in the unoptimised checked build. The last one read is kept, and each
+  // reader is given a copy of its own to change.
   static std::mutex lastMutex;
   static std::string lastText;
   static VersionInfoPtr lastInfo;
@@ -74,7 +71,6 @@ VersionInfoPtr VersionInfo::Parse(std::string_view text) {
     const std::scoped_lock lock(lastMutex);
     if (lastInfo && text == lastText) return DeepCopy(*lastInfo);
   }
-#endif
 
   VersionInfoPtr info;
   try {
@@ -88,11 +84,9 @@ VersionInfoPtr VersionInfo::Parse(std::string_view text) {
     Log::Warning("The version file's group {} has a bundle name that cannot be used", name);
     return nullptr;
   }
-#ifdef VELMORA_DEV
   const std::scoped_lock lock(lastMutex);
   lastText = text;
   lastInfo = DeepCopy(*info);
-#endif
   return info;
 }
 

@@ -41,6 +41,11 @@ void ToDeviceForm(Bitmap& bitmap) {
   FlipRows(bitmap);
   for (Color32& pixel : bitmap.pixels) {
     if (pixel.a == 255) continue;
+    // What the scaling gives, sooner: most of what is not opaque in art is clear.
+    if (pixel.a == 0) {
+      pixel = {};
+      continue;
+    }
     const auto scale = [&](uint8_t value) { return static_cast<uint8_t>((value * pixel.a + 127) / 255); };
     pixel = {scale(pixel.r), scale(pixel.g), scale(pixel.b), pixel.a};
   }
