@@ -1,6 +1,11 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+
 #include "app/ports.h"
 #include "assets/resources_manager.h"
 #include "drive/decorating.h"
@@ -71,6 +76,23 @@ TEST_F(LobbyTest, TabsWaitForTheArrivalAndOnlyAGamesHomeIsRemembered) {
 }
 
 // A profile from a game that has the screw mode remembers its home, which this game can neither play nor count.
+// Of several buttons, the driver answers with the first in their order that a finger reaches: in the room the play
+// button is out of reach, and both the coins' plus and the way home are within it.
+TEST_F(LobbyTest, TheFirstButtonInOrderThatAFingerReachesIsTheOneFound) {
+  game.EnterLobby();
+  game.Tap("Decration");
+  game.Wait(0.5);
+  const std::array<std::string_view, 4> buttons{"MainGroup/Play", "NoSuchButton", "CurrencyBarGroup0/ButtonAdd",
+                                                "BcakTileHomeBtn/Button"};
+  EXPECT_EQ(NodeSearch::FirstTappable(buttons), 2u);
+  EXPECT_EQ(NodeSearch::FirstTappable(std::span(buttons).last(1)), 0u);
+  EXPECT_EQ(NodeSearch::FirstTappable(std::span(buttons).first(2)), std::nullopt);
+  const auto found = NodeSearch::MatchingEach(buttons);
+  EXPECT_TRUE(found[1].empty());
+  EXPECT_FALSE(found[2].empty());
+  EXPECT_FALSE(found[3].empty());
+}
+
 TEST_F(LobbyTest, AModeThatIsNotInTheGameNeitherOpensTheLobbyNorShowsMadeUpAmounts) {
   constexpr auto kScrewBars = "SMMainGroup/TopGroup/ResourcesGroup";
   // A game without the screw mode.

@@ -335,11 +335,7 @@ Ref<Node> Driver::Find(std::string_view path) const {
   return matches.empty() ? nullptr : matches.front();
 }
 
-bool Driver::CanTap(std::string_view path) const {
-  return std::ranges::any_of(NodeSearch::Matching(path), [](const Ref<Node>& node) {
-    return NodeSearch::Obstacle(*node, NodeSearch::ScreenArea(*node).Center()).empty();
-  });
-}
+bool Driver::CanTap(std::string_view path) const { return NodeSearch::FirstTappable({&path, 1}).has_value(); }
 
 std::string Driver::TextOf(std::string_view path) const {
   const auto node = Find(path);

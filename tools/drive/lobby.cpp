@@ -1,6 +1,12 @@
 #include "drive/lobby.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/decorating.h"
@@ -47,22 +53,22 @@ constexpr std::string_view kAnswers[] = {
     "UICollectionRoomHelp/Button",
 };
 
-// A button of a window that a tap would reach now. An entry on the lobby's side bars is no window, though it may carry
-// a button of the same name: a contest's entry shows "e_CollectBtn" for all of its reward time.
-Ref<Node> WindowsButton(std::string_view path) {
-  for (const Ref<Node>& node : NodeSearch::Matching(path)) {
-    if (node->GetInParent<Aux_ItemBase>(true)) continue;
-    if (NodeSearch::Obstacle(*node, NodeSearch::ScreenArea(*node).Center()).empty()) return node;
+// A button of a window that a tap would reach now, of the first path in their order that names one, from one look over
+// the scene. An entry on the lobby's side bars is no window, though it may carry a button of the same name: a
+// contest's entry shows "e_CollectBtn" for all of its reward time.
+Ref<Node> WindowsButton(std::span<const std::string_view> paths) {
+  for (const std::vector<Ref<Node>>& matches : NodeSearch::MatchingEach(paths)) {
+    for (const Ref<Node>& node : matches) {
+      if (node->GetInParent<Aux_ItemBase>(true)) continue;
+      if (NodeSearch::Obstacle(*node, NodeSearch::ScreenArea(*node).Center()).empty()) return node;
+    }
   }
   return nullptr;
 }
 
 // Taps the answer to the window on top, if it is one of those.
 bool AnswerWindow(Driver& game) {
-  Ref<Node> button;
-  for (const std::string_view answer : kAnswers) {
-    if ((button = WindowsButton(answer))) break;
-  }
+  const Ref<Node> button = WindowsButton(kAnswers);
   if (!button) return false;
   try {
     game.Tap(button);
@@ -77,7 +83,7 @@ bool AnswerWindow(Driver& game) {
 // In the lobby or in the room, with nothing in the way.
 bool IsLobbyFree(const Driver& game) {
   return SceneFsm::Instance().IsInHome() && UIRoot::Instance().EnableEventSystem() &&
-         (game.CanTap(kPlay) || game.CanTap(kBackFromRoom));
+         NodeSearch::FirstTappable(std::array<std::string_view, 2>{kPlay, kBackFromRoom}).has_value();
 }
 
 bool IsInLevel() { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; }
@@ -115,13 +121,12 @@ void CloseWindowsBut(Driver& game, std::string_view kept) {
   for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
     const std::string name = window->WindowName().substr(window->WindowName().rfind('/') + 1);
     if (name == "UIHomeMain" || name == "UIGameMain" || name == kept) continue;
+    std::vector<std::string> closes;
     for (const char* close : {"/e_GuideBtn", "/e_ClainBtn", "/CloseButton", "/ButtonClose", "/e_CloseButton",
-                              "/e_CloseBtn", "/CloseBtn", "/e_Close", "/e_CollectBtn", "/Button"}) {
-      if (game.CanTap(name + close)) {
-        game.Tap(name + close);
-        break;
-      }
-    }
+                              "/e_CloseBtn", "/CloseBtn", "/e_Close", "/e_CollectBtn", "/Button"})
+      closes.push_back(name + close);
+    const std::vector<std::string_view> paths(closes.begin(), closes.end());
+    if (const std::optional<size_t> close = NodeSearch::FirstTappable(paths)) game.Tap(closes[*close]);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "drive/node_search.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/selectable.h"
@@ -77,10 +78,29 @@ std::vector<Ref<Node>> AllVisible() {
   return VisibleWhere([](Node&) { return true; });
 }
 
-std::vector<Ref<Node>> Matching(std::string_view path) {
-  const auto steps = StepsOf(path);
-  auto found = VisibleWhere([&](Node& node) { return PathMatches(node, steps); });
-  std::ranges::stable_sort(found, std::greater(), [](const Ref<Node>& node) { return SortingOrderOf(*node); });
+std::vector<Ref<Node>> Matching(std::string_view path) { return std::move(MatchingEach({&path, 1}).front()); }
+
+std::vector<std::vector<Ref<Node>>> MatchingEach(std::span<const std::string_view> paths) {
+  std::vector<std::vector<std::string>> steps;
+  for (std::string_view path : paths) steps.push_back(StepsOf(path));
+  // Most nodes of a scene end no path: their names are told apart by length first, which costs next to nothing.
+  std::vector<size_t> lastLengths;
+  for (const std::vector<std::string>& path : steps)
+    lastLengths.push_back(path.back().starts_with('=') ? std::string::npos : path.back().size());
+  std::vector<std::vector<Ref<Node>>> found(paths.size());
+  for (Node* root : Engine::Instance().Roots()) {
+    ForEachActive(*root, [&](Node& node) {
+      const size_t length = node.Name().size();
+      std::optional<bool> visible;
+      for (size_t i = 0; i < steps.size(); ++i) {
+        if ((lastLengths[i] != std::string::npos && lastLengths[i] != length) || !PathMatches(node, steps[i])) continue;
+        if (!visible) visible = IsVisible(node);
+        if (*visible) found[i].emplace_back(&node);
+      }
+    });
+  }
+  for (std::vector<Ref<Node>>& nodes : found)
+    std::ranges::stable_sort(nodes, std::greater(), [](const Ref<Node>& node) { return SortingOrderOf(*node); });
   return found;
 }
 
@@ -106,6 +126,14 @@ std::string Obstacle(Node& target, Vec2 screenPoint) {
   if (!reached) return "it is covered by " + hit.node->Path();
   if (control && !control->IsInteractable()) return "it is not interactable";
   return {};
+}
+
+std::optional<size_t> FirstTappable(std::span<const std::string_view> paths) {
+  const auto reached = [](const Ref<Node>& node) { return Obstacle(*node, ScreenArea(*node).Center()).empty(); };
+  const std::vector<std::vector<Ref<Node>>> found = MatchingEach(paths);
+  for (size_t i = 0; i < found.size(); ++i)
+    if (std::ranges::any_of(found[i], reached)) return i;
+  return std::nullopt;
 }
 
 }  // namespace velmora::NodeSearch

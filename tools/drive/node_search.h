@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -15,10 +17,14 @@ bool IsVisible(Node& node);
 std::vector<Ref<Node>> AllVisible();
 // The visible nodes that a path names (see Driver), the topmost first.
 std::vector<Ref<Node>> Matching(std::string_view path);
+// What Matching gives for each of the paths, from one look over the scene.
+std::vector<std::vector<Ref<Node>>> MatchingEach(std::span<const std::string_view> paths);
 
 // Screen pixels, y up. A node with no rectangle is a point.
 Rect ScreenArea(Node& node);
 // What keeps a finger at that point from the node; empty if nothing does.
 std::string Obstacle(Node& target, Vec2 screenPoint);
+// The first of the paths, in their order, with a match that a finger would reach at its centre now.
+std::optional<size_t> FirstTappable(std::span<const std::string_view> paths);
 
 }  // namespace velmora::NodeSearch
