@@ -41,7 +41,7 @@ bool RunScriptFile(const std::string& name, const DriveOptions& options) {
 }
 
 bool RunMonkey(int frames, const std::string& mode, const std::string& shot, const std::string& movesFile,
-               const DriveOptions& options) {
+               int memoryEvery, const DriveOptions& options) {
   const std::optional<MonkeyMode> keptTo = MonkeyModeNamed(mode);
   if (!keptTo) throw DriveError("no such mode: " + mode);
   // A crash or a sanitizer's report ends the process before the last line, so the way to repeat it comes first.
@@ -56,6 +56,7 @@ bool RunMonkey(int frames, const std::string& mode, const std::string& shot, con
     if (!moves) throw DriveError("cannot write " + movesFile);
     monkey.WriteMovesTo(&moves);
   }
+  if (memoryEvery > 0) monkey.WriteMemoryTo(&std::cout, memoryEvery);
   const auto fault = monkey.Play(frames);
   if (!shot.empty()) game.Shot(shot);
   std::cout << fmt::format("seed {}: {}\n", options.seed, fault.value_or(monkey.Summary()));
@@ -108,6 +109,8 @@ int main(int argc, char** argv) try {
   monkey->add_option("--mode", mode, "The game it keeps to: any, tile, screw, 3d or care");
   std::string movesFile;
   monkey->add_option("--moves", movesFile, "Where to write every move, a line each, to compare two runs");
+  int memoryEvery = 0;
+  monkey->add_option("--memory-every", memoryEvery, "Print the memory held every that many frames");
   int killCount = 200;
   auto* kills = app.add_subcommand("kills", "Kill the game at random moments of play, and check what each start finds");
   kills->add_option("--kills", killCount, "How many times");
@@ -120,7 +123,7 @@ int main(int argc, char** argv) try {
   std::tie(options.width, options.height) = ParseScreenSize(size);
   if (*script) return !RunScriptFile(file, options);
   if (*gallery) return !PhotographGallery(file, filter, options);
-  if (*monkey) return !RunMonkey(frames, mode, file, movesFile, options);
+  if (*monkey) return !RunMonkey(frames, mode, file, movesFile, memoryEvery, options);
   if (*kills) return !RunKills(killCount, mode, options);
   if (*unwired) ListUnwired();
   if (*asmrCheck) return !CheckAsmrLevels(options);

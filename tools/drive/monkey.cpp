@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <fstream>
 
@@ -66,6 +67,7 @@ Monkey::MemoryReading ReadMemory() {
   return {.resident = resident * sysconf(_SC_PAGESIZE) / kMegabyte,
           .smallBlocks = static_cast<int64_t>(heap.uordblks) / kMegabyte,
           .largeBlocks = static_cast<int64_t>(heap.hblkhd) / kMegabyte,
+          .freeKept = static_cast<int64_t>(heap.fordblks) / kMegabyte,
           .atlases = std::ssize(ResourcesManager::Instance().GetAllCachedAtlasName())};
 }
 
@@ -270,11 +272,24 @@ std::optional<std::string> Monkey::PlayOn(int frames) {
   const auto nextReading = [&] {
     return start + int64_t{frames} * (std::ssize(_memoryAtTenths) + 1) / kMemoryReadings;
   };
+  const auto began = std::chrono::steady_clock::now();
+  int64_t nextLogged = start + _memoryEvery;
   while (Time::FrameCount() < end) {
     Move();
     _game.Step(_chance.Range(1, Rolls(10) ? 120 : 20));
     while (std::ssize(_memoryAtTenths) < kMemoryReadings && Time::FrameCount() >= nextReading())
       _memoryAtTenths.push_back(ReadMemory());
+    if (_memory && _memoryEvery > 0 && Time::FrameCount() >= nextLogged) {
+      const MemoryReading reading = ReadMemory();
+      const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - began;
+      *_memory << fmt::format(
+                      "frame {} at {:.0f} s: resident {} MB, small blocks {} MB, large blocks {} MB, free kept "
+                      "{} MB, atlases {}",
+                      Time::FrameCount(), seconds.count(), reading.resident, reading.smallBlocks, reading.largeBlocks,
+                      reading.freeKept, reading.atlases)
+               << std::endl;
+      while (nextLogged <= Time::FrameCount()) nextLogged += _memoryEvery;
+    }
     if (const auto fault = FindFault()) {
       return fmt::format("{} at frame {}, after:\n  {}", *fault, Time::FrameCount(),
                          Strings::Join({_lastMoves.begin(), _lastMoves.end()}, "\n  "));

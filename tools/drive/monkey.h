@@ -47,12 +47,19 @@ class Monkey {
   const std::map<std::string, int>& PiecesTaken() const { return _piecesTaken; }
   // Where each move goes as it is made, a line each, or nowhere.
   void WriteMovesTo(std::ostream* moves) { _moves = moves; }
+  // Every that many frames, a line of the memory held: the frame, the seconds since play began, and the megabytes
+  // resident, in the heap's small and large blocks and free but kept by the heap, with the atlases held.
+  void WriteMemoryTo(std::ostream* memory, int everyFrames) {
+    _memory = memory;
+    _memoryEvery = everyFrames;
+  }
 
   // In megabytes, but for the atlases.
   struct MemoryReading {
     int64_t resident = 0;
     int64_t smallBlocks = 0;
     int64_t largeBlocks = 0;
+    int64_t freeKept = 0;
     int64_t atlases = 0;
   };
 
@@ -82,6 +89,8 @@ class Monkey {
   std::vector<MemoryReading> _memoryAtTenths;
   uint64_t _pathDigest = 0;
   std::ostream* _moves = nullptr;
+  std::ostream* _memory = nullptr;
+  int _memoryEvery = 0;
 };
 
 }  // namespace velmora
