@@ -84,7 +84,9 @@ TEST_F(Core, AManagerIsMadeOnceAndAgainAfterItsNodeIsDestroyed) {
 }
 
 TEST_F(Core, RoutinesEndWithTheirHostsRelease) {
-  const auto host = LaunchSubSystem<CoroutineManager>();
+  // Not published: a released manager that stayed the published one would swallow every later test's routines.
+  const auto host = std::make_shared<CoroutineManager>();
+  host->Init();
   EXPECT_TRUE(host->StartCoroutine(CommonUtils::DelayWork(0.1f, [] { trace += "late"; })));
   host->Release();
   EXPECT_FALSE(host->StartCoroutine(CommonUtils::DelayWorkFrame(0, [] { trace += "after"; })));
