@@ -4,6 +4,8 @@
 #include "drive/activity_listing.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/files.h"
+#include "engine/data/preferences.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -13,6 +15,7 @@
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
+#include "support/engine_test.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora::ScrewScripts {
@@ -43,6 +46,30 @@ class ScrewDuelTest : public testing::Test {
   Driver game;
   SMActivityGolfVSManager& duel = SMActivityGolfVSManager::Instance();
 };
+
+// The level events live as long as the process. A later start of the game, whose list has no duel, leaves a duel win
+// to the level: no listener of the earlier start takes it.
+TEST(ScrewDuelStarts, OnlyAStartWhoseListHasTheDuelHearsItsLevelEvents) {
+  const auto heard = [] {
+    const Game::EventDispatcher& levels = Game::EventManager::Instance().M3GameDispatcher();
+    return levels.HasEvent(Game::M3GameEvent::M3_GOLFVS_LEVEL_WIN_SM) ||
+           levels.HasEvent(Game::M3GameEvent::M3_GOLFVS_LEVEL_START_SM);
+  };
+  {
+    Driver game;
+    game.EnterLobby();
+    DriveActivityFiles::Lay("SMGolfVS");
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
+    ListActivity({.id = "smgolf_test", .type = SMActivityGolfVSManager::Instance().Guid(), .endsIn = 48 * kHour});
+    EXPECT_TRUE(heard());
+  }
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / "ScrewDuelStarts" / "AnotherPlayer");
+  Driver game({.offline = true});
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
+  EXPECT_FALSE(heard());
+}
 
 TEST_F(ScrewDuelTest, EveryEntryIsATryAndTheFreeLivesComeOnceAnActivity) {
   ASSERT_TRUE(duel.IsActive());

@@ -95,8 +95,20 @@ void DuelActivity<Record>::UpdateActivityState() {
 }
 
 template <class Record>
+void DuelActivity<Record>::Init() {
+  ActivityEntityBase::Init();
+  StopListening();
+}
+
+template <class Record>
 void DuelActivity<Record>::Release() {
   ActivityEntityBase::Release();
+  StopListening();
+}
+
+// The level events outlast a start of the game: a duel that the list no longer sets up would still take its wins.
+template <class Record>
+void DuelActivity<Record>::StopListening() {
   if (!std::exchange(_listening, false)) return;
   LevelEvents().RemoveEvent(_traits.levelStartEvent, Bind(this, &DuelActivity::OnLeveStart));
   LevelEvents().RemoveEvent(_traits.levelWinEvent, Bind(this, &DuelActivity::OnGolfVSLevelWinEvt));

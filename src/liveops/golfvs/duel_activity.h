@@ -69,6 +69,8 @@ class DuelActivity : public ActivityEntityBase {
   std::string Guid() const override { return std::string(_traits.activityType); }
   void InitFromServerData(const ActivityServerData& data) override;
   void UpdateActivityState() override;
+  // A new start of the activity manager hears the level events again only once its own list has set the duel up.
+  void Init() override;
   void Release() override;
   // A layout of the duel, by its name.
   std::string Path(std::string_view name) const { return std::string(_traits.folder) + std::string(name); }
@@ -133,6 +135,7 @@ class DuelActivity : public ActivityEntityBase {
   RowPtr<GolfVs::Mapping> GetMapping();
   void OnLeveStart();
   void OnGolfVSLevelWinEvt();
+  void StopListening();
   void Open(std::string_view name, bool isPop) const;
 
   const Traits& _traits;
