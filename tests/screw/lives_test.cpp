@@ -1,4 +1,5 @@
 #include "analytics/analytics_test.h"
+#include "configs/global_config_manager.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/physics2d/rigidbody_2d.h"
@@ -45,7 +46,11 @@ class ScrewLives : public AnalyticsTest {
 };
 
 TEST_F(ScrewLives, ComeBackOnTheirOwnClockAndAreReportedAsTheModesOwn) {
+  // The tile lives run on the tile tables, as in the game, and full they have nothing to come back.
+  ::velmora::GlobalConfigManager::Instance().InitTableConfigs();
+  ::velmora::EnergyModel::Instance().SetEnergyFull();
   const int tileLives = ::velmora::EnergyModel::Instance().EnergyNumber();
+  ASSERT_GT(tileLives, 2);
   for (const auto& [minutes, lives, leftMinutes] : {std::tuple{100, 5, 30}, {70, 4, 20}}) {
     Lives().SetEnergy(5);
     Lives().SetEnergy(2);
