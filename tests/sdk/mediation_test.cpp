@@ -1,6 +1,8 @@
+#include <climits>
 #include <filesystem>
 
 #include "engine/core/files.h"
+#include "engine/data/preferences.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/header_bidder.h"
 #include "platform/ads/web_view.h"
@@ -9,6 +11,7 @@
 #include "sdk/ads/inhouse/ua_sdk.h"
 #include "sdk/ads/inhouse/ua_sdk_callbacks.h"
 #include "sdk/services_test.h"
+#include "support/engine_test.h"
 
 namespace velmora::Nexlet {
 namespace {
@@ -197,6 +200,32 @@ TEST_F(InHouseAds, TheCacheNamesFilesSafelyAndDropsTheLeastRecentlyUsed) {
   Cache::CheckAndCleanAdsDirectory(200);
   EXPECT_EQ(Cache::GetDirectorySize(Cache::VideoOutputPath()), 100);
   EXPECT_FALSE(std::filesystem::exists(Cache::VideoOutputPath() / "a"));
+}
+
+// The ads are set up once for the process, but the frame's timers, and the loads planned on them, are a start's own. A
+// later start of the game in the same process loads a video again and hands over how it ended.
+TEST(AdsOverStarts, ALaterStartOfTheGameLoadsAVideoAndTellsHowItEnded) {
+  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+  const auto start = [](Driver& game) {
+    game.Server().Expect("CGetAdvertisementSplitter", {.reply = std::make_shared<proto::SGetAdvertisementSplitter>(
+                                                           MessageFrom<proto::SGetAdvertisementSplitter>("rate: 0")),
+                                                       .times = INT_MAX});
+    game.StartInterface();
+    networkAccount.Emplace<ScriptedAccount>().token = game.Server().NewPlayerToken();
+  };
+  {
+    Driver first;
+    start(first);
+  }
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / "AdsOverStarts" / "Later");
+  Driver game;
+  start(game);
+  game.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+  Results results;
+  AdsManager::Instance().PlayReward([&](AdResult result) { results.push_back(result); }, "placement");
+  game.Wait(2);
+  EXPECT_EQ(results, Results{Completed});
 }
 
 }  // namespace

@@ -42,7 +42,11 @@ SDK& SDK::GetInstance() {
 }
 
 void SDK::Initialize(bool isLowPowerDevice) {
-  if (std::exchange(_initialized, true)) return;
+  // The services outlive a start of the game; a later start in the same process starts only the ads again.
+  if (std::exchange(_initialized, true)) {
+    if (_adsManager) _adsManager->Initialize(isLowPowerDevice);
+    return;
+  }
   try {
     InitializeAllServices(isLowPowerDevice);
   } catch (const std::exception& error) {

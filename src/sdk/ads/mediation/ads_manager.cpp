@@ -60,11 +60,18 @@ AdChoice DescribeChoice(AD_Type type, const AdsUnits& ready, const MediationSett
 AdsManager::AdsManager() { TarnwellCore::TimerManager::Instance().AddDelegate(Bind(this, &AdsManager::Update)); }
 
 void AdsManager::Initialize(bool isLowPowerDevice) {
-  if (std::exchange(_initialized, true)) return;
+  if (std::exchange(_initialized, true)) return StartAgain();
   InitializeAllPlugins(isLowPowerDevice);
   InitListeners();
   for (const auto& [name, provider] : _plugins) provider->PreloadAds();
   _settings.Tick(0);
+}
+
+// The frame's timers and the loads planned on them belong to a start of the game. The providers and what they have
+// loaded stay; a later start ticks on its own timers and asks for the video that the last one may only have planned.
+void AdsManager::StartAgain() {
+  TarnwellCore::TimerManager::Instance().AddDelegate(Bind(this, &AdsManager::Update));
+  HandleLoad(AD_Type::RewardVideo);
 }
 
 void AdsManager::InitializeAllPlugins(bool isLowPowerDevice) {

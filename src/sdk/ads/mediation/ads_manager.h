@@ -20,6 +20,7 @@ class AdsManager : public Singleton<AdsManager> {
  public:
   AdsManager();
 
+  // Once a start of the game, the first of which sets the providers up.
   void Initialize(bool isLowPowerDevice);
   // Stops listening to the providers.
   void Clear();
@@ -80,6 +81,7 @@ class AdsManager : public Singleton<AdsManager> {
   };
   using NamedType = std::pair<std::string, AD_Type>;
 
+  void StartAgain();
   void InitializeAllPlugins(bool isLowPowerDevice);
   void InitListeners();
   void Update(float deltaTime);
