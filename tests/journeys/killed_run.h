@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "drive/driver.h"
 #include "engine/canvas/button.h"
@@ -18,6 +20,18 @@
 #include "storage/storage_manager.h"
 
 namespace velmora {
+
+// A player may lose the last two seconds before a kill. Those are the clock's seconds: the frames run at a player's
+// pace, and what the game writes off the main thread gets as long as it would, however busy the machine.
+inline void PlayInRealTime(Driver& game, double seconds) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto frames = static_cast<int>(seconds / Driver::kFrameSeconds);
+  for (int frame = 1; frame <= frames; ++frame) {
+    game.Step();
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(frame * Driver::kFrameSeconds)));
+  }
+}
 
 // A run in a process of its own, which ends with no chance to save. `arrive` brings the game up; by default it enters
 // the lobby.

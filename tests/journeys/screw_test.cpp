@@ -131,8 +131,8 @@ TEST_F(ScrewJourney, PastTheLastDesignedLevelTheHomePlaysTheLoopsLevels) {
   EXPECT_EQ(PlayedScrewFile(), fileOf((*loop)[1]->LevelID));
 }
 
-// Level 1 won by taps from the screw home: the game is killed as the victory shows, and the next start's Play plays
-// level 2 afresh, with level 1's count of attempts gone.
+// Level 1 won by taps from the screw home: the game is killed two seconds after the victory shows, which a player may
+// lose, and the next start's Play plays level 2 afresh, with level 1's count of attempts gone.
 TEST_F(ScrewJourney, AWonLevelIsKeptWhenTheGameIsKilledAtItsVictory) {
   PlayAndKill([](Driver& game) {
     Progress().SetCurLevel(0);
@@ -143,7 +143,7 @@ TEST_F(ScrewJourney, AWonLevelIsKeptWhenTheGameIsKilledAtItsVictory) {
     const ScrewReplay play = WinScrewLevel(game, 1);
     if (!play.won) std::_Exit(1);
     game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue");
-    game.Wait(0.5);
+    PlayInRealTime(game, 2);
   });
   Driver game;
   game.EnterLobby();
