@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <future>
+#include <utility>
 
 #include "assets/check/asset_check.h"
 #include "assets/downloads/download_fail_window.h"
@@ -180,16 +181,21 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
     co_return onFinished(nullptr);
   }
   const AssetKind& kind = AssetKinds::Of(type);
-  // The asset, decoded already where its kind allows, or its bytes.
+  // The asset, decoded already where its kind allows, or else its bytes.
   struct Fetched {
     std::optional<AssetData> data;
+    std::string name;
     std::shared_ptr<void> decoded;
   };
   const bool decodesPicture = type == typeid(Sprite) && _preloadingPictures.contains(key);
   auto reading =
       std::async(std::launch::async, [bundle, &kind, decodesPicture, name = FilePathTools::GetFileName(key)] {
         Fetched fetched{bundle->Read(kind, name)};
-        if (fetched.data && kind.decodesOnAnyThread) fetched.decoded = kind.decode(*fetched.data);
+        if (fetched.data) fetched.name = fetched.data->name;
+        // The bytes go into the decoding: a copy of a large atlas's bytes was some 10 MB at the peak of a scene change.
+        if (fetched.data && kind.decodesOnAnyThread) {
+          fetched.decoded = kind.decode(*std::exchange(fetched.data, std::nullopt));
+        }
         if (fetched.decoded && decodesPicture) std::static_pointer_cast<Sprite>(fetched.decoded)->texture->DecodeFile();
         return fetched;
       });
@@ -200,7 +206,7 @@ Routine ResourcesManager::LoadFromAssetBundle(std::shared_ptr<Bundle> bundle, st
   std::shared_ptr<void> asset;
   try {
     if (Fetched fetched = reading.get(); fetched.decoded) {
-      asset = bundle->Keep(kind, fetched.data->name, std::move(fetched.decoded));
+      asset = bundle->Keep(kind, fetched.name, std::move(fetched.decoded));
     } else if (fetched.data) {
       asset = bundle->Decode(kind, std::move(*fetched.data));
     } else if (RestoreIfDamaged(bundle->Name())) {

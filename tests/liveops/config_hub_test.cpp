@@ -152,6 +152,42 @@ TEST_F(ConfigHubTest, APinHoldsItsGroupUntilItIsRenewedOrExpires) {
   EXPECT_EQ(module.GetCacheGroupId(), -1);
 }
 
+TEST_F(ConfigHubTest, AReplyThatRepeatsTheCacheLeavesTheModuleAsItIsUnlessItsPinRanOut) {
+  const auto askAgain = [&] {
+    Hub().AutoSync = true;
+    Hub().OnLoginSuccess();
+    Step(10);
+  };
+  Answer(102, Named("served"));
+  RestartAndHear();
+  const RowPtr<LevelTestConfig> held = FirstRow(module.GetConfig<LevelTestConfig>());
+  ASSERT_TRUE(held);
+
+  Answer(102, Named("served"));
+  askAgain();
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(FirstRow(module.GetConfig<LevelTestConfig>()), held);
+
+  // Other rows under the same version still count.
+  Answer(102, Named("changed"));
+  askAgain();
+  EXPECT_EQ(Name(), "changed");
+
+  // Past its pin, a module takes the group that the server names, even though the cache already held it.
+  constexpr int64_t kHour = 3'600'000;
+  Hub().DebugCacheL1ClearAll();
+  Answer(102, Named("new group"));
+  Answer(100, Named("pinned group"));
+  Restart();
+  module.GetConfig<LevelTestConfig>(CacheOperate::UseCache, kHour);
+  Step(20);
+  ASSERT_EQ(Name(), "pinned group");
+  Clock::Manual()->Advance(3601);
+  Answer(102, Named("new group"));
+  askAgain();
+  EXPECT_EQ(Name(), "new group");
+}
+
 TEST_F(ConfigHubTest, TheFallbackIsCutDownToThePinnedGroup) {
   Answer(102, Named("served"));
   RestartAndHear();

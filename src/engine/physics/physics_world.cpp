@@ -438,6 +438,16 @@ class PairDispatcher final : public btCollisionDispatcher {
   RestingPairs& _resting;
 };
 
+// The stores of contacts and pair tests that every world draws on. Making them writes some 4 MB, which took 3-5 ms of
+// the frame that built a level, so they are made with the first world and kept for the next. Only addresses differ
+// from one world to the next: nothing in a step depends on them.
+std::unique_ptr<btDefaultCollisionConfiguration> configuration;
+
+btDefaultCollisionConfiguration& KeptConfiguration() {
+  if (!configuration) configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  return *configuration;
+}
+
 // Made with the first collider and dropped with the last, so that a run starts from the same state each time.
 struct World {
   // Before the dispatcher that uses them.
@@ -450,7 +460,7 @@ struct World {
     dispatcher.registerCollisionCreateFunc(CUSTOM_POLYHEDRAL_SHAPE_TYPE, BOX_SHAPE_PROXYTYPE, &convexPairs);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CUSTOM_POLYHEDRAL_SHAPE_TYPE, &convexPairs);
   }
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration& configuration = KeptConfiguration();
   PairDispatcher dispatcher{&configuration, resting};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

@@ -82,21 +82,32 @@ void ConfigHubManager::OnRemoteResponse(bool isRemoteSpecify, bool success,
     const MetaData metaData{static_cast<int>(version.ios_version()), static_cast<int>(version.android_version()),
                             static_cast<int>(groupId)};
     const std::string json = reply->config_data().contains(key) ? reply->config_data().at(key) : "";
-    if (CacheUpdate(*module, {metaData, json}, isRemoteSpecify)) Load(*module, false);
+    const Stored stored = CacheUpdate(*module, {metaData, json}, isRemoteSpecify);
+    // A reply that repeats the cache leaves a module be that already holds what it would load.
+    if (stored == Stored::New || (stored == Stored::Same && !HoldsItsGroup(*module))) Load(*module, false);
   }
 
   EventManager::Instance().Trigger<ConfigHubUpdatedEvent>().Trigger();
   if (isRemoteSpecify) CheckRemoteConfig();
 }
 
-bool ConfigHubManager::CacheUpdate(const ConfigManagerBase& module, CacheGroup group, bool isRemoteSpecify) {
+ConfigHubManager::Stored ConfigHubManager::CacheUpdate(const ConfigManagerBase& module, CacheGroup group,
+                                                       bool isRemoteSpecify) {
   const int version = group.MetaData.Version();
-  if (group.JsonData.empty() || version < module.VersionMin()) return false;
+  if (group.JsonData.empty() || version < module.VersionMin()) return Stored::No;
   const CacheGroup* cached = FindUsableGroup(module, group.MetaData.GroupId);
-  if (cached && cached->MetaData.Version() > version) return false;
+  if (cached && cached->MetaData.Version() > version) return Stored::No;
+  // Enciphering and saving every module again took some 5 ms of a frame for each reply, most of them unchanged.
+  const bool named = !isRemoteSpecify || GetGroupIdSpecified(module.Guid()) == group.MetaData.GroupId;
+  if (cached && named && cached->MetaData == group.MetaData && cached->JsonData == group.JsonData) return Stored::Same;
 
   _cache.Store(module.Guid(), std::move(group), isRemoteSpecify);
-  return true;
+  return Stored::New;
+}
+
+bool ConfigHubManager::HoldsItsGroup(ConfigManagerBase& module) {
+  const CacheGroup* group = FindUsableGroup(module, module.GetCacheGroupId());
+  return group && module.IsRemote() && module.MetaData() == group->MetaData;
 }
 
 OrderedMap<std::string, std::string> ConfigHubManager::GetStatusInfo() const {

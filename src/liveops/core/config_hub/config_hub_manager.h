@@ -57,7 +57,10 @@ class ConfigHubManager : public Manager<ConfigHubManager> {
   // A negative id means the group that the server named. Finding it outdated deletes the module's whole entry.
   const CacheGroup* FindUsableGroup(const ConfigManagerBase& module, int groupId);
   void OnRemoteResponse(bool isRemoteSpecify, bool success, const proto::SGetSegmentationConfig* reply);
-  bool CacheUpdate(const ConfigManagerBase& module, CacheGroup group, bool isRemoteSpecify);
+  enum class Stored { No, Same, New };
+  Stored CacheUpdate(const ConfigManagerBase& module, CacheGroup group, bool isRemoteSpecify);
+  // The module holds the server's rows of the group that it would load now.
+  bool HoldsItsGroup(ConfigManagerBase& module);
   ConfigManagerBase* ModuleAt(int index) const;
 
   OrderedMap<std::string, ConfigManagerBase*> _modules;

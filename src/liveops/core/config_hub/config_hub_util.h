@@ -14,6 +14,7 @@ struct MetaData {
   int GroupId = 0;
 
   FIELDS(MetaData, VersionIOS, VersionAndroid, GroupId);
+  bool operator==(const MetaData&) const = default;
 
   // The one that counts on this platform.
   int Version() const;
