@@ -20,20 +20,18 @@ constexpr float kFaintestAlpha = 0.02f;
 
 bool IsOnCanvas(Node& node) { return static_cast<bool>(node.GetInParent<Canvas>()); }
 
-void ForEachActive(Node& node, const std::function<void(Node&)>& visit) {
+// Called for every node of a scene, many times a frame: the visit is no std::function, whose calls cost as much as
+// the visit itself in a checked build.
+template <typename Visit>
+void ForEachActive(Node& node, Visit& visit) {
   if (!node.ActiveSelf()) return;
   visit(node);
   for (Node* child : node.ChildSpan()) ForEachActive(*child, visit);
 }
 
-std::vector<Ref<Node>> VisibleWhere(const std::function<bool(Node&)>& wanted) {
-  std::vector<Ref<Node>> found;
-  for (Node* root : Engine::Instance().Roots()) {
-    ForEachActive(*root, [&](Node& node) {
-      if (wanted(node) && IsVisible(node)) found.emplace_back(&node);
-    });
-  }
-  return found;
+template <typename Visit>
+void ForEachActiveNode(Visit visit) {
+  for (Node* root : Engine::Instance().Roots()) ForEachActive(*root, visit);
 }
 
 bool StepMatches(const Node& node, std::string_view step) {
@@ -75,7 +73,11 @@ bool IsVisible(Node& node) {
 }
 
 std::vector<Ref<Node>> AllVisible() {
-  return VisibleWhere([](Node&) { return true; });
+  std::vector<Ref<Node>> found;
+  ForEachActiveNode([&](Node& node) {
+    if (IsVisible(node)) found.emplace_back(&node);
+  });
+  return found;
 }
 
 std::vector<Ref<Node>> Matching(std::string_view path) { return std::move(MatchingEach({&path, 1}).front()); }
@@ -88,17 +90,15 @@ std::vector<std::vector<Ref<Node>>> MatchingEach(std::span<const std::string_vie
   for (const std::vector<std::string>& path : steps)
     lastLengths.push_back(path.back().starts_with('=') ? std::string::npos : path.back().size());
   std::vector<std::vector<Ref<Node>>> found(paths.size());
-  for (Node* root : Engine::Instance().Roots()) {
-    ForEachActive(*root, [&](Node& node) {
-      const size_t length = node.Name().size();
-      std::optional<bool> visible;
-      for (size_t i = 0; i < steps.size(); ++i) {
-        if ((lastLengths[i] != std::string::npos && lastLengths[i] != length) || !PathMatches(node, steps[i])) continue;
-        if (!visible) visible = IsVisible(node);
-        if (*visible) found[i].emplace_back(&node);
-      }
-    });
-  }
+  ForEachActiveNode([&](Node& node) {
+    const size_t length = node.Name().size();
+    std::optional<bool> visible;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if ((lastLengths[i] != std::string::npos && lastLengths[i] != length) || !PathMatches(node, steps[i])) continue;
+      if (!visible) visible = IsVisible(node);
+      if (*visible) found[i].emplace_back(&node);
+    }
+  });
   for (std::vector<Ref<Node>>& nodes : found)
     std::ranges::stable_sort(nodes, std::greater(), [](const Ref<Node>& node) { return SortingOrderOf(*node); });
   return found;
