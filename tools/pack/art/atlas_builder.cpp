@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "pack/art/block_encoder.h"
 #include "pack/art/plain_png.h"
@@ -17,7 +18,7 @@ constexpr int kRim = 4;
 int CellSize(int pixels) { return (pixels + 1) / 2 * 2 + 2 * kRim; }
 
 // Wide enough for the widest sprite, and about square.
-int PageWidth(const std::vector<SheetData>& pictures) {
+int PageWidth(std::span<const SheetData> pictures) {
   double area = 0;
   int widest = 0;
   for (const SheetData& picture : pictures) {
@@ -40,10 +41,10 @@ std::string PageBytes(const Surface& page, const PageForm& form) {
   return form.blocks ? EncodeBlocks(pixels, form.levels) : EncodePlainPng(pixels);
 }
 
-// Fills shelves from the top, with the sprites sorted by height.
-SheetData Arrange(const std::vector<SheetData>& pictures) {
+// Fills shelves from the top of new pages of the atlas, with the sprites sorted by height.
+void Arrange(std::span<const SheetData> pictures, SheetData& atlas) {
+  if (pictures.empty()) return;
   const int pageWidth = PageWidth(pictures);
-  SheetData atlas;
   atlas.pages.emplace_back();
   int x = 0;
   int y = 0;
@@ -69,14 +70,21 @@ SheetData Arrange(const std::vector<SheetData>& pictures) {
     page.width = std::max(page.width, x);
     page.height = std::max(page.height, y + height);
   }
-  return atlas;
 }
 
 }  // namespace
 
 AtlasVariants BuildAtlas(std::vector<SheetData> pictures, const PageForm& form) {
   std::ranges::stable_sort(pictures, std::greater(), [](const SheetData& sheet) { return sheet.pages.front().height; });
-  SheetData hd = Arrange(pictures);
+  const auto later =
+      form.shownFirst
+          ? std::ranges::stable_partition(
+                pictures, [&](const SheetData& sheet) { return form.shownFirst(sheet.regions.front().name); })
+                .begin()
+          : pictures.begin();
+  SheetData hd;
+  Arrange({pictures.begin(), later}, hd);
+  Arrange({later, pictures.end()}, hd);
   SheetData sd{.regions = hd.regions};
   for (SheetData::Region& region : sd.regions) {
     for (int* pixels : {&region.x, &region.y, &region.width, &region.height}) *pixels = (*pixels + 1) / 2;

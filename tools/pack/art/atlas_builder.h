@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/sheet_data.h"
@@ -18,6 +19,9 @@ struct PageForm {
   bool blocks = true;
   // With blocks, the number of sizes, each half the one before: the device cannot make smaller copies of blocks.
   int levels = 1;
+  // The sprites that the atlas's first screen shows, if it is known: they get pages of their own, ahead of the rest, so
+  // that showing them decodes no page for the others.
+  bool (*shownFirst)(std::string_view sprite) = nullptr;
 };
 
 // Lays single pictures out on shared pages.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <future>
 
 #include "engine/layout/layout_data.h"
@@ -245,5 +246,16 @@ class SceneryMaker {
 }  // namespace
 
 AssetList MakeRoomScenery(const RoomPlan& room, const SourceFile& sheet) { return SceneryMaker(room, sheet).Make(); }
+
+bool IsSceneryBeforePurchases(std::string_view sprite) {
+  // A style's sprite is named by its node's number and the style's; a fixture's by the room's number and its name, and
+  // a piece as it was ends in "_old". A fixture named by a number would count as a style, which only lays it out later.
+  const size_t cut = sprite.rfind('_');
+  const auto isNumber = [](std::string_view text) {
+    return !text.empty() &&
+           std::ranges::all_of(text, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+  };
+  return cut == std::string_view::npos || !isNumber(sprite.substr(0, cut)) || !isNumber(sprite.substr(cut + 1));
+}
 
 }  // namespace velmora::pack

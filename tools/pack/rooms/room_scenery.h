@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "pack/packer.h"
 #include "pack/rooms/room_plan.h"
 
@@ -8,5 +10,9 @@ namespace velmora::pack {
 // All that comes of a room's sheet: its sprites and icons, as pictures in the folders of their atlases, the layouts of
 // its background and items, and its view config.
 AssetList MakeRoomScenery(const RoomPlan& room, const SourceFile& sheet);
+
+// Whether a sprite of a room's scenery shows before any of its pieces is bought: a fixture, a mess or a piece as it
+// was, rather than one of a piece's styles.
+bool IsSceneryBeforePurchases(std::string_view sprite);
 
 }  // namespace velmora::pack

@@ -6,6 +6,7 @@
 #include "engine/assets/assets.h"
 #include "pack/art/atlas_builder.h"
 #include "pack/art/drawings.h"
+#include "pack/rooms/room_scenery.h"
 #include "pack/steps/steps.h"
 
 namespace velmora::pack {
@@ -13,7 +14,7 @@ namespace {
 
 constexpr int kVersion = 4;
 // Of the pages that the atlases are laid out on.
-constexpr int kAtlasVersion = 5;
+constexpr int kAtlasVersion = 6;
 
 struct Atlas {
   std::string folder;
@@ -53,13 +54,15 @@ Job DrawingJob(const SourceFile* file) {
 
 // A room's scenery covers the screen several times over in every frame of the lobby, and sampling it from blocks
 // doubled the software renderer's cost of such a frame: it stays in pixels, which it needs no smaller copies of, being
-// drawn at about the size of its stage. Other sprites are smaller on the screen, and may be shown at a quarter of their
+// drawn at about the size of its stage; what the room shows before anything is bought is laid out first, so that a
+// first start decodes only its pages. Other sprites are smaller on the screen, and may be shown at a quarter of their
 // size.
 PageForm FormOf(const Atlas& atlas) {
   constexpr int kLevelsWhenShrunk = 3;
   const bool scenery = atlas.folder.starts_with("RoomRes/SpriteAtlas/Remote/") &&
                        std::ranges::all_of(atlas.name, [](char c) { return std::isdigit(c); });
-  return scenery ? PageForm{.blocks = false} : PageForm{.blocks = true, .levels = kLevelsWhenShrunk};
+  return scenery ? PageForm{.blocks = false, .shownFirst = &IsSceneryBeforePurchases}
+                 : PageForm{.blocks = true, .levels = kLevelsWhenShrunk};
 }
 
 Job AtlasJob(const Packer& packer, const Atlas& atlas) {
