@@ -1,478 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <functional>
 #include <string>
 
-#include "app/scenes/scene_fsm.h"
-#include "drive/screw_play.h"
-#include "drive/tm_lobby.h"
-#include "drive/tm_play.h"
-#include "economy/items/item_model.h"
-#include "engine/canvas/text.h"
-#include "home/lobby/lobby_paths.h"
-#include "home/lobby/ui_home_main_controller.h"
-#include "journeys/newcomer.h"
-#include "journeys/pass_steps.h"
-#include "journeys/sand_steps.h"
-#include "liveops/battle_pass/pass_activity.h"
-#include "liveops/battle_pass/pass_traits.h"
-#include "liveops/endless/endless_line_manager.h"
-#include "liveops/endless/treasure_manager.h"
-#include "liveops/mushroom/mushroom_manager.h"
-#include "liveops/streak/streak_activity.h"
-#include "liveops/streak/streak_main_window.h"
-#include "liveops/threegiftpack/three_gift_manager.h"
-#include "liveops/trophyrank/trophy_rank.h"
-#include "modes/screw/activities/dailysign/daily_sign_model.h"
-#include "modes/screw/activities/pass/screw_pass.h"
-#include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
-#include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
-#include "modes/screw/core/energy/screw_energy_model.h"
-#include "modes/screw/core/level/screw_match_game_manager.h"
-#include "modes/triplematch/core/model/rc_model.h"
-#include "modes/triplematch/screens/guide/guide_view.h"
-#include "storage/records/activities/contest_records.h"
-#include "storage/records/activities/storage_activity.h"
-#include "storage/records/activities/streak_records.h"
-#include "storage/records/storage_screw_match.h"
-#include "ui/localization/localization_manager.h"
-#include "ui/windows/ui_manager.h"
+#include "journeys/week_steps.h"
 
 // A newcomer's first week, by taps alone: the tile game's first levels, then each game as it opens, the activities
 // that the server schedules, the shops, through restarts and a change of language, on the server's clock.
 namespace velmora {
 namespace {
 
-constexpr auto kScrewPlay = "SMMainGroup/BottomGroup/PlayButton";
-constexpr auto kScrewFail = "UIGameFail/Root/Buttons/";
-
-constexpr auto kPay = "SimulatedPurchase/ButtonPay";
-constexpr auto kScrewSandEntry = "LeftContent/UIPopupSandyTreasure";
-constexpr int kSandLayers = 5;
-
-int Cash3D() { return ItemModel::Instance().GetNum(RcModel::kTMCash); }
-int ScrewCoins() { return UserData::Instance().GetRes(ResourceId::SMCoin); }
-int ScrewLevelsPassed() { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(); }
-
-SandTreasureActivity& ScrewSand() { return ScrewScripts::SMActivitySandyTreasureManager::Instance(); }
-
-class FirstWeek : public Newcomer {
- protected:
-  // From the tile home to the screw home by its tab.
-  void GoToTheScrewHome() {
-    Game().WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
-    Game().Tap(LobbyPaths::kScrewTab, Driver::kPatience);
-    Game().WaitUntil("the screw home", [&] {
-      if (FollowGuide(Game())) return false;
-      return !AnswerScrewHome() && Game().CanTap(kScrewPlay);
-    });
-  }
-
-  // From the screw home, by the coin bar's "+", to its shop: the screw coins of the short page are bought; offline the
-  // store says why it cannot sell.
-  void BuyScrewCoins() {
-    constexpr auto kAddCoins = "SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/ButtonAdd";
-    constexpr auto kCoins = "=700";
-    const uint64_t cents = CentsBooked();
-    const int coins = ScrewCoins();
-    // The home's popups come one after another on the way back from a level.
-    Game().WaitUntil("the screw shop", [&] {
-      if (Game().Sees("UIShopMain/Root/TopGroup/ButtonClose")) return true;
-      if (!AnswerScrewHome() && Game().CanTap(kAddCoins)) TapUnlessCovered(kAddCoins);
-      return false;
-    });
-    Game().Wait(1);
-    if (!Game().Sees(kCoins)) Game().Tap("ButtonShowMore");
-    const Ref<Node> label = Game().WaitFor(kCoins);
-    const int bought = std::stoi(label->Get<Text>()->GetText());
-    const Ref<Node> buy = label->Parent()->Child("ButtonBuy");
-    for (int drag = 0; drag < 5 && Game().PixelOf(buy).y > 1100; ++drag) Game().Drag({384, 1000}, {384, 500});
-    Game().Wait(0.5);
-    Shot("screw-shop");
-    Game().Tap(buy);
-    if (GetParam().offline) {
-      ExpectARefusedPurchase();
-      EXPECT_EQ(ScrewCoins(), coins);
-    } else {
-      Game().Tap("SimulatedPurchase/ButtonPay", Driver::kPatience);
-      Game().Tap("CommonGetReward/Button", Driver::kPatience);
-      Game().WaitForGone("CommonGetReward");
-      EXPECT_EQ(ScrewCoins(), coins + bought);
-      EXPECT_GT(CentsBooked(), cents);
-      _ledger.Book(Money::ScrewCoins, bought, "screw coins bought");
-    }
-    Game().Tap("UIShopMain/Root/TopGroup/ButtonClose", Driver::kPatience);
-    Game().WaitForGone("UIShopMain");
-  }
-
-  // From the tile home by the 3D tab, until its lobby's arrival is done.
-  void GoToThe3DLobby() {
-    Game().WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
-    Game().Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
-    TMatchLobby::WaitForTheLobby(Game());
-  }
-
-  void WinA3DLevel() {
-    const int level = RcModel::StorageTMatch().MainLevel();
-    const LivesSeen lives = SeeLives(LivesOf::ThreeD);
-    TMatchLobby::StartALevel(Game());
-    ASSERT_TRUE(TMatchLobby::WinAndReturn(Game())) << "3D level " << level;
-    EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), level + 1);
-    // The win gives back the life that the level's start took.
-    EXPECT_TRUE(LivesAfter(lives, 0)) << "3D level " << level;
-  }
-
-  // Fills the bar, pays the cash that the window asks to go on, and wins the level then.
-  void LoseAndReviveA3DLevel() {
-    constexpr auto kGoOn = "UISettlementInsufficientSpace/PlayButton";
-    const int level = RcModel::StorageTMatch().MainLevel();
-    const LivesSeen lives = SeeLives(LivesOf::ThreeD);
-    TMatchLobby::StartALevel(Game());
-    ASSERT_TRUE(TMatchPlayer::FillTheBar([&] { Game().Step(); })) << "3D level " << level;
-    Game().WaitFor(kGoOn);
-    Shot("3d-lost");
-    const int cash = Cash3D();
-    const int price = std::stoi(Game().TextOf(std::string(kGoOn) + "/Coin/NumberText"));
-    EXPECT_GT(price, 0);
-    Game().Tap(kGoOn);
-    Game().WaitForGone("UISettlementInsufficientSpace");
-    EXPECT_EQ(Cash3D(), cash - price);
-    _ledger.Book(Money::Cash3D, -price, "a 3D revive");
-    ASSERT_TRUE(TMatchLobby::WinAndReturn(Game())) << "3D level " << level << ", revived";
-    EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), level + 1);
-    // The revive costs cash, and no life.
-    EXPECT_TRUE(LivesAfter(lives, 0)) << "3D level " << level << ", revived";
-  }
-
-  // From the 3D lobby's cash bar to its shop, where the first pack is bought; offline the store says why it cannot
-  // sell.
-  void Buy3DCash() {
-    constexpr auto kPack = "UIShopMain/UIShopPropItem1";
-    const uint64_t cents = CentsBooked();
-    const int cash = Cash3D();
-    Game().Tap("UIItemTop/Left2/ItemBar/BgImage/btnAdd");
-    const int packCash = std::stoi(Game().TextOf(Game().WaitFor(std::string(kPack) + "/Icon/NumberText")->Path()));
-    Shot("3d-store");
-    Game().Tap(std::string(kPack) + "/BuyButton");
-    if (GetParam().offline) {
-      ExpectARefusedPurchase();
-      EXPECT_EQ(Cash3D(), cash);
-    } else {
-      Game().Tap("SimulatedPurchase/ButtonPay", Driver::kPatience);
-      Game().WaitUntil("the pack's cash", [&] { return Cash3D() == cash + packCash; });
-      _ledger.Book(Money::Cash3D, packCash, "a 3D cash pack bought");
-      Shot("3d-store-bought");
-      EXPECT_GT(CentsBooked(), cents);
-    }
-    Game().Tap("UIShopMain/CloseButton", Driver::kPatience);
-    Game().WaitForGone("UIShopMain");
-  }
-
-  void ExpectARefusedPurchase() {
-    Game().WaitFor("UIPopupNotice");
-    EXPECT_EQ(Game().TextOf("UIPopupNotice/TextHint"), Localized("UI_no_internet_tips"));
-    EXPECT_FALSE(Game().Sees("SimulatedPurchase"));
-    Shot("purchase-refused");
-    Game().Tap("UIPopupNotice/ButtonNew");
-    Game().WaitForGone("UIPopupNotice");
-    EXPECT_EQ(CentsBooked(), 0u);
-  }
-
-  // The 3D mode's guides that come one after another, each a moment after the last has gone.
-  void FollowThe3DGuides() {
-    constexpr double kBetweenGuides = 2;
-    while (Game().StepUntil([] { return static_cast<bool>(GuideView::Get()); }, kBetweenGuides)) {
-      ASSERT_TRUE(TMatchLobby::FollowGuide(Game()));
-      Shot("3d-guide");
-    }
-  }
-
-  // In the 3D pass's window, which its guides have opened: the gold pass is bought, and what it gives is shown.
-  void BuyTheGoldPass() {
-    const uint64_t cents = CentsBooked();
-    Game().Tap("UIBattlePassMain/ChooseGroup/Gold/Bg");
-    Game().Tap("UIBattlePassBuy/ConfirmButton", Driver::kPatience);
-    Shot("gold-pass");
-    Game().Tap("SimulatedPurchase/ButtonPay", Driver::kPatience);
-    Game().WaitFor("UIBattlePassBuyReward", Driver::kPatience);
-    Game().Wait(2);
-    Game().Tap("UIBattlePassBuyReward");
-    Game().WaitForGone("UIBattlePassBuy");
-    EXPECT_GT(CentsBooked(), cents);
-    Shot("gold-pass-bought");
-    // The free reward that the season's first points have reached glows: a tap takes it.
-    const Ref<Node> free = Game().WaitFor("UIBattlePassMain/Free/Glow")->Parent();
-    const int cash = Cash3D();
-    const int reward = std::stoi(free->Find("RewardGroup/Text")->Get<Text>()->GetText());
-    Game().Tap(free);
-    Game().WaitUntil("the free cash", [&] { return Cash3D() == cash + reward; });
-    _ledger.Book(Money::Cash3D, reward, "the 3D pass's first free reward");
-    Game().Tap("UIBattlePassMain/CloseButton");
-    Game().WaitForGone("UIBattlePassMain");
-  }
-
-  // The pass's free rewards that its wins have reached, claimed in its window by their cells; what they gave is shown
-  // again as the window closes.
-  void ClaimThePassesFreeRewards(const PassTraits& traits, bool inTheScrewHome = false) {
-    PassActivity& pass = PassActivity::Of(traits);
-    const std::string window = NameOf(traits.layouts.main);
-    TapEntry(NameOf(traits.layouts.inlet), inTheScrewHome);
-    Game().WaitFor(window + "/CloseButton", Driver::kPatience);
-    Game().Wait(1);
-    // Some rewards are lives, of the pass's mode.
-    const ResourceId life = inTheScrewHome ? ResourceId::SMEnergy : ResourceId::Energy;
-    const LivesSeen lives = SeeLives(inTheScrewHome ? LivesOf::Screws : LivesOf::Tiles);
-    int livesGiven = 0;
-    int claimed = 0;
-    for (const auto& row : pass.GetRewardList()) {
-      if (pass.Model().GetFreeRewardState(row->Id) != RewardState::Claimable) continue;
-      if (!FollowGuide(Game())) Game().Tap(PassCell(Game(), window, row->Id)->Child("Root/Free"));
-      Game().WaitUntil("the free reward",
-                       [&] { return pass.Model().GetFreeRewardState(row->Id) == RewardState::Received; });
-      for (size_t i = 0; i < row->NormalRewardId.size() && i < row->NormalRewardNum.size(); ++i) {
-        const ResData reward(row->NormalRewardId[i], row->NormalRewardNum[i]);
-        if (reward.id == life) livesGiven += reward.count;
-      }
-      ++claimed;
-      // A chest shows what it held at once.
-      Game().Wait(1);
-      if (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward)) ClaimShownRewards(Game());
-      while (FollowGuide(Game())) CloseWindowsBut(Game(), window);
-    }
-    EXPECT_GT(claimed, 0) << traits.activityType;
-    Shot("pass-claimed");
-    Game().Tap(window + "/CloseButton");
-    if (!inTheScrewHome) ClaimShownRewards(Game());
-    Game().WaitForGone(window);
-    EXPECT_TRUE(LivesAfter(lives, 0, livesGiven)) << traits.activityType;
-  }
-
-  // The step of an endless line that is due, free or bought, claimed in its window.
-  void ClaimAnEndlessStep(EndlessLineOffer& line) {
-    const std::string window = NameOf(line.Traits().mainWindow);
-    TapSideEntry(Game(), NameOf(line.Traits().homeButton));
-    const Ref<Node> content = Game().WaitFor(window + "/Root/Scroll/Viewport/Content", Driver::kPatience);
-    Game().Wait(0.5);
-    const int id = line.CurrentLine();
-    const auto step = line.GetRewardLineData(id);
-    ASSERT_TRUE(step) << line.Traits().activityType;
-    const bool paid = step->ShopId >= 1;
-    const uint64_t cents = CentsBooked();
-    Game().Tap(content->Children().back()->Child("BuyBtn"));
-    if (paid) Game().Tap(kPay, Driver::kPatience);
-    Game().WaitUntil("the step", [&] { return line.CurrentLine() != id; });
-    _ledger.Book(EndlessLineOffer::Rewards(*step), fmt::format("{} step {}", line.Traits().activityType, id));
-    if (paid) EXPECT_GT(CentsBooked(), cents);
-    Shot("endless-claimed");
-    Game().Wait(2);
-    if (Game().CanTap("CommonGetReward/Button")) Game().Tap("CommonGetReward/Button");
-    Game().Tap(window + "/Root/CloseButton", Driver::kPatience);
-    Game().WaitForGone(window);
-  }
-
-  // The treasure's first box: free, or bought and then shown.
-  void ClaimATreasureStep() {
-    ActivityEndlessManager& treasure = ActivityEndlessManager::Instance();
-    TapSideEntry(Game(), "EndlessTreasureButton");
-    Game().WaitFor("EndlessTreasureMain", Driver::kPatience);
-    const int id = treasure.CurRewardLine()->Id;
-    const bool paid = treasure.GetRewardLineData(id)->ShopId > 0;
-    const ResList rewards = treasure.GetChestRewards(id);
-    // The shuffle starts, and the claim does not wait for it.
-    Game().Wait(1.2);
-    Game().Tap(paid ? "EndlessTreasureMain/Step1/Buttons/PriceButton" : "EndlessTreasureMain/Step1/Buttons/FreeButton");
-    if (paid) Game().Tap(kPay, Driver::kPatience);
-    Game().WaitUntil("the box", [&] { return treasure.IsChestClaimed(id); });
-    _ledger.Book(rewards, fmt::format("the treasure's box {}", id));
-    if (paid) Game().Tap(Game().WaitFor("CommonGetReward/Button"));
-    Game().Wait(2);
-    Shot("treasure-claimed");
-    Game().Tap("EndlessTreasureMain/TopGroup/CloseButton", Driver::kPatience);
-    Game().WaitForGone("EndlessTreasureMain");
-  }
-
-  // The gift packs' centre pack, bought from their entry, and what it held collected.
-  void BuyTheCentrePack(ActivityThreeGiftPackManager& packs, bool inTheScrewHome = false) {
-    const std::string window = NameOf(packs.Traits().mainWindow);
-    const std::string collect = NameOf(packs.Traits().collectWindow);
-    TapEntry(NameOf(packs.Traits().homeButton), inTheScrewHome);
-    Game().WaitFor(window + "/Root/Centre/BuyButton", Driver::kPatience);
-    Game().Wait(0.5);
-    const auto offer = packs.GetThreeGiftPackModel();
-    ASSERT_TRUE(offer && offer->reward2) << packs.Guid();
-    const uint64_t cents = CentsBooked();
-    Game().Tap(window + "/Root/Centre/BuyButton");
-    Game().Tap(kPay, Driver::kPatience);
-    Game().Tap(collect + "/Root", Driver::kPatience);
-    Game().WaitForGone(collect);
-    _ledger.Book(ThreeGiftPackOffer::Rewards(*offer->reward2), packs.Guid() + "'s centre pack");
-    EXPECT_TRUE(packs.StorageThreeGiftPack().IsBuy());
-    EXPECT_GT(CentsBooked(), cents);
-  }
-
-  // An activity's entry: on a side bar of the tile home, or in the screw home once its popups are answered.
-  void TapEntry(std::string_view entry, bool inTheScrewHome) {
-    if (!inTheScrewHome) return TapSideEntry(Game(), entry);
-    Game().WaitUntil("the screw home's entry", [&] { return !AnswerScrewHome() && Game().CanTap(entry); });
-    Game().Tap(entry);
-  }
-
-  // The screw home's entry tapped until the window that it leads to shows: the home's popups may come first.
-  void OpenFromTheScrewHome(std::string_view entry, const std::function<bool()>& opened) {
-    Game().WaitUntil(std::string(entry) + "'s window", [&] {
-      if (opened()) return true;
-      if (!AnswerScrewHome() && Game().CanTap(entry)) TapUnlessCovered(entry);
-      return false;
-    });
-  }
-
-  // The screw treasure's invitation, by its entry, joins, unless the home already showed it; its window's first guide
-  // is followed, and the window closed.
-  void JoinTheScrewSandTreasure() {
-    constexpr auto kPlay = "SandyTreasurePop/Root/e_PlayBtn";
-    SandTreasureActivity& sand = ScrewSand();
-    ASSERT_TRUE(sand.Rules().IsOpen()) << ScrewLevelsPassed() << " screw levels passed";
-    OpenFromTheScrewHome(kScrewSandEntry,
-                         [&] { return Game().CanTap(kPlay) || Game().Sees("SandyTreasureMain/Root/e_SandyPar"); });
-    if (Game().CanTap(kPlay)) Game().Tap(kPlay);
-    Game().WaitFor("SandyTreasureMain/Root/e_SandyPar", Driver::kPatience);
-    EXPECT_TRUE(sand.StorageSandyTreasure().IsOpenActivityJoinUI());
-    Game().Wait(0.5);
-    while (Game().Sees("SandyTreasureMain/e_GuidePar")) Game().Tap("SandyTreasureMain/e_GuidePar/e_GuideBtn");
-    Shot("screw-sand-joined");
-    Game().Tap("SandyTreasureMain/Root/e_CloseButton");
-    Game().WaitForGone("SandyTreasureMain");
-  }
-
-  // In the screw treasure's window, from its entry: each layer that the shovels won so far can dig out, and its chest,
-  // which pays what its table says.
-  void DigTheScrewSandTreasure() {
-    SandTreasureActivity& sand = ScrewSand();
-    StorageSandyTreasureActivity& record = sand.StorageSandyTreasure();
-    OpenFromTheScrewHome(kScrewSandEntry, [&] { return Game().Sees("SandyTreasureMain/Root/e_SandyPar"); });
-    Game().Wait(0.5);
-    int dug = 0;
-    for (int layer = record.CurProgerss(); layer < kSandLayers && record.ShovelNum() >= ShovelsForTheLayer(sand, layer);
-         layer = record.CurProgerss()) {
-      DigTheSandLayer(Game(), sand);
-      Game().Tap(fmt::format("SandyTreasureMain/p_SandyTreasureChestItem{}/e_Btn", layer + 1), Driver::kPatience);
-      Game().WaitUntil("the chest", [&] { return record.GetChestsIndex().Contains(layer); });
-      _ledger.Book(sand.Rules().GetResDataByIndex(layer), fmt::format("the screw treasure's chest {}", layer + 1));
-      ++dug;
-      Game().Wait(1);
-    }
-    EXPECT_GT(dug, 0) << record.ShovelNum() << " shovels";
-    Shot("screw-sand-dug");
-    Game().Tap("SandyTreasureMain/Root/e_CloseButton");
-    Game().WaitForGone("SandyTreasureMain");
-  }
-
-  // A window may spring up as the finger comes down: the tap is then tried again.
-  void TapUnlessCovered(std::string_view path) {
-    try {
-      Game().Tap(path, 1);
-    } catch (const DriveError&) {
-    }
-  }
-
-  void GoToTheTileHome() {
-    Game().WaitUntil("the tile home", [&] {
-      CloseWindowsBut(Game());
-      if (Game().CanTap(LobbyPaths::kTileTab)) TapUnlessCovered(LobbyPaths::kTileTab);
-      return Game().CanTap("MainGroup/Play");
-    });
-    PassPopups(Game());
-  }
-
-  // The screw home's windows: the day's gift is claimed, and what it gives taken; the rest are closed.
-  bool AnswerScrewHome() {
-    constexpr auto kClaimTheDay = "UIPopupDailySign/Root/ButtonGroup/ButtonClaim";
-    if (Game().CanTap(kClaimTheDay)) {
-      ScrewScripts::DailySignModel& days = ScrewScripts::DailySignModel::Instance();
-      for (const auto& row : days.DailySignDatas()) {
-        if (days.IsCurDayItem(row->Day))
-          _ledger.Book(ScrewScripts::DailySignModel::GetRewardData(*row),
-                       fmt::format("screw sign-in day {}", row->Day));
-      }
-      Game().Tap(kClaimTheDay);
-      return true;
-    }
-    const auto& windows = UIManager::Instance().Windows();
-    const bool popped = std::ranges::any_of(windows, [](const Ref<UIWindow>& window) {
-      return window->OwnNode().ActiveInHierarchy() && !window->WindowName().ends_with("UIHomeMain") &&
-             !window->WindowName().ends_with("UIGuidePortrait");
-    });
-    if (popped) CloseWindowsBut(Game());
-    return popped;
-  }
-
-  // Into the next screw level: from the screw home by its Play, or straight on from the last level's victory.
-  int EnterTheNextScrewLevel() {
-    const int level = ScrewLevelsPassed() + 1;
-    Game().WaitUntil("screw level " + std::to_string(level), [&] {
-      if (PlayingScrewLevel() == level) return true;
-      if (!AnswerScrewHome() && Game().CanTap(kScrewPlay)) TapUnlessCovered(kScrewPlay);
-      return false;
-    });
-    PastScrewNotices(Game());
-    return level;
-  }
-
-  // The next screw level, won by the solver's moves.
-  void WinAScrewLevel() {
-    const int level = EnterTheNextScrewLevel();
-    const LivesSeen lives = SeeLives(LivesOf::Screws);
-    const ScrewReplay play = WinScrewLevel(Game(), level);
-    ASSERT_TRUE(play.won) << "screw level " << level << ": " << play.failure;
-    EXPECT_TRUE(LivesAfter(lives, LifeBackForTheScrewWin())) << "screw level " << level;
-    LeaveTheScrewVictory(level);
-  }
-
-  // The home's Play takes a life, and a win gives it back; the first levels lead on, one straight into the next,
-  // without either.
-  static bool InTheFirstScrewLevels() { return ScrewScripts::ScrewMatchGameManager::Instance()->IsPushLevel(); }
-  static int LifeBackForTheScrewWin() { return InTheFirstScrewLevels() ? 0 : 1; }
-
-  // The victory window's coins, as it shows them, and on.
-  void LeaveTheScrewVictory(int level) {
-    const Ref<Node> next = Game().WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue");
-    _ledger.Book(Money::ScrewCoins, std::stoi(Game().TextOf("UIGameVictory/Root/Rewards/Coin/Text")),
-                 fmt::format("screw level {} won", level));
-    Game().Tap(next);
-    EXPECT_EQ(ScrewLevelsPassed(), level);
-  }
-
-  // Plays the next levels to lose one, the first that a player can lose, and revives it for the coins that the window
-  // asks. The early levels leave a box for every screw: they are won on the way.
-  void LoseAndReviveAScrewLevel() {
-    constexpr int kMostLevels = 6;
-    for (int tries = 0;; ++tries) {
-      ASSERT_LT(tries, kMostLevels) << "no screw level to lose";
-      const int level = EnterTheNextScrewLevel();
-      _screwLives = SeeLives(LivesOf::Screws);
-      if (LoseScrewLevel(Game())) break;
-      LeaveTheScrewVictory(level);
-    }
-    Shot("screw-lost");
-    const int coins = ScrewCoins();
-    const int price = std::stoi(Game().TextOf(std::string(kScrewFail) + "UIBtn_KeepPlay/Price"));
-    EXPECT_GT(price, 0);
-    Game().Tap(std::string(kScrewFail) + "UIBtn_KeepPlay");
-    Game().WaitForGone("UIGameFail");
-    EXPECT_EQ(ScrewCoins(), coins - price);
-    _ledger.Book(Money::ScrewCoins, -price, "a screw revive");
-    Game().WaitUntil("the board to go on", [] {
-      return ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->CurGameState() ==
-             ScrewScripts::EGameState::InGame;
-    });
-    EXPECT_EQ(ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->reviveCount, 1);
-    EXPECT_TRUE(LivesAfter(_screwLives, 0)) << "a screw revive";
-  }
-
-  // The screw lives in the level that was lost and revived, as it was entered.
-  LivesSeen _screwLives{LivesOf::Screws};
-};
+class FirstWeek : public WeekSteps {};
 
 TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
   if (!Start("first", [&] {
@@ -525,7 +62,8 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
           LeaveScrewLevelForHome(Game());
           Game().WaitUntil("the screw home", [] { return SceneFsm::Instance().IsInHome(); });
           DigTheScrewSandTreasure();
-          ClaimThePassesFreeRewards(ScrewScripts::kScrewPass, true);
+          // One reward is left for the pass's time of rewards, after its season.
+          ClaimThePassesFreeRewards(ScrewScripts::kScrewPass, true, 1);
         }
         BuyScrewCoins();
         if (!GetParam().offline) BuyTheCentrePack(ScrewScripts::SMActivityThreeGiftPackManager::Instance(), true);
@@ -574,7 +112,7 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         Shot("activities-played");
         CheckTheWeek("after the ladder and the baskets");
         PassPopups(Game());
-        for (const PassTraits* pass : {&kBattlePass, &kBattleCatPass}) ClaimThePassesFreeRewards(*pass);
+        for (const PassTraits* pass : {&kBattlePass, &kBattleCatPass}) ClaimThePassesFreeRewards(*pass, false, 1);
         for (EndlessLineOffer* line : {&EndlessLineOffer::Sea(), &EndlessLineOffer::Music()}) ClaimAnEndlessStep(*line);
         ClaimATreasureStep();
         // The treasure shows what its box held as its window closes.
@@ -614,6 +152,14 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
         GoHomeAfterVictory(Game(), [&] { BookWinnings(_level); });
         EXPECT_GT(race.MyEntry()->Score(), score);
         CheckTheWeek("after the race's level");
+        // The seasons of the tile game's and the screw game's passes are over: their times of rewards hand out what
+        // was left.
+        PassPopups(Game());
+        ClaimWhatThePassLeft(kBattlePass);
+        GoToTheScrewHome();
+        ClaimWhatThePassLeft(ScrewScripts::kScrewPass, true);
+        GoToTheTileHome();
+        CheckTheWeek("after the passes' times of rewards");
         // Past the race's end, into its time of rewards.
         Game().Skip(Hours(20));
         Quit();
@@ -622,26 +168,7 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
 
   Start("last", [&] {
     Relaunch();
-    if (!GetParam().offline) {
-      ActivityTrophyRankManager& race = ActivityTrophyRankManager::Instance();
-      EXPECT_TRUE(race.IsActivityInReward());
-      const int coins = Coins();
-      const std::optional<ResList> prize = race.RewardsOfRank(race.SelfRank());
-      TapSideEntry(Game(), "UIPopupTrophy");
-      Game().Tap("TrophyRewards/e_Button", Driver::kPatience);
-      Shot("contest-rewards");
-      // A place without a prize has nothing to collect.
-      if (prize && !prize->empty()) {
-        Game().Tap("TrophyCollect/e_CollectBtn", Driver::kPatience);
-        Game().WaitForGone("TrophyCollect");
-      }
-      Game().Wait(3);
-      int paid = 0;
-      for (const ResData& reward : prize.value_or(ResList{})) paid += reward.id == ResourceId::Coin ? reward.count : 0;
-      EXPECT_EQ(Coins(), coins + paid) << "place " << race.SelfRank();
-      EXPECT_TRUE(race.Record().IsReceived());
-      if (prize) _ledger.Book(*prize, fmt::format("the trophy race's place {}", race.SelfRank()));
-    }
+    if (!GetParam().offline) CollectTheTrophyPrize(ActivityTrophyRankManager::Instance(), false);
     CheckTheWeek("at the end of the week");
     Quit();
   });

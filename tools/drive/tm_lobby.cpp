@@ -32,7 +32,7 @@ constexpr const char* kOfferCloses[] = {"UIBattlePassBuy/CloseButton", "UIEmailA
 
 }  // namespace
 
-void WaitForTheLobby(Driver& game) {
+void WaitForTheLobby(Driver& game, const std::function<bool()>& answer) {
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   game.WaitFor("UIMain/Root/LevelButton", 10);
@@ -43,6 +43,7 @@ void WaitForTheLobby(Driver& game) {
     };
     game.WaitUntil("the lobby's steps", [&] { return done() || offered(); }, 15);
     if (done()) break;
+    if (answer && answer()) continue;
     for (const char* close : kOfferCloses) {
       if (game.CanTap(close)) game.Tap(close);
     }
@@ -119,7 +120,7 @@ void StartALevel(Driver& game) {
       15);
 }
 
-bool WinAndReturn(Driver& game) {
+bool WinAndReturn(Driver& game, const std::function<bool()>& answer) {
   if (!TMatchPlayer::PlayWithHud([&] { game.Step(); })) return false;
   // A guide that a tap anywhere finishes may still come over the win window; the player taps it away.
   for (int guides = 0; guides < 5; ++guides) {
@@ -128,7 +129,7 @@ bool WinAndReturn(Driver& game) {
     game.TapAt({384, 600});
   }
   game.Tap("UISettlementSuccess/Root/PlayButton", 5);
-  WaitForTheLobby(game);
+  WaitForTheLobby(game, answer);
   return true;
 }
 

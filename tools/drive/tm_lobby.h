@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace velmora {
 
 class Driver;
@@ -14,8 +16,8 @@ void SkipThePassGuides();
 // restart.
 void MakeAReturningPlayer(int level);
 // Until the lobby's steps after its arrival are done, closing the offers that they pop as a player who wants to play
-// would.
-void WaitForTheLobby(Driver& game);
+// would; `answer` may take up an offer first, and says whether it did.
+void WaitForTheLobby(Driver& game, const std::function<bool()>& answer = {});
 // Does what the mode's guide on the screen asks: a tap on its first target, or anywhere when it has none. False when
 // none shows.
 bool FollowGuide(Driver& game);
@@ -24,8 +26,9 @@ bool FollowGuide(Driver& game);
 void Enter(Driver& game, int level);
 // From the lobby's level button through the prepare window into the level's play.
 void StartALevel(Driver& game);
-// Plays the running level by taps; false when it was not won. A win is taken back to the lobby by the win window.
-bool WinAndReturn(Driver& game);
+// Plays the running level by taps; false when it was not won. A win is taken back to the lobby by the win window, and
+// the lobby's offers are answered there as WaitForTheLobby does.
+bool WinAndReturn(Driver& game, const std::function<bool()>& answer = {});
 // Gives the running level up by the pause window's quit, and takes the fail window back to the lobby.
 void GiveUpAndReturn(Driver& game);
 
