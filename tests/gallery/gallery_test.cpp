@@ -271,11 +271,14 @@ TEST_P(OnEveryScreen, The3DLevelsGoalsLeaveTheBoxsBackRimClear) {
 }
 
 // A cell of the 3D item store keeps its sale badges clear of its picture, as the free gift's under the daily chest, and
-// breaks a discount's text only where the text does: "-50 %" stays whole.
-TEST_P(OnEveryScreen, The3DStoresSaleBadgesStandClearOfTheirPicturesOnOneLine) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height, .locale = "de"});
+// breaks a discount's text only where the text does: "-50 %" stays whole, and "50%オフ" fits.
+class StoreBadges : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(StoreBadges, StandClearOfTheirPicturesOnOneLine) {
+  const auto& [size, locale] = GetParam();
+  Driver game({.width = size.first, .height = size.second, .locale = locale});
   Gallery::Whole().Named("triplematch-UIStore-gold").Stage(game);
+  EXPECT_EQ(FindBlemishes(), std::vector<std::string>{});
   int gifts = 0, discounts = 0;
   for (const Ref<Node>& gift : NodeSearch::Matching("Root/Sale/Gift")) {
     ++gifts;
@@ -294,6 +297,11 @@ TEST_P(OnEveryScreen, The3DStoresSaleBadgesStandClearOfTheirPicturesOnOneLine) {
   EXPECT_GT(gifts, 0);
   EXPECT_GT(discounts, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Gallery, StoreBadges,
+                         testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
+                                                          std::pair{1024, 1366}),
+                                          testing::Values("de", "ja")));
 
 // Once a video has loaded, a 3D revive window offers it under its continue: both buttons stand inside the window's
 // frame, clear of the pack's offer below it. The video's button hung over the frame's foot.
