@@ -24,6 +24,7 @@
 #include "engine/text/text_layout.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
+#include "modes/triplematch/core/items/match_item_system.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 
@@ -256,19 +257,39 @@ TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
   EXPECT_TRUE(hand.x >= 0 && hand.XMax() <= Screen::Size().x && hand.YMax() <= Screen::Size().y);
 }
 
-// The box's back rim, and the pile that rests against it, lie below the level's bar of goals, which hides none of them.
-TEST_P(OnEveryScreen, The3DLevelsGoalsLeaveTheBoxsBackRimClear) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height});
-  Gallery::Whole().Named("triplematch-UITMatchMain").Stage(game);
+// The box's back rim, and the pile that rests against it, lie below the level's bar of goals, which hides none of them:
+// things that lean on the back wall stand higher on the screen than the rim, the more so the taller the pile.
+class PileUnderTheGoals : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(PileUnderTheGoals, LeavesTheBoxsBackRimAndEveryThingInItClear) {
+  const auto& [size, exhibit] = GetParam();
+  Driver game({.width = size.first, .height = size.second});
+  Gallery::Whole().Named(exhibit).Stage(game);
   const Ref<Node> levelCamera = game.Find("Rc3DPlant(Clone)/TMatchCamera");
   const Ref<Node> rim = game.Find("Rc3DPlant(Clone)/AirWalls/Top/Rim");
   ASSERT_TRUE(levelCamera && rim);
-  const Rect back = rim->Get<SolidRenderer>()->ScreenArea(*levelCamera->Get<Camera>());
+  const Camera& camera = *levelCamera->Get<Camera>();
+  const Rect back = rim->Get<SolidRenderer>()->ScreenArea(camera);
   const Rect goals = NodeSearch::ScreenArea(*game.Find("UITMatchMain/Root/TaskGroup"));
   EXPECT_FALSE(back.Overlaps(goals)) << "the rim spans " << back.y << " to " << back.YMax() << ", the goals " << goals.y
                                      << " to " << goals.YMax();
+  int things = 0;
+  for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+    if (!item->obj()) continue;
+    for (const Ref<SolidRenderer>& part : item->obj()->GetAllInChildren<SolidRenderer>()) {
+      ++things;
+      const Rect area = part->ScreenArea(camera);
+      EXPECT_LE(area.YMax(), goals.y) << item->obj()->Name() << " reaches " << area.YMax() - goals.y
+                                      << " pixels under the goals";
+    }
+  }
+  EXPECT_GT(things, 20);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, PileUnderTheGoals,
+    testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}),
+                     testing::Values("triplematch-UITMatchMain", "triplematch-UITMatchMain-boosters")));
 
 // A cell of the 3D item store keeps its sale badges clear of its picture, as the free gift's under the daily chest, and
 // breaks a discount's text only where the text does: "-50 %" stays whole, and "50%オフ" fits.
