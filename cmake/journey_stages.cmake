@@ -11,4 +11,4 @@ function(journey_stage earlier later)
 endfunction()
 
 journey_stage(FirstWeek.FromTheTermsThroughEveryGameAndActivity FirstWeekTiles.TheActivitiesOfLaterLevels)
-journey_stage(FirstWeek.FromTheTermsThroughEveryGameAndActivity FirstWeekModes.TheScrewContestsAndOffersOfLaterDays)
+journey_stage(FirstWeek.FromTheTermsThroughEveryGameAndActivity FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays)

@@ -6,10 +6,14 @@
 #include "modes/screw/activities/circusgift/sm_circus_gift.h"
 #include "modes/screw/activities/duel/screw_duel.h"
 #include "modes/screw/activities/trophy/screw_trophy.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_model.h"
+#include "modes/triplematch/activities/recharge/rc_recharge_windows.h"
+#include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "storage/records/activities/contest_records.h"
+#include "storage/records/activities/triple_match_activity_records.h"
 
-// The first week goes on where its first days left the player: the screw game's contests and offers of the later
-// days, on the same data folder, the same server and the same running total.
+// The first week goes on where its first days left the player: the screw game's contests and offers and the 3D ladder
+// of the later days, on the same data folder, the same server and the same running total.
 namespace velmora {
 namespace {
 
@@ -18,6 +22,11 @@ constexpr auto kDuelEntry = "LeftContent/GolfVSInlet";
 
 ScrewScripts::SMActivityTrophyRankManager& ScrewRace() { return ScrewScripts::SMActivityTrophyRankManager::Instance(); }
 ScrewScripts::SMActivityGolfVSManager& ScrewDuel() { return ScrewScripts::SMActivityGolfVSManager::Instance(); }
+Activity::RcRechargeGiftPack::Model& Ladder3D() { return Activity::RcRechargeGiftPack::Model::Instance(); }
+
+constexpr auto kLadderBuy = "UIRechargeGiftPack/Root/GiftGroup/GiftPack_1/NotBuy/BuyButton";
+// The 3D ladder opens at this main level.
+constexpr int kOffersLevel = 5;
 
 class FirstWeekModes : public WeekSteps {
  protected:
@@ -114,9 +123,37 @@ class FirstWeekModes : public WeekSteps {
     Game().Wait(2);
     EXPECT_FALSE(circus.IsShowEntrance()) << "bought, the offer ends";
   }
+
+  // The 3D lobby's offer that the week takes up as it pops: the ladder's first pack is bought. Others are closed.
+  bool AnswerThe3DOffers() {
+    // The ladder's record is there only while it runs, as its window is.
+    if (Game().CanTap(kLadderBuy) && Ladder3D().data().BuyIndex() == 0) {
+      BuyTheLaddersFirstPack();
+      return true;
+    }
+    return false;
+  }
+
+  void BuyTheLaddersFirstPack() {
+    const auto group = Ladder3D().GetUserGroupRecharge();
+    ASSERT_TRUE(group && !group->Gifts.empty());
+    const auto pack = Ladder3D().GetRechargeBaseConfigWithID(group->Gifts.front());
+    ASSERT_TRUE(pack);
+    const uint64_t cents = CentsBooked();
+    Shot("3d-ladder");
+    Game().Tap(kLadderBuy);
+    Game().Tap(kPay, Driver::kPatience);
+    Game().WaitUntil("the pack counted", [] { return Ladder3D().data().BuyIndex() == 1; });
+    Game().WaitUntil(
+        "the purchase's show", [] { return !Activity::RcRechargeGiftPack::UIMain::Get()->IsPlayingAnimation(); }, 10);
+    _ledger.BookRewardIds(pack->ItemIds, pack->ItemNums, "the 3D ladder's first pack");
+    EXPECT_GT(CentsBooked(), cents);
+    Game().Tap("UIRechargeGiftPack/Root/CloseButton");
+    Game().WaitForGone("UIRechargeGiftPack");
+  }
 };
 
-TEST_P(FirstWeekModes, TheScrewContestsAndOffersOfLaterDays) {
+TEST_P(FirstWeekModes, TheScrewAnd3DActivitiesOfLaterDays) {
   ASSERT_TRUE(GoOnFrom(kFirstDays)) << "this goes on from " << kFirstDays << ", which ctest runs first";
 
   // The sixth day: the screw trophy race and the duel run. Offline neither is listed, and a level is only won.
@@ -137,6 +174,22 @@ TEST_P(FirstWeekModes, TheScrewContestsAndOffersOfLaterDays) {
         }
         GoToTheTileHome();
         CheckTheWeek("after the screw contests");
+        Quit();
+      }))
+    return;
+
+  // The 3D mode's ladder of packs opens at its fifth level and pops after a win on the day.
+  if (!Start("3d", [&] {
+        Relaunch();
+        const auto answer = [&] { return AnswerThe3DOffers(); };
+        GoToThe3DLobby(answer);
+        while (RcModel::StorageTMatch().MainLevel() < kOffersLevel) WinA3DLevel(answer);
+        for (int wins = 0; !GetParam().offline && Ladder3D().data().BuyIndex() == 0; ++wins) {
+          ASSERT_LT(wins, 3) << "wins for the 3D ladder";
+          WinA3DLevel(answer);
+        }
+        GoToTheTileHome();
+        CheckTheWeek("after the 3D ladder");
         // Into the next run of the circus gift.
         Game().Skip(Hours(22));
         Quit();

@@ -108,17 +108,20 @@ class WeekSteps : public Newcomer {
   }
 
   // From the tile home by the 3D tab, until its lobby's arrival is done.
-  void GoToThe3DLobby() {
+  // `answer` takes up the lobby's offers that it wants, as TMatchLobby::WaitForTheLobby says.
+  void GoToThe3DLobby(const std::function<bool()>& answer = {}) {
     Game().WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
     Game().Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
-    TMatchLobby::WaitForTheLobby(Game());
+    TMatchLobby::WaitForTheLobby(Game(), answer);
   }
 
-  void WinA3DLevel() {
+  void WinA3DLevel(const std::function<bool()>& answer = {}) {
     const int level = RcModel::StorageTMatch().MainLevel();
     const LivesSeen lives = SeeLives(LivesOf::ThreeD);
     TMatchLobby::StartALevel(Game());
-    ASSERT_TRUE(TMatchLobby::WinAndReturn(Game())) << "3D level " << level;
+    // A level that brings a booster in shows how to use it first.
+    FollowThe3DGuides();
+    ASSERT_TRUE(TMatchLobby::WinAndReturn(Game(), answer)) << "3D level " << level;
     EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), level + 1);
     // The win gives back the life that the level's start took.
     EXPECT_TRUE(LivesAfter(lives, 0)) << "3D level " << level;

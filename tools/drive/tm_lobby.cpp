@@ -28,7 +28,12 @@ namespace {
 // The offers that the lobby's steps may pop on arrival, each closed as a player who wants to play would.
 constexpr const char* kOfferCloses[] = {"UIBattlePassBuy/CloseButton", "UIEmailAccountMain/CloseButton",
                                         "TMThreeGiftPackMain/Root/CloseButton", "UIRechargeGiftPack/Root/CloseButton",
-                                        "UIWinStreak/Root/CloseButton"};
+                                        "UIWinStreak/Root/CloseButton",
+                                        // An interstitial after a win, once its close button shows, and the offer
+                                        // to remove the ads that follows one.
+                                        "SimulatedAd/ButtonClose", "UIAds/BGGroup/CloseButton"};
+// Those closed, and those that the caller takes up and the windows that they lead to.
+constexpr int kMostOffers = 8;
 
 }  // namespace
 
@@ -37,13 +42,14 @@ void WaitForTheLobby(Driver& game, const std::function<bool()>& answer) {
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   game.WaitFor("UIMain/Root/LevelButton", 10);
   const auto done = [] { return !RcLobTaskSystem::HasInstance() || !RcLobTaskSystem::Instance().IsRunning(); };
-  for (int offers = 0; offers < 5; ++offers) {
+  for (int offers = 0; offers < kMostOffers; ++offers) {
     const auto offered = [&] {
       return std::ranges::any_of(kOfferCloses, [&](const char* close) { return game.CanTap(close); });
     };
-    game.WaitUntil("the lobby's steps", [&] { return done() || offered(); }, 15);
+    bool answered = false;
+    game.WaitUntil("the lobby's steps", [&] { return (answered = answer && answer()) || done() || offered(); }, 15);
+    if (answered) continue;
     if (done()) break;
-    if (answer && answer()) continue;
     for (const char* close : kOfferCloses) {
       if (game.CanTap(close)) game.Tap(close);
     }
@@ -108,6 +114,9 @@ void StartALevel(Driver& game) {
   if (game.CanTap("UILevelPuffHelp/Root/PlayButton")) {
     game.Tap("UILevelPuffHelp/Root/PlayButton");
     game.WaitForGone("UILevelPuffHelp");
+  }
+  // So does a booster's guide, at the level that brings the booster.
+  while (FollowGuide(game)) {
   }
   game.Tap("UILevelPreparation/Root/Root1/PlayButton");
   game.WaitUntil(
