@@ -153,24 +153,27 @@ TEST_F(ConfigHubTest, APinHoldsItsGroupUntilItIsRenewedOrExpires) {
 }
 
 TEST_F(ConfigHubTest, AReplyThatRepeatsTheCacheLeavesTheModuleAsItIsUnlessItsPinRanOut) {
+  // Each reply ends in an update, once all of its modules are applied.
+  const auto hear = [&](int replies) { ASSERT_TRUE(StepUntil([&] { return updates == replies; })); };
   const auto askAgain = [&] {
     Hub().AutoSync = true;
     Hub().OnLoginSuccess();
-    Step(10);
   };
   Answer(102, Named("served"));
-  RestartAndHear();
+  Restart();
+  hear(1);
   const RowPtr<LevelTestConfig> held = FirstRow(module.GetConfig<LevelTestConfig>());
   ASSERT_TRUE(held);
 
   Answer(102, Named("served"));
   askAgain();
-  EXPECT_EQ(updates, 2);
+  hear(2);
   EXPECT_EQ(FirstRow(module.GetConfig<LevelTestConfig>()), held);
 
   // Other rows under the same version still count.
   Answer(102, Named("changed"));
   askAgain();
+  hear(3);
   EXPECT_EQ(Name(), "changed");
 
   // Past its pin, a module takes the group that the server names, even though the cache already held it.
@@ -180,11 +183,12 @@ TEST_F(ConfigHubTest, AReplyThatRepeatsTheCacheLeavesTheModuleAsItIsUnlessItsPin
   Answer(100, Named("pinned group"));
   Restart();
   module.GetConfig<LevelTestConfig>(CacheOperate::UseCache, kHour);
-  Step(20);
+  hear(5);
   ASSERT_EQ(Name(), "pinned group");
   Clock::Manual()->Advance(3601);
   Answer(102, Named("new group"));
   askAgain();
+  hear(6);
   EXPECT_EQ(Name(), "new group");
 }
 

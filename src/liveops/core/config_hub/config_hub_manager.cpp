@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 #include "framework/events/sdk_events.h"
 #include "liveops/core/config_hub/config_module.h"
 #include "network/player/user_group_config_manager.h"
@@ -70,25 +72,48 @@ void ConfigHubManager::OnRemoteResponse(bool isRemoteSpecify, bool success,
                                         const proto::SGetSegmentationConfig* reply) {
   if (!success || !reply) return;
 
+  PendingReply& pending = _pending.emplace_back(PendingReply{.isRemoteSpecify = isRemoteSpecify});
   // Sorted, since a message's map is walked in no fixed order.
   for (const auto& [key, groupId] : std::map(reply->group_id_data().begin(), reply->group_id_data().end())) {
     if (!reply->version_code().contains(key)) continue;
-    ConfigManagerBase* module = _modules.ValueOr(key);
-    if (!module) {
-      ConfigHubUtil::E("the " + key + " is unregister when initial from server.");
-      continue;
-    }
     const proto::ConfigVersionCode& version = reply->version_code().at(key);
     const MetaData metaData{static_cast<int>(version.ios_version()), static_cast<int>(version.android_version()),
                             static_cast<int>(groupId)};
     const std::string json = reply->config_data().contains(key) ? reply->config_data().at(key) : "";
-    const Stored stored = CacheUpdate(*module, {metaData, json}, isRemoteSpecify);
-    // A reply that repeats the cache leaves a module be that already holds what it would load.
-    if (stored == Stored::New || (stored == Stored::Same && !HoldsItsGroup(*module))) Load(*module, false);
+    pending.modules.push_back({key, {metaData, json}});
   }
+  if (!_applying) StartRoutine(ApplyReplies());
+}
 
-  EventManager::Instance().Trigger<ConfigHubUpdatedEvent>().Trigger();
-  if (isRemoteSpecify) CheckRemoteConfig();
+Routine ConfigHubManager::ApplyReplies() {
+  // Each module's rows are parsed and its cache enciphered and saved: a whole reply of every module took some 10 ms,
+  // all in the frame that it came in. Modules go on in the next frames once this much of a frame is spent.
+  constexpr std::chrono::microseconds kFrameShare{1500};
+  _applying = true;
+  auto start = std::chrono::steady_clock::now();
+  while (!_pending.empty()) {
+    PendingReply& reply = _pending.front();
+    for (; reply.next < reply.modules.size(); ++reply.next) {
+      if (std::chrono::steady_clock::now() - start > kFrameShare) {
+        co_await NextFrame();
+        start = std::chrono::steady_clock::now();
+      }
+      auto& [key, group] = reply.modules[reply.next];
+      ConfigManagerBase* module = _modules.ValueOr(key);
+      if (!module) {
+        ConfigHubUtil::E("the " + key + " is unregister when initial from server.");
+        continue;
+      }
+      const Stored stored = CacheUpdate(*module, std::move(group), reply.isRemoteSpecify);
+      // A reply that repeats the cache leaves a module be that already holds what it would load.
+      if (stored == Stored::New || (stored == Stored::Same && !HoldsItsGroup(*module))) Load(*module, false);
+    }
+    const bool isRemoteSpecify = reply.isRemoteSpecify;
+    _pending.pop_front();
+    EventManager::Instance().Trigger<ConfigHubUpdatedEvent>().Trigger();
+    if (isRemoteSpecify) CheckRemoteConfig();
+  }
+  _applying = false;
 }
 
 ConfigHubManager::Stored ConfigHubManager::CacheUpdate(const ConfigManagerBase& module, CacheGroup group,

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/ordered_map.h"
+#include "engine/routines/routine.h"
 #include "framework/core/manager.h"
 #include "liveops/core/config_hub/module_cache.h"
 
@@ -56,15 +58,26 @@ class ConfigHubManager : public Manager<ConfigHubManager> {
   void Load(ConfigManagerBase& module, bool log);
   // A negative id means the group that the server named. Finding it outdated deletes the module's whole entry.
   const CacheGroup* FindUsableGroup(const ConfigManagerBase& module, int groupId);
+  // Keeps the reply's modules to be applied, in turn with those of earlier replies, over as many frames as it takes.
   void OnRemoteResponse(bool isRemoteSpecify, bool success, const proto::SGetSegmentationConfig* reply);
+  Routine ApplyReplies();
   enum class Stored { No, Same, New };
   Stored CacheUpdate(const ConfigManagerBase& module, CacheGroup group, bool isRemoteSpecify);
   // The module holds the server's rows of the group that it would load now.
   bool HoldsItsGroup(ConfigManagerBase& module);
   ConfigManagerBase* ModuleAt(int index) const;
 
+  // A reply's modules by key, with what the server sent for each, and how many of them are applied.
+  struct PendingReply {
+    bool isRemoteSpecify = false;
+    std::vector<std::pair<std::string, CacheGroup>> modules;
+    size_t next = 0;
+  };
+
   OrderedMap<std::string, ConfigManagerBase*> _modules;
   ModuleCache _cache;
+  std::deque<PendingReply> _pending;
+  bool _applying = false;
 };
 
 namespace ConfigHubHelper {
