@@ -210,12 +210,22 @@ TEST_P(FirstWeekModes, TheScrewAnd3DActivitiesOfLaterDays) {
       }))
     return;
 
+  if (!Start("race prize", [&] {
+        Relaunch();
+        GoToTheScrewHome();
+        CollectTheTrophyPrize(ScrewRace(), true);
+        GoToTheTileHome();
+        CheckTheWeek("after the screw race's prize");
+        // Past the kitty pass's season, into its time of rewards.
+        Game().Skip(Hours(72));
+        Quit();
+      }))
+    return;
+
   Start("last", [&] {
     Relaunch();
-    GoToTheScrewHome();
-    CollectTheTrophyPrize(ScrewRace(), true);
-    GoToTheTileHome();
-    CheckTheWeek("after the screw race's prize");
+    ClaimWhatThePassLeft(kBattleCatPass);
+    CheckTheWeek("after the kitty pass's time of rewards");
     Quit();
   });
 }
