@@ -2,9 +2,15 @@
 
 #include <string>
 
+#include "drive/dungeons.h"
 #include "journeys/newcomer.h"
 #include "liveops/bullseye/bullseye_manager.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "liveops/dungeon/dungeon_manager.h"
+#include "liveops/dungeon/dungeon_windows.h"
 #include "liveops/levelrush/level_rush_manager.h"
+#include "liveops/rank/rank_manager.h"
+#include "liveops/winstreak/win_streak_manager.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
 
@@ -20,6 +26,8 @@ constexpr int64_t kWeek = 168 * kHour;
 
 ActivityLevelRushManager& Rush() { return ActivityLevelRushManager::Instance(); }
 ActivityBullsEyeManager& BullsEye() { return ActivityBullsEyeManager::Instance(); }
+ActivityRankManager& Rank() { return ActivityRankManager::Instance(); }
+ActivityWinStreakManager& Streak() { return ActivityWinStreakManager::Instance(); }
 
 class FirstWeekTiles : public Newcomer {
  protected:
@@ -56,6 +64,79 @@ class FirstWeekTiles : public Newcomer {
     EXPECT_EQ(BullsEye().Score(), 1);
     PassPopups(Game());
     PlacePieces(Game());
+  }
+
+  // The rank's entry: its first window's Play gives unlimited lives, then its board and, the first time, its rules.
+  void JoinTheRank() {
+    TapSideEntry(Game(), "ButtonRanking");
+    Game().Tap("UIPopupRankingFirst/ReplayButton", Driver::kPatience);
+    Game().Tap("CommonGetReward/Button", Driver::kPatience);
+    Game().WaitFor("UIPopupRankingMain", Driver::kPatience);
+    Game().Tap("UIRankingHelp/Button", Driver::kPatience);
+    Game().Tap("UIPopupRankingMain/CloseButton");
+    Game().WaitForGone("UIPopupRankingMain");
+    EXPECT_TRUE(Rank().IsInRankPk());
+  }
+
+  // The win streak's entry leads to its waiting window, whose Continue gathers a hundred players; the map follows.
+  void JoinTheWinStreak() {
+    TapSideEntry(Game(), "UIPopupWinStreak");
+    Game().Tap("UITileWinStreak/ContinueButton", Driver::kPatience);
+    Game().WaitFor("UITileWinStreakMatch");
+    Game().Tap("UITileWinStreakMatch/ButtonClose", Driver::kPatience);
+    Game().Tap("UITileWinStreakMain/CloseBtn", Driver::kPatience);
+    Game().WaitForGone("UITileWinStreakMain");
+    EXPECT_TRUE(Streak().IsInChallenge());
+  }
+
+  // A dungeon's entry leads to its invitation, whose Continue joins and opens the map; the first point's tip starts
+  // its level, whose first guide shows the targets and then the locked seats; the win pays the coins that its window
+  // shows, and the map walks on.
+  void PlayADungeonsFirstLevel(Dungeon dungeon, const std::string& name) {
+    const std::string map = "UI" + name + "DungeonMap";
+    const std::string won = "UI" + name + "DungeonCongratulations/Root/";
+    ActivityDungeonManager& manager = ActivityDungeonManager::Of(dungeon);
+    const std::string join = "UITile" + name + "Dungeon/Root/e_ContinueButton";
+    // Its daily invitation may have come on a way home and joined already: the entry then opens the map.
+    TapSideEntry(Game(), "UIPopup" + name + "Dungeon");
+    Game().WaitUntil("the invitation or the map", [&] { return Game().CanTap(join) || Game().Sees(map); });
+    if (Game().CanTap(join)) Game().Tap(join);
+    WaitForMapAtRest(Game(), dungeon);
+    EXPECT_TRUE(manager.StorageDungeon().IsOpenActivityJoinUI()) << name;
+    Game().Tap(MapPoint(Game(), dungeon, 1)->Child("e_selfBtn"));
+    Game().Tap("UITile" + name + "DungeonTip/Root/e_GiveBtn", Driver::kPatience);
+    const std::string guide = "UI" + name + "DungeonPopGuide/Root/e_CloseBtn";
+    Game().WaitUntil("the dungeon's level", [&] {
+      if (Game().CanTap(guide)) Game().Tap(guide);
+      return !Game().Sees(guide) && !FreeTilePixels().empty();
+    });
+    PlayLevel(Game());
+    Game().WaitFor(won + "e_ContinueBtn/e_ContinueBtn", Driver::kPatience);
+    // The window shows the coins that the level has paid.
+    const int paid = std::stoi(Game().TextOf(won + "e_flowerdungeon/e_NumberText"));
+    EXPECT_GT(paid, 0) << name;
+    _ledger.Book(Money::Coins, paid, name + " dungeon level 1 won");
+    Game().Tap(won + "e_ContinueBtn/e_ContinueBtn");
+    Game().WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
+    WaitForMapAtRest(Game(), dungeon);
+    EXPECT_TRUE(manager.IsCompleteNums(1)) << name;
+    Game().Tap(map + "/Root/Close/e_CloseButton", Driver::kPatience);
+    Game().WaitForGone(map);
+    PassPopups(Game());
+  }
+
+  // What the contests of this stage say they have paid.
+  void BookContests() {
+    StorageWinStreakActivity& streak = Streak().StorageWinStreak();
+    if (streak.ChallengeResult() && streak.Level() == ActivityWinStreakManager::MaxLevel)
+      _ledger.BookOnce({ResData(Streak().RewardId(), Streak().RewardCount())}, Streak().ActivityId + "'s share");
+    if (Rank().RankDataStorange().HasRankReward())
+      _ledger.BookOnce(Rank().GetResDatas(), Rank().ActivityId + "'s place");
+  }
+
+  void CheckTheStage(std::string_view where) {
+    BookContests();
+    CheckTheWeek(where);
   }
 };
 
@@ -111,7 +192,48 @@ TEST_P(FirstWeekTiles, TheActivitiesOfLaterLevels) {
         EXPECT_TRUE(BullsEye().StorageBullsEye().IsReceived());
         PassPopups(Game());
         EXPECT_FALSE(Game().Sees("ArcheryInlet"));
-        CheckTheWeek("after the bull's-eye");
+        CheckTheStage("after the bull's-eye");
+
+        // Past twenty levels: the collection rank and the win streak count the same seven wins in a row.
+        const bool listed = Game().StepUntil([] { return Rank().IsRankEnable(); }, 3 * Driver::kPatience);
+        ASSERT_TRUE(listed) << "rank " << Rank().ActivityId << " opened " << Rank().IsActivityOpened() << " files "
+                            << ActivityManager::Instance().IsActivityResourcesDownloaded(Rank().ActivityId)
+                            << " common " << (Rank().CurrentCommon() != nullptr) << " passed "
+                            << LevelScreens::PassedLevelCount();
+        JoinTheRank();
+        JoinTheWinStreak();
+        PlayLevelsUpTo(_level + ActivityWinStreakManager::MaxLevel - 1);
+        EXPECT_TRUE(Streak().StorageWinStreak().ChallengeResult()) << "seven wins in a row";
+        EXPECT_GT(Rank().RankDataStorange().TotalScore(), 0u);
+        Shot("contests");
+        CheckTheStage("after the contests' wins");
+        // Past the rank's own time, into the next week: the next way home settles the rank.
+        Game().Skip(Rank().CurrentCommon()->ChallengeDuration + 60.0);
+        Quit();
+      }))
+    return;
+
+  // The next week: the rank's end on the way home, and each dungeon's first level once thirty levels are passed.
+  if (!GetParam().offline && !Start("next week", [&] {
+        Relaunch();
+        PlayLevelsUpTo(_level);
+        // The final board pays as it opens, on the way home or else from the entry.
+        if (!Rank().RankDataStorange().HasRankReward()) {
+          TapSideEntry(Game(), "ButtonRanking");
+          Game().Tap("CommonGetReward/Button", Driver::kPatience);
+          Game().Tap("UIPopupRankingMain/CloseButton", Driver::kPatience);
+          Game().WaitForGone("UIPopupRankingMain");
+        }
+        EXPECT_TRUE(Rank().RankDataStorange().HasRankReward());
+        CheckTheStage("after the rank's end");
+        // The level that the entry names opens it, once the one before is won.
+        const std::string opensAt = ActivityDungeonManager::Flower().GetOpenLevel();
+        ASSERT_FALSE(opensAt.empty()) << "the dungeon's entry shows before it opens";
+        PlayLevelsUpTo(std::stoi(opensAt) - 1);
+        CheckTheStage("at thirty levels");
+        for (const auto& [dungeon, name] : {std::pair{Dungeon::Flower, "Flower"}, std::pair{Dungeon::Paris, "Paris"}})
+          PlayADungeonsFirstLevel(dungeon, name);
+        CheckTheStage("after the dungeons");
         Quit();
       }))
     return;

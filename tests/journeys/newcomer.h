@@ -93,7 +93,11 @@ inline RoomState Room(int roomId) {
 inline int KeysPaidForRooms() {
   RoomManager& rooms = RoomManager::Instance();
   int paid = 0;
-  for (const int roomId : {kLivingRoom, kKitchen}) {
+  // The rooms of the first chapters, and the one that the player has come to since.
+  std::vector<int> shown{kLivingRoom, kKitchen};
+  if (const int latest = rooms.GetLastUnLockRoomId(); std::ranges::find(shown, latest) == shown.end())
+    shown.push_back(latest);
+  for (const int roomId : shown) {
     if (!rooms.IsUnLock(roomId)) continue;
     const RoomData& data = rooms.GetRoom(roomId)->Data();
     for (const auto& row : data.GetRoomNodes()) {
@@ -242,7 +246,8 @@ class Newcomer : public testing::TestWithParam<Network> {
 
   // The won level's coins and keys, with its chests' and a video's, as they are about to fly home. A level rush's box
   // that the win opened flies home with them: it is booked as itself.
-  void BookWinnings(int level) {
+  void BookWinnings(int level) { BookWinnings(fmt::format("tile level {} won", level)); }
+  void BookWinnings(const std::string& why) {
     int coins = 0, keys = 0;
     for (const auto& [id, won] : UserData::Instance().GetWinResData()) {
       if (won.id == ResourceId::Coin) coins += won.count;
@@ -256,8 +261,8 @@ class Newcomer : public testing::TestWithParam<Network> {
       coins -= _ledger.Booked(Money::Coins, why);
       keys -= _ledger.Booked(Money::Keys, why);
     }
-    _ledger.Book(Money::Coins, coins, fmt::format("tile level {} won", level));
-    _ledger.Book(Money::Keys, keys, fmt::format("tile level {} won", level));
+    _ledger.Book(Money::Coins, coins, why);
+    _ledger.Book(Money::Keys, keys, why);
   }
 
   static std::string RushBox(int step) {
@@ -321,8 +326,9 @@ class Newcomer : public testing::TestWithParam<Network> {
   // The server's week starts with the game's first start: this many hours into it.
   static double Hours(double hours) { return hours * 3600; }
 
-  // What the activities' own records say they have paid, each box, basket and reward for what its table holds. They pay
-  // on the way home, whichever window comes first.
+  // What the activities' own records say they have paid, each box, basket and reward for what its table holds, named
+  // after the activity's run: a run of the next week pays again. They pay on the way home, whichever window comes
+  // first.
   void BookActivityClaims() {
     for (const StreakLadderTraits* traits : {&kBalloonLadder, &kSeabedLadder}) {
       StreakLadderActivity& ladder = StreakLadderActivity::Of(*traits);
@@ -332,7 +338,7 @@ class Newcomer : public testing::TestWithParam<Network> {
         const auto box = std::ranges::find(run->ChestId, layer);
         ASSERT_NE(box, run->ChestId.end()) << "a box at " << layer;
         _ledger.BookOnce(ladder.Rules().GetResDataByIndex(static_cast<int>(box - run->ChestId.begin())),
-                         fmt::format("{} box at {}", traits->activityType, layer));
+                         fmt::format("{} box at {}", ladder.ActivityId, layer));
       }
     }
     for (LevelRushData* step : ActivityLevelRushManager::Instance().LevelRushRewardDatas()) {
@@ -342,7 +348,7 @@ class Newcomer : public testing::TestWithParam<Network> {
     for (int i = 0; i < static_cast<int>(baskets.GetMushroomRewardList().size()); ++i) {
       if (baskets.GetRewardStateByIndex(i) == RewardState::Received)
         _ledger.BookOnce(ActivityMushroomManager::RewardsOf(*baskets.GetMushroomRewardList()[i]),
-                         fmt::format("basket {}", i + 1));
+                         fmt::format("{} basket {}", baskets.ActivityId, i + 1));
     }
     for (const PassTraits* traits : {&kBattlePass, &kBattleCatPass, &ScrewScripts::kScrewPass}) {
       PassActivity& pass = PassActivity::Of(*traits);

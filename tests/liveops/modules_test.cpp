@@ -4,6 +4,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "liveops/core/modules/level_data_module.h"
 #include "liveops/core/modules/slot_module.h"
+#include "liveops/rank/rank_config.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_config_manager.h"
 #include "sdk/ad_config/ad_const_define.h"
@@ -110,8 +111,9 @@ TEST_F(ModulesTest, TheAdGroupsRowsStayAsFirstRead) {
   EXPECT_EQ(UserGroupManager::Instance().SubUserGroup(), 201);
 }
 
-TEST_F(ModulesTest, TheFirstPurchaseSetsASubGroupThatHasSlotSettings) {
+TEST_F(ModulesTest, TheFirstPurchaseSetsASubGroupThatHasSlotAndRankSettings) {
   SlotConfigManager::Instance().InitConfig(std::nullopt, {});
+  RankConfigManager::Instance().InitConfig(std::nullopt, {});
   StorageCommon& player = *StorageManager::GetStorage<StorageCommon>();
   UserGroupManager& groups = UserGroupManager::Instance();
   groups.Init();
@@ -126,6 +128,7 @@ TEST_F(ModulesTest, TheFirstPurchaseSetsASubGroupThatHasSlotSettings) {
     groups.UpdateSubUserGroup();
     EXPECT_EQ(groups.SubUserGroup(), subGroup) << hours;
     EXPECT_TRUE(SlotConfigHandle::Instance().GetCommon()) << subGroup;
+    EXPECT_TRUE(RankConfigHandle::Instance().GetCommon()) << subGroup;
   }
 }
 
