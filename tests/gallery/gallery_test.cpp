@@ -257,6 +257,19 @@ TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
   EXPECT_TRUE(hand.x >= 0 && hand.XMax() <= Screen::Size().x && hand.YMax() <= Screen::Size().y);
 }
 
+// The hard level's banner closes by itself once its opening has played: its page shows it over the level, its
+// ribbon and words whole on the screen.
+TEST_P(OnEveryScreen, TheHardLevelsBannerShowsOverTheScrewLevel) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  Gallery::Whole().Named("screw-UILevelPreparation").Stage(game);
+  const Ref<Node> words = game.Find("UILevelPreparation/Root/Text");
+  ASSERT_TRUE(words && NodeSearch::IsVisible(*words)) << "the banner has closed before its picture";
+  ASSERT_TRUE(game.Sees("UIGame"));
+  const Rect area = NodeSearch::ScreenArea(*words);
+  EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= Screen::Size().x && area.YMax() <= Screen::Size().y);
+}
+
 // The box's back rim, and the pile that rests against it, lie below the level's bar of goals, which hides none of them:
 // things that lean on the back wall stand higher on the screen than the rim, the more so the taller the pile.
 class PileUnderTheGoals : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};

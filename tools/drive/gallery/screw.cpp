@@ -59,7 +59,13 @@ void AddScrewExhibits(Gallery& gallery) {
   OverLevel(gallery, "UITimedlevels", [](Driver&) {
     Open(SMUINameConst::UIWin_TimeLimitLevelHint, {UITimedlevelsController::ViewData{EGameDifficulty::Difficult, 90}});
   });
-  OverLevel(gallery, "UILevelPreparation", [](Driver&) { Open(SMUINameConst::UIWin_DifficultHint); });
+  // The difficult level's banner closes by itself once its opening has played (1.6 s): the picture is taken after
+  // the gallery's settling second, while it still shows.
+  gallery.AddAlone("screw-UILevelPreparation", [](Driver& game) {
+    screwScene->EnterGame();
+    game.Wait(1);
+    Open(SMUINameConst::UIWin_DifficultHint);
+  });
   OverLevel(gallery, "UIPopItemUnlock",
             [](Driver&) { Open(SMUINameConst::UIPop_UnlockItem, {UIPopItemUnlockController::ViewData{602}}); });
   OverLevel(gallery, "UIPopItempurchases",
