@@ -5,6 +5,7 @@
 #include "drive/driver.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
+#include "engine/core/log.h"
 #include "engine/timing/clock.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
@@ -252,6 +253,31 @@ TEST_F(TMGiftJourney, ALadderPackPaidJustBeforeAKillIsCountedAndPaidOnceAfterThe
   game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
   EXPECT_EQ(Recharge().data().BuyIndex(), 1);
   EXPECT_EQ(Cash(), initial + 600);
+}
+
+// The trio's second run is the group's next row: two days after the first one has ended it opens under its own name,
+// which the server must list for it to reach the player. The first run is played in a process of its own.
+TEST_F(TMGiftJourney, TheTriosSecondRunOpensTwoDaysAfterTheFirstEndsAcrossARestart) {
+  ASSERT_EXIT(([] {
+                {
+                  Driver game;
+                  Arrive(game, SundayNoon());
+                  if (Trio().UserData() != "201" || !Trio().IsOpen()) _exit(90);
+                  // Its three days, then the two days to the next row and into the day after.
+                  game.Skip(6 * 24 * 3600.0);
+                  game.Wait(1);
+                  if (Trio().state() != Activity::State::Closed) _exit(91);
+                }
+                _exit(EngineErrors::Count());
+              }()),
+              testing::ExitedWithCode(0), "");
+  Driver game;
+  game.EnterLobby();
+  RcModel::StorageTMatch().SetMainLevel(EasyLevel());
+  ASSERT_TRUE(Trio().HasEntity());
+  EXPECT_EQ(Trio().UserData(), "202");
+  EXPECT_TRUE(Trio().IsOpen()) << "the second run's offer";
+  EXPECT_EQ(Trio().state(), Activity::State::Open);
 }
 
 }  // namespace

@@ -166,6 +166,8 @@ bool Model::TransferActivityData(const proto::ResActivity& activity, uint64_t no
   std::shared_ptr<EntityBase> entity;
   if (_customProxy) {
     entity = _customProxy->GetEntity(mode, activity.activity_type(), activity.activity_id(), activity.user_data());
+    // A listed custom run that the schedule has not made yet binds nothing: the model keeps the run it is bound to.
+    if (!entity && mode == Activity::Mode::CustomMode) return false;
     if (start == 0) start = entity && entity->StartTime() != 0 ? entity->StartTime() : now;
     if (!_customProxy->CheckActivityIsMain(activity.activity_type(), mode, guid, start)) return false;
     if (entity) entity->IsActivityOpened();
