@@ -24,6 +24,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/timing/time.h"
+#include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -38,12 +39,14 @@ constexpr int kItems = 150;
 constexpr int kKinds = 24;
 constexpr int kEveryKind = 72;
 
-// The level's scene with its settled pile, at the design size. The level's camera covers the whole screen, so the
-// lobby's main camera rests.
+// The level's scene with its settled pile, on its board and lawn, at the design size. The level's camera covers the
+// whole screen, so the lobby's main camera rests.
 Ref<Camera> OpenPile(int kinds = kKinds) {
   Screen::SetSize(768, 1366);
   if (const Ref<Node> main = Scene::Find("MainCamera")) main->SetActive(false);
   const Ref<Node> scene = ItemPile::OpenScene();
+  MatchEnvSystemTM::FitBoard(*scene);
+  MatchEnvSystemTM::ShowLawn(*scene);
   ItemPile::Drop(*scene, kItems, 9, [] { Engine::Instance().Step(); }, kinds);
   return scene->Child<Camera>("TMatchCamera");
 }

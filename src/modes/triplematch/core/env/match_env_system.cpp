@@ -62,12 +62,12 @@ void MatchEnvSystemTM::Init() {
   }
   SetCollect();
   SetBound();
-  FitBoard();
-  ShowLawn();
+  FitBoard(*sceneInstant);
+  ShowLawn(*sceneInstant);
 }
 
-void MatchEnvSystemTM::FitBoard() {
-  const Ref<Node> node = sceneInstant ? sceneInstant->Child("Floor/Board") : nullptr;
+void MatchEnvSystemTM::FitBoard(Node& scene) {
+  const Ref<Node> node = scene.Child("Floor/Board");
   const Ref<SolidRenderer> board = node ? node->Get<SolidRenderer>() : nullptr;
   if (!board || !board->Mesh()) return;
   // Where pieces of the box stand, seen from above: the side rims and the bar give its width, the back rim and the bar
@@ -75,7 +75,7 @@ void MatchEnvSystemTM::FitBoard() {
   const auto reach = [&](std::initializer_list<const char*> paths) {
     Vec2 low(kInfinity), high(-kInfinity);
     for (const char* path : paths) {
-      const Ref<Node> piece = sceneInstant->Child(path);
+      const Ref<Node> piece = scene.Child(path);
       const Ref<SolidRenderer> solid = piece ? piece->Get<SolidRenderer>() : nullptr;
       if (!solid) continue;
       const Bounds bounds = solid->LocalBounds();
@@ -99,8 +99,8 @@ void MatchEnvSystemTM::FitBoard() {
 
 void MatchEnvSystemTM::PreloadLawn() { ResourcesManager::Instance().PreloadPicture(kLawn); }
 
-void MatchEnvSystemTM::ShowLawn() {
-  const Ref<Node> camera = sceneInstant ? sceneInstant->Child("BackdropCamera") : nullptr;
+void MatchEnvSystemTM::ShowLawn(Node& scene) {
+  const Ref<Node> camera = scene.Child("BackdropCamera");
   const Ref<Node> backdrop = camera ? camera->Child("Backdrop") : nullptr;
   if (!backdrop || !camera->Get<Camera>() || !backdrop->Get<SpriteRenderer>()) return;
   ShowBackdrop(*backdrop->Get<SpriteRenderer>(), *camera->Get<Camera>(), Assets::TryFind<Sprite>(kLawn));

@@ -51,6 +51,10 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
   static BannerLift LiftForBanner(float d);
   // Reads and decodes the lawn behind the box on other threads, ahead of the level that shows it.
   static void PreloadLawn();
+  // The wooden board under the level scene's box reaches a little beyond its rims and its bar; the lawn shows around
+  // it, over the backdrop camera's whole view.
+  static void FitBoard(Node& scene);
+  static void ShowLawn(Node& scene);
 
   Ref<Node> Root;
   Ref<Node> ItemRoot;
@@ -66,9 +70,6 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
   void FitWalls();
   void SetCollect();
   void SetBound();
-  // The wooden board under the box reaches a little beyond its rims and its bar; the lawn shows around it.
-  void FitBoard();
-  void ShowLawn();
 };
 
 }  // namespace velmora
