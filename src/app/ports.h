@@ -94,6 +94,12 @@ struct HomeRoomPort {
   virtual void Show() {}
   virtual void Hide() {}
   virtual void Release() {}
+  // While another scene covers the whole screen, the shown room's pictures and nodes can go; the room stays the
+  // current one. BringBack builds it again and calls back once it shows: with `now`, within this frame, else after
+  // its pages have been read on other threads and handed to the renderer over the frames to come.
+  virtual void PutAway() {}
+  virtual void BringBack(bool now, Action<> onBack) { onBack(); }
+  virtual bool IsPutAway() const { return false; }
 
   // Of the room that is shown, if one is.
   virtual std::optional<Decoration> CurrentDecoration() const { return std::nullopt; }

@@ -85,6 +85,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   // first window that shows it need not wait. Nothing for an atlas that is loaded or on its way, or one that is
   // unknown.
   void PreloadSpriteAtlas(std::string_view atlasName);
+  // The atlas is loaded and none of its pages waits to be handed to the renderer; false for an unknown one.
+  bool IsAtlasReady(std::string_view atlasName) const;
   // The same for a picture of its own, which is also decoded on the other thread.
   void PreloadPicture(std::string_view path);
   // The reduced variant on a weak device, and while the normal one is not downloaded.

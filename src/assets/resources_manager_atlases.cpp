@@ -69,6 +69,16 @@ void ResourcesManager::PreloadPicture(std::string_view path) {
   });
 }
 
+bool ResourcesManager::IsAtlasReady(std::string_view atlasName) const {
+  const std::optional<std::string> path = GetExistingSpriteAtlasPath(atlasName);
+  const SpriteAtlasPtr* atlas = path ? _loadedAtlasDict.Find(*path) : nullptr;
+  if (!atlas || !*atlas) return false;
+  return std::ranges::none_of(_pagesToPrepare, [&](const std::weak_ptr<Texture>& waiting) {
+    const TexturePtr page = waiting.lock();
+    return page && std::ranges::find((*atlas)->Pages(), page) != (*atlas)->Pages().end();
+  });
+}
+
 // A page in blocks goes a band at a time, so that no frame copies more than about this much of them.
 Routine ResourcesManager::PreparePagesInTurn() {
   constexpr size_t kBytesAFrame = size_t{2} << 20;

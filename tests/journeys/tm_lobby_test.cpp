@@ -4,7 +4,10 @@
 
 #include <csignal>
 #include <optional>
+#include <set>
+#include <string>
 
+#include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
@@ -14,6 +17,7 @@
 #include "engine/canvas/button.h"
 #include "engine/data/preferences.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -193,25 +197,73 @@ TEST_F(TMLobbyJourney, TheLevelButtonsGuideWaitsForTheWindowOverTheButton) {
 }
 
 // The mode's island, drawn over the home's room by a camera that sees none of the room.
-TEST_F(TMLobbyJourney, TheLobbyShowsItsIslandAndNoneOfTheHomesRoom) {
-  TMatchLobby::Enter(game, 5);
-  const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
-  ASSERT_TRUE(room);
-  const Camera* island = nullptr;
-  for (const Camera* camera : Camera::All()) {
-    if (camera->GetNode()->Name() == "LobbyCamera") island = camera;
-  }
-  ASSERT_TRUE(island);
-  EXPECT_GT(island->Depth(), room->GetCamera()->Depth());
-  int roomNodes = 0;
+// What the room shows: each shown node's path with its picture.
+std::multiset<std::string> RoomPictures(const Room& room) {
+  std::multiset<std::string> pictures;
   const std::function<void(const Node&)> visit = [&](const Node& node) {
-    ++roomNodes;
-    EXPECT_FALSE(island->SeesLayer(node.Layer())) << node.Path();
+    if (!node.ActiveSelf()) return;
+    const Ref<SpriteRenderer> picture = node.Get<SpriteRenderer>();
+    pictures.insert(node.Path() + (picture && picture->GetSprite() ? "=" + picture->GetSprite()->name : ""));
     for (const Ref<Node>& child : node.Children()) visit(*child);
   };
-  ASSERT_TRUE(room->Transform());
+  if (room.Transform()) visit(*room.Transform());
+  return pictures;
+}
+
+const Camera* IslandCamera() {
+  for (const Camera* camera : Camera::All()) {
+    if (camera->GetNode()->Name() == "LobbyCamera" && camera->GetNode()->ActiveInHierarchy()) return camera;
+  }
+  return nullptr;
+}
+
+bool HoldsAtlas(const std::string& name) {
+  const std::vector<std::string> held = ResourcesManager::Instance().GetAllCachedAtlasName();
+  return std::ranges::find(held, name) != held.end();
+}
+
+// The island covers the whole screen, and none of the room's nodes shows through it: the room's pictures go while the
+// island shows, and the room is back, as it was, before the island goes on the way to the tile home.
+TEST_F(TMLobbyJourney, TheLobbyShowsItsIslandAndNoneOfTheHomesRoomWhichIsBackBeforeTheIslandGoes) {
+  game.WaitUntil("the room", [] {
+    const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
+    return room && room->IsCurrentRoomReady();
+  });
+  const Ref<Room> room = RoomManager::Instance().CurrentInRoom();
+  const std::string page = std::to_string(room->Id());
+  ASSERT_TRUE(HoldsAtlas(page));
+  const std::multiset<std::string> pictures = RoomPictures(*room);
+  ASSERT_GT(pictures.size(), 1u);
+  std::set<int> layers;
+  const std::function<void(const Node&)> visit = [&](const Node& node) {
+    layers.insert(node.Layer());
+    for (const Ref<Node>& child : node.Children()) visit(*child);
+  };
   visit(*room->Transform());
-  EXPECT_GT(roomNodes, 1);
+
+  TMatchLobby::Enter(game, 5);
+  const Camera* island = IslandCamera();
+  ASSERT_TRUE(island);
+  EXPECT_GT(island->Depth(), room->GetCamera()->Depth());
+  for (const int layer : layers) EXPECT_FALSE(island->SeesLayer(layer)) << layer;
+  EXPECT_EQ(RoomManager::Instance().CurrentInRoom(), room);
+  EXPECT_TRUE(RoomPictures(*room).empty());
+  EXPECT_FALSE(HoldsAtlas(page));
+
+  // From the tap on, every frame shows the island or the whole room.
+  int uncovered = 0;
+  game.AfterEachFrame([&] {
+    if (!IslandCamera() && !(room->Transform() && room->IsCurrentRoomReady())) ++uncovered;
+  });
+  game.Tap(LobbyPaths::kTileTab);
+  game.WaitUntil("the tile home without the island", [] {
+    const Ref<UIHomeMainController> home = UIHomeMainController::mainController;
+    return !IslandCamera() && home && home->curUIType == UIType::Home;
+  });
+  game.AfterEachFrame({});
+  EXPECT_EQ(uncovered, 0);
+  EXPECT_TRUE(HoldsAtlas(page));
+  EXPECT_EQ(RoomPictures(*room), pictures);
 }
 
 // From the unlock level on, each win carries the streak into the next level, whose pile gets the hatter's items a

@@ -99,11 +99,21 @@ void Main_TMHomeController::Show() {
   if (std::exchange(_isShow, true)) return;
   MoveIntoSight(true);
   tripleMatchLobby->EnterLobby();
+  _puttingRoomAway = StartRoutine(PutRoomAwayOnceCovered());
 }
 
 void Main_TMHomeController::Hide() {
   MoveIntoSight(false);
-  if (std::exchange(_isShow, false)) tripleMatchScene->ShutDown();
+  if (!std::exchange(_isShow, false)) return;
+  _puttingRoomAway.Stop();
+  // Unless the way out has brought it back already, the room is built in this frame, before the island goes.
+  homeRoom->BringBack(/*now=*/true, [] {});
+  tripleMatchScene->ShutDown();
+}
+
+Routine Main_TMHomeController::PutRoomAwayOnceCovered() {
+  while (!tripleMatchLobby->CoversTheHome()) co_await NextFrame();
+  homeRoom->PutAway();
 }
 
 }  // namespace velmora

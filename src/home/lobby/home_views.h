@@ -50,13 +50,18 @@ class Main_SMHomeController : public HomeWithBars {
 };
 
 // The way into the triple-match lobby, which has windows of its own.
+// The mode's island covers the whole screen, so the home's room is put away while it shows, and is back before it
+// goes.
 class Main_TMHomeController : public SuperMainController {
  public:
   void Show() override;
   void Hide() override;
 
  private:
+  static Routine PutRoomAwayOnceCovered();
+
   bool _isShow = false;
+  RoutineHandle _puttingRoomAway;
 };
 
 }  // namespace velmora

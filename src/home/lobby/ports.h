@@ -54,6 +54,8 @@ struct TripleMatchLobbyPort {
   virtual ~TripleMatchLobbyPort() = default;
 
   virtual void EnterLobby() {}
+  // Its island is on the screen, over the whole home.
+  virtual bool CoversTheHome() const { return false; }
   virtual void ClearReminder() {}
   virtual int MainLevel() const { return 1; }
 };

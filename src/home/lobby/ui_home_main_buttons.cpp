@@ -2,6 +2,7 @@
 
 #include "app/backhome/back_home_control.h"
 #include "app/guide/guide_sub_system.h"
+#include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "engine/core/log.h"
 #include "framework/events/event_dispatcher.h"
@@ -19,6 +20,7 @@
 #include "ui/audio/haptics.h"
 #include "ui/dialogs/transitions.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -119,6 +121,18 @@ bool UIHomeMainController::TryTab(UIType type) {
   return true;
 }
 
+bool UIHomeMainController::WaitsForTheRoom(void (UIHomeMainController::*click)()) {
+  if (curUIType != UIType::TMHome || !homeRoom->IsPutAway() || IsBackHomeing() || _isNotCanChangeTab) return false;
+  if (std::exchange(_bringingRoomBack, true)) return true;
+  UIRoot::Instance().AddTouchBlock();
+  homeRoom->BringBack(/*now=*/false, Guard(this, [this, click] {
+                        _bringingRoomBack = false;
+                        UIRoot::Instance().RemoveTouchBlock();
+                        if (curUIType == UIType::TMHome) (this->*click)();
+                      }));
+  return true;
+}
+
 void UIHomeMainController::OnPlayClick() {
   Guides().FinishCurrent(GuideTargetType::TileLevelBtn);
   PlayButtonSound();
@@ -126,13 +140,13 @@ void UIHomeMainController::OnPlayClick() {
 }
 
 void UIHomeMainController::OnTileTabClick() {
-  if (!TryTab(UIType::Home)) return;
+  if (WaitsForTheRoom(&UIHomeMainController::OnTileTabClick) || !TryTab(UIType::Home)) return;
   GuideNewcomer(GuideTrigger::TileLevelBtn);
   BackHomeControl::CheckDecorationGuide();
 }
 
 void UIHomeMainController::OnScrewTabClick() {
-  if (!TryTab(UIType::SMHome)) return;
+  if (WaitsForTheRoom(&UIHomeMainController::OnScrewTabClick) || !TryTab(UIType::SMHome)) return;
   FinishGameChoice();
   TriggerIfUnseen(GuideTrigger::SMLevelBtn);
 }

@@ -134,6 +134,9 @@ class UIHomeMainController : public UIWindowController {
   // These click, switch with animation, and vibrate. The second is false while the tabs do not answer.
   void GoTo(UIType type);
   bool TryTab(UIType type);
+  // A tab that shows the room, tapped over the mode's island while the room is put away, waits for the room to come
+  // back behind the island, taps held meanwhile, and then takes the tap: true while it waits.
+  bool WaitsForTheRoom(void (UIHomeMainController::*click)());
   void OnPlayClick();
   void OnTileTabClick();
   void OnScrewTabClick();
@@ -151,6 +154,7 @@ class UIHomeMainController : public UIWindowController {
   // killed timer would leave the tabs locked.
   static inline double arrivalEnds = 0;
   bool _isNotCanChangeTab = false;
+  bool _bringingRoomBack = false;
   int _resSortingOrder = 0;
 };
 

@@ -35,6 +35,9 @@ struct RoomOfTheHome : HomeRoomPort {
   void Show() override { Rooms().Show(); }
   void Hide() override { Rooms().Hide(); }
   void Release() override { Rooms().Release(); }
+  void PutAway() override { Rooms().PutAway(); }
+  void BringBack(bool now, Action<> onBack) override { Rooms().BringBack(now, std::move(onBack)); }
+  bool IsPutAway() const override { return Rooms().IsPutAway(); }
 
   std::optional<Decoration> CurrentDecoration() const override {
     if (!Rooms().CurrentInRoom()) return std::nullopt;

@@ -53,7 +53,7 @@ Ref<Room> RoomManager::GetRoom(int roomId) {
 }
 
 void RoomManager::EnterRoom(int roomId, bool isInit, EnterCall enterCall) {
-  if (_currentInRoom && _currentInRoom->Id() == roomId) {
+  if (_currentInRoom && _currentInRoom->Id() == roomId && !_putAway) {
     _isRoomReady = true;
     return;
   }
@@ -91,28 +91,84 @@ Routine RoomManager::LoadRoom(std::shared_ptr<RoomManager> self, int roomId, boo
 }
 
 void RoomManager::SwitchTo(Room* room, bool isInit) {
+  // Whoever waited for the room put away is answered by the room that takes its place.
+  std::vector<Action<>> waiting = std::exchange(_waitingForRoom, {});
   ExitRoom();
   _currentInRoom = room;
   if (room) room->InitGraphic(isInit);
+  for (Action<>& call : waiting) call();
 }
 
 void RoomManager::ExitRoom() {
+  _putAway = false;
+  _bringingBack.Stop();
+  _waitingForRoom.clear();
   if (!_currentInRoom) return;
   _currentInRoom->ClearGraphic();
   ReleaseAtlases(*_currentInRoom);
   _currentInRoom = nullptr;
 }
 
+std::vector<std::string> RoomManager::AtlasNames(const Room& room) {
+  std::vector<std::string> names;
+  for (const int id : {room.Id(), room.ResId()}) {
+    if (id < 1) continue;
+    for (std::string name : {std::to_string(id), fmt::format("Icon{}", id)}) {
+      if (AtlasConfigController::Instance().GetAtlasPath(name)) names.push_back(std::move(name));
+    }
+  }
+  return names;
+}
+
 // A room's art is pages of many megabytes, held by the resource manager for as long as it is not told otherwise. A room
 // that is left goes, or every room entered would stay in memory; whatever shows one of its icons later loads it again.
 void RoomManager::ReleaseAtlases(const Room& room) {
-  ResourcesManager& resources = ResourcesManager::Instance();
-  for (const int id : {room.Id(), room.ResId()}) {
-    if (id < 1) continue;
-    for (const std::string& name : {std::to_string(id), fmt::format("Icon{}", id)}) {
-      if (AtlasConfigController::Instance().GetAtlasPath(name)) resources.UnloadSpriteAtlasImmediateVariant(name);
-    }
+  for (const std::string& name : AtlasNames(room)) ResourcesManager::Instance().UnloadSpriteAtlasImmediateVariant(name);
+}
+
+void RoomManager::PutAway() {
+  if (!_currentInRoom || _putAway) return;
+  _bringingBack.Stop();
+  _currentInRoom->ClearGraphic();
+  ReleaseAtlases(*_currentInRoom);
+  _putAway = true;
+}
+
+void RoomManager::BringBack(bool now, Action<> onBack) {
+  if (!_putAway || !_currentInRoom) return onBack();
+  _waitingForRoom.push_back(std::move(onBack));
+  if (now) {
+    _bringingBack.Stop();
+    return Rebuild();
   }
+  if (!_bringingBack) _bringingBack = CoroutineManager::Run(BringBackInTurn(shared_from_this(), _currentInRoom));
+}
+
+Routine RoomManager::BringBackInTurn(std::shared_ptr<RoomManager> self, Ref<Room> room) {
+  // Pages that cannot be read ahead are read as the room is built.
+  constexpr int kMostFrames = 180;
+  ResourcesManager& resources = ResourcesManager::Instance();
+  const std::vector<std::string> names = AtlasNames(*room);
+  for (const std::string& name : names) resources.PreloadSpriteAtlas(name);
+  const auto ready = [&] {
+    return std::ranges::all_of(names, [&](const auto& name) { return resources.IsAtlasReady(name); });
+  };
+  for (int frame = 0; frame < kMostFrames && !ready(); ++frame) co_await NextFrame();
+  self->_bringingBack = {};
+  self->Rebuild();
+}
+
+// The room's own nodes are made in this frame from pages that are loaded by now, or loaded here.
+void RoomManager::Rebuild() {
+  _putAway = false;
+  _currentInRoom->InitGraphic(true);
+  _bringingBack = CoroutineManager::Run(AnswerOnceShown(shared_from_this(), _currentInRoom));
+}
+
+Routine RoomManager::AnswerOnceShown(std::shared_ptr<RoomManager> self, Ref<Room> room) {
+  while (!room->IsCurrentRoomReady()) co_await FixedStep();
+  self->_bringingBack = {};
+  for (Action<>& waiting : std::exchange(self->_waitingForRoom, {})) waiting();
 }
 
 void RoomManager::Release() {

@@ -66,6 +66,12 @@ class RoomManager : public GlobalSystem<RoomManager> {
   void SetIsRoomReady(bool ready) { _isRoomReady = ready; }
   void ExitRoom();
   void Release();
+  // The shown room's pictures and nodes go while another scene covers the screen; it stays the current room.
+  // BringBack builds it again and calls back once it shows: with `now` within this frame, else once its pages have been
+  // read on other threads and handed to the renderer. Without a room put away, it calls back at once.
+  void PutAway();
+  void BringBack(bool now, Action<> onBack);
+  bool IsPutAway() const { return _putAway; }
 
   // These act on the shown room. Without one nothing happens, and nothing is called back.
   void Show();
@@ -143,7 +149,11 @@ class RoomManager : public GlobalSystem<RoomManager> {
  private:
   static Routine LoadRoom(std::shared_ptr<RoomManager> self, int roomId, bool isInit, EnterCall enterCall);
   void SwitchTo(Room* room, bool isInit);
+  static std::vector<std::string> AtlasNames(const Room& room);
   static void ReleaseAtlases(const Room& room);
+  static Routine BringBackInTurn(std::shared_ptr<RoomManager> self, Ref<Room> room);
+  static Routine AnswerOnceShown(std::shared_ptr<RoomManager> self, Ref<Room> room);
+  void Rebuild();
   void OnUnlockedRoomEntered(int roomId);
   // The last room of the chapter that is open and downloaded, or 0.
   int LastEnterableRoomId() const;
@@ -156,6 +166,9 @@ class RoomManager : public GlobalSystem<RoomManager> {
   std::unordered_map<int, std::unique_ptr<Room>> _roomsDic;
   Ref<Room> _currentInRoom;
   bool _isRoomReady = false;
+  bool _putAway = false;
+  RoutineHandle _bringingBack;
+  std::vector<Action<>> _waitingForRoom;
 };
 
 }  // namespace velmora

@@ -29,6 +29,10 @@ namespace {
 
 struct Lobby : TripleMatchLobbyPort {
   void EnterLobby() override { RcModel::Instance().EnterMatchLobby(); }
+  bool CoversTheHome() const override {
+    const auto* state = dynamic_cast<const StateRcLob*>(RcFsmMainCtr::Instance().CurrentStateRc());
+    return state && state->ShowsIsland();
+  }
   int MainLevel() const override { return RcModel::Instance().GetMainLevel(); }
 };
 

@@ -110,6 +110,8 @@ class StateRcLob : public IFsmStateRc {
   void Exit() override;
 
   const std::shared_ptr<FsmParamRcLob>& Param() const { return _fsmParamRcLob; }
+  // The lobby's island is made.
+  bool ShowsIsland() const { return _tRcLobSystem && _tRcLobSystem->lobbyGo; }
 
  private:
   std::shared_ptr<FsmParamRcLob> _fsmParamRcLob;
