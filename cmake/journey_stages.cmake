@@ -12,3 +12,4 @@ endfunction()
 
 journey_stage(FirstWeek.FromTheTermsThroughEveryGameAndActivity FirstWeekTiles.TheActivitiesOfLaterLevels)
 journey_stage(FirstWeek.FromTheTermsThroughEveryGameAndActivity FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays)
+journey_stage(FirstWeekTiles.TheActivitiesOfLaterLevels FirstWeekLate.TheSandTreasureOfTheNextWeek)

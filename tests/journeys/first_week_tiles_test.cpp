@@ -214,7 +214,7 @@ TEST_P(FirstWeekTiles, TheActivitiesOfLaterLevels) {
     return;
 
   // The next week: the rank's end on the way home, and each dungeon's first level once thirty levels are passed.
-  if (!GetParam().offline && !Start("next week", [&] {
+  if (!GetParam().offline && !Start("last", [&] {
         Relaunch();
         PlayLevelsUpTo(_level);
         // The final board pays as it opens, on the way home or else from the entry.
@@ -237,6 +237,7 @@ TEST_P(FirstWeekTiles, TheActivitiesOfLaterLevels) {
         Quit();
       }))
     return;
+  if (!HasFailure()) KeepForALaterStage();
 }
 
 INSTANTIATE_TEST_SUITE_P(, FirstWeekTiles, testing::Values(Network{"WithTheServer", false}, Network{"Offline", true}),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,27 @@ inline void DigTheSandLayer(Driver& game, SandTreasureActivity& treasure) {
   }
   game.WaitUntil("layer " + std::to_string(layer + 1) + " passed", [&] { return record.CurProgerss() == layer + 1; });
   game.Wait(SandTreasureMain::unlockProgressAniTime + 1.2);
+}
+
+// Each layer that the shovels in hand can dig out, dug in the open window, and its chest opened: `paid` is told the
+// layer whose chest has paid. How many layers were dug.
+inline int DigTheSandLayersInHand(Driver& game, SandTreasureActivity& treasure, int layers,
+                                  const std::function<void(int layer)>& paid) {
+  StorageSandyTreasureActivity& record = treasure.StorageSandyTreasure();
+  int dug = 0;
+  for (int layer = record.CurProgerss(); layer < layers && record.ShovelNum() >= ShovelsForTheLayer(treasure, layer);
+       layer = record.CurProgerss()) {
+    DigTheSandLayer(game, treasure);
+    const std::string_view main = treasure.Traits().layouts.main;
+    game.Tap(std::string(main.substr(main.rfind('/') + 1)) + "/p_SandyTreasureChestItem" + std::to_string(layer + 1) +
+                 "/e_Btn",
+             Driver::kPatience);
+    game.WaitUntil("the chest", [&] { return record.GetChestsIndex().Contains(layer); });
+    paid(layer);
+    ++dug;
+    game.Wait(1);
+  }
+  return dug;
 }
 
 }  // namespace velmora

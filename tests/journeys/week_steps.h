@@ -401,16 +401,9 @@ class WeekSteps : public Newcomer {
     StorageSandyTreasureActivity& record = sand.StorageSandyTreasure();
     OpenFromTheScrewHome(kScrewSandEntry, [&] { return Game().Sees("SandyTreasureMain/Root/e_SandyPar"); });
     Game().Wait(0.5);
-    int dug = 0;
-    for (int layer = record.CurProgerss(); layer < kSandLayers && record.ShovelNum() >= ShovelsForTheLayer(sand, layer);
-         layer = record.CurProgerss()) {
-      DigTheSandLayer(Game(), sand);
-      Game().Tap(fmt::format("SandyTreasureMain/p_SandyTreasureChestItem{}/e_Btn", layer + 1), Driver::kPatience);
-      Game().WaitUntil("the chest", [&] { return record.GetChestsIndex().Contains(layer); });
+    const int dug = DigTheSandLayersInHand(Game(), sand, kSandLayers, [&](int layer) {
       _ledger.Book(sand.Rules().GetResDataByIndex(layer), fmt::format("the screw treasure's chest {}", layer + 1));
-      ++dug;
-      Game().Wait(1);
-    }
+    });
     EXPECT_GT(dug, 0) << record.ShovelNum() << " shovels";
     Shot("screw-sand-dug");
     Game().Tap("SandyTreasureMain/Root/e_CloseButton");

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "journeys/newcomer.h"
+#include "journeys/sand_steps.h"
+#include "liveops/sandytreasure/sand_activity.h"
+#include "storage/records/activities/streak_records.h"
+
+// The first week's last days, on the data folder that its later levels left: the tile treasure of the sand, joined,
+// dug with the shovels that wins bring, and its chests booked in the same running total.
+namespace velmora {
+namespace {
+
+constexpr auto kLaterLevels = "FirstWeekTiles.TheActivitiesOfLaterLevels";
+constexpr auto kSandEntry = "UIPopupSandyTreasure";
+constexpr auto kSandPlay = "SandyTreasurePop/Root/e_PlayBtn";
+constexpr auto kSandMain = "SandyTreasureMain";
+constexpr int kSandLayers = 5;
+
+constexpr int64_t kHour = 3'600'000;
+constexpr int64_t kWeek = 168 * kHour;
+
+SandTreasureActivity& Sand() { return SandTreasureActivity::Of(kTileSandTreasure); }
+
+class FirstWeekLate : public Newcomer {
+ protected:
+  // On to that hour of the server's week, the next time it comes.
+  void SkipToHour(int hourOfWeek) {
+    const int64_t now = Clock::UnixMilliseconds();
+    int64_t target = now / kWeek * kWeek + hourOfWeek * kHour;
+    if (target <= now) target += kWeek;
+    Game().Skip(static_cast<double>(target - now) / 1000);
+  }
+
+  // The treasure's entry leads to its invitation, whose Play joins, unless the way home has shown it already; its
+  // window's guide is followed, and the window closed.
+  void JoinTheSand() {
+    TapSideEntry(Game(), kSandEntry);
+    Game().WaitUntil("the treasure's window", [&] {
+      return Game().CanTap(kSandPlay) || Game().Sees(std::string(kSandMain) + "/Root/e_SandyPar");
+    });
+    if (Game().CanTap(kSandPlay)) Game().Tap(kSandPlay);
+    Game().WaitFor(std::string(kSandMain) + "/Root/e_SandyPar", Driver::kPatience);
+    EXPECT_TRUE(Sand().StorageSandyTreasure().IsOpenActivityJoinUI());
+    Game().Wait(0.5);
+    while (Game().Sees(std::string(kSandMain) + "/e_GuidePar"))
+      Game().Tap(std::string(kSandMain) + "/e_GuidePar/e_GuideBtn");
+    CloseTheSand();
+  }
+
+  void CloseTheSand() {
+    Game().Tap(std::string(kSandMain) + "/Root/e_CloseButton");
+    Game().WaitForGone(kSandMain);
+  }
+};
+
+TEST_P(FirstWeekLate, TheSandTreasureOfTheNextWeek) {
+  ASSERT_TRUE(GoOnFrom(kLaterLevels)) << "this goes on from " << kLaterLevels << ", which ctest runs first";
+
+  // Offline there is no list: the treasure's entry never shows, and a level is only played.
+  if (GetParam().offline) {
+    Start("last", [&] {
+      Relaunch();
+      EXPECT_FALSE(Game().Sees(kSandEntry));
+      PlayLevelsUpTo(_level);
+      EXPECT_FALSE(Game().Sees(kSandEntry));
+      CheckTheWeek("offline, at the end");
+      Quit();
+    });
+    return;
+  }
+
+  // The treasure opens a day into the next week.
+  if (!Start("to the treasure", [&] {
+        Relaunch();
+        EXPECT_FALSE(Sand().Rules().IsOpen()) << "the treasure opens a day into the week";
+        SkipToHour(25);
+        Quit();
+      }))
+    return;
+
+  Start("last", [&] {
+    Relaunch();
+    const bool listed = Game().StepUntil([] { return Sand().Rules().IsOpen(); }, 3 * Driver::kPatience);
+    ASSERT_TRUE(listed) << "the treasure is listed a day into the week";
+    JoinTheSand();
+    StorageSandyTreasureActivity& record = Sand().StorageSandyTreasure();
+    // Wins bring the shovels for the first layer.
+    for (int wins = 0; record.ShovelNum() < ShovelsForTheLayer(Sand(), record.CurProgerss()); ++wins) {
+      ASSERT_LT(wins, 8) << "wins for the treasure's first layer";
+      PlayLevelsUpTo(_level);
+    }
+    PassPopups(Game());
+    TapSideEntry(Game(), kSandEntry);
+    Game().WaitFor(std::string(kSandMain) + "/Root/e_SandyPar", Driver::kPatience);
+    Game().Wait(0.5);
+    const int dug = DigTheSandLayersInHand(Game(), Sand(), kSandLayers, [&](int layer) {
+      _ledger.Book(Sand().Rules().GetResDataByIndex(layer), fmt::format("the tile treasure's chest {}", layer + 1));
+    });
+    EXPECT_GT(dug, 0) << record.ShovelNum() << " shovels";
+    Shot("sand-dug");
+    CloseTheSand();
+    CheckTheWeek("after the tile treasure");
+    Quit();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(, FirstWeekLate, testing::Values(Network{"WithTheServer", false}, Network{"Offline", true}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace velmora
