@@ -8,6 +8,7 @@
 #include "modes/screw/activities/trophy/screw_trophy.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_model.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_windows.h"
+#include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/triple_match_activity_records.h"
@@ -183,6 +184,11 @@ TEST_P(FirstWeekModes, TheScrewAnd3DActivitiesOfLaterDays) {
         Relaunch();
         const auto answer = [&] { return AnswerThe3DOffers(); };
         GoToThe3DLobby(answer);
+        // The trio pack's second run began two days after the first one ended, and is still on.
+        if (!GetParam().offline) {
+          EXPECT_TRUE(Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager::Instance().IsOpen())
+              << "the 3D trio pack's second run";
+        }
         while (RcModel::StorageTMatch().MainLevel() < kOffersLevel) WinA3DLevel(answer);
         for (int wins = 0; !GetParam().offline && Ladder3D().data().BuyIndex() == 0; ++wins) {
           ASSERT_LT(wins, 3) << "wins for the 3D ladder";
