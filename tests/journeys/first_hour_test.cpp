@@ -73,8 +73,7 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(, FirstHour, testing::Values(Network{"WithTheServer", false}, Network{"Offline", true}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(, FirstHour, BothNetworks(), NetworkName);
 
 }  // namespace
 }  // namespace velmora

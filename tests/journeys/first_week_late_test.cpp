@@ -24,22 +24,11 @@ constexpr auto kSandMain = "SandyTreasureMain";
 constexpr auto kDuelEntry = "GolfVSInlet";
 constexpr int kSandLayers = 5;
 
-constexpr int64_t kHour = 3'600'000;
-constexpr int64_t kWeek = 168 * kHour;
-
 SandTreasureActivity& Sand() { return SandTreasureActivity::Of(kTileSandTreasure); }
 ActivityGolfVSManager& Duel() { return ActivityGolfVSManager::Instance(); }
 
 class FirstWeekLate : public Newcomer {
  protected:
-  // On to that hour of the server's week, the next time it comes.
-  void SkipToHour(int hourOfWeek) {
-    const int64_t now = Clock::UnixMilliseconds();
-    int64_t target = now / kWeek * kWeek + hourOfWeek * kHour;
-    if (target <= now) target += kWeek;
-    Game().Skip(static_cast<double>(target - now) / 1000);
-  }
-
   // The treasure's entry leads to its invitation, whose Play joins, unless the way home has shown it already; its
   // window's guide is followed, and the window closed.
   void JoinTheSand() {
@@ -168,8 +157,7 @@ TEST_P(FirstWeekLate, TheSandTreasureAndTheGolfDuelOfTheNextWeek) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(, FirstWeekLate, testing::Values(Network{"WithTheServer", false}, Network{"Offline", true}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(, FirstWeekLate, BothNetworks(), NetworkName);
 
 }  // namespace
 }  // namespace velmora

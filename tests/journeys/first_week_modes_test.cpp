@@ -236,8 +236,7 @@ TEST_P(FirstWeekModes, TheScrewAnd3DActivitiesOfLaterDays) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(, FirstWeekModes, testing::Values(Network{"WithTheServer", false}, Network{"Offline", true}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(, FirstWeekModes, BothNetworks(), NetworkName);
 
 }  // namespace
 }  // namespace velmora

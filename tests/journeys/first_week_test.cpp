@@ -175,8 +175,7 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
   if (!HasFailure()) KeepForALaterStage();
 }
 
-INSTANTIATE_TEST_SUITE_P(, FirstWeek, testing::Values(Network{"WithTheServer", false}, Network{"Offline", true}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(, FirstWeek, BothNetworks(), NetworkName);
 
 }  // namespace
 }  // namespace velmora

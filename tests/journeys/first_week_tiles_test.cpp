@@ -21,9 +21,6 @@ namespace {
 
 constexpr auto kFirstDays = "FirstWeek.FromTheTermsThroughEveryGameAndActivity";
 
-constexpr int64_t kHour = 3'600'000;
-constexpr int64_t kWeek = 168 * kHour;
-
 ActivityLevelRushManager& Rush() { return ActivityLevelRushManager::Instance(); }
 ActivityBullsEyeManager& BullsEye() { return ActivityBullsEyeManager::Instance(); }
 ActivityRankManager& Rank() { return ActivityRankManager::Instance(); }
@@ -31,14 +28,6 @@ ActivityWinStreakManager& Streak() { return ActivityWinStreakManager::Instance()
 
 class FirstWeekTiles : public Newcomer {
  protected:
-  // On to that hour of the server's week, the next time it comes.
-  void SkipToHour(int hourOfWeek) {
-    const int64_t now = Clock::UnixMilliseconds();
-    int64_t target = now / kWeek * kWeek + hourOfWeek * kHour;
-    if (target <= now) target += kWeek;
-    Game().Skip(static_cast<double>(target - now) / 1000);
-  }
-
   // The rush's entry opens its track, and seeing it joins.
   void JoinTheRush() {
     TapSideEntry(Game(), "ButtonLevelRush");
@@ -240,8 +229,7 @@ TEST_P(FirstWeekTiles, TheActivitiesOfLaterLevels) {
   if (!HasFailure()) KeepForALaterStage();
 }
 
-INSTANTIATE_TEST_SUITE_P(, FirstWeekTiles, testing::Values(Network{"WithTheServer", false}, Network{"Offline", true}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(, FirstWeekTiles, BothNetworks(), NetworkName);
 
 }  // namespace
 }  // namespace velmora

@@ -61,6 +61,10 @@ struct Network {
   friend void PrintTo(const Network& network, std::ostream* out) { *out << network.name; }
 };
 
+// A newcomer's journey runs with the server and without it, each named after its network.
+inline auto BothNetworks() { return testing::Values(Network{"WithTheServer", false}, Network{"Offline", true}); }
+inline std::string NetworkName(const testing::TestParamInfo<Network>& info) { return info.param.name; }
+
 inline int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
 inline int Keys() { return UserData::Instance().GetRes(ResourceId::Key); }
 inline uint64_t CentsBooked() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents(); }
@@ -325,6 +329,16 @@ class Newcomer : public testing::TestWithParam<Network> {
 
   // The server's week starts with the game's first start: this many hours into it.
   static double Hours(double hours) { return hours * 3600; }
+
+  // On to that hour of the server's week, the next time it comes.
+  void SkipToHour(int hourOfWeek) {
+    constexpr int64_t kHour = 3'600'000;
+    constexpr int64_t kWeek = 168 * kHour;
+    const int64_t now = Clock::UnixMilliseconds();
+    int64_t target = now / kWeek * kWeek + hourOfWeek * kHour;
+    if (target <= now) target += kWeek;
+    Game().Skip(static_cast<double>(target - now) / 1000);
+  }
 
   // What the activities' own records say they have paid, each box, basket and reward for what its table holds, named
   // after the activity's run: a run of the next week pays again. They pay on the way home, whichever window comes
