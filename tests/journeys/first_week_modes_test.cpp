@@ -24,8 +24,13 @@ constexpr auto kDuelEntry = "LeftContent/GolfVSInlet";
 ScrewScripts::SMActivityTrophyRankManager& ScrewRace() { return ScrewScripts::SMActivityTrophyRankManager::Instance(); }
 ScrewScripts::SMActivityGolfVSManager& ScrewDuel() { return ScrewScripts::SMActivityGolfVSManager::Instance(); }
 Activity::RcRechargeGiftPack::Model& Ladder3D() { return Activity::RcRechargeGiftPack::Model::Instance(); }
+Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager& Trio3D() {
+  return Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager::Instance();
+}
 
 constexpr auto kLadderBuy = "UIRechargeGiftPack/Root/GiftGroup/GiftPack_1/NotBuy/BuyButton";
+constexpr auto kTrio = "TMThreeGiftPackMain";
+constexpr auto kTrioBuy = "TMThreeGiftPackMain/Root/Centre/BuyButton";
 // The 3D ladder opens at this main level.
 constexpr int kOffersLevel = 5;
 
@@ -125,14 +130,36 @@ class FirstWeekModes : public WeekSteps {
     EXPECT_FALSE(circus.IsShowEntrance()) << "bought, the offer ends";
   }
 
-  // The 3D lobby's offer that the week takes up as it pops: the ladder's first pack is bought. Others are closed.
+  // The 3D lobby's offers that the week takes up as they pop: the ladder's first pack and the trio's centre pack are
+  // bought. Others are closed.
   bool AnswerThe3DOffers() {
     // The ladder's record is there only while it runs, as its window is.
     if (Game().CanTap(kLadderBuy) && Ladder3D().data().BuyIndex() == 0) {
       BuyTheLaddersFirstPack();
       return true;
     }
+    if (Game().CanTap(kTrioBuy) && Trio3D().IsOpen()) {
+      BuyTheTriosCentrePack();
+      return true;
+    }
     return false;
+  }
+
+  // The shop pays the pack as the purchase is confirmed, and the window goes with it: one purchase ends the run's
+  // offer.
+  void BuyTheTriosCentrePack() {
+    const auto offer = Trio3D().GetThreeGiftPackModel();
+    ASSERT_TRUE(offer && offer->reward2);
+    const uint64_t cents = CentsBooked();
+    Shot("3d-trio");
+    Game().Tap(kTrioBuy);
+    Game().Tap(kPay, Driver::kPatience);
+    Game().WaitForGone(kTrio);
+    EXPECT_TRUE(Trio3D().StorageThreeGiftPack().IsBuy());
+    _ledger.Book(ThreeGiftPackOffer::Rewards(*offer->reward2),
+                 fmt::format("the 3D trio pack {}'s centre pack", Trio3D().UserData()));
+    EXPECT_GT(CentsBooked(), cents);
+    EXPECT_FALSE(Trio3D().IsShowEntrance()) << "bought, the offer ends";
   }
 
   void BuyTheLaddersFirstPack() {
@@ -184,10 +211,12 @@ TEST_P(FirstWeekModes, TheScrewAnd3DActivitiesOfLaterDays) {
         Relaunch();
         const auto answer = [&] { return AnswerThe3DOffers(); };
         GoToThe3DLobby(answer);
-        // The trio pack's second run began two days after the first one ended, and is still on.
+        // The trio pack's second run began two days after the first one ended, and is still on: never shown yet, it
+        // pops as the lobby opens, and is bought there.
         if (!GetParam().offline) {
-          EXPECT_TRUE(Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager::Instance().IsOpen())
-              << "the 3D trio pack's second run";
+          ASSERT_TRUE(Trio3D().HasEntity()) << "the 3D trio pack's second run";
+          EXPECT_EQ(Trio3D().UserData(), "202");
+          EXPECT_TRUE(Trio3D().StorageThreeGiftPack().IsBuy()) << "the 3D trio pack's second run";
         }
         while (RcModel::StorageTMatch().MainLevel() < kOffersLevel) WinA3DLevel(answer);
         for (int wins = 0; !GetParam().offline && Ladder3D().data().BuyIndex() == 0; ++wins) {

@@ -19,6 +19,7 @@
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "network/api_manager.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/storage_manager.h"
 
@@ -41,7 +42,11 @@ void WaitForTheLobby(Driver& game, const std::function<bool()>& answer) {
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   game.WaitFor("UIMain/Root/LevelButton", 10);
-  const auto done = [] { return !RcLobTaskSystem::HasInstance() || !RcLobTaskSystem::Instance().IsRunning(); };
+  // A win's interstitial starts as the level is left and may show after the steps are done: it is waited for too.
+  const auto done = [] {
+    return (!RcLobTaskSystem::HasInstance() || !RcLobTaskSystem::Instance().IsRunning()) &&
+           !AdSubSystem::Instance().GetIsPlayingRVOrInterstitial();
+  };
   for (int offers = 0; offers < kMostOffers; ++offers) {
     const auto offered = [&] {
       return std::ranges::any_of(kOfferCloses, [&](const char* close) { return game.CanTap(close); });
@@ -107,8 +112,19 @@ void Enter(Driver& game, int level) {
 }
 
 void StartALevel(Driver& game) {
-  game.Tap("UIMain/Root/LevelButton", 10);
-  game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
+  constexpr auto kPlay = "UILevelPreparation/Root/Root1/PlayButton";
+  // A lobby that has just come back from a level takes the tap once the level's result has played there.
+  game.WaitUntil(
+      "the prepare window",
+      [&] {
+        if (game.Sees(kPlay)) return true;
+        if (game.CanTap("UIMain/Root/LevelButton")) {
+          game.Tap("UIMain/Root/LevelButton");
+          game.StepUntil([&] { return game.Sees(kPlay); }, 1);
+        }
+        return game.Sees(kPlay);
+      },
+      20);
   // The golden hatter's help comes over the prepare window once, at its unlock.
   game.Wait(0.5);
   if (game.CanTap("UILevelPuffHelp/Root/PlayButton")) {
@@ -129,7 +145,7 @@ void StartALevel(Driver& game) {
       15);
 }
 
-bool WinAndReturn(Driver& game, const std::function<bool()>& answer) {
+bool WinAndLeave(Driver& game) {
   if (!TMatchPlayer::PlayWithHud([&] { game.Step(); })) return false;
   // A guide that a tap anywhere finishes may still come over the win window; the player taps it away.
   for (int guides = 0; guides < 5; ++guides) {
@@ -138,6 +154,11 @@ bool WinAndReturn(Driver& game, const std::function<bool()>& answer) {
     game.TapAt({384, 600});
   }
   game.Tap("UISettlementSuccess/Root/PlayButton", 5);
+  return true;
+}
+
+bool WinAndReturn(Driver& game, const std::function<bool()>& answer) {
+  if (!WinAndLeave(game)) return false;
   WaitForTheLobby(game, answer);
   return true;
 }

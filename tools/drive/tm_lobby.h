@@ -26,6 +26,9 @@ bool FollowGuide(Driver& game);
 void Enter(Driver& game, int level);
 // From the lobby's level button through the prepare window into the level's play.
 void StartALevel(Driver& game);
+// Plays the running level by taps; false when it was not won. A won level's win window is left by its button, which
+// leads back to the lobby, or first to what an activity shows after a win.
+bool WinAndLeave(Driver& game);
 // Plays the running level by taps; false when it was not won. A win is taken back to the lobby by the win window, and
 // the lobby's offers are answered there as WaitForTheLobby does.
 bool WinAndReturn(Driver& game, const std::function<bool()>& answer = {});
