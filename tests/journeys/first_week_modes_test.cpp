@@ -231,7 +231,10 @@ TEST_P(FirstWeekModes, TheScrewAnd3DActivitiesOfLaterDays) {
       }))
     return;
 
-  if (GetParam().offline) return;
+  if (GetParam().offline) {
+    if (!HasFailure()) KeepForALaterStage();
+    return;
+  }
 
   if (!Start("offers", [&] {
         Relaunch();
@@ -263,6 +266,7 @@ TEST_P(FirstWeekModes, TheScrewAnd3DActivitiesOfLaterDays) {
     CheckTheWeek("after the kitty pass's time of rewards");
     Quit();
   });
+  if (!HasFailure()) KeepForALaterStage();
 }
 
 INSTANTIATE_TEST_SUITE_P(, FirstWeekModes, BothNetworks(), NetworkName);

@@ -12,12 +12,16 @@
 // Steps in a pass's window that more than one journey takes.
 namespace velmora {
 
+// The cell at that index of a pass window's list, with the list scrolled to it.
+inline Ref<Node> ScrolledCell(Driver& game, const Ref<TableView_TM>& table, int index) {
+  table->ScrollToTargetIndex(index, Ease::Linear, 0.2f);
+  game.Wait(0.6);
+  return table->GetCell(index)->GetNode();
+}
+
 // The cell of the level in the open pass window, with its list scrolled to it.
 inline Ref<Node> PassCell(Driver& game, std::string_view window, int level) {
-  const Ref<TableView_TM> table = game.Find(window)->Get<PassMainWindow>()->Table();
-  table->ScrollToTargetIndex(level, Ease::Linear, 0.2f);
-  game.Wait(0.6);
-  return table->GetCell(level)->GetNode();
+  return ScrolledCell(game, game.Find(window)->Get<PassMainWindow>()->Table(), level);
 }
 
 // The rewards window that a claim opens, or that the pass window opens as it closes on what was claimed, answered.
