@@ -1,5 +1,7 @@
 #include "engine/scene/engine.h"
 
+#include <malloc.h>
+
 #include <mutex>
 
 #include "engine/core/log.h"
@@ -13,6 +15,16 @@
 #include "engine/tweens/tween_runner.h"
 
 namespace velmora {
+namespace {
+
+// The heap gives each thread that allocates an arena of its own, up to eight a core, and an arena keeps what is freed
+// in it for its own later blocks. Over 800,000 frames of play the arenas held 49 MB free, and more the longer play went
+// on; bounded to two, which all threads share, they held 18 MB, and the frames took no longer. Set before main, and so
+// before any thread has taken an arena: every program that runs the engine starts with it.
+constexpr int kHeapArenas = 2;
+[[maybe_unused]] const int kArenasBounded = mallopt(M_ARENA_MAX, kHeapArenas);
+
+}  // namespace
 
 struct Engine::Inbox {
   std::vector<std::function<void()>> Take() {
