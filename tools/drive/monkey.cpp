@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "app/guide/guide_sub_system.h"
 #include "app/guide/tutorial_mask.h"
@@ -63,8 +65,14 @@ Monkey::MemoryReading ReadMemory() {
   std::ifstream statm("/proc/self/statm");
   int64_t pages = 0, resident = 0;
   statm >> pages >> resident;
+  // The kernel takes back file pages under pressure from any process; the anonymous pages are the program's own.
+  std::ifstream status("/proc/self/status");
+  int64_t anonymousKb = 0;
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("RssAnon:")) anonymousKb = std::atoll(line.c_str() + line.find(':') + 1);
   const struct mallinfo2 heap = mallinfo2();
   return {.resident = resident * sysconf(_SC_PAGESIZE) / kMegabyte,
+          .anonymous = anonymousKb * 1024 / kMegabyte,
           .smallBlocks = static_cast<int64_t>(heap.uordblks) / kMegabyte,
           .largeBlocks = static_cast<int64_t>(heap.hblkhd) / kMegabyte,
           .freeKept = static_cast<int64_t>(heap.fordblks) / kMegabyte,
@@ -283,10 +291,10 @@ std::optional<std::string> Monkey::PlayOn(int frames) {
       const MemoryReading reading = ReadMemory();
       const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - began;
       *_memory << fmt::format(
-                      "frame {} at {:.0f} s: resident {} MB, small blocks {} MB, large blocks {} MB, free kept "
-                      "{} MB, atlases {}",
-                      Time::FrameCount(), seconds.count(), reading.resident, reading.smallBlocks, reading.largeBlocks,
-                      reading.freeKept, reading.atlases)
+                      "frame {} at {:.0f} s: resident {} MB, anonymous {} MB, small blocks {} MB, large blocks {} "
+                      "MB, free kept {} MB, atlases {}",
+                      Time::FrameCount(), seconds.count(), reading.resident, reading.anonymous, reading.smallBlocks,
+                      reading.largeBlocks, reading.freeKept, reading.atlases)
                << std::endl;
       while (nextLogged <= Time::FrameCount()) nextLogged += _memoryEvery;
     }

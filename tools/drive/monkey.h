@@ -48,7 +48,8 @@ class Monkey {
   // Where each move goes as it is made, a line each, or nowhere.
   void WriteMovesTo(std::ostream* moves) { _moves = moves; }
   // Every that many frames, a line of the memory held: the frame, the seconds since play began, and the megabytes
-  // resident, in the heap's small and large blocks and free but kept by the heap, with the atlases held.
+  // resident (and of those, the anonymous ones: what no file backs), in the heap's small and large blocks and free but
+  // kept by the heap, with the atlases held.
   void WriteMemoryTo(std::ostream* memory, int everyFrames) {
     _memory = memory;
     _memoryEvery = everyFrames;
@@ -57,6 +58,7 @@ class Monkey {
   // In megabytes, but for the atlases.
   struct MemoryReading {
     int64_t resident = 0;
+    int64_t anonymous = 0;
     int64_t smallBlocks = 0;
     int64_t largeBlocks = 0;
     int64_t freeKept = 0;
