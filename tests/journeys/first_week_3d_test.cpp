@@ -13,7 +13,7 @@
 // The first week's 3D days after the gift packs, on the data folder and the running total that the screw and 3D days
 // left: a player who is no novice any more meets the win streak, wins its seven levels in a row and is paid a share of
 // its prize; then the 3D pass's season ends, and in its time of rewards its window still pays what the season's wins
-// reached.
+// reached; at last the streak's own time of rewards is over too.
 namespace velmora {
 namespace {
 
@@ -162,12 +162,27 @@ TEST_P(FirstWeek3D, TheWinStreakAndThePassesTimeOfRewards) {
       }))
     return;
 
+  if (!Start("pass", [&] {
+        Relaunch();
+        GoToThe3DLobby();
+        ClaimWhatThe3DPassLeft();
+        GoToTheTileHome();
+        CheckTheWeek("after the 3D pass's time of rewards");
+        // Past the streak's week and its time of rewards.
+        const auto now = static_cast<int64_t>(TimeUtils::GetServerMilliseconds());
+        ASSERT_GT(static_cast<int64_t>(Streak3D().RewardEndTime()), now);
+        Game().Skip(static_cast<double>(static_cast<int64_t>(Streak3D().RewardEndTime()) - now) / 1000 + Hours(2));
+        Quit();
+      }))
+    return;
+
+  // The streak has ended, and its won share is not paid again.
   Start("last", [&] {
     Relaunch();
     GoToThe3DLobby();
-    ClaimWhatThe3DPassLeft();
+    EXPECT_FALSE(Streak3D().IsValid()) << "the 3D win streak after its time of rewards";
     GoToTheTileHome();
-    CheckTheWeek("after the 3D pass's time of rewards");
+    CheckTheWeek("after the 3D win streak's end");
     Quit();
   });
 }
