@@ -1,8 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string_view>
+
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "support/ctest_names.h"
 #include "support/engine_test.h"
 
 namespace {
@@ -23,6 +27,14 @@ class FailOnEngineErrors : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
+  // --ctest_script=FILE: how ctest runs each test of this program, written for the build's test list. Tests with
+  // parameters exist only once the flags are read.
+  constexpr std::string_view kScript = "--ctest_script=";
+  if (argc == 2 && std::string_view(argv[1]).starts_with(kScript)) {
+    std::ofstream script(argv[1] + kScript.size());
+    velmora::WriteCtestScript(script, std::filesystem::read_symlink("/proc/self/exe"), std::filesystem::current_path());
+    return script.flush() ? 0 : 1;
+  }
   testing::UnitTest::GetInstance()->listeners().Append(new OwnDataFolders);
   testing::UnitTest::GetInstance()->listeners().Append(new FailOnEngineErrors);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
