@@ -10,10 +10,17 @@
 
 // A record is a line for each field, in the order in which they are saved. The flags, last, are optional.
 //
+//   class StorageRoom;
+//   extern template class StorageRecord<StorageRoom>;
 //   class StorageRoom : public StorageRecord<StorageRoom> {
 //     STORED(bool, IsFinish, "isFinish", kSaveNow);              // IsFinish() and SetIsFinish(value)
 //     STORED_MAP(int64_t, StorageNode, RoomNodes, "roomNodes");  // RoomNodes()
 //   };
+//
+// and in the header's own .cpp:  template class StorageRecord<StorageRoom>;
+// Made there once, a record's blank copy and field list, and with them the reading and writing of every field, are not
+// compiled again in each of the hundreds of files that include it (about 1.5 s of processor time apiece). A record
+// without that line fails to link.
 #define STORED(Type, Name, key, ...)                                                                \
  public:                                                                                            \
   const Type& Name() const { return stored##Name; }                                                 \
@@ -42,13 +49,10 @@ namespace velmora {
 template <class Record>
 class StorageRecord : public StorageBase {
  public:
-  std::unique_ptr<StorageBase> MakeBlank() const override { return Make(); }
+  std::unique_ptr<StorageBase> MakeBlank() const override;
 
  protected:
-  const FieldList& Fields() const override {
-    static const FieldList& fields = ListFields(&Make);
-    return fields;
-  }
+  const FieldList& Fields() const override;
 
   // The initial value of a saved member.
   template <class T>
@@ -62,7 +66,23 @@ class StorageRecord : public StorageBase {
   }
 
  private:
-  static std::unique_ptr<StorageBase> Make() { return std::make_unique<Record>(); }
+  static std::unique_ptr<StorageBase> Make();
 };
+
+template <class Record>
+std::unique_ptr<StorageBase> StorageRecord<Record>::MakeBlank() const {
+  return Make();
+}
+
+template <class Record>
+const FieldList& StorageRecord<Record>::Fields() const {
+  static const FieldList& fields = ListFields(&Make);
+  return fields;
+}
+
+template <class Record>
+std::unique_ptr<StorageBase> StorageRecord<Record>::Make() {
+  return std::make_unique<Record>();
+}
 
 }  // namespace velmora

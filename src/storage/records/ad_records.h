@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageAdPlayRecord;
+extern template class StorageRecord<StorageAdPlayRecord>;
 // Rewarded videos played at one placement, or in one limit group. The time is local milliseconds.
 class StorageAdPlayRecord : public StorageRecord<StorageAdPlayRecord> {
   STORED(int, PlayCount, "playCount");
@@ -11,6 +13,8 @@ class StorageAdPlayRecord : public StorageRecord<StorageAdPlayRecord> {
 };
 using StorageRVLimitSumGroupData = StorageAdPlayRecord;
 
+class StorageAdData;
+extern template class StorageRecord<StorageAdData>;
 // Ad groups and counters, and the daily video shop. Times are local milliseconds.
 class StorageAdData : public StorageRecord<StorageAdData> {
   STORED(int, UserGroup, "userGroup", kSaveNow);

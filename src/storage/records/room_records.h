@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageNode;
+extern template class StorageRecord<StorageNode>;
 // One piece of a room that can be bought.
 class StorageNode : public StorageRecord<StorageNode> {
   STORED(int64_t, Id, "id");
@@ -12,6 +14,8 @@ class StorageNode : public StorageRecord<StorageNode> {
   STORED(bool, OneTimeChoice, "oneTimeChoice", kSaveNow);
 };
 
+class StorageRoom;
+extern template class StorageRecord<StorageRoom>;
 // How far one room has been renovated.
 class StorageRoom : public StorageRecord<StorageRoom> {
   STORED(int, Id, "id");

@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageShop;
+extern template class StorageRecord<StorageShop>;
 // What has been bought.
 class StorageShop : public StorageRecord<StorageShop> {
   STORED(double, LastPurchase, "lastPurchase");
@@ -22,6 +24,8 @@ class StorageShop : public StorageRecord<StorageShop> {
 };
 using StorageSMShop = StorageShop;
 
+class StorageStartPackData;
+extern template class StorageRecord<StorageStartPackData>;
 // The start pack and its cool-down.
 class StorageStartPackData : public StorageRecord<StorageStartPackData> {
   STORED(int, PopTimes, "popTimes");
@@ -32,6 +36,8 @@ class StorageStartPackData : public StorageRecord<StorageStartPackData> {
   STORED(bool, IsCdTime, "isCdTime");
 };
 
+class StoragePushPackData;
+extern template class StorageRecord<StoragePushPackData>;
 // The chains of revive, energy and newcomer packs. Times are server milliseconds.
 class StoragePushPackData : public StorageRecord<StoragePushPackData> {
   STORED(int, ReviveCurShopItemID, "reviveCurShopItemID");
@@ -51,6 +57,8 @@ class StoragePushPackData : public StorageRecord<StoragePushPackData> {
   STORED(bool, NewBeeInCd, "newBeeInCd");
 };
 
+class StorageSMPushPackData;
+extern template class StorageRecord<StorageSMPushPackData>;
 // The screw mode's revive and newcomer packs.
 class StorageSMPushPackData : public StorageRecord<StorageSMPushPackData> {
   STORED_MAP(int, int64_t, PackPushBuyTime, "packPushBuyTime");
@@ -78,6 +86,8 @@ class StorageSMPushPackData : public StorageRecord<StorageSMPushPackData> {
   STORED(bool, NewBeeInCd, "newBeeInCd");
 };
 
+class StorageFirstPayPackData;
+extern template class StorageRecord<StorageFirstPayPackData>;
 // The first-purchase pack.
 class StorageFirstPayPackData : public StorageRecord<StorageFirstPayPackData> {
   STORED(bool, IsBuy, "isBuy", kSaveNow);

@@ -25,4 +25,6 @@ void StorageSafeCount::SetValue(int value) {
   MarkProfileChanged(_changeFlags);
 }
 
+template class StorageRecord<StorageSafeCount>;
+
 }  // namespace velmora

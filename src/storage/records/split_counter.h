@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageSafeCount;
+extern template class StorageRecord<StorageSafeCount>;
 // An amount kept as two random parts, so that a memory editor cannot find it by its value. It is never negative, and
 // exact up to 2^24.
 class StorageSafeCount : public StorageRecord<StorageSafeCount> {

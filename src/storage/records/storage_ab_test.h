@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageABTest;
+extern template class StorageRecord<StorageABTest>;
 // The root record of the groups that level and room tests have put the player in.
 class StorageABTest : public StorageRecord<StorageABTest> {
   STORED_MAP(std::string, bool, FireBaseTag, "fireBaseTag");

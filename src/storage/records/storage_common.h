@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageMarketing;
+extern template class StorageRecord<StorageMarketing>;
 // Which campaign brought the player.
 class StorageMarketing : public StorageRecord<StorageMarketing> {
   STORED(std::string, Tracker, "tracker");
@@ -14,6 +16,8 @@ class StorageMarketing : public StorageRecord<StorageMarketing> {
   STORED(std::string, ClickLabel, "clickLabel");
 };
 
+class StorageActiveData;
+extern template class StorageRecord<StorageActiveData>;
 // Days of play, counted in UTC.
 class StorageActiveData : public StorageRecord<StorageActiveData> {
   // Seconds.
@@ -23,6 +27,8 @@ class StorageActiveData : public StorageRecord<StorageActiveData> {
   STORED(uint64_t, ActiveRevenueUSDCents, "activeRevenueUSDCents");
 };
 
+class StorageConfigHub;
+extern template class StorageRecord<StorageConfigHub>;
 // How fresh one cached module of the config hub is.
 class StorageConfigHub : public StorageRecord<StorageConfigHub> {
   STORED(std::string, Module, "module");
@@ -34,6 +40,8 @@ class StorageConfigHub : public StorageRecord<StorageConfigHub> {
   STORED(int64_t, Duration, "duration");
 };
 
+class StorageCommon;
+extern template class StorageRecord<StorageCommon>;
 // The root record of who is playing, and on what.
 class StorageCommon : public StorageRecord<StorageCommon> {
   STORED(uint64_t, PlayerId, "playerId", kSaveNow);

@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+class StorageHome;
+extern template class StorageRecord<StorageHome>;
 // The root record of the main game's home: the wallet, the rooms, daily features and prompts.
 // Times are milliseconds unless the name says otherwise.
 class StorageHome : public StorageRecord<StorageHome> {

@@ -24,4 +24,6 @@ std::unique_ptr<StorageBase> StorageM3Game::DeclareActivityData() {
   return std::make_unique<StorageActivity>();
 }
 
+template class StorageRecord<StorageM3Game>;
+
 }  // namespace velmora

@@ -8,6 +8,8 @@ namespace velmora {
 
 class StorageActivity;
 
+class StorageM3Game;
+extern template class StorageRecord<StorageM3Game>;
 // The root record of the tile game and of everything that hangs on it.
 class StorageM3Game : public StorageRecord<StorageM3Game> {
   STORED_LIST(int, UnlockedChapter, "unlockedChapter");

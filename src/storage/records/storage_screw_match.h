@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageScrewMatch;
+extern template class StorageRecord<StorageScrewMatch>;
 // The root record of the screw mode's levels and boosters.
 class StorageScrewMatch : public StorageRecord<StorageScrewMatch> {
   STORED(int, CurLevel, "curLevel", kSaveNow);

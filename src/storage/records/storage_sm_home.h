@@ -7,12 +7,16 @@
 
 namespace velmora {
 
+class StorageSMDailySign;
+extern template class StorageRecord<StorageSMDailySign>;
 // The screw mode's sign-in.
 class StorageSMDailySign : public StorageRecord<StorageSMDailySign> {
   STORED(int, ClaimDay, "claimDay");
   STORED(uint64_t, LastClaimTime, "lastClaimTime");
 };
 
+class StorageSMWeeklyChallenge;
+extern template class StorageRecord<StorageSMWeeklyChallenge>;
 // The screw mode's weekly challenge.
 class StorageSMWeeklyChallenge : public StorageRecord<StorageSMWeeklyChallenge> {
   STORED(int, UserGroup, "userGroup");
@@ -27,6 +31,8 @@ class StorageSMWeeklyChallenge : public StorageRecord<StorageSMWeeklyChallenge> 
   STORED(int, CurClaimedGroupNum, "curClaimedGroupNum");
 };
 
+class StorageSMADWheelRewardData;
+extern template class StorageRecord<StorageSMADWheelRewardData>;
 // The screw mode's prize wheel.
 class StorageSMADWheelRewardData : public StorageRecord<StorageSMADWheelRewardData> {
   STORED(int, WheelGroupId, "wheelGroupId");
@@ -35,6 +41,8 @@ class StorageSMADWheelRewardData : public StorageRecord<StorageSMADWheelRewardDa
   STORED(uint64_t, InitTime, "initTime");
 };
 
+class StorageSMHome;
+extern template class StorageRecord<StorageSMHome>;
 // The root record of the screw mode's home.
 class StorageSMHome : public StorageRecord<StorageSMHome> {
   STORED(bool, IsInit, "isInit", kSaveNow);

@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StoragePigbank;
+extern template class StorageRecord<StoragePigbank>;
 // The piggy bank.
 class StoragePigbank : public StorageRecord<StoragePigbank> {
   STORED(int, PigType, "pigType");
@@ -24,6 +26,8 @@ class StoragePigbank : public StorageRecord<StoragePigbank> {
   STORED(bool, PiggyCanBuy, "piggyCanBuy");
 };
 
+class StorageGloden;
+extern template class StorageRecord<StorageGloden>;
 // The golden-tile collection. Times are server milliseconds.
 class StorageGloden : public StorageRecord<StorageGloden> {
   STORED(int, ConfigIndex, "configIndex");
@@ -34,6 +38,8 @@ class StorageGloden : public StorageRecord<StorageGloden> {
   STORED(bool, GoldenGuidePop, "goldenGuidePop");
 };
 
+class StorageDailyChallenge;
+extern template class StorageRecord<StorageDailyChallenge>;
 // The calendar of daily challenges.
 class StorageDailyChallenge : public StorageRecord<StorageDailyChallenge> {
   STORED_MAP(int, bool, BoxData, "boxData");
@@ -50,6 +56,8 @@ class StorageDailyChallenge : public StorageRecord<StorageDailyChallenge> {
   STORED(int, DataPlayCount, "dataPlayCount");
 };
 
+class StorageDailyChallengeNewActivity;
+extern template class StorageRecord<StorageDailyChallengeNewActivity>;
 // The newer daily challenge, by date.
 class StorageDailyChallengeNewActivity : public StorageRecord<StorageDailyChallengeNewActivity> {
   STORED(uint64_t, PopupTimeStampMs, "popupTimeStampMs");
@@ -59,6 +67,8 @@ class StorageDailyChallengeNewActivity : public StorageRecord<StorageDailyChalle
   STORED_MAP(int, int, DataState, "dataState");
 };
 
+class StorageASMRLevelInfo;
+extern template class StorageRecord<StorageASMRLevelInfo>;
 class StorageASMRLevelInfo : public StorageRecord<StorageASMRLevelInfo> {
   STORED(int, Id, "id");
   STORED(bool, IsFinished, "isFinished");
@@ -69,6 +79,8 @@ class StorageASMRLevelInfo : public StorageRecord<StorageASMRLevelInfo> {
   STORED(uint64_t, ExposureTime, "exposureTime");
 };
 
+class StorageASMR;
+extern template class StorageRecord<StorageASMR>;
 // The ASMR mini-game.
 class StorageASMR : public StorageRecord<StorageASMR> {
   STORED(uint64_t, StartTime, "startTime");

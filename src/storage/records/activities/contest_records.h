@@ -6,6 +6,8 @@ namespace velmora {
 
 // Contests against robots, one record for each instance. Times are server milliseconds unless noted.
 
+class StorageRankPlayerData;
+extern template class StorageRecord<StorageRankPlayerData>;
 class StorageRankPlayerData : public StorageRecord<StorageRankPlayerData> {
   STORED(std::string, PlayerName, "playerName");
   STORED(int, NpcDataIdx, "npcDataIdx");
@@ -18,6 +20,8 @@ class StorageRankPlayerData : public StorageRecord<StorageRankPlayerData> {
   STORED_LIST(uint64_t, AddScoreTimes, "addScoreTimes");
 };
 
+class StorageRankData;
+extern template class StorageRecord<StorageRankData>;
 // The collection rank.
 class StorageRankData : public StorageRecord<StorageRankData> {
   // The contest's config row, enciphered.
@@ -37,6 +41,8 @@ class StorageRankData : public StorageRecord<StorageRankData> {
   STORED(int, ContinuityFailCount, "continuityFailCount");
 };
 
+class StorageTrophyRankActivityPlayData;
+extern template class StorageRecord<StorageTrophyRankActivityPlayData>;
 class StorageTrophyRankActivityPlayData : public StorageRecord<StorageTrophyRankActivityPlayData> {
   STORED(std::string, PlayerName, "playerName");
   STORED(int, Rank, "rank");
@@ -46,6 +52,8 @@ class StorageTrophyRankActivityPlayData : public StorageRecord<StorageTrophyRank
 };
 using StorageSMTrophyRankActivityPlayData = StorageTrophyRankActivityPlayData;
 
+class StorageTrophyRankActivity;
+extern template class StorageRecord<StorageTrophyRankActivity>;
 class StorageTrophyRankActivity : public StorageRecord<StorageTrophyRankActivity> {
   STORED(int, ActiveId, "activeId");
   STORED(uint64_t, UiPopTime, "uiPopTime");
@@ -63,6 +71,8 @@ class StorageSMTrophyRankActivity : public StorageTrophyRankActivity {
   StorageSMTrophyRankActivity() { PlayDataList().SetSyncForce(false); }
 };
 
+class StorageAirshipRaceRoleInfo;
+extern template class StorageRecord<StorageAirshipRaceRoleInfo>;
 // One racer.
 class StorageAirshipRaceRoleInfo : public StorageRecord<StorageAirshipRaceRoleInfo> {
   STORED(int, Id, "id", kSaveNow);
@@ -78,6 +88,8 @@ class StorageAirshipRaceRoleInfo : public StorageRecord<StorageAirshipRaceRoleIn
   STORED(int, WeightId, "weightId");
 };
 
+class StorageAirshipRaceActivity;
+extern template class StorageRecord<StorageAirshipRaceActivity>;
 class StorageAirshipRaceActivity : public StorageRecord<StorageAirshipRaceActivity> {
   STORED(int, ActiveId, "activeId");
   STORED(bool, IsJoinGame, "isJoinGame");
@@ -93,6 +105,8 @@ class StorageAirshipRaceActivity : public StorageRecord<StorageAirshipRaceActivi
   STORED(int, Roundstate, "roundstate");
 };
 
+class StorageBullsEyeActivity;
+extern template class StorageRecord<StorageBullsEyeActivity>;
 // The target quest.
 class StorageBullsEyeActivity : public StorageRecord<StorageBullsEyeActivity> {
   STORED(int, ActiveId, "activeId");
@@ -111,6 +125,8 @@ class StorageBullsEyeActivity : public StorageRecord<StorageBullsEyeActivity> {
   STORED(bool, IsReceived, "isReceived");
 };
 
+class StorageGolfVSActivity;
+extern template class StorageRecord<StorageGolfVSActivity>;
 // The duel.
 class StorageGolfVSActivity : public StorageRecord<StorageGolfVSActivity> {
   STORED(int, ActiveId, "activeId");
@@ -131,6 +147,8 @@ class StorageGolfVSActivity : public StorageRecord<StorageGolfVSActivity> {
   STORED(uint64_t, PopupTimeStampMs, "popupTimeStampMs");
 };
 
+class StorageSMGolfVSActivity;
+extern template class StorageRecord<StorageSMGolfVSActivity>;
 // The screw mode's duel, which is saved in another order.
 class StorageSMGolfVSActivity : public StorageRecord<StorageSMGolfVSActivity> {
   STORED(int, ActiveId, "activeId");
@@ -151,6 +169,8 @@ class StorageSMGolfVSActivity : public StorageRecord<StorageSMGolfVSActivity> {
   STORED(bool, IsAddStartEnergy, "isAddStartEnergy");
 };
 
+class StorageWinStreakActivity;
+extern template class StorageRecord<StorageWinStreakActivity>;
 class StorageWinStreakActivity : public StorageRecord<StorageWinStreakActivity> {
   STORED(int, ActiveId, "activeId");
   STORED(bool, IsActivityUnlock, "isActivityUnlock");

@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageCollectRoomActivity;
+extern template class StorageRecord<StorageCollectRoomActivity>;
 // The collection room.
 class StorageCollectRoomActivity : public StorageRecord<StorageCollectRoomActivity> {
   STORED(bool, IsFirstPopuped, "isFirstPopuped");
@@ -23,6 +25,8 @@ class StorageCollectRoomActivity : public StorageRecord<StorageCollectRoomActivi
   STORED(int, LastLevelRet, "lastLevelRet");
 };
 
+class StorageFlowerDungeonActivity;
+extern template class StorageRecord<StorageFlowerDungeonActivity>;
 // A dungeon map. Its points count from 1.
 class StorageFlowerDungeonActivity : public StorageRecord<StorageFlowerDungeonActivity> {
   STORED(int, ActiveId, "activeId");

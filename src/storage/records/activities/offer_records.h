@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageEndlessActivity;
+extern template class StorageRecord<StorageEndlessActivity>;
 // The endless line of treasures.
 class StorageEndlessActivity : public StorageRecord<StorageEndlessActivity> {
   STORED(uint64_t, PopupTimeStampMs, "popupTimeStampMs");
@@ -23,6 +25,8 @@ class StorageEndlessActivity : public StorageRecord<StorageEndlessActivity> {
   STORED(uint64_t, TotalDuration, "totalDuration");
 };
 
+class StorageEndlessMusicActivity;
+extern template class StorageRecord<StorageEndlessMusicActivity>;
 class StorageEndlessMusicActivity : public StorageRecord<StorageEndlessMusicActivity> {
   STORED(uint64_t, PopupTimeStampMs, "popupTimeStampMs");
   STORED(int, ActiveId, "activeId");
@@ -31,6 +35,8 @@ class StorageEndlessMusicActivity : public StorageRecord<StorageEndlessMusicActi
   STORED(uint64_t, LevelFailPopupTime, "levelFailPopupTime");
 };
 
+class StorageEndlessSeaActivity;
+extern template class StorageRecord<StorageEndlessSeaActivity>;
 class StorageEndlessSeaActivity : public StorageRecord<StorageEndlessSeaActivity> {
   STORED(uint64_t, PopupTimeStampMs, "popupTimeStampMs");
   STORED(int, ActiveId, "activeId");
@@ -41,6 +47,8 @@ class StorageEndlessSeaActivity : public StorageRecord<StorageEndlessSeaActivity
   STORED_LIST(int, ReceivedBoxNums, "receivedBoxNums", kSaveNow);
 };
 
+class StorageThreeGiftPackActivity;
+extern template class StorageRecord<StorageThreeGiftPackActivity>;
 class StorageThreeGiftPackActivity : public StorageRecord<StorageThreeGiftPackActivity> {
   STORED(int, ActiveId, "activeId");
   STORED(bool, IsActivityUnlock, "isActivityUnlock");
@@ -51,6 +59,8 @@ using StorageThreeGiftPackBeeActivity = StorageThreeGiftPackActivity;
 using StorageTMThreeGiftPackActivity = StorageThreeGiftPackActivity;
 using StorageSMThreeGiftPackActivity = StorageThreeGiftPackActivity;
 
+class StorageSMCircusGiftActivity;
+extern template class StorageRecord<StorageSMCircusGiftActivity>;
 class StorageSMCircusGiftActivity : public StorageRecord<StorageSMCircusGiftActivity> {
   STORED(int, ActiveId, "activeId");
   STORED(bool, IsActivityUnlock, "isActivityUnlock");

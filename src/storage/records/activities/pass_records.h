@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageBattlePassActivity;
+extern template class StorageRecord<StorageBattlePassActivity>;
 // One season of a pass.
 class StorageBattlePassActivity : public StorageRecord<StorageBattlePassActivity> {
   STORED(int, ActiveId, "activeId");

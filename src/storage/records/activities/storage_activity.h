@@ -13,6 +13,8 @@
 
 namespace velmora {
 
+class StorageActivity;
+extern template class StorageRecord<StorageActivity>;
 // The records of each kind of activity, by activity id, and the triple-match mode's own progress.
 class StorageActivity : public StorageRecord<StorageActivity> {
   STORED_RECORD(StorageAccount, Account, "account");

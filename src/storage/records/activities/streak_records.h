@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageLevelRushActivity;
+extern template class StorageRecord<StorageLevelRushActivity>;
 class StorageLevelRushActivity : public StorageRecord<StorageLevelRushActivity> {
   STORED(bool, IsFirstPopuped, "isFirstPopuped");
   STORED(uint64_t, PopupTimeStampMs, "popupTimeStampMs");
@@ -20,6 +22,8 @@ class StorageLevelRushActivity : public StorageRecord<StorageLevelRushActivity> 
   STORED(int, OpenBoxCount, "openBoxCount");
 };
 
+class StorageMushroomActivity;
+extern template class StorageRecord<StorageMushroomActivity>;
 // The baskets.
 class StorageMushroomActivity : public StorageRecord<StorageMushroomActivity> {
   STORED(int, ActiveId, "activeId");
@@ -33,6 +37,8 @@ class StorageMushroomActivity : public StorageRecord<StorageMushroomActivity> {
   STORED(bool, IsPopup, "isPopup");
 };
 
+class StorageSandyTreasureActivity;
+extern template class StorageRecord<StorageSandyTreasureActivity>;
 // Digging in the sand, layer by layer.
 class StorageSandyTreasureActivity : public StorageRecord<StorageSandyTreasureActivity> {
   STORED(int, ActiveId, "activeId");
@@ -61,6 +67,8 @@ class StorageSMSandyTreasureActivity : public StorageSandyTreasureActivity {
   }
 };
 
+class StorageStreakBallonActivity;
+extern template class StorageRecord<StorageStreakBallonActivity>;
 // A ladder that is climbed by winning in a row.
 class StorageStreakBallonActivity : public StorageRecord<StorageStreakBallonActivity> {
   STORED(int, ActiveId, "activeId");

@@ -6,6 +6,8 @@ namespace velmora {
 
 // Times are server milliseconds, also where they are kept as text.
 
+class StorageActivityCustomItem;
+extern template class StorageRecord<StorageActivityCustomItem>;
 // One activity that the game schedules by itself.
 class StorageActivityCustomItem : public StorageRecord<StorageActivityCustomItem> {
   STORED(std::string, ActivityId, "activityId");
@@ -19,6 +21,8 @@ class StorageActivityCustomItem : public StorageRecord<StorageActivityCustomItem
   STORED(std::string, UserData, "userData");
 };
 
+class StorageActivityMain;
+extern template class StorageRecord<StorageActivityMain>;
 // The instance that stands for its type of activity.
 class StorageActivityMain : public StorageRecord<StorageActivityMain> {
   // 0 when the server runs it, 1 when the game does.
@@ -28,6 +32,8 @@ class StorageActivityMain : public StorageRecord<StorageActivityMain> {
   STORED(bool, IsTest, "isTest");
 };
 
+class StorageActivityCustom;
+extern template class StorageRecord<StorageActivityCustom>;
 // The game's own schedule of activities.
 class StorageActivityCustom : public StorageRecord<StorageActivityCustom> {
   STORED_LIST(StorageActivityCustomItem, CustomList, "customList");
@@ -38,6 +44,8 @@ class StorageActivityCustom : public StorageRecord<StorageActivityCustom> {
   STORED(int, Status, "status");
 };
 
+class StorageTMBattlePass;
+extern template class StorageRecord<StorageTMBattlePass>;
 class StorageTMBattlePass : public StorageRecord<StorageTMBattlePass> {
   STORED(bool, CanAddPoint, "canAddPoint");
   STORED(int, CollectPoint, "collectPoint");
@@ -54,6 +62,8 @@ class StorageTMBattlePass : public StorageRecord<StorageTMBattlePass> {
   STORED_LIST(int, PayRecord, "payRecord");
 };
 
+class StorageTMWinStreak;
+extern template class StorageRecord<StorageTMWinStreak>;
 class StorageTMWinStreak : public StorageRecord<StorageTMWinStreak> {
   STORED(int, AutoOpenDay, "autoOpenDay");
   STORED(std::string, CdOpenTime, "cdOpenTime");
@@ -73,6 +83,8 @@ class StorageTMWinStreak : public StorageRecord<StorageTMWinStreak> {
   STORED(int, UseBoost, "useBoost");
 };
 
+class StorageTMRechargeGiftPack;
+extern template class StorageRecord<StorageTMRechargeGiftPack>;
 class StorageTMRechargeGiftPack : public StorageRecord<StorageTMRechargeGiftPack> {
   STORED(int, BuyIndex, "buyIndex");
   STORED(uint64_t, LastPopTime, "lastPopTime");

@@ -4,6 +4,8 @@
 
 namespace velmora {
 
+class StorageAccount;
+extern template class StorageRecord<StorageAccount>;
 // The player's card.
 class StorageAccount : public StorageRecord<StorageAccount> {
   STORED_LIST(int, Avatar, "avatar");
@@ -29,6 +31,8 @@ class StorageAccount : public StorageRecord<StorageAccount> {
   STORED(bool, SoundEffectClose, "soundEffectClose");
 };
 
+class StorageItemData;
+extern template class StorageRecord<StorageItemData>;
 // A stack of items.
 class StorageItemData : public StorageRecord<StorageItemData> {
   STORED(int, Id, "id", kSaveNow);
@@ -37,6 +41,8 @@ class StorageItemData : public StorageRecord<StorageItemData> {
   STORED(uint64_t, Timestamp, "timestamp", kSaveNow);
 };
 
+class StorageAutoClaimItem;
+extern template class StorageRecord<StorageAutoClaimItem>;
 // An item that refills over time.
 class StorageAutoClaimItem : public StorageRecord<StorageAutoClaimItem> {
   STORED(int, Id, "id");
@@ -44,12 +50,16 @@ class StorageAutoClaimItem : public StorageRecord<StorageAutoClaimItem> {
   STORED(bool, IsCD, "isCD");
 };
 
+class StorageStoreItem;
+extern template class StorageRecord<StorageStoreItem>;
 // One day's purchases of a store entry.
 class StorageStoreItem : public StorageRecord<StorageStoreItem> {
   STORED(int64_t, BuyTime, "buyTime");
   STORED(int, BuyCount, "buyCount");
 };
 
+class StorageStoreSaleItem;
+extern template class StorageRecord<StorageStoreSaleItem>;
 class StorageStoreSaleItem : public StorageRecord<StorageStoreSaleItem> {
   STORED(int, BuyCount, "buyCount");
   STORED(bool, IsClaimCard, "isClaimCard");
@@ -57,39 +67,53 @@ class StorageStoreSaleItem : public StorageRecord<StorageStoreSaleItem> {
   STORED(int, SpinRewardId, "spinRewardId");
 };
 
+class StorageStoreSale;
+extern template class StorageRecord<StorageStoreSale>;
 // A shop item's sales, by instance.
 class StorageStoreSale : public StorageRecord<StorageStoreSale> {
   STORED_MAP(std::string, StorageStoreSaleItem, BuyInfo, "buyInfo");
 };
 
+class StorageTMatchShop;
+extern template class StorageRecord<StorageTMatchShop>;
 class StorageTMatchShop : public StorageRecord<StorageTMatchShop> {
   STORED_MAP(int, int, PurchasedTimes, "purchasedTimes");
 };
 
+class StorageLevelBoost;
+extern template class StorageRecord<StorageLevelBoost>;
 // The boosts chosen for the next level.
 class StorageLevelBoost : public StorageRecord<StorageLevelBoost> {
   STORED(bool, UseLighting, "useLighting", kSaveNow);
   STORED(bool, UseClock, "useClock", kSaveNow);
 };
 
+class StorageGlodenHatter;
+extern template class StorageRecord<StorageGlodenHatter>;
 // The golden hatter's streak of wins.
 class StorageGlodenHatter : public StorageRecord<StorageGlodenHatter> {
   STORED(bool, GlodenHatterGuid, "glodenHatterGuid");
   STORED(int, WinningStreakCnt, "winningStreakCnt", kSaveNow);
 };
 
+class StorageStarChest_TM;
+extern template class StorageRecord<StorageStarChest_TM>;
 class StorageStarChest_TM : public StorageRecord<StorageStarChest_TM> {
   STORED(int, TotalStars, "totalStars");
   STORED(int, CurIndex, "curIndex");
   STORED(int, LastShowedStars, "lastShowedStars");
 };
 
+class StorageLevelChest_TM;
+extern template class StorageRecord<StorageLevelChest_TM>;
 class StorageLevelChest_TM : public StorageRecord<StorageLevelChest_TM> {
   STORED(int, TotalLevel, "totalLevel");
   STORED(int, CurIndex, "curIndex");
   STORED(int, LastShowedLevel, "lastShowedLevel");
 };
 
+class StorageReviveGiftPack_TM;
+extern template class StorageRecord<StorageReviveGiftPack_TM>;
 // The pack offered with a revive. Times are server milliseconds.
 class StorageReviveGiftPack_TM : public StorageRecord<StorageReviveGiftPack_TM> {
   STORED(int, Level, "level");
@@ -98,12 +122,16 @@ class StorageReviveGiftPack_TM : public StorageRecord<StorageReviveGiftPack_TM> 
   STORED(uint64_t, LastShowTime, "lastShowTime");
 };
 
+class StorageTMatchGuide;
+extern template class StorageRecord<StorageTMatchGuide>;
 class StorageTMatchGuide : public StorageRecord<StorageTMatchGuide> {
   STORED_MAP(std::string, std::string, GuideFinished, "guideFinished");
   STORED(int, GuidingId, "guidingId");
   STORED_MAP(int, bool, WorldIntroFinished, "worldIntroFinished");
 };
 
+class StorageWeeklyChallenge_TM;
+extern template class StorageRecord<StorageWeeklyChallenge_TM>;
 class StorageWeeklyChallenge_TM : public StorageRecord<StorageWeeklyChallenge_TM> {
   STORED(int, CurWeekId, "curWeekId");
   STORED(int, CurLevel, "curLevel");
@@ -112,6 +140,8 @@ class StorageWeeklyChallenge_TM : public StorageRecord<StorageWeeklyChallenge_TM
   STORED(bool, Popup, "popup");
 };
 
+class StorageDecoGuide;
+extern template class StorageRecord<StorageDecoGuide>;
 class StorageDecoGuide : public StorageRecord<StorageDecoGuide> {
   STORED(int, Id, "id");
   STORED(bool, IsFinish, "isFinish");

@@ -1,0 +1,7 @@
+#include "storage/records/activities/pass_records.h"
+
+namespace velmora {
+
+template class StorageRecord<StorageBattlePassActivity>;
+
+}  // namespace velmora
