@@ -32,21 +32,27 @@ TEST(CtestNames, TakeTheFolderOfTheSourceAndTheNamesTheTestListShows) {
   }
 }
 
-TEST(CtestNames, TheScriptRunsEachTestAloneAndKeepsBracketsInNames) {
+TEST(CtestNames, TheScriptRunsEachTestAloneKeepsBracketsInNamesAndLeavesOutWhatItIsTold) {
   std::ostringstream script;
   WriteCtestScript(script, "/game/bin/test-engine", "/game/build");
   const std::string text = script.str();
   // This test itself, by its exact name, with ctest's rule for skipped tests kept whole despite its closing bracket.
-  EXPECT_THAT(text,
-              testing::HasSubstr(
-                  "add_test([[engine/CtestNames.TheScriptRunsEachTestAloneAndKeepsBracketsInNames]] "
-                  "[[/game/bin/test-engine]] "
-                  "[[--gtest_filter=CtestNames.TheScriptRunsEachTestAloneAndKeepsBracketsInNames]] "
-                  "--gtest_also_run_disabled_tests)\n"
-                  "set_tests_properties([[engine/CtestNames.TheScriptRunsEachTestAloneAndKeepsBracketsInNames]] "
-                  "PROPERTIES WORKING_DIRECTORY [[/game/build]] SKIP_REGULAR_EXPRESSION [=[\\[  SKIPPED \\]]=])\n"));
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'),
-            2 * static_cast<long>(testing::UnitTest::GetInstance()->total_test_count()));
+  EXPECT_THAT(
+      text, testing::HasSubstr(
+                "add_test([[engine/CtestNames.TheScriptRunsEachTestAloneKeepsBracketsInNamesAndLeavesOutWhatItIsTold]] "
+                "[[/game/bin/test-engine]] "
+                "[[--gtest_filter=CtestNames.TheScriptRunsEachTestAloneKeepsBracketsInNamesAndLeavesOutWhatItIsTold]] "
+                "--gtest_also_run_disabled_tests)\n"
+                "set_tests_properties([[engine/"
+                "CtestNames.TheScriptRunsEachTestAloneKeepsBracketsInNamesAndLeavesOutWhatItIsTold]] "
+                "PROPERTIES WORKING_DIRECTORY [[/game/build]] SKIP_REGULAR_EXPRESSION [=[\\[  SKIPPED \\]]=])\n"));
+  const auto lines = [](const std::string& script) { return std::count(script.begin(), script.end(), '\n'); };
+  EXPECT_EQ(lines(text), 2 * static_cast<long>(testing::UnitTest::GetInstance()->total_test_count()));
+
+  std::ostringstream without;
+  WriteCtestScript(without, "/game/bin/test-engine", "/game/build", {"CtestNames.TheScript", "NoSuchSuite."});
+  EXPECT_THAT(without.str(), testing::Not(testing::HasSubstr("TheScriptRuns")));
+  EXPECT_EQ(lines(without.str()), lines(text) - 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 namespace velmora {
@@ -50,15 +51,16 @@ std::string CtestName(std::string_view file, std::string_view suite, std::string
 }
 
 void WriteCtestScript(std::ostream& out, const std::filesystem::path& program,
-                      const std::filesystem::path& workingFolder) {
+                      const std::filesystem::path& workingFolder, const std::vector<std::string>& leftOut) {
   const testing::UnitTest& tests = *testing::UnitTest::GetInstance();
   for (int i = 0; i < tests.total_test_suite_count(); ++i) {
     const testing::TestSuite& suite = *tests.GetTestSuite(i);
     for (int j = 0; j < suite.total_test_count(); ++j) {
       const testing::TestInfo& test = *suite.GetTestInfo(j);
+      const std::string full = fmt::format("{}.{}", suite.name(), test.name());
+      if (std::ranges::any_of(leftOut, [&](const std::string& start) { return full.starts_with(start); })) continue;
       const std::string name = Bracketed(CtestName(test.file(), suite.name(), test.name(), test.value_param()));
-      out << "add_test(" << name << " " << Bracketed(program.string()) << " "
-          << Bracketed(fmt::format("--gtest_filter={}.{}", suite.name(), test.name()))
+      out << "add_test(" << name << " " << Bracketed(program.string()) << " " << Bracketed("--gtest_filter=" + full)
           << " --gtest_also_run_disabled_tests)\n";
       out << "set_tests_properties(" << name << " PROPERTIES WORKING_DIRECTORY " << Bracketed(workingFolder.string())
           << " SKIP_REGULAR_EXPRESSION " << Bracketed(R"(\[  SKIPPED \])");

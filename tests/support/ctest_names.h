@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmora {
 
@@ -16,8 +17,9 @@ std::string TestsFolderOf(std::string_view file);
 std::string CtestName(std::string_view file, std::string_view suite, std::string_view name, const char* valueParam);
 
 // Writes what ctest needs to run each of this program's tests in a process of its own, named by CtestName, from the
-// given working folder. Several folders' tests share one program, and this lets each folder's keep its name.
+// given working folder. Several folders' tests share one program, and this lets each folder's keep its name. Tests
+// whose SUITE.TEST begins with one of leftOut are not written: another script runs them.
 void WriteCtestScript(std::ostream& out, const std::filesystem::path& program,
-                      const std::filesystem::path& workingFolder);
+                      const std::filesystem::path& workingFolder, const std::vector<std::string>& leftOut = {});
 
 }  // namespace velmora

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -27,12 +29,19 @@ class FailOnEngineErrors : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
-  // --ctest_script=FILE: how ctest runs each test of this program, written for the build's test list. Tests with
-  // parameters exist only once the flags are read.
+  // --ctest_script=FILE [--ctest_leave_out=SUITE.TEST_BEGINNING ...]: how ctest runs each test of this program,
+  // written for the build's test list. Tests with parameters exist only once the flags are read.
   constexpr std::string_view kScript = "--ctest_script=";
-  if (argc == 2 && std::string_view(argv[1]).starts_with(kScript)) {
+  constexpr std::string_view kLeaveOut = "--ctest_leave_out=";
+  if (argc >= 2 && std::string_view(argv[1]).starts_with(kScript)) {
+    std::vector<std::string> leftOut;
+    for (int i = 2; i < argc; ++i) {
+      if (!std::string_view(argv[i]).starts_with(kLeaveOut)) return 2;
+      leftOut.emplace_back(argv[i] + kLeaveOut.size());
+    }
     std::ofstream script(argv[1] + kScript.size());
-    velmora::WriteCtestScript(script, std::filesystem::read_symlink("/proc/self/exe"), std::filesystem::current_path());
+    velmora::WriteCtestScript(script, std::filesystem::read_symlink("/proc/self/exe"), std::filesystem::current_path(),
+                              leftOut);
     return script.flush() ? 0 : 1;
   }
   testing::UnitTest::GetInstance()->listeners().Append(new OwnDataFolders);
