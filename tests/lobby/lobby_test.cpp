@@ -221,6 +221,20 @@ TEST_F(LobbyTest, TheRemoveAdsEntryShowsFromItsLevelUntilItIsBought) {
   EXPECT_FALSE(game.Sees("RightContent/ButtonADS"));
 }
 
+// A dungeon's map pays a box to the wallet as it walks, and the lobby's coins catch up as the map closes.
+TEST_F(LobbyTest, TheCoinBarShowsWhatEitherDungeonsMapPaidOnceTheMapCloses) {
+  game.EnterLobby();
+  constexpr auto kCoins = "MainGroup/CurrencyBarGroup0/Text";
+  for (const char* closed : {EventEnum::OnFlowerDungeonMapClose, EventEnum::OnParisDungeonMapClose}) {
+    UserData::Instance().AddRes(ResourceId::Coin, 150, ItemChangeReasonArgs(ItemChangeReason::Debug));
+    const std::string coins = std::to_string(UserData::Instance().GetRes(ResourceId::Coin));
+    game.Step(2);
+    ASSERT_NE(game.TextOf(kCoins), coins) << "the bar follows the wallet by itself";
+    EventDispatcher::Instance().DispatchEventImmediately(closed);
+    EXPECT_EQ(game.TextOf(kCoins), coins) << closed;
+  }
+}
+
 TEST_F(LobbyTest, AnEntryKeepsOneTimerHoweverOftenItIsRefreshed) {
   struct Contest : RankEntryPort {
     bool IsEnabled() const override { return true; }

@@ -44,7 +44,9 @@ const Lives& UIResourcesGroupController::GetLives() const { return EnergyModel::
 void UIResourcesGroupController::Awake() {
   using Self = UIResourcesGroupController;
   EventDispatcher& events = EventDispatcher::Instance();
+  // Either dungeon's map may have paid a box as it walked.
   events.AddEventListener(EventEnum::OnFlowerDungeonMapClose, Bind(this, &Self::UpdateUI));
+  events.AddEventListener(EventEnum::OnParisDungeonMapClose, Bind(this, &Self::UpdateUI));
   events.AddEventListener(EventEnum::RoomSwtich, Bind(this, &Self::UpdateUI));
   events.AddEventListener(EventEnum::UserDataUpdate, Bind(this, &Self::UpdateInLevel));
   events.AddEventListener(EventEnum::OnIAPItemPaid, Bind(this, &Self::UpdateInLevel));
