@@ -14,6 +14,7 @@
 #include "drive/guides.h"
 #include "drive/node_search.h"
 #include "drive/tile_play.h"
+#include "economy/rewards/chest_windows.h"
 #include "economy/wallet/user_data.h"
 #include "engine/render/screen.h"
 #include "game/tile/progress/level_data_model.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr auto kPlay = "MainGroup/Play";
 constexpr auto kBackFromRoom = "BcakTileHomeBtn/Button";
+constexpr auto kBoxButton = "CommonGetRewardBox/Root/ButtonGroup/GetButton";
 
 // The buttons that a player answers the lobby's windows with, first come first served.
 constexpr std::string_view kAnswers[] = {
@@ -104,6 +106,16 @@ void PassPopups(Driver& game) {
   for (double waited = 0; quiet < kQuietSeconds; waited += Driver::kFrameSeconds) {
     if (waited > kPatience) throw DriveError("the lobby is never free:\n" + game.Dump());
     if (SeesGuide(game)) return;
+    // A track's box that a win has filled may open on the way home rather than over the victory: it is claimed once
+    // it stands open, and a window that comes above it is answered first.
+    if (const Ref<Node> box = game.Find("CommonGetRewardBox")) {
+      const auto opened = box->Get<CommonGetRewardBoxController>();
+      if (opened && !opened->IsPlayingAni() && game.CanTap(kBoxButton)) {
+        game.Tap(kBoxButton);
+        quiet = 0;
+        continue;
+      }
+    }
     if (AnswerWindow(game)) {
       quiet = 0;
       continue;
