@@ -6,14 +6,16 @@
 #include "drive/tile_play.h"
 #include "journeys/newcomer.h"
 #include "journeys/sand_steps.h"
+#include "liveops/dungeon/dungeon_manager.h"
 #include "liveops/golfvs/golf_manager.h"
 #include "liveops/sandytreasure/sand_activity.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/streak_records.h"
 
 // The first week's last days, on the data folder that its later levels left: the tile treasure of the sand, joined,
-// dug with the shovels that wins bring, and its chests booked; then the golf duel, won and its prize collected; all in
-// the same running total.
+// dug with the shovels that wins bring, and its chests booked; the Paris dungeon to its first box, which the last
+// level before it, won after the dungeon's end, pays in its reward time; then the golf duel, won and its prize
+// collected; all in the same running total.
 namespace velmora {
 namespace {
 
@@ -106,6 +108,7 @@ TEST_P(FirstWeekLate, TheSandTreasureAndTheGolfDuelOfTheNextWeek) {
       CheckTheWeek("offline, at the end");
       Quit();
     });
+    if (!HasFailure()) KeepForALaterStage();
     return;
   }
 
@@ -140,21 +143,35 @@ TEST_P(FirstWeekLate, TheSandTreasureAndTheGolfDuelOfTheNextWeek) {
         Shot("sand-dug");
         CloseTheSand();
         CheckTheWeek("after the tile treasure");
+        // The Paris dungeon's run, whose first level was won last week, ends two days into this one.
+        WinTheDungeonsLevelsBeforeItsBox(Dungeon::Paris);
+        CheckTheWeek("after the Paris dungeon's levels");
+        Game().Skip(static_cast<double>(ActivityDungeonManager::Paris().GetActivityLeftTime()) / 1000 - Hours(1));
+        Quit();
+      }))
+    return;
+
+  if (!Start("the Paris dungeon's end", [&] {
+        Relaunch();
+        WinTheLevelBeforeTheBoxAcrossTheEnd(Dungeon::Paris);
+        CheckTheWeek("after the Paris dungeon's box");
         // The duel runs four days into the week.
         SkipToHour(97);
         Quit();
       }))
     return;
 
-  Start("last", [&] {
-    Relaunch();
-    const bool listed = Game().StepUntil([] { return Duel().IsActive(); }, 3 * Driver::kPatience);
-    ASSERT_TRUE(listed) << "the duel is listed four days into the week";
-    WinTheDuel();
-    CollectTheDuelsPrize();
-    CheckTheWeek("after the golf duel");
-    Quit();
-  });
+  if (!Start("last", [&] {
+        Relaunch();
+        const bool listed = Game().StepUntil([] { return Duel().IsActive(); }, 3 * Driver::kPatience);
+        ASSERT_TRUE(listed) << "the duel is listed four days into the week";
+        WinTheDuel();
+        CollectTheDuelsPrize();
+        CheckTheWeek("after the golf duel");
+        Quit();
+      }))
+    return;
+  KeepForALaterStage();
 }
 
 INSTANTIATE_TEST_SUITE_P(, FirstWeekLate, BothNetworks(), NetworkName);

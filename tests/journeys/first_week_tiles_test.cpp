@@ -78,42 +78,6 @@ class FirstWeekTiles : public Newcomer {
     EXPECT_TRUE(Streak().IsInChallenge());
   }
 
-  // A dungeon's entry leads to its invitation, whose Continue joins and opens the map; the first point's tip starts
-  // its level, whose first guide shows the targets and then the locked seats; the win pays the coins that its window
-  // shows, and the map walks on.
-  void PlayADungeonsFirstLevel(Dungeon dungeon, const std::string& name) {
-    const std::string map = "UI" + name + "DungeonMap";
-    const std::string won = "UI" + name + "DungeonCongratulations/Root/";
-    ActivityDungeonManager& manager = ActivityDungeonManager::Of(dungeon);
-    const std::string join = "UITile" + name + "Dungeon/Root/e_ContinueButton";
-    // Its daily invitation may have come on a way home and joined already: the entry then opens the map.
-    TapSideEntry(Game(), "UIPopup" + name + "Dungeon");
-    Game().WaitUntil("the invitation or the map", [&] { return Game().CanTap(join) || Game().Sees(map); });
-    if (Game().CanTap(join)) Game().Tap(join);
-    WaitForMapAtRest(Game(), dungeon);
-    EXPECT_TRUE(manager.StorageDungeon().IsOpenActivityJoinUI()) << name;
-    Game().Tap(MapPoint(Game(), dungeon, 1)->Child("e_selfBtn"));
-    Game().Tap("UITile" + name + "DungeonTip/Root/e_GiveBtn", Driver::kPatience);
-    const std::string guide = "UI" + name + "DungeonPopGuide/Root/e_CloseBtn";
-    Game().WaitUntil("the dungeon's level", [&] {
-      if (Game().CanTap(guide)) Game().Tap(guide);
-      return !Game().Sees(guide) && !FreeTilePixels().empty();
-    });
-    PlayLevel(Game());
-    Game().WaitFor(won + "e_ContinueBtn/e_ContinueBtn", Driver::kPatience);
-    // The window shows the coins that the level has paid.
-    const int paid = std::stoi(Game().TextOf(won + "e_flowerdungeon/e_NumberText"));
-    EXPECT_GT(paid, 0) << name;
-    _ledger.Book(Money::Coins, paid, name + " dungeon level 1 won");
-    Game().Tap(won + "e_ContinueBtn/e_ContinueBtn");
-    Game().WaitUntil("the home", [] { return SceneFsm::Instance().IsInHome(); });
-    WaitForMapAtRest(Game(), dungeon);
-    EXPECT_TRUE(manager.IsCompleteNums(1)) << name;
-    Game().Tap(map + "/Root/Close/e_CloseButton", Driver::kPatience);
-    Game().WaitForGone(map);
-    PassPopups(Game());
-  }
-
   // What the contests of this stage say they have paid.
   void BookContests() {
     StorageWinStreakActivity& streak = Streak().StorageWinStreak();
@@ -220,8 +184,11 @@ TEST_P(FirstWeekTiles, TheActivitiesOfLaterLevels) {
         ASSERT_FALSE(opensAt.empty()) << "the dungeon's entry shows before it opens";
         PlayLevelsUpTo(std::stoi(opensAt) - 1);
         CheckTheStage("at thirty levels");
-        for (const auto& [dungeon, name] : {std::pair{Dungeon::Flower, "Flower"}, std::pair{Dungeon::Paris, "Paris"}})
-          PlayADungeonsFirstLevel(dungeon, name);
+        for (const Dungeon dungeon : {Dungeon::Flower, Dungeon::Paris}) {
+          OpenTheDungeonsMap(dungeon);
+          StartTheDungeonsLevel(dungeon);
+          WinTheDungeonsLevel(dungeon);
+        }
         CheckTheStage("after the dungeons");
         Quit();
       }))

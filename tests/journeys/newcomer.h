@@ -18,6 +18,7 @@
 #include "drive/ads.h"
 #include "drive/decorating.h"
 #include "drive/driver.h"
+#include "drive/dungeons.h"
 #include "drive/guides.h"
 #include "drive/lobby.h"
 #include "drive/shopping.h"
@@ -31,6 +32,8 @@
 #include "journeys/stages.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_traits.h"
+#include "liveops/dungeon/dungeon_manager.h"
+#include "liveops/dungeon/dungeon_windows.h"
 #include "liveops/levelrush/level_rush_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/streak/streak_activity.h"
@@ -252,11 +255,7 @@ class Newcomer : public testing::TestWithParam<Network> {
   // that the win opened flies home with them: it is booked as itself.
   void BookWinnings(int level) { BookWinnings(fmt::format("tile level {} won", level)); }
   void BookWinnings(const std::string& why) {
-    int coins = 0, keys = 0;
-    for (const auto& [id, won] : UserData::Instance().GetWinResData()) {
-      if (won.id == ResourceId::Coin) coins += won.count;
-      if (won.id == ResourceId::Key) keys += won.count;
-    }
+    int coins = Won(ResourceId::Coin), keys = Won(ResourceId::Key);
     ActivityLevelRushManager& rush = ActivityLevelRushManager::Instance();
     for (LevelRushData* step : rush.LevelRushRewardDatas()) {
       const std::string why = RushBox(step->Id);
@@ -267,6 +266,13 @@ class Newcomer : public testing::TestWithParam<Network> {
     }
     _ledger.Book(Money::Coins, coins, why);
     _ledger.Book(Money::Keys, keys, why);
+  }
+
+  // What the level just won pays of that kind.
+  static int Won(ResourceId kind) {
+    int sum = 0;
+    for (const auto& [id, won] : UserData::Instance().GetWinResData()) sum += won.id == kind ? won.count : 0;
+    return sum;
   }
 
   static std::string RushBox(int step) {
@@ -325,6 +331,112 @@ class Newcomer : public testing::TestWithParam<Network> {
     EXPECT_TRUE(ladder.Storage().IsOpenActivityJoinUI()) << traits.name;
     Game().Tap(close);
     Game().WaitForGone(NameOf(traits.layouts.main));
+  }
+
+  // A dungeon's map from its entry: the invitation's Continue joins, unless its daily invitation has come on a way home
+  // and joined already, and the entry opens the map.
+  void OpenTheDungeonsMap(Dungeon dungeon) {
+    const std::string name = DungeonName(dungeon);
+    const std::string join = "UITile" + name + "Dungeon/Root/e_ContinueButton";
+    const std::string map = "UI" + name + "DungeonMap";
+    TapSideEntry(Game(), "UIPopup" + name + "Dungeon");
+    Game().WaitUntil("the invitation or the map", [&] { return Game().CanTap(join) || Game().Sees(map); });
+    if (Game().CanTap(join)) Game().Tap(join);
+    WaitForMapAtRest(Game(), dungeon);
+    EXPECT_TRUE(ActivityDungeonManager::Of(dungeon).StorageDungeon().IsOpenActivityJoinUI()) << name;
+  }
+
+  // From the open map, the level of the point that it has come to: the point's tip starts it, and the first level's
+  // guide shows the targets, then the locked seats.
+  void StartTheDungeonsLevel(Dungeon dungeon) {
+    const std::string name = DungeonName(dungeon);
+    const int point = ActivityDungeonManager::Of(dungeon).GetCurNum();
+    Game().Tap(MapPoint(Game(), dungeon, point)->Child("e_selfBtn"));
+    Game().Tap("UITile" + name + "DungeonTip/Root/e_GiveBtn", Driver::kPatience);
+    const std::string guide = "UI" + name + "DungeonPopGuide/Root/e_CloseBtn";
+    Game().WaitUntil("the dungeon's level", [&] {
+      if (Game().CanTap(guide)) Game().Tap(guide);
+      return !Game().Sees(guide) && !FreeTilePixels().empty();
+    });
+  }
+
+  // The started level won: its window shows the coins that it has paid. Home again the map walks on, and a box that it
+  // comes to pays as its window opens, booked as the map's point holds it; the map is closed.
+  void WinTheDungeonsLevel(Dungeon dungeon) {
+    const std::string name = DungeonName(dungeon);
+    const std::string won = "UI" + name + "DungeonCongratulations/Root/";
+    const std::string map = "UI" + name + "DungeonMap";
+    const std::string box = "UI" + name + "DungeonCollect/Root/e_CollectBtn/e_Btn";
+    ActivityDungeonManager& manager = ActivityDungeonManager::Of(dungeon);
+    const std::vector<LevelPointData> points = manager.GetLevelPointDatas();
+    const int point = manager.GetCurNum();
+    PlayLevel(Game());
+    Game().WaitFor(won + "e_ContinueBtn/e_ContinueBtn", Driver::kPatience);
+    const int paid = std::stoi(Game().TextOf(won + "e_flowerdungeon/e_NumberText"));
+    EXPECT_EQ(paid, points[point - 1].settlementRewards) << name;
+    _ledger.Book(Money::Coins, paid, fmt::format("{} dungeon level {} won", name, points[point - 1].levelNum));
+    Game().Tap(won + "e_ContinueBtn/e_ContinueBtn");
+    // An interstitial may come on the way.
+    const auto closeTheAd = [&] {
+      if (Game().CanTap("SimulatedAd/ButtonClose")) Game().Tap("SimulatedAd/ButtonClose");
+    };
+    Game().WaitUntil("the home", [&] {
+      closeTheAd();
+      return SceneFsm::Instance().IsInHome();
+    });
+    Game().WaitUntil("the map's walk", [&] {
+      closeTheAd();
+      if (Game().CanTap(box)) Game().Tap(box);
+      const auto open =
+          UIManager::Instance().GetOpenedWindowByPath<DungeonMapWindow>(manager.Layout("UIFlowerDungeonMap"));
+      return open && !open->IsAnimating() && !Game().Sees(box);
+    });
+    WaitForMapAtRest(Game(), dungeon);
+    EXPECT_TRUE(manager.IsCompleteNums(point)) << name;
+    for (int next = point + 1; next <= manager.GetCurNum(); ++next) {
+      if (points[next - 1].type != LevelPointData::kBox && points[next - 1].type != LevelPointData::kLastBox) continue;
+      EXPECT_TRUE(manager.IsCompleteNums(next)) << name << "'s box at " << next;
+      _ledger.Book(points[next - 1].boxResDatas, fmt::format("{} dungeon box at {}", name, next));
+    }
+    Game().Tap(map + "/Root/Close/e_CloseButton", Driver::kPatience);
+    Game().WaitForGone(map);
+    PassPopups(Game());
+  }
+
+  static std::string DungeonName(Dungeon dungeon) { return dungeon == Dungeon::Flower ? "Flower" : "Paris"; }
+
+  // The dungeon's levels on its map up to the one before its first box, each from its entry.
+  void WinTheDungeonsLevelsBeforeItsBox(Dungeon dungeon) {
+    ActivityDungeonManager& manager = ActivityDungeonManager::Of(dungeon);
+    while (manager.GetCurNum() + 1 < FirstBox(dungeon)) {
+      OpenTheDungeonsMap(dungeon);
+      StartTheDungeonsLevel(dungeon);
+      WinTheDungeonsLevel(dungeon);
+    }
+  }
+
+  // The level before the first box, started in the dungeon's last hour and won after its end: in its reward time
+  // the map still walks to the box that the win has reached and pays it. Then nothing is owed, and the entry goes.
+  void WinTheLevelBeforeTheBoxAcrossTheEnd(Dungeon dungeon) {
+    const std::string name = DungeonName(dungeon);
+    ActivityDungeonManager& manager = ActivityDungeonManager::Of(dungeon);
+    ASSERT_TRUE(manager.IsActivityOpened()) << name;
+    ASSERT_EQ(manager.GetCurNum() + 1, FirstBox(dungeon)) << name;
+    OpenTheDungeonsMap(dungeon);
+    StartTheDungeonsLevel(dungeon);
+    Game().Skip(static_cast<double>(manager.GetActivityLeftTime()) / 1000 + 60);
+    EXPECT_TRUE(manager.IsActivityInReward()) << name;
+    WinTheDungeonsLevel(dungeon);
+    EXPECT_TRUE(manager.IsCompleteNums(FirstBox(dungeon))) << name << "'s box, in its reward time";
+    EXPECT_FALSE(manager.IsHaveReward()) << name;
+    Game().WaitForGone("UIPopup" + name + "Dungeon");
+  }
+
+  static int FirstBox(Dungeon dungeon) {
+    for (const LevelPointData& point : ActivityDungeonManager::Of(dungeon).GetLevelPointDatas()) {
+      if (point.type == LevelPointData::kBox || point.type == LevelPointData::kLastBox) return point.num;
+    }
+    return 0;
   }
 
   // The server's week starts with the game's first start: this many hours into it.
