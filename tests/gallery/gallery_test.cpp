@@ -22,6 +22,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text_layout.h"
+#include "gallery/pages.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/triplematch/core/items/match_item_system.h"
@@ -31,9 +32,12 @@
 namespace velmora {
 namespace {
 
+// Those of a setting together, so that a batch of pages that runs from one start needs few starts.
 std::vector<std::string> ExhibitNames() {
+  std::vector<Exhibit> exhibits = Gallery::Whole().Exhibits();
+  std::ranges::stable_sort(exhibits, {}, &Exhibit::setting);
   std::vector<std::string> names;
-  for (const Exhibit& exhibit : Gallery::Whole().Exhibits()) names.push_back(exhibit.name);
+  for (const Exhibit& exhibit : exhibits) names.push_back(exhibit.name);
   return names;
 }
 
@@ -45,14 +49,14 @@ std::vector<std::string> BlemishesOf(const std::string& exhibit, DriveOptions op
   return FindBlemishes();
 }
 
+void ExpectNoBlemish(Driver&) { EXPECT_EQ(FindBlemishes(), std::vector<std::string>{}); }
+
 // In German, whose words are the longest.
-TEST_P(Window, OpensWithoutBlemish) {
-  EXPECT_EQ(BlemishesOf(GetParam(), {.locale = "de"}), std::vector<std::string>{});
-}
+TEST_P(Window, OpensWithoutBlemish) { CheckPage(GetParam(), {.locale = "de"}, ExpectNoBlemish); }
 
 // At 3:4 the screen is shortest for its width, and a tablet has windows of its own.
 TEST_P(Window, OpensWithoutBlemishOnATablet) {
-  EXPECT_EQ(BlemishesOf(GetParam(), {.width = 1024, .height = 1366, .locale = "de"}), std::vector<std::string>{});
+  CheckPage(GetParam(), {.width = 1024, .height = 1366, .locale = "de"}, ExpectNoBlemish);
 }
 
 // The pass purchases have the tallest windows: on a tablet their ribbons stay whole on the screen in English too,
@@ -91,19 +95,19 @@ bool HasCloseButton(const UIWindowBase& window) {
 // The phone's back key does what the close button of the window on top does: it closes it, or puts the question that
 // the button puts. A window whose one button claims first and then goes on takes a press for each.
 TEST_P(Window, TheBackKeyDoesWhatItsCloseButtonDoes) {
-  constexpr int kMostPresses = 3;
-  Driver game;
-  Gallery::Whole().Named(GetParam()).Stage(game);
-  const Ref<UIWindowBase> window = TopWindow();
-  if (!window || !HasCloseButton(*window)) GTEST_SKIP() << "no close button on top";
-  // Some windows hold their close button back for a moment after they open, so that it is not tapped by mistake.
-  game.Wait(3);
-  const auto gone = [&] { return !window || !window->OwnNode().ActiveInHierarchy() || TopWindow() != window; };
-  for (int press = 0; press < kMostPresses && !gone(); ++press) {
-    game.Back();
-    game.Wait(1);
-  }
-  EXPECT_TRUE(gone()) << window->WindowName();
+  CheckPage(GetParam(), {}, [](Driver& game) {
+    constexpr int kMostPresses = 3;
+    const Ref<UIWindowBase> window = TopWindow();
+    if (!window || !HasCloseButton(*window)) GTEST_SKIP() << "no close button on top";
+    // Some windows hold their close button back for a moment after they open, so that it is not tapped by mistake.
+    game.Wait(3);
+    const auto gone = [&] { return !window || !window->OwnNode().ActiveInHierarchy() || TopWindow() != window; };
+    for (int press = 0; press < kMostPresses && !gone(); ++press) {
+      game.Back();
+      game.Wait(1);
+    }
+    EXPECT_TRUE(gone()) << window->WindowName();
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, Window, testing::ValuesIn(ExhibitNames()));

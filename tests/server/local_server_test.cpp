@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -43,6 +47,40 @@ class ServerRoutes : public ServerTest {
 
   std::string LastCode() const { return server.Console().back().substr(server.Console().back().size() - 6); }
 };
+
+// Held, the server listens no more and lets go of its database, but keeps its port from other programs: a process
+// forked meanwhile, and the server itself, take it up again on the same address with all that it remembered.
+class HeldServer : public ServerRoutes {
+ protected:
+  HeldServer() : ServerRoutes({.dataFolder = Files::DataFolder() / "server"}) {}
+};
+
+TEST_F(HeldServer, KeepsItsPortAndComesBackWithWhatItRemembered) {
+  const uint64_t player = LogIn("a").player_id();
+  // Nor would a forked process have the network's thread.
+  Http::Reset();
+  server.Hold();
+
+  const int other = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{
+      .sin_family = AF_INET,
+      .sin_port = htons(static_cast<uint16_t>(std::stoi(server.Url().substr(server.Url().rfind(':') + 1)))),
+      .sin_addr = {}};
+  inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+  EXPECT_NE(bind(other, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(other);
+
+  EXPECT_EXIT(
+      {
+        server.Resume();
+        const bool known = LogIn("a").player_id() == player;
+        Http::Reset();
+        _exit(known ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  server.Resume();
+  EXPECT_EQ(LogIn("a").player_id(), player);
+}
 
 TEST_F(ServerRoutes, KnowADeviceAgainAndRenewItsExpiredToken) {
   EXPECT_EQ(ASK(Login, "device_id: 'a' checksum: 'wrong'").code, ChecksumError);

@@ -1,6 +1,8 @@
 #include "drive/driver.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -18,6 +20,8 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/strings.h"
+#include "engine/core/workers.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
@@ -362,6 +366,30 @@ std::string Driver::Dump() const {
     dump += '\n';
   }
   return dump;
+}
+
+void Driver::Hold() {
+  WaitUntil("the network's answers", [] { return Http::WaitUntilIdle(0) && Http::Undelivered() == 0; });
+  Http::Reset();
+  if (_server) _server->Hold();
+  const int helpers = Workers::Helpers();
+  Workers::SetHelpers(0);
+  Workers::SetHelpers(helpers);
+  Preferences::Close();
+
+  std::vector<std::string> others;
+  std::error_code error;
+  for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    if (thread.path().filename() == std::to_string(gettid())) continue;
+    const std::string name = Files::TryRead(thread.path() / "comm").value_or("");
+    others.push_back(fmt::format("{} {}", thread.path().filename().string(), Strings::Trim(name)));
+  }
+  if (error || !others.empty())
+    throw DriveError(fmt::format("threads that a fork would lose: {}", fmt::join(others, ", ")));
+}
+
+void Driver::Resume() {
+  if (_server) _server->Resume();
 }
 
 LocalServer& Driver::Server() {

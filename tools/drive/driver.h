@@ -113,6 +113,12 @@ class Driver {
   // The visible nodes, with their texts and rectangles.
   std::string Dump() const;
 
+  // Waits for every answer of the network to be handed over, then lets the network's, the server's and the helpers'
+  // threads go and writes and closes the files that the game keeps open: a process forked now finds the game whole,
+  // on this data folder, and goes on after Resume(). Throws if a thread is left that a fork would lose.
+  void Hold();
+  void Resume();
+
   // Throws when there is no server.
   LocalServer& Server();
   bool HasServer() const { return _server != nullptr; }

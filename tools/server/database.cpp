@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace velmora::server {
 namespace {
@@ -24,18 +25,27 @@ Database::Value ReadValue(sqlite3_stmt* statement, int column) {
 
 }  // namespace
 
-Database::Database(const std::filesystem::path& file) {
+Database::Database(const std::filesystem::path& file) : _file(file) { Open(); }
+
+Database::~Database() { sqlite3_close(_connection); }
+
+void Database::Open() {
   constexpr int kBusyMilliseconds = 5000;
 
-  if (sqlite3_open(file.empty() ? ":memory:" : file.c_str(), &_connection) != SQLITE_OK) {
-    sqlite3_close(_connection);
-    throw std::runtime_error("cannot open " + file.string());
+  if (_connection) return;
+  if (sqlite3_open(_file.empty() ? ":memory:" : _file.c_str(), &_connection) != SQLITE_OK) {
+    sqlite3_close(std::exchange(_connection, nullptr));
+    throw std::runtime_error("cannot open " + _file.string());
   }
   sqlite3_busy_timeout(_connection, kBusyMilliseconds);
   sqlite3_exec(_connection, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 }
 
-Database::~Database() { sqlite3_close(_connection); }
+void Database::Close() {
+  if (_file.empty()) throw std::logic_error("a database in memory cannot be closed and opened again");
+  if (sqlite3_close(_connection) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(_connection));
+  _connection = nullptr;
+}
 
 std::vector<Database::Row> Database::Run(const char* sql, Values values) {
   sqlite3_stmt* statement = nullptr;

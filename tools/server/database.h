@@ -34,7 +34,13 @@ class Database {
   std::vector<Row> Run(const char* sql, Values values = {});
   std::optional<Row> First(const char* sql, Values values = {});
 
+  // Lets go of the file, all written, until Open(): a process forked meanwhile opens it as a file of its own. A
+  // database in memory would lose everything.
+  void Close();
+  void Open();
+
  private:
+  std::filesystem::path _file;
   sqlite3* _connection = nullptr;
 };
 

@@ -2,9 +2,16 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <list>
 #include <mutex>
 #include <thread>
@@ -79,8 +86,8 @@ class LocalServer::Implementation {
       _stopping = true;
     }
     _stopped.notify_all();
-    _http.stop();
-    _listener.join();
+    StopListening();
+    if (_placeholder >= 0) close(_placeholder);
   }
 
  private:
@@ -100,14 +107,50 @@ class LocalServer::Implementation {
       setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     });
 
-    int port = _options.port;
-    const bool bound = port == 0 ? (port = _http.bind_to_any_port(kLoopback)) > 0 : _http.bind_to_port(kLoopback, port);
+    _port = _options.port;
+    const bool bound =
+        _port == 0 ? (_port = _http.bind_to_any_port(kLoopback)) > 0 : _http.bind_to_port(kLoopback, _port);
     if (!bound) throw std::runtime_error(fmt::format("cannot listen on port {}", _options.port));
-    _url = fmt::format("http://{}:{}", kLoopback, port);
+    _url = fmt::format("http://{}:{}", kLoopback, _port);
+    StartListening();
+  }
 
+  void StartListening() {
     _listener = std::thread([this] { _http.listen_after_bind(); });
     // Until it runs, it would miss a request to stop.
     while (!_http.is_running()) std::this_thread::yield();
+  }
+
+  void StopListening() {
+    if (!_listener.joinable()) return;
+    _http.stop();
+    _listener.join();
+  }
+
+  void Hold() {
+    if (!_listener.joinable()) return;
+    // A socket bound to the port but not listening keeps every other program from taking it meanwhile, and still
+    // lets a socket that allows reuse of the address listen there.
+    const int placeholder = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(_port)), .sin_addr = {}};
+    inet_pton(AF_INET, kLoopback, &address.sin_addr);
+    StopListening();
+    if (placeholder < 0 || setsockopt(placeholder, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
+        bind(placeholder, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      if (placeholder >= 0) close(placeholder);
+      throw std::runtime_error(fmt::format("cannot keep port {}: {}", _port, std::strerror(errno)));
+    }
+    _placeholder = placeholder;
+    _database.Close();
+  }
+
+  void Resume() {
+    if (_listener.joinable()) return;
+    _database.Open();
+    if (!_http.bind_to_port(kLoopback, _port)) throw std::runtime_error(fmt::format("cannot listen on port {}", _port));
+    close(std::exchange(_placeholder, -1));
+    StartListening();
   }
 
   void ServeMessage(const httplib::Request& request, httplib::Response& response) {
@@ -252,6 +295,9 @@ class LocalServer::Implementation {
   std::condition_variable _stopped;
 
   httplib::Server _http;
+  int _port = 0;
+  // Holds the port while the server is held.
+  int _placeholder = -1;
   std::thread _listener;
 };
 
@@ -291,6 +337,10 @@ std::vector<std::string> LocalServer::Console() const {
   const std::lock_guard lock(_self->_mutex);
   return _self->_console;
 }
+
+void LocalServer::Hold() { _self->Hold(); }
+
+void LocalServer::Resume() { _self->Resume(); }
 
 std::string LocalServer::NewPlayerToken() {
   const std::lock_guard lock(_self->_mutex);

@@ -95,6 +95,12 @@ class LocalServer {
   // Makes an account with no identity and gives a token for it.
   std::string NewPlayerToken();
 
+  // Stops listening and lets go of the database, all written, but keeps the port: a process forked while the server
+  // is held finds it as it was, and takes it up again with Resume(), on the same address. Call neither while a
+  // request is being answered.
+  void Hold();
+  void Resume();
+
  private:
   class Implementation;
   std::unique_ptr<Implementation> _self;

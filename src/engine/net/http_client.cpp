@@ -317,6 +317,10 @@ void Http::Pump() {
 
 int Http::InFlight() { return network ? network->InFlight() : 0; }
 
+int Http::Undelivered() {
+  return static_cast<int>(std::ranges::count_if(calls, [](const auto& call) { return !call->IsDone(); }));
+}
+
 bool Http::WaitUntilIdle(double maxSeconds) { return !network || network->WaitUntilIdle(maxSeconds); }
 
 void Http::Reset() {

@@ -80,6 +80,8 @@ void Pump();
 
 // The requests still waiting for the network.
 int InFlight();
+// The requests whose answers Pump has yet to hand over, those still in flight among them.
+int Undelivered();
 // Lets a hand-stepped run keep pace with loopback traffic. False if some were still in flight at the limit.
 bool WaitUntilIdle(double maxSeconds);
 // Drops every request without answering it.

@@ -7,12 +7,20 @@
 namespace velmora {
 
 void Exhibit::Stage(Driver& game) const {
+  Reach(setting, game);
+  Complete(game);
+}
+
+void Exhibit::Complete(Driver& game) const {
   constexpr double kSettleSeconds = 1;
 
-  if (setting == Setting::Lobby) game.EnterLobby();
-  if (setting == Setting::Interface) game.StartInterface();
   arrange(game);
   game.Wait(kSettleSeconds);
+}
+
+void Exhibit::Reach(Setting setting, Driver& game) {
+  if (setting == Setting::Lobby) game.EnterLobby();
+  if (setting == Setting::Interface) game.StartInterface();
 }
 
 const Gallery& Gallery::Whole() {

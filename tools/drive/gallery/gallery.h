@@ -15,6 +15,10 @@ struct Exhibit {
 
   // Brings a fresh game to the picture and lets it come to rest.
   void Stage(Driver& game) const;
+  // The same from a game already in the exhibit's setting: launched, in the lobby or over an empty interface.
+  void Complete(Driver& game) const;
+  // Brings a fresh game to the setting.
+  static void Reach(Setting setting, Driver& game);
 
   std::string name;
   Setting setting = Setting::Lobby;

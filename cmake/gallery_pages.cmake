@@ -1,0 +1,61 @@
+# Read by ctest once the tests are discovered, with gallery_program, gallery_folder, gallery_cmake and gallery_discovery
+# (the module that discovers tests) set. The pages of the gallery
+# that every window has (Gallery/Window.*, left out of the program's own discovery) run in batches: each batch is one
+# process that starts the game once for the pages that share a setting and a screen and forks a process for each page
+# (tests/gallery/pages.h). Each page is still a test of its own, under the name that discovery gives it: it reads the
+# result that its batch wrote, and brings the batch along when it is asked for alone.
+
+set(pages_per_batch 32)
+set(listing "${gallery_folder}/gallery-pages[tests].cmake")
+set(results "${gallery_folder}/gallery-pages")
+
+if(EXISTS "${gallery_program}" AND (NOT EXISTS "${listing}" OR NOT "${listing}" IS_NEWER_THAN "${gallery_program}" OR
+                                     NOT "${listing}" IS_NEWER_THAN "${CMAKE_CURRENT_LIST_FILE}"))
+  include("${gallery_discovery}")
+  set(discovered "${gallery_folder}/gallery-pages[discovered].cmake")
+  gtest_discover_tests_impl(
+    TEST_EXECUTABLE "${gallery_program}" TEST_WORKING_DIR "${gallery_folder}" TEST_PREFIX "gallery/"
+    TEST_FILTER "Gallery/Window.*" TEST_LIST pages CTEST_FILE "${discovered}" TEST_DISCOVERY_TIMEOUT 60)
+
+  # Each discovered page is asked for as --gtest_filter=SUITE.TEST/INDEX: the same filter names its result, and its
+  # batch, by the test and by the index.
+  file(STRINGS "${discovered}" lines)
+  set(script "")
+  set(batches "")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^add_test\\((.*\\]=+\\]) +[^ ]+ +(\\[=+\\[)?--gtest_filter=([^ ]+)/([0-9]+)(\\]=+\\])? ")
+      continue()
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    set(test "${CMAKE_MATCH_3}")
+    set(index "${CMAKE_MATCH_4}")
+    math(EXPR batch "${index} / ${pages_per_batch}")
+    set(fixture "${test}/${batch}")
+    string(APPEND script "add_test(${name} \"${gallery_cmake}\" -E cat \"${results}/${test}/${index}.txt\")\n")
+    string(APPEND script "set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED \"${fixture}\" "
+                         "PASS_REGULAR_EXPRESSION \"^passed\" SKIP_REGULAR_EXPRESSION \"^skipped\")\n")
+    if(NOT fixture IN_LIST batches)
+      list(APPEND batches "${fixture}")
+    endif()
+    string(MAKE_C_IDENTIFIER "${fixture}" key)
+    list(APPEND "filter_${key}" "${test}/${index}")
+  endforeach()
+
+  # A batch passes once it has run all its pages, whatever their results; a crash or a sanitizer's report of its own
+  # fails it, and with it every page that it leaves without a result.
+  foreach(fixture IN LISTS batches)
+    string(MAKE_C_IDENTIFIER "${fixture}" key)
+    string(REPLACE ";" ":" filter "${filter_${key}}")
+    set(batch "gallery/Pages/${fixture}")
+    string(APPEND script "add_test([=[${batch}]=] \"${gallery_program}\" \"--gtest_filter=${filter}\")\n")
+    string(APPEND script "set_tests_properties([=[${batch}]=] PROPERTIES FIXTURES_SETUP \"${fixture}\" "
+                         "WORKING_DIRECTORY \"${gallery_folder}\" ENVIRONMENT \"VELMORA_PAGE_RESULTS=${results}\" "
+                         "PASS_REGULAR_EXPRESSION \"\\\\[==========\\\\] [0-9]+ tests? from [0-9]+ test suites? ran\" "
+                         "FAIL_REGULAR_EXPRESSION \"ERROR: [A-Za-z]+Sanitizer|runtime error:\")\n")
+  endforeach()
+  file(WRITE "${listing}" "${script}")
+endif()
+
+if(EXISTS "${listing}")
+  include("${listing}")
+endif()

@@ -1,0 +1,55 @@
+#include "gallery/pages.h"
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/files.h"
+#include "engine/data/preferences.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+namespace {
+
+// Pages that run from one start, as in a batch: each finds the data folder as the start left it, whatever the page
+// before changed, and fails, crashes or leaks on its own.
+class PagesFromOneStart : public testing::Test {
+ protected:
+  static constexpr const char* kExhibit = "kit-Sampler";
+
+  PagesFromOneStart() { setenv("VELMORA_PAGE_RESULTS", (TestFolder() / "results").c_str(), 1); }
+  ~PagesFromOneStart() override {
+    unsetenv("VELMORA_PAGE_RESULTS");
+    LetGoOfTheHeldGame();
+  }
+};
+
+TEST_F(PagesFromOneStart, EachFindsTheStartsDataFolderAndKeepsItsOwnFailures) {
+  CheckPage(kExhibit, {}, [](Driver&) {
+    Files::Write(Files::DataFolder() / "left-behind", "by the first page");
+    Preferences::SetInt("left-behind", 1);
+    Preferences::Close();
+  });
+  CheckPage(kExhibit, {}, [](Driver&) {
+    EXPECT_FALSE(std::filesystem::exists(Files::DataFolder() / "left-behind"));
+    EXPECT_EQ(Preferences::GetInt("left-behind", 0), 0);
+  });
+
+  EXPECT_NONFATAL_FAILURE(CheckPage(kExhibit, {}, [](Driver&) { ADD_FAILURE() << "a word is cut"; }), "a word is cut");
+  EXPECT_NONFATAL_FAILURE(CheckPage(kExhibit, {}, [](Driver&) { std::abort(); }), "was ended by signal 6");
+  EXPECT_NONFATAL_FAILURE(CheckPage(kExhibit, {},
+                                    [](Driver&) {
+                                      // Overwritten, so that no copy of the address is left for the leak check to find.
+                                      int* volatile lost = new int[64];
+                                      lost[0] = 1;
+                                      lost = nullptr;
+                                    }),
+                          "detected memory leaks");
+  // The start is the same for all of them, and whole still.
+  CheckPage(kExhibit, {}, [](Driver& game) { EXPECT_TRUE(game.Sees("=The kit")); });
+}
+
+}  // namespace
+}  // namespace velmora
