@@ -4,7 +4,9 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/ports.h"
 #include "assets/resources_manager.h"
@@ -91,6 +93,25 @@ TEST_F(LobbyTest, TheFirstButtonInOrderThatAFingerReachesIsTheOneFound) {
   EXPECT_TRUE(found[1].empty());
   EXPECT_FALSE(found[2].empty());
   EXPECT_FALSE(found[3].empty());
+}
+
+// Looked for together or one at a time, each path finds the same nodes: one that ends in a text, one whose last name
+// is as long as another's, and the paths beyond those that one look over the scene takes.
+TEST_F(LobbyTest, PathsLookedForTogetherFindWhatEachFindsAlone) {
+  game.EnterLobby();
+  const std::string text = "=" + game.TextOf("MainGroup/Play");
+  std::vector<std::string_view> paths{
+      "MainGroup/Play", text, "Play", "ButtonAdd", "CurrencyBarGroup0/ButtonAdd", "NoSuchButton", "MainGroup/Play"};
+  for (size_t i = 0; paths.size() < 70; ++i) paths.push_back(paths[i]);
+  const auto together = NodeSearch::MatchingEach(paths);
+  ASSERT_EQ(together.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) {
+    const auto alone = NodeSearch::Matching(paths[i]);
+    EXPECT_TRUE(together[i] == alone) << paths[i] << " at " << i << ": " << together[i].size() << " against "
+                                      << alone.size();
+  }
+  EXPECT_FALSE(together[0].empty() || together[1].empty() || together[4].empty());
+  EXPECT_TRUE(together[5].empty());
 }
 
 TEST_F(LobbyTest, AModeThatIsNotInTheGameNeitherOpensTheLobbyNorShowsMadeUpAmounts) {

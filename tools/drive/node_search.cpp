@@ -1,6 +1,8 @@
 #include "drive/node_search.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <optional>
 
 #include "engine/canvas/canvas.h"
@@ -83,18 +85,42 @@ std::vector<Ref<Node>> AllVisible() {
 std::vector<Ref<Node>> Matching(std::string_view path) { return std::move(MatchingEach({&path, 1}).front()); }
 
 std::vector<std::vector<Ref<Node>>> MatchingEach(std::span<const std::string_view> paths) {
+  constexpr size_t kMostAtOnce = 64, kLongestTold = 128;
+  if (paths.size() > kMostAtOnce) {
+    std::vector<std::vector<Ref<Node>>> found;
+    for (size_t first = 0; first < paths.size(); first += kMostAtOnce) {
+      for (auto& nodes : MatchingEach(paths.subspan(first, std::min(kMostAtOnce, paths.size() - first))))
+        found.push_back(std::move(nodes));
+    }
+    return found;
+  }
+
   std::vector<std::vector<std::string>> steps;
   for (std::string_view path : paths) steps.push_back(StepsOf(path));
-  // Most nodes of a scene end no path: their names are told apart by length first, which costs next to nothing.
-  std::vector<size_t> lastLengths;
-  for (const std::vector<std::string>& path : steps)
-    lastLengths.push_back(path.back().starts_with('=') ? std::string::npos : path.back().size());
+  // Most nodes of a scene end no path: the paths that a name of each length could end are found at once, as bits, so
+  // that such a node costs next to nothing. A path that ends in a text may end at any node, and so may any path at a
+  // node whose name is longer than the table.
+  uint64_t byLength[kLongestTold] = {};
+  uint64_t anyNode = 0, longNames = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const std::string& last = steps[i].back();
+    const uint64_t bit = uint64_t{1} << i;
+    if (last.starts_with('=')) {
+      anyNode |= bit;
+    } else if (last.size() < kLongestTold) {
+      byLength[last.size()] |= bit;
+    } else {
+      longNames |= bit;
+    }
+  }
   std::vector<std::vector<Ref<Node>>> found(paths.size());
   ForEachActiveNode([&](Node& node) {
     const size_t length = node.Name().size();
+    uint64_t candidates = anyNode | (length < kLongestTold ? byLength[length] : longNames);
     std::optional<bool> visible;
-    for (size_t i = 0; i < steps.size(); ++i) {
-      if ((lastLengths[i] != std::string::npos && lastLengths[i] != length) || !PathMatches(node, steps[i])) continue;
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const auto i = static_cast<size_t>(std::countr_zero(candidates));
+      if (!PathMatches(node, steps[i])) continue;
       if (!visible) visible = IsVisible(node);
       if (*visible) found[i].emplace_back(&node);
     }
