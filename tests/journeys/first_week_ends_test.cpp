@@ -216,11 +216,12 @@ class FirstWeekEnds : public Newcomer {
 TEST_P(FirstWeekEnds, TheCollectionRoomTheAirshipRaceAndTheDungeonsEnd) {
   ASSERT_TRUE(GoOnFrom(kTheNextWeek)) << "this goes on from " << kTheNextWeek << ", which ctest runs first";
 
-  // Offline there is no list: the room's entry never shows, and a level is only played.
+  // Offline there is no list: none of these entries shows, and a level is only played.
   if (GetParam().offline) {
     Start("last", [&] {
       Relaunch();
-      EXPECT_FALSE(Game().Sees(kRoomEntry));
+      for (const char* entry : {kRoomEntry, kRaceEntry, "UIPopupFlowerDungeon", "UIPopupParisDungeon"})
+        EXPECT_FALSE(Game().Sees(entry)) << entry;
       PlayLevelsUpTo(_level);
       CheckTheWeek("offline, at the end");
       Quit();
