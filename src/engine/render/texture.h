@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,6 +94,9 @@ class Texture {
   bool _holdsPicture = false;
   // Its smaller copies may be made from what the device holds: not so for blocks.
   bool _canMakeMipmaps = false;
+  // New whenever what the device holds of it may have changed: each upload, patch, band, set of smaller copies and
+  // drawing into it. Never the same for two textures.
+  uint64_t _deviceVersion = 0;
 };
 
 // In a layout: an asset's reference, or nothing.

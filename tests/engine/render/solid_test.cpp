@@ -8,6 +8,7 @@
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/render/solid_pass.h"
+#include "engine/render/sprite_renderer.h"
 #include "support/engine_test.h"
 
 namespace velmora {
@@ -300,6 +301,75 @@ TEST_F(SolidDrawing, StillThingsInPartOfTheScreenKeptAsIfDrawnAfresh) {
     EXPECT_EQ(keptCalls.back(), 0) << "everything comes from the kept picture";
     EXPECT_GT(freshCalls.back(), 0);
   }
+}
+
+// A backdrop drawn by a camera of its own before the things' camera, which wipes only the depth: the still things are
+// kept over it, and drawn over it anew when its picture changes or it moves.
+TEST_F(SolidDrawing, StillThingsKeptOverABackdropDrawnBeforeThem) {
+  constexpr int kBackdropLayer = 13;
+  const auto light = Spawn<SolidLighting>();
+  light->floorHeight = -0.6f;
+  light->shadowDarkness = 0.8f;
+  const auto behind = Spawn<Camera>("BackdropCamera");
+  behind->SetDepth(-1);
+  behind->SetOrthographicSize(1);
+  behind->SetCullingMask(1u << kBackdropLayer);
+  behind->OwnNode().SetPosition({0, -50, -10});
+  Bitmap stripes(8, 8, {40, 160, 60, 255});
+  for (int x = 0; x < 8; ++x) stripes.At(x, 2) = stripes.At(x, 3) = {200, 220, 120, 255};
+  const TexturePtr lawn = Texture::FromBitmap("lawn", stripes);
+  const auto backdrop = Spawn<SpriteRenderer>("Backdrop");
+  backdrop->SetSprite(Sprite::FromTexture(lawn));
+  backdrop->SetDrawMode(SpriteDrawMode::Sliced);
+  backdrop->SetSize({2.2f, 2.2f});
+  backdrop->OwnNode().SetLayer(kBackdropLayer);
+  backdrop->OwnNode().SetPosition({0, -50, 0});
+  _camera->SetClear(CameraClear::Depth);
+  _camera->SetCullingMask(~(1u << kBackdropLayer));
+  _camera->OwnNode().SetPosition({0, 3, -6});
+  _camera->OwnNode().LookAt({0, 0, 0});
+
+  std::vector<Ref<SolidRenderer>> things;
+  for (int i = 0; i < 6; ++i) {
+    things.push_back(Place(i % 2 ? _white : _red, {-0.7f + 0.28f * i, 0.2f * (i % 3) - 0.2f, 0.15f * i - 0.4f}));
+    things.back()->OwnNode().SetLocalScale(0.3f);
+    things.back()->SetCastsShadow(i % 2 == 0);
+  }
+  GpuDevice& device = GpuDevice::Instance();
+  // One thing moves and stops at frame 6; at frame 14 the lawn's picture is patched, at 20 the lawn moves and at 26 it
+  // is tinted.
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillSolids(keeps);
+    lawn->SetPixels(stripes);
+    backdrop->OwnNode().SetPosition({0, -50, 0});
+    backdrop->SetColor(Color::White());
+    std::vector<Bitmap> pictures;
+    std::vector<int> calls;
+    for (int frame = 0; frame < 32; ++frame) {
+      const float t = static_cast<float>(std::min(frame, 6));
+      things[1]->OwnNode().SetPosition({-0.8f + 0.2f * t, 0.4f - 0.1f * t, 0});
+      if (frame == 14) lawn->Patch(0, 0, Bitmap(8, 2, {90, 60, 200, 255}));
+      if (frame == 20) backdrop->OwnNode().SetPosition({0.3f, -50.2f, 0});
+      if (frame == 26) backdrop->SetColor(Color(1, 0.5f, 0.5f, 1));
+      pictures.push_back(Rendering::Screenshot());
+      calls.push_back(Rendering::LastFrameStats().drawCalls);
+    }
+    device.SetKeepsStillSolids(true);
+    return std::pair(pictures, calls);
+  };
+  const auto [kept, keptCalls] = run(true);
+  const auto [fresh, freshCalls] = run(false);
+  for (size_t frame = 0; frame < kept.size(); ++frame) {
+    EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
+  }
+  // The lawn shows where nothing stands, and each change of it shows too.
+  EXPECT_EQ(Shown(fresh[13], -0.95f, 0.95f), (Color32{40, 160, 60, 255}));
+  for (const int change : {14, 20, 26}) {
+    EXPECT_FALSE(fresh[change].pixels == fresh[change - 1].pixels) << "frame " << change;
+  }
+  // The backdrop's one call, and the things' call and their shadows' only while they are not kept.
+  EXPECT_EQ(freshCalls[13], 3);
+  for (const int frame : {13, 19, 25, 31}) EXPECT_EQ(keptCalls[frame], 1) << "frame " << frame;
 }
 
 // A flat mesh that tests the depth, drawn after the kept things and partly behind them, is hidden there as if they had

@@ -143,6 +143,14 @@ void Blit(GLuint from, Vec2 fromSize, GLuint to, Vec2 toSize) {
                     fromSize == toSize ? GL_NEAREST : GL_LINEAR);
 }
 
+// Textures' device versions are drawn from one count, so that no two textures ever share one.
+uint64_t lastVersion = 0;
+
+template <class T>
+void Append(std::string& bytes, const T& value) {
+  bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 void DescribeAttribute(GpuProgram::Attribute attribute, int parts, GLenum type, size_t offset) {
   glEnableVertexAttribArray(attribute);
   glVertexAttribPointer(attribute, parts, type, type == GL_UNSIGNED_BYTE, sizeof(DrawList::DeviceVertex),
@@ -220,6 +228,7 @@ void GpuDevice::Bind(Texture& texture, bool withMipmaps) {
   if (texture._stale) Upload(texture, withMipmaps);
   if (texture._handing) HandOver(texture, SIZE_MAX);
   if (texture._deviceRepeats != texture._repeats) SetWrap(texture._deviceRepeats = texture._repeats);
+  if (!texture._patches.empty()) texture._deviceVersion = ++lastVersion;
   for (auto& [x, y, part] : texture._patches) {
     ToDeviceForm(part);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, texture._height - y - part.height, part.width, part.height, GL_RGBA,
@@ -229,6 +238,7 @@ void GpuDevice::Bind(Texture& texture, bool withMipmaps) {
 }
 
 void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
+  texture._deviceVersion = ++lastVersion;
   texture._stale = texture._hasMipmaps = false;
   texture._holdsPicture = texture.HasFile() || !texture._pixels.Empty();
   texture._canMakeMipmaps = texture._holdsPicture;
@@ -321,6 +331,7 @@ bool GpuDevice::Prepare(Texture& texture, size_t mostBytes) {
 bool GpuDevice::HandOver(Texture& texture, size_t mostBytes) {
   constexpr int kBlockSide = 4;
   Texture::Handing& handing = *texture._handing;
+  texture._deviceVersion = ++lastVersion;
   const FrameNotes::Span note("picture {} {}x{} handed to the renderer in part", texture._name, texture._width,
                               texture._height);
   // Whole when the band began.
@@ -378,6 +389,7 @@ void GpuDevice::MakeMipmaps(Texture& texture) {
   UploadSmallerCopies(picture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   texture._hasMipmaps = true;
+  texture._deviceVersion = ++lastVersion;
 }
 
 void GpuDevice::MakeStorage(RenderTexture& target) {
@@ -407,10 +419,16 @@ void GpuDevice::BindTarget() const {
 }
 
 void GpuDevice::SetTarget(RenderTexture* target) {
-  if (target != _target) CopyStillDepth();
+  if (target != _target) {
+    CopyStillDepth();
+    _wiped.reset();
+  }
   _target = target;
-  _cleared.reset();
-  if (target) MakeStorage(*target);
+  if (target) {
+    MakeStorage(*target);
+    // What is drawn into it next changes the picture.
+    target->_deviceVersion = ++lastVersion;
+  }
   BindTarget();
 }
 
@@ -423,6 +441,7 @@ void GpuDevice::FinishTarget() {
 void GpuDevice::CopyTargetTo(RenderTexture& copy) {
   FinishTarget();
   MakeStorage(copy);
+  copy._deviceVersion = ++lastVersion;
   Blit(_target ? _target->_framebuffer : 0, _target ? _target->Size() : Screen::Size(), copy._framebuffer, copy.Size());
   BindTarget();
 }
@@ -433,7 +452,8 @@ void GpuDevice::Clear(std::optional<Color> color) {
   glDisable(GL_SCISSOR_TEST);
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
-  _cleared = color;
+  // Wiping depth and stencil alone leaves the colours as they were.
+  if (color) _wiped = Wiped{*color, {}};
 }
 
 void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box) {
@@ -443,7 +463,7 @@ void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box)
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
   // The rest of the target holds what it held.
-  _cleared.reset();
+  _wiped.reset();
 }
 
 const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state) {
@@ -463,9 +483,39 @@ void GpuDevice::UploadGeometry(const DrawList& list) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, _indices.size() * sizeof(uint32_t), _indices.data(), GL_STREAM_DRAW);
 }
 
+void GpuDevice::NoteDrawn(const DrawList& list) {
+  // Beyond this, telling one frame's lists from another's costs more than the kept picture saves.
+  constexpr size_t kMostNotedBytes = 64 << 10;
+  if (!_wiped) return;
+  // Plain: no shader of its own, whose values may change with time, and nothing that writes depth or stencil.
+  const auto plain = [&](const DrawList::Batch& batch) {
+    return !batch.state.material && batch.state.stencil == StencilUse::None && batch.state.texture != _target;
+  };
+  size_t bytes = list.Vertices().size_bytes();
+  for (const DrawList::Batch& batch : list.Batches()) bytes += batch.indices.size() * sizeof(uint32_t) + 64;
+  if (!std::ranges::all_of(list.Batches(), plain) || _wiped->drawn.size() + bytes > kMostNotedBytes) {
+    _wiped.reset();
+    return;
+  }
+  std::string& drawn = _wiped->drawn;
+  Append(drawn, list.Width());
+  Append(drawn, list.Height());
+  Append(drawn, list.Vertices().size());
+  drawn.append(reinterpret_cast<const char*>(list.Vertices().data()), list.Vertices().size_bytes());
+  for (const DrawList::Batch& batch : list.Batches()) {
+    const DrawList::State& state = batch.state;
+    Append(drawn, state.texture);
+    Append(drawn, state.texture->_deviceVersion);
+    Append(drawn, state.blend);
+    Append(drawn, state.clip);
+    Append(drawn, state.minified);
+    Append(drawn, batch.indices.size());
+    drawn.append(reinterpret_cast<const char*>(batch.indices.data()), batch.indices.size() * sizeof(uint32_t));
+  }
+}
+
 void GpuDevice::Draw(const DrawList& list) {
   if (list.Batches().empty()) return;
-  _cleared.reset();
   UploadGeometry(list);
   // Changing a texture makes the device finish what it is drawing, so all changes come before the first call.
   std::vector<const Texture*> minified;
@@ -476,6 +526,7 @@ void GpuDevice::Draw(const DrawList& list) {
     Bind(*batch.state.texture, std::ranges::find(minified, batch.state.texture) != minified.end());
     if (batch.state.minified) MakeMipmaps(*batch.state.texture);
   }
+  NoteDrawn(list);
   const auto testsDepth = [](const DrawList::Batch& batch) {
     const DrawList::State& state = batch.state;
     return state.stencil != StencilUse::None || (state.material && state.material->GetShader().depthTest);
@@ -506,6 +557,7 @@ void GpuDevice::EndFrame() {
   // when no window swaps, so a quick loop would queue frame after frame, each holding its sorted geometry: some 45 MB
   // in the lobby. One frame may still be drawn while the next is made.
   CopyStillDepth();
+  _wiped.reset();
   if (_lastFrame) {
     glClientWaitSync(_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
     glDeleteSync(_lastFrame);

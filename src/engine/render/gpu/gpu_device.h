@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/render/draw_list.h"
 #include "engine/render/gpu/gpu_program.h"
@@ -78,6 +79,8 @@ class GpuDevice {
   void MakeStorage(RenderTexture& target);
   void BindTarget() const;
   void UploadGeometry(const DrawList& list);
+  // Adds what a list drawn on the target puts there to `_wiped`, or forgets it if the list is not plain.
+  void NoteDrawn(const DrawList& list);
   const GpuProgram& ProgramFor(const DrawList::State& state);
   void Upload(SolidMesh& mesh);
   void MakeSolidState();
@@ -106,8 +109,14 @@ class GpuDevice {
   // Reads back a texture's picture; made when first needed.
   unsigned _readFramebuffer = 0;
   SolidState* _solid = nullptr;  // Made with the first 3D pass, and kept.
-  // What the target was wiped to, while nothing has been drawn on it since.
-  std::optional<Color> _cleared;
+  // What the target holds, while that can be told: the colour it was wiped to, depth and stencil as wiped, and the
+  // plain flat lists drawn over the colour since. Empty once anything else was drawn on it or the target changed.
+  struct Wiped {
+    Color color;
+    // What those lists were, as bytes that differ whenever their pixels may: their shapes, states and pictures.
+    std::string drawn;
+  };
+  std::optional<Wiped> _wiped;
   // Where the kept picture's depth and stencil are still to be copied into the target: only once something drawn there
   // may test them, since a later camera often wipes them first. Empty when nothing waits.
   DrawList::PixelBox _stillDepth;

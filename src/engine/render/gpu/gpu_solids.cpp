@@ -282,17 +282,19 @@ struct GpuDevice::SolidState {
   // Where each call's triangles begin in the index buffer, and one more for the end.
   std::vector<uint32_t> callStart;
 
-  // The lit things that stay as they were, drawn once over the wiped target and kept with their depth while the
-  // camera, the light and they stay too; what moves is drawn over a copy of them.
+  // The lit things that stay as they were, drawn once over what the target held before them and kept with their
+  // depth while the camera, the light, what lies beneath and they stay too; what moves is drawn over a copy of them.
   GLuint stillFramebuffer = 0;
   GLuint stillBuffers[2] = {0, 0};
   Vec2 stillSize{0};
-  // Outside this box of pixels the kept picture is the wiped target, so only the box is copied.
+  // Outside this box of pixels the kept picture is what the target held before them, so only the box is copied.
   DrawList::PixelBox stillBox;
   // The box of each slot's mesh, in its own space.
   std::vector<std::pair<Vec3, Vec3>> slotBounds;
   bool stillValid = false;
   std::vector<float> stillKey;
+  // The flat lists drawn over the wiped target beneath the kept things, as the device noted them.
+  std::string stillBeneath;
   std::vector<char> kept;
   // The lit things of the frame before, which slot still or moved, and for how many frames in a row that held.
   std::vector<SolidPass::Instance> lastInstances;
@@ -644,15 +646,17 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
   state.lastShadows = shadows;
   state.shadowsShown = false;
 
-  // Only over a freshly wiped target whose colours and depth copy as they stand.
-  const bool keepable = _keepsStill && _cleared && _target && !_target->_sampledFramebuffer && _target->_depthBuffer;
+  // Only over a target whose colours and depth copy as they stand, wiped and then given nothing but plain flat lists
+  // that the device can tell apart: a backdrop drawn by a camera before, say.
+  const bool keepable = _keepsStill && _wiped && _target && !_target->_sampledFramebuffer && _target->_depthBuffer;
   if (!keepable) {
     state.stillValid = false;
     return DrawSlots(pass, batch);
   }
   std::vector<float> key;
-  DescribeView(pass, light, *_cleared, _target->Size(), _target->_framebuffer, key);
-  bool usable = state.stillValid && key == state.stillKey && static_cast<int>(state.kept.size()) == count;
+  DescribeView(pass, light, _wiped->color, _target->Size(), _target->_framebuffer, key);
+  bool usable = state.stillValid && key == state.stillKey && state.stillBeneath == _wiped->drawn &&
+                static_cast<int>(state.kept.size()) == count;
   for (int slot = 0; usable && slot < count; ++slot) usable = !state.kept[slot] || state.still[slot];
   usable = usable && (!state.shadowsKept || sameShadows(state.keptShadows));
   const bool more = usable ? state.still != state.kept : std::ranges::find(state.still, 1) != state.still.end();
@@ -684,10 +688,22 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
       attach(state.stillBuffers[1], GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8);
       state.stillSize = size;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
-    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
-    const std::optional<Color> cleared = _cleared;
-    Clear(cleared);
+    const auto width = static_cast<GLsizei>(size.x), height = static_cast<GLsizei>(size.y);
+    glDisable(GL_SCISSOR_TEST);
+    if (_wiped->drawn.empty()) {
+      glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+      const Color color = _wiped->color;
+      glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    } else {
+      // What lies beneath is taken as it stands; depth and stencil are as wiped, with nothing drawn in them.
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, _target->_framebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    glViewport(0, 0, width, height);
     calls += DrawSlots(pass, batch, &state.still);
     state.shadowsKept = shadowsSteady && !shadows.empty();
     if (state.shadowsKept) {
@@ -701,6 +717,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
     state.stillBox = StillBox(pass, batch, state.kept, state.slotBounds, state.shadowsKept ? shadows : none, size);
     state.keptShadows = std::move(shadows);
     state.stillKey = std::move(key);
+    state.stillBeneath = _wiped->drawn;
     state.stillValid = true;
   }
 
@@ -854,7 +871,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   for (const SolidPass::Batch& batch : pass.batches) {
     if (batch.kind == SolidPass::Kind::Lit && !batch.mesh) calls += DrawLit(pass, batch, light);
   }
-  _cleared.reset();
+  _wiped.reset();
 
   const auto drawnAfter = [&](const SolidPass::Batch& batch) {
     return batch.kind == SolidPass::Kind::Shadow ? !state.shadowsShown : batch.mesh != nullptr;
