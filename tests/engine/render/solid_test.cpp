@@ -358,6 +358,13 @@ TEST_F(SolidDrawing, StillThingsKeptOverABackdropDrawnBeforeThem) {
     return std::pair(pictures, calls);
   };
   const auto [kept, keptCalls] = run(true);
+  // With the things' camera gone the lawn still shows whole, though the kept picture held it.
+  _camera->SetEnabled(false);
+  const Bitmap lawnAlone = Rendering::Screenshot();
+  device.SetKeepsStillSolids(false);
+  EXPECT_TRUE(lawnAlone.pixels == Rendering::Screenshot().pixels);
+  EXPECT_FALSE(lawnAlone.pixels == kept.back().pixels);
+  _camera->SetEnabled(true);
   const auto [fresh, freshCalls] = run(false);
   for (size_t frame = 0; frame < kept.size(); ++frame) {
     EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;

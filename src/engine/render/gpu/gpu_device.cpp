@@ -162,6 +162,8 @@ void DescribeAttribute(GpuProgram::Attribute attribute, int parts, GLenum type, 
 namespace {
 
 bool deviceOpen = false;
+// Whether the device has lists waiting, known without the device, which may be gone as the program ends.
+bool listsWait = false;
 
 }  // namespace
 
@@ -192,6 +194,8 @@ GpuDevice::GpuDevice() {
 }
 
 void GpuDevice::Release(Texture& texture) {
+  // A list that waits may show it.
+  if (listsWait) Instance().DrawWaiting();
   // A picture handed over in part is handed over again whole.
   if (texture._handing) texture._file = std::move(texture._handing->file);
   texture._handing.reset();
@@ -201,6 +205,7 @@ void GpuDevice::Release(Texture& texture) {
 }
 
 void GpuDevice::ReleaseTarget(RenderTexture& target) {
+  if (listsWait) Instance().DrawWaiting();
   if (target.HasStorage()) {
     const GLuint framebuffers[] = {target._framebuffer, target._sampledFramebuffer};
     const GLuint buffers[] = {target._depthBuffer, target._sampledColors};
@@ -212,6 +217,7 @@ void GpuDevice::ReleaseTarget(RenderTexture& target) {
 }
 
 Bitmap GpuDevice::Read(const RenderTexture& target, bool opaque) {
+  if (listsWait) Instance().DrawWaiting();
   Bitmap bitmap(target.Width(), target.Height());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target._framebuffer);
   glReadPixels(0, 0, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.pixels.data());
@@ -420,6 +426,7 @@ void GpuDevice::BindTarget() const {
 
 void GpuDevice::SetTarget(RenderTexture* target) {
   if (target != _target) {
+    DrawWaiting();
     CopyStillDepth();
     _wiped.reset();
   }
@@ -439,6 +446,7 @@ void GpuDevice::FinishTarget() {
 }
 
 void GpuDevice::CopyTargetTo(RenderTexture& copy) {
+  DrawWaiting();
   FinishTarget();
   MakeStorage(copy);
   copy._deviceVersion = ++lastVersion;
@@ -447,8 +455,9 @@ void GpuDevice::CopyTargetTo(RenderTexture& copy) {
 }
 
 void GpuDevice::Clear(std::optional<Color> color) {
-  // Wiped along with the rest.
+  // Wiped along with the rest; what waits is hidden by new colours.
   _stillDepth = {};
+  if (color) DropWaiting();
   glDisable(GL_SCISSOR_TEST);
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
@@ -457,6 +466,7 @@ void GpuDevice::Clear(std::optional<Color> color) {
 }
 
 void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box) {
+  DrawWaiting();
   CopyStillDepth();
   glEnable(GL_SCISSOR_TEST);
   glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
@@ -516,8 +526,8 @@ void GpuDevice::NoteDrawn(const DrawList& list) {
 
 void GpuDevice::Draw(const DrawList& list) {
   if (list.Batches().empty()) return;
-  UploadGeometry(list);
-  // Changing a texture makes the device finish what it is drawing, so all changes come before the first call.
+  // Changing a texture makes the device finish what it is drawing, so all changes come before the first call; they
+  // are made before the list is noted too, which tells the pictures apart by what the device holds of them.
   std::vector<const Texture*> minified;
   for (const DrawList::Batch& batch : list.Batches()) {
     if (batch.state.minified) minified.push_back(batch.state.texture);
@@ -527,6 +537,29 @@ void GpuDevice::Draw(const DrawList& list) {
     if (batch.state.minified) MakeMipmaps(*batch.state.texture);
   }
   NoteDrawn(list);
+  if (MayWait()) {
+    _waiting.push_back(list);
+    listsWait = true;
+    return;
+  }
+  DrawWaiting();
+  DrawReady(list);
+}
+
+void GpuDevice::DrawWaiting() {
+  if (_waiting.empty()) return;
+  const std::vector<DrawList> waiting = std::exchange(_waiting, {});
+  listsWait = false;
+  for (const DrawList& list : waiting) DrawReady(list);
+}
+
+void GpuDevice::DropWaiting() {
+  _waiting.clear();
+  listsWait = false;
+}
+
+void GpuDevice::DrawReady(const DrawList& list) {
+  UploadGeometry(list);
   const auto testsDepth = [](const DrawList::Batch& batch) {
     const DrawList::State& state = batch.state;
     return state.stencil != StencilUse::None || (state.material && state.material->GetShader().depthTest);
@@ -556,6 +589,7 @@ void GpuDevice::EndFrame() {
   // The software renderer takes a frame and returns at once, drawing it on its own threads. Nothing else waits for it
   // when no window swaps, so a quick loop would queue frame after frame, each holding its sorted geometry: some 45 MB
   // in the lobby. One frame may still be drawn while the next is made.
+  DrawWaiting();
   CopyStillDepth();
   _wiped.reset();
   if (_lastFrame) {

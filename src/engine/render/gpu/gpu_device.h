@@ -50,6 +50,8 @@ class GpuDevice {
   void Clear(std::optional<Color> color);
   // The same within a box of the target's pixels, counted from its bottom left.
   void Clear(std::optional<Color> color, const DrawList::PixelBox& box);
+  // A plain list over a wiped target may be drawn later in the frame, before anything else is drawn there, or left out
+  // when a kept 3D picture drawn next already holds it: its textures live until the frame's end.
   void Draw(const DrawList& list);
   // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows. Gives the number of
   // calls it took.
@@ -84,8 +86,19 @@ class GpuDevice {
   const GpuProgram& ProgramFor(const DrawList::State& state);
   void Upload(SolidMesh& mesh);
   void MakeSolidState();
-  // The lit things of a pass: those that stay still from a kept picture, when it can be kept, and the rest drawn.
-  int DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light);
+  // How a pass's lit things are drawn: all of them, those that stay still from the kept picture and the rest over it,
+  // or the same with the picture kept anew.
+  enum class StillUse { Drawn, Kept, Remade };
+  StillUse WeighStill(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light);
+  bool KeepsStillOnTarget() const;
+  // `beneathLeftOut`: the lists beneath them were not drawn, and come from the kept picture too.
+  int DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use, bool beneathLeftOut);
+  // Whether a list just noted over the wiped target may wait for the pass that may leave it out.
+  bool MayWait() const;
+  void DrawWaiting();
+  void DropWaiting();
+  // A list whose textures are ready.
+  void DrawReady(const DrawList& list);
   // The kept picture's depth and stencil within `_stillDepth`, into the target, if they wait.
   void CopyStillDepth();
   // The lit things of a pass, drawn together; only the slots that `drawn` marks, if given.
@@ -117,6 +130,8 @@ class GpuDevice {
     std::string drawn;
   };
   std::optional<Wiped> _wiped;
+  // Plain lists over the wiped target, not drawn yet, which the kept 3D picture holds as far as they go.
+  std::vector<DrawList> _waiting;
   // Where the kept picture's depth and stencil are still to be copied into the target: only once something drawn there
   // may test them, since a later camera often wipes them first. Empty when nothing waits.
   DrawList::PixelBox _stillDepth;

@@ -308,6 +308,10 @@ struct GpuDevice::SolidState {
   std::vector<SolidPass::Instance> keptShadows;
   bool shadowsKept = false;
   bool shadowsShown = false;
+  // This frame's view and shadows, as weighed before the lit things are drawn.
+  std::vector<float> key;
+  std::vector<SolidPass::Instance> shadows;
+  bool shadowsSteady = false;
 };
 
 void GpuDevice::MakeSolidState() {
@@ -616,7 +620,8 @@ DrawList::PixelBox StillBox(const SolidPass& pass, const SolidPass::Batch& batch
 
 }  // namespace
 
-int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light) {
+GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass::Batch& batch,
+                                          const SolidLighting& light) {
   SolidState& state = *_solid;
   const int count = batch.count;
   const auto instances = pass.instances.begin() + batch.first;
@@ -634,7 +639,8 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
   // The shadows are blended, so they are kept only with every one of them still: drawn in another order, they could
   // round otherwise.
   const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
-  std::vector<SolidPass::Instance> shadows;
+  std::vector<SolidPass::Instance>& shadows = state.shadows;
+  shadows.clear();
   if (shadowBatch != pass.batches.end()) {
     const auto first = pass.instances.begin() + shadowBatch->first;
     shadows.assign(first, first + shadowBatch->count);
@@ -642,33 +648,47 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
   const auto sameShadows = [&](const std::vector<SolidPass::Instance>& other) {
     return std::ranges::equal(shadows, other, SameInstance);
   };
-  const bool shadowsSteady = sameShadows(state.lastShadows);
+  state.shadowsSteady = sameShadows(state.lastShadows);
   state.lastShadows = shadows;
   state.shadowsShown = false;
 
-  // Only over a target whose colours and depth copy as they stand, wiped and then given nothing but plain flat lists
-  // that the device can tell apart: a backdrop drawn by a camera before, say.
-  const bool keepable = _keepsStill && _wiped && _target && !_target->_sampledFramebuffer && _target->_depthBuffer;
-  if (!keepable) {
+  if (!KeepsStillOnTarget() || !_wiped) {
     state.stillValid = false;
-    return DrawSlots(pass, batch);
+    return StillUse::Drawn;
   }
-  std::vector<float> key;
-  DescribeView(pass, light, _wiped->color, _target->Size(), _target->_framebuffer, key);
-  bool usable = state.stillValid && key == state.stillKey && state.stillBeneath == _wiped->drawn &&
+  DescribeView(pass, light, _wiped->color, _target->Size(), _target->_framebuffer, state.key);
+  bool usable = state.stillValid && state.key == state.stillKey && state.stillBeneath == _wiped->drawn &&
                 static_cast<int>(state.kept.size()) == count;
   for (int slot = 0; usable && slot < count; ++slot) usable = !state.kept[slot] || state.still[slot];
   usable = usable && (!state.shadowsKept || sameShadows(state.keptShadows));
   const bool more = usable ? state.still != state.kept : std::ranges::find(state.still, 1) != state.still.end();
-  const bool remake = more && state.steadyFrames >= kSteadyFramesToKeep;
-  if (!usable && !remake) {
-    state.stillValid = false;
-    return DrawSlots(pass, batch);
-  }
+  if (more && state.steadyFrames >= kSteadyFramesToKeep) return StillUse::Remade;
+  if (usable) return StillUse::Kept;
+  state.stillValid = false;
+  return StillUse::Drawn;
+}
+
+bool GpuDevice::KeepsStillOnTarget() const {
+  // Only on a target whose colours and depth copy as they stand.
+  return _keepsStill && _target && !_target->_sampledFramebuffer && _target->_depthBuffer;
+}
+
+bool GpuDevice::MayWait() const {
+  // Only while the lists drawn over the wiped target so far are those beneath the kept picture, or begin them.
+  return _wiped && _solid && _solid->stillValid && KeepsStillOnTarget() &&
+         _solid->stillBeneath.starts_with(_wiped->drawn);
+}
+
+int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use, bool beneathLeftOut) {
+  SolidState& state = *_solid;
+  const int count = batch.count;
+  if (use == StillUse::Drawn) return DrawSlots(pass, batch);
+  const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
+  std::vector<SolidPass::Instance>& shadows = state.shadows;
 
   const Vec2 size = _target->Size();
   int calls = 0;
-  if (remake) {
+  if (use == StillUse::Remade) {
     // Gathered first: that may bind the target again.
     GatherSlots(pass, batch);
     if (!state.stillFramebuffer || state.stillSize != size) {
@@ -705,7 +725,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
     }
     glViewport(0, 0, width, height);
     calls += DrawSlots(pass, batch, &state.still);
-    state.shadowsKept = shadowsSteady && !shadows.empty();
+    state.shadowsKept = state.shadowsSteady && !shadows.empty();
     if (state.shadowsKept) {
       BeginInstanced(pass);
       calls += DrawBatch(pass, *shadowBatch);
@@ -715,21 +735,24 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, con
     state.kept = state.still;
     static const std::vector<SolidPass::Instance> none;
     state.stillBox = StillBox(pass, batch, state.kept, state.slotBounds, state.shadowsKept ? shadows : none, size);
-    state.keptShadows = std::move(shadows);
-    state.stillKey = std::move(key);
+    state.keptShadows = shadows;
+    state.stillKey = state.key;
     state.stillBeneath = _wiped->drawn;
     state.stillValid = true;
   }
 
   // The copy is the software renderer's work on the game's thread, so it takes no more than the kept things cover, and
-  // their depth only when something needs it.
-  if (const DrawList::PixelBox& box = state.stillBox; !box.Empty()) {
+  // their depth only when something needs it. What lies beneath them comes with them when it was left out, which is
+  // less work than drawing it.
+  const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+  if (const DrawList::PixelBox& box = beneathLeftOut ? whole : state.stillBox; !box.Empty()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target->_framebuffer);
     glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     BindTarget();
-    _stillDepth = box;
+    // Outside the things' box the kept depth is as wiped, as the target's is.
+    _stillDepth = state.stillBox;
   }
   state.moving.assign(count, 0);
   for (int slot = 0; slot < count; ++slot) state.moving[slot] = !state.kept[slot];
@@ -839,16 +862,30 @@ int GpuDevice::Draw(const SolidPass& pass) {
   if (pass.batches.empty()) return 0;
   if (!_solid) MakeSolidState();
   SolidState& state = *_solid;
-  if (!state.program) return 0;
+  if (!state.program) {
+    DrawWaiting();
+    return 0;
+  }
   CopyStillDepth();
+
+  static const SolidLighting plain;
+  const SolidLighting& light = pass.lighting ? *pass.lighting : plain;
+  const auto lit = std::ranges::find_if(
+      pass.batches, [](const SolidPass::Batch& batch) { return batch.kind == SolidPass::Kind::Lit && !batch.mesh; });
+  const StillUse use = lit != pass.batches.end() ? WeighStill(pass, *lit, light) : StillUse::Drawn;
+  // The lists that wait are in the kept picture if it serves as it stands; otherwise they are drawn first.
+  const bool beneathLeftOut = use == StillUse::Kept && !_waiting.empty();
+  if (beneathLeftOut) {
+    DropWaiting();
+  } else {
+    DrawWaiting();
+  }
 
   // Textures are made ready before the first call, as the flat pass does.
   for (const SolidPass::Batch& batch : pass.batches) {
     if (batch.mesh && batch.mesh->texture) Bind(*batch.mesh->texture, true);
   }
 
-  static const SolidLighting plain;
-  const SolidLighting& light = pass.lighting ? *pass.lighting : plain;
   for (const GLuint program : {state.slotsProgram, state.program}) {
     glUseProgram(program);
     SetVector(program, "uKeyDirection", Direction(light.keyDirection));
@@ -867,10 +904,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
 
-  int calls = 0;
-  for (const SolidPass::Batch& batch : pass.batches) {
-    if (batch.kind == SolidPass::Kind::Lit && !batch.mesh) calls += DrawLit(pass, batch, light);
-  }
+  int calls = lit != pass.batches.end() ? DrawLit(pass, *lit, use, beneathLeftOut) : 0;
   _wiped.reset();
 
   const auto drawnAfter = [&](const SolidPass::Batch& batch) {
