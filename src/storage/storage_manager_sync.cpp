@@ -38,8 +38,17 @@ void StorageManager::UploadWhenDue(float deltaTime) {
 
 void StorageManager::UploadProfile() {
   if (!IsLoggedIn() || _syncLock) return;
-  _syncLock = true;
+  const uint64_t earlierUpload = _remoteVersionSyn;
   if (_remoteVersionAck >= _remoteVersionSyn) SetRemoteVersionSYN(_localVersion);
+  // The disk knows which version went up before the server can have it. A game killed in between would find its own
+  // copy on the server, and offer it to the player as another device's.
+  SaveToLocal();
+  if (!Preferences::SaveNow()) {
+    SetRemoteVersionSYN(earlierUpload);
+    DebugUtil::Log("upload profile put off: the counters cannot be saved now");
+    return;
+  }
+  _syncLock = true;
 
   proto::CUpdateProfile request;
   request.mutable_profile()->set_json(ToJson());
@@ -67,7 +76,6 @@ void StorageManager::UploadProfile() {
     if (auto copy = ConflictingCopy(code, reply)) OnServerProfileConfict(std::move(copy));
   };
   APIManager::Instance().Send<proto::SUpdateProfile>(request, Guard(this, onReply), Guard(this, onError));
-  SaveToLocal();
 }
 
 void StorageManager::GetOrCreateProfile(Action<bool> cb) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/data/preferences.h"
+#include "engine/data/preferences_batch.h"
 #include "framework/events/sdk_events.h"
 #include "proto/profile.pb.h"
 #include "storage/records/storage_common.h"
@@ -167,6 +169,40 @@ TEST_F(ServerSync, AnUploadWhoseAnswerWasLostIsNoConflict) {
   AnswerNextCheckWith(fmt::format("profile {{ version: {} }}", sent));
   Check();
   EXPECT_THAT(answers, ElementsAre(true, true));
+}
+
+// A game killed after its upload reached the server, but before its disk knew which version it sent, would take its own
+// copy for another device's at the next start. Here nothing reaches the disk until the kill.
+TEST_F(ServerSync, AnUploadLeavesOnlyOnceTheDiskKnowsItsVersion) {
+  // The copy that the phone put on the server is known on its disk, whatever the kill later takes.
+  ASSERT_TRUE(Preferences::Save());
+  const uint64_t acknowledged = Manager().RemoteVersionACK();
+  Home().SetCurRoomId(2);
+  {
+    const Preferences::Batch diskTakesNothing;
+    Manager().UploadProfile();
+    Settle();
+    EXPECT_EQ(server.Received("CUpdateProfile").size(), 0);
+    PlayOn("phone");
+  }
+  Check();
+  EXPECT_FALSE(Manager().InConflict());
+  EXPECT_THAT(answers, ElementsAre(true));
+  EXPECT_EQ(Manager().RemoteVersionACK(), acknowledged);
+
+  // Once the disk takes it, the upload goes, and a kill as soon as the server has it finds it known at the next start.
+  Home().SetCurRoomId(3);
+  server.Expect("CUpdateProfile", {.cut = true});
+  Upload();
+  const uint64_t sent = Manager().LocalVersion();
+  {
+    const Preferences::Batch diskTakesNothing;
+    PlayOn("phone");
+  }
+  Check();
+  EXPECT_FALSE(Manager().InConflict());
+  EXPECT_EQ(Manager().RemoteVersionACK(), sent);
+  EXPECT_EQ(RoomOnServer(), 3);
 }
 
 TEST_F(ServerSync, AForcedCopyIsTakenWithoutAsking) {

@@ -199,9 +199,9 @@ class Store {
     }
   }
 
-  bool Save() {
+  bool Save(bool durable) {
     FinishWriting();
-    _unsaved = Write(TakeUnsaved(), /*durable=*/true);
+    _unsaved = Write(TakeUnsaved(), durable);
     return _unsaved.empty();
   }
 
@@ -295,7 +295,9 @@ void DeleteAll() {
 Batch::Batch() { ++openBatches; }
 Batch::~Batch() { --openBatches; }
 
-bool Save() { return openBatches == 0 && (!openStore || openStore->Save()); }
+bool Save() { return openBatches == 0 && (!openStore || openStore->Save(/*durable=*/true)); }
+
+bool SaveNow() { return openBatches == 0 && (!openStore || openStore->Save(/*durable=*/false)); }
 
 void SaveInBackground() {
   if (openStore && openBatches == 0) openStore->SaveInBackground();

@@ -29,6 +29,9 @@ void DeleteAll();
 // Returns once the changes, and those saved before them, would outlive a power cut: for a purchase and at exit. False,
 // and logged, if they could not be written; they are then tried again with the next save.
 bool Save();
+// Returns once the changes would outlive the process, though not a power cut: for what must be on the disk before the
+// game goes on, at less cost than Save. False, as Save, if they could not be written or a batch holds them back.
+bool SaveNow();
 // Off the main thread, and only as far as would outlive the process. The frame loop calls it after each frame; it costs
 // nothing when nothing has changed.
 void SaveInBackground();
