@@ -1,5 +1,7 @@
 #include "liveops/battle_pass/pass_bubble.h"
 
+#include <cmath>
+
 #include "engine/scene/node.h"
 
 namespace velmora {
@@ -23,6 +25,12 @@ void PassBubble::Hide() {
   _tween.Kill();
   if (_showing) _showing->SetActive(false);
   _showing = nullptr;
+}
+
+void PassBubble::ListMoved(float position) {
+  if (std::abs(position - _listPosition) < kMoveThreshold) return;
+  _listPosition = position;
+  Hide();
 }
 
 }  // namespace velmora

@@ -8,7 +8,7 @@ namespace velmora {
 class Node;
 
 // The one tip bubble of a pass's list: it springs open, stays three seconds and hides; a tap while one shows only
-// closes it. Its window owns it and hides it when the list moves.
+// closes it. Its window owns it and tells it where the list has scrolled to.
 class PassBubble {
  public:
   PassBubble() = default;
@@ -18,9 +18,14 @@ class PassBubble {
 
   void Show(Ref<Node> target);
   void Hide();
+  // Hides the bubble once the list has moved half a unit or more since the last move that counted.
+  void ListMoved(float position);
 
  private:
+  static constexpr float kMoveThreshold = 0.5f;
+
   Ref<Node> _showing;
+  float _listPosition = 0;
   Tween _tween;
 };
 

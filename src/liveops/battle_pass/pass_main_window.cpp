@@ -156,10 +156,7 @@ void PassMainWindow::ReftItemsSibling() {
 }
 
 void PassMainWindow::OnCellMove(TableView_TM::Cell, int) {
-  const float position = _tableViewTM->Scroll().Content()->AnchoredPosition().y;
-  if (std::abs(position - _lastValue) < _threshold) return;
-  _lastValue = position;
-  HideBubble();
+  _bubble.ListMoved(_tableViewTM->Scroll().Content()->AnchoredPosition().y);
 }
 
 void PassMainWindow::RefreshUI() {

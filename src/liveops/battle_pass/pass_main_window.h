@@ -75,8 +75,6 @@ class PassMainWindow : public UIWindowController {
   Ref<TableView_TM> _tableViewTM;
   std::vector<Ref<PassRewardCell>> cells;
   int _firstShowIndex = 0;
-  float _lastValue = 0;
-  float _threshold = 0.5f;
   PassBubble _bubble;
   Tween textTween;
   Tween barTween;

@@ -3,6 +3,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/scene/engine.h"
+#include "liveops/battle_pass/pass_bubble.h"
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/battle_pass/pass_ports.h"
 #include "liveops/battle_pass/pass_test.h"
@@ -140,6 +141,21 @@ TEST_F(PassWindowTest, TheRulesIgnoreTheirCloseButtonAtFirst) {
   rules()->Child<Button>("PiggyBankHelp/ButtonClose")->onClick();
   StepSeconds(1);
   EXPECT_FALSE(rules()) << "at 2.0 s";
+}
+
+TEST_F(PassWindowTest, TheTipHidesOnceTheListHasMovedHalfAUnitFromItsLastCountedMove) {
+  const Ref<Node> tip = Node::Create("Tip");
+  PassBubble bubble;
+  bubble.Show(tip);
+  bubble.ListMoved(0.3f);
+  EXPECT_TRUE(tip->ActiveSelf()) << "a small move";
+  bubble.ListMoved(0.6f);
+  EXPECT_FALSE(tip->ActiveSelf()) << "small moves that add up";
+  bubble.Show(tip);
+  bubble.ListMoved(0.9f);
+  EXPECT_TRUE(tip->ActiveSelf()) << "counted from the move that hid it";
+  bubble.ListMoved(0.1f);
+  EXPECT_FALSE(tip->ActiveSelf()) << "back up the list";
 }
 
 }  // namespace

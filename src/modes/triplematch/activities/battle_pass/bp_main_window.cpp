@@ -292,10 +292,7 @@ void UIMain::OnCellInit(TableView_TM::Cell cell, int index) {
 }
 
 void UIMain::OnCellMove(TableView_TM::Cell, int) {
-  const float position = _tableViewTM->Scroll().Content()->AnchoredPosition().y;
-  if (std::abs(position - lastValue) < threshold) return;
-  lastValue = position;
-  HideBubble();
+  _bubble.ListMoved(_tableViewTM->Scroll().Content()->AnchoredPosition().y);
 }
 
 void UIMain::RefreshProgress(const BaseEvent&) {

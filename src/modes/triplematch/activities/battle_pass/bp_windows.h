@@ -87,8 +87,6 @@ class UIMain : public UIWindowForRcOnly {
   bool isShowingProAni = false;
   Ref<UIRewardCellTM> _enterSelectCellTM;
   bool stopUpdate = false;
-  float lastValue = 0;
-  float threshold = 0.5f;
   PassBubble _bubble;
   Tween t;
   Tween barTween;
