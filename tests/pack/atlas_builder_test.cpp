@@ -66,5 +66,33 @@ TEST(SceneryAtlas, LaysOutTheFirstScreensSpritesOnPagesOfTheirOwn) {
   EXPECT_EQ(atlas.sd.pages.size(), atlas.hd.pages.size());
 }
 
+// Pages stay within the side that the form sets, and the sprites on them neither overlap nor leave their page.
+TEST(Atlas, KeepsItsPagesWithinTheirMostSide) {
+  constexpr int kSide = 256;
+  std::vector<SheetData> sprites;
+  for (int i = 0; i < 24; ++i)
+    sprites.push_back(Sprite("s" + std::to_string(i), 30 + 11 * i % 90, 20 + 17 * i % 70, {}));
+  const AtlasVariants atlas = BuildAtlas(sprites, PageForm{.blocks = false, .mostSide = kSide});
+
+  ASSERT_EQ(atlas.hd.regions.size(), sprites.size());
+  EXPECT_GT(atlas.hd.pages.size(), 1);
+  std::map<int, std::vector<const SheetData::Region*>> onPage;
+  for (const SheetData::Region& region : atlas.hd.regions) {
+    const SheetData::Page& page = atlas.hd.pages.at(region.page);
+    EXPECT_LE(region.x + region.width, page.width) << region.name;
+    EXPECT_LE(region.y + region.height, page.height) << region.name;
+    for (const SheetData::Region* other : onPage[region.page]) {
+      const bool apart = region.x >= other->x + other->width || other->x >= region.x + region.width ||
+                         region.y >= other->y + other->height || other->y >= region.y + region.height;
+      EXPECT_TRUE(apart) << region.name << " and " << other->name;
+    }
+    onPage[region.page].push_back(&region);
+  }
+  for (const SheetData::Page& page : atlas.hd.pages) {
+    EXPECT_LE(page.width, kSide);
+    EXPECT_LE(page.height, kSide);
+  }
+}
+
 }  // namespace
 }  // namespace velmora::pack

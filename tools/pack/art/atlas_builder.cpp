@@ -11,14 +11,13 @@
 namespace velmora::pack {
 namespace {
 
-constexpr int kPageSize = 2048;
 constexpr int kRim = 4;
 
 // Even, so that every sprite starts on a whole pixel of the halved page.
 int CellSize(int pixels) { return (pixels + 1) / 2 * 2 + 2 * kRim; }
 
 // Wide enough for the widest sprite, and about square.
-int PageWidth(std::span<const SheetData> pictures) {
+int PageWidth(std::span<const SheetData> pictures, int mostSide) {
   double area = 0;
   int widest = 0;
   for (const SheetData& picture : pictures) {
@@ -26,7 +25,7 @@ int PageWidth(std::span<const SheetData> pictures) {
     area += CellSize(page.width) * CellSize(page.height);
     widest = std::max(widest, CellSize(page.width));
   }
-  return std::max(widest, std::min(kPageSize, static_cast<int>(std::sqrt(area * 1.5))));
+  return std::max(widest, std::min(mostSide, static_cast<int>(std::sqrt(area * 1.5))));
 }
 
 // A side in blocks holds whole blocks also at half the size, and in each smaller copy.
@@ -42,9 +41,9 @@ std::string PageBytes(const Surface& page, const PageForm& form) {
 }
 
 // Fills shelves from the top of new pages of the atlas, with the sprites sorted by height.
-void Arrange(std::span<const SheetData> pictures, SheetData& atlas) {
+void Arrange(std::span<const SheetData> pictures, int mostSide, SheetData& atlas) {
   if (pictures.empty()) return;
-  const int pageWidth = PageWidth(pictures);
+  const int pageWidth = PageWidth(pictures, mostSide);
   atlas.pages.emplace_back();
   int x = 0;
   int y = 0;
@@ -56,7 +55,7 @@ void Arrange(std::span<const SheetData> pictures, SheetData& atlas) {
       x = 0;
       y = atlas.pages.back().height;
     }
-    if (y > 0 && y + height > kPageSize) {
+    if (y > 0 && y + height > mostSide) {
       atlas.pages.emplace_back();
       y = 0;
     }
@@ -83,8 +82,8 @@ AtlasVariants BuildAtlas(std::vector<SheetData> pictures, const PageForm& form) 
                 .begin()
           : pictures.begin();
   SheetData hd;
-  Arrange({pictures.begin(), later}, hd);
-  Arrange({later, pictures.end()}, hd);
+  Arrange({pictures.begin(), later}, form.mostSide, hd);
+  Arrange({later, pictures.end()}, form.mostSide, hd);
   SheetData sd{.regions = hd.regions};
   for (SheetData::Region& region : sd.regions) {
     for (int* pixels : {&region.x, &region.y, &region.width, &region.height}) *pixels = (*pixels + 1) / 2;

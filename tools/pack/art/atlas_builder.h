@@ -19,6 +19,8 @@ struct PageForm {
   bool blocks = true;
   // With blocks, the number of sizes, each half the one before: the device cannot make smaller copies of blocks.
   int levels = 1;
+  // The most pixels that a page is wide or high, unless one sprite needs more.
+  int mostSide = 2048;
   // The sprites that the atlas's first screen shows, if it is known: they get pages of their own, ahead of the rest, so
   // that showing them decodes no page for the others.
   bool (*shownFirst)(std::string_view sprite) = nullptr;

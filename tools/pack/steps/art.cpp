@@ -57,16 +57,25 @@ Job DrawingJob(const SourceFile* file) {
 // drawn at about the size of its stage; what the room shows before anything is bought is laid out first, so that a
 // first start decodes only its pages. Other sprites are smaller on the screen, and may be shown at a quarter of their
 // size.
+//
+// The care levels' own atlas is handed to the renderer while a level is on its way, a page a frame, and the frame that
+// takes a page makes room for all of it at once: its pages are a quarter of the size, so that no frame makes room for
+// more than about 1.3 MB of blocks.
 PageForm FormOf(const Atlas& atlas) {
   constexpr int kLevelsWhenShrunk = 3;
+  constexpr int kSmallPageSide = 1024;
   const bool scenery = atlas.folder.starts_with("RoomRes/SpriteAtlas/Remote/") &&
                        std::ranges::all_of(atlas.name, [](char c) { return std::isdigit(c); });
-  return scenery ? PageForm{.blocks = false, .shownFirst = &IsSceneryBeforePurchases}
-                 : PageForm{.blocks = true, .levels = kLevelsWhenShrunk};
+  if (scenery) return PageForm{.blocks = false, .shownFirst = &IsSceneryBeforePurchases};
+  PageForm form{.blocks = true, .levels = kLevelsWhenShrunk};
+  if (atlas.name == "asmr") form.mostSide = kSmallPageSide;
+  return form;
 }
 
 Job AtlasJob(const Packer& packer, const Atlas& atlas) {
   std::string key = fmt::format("atlas {} {}", kAtlasVersion, atlas.Path("Hd"));
+  // Pages of the usual size keep the keys that they had before pages could be smaller.
+  if (const int side = FormOf(atlas).mostSide; side != PageForm{}.mostSide) key += fmt::format(" pages of {}", side);
   for (const Asset& sprite : atlas.sprites) key += sprite.digest;
   const auto make = [&packer, &atlas](Facts&) -> AssetList {
     std::vector<SheetData> pictures;
