@@ -2,6 +2,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "app/loading/loading_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/speaker.h"
 #include "engine/core/files.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) try {
 
   if (!data.empty()) Files::SetDataFolder(data);
   Files::DataFolder();  // An unwritable folder is reported before a window opens.
+  LoadingController::DecodeTitleAhead();
   Device::Install(MakeDesktopDevice(offline));
   Random::Seed(std::time(nullptr));
 

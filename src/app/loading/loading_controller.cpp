@@ -1,14 +1,18 @@
 #include "app/loading/loading_controller.h"
 
+#include <future>
+
 #include "account/settings/privacy.h"
 #include "app/hubs.h"
 #include "app/my_game.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/downloads/download_manager.h"
 #include "assets/version/version_manager.h"
+#include "engine/assets/asset_kinds.h"
 #include "engine/assets/assets.h"
 #include "engine/canvas/canvas.h"
 #include "engine/layout/layout.h"
+#include "engine/render/sprite.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -45,6 +49,13 @@ constexpr int kDialogOrder = 200;
 
 Ref<LoadingController> loadingController;
 
+// The backdrop decoded ahead, kept until the loading view holds it.
+struct TitleAhead {
+  SpritePtr backdrop;
+  std::future<void> decoded;
+};
+TitleAhead titleAhead;
+
 // True when the player has yet to accept the terms.
 bool AskForConsent() {
   PrivacyModel::Instance().TryToShowPrivacy();
@@ -53,10 +64,22 @@ bool AskForConsent() {
 
 }  // namespace
 
+void LoadingController::DecodeTitleAhead() {
+  // This comes before the game is wired; registering the engine's kinds again later changes nothing.
+  RegisterAssetKinds();
+  SpritePtr backdrop = Assets::LoadBuiltin<Sprite>("Loading/backdrop");
+  if (!backdrop || !backdrop->texture) return;
+  titleAhead.decoded = std::async(std::launch::async, [texture = backdrop->texture] { texture->DecodeFile(); });
+  titleAhead.backdrop = std::move(backdrop);
+}
+
 LoadingController& LoadingController::ShowLoading() {
   if (!loadingController) {
+    // Nothing else touches the texture until the decoding is over.
+    if (titleAhead.decoded.valid()) titleAhead.decoded.wait();
     const auto layout = Assets::LoadBuiltin<Layout>("Loading/UILoading");
     loadingController = layout->Instantiate(UIRoot::Instance().mRootCanvas->GetNode())->Add<LoadingController>();
+    titleAhead = {};
   }
   return *loadingController;
 }

@@ -20,6 +20,9 @@ class LoadingController : public Component {
   // Digests by file name.
   using Files = OrderedMap<std::string, std::string>;
 
+  // Starts decoding the title screen's backdrop, the largest picture of the first frames, on a thread of its own, so
+  // that it is ready by the time the loading view shows; meanwhile the window and its renderer may open.
+  static void DecodeTitleAhead();
   // There is at most one.
   static LoadingController& ShowLoading();
   static void HideLoading();
