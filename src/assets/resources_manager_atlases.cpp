@@ -1,3 +1,7 @@
+#include <map>
+#include <string>
+
+#include "assets/atlas_materials.h"
 #include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
 #include "assets/settings/atlas_config_controller.h"
@@ -12,7 +16,16 @@ constexpr std::string_view kKitAtlas = "kit";
 
 std::string BundleOfAtlas(std::string_view path) { return Assets::Key(FilePathTools::GetDirectoryName(path)) + ".ab"; }
 
+std::map<std::string, MaterialPtr, std::less<>>& AtlasMaterials() {
+  static std::map<std::string, MaterialPtr, std::less<>> materials;
+  return materials;
+}
+
 }  // namespace
+
+void DrawAtlasWith(std::string_view atlasName, MaterialPtr material) {
+  AtlasMaterials().insert_or_assign(std::string(atlasName), std::move(material));
+}
 
 std::shared_ptr<void> ResourcesManager::FindReference(std::type_index type, std::string_view reference) {
   if (type != typeid(Sprite) || reference.find('/') != reference.npos) return Load(type, reference, true, {});
@@ -49,11 +62,14 @@ void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName) {
   if (!AtlasConfigController::Instance().GetAtlasPath(atlasName)) return;
   const std::optional<std::string> path = GetExistingSpriteAtlasPath(atlasName);
   if (!path || _loadedAtlasDict.contains(*path) || !_preloadingAtlases.insert(*path).second) return;
-  LoadResourceAsync<SpriteAtlas>(*path, [this, path = *path](SpriteAtlasPtr atlas) {
+  LoadResourceAsync<SpriteAtlas>(*path, [this, path = *path, name = std::string(atlasName)](SpriteAtlasPtr atlas) {
     _preloadingAtlases.erase(path);
     if (!atlas) return;
     _loadedAtlasDict.try_emplace(path, atlas);
     _pagesToPrepare.insert(_pagesToPrepare.end(), atlas->Pages().begin(), atlas->Pages().end());
+    if (const auto material = AtlasMaterials().find(name); material != AtlasMaterials().end()) {
+      for (const TexturePtr& page : atlas->Pages()) Rendering::Warm(material->second, page);
+    }
     if (!_preparingPages) _preparingPages = StartRoutine(PreparePagesInTurn());
   });
 }
@@ -84,6 +100,7 @@ Routine ResourcesManager::PreparePagesInTurn() {
   constexpr size_t kBytesAFrame = size_t{2} << 20;
   while (!_pagesToPrepare.empty()) {
     co_await NextFrame();
+    if (Rendering::WarmsThisFrame()) continue;
     const TexturePtr page = _pagesToPrepare.front().lock();
     if (!page || Rendering::Prepare(*page, kBytesAFrame)) _pagesToPrepare.pop_front();
   }

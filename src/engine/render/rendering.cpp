@@ -1,6 +1,7 @@
 #include "engine/render/rendering.h"
 
 #include <algorithm>
+#include <deque>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 #include <vector>
@@ -84,6 +85,41 @@ void DrawInto(RenderTexture* target, Camera& camera) {
 // Whether leaving a camera out changes nothing but what a later camera paints over.
 bool MayBeLeftOut(const Camera& camera) { return !camera.Effect() && camera.rendered.Empty(); }
 
+// What Warm was given, in turn.
+struct Pairing {
+  MaterialPtr material;
+  std::weak_ptr<Texture> texture;
+  // The device held the texture at the end of an earlier frame: the pairing is drawn in the next one.
+  bool held = false;
+};
+
+std::deque<Pairing>& Warming() {
+  static std::deque<Pairing> warming;
+  return warming;
+}
+
+// Draws the first pairing whose texture the device held at the end of the frame before, over the whole target as a
+// picture about its size is drawn, and marks those whose textures it holds now: a frame that hands a texture over has
+// enough to do.
+void WarmOne(Vec2 size) {
+  auto& warming = Warming();
+  std::erase_if(warming, [](const Pairing& pairing) { return pairing.texture.expired(); });
+  if (const auto due = std::ranges::find_if(warming, &Pairing::held); due != warming.end()) {
+    const MaterialPtr material = std::move(due->material);
+    const TexturePtr texture = due->texture.lock();
+    warming.erase(due);
+    DrawList& list = SharedList();
+    list.Begin(Mat4(1), size.x, size.y);
+    list.SetMaterial(material.get());
+    list.AddQuad(texture.get(), kWholeClipSpace, kWholeTexture, Color::White());
+    GpuDevice::Instance().DrawUnseen(list);
+  }
+  for (Pairing& pairing : warming) {
+    const TexturePtr texture = pairing.texture.lock();
+    pairing.held = texture && GpuDevice::Holds(*texture);
+  }
+}
+
 // `screen` is null for the window.
 void DrawFrame(RenderTexture* screen) {
   GpuDevice& device = GpuDevice::Instance();
@@ -116,6 +152,8 @@ void DrawFrame(RenderTexture* screen) {
   for (const size_t i : drawn) DrawCollected(screen, *cameras[i], lists[i]);
   Collect(nullptr, SharedList());
   Submit(SharedList());
+  // Into the screen, whose kind of target is the one that the pairing will be shown in.
+  if (!Warming().empty()) WarmOne(screen ? screen->Size() : Screen::Size());
   device.EndFrame();
 }
 
@@ -200,6 +238,15 @@ void Prepare(Texture& texture) {
 bool Prepare(Texture& texture, size_t mostBytes) {
   return !GpuDevice::IsOpen() || GpuDevice::Instance().Prepare(texture, mostBytes);
 }
+
+void Warm(MaterialPtr material, const TexturePtr& texture) {
+  if (!material || !texture) return;
+  // Compiled now, so that the frame that draws the pairing does nothing more.
+  if (GpuDevice::IsOpen()) GpuDevice::Instance().MakeProgram(material->GetShader());
+  Warming().push_back({std::move(material), texture});
+}
+
+bool WarmsThisFrame() { return std::ranges::any_of(Warming(), &Pairing::held); }
 
 DrawStats LastFrameStats() { return stats; }
 

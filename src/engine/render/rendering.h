@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/render/bitmap.h"
+#include "engine/render/material.h"
 
 namespace velmora {
 
@@ -46,6 +48,15 @@ void Prepare(Texture& texture);
 // The same about `mostBytes` at a time where the picture can be parted (a picture in blocks, a band of rows at a time):
 // true once the device holds it all, or while no device is open. A frame that shows it first takes what is left.
 bool Prepare(Texture& texture, size_t mostBytes);
+
+// Draws `texture` with `material` once, unseen, in the frame after the one that finds the texture on the device, one
+// pairing a frame, and compiles the material's shader now: the software renderer builds code for each pairing of a
+// shader with a kind of texture the first time it draws one, some milliseconds each, which the frame that shows the
+// pair is then spared.
+void Warm(MaterialPtr material, const TexturePtr& texture);
+// Whether the frame being made draws such a pairing: what can wait, such as the next page to hand over, had better
+// wait for the frame after it.
+bool WarmsThisFrame();
 
 // Of the last frame or screenshot.
 DrawStats LastFrameStats();

@@ -5,6 +5,7 @@
 
 #include "app/hubs.h"
 #include "app/ports.h"
+#include "assets/atlas_materials.h"
 #include "assets/resources_manager.h"
 #include "configs/table_checks.h"
 #include "economy/ports.h"
@@ -147,6 +148,8 @@ struct ScrewScene : ScrewScenePort {
   void InitModules() override { ModuleManager::Instance().Init(); }
   void PreloadLevelStart() override {
     ResourcesManager::Instance().PreloadSpriteAtlas("SMGamePlay");
+    // The board's panels and holes are drawn with it.
+    DrawAtlasWith("SMPanelShape", Material::Shared("ThreeTone"));
     ResourcesManager::Instance().PreloadSpriteAtlas("SMPanelShape");
     const int level = ScrewMatchGameManager::Instance()->GetRealCurLevelId();
     const auto row =

@@ -3,11 +3,14 @@
 #include "engine/render/block_picture.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gpu/gpu_device.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/screen.h"
+#include "engine/render/shader.h"
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/text/world_text.h"
 #include "engine/timing/time.h"
 #include "support/engine_test.h"
@@ -367,6 +370,50 @@ TEST_F(Drawing, ShowsAFileDecodedAheadAndBlocksLeftAsTheyAre) {
     EXPECT_EQ(Shown(0.3f, 0), kBlue);
     sprite->OwnNode().DestroyNow();
   }
+}
+
+// A texture given no picture is clear where it is not patched, and making its room leaves the frame's target as it
+// was: the left half patched red over a green square, the right half showing the green.
+TEST_F(Drawing, ShowsATextureWithNoPictureClearWhereItIsNotPatched) {
+  Square(kGreen);
+  const auto blank = std::make_shared<Texture>("", 100, 100);
+  blank->Patch(0, 0, Bitmap(50, 100, kRed));
+  const auto over = Square(kWhite, {0, 0}, 1);
+  over->SetSprite(Sprite::FromTexture(blank));
+  EXPECT_EQ(Shown(-0.25f, 0), kRed);
+  EXPECT_EQ(Shown(0.25f, 0), kGreen);
+}
+
+// A pairing given to Warm has its program made at once, waits for the device to hold its texture, is drawn in the
+// frame after the one that finds it there and let go, and paints nothing.
+TEST_F(Drawing, WarmsAPairingUnseenOnceTheDeviceHoldsItsTexture) {
+  Square(kGreen, {0.5f, 0});
+  const Bitmap before = Rendering::Screenshot();
+  const MaterialPtr material = Material::Create(Shader::RegisterAs("GreyWarmedAhead", "Grey").name);
+  const TexturePtr texture = Texture::FromBitmap("", Bitmap(100, 100, kRed));
+  FrameNotes::Listen(true);
+  Rendering::Warm(material, texture);
+  const std::vector<std::string> notes = FrameNotes::Take();
+  ASSERT_EQ(notes.size(), 1);
+  EXPECT_TRUE(notes[0].starts_with("shader GreyWarmedAhead made")) << notes[0];
+  const auto frame = [&] {
+    EXPECT_EQ(Rendering::Screenshot().pixels, before.pixels);
+    EXPECT_EQ(FrameNotes::Take(), std::vector<std::string>{});
+  };
+
+  frame();
+  EXPECT_FALSE(GpuDevice::Holds(*texture)) << "handed over by the warming";
+  EXPECT_FALSE(Rendering::WarmsThisFrame());
+  Rendering::Prepare(*texture);
+  FrameNotes::Take();
+  ASSERT_TRUE(GpuDevice::Holds(*texture));
+  frame();
+  EXPECT_EQ(material.use_count(), 2) << "drawn in the frame that found its texture held";
+  EXPECT_TRUE(Rendering::WarmsThisFrame());
+  frame();
+  EXPECT_EQ(material.use_count(), 1) << "still waiting";
+  EXPECT_FALSE(Rendering::WarmsThisFrame());
+  FrameNotes::Listen(false);
 }
 
 // Eight pixels a side, its lower row of blocks red and the upper blue, with a smaller copy of one block: each call

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/core/log.h"
@@ -250,11 +249,12 @@ void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
   texture._canMakeMipmaps = texture._holdsPicture;
   SetWrap(texture._deviceRepeats = texture._repeats);
   if (!texture._holdsPicture) {
-    // Memory from calloc that is never written stays out of the process until the driver copies it.
-    const std::unique_ptr<void, decltype(&std::free)> clear(std::calloc(size_t(texture._width) * texture._height, 4),
-                                                            std::free);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture._width, texture._height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 clear.get());
+    const FrameNotes::Span note("room for {} {}x{} made on the renderer", texture._name, texture._width,
+                                texture._height);
+    // The device wipes its own room: a cleared picture handed to it would be read through and copied, which costs the
+    // software renderer half as much again as the room itself.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture._width, texture._height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    Wipe(texture);
     return;
   }
 
@@ -304,6 +304,17 @@ void GpuDevice::UploadBlocks(Texture& texture, std::string_view bytes) {
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
   texture._hasMipmaps = levels > 1;
+}
+
+void GpuDevice::Wipe(Texture& texture) {
+  if (!_workFramebuffer) glGenFramebuffers(1, &_workFramebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _workFramebuffer);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture._handle, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  BindTarget();
 }
 
 bool GpuDevice::Prepare(Texture& texture, size_t mostBytes) {
@@ -363,6 +374,10 @@ bool GpuDevice::HandOver(Texture& texture, size_t mostBytes) {
   }
   texture._handing.reset();
   return true;
+}
+
+bool GpuDevice::Holds(const Texture& texture) {
+  return texture._handle && !texture._stale && !texture._handing && texture._patches.empty();
 }
 
 Bitmap GpuDevice::ReadBack(Texture& texture) {
@@ -484,6 +499,13 @@ const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state) {
   return _programs.try_emplace(&shader, shader).first->second;
 }
 
+bool GpuDevice::MakeProgram(const Shader& shader) {
+  if (_programs.contains(&shader)) return false;
+  const FrameNotes::Span note("shader {} made", shader.name);
+  _programs.try_emplace(&shader, shader);
+  return true;
+}
+
 void GpuDevice::UploadGeometry(const DrawList& list) {
   _indices.clear();
   for (const DrawList::Batch& batch : list.Batches()) {
@@ -576,6 +598,7 @@ void GpuDevice::DrawReady(const DrawList& list) {
       if (state.material)
         program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()), batch.shapeValues);
       SetState(state);
+      if (_unseen) glScissor(0, 0, 0, 0);
       glBindTexture(GL_TEXTURE_2D, state.texture->_handle);
       const bool mipmapped = state.minified && state.texture->_hasMipmaps;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
@@ -583,6 +606,14 @@ void GpuDevice::DrawReady(const DrawList& list) {
     }
     offset += batch.indices.size() * sizeof(uint32_t);
   }
+}
+
+void GpuDevice::DrawUnseen(const DrawList& list) {
+  // At once and noted nowhere, since it changes no picture; the lists that wait are drawn as they would have been.
+  for (const DrawList::Batch& batch : list.Batches()) Bind(*batch.state.texture);
+  _unseen = true;
+  DrawReady(list);
+  _unseen = false;
 }
 
 void GpuDevice::EndFrame() {

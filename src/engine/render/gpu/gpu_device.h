@@ -53,6 +53,11 @@ class GpuDevice {
   // A plain list over a wiped target may be drawn later in the frame, before anything else is drawn there, or left out
   // when a kept 3D picture drawn next already holds it: its textures live until the frame's end.
   void Draw(const DrawList& list);
+  // Draws the list with every pixel cut away, so that what the device makes for a pairing of shader, state and kind of
+  // texture that it has not drawn before is ready for the frame that shows it.
+  void DrawUnseen(const DrawList& list);
+  // Compiles the shader's program now, unless it has one: true if it did.
+  bool MakeProgram(const Shader& shader);
   // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows. Gives the number of
   // calls it took.
   int Draw(const SolidPass& pass);
@@ -66,6 +71,8 @@ class GpuDevice {
   // The same about `mostBytes` at a time where the picture can be parted: one in blocks goes a band of rows at a time.
   // True once the device holds it all; a frame that draws it first takes what is left.
   bool Prepare(Texture& texture, size_t mostBytes);
+  // Whether the device has the whole of a texture's picture, so that drawing it hands over nothing more.
+  static bool Holds(const Texture& texture);
 
  private:
   GpuDevice();
@@ -76,6 +83,8 @@ class GpuDevice {
   void MakeMipmaps(Texture& texture);
   void Upload(Texture& texture, bool withMipmaps);
   void UploadBlocks(Texture& texture, std::string_view bytes);
+  // Clears the whole of a texture that holds no picture yet.
+  void Wipe(Texture& texture);
   // Hands over the next rows of a texture being handed in bands, about `mostBytes` of them: true once it is all there.
   bool HandOver(Texture& texture, size_t mostBytes);
   void MakeStorage(RenderTexture& target);
@@ -121,6 +130,8 @@ class GpuDevice {
   unsigned _flatVertices = 0;
   // Reads back a texture's picture; made when first needed.
   unsigned _readFramebuffer = 0;
+  // Draws into a texture for the device's own needs; made when first needed.
+  unsigned _workFramebuffer = 0;
   SolidState* _solid = nullptr;  // Made with the first 3D pass, and kept.
   // What the target holds, while that can be told: the colour it was wiped to, depth and stencil as wiped, and the
   // plain flat lists drawn over the colour since. Empty once anything else was drawn on it or the target changed.
@@ -136,6 +147,7 @@ class GpuDevice {
   // may test them, since a later camera often wipes them first. Empty when nothing waits.
   DrawList::PixelBox _stillDepth;
   bool _keepsStill = true;
+  bool _unseen = false;
 };
 
 }  // namespace velmora
