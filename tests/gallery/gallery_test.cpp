@@ -248,6 +248,31 @@ TEST_P(OnEveryScreen, TheLevelStartsWeeklyBarHangsFromTheHattersCardAndHidesTheL
 
 // The finger of the magnet's lesson points at the booster in the bar at the screen's foot, where the banner stands:
 // it is seen whole, above the banner and on the screen.
+// The sale tag hangs on the corner of the button that buys all three packs, below the line of words above that button,
+// which in German runs nearly as wide as the window.
+TEST_P(OnEveryScreen, TheTrioOffersSaleTagLeavesTheWordsAboveItsButtonClear) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height, .locale = "de"});
+  Gallery::Whole().Named("tm_gifts-TMThreeGiftPackMain").Stage(game);
+  const Ref<Node> words = game.Find("TMThreeGiftPackMain/Root/BuyAll/Text");
+  ASSERT_TRUE(words);
+  // Each pack has a button of the same name: this one is the window's own.
+  const Ref<Node> button = words->Parent()->Parent()->Child("BuyButton");
+  const Ref<Node> tag = button->Child("Icon");
+  // Where the line's letters stand, rather than its box, which spans the window.
+  const Rect box = NodeSearch::ScreenArea(*words);
+  const Rect local = words->GetRect()->LocalRect();
+  const Rect& lines = words->Get<Text>()->Layout().Bounds();
+  const float scale = box.width / local.width;
+  const Rect letters{box.x + (lines.x - local.x) * scale, box.y + (lines.y - local.y) * scale, lines.width * scale,
+                     lines.height * scale};
+  const Rect sale = NodeSearch::ScreenArea(*tag);
+  EXPECT_FALSE(sale.Overlaps(letters)) << "the tag spans " << sale.x << "," << sale.y << " to " << sale.XMax() << ","
+                                       << sale.YMax() << ", the words " << letters.x << "," << letters.y << " to "
+                                       << letters.XMax() << "," << letters.YMax();
+  EXPECT_TRUE(sale.Overlaps(NodeSearch::ScreenArea(*button))) << "the tag hangs on its button";
+}
+
 TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
   const auto [width, height] = GetParam();
   Driver game({.width = width, .height = height});
