@@ -47,8 +47,7 @@ void ResourcesManager::OnDownloadFile(const DownloadFileEvent& event) {
 std::shared_ptr<void> ResourcesManager::Load(std::type_index type, std::string_view path, bool addToCache,
                                              std::string_view deepPath) {
   const std::string key = Assets::Key(path);
-  const auto cached = _dicCacheObject.find(key);
-  if (cached != _dicCacheObject.end() && cached->second.obj && cached->second.type == type) return cached->second.obj;
+  if (auto cached = Cached(key, type)) return cached;
   ExpireObjectCache();
 
   try {
@@ -126,14 +125,26 @@ Routine ResourcesManager::UnloadAssetbundle(std::vector<std::string> names) {
   for (const std::string& name : names) _assetBundleCache.Unload(name, false);
 }
 
+std::shared_ptr<void> ResourcesManager::Cached(const std::string& key, std::type_index type) const {
+  const auto cached = _dicCacheObject.find(key);
+  if (cached == _dicCacheObject.end()) return nullptr;
+  const auto kept = std::ranges::find(cached->second, type, &CacheObject::type);
+  return kept == cached->second.end() ? nullptr : kept->obj;
+}
+
 void ResourcesManager::Store(const std::string& key, std::type_index type, std::shared_ptr<void> asset) {
-  _dicCacheObject.insert_or_assign(key, CacheObject{std::move(asset), type, Time::Now()});
+  CacheObjects& kept = _dicCacheObject[key];
+  std::erase_if(kept, [&](const CacheObject& each) { return each.type == type; });
+  kept.push_back(CacheObject{std::move(asset), type, Time::Now()});
 }
 
 void ResourcesManager::ExpireObjectCache() {
   if (_alwaysCache) return;
   const float now = Time::Now();
-  std::erase_if(_dicCacheObject, [&](const auto& entry) { return now - entry.second.time > _objectCacheDuration; });
+  for (auto entry = _dicCacheObject.begin(); entry != _dicCacheObject.end();) {
+    std::erase_if(entry->second, [&](const CacheObject& each) { return now - each.time > _objectCacheDuration; });
+    entry = entry->second.empty() ? _dicCacheObject.erase(entry) : std::next(entry);
+  }
 }
 
 void ResourcesManager::ReleaseRes(std::string_view path, bool /*free*/) { Release(Assets::Key(path)); }
@@ -160,9 +171,7 @@ std::string ResourcesManager::GetDirectoryName(std::string_view path) { return F
 void ResourcesManager::LoadAsync(std::type_index type, std::string_view path, AssetHandler onFinished,
                                  bool addToCache) {
   const std::string key = Assets::Key(path);
-  if (const auto cached = _dicCacheObject.find(key); cached != _dicCacheObject.end() && cached->second.obj) {
-    return onFinished(cached->second.type == type ? cached->second.obj : nullptr);
-  }
+  if (auto cached = Cached(key, type)) return onFinished(std::move(cached));
   ExpireObjectCache();
 
   const auto read = [=, this](std::shared_ptr<Bundle> bundle) {

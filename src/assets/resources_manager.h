@@ -120,6 +120,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
     std::type_index type;
     float time;
   };
+  // A model's layout and its mesh share a path: each kind keeps its own.
+  using CacheObjects = std::vector<CacheObject>;
 
   void Awake() override;
   void Update() override;
@@ -130,6 +132,7 @@ class ResourcesManager : public Manager<ResourcesManager> {
   std::shared_ptr<Bundle> OpenBundle(const std::string& name);
   bool RestoreIfDamaged(const std::string& name);
   Routine UnloadAssetbundle(std::vector<std::string> names);
+  std::shared_ptr<void> Cached(const std::string& key, std::type_index type) const;
   void Store(const std::string& key, std::type_index type, std::shared_ptr<void> asset);
   void ExpireObjectCache();
   void Release(const std::string& key);
@@ -147,7 +150,7 @@ class ResourcesManager : public Manager<ResourcesManager> {
   int _bundleCacheDuration = 20;
   int _objectCacheDuration = 120;
   bool _alwaysCache = false;
-  std::unordered_map<std::string, CacheObject> _dicCacheObject;
+  std::unordered_map<std::string, CacheObjects> _dicCacheObject;
   // The bundles whose digest has been checked, with the size and time of the file that was checked.
   std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> _checkedBundles;
 

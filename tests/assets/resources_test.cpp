@@ -6,6 +6,7 @@
 #include "assets/settings/asset_config_controller.h"
 #include "engine/assets/bundle.h"
 #include "engine/core/files.h"
+#include "engine/render/material.h"
 #include "engine/scene/frame_notes.h"
 #include "framework/crypto/aes.h"
 #include "framework/crypto/encoding.h"
@@ -18,7 +19,11 @@ namespace {
 class ResourcesTest : public PackedTest {
  protected:
   ResourcesTest() {
-    Sources sources{{"f/Home/UI/x.txt", "x"}, {"f/Home/UI/y.txt", "y"}, {"f/art/dot.svg", "<svg size='8'/>"}};
+    // x is a text and a material too, as a model's layout and its mesh share a name.
+    Sources sources{{"f/Home/UI/x.txt", "x"},
+                    {"f/Home/UI/x.material", "Default"},
+                    {"f/Home/UI/y.txt", "y"},
+                    {"f/art/dot.svg", "<svg size='8'/>"}};
     for (int i = 0; i < 8; ++i) sources[fmt::format("f/b{}/t.txt", i)] = "t";
     Install(sources);
   }
@@ -65,6 +70,26 @@ TEST_F(ResourcesTest, CachesExpire) {
 
   EventManager::Instance().Trigger<DownloadFileEvent>().Data("b0.ab", "finish", 0, "").Trigger();
   EXPECT_FALSE(IsOpen("b0.ab"));
+}
+
+TEST_F(ResourcesTest, AssetsOfTwoKindsUnderOneNameAreKeptApart) {
+  const std::weak_ptr<TextAsset> text = Resources().LoadResource<TextAsset>("Home/UI/x");
+  const std::weak_ptr<Material> material = Resources().LoadResource<Material>("Home/UI/x");
+  ASSERT_FALSE(text.expired());
+  ASSERT_FALSE(material.expired());
+  EXPECT_EQ(Resources().LoadResource<TextAsset>("Home/UI/x"), text.lock()) << "the text was let go";
+
+  std::vector<std::shared_ptr<Material>> answers;
+  Resources().LoadResourceAsync<Material>("Home/UI/x",
+                                          [&](std::shared_ptr<Material> found) { answers.push_back(found); });
+  Resources().RemoveCacheByPath("Home/UI/x");
+  Resources().LoadResourceAsync<TextAsset>("Home/UI/x", [](std::shared_ptr<TextAsset>) {});
+  Resources().LoadResourceAsync<Material>("Home/UI/x",
+                                          [&](std::shared_ptr<Material> found) { answers.push_back(found); });
+  Step(20);
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0], material.lock()) << "kept";
+  EXPECT_TRUE(answers[1]) << "read in the background beside the text";
 }
 
 TEST_F(ResourcesTest, FollowsSixLevelsOfDependencies) {

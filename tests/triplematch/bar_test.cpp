@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/solid_renderer.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "game/tile/progress/level_group_system.h"
@@ -150,6 +152,40 @@ class TMatchPlay : public TMatchLevelDriving {
     return TMatchPlayer::TapBest(targets, [] { Step(); });
   }
 };
+
+TEST_F(TMatchPlay, ALargePileIsMadeOverFramesUnseenAndShownWholeOnceItHasFallen) {
+  constexpr int kLevel = 12;
+  RcModel::StorageTMatch().SetMainLevel(kLevel);
+  _enter.level = kLevel;
+  _enter.LayoutRcCfg = RcModel::Instance().ChooseLayout(kLevel);
+  ASSERT_TRUE(_enter.LayoutRcCfg);
+  _level.Enter(_enter);
+  _driving = StartGlobalRoutine(Drive(&_level));
+  const auto playing = [] {
+    const auto* state = MatchStateSystemTM::Instance().CurrentState();
+    return state && state->Types() == TcStateTypes::Play;
+  };
+  // Items made and items shown in each frame up to play.
+  std::vector<std::pair<size_t, size_t>> frames;
+  while (!playing() && frames.size() < 300) {
+    Step();
+    const auto& items = MatchItemSystemTM::Instance().Items();
+    const auto shown = std::ranges::count_if(items, [](const RcItemPtr& item) {
+      const Ref<SolidRenderer> renderer = item->obj()->Get<SolidRenderer>();
+      return renderer && renderer->Enabled();
+    });
+    frames.emplace_back(items.size(), static_cast<size_t>(shown));
+  }
+  ASSERT_TRUE(playing());
+  const size_t total = frames.back().first;
+  ASSERT_GT(total, 50u) << "a pile made in more than one frame";
+  const auto firstMade = std::ranges::find_if(frames, [](const auto& frame) { return frame.first > 0; });
+  const auto lastMade = std::ranges::find(frames, total, &std::pair<size_t, size_t>::first);
+  const auto firstShown = std::ranges::find_if(frames, [](const auto& frame) { return frame.second > 0; });
+  EXPECT_LT(firstMade, lastMade) << "made in one frame";
+  EXPECT_GT(firstShown - lastMade, 10) << "shown before it fell";
+  for (auto frame = firstShown; frame != frames.end(); ++frame) EXPECT_EQ(frame->second, total);
+}
 
 TEST_F(TMatchPlay, ATappedItemFliesIntoTheBarAndThreeOfAKindMerge) {
   Enter(2);

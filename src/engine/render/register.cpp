@@ -15,7 +15,8 @@ namespace velmora {
 void RegisterRenderComponents() {
   RegisterComponents<Camera, SortingGroup, SpriteRenderer, SpriteMask, MeshRenderer, WorldText, ParticleSystem,
                      TrailRenderer, SolidRenderer, SolidLighting>();
-  AssetKinds::Register<SolidMesh>("mesh", &SolidMesh::Decode);
+  // A mesh and its printed picture are plain data until drawn, so a load in the background decodes them anywhere.
+  AssetKinds::Register<SolidMesh>("mesh", &SolidMesh::Decode, /*decodesOnAnyThread=*/true);
   AssetKinds::Register<Material>("material", [](AssetData data) { return Material::Parse(data.bytes); });
 }
 

@@ -11,6 +11,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_level_data.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -133,6 +134,8 @@ Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
   // Read and decoded on other threads while the level is made, so that showing it costs no frame.
   ResourcesManager::Instance().LoadResourceAsync<AudioClip>(kLevelMusic, [](std::shared_ptr<AudioClip>) {});
   MatchEnvSystemTM::PreloadLawn();
+  if (const auto* enter = dynamic_cast<const FsmParsForRc*>(param.get()); enter && enter->LayoutRcCfg)
+    MatchItemSystemTM::PreloadKinds(*enter->LayoutRcCfg);
   co_await RealSeconds(kEntryWait);
   tripleMatchScreens->OpenLevelHud();
   _fsmParsForRc = std::dynamic_pointer_cast<FsmParsForRc>(param);

@@ -1,11 +1,45 @@
 #include "modes/triplematch/core/items/match_item_system.h"
 
 #include <algorithm>
+#include <set>
 
+#include "assets/resources_manager.h"
+#include "engine/layout/layout.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/solid_mesh.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 
 namespace velmora {
+
+void MatchItemSystemTM::PreloadKinds(const Rc::LayoutRc& layout) {
+  ResourcesManager& resources = ResourcesManager::Instance();
+  // The goals' pictures too, decoded there, which the level's first frame of play shows.
+  for (const int id : layout.TargetItemId) {
+    if (const auto row = TMatchConfigManager::Instance().FindItem(id))
+      resources.PreloadPicture(RcBaseItem::IconPath(row->PrefabName));
+  }
+  std::set<int> kinds(layout.TargetItemId.begin(), layout.TargetItemId.end());
+  kinds.insert(layout.RandomItemId.begin(), layout.RandomItemId.end());
+  if (layout.NormalItemId) kinds.insert(layout.NormalItemId->begin(), layout.NormalItemId->end());
+  for (const int id : kinds) {
+    const auto row = TMatchConfigManager::Instance().FindItem(id);
+    if (!row) continue;
+    resources.LoadResourceAsync<Layout>(RcBaseItem::PrefabPath(row->PrefabName), [](const LayoutPtr& model) {
+      if (!model) return;
+      for (const LayoutData::NodeData& node : model->Data().nodes) {
+        for (const LayoutData::ComponentData& component : node.components) {
+          if (component.className != "SolidRenderer") continue;
+          for (const LayoutData::FieldData& field : component.fields) {
+            if (field.name == "mesh" && !field.text.empty())
+              ResourcesManager::Instance().LoadResourceAsync<SolidMesh>(field.text, [](const SolidMeshPtr&) {});
+          }
+        }
+      }
+    });
+    if (!row->EffectName.empty())
+      resources.LoadResourceAsync<Layout>(RcBaseItem::EffectPath(row->EffectName), [](const LayoutPtr&) {});
+  }
+}
 
 RcItemPtr MatchItemSystemTM::Create(int itemId) {
   if (!MatchEnvSystemTM::HasInstance()) return nullptr;

@@ -23,6 +23,9 @@ class MatchItemSystemTM : public GlobalSystemTM<MatchItemSystemTM>, public IInit
   const std::vector<RcItemPtr>& Items() const { return _items; }
   const std::vector<RcItemPtr>& CollectedItems() const { return _collectItems; }
 
+  // Reads the models of the layout's kinds, with the meshes and effects that they name, on other threads, so that the
+  // level's items are made without reading anything. Before the level is built.
+  static void PreloadKinds(const Rc::LayoutRc& layout);
   // A new item dropped into the box; null, with the error logged, when its asset is missing.
   RcItemPtr Create(int itemId);
   // Hides an item that left the game and takes it off the level's list.

@@ -35,12 +35,25 @@ std::optional<Vec3> ParseTriple(const std::string& text) {
   return value;
 }
 
-std::string Upper(std::string text) {
+std::string Upper(std::string_view name) {
+  std::string text(name);
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
 
 }  // namespace
+
+std::string RcBaseItem::PrefabPath(std::string_view prefabName) {
+  return std::string(RcPathManager::ItemPath) + "RcItem_" + Upper(prefabName);
+}
+
+std::string RcBaseItem::IconPath(std::string_view prefabName) {
+  return std::string(RcPathManager::ItemIconPath) + "IcoRc_" + Upper(prefabName);
+}
+
+std::string RcBaseItem::EffectPath(std::string_view effectName) {
+  return std::string(RcPathManager::VFXPath) + "RcEfx_" + Upper(effectName);
+}
 
 RcBaseItem::RcBaseItem(int id) : _id(id) {
   if (const auto row = TMatchConfigManager::Instance().FindItem(id)) _cfg = *row;
@@ -49,19 +62,18 @@ RcBaseItem::RcBaseItem(int id) : _id(id) {
 Ref<Rigidbody> RcBaseItem::Body() const { return _obj ? _obj->Get<Rigidbody>() : nullptr; }
 
 bool RcBaseItem::Load(Node* root, bool awake) {
-  auto asset = Assets::TryFind<Layout>(std::string(RcPathManager::ItemPath) + "RcItem_" + Upper(_cfg.PrefabName));
+  auto asset = Assets::TryFind<Layout>(PrefabPath(_cfg.PrefabName));
   if (!asset) {
     // A plain block takes its place, so that the level can still be played and won.
     DebugUtil::LogError("can not find : " + _cfg.PrefabName + " asset.");
-    asset = Assets::TryFind<Layout>(std::string(RcPathManager::ItemPath) + "RcItem_" + std::string(kStandInModel));
+    asset = Assets::TryFind<Layout>(PrefabPath(kStandInModel));
     if (!asset) return false;
   }
   _obj = awake ? asset->Instantiate(root) : asset->InstantiateInactive(root);
   SetMaterial(false);
   _obj->SetLocalScale(GetRealScale(1));
   if (!_cfg.EffectName.empty()) {
-    if (const auto effect =
-            Assets::Find<Layout>(std::string(RcPathManager::VFXPath) + "RcEfx_" + Upper(_cfg.EffectName))) {
+    if (const auto effect = Assets::Find<Layout>(EffectPath(_cfg.EffectName))) {
       effect->Instantiate(_obj);
     }
   }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/core/callback.h"
 #include "engine/core/math.h"
@@ -30,6 +32,11 @@ class RcBaseItem : public std::enable_shared_from_this<RcBaseItem> {
   static constexpr int kTopLayer = 999;
 
   explicit RcBaseItem(int id);
+
+  // The layout of a kind's model, its picture in the goals and the bar, and the layout of its effect.
+  static std::string PrefabPath(std::string_view prefabName);
+  static std::string IconPath(std::string_view prefabName);
+  static std::string EffectPath(std::string_view effectName);
 
   int Id() const { return _id; }
   const Rc::ItemRc& Cfg() const { return _cfg; }

@@ -1,11 +1,15 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <stdexcept>
 
 #include "engine/core/random.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/frame_notes.h"
 #include "framework/core/debug_util.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
@@ -42,11 +46,17 @@ constexpr std::array<Vec3, 9> kLevel1Vectors = {
     Vec3(1.928859f, 0.6821452f, -2.669963f)};
 constexpr float kBackRowTurn = 46.96f;
 
-// Level 1 shows the player its first three items of the guided kind, one after the other, standing in rows. True when
-// it does, and the pile is then not settled.
-bool RunGuidedStart(int level) {
+// Level 1 shows the player its first three items of the guided kind, one after the other, standing in rows, until its
+// guide has been seen; the pile is then not settled.
+bool HasGuidedStart(int level) {
   MatchGuideSubSystemTM* guides = Guides();
-  if (level != 1 || !guides || guides->IsFinished("GUIDE_101", true)) return false;
+  return level == 1 && guides && !guides->IsFinished("GUIDE_101", true);
+}
+
+// Stands level 1's items in their rows. True when it does.
+bool RunGuidedStart(int level) {
+  if (!HasGuidedStart(level)) return false;
+  MatchGuideSubSystemTM* guides = Guides();
   const auto& items = MatchItemSystemTM::Instance().Items();
   size_t step = 0;
   for (const auto& item : items) {
@@ -127,12 +137,44 @@ class RcPrepareState : public IMatchBaseState {
   }
 };
 
-// The pile falls for 1.6 s of steps within ten frames, unseen, so that the player first sees it at rest. What lands
-// early sleeps after a quarter of a second at rest rather than two, so the later steps move only what still falls.
+// Makes the layout's items, `perFrame` of them a frame, each hidden at once when `hidden`. It ends early when the level
+// is left meanwhile.
+Routine MakeItems(const LayoutResult& layout, size_t perFrame, bool hidden) {
+  std::vector<int> ids;
+  for (const auto& [id, count] : layout) ids.insert(ids.end(), static_cast<size_t>(std::max(count, 0)), id);
+  for (size_t next = 0; next < ids.size();) {
+    {
+      const FrameNotes::Span note("level items made");
+      for (const size_t end = ids.size() - next > perFrame ? next + perFrame : ids.size(); next < end; ++next) {
+        const RcItemPtr item = MatchItemSystemTM::Instance().Create(ids[next]);
+        if (item && hidden) item->HideRender();
+      }
+    }
+    if (next == ids.size() && !hidden) break;
+    co_await NextFrame();
+    if (!MatchItemSystemTM::HasInstance()) co_return;
+  }
+}
+
+int AwakeBodies(const std::vector<RcItemPtr>& items) {
+  int awake = 0;
+  for (const auto& item : items) {
+    const Ref<Rigidbody> body = item->Body();
+    awake += body && !body->IsSleeping();
+  }
+  return awake;
+}
+
+// The pile falls for 1.6 s of steps unseen, so that the player first sees it at rest. What lands early sleeps after a
+// quarter of a second at rest rather than two, so the later steps move only what still falls. The steps are shared out
+// over frames by their work: a frame takes steps until it has stepped so many awake bodies, so that it stays short and
+// a pile takes the same frames on any machine. The level's items are announced after the tenth step, and the week's
+// items that come with the news join the fall there, unseen too.
 // Shown, the whole pile wakes and rests as one: an item wedged between sleeping ones, which hold like walls, would
-// creep on.
-Routine SettleOutOfSight() {
-  constexpr int kFrames = 10, kStepsPerFrame = 10;
+// creep on. `automatic` is how the world stepped before the pile was made.
+Routine SettleOutOfSight(bool automatic) {
+  constexpr int kSteps = 100, kAnnouncedAfter = 10;
+  constexpr int kAwakeBodiesPerFrame = 200;
   constexpr float kStep = 0.016f;
   constexpr float kSleepDelay = 0.25f;
   const auto items = MatchItemSystemTM::Instance().Items();
@@ -140,20 +182,37 @@ Routine SettleOutOfSight() {
     item->HideRender();
     item->DisbaleGravity();
   }
-  const bool automatic = Physics::AutoSimulation();
   const float sleepDelay = Physics::SleepDelay();
   Physics::SetAutoSimulation(false);
   Physics::SetSleepDelay(kSleepDelay);
   for (const auto& item : items) item->EnableGravity();
-  for (int frame = 0; frame < kFrames; ++frame) {
-    for (int step = 0; step < kStepsPerFrame; ++step) Physics::Simulate(kStep);
+  for (int step = 0; step < kSteps;) {
+    {
+      const FrameNotes::Span note("hidden settle steps");
+      for (int work = 0; step < kSteps && work < kAwakeBodiesPerFrame;) {
+        work += std::max(AwakeBodies(items), 1);
+        Physics::Simulate(kStep);
+        if (++step == kAnnouncedAfter) break;
+      }
+    }
+    if (step == kAnnouncedAfter) Bus().DispatchEvent(TMatchEvents::kCreate);
     co_await NextFrame();
+    if (!MatchItemSystemTM::HasInstance()) {
+      Physics::SetSleepDelay(sleepDelay);
+      Physics::SetAutoSimulation(automatic);
+      co_return;
+    }
+    if (step == kAnnouncedAfter) {
+      for (const auto& item : MatchItemSystemTM::Instance().Items()) item->HideRender();
+    }
   }
   Physics::SetSleepDelay(sleepDelay);
   for (const auto& item : items) {
     item->ShowRender();
     item->WakeUpPhysic();
   }
+  // The week's items, which joined the fall later, are shown with it but were never woken with it.
+  for (const auto& item : MatchItemSystemTM::Instance().Items()) item->ShowRender();
   Physics::SetAutoSimulation(automatic);
 }
 
@@ -169,17 +228,27 @@ class RcCreateState : public IMatchBaseState {
     DebugUtil::Log("Create level {0}, layout {1}", create->FsmParsForRc.level,
                    create->FsmParsForRc.LayoutRcCfg ? create->FsmParsForRc.LayoutRcCfg->Id : 0);
     const bool hasItems = MatchItemSystemTM::HasInstance() && MatchEnvSystemTM::HasInstance();
+    // Level 1's guided start is made in one frame in view; any other pile is made over some frames, hidden, with the
+    // world stepping only when told, and then settles unseen.
+    const bool settles = hasItems && !HasGuidedStart(create->FsmParsForRc.level);
+    const bool automatic = Physics::AutoSimulation();
+    if (settles) Physics::SetAutoSimulation(false);
     if (hasItems) {
-      for (const auto& [id, count] : create->layoutResult) {
-        for (int i = 0; i < count; ++i) MatchItemSystemTM::Instance().Create(id);
+      constexpr size_t kItemsPerFrame = 50;
+      co_await MakeItems(create->layoutResult, settles ? kItemsPerFrame : SIZE_MAX, settles);
+      if (!MatchItemSystemTM::HasInstance()) {
+        Physics::SetAutoSimulation(automatic);
+        co_return;
       }
     }
-    Bus().DispatchEvent(TMatchEvents::kCreate);
+    if (!settles) Bus().DispatchEvent(TMatchEvents::kCreate);
     if (MatchStateSystemTM::createItems) co_await MatchStateSystemTM::createItems(*create);
     if (hasItems) {
-      const bool guided = RunGuidedStart(create->FsmParsForRc.level);
+      RunGuidedStart(create->FsmParsForRc.level);
       MatchEnvSystemTM::Instance().OnItemsCreate();
-      if (!guided) co_await SettleOutOfSight();
+      if (settles) co_await SettleOutOfSight(automatic);
+      // Left while it settled.
+      if (!MatchItemSystemTM::HasInstance()) co_return;
     }
     auto play = std::make_shared<RcPlayStatePars>();
     play->FsmParsForRc = std::make_shared<FsmParsForRc>(create->FsmParsForRc);

@@ -22,6 +22,7 @@
 #include "modes/triplematch/core/boosts/match_boost_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/items/rc_base_item.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/bar/if_item_on_bar.h"
@@ -45,11 +46,6 @@ IRcLevelCtl* Level() { return RcSystem::LevelCtl; }
 
 std::string TimeString(float seconds) {
   return Utils::GetTimeString("%mm:%ss", static_cast<int64_t>(std::max(0.f, seconds)));
-}
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-  return text;
 }
 
 }  // namespace
@@ -266,8 +262,8 @@ void IFRcMainController::BuildTasks() {
     const Ref<Node> icon = task.Obj->Child("Icon");
     icon->SetActive(true);
     if (task.ItemRcCfg) {
-      const std::string path = std::string(RcPathManager::ItemIconPath) + "IcoRc_" + Upper(task.ItemRcCfg->PrefabName);
-      if (const auto sprite = Assets::TryFind<Sprite>(path)) icon->Require<Image>()->SetSprite(sprite);
+      if (const auto sprite = Assets::TryFind<Sprite>(RcBaseItem::IconPath(task.ItemRcCfg->PrefabName)))
+        icon->Require<Image>()->SetSprite(sprite);
     }
     task.Obj->Child<Text>("Text")->SetText(std::to_string(task.Cnt));
     Tasks.push_back(task);
