@@ -273,6 +273,25 @@ TEST_P(OnEveryScreen, TheTrioOffersSaleTagLeavesTheWordsAboveItsButtonClear) {
   EXPECT_TRUE(sale.Overlaps(NodeSearch::ScreenArea(*button))) << "the tag hangs on its button";
 }
 
+// Before the first win every airship stands at the start of its lane: whole within the lane and on the screen.
+TEST_P(OnEveryScreen, TheAirshipsStartWithinTheirLanes) {
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height, .locale = "de"});
+  Gallery::Whole().Named("rounds-AirshipRaceMain-start").Stage(game);
+  const Ref<Node> content = game.Find("AirshipRaceMain/Root/Rank/e_Scroll View/Viewport/e_Content");
+  ASSERT_TRUE(content);
+  int lanes = 0;
+  for (const Ref<Node>& lane : content->Children()) {
+    if (!lane->ActiveInHierarchy() || !lane->Find("e_one")) continue;
+    ++lanes;
+    const Rect track = NodeSearch::ScreenArea(*lane->Child("e_one"));
+    const Rect ship = NodeSearch::ScreenArea(*lane->Child("e_OneairshipPanel/e_Oneairship"));
+    EXPECT_GE(ship.x, track.x) << "lane " << lanes;
+    EXPECT_GE(ship.x, 0) << "lane " << lanes;
+  }
+  EXPECT_EQ(lanes, 5);
+}
+
 TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
   const auto [width, height] = GetParam();
   Driver game({.width = width, .height = height});

@@ -17,7 +17,8 @@ class StorageAirshipRaceRoleInfo;
 // a paying place with its bubble of rewards.
 class AirshipRaceLane : public GameUIComponent {
  public:
-  static constexpr float startPoint = -334;
+  // At the start the airship stands whole within its lane, whose left edge is at -320, ahead of the racer's name.
+  static constexpr float startPoint = -256;
   static constexpr float endPoint = 130;
 
   void SetData(std::shared_ptr<StorageAirshipRaceRoleInfo> role);

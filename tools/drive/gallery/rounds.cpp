@@ -109,6 +109,11 @@ void AddRoundContestExhibits(Gallery& gallery) {
     Race({10, 10, 10, 4, 2});
     Open(Airships::UIPop, {static_cast<int>(AirshipPopView::RoundEnd)});
   });
+  gallery.AddAlone("rounds-AirshipRaceMain-start", [](Driver& game) {
+    Race({0, 0, 0, 0, 0});
+    Open(Airships::UIMain);
+    game.Wait(1);
+  });
   gallery.AddAlone("rounds-AirshipRaceMain", [](Driver& game) {
     Race({6, 7, 4, 5, 3});
     Open(Airships::UIMain);
