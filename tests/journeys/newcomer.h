@@ -204,8 +204,11 @@ class Newcomer : public testing::TestWithParam<Network> {
     if (!folder || !_game) return;
     Game().Wait(kSettleSeconds);
     std::filesystem::create_directories(folder);
-    const auto file =
-        std::filesystem::path(folder) / fmt::format("{}-{}-{:02}-{}", GetParam().name, _stage, ++_shots, moment);
+    // Stages of the first week share start names ("last"): the suite keeps their pictures apart.
+    std::string suite = testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+    std::replace(suite.begin(), suite.end(), '/', '-');
+    const auto file = std::filesystem::path(folder) /
+                      fmt::format("{}-{}-{}-{:02}-{}", suite, GetParam().name, _stage, ++_shots, moment);
     Game().Shot(file.string() + ".png");
     std::ofstream(file.string() + ".txt") << Game().Dump();
   }
