@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,13 +114,25 @@ TEST_P(Window, TheBackKeyDoesWhatItsCloseButtonDoes) {
 INSTANTIATE_TEST_SUITE_P(Gallery, Window, testing::ValuesIn(ExhibitNames()));
 
 // At 9:16, 9:19.5 and 3:4.
-class OnEveryScreen : public testing::TestWithParam<std::pair<int, int>> {};
+class OnEveryScreen : public testing::TestWithParam<std::pair<int, int>> {
+ protected:
+  // The game on this screen, in `locale` if one is named, with the gallery's page staged.
+  Driver& Staged(std::string_view page, std::string_view locale = {}) {
+    const auto [width, height] = GetParam();
+    DriveOptions options{.width = width, .height = height};
+    if (!locale.empty()) options.locale = locale;
+    _game.emplace(std::move(options));
+    Gallery::Whole().Named(page).Stage(*_game);
+    return *_game;
+  }
+
+ private:
+  std::optional<Driver> _game;
+};
 
 // The lesson speaks above the button that it points at, and leaves the window's title and that button clear.
 TEST_P(OnEveryScreen, TheReviveLessonCoversNeitherTheTitleNorItsButton) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height});
-  Gallery::Whole().Named("level-UIRevive-lesson").Stage(game);
+  Driver& game = Staged("level-UIRevive-lesson");
   const Rect words = NodeSearch::ScreenArea(*game.Find("UIGuideNPC/BgImage"));
   const Rect title = NodeSearch::ScreenArea(*game.Find("WindowsGroup/Ribbon"));
   const Rect button = NodeSearch::ScreenArea(*game.Find("GroupButton/ButtonPay"));
@@ -130,9 +143,7 @@ TEST_P(OnEveryScreen, TheReviveLessonCoversNeitherTheTitleNorItsButton) {
 
 // The way home and the next level stand side by side, as one row centred in the window.
 TEST_P(OnEveryScreen, TheVictoryButtonsStandCentredInTheirWindow) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height});
-  Gallery::Whole().Named("level-UIGameVictory").Stage(game);
+  Driver& game = Staged("level-UIGameVictory");
   const Rect frame = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/Frame"));
   const Rect home = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/ButtonsGroup/ContinueButton"));
   const Rect next = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/ButtonsGroup/NextButton"));
@@ -143,9 +154,7 @@ TEST_P(OnEveryScreen, TheVictoryButtonsStandCentredInTheirWindow) {
 // The room of a care level reaches every edge of the screen, and the column beside it shows each of the level's
 // five steps whole.
 TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height});
-  Gallery::Whole().Named("asmr-UILevel").Stage(game);
+  Driver& game = Staged("asmr-UILevel");
   const ASMR::ASMRLevel* level = ASMR::Model::Instance().RunningLevel();
   ASSERT_TRUE(level);
   const Ref<Camera> camera = level->ASMRLevelRoot()->Find<Camera>("Camera");
@@ -169,9 +178,7 @@ TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) 
 
 // A basket's bubble of rewards draws over the window that holds it, and stays on the screen, the last basket's too.
 TEST_P(OnEveryScreen, EachBasketsBubbleShowsOverItsWindowAndOnTheScreen) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height, .locale = "de"});
-  Gallery::Whole().Named("mushroom-UIMushroomPop-tip").Stage(game);
+  Driver& game = Staged("mushroom-UIMushroomPop-tip", "de");
   const Canvas& window = game.Find("UIMushroomPop")->Get<Canvas>()->SortingCanvas();
   for (int basket = 1; basket <= 3; ++basket) {
     game.Tap(fmt::format("UIMushroomPop/Root/Basket_0{}", basket));
@@ -192,9 +199,7 @@ TEST_P(OnEveryScreen, EachBasketsBubbleShowsOverItsWindowAndOnTheScreen) {
 // columns, which cover none of them, and none is cut by the screen's edge. The gate leaves room beside it for the
 // entrances of both columns.
 TEST_P(OnEveryScreen, The3DLobbysIslandStandsClearOfTheWeeklyGateAndTheLevelPlate) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height});
-  Gallery::Whole().Named("triplematch-UIMain-entrances").Stage(game);
+  Driver& game = Staged("triplematch-UIMain-entrances");
   const Ref<Node> lobbyCamera = game.Find("RcLobby/LobbyCamera"), pieces = game.Find("RcLobby/Pieces");
   ASSERT_TRUE(lobbyCamera && pieces);
   const Camera& camera = *lobbyCamera->Get<Camera>();
@@ -234,9 +239,7 @@ TEST_P(OnEveryScreen, The3DLobbysIslandStandsClearOfTheWeeklyGateAndTheLevelPlat
 // In the level start, the week's bar hangs from the golden hatter's card with a plate that hides what is behind it:
 // between the two, the dimmed lobby's play button showed its word at 9:16.
 TEST_P(OnEveryScreen, TheLevelStartsWeeklyBarHangsFromTheHattersCardAndHidesTheLobby) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height, .locale = "de"});
-  Gallery::Whole().Named("triplematch-UILevelPreparation-weekly").Stage(game);
+  Driver& game = Staged("triplematch-UILevelPreparation-weekly", "de");
   const Ref<Node> card = game.Find("UILevelPreparation/Root/Root2/Back");
   const Ref<Node> plate = game.Find("UILevelPreparation/Root/UIEntrance1/Plate");
   ASSERT_TRUE(card && plate);
@@ -251,9 +254,7 @@ TEST_P(OnEveryScreen, TheLevelStartsWeeklyBarHangsFromTheHattersCardAndHidesTheL
 // The sale tag hangs on the corner of the button that buys all three packs, below the line of words above that button,
 // which in German runs nearly as wide as the window.
 TEST_P(OnEveryScreen, TheTrioOffersSaleTagLeavesTheWordsAboveItsButtonClear) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height, .locale = "de"});
-  Gallery::Whole().Named("tm_gifts-TMThreeGiftPackMain").Stage(game);
+  Driver& game = Staged("tm_gifts-TMThreeGiftPackMain", "de");
   const Ref<Node> words = game.Find("TMThreeGiftPackMain/Root/BuyAll/Text");
   ASSERT_TRUE(words);
   // Each pack has a button of the same name: this one is the window's own.
@@ -275,9 +276,7 @@ TEST_P(OnEveryScreen, TheTrioOffersSaleTagLeavesTheWordsAboveItsButtonClear) {
 
 // Before the first win every airship stands at the start of its lane: whole within the lane and on the screen.
 TEST_P(OnEveryScreen, TheAirshipsStartWithinTheirLanes) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height, .locale = "de"});
-  Gallery::Whole().Named("rounds-AirshipRaceMain-start").Stage(game);
+  Driver& game = Staged("rounds-AirshipRaceMain-start", "de");
   const Ref<Node> content = game.Find("AirshipRaceMain/Root/Rank/e_Scroll View/Viewport/e_Content");
   ASSERT_TRUE(content);
   int lanes = 0;
@@ -293,9 +292,7 @@ TEST_P(OnEveryScreen, TheAirshipsStartWithinTheirLanes) {
 }
 
 TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height});
-  Gallery::Whole().Named("triplematch-UIGuide-booster").Stage(game);
+  Driver& game = Staged("triplematch-UIGuide-booster");
   const Ref<Node> finger = game.Find("UIGuide/Finger");
   const Ref<Node> banner = game.Find("SimulatedBanner/View");
   ASSERT_TRUE(finger && banner);
@@ -308,9 +305,7 @@ TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
 // The hard level's banner closes by itself once its opening has played: its page shows it over the level, its
 // ribbon and words whole on the screen.
 TEST_P(OnEveryScreen, TheHardLevelsBannerShowsOverTheScrewLevel) {
-  const auto [width, height] = GetParam();
-  Driver game({.width = width, .height = height});
-  Gallery::Whole().Named("screw-UILevelPreparation").Stage(game);
+  Driver& game = Staged("screw-UILevelPreparation");
   const Ref<Node> words = game.Find("UILevelPreparation/Root/Text");
   ASSERT_TRUE(words && NodeSearch::IsVisible(*words)) << "the banner has closed before its picture";
   ASSERT_TRUE(game.Sees("UIGame"));

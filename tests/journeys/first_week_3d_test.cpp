@@ -155,9 +155,8 @@ TEST_P(FirstWeek3D, TheWinStreakAndThePassesTimeOfRewards) {
         GoToTheTileHome();
         CheckTheWeek("after the 3D win streak");
         // Past the pass's season, into its time of rewards.
-        const auto now = static_cast<int64_t>(TimeUtils::GetServerMilliseconds());
-        ASSERT_GT(static_cast<int64_t>(Pass3D().EndTime()), now);
-        Game().Skip(static_cast<double>(static_cast<int64_t>(Pass3D().EndTime()) - now) / 1000 + Hours(2));
+        SkipPast(static_cast<int64_t>(Pass3D().EndTime()), 2);
+        if (HasFatalFailure()) return;
         Quit();
       }))
     return;
@@ -169,9 +168,8 @@ TEST_P(FirstWeek3D, TheWinStreakAndThePassesTimeOfRewards) {
         GoToTheTileHome();
         CheckTheWeek("after the 3D pass's time of rewards");
         // Past the streak's week and its time of rewards.
-        const auto now = static_cast<int64_t>(TimeUtils::GetServerMilliseconds());
-        ASSERT_GT(static_cast<int64_t>(Streak3D().RewardEndTime()), now);
-        Game().Skip(static_cast<double>(static_cast<int64_t>(Streak3D().RewardEndTime()) - now) / 1000 + Hours(2));
+        SkipPast(static_cast<int64_t>(Streak3D().RewardEndTime()), 2);
+        if (HasFatalFailure()) return;
         Quit();
       }))
     return;

@@ -245,7 +245,7 @@ TEST_P(FirstWeekEnds, TheCollectionRoomTheAirshipRaceAndTheDungeonsEnd) {
 
   if (!Start("airship race", [&] {
         Relaunch();
-        const bool listed = Game().StepUntil([] { return Race().IsActive(); }, 3 * Driver::kPatience);
+        const bool listed = UntilListed([] { return Race().IsActive(); });
         ASSERT_TRUE(listed) << "the race is listed as the week starts";
         JoinTheRace();
         RaceToTheFlag();

@@ -163,7 +163,7 @@ TEST_P(FirstWeekLate, TheSandTreasureAndTheGolfDuelOfTheNextWeek) {
 
   if (!Start("last", [&] {
         Relaunch();
-        const bool listed = Game().StepUntil([] { return Duel().IsActive(); }, 3 * Driver::kPatience);
+        const bool listed = UntilListed([] { return Duel().IsActive(); });
         ASSERT_TRUE(listed) << "the duel is listed four days into the week";
         WinTheDuel();
         CollectTheDuelsPrize();

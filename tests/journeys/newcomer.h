@@ -455,6 +455,16 @@ class Newcomer : public testing::TestWithParam<Network> {
     Game().Skip(static_cast<double>(target - now) / 1000);
   }
 
+  // On past an activity's end, given in the server's milliseconds, by some hours more; the end must lie ahead.
+  void SkipPast(int64_t endMilliseconds, double hoursAfter) {
+    const auto now = static_cast<int64_t>(TimeUtils::GetServerMilliseconds());
+    ASSERT_GT(endMilliseconds, now) << "the end lies ahead";
+    Game().Skip(static_cast<double>(endMilliseconds - now) / 1000 + Hours(hoursAfter));
+  }
+
+  // The server's list reaches the game some frames after a start: true once `listed` holds.
+  bool UntilListed(const std::function<bool()>& listed) { return Game().StepUntil(listed, 3 * Driver::kPatience); }
+
   // What the activities' own records say they have paid, each box, basket and reward for what its table holds, named
   // after the activity's run: a run of the next week pays again. They pay on the way home, whichever window comes
   // first.
