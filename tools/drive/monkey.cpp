@@ -44,7 +44,9 @@
 #include "modes/triplematch/screens/guide/guide_parts.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "platform/device.h"
+#include "platform/store/desktop_store.h"
 #include "server/local_server.h"
+#include "storage/records/storage_common.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/tile_feature_records.h"
 #include "storage/storage_manager.h"
@@ -494,11 +496,13 @@ std::string Monkey::Summary() const {
   for (const auto& [kind, count] : _piecesTaken) pieces.push_back(fmt::format("{} {}", count, kind));
   std::string summary = fmt::format(
       "{} frames, {} different controls, level {}, path {:016x}, at most {} MB, {} MB after each tenth\n"
-      "  pieces taken: {}; screw levels won {}, the 3D level {}, care levels finished {}\n",
+      "  pieces taken: {}; screw levels won {}, the 3D level {}, care levels finished {}\n"
+      "  purchases: {} charged by the store, {} booked by the game\n",
       Time::FrameCount(), _controlsTapped.size(), LevelGroupSystem::Instance().GetCurLevelCountIdx(), _pathDigest,
       usage.ru_maxrss / 1024, Column(tenths, &MemoryReading::resident),
       pieces.empty() ? "none" : Strings::Join(pieces, ", "), ScrewLevel(), RcModel::Instance().GetMainLevel(),
-      CareLevelsFinished());
+      CareLevelsFinished(), StoreService::Desktop().SalesMade(),
+      StorageManager::GetStorage<StorageCommon>()->RevenueCount());
   // The sanitizers' allocator keeps the heap to itself.
   if (std::ranges::any_of(tenths, [](const MemoryReading& reading) { return reading.smallBlocks > 0; })) {
     summary +=
