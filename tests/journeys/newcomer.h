@@ -364,8 +364,9 @@ class Newcomer : public testing::TestWithParam<Network> {
   }
 
   // The started level won: its window shows the coins that it has paid. Home again the map walks on, and a box that it
-  // comes to pays as its window opens, booked as the map's point holds it; the map is closed.
-  void WinTheDungeonsLevel(Dungeon dungeon) {
+  // comes to pays as its window opens, booked as the map's point holds it; the map is closed. `pictured` takes the
+  // victory, the box and the map after its walk.
+  void WinTheDungeonsLevel(Dungeon dungeon, bool pictured = false) {
     const std::string name = DungeonName(dungeon);
     const std::string won = "UI" + name + "DungeonCongratulations/Root/";
     const std::string map = "UI" + name + "DungeonMap";
@@ -375,6 +376,8 @@ class Newcomer : public testing::TestWithParam<Network> {
     const int point = manager.GetCurNum();
     PlayLevel(Game());
     Game().WaitFor(won + "e_ContinueBtn/e_ContinueBtn", Driver::kPatience);
+    const std::string moment = DungeonMoment(dungeon);
+    if (pictured) Shot(moment + "-won");
     const int paid = std::stoi(Game().TextOf(won + "e_flowerdungeon/e_NumberText"));
     EXPECT_EQ(paid, points[point - 1].settlementRewards) << name;
     _ledger.Book(Money::Coins, paid, fmt::format("{} dungeon level {} won", name, points[point - 1].levelNum));
@@ -389,7 +392,10 @@ class Newcomer : public testing::TestWithParam<Network> {
     });
     Game().WaitUntil("the map's walk", [&] {
       closeTheAd();
-      if (Game().CanTap(box)) Game().Tap(box);
+      if (Game().CanTap(box)) {
+        if (pictured) Shot(moment + "-box");
+        Game().Tap(box);
+      }
       const auto open =
           UIManager::Instance().GetOpenedWindowByPath<DungeonMapWindow>(manager.Layout("UIFlowerDungeonMap"));
       return open && !open->IsAnimating() && !Game().Sees(box);
@@ -401,12 +407,17 @@ class Newcomer : public testing::TestWithParam<Network> {
       EXPECT_TRUE(manager.IsCompleteNums(next)) << name << "'s box at " << next;
       _ledger.Book(points[next - 1].boxResDatas, fmt::format("{} dungeon box at {}", name, next));
     }
+    if (pictured) Shot(moment + "-map");
     Game().Tap(map + "/Root/Close/e_CloseButton", Driver::kPatience);
     Game().WaitForGone(map);
     PassPopups(Game());
   }
 
   static std::string DungeonName(Dungeon dungeon) { return dungeon == Dungeon::Flower ? "Flower" : "Paris"; }
+  // Names the dungeon's pictures.
+  static std::string DungeonMoment(Dungeon dungeon) {
+    return dungeon == Dungeon::Flower ? "flower-dungeon" : "paris-dungeon";
+  }
 
   // The dungeon's levels on its map up to the one before its first box, each from its entry.
   void WinTheDungeonsLevelsBeforeItsBox(Dungeon dungeon) {
@@ -429,10 +440,12 @@ class Newcomer : public testing::TestWithParam<Network> {
     StartTheDungeonsLevel(dungeon);
     Game().Skip(static_cast<double>(manager.GetActivityLeftTime()) / 1000 + 60);
     EXPECT_TRUE(manager.IsActivityInReward()) << name;
-    WinTheDungeonsLevel(dungeon);
+    Shot(DungeonMoment(dungeon) + "-level-past-its-end");
+    WinTheDungeonsLevel(dungeon, true);
     EXPECT_TRUE(manager.IsCompleteNums(FirstBox(dungeon))) << name << "'s box, in its reward time";
     EXPECT_FALSE(manager.IsHaveReward()) << name;
     Game().WaitForGone("UIPopup" + name + "Dungeon");
+    Shot(DungeonMoment(dungeon) + "-gone");
   }
 
   static int FirstBox(Dungeon dungeon) {
