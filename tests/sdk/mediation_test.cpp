@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <climits>
 #include <filesystem>
 
@@ -7,6 +9,7 @@
 #include "platform/ads/header_bidder.h"
 #include "platform/ads/web_view.h"
 #include "proto/ua_platform_api.pb.h"
+#include "sdk/ads/inhouse/ua_creative_cache.h"
 #include "sdk/ads/inhouse/ua_plugin.h"
 #include "sdk/ads/inhouse/ua_sdk.h"
 #include "sdk/ads/inhouse/ua_sdk_callbacks.h"
@@ -200,6 +203,33 @@ TEST_F(InHouseAds, TheCacheNamesFilesSafelyAndDropsTheLeastRecentlyUsed) {
   Cache::CheckAndCleanAdsDirectory(200);
   EXPECT_EQ(Cache::GetDirectorySize(Cache::VideoOutputPath()), 100);
   EXPECT_FALSE(std::filesystem::exists(Cache::VideoOutputPath() / "a"));
+}
+
+// The player's page and its scripts are written at a start only where they are missing or differ from the game's own,
+// so that a start does not wait for the disk to take the same bytes again.
+TEST_F(InHouseAds, ThePlayersPageIsWrittenAgainOnlyWhereItIsMissingOrDiffers) {
+  namespace Cache = UA::UaCreativeCache;
+  namespace fs = std::filesystem;
+  Start();
+  const fs::path page = Files::DataFolder() / Cache::kPlayerPage;
+  const fs::path script = page.parent_path() / "video.min.js";
+  const fs::path style = page.parent_path() / "video-js.min.css";
+  const auto fileId = [](const fs::path& file) {
+    struct stat status{};
+    return stat(file.c_str(), &status) == 0 ? status.st_ino : 0;
+  };
+  const std::string pageBytes = Files::Read(page);
+  const std::string styleBytes = Files::Read(style);
+  ASSERT_FALSE(pageBytes.empty());
+  const auto scriptBefore = fileId(script);
+
+  Files::Write(page, pageBytes.substr(0, pageBytes.size() / 2));
+  fs::remove(style);
+  Cache::SetupTemplates();
+
+  EXPECT_EQ(fileId(script), scriptBefore) << "the same bytes were written again";
+  EXPECT_EQ(Files::Read(page), pageBytes);
+  EXPECT_EQ(Files::TryRead(style), styleBytes);
 }
 
 // The ads are set up once for the process, but the frame's timers, and the loads planned on them, are a start's own. A

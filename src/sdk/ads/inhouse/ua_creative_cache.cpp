@@ -23,8 +23,10 @@ constexpr int64_t kMebibyte = 1024 * 1024;
 constexpr float kRetryWaitSeconds = 5;
 constexpr size_t kLongestExtension = 64;
 
+// A file that already holds the same bytes is left alone: writing it would wait for the disk at every start.
 void CopyTemplates(const std::string& assetPath, const fs::path& outputPath) {
-  if (const auto asset = Assets::LoadBuiltin<TextAsset>("ua/" + assetPath)) Files::Write(outputPath, asset->text);
+  const auto asset = Assets::LoadBuiltin<TextAsset>("ua/" + assetPath);
+  if (asset && Files::TryRead(outputPath) != asset->text) Files::Write(outputPath, asset->text);
 }
 
 std::vector<fs::path> FilesByLastUse(const fs::path& folder) {

@@ -35,7 +35,7 @@ std::string_view ExtensionOf(std::string_view url);
 // The URL's MD5 digest and its extension, in characters that mean nothing special in a path or a file address.
 std::string NameFor(std::string_view url);
 
-// Makes the folders and writes the player page's files afresh.
+// Makes the folders and writes the player page's files where they are missing or differ from the game's own.
 void SetupTemplates();
 // A cache that has reached the limit is cut down to half of it, least recently used files first.
 void CheckAndCleanAdsDirectory(int64_t limit = VideoOutputDirectorySizeLimitation);
