@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "configs/global_config_manager.h"
 #include "drive/gallery/exhibits.h"
 #include "drive/item_pile.h"
@@ -163,11 +165,14 @@ void AddIcons(Gallery& gallery) {
     camera->SetCullingMask(1);
     camera->SetBackgroundColor(Color::Rgb(0xFFEBC8));
     const std::vector<ItemPile::Model> models = ItemPile::Models();
+    // The rows close up as kinds are added, so that the last row stays on the screen.
+    const int rows = (static_cast<int>(models.size()) + kColumns - 1) / kColumns;
+    const float rowStep = rows > 1 ? std::min(1.25f, 11.8f / static_cast<float>(rows - 1)) : 1.25f;
     for (size_t i = 0; i < models.size(); ++i) {
       const Ref<SpriteRenderer> icon = Node::Create(models[i].name, camera->GetNode())->Add<SpriteRenderer>();
       icon->SetSprite(Assets::Find<Sprite>(std::string(kIcons) + models[i].name));
       const int column = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
-      icon->OwnNode().SetLocalPosition({(column - (kColumns - 1) / 2.f) * 1.05f, 5.6f - row * 1.25f, 10});
+      icon->OwnNode().SetLocalPosition({(column - (kColumns - 1) / 2.f) * 1.05f, 5.6f - row * rowStep, 10});
     }
   });
 }
