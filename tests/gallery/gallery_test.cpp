@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,7 +18,9 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/immediate/gui_surface.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
+#include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -51,6 +54,16 @@ std::vector<std::string> BlemishesOf(const std::string& exhibit, DriveOptions op
 }
 
 void ExpectNoBlemish(Driver&) { EXPECT_EQ(FindBlemishes(), std::vector<std::string>{}); }
+
+// Where a text's letters stand on the screen, which may be much less than its box.
+Rect LettersOf(Node& words) {
+  const Rect box = NodeSearch::ScreenArea(words);
+  const Rect local = words.GetRect()->LocalRect();
+  const Rect& lines = words.Get<Text>()->Layout().Bounds();
+  const float scale = box.width / local.width;
+  return {box.x + (lines.x - local.x) * scale, box.y + (lines.y - local.y) * scale, lines.width * scale,
+          lines.height * scale};
+}
 
 // In German, whose words are the longest.
 TEST_P(Window, OpensWithoutBlemish) { CheckPage(GetParam(), {.locale = "de"}, ExpectNoBlemish); }
@@ -261,17 +274,42 @@ TEST_P(OnEveryScreen, TheTrioOffersSaleTagLeavesTheWordsAboveItsButtonClear) {
   const Ref<Node> button = words->Parent()->Parent()->Child("BuyButton");
   const Ref<Node> tag = button->Child("Icon");
   // Where the line's letters stand, rather than its box, which spans the window.
-  const Rect box = NodeSearch::ScreenArea(*words);
-  const Rect local = words->GetRect()->LocalRect();
-  const Rect& lines = words->Get<Text>()->Layout().Bounds();
-  const float scale = box.width / local.width;
-  const Rect letters{box.x + (lines.x - local.x) * scale, box.y + (lines.y - local.y) * scale, lines.width * scale,
-                     lines.height * scale};
+  const Rect letters = LettersOf(*words);
   const Rect sale = NodeSearch::ScreenArea(*tag);
   EXPECT_FALSE(sale.Overlaps(letters)) << "the tag spans " << sale.x << "," << sale.y << " to " << sale.XMax() << ","
                                        << sale.YMax() << ", the words " << letters.x << "," << letters.y << " to "
                                        << letters.XMax() << "," << letters.YMax();
   EXPECT_TRUE(sale.Overlaps(NodeSearch::ScreenArea(*button))) << "the tag hangs on its button";
+}
+
+// The trio offers' timer hangs just under the ribbon, with no empty band between them, and the packs stand just under
+// the timer; the bee's or the toolbox's picture beside it keeps clear of both.
+TEST_P(OnEveryScreen, TheTrioOffersTimerHangsJustUnderItsRibbon) {
+  constexpr float kMostGap = 24;
+  for (const std::string window :
+       {"ThreeGiftPackMain", "ThreeGiftPackBeeMain", "SMThreeGiftPackMain", "TMThreeGiftPackMain"}) {
+    const std::string page = window.starts_with("SM")   ? "screwoffers-" + window
+                             : window.starts_with("TM") ? "tm_gifts-" + window
+                                                        : "offers-" + window;
+    Driver& game = Staged(page, "de");
+    const Ref<Node> ribbon = game.Find(window + "/Root/Ribbon"), timer = game.Find(window + "/Root/TimeGroup");
+    ASSERT_TRUE(ribbon && timer) << page;
+    const Rect above = NodeSearch::ScreenArea(*ribbon), clock = NodeSearch::ScreenArea(*timer);
+    EXPECT_GE(above.y, clock.YMax() - 2) << page << ": the timer runs under the ribbon";
+    EXPECT_LE(above.y - clock.YMax(), kMostGap) << page << ": a band of " << above.y - clock.YMax() << " pixels";
+    for (const char* pack : {"Low", "Centre", "High"}) {
+      const Rect card = NodeSearch::ScreenArea(*game.Find(fmt::format("{}/Root/{}", window, pack)));
+      EXPECT_LE(card.YMax(), clock.y) << page << ": " << pack;
+      EXPECT_LE(clock.y - card.YMax(), kMostGap) << page << ": " << pack;
+    }
+    for (const char* picture : {"Bee", "Toolbox"}) {
+      const Ref<Node> beside = game.Find(fmt::format("{}/Root/{}", window, picture));
+      if (!beside) continue;
+      const Rect area = NodeSearch::ScreenArea(*beside);
+      EXPECT_FALSE(area.Overlaps(clock)) << page;
+      EXPECT_GE(area.y, NodeSearch::ScreenArea(*game.Find(window + "/Root/Low")).YMax() - 1) << page;
+    }
+  }
 }
 
 // Before the first win every airship stands at the start of its lane: whole within the lane and on the screen.
@@ -287,6 +325,28 @@ TEST_P(OnEveryScreen, TheAirshipsStartWithinTheirLanes) {
     const Rect ship = NodeSearch::ScreenArea(*lane->Child("e_OneairshipPanel/e_Oneairship"));
     EXPECT_GE(ship.x, track.x) << "lane " << lanes;
     EXPECT_GE(ship.x, 0) << "lane " << lanes;
+  }
+  EXPECT_EQ(lanes, 5);
+}
+
+// Mid-race the airships fly along their lanes below the racers' names, which none of them passes under, whatever its
+// step: a ship's band and the letters of its lane's name share no row of pixels.
+TEST_P(OnEveryScreen, TheAirshipsFlyBelowTheRacersNames) {
+  Driver& game = Staged("rounds-AirshipRaceMain", "de");
+  const Ref<Node> content = game.Find("AirshipRaceMain/Root/Rank/e_Scroll View/Viewport/e_Content");
+  ASSERT_TRUE(content);
+  int lanes = 0;
+  for (const Ref<Node>& lane : content->Children()) {
+    if (!lane->ActiveInHierarchy() || !lane->Find("e_one")) continue;
+    ++lanes;
+    const Rect track = NodeSearch::ScreenArea(*lane->Child("e_one"));
+    const Rect name = LettersOf(*lane->Child("e_one/e_Textone"));
+    const Rect ship = NodeSearch::ScreenArea(*lane->Child("e_OneairshipPanel/e_Oneairship"));
+    EXPECT_TRUE(ship.YMax() <= name.y || ship.y >= name.YMax())
+        << "lane " << lanes << ": the ship spans " << ship.y << " to " << ship.YMax() << ", the name " << name.y
+        << " to " << name.YMax();
+    EXPECT_TRUE(ship.y >= track.y && ship.YMax() <= track.YMax()) << "lane " << lanes;
+    EXPECT_TRUE(name.y >= track.y && name.YMax() <= track.YMax()) << "lane " << lanes;
   }
   EXPECT_EQ(lanes, 5);
 }
@@ -425,6 +485,41 @@ INSTANTIATE_TEST_SUITE_P(Gallery, ShopScrolled,
                          testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
                                                           std::pair{1024, 1366}),
                                           testing::Values("shop-UIShopMain-all", "screw-UIShopMain-more")));
+
+// A ticket unlimited for a while wears one ∞: the mark that its counter or its pack lays over its picture lies on the
+// picture's own, so that nothing of the picture changes where the mark is hidden.
+class UnlimitedTicketMark : public testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(UnlimitedTicketMark, LiesOnThePicturesOwn) {
+  constexpr int kSeenDifference = 64;
+  const auto& [exhibit, path] = GetParam();
+  Driver game;
+  Gallery::Whole().Named(exhibit).Stage(game);
+  const std::vector<Ref<Node>> marks = NodeSearch::Matching(path);
+  ASSERT_FALSE(marks.empty());
+  const Bitmap marked = Rendering::Screenshot();
+  for (const Ref<Node>& mark : marks) mark->SetActive(false);
+  const Bitmap bare = Rendering::Screenshot();
+  for (const Ref<Node>& mark : marks) {
+    const Rect area = NodeSearch::ScreenArea(*mark);
+    int pixels = 0, changed = 0;
+    for (int row = std::max(0, static_cast<int>(bare.height - area.YMax()));
+         row < std::min(bare.height, static_cast<int>(bare.height - area.y)); ++row) {
+      for (int column = std::max(0, static_cast<int>(area.x));
+           column < std::min(bare.width, static_cast<int>(area.XMax())); ++column) {
+        const Color32 a = marked.At(column, row), b = bare.At(column, row);
+        ++pixels;
+        changed += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > kSeenDifference;
+      }
+    }
+    ASSERT_GT(pixels, 0) << mark->Path();
+    EXPECT_LT(changed * 20, pixels) << mark->Path() << " changes " << changed << " of its " << pixels << " pixels";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, UnlimitedTicketMark,
+                         testing::Values(std::pair{"triplematch-UIMain-unlimited", "BgImage/Icon/Infinity"},
+                                         std::pair{"tm_gifts-UIRechargeGiftPack", "Icon/Icon1"}));
 
 // A contest's board names the player's own row in the player's language, as the other boards do.
 class ContestBoardInGerman : public testing::TestWithParam<std::string> {};

@@ -8,6 +8,7 @@
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
+#include "economy/wallet/resource_id.h"
 #include "engine/assets/assets.h"
 #include "engine/canvas/canvas.h"
 #include "engine/layout/layout.h"
@@ -472,6 +473,12 @@ void AddLevelWindows(Gallery& gallery) {
 
 void AddLobbyWindows(Gallery& gallery) {
   gallery.Add("triplematch-UIMain", [](Driver& game) { InLobby(game, 5); });
+  // Tickets unlimited for two hours: the ticket's counter shows the time left, the longest text it has.
+  gallery.Add("triplematch-UIMain-unlimited", [](Driver& game) {
+    constexpr int kQuarters = 8;
+    ItemModel::Instance().PayAndGet(ToInt(ResourceId::TMTicket_Infinity), kQuarters);
+    InLobby(game, 5);
+  });
   // Every activity's entrance in the left column, below the e-mail binding: more than a phone's column shows at once.
   gallery.Add("triplematch-UIMain-entrances", [](Driver& game) {
     InLobby(game, 9);
