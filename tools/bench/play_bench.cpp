@@ -21,6 +21,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "bench/thread_clock.h"
+#include "bench/window_frames.h"
 #include "drive/asmr_play.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
@@ -73,11 +74,11 @@ void DrawFrame() {
 }
 
 // A game of its own, in a data folder of its own, with or without its frames drawn, and offline unless it must fetch
-// content from the local server.
+// content from the local server. `byWindow`: they are drawn by the game's window, open already, not into a texture.
 class Session {
  public:
-  explicit Session(bool drawn, bool offline = true)
-      : _game({.data = _folder.path, .offline = offline, .blursRoom = drawn}), _drawn(drawn) {
+  explicit Session(bool drawn, bool offline = true, bool byWindow = false)
+      : _game({.data = _folder.path, .offline = offline, .blursRoom = drawn}), _drawn(drawn && !byWindow) {
     if (_drawn) Engine::Instance().AddSystem(FramePhase::Draw, DrawFrame);
     _game.EnterLobby();
   }
@@ -326,6 +327,58 @@ void ModeFrames(benchmark::State& state) {
   Engine::Instance().Reset();
 }
 BENCHMARK(ModeFrames)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same frames in the game's own window, as a player on a software renderer has them (WindowFrames), in wall time
+// from each frame's start to the end of its swap: the modes as ModeFrames has them, the tile game (3), and a 3D level
+// looked at as it rests, without a tap (the second argument 2). The budget for a 3D level's whole frame is 16 ms. The
+// app starts once in a process: run one pair of arguments at a time.
+void ModeFramesInWindow(benchmark::State& state) {
+  constexpr int kFramesInWindow = 600;
+  constexpr int kTile = 3;
+  constexpr double kRestSeconds = 4;
+  const int mode = static_cast<int>(state.range(0));
+  const int place = static_cast<int>(state.range(1));
+  if (place == 2 && mode != static_cast<int>(Mode::TripleMatch)) return state.SkipWithError("only a 3D level rests");
+  Engine::Instance().Reset();
+  WindowFrames frames;
+  for (auto _ : state) {
+    Session session(true, mode != static_cast<int>(Mode::Care), true);
+    bool measuring = false;
+    frames.Follow(session.Game(), measuring);
+    const auto enough = [&] { return frames.Count() >= kFramesInWindow; };
+    try {
+      if (mode == kTile && place == 0) {
+        measuring = true;
+        session.SpendTimeInLobby(enough);
+      } else if (mode == kTile) {
+        for (int level = 0; !enough(); ++level) {
+          session.PlayLevel(kLevels[level % std::size(kLevels)], [&](bool inLevel) { measuring = inLevel; });
+        }
+      } else if (place == 0) {
+        SitInModeLobby(session.Game(), static_cast<Mode>(mode), enough, measuring);
+      } else if (place == 1) {
+        PlayModeLevels(session.Game(), static_cast<Mode>(mode), enough, measuring);
+      } else {
+        TMatchLobby::Enter(session.Game(), 12);
+        TMatchLobby::StartALevel(session.Game());
+        session.Game().Wait(kRestSeconds);
+        measuring = true;
+        while (!enough()) session.Game().Step();
+      }
+    } catch (const DriveError& error) {
+      return state.SkipWithError(error.what());
+    }
+    measuring = false;
+    frames.Report(state);
+  }
+  Engine::Instance().Reset();
+}
+BENCHMARK(ModeFramesInWindow)
+    ->Args({1, 2})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 // Game time against wall time over the lobby and two levels, with no display. The aim is 100 times faster than real
 // time.

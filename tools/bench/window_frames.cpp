@@ -1,0 +1,95 @@
+#include "bench/window_frames.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "bench/thread_clock.h"
+#include "drive/driver.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/rendering.h"
+#include "engine/render/screen.h"
+#include "engine/window/window.h"
+
+namespace velmora {
+namespace {
+
+double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Every thread's, the renderer's among them.
+double ProcessSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+std::unique_ptr<Window> OpenWindow() {
+  if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  return std::make_unique<Window>(WindowOptions{.width = Screen::kDesignWidth, .height = Screen::kDesignHeight});
+}
+
+// What the window's framebuffer holds, top row first.
+Bitmap ReadWindow() {
+  Bitmap picture(Screen::Width(), Screen::Height());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+  for (Color32& pixel : picture.pixels) pixel.a = 255;
+  for (int top = 0, bottom = picture.height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(&picture.At(0, top), &picture.At(0, top) + picture.width, &picture.At(0, bottom));
+  }
+  return picture;
+}
+
+}  // namespace
+
+WindowFrames::WindowFrames() : _window(OpenWindow()) {}
+
+WindowFrames::~WindowFrames() = default;
+
+void WindowFrames::Follow(Driver& game, const bool& measuring) {
+  game.BeforeEachFrame([this, &measuring] {
+    _wallStart = measuring ? WallSeconds() : -1;
+    _processStart = ProcessSeconds();
+    _threadStart = ThreadCpuSeconds();
+  });
+  game.AfterEachFrame([this] {
+    SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+    if (_wallStart < 0) return;
+    _wall.push_back(WallSeconds() - _wallStart);
+    _processSeconds += ProcessSeconds() - _processStart;
+    _threadSeconds += ThreadCpuSeconds() - _threadStart;
+    _drawCalls += Rendering::LastFrameStats().drawCalls;
+  });
+}
+
+void WindowFrames::Report(benchmark::State& state) const {
+  if (_wall.empty()) return state.SkipWithError("no frame was measured");
+  std::vector<double> sorted = _wall;
+  std::ranges::sort(sorted);
+  const auto share = [&](double fraction) {
+    const size_t rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1] * 1e3;
+  };
+  const auto frames = static_cast<double>(sorted.size());
+  state.counters["frames"] = frames;
+  state.counters["p50_ms"] = share(0.5);
+  state.counters["p99_ms"] = share(0.99);
+  state.counters["max_ms"] = sorted.back() * 1e3;
+  state.counters["process_cpu_ms"] = _processSeconds / frames * 1e3;
+  state.counters["main_cpu_ms"] = _threadSeconds / frames * 1e3;
+  state.counters["draw_calls"] = _drawCalls / frames;
+  state.SetLabel(SDL_GetCurrentVideoDriver());
+  if (const char* shot = std::getenv("VELMORA_WINDOW_SHOT")) {
+    Rendering::DrawToWindow();
+    if (!ReadWindow().Save(shot)) state.SkipWithError("the window's picture could not be written");
+  }
+}
+
+}  // namespace velmora

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace velmora {
+
+class Driver;
+class Window;
+
+// The game's own window at the design size, opened before the game starts, on the display that DISPLAY names (a
+// virtual one, such as Xvfb's) or else on SDL's offscreen driver. The frames that a driver runs are drawn into it by
+// the window's own drawing and swapped, one after another with no wait between them; each that runs while `measuring`
+// holds is timed from its start to the end of its swap: what a player waits for, the renderer's threads and the wait
+// for the frame before included. One to a process, before anything is drawn.
+class WindowFrames {
+ public:
+  WindowFrames();
+  ~WindowFrames();
+  WindowFrames(const WindowFrames&) = delete;
+  WindowFrames& operator=(const WindowFrames&) = delete;
+
+  void Follow(Driver& game, const bool& measuring);
+  size_t Count() const { return _wall.size(); }
+  // The wall time's share, the process's and the game thread's processor time and the draw calls for each frame. With
+  // VELMORA_WINDOW_SHOT=FILE, a picture of the scene as it stands, drawn into the window and read back from it.
+  void Report(benchmark::State& state) const;
+
+ private:
+  std::unique_ptr<Window> _window;
+  std::vector<double> _wall;
+  double _processSeconds = 0;
+  double _threadSeconds = 0;
+  double _drawCalls = 0;
+  double _wallStart = -1, _processStart = 0, _threadStart = 0;
+};
+
+}  // namespace velmora
