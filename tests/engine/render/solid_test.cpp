@@ -1,5 +1,8 @@
 #include "engine/render/solid_renderer.h"
 
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
 #include "engine/assets/asset_kinds.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu/gpu_device.h"
@@ -54,6 +57,46 @@ class SolidDrawing : public EngineTest {
   }
 
   static Color32 Shown(const Bitmap& picture, float x, float y) { return picture.At(100 + x * 100, 100 - y * 100); }
+
+  struct OverALawn {
+    Bitmap stripes;
+    TexturePtr lawn;
+    Ref<SpriteRenderer> backdrop;
+    std::vector<Ref<SolidRenderer>> things;
+  };
+  // A striped lawn that a camera of its own draws before `_camera`, which then wipes only the depth, as a 3D level
+  // draws its board; and six things over it seen from above at a slant, every other one casting a shadow.
+  OverALawn StageOverALawn() {
+    constexpr int kBackdropLayer = 13;
+    const auto light = Spawn<SolidLighting>();
+    light->floorHeight = -0.6f;
+    light->shadowDarkness = 0.8f;
+    const auto behind = Spawn<Camera>("BackdropCamera");
+    behind->SetDepth(-1);
+    behind->SetOrthographicSize(1);
+    behind->SetCullingMask(1u << kBackdropLayer);
+    behind->OwnNode().SetPosition({0, -50, -10});
+    OverALawn staged{.stripes = Bitmap(8, 8, {40, 160, 60, 255})};
+    for (int x = 0; x < 8; ++x) staged.stripes.At(x, 2) = staged.stripes.At(x, 3) = {200, 220, 120, 255};
+    staged.lawn = Texture::FromBitmap("lawn", staged.stripes);
+    staged.backdrop = Spawn<SpriteRenderer>("Backdrop");
+    staged.backdrop->SetSprite(Sprite::FromTexture(staged.lawn));
+    staged.backdrop->SetDrawMode(SpriteDrawMode::Sliced);
+    staged.backdrop->SetSize({2.2f, 2.2f});
+    staged.backdrop->OwnNode().SetLayer(kBackdropLayer);
+    staged.backdrop->OwnNode().SetPosition({0, -50, 0});
+    _camera->SetClear(CameraClear::Depth);
+    _camera->SetCullingMask(~(1u << kBackdropLayer));
+    _camera->OwnNode().SetPosition({0, 3, -6});
+    _camera->OwnNode().LookAt({0, 0, 0});
+    for (int i = 0; i < 6; ++i) {
+      staged.things.push_back(
+          Place(i % 2 ? _white : _red, {-0.7f + 0.28f * i, 0.2f * (i % 3) - 0.2f, 0.15f * i - 0.4f}));
+      staged.things.back()->OwnNode().SetLocalScale(0.3f);
+      staged.things.back()->SetCastsShadow(i % 2 == 0);
+    }
+    return staged;
+  }
 
   Ref<Camera> _camera = Spawn<Camera>();
   SolidMeshPtr _white = Cube({230, 230, 230, 255});
@@ -306,35 +349,7 @@ TEST_F(SolidDrawing, StillThingsInPartOfTheScreenKeptAsIfDrawnAfresh) {
 // A backdrop drawn by a camera of its own before the things' camera, which wipes only the depth: the still things are
 // kept over it, and drawn over it anew when its picture changes or it moves.
 TEST_F(SolidDrawing, StillThingsKeptOverABackdropDrawnBeforeThem) {
-  constexpr int kBackdropLayer = 13;
-  const auto light = Spawn<SolidLighting>();
-  light->floorHeight = -0.6f;
-  light->shadowDarkness = 0.8f;
-  const auto behind = Spawn<Camera>("BackdropCamera");
-  behind->SetDepth(-1);
-  behind->SetOrthographicSize(1);
-  behind->SetCullingMask(1u << kBackdropLayer);
-  behind->OwnNode().SetPosition({0, -50, -10});
-  Bitmap stripes(8, 8, {40, 160, 60, 255});
-  for (int x = 0; x < 8; ++x) stripes.At(x, 2) = stripes.At(x, 3) = {200, 220, 120, 255};
-  const TexturePtr lawn = Texture::FromBitmap("lawn", stripes);
-  const auto backdrop = Spawn<SpriteRenderer>("Backdrop");
-  backdrop->SetSprite(Sprite::FromTexture(lawn));
-  backdrop->SetDrawMode(SpriteDrawMode::Sliced);
-  backdrop->SetSize({2.2f, 2.2f});
-  backdrop->OwnNode().SetLayer(kBackdropLayer);
-  backdrop->OwnNode().SetPosition({0, -50, 0});
-  _camera->SetClear(CameraClear::Depth);
-  _camera->SetCullingMask(~(1u << kBackdropLayer));
-  _camera->OwnNode().SetPosition({0, 3, -6});
-  _camera->OwnNode().LookAt({0, 0, 0});
-
-  std::vector<Ref<SolidRenderer>> things;
-  for (int i = 0; i < 6; ++i) {
-    things.push_back(Place(i % 2 ? _white : _red, {-0.7f + 0.28f * i, 0.2f * (i % 3) - 0.2f, 0.15f * i - 0.4f}));
-    things.back()->OwnNode().SetLocalScale(0.3f);
-    things.back()->SetCastsShadow(i % 2 == 0);
-  }
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
   GpuDevice& device = GpuDevice::Instance();
   // One thing moves and stops at frame 6; at frame 14 the lawn's picture is patched, at 20 the lawn moves and at 26 it
   // is tinted.
@@ -377,6 +392,89 @@ TEST_F(SolidDrawing, StillThingsKeptOverABackdropDrawnBeforeThem) {
   // The backdrop's one call, and the things' call and their shadows' only while they are not kept.
   EXPECT_EQ(freshCalls[13], 3);
   for (const int frame : {13, 19, 25, 31}) EXPECT_EQ(keptCalls[frame], 1) << "frame " << frame;
+}
+
+// A window of the screen's size, which the device draws into in place of the one the context was opened with while
+// it lasts.
+class ScreenSizedWindow {
+ public:
+  ScreenSizedWindow() {
+    GpuDevice::Instance();
+    _context = SDL_GL_GetCurrentContext();
+    _before = SDL_GL_GetCurrentWindow();
+    _window = SDL_CreateWindow("", 0, 0, Screen::Width(), Screen::Height(), SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (_window && SDL_GL_MakeCurrent(_window, _context) != 0) {
+      SDL_DestroyWindow(_window);
+      _window = nullptr;
+    }
+  }
+  ~ScreenSizedWindow() {
+    if (!_window) return;
+    SDL_GL_MakeCurrent(_before, _context);
+    SDL_DestroyWindow(_window);
+  }
+  ScreenSizedWindow(const ScreenSizedWindow&) = delete;
+  ScreenSizedWindow& operator=(const ScreenSizedWindow&) = delete;
+
+  bool Open() const { return _window != nullptr; }
+
+  // What it shows, laid out as a screenshot is.
+  static Bitmap Shown() {
+    Bitmap picture(Screen::Width(), Screen::Height());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    for (Color32& pixel : picture.pixels) pixel.a = 255;
+    for (int top = 0, bottom = picture.height - 1; top < bottom; ++top, --bottom) {
+      std::swap_ranges(&picture.At(0, top), &picture.At(0, top) + picture.width, &picture.At(0, bottom));
+    }
+    return picture;
+  }
+
+ private:
+  SDL_GLContext _context = nullptr;
+  SDL_Window* _before = nullptr;
+  SDL_Window* _window = nullptr;
+};
+
+// The game's window keeps the still things as a texture does: its frames equal those drawn afresh into it, while the
+// things come from the kept picture once they stand.
+TEST_F(SolidDrawing, StillThingsKeptInTheWindowAsIfDrawnAfresh) {
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  GpuDevice& device = GpuDevice::Instance();
+  // One thing moves and stops at frame 6; at frame 12 the lawn's picture is patched, at 18 a shadowless thing turns.
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillSolids(keeps);
+    lawn->SetPixels(stripes);
+    things[3]->OwnNode().SetEulerAngles({0, 0, 0});
+    std::vector<Bitmap> pictures;
+    std::vector<int> calls;
+    for (int frame = 0; frame < 28; ++frame) {
+      const float t = static_cast<float>(std::min(frame, 6));
+      things[1]->OwnNode().SetPosition({-0.8f + 0.2f * t, 0.4f - 0.1f * t, 0});
+      if (frame == 12) lawn->Patch(0, 0, Bitmap(8, 2, {90, 60, 200, 255}));
+      if (frame == 18) things[3]->OwnNode().SetEulerAngles({0, 30, 0});
+      Rendering::DrawToWindow();
+      pictures.push_back(window.Shown());
+      calls.push_back(Rendering::LastFrameStats().drawCalls);
+    }
+    device.SetKeepsStillSolids(true);
+    return std::pair(pictures, calls);
+  };
+  const auto [kept, keptCalls] = run(true);
+  const auto [fresh, freshCalls] = run(false);
+  for (size_t frame = 0; frame < kept.size(); ++frame) {
+    EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
+  }
+  EXPECT_EQ(Shown(fresh[11], -0.95f, 0.95f), (Color32{40, 160, 60, 255})) << "the lawn shows where nothing stands";
+  for (const int change : {12, 18}) {
+    EXPECT_FALSE(fresh[change].pixels == fresh[change - 1].pixels) << "frame " << change;
+  }
+  EXPECT_EQ(freshCalls[11], 3);
+  for (const int frame : {13, 17, 27}) EXPECT_EQ(keptCalls[frame], 1) << "frame " << frame;
+  // What the window shows is what a screenshot shows.
+  EXPECT_TRUE(fresh.back().pixels == Rendering::Screenshot().pixels);
 }
 
 // A flat mesh that tests the depth, drawn after the kept things and partly behind them, is hidden there as if they had

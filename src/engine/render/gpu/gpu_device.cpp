@@ -188,6 +188,17 @@ GpuDevice::GpuDevice() {
   DescribeAttribute(GpuProgram::kSlot, 1, GL_FLOAT, offsetof(DrawList::DeviceVertex, slot));
   glDisable(GL_DITHER);
   glDepthFunc(GL_LEQUAL);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const auto bits = [](GLenum attachment, GLenum size) {
+    GLint kind = GL_NONE, count = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &kind);
+    if (kind != GL_NONE) glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, size, &count);
+    return count;
+  };
+  GLint sampled = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &sampled);
+  _windowKeeps = bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24 &&
+                 bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8 && sampled == 0;
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   _samplesBlocks = extensions && std::strstr(extensions, "GL_EXT_texture_compression_s3tc");
 }
@@ -433,11 +444,15 @@ void GpuDevice::MakeStorage(RenderTexture& target) {
 }
 
 void GpuDevice::BindTarget() const {
-  const Vec2 size = _target ? _target->Size() : Screen::Size();
+  const Vec2 size = TargetSize();
   const GLuint sampled = _target ? _target->_sampledFramebuffer : 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, _target && !sampled ? _target->_framebuffer : sampled);
+  glBindFramebuffer(GL_FRAMEBUFFER, sampled ? sampled : TargetFramebuffer());
   glViewport(0, 0, size.x, size.y);
 }
+
+Vec2 GpuDevice::TargetSize() const { return _target ? _target->Size() : Screen::Size(); }
+
+unsigned GpuDevice::TargetFramebuffer() const { return _target ? _target->_framebuffer : 0; }
 
 void GpuDevice::SetTarget(RenderTexture* target) {
   if (target != _target) {
@@ -465,7 +480,7 @@ void GpuDevice::CopyTargetTo(RenderTexture& copy) {
   FinishTarget();
   MakeStorage(copy);
   copy._deviceVersion = ++lastVersion;
-  Blit(_target ? _target->_framebuffer : 0, _target ? _target->Size() : Screen::Size(), copy._framebuffer, copy.Size());
+  Blit(TargetFramebuffer(), TargetSize(), copy._framebuffer, copy.Size());
   BindTarget();
 }
 

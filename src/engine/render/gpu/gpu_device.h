@@ -89,6 +89,9 @@ class GpuDevice {
   bool HandOver(Texture& texture, size_t mostBytes);
   void MakeStorage(RenderTexture& target);
   void BindTarget() const;
+  // The window's for no target.
+  Vec2 TargetSize() const;
+  unsigned TargetFramebuffer() const;
   void UploadGeometry(const DrawList& list);
   // Adds what a list drawn on the target puts there to `_wiped`, or forgets it if the list is not plain.
   void NoteDrawn(const DrawList& list);
@@ -122,6 +125,9 @@ class GpuDevice {
   struct SolidState;
 
   RenderTexture* _target = nullptr;
+  // Whether the window's own framebuffer takes the kept picture's copies as a target does: its depth of 24 bits and its
+  // stencil of 8, with one sample for each pixel.
+  bool _windowKeeps = false;
   // Whether it samples block pictures as they stand; otherwise they are unpacked for it.
   bool _samplesBlocks = false;
   std::map<const Shader*, GpuProgram> _programs;

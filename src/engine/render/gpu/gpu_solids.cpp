@@ -656,7 +656,7 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
     state.stillValid = false;
     return StillUse::Drawn;
   }
-  DescribeView(pass, light, _wiped->color, _target->Size(), _target->_framebuffer, state.key);
+  DescribeView(pass, light, _wiped->color, TargetSize(), TargetFramebuffer(), state.key);
   bool usable = state.stillValid && state.key == state.stillKey && state.stillBeneath == _wiped->drawn &&
                 static_cast<int>(state.kept.size()) == count;
   for (int slot = 0; usable && slot < count; ++slot) usable = !state.kept[slot] || state.still[slot];
@@ -670,7 +670,8 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
 
 bool GpuDevice::KeepsStillOnTarget() const {
   // Only on a target whose colours and depth copy as they stand.
-  return _keepsStill && _target && !_target->_sampledFramebuffer && _target->_depthBuffer;
+  if (!_target) return _keepsStill && _windowKeeps;
+  return _keepsStill && !_target->_sampledFramebuffer && _target->_depthBuffer;
 }
 
 bool GpuDevice::MayWait() const {
@@ -686,7 +687,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
   std::vector<SolidPass::Instance>& shadows = state.shadows;
 
-  const Vec2 size = _target->Size();
+  const Vec2 size = TargetSize();
   int calls = 0;
   if (use == StillUse::Remade) {
     // Gathered first: that may bind the target again.
@@ -717,7 +718,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     } else {
       // What lies beneath is taken as it stands; depth and stencil are as wiped, with nothing drawn in them.
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, _target->_framebuffer);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
       glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
       glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
@@ -747,7 +748,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   if (const DrawList::PixelBox& box = beneathLeftOut ? whole : state.stillBox; !box.Empty()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target->_framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer());
     glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     BindTarget();
@@ -769,7 +770,7 @@ void GpuDevice::CopyStillDepth() {
   const DrawList::PixelBox box = std::exchange(_stillDepth, {});
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _solid->stillFramebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target->_framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer());
   glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
                     GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
   BindTarget();
