@@ -7,13 +7,18 @@
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/winstreak/ws_model.h"
+#include "modes/triplematch/meta/weekly/weekly_challenge.h"
+#include "modes/triplematch/meta/weekly/weekly_gate.h"
+#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "storage/records/activities/triple_match_activity_records.h"
+#include "storage/records/activities/triple_match_records.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 // The first week's 3D days after the gift packs, on the data folder and the running total that the screw and 3D days
 // left: a player who is no novice any more meets the win streak, wins its seven levels in a row and is paid a share of
 // its prize; then the 3D pass's season ends, and in its time of rewards its window still pays what the season's wins
-// reached; at last the streak's own time of rewards is over too.
+// reached; the streak's week ends, and its day of rewards is a turn of its own, whose seven wins, which bring the
+// mode's weekly challenge on the way, are paid a share again; at last that day is over too.
 namespace velmora {
 namespace {
 
@@ -40,6 +45,46 @@ class FirstWeek3D : public WeekSteps {
     return true;
   }
 
+  // The mode's weekly challenge, which the wins reach on the way: a step that the levels' items fill is paid as its
+  // window shows, and continued; the week's own window is closed.
+  bool AnswerTheWeek() {
+    constexpr auto kStepPaid = "UICommonWeeklyChallegeReward/Root/ContinueButton";
+    if (Game().CanTap(kStepPaid)) {
+      BookTheWeek();
+      Shot("3d-week-step");
+      Game().Tap(kStepPaid);
+      Game().WaitForGone("UICommonWeeklyChallegeReward");
+      return true;
+    }
+    if (!Game().Sees("UIWeekChallenge")) return false;
+    Game().Tap("UIWeekChallenge/Root/CloseButton", Driver::kPatience);
+    Game().WaitForGone("UIWeekChallenge");
+    return true;
+  }
+
+  // The week's gate takes the items of a won level in after the lobby's steps: it is waited for, and what it shows
+  // answered.
+  void SettleTheWeek() {
+    Game().WaitUntil("the week's gate at rest", [&] {
+      if (AnswerTheWeek()) return false;
+      const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
+      const Ref<Node> node = lobby ? lobby->OwnNode().Find(RcWeeklyChallengeGate::kNode) : nullptr;
+      const Ref<RcWeeklyChallengeGate> gate = node ? node->Get<RcWeeklyChallengeGate>() : nullptr;
+      return !gate || !gate->InAction();
+    });
+  }
+
+  // The week's steps that its record has passed, each for what the week's table gives, once.
+  void BookTheWeek() {
+    const TMatchWeeklyChallengeModel& week = WeeklyChallengeController::Instance().model();
+    const StorageWeeklyChallenge_TM& record = week.storage();
+    const auto steps = week.GetCurWeekRewards();
+    for (int step = 0; step + 1 < record.CurLevel() && step < static_cast<int>(steps.size()); ++step) {
+      const std::string why = fmt::format("the 3D week {}, step {}", record.CurWeekId(), step + 1);
+      if (!_ledger.Has(why)) _ledger.BookRewardIds({steps[step]->RewardId}, {steps[step]->RewardCnt}, why);
+    }
+  }
+
   // A level of the challenge, won: the map shows the step taken, and after the seventh the share of the prize is paid,
   // as its window shows it.
   void WinAStreakLevel() {
@@ -64,11 +109,14 @@ class FirstWeek3D : public WeekSteps {
       Game().Wait(1.6);
       Game().Tap("UIWinStreakSuccess/Root/ButtonClose");
     }
-    TMatchLobby::WaitForTheLobby(Game());
+    TMatchLobby::WaitForTheLobby(Game(), [&] { return AnswerTheWeek(); });
+    SettleTheWeek();
     EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), level + 1);
     EXPECT_EQ(Streak3D().Data()->Level(), step);
-    // The win gives back the life that the level's start took.
-    EXPECT_TRUE(LivesAfter(lives, 0)) << "3D level " << level;
+    // The win gives back the life that the level's start took, but not over the lives' cap: once the golden pass has
+    // ended, its higher cap with it, lives above the cap are spent by the starts.
+    const bool overTheCap = !lives.unlimited && lives.count - 1 >= lives.cap;
+    EXPECT_TRUE(LivesAfter(lives, overTheCap ? -1 : 0)) << "3D level " << level;
   }
 
   // In its time of rewards the pass's entrance still opens it, where every reward that the season's points reached,
@@ -167,7 +215,24 @@ TEST_P(FirstWeek3D, TheWinStreakAndThePassesTimeOfRewards) {
         ClaimWhatThe3DPassLeft();
         GoToTheTileHome();
         CheckTheWeek("after the 3D pass's time of rewards");
-        // Past the streak's week and its time of rewards.
+        // Past the streak's week, into its time of rewards.
+        SkipPast(static_cast<int64_t>(Streak3D().EndTime()), 2);
+        if (HasFatalFailure()) return;
+        Quit();
+      }))
+    return;
+
+  // The streak's time of rewards is a day's turn of its own: the lobby invites to a challenge on the new day, and
+  // seven wins in a row are paid a share again.
+  if (!Start("streak rewards time", [&] {
+        Relaunch();
+        GoToThe3DLobby([&] { return AnswerTheStreak(); });
+        ASSERT_TRUE(Streak3D().IsActivityInReward(true)) << "the 3D win streak in its time of rewards";
+        ASSERT_TRUE(Streak3D().IsInChallenge());
+        while (!HasFailure() && Streak3D().Data()->Level() < RcWinStreak::Model::MaxLevel) WinAStreakLevel();
+        GoToTheTileHome();
+        CheckTheWeek("after the 3D win streak's time of rewards");
+        // Past its time of rewards.
         SkipPast(static_cast<int64_t>(Streak3D().RewardEndTime()), 2);
         if (HasFatalFailure()) return;
         Quit();
