@@ -486,40 +486,67 @@ INSTANTIATE_TEST_SUITE_P(Gallery, ShopScrolled,
                                                           std::pair{1024, 1366}),
                                           testing::Values("shop-UIShopMain-all", "screw-UIShopMain-more")));
 
-// A ticket unlimited for a while wears one ∞: the mark that its counter or its pack lays over its picture lies on the
-// picture's own, so that nothing of the picture changes where the mark is hidden.
+// A ticket unlimited for a while wears one ∞: the mark that its counter, its pack or its cell lays over its picture
+// lies on the picture's own, so that of what the mark paints, little changes the picture.
 class UnlimitedTicketMark : public testing::TestWithParam<std::pair<std::string, std::string>> {};
 
-TEST_P(UnlimitedTicketMark, LiesOnThePicturesOwn) {
+// The pixels of `area` (y up) in which two pictures differ as an eye would see.
+int DifferingPixels(const Bitmap& one, const Bitmap& other, const Rect& area) {
   constexpr int kSeenDifference = 64;
+  int differing = 0;
+  for (int row = std::max(0, static_cast<int>(one.height - area.YMax()));
+       row < std::min(one.height, static_cast<int>(one.height - area.y)); ++row) {
+    for (int column = std::max(0, static_cast<int>(area.x));
+         column < std::min(one.width, static_cast<int>(area.XMax())); ++column) {
+      const Color32 a = one.At(column, row), b = other.At(column, row);
+      differing += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > kSeenDifference;
+    }
+  }
+  return differing;
+}
+
+TEST_P(UnlimitedTicketMark, LiesOnThePicturesOwn) {
   const auto& [exhibit, path] = GetParam();
   Driver game;
   Gallery::Whole().Named(exhibit).Stage(game);
   const std::vector<Ref<Node>> marks = NodeSearch::Matching(path);
   ASSERT_FALSE(marks.empty());
-  const Bitmap marked = Rendering::Screenshot();
-  for (const Ref<Node>& mark : marks) mark->SetActive(false);
-  const Bitmap bare = Rendering::Screenshot();
+  // The picture is the mark's parent, or the icon beside it.
+  std::vector<Ref<Image>> pictures;
   for (const Ref<Node>& mark : marks) {
-    const Rect area = NodeSearch::ScreenArea(*mark);
-    int pixels = 0, changed = 0;
-    for (int row = std::max(0, static_cast<int>(bare.height - area.YMax()));
-         row < std::min(bare.height, static_cast<int>(bare.height - area.y)); ++row) {
-      for (int column = std::max(0, static_cast<int>(area.x));
-           column < std::min(bare.width, static_cast<int>(area.XMax())); ++column) {
-        const Color32 a = marked.At(column, row), b = bare.At(column, row);
-        ++pixels;
-        changed += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > kSeenDifference;
-      }
-    }
-    ASSERT_GT(pixels, 0) << mark->Path();
-    EXPECT_LT(changed * 20, pixels) << mark->Path() << " changes " << changed << " of its " << pixels << " pixels";
+    const Ref<Node> holder = mark->Parent()->Get<Image>() ? mark->Parent() : mark->Parent()->Child("Icon");
+    ASSERT_TRUE(holder && holder->Get<Image>()) << mark->Path();
+    pictures.push_back(holder->Get<Image>());
   }
+  const auto show = [&](bool marked, bool pictured) {
+    for (const Ref<Node>& mark : marks) mark->SetActive(marked);
+    for (const Ref<Image>& picture : pictures) picture->SetEnabled(pictured);
+    return Rendering::Screenshot();
+  };
+  const Bitmap both = show(true, true), picture = show(false, true), mark = show(true, false),
+               none = show(false, false);
+  int measured = 0;
+  for (const Ref<Node>& shown : marks) {
+    const Rect area = NodeSearch::ScreenArea(*shown);
+    // A mark that paints nothing here is clipped away by its list.
+    const int painted = DifferingPixels(mark, none, area), changed = DifferingPixels(both, picture, area);
+    if (painted == 0) continue;
+    ++measured;
+    // Two drawings of one mark differ at their edges: more than half of the mark is another mark.
+    EXPECT_LT(changed * 2, painted) << shown->Path() << " changes " << changed << " of the " << painted
+                                    << " pixels that it paints";
+  }
+  EXPECT_GT(measured, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, UnlimitedTicketMark,
                          testing::Values(std::pair{"triplematch-UIMain-unlimited", "BgImage/Icon/Infinity"},
-                                         std::pair{"tm_gifts-UIRechargeGiftPack", "Icon/Icon1"}));
+                                         std::pair{"tm_gifts-UIRechargeGiftPack", "Icon/Icon1"},
+                                         std::pair{"triplematch-RcItemRow", "InfiniteTag"},
+                                         std::pair{"triplematch-UIShopMain", "InfiniteTag"},
+
+                                         std::pair{"triplematch-UIShopPopup-whole", "InfiniteTag"},
+                                         std::pair{"tm_battle_pass-UIBattlePassMain", "InfiniteTag"}));
 
 // A contest's board names the player's own row in the player's language, as the other boards do.
 class ContestBoardInGerman : public testing::TestWithParam<std::string> {};
