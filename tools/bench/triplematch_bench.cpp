@@ -2,6 +2,9 @@
 
 #include <time.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -292,6 +295,64 @@ void TMatchPlayFrame(benchmark::State& state) {
   Engine::Instance().Reset();
 }
 BENCHMARK(TMatchPlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+// The first two seconds of play of levels 12 to 14, each frame drawn at 768 × 1366 as a player sees it: the pile just
+// shown and woken as a whole, most of it moving as it comes to rest again. The counters are the game thread's
+// processor time per frame, all of it and its drawing alone, and the whole process's and the wall time per frame with
+// the wait for the frame before.
+void TMatchFirstSecondsDrawn(benchmark::State& state) {
+  Engine::Instance().Reset();
+  {
+    Driver game{{.server = false}};
+    game.StartInterface();
+    Screen::SetSize(768, 1366);
+    std::vector<double> frames, drawing;
+    double processMs = 0, wallMs = 0;
+    for ([[maybe_unused]] auto iteration : state) {
+      for (int number = 12; number <= 14; ++number) {
+        FsmParsForRc enter;
+        enter.level = number;
+        enter.LayoutRcCfg = RcModel().ChooseLayout(number);
+        RcSystem level;
+        level.Enter(enter);
+        while (!Playing()) {
+          StepLevel(game, level);
+          Rendering::DrawToTexture();
+        }
+        const double processStart = ProcessMilliseconds();
+        const auto wallStart = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < 120; ++frame) {
+          const double start = ThreadCpuSeconds();
+          StepLevel(game, level);
+          const double drawn = ThreadCpuSeconds();
+          Rendering::DrawToTexture();
+          const double end = ThreadCpuSeconds();
+          frames.push_back((end - start) * 1e3);
+          drawing.push_back((end - drawn) * 1e3);
+        }
+        processMs += ProcessMilliseconds() - processStart;
+        wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+        level.Exit();
+        game.Step();
+      }
+    }
+    const auto share = [](std::vector<double> values, double fraction) {
+      std::ranges::sort(values);
+      const auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(values.size())));
+      return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+    };
+    const auto count = static_cast<double>(frames.size());
+    state.counters["p50_ms"] = share(frames, 0.5);
+    state.counters["p99_ms"] = share(frames, 0.99);
+    state.counters["max_ms"] = share(frames, 1);
+    state.counters["drawing_p50_ms"] = share(drawing, 0.5);
+    state.counters["drawing_p99_ms"] = share(drawing, 0.99);
+    state.counters["process_cpu_ms"] = processMs / count;
+    state.counters["wall_ms"] = wallMs / count;
+  }
+  Engine::Instance().Reset();
+}
+BENCHMARK(TMatchFirstSecondsDrawn)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Drawing a level past the designed ones from the tables, with nothing stored for it.
 void TMatchGenerateLevel(benchmark::State& state) {

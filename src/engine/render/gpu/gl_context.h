@@ -22,5 +22,8 @@ void EnsureOpen();
 // Starts SDL's video on a real display; throws GraphicsUnavailable if there is none.
 void ConnectToDisplay();
 
+// An entry point of an extension, or null; ask only once the context is open.
+void* Function(const char* name);
+
 }  // namespace GlContext
 }  // namespace velmora

@@ -638,6 +638,8 @@ void GpuDevice::EndFrame() {
   DrawWaiting();
   CopyStillDepth();
   _wiped.reset();
+  // Sent on before the wait, which would otherwise carry out on this thread what the driver has queued but not begun.
+  glFlush();
   if (_lastFrame) {
     glClientWaitSync(_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
     glDeleteSync(_lastFrame);

@@ -116,6 +116,8 @@ class GpuDevice {
   // The lit things of a pass, drawn together; only the slots that `drawn` marks, if given.
   int DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn = nullptr);
   void GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch);
+  // The pass's instances handed to the device, for `DrawBatch`.
+  void UploadInstances(const SolidPass& pass);
   // The instanced program, its camera and the pass's instances made ready for `DrawBatch`.
   void BeginInstanced(const SolidPass& pass);
   int DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch);

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/log.h"
+#include "engine/render/gpu/gl_context.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/solid_pass.h"
 #include "engine/render/solid_renderer.h"
@@ -232,11 +233,9 @@ constexpr int kVectorsPerSlot = 6;
 // Enough for a level's things in one or two calls.
 constexpr int kMostSlotsPerCall = 256;
 
-void SetVector(GLuint program, const char* name, Vec3 value) {
-  glUniform3f(glGetUniformLocation(program, name), value.x, value.y, value.z);
-}
+void SetVector(GLint place, Vec3 value) { glUniform3f(place, value.x, value.y, value.z); }
 
-void SetColor(GLuint program, const char* name, Color value) { SetVector(program, name, {value.r, value.g, value.b}); }
+void SetColor(GLint place, Color value) { SetVector(place, {value.r, value.g, value.b}); }
 
 // A per-vertex attribute at that offset into vertices of that size.
 void VertexPart(Attribute attribute, int parts, GLenum type, GLsizei stride, size_t offset) {
@@ -251,6 +250,12 @@ Vec3 Direction(Vec3 v) { return glm::length(v) > 1e-6f ? glm::normalize(v) : Vec
 }  // namespace
 
 struct GpuDevice::SolidState {
+  // Where each program takes the light, found once: asking the driver waits for the commands it has queued.
+  struct LightPlaces {
+    GLint keyDirection = -1, keyColor = -1, fillDirection = -1, fillColor = -1, skyColor = -1, groundColor = -1,
+          contact = -1;
+  };
+
   GLuint program = 0;
   GLuint vertexArray = 0;
   GLuint instances = 0;
@@ -267,20 +272,25 @@ struct GpuDevice::SolidState {
   GLuint prints = 0;
   GLuint readFramebuffer = 0;
   GLint slotsWorldToClip = -1, slotBase = -1;
+  // The slots' program's, then the instanced one's.
+  LightPlaces light[2];
+  // Draws many ranges of the index buffer in one call, where the device can; null where it cannot.
+  void (*multiDraw)(GLenum, const GLsizei*, GLenum, const void* const*, GLsizei) = nullptr;
   int slotsPerCall = 0;
   std::vector<const SolidMesh*> meshes;
   std::vector<const Texture*> printed;
-  // Where each slot's vertices begin.
-  std::vector<uint32_t> firstVertex;
-  // The order of the slots' triangles in the index buffer: nearest first within each call.
-  std::vector<int> order;
+  // Where each slot's corners begin in the index buffer, which holds them slot after slot, and how many it has.
+  std::vector<uint32_t> firstCorner;
+  std::vector<GLsizei> corners;
   std::vector<std::pair<float, int>> depths;
-  std::vector<uint32_t> indices;
   // Layer, width and height share of the layer, and 1 for each slot with a print.
   std::vector<Vec4> print;
   std::vector<Vec4> block;
-  // Where each call's triangles begin in the index buffer, and one more for the end.
-  std::vector<uint32_t> callStart;
+  // This frame's ranges of the index buffer, nearest slot first within each call, and where each call's ranges begin,
+  // with one more for the end.
+  std::vector<GLsizei> rangeCorners;
+  std::vector<const void*> rangeStarts;
+  std::vector<size_t> callRanges;
 
   // The lit things that stay as they were, drawn once over what the target held before them and kept with their
   // depth while the camera, the light, what lies beneath and they stay too; what moves is drawn over a copy of them.
@@ -344,10 +354,20 @@ void GpuDevice::MakeSolidState() {
   state.slotIndices = buffers[1];
   state.slotBlock = buffers[2];
   glGenFramebuffers(1, &state.readFramebuffer);
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (extensions && std::strstr(extensions, "GL_EXT_multi_draw_arrays")) {
+    state.multiDraw = reinterpret_cast<decltype(state.multiDraw)>(GlContext::Function("glMultiDrawElementsEXT"));
+  }
 
   state.worldToClip = glGetUniformLocation(state.program, "uWorldToClip");
   state.mode = glGetUniformLocation(state.program, "uMode");
   state.textured = glGetUniformLocation(state.program, "uTextured");
+  for (int i = 0; i < 2; ++i) {
+    const GLuint program = i == 0 ? state.slotsProgram : state.program;
+    const auto place = [program](const char* name) { return glGetUniformLocation(program, name); };
+    state.light[i] = {place("uKeyDirection"), place("uKeyColor"),    place("uFillDirection"), place("uFillColor"),
+                      place("uSkyColor"),     place("uGroundColor"), place("uContact")};
+  }
 
   glGenVertexArrays(1, &state.vertexArray);
   glGenBuffers(1, &state.instances);
@@ -409,8 +429,9 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
   }
 
   std::vector<SlotVertex> vertices;
-  state.firstVertex.clear();
-  state.order.clear();
+  std::vector<uint32_t> indices;
+  state.firstCorner.clear();
+  state.corners.clear();
   state.print.clear();
   state.slotBounds.clear();
   for (size_t slot = 0; slot < state.meshes.size(); ++slot) {
@@ -424,7 +445,9 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
       high = glm::max(high, vertex.position);
     }
     state.slotBounds.emplace_back(low, high);
-    state.firstVertex.push_back(base);
+    state.firstCorner.push_back(static_cast<uint32_t>(indices.size()));
+    state.corners.push_back(static_cast<GLsizei>(mesh.indices.size()));
+    for (const uint16_t index : mesh.indices) indices.push_back(base + index);
     const Texture* texture = mesh.texture.get();
     const auto layer = std::ranges::find(state.printed, texture);
     state.print.push_back(texture ? Vec4(static_cast<float>(layer - state.printed.begin()),
@@ -437,6 +460,7 @@ void GpuDevice::GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch
   glBindBuffer(GL_ARRAY_BUFFER, state.slotVertices);
   glBufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(SlotVertex), vertices.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.slotIndices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
   const auto part = [](Attribute attribute, int parts, GLenum type, size_t offset) {
     VertexPart(attribute, parts, type, sizeof(SlotVertex), offset);
   };
@@ -477,38 +501,29 @@ void GpuDevice::LayerPrints(const std::vector<const Texture*>& printed, int side
 }
 
 // Within each call the nearest things come first, so that the depth test spares the pixels of those behind them the
-// lighting; a software renderer spends most of a pile's frame there. The order is written again only when it changes.
+// lighting; a software renderer spends most of a pile's frame there. Each slot's corners are a range of the index
+// buffer, drawn in that order, so nothing is written to the device for the order.
 void GpuDevice::SortSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn) {
   SolidState& state = *_solid;
-  std::vector<int> order;
-  order.reserve(batch.count);
-  std::vector<uint32_t> callStart;
-  uint32_t corners = 0;
+  state.rangeCorners.clear();
+  state.rangeStarts.clear();
+  state.callRanges.clear();
   for (int first = 0; first < batch.count; first += state.slotsPerCall) {
     const int count = std::min(state.slotsPerCall, batch.count - first);
-    callStart.push_back(corners);
+    state.callRanges.push_back(state.rangeCorners.size());
     state.depths.clear();
     for (int slot = first; slot < first + count; ++slot) {
-      if (drawn && !(*drawn)[slot]) continue;
+      if ((drawn && !(*drawn)[slot]) || state.corners[slot] == 0) continue;
       const Vec4 clip = pass.worldToClip * pass.instances[batch.first + slot].model[3];
       state.depths.emplace_back(clip.w != 0 ? clip.z / clip.w : clip.z, slot);
     }
     std::ranges::sort(state.depths);
     for (const auto& [depth, slot] : state.depths) {
-      order.push_back(slot);
-      corners += static_cast<uint32_t>(state.meshes[slot]->indices.size());
+      state.rangeCorners.push_back(state.corners[slot]);
+      state.rangeStarts.push_back(reinterpret_cast<const void*>(size_t(state.firstCorner[slot]) * sizeof(uint32_t)));
     }
   }
-  callStart.push_back(corners);
-  if (order == state.order && callStart == state.callStart) return;
-  state.order = std::move(order);
-  state.callStart = std::move(callStart);
-  state.indices.clear();
-  for (const int slot : state.order) {
-    const uint32_t base = state.firstVertex[slot];
-    for (const uint16_t index : state.meshes[slot]->indices) state.indices.push_back(base + index);
-  }
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, state.indices.size() * sizeof(uint32_t), state.indices.data(), GL_DYNAMIC_DRAW);
+  state.callRanges.push_back(state.rangeCorners.size());
 }
 
 int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn) {
@@ -527,9 +542,9 @@ int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, c
   int calls = 0;
   for (int first = 0, call = 0; first < batch.count; first += state.slotsPerCall, ++call) {
     const int count = std::min(state.slotsPerCall, batch.count - first);
-    const uint32_t start = state.callStart[call];
-    const auto corners = static_cast<GLsizei>(state.callStart[call + 1] - start);
-    if (corners == 0) continue;
+    const size_t from = state.callRanges[call];
+    const auto ranges = static_cast<GLsizei>(state.callRanges[call + 1] - from);
+    if (ranges == 0) continue;
     state.block.clear();
     for (int slot = first; slot < first + count; ++slot) {
       const SolidPass::Instance& instance = pass.instances[batch.first + slot];
@@ -543,8 +558,13 @@ int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, c
     }
     glBufferData(GL_UNIFORM_BUFFER, state.block.size() * sizeof(Vec4), state.block.data(), GL_STREAM_DRAW);
     glUniform1i(state.slotBase, first);
-    glDrawElements(GL_TRIANGLES, corners, GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(size_t(start) * sizeof(uint32_t)));
+    if (state.multiDraw) {
+      state.multiDraw(GL_TRIANGLES, &state.rangeCorners[from], GL_UNSIGNED_INT, &state.rangeStarts[from], ranges);
+    } else {
+      for (size_t range = from; range < from + ranges; ++range) {
+        glDrawElements(GL_TRIANGLES, state.rangeCorners[range], GL_UNSIGNED_INT, state.rangeStarts[range]);
+      }
+    }
     ++calls;
   }
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
@@ -787,14 +807,18 @@ void GpuDevice::Upload(SolidMesh& mesh) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(uint16_t), mesh.indices.data(), GL_STATIC_DRAW);
 }
 
+void GpuDevice::UploadInstances(const SolidPass& pass) {
+  glBindBuffer(GL_ARRAY_BUFFER, _solid->instances);
+  glBufferData(GL_ARRAY_BUFFER, pass.instances.size() * sizeof(SolidPass::Instance), pass.instances.data(),
+               GL_STREAM_DRAW);
+}
+
 void GpuDevice::BeginInstanced(const SolidPass& pass) {
   SolidState& state = *_solid;
   glUseProgram(state.program);
   glUniformMatrix4fv(state.worldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
   glBindVertexArray(state.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, state.instances);
-  glBufferData(GL_ARRAY_BUFFER, pass.instances.size() * sizeof(SolidPass::Instance), pass.instances.data(),
-               GL_STREAM_DRAW);
 }
 
 // One batch of the instanced program's: a mesh's outlines, or the shadows.
@@ -887,17 +911,21 @@ int GpuDevice::Draw(const SolidPass& pass) {
     if (batch.mesh && batch.mesh->texture) Bind(*batch.mesh->texture, true);
   }
 
-  for (const GLuint program : {state.slotsProgram, state.program}) {
-    glUseProgram(program);
-    SetVector(program, "uKeyDirection", Direction(light.keyDirection));
-    SetColor(program, "uKeyColor", light.keyColor);
-    SetVector(program, "uFillDirection", Direction(light.fillDirection));
-    SetColor(program, "uFillColor", light.fillColor);
-    SetColor(program, "uSkyColor", light.skyColor);
-    SetColor(program, "uGroundColor", light.groundColor);
-    glUniform4f(glGetUniformLocation(program, "uContact"), light.floorHeight, std::max(light.contactHeight, 1e-3f),
-                light.contactDarkness, light.shadowDarkness);
+  for (int i = 0; i < 2; ++i) {
+    const SolidState::LightPlaces& places = state.light[i];
+    glUseProgram(i == 0 ? state.slotsProgram : state.program);
+    SetVector(places.keyDirection, Direction(light.keyDirection));
+    SetColor(places.keyColor, light.keyColor);
+    SetVector(places.fillDirection, Direction(light.fillDirection));
+    SetColor(places.fillColor, light.fillColor);
+    SetColor(places.skyColor, light.skyColor);
+    SetColor(places.groundColor, light.groundColor);
+    glUniform4f(places.contact, light.floorHeight, std::max(light.contactHeight, 1e-3f), light.contactDarkness,
+                light.shadowDarkness);
   }
+  // Handed over before any lit thing is drawn: an upload of this size makes the driver's command thread catch up
+  // first, and the commands it has not yet taken then run on this thread.
+  UploadInstances(pass);
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_STENCIL_TEST);
@@ -922,6 +950,9 @@ int GpuDevice::Draw(const SolidPass& pass) {
   glFrontFace(GL_CCW);
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
+  // The pass's vertex work goes to the driver's command thread now, rather than with the next upload that makes it
+  // catch up.
+  glFlush();
   return calls;
 }
 
