@@ -16,9 +16,7 @@
 #if __has_feature(address_sanitizer)
 // The leak checker cannot follow how these two libraries link their memory; the software graphics driver loses blocks
 // of its own once the whole game has drawn with it.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig\nleak:libdbus\nleak:swrast_dri";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libdbus\nleak:swrast_dri"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
