@@ -63,9 +63,10 @@ const Row* FindRow(const std::vector<Row>& rows, std::string Row::* column, std:
 // Notification texts are drawn by the system, in its own fonts.
 bool IsReported(std::string_view key) { return !key.empty() && key.find("Push_") == std::string_view::npos; }
 
-// A character that no font has is set without ink, as a blank is.
+// A character that no font has is set without ink, as a blank is. Wide blanks and the zero-width marks (a day's
+// suffix in the languages that have none is a zero-width space) are meant to show no ink.
 std::u32string InklessCharacters(std::string_view text, const LocaleFont& font) {
-  constexpr std::u32string_view kWideBlanks = U"\u00A0\u202F\u3000";
+  constexpr std::u32string_view kWideBlanks = U"\u00A0\u202F\u3000\u200B\u200C\u200D\u2060\uFEFF";
   const TextLayout layout(text, {.font = font.family, .wrap = false, .richText = false}, {});
   std::u32string inkless;
   for (const TextCharacter& character : layout.Characters()) {
