@@ -6,7 +6,12 @@ if(VELMORA_TESTER AND NOT VELMORA_DEV)
   list(APPEND common_flags -DVELMORA_DEV)
 endif()
 if(VELMORA_DEV)
-  set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=undefined)
+  # A null or misaligned access stops at a trap rather than in the checks' reporter. Each reported check keeps a record
+  # of its place in writable data, these two kinds made up nearly all of it (80 of a test program's 83 MB), and the
+  # leak check at the end of every test process reads all writable data. The address checker reports a trap with its
+  # place and stack (handle_sigill, beside the leak checker's options in the engine).
+  set(sanitizers -fsanitize=address,undefined -fno-sanitize=vptr,function -fno-sanitize-recover=undefined
+                 -fsanitize-trap=null,alignment)
   list(APPEND common_flags ${sanitizers} -g1 -fno-omit-frame-pointer -DVELMORA_DEV -D_GLIBCXX_ASSERTIONS)
   set(engine_flags ${common_flags} -O1)
   set(game_flags ${common_flags} -O0)

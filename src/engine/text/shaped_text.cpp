@@ -18,6 +18,8 @@
 // of its own once the whole game has drawn with it.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libdbus\nleak:swrast_dri"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+// Null and misaligned accesses end in a trap (cmake/toolchain.cmake): the address checker says where and how it came.
+extern "C" const char* __asan_default_options() { return "handle_sigill=1"; }
 #endif
 
 namespace velmora {
