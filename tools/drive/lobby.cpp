@@ -1,7 +1,6 @@
 #include "drive/lobby.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -55,22 +54,21 @@ constexpr std::string_view kAnswers[] = {
     "UICollectionRoomHelp/Button",
 };
 
-// A button of a window that a tap would reach now, of the first path in their order that names one, from one look over
-// the scene. An entry on the lobby's side bars is no window, though it may carry a button of the same name: a
-// contest's entry shows "e_CollectBtn" for all of its reward time.
-Ref<Node> WindowsButton(std::span<const std::string_view> paths) {
-  for (const std::vector<Ref<Node>>& matches : NodeSearch::MatchingEach(paths)) {
+// A button of a window that a tap would reach now, of the first path in their order that names one, from the matches
+// of one look over the scene. An entry on the lobby's side bars is no window, though it may carry a button of the
+// same name: a contest's entry shows "e_CollectBtn" for all of its reward time.
+Ref<Node> WindowsButton(std::span<const std::vector<Ref<Node>>> matchesOfEach) {
+  for (const std::vector<Ref<Node>>& matches : matchesOfEach) {
     for (const Ref<Node>& node : matches) {
       if (node->GetInParent<Aux_ItemBase>(true)) continue;
-      if (NodeSearch::Obstacle(*node, NodeSearch::ScreenArea(*node).Center()).empty()) return node;
+      if (NodeSearch::Reachable(*node)) return node;
     }
   }
   return nullptr;
 }
 
-// Taps the answer to the window on top, if it is one of those.
-bool AnswerWindow(Driver& game) {
-  const Ref<Node> button = WindowsButton(kAnswers);
+// Taps the button, the answer to the window on top, if there is one.
+bool AnswerWith(Driver& game, const Ref<Node>& button) {
   if (!button) return false;
   try {
     game.Tap(button);
@@ -82,11 +80,47 @@ bool AnswerWindow(Driver& game) {
   return true;
 }
 
-// In the lobby or in the room, with nothing in the way.
-bool IsLobbyFree(const Driver& game) {
-  return SceneFsm::Instance().IsInHome() && UIRoot::Instance().EnableEventSystem() &&
-         NodeSearch::FirstTappable(std::array<std::string_view, 2>{kPlay, kBackFromRoom}).has_value();
+// Taps the answer to the window on top, if it is one of those.
+bool AnswerWindow(Driver& game) { return AnswerWith(game, WindowsButton(NodeSearch::MatchingEach(kAnswers))); }
+
+bool AnyReachable(const std::vector<Ref<Node>>& matches) {
+  return std::ranges::any_of(matches, [](const Ref<Node>& node) { return NodeSearch::Reachable(*node); });
 }
+
+// What the wait for a free lobby asks of each frame, from one look over the scene rather than one for each question:
+// the wait lasts hundreds of frames.
+class LobbyLook {
+ public:
+  LobbyLook() : _found(NodeSearch::MatchingEach(Paths())) {}
+
+  // A track's box that stands open with its button in reach.
+  bool BoxToClaim() const {
+    if (_found[kBox].empty()) return false;
+    const auto opened = _found[kBox].front()->Get<CommonGetRewardBoxController>();
+    return opened && !opened->IsPlayingAni() && AnyReachable(_found[kBoxTap]);
+  }
+  Ref<Node> WindowsButton() const { return velmora::WindowsButton(std::span(_found).subspan(kAnswersFrom)); }
+  // In the lobby or in the room, with nothing in the way.
+  bool LobbyIsFree() const {
+    return SceneFsm::Instance().IsInHome() && UIRoot::Instance().EnableEventSystem() &&
+           (AnyReachable(_found[kPlayTap]) || AnyReachable(_found[kBackTap]));
+  }
+  bool CanPlay() const { return AnyReachable(_found[kPlayTap]); }
+
+ private:
+  enum : size_t { kBox, kBoxTap, kPlayTap, kBackTap, kAnswersFrom };
+
+  static std::span<const std::string_view> Paths() {
+    static const std::vector<std::string_view> kPaths = [] {
+      std::vector<std::string_view> paths = {"CommonGetRewardBox", kBoxButton, kPlay, kBackFromRoom};
+      paths.insert(paths.end(), std::begin(kAnswers), std::end(kAnswers));
+      return paths;
+    }();
+    return kPaths;
+  }
+
+  std::vector<std::vector<Ref<Node>>> _found;
+};
 
 bool IsInLevel() { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; }
 
@@ -106,22 +140,20 @@ void PassPopups(Driver& game) {
   for (double waited = 0; quiet < kQuietSeconds; waited += Driver::kFrameSeconds) {
     if (waited > kPatience) throw DriveError("the lobby is never free:\n" + game.Dump());
     if (SeesGuide(game)) return;
+    const LobbyLook look;
     // A track's box that a win has filled may open on the way home rather than over the victory: it is claimed once
     // it stands open, and a window that comes above it is answered first.
-    if (const Ref<Node> box = game.Find("CommonGetRewardBox")) {
-      const auto opened = box->Get<CommonGetRewardBoxController>();
-      if (opened && !opened->IsPlayingAni() && game.CanTap(kBoxButton)) {
-        game.Tap(kBoxButton);
-        quiet = 0;
-        continue;
-      }
-    }
-    if (AnswerWindow(game)) {
+    if (look.BoxToClaim()) {
+      game.Tap(kBoxButton);
       quiet = 0;
       continue;
     }
-    quiet = IsLobbyFree(game) ? quiet + Driver::kFrameSeconds : 0;
-    if (quiet >= kQuietSeconds && !game.CanTap(kPlay)) {
+    if (AnswerWith(game, look.WindowsButton())) {
+      quiet = 0;
+      continue;
+    }
+    quiet = look.LobbyIsFree() ? quiet + Driver::kFrameSeconds : 0;
+    if (quiet >= kQuietSeconds && !look.CanPlay()) {
       game.Tap(kBackFromRoom);
       quiet = 0;
     }

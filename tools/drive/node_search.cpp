@@ -154,8 +154,10 @@ std::string Obstacle(Node& target, Vec2 screenPoint) {
   return {};
 }
 
+bool Reachable(Node& node) { return Obstacle(node, ScreenArea(node).Center()).empty(); }
+
 std::optional<size_t> FirstTappable(std::span<const std::string_view> paths) {
-  const auto reached = [](const Ref<Node>& node) { return Obstacle(*node, ScreenArea(*node).Center()).empty(); };
+  const auto reached = [](const Ref<Node>& node) { return Reachable(*node); };
   const std::vector<std::vector<Ref<Node>>> found = MatchingEach(paths);
   for (size_t i = 0; i < found.size(); ++i)
     if (std::ranges::any_of(found[i], reached)) return i;

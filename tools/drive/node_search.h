@@ -24,6 +24,8 @@ std::vector<std::vector<Ref<Node>>> MatchingEach(std::span<const std::string_vie
 Rect ScreenArea(Node& node);
 // What keeps a finger at that point from the node; empty if nothing does.
 std::string Obstacle(Node& target, Vec2 screenPoint);
+// Whether a finger would reach the node at its centre now.
+bool Reachable(Node& node);
 // The first of the paths, in their order, with a match that a finger would reach at its centre now.
 std::optional<size_t> FirstTappable(std::span<const std::string_view> paths);
 
