@@ -548,6 +548,27 @@ INSTANTIATE_TEST_SUITE_P(Gallery, UnlimitedTicketMark,
                                          std::pair{"triplematch-UIShopPopup-whole", "InfiniteTag"},
                                          std::pair{"tm_battle_pass-UIBattlePassMain", "InfiniteTag"}));
 
+// The 3D lobby's ticket counter keeps its count, or the time left of unlimited tickets, on its own plate, clear of the
+// cash counter's icon beside it.
+class TicketCounter : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(TicketCounter, KeepsClearOfTheCashIcon) {
+  const auto& [size, locale] = GetParam();
+  Driver game({.width = size.first, .height = size.second, .locale = locale});
+  Gallery::Whole().Named("triplematch-UIMain-unlimited").Stage(game);
+  const Ref<Node> tickets = game.Find("UIItemTop/Root/Top/LayoutLeft/Left1/ItemBar/BgImage");
+  const Ref<Node> cash = game.Find("UIItemTop/Root/Top/LayoutLeft/Left2/ItemBar/BgImage/Icon");
+  ASSERT_TRUE(tickets && cash);
+  const Rect count = LettersOf(*tickets->Child("textCount")), plate = NodeSearch::ScreenArea(*tickets);
+  EXPECT_LT(count.XMax(), NodeSearch::ScreenArea(*cash).x);
+  EXPECT_LE(count.XMax(), plate.XMax());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, TicketCounter,
+                         testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
+                                                          std::pair{1024, 1366}),
+                                          testing::Values("de", "ja")));
+
 // A contest's board names the player's own row in the player's language, as the other boards do.
 class ContestBoardInGerman : public testing::TestWithParam<std::string> {};
 

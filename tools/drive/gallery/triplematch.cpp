@@ -476,8 +476,9 @@ void AddLobbyWindows(Gallery& gallery) {
   // Tickets unlimited for two hours: the ticket's counter shows the time left, the longest text it has.
   gallery.Add("triplematch-UIMain-unlimited", [](Driver& game) {
     constexpr int kQuarters = 8;
-    ItemModel::Instance().PayAndGet(ToInt(ResourceId::TMTicket_Infinity), kQuarters);
     InLobby(game, 5);
+    ItemModel::Instance().PayAndGet(ToInt(ResourceId::TMTicket_Infinity), kQuarters);
+    game.Wait(1.5);
   });
   // Every activity's entrance in the left column, below the e-mail binding: more than a phone's column shows at once.
   gallery.Add("triplematch-UIMain-entrances", [](Driver& game) {
