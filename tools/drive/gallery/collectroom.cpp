@@ -62,8 +62,13 @@ void AddCollectRoomExhibits(Gallery& gallery) {
     Listed();
     Open(ActivityCollectRoomManager::HelpUI);
   });
-  gallery.AddAlone("collectroom-UICollectionFailed", [](Driver&) {
-    Listed();
+  // A loss in the lent room, which the player has entered to play its levels.
+  gallery.AddAlone("collectroom-UICollectionFailed", [](Driver& game) {
+    const int room = Listed().GetCurRoomId();
+    RoomManager::Instance().EnterRoom(room, true);
+    game.WaitUntil("the lent room", [room] {
+      return RoomManager::Instance().IsRoomReady() && RoomManager::Instance().CurRoomId() == room;
+    });
     Open(ActivityCollectRoomManager::FailUI, {QuitEnum::FailedQuit});
   });
   const std::pair<const char*, ComingSoonEnum> kinds[] = {{"soon", ComingSoonEnum::ArriveMaxLevel},
