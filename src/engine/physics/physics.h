@@ -65,6 +65,10 @@ std::optional<RaycastHit> Raycast(const Ray& ray, float length = kInfinity, uint
 // Colliders in the world now, enabled and active.
 int ColliderCount();
 
+// Makes the stores of contacts and pair tests that every world draws on, which the first collider of a run would
+// otherwise make in its frame: some 4 MB written. They are kept to the end.
+void MakeStores();
+
 }  // namespace Physics
 
 void RegisterPhysicsComponents();

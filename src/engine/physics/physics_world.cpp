@@ -22,6 +22,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/component_class.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
 
 namespace velmora {
@@ -444,7 +445,10 @@ class PairDispatcher final : public btCollisionDispatcher {
 std::unique_ptr<btDefaultCollisionConfiguration> configuration;
 
 btDefaultCollisionConfiguration& KeptConfiguration() {
-  if (!configuration) configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  if (!configuration) {
+    const FrameNotes::Span note("physics stores made");
+    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  }
   return *configuration;
 }
 
@@ -1126,6 +1130,8 @@ std::optional<RaycastHit> Raycast(const Ray& ray, float length, uint32_t mask) {
 }
 
 int ColliderCount() { return world ? static_cast<int>(world->bodies.size()) : 0; }
+
+void MakeStores() { KeptConfiguration(); }
 
 }  // namespace Physics
 

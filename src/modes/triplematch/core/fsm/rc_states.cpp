@@ -7,6 +7,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/data/preferences.h"
 #include "engine/layout/layout.h"
+#include "engine/physics/physics.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/env/match_env_system.h"
@@ -28,6 +29,13 @@ namespace {
 
 constexpr float kEntryWait = 0.1f;
 constexpr std::string_view kLobbyScene = "ZoderurAzedozo/RcMain/Rc3DPlant/RcLobby";
+
+// In a frame of the entry's wait, which shows the lobby as it was, rather than in the level's first frame, where the
+// box's first collider of the run would make them beside the level's scene and interface.
+Routine MakePhysicsStoresSoon() {
+  co_await NextFrame();
+  Physics::MakeStores();
+}
 
 }  // namespace
 
@@ -134,6 +142,7 @@ Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
   // Read and decoded on other threads while the level is made, so that showing it costs no frame.
   ResourcesManager::Instance().LoadResourceAsync<AudioClip>(kLevelMusic, [](std::shared_ptr<AudioClip>) {});
   MatchEnvSystemTM::PreloadLawn();
+  StartGlobalRoutine(MakePhysicsStoresSoon());
   if (const auto* enter = dynamic_cast<const FsmParsForRc*>(param.get()); enter && enter->LayoutRcCfg)
     MatchItemSystemTM::PreloadKinds(*enter->LayoutRcCfg);
   co_await RealSeconds(kEntryWait);
