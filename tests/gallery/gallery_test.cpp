@@ -312,6 +312,16 @@ TEST_P(OnEveryScreen, TheTrioOffersTimerHangsJustUnderItsRibbon) {
   }
 }
 
+// The golden pass bought from a revive wears the revive's tag on its corner, clear of the words below the timer.
+TEST_P(OnEveryScreen, The3DGoldenPassesReviveTagLeavesItsWordsClear) {
+  Driver& game = Staged("tm_battle_pass-UIBattlePassBuy", "de");
+  const Ref<Node> tag = game.Find("UIBattlePassBuy/Root/TagReward"), words = game.Find("UIBattlePassBuy/Root/Desc");
+  ASSERT_TRUE(tag && words && NodeSearch::IsVisible(*tag));
+  const Rect badge = NodeSearch::ScreenArea(*tag);
+  EXPECT_FALSE(badge.Overlaps(LettersOf(*words)));
+  EXPECT_FALSE(badge.Overlaps(NodeSearch::ScreenArea(*game.Find("UIBattlePassBuy/Root/TimeGroup"))));
+}
+
 // Before the first win every airship stands at the start of its lane: whole within the lane and on the screen.
 TEST_P(OnEveryScreen, TheAirshipsStartWithinTheirLanes) {
   Driver& game = Staged("rounds-AirshipRaceMain-start", "de");
