@@ -25,6 +25,7 @@
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/log.h"
+#include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/screens/level_screens.h"
 #include "home/rooms/room_manager.h"
@@ -100,10 +101,14 @@ inline RoomState Room(int roomId) {
 inline int KeysPaidForRooms() {
   RoomManager& rooms = RoomManager::Instance();
   int paid = 0;
-  // The rooms of the first chapters, and the one that the player has come to since.
+  // The rooms of the first chapters, and every room of the chapter that the player has come to since: a room left
+  // behind for the next keeps what was paid in it.
   std::vector<int> shown{kLivingRoom, kKitchen};
-  if (const int latest = rooms.GetLastUnLockRoomId(); std::ranges::find(shown, latest) == shown.end())
-    shown.push_back(latest);
+  if (const auto& chapter = rooms.CurRoomChapter()) {
+    for (const int roomId : chapter->roomIds) {
+      if (std::ranges::find(shown, roomId) == shown.end()) shown.push_back(roomId);
+    }
+  }
   for (const int roomId : shown) {
     if (!rooms.IsUnLock(roomId)) continue;
     const RoomData& data = rooms.GetRoom(roomId)->Data();
@@ -564,17 +569,33 @@ class Newcomer : public testing::TestWithParam<Network> {
       }
       PlayLevel(Game());
       if (atVictory && !isBonus) atVictory(_level);
-      GoHomeAfterVictory(Game(), [&] {
+      const auto atContinue = [&] {
         BookWinnings(_level);
         // The life that the level took comes back with the win, revived on the way or not.
         EXPECT_TRUE(LivesAfter(lives, 0)) << "tile level " << _level;
-      });
+      };
+      if (isBonus)
+        GoHomeAfterTheBonusLevel(atContinue);
+      else
+        GoHomeAfterVictory(Game(), atContinue);
       _level += !isBonus;
       EXPECT_EQ(LevelScreens::PassedLevelCount(), _level - 1);
       PassPopups(Game());
       while (FollowGuide(Game())) PassPopups(Game());
       PlacePieces(Game());
     }
+  }
+
+  // A bonus level's victory shows first what its board gathered. When that was both coins and keys, its button goes
+  // on to them together first, and only then home.
+  void GoHomeAfterTheBonusLevel(const std::function<void()>& atContinue) {
+    constexpr auto kOn = "UIGameVictory/FirstGroup/ButtonsGroup/ContinueButton";
+    const M3GameManager& board = M3GameManager::Instance();
+    if (board.CoinCount < 1 || board.KeyCount < 1) return GoHomeAfterVictory(Game(), atContinue);
+    Game().WaitUntil("the bonus level's victory", [&] { return Game().CanTap(kOn); }, Driver::kPatience);
+    atContinue();
+    Game().Tap(kOn);
+    GoHomeAfterVictory(Game(), {});
   }
 
   // Fills the tray and takes the revive that the window offers.

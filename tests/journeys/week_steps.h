@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
+#include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
+#include "drive/collect_room.h"
 #include "drive/screw_play.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
@@ -17,8 +19,10 @@
 #include "journeys/newcomer.h"
 #include "journeys/pass_steps.h"
 #include "journeys/sand_steps.h"
+#include "liveops/airshiprace/airship_manager.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_traits.h"
+#include "liveops/collectroom/collect_room_manager.h"
 #include "liveops/endless/endless_line_manager.h"
 #include "liveops/endless/treasure_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
@@ -41,6 +45,7 @@
 #include "storage/records/storage_screw_match.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 
 // The steps of the first week in each game and its activities, which its later stages take too.
 namespace velmora {
@@ -57,6 +62,29 @@ inline int ScrewCoins() { return UserData::Instance().GetRes(ResourceId::SMCoin)
 inline int ScrewLevelsPassed() { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(); }
 
 inline SandTreasureActivity& ScrewSand() { return ScrewScripts::SMActivitySandyTreasureManager::Instance(); }
+
+inline constexpr auto kRoomEntry = "UICollectionRoomButton/Root";
+inline constexpr auto kRoomMain = "UIPopupCollectionRoomMainUI";
+inline constexpr auto kRoomPlay = "UIPopupCollectionRoomMainUI/Root/Windows/ButtonGroup/PlayGroup/ButtonPlay";
+inline constexpr auto kRoomClaim = "UIPopupCollectionRoomMainUI/Root/Windows/ButtonGroup/RewardGroup/ButtonReward";
+inline constexpr auto kRoomClose = "UIPopupCollectionRoomMainUI/Root/Windows/CloseButton";
+inline constexpr auto kRoomList = "HomeButtonPar/HomeButton/Button";
+
+inline constexpr auto kRaceEntry = "AirshipRaceInlet";
+inline constexpr auto kRacePlay = "AirshipRacePop/e_PlayBtn";
+inline constexpr auto kRaceClose = "AirshipRaceMain/e_CloseBtn";
+
+inline ActivityAirshipRaceManager& Race() { return ActivityAirshipRaceManager::Instance(); }
+inline ActivityCollectRoomManager& LentRoom() { return ActivityCollectRoomManager::Instance(); }
+inline RoomManager& Rooms() { return RoomManager::Instance(); }
+inline int Shells() { return Rooms().GetCurCollectRoomRes(); }
+
+// The pieces of the lent room that the player has placed.
+inline int PiecesOfTheLentRoom() {
+  const RoomData& data = Rooms().GetRoom(kBeachHut)->Data();
+  return static_cast<int>(std::ranges::count_if(
+      data.GetRoomNodes(), [&](const auto& row) { return data.GetNodeStatus(row->id) == RoomNodeStatus::Received; }));
+}
 
 class WeekSteps : public Newcomer {
  protected:
@@ -510,6 +538,147 @@ class WeekSteps : public Newcomer {
     });
     EXPECT_EQ(ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->reviveCount, 1);
     EXPECT_TRUE(LivesAfter(_screwLives, 0)) << "a screw revive";
+  }
+
+  void FollowTheGuide(std::string_view guide) {
+    Game().WaitUntil(guide, [&] { return SeesGuide(Game()); });
+    EXPECT_EQ(GuideSubSystem::Instance().Current()->guideId, guide);
+    FollowGuide(Game());
+  }
+
+  // A level of the lent room, from its board to the room again: its coins are booked as the victory shows them.
+  void WinARoomLevel(int number) {
+    Game().WaitUntil("the room's level",
+                     [] { return LevelDataModel::Instance().IsLevelEnum(LevelEnum::ActivityCollect); });
+    WaitForBoard(Game());
+    const int shells = Shells();
+    PlayLevel(Game());
+    constexpr auto kOn = "UIGameVictory/FirstGroup/ButtonsGroup/ContinueButton";
+    Game().WaitFor(kOn, Driver::kPatience);
+    // The room's coins alone: a track's box that the win fills opens on the way home, and is booked as itself.
+    const int coins = Won(ResourceId::Coin);
+    EXPECT_EQ(coins, LentRoom().GetWinCoins());
+    _ledger.Book(Money::Coins, coins, fmt::format("the collection room's level {} won", number));
+    // The victory shows the shells flying before its button leads home.
+    Game().WaitUntil("the room", [&] {
+      if (Game().CanTap(kOn)) Game().Tap(kOn);
+      if (Game().CanTap("SimulatedAd/ButtonClose")) Game().Tap("SimulatedAd/ButtonClose");
+      return SceneFsm::Instance().IsInHome() && UIRoot::Instance().EnableEventSystem();
+    });
+    EXPECT_EQ(Rooms().CurRoomId(), kBeachHut);
+    EXPECT_EQ(LentRoom().GetPassedLevelCount(), number);
+    EXPECT_GE(Shells(), shells + LentRoom().GetWinKeys()) << "the win's shells and those gathered on the board";
+  }
+
+  // From the room list back to the house's room that was on show.
+  bool BackToTheHouse(int room) {
+    if (!Game().Sees("UIChooseRoom")) {
+      // The list is reached from the room's own view.
+      if (!Game().CanTap(kRoomList)) OpenRoomView(Game());
+      Game().Tap(kRoomList, Driver::kPatience);
+    }
+    // From the lent room it opens on the events' tab, where the room shows the time that it is lent for; the house's
+    // rooms have a tab of their own.
+    const std::string card = fmt::format("UIChooseRoom/Room{}", kBeachHut);
+    const std::string enter = fmt::format("UIChooseRoom/Room{}/ButtonEnter", room);
+    Game().WaitUntil("a tab of rooms", [&] { return Game().Sees(card) || Game().Sees(enter); });
+    const bool fromTheLentRoom = !Game().Sees(enter);
+    if (fromTheLentRoom) {
+      // Until it is finished.
+      if (!Room(kBeachHut).finished)
+        EXPECT_EQ(Game().TextOf(card + "/TimeGroup"), LentRoom().GetActivityLeftTimeString());
+      Shot("lent-room-in-the-list");
+      Game().Tap("UIChooseRoom/CollectionToggle");
+    }
+    Game().Tap(enter, Driver::kPatience);
+    Game().WaitUntil("the house", [&] { return Rooms().CurRoomId() == room && Rooms().IsRoomReady(); }, 40);
+    PassPopups(Game());
+    EXPECT_EQ(Number(Game().TextOf("MainGroup/Play/LevelInfo")), _level);
+    return fromTheLentRoom;
+  }
+
+  // The chest that the lent room's furnishing has opened, claimed from the room's window by its entry, and the window
+  // closed.
+  void ClaimTheRoomsChest() {
+    ActivityCollectRoomManager& room = LentRoom();
+    ASSERT_TRUE(room.IsCanRewardChest()) << room.Percent() << " per cent";
+    const int chest = room.GetCurChestId();
+    TapSideEntry(Game(), kRoomEntry);
+    Game().Tap(kRoomClaim, Driver::kPatience);
+    Game().Tap("CommonGetRewardBox/Root/ButtonGroup/GetButton", Driver::kPatience);
+    Game().WaitUntil("the room's window again", [&] { return Game().CanTap(kRoomPlay) || Game().CanTap(kRoomClose); });
+    EXPECT_TRUE(room.IsRewarded(chest));
+    _ledger.Book(room.GetRewardData(chest), fmt::format("the collection room's chest {}", chest));
+    Shot(fmt::format("room-chest-{}", chest));
+    Game().Tap(kRoomClose);
+    Game().WaitForGone(kRoomMain);
+  }
+
+  // The first piece of the lent room that its shells buy.
+  static int AffordablePiece() {
+    const RoomData& data = Rooms().CurrentInRoom()->Data();
+    for (const auto& row : data.GetRoomNodes()) {
+      if (!row->isRvGet && data.GetNodeStatus(row->id) == RoomNodeStatus::UnLock && row->unLockPrice <= Shells())
+        return static_cast<int>(row->id);
+    }
+    return 0;
+  }
+
+  // The race's entry leads to its invitation, whose Play joins and starts the first round, and on to the race; unless
+  // the way home has joined already, and the entry leads to the race.
+  void JoinTheRace() {
+    TapSideEntry(Game(), kRaceEntry);
+    Game().WaitUntil("the invitation or the race", [&] { return Game().CanTap(kRacePlay) || Game().Sees(kRaceClose); });
+    if (Game().CanTap(kRacePlay)) Game().Tap(kRacePlay);
+    Game().WaitFor(kRaceClose, Driver::kPatience);
+    EXPECT_TRUE(Race().StorageAirshipRace().IsJoinGame());
+    EXPECT_EQ(Race().Round(), 1);
+    EXPECT_EQ(Race().CurRoundState(), AirshipRoundState::Start) << "joining starts the first round";
+    Shot("race");
+    // The window closes once its airships have flown to their places.
+    Game().WaitUntil("the race to close", [&] {
+      if (Game().CanTap(kRaceClose)) Game().Tap(kRaceClose);
+      return !Game().Sees("AirshipRaceMain");
+    });
+  }
+
+  // Each win moves the player's airship a step; ten take it to the flag before the robots, two moves in each of their
+  // periods, can bring three of theirs there. The round ends with the win that finishes, and on the way home the race
+  // shows it and its collect window pays the place, by the round's reward row as it stood then. Then the next round is
+  // prepared, or, after the last, the race's notice says that it is over, and closed, it ends the race.
+  void RaceToTheFlag() {
+    const int round = Race().Round();
+    ASSERT_EQ(Race().CurRoundState(), AirshipRoundState::Start) << "round " << round;
+    const int64_t started = Clock::UnixMilliseconds();
+    std::optional<ResList> prize;
+    int place = 0;
+    const auto atTheFinish = [&](int) {
+      Game().WaitUntil("the victory", [&] { return Game().Sees("UIGameVictory"); }, Driver::kPatience);
+      const auto me = Race().Model()->Me();
+      if (Race().CurRoundState() != AirshipRoundState::End || me->Pos() != ActivityAirshipRaceManager::Max) return;
+      place = Race().Rank();
+      const auto* row = Race().GetRewardByRank(place);
+      ASSERT_NE(row, nullptr) << "a reward for the place " << place;
+      prize.emplace();
+      for (size_t i = 0; i < row->rewardIds.size() && i < row->nums.size(); ++i)
+        prize->emplace_back(row->rewardIds[i], row->nums[i]);
+    };
+    for (int wins = 0; !prize; ++wins) {
+      ASSERT_LT(wins, ActivityAirshipRaceManager::Max)
+          << "wins to the flag: at " << Race().Model()->Me()->Pos() << ", round " << round << " "
+          << static_cast<int>(Race().CurRoundState()) << ", " << (Clock::UnixMilliseconds() - started) / 1000
+          << " s into the round";
+      PlayLevelsUpTo(_level, {}, atTheFinish);
+    }
+    EXPECT_LE(place, 3);
+    // The way home has shown the finish and paid it, unless its collect window still waits.
+    PassPopups(Game());
+    if (Game().CanTap("AirshipRaceCollect/e_CollectBtn")) Game().Tap("AirshipRaceCollect/e_CollectBtn");
+    Game().WaitUntil("the next round or the race's end",
+                     [&] { return Race().Round() == round + 1 || Race().StorageAirshipRace().ActivityEnd(); });
+    PassPopups(Game());
+    _ledger.Book(*prize, fmt::format("{}'s round {}, place {}", Race().ActivityId, round, place));
+    Shot(fmt::format("race-round-{}-won", round));
   }
 
   // The screw lives in the level that was lost and revived, as it was entered.
