@@ -30,6 +30,7 @@
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 
@@ -359,6 +360,26 @@ TEST_P(OnEveryScreen, TheAirshipsFlyBelowTheRacersNames) {
     EXPECT_TRUE(name.y >= track.y && name.YMax() <= track.YMax()) << "lane " << lanes;
   }
   EXPECT_EQ(lanes, 5);
+}
+
+// Level 1's first lessons speak just above the collector bar: the goals and the apple that the finger points at stay
+// in view. At the top, the words covered the goal's count and the apple's crown.
+TEST_P(OnEveryScreen, TheFirst3DLessonLeavesTheGoalsAndItsAppleInView) {
+  Driver& game = Staged("triplematch-UIGuide");
+  const Ref<Node> words = game.Find("UIGuide/NPCText/BgImage"), goals = game.Find("UITMatchMain/Root/TaskGroup");
+  const Ref<Node> levelCamera = game.Find("Rc3DPlant(Clone)/TMatchCamera");
+  const Ref<Node> apple = MatchGuideSubSystemTM::Instance().GetTarget(GuideTargetTypeTM::MatchItemTripleOfOne, "71");
+  ASSERT_TRUE(words && goals && levelCamera && apple);
+  const Camera& camera = *levelCamera->Get<Camera>();
+  const Rect panel = NodeSearch::ScreenArea(*words);
+  EXPECT_FALSE(panel.Overlaps(NodeSearch::ScreenArea(*goals)));
+  int parts = 0;
+  for (const Ref<SolidRenderer>& part : apple->GetAllInChildren<SolidRenderer>()) {
+    ++parts;
+    const Rect area = part->ScreenArea(camera);
+    EXPECT_FALSE(panel.Overlaps(area)) << "the words reach " << panel.YMax() - area.y << " pixels into the apple";
+  }
+  EXPECT_GT(parts, 0);
 }
 
 TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
