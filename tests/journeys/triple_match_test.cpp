@@ -191,7 +191,7 @@ TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockS
     EXPECT_LT(glm::distance(Vec2(p.x, p.z), rows[i]), 0.2f) << i;
     EXPECT_EQ(items[i]->Id() == 71, i < 3) << i;
   }
-  for (const char* guide : {"GUIDE_101", "GUIDE_102", "GUIDE_103"}) {
+  const auto showing = [&](const char* guide) {
     game.WaitUntil(
         guide,
         [&] {
@@ -199,15 +199,14 @@ TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockS
           return view && view->Row()->GuideId == guide;
         },
         5);
+  };
+  const auto followApple = [&](const char* guide, GuideTargetTypeTM step) {
+    showing(guide);
     // The clock stands while the guide shows.
     const float left = RcSystem::LevelCtl->LevelData().LastTimes;
     game.Wait(0.5);
     EXPECT_EQ(RcSystem::LevelCtl->LevelData().LastTimes, left) << guide;
-    const auto& target = MatchGuideSubSystemTM::Instance().GetTarget(
-        guide == std::string("GUIDE_101")   ? GuideTargetTypeTM::MatchItemTripleOfOne
-        : guide == std::string("GUIDE_102") ? GuideTargetTypeTM::MatchItemTripleOfTwo
-                                            : GuideTargetTypeTM::MatchItemTripleOfThree,
-        "71");
+    const auto& target = MatchGuideSubSystemTM::Instance().GetTarget(step, "71");
     ASSERT_TRUE(target) << guide;
     // The guide's hole lets a finger through to its item: nothing of the interface lies over it there.
     const Vec3 screen = MatchEnvSystemTM::Instance().tMatchCamera->WorldToScreenPoint(target->Position());
@@ -215,20 +214,27 @@ TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockS
     EXPECT_TRUE(!over || !over.node->RectOrNull()) << guide << " under " << over.node->Path();
     TMatchPlayer::TapNode(*target, [&] { game.Step(); });
     game.Wait(0.6);
-  }
-  // The targets and the middle of the box follow, each finished by a tap anywhere.
-  for (const char* guide : {"GUIDE_104", "GUIDE_105"}) {
-    game.WaitUntil(
-        guide,
-        [&] {
-          const Ref<GuideView> view = GuideView::Get();
-          return view && view->Row()->GuideId == guide;
-        },
-        5);
-    game.TapAt({384, 1200});
-  }
+  };
+  followApple("GUIDE_101", GuideTargetTypeTM::MatchItemTripleOfOne);
+  followApple("GUIDE_102", GuideTargetTypeTM::MatchItemTripleOfTwo);
+  // With two apples in the bar, the targets and the middle of the box follow, each finished by a tap anywhere. The
+  // apples' goal, one apple short, still stands under the first of them.
+  showing("GUIDE_104");
+  const Ref<IFRcMainController> hud = IFRcMainController::Opened();
+  ASSERT_TRUE(hud);
+  ASSERT_EQ(hud->Tasks.size(), 1u);
+  EXPECT_EQ(hud->Tasks[0].Cnt, 1);
+  ASSERT_TRUE(hud->Tasks[0].Obj);
+  EXPECT_TRUE(hud->Tasks[0].Obj->ActiveInHierarchy());
+  game.TapAt({384, 1200});
+  showing("GUIDE_105");
+  game.TapAt({384, 1200});
+  // Nothing is saved before the third apple: a level left here teaches again from its start.
+  EXPECT_FALSE(RcModel::StorageTMatch().Guide().GuideFinished().ContainsKey("GUIDE_104"));
+  followApple("GUIDE_103", GuideTargetTypeTM::MatchItemTripleOfThree);
   game.WaitUntil("no guide", [] { return !GuideView::Get(); }, 5);
-  EXPECT_TRUE(RcModel::StorageTMatch().Guide().GuideFinished().ContainsKey("GUIDE_103"));
+  for (const char* guide : {"GUIDE_101", "GUIDE_102", "GUIDE_103", "GUIDE_104", "GUIDE_105"})
+    EXPECT_TRUE(RcModel::StorageTMatch().Guide().GuideFinished().ContainsKey(guide)) << guide;
 }
 
 TEST_F(TMatchJourney, ATimeOutIsGivenUpAndTheFailWindowGoesBackToTheLobby) {

@@ -64,16 +64,25 @@ TEST_F(TMatchGuides, LevelOnesGuidesChainByTheirTakenItemsAndAreSavedTogether) {
   Step(4);
   EXPECT_EQ(GuideView::Get()->Row()->GuideId, "GUIDE_102");
   _guides->FinishCurrent(GuideTargetTypeTM::MatchItemTripleOfTwo);
-  EXPECT_TRUE(Saved().empty());
-  _guides->FinishCurrent(GuideTargetTypeTM::MatchItemTripleOfThree);
-  EXPECT_EQ(Saved().Keys(), (std::vector<std::string>{"GUIDE_103", "GUIDE_101", "GUIDE_102"}));
-  // These are no boost guides: nothing goes to the flag.
-  EXPECT_FALSE(RcModel::StorageTMatch().SpecialFlag().ContainsKey(MatchGuideSubSystemTM::kSpecialFlagKey));
+  // The goals and the clock are shown while the third apple still waits, so the apples' goal is there to point at.
   EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_104");
   EXPECT_EQ(RcModel::StorageTMatch().Guide().GuidingId(), 104);
+  _guides->FinishCurrent(GuideTargetTypeTM::MatchItemTripleOfThree);
+  EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_104");
+  _guides->FinishCurrent();
+  EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_105");
+  _guides->FinishCurrent();
+  EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_103");
+  EXPECT_TRUE(Saved().empty());
+  _guides->FinishCurrent(GuideTargetTypeTM::MatchItemTripleOfThree);
+  EXPECT_EQ(Saved().Keys(),
+            (std::vector<std::string>{"GUIDE_103", "GUIDE_101", "GUIDE_102", "GUIDE_104", "GUIDE_105"}));
+  // These are no boost guides: nothing goes to the flag.
+  EXPECT_FALSE(RcModel::StorageTMatch().SpecialFlag().ContainsKey(MatchGuideSubSystemTM::kSpecialFlagKey));
+  EXPECT_EQ(_guides->GetCurGuideId(), "");
+  EXPECT_EQ(RcModel::StorageTMatch().Guide().GuidingId(), -1);
 
   // A finished guide does not start again; a new system forgets its cache but not the profile.
-  _guides->FinishCurrent();
   Step(2);
   EXPECT_FALSE(_guides->Trigger(GuideTriggerTM::MatchGameStart, "1"));
   _guides->ClearCacheFinishedGuide();
