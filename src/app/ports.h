@@ -160,6 +160,8 @@ struct ScrewScenePort {
   virtual void InitActivity() {}
   // Reads ahead, on other threads, what the first frame of the level to come shows: its board's pictures and backdrop.
   virtual void PreloadLevelStart() {}
+  // What PreloadLevelStart read is in hand and on the renderer.
+  virtual bool LevelStartReady() { return true; }
   virtual void EnterGame() {}
   virtual void OnDestroyGameScreen() {}
 };

@@ -89,6 +89,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   bool IsAtlasReady(std::string_view atlasName) const;
   // The same for a picture of its own, which is also decoded on the other thread.
   void PreloadPicture(std::string_view path);
+  // The picture is loaded and waits for nothing more to be handed to the renderer.
+  bool IsPictureReady(std::string_view path) const;
   // The reduced variant on a weak device, and while the normal one is not downloaded.
   std::optional<std::string> GetExistingSpriteAtlasPath(std::string_view atlasName) const;
   // The name of the bundle with this device's variant. Throws EngineError for an unknown atlas.

@@ -95,6 +95,15 @@ bool ResourcesManager::IsAtlasReady(std::string_view atlasName) const {
   });
 }
 
+bool ResourcesManager::IsPictureReady(std::string_view path) const {
+  const std::string key = Assets::Key(path);
+  if (_preloadingPictures.contains(key)) return false;
+  const auto picture = std::static_pointer_cast<const Sprite>(Cached(key, typeid(Sprite)));
+  if (!picture || !picture->texture) return false;
+  return std::ranges::none_of(
+      _pagesToPrepare, [&](const std::weak_ptr<Texture>& waiting) { return waiting.lock() == picture->texture; });
+}
+
 // A page in blocks goes a band at a time, so that no frame copies more than about this much of them.
 Routine ResourcesManager::PreparePagesInTurn() {
   constexpr size_t kBytesAFrame = size_t{2} << 20;

@@ -3,6 +3,9 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/render/rendering.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_time.h"
@@ -93,6 +96,36 @@ TEST_F(ScrewHome, ALevelWhoseFileIsMissingLeavesForTheScrewHome) {
   EXPECT_EQ(SceneFsm::Instance().GetCurrSceneType(), StatusType::BackHomeFromSM);
   EXPECT_EQ(ScrewMatchGameManager::Instance()->InGameData(), nullptr);
   EXPECT_TRUE(game.CanTap("SMMainGroup/BottomGroup/PlayButton")) << "the player can try again";
+}
+
+void DrawTheScreen() { Rendering::DrawToTexture(); }
+
+// The way into a level waits until the board's pictures and the level's backdrop are on the renderer, so that the
+// level's first frames hand none of them over.
+TEST(ScrewLevelStart, HandsNoneOfTheBoardsPicturesToTheRendererOnceTheLevelShows) {
+  Driver game{{.server = false, .blursRoom = true}};
+  game.StartInterface();
+  game.EnterLobby();
+  Engine::Instance().AddSystem(FramePhase::Draw, DrawTheScreen);
+  FrameNotes::Listen(true);
+  std::vector<std::string> handedInLevel;
+  game.AfterEachFrame([&handedInLevel] {
+    const bool inLevel = ScrewMatchGameManager::Instance() && ScrewMatchGameManager::Instance()->InGameData();
+    for (std::string& note : FrameNotes::Take()) {
+      const bool board = note.find("Bg_") != note.npos || note.find("SMGamePlay") != note.npos ||
+                         note.find("SMPanelShape") != note.npos;
+      if (inLevel && board && note.starts_with("picture ")) handedInLevel.push_back(std::move(note));
+    }
+  });
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.WaitUntil("the level", [] { return ScrewMatchGameManager::Instance()->InGameData() != nullptr; });
+  game.Wait(0.5);
+  EXPECT_EQ(handedInLevel, std::vector<std::string>{});
+  game.AfterEachFrame(nullptr);
+  FrameNotes::Listen(false);
+  Engine::Instance().RemoveSystem(FramePhase::Draw, DrawTheScreen);
 }
 
 TEST_F(ScrewHome, TheEnergyWindowRefillsForScrewCoins) {

@@ -156,6 +156,8 @@ class TapsHeld {
 Routine Pass(StatusType target, Args param) {
   constexpr float kAsmrCurtainSeconds = 0.9f;
   constexpr float kPassageSeconds = 0.1f;
+  // A screw level's pictures that are not in hand by then are read as the level is built.
+  constexpr int kMostScrewFrames = 60;
 
   Framework::Device::Instance().RemoveBackButtonCallback(&BackHomeControl::BackButtonQuickApp);
   Framework::Device::Instance().RemoveBackButtonCallback(&M3GameManager::BackButtonQuickApp);
@@ -172,6 +174,10 @@ Routine Pass(StatusType target, Args param) {
 
   if (const Preparation prepare = PreparationFor(target)) {
     co_await Seconds(kPassageSeconds);
+    // The level's first frame would otherwise hand its backdrop to the renderer itself.
+    if (target == SMGame) {
+      for (int frame = 0; frame < kMostScrewFrames && !screwScene->LevelStartReady(); ++frame) co_await NextFrame();
+    }
     prepare(param);
   }
   SceneFsm::Instance().ChangeState(target, param);

@@ -124,6 +124,7 @@ void WarmOne(Vec2 size) {
 void DrawFrame(RenderTexture* screen) {
   GpuDevice& device = GpuDevice::Instance();
   GlyphAtlas::Instance().EmptyIfCrowded();
+  GlyphAtlas::Instance().MakePageAhead();
   stats = {};
 
   // Textures come first, because the screen may show them.

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
+#include "engine/render/rendering.h"
 #include "engine/scene/frame_notes.h"
 #include "engine/text/font_face.h"
 
@@ -55,6 +57,8 @@ Bitmap ToBitmap(cairo_surface_t* surface) {
   }
   return bitmap;
 }
+
+TexturePtr NewPage() { return std::make_shared<Texture>("Glyphs", kPageSize, kPageSize); }
 
 Raster Rasterize(const FontFace& face, uint32_t id, int pixelsPerEm, float growth) {
   const cairo_glyph_t glyph{id, 0, 0};
@@ -121,11 +125,18 @@ GlyphAtlas::Row& GlyphAtlas::RowWithRoom(int width, int height) {
   }
   int top = _rows.empty() ? 0 : _rows.back().top + _rows.back().height;
   if (_pages.empty() || top + rowHeight > kPageSize) {
-    _pages.push_back(std::make_shared<Texture>("Glyphs", kPageSize, kPageSize));
+    _pages.push_back(_nextPage ? std::exchange(_nextPage, nullptr) : NewPage());
     _rows.clear();
     top = 0;
   }
   return _rows.emplace_back(Row{top, rowHeight, 0});
+}
+
+void GlyphAtlas::MakePageAhead() {
+  constexpr int kHalfPage = kPageSize / 2;
+  if (_nextPage || _rows.empty() || _rows.back().top + _rows.back().height < kHalfPage) return;
+  _nextPage = NewPage();
+  Rendering::Prepare(*_nextPage);
 }
 
 void GlyphAtlas::EmptyIfCrowded() {

@@ -28,6 +28,9 @@ class GlyphAtlas {
   int Generation() const { return _generation; }
   // Starts afresh once sizes long out of use have piled up. Only between frames.
   void EmptyIfCrowded();
+  // Makes the next page, and its room on the renderer, once the last one is half full: the frame that fills a page is
+  // one that draws a screen of new glyphs, with enough to do already. Only between frames.
+  void MakePageAhead();
 
  private:
   struct Key {
@@ -50,6 +53,7 @@ class GlyphAtlas {
 
   std::map<Key, AtlasGlyph> _glyphs;
   std::vector<TexturePtr> _pages;
+  TexturePtr _nextPage;    // Blank.
   std::vector<Row> _rows;  // Of the last page.
   int _generation = 0;
 };

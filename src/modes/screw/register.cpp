@@ -1,5 +1,6 @@
 #include "modes/screw/register.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -145,21 +146,30 @@ struct ScrewLevelAnalytics : BiScrewLevelPort {
 
 // The scene flow's way into a screw level.
 struct ScrewScene : ScrewScenePort {
+  static constexpr std::string_view kBoardAtlases[] = {"SMGamePlay", "SMPanelShape"};
+
   void InitModules() override { ModuleManager::Instance().Init(); }
   void PreloadLevelStart() override {
-    ResourcesManager::Instance().PreloadSpriteAtlas("SMGamePlay");
     // The board's panels and holes are drawn with it.
     DrawAtlasWith("SMPanelShape", Material::Shared("ThreeTone"));
-    ResourcesManager::Instance().PreloadSpriteAtlas("SMPanelShape");
+    for (const std::string_view atlas : kBoardAtlases) ResourcesManager::Instance().PreloadSpriteAtlas(atlas);
     const int level = ScrewMatchGameManager::Instance()->GetRealCurLevelId();
     const auto row =
         GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetConfig<TableLevelConfig>(level, false) : nullptr;
-    PreloadBackdrop(row ? row->Bg : 1);
+    _backdrop = row ? row->Bg : 1;
+    PreloadBackdrop(_backdrop);
+  }
+  bool LevelStartReady() override {
+    const auto ready = [](std::string_view atlas) { return ResourcesManager::Instance().IsAtlasReady(atlas); };
+    return std::ranges::all_of(kBoardAtlases, ready) && IsBackdropReady(_backdrop);
   }
   void EnterGame() override { ScrewMatchGameManager::Instance()->EnterGame(false); }
   void OnDestroyGameScreen() override {
     if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) manager->OnDestroyGameScreen();
   }
+
+ private:
+  int _backdrop = 1;
 };
 
 // The order of the windows on the way to the screw home, from the mode's order table.

@@ -11,6 +11,8 @@
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/frame_notes.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/text/shaped_text.h"
 #include "engine/text/world_text.h"
 #include "engine/timing/time.h"
 #include "support/engine_test.h"
@@ -413,6 +415,48 @@ TEST_F(Drawing, WarmsAPairingUnseenOnceTheDeviceHoldsItsTexture) {
   frame();
   EXPECT_EQ(material.use_count(), 1) << "still waiting";
   EXPECT_FALSE(Rendering::WarmsThisFrame());
+  FrameNotes::Listen(false);
+}
+
+// A glyph page's room on the renderer takes some milliseconds: it is made between frames once the last page is half
+// full, so that the frame that draws the first glyphs of the next page finds it ready.
+TEST_F(Drawing, MakesTheNextGlyphPageAheadOnceTheLastIsHalfFull) {
+  constexpr float kPageSize = 1024, kRowStep = 8;
+  GlyphAtlas& atlas = GlyphAtlas::Instance();
+  const ShapedText::Glyph letter = ShapedText::Of("M", {})->glyphs.at(0);
+  const auto at = [&](int size) -> const AtlasGlyph& { return atlas.Get(*letter.face, letter.id, size, 0); };
+  const auto roomsMade = [] {
+    return std::ranges::count_if(FrameNotes::Take(),
+                                 [](const auto& note) { return note.starts_with("room for Glyphs"); });
+  };
+  const auto roomsMadeInAFrame = [&] {
+    FrameNotes::Take();
+    Rendering::Screenshot();
+    return roomsMade();
+  };
+  FrameNotes::Listen(true);
+  // Rows are laid from the top down, one for each size here, as each is taller than the one before.
+  int size = 16;
+  const Texture* first = at(size).page;
+  float filled = 0;
+  while (filled + kRowStep < kPageSize / 2) {
+    EXPECT_EQ(roomsMadeInAFrame(), 0) << "with the page " << filled << " pixels full";
+    size += 12;
+    ASSERT_EQ(at(size).page, first);
+    filled = (1 - at(size).uv.y) * kPageSize;
+  }
+  ASSERT_EQ(at(size += 12).page, first);
+  EXPECT_EQ(roomsMadeInAFrame(), 1);
+  EXPECT_EQ(roomsMadeInAFrame(), 0);
+
+  Texture* next = nullptr;
+  while (!next) {
+    const AtlasGlyph& glyph = at(size += 12);
+    if (glyph.page != first) next = glyph.page;
+  }
+  FrameNotes::Take();
+  Rendering::Prepare(*next);
+  EXPECT_EQ(roomsMade(), 0) << "the page that was made ahead";
   FrameNotes::Listen(false);
 }
 

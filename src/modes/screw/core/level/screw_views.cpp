@@ -317,6 +317,8 @@ std::string BackdropPath(int bg) { return fmt::format("{}Bg_{}", kBackdropFolder
 
 void PreloadBackdrop(int bg) { ResourcesManager::Instance().PreloadPicture(BackdropPath(bg)); }
 
+bool IsBackdropReady(int bg) { return ResourcesManager::Instance().IsPictureReady(BackdropPath(bg)); }
+
 void ShowBackdrop(Camera& camera, int bg) {
   const Ref<Node> node = camera.OwnNode().Find(ScrewMatchConst::Name_GameBg);
   const Ref<SpriteRenderer> backdrop = node ? node->Get<SpriteRenderer>() : Ref<SpriteRenderer>();

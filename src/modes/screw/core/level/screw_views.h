@@ -124,6 +124,8 @@ PanelColors PanelColorsOf(int colorType);
 void ShowBackdrop(Camera& camera, int bg);
 // Reads and decodes the backdrop on other threads, ahead of the level that shows it.
 void PreloadBackdrop(int bg);
+// It is decoded and on the renderer.
+bool IsBackdropReady(int bg);
 inline constexpr const char* kBackdropFolder = "ScrewExport/Textures/ScrewMatch/Bg/";
 
 // A panel: a body of the flat world, pinned at its screws, that leaves the level once it has fallen off the screen.
