@@ -1,0 +1,139 @@
+# Small sources compile in batches: a batch is one compiler run over a few neighbouring files of a folder, which then
+# reads the headers they share, and makes the code of the templates and inline functions they share, once instead of
+# once a file. A file joins the batch before it while the batch stays within batch_bytes of source; a larger file
+# compiles alone. An edit recompiles the whole batch of the edited file, so batches stay small.
+
+# The checked build only: the optimised programs, whose speed is measured, keep the code they had.
+option(VELMORA_BATCHES "Compile small sources in batches" ${VELMORA_DEV})
+set(batch_bytes 12000)
+
+# Files that cannot share a batch: each defines a name of its own (in an unnamed namespace, static or a constant) that
+# a neighbour in its folder defines too, or one that hides a name of a header for the files after it. A file that
+# defines a macro compiles alone as well, and one with a using-directive or using-declaration of its own ends its
+# batch, so that neither reaches into another file.
+set(compiled_alone
+    src/game/tile/screens/offers/prop_offers.cpp
+    src/liveops/threegiftpack/three_gift_windows.cpp
+    src/platform/device.cpp
+    src/platform/tracking/attribution_service.cpp
+    src/platform/tracking/remote_config_service.cpp
+    src/ui/dialogs/notice.cpp
+    tests/debug/asmr_checks_test.cpp
+    tests/journeys/economy_test.cpp
+    tests/journeys/first_week_rounds_test.cpp
+    tests/journeys/start_up_test.cpp
+    tests/liveops/golfvs/golf_manager_test.cpp
+    tests/pack/sand_treasure_test.cpp
+    tools/bench/debug_tools_bench.cpp
+    tools/bench/physics_bench.cpp
+    tools/drive/gallery/shop.cpp
+    tools/drive/gallery/tm_gifts.cpp
+    tools/drive/gallery/tm_win_streak.cpp
+    tools/drive/passes.cpp
+    tools/drive/screw_offers.cpp
+    tools/pack/steps/asmr_levels.cpp
+    tools/pack/steps/models.cpp
+    tools/pack/steps/sand_treasure.cpp
+    tools/pack/steps/screw_levels.cpp
+    tools/pack/steps/texts.cpp)
+
+# Sets VARIABLE to SOURCES with the small ones replaced by batches. ROOT is the folder that the target's include path
+# has, so that a batch names its files as "folder/file.cpp" and the compiler, the debug information and the tests'
+# names see the same paths as for a file compiled alone. The batches live in the build folder, under NAME.
+function(velmora_batched variable name root)
+  if(NOT VELMORA_BATCHES)
+    set(${variable} ${ARGN} PARENT_SCOPE)
+    return()
+  endif()
+  set(out ${PROJECT_BINARY_DIR}/batches/${name})
+  file(MAKE_DIRECTORY ${out})
+  set(batched)
+  set(batch_files)
+
+  # The folders in their first order, each with its files.
+  set(folders)
+  foreach(source IN LISTS ARGN)
+    cmake_path(IS_PREFIX root ${source} NORMALIZE under_root)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(NOT under_root OR NOT source MATCHES "\\.cpp$" OR relative IN_LIST compiled_alone)
+      list(APPEND batched ${source})
+      continue()
+    endif()
+    # A batch names its files from its own root; the name must not also be a file below another root of the include
+    # path, which the compiler might search first.
+    file(RELATIVE_PATH from_root ${root} ${source})
+    set(ambiguous FALSE)
+    foreach(other src tools tests)
+      set(other ${PROJECT_SOURCE_DIR}/${other})
+      if(NOT other STREQUAL root AND EXISTS ${other}/${from_root})
+        set(ambiguous TRUE)
+      endif()
+    endforeach()
+    file(STRINGS ${source} defines REGEX "^#define ")
+    if(ambiguous OR defines)
+      list(APPEND batched ${source})
+      continue()
+    endif()
+    get_filename_component(folder ${relative} DIRECTORY)
+    string(REPLACE "/" "." folder ${folder})
+    if(NOT folder IN_LIST folders)
+      list(APPEND folders ${folder})
+      set(files_of_${folder})
+    endif()
+    list(APPEND files_of_${folder} ${source})
+  endforeach()
+
+  foreach(folder IN LISTS folders)
+    set(count 0)
+    set(members)
+    set(bytes 0)
+    list(APPEND files_of_${folder} END)
+    foreach(source IN LISTS files_of_${folder})
+      set(size 0)
+      if(NOT source STREQUAL "END")
+        file(SIZE ${source} size)
+      endif()
+      math(EXPR total "${bytes} + ${size}")
+      if(source STREQUAL "END" OR total GREATER batch_bytes)
+        # The batch so far is complete; a lone file stays as it is.
+        list(LENGTH members length)
+        if(length EQUAL 1)
+          list(APPEND batched ${members})
+        elseif(length GREATER 1)
+          math(EXPR count "${count} + 1")
+          set(batch_file ${out}/${folder}.${count}.cpp)
+          set(text "// Made by the build: sources of one folder compiled together.\n")
+          foreach(member IN LISTS members)
+            file(RELATIVE_PATH relative ${root} ${member})
+            string(APPEND text "#include \"${relative}\"\n")
+          endforeach()
+          file(WRITE ${batch_file}.new "${text}")
+          file(COPY_FILE ${batch_file}.new ${batch_file} ONLY_IF_DIFFERENT)
+          file(REMOVE ${batch_file}.new)
+          list(APPEND batched ${batch_file})
+          list(APPEND batch_files ${batch_file})
+        endif()
+        set(members)
+        set(bytes 0)
+      endif()
+      if(NOT source STREQUAL "END")
+        list(APPEND members ${source})
+        math(EXPR bytes "${bytes} + ${size}")
+        file(STRINGS ${source} usings REGEX "^using ([A-Za-z_:]+;|namespace )")
+        if(usings)
+          # Nothing comes after it in its batch.
+          math(EXPR bytes "${batch_bytes} + 1")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+
+  # Batches of an earlier grouping would otherwise stay behind, unused.
+  file(GLOB made ${out}/*.cpp)
+  foreach(file IN LISTS made)
+    if(NOT file IN_LIST batch_files)
+      file(REMOVE ${file})
+    endif()
+  endforeach()
+  set(${variable} ${batched} PARENT_SCOPE)
+endfunction()
