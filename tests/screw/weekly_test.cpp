@@ -2,11 +2,13 @@
 
 #include "economy/wallet/user_data.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
+#include "modes/screw/screens/activity_ports.h"
 #include "network/api_manager.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "support/live_test.h"
 #include "ui/interface.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -142,6 +144,22 @@ TEST_F(WeeklyTest, TheUnlockingLevelAndAFinishedRoundBookNothingAndTheNextRoundS
   EXPECT_EQ(Record().CurClaimedGroupNum(), 0);
   EXPECT_EQ(Model().GetCurCollectIndex(), 0);
   EXPECT_TRUE(Model().IsOpened());
+}
+
+TEST_F(WeeklyTest, AStepFilledOnAHiddenWidgetStillGivesTheInputBack) {
+  // A reward left unclaimed on one way home, with the round finished, hides the widget on the next; the way home
+  // holds input back while the widget plays its steps again.
+  Open();
+  const int coins = Coins();
+  ASSERT_TRUE(Model().TryAddCollectItem(10));
+  const Ref<Node> widget = Node::Create("Weekly");
+  screwWeeklyChallenge->AddWidget(*widget);
+  screwWeeklyChallenge->RefreshWidget(*widget);
+  widget->SetActive(false);
+  UIRoot::Instance().SetEnableEventSystem(false);
+  const RoutineHandle moving = StartGlobalRoutine(screwWeeklyChallenge->MoveProgress(widget));
+  EXPECT_TRUE(StepUntil([] { return UIRoot::Instance().EnableEventSystem(); }, 5)) << "the input stays off";
+  EXPECT_EQ(Coins(), coins + 50);
 }
 
 }  // namespace

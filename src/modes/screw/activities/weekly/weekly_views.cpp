@@ -16,6 +16,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
+#include "framework/core/coroutine_manager.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_animation.h"
@@ -180,10 +181,11 @@ void UIWeeklyChallengeCollect::ShowReward() {
   click = false;
   const Ref<Node> effect = Child("RewardSlider/vfx_root");
   effect->SetActive(true);
-  StartRoutine(CommonUtils::PlayAnimation(
+  // The way home holds input back while it plays; the claim is the player's. Input comes back even when the widget
+  // is hidden by then (a round finished on an earlier visit), where a routine of its own would never start.
+  CoroutineManager::Run(CommonUtils::PlayAnimation(
       Child("RewardSlider")->Get<Animator>(), "appear1", "",
       [effect] {
-        // The way home holds input back while it plays; the claim is the player's.
         UIRoot::Instance().SetEnableEventSystem(true);
         CloseMask();
         if (effect) effect->SetActive(false);
