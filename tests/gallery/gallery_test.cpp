@@ -283,6 +283,58 @@ TEST_P(OnEveryScreen, TheTrioOffersSaleTagLeavesTheWordsAboveItsButtonClear) {
   EXPECT_TRUE(sale.Overlaps(NodeSearch::ScreenArea(*button))) << "the tag hangs on its button";
 }
 
+// The collection room's chests stand on its progress bar, below the words about them, which run to three lines in
+// German.
+TEST_P(OnEveryScreen, TheCollectionRoomsChestsLeaveItsWordsClear) {
+  Driver& game = Staged("collectroom-UIPopupCollectionRoomMainUI", "de");
+  const Ref<Node> words = game.Find("UIPopupCollectionRoomMainUI/Root/Windows/Middle/Info");
+  const Ref<Node> chests =
+      game.Find("UIPopupCollectionRoomMainUI/Root/Windows/Middle/ProgressSlider/Fill Area/__Point");
+  ASSERT_TRUE(words && chests);
+  const Rect letters = LettersOf(*words);
+  int seen = 0;
+  for (const Ref<Node>& chest : chests->Children()) {
+    for (const char* picture : {"Root/__BoxRoot/__SmallIcon", "Root/__BoxRoot/__BigIcon", "Root/__BoxOpen/__SmallIcon",
+                                "Root/__BoxOpen/__BigIcon"}) {
+      const Ref<Node> shown = chest->Find(picture);
+      if (!shown || !shown->ActiveInHierarchy()) continue;
+      ++seen;
+      const Rect area = NodeSearch::ScreenArea(*shown);
+      EXPECT_FALSE(area.Overlaps(letters)) << picture << " spans " << area.y << " to " << area.YMax() << ", the words "
+                                           << letters.y << " to " << letters.YMax();
+    }
+  }
+  EXPECT_EQ(seen, 4) << "the room's four chests";
+}
+
+// The 3D win streak pays the mode's cash: its pot and the player's share show the cash, not the tile game's coin.
+TEST_P(OnEveryScreen, The3DWinStreaksPrizeShowsTheCashThatItPays) {
+  Driver& game = Staged("tm_win_streak-UIWinStreakSuccess");
+  for (const auto& [group, name] : {std::pair{"UIWinStreakSuccess/Root/MiddleGroup/TGroup/PrizeGroup", "Coin"},
+                                    std::pair{"UIWinStreakSuccess/Root/MiddleGroup/CoinGroup", "Coins"}}) {
+    const Ref<Node> node = game.Find(group);
+    ASSERT_TRUE(node) << group;
+    const Ref<Node> icon = node->FindDescendant(name);
+    ASSERT_TRUE(icon && icon->Get<Image>() && icon->Get<Image>()->GetSprite()) << group;
+    EXPECT_EQ(icon->Get<Image>()->GetSprite()->name, "tm_cash") << group;
+  }
+}
+
+// The 3D pass's box shows what it holds once it is opened, its first item in the middle under the box.
+TEST_P(OnEveryScreen, The3DPassesBoxShowsItsItemsOnceOpened) {
+  Driver& game = Staged("tm_battle_pass-UIGoldPassReward");
+  game.Tap("UIGoldPassReward/Root/ClaimButton", 5);
+  game.WaitFor("UIGoldPassReward/Root/ContinueButton", 5);
+  game.Wait(0.5);
+  // The page's box holds five.
+  for (const int slot : {1, 2, 3, 5, 6})
+    EXPECT_TRUE(game.Sees("UIGoldPassReward/Root/RewardGroup/Root/UICommonItem" + std::to_string(slot))) << slot;
+  const Ref<Node> first = game.Find("UIGoldPassReward/Root/RewardGroup/Root/UICommonItem1");
+  ASSERT_TRUE(first);
+  EXPECT_NEAR(NodeSearch::ScreenArea(*first).Center().x,
+              NodeSearch::ScreenArea(*game.Find("UIGoldPassReward/Root/BoxGroup")).Center().x, 2);
+}
+
 // The trio offers' timer hangs just under the ribbon, with no empty band between them, and the packs stand just under
 // the timer; the bee's or the toolbox's picture beside it keeps clear of both.
 TEST_P(OnEveryScreen, TheTrioOffersTimerHangsJustUnderItsRibbon) {
