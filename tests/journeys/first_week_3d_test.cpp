@@ -7,11 +7,7 @@
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/winstreak/ws_model.h"
-#include "modes/triplematch/meta/weekly/weekly_challenge.h"
-#include "modes/triplematch/meta/weekly/weekly_gate.h"
-#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "storage/records/activities/triple_match_activity_records.h"
-#include "storage/records/activities/triple_match_records.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 // The first week's 3D days after the gift packs, on the data folder and the running total that the screw and 3D days
@@ -24,11 +20,8 @@ namespace {
 
 constexpr auto kLaterDays = "FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays";
 constexpr auto kStreakBegin = "UIWinStreak/Root/BeginGroup/ContinueButton";
-constexpr auto kPassEntrance = "UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass";
-constexpr auto kPassWindow = "UIBattlePassMain";
 
 RcWinStreak::Model& Streak3D() { return RcWinStreak::Model::Instance(); }
-RcBattlePass::Model& Pass3D() { return RcBattlePass::Model::Instance(); }
 
 class FirstWeek3D : public WeekSteps {
  protected:
@@ -43,46 +36,6 @@ class FirstWeek3D : public WeekSteps {
     Game().Tap("UIWinStreakMain/Root/TopGroup/CloseBtn", Driver::kPatience);
     Game().WaitForGone("UIWinStreakMain");
     return true;
-  }
-
-  // The mode's weekly challenge, which the wins reach on the way: a step that the levels' items fill is paid as its
-  // window shows, and continued; the week's own window is closed.
-  bool AnswerTheWeek() {
-    constexpr auto kStepPaid = "UICommonWeeklyChallegeReward/Root/ContinueButton";
-    if (Game().CanTap(kStepPaid)) {
-      BookTheWeek();
-      Shot("3d-week-step");
-      Game().Tap(kStepPaid);
-      Game().WaitForGone("UICommonWeeklyChallegeReward");
-      return true;
-    }
-    if (!Game().Sees("UIWeekChallenge")) return false;
-    Game().Tap("UIWeekChallenge/Root/CloseButton", Driver::kPatience);
-    Game().WaitForGone("UIWeekChallenge");
-    return true;
-  }
-
-  // The week's gate takes the items of a won level in after the lobby's steps: it is waited for, and what it shows
-  // answered.
-  void SettleTheWeek() {
-    Game().WaitUntil("the week's gate at rest", [&] {
-      if (AnswerTheWeek()) return false;
-      const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
-      const Ref<Node> node = lobby ? lobby->OwnNode().Find(RcWeeklyChallengeGate::kNode) : nullptr;
-      const Ref<RcWeeklyChallengeGate> gate = node ? node->Get<RcWeeklyChallengeGate>() : nullptr;
-      return !gate || !gate->InAction();
-    });
-  }
-
-  // The week's steps that its record has passed, each for what the week's table gives, once.
-  void BookTheWeek() {
-    const TMatchWeeklyChallengeModel& week = WeeklyChallengeController::Instance().model();
-    const StorageWeeklyChallenge_TM& record = week.storage();
-    const auto steps = week.GetCurWeekRewards();
-    for (int step = 0; step + 1 < record.CurLevel() && step < static_cast<int>(steps.size()); ++step) {
-      const std::string why = fmt::format("the 3D week {}, step {}", record.CurWeekId(), step + 1);
-      if (!_ledger.Has(why)) _ledger.BookRewardIds({steps[step]->RewardId}, {steps[step]->RewardCnt}, why);
-    }
   }
 
   // A level of the challenge, won: the map shows the step taken, and after the seventh the share of the prize is paid,
@@ -120,56 +73,16 @@ class FirstWeek3D : public WeekSteps {
   }
 
   // In its time of rewards the pass's entrance still opens it, where every reward that the season's points reached,
-  // free and golden, is claimed by its cell: a box pays as it is closed. Nothing waits then.
+  // free and golden, is claimed. Nothing waits then.
   void ClaimWhatThe3DPassLeft() {
     ASSERT_TRUE(Pass3D().IsInReward());
     ASSERT_FALSE(Pass3D().IsOpen());
-    Game().Tap(kPassEntrance, Driver::kPatience);
-    Game().WaitFor(std::string(kPassWindow) + "/CloseButton", Driver::kPatience);
-    const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+    const auto main = OpenThe3DPass();
     ASSERT_TRUE(main);
-    Game().WaitUntil("the list at rest", [&] { return !main->IsShowingProAni(); });
-    const auto& rows = Pass3D().GetRewardsConfigList();
-    int claimed = 0;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const auto& row = *rows[i];
-      for (const int slot : {RcBattlePass::kFreeClaim, RcBattlePass::kGoldenClaim}) {
-        const bool golden = slot == RcBattlePass::kGoldenClaim;
-        const std::vector<int>& ids = golden ? row.PayRewardID : row.FreeRewardID;
-        const std::vector<int>& counts = golden ? row.PayRewardCnt : row.FreeRewardCnt;
-        const bool box = (golden ? row.PayIsBox : row.FreeIsBox) > 0;
-        if (ids.empty() || Pass3D().GetRewardStatus(row)[slot] != RcBattlePass::GoldenPassRewardStatus::Available)
-          continue;
-        // The list's first cell is its title.
-        Game().Tap(
-            ScrolledCell(Game(), main->Table(), static_cast<int>(i) + 1)->Child(golden ? "Root/Gold" : "Root/Free"));
-        if (box) {
-          Game().Tap("UIGoldPassReward/Root/ClaimButton", Driver::kPatience);
-          Game().Tap("UIGoldPassReward/Root/ContinueButton", Driver::kPatience);
-          Game().WaitForGone("UIGoldPassReward");
-        }
-        Game().WaitUntil("the reward", [&] {
-          return Pass3D().GetRewardStatus(row)[slot] == RcBattlePass::GoldenPassRewardStatus::Received;
-        });
-        // A box holds every item that the row lists; a single reward is its first.
-        const std::string why = fmt::format("the 3D pass's level {}, {}", row.Level, golden ? "golden" : "free");
-        if (box)
-          _ledger.BookRewardIds(ids, counts, why);
-        else
-          _ledger.BookRewardIds({ids.front()}, {counts.front()}, why);
-        ++claimed;
-      }
-    }
-    EXPECT_GT(claimed, 0) << "the season's rewards left for its time of rewards";
+    EXPECT_GT(ClaimThe3DPassesLevels(*main), 0) << "the season's rewards left for its time of rewards";
     Shot("3d-pass-claimed");
-    for (const auto& row : rows) {
-      for (const int slot : {RcBattlePass::kFreeClaim, RcBattlePass::kGoldenClaim})
-        EXPECT_NE(Pass3D().GetRewardStatus(*row)[slot], RcBattlePass::GoldenPassRewardStatus::Available)
-            << "level " << row->Level << ", slot " << slot;
-    }
     EXPECT_FALSE(Pass3D().canClaimCyclicReward());
-    Game().Tap(std::string(kPassWindow) + "/CloseButton");
-    Game().WaitForGone(kPassWindow);
+    CloseThe3DPass();
   }
 };
 

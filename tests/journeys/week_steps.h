@@ -37,13 +37,20 @@
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/weekly/weekly_challenge.h"
+#include "modes/triplematch/meta/weekly/weekly_gate.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/streak_records.h"
+#include "storage/records/activities/triple_match_records.h"
 #include "storage/records/storage_screw_match.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
@@ -69,6 +76,11 @@ inline constexpr auto kRoomPlay = "UIPopupCollectionRoomMainUI/Root/Windows/Butt
 inline constexpr auto kRoomClaim = "UIPopupCollectionRoomMainUI/Root/Windows/ButtonGroup/RewardGroup/ButtonReward";
 inline constexpr auto kRoomClose = "UIPopupCollectionRoomMainUI/Root/Windows/CloseButton";
 inline constexpr auto kRoomList = "HomeButtonPar/HomeButton/Button";
+
+inline constexpr auto kPassEntrance = "UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass";
+inline constexpr auto kPassWindow = "UIBattlePassMain";
+
+inline RcBattlePass::Model& Pass3D() { return RcBattlePass::Model::Instance(); }
 
 inline constexpr auto kRaceEntry = "AirshipRaceInlet";
 inline constexpr auto kRacePlay = "AirshipRacePop/e_PlayBtn";
@@ -153,6 +165,105 @@ class WeekSteps : public Newcomer {
     EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), level + 1);
     // The win gives back the life that the level's start took.
     EXPECT_TRUE(LivesAfter(lives, 0)) << "3D level " << level;
+  }
+
+  // The mode's weekly challenge, which the wins reach on the way: a step that the levels' items fill is paid as its
+  // window shows, and continued; the week's own window is closed.
+  bool AnswerTheWeek() {
+    constexpr auto kStepPaid = "UICommonWeeklyChallegeReward/Root/ContinueButton";
+    if (Game().CanTap(kStepPaid)) {
+      BookTheWeek();
+      Shot("3d-week-step");
+      // Items carried over may fill the next step, whose window follows at once.
+      const Ref<Node> window = Game().Find("UICommonWeeklyChallegeReward");
+      Game().Tap(kStepPaid);
+      Game().WaitUntil("the step's window to go",
+                       [&] { return Game().Find("UICommonWeeklyChallegeReward").Get() != window.Get(); });
+      return true;
+    }
+    if (!Game().Sees("UIWeekChallenge")) return false;
+    Game().Tap("UIWeekChallenge/Root/CloseButton", Driver::kPatience);
+    Game().WaitForGone("UIWeekChallenge");
+    return true;
+  }
+
+  // The week's gate takes the items of a won level in after the lobby's steps: it is waited for, and what it shows
+  // answered.
+  void SettleTheWeek() {
+    Game().WaitUntil("the week's gate at rest", [&] {
+      if (AnswerTheWeek()) return false;
+      const Ref<IfRcRootCtl> lobby = IfRcRootCtl::Opened();
+      const Ref<Node> node = lobby ? lobby->OwnNode().Find(RcWeeklyChallengeGate::kNode) : nullptr;
+      const Ref<RcWeeklyChallengeGate> gate = node ? node->Get<RcWeeklyChallengeGate>() : nullptr;
+      return !gate || !gate->InAction();
+    });
+  }
+
+  // The week's steps that its record has passed, each for what the week's table gives, once.
+  void BookTheWeek() {
+    const TMatchWeeklyChallengeModel& week = WeeklyChallengeController::Instance().model();
+    const StorageWeeklyChallenge_TM& record = week.storage();
+    const auto steps = week.GetCurWeekRewards();
+    for (int step = 0; step + 1 < record.CurLevel() && step < static_cast<int>(steps.size()); ++step) {
+      const std::string why = fmt::format("the 3D week {}, step {}", record.CurWeekId(), step + 1);
+      if (!_ledger.Has(why)) _ledger.BookRewardIds({steps[step]->RewardId}, {steps[step]->RewardCnt}, why);
+    }
+  }
+
+  // The 3D pass's window from its entrance in the mode's lobby, once its list is at rest.
+  Ref<RcBattlePass::UIMain> OpenThe3DPass() {
+    Game().Tap(kPassEntrance, Driver::kPatience);
+    Game().WaitFor(std::string(kPassWindow) + "/CloseButton", Driver::kPatience);
+    const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+    if (main) Game().WaitUntil("the list at rest", [&] { return !main->IsShowingProAni(); });
+    return main;
+  }
+
+  // Every level reward of the open pass window that its points have reached, free and golden, claimed by its cell: a
+  // box pays as it is closed. Then none is left; the number claimed.
+  int ClaimThe3DPassesLevels(RcBattlePass::UIMain& main) {
+    const auto& rows = Pass3D().GetRewardsConfigList();
+    int claimed = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const auto& row = *rows[i];
+      for (const int slot : {RcBattlePass::kFreeClaim, RcBattlePass::kGoldenClaim}) {
+        const bool golden = slot == RcBattlePass::kGoldenClaim;
+        const std::vector<int>& ids = golden ? row.PayRewardID : row.FreeRewardID;
+        const std::vector<int>& counts = golden ? row.PayRewardCnt : row.FreeRewardCnt;
+        const bool box = (golden ? row.PayIsBox : row.FreeIsBox) > 0;
+        if (ids.empty() || Pass3D().GetRewardStatus(row)[slot] != RcBattlePass::GoldenPassRewardStatus::Available)
+          continue;
+        // The list's first cell is its title.
+        Game().Tap(
+            ScrolledCell(Game(), main.Table(), static_cast<int>(i) + 1)->Child(golden ? "Root/Gold" : "Root/Free"));
+        if (box) {
+          Game().Tap("UIGoldPassReward/Root/ClaimButton", Driver::kPatience);
+          Game().Tap("UIGoldPassReward/Root/ContinueButton", Driver::kPatience);
+          Game().WaitForGone("UIGoldPassReward");
+        }
+        Game().WaitUntil("the reward", [&] {
+          return Pass3D().GetRewardStatus(row)[slot] == RcBattlePass::GoldenPassRewardStatus::Received;
+        });
+        // A box holds every item that the row lists; a single reward is its first.
+        const std::string why = fmt::format("the 3D pass's level {}, {}", row.Level, golden ? "golden" : "free");
+        if (box)
+          _ledger.BookRewardIds(ids, counts, why);
+        else
+          _ledger.BookRewardIds({ids.front()}, {counts.front()}, why);
+        ++claimed;
+      }
+    }
+    for (const auto& row : rows) {
+      for (const int slot : {RcBattlePass::kFreeClaim, RcBattlePass::kGoldenClaim})
+        EXPECT_NE(Pass3D().GetRewardStatus(*row)[slot], RcBattlePass::GoldenPassRewardStatus::Available)
+            << "level " << row->Level << ", slot " << slot;
+    }
+    return claimed;
+  }
+
+  void CloseThe3DPass() {
+    Game().Tap(std::string(kPassWindow) + "/CloseButton");
+    Game().WaitForGone(kPassWindow);
   }
 
   // Fills the bar, pays the cash that the window asks to go on, and wins the level then.
