@@ -4,9 +4,11 @@
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/input/event_system.h"
+#include "engine/render/solid_renderer.h"
 #include "game/tile/progress/level_data_model.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
@@ -228,6 +230,22 @@ TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockS
   EXPECT_TRUE(hud->Tasks[0].Obj->ActiveInHierarchy());
   game.TapAt({384, 1200});
   showing("GUIDE_105");
+  // The clock's words stand clear of the two apples in the bar.
+  game.Wait(1);
+  const Ref<Node> words = game.Find("UIGuide/NPCText/BgImage");
+  ASSERT_TRUE(words);
+  const Rect panel = NodeSearch::ScreenArea(*words);
+  int parts = 0;
+  for (const GuideTargetTypeTM step :
+       {GuideTargetTypeTM::MatchItemTripleOfOne, GuideTargetTypeTM::MatchItemTripleOfTwo}) {
+    const Ref<Node> apple = MatchGuideSubSystemTM::Instance().GetTarget(step, "71");
+    ASSERT_TRUE(apple);
+    for (const Ref<SolidRenderer>& part : apple->GetAllInChildren<SolidRenderer>()) {
+      ++parts;
+      EXPECT_FALSE(panel.Overlaps(part->ScreenArea(*MatchEnvSystemTM::Instance().tMatchCamera)));
+    }
+  }
+  EXPECT_GT(parts, 0);
   game.TapAt({384, 1200});
   // Nothing is saved before the third apple: a level left here teaches again from its start.
   EXPECT_FALSE(RcModel::StorageTMatch().Guide().GuideFinished().ContainsKey("GUIDE_104"));
