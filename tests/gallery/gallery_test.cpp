@@ -66,6 +66,17 @@ Rect LettersOf(Node& words) {
           lines.height * scale};
 }
 
+// The airship race's lanes that hold a racer, top first.
+std::vector<Ref<Node>> RacersLanes(Driver& game) {
+  std::vector<Ref<Node>> lanes;
+  const Ref<Node> content = game.Find("AirshipRaceMain/Root/Rank/e_Scroll View/Viewport/e_Content");
+  if (!content) return lanes;
+  for (const Ref<Node>& lane : content->Children()) {
+    if (lane->ActiveInHierarchy() && lane->Find("e_one")) lanes.push_back(lane);
+  }
+  return lanes;
+}
+
 // In German, whose words are the longest.
 TEST_P(Window, OpensWithoutBlemish) { CheckPage(GetParam(), {.locale = "de"}, ExpectNoBlemish); }
 
@@ -378,11 +389,8 @@ TEST_P(OnEveryScreen, The3DGoldenPassesReviveTagLeavesItsWordsClear) {
 // Before the first win every airship stands at the start of its lane: whole within the lane and on the screen.
 TEST_P(OnEveryScreen, TheAirshipsStartWithinTheirLanes) {
   Driver& game = Staged("rounds-AirshipRaceMain-start", "de");
-  const Ref<Node> content = game.Find("AirshipRaceMain/Root/Rank/e_Scroll View/Viewport/e_Content");
-  ASSERT_TRUE(content);
   int lanes = 0;
-  for (const Ref<Node>& lane : content->Children()) {
-    if (!lane->ActiveInHierarchy() || !lane->Find("e_one")) continue;
+  for (const Ref<Node>& lane : RacersLanes(game)) {
     ++lanes;
     const Rect track = NodeSearch::ScreenArea(*lane->Child("e_one"));
     const Rect ship = NodeSearch::ScreenArea(*lane->Child("e_OneairshipPanel/e_Oneairship"));
@@ -396,11 +404,8 @@ TEST_P(OnEveryScreen, TheAirshipsStartWithinTheirLanes) {
 // step: a ship's band and the letters of its lane's name share no row of pixels.
 TEST_P(OnEveryScreen, TheAirshipsFlyBelowTheRacersNames) {
   Driver& game = Staged("rounds-AirshipRaceMain", "de");
-  const Ref<Node> content = game.Find("AirshipRaceMain/Root/Rank/e_Scroll View/Viewport/e_Content");
-  ASSERT_TRUE(content);
   int lanes = 0;
-  for (const Ref<Node>& lane : content->Children()) {
-    if (!lane->ActiveInHierarchy() || !lane->Find("e_one")) continue;
+  for (const Ref<Node>& lane : RacersLanes(game)) {
     ++lanes;
     const Rect track = NodeSearch::ScreenArea(*lane->Child("e_one"));
     const Rect name = LettersOf(*lane->Child("e_one/e_Textone"));

@@ -12,6 +12,7 @@
 #include "bench/thread_clock.h"
 #include "drive/driver.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/gpu/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/window/window.h"
@@ -33,18 +34,6 @@ double ProcessSeconds() {
 std::unique_ptr<Window> OpenWindow() {
   if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
   return std::make_unique<Window>(WindowOptions{.width = Screen::kDesignWidth, .height = Screen::kDesignHeight});
-}
-
-// What the window's framebuffer holds, top row first.
-Bitmap ReadWindow() {
-  Bitmap picture(Screen::Width(), Screen::Height());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
-  for (Color32& pixel : picture.pixels) pixel.a = 255;
-  for (int top = 0, bottom = picture.height - 1; top < bottom; ++top, --bottom) {
-    std::swap_ranges(&picture.At(0, top), &picture.At(0, top) + picture.width, &picture.At(0, bottom));
-  }
-  return picture;
 }
 
 }  // namespace
@@ -88,7 +77,8 @@ void WindowFrames::Report(benchmark::State& state) const {
   state.SetLabel(SDL_GetCurrentVideoDriver());
   if (const char* shot = std::getenv("VELMORA_WINDOW_SHOT")) {
     Rendering::DrawToWindow();
-    if (!ReadWindow().Save(shot)) state.SkipWithError("the window's picture could not be written");
+    if (!GpuDevice::ReadWindow(Screen::Width(), Screen::Height()).Save(shot))
+      state.SkipWithError("the window's picture could not be written");
   }
 }
 

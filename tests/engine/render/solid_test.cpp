@@ -419,16 +419,7 @@ class ScreenSizedWindow {
   bool Open() const { return _window != nullptr; }
 
   // What it shows, laid out as a screenshot is.
-  static Bitmap Shown() {
-    Bitmap picture(Screen::Width(), Screen::Height());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
-    for (Color32& pixel : picture.pixels) pixel.a = 255;
-    for (int top = 0, bottom = picture.height - 1; top < bottom; ++top, --bottom) {
-      std::swap_ranges(&picture.At(0, top), &picture.At(0, top) + picture.width, &picture.At(0, bottom));
-    }
-    return picture;
-  }
+  static Bitmap Shown() { return GpuDevice::ReadWindow(Screen::Width(), Screen::Height()); }
 
  private:
   SDL_GLContext _context = nullptr;

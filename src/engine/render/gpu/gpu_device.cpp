@@ -226,16 +226,29 @@ void GpuDevice::ReleaseTarget(RenderTexture& target) {
   Release(target);
 }
 
-Bitmap GpuDevice::Read(const RenderTexture& target, bool opaque) {
-  if (listsWait) Instance().DrawWaiting();
-  Bitmap bitmap(target.Width(), target.Height());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, target._framebuffer);
+namespace {
+
+Bitmap ReadFramebuffer(GLuint framebuffer, int width, int height, bool opaque) {
+  Bitmap bitmap(width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glReadPixels(0, 0, bitmap.width, bitmap.height, GL_RGBA, GL_UNSIGNED_BYTE, bitmap.pixels.data());
   if (opaque) {
     for (Color32& pixel : bitmap.pixels) pixel.a = 255;
   }
   FromDeviceForm(bitmap);
   return bitmap;
+}
+
+}  // namespace
+
+Bitmap GpuDevice::Read(const RenderTexture& target, bool opaque) {
+  if (listsWait) Instance().DrawWaiting();
+  return ReadFramebuffer(target._framebuffer, target.Width(), target.Height(), opaque);
+}
+
+Bitmap GpuDevice::ReadWindow(int width, int height) {
+  if (listsWait) Instance().DrawWaiting();
+  return ReadFramebuffer(0, width, height, true);
 }
 
 void GpuDevice::Bind(Texture& texture, bool withMipmaps) {

@@ -37,6 +37,8 @@ class GpuDevice {
 
   // `opaque` reads it as a screen shows it, with no alpha.
   static Bitmap Read(const RenderTexture& target, bool opaque = false);
+  // What the window shows, read as a screenshot is laid out.
+  static Bitmap ReadWindow(int width, int height);
   // What the device holds of a texture, as picture files are laid out.
   Bitmap ReadBack(Texture& texture);
 
