@@ -419,6 +419,27 @@ TEST_P(OnEveryScreen, TheAirshipsFlyBelowTheRacersNames) {
   EXPECT_EQ(lanes, 5);
 }
 
+// A step's reward that carries a time tag ("15Min") shows it inside its row of the 3D weekly challenge's list, clear of
+// the row's rim, which it crossed.
+TEST_P(OnEveryScreen, The3DWeeklyStepsTimeTagStaysInsideItsRow) {
+  constexpr float kRimPixels = 6;
+  Driver& game = Staged("triplematch-UIWeekChallenge", "de");
+  const Ref<Node> rows = game.Find("UIWeekChallenge/Root/MiddleGruop/RewardGroup/ScrollView/Viewport/Content");
+  ASSERT_TRUE(rows);
+  int tags = 0;
+  for (const Ref<Node>& row : rows->Children()) {
+    const Ref<Node> tag = row->Find("RewardGroup/TagImage");
+    if (!row->ActiveInHierarchy() || !tag || !NodeSearch::IsVisible(*tag)) continue;
+    ++tags;
+    const Rect card = NodeSearch::ScreenArea(*row), area = NodeSearch::ScreenArea(*tag);
+    // The screen's y runs up.
+    EXPECT_GE(card.YMax() - area.YMax(), kRimPixels)
+        << row->Name() << ": the tag reaches " << area.YMax() - card.YMax() << " pixels above the row's top";
+    EXPECT_GE(area.y, card.y) << row->Name();
+  }
+  EXPECT_GT(tags, 0) << "no step with a time tag";
+}
+
 // Level 1's first lessons speak just above the collector bar: the goals and the apple that the finger points at stay
 // in view. At the top, the words covered the goal's count and the apple's crown.
 TEST_P(OnEveryScreen, TheFirst3DLessonLeavesTheGoalsAndItsAppleInView) {

@@ -162,5 +162,22 @@ TEST_F(WeeklyTest, AStepFilledOnAHiddenWidgetStillGivesTheInputBack) {
   EXPECT_EQ(Coins(), coins + 50);
 }
 
+TEST_F(WeeklyTest, AClaimLeftForALevelEndsTheWaitAndKeepsItsStepForTheNextWayHome) {
+  // No home is showing here, as in a level the player went into with the claim on screen.
+  Open();
+  const int coins = Coins();
+  ASSERT_TRUE(Model().TryAddCollectItem(10));
+  const size_t steps = Model().CurLevelProgressStep().size();
+  const Ref<Node> widget = Node::Create("Weekly");
+  screwWeeklyChallenge->AddWidget(*widget);
+  screwWeeklyChallenge->RefreshWidget(*widget);
+  UIRoot::Instance().SetEnableEventSystem(false);
+  const RoutineHandle moving = StartGlobalRoutine(screwWeeklyChallenge->MoveProgress(widget));
+  EXPECT_TRUE(StepUntil([&] { return !moving.IsRunning(); }, 5)) << "the way home still waits for the claim";
+  EXPECT_TRUE(StepUntil([] { return UIRoot::Instance().EnableEventSystem(); }, 5)) << "the input stays off";
+  EXPECT_EQ(Coins(), coins + 50) << "paid as its bar filled";
+  EXPECT_EQ(Model().CurLevelProgressStep().size(), steps) << "the next way home plays them again";
+}
+
 }  // namespace
 }  // namespace velmora::ScrewScripts

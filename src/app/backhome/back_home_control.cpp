@@ -131,6 +131,12 @@ Routine BackHomeForSM() {
   co_await AnimShowLogic(won);
   UserData::Instance().ClearWinResData();
   UserData::Instance().ClearWinResDataForSM();
+  if (!SceneFsm::Instance().IsInHome()) {
+    // The player went into a level from a claim left waiting: the rest belongs to a home no longer shown.
+    UIManager::Instance().CloseWindow(SMUINameConst::UIRaycastMask);
+    UIManager::Instance().SetAnimShowingState(false);
+    co_return;
+  }
   co_await GuideLogic();
   co_await BuildAccountReward();
 

@@ -137,8 +137,10 @@ Routine UIWeeklyChallengeCollect::DoCollectProgressMove() {
     isProcessing = true;
     co_await DoProgressMove();
   }
-  Model().ResetLevelCollectData();
   isProcessing = false;
+  // Left unclaimed for a level: the steps stay for the next way home, which plays them again (each is paid once).
+  if (!SceneFsm::Instance().IsInHome()) co_return;
+  Model().ResetLevelCollectData();
   EventDispatcher::Instance().DispatchEvent(WeeklyChallengeModel::kRefreshEvent);
   canClaimReward = false;
 }
@@ -173,6 +175,8 @@ Routine UIWeeklyChallengeCollect::DoProgressMove() {
         ShowReward();
       }
     }
+    // The claim is awaited only while the home shows: the way home that waits here ends once the player has left.
+    if (!showNext && !SceneFsm::Instance().IsInHome()) co_return;
     co_await NextFrame();
   }
 }
