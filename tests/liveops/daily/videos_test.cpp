@@ -50,5 +50,16 @@ TEST_F(VideoShopTest, ANewLocalDayBringsANewChain) {
   EXPECT_FALSE(Shop().HasGotInCurRVShopList(0));
 }
 
+TEST_F(VideoShopTest, TheItemsPictureFollowsTheChainAndEndsWithIt) {
+  const auto& chain = Shop().GetCurRVShopList();
+  for (int i = 0; i < std::ssize(chain); ++i) {
+    const SpritePtr picture = Shop().GetCurRVShopListItemImg();
+    ASSERT_TRUE(picture) << "item " << i;
+    EXPECT_EQ(picture->name, chain[i]->Icon[0]);
+    Shop().RVShopFinishItem(*chain[i], i);
+  }
+  EXPECT_FALSE(Shop().GetCurRVShopListItemImg());
+}
+
 }  // namespace
 }  // namespace velmora

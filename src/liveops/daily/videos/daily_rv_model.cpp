@@ -1,6 +1,7 @@
 #include "liveops/daily/videos/daily_rv_model.h"
 
 #include "app/scenes/scene_fsm.h"
+#include "assets/resources_manager.h"
 #include "economy/wallet/res_data.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/game_events.h"
@@ -16,6 +17,7 @@ namespace velmora {
 namespace {
 
 constexpr char kPopUpCoolKey[] = "UpRVShop";
+constexpr char kCommonAtlas[] = "CoomonAtlas";
 constexpr int kRewardNext = 1;
 constexpr int64_t kMillisecondsPerSecond = 1000;
 constexpr int64_t kMillisecondsPerDay = 86'400'000;
@@ -162,6 +164,19 @@ bool DailyRVModel::IsLastIndexInCurRVShopList(int elementIdx) {
     if (chain[later] && chain[later]->RewardType == kRewardNext) return false;
   }
   return true;
+}
+
+SpritePtr DailyRVModel::GetCurRVShopListItemImg() {
+  const auto& chain = GetCurRVShopList();
+  const int current = CurRvShopElementIdx();
+  if (current < 0 || current >= std::ssize(chain) || !chain[current] || chain[current]->Icon.empty()) {
+    DebugUtil::LogError("GetCurRVShopListItemImg out of range index {0} len {1} by list {2}", current, chain.size(),
+                        Record().CurRVShopListID());
+    return nullptr;
+  }
+  const std::vector<std::string>& icons = chain[current]->Icon;
+  const std::string& icon = icons[_curRvListItemSpsIndex++ % icons.size()];
+  return ResourcesManager::Instance().GetSpriteVariant(kCommonAtlas, icon);
 }
 
 void DailyRVModel::RecordVideoStart() { Record().SetLastRVShopStartTime(Now()); }

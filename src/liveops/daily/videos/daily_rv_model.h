@@ -6,6 +6,7 @@
 
 #include "configs/table.h"
 #include "economy/wallet/res_data.h"
+#include "engine/render/sprite.h"
 #include "framework/core/singleton.h"
 #include "sdk/ad_config/ad_rows.h"
 
@@ -39,6 +40,8 @@ class DailyRVModel : public Singleton<DailyRVModel> {
   bool Time2PopUpRVShop();
   static bool IsNoConstrainRV(std::string_view placement);
   bool IsLastIndexInCurRVShopList(int elementIdx);
+  // The current item's icons in turn, one a call; none once the chain is done.
+  SpritePtr GetCurRVShopListItemImg();
 
   // The video of the current item has ended.
   void RecordVideoStart();
@@ -55,6 +58,7 @@ class DailyRVModel : public Singleton<DailyRVModel> {
 
   std::vector<Item> _rVshopResources;
   std::vector<int> _colorList;
+  size_t _curRvListItemSpsIndex = 0;
 };
 
 }  // namespace velmora
