@@ -41,6 +41,7 @@ constexpr StartupWindow kWindows[] = {
     {"UIGame/UIGameFailed", Layer::Normal, Type::PopupTip},
     {"UIGame/UIGameFailedForDungeon", Layer::Normal, Type::PopupTip},
     {"UIGame/UIGameGoldLevelFailed", Layer::Normal, Type::PopupTip},
+    {"UIGame/UINoMuchCoin", Layer::Normal, Type::PopupTip},
     {UIPopupDeleteNotice, Layer::Normal, Type::PopupTip},
     {UIPopupDeleteNoticeConfirmation, Layer::Normal, Type::PopupTip},
 

@@ -149,6 +149,8 @@ void AddLosses(Gallery& gallery) {
   for (const std::string window : {"UIGameFailed", "UIGameFailedForDungeon"}) {
     AddInLevel(gallery, window, kPlainLevel, Opening("UIGame/" + window, {QuitEnum::FailedQuit}));
   }
+  // Nothing in play opens the window of coins that fall short.
+  AddInLevel(gallery, "UINoMuchCoin", kPlainLevel, Opening("UIGame/UINoMuchCoin"));
   // Giving up while lives are unlimited costs none.
   AddInLevel(gallery, "UIGameFailed-unlimited", kPlainLevel, [](Driver& game) {
     constexpr int64_t kHour = 3'600'000;

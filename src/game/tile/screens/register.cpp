@@ -14,7 +14,8 @@ namespace velmora {
 void RegisterTileScreens() {
   RegisterComponents<UIGameMainController, UIGameCollectionTargetController, UIGameCollectionTargetItem>();
   RegisterComponents<UIPopupPauseController, UIGamePauseController, UIReviveController>();
-  RegisterComponents<UIGameFailedController, UIGameGoldLevelFailedController, UIGameFailedForDungeonController>();
+  RegisterComponents<UIGameFailedController, UIGameGoldLevelFailedController, UIGameFailedForDungeonController,
+                     UINoMuchCoinController>();
   RegisterComponents<UIPopupPurchasePropController, UIGameGetPropsController>();
   RegisterComponents<UIPromptController, UIGameGetGiftController>();
   RegisterComponents<UIGameVictoryController>();

@@ -3,6 +3,7 @@
 #include "economy/energy/energy_model.h"
 #include "economy/energy/ui_buy_energy_controller.h"
 #include "engine/canvas/button.h"
+#include "framework/events/game_event_names.h"
 #include "game/tile/progress/level_data_helper.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/level_screens.h"
@@ -158,5 +159,22 @@ void UIGameFailedForDungeonController::OnExitClick() {
 void UIGameFailedForDungeonController::OnBtnClose() {
   Close([] { Level().isHaveTime = true; });
 }
+
+void UINoMuchCoinController::PrivateAwake() {
+  // It is kept for the next time; buying has no action of its own.
+  OnClick("Root/ButtonClose", [this] { CloseWindowWithinUIMgr(/*destroy=*/false); });
+  OnClick("Root/UIBg/Middle/ButtonBuy", [] {});
+  _onPayment = Bind(this, &UINoMuchCoinController::OnPaymentSuccess);
+}
+
+void UINoMuchCoinController::OnOpenWindow(const Args&) {
+  Game::EventManager::Instance().GlobalDispatcher().AddEvent(Game::GlobalEvent::GLOBAL_PAYMENT_SUCCESS, _onPayment);
+}
+
+void UINoMuchCoinController::OnCloseWindow(bool) {
+  Game::EventManager::Instance().GlobalDispatcher().RemoveEvent(Game::GlobalEvent::GLOBAL_PAYMENT_SUCCESS, _onPayment);
+}
+
+void UINoMuchCoinController::OnPaymentSuccess(const Game::EventData&) { CloseWindowWithinUIMgr(); }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/events/game_events.h"
 #include "game/tile/progress/level_enums.h"
 #include "game/tile/screens/level_popup.h"
 
@@ -62,6 +63,22 @@ class UIGameFailedForDungeonController : public LevelPopup {
  private:
   void OnExitClick();
   void OnBtnClose();
+};
+
+// Says that the coins fall short, beside a button to buy more. A payment made while it shows closes it.
+class UINoMuchCoinController : public UIWindowController {
+ public:
+  static constexpr auto kPath = "UIGame/UINoMuchCoin";
+
+ protected:
+  void PrivateAwake() override;
+  void OnOpenWindow(const Args& args) override;
+  void OnCloseWindow(bool destroy) override;
+
+ private:
+  void OnPaymentSuccess(const Game::EventData& event);
+
+  Game::EventAction _onPayment;
 };
 
 }  // namespace velmora
