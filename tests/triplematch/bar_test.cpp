@@ -30,6 +30,7 @@
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/look/item_look.h"
+#include "modes/triplematch/meta/chests/yellow_hat.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/storage_sub_system.h"
@@ -332,6 +333,47 @@ TEST_F(TMatchPlay, ALevelPlayedByTapsIsWonWhenItsTargetsAreTaken) {
   EXPECT_EQ(wins, 1);
   EXPECT_TRUE(left.empty());
   EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 3);
+}
+
+// The golden hatter's items lie in the pile over what is under them; the plain player takes one as soon as no third
+// of a pair is to be had, and it leaves the bar as it lands.
+TEST_F(TMatchPlay, ThePlainPlayerTakesABonusItemAfterAThirdAndBeforeAnyOtherKind) {
+  Enter(2);
+  auto& items = MatchItemSystemTM::Instance();
+  const RcItemPtr bonus = items.Create(RcYellowHatStm::LightingItemId);
+  ASSERT_TRUE(bonus && bonus->obj());
+  items.Explode(bonus->obj()->Position());
+  StepSeconds(2);
+  ASSERT_TRUE(TapPoint(bonus)) << "the bonus lies in sight";
+  std::map<int, std::vector<RcItemPtr>> inSight;
+  for (const auto& item : items.Items()) {
+    if (item->OperState == RcBaseItem::OperStateType::Scene && !RcCoSystem::IsBoost(*item) && TapPoint(item)) {
+      inSight[item->Id()].push_back(item);
+    }
+  }
+  const auto kind = std::ranges::find_if(inSight, [](const auto& seen) { return seen.second.size() >= 3; });
+  ASSERT_NE(kind, inSight.end()) << "a kind with three in sight";
+  for (int i = 0; i < 2; ++i) {
+    Tap(*TapPoint(kind->second[i]));
+    StepSeconds(0.4);
+  }
+  const auto held = [](int id) {
+    return std::ranges::count_if(RcCoSystem::Instance().CollectItems,
+                                 [id](const RcItemPtr& item) { return item && item->Id() == id; });
+  };
+  ASSERT_EQ(held(kind->first), 2);
+  ASSERT_TRUE(TapPoint(kind->second[2]) && TapPoint(bonus));
+
+  ASSERT_TRUE(TapBestItem());
+  EXPECT_EQ(bonus->OperState, RcBaseItem::OperStateType::Scene) << "the third first";
+  EXPECT_EQ(held(kind->first), 3);
+  StepSeconds(1);
+  ASSERT_TRUE(TapPoint(bonus));
+  ASSERT_TRUE(TapBestItem());
+  EXPECT_NE(bonus->OperState, RcBaseItem::OperStateType::Scene);
+  StepSeconds(1);
+  EXPECT_EQ(std::ranges::count(items.CollectedItems(), bonus), 1);
+  for (const auto& slot : RcCoSystem::Instance().CollectItems) EXPECT_FALSE(slot);
 }
 
 TEST_F(TMatchPlay, AGeneratedLevelIsWonByThePlainPlayerAndForgottenOnceWon) {

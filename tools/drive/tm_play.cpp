@@ -1,6 +1,7 @@
 #include "drive/tm_play.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -93,12 +94,14 @@ std::vector<Vec2> TapPoints(const std::map<int, int>& targets) {
     --free;
   }
   std::map<int, int> shown;
+  std::set<int> bonuses;
   std::vector<std::pair<RcItemPtr, Vec2>> tappable;
   for (const auto& item : MatchItemSystemTM::Instance().Items()) {
     if (item->OperState != State::Scene) continue;
     const auto point = TapPoint(item);
     if (!point) continue;
     ++shown[item->Id()];
+    if (RcCoSystem::IsBoost(*item)) bonuses.insert(item->Id());
     tappable.emplace_back(item, *point);
   }
   if (tappable.empty()) return {};
@@ -107,6 +110,9 @@ std::vector<Vec2> TapPoints(const std::map<int, int>& targets) {
     const int seen = shown.at(id);
     const bool target = targets.contains(id) && targets.at(id) > 0;
     if (held >= 2) return 10000;
+    // A bonus item (the golden hatter's lightning or clock) goes from the bar as soon as it lands and helps, and left
+    // lying it covers what is under it: taken next after a triple, while a slot is free.
+    if (bonuses.contains(id)) return free > 0 ? 5000 : -2000;
     // A kind the pile shows enough of to finish.
     const bool completes = held + seen >= 3;
     // With the bar nearly full, a kind that cannot make a triple in it could end the level.

@@ -24,10 +24,10 @@ void Tap(Vec2 point, const std::function<void()>& nextFrame);
 // Frames until that much game time has passed.
 void Wait(double seconds, const std::function<void()>& nextFrame);
 
-// Taps the lying item it likes best: one that completes a triple in the bar, then one of a kind that the bar and the
-// pile's visible items can make a triple of, the more of it in the bar the better, targets still to take first; never
-// a kind that could no longer make a triple in the bar's free slots, nor with three or fewer free a kind the pile does
-// not show enough of, unless nothing else is seen. `targets` are those
+// Taps the lying item it likes best: one that completes a triple in the bar, then a bonus item while a slot is free,
+// then one of a kind that the bar and the pile's visible items can make a triple of, the more of it in the bar the
+// better, targets still to take first; never a kind that could no longer make a triple in the bar's free slots, nor
+// with three or fewer free a kind the pile does not show enough of, unless nothing else is seen. `targets` are those
 // still to take, by kind. False when no lying item can be seen.
 bool TapBest(const std::map<int, int>& targets, const std::function<void()>& nextFrame);
 // Where TapBest would tap, and then where every other lying item can be tapped; empty when none can be seen.
