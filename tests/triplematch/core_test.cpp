@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/data/preferences.h"
 #include "framework/core/sub_system_manager.h"
 #include "framework/events/event_dispatcher.h"
@@ -49,6 +50,26 @@ TEST(RcSubSystemMgr, InitialisesBeforePublishingAndReleasesInReverseAcrossGroups
             (std::vector<std::string>{"init A", "init B", "init C", "init D", "update A", "update B", "update C",
                                       "update D", "release D", "release C", "release B", "release A"}));
   EXPECT_FALSE(held->Enable);
+}
+
+// The 3D lobby enters its two groups again each time the player comes back to it; that is no error, while the app's
+// manager still reports a group it is given twice.
+TEST(RcSubSystemMgr, RefusesATakenGroupNameWithoutLoggingAnError) {
+  const auto errorsOfARepeatedGroup = [](SubSystemManager& manager) {
+    int errors = 0;
+    const Log::Listener listener([&](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Error && line.find("AddGroup failed") != std::string_view::npos) ++errors;
+    });
+    EXPECT_TRUE(manager.AddGroup("Framework"));
+    EXPECT_TRUE(manager.AddGroup("Gameplay"));
+    EXPECT_FALSE(manager.AddGroup("Framework"));
+    EXPECT_FALSE(manager.AddGroup("Gameplay"));
+    return errors;
+  };
+  RcSubSystemMgr lobby;
+  EXPECT_EQ(errorsOfARepeatedGroup(lobby), 0);
+  SubSystemManager app;
+  EXPECT_EQ(errorsOfARepeatedGroup(app), 2);
 }
 
 TEST(RcSubSystemMgr, WithoutAGroupAddsNothing) {

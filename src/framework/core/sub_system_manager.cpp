@@ -6,7 +6,10 @@ namespace velmora {
 
 bool SubSystemManager::AddGroup(std::string_view name) {
   if (FindGroup(name)) {
-    DebugUtil::LogError("SubSystemManager AddGroup failed, manager has already contains group of name: {0}", name);
+    // The triple-match lobby asks for its two groups again on every entry: there a taken name is no error.
+    if (!_modeFamily) {
+      DebugUtil::LogError("SubSystemManager AddGroup failed, manager has already contains group of name: {0}", name);
+    }
     return false;
   }
   _currentGroup = _groups.emplace_back(new Group{std::string(name), {}}).get();

@@ -15,7 +15,8 @@ class SubSystemManager : public IUpdatable, public IInitable, public IStart, pub
  public:
   SubSystemManager() = default;
 
-  // Adds a group and makes it the current one; false when the name is taken.
+  // Adds a group and makes it the current one; false when the name is taken, which the app's manager logs as an
+  // error and the triple-match family's does not.
   bool AddGroup(std::string_view name);
 
   // Creates, initialises, publishes and registers a T. No name means the current group, and false when there is
