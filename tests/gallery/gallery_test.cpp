@@ -33,6 +33,7 @@
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -417,6 +418,18 @@ TEST_P(OnEveryScreen, TheAirshipsFlyBelowTheRacersNames) {
     EXPECT_TRUE(name.y >= track.y && name.YMax() <= track.YMax()) << "lane " << lanes;
   }
   EXPECT_EQ(lanes, 5);
+}
+
+// The screw mode's window of missing keys stands at its full size on every screen: a tablet shows popup tips at 0.8,
+// which left this small one much smaller than the windows around it.
+TEST_P(OnEveryScreen, TheScrewNoKeysWindowStandsAtTheModesSize) {
+  Driver& game = Staged("screw-UIPopupNoMoney", "de");
+  const Ref<Node> frame = game.Find("UIPopupNoMoney/Root/WindowsGroup/Frame");
+  ASSERT_TRUE(frame && NodeSearch::IsVisible(*frame));
+  Node& root = *UIRoot::Instance().mRoot;
+  const float canvasScale = NodeSearch::ScreenArea(root).width / root.GetRect()->LocalRect().width;
+  const float shown = NodeSearch::ScreenArea(*frame).width / (frame->GetRect()->LocalRect().width * canvasScale);
+  EXPECT_GE(shown, 0.95f) << "shown at " << shown << " of its size";
 }
 
 // A step's reward that carries a time tag ("15Min") shows it inside its row of the 3D weekly challenge's list, clear of
