@@ -81,7 +81,7 @@ endif()
 
 # Defines the interface target NAME, which gives its users the remaining arguments as flags and a header precompiled
 # with them. The header lives outside the checkout, at a path that depends only on what goes into it: that is what lets
-# ccache serve a second checkout.
+# ccache serve a second checkout. A header not yet made is made by velmora_precompile().
 function(velmora_flags name)
   set(source ${PROJECT_SOURCE_DIR}/cmake/precompiled.h)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
@@ -89,16 +89,9 @@ function(velmora_flags name)
                   COMMAND_ERROR_IS_FATAL ANY)
   string(MD5 key "${CMAKE_CXX_COMPILER_VERSION} ${ARGN} ${text}")
   set(header ${precompiled_folder}/${key}.h)
-
   if(NOT EXISTS ${header}.pch)
-    file(MAKE_DIRECTORY ${precompiled_folder})
-    file(LOCK ${header}.lock GUARD FUNCTION)
-  endif()
-  if(NOT EXISTS ${header}.pch)
-    file(COPY_FILE ${source} ${header})
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} ${ARGN} -Xclang -fno-pch-timestamp -fpch-instantiate-templates
-                            -x c++-header ${header} -o ${header}.new COMMAND_ERROR_IS_FATAL ANY)
-    file(RENAME ${header}.new ${header}.pch)
+    set_property(GLOBAL APPEND PROPERTY velmora_unmade_headers ${header})
+    set_property(GLOBAL PROPERTY velmora_flags_of_${key} ${ARGN})
   endif()
   # An emptied cache folder makes the next build configure again.
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header}.pch)
@@ -108,6 +101,43 @@ function(velmora_flags name)
                                            "SHELL:-include-pch '${header}.pch'")
 endfunction()
 
+# Makes the headers that velmora_flags() found missing, all at once: each is a few seconds of one core, and a fresh
+# machine makes them all before the build can start. Another configure that makes the same header waits for this one.
+function(velmora_precompile)
+  get_property(headers GLOBAL PROPERTY velmora_unmade_headers)
+  if(NOT headers)
+    return()
+  endif()
+  file(MAKE_DIRECTORY ${precompiled_folder})
+  set(commands)
+  foreach(header IN LISTS headers)
+    file(LOCK ${header}.lock GUARD FUNCTION)
+    if(EXISTS ${header}.pch)
+      continue()
+    endif()
+    get_filename_component(key ${header} NAME_WE)
+    get_property(flags GLOBAL PROPERTY velmora_flags_of_${key})
+    file(COPY_FILE ${PROJECT_SOURCE_DIR}/cmake/precompiled.h ${header})
+    # One execute_process runs its commands side by side; none of them reads its input or writes its output.
+    list(APPEND commands COMMAND ${CMAKE_CXX_COMPILER} ${flags} -Xclang -fno-pch-timestamp -fpch-instantiate-templates
+         -x c++-header ${header} -o ${header}.new)
+  endforeach()
+  if(commands)
+    execute_process(${commands} RESULTS_VARIABLE results ERROR_VARIABLE errors)
+    foreach(result IN LISTS results)
+      if(NOT result EQUAL 0)
+        message(FATAL_ERROR "A precompiled header failed (${results}):\n${errors}")
+      endif()
+    endforeach()
+  endif()
+  foreach(header IN LISTS headers)
+    if(EXISTS ${header}.new)
+      file(RENAME ${header}.new ${header}.pch)
+    endif()
+  endforeach()
+endfunction()
+
 velmora_flags(as_engine ${engine_flags})
 velmora_flags(as_game ${game_flags})
 velmora_flags(as_test ${test_flags})
+velmora_precompile()
