@@ -42,14 +42,15 @@ if(EXISTS "${gallery_program}" AND (NOT EXISTS "${listing}" OR NOT "${listing}" 
   endforeach()
 
   # A batch passes once it has run all its pages, whatever their results; a crash or a sanitizer's report of its own
-  # fails it, and with it every page that it leaves without a result.
+  # fails it, and with it every page that it leaves without a result. A batch takes ten to forty seconds: its cost lets
+  # ctest start it among the first even before it has timed it.
   foreach(fixture IN LISTS batches)
     string(MAKE_C_IDENTIFIER "${fixture}" key)
     string(REPLACE ";" ":" filter "${filter_${key}}")
     set(batch "gallery/Pages/${fixture}")
     string(APPEND script "add_test([=[${batch}]=] \"${gallery_program}\" \"--gtest_filter=${filter}\")\n")
     string(APPEND script "set_tests_properties([=[${batch}]=] PROPERTIES FIXTURES_SETUP \"${fixture}\" "
-                         "WORKING_DIRECTORY \"${gallery_folder}\" ENVIRONMENT \"VELMORA_PAGE_RESULTS=${results}\" "
+                         "COST 30 WORKING_DIRECTORY \"${gallery_folder}\" ENVIRONMENT \"VELMORA_PAGE_RESULTS=${results}\" "
                          "PASS_REGULAR_EXPRESSION \"\\\\[==========\\\\] [0-9]+ tests? from [0-9]+ test suites? ran\" "
                          "FAIL_REGULAR_EXPRESSION \"ERROR: [A-Za-z]+Sanitizer|runtime error:\")\n")
   endforeach()

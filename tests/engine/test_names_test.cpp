@@ -53,6 +53,12 @@ TEST(CtestNames, TheScriptRunsEachTestAloneKeepsBracketsInNamesAndLeavesOutWhatI
   WriteCtestScript(without, "/game/bin/test-engine", "/game/build", {"CtestNames.TheScript", "NoSuchSuite."});
   EXPECT_THAT(without.str(), testing::Not(testing::HasSubstr("TheScriptRuns")));
   EXPECT_EQ(lines(without.str()), lines(text) - 2);
+
+  std::ostringstream costly;
+  WriteCtestScript(costly, "/game/bin/test-engine", "/game/build", {}, 12);
+  EXPECT_THAT(costly.str(), testing::HasSubstr("SKIP_REGULAR_EXPRESSION [=[\\[  SKIPPED \\]]=] COST 12)\n"));
+  EXPECT_EQ(lines(costly.str()), lines(text));
+  EXPECT_THAT(text, testing::Not(testing::HasSubstr(" COST ")));
 }
 
 }  // namespace

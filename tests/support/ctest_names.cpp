@@ -51,7 +51,7 @@ std::string CtestName(std::string_view file, std::string_view suite, std::string
 }
 
 void WriteCtestScript(std::ostream& out, const std::filesystem::path& program,
-                      const std::filesystem::path& workingFolder, const std::vector<std::string>& leftOut) {
+                      const std::filesystem::path& workingFolder, const std::vector<std::string>& leftOut, int cost) {
   const testing::UnitTest& tests = *testing::UnitTest::GetInstance();
   for (int i = 0; i < tests.total_test_suite_count(); ++i) {
     const testing::TestSuite& suite = *tests.GetTestSuite(i);
@@ -68,6 +68,7 @@ void WriteCtestScript(std::ostream& out, const std::filesystem::path& program,
           std::string_view(test.name()).starts_with("DISABLED_")) {
         out << " DISABLED TRUE";
       }
+      if (cost > 0) out << " COST " << cost;
       out << ")\n";
     }
   }

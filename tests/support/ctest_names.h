@@ -18,8 +18,10 @@ std::string CtestName(std::string_view file, std::string_view suite, std::string
 
 // Writes what ctest needs to run each of this program's tests in a process of its own, named by CtestName, from the
 // given working folder. Several folders' tests share one program, and this lets each folder's keep its name. Tests
-// whose SUITE.TEST begins with one of leftOut are not written: another script runs them.
+// whose SUITE.TEST begins with one of leftOut are not written: another script runs them. A cost above 0 is ctest's
+// guess of each test's seconds until it has timed them, which it starts the costlier first by.
 void WriteCtestScript(std::ostream& out, const std::filesystem::path& program,
-                      const std::filesystem::path& workingFolder, const std::vector<std::string>& leftOut = {});
+                      const std::filesystem::path& workingFolder, const std::vector<std::string>& leftOut = {},
+                      int cost = 0);
 
 }  // namespace velmora

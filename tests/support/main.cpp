@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -29,19 +30,29 @@ class FailOnEngineErrors : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
-  // --ctest_script=FILE [--ctest_leave_out=SUITE.TEST_BEGINNING ...]: how ctest runs each test of this program,
-  // written for the build's test list. Tests with parameters exist only once the flags are read.
+  // --ctest_script=FILE [--ctest_leave_out=SUITE.TEST_BEGINNING ...] [--ctest_cost=SECONDS]: how ctest runs each test
+  // of this program, written for the build's test list. Tests with parameters exist only once the flags are read.
   constexpr std::string_view kScript = "--ctest_script=";
   constexpr std::string_view kLeaveOut = "--ctest_leave_out=";
+  constexpr std::string_view kCost = "--ctest_cost=";
   if (argc >= 2 && std::string_view(argv[1]).starts_with(kScript)) {
     std::vector<std::string> leftOut;
+    int cost = 0;
     for (int i = 2; i < argc; ++i) {
-      if (!std::string_view(argv[i]).starts_with(kLeaveOut)) return 2;
-      leftOut.emplace_back(argv[i] + kLeaveOut.size());
+      const std::string_view arg = argv[i];
+      if (arg.starts_with(kLeaveOut)) {
+        leftOut.emplace_back(arg.substr(kLeaveOut.size()));
+      } else if (arg.starts_with(kCost)) {
+        const std::string_view number = arg.substr(kCost.size());
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), cost);
+        if (error != std::errc() || end != number.data() + number.size() || cost < 0) return 2;
+      } else {
+        return 2;
+      }
     }
     std::ofstream script(argv[1] + kScript.size());
     velmora::WriteCtestScript(script, std::filesystem::read_symlink("/proc/self/exe"), std::filesystem::current_path(),
-                              leftOut);
+                              leftOut, cost);
     return script.flush() ? 0 : 1;
   }
   testing::UnitTest::GetInstance()->listeners().Append(new OwnDataFolders);
