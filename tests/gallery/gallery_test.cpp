@@ -221,6 +221,22 @@ TEST_P(OnEveryScreen, EachBasketsBubbleShowsOverItsWindowAndOnTheScreen) {
   }
 }
 
+// Each of the sand treasure's three lessons speaks in a bubble that the screen shows whole, the one over the shovel
+// count at the top and the one over the first chest at the left as well.
+TEST_P(OnEveryScreen, TheSandTreasuresLessonsSpeakWithinTheScreen) {
+  Driver& game = Staged("sandytreasure-SandyTreasureMain-guide", "de");
+  const Vec2 screen = Screen::Size();
+  for (int step = 1; step <= 3; ++step) {
+    const Ref<Node> bubble = game.Find(fmt::format("SandyTreasureMain/Root/e_GuidePar/e_Guide{}", step));
+    ASSERT_TRUE(bubble && bubble->ActiveInHierarchy()) << "lesson " << step;
+    const Rect area = NodeSearch::ScreenArea(*bubble);
+    EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= screen.x && area.YMax() <= screen.y)
+        << "lesson " << step << " at " << area.x << ',' << area.y << ' ' << area.width << 'x' << area.height;
+    game.Tap("SandyTreasureMain/Root/e_GuidePar/e_GuideBtn");
+    game.Wait(0.6);
+  }
+}
+
 // The island's pieces stand between the weekly gate and the level's plate, and between the entrances of the two
 // columns, which cover none of them, and none is cut by the screen's edge. The gate leaves room beside it for the
 // entrances of both columns.

@@ -41,6 +41,15 @@ constexpr int kChests = SandTreasureRules::allProgress + 1;
 constexpr int kGuideCell = 10;
 constexpr float kBubbleRise = 200;
 
+// Moves a lesson's bubble in from any edge of the window that it would reach past, as little as that takes: the
+// finger still points at the lesson's target.
+void KeepInside(Node& bubble, const Rect& window) {
+  const Rect area = bubble.GetRect()->WorldRect();
+  const float dx = std::max(0.f, window.XMin() - area.XMin()) - std::max(0.f, area.XMax() - window.XMax());
+  const float dy = std::max(0.f, window.YMin() - area.YMin()) - std::max(0.f, area.YMax() - window.YMax());
+  if (dx != 0 || dy != 0) bubble.SetPosition(bubble.Position() + Vec3(dx, dy, 0));
+}
+
 Game::EventDispatcher& LevelEvents() { return Game::EventManager::Instance().M3GameDispatcher(); }
 
 }  // namespace
@@ -507,7 +516,9 @@ void SandTreasureMain::DisposeGuide() {
   curGuideTempObj->SetLocalPosition(at);
   // The copy only shows the target: the guide's button takes the tap.
   for (const Ref<Button>& button : curGuideTempObj->GetAllInChildren<Button>(true)) button->SetEnabled(false);
-  m_Guide[curGuideState - 1]->SetLocalPosition({at.x + offsets.bubbleX, at.y + offsets.bubbleY, 0});
+  const Ref<Node>& bubble = m_Guide[curGuideState - 1];
+  bubble->SetLocalPosition({at.x + offsets.bubbleX, at.y + offsets.bubbleY, 0});
+  KeepInside(*bubble, OwnNode().GetRect()->WorldRect());
   m_GuildHead->SetLocalPosition({at.x + offsets.headX, at.y + offsets.headY, 0});
 }
 
