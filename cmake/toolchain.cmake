@@ -108,6 +108,8 @@ function(velmora_precompile)
   if(NOT headers)
     return()
   endif()
+  # Two kinds of code built with the same flags share one header, and a second lock of it here would fail.
+  list(REMOVE_DUPLICATES headers)
   file(MAKE_DIRECTORY ${precompiled_folder})
   set(commands)
   foreach(header IN LISTS headers)
