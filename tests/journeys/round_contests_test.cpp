@@ -385,9 +385,16 @@ TEST(RoundContests, TheAirshipRaceMovesByWinsAndTheClockPaysATopThreeFinishAndEn
   EXPECT_FALSE(game.Sees("AirshipRaceInlet"));
 }
 
+// Every step draw of the catch-up is seeded by the one frame the race is built in, so for some start-up frames every
+// robot steps 0 on every move: the test looks at the moves and at the time counted, not at the distance flown.
 TEST(RoundContests, AirshipsCatchUpOnTheTimeTheGameWasClosed) {
   const std::filesystem::path data = TestFolder() / "data";
-  const std::filesystem::path noted = TestFolder() / "steps";
+  const std::filesystem::path noted = TestFolder() / "noted";
+  const auto unmoved = [] {
+    int count = 0;
+    for (const auto& role : Airship().GetRoleInfos()) count += role->IsBot() && role->LastPos() == -1;
+    return count;
+  };
   const auto joinAndLeave = [&] {
     Driver game({.data = data});
     EnterAt(game, kAirshipHour, 30);
@@ -396,7 +403,7 @@ TEST(RoundContests, AirshipsCatchUpOnTheTimeTheGameWasClosed) {
     game.Tap("AirshipRacePop/e_PlayBtn", Driver::kPatience);
     game.WaitFor("AirshipRaceMain");
     game.Wait(3);
-    std::ofstream(noted) << RobotSteps();
+    std::ofstream(noted) << RobotSteps() << ' ' << unmoved() << ' ' << Airship().StorageAirshipRace().QuitGameTime();
     // Closed, and started again 700 seconds later: nothing ran in between.
     game.Skip(700);
     game.NoteTheTime();
@@ -404,12 +411,18 @@ TEST(RoundContests, AirshipsCatchUpOnTheTimeTheGameWasClosed) {
   };
   ASSERT_EXIT(joinAndLeave(), testing::KilledBySignal(SIGKILL), "");
 
-  int before = 0;
-  std::ifstream(noted) >> before;
+  int steps = 0;
+  int waiting = 0;
+  uint64_t periodEnd = 0;
+  std::ifstream(noted) >> steps >> waiting >> periodEnd;
+  ASSERT_GT(waiting, 0) << "a robot whose first move was still to come";
   Driver game({.data = data});
   game.EnterLobby();
   game.WaitUntil("the race", [] { return Airship().Model() != nullptr; });
-  EXPECT_GT(RobotSteps(), before) << "the robots flew on while the game was closed";
+  // Joined at 0 s and back at about 704 s: the period that ended at 300 s is counted, the one that ends at 600 s not.
+  EXPECT_EQ(Airship().StorageAirshipRace().QuitGameTime(), periodEnd + 1000 * Airship().Model()->MaxCd());
+  EXPECT_EQ(unmoved(), 0) << "every robot moved while the game was closed";
+  EXPECT_GE(RobotSteps(), steps);
 }
 
 // The race's files are held back until the lobby has been told of the list; its entrance comes as they arrive, with
