@@ -1,5 +1,11 @@
 #include "engine/render/rendering.h"
 
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+
 #include "engine/render/block_picture.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -775,6 +781,23 @@ TEST_F(Drawing, WorldTextFollowsItsText) {
   EXPECT_EQ(Shown(), kWhite);
   text->SetText("O");
   EXPECT_EQ(Shown(), kBlack);
+}
+
+// With no display the device opens at the first drawing, while the loaders read the environment on their threads (the
+// time zone, for a file's date). A variable added then can move the environment from under them.
+TEST(GpuDevice, OpensWithoutAddingToTheEnvironment) {
+  if (GpuDevice::IsOpen()) GTEST_SKIP() << "an earlier test of this process opened the device";
+  const auto names = [] {
+    std::set<std::string> names;
+    for (char** entry = environ; *entry; ++entry)
+      names.emplace(std::string_view(*entry).substr(0, std::string_view(*entry).find('=')));
+    return names;
+  };
+  const std::set<std::string> before = names();
+  GpuDevice::Instance();
+  std::vector<std::string> added;
+  std::ranges::set_difference(names(), before, std::back_inserter(added));
+  EXPECT_THAT(added, testing::IsEmpty());
 }
 
 }  // namespace

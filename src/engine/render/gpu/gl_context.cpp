@@ -14,9 +14,11 @@ SDL_GLContext context = nullptr;
 
 // Mesa's software renderer does a draw call's vertex work on the thread that makes the call. With its command thread
 // the calls are queued and carried out on a thread of the driver's, and the game's thread goes on with the frame; a
-// call that needs an answer (a read-back, a fence) waits for the queue. Set before the driver starts; a setting made
-// outside the game holds.
-void QueueCommandsOnDriverThread() { setenv("mesa_glthread", "true", 0); }
+// call that needs an answer (a read-back, a fence) waits for the queue. A setting made outside the game holds.
+// It is set as the program starts, before any thread can read the environment: with no display the device opens at the
+// first drawing, while the loaders already read the environment on their threads (the time zone, for a file's date),
+// and a variable added then can move the environment from under them.
+[[maybe_unused]] const bool commandsQueued = setenv("mesa_glthread", "true", 0) == 0;
 
 SDL_Window* Open(const char* title, int width, int height, Uint32 flags) {
   // Textures pass through buffers of many megabytes on their way to the driver, which keeps its own copies in the heap
@@ -41,7 +43,6 @@ SDL_Window* Open(const char* title, int width, int height, Uint32 flags) {
 }  // namespace
 
 void ConnectToDisplay() {
-  QueueCommandsOnDriverThread();
   const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   // With no display SDL falls back on a driver that shows nothing; that is only wanted when it was asked for.
   const std::string_view driver = started ? SDL_GetCurrentVideoDriver() : "";
@@ -60,7 +61,6 @@ void EnsureOpen() {
   if (context) return;
   // Nobody reads SDL's events here, so it must not turn Ctrl-C into one.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  QueueCommandsOnDriverThread();
   if (SDL_VideoInit("offscreen") != 0) {
     throw GraphicsUnavailable(fmt::format("Cannot draw without a display: {}", SDL_GetError()));
   }
