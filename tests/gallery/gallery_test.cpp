@@ -237,6 +237,29 @@ TEST_P(OnEveryScreen, TheSandTreasuresLessonsSpeakWithinTheScreen) {
   }
 }
 
+// However many rewards a step of the endless sea pays, they stand between its picture and its button.
+TEST_P(OnEveryScreen, TheEndlessSeasStepsShowTheirRewardsBetweenPictureAndButton) {
+  Staged("offers-UIEndless2SeaMain", "de");
+  size_t most = 0;
+  for (const Ref<Node>& group : NodeSearch::Matching("UIEndless2SeaMain/Content/RewardGroup")) {
+    Node& step = *group->Parent();
+    const Rect picture = NodeSearch::ScreenArea(*step.Child("IconBg"));
+    const Rect button = NodeSearch::ScreenArea(*step.Child("BuyBtn"));
+    const std::vector<Ref<Node>> rewards = group->Children();
+    most = std::max(most, rewards.size());
+    for (size_t k = 0; k < rewards.size(); ++k) {
+      for (const char* part : {"Icon", "Text"}) {
+        const Rect area = NodeSearch::ScreenArea(*rewards[k]->Child(part));
+        // Half a pixel for rounding: the widest row just fills the room.
+        EXPECT_TRUE(area.x > picture.XMax() - 0.5f && area.XMax() < button.x + 0.5f)
+            << "reward " << k + 1 << " of " << rewards.size() << ", its " << part << " from " << area.x << " to "
+            << area.XMax() << ", between " << picture.XMax() << " and " << button.x;
+      }
+    }
+  }
+  EXPECT_GE(most, 5u) << "a step of five rewards is on the page";
+}
+
 // The island's pieces stand between the weekly gate and the level's plate, and between the entrances of the two
 // columns, which cover none of them, and none is cut by the screen's edge. The gate leaves room beside it for the
 // entrances of both columns.

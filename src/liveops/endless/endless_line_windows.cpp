@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "app/backhome/back_home_control.h"
 #include "assets/resources_manager.h"
 #include "economy/rewards/reward_preview_controller.h"
@@ -44,6 +47,26 @@ void SetLabel(Node& node, std::string_view path, std::string_view text) {
   if (const Ref<Node> label = node.Find(path)) label->Require<LocalizeTextMeshProUGUI>()->SetText(text);
 }
 
+// A row of rewards wider than the room between a step's picture and its button is drawn smaller, in the middle of
+// that room.
+void FitBetween(Node& row, Node& left, Node& right) {
+  LayoutController::RebuildNow(row);
+  float from = std::numeric_limits<float>::max(), to = std::numeric_limits<float>::lowest();
+  for (const Ref<Node>& tile : row.Children()) {
+    const Rect area = tile->GetRect()->WorldRect();
+    from = std::min(from, area.XMin());
+    to = std::max(to, area.XMax());
+  }
+  const float start = left.GetRect()->WorldRect().XMax(), end = right.GetRect()->WorldRect().XMin();
+  if (to <= from || to - from <= end - start) return;
+  const float scale = (end - start) / (to - from);
+  const Vec3 pivot = row.Position();
+  row.SetLocalScale(row.LocalScale() * scale);
+  // The row shrinks about its own point; its tiles' middle then moves to the middle of the room.
+  const float middle = pivot.x + ((from + to) / 2 - pivot.x) * scale;
+  row.SetPosition(pivot + Vec3((start + end) / 2 - middle, 0, 0));
+}
+
 }  // namespace
 
 void EndlessLineItem::Awake() {
@@ -66,6 +89,7 @@ void EndlessLineItem::Init(EndlessLineMainWindow& window, const EndlessLineOffer
   const Ref<Node> group = node.Child("RewardGroup");
   group->DestroyChildren();
   for (const ResData& reward : EndlessLineOffer::Rewards(*line)) window.MakeRewardTile(group.Get(), reward);
+  FitBetween(*group, *node.Child("IconBg"), *node.Child("BuyBtn"));
   const bool current = offer.CurrentLine() == line->Id;
   node.Child("Current")->SetActive(current);
   const Ref<Node> lock = node.Child("Lock");
