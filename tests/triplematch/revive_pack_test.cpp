@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "configs/rows/global_rows.h"
@@ -12,6 +16,7 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "storage/records/activities/storage_activity.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_root.h"
 
@@ -140,6 +145,25 @@ TEST_F(TMatchRevivePack, AWindowClosedWithoutBuyingCountsItsShowOnce) {
   cell->OwnNode().SetActive(true);
   cell->OwnNode().SetActive(false);
   EXPECT_EQ(Record().NotBuyTimes(), Lower() > 1 ? 1 : 0);
+}
+
+// The revive windows' two offers share their words, and buying either makes the continue free: the pack's cell, which
+// sells no golden pass, promises none in any language.
+TEST_F(TMatchRevivePack, ItsWordsNameNoGoldenPassInAnyLanguage) {
+  const auto lower = [](std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  const LocalizationManager& texts = LocalizationManager::Instance();
+  for (const int reason : {1, 2}) {
+    const std::string term = Cell(reason)->OwnNode().Child<LocalizeTextMeshProUGUI>("Root/DesText")->GetTerm();
+    for (const std::string_view locale : LocalizationManager::supportedLocale) {
+      const std::string words = lower(texts.GetLocalizedString(term, locale));
+      EXPECT_FALSE(words.empty()) << term << " in " << locale;
+      EXPECT_EQ(words.find(lower(texts.GetLocalizedString("UI_bp_title", locale))), std::string::npos)
+          << term << " in " << locale << ": " << words;
+    }
+  }
 }
 
 }  // namespace
