@@ -227,11 +227,14 @@ TEST_P(OnEveryScreen, TheSandTreasuresLessonsSpeakWithinTheScreen) {
   Driver& game = Staged("sandytreasure-SandyTreasureMain-guide", "de");
   const Vec2 screen = Screen::Size();
   for (int step = 1; step <= 3; ++step) {
-    const Ref<Node> bubble = game.Find(fmt::format("SandyTreasureMain/Root/e_GuidePar/e_Guide{}", step));
-    ASSERT_TRUE(bubble && bubble->ActiveInHierarchy()) << "lesson " << step;
-    const Rect area = NodeSearch::ScreenArea(*bubble);
-    EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= screen.x && area.YMax() <= screen.y)
-        << "lesson " << step << " at " << area.x << ',' << area.y << ' ' << area.width << 'x' << area.height;
+    for (const std::string& part : {fmt::format("e_Guide{}", step), std::string("e_GuildHead")}) {
+      const Ref<Node> shown = game.Find("SandyTreasureMain/Root/e_GuidePar/" + part);
+      ASSERT_TRUE(shown && shown->ActiveInHierarchy()) << "lesson " << step << "'s " << part;
+      const Rect area = NodeSearch::ScreenArea(*shown);
+      EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= screen.x && area.YMax() <= screen.y)
+          << "lesson " << step << "'s " << part << " at " << area.x << ',' << area.y << ' ' << area.width << 'x'
+          << area.height;
+    }
     game.Tap("SandyTreasureMain/Root/e_GuidePar/e_GuideBtn");
     game.Wait(0.6);
   }

@@ -41,13 +41,20 @@ constexpr int kChests = SandTreasureRules::allProgress + 1;
 constexpr int kGuideCell = 10;
 constexpr float kBubbleRise = 200;
 
-// Moves a lesson's bubble in from any edge of the window that it would reach past, as little as that takes: the
-// finger still points at the lesson's target.
-void KeepInside(Node& bubble, const Rect& window) {
-  const Rect area = bubble.GetRect()->WorldRect();
-  const float dx = std::max(0.f, window.XMin() - area.XMin()) - std::max(0.f, area.XMax() - window.XMax());
-  const float dy = std::max(0.f, window.YMin() - area.YMin()) - std::max(0.f, area.YMax() - window.YMax());
-  if (dx != 0 || dy != 0) bubble.SetPosition(bubble.Position() + Vec3(dx, dy, 0));
+// How far the lesson's finger moves down and back as it taps, in its own units.
+constexpr float kFingerTap = 14;
+
+// Moves a lesson's bubble or finger in from any edge of the window that it would reach past, as little as that
+// takes; `margin`, in the node's own units, keeps it that much further in.
+void KeepInside(Node& shown, const Rect& window, float margin = 0) {
+  const Ref<RectTransform> rect = shown.GetRect();
+  const Rect area = rect->WorldRect();
+  const float room = rect->Height() > 0 ? margin * area.height / rect->Height() : 0;
+  const float dx =
+      std::max(0.f, window.XMin() + room - area.XMin()) - std::max(0.f, area.XMax() - window.XMax() + room);
+  const float dy =
+      std::max(0.f, window.YMin() + room - area.YMin()) - std::max(0.f, area.YMax() - window.YMax() + room);
+  if (dx != 0 || dy != 0) shown.SetPosition(shown.Position() + Vec3(dx, dy, 0));
 }
 
 Game::EventDispatcher& LevelEvents() { return Game::EventManager::Instance().M3GameDispatcher(); }
@@ -520,6 +527,7 @@ void SandTreasureMain::DisposeGuide() {
   bubble->SetLocalPosition({at.x + offsets.bubbleX, at.y + offsets.bubbleY, 0});
   KeepInside(*bubble, OwnNode().GetRect()->WorldRect());
   m_GuildHead->SetLocalPosition({at.x + offsets.headX, at.y + offsets.headY, 0});
+  KeepInside(*m_GuildHead, OwnNode().GetRect()->WorldRect(), kFingerTap);
 }
 
 void SandTreasureMain::OnClick_GuideBtn() { DisposeGuide(); }
