@@ -313,15 +313,16 @@ struct GpuDevice::SolidState {
   std::vector<char> lastStill;
   std::vector<char> moving;
   int steadyFrames = 0;
-  // The shadows of the frame before, those in the kept picture if it holds them, and whether this frame's are there.
+  // The shadows of the frame before, the first of them that the kept picture holds, and how many of this frame's first
+  // ones are there.
   std::vector<SolidPass::Instance> lastShadows;
   std::vector<SolidPass::Instance> keptShadows;
-  bool shadowsKept = false;
-  bool shadowsShown = false;
-  // This frame's view and shadows, as weighed before the lit things are drawn.
+  int shadowsShown = 0;
+  // This frame's view and shadows, as weighed before the lit things are drawn, and how many of the first shadows are
+  // as they were in the frame before.
   std::vector<float> key;
   std::vector<SolidPass::Instance> shadows;
-  bool shadowsSteady = false;
+  int steadyShadows = 0;
 };
 
 void GpuDevice::MakeSolidState() {
@@ -574,9 +575,11 @@ int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, c
 
 namespace {
 
-// Frames in a row in which the same things stayed still before their picture is kept: while a heap settles, which of
-// its things are still changes from frame to frame, and each new picture costs the drawing of them.
-constexpr int kSteadyFramesToKeep = 4;
+// Frames in a row in which the same things stayed still before their picture is kept anew: while a heap settles, which
+// of its things are still changes from frame to frame, and a picture made for one frame only costs more than it saves.
+// One frame is enough: until the picture is made, every thing is drawn in every frame, and in a played level that
+// waiting, after each tap, is what costs the most.
+constexpr int kSteadyFramesToKeep = 1;
 
 bool SameInstance(const SolidPass::Instance& a, const SolidPass::Instance& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -656,7 +659,8 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   state.lastStill = state.still;
   state.lastInstances.assign(instances, instances + count);
   state.lastMeshes.assign(meshes, meshes + count);
-  // The shadows are blended, so they are kept only with every one of them still: drawn in another order, they could
+  // The shadows are blended, so only a run of them from the first is kept, those that stayed as they were: the rest,
+  // drawn over the picture, then come after them as they do when all are drawn afresh; in another order they could
   // round otherwise.
   const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
   std::vector<SolidPass::Instance>& shadows = state.shadows;
@@ -665,12 +669,16 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
     const auto first = pass.instances.begin() + shadowBatch->first;
     shadows.assign(first, first + shadowBatch->count);
   }
-  const auto sameShadows = [&](const std::vector<SolidPass::Instance>& other) {
-    return std::ranges::equal(shadows, other, SameInstance);
+  const auto sameRun = [&](const std::vector<SolidPass::Instance>& other) {
+    const size_t length = std::min(shadows.size(), other.size());
+    return static_cast<int>(std::ranges::mismatch(shadows.begin(), shadows.begin() + length, other.begin(),
+                                                  other.begin() + length, SameInstance)
+                                .in1 -
+                            shadows.begin());
   };
-  state.shadowsSteady = sameShadows(state.lastShadows);
+  state.steadyShadows = sameRun(state.lastShadows);
   state.lastShadows = shadows;
-  state.shadowsShown = false;
+  state.shadowsShown = 0;
 
   if (!KeepsStillOnTarget() || !_wiped) {
     state.stillValid = false;
@@ -680,7 +688,7 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   bool usable = state.stillValid && state.key == state.stillKey && state.stillBeneath == _wiped->drawn &&
                 static_cast<int>(state.kept.size()) == count;
   for (int slot = 0; usable && slot < count; ++slot) usable = !state.kept[slot] || state.still[slot];
-  usable = usable && (!state.shadowsKept || sameShadows(state.keptShadows));
+  usable = usable && sameRun(state.keptShadows) == static_cast<int>(state.keptShadows.size());
   const bool more = usable ? state.still != state.kept : std::ranges::find(state.still, 1) != state.still.end();
   if (more && state.steadyFrames >= kSteadyFramesToKeep) return StillUse::Remade;
   if (usable) return StillUse::Kept;
@@ -746,17 +754,15 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     }
     glViewport(0, 0, width, height);
     calls += DrawSlots(pass, batch, &state.still);
-    state.shadowsKept = state.shadowsSteady && !shadows.empty();
-    if (state.shadowsKept) {
+    state.keptShadows.assign(shadows.begin(), shadows.begin() + state.steadyShadows);
+    if (!state.keptShadows.empty()) {
       BeginInstanced(pass);
-      calls += DrawBatch(pass, *shadowBatch);
+      calls += DrawBatch(pass, {nullptr, SolidPass::Kind::Shadow, shadowBatch->first, state.steadyShadows});
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
     state.kept = state.still;
-    static const std::vector<SolidPass::Instance> none;
-    state.stillBox = StillBox(pass, batch, state.kept, state.slotBounds, state.shadowsKept ? shadows : none, size);
-    state.keptShadows = shadows;
+    state.stillBox = StillBox(pass, batch, state.kept, state.slotBounds, state.keptShadows, size);
     state.stillKey = state.key;
     state.stillBeneath = _wiped->drawn;
     state.stillValid = true;
@@ -781,7 +787,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     CopyStillDepth();
     calls += DrawSlots(pass, batch, &state.moving);
   }
-  state.shadowsShown = state.shadowsKept;
+  state.shadowsShown = static_cast<int>(state.keptShadows.size());
   return calls;
 }
 
@@ -936,13 +942,18 @@ int GpuDevice::Draw(const SolidPass& pass) {
   int calls = lit != pass.batches.end() ? DrawLit(pass, *lit, use, beneathLeftOut) : 0;
   _wiped.reset();
 
+  // Of the shadows, those after the first ones that the kept picture holds.
+  const auto leftToDraw = [&](const SolidPass::Batch& batch) {
+    const int shown = batch.kind == SolidPass::Kind::Shadow ? state.shadowsShown : 0;
+    return SolidPass::Batch{batch.mesh, batch.kind, batch.first + shown, batch.count - shown};
+  };
   const auto drawnAfter = [&](const SolidPass::Batch& batch) {
-    return batch.kind == SolidPass::Kind::Shadow ? !state.shadowsShown : batch.mesh != nullptr;
+    return batch.kind == SolidPass::Kind::Shadow ? batch.count > state.shadowsShown : batch.mesh != nullptr;
   };
   if (std::ranges::any_of(pass.batches, drawnAfter)) CopyStillDepth();
   BeginInstanced(pass);
   for (const SolidPass::Batch& batch : pass.batches) {
-    if (drawnAfter(batch)) calls += DrawBatch(pass, batch);
+    if (drawnAfter(batch)) calls += DrawBatch(pass, leftToDraw(batch));
   }
 
   glDepthMask(GL_TRUE);
