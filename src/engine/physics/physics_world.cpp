@@ -707,16 +707,20 @@ void PhysicsBody::Leave() {
     parts->body.reset();
     return;
   }
-  // What lay on it or against it no longer has it there.
+  // What lay on it or against it no longer has it there. A fast body's contacts of its next moment stay with the world
+  // until its next step rather than with a pair of the broadphase, which alone go with the body: emptied, they name it
+  // to nobody once it is gone.
   btDispatcher& dispatcher = world->dispatcher;
   const btRigidBody* self = parts->body.get();
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-    const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
     if (manifold.getNumContacts() == 0) continue;
     const btCollisionObject* other = manifold.getBody0() == self   ? manifold.getBody1()
                                      : manifold.getBody1() == self ? manifold.getBody0()
                                                                    : nullptr;
-    if (other && Sleeps(*other)) const_cast<btCollisionObject*>(other)->activate(true);
+    if (!other) continue;
+    if (Sleeps(*other)) const_cast<btCollisionObject*>(other)->activate(true);
+    manifold.clearManifold();
   }
   world->world.removeRigidBody(parts->body.get());
   std::erase(world->bodies, this);

@@ -252,6 +252,18 @@ TEST_F(PhysicsTest, OnlyWhatATakenOrDroppedThingDisturbsWakes) {
   EXPECT_TRUE(right[0]->IsSleeping());
 }
 
+// A fast body's contacts of its next moment are the world's until its next step, not a pair's of things that overlap.
+// Taken out between two steps, with what it was about to hit, neither is read once it is gone.
+TEST_F(PhysicsTest, AFastBodyAndWhatItWasAboutToHitLeaveBetweenTwoSteps) {
+  const Ref<BoxCollider> floor = Wall({0, -0.5f, 0}, {10, 1, 10});
+  const Ref<Rigidbody> box = Box({0, 0.6f, 0});
+  box->SetVelocity({0, -60, 0});
+  Physics::Simulate(kStep);
+  box->OwnNode().DestroyNow();
+  floor->OwnNode().DestroyNow();
+  EXPECT_EQ(Physics::ColliderCount(), 0);
+}
+
 // Things that lie near but apart are not tested again while they stay apart; once they close in, they meet. Here the
 // boxes around two balls overlap long before the balls touch, and one ball drifts at the other or is set beside it.
 TEST_F(PhysicsTest, ThingsThatLayApartMeetWhenTheyCloseIn) {
