@@ -6,6 +6,7 @@
 #include "account/progress/conflict_windows.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
+#include "configs/m3_config_manager.h"
 #include "debug/cheat_options.h"
 #include "debug/debug_cmd_execute.h"
 #include "debug/tile_debug_tools.h"
@@ -213,6 +214,8 @@ void CheatOptions::AddLevels() {
     HideDebugPanel();
   });
   Button(Level, "PlayLevel", "玩指定关卡", [this] {
+    // An id the level table lacks would start a board with no level behind it; the lookup logs the id once.
+    if (!M3ConfigManager::Instance().GetLevelConfig(levelId)) return;
     LevelDataModel::Instance().SetLevel(levelId);
     SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::Game});
     HideDebugPanel();

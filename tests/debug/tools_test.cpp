@@ -160,6 +160,26 @@ TEST_F(Tools, TheBoardSolvesASimplyDealtLevelByItself) {
   EXPECT_EQ(game.TextOf("TileTools/Panel/LevelInfo"), "");
 }
 
+// The id field starts at 0 and its minus button goes below: such an id starts no board that would ask for its row
+// every frame.
+TEST_F(Tools, PlayingALevelIdTheTableLacksStaysInTheLobbyAndSaysSoOnce) {
+  game.EnterLobby();
+  const auto missing = [] {
+    const auto errors = DebugTools::Overlay()->Require<ErrorListener>()->ErrorList();
+    return std::ranges::count_if(
+        errors, [](const std::string& line) { return line.find("Can't find m3 level") != std::string::npos; });
+  };
+  for (const std::string_view id : {"0", "-1"}) {
+    const auto before = missing();
+    panel.Open(CheatOptions::Level);
+    panel.Enter("LevelId", id);
+    panel.Press("PlayLevel");
+    game.Wait(2);
+    EXPECT_TRUE(SceneFsm::Instance().IsInHome()) << id;
+    EXPECT_EQ(missing(), before + 1) << id;
+  }
+}
+
 TEST_F(Tools, TheCareLevelsOptionsEnterFinishAndUnlockAndTheBarOffersItsMethods) {
   game.EnterLobby();
   TesterPanel panel{game};
