@@ -10,11 +10,13 @@
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_creature_controller.h"
+#include "modes/asmr/screens/ui_loading.h"
 #include "platform/device.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "ui/audio/haptics.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -63,6 +65,20 @@ TEST_F(AsmrScreens, LeavingALevelAsksFirstAndWhatThePlayerReachedOutlastsAKill) 
   ASSERT_TRUE(record);
   EXPECT_EQ(record->MaxComplete(), 40);
   EXPECT_FALSE(record->IsFinished());
+}
+
+// The cover belongs to the 3D mode's window manager, where the way home looks for it.
+TEST_F(AsmrScreens, TheLoadingCoverOpensAmongThe3DWindowsAndClosingLiftsItOnlyWhenItIsOpen) {
+  bool lifted = false;
+  UILoading::Close([&] { lifted = true; });
+  game.Wait(1);
+  EXPECT_FALSE(lifted);
+  ASSERT_TRUE(UIManagerForRcOnly::Instance().OpenWindow<UILoading>(UILoading::kPath));
+  game.Wait(0.5);
+  UILoading::Close([&] { lifted = true; });
+  game.Wait(1);
+  EXPECT_TRUE(lifted);
+  EXPECT_FALSE(UIManagerForRcOnly::Instance().IsWindowOpened<UILoading>());
 }
 
 TEST_F(AsmrScreens, TheVibrationSwitchShowsWhereTheDeviceCanVibrate) {

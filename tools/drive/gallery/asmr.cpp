@@ -3,8 +3,10 @@
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_game_success_controller.h"
+#include "modes/asmr/screens/ui_loading.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -81,6 +83,11 @@ void AddAsmrExhibits(Gallery& gallery) {
   gallery.Add("asmr-UIGameSuccess", [](Driver& game) {
     PlayAsmrLevel(game, 1);
     game.Wait(1);
+  });
+  // The way into a level changes the scene at once, so nothing in play shows the cover.
+  gallery.Add("asmr-UILoading", [](Driver& game) {
+    UIManagerForRcOnly::Instance().OpenWindow<UILoading>(UILoading::kPath);
+    game.Wait(0.5);
   });
 }
 
