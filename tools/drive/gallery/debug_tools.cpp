@@ -51,6 +51,12 @@ void AddDebugToolExhibits(Gallery& gallery) {
     StartTools(game);
     UIManager::Instance().OpenWindow(UICameraDebugController::kPath);
   });
+  // Nothing opens the command list; it loads no commands, so it shows its frame, console and close button.
+  gallery.Add("debug-UIDebugPanel", [](Driver& game) {
+    StartTools(game);
+    UIManager::Instance().OpenWindow(UIDebugPanelController::kPath);
+    game.Step(2);
+  });
   gallery.Add("debug-Text", [](Driver& game) {
     StartTools(game);
     DebugTmpPanelController::Open({std::string("A tester's note.\nThe text window scrolls when it is long.")});
