@@ -10,6 +10,7 @@
 #include "framework/utils/time_utils.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
+#include "platform/store/desktop_store.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_config_manager.h"
 #include "shop/bundle_store_config.h"
@@ -63,6 +64,13 @@ TEST_F(Offers, EveryRowCanBeSoldAndEveryOfferHasItsRow) {
                             (row->productType == ShopProductType::kScrew && screwRow &&
                              ScrewScripts::ShopModel::IsType(*screwRow, ScrewScripts::StoreProductType::NoAds));
     EXPECT_EQ(row->purchaseType == ShopPurchaseType::kNonConsumable, removesAds);
+    // The store lists a screw product by the name that the screw shop gives it.
+    if (row->productType == ShopProductType::kScrew) {
+      ASSERT_TRUE(screwRow);
+      const auto listing = DesktopStore::catalogue(row->product_id);
+      ASSERT_TRUE(listing);
+      EXPECT_EQ(listing->title, Localized(screwRow->name));
+    }
     if (row->productType == ShopProductType::kBundle) EXPECT_FALSE(ShopRows::BundleRewards(row->id).empty());
     if (row->productType == ShopProductType::kStartPack)
       EXPECT_EQ(StartPackModel::Instance().PackSoldAs(row->id)->shopItemId, row->id);
