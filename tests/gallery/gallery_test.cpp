@@ -733,6 +733,34 @@ INSTANTIATE_TEST_SUITE_P(Gallery, TicketCounter,
                                                           std::pair{1024, 1366}),
                                           testing::Values("de", "ja")));
 
+// Before the player joins a trophy contest, the place badge of its home entry holds no place: the badge shows that
+// there is none yet with a mark across its middle, where a bare fill read as a part left undrawn.
+class UnjoinedTrophyBadge : public testing::TestWithParam<std::string> {};
+
+TEST_P(UnjoinedTrophyBadge, ShowsAMarkWhereThePlaceWouldStand) {
+  Driver game({.locale = "de"});
+  Gallery::Whole().Named(GetParam()).Stage(game);
+  const std::vector<Ref<Node>> badges = NodeSearch::Matching("UIPopupTrophy/BG");
+  ASSERT_EQ(badges.size(), 1u);
+  Node& badge = *badges.front();
+  ASSERT_TRUE(NodeSearch::IsVisible(badge));
+  ASSERT_EQ(badge.Get<Image>()->GetSprite()->name, "ui_Trophy50");
+  EXPECT_TRUE(badge.Child("e_Rank")->Get<Text>()->GetText().empty());
+
+  const Bitmap screen = Rendering::Screenshot();
+  const Rect area = NodeSearch::ScreenArea(badge);
+  // The badge's fill just inside its left end, at half height (the screen's rows run downwards).
+  const int middleRow = screen.height - static_cast<int>(area.y + area.height / 2);
+  const Color32 fill = screen.At(static_cast<int>(area.x + area.width / 4), middleRow);
+  const Bitmap plain(screen.width, screen.height, fill);
+  const Rect middle{area.x + area.width * 0.3f, area.y + area.height * 0.35f, area.width * 0.4f, area.height * 0.3f};
+  const int marked = DifferingPixels(screen, plain, middle);
+  EXPECT_GE(marked * 10, static_cast<int>(middle.width * middle.height))
+      << marked << " of the middle's " << static_cast<int>(middle.width * middle.height) << " pixels stand out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, UnjoinedTrophyBadge, testing::Values("contests-Home-trophy", "screw_contests-Home"));
+
 // A contest's board names the player's own row in the player's language, as the other boards do.
 class ContestBoardInGerman : public testing::TestWithParam<std::string> {};
 

@@ -159,6 +159,13 @@ void AddContestExhibits(Gallery& gallery) {
     ActivityTrophyRankManager::Instance().UpdateActivityState();
     OpenTrophyWindow("TrophyPop");
   });
+  // The home's entry of the trophy contest, which the player has not joined yet.
+  gallery.Add("contests-Home-trophy", [](Driver& game) {
+    List(ActivityTrophyRankManager::Instance());
+    ActivityTrophyRankManager::Instance().UpdateActivityState();
+    ActivityManager::AnnounceChange();
+    game.Wait(1.5);
+  });
   gallery.AddAlone("contests-TrophyMain", [](Driver&) {
     JoinedTrophyContest(30);
     OpenTrophyWindow("TrophyMain");
