@@ -187,6 +187,13 @@ void AddScrewContestExhibits(Gallery& gallery) {
     MidwayPass(false).OpenBuyWindow();
     game.Wait(1);
   });
+  // The store's sheet for the gold pass, which names the pass.
+  gallery.Add("screw_contests-SMUIBattlePassBuy-store", [](Driver& game) {
+    MidwayPass(false).OpenBuyWindow();
+    game.Wait(1);
+    game.Tap("SMUIBattlePassBuy/ConfirmButton");
+    game.WaitFor("SimulatedPurchase");
+  });
   gallery.Add("screw_contests-UIBattlePassPermit", [](Driver& game) {
     MidwayPass(false).OpenView();
     game.Wait(1);
