@@ -21,6 +21,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
 #include "modes/triplematch/core/boosts/match_level_boost_system.h"
+#include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
@@ -396,15 +397,19 @@ TEST_F(TMatchPlay, AGeneratedLevelIsWonByThePlainPlayerAndForgottenOnceWon) {
   EXPECT_FALSE(RcSystem::LevelCtl);
 }
 
-TEST_F(TMatchPlay, ABarFilledWithSevenKindsRunsOutOfSpaceOnce) {
-  // The first level with kinds enough to fill the bar with no two alike.
-  int many = 0;
-  for (int level = 2; level <= 30 && !many; ++level) {
+// The first level with kinds enough to fill the bar with no two alike.
+int LevelOfManyKinds() {
+  for (int level = 2; level <= 30; ++level) {
     const auto layout = RcModel::Instance().ChooseLayout(level);
     std::set<int> kinds(layout->TargetItemId.begin(), layout->TargetItemId.end());
     if (layout->NormalItemId) kinds.insert(layout->NormalItemId->begin(), layout->NormalItemId->end());
-    if (kinds.size() >= 9) many = level;
+    if (kinds.size() >= 9) return level;
   }
+  return 0;
+}
+
+TEST_F(TMatchPlay, ABarFilledWithSevenKindsRunsOutOfSpaceOnce) {
+  const int many = LevelOfManyKinds();
   ASSERT_NE(many, 0);
   Enter(many);
   int spaceouts = 0;
@@ -425,6 +430,70 @@ TEST_F(TMatchPlay, ABarFilledWithSevenKindsRunsOutOfSpaceOnce) {
   StepSeconds(0.5);
   EXPECT_EQ(spaceouts, 1);
   EXPECT_FALSE(RcCoSystem::Instance().LeftSpace());
+}
+
+// A full-bar window whose player pays at once: the revive's rewards are used, as the real window uses them.
+struct PayingSpaceOut : TMatchScreensPort {
+  void OpenSpaceOut(Action<bool> handleClick) override {
+    const auto& bar = RcCoSystem::Instance().CollectItems;
+    if (++opened == 1)
+      flyingWhenFirstAsked = std::any_of(bar.begin(), bar.end(), [](const RcItemPtr& item) {
+        return item && item->OperState == RcBaseItem::OperStateType::SceneToCollectore;
+      });
+    int& revives = MatchPruchaseBoostSystemTM::Instance().RetainPurchaseCntInSingleLevel;
+    const auto row = RcModel::Instance().GetRevive(2, revives);
+    ASSERT_TRUE(row);
+    ++revives;
+    for (const int id : row->RewardID) EventDispatcher::Instance().DispatchEvent(GameItemUseEvent(id));
+    handleClick(true);
+  }
+  int opened = 0;
+  bool flyingWhenFirstAsked = false;
+};
+
+// Two quick taps send two items to the last two slots: the first to land fills the bar and the continue is paid
+// before the second lands. That landing is in the same filling, whose broom is on its way: no second window asks for
+// a second continue, the level goes on with its bar emptied, and the next filling is offered its own continue.
+TEST_F(TMatchPlay, ABarFilledWhileAnotherItemFliesInAsksForOneContinue) {
+  const int many = LevelOfManyKinds();
+  ASSERT_NE(many, 0);
+  RcModel::Instance().InitBoost();
+  struct Unwire {
+    ~Unwire() { tripleMatchScreens.Set(nullptr); }
+  } unwire;
+  auto& window = tripleMatchScreens.Emplace<PayingSpaceOut>();
+  Enter(many);
+  const auto fill = [&](float pause, int kinds) {
+    std::set<int> taken;
+    for (const auto& item : RcCoSystem::Instance().CollectItems) {
+      if (item) taken.insert(item->Id());
+    }
+    for (int round = 0; round < 40 && static_cast<int>(taken.size()) < kinds; ++round) {
+      for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+        if (item->OperState != RcBaseItem::OperStateType::Scene || taken.count(item->Id())) continue;
+        if (const auto point = TapPoint(item)) {
+          taken.insert(item->Id());
+          Tap(*point);
+          break;
+        }
+      }
+      StepSeconds(pause);
+    }
+    return static_cast<int>(taken.size());
+  };
+  ASSERT_EQ(fill(0.4f, RcCoSystem::kSlots - 2), RcCoSystem::kSlots - 2);
+  ASSERT_EQ(fill(0.05f, RcCoSystem::kSlots), RcCoSystem::kSlots) << "the pile shows seven kinds";
+  StepSeconds(1.5);
+  ASSERT_TRUE(window.flyingWhenFirstAsked) << "the continue was taken before the second item landed";
+  EXPECT_EQ(window.opened, 1);
+  EXPECT_EQ(MatchPruchaseBoostSystemTM::Instance().RetainPurchaseCntInSingleLevel, 1);
+  EXPECT_FALSE(RcSystem::LevelCtl->LevelData().isSettlement);
+  for (const auto& item : RcCoSystem::Instance().CollectItems) EXPECT_FALSE(item);
+
+  StepSeconds(2.5);
+  EXPECT_EQ(fill(0.4f, RcCoSystem::kSlots), RcCoSystem::kSlots);
+  StepSeconds(0.5);
+  EXPECT_EQ(window.opened, 2);
 }
 
 // The HUD's part for the boosts: the level's targets, all still to take.

@@ -155,7 +155,13 @@ void RcCoSystem::Landed(const RcItemPtr& item, int itemIndex, int useCnt) {
   item->OperState = State::Collectore;
   if (itemIndex + 1 != useCnt) return;
   if (!CanRemove() && !LeftSpace()) {
-    Bus().DispatchEvent(TMatchEvents::kSpaceout);
+    // A bar is reported full once for each filling. An item already flying to its last slot when another filled it
+    // lands in the same full bar: reporting it again would ask a second time for the continue just taken, while the
+    // broom that continue paid for is about to empty the bar.
+    if (!_reportedFull) {
+      _reportedFull = true;
+      Bus().DispatchEvent(TMatchEvents::kSpaceout);
+    }
   } else if (IsBoost(*item)) {
     RemoveBoost(item);
   } else {
@@ -258,9 +264,10 @@ void RcCoSystem::OnRemoveFinish() {
   SendItemChangeEvent();
 }
 
-void RcCoSystem::SendItemChangeEvent() const {
+void RcCoSystem::SendItemChangeEvent() {
   const int count = static_cast<int>(
       std::count_if(CollectItems.begin(), CollectItems.end(), [](const RcItemPtr& item) { return item != nullptr; }));
+  if (count < kSlots) _reportedFull = false;
   Bus().DispatchEvent(MatchCollectorItemChange(count));
 }
 

@@ -23,7 +23,10 @@ class RcCoSystem : public GlobalSystemTM<RcCoSystem>, public IInitable {
   static constexpr float kEffectSeconds = 2;
 
   void Init() override {}
-  void Release() override { CollectItems = {}; }
+  void Release() override {
+    CollectItems = {};
+    _reportedFull = false;
+  }
 
   // Whether the items would find room; the bar is not changed.
   bool CanCollect(const std::vector<RcItemPtr>& items) const;
@@ -46,7 +49,8 @@ class RcCoSystem : public GlobalSystemTM<RcCoSystem>, public IInitable {
   void RemoveBoost(const RcItemPtr& baseItem);
   // Closes the gaps, keeping the order, and tells how full the bar is.
   void OnRemoveFinish();
-  void SendItemChangeEvent() const;
+  // Tells how full the bar is; a bar with room again may be reported full anew.
+  void SendItemChangeEvent();
   // The pull trail on a flying item, and the burst of a boost item leaving the bar, by the boost's type.
   Ref<Node> CreateAdsVFX(const RcItemPtr& tempItem);
   Ref<Node> CreateRemoveBoostVfx(const RcBaseItem& baseItem, const ItemConfig& cfg);
@@ -56,6 +60,9 @@ class RcCoSystem : public GlobalSystemTM<RcCoSystem>, public IInitable {
  private:
   Vec3 SlotPos(int index) const;
   void Landed(const RcItemPtr& item, int itemIndex, int useCnt);
+
+  // This filling of the bar has been reported out of space.
+  bool _reportedFull = false;
 };
 
 }  // namespace velmora
