@@ -177,6 +177,21 @@ TEST_P(OnEveryScreen, TheVictoryButtonsStandCentredInTheirWindow) {
   EXPECT_NEAR((home.x + next.XMax()) / 2, frame.x + frame.width / 2, 4);
 }
 
+// On the 3D full-bar window's continue, in English, the word stands clear of the coin that shows its price, and both
+// stay on the button. The time-out window's continue is laid out the same.
+TEST_P(OnEveryScreen, TheContinueOfARevivePaysWithACoinClearOfItsWord) {
+  Driver& game = Staged("triplematch-UISettlementInsufficientSpace", "en");
+  const Ref<Node> play = game.Find("Button/PlayButton"), label = game.Find("Button/PlayButton/Text"),
+                  coin = game.Find("Button/PlayButton/Coin");
+  ASSERT_TRUE(play && label && coin);
+  const Ref<Image> icon = coin->GetInChildren<Image>();
+  ASSERT_TRUE(icon);
+  const Rect letters = LettersOf(*label), cash = NodeSearch::ScreenArea(icon->OwnNode()),
+             area = NodeSearch::ScreenArea(*play);
+  EXPECT_LT(letters.XMax(), cash.x) << "the word reaches " << letters.XMax() - cash.x << " pixels into the coin";
+  EXPECT_TRUE(letters.x >= area.x && cash.XMax() <= area.XMax());
+}
+
 // The room of a care level reaches every edge of the screen, and the column beside it shows each of the level's
 // five steps whole.
 TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) {
