@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "drive/decorating.h"
+#include "drive/driver.h"
+#include "drive/lobby.h"
+#include "drive/shopping.h"
+#include "game/tile/screens/level_screens.h"
 #include "journeys/newcomer.h"
+#include "platform/ads/ad_network.h"
 #include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
 
 // A newcomer's first hour, by taps alone, on one data folder through several starts of the game.
 namespace velmora {
@@ -18,7 +25,7 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
 
   if (!Start("first", [&] {
         PlayTheFirstLevel();
-        EXPECT_EQ(Room(kLivingRoom).pieces, 1);
+        EXPECT_EQ(RoomHeld(kLivingRoom).pieces, 1);
         PlayLevelsUpTo(kLessonLevel, [&](int level) {
           if (level == kLessonLevel) LoseAndRevive(/*isLesson=*/true);
         });
@@ -36,8 +43,8 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
             [&](int level) {
               if (level == kVideoLevel) DoubleTheWinByAVideo();
             });
-        EXPECT_TRUE(Room(kLivingRoom).finished);
-        EXPECT_GE(Room(kKitchen).pieces, 1);
+        EXPECT_TRUE(RoomHeld(kLivingRoom).finished);
+        EXPECT_GE(RoomHeld(kKitchen).pieces, 1);
         PassPopups(Game());
         Shot("second-room");
         BuyCoins();
@@ -61,8 +68,8 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
     Shot("end");
     EXPECT_EQ(LevelScreens::PassedLevelCount(), kLastLevel);
     EXPECT_EQ(Number(Game().TextOf("MainGroup/Play/LevelInfo")), kLastLevel + 1);
-    EXPECT_TRUE(Room(kLivingRoom).finished);
-    EXPECT_GE(Room(kKitchen).pieces, 1);
+    EXPECT_TRUE(RoomHeld(kLivingRoom).finished);
+    EXPECT_GE(RoomHeld(kKitchen).pieces, 1);
     EXPECT_EQ(Game().TextOf(kKeyBar), std::to_string(Keys()));
     EXPECT_EQ(CentsBooked(), GetParam().offline ? 0u : static_cast<uint64_t>(kFirstCoinsCents));
     if (GetParam().offline) EXPECT_TRUE(AdNetwork::Desktop().shown.empty());

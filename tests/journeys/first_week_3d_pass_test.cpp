@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "drive/driver.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
+#include "journeys/pass_steps.h"
 #include "journeys/week_steps.h"
 #include "modes/triplematch/activities/battle_pass/bp_config.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
@@ -11,6 +13,7 @@
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 
 // The 3D pass's season to its end, on the data folder and the running total that the screw and 3D days left: the

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "drive/driver.h"
+#include "drive/tm_lobby.h"
 #include "framework/utils/time_utils.h"
 #include "journeys/week_steps.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/winstreak/ws_model.h"
+#include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 

@@ -12,6 +12,7 @@
 #include "liveops/airshiprace/airship_manager.h"
 #include "liveops/collectroom/collect_room_manager.h"
 #include "liveops/dungeon/dungeon_manager.h"
+#include "ui/windows/ui_root.h"
 
 // The first week's events of the third week, on the data folder that the next week left: the collection room lent for
 // a fortnight, furnished with the shells that its levels pay until its first chest opens; the flower dungeon to the

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "app/scenes/scene_fsm.h"
+#include "drive/driver.h"
+#include "drive/screw_play.h"
 #include "journeys/week_steps.h"
+#include "liveops/battle_pass/pass_traits.h"
 #include "modes/screw/activities/circusgift/sm_circus_gift.h"
 #include "modes/screw/activities/duel/screw_duel.h"
 #include "modes/screw/activities/trophy/screw_trophy.h"
@@ -11,6 +15,7 @@
 #include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "storage/records/activities/contest_records.h"
+#include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 
 // The first week goes on where its first days left the player: the screw game's contests and offers and the 3D ladder

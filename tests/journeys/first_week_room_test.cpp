@@ -30,7 +30,7 @@ class FirstWeekRoom : public WeekSteps {
       TapBubble(Game(), piece);
       ConfirmStyle(Game());
     }
-    if (Room(kBeachHut).finished) Shot("room-furnished");
+    if (RoomHeld(kBeachHut).finished) Shot("room-furnished");
     Game().Tap(kBackFromRoom, Driver::kPatience);
     Game().WaitUntil("the lobby", [&] { return Game().CanTap("MainGroup/Play"); });
   }
@@ -39,7 +39,7 @@ class FirstWeekRoom : public WeekSteps {
   // the next level, except the last, which the whole room opens.
   void FurnishTheRestOfTheRoom() {
     ActivityCollectRoomManager& room = LentRoom();
-    for (int level = room.GetPassedLevelCount() + 1; !Room(kBeachHut).finished; ++level) {
+    for (int level = room.GetPassedLevelCount() + 1; !RoomHeld(kBeachHut).finished; ++level) {
       ASSERT_TRUE(room.IsActivityOpened()) << "the room's time, at its level " << level;
       ASSERT_LE(level, 20) << "levels of the room for its pieces, " << PiecesOfTheLentRoom() << " placed";
       if (room.IsCanRewardChest()) ClaimTheRoomsChest();

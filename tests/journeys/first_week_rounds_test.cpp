@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "drive/driver.h"
 #include "drive/lobby.h"
 #include "journeys/week_steps.h"
 #include "liveops/airshiprace/airship_manager.h"

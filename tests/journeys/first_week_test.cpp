@@ -2,7 +2,23 @@
 
 #include <string>
 
+#include "app/scenes/scene_fsm.h"
+#include "drive/driver.h"
+#include "drive/screw_play.h"
+#include "drive/tile_play.h"
+#include "journeys/sand_steps.h"
 #include "journeys/week_steps.h"
+#include "liveops/battle_pass/pass_activity.h"
+#include "liveops/battle_pass/pass_traits.h"
+#include "liveops/endless/endless_line_manager.h"
+#include "liveops/mushroom/mushroom_manager.h"
+#include "liveops/sandytreasure/sand_activity.h"
+#include "liveops/streak/streak_activity.h"
+#include "liveops/threegiftpack/three_gift_manager.h"
+#include "liveops/trophyrank/trophy_rank.h"
+#include "modes/screw/activities/pass/screw_pass.h"
+#include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
+#include "storage/records/activities/contest_records.h"
 
 // A newcomer's first week, by taps alone: the tile game's first levels, then each game as it opens, the activities
 // that the server schedules, the shops, through restarts and a change of language, on the server's clock.

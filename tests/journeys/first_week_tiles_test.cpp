@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "drive/driver.h"
 #include "drive/dungeons.h"
+#include "drive/lobby.h"
+#include "drive/tile_play.h"
+#include "game/tile/screens/level_screens.h"
 #include "journeys/newcomer.h"
 #include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -10,6 +14,7 @@
 #include "liveops/dungeon/dungeon_windows.h"
 #include "liveops/levelrush/level_rush_manager.h"
 #include "liveops/rank/rank_manager.h"
+#include "liveops/streak/streak_activity.h"
 #include "liveops/winstreak/win_streak_manager.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/activities/storage_activity.h"

@@ -2,57 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iomanip>
 #include <map>
+#include <ostream>
 #include <string>
+#include <string_view>
 
-#include "account/mail/mail_data_model.h"
-#include "app/ports.h"
-#include "app/scenes/scene_fsm.h"
-#include "configs/global_config_manager.h"
-#include "drive/ads.h"
-#include "drive/decorating.h"
-#include "drive/driver.h"
-#include "drive/dungeons.h"
-#include "drive/guides.h"
-#include "drive/lobby.h"
-#include "drive/shopping.h"
-#include "drive/tile_play.h"
-#include "economy/wallet/user_data.h"
-#include "engine/core/log.h"
-#include "game/tile/board/m3_game_manager.h"
-#include "game/tile/progress/level_data_model.h"
-#include "game/tile/screens/level_screens.h"
-#include "home/rooms/room_manager.h"
 #include "journeys/ledger.h"
-#include "journeys/stages.h"
-#include "liveops/battle_pass/pass_activity.h"
-#include "liveops/battle_pass/pass_traits.h"
-#include "liveops/dungeon/dungeon_manager.h"
-#include "liveops/dungeon/dungeon_windows.h"
-#include "liveops/levelrush/level_rush_manager.h"
-#include "liveops/mushroom/mushroom_manager.h"
-#include "liveops/streak/streak_activity.h"
-#include "liveops/streak/streak_main_window.h"
-#include "modes/asmr/model/asmr_model.h"
-#include "modes/screw/activities/pass/screw_pass.h"
-#include "modes/screw/activities/weekly/weekly_challenge.h"
-#include "platform/ads/ad_network.h"
-#include "proto/mail.pb.h"
-#include "storage/records/storage_common.h"
-#include "storage/records/storage_sm_home.h"
-#include "storage/storage_manager.h"
-#include "support/engine_test.h"
-#include "ui/windows/ui_manager.h"
 
 // A newcomer's game, by taps alone, on one data folder through several starts, with the server or without a network.
 // Set VELMORA_JOURNEY_SHOTS to a folder to keep its pictures of the key moments.
 namespace velmora {
+
+class Driver;
+struct StreakLadderTraits;
+enum class Dungeon;
 
 inline constexpr auto kCoinBar = "CurrencyBarGroup0/Text";
 inline constexpr auto kKeyBar = "CurrencyBarGroup2/Text";
@@ -62,16 +29,16 @@ struct Network {
   const char* name;
   bool offline;
 
-  friend void PrintTo(const Network& network, std::ostream* out) { *out << network.name; }
+  friend void PrintTo(const Network& network, std::ostream* out);
 };
 
 // A newcomer's journey runs with the server and without it, each named after its network.
 inline auto BothNetworks() { return testing::Values(Network{"WithTheServer", false}, Network{"Offline", true}); }
 inline std::string NetworkName(const testing::TestParamInfo<Network>& info) { return info.param.name; }
 
-inline int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
-inline int Keys() { return UserData::Instance().GetRes(ResourceId::Key); }
-inline uint64_t CentsBooked() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents(); }
+int Coins();
+int Keys();
+uint64_t CentsBooked();
 
 // A window's or an entry's name, from the path of its layout.
 inline std::string NameOf(std::string_view layout) { return std::string(layout.substr(layout.rfind('/') + 1)); }
@@ -84,605 +51,151 @@ struct RoomState {
   bool finished = false;
 };
 
-inline RoomState Room(int roomId) {
-  RoomManager& rooms = RoomManager::Instance();
-  if (!rooms.IsUnLock(roomId)) return {};
-  const RoomData& data = rooms.GetRoom(roomId)->Data();
-  RoomState state{.finished = true};
-  for (const auto& row : data.GetRoomNodes()) {
-    const bool owned = data.GetNodeStatus(row->id) == RoomNodeStatus::Received;
-    state.pieces += owned;
-    state.finished &= owned || row->isRvGet;
-  }
-  return state;
-}
+RoomState RoomHeld(int roomId);
 
 // The keys that the pieces bought in the rooms have cost, by the rooms' tables.
-inline int KeysPaidForRooms() {
-  RoomManager& rooms = RoomManager::Instance();
-  int paid = 0;
-  // The rooms of the first chapters, and every room of the chapter that the player has come to since: a room left
-  // behind for the next keeps what was paid in it.
-  std::vector<int> shown{kLivingRoom, kKitchen};
-  if (const auto& chapter = rooms.CurRoomChapter()) {
-    for (const int roomId : chapter->roomIds) {
-      if (std::ranges::find(shown, roomId) == shown.end()) shown.push_back(roomId);
-    }
-  }
-  for (const int roomId : shown) {
-    if (!rooms.IsUnLock(roomId)) continue;
-    const RoomData& data = rooms.GetRoom(roomId)->Data();
-    for (const auto& row : data.GetRoomNodes()) {
-      if (!row->isRvGet && data.GetNodeStatus(row->id) == RoomNodeStatus::Received) paid += row->unLockPrice;
-    }
-  }
-  return paid;
-}
+int KeysPaidForRooms();
 
 // What the player had in sight when they left, to be met again at the next start.
 struct Seen {
   std::string play, coins, keys, tilesTab;
   int livingRoomPieces = 0, kitchenPieces = 0;
 
-  static Seen Now(Driver& game) {
-    return {game.TextOf("MainGroup/Play"), game.TextOf(kCoinBar),    game.TextOf(kKeyBar),
-            game.TextOf(kTilesTab),        Room(kLivingRoom).pieces, Room(kKitchen).pieces};
-  }
-  void Save() const {
-    std::ofstream(File()) << std::quoted(play) << ' ' << coins << ' ' << keys << ' ' << tilesTab << ' '
-                          << livingRoomPieces << ' ' << kitchenPieces;
-  }
-  static Seen Saved() {
-    Seen seen;
-    std::ifstream(File()) >> std::quoted(seen.play) >> seen.coins >> seen.keys >> seen.tilesTab >>
-        seen.livingRoomPieces >> seen.kitchenPieces;
-    return seen;
-  }
-  static std::filesystem::path File() { return TestFolder() / "seen-at-quit"; }
+  static Seen Now(Driver& game);
+  void Save() const;
+  static Seen Saved();
+  static std::filesystem::path File();
   bool operator==(const Seen&) const = default;
-  friend std::ostream& operator<<(std::ostream& out, const Seen& seen) {
-    return out << std::quoted(seen.play) << ", coins " << seen.coins << ", keys " << seen.keys << ", tab "
-               << seen.tilesTab << ", pieces " << seen.livingRoomPieces << '+' << seen.kitchenPieces;
-  }
+  friend std::ostream& operator<<(std::ostream& out, const Seen& seen);
 };
 
 class Newcomer : public testing::TestWithParam<Network> {
  protected:
+  Newcomer();
+
   // One start of the game, in a process of its own unless it is the last. It fails on a failed check, a step that
   // could not be taken, and an engine error.
-  bool Start(const std::string& name, const std::function<void()>& play) {
-    _stage = fmt::format("{}-{}", ++_starts, name);
-    const auto run = [&] {
-      Driver game({.offline = GetParam().offline});
-      _game = &game;
-      _ledger.Load();
-      BookTheMail();
-      try {
-        play();
-      } catch (const std::exception& error) {
-        ADD_FAILURE() << error.what();
-        Shot("failed");
-      }
-      _ledger.Save();
-      _game = nullptr;
-    };
-    if (name == "last") {
-      run();
-      return !HasFailure();
-    }
-    const auto child = [&] {
-      run();
-      const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
-      for (int i = 0; i < result.total_part_count(); ++i) {
-        const testing::TestPartResult& part = result.GetTestPartResult(i);
-        if (part.failed()) std::cerr << part.file_name() << ':' << part.line_number() << ": " << part.message() << '\n';
-      }
-      const auto errors = EngineErrors::Take();
-      for (const std::string& error : errors) std::cerr << "engine error: " << error << '\n';
-      std::_Exit(HasFailure() || !errors.empty());
-    };
-    EXPECT_EXIT(child(), testing::ExitedWithCode(0), "") << "in the start called " << name;
-    return !HasFailure();
-  }
+  bool Start(const std::string& name, const std::function<void()>& play);
 
   Driver& Game() { return *_game; }
 
   // The journey goes on in a later test (see stages.h), which names this one as ctest does, without the network.
-  void KeepForALaterStage() {
-    const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = fmt::format("{}.{}", test.test_suite_name(), test.name());
-    std::ranges::replace(name, '/', '-');
-    Stages::Keep(name);
-  }
+  void KeepForALaterStage();
   // Takes up where that test left off, on the same network. False if it has not been run.
-  bool GoOnFrom(std::string_view earlier) {
-    if (!Stages::TakeUp(fmt::format("{}-{}", earlier, GetParam().name))) return false;
-    _ledger.Load();
-    return true;
-  }
+  bool GoOnFrom(std::string_view earlier);
 
   // A window springs in and the lobby slides back: the picture waits for that to end. What was on the screen is
   // written beside it.
-  void Shot(std::string_view moment) {
-    constexpr double kSettleSeconds = 0.6;
-    const char* folder = std::getenv("VELMORA_JOURNEY_SHOTS");
-    if (!folder || !_game) return;
-    Game().Wait(kSettleSeconds);
-    std::filesystem::create_directories(folder);
-    // Stages of the first week share start names ("last"): the suite keeps their pictures apart.
-    std::string suite = testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
-    std::replace(suite.begin(), suite.end(), '/', '-');
-    const auto file = std::filesystem::path(folder) /
-                      fmt::format("{}-{}-{}-{:02}-{}", suite, GetParam().name, _stage, ++_shots, moment);
-    Game().Shot(file.string() + ".png");
-    std::ofstream(file.string() + ".txt") << Game().Dump();
-  }
+  void Shot(std::string_view moment);
 
   // A new player's first start: the terms accepted, the first guides followed from the room's mess to the first
   // level, that level won and home again.
-  void PlayTheFirstLevel() {
-    Game().Launch();
-    Game().Tap("PrivacyPolicy/AgreeButton", 60);
-    Shot("terms-accepted");
-    BookStartingGoods();
-    Game().WaitUntil(
-        "the first level",
-        [&] {
-          if (FollowGuide(Game())) return false;
-          if (Game().CanTap("SureSelectButton/SureSelectButton")) ConfirmStyle(Game());
-          return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game;
-        },
-        60);
-    BookTheFirstCareLevel();
-    WaitForBoard(Game());
-    Shot("first-level");
-    PlayLevel(Game());
-    GoHomeAfterVictory(Game(), [&] { BookWinnings(1); });
-    _level = 2;
-  }
+  void PlayTheFirstLevel();
 
   // What a new player is given to start with, by the tables of the tile and screw games.
-  void BookStartingGoods() {
-    _ledger.Book(Money::Coins, GlobalConfigManager::Instance().GetNumValue("InitCoin"), "to start with");
-    _ledger.Book(Money::Keys, GlobalConfigManager::Instance().GetNumValue("InitDeco"), "to start with");
-    _ledger.Book(Money::ScrewCoins, screwSettings->GetNumValue("InitCoin"), "to start with");
-    _ledger.Book(Money::Cash3D, ItemModel::Instance().GetConfigById(RcModel::kTMCash)->InitialNum, "to start with");
-  }
+  void BookStartingGoods();
 
   // The care game's first level, which the first guides lead through, pays what its table says.
-  void BookTheFirstCareLevel() {
-    const ASMR::Model& care = ASMR::Model::Instance();
-    const auto row = care.GetLevel1Config();
-    ASSERT_TRUE(row);
-    ASSERT_GT(ASMR::Model::ClaimedCount(care.FindLevelStorage(row->Id)), 0) << "the first care level's rewards";
-    for (const ASMR::LevelReward& reward : care.RewardsOfClaim(*row, nullptr))
-      _ledger.BookRewardIds({reward.itemId}, {reward.itemCount}, "the first care level");
-  }
+  void BookTheFirstCareLevel();
 
   // The won level's coins and keys, with its chests' and a video's, as they are about to fly home. A level rush's box
   // that the win opened flies home with them: it is booked as itself.
-  void BookWinnings(int level) { BookWinnings(fmt::format("tile level {} won", level)); }
-  void BookWinnings(const std::string& why) {
-    int coins = Won(ResourceId::Coin), keys = Won(ResourceId::Key);
-    ActivityLevelRushManager& rush = ActivityLevelRushManager::Instance();
-    for (LevelRushData* step : rush.LevelRushRewardDatas()) {
-      const std::string why = RushBox(step->Id);
-      if (!step->IsRewarded() || _ledger.Has(why)) continue;
-      _ledger.Book(step->GetRewardDatas(), why);
-      coins -= _ledger.Booked(Money::Coins, why);
-      keys -= _ledger.Booked(Money::Keys, why);
-    }
-    _ledger.Book(Money::Coins, coins, why);
-    _ledger.Book(Money::Keys, keys, why);
-  }
+  void BookWinnings(int level);
+  void BookWinnings(const std::string& why);
 
   // What the level just won pays of that kind.
-  static int Won(ResourceId kind) {
-    int sum = 0;
-    for (const auto& [id, won] : UserData::Instance().GetWinResData()) sum += won.id == kind ? won.count : 0;
-    return sum;
-  }
+  static int Won(ResourceId kind);
 
-  static std::string RushBox(int step) {
-    return fmt::format("{} box at {}", ActivityLevelRushManager::Instance().ActivityId, step);
-  }
+  static std::string RushBox(int step);
 
   // The pieces placed since the last booking.
-  void BookRooms() {
-    constexpr auto kPieces = "room pieces";
-    _ledger.Book(Money::Keys, -KeysPaidForRooms() - _ledger.Booked(Money::Keys, kPieces), kPieces);
-  }
+  void BookRooms();
 
   // The server's mails are claimed on the way home, wherever that comes: each is booked for what it held as it leaves
   // the list.
-  void BookTheMail() {
-    Game().AfterEachFrame([this] {
-      const auto& mails = MailDataModel::Instance().Mails();
-      for (auto seen = _mailSeen.begin(); seen != _mailSeen.end();) {
-        if (mails.contains(seen->first)) {
-          ++seen;
-          continue;
-        }
-        _ledger.Book(seen->second, "mail " + seen->first);
-        seen = _mailSeen.erase(seen);
-      }
-      for (const auto& [id, mail] : mails) {
-        if (_mailSeen.contains(id)) continue;
-        ResList rewards;
-        for (const auto& reward : mail.Mail->rewards())
-          rewards.emplace_back(static_cast<int>(reward.reward_id()), static_cast<int>(reward.reward_value()));
-        _mailSeen.emplace(id, std::move(rewards));
-      }
-    });
-  }
+  void BookTheMail();
 
   // Every balance as the rewards and prices add up.
-  void CheckBalances(std::string_view where) {
-    BookRooms();
-    EXPECT_TRUE(_ledger.Balances()) << where;
-  }
+  void CheckBalances(std::string_view where);
 
   // A ladder's entry leads to its invitation, whose Play joins, or once joined to its map; the map opens and is closed.
-  void JoinTheLadder(const StreakLadderTraits& traits) {
-    StreakLadderActivity& ladder = StreakLadderActivity::Of(traits);
-    ASSERT_TRUE(ladder.IsOpened()) << traits.name;
-    const std::string invitation = NameOf(traits.layouts.pop) + "/Root/e_PlayBtn";
-    const std::string close = NameOf(traits.layouts.main) + "/Root/TitleBar/e_Close";
-    TapSideEntry(Game(), NameOf(traits.layouts.inlet));
-    Game().WaitUntil("the invitation or the map", [&] { return Game().CanTap(invitation) || Game().Sees(close); });
-    if (Game().CanTap(invitation)) Game().Tap(invitation);
-    Game().WaitFor(close, Driver::kPatience);
-    Game().WaitUntil("the map's steps", [&] {
-      const auto map = UIManager::Instance().GetOpenedWindowByPath(traits.layouts.main).As<StreakLadderMain>();
-      return map && !map->IsPlaying();
-    });
-    EXPECT_TRUE(ladder.Storage().IsOpenActivityJoinUI()) << traits.name;
-    Game().Tap(close);
-    Game().WaitForGone(NameOf(traits.layouts.main));
-  }
+  void JoinTheLadder(const StreakLadderTraits& traits);
 
   // A dungeon's map from its entry: the invitation's Continue joins, unless its daily invitation has come on a way home
   // and joined already, and the entry opens the map.
-  void OpenTheDungeonsMap(Dungeon dungeon) {
-    const std::string name = DungeonName(dungeon);
-    const std::string join = "UITile" + name + "Dungeon/Root/e_ContinueButton";
-    const std::string map = "UI" + name + "DungeonMap";
-    TapSideEntry(Game(), "UIPopup" + name + "Dungeon");
-    Game().WaitUntil("the invitation or the map", [&] { return Game().CanTap(join) || Game().Sees(map); });
-    if (Game().CanTap(join)) Game().Tap(join);
-    WaitForMapAtRest(Game(), dungeon);
-    EXPECT_TRUE(ActivityDungeonManager::Of(dungeon).StorageDungeon().IsOpenActivityJoinUI()) << name;
-  }
+  void OpenTheDungeonsMap(Dungeon dungeon);
 
   // From the open map, the level of the point that it has come to: the point's tip starts it, and the first level's
   // guide shows the targets, then the locked seats.
-  void StartTheDungeonsLevel(Dungeon dungeon) {
-    const std::string name = DungeonName(dungeon);
-    const int point = ActivityDungeonManager::Of(dungeon).GetCurNum();
-    Game().Tap(MapPoint(Game(), dungeon, point)->Child("e_selfBtn"));
-    Game().Tap("UITile" + name + "DungeonTip/Root/e_GiveBtn", Driver::kPatience);
-    const std::string guide = "UI" + name + "DungeonPopGuide/Root/e_CloseBtn";
-    Game().WaitUntil("the dungeon's level", [&] {
-      if (Game().CanTap(guide)) Game().Tap(guide);
-      return !Game().Sees(guide) && !FreeTilePixels().empty();
-    });
-  }
+  void StartTheDungeonsLevel(Dungeon dungeon);
 
   // The started level won: its window shows the coins that it has paid. Home again the map walks on, and a box that it
   // comes to pays as its window opens, booked as the map's point holds it; the map is closed. `pictured` takes the
   // victory, the box and the map after its walk.
-  void WinTheDungeonsLevel(Dungeon dungeon, bool pictured = false) {
-    const std::string name = DungeonName(dungeon);
-    const std::string won = "UI" + name + "DungeonCongratulations/Root/";
-    const std::string map = "UI" + name + "DungeonMap";
-    const std::string box = "UI" + name + "DungeonCollect/Root/e_CollectBtn/e_Btn";
-    ActivityDungeonManager& manager = ActivityDungeonManager::Of(dungeon);
-    const std::vector<LevelPointData> points = manager.GetLevelPointDatas();
-    const int point = manager.GetCurNum();
-    PlayLevel(Game());
-    Game().WaitFor(won + "e_ContinueBtn/e_ContinueBtn", Driver::kPatience);
-    const std::string moment = DungeonMoment(dungeon);
-    if (pictured) Shot(moment + "-won");
-    const int paid = std::stoi(Game().TextOf(won + "e_flowerdungeon/e_NumberText"));
-    EXPECT_EQ(paid, points[point - 1].settlementRewards) << name;
-    _ledger.Book(Money::Coins, paid, fmt::format("{} dungeon level {} won", name, points[point - 1].levelNum));
-    Game().Tap(won + "e_ContinueBtn/e_ContinueBtn");
-    // An interstitial may come on the way.
-    const auto closeTheAd = [&] {
-      if (Game().CanTap("SimulatedAd/ButtonClose")) Game().Tap("SimulatedAd/ButtonClose");
-    };
-    Game().WaitUntil("the home", [&] {
-      closeTheAd();
-      return SceneFsm::Instance().IsInHome();
-    });
-    Game().WaitUntil("the map's walk", [&] {
-      closeTheAd();
-      if (Game().CanTap(box)) {
-        if (pictured) Shot(moment + "-box");
-        Game().Tap(box);
-      }
-      const auto open =
-          UIManager::Instance().GetOpenedWindowByPath<DungeonMapWindow>(manager.Layout("UIFlowerDungeonMap"));
-      return open && !open->IsAnimating() && !Game().Sees(box);
-    });
-    WaitForMapAtRest(Game(), dungeon);
-    EXPECT_TRUE(manager.IsCompleteNums(point)) << name;
-    for (int next = point + 1; next <= manager.GetCurNum(); ++next) {
-      if (points[next - 1].type != LevelPointData::kBox && points[next - 1].type != LevelPointData::kLastBox) continue;
-      EXPECT_TRUE(manager.IsCompleteNums(next)) << name << "'s box at " << next;
-      _ledger.Book(points[next - 1].boxResDatas, fmt::format("{} dungeon box at {}", name, next));
-    }
-    if (pictured) Shot(moment + "-map");
-    Game().Tap(map + "/Root/Close/e_CloseButton", Driver::kPatience);
-    Game().WaitForGone(map);
-    PassPopups(Game());
-  }
+  void WinTheDungeonsLevel(Dungeon dungeon, bool pictured = false);
 
-  static std::string DungeonName(Dungeon dungeon) { return dungeon == Dungeon::Flower ? "Flower" : "Paris"; }
+  static std::string DungeonName(Dungeon dungeon);
   // Names the dungeon's pictures.
-  static std::string DungeonMoment(Dungeon dungeon) {
-    return dungeon == Dungeon::Flower ? "flower-dungeon" : "paris-dungeon";
-  }
+  static std::string DungeonMoment(Dungeon dungeon);
 
   // The dungeon's levels on its map up to the one before its first box, each from its entry.
-  void WinTheDungeonsLevelsBeforeItsBox(Dungeon dungeon) {
-    ActivityDungeonManager& manager = ActivityDungeonManager::Of(dungeon);
-    while (manager.GetCurNum() + 1 < FirstBox(dungeon)) {
-      OpenTheDungeonsMap(dungeon);
-      StartTheDungeonsLevel(dungeon);
-      WinTheDungeonsLevel(dungeon);
-    }
-  }
+  void WinTheDungeonsLevelsBeforeItsBox(Dungeon dungeon);
 
   // The level before the first box, started in the dungeon's last hour and won after its end: in its reward time
   // the map still walks to the box that the win has reached and pays it. Then nothing is owed, and the entry goes.
-  void WinTheLevelBeforeTheBoxAcrossTheEnd(Dungeon dungeon) {
-    const std::string name = DungeonName(dungeon);
-    ActivityDungeonManager& manager = ActivityDungeonManager::Of(dungeon);
-    ASSERT_TRUE(manager.IsActivityOpened()) << name;
-    ASSERT_EQ(manager.GetCurNum() + 1, FirstBox(dungeon)) << name;
-    OpenTheDungeonsMap(dungeon);
-    StartTheDungeonsLevel(dungeon);
-    Game().Skip(static_cast<double>(manager.GetActivityLeftTime()) / 1000 + 60);
-    EXPECT_TRUE(manager.IsActivityInReward()) << name;
-    Shot(DungeonMoment(dungeon) + "-level-past-its-end");
-    WinTheDungeonsLevel(dungeon, true);
-    EXPECT_TRUE(manager.IsCompleteNums(FirstBox(dungeon))) << name << "'s box, in its reward time";
-    EXPECT_FALSE(manager.IsHaveReward()) << name;
-    Game().WaitForGone("UIPopup" + name + "Dungeon");
-    Shot(DungeonMoment(dungeon) + "-gone");
-  }
+  void WinTheLevelBeforeTheBoxAcrossTheEnd(Dungeon dungeon);
 
-  static int FirstBox(Dungeon dungeon) {
-    for (const LevelPointData& point : ActivityDungeonManager::Of(dungeon).GetLevelPointDatas()) {
-      if (point.type == LevelPointData::kBox || point.type == LevelPointData::kLastBox) return point.num;
-    }
-    return 0;
-  }
+  static int FirstBox(Dungeon dungeon);
 
   // The server's week starts with the game's first start: this many hours into it.
-  static double Hours(double hours) { return hours * 3600; }
+  static double Hours(double hours);
 
   // On to that hour of the server's week, the next time it comes.
-  void SkipToHour(int hourOfWeek) {
-    constexpr int64_t kHour = 3'600'000;
-    constexpr int64_t kWeek = 168 * kHour;
-    const int64_t now = Clock::UnixMilliseconds();
-    int64_t target = now / kWeek * kWeek + hourOfWeek * kHour;
-    if (target <= now) target += kWeek;
-    Game().Skip(static_cast<double>(target - now) / 1000);
-  }
+  void SkipToHour(int hourOfWeek);
 
   // On past an activity's end, given in the server's milliseconds, by some hours more; the end must lie ahead.
-  void SkipPast(int64_t endMilliseconds, double hoursAfter) {
-    const auto now = static_cast<int64_t>(TimeUtils::GetServerMilliseconds());
-    ASSERT_GT(endMilliseconds, now) << "the end lies ahead";
-    Game().Skip(static_cast<double>(endMilliseconds - now) / 1000 + Hours(hoursAfter));
-  }
+  void SkipPast(int64_t endMilliseconds, double hoursAfter);
 
   // The server's list reaches the game some frames after a start: true once `listed` holds.
-  bool UntilListed(const std::function<bool()>& listed) { return Game().StepUntil(listed, 3 * Driver::kPatience); }
+  bool UntilListed(const std::function<bool()>& listed);
 
   // What the activities' own records say they have paid, each box, basket and reward for what its table holds, named
   // after the activity's run: a run of the next week pays again. They pay on the way home, whichever window comes
   // first.
-  void BookActivityClaims() {
-    for (const StreakLadderTraits* traits : {&kBalloonLadder, &kSeabedLadder}) {
-      StreakLadderActivity& ladder = StreakLadderActivity::Of(*traits);
-      const auto* run = ladder.Rules().Current();
-      if (!run) continue;
-      for (const int layer : ladder.Storage().ReceivedBoxLayerNums()) {
-        const auto box = std::ranges::find(run->ChestId, layer);
-        ASSERT_NE(box, run->ChestId.end()) << "a box at " << layer;
-        _ledger.BookOnce(ladder.Rules().GetResDataByIndex(static_cast<int>(box - run->ChestId.begin())),
-                         fmt::format("{} box at {}", ladder.ActivityId, layer));
-      }
-    }
-    for (LevelRushData* step : ActivityLevelRushManager::Instance().LevelRushRewardDatas()) {
-      if (step->IsRewarded()) _ledger.BookOnce(step->GetRewardDatas(), RushBox(step->Id));
-    }
-    const ActivityMushroomManager& baskets = ActivityMushroomManager::Instance();
-    for (int i = 0; i < static_cast<int>(baskets.GetMushroomRewardList().size()); ++i) {
-      if (baskets.GetRewardStateByIndex(i) == RewardState::Received)
-        _ledger.BookOnce(ActivityMushroomManager::RewardsOf(*baskets.GetMushroomRewardList()[i]),
-                         fmt::format("{} basket {}", baskets.ActivityId, i + 1));
-    }
-    for (const PassTraits* traits : {&kBattlePass, &kBattleCatPass, &ScrewScripts::kScrewPass}) {
-      PassActivity& pass = PassActivity::Of(*traits);
-      for (const auto& row : pass.GetRewardList()) {
-        if (pass.Model().GetFreeRewardState(row->Id) != RewardState::Received) continue;
-        const std::string why = fmt::format("{} level {}, free", pass.ActivityId, row->Id);
-        if (!_ledger.Has(why)) _ledger.BookRewardIds(row->NormalRewardId, row->NormalRewardNum, why);
-      }
-    }
-    BookTheWeeklyHunt();
-  }
+  void BookActivityClaims();
 
   // The screw weekly hunt's steps that its record says it has paid, in the ladder's order.
-  void BookTheWeeklyHunt() {
-    ScrewScripts::WeeklyChallengeModel& hunt = ScrewScripts::WeeklyChallengeModel::Instance();
-    const StorageSMWeeklyChallenge& record = StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData();
-    for (int step = 0; step < record.CurClaimedGroupNum(); ++step) {
-      const auto row = hunt.GetCurRewardGroupDataByIndex(step);
-      ASSERT_TRUE(row) << "the weekly hunt's step " << step + 1;
-      _ledger.BookOnce({ResData(row->RewardId, row->RewardCnt)},
-                       fmt::format("the weekly hunt of {}, step {}", record.StartTime(), step + 1));
-    }
-  }
+  void BookTheWeeklyHunt();
 
-  void CheckTheWeek(std::string_view where) {
-    BookActivityClaims();
-    CheckBalances(where);
-  }
+  void CheckTheWeek(std::string_view where);
 
   // Launches an earlier player's game, which remembers the terms and what they had.
-  void Relaunch() {
-    Game().Launch();
-    PassPopups(Game());
-    EXPECT_FALSE(Game().Sees("PrivacyPolicy"));
-    const Seen before = Seen::Saved();
-    EXPECT_EQ(Seen::Now(Game()), before);
-    _level = LevelScreens::PassedLevelCount() + 1;
-  }
+  void Relaunch();
 
-  void Quit() {
-    PassPopups(Game());
-    Seen::Now(Game()).Save();
-    if (GetParam().offline) EXPECT_TRUE(AdNetwork::Desktop().shown.empty());
-    Shot("quit");
-  }
+  void Quit();
 
   // From the lobby through the level that it offers, home again, and the pieces that the keys then pay for. A bonus
   // level that comes in between counts for none. The moments are given the level's number.
   void PlayLevelsUpTo(int last, const std::function<void(int)>& duringPlay = {},
-                      const std::function<void(int)>& atVictory = {}) {
-    while (_level <= last) {
-      PassPopups(Game());
-      while (FollowGuide(Game())) PassPopups(Game());
-      const bool isBonus = Game().Sees("MainGroup/Play/BonusLevel");
-      if (!isBonus) EXPECT_EQ(Number(Game().TextOf("MainGroup/Play/LevelInfo")), _level);
-      const LivesSeen lives = SeeLives(LivesOf::Tiles);
-      PlayNextLevel(Game());
-      if (!isBonus) {
-        EXPECT_EQ(Number(Game().TextOf("LevelInfoText")), _level);
-        if (duringPlay) duringPlay(_level);
-      }
-      PlayLevel(Game());
-      if (atVictory && !isBonus) atVictory(_level);
-      const auto atContinue = [&] {
-        BookWinnings(_level);
-        // The life that the level took comes back with the win, revived on the way or not.
-        EXPECT_TRUE(LivesAfter(lives, 0)) << "tile level " << _level;
-      };
-      if (isBonus)
-        GoHomeAfterTheBonusLevel(atContinue);
-      else
-        GoHomeAfterVictory(Game(), atContinue);
-      _level += !isBonus;
-      EXPECT_EQ(LevelScreens::PassedLevelCount(), _level - 1);
-      PassPopups(Game());
-      while (FollowGuide(Game())) PassPopups(Game());
-      PlacePieces(Game());
-    }
-  }
+                      const std::function<void(int)>& atVictory = {});
 
   // A bonus level's victory shows first what its board gathered. When that was both coins and keys, its button goes
   // on to them together first, and only then home.
-  void GoHomeAfterTheBonusLevel(const std::function<void()>& atContinue) {
-    constexpr auto kOn = "UIGameVictory/FirstGroup/ButtonsGroup/ContinueButton";
-    const M3GameManager& board = M3GameManager::Instance();
-    if (board.CoinCount < 1 || board.KeyCount < 1) return GoHomeAfterVictory(Game(), atContinue);
-    Game().WaitUntil("the bonus level's victory", [&] { return Game().CanTap(kOn); }, Driver::kPatience);
-    atContinue();
-    Game().Tap(kOn);
-    GoHomeAfterVictory(Game(), {});
-  }
+  void GoHomeAfterTheBonusLevel(const std::function<void()>& atContinue);
 
   // Fills the tray and takes the revive that the window offers.
-  void LoseAndRevive(bool isLesson) {
-    LoseLevel(Game());
-    Game().WaitFor("UIRevive/ButtonPay");
-    const int coins = Coins();
-    if (isLesson) {
-      Game().WaitUntil("the lesson", [&] { return SeesGuide(Game()); });
-      EXPECT_EQ(Game().TextOf("ExpenseText"), "Free");
-      Game().Wait(1);
-      Shot("revive-lesson");
-      FollowGuide(Game());
-    } else {
-      const int price = std::stoi(Game().TextOf("ExpenseText"));
-      EXPECT_GT(price, 0);
-      Game().Tap("UIRevive/ButtonPay");
-      EXPECT_EQ(Coins(), coins - price);
-      _ledger.Book(Money::Coins, -price, "a revive");
-    }
-    Game().WaitForGone("UIRevive");
-    if (isLesson) EXPECT_EQ(Coins(), coins);
-  }
+  void LoseAndRevive(bool isLesson);
 
   // Online a video doubles what the level gave; offline there is none to watch.
-  void DoubleTheWinByAVideo() {
-    constexpr auto kDouble = "UIGameVictory/CoinfitmentButton";
-    if (GetParam().offline) {
-      EXPECT_FALSE(Game().StepUntil([&] { return Game().Sees(kDouble) || Game().Sees("SimulatedAd"); }, 3));
-      return;
-    }
-    const int winKeys = LevelDataModel::Instance().LevelResult->m_DecoCoin;
-    Game().Tap(kDouble, Driver::kPatience);
-    Game().WaitFor("SimulatedAd");
-    Shot("rewarded-ad");
-    const int keys = Keys();
-    DriveAds::WatchToTheEnd(Game());
-    Game().WaitForGone(kDouble);
-    Game().Wait(1);
-    EXPECT_EQ(Keys(), keys + winKeys);
-    EXPECT_TRUE(LevelDataModel::Instance().HasWatchRv);
-  }
+  void DoubleTheWinByAVideo();
 
-  void BuyCoins() {
-    const int coins = Coins();
-    OpenShop(Game());
-    Shot("shop");
-    TapBuyFirstCoins(Game());
-    if (GetParam().offline) {
-      Game().WaitFor("UIPopupNotice");
-      EXPECT_EQ(Game().TextOf("UIPopupNotice/TextHint"), "No connection. Please check your network.");
-      EXPECT_FALSE(Game().Sees("SimulatedPurchase"));
-      Shot("purchase-refused");
-      Game().Tap("UIPopupNotice/ButtonNew");
-      Game().Wait(1);
-      EXPECT_EQ(Coins(), coins);
-      EXPECT_EQ(CentsBooked(), 0u);
-    } else {
-      Game().Tap("SimulatedPurchase/ButtonPay");
-      Game().Tap("CommonGetReward/Button", Driver::kPatience);
-      Game().WaitForGone("CommonGetReward");
-      EXPECT_EQ(Coins(), coins + kFirstCoins);
-      EXPECT_EQ(CentsBooked(), static_cast<uint64_t>(kFirstCoinsCents));
-      _ledger.Book(Money::Coins, GlobalConfigManager::Instance().GetTableShopByPruchaseId(kFirstCoinsProduct)->amount,
-                   "the shop's first coins");
-    }
-    Game().Tap("UIShopMain/ButtonClose", Driver::kPatience);
-    Game().WaitForGone("UIShopMain");
-    PassPopups(Game());
-    Game().WaitUntil("the coins to land", [&] { return Game().TextOf(kCoinBar) == std::to_string(Coins()); });
-  }
+  void BuyCoins();
 
-  void SpeakGerman() {
-    EXPECT_EQ(Game().TextOf(kTilesTab), "Tiles");
-    Game().Tap("ButtonSetPar/ButtonSet");
-    Game().Tap("UIPopupSet/LanguageButton");
-    Game().Tap("UIPopupLanguage/=Deutsch");
-    Game().Tap("UIPopupLanguage/OKButton");
-    Game().WaitForGone("UIPopupLanguage");
-    PassPopups(Game());
-    EXPECT_EQ(Game().TextOf(kTilesTab), "Steine");
-    Shot("german");
-  }
+  void SpeakGerman();
 
   // The next to be played.
   int _level = 1;
-  Ledger _ledger{TestFolder() / "ledger"};
+  Ledger _ledger;
 
  private:
   Driver* _game = nullptr;
