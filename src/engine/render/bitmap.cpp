@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -150,6 +151,10 @@ std::string Bitmap::EncodeJpeg(int quality) const {
   return Encode(*this, [quality](SDL_Surface* surface, SDL_RWops* out) {
     return IMG_SaveJPG_RW(surface, out, SDL_FALSE, quality);
   });
+}
+
+bool Bitmap::Opaque() const {
+  return !pixels.empty() && std::ranges::all_of(pixels, [](const Color32& pixel) { return pixel.a == 255; });
 }
 
 bool Bitmap::Save(const std::string& path) const {

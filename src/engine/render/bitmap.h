@@ -34,6 +34,8 @@ struct Bitmap {
   Color32& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
   const Color32& At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   bool Empty() const { return pixels.empty(); }
+  // Whether it has pixels and every one of them is fully opaque.
+  bool Opaque() const;
 
   int width = 0;
   int height = 0;

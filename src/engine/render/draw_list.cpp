@@ -198,7 +198,7 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
   _state.minified = minified;
   _state.texture = texture ? texture : Texture::White().get();
   // Nothing added before an opaque backdrop can show, so none of it is drawn: a window over the home costs none of the
-  // home's draw calls.
+  // home's draw calls, and a picture with no clear pixel costs none of the plain cover laid beneath it.
   if (Hides(texture, first, indices)) {
     _batchCount = 0;
     _covered = true;
@@ -221,7 +221,7 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
 bool DrawList::Hides(Texture* texture, size_t first, std::span<const uint16_t> indices) const {
   const std::span<const DeviceVertex> corners = std::span(_vertices).subspan(first);
   if (corners.size() != 4 || !std::ranges::equal(indices, kQuadIndices)) return false;
-  if (texture && texture != Texture::White().get()) return false;
+  if (texture && texture != Texture::White().get() && !texture->Opaque()) return false;
   if (_state.material || _state.blend != BlendMode::Alpha || _state.stencil != StencilUse::None || !_masks.empty()) {
     return false;
   }

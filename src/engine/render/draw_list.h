@@ -108,8 +108,8 @@ class DrawList {
   int Height() const { return _height; }
   std::span<const DeviceVertex> Vertices() const { return _vertices; }
   std::span<const Batch> Batches() const { return {_batches.data(), _batchCount}; }
-  // Whether a plain, opaque rectangle over the whole target has hidden all that was added before it, and with it all
-  // that was drawn into the target before the list.
+  // Whether an opaque rectangle over the whole target, plain or a picture whose every pixel is opaque, has hidden all
+  // that was added before it, and with it all that was drawn into the target before the list.
   bool Covered() const { return _covered; }
 
  private:

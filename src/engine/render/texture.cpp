@@ -42,6 +42,7 @@ Texture::~Texture() { GpuDevice::Release(*this); }
 void Texture::SetPixels(Bitmap bitmap) {
   _width = bitmap.width;
   _height = bitmap.height;
+  _opaque = bitmap.Opaque();
   _pixels = std::move(bitmap);
   _source = nullptr;
   _file = {};
@@ -65,7 +66,10 @@ std::string Texture::TakeFile() {
   return _source ? std::exchange(_source, nullptr)() : std::string();
 }
 
-void Texture::Patch(int x, int y, Bitmap part) { _patches.push_back({x, y, std::move(part)}); }
+void Texture::Patch(int x, int y, Bitmap part) {
+  _opaque = _opaque && part.Opaque();
+  _patches.push_back({x, y, std::move(part)});
+}
 
 Bitmap Texture::ReadPixels() const {
   if (!_pixels.Empty()) return _pixels;

@@ -43,6 +43,9 @@ class Texture {
   int Width() const { return _width; }
   int Height() const { return _height; }
   Vec2 Size() const { return Vec2(_width, _height); }
+  // Whether every pixel of the picture is known to be fully opaque: learnt from its pixels once they are decoded, and
+  // never so for a picture in blocks or one that is drawn into.
+  bool Opaque() const { return _opaque; }
 
   // Whether coordinates beyond 0..1 tile the picture; otherwise its edge is stretched.
   bool Repeats() const { return _repeats; }
@@ -76,6 +79,7 @@ class Texture {
   int _width;
   int _height;
   bool _repeats = false;
+  bool _opaque = false;
   // The picture's file, from a source or held (the held bytes first), until the device has it.
   bool HasFile() const { return _source || !_file.empty(); }
   std::string TakeFile();

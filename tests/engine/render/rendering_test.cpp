@@ -117,9 +117,16 @@ TEST_F(Drawing, JoinsBatchesOnlyAcrossWhatDoesNotOverlap) {
   EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 3);
 }
 
-// A red square, then one more shape: only a plain, opaque shape over every pixel hides the square.
+// A red square, then one more shape: only an opaque shape over every pixel hides the square, plain or a picture with no
+// pixel that lets light through.
 TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
+  const TexturePtr square = Texture::FromBitmap("", Bitmap(4, 4, kRed));
   const TexturePtr picture = Texture::FromBitmap("", Bitmap(4, 4, kBlue));
+  Bitmap holed(4, 4, kBlue);
+  holed.At(3, 0).a = 254;
+  const TexturePtr holedPicture = Texture::FromBitmap("", holed);
+  const TexturePtr patched = Texture::FromBitmap("", Bitmap(4, 4, kBlue));
+  patched->Patch(1, 1, Bitmap(1, 1, Color32{0, 0, 255, 0}));
   const auto corners = [](std::array<Vec2, 4> at, Color color) {
     std::array<Vertex, 4> quad;
     for (size_t i = 0; i < 4; ++i) quad[i] = {ToVec3(at[i]), Vec2(0), color};
@@ -140,8 +147,15 @@ TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
       {"a translucent one",
        [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green().WithAlpha(0.99f)); }, false},
       {"one a pixel short", [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 1.99f}, {}, Color::Green()); }, false},
-      {"a picture", [&](DrawList& l) { l.AddQuad(picture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); },
+      {"an opaque picture",
+       [&](DrawList& l) { l.AddQuad(picture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); }, true},
+      {"an opaque picture made translucent",
+       [&](DrawList& l) { l.AddQuad(picture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White().WithAlpha(0.99f)); },
        false},
+      {"a picture with one pixel not quite opaque",
+       [&](DrawList& l) { l.AddQuad(holedPicture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); }, false},
+      {"an opaque picture patched with a clear pixel",
+       [&](DrawList& l) { l.AddQuad(patched.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); }, false},
       {"a diamond whose box covers all",
        [&](DrawList& l) {
          l.AddQuad(nullptr, corners({Vec2(-1.5f, 0), Vec2(0, 1.5f), Vec2(1.5f, 0), Vec2(0, -1.5f)}, Color::Green()));
@@ -174,11 +188,34 @@ TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
     SCOPED_TRACE(each.name);
     DrawList list;
     list.Begin(Mat4(1), 100, 100);
-    list.AddQuad(picture.get(), {-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}, Color::Red());
+    list.AddQuad(square.get(), {-0.5f, -0.5f, 1, 1}, {0, 0, 1, 1}, Color::White());
     each.add(list);
     EXPECT_EQ(list.Covered(), each.hides);
-    EXPECT_EQ(list.Batches().front().state.texture == picture.get(), !each.hides);
+    EXPECT_EQ(list.Batches().front().state.texture == square.get(), !each.hides);
   }
+}
+
+// A picture's file says nothing of its pixels until the device has read it; from then on an opaque one hides as a plain
+// cover does, and one with a single clear pixel does not.
+TEST_F(Drawing, LeavesOutACameraThatAnOpaquePictureHidesOnceItsFileIsRead) {
+  Square(kRed);
+  FrontCamera()->SetClear(CameraClear::Depth);
+  Bitmap green(4, 4, kGreen);
+  const TexturePtr opaque = Texture::FromFile("", 4, 4, green.EncodePng());
+  green.At(0, 0).a = 0;
+  const TexturePtr holed = Texture::FromFile("", 4, 4, green.EncodePng());
+  Texture* shown = opaque.get();
+  const auto backdrop = Spawn<Sketch>();
+  backdrop->OwnNode().SetLayer(3);
+  backdrop->draw = [&](DrawList& list) { list.AddQuad(shown, {-2, -2, 4, 4}, {0, 0, 1, 1}, Color::White()); };
+  EXPECT_EQ(Shown(), kGreen);
+  EXPECT_EQ(Shown(), kGreen);
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 1);
+
+  shown = holed.get();
+  EXPECT_EQ(Shown(), kGreen);
+  EXPECT_EQ(Shown(), kGreen);
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
 }
 
 TEST_F(Drawing, LeavesOutACameraThatAnOpaqueBackdropOfALaterOneHides) {

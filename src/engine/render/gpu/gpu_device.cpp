@@ -271,6 +271,8 @@ void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
   texture._stale = texture._hasMipmaps = false;
   texture._holdsPicture = texture.HasFile() || !texture._pixels.Empty();
   texture._canMakeMipmaps = texture._holdsPicture;
+  // Known again below, from the pixels that the device is handed.
+  texture._opaque = false;
   SetWrap(texture._deviceRepeats = texture._repeats);
   if (!texture._holdsPicture) {
     const FrameNotes::Span note("room for {} {}x{} made on the renderer", texture._name, texture._width,
@@ -293,6 +295,7 @@ void GpuDevice::Upload(Texture& texture, bool withMipmaps) {
     if (!decoded) EngineErrors::Report("The texture \"{}\" is not a picture", texture._name);
     bitmap = decoded ? std::move(*decoded) : Bitmap(texture._width, texture._height);
   }
+  texture._opaque = bitmap.Opaque();
   ToDeviceForm(bitmap);
   texture._width = bitmap.width;
   texture._height = bitmap.height;
@@ -356,6 +359,7 @@ bool GpuDevice::Prepare(Texture& texture, size_t mostBytes) {
   texture._stale = false;
   texture._holdsPicture = true;
   texture._canMakeMipmaps = false;
+  texture._opaque = false;
   SetWrap(texture._deviceRepeats = texture._repeats);
   // Room for every level first, the rows to come.
   const int levels = static_cast<int>(picture->levels.size());
@@ -478,6 +482,7 @@ void GpuDevice::SetTarget(RenderTexture* target) {
     MakeStorage(*target);
     // What is drawn into it next changes the picture.
     target->_deviceVersion = ++lastVersion;
+    target->_opaque = false;
   }
   BindTarget();
 }
@@ -493,6 +498,7 @@ void GpuDevice::CopyTargetTo(RenderTexture& copy) {
   FinishTarget();
   MakeStorage(copy);
   copy._deviceVersion = ++lastVersion;
+  copy._opaque = false;
   Blit(TargetFramebuffer(), TargetSize(), copy._framebuffer, copy.Size());
   BindTarget();
 }
