@@ -4,6 +4,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
+#include "drive/lobby.h"
 #include "drive/screw_play.h"
 #include "drive/tile_play.h"
 #include "journeys/sand_steps.h"
