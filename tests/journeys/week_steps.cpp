@@ -373,9 +373,15 @@ void WeekSteps::ClaimThePassesFreeRewards(const PassTraits& traits, bool inTheSc
       if (reward.id == life) livesGiven += reward.count;
     }
     ++claimed;
-    // A chest shows what it held at once.
+    // A chest shows what it held at once: the common reward window, or the pass's own chest.
     Game().Wait(1);
     if (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward)) ClaimShownRewards(Game());
+    if (!traits.layouts.rewardBox.empty() && UIManager::Instance().GetOpenedWindowByPath(traits.layouts.rewardBox)) {
+      const std::string box = NameOf(traits.layouts.rewardBox);
+      Shot("pass-chest");
+      Game().Tap(box + "/Root/e_CollectBtn");
+      Game().WaitForGone(box);
+    }
     while (FollowGuide(Game())) CloseWindowsBut(Game(), window);
   }
   EXPECT_GT(claimed, 0) << traits.activityType;
@@ -401,7 +407,9 @@ void WeekSteps::CollectTheTrophyPrize(TrophyContest& race, bool inTheScrewHome) 
   Shot("contest-rewards");
   // A place without a prize has nothing to collect.
   if (prize && !prize->empty()) {
-    Game().Tap("TrophyCollect/e_CollectBtn", Driver::kPatience);
+    Game().WaitFor("TrophyCollect/e_CollectBtn", Driver::kPatience);
+    Shot("contest-collect");
+    Game().Tap("TrophyCollect/e_CollectBtn");
     Game().WaitForGone("TrophyCollect");
   }
   Game().Wait(3);
@@ -543,6 +551,12 @@ void WeekSteps::GoToTheTileHome() {
 
 bool WeekSteps::AnswerScrewHome() {
   constexpr auto kClaimTheDay = "UIPopupDailySign/Root/ButtonGroup/ButtonClaim";
+  constexpr auto kCloseTheAd = "SimulatedAd/ButtonClose";
+  // An interstitial may come on the way home from a level.
+  if (Game().CanTap(kCloseTheAd)) {
+    Game().Tap(kCloseTheAd);
+    return true;
+  }
   if (Game().CanTap(kClaimTheDay)) {
     ScrewScripts::DailySignModel& days = ScrewScripts::DailySignModel::Instance();
     for (const auto& row : days.DailySignDatas()) {
