@@ -2,6 +2,8 @@
 
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "framework/utils/time_utils.h"
+#include "modes/screw/screens/activity_ports.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "modes/screw/screens/shop/screw_shop_window.h"
 #include "shop/iap/iap_manager.h"
@@ -97,6 +99,42 @@ TEST_F(ScrewShop, TheNewcomerChainIsForPayersAndMovesOnWithEachPurchase) {
   EXPECT_EQ(Packs().GroupEndTime_Newcomer(), 0);
   EXPECT_GT(Packs().ReCalcGroupTime_Newcomer(), 0) << "after the chain's last, a rest";
   EXPECT_EQ(PackOffered(StoreProductType::NewbieBundle), -1);
+}
+
+// Each pack of the first-purchase chain shows its number of times, never more than the daily limit a day nor within
+// the pause; the next pack waits for its screw level, and a payer or a buyer sees none.
+TEST_F(ScrewShop, TheFirstPayPackFollowsItsChainItsLimitItsPauseAndItsPacksLevel) {
+  struct TwoPacks : ScrewFirstPayPackPort {
+    std::optional<Push> GetPackPush() const override { return Push{60, {1, 2}, {2, 3}, 3}; }
+    std::optional<int> UnlockLevel(int pack) const override { return pack == 2 ? 5 : 0; }
+  };
+  screwFirstPayPack.Emplace<TwoPacks>();
+  const StorageSMFirstPayPackData& data = StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData();
+  Passed(0);
+  // How far the clock moves before each look, whether the pack shows, and the place in the chain after it.
+  const struct {
+    double skip;
+    bool shows;
+    int place;
+  } kLooks[] = {{0, true, 0},   {30, false, 0},           {31, true, 0}, {61, false, 1}, {0, true, 1},
+                {61, false, 1}, {kSecondsPerDay, true, 1}};
+  for (size_t look = 0; look < std::size(kLooks); ++look) {
+    if (look == 4) Passed(5);
+    game.Skip(kLooks[look].skip);
+    EXPECT_EQ(Shop().CanFirstPayPackShow(), kLooks[look].shows) << look;
+    EXPECT_EQ(data.CurShowPackIndex(), kLooks[look].place) << look;
+  }
+  EXPECT_EQ(data.CurPackShowNum(), 2);
+  game.Skip(61);
+  StorageManager::GetStorage<StorageCommon>()->SetRevenueUSDCents(1);
+  EXPECT_FALSE(Shop().CanFirstPayPackShow()) << "a payer";
+  StorageManager::GetStorage<StorageCommon>()->SetRevenueUSDCents(0);
+  StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().SetIsBuy(true);
+  EXPECT_FALSE(Shop().CanFirstPayPackShow()) << "a buyer";
+  EXPECT_EQ(data.CurPackShowNum(), 2);
+  StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().SetIsBuy(false);
+  StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().SetCurShowPackIndex(-1);
+  EXPECT_FALSE(Shop().CanFirstPayPackShow()) << "a damaged place in the chain";
 }
 
 TEST_F(ScrewShop, TheWindowShowsTheShortPageThenAllAndOneCellForBothRemovalsOfAds) {

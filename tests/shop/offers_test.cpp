@@ -22,6 +22,7 @@
 #include "shop/shop_model.h"
 #include "shop/shop_rows.h"
 #include "storage/records/storage_common.h"
+#include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -185,6 +186,33 @@ TEST_F(Offers, TheFirstPayChainEndsAfterItsShowings) {
     EXPECT_EQ(showings(), expected);
     game.Skip(kSecondsPerDay);
   }
+}
+
+// Between two showings the pack waits its pause, the next pack of the chain waits for its level, and a player who
+// has paid sees none.
+TEST_F(Offers, TheFirstPayPackWaitsItsPauseAndItsPacksLevelAndIsForNonPayersOnly) {
+  struct Gated : FirstPayPackShopPort {
+    std::optional<Push> GetPackPush() const override { return Push{60, {1, 2}, {2, 9}, 9}; }
+    std::optional<int> UnlockLevel(int pack) const override { return pack == 2 ? 1000 : 0; }
+  };
+  firstPayPackShop.Emplace<Gated>();
+  PushPackManager& packs = PushPackManager::Instance();
+  const StorageFirstPayPackData& data = StorageManager::GetStorage<StorageHome>()->FirstPayPackData();
+  EXPECT_TRUE(packs.CanFirstPayPackShow());
+  game.Skip(59);
+  EXPECT_FALSE(packs.CanFirstPayPackShow()) << "within the pause";
+  game.Skip(2);
+  EXPECT_TRUE(packs.CanFirstPayPackShow());
+  game.Skip(61);
+  EXPECT_FALSE(packs.CanFirstPayPackShow()) << "the second pack is a level away";
+  EXPECT_EQ(data.CurShowPackIndex(), 1) << "though the chain has moved to it";
+  Levels().SetPlayedLevelCount(1000);
+  EXPECT_TRUE(packs.CanFirstPayPackShow());
+  EXPECT_EQ(data.CurPackShowNum(), 1);
+  game.Skip(61);
+  Spend(1);
+  EXPECT_FALSE(packs.CanFirstPayPackShow());
+  EXPECT_EQ(data.CurPackShowNum(), 1);
 }
 
 TEST_F(Offers, TheStartPackRestsAndReturns) {

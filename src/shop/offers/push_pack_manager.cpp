@@ -1,11 +1,11 @@
 #include "shop/offers/push_pack_manager.h"
 
-#include "economy/utils/time_texts.h"
 #include "engine/core/random.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_group_system.h"
 #include "network/api_manager.h"
 #include "sdk/ad_config/ad_config_handle.h"
+#include "shop/offers/first_pay_showings.h"
 #include "shop/offers/start_pack_model.h"
 #include "shop/ports.h"
 #include "shop/shop_rows.h"
@@ -210,30 +210,9 @@ void PushPackManager::CountNewerPackShow(const Ad::PackPush& config) {
 }
 
 bool PushPackManager::CanFirstPayPackShow() {
-  StorageFirstPayPackData& data = StorageManager::GetStorage<StorageHome>()->FirstPayPackData();
-  const auto push = firstPayPackShop->GetPackPush();
-  if (HasPaid() || data.IsBuy() || !push) return false;
-  const std::vector<int>& chain = push->FirstPayPackChain;
-  if (chain.size() != push->FirstPayPackNum.size()) return false;
-
-  if (CommonUtils3::IsDayAfter(data.LastShowPackTime())) data.SetDayShowPackNum(0);
-  if (data.DayShowPackNum() >= push->FirstPayPackLimit) return false;
-  if (Now() - static_cast<int64_t>(data.LastShowPackTime()) < Milliseconds(push->FirstPayPackCd)) return false;
-
-  size_t place = data.CurShowPackIndex();
-  if (place >= chain.size()) return false;
-  if (data.CurPackShowNum() >= push->FirstPayPackNum[place]) {
-    if (++place == chain.size()) return false;
-    data.SetCurShowPackIndex(static_cast<int>(place));
-    data.SetCurPackShowNum(0);
-  }
-  const auto unlockLevel = firstPayPackShop->UnlockLevel(chain[place]);
-  if (!unlockLevel || PassedLevels() < *unlockLevel) return false;
-
-  data.SetCurPackShowNum(data.CurPackShowNum() + 1);
-  data.SetDayShowPackNum(data.DayShowPackNum() + 1);
-  data.SetLastShowPackTime(Now());
-  return true;
+  return TakeFirstPayPackShowing(StorageManager::GetStorage<StorageHome>()->FirstPayPackData(),
+                                 firstPayPackShop->GetPackPush(), PassedLevels(),
+                                 [](int packId) { return firstPayPackShop->UnlockLevel(packId); });
 }
 
 }  // namespace velmora

@@ -10,6 +10,7 @@
 #include "engine/routines/routine.h"
 #include "engine/scene/node.h"
 #include "liveops/core/activities/activity_helper.h"
+#include "shop/ports.h"
 
 namespace velmora::ScrewScripts {
 
@@ -69,12 +70,8 @@ inline Port<ScrewDailyModulesPort> screwDailyModules{"ScrewDailyModules"};
 
 // The screw first-purchase pack's configuration.
 struct ScrewFirstPayPackPort {
-  struct Push {
-    int FirstPayPackCd = 0;
-    std::vector<int> FirstPayPackChain;
-    std::vector<int> FirstPayPackNum;
-    int FirstPayPackLimit = 0;
-  };
+  // The same push rule as the tile mode's.
+  using Push = FirstPayPackShopPort::Push;
   virtual ~ScrewFirstPayPackPort() = default;
   virtual std::optional<Push> GetPackPush() const { return std::nullopt; }
   virtual std::optional<int> UnlockLevel(int packId) const { return std::nullopt; }

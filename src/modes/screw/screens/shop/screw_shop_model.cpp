@@ -10,16 +10,15 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/timing/clock.h"
-#include "framework/utils/utils.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/screens/activity_ports.h"
 #include "network/analytics/game_bi_manager.h"
-#include "network/api_manager.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "shop/offers/first_pay_showings.h"
 #include "shop/shop_rows.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_screw_match.h"
@@ -327,31 +326,8 @@ void ShopModel::CheckRevivePackShowTime(const Ad::SMPackPush& row, int& index, i
 }
 
 bool ShopModel::CanFirstPayPackShow() {
-  if (Common().RevenueUSDCents() != 0) return false;
-  const auto push = screwFirstPayPack->GetPackPush();
-  if (!push) return false;
-  StorageSMFirstPayPackData& data = Home().FirstPayPackData();
-  if (push->FirstPayPackChain.size() != push->FirstPayPackNum.size() || data.IsBuy()) return false;
-  const int64_t server = APIManager::Instance().GetServerTime();
-  if (!Utils::IsSameDay(static_cast<int64_t>(data.LastShowPackTime()) / 1000, server / 1000) &&
-      static_cast<int64_t>(data.LastShowPackTime()) < server)
-    data.SetDayShowPackNum(0);
-  if (data.DayShowPackNum() >= push->FirstPayPackLimit) return false;
-  if (server - static_cast<int64_t>(data.LastShowPackTime()) < static_cast<int64_t>(push->FirstPayPackCd) * 1000)
-    return false;
-  const int length = static_cast<int>(push->FirstPayPackChain.size());
-  if (data.CurShowPackIndex() >= length) return false;
-  if (data.CurPackShowNum() >= push->FirstPayPackNum[data.CurShowPackIndex()]) {
-    if (data.CurShowPackIndex() == length - 1) return false;
-    data.SetCurShowPackIndex(data.CurShowPackIndex() + 1);
-    data.SetCurPackShowNum(0);
-  }
-  const std::optional<int> unlock = screwFirstPayPack->UnlockLevel(push->FirstPayPackChain[data.CurShowPackIndex()]);
-  if (!unlock || PassedLevels() < *unlock) return false;
-  data.SetCurPackShowNum(data.CurPackShowNum() + 1);
-  data.SetDayShowPackNum(data.DayShowPackNum() + 1);
-  data.SetLastShowPackTime(static_cast<uint64_t>(server));
-  return true;
+  return TakeFirstPayPackShowing(Home().FirstPayPackData(), screwFirstPayPack->GetPackPush(), PassedLevels(),
+                                 [](int packId) { return screwFirstPayPack->UnlockLevel(packId); });
 }
 
 }  // namespace velmora::ScrewScripts
