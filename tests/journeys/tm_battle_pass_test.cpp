@@ -329,12 +329,14 @@ Ref<Node> EntranceInTheLobby(Driver& game) {
 TEST_F(TMPassSeasons, TheEntranceShowsADownloadBarUntilThePassFilesHaveComeAndThenItsCountdown) {
   const std::vector<std::string> files = PassFiles();
   ASSERT_EQ(files.size(), 2u);
-  // A first start whose fetch of the pass's windows fails: the entrance stays a download bar and opens nothing.
+  // A first start whose fetch of the pass's windows fails: the entrance stays a download bar and opens nothing, nor
+  // does the badge of a reward waiting.
   PlayBefore([&files] {
     Driver game;
     for (const std::string& file : files) game.Server().Expect(file, {.httpStatus = 503, .times = 100});
     game.EnterLobby();
     if (!Pass().HasEntity() || Pass().IsActivityResAllDownloaded()) _exit(90);
+    Pass().GetData().SetCollectPoint(Pass().GetRewardsConfigList().front()->Point);
     const Ref<Node> entrance = EntranceInTheLobby(game);
     if (!game.Sees("Entrance_TMBattlePass/DownGroup/Progress") || game.Sees("Entrance_TMBattlePass/Root/Countdown")) {
       _exit(91);
@@ -346,6 +348,10 @@ TEST_F(TMPassSeasons, TheEntranceShowsADownloadBarUntilThePassFilesHaveComeAndTh
     game.Tap(entrance);
     game.Wait(1);
     if (game.Sees("UIBattlePassMain")) _exit(93);
+    if (!game.Sees("Entrance_TMBattlePass/Root/Button")) _exit(94);
+    game.Tap("Entrance_TMBattlePass/Root/Button");
+    game.Wait(1);
+    if (game.Sees("UIBattlePassMain")) _exit(95);
   });
   // The next start fetches them: the bar gives way to the time left, and a tap opens the pass.
   Driver game;

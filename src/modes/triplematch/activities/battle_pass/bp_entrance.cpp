@@ -37,7 +37,8 @@ void UIEntrance::Awake() {
   _claimButton = Child("Root/Button");
   _fill = Child<Image>("Root/Icon/schedule");
   _claimButton->SetActive(Pass().IsHaveRewardClaim());
-  _claimButton->Require<Button>()->onClick.Add(Bind(this, &UIEntrance::OnClick));
+  // The badge opens the pass as the entrance does, and so only once the pass's windows have come.
+  _claimButton->Require<Button>()->onClick.Add(Bind(this, &UIEntrance::OnClickCall));
   Refresh();
   UpdateProgress(false);
   _listening.Add(kLobbyRefreshShow, Bind(this, &UIEntrance::OnLobbyRefresh));
