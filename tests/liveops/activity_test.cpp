@@ -92,18 +92,20 @@ TEST_F(ActivityTest, DownloadsOpensRewardsAndClosesByTheServersClock) {
   const struct {
     int64_t sinceStart;
     bool open, inReward;
-    int64_t left;
-  } moments[] = {{0, false, false, 2 * kHour},
-                 {1, true, false, 2 * kHour - 1},
-                 {2 * kHour, false, false, 0},
-                 {2 * kHour + 1, false, true, 0},
-                 {3 * kHour, false, false, 0}};
-  for (const auto& [sinceStart, open, inReward, left] : moments) {
+    int64_t left, rewardLeft;
+  } moments[] = {{0, false, false, 2 * kHour, 3 * kHour}, {1, true, false, 2 * kHour - 1, 3 * kHour - 1},
+                 {2 * kHour, false, false, 0, kHour},     {2 * kHour + 1, false, true, 0, kHour - 1},
+                 {3 * kHour, false, false, 0, 0},         {4 * kHour, false, false, 0, 0}};
+  for (const auto& [sinceStart, open, inReward, left, rewardLeft] : moments) {
     SetServerClock(sinceStart);
     EXPECT_EQ(picnic.IsActivityOpened(), open) << sinceStart;
     EXPECT_EQ(picnic.IsActivityInReward(), inReward) << sinceStart;
     EXPECT_EQ(picnic.GetActivityLeftTime(), left) << sinceStart;
+    EXPECT_EQ(picnic.GetActivityRewardLeftTime(), rewardLeft) << sinceStart;
   }
+  EXPECT_EQ(picnic.GetDayNum(start + 25 * 24 * kHour + kHour), 25);
+  EXPECT_EQ(picnic.GetDayNum(start + 24 * kHour - 1), 0);
+  EXPECT_EQ(picnic.GetDayNum(), 0) << "now";
 }
 
 TEST_F(ActivityTest, AFileNameThatLeavesTheDownloadFolderIsNeverFetched) {

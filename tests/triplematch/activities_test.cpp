@@ -128,18 +128,21 @@ TEST_F(TripleMatchActivities, StatesFollowTheClockFromEachStartIncludedAndEachCh
     int64_t at;
     State state;
     bool open, inReward;
-  } moments[] = {{0, State::Open, true, false},
-                 {kDay - 1, State::Open, true, false},
-                 {kDay, State::InReward, false, true},
-                 {2 * kDay - 1, State::InReward, false, true},
+    int64_t left, rewardLeft;
+  } moments[] = {{0, State::Open, true, false, kDay, 2 * kDay},
+                 {kDay - 1, State::Open, true, false, 1, kDay + 1},
+                 {kDay, State::InReward, false, true, 0, kDay},
+                 {2 * kDay - 1, State::InReward, false, true, 0, 1},
                  // The state still says so at the last instant, which no longer counts as in the reward time.
-                 {2 * kDay, State::InReward, false, false},
-                 {2 * kDay + 1, State::Closed, false, false}};
-  for (const auto& [at, state, open, inReward] : moments) {
+                 {2 * kDay, State::InReward, false, false, 0, 0},
+                 {2 * kDay + 1, State::Closed, false, false, 0, 0}};
+  for (const auto& [at, state, open, inReward, left, rewardLeft] : moments) {
     SetServerClock(at);
     EXPECT_EQ(Pass::Instance().state(), state) << at;
     EXPECT_EQ(Pass::Instance().Entity()->IsActivityOpened(), open) << at;
     EXPECT_EQ(Pass::Instance().Entity()->IsActivityInReward(), inReward) << at;
+    EXPECT_EQ(Pass::Instance().GetActivityLeftTime(), left) << at;
+    EXPECT_EQ(Pass::Instance().GetActivityRewardLeftTime(), rewardLeft) << at;
   }
   Step(2);
   EXPECT_EQ(Pass::Instance().changes, (std::vector{State::InReward, State::Closed})) << "it is bound when open";

@@ -1,9 +1,7 @@
 #include "liveops/core/activities/activity_entity_base.h"
 
-#include <algorithm>
-
 #include "framework/core/debug_util.h"
-#include "framework/utils/common_time.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "network/api_manager.h"
 #include "storage/records/storage_m3_game.h"
@@ -13,11 +11,8 @@ namespace velmora {
 namespace {
 
 constexpr int64_t kSecond = 1000;
-constexpr int64_t kDay = 24 * 60 * 60 * kSecond;
 
 uint64_t Now() { return APIManager::Instance().GetServerTime(); }
-
-int64_t TimeUntil(uint64_t moment) { return std::max<int64_t>(static_cast<int64_t>(moment - Now()), 0); }
 
 }  // namespace
 
@@ -66,22 +61,17 @@ bool ActivityEntityBase::IsInReward() const {
   return EndTime < now && now < RewardEndTime && ActivityManager::Instance().IsActivityResourcesDownloaded(ActivityId);
 }
 
-int64_t ActivityEntityBase::GetActivityLeftTime() const { return TimeUntil(EndTime); }
+int64_t ActivityEntityBase::GetActivityLeftTime() const { return ActivityClock::Until(EndTime); }
 
-int64_t ActivityEntityBase::GetActivityRewardLeftTime() const { return TimeUntil(RewardEndTime); }
+int64_t ActivityEntityBase::GetActivityRewardLeftTime() const { return ActivityClock::Until(RewardEndTime); }
 
-std::string ActivityEntityBase::GetActivityLeftTimeString() const {
-  return CommonUtils::FormatLongToTimeStr(GetActivityLeftTime());
-}
+std::string ActivityEntityBase::GetActivityLeftTimeString() const { return ActivityClock::UntilText(EndTime); }
 
 std::string ActivityEntityBase::GetActivityRewardLeftTimeString() const {
-  return CommonUtils::FormatLongToTimeStr(GetActivityRewardLeftTime());
+  return ActivityClock::UntilText(RewardEndTime);
 }
 
-int ActivityEntityBase::GetDayNum(int64_t timeStamp) const {
-  const uint64_t until = timeStamp > 0 ? timeStamp : Now();
-  return static_cast<int>(static_cast<int64_t>(until - StartTime) / kDay);
-}
+int ActivityEntityBase::GetDayNum(int64_t timeStamp) const { return ActivityClock::DayNumber(StartTime, timeStamp); }
 
 StorageActivity& ActivityEntityBase::ActivityStorageData() {
   return StorageManager::GetStorage<StorageM3Game>()->ActivityData();
@@ -117,13 +107,11 @@ bool ActivityEntityContinuity::IsSubActivityInReward() const {
   return IsOpened() && EndTimeMS <= Now() && Now() < RewardEndTimeMS;
 }
 
-int64_t ActivityEntityContinuity::GetSubActivityLeftTime() const { return TimeUntil(EndTimeMS); }
+int64_t ActivityEntityContinuity::GetSubActivityLeftTime() const { return ActivityClock::Until(EndTimeMS); }
 
-int64_t ActivityEntityContinuity::GetSubActivityRewardLeftTime() const { return TimeUntil(RewardEndTimeMS); }
+int64_t ActivityEntityContinuity::GetSubActivityRewardLeftTime() const { return ActivityClock::Until(RewardEndTimeMS); }
 
-std::string ActivityEntityContinuity::GetActivityLeftTimeString() const {
-  return CommonUtils::FormatLongToTimeStr(GetSubActivityLeftTime());
-}
+std::string ActivityEntityContinuity::GetActivityLeftTimeString() const { return ActivityClock::UntilText(EndTimeMS); }
 
 bool ActivityEntityContinuity::IsCanUpdateData() const { return IsBetweenWindows() && Now() >= EndTimeMS; }
 

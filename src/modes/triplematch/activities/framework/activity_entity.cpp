@@ -1,12 +1,10 @@
 #include "modes/triplematch/activities/framework/activity_entity.h"
 
-#include <algorithm>
-
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
-#include "framework/utils/common_time.h"
 #include "framework/utils/string_utils.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "liveops/core/activities/open_types.h"
 #include "modes/triplematch/activities/framework/activity_registry.h"
 #include "modes/triplematch/activities/framework/custom_config.h"
@@ -19,11 +17,8 @@ namespace velmora::Activity {
 namespace {
 
 constexpr int64_t kSecond = 1000;
-constexpr int64_t kDay = 24 * 60 * 60 * kSecond;
 
 uint64_t Now() { return static_cast<uint64_t>(APIManager::Instance().GetServerTime()); }
-
-int64_t TimeUntil(uint64_t moment) { return std::max<int64_t>(static_cast<int64_t>(moment - Now()), 0); }
 
 // A negative parameter becomes an age that nobody reaches.
 uint64_t Age(int parameter) { return static_cast<uint64_t>(parameter); }
@@ -102,23 +97,15 @@ void EntityBase::InitFromServerData(const std::string&, const std::string&, uint
   UpdateState();
 }
 
-int64_t EntityBase::GetActivityLeftTime() const { return TimeUntil(EndTime()); }
+int64_t EntityBase::GetActivityLeftTime() const { return ActivityClock::Until(EndTime()); }
 
-int64_t EntityBase::GetActivityRewardLeftTime() const { return TimeUntil(RewardEndTime()); }
+int64_t EntityBase::GetActivityRewardLeftTime() const { return ActivityClock::Until(RewardEndTime()); }
 
-std::string EntityBase::GetActivityLeftTimeString() const {
-  return CommonUtils::FormatLongToTimeStr(GetActivityLeftTime());
-}
+std::string EntityBase::GetActivityLeftTimeString() const { return ActivityClock::UntilText(EndTime()); }
 
-std::string EntityBase::GetActivityRewardLeftTimeString() const {
-  return CommonUtils::FormatLongToTimeStr(GetActivityRewardLeftTime());
-}
+std::string EntityBase::GetActivityRewardLeftTimeString() const { return ActivityClock::UntilText(RewardEndTime()); }
 
-int EntityBase::GetDayNum(int64_t timeStamp) const {
-  // Divided in 64 bits: a difference kept in 32 would turn negative after 24.8 days.
-  const uint64_t until = timeStamp > 0 ? static_cast<uint64_t>(timeStamp) : Now();
-  return static_cast<int>(static_cast<int64_t>(until - StartTime()) / kDay);
-}
+int EntityBase::GetDayNum(int64_t timeStamp) const { return ActivityClock::DayNumber(StartTime(), timeStamp); }
 
 std::string EntityBase::ToString() const {
   std::string type = ActivityType();
