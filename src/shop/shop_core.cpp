@@ -1,5 +1,7 @@
 #include "shop/shop_core.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "engine/core/format.h"
@@ -38,6 +40,20 @@ void Tell(std::string_view key) {
 StorageCommon& Common() { return *StorageManager::GetStorage<StorageCommon>(); }
 
 }  // namespace
+
+bool BookPurchase(StorageShop& record, const TableShop& row, bool countsOnce) {
+  auto& history = record.PurchasedShopItemList();
+  if (countsOnce && std::ranges::count(history.Items(), row.id) > 0) return false;
+  history.Add(row.id);
+  return true;
+}
+
+void BookBundle(StorageShop& record, const TableShop& row) {
+  record.PurchasedSpecialList().Add(row.id);
+  if (row.limitedPerDay <= 0) return;
+  record.SetBuyBundleCount(record.BuyBundleCount() + 1);
+  record.SetBuyBundleLastTime(Clock::UnixMilliseconds());
+}
 
 void ShopCore::Purchase(int purchaseId, std::optional<IAPBIPara> iAPBIPara, Node* buyTrans) {
   _currentBuyObj = buyTrans;

@@ -38,6 +38,12 @@ struct ShopTraits {
   StorageShop& (*record)();
 };
 
+// What every store books of a paid row in its purchase record. The row goes into the history, a row that counts
+// once only the first time: true when it went in. A bundle goes into the bundles bought, and one sold a number of times
+// a day counts the day's purchase.
+bool BookPurchase(StorageShop& record, const TableShop& row, bool countsOnce);
+void BookBundle(StorageShop& record, const TableShop& row);
+
 // Runs a purchase of a table row through the purchase manager, announces the outcome and gives the prices and the
 // offers that depend on what the player has paid. What a paid row grants is the store's own.
 //

@@ -4,7 +4,6 @@
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/rewards/common_rewards.h"
 #include "engine/core/format.h"
-#include "engine/timing/clock.h"
 #include "framework/events/event_dispatcher.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/progress/level_data_model.h"
@@ -36,10 +35,8 @@ std::string_view WhereThePlayerIs() {
 }
 
 void AddToHistory(const TableShop& row) {
-  auto& history = ShopRows::Record().PurchasedShopItemList();
-  if (ShopIds::Has(ShopIds::kRemoveAds, row.id) && std::ranges::count(history.Items(), row.id) > 0) return;
-  history.Add(row.id);
-  ShopModel::OnIapSucceedSendBI(row);
+  if (BookPurchase(ShopRows::Record(), row, ShopIds::Has(ShopIds::kRemoveAds, row.id)))
+    ShopModel::OnIapSucceedSendBI(row);
 }
 
 // Moves the pushed offers on, and lets the window that offered the row know.
@@ -67,12 +64,7 @@ void RetireOffer(const TableShop& row) {
 }
 
 ResList TakeBundle(const TableShop& row) {
-  StorageShop& shop = ShopRows::Record();
-  shop.PurchasedSpecialList().Add(row.id);
-  if (row.limitedPerDay > 0) {
-    shop.SetBuyBundleCount(shop.BuyBundleCount() + 1);
-    shop.SetBuyBundleLastTime(Clock::UnixMilliseconds());
-  }
+  BookBundle(ShopRows::Record(), row);
   return ShopRows::BundleRewards(row.id);
 }
 

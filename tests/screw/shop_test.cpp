@@ -68,6 +68,11 @@ TEST_F(ScrewShop, ARowIsPaidOutByItsKindAndTheRemoveAdsRowsAreRecordedOnce) {
   EXPECT_FLOAT_EQ(static_cast<float>(History().LastPurchase()), 4.99f);
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMCoin), coins + 700 + 1500);
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::AddCanPlaceScrewBox), 2);
+  EXPECT_EQ(History().BuyBundleCount(), 0) << "bundle 10 has no daily limit";
+  Shop().GetIPAReward(Shop().GetRow(14), "t5");
+  EXPECT_THAT(History().PurchasedSpecialList().Items(), ElementsAre(10, 14));
+  EXPECT_EQ(History().BuyBundleCount(), 1) << "bundle 14 is sold once a day";
+  EXPECT_GT(History().BuyBundleLastTime(), 0);
 }
 
 TEST_F(ScrewShop, TheReviveGiftTurnsItsListAfterItsShowsAndRestsAfterAPurchase) {

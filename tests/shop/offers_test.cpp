@@ -130,6 +130,17 @@ TEST_F(Offers, TheFirstPageFollowsTheLastPurchase) {
   EXPECT_EQ(shop.GetSpecialBundleItem()->id, 13);
 }
 
+// The history keeps a removal of ads once however often it is paid, and a bundle sold once a day counts the day's.
+TEST_F(Offers, APaidRowIsBookedInTheHistoryAndABundleInTheBundlesBought) {
+  StorageShop& record = ShopRows::Record();
+  ShopModel& shop = ShopModel::Instance();
+  for (const int id : {99, 99, 13, 17}) shop.GetIPAReward(shop.GetRow(id), "t");
+  EXPECT_EQ(record.PurchasedShopItemList().Items(), (Ids{99, 13, 17}));
+  EXPECT_EQ(record.PurchasedSpecialList().Items(), (Ids{13, 17}));
+  EXPECT_EQ(record.BuyBundleCount(), 1) << "only bundle 17 is limited";
+  EXPECT_GT(record.BuyBundleLastTime(), 0);
+}
+
 TEST_F(Offers, TheEnergyPackMovesOnWithTimeAndWithAPurchase) {
   PushPackManager& packs = PushPackManager::Instance();
   const auto config = packs.PushPacks();

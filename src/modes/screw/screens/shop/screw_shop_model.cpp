@@ -9,7 +9,6 @@
 #include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/timing/clock.h"
 #include "liveops/core/activities/activity_helper.h"
 #include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/core/framework/game_global.h"
@@ -148,13 +147,7 @@ void ShopModel::OnIapSucceedSendBI(const velmora::TableShop& row) {
 void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transactionId) {
   const velmora::TableShop& row = *shopConfig;
   StorageShop& shop = Record();
-  auto& history = shop.PurchasedShopItemList();
-  const bool once = std::ranges::count(kOnceIds, row.id) > 0;
-  if (!once || std::ranges::count(history.Items(), row.id) == 0) {
-    history.Add(row.id);
-    OnIapSucceedSendBI(row);
-  }
-  if (IsType(row, StoreProductType::Bundle)) shop.PurchasedSpecialList().Add(row.id);
+  if (BookPurchase(shop, row, std::ranges::count(kOnceIds, row.id) > 0)) OnIapSucceedSendBI(row);
   shop.SetLastPurchase(row.price);
   _biPara.productId = row.product_id;
   _biPara.transactionId = transactionId;
@@ -163,11 +156,8 @@ void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transacti
   switch (static_cast<StoreProductType>(row.productType)) {
     case StoreProductType::Coin: rewards = {ResData(ResourceId::SMCoin, row.amount)}; break;
     case StoreProductType::Bundle:
+      BookBundle(shop, row);
       rewards = BundleItems(row.id);
-      if (row.limitedPerDay > 0) {
-        shop.SetBuyBundleCount(shop.BuyBundleCount() + 1);
-        shop.SetBuyBundleLastTime(Clock::UnixMilliseconds());
-      }
       break;
     case StoreProductType::NewbieBundle:
       if (const auto pack = PackSoldAs(row.id)) {
