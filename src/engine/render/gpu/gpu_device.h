@@ -113,6 +113,10 @@ class GpuDevice {
   void DropWaiting();
   // A list whose textures are ready.
   void DrawReady(const DrawList& list);
+  // Room for the kept picture at the target's size, unless it has it.
+  void MakeStillBuffers(Vec2 size);
+  // Takes the kept picture from the target, where the still things were just drawn over what lies beneath them.
+  void KeepStill(Vec2 size);
   // The kept picture's depth and stencil within `_stillDepth`, into the target, if they wait.
   void CopyStillDepth();
   // The lit things of a pass, drawn together; only the slots that `drawn` marks, if given.

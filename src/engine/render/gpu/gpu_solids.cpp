@@ -716,43 +716,12 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   std::vector<SolidPass::Instance>& shadows = state.shadows;
 
   const Vec2 size = TargetSize();
+  const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   int calls = 0;
   if (use == StillUse::Remade) {
-    // Gathered first: that may bind the target again.
-    GatherSlots(pass, batch);
-    if (!state.stillFramebuffer || state.stillSize != size) {
-      if (state.stillFramebuffer) {
-        glDeleteFramebuffers(1, &state.stillFramebuffer);
-        glDeleteRenderbuffers(2, state.stillBuffers);
-      }
-      glGenFramebuffers(1, &state.stillFramebuffer);
-      glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
-      glGenRenderbuffers(2, state.stillBuffers);
-      const auto attach = [&](GLuint buffer, GLenum attachment, GLenum format) {
-        glBindRenderbuffer(GL_RENDERBUFFER, buffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
-      };
-      attach(state.stillBuffers[0], GL_COLOR_ATTACHMENT0, GL_RGBA8);
-      attach(state.stillBuffers[1], GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8);
-      state.stillSize = size;
-    }
-    const auto width = static_cast<GLsizei>(size.x), height = static_cast<GLsizei>(size.y);
-    glDisable(GL_SCISSOR_TEST);
-    if (_wiped->drawn.empty()) {
-      glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
-      const Color color = _wiped->color;
-      glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    } else {
-      // What lies beneath is taken as it stands; depth and stencil are as wiped, with nothing drawn in them.
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
-      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
-      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    }
-    glViewport(0, 0, width, height);
+    // The still things and their leading shadows are drawn into the target as a fresh frame draws them, and the
+    // picture is taken from there: one copy out of the target, where drawing them into a picture of their own and
+    // copying it in would take a copy out for what lies beneath, and another in for colours and depth.
     calls += DrawSlots(pass, batch, &state.still);
     state.keptShadows.assign(shadows.begin(), shadows.begin() + state.steadyShadows);
     if (!state.keptShadows.empty()) {
@@ -763,16 +732,14 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     }
     state.kept = state.still;
     state.stillBox = StillBox(pass, batch, state.kept, state.slotBounds, state.keptShadows, size);
+    KeepStill(size);
     state.stillKey = state.key;
     state.stillBeneath = _wiped->drawn;
     state.stillValid = true;
-  }
-
-  // The copy is the software renderer's work on the game's thread, so it takes no more than the kept things cover, and
-  // their depth only when something needs it. What lies beneath them comes with them when it was left out, which is
-  // less work than drawing it.
-  const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
-  if (const DrawList::PixelBox& box = beneathLeftOut ? whole : state.stillBox; !box.Empty()) {
+  } else if (const DrawList::PixelBox& box = beneathLeftOut ? whole : state.stillBox; !box.Empty()) {
+    // The copy is the software renderer's work on the game's thread, so it takes no more than the kept things cover,
+    // and their depth only when something needs it. What lies beneath them comes with them when it was left out, which
+    // is less work than drawing it.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer());
     glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
@@ -789,6 +756,69 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   }
   state.shadowsShown = static_cast<int>(state.keptShadows.size());
   return calls;
+}
+
+void GpuDevice::MakeStillBuffers(Vec2 size) {
+  SolidState& state = *_solid;
+  if (state.stillFramebuffer && state.stillSize == size) return;
+  if (state.stillFramebuffer) {
+    glDeleteFramebuffers(1, &state.stillFramebuffer);
+    glDeleteRenderbuffers(2, state.stillBuffers);
+  }
+  glGenFramebuffers(1, &state.stillFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+  glGenRenderbuffers(2, state.stillBuffers);
+  const auto attach = [&](GLuint buffer, GLenum attachment, GLenum format) {
+    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+  };
+  attach(state.stillBuffers[0], GL_COLOR_ATTACHMENT0, GL_RGBA8);
+  attach(state.stillBuffers[1], GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8);
+  state.stillSize = size;
+  if (!_target) {
+    // The window's pixels are laid out otherwise than the picture's, and the software renderer makes a program for
+    // each kind of copy between them the first time it is asked for one: some 30 ms in all, in a frame of play. A
+    // pixel copied out and back in, as it was, makes them all now.
+    glDisable(GL_SCISSOR_TEST);
+    for (const GLbitfield parts :
+         {GLbitfield{GL_COLOR_BUFFER_BIT}, GLbitfield{GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT}}) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
+      glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, parts, GL_NEAREST);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, parts, GL_NEAREST);
+    }
+  }
+  BindTarget();
+}
+
+void GpuDevice::KeepStill(Vec2 size) {
+  SolidState& state = *_solid;
+  MakeStillBuffers(size);
+  const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+  const DrawList::PixelBox& box = state.stillBox;
+  const auto copy = [&](const DrawList::PixelBox& from, GLbitfield parts) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
+    glBlitFramebuffer(from.left, from.bottom, from.right, from.top, from.left, from.bottom, from.right, from.top, parts,
+                      GL_NEAREST);
+  };
+  glDisable(GL_SCISSOR_TEST);
+  if (_wiped->drawn.empty()) {
+    // Around the things the target holds the colour it was wiped to.
+    glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+    const Color color = _wiped->color;
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!box.Empty()) copy(box, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  } else {
+    // What lies beneath comes too, for the frames that leave it out.
+    copy(whole, GL_COLOR_BUFFER_BIT);
+    if (!box.Empty()) copy(box, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  BindTarget();
 }
 
 void GpuDevice::CopyStillDepth() {
@@ -904,6 +934,8 @@ int GpuDevice::Draw(const SolidPass& pass) {
   const auto lit = std::ranges::find_if(
       pass.batches, [](const SolidPass::Batch& batch) { return batch.kind == SolidPass::Kind::Lit && !batch.mesh; });
   const StillUse use = lit != pass.batches.end() ? WeighStill(pass, *lit, light) : StillUse::Drawn;
+  // Ready before the frame that first keeps a picture, which has enough to do.
+  if (!_target && KeepsStillOnTarget()) MakeStillBuffers(TargetSize());
   // The lists that wait are in the kept picture if it serves as it stands; otherwise they are drawn first.
   const bool beneathLeftOut = use == StillUse::Kept && !_waiting.empty();
   if (beneathLeftOut) {
