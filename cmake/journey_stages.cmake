@@ -25,3 +25,5 @@ journey_stage(FirstWeekEnds.TheCollectionRoomAndTheAirshipRace FirstWeekRoom.The
 journey_stage(FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays FirstWeek3DPass.TheGoldPassToItsLastLevelAndALoopReward)
 journey_stage(FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays FirstWeekScrew.ThePassesFirstChestAndAPrizeOfTheNextRace
                WithTheServer)
+journey_stage(FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays FirstWeekCare.TheFriendsUpToTheOneThatWaitsForTileLevels
+               WithTheServer)
