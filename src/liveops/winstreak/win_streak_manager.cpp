@@ -250,18 +250,15 @@ bool ActivityWinStreakManager::ShowActive() const {
 
 bool ActivityWinStreakManager::CanShowUI() {
   if (!ShowActive() || !IsOrdinaryLevel()) return false;
-  const int64_t now = Now();
-  if (!IsInChallenge()) {
-    Rules rules = Challenge();
-    if (rules.TurnEndTime() < now) rules.UpdateTurn(now);
-    if (!rules.IsCanStartChallenge(now) || !rules.TakeAutoPopup(now)) return false;
-    UIManager::Instance().OpenWindow(UIWait, true, {});
-    GameBIManager::Instance().SendGameEvent(GameEventType::GameEventTileLavaIconPop, "0", "start");
-    return true;
+  switch (Challenge().TakeAutoWindow(Now())) {
+    case Rules::AutoWindow::Wait:
+      UIManager::Instance().OpenWindow(UIWait, true, {});
+      GameBIManager::Instance().SendGameEvent(GameEventType::GameEventTileLavaIconPop, "0", "start");
+      return true;
+    case Rules::AutoWindow::Map: OpenUIMain(true); return true;
+    case Rules::AutoWindow::None: return false;
   }
-  if (!LevelChange()) return false;
-  OpenUIMain(true);
-  return true;
+  return false;
 }
 
 bool ActivityWinStreakManager::IsCanPopOnGameWin() const {

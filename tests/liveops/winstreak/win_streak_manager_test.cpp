@@ -159,6 +159,7 @@ TEST_F(WinStreakManagerTest, TheWayHomeInvitesOnceADayAndAgainAfterTheCooldown) 
 
   // A played step that waits to be settled opens the map on the way home instead.
   streak.StartChallenge();
+  EXPECT_FALSE(streak.CanShowUI()) << "no step played yet";
   Play(true);
   EXPECT_TRUE(streak.CanShowUI());
   EXPECT_TRUE(UIManager::Instance().GetOpenedWindowByPath(ActivityWinStreakManager::UIMain));

@@ -308,6 +308,20 @@ class WinStreakRules {
     return true;
   }
 
+  // What the contest opens by itself when the player comes back: in a challenge, the map once a level has moved it
+  // on. Outside one, with the record first brought to the turn of `now`, the waiting window when a challenge may
+  // start and its automatic showing is due; that showing is taken. `turnMoved` hears of the record's move to a new
+  // turn as soon as it is made.
+  enum class AutoWindow { None, Wait, Map };
+  AutoWindow TakeAutoWindow(int64_t now, const std::function<void()>& turnMoved = {}) {
+    if (_record.InChallenge()) return LevelChange() ? AutoWindow::Map : AutoWindow::None;
+    if (TurnEndTime() < now) {
+      UpdateTurn(now);
+      if (turnMoved) turnMoved();
+    }
+    return IsCanStartChallenge(now) && TakeAutoPopup(now) ? AutoWindow::Wait : AutoWindow::None;
+  }
+
  private:
   int64_t Guarded(int64_t left) const {
     if (left < kOverflow) return left;

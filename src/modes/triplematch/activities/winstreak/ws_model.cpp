@@ -195,21 +195,16 @@ void Model::OnGameWin(const BaseEvent&) {
 
 bool Model::TryPop() {
   if (!IsUnlocked() || !IsValid()) return false;
-  if (IsInChallenge()) {
-    if (!LevelChange()) return false;
-    UIMain::Open(0);
-    return true;
+  // The windows that show the record hear at once of its move to a new turn.
+  switch (Challenge().TakeAutoWindow(Now(), [this] { Refresh(); })) {
+    case Rules::AutoWindow::Wait:
+      UIWaitForRc::OpenS();
+      GameBIManager::Instance().SendGameEvent(GameEventType::GameEventLavaIconPop, "0", "start");
+      return true;
+    case Rules::AutoWindow::Map: UIMain::Open(0); return true;
+    case Rules::AutoWindow::None: return false;
   }
-  const int64_t now = Now();
-  Rules rules = Challenge();
-  if (now > rules.TurnEndTime()) {
-    rules.UpdateTurn(now);
-    Refresh();
-  }
-  if (!rules.IsCanStartChallenge(now) || !rules.TakeAutoPopup(now)) return false;
-  UIWaitForRc::OpenS();
-  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventLavaIconPop, "0", "start");
-  return true;
+  return false;
 }
 
 std::vector<int> Model::PortraitCandidates() const {
