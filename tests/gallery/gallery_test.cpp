@@ -27,10 +27,13 @@
 #include "engine/scene/scene.h"
 #include "engine/text/text_layout.h"
 #include "gallery/pages.h"
+#include "home/rooms/room_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+#include "pack/rooms/room_plan.h"
+#include "pack/rooms/room_scenery.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
@@ -374,6 +377,49 @@ TEST_P(OnEveryScreen, TheCollectionRoomsChestsLeaveItsWordsClear) {
     }
   }
   EXPECT_EQ(seen, 4) << "the room's four chests";
+}
+
+// The lent room's card in the list of rooms shows the hut's window whole: inside the card's picture, below the room's
+// name and clear of the time that the room is lent for. The picture is the part of the room's stage that the packer
+// draws for the chooser, covering the card's box; the window stands where its sprite stands in the room.
+TEST_P(OnEveryScreen, TheLentRoomsCardShowsTheHutsWindowWhole) {
+  Driver& game = Staged("collectroom-UIChooseRoom");
+  const int room = RoomManager::Instance().CurRoomId();
+  const std::string card = fmt::format("UIChooseRoom/Room{}/NormalGroup/", room);
+  const Ref<Node> icon = game.Find(card + "Icon"), ribbon = game.Find(card + "Ribbon"),
+                  time = game.Find(card + "TimeGroup"), window = game.Find(fmt::format("room2d_Room{}/window", room));
+  ASSERT_TRUE(icon && ribbon && time && window);
+  ASSERT_TRUE(time->ActiveInHierarchy()) << "the card shows the time that the room is lent for";
+
+  // On the stage, y down.
+  const SpritePtr& glass = window->Require<SpriteRenderer>()->GetSprite();
+  const Rect world = glass->Bounds();
+  const Vec2 offset = Vec2(window->LocalPosition());
+  const Vec2 topLeft =
+      (Vec2(world.x, world.YMax()) + offset) * glass->pixelsPerUnit * Vec2(1, -1) + pack::kRoomStage / 2.0f;
+  const Vec2 bottomRight = topLeft + world.Size() * glass->pixelsPerUnit;
+
+  const Rect box = NodeSearch::ScreenArea(*icon);
+  const Vec2 pictureSize = icon->Require<Image>()->GetSprite()->size;
+  const Vec2 shownSize = pictureSize * std::max(box.width / pictureSize.x, box.height / pictureSize.y);
+  const Vec2 shownMin = box.Min() + (box.Size() - shownSize) * icon->GetRect()->Pivot();
+  const auto onScreen = [&](Vec2 onStage) {
+    const Vec2 part = (onStage - pack::kPortraitView.corner) / pack::kPortraitView.size;
+    return shownMin + Vec2(part.x, 1 - part.y) * shownSize;
+  };
+  const Rect shown = Rect::FromMinMax(onScreen({topLeft.x, bottomRight.y}), onScreen({bottomRight.x, topLeft.y}));
+
+  EXPECT_TRUE(box.Intersection(shown) == shown)
+      << "the window spans " << shown.y << " to " << shown.YMax() << ", the picture " << box.y << " to " << box.YMax();
+  const Rect name = NodeSearch::ScreenArea(*ribbon);
+  EXPECT_LE(shown.YMax(), name.y) << "the window reaches " << shown.YMax() - name.y << " pixels under the room's name";
+  std::vector<Ref<Node>> times = time->Children();
+  times.push_back(time);
+  for (const Ref<Node>& part : times) {
+    const Rect area = NodeSearch::ScreenArea(*part);
+    EXPECT_FALSE(area.Overlaps(shown)) << part->Name() << " lies over the window by " << shown.YMax() - area.y
+                                       << " pixels";
+  }
 }
 
 // The 3D win streak pays the mode's cash: its pot and the player's share show the cash, not the tile game's coin.

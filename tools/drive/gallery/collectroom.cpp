@@ -41,6 +41,15 @@ ActivityCollectRoomManager& Listed(int leftOver = kPieces) {
 
 void Open(std::string_view path, const Args& args = {}) { UIManager::Instance().OpenWindow(path, false, args); }
 
+// Into the lent room, as a player who has come to play its levels.
+void EnterLentRoom(Driver& game, ActivityCollectRoomManager& listed) {
+  const int room = listed.GetCurRoomId();
+  RoomManager::Instance().EnterRoom(room, true);
+  game.WaitUntil("the lent room", [room] {
+    return RoomManager::Instance().IsRoomReady() && RoomManager::Instance().CurRoomId() == room;
+  });
+}
+
 }  // namespace
 
 void AddCollectRoomExhibits(Gallery& gallery) {
@@ -62,14 +71,17 @@ void AddCollectRoomExhibits(Gallery& gallery) {
     Listed();
     Open(ActivityCollectRoomManager::HelpUI);
   });
-  // A loss in the lent room, which the player has entered to play its levels.
+  // A loss in the lent room.
   gallery.AddAlone("collectroom-UICollectionFailed", [](Driver& game) {
-    const int room = Listed().GetCurRoomId();
-    RoomManager::Instance().EnterRoom(room, true);
-    game.WaitUntil("the lent room", [room] {
-      return RoomManager::Instance().IsRoomReady() && RoomManager::Instance().CurRoomId() == room;
-    });
+    EnterLentRoom(game, Listed());
     Open(ActivityCollectRoomManager::FailUI, {QuitEnum::FailedQuit});
+  });
+  // The list of rooms reached from the lent room: it opens on the events' tab, where the room's card shows its
+  // picture under its name and the time that it is lent for.
+  gallery.AddAlone("collectroom-UIChooseRoom", [](Driver& game) {
+    EnterLentRoom(game, Listed(6));
+    Open(UINameConst::UIChooseRoom);
+    game.Wait(1);
   });
   const std::pair<const char*, ComingSoonEnum> kinds[] = {{"soon", ComingSoonEnum::ArriveMaxLevel},
                                                           {"end", ComingSoonEnum::ActivityEnd},

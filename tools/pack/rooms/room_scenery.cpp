@@ -174,14 +174,13 @@ class SceneryMaker {
 
   // The whole room for the chooser: worn, or in the first style.
   Asset Portrait(bool finished) const {
-    constexpr SheetBox kView{{0, 420}, {864, 864}};
     constexpr float kDensity = 0.5f;
     std::vector<std::string> symbols;
     for (const Drawing& drawing : _drawings) {
       if (!drawing.part->IsNode() || drawing.style == (finished ? 1 : 0)) symbols.push_back(drawing.symbol);
     }
-    return Picture("art/RoomAtlas", _painter.Draw(symbols, kView, kDensity),
-                   {.name = RoomPictureName(_room, finished), .size = kView.size * kDensity});
+    return Picture("art/RoomAtlas", _painter.Draw(symbols, kPortraitView, kDensity),
+                   {.name = RoomPictureName(_room, finished), .size = kPortraitView.size * kDensity});
   }
 
   LayoutData::ComponentData SpriteOf(const Drawing& drawing) const {

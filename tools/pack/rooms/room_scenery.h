@@ -2,10 +2,14 @@
 
 #include <string_view>
 
+#include "pack/art/drawings.h"
 #include "pack/packer.h"
 #include "pack/rooms/room_plan.h"
 
 namespace velmora::pack {
+
+// The square of a room's stage that its two pictures for the chooser show.
+inline constexpr SheetBox kPortraitView{{0, 420}, {864, 864}};
 
 // All that comes of a room's sheet: its sprites and icons, as pictures in the folders of their atlases, the layouts of
 // its background and items, and its view config.
