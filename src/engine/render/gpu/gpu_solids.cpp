@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -31,22 +32,21 @@ enum Attribute : GLuint {
   kOutline,
 };
 
-// Each mode is a pass of its own through the same program: the lit surface, the swollen hull behind an outlined
-// thing, and the soft shadow of a thing on the floor, a disc in the floor's plane.
-constexpr int kLitMode = 0, kOutlineMode = 1, kShadowMode = 2;
+// The instanced vertex shader places the swollen hull behind an outlined thing (its mode 1) or the soft shadow of a
+// thing on the floor, a disc in the floor's plane (mode 2); each has a program of its own.
+constexpr int kOutlineMode = 1, kShadowMode = 2;
 
 // How each kind of batch is drawn, in the order of SolidPass::Kind. The outline's hull culls its front faces, so that
 // its inner side shows only around the thing's edge; the shadow's disc lies flat and culls nothing.
 struct KindState {
-  int mode;
   GLenum culled;  // 0: no face is culled.
   bool writesDepth;
   bool blends;  // Over what is behind it, by its own alpha.
 };
 constexpr KindState kKindStates[] = {
-    {kLitMode, GL_BACK, true, false},
-    {kOutlineMode, GL_FRONT, true, false},
-    {kShadowMode, 0, false, true},
+    {GL_BACK, true, false},
+    {GL_FRONT, true, false},
+    {0, false, true},
 };
 
 // What both vertex shaders hand to the fragment shader.
@@ -129,22 +129,11 @@ void main() {
   gl_Position = uWorldToClip * vec4(vWorld, 1.0);
 })";
 
+// One fragment shader for each kind of batch, chosen by its name defined first: the software renderer carries out every
+// branch of a shader for every pixel, so a shader for all three would light each pixel of a shadow too.
 constexpr const char* kFragmentShader = R"(
 precision highp float;
 precision highp int;
-#ifdef LAYERED
-uniform highp sampler2DArray uPrints;
-flat in vec4 vPrint;
-#define PRINTED (vPrint.w > 0.5)
-#define PRINT() texture(uPrints, vec3(vUv, vPrint.x))
-#else
-uniform highp sampler2D uTexture;
-uniform int uTextured;
-#define PRINTED (uTextured == 1)
-#define PRINT() texture(uTexture, vUv)
-#endif
-uniform int uMode;
-uniform vec3 uKeyDirection, uKeyColor, uFillDirection, uFillColor, uSkyColor, uGroundColor;
 uniform vec4 uContact;  // Floor height, contact height, contact darkness, shadow darkness.
 in vec3 vNormal;
 in vec3 vWorld;
@@ -153,20 +142,24 @@ in vec4 vColor;
 in vec4 vTint;
 in vec4 vLook;
 out vec4 pixel;
+#if defined(OUTLINE)
 void main() {
-  if (uMode == 1) {
-    pixel = vec4(vColor.rgb, 1.0);
-    return;
-  }
-  if (uMode == 2) {
-    float fade = 1.0 - smoothstep(0.15, 1.0, length(vUv * 2.0 - 1.0));
-    float alpha = fade * vColor.a * uContact.w;
-    pixel = vec4(0.0, 0.0, 0.0, alpha);
-    return;
-  }
+  pixel = vec4(vColor.rgb, 1.0);
+}
+#elif defined(SHADOW)
+void main() {
+  float fade = 1.0 - smoothstep(0.15, 1.0, length(vUv * 2.0 - 1.0));
+  float alpha = fade * vColor.a * uContact.w;
+  pixel = vec4(0.0, 0.0, 0.0, alpha);
+}
+#else
+uniform highp sampler2DArray uPrints;
+flat in vec4 vPrint;
+uniform vec3 uKeyDirection, uKeyColor, uFillDirection, uFillColor, uSkyColor, uGroundColor;
+void main() {
   vec3 base = vColor.rgb;
-  if (PRINTED) {
-    vec4 printed = PRINT();
+  if (vPrint.w > 0.5) {
+    vec4 printed = texture(uPrints, vec3(vUv, vPrint.x));
     base = mix(base, printed.rgb / max(printed.a, 1e-4), printed.a);
   }
   base *= vTint.rgb;
@@ -185,7 +178,9 @@ void main() {
   colour = mix(vec3(grey), colour, vLook.x);
   colour = (colour - 0.5) * vLook.y + 0.5;
   pixel = vec4(clamp(colour, 0.0, 1.0), 1.0);
-})";
+}
+#endif
+)";
 
 GLuint Compile(GLenum stage, const char* source, std::string& remarks) {
   const GLuint shader = glCreateShader(stage);
@@ -256,12 +251,13 @@ struct GpuDevice::SolidState {
           contact = -1;
   };
 
-  GLuint program = 0;
+  // The instanced programs of the outlines and the shadows.
+  GLuint outlineProgram = 0, shadowProgram = 0;
   GLuint vertexArray = 0;
   GLuint instances = 0;
   GLuint discVertices = 0;
   GLuint discIndices = 0;
-  GLint worldToClip = -1, mode = -1, textured = -1;
+  GLint outlineWorldToClip = -1, shadowWorldToClip = -1;
 
   // The lit things drawn together, kept while the same meshes are drawn in the same order.
   GLuint slotsProgram = 0;
@@ -272,8 +268,8 @@ struct GpuDevice::SolidState {
   GLuint prints = 0;
   GLuint readFramebuffer = 0;
   GLint slotsWorldToClip = -1, slotBase = -1;
-  // The slots' program's, then the instanced one's.
-  LightPlaces light[2];
+  // The slots' program's, the outlines' and the shadows'.
+  LightPlaces light[3];
   // Draws many ranges of the index buffer in one call, where the device can; null where it cannot.
   void (*multiDraw)(GLenum, const GLsizei*, GLenum, const void* const*, GLsizei) = nullptr;
   int slotsPerCall = 0;
@@ -329,24 +325,26 @@ void GpuDevice::MakeSolidState() {
   _solid = new SolidState;
   SolidState& state = *_solid;
   const std::string version = "#version 300 es\n";
-  state.program = Link(version + kVertexOutputs + kVertexShader, version + kFragmentShader);
+  const std::string instanced = version + kVertexOutputs + kVertexShader;
+  state.outlineProgram = Link(instanced, version + "#define OUTLINE\n" + kFragmentShader);
+  state.shadowProgram = Link(instanced, version + "#define SHADOW\n" + kFragmentShader);
   GLint blockBytes = 0;
   glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockBytes);
   state.slotsPerCall = std::min(kMostSlotsPerCall, blockBytes / (kVectorsPerSlot * 16));
   const std::string slots = fmt::format("{}#define SLOTS {}\n", version, state.slotsPerCall);
   state.slotsProgram =
       Link(slots + kVertexOutputs + kSlotsVertexShader, version + "#define LAYERED\n" + kFragmentShader);
-  if (!state.program || !state.slotsProgram) {
-    glDeleteProgram(state.program);
-    glDeleteProgram(state.slotsProgram);
-    state.program = state.slotsProgram = 0;
+  if (!state.outlineProgram || !state.shadowProgram || !state.slotsProgram) {
+    for (const GLuint program : {state.outlineProgram, state.shadowProgram, state.slotsProgram}) {
+      glDeleteProgram(program);
+    }
+    state.outlineProgram = state.shadowProgram = state.slotsProgram = 0;
     return;
   }
   state.slotsWorldToClip = glGetUniformLocation(state.slotsProgram, "uWorldToClip");
   state.slotBase = glGetUniformLocation(state.slotsProgram, "uSlotBase");
   glUniformBlockBinding(state.slotsProgram, glGetUniformBlockIndex(state.slotsProgram, "Slots"), 0);
   glUseProgram(state.slotsProgram);
-  glUniform1i(glGetUniformLocation(state.slotsProgram, "uMode"), kLitMode);
   glUniform1i(glGetUniformLocation(state.slotsProgram, "uPrints"), 0);
   glGenVertexArrays(1, &state.slotsArray);
   GLuint buffers[3];
@@ -360,11 +358,16 @@ void GpuDevice::MakeSolidState() {
     state.multiDraw = reinterpret_cast<decltype(state.multiDraw)>(GlContext::Function("glMultiDrawElementsEXT"));
   }
 
-  state.worldToClip = glGetUniformLocation(state.program, "uWorldToClip");
-  state.mode = glGetUniformLocation(state.program, "uMode");
-  state.textured = glGetUniformLocation(state.program, "uTextured");
-  for (int i = 0; i < 2; ++i) {
-    const GLuint program = i == 0 ? state.slotsProgram : state.program;
+  for (const auto& [program, mode, worldToClip] :
+       {std::tuple(state.outlineProgram, kOutlineMode, &state.outlineWorldToClip),
+        std::tuple(state.shadowProgram, kShadowMode, &state.shadowWorldToClip)}) {
+    *worldToClip = glGetUniformLocation(program, "uWorldToClip");
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uMode"), mode);
+  }
+  const GLuint lightPrograms[] = {state.slotsProgram, state.outlineProgram, state.shadowProgram};
+  for (int i = 0; i < 3; ++i) {
+    const GLuint program = lightPrograms[i];
     const auto place = [program](const char* name) { return glGetUniformLocation(program, name); };
     state.light[i] = {place("uKeyDirection"), place("uKeyColor"),    place("uFillDirection"), place("uFillColor"),
                       place("uSkyColor"),     place("uGroundColor"), place("uContact")};
@@ -851,13 +854,15 @@ void GpuDevice::UploadInstances(const SolidPass& pass) {
 
 void GpuDevice::BeginInstanced(const SolidPass& pass) {
   SolidState& state = *_solid;
-  glUseProgram(state.program);
-  glUniformMatrix4fv(state.worldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
+  glUseProgram(state.outlineProgram);
+  glUniformMatrix4fv(state.outlineWorldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
+  glUseProgram(state.shadowProgram);
+  glUniformMatrix4fv(state.shadowWorldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
   glBindVertexArray(state.vertexArray);
   glBindBuffer(GL_ARRAY_BUFFER, state.instances);
 }
 
-// One batch of the instanced program's: a mesh's outlines, or the shadows.
+// One batch of an instanced program's: a mesh's outlines, or the shadows.
 int GpuDevice::DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch) {
   SolidState& state = *_solid;
   const bool shadow = batch.kind == SolidPass::Kind::Shadow;
@@ -892,15 +897,8 @@ int GpuDevice::DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch) {
   instancePart(kLook, offsetof(SolidPass::Instance, look));
   instancePart(kOutline, offsetof(SolidPass::Instance, outline));
 
-  const Texture* texture = batch.mesh && batch.mesh->texture ? batch.mesh->texture.get() : nullptr;
-  glUniform1i(state.textured, texture ? 1 : 0);
-  if (texture) {
-    glBindTexture(GL_TEXTURE_2D, texture->_handle);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->_hasMipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-  }
-
   const KindState& drawn = kKindStates[static_cast<size_t>(batch.kind)];
-  glUniform1i(state.mode, drawn.mode);
+  glUseProgram(shadow ? state.shadowProgram : state.outlineProgram);
   if (drawn.culled) {
     glCullFace(drawn.culled);
   } else {
@@ -923,7 +921,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   if (pass.batches.empty()) return 0;
   if (!_solid) MakeSolidState();
   SolidState& state = *_solid;
-  if (!state.program) {
+  if (!state.slotsProgram) {
     DrawWaiting();
     return 0;
   }
@@ -949,9 +947,10 @@ int GpuDevice::Draw(const SolidPass& pass) {
     if (batch.mesh && batch.mesh->texture) Bind(*batch.mesh->texture, true);
   }
 
-  for (int i = 0; i < 2; ++i) {
+  const GLuint lightPrograms[] = {state.slotsProgram, state.outlineProgram, state.shadowProgram};
+  for (int i = 0; i < 3; ++i) {
     const SolidState::LightPlaces& places = state.light[i];
-    glUseProgram(i == 0 ? state.slotsProgram : state.program);
+    glUseProgram(lightPrograms[i]);
     SetVector(places.keyDirection, Direction(light.keyDirection));
     SetColor(places.keyColor, light.keyColor);
     SetVector(places.fillDirection, Direction(light.fillDirection));
