@@ -15,6 +15,7 @@
 #include "engine/render/screen.h"
 #include "framework/crypto/encoding.h"
 #include "framework/events/event_dispatcher.h"
+#include "game/tile/progress/level_group_system.h"
 #include "modes/screw/core/configs/screw_rows.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
@@ -548,7 +549,97 @@ class ScrewLevelVideos : public ScrewLevelWindows {
     game.Tap("UIGameVictory/Root/Buttons/UIBtn_RvCoin");
     return coins;
   }
+
+  // Watches the video the window's button offers to its end and claims what it pays.
+  void WatchAndClaim(const std::string& button) {
+    DriveAds::WaitForVideo(game);
+    game.Tap(game.WaitFor(button));
+    DriveAds::WatchToTheEnd(game);
+    game.Tap(game.WaitFor("CommonGetReward/Button"));
+    game.WaitForGone("CommonGetReward");
+    game.Wait(0.5);
+  }
+
+  // The screw items a video paid, as "item amount passed-levels resource placement", oldest first.
+  static std::vector<std::string> PaidByVideos() {
+    std::vector<std::string> paid;
+    for (const proto::BiEventVelmora& payload : Queued()) {
+      if (!payload.has_item_change()) continue;
+      const auto& change = payload.item_change();
+      if (change.reason() != proto::BiEventVelmora::SMITEM_CHANGE_REASON_ADS) continue;
+      paid.push_back(fmt::format("{} {:+} {} {} {}", proto::BiEventVelmora::Item_Name(change.item()), change.amount(),
+                                 change.data1(), change.data2(), change.data3()));
+    }
+    return paid;
+  }
 };
+
+// The booster popup offers the day's coin video first: it pays coins and the popup stays, now offering the booster's
+// own video, which pays one booster and closes the popup.
+TEST_F(ScrewLevelVideos, TheBoosterPopupsCoinVideoPaysAndStaysThenItsBoosterVideoPaysAndCloses) {
+  constexpr auto kPopup = "UIPopItempurchases/Root/BGGroup/";
+  UserData::Instance().SetRes(ResourceId::SMCoin, 0, {});
+  UserData::Instance().SetRes(ResourceId::AddEmptyHole, 0, {});
+  Play(ThreeScrews(), 5);
+  DriveAds::WaitForVideo(game);
+  game.Tap("UIGame/Root/UIContainer_Item/ItemBar/UIBtn_AddEmptyHole");
+  game.WaitFor(std::string(kPopup) + "UIBtn_Watch");
+  EXPECT_EQ(game.TextOf(std::string(kPopup) + "UIBtn_Watch/Text"), "x50");
+
+  WatchAndClaim(std::string(kPopup) + "UIBtn_Watch");
+  EXPECT_EQ(Held(ResourceId::SMCoin), 50);
+  EXPECT_EQ(Held(ResourceId::AddEmptyHole), 0);
+  ASSERT_TRUE(IsOpen(SMUINameConst::UIPop_BuyItem)) << "the popup stays";
+  EXPECT_EQ(Level().CurGameState(), EGameState::Pause);
+  EXPECT_EQ(PaidByVideos(),
+            (std::vector<std::string>{"ITEM_SCREW_COIN +50 5 2001 "
+                                      "MONETIZATION_AD_EVENT_PLACEMENT_R_LEVEL_BOOST_EMPTY_HOLE_COINS_SCREW"}));
+
+  game.WaitUntil("the booster's video", [&] { return game.TextOf(std::string(kPopup) + "UIBtn_Watch/Text") == "x1"; });
+  WatchAndClaim(std::string(kPopup) + "UIBtn_Watch");
+  game.WaitForGone("UIPopItempurchases");
+  game.Wait(0.3);
+  EXPECT_EQ(Held(ResourceId::AddEmptyHole), 1);
+  EXPECT_EQ(Held(ResourceId::SMCoin), 50) << "the coins only once";
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+  const std::vector<std::string> paid = PaidByVideos();
+  ASSERT_EQ(paid.size(), 2u);
+  EXPECT_EQ(paid.back(),
+            "ITEM_SCREW_BOOST_ADD +1 5 601 MONETIZATION_AD_EVENT_PLACEMENT_R_LEVEL_BOOST_EMPTY_HOLE_SCREW");
+}
+
+// The fail window's coin video pays coins and the window stays, its video button now a revive that pays nothing.
+TEST_F(ScrewLevelVideos, TheFailWindowsCoinVideoPaysAndStaysThenItsVideoRevives) {
+  constexpr auto kButtons = "UIGameFail/Root/Buttons/";
+  UserData::Instance().SetRes(ResourceId::SMCoin, 0, {});
+  // The fail window offers videos from a few tile levels on.
+  LevelGroupSystem::Instance().DebugJumpLevel(12);
+  Play(ThreeScrews(1, true), 5);
+  DriveAds::WaitForVideo(game);
+  TapScrew(4);
+  game.WaitFor(std::string(kButtons) + "UIBtn_Watch");
+  EXPECT_EQ(game.TextOf(std::string(kButtons) + "UIBtn_Watch/Bonus/Text"), "x50");
+
+  WatchAndClaim(std::string(kButtons) + "UIBtn_Watch");
+  EXPECT_EQ(Held(ResourceId::SMCoin), 50);
+  ASSERT_TRUE(IsOpen(SMUINameConst::UIWin_GameFail)) << "the window stays";
+  EXPECT_EQ(Level().CurGameState(), EGameState::Fail);
+  EXPECT_EQ(Level().reviveCount, 0);
+  EXPECT_EQ(
+      PaidByVideos(),
+      (std::vector<std::string>{"ITEM_SCREW_COIN +50 5 2001 MONETIZATION_AD_EVENT_PLACEMENT_R_GAMEFAIL_COINS_SCREW"}));
+
+  game.WaitUntil("the revive's video", [&] { return !game.Sees(std::string(kButtons) + "UIBtn_Watch/Bonus"); });
+  DriveAds::WaitForVideo(game);
+  game.Tap(std::string(kButtons) + "UIBtn_Watch");
+  DriveAds::WatchToTheEnd(game);
+  game.WaitForGone("UIGameFail");
+  game.Wait(0.5);
+  EXPECT_EQ(Level().reviveCount, 1);
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+  EXPECT_EQ(Held(ResourceId::SMCoin), 50);
+  EXPECT_EQ(PaidByVideos().size(), 1u) << "a revive pays nothing";
+}
 
 TEST_F(ScrewLevelVideos, AVictoryVideoClosedEarlyPaysNothingAndIsNoRewardedView) {
   const int coins = TapTheVictoryVideo();

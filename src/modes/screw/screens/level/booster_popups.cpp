@@ -1,6 +1,5 @@
 #include "modes/screw/screens/level/booster_popups.h"
 
-#include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/image.h"
 #include "engine/scene/rect_transform.h"
@@ -235,14 +234,8 @@ void UIPopItempurchasesController::OnBtnWatchAd() {
       placement,
       Guard(this,
             [this, placement](bool watched) {
-              if (!watched) return;
-              const std::vector<ResData> bonus = AdConfigHandle::Instance().GetBonus(placement, true);
-              if (bonus.empty()) return;
-              const ItemChangeReasonArgs reason(ItemChangeReason::SmitemChangeReasonAds,
-                                                std::to_string(LevelWindows::PassedLevels()),
-                                                std::to_string(ToInt(bonus.front().id)), placement);
-              CommonGetRewardController::ShowAndUpdateUserData(
-                  bonus, reason, Bind(this, &UIPopItempurchasesController::OnVideoRewardClosed));
+              if (watched)
+                LevelWindows::PayVideoBonus(placement, Bind(this, &UIPopItempurchasesController::OnVideoRewardClosed));
             }),
       /*outerReward=*/true);
 }

@@ -1,9 +1,11 @@
 #include "modes/screw/screens/level/level_common.h"
 
+#include "economy/rewards/common_get_reward_controller.h"
 #include "engine/core/numbers.h"
 #include "framework/core/debug_util.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
+#include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 
@@ -52,6 +54,14 @@ void NextStartNotice() {
 
 void SetGameState(EGameState state) {
   if (ScrewMatchData* level = Level()) level->SetGameState(state);
+}
+
+void PayVideoBonus(const std::string& placement, Action<> claimed) {
+  const std::vector<ResData> bonus = AdConfigHandle::Instance().GetBonus(placement, true);
+  if (bonus.empty()) return;
+  const ItemChangeReasonArgs reason(ItemChangeReason::SmitemChangeReasonAds, std::to_string(PassedLevels()),
+                                    std::to_string(ToInt(bonus.front().id)), placement);
+  CommonGetRewardController::ShowAndUpdateUserData(bonus, reason, std::move(claimed));
 }
 
 std::string FailText(EGameFailReason reason) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/callback.h"
 #include "modes/screw/core/configs/screw_rows.h"
 #include "modes/screw/core/level/screw_match_data.h"
 
@@ -28,6 +29,10 @@ bool IsItemUnlocked(int itemId);
 // Opens the level's next queued notice; when none opens, play begins.
 void NextStartNotice();
 void SetGameState(EGameState state);
+
+// Pays the bonus of a video watched at the placement and shows it in the reward window, whose claim calls `claimed`.
+// A placement without a bonus pays and shows nothing.
+void PayVideoBonus(const std::string& placement, Action<> claimed);
 
 // The level's fail reason as the analytics name it.
 std::string FailText(EGameFailReason reason);

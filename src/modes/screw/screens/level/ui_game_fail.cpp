@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "assets/resources_manager.h"
-#include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
@@ -201,13 +200,8 @@ void UIGameFailController::PlayRvCallBack(bool watched, const std::string& place
     });
     return;
   }
-  const std::vector<ResData> bonus = AdConfigHandle::Instance().GetBonus(placement, true);
-  if (bonus.empty()) return;
-  const ItemChangeReasonArgs reason(ItemChangeReason::SmitemChangeReasonAds,
-                                    std::to_string(LevelWindows::PassedLevels()),
-                                    std::to_string(ToInt(bonus.front().id)), placement);
-  CommonGetRewardController::ShowAndUpdateUserData(
-      bonus, reason, Guard(this, [this] {
+  LevelWindows::PayVideoBonus(
+      placement, Guard(this, [this] {
         StartRoutine(CommonUtils::DelayWorkFrame(2, Bind(this, &UIGameFailController::RefreshWatchView)));
       }));
 }
