@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "account/mail/mail_data_model.h"
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "drive/driver.h"
@@ -28,6 +29,7 @@
 #include "modes/screw/screens/shop/screw_offer_windows.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "modes/screw/screens/shop/screw_shop_window.h"
+#include "proto/mail.pb.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
@@ -252,6 +254,18 @@ TEST_F(ScrewHomeBars, EntrancesShowByTheirRulesAndRefreshOnTheirEvents) {
   EXPECT_FALSE(Shows(kAds)) << "before its level";
   EXPECT_FALSE(Shows("RightContent/UIAdsCoinInlet"));
   EXPECT_FALSE(Shows("RightContent/UIMailInlet")) << "no unread mail";
+  // The mailbox fills and empties while the home is shown, and the mail entrance follows it: left standing, it led to
+  // an empty window once the last mail was claimed.
+  proto::SListMail mailbox;
+  proto::Mail& gift = *mailbox.add_mails();
+  gift.set_mail_id("gift");
+  (*gift.mutable_locale_mail_infos())["en"].set_title("A gift");
+  MailDataModel::Instance().OnResponseMailList(mailbox);
+  EXPECT_TRUE(Shows("RightContent/UIMailInlet")) << "a mail has come";
+  Announce(EventEnum::ON_BACK_MAIN_HOME);
+  ASSERT_TRUE(Shows("RightContent/UIMailInlet"));
+  MailDataModel::Instance().OnResponseMailList(proto::SListMail());
+  EXPECT_FALSE(Shows("RightContent/UIMailInlet")) << "the last mail is gone";
   ASSERT_TRUE(Shows(kSign));
   EXPECT_EQ(game.TextOf(std::string(kSign) + "/Root/UIImg_Time/UITxt_Time"), "01:02:05");
   EXPECT_FALSE(Shows(std::string(kSign) + "/Root/UIImg_Claim"));

@@ -210,10 +210,17 @@ void EntranceCtrl::RegisterEvents() {
   _listening.Add(EventEnum::ON_TIME_UPDATE_PER_SECOND, Bind(self, &EntranceCtrl::OnSecond));
   _listening.Add(EventEnum::OnLevelIndexChange, Bind(self, &EntranceCtrl::UpdateEntrances));
   _listening.Add(EventEnum::OnIAPItemPaidForSM, Bind(self, &EntranceCtrl::OnPaid));
+  // The mail entrance shows while a mail is unread: it follows the mailbox, which fills and empties while the home is
+  // shown. Otherwise a claimed last mail left the entrance leading to an empty window.
+  _onMail = Bind(self, &EntranceCtrl::OnMailChanged);
+  Game::EventManager::Instance().GlobalDispatcher().AddEvent(Game::GlobalEvent::GLOBAL_MAIL_UPDATED, _onMail);
 }
 
 void EntranceCtrl::Dispose() {
   _listening.Clear();
+  if (_onMail)
+    Game::EventManager::Instance().GlobalDispatcher().RemoveEvent(Game::GlobalEvent::GLOBAL_MAIL_UPDATED, _onMail);
+  _onMail = {};
   entrancesDatas.clear();
   entrancesLayoutData.clear();
   rightRootNode = nullptr;
@@ -242,6 +249,8 @@ void EntranceCtrl::OnPaid(const BaseEvent& event) {
   const auto row = event.datas.TryGet<RowPtr<velmora::TableShop>>(0);
   if (row && *row && (*row)->productType == kNoAds) OnInterstitial();
 }
+
+void EntranceCtrl::OnMailChanged(const Game::EventData&) { UpdateEntrance(EntranceType::Mail); }
 
 void EntranceCtrl::OnSecond() {
   for (const auto& entrance : std::vector(entrancesDatas)) entrance->UpdateEntranceState();

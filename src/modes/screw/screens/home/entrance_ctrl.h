@@ -7,6 +7,7 @@
 
 #include "engine/scene/node.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/events/game_events.h"
 
 namespace velmora {
 class BaseEvent;
@@ -69,6 +70,7 @@ class EntranceCtrl : public std::enable_shared_from_this<EntranceCtrl> {
   void OnInterstitial();
   void OnPaid(const BaseEvent& event);
   void OnSecond();
+  void OnMailChanged(const Game::EventData&);
 
   Ref<Node> rightRootNode;
   Ref<Node> leftRootNode;
@@ -77,6 +79,8 @@ class EntranceCtrl : public std::enable_shared_from_this<EntranceCtrl> {
   std::vector<std::shared_ptr<EntranceDataBase>> entrancesDatas;
   std::vector<EntranceType> removeAdEntrances{EntranceType::AdRemove, EntranceType::AdRemovePack};
   EventSubscriptions _listening;
+  // The mailbox tells of its changes on the game's global dispatcher.
+  Game::EventAction _onMail;
 };
 
 }  // namespace velmora::ScrewScripts
