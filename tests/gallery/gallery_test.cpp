@@ -556,25 +556,45 @@ TEST_P(OnEveryScreen, The3DWeeklyStepsTimeTagStaysInsideItsRow) {
   EXPECT_GT(tags, 0) << "no step with a time tag";
 }
 
-// Level 1's first lessons speak just above the collector bar: the goals and the apple that the finger points at stay
-// in view. At the top, the words covered the goal's count and the apple's crown.
-TEST_P(OnEveryScreen, TheFirst3DLessonLeavesTheGoalsAndItsAppleInView) {
-  Driver& game = Staged("triplematch-UIGuide");
+// A lesson about a thing in the pile speaks where the goals and that thing stay in view: level 1's first lessons just
+// above the collector bar (at the top, the words covered the goal's count and the apple's crown), and those about the
+// golden hatter's first item and the week's item, which land anywhere on the pile, below the box (at the top, the words
+// hid the item when it landed near the back).
+class PileLessons
+    : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::pair<std::string, std::string>>> {};
+
+TEST_P(PileLessons, LeaveTheGoalsAndTheThingTheyPointAtInView) {
+  const auto& [size, lesson] = GetParam();
+  const auto& [exhibit, guide] = lesson;
+  Driver game({.width = size.first, .height = size.second});
+  Gallery::Whole().Named(exhibit).Stage(game);
+  const MatchGuideSubSystemTM& guides = MatchGuideSubSystemTM::Instance();
+  ASSERT_EQ(guides.GetCurGuideId(), guide);
   const Ref<Node> words = game.Find("UIGuide/NPCText/BgImage"), goals = game.Find("UITMatchMain/Root/TaskGroup");
   const Ref<Node> levelCamera = game.Find("Rc3DPlant(Clone)/TMatchCamera");
-  const Ref<Node> apple = MatchGuideSubSystemTM::Instance().GetTarget(GuideTargetTypeTM::MatchItemTripleOfOne, "71");
-  ASSERT_TRUE(words && goals && levelCamera && apple);
+  const auto row = guides.Current();
+  const Ref<Node> thing =
+      row && row->HasTargets() ? guides.GetTarget(row->TargetType(0), row->TargetParam(0)) : nullptr;
+  ASSERT_TRUE(words && goals && levelCamera && thing);
   const Camera& camera = *levelCamera->Get<Camera>();
   const Rect panel = NodeSearch::ScreenArea(*words);
   EXPECT_FALSE(panel.Overlaps(NodeSearch::ScreenArea(*goals)));
   int parts = 0;
-  for (const Ref<SolidRenderer>& part : apple->GetAllInChildren<SolidRenderer>()) {
+  for (const Ref<SolidRenderer>& part : thing->GetAllInChildren<SolidRenderer>()) {
     ++parts;
     const Rect area = part->ScreenArea(camera);
-    EXPECT_FALSE(panel.Overlaps(area)) << "the words reach " << panel.YMax() - area.y << " pixels into the apple";
+    EXPECT_FALSE(panel.Overlaps(area)) << "the words span " << panel.y << " to " << panel.YMax() << ", "
+                                       << thing->Name() << " " << area.y << " to " << area.YMax();
   }
   EXPECT_GT(parts, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, PileLessons,
+    testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}),
+                     testing::Values(std::pair<std::string, std::string>{"triplematch-UIGuide", "GUIDE_101"},
+                                     std::pair<std::string, std::string>{"triplematch-UIGuide-hatter", "GUIDE_121"},
+                                     std::pair<std::string, std::string>{"triplematch-UIGuide-weekly", "GUIDE_123"})));
 
 TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
   Driver& game = Staged("triplematch-UIGuide-booster");

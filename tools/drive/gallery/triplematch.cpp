@@ -537,6 +537,22 @@ void AddLobbyWindows(Gallery& gallery) {
     game.WaitUntil("the first guide", [] { return GuideView::Get() != nullptr; }, 5);
     game.Wait(1);
   });
+  // The lessons on an item that lands in the pile: the golden hatter's first, after two wins in a row, and the week's
+  // item on the level where the weekly challenge opens.
+  gallery.Add("triplematch-UIGuide-hatter", [](Driver& game) {
+    RcModel::StorageTMatch().Guide().GuideFinished().Clear();
+    RcModel::StorageTMatch().GlodenHatter().SetGlodenHatterGuid(true);
+    RcModel::StorageTMatch().GlodenHatter().SetWinningStreakCnt(2);
+    InLevel(game, 10);
+    game.WaitUntil("the golden hatter's guide", [] { return GuideView::Get() != nullptr; }, 5);
+    game.Wait(1);
+  });
+  gallery.Add("triplematch-UIGuide-weekly", [](Driver& game) {
+    RcModel::StorageTMatch().Guide().GuideFinished().Clear();
+    InLevel(game, RcModel::Instance().WeeklyChallengeUnlcok());
+    game.WaitUntil("the weekly item's guide", [] { return GuideView::Get() != nullptr; }, 5);
+    game.Wait(1);
+  });
   gallery.Add("triplematch-UIGuide-booster", [](Driver& game) {
     RcModel::StorageTMatch().Guide().GuideFinished().Clear();
     InLevel(game, 4);
