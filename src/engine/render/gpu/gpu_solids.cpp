@@ -84,15 +84,10 @@ void main() {
     gl_Position = uWorldToClip * vec4(vWorld + vec3(0.0, 0.004, 0.0), 1.0);
     return;
   }
-  vec3 local = aPosition;
-  if (uMode == 1) {
-    // The swelling is measured in the world, whatever the thing's scale.
-    vec3 scale = vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
-    local += aRim * iLook.z / max(scale, vec3(1e-4));
-    vColor = iOutline;
-  } else {
-    vColor = aColor;
-  }
+  // The hull, swollen by a measure taken in the world, whatever the thing's scale.
+  vec3 scale = vec3(length(iModel[0].xyz), length(iModel[1].xyz), length(iModel[2].xyz));
+  vec3 local = aPosition + aRim * iLook.z / max(scale, vec3(1e-4));
+  vColor = iOutline;
   vTint = iTint;
   vec4 world = iModel * vec4(local, 1.0);
   vWorld = world.xyz;
@@ -332,8 +327,7 @@ void GpuDevice::MakeSolidState() {
   glGetIntegerv(GL_MAX_UNIFORM_BLOCK_SIZE, &blockBytes);
   state.slotsPerCall = std::min(kMostSlotsPerCall, blockBytes / (kVectorsPerSlot * 16));
   const std::string slots = fmt::format("{}#define SLOTS {}\n", version, state.slotsPerCall);
-  state.slotsProgram =
-      Link(slots + kVertexOutputs + kSlotsVertexShader, version + "#define LAYERED\n" + kFragmentShader);
+  state.slotsProgram = Link(slots + kVertexOutputs + kSlotsVertexShader, version + kFragmentShader);
   if (!state.outlineProgram || !state.shadowProgram || !state.slotsProgram) {
     for (const GLuint program : {state.outlineProgram, state.shadowProgram, state.slotsProgram}) {
       glDeleteProgram(program);
