@@ -1453,9 +1453,10 @@ int ScrewMatchGameManager::GetEmptyHoleNum() const {
       inGameData->emptyHoles, [](const ScrewHoleItemData* hole) { return hole->CurPlaceScrew() == nullptr; }));
 }
 
+// Both are asked at every victory: the kept tables, not parsed afresh.
 int ScrewMatchGameManager::GetNextNewAdditionalPlayLevelId(int curLevel) const {
   ConfigMgr* configs = GameGlobal::ConfigMgr();
-  const auto rows = configs ? configs->GetTables<TableLevelConfig>() : std::nullopt;
+  const Rows<TableLevelConfig>* rows = configs ? configs->GetKeptTables<TableLevelConfig>() : nullptr;
   if (!rows) return -1;
   for (const auto& row : *rows)
     if (row->id > curLevel && row->Level_teach == 1 && row->AdditionalPlayId > 0) return row->id;
@@ -1464,7 +1465,7 @@ int ScrewMatchGameManager::GetNextNewAdditionalPlayLevelId(int curLevel) const {
 
 int ScrewMatchGameManager::GetLastNewAdditionalPlayLevelId(int curLevel) const {
   ConfigMgr* configs = GameGlobal::ConfigMgr();
-  const auto rows = configs ? configs->GetTables<TableLevelConfig>() : std::nullopt;
+  const Rows<TableLevelConfig>* rows = configs ? configs->GetKeptTables<TableLevelConfig>() : nullptr;
   if (!rows) return -1;
   for (int at = curLevel; at >= 0; --at) {
     if (at >= static_cast<int>(rows->size())) continue;
