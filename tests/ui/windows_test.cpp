@@ -3,6 +3,9 @@
 #include "assets/resources_manager.h"
 #include "engine/canvas/button.h"
 #include "engine/core/strings.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame_notes.h"
 #include "engine/scene/rect_transform.h"
@@ -77,6 +80,33 @@ TEST_F(WindowsTest, APreloadedWindowFindsItsAtlasesReadWhenItIsMade) {
   FrameNotes::Listen(false);
   EXPECT_TRUE(Strings::Contains(notes, "UIGameVictory made")) << notes;
   EXPECT_FALSE(Strings::Contains(notes, "spriteatlas/economy")) << notes;
+}
+
+// The notes of drawing what the cameras and the overlay see now, as the frame's drawing would.
+std::string NotesOfDrawing() {
+  FrameNotes::Take();
+  DrawList list;
+  for (Camera* camera : Camera::All()) Rendering::Collect(camera, list);
+  Rendering::Collect(nullptr, list);
+  return fmt::format("{}", fmt::join(FrameNotes::Take(), "; "));
+}
+
+TEST_F(WindowsTest, APreparedWindowIsNotMadeAndItsFirstFrameFindsItsLettersDrawn) {
+  FrameNotes::Listen(true);
+  Windows().PrepareWindow(kA);
+  Step(1);
+  const std::string prepared = fmt::format("{}", fmt::join(FrameNotes::Take(), "; "));
+  EXPECT_TRUE(Strings::Contains(prepared, "glyphs drawn")) << prepared;
+  EXPECT_FALSE(Windows().GetUIWindow<Probe>());
+  EXPECT_FALSE(UIRoot::Instance().mRoot->FindDescendant("StandIn"));
+
+  // Springing in, it starts smaller than it rests, at other sizes of letters.
+  const Ref<Probe> window = Windows().OpenWindow<Probe>(kA);
+  Step(1);
+  const std::string opened = NotesOfDrawing();
+  FrameNotes::Listen(false);
+  EXPECT_TRUE(window->OwnNode().ActiveInHierarchy());
+  EXPECT_FALSE(Strings::Contains(opened, "glyphs drawn")) << opened;
 }
 
 TEST_F(WindowsTest, TheHighestLayerAndThenTheLatestWindowTakesTheTap) {

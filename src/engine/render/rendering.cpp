@@ -82,6 +82,15 @@ void DrawInto(RenderTexture* target, Camera& camera) {
   DrawCollected(target, camera, SharedList());
 }
 
+void BeginFor(const Camera* camera, DrawList& list) {
+  if (camera) {
+    list.Begin(camera->WorldToClip(), camera->PixelWidth(), camera->PixelHeight());
+  } else {
+    const Vec2 size = Screen::Size();
+    list.Begin(glm::orthoLH_NO(0.f, size.x, 0.f, size.y, -kOverlayDepthRange, kOverlayDepthRange), size.x, size.y);
+  }
+}
+
 // Whether leaving a camera out changes nothing but what a later camera paints over.
 bool MayBeLeftOut(const Camera& camera) { return !camera.Effect() && camera.rendered.Empty(); }
 
@@ -211,12 +220,7 @@ void Shrink(RenderTexture& source, RenderTexture& target, int firstRow, int rows
 }
 
 void Collect(const Camera* camera, DrawList& list) {
-  if (camera) {
-    list.Begin(camera->WorldToClip(), camera->PixelWidth(), camera->PixelHeight());
-  } else {
-    const Vec2 size = Screen::Size();
-    list.Begin(glm::orthoLH_NO(0.f, size.x, 0.f, size.y, -kOverlayDepthRange, kOverlayDepthRange), size.x, size.y);
-  }
+  BeginFor(camera, list);
   // A drawable may collect another camera into a texture while it draws: each depth keeps an order of its own.
   static std::vector<std::vector<Drawable*>> orders;
   static size_t depth = 0;
@@ -230,6 +234,13 @@ void Collect(const Camera* camera, DrawList& list) {
   }
   --depth;
   orders[depth] = std::move(ordered);
+}
+
+void DrawUnseen(Drawable& drawable, const Camera* camera) {
+  static DrawList list;
+  const GlyphAtlas::AheadOfNeed ahead;
+  BeginFor(camera, list);
+  EngineErrors::Contain("Drawing", [&] { drawable.Draw(list, camera); });
 }
 
 void Prepare(Texture& texture) {

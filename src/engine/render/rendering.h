@@ -10,6 +10,7 @@ namespace velmora {
 
 class Camera;
 class DrawList;
+class Drawable;
 class RenderTexture;
 class Texture;
 
@@ -42,6 +43,10 @@ void Shrink(RenderTexture& source, RenderTexture& target, int firstRow, int rows
 
 // Fills a list with what a camera (null: the overlay) sees, in order. Needs no graphics device.
 void Collect(const Camera* camera, DrawList& list);
+// Lets `drawable` fill a list that is never drawn, as `camera` (null: the overlay) would draw it, seen or not: what
+// drawing makes on the way, such as the pictures of its letters (on pages of their own), is then ready for the frame
+// that first shows it.
+void DrawUnseen(Drawable& drawable, const Camera* camera);
 
 // Hands a picture to the graphics device ahead of the frame that first shows it; nothing while no device is open.
 void Prepare(Texture& texture);

@@ -109,41 +109,49 @@ const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, uint32_t glyph, float pi
 }
 
 AtlasGlyph GlyphAtlas::Store(Bitmap picture) {
-  Row& row = RowWithRoom(picture.width, picture.height);
+  Pages& pages = _ahead > 0 ? _drawnAhead : _drawn;
+  Row& row = RowWithRoom(pages, picture.width, picture.height);
   const int left = std::exchange(row.used, row.used + picture.width);
   constexpr float kTexel = 1.0f / kPageSize;
   const Rect uv{left * kTexel, 1 - (row.top + picture.height) * kTexel, picture.width * kTexel,
                 picture.height * kTexel};
-  _pages.back()->Patch(left, row.top, std::move(picture));
-  return {_pages.back().get(), uv};
+  pages.pages.back()->Patch(left, row.top, std::move(picture));
+  return {pages.pages.back().get(), uv};
 }
 
-GlyphAtlas::Row& GlyphAtlas::RowWithRoom(int width, int height) {
+GlyphAtlas::Row& GlyphAtlas::RowWithRoom(Pages& pages, int width, int height) {
   const int rowHeight = (height + kRowStep - 1) / kRowStep * kRowStep;
-  for (Row& row : _rows) {
+  std::vector<Row>& rows = pages.rows;
+  for (Row& row : rows) {
     if (row.height == rowHeight && row.used + width <= kPageSize) return row;
   }
-  int top = _rows.empty() ? 0 : _rows.back().top + _rows.back().height;
-  if (_pages.empty() || top + rowHeight > kPageSize) {
-    _pages.push_back(_nextPage ? std::exchange(_nextPage, nullptr) : NewPage());
-    _rows.clear();
+  int top = rows.empty() ? 0 : rows.back().top + rows.back().height;
+  if (pages.pages.empty() || top + rowHeight > kPageSize) {
+    const bool asNeeded = &pages == &_drawn;
+    pages.pages.push_back(asNeeded && _nextPage ? std::exchange(_nextPage, nullptr) : NewPage());
+    rows.clear();
     top = 0;
   }
-  return _rows.emplace_back(Row{top, rowHeight, 0});
+  return rows.emplace_back(Row{top, rowHeight, 0});
 }
 
 void GlyphAtlas::MakePageAhead() {
+  for (; _aheadOnRenderer < _drawnAhead.pages.size(); ++_aheadOnRenderer) {
+    Rendering::Prepare(*_drawnAhead.pages[_aheadOnRenderer]);
+  }
   constexpr int kHalfPage = kPageSize / 2;
-  if (_nextPage || _rows.empty() || _rows.back().top + _rows.back().height < kHalfPage) return;
+  const std::vector<Row>& rows = _drawn.rows;
+  if (_nextPage || rows.empty() || rows.back().top + rows.back().height < kHalfPage) return;
   _nextPage = NewPage();
   Rendering::Prepare(*_nextPage);
 }
 
 void GlyphAtlas::EmptyIfCrowded() {
-  if (_pages.size() <= kMaxPages) return;
+  if (_drawn.pages.size() + _drawnAhead.pages.size() <= kMaxPages) return;
   _glyphs.clear();
-  _pages.clear();
-  _rows.clear();
+  _drawn = {};
+  _drawnAhead = {};
+  _aheadOnRenderer = 0;
   ++_generation;
 }
 

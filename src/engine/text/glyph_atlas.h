@@ -29,8 +29,19 @@ class GlyphAtlas {
   // Starts afresh once sizes long out of use have piled up. Only between frames.
   void EmptyIfCrowded();
   // Makes the next page, and its room on the renderer, once the last one is half full: the frame that fills a page is
-  // one that draws a screen of new glyphs, with enough to do already. Only between frames.
+  // one that draws a screen of new glyphs, with enough to do already. Also makes the room of a page begun by glyphs
+  // drawn ahead, in the frame after theirs, which had enough to do too. Only between frames.
   void MakePageAhead();
+
+  // While one exists, new glyphs are drawn ahead of need, onto pages of their own: a letter's picture is sampled a
+  // little beyond its rim, so a new neighbour on its page would change, if only by a pixel, what the screen shows.
+  class AheadOfNeed {
+   public:
+    AheadOfNeed() { ++Instance()._ahead; }
+    ~AheadOfNeed() { --Instance()._ahead; }
+    AheadOfNeed(const AheadOfNeed&) = delete;
+    AheadOfNeed& operator=(const AheadOfNeed&) = delete;
+  };
 
  private:
   struct Key {
@@ -48,14 +59,21 @@ class GlyphAtlas {
     int used;
   };
 
+  struct Pages {
+    std::vector<TexturePtr> pages;
+    std::vector<Row> rows;  // Of the last page.
+  };
+
   AtlasGlyph Store(Bitmap picture);
-  Row& RowWithRoom(int width, int height);
+  Row& RowWithRoom(Pages& pages, int width, int height);
 
   std::map<Key, AtlasGlyph> _glyphs;
-  std::vector<TexturePtr> _pages;
-  TexturePtr _nextPage;    // Blank.
-  std::vector<Row> _rows;  // Of the last page.
+  Pages _drawn;
+  Pages _drawnAhead;
+  TexturePtr _nextPage;         // Blank, for the glyphs drawn as needed.
+  size_t _aheadOnRenderer = 0;  // Of those pages.
   int _generation = 0;
+  int _ahead = 0;
 };
 
 }  // namespace velmora

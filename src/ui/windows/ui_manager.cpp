@@ -8,8 +8,10 @@
 #include "assets/resources_manager.h"
 #include "engine/canvas/canvas.h"
 #include "engine/core/log.h"
+#include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame_notes.h"
+#include "engine/text/glyph_atlas.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_screen.h"
@@ -56,6 +58,28 @@ void UIManager::PreloadWindow(std::string_view path) {
     }
   }
   for (const std::string& atlas : atlases) ResourcesManager::Instance().PreloadSpriteAtlas(atlas);
+}
+
+void UIManager::PrepareWindow(std::string_view path) {
+  if (Cached(path) || !UIRoot::HasInstance()) return;
+  const int letters = GlyphAtlas::Instance().Generation();
+  if (const auto prepared = _prepared.find(path); prepared != _prepared.end() && prepared->second == letters) return;
+  const FrameNotes::Span note("window {} prepared", path);
+  const Ref<Node> standIn = UIRoot::Instance().CreateStandIn(path);
+  if (!standIn) return;
+  _prepared.insert_or_assign(std::string(path), letters);
+  StartRoutine(DrawStandIn(standIn));
+}
+
+// By the end of the frame its animators have posed it, and the layout placed it, as they would the window opened now.
+Routine UIManager::DrawStandIn(Ref<Node> standIn) {
+  co_await EndOfFrame();
+  if (!standIn) co_return;
+  if (const Ref<Canvas> canvas = standIn->Get<Canvas>()) {
+    const FrameNotes::Span note("stand-in drawn");
+    Rendering::DrawUnseen(*canvas, canvas->GetCamera().Get());
+  }
+  Destroy(standIn);
 }
 
 Ref<UIWindow> UIManager::OpenWindow(std::string_view path, bool isPop, const Args& args) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ class UIManager : public Manager<UIManager> {
   // Reads ahead, on another thread, the atlases that a window's layout names, so that its first opening need not wait
   // for them. Nothing for a window that has been made.
   void PreloadWindow(std::string_view path);
+
+  // For a quiet frame: lets a stand-in of the window's layout, without its controller, go through this frame where the
+  // window would stand, drawn unseen at its end as the window's first frame would be, so that the frame that first
+  // opens the window finds the pictures of its letters made. Nothing for a window that has been made, or was prepared
+  // since those pictures were last let go.
+  void PrepareWindow(std::string_view path);
 
   // False when there is no such window.
   bool CloseWindow(std::string_view path, bool destroy = true);
@@ -103,6 +110,7 @@ class UIManager : public Manager<UIManager> {
   void RaiseOnStack(const Ref<UIWindow>& window);
   void PopStack();
   Routine WatchOrientation();
+  Routine DrawStandIn(Ref<Node> standIn);
 
   OrderedMap<std::string, WindowInfo> _windowsInfo;
   OrderedMap<std::string, Ref<UIWindow>> _windows;
@@ -110,6 +118,8 @@ class UIManager : public Manager<UIManager> {
   std::set<std::string> _popViews;
   bool _havePopUp = false;
   HomePopupQueue _homePopups;
+  // Each prepared window, with the letters' generation that it was prepared in.
+  std::map<std::string, int, std::less<>> _prepared;
 };
 
 }  // namespace velmora

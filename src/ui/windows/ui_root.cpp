@@ -119,11 +119,27 @@ Ref<UIWindow> UIRoot::CreateWindow(std::string_view windowName) {
   if (!window) return nullptr;
   // A tablet's variant goes by the same name.
   window->OwnNode().SetName(std::string(windowName.substr(windowName.rfind('/') + 1)));
-  if (CommonUtils::IsLE_16_10() && Strings::Contains(windowName, "UIPopup")) {
-    window->OwnNode().SetLocalScale(kTabletPopupScale);
-  }
+  ScaleForTablet(window->OwnNode(), windowName);
   for (const auto& button : window->GetAllInChildren<Button>(true)) button->OwnNode().GetOrAdd<ShieldButtonOnClick>();
   return window;
+}
+
+Ref<Node> UIRoot::CreateStandIn(std::string_view windowName) {
+  const LayoutPtr layout = LoadPrefab(windowName);
+  if (!layout) return nullptr;
+  const Ref<Node> node = layout->Instantiate(mRoot);
+  // Not the window's name, which finding the window by its path would meet.
+  node->SetName("StandIn");
+  ScaleForTablet(*node, windowName);
+  const Ref<Canvas> canvas = node->GetOrAdd<Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetEnabled(false);
+  UIWindowBase::LocalizePlainTexts(*node);
+  return node;
+}
+
+void UIRoot::ScaleForTablet(Node& window, std::string_view windowName) {
+  if (CommonUtils::IsLE_16_10() && Strings::Contains(windowName, "UIPopup")) window.SetLocalScale(kTabletPopupScale);
 }
 
 Ref<UIWindowForRcOnly> UIRoot::CreateWindow3(std::string_view windowName, const ComponentClass& windowType,

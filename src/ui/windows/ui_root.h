@@ -36,6 +36,9 @@ class UIRoot : public Component {
   Ref<UIWindow> CreateWindow(std::string_view windowName);
   Ref<UIWindowForRcOnly> CreateWindow3(std::string_view windowName, const ComponentClass& windowType, Node* parent,
                                        std::shared_ptr<Layout> viewObj);
+  // The window's layout alone, without its controller, where the window would stand, with a canvas of its own that is
+  // switched off: neither that canvas nor the one around it draws it. Empty when the layout is missing.
+  Ref<Node> CreateStandIn(std::string_view windowName);
   // Null when there is none. A tablet gets the "_Pad" variant of a layout that has one.
   static std::shared_ptr<Layout> LoadPrefab(std::string_view windowName);
   static std::shared_ptr<Layout> LoadObj(std::string_view windowName);
@@ -76,6 +79,7 @@ class UIRoot : public Component {
   void Awake() override;
 
  private:
+  static void ScaleForTablet(Node& window, std::string_view windowName);
   void RenumberWindows();
 
   Ref<Node> _touchBlock;

@@ -68,8 +68,8 @@ void UIWindowBase::DestroyUI() {
   OwnNode().Destroy();
 }
 
-void UIWindowBase::LocalizePlainTexts() {
-  for (const auto& text : GetAllInChildren<Text>(true)) {
+void UIWindowBase::LocalizePlainTexts(Node& root) {
+  for (const auto& text : root.GetAllInChildren<Text>(true)) {
     if (text->Get<LocalizeTextMeshProUGUI>()) continue;
     if (const auto localized = LocalizationManager::Instance().TryGetLocalizedString(text->GetText())) {
       text->SetText(*localized);

@@ -46,6 +46,8 @@ class UIWindowBase : public Component {
 
   // Shows a text that is localized already. Throws MissingObject when there is no text at the path.
   void SetText(std::string_view path, std::string_view text);
+  // The texts below `root` that no LocalizeTextMeshProUGUI looks after may hold a key too.
+  static void LocalizePlainTexts(Node& root);
 
   Ref<Canvas> canvas;
   bool isForRC = false;
@@ -58,8 +60,8 @@ class UIWindowBase : public Component {
   void ShowUI();
   void HideUI();
   void DestroyUI();
-  // Texts that no LocalizeTextMeshProUGUI looks after may hold a key too.
-  void LocalizePlainTexts();
+  // Its own.
+  void LocalizePlainTexts() { LocalizePlainTexts(OwnNode()); }
 
  private:
   void Listen(Button& button, ClickAction action, bool playAudio);

@@ -35,6 +35,10 @@ constexpr int kBoosters[] = {ScrewBooster::kAddEmptyHole, ScrewBooster::kHammer,
 constexpr float kIdleSeconds = 5;
 constexpr float kAlarmFromSeconds = 30;
 constexpr float kBannerDelaySeconds = 0.2f;
+// After the move that starts the level's clock, past what that move sets going; then each window in a quiet frame of
+// its own.
+constexpr float kPrepareEndSeconds = 1;
+constexpr float kPrepareApartSeconds = 0.5f;
 constexpr int kAlarmNormal = 22;
 constexpr int kAlarmDifficult = 23;
 constexpr auto kAlarmState = "LevelKeep_TimeOutUIgame_Idle";
@@ -110,11 +114,25 @@ void UIGameController::OnOpenWindow(const Args&) {
   limitTime = curScrewMatchData ? curScrewMatchData->remainTime : 0;
   SetView();
   bannerRoutine = StartRoutine(StartBanner());
+  prepareRoutine = StartRoutine(PrepareEndWindows());
 }
 
 Routine UIGameController::StartBanner() {
   co_await Seconds(kBannerDelaySeconds);
   if (AdSubSystem::HasInstance()) AdSubSystem::Instance().PlayBannerForSM("1");
+}
+
+// The frame that ends the level has enough to do; the first opening of the window it opens has more. They are prepared
+// once the player is playing, not while the level's notices come and go.
+Routine UIGameController::PrepareEndWindows() {
+  co_await Until([] {
+    const ScrewMatchData* level = LevelWindows::Level();
+    return level && level->beginTimer;
+  });
+  co_await Seconds(kPrepareEndSeconds);
+  UIManager::Instance().PrepareWindow(SMUINameConst::UIWin_GameVictory);
+  co_await Seconds(kPrepareApartSeconds);
+  UIManager::Instance().PrepareWindow(SMUINameConst::UIWin_GameFail);
 }
 
 void UIGameController::OnCloseWindow(bool) {
@@ -127,6 +145,7 @@ void UIGameController::OnCloseWindow(bool) {
   events.ScrewMatchGameDispatcher().RemoveEvent("UnlockItemAni", _onUnlock);
   events.ScrewMatchGameDispatcher().RemoveEvent(ScrewMatchEventConst::HoleChange, _onHole);
   StopRoutine(bannerRoutine);
+  StopRoutine(prepareRoutine);
 }
 
 void UIGameController::SetView() {

@@ -48,6 +48,7 @@ class UIGameController : public UIWindowController {
   void CheckItemGuide();
   void PlayUnlockBurst(int itemType);
   Routine StartBanner();
+  Routine PrepareEndWindows();
 
   void OnBoxesMoved(const Game::EventData&);
   void OnResourceChanged(const Game::EventData& data);
@@ -69,6 +70,7 @@ class UIGameController : public UIWindowController {
   Ref<Animator> containerAnimator;
   Ref<Animator> alarmAnimator;
   RoutineHandle bannerRoutine;
+  RoutineHandle prepareRoutine;
   Game::EventAction _onBoxesMoved, _onResource, _onPlayType, _onUnlock, _onHole;
 };
 
