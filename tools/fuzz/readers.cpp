@@ -86,6 +86,17 @@ constexpr size_t kLargestSeed = 32 << 10;
 
 Driver* game = nullptr;
 
+// Each frame ends by handing what changed in the preferences to a writer thread. A reader that runs frames holds one of
+// these, so that the write has finished when its input ends: the leak check that may follow an input then meets no
+// block that only the writer holds.
+class FramesRun {
+ public:
+  FramesRun() = default;
+  FramesRun(const FramesRun&) = delete;
+  FramesRun& operator=(const FramesRun&) = delete;
+  ~FramesRun() { Preferences::SaveNow(); }
+};
+
 // Written as a download or a crash would leave it, without the wait for the disk that a save has.
 void Place(const fs::path& file, std::string_view bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -495,6 +506,7 @@ class QuietBuyer final : public StoreListener {
 };
 
 void ReadLedger(std::string_view bytes) {
+  const FramesRun frames;
   static const std::vector<StoreService::Wanted> kWanted = {{"coins", EProductType::CONSUMABLE},
                                                             {"no_ads", EProductType::NONCONSUMABLE},
                                                             {"vip", EProductType::SUBSCRIPTION}};
@@ -519,6 +531,7 @@ Seeds LedgerSeeds() {
 
 // An ad's page as the ad cache keeps it, opened in the simulated browser and shown as an ad.
 void ReadAdPage(std::string_view bytes) {
+  const FramesRun frames;
   const fs::path page = Files::DataFolder() / "fuzzed-ad" / "page.html";
   fs::create_directories(page.parent_path());
   Place(page, bytes);
@@ -691,6 +704,7 @@ Seeds CareSheetSeeds() {
 
 // The server's list of activities, with each one's config, as the game takes it in, and as the 3D mode does.
 void ReadActivityList(std::string_view bytes) {
+  const FramesRun frames;
   proto::SGetResActivities list;
   if (!list.ParseFromString(std::string(bytes))) return;
   ActivityManager::Instance().ParseActivityServerData(list);
