@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/canvas/text.h"
@@ -5,6 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "modes/asmr/configs/asmr_config_manager.h"
+#include "modes/asmr/configs/level_script.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_level_controller.h"
@@ -123,6 +125,24 @@ action sit sound p=0 s2=5000 done
   EXPECT_EQ(StepIndex(), 1);
   EXPECT_FALSE(Level().LevelContext().IsFinishedAllStep());
   EXPECT_EQ(Level().CurStepFacade()->FinishedCount(), 0);
+}
+
+TEST(CareScript, PaysAsManyVisitsAsItsTiersAndRefusesACountOutOfReason) {
+  const struct {
+    std::string_view tiers;
+    int paid;  // Below 0: refused.
+  } cases[] = {{"0", 0}, {"2", 2}, {"100", 100}, {"101", -1}, {"-1", -1}, {"666666660", -1}};
+  for (const auto& [tiers, paid] : cases) {
+    LevelScript::Sheets sheets;
+    const std::string script = fmt::format("level 1 res=1 object=Level1 tiers={} rewards=101:5,201:1\n", tiers);
+    if (paid < 0) {
+      EXPECT_THROW(LevelScript::Read(script, sheets), LevelScript::ScriptError) << tiers;
+      continue;
+    }
+    LevelScript::Read(script, sheets);
+    ASSERT_EQ(sheets.levels.size(), 1u);
+    EXPECT_EQ(Model::TierCount(sheets.levels[0]), paid) << tiers;
+  }
 }
 
 TEST_F(AsmrLevelRun, AFinishingActionThatWouldCheckAgainAndARowWithoutItsListsAreRefusedAtLoad) {

@@ -131,7 +131,12 @@ void ReadLevel(int line, const std::vector<std::string_view>& words, Level& leve
     } else if (key == "unlock") {
       level.UnlockLevelID = NumberOf(line, value, "unlock");
     } else if (key == "tiers") {
-      level.LevelRewardsPercentage = std::vector<int>(NumberOf(line, value, "tiers"), 100);
+      // One entry a paid visit: a count out of reason would take all the memory there is.
+      constexpr int kMostTiers = 100;
+      const int tiers = NumberOf(line, value, "tiers");
+      if (tiers < 0 || tiers > kMostTiers)
+        throw ScriptError(line, fmt::format("tiers {} is not from 0 to {}", tiers, kMostTiers));
+      level.LevelRewardsPercentage = std::vector<int>(tiers, 100);
     } else if (key == "rewards") {
       std::vector<int> ids;
       std::vector<int> amounts;
