@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "configs/table.h"
@@ -5,6 +7,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/text.h"
 #include "engine/core/random.h"
+#include "engine/core/strings.h"
 #include "framework/events/event_dispatcher.h"
 #include "home/profile/player_info.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
@@ -16,6 +19,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "support/interface_test.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
@@ -277,6 +281,27 @@ TEST_F(TMWinStreak, AServerTextThatCannotServeGivesWayToTheBuiltInSheets) {
                    R"({"base": [{"Id": 1, "TurnTime": 60, "HardControllCnt": [1, 2], "HardControllMin": [1, 2, 3],
                        "HardControllMax": [1, 2, 3], "RewardCnt": [5]}], "outrate": [], "robot": []})")),
                TableError);
+}
+
+// The rules window shares its words with the tile game's win streak, which pays coins; this one pays cash. So in no
+// language do the rules call the prize coins: they name the pool, which the window fills in.
+TEST_F(TMWinStreak, TheRulesNameThePrizePoolButNoCoinsInAnyLanguage) {
+  Start();
+  UIHelp::Open();
+  Settle();
+  const auto rules = UIManagerForRcOnly::Instance().GetOpenedWindow<UIHelp>();
+  ASSERT_TRUE(rules);
+  EXPECT_TRUE(Strings::Contains(rules->FindObj("Root/MiddleGroup/RGroup/Text")->Get<Text>()->GetText(), "1,000"));
+  const auto lower = [](std::string text) {
+    std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+  };
+  const LocalizationManager& texts = LocalizationManager::Instance();
+  for (const std::string_view locale : LocalizationManager::supportedLocale) {
+    const std::string words = lower(texts.GetLocalizedString("UI_lava_rules3", locale));
+    EXPECT_TRUE(Strings::Contains(words, "{0}")) << locale;
+    EXPECT_FALSE(Strings::Contains(words, lower(texts.GetLocalizedString("UI_boost_name_101", locale)))) << locale;
+  }
 }
 
 TEST_F(TMWinStreak, PortraitsComeFromThePortraitItemsButThePlayersOwn) {
