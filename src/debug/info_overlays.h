@@ -72,8 +72,8 @@ class ShowNetwork : public Component {
   Ref<Text> mNetworkText;
 };
 
-// Keeps an overlay's plate out of the way of the tester's own windows, which stand under the overlays: while one of
-// them is open, the plate is not drawn and lets touches through.
+// Keeps an overlay's plate out of the way of the windows that only a tester's build opens, which stand under the
+// overlays: while one of them is open, the plate is not drawn and lets touches through.
 class GivesWayToTesterWindows : public Component {
  public:
   // The paths of those windows.

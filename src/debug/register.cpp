@@ -15,6 +15,7 @@
 #include "game/tile/dealing/match3_map_strategy.h"
 #include "shop/ports.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -52,10 +53,12 @@ void StartTools(Node& overlay) {
   overlays->Child("Fps")->Add<ShowFPS>();
   overlays->Child("Fps/FpsButton")->Add<FpsButtonController>();
   overlays->Child("Network")->Add<ShowNetwork>();
-  // The text and command windows stand where the plates do; the camera's keys lie along the bottom.
+  // The windows that only a tester's build opens stand where the plates do: the text and command windows, the screw
+  // debug window and the calendar. The camera's keys lie along the bottom.
   for (const char* plate : {"Fps", "Network"}) {
-    overlays->Child(plate)->Add<GivesWayToTesterWindows>()->windows = {DebugTmpPanelController::AssetPath,
-                                                                       UIDebugPanelController::kPath};
+    overlays->Child(plate)->Add<GivesWayToTesterWindows>()->windows = {
+        DebugTmpPanelController::AssetPath, UIDebugPanelController::kPath, SMUINameConst::UITMatchDebugUI,
+        UINameConst::UIDailyChallenge};
   }
   overlays->Child("MethodBar")->Add<DebugToUI>();
   const Ref<Node> offers = overlays->Child("PushPackLog");

@@ -8,11 +8,14 @@
 #include "debug/info_overlays.h"
 #include "debug/push_pack_log.h"
 #include "debug/tester_journey.h"
+#include "drive/node_search.h"
 #include "economy/energy/ui_buy_energy_controller.h"
 #include "engine/canvas/text.h"
+#include "engine/core/files.h"
 #include "engine/data/preferences.h"
 #include "engine/input/input.h"
 #include "engine/routines/routine.h"
+#include "liveops/daily/tester_settings.h"
 #include "sdk/ads/ad_logic_manager.h"
 
 namespace velmora {
@@ -145,6 +148,51 @@ TEST_F(Overlays, TheEnergyWindowStartsThePushPackLog) {
   EXPECT_EQ(Text("PushPackLog/Text").rfind("检测到体力礼包", 0), 0u);
   game.Tap("PushPackLog/ButtonClose");
   EXPECT_EQ(SmartAILogInfo::Instance()->Tracked(), SmartAIType::None);
+}
+
+// The stats plates over the windows that only a tester's build opens.
+class PlatesOverTesterWindows : public TesterJourney {
+ protected:
+  // The plates drawn over the node.
+  std::vector<std::string> PlatesOver(std::string_view path) {
+    const Rect area = NodeSearch::ScreenArea(*game.WaitFor(path));
+    std::vector<std::string> over;
+    for (const char* plate : {"Overlays/Fps", "Overlays/Network"}) {
+      for (const Ref<Node>& node : NodeSearch::Matching(plate)) {
+        if (NodeSearch::ScreenArea(*node).Overlaps(area)) over.emplace_back(plate);
+      }
+    }
+    return over;
+  }
+  // Once the window has closed.
+  void WaitForThePlates() {
+    game.WaitUntil("the plates",
+                   [this] { return game.Sees("Overlays/Fps/FpsText") && game.Sees("Overlays/Network/NetworkText"); });
+  }
+};
+
+TEST_F(PlatesOverTesterWindows, LeaveTheTopsOfTheScrewDebugWindowAndOfTheCalendarClear) {
+  Files::Write(Files::DataFolder() / "tester.json", R"({"dailyChallenge": true})");
+  TesterSettings::Reload();
+  game.EnterLobby();
+  ASSERT_FALSE(PlatesOver("ButtonCalender").empty()) << "the plates stand over the side bar's entries";
+
+  game.Tap("ButtonCalender");
+  for (const char* top : {"WindowsGroup/TopGroup/Ribbon", "WindowsGroup/TopGroup/JigsawPoint"})
+    EXPECT_EQ(PlatesOver(top), std::vector<std::string>{}) << top;
+  game.Tap("UIDailyChallengeMain/ButtonClose");
+  game.WaitForGone("UIDailyChallengeMain/ButtonClose");
+  WaitForThePlates();
+
+  // The home takes taps on its tabs once the calendar has gone.
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/ScrewDebugButton"));
+  for (const char* top : {"DebugUi/Title", "DebugUi/GameObject", "DebugUi/MidImage1"})
+    EXPECT_EQ(PlatesOver(top), std::vector<std::string>{}) << top;
+  game.Tap("DebugUi/Title/close");
+  game.WaitForGone("DebugUi/Title/close");
+  WaitForThePlates();
 }
 
 }  // namespace
