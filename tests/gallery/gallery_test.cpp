@@ -379,6 +379,21 @@ TEST_P(OnEveryScreen, TheCollectionRoomsChestsLeaveItsWordsClear) {
   EXPECT_EQ(seen, 4) << "the room's four chests";
 }
 
+// The calendar stands whole on every screen, the ribbon of its month's name too: on a tablet it is shown smaller.
+TEST_P(OnEveryScreen, TheCalendarStandsWholeWithItsRibbon) {
+  Driver& game = Staged("challengenew-DailyChallengeNewMain", "de");
+  const Vec2 screen = Screen::Size();
+  for (const char* part : {"DailyChallengeNewMain/Root/Frame", "DailyChallengeNewMain/Root/Top/BG/Ribbon",
+                           "DailyChallengeNewMain/Root/e_CloseButton", "DailyChallengeNewMain/Root/e_PlayButton"}) {
+    const Ref<Node> node = game.Find(part);
+    ASSERT_TRUE(node) << part;
+    const Rect area = NodeSearch::ScreenArea(*node);
+    EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= screen.x && area.YMax() <= screen.y)
+        << part << " spans " << area.x << "," << area.y << " to " << area.XMax() << "," << area.YMax() << " of "
+        << screen.x << "," << screen.y;
+  }
+}
+
 // The lent room's card in the list of rooms shows the hut's window whole: inside the card's picture, below the room's
 // name and clear of the time that the room is lent for. The picture is the part of the room's stage that the packer
 // draws for the chooser, covering the card's box; the window stands where its sprite stands in the room.
