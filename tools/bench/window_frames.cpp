@@ -8,6 +8,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "bench/thread_clock.h"
 #include "drive/driver.h"
@@ -15,6 +20,7 @@
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/window/window.h"
 
 namespace velmora {
@@ -43,18 +49,31 @@ WindowFrames::WindowFrames() : _window(OpenWindow()) {}
 WindowFrames::~WindowFrames() = default;
 
 void WindowFrames::Follow(Driver& game, const bool& measuring) {
+  // VELMORA_BENCH_FRAMES=MS lists every measured frame whose wall time passes it, with what the device did in it.
+  static const char* kShowAbove = std::getenv("VELMORA_BENCH_FRAMES");
+  if (kShowAbove) FrameNotes::Listen(true);
   game.BeforeEachFrame([this, &measuring] {
+    if (kShowAbove) FrameNotes::Take();
     _wallStart = measuring ? WallSeconds() : -1;
     _processStart = ProcessSeconds();
     _threadStart = ThreadCpuSeconds();
   });
   game.AfterEachFrame([this] {
+    const double swapStart = WallSeconds();
     SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
     if (_wallStart < 0) return;
-    _wall.push_back(WallSeconds() - _wallStart);
-    _processSeconds += ProcessSeconds() - _processStart;
+    const double end = WallSeconds();
+    _wall.push_back(end - _wallStart);
+    const double process = ProcessSeconds() - _processStart;
+    _processSeconds += process;
     _threadSeconds += ThreadCpuSeconds() - _threadStart;
     _drawCalls += Rendering::LastFrameStats().drawCalls;
+    if (kShowAbove && _wall.back() * 1e3 > std::atof(kShowAbove)) {
+      std::vector<std::string> notes = FrameNotes::Take();
+      if (notes.empty()) notes.push_back("nothing of note");
+      fmt::print(stderr, "frame {}: {:.2f} ms, its swap {:.2f}, process CPU {:.1f} ms: {}\n", _wall.size(),
+                 _wall.back() * 1e3, (end - swapStart) * 1e3, process * 1e3, fmt::join(notes, "; "));
+    }
   });
 }
 

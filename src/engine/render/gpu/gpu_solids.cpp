@@ -16,6 +16,7 @@
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/solid_pass.h"
 #include "engine/render/solid_renderer.h"
+#include "engine/scene/frame_notes.h"
 
 namespace velmora {
 namespace {
@@ -737,6 +738,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     // The copy is the software renderer's work on the game's thread, so it takes no more than the kept things cover,
     // and their depth only when something needs it. What lies beneath them comes with them when it was left out, which
     // is less work than drawing it.
+    FrameNotes::Note("kept colours copied in {}x{}", box.right - box.left, box.top - box.bottom);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer());
     glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
@@ -797,6 +799,8 @@ void GpuDevice::KeepStill(Vec2 size) {
   const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   const DrawList::PixelBox& box = state.stillBox;
   const auto copy = [&](const DrawList::PixelBox& from, GLbitfield parts) {
+    FrameNotes::Note("{} copied out {}x{}", parts & GL_COLOR_BUFFER_BIT ? "colours" : "depth", from.right - from.left,
+                     from.top - from.bottom);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
     glBlitFramebuffer(from.left, from.bottom, from.right, from.top, from.left, from.bottom, from.right, from.top, parts,
@@ -821,6 +825,7 @@ void GpuDevice::KeepStill(Vec2 size) {
 void GpuDevice::CopyStillDepth() {
   if (_stillDepth.Empty()) return;
   const DrawList::PixelBox box = std::exchange(_stillDepth, {});
+  FrameNotes::Note("kept depth copied in {}x{}", box.right - box.left, box.top - box.bottom);
   glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _solid->stillFramebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer());
@@ -926,6 +931,11 @@ int GpuDevice::Draw(const SolidPass& pass) {
   const auto lit = std::ranges::find_if(
       pass.batches, [](const SolidPass::Batch& batch) { return batch.kind == SolidPass::Kind::Lit && !batch.mesh; });
   const StillUse use = lit != pass.batches.end() ? WeighStill(pass, *lit, light) : StillUse::Drawn;
+  if (lit != pass.batches.end()) {
+    FrameNotes::Note("lit things {}", use == StillUse::Kept     ? "shown from the kept picture"
+                                      : use == StillUse::Remade ? "kept anew"
+                                                                : "drawn whole");
+  }
   // Ready before the frame that first keeps a picture, which has enough to do.
   if (!_target && KeepsStillOnTarget()) MakeStillBuffers(TargetSize());
   // The lists that wait are in the kept picture if it serves as it stands; otherwise they are drawn first.
