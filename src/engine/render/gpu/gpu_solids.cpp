@@ -578,6 +578,11 @@ namespace {
 // One frame is enough: until the picture is made, every thing is drawn in every frame, and in a played level that
 // waiting, after each tap, is what costs the most.
 constexpr int kSteadyFramesToKeep = 1;
+// A picture kept anew costs a frame that draws everything and copies it out, and each frame after it spares the things
+// in it. While the kept picture serves, it is kept anew, unless all are at rest, only once at least this share of the
+// lit things would join it: one thing come to rest beside others still moving would cost the frame of a new picture to
+// spare the frames after it but little.
+constexpr int kShareToKeepAnew = 8;
 
 bool SameInstance(const SolidPass::Instance& a, const SolidPass::Instance& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -687,8 +692,12 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
                 static_cast<int>(state.kept.size()) == count;
   for (int slot = 0; usable && slot < count; ++slot) usable = !state.kept[slot] || state.still[slot];
   usable = usable && sameRun(state.keptShadows) == static_cast<int>(state.keptShadows.size());
-  const bool more = usable ? state.still != state.kept : std::ranges::find(state.still, 1) != state.still.end();
-  if (more && state.steadyFrames >= kSteadyFramesToKeep) return StillUse::Remade;
+  // The things at rest that a picture kept anew would gain.
+  int joining = 0;
+  for (int slot = 0; slot < count; ++slot) joining += state.still[slot] && !(usable && state.kept[slot]);
+  const bool allStill = std::ranges::find(state.still, 0) == state.still.end();
+  const bool worth = joining > 0 && (!usable || allStill || joining * kShareToKeepAnew >= count);
+  if (worth && state.steadyFrames >= kSteadyFramesToKeep) return StillUse::Remade;
   if (usable) return StillUse::Kept;
   state.stillValid = false;
   return StillUse::Drawn;
