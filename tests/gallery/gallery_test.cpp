@@ -394,17 +394,20 @@ TEST_P(OnEveryScreen, TheCalendarStandsWholeWithItsRibbon) {
   }
 }
 
-// The lent room's card in the list of rooms shows the hut's window whole: inside the card's picture, below the room's
-// name and clear of the time that the room is lent for. The picture is the part of the room's stage that the packer
-// draws for the chooser, covering the card's box; the window stands where its sprite stands in the room.
-TEST_P(OnEveryScreen, TheLentRoomsCardShowsTheHutsWindowWhole) {
-  Driver& game = Staged("collectroom-UIChooseRoom");
+// Where a room's window shows on its card in the list of rooms, on the screen. The card's picture is the square of the
+// room's stage that the packer draws for the chooser, from where the room's description says, covering the card's box;
+// the window stands where its sprite stands in the room. Fails the test when the card or the window is missing.
+void WindowOnItsCard(Driver& game, std::string_view roomName, std::string_view windowName, Rect& shown) {
   const int room = RoomManager::Instance().CurRoomId();
   const std::string card = fmt::format("UIChooseRoom/Room{}/NormalGroup/", room);
   const Ref<Node> icon = game.Find(card + "Icon"), ribbon = game.Find(card + "Ribbon"),
-                  time = game.Find(card + "TimeGroup"), window = game.Find(fmt::format("room2d_Room{}/window", room));
-  ASSERT_TRUE(icon && ribbon && time && window);
-  ASSERT_TRUE(time->ActiveInHierarchy()) << "the card shows the time that the room is lent for";
+                  window = game.Find(fmt::format("room2d_Room{}/{}", room, windowName));
+  ASSERT_TRUE(icon && ribbon && window) << roomName;
+  ASSERT_TRUE(icon->ActiveInHierarchy()) << roomName << "'s card is shown open";
+
+  pack::SourceFile description{.path = fmt::format("{}/rooms/{}.room", VELMORA_CONTENT, roomName)};
+  description.text = pack::ReadFile(description.path);
+  const pack::SheetBox view = pack::PortraitView(pack::RoomPlan::Read(description));
 
   // On the stage, y down.
   const SpritePtr& glass = window->Require<SpriteRenderer>()->GetSprite();
@@ -419,21 +422,46 @@ TEST_P(OnEveryScreen, TheLentRoomsCardShowsTheHutsWindowWhole) {
   const Vec2 shownSize = pictureSize * std::max(box.width / pictureSize.x, box.height / pictureSize.y);
   const Vec2 shownMin = box.Min() + (box.Size() - shownSize) * icon->GetRect()->Pivot();
   const auto onScreen = [&](Vec2 onStage) {
-    const Vec2 part = (onStage - pack::kPortraitView.corner) / pack::kPortraitView.size;
+    const Vec2 part = (onStage - view.corner) / view.size;
     return shownMin + Vec2(part.x, 1 - part.y) * shownSize;
   };
-  const Rect shown = Rect::FromMinMax(onScreen({topLeft.x, bottomRight.y}), onScreen({bottomRight.x, topLeft.y}));
+  shown = Rect::FromMinMax(onScreen({topLeft.x, bottomRight.y}), onScreen({bottomRight.x, topLeft.y}));
 
-  EXPECT_TRUE(box.Intersection(shown) == shown)
-      << "the window spans " << shown.y << " to " << shown.YMax() << ", the picture " << box.y << " to " << box.YMax();
+  EXPECT_TRUE(box.Intersection(shown) == shown) << roomName << "'s window spans " << shown.y << " to " << shown.YMax()
+                                                << ", the picture " << box.y << " to " << box.YMax();
   const Rect name = NodeSearch::ScreenArea(*ribbon);
-  EXPECT_LE(shown.YMax(), name.y) << "the window reaches " << shown.YMax() - name.y << " pixels under the room's name";
+  EXPECT_LE(shown.YMax(), name.y) << roomName << "'s window reaches " << shown.YMax() - name.y
+                                  << " pixels under the room's name";
+}
+
+// The lent room's card shows the hut's window whole, also clear of the time that the room is lent for.
+TEST_P(OnEveryScreen, TheLentRoomsCardShowsTheHutsWindowWhole) {
+  Driver& game = Staged("collectroom-UIChooseRoom");
+  Rect shown;
+  ASSERT_NO_FATAL_FAILURE(WindowOnItsCard(game, "shellhut", "window", shown));
+  const Ref<Node> time =
+      game.Find(fmt::format("UIChooseRoom/Room{}/NormalGroup/TimeGroup", RoomManager::Instance().CurRoomId()));
+  ASSERT_TRUE(time && time->ActiveInHierarchy()) << "the card shows the time that the room is lent for";
   std::vector<Ref<Node>> times = time->Children();
   times.push_back(time);
   for (const Ref<Node>& part : times) {
     const Rect area = NodeSearch::ScreenArea(*part);
     EXPECT_FALSE(area.Overlaps(shown)) << part->Name() << " lies over the window by " << shown.YMax() - area.y
                                        << " pixels";
+  }
+}
+
+// The chapter's rooms whose windows stand high on the wall: the list, opened from the room, shows its card with the
+// window whole.
+TEST_P(OnEveryScreen, TheRoomsCardsShowTheirHighWindowsWhole) {
+  const struct {
+    const char* room;
+    const char* window;
+  } rooms[] = {{"bedroom", "window"}, {"bathroom", "porthole"}};
+  for (const auto& [room, window] : rooms) {
+    Driver& game = Staged(fmt::format("rooms-{}-UIChooseRoom", room));
+    Rect shown;
+    WindowOnItsCard(game, room, window, shown);
   }
 }
 

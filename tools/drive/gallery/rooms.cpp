@@ -1,12 +1,15 @@
 #include "app/systems/room_res_system.h"
 #include "assets/downloads/download_utils.h"
 #include "assets/resources_manager.h"
+#include "drive/collect_room.h"
 #include "drive/decorating.h"
 #include "drive/gallery/exhibits.h"
 #include "engine/layout/layout.h"
 #include "engine/render/camera.h"
 #include "home/rooms/room_manager.h"
+#include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -40,6 +43,20 @@ void ShowRoom(Driver& game, int roomId, float share, int style, int stride) {
   game.WaitUntil("the room to be built", [&] { return rooms.IsRoomReady(); });
 }
 
+// The list of rooms opened from a room of the chapter, half furnished, with every room before it finished: the list
+// scrolls to that room's card.
+void ShowInList(Driver& game, int roomId) {
+  for (const auto& [name, id] : kRooms) {
+    if (id == roomId) break;
+    Furnish(id);
+  }
+  Download(game, roomId);
+  Furnish(roomId, 4);
+  Revisit(game, roomId);
+  UIManager::Instance().OpenWindow(UINameConst::UIChooseRoom);
+  game.Wait(1);
+}
+
 void ShowEffects(Driver& game) {
   ShowRoom(game, kLivingRoom, 1, 1, 0);
   RoomManager::Instance().CurrentInRoom()->GetCamera()->OwnNode().Add("SafeAreaMaskEffect");
@@ -57,6 +74,8 @@ void AddRoomExhibits(Gallery& gallery) {
     add("worn", 0, 1, 0);
     add("half", 0.5f, 1, 1);
     for (const int style : {1, 2, 3}) add(fmt::format("style{}", style), 1, style, 0);
+    if (id != kBeachHut)
+      gallery.AddAlone(fmt::format("rooms-{}-UIChooseRoom", name), [id](Driver& game) { ShowInList(game, id); });
   }
   gallery.AddAlone("rooms-effects", ShowEffects);
 }

@@ -58,6 +58,9 @@ void ReadHeader(RoomPlan& room, const Line& line) {
   room.place = settings.Number("place");
   room.collectKey = settings.Number("collect");
   room.isComingSoon = settings.Flag("soon");
+  room.pictureTop = settings.Number("picture", kPictureTop);
+  if (room.pictureTop < 0 || static_cast<float>(room.pictureTop) > kRoomStage.y - kRoomStage.x)
+    throw ContentError(line.where, fmt::format("picture= runs from 0 to {}", kRoomStage.y - kRoomStage.x));
   settings.RefuseTheRest();
 }
 

@@ -11,6 +11,9 @@ namespace velmora::pack {
 // The sheet on which a room is drawn, with y down.
 inline constexpr Vec2 kRoomStage{864, 1720};
 
+// Where the pictures for the chooser begin on the stage, unless the room says otherwise.
+inline constexpr int kPictureTop = 420;
+
 // One line of a room's description.
 struct RoomPart {
   enum class Kind { Fixture, Mess, Piece };
@@ -59,6 +62,8 @@ struct RoomPlan {
   // For a collect room, the kind of key that buys its pieces.
   int collectKey = 0;
   bool isComingSoon = false;
+  // Where the square of the stage that its pictures for the chooser show begins, y down.
+  int pictureTop = kPictureTop;
   // From the back to the front.
   std::vector<RoomPart> parts;
 };

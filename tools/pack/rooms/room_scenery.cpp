@@ -179,8 +179,9 @@ class SceneryMaker {
     for (const Drawing& drawing : _drawings) {
       if (!drawing.part->IsNode() || drawing.style == (finished ? 1 : 0)) symbols.push_back(drawing.symbol);
     }
-    return Picture("art/RoomAtlas", _painter.Draw(symbols, kPortraitView, kDensity),
-                   {.name = RoomPictureName(_room, finished), .size = kPortraitView.size * kDensity});
+    const SheetBox view = PortraitView(_room);
+    return Picture("art/RoomAtlas", _painter.Draw(symbols, view, kDensity),
+                   {.name = RoomPictureName(_room, finished), .size = view.size * kDensity});
   }
 
   LayoutData::ComponentData SpriteOf(const Drawing& drawing) const {

@@ -9,7 +9,9 @@
 namespace velmora::pack {
 
 // The square of a room's stage that its two pictures for the chooser show.
-inline constexpr SheetBox kPortraitView{{0, 420}, {864, 864}};
+inline constexpr SheetBox PortraitView(const RoomPlan& room) {
+  return {{0, static_cast<float>(room.pictureTop)}, {kRoomStage.x, kRoomStage.x}};
+}
 
 // All that comes of a room's sheet: its sprites and icons, as pictures in the folders of their atlases, the layouts of
 // its background and items, and its view config.
