@@ -222,7 +222,8 @@ TEST_F(SolidDrawing, ThingsDrawnTogetherKeepTheirOwnPrintPlaceAndTint) {
   plain->OwnNode().SetLocalScale(0.2f);
 
   Bitmap picture = Rendering::Screenshot();
-  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 2);
+  // The first call's things, then the second's: those with nothing printed, and the printed ones apart.
+  EXPECT_EQ(Rendering::LastFrameStats().drawCalls, 3);
   const auto near = [](Color32 shown, Color32 wanted, const char* what) {
     EXPECT_NEAR(shown.r, wanted.r, 3) << what;
     EXPECT_NEAR(shown.g, wanted.g, 3) << what;

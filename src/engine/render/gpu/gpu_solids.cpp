@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -56,8 +57,8 @@ out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vTint;
-out vec4 vLook;
+flat out vec4 vTint;
+flat out vec4 vLook;
 )";
 
 constexpr const char* kVertexShader = R"(
@@ -135,8 +136,8 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vTint;
-in vec4 vLook;
+flat in vec4 vTint;
+flat in vec4 vLook;
 out vec4 pixel;
 #if defined(OUTLINE)
 void main() {
@@ -151,22 +152,27 @@ void main() {
 #else
 uniform highp sampler2DArray uPrints;
 flat in vec4 vPrint;
-uniform vec3 uKeyDirection, uKeyColor, uFillDirection, uFillColor, uSkyColor, uGroundColor;
+uniform vec3 uKeyDirection, uKeyColor, uFillDirection, uFillColor, uSkyColor, uGroundColor, uHalfway;
 void main() {
   vec3 base = vColor.rgb;
+#if !defined(UNPRINTED)
   if (vPrint.w > 0.5) {
     vec4 printed = texture(uPrints, vec3(vUv, vPrint.x));
     base = mix(base, printed.rgb / max(printed.a, 1e-4), printed.a);
   }
+#endif
   base *= vTint.rgb;
   vec3 n = normalize(vNormal);
   float key = max(dot(n, -uKeyDirection), 0.0);
   float fill = max(dot(n, -uFillDirection), 0.0);
   vec3 around = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
   vec3 light = around + uKeyColor * key + uFillColor * fill;
-  // A soft sheen where the key light glances off towards the viewer above.
-  vec3 halfway = normalize(-uKeyDirection + vec3(0.0, 1.0, -0.35));
-  vec3 sheen = uKeyColor * (pow(max(dot(n, halfway), 0.0), 24.0) * 0.3);
+  // A soft sheen where the key light glances off towards the viewer above: its 24th power, made of products.
+  float s1 = max(dot(n, uHalfway), 0.0);
+  float s2 = s1 * s1;
+  float s4 = s2 * s2;
+  float s8 = s4 * s4;
+  vec3 sheen = uKeyColor * (s8 * s8 * s8 * 0.3);
   float height = vWorld.y - uContact.x;
   float contact = vLook.w > 0.5 ? mix(1.0 - uContact.z, 1.0, smoothstep(0.0, uContact.y, height)) : 1.0;
   vec3 colour = (base * light + sheen) * contact;
@@ -244,7 +250,7 @@ struct GpuDevice::SolidState {
   // Where each program takes the light, found once: asking the driver waits for the commands it has queued.
   struct LightPlaces {
     GLint keyDirection = -1, keyColor = -1, fillDirection = -1, fillColor = -1, skyColor = -1, groundColor = -1,
-          contact = -1;
+          contact = -1, halfway = -1;
   };
 
   // The instanced programs of the outlines and the shadows.
@@ -257,6 +263,9 @@ struct GpuDevice::SolidState {
 
   // The lit things drawn together, kept while the same meshes are drawn in the same order.
   GLuint slotsProgram = 0;
+  // The same for the things with nothing printed on them, which then skip the print's texture in every pixel.
+  GLuint plainSlotsProgram = 0;
+  GLint plainSlotsWorldToClip = -1, plainSlotBase = -1;
   GLuint slotsArray = 0;
   GLuint slotVertices = 0;
   GLuint slotIndices = 0;
@@ -264,8 +273,8 @@ struct GpuDevice::SolidState {
   GLuint prints = 0;
   GLuint readFramebuffer = 0;
   GLint slotsWorldToClip = -1, slotBase = -1;
-  // The slots' program's, the outlines' and the shadows'.
-  LightPlaces light[3];
+  // The slots' programs', the outlines' and the shadows'.
+  LightPlaces light[4];
   // Draws many ranges of the index buffer in one call, where the device can; null where it cannot.
   void (*multiDraw)(GLenum, const GLsizei*, GLenum, const void* const*, GLsizei) = nullptr;
   int slotsPerCall = 0;
@@ -278,11 +287,12 @@ struct GpuDevice::SolidState {
   // Layer, width and height share of the layer, and 1 for each slot with a print.
   std::vector<Vec4> print;
   std::vector<Vec4> block;
-  // This frame's ranges of the index buffer, nearest slot first within each call, and where each call's ranges begin,
-  // with one more for the end.
+  // This frame's ranges of the index buffer, nearest slot first within each call, those of the printed slots after the
+  // others; where each call's ranges begin, with one more for the end, and where its printed ones begin.
   std::vector<GLsizei> rangeCorners;
   std::vector<const void*> rangeStarts;
   std::vector<size_t> callRanges;
+  std::vector<size_t> callPrinted;
 
   // The lit things that stay as they were, drawn once over what the target held before them and kept with their
   // depth while the camera, the light, what lies beneath and they stay too; what moves is drawn over a copy of them.
@@ -329,16 +339,21 @@ void GpuDevice::MakeSolidState() {
   state.slotsPerCall = std::min(kMostSlotsPerCall, blockBytes / (kVectorsPerSlot * 16));
   const std::string slots = fmt::format("{}#define SLOTS {}\n", version, state.slotsPerCall);
   state.slotsProgram = Link(slots + kVertexOutputs + kSlotsVertexShader, version + kFragmentShader);
-  if (!state.outlineProgram || !state.shadowProgram || !state.slotsProgram) {
-    for (const GLuint program : {state.outlineProgram, state.shadowProgram, state.slotsProgram}) {
-      glDeleteProgram(program);
-    }
-    state.outlineProgram = state.shadowProgram = state.slotsProgram = 0;
+  state.plainSlotsProgram =
+      Link(slots + kVertexOutputs + kSlotsVertexShader, version + "#define UNPRINTED\n" + kFragmentShader);
+  const GLuint programs[] = {state.outlineProgram, state.shadowProgram, state.slotsProgram, state.plainSlotsProgram};
+  if (std::ranges::find(programs, GLuint{0}) != std::end(programs)) {
+    for (const GLuint program : programs) glDeleteProgram(program);
+    state.outlineProgram = state.shadowProgram = state.slotsProgram = state.plainSlotsProgram = 0;
     return;
   }
-  state.slotsWorldToClip = glGetUniformLocation(state.slotsProgram, "uWorldToClip");
-  state.slotBase = glGetUniformLocation(state.slotsProgram, "uSlotBase");
-  glUniformBlockBinding(state.slotsProgram, glGetUniformBlockIndex(state.slotsProgram, "Slots"), 0);
+  for (const auto& [program, worldToClip, base] :
+       {std::tuple(state.slotsProgram, &state.slotsWorldToClip, &state.slotBase),
+        std::tuple(state.plainSlotsProgram, &state.plainSlotsWorldToClip, &state.plainSlotBase)}) {
+    *worldToClip = glGetUniformLocation(program, "uWorldToClip");
+    *base = glGetUniformLocation(program, "uSlotBase");
+    glUniformBlockBinding(program, glGetUniformBlockIndex(program, "Slots"), 0);
+  }
   glUseProgram(state.slotsProgram);
   glUniform1i(glGetUniformLocation(state.slotsProgram, "uPrints"), 0);
   glGenVertexArrays(1, &state.slotsArray);
@@ -360,12 +375,13 @@ void GpuDevice::MakeSolidState() {
     glUseProgram(program);
     glUniform1i(glGetUniformLocation(program, "uMode"), mode);
   }
-  const GLuint lightPrograms[] = {state.slotsProgram, state.outlineProgram, state.shadowProgram};
-  for (int i = 0; i < 3; ++i) {
+  const GLuint lightPrograms[] = {state.slotsProgram, state.plainSlotsProgram, state.outlineProgram,
+                                  state.shadowProgram};
+  for (int i = 0; i < 4; ++i) {
     const GLuint program = lightPrograms[i];
     const auto place = [program](const char* name) { return glGetUniformLocation(program, name); };
     state.light[i] = {place("uKeyDirection"), place("uKeyColor"),    place("uFillDirection"), place("uFillColor"),
-                      place("uSkyColor"),     place("uGroundColor"), place("uContact")};
+                      place("uSkyColor"),     place("uGroundColor"), place("uContact"),       place("uHalfway")};
   }
 
   glGenVertexArrays(1, &state.vertexArray);
@@ -507,6 +523,7 @@ void GpuDevice::SortSlots(const SolidPass& pass, const SolidPass::Batch& batch, 
   state.rangeCorners.clear();
   state.rangeStarts.clear();
   state.callRanges.clear();
+  state.callPrinted.clear();
   for (int first = 0; first < batch.count; first += state.slotsPerCall) {
     const int count = std::min(state.slotsPerCall, batch.count - first);
     state.callRanges.push_back(state.rangeCorners.size());
@@ -517,6 +534,9 @@ void GpuDevice::SortSlots(const SolidPass& pass, const SolidPass::Batch& batch, 
       state.depths.emplace_back(clip.w != 0 ? clip.z / clip.w : clip.z, slot);
     }
     std::ranges::sort(state.depths);
+    const auto printed = [&](const std::pair<float, int>& depth) { return state.print[depth.second].w > 0.5f; };
+    const auto plain = std::ranges::stable_partition(state.depths, std::not_fn(printed));
+    state.callPrinted.push_back(state.rangeCorners.size() + (plain.begin() - state.depths.begin()));
     for (const auto& [depth, slot] : state.depths) {
       state.rangeCorners.push_back(state.corners[slot]);
       state.rangeStarts.push_back(reinterpret_cast<const void*>(size_t(state.firstCorner[slot]) * sizeof(uint32_t)));
@@ -528,6 +548,8 @@ void GpuDevice::SortSlots(const SolidPass& pass, const SolidPass::Batch& batch, 
 int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn) {
   SolidState& state = *_solid;
   GatherSlots(pass, batch);
+  glUseProgram(state.plainSlotsProgram);
+  glUniformMatrix4fv(state.plainSlotsWorldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
   glUseProgram(state.slotsProgram);
   glUniformMatrix4fv(state.slotsWorldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
   glActiveTexture(GL_TEXTURE0);
@@ -541,9 +563,8 @@ int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, c
   int calls = 0;
   for (int first = 0, call = 0; first < batch.count; first += state.slotsPerCall, ++call) {
     const int count = std::min(state.slotsPerCall, batch.count - first);
-    const size_t from = state.callRanges[call];
-    const auto ranges = static_cast<GLsizei>(state.callRanges[call + 1] - from);
-    if (ranges == 0) continue;
+    const size_t from = state.callRanges[call], printed = state.callPrinted[call], to = state.callRanges[call + 1];
+    if (from == to) continue;
     state.block.clear();
     for (int slot = first; slot < first + count; ++slot) {
       const SolidPass::Instance& instance = pass.instances[batch.first + slot];
@@ -556,15 +577,22 @@ int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, c
       state.block.push_back(state.print[slot]);
     }
     glBufferData(GL_UNIFORM_BUFFER, state.block.size() * sizeof(Vec4), state.block.data(), GL_STREAM_DRAW);
-    glUniform1i(state.slotBase, first);
-    if (state.multiDraw) {
-      state.multiDraw(GL_TRIANGLES, &state.rangeCorners[from], GL_UNSIGNED_INT, &state.rangeStarts[from], ranges);
-    } else {
-      for (size_t range = from; range < from + ranges; ++range) {
-        glDrawElements(GL_TRIANGLES, state.rangeCorners[range], GL_UNSIGNED_INT, state.rangeStarts[range]);
+    for (const auto& [program, base, begin, end] :
+         {std::tuple(state.plainSlotsProgram, state.plainSlotBase, from, printed),
+          std::tuple(state.slotsProgram, state.slotBase, printed, to)}) {
+      if (begin == end) continue;
+      glUseProgram(program);
+      glUniform1i(base, first);
+      if (state.multiDraw) {
+        state.multiDraw(GL_TRIANGLES, &state.rangeCorners[begin], GL_UNSIGNED_INT, &state.rangeStarts[begin],
+                        static_cast<GLsizei>(end - begin));
+      } else {
+        for (size_t range = begin; range < end; ++range) {
+          glDrawElements(GL_TRIANGLES, state.rangeCorners[range], GL_UNSIGNED_INT, state.rangeStarts[range]);
+        }
       }
+      ++calls;
     }
-    ++calls;
   }
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   glBindVertexArray(0);
@@ -960,11 +988,16 @@ int GpuDevice::Draw(const SolidPass& pass) {
     if (batch.mesh && batch.mesh->texture) Bind(*batch.mesh->texture, true);
   }
 
-  const GLuint lightPrograms[] = {state.slotsProgram, state.outlineProgram, state.shadowProgram};
-  for (int i = 0; i < 3; ++i) {
+  const GLuint lightPrograms[] = {state.slotsProgram, state.plainSlotsProgram, state.outlineProgram,
+                                  state.shadowProgram};
+  const Vec3 key = Direction(light.keyDirection);
+  // Halfway between the key light and a viewer above, towards the front, for the sheen.
+  const Vec3 halfway = glm::normalize(-key + Vec3(0, 1, -0.35f));
+  for (int i = 0; i < 4; ++i) {
     const SolidState::LightPlaces& places = state.light[i];
     glUseProgram(lightPrograms[i]);
-    SetVector(places.keyDirection, Direction(light.keyDirection));
+    SetVector(places.keyDirection, key);
+    SetVector(places.halfway, halfway);
     SetColor(places.keyColor, light.keyColor);
     SetVector(places.fillDirection, Direction(light.fillDirection));
     SetColor(places.fillColor, light.fillColor);
