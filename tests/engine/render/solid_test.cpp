@@ -162,6 +162,35 @@ TEST_F(SolidDrawing, TintSaturationAndContrastChangeThePicture) {
   }
 }
 
+TEST_F(SolidDrawing, ThingsThatCastAShadowDarkenWhereTheyComeDownToTheFloor) {
+  const auto light = Spawn<SolidLighting>();
+  light->keyColor = light->fillColor = Color::Black();
+  light->skyColor = light->groundColor = Color::White();
+  light->floorHeight = -1;
+  light->contactHeight = 1;
+  light->contactDarkness = 0.5f;
+  // Two columns standing on the floor, seen from the front.
+  const auto casting = Place(_white, {-0.5f, 0, 0}), plain = Place(_white, {0.5f, 0, 0});
+  for (const auto& column : {casting, plain}) column->OwnNode().SetLocalScale({0.4f, 2, 0.4f});
+  casting->SetCastsShadow(true);
+  const Bitmap picture = Rendering::Screenshot();
+  const struct {
+    const char* name;
+    float x, y;
+    uint8_t shown;
+  } cases[] = {
+      {"at its foot, darkened by half", -0.5f, -0.95f, 116},
+      {"half the contact height up, eased", -0.5f, -0.5f, 172},
+      {"above the contact height", -0.5f, 0.5f, 230},
+      {"a thing that casts no shadow", 0.5f, -0.95f, 230},
+  };
+  for (const auto& [name, x, y, shown] : cases) {
+    const Color32 pixel = Shown(picture, x, y);
+    EXPECT_NEAR(pixel.r, shown, 3) << name;
+    EXPECT_NEAR(pixel.b, shown, 3) << name;
+  }
+}
+
 TEST_F(SolidDrawing, AnOutlinedThingHasARimOfItsOutlineColour) {
   const auto cube = Place(_red, {0, 0, 0});
   const Color32 outside = Shown(Rendering::Screenshot(), 0.54f, 0);

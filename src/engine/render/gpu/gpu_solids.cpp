@@ -107,10 +107,16 @@ layout(location = 4) in vec4 aColor;
 layout(location = 5) in float aSlot;
 uniform mat4 uWorldToClip;
 uniform int uSlotBase;
+uniform vec4 uContact;  // Floor height, contact height, contact darkness, shadow darkness.
 layout(std140) uniform Slots {
   vec4 uSlots[SLOTS * 6];
 };
 flat out vec4 vPrint;
+// The height above the floor in contact heights, which is linear across a triangle, and how much the floor darkens it.
+out float vRise;
+flat out float vContactDark;
+// The thing's greyness and contrast as one step: its colour's share, its grey's share, and what is added.
+flat out vec3 vLookStep;
 void main() {
   int s = (int(aSlot + 0.5) - uSlotBase) * 6;
   vec4 p = vec4(aPosition, 1.0);
@@ -121,6 +127,9 @@ void main() {
   vTint = uSlots[s + 3];
   vLook = uSlots[s + 4];
   vPrint = uSlots[s + 5];
+  vRise = (vWorld.y - uContact.x) / uContact.y;
+  vContactDark = vLook.w > 0.5 ? uContact.z : 0.0;
+  vLookStep = vec3(vLook.y * vLook.x, vLook.y * (1.0 - vLook.x), 0.5 - 0.5 * vLook.y);
   vUv = aUv * vPrint.yz;
   vColor = aColor;
   gl_Position = uWorldToClip * vec4(vWorld, 1.0);
@@ -152,20 +161,24 @@ void main() {
 #else
 uniform highp sampler2DArray uPrints;
 flat in vec4 vPrint;
-uniform vec3 uKeyDirection, uKeyColor, uFillDirection, uFillColor, uSkyColor, uGroundColor, uHalfway;
+in float vRise;
+flat in float vContactDark;
+flat in vec3 vLookStep;
+// The light from around is the ground's below, the sky's above, and their mean sideways: the mean and half the
+// difference.
+uniform vec3 uKeyDirection, uKeyColor, uFillDirection, uFillColor, uAroundMean, uAroundHalf, uHalfway;
 void main() {
   vec3 base = vColor.rgb;
 #if !defined(UNPRINTED)
-  if (vPrint.w > 0.5) {
-    vec4 printed = texture(uPrints, vec3(vUv, vPrint.x));
-    base = mix(base, printed.rgb / max(printed.a, 1e-4), printed.a);
-  }
+  // Over the vertex colour, by its alpha, which is multiplied in.
+  vec4 printed = texture(uPrints, vec3(vUv, vPrint.x));
+  base = base * (1.0 - printed.a) + printed.rgb;
 #endif
   base *= vTint.rgb;
   vec3 n = normalize(vNormal);
   float key = max(dot(n, -uKeyDirection), 0.0);
   float fill = max(dot(n, -uFillDirection), 0.0);
-  vec3 around = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  vec3 around = uAroundMean + uAroundHalf * n.y;
   vec3 light = around + uKeyColor * key + uFillColor * fill;
   // A soft sheen where the key light glances off towards the viewer above: its 24th power, made of products.
   float s1 = max(dot(n, uHalfway), 0.0);
@@ -173,12 +186,12 @@ void main() {
   float s4 = s2 * s2;
   float s8 = s4 * s4;
   vec3 sheen = uKeyColor * (s8 * s8 * s8 * 0.3);
-  float height = vWorld.y - uContact.x;
-  float contact = vLook.w > 0.5 ? mix(1.0 - uContact.z, 1.0, smoothstep(0.0, uContact.y, height)) : 1.0;
+  // Darker where it comes down to the floor, easing in over the contact height.
+  float rise = clamp(vRise, 0.0, 1.0);
+  float contact = 1.0 - vContactDark * (1.0 - rise * rise * (3.0 - 2.0 * rise));
   vec3 colour = (base * light + sheen) * contact;
   float grey = dot(colour, vec3(0.299, 0.587, 0.114));
-  colour = mix(vec3(grey), colour, vLook.x);
-  colour = (colour - 0.5) * vLook.y + 0.5;
+  colour = vLookStep.x * colour + vLookStep.y * grey + vLookStep.z;
   pixel = vec4(clamp(colour, 0.0, 1.0), 1.0);
 }
 #endif
@@ -249,7 +262,7 @@ Vec3 Direction(Vec3 v) { return glm::length(v) > 1e-6f ? glm::normalize(v) : Vec
 struct GpuDevice::SolidState {
   // Where each program takes the light, found once: asking the driver waits for the commands it has queued.
   struct LightPlaces {
-    GLint keyDirection = -1, keyColor = -1, fillDirection = -1, fillColor = -1, skyColor = -1, groundColor = -1,
+    GLint keyDirection = -1, keyColor = -1, fillDirection = -1, fillColor = -1, aroundMean = -1, aroundHalf = -1,
           contact = -1, halfway = -1;
   };
 
@@ -380,8 +393,8 @@ void GpuDevice::MakeSolidState() {
   for (int i = 0; i < 4; ++i) {
     const GLuint program = lightPrograms[i];
     const auto place = [program](const char* name) { return glGetUniformLocation(program, name); };
-    state.light[i] = {place("uKeyDirection"), place("uKeyColor"),    place("uFillDirection"), place("uFillColor"),
-                      place("uSkyColor"),     place("uGroundColor"), place("uContact"),       place("uHalfway")};
+    state.light[i] = {place("uKeyDirection"), place("uKeyColor"),   place("uFillDirection"), place("uFillColor"),
+                      place("uAroundMean"),   place("uAroundHalf"), place("uContact"),       place("uHalfway")};
   }
 
   glGenVertexArrays(1, &state.vertexArray);
@@ -1001,8 +1014,9 @@ int GpuDevice::Draw(const SolidPass& pass) {
     SetColor(places.keyColor, light.keyColor);
     SetVector(places.fillDirection, Direction(light.fillDirection));
     SetColor(places.fillColor, light.fillColor);
-    SetColor(places.skyColor, light.skyColor);
-    SetColor(places.groundColor, light.groundColor);
+    const Color sky = light.skyColor, ground = light.groundColor;
+    SetVector(places.aroundMean, Vec3(sky.r + ground.r, sky.g + ground.g, sky.b + ground.b) * 0.5f);
+    SetVector(places.aroundHalf, Vec3(sky.r - ground.r, sky.g - ground.g, sky.b - ground.b) * 0.5f);
     glUniform4f(places.contact, light.floorHeight, std::max(light.contactHeight, 1e-3f), light.contactDarkness,
                 light.shadowDarkness);
   }
