@@ -159,7 +159,10 @@ void ResourcesManager::Release(const std::string& key) {
 
 void ResourcesManager::RemoveCacheByPath(std::string_view path) { _dicCacheObject.erase(Assets::Key(path)); }
 
-void ResourcesManager::UnLoadAllCache() { malloc_trim(0); }
+void ResourcesManager::UnLoadAllCache() {
+  LetUnusedAtlasesGo();
+  malloc_trim(0);
+}
 
 void ResourcesManager::Clear() {
   _dicCacheObject.clear();

@@ -54,7 +54,9 @@ class ResourcesManager : public Manager<ResourcesManager> {
   void ReleaseRes(std::string_view path, bool free = false);
   void ReleaseAtlas(std::string_view path, bool free = false);
   void RemoveCacheByPath(std::string_view path);
-  // Gives back to the system the memory of assets that nothing holds any more.
+  // Gives back to the system the memory of assets that nothing holds any more. An atlas goes too when no sprite or page
+  // of it is held outside this cache and nothing has asked for it for as long as the object cache keeps an asset:
+  // whatever shows it later reads it again.
   void UnLoadAllCache();
   // Empties the object cache and closes every bundle.
   void Clear();
@@ -99,6 +101,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   void UnloadSpriteAtlasImmediateVariant(std::string_view atlasName);
   void UnloadSpriteAtlasImmediateExist(std::string_view atlasName);
   std::vector<std::string> GetAllCachedAtlasName() const;
+  // Counts the atlases let go since the start: pictures made ready ahead of need are made again after a change.
+  int AtlasesLetGo() const { return _atlasesLetGo; }
 
   // Atlases by folder prefix
 
@@ -144,6 +148,9 @@ class ResourcesManager : public Manager<ResourcesManager> {
                               AssetHandler onFinished, bool addToCache);
 
   SpriteAtlasPtr LoadAtlasAt(const std::string& path);
+  void KeepAtlas(const std::string& path, SpriteAtlasPtr atlas);
+  bool AtlasInUse(const std::string& path, const SpriteAtlasPtr& atlas) const;
+  void LetUnusedAtlasesGo();
   Routine PreparePagesInTurn();
   std::optional<std::string> ForgetAtlas(std::string_view atlasName);
   std::vector<std::string> PrefixedPaths(std::string_view name) const;
@@ -163,6 +170,9 @@ class ResourcesManager : public Manager<ResourcesManager> {
 
   bool _useSdAtlas = false;
   OrderedMap<std::string, SpriteAtlasPtr> _loadedAtlasDict;
+  // When each loaded atlas was last asked for, by its path in the table above.
+  std::unordered_map<std::string, float> _atlasAskedAt;
+  int _atlasesLetGo = 0;
   std::set<std::string> _preloadingAtlases;
   // The pictures on their way to be decoded as they are read, by their keys.
   std::set<std::string> _preloadingPictures;

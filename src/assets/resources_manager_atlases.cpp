@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "assets/atlas_materials.h"
 #include "assets/file_path_tools.h"
@@ -8,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/render/rendering.h"
 #include "engine/routines/routine.h"
+#include "engine/timing/time.h"
 
 namespace velmora {
 namespace {
@@ -66,6 +70,7 @@ void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName) {
     _preloadingAtlases.erase(path);
     if (!atlas) return;
     _loadedAtlasDict.try_emplace(path, atlas);
+    _atlasAskedAt[path] = Time::Now();
     _pagesToPrepare.insert(_pagesToPrepare.end(), atlas->Pages().begin(), atlas->Pages().end());
     if (const auto material = AtlasMaterials().find(name); material != AtlasMaterials().end()) {
       for (const TexturePtr& page : atlas->Pages()) Rendering::Warm(material->second, page);
@@ -116,10 +121,62 @@ Routine ResourcesManager::PreparePagesInTurn() {
 }
 
 SpriteAtlasPtr ResourcesManager::LoadAtlasAt(const std::string& path) {
-  if (const SpriteAtlasPtr* loaded = _loadedAtlasDict.Find(path)) return *loaded;
+  if (const SpriteAtlasPtr* loaded = _loadedAtlasDict.Find(path)) {
+    _atlasAskedAt[path] = Time::Now();
+    return *loaded;
+  }
   SpriteAtlasPtr atlas = LoadResource<SpriteAtlas>(path);
-  if (atlas) _loadedAtlasDict[path] = atlas;
+  if (atlas) KeepAtlas(path, atlas);
   return atlas;
+}
+
+void ResourcesManager::KeepAtlas(const std::string& path, SpriteAtlasPtr atlas) {
+  _loadedAtlasDict[path] = std::move(atlas);
+  _atlasAskedAt[path] = Time::Now();
+}
+
+// Held beyond this cache: the atlas itself, a sprite of it (by a picture on the screen, or one kept aside) or a page;
+// or a page still waits to be handed to the renderer.
+bool ResourcesManager::AtlasInUse(const std::string& path, const SpriteAtlasPtr& atlas) const {
+  long holders = 1;  // The table of loaded atlases.
+  if (const auto cached = _dicCacheObject.find(Assets::Key(path)); cached != _dicCacheObject.end()) {
+    holders += std::ranges::count(cached->second, atlas.get(), [](const CacheObject& each) { return each.obj.get(); });
+  }
+  if (atlas.use_count() > holders) return true;
+
+  // Each page is held by the atlas and by its own sprites.
+  std::unordered_map<const Texture*, long> pageHolders;
+  for (const TexturePtr& page : atlas->Pages()) pageHolders[page.get()] = 1;
+  for (const std::shared_ptr<Sprite>& sprite : atlas->Sprites()) {
+    if (sprite.use_count() > 1) return true;
+    if (sprite->texture) ++pageHolders[sprite->texture.get()];
+  }
+  for (const TexturePtr& page : atlas->Pages()) {
+    if (page.use_count() > pageHolders[page.get()]) return true;
+  }
+  return std::ranges::any_of(_pagesToPrepare, [&](const std::weak_ptr<Texture>& waiting) {
+    const TexturePtr page = waiting.lock();
+    return page && std::ranges::find(atlas->Pages(), page) != atlas->Pages().end();
+  });
+}
+
+// The atlases of the places the player has left would otherwise pile up, a few megabytes of pages each, for as long as
+// the game runs.
+void ResourcesManager::LetUnusedAtlasesGo() {
+  if (_alwaysCache) return;
+  const float now = Time::Now();
+  std::vector<std::string> unused;
+  for (const auto& [path, atlas] : _loadedAtlasDict) {
+    const auto asked = _atlasAskedAt.find(path);
+    const bool recent = asked != _atlasAskedAt.end() && now - asked->second <= _objectCacheDuration;
+    if (!recent && !AtlasInUse(path, atlas)) unused.push_back(path);
+  }
+  for (const std::string& path : unused) {
+    _loadedAtlasDict.erase(path);
+    _atlasAskedAt.erase(path);
+    RemoveCacheByPath(path);
+  }
+  _atlasesLetGo += static_cast<int>(unused.size());
 }
 
 std::optional<std::string> ResourcesManager::GetExistingSpriteAtlasPath(std::string_view atlasName) const {
@@ -146,6 +203,7 @@ std::optional<std::string> ResourcesManager::ForgetAtlas(std::string_view atlasN
   const auto path = GetExistingSpriteAtlasPath(atlasName);
   if (!path) Log::Warning("The atlas {} is not in the atlas map", atlasName);
   if (!path || _loadedAtlasDict.erase(*path) == 0) return std::nullopt;
+  _atlasAskedAt.erase(*path);
   return Assets::Key(*path);
 }
 
@@ -185,9 +243,12 @@ void ResourcesManager::LoadSpriteAtlasAsync(std::string_view name, Action<Sprite
   const std::vector<std::string> paths = PrefixedPaths(name);
   const auto failuresLeft = std::make_shared<size_t>(paths.size());
   for (const std::string& path : paths) {
-    if (const SpriteAtlasPtr* loaded = _loadedAtlasDict.Find(path)) return callback(*loaded);
+    if (const SpriteAtlasPtr* loaded = _loadedAtlasDict.Find(path)) {
+      _atlasAskedAt[path] = Time::Now();
+      return callback(*loaded);
+    }
     LoadResourceAsync<SpriteAtlas>(path, [=, this](SpriteAtlasPtr atlas) {
-      if (atlas) _loadedAtlasDict[path] = atlas;
+      if (atlas) KeepAtlas(path, atlas);
       if (atlas || --*failuresLeft == 0) callback(atlas);
     });
   }
@@ -200,11 +261,15 @@ SpritePtr ResourcesManager::GetSprite(std::string_view atlasName, std::string_vi
 }
 
 void ResourcesManager::UnloadSpriteAtlas(std::string_view name) {
-  for (const std::string& path : PrefixedPaths(name)) _loadedAtlasDict.erase(path);
+  for (const std::string& path : PrefixedPaths(name)) {
+    _loadedAtlasDict.erase(path);
+    _atlasAskedAt.erase(path);
+  }
 }
 
 void ResourcesManager::UnloadSpriteAtlasImmediate(std::string_view name) {
   for (const std::string& path : PrefixedPaths(name)) {
+    _atlasAskedAt.erase(path);
     if (_loadedAtlasDict.erase(path) > 0) ReleaseAtlas(Assets::Key(path), true);
   }
 }

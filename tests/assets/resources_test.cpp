@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <zip.h>
 
+#include <functional>
+
 #include "assets/encrypt_decrypt.h"
 #include "assets/loading/asset_bundle_async_loader.h"
 #include "assets/settings/asset_config_controller.h"
@@ -215,6 +217,54 @@ TEST_F(ResourcesTest, APreloadedAtlasIsReadOnAnotherThreadAndKept) {
   EXPECT_THAT(FrameNotes::Take(), testing::IsEmpty()) << "read again when it was wanted";
   EXPECT_THAT(Resources().GetAllCachedAtlasName(), testing::Contains(testing::HasSubstr("f")));
   FrameNotes::Listen(false);
+}
+
+// An atlas stays while anything holds it, and for a while after it was last asked for; then the next clearing lets it
+// go, memory and all, and it is read again when it is wanted.
+TEST_F(ResourcesTest, AnAtlasNothingHoldsGoesWhenTheCacheIsClearedLongAfterItWasLastAskedFor) {
+  const auto loaded = [] {
+    const std::vector<std::string> held = Resources().GetAllCachedAtlasName();
+    return std::ranges::find(held, "f") != held.end();
+  };
+  struct Holder {
+    const char* name;
+    std::function<std::shared_ptr<const void>(const SpriteAtlasPtr&)> take;
+  };
+  const Holder holders[] = {
+      {"nothing", [](const SpriteAtlasPtr&) { return nullptr; }},
+      {"a picture on the screen", [](const SpriteAtlasPtr& atlas) { return atlas->GetSprite("dot"); }},
+      {"a page", [](const SpriteAtlasPtr& atlas) { return atlas->Pages().at(0); }},
+      {"the atlas", [](const SpriteAtlasPtr& atlas) { return atlas; }},
+  };
+  for (const Holder& holder : holders) {
+    SCOPED_TRACE(holder.name);
+    std::weak_ptr<SpriteAtlas> first;
+    std::shared_ptr<const void> held;
+    {
+      const SpriteAtlasPtr atlas = Resources().LoadSpriteAtlasVariant("f");
+      ASSERT_TRUE(atlas && atlas->GetSprite("dot"));
+      first = atlas;
+      held = holder.take(atlas);
+    }
+    const int letGo = Resources().AtlasesLetGo();
+    StepSeconds(100);
+    Resources().UnLoadAllCache();
+    EXPECT_TRUE(loaded()) << "asked for lately";
+
+    StepSeconds(30);
+    Resources().UnLoadAllCache();
+    EXPECT_EQ(loaded(), held != nullptr);
+    EXPECT_EQ(first.expired(), held == nullptr);
+    EXPECT_EQ(Resources().AtlasesLetGo(), letGo + (held ? 0 : 1));
+
+    held.reset();
+    StepSeconds(130);
+    Resources().UnLoadAllCache();
+    EXPECT_FALSE(loaded());
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(Resources().GetSpriteVariant("f", "dot")) << "read again";
+    EXPECT_TRUE(loaded());
+  }
 }
 
 TEST_F(PackedTest, EncipheredBundlesNeedTheirSecret) {

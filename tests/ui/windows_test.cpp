@@ -109,6 +109,29 @@ TEST_F(WindowsTest, APreparedWindowIsNotMadeAndItsFirstFrameFindsItsLettersDrawn
   EXPECT_FALSE(Strings::Contains(opened, "glyphs drawn")) << opened;
 }
 
+// Once atlases have been let go, a window prepared before is prepared again: its first frame would read them otherwise.
+TEST_F(WindowsTest, AWindowIsPreparedAgainOnceAtlasesHaveBeenLetGo) {
+  FrameNotes::Listen(true);
+  const auto prepare = [] {
+    FrameNotes::Take();
+    Windows().PrepareWindow(kA);
+    Step(1);
+    return fmt::format("{}", fmt::join(FrameNotes::Take(), "; "));
+  };
+  const std::string first = prepare();
+  EXPECT_TRUE(Strings::Contains(first, "prepared")) << first;
+  const std::string second = prepare();
+  EXPECT_FALSE(Strings::Contains(second, "prepared")) << second;
+
+  const int letGo = ResourcesManager::Instance().AtlasesLetGo();
+  StepSeconds(125);
+  ResourcesManager::Instance().UnLoadAllCache();
+  EXPECT_GT(ResourcesManager::Instance().AtlasesLetGo(), letGo);
+  const std::string again = prepare();
+  FrameNotes::Listen(false);
+  EXPECT_TRUE(Strings::Contains(again, "prepared")) << again;
+}
+
 TEST_F(WindowsTest, TheHighestLayerAndThenTheLatestWindowTakesTheTap) {
   const auto notice = Open(kC);
   const auto first = Open(kA);

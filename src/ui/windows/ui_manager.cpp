@@ -62,12 +62,12 @@ void UIManager::PreloadWindow(std::string_view path) {
 
 void UIManager::PrepareWindow(std::string_view path) {
   if (Cached(path) || !UIRoot::HasInstance()) return;
-  const int letters = GlyphAtlas::Instance().Generation();
-  if (const auto prepared = _prepared.find(path); prepared != _prepared.end() && prepared->second == letters) return;
+  const std::pair pictures(GlyphAtlas::Instance().Generation(), ResourcesManager::Instance().AtlasesLetGo());
+  if (const auto prepared = _prepared.find(path); prepared != _prepared.end() && prepared->second == pictures) return;
   const FrameNotes::Span note("window {} prepared", path);
   const Ref<Node> standIn = UIRoot::Instance().CreateStandIn(path);
   if (!standIn) return;
-  _prepared.insert_or_assign(std::string(path), letters);
+  _prepared.insert_or_assign(std::string(path), pictures);
   StartRoutine(DrawStandIn(standIn));
 }
 

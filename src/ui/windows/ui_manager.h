@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ordered_map.h"
@@ -51,8 +52,8 @@ class UIManager : public Manager<UIManager> {
 
   // For a quiet frame: lets a stand-in of the window's layout, without its controller, go through this frame where the
   // window would stand, drawn unseen at its end as the window's first frame would be, so that the frame that first
-  // opens the window finds the pictures of its letters made. Nothing for a window that has been made, or was prepared
-  // since those pictures were last let go.
+  // opens the window finds the pictures of its letters and atlases made. Nothing for a window that has been made, or
+  // was prepared since any of those pictures were last let go.
   void PrepareWindow(std::string_view path);
 
   // False when there is no such window.
@@ -118,8 +119,8 @@ class UIManager : public Manager<UIManager> {
   std::set<std::string> _popViews;
   bool _havePopUp = false;
   HomePopupQueue _homePopups;
-  // Each prepared window, with the letters' generation that it was prepared in.
-  std::map<std::string, int, std::less<>> _prepared;
+  // Each prepared window, with the letters' generation that it was prepared in and the count of atlases let go by then.
+  std::map<std::string, std::pair<int, int>, std::less<>> _prepared;
 };
 
 }  // namespace velmora
