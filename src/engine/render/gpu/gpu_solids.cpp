@@ -197,6 +197,30 @@ void main() {
 #endif
 )";
 
+// The kept picture's colours, or its depth, into the target pixel for pixel, within the scissor's box. Drawn, rather
+// than copied by the device's own blit: the software renderer blits on one thread, and draws on all of them.
+constexpr const char* kCopyVertexShader = R"(
+void main() {
+  // One triangle over the whole target.
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(corner, 0.0, 1.0);
+})";
+
+constexpr const char* kCopyColoursShader = R"(
+precision highp float;
+uniform highp sampler2D uKept;
+out vec4 pixel;
+void main() {
+  pixel = texelFetch(uKept, ivec2(gl_FragCoord.xy), 0);
+})";
+
+constexpr const char* kCopyDepthShader = R"(
+precision highp float;
+uniform highp sampler2D uKept;
+void main() {
+  gl_FragDepth = texelFetch(uKept, ivec2(gl_FragCoord.xy), 0).r;
+})";
+
 GLuint Compile(GLenum stage, const char* source, std::string& remarks) {
   const GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &source, nullptr);
@@ -310,7 +334,10 @@ struct GpuDevice::SolidState {
   // The lit things that stay as they were, drawn once over what the target held before them and kept with their
   // depth while the camera, the light, what lies beneath and they stay too; what moves is drawn over a copy of them.
   GLuint stillFramebuffer = 0;
-  GLuint stillBuffers[2] = {0, 0};
+  // Its colours and its depth with stencil, as textures, which the copies into the target read.
+  GLuint stillTextures[2] = {0, 0};
+  GLuint copyColoursProgram = 0, copyDepthProgram = 0;
+  GLuint copyArray = 0;
   Vec2 stillSize{0};
   // Outside this box of pixels the kept picture is what the target held before them, so only the box is copied.
   DrawList::PixelBox stillBox;
@@ -354,10 +381,14 @@ void GpuDevice::MakeSolidState() {
   state.slotsProgram = Link(slots + kVertexOutputs + kSlotsVertexShader, version + kFragmentShader);
   state.plainSlotsProgram =
       Link(slots + kVertexOutputs + kSlotsVertexShader, version + "#define UNPRINTED\n" + kFragmentShader);
-  const GLuint programs[] = {state.outlineProgram, state.shadowProgram, state.slotsProgram, state.plainSlotsProgram};
+  state.copyColoursProgram = Link(version + kCopyVertexShader, version + kCopyColoursShader);
+  state.copyDepthProgram = Link(version + kCopyVertexShader, version + kCopyDepthShader);
+  const GLuint programs[] = {state.outlineProgram,    state.shadowProgram,      state.slotsProgram,
+                             state.plainSlotsProgram, state.copyColoursProgram, state.copyDepthProgram};
   if (std::ranges::find(programs, GLuint{0}) != std::end(programs)) {
     for (const GLuint program : programs) glDeleteProgram(program);
     state.outlineProgram = state.shadowProgram = state.slotsProgram = state.plainSlotsProgram = 0;
+    state.copyColoursProgram = state.copyDepthProgram = 0;
     return;
   }
   for (const auto& [program, worldToClip, base] :
@@ -367,6 +398,11 @@ void GpuDevice::MakeSolidState() {
     *base = glGetUniformLocation(program, "uSlotBase");
     glUniformBlockBinding(program, glGetUniformBlockIndex(program, "Slots"), 0);
   }
+  for (const GLuint program : {state.copyColoursProgram, state.copyDepthProgram}) {
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uKept"), 0);
+  }
+  glGenVertexArrays(1, &state.copyArray);
   glUseProgram(state.slotsProgram);
   glUniform1i(glGetUniformLocation(state.slotsProgram, "uPrints"), 0);
   glGenVertexArrays(1, &state.slotsArray);
@@ -789,11 +825,9 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     // and their depth only when something needs it. What lies beneath them comes with them when it was left out, which
     // is less work than drawing it.
     FrameNotes::Note("kept colours copied in {}x{}", box.right - box.left, box.top - box.bottom);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer());
-    glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
-                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    BindTarget();
+    CopyStillIn(box, false);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     // Outside the things' box the kept depth is as wiped, as the target's is.
     _stillDepth = state.stillBox;
   }
@@ -801,6 +835,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   for (int slot = 0; slot < count; ++slot) state.moving[slot] = !state.kept[slot];
   if (std::ranges::find(state.moving, 1) != state.moving.end()) {
     CopyStillDepth();
+    glEnable(GL_CULL_FACE);
     calls += DrawSlots(pass, batch, &state.moving);
   }
   state.shadowsShown = static_cast<int>(state.keptShadows.size());
@@ -812,33 +847,36 @@ void GpuDevice::MakeStillBuffers(Vec2 size) {
   if (state.stillFramebuffer && state.stillSize == size) return;
   if (state.stillFramebuffer) {
     glDeleteFramebuffers(1, &state.stillFramebuffer);
-    glDeleteRenderbuffers(2, state.stillBuffers);
+    glDeleteTextures(2, state.stillTextures);
   }
   glGenFramebuffers(1, &state.stillFramebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
-  glGenRenderbuffers(2, state.stillBuffers);
-  const auto attach = [&](GLuint buffer, GLenum attachment, GLenum format) {
-    glBindRenderbuffer(GL_RENDERBUFFER, buffer);
-    glRenderbufferStorage(GL_RENDERBUFFER, format, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
+  glGenTextures(2, state.stillTextures);
+  const auto attach = [&](GLuint texture, GLenum attachment, GLenum format) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, format, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, 0);
   };
-  attach(state.stillBuffers[0], GL_COLOR_ATTACHMENT0, GL_RGBA8);
-  attach(state.stillBuffers[1], GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8);
+  attach(state.stillTextures[0], GL_COLOR_ATTACHMENT0, GL_RGBA8);
+  attach(state.stillTextures[1], GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8);
+  glBindTexture(GL_TEXTURE_2D, 0);
   state.stillSize = size;
   if (!_target) {
     // The window's pixels are laid out otherwise than the picture's, and the software renderer makes a program for
-    // each kind of copy between them the first time it is asked for one: some 30 ms in all, in a frame of play. A
-    // pixel copied out and back in, as it was, makes them all now.
+    // each kind of copy out of it, and for each kind of drawing into it, the first time it is asked for one: some 30 ms
+    // in all, in a frame of play. A pixel copied out and back in, as it was, makes them all now.
     glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
     for (const GLbitfield parts :
          {GLbitfield{GL_COLOR_BUFFER_BIT}, GLbitfield{GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT}}) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
-      glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, parts, GL_NEAREST);
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, parts, GL_NEAREST);
     }
+    const DrawList::PixelBox pixel{0, 0, 1, 1};
+    CopyStillIn(pixel, false);
+    CopyStillIn(pixel, true);
   }
   BindTarget();
 }
@@ -876,12 +914,39 @@ void GpuDevice::CopyStillDepth() {
   if (_stillDepth.Empty()) return;
   const DrawList::PixelBox box = std::exchange(_stillDepth, {});
   FrameNotes::Note("kept depth copied in {}x{}", box.right - box.left, box.top - box.bottom);
-  glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _solid->stillFramebuffer);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer());
-  glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
-                    GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+  CopyStillIn(box, true);
+}
+
+void GpuDevice::CopyStillIn(const DrawList::PixelBox& box, bool depth) {
+  const SolidState& state = *_solid;
   BindTarget();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_STENCIL_TEST);
+  // Depth is written only while it is tested. The stencil within the box is as wiped, in the target as in the kept
+  // picture: neither the lists beneath the kept things nor the things themselves change it.
+  if (depth) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glUseProgram(depth ? state.copyDepthProgram : state.copyColoursProgram);
+  glBindVertexArray(state.copyArray);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, state.stillTextures[depth ? 1 : 0]);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glBindVertexArray(0);
+  if (depth) {
+    glDepthFunc(GL_LEQUAL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void GpuDevice::Upload(SolidMesh& mesh) {
@@ -1041,7 +1106,10 @@ int GpuDevice::Draw(const SolidPass& pass) {
   const auto drawnAfter = [&](const SolidPass::Batch& batch) {
     return batch.kind == SolidPass::Kind::Shadow ? batch.count > state.shadowsShown : batch.mesh != nullptr;
   };
-  if (std::ranges::any_of(pass.batches, drawnAfter)) CopyStillDepth();
+  if (std::ranges::any_of(pass.batches, drawnAfter)) {
+    CopyStillDepth();
+    glEnable(GL_CULL_FACE);
+  }
   BeginInstanced(pass);
   for (const SolidPass::Batch& batch : pass.batches) {
     if (drawnAfter(batch)) calls += DrawBatch(pass, leftToDraw(batch));
