@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <map>
+#include <optional>
+#include <vector>
 
 #include "drive/driver.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/data/preferences.h"
+#include "engine/render/camera.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "journeys/killed_run.h"
+#include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
+#include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
@@ -86,25 +92,40 @@ void PlayFromTheLobby(Driver& game) {
   game.WaitUntil("the level's play", InPlay, 15);
 }
 
-// Taps the week's items of the level into the bar, three at a time.
+// Taps the week's items of the level into the bar, three at a time, until none is left lying. Where the pile hides
+// those left, a tap over one takes what lies on it while the bar has room, and otherwise the tap a player would make
+// next for the level's goals moves the pile. The number of them taken.
 int TapTheWeeksItems(Driver& game) {
   const auto week = WeeklyChallengeController::Instance().model().GetCurWeeklyChallengeCfg();
   const int id = ItemModel::Instance().GetConfigById(week->CollectItemId)->MatchItemId;
-  int tapped = 0;
-  for (int tries = 0; tries < 40; ++tries) {
-    RcItemPtr lying;
+  const auto lying = [id] {
+    std::vector<RcItemPtr> items;
     for (const auto& item : MatchItemSystemTM::Instance().Items()) {
-      if (item->Id() == id && item->OperState == RcBaseItem::OperStateType::Scene && TMatchPlayer::TapPoint(item)) {
-        lying = item;
-        break;
-      }
+      if (item->Id() == id && item->OperState == RcBaseItem::OperStateType::Scene) items.push_back(item);
     }
-    if (!lying) break;
-    TMatchPlayer::Tap(*TMatchPlayer::TapPoint(lying), [&] { game.Step(); });
+    return items;
+  };
+  const size_t scattered = lying().size();
+  for (int tries = 0; tries < 40 && !lying().empty(); ++tries) {
+    std::optional<Vec2> seen;
+    for (const RcItemPtr& item : lying()) {
+      if ((seen = TMatchPlayer::TapPoint(item))) break;
+    }
+    int free = RcCoSystem::kSlots;
+    for (const auto& held : RcCoSystem::Instance().CollectItems) free -= held != nullptr;
+    if (seen) {
+      TMatchPlayer::Tap(*seen, [&] { game.Step(); });
+    } else if (free >= 3) {
+      const Ref<Camera>& camera = MatchEnvSystemTM::Instance().tMatchCamera;
+      TMatchPlayer::Tap(Vec2(camera->WorldToScreenPoint(lying().front()->obj()->Position())), [&] { game.Step(); });
+    } else {
+      std::map<int, int> targets;
+      for (const auto& [target, count] : tripleMatchScreens->HudTargets()) targets[target] += count;
+      TMatchPlayer::TapBest(targets, [&] { game.Step(); });
+    }
     game.Wait(0.6);
-    tapped += lying->OperState != RcBaseItem::OperStateType::Scene;
   }
-  return tapped;
+  return static_cast<int>(scattered - lying().size());
 }
 
 Ref<RcWeeklyChallengeGate> Gate() {

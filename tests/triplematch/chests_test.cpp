@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "economy/economy_test.h"
 #include "engine/canvas/text.h"
@@ -170,27 +171,35 @@ TEST_F(TMatchHatter, ACarriedStreakDropsItsRowsItemsAndAWinStoresItOneHigher) {
 }
 
 // Two levels below the unlock the hatter's guide gets three lightning items, laid inside the box a unit from its walls.
+// Where they are laid is looked at in the frame that lays them: the pile's physics moves them on from there, by as
+// much as the pile around them happens to push.
 TEST_F(TMatchHatter, TwoLevelsBelowItsUnlockThreeLightningItemsLieInsideTheBoxForTheGuide) {
   const int unlock = TMatchConfigManager::Instance().GlobalConfig().MatchLevelGoldenHatterUnlock;
   Enter(unlock - 2);
   constexpr int kLightning = RcYellowHatStm::LightingItemId;
   std::set<const RcBaseItem*> before;
   for (const auto& item : MatchItemSystemTM::Instance().Items()) before.insert(item.get());
-  StepSeconds(1.2);
-  EXPECT_EQ(Lying(RcYellowHatStm::ClockItemId), 0);
+  const auto dropped = [&] {
+    std::vector<RcItemPtr> items;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      if (!before.contains(item.get())) items.push_back(item);
+    }
+    return items;
+  };
+  ASSERT_TRUE(StepUntil([&] { return !dropped().empty(); }, 1.2));
   const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
-  int dropped = 0;
-  for (const auto& item : MatchItemSystemTM::Instance().Items()) {
-    if (before.contains(item.get())) continue;
+  const std::vector<RcItemPtr> laid = dropped();
+  for (const RcItemPtr& item : laid) {
     ASSERT_EQ(item->Id(), kLightning);
-    ++dropped;
     const Vec3 at = item->obj()->Position();
     EXPECT_GE(at.x, env.SceneBoundMin.x + 1 - 0.01f);
     EXPECT_LE(at.x, env.SceneBoundMax.x - 1 + 0.01f);
     EXPECT_GE(at.z, env.SceneBoundMin.z + 1 - 0.01f);
     EXPECT_LE(at.z, env.SceneBoundMax.z - 1 + 0.01f);
   }
-  EXPECT_EQ(dropped, 3);
+  EXPECT_EQ(laid.size(), 3u);
+  StepSeconds(0.2);
+  EXPECT_EQ(Lying(RcYellowHatStm::ClockItemId), 0);
 }
 
 }  // namespace
