@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "framework/events/sdk_events.h"
@@ -190,6 +192,44 @@ TEST_F(ConfigHubTest, AReplyThatRepeatsTheCacheLeavesTheModuleAsItIsUnlessItsPin
   askAgain();
   hear(6);
   EXPECT_EQ(Name(), "new group");
+}
+
+// The way to a lobby parses the documents ahead, and the load that follows takes one only if it reads the same text.
+TEST_F(ConfigHubTest, AnInitPreparedAheadLoadsWhatItWouldHaveLoadedUnprepared) {
+  constexpr int64_t kHour = 3'600'000;
+  // The first row as well, since a module on its fallback names none.
+  const auto loaded = [&] {
+    const auto row = FirstRow(module.GetConfig<LevelTestConfig>());
+    return Name() + " " + (row ? row->AbtestKey : "none");
+  };
+  const struct {
+    const char* meanwhile;
+    std::function<void()> change;
+    std::string outcome;
+  } cases[] = {
+      {"nothing", [] {}, "pinned group pinned group"},
+      {"the pin ran out", [] { Clock::Manual()->Advance(3601); }, "new group new group"},
+      {"the cache was cleared", [] { Hub().DebugCacheL1ClearAll(); }, "fallback LevelAB1"},
+  };
+  for (const auto& [meanwhile, change, outcome] : cases) {
+    SCOPED_TRACE(meanwhile);
+    Hub().DebugCacheL1ClearAll();
+    Hub().DebugCacheL2Clear(-1);
+    Answer(102, Named("new group"));
+    Answer(100, Named("pinned group"));
+    Restart();
+    module.GetConfig<LevelTestConfig>(CacheOperate::UseCache, kHour);
+    Step(20);
+    ASSERT_EQ(loaded(), "pinned group pinned group");
+
+    Hub().PrepareInit();
+    Step(5);
+    change();
+    Hub().Init();
+    EXPECT_EQ(loaded(), outcome);
+    // Init's own request is answered before the next case's.
+    Step(20);
+  }
 }
 
 TEST_F(ConfigHubTest, TheFallbackIsCutDownToThePinnedGroup) {

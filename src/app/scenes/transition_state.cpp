@@ -31,6 +31,17 @@ constexpr auto kAfterAsmrPlacement = "MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_AS
 constexpr auto kScrewQuitPlacement = "SM_MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_QUIT_BACKTO_MAIN";
 constexpr auto kScrewWinPlacement = "SM_MONETIZATION_AD_EVENT_PLACEMENT_I_INNER_WIN_BACKTO_MAIN";
 
+// The remote config is loaded again and asked for at most twice an hour, on the way to a lobby.
+bool ConfigHubDue() {
+  constexpr uint64_t kRefreshMilliseconds = 30 * 60 * 1000;
+  const StorageHome* home = StorageManager::FindStorage<StorageHome>();
+  if (!home) return false;
+  // Unsigned, so that a time in the future counts as long past.
+  const uint64_t now = APIManager::Instance().GetServerTime();
+  const uint64_t last = home->LastInitConfigHubTime();
+  return last == 0 || now - last >= kRefreshMilliseconds;
+}
+
 bool CameFrom(StatusType state) { return SceneFsm::Instance().GetPrevSSceneType() == state; }
 
 void TryPlayInterstitial(const std::string& placement) {
@@ -167,6 +178,10 @@ Routine Pass(StatusType target, Args param) {
   // over the level.
   const bool intoLevel = target == Game || target == TM || target == SMGame || target == Asmr;
   const TapsHeld held(intoLevel);
+  // The lobby's preparation loads the remote config again when it is due: its documents are parsed in the passage's
+  // frames, which have little else to do.
+  const bool intoLobby = target == BackHome || target == BackHomeFromTM || target == BackHomeFromSM;
+  if (intoLobby && ConfigHubDue()) ConfigHubManager::Instance().PrepareInit();
   if (target == Asmr) co_await Seconds(kAsmrCurtainSeconds);
   if (target == Game || target == TM || target == SMGame || target == Asmr) HideRoom();
   if (target == BackHome || target == BackHomeFromSM) ActivityManager::Instance().RequestActivityInfosFromServer();
@@ -193,14 +208,9 @@ void SceneFsmTransition::Enter(const Args& objs) {
 void SceneFsmTransition::Exit() { UIManager::Instance().CloseWindow(UINameConst::UITransition); }
 
 void SceneFsmTransition::InitConfigHub() {
-  constexpr uint64_t kRefreshMilliseconds = 30 * 60 * 1000;
-  StorageHome* home = StorageManager::FindStorage<StorageHome>();
-  if (!home) return;
-  // Unsigned, so that a time in the future counts as long past.
+  if (!ConfigHubDue()) return;
   const uint64_t now = APIManager::Instance().GetServerTime();
-  const uint64_t last = home->LastInitConfigHubTime();
-  if (last != 0 && now - last < kRefreshMilliseconds) return;
-  home->SetLastInitConfigHubTime(now);
+  StorageManager::FindStorage<StorageHome>()->SetLastInitConfigHubTime(now);
   ConfigHubManager::Instance().Init();
   DebugUtil::Log("[InitConfigHub] 请求分层 时间:{0}", now);
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "engine/scene/frame_notes.h"
 #include "framework/events/sdk_events.h"
 #include "liveops/core/config_hub/config_module.h"
 #include "network/player/user_group_config_manager.h"
@@ -26,8 +27,39 @@ void ConfigHubManager::Unregister(const ConfigManagerBase& module) {
 bool ConfigHubManager::IsRegistered(const ConfigManagerBase& module) const { return _modules.contains(module.Guid()); }
 
 void ConfigHubManager::Init() {
+  StopRoutine(_preparing);
   for (ConfigManagerBase* module : _modules.Values()) Load(*module, true);
   RequestAll();
+}
+
+void ConfigHubManager::PrepareInit() {
+  StopRoutine(_preparing);
+  _preparing = StartRoutine(PrepareDocuments());
+}
+
+Routine ConfigHubManager::PrepareDocuments() {
+  // Parsing every module's document took some 3 to 5 ms, the largest alone over one: more than one frame should add.
+  constexpr std::chrono::microseconds kFrameShare{1000};
+  const std::vector<std::string> keys = _modules.Keys();
+  co_await NextFrame();
+  auto start = std::chrono::steady_clock::now();
+  for (const std::string& key : keys) {
+    if (std::chrono::steady_clock::now() - start > kFrameShare) {
+      co_await NextFrame();
+      start = std::chrono::steady_clock::now();
+    }
+    // One let go meanwhile is not loaded by Init.
+    if (ConfigManagerBase* module = _modules.ValueOr(key)) {
+      const FrameNotes::Span note("remote config parsed ahead");
+      module->PrepareDocument(ExpectedText(*module));
+    }
+  }
+}
+
+std::shared_ptr<const std::string> ConfigHubManager::ExpectedText(const ConfigManagerBase& module) const {
+  const CacheModule* entry = module.IsRemote() && module.MetaData() ? _cache.Known(module.Guid()) : nullptr;
+  const CacheGroup* group = entry ? entry->Groups.Find(module.MetaData()->GroupId) : nullptr;
+  return group ? std::make_shared<const std::string>(group->JsonData) : module.LocalText();
 }
 
 void ConfigHubManager::LoadConfig(const std::string& key) {

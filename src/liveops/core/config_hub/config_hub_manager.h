@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class ConfigHubManager : public Manager<ConfigHubManager> {
 
   // Loads every module from what is at hand, then asks the server for all of them.
   void Init();
+  // From the next frame on, a little of each frame, parses the documents that Init is expected to load, so that an Init
+  // soon after has less to do in its frame. Init stops it; what it loads is the same either way.
+  void PrepareInit();
   void LoadConfig(const std::string& key);
   // Asks for the pinned groups that are not cached, if there are any.
   void CheckRemoteConfig();
@@ -61,6 +65,10 @@ class ConfigHubManager : public Manager<ConfigHubManager> {
   // Keeps the reply's modules to be applied, in turn with those of earlier replies, over as many frames as it takes.
   void OnRemoteResponse(bool isRemoteSpecify, bool success, const proto::SGetSegmentationConfig* reply);
   Routine ApplyReplies();
+  Routine PrepareDocuments();
+  // What Load is expected to read, guessed without reading the pins or the stored cache: the cached rows of the group
+  // that the module holds from the server, or else its fallback.
+  std::shared_ptr<const std::string> ExpectedText(const ConfigManagerBase& module) const;
   enum class Stored { No, Same, New };
   Stored CacheUpdate(const ConfigManagerBase& module, CacheGroup group, bool isRemoteSpecify);
   // The module holds the server's rows of the group that it would load now.
@@ -78,6 +86,7 @@ class ConfigHubManager : public Manager<ConfigHubManager> {
   ModuleCache _cache;
   std::deque<PendingReply> _pending;
   bool _applying = false;
+  RoutineHandle _preparing;
 };
 
 namespace ConfigHubHelper {

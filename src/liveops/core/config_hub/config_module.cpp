@@ -46,17 +46,42 @@ void ConfigManagerBase::Init() {
 void ConfigManagerBase::Release() {
   ConfigHubManager& hub = ConfigHubManager::Instance();
   if (hub.IsRegistered(*this)) hub.Unregister(*this);
+  _prepared.reset();
 }
 
 MetaData ConfigManagerBase::GetMetaDataDefault() const {
   return {VersionMinIOS(), VersionMinAndroid(), ConfigHubUtil::DefaultGroupId};
 }
 
-Json ConfigManagerBase::LoadFromLocal() const {
+std::shared_ptr<const std::string> ConfigManagerBase::LocalText() const {
   const auto asset = ResourcesManager::Instance().LoadResource<TextAsset>(_description.fallback);
-  if (asset && !asset->text.empty()) return ParseDocument(asset->text);
+  if (!asset || asset->text.empty()) return nullptr;
+  return {asset, &asset->text};
+}
+
+Json ConfigManagerBase::LoadFromLocal() const { return ParseLocal(LocalText()); }
+
+Json ConfigManagerBase::ParseLocal(const std::shared_ptr<const std::string>& text) const {
+  if (text) return ParseDocument(*text);
   ConfigHubUtil::L("Load " + _description.fallback + " error!");
   return {};
+}
+
+void ConfigManagerBase::PrepareDocument(std::shared_ptr<const std::string> text) {
+  _prepared.reset();
+  if (!text || text->empty()) return;
+  try {
+    Json table = Json::Parse(*text);
+    _prepared = PreparedDocument{std::move(text), std::move(table)};
+  } catch (const JsonError&) {
+  }
+}
+
+Json ConfigManagerBase::Parse(const std::string& text) {
+  if (!_prepared || *_prepared->text != text) return ParseDocument(text);
+  Json table = std::move(_prepared->table);
+  _prepared.reset();
+  return table;
 }
 
 bool ConfigManagerBase::CheckTable(const Json& table) const {
@@ -65,14 +90,16 @@ bool ConfigManagerBase::CheckTable(const Json& table) const {
 }
 
 void ConfigManagerBase::InitConfig(const std::optional<velmora::MetaData>& metaData, const std::string& jsonData) {
-  Json table = jsonData.empty() ? Json() : ParseDocument(jsonData);
+  Json table = jsonData.empty() ? Json() : Parse(jsonData);
   _isRemote = metaData && CheckTable(table);
   if (_isRemote) {
     _metaData = metaData;
   } else {
-    table = LoadFromLocal();
+    const std::shared_ptr<const std::string> text = LocalText();
+    table = text ? Parse(*text) : ParseLocal(text);
     _metaData = GetMetaDataCached().value_or(GetMetaDataDefault());
   }
+  _prepared.reset();
 
   for (Sheet& sheet : _sheets) LoadSheet(sheet, table[sheet.key]);
   if (_description.loadsOnDemand) _isLoaded = true;

@@ -89,10 +89,16 @@ class ConfigManagerBase {
 
   // Takes the server's data if they are whole, and otherwise the fallback's rows of the pinned or the default group.
   void InitConfig(const std::optional<velmora::MetaData>& metaData, const std::string& jsonData);
+  // Parses now a document that the next InitConfig is expected to read, so that a quiet frame does the parsing. That
+  // InitConfig takes it only if it reads the very same text, and drops it either way; a text that is not JSON is not
+  // kept, and is parsed and logged by the load as before.
+  void PrepareDocument(std::shared_ptr<const std::string> text);
   bool CheckTable(const Json& table) const;
   bool HasGroup(int groupId);
   // Null when the fallback is missing or is not JSON.
   Json LoadFromLocal() const;
+  // The fallback's text, held by its asset; null when it is missing or empty.
+  std::shared_ptr<const std::string> LocalText() const;
   velmora::MetaData GetMetaDataDefault() const;
 
   // Without a valid pin these give -1, or nothing.
@@ -142,7 +148,15 @@ class ConfigManagerBase {
     return row;
   }
 
+  struct PreparedDocument {
+    std::shared_ptr<const std::string> text;
+    Json table;
+  };
+
   void Add(Sheet sheet);
+  // The prepared document if it was parsed from this text, and otherwise the text parsed now.
+  Json Parse(const std::string& text);
+  Json ParseLocal(const std::shared_ptr<const std::string>& text) const;
   void LoadSheet(Sheet& sheet, const Json& rows);
   Rows<void> ReadSheet(std::type_index rowType, CacheOperate cacheOp, int64_t cacheDuration);
 
@@ -158,6 +172,7 @@ class ConfigManagerBase {
   std::vector<Sheet> _sheets;
   std::vector<ConfigRule> _rules;
   std::optional<velmora::MetaData> _metaData;
+  std::optional<PreparedDocument> _prepared;
   bool _isRemote = false;
   bool _isLoaded = false;
 };

@@ -41,6 +41,11 @@ const CacheModule* ModuleCache::Find(const std::string& key) {
   }
 }
 
+const CacheModule* ModuleCache::Known(const std::string& key) const {
+  const auto known = _entries.find(key);
+  return known == _entries.end() ? nullptr : &known->second;
+}
+
 void ModuleCache::Store(const std::string& key, CacheGroup group, bool specified) {
   CacheModule& entry = Find(key) ? _entries.at(key) : _entries[key] = {key, 0, {}};
   const int groupId = group.MetaData.GroupId;

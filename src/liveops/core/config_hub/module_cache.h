@@ -35,6 +35,8 @@ class ModuleCache {
  public:
   // Null without an entry. One that cannot be read is logged and deleted.
   const CacheModule* Find(const std::string& key);
+  // The same among the entries read already, without reading one.
+  const CacheModule* Known(const std::string& key) const;
   // `specified` says that the server chose this group itself.
   void Store(const std::string& key, CacheGroup group, bool specified);
   void Clear(const std::string& key, const std::string& reason);
