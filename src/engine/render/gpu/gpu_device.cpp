@@ -511,7 +511,10 @@ void GpuDevice::Clear(std::optional<Color> color) {
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
   // Wiping depth and stencil alone leaves the colours as they were.
-  if (color) _wiped = Wiped{*color, {}};
+  if (color) {
+    _wiped = Wiped{*color, {}};
+    _onlyWiped = true;
+  }
 }
 
 void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box) {
@@ -599,6 +602,7 @@ void GpuDevice::Draw(const DrawList& list) {
     return;
   }
   DrawWaiting();
+  _onlyWiped = false;
   DrawReady(list);
 }
 
@@ -606,6 +610,7 @@ void GpuDevice::DrawWaiting() {
   if (_waiting.empty()) return;
   const std::vector<DrawList> waiting = std::exchange(_waiting, {});
   listsWait = false;
+  _onlyWiped = false;
   for (const DrawList& list : waiting) DrawReady(list);
 }
 
