@@ -22,10 +22,21 @@ using StencilUse = DrawList::StencilUse;
 // Blocks of 4 x 4 pixels with eight levels of alpha, as BlockPicture holds them; named by the extension that brings it.
 constexpr GLenum kRgbaBlocks = 0x83F3;
 
+// The texture times the colour, whatever its blend: one program serves them all.
+bool Plain(const Shader& shader) { return shader.source.empty() && shader.shapeValues.empty(); }
+
 // Masks cut along the half-opaque line of their picture.
 const Shader& MaskShader() {
   static const Shader shader{
       .name = "Mask", .source = "vec4 Shade() { if (texture(uTexture, vUv).a < 0.5) discard; return vec4(0.0); }"};
+  return shader;
+}
+
+// The colour alone, for the plain white picture, whose every sample is one: the same pixels as the texture times the
+// colour, without the sampling, which is most of a pixel's work on the software renderer. Dims and flat panels are
+// drawn so.
+const Shader& ColourShader() {
+  static const Shader shader{.name = "Colour", .source = "vec4 Shade() { return vColor; }"};
   return shader;
 }
 
@@ -530,16 +541,21 @@ void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box)
 
 const GpuProgram& GpuDevice::ProgramFor(const DrawList::State& state) {
   const bool masking = state.stencil == StencilUse::Raise || state.stencil == StencilUse::Lower;
-  const Shader& shader = masking ? MaskShader() : state.material ? state.material->GetShader() : Shader::Default();
+  const Shader& chosen = masking ? MaskShader() : state.material ? state.material->GetShader() : Shader::Default();
+  const Shader& shader = Plain(chosen) && state.texture == Texture::White().get() ? ColourShader() : chosen;
   if (const auto made = _programs.find(&shader); made != _programs.end()) return made->second;
-  const FrameNotes::Span note("shader {} made", shader.name);
-  return _programs.try_emplace(&shader, shader).first->second;
+  MakeProgram(shader);
+  return _programs.at(&shader);
 }
 
 bool GpuDevice::MakeProgram(const Shader& shader) {
   if (_programs.contains(&shader)) return false;
   const FrameNotes::Span note("shader {} made", shader.name);
   _programs.try_emplace(&shader, shader);
+  // A plain shader draws the white picture with the colour's program: both are made together.
+  if (Plain(shader) || &shader == &ColourShader()) {
+    for (const Shader* other : {&Shader::Default(), &ColourShader()}) _programs.try_emplace(other, *other);
+  }
   return true;
 }
 
