@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -54,9 +55,9 @@ class ResourcesManager : public Manager<ResourcesManager> {
   void ReleaseRes(std::string_view path, bool free = false);
   void ReleaseAtlas(std::string_view path, bool free = false);
   void RemoveCacheByPath(std::string_view path);
-  // Gives back to the system the memory of assets that nothing holds any more. An atlas goes too when no sprite or page
-  // of it is held outside this cache and nothing has asked for it for as long as the object cache keeps an asset:
-  // whatever shows it later reads it again.
+  // Gives back to the system the memory of assets that nothing holds any more. Of the atlases that no sprite or page of
+  // is held outside this cache, and that nothing has asked for for as long as the object cache keeps an asset, those
+  // asked for last are kept up to the budget below and the others go: whatever shows one later reads it again.
   void UnLoadAllCache();
   // Empties the object cache and closes every bundle.
   void Clear();
@@ -64,6 +65,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   void SetAlwaysCache(bool always) { _alwaysCache = always; }
   void SetObjectCacheDuration(int seconds) { _objectCacheDuration = seconds; }
   void SetBundleCacheDuration(int seconds) { _bundleCacheDuration = seconds; }
+  // The pages' pixels of the atlases kept while nothing shows them.
+  void SetUnshownAtlasBudget(int64_t pixels) { _unshownAtlasPixels = pixels; }
   OnMemoryAssetBundleManager& AssetBundleCache() { return _assetBundleCache; }
   // Closes a bundle found damaged and puts the copy that came with the game in its place: true when there is one.
   bool RestoreDamagedBundle(const std::string& name);
@@ -173,6 +176,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   // When each loaded atlas was last asked for, by its path in the table above.
   std::unordered_map<std::string, float> _atlasAskedAt;
   int _atlasesLetGo = 0;
+  // Some ten megabytes in the renderer, pages in blocks with their smaller copies: the last few places' windows.
+  int64_t _unshownAtlasPixels = int64_t{8} << 20;
   std::set<std::string> _preloadingAtlases;
   // The pictures on their way to be decoded as they are read, by their keys.
   std::set<std::string> _preloadingPictures;

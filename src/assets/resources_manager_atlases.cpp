@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <unordered_map>
@@ -160,23 +161,34 @@ bool ResourcesManager::AtlasInUse(const std::string& path, const SpriteAtlasPtr&
   });
 }
 
-// The atlases of the places the player has left would otherwise pile up, a few megabytes of pages each, for as long as
-// the game runs.
+// The atlases of the places the player has left would otherwise pile up, up to megabytes of pages each, for as long as
+// the game runs. Those of the places left last stay, so that coming back to them reads nothing.
 void ResourcesManager::LetUnusedAtlasesGo() {
   if (_alwaysCache) return;
   const float now = Time::Now();
-  std::vector<std::string> unused;
+  struct Unused {
+    float askedAt;
+    int64_t pixels;
+    std::string path;
+  };
+  std::vector<Unused> unused;
   for (const auto& [path, atlas] : _loadedAtlasDict) {
     const auto asked = _atlasAskedAt.find(path);
-    const bool recent = asked != _atlasAskedAt.end() && now - asked->second <= _objectCacheDuration;
-    if (!recent && !AtlasInUse(path, atlas)) unused.push_back(path);
+    const float askedAt = asked == _atlasAskedAt.end() ? 0 : asked->second;
+    if (now - askedAt <= _objectCacheDuration || AtlasInUse(path, atlas)) continue;
+    int64_t pixels = 0;
+    for (const TexturePtr& page : atlas->Pages()) pixels += int64_t{page->Width()} * page->Height();
+    unused.push_back({askedAt, pixels, path});
   }
-  for (const std::string& path : unused) {
-    _loadedAtlasDict.erase(path);
-    _atlasAskedAt.erase(path);
-    RemoveCacheByPath(path);
+  std::ranges::sort(unused, std::greater{}, &Unused::askedAt);
+  int64_t kept = 0;
+  for (const Unused& atlas : unused) {
+    if ((kept += atlas.pixels) <= _unshownAtlasPixels) continue;
+    _loadedAtlasDict.erase(atlas.path);
+    _atlasAskedAt.erase(atlas.path);
+    RemoveCacheByPath(atlas.path);
+    ++_atlasesLetGo;
   }
-  _atlasesLetGo += static_cast<int>(unused.size());
 }
 
 std::optional<std::string> ResourcesManager::GetExistingSpriteAtlasPath(std::string_view atlasName) const {

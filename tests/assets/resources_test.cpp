@@ -25,7 +25,8 @@ class ResourcesTest : public PackedTest {
     Sources sources{{"f/Home/UI/x.txt", "x"},
                     {"f/Home/UI/x.material", "Default"},
                     {"f/Home/UI/y.txt", "y"},
-                    {"f/art/dot.svg", "<svg size='8'/>"}};
+                    {"f/art/dot.svg", "<svg size='8'/>"},
+                    {"g/art/dot.svg", "<svg size='8'/>"}};
     for (int i = 0; i < 8; ++i) sources[fmt::format("f/b{}/t.txt", i)] = "t";
     Install(sources);
   }
@@ -219,13 +220,16 @@ TEST_F(ResourcesTest, APreloadedAtlasIsReadOnAnotherThreadAndKept) {
   FrameNotes::Listen(false);
 }
 
+bool AtlasLoaded(std::string_view name) {
+  const std::vector<std::string> held = ResourcesManager::Instance().GetAllCachedAtlasName();
+  return std::ranges::find(held, name) != held.end();
+}
+
 // An atlas stays while anything holds it, and for a while after it was last asked for; then the next clearing lets it
 // go, memory and all, and it is read again when it is wanted.
 TEST_F(ResourcesTest, AnAtlasNothingHoldsGoesWhenTheCacheIsClearedLongAfterItWasLastAskedFor) {
-  const auto loaded = [] {
-    const std::vector<std::string> held = Resources().GetAllCachedAtlasName();
-    return std::ranges::find(held, "f") != held.end();
-  };
+  Resources().SetUnshownAtlasBudget(0);
+  const auto loaded = [] { return AtlasLoaded("f"); };
   struct Holder {
     const char* name;
     std::function<std::shared_ptr<const void>(const SpriteAtlasPtr&)> take;
@@ -265,6 +269,32 @@ TEST_F(ResourcesTest, AnAtlasNothingHoldsGoesWhenTheCacheIsClearedLongAfterItWas
     EXPECT_TRUE(Resources().GetSpriteVariant("f", "dot")) << "read again";
     EXPECT_TRUE(loaded());
   }
+}
+
+// Of the atlases that nothing shows any more, those asked for last stay within the budget.
+TEST_F(ResourcesTest, TheAtlasesLastAskedForStayWithinTheBudget) {
+  const auto pixelsOf = [](std::string_view name) {
+    int64_t pixels = 0;
+    for (const TexturePtr& page : Resources().LoadSpriteAtlasVariant(name)->Pages())
+      pixels += int64_t{page->Width()} * page->Height();
+    return pixels;
+  };
+  const int64_t first = pixelsOf("f");
+  StepSeconds(10);
+  const int64_t last = pixelsOf("g");
+  ASSERT_GT(first, 0);
+  StepSeconds(200);
+
+  Resources().SetUnshownAtlasBudget(first + last);
+  Resources().UnLoadAllCache();
+  EXPECT_TRUE(AtlasLoaded("f") && AtlasLoaded("g")) << "both within the budget";
+  Resources().SetUnshownAtlasBudget(first + last - 1);
+  Resources().UnLoadAllCache();
+  EXPECT_FALSE(AtlasLoaded("f")) << "asked for first";
+  EXPECT_TRUE(AtlasLoaded("g"));
+  Resources().SetUnshownAtlasBudget(0);
+  Resources().UnLoadAllCache();
+  EXPECT_FALSE(AtlasLoaded("g"));
 }
 
 TEST_F(PackedTest, EncipheredBundlesNeedTheirSecret) {

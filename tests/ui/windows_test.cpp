@@ -124,6 +124,7 @@ TEST_F(WindowsTest, AWindowIsPreparedAgainOnceAtlasesHaveBeenLetGo) {
   EXPECT_FALSE(Strings::Contains(second, "prepared")) << second;
 
   const int letGo = ResourcesManager::Instance().AtlasesLetGo();
+  ResourcesManager::Instance().SetUnshownAtlasBudget(0);
   StepSeconds(125);
   ResourcesManager::Instance().UnLoadAllCache();
   EXPECT_GT(ResourcesManager::Instance().AtlasesLetGo(), letGo);

@@ -71,6 +71,31 @@ void CachedLoad(benchmark::State& state) {
 }
 BENCHMARK(CachedLoad)->Iterations(1'000'000);
 
+// An atlas of the game's read again after a change of scene let it go, long after its bundle was closed: what the
+// first window to show it then waits for, its pages still to reach the renderer. The lobby's common atlas, the
+// largest; the rooms' shared one, the largest that the scenes let go; and a mode's shop, a small one.
+void AtlasReadAgain(benchmark::State& state, std::string_view atlas) {
+  const Sandbox sandbox;
+  const RoutineHandle check = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
+  while (check) Engine::Instance().Step();
+  ResourcesManager& resources = ResourcesManager::Instance();
+  const std::string bundle = resources.GetNormalSpriteAtlasPath(atlas);
+  size_t sprites = 0;
+  for (auto _ : state) {
+    const SpriteAtlasPtr read = resources.LoadSpriteAtlasVariant(atlas);
+    if (!read) return state.SkipWithError("no such atlas");
+    sprites = read->Sprites().size();
+    state.PauseTiming();
+    resources.UnloadSpriteAtlasImmediateVariant(atlas);
+    resources.AssetBundleCache().Unload(bundle, true);
+    state.ResumeTiming();
+  }
+  state.counters["sprites"] = static_cast<double>(sprites);
+}
+BENCHMARK_CAPTURE(AtlasReadAgain, CoomonAtlas, "CoomonAtlas")->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AtlasReadAgain, RoomAtlas, "RoomAtlas")->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AtlasReadAgain, SMShopAtlas, "SMShopAtlas")->Iterations(200)->Unit(benchmark::kMillisecond);
+
 void InstantiateLayoutOf200Nodes(benchmark::State& state) {
   Sandbox sandbox;
   sandbox.InstallBenchWindow();
