@@ -124,8 +124,9 @@ class GpuDevice {
   void KeepStill(Vec2 size);
   // The kept picture's depth and stencil within `_stillDepth`, into the target, if they wait.
   void CopyStillDepth();
-  // The kept picture's colours, or its depth, within the box into the target. It leaves blending, culling, the stencil
-  // test and the scissor off, and the depth test on only when it copied depth.
+  // The kept picture's colours, or its depth, within the box into the target: drawn into the window, copied as they
+  // stand into a texture target. It leaves blending, culling, the stencil test and the scissor off, and the depth test
+  // on only when it copied depth.
   void CopyStillIn(const DrawList::PixelBox& box, bool depth);
   // The lit things of a pass, drawn together; only the slots that `drawn` marks, if given.
   int DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn = nullptr);

@@ -197,8 +197,9 @@ void main() {
 #endif
 )";
 
-// The kept picture's colours, or its depth, into the target pixel for pixel, within the scissor's box. Drawn, rather
-// than copied by the device's own blit: the software renderer blits on one thread, and draws on all of them.
+// The kept picture's colours, or its depth, into the window pixel for pixel, within the scissor's box. Drawn, rather
+// than copied by the device's own blit: the software renderer blits between the window's layout and the picture's on
+// one thread, and draws on all of them.
 constexpr const char* kCopyVertexShader = R"(
 void main() {
   // One triangle over the whole target.
@@ -949,11 +950,22 @@ void GpuDevice::CopyStillDepth() {
 void GpuDevice::CopyStillIn(const DrawList::PixelBox& box, bool depth) {
   const SolidState& state = *_solid;
   BindTarget();
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glDisable(GL_STENCIL_TEST);
+  if (_target) {
+    // A texture target's pixels are laid out as the picture's, and the device copies them as they stand.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, state.stillFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, TargetFramebuffer());
+    glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
+                      depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    BindTarget();
+    depth ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+    return;
+  }
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
   // Depth is written only while it is tested. The stencil within the box is as wiped, in the target as in the kept
   // picture: neither the lists beneath the kept things nor the things themselves change it.
   if (depth) {
