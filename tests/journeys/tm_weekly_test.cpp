@@ -30,6 +30,7 @@
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_records.h"
@@ -212,6 +213,38 @@ TEST_F(TMWeeklyJourney, OnTheUnlockLevelTheGuidedWeeklyItemIsPickedByATapOnIt) {
   game.WaitUntil("no guide", [] { return !GuideView::Get(); }, 5);
   EXPECT_TRUE(
       RcModel::StorageTMatch().Guide().GuideFinished().ContainsKey(std::string(WeeklyChallengeController::kGuideId)));
+}
+
+// Left at once by the question, before the week's guided item has come: the item does not come into the lobby with the
+// guide over it, which no tap there could end; the guide shows on its item when the level is played again.
+TEST_F(TMWeeklyJourney, ALevelLeftBeforeTheGuidedWeeklyItemComesLeavesTheLobbyFree) {
+  const int level = RcModel::Instance().WeeklyChallengeUnlcok();
+  ToTheLobby(game, level);
+  game.WaitUntil("the week", [] { return Week().CurWeekId() != 0; }, 5);
+  PlayFromTheLobby(game);
+  ASSERT_EQ(WeeklyChallengeController::Instance().CurCollectItemId, 0) << "the item came before the question";
+  IFRcLevelInterruptController::Open({});
+  game.Tap("UISettlementInterrupt/Root/QuitButton");
+  game.Tap("UISettlementFail/Root/BGGroup/CloseButton", 5);
+  game.WaitFor("UIMain/Root/LevelButton", 15);
+  game.Wait(3);
+  EXPECT_FALSE(GuideView::Get()) << "a guide over the lobby";
+  // The week's popup comes on the way back, as on any way into the lobby.
+  game.WaitUntil(
+      "the level button free",
+      [&] {
+        if (game.CanTap(kWeeklyPopup)) game.Tap(kWeeklyPopup);
+        return game.CanTap("UIMain/Root/LevelButton");
+      },
+      10);
+  PlayFromTheLobby(game);
+  game.WaitUntil(
+      "the weekly item's guide in the level",
+      [] {
+        const Ref<GuideView> view = GuideView::Get();
+        return view && view->Row()->GuideId == WeeklyChallengeController::kGuideId && InPlay();
+      },
+      10);
 }
 
 // A time-out past the pack's level, in a level of no booster guide.

@@ -233,6 +233,9 @@ void WeeklyChallengeController::InitMatchItems(const Rc::WeeklyChallenge& row, i
 void WeeklyChallengeController::CreateTMatchBaseItem(const Rc::WeeklyChallenge& row) {
   const int matchItemId = MatchItemOf(row.CollectItemId);
   if (matchItemId == 0 || !MatchItemSystemTM::HasInstance() || !MatchEnvSystemTM::HasInstance()) return;
+  // A level left during the wait leaves its systems published but released: the item would lie in the lobby, under a
+  // guide that no tap there could end.
+  if (!MatchItemSystemTM::Instance().Enable || !MatchEnvSystemTM::Instance().Enable) return;
   MatchItemSystemTM& items = MatchItemSystemTM::Instance();
   CurCollectItemId = matchItemId;
   const RcItemPtr item = items.Create(matchItemId);
