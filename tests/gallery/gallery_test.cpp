@@ -11,6 +11,7 @@
 
 #include "drive/blemishes.h"
 #include "drive/node_search.h"
+#include "drive/tm_lobby.h"
 #ifdef VELMORA_DEV
 #include "debug/inspector/mem_inspector.h"
 #endif
@@ -30,16 +31,30 @@
 #include "home/rooms/room_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
+#include "modes/triplematch/core/env/match_env_system.h"
+#include "modes/triplematch/core/fsm/rc_fsm.h"
 #include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/core/level/match_state_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "pack/rooms/room_plan.h"
 #include "pack/rooms/room_scenery.h"
+#include "storage/records/activities/storage_activity.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
+
+// A 3D level takes taps.
+bool InPlay() {
+  if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
+  const auto* state = MatchStateSystemTM::Instance().CurrentState();
+  return state && state->Types() == TcStateTypes::Play;
+}
 
 // Those of a setting together, so that a batch of pages that runs from one start needs few starts.
 std::vector<std::string> ExhibitNames() {
@@ -639,6 +654,39 @@ INSTANTIATE_TEST_SUITE_P(
                                      std::pair<std::string, std::string>{"triplematch-UIGuide-hatter", "GUIDE_121"},
                                      std::pair<std::string, std::string>{"triplematch-UIGuide-weekly", "GUIDE_123"})));
 
+// Level 1's lesson stands its items in three rows in the box, the first level that the game enters: each of them whole
+// in front of the back wall, which on a tablet had stood where the home's layout put it, before the level's layout.
+TEST_P(OnEveryScreen, TheFirstLevelsRowsStandInFrontOfTheBackWall) {
+  Driver& game = Staged("triplematch-UIGuide");
+  ASSERT_TRUE(game.Sees("Rc3DPlant(Clone)/AirWalls/Top"));
+  const float wall = MatchEnvSystemTM::Instance().SceneBoundMax.z;
+  int parts = 0;
+  for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+    for (const Ref<SolidRenderer>& part : item->obj()->GetAllInChildren<SolidRenderer>()) {
+      ++parts;
+      EXPECT_LE(part->WorldBounds().Max().z, wall) << item->obj()->Name() << " at " << item->obj()->Position().z;
+    }
+  }
+  EXPECT_GE(parts, 9);
+}
+
+// The box of the first level entered from the home stands as deep as that of the next one, entered from the mode's
+// lobby: on a tablet, whose levels lay their interface out by the screen's height, it had been fitted to the home's.
+TEST_P(OnEveryScreen, TheFirstLevelsBoxStandsAsDeepAsTheNext) {
+  Driver& game = Staged("triplematch-UITMatchMain");
+  // Each level makes the box anew.
+  const auto depth = [] {
+    return MatchEnvSystemTM::Instance().SceneBoundMax.z - MatchEnvSystemTM::Instance().SceneBoundMin.z;
+  };
+  const float first = depth();
+  RcModel::Instance().EnterMatchLobby();
+  game.WaitUntil(
+      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+  ASSERT_TRUE(RcModel::Instance().EnterMatchGame());
+  game.WaitUntil("the level's play", InPlay, 15);
+  EXPECT_NEAR(depth(), first, 0.01f);
+}
+
 TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
   Driver& game = Staged("triplematch-UIGuide-booster");
   const Ref<Node> finger = game.Find("UIGuide/Finger");
@@ -663,18 +711,14 @@ TEST_P(OnEveryScreen, TheHardLevelsBannerShowsOverTheScrewLevel) {
 
 // The box's back rim, and the pile that rests against it, lie below the level's bar of goals, which hides none of them:
 // things that lean on the back wall stand higher on the screen than the rim, the more so the taller the pile.
-class PileUnderTheGoals : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
-
-TEST_P(PileUnderTheGoals, LeavesTheBoxsBackRimAndEveryThingInItClear) {
-  const auto& [size, exhibit] = GetParam();
-  Driver game({.width = size.first, .height = size.second});
-  Gallery::Whole().Named(exhibit).Stage(game);
+void ExpectThePileUnderTheGoals(Driver& game) {
   const Ref<Node> levelCamera = game.Find("Rc3DPlant(Clone)/TMatchCamera");
   const Ref<Node> rim = game.Find("Rc3DPlant(Clone)/AirWalls/Top/Rim");
-  ASSERT_TRUE(levelCamera && rim);
+  const Ref<Node> goalsBar = game.Find("UITMatchMain/Root/TaskGroup");
+  ASSERT_TRUE(levelCamera && rim && goalsBar);
   const Camera& camera = *levelCamera->Get<Camera>();
   const Rect back = rim->Get<SolidRenderer>()->ScreenArea(camera);
-  const Rect goals = NodeSearch::ScreenArea(*game.Find("UITMatchMain/Root/TaskGroup"));
+  const Rect goals = NodeSearch::ScreenArea(*goalsBar);
   EXPECT_FALSE(back.Overlaps(goals)) << "the rim spans " << back.y << " to " << back.YMax() << ", the goals " << goals.y
                                      << " to " << goals.YMax();
   int things = 0;
@@ -690,10 +734,48 @@ TEST_P(PileUnderTheGoals, LeavesTheBoxsBackRimAndEveryThingInItClear) {
   EXPECT_GT(things, 20);
 }
 
+class PileUnderTheGoals : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(PileUnderTheGoals, LeavesTheBoxsBackRimAndEveryThingInItClear) {
+  const auto& [size, exhibit] = GetParam();
+  Driver game({.width = size.first, .height = size.second});
+  Gallery::Whole().Named(exhibit).Stage(game);
+  ExpectThePileUnderTheGoals(game);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Gallery, PileUnderTheGoals,
     testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}),
                      testing::Values("triplematch-UITMatchMain", "triplematch-UITMatchMain-boosters")));
+
+// The levels whose piles stand tallest against the back wall, one of them generated, also on a 10:16 tablet. The pile
+// comes to rest differently at each deal: each level is dealt three times from the mode's lobby, as if each time for
+// the first, since a level played and lost often enough deals its easier layout.
+class FullestPileUnderTheGoals : public testing::TestWithParam<std::tuple<std::pair<int, int>, int>> {};
+
+TEST_P(FullestPileUnderTheGoals, LeavesTheBoxsBackRimAndEveryThingInItClear) {
+  const auto& [size, level] = GetParam();
+  Driver game({.width = size.first, .height = size.second});
+  game.EnterLobby();
+  TMatchLobby::Enter(game, level);
+  for (int deal = 1; deal <= 3; ++deal) {
+    SCOPED_TRACE(testing::Message() << "deal " << deal);
+    RcModel::StorageTMatch().SetMainLevelFailCnt(0);
+    ASSERT_TRUE(RcModel::Instance().EnterMatchGame());
+    game.WaitUntil("the level's play", InPlay, 15);
+    ASSERT_EQ(RcSystem::LevelCtl->LevelData().level, level);
+    game.Wait(1);
+    ExpectThePileUnderTheGoals(game);
+    RcModel::Instance().EnterMatchLobby();
+    game.WaitUntil(
+        "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, FullestPileUnderTheGoals,
+                         testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
+                                                          std::pair{1024, 1366}, std::pair{800, 1280}),
+                                          testing::Values(27, 30, 80)));
 
 // A cell of the 3D item store keeps its sale badges clear of its picture, as the free gift's under the daily chest, and
 // breaks a discount's text only where the text does: "-50 %" stays whole, and "50%オフ" fits.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
@@ -183,16 +185,23 @@ TEST_F(TMatchJourney, AGuideToAnItemWaitsInTheLobbyWhenTheLevelIsLeft) {
 TEST_F(TMatchJourney, LevelOnesGuidesAreFollowedByTapsOnTheirItemsWhileTheClockStands) {
   RcModel::StorageTMatch().SetMainLevel(1);
   StartFromTheTab();
-  // Its nine items stand in three rows of three, the guided kind first.
+  // Its nine items stand in three rows of three, the guided kind first. The row by the bar stands where it was laid
+  // out; in a box shallower than the rows were laid out for, the two behind it close up towards it, in front of the
+  // back wall.
   const auto& items = MatchItemSystemTM::Instance().Items();
   ASSERT_EQ(items.size(), 9u);
   const Vec2 rows[9] = {{-1.81f, 1.69f}, {0, 1.69f},       {1.81f, 1.69f}, {-1.87f, -0.55f}, {0, -0.55f},
                         {1.87f, -0.55f}, {-1.93f, -2.67f}, {0, -2.67f},    {1.93f, -2.67f}};
+  const auto depth = [&](size_t i) { return items[i]->obj()->Position().z; };
   for (size_t i = 0; i < items.size(); ++i) {
-    const Vec3 p = items[i]->obj()->Position();
-    EXPECT_LT(glm::distance(Vec2(p.x, p.z), rows[i]), 0.2f) << i;
+    EXPECT_NEAR(items[i]->obj()->Position().x, rows[i].x, 0.2f) << i;
+    EXPECT_NEAR(depth(i), depth(i / 3 * 3), 0.2f) << i << " stands out of its row";
     EXPECT_EQ(items[i]->Id() == 71, i < 3) << i;
   }
+  EXPECT_NEAR(depth(6), rows[6].y, 0.2f);
+  EXPECT_GT(depth(3), depth(6) + 1);
+  EXPECT_GT(depth(0), depth(3) + 1);
+  EXPECT_LE(depth(0), std::min(rows[0].y, MatchEnvSystemTM::Instance().SceneBoundMax.z - 0.5f) + 0.2f);
   const auto showing = [&](const char* guide) {
     game.WaitUntil(
         guide,

@@ -137,6 +137,9 @@ StateRc::StateRc() = default;
 StateRc::~StateRc() = default;
 
 Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
+  // The level's walls are fitted to the interface's markers as the level's interface is laid out, which on a tablet
+  // scales with the screen's height: from the home's layout, the first level's box would stand shallower than the rest.
+  UIRoot::Instance().SetScaleMode(/*baseOnHeight=*/true);
   const IFsmStateRc* previous = RcFsmMainCtr::Instance().PreviousStateRc();
   if (previous && previous->TypeRc() == RcFsmStateEnum::TripleMatchLobby) HoldTouches();
   // Read and decoded on other threads while the level is made, so that showing it costs no frame.

@@ -45,6 +45,18 @@ constexpr std::array<Vec3, 9> kLevel1Vectors = {
     Vec3(-1.928859f, 0.6821452f, -2.669963f), Vec3(0, 0.6821452f, -2.669963f),
     Vec3(1.928859f, 0.6821452f, -2.669963f)};
 constexpr float kBackRowTurn = 46.96f;
+// How far the middles of the row nearest the back wall keep from it, a little more than the half of an item.
+constexpr float kRowsInset = 0.8f;
+
+// The depth at which a row laid out at `z` stands: where the box is shallower than the rows were laid out for, the row
+// nearest the bar stays and the others close up towards it.
+float RowDepth(float z) {
+  const auto [nearest, farthest] = std::ranges::minmax(kLevel1Vectors, {}, [](const Vec3& at) { return at.z; });
+  if (!MatchEnvSystemTM::HasInstance()) return z;
+  const float back = MatchEnvSystemTM::Instance().SceneBoundMax.z - kRowsInset;
+  if (back >= farthest.z) return z;
+  return nearest.z + (z - nearest.z) * (back - nearest.z) / (farthest.z - nearest.z);
+}
 
 // Level 1 shows the player its first three items of the guided kind, one after the other, standing in rows, until its
 // guide has been seen; the pile is then not settled.
@@ -71,7 +83,8 @@ bool RunGuidedStart(int level) {
   }
   for (size_t i = 0; i < items.size(); ++i) {
     if (!items[i]->obj()) continue;
-    items[i]->obj()->SetPosition(kLevel1Vectors[i]);
+    const Vec3 at = kLevel1Vectors[i];
+    items[i]->obj()->SetPosition({at.x, at.y, RowDepth(at.z)});
     items[i]->obj()->SetEulerAngles({0, i >= 6 ? kBackRowTurn : 0, 0});
   }
   return true;
