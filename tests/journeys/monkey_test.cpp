@@ -11,9 +11,13 @@
 
 #include "app/guide/guide_kinds.h"
 #include "app/guide/guide_sub_system.h"
+#include "drive/tm_lobby.h"
 #include "engine/canvas/selectable.h"
 #include "home/lobby/lobby_paths.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/meta/weekly/weekly_challenge.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -117,6 +121,24 @@ TEST_P(MonkeyUnderAGuide, StopsOnlyWhenItCannotGetToWhatTheGuidePointsAt) {
 
 INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyUnderAGuide, testing::Bool(),
                          [](const auto& info) { return info.param ? "SwitchedOff" : "Answering"; });
+
+// The 3D lobby under the guide to the week's item, with an item of no level lying there: a tap where the guide points
+// reaches nothing that could end it, though nothing keeps a finger from the spot.
+TEST(Monkey, StopsWhenAGuideOutlastsTapsWhereItPoints) {
+  Driver game({.seed = 4});
+  game.EnterLobby();
+  TMatchLobby::Enter(game, 3);
+  const Ref<Node> stray = Node::Create("StrayItem");
+  MatchGuideSubSystemTM& guides = MatchGuideSubSystemTM::Instance();
+  guides.RegisterTarget(GuideTargetTypeTM::MatchItemWeeklyChallenge, stray);
+  guides.RemoveGuide(std::string(WeeklyChallengeController::kGuideId));
+  ASSERT_TRUE(guides.DebugTrigger(123));
+  game.WaitUntil("the guide", [] { return GuideView::Get() != nullptr; }, 5);
+
+  const std::string fault = Monkey(game, 4, MonkeyMode::TripleMatch).PlayOn(5 * 3600).value_or("");
+  EXPECT_THAT(fault, testing::StartsWith("the guide GUIDE_123 stayed for three minutes of play, through "));
+  stray->Destroy();
+}
 
 }  // namespace
 }  // namespace velmora

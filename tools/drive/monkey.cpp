@@ -58,6 +58,9 @@ namespace {
 
 // A minute of play at the driver's sixty frames a second. Jumps of the clock do not count.
 constexpr int kLongestBlockFrames = 60 * 60;
+// A guide that stays this long, while taps go where it points, holds the player: its target does not answer.
+constexpr int kLongestGuideFrames = 3 * kLongestBlockFrames;
+constexpr int kTapsWhereTheGuidePoints = 20;
 constexpr size_t kMovesRemembered = 25;
 constexpr int kMemoryReadings = 10;
 
@@ -329,6 +332,20 @@ void Monkey::Move() {
     _lastFreeFrame = Time::FrameCount();
   _heldByGuide = guideHold;
 
+  // A guide on screen is followed now and then, as a player does: a tap where it points.
+  const auto guide = GuideOnScreen();
+  if (!guide || guide->id != _guideShown) {
+    _guideShown = guide ? guide->id : std::string();
+    _guideShownSince = Time::FrameCount();
+    _tapsWhereTheGuidePoints = 0;
+  }
+  if (guide && !guide->targets.empty() && Rolls(25)) {
+    const Vec2 point = guide->targets[_chance.Range(0, static_cast<int>(guide->targets.size()))].second;
+    ++_tapsWhereTheGuidePoints;
+    Note(fmt::format("tap where {} points", guide->id));
+    return _game.TapAt({point.x, Screen::Size().y - point.y});
+  }
+
   // Mostly it plays well enough to get somewhere.
   if (!tiles.empty() && Rolls(92)) {
     const auto [piece, kind] = tiles[Rolls(85) ? 0 : _chance.Range(0, static_cast<int>(tiles.size()))];
@@ -449,6 +466,11 @@ std::optional<std::string> Monkey::FindFault() {
   if (const auto errors = EngineErrors::Take(); !errors.empty()) return "engine error: " + errors.front();
   if (Time::FrameCount() - _lastFreeFrame > kLongestBlockFrames && !_heldByGuide.empty())
     return "only the guide could be touched for a minute: " + _heldByGuide;
+  if (!_guideShown.empty() && Time::FrameCount() - _guideShownSince > kLongestGuideFrames &&
+      _tapsWhereTheGuidePoints >= kTapsWhereTheGuidePoints) {
+    return fmt::format("the guide {} stayed for three minutes of play, through {} taps where it points", _guideShown,
+                       _tapsWhereTheGuidePoints);
+  }
   if (Time::FrameCount() - _lastFreeFrame > kLongestBlockFrames) {
     // What lies over the controls that would take a finger.
     std::set<std::string> covers;

@@ -33,8 +33,8 @@ class Monkey {
   Monkey(Driver& game, int64_t seed, MonkeyMode mode = MonkeyMode::Any) : _game(game), _chance(seed), _mode(mode) {}
 
   // Launches the game. Ends early at an engine error, a negative balance or a minute of play with nothing to touch and
-  // nothing in flight, or with only a guide to touch whose target a finger cannot get to, and gives that with the moves
-  // that led to it.
+  // nothing in flight, with only a guide to touch whose target a finger cannot get to, or with a guide that stays for
+  // three minutes while it taps where the guide points, and gives that with the moves that led to it.
   std::optional<std::string> Play(int frames);
   // The same, on the game as it stands, for that many frames more.
   std::optional<std::string> PlayOn(int frames);
@@ -88,6 +88,10 @@ class Monkey {
   int _lastFreeFrame = 0;
   // The guide that held the screen at the last move, with why its targets could not be reached, or empty.
   std::string _heldByGuide;
+  // The guide on screen at the last move, since which frame, and the taps made where it points since.
+  std::string _guideShown;
+  int64_t _guideShownSince = 0;
+  int _tapsWhereTheGuidePoints = 0;
   std::vector<MemoryReading> _memoryAtTenths;
   uint64_t _pathDigest = 0;
   std::ostream* _moves = nullptr;
