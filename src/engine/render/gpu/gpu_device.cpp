@@ -522,10 +522,7 @@ void GpuDevice::Clear(std::optional<Color> color) {
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
   // Wiping depth and stencil alone leaves the colours as they were.
-  if (color) {
-    _wiped = Wiped{*color, {}};
-    _onlyWiped = true;
-  }
+  if (color) _wiped = Wiped{*color, {}};
 }
 
 void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box) {
@@ -618,7 +615,6 @@ void GpuDevice::Draw(const DrawList& list) {
     return;
   }
   DrawWaiting();
-  _onlyWiped = false;
   DrawReady(list);
 }
 
@@ -626,7 +622,6 @@ void GpuDevice::DrawWaiting() {
   if (_waiting.empty()) return;
   const std::vector<DrawList> waiting = std::exchange(_waiting, {});
   listsWait = false;
-  _onlyWiped = false;
   for (const DrawList& list : waiting) DrawReady(list);
 }
 

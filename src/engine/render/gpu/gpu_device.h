@@ -105,16 +105,11 @@ class GpuDevice {
   enum class StillUse { Drawn, Kept, Remade };
   StillUse WeighStill(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light);
   bool KeepsStillOnTarget() const;
-  // `beneathLeftOut`: the lists beneath them were not drawn, and come from the kept picture too. `apart`: a picture
-  // kept anew is drawn in its own room, over the lists beneath drawn there, and then into the target.
-  int DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use, bool beneathLeftOut, bool apart);
-  // Whether a list just noted over the wiped target may wait for the pass that may leave it out, or draw it into a
-  // picture kept anew.
+  // `beneathLeftOut`: the lists beneath them were not drawn, and come from the kept picture too.
+  int DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use, bool beneathLeftOut);
+  // Whether a list just noted over the wiped target may wait for the pass that may leave it out.
   bool MayWait() const;
   void DrawWaiting();
-  // The lists that wait, drawn into the kept picture's room over the colour the target was wiped to; the room stays
-  // bound.
-  void DrawWaitingApart();
   void DropWaiting();
   // A list whose textures are ready.
   void DrawReady(const DrawList& list);
@@ -164,8 +159,6 @@ class GpuDevice {
     std::string drawn;
   };
   std::optional<Wiped> _wiped;
-  // Whether nothing has been drawn on the target since it was wiped: the lists over it, if any, all wait.
-  bool _onlyWiped = false;
   // Plain lists over the wiped target, not drawn yet, which the kept 3D picture holds as far as they go.
   std::vector<DrawList> _waiting;
   // Where the kept picture's depth and stencil are still to be copied into the target: only once something drawn there

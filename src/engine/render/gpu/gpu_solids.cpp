@@ -788,27 +788,12 @@ bool GpuDevice::KeepsStillOnTarget() const {
 }
 
 bool GpuDevice::MayWait() const {
-  // The kept picture may hold them, or a picture kept anew take them.
-  return _wiped && _solid && KeepsStillOnTarget();
+  // Only while the lists drawn over the wiped target so far are those beneath the kept picture, or begin them.
+  return _wiped && _solid && _solid->stillValid && KeepsStillOnTarget() &&
+         _solid->stillBeneath.starts_with(_wiped->drawn);
 }
 
-void GpuDevice::DrawWaitingApart() {
-  SolidState& state = *_solid;
-  const Vec2 size = TargetSize();
-  MakeStillBuffers(size);
-  glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
-  glViewport(0, 0, size.x, size.y);
-  glDisable(GL_SCISSOR_TEST);
-  const Color color = _wiped->color;
-  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  const std::vector<DrawList> waiting = std::exchange(_waiting, {});
-  for (const DrawList& list : waiting) DrawReady(list);
-  DropWaiting();
-}
-
-int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use, bool beneathLeftOut,
-                       bool apart) {
+int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use, bool beneathLeftOut) {
   SolidState& state = *_solid;
   const int count = batch.count;
   if (use == StillUse::Drawn) return DrawSlots(pass, batch);
@@ -819,15 +804,9 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   int calls = 0;
   if (use == StillUse::Remade) {
-    // The still things and their leading shadows are drawn as a fresh frame draws them. Where the target holds only
-    // the colour it was wiped to, they are drawn into the picture, over the lists beneath drawn there already, and the
-    // picture into the target, its depth once something needs it, as a frame that shows the kept picture has it: the
-    // software renderer blits on one thread, and draws on all of them. Otherwise they are drawn into the target and
-    // the picture is copied out of it.
-    if (apart) {
-      glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
-      glViewport(0, 0, size.x, size.y);
-    }
+    // The still things and their leading shadows are drawn into the target as a fresh frame draws them, and the
+    // picture is taken from there: one copy out of the target, where drawing them into a picture of their own and
+    // copying it in would take a copy out for what lies beneath, and another in for colours and depth.
     calls += DrawSlots(pass, batch, &state.still);
     state.keptShadows.assign(shadows.begin(), shadows.begin() + state.steadyShadows);
     if (!state.keptShadows.empty()) {
@@ -838,15 +817,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     }
     state.kept = state.still;
     state.stillBox = StillBox(pass, batch, state.kept, state.slotBounds, state.keptShadows, size);
-    if (apart) {
-      FrameNotes::Note("kept colours copied in {}x{}", whole.right, whole.top);
-      CopyStillIn(whole, false);
-      glEnable(GL_DEPTH_TEST);
-      glEnable(GL_CULL_FACE);
-      _stillDepth = state.stillBox;
-    } else {
-      KeepStill(size);
-    }
+    KeepStill(size);
     state.stillKey = state.key;
     state.stillBeneath = _wiped->drawn;
     state.stillValid = true;
@@ -1096,12 +1067,8 @@ int GpuDevice::Draw(const SolidPass& pass) {
   if (!_target && KeepsStillOnTarget()) MakeStillBuffers(TargetSize());
   // The lists that wait are in the kept picture if it serves as it stands; otherwise they are drawn first.
   const bool beneathLeftOut = use == StillUse::Kept && !_waiting.empty();
-  // A picture kept anew is drawn apart from the target while nothing has been drawn there since it was wiped.
-  const bool apart = use == StillUse::Remade && _onlyWiped;
   if (beneathLeftOut) {
     DropWaiting();
-  } else if (apart) {
-    DrawWaitingApart();
   } else {
     DrawWaiting();
   }
@@ -1140,7 +1107,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
 
-  int calls = lit != pass.batches.end() ? DrawLit(pass, *lit, use, beneathLeftOut, apart) : 0;
+  int calls = lit != pass.batches.end() ? DrawLit(pass, *lit, use, beneathLeftOut) : 0;
   _wiped.reset();
 
   // Of the shadows, those after the first ones that the kept picture holds.
