@@ -82,10 +82,12 @@ void AtlasReadAgain(benchmark::State& state, std::string_view atlas) {
   const std::string bundle = resources.GetNormalSpriteAtlasPath(atlas);
   size_t sprites = 0;
   for (auto _ : state) {
-    const SpriteAtlasPtr read = resources.LoadSpriteAtlasVariant(atlas);
+    SpriteAtlasPtr read = resources.LoadSpriteAtlasVariant(atlas);
     if (!read) return state.SkipWithError("no such atlas");
     sprites = read->Sprites().size();
     state.PauseTiming();
+    // Let go of it untimed: its memory is freed here, not at the end of the timed part.
+    read.reset();
     resources.UnloadSpriteAtlasImmediateVariant(atlas);
     resources.AssetBundleCache().Unload(bundle, true);
     state.ResumeTiming();
