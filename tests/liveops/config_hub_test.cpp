@@ -52,11 +52,21 @@ class ConfigHubTest : public LiveTest {
     Step(10);
   }
 
+  // A start whose module is pinned for an hour to the group the cache holds, while the server names a newer one; the
+  // caller waits for the answers.
+  void RestartPinnedWithANewerGroupServed() {
+    Answer(102, Named("new group"));
+    Answer(100, Named("pinned group"));
+    Restart();
+    module.GetConfig<LevelTestConfig>(CacheOperate::UseCache, kHour);
+  }
+
   std::string Name() {
     const auto row = FirstRow(module.GetConfig<LevelTestConfig>());
     return !module.IsRemote() ? "fallback" : row ? row->AbtestKey : "none";
   }
 
+  static constexpr int64_t kHour = 3'600'000;
   ConfigManagerBase& module = LevelABTestConfigManager::Instance();
   int updates = 0;
 };
@@ -127,11 +137,7 @@ TEST_F(ConfigHubTest, TheBasketsRefuseServerTablesOlderThanTheirOwn) {
 }
 
 TEST_F(ConfigHubTest, APinHoldsItsGroupUntilItIsRenewedOrExpires) {
-  constexpr int64_t kHour = 3'600'000;
-  Answer(102, Named("new group"));
-  Answer(100, Named("pinned group"));
-  Restart();
-  module.GetConfig<LevelTestConfig>(CacheOperate::UseCache, kHour);
+  RestartPinnedWithANewerGroupServed();
   Step(20);
   EXPECT_EQ(server.Received<proto::CGetSegmentationConfig>().at(1).config_group_id().at(kKey), 100u);
   EXPECT_EQ(Name(), "pinned group");
@@ -179,12 +185,8 @@ TEST_F(ConfigHubTest, AReplyThatRepeatsTheCacheLeavesTheModuleAsItIsUnlessItsPin
   EXPECT_EQ(Name(), "changed");
 
   // Past its pin, a module takes the group that the server names, even though the cache already held it.
-  constexpr int64_t kHour = 3'600'000;
   Hub().DebugCacheL1ClearAll();
-  Answer(102, Named("new group"));
-  Answer(100, Named("pinned group"));
-  Restart();
-  module.GetConfig<LevelTestConfig>(CacheOperate::UseCache, kHour);
+  RestartPinnedWithANewerGroupServed();
   hear(5);
   ASSERT_EQ(Name(), "pinned group");
   Clock::Manual()->Advance(3601);
@@ -196,7 +198,6 @@ TEST_F(ConfigHubTest, AReplyThatRepeatsTheCacheLeavesTheModuleAsItIsUnlessItsPin
 
 // The way to a lobby parses the documents ahead, and the load that follows takes one only if it reads the same text.
 TEST_F(ConfigHubTest, AnInitPreparedAheadLoadsWhatItWouldHaveLoadedUnprepared) {
-  constexpr int64_t kHour = 3'600'000;
   // The first row as well, since a module on its fallback names none.
   const auto loaded = [&] {
     const auto row = FirstRow(module.GetConfig<LevelTestConfig>());
@@ -215,10 +216,7 @@ TEST_F(ConfigHubTest, AnInitPreparedAheadLoadsWhatItWouldHaveLoadedUnprepared) {
     SCOPED_TRACE(meanwhile);
     Hub().DebugCacheL1ClearAll();
     Hub().DebugCacheL2Clear(-1);
-    Answer(102, Named("new group"));
-    Answer(100, Named("pinned group"));
-    Restart();
-    module.GetConfig<LevelTestConfig>(CacheOperate::UseCache, kHour);
+    RestartPinnedWithANewerGroupServed();
     Step(20);
     ASSERT_EQ(loaded(), "pinned group pinned group");
 
