@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
@@ -10,7 +12,10 @@
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/input/event_system.h"
+#include "engine/render/rendering.h"
 #include "engine/render/solid_renderer.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/frame_notes.h"
 #include "game/tile/progress/level_data_model.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
@@ -35,6 +40,23 @@
 namespace velmora {
 namespace {
 
+// From the home's tab of the mode, through its lobby and the prepare window, into the level's play.
+void StartFromTheTab(Driver& game) {
+  // The home takes no tab while it is still arriving.
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
+  game.Tap(LobbyPaths::kTripleMatchTab);
+  game.Tap("UIMain/Root/LevelButton", 10);
+  game.Tap("UILevelPreparation/Root/Root1/PlayButton");
+  game.WaitUntil(
+      "the level's play",
+      [] {
+        if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
+        const auto* state = MatchStateSystemTM::Instance().CurrentState();
+        return state && state->Types() == TcStateTypes::Play;
+      },
+      15);
+}
+
 class TMatchJourney : public EngineTest {
  protected:
   // The gift offers, which have journeys of their own, have shown today.
@@ -43,22 +65,7 @@ class TMatchJourney : public EngineTest {
     TMatchPlayer::MarkGiftOffersShown();
   }
 
-  // From the home's tab of the mode, through its lobby and the prepare window, into the level's play.
-  void StartFromTheTab() {
-    // The home takes no tab while it is still arriving.
-    game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
-    game.Tap(LobbyPaths::kTripleMatchTab);
-    game.Tap("UIMain/Root/LevelButton", 10);
-    game.Tap("UILevelPreparation/Root/Root1/PlayButton");
-    game.WaitUntil(
-        "the level's play",
-        [] {
-          if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
-          const auto* state = MatchStateSystemTM::Instance().CurrentState();
-          return state && state->Types() == TcStateTypes::Play;
-        },
-        15);
-  }
+  void StartFromTheTab() { velmora::StartFromTheTab(game); }
 
   static bool ShowsGuide(const char* guide) {
     const Ref<GuideView> view = GuideView::Get();
@@ -279,6 +286,44 @@ TEST_F(TMatchJourney, ATimeOutIsGivenUpAndTheFailWindowGoesBackToTheLobby) {
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 2);
+}
+
+// Whether any of the level's items is drawn.
+bool PileShows() {
+  if (!MatchItemSystemTM::HasInstance()) return false;
+  return std::ranges::any_of(MatchItemSystemTM::Instance().Items(), [](const auto& item) {
+    const Ref<SolidRenderer> renderer = item->obj() ? item->obj()->template Get<SolidRenderer>() : nullptr;
+    return renderer && renderer->Enabled();
+  });
+}
+
+void DrawTheScreen() { Rendering::DrawToTexture(); }
+
+// The pictures printed on the items go to the renderer while the pile falls unseen: the frame that first shows the
+// pile draws all of it, and hands none of them over.
+TEST(TMatchLevelStart, HandsNoneOfTheItemsPicturesToTheRendererOnceThePileShows) {
+  Driver game{{.server = false, .blursRoom = true}};
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  RcModel::StorageTMatch().SetMainLevel(2);
+  Engine::Instance().AddSystem(FramePhase::Draw, DrawTheScreen);
+  FrameNotes::Listen(true);
+  int shown = 0;
+  std::vector<std::string> handedInView;
+  game.AfterEachFrame([&] {
+    const bool pile = PileShows();
+    shown += pile;
+    for (std::string& note : FrameNotes::Take()) {
+      if (pile && note.starts_with("picture RcItem_")) handedInView.push_back(std::move(note));
+    }
+  });
+  StartFromTheTab(game);
+  game.Wait(0.5);
+  EXPECT_GT(shown, 0);
+  EXPECT_EQ(handedInView, std::vector<std::string>{});
+  game.AfterEachFrame(nullptr);
+  FrameNotes::Listen(false);
+  Engine::Instance().RemoveSystem(FramePhase::Draw, DrawTheScreen);
 }
 
 }  // namespace

@@ -251,6 +251,10 @@ bool Prepare(Texture& texture, size_t mostBytes) {
   return !GpuDevice::IsOpen() || GpuDevice::Instance().Prepare(texture, mostBytes);
 }
 
+void Prepare(const SolidMesh& mesh) {
+  if (mesh.texture && GpuDevice::IsOpen()) GpuDevice::Instance().Prepare(mesh);
+}
+
 void Warm(MaterialPtr material, const TexturePtr& texture) {
   if (!material || !texture) return;
   // Compiled now, so that the frame that draws the pairing does nothing more.

@@ -12,6 +12,7 @@ class Camera;
 class DrawList;
 class Drawable;
 class RenderTexture;
+class SolidMesh;
 class Texture;
 
 struct DrawStats {
@@ -53,6 +54,10 @@ void Prepare(Texture& texture);
 // The same about `mostBytes` at a time where the picture can be parted (a picture in blocks, a band of rows at a time):
 // true once the device holds it all, or while no device is open. A frame that shows it first takes what is left.
 bool Prepare(Texture& texture, size_t mostBytes);
+
+// Hands the picture printed on a 3D mesh to the graphics device as the 3D pass takes it, its smaller copies with it,
+// ahead of the frame that first draws the mesh; nothing for a mesh with none, or while no device is open.
+void Prepare(const SolidMesh& mesh);
 
 // Draws `texture` with `material` once, unseen, in the frame after the one that finds the texture on the device, one
 // pairing a frame, and compiles the material's shader now: the software renderer builds code for each pairing of a

@@ -961,6 +961,10 @@ void GpuDevice::CopyStillIn(const DrawList::PixelBox& box, bool depth) {
   glDisable(GL_SCISSOR_TEST);
 }
 
+void GpuDevice::Prepare(const SolidMesh& mesh) {
+  if (mesh.texture) Bind(*mesh.texture, true);
+}
+
 void GpuDevice::Upload(SolidMesh& mesh) {
   GLuint buffers[2];
   glGenBuffers(2, buffers);
