@@ -106,6 +106,17 @@ class ResourcesManager : public Manager<ResourcesManager> {
   std::vector<std::string> GetAllCachedAtlasName() const;
   // Counts the atlases let go since the start: pictures made ready ahead of need are made again after a change.
   int AtlasesLetGo() const { return _atlasesLetGo; }
+  // What keeps each loaded atlas, for the memory figures of long runs.
+  struct LoadedAtlas {
+    std::string path;
+    SpriteAtlasPtr atlas;
+    int64_t pixels = 0;
+    float secondsSinceAsked = 0;
+    // Held beyond this cache, or a page still waits for the renderer: a change of scene keeps it whatever its age.
+    bool inUse = false;
+  };
+  std::vector<LoadedAtlas> LoadedAtlases() const;
+  size_t CachedObjectCount() const { return _dicCacheObject.size(); }
 
   // Atlases by folder prefix
 

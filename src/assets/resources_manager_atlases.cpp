@@ -26,6 +26,12 @@ std::map<std::string, MaterialPtr, std::less<>>& AtlasMaterials() {
   return materials;
 }
 
+int64_t PagePixels(const SpriteAtlas& atlas) {
+  int64_t pixels = 0;
+  for (const TexturePtr& page : atlas.Pages()) pixels += int64_t{page->Width()} * page->Height();
+  return pixels;
+}
+
 }  // namespace
 
 void DrawAtlasWith(std::string_view atlasName, MaterialPtr material) {
@@ -176,9 +182,7 @@ void ResourcesManager::LetUnusedAtlasesGo() {
     const auto asked = _atlasAskedAt.find(path);
     const float askedAt = asked == _atlasAskedAt.end() ? 0 : asked->second;
     if (now - askedAt <= _objectCacheDuration || AtlasInUse(path, atlas)) continue;
-    int64_t pixels = 0;
-    for (const TexturePtr& page : atlas->Pages()) pixels += int64_t{page->Width()} * page->Height();
-    unused.push_back({askedAt, pixels, path});
+    unused.push_back({askedAt, PagePixels(*atlas), path});
   }
   std::ranges::sort(unused, std::greater{}, &Unused::askedAt);
   int64_t kept = 0;
@@ -227,6 +231,22 @@ void ResourcesManager::UnloadSpriteAtlasImmediateVariant(std::string_view atlasN
 
 void ResourcesManager::UnloadSpriteAtlasImmediateExist(std::string_view atlasName) {
   if (const auto path = ForgetAtlas(atlasName)) ReleaseAtlas(path->substr(0, path->find_last_not_of(".ab") + 1), true);
+}
+
+std::vector<ResourcesManager::LoadedAtlas> ResourcesManager::LoadedAtlases() const {
+  std::vector<LoadedAtlas> loaded;
+  const float now = Time::Now();
+  for (const auto& [path, atlas] : _loadedAtlasDict) {
+    // Before the list holds it too.
+    const bool inUse = AtlasInUse(path, atlas);
+    const auto asked = _atlasAskedAt.find(path);
+    loaded.push_back({.path = path,
+                      .atlas = atlas,
+                      .pixels = PagePixels(*atlas),
+                      .secondsSinceAsked = now - (asked == _atlasAskedAt.end() ? 0 : asked->second),
+                      .inUse = inUse});
+  }
+  return loaded;
 }
 
 std::vector<std::string> ResourcesManager::GetAllCachedAtlasName() const {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "assets/encrypt_decrypt.h"
+#include "assets/file_path_tools.h"
 #include "assets/loading/asset_bundle_async_loader.h"
 #include "assets/settings/asset_config_controller.h"
 #include "engine/assets/bundle.h"
@@ -252,6 +253,19 @@ TEST_F(ResourcesTest, AnAtlasNothingHoldsGoesWhenTheCacheIsClearedLongAfterItWas
     }
     const int letGo = Resources().AtlasesLetGo();
     StepSeconds(100);
+    {
+      // What the long runs' memory figures say keeps it.
+      const auto described = Resources().LoadedAtlases();
+      const auto f =
+          std::ranges::find(described, "f", [](const auto& each) { return FilePathTools::GetFileName(each.path); });
+      ASSERT_NE(f, described.end());
+      EXPECT_EQ(f->inUse, held != nullptr);
+      EXPECT_NEAR(f->secondsSinceAsked, 100, 1);
+      int64_t pixels = 0;
+      for (const TexturePtr& page : f->atlas->Pages()) pixels += int64_t{page->Width()} * page->Height();
+      EXPECT_EQ(f->pixels, pixels);
+      EXPECT_GT(pixels, 0);
+    }
     Resources().UnLoadAllCache();
     EXPECT_TRUE(loaded()) << "asked for lately";
 

@@ -18,6 +18,7 @@
 #include "assets/resources_manager.h"
 #include "configs/rows/global_rows.h"
 #include "drive/asmr_play.h"
+#include "drive/held_counts.h"
 #include "drive/node_search.h"
 #include "drive/tile_play.h"
 #include "drive/tm_play.h"
@@ -300,7 +301,7 @@ std::optional<std::string> Monkey::PlayOn(int frames) {
                       "MB, free kept {} MB, atlases {}",
                       Time::FrameCount(), seconds.count(), reading.resident, reading.anonymous, reading.smallBlocks,
                       reading.largeBlocks, reading.freeKept, reading.atlases)
-               << std::endl;
+               << "\n  held: " << CountHeld() << std::endl;
       while (nextLogged <= Time::FrameCount()) nextLogged += _memoryEvery;
     }
     if (const auto fault = FindFault()) {

@@ -49,7 +49,7 @@ class Monkey {
   void WriteMovesTo(std::ostream* moves) { _moves = moves; }
   // Every that many frames, a line of the memory held: the frame, the seconds since play began, and the megabytes
   // resident (and of those, the anonymous ones: what no file backs), in the heap's small and large blocks and free but
-  // kept by the heap, with the atlases held.
+  // kept by the heap, with the atlases held; and a line of what the game's caches and scene hold.
   void WriteMemoryTo(std::ostream* memory, int everyFrames) {
     _memory = memory;
     _memoryEvery = everyFrames;

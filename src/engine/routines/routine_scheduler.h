@@ -53,6 +53,8 @@ class RoutineScheduler {
 
   void Run(Pass pass);
   void Clear();
+  // Routines and delayed calls not yet ended.
+  size_t Count() const { return _tasks.size(); }
 
  private:
   std::shared_ptr<RoutineTask> NewTask(Component* host);

@@ -26,6 +26,8 @@ class GlyphAtlas {
   const AtlasGlyph& Get(const FontFace& face, uint32_t glyph, float pixelsPerEm, float outlineEms);
 
   int Generation() const { return _generation; }
+  size_t GlyphCount() const { return _glyphs.size(); }
+  size_t PageCount() const { return _drawn.pages.size() + _drawnAhead.pages.size(); }
   // Starts afresh once sizes long out of use have piled up. Only between frames.
   void EmptyIfCrowded();
   // Makes the next page, and its room on the renderer, once the last one is half full: the frame that fills a page is

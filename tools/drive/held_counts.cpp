@@ -1,0 +1,114 @@
+#include "drive/held_counts.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "assets/resources_manager.h"
+#include "engine/canvas/image.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/routines/routine_scheduler.h"
+#include "engine/scene/engine.h"
+#include "engine/scene/node.h"
+#include "engine/text/glyph_atlas.h"
+#include "ui/windows/ui_manager.h"
+
+namespace velmora {
+namespace {
+
+constexpr size_t kLargestTrees = 4;
+constexpr float kAskedLately = 120;
+
+const Sprite* SpriteOf(const Component& component) {
+  if (const auto* image = dynamic_cast<const Image*>(&component)) return image->GetSprite().get();
+  if (const auto* renderer = dynamic_cast<const SpriteRenderer*>(&component)) return renderer->GetSprite().get();
+  if (const auto* mask = dynamic_cast<const SpriteMask*>(&component)) return mask->GetSprite().get();
+  return nullptr;
+}
+
+struct Census {
+  int nodes = 0;
+  // Each sprite that a node shows, or else where the first hidden node that has it lies.
+  std::unordered_map<const Sprite*, std::string> hiddenAt;
+  std::unordered_map<const Sprite*, bool> shown;
+
+  // `place`: the window or the root that the node lies in.
+  void Walk(const Node& node, const std::string& place) {
+    ++nodes;
+    const auto* window = node.Get<UIWindowBase>().Get();
+    const std::string& here = window && !window->WindowName().empty() ? window->WindowName() : place;
+    for (const Component* component : node.ComponentSpan()) {
+      const Sprite* sprite = component ? SpriteOf(*component) : nullptr;
+      if (!sprite) continue;
+      if (node.ActiveInHierarchy()) {
+        shown[sprite] = true;
+      } else {
+        hiddenAt.try_emplace(sprite, here);
+      }
+    }
+    for (const Node* child : node.ChildSpan()) Walk(*child, here);
+  }
+};
+
+}  // namespace
+
+std::string CountHeld() {
+  Census census;
+  std::vector<std::pair<int, std::string>> trees;
+  for (const Node* root : Engine::Instance().Roots()) {
+    const int before = census.nodes;
+    census.Walk(*root, root->Name());
+    trees.emplace_back(census.nodes - before, root->Name());
+  }
+  std::ranges::sort(trees, std::greater{});
+  if (trees.size() > kLargestTrees) trees.resize(kLargestTrees);
+  std::vector<std::string> largest;
+  for (const auto& [count, name] : trees) largest.push_back(fmt::format("{} {}", name, count));
+
+  const std::vector<Ref<UIWindow>> windows = UIManager::Instance().Windows();
+  const auto hiddenWindows = std::ranges::count_if(
+      windows, [](const Ref<UIWindow>& window) { return window && !window->GetNode()->ActiveInHierarchy(); });
+
+  int askedLately = 0, shown = 0, hidden = 0, elsewhere = 0, unshown = 0;
+  int64_t unshownPixels = 0;
+  std::vector<std::string> oldAndHeld;
+  for (const ResourcesManager::LoadedAtlas& loaded : ResourcesManager::Instance().LoadedAtlases()) {
+    const bool lately = loaded.secondsSinceAsked <= kAskedLately;
+    askedLately += lately;
+    if (!loaded.inUse) {
+      if (!lately) ++unshown, unshownPixels += loaded.pixels;
+      continue;
+    }
+    const std::string name = loaded.path.substr(loaded.path.find_last_of('/') + 1);
+    const auto& sprites = loaded.atlas->Sprites();
+    if (std::ranges::any_of(sprites, [&](const auto& sprite) { return census.shown.contains(sprite.get()); })) {
+      ++shown;
+      continue;
+    }
+    const auto hiddenSprite =
+        std::ranges::find_if(sprites, [&](const auto& sprite) { return census.hiddenAt.contains(sprite.get()); });
+    if (hiddenSprite != sprites.end()) {
+      ++hidden;
+      if (!lately) oldAndHeld.push_back(fmt::format("{} (hidden in {})", name, census.hiddenAt[hiddenSprite->get()]));
+    } else {
+      ++elsewhere;
+      if (!lately) oldAndHeld.push_back(fmt::format("{} (outside the scene)", name));
+    }
+  }
+  const GlyphAtlas& glyphs = GlyphAtlas::Instance();
+  return fmt::format(
+      "nodes {} ({}), windows {} ({} hidden), routines {}, cached objects {}, glyphs {} on {} pages; atlases shown {}, "
+      "kept by hidden nodes {}, kept outside the scene {}, asked for lately {}, kept unshown {} ({:.1f} M pixels); "
+      "held for over {:.0f} s: {}",
+      census.nodes, fmt::join(largest, ", "), windows.size(), hiddenWindows, RoutineScheduler::Instance().Count(),
+      ResourcesManager::Instance().CachedObjectCount(), glyphs.GlyphCount(), glyphs.PageCount(), shown, hidden,
+      elsewhere, askedLately, unshown, unshownPixels / 1e6, kAskedLately,
+      oldAndHeld.empty() ? "none" : fmt::format("{}", fmt::join(oldAndHeld, ", ")));
+}
+
+}  // namespace velmora

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace velmora {
+
+// What the game's caches and its scene hold at this moment, as a line of counts: the nodes (the largest trees by their
+// root), the windows made and of those the hidden ones, the routines, the object cache, the glyphs, and the atlases by
+// what keeps each. An atlas kept by a node is kept by a shown one, else by a hidden one (a hidden window, a pool's free
+// copies), or else by something outside the scene; those kept longer than the cache's own time are named.
+std::string CountHeld();
+
+}  // namespace velmora
