@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "engine/render/draw_list.h"
@@ -117,23 +118,31 @@ class GpuDevice {
   void DrawReady(const DrawList& list);
   // Room for the kept picture at the target's size, unless it has it.
   void MakeStillBuffers(Vec2 size);
-  // Takes the kept picture from the target, where the still things were just drawn over what lies beneath them.
+  // Takes the kept picture's colours from the target, where the still things were just drawn over what lies beneath
+  // them.
   void KeepStill(Vec2 size);
-  // The kept picture's depth and stencil within `_stillDepth`, into the target, if they wait.
-  void CopyStillDepth();
+  // The depth alone of the slots that `drawn` marks, or of all, into the framebuffer, wiped first; it leaves the
+  // target bound, with culling off.
+  void DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
+                     const std::vector<char>* drawn);
+  // The kept picture's depth and stencil within `_stillDepth`, into the target, if they wait; the depth is drawn into
+  // the picture first if it is not there yet. `inPass`: within a 3D pass, whose way of facing it keeps.
+  void CopyStillDepth(bool inPass = false);
   // The kept picture's colours, or its depth, within the box into the target: drawn into the window, copied as they
   // stand into a texture target. It leaves blending, culling, the stencil test and the scissor off, and the depth test
   // on only when it copied depth.
   void CopyStillIn(const DrawList::PixelBox& box, bool depth);
-  // The lit things of a pass, drawn together; only the slots that `drawn` marks, if given.
-  int DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn = nullptr);
+  // The lit things, drawn together by the meshes gathered last; only the slots that `drawn` marks, if given.
+  int DrawSlots(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
+                const std::vector<char>* drawn = nullptr);
   void GatherSlots(const SolidPass& pass, const SolidPass::Batch& batch);
   // The pass's instances handed to the device, for `DrawBatch`.
   void UploadInstances(const SolidPass& pass);
   // The instanced program, its camera and the pass's instances made ready for `DrawBatch`.
   void BeginInstanced(const SolidPass& pass);
   int DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch);
-  void SortSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn);
+  void SortSlots(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
+                 const std::vector<char>* drawn);
   void LayerPrints(const std::vector<const Texture*>& printed, int side);
 
   struct SolidState;

@@ -338,6 +338,15 @@ struct GpuDevice::SolidState {
   // Its colours and its depth with stencil, as textures, which the copies into the target read.
   GLuint stillTextures[2] = {0, 0};
   GLuint copyColoursProgram = 0, copyDepthProgram = 0;
+  // The kept things' depth is drawn into the picture when a frame first needs it, rather than copied out of the
+  // target with the colours: a frame that keeps the picture anew has the most to do. For that, the camera and the
+  // placings they were kept with, and whether it is there yet.
+  Mat4 keptWorldToClip{1};
+  std::vector<SolidPass::Instance> keptInstances;
+  bool keptDepthDrawn = false;
+  // Whether the lit programs have drawn depth alone into the picture: the software renderer makes a program for that
+  // the first time.
+  bool depthPrepared = false;
   GLuint copyArray = 0;
   Vec2 stillSize{0};
   // Outside this box of pixels the kept picture is what the target held before them, so only the box is copied.
@@ -568,19 +577,21 @@ void GpuDevice::LayerPrints(const std::vector<const Texture*>& printed, int side
 // Within each call the nearest things come first, so that the depth test spares the pixels of those behind them the
 // lighting; a software renderer spends most of a pile's frame there. Each slot's corners are a range of the index
 // buffer, drawn in that order, so nothing is written to the device for the order.
-void GpuDevice::SortSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn) {
+void GpuDevice::SortSlots(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
+                          const std::vector<char>* drawn) {
   SolidState& state = *_solid;
   state.rangeCorners.clear();
   state.rangeStarts.clear();
   state.callRanges.clear();
   state.callPrinted.clear();
-  for (int first = 0; first < batch.count; first += state.slotsPerCall) {
-    const int count = std::min(state.slotsPerCall, batch.count - first);
+  const int slots = static_cast<int>(instances.size());
+  for (int first = 0; first < slots; first += state.slotsPerCall) {
+    const int count = std::min(state.slotsPerCall, slots - first);
     state.callRanges.push_back(state.rangeCorners.size());
     state.depths.clear();
     for (int slot = first; slot < first + count; ++slot) {
       if ((drawn && !(*drawn)[slot]) || state.corners[slot] == 0) continue;
-      const Vec4 clip = pass.worldToClip * pass.instances[batch.first + slot].model[3];
+      const Vec4 clip = worldToClip * instances[slot].model[3];
       state.depths.emplace_back(clip.w != 0 ? clip.z / clip.w : clip.z, slot);
     }
     std::ranges::sort(state.depths);
@@ -595,29 +606,30 @@ void GpuDevice::SortSlots(const SolidPass& pass, const SolidPass::Batch& batch, 
   state.callRanges.push_back(state.rangeCorners.size());
 }
 
-int GpuDevice::DrawSlots(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>* drawn) {
+int GpuDevice::DrawSlots(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
+                         const std::vector<char>* drawn) {
   SolidState& state = *_solid;
-  GatherSlots(pass, batch);
   glUseProgram(state.plainSlotsProgram);
-  glUniformMatrix4fv(state.plainSlotsWorldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
+  glUniformMatrix4fv(state.plainSlotsWorldToClip, 1, GL_FALSE, &worldToClip[0].x);
   glUseProgram(state.slotsProgram);
-  glUniformMatrix4fv(state.slotsWorldToClip, 1, GL_FALSE, &pass.worldToClip[0].x);
+  glUniformMatrix4fv(state.slotsWorldToClip, 1, GL_FALSE, &worldToClip[0].x);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D_ARRAY, state.prints);
   glBindVertexArray(state.slotsArray);
-  SortSlots(pass, batch, drawn);
+  SortSlots(worldToClip, instances, drawn);
   glBindBufferBase(GL_UNIFORM_BUFFER, 0, state.slotBlock);
   glCullFace(GL_BACK);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   int calls = 0;
-  for (int first = 0, call = 0; first < batch.count; first += state.slotsPerCall, ++call) {
-    const int count = std::min(state.slotsPerCall, batch.count - first);
+  const int slots = static_cast<int>(instances.size());
+  for (int first = 0, call = 0; first < slots; first += state.slotsPerCall, ++call) {
+    const int count = std::min(state.slotsPerCall, slots - first);
     const size_t from = state.callRanges[call], printed = state.callPrinted[call], to = state.callRanges[call + 1];
     if (from == to) continue;
     state.block.clear();
     for (int slot = first; slot < first + count; ++slot) {
-      const SolidPass::Instance& instance = pass.instances[batch.first + slot];
+      const SolidPass::Instance& instance = instances[slot];
       for (int row = 0; row < 3; ++row) {
         state.block.emplace_back(instance.model[0][row], instance.model[1][row], instance.model[2][row],
                                  instance.model[3][row]);
@@ -796,7 +808,17 @@ bool GpuDevice::MayWait() const {
 int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use, bool beneathLeftOut) {
   SolidState& state = *_solid;
   const int count = batch.count;
-  if (use == StillUse::Drawn) return DrawSlots(pass, batch);
+  GatherSlots(pass, batch);
+  const std::span<const SolidPass::Instance> instances(pass.instances.data() + batch.first, count);
+  if (!state.depthPrepared && !_target && KeepsStillOnTarget()) {
+    // Their depth alone into the picture, which holds none yet, so that the frame that first draws the kept things'
+    // depth there finds its program made.
+    state.depthPrepared = true;
+    DrawDepthInto(state.stillFramebuffer, pass.worldToClip, instances, nullptr);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+  }
+  if (use == StillUse::Drawn) return DrawSlots(pass.worldToClip, instances);
   const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
   std::vector<SolidPass::Instance>& shadows = state.shadows;
 
@@ -805,9 +827,10 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   int calls = 0;
   if (use == StillUse::Remade) {
     // The still things and their leading shadows are drawn into the target as a fresh frame draws them, and the
-    // picture is taken from there: one copy out of the target, where drawing them into a picture of their own and
-    // copying it in would take a copy out for what lies beneath, and another in for colours and depth.
-    calls += DrawSlots(pass, batch, &state.still);
+    // picture's colours are taken from there: one copy out of the target, where drawing them into a picture of their
+    // own and copying it in would take a copy out for what lies beneath, and another in. Their depth is drawn again
+    // when needed, which costs less than copying it out and in.
+    calls += DrawSlots(pass.worldToClip, instances, &state.still);
     state.keptShadows.assign(shadows.begin(), shadows.begin() + state.steadyShadows);
     if (!state.keptShadows.empty()) {
       BeginInstanced(pass);
@@ -816,15 +839,17 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
       glDisable(GL_BLEND);
     }
     state.kept = state.still;
+    state.keptWorldToClip = pass.worldToClip;
+    state.keptInstances.assign(instances.begin(), instances.end());
+    state.keptDepthDrawn = false;
     state.stillBox = StillBox(pass, batch, state.kept, state.slotBounds, state.keptShadows, size);
     KeepStill(size);
     state.stillKey = state.key;
     state.stillBeneath = _wiped->drawn;
     state.stillValid = true;
   } else if (const DrawList::PixelBox& box = beneathLeftOut ? whole : state.stillBox; !box.Empty()) {
-    // The copy is the software renderer's work on the game's thread, so it takes no more than the kept things cover,
-    // and their depth only when something needs it. What lies beneath them comes with them when it was left out, which
-    // is less work than drawing it.
+    // The copy takes no more than the kept things cover, and their depth is drawn only when something needs it. What
+    // lies beneath them comes with them when it was left out, which is less work than drawing it.
     FrameNotes::Note("kept colours copied in {}x{}", box.right - box.left, box.top - box.bottom);
     CopyStillIn(box, false);
     glEnable(GL_DEPTH_TEST);
@@ -835,9 +860,9 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   state.moving.assign(count, 0);
   for (int slot = 0; slot < count; ++slot) state.moving[slot] = !state.kept[slot];
   if (std::ranges::find(state.moving, 1) != state.moving.end()) {
-    CopyStillDepth();
+    CopyStillDepth(true);
     glEnable(GL_CULL_FACE);
-    calls += DrawSlots(pass, batch, &state.moving);
+    calls += DrawSlots(pass.worldToClip, instances, &state.moving);
   }
   state.shadowsShown = static_cast<int>(state.keptShadows.size());
   return calls;
@@ -864,6 +889,7 @@ void GpuDevice::MakeStillBuffers(Vec2 size) {
   attach(state.stillTextures[1], GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8);
   glBindTexture(GL_TEXTURE_2D, 0);
   state.stillSize = size;
+  state.keptDepthDrawn = false;
   if (!_target) {
     // The window's pixels are laid out otherwise than the picture's, and the software renderer makes a program for
     // each kind of copy out of it, and for each kind of drawing into it, the first time it is asked for one: some 30 ms
@@ -886,14 +912,12 @@ void GpuDevice::KeepStill(Vec2 size) {
   SolidState& state = *_solid;
   MakeStillBuffers(size);
   const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
-  const DrawList::PixelBox& box = state.stillBox;
-  const auto copy = [&](const DrawList::PixelBox& from, GLbitfield parts) {
-    FrameNotes::Note("{} copied out {}x{}", parts & GL_COLOR_BUFFER_BIT ? "colours" : "depth", from.right - from.left,
-                     from.top - from.bottom);
+  const auto copy = [&](const DrawList::PixelBox& from) {
+    FrameNotes::Note("colours copied out {}x{}", from.right - from.left, from.top - from.bottom);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
-    glBlitFramebuffer(from.left, from.bottom, from.right, from.top, from.left, from.bottom, from.right, from.top, parts,
-                      GL_NEAREST);
+    glBlitFramebuffer(from.left, from.bottom, from.right, from.top, from.left, from.bottom, from.right, from.top,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
   };
   glDisable(GL_SCISSOR_TEST);
   if (_wiped->drawn.empty()) {
@@ -902,20 +926,46 @@ void GpuDevice::KeepStill(Vec2 size) {
     const Color color = _wiped->color;
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (!box.Empty()) copy(box, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!state.stillBox.Empty()) copy(state.stillBox);
   } else {
     // What lies beneath comes too, for the frames that leave it out.
-    copy(whole, GL_COLOR_BUFFER_BIT);
-    if (!box.Empty()) copy(box, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    copy(whole);
   }
   BindTarget();
 }
 
-void GpuDevice::CopyStillDepth() {
+void GpuDevice::DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip,
+                              std::span<const SolidPass::Instance> instances, const std::vector<char>* drawn) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glDepthMask(GL_TRUE);
+  // As the target was wiped before the things were drawn.
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  DrawSlots(worldToClip, instances, drawn);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
+  BindTarget();
+}
+
+void GpuDevice::CopyStillDepth(bool inPass) {
   if (_stillDepth.Empty()) return;
   const DrawList::PixelBox box = std::exchange(_stillDepth, {});
+  SolidState& state = *_solid;
+  if (!state.keptDepthDrawn) {
+    // The same program and camera give the same depth as the things had when they were kept.
+    FrameNotes::Note("kept depth drawn");
+    DrawDepthInto(state.stillFramebuffer, state.keptWorldToClip, state.keptInstances, &state.kept);
+    state.keptDepthDrawn = true;
+  }
   FrameNotes::Note("kept depth copied in {}x{}", box.right - box.left, box.top - box.bottom);
   CopyStillIn(box, true);
+  if (inPass) glFrontFace(GL_CW);
 }
 
 void GpuDevice::CopyStillIn(const DrawList::PixelBox& box, bool depth) {
@@ -1123,7 +1173,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
     return batch.kind == SolidPass::Kind::Shadow ? batch.count > state.shadowsShown : batch.mesh != nullptr;
   };
   if (std::ranges::any_of(pass.batches, drawnAfter)) {
-    CopyStillDepth();
+    CopyStillDepth(true);
     glEnable(GL_CULL_FACE);
   }
   BeginInstanced(pass);
