@@ -79,7 +79,8 @@ class Downloads : public PackedTest {
   }
 
   std::string Published() const { return Files::Read(OnServer(Versions().GetResRootVersion() + "/" + kBundle)); }
-  static std::string TempFile() { return FilePathTools::GetBundleLoadPath(kBundle) + ".temp"; }
+  static std::string SavedFile() { return FilePathTools::GetBundleLoadPath(kBundle); }
+  static std::string TempFile() { return SavedFile() + ".temp"; }
 
   std::optional<LocalServer> server;
   RecordedAnalytics& analytics = networkAnalytics.Emplace<RecordedAnalytics>();
@@ -152,6 +153,48 @@ TEST_F(Downloads, FailOnceAfterFourTriesAndSpareTheInstalledBundle) {
     EXPECT_EQ(News(), "old");
   }
   EXPECT_EQ(stages, std::vector<std::string>(4, "DiskFullException"));
+}
+
+TEST_F(Downloads, FailAFileThatCannotBeMovedIntoPlace) {
+  ASSERT_TRUE(LoadVersions());
+  std::vector<std::string> stages;
+  EventManager::Instance().Subscribe<DownloadFileEvent>(
+      [&](const DownloadFileEvent& event) { stages.push_back(event.stage); });
+  fs::remove(SavedFile());
+  fs::create_directories(fs::path(SavedFile()) / "in the way");
+
+  Request();
+  StepSeconds(1);
+  EXPECT_THAT(results, ElementsAre(DownloadResult::Failed));
+  // Each second try finds the file whole already, which the server refuses to add to.
+  EXPECT_THAT(stages, ElementsAre("IOException", "IOException"));
+  EXPECT_THAT(analytics.events, Not(Contains(StartsWith("DownloadFileSuccess"))));
+  EXPECT_TRUE(fs::is_directory(SavedFile()));
+}
+
+TEST_F(Downloads, EndInTheFrameAfterTheAnswerWithTheFileInPlaceAndNoLongerAbortable) {
+  ASSERT_TRUE(LoadVersions());
+  const std::string md5 = Versions().GetRemoteVersion()->FindBundle(kBundle)->Md5;
+  std::vector<std::string> heard;
+  const DownloadInfoPtr first =
+      DownloadManager::Instance().DownloadInSeconds(kBundle, md5, [&](const DownloadInfo& info) {
+        results.push_back(info.result);
+        heard.push_back(News());
+      });
+  StepUntil([&] { return first->downloadSize > 0 && first->downloadedSize == first->downloadSize; });
+  // The answer is in, and the file is being checked and moved.
+  ASSERT_THAT(results, ElementsAre());
+
+  // Too late, as once the file is in place; and a new request waits for it rather than read the temporary file.
+  DownloadManager::Instance().AbortAllDownloadTask();
+  Request();
+  Step();
+  EXPECT_THAT(results, ElementsAre(DownloadResult::Success));
+  EXPECT_THAT(heard, ElementsAre("new"));
+  EXPECT_FALSE(fs::exists(TempFile()));
+  StepSeconds(1);
+  EXPECT_THAT(results, ElementsAre(DownloadResult::Success, DownloadResult::Success));
+  EXPECT_EQ(News(), "new");
 }
 
 TEST_F(Downloads, AnswerAnAbortedRequestAsItsStageSaysAndLeaveANewOneAlone) {

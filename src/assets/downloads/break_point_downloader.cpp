@@ -92,34 +92,69 @@ void BreakPointDownloader::OnEnd(const HttpResponse& response) {
 
 void BreakPointDownloader::Verify() {
   Log::Info("Download finished : {}", _info->savePath);
-  const std::string digest = AssetUtils::BuildFileMd5(_info->tempPath).value_or("");
-  if (digest.empty() || digest != Strings::Trim(_info->fileMd5)) {
-    Discard(_info->tempPath);
-    Log::Info("md5 error, retry download:{} =>{} ## {}", _info->tempPath, digest, _info->fileMd5);
-    _info->result = DownloadResult::Md5Error;
-    _info->currProgress = 0;
-    return CancelDownload(true);
-  }
+  _handedBack = true;
+  const auto checked = std::make_shared<Checked>();
+  auto work = [checked, temp = _info->tempPath, save = _info->savePath, md5 = _info->fileMd5] {
+    *checked = Check(temp, save, md5);
+  };
+  DownloadManager::Instance().Settle(_info, std::move(work), [self = shared_from_this(), checked] {
+    self->_handedBack = false;
+    self->Settle(*checked);
+  });
+}
 
-  Log::Info("md5 check success, move temp to final :{}", _info->fileName);
+BreakPointDownloader::Checked BreakPointDownloader::Check(const std::string& tempPath, const std::string& savePath,
+                                                          const std::string& md5) {
+  Checked checked;
+  checked.digest = AssetUtils::BuildFileMd5(tempPath).value_or("");
+  if (checked.digest.empty() || checked.digest != Strings::Trim(md5)) {
+    Discard(tempPath);
+    checked.verdict = Checked::Verdict::WrongDigest;
+    return checked;
+  }
   // The digest only says that the file is the one the server meant. What it meant may still be no bundle, which would
   // take the place of one that works.
-  if (_info->savePath.ends_with(".ab")) {
-    if (const std::string fault = Bundle::Inspect(_info->tempPath); !fault.empty()) {
-      Discard(_info->tempPath);
-      Log::Error("The download of {} is refused: {}", _info->fileName, fault);
-      _info->currProgress = 0;
-      return Fail(DownloadResult::Failed, _info->downloadedSize, "NoBundle");
+  if (savePath.ends_with(".ab")) {
+    checked.fault = Bundle::Inspect(tempPath);
+    if (!checked.fault.empty()) {
+      Discard(tempPath);
+      checked.verdict = Checked::Verdict::NoBundle;
+      return checked;
     }
   }
   try {
     // Or a power cut could leave an empty bundle under the name of one that works.
-    if (const std::error_code error = Files::Flush(_info->tempPath)) throw std::system_error(error, _info->tempPath);
-    std::filesystem::rename(_info->tempPath, _info->savePath);
-    const std::string folder = std::filesystem::path(_info->savePath).parent_path();
+    if (const std::error_code error = Files::Flush(tempPath)) throw std::system_error(error, tempPath);
+    std::filesystem::rename(tempPath, savePath);
+    const std::string folder = std::filesystem::path(savePath).parent_path();
     if (const std::error_code error = Files::Flush(folder)) throw std::system_error(error, folder);
-  } catch (const std::exception& error) {
-    return FailWriting(error);
+  } catch (...) {
+    checked.verdict = Checked::Verdict::Unwritten;
+    checked.failure = std::current_exception();
+  }
+  return checked;
+}
+
+void BreakPointDownloader::Settle(const Checked& checked) {
+  using enum Checked::Verdict;
+  if (checked.verdict == WrongDigest) {
+    Log::Info("md5 error, retry download:{} =>{} ## {}", _info->tempPath, checked.digest, _info->fileMd5);
+    _info->result = DownloadResult::Md5Error;
+    _info->currProgress = 0;
+    return CancelDownload(true);
+  }
+  Log::Info("md5 check success, move temp to final :{}", _info->fileName);
+  if (checked.verdict == NoBundle) {
+    Log::Error("The download of {} is refused: {}", _info->fileName, checked.fault);
+    _info->currProgress = 0;
+    return Fail(DownloadResult::Failed, _info->downloadedSize, "NoBundle");
+  }
+  if (checked.verdict == Unwritten) {
+    try {
+      std::rethrow_exception(checked.failure);
+    } catch (const std::exception& error) {
+      return FailWriting(error);
+    }
   }
   _handedBack = true;
   _info->currProgress = 1;

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
+#include "engine/timing/time.h"
 #include "network/ports.h"
 
 namespace velmora {
@@ -72,12 +73,16 @@ DownloadInfoPtr DownloadManager::Enqueue(DownloadInfoPtr info) {
 }
 
 void DownloadManager::Update() {
+  TakeSettled();
+  // A file still being moved into place is not begun again: the new request would read a temporary file in change.
+  const auto startable = [this](const DownloadInfoPtr& info) { return !IsSettling(info->fileName); };
   for (int room = _maxDownloads - static_cast<int>(_downloadingTasks.size()); room > 0 && !_pendingDownloads.empty();
        --room) {
     // A room or a bundle that someone waits for goes before the activities' files, even when queued or retried later.
-    auto next =
-        std::ranges::find_if(_pendingDownloads, [](const DownloadInfoPtr& info) { return !info->inBackground; });
-    if (next == _pendingDownloads.end()) next = _pendingDownloads.begin();
+    auto next = std::ranges::find_if(
+        _pendingDownloads, [&](const DownloadInfoPtr& info) { return !info->inBackground && startable(info); });
+    if (next == _pendingDownloads.end()) next = std::ranges::find_if(_pendingDownloads, startable);
+    if (next == _pendingDownloads.end()) break;
     const DownloadInfoPtr info = *next;
     _pendingDownloads.erase(next);
     Begin(info);
@@ -158,6 +163,26 @@ void DownloadManager::RetryDownload(const DownloadInfoPtr& info) {
   --info->retry;
   if (TaskOf(info)) _downloadingTasks.erase(info->fileName);
   _pendingDownloads.push_back(info);
+}
+
+void DownloadManager::Settle(const DownloadInfoPtr& info, std::function<void()> work, Action<> then) {
+  if (TaskOf(info)) _downloadingTasks.erase(info->fileName);
+  _settlingTasks.push_back(
+      {info->fileName, Time::FrameCount(), std::async(std::launch::async, std::move(work)), std::move(then)});
+}
+
+// Always in the frame after the answer, however fast the disk was, so that runs repeat.
+void DownloadManager::TakeSettled() {
+  while (!_settlingTasks.empty() && _settlingTasks.front().frame < Time::FrameCount()) {
+    SettlingTask settled = std::move(_settlingTasks.front());
+    _settlingTasks.pop_front();
+    settled.work.get();
+    EngineErrors::Contain("A finished download", [&] { settled.then(); });
+  }
+}
+
+bool DownloadManager::IsSettling(const std::string& fileName) const {
+  return std::ranges::find(_settlingTasks, fileName, &SettlingTask::fileName) != _settlingTasks.end();
 }
 
 void DownloadManager::FinishDownloadTask(const DownloadInfoPtr& info) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,10 @@ class DownloadManager : public Manager<DownloadManager> {
   // For the downloader, when an attempt is over.
   void RetryDownload(const DownloadInfoPtr& info);
   void FinishDownloadTask(const DownloadInfoPtr& info);
+  // For the downloader, once the whole file has come: `work` checks it and moves it into place on a thread of its own,
+  // and `then` runs in the next frame, in the order of the requests' answers. The request can no longer be aborted,
+  // as if it had ended with its answer, and no other request for the file begins before `then` has run.
+  void Settle(const DownloadInfoPtr& info, std::function<void()> work, Action<> then);
 
   void CopyBundleToDownloadFolder(std::string sourceFolder, std::string targetFolder, std::vector<std::string> names,
                                   Action<> onComplete, Action<const std::exception&> onError, bool clear = false);
@@ -51,7 +57,17 @@ class DownloadManager : public Manager<DownloadManager> {
     std::shared_ptr<BreakPointDownloader> downloader;
   };
 
+  // A finished download whose file is being checked and moved into place.
+  struct SettlingTask {
+    std::string fileName;
+    int frame = 0;
+    std::future<void> work;
+    Action<> then;
+  };
+
   void Update() override;
+  void TakeSettled();
+  bool IsSettling(const std::string& fileName) const;
   DownloadInfoPtr Enqueue(DownloadInfoPtr info);
   void Begin(const DownloadInfoPtr& info);
   void OnHeadEnded(const DownloadInfoPtr& info, const HttpResponse& response);
@@ -62,6 +78,7 @@ class DownloadManager : public Manager<DownloadManager> {
   int _maxDownloads = 4;
   std::deque<DownloadInfoPtr> _pendingDownloads;
   OrderedMap<std::string, DownloadingTask> _downloadingTasks;
+  std::deque<SettlingTask> _settlingTasks;
 };
 
 }  // namespace velmora
