@@ -376,6 +376,52 @@ TEST_F(SolidDrawing, StillThingsInPartOfTheScreenKeptAsIfDrawnAfresh) {
   }
 }
 
+// A thing that moves and then leaves, ahead of the still things in the pass, leaves their kept picture serving, though
+// each of them then lies a slot sooner; when one of them leaves, they are drawn as if afresh without it.
+TEST_F(SolidDrawing, ThingsLeavingThePassKeepThePictureOfTheRest) {
+  const auto light = Spawn<SolidLighting>();
+  light->floorHeight = -0.6f;
+  light->shadowDarkness = 0.8f;
+  _camera->OwnNode().SetPosition({0, 3, -6});
+  _camera->OwnNode().LookAt({0, 0, 0});
+  const auto moving = Place(_red, {0, 0, 0});
+  moving->OwnNode().SetLocalScale(0.2f);
+  std::vector<Ref<SolidRenderer>> still;
+  for (int i = 0; i < 6; ++i) {
+    still.push_back(Place(i % 2 ? _white : _red, {-0.7f + 0.28f * i, 0.3f * (i % 2) - 0.15f, 0}));
+    still.back()->OwnNode().SetLocalScale(0.2f);
+    still.back()->SetCastsShadow(i % 2 == 0);
+  }
+  GpuDevice& device = GpuDevice::Instance();
+  // The moving one leaves at frame 8, a still one without a shadow at frame 12.
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillSolids(keeps);
+    moving->SetEnabled(true);
+    still[3]->SetEnabled(true);
+    std::vector<Bitmap> pictures;
+    std::vector<int> calls;
+    for (int frame = 0; frame < 18; ++frame) {
+      moving->OwnNode().SetPosition({-0.8f + 0.2f * static_cast<float>(frame), 0.5f, -0.2f});
+      if (frame == 8) moving->SetEnabled(false);
+      if (frame == 12) still[3]->SetEnabled(false);
+      pictures.push_back(Rendering::Screenshot());
+      calls.push_back(Rendering::LastFrameStats().drawCalls);
+    }
+    device.SetKeepsStillSolids(true);
+    return std::pair(pictures, calls);
+  };
+  const auto [kept, keptCalls] = run(true);
+  const auto [fresh, freshCalls] = run(false);
+  for (size_t frame = 0; frame < kept.size(); ++frame) {
+    EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
+  }
+  EXPECT_GT(keptCalls[7], 0) << "the moving one is drawn over the picture";
+  EXPECT_EQ(keptCalls[8], 0) << "the rest come from the kept picture";
+  EXPECT_GT(keptCalls[12], 0) << "the picture held the one that left";
+  EXPECT_EQ(keptCalls.back(), 0);
+  EXPECT_FALSE(fresh[12].pixels == fresh[11].pixels);
+}
+
 // A backdrop drawn by a camera of its own before the things' camera, which wipes only the depth: the still things are
 // kept over it, and drawn over it anew when its picture changes or it moves.
 TEST_F(SolidDrawing, StillThingsKeptOverABackdropDrawnBeforeThem) {

@@ -364,6 +364,10 @@ struct GpuDevice::SolidState {
   std::vector<char> still;
   std::vector<char> lastStill;
   std::vector<char> moving;
+  // For each of this frame's things, the slot of the same thing in the frame before, or -1; and room for the kept
+  // things' marks as they move to this frame's slots.
+  std::vector<int> match;
+  std::vector<char> movedKept;
   int steadyFrames = 0;
   // The shadows of the frame before, the first of them that the kept picture holds, and how many of this frame's first
   // ones are there.
@@ -678,6 +682,32 @@ bool SameInstance(const SolidPass::Instance& a, const SolidPass::Instance& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// For each thing, the one of the frame before with the same mesh and instance, or -1, each taken once. Two such look
+// the same wherever they are in the batch. The search starts past the last one found, where the next usually is.
+void MatchSlots(std::span<const SolidPass::Instance> now, std::span<const SolidMesh* const> nowMeshes,
+                const std::vector<SolidPass::Instance>& before, const std::vector<const SolidMesh*>& beforeMeshes,
+                std::vector<int>& match) {
+  match.assign(now.size(), -1);
+  std::vector<char> taken(before.size(), 0);
+  size_t next = 0;
+  for (size_t slot = 0; slot < now.size(); ++slot) {
+    const auto same = [&](size_t other) {
+      return !taken[other] && beforeMeshes[other] == nowMeshes[slot] && SameInstance(before[other], now[slot]);
+    };
+    size_t found = before.size();
+    for (size_t other = next; other < before.size() && found == before.size(); ++other) {
+      if (same(other)) found = other;
+    }
+    for (size_t other = 0; other < next && found == before.size(); ++other) {
+      if (same(other)) found = other;
+    }
+    if (found == before.size()) continue;
+    taken[found] = 1;
+    match[slot] = static_cast<int>(found);
+    next = found + 1;
+  }
+}
+
 // What the kept picture depends on besides the things in it.
 void DescribeView(const SolidPass& pass, const SolidLighting& light, Color cleared, Vec2 size, unsigned framebuffer,
                   std::vector<float>& key) {
@@ -742,13 +772,35 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   const int count = batch.count;
   const auto instances = pass.instances.begin() + batch.first;
   const auto meshes = pass.meshes.begin() + batch.first;
+  // A thing is still if the frame before had one of the same mesh and placing, wherever it lay in the batch: when a
+  // thing leaves the pass, every one after it comes a slot sooner.
+  MatchSlots(std::span(instances, count), std::span(meshes, count), state.lastInstances, state.lastMeshes, state.match);
   state.still.assign(count, 0);
-  const int before = std::min(count, static_cast<int>(state.lastInstances.size()));
-  for (int slot = 0; slot < before; ++slot) {
-    state.still[slot] =
-        state.lastMeshes[slot] == meshes[slot] && SameInstance(state.lastInstances[slot], instances[slot]);
+  // Steady while the still things are those that were still in the frame before.
+  bool steady = true;
+  int stillCount = 0;
+  for (int slot = 0; slot < count; ++slot) {
+    const int before = state.match[slot];
+    if (before < 0) continue;
+    state.still[slot] = 1;
+    ++stillCount;
+    steady = steady && state.lastStill[before];
   }
-  state.steadyFrames = state.still == state.lastStill ? state.steadyFrames + 1 : 0;
+  steady = steady && stillCount == std::ranges::count(state.lastStill, 1);
+  state.steadyFrames = steady ? state.steadyFrames + 1 : 0;
+  // The kept things, by this frame's slots; all of them must still be there for the picture to serve.
+  int keptBefore = 0, keptFound = 0;
+  if (state.stillValid) {
+    keptBefore = static_cast<int>(std::ranges::count(state.kept, 1));
+    state.movedKept.assign(count, 0);
+    for (int slot = 0; slot < count; ++slot) {
+      const int before = state.match[slot];
+      state.movedKept[slot] = before >= 0 && state.kept[before];
+      keptFound += state.movedKept[slot];
+    }
+    std::swap(state.kept, state.movedKept);
+    state.keptInstances.assign(instances, instances + count);
+  }
   state.lastStill = state.still;
   state.lastInstances.assign(instances, instances + count);
   state.lastMeshes.assign(meshes, meshes + count);
@@ -778,9 +830,8 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
     return StillUse::Drawn;
   }
   DescribeView(pass, light, _wiped->color, TargetSize(), TargetFramebuffer(), state.key);
-  bool usable = state.stillValid && state.key == state.stillKey && state.stillBeneath == _wiped->drawn &&
-                static_cast<int>(state.kept.size()) == count;
-  for (int slot = 0; usable && slot < count; ++slot) usable = !state.kept[slot] || state.still[slot];
+  bool usable =
+      state.stillValid && state.key == state.stillKey && state.stillBeneath == _wiped->drawn && keptFound == keptBefore;
   usable = usable && sameRun(state.keptShadows) == static_cast<int>(state.keptShadows.size());
   // The things at rest that a picture kept anew would gain.
   int joining = 0;
