@@ -303,6 +303,21 @@ bool Moving(const btCollisionObject& object) {
           body->getAngularVelocity().length2() > kWakeAngularSpeed * kWakeAngularSpeed);
 }
 
+// Whether `lower` touched the manifold's other body only from beneath: the other lay on it, held up against gravity at
+// every point of contact along a normal within this of `up` (a unit vector; zero where nothing weighs).
+constexpr float kLyingOn = 0.7f;  // The cosine of about 45 degrees.
+
+bool LayBeneath(const btPersistentManifold& manifold, const btCollisionObject& lower, const btVector3& up) {
+  if (up.isZero() || manifold.getNumContacts() == 0) return false;
+  for (int i = 0; i < manifold.getNumContacts(); ++i) {
+    // The normal points from the manifold's second body towards its first.
+    const btVector3& normal = manifold.getContactPoint(i).m_normalWorldOnB;
+    const btScalar along = manifold.getBody1() == &lower ? normal.dot(up) : -normal.dot(up);
+    if (along < kLyingOn) return false;
+  }
+  return true;
+}
+
 // Each body sleeps on its own once it has rested long enough, and a sleeping body joins no island: it stands as firm
 // ground for the awake bodies that touch it. So a few things moving on a resting heap do not keep or wake the whole
 // heap; a sleeping body wakes when something moving touches it, a contact sets it moving (WakeByContact), or what it
@@ -707,11 +722,12 @@ void PhysicsBody::Leave() {
     parts->body.reset();
     return;
   }
-  // What lay on it or against it no longer has it there. A fast body's contacts of its next moment stay with the world
-  // until its next step rather than with a pair of the broadphase, which alone go with the body: emptied, they name it
-  // to nobody once it is gone.
+  // What lay on it or against it no longer has it there, and wakes; what it lay on only loses a weight, and sleeps on.
+  // A fast body's contacts of its next moment stay with the world until its next step rather than with a pair of the
+  // broadphase, which alone go with the body: emptied, they name it to nobody once it is gone.
   btDispatcher& dispatcher = world->dispatcher;
   const btRigidBody* self = parts->body.get();
+  const btVector3 up = settings.gravity == Vec3(0) ? btVector3(0, 0, 0) : -ToBullet(glm::normalize(settings.gravity));
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(i);
     if (manifold.getNumContacts() == 0) continue;
@@ -719,7 +735,7 @@ void PhysicsBody::Leave() {
                                      : manifold.getBody1() == self ? manifold.getBody0()
                                                                    : nullptr;
     if (!other) continue;
-    if (Sleeps(*other)) const_cast<btCollisionObject*>(other)->activate(true);
+    if (Sleeps(*other) && !LayBeneath(manifold, *other, up)) const_cast<btCollisionObject*>(other)->activate(true);
     manifold.clearManifold();
   }
   world->world.removeRigidBody(parts->body.get());

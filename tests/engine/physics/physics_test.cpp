@@ -215,7 +215,7 @@ TEST_F(PhysicsTest, APileOfMixedItemsStaysInsideTheBoxAndApart) {
   EXPECT_LE(moving, 15);
 }
 
-// A resting heap stays asleep while something moves on one side of it: what touched a body that left wakes and falls
+// A resting heap stays asleep while something moves on one side of it: what lay on a body that left wakes and falls
 // into its place, and a thing dropped on the heap lands on it; the rest of the heap never stirs.
 TEST_F(PhysicsTest, OnlyWhatATakenOrDroppedThingDisturbsWakes) {
   Wall({0, -0.5f, 0}, {20, 1, 4});
@@ -245,8 +245,11 @@ TEST_F(PhysicsTest, OnlyWhatATakenOrDroppedThingDisturbsWakes) {
   EXPECT_NEAR(dropped->OwnNode().Position().y, rightTop + 0.5f, 0.05f) << "it rests on the stack";
   EXPECT_NEAR(right[0]->OwnNode().Position().y, 0.25f, 0.02f);
 
-  // The left stack's middle box is taken: the top one wakes and falls onto the bottom one.
+  // The left stack's middle box is taken: the top one, which lay on it, wakes and falls onto the bottom one, which only
+  // bore it and sleeps on until the top one lands.
   left[1]->OwnNode().Get<BoxCollider>()->SetEnabled(false);
+  EXPECT_FALSE(left[2]->IsSleeping());
+  EXPECT_TRUE(left[0]->IsSleeping()) << "what lay beneath the box taken woke";
   for (int i = 0; i < 90; ++i) Physics::Simulate(kStep);
   EXPECT_NEAR(left[2]->OwnNode().Position().y, 0.75f, 0.03f) << "the top box fell into the gap";
   EXPECT_TRUE(right[0]->IsSleeping());
