@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/tracking/keep_latest.h"
+
 namespace velmora {
 
 enum class Reachability { NotReachable, CarrierData, LocalNetwork };
@@ -69,7 +71,8 @@ class Device {
 // The Linux desktop. It has nothing to vibrate, and opens only web and mail addresses.
 std::shared_ptr<Device> MakeDesktopDevice(bool offline);
 
-// A device that says what it is told to and notes what it is asked to do.
+// A device that says what it is told to and notes what it is asked to do, the latest of each kind: a long run of
+// play taps and vibrates without end.
 class ScriptedDevice final : public Device {
  public:
   ScriptedDevice();
@@ -79,13 +82,13 @@ class ScriptedDevice final : public Device {
   const DeviceInfo& Info() const override { return info; }
   SafeAreaInsets SafeArea() const override { return safeArea; }
   Reachability InternetReachability() const override { return reachability; }
-  void Vibrate(int milliseconds) override { vibrations.push_back(milliseconds); }
+  void Vibrate(int milliseconds) override { KeepLatest(vibrations, milliseconds); }
   bool CanVibrate() const override { return canVibrate; }
   bool HasScreenKeyboard() const override { return screenKeyboard; }
-  void VibratePattern(const std::vector<VibrationStep>& steps) override { patterns.push_back(steps); }
+  void VibratePattern(const std::vector<VibrationStep>& steps) override { KeepLatest(patterns, steps); }
   // Takes, as the desktop does, only web and mail addresses, and those only while it has a browser.
   bool OpenUrl(std::string_view url) override {
-    openedUrls.emplace_back(url);
+    KeepLatest(openedUrls, std::string(url));
     return hasBrowser && (url.starts_with("https://") || url.starts_with("http://") || url.starts_with("mailto:"));
   }
   std::string Clipboard() const override { return clipboard; }

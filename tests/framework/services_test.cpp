@@ -1,4 +1,8 @@
+#include <fmt/format.h>
+
 #include <chrono>
+#include <functional>
+#include <numeric>
 #include <thread>
 
 #include "engine/core/files.h"
@@ -70,6 +74,35 @@ TEST_F(ProfileServices, TheFirstDeviceIdIsKeptInTheProfile) {
   const std::string first = DeviceHelper::GetDeviceId();
   ScriptedDevice::Use().info.id = "another";
   EXPECT_EQ(DeviceHelper::GetDeviceId(), first);
+}
+
+// A long run of play taps and vibrates without end: the device notes only the latest of each.
+TEST(ScriptedDeviceNotes, KeepTheLatestOfALongRun) {
+  ScriptedDevice device;
+  constexpr int kCalls = 1000;
+  for (int i = 0; i < kCalls; ++i) {
+    device.Vibrate(i);
+    device.VibratePattern({{i, 40}});
+    device.OpenUrl(fmt::format("https://example.com/{}", i));
+  }
+  const std::pair<const char*, std::function<std::vector<int>()>> notes[] = {
+      {"vibrations", [&] { return device.vibrations; }},
+      {"patterns",
+       [&] {
+         std::vector<int> steps;
+         for (const auto& pattern : device.patterns) steps.push_back(pattern.at(0).milliseconds);
+         return steps;
+       }},
+      {"addresses",
+       [&] {
+         std::vector<int> pages;
+         for (const std::string& url : device.openedUrls) pages.push_back(std::stoi(url.substr(url.rfind('/') + 1)));
+         return pages;
+       }},
+  };
+  std::vector<int> latest(kMostReports);
+  std::iota(latest.begin(), latest.end(), kCalls - static_cast<int>(kMostReports));
+  for (const auto& [name, noted] : notes) EXPECT_EQ(noted(), latest) << name;
 }
 
 TEST_F(ProfileServices, TheSpendingTierFollowsTheRevenue) {

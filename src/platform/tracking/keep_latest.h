@@ -6,11 +6,12 @@
 
 namespace velmora {
 
-// Nothing collects what a desktop service is told, so it must not pile up.
-template <class T>
-void KeepLatest(std::deque<T>& reports, T report) {
-  constexpr size_t kMostReports = 256;
-  if (reports.size() >= kMostReports) reports.pop_front();
+inline constexpr size_t kMostReports = 256;
+
+// Nothing collects what a desktop or scripted service is told, so it must not pile up: only the latest are kept.
+template <class Reports>
+void KeepLatest(Reports& reports, typename Reports::value_type report) {
+  if (reports.size() >= kMostReports) reports.erase(reports.begin());
   reports.push_back(std::move(report));
 }
 
