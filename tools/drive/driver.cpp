@@ -13,6 +13,7 @@
 #include "app/my_main.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
+#include "assets/downloads/download_manager.h"
 #include "assets/version/version_manager.h"
 #include "configs/global_config_manager.h"
 #include "drive/node_search.h"
@@ -369,7 +370,11 @@ std::string Driver::Dump() const {
 }
 
 void Driver::Hold() {
-  WaitUntil("the network's answers", [] { return Http::WaitUntilIdle(0) && Http::Undelivered() == 0; });
+  // A finished download is checked on a thread of its own, which a fork would lose while the game waits for it.
+  WaitUntil("the network's answers", [] {
+    return Http::WaitUntilIdle(0) && Http::Undelivered() == 0 &&
+           !(DownloadManager::HasInstance() && DownloadManager::Instance().AnySettling());
+  });
   Http::Reset();
   if (_server) _server->Hold();
   const int helpers = Workers::Helpers();

@@ -44,6 +44,8 @@ class DownloadManager : public Manager<DownloadManager> {
   // and `then` runs in the next frame, in the order of the requests' answers. The request can no longer be aborted,
   // as if it had ended with its answer, and no other request for the file begins before `then` has run.
   void Settle(const DownloadInfoPtr& info, std::function<void()> work, Action<> then);
+  // Whether a finished download is still being checked, or waits for the next frame to be taken.
+  bool AnySettling() const { return !_settlingTasks.empty(); }
 
   void CopyBundleToDownloadFolder(std::string sourceFolder, std::string targetFolder, std::vector<std::string> names,
                                   Action<> onComplete, Action<const std::exception&> onError, bool clear = false);
