@@ -608,8 +608,10 @@ void GpuDevice::Draw(const DrawList& list) {
     Bind(*batch.state.texture, std::ranges::find(minified, batch.state.texture) != minified.end());
     if (batch.state.minified) MakeMipmaps(*batch.state.texture);
   }
+  const bool first = !_wiped || _wiped->drawn.empty();
   NoteDrawn(list);
   if (MayWait()) {
+    if (_waiting.empty()) _waitingFromStart = first;
     _waiting.push_back(list);
     listsWait = true;
     return;
@@ -649,6 +651,12 @@ void GpuDevice::DrawReady(const DrawList& list) {
         program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()), batch.shapeValues);
       SetState(state);
       if (_unseen) glScissor(0, 0, 0, 0);
+      if (_within) {
+        const DrawList::PixelBox& clip = state.clip;
+        const int left = std::max(clip.left, _within->left), bottom = std::max(clip.bottom, _within->bottom);
+        glScissor(left, bottom, std::max(0, std::min(clip.right, _within->right) - left),
+                  std::max(0, std::min(clip.top, _within->top) - bottom));
+      }
       glBindTexture(GL_TEXTURE_2D, state.texture->_handle);
       const bool mipmapped = state.minified && state.texture->_hasMipmaps;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmapped ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);

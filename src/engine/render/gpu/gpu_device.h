@@ -104,12 +104,17 @@ class GpuDevice {
   void Upload(SolidMesh& mesh);
   void MakeSolidState();
   // How a pass's lit things are drawn: all of them, those that stay still from the kept picture and the rest over it,
-  // or the same with the picture kept anew.
-  enum class StillUse { Drawn, Kept, Remade };
+  // the same with the picture kept anew, or with the picture mended where kept things moved or left.
+  enum class StillUse { Drawn, Kept, Remade, Mended };
   StillUse WeighStill(const SolidPass& pass, const SolidPass::Batch& batch, const SolidLighting& light);
   bool KeepsStillOnTarget() const;
-  // `beneathLeftOut`: the lists beneath them were not drawn, and come from the kept picture too.
-  int DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use, bool beneathLeftOut);
+  // `beneathLeftOut`: the lists beneath them were not drawn, and come from the kept picture too; `beneath` holds them
+  // when the picture is mended.
+  int DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use, const std::vector<DrawList>& beneath,
+              bool beneathLeftOut);
+  // Shows the kept picture within `shown`, mends it where kept things moved or left, and keeps the mended part.
+  int MendStill(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<DrawList>& beneath,
+                const DrawList::PixelBox& shown);
   // Whether a list just noted over the wiped target may wait for the pass that may leave it out.
   bool MayWait() const;
   void DrawWaiting();
@@ -170,8 +175,12 @@ class GpuDevice {
     std::string drawn;
   };
   std::optional<Wiped> _wiped;
-  // Plain lists over the wiped target, not drawn yet, which the kept 3D picture holds as far as they go.
+  // Plain lists over the wiped target, not drawn yet, which the kept 3D picture holds as far as they go; whether they
+  // are all that was drawn there.
   std::vector<DrawList> _waiting;
+  bool _waitingFromStart = false;
+  // Lists are drawn only within this box while it is set.
+  std::optional<DrawList::PixelBox> _within;
   // Where the kept picture's depth and stencil are still to be copied into the target: only once something drawn there
   // may test them, since a later camera often wipes them first. Empty when nothing waits.
   DrawList::PixelBox _stillDepth;

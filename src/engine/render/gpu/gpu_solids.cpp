@@ -368,6 +368,9 @@ struct GpuDevice::SolidState {
   // things' marks as they move to this frame's slots.
   std::vector<int> match;
   std::vector<char> movedKept;
+  // Where the picture is to be mended, and how many of its shadows stay.
+  DrawList::PixelBox mendBox;
+  int mendShadows = 0;
   int steadyFrames = 0;
   // The shadows of the frame before, the first of them that the kept picture holds, and how many of this frame's first
   // ones are there.
@@ -677,6 +680,9 @@ constexpr int kSteadyFramesToKeep = 1;
 // lit things would join it: one thing come to rest beside others still moving would cost the frame of a new picture to
 // spare the frames after it but little.
 constexpr int kShareToKeepAnew = 8;
+// When some of the kept things move or leave, the picture is mended where they were, unless that passes this share of
+// the target: it then costs about as much as drawing them all.
+constexpr int kShareToMend = 2;
 
 bool SameInstance(const SolidPass::Instance& a, const SolidPass::Instance& b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -720,12 +726,13 @@ void DescribeView(const SolidPass& pass, const SolidLighting& light, Color clear
                          size.y, static_cast<float>(framebuffer)});
 }
 
-// The pixels that the kept things and shadows may cover, with a pixel to spare around them, counted from the bottom
-// left: the corners of each thing's box and each shadow's square seen through the camera. The whole target if a corner
-// lies behind the camera.
-DrawList::PixelBox StillBox(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<char>& kept,
-                            const std::vector<std::pair<Vec3, Vec3>>& bounds,
-                            const std::vector<SolidPass::Instance>& shadows, Vec2 size) {
+// The pixels that the marked things and the shadows may cover, with a pixel to spare around them, counted from the
+// bottom left: the corners of each thing's box and each shadow's square seen through the camera. The whole target if a
+// corner lies behind the camera.
+template <class Marked>
+DrawList::PixelBox BoxOf(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances, const Marked& marked,
+                         const std::vector<std::pair<Vec3, Vec3>>& bounds, std::span<const SolidPass::Instance> shadows,
+                         Vec2 size) {
   const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
   bool behind = false;
@@ -739,9 +746,9 @@ DrawList::PixelBox StillBox(const SolidPass& pass, const SolidPass::Batch& batch
     low = glm::min(low, pixel);
     high = glm::max(high, pixel);
   };
-  for (size_t slot = 0; slot < kept.size() && !behind; ++slot) {
-    if (!kept[slot]) continue;
-    const Mat4 toClip = pass.worldToClip * pass.instances[batch.first + slot].model;
+  for (size_t slot = 0; slot < instances.size() && !behind; ++slot) {
+    if (!marked(slot)) continue;
+    const Mat4 toClip = worldToClip * instances[slot].model;
     const auto& [from, to] = bounds[slot];
     for (int corner = 0; corner < 8; ++corner) {
       take(toClip, {corner & 1 ? to.x : from.x, corner & 2 ? to.y : from.y, corner & 4 ? to.z : from.z});
@@ -752,7 +759,7 @@ DrawList::PixelBox StillBox(const SolidPass& pass, const SolidPass::Batch& batch
     const Vec3 centre(shadow.model[0]);
     const float radius = shadow.model[0].w;
     for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, -1), Vec2(1, 1)}) {
-      take(pass.worldToClip, centre + Vec3(corner.x * radius, 0.004f, corner.y * radius));
+      take(worldToClip, centre + Vec3(corner.x * radius, 0.004f, corner.y * radius));
     }
   }
   if (behind) return whole;
@@ -762,6 +769,20 @@ DrawList::PixelBox StillBox(const SolidPass& pass, const SolidPass::Batch& batch
   };
   return {clamp(std::floor(low.x) - 1, whole.right), clamp(std::floor(low.y) - 1, whole.top),
           clamp(std::ceil(high.x) + 2, whole.right), clamp(std::ceil(high.y) + 2, whole.top)};
+}
+
+DrawList::PixelBox Within(const DrawList::PixelBox& a, const DrawList::PixelBox& b) {
+  return {std::max(a.left, b.left), std::max(a.bottom, b.bottom), std::min(a.right, b.right), std::min(a.top, b.top)};
+}
+
+DrawList::PixelBox Around(const DrawList::PixelBox& a, const DrawList::PixelBox& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right), std::max(a.top, b.top)};
+}
+
+int64_t Area(const DrawList::PixelBox& box) {
+  return box.Empty() ? 0 : int64_t{box.right - box.left} * (box.top - box.bottom);
 }
 
 }  // namespace
@@ -790,13 +811,22 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   state.steadyFrames = steady ? state.steadyFrames + 1 : 0;
   // The kept things, by this frame's slots; all of them must still be there for the picture to serve.
   int keptBefore = 0, keptFound = 0;
+  state.mendBox = {};
   if (state.stillValid) {
     keptBefore = static_cast<int>(std::ranges::count(state.kept, 1));
     state.movedKept.assign(count, 0);
+    std::vector<char> found(state.kept.size(), 0);
     for (int slot = 0; slot < count; ++slot) {
       const int before = state.match[slot];
       state.movedKept[slot] = before >= 0 && state.kept[before];
       keptFound += state.movedKept[slot];
+      if (before >= 0) found[before] = 1;
+    }
+    // Where the kept things that moved or left lie in the picture, as they were kept.
+    if (keptFound < keptBefore) {
+      state.mendBox = BoxOf(
+          state.keptWorldToClip, state.keptInstances, [&](size_t slot) { return state.kept[slot] && !found[slot]; },
+          state.slotBounds, {}, TargetSize());
     }
     std::swap(state.kept, state.movedKept);
     state.keptInstances.assign(instances, instances + count);
@@ -830,9 +860,17 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
     return StillUse::Drawn;
   }
   DescribeView(pass, light, _wiped->color, TargetSize(), TargetFramebuffer(), state.key);
-  bool usable =
-      state.stillValid && state.key == state.stillKey && state.stillBeneath == _wiped->drawn && keptFound == keptBefore;
-  usable = usable && sameRun(state.keptShadows) == static_cast<int>(state.keptShadows.size());
+  const bool sameView = state.stillValid && state.key == state.stillKey && state.stillBeneath == _wiped->drawn;
+  const int keptShadows = sameRun(state.keptShadows);
+  const bool usable = sameView && keptFound == keptBefore && keptShadows == static_cast<int>(state.keptShadows.size());
+  if (sameView && !usable) {
+    // The kept shadows after the first one that changed leave the picture too.
+    state.mendBox = Around(
+        state.mendBox, BoxOf(
+                           state.keptWorldToClip, std::span<const SolidPass::Instance>(), [](size_t) { return false; },
+                           state.slotBounds, std::span(state.keptShadows).subspan(keptShadows), TargetSize()));
+    state.mendShadows = keptShadows;
+  }
   // The things at rest that a picture kept anew would gain.
   int joining = 0;
   for (int slot = 0; slot < count; ++slot) joining += state.still[slot] && !(usable && state.kept[slot]);
@@ -840,6 +878,12 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   const bool worth = joining > 0 && (!usable || allStill || joining * kShareToKeepAnew >= count);
   if (worth && state.steadyFrames >= kSteadyFramesToKeep) return StillUse::Remade;
   if (usable) return StillUse::Kept;
+  // Mended where it changed, when that is a small part of the target and what lies beneath can be drawn there again.
+  const Vec2 size = TargetSize();
+  if (sameView && Area(state.mendBox) * kShareToMend <= static_cast<int64_t>(size.x * size.y) &&
+      (_wiped->drawn.empty() || (_waitingFromStart && !_waiting.empty()))) {
+    return StillUse::Mended;
+  }
   state.stillValid = false;
   return StillUse::Drawn;
 }
@@ -856,7 +900,8 @@ bool GpuDevice::MayWait() const {
          _solid->stillBeneath.starts_with(_wiped->drawn);
 }
 
-int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use, bool beneathLeftOut) {
+int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use,
+                       const std::vector<DrawList>& beneath, bool beneathLeftOut) {
   SolidState& state = *_solid;
   const int count = batch.count;
   GatherSlots(pass, batch);
@@ -893,11 +938,15 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     state.keptWorldToClip = pass.worldToClip;
     state.keptInstances.assign(instances.begin(), instances.end());
     state.keptDepthDrawn = false;
-    state.stillBox = StillBox(pass, batch, state.kept, state.slotBounds, state.keptShadows, size);
+    state.stillBox = BoxOf(
+        pass.worldToClip, instances, [&](size_t slot) { return state.kept[slot] != 0; }, state.slotBounds,
+        state.keptShadows, size);
     KeepStill(size);
     state.stillKey = state.key;
     state.stillBeneath = _wiped->drawn;
     state.stillValid = true;
+  } else if (use == StillUse::Mended) {
+    calls += MendStill(pass, batch, beneath, beneathLeftOut ? whole : state.stillBox);
   } else if (const DrawList::PixelBox& box = beneathLeftOut ? whole : state.stillBox; !box.Empty()) {
     // The copy takes no more than the kept things cover, and their depth is drawn only when something needs it. What
     // lies beneath them comes with them when it was left out, which is less work than drawing it.
@@ -916,6 +965,67 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     calls += DrawSlots(pass.worldToClip, instances, &state.moving);
   }
   state.shadowsShown = static_cast<int>(state.keptShadows.size());
+  return calls;
+}
+
+int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<DrawList>& beneath,
+                         const DrawList::PixelBox& shown) {
+  SolidState& state = *_solid;
+  const DrawList::PixelBox mend = state.mendBox;
+  const std::span<const SolidPass::Instance> instances(pass.instances.data() + batch.first, batch.count);
+  FrameNotes::Note("kept picture mended in {}x{}", mend.right - mend.left, mend.top - mend.bottom);
+  // The picture as it was; where it changed, what lies beneath the things as a fresh frame draws it, then the kept
+  // things that reach there and the shadows that stay, as a picture kept anew has them.
+  if (!shown.Empty()) CopyStillIn(shown, false);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
+  const Color color = _wiped->color;
+  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (!beneath.empty()) {
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
+    glFrontFace(GL_CCW);
+    _within = mend;
+    for (const DrawList& list : beneath) DrawReady(list);
+    _within.reset();
+    glBindBuffer(GL_ARRAY_BUFFER, _solid->instances);
+    glDisable(GL_STENCIL_TEST);
+    glFrontFace(GL_CW);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
+  std::vector<char> reaching(batch.count, 0);
+  for (int slot = 0; slot < batch.count; ++slot) {
+    if (!state.kept[slot]) continue;
+    const DrawList::PixelBox box = BoxOf(
+        pass.worldToClip, instances, [slot](size_t other) { return other == static_cast<size_t>(slot); },
+        state.slotBounds, {}, TargetSize());
+    reaching[slot] = !Within(box, mend).Empty();
+  }
+  int calls = DrawSlots(pass.worldToClip, instances, &reaching);
+  state.keptShadows.resize(state.mendShadows);
+  if (!state.keptShadows.empty()) {
+    const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
+    BeginInstanced(pass);
+    calls += DrawBatch(pass, {nullptr, SolidPass::Kind::Shadow, shadowBatch->first, state.mendShadows});
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  // Within the box the target's depth is now that of the kept things there, and outside it the picture's depth, if it
+  // has any, is as it was.
+  FrameNotes::Note("colours{} copied out {}x{}", state.keptDepthDrawn ? " and depth" : "", mend.right - mend.left,
+                   mend.top - mend.bottom);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
+  glBlitFramebuffer(mend.left, mend.bottom, mend.right, mend.top, mend.left, mend.bottom, mend.right, mend.top,
+                    GL_COLOR_BUFFER_BIT | (state.keptDepthDrawn ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0),
+                    GL_NEAREST);
+  BindTarget();
+  _stillDepth = state.stillBox;
   return calls;
 }
 
@@ -1166,13 +1276,17 @@ int GpuDevice::Draw(const SolidPass& pass) {
   if (lit != pass.batches.end()) {
     FrameNotes::Note("lit things {}", use == StillUse::Kept     ? "shown from the kept picture"
                                       : use == StillUse::Remade ? "kept anew"
+                                      : use == StillUse::Mended ? "shown from the kept picture mended"
                                                                 : "drawn whole");
   }
   // Ready before the frame that first keeps a picture, which has enough to do.
   if (!_target && KeepsStillOnTarget()) MakeStillBuffers(TargetSize());
   // The lists that wait are in the kept picture if it serves as it stands; otherwise they are drawn first.
-  const bool beneathLeftOut = use == StillUse::Kept && !_waiting.empty();
+  const bool beneathLeftOut = (use == StillUse::Kept || use == StillUse::Mended) && !_waiting.empty();
+  // A mended picture draws them again where it changed.
+  std::vector<DrawList> beneath;
   if (beneathLeftOut) {
+    if (use == StillUse::Mended) beneath = std::move(_waiting);
     DropWaiting();
   } else {
     DrawWaiting();
@@ -1212,7 +1326,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
 
-  int calls = lit != pass.batches.end() ? DrawLit(pass, *lit, use, beneathLeftOut) : 0;
+  int calls = lit != pass.batches.end() ? DrawLit(pass, *lit, use, beneath, beneathLeftOut) : 0;
   _wiped.reset();
 
   // Of the shadows, those after the first ones that the kept picture holds.
