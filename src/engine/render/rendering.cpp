@@ -251,9 +251,7 @@ bool Prepare(Texture& texture, size_t mostBytes) {
   return !GpuDevice::IsOpen() || GpuDevice::Instance().Prepare(texture, mostBytes);
 }
 
-void Prepare(const SolidMesh& mesh) {
-  if (mesh.texture && GpuDevice::IsOpen()) GpuDevice::Instance().Prepare(mesh);
-}
+bool Prepare(const SolidMesh& mesh) { return GpuDevice::IsOpen() && GpuDevice::Instance().Prepare(mesh); }
 
 void Warm(MaterialPtr material, const TexturePtr& texture) {
   if (!material || !texture) return;

@@ -56,8 +56,9 @@ void Prepare(Texture& texture);
 bool Prepare(Texture& texture, size_t mostBytes);
 
 // Hands the picture printed on a 3D mesh to the graphics device as the 3D pass takes it, its smaller copies with it,
-// ahead of the frame that first draws the mesh; nothing for a mesh with none, or while no device is open.
-void Prepare(const SolidMesh& mesh);
+// ahead of the frame that first draws the mesh: true if it handed it over now, false for a mesh with none, one whose
+// picture the device holds already, or while no device is open.
+bool Prepare(const SolidMesh& mesh);
 
 // Draws `texture` with `material` once, unseen, in the frame after the one that finds the texture on the device, one
 // pairing a frame, and compiles the material's shader now: the software renderer builds code for each pairing of a

@@ -74,8 +74,8 @@ class GpuDevice {
   // The same about `mostBytes` at a time where the picture can be parted: one in blocks goes a band of rows at a time.
   // True once the device holds it all; a frame that draws it first takes what is left.
   bool Prepare(Texture& texture, size_t mostBytes);
-  // A 3D mesh's print, with the smaller copies that the 3D pass samples.
-  void Prepare(const SolidMesh& mesh);
+  // A 3D mesh's print, with the smaller copies that the 3D pass samples: true if it was not yet on the device.
+  bool Prepare(const SolidMesh& mesh);
   // Whether the device has the whole of a texture's picture, so that drawing it hands over nothing more.
   static bool Holds(const Texture& texture);
 

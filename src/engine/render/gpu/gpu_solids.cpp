@@ -1172,8 +1172,10 @@ void GpuDevice::CopyStillIn(const DrawList::PixelBox& box, bool depth) {
   glDisable(GL_SCISSOR_TEST);
 }
 
-void GpuDevice::Prepare(const SolidMesh& mesh) {
-  if (mesh.texture) Bind(*mesh.texture, true);
+bool GpuDevice::Prepare(const SolidMesh& mesh) {
+  if (!mesh.texture || Holds(*mesh.texture)) return false;
+  Bind(*mesh.texture, true);
+  return true;
 }
 
 void GpuDevice::Upload(SolidMesh& mesh) {

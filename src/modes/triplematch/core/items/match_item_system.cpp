@@ -1,15 +1,49 @@
 #include "modes/triplematch/core/items/match_item_system.h"
 
 #include <algorithm>
+#include <deque>
+#include <memory>
 #include <set>
 
 #include "assets/resources_manager.h"
 #include "engine/layout/layout.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/rendering.h"
 #include "engine/render/solid_mesh.h"
+#include "engine/routines/routine.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 
 namespace velmora {
+
+namespace {
+
+// The meshes read ahead whose printed pictures are still to be handed to the renderer.
+std::deque<std::weak_ptr<const SolidMesh>>& PrintsToHand() {
+  static std::deque<std::weak_ptr<const SolidMesh>> meshes;
+  return meshes;
+}
+
+// Hands them over one a frame, as they come, in the frames that wait for the level to be made, which do little else.
+Routine HandPrintsInTurn() {
+  while (!PrintsToHand().empty()) {
+    co_await NextFrame();
+    if (Rendering::WarmsThisFrame()) continue;
+    while (!PrintsToHand().empty()) {
+      const std::shared_ptr<const SolidMesh> mesh = PrintsToHand().front().lock();
+      PrintsToHand().pop_front();
+      if (mesh && Rendering::Prepare(*mesh)) break;
+    }
+  }
+}
+
+void HandPrintSoon(const SolidMeshPtr& mesh) {
+  if (!mesh || !mesh->texture) return;
+  static RoutineHandle handing;
+  PrintsToHand().push_back(mesh);
+  if (!handing.IsRunning()) handing = StartGlobalRoutine(HandPrintsInTurn());
+}
+
+}  // namespace
 
 void MatchItemSystemTM::PreloadKinds(const Rc::LayoutRc& layout) {
   ResourcesManager& resources = ResourcesManager::Instance();
@@ -31,7 +65,7 @@ void MatchItemSystemTM::PreloadKinds(const Rc::LayoutRc& layout) {
           if (component.className != "SolidRenderer") continue;
           for (const LayoutData::FieldData& field : component.fields) {
             if (field.name == "mesh" && !field.text.empty())
-              ResourcesManager::Instance().LoadResourceAsync<SolidMesh>(field.text, [](const SolidMeshPtr&) {});
+              ResourcesManager::Instance().LoadResourceAsync<SolidMesh>(field.text, HandPrintSoon);
           }
         }
       }

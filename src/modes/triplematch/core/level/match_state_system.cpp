@@ -180,17 +180,17 @@ int AwakeBodies(const std::vector<RcItemPtr>& items) {
   return awake;
 }
 
-// Hands the renderer the picture printed on the next of the items' meshes that it has not been handed yet, if any, and
-// notes it in `handed`.
-void HandOverNextPrint(const std::vector<RcItemPtr>& items, std::vector<const Texture*>& handed) {
+// Hands the renderer the picture printed on the next of the items' meshes that it does not hold yet, if any: those read
+// ahead went while the level was being made, and what is left (the week's items among them) goes now. The meshes
+// looked at are noted in `seen`.
+void HandOverNextPrint(const std::vector<RcItemPtr>& items, std::vector<const SolidMesh*>& seen) {
   for (const auto& item : items) {
     if (!item->obj()) continue;
     for (const auto& renderer : item->obj()->GetAllInChildren<SolidRenderer>(true)) {
       const SolidMeshPtr& mesh = renderer->Mesh();
-      if (!mesh || !mesh->texture || std::ranges::find(handed, mesh->texture.get()) != handed.end()) continue;
-      handed.push_back(mesh->texture.get());
-      Rendering::Prepare(*mesh);
-      return;
+      if (!mesh || std::ranges::find(seen, mesh.get()) != seen.end()) continue;
+      seen.push_back(mesh.get());
+      if (Rendering::Prepare(*mesh)) return;
     }
   }
 }
@@ -199,8 +199,9 @@ void HandOverNextPrint(const std::vector<RcItemPtr>& items, std::vector<const Te
 // quarter of a second at rest rather than two, so the later steps move only what still falls. The steps are shared out
 // over frames by their work: a frame takes steps until it has stepped so many awake bodies, so that it stays short and
 // a pile takes the same frames on any machine. The level's items are announced after the tenth step, and the week's
-// items that come with the news join the fall there, unseen too. Meanwhile the pictures printed on the items go to the
-// renderer, one a frame, so that the frame that first shows the pile, which draws all of it, hands over none.
+// items that come with the news join the fall there, unseen too. After that, what is left of the pictures printed on
+// the items goes to the renderer, one a frame, so that the frame that first shows the pile, which draws all of it,
+// hands over none.
 // Shown, the whole pile wakes and rests as one: an item wedged between sleeping ones, which hold like walls, would
 // creep on. `automatic` is how the world stepped before the pile was made.
 Routine SettleOutOfSight(bool automatic) {
@@ -217,7 +218,7 @@ Routine SettleOutOfSight(bool automatic) {
   Physics::SetAutoSimulation(false);
   Physics::SetSleepDelay(kSleepDelay);
   for (const auto& item : items) item->EnableGravity();
-  std::vector<const Texture*> handed;
+  std::vector<const SolidMesh*> handed;
   for (int step = 0; step < kSteps;) {
     {
       const FrameNotes::Span note("hidden settle steps");
@@ -228,7 +229,7 @@ Routine SettleOutOfSight(bool automatic) {
       }
     }
     if (step == kAnnouncedAfter) Bus().DispatchEvent(TMatchEvents::kCreate);
-    HandOverNextPrint(MatchItemSystemTM::Instance().Items(), handed);
+    if (step > kAnnouncedAfter) HandOverNextPrint(MatchItemSystemTM::Instance().Items(), handed);
     co_await NextFrame();
     if (!MatchItemSystemTM::HasInstance()) {
       Physics::SetSleepDelay(sleepDelay);
