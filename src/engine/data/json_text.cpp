@@ -113,7 +113,14 @@ class JsonPrinter {
       return;
     }
     _text += '"';
-    for (size_t position = 0; position < value.size();) PrintCharacter(Utf8::Next(value, position));
+    // The plain stretches between escapes go whole: a document kept as a text, such as a table sent by the server, is
+    // mostly plain, and went a character at a time.
+    for (size_t position = 0; position < value.size();) {
+      const size_t plain = std::find_if_not(value.begin() + position, value.end(), IsPlain) - value.begin();
+      _text.append(value.substr(position, plain - position));
+      position = plain;
+      if (position < value.size()) PrintCharacter(Utf8::Next(value, position));
+    }
     _text += '"';
   }
 

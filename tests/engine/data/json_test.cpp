@@ -70,6 +70,8 @@ TEST(Json, KeepsOrderAndEveryDigit) {
   // What is written can always be read again.
   EXPECT_EQ(Json::Parse(Json("a\xFFz").Dump()).AsString(), "a\uFFFDz");
   EXPECT_TRUE(std::isnan(Json::Parse(Json(NAN).Dump()).AsFloat()));
+  // A document kept as a text: plain stretches before, between and after its escapes.
+  EXPECT_EQ(Json(R"({"a": [1, 2], "b": "x\ny"} é end)").Dump(), R"("{\"a\": [1, 2], \"b\": \"x\\ny\"} é end")");
 }
 
 TEST(Json, SaysWhereATextIsBadWithoutQuotingIt) {

@@ -114,6 +114,13 @@ void ConfigHubManager::OnRemoteResponse(bool isRemoteSpecify, bool success,
     const std::string json = reply->config_data().contains(key) ? reply->config_data().at(key) : "";
     pending.modules.push_back({key, {metaData, json}});
   }
+  pending.documents.resize(pending.modules.size());
+  // Parsing the documents took some 3 ms in a frame for the largest alone, whose rows are loaded in the same frame.
+  pending.parsing = std::async(std::launch::async, [&modules = pending.modules, &documents = pending.documents] {
+    for (size_t i = 0; i < modules.size(); ++i) {
+      if (!modules[i].second.JsonData.empty()) documents[i] = Json::TryParse(modules[i].second.JsonData);
+    }
+  });
   if (!_applying) StartRoutine(ApplyReplies());
 }
 
@@ -125,6 +132,12 @@ Routine ConfigHubManager::ApplyReplies() {
   auto start = std::chrono::steady_clock::now();
   while (!_pending.empty()) {
     PendingReply& reply = _pending.front();
+    if (reply.parsing.valid()) {
+      // Always in the next frame, however soon the documents were parsed, so that runs repeat.
+      co_await NextFrame();
+      reply.parsing.get();
+      start = std::chrono::steady_clock::now();
+    }
     for (; reply.next < reply.modules.size(); ++reply.next) {
       if (std::chrono::steady_clock::now() - start > kFrameShare) {
         co_await NextFrame();
@@ -136,9 +149,15 @@ Routine ConfigHubManager::ApplyReplies() {
         ConfigHubUtil::E("the " + key + " is unregister when initial from server.");
         continue;
       }
+      std::optional<Json>& document = reply.documents[reply.next];
+      const auto text = document ? std::make_shared<const std::string>(group.JsonData) : nullptr;
       const Stored stored = CacheUpdate(*module, std::move(group), reply.isRemoteSpecify);
       // A reply that repeats the cache leaves a module be that already holds what it would load.
-      if (stored == Stored::New || (stored == Stored::Same && !HoldsItsGroup(*module))) Load(*module, false);
+      if (stored == Stored::New || (stored == Stored::Same && !HoldsItsGroup(*module))) {
+        // Taken only if the load reads this very text.
+        if (document) module->PrepareDocument(text, std::move(*document));
+        Load(*module, false);
+      }
     }
     const bool isRemoteSpecify = reply.isRemoteSpecify;
     _pending.pop_front();

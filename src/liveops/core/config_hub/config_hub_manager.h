@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +81,10 @@ class ConfigHubManager : public Manager<ConfigHubManager> {
     bool isRemoteSpecify = false;
     std::vector<std::pair<std::string, CacheGroup>> modules;
     size_t next = 0;
+    // Each module's document, parsed on a thread of its own while the reply waits a frame; empty where it is no JSON.
+    std::vector<std::optional<Json>> documents;
+    // Last, so that it is waited for before the texts that it reads are gone.
+    std::future<void> parsing;
   };
 
   OrderedMap<std::string, ConfigManagerBase*> _modules;

@@ -77,6 +77,10 @@ void ConfigManagerBase::PrepareDocument(std::shared_ptr<const std::string> text)
   }
 }
 
+void ConfigManagerBase::PrepareDocument(std::shared_ptr<const std::string> text, Json table) {
+  _prepared = PreparedDocument{std::move(text), std::move(table)};
+}
+
 Json ConfigManagerBase::Parse(const std::string& text) {
   if (!_prepared || *_prepared->text != text) return ParseDocument(text);
   Json table = std::move(_prepared->table);

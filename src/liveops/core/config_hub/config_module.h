@@ -93,6 +93,8 @@ class ConfigManagerBase {
   // InitConfig takes it only if it reads the very same text, and drops it either way; a text that is not JSON is not
   // kept, and is parsed and logged by the load as before.
   void PrepareDocument(std::shared_ptr<const std::string> text);
+  // The same for a document parsed already, elsewhere, from this text.
+  void PrepareDocument(std::shared_ptr<const std::string> text, Json table);
   bool CheckTable(const Json& table) const;
   bool HasGroup(int groupId);
   // Null when the fallback is missing or is not JSON.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/data/preferences.h"
+#include "framework/core/debug_util.h"
 #include "framework/crypto/encoding.h"
 #include "framework/crypto/rijndael_manager.h"
 
@@ -54,8 +55,12 @@ void ModuleCache::Store(const std::string& key, CacheGroup group, bool specified
 
   Preferences::SetString(ConfigHubUtil::GetCacheModuleKey(key),
                          Base64::Encode(RijndaelManager::Instance().EncryptStringToBytes(ToJsonText(entry))));
-  ConfigHubUtil::L(fmt::format("save cacheL1:[{}] - groupIdSpecified:{}, group:{}", key, entry.GroupIdSpecified,
-                               entry.Groups[groupId].ToString(true)));
+  // The whole document is in the line: a fifth of a millisecond for the largest, only to be dropped by a player's
+  // build.
+  if constexpr (DebugUtil::kDebugBuild) {
+    ConfigHubUtil::L(fmt::format("save cacheL1:[{}] - groupIdSpecified:{}, group:{}", key, entry.GroupIdSpecified,
+                                 entry.Groups[groupId].ToString(true)));
+  }
 }
 
 void ModuleCache::Clear(const std::string& key, const std::string& reason) {
