@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
 #include "network/ports.h"
 
@@ -177,6 +178,7 @@ void DownloadManager::TakeSettled() {
     SettlingTask settled = std::move(_settlingTasks.front());
     _settlingTasks.pop_front();
     settled.work.get();
+    const FrameNotes::Span note("download {} ended", settled.fileName);
     EngineErrors::Contain("A finished download", [&] { settled.then(); });
   }
 }
