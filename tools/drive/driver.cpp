@@ -36,6 +36,7 @@
 #include "framework/services/ports.h"
 #include "framework/settings/configuration_controller.h"
 #include "framework/utils/time_utils.h"
+#include "liveops/core/config_hub/config_hub_manager.h"
 #include "main/launch.h"
 #include "network/api_manager.h"
 #include "platform/device.h"
@@ -370,10 +371,12 @@ std::string Driver::Dump() const {
 }
 
 void Driver::Hold() {
-  // A finished download is checked on a thread of its own, which a fork would lose while the game waits for it.
+  // A finished download is checked, and the remote config's reply parsed, on a thread of its own, which a fork would
+  // lose while the game waits for it.
   WaitUntil("the network's answers", [] {
     return Http::WaitUntilIdle(0) && Http::Undelivered() == 0 &&
-           !(DownloadManager::HasInstance() && DownloadManager::Instance().AnySettling());
+           !(DownloadManager::HasInstance() && DownloadManager::Instance().AnySettling()) &&
+           !(ConfigHubManager::HasInstance() && ConfigHubManager::Instance().AnyParsing());
   });
   Http::Reset();
   if (_server) _server->Hold();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <deque>
 #include <future>
 #include <memory>
@@ -37,6 +38,10 @@ class ConfigHubManager : public Manager<ConfigHubManager> {
   // Asks for the pinned groups that are not cached, if there are any.
   void CheckRemoteConfig();
   void OnLoginSuccess();
+  // Whether a reply's documents are still being parsed on their own thread, or wait for the next frame to be taken.
+  bool AnyParsing() const {
+    return std::ranges::any_of(_pending, [](const PendingReply& reply) { return reply.parsing.valid(); });
+  }
 
   // The group of each loaded module, in decimal.
   OrderedMap<std::string, std::string> GetStatusInfo() const;
