@@ -111,6 +111,11 @@ void StorageManager::GetOrCreateProfile(Action<bool> cb) {
 }
 
 void StorageManager::CreateProfile(Action<bool> cb) {
+  // As for an upload, the version that goes up is noted first, on the disk too: a copy whose answer is lost, or that
+  // reaches the server just before the game is killed, is then found to be this device's own, not another's.
+  SetRemoteVersionSYN(_localVersion);
+  SaveToLocal();
+  Preferences::SaveNow();
   proto::CCreateProfile request;
   request.mutable_profile()->set_json(ToJson());
   request.mutable_profile()->set_version(_localVersion);

@@ -171,6 +171,31 @@ TEST_F(ServerSync, AnUploadWhoseAnswerWasLostIsNoConflict) {
   EXPECT_THAT(answers, ElementsAre(true, true));
 }
 
+// A new player's first copy whose answer was lost is the device's own: taken for another device's, it could replace
+// what was played and bought since, with no question asked of a player who has not yet started a room.
+TEST_F(ServerSync, ACopyCreatedWhoseAnswerWasLostIsNoConflict) {
+  PlayOn("tablet");
+  account.token = server.NewPlayerToken();
+  server.Expect("CCreateProfile", {.cut = true});
+  Check();
+  ASSERT_THAT(answers, ElementsAre(false));
+  Home().SetCurRoomId(2);
+  Upload();
+  EXPECT_FALSE(Manager().InConflict());
+  Upload();
+  EXPECT_EQ(RoomOnServer(), 2);
+
+  // And so at the next start, when the game went down before the answer came.
+  PlayOn("laptop");
+  account.token = server.NewPlayerToken();
+  server.Expect("CCreateProfile", {.cut = true});
+  Check();
+  PlayOn("laptop");
+  Check();
+  EXPECT_FALSE(Manager().InConflict());
+  EXPECT_THAT(answers, ElementsAre(false, false, true));
+}
+
 // A game killed after its upload reached the server, but before its disk knew which version it sent, would take its own
 // copy for another device's at the next start. Here nothing reaches the disk until the kill.
 TEST_F(ServerSync, AnUploadLeavesOnlyOnceTheDiskKnowsItsVersion) {
