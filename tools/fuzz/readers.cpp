@@ -141,6 +141,8 @@ void ForEachAsset(Bundle& bundle, const std::function<void(const AssetKind&, con
 void ReadBundle(std::string_view bytes) {
   const fs::path file = Files::DataFolder() / "fuzzed.ab";
   std::ofstream(file, std::ios::binary) << bytes;
+  // A downloaded bundle is inspected before it takes the place of the old one; an installed one is opened directly.
+  Bundle::Inspect(file);
   if (const auto bundle = Bundle::Open(file, "fuzzed.ab")) {
     ForEachAsset(*bundle, [&](const AssetKind& kind, const std::string& name) { bundle->Load(kind.type, name); });
   }
