@@ -422,6 +422,36 @@ TEST_F(SolidDrawing, ThingsLeavingThePassKeepThePictureOfTheRest) {
   EXPECT_FALSE(fresh[12].pixels == fresh[11].pixels);
 }
 
+// Over a lawn, a thing that covers most of the screen leaves, and the picture kept anew of the rest shows the lawn
+// where it stood, though the rest cover less of the screen than the picture before.
+TEST_F(SolidDrawing, APictureKeptAnewShowsNothingOfAThingThatLeft) {
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  const auto large = Place(_white, {0, 0, 0.8f});
+  large->OwnNode().SetLocalScale(1.4f);
+  GpuDevice& device = GpuDevice::Instance();
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillSolids(keeps);
+    large->SetEnabled(true);
+    std::vector<Bitmap> pictures;
+    std::vector<int> calls;
+    for (int frame = 0; frame < 12; ++frame) {
+      if (frame == 5) large->SetEnabled(false);
+      pictures.push_back(Rendering::Screenshot());
+      calls.push_back(Rendering::LastFrameStats().drawCalls);
+    }
+    device.SetKeepsStillSolids(true);
+    return std::pair(pictures, calls);
+  };
+  const auto [kept, keptCalls] = run(true);
+  const auto [fresh, freshCalls] = run(false);
+  for (size_t frame = 0; frame < kept.size(); ++frame) {
+    EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
+  }
+  EXPECT_FALSE(fresh[5].pixels == fresh[4].pixels);
+  EXPECT_EQ(keptCalls[4], 1) << "the lawn's call; the things come from the kept picture";
+  EXPECT_EQ(keptCalls.back(), 1);
+}
+
 // A backdrop drawn by a camera of its own before the things' camera, which wipes only the depth: the still things are
 // kept over it, and drawn over it anew when its picture changes or it moves.
 TEST_F(SolidDrawing, StillThingsKeptOverABackdropDrawnBeforeThem) {

@@ -124,8 +124,8 @@ class GpuDevice {
   // Room for the kept picture at the target's size, unless it has it.
   void MakeStillBuffers(Vec2 size);
   // Takes the kept picture's colours from the target, where the still things were just drawn over what lies beneath
-  // them.
-  void KeepStill(Vec2 size);
+  // them; of what lies beneath, only what is within `changed`, the rest being in the picture already.
+  void KeepStill(Vec2 size, const DrawList::PixelBox& changed);
   // The depth alone of the slots that `drawn` marks, or of all, into the framebuffer, wiped first; it leaves the
   // target bound, with culling off.
   void DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,

@@ -344,6 +344,8 @@ struct GpuDevice::SolidState {
   Mat4 keptWorldToClip{1};
   std::vector<SolidPass::Instance> keptInstances;
   bool keptDepthDrawn = false;
+  // Whether the picture's room holds a picture taken from the target.
+  bool pictureMade = false;
   // Whether the lit programs have drawn depth alone into the picture: the software renderer makes a program for that
   // the first time.
   bool depthPrepared = false;
@@ -938,10 +940,14 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     state.keptWorldToClip = pass.worldToClip;
     state.keptInstances.assign(instances.begin(), instances.end());
     state.keptDepthDrawn = false;
+    // Outside the boxes of the picture before and this one, both hold what lies beneath, if it is the same.
+    const bool beneathHeld = state.pictureMade && state.stillSize == size && state.stillKey == state.key &&
+                             state.stillBeneath == _wiped->drawn;
+    const DrawList::PixelBox before = state.stillBox;
     state.stillBox = BoxOf(
         pass.worldToClip, instances, [&](size_t slot) { return state.kept[slot] != 0; }, state.slotBounds,
         state.keptShadows, size);
-    KeepStill(size);
+    KeepStill(size, beneathHeld ? Around(before, state.stillBox) : whole);
     state.stillKey = state.key;
     state.stillBeneath = _wiped->drawn;
     state.stillValid = true;
@@ -1051,6 +1057,7 @@ void GpuDevice::MakeStillBuffers(Vec2 size) {
   glBindTexture(GL_TEXTURE_2D, 0);
   state.stillSize = size;
   state.keptDepthDrawn = false;
+  state.pictureMade = false;
   if (!_target) {
     // The window's pixels are laid out otherwise than the picture's, and the software renderer makes a program for
     // each kind of copy out of it, and for each kind of drawing into it, the first time it is asked for one: some 30 ms
@@ -1069,10 +1076,10 @@ void GpuDevice::MakeStillBuffers(Vec2 size) {
   BindTarget();
 }
 
-void GpuDevice::KeepStill(Vec2 size) {
+void GpuDevice::KeepStill(Vec2 size, const DrawList::PixelBox& changed) {
   SolidState& state = *_solid;
   MakeStillBuffers(size);
-  const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
+  state.pictureMade = true;
   const auto copy = [&](const DrawList::PixelBox& from) {
     FrameNotes::Note("colours copied out {}x{}", from.right - from.left, from.top - from.bottom);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
@@ -1090,7 +1097,7 @@ void GpuDevice::KeepStill(Vec2 size) {
     if (!state.stillBox.Empty()) copy(state.stillBox);
   } else {
     // What lies beneath comes too, for the frames that leave it out.
-    copy(whole);
+    if (!changed.Empty()) copy(changed);
   }
   BindTarget();
 }
