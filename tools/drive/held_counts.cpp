@@ -33,25 +33,30 @@ const Sprite* SpriteOf(const Component& component) {
 
 struct Census {
   int nodes = 0;
-  // Each sprite that a node shows, or else where the first hidden node that has it lies.
+  // Each sprite that a node shows, or else where a hidden node that has it lies: one that would show with its window
+  // (or root) is named before one switched off inside it, which shows nothing even there.
   std::unordered_map<const Sprite*, std::string> hiddenAt;
   std::unordered_map<const Sprite*, bool> shown;
 
-  // `place`: the window or the root that the node lies in.
-  void Walk(const Node& node, const std::string& place) {
+  // `place`: the window or the root that the node lies in; `onInPlace`: every node between them is switched on.
+  void Walk(const Node& node, const std::string& place, bool onInPlace) {
     ++nodes;
     const auto* window = node.Get<UIWindowBase>().Get();
-    const std::string& here = window && !window->WindowName().empty() ? window->WindowName() : place;
+    const bool isWindow = window && !window->WindowName().empty();
+    const std::string& here = isWindow ? window->WindowName() : place;
+    const bool on = isWindow || (onInPlace && node.ActiveSelf());
     for (const Component* component : node.ComponentSpan()) {
       const Sprite* sprite = component ? SpriteOf(*component) : nullptr;
       if (!sprite) continue;
       if (node.ActiveInHierarchy()) {
         shown[sprite] = true;
+      } else if (on) {
+        hiddenAt.insert_or_assign(sprite, fmt::format("hidden in {}", here));
       } else {
-        hiddenAt.try_emplace(sprite, here);
+        hiddenAt.try_emplace(sprite, fmt::format("switched off in {}", here));
       }
     }
-    for (const Node* child : node.ChildSpan()) Walk(*child, here);
+    for (const Node* child : node.ChildSpan()) Walk(*child, here, on);
   }
 };
 
@@ -62,7 +67,7 @@ std::string CountHeld() {
   std::vector<std::pair<int, std::string>> trees;
   for (const Node* root : Engine::Instance().Roots()) {
     const int before = census.nodes;
-    census.Walk(*root, root->Name());
+    census.Walk(*root, root->Name(), true);
     trees.emplace_back(census.nodes - before, root->Name());
   }
   std::ranges::sort(trees, std::greater{});
@@ -74,7 +79,7 @@ std::string CountHeld() {
   const auto hiddenWindows = std::ranges::count_if(
       windows, [](const Ref<UIWindow>& window) { return window && !window->GetNode()->ActiveInHierarchy(); });
 
-  int askedLately = 0, shown = 0, hidden = 0, elsewhere = 0, unshown = 0;
+  int askedLately = 0, shown = 0, hidden = 0, switchedOff = 0, elsewhere = 0, unshown = 0;
   int64_t unshownPixels = 0;
   std::vector<std::string> oldAndHeld;
   for (const ResourcesManager::LoadedAtlas& loaded : ResourcesManager::Instance().LoadedAtlases()) {
@@ -90,11 +95,14 @@ std::string CountHeld() {
       ++shown;
       continue;
     }
-    const auto hiddenSprite =
-        std::ranges::find_if(sprites, [&](const auto& sprite) { return census.hiddenAt.contains(sprite.get()); });
-    if (hiddenSprite != sprites.end()) {
-      ++hidden;
-      if (!lately) oldAndHeld.push_back(fmt::format("{} (hidden in {})", name, census.hiddenAt[hiddenSprite->get()]));
+    std::string holder;
+    for (const auto& sprite : sprites) {
+      const auto at = census.hiddenAt.find(sprite.get());
+      if (at != census.hiddenAt.end() && (holder.empty() || at->second.starts_with("hidden"))) holder = at->second;
+    }
+    if (!holder.empty()) {
+      ++(holder.starts_with("hidden") ? hidden : switchedOff);
+      if (!lately) oldAndHeld.push_back(fmt::format("{} ({})", name, holder));
     } else {
       ++elsewhere;
       if (!lately) oldAndHeld.push_back(fmt::format("{} (outside the scene)", name));
@@ -103,11 +111,11 @@ std::string CountHeld() {
   const GlyphAtlas& glyphs = GlyphAtlas::Instance();
   return fmt::format(
       "nodes {} ({}), windows {} ({} hidden), routines {}, cached objects {}, glyphs {} on {} pages; atlases shown {}, "
-      "kept by hidden nodes {}, kept outside the scene {}, asked for lately {}, kept unshown {} ({:.1f} M pixels); "
-      "held for over {:.0f} s: {}",
+      "kept by hidden nodes {} (and by nodes switched off inside them {}), kept outside the scene {}, asked for lately "
+      "{}, kept unshown {} ({:.1f} M pixels); held for over {:.0f} s: {}",
       census.nodes, fmt::join(largest, ", "), windows.size(), hiddenWindows, RoutineScheduler::Instance().Count(),
       ResourcesManager::Instance().CachedObjectCount(), glyphs.GlyphCount(), glyphs.PageCount(), shown, hidden,
-      elsewhere, askedLately, unshown, unshownPixels / 1e6, kAskedLately,
+      switchedOff, elsewhere, askedLately, unshown, unshownPixels / 1e6, kAskedLately,
       oldAndHeld.empty() ? "none" : fmt::format("{}", fmt::join(oldAndHeld, ", ")));
 }
 
