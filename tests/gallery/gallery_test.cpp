@@ -614,6 +614,20 @@ TEST_P(OnEveryScreen, The3DWeeklyStepsTimeTagStaysInsideItsRow) {
   EXPECT_GT(tags, 0) << "no step with a time tag";
 }
 
+// The screw weekly hunt's rules stand between its bolt and its timer: in German they take four lines, whose first the
+// bolt covered.
+TEST_P(OnEveryScreen, TheScrewWeeklyRulesStandBetweenTheBoltAndTheTimer) {
+  Driver& game = Staged("screw_contests-UIWeekChallengeHelp", "de");
+  const Ref<Node> bolt = game.Find("UIWeekChallengeHelp/Root/Banner"),
+                  words = game.Find("UIWeekChallengeHelp/Root/Desc"),
+                  timer = game.Find("UIWeekChallengeHelp/Root/MiddleGruop/TimeGruop");
+  ASSERT_TRUE(bolt && words && timer);
+  const Rect letters = LettersOf(*words), above = NodeSearch::ScreenArea(*bolt), below = NodeSearch::ScreenArea(*timer);
+  // The screen's y runs up.
+  EXPECT_LE(letters.YMax(), above.y) << "the bolt reaches " << letters.YMax() - above.y << " pixels into the words";
+  EXPECT_GE(letters.y, below.YMax()) << "the words reach " << below.YMax() - letters.y << " pixels into the timer";
+}
+
 // A lesson about a thing in the pile speaks where the goals and that thing stay in view: level 1's first lessons just
 // above the collector bar (at the top, the words covered the goal's count and the apple's crown), and those about the
 // golden hatter's first item and the week's item, which land anywhere on the pile, below the box (at the top, the words

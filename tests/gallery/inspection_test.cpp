@@ -11,6 +11,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/masks.h"
 #include "engine/canvas/text.h"
 #include "engine/scene/rect_transform.h"
 #include "support/engine_test.h"
@@ -87,7 +88,7 @@ TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysCrowdedEntriesAndButtonsOffThe
 }
 
 // Words of one canvas drawn over another's show through each other, unless something opaque lies between them or the
-// upper canvas shades the screen before it sets its words over what lies behind.
+// upper canvas shades the screen before it sets its words over what lies behind; so do words over a list's rows.
 TEST_F(Inspection, TheGalleryNamesWordsDrawnOverOtherWords) {
   const auto layer = [&](std::string name, int order) {
     const Ref<Canvas> drawn = Put<Canvas>(std::move(name), {0, 0}, {768, 1366});
@@ -106,10 +107,24 @@ TEST_F(Inspection, TheGalleryNamesWordsDrawnOverOtherWords) {
   Label("Goal", "Take 3", {0, -300}, {300, 80}, hud);
   Put<Image>("Shade", {0, 0}, {2000, 3000}, window)->SetColor(Color::Black().WithAlpha(0.6f));
   Label("Message", "Out of time!", {0, -300}, {300, 80}, window);
+  // Within one canvas, a hint that reaches down into a list stands over its first row; the player's row pinned over
+  // the last hides what scrolls beneath it, and a row scrolled out of the list's view is not drawn.
+  Node* rows =
+      Put<RectMask>("Viewport", {0, 0}, {400, 300}, Put<ScrollView>("List", {0, -550}, {400, 300}, hud)->GetNode())
+          ->GetNode();
+  Label("First", "Freya 140", {0, 100}, {300, 80}, rows);
+  Label("Last", "Hugo 51", {0, -100}, {300, 80}, rows);
+  Label("Hidden", "Elif 54", {0, 200}, {300, 80}, rows);
+  Label("Hint", "Your place", {0, -440}, {300, 80}, hud);
+  Label("Above", "Time is up", {0, -370}, {300, 80}, hud);
+  Put<Image>("Pinned", {0, -650}, {400, 100}, hud);
+  Label("Mine", "You 30", {0, -650}, {300, 80}, hud);
   game.Step();
 
   EXPECT_THAT(FindBlemishes(),
-              UnorderedElementsAre(HasSubstr("Bar/Cash: \"300\" is drawn over Root/UIRoot/Canvas/Hud/Title")));
+              UnorderedElementsAre(HasSubstr("Bar/Cash: \"300\" is drawn over Root/UIRoot/Canvas/Hud/Title"),
+                                   HasSubstr("Hud/Hint: \"Your place\" is drawn over "
+                                             "Root/UIRoot/Canvas/Hud/List/Viewport/First")));
 }
 
 // The guide's arrow for the lobby's play button, sent to a window whose words stand just above its button.

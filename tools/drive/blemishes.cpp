@@ -202,9 +202,13 @@ const void* OwnerOf(Node& node) {
   return canvas ? &canvas->SortingCanvas() : nullptr;
 }
 
+// The list that scrolls a node, if any.
+const void* ListOf(Node& node) { return node.GetInParent<ScrollView>().Get(); }
+
 // Words of one window or bar drawn over those of another with nothing between that hides the first, as a bar that
 // drops in over a title: both show, one through the other. A window that shades the screen sets what it covers behind
-// it, and its own words may stand over that. Within a window, the rows and columns are checked above.
+// it, and its own words may stand over that. Within a window, the rows and columns are checked above, and words
+// outside a list must not stand over the words of its rows, as a hint that reaches down into the list does.
 void FindWordsOverWords(std::vector<std::string>& blemishes) {
   constexpr float kTouchingShare = 0.2f;
   const std::vector<Painted> painted = ScreenOrder().Walk();
@@ -214,7 +218,8 @@ void FindWordsOverWords(std::vector<std::string>& blemishes) {
     for (size_t above = below + 1; above < painted.size(); ++above) {
       const Painted& lower = painted[below];
       const Painted& upper = painted[above];
-      if (!upper.words || OwnerOf(*upper.node) == OwnerOf(*lower.node)) continue;
+      if (!upper.words) continue;
+      if (OwnerOf(*upper.node) == OwnerOf(*lower.node) && ListOf(*upper.node) == ListOf(*lower.node)) continue;
       const Rect both = lower.area.Intersection(upper.area);
       if (both.width <= 0 || both.height <= 0 ||
           size(both) <= kTouchingShare * std::min(size(lower.area), size(upper.area)))
