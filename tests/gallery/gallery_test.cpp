@@ -994,6 +994,19 @@ TEST_P(ContestBoardInGerman, NamesThePlayersRowInGerman) {
 INSTANTIATE_TEST_SUITE_P(Gallery, ContestBoardInGerman,
                          testing::Values("contests-TrophyMain", "contests-ArcheryMain", "screw_contests-TrophyMain"));
 
+// The duels' start tells the hour of unlimited lives that it costs in the player's language, as the game's other
+// times do.
+class DuelStartInGerman : public testing::TestWithParam<std::string> {};
+
+TEST_P(DuelStartInGerman, TellsTheHourItCostsInGerman) {
+  Driver game({.locale = "de"});
+  Gallery::Whole().Named(GetParam()).Stage(game);
+  EXPECT_TRUE(game.Sees("=1Std"));
+  EXPECT_FALSE(game.Sees("=1h"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, DuelStartInGerman, testing::Values("rounds-GolfVSMain", "screw_contests-GolfVSMain"));
+
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
 // and over the list that they stand in.
 class TipsOf : public testing::TestWithParam<std::pair<std::string, std::string>> {};
