@@ -370,6 +370,8 @@ struct GpuDevice::SolidState {
   // things' marks as they move to this frame's slots.
   std::vector<int> match;
   std::vector<char> movedKept;
+  // Where what this pass draws over the kept picture tests its depth, and where that depth was copied in so far.
+  DrawList::PixelBox depthNeed, depthCopied;
   // Where the picture is to be mended, and how many of its shadows stay.
   DrawList::PixelBox mendBox;
   int mendShadows = 0;
@@ -962,11 +964,22 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     glEnable(GL_CULL_FACE);
     // Outside the things' box the kept depth is as wiped, as the target's is.
     _stillDepth = state.stillBox;
+    state.depthCopied = {};
   }
   state.moving.assign(count, 0);
   for (int slot = 0; slot < count; ++slot) state.moving[slot] = !state.kept[slot];
+  // What is drawn over the kept picture in this pass tests its depth only where it lies: the moving things and the
+  // shadows after the kept ones. Outlines' hulls reach beyond their things, so with any the whole is needed.
+  const bool outlined = std::ranges::any_of(pass.batches, [](const SolidPass::Batch& drawn) {
+    return drawn.kind == SolidPass::Kind::Outline && drawn.count > 0;
+  });
+  const size_t shown = std::min(state.keptShadows.size(), shadows.size());
+  state.depthNeed = outlined ? whole
+                             : BoxOf(
+                                   pass.worldToClip, instances, [&](size_t slot) { return state.moving[slot] != 0; },
+                                   state.slotBounds, std::span(shadows).subspan(shown), size);
   if (std::ranges::find(state.moving, 1) != state.moving.end()) {
-    CopyStillDepth(true);
+    CopyStillDepth(true, &state.depthNeed);
     glEnable(GL_CULL_FACE);
     calls += DrawSlots(pass.worldToClip, instances, &state.moving);
   }
@@ -1032,6 +1045,7 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
                     GL_NEAREST);
   BindTarget();
   _stillDepth = state.stillBox;
+  state.depthCopied = {};
   return calls;
 }
 
@@ -1121,10 +1135,18 @@ void GpuDevice::DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip,
   BindTarget();
 }
 
-void GpuDevice::CopyStillDepth(bool inPass) {
+void GpuDevice::CopyStillDepth(bool inPass, const DrawList::PixelBox* within) {
   if (_stillDepth.Empty()) return;
-  const DrawList::PixelBox box = std::exchange(_stillDepth, {});
   SolidState& state = *_solid;
+  DrawList::PixelBox box = _stillDepth;
+  if (within) {
+    // The rest still waits, for whatever else may test it.
+    box = Within(box, *within);
+    if (box.Empty() || Within(box, state.depthCopied) == box) return;
+    state.depthCopied = box;
+  } else {
+    _stillDepth = {};
+  }
   if (!state.keptDepthDrawn) {
     // The same program and camera give the same depth as the things had when they were kept.
     FrameNotes::Note("kept depth drawn");
@@ -1347,7 +1369,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
     return batch.kind == SolidPass::Kind::Shadow ? batch.count > state.shadowsShown : batch.mesh != nullptr;
   };
   if (std::ranges::any_of(pass.batches, drawnAfter)) {
-    CopyStillDepth(true);
+    CopyStillDepth(true, &state.depthNeed);
     glEnable(GL_CULL_FACE);
   }
   BeginInstanced(pass);
