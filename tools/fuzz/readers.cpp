@@ -246,6 +246,27 @@ std::span<ConfigManagerBase* const> HubModules() {
   return modules;
 }
 
+// What is written can be read again as it was, in either layout: the profile, the store's sales and the documents kept
+// as texts are all written so. Only the numbers that no text can hold come back otherwise.
+void ReadJsonText(std::string_view bytes) {
+  const Json read = Json::Parse(bytes);
+  const std::string written = read.Dump();
+  if (written.find("Infinity") != written.npos || written.find("NaN") != written.npos) return;
+  try {
+    const Json again = Json::Parse(written);
+    if (again == read && again.Dump() == written && Json::Parse(read.Dump(2)) == read) return;
+  } catch (const JsonError&) {
+    // Written, and then refused.
+  }
+  std::abort();
+}
+
+Seeds JsonTextSeeds() {
+  Seeds seeds = {StorageManager::Instance().ToJson(), R"({"a":[1,2.5,-0.0,1e300,"x\ny\u0001é\ud83c\udf81"],"b":{}})"};
+  for (ConfigManagerBase* module : HubModules()) seeds.push_back(module->LoadFromLocal().Dump());
+  return seeds;
+}
+
 void ReadHubDocument(std::string_view bytes) {
   if (bytes.empty()) return;
   const auto modules = HubModules();
@@ -781,6 +802,7 @@ constexpr Reader kReaders[] = {
     {"bundle", ReadBundle, BundleSeeds},
     {"asset", ReadAsset, AssetSeeds},
     {"profile", ReadProfile, [] { return Seeds{StorageManager::Instance().ToJson()}; }},
+    {"json", ReadJsonText, JsonTextSeeds},
     {"level", ReadLevel, LevelSeeds},
     {"text", ReadRichText,
      [] { return Seeds{"<color=#F00>a</color> <size=150%>日本<br><link=x><u>é🎁</u></link></size><size=+9><i>b"}; }},
