@@ -309,17 +309,25 @@ TEST(TMatchLevelStart, HandsNoneOfTheItemsPicturesToTheRendererOnceThePileShows)
   Engine::Instance().AddSystem(FramePhase::Draw, DrawTheScreen);
   FrameNotes::Listen(true);
   int shown = 0;
+  int handedUnseen = 0;
   std::vector<std::string> handedInView;
   game.AfterEachFrame([&] {
     const bool pile = PileShows();
     shown += pile;
     for (std::string& note : FrameNotes::Take()) {
-      if (pile && note.starts_with("picture RcItem_")) handedInView.push_back(std::move(note));
+      if (!note.starts_with("picture RcItem_")) continue;
+      if (pile) {
+        handedInView.push_back(std::move(note));
+      } else {
+        ++handedUnseen;
+      }
     }
   });
   StartFromTheTab(game);
   game.Wait(0.5);
   EXPECT_GT(shown, 0);
+  // The prints are noted as they are handed over, so that none seen in view means none handed there.
+  EXPECT_GT(handedUnseen, 0);
   EXPECT_EQ(handedInView, std::vector<std::string>{});
   game.AfterEachFrame(nullptr);
   FrameNotes::Listen(false);

@@ -218,7 +218,7 @@ Routine SettleOutOfSight(bool automatic) {
   Physics::SetAutoSimulation(false);
   Physics::SetSleepDelay(kSleepDelay);
   for (const auto& item : items) item->EnableGravity();
-  std::vector<const SolidMesh*> handed;
+  std::vector<const SolidMesh*> seen;
   for (int step = 0; step < kSteps;) {
     {
       const FrameNotes::Span note("hidden settle steps");
@@ -229,7 +229,7 @@ Routine SettleOutOfSight(bool automatic) {
       }
     }
     if (step == kAnnouncedAfter) Bus().DispatchEvent(TMatchEvents::kCreate);
-    if (step > kAnnouncedAfter) HandOverNextPrint(MatchItemSystemTM::Instance().Items(), handed);
+    if (step > kAnnouncedAfter) HandOverNextPrint(MatchItemSystemTM::Instance().Items(), seen);
     co_await NextFrame();
     if (!MatchItemSystemTM::HasInstance()) {
       Physics::SetSleepDelay(sleepDelay);
