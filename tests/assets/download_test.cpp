@@ -11,6 +11,7 @@
 #include "assets/packed_test.h"
 #include "assets/settings/asset_config_controller.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/data/preferences.h"
 #include "framework/crypto/encoding.h"
 #include "framework/events/sdk_events.h"
@@ -24,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::Not;
 using testing::StartsWith;
 
@@ -195,6 +197,50 @@ TEST_F(Downloads, EndInTheFrameAfterTheAnswerWithTheFileInPlaceAndNoLongerAborta
   StepSeconds(1);
   EXPECT_THAT(results, ElementsAre(DownloadResult::Success, DownloadResult::Success));
   EXPECT_EQ(News(), "new");
+}
+
+// A request being checked is past aborting, but a bad file must not start it again after an abort.
+TEST_F(Downloads, EndARequestAbortedWhileItsFileIsCheckedWithoutTryingAgain) {
+  ASSERT_TRUE(LoadVersions());
+  for (const bool all : {true, false}) {
+    results.clear();
+    analytics.events.clear();
+    Request("00112233445566778899aabbccddeeff");
+    ASSERT_TRUE(StepUntil([] { return DownloadManager::Instance().AnySettling(); }));
+    if (all) {
+      DownloadManager::Instance().AbortAllDownloadTask();
+    } else {
+      DownloadManager::Instance().AbortDownloadTask(kBundle);
+    }
+    StepSeconds(1);
+    EXPECT_THAT(results, ElementsAre(DownloadResult::Md5Error)) << all;
+    EXPECT_THAT(analytics.events, Contains(StartsWith("HeadFileStart")).Times(1)) << all;
+    EXPECT_EQ(News(), "old");
+  }
+}
+
+// The second request waits for a free place while the first is fetched, and finds it being checked.
+TEST_F(Downloads, JoinARequestForAFileBeingChecked) {
+  ASSERT_TRUE(LoadVersions());
+  DownloadManager::Instance().SetMaxDownloadsCount(1);
+  Request();
+  Request();
+  StepSeconds(1);
+  EXPECT_THAT(results, ElementsAre(DownloadResult::Success, DownloadResult::Success));
+  EXPECT_THAT(analytics.events, Contains(StartsWith("HeadFileStart")).Times(1));
+  EXPECT_EQ(News(), "new");
+}
+
+TEST_F(Downloads, FailARequestWhoseCheckThrows) {
+  ASSERT_TRUE(LoadVersions());
+  const auto info = std::make_shared<DownloadInfo>(
+      kBundle, "", [this](const DownloadInfo& ended) { results.push_back(ended.result); });
+  bool settled = false;
+  DownloadManager::Instance().Settle(info, [] { throw std::bad_alloc(); }, [&] { settled = true; });
+  Step(2);
+  EXPECT_THAT(results, ElementsAre(DownloadResult::Failed));
+  EXPECT_FALSE(settled);
+  EXPECT_THAT(EngineErrors::Take(), ElementsAre(HasSubstr("check")));
 }
 
 TEST_F(Downloads, AnswerAnAbortedRequestAsItsStageSaysAndLeaveANewOneAlone) {

@@ -75,15 +75,12 @@ DownloadInfoPtr DownloadManager::Enqueue(DownloadInfoPtr info) {
 
 void DownloadManager::Update() {
   TakeSettled();
-  // A file still being moved into place is not begun again: the new request would read a temporary file in change.
-  const auto startable = [this](const DownloadInfoPtr& info) { return !IsSettling(info->fileName); };
   for (int room = _maxDownloads - static_cast<int>(_downloadingTasks.size()); room > 0 && !_pendingDownloads.empty();
        --room) {
     // A room or a bundle that someone waits for goes before the activities' files, even when queued or retried later.
-    auto next = std::ranges::find_if(
-        _pendingDownloads, [&](const DownloadInfoPtr& info) { return !info->inBackground && startable(info); });
-    if (next == _pendingDownloads.end()) next = std::ranges::find_if(_pendingDownloads, startable);
-    if (next == _pendingDownloads.end()) break;
+    auto next =
+        std::ranges::find_if(_pendingDownloads, [](const DownloadInfoPtr& info) { return !info->inBackground; });
+    if (next == _pendingDownloads.end()) next = _pendingDownloads.begin();
     const DownloadInfoPtr info = *next;
     _pendingDownloads.erase(next);
     Begin(info);
@@ -102,6 +99,12 @@ void DownloadManager::Begin(const DownloadInfoPtr& info) {
   if (const DownloadingTask* running = _downloadingTasks.Find(info->fileName)) {
     Log::Info("task already in progress :{}", info->fileName);
     running->info->duplicates.push_back(info);
+    return;
+  }
+  // Rather than begin it again and read a temporary file in change.
+  if (const SettlingTask* settling = FindSettling(info->fileName)) {
+    Log::Info("task already being checked :{}", info->fileName);
+    settling->info->duplicates.push_back(info);
     return;
   }
 
@@ -169,7 +172,7 @@ void DownloadManager::RetryDownload(const DownloadInfoPtr& info) {
 void DownloadManager::Settle(const DownloadInfoPtr& info, std::function<void()> work, Action<> then) {
   if (TaskOf(info)) _downloadingTasks.erase(info->fileName);
   _settlingTasks.push_back(
-      {info->fileName, Time::FrameCount(), std::async(std::launch::async, std::move(work)), std::move(then)});
+      {info, Time::FrameCount(), std::async(std::launch::async, std::move(work)), std::move(then)});
 }
 
 // Always in the frame after the answer, however fast the disk was, so that runs repeat.
@@ -177,14 +180,21 @@ void DownloadManager::TakeSettled() {
   while (!_settlingTasks.empty() && _settlingTasks.front().frame < Time::FrameCount()) {
     SettlingTask settled = std::move(_settlingTasks.front());
     _settlingTasks.pop_front();
-    settled.work.get();
-    const FrameNotes::Span note("download {} ended", settled.fileName);
-    EngineErrors::Contain("A finished download", [&] { settled.then(); });
+    const bool checked = EngineErrors::Contain("A finished download's check", [&] { settled.work.get(); });
+    const FrameNotes::Span note("download {} ended", settled.info->fileName);
+    if (checked) {
+      EngineErrors::Contain("A finished download", [&] { settled.then(); });
+    } else {
+      settled.info->result = DownloadResult::Failed;
+      FinishDownloadTask(settled.info);
+    }
   }
 }
 
-bool DownloadManager::IsSettling(const std::string& fileName) const {
-  return std::ranges::find(_settlingTasks, fileName, &SettlingTask::fileName) != _settlingTasks.end();
+DownloadManager::SettlingTask* DownloadManager::FindSettling(const std::string& fileName) {
+  const auto found =
+      std::ranges::find(_settlingTasks, fileName, [](const SettlingTask& task) { return task.info->fileName; });
+  return found == _settlingTasks.end() ? nullptr : &*found;
 }
 
 void DownloadManager::FinishDownloadTask(const DownloadInfoPtr& info) {
@@ -208,12 +218,15 @@ void DownloadManager::Abort(const DownloadingTask& task) {
   task.info->retry = 0;
 }
 
+// One being checked is past aborting: a good file ends it all the same, but a bad one no longer starts it again.
 void DownloadManager::AbortDownloadTask(const std::string& fileName) {
   if (const DownloadingTask* task = _downloadingTasks.Find(fileName)) Abort(*task);
+  if (SettlingTask* settling = FindSettling(fileName)) settling->info->retry = 0;
 }
 
 void DownloadManager::AbortAllDownloadTask() {
   for (const auto& [name, task] : std::exchange(_downloadingTasks, {})) Abort(task);
+  for (SettlingTask& settling : _settlingTasks) settling.info->retry = 0;
   for (const DownloadInfoPtr& waiting : std::exchange(_pendingDownloads, {})) {
     waiting->result = DownloadResult::ForceAbort;
     CallNextFrame(Guard(this, [this, waiting] { FinishDownloadTask(waiting); }));

@@ -41,8 +41,9 @@ class DownloadManager : public Manager<DownloadManager> {
   void RetryDownload(const DownloadInfoPtr& info);
   void FinishDownloadTask(const DownloadInfoPtr& info);
   // For the downloader, once the whole file has come: `work` checks it and moves it into place on a thread of its own,
-  // and `then` runs in the next frame, in the order of the requests' answers. The request can no longer be aborted,
-  // as if it had ended with its answer, and no other request for the file begins before `then` has run.
+  // and `then` runs in the next frame, in the order of the requests' answers. A good file then ends the request even
+  // if it was aborted meanwhile, as if it had ended with its answer; an abort only ends its retries. Another request
+  // for the file joins it. If `work` throws, the request ends as failed without `then`.
   void Settle(const DownloadInfoPtr& info, std::function<void()> work, Action<> then);
   // Whether a finished download is still being checked, or waits for the next frame to be taken.
   bool AnySettling() const { return !_settlingTasks.empty(); }
@@ -61,7 +62,7 @@ class DownloadManager : public Manager<DownloadManager> {
 
   // A finished download whose file is being checked and moved into place.
   struct SettlingTask {
-    std::string fileName;
+    DownloadInfoPtr info;
     int frame = 0;
     std::future<void> work;
     Action<> then;
@@ -69,7 +70,7 @@ class DownloadManager : public Manager<DownloadManager> {
 
   void Update() override;
   void TakeSettled();
-  bool IsSettling(const std::string& fileName) const;
+  SettlingTask* FindSettling(const std::string& fileName);
   DownloadInfoPtr Enqueue(DownloadInfoPtr info);
   void Begin(const DownloadInfoPtr& info);
   void OnHeadEnded(const DownloadInfoPtr& info, const HttpResponse& response);
