@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "engine/core/log.h"
 #include "engine/scene/frame_notes.h"
 #include "framework/events/sdk_events.h"
 #include "liveops/core/config_hub/config_module.h"
@@ -135,7 +136,9 @@ Routine ConfigHubManager::ApplyReplies() {
     if (reply.parsing.valid()) {
       // Always in the next frame, however soon the documents were parsed, so that runs repeat.
       co_await NextFrame();
-      reply.parsing.get();
+      // Only a lack of memory could throw here. The documents not parsed stay empty, so their modules parse their own
+      // texts as they load, and the replies after this one are still applied.
+      EngineErrors::Contain("A remote config's parsing", [&] { reply.parsing.get(); });
       start = std::chrono::steady_clock::now();
     }
     for (; reply.next < reply.modules.size(); ++reply.next) {
