@@ -112,10 +112,18 @@ void StorageManager::GetOrCreateProfile(Action<bool> cb) {
 
 void StorageManager::CreateProfile(Action<bool> cb) {
   // As for an upload, the version that goes up is noted first, on the disk too: a copy whose answer is lost, or that
-  // reaches the server just before the game is killed, is then found to be this device's own, not another's.
+  // reaches the server just before the game is killed, is then found to be this device's own, not another's. A disk
+  // that refuses it puts the copy off, as a failed one: the next upload finds no copy and makes it.
+  const uint64_t earlierUpload = _remoteVersionSyn;
   SetRemoteVersionSYN(_localVersion);
   SaveToLocal();
-  Preferences::SaveNow();
+  if (!Preferences::SaveNow()) {
+    SetRemoteVersionSYN(earlierUpload);
+    _syncLock = false;
+    DebugUtil::Log("create profile put off: the counters cannot be saved now");
+    cb(false);
+    return;
+  }
   proto::CCreateProfile request;
   request.mutable_profile()->set_json(ToJson());
   request.mutable_profile()->set_version(_localVersion);

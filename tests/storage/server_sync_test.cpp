@@ -196,6 +196,24 @@ TEST_F(ServerSync, ACopyCreatedWhoseAnswerWasLostIsNoConflict) {
   EXPECT_THAT(answers, ElementsAre(false, false, true));
 }
 
+// As an upload, a new player's first copy leaves only once the disk knows its version. Here the game is killed before
+// the disk takes anything.
+TEST_F(ServerSync, ACopyIsCreatedOnlyOnceTheDiskKnowsItsVersion) {
+  PlayOn("tablet");
+  account.token = server.NewPlayerToken();
+  const size_t created = server.Received("CCreateProfile").size();
+  {
+    const Preferences::Batch diskTakesNothing;
+    Check();
+    EXPECT_EQ(server.Received("CCreateProfile").size(), created);
+    PlayOn("tablet");
+  }
+  Check();
+  EXPECT_FALSE(Manager().InConflict());
+  EXPECT_THAT(answers, ElementsAre(false, true));
+  EXPECT_EQ(server.Received("CCreateProfile").size(), created + 1);
+}
+
 // A game killed after its upload reached the server, but before its disk knew which version it sent, would take its own
 // copy for another device's at the next start. Here nothing reaches the disk until the kill.
 TEST_F(ServerSync, AnUploadLeavesOnlyOnceTheDiskKnowsItsVersion) {
