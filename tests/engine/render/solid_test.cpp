@@ -605,6 +605,42 @@ TEST_F(SolidDrawing, AFlatMeshBehindKeptThingsStaysHidden) {
   }
 }
 
+// The kept depth goes in first where the moving things are drawn, and the rest later: what tests depth after them
+// finds theirs.
+TEST_F(SolidDrawing, AFlatMeshBehindAMovingThingStaysHiddenByIt) {
+  // Far behind the moving thing, and larger: its kept depth lies under the moving thing's.
+  const auto still = Place(_white, {0.3f, -0.2f, 1.2f});
+  still->OwnNode().SetLocalScale(0.5f);
+  const auto moving = Place(_red, {0.3f, -0.2f, 0});
+  moving->OwnNode().SetLocalScale(0.2f);
+  const auto flat = std::make_shared<Mesh>();
+  for (const Vec2 corner : {Vec2(-0.2f, -0.6f), Vec2(-0.2f, 0.2f), Vec2(0.8f, 0.2f), Vec2(0.8f, -0.6f)}) {
+    flat->vertices.push_back({ToVec3(corner, 0.5f), Vec2(0), Color::Green()});
+  }
+  flat->indices = {0, 1, 2, 0, 2, 3};
+  const auto behind = Spawn<MeshRenderer>();
+  behind->SetMesh(flat);
+  behind->SetMaterial(Material::Shared("Solid"));
+
+  GpuDevice& device = GpuDevice::Instance();
+  const auto frames = [&](bool keeps) {
+    device.SetKeepsStillSolids(keeps);
+    std::vector<Bitmap> pictures;
+    for (int frame = 0; frame < 10; ++frame) {
+      moving->OwnNode().SetPosition({0.2f + 0.02f * static_cast<float>(frame), -0.2f, 0});
+      pictures.push_back(Rendering::Screenshot());
+    }
+    device.SetKeepsStillSolids(true);
+    return pictures;
+  };
+  const auto kept = frames(true);
+  const auto fresh = frames(false);
+  ASSERT_NE(Shown(fresh.back(), 0.38f, -0.2f), (Color32{0, 255, 0, 255})) << "the moving thing hides the flat mesh";
+  for (size_t frame = 0; frame < kept.size(); ++frame) {
+    EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
+  }
+}
+
 TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {
   SolidMeshPtr mesh = Cube({10, 20, 30, 255});
   mesh->hull = {{-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}};

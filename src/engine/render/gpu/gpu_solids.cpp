@@ -1139,13 +1139,27 @@ void GpuDevice::CopyStillDepth(bool inPass, const DrawList::PixelBox* within) {
   if (_stillDepth.Empty()) return;
   SolidState& state = *_solid;
   DrawList::PixelBox box = _stillDepth;
+  std::vector<DrawList::PixelBox> parts;
   if (within) {
     // The rest still waits, for whatever else may test it.
     box = Within(box, *within);
     if (box.Empty() || Within(box, state.depthCopied) == box) return;
     state.depthCopied = box;
+    parts.push_back(box);
   } else {
     _stillDepth = {};
+    // What went in already has the moving things' depth over it since: only the rest goes in now.
+    const DrawList::PixelBox done = Within(box, state.depthCopied);
+    if (done.Empty()) {
+      parts.push_back(box);
+    } else {
+      parts = {{box.left, box.bottom, box.right, done.bottom},
+               {box.left, done.top, box.right, box.top},
+               {box.left, done.bottom, done.left, done.top},
+               {done.right, done.bottom, box.right, done.top}};
+      std::erase_if(parts, [](const DrawList::PixelBox& part) { return part.Empty(); });
+      if (parts.empty()) return;
+    }
   }
   if (!state.keptDepthDrawn) {
     // The same program and camera give the same depth as the things had when they were kept.
@@ -1153,8 +1167,10 @@ void GpuDevice::CopyStillDepth(bool inPass, const DrawList::PixelBox* within) {
     DrawDepthInto(state.stillFramebuffer, state.keptWorldToClip, state.keptInstances, &state.kept);
     state.keptDepthDrawn = true;
   }
-  FrameNotes::Note("kept depth copied in {}x{}", box.right - box.left, box.top - box.bottom);
-  CopyStillIn(box, true);
+  for (const DrawList::PixelBox& part : parts) {
+    FrameNotes::Note("kept depth copied in {}x{}", part.right - part.left, part.top - part.bottom);
+    CopyStillIn(part, true);
+  }
   if (inPass) glFrontFace(GL_CW);
 }
 
