@@ -41,9 +41,10 @@ class DownloadManager : public Manager<DownloadManager> {
   void RetryDownload(const DownloadInfoPtr& info);
   void FinishDownloadTask(const DownloadInfoPtr& info);
   // For the downloader, once the whole file has come: `work` checks it and moves it into place on a thread of its own,
-  // and `then` runs in the next frame, in the order of the requests' answers. A good file then ends the request even
-  // if it was aborted meanwhile, as if it had ended with its answer; an abort only ends its retries. Another request
-  // for the file joins it. If `work` throws, the request ends as failed without `then`.
+  // and `then` runs in the next frame, in the order of the requests' answers; that frame waits for a check not yet
+  // done, so that runs repeat however fast the disk is. A good file then ends the request even if it was aborted
+  // meanwhile, as if it had ended with its answer; an abort only ends its retries. Another request for the file joins
+  // it. If `work` throws, the request ends as failed without `then`.
   void Settle(const DownloadInfoPtr& info, std::function<void()> work, Action<> then);
   // Whether a finished download is still being checked, or waits for the next frame to be taken.
   bool AnySettling() const { return !_settlingTasks.empty(); }
