@@ -51,12 +51,6 @@ constexpr auto kPassPrompt = "UIBattlePassBuy/CloseButton";
 StorageWeeklyChallenge_TM& Week() { return RcModel::StorageTMatch().WeeklyChallengeTM(); }
 int Cash() { return ItemModel::Instance().GetNum(RcModel::kTMCash); }
 
-bool InPlay() {
-  if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
-  const auto* state = MatchStateSystemTM::Instance().CurrentState();
-  return state && state->Types() == TcStateTypes::Play;
-}
-
 // The mode's lobby at that level, its popups closed as they come, once its chain is done.
 void ToTheLobby(Driver& game, int level, std::string* closed = nullptr) {
   TMatchLobby::SkipThePassGuides();
@@ -90,7 +84,7 @@ void PlayFromTheLobby(Driver& game) {
   // The golden hatter's help comes with the prepare window at its level.
   if (game.CanTap("UILevelPuffHelp/Root/PlayButton")) game.Tap("UILevelPuffHelp/Root/PlayButton");
   game.Tap("UILevelPreparation/Root/Root1/PlayButton");
-  game.WaitUntil("the level's play", InPlay, 15);
+  game.WaitUntil("the level's play", TMatchLobby::InLevelPlay, 15);
 }
 
 // Taps the week's items of the level into the bar, three at a time, until none is left lying. Where the pile hides
@@ -242,7 +236,7 @@ TEST_F(TMWeeklyJourney, ALevelLeftBeforeTheGuidedWeeklyItemComesLeavesTheLobbyFr
       "the weekly item's guide in the level",
       [] {
         const Ref<GuideView> view = GuideView::Get();
-        return view && view->Row()->GuideId == WeeklyChallengeController::kGuideId && InPlay();
+        return view && view->Row()->GuideId == WeeklyChallengeController::kGuideId && TMatchLobby::InLevelPlay();
       },
       10);
 }
@@ -270,7 +264,7 @@ TEST_F(TMWeeklyJourney, ATimeOutOffersTheRevivePackOfItsTierOnceItsCoolDownIsOve
   game.WaitForGone(kBuyPack, 10);
   game.Tap(kFreeContinue, 5);
   game.WaitForGone("UISettlementTimeout", 10);
-  game.WaitUntil("the level's play", InPlay, 10);
+  game.WaitUntil("the level's play", TMatchLobby::InLevelPlay, 10);
   EXPECT_GT(Cash(), cash);
   EXPECT_EQ(record.Level(), 2);
   EXPECT_EQ(record.NotBuyTimes(), 0);

@@ -96,14 +96,7 @@ class TMWinStreakJourney : public EngineTest {
       game.Wait(0.25);
     }
     game.Tap("UILevelPreparation/Root/Root1/PlayButton");
-    game.WaitUntil(
-        "the level's play",
-        [] {
-          if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
-          const auto* state = MatchStateSystemTM::Instance().CurrentState();
-          return state && state->Types() == TcStateTypes::Play;
-        },
-        15);
+    game.WaitUntil("the level's play", TMatchLobby::InLevelPlay, 15);
   }
 
   // Won by taps; the win window's button opens the map.

@@ -9,6 +9,7 @@
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "drive/node_search.h"
+#include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/input/event_system.h"
@@ -47,14 +48,7 @@ void StartFromTheTab(Driver& game) {
   game.Tap(LobbyPaths::kTripleMatchTab);
   game.Tap("UIMain/Root/LevelButton", 10);
   game.Tap("UILevelPreparation/Root/Root1/PlayButton");
-  game.WaitUntil(
-      "the level's play",
-      [] {
-        if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
-        const auto* state = MatchStateSystemTM::Instance().CurrentState();
-        return state && state->Types() == TcStateTypes::Play;
-      },
-      15);
+  game.WaitUntil("the level's play", TMatchLobby::InLevelPlay, 15);
 }
 
 class TMatchJourney : public EngineTest {

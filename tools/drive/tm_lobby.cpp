@@ -111,6 +111,12 @@ void Enter(Driver& game, int level) {
   WaitForTheLobby(game);
 }
 
+bool InLevelPlay() {
+  if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
+  const auto* state = MatchStateSystemTM::Instance().CurrentState();
+  return state && state->Types() == TcStateTypes::Play;
+}
+
 void StartALevel(Driver& game) {
   constexpr auto kPlay = "UILevelPreparation/Root/Root1/PlayButton";
   // A lobby that has just come back from a level takes the tap once the level's result has played there.
@@ -135,14 +141,7 @@ void StartALevel(Driver& game) {
   while (FollowGuide(game)) {
   }
   game.Tap("UILevelPreparation/Root/Root1/PlayButton");
-  game.WaitUntil(
-      "the level's play",
-      [] {
-        if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
-        const auto* state = MatchStateSystemTM::Instance().CurrentState();
-        return state && state->Types() == TcStateTypes::Play;
-      },
-      15);
+  game.WaitUntil("the level's play", InLevelPlay, 15);
 }
 
 bool WinAndLeave(Driver& game) {

@@ -24,6 +24,8 @@ bool FollowGuide(Driver& game);
 // From the home's tab of the mode at that main level, until the lobby's steps after its arrival are done; the player
 // has seen the pass's guides.
 void Enter(Driver& game, int level);
+// Whether a level runs in play: its window open and its state past the start.
+bool InLevelPlay();
 // From the lobby's level button through the prepare window into the level's play.
 void StartALevel(Driver& game);
 // Plays the running level by taps; false when it was not won. A won level's win window is left by its button, which

@@ -56,6 +56,19 @@ class SolidDrawing : public EngineTest {
     return renderer;
   }
 
+  // A flat green rectangle between those corners at depth 0.5, drawn with the flat lists after the lit things.
+  static Ref<MeshRenderer> SpawnGreenFlat(Vec2 low, Vec2 high) {
+    const auto flat = std::make_shared<Mesh>();
+    for (const Vec2 corner : {low, Vec2(low.x, high.y), high, Vec2(high.x, low.y)}) {
+      flat->vertices.push_back({ToVec3(corner, 0.5f), Vec2(0), Color::Green()});
+    }
+    flat->indices = {0, 1, 2, 0, 2, 3};
+    const auto renderer = Spawn<MeshRenderer>();
+    renderer->SetMesh(flat);
+    renderer->SetMaterial(Material::Shared("Solid"));
+    return renderer;
+  }
+
   static Color32 Shown(const Bitmap& picture, float x, float y) { return picture.At(100 + x * 100, 100 - y * 100); }
 
   struct OverALawn {
@@ -579,14 +592,7 @@ TEST_F(SolidDrawing, StillThingsKeptInTheWindowAsIfDrawnAfresh) {
 TEST_F(SolidDrawing, AFlatMeshBehindKeptThingsStaysHidden) {
   const auto front = Place(_white, {0, 0, 0});
   front->OwnNode().SetLocalScale(0.6f);
-  const auto flat = std::make_shared<Mesh>();
-  for (const Vec2 corner : {Vec2(-0.8f, -0.2f), Vec2(-0.8f, 0.2f), Vec2(0.8f, 0.2f), Vec2(0.8f, -0.2f)}) {
-    flat->vertices.push_back({ToVec3(corner, 0.5f), Vec2(0), Color::Green()});
-  }
-  flat->indices = {0, 1, 2, 0, 2, 3};
-  const auto behind = Spawn<MeshRenderer>();
-  behind->SetMesh(flat);
-  behind->SetMaterial(Material::Shared("Solid"));
+  SpawnGreenFlat({-0.8f, -0.2f}, {0.8f, 0.2f});
 
   GpuDevice& device = GpuDevice::Instance();
   const auto frames = [&](bool keeps) {
@@ -613,14 +619,7 @@ TEST_F(SolidDrawing, AFlatMeshBehindAMovingThingStaysHiddenByIt) {
   still->OwnNode().SetLocalScale(0.5f);
   const auto moving = Place(_red, {0.3f, -0.2f, 0});
   moving->OwnNode().SetLocalScale(0.2f);
-  const auto flat = std::make_shared<Mesh>();
-  for (const Vec2 corner : {Vec2(-0.2f, -0.6f), Vec2(-0.2f, 0.2f), Vec2(0.8f, 0.2f), Vec2(0.8f, -0.6f)}) {
-    flat->vertices.push_back({ToVec3(corner, 0.5f), Vec2(0), Color::Green()});
-  }
-  flat->indices = {0, 1, 2, 0, 2, 3};
-  const auto behind = Spawn<MeshRenderer>();
-  behind->SetMesh(flat);
-  behind->SetMaterial(Material::Shared("Solid"));
+  SpawnGreenFlat({-0.2f, -0.6f}, {0.8f, 0.2f});
 
   GpuDevice& device = GpuDevice::Instance();
   const auto frames = [&](bool keeps) {

@@ -302,14 +302,7 @@ void InLobby(Driver& game, int level) {
 void InLevel(Driver& game, int level) {
   InLobby(game, level);
   RcModel::Instance().EnterMatchGame();
-  game.WaitUntil(
-      "the level's play",
-      [] {
-        if (!IFRcMainController::Opened() || !MatchStateSystemTM::HasInstance()) return false;
-        const auto* state = MatchStateSystemTM::Instance().CurrentState();
-        return state && state->Types() == TcStateTypes::Play;
-      },
-      15);
+  game.WaitUntil("the level's play", TMatchLobby::InLevelPlay, 15);
   game.Wait(1);
 }
 
