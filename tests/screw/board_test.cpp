@@ -92,6 +92,23 @@ TEST_F(ScrewBoard, TheLevelsCameraReadsAsGoneWithItsScene) {
   EXPECT_EQ(Level().GameCamera(), nullptr);
 }
 
+// So do its screws, boxes and panels whose nodes went before it (a tap on a control can take them), and the data lets
+// go of those that are left only.
+TEST_F(ScrewBoard, TheLevelsPiecesReadAsGoneWithTheirNodesAndTheLevelLetsGoOfTheRest) {
+  Play();
+  ScrewItemData& screw = *Level().screws.begin()->second;
+  ASSERT_TRUE(screw.HoldScrewItem() && Level().screwBoxes[0]->HoldScrewBoxItem() && Level().panels[0]->HoldPanelItem());
+  Destroy(&screw.HoldScrewItem()->OwnNode());
+  Destroy(&Level().screwBoxes[0]->HoldScrewBoxItem()->OwnNode());
+  Destroy(&Level().panels[0]->HoldPanelItem()->OwnNode());
+  game.Step();
+  EXPECT_EQ(screw.HoldScrewItem(), nullptr);
+  EXPECT_EQ(Level().screwBoxes[0]->HoldScrewBoxItem(), nullptr);
+  EXPECT_EQ(Level().panels[0]->HoldPanelItem(), nullptr);
+  Level().Dispose();
+  EXPECT_TRUE(Level().screws.empty());
+}
+
 TEST_F(ScrewBoard, LevelOneIsWonByTapsThroughTheBufferAndBothBoxes) {
   Play();
   ASSERT_EQ(Level().emptyHoles.size(), 5u);

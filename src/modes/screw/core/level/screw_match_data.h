@@ -165,7 +165,7 @@ class ScrewItemData {
   bool IsUncovered();
 
   CircleCollider2D* ClickTrigger() const { return clickTrigger; }
-  ScrewItem* HoldScrewItem() const { return holdScrewItem; }
+  ScrewItem* HoldScrewItem() const { return holdScrewItem.Get(); }
   ScrewData& GetScrewData() { return screwData; }
   const ScrewData& GetScrewData() const { return screwData; }
   EScrewPlaceType ScrewPlaceType() const { return screwPlaceType; }
@@ -176,7 +176,8 @@ class ScrewItemData {
   float triggerRadius = 0;
 
  private:
-  ScrewItem* holdScrewItem = nullptr;
+  // Null once the screw's node is gone: a tap can take the level's nodes before its data lets go of them.
+  Ref<ScrewItem> holdScrewItem;
   ScrewData screwData;
   EScrewPlaceType screwPlaceType = EScrewPlaceType::Panel;
   PieceColliders collider2Ds;
@@ -190,13 +191,13 @@ class PanelItemData {
   void Init(PanelItem* view, PanelData data);
   void SetColliderActive(bool active) { collider2Ds.SetActive(active); }
 
-  PanelItem* HoldPanelItem() const { return holdPanelItem; }
+  PanelItem* HoldPanelItem() const { return holdPanelItem.Get(); }
   const PanelData& GetPanelData() const { return panelData; }
   Ref<Node> BodyTrans() const { return bodyTrans; }
   Ref<Node> ShadowTrans() const { return shadowTrans; }
 
  private:
-  PanelItem* holdPanelItem = nullptr;
+  Ref<PanelItem> holdPanelItem;
   PanelData panelData;
   PieceColliders collider2Ds;
   Ref<Node> bodyTrans;
@@ -212,14 +213,14 @@ class ScrewBoxItemData {
   // Arrived, and every hole holds a screw that has landed.
   bool CanMove() const;
 
-  ScrewBoxItem* HoldScrewBoxItem() const { return holdScrewBoxItem; }
+  ScrewBoxItem* HoldScrewBoxItem() const { return holdScrewBoxItem.Get(); }
   int ColorType() const { return colorType; }
   const std::vector<ScrewHoleItemData*>& ScrewHoles() const { return screwHoles; }
 
   bool MoveAniComplete = false;
 
  private:
-  ScrewBoxItem* holdScrewBoxItem = nullptr;
+  Ref<ScrewBoxItem> holdScrewBoxItem;
   int colorType = 0;
   std::vector<ScrewHoleItemData*> screwHoles;
 };
