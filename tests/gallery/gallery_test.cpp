@@ -981,31 +981,27 @@ TEST_P(UnjoinedTrophyBadge, ShowsAMarkWhereThePlaceWouldStand) {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, UnjoinedTrophyBadge, testing::Values("contests-Home-trophy", "screw_contests-Home"));
 
-// A contest's board names the player's own row in the player's language, as the other boards do.
-class ContestBoardInGerman : public testing::TestWithParam<std::string> {};
+// A page shows the German word where the English one stood: a contest's board names the player's own row, and the
+// duels' start tells the hour of unlimited lives that it costs, as the game's other times do.
+struct GermanWord {
+  std::string page, german, english;
+};
 
-TEST_P(ContestBoardInGerman, NamesThePlayersRowInGerman) {
+class InGerman : public testing::TestWithParam<GermanWord> {};
+
+TEST_P(InGerman, ShowsTheGermanWordAndNotTheEnglish) {
   Driver game({.locale = "de"});
-  Gallery::Whole().Named(GetParam()).Stage(game);
-  EXPECT_TRUE(game.Sees("=Du"));
-  EXPECT_FALSE(game.Sees("=You"));
+  Gallery::Whole().Named(GetParam().page).Stage(game);
+  EXPECT_TRUE(game.Sees(GetParam().german));
+  EXPECT_FALSE(game.Sees(GetParam().english));
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, ContestBoardInGerman,
-                         testing::Values("contests-TrophyMain", "contests-ArcheryMain", "screw_contests-TrophyMain"));
-
-// The duels' start tells the hour of unlimited lives that it costs in the player's language, as the game's other
-// times do.
-class DuelStartInGerman : public testing::TestWithParam<std::string> {};
-
-TEST_P(DuelStartInGerman, TellsTheHourItCostsInGerman) {
-  Driver game({.locale = "de"});
-  Gallery::Whole().Named(GetParam()).Stage(game);
-  EXPECT_TRUE(game.Sees("=1Std"));
-  EXPECT_FALSE(game.Sees("=1h"));
-}
-
-INSTANTIATE_TEST_SUITE_P(Gallery, DuelStartInGerman, testing::Values("rounds-GolfVSMain", "screw_contests-GolfVSMain"));
+INSTANTIATE_TEST_SUITE_P(Gallery, InGerman,
+                         testing::Values(GermanWord{"contests-TrophyMain", "=Du", "=You"},
+                                         GermanWord{"contests-ArcheryMain", "=Du", "=You"},
+                                         GermanWord{"screw_contests-TrophyMain", "=Du", "=You"},
+                                         GermanWord{"rounds-GolfVSMain", "=1Std", "=1h"},
+                                         GermanWord{"screw_contests-GolfVSMain", "=1Std", "=1h"}));
 
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
 // and over the list that they stand in.

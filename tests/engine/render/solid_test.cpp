@@ -3,6 +3,8 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <functional>
+
 #include "engine/assets/asset_kinds.h"
 #include "engine/render/camera.h"
 #include "engine/render/gpu/gpu_device.h"
@@ -67,6 +69,25 @@ class SolidDrawing : public EngineTest {
     renderer->SetMesh(flat);
     renderer->SetMaterial(Material::Shared("Solid"));
     return renderer;
+  }
+
+  // `count` frames drawn with the still things kept or all drawn afresh, each screenshot and its draw calls: `begin`
+  // sets the scene back first, and `step` moves things before each frame.
+  static std::pair<std::vector<Bitmap>, std::vector<int>> DrawFrames(bool keeps, int count,
+                                                                     const std::function<void()>& begin,
+                                                                     const std::function<void(int)>& step) {
+    GpuDevice& device = GpuDevice::Instance();
+    device.SetKeepsStillSolids(keeps);
+    begin();
+    std::vector<Bitmap> pictures;
+    std::vector<int> calls;
+    for (int frame = 0; frame < count; ++frame) {
+      step(frame);
+      pictures.push_back(Rendering::Screenshot());
+      calls.push_back(Rendering::LastFrameStats().drawCalls);
+    }
+    device.SetKeepsStillSolids(true);
+    return {pictures, calls};
   }
 
   static Color32 Shown(const Bitmap& picture, float x, float y) { return picture.At(100 + x * 100, 100 - y * 100); }
@@ -301,26 +322,22 @@ TEST_F(SolidDrawing, StillThingsKeptBetweenFramesLookAsIfDrawnAfresh) {
   const auto moving = Place(_red, {0, 0, 0}, "LitOutline");
   moving->OwnNode().SetLocalScale(0.3f);
   moving->SetCastsShadow(true);
-  GpuDevice& device = GpuDevice::Instance();
   // The moving cube passes through the still ones, in front of some and behind others, its shadow over theirs, and
   // stops at frame 10; at frame 14 a still one moves, and at frame 22 the camera does.
   const auto run = [&](bool keeps) {
-    device.SetKeepsStillSolids(keeps);
-    still[5]->OwnNode().SetPosition({0, 0.6f, 0});
-    _camera->OwnNode().SetPosition({0, 4, -6});
-    _camera->OwnNode().LookAt({0, 0, 0});
-    std::vector<Bitmap> pictures;
-    std::vector<int> calls;
-    for (int frame = 0; frame < 30; ++frame) {
-      const float t = static_cast<float>(std::min(frame, 10));
-      moving->OwnNode().SetPosition({-0.9f + 0.15f * t, 0.1f - 0.05f * t, 0.9f - 0.12f * t});
-      if (frame == 14) still[5]->OwnNode().SetPosition({0.2f, -0.4f, 0.3f});
-      if (frame == 22) _camera->OwnNode().SetPosition({0.1f, 4.05f, -6});
-      pictures.push_back(Rendering::Screenshot());
-      calls.push_back(Rendering::LastFrameStats().drawCalls);
-    }
-    device.SetKeepsStillSolids(true);
-    return std::pair(pictures, calls);
+    return DrawFrames(
+        keeps, 30,
+        [&] {
+          still[5]->OwnNode().SetPosition({0, 0.6f, 0});
+          _camera->OwnNode().SetPosition({0, 4, -6});
+          _camera->OwnNode().LookAt({0, 0, 0});
+        },
+        [&](int frame) {
+          const float t = static_cast<float>(std::min(frame, 10));
+          moving->OwnNode().SetPosition({-0.9f + 0.15f * t, 0.1f - 0.05f * t, 0.9f - 0.12f * t});
+          if (frame == 14) still[5]->OwnNode().SetPosition({0.2f, -0.4f, 0.3f});
+          if (frame == 22) _camera->OwnNode().SetPosition({0.1f, 4.05f, -6});
+        });
   };
   const auto [kept, keptCalls] = run(true);
   const auto [fresh, freshCalls] = run(false);
@@ -405,23 +422,19 @@ TEST_F(SolidDrawing, ThingsLeavingThePassKeepThePictureOfTheRest) {
     still.back()->OwnNode().SetLocalScale(0.2f);
     still.back()->SetCastsShadow(i % 2 == 0);
   }
-  GpuDevice& device = GpuDevice::Instance();
   // The moving one leaves at frame 8, a still one without a shadow at frame 12.
   const auto run = [&](bool keeps) {
-    device.SetKeepsStillSolids(keeps);
-    moving->SetEnabled(true);
-    still[3]->SetEnabled(true);
-    std::vector<Bitmap> pictures;
-    std::vector<int> calls;
-    for (int frame = 0; frame < 18; ++frame) {
-      moving->OwnNode().SetPosition({-0.8f + 0.2f * static_cast<float>(frame), 0.5f, -0.2f});
-      if (frame == 8) moving->SetEnabled(false);
-      if (frame == 12) still[3]->SetEnabled(false);
-      pictures.push_back(Rendering::Screenshot());
-      calls.push_back(Rendering::LastFrameStats().drawCalls);
-    }
-    device.SetKeepsStillSolids(true);
-    return std::pair(pictures, calls);
+    return DrawFrames(
+        keeps, 18,
+        [&] {
+          moving->SetEnabled(true);
+          still[3]->SetEnabled(true);
+        },
+        [&](int frame) {
+          moving->OwnNode().SetPosition({-0.8f + 0.2f * static_cast<float>(frame), 0.5f, -0.2f});
+          if (frame == 8) moving->SetEnabled(false);
+          if (frame == 12) still[3]->SetEnabled(false);
+        });
   };
   const auto [kept, keptCalls] = run(true);
   const auto [fresh, freshCalls] = run(false);
@@ -441,19 +454,12 @@ TEST_F(SolidDrawing, APictureKeptAnewShowsNothingOfAThingThatLeft) {
   const auto [stripes, lawn, backdrop, things] = StageOverALawn();
   const auto large = Place(_white, {0, 0, 0.8f});
   large->OwnNode().SetLocalScale(1.4f);
-  GpuDevice& device = GpuDevice::Instance();
   const auto run = [&](bool keeps) {
-    device.SetKeepsStillSolids(keeps);
-    large->SetEnabled(true);
-    std::vector<Bitmap> pictures;
-    std::vector<int> calls;
-    for (int frame = 0; frame < 12; ++frame) {
-      if (frame == 5) large->SetEnabled(false);
-      pictures.push_back(Rendering::Screenshot());
-      calls.push_back(Rendering::LastFrameStats().drawCalls);
-    }
-    device.SetKeepsStillSolids(true);
-    return std::pair(pictures, calls);
+    return DrawFrames(
+        keeps, 12, [&] { large->SetEnabled(true); },
+        [&](int frame) {
+          if (frame == 5) large->SetEnabled(false);
+        });
   };
   const auto [kept, keptCalls] = run(true);
   const auto [fresh, freshCalls] = run(false);
@@ -594,18 +600,10 @@ TEST_F(SolidDrawing, AFlatMeshBehindKeptThingsStaysHidden) {
   front->OwnNode().SetLocalScale(0.6f);
   SpawnGreenFlat({-0.8f, -0.2f}, {0.8f, 0.2f});
 
-  GpuDevice& device = GpuDevice::Instance();
-  const auto frames = [&](bool keeps) {
-    device.SetKeepsStillSolids(keeps);
-    std::vector<Bitmap> pictures;
-    for (int frame = 0; frame < 8; ++frame) pictures.push_back(Rendering::Screenshot());
-    device.SetKeepsStillSolids(true);
-    return std::pair(pictures, Rendering::LastFrameStats().drawCalls);
-  };
-  const auto [kept, keptCalls] = frames(true);
-  const auto [fresh, freshCalls] = frames(false);
+  const auto [kept, keptCalls] = DrawFrames(true, 8, [] {}, [](int) {});
+  const auto [fresh, freshCalls] = DrawFrames(false, 8, [] {}, [](int) {});
   ASSERT_EQ(Shown(fresh.back(), 0.7f, 0), (Color32{0, 255, 0, 255})) << "the flat mesh shows beside the thing";
-  EXPECT_LT(keptCalls, freshCalls) << "the thing comes from the kept picture";
+  EXPECT_LT(keptCalls.back(), freshCalls.back()) << "the thing comes from the kept picture";
   for (size_t frame = 0; frame < kept.size(); ++frame) {
     EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
   }
@@ -621,19 +619,11 @@ TEST_F(SolidDrawing, AFlatMeshBehindAMovingThingStaysHiddenByIt) {
   moving->OwnNode().SetLocalScale(0.2f);
   SpawnGreenFlat({-0.2f, -0.6f}, {0.8f, 0.2f});
 
-  GpuDevice& device = GpuDevice::Instance();
-  const auto frames = [&](bool keeps) {
-    device.SetKeepsStillSolids(keeps);
-    std::vector<Bitmap> pictures;
-    for (int frame = 0; frame < 10; ++frame) {
-      moving->OwnNode().SetPosition({0.2f + 0.02f * static_cast<float>(frame), -0.2f, 0});
-      pictures.push_back(Rendering::Screenshot());
-    }
-    device.SetKeepsStillSolids(true);
-    return pictures;
+  const auto move = [&](int frame) {
+    moving->OwnNode().SetPosition({0.2f + 0.02f * static_cast<float>(frame), -0.2f, 0});
   };
-  const auto kept = frames(true);
-  const auto fresh = frames(false);
+  const auto kept = DrawFrames(true, 10, [] {}, move).first;
+  const auto fresh = DrawFrames(false, 10, [] {}, move).first;
   ASSERT_NE(Shown(fresh.back(), 0.38f, -0.2f), (Color32{0, 255, 0, 255})) << "the moving thing hides the flat mesh";
   for (size_t frame = 0; frame < kept.size(); ++frame) {
     EXPECT_TRUE(kept[frame].pixels == fresh[frame].pixels) << "frame " << frame;
