@@ -18,8 +18,10 @@ if(VELMORA_DEV)
   add_compile_options(-Werror)
   # At a fixed address the checked programs start without relocating their data first, which each test process does.
   add_link_options(${sanitizers} -no-pie)
-  # The line tables are a quarter of each checked program; packed, a build takes far less disk.
-  add_link_options(-Wl,--compress-debug-sections=zlib)
+  # The line tables are a quarter of each checked program; packed, a build takes far less disk. zstd packs them
+  # smaller than zlib and in less time, which each relink of a test program after an edit waits for; the debugger and
+  # the sanitizers' symbolizer read both.
+  add_link_options(-Wl,--compress-debug-sections=zstd)
   # With the sanitizers' runtime as a library of its own, the leak check at each exit tells the font libraries' known
   # leaks apart without reading the debugging information of the whole program, which took most of a second. The fuzzer
   # wants the runtime linked in: a target says so with the property STATIC_SANITIZERS.
