@@ -37,6 +37,11 @@ set(compiled_alone
     tools/pack/steps/screw_levels.cpp
     tools/pack/steps/texts.cpp)
 
+# Folders whose files all compile alone. A journey includes the headers of each part of the game that it goes through,
+# which its neighbours mostly do not: a batch of two journeys took nearly as long as the two alone, and an edit to
+# either waited for both.
+set(folders_compiled_alone tests/journeys)
+
 # Sets VARIABLE to SOURCES with the small ones replaced by batches. ROOT is the folder that the target's include path
 # has, so that a batch names its files as "folder/file.cpp" and the compiler, the debug information and the tests'
 # names see the same paths as for a file compiled alone. The batches live in the build folder, under NAME.
@@ -55,7 +60,9 @@ function(velmora_batched variable name root)
   foreach(source IN LISTS ARGN)
     cmake_path(IS_PREFIX root ${source} NORMALIZE under_root)
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
-    if(NOT under_root OR NOT source MATCHES "\\.cpp$" OR relative IN_LIST compiled_alone)
+    get_filename_component(folder ${relative} DIRECTORY)
+    if(NOT under_root OR NOT source MATCHES "\\.cpp$" OR relative IN_LIST compiled_alone
+       OR folder IN_LIST folders_compiled_alone)
       list(APPEND batched ${source})
       continue()
     endif()
@@ -74,7 +81,6 @@ function(velmora_batched variable name root)
       list(APPEND batched ${source})
       continue()
     endif()
-    get_filename_component(folder ${relative} DIRECTORY)
     string(REPLACE "/" "." folder ${folder})
     if(NOT folder IN_LIST folders)
       list(APPEND folders ${folder})

@@ -2,6 +2,7 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/driver.h"
+#include "drive/lobby.h"
 #include "drive/screw_play.h"
 #include "journeys/week_steps.h"
 #include "liveops/battle_pass/pass_activity.h"
