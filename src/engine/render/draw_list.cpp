@@ -68,6 +68,7 @@ void DrawList::Begin(const Mat4& worldToClip, int width, int height) {
   _height = height;
   _vertices.clear();
   _batchCount = 0;
+  _starts.clear();
   _covered = false;
   _outerClips.clear();
   _masks.clear();
@@ -197,13 +198,20 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
   }
   _state.minified = minified;
   _state.texture = texture ? texture : Texture::White().get();
+  const bool spans = Spans(first, indices);
+  const bool hides = spans && Hides(texture, first);
   // Nothing added before an opaque backdrop can show, so none of it is drawn: a window over the home costs none of the
   // home's draw calls, and a picture with no clear pixel costs none of the plain cover laid beneath it.
-  if (Hides(texture, first, indices)) {
+  if (hides) {
     _batchCount = 0;
+    _starts.clear();
     _covered = true;
+  } else if (spans && Folds(texture, first)) {
+    return;
   }
-  Batch& batch = BatchFor(_state, box);
+  const bool starts = spans && !hides;
+  Batch& batch = BatchFor(_state, box, starts);
+  if (starts) _starts.push_back({_batchCount - 1, first});
   if (_shapeMaterial && _state.stencil != StencilUse::Raise) {
     const float slot = static_cast<float>(SlotIn(batch, true));
     for (size_t i = first; i < _vertices.size(); ++i) _vertices[i].slot = slot;
@@ -218,10 +226,9 @@ void DrawList::Commit(Texture* texture, size_t first, std::span<const uint16_t> 
   }
 }
 
-bool DrawList::Hides(Texture* texture, size_t first, std::span<const uint16_t> indices) const {
+bool DrawList::Spans(size_t first, std::span<const uint16_t> indices) const {
   const std::span<const DeviceVertex> corners = std::span(_vertices).subspan(first);
   if (corners.size() != 4 || !std::ranges::equal(indices, kQuadIndices)) return false;
-  if (texture && texture != Texture::White().get() && !texture->Opaque()) return false;
   if (_state.material || _state.blend != BlendMode::Alpha || _state.stencil != StencilUse::None || !_masks.empty()) {
     return false;
   }
@@ -232,7 +239,7 @@ bool DrawList::Hides(Texture* texture, size_t first, std::span<const uint16_t> i
   const Vec2 size(_width, _height);
   Vec2 at[4];
   for (size_t i = 0; i < 4; ++i) {
-    if (corners[i].color.a != 255 || corners[i].position.w <= 0) return false;
+    if (corners[i].position.w <= 0) return false;
     at[i] = (Vec2(corners[i].position) / corners[i].position.w + 1.0f) * 0.5f * size;
   }
   const auto left = [&](Vec2 point) { return point.x < kMargin; };
@@ -253,10 +260,42 @@ bool DrawList::Hides(Texture* texture, size_t first, std::span<const uint16_t> i
   return true;
 }
 
-Batch& DrawList::BatchFor(const State& state, const PixelBox& box) {
+bool DrawList::Hides(Texture* texture, size_t first) const {
+  if (texture && texture != Texture::White().get() && !texture->Opaque()) return false;
+  return std::ranges::all_of(std::span(_vertices).subspan(first),
+                             [](const DeviceVertex& corner) { return corner.color.a == 255; });
+}
+
+bool DrawList::Folds(Texture* texture, size_t first) {
+  if ((texture && texture != Texture::White().get()) || _starts.empty() || _starts.back().vertex + 4 != first ||
+      _starts.back().batch + 1 != _batchCount) {
+    return false;
+  }
+  const Batch& under = _batches[_batchCount - 1];
+  if (under.indices.size() != std::size(kQuadIndices) || under.state != _state) return false;
+  // Each of one colour, with no light added: then the upper over the lower is one colour again.
+  const std::span<DeviceVertex> below = std::span(_vertices).subspan(first - 4, 4);
+  const std::span<const DeviceVertex> above = std::span(_vertices).subspan(first);
+  const auto even = [](std::span<const DeviceVertex> corners) {
+    const Color32 color = corners.front().color;
+    return color.r <= color.a && color.g <= color.a && color.b <= color.a &&
+           std::ranges::all_of(corners, [&](const DeviceVertex& corner) { return corner.color == color; });
+  };
+  if (!even(below) || !even(above)) return false;
+  const Color32 top = above.front().color, bottom = below.front().color;
+  const auto over = [&](uint8_t upper, uint8_t lower) {
+    return static_cast<uint8_t>(upper + (lower * (255 - top.a) + 127) / 255);
+  };
+  const Color32 folded{over(top.r, bottom.r), over(top.g, bottom.g), over(top.b, bottom.b), over(top.a, bottom.a)};
+  for (DeviceVertex& corner : below) corner.color = folded;
+  _vertices.resize(first);
+  return true;
+}
+
+Batch& DrawList::BatchFor(const State& state, const PixelBox& box, bool alone) {
   const Cells cells(box, _width, _height);
   Batch* joined = nullptr;
-  for (size_t back = 1; back <= std::min(_batchCount, kLookBack); ++back) {
+  for (size_t back = 1; back <= (alone ? 0 : std::min(_batchCount, kLookBack)); ++back) {
     Batch& batch = _batches[_batchCount - back];
     const bool roomy = !_shapeMaterial || state.stencil == StencilUse::Raise || SlotIn(batch, false) >= 0;
     if (batch.state == state && (!state.material || batch.canvasToClip == _canvasToClip) && roomy) joined = &batch;

@@ -112,6 +112,15 @@ class DrawList {
   // that was added before it, and with it all that was drawn into the target before the list.
   bool Covered() const { return _covered; }
 
+  // Where a shape over the whole target that lets what lies beneath show through, such as a window's dim, begins a
+  // batch of its own: no later shape joins a batch before it, so the list from there on can be drawn apart from what it
+  // lies over. In the order added.
+  struct Start {
+    size_t batch = 0;
+    size_t vertex = 0;
+  };
+  std::span<const Start> Starts() const { return _starts; }
+
  private:
   struct MaskShape {
     Texture* texture;
@@ -130,11 +139,18 @@ class DrawList {
   PixelBox BoxAround(const Rect& rect) const;
   // Files the vertices from `first` on, or drops them if they cannot show.
   void Commit(Texture* texture, size_t first, std::span<const uint16_t> indices, bool minified = false);
-  Batch& BatchFor(const State& state, const PixelBox& box);
+  // A batch of its own if `alone`.
+  Batch& BatchFor(const State& state, const PixelBox& box, bool alone = false);
   // The slot of the batch that holds the values of the current shape material, taken if need be; -1 when it is full.
   int SlotIn(Batch& batch, bool take) const;
-  // Whether the shape of the vertices from `first` on paints every pixel of the target over.
-  bool Hides(Texture* texture, size_t first, std::span<const uint16_t> indices) const;
+  // Whether the shape of the vertices from `first` on is a plain rectangle over every pixel of the target, drawn as
+  // lists are blended, outside any mask or clip.
+  bool Spans(size_t first, std::span<const uint16_t> indices) const;
+  // Whether a shape that spans the target paints every pixel of it over.
+  bool Hides(Texture* texture, size_t first) const;
+  // Blends a plain shape that spans the target into the one just before it, if that spans it too, so that the pixels
+  // are painted once: true if it did.
+  bool Folds(Texture* texture, size_t first);
 
   int _width = 0;
   int _height = 0;
@@ -150,6 +166,7 @@ class DrawList {
   std::vector<DeviceVertex> _vertices;
   std::vector<Batch> _batches;  // Kept beyond _batchCount for their memory.
   size_t _batchCount = 0;
+  std::vector<Start> _starts;
   bool _covered = false;
 };
 

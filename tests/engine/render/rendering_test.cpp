@@ -132,42 +132,46 @@ TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
     for (size_t i = 0; i < 4; ++i) quad[i] = {ToVec3(at[i]), Vec2(0), color};
     return quad;
   };
+  // What does not hide the square but lies over every pixel of the target begins a part of the list of its own.
   const struct {
     const char* name;
     std::function<void(DrawList&)> add;
     bool hides;
+    bool starts;
   } cases[] = {
-      {"a plain rectangle", [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green()); }, true},
-      {"one beyond the edges", [](DrawList& l) { l.AddQuad(nullptr, {-3, -2, 5, 4}, {}, Color::Green()); }, true},
+      {"a plain rectangle", [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green()); }, true, false},
+      {"one beyond the edges", [](DrawList& l) { l.AddQuad(nullptr, {-3, -2, 5, 4}, {}, Color::Green()); }, true,
+       false},
       {"an upright gradient",
        [&](DrawList& l) {
          l.AddQuad(nullptr, corners({Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)}, Color::Green()));
        },
-       true},
+       true, false},
       {"a translucent one",
-       [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green().WithAlpha(0.99f)); }, false},
-      {"one a pixel short", [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 1.99f}, {}, Color::Green()); }, false},
+       [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green().WithAlpha(0.99f)); }, false, true},
+      {"one a pixel short", [](DrawList& l) { l.AddQuad(nullptr, {-1, -1, 2, 1.99f}, {}, Color::Green()); }, false,
+       false},
       {"an opaque picture",
-       [&](DrawList& l) { l.AddQuad(picture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); }, true},
+       [&](DrawList& l) { l.AddQuad(picture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); }, true, false},
       {"an opaque picture made translucent",
        [&](DrawList& l) { l.AddQuad(picture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White().WithAlpha(0.99f)); },
-       false},
+       false, true},
       {"a picture with one pixel not quite opaque",
-       [&](DrawList& l) { l.AddQuad(holedPicture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); }, false},
+       [&](DrawList& l) { l.AddQuad(holedPicture.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); }, false, true},
       {"an opaque picture patched with a clear pixel",
-       [&](DrawList& l) { l.AddQuad(patched.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); }, false},
+       [&](DrawList& l) { l.AddQuad(patched.get(), {-1, -1, 2, 2}, {0, 0, 1, 1}, Color::White()); }, false, true},
       {"a diamond whose box covers all",
        [&](DrawList& l) {
          l.AddQuad(nullptr, corners({Vec2(-1.5f, 0), Vec2(0, 1.5f), Vec2(1.5f, 0), Vec2(0, -1.5f)}, Color::Green()));
        },
-       false},
+       false, false},
       {"one within a clip",
        [](DrawList& l) {
          l.PushClip({-1, -1, 1, 2});
          l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green());
          l.PopClip();
        },
-       false},
+       false, false},
       {"one within a mask",
        [](DrawList& l) {
          l.BeginMask();
@@ -176,13 +180,19 @@ TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
          l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green());
          l.PopMask();
        },
-       false},
+       false, false},
       {"light added",
        [](DrawList& l) {
          l.SetMaterial(Material::Shared("Additive").get());
          l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green());
        },
-       false},
+       false, true},
+      {"one of a shader of its own",
+       [](DrawList& l) {
+         l.SetMaterial(Material::Shared("Grey").get());
+         l.AddQuad(nullptr, {-1, -1, 2, 2}, {}, Color::Green().WithAlpha(0.5f));
+       },
+       false, false},
   };
   for (const auto& each : cases) {
     SCOPED_TRACE(each.name);
@@ -192,7 +202,139 @@ TEST(DrawList, DropsWhatAnOpaqueCoverHides) {
     each.add(list);
     EXPECT_EQ(list.Covered(), each.hides);
     EXPECT_EQ(list.Batches().front().state.texture == square.get(), !each.hides);
+    ASSERT_EQ(list.Starts().size(), each.starts ? 1 : 0);
+    if (each.starts) {
+      EXPECT_EQ(list.Starts()[0].batch, 1) << "a batch of its own, after the square's";
+      EXPECT_EQ(list.Starts()[0].vertex, 4);
+    }
   }
+}
+
+// Two plain dims one over the other paint their pixels once, in the colour of the upper over the lower; with anything
+// drawn between them, or a picture, they are drawn as they come.
+TEST_F(Drawing, FoldsAPlainDimOverAnotherIntoOne) {
+  const Color lower = Color(0.1f, 0.05f, 0.2f, 0.74f), upper = Color(0.3f, 0.1f, 0.05f, 0.5f);
+  const TexturePtr picture = Texture::FromBitmap("", Bitmap(4, 4, Color32{90, 40, 200, 128}));
+  const struct {
+    const char* name;
+    std::function<void(DrawList&)> between;
+    Texture* upperPicture;
+    size_t batches;
+  } cases[] = {
+      {"nothing between", [](DrawList&) {}, nullptr, 2},
+      {"a shape between", [](DrawList& l) { l.AddQuad(nullptr, {0.9f, 0.9f, 0.1f, 0.1f}, {}, Color::Red()); }, nullptr,
+       3},
+      {"a picture over", [](DrawList&) {}, picture.get(), 3},
+  };
+  Square(kGreen)->OwnNode().SetLocalScale(3);
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    DrawList* drawn = nullptr;
+    const auto window = Spawn<Sketch>();
+    window->SetSortingOrder(1);
+    window->draw = [&](DrawList& list) {
+      drawn = &list;
+      list.AddQuad(nullptr, {-2, -2, 4, 4}, {}, lower);
+      each.between(list);
+      list.AddQuad(each.upperPicture, {-2, -2, 4, 4}, {0, 0, 1, 1}, each.upperPicture ? Color::White() : upper);
+    };
+    const Color32 shown = Shown();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->Batches().size(), each.batches);
+    // Over green, as the device blends with alpha multiplied in, to the rounding of each step.
+    const auto over = [](Color32 top, Color32 under) {
+      const auto mix = [&](int a, int b) { return static_cast<int>(a + b * (255 - top.a) / 255.0 + 0.5); };
+      return Color32{static_cast<uint8_t>(mix(top.r, under.r)), static_cast<uint8_t>(mix(top.g, under.g)),
+                     static_cast<uint8_t>(mix(top.b, under.b)), 255};
+    };
+    const auto premultiplied = [](Color c) {
+      return Color32{static_cast<uint8_t>(c.r * c.a * 255 + 0.5f), static_cast<uint8_t>(c.g * c.a * 255 + 0.5f),
+                     static_cast<uint8_t>(c.b * c.a * 255 + 0.5f), static_cast<uint8_t>(c.a * 255 + 0.5f)};
+    };
+    const Color32 top = each.upperPicture ? Color32{45, 20, 100, 128} : premultiplied(upper);
+    const Color32 expected = over(top, over(premultiplied(lower), kGreen));
+    for (const auto& [got, want] :
+         {std::pair(shown.r, expected.r), std::pair(shown.g, expected.g), std::pair(shown.b, expected.b)}) {
+      EXPECT_NEAR(got, want, 1);
+    }
+    window->OwnNode().DestroyNow();
+  }
+}
+
+// Two windows, each a dim and a translucent panel, the lower one with a masked button on it, over a square that moves
+// every frame: drawn with their still parts kept as a layer, each frame is what drawing them afresh gives but for a
+// rounding step, while they open, stand, are pressed, and close one after the other.
+TEST_F(Drawing, StillWindowsKeptAsALayerLookAsIfDrawnAfresh) {
+  Bitmap glass(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x)
+      glass.At(x, y) = {static_cast<uint8_t>(16 * x), 200, 90, static_cast<uint8_t>(60 + 12 * y)};
+  }
+  const TexturePtr panel = Texture::FromBitmap("", glass);
+  const auto scene = Square(kRed);
+  float lower = 0, upper = 0;
+  Color button = Color::Blue();
+  const auto windows = Spawn<Sketch>();
+  windows->SetSortingOrder(1);
+  windows->draw = [&](DrawList& list) {
+    for (const bool below : {true, false}) {
+      const float open = below ? lower : upper;
+      if (open <= 0) continue;
+      list.AddQuad(nullptr, {-2, -2, 4, 4}, {}, Color(0.08f, 0.06f, 0.18f, 0.74f * open));
+      list.AddQuad(panel.get(), {-0.7f * open, -0.5f * open, 1.4f * open, open}, {0, 0, 1, 1}, Color::White());
+      if (!below) continue;
+      list.BeginMask();
+      list.AddQuad(nullptr, {-0.3f, -0.3f, 0.6f, 0.3f}, {}, Color::White());
+      list.EndMask();
+      list.AddQuad(nullptr, {-0.5f, -0.5f, 1, 1}, {}, button.WithAlpha(0.8f));
+      list.PopMask();
+    }
+  };
+  // Both open, stand, the lower one's button is pressed for a frame, the upper one closes, then the lower one.
+  constexpr int kFrames = 36;
+  const auto stage = [&](int frame) {
+    scene->OwnNode().SetPosition({-0.8f + 0.05f * frame, 0.02f * frame});
+    lower = std::clamp((frame + 1) / 5.f, 0.f, 1.f) * std::clamp((31 - frame) / 4.f, 0.f, 1.f);
+    upper = std::clamp((frame + 1) / 5.f, 0.f, 1.f) * std::clamp((22 - frame) / 4.f, 0.f, 1.f);
+    button = frame == 13 ? Color::Green() : Color::Blue();
+  };
+  GpuDevice& device = GpuDevice::Instance();
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillLayers(keeps);
+    FrameNotes::Listen(true);
+    FrameNotes::Take();
+    std::vector<std::pair<Bitmap, bool>> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      stage(frame);
+      Bitmap shown = Rendering::Screenshot();
+      const std::vector<std::string> notes = FrameNotes::Take();
+      const bool layered = std::ranges::any_of(notes, [](const std::string& note) { return note == "layer shown"; });
+      frames.emplace_back(std::move(shown), layered);
+    }
+    FrameNotes::Listen(false);
+    device.SetKeepsStillLayers(true);
+    return frames;
+  };
+  const auto kept = run(true);
+  const auto fresh = run(false);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    const Bitmap &got = kept[frame].first, &want = fresh[frame].first;
+    int largest = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i) {
+      for (const auto& [a, b] :
+           {std::pair(got.pixels[i].r, want.pixels[i].r), std::pair(got.pixels[i].g, want.pixels[i].g),
+            std::pair(got.pixels[i].b, want.pixels[i].b)}) {
+        largest = std::max(largest, std::abs(a - b));
+      }
+    }
+    EXPECT_LE(largest, 1);
+    EXPECT_FALSE(fresh[frame].second) << "drawn afresh";
+  }
+  // The layer shows once a part has stood for a frame and its ways of drawing are made, and not while it moves.
+  for (const int frame : {9, 12, 16, 17, 20, 21, 25, 26}) EXPECT_TRUE(kept[frame].second) << "frame " << frame;
+  for (const int frame : {0, 2, 4, 13, 28, 34}) EXPECT_FALSE(kept[frame].second) << "frame " << frame;
+  EXPECT_FALSE(fresh[12].first.pixels == fresh[13].first.pixels) << "the press shows";
 }
 
 // A picture's file says nothing of its pixels until the device has read it; from then on an opaque one hides as a plain

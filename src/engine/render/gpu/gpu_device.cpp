@@ -208,10 +208,12 @@ GpuDevice::GpuDevice() {
   };
   GLint sampled = 0;
   glGetIntegerv(GL_SAMPLE_BUFFERS, &sampled);
+  _windowSampled = sampled != 0;
   _windowKeeps = bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) == 24 &&
                  bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8 && sampled == 0;
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   _samplesBlocks = extensions && std::strstr(extensions, "GL_EXT_texture_compression_s3tc");
+  MakeLayers();
 }
 
 void GpuDevice::Release(Texture& texture) {
@@ -639,9 +641,14 @@ void GpuDevice::DrawReady(const DrawList& list) {
     return state.stencil != StencilUse::None || (state.material && state.material->GetShader().depthTest);
   };
   if (std::ranges::any_of(list.Batches(), testsDepth)) CopyStillDepth();
+  DrawLayered(list);
+}
 
+void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
+  const std::span<const DrawList::Batch> batches = list.Batches();
   size_t offset = 0;
-  for (const DrawList::Batch& batch : list.Batches()) {
+  for (size_t i = 0; i < first; ++i) offset += batches[i].indices.size() * sizeof(uint32_t);
+  for (const DrawList::Batch& batch : batches.subspan(first, last - first)) {
     const DrawList::State& state = batch.state;
     const GpuProgram& program = ProgramFor(state);
     // A camera cannot show the texture that it is drawing into.
@@ -681,6 +688,7 @@ void GpuDevice::EndFrame() {
   DrawWaiting();
   CopyStillDepth();
   _wiped.reset();
+  EndLayers();
   // Sent on before the wait, which would otherwise carry out on this thread what the driver has queued but not begun.
   glFlush();
   if (_lastFrame) {

@@ -69,6 +69,10 @@ class GpuDevice {
   // Whether the lit things that stay as they were are drawn once and copied while the camera and the light stay too.
   // On by default; the picture is the same either way.
   void SetKeepsStillSolids(bool keeps) { _keepsStill = keeps; }
+  // Whether the part of a flat list from a shape over its whole target upward, such as a window with its dim over a
+  // scene, is drawn once into a picture of its own while it stays as it was, and shown from there as one copy. On by
+  // default; blending through the picture may round a pixel one step otherwise than blending in place.
+  void SetKeepsStillLayers(bool keeps) { _keepsLayers = keeps; }
   // Takes a texture's picture now rather than in the frame that first draws it.
   void Prepare(Texture& texture) { Bind(texture); }
   // The same about `mostBytes` at a time where the picture can be parted: one in blocks goes a band of rows at a time.
@@ -121,6 +125,15 @@ class GpuDevice {
   void DropWaiting();
   // A list whose textures are ready.
   void DrawReady(const DrawList& list);
+  // The list's batches from `first` up to `last`, its geometry handed over.
+  void DrawBatches(const DrawList& list, size_t first, size_t last);
+  // The same for all of them, those of a still part above one of its starts from the kept layer, where it has one.
+  void DrawLayered(const DrawList& list);
+  // The kept layer's picture over the whole target.
+  void ShowLayer(unsigned picture);
+  // Forgets the layers of lists that the frame did not draw.
+  void EndLayers();
+  void MakeLayers();
   // Room for the kept picture at the target's size, unless it has it.
   void MakeStillBuffers(Vec2 size);
   // Takes the kept picture's colours from the target, where the still things were just drawn over what lies beneath
@@ -187,6 +200,12 @@ class GpuDevice {
   DrawList::PixelBox _stillDepth;
   bool _keepsStill = true;
   bool _unseen = false;
+  // The parts of flat lists kept as layers, for each list drawn on each target in a frame; made when first needed.
+  struct Layers;
+  Layers* _layers = nullptr;
+  bool _keepsLayers = true;
+  // Whether the window's framebuffer has more than one sample for a pixel, which a layer would not have.
+  bool _windowSampled = false;
 };
 
 }  // namespace velmora

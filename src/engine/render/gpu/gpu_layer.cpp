@@ -1,0 +1,311 @@
+// Windows over a scene: the part of a flat list from a shape over the whole target upward, kept as a picture of its own
+// while it stays as it was, and shown over what lies beneath it as one copy.
+//
+// Blending with alpha multiplied in is the same whichever way it is grouped: a window's dim and panels drawn into a
+// clear picture, and that picture drawn over the scene, give what drawing them over the scene one after another gives,
+// but for a rounding step. A dim over the whole screen and the large pictures of its window cost the software renderer
+// several screens of pixels a frame; their picture costs one.
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/render/gpu/gpu_device.h"
+#include "engine/scene/frame_notes.h"
+
+namespace velmora {
+namespace {
+
+// The layer over the target pixel for pixel, blended as the lists are, by one triangle over the whole target.
+constexpr const char* kLayerVertexSource = R"(#version 300 es
+void main() {
+  vec2 corner = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(corner, 0.0, 1.0);
+})";
+
+constexpr const char* kLayerFragmentSource = R"(#version 300 es
+precision highp float;
+uniform highp sampler2D uLayer;
+out vec4 pixel;
+void main() {
+  pixel = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
+})";
+
+// Null if it does not build, which leaves every list drawn in place.
+GLuint LinkLayerProgram() {
+  const auto compile = [](GLenum stage, const char* source) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+  };
+  const GLuint vertex = compile(GL_VERTEX_SHADER, kLayerVertexSource);
+  const GLuint fragment = compile(GL_FRAGMENT_SHADER, kLayerFragmentSource);
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vertex);
+  glAttachShader(program, fragment);
+  glLinkProgram(program);
+  glDeleteShader(vertex);
+  glDeleteShader(fragment);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (!linked) {
+    glDeleteProgram(program);
+    return 0;
+  }
+  glUseProgram(program);
+  glUniform1i(glGetUniformLocation(program, "uLayer"), 0);
+  return program;
+}
+
+// Colours of half floats: blended in 8 bits, the clear parts of a layer would round once more than the pixels drawn in
+// place, and a pixel could come out two steps from them. With depth and stencil for the masks.
+struct LayerPicture {
+  Vec2 size{0};
+  GLuint texture = 0;
+  GLuint framebuffer = 0;
+  GLuint depth = 0;
+
+  void Make(Vec2 room) {
+    Release();
+    size = room;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA16F, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(size.x),
+                          static_cast<GLsizei>(size.y));
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
+
+  void Release() {
+    if (!framebuffer) return;
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &depth);
+    glDeleteTextures(1, &texture);
+    texture = framebuffer = depth = 0;
+  }
+};
+
+template <class T>
+void AppendValue(std::string& bytes, const T& value) {
+  bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+struct GpuDevice::Layers {
+  // One list drawn on one target, told from the others there by its place among them in the frame.
+  struct Slot {
+    const RenderTexture* target = nullptr;
+    int order = 0;
+    bool seen = false;
+    // The list's parts in the frame before: what lies from each start to the next, or to the end, as bytes that differ
+    // whenever its pixels may; empty for a part that cannot be kept.
+    std::vector<std::string> parts;
+    // The parts that the picture holds, one after another.
+    std::vector<std::string> kept;
+    LayerPicture picture;
+  };
+
+  // How batches are drawn into a layer, as far as the software renderer makes a program of its own for each: its
+  // first drawing of one costs it milliseconds. A layer is made only once all its kinds were drawn unseen into a
+  // picture, one kind a frame.
+  using Kind = std::tuple<const GpuProgram*, const Texture*, DrawList::StencilUse, bool, bool>;
+  std::set<Kind> warm;
+
+  std::vector<Slot> slots;
+  GLuint program = 0;
+  GLuint array = 0;
+};
+
+void GpuDevice::MakeLayers() {
+  _layers = new Layers;
+  _layers->program = LinkLayerProgram();
+  glGenVertexArrays(1, &_layers->array);
+  // Without room of half floats to draw into, every list is drawn in place.
+  LayerPicture tried;
+  tried.Make(Vec2(1));
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    glDeleteProgram(_layers->program);
+    _layers->program = 0;
+  }
+  tried.Release();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GpuDevice::DrawLayered(const DrawList& list) {
+  const std::span<const DrawList::Batch> batches = list.Batches();
+  const std::span<const DrawList::Start> starts = list.Starts();
+  const Vec2 size = TargetSize();
+  const bool sampled = _target ? _target->_sampledFramebuffer != 0 : _windowSampled;
+  if (starts.empty() || !_keepsLayers || !_layers->program || _unseen || _within || sampled ||
+      Vec2(list.Width(), list.Height()) != size) {
+    return DrawBatches(list, 0, batches.size());
+  }
+
+  std::vector<Layers::Slot>& slots = _layers->slots;
+  const int order = static_cast<int>(
+      std::ranges::count_if(slots, [&](const Layers::Slot& slot) { return slot.seen && slot.target == _target; }));
+  auto found = std::ranges::find_if(
+      slots, [&](const Layers::Slot& slot) { return slot.target == _target && slot.order == order; });
+  // The picture's room is made in the frame after the list's first start, whose window often shows for a while before
+  // it stands still: the frame that opens it and the one that first keeps it have enough to do.
+  if (found == slots.end()) {
+    slots.push_back({.target = _target, .order = order, .seen = true});
+    return DrawBatches(list, 0, batches.size());
+  }
+  Layers::Slot& slot = *found;
+  slot.seen = true;
+  LayerPicture& picture = slot.picture;
+  if (picture.size != size) {
+    picture.Make(size);
+    slot.kept.clear();
+    BindTarget();
+  }
+
+  // Only what blends as the layer is blended over the scene can be kept: plain shapes, whose shader takes nothing
+  // that changes by itself, blended by their alpha.
+  const auto keepable = [&](const DrawList::Batch& batch) {
+    const DrawList::State& state = batch.state;
+    return !state.material && state.blend == BlendMode::Alpha && state.texture != _target;
+  };
+  const auto kindOf = [&](const DrawList::Batch& batch) {
+    const DrawList::State& state = batch.state;
+    return Layers::Kind{&ProgramFor(state), state.texture, state.stencil, state.minified && state.texture->_hasMipmaps,
+                        state.texture->_deviceRepeats};
+  };
+  // The first batch from `from` up to `to` whose kind is not warm yet, or `to`.
+  const auto cold = [&](size_t from, size_t to) {
+    for (; from < to; ++from) {
+      if (keepable(batches[from]) && !_layers->warm.contains(kindOf(batches[from]))) break;
+    }
+    return from;
+  };
+  const auto batchAfter = [&](size_t part) { return part < starts.size() ? starts[part].batch : batches.size(); };
+  const auto vertices = list.Vertices();
+  std::vector<std::string> parts(starts.size());
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const size_t firstVertex = starts[i].vertex;
+    const size_t lastVertex = i + 1 < starts.size() ? starts[i + 1].vertex : vertices.size();
+    const std::span<const DrawList::Batch> own = batches.subspan(starts[i].batch, batchAfter(i + 1) - starts[i].batch);
+    if (!std::ranges::all_of(own, keepable)) continue;
+    std::string& bytes = parts[i];
+    AppendValue(bytes, list.Width());
+    AppendValue(bytes, list.Height());
+    AppendValue(bytes, lastVertex - firstVertex);
+    bytes.append(reinterpret_cast<const char*>(vertices.data() + firstVertex),
+                 (lastVertex - firstVertex) * sizeof(DrawList::DeviceVertex));
+    for (const DrawList::Batch& batch : own) {
+      const DrawList::State& state = batch.state;
+      AppendValue(bytes, state.texture);
+      AppendValue(bytes, state.texture->_deviceVersion);
+      AppendValue(bytes, state.texture->_deviceRepeats);
+      AppendValue(bytes, state.stencil);
+      AppendValue(bytes, state.stencilLevel);
+      AppendValue(bytes, state.clip);
+      AppendValue(bytes, state.minified);
+      AppendValue(bytes, batch.indices.size());
+      // As from the part's first vertex, which moves with what lies beneath.
+      for (const uint32_t index : batch.indices) AppendValue(bytes, static_cast<uint32_t>(index - firstVertex));
+    }
+  }
+
+  // The longest run of parts that stayed as they were in the frame before: a part that changes from frame to frame is
+  // never drawn twice. One quad alone costs as much drawn as shown from a picture, and a kind not yet warm more.
+  size_t first = starts.size(), run = 0;
+  for (size_t i = 0; i < parts.size();) {
+    size_t end = i;
+    while (end < parts.size() && !parts[end].empty() && end < slot.parts.size() && parts[end] == slot.parts[end]) ++end;
+    const size_t from = starts[i].batch, to = batchAfter(end);
+    const bool worth = end > i && (to - from > 1 || batches[from].indices.size() > 6) && cold(from, to) == to;
+    if (worth && end - i > run) {
+      first = i;
+      run = end - i;
+    }
+    i = std::max(end, i + 1);
+  }
+  // The kept parts serve where they are all there still, unless more than they hold now stands.
+  bool make = run > 0;
+  const size_t kept = slot.kept.size();
+  for (size_t i = 0; kept >= run && kept > 0 && i + kept <= parts.size(); ++i) {
+    if (std::equal(slot.kept.begin(), slot.kept.end(), parts.begin() + static_cast<ptrdiff_t>(i))) {
+      first = i;
+      run = kept;
+      make = false;
+      break;
+    }
+  }
+  if (make) {
+    slot.kept.assign(parts.begin() + static_cast<ptrdiff_t>(first),
+                     parts.begin() + static_cast<ptrdiff_t>(first + run));
+  }
+  slot.parts = std::move(parts);
+
+  if (run == 0) {
+    DrawBatches(list, 0, batches.size());
+  } else {
+    const size_t from = starts[first].batch, to = batchAfter(first + run);
+    DrawBatches(list, 0, from);
+    if (make) {
+      const FrameNotes::Span note("layer kept anew {}x{}", picture.size.x, picture.size.y);
+      glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(0, 0, 0, 0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      DrawBatches(list, from, to);
+      BindTarget();
+    } else {
+      FrameNotes::Note("layer shown");
+    }
+    ShowLayer(picture.texture);
+    DrawBatches(list, to, batches.size());
+  }
+
+  // Last, so that the target's drawing is not cut in two: the first kind above the first start that is not warm yet
+  // is drawn unseen into the picture.
+  if (const size_t at = cold(starts.front().batch, batches.size()); at != batches.size()) {
+    const FrameNotes::Span note("layer's way of drawing made");
+    glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
+    _unseen = true;
+    DrawBatches(list, at, at + 1);
+    _unseen = false;
+    _layers->warm.insert(kindOf(batches[at]));
+    BindTarget();
+  }
+}
+
+void GpuDevice::ShowLayer(unsigned picture) {
+  glUseProgram(_layers->program);
+  glBindVertexArray(_layers->array);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, picture);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_STENCIL_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+void GpuDevice::EndLayers() {
+  // A list no longer drawn lets its picture go.
+  std::erase_if(_layers->slots, [](Layers::Slot& slot) {
+    if (!slot.seen) slot.picture.Release();
+    return !slot.seen;
+  });
+  for (Layers::Slot& slot : _layers->slots) slot.seen = false;
+}
+
+}  // namespace velmora
