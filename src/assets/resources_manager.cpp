@@ -13,6 +13,7 @@
 #include "assets/settings/asset_config_controller.h"
 #include "assets/version/version_manager.h"
 #include "engine/assets/bundle.h"
+#include "engine/canvas/image.h"
 #include "engine/core/log.h"
 #include "engine/timing/time.h"
 #include "framework/events/sdk_events.h"
@@ -160,6 +161,7 @@ void ResourcesManager::Release(const std::string& key) {
 void ResourcesManager::RemoveCacheByPath(std::string_view path) { _dicCacheObject.erase(Assets::Key(path)); }
 
 void ResourcesManager::UnLoadAllCache() {
+  LetSwitchedOffSpritesGo();
   LetUnusedAtlasesGo();
   malloc_trim(0);
 }

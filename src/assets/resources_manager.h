@@ -57,7 +57,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   void RemoveCacheByPath(std::string_view path);
   // Gives back to the system the memory of assets that nothing holds any more. Of the atlases that no sprite or page of
   // is held outside this cache, and that nothing has asked for for as long as the object cache keeps an asset, those
-  // asked for last are kept up to the budget below and the others go: whatever shows one later reads it again.
+  // asked for last are kept up to the budget below and the others go: whatever shows one later reads it again. The
+  // pictures switched off inside a window hold no atlas here: they take their sprites back when they are switched on.
   void UnLoadAllCache();
   // Empties the object cache and closes every bundle.
   void Clear();
@@ -163,6 +164,7 @@ class ResourcesManager : public Manager<ResourcesManager> {
 
   SpriteAtlasPtr LoadAtlasAt(const std::string& path);
   void KeepAtlas(const std::string& path, SpriteAtlasPtr atlas);
+  static void NameSprites(const std::string& path, SpriteAtlas& atlas);
   bool AtlasInUse(const std::string& path, const SpriteAtlasPtr& atlas) const;
   void LetUnusedAtlasesGo();
   Routine PreparePagesInTurn();

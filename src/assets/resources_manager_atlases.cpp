@@ -18,6 +18,8 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kKitAtlas = "kit";
+// The reduced variant's path beside the normal one.
+constexpr std::string_view kSdSuffix = ".SD";
 
 std::string BundleOfAtlas(std::string_view path) { return Assets::Key(FilePathTools::GetDirectoryName(path)) + ".ab"; }
 
@@ -76,6 +78,7 @@ void ResourcesManager::PreloadSpriteAtlas(std::string_view atlasName) {
   LoadResourceAsync<SpriteAtlas>(*path, [this, path = *path, name = std::string(atlasName)](SpriteAtlasPtr atlas) {
     _preloadingAtlases.erase(path);
     if (!atlas) return;
+    NameSprites(path, *atlas);
     _loadedAtlasDict.try_emplace(path, atlas);
     _atlasAskedAt[path] = Time::Now();
     _pagesToPrepare.insert(_pagesToPrepare.end(), atlas->Pages().begin(), atlas->Pages().end());
@@ -138,8 +141,23 @@ SpriteAtlasPtr ResourcesManager::LoadAtlasAt(const std::string& path) {
 }
 
 void ResourcesManager::KeepAtlas(const std::string& path, SpriteAtlasPtr atlas) {
+  NameSprites(path, *atlas);
   _loadedAtlasDict[path] = std::move(atlas);
   _atlasAskedAt[path] = Time::Now();
+}
+
+// An atlas of the atlas map, at either of its paths, is found again by its name: a picture that let go of its sprite
+// takes it back that way once the atlas has gone, from whichever of the two is there then.
+void ResourcesManager::NameSprites(const std::string& path, SpriteAtlas& atlas) {
+  std::string name = FilePathTools::GetFileName(path);
+  if (name.ends_with(kSdSuffix)) name.resize(name.size() - kSdSuffix.size());
+  const AtlasPathNode* node = AtlasConfigController::Instance().GetAtlasPath(name);
+  if (!node || (node->HdPath != path && node->SdPath != path) || name.find(':') != name.npos) return;
+  const auto shared = std::make_shared<const std::string>(std::move(name));
+  for (const std::shared_ptr<Sprite>& sprite : atlas.Sprites()) {
+    // A reference with a slash is a path, and the first colon ends the atlas's name.
+    if (sprite->name.find('/') == sprite->name.npos) sprite->atlas = shared;
+  }
 }
 
 // Held beyond this cache: the atlas itself, a sprite of it (by a picture on the screen, or one kept aside) or a page;

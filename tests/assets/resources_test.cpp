@@ -8,8 +8,12 @@
 #include "assets/loading/asset_bundle_async_loader.h"
 #include "assets/settings/asset_config_controller.h"
 #include "engine/assets/bundle.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
 #include "engine/core/files.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
+#include "engine/render/screen.h"
 #include "engine/scene/frame_notes.h"
 #include "framework/crypto/aes.h"
 #include "framework/crypto/encoding.h"
@@ -309,6 +313,78 @@ TEST_F(ResourcesTest, TheAtlasesLastAskedForStayWithinTheBudget) {
   Resources().SetUnshownAtlasBudget(0);
   Resources().UnLoadAllCache();
   EXPECT_FALSE(AtlasLoaded("g"));
+}
+
+// A picture switched off inside its window holds no atlas: after a clearing the atlas can go, and the picture has its
+// sprite again, read anew, as it is switched on, before anything is drawn. A window hidden whole keeps its atlases, so
+// that it shows again at once, unless a part of it is switched off inside it.
+TEST_F(ResourcesTest, APictureSwitchedOffInsideItsWindowLetsItsAtlasGoAndShowsItAgainWhenSwitchedOn) {
+  constexpr int kScreen = 400;
+  Screen::SetSize(kScreen, kScreen);
+  Resources().SetUnshownAtlasBudget(0);
+  const struct {
+    const char* name;
+    bool windowOn, entranceOn, letsGo;
+  } cases[] = {
+      {"shown", true, true, false},
+      {"switched off inside a shown window", true, false, true},
+      {"in a window hidden whole", false, true, false},
+      {"switched off inside a hidden window", false, false, true},
+  };
+  for (const auto& [name, windowOn, entranceOn, letsGo] : cases) {
+    SCOPED_TRACE(name);
+    const Ref<Node> window = Node::Create("Window");
+    window->Add<Canvas>()->SetMode(CanvasMode::Overlay);
+    const Ref<Node> entrance = Node::Create("Entrance", window.Get());
+    const Ref<Image> icon = Node::Create("Icon", entrance.Get())->Add<Image>();
+    icon->GetRect()->SetSizeDelta(Vec2(100));
+    icon->SetSprite(Resources().GetSpriteVariant("f", "dot"));
+    std::weak_ptr<const Sprite> first = icon->GetSprite();
+    ASSERT_FALSE(first.expired());
+    entrance->SetActive(entranceOn);
+    window->SetActive(windowOn);
+
+    StepSeconds(130);
+    Resources().UnLoadAllCache();
+    EXPECT_EQ(AtlasLoaded("f"), !letsGo);
+    EXPECT_EQ(first.expired(), letsGo);
+    EXPECT_EQ(icon->HeldSprite() == nullptr, letsGo);
+    // A copy of a template that let its sprite go shows it too.
+    const Ref<Node> copy = entrance->Clone(window.Get());
+
+    window->SetActive(true);
+    entrance->SetActive(true);
+    copy->SetActive(true);
+    for (const Image* shown : {icon.Get(), copy->Child<Image>("Icon").Get()}) {
+      const Sprite* sprite = shown->HeldSprite();
+      ASSERT_TRUE(sprite && sprite->texture);
+      EXPECT_EQ(sprite->name, "dot");
+      EXPECT_EQ(sprite == first.lock().get(), !letsGo) << "the same sprite, unless its atlas was read anew";
+    }
+    EXPECT_TRUE(AtlasLoaded("f"));
+    DrawList list;
+    Mat4 toClip(1);
+    toClip[0][0] = toClip[1][1] = 2.f / kScreen;
+    toClip[3] = Vec4(-1, -1, 0, 1);
+    list.Begin(toClip, kScreen, kScreen);
+    window->Get<Canvas>()->Draw(list, nullptr);
+    const auto batches = list.Batches();
+    EXPECT_TRUE(std::ranges::any_of(batches, [&](const DrawList::Batch& batch) {
+      return batch.state.texture == icon->HeldSprite()->texture.get();
+    })) << "drawn in the first frame it is on";
+
+    // Asked for while switched off, it gives its sprite all the same.
+    entrance->SetActive(false);
+    copy->SetActive(false);
+    StepSeconds(130);
+    Resources().UnLoadAllCache();
+    EXPECT_FALSE(AtlasLoaded("f"));
+    ASSERT_TRUE(icon->GetSprite());
+    EXPECT_EQ(icon->GetSprite()->name, "dot");
+    window->Destroy();
+    Step();
+  }
+  Screen::Reset();
 }
 
 TEST_F(PackedTest, EncipheredBundlesNeedTheirSecret) {

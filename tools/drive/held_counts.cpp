@@ -25,7 +25,8 @@ constexpr size_t kLargestTrees = 4;
 constexpr float kAskedLately = 120;
 
 const Sprite* SpriteOf(const Component& component) {
-  if (const auto* image = dynamic_cast<const Image*>(&component)) return image->GetSprite().get();
+  // Not one that the image let go: asking for that would take it back.
+  if (const auto* image = dynamic_cast<const Image*>(&component)) return image->HeldSprite();
   if (const auto* renderer = dynamic_cast<const SpriteRenderer*>(&component)) return renderer->GetSprite().get();
   if (const auto* mask = dynamic_cast<const SpriteMask*>(&component)) return mask->GetSprite().get();
   return nullptr;

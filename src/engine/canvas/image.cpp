@@ -1,8 +1,13 @@
 #include "engine/canvas/image.h"
 
+#include <fmt/format.h>
+
 #include <array>
 
+#include "engine/assets/assets.h"
+#include "engine/canvas/canvas.h"
 #include "engine/render/draw_list.h"
+#include "engine/scene/engine.h"
 
 namespace velmora {
 namespace {
@@ -110,11 +115,61 @@ void Image::DescribeFields(FieldBuilder<Image> fields) {
   fields.Add("fill", &Image::_fill).Add("fillFrom", &Image::_fillFrom);
 }
 
+void Image::SetSprite(SpritePtr sprite) {
+  _sprite = std::move(sprite);
+  _spriteLetGo.reset();
+  _spriteReference.clear();
+}
+
+bool Image::LetSpriteGo() {
+  if (!_sprite || !_sprite->atlas || OwnNode().ActiveInHierarchy()) return false;
+  _spriteReference = fmt::format("{}:{}", *_sprite->atlas, _sprite->name);
+  _spriteLetGo = std::exchange(_sprite, nullptr);
+  return true;
+}
+
+void Image::TakeSpriteBack() const {
+  if (_spriteReference.empty()) return;
+  _sprite = _spriteLetGo.lock();
+  if (!_sprite) _sprite = Assets::Find<Sprite>(_spriteReference);
+  _spriteLetGo.reset();
+  _spriteReference.clear();
+}
+
+// The copy of an image that let its sprite go shows the same sprite when it is switched on.
+void Image::OnCloned(const Component& original) {
+  Graphic::OnCloned(original);
+  const auto& image = static_cast<const Image&>(original);
+  _spriteLetGo = image._spriteLetGo;
+  _spriteReference = image._spriteReference;
+}
+
+namespace {
+
+void LetSpritesGoBelow(Node& node, bool switchedOff, int& letGo) {
+  switchedOff = switchedOff || (!node.ActiveSelf() && !node.Get<Canvas>());
+  if (switchedOff) {
+    for (Component* component : node.ComponentSpan()) {
+      if (auto* image = dynamic_cast<Image*>(component); image && image->LetSpriteGo()) ++letGo;
+    }
+  }
+  for (Node* child : node.ChildSpan()) LetSpritesGoBelow(*child, switchedOff, letGo);
+}
+
+}  // namespace
+
+int LetSwitchedOffSpritesGo() {
+  int letGo = 0;
+  for (Node* root : Engine::Instance().Roots()) LetSpritesGoBelow(*root, false, letGo);
+  return letGo;
+}
+
 void Image::SetNativeSize() {
-  if (_sprite) Resize(*GetRect(), _sprite->size);
+  if (const SpritePtr& sprite = GetSprite()) Resize(*GetRect(), sprite->size);
 }
 
 void Image::Draw(const GraphicDraw& draw) {
+  TakeSpriteBack();
   if (_fill <= 0 || draw.rect.Empty()) return;
   Texture* texture = _sprite ? _sprite->texture.get() : nullptr;
   const Patch whole = _sprite ? Patch{WithAspect(draw.rect, _sprite->size, _aspect, GetRect()->Pivot()), _sprite->uv}
@@ -136,6 +191,7 @@ void Image::Draw(const GraphicDraw& draw) {
 }
 
 LayoutSize Image::MeasureLayout(int axis) {
+  TakeSpriteBack();
   if (!_sprite) return {};
   return {.preferred = IsDrawnSliced() ? (_sprite->border[axis] + _sprite->border[axis + 2]) * _borderScale
                                        : _sprite->size[axis]};

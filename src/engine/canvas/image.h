@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/canvas/arrange/layout_size.h"
 #include "engine/canvas/graphic.h"
@@ -14,12 +16,23 @@ NAMED_ENUM(ImageAspect, Stretch, Fit, Cover);
 NAMED_ENUM(ImageFill, Left, Right, Bottom, Top, Clockwise, Anticlockwise);
 
 // A sprite in a rectangle, or plain colour without one. A sprite with a border is sliced.
+//
+// While its node is switched off, an image may let its sprite go (LetSpriteGo), so that nothing it shows keeps the
+// sprite's atlas; the atlas stays as long as anything else holds it. The image takes the sprite back as soon as it is
+// switched on or asked for it, before anything is drawn: from the atlas if it is still there, else read again by name.
 class Image : public Graphic, public LayoutSizeSource {
  public:
   static void DescribeFields(FieldBuilder<Image> fields);
 
-  const SpritePtr& GetSprite() const { return _sprite; }
-  void SetSprite(SpritePtr sprite) { _sprite = std::move(sprite); }
+  const SpritePtr& GetSprite() const {
+    TakeSpriteBack();
+    return _sprite;
+  }
+  void SetSprite(SpritePtr sprite);
+  // Only while the node is switched off, and only a sprite that can be found again by name: true when it let go.
+  bool LetSpriteGo();
+  // The sprite that it keeps alive, without taking back one that it let go: null then.
+  const Sprite* HeldSprite() const { return _sprite.get(); }
   // Gives the rectangle the sprite's own size.
   void SetNativeSize();
 
@@ -43,10 +56,18 @@ class Image : public Graphic, public LayoutSizeSource {
   void Draw(const GraphicDraw& draw) override;
   LayoutSize MeasureLayout(int axis) override;
 
+ protected:
+  void OnEnable() override { TakeSpriteBack(); }
+  void OnCloned(const Component& original) override;
+
  private:
   bool IsDrawnSliced() const;
+  void TakeSpriteBack() const;
 
-  SpritePtr _sprite;
+  mutable SpritePtr _sprite;
+  // The sprite let go, while its atlas lasts, and the reference that finds it again; empty while the image holds it.
+  mutable std::weak_ptr<const Sprite> _spriteLetGo;
+  mutable std::string _spriteReference;
   std::optional<Color> _bottomColor;
   float _borderScale = 1;
   float _fill = 1;
@@ -54,6 +75,11 @@ class Image : public Graphic, public LayoutSizeSource {
   ImageAspect _aspect = ImageAspect::Stretch;
   bool _sliced = true;
 };
+
+// Has every image whose node is switched off inside its canvas let its sprite go. A node with a canvas of its own, such
+// as a window, that is switched off whole keeps its images' sprites, so that it shows again as it was, at once. Gives
+// how many images let go.
+int LetSwitchedOffSpritesGo();
 
 // A texture, or a part of one, stretched over a rectangle.
 class RawImage : public Graphic {

@@ -33,6 +33,9 @@ struct Sprite {
   Vec2 pivot{0.5f};
   Vec4 border{0};  // Left, bottom, right, top: the rim that keeps its size when the sprite is sliced.
   float pixelsPerUnit = kDefaultPixelsPerUnit;
+  // The name by which a reference ("atlas:sprite") finds its atlas again once the atlas has been let go; shared by the
+  // atlas's sprites. Null for a sprite that cannot be found again by name.
+  std::shared_ptr<const std::string> atlas;
 };
 
 // In a layout: an asset's reference, or nothing.
