@@ -73,7 +73,8 @@ BENCHMARK(CachedLoad)->Iterations(1'000'000);
 
 // An atlas of the game's read again after a change of scene let it go, long after its bundle was closed: what the
 // first window to show it then waits for, its pages still to reach the renderer. The lobby's common atlas, the
-// largest; the rooms' shared one, the largest that the scenes let go; and a mode's shop, a small one.
+// largest; the rooms' shared one, the largest that the scenes let go; a mode's shop, a small one; and an activity's,
+// which its entrance in the home reads again when it comes back on after the atlas was let go.
 void AtlasReadAgain(benchmark::State& state, std::string_view atlas) {
   const Sandbox sandbox;
   const RoutineHandle check = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
@@ -97,6 +98,7 @@ void AtlasReadAgain(benchmark::State& state, std::string_view atlas) {
 BENCHMARK_CAPTURE(AtlasReadAgain, CoomonAtlas, "CoomonAtlas")->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AtlasReadAgain, RoomAtlas, "RoomAtlas")->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AtlasReadAgain, SMShopAtlas, "SMShopAtlas")->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(AtlasReadAgain, levelrush, "levelrush")->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void InstantiateLayoutOf200Nodes(benchmark::State& state) {
   Sandbox sandbox;

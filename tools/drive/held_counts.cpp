@@ -106,18 +106,19 @@ std::string CountHeld() {
       if (!lately) oldAndHeld.push_back(fmt::format("{} ({})", name, holder));
     } else {
       ++elsewhere;
-      if (!lately) oldAndHeld.push_back(fmt::format("{} (outside the scene)", name));
+      if (!lately)
+        oldAndHeld.push_back(fmt::format("{} (outside the scene, {:.2f} M pixels)", name, loaded.pixels / 1e6));
     }
   }
   const GlyphAtlas& glyphs = GlyphAtlas::Instance();
   return fmt::format(
       "nodes {} ({}), windows {} ({} hidden), routines {}, cached objects {}, glyphs {} on {} pages; atlases shown {}, "
       "kept by hidden nodes {} (and by nodes switched off inside them {}), kept outside the scene {}, asked for lately "
-      "{}, kept unshown {} ({:.1f} M pixels); held for over {:.0f} s: {}",
+      "{}, kept unshown {} ({:.1f} M pixels), let go since the start {}; held for over {:.0f} s: {}",
       census.nodes, fmt::join(largest, ", "), windows.size(), hiddenWindows, RoutineScheduler::Instance().Count(),
       ResourcesManager::Instance().CachedObjectCount(), glyphs.GlyphCount(), glyphs.PageCount(), shown, hidden,
-      switchedOff, elsewhere, askedLately, unshown, unshownPixels / 1e6, kAskedLately,
-      oldAndHeld.empty() ? "none" : fmt::format("{}", fmt::join(oldAndHeld, ", ")));
+      switchedOff, elsewhere, askedLately, unshown, unshownPixels / 1e6, ResourcesManager::Instance().AtlasesLetGo(),
+      kAskedLately, oldAndHeld.empty() ? "none" : fmt::format("{}", fmt::join(oldAndHeld, ", ")));
 }
 
 }  // namespace velmora
