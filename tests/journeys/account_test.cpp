@@ -2,7 +2,6 @@
 
 #include <regex>
 
-#include "account/email/email_model.h"
 #include "account/login/account_manager.h"
 #include "account/mail/mail_data_model.h"
 #include "app/scenes/scene_fsm.h"

@@ -2,7 +2,6 @@
 
 #include "app/guide/guide_sub_system.h"
 #include "drive/guides.h"
-#include "drive/node_search.h"
 #include "drive/passes.h"
 #include "drive/shopping.h"
 #include "engine/data/preferences.h"
@@ -14,10 +13,8 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "shop/iap/iap_manager.h"
-#include "shop/shop_model.h"
 #include "storage/records/storage_common.h"
 #include "ui/localization/localization_manager.h"
-#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {

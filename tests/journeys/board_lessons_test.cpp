@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/tile_play.h"
 #include "game/tile/board/m3_game_manager.h"
-#include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"

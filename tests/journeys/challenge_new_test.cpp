@@ -6,8 +6,6 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/dailychallengenew/challenge_new_manager.h"
 #include "liveops/dailychallengenew/challenge_new_windows.h"
-#include "network/api_manager.h"
-#include "server/local_server.h"
 #include "storage/records/storage_m3_game.h"
 #include "ui/windows/ui_manager.h"
 

@@ -18,7 +18,6 @@
 #include "liveops/trophyrank/trophy_rank.h"
 #include "storage/records/activities/contest_records.h"
 #include "support/engine_test.h"
-#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {

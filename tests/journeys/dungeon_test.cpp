@@ -4,7 +4,6 @@
 #include "economy/energy/energy_model.h"
 #include "engine/canvas/image.h"
 #include "engine/render/camera.h"
-#include "engine/render/material.h"
 #include "journeys/level_journey.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/dungeon/dungeon_windows.h"

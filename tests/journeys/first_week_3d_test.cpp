@@ -4,14 +4,11 @@
 
 #include "drive/driver.h"
 #include "drive/tm_lobby.h"
-#include "framework/utils/time_utils.h"
 #include "journeys/week_steps.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
-#include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/winstreak/ws_model.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
-#include "ui/triplematch/ui_manager_for_rc_only.h"
 
 // The first week's 3D days after the gift packs, on the data folder and the running total that the screw and 3D days
 // left: a player who is no novice any more meets the win streak, wins its seven levels in a row and is paid a share of

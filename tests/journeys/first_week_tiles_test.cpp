@@ -11,13 +11,11 @@
 #include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/dungeon/dungeon_manager.h"
-#include "liveops/dungeon/dungeon_windows.h"
 #include "liveops/levelrush/level_rush_manager.h"
 #include "liveops/rank/rank_manager.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/winstreak/win_streak_manager.h"
 #include "storage/records/activities/contest_records.h"
-#include "storage/records/activities/storage_activity.h"
 
 // The first week goes on where its first days left the player: the tile activities of later levels, each joined,
 // played and claimed, on the same data folder, the same server and the same running total.

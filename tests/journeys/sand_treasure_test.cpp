@@ -10,7 +10,6 @@
 #include "network/api_manager.h"
 #include "storage/records/activities/streak_records.h"
 #include "ui/localization/localization_manager.h"
-#include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {

@@ -21,7 +21,6 @@
 #include "modes/screw/activities/trophy/screw_trophy.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
-#include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "storage/records/activities/contest_records.h"

@@ -10,7 +10,6 @@
 #include "liveops/streak/streak_main_window.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "storage/records/activities/streak_records.h"
-#include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
