@@ -29,8 +29,6 @@ void AddShopExhibits(Gallery& gallery);
 void AddBoardExhibits(Gallery& gallery);
 void AddLevelExhibits(Gallery& gallery);
 void AddTripleMatchExhibits(Gallery& gallery);
-// The 3D mode's windows, which AddTripleMatchExhibits adds ahead of its level and its things.
-void AddTripleMatchWindowExhibits(Gallery& gallery);
 void AddTMBattlePassExhibits(Gallery& gallery);
 void AddTMWinStreakExhibits(Gallery& gallery);
 // Runs the 3D win-streak contest from `startedAgo` milliseconds back, in the listing's place, with no files to fetch.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drive/gallery/exhibits.h"
+#include "drive/gallery/triplematch_pages.h"
 #include "drive/item_pile.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
@@ -188,7 +189,13 @@ void AddLevel(Gallery& gallery) {
 }  // namespace
 
 void AddTripleMatchExhibits(Gallery& gallery) {
-  AddTripleMatchWindowExhibits(gallery);
+  TripleMatchPages::AddWeekly(gallery);
+  TripleMatchPages::AddLobbyWindows(gallery);
+  TripleMatchPages::AddLevelWindows(gallery);
+  TripleMatchPages::AddLoading(gallery);
+  TripleMatchPages::AddNotice(gallery);
+  TripleMatchPages::AddRewards(gallery);
+  TripleMatchPages::AddMeta(gallery);
   AddLevel(gallery);
   AddPile(gallery);
   AddModels(gallery);
