@@ -64,6 +64,21 @@ INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyInAMode,
                                          KeptMode{MonkeyMode::Care, "Care", &CareLevelsFinished, 1}),
                          [](const auto& info) { return info.param.name; });
 
+// Drawn each frame as a window would, the frames it draws again with nothing kept look the same, among them frames that
+// show a kept layer of windows and frames that show the 3D level's kept picture.
+TEST(Monkey, FindsEveryFrameDrawnWithWhatWasKeptAsItIsDrawnAfresh) {
+  constexpr int kSeed = 6;
+  Driver game({.seed = kSeed, .draws = true});
+  game.EnterLobby();
+  TMatchLobby::Enter(game, 3);
+  TMatchLobby::StartALevel(game);
+  Monkey monkey(game, kSeed, MonkeyMode::TripleMatch);
+  monkey.ComparePicturesEvery(15);
+  EXPECT_EQ(monkey.PlayOn(900).value_or(""), "");
+  EXPECT_GT(monkey.PicturesCompared().withLayer, 0) << monkey.Summary();
+  EXPECT_GT(monkey.PicturesCompared().withKeptSolids, 0) << monkey.Summary();
+}
+
 // Each run in a process of its own, on a data folder of its own, as two runs of the program would be.
 std::string MovesOfARun(int seed, int frames, const std::filesystem::path& folder) {
   const std::filesystem::path moves = folder / "moves";

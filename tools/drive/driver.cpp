@@ -189,6 +189,7 @@ void Driver::Step(int frames) {
     if (_server) _server->SetTime(Clock::UnixMilliseconds());
     if (_beforeEachFrame) _beforeEachFrame();
     Engine::Instance().Step(kFrameSeconds);
+    if (_options.draws) Rendering::DrawToTexture();
     if (_afterEachFrame) _afterEachFrame();
   }
 }

@@ -45,6 +45,9 @@ struct DriveOptions {
   bool blursRoom = false;
   // Starts the tester's tools on the beta configuration, as --tester does.
   bool tester = false;
+  // Draws each frame as the window would show it, into a picture of the screen's size, with all that the device keeps
+  // from frame to frame. Needs the graphics driver, and the software renderer's milliseconds a frame.
+  bool draws = false;
 };
 
 // Plays the real game with no display, on a hand-stepped clock, as a finger would. One to a process.

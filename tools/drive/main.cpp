@@ -41,15 +41,18 @@ bool RunScriptFile(const std::string& name, const DriveOptions& options) {
 }
 
 bool RunMonkey(int frames, const std::string& mode, const std::string& shot, const std::string& movesFile,
-               int memoryEvery, const DriveOptions& options) {
+               int memoryEvery, int compareEvery, DriveOptions options) {
   const std::optional<MonkeyMode> keptTo = MonkeyModeNamed(mode);
   if (!keptTo) throw DriveError("no such mode: " + mode);
   // A crash or a sanitizer's report ends the process before the last line, so the way to repeat it comes first.
-  std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} monkey --frames {1} --mode {2}",
-                           options.seed, frames, mode)
+  std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} monkey --frames {1} --mode {2}{3}",
+                           options.seed, frames, mode,
+                           compareEvery > 0 ? fmt::format(" --compare-every {}", compareEvery) : "")
             << std::endl;
+  options.draws = compareEvery > 0;
   Driver game(options);
   Monkey monkey(game, options.seed, *keptTo);
+  if (compareEvery > 0) monkey.ComparePicturesEvery(compareEvery, shot.empty() ? "" : shot + ".apart");
   std::ofstream moves;
   if (!movesFile.empty()) {
     moves.open(movesFile);
@@ -111,6 +114,9 @@ int main(int argc, char** argv) try {
   monkey->add_option("--moves", movesFile, "Where to write every move, a line each, to compare two runs");
   int memoryEvery = 0;
   monkey->add_option("--memory-every", memoryEvery, "Print the memory held every that many frames");
+  int compareEvery = 0;
+  monkey->add_option("--compare-every", compareEvery,
+                     "Draw each frame, and every that many frames check it against the same drawn with nothing kept");
   int killCount = 200;
   auto* kills = app.add_subcommand("kills", "Kill the game at random moments of play, and check what each start finds");
   kills->add_option("--kills", killCount, "How many times");
@@ -123,7 +129,7 @@ int main(int argc, char** argv) try {
   std::tie(options.width, options.height) = ParseScreenSize(size);
   if (*script) return !RunScriptFile(file, options);
   if (*gallery) return !PhotographGallery(file, filter, options);
-  if (*monkey) return !RunMonkey(frames, mode, file, movesFile, memoryEvery, options);
+  if (*monkey) return !RunMonkey(frames, mode, file, movesFile, memoryEvery, compareEvery, options);
   if (*kills) return !RunKills(killCount, mode, options);
   if (*unwired) ListUnwired();
   if (*asmrCheck) return !CheckAsmrLevels(options);

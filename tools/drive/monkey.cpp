@@ -28,8 +28,12 @@
 #include "engine/core/strings.h"
 #include "engine/input/event_system.h"
 #include "engine/net/http_client.h"
+#include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
+#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/rendering.h"
 #include "engine/render/screen.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
@@ -465,6 +469,10 @@ void Monkey::Track(std::string_view move) {
 
 std::optional<std::string> Monkey::FindFault() {
   if (const auto errors = EngineErrors::Take(); !errors.empty()) return "engine error: " + errors.front();
+  if (_compareEvery > 0 && Time::FrameCount() >= _nextComparison) {
+    _nextComparison = Time::FrameCount() + _compareEvery;
+    if (auto apart = ComparePictures()) return apart;
+  }
   if (Time::FrameCount() - _lastFreeFrame > kLongestBlockFrames && !_heldByGuide.empty())
     return "only the guide could be touched for a minute: " + _heldByGuide;
   if (!_guideShown.empty() && Time::FrameCount() - _guideShownSince > kLongestGuideFrames &&
@@ -511,6 +519,58 @@ std::optional<std::string> Monkey::FindFault() {
   return std::nullopt;
 }
 
+std::optional<std::string> Monkey::ComparePictures() {
+  // A kept layer blends through half floats, where blending in place rounds and clamps each translucent shape to whole
+  // steps: at the soft edges of a window's pictures over another window and its dim a few pixels come out apart, some
+  // by tens of steps. Something kept that should have changed, a number or a button, is far more.
+  constexpr int kRoundingSteps = 16;
+  constexpr int kStrayPixels = 32;
+  GpuDevice& device = GpuDevice::Instance();
+  const bool listening = FrameNotes::Listening();
+  FrameNotes::Listen(true);
+  FrameNotes::Take();
+  const Bitmap kept = Rendering::Screenshot();
+  const std::vector<std::string> notes = FrameNotes::Take();
+  FrameNotes::Listen(listening);
+  device.SetKeepsStillSolids(false);
+  device.SetKeepsStillLayers(false);
+  const Bitmap fresh = Rendering::Screenshot();
+  device.SetKeepsStillSolids(true);
+  device.SetKeepsStillLayers(true);
+
+  ++_compared.frames;
+  const auto noted = [&](std::string_view note) { return std::ranges::find(notes, note) != notes.end(); };
+  if (noted("layer shown")) ++_compared.withLayer;
+  if (noted("lit things shown from the kept picture")) ++_compared.withKeptSolids;
+  int apart = 0, most = 0;
+  int left = kept.width, top = kept.height, right = -1, bottom = -1;
+  for (int y = 0; y < kept.height; ++y) {
+    for (int x = 0; x < kept.width; ++x) {
+      const Color32 a = kept.At(x, y), b = fresh.At(x, y);
+      const int step = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      if (step <= kRoundingSteps) continue;
+      ++apart;
+      most = std::max(most, step);
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (apart <= kStrayPixels) {
+    _mostStray = std::max(_mostStray, apart);
+    return std::nullopt;
+  }
+  if (!_pictures.empty()) {
+    kept.Save(_pictures + "-kept.png");
+    fresh.Save(_pictures + "-fresh.png");
+  }
+  return fmt::format(
+      "the frame drawn with what the device kept is {} pixels apart from it drawn afresh, by up to {} steps, from ({}, "
+      "{}) to ({}, {}) (from the top left; {})",
+      apart, most, left, top, right, bottom, notes.empty() ? "nothing noted" : Strings::Join(notes, ", "));
+}
+
 std::string Monkey::Summary() const {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -531,6 +591,13 @@ std::string Monkey::Summary() const {
     summary +=
         fmt::format("  of which the heap's small blocks {} MB and large blocks (mostly the driver's pictures) {} MB\n",
                     Column(tenths, &MemoryReading::smallBlocks), Column(tenths, &MemoryReading::largeBlocks));
+  }
+  if (_compareEvery > 0) {
+    summary += fmt::format(
+        "  frames drawn again with nothing kept: {}, alike but for at most {} pixels; {} of them showed a kept layer, "
+        "{} "
+        "lit things from the kept picture\n",
+        _compared.frames, _mostStray, _compared.withLayer, _compared.withKeptSolids);
   }
   return summary + fmt::format("  atlases held after each tenth: {}; at the end: {}",
                                Column(tenths, &MemoryReading::atlases),

@@ -41,6 +41,14 @@ class Monkey {
   // How far it got, and the memory that the process held after each tenth of the run, with the atlases that the game
   // kept loaded: a room or a theme left behind shows there first.
   std::string Summary() const;
+  // The frames drawn again with nothing kept, and of them those that showed a kept layer and the lit things' kept
+  // picture.
+  struct Comparisons {
+    int frames = 0;
+    int withLayer = 0;
+    int withKeptSolids = 0;
+  };
+  Comparisons PicturesCompared() const { return _compared; }
   // Sums up every move and the frame it was made in: two runs that played alike give the same value.
   uint64_t PathDigest() const { return _pathDigest; }
   // By kind ("tile", "item", "screw", "care tap", ...), the pieces taken and the care levels' gestures made so far.
@@ -53,6 +61,14 @@ class Monkey {
   void WriteMemoryTo(std::ostream* memory, int everyFrames) {
     _memory = memory;
     _memoryEvery = everyFrames;
+  }
+  // Every that many frames, the frame is drawn as the game draws it, with what the device keeps from the frames before,
+  // and again with nothing kept; pictures further apart than rounding explains end the run. For a driver that draws
+  // each frame, so that what is kept is what a window would have kept. Both pictures go to files whose names begin with
+  // `pictures`, where given.
+  void ComparePicturesEvery(int everyFrames, std::string pictures = {}) {
+    _compareEvery = everyFrames;
+    _pictures = std::move(pictures);
   }
 
   // In megabytes, but for the atlases.
@@ -75,6 +91,7 @@ class Monkey {
   void Note(std::string move);
   void Track(std::string_view move);
   std::optional<std::string> FindFault();
+  std::optional<std::string> ComparePictures();
   bool Rolls(int percent) { return _chance.Range(0, 100) < percent; }
   Vec2 AnyPixel();
 
@@ -97,6 +114,12 @@ class Monkey {
   std::ostream* _moves = nullptr;
   std::ostream* _memory = nullptr;
   int _memoryEvery = 0;
+  int _compareEvery = 0;
+  int64_t _nextComparison = 0;
+  std::string _pictures;
+  Comparisons _compared;
+  // The most pixels apart in a frame taken for rounding.
+  int _mostStray = 0;
 };
 
 }  // namespace velmora
