@@ -140,6 +140,38 @@ TEST_F(TMatchHud, TargetsCountDownAndTheLastOneGoneWinsTheLevel) {
   EXPECT_TRUE(RcSystem::LevelCtl->LevelData().isSettlement);
 }
 
+// How much of the low-space tag shows through its mask: the height of its background within the tag's own rectangle.
+float TagShownHeight(const IFRcMainController& hud) {
+  const Ref<Node> tag = hud.OwnNode().Child("Root/TagGroup");
+  const Ref<Node> bg = tag->Child("BG");
+  const Rect mask = tag->GetRect()->LocalRect();
+  const Rect pill = bg->GetRect()->LocalRect();
+  const float bottom = bg->LocalPosition().y + pill.YMin(), top = bg->LocalPosition().y + pill.YMax();
+  return std::max(0.f, std::min(top, mask.YMax()) - std::max(bottom, mask.YMin()));
+}
+
+// The tag shows nothing from the HUD's opening, while the level is still being made, until the bar is almost full.
+TEST_F(TMatchHud, TheLowSpaceTagShowsOnlyWhileTheBarIsAlmostFull) {
+  tripleMatchScreens->OpenLevelHud();
+  Step(2);
+  const Ref<IFRcMainController> hud = IFRcMainController::Opened();
+  ASSERT_TRUE(hud);
+  EXPECT_LT(TagShownHeight(*hud), 1) << "before the game starts";
+  EnterLevel(2);
+  ASSERT_FALSE(HasFatalFailure());
+  Step(2);
+  EXPECT_LT(TagShownHeight(*hud), 1) << "at the game's start";
+  const float whole = hud->OwnNode().Child("Root/TagGroup")->GetRect()->LocalRect().height;
+  for (const auto [filled, shown] : {std::pair{5, false}, {6, true}, {7, true}, {5, false}, {0, false}}) {
+    Send(std::make_shared<MatchCollectorItemChange>(filled));
+    StepSeconds(IFRcMainController::kTagSeconds + 0.1);
+    if (shown)
+      EXPECT_GT(TagShownHeight(*hud), whole - 1) << filled << " in the bar";
+    else
+      EXPECT_LT(TagShownHeight(*hud), 1) << filled << " in the bar";
+  }
+}
+
 TEST_F(TMatchHud, BoosterButtonsShowALockACountOrABuyMark) {
   const Rc::Global& global = TMatchConfigManager::Instance().GlobalConfig();
   const int level = global.MatchLevelBoosterUnlock2;
