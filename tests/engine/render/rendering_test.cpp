@@ -337,6 +337,63 @@ TEST_F(Drawing, StillWindowsKeptAsALayerLookAsIfDrawnAfresh) {
   EXPECT_FALSE(fresh[12].first.pixels == fresh[13].first.pixels) << "the press shows";
 }
 
+// A standing window whose light adds up beyond white under a translucent panel: drawn in place, each shape's pixels
+// stop at white, which a layer of half floats would not, and the panel would then show far lighter through the layer.
+// Such a window is drawn in place; a plain one over the same moving scene is kept, and both look as if drawn afresh.
+TEST_F(Drawing, StillWindowsWithAddedLightLookAsIfDrawnAfresh) {
+  const struct {
+    const char* name;
+    bool glows;
+  } cases[] = {{"plain", false}, {"with light added beneath a panel", true}};
+  const auto scene = Square(kRed);
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    const auto window = Spawn<Sketch>();
+    window->SetSortingOrder(1);
+    window->draw = [&](DrawList& list) {
+      list.AddQuad(nullptr, {-2, -2, 4, 4}, {}, Color(0.5f, 0.5f, 0.5f, 0.5f));
+      if (each.glows) {
+        list.SetMaterial(Material::Shared("Additive").get());
+        list.AddQuad(nullptr, {-0.6f, -0.6f, 1.2f, 1.2f}, {}, Color::White());
+        list.SetMaterial(nullptr);
+      }
+      list.AddQuad(nullptr, {-0.5f, -0.5f, 1, 1}, {}, Color(0, 0, 0, 0.5f));
+      list.AddQuad(nullptr, {-0.4f, -0.2f, 0.8f, 0.4f}, {}, Color(0.2f, 0.4f, 0.9f, 0.6f));
+    };
+    // The same frames drawn twice over, with and without the layer, the scene moving beneath the window.
+    GpuDevice& device = GpuDevice::Instance();
+    const auto run = [&](bool keeps) {
+      device.SetKeepsStillLayers(keeps);
+      FrameNotes::Listen(true);
+      FrameNotes::Take();
+      std::vector<Bitmap> frames;
+      bool layered = false;
+      for (int frame = 0; frame < 12; ++frame) {
+        scene->OwnNode().SetPosition({-0.6f + 0.1f * frame, 0});
+        frames.push_back(Rendering::Screenshot());
+        const std::vector<std::string> notes = FrameNotes::Take();
+        layered = layered || std::ranges::find(notes, "layer shown") != notes.end();
+      }
+      FrameNotes::Listen(false);
+      device.SetKeepsStillLayers(true);
+      return std::pair(std::move(frames), layered);
+    };
+    const auto [kept, layered] = run(true);
+    const auto fresh = run(false).first;
+    for (size_t frame = 0; frame < kept.size(); ++frame) {
+      SCOPED_TRACE(frame);
+      int largest = 0;
+      for (size_t i = 0; i < kept[frame].pixels.size(); ++i) {
+        const Color32 a = kept[frame].pixels[i], b = fresh[frame].pixels[i];
+        largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      }
+      EXPECT_LE(largest, 1);
+    }
+    EXPECT_EQ(layered, !each.glows) << "kept as a layer only without light added";
+    window->OwnNode().DestroyNow();
+  }
+}
+
 // A picture's file says nothing of its pixels until the device has read it; from then on an opaque one hides as a plain
 // cover does, and one with a single clear pixel does not.
 TEST_F(Drawing, LeavesOutACameraThatAnOpaquePictureHidesOnceItsFileIsRead) {

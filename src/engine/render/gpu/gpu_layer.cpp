@@ -175,7 +175,7 @@ void GpuDevice::DrawLayered(const DrawList& list) {
   }
 
   // Only what blends as the layer is blended over the scene can be kept: plain shapes, whose shader takes nothing
-  // that changes by itself, blended by their alpha.
+  // that changes by itself, blended by their alpha, and that add no light.
   const auto keepable = [&](const DrawList::Batch& batch) {
     const DrawList::State& state = batch.state;
     return !state.material && state.blend == BlendMode::Alpha && state.texture != _target;
@@ -200,6 +200,13 @@ void GpuDevice::DrawLayered(const DrawList& list) {
     const size_t lastVertex = i + 1 < starts.size() ? starts[i + 1].vertex : vertices.size();
     const std::span<const DrawList::Batch> own = batches.subspan(starts[i].batch, batchAfter(i + 1) - starts[i].batch);
     if (!std::ranges::all_of(own, keepable)) continue;
+    // Light added, by a colour beyond its alpha, may go past white, where the target stops each shape and the layer's
+    // half floats do not: a translucent shape over it would come out lighter through the layer.
+    const auto addsLight = [](const DrawList::DeviceVertex& vertex) {
+      const Color32 color = vertex.color;
+      return color.r > color.a || color.g > color.a || color.b > color.a;
+    };
+    if (std::ranges::any_of(vertices.subspan(firstVertex, lastVertex - firstVertex), addsLight)) continue;
     std::string& bytes = parts[i];
     AppendValue(bytes, list.Width());
     AppendValue(bytes, list.Height());
