@@ -14,6 +14,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/solid_pass.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/frame_notes.h"
 #include "support/engine_test.h"
 
 namespace velmora {
@@ -654,6 +655,78 @@ TEST_F(SolidDrawing, AMeshComesBackFromItsBytes) {
   std::string broken = mesh->Encode();
   EXPECT_THROW(SolidMesh::Decode({"cut", broken.substr(0, broken.size() / 2)}), std::exception);
   EXPECT_THROW(SolidMesh::Decode({"text", "hello"}), std::exception);
+}
+
+// A window of a dim and a translucent panel, drawn by a camera of its own over the lawn's moving things in the game's
+// window, which has no alpha of its own: with its still part kept as a layer, each frame is what drawing it afresh
+// gives but for a rounding step, while it opens, stands and closes.
+TEST_F(SolidDrawing, AStillWindowOverMovingThingsKeptAsALayerInTheWindow) {
+  constexpr int kWindowLayer = 5;
+  const auto [stripes, lawn, backdrop, things] = StageOverALawn();
+  _camera->SetCullingMask(~((1u << 13) | (1u << kWindowLayer)));
+  const auto front = Spawn<Camera>("WindowCamera");
+  front->SetDepth(5);
+  front->SetClear(CameraClear::Depth);
+  front->SetOrthographicSize(1);
+  front->SetCullingMask(1u << kWindowLayer);
+  front->OwnNode().SetPosition({0, 80, -10});
+  Bitmap glass(16, 16);
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x)
+      glass.At(x, y) = {static_cast<uint8_t>(16 * x), 200, 90, static_cast<uint8_t>(60 + 12 * y)};
+  }
+  const auto dim = Spawn<SpriteRenderer>("Dim");
+  dim->SetSprite(Sprite::FromTexture(Texture::FromBitmap("dim", Bitmap(4, 4, {20, 15, 46, 255}))));
+  dim->SetSize({4, 4});
+  const auto panel = Spawn<SpriteRenderer>("Panel");
+  panel->SetSprite(Sprite::FromTexture(Texture::FromBitmap("glass", glass)));
+  panel->SetSortingOrder(1);
+  for (const Ref<SpriteRenderer>& part : {dim, panel}) {
+    part->SetDrawMode(SpriteDrawMode::Sliced);
+    part->OwnNode().SetLayer(kWindowLayer);
+    part->OwnNode().SetPosition({0, 80, 0});
+  }
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  GpuDevice& device = GpuDevice::Instance();
+  // Opens over frames 0 to 4, stands to 15, closes to 19; a thing moves throughout.
+  constexpr int kFrames = 22;
+  const auto run = [&](bool keeps) {
+    device.SetKeepsStillLayers(keeps);
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, bool>> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      const float open = std::clamp((frame + 1) / 5.f, 0.f, 1.f) * std::clamp((19 - frame) / 4.f, 0.f, 1.f);
+      things[1]->OwnNode().SetPosition({-0.8f + 0.07f * frame, 0.4f - 0.03f * frame, 0});
+      dim->SetAlpha(0.74f * open);
+      panel->SetSize({1.4f * open, open});
+      FrameNotes::Take();
+      Rendering::DrawToWindow();
+      const std::vector<std::string> notes = FrameNotes::Take();
+      frames.emplace_back(window.Shown(), std::ranges::find(notes, "layer shown") != notes.end());
+    }
+    FrameNotes::Listen(false);
+    device.SetKeepsStillLayers(true);
+    return frames;
+  };
+  const auto kept = run(true);
+  const auto fresh = run(false);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    SCOPED_TRACE(frame);
+    const Bitmap &got = kept[frame].first, &want = fresh[frame].first;
+    int largest = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i) {
+      for (const auto& [a, b] :
+           {std::pair(got.pixels[i].r, want.pixels[i].r), std::pair(got.pixels[i].g, want.pixels[i].g),
+            std::pair(got.pixels[i].b, want.pixels[i].b)}) {
+        largest = std::max(largest, std::abs(a - b));
+      }
+    }
+    EXPECT_LE(largest, 1);
+  }
+  for (const int frame : {9, 12, 15}) EXPECT_TRUE(kept[frame].second) << "frame " << frame;
+  for (const int frame : {2, 17, 21}) EXPECT_FALSE(kept[frame].second) << "frame " << frame;
+  EXPECT_FALSE(fresh[10].first.pixels == fresh[11].first.pixels) << "the thing moves beneath";
 }
 
 }  // namespace
