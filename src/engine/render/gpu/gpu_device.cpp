@@ -213,7 +213,8 @@ GpuDevice::GpuDevice() {
                  bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8 && sampled == 0;
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   _samplesBlocks = extensions && std::strstr(extensions, "GL_EXT_texture_compression_s3tc");
-  MakeLayers();
+  _halfFloatTargets = extensions && (std::strstr(extensions, "GL_EXT_color_buffer_half_float") ||
+                                     std::strstr(extensions, "GL_EXT_color_buffer_float"));
 }
 
 void GpuDevice::Release(Texture& texture) {
@@ -688,7 +689,7 @@ void GpuDevice::EndFrame() {
   DrawWaiting();
   CopyStillDepth();
   _wiped.reset();
-  EndLayers();
+  if (_layers) EndLayers();
   // Sent on before the wait, which would otherwise carry out on this thread what the driver has queued but not begun.
   glFlush();
   if (_lastFrame) {

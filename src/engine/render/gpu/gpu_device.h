@@ -206,6 +206,8 @@ class GpuDevice {
   bool _keepsLayers = true;
   // Whether the window's framebuffer has more than one sample for a pixel, which a layer would not have.
   bool _windowSampled = false;
+  // Whether it draws into and blends colours of half floats, which layers are kept in.
+  bool _halfFloatTargets = false;
 };
 
 }  // namespace velmora

@@ -9,9 +9,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/render/gpu/gpu_device.h"
@@ -63,35 +61,38 @@ GLuint LinkLayerProgram() {
 }
 
 // Colours of half floats: blended in 8 bits, the clear parts of a layer would round once more than the pixels drawn in
-// place, and a pixel could come out two steps from them. With depth and stencil for the masks.
+// place, and a pixel could come out two steps from them. Depth and stencil only for a list with masks.
 struct LayerPicture {
   Vec2 size{0};
+  bool masks = false;
   GLuint texture = 0;
   GLuint framebuffer = 0;
   GLuint depth = 0;
 
-  void Make(Vec2 room) {
+  void Make(Vec2 room, bool withMasks) {
     Release();
     size = room;
+    masks = withMasks;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA16F, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (!masks) return;
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, static_cast<GLsizei>(size.x),
                           static_cast<GLsizei>(size.y));
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
   }
 
   void Release() {
     if (!framebuffer) return;
     glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &depth);
+    if (depth) glDeleteRenderbuffers(1, &depth);
     glDeleteTextures(1, &texture);
     texture = framebuffer = depth = 0;
   }
@@ -113,35 +114,27 @@ struct GpuDevice::Layers {
     // The list's parts in the frame before: what lies from each start to the next, or to the end, as bytes that differ
     // whenever its pixels may; empty for a part that cannot be kept.
     std::vector<std::string> parts;
-    // The parts that the picture holds, one after another.
+    // The parts that the picture holds, one after another, while the slot holds it.
     std::vector<std::string> kept;
-    LayerPicture picture;
+    int id = 0;
   };
 
-  // How batches are drawn into a layer, as far as the software renderer makes a program of its own for each: its
-  // first drawing of one costs it milliseconds. A layer is made only once all its kinds were drawn unseen into a
-  // picture, one kind a frame.
-  using Kind = std::tuple<const GpuProgram*, const Texture*, DrawList::StencilUse, bool, bool>;
-  std::set<Kind> warm;
-
   std::vector<Slot> slots;
+  int lastId = 0;
+  // One picture of the screen's size is some megabytes, and making its room some milliseconds: one list at a time
+  // keeps its layer there, and the room stays for the next.
+  LayerPicture picture;
+  int holder = 0;
   GLuint program = 0;
   GLuint array = 0;
 };
 
 void GpuDevice::MakeLayers() {
   _layers = new Layers;
+  // Without room of half floats to draw into, every list is drawn in place.
+  if (!_halfFloatTargets) return;
   _layers->program = LinkLayerProgram();
   glGenVertexArrays(1, &_layers->array);
-  // Without room of half floats to draw into, every list is drawn in place.
-  LayerPicture tried;
-  tried.Make(Vec2(1));
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    glDeleteProgram(_layers->program);
-    _layers->program = 0;
-  }
-  tried.Release();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GpuDevice::DrawLayered(const DrawList& list) {
@@ -149,48 +142,38 @@ void GpuDevice::DrawLayered(const DrawList& list) {
   const std::span<const DrawList::Start> starts = list.Starts();
   const Vec2 size = TargetSize();
   const bool sampled = _target ? _target->_sampledFramebuffer != 0 : _windowSampled;
-  if (starts.empty() || !_keepsLayers || !_layers->program || _unseen || _within || sampled ||
-      Vec2(list.Width(), list.Height()) != size) {
+  if (starts.empty() || !_keepsLayers || _unseen || _within || sampled || Vec2(list.Width(), list.Height()) != size) {
     return DrawBatches(list, 0, batches.size());
   }
+  // Made with the first list that may keep a layer.
+  if (!_layers) {
+    MakeLayers();
+    BindTarget();
+  }
+  if (!_layers->program) return DrawBatches(list, 0, batches.size());
 
   std::vector<Layers::Slot>& slots = _layers->slots;
   const int order = static_cast<int>(
       std::ranges::count_if(slots, [&](const Layers::Slot& slot) { return slot.seen && slot.target == _target; }));
   auto found = std::ranges::find_if(
       slots, [&](const Layers::Slot& slot) { return slot.target == _target && slot.order == order; });
-  // The picture's room is made in the frame after the list's first start, whose window often shows for a while before
-  // it stands still: the frame that opens it and the one that first keeps it have enough to do.
   if (found == slots.end()) {
-    slots.push_back({.target = _target, .order = order, .seen = true});
-    return DrawBatches(list, 0, batches.size());
+    found = slots.insert(slots.end(), {.target = _target, .order = order, .id = ++_layers->lastId});
   }
   Layers::Slot& slot = *found;
   slot.seen = true;
-  LayerPicture& picture = slot.picture;
-  if (picture.size != size) {
-    picture.Make(size);
-    slot.kept.clear();
-    BindTarget();
-  }
+  const bool masks = std::ranges::any_of(batches.subspan(starts.front().batch), [](const DrawList::Batch& batch) {
+    return batch.state.stencil != DrawList::StencilUse::None;
+  });
+  LayerPicture& picture = _layers->picture;
+  const bool fits = picture.framebuffer && picture.size == size && (picture.masks || !masks);
+  if (_layers->holder != slot.id || !fits) slot.kept.clear();
 
   // Only what blends as the layer is blended over the scene can be kept: plain shapes, whose shader takes nothing
   // that changes by itself, blended by their alpha, and that add no light.
   const auto keepable = [&](const DrawList::Batch& batch) {
     const DrawList::State& state = batch.state;
     return !state.material && state.blend == BlendMode::Alpha && state.texture != _target;
-  };
-  const auto kindOf = [&](const DrawList::Batch& batch) {
-    const DrawList::State& state = batch.state;
-    return Layers::Kind{&ProgramFor(state), state.texture, state.stencil, state.minified && state.texture->_hasMipmaps,
-                        state.texture->_deviceRepeats};
-  };
-  // The first batch from `from` up to `to` whose kind is not warm yet, or `to`.
-  const auto cold = [&](size_t from, size_t to) {
-    for (; from < to; ++from) {
-      if (keepable(batches[from]) && !_layers->warm.contains(kindOf(batches[from]))) break;
-    }
-    return from;
   };
   const auto batchAfter = [&](size_t part) { return part < starts.size() ? starts[part].batch : batches.size(); };
   const auto vertices = list.Vertices();
@@ -229,13 +212,13 @@ void GpuDevice::DrawLayered(const DrawList& list) {
   }
 
   // The longest run of parts that stayed as they were in the frame before: a part that changes from frame to frame is
-  // never drawn twice. One quad alone costs as much drawn as shown from a picture, and a kind not yet warm more.
+  // never drawn twice. One quad alone costs as much drawn as shown from a picture.
   size_t first = starts.size(), run = 0;
   for (size_t i = 0; i < parts.size();) {
     size_t end = i;
     while (end < parts.size() && !parts[end].empty() && end < slot.parts.size() && parts[end] == slot.parts[end]) ++end;
     const size_t from = starts[i].batch, to = batchAfter(end);
-    const bool worth = end > i && (to - from > 1 || batches[from].indices.size() > 6) && cold(from, to) == to;
+    const bool worth = end > i && (to - from > 1 || batches[from].indices.size() > 6);
     if (worth && end - i > run) {
       first = i;
       run = end - i;
@@ -253,23 +236,38 @@ void GpuDevice::DrawLayered(const DrawList& list) {
       break;
     }
   }
-  if (make) {
+  // Another list's layer stays while it shows; a room that does not fit is made, and wiped, in the frame before the
+  // one that first draws into it, which has enough to do.
+  if (make && _layers->holder != 0 && _layers->holder != slot.id) run = 0;
+  if (make && run > 0 && !fits) {
+    const FrameNotes::Span note("room for a layer {}x{} made", size.x, size.y);
+    picture.Make(size, masks);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | (masks ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    BindTarget();
+    run = 0;
+  }
+  slot.kept.clear();
+  if (run > 0) {
     slot.kept.assign(parts.begin() + static_cast<ptrdiff_t>(first),
                      parts.begin() + static_cast<ptrdiff_t>(first + run));
   }
   slot.parts = std::move(parts);
 
   if (run == 0) {
+    if (_layers->holder == slot.id) _layers->holder = 0;
     DrawBatches(list, 0, batches.size());
   } else {
+    _layers->holder = slot.id;
     const size_t from = starts[first].batch, to = batchAfter(first + run);
     DrawBatches(list, 0, from);
     if (make) {
-      const FrameNotes::Span note("layer kept anew {}x{}", picture.size.x, picture.size.y);
+      const FrameNotes::Span note("layer kept anew {}x{}", size.x, size.y);
       glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
       glDisable(GL_SCISSOR_TEST);
       glClearColor(0, 0, 0, 0);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      glClear(GL_COLOR_BUFFER_BIT | (picture.masks ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
       DrawBatches(list, from, to);
       BindTarget();
     } else {
@@ -277,18 +275,6 @@ void GpuDevice::DrawLayered(const DrawList& list) {
     }
     ShowLayer(picture.texture);
     DrawBatches(list, to, batches.size());
-  }
-
-  // Last, so that the target's drawing is not cut in two: the first kind above the first start that is not warm yet
-  // is drawn unseen into the picture.
-  if (const size_t at = cold(starts.front().batch, batches.size()); at != batches.size()) {
-    const FrameNotes::Span note("layer's way of drawing made");
-    glBindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
-    _unseen = true;
-    DrawBatches(list, at, at + 1);
-    _unseen = false;
-    _layers->warm.insert(kindOf(batches[at]));
-    BindTarget();
   }
 }
 
@@ -307,9 +293,9 @@ void GpuDevice::ShowLayer(unsigned picture) {
 }
 
 void GpuDevice::EndLayers() {
-  // A list no longer drawn lets its picture go.
-  std::erase_if(_layers->slots, [](Layers::Slot& slot) {
-    if (!slot.seen) slot.picture.Release();
+  // A list no longer drawn lets its layer go.
+  std::erase_if(_layers->slots, [&](const Layers::Slot& slot) {
+    if (!slot.seen && _layers->holder == slot.id) _layers->holder = 0;
     return !slot.seen;
   });
   for (Layers::Slot& slot : _layers->slots) slot.seen = false;
