@@ -87,6 +87,25 @@ class TMatchJourney : public EngineTest {
   Driver game;
 };
 
+// An apple taken in level 1 before the first guide shows: the guide after it points at an apple still lying, which a
+// tap takes, rather than at the one in the bar, where no finger reaches under a guide that lets nothing else be
+// touched.
+TEST_F(TMatchJourney, AnAppleTakenBeforeTheFirstGuideShowsLeavesTheNextGuidePointingAtOneStillLying) {
+  RcModel::StorageTMatch().SetMainLevel(1);
+  StartFromTheTab();
+  ASSERT_FALSE(GuideView::Get());
+  MatchGuideSubSystemTM& guides = MatchGuideSubSystemTM::Instance();
+  const Ref<Node> taken = guides.GetTarget(GuideTargetTypeTM::MatchItemTripleOfTwo, "71");
+  ASSERT_TRUE(taken);
+  TMatchPlayer::TapNode(*taken, [&] { game.Step(); });
+  game.WaitUntil("the second guide", [] { return ShowsGuide("GUIDE_102"); }, 5);
+  const Ref<Node> pointed = guides.GetTarget(GuideTargetTypeTM::MatchItemTripleOfTwo, "71");
+  ASSERT_TRUE(pointed);
+  EXPECT_NE(pointed.Get(), taken.Get());
+  TMatchPlayer::TapNode(*pointed, [&] { game.Step(); });
+  game.WaitUntil("the guide after the second apple", [] { return !ShowsGuide("GUIDE_102"); }, 5);
+}
+
 TEST_F(TMatchJourney, ALevelStartedFromTheTabIsWonByTapsAndTheWinLeadsBackToTheLobby) {
   RcModel::StorageTMatch().SetMainLevel(2);
   const int lives = ItemModel::Instance().GetNum(RcModel::kTMTicket);

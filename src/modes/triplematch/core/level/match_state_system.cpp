@@ -92,15 +92,24 @@ bool RunGuidedStart(int level) {
   return true;
 }
 
-// Taking an item finishes the guide step that pointed at it.
+// Taking an item finishes the guide step that pointed at it. The steps still to come point at the items of the guided
+// kind still lying, whichever was taken: one taken before its step showed would otherwise be pointed at in the bar,
+// where no finger reaches it, under a guide that lets nothing else be touched.
 void FinishGuideOnTaken(const RcBaseItem& taken) {
   MatchGuideSubSystemTM* guides = Guides();
   if (!guides) return;
   if (taken.Id() == kGuidedItemId) {
-    int lying = 0;
-    for (const auto& item : MatchItemSystemTM::Instance().Items())
-      lying += item->Id() == kGuidedItemId && item->OperState == RcBaseItem::OperStateType::Scene;
-    if (lying <= 2) guides->FinishCurrent(kGuidedSteps[2 - lying]);
+    std::vector<Ref<Node>> lying;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      if (item->Id() == kGuidedItemId && item->OperState == RcBaseItem::OperStateType::Scene)
+        lying.push_back(item->obj());
+    }
+    if (lying.size() <= 2) {
+      const size_t next = 3 - lying.size();
+      guides->FinishCurrent(kGuidedSteps[next - 1]);
+      for (size_t step = next; step < kGuidedSteps.size(); ++step)
+        guides->RegisterTarget(kGuidedSteps[step], lying[step - next], kGuidedParam);
+    }
   }
   const int booster = taken.Cfg().BoosterId;
   if (booster == 50022 || booster == 50023) guides->FinishCurrent(GuideTargetTypeTM::MatchItemGlodenHatter);
