@@ -71,7 +71,8 @@ class GpuDevice {
   void SetKeepsStillSolids(bool keeps) { _keepsStill = keeps; }
   // Whether the part of a flat list from a shape over its whole target upward, such as a window with its dim over a
   // scene, is drawn once into a picture of its own while it stays as it was, and shown from there as one copy. On by
-  // default; blending through the picture may round a pixel one step otherwise than blending in place.
+  // default; blending through the picture rounds otherwise than blending in place: by a step or two in most pixels
+  // that differ, by a few more where soft edges lie over other translucent shapes.
   void SetKeepsStillLayers(bool keeps) { _keepsLayers = keeps; }
   // Takes a texture's picture now rather than in the frame that first draws it.
   void Prepare(Texture& texture) { Bind(texture); }
