@@ -297,8 +297,9 @@ void TMatchPlayFrame(benchmark::State& state) {
 BENCHMARK(TMatchPlayFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 // The first two seconds of play of levels 12 to 14, each frame drawn at 768 × 1366 as a player sees it: the pile just
-// shown, at rest since its unseen settle. The counters are the game thread's processor time per frame, all of it and
-// its drawing alone, and the whole process's and the wall time per frame with the wait for the frame before.
+// shown and woken as a whole, most of it moving as it comes to rest again. The counters are the game thread's
+// processor time per frame, all of it and its drawing alone, and the whole process's and the wall time per frame with
+// the wait for the frame before.
 void TMatchFirstSecondsDrawn(benchmark::State& state) {
   Engine::Instance().Reset();
   {
