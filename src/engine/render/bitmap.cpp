@@ -157,6 +157,16 @@ bool Bitmap::Opaque() const {
   return !pixels.empty() && std::ranges::all_of(pixels, [](const Color32& pixel) { return pixel.a == 255; });
 }
 
+int Bitmap::LargestColourDifference(const Bitmap& other) const {
+  if (width != other.width || height != other.height) return 255;
+  int largest = 0;
+  for (size_t i = 0; i < std::min(pixels.size(), other.pixels.size()); ++i) {
+    const Color32 &a = pixels[i], &b = other.pixels[i];
+    largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+  }
+  return largest;
+}
+
 bool Bitmap::Save(const std::string& path) const {
   const std::string bytes = path.ends_with(".jpg") || path.ends_with(".jpeg") ? EncodeJpeg() : EncodePng();
   if (bytes.empty()) return false;

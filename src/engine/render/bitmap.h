@@ -36,6 +36,8 @@ struct Bitmap {
   bool Empty() const { return pixels.empty(); }
   // Whether it has pixels and every one of them is fully opaque.
   bool Opaque() const;
+  // The largest difference of red, green or blue between a pixel of each; the most there is for pictures of two sizes.
+  int LargestColourDifference(const Bitmap& other) const;
 
   int width = 0;
   int height = 0;

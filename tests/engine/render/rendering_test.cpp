@@ -320,15 +320,7 @@ TEST_F(Drawing, StillWindowsKeptAsALayerLookAsIfDrawnAfresh) {
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     const Bitmap &got = kept[frame].first, &want = fresh[frame].first;
-    int largest = 0;
-    for (size_t i = 0; i < got.pixels.size(); ++i) {
-      for (const auto& [a, b] :
-           {std::pair(got.pixels[i].r, want.pixels[i].r), std::pair(got.pixels[i].g, want.pixels[i].g),
-            std::pair(got.pixels[i].b, want.pixels[i].b)}) {
-        largest = std::max(largest, std::abs(a - b));
-      }
-    }
-    EXPECT_LE(largest, 1);
+    EXPECT_LE(got.LargestColourDifference(want), 1);
     EXPECT_FALSE(fresh[frame].second) << "drawn afresh";
   }
   // The layer shows once a part has stood for a frame and its ways of drawing are made, and not while it moves.
@@ -382,12 +374,7 @@ TEST_F(Drawing, StillWindowsWithAddedLightLookAsIfDrawnAfresh) {
     const auto fresh = run(false).first;
     for (size_t frame = 0; frame < kept.size(); ++frame) {
       SCOPED_TRACE(frame);
-      int largest = 0;
-      for (size_t i = 0; i < kept[frame].pixels.size(); ++i) {
-        const Color32 a = kept[frame].pixels[i], b = fresh[frame].pixels[i];
-        largest = std::max({largest, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-      }
-      EXPECT_LE(largest, 1);
+      EXPECT_LE(kept[frame].LargestColourDifference(fresh[frame]), 1);
     }
     EXPECT_EQ(layered, !each.glows) << "kept as a layer only without light added";
     window->OwnNode().DestroyNow();

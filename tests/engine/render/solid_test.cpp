@@ -714,15 +714,7 @@ TEST_F(SolidDrawing, AStillWindowOverMovingThingsKeptAsALayerInTheWindow) {
   for (int frame = 0; frame < kFrames; ++frame) {
     SCOPED_TRACE(frame);
     const Bitmap &got = kept[frame].first, &want = fresh[frame].first;
-    int largest = 0;
-    for (size_t i = 0; i < got.pixels.size(); ++i) {
-      for (const auto& [a, b] :
-           {std::pair(got.pixels[i].r, want.pixels[i].r), std::pair(got.pixels[i].g, want.pixels[i].g),
-            std::pair(got.pixels[i].b, want.pixels[i].b)}) {
-        largest = std::max(largest, std::abs(a - b));
-      }
-    }
-    EXPECT_LE(largest, 1);
+    EXPECT_LE(got.LargestColourDifference(want), 1);
   }
   for (const int frame : {9, 12, 15}) EXPECT_TRUE(kept[frame].second) << "frame " << frame;
   for (const int frame : {2, 17, 21}) EXPECT_FALSE(kept[frame].second) << "frame " << frame;

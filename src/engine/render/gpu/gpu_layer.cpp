@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu/gpu_program.h"
 #include "engine/scene/frame_notes.h"
 
 namespace velmora {
@@ -35,26 +36,9 @@ void main() {
 
 // Null if it does not build, which leaves every list drawn in place.
 GLuint LinkLayerProgram() {
-  const auto compile = [](GLenum stage, const char* source) {
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    return shader;
-  };
-  const GLuint vertex = compile(GL_VERTEX_SHADER, kLayerVertexSource);
-  const GLuint fragment = compile(GL_FRAGMENT_SHADER, kLayerFragmentSource);
-  GLuint program = glCreateProgram();
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (!linked) {
-    glDeleteProgram(program);
-    return 0;
-  }
+  std::string remarks;
+  const GLuint program = LinkProgram(kLayerVertexSource, kLayerFragmentSource, remarks);
+  if (program == 0) return 0;
   glUseProgram(program);
   glUniform1i(glGetUniformLocation(program, "uLayer"), 0);
   return program;

@@ -78,18 +78,29 @@ std::string ShapeValueNames(const Shader& shader) {
 
 }  // namespace
 
-GpuProgram::GpuProgram(const Shader& shader) : _handle(glCreateProgram()) {
-  std::string remarks = Attach(_handle, GL_VERTEX_SHADER, kVertexShader);
-  remarks += Attach(_handle, GL_FRAGMENT_SHADER,
-                    fmt::format("{}{}{}{}", kFragmentHead, ShapeValueNames(shader),
-                                shader.source.empty() ? kPlainSource : shader.source, kFragmentTail));
-  glLinkProgram(_handle);
+unsigned LinkProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& remarks) {
+  const GLuint program = glCreateProgram();
+  remarks += Attach(program, GL_VERTEX_SHADER, vertexSource);
+  remarks += Attach(program, GL_FRAGMENT_SHADER, fragmentSource);
+  glLinkProgram(program);
   GLint linked = GL_FALSE;
-  glGetProgramiv(_handle, GL_LINK_STATUS, &linked);
-  if (!linked) {
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  if (linked) return program;
+  char text[1024] = "";
+  glGetProgramInfoLog(program, sizeof text, nullptr, text);
+  remarks += text;
+  glDeleteProgram(program);
+  return 0;
+}
+
+GpuProgram::GpuProgram(const Shader& shader) {
+  std::string remarks;
+  _handle = LinkProgram(kVertexShader,
+                        fmt::format("{}{}{}{}", kFragmentHead, ShapeValueNames(shader),
+                                    shader.source.empty() ? kPlainSource : shader.source, kFragmentTail),
+                        remarks);
+  if (_handle == 0) {
     EngineErrors::Report("The shader \"{}\" does not compile: {}", shader.name, remarks);
-    glDeleteProgram(_handle);
-    _handle = 0;
     return;
   }
   FindUniforms();

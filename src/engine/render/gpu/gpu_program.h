@@ -12,6 +12,10 @@ namespace velmora {
 class MaterialProperties;
 struct Shader;
 
+// Compiles and links a program of the two sources for the graphics device: zero if it does not build, the compiler's
+// remarks added to `remarks`.
+unsigned LinkProgram(const std::string& vertexSource, const std::string& fragmentSource, std::string& remarks);
+
 // A shader, compiled for the graphics device.
 class GpuProgram {
  public:

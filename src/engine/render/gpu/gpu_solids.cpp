@@ -15,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/render/gpu/gl_context.h"
 #include "engine/render/gpu/gpu_device.h"
+#include "engine/render/gpu/gpu_program.h"
 #include "engine/render/solid_pass.h"
 #include "engine/render/solid_renderer.h"
 #include "engine/scene/frame_notes.h"
@@ -222,36 +223,12 @@ void main() {
   gl_FragDepth = texelFetch(uKept, ivec2(gl_FragCoord.xy), 0).r;
 })";
 
-GLuint Compile(GLenum stage, const char* source, std::string& remarks) {
-  const GLuint shader = glCreateShader(stage);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  char text[1024] = "";
-  glGetShaderInfoLog(shader, sizeof text, nullptr, text);
-  remarks += text;
-  return shader;
-}
-
 // Null, reported, if it does not build.
 GLuint Link(const std::string& vertexSource, const std::string& fragmentSource) {
   std::string remarks;
-  const GLuint program = glCreateProgram();
-  const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource.c_str(), remarks);
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource.c_str(), remarks);
-  glAttachShader(program, vertex);
-  glAttachShader(program, fragment);
-  glLinkProgram(program);
-  glDeleteShader(vertex);
-  glDeleteShader(fragment);
-  GLint linked = GL_FALSE;
-  glGetProgramiv(program, GL_LINK_STATUS, &linked);
-  if (linked) return program;
-  char text[1024] = "";
-  glGetProgramInfoLog(program, sizeof text, nullptr, text);
-  remarks += text;
-  EngineErrors::Report("The lit shader does not compile: {}", remarks);
-  glDeleteProgram(program);
-  return 0;
+  const GLuint program = LinkProgram(vertexSource, fragmentSource, remarks);
+  if (program == 0) EngineErrors::Report("The lit shader does not compile: {}", remarks);
+  return program;
 }
 
 // The vertex of the lit things drawn together.
