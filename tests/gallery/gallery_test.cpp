@@ -723,6 +723,20 @@ TEST_P(OnEveryScreen, TheHardLevelsBannerShowsOverTheScrewLevel) {
   EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= Screen::Size().x && area.YMax() <= Screen::Size().y);
 }
 
+// A screw level that brings an obstacle or a clock opens with a notice; its page goes on past it to the board in
+// German too, where the notice's buttons speak German.
+class ScrewNoticePage : public testing::TestWithParam<std::string> {};
+
+TEST_P(ScrewNoticePage, ShowsTheBoardPastTheNoticeInGerman) {
+  Driver game({.locale = "de"});
+  Gallery::Whole().Named(GetParam()).Stage(game);
+  EXPECT_FALSE(game.Sees("UIUnlocked/UIBtn_Continue")) << "the obstacle's notice is still open";
+  EXPECT_FALSE(game.Sees("UITimedlevels/UIBtn_Play")) << "the clock's notice is still open";
+  EXPECT_TRUE(game.Sees("UIGame"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, ScrewNoticePage, testing::Values("screw-Bomb", "screw-Lock", "screw-Timed"));
+
 // The box's back rim, and the pile that rests against it, lie below the level's bar of goals, which hides none of them:
 // things that lean on the back wall stand higher on the screen than the rim, the more so the taller the pile.
 void ExpectThePileUnderTheGoals(Driver& game) {

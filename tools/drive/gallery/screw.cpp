@@ -163,9 +163,10 @@ void AddScrewExhibits(Gallery& gallery) {
     gallery.AddAlone(std::string("screw-") + name, [level](Driver& game) {
       StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(level - 1);
       screwScene->EnterGame();
-      // Past the introduction of the obstacle, to the board.
-      // A timed level's notice starts it with its Play.
-      const auto next = [&] { return game.CanTap("=Continue") ? "=Continue" : game.CanTap("=Play") ? "=Play" : ""; };
+      // Past the introduction of the obstacle, to the board. A timed level's notice starts it with its Play. The
+      // buttons are found by name, as their words are in the page's language.
+      constexpr auto kContinue = "UIUnlocked/UIBtn_Continue", kPlay = "UITimedlevels/UIBtn_Play";
+      const auto next = [&] { return game.CanTap(kContinue) ? kContinue : game.CanTap(kPlay) ? kPlay : ""; };
       for (int notice = 0; notice < 3 && game.StepUntil([&] { return *next() != 0; }, 1.5); ++notice) game.Tap(next());
       game.Wait(2);
     });
