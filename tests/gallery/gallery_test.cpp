@@ -737,6 +737,26 @@ TEST_P(ScrewNoticePage, ShowsTheBoardPastTheNoticeInGerman) {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, ScrewNoticePage, testing::Values("screw-Bomb", "screw-Lock", "screw-Timed"));
 
+// Each of the golden hatter's tiers shows the boosts that it drops, from the mode's table, and a tick once the streak
+// has reached it: here one win in a row.
+TEST(HattersTiers, ShowTheirBoostsAndTheStreakReached) {
+  Driver game({});
+  Gallery::Whole().Named("triplematch-UILevelPuffHelp").Stage(game);
+  const struct {
+    const char* tier;
+    const char *lightning, *clock;
+    bool reached;
+  } tiers[] = {{"Item1", "1", "", true}, {"Item2", "1", "1", false}, {"Item3", "2", "1", false}};
+  for (const auto& [tier, lightning, clock, reached] : tiers) {
+    const std::string at = std::string("UILevelPuffHelp/") + tier;
+    const Ref<Node> first = game.Find(at + "/Prop1/NumberText"), second = game.Find(at + "/Prop2/NumberText");
+    ASSERT_TRUE(first && second) << tier;
+    EXPECT_EQ(first->Get<Text>()->GetText(), lightning) << tier;
+    EXPECT_EQ(second->Get<Text>()->GetText(), clock) << tier;
+    EXPECT_EQ(game.Sees(at + "/ON"), reached) << tier;
+  }
+}
+
 // The box's back rim, and the pile that rests against it, lie below the level's bar of goals, which hides none of them:
 // things that lean on the back wall stand higher on the screen than the rim, the more so the taller the pile.
 void ExpectThePileUnderTheGoals(Driver& game) {

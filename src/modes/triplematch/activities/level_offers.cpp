@@ -7,6 +7,7 @@
 #include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "modes/triplematch/activities/winstreak/ws_model.h"
 #include "modes/triplematch/activities/winstreak/ws_windows.h"
+#include "modes/triplematch/meta/chests/yellow_hat.h"
 #include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "modes/triplematch/meta/weekly/weekly_gate.h"
@@ -23,8 +24,8 @@ WeeklyChallengeController* Weekly() {
 }
 
 // What the level's windows ask of the mode's activities. The pass answers its own questions here; the offers of the
-// lobby and the other activities add theirs.
-struct ActivityLevelOffers : TMatchLevelOffersPort {
+// lobby and the other activities add theirs, and the golden hatter keeps its answers.
+struct ActivityLevelOffers : HatterLevelOffers {
   int ShowRevivePackType() override {
     return TMatchReviveModel::Instance().GetShowRevivePackType(
         [] { return RcBattlePass::Model::Instance().ReviveCanShow(); });

@@ -73,22 +73,6 @@ struct LobbyTasks : LobbyTasksPort {
   void ChangeChokeTaskEvent(bool choke) override { TaskSystem::Model::Instance().ChangeChokeTaskEvent(choke); }
 };
 
-// What the level's windows ask of the lobby's meta game. The activities' parts (win streak, pass, three-gift pack,
-// revive offers) stay at their defaults until those activities are built.
-struct LevelOffers : TMatchLevelOffersPort {
-  int GoldenHatterMark() override {
-    return RcYellowHatStm::HasInstance() && RcYellowHatStm::Instance().Enable
-               ? RcYellowHatStm::Instance().GoldenHatterMarkValue
-               : 0;
-  }
-  std::vector<HatterTier> GoldenHatterTiers() override {
-    std::vector<HatterTier> tiers;
-    for (const auto& row : RcChestConfigManager::Instance().YellowHatList())
-      tiers.push_back({row->Times, row->RewardCnt});
-    return tiers;
-  }
-};
-
 // The chain goes on once the window that a check opened is gone.
 TaskResult ReleasedWith(Node* window) {
   if (!window) return TaskResult::False;
@@ -158,7 +142,7 @@ void RegisterTripleMatchMeta() {
   lobbyTasks.Emplace<LobbyTasks>();
   itemWindows.Emplace<ItemWindows>();
   tripleMatchShop.Emplace<Shop>();
-  tripleMatchLevelOffers.Emplace<LevelOffers>();
+  tripleMatchLevelOffers.Emplace<HatterLevelOffers>();
   FillLobbyChecks();
 }
 

@@ -107,4 +107,17 @@ void RcYellowHatStm::InitGuide() {
     guides->RegisterTarget(GuideTargetTypeTM::MatchItemGlodenHatter, first->obj(), std::to_string(item));
 }
 
+int HatterLevelOffers::GoldenHatterMark() {
+  return RcYellowHatStm::HasInstance() && RcYellowHatStm::Instance().Enable
+             ? RcYellowHatStm::Instance().GoldenHatterMarkValue
+             : 0;
+}
+
+std::vector<TMatchLevelOffersPort::HatterTier> HatterLevelOffers::GoldenHatterTiers() {
+  std::vector<HatterTier> tiers;
+  for (const auto& row : RcChestConfigManager::Instance().YellowHatList())
+    tiers.push_back({row->Times, row->RewardCnt});
+  return tiers;
+}
+
 }  // namespace velmora

@@ -3,6 +3,7 @@
 #include "framework/core/sub_system.h"
 #include "framework/core/sub_system_tm.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/screens/level/level_offers_port.h"
 
 namespace velmora {
 
@@ -27,6 +28,13 @@ class RcYellowHatStm : public GlobalSystemTM<RcYellowHatStm>, public IInitable {
   void OnGameWinEvt(const BaseEvent& event);
 
   EventSubscriptions _listening;
+};
+
+// What the level's windows ask of the golden hatter: the streak carried in and the tiers. Whatever answers the rest of
+// the level's questions builds on this.
+struct HatterLevelOffers : TMatchLevelOffersPort {
+  int GoldenHatterMark() override;
+  std::vector<HatterTier> GoldenHatterTiers() override;
 };
 
 }  // namespace velmora
