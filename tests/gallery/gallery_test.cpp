@@ -757,6 +757,15 @@ TEST(HattersTiers, ShowTheirBoostsAndTheStreakReached) {
   }
 }
 
+// The golden hatter's help words stand clear of the card of its tiers, which hid the third line of the German.
+TEST_P(OnEveryScreen, TheHattersHelpWordsStandAboveItsTiers) {
+  Driver& game = Staged("triplematch-UILevelPuffHelp", "de");
+  const Ref<Node> words = game.Find("UILevelPuffHelp/Desc"), card = game.Find("UILevelPuffHelp/InsideGroup/Back");
+  ASSERT_TRUE(words && card);
+  const Rect letters = LettersOf(*words), tiers = NodeSearch::ScreenArea(*card);
+  EXPECT_FALSE(letters.Overlaps(tiers)) << "the words reach " << tiers.YMax() - letters.y << " pixels into the card";
+}
+
 // The box's back rim, and the pile that rests against it, lie below the level's bar of goals, which hides none of them:
 // things that lean on the back wall stand higher on the screen than the rim, the more so the taller the pile.
 void ExpectThePileUnderTheGoals(Driver& game) {
