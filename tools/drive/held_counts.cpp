@@ -1,6 +1,7 @@
 #include "drive/held_counts.h"
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
@@ -11,12 +12,15 @@
 
 #include "assets/resources_manager.h"
 #include "engine/canvas/image.h"
+#include "engine/data/json.h"
+#include "engine/data/preferences.h"
 #include "engine/render/gpu/gpu_device.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/routines/routine_scheduler.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
 #include "engine/text/glyph_atlas.h"
+#include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -24,6 +28,10 @@ namespace {
 
 constexpr size_t kLargestTrees = 4;
 constexpr float kAskedLately = 120;
+constexpr size_t kLargestMembers = 8;
+constexpr int kProfileDepth = 3;
+constexpr size_t kLargestValues = 4;
+constexpr double kKilobyte = 1024;
 
 const Sprite* SpriteOf(const Component& component) {
   // Not one that the image let go: asking for that would take it back.
@@ -61,6 +69,23 @@ struct Census {
     for (const Node* child : node.ChildSpan()) Walk(*child, here, on);
   }
 };
+
+struct ProfileMember {
+  size_t bytes;
+  std::string path;
+  size_t entries;
+};
+
+// The members of the root records, and theirs: a record that grows is named with what grows in it.
+void AddMembers(const Json& record, const std::string& path, int depth, std::vector<ProfileMember>& members) {
+  if (!record.IsObject() || depth > kProfileDepth) return;
+  for (const auto& [name, value] : record.Members()) {
+    const std::string at = path.empty() ? name : fmt::format("{}.{}", path, name);
+    const bool many = value.IsArray() || value.IsObject();
+    if (depth > 1) members.push_back({value.Dump().size(), at, many ? value.Size() : 1});
+    AddMembers(value, at, depth + 1, members);
+  }
+}
 
 }  // namespace
 
@@ -126,6 +151,41 @@ std::string CountHeld() {
       pixelsInRenderer / 1e6, shown, hidden, switchedOff, elsewhere, askedLately, unshown, unshownPixels / 1e6,
       ResourcesManager::Instance().AtlasesLetGo(), kAskedLately,
       oldAndHeld.empty() ? "none" : fmt::format("{}", fmt::join(oldAndHeld, ", ")));
+}
+
+std::string CountStored() {
+  std::vector<ProfileMember> members;
+  size_t profileBytes = 0;
+  if (StorageManager::HasInstance() && StorageManager::Instance().Inited()) {
+    const std::string text = StorageManager::Instance().ToJson();
+    profileBytes = text.size();
+    const std::optional<Json> profile = Json::TryParse(text);
+    if (profile) AddMembers(*profile, "", 1, members);
+  }
+  const auto largest = members.begin() + std::min(kLargestMembers, members.size());
+  std::ranges::partial_sort(members, largest, std::greater{}, &ProfileMember::bytes);
+  std::vector<std::string> named;
+  for (auto member = members.begin(); member != largest; ++member)
+    named.push_back(fmt::format("{} {:.1f} KB ({})", member->path, member->bytes / kKilobyte, member->entries));
+
+  // A key that holds a number adds only its name.
+  const std::vector<std::string> keys = Preferences::Keys();
+  std::vector<std::pair<size_t, std::string>> values;
+  size_t preferenceBytes = 0;
+  for (const std::string& key : keys) {
+    values.emplace_back(Preferences::GetString(key).size(), key);
+    preferenceBytes += key.size() + values.back().first;
+  }
+  const auto largestValues = values.begin() + std::min(kLargestValues, values.size());
+  std::ranges::partial_sort(values, largestValues, std::greater{});
+  std::vector<std::string> namedValues;
+  for (auto value = values.begin(); value != largestValues; ++value)
+    namedValues.push_back(fmt::format("{} {:.1f} KB", value->second, value->first / kKilobyte));
+
+  return fmt::format(
+      "profile {:.1f} KB, its largest members {}; preferences {} keys, {:.1f} KB, the largest {}; SQLite {:.1f} KB",
+      profileBytes / kKilobyte, named.empty() ? "none" : fmt::format("{}", fmt::join(named, ", ")), keys.size(),
+      preferenceBytes / kKilobyte, fmt::join(namedValues, ", "), sqlite3_memory_used() / kKilobyte);
 }
 
 }  // namespace velmora

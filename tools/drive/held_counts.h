@@ -11,4 +11,8 @@ namespace velmora {
 // scene; those kept longer than the cache's own time are named with their holder.
 std::string CountHeld();
 
+// What the game and the local server keep as data, as a line of sizes: the profile and its largest members, the
+// preferences, and SQLite's own memory (the preferences' store and the server's database together).
+std::string CountStored();
+
 }  // namespace velmora

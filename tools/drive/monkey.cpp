@@ -302,10 +302,11 @@ std::optional<std::string> Monkey::PlayOn(int frames) {
       const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - began;
       *_memory << fmt::format(
                       "frame {} at {:.0f} s: resident {} MB, anonymous {} MB, small blocks {} MB, large blocks {} "
-                      "MB, free kept {} MB, atlases {}",
+                      "MB, free kept {} MB, atlases {}; path so far {:016x}, purchases {} charged, {} booked",
                       Time::FrameCount(), seconds.count(), reading.resident, reading.anonymous, reading.smallBlocks,
-                      reading.largeBlocks, reading.freeKept, reading.atlases)
-               << "\n  held: " << CountHeld() << std::endl;
+                      reading.largeBlocks, reading.freeKept, reading.atlases, _pathDigest,
+                      StoreService::Desktop().SalesMade(), StorageManager::GetStorage<StorageCommon>()->RevenueCount())
+               << "\n  held: " << CountHeld() << "\n  stored: " << CountStored() << std::endl;
       while (nextLogged <= Time::FrameCount()) nextLogged += _memoryEvery;
     }
     if (const auto fault = FindFault()) {
