@@ -1,6 +1,7 @@
 #include "engine/data/preferences.h"
 #include "engine/timing/clock.h"
 #include "liveops/battle_pass/pass_test.h"
+#include "storage/records/activities/activity_runs.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
@@ -86,6 +87,31 @@ TEST_F(PassTest, ANewSeasonStartsFromAFreshRecord) {
   EXPECT_EQ(Record().PassCount(), 0);
   EXPECT_FALSE(Record().IsBuy());
   EXPECT_EQ(ActivityEntityBase::ActivityStorageData().BattlePassData().Count(), 2) << "the old season's record stays";
+}
+
+TEST_F(PassTest, OnlyTheNewestSeasonsKeepTheirRecords) {
+  const auto& records = ActivityEntityBase::ActivityStorageData().BattlePassData();
+  constexpr int kSeasons = 6;
+  constexpr int64_t kSeason = kOpen + kRewardTime;
+  for (int season = 1; season <= kSeasons; ++season) {
+    SetServerClock((season - 1) * kSeason + kHour);
+    ListSeason(fmt::format("bp_{}", season), kSeasonStart + (season - 1) * kSeason);
+    ASSERT_TRUE(pass.IsEnable()) << season;
+    Record().SetPassCount(season);
+    EXPECT_EQ(records.size(), std::min<size_t>(season, kActivityRunsKept)) << season;
+  }
+  EXPECT_EQ(records.Keys(), (std::vector<std::string>{"bp_4", "bp_5", "bp_6"}));
+  EXPECT_EQ(records["bp_5"]->PassCount(), 5) << "the season before stays as it was";
+  const std::string saved = StorageManager::Instance().ToJson();
+  EXPECT_EQ(saved.find("\"bp_3\""), std::string::npos);
+
+  // The list comes again every few minutes, and the open season goes on.
+  const uint64_t version = StorageManager::Instance().LocalVersion();
+  SetServerClock((kSeasons - 1) * kSeason + 2 * kHour);
+  ListSeason("bp_6", kSeasonStart + (kSeasons - 1) * kSeason);
+  EXPECT_EQ(Record().PassCount(), kSeasons);
+  EXPECT_EQ(records.size(), kActivityRunsKept);
+  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version) << "nothing was left to forget";
 }
 
 TEST_F(PassTest, TheGoldPassIsGrantedOnceForItsOwnShopRow) {

@@ -9,6 +9,9 @@
 #include "framework/utils/string_utils.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
+#include "storage/records/activities/activity_runs.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -109,6 +112,7 @@ void ActivityManager::ParseActivityServerData(const proto::SGetResActivities& li
   CheckActivityResState();
   UpdateActivityState();
   TryPullActivityRes();
+  if (auto* game = StorageManager::FindStorage<StorageM3Game>()) ForgetOldActivityRuns(game->ActivityData());
 }
 
 void ActivityManager::Apply(const proto::ResActivity& entry) {
