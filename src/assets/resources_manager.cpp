@@ -163,6 +163,7 @@ void ResourcesManager::RemoveCacheByPath(std::string_view path) { _dicCacheObjec
 void ResourcesManager::UnLoadAllCache() {
   LetSwitchedOffSpritesGo();
   LetUnusedAtlasesGo();
+  LetUnshownPagesGo();
   malloc_trim(0);
 }
 

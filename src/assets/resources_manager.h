@@ -59,6 +59,8 @@ class ResourcesManager : public Manager<ResourcesManager> {
   // is held outside this cache, and that nothing has asked for for as long as the object cache keeps an asset, those
   // asked for last are kept up to the budget below and the others go: whatever shows one later reads it again. The
   // pictures switched off inside a window hold no atlas here: they take their sprites back when they are switched on.
+  // The pages of the atlases that stay, where the renderer does not hold them, keep nothing of their files: the frame
+  // that first shows one reads it again.
   void UnLoadAllCache();
   // Empties the object cache and closes every bundle.
   void Clear();
@@ -166,7 +168,10 @@ class ResourcesManager : public Manager<ResourcesManager> {
   void KeepAtlas(const std::string& path, SpriteAtlasPtr atlas);
   static void NameSprites(const std::string& path, SpriteAtlas& atlas);
   bool AtlasInUse(const std::string& path, const SpriteAtlasPtr& atlas) const;
+  // A page of the atlas still waits to be handed to the renderer.
+  bool PagesWait(const SpriteAtlas& atlas) const;
   void LetUnusedAtlasesGo();
+  void LetUnshownPagesGo();
   Routine PreparePagesInTurn();
   std::optional<std::string> ForgetAtlas(std::string_view atlasName);
   std::vector<std::string> PrefixedPaths(std::string_view name) const;

@@ -103,11 +103,7 @@ void ResourcesManager::PreloadPicture(std::string_view path) {
 bool ResourcesManager::IsAtlasReady(std::string_view atlasName) const {
   const std::optional<std::string> path = GetExistingSpriteAtlasPath(atlasName);
   const SpriteAtlasPtr* atlas = path ? _loadedAtlasDict.Find(*path) : nullptr;
-  if (!atlas || !*atlas) return false;
-  return std::ranges::none_of(_pagesToPrepare, [&](const std::weak_ptr<Texture>& waiting) {
-    const TexturePtr page = waiting.lock();
-    return page && std::ranges::find((*atlas)->Pages(), page) != (*atlas)->Pages().end();
-  });
+  return atlas && *atlas && !PagesWait(**atlas);
 }
 
 bool ResourcesManager::IsPictureReady(std::string_view path) const {
@@ -179,10 +175,26 @@ bool ResourcesManager::AtlasInUse(const std::string& path, const SpriteAtlasPtr&
   for (const TexturePtr& page : atlas->Pages()) {
     if (page.use_count() > pageHolders[page.get()]) return true;
   }
+  return PagesWait(*atlas);
+}
+
+bool ResourcesManager::PagesWait(const SpriteAtlas& atlas) const {
   return std::ranges::any_of(_pagesToPrepare, [&](const std::weak_ptr<Texture>& waiting) {
     const TexturePtr page = waiting.lock();
-    return page && std::ranges::find(atlas->Pages(), page) != atlas->Pages().end();
+    return page && std::ranges::find(atlas.Pages(), page) != atlas.Pages().end();
   });
+}
+
+// A page that no frame has shown since its atlas was read is read again by the first that does. An atlas asked for a
+// moment ago is most likely about to be shown, by a window that is opening.
+void ResourcesManager::LetUnshownPagesGo() {
+  constexpr float kAskedJustNow = 2;
+  const float now = Time::Now();
+  for (const auto& [path, atlas] : _loadedAtlasDict) {
+    const auto asked = _atlasAskedAt.find(path);
+    if (asked != _atlasAskedAt.end() && now - asked->second < kAskedJustNow) continue;
+    if (!PagesWait(*atlas)) atlas->LetPagesGo();
+  }
 }
 
 // The atlases of the places the player has left would otherwise pile up, up to megabytes of pages each, for as long as

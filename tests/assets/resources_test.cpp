@@ -12,7 +12,9 @@
 #include "engine/canvas/image.h"
 #include "engine/core/files.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gpu/gpu_device.h"
 #include "engine/render/material.h"
+#include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame_notes.h"
 #include "framework/crypto/aes.h"
@@ -31,7 +33,8 @@ class ResourcesTest : public PackedTest {
                     {"f/Home/UI/x.material", "Default"},
                     {"f/Home/UI/y.txt", "y"},
                     {"f/art/dot.svg", "<svg size='8'/>"},
-                    {"g/art/dot.svg", "<svg size='8'/>"}};
+                    {"g/art/dot.svg", "<svg size='8'/>"},
+                    {"h/art/spot.svg", "<svg size='8'><rect width='8' height='8' fill='#FF0000'/></svg>"}};
     for (int i = 0; i < 8; ++i) sources[fmt::format("f/b{}/t.txt", i)] = "t";
     Install(sources);
   }
@@ -383,6 +386,79 @@ TEST_F(ResourcesTest, APictureSwitchedOffInsideItsWindowLetsItsAtlasGoAndShowsIt
     EXPECT_EQ(icon->GetSprite()->name, "dot");
     window->Destroy();
     Step();
+  }
+  Screen::Reset();
+}
+
+// A page that no frame has shown keeps nothing of its file after a clearing; the first frame that shows it reads it
+// again from the very file it came from, even once a newer download has replaced that file or it is gone with the copy
+// that came with the game.
+TEST_F(ResourcesTest, WhatIsLetGoIsReadAgainFromItsOwnFileByTheFirstFrameThatShowsIt) {
+  constexpr int kScreen = 400;
+  Screen::SetSize(kScreen, kScreen);
+  Resources().SetUnshownAtlasBudget(0);
+  const std::vector<std::string> files = {
+      FilePathTools::GetBundleLoadPath("spriteatlas/h/hd.ab"),
+      FilePathTools::GetBundleLoadPath("spriteatlas/h/sd.ab"),
+      FilePathTools::StreamingAssetsPath_Platform() + "/spriteatlas/h/hd.ab",
+      FilePathTools::StreamingAssetsPath_Platform() + "/spriteatlas/h/sd.ab",
+  };
+  std::vector<std::string> packed;
+  for (const std::string& file : files) packed.push_back(Files::Read(file));
+  ASSERT_TRUE(std::ranges::none_of(packed, &std::string::empty));
+  enum class Change { Kept, Replaced, Gone };
+  const struct {
+    const char* name;
+    bool pictureOn;  // Else it is switched off inside its window, and lets its atlas go.
+    Change files;
+  } cases[] = {
+      {"a page kept unshown", true, Change::Kept},
+      {"a page kept unshown, its file replaced by another", true, Change::Replaced},
+      {"a page kept unshown, its files gone", true, Change::Gone},
+  };
+  for (const auto& [name, pictureOn, change] : cases) {
+    SCOPED_TRACE(name);
+    const Ref<Node> window = Node::Create("Window");
+    window->Add<Canvas>()->SetMode(CanvasMode::Overlay);
+    const Ref<Node> entrance = Node::Create("Entrance", window.Get());
+    const Ref<Image> icon = Node::Create("Icon", entrance.Get())->Add<Image>();
+    icon->GetRect()->SetSizeDelta(Vec2(100));
+    icon->SetSprite(Resources().GetSpriteVariant("h", "spot"));
+    ASSERT_TRUE(icon->HeldSprite());
+    const std::weak_ptr<Texture> page = icon->HeldSprite()->texture;
+    EXPECT_GT(page.lock()->HeldFileBytes(), 0u);
+    // A window hidden whole keeps its pictures and their atlas.
+    window->SetActive(false);
+    entrance->SetActive(pictureOn);
+
+    StepSeconds(130);
+    Resources().UnLoadAllCache();
+    EXPECT_EQ(AtlasLoaded("h"), pictureOn);
+    if (pictureOn) {
+      ASSERT_FALSE(page.expired());
+      EXPECT_EQ(page.lock()->HeldFileBytes(), 0u);
+      EXPECT_FALSE(GpuDevice::Holds(*page.lock()));
+    } else {
+      EXPECT_TRUE(page.expired());
+    }
+    if (change == Change::Replaced) {
+      FilePathTools::CopyFile(FilePathTools::GetBundleLoadPath("spriteatlas/g/hd.ab"), files[0]);
+    } else if (change == Change::Gone) {
+      for (const std::string& file : files) std::filesystem::remove(file);
+    }
+
+    window->SetActive(true);
+    entrance->SetActive(true);
+    const Bitmap shown = Rendering::Screenshot();
+    EXPECT_EQ(shown.At(kScreen / 2, kScreen / 2), (Color32{255, 0, 0, 255})) << "drawn in the first frame it is on";
+    ASSERT_TRUE(icon->HeldSprite());
+    EXPECT_TRUE(GpuDevice::Holds(*icon->HeldSprite()->texture));
+
+    window->Destroy();
+    Step();
+    StepSeconds(130);
+    Resources().UnLoadAllCache();
+    for (size_t i = 0; i < files.size(); ++i) pack::WriteFile(files[i], packed[i]);
   }
   Screen::Reset();
 }

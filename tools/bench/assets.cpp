@@ -7,6 +7,8 @@
 #include "assets/settings/asset_config_controller.h"
 #include "assets/version/version_manager.h"
 #include "engine/core/files.h"
+#include "engine/render/gpu/gpu_device.h"
+#include "engine/render/rendering.h"
 #include "engine/scene/engine.h"
 #include "engine/timing/clock.h"
 #include "main/wiring.h"
@@ -99,6 +101,43 @@ BENCHMARK_CAPTURE(AtlasReadAgain, CoomonAtlas, "CoomonAtlas")->Iterations(200)->
 BENCHMARK_CAPTURE(AtlasReadAgain, RoomAtlas, "RoomAtlas")->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AtlasReadAgain, SMShopAtlas, "SMShopAtlas")->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AtlasReadAgain, levelrush, "levelrush")->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The frame that first shows an atlas hands its pages to the renderer: the bytes read with the atlas, or, for pages
+// that let them go at a clearing while nothing showed them, the atlas's file read again first.
+void PagesShownFirst(benchmark::State& state, std::string_view atlas, bool letGo) {
+  const Sandbox sandbox;
+  const RoutineHandle check = StartGlobalRoutine(VersionManager::Instance().RunFirstStartCheck());
+  while (check) Engine::Instance().Step();
+  GpuDevice::Instance();
+  ResourcesManager& resources = ResourcesManager::Instance();
+  size_t pages = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    SpriteAtlasPtr read = resources.LoadSpriteAtlasVariant(atlas);
+    if (!read) return state.SkipWithError("no such atlas");
+    if (letGo && read->LetPagesGo() == 0) return state.SkipWithError("no page let go");
+    pages = read->Pages().size();
+    state.ResumeTiming();
+    for (const TexturePtr& page : read->Pages()) Rendering::Prepare(*page);
+    state.PauseTiming();
+    read.reset();
+    resources.UnloadSpriteAtlasImmediateVariant(atlas);
+    state.ResumeTiming();
+  }
+  state.counters["pages"] = static_cast<double>(pages);
+}
+BENCHMARK_CAPTURE(PagesShownFirst, CoomonAtlas / held, "CoomonAtlas", false)
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PagesShownFirst, CoomonAtlas / readAgain, "CoomonAtlas", true)
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PagesShownFirst, levelrush / held, "levelrush", false)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PagesShownFirst, levelrush / readAgain, "levelrush", true)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 void InstantiateLayoutOf200Nodes(benchmark::State& state) {
   Sandbox sandbox;

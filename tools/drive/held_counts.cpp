@@ -107,12 +107,13 @@ std::string CountHeld() {
       windows, [](const Ref<UIWindow>& window) { return window && !window->GetNode()->ActiveInHierarchy(); });
 
   int askedLately = 0, shown = 0, hidden = 0, switchedOff = 0, elsewhere = 0, unshown = 0;
-  int64_t unshownPixels = 0, pixels = 0, pixelsInRenderer = 0;
+  int64_t unshownPixels = 0, pixels = 0, pixelsInRenderer = 0, fileBytes = 0;
   std::vector<std::string> oldAndHeld;
   for (const ResourcesManager::LoadedAtlas& loaded : ResourcesManager::Instance().LoadedAtlases()) {
     pixels += loaded.pixels;
     for (const TexturePtr& page : loaded.atlas->Pages()) {
       if (GpuDevice::Holds(*page)) pixelsInRenderer += int64_t{page->Width()} * page->Height();
+      fileBytes += static_cast<int64_t>(page->HeldFileBytes());
     }
     const bool lately = loaded.secondsSinceAsked <= kAskedLately;
     askedLately += lately;
@@ -143,13 +144,13 @@ std::string CountHeld() {
   const GlyphAtlas& glyphs = GlyphAtlas::Instance();
   return fmt::format(
       "nodes {} ({}), windows {} ({} hidden), routines {}, cached objects {}, glyphs {} on {} pages; atlases' pages "
-      "{:.1f} M pixels ({:.1f} M in the renderer); atlases shown {}, "
+      "{:.1f} M pixels ({:.1f} M in the renderer, {:.1f} MB of files held); atlases shown {}, "
       "kept by hidden nodes {} (and by nodes switched off inside them {}), kept outside the scene {}, asked for lately "
       "{}, kept unshown {} ({:.1f} M pixels), let go since the start {}; held for over {:.0f} s: {}",
       census.nodes, fmt::join(largest, ", "), windows.size(), hiddenWindows, RoutineScheduler::Instance().Count(),
       ResourcesManager::Instance().CachedObjectCount(), glyphs.GlyphCount(), glyphs.PageCount(), pixels / 1e6,
-      pixelsInRenderer / 1e6, shown, hidden, switchedOff, elsewhere, askedLately, unshown, unshownPixels / 1e6,
-      ResourcesManager::Instance().AtlasesLetGo(), kAskedLately,
+      pixelsInRenderer / 1e6, fileBytes / 1e6, shown, hidden, switchedOff, elsewhere, askedLately, unshown,
+      unshownPixels / 1e6, ResourcesManager::Instance().AtlasesLetGo(), kAskedLately,
       oldAndHeld.empty() ? "none" : fmt::format("{}", fmt::join(oldAndHeld, ", ")));
 }
 

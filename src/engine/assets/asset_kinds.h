@@ -8,10 +8,14 @@
 
 namespace velmora {
 
+class AssetOrigin;
+
 // One entry of a bundle, on its way to becoming an asset.
 struct AssetData {
   std::string name;  // The last part of the asset's path, as its author spelt it.
   std::string bytes;
+  // Reads the bytes again; null for bytes that came from elsewhere.
+  std::shared_ptr<const AssetOrigin> origin;
 };
 
 // How the assets of one C++ type are stored and read. Several types may read the same entries.

@@ -23,6 +23,25 @@ class DamagedAsset : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Where an asset's bytes were read: the same bytes are read again from the very file, for as long as this is kept, even
+// once a newer download has replaced that file or the file has been removed.
+class AssetOrigin {
+ public:
+  struct File;
+  AssetOrigin(std::shared_ptr<const File> file, uint64_t entry, std::string name)
+      : _file(std::move(file)), _entry(entry), _name(std::move(name)) {}
+
+  // The asset's name, as AssetData has it.
+  const std::string& Name() const { return _name; }
+  // Throws DamagedAsset when they no longer read back whole.
+  std::string Read() const;
+
+ private:
+  std::shared_ptr<const File> _file;
+  uint64_t _entry;
+  std::string _name;
+};
+
 // An open bundle file: a zip archive with an entry "name.extension" for each asset. Assets outlive it.
 class Bundle {
  public:
@@ -64,9 +83,10 @@ class Bundle {
   bool IsOpen() const { return _archive != nullptr; }
 
  private:
-  Bundle(zip* archive, std::string name);
+  Bundle(zip* archive, std::shared_ptr<const AssetOrigin::File> file, std::string name);
 
   zip* _archive;
+  std::shared_ptr<const AssetOrigin::File> _file;
   std::string _name;
   std::mutex _archiveMutex;
   std::map<std::string, uint64_t> _entries;

@@ -6,7 +6,10 @@ namespace velmora {
 namespace {
 
 SpriteAtlasPtr DecodeAtlas(AssetData data) {
-  return std::make_shared<SpriteAtlas>(std::move(data.name), SheetData::Decode(data.bytes));
+  SheetData sheet = SheetData::Decode(data.bytes);
+  // The pages hold their own copies of what they need.
+  std::string().swap(data.bytes);
+  return std::make_shared<SpriteAtlas>(std::move(data.name), std::move(sheet), std::move(data.origin));
 }
 
 std::shared_ptr<Sprite> DecodeSprite(AssetData data) { return DecodeAtlas(std::move(data))->Sprites().at(0); }

@@ -1,27 +1,73 @@
 #include "engine/assets/sprite_atlas.h"
 
 #include "engine/assets/assets.h"
+#include "engine/assets/bundle.h"
+#include "engine/core/log.h"
 
 namespace velmora {
+namespace {
 
-SpriteAtlas::SpriteAtlas(std::string name, SheetData sheet) : _name(std::move(name)) {
+// A page's file, read again with the rest of the atlas. Empty, and an engine error, when it no longer reads as it did.
+Texture::Source PageAgain(std::shared_ptr<const AssetOrigin> origin, size_t index, int width, int height) {
+  return [origin = std::move(origin), index, width, height]() -> std::string {
+    try {
+      SheetData sheet = SheetData::Decode(origin->Read());
+      if (index < sheet.pages.size() && sheet.pages[index].width == width && sheet.pages[index].height == height) {
+        return std::move(sheet.pages[index].picture);
+      }
+      EngineErrors::Report("The atlas {} no longer has its page {}", origin->Name(), index);
+    } catch (const std::exception& error) {
+      EngineErrors::Report("The atlas {} cannot be read again: {}", origin->Name(), error.what());
+    }
+    return {};
+  };
+}
+
+}  // namespace
+
+SpriteAtlas::SpriteAtlas(std::string name, SheetData sheet, std::shared_ptr<const AssetOrigin> origin)
+    : _name(std::move(name)) {
   std::vector<TexturePtr>& pages = _pages;
   for (SheetData::Page& page : sheet.pages) {
-    pages.push_back(Texture::FromFile(_name, page.width, page.height, std::move(page.picture)));
+    Texture::Source again = origin ? PageAgain(origin, pages.size(), page.width, page.height) : nullptr;
+    pages.push_back(Texture::FromFile(_name, page.width, page.height, std::move(page.picture), std::move(again)));
   }
   for (const SheetData::Region& region : sheet.regions) {
     auto sprite = Sprite::FromRegion(region.name, pages[region.page], region.x, region.y, region.width, region.height);
     sprite->size = region.size;
     sprite->pivot = region.pivot;
     sprite->border = region.border;
+    sprite->origin = origin;
     _indexOfName.emplace(Assets::Key(region.name), _sprites.size());
     _sprites.push_back(std::move(sprite));
   }
 }
 
+std::shared_ptr<Sprite> SpriteAtlas::ReadSpriteAgain(const std::shared_ptr<const AssetOrigin>& origin,
+                                                     std::string_view name) {
+  std::shared_ptr<Sprite> sprite;
+  try {
+    sprite = SpriteAtlas(origin->Name(), SheetData::Decode(origin->Read()), origin).GetSprite(name);
+  } catch (const std::exception& error) {
+    EngineErrors::Report("The atlas {} cannot be read again: {}", origin->Name(), error.what());
+    return nullptr;
+  }
+  if (!sprite) EngineErrors::Report("The atlas {} no longer has the sprite {}", origin->Name(), name);
+  return sprite;
+}
+
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view name) const {
   const auto found = _indexOfName.find(Assets::Key(name));
   return found == _indexOfName.end() ? nullptr : _sprites[found->second];
+}
+
+size_t SpriteAtlas::LetPagesGo() const {
+  size_t bytes = 0;
+  for (const TexturePtr& page : _pages) {
+    const size_t held = page->HeldFileBytes();
+    if (page->LetFileGo()) bytes += held;
+  }
+  return bytes;
 }
 
 }  // namespace velmora

@@ -8,6 +8,7 @@
 
 namespace velmora {
 
+class AssetOrigin;
 struct Sprite;
 using SpritePtr = std::shared_ptr<const Sprite>;
 
@@ -36,6 +37,9 @@ struct Sprite {
   // The name by which a reference ("atlas:sprite") finds its atlas again once the atlas has been let go; shared by the
   // atlas's sprites. Null for a sprite that cannot be found again by name.
   std::shared_ptr<const std::string> atlas;
+  // Where its atlas was read: the sprite can be read again from there even once a newer download has replaced that file
+  // or the file is gone. Null for a sprite that was not read from a bundle.
+  std::shared_ptr<const AssetOrigin> origin;
 };
 
 // In a layout: an asset's reference, or nothing.

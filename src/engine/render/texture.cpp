@@ -13,9 +13,10 @@ TexturePtr Texture::FromSource(std::string name, int width, int height, Source s
   return texture;
 }
 
-TexturePtr Texture::FromFile(std::string name, int width, int height, std::string bytes) {
+TexturePtr Texture::FromFile(std::string name, int width, int height, std::string bytes, Source readAgain) {
   auto texture = std::make_shared<Texture>(std::move(name), width, height);
   texture->_file = std::move(bytes);
+  texture->_source = std::move(readAgain);
   return texture;
 }
 
@@ -62,8 +63,15 @@ void Texture::DecodeFile() {
 }
 
 std::string Texture::TakeFile() {
+  Source source = std::exchange(_source, nullptr);
   if (!_file.empty()) return std::exchange(_file, {});
-  return _source ? std::exchange(_source, nullptr)() : std::string();
+  return source ? source() : std::string();
+}
+
+bool Texture::LetFileGo() {
+  if (_file.empty() || !_source) return false;
+  std::string().swap(_file);
+  return true;
 }
 
 void Texture::Patch(int x, int y, Bitmap part) {

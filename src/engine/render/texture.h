@@ -25,8 +25,9 @@ class Texture {
   using Source = std::function<std::string()>;
 
   static TexturePtr FromSource(std::string name, int width, int height, Source source);
-  // The same with the file's bytes held by the texture itself, handed to the device without a copy.
-  static TexturePtr FromFile(std::string name, int width, int height, std::string bytes);
+  // The same with the file's bytes held by the texture itself, handed to the device without a copy. With `readAgain`,
+  // the bytes may be let go before that (LetFileGo), and are read again by the first frame that shows it.
+  static TexturePtr FromFile(std::string name, int width, int height, std::string bytes, Source readAgain = {});
   // Decodes at once, to learn the size; null if the bytes are no picture.
   static TexturePtr FromBytes(std::string name, std::string_view bytes);
   static TexturePtr FromBitmap(std::string name, Bitmap bitmap);
@@ -57,6 +58,10 @@ class Texture {
   // Decodes the picture's file now, so that handing it to the device later only copies its pixels; a picture in blocks
   // stays as it is. Any thread may do it while no other one uses the texture.
   void DecodeFile();
+  // Forgets the bytes of its file that it holds while the device does not, if it can read them again: true if it did.
+  bool LetFileGo();
+  // The bytes of its file that it holds now.
+  size_t HeldFileBytes() const { return _file.size(); }
   // Overwrites the part whose top left corner is at (x, y), counted from the top left. Only drawing sees the change.
   void Patch(int x, int y, Bitmap part);
   virtual Bitmap ReadPixels() const;
@@ -80,7 +85,7 @@ class Texture {
   int _height;
   bool _repeats = false;
   bool _opaque = false;
-  // The picture's file, from a source or held (the held bytes first), until the device has it.
+  // The picture's file, held or from a source (the held bytes first), until the device has it; taking it forgets both.
   bool HasFile() const { return _source || !_file.empty(); }
   std::string TakeFile();
   Source _source;

@@ -360,6 +360,10 @@ void GpuDevice::Wipe(Texture& texture) {
 
 bool GpuDevice::Prepare(Texture& texture, size_t mostBytes) {
   if (texture._handing) return HandOver(texture, mostBytes);
+  // A file that was let go is read again first, so that it too can go a band at a time.
+  if (texture._stale && texture._file.empty() && texture._source && texture._pixels.Empty()) {
+    texture._file = texture.TakeFile();
+  }
   const bool inBands = texture._stale && _samplesBlocks && texture._pixels.Empty() && texture._patches.empty() &&
                        BlockPicture::IsOne(texture._file);
   const std::optional<BlockPicture> picture = inBands ? BlockPicture::Parse(texture._file) : std::nullopt;
