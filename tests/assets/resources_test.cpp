@@ -17,6 +17,7 @@
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/frame_notes.h"
+#include "engine/scene/scene_fields.h"
 #include "framework/crypto/aes.h"
 #include "framework/crypto/encoding.h"
 #include "framework/events/sdk_events.h"
@@ -390,9 +391,9 @@ TEST_F(ResourcesTest, APictureSwitchedOffInsideItsWindowLetsItsAtlasGoAndShowsIt
   Screen::Reset();
 }
 
-// A page that no frame has shown keeps nothing of its file after a clearing; the first frame that shows it reads it
-// again from the very file it came from, even once a newer download has replaced that file or it is gone with the copy
-// that came with the game.
+// A page that no frame has shown keeps nothing of its file after a clearing, and a picture switched off keeps nothing
+// of its atlas; the first frame that shows either reads it again from the very file it came from, even once a newer
+// download has replaced that file or it is gone with the copy that came with the game.
 TEST_F(ResourcesTest, WhatIsLetGoIsReadAgainFromItsOwnFileByTheFirstFrameThatShowsIt) {
   constexpr int kScreen = 400;
   Screen::SetSize(kScreen, kScreen);
@@ -415,6 +416,7 @@ TEST_F(ResourcesTest, WhatIsLetGoIsReadAgainFromItsOwnFileByTheFirstFrameThatSho
       {"a page kept unshown", true, Change::Kept},
       {"a page kept unshown, its file replaced by another", true, Change::Replaced},
       {"a page kept unshown, its files gone", true, Change::Gone},
+      {"a picture let go, its files gone", false, Change::Gone},
   };
   for (const auto& [name, pictureOn, change] : cases) {
     SCOPED_TRACE(name);
@@ -461,6 +463,38 @@ TEST_F(ResourcesTest, WhatIsLetGoIsReadAgainFromItsOwnFileByTheFirstFrameThatSho
     for (size_t i = 0; i < files.size(); ++i) pack::WriteFile(files[i], packed[i]);
   }
   Screen::Reset();
+}
+
+// A sprite set while the image is switched off, by a layout or an animation, is the one it shows, not the one let go.
+TEST_F(ResourcesTest, TheNewestSpriteSetOnAnImageThatLetGoIsTheOneItShows) {
+  Resources().SetUnshownAtlasBudget(0);
+  const struct {
+    const char* reference;
+    const char* shown;
+  } cases[] = {{"g:dot", "dot"}, {"", nullptr}};
+  for (const auto& [reference, shown] : cases) {
+    SCOPED_TRACE(reference);
+    const Ref<Node> window = Node::Create("Window");
+    window->Add<Canvas>();
+    const Ref<Image> icon = Node::Create("Icon", window.Get())->Add<Image>();
+    icon->SetSprite(Resources().GetSpriteVariant("f", "dot"));
+    icon->OwnNode().SetActive(false);
+    StepSeconds(130);
+    Resources().UnLoadAllCache();
+    ASSERT_FALSE(icon->HeldSprite());
+
+    NodeContext context(&icon->OwnNode());
+    ASSERT_TRUE(icon->Class().fields->SetFromText(icon->WholeObject(), "sprite", reference, context));
+    icon->OwnNode().SetActive(true);
+    if (shown) {
+      ASSERT_TRUE(icon->GetSprite());
+      EXPECT_EQ(icon->GetSprite(), Resources().GetSpriteVariant("g", shown));
+    } else {
+      EXPECT_FALSE(icon->GetSprite());
+    }
+    window->Destroy();
+    Step();
+  }
 }
 
 TEST_F(PackedTest, EncipheredBundlesNeedTheirSecret) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/assets/assets.h"
+#include "engine/assets/sprite_atlas.h"
 #include "engine/canvas/canvas.h"
 #include "engine/render/draw_list.h"
 #include "engine/scene/engine.h"
@@ -110,7 +111,10 @@ void Resize(RectTransform& rect, Vec2 size) {
 
 void Image::DescribeFields(FieldBuilder<Image> fields) {
   Graphic::DescribeFields(fields);
-  fields.Add("sprite", &Image::_sprite).Add("bottomColor", &Image::_bottomColor).Add("aspect", &Image::_aspect);
+  // Read as it is held, so that reading takes back nothing let go; set as the newest sprite, which a sprite let go
+  // before never replaces.
+  fields.Property("sprite", [](const Image& image) { return image._sprite; }, &Image::SetSprite);
+  fields.Add("bottomColor", &Image::_bottomColor).Add("aspect", &Image::_aspect);
   fields.Add("sliced", &Image::_sliced).Add("borderScale", &Image::_borderScale);
   fields.Add("fill", &Image::_fill).Add("fillFrom", &Image::_fillFrom);
 }
@@ -119,11 +123,13 @@ void Image::SetSprite(SpritePtr sprite) {
   _sprite = std::move(sprite);
   _spriteLetGo.reset();
   _spriteReference.clear();
+  _spriteOrigin.reset();
 }
 
 bool Image::LetSpriteGo() {
-  if (!_sprite || !_sprite->atlas || OwnNode().ActiveInHierarchy()) return false;
+  if (!_sprite || !_sprite->atlas || !_sprite->origin || OwnNode().ActiveInHierarchy()) return false;
   _spriteReference = fmt::format("{}:{}", *_sprite->atlas, _sprite->name);
+  _spriteOrigin = _sprite->origin;
   _spriteLetGo = std::exchange(_sprite, nullptr);
   return true;
 }
@@ -131,9 +137,15 @@ bool Image::LetSpriteGo() {
 void Image::TakeSpriteBack() const {
   if (_spriteReference.empty()) return;
   _sprite = _spriteLetGo.lock();
-  if (!_sprite) _sprite = Assets::Find<Sprite>(_spriteReference);
+  if (!_sprite) _sprite = Assets::TryFind<Sprite>(_spriteReference);
+  // Its atlas's files may have gone since, as a download replaced or removed.
+  if (!_sprite) {
+    const std::string_view name = std::string_view(_spriteReference).substr(_spriteReference.find(':') + 1);
+    _sprite = SpriteAtlas::ReadSpriteAgain(_spriteOrigin, name);
+  }
   _spriteLetGo.reset();
   _spriteReference.clear();
+  _spriteOrigin.reset();
 }
 
 // The copy of an image that let its sprite go shows the same sprite when it is switched on.
@@ -142,6 +154,7 @@ void Image::OnCloned(const Component& original) {
   const auto& image = static_cast<const Image&>(original);
   _spriteLetGo = image._spriteLetGo;
   _spriteReference = image._spriteReference;
+  _spriteOrigin = image._spriteOrigin;
 }
 
 namespace {

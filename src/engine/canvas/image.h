@@ -19,7 +19,8 @@ NAMED_ENUM(ImageFill, Left, Right, Bottom, Top, Clockwise, Anticlockwise);
 //
 // While its node is switched off, an image may let its sprite go (LetSpriteGo), so that nothing it shows keeps the
 // sprite's atlas; the atlas stays as long as anything else holds it. The image takes the sprite back as soon as it is
-// switched on or asked for it, before anything is drawn: from the atlas if it is still there, else read again by name.
+// switched on or asked for it, before anything is drawn: from the atlas if it is still there, else read again by name,
+// else from the very file that its atlas was read from, which stays readable while the image needs it.
 class Image : public Graphic, public LayoutSizeSource {
  public:
   static void DescribeFields(FieldBuilder<Image> fields);
@@ -29,7 +30,8 @@ class Image : public Graphic, public LayoutSizeSource {
     return _sprite;
   }
   void SetSprite(SpritePtr sprite);
-  // Only while the node is switched off, and only a sprite that can be found again by name: true when it let go.
+  // Only while the node is switched off, and only a sprite that can be found again by name and read again from its
+  // atlas's file: true when it let go.
   bool LetSpriteGo();
   // The sprite that it keeps alive, without taking back one that it let go: null then.
   const Sprite* HeldSprite() const { return _sprite.get(); }
@@ -68,6 +70,7 @@ class Image : public Graphic, public LayoutSizeSource {
   // The sprite let go, while its atlas lasts, and the reference that finds it again; empty while the image holds it.
   mutable std::weak_ptr<const Sprite> _spriteLetGo;
   mutable std::string _spriteReference;
+  mutable std::shared_ptr<const AssetOrigin> _spriteOrigin;
   std::optional<Color> _bottomColor;
   float _borderScale = 1;
   float _fill = 1;
