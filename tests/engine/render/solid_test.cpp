@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "engine/assets/asset_kinds.h"
@@ -592,6 +593,89 @@ TEST_F(SolidDrawing, StillThingsKeptInTheWindowAsIfDrawnAfresh) {
   for (const int frame : {13, 17, 27}) EXPECT_EQ(keptCalls[frame], 1) << "frame " << frame;
   // What the window shows is what a screenshot shows.
   EXPECT_TRUE(fresh.back().pixels == Rendering::Screenshot().pixels);
+}
+
+// In the game's window, a row of kept things at rest on the floor, each casting a shadow; the second, whose shadow
+// comes early among them, rises and leaves with the third, as tapped things do, and then one apart from them, whose
+// shadow comes first, starts bobbing. Each frame looks as if drawn afresh; the picture is mended, and its depth drawn,
+// only around the rising things and their shadows, not over the shadows after them, and not at all for the bobbing
+// one's shadow once it has left the picture.
+TEST_F(SolidDrawing, AThingRisingFromKeptShadowsMendsOnlyAroundIt) {
+  _camera->SetBackgroundColor(Color(0.6f, 0.7f, 0.8f, 1));
+  const auto light = Spawn<SolidLighting>();
+  light->floorHeight = -0.6f;
+  light->shadowDarkness = 0.8f;
+  _camera->OwnNode().SetPosition({0, 3, -6});
+  _camera->OwnNode().LookAt({0, 0, 0});
+  const auto apart = Place(_red, {0.75f, -0.48f, -0.6f});
+  apart->OwnNode().SetLocalScale(0.2f);
+  apart->SetCastsShadow(true);
+  std::vector<Ref<SolidRenderer>> row;
+  for (int i = 0; i < 8; ++i) {
+    row.push_back(Place(_red, {-0.8f + 0.23f * i, -0.48f, 0.1f * (i % 2)}));
+    row.back()->OwnNode().SetLocalScale(0.2f);
+    row.back()->SetCastsShadow(true);
+  }
+  const Ref<SolidRenderer>& rising = row[1];
+  // A camera over them that wipes the depth, as the level's interface has, so that only what moves needs theirs.
+  const auto front = Spawn<Camera>("FrontCamera");
+  front->SetDepth(5);
+  front->SetClear(CameraClear::Depth);
+  front->SetCullingMask(1u << 5);
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  // At rest to frame 5, rising from 6, gone at 12 with the one beside it; the one apart bobs from 13.
+  struct Frame {
+    Bitmap picture;
+    int64_t mended = 0, depthDrawn = 0;
+  };
+  const auto run = [&](bool keeps) {
+    GpuDevice& device = GpuDevice::Instance();
+    device.SetKeepsStillSolids(keeps);
+    rising->SetEnabled(true);
+    row[2]->SetEnabled(true);
+    FrameNotes::Listen(true);
+    std::vector<Frame> frames;
+    for (int frame = 0; frame < 18; ++frame) {
+      rising->OwnNode().SetPosition({-0.57f, -0.48f + 0.12f * static_cast<float>(std::max(frame - 5, 0)), 0.1f});
+      apart->OwnNode().SetPosition({0.75f, frame > 12 && frame % 2 ? -0.45f : -0.48f, -0.6f});
+      if (frame == 12) {
+        rising->SetEnabled(false);
+        row[2]->SetEnabled(false);
+      }
+      FrameNotes::Take();
+      Rendering::DrawToWindow();
+      Frame drawn{window.Shown()};
+      for (const std::string& note : FrameNotes::Take()) {
+        int width = 0, height = 0;
+        if (std::sscanf(note.c_str(), "kept picture mended in %dx%d", &width, &height) == 2) {
+          drawn.mended += int64_t{width} * height;
+        } else if (std::sscanf(note.c_str(), "kept depth drawn in %dx%d", &width, &height) == 2) {
+          drawn.depthDrawn += int64_t{width} * height;
+        }
+      }
+      frames.push_back(std::move(drawn));
+    }
+    FrameNotes::Listen(false);
+    device.SetKeepsStillSolids(true);
+    return frames;
+  };
+  const auto kept = run(true);
+  const auto fresh = run(false);
+  for (size_t frame = 0; frame < kept.size(); ++frame) {
+    EXPECT_TRUE(kept[frame].picture.pixels == fresh[frame].picture.pixels) << "frame " << frame;
+  }
+  EXPECT_FALSE(fresh[8].picture.pixels == fresh[7].picture.pixels) << "it rises";
+  // Eight things with their shadows span most of the screen's width; one of them and its shadow, little of it.
+  constexpr int64_t kOneThing = 200 * 200 / 10;
+  for (int frame = 6; frame <= 12; ++frame) {
+    SCOPED_TRACE(frame);
+    EXPECT_GT(kept[frame].mended, 0) << "the picture is mended";
+    EXPECT_LT(kept[frame].mended, frame < 12 ? kOneThing : 2 * kOneThing);
+    EXPECT_LT(kept[frame].depthDrawn, kOneThing);
+  }
+  EXPECT_FALSE(fresh[15].picture.pixels == fresh[14].picture.pixels) << "the one apart bobs";
+  for (int frame = 14; frame < 18; ++frame) EXPECT_EQ(kept[frame].mended, 0) << "frame " << frame;
 }
 
 // A flat mesh that tests the depth, drawn after the kept things and partly behind them, is hidden there as if they had

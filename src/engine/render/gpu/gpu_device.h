@@ -140,10 +140,10 @@ class GpuDevice {
   // Takes the kept picture's colours from the target, where the still things were just drawn over what lies beneath
   // them; of what lies beneath, only what is within `changed`, the rest being in the picture already.
   void KeepStill(Vec2 size, const DrawList::PixelBox& changed);
-  // The depth alone of the slots that `drawn` marks, or of all, into the framebuffer, wiped first; it leaves the
-  // target bound, with culling off.
+  // The depth alone of the slots that `drawn` marks, or of all, into the framebuffer, wiped first, only within the
+  // box if given; it leaves the target bound, with culling and the scissor off.
   void DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
-                     const std::vector<char>* drawn);
+                     const std::vector<char>* drawn, const DrawList::PixelBox* within = nullptr);
   // The kept picture's depth and stencil within `_stillDepth`, into the target, if they wait; the depth is drawn into
   // the picture first if it is not there yet. `inPass`: within a 3D pass, whose way of facing it keeps. `within`: only
   // there, the rest still waiting.

@@ -261,6 +261,18 @@ Vec3 Direction(Vec3 v) { return glm::length(v) > 1e-6f ? glm::normalize(v) : Vec
 
 }  // namespace
 
+namespace {
+
+// Of a frame's shadows, the first `held` are those that the kept picture accounts for: it holds each of them but those
+// that `over` marks, which are drawn over it; `boxes` is where it is to be mended for them.
+struct ShadowPlan {
+  int held = 0;
+  std::vector<char> over;
+  std::vector<DrawList::PixelBox> boxes;
+};
+
+}  // namespace
+
 struct GpuDevice::SolidState {
   // Where each program takes the light, found once: asking the driver waits for the commands it has queued.
   struct LightPlaces {
@@ -315,12 +327,12 @@ struct GpuDevice::SolidState {
   // Its colours and its depth with stencil, as textures, which the copies into the target read.
   GLuint stillTextures[2] = {0, 0};
   GLuint copyColoursProgram = 0, copyDepthProgram = 0;
-  // The kept things' depth is drawn into the picture when a frame first needs it, rather than copied out of the
+  // The kept things' depth is drawn into the picture where a frame first needs it, rather than copied out of the
   // target with the colours: a frame that keeps the picture anew has the most to do. For that, the camera and the
-  // placings they were kept with, and whether it is there yet.
+  // placings they were kept with, and the box within which it is there so far.
   Mat4 keptWorldToClip{1};
   std::vector<SolidPass::Instance> keptInstances;
-  bool keptDepthDrawn = false;
+  DrawList::PixelBox keptDepth;
   // Whether the picture's room holds a picture taken from the target.
   bool pictureMade = false;
   // Whether the lit programs have drawn depth alone into the picture: the software renderer makes a program for that
@@ -349,15 +361,17 @@ struct GpuDevice::SolidState {
   std::vector<char> movedKept;
   // Where what this pass draws over the kept picture tests its depth, and where that depth was copied in so far.
   DrawList::PixelBox depthNeed, depthCopied;
-  // Where the picture is to be mended, and how many of its shadows stay.
-  DrawList::PixelBox mendBox;
-  int mendShadows = 0;
+  // Where the picture is to be mended, in boxes apart from each other.
+  std::vector<DrawList::PixelBox> mendBoxes;
   int steadyFrames = 0;
-  // The shadows of the frame before, the first of them that the kept picture holds, and how many of this frame's first
-  // ones are there.
+  // The shadows of the frame before, and those that the kept picture holds, in their order. Of this frame's, the first
+  // `shadowsShown` are those that the picture accounts for: it holds each of them but those that `shadowsOver` marks,
+  // which are drawn over it with the ones after them. As weighed, before the picture serves, in `planned`.
   std::vector<SolidPass::Instance> lastShadows;
   std::vector<SolidPass::Instance> keptShadows;
   int shadowsShown = 0;
+  std::vector<char> shadowsOver;
+  ShadowPlan planned;
   // This frame's view and shadows, as weighed before the lit things are drawn, and how many of the first shadows are
   // as they were in the frame before.
   std::vector<float> key;
@@ -766,6 +780,142 @@ int64_t Area(const DrawList::PixelBox& box) {
   return box.Empty() ? 0 : int64_t{box.right - box.left} * (box.top - box.bottom);
 }
 
+// The parts of `box` outside `done`, which lies within it: the strips below and above it, and those beside it.
+std::vector<DrawList::PixelBox> Outside(const DrawList::PixelBox& box, const DrawList::PixelBox& done) {
+  if (done.Empty()) return {box};
+  std::vector<DrawList::PixelBox> parts = {{box.left, box.bottom, box.right, done.bottom},
+                                           {box.left, done.top, box.right, box.top},
+                                           {box.left, done.bottom, done.left, done.top},
+                                           {done.right, done.bottom, box.right, done.top}};
+  std::erase_if(parts, [](const DrawList::PixelBox& part) { return part.Empty(); });
+  return parts;
+}
+
+// Of the slots that `marked` marks, those whose box may reach into `box`.
+std::vector<char> Reaching(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
+                           const std::vector<char>& marked, const std::vector<std::pair<Vec3, Vec3>>& bounds,
+                           const DrawList::PixelBox& box, Vec2 size) {
+  std::vector<char> reaching(instances.size(), 0);
+  for (size_t slot = 0; slot < instances.size(); ++slot) {
+    if (!marked[slot]) continue;
+    const DrawList::PixelBox own =
+        BoxOf(worldToClip, instances, [slot](size_t other) { return other == slot; }, bounds, {}, size);
+    reaching[slot] = !Within(own, box).Empty();
+  }
+  return reaching;
+}
+
+// Boxes that do not overlap, covering those given: each that overlaps another is joined with it.
+void JoinOverlapping(std::vector<DrawList::PixelBox>& boxes) {
+  std::erase_if(boxes, [](const DrawList::PixelBox& box) { return box.Empty(); });
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (size_t a = 0; a < boxes.size() && !joined; ++a) {
+      for (size_t b = a + 1; b < boxes.size() && !joined; ++b) {
+        if (Within(boxes[a], boxes[b]).Empty()) continue;
+        boxes[a] = Around(boxes[a], boxes[b]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(b));
+        joined = true;
+      }
+    }
+  }
+}
+
+int64_t Area(std::span<const DrawList::PixelBox> boxes) {
+  int64_t area = 0;
+  for (const DrawList::PixelBox& box : boxes) area += Area(box);
+  return area;
+}
+
+// Whether the shadow of `index` is drawn over the kept picture rather than held in it.
+bool Over(const std::vector<char>& over, size_t index) { return index < over.size() && over[index]; }
+
+// The runs of shadows from `from` up to `to` that are drawn over the picture, or those that it holds: first and count.
+std::vector<std::pair<int, int>> Runs(const std::vector<char>& over, int from, int to, bool drawnOver) {
+  std::vector<std::pair<int, int>> runs;
+  for (int index = from; index < to; ++index) {
+    if (Over(over, index) != drawnOver) continue;
+    if (!runs.empty() && runs.back().first + runs.back().second == index) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(index, 1);
+    }
+  }
+  return runs;
+}
+
+// How the kept picture serves this frame's shadows: of the first `held`, which it holds and which are drawn over it,
+// and where it is to be mended for them. Shadows blend, so where they overlap they must meet in their order. Walking
+// the picture's shadows and the frame's together, a kept one that is gone or changed is mended where it was. One of the
+// frame's that came or changed, before the last that the picture still holds, is drawn over the picture where it
+// overlaps none that the picture holds after it, and else mended into it where it is now; so a thing that rises from a
+// heap mends its shadow's squares while it is over the others' and nothing once away from them, as a thing bobbing
+// apart does. The other way, the kept ones before the first that differs stay and every kept one after it leaves the
+// picture, is taken where it mends less.
+ShadowPlan PlanShadows(std::span<const SolidPass::Instance> kept, std::span<const SolidPass::Instance> now, int same,
+                       const Mat4& worldToClip, Vec2 size) {
+  using Plan = ShadowPlan;
+  const auto squares = [&](std::span<const SolidPass::Instance> shadows) {
+    return BoxOf(worldToClip, std::span<const SolidPass::Instance>(), [](size_t) { return false; }, {}, shadows, size);
+  };
+  if (same == static_cast<int>(kept.size())) return Plan{same, {}, {}};
+  Plan cut{same, {}, {squares(kept.subspan(same))}};
+  Plan walked{same, {}, {}};
+  std::vector<char> held(now.size(), 0);
+  std::vector<size_t> came;
+  size_t k = same, n = same;
+  while (k < kept.size()) {
+    if (n < now.size() && SameInstance(kept[k], now[n])) {
+      ++k;
+      held[n] = 1;
+      walked.held = static_cast<int>(++n);
+      continue;
+    }
+    // The kept ones before the next that the frame has are gone, or the frame's before the next that was kept came,
+    // whichever run is shorter; with neither, this one changed.
+    size_t gone = 0, added = 0;
+    while (n < now.size() && k + gone < kept.size() && !SameInstance(kept[k + gone], now[n])) ++gone;
+    while (n + added < now.size() && !SameInstance(kept[k], now[n + added])) ++added;
+    if (n == now.size()) gone = kept.size() - k;
+    const bool goneRun = k + gone < kept.size() || n == now.size();
+    const bool cameRun = n + added < now.size();
+    if (goneRun && (!cameRun || gone <= added)) {
+      for (; gone > 0; --gone) walked.boxes.push_back(squares(kept.subspan(k++, 1)));
+    } else if (cameRun) {
+      for (; added > 0; --added) came.push_back(n++);
+    } else {
+      walked.boxes.push_back(squares(kept.subspan(k++, 1)));
+      came.push_back(n++);
+    }
+  }
+  // From the last to the first, so that each is weighed against those after it that the picture will hold.
+  walked.over.assign(walked.held, 0);
+  std::vector<DrawList::PixelBox> heldAfter;
+  int next = walked.held;
+  for (auto shadow = came.rbegin(); shadow != came.rend(); ++shadow) {
+    const int index = static_cast<int>(*shadow);
+    if (index >= walked.held) continue;
+    for (int after = next - 1; after > index; --after) {
+      if (held[after]) heldAfter.push_back(squares(now.subspan(after, 1)));
+    }
+    next = index + 1;
+    const DrawList::PixelBox square = squares(now.subspan(index, 1));
+    const bool overlaps =
+        std::ranges::any_of(heldAfter, [&](const DrawList::PixelBox& other) { return !Within(square, other).Empty(); });
+    if (overlaps) {
+      held[index] = 1;
+      walked.boxes.push_back(square);
+      next = index + 1;
+      heldAfter.push_back(square);
+    } else {
+      walked.over[index] = 1;
+    }
+  }
+  JoinOverlapping(walked.boxes);
+  JoinOverlapping(cut.boxes);
+  return Area(walked.boxes) <= Area(cut.boxes) ? walked : cut;
+}
+
 }  // namespace
 
 GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass::Batch& batch,
@@ -792,7 +942,7 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   state.steadyFrames = steady ? state.steadyFrames + 1 : 0;
   // The kept things, by this frame's slots; all of them must still be there for the picture to serve.
   int keptBefore = 0, keptFound = 0;
-  state.mendBox = {};
+  state.mendBoxes.clear();
   if (state.stillValid) {
     keptBefore = static_cast<int>(std::ranges::count(state.kept, 1));
     state.movedKept.assign(count, 0);
@@ -805,9 +955,9 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
     }
     // Where the kept things that moved or left lie in the picture, as they were kept.
     if (keptFound < keptBefore) {
-      state.mendBox = BoxOf(
+      state.mendBoxes.push_back(BoxOf(
           state.keptWorldToClip, state.keptInstances, [&](size_t slot) { return state.kept[slot] && !found[slot]; },
-          state.slotBounds, {}, TargetSize());
+          state.slotBounds, {}, TargetSize()));
     }
     std::swap(state.kept, state.movedKept);
     state.keptInstances.assign(instances, instances + count);
@@ -835,6 +985,7 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   state.steadyShadows = sameRun(state.lastShadows);
   state.lastShadows = shadows;
   state.shadowsShown = 0;
+  state.shadowsOver.clear();
 
   if (!KeepsStillOnTarget() || !_wiped) {
     state.stillValid = false;
@@ -842,29 +993,33 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   }
   DescribeView(pass, light, _wiped->color, TargetSize(), TargetFramebuffer(), state.key);
   const bool sameView = state.stillValid && state.key == state.stillKey && state.stillBeneath == _wiped->drawn;
-  const int keptShadows = sameRun(state.keptShadows);
-  const bool usable = sameView && keptFound == keptBefore && keptShadows == static_cast<int>(state.keptShadows.size());
-  if (sameView && !usable) {
-    // The kept shadows after the first one that changed leave the picture too.
-    state.mendBox = Around(
-        state.mendBox, BoxOf(
-                           state.keptWorldToClip, std::span<const SolidPass::Instance>(), [](size_t) { return false; },
-                           state.slotBounds, std::span(state.keptShadows).subspan(keptShadows), TargetSize()));
-    state.mendShadows = keptShadows;
+  state.planned = {};
+  if (sameView) {
+    state.planned =
+        PlanShadows(state.keptShadows, shadows, sameRun(state.keptShadows), state.keptWorldToClip, TargetSize());
   }
-  // The things at rest that a picture kept anew would gain.
+  const bool usable = sameView && keptFound == keptBefore && state.planned.boxes.empty();
+  if (sameView && !usable) {
+    state.mendBoxes.insert(state.mendBoxes.end(), state.planned.boxes.begin(), state.planned.boxes.end());
+    JoinOverlapping(state.mendBoxes);
+  }
+  // The things at rest that a picture kept anew would gain: when only shadows changed, those it does not hold yet. A
+  // shadow that changes in every frame, as a rising thing's does, is mended in each, rather than the picture kept anew.
+  const bool thingsHeld = sameView && keptFound == keptBefore;
   int joining = 0;
-  for (int slot = 0; slot < count; ++slot) joining += state.still[slot] && !(usable && state.kept[slot]);
-  const bool allStill = std::ranges::find(state.still, 0) == state.still.end();
+  for (int slot = 0; slot < count; ++slot) joining += state.still[slot] && !(thingsHeld && state.kept[slot]);
+  const bool allStill = stillCount == count;
+  const bool keepAnew = state.steadyFrames >= kSteadyFramesToKeep;
   const bool worth = joining > 0 && (!usable || allStill || joining * kShareToKeepAnew >= count);
-  if (worth && state.steadyFrames >= kSteadyFramesToKeep) return StillUse::Remade;
+  if (worth && keepAnew) return StillUse::Remade;
   if (usable) return StillUse::Kept;
   // Mended where it changed, when that is a small part of the target and what lies beneath can be drawn there again.
   const Vec2 size = TargetSize();
-  if (sameView && Area(state.mendBox) * kShareToMend <= static_cast<int64_t>(size.x * size.y) &&
+  if (sameView && Area(state.mendBoxes) * kShareToMend <= static_cast<int64_t>(size.x * size.y) &&
       (_wiped->drawn.empty() || (_waitingFromStart && !_waiting.empty()))) {
     return StillUse::Mended;
   }
+  if (stillCount > 0 && keepAnew) return StillUse::Remade;
   state.stillValid = false;
   return StillUse::Drawn;
 }
@@ -918,7 +1073,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     state.kept = state.still;
     state.keptWorldToClip = pass.worldToClip;
     state.keptInstances.assign(instances.begin(), instances.end());
-    state.keptDepthDrawn = false;
+    state.keptDepth = {};
     // Outside the boxes of the picture before and this one, both hold what lies beneath, if it is the same.
     const bool beneathHeld = state.pictureMade && state.stillSize == size && state.stillKey == state.key &&
                              state.stillBeneath == _wiped->drawn;
@@ -943,84 +1098,99 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     _stillDepth = state.stillBox;
     state.depthCopied = {};
   }
+  // The shadows that the picture holds, and those drawn over it.
+  if (use == StillUse::Remade) {
+    state.shadowsShown = static_cast<int>(state.keptShadows.size());
+    state.shadowsOver.clear();
+  } else {
+    state.shadowsShown = state.planned.held;
+    state.shadowsOver = state.planned.over;
+    state.keptShadows.clear();
+    for (int index = 0; index < state.shadowsShown; ++index) {
+      if (!Over(state.shadowsOver, index)) state.keptShadows.push_back(shadows[index]);
+    }
+  }
+  std::vector<SolidPass::Instance> drawnOver;
+  for (size_t index = 0; index < shadows.size(); ++index) {
+    if (index >= static_cast<size_t>(state.shadowsShown) || Over(state.shadowsOver, index)) {
+      drawnOver.push_back(shadows[index]);
+    }
+  }
   state.moving.assign(count, 0);
   for (int slot = 0; slot < count; ++slot) state.moving[slot] = !state.kept[slot];
   // What is drawn over the kept picture in this pass tests its depth only where it lies: the moving things and the
-  // shadows after the kept ones. Outlines' hulls reach beyond their things, so with any the whole is needed.
+  // shadows drawn over it. Outlines' hulls reach beyond their things, so with any the whole is needed.
   const bool outlined = std::ranges::any_of(pass.batches, [](const SolidPass::Batch& drawn) {
     return drawn.kind == SolidPass::Kind::Outline && drawn.count > 0;
   });
-  const size_t shown = std::min(state.keptShadows.size(), shadows.size());
   state.depthNeed = outlined ? whole
                              : BoxOf(
                                    pass.worldToClip, instances, [&](size_t slot) { return state.moving[slot] != 0; },
-                                   state.slotBounds, std::span(shadows).subspan(shown), size);
+                                   state.slotBounds, drawnOver, size);
   if (std::ranges::find(state.moving, 1) != state.moving.end()) {
     CopyStillDepth(true, &state.depthNeed);
     glEnable(GL_CULL_FACE);
     calls += DrawSlots(pass.worldToClip, instances, &state.moving);
   }
-  state.shadowsShown = static_cast<int>(state.keptShadows.size());
   return calls;
 }
 
 int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<DrawList>& beneath,
                          const DrawList::PixelBox& shown) {
   SolidState& state = *_solid;
-  const DrawList::PixelBox mend = state.mendBox;
   const std::span<const SolidPass::Instance> instances(pass.instances.data() + batch.first, batch.count);
-  FrameNotes::Note("kept picture mended in {}x{}", mend.right - mend.left, mend.top - mend.bottom);
-  // The picture as it was; where it changed, what lies beneath the things as a fresh frame draws it, then the kept
-  // things that reach there and the shadows that stay, as a picture kept anew has them.
+  const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
+  const std::vector<std::pair<int, int>> heldRuns = Runs(state.planned.over, 0, state.planned.held, false);
+  // The picture as it was; where it changed, box by box, what lies beneath the things as a fresh frame draws it, then
+  // the kept things that reach there and the shadows that stay, as a picture kept anew has them. The boxes do not
+  // overlap, so what lies beneath each is drawn over the target's depth as wiped.
   if (!shown.Empty()) CopyStillIn(shown, false);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
   const Color color = _wiped->color;
-  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
-  glClear(GL_COLOR_BUFFER_BIT);
-  if (!beneath.empty()) {
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
-    glFrontFace(GL_CCW);
-    _within = mend;
-    for (const DrawList& list : beneath) DrawReady(list);
-    _within.reset();
-    glBindBuffer(GL_ARRAY_BUFFER, _solid->instances);
-    glDisable(GL_STENCIL_TEST);
-    glFrontFace(GL_CW);
+  // Within the boxes the target's depth is then that of the kept things there, and outside them the picture's depth,
+  // where it has any, is as it was.
+  const bool depth = !state.keptDepth.Empty();
+  int calls = 0;
+  for (const DrawList::PixelBox& mend : state.mendBoxes) {
+    FrameNotes::Note("kept picture mended in {}x{}", mend.right - mend.left, mend.top - mend.bottom);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!beneath.empty()) {
+      glBindVertexArray(0);
+      glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
+      glFrontFace(GL_CCW);
+      _within = mend;
+      for (const DrawList& list : beneath) DrawReady(list);
+      _within.reset();
+      glBindBuffer(GL_ARRAY_BUFFER, _solid->instances);
+      glDisable(GL_STENCIL_TEST);
+      glFrontFace(GL_CW);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
+    const std::vector<char> reaching =
+        Reaching(pass.worldToClip, instances, state.kept, state.slotBounds, mend, TargetSize());
+    calls += DrawSlots(pass.worldToClip, instances, &reaching);
+    if (!heldRuns.empty()) {
+      BeginInstanced(pass);
+      for (const auto& [first, run] : heldRuns) {
+        calls += DrawBatch(pass, {nullptr, SolidPass::Kind::Shadow, shadowBatch->first + first, run});
+      }
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    FrameNotes::Note("colours{} copied out {}x{}", depth ? " and depth" : "", mend.right - mend.left,
+                     mend.top - mend.bottom);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
+    glBlitFramebuffer(mend.left, mend.bottom, mend.right, mend.top, mend.left, mend.bottom, mend.right, mend.top,
+                      GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0), GL_NEAREST);
+    BindTarget();
   }
-  glEnable(GL_DEPTH_TEST);
-  glEnable(GL_CULL_FACE);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
-  std::vector<char> reaching(batch.count, 0);
-  for (int slot = 0; slot < batch.count; ++slot) {
-    if (!state.kept[slot]) continue;
-    const DrawList::PixelBox box = BoxOf(
-        pass.worldToClip, instances, [slot](size_t other) { return other == static_cast<size_t>(slot); },
-        state.slotBounds, {}, TargetSize());
-    reaching[slot] = !Within(box, mend).Empty();
-  }
-  int calls = DrawSlots(pass.worldToClip, instances, &reaching);
-  state.keptShadows.resize(state.mendShadows);
-  if (!state.keptShadows.empty()) {
-    const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
-    BeginInstanced(pass);
-    calls += DrawBatch(pass, {nullptr, SolidPass::Kind::Shadow, shadowBatch->first, state.mendShadows});
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
-  glDisable(GL_SCISSOR_TEST);
-  // Within the box the target's depth is now that of the kept things there, and outside it the picture's depth, if it
-  // has any, is as it was.
-  FrameNotes::Note("colours{} copied out {}x{}", state.keptDepthDrawn ? " and depth" : "", mend.right - mend.left,
-                   mend.top - mend.bottom);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
-  glBlitFramebuffer(mend.left, mend.bottom, mend.right, mend.top, mend.left, mend.bottom, mend.right, mend.top,
-                    GL_COLOR_BUFFER_BIT | (state.keptDepthDrawn ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0),
-                    GL_NEAREST);
-  BindTarget();
   _stillDepth = state.stillBox;
   state.depthCopied = {};
   return calls;
@@ -1047,7 +1217,7 @@ void GpuDevice::MakeStillBuffers(Vec2 size) {
   attach(state.stillTextures[1], GL_DEPTH_STENCIL_ATTACHMENT, GL_DEPTH24_STENCIL8);
   glBindTexture(GL_TEXTURE_2D, 0);
   state.stillSize = size;
-  state.keptDepthDrawn = false;
+  state.keptDepth = {};
   state.pictureMade = false;
   if (!_target) {
     // The window's pixels are laid out otherwise than the picture's, and the software renderer makes a program for
@@ -1094,9 +1264,15 @@ void GpuDevice::KeepStill(Vec2 size, const DrawList::PixelBox& changed) {
 }
 
 void GpuDevice::DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip,
-                              std::span<const SolidPass::Instance> instances, const std::vector<char>* drawn) {
+                              std::span<const SolidPass::Instance> instances, const std::vector<char>* drawn,
+                              const DrawList::PixelBox* within) {
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-  glDisable(GL_SCISSOR_TEST);
+  if (within) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(within->left, within->bottom, within->right - within->left, within->top - within->bottom);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glDisable(GL_STENCIL_TEST);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
@@ -1109,6 +1285,7 @@ void GpuDevice::DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip,
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glFrontFace(GL_CCW);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
   BindTarget();
 }
 
@@ -1126,23 +1303,23 @@ void GpuDevice::CopyStillDepth(bool inPass, const DrawList::PixelBox* within) {
   } else {
     _stillDepth = {};
     // What went in already has the moving things' depth over it since: only the rest goes in now.
-    const DrawList::PixelBox done = Within(box, state.depthCopied);
-    if (done.Empty()) {
-      parts.push_back(box);
-    } else {
-      parts = {{box.left, box.bottom, box.right, done.bottom},
-               {box.left, done.top, box.right, box.top},
-               {box.left, done.bottom, done.left, done.top},
-               {done.right, done.bottom, box.right, done.top}};
-      std::erase_if(parts, [](const DrawList::PixelBox& part) { return part.Empty(); });
-      if (parts.empty()) return;
-    }
+    parts = Outside(box, Within(box, state.depthCopied));
+    if (parts.empty()) return;
   }
-  if (!state.keptDepthDrawn) {
-    // The same program and camera give the same depth as the things had when they were kept.
-    FrameNotes::Note("kept depth drawn");
-    DrawDepthInto(state.stillFramebuffer, state.keptWorldToClip, state.keptInstances, &state.kept);
-    state.keptDepthDrawn = true;
+  DrawList::PixelBox need;
+  for (const DrawList::PixelBox& part : parts) need = Around(need, part);
+  if (Within(need, state.keptDepth) != need) {
+    // The same program and camera give the same depth as the things had when they were kept. It is drawn only where
+    // it is not there yet, each part by the kept things that reach it: a tap on a pile at rest needs it around the
+    // tapped thing alone.
+    const DrawList::PixelBox drawn = Around(state.keptDepth, need);
+    for (const DrawList::PixelBox& part : Outside(drawn, state.keptDepth)) {
+      FrameNotes::Note("kept depth drawn in {}x{}", part.right - part.left, part.top - part.bottom);
+      const std::vector<char> reaching =
+          Reaching(state.keptWorldToClip, state.keptInstances, state.kept, state.slotBounds, part, TargetSize());
+      DrawDepthInto(state.stillFramebuffer, state.keptWorldToClip, state.keptInstances, &reaching, &part);
+    }
+    state.keptDepth = drawn;
   }
   for (const DrawList::PixelBox& part : parts) {
     FrameNotes::Note("kept depth copied in {}x{}", part.right - part.left, part.top - part.bottom);
@@ -1353,13 +1530,14 @@ int GpuDevice::Draw(const SolidPass& pass) {
   int calls = lit != pass.batches.end() ? DrawLit(pass, *lit, use, beneath, beneathLeftOut) : 0;
   _wiped.reset();
 
-  // Of the shadows, those after the first ones that the kept picture holds.
-  const auto leftToDraw = [&](const SolidPass::Batch& batch) {
-    const int shown = batch.kind == SolidPass::Kind::Shadow ? state.shadowsShown : 0;
-    return SolidPass::Batch{batch.mesh, batch.kind, batch.first + shown, batch.count - shown};
+  // Of the shadows, those that the kept picture does not hold, in their order.
+  const auto shadowRuns = [&](const SolidPass::Batch& batch) {
+    std::vector<std::pair<int, int>> runs = Runs(state.shadowsOver, 0, std::min(state.shadowsShown, batch.count), true);
+    if (batch.count > state.shadowsShown) runs.emplace_back(state.shadowsShown, batch.count - state.shadowsShown);
+    return runs;
   };
   const auto drawnAfter = [&](const SolidPass::Batch& batch) {
-    return batch.kind == SolidPass::Kind::Shadow ? batch.count > state.shadowsShown : batch.mesh != nullptr;
+    return batch.kind == SolidPass::Kind::Shadow ? !shadowRuns(batch).empty() : batch.mesh != nullptr;
   };
   if (std::ranges::any_of(pass.batches, drawnAfter)) {
     CopyStillDepth(true, &state.depthNeed);
@@ -1367,7 +1545,14 @@ int GpuDevice::Draw(const SolidPass& pass) {
   }
   BeginInstanced(pass);
   for (const SolidPass::Batch& batch : pass.batches) {
-    if (drawnAfter(batch)) calls += DrawBatch(pass, leftToDraw(batch));
+    if (!drawnAfter(batch)) continue;
+    if (batch.kind != SolidPass::Kind::Shadow) {
+      calls += DrawBatch(pass, batch);
+      continue;
+    }
+    for (const auto& [first, run] : shadowRuns(batch)) {
+      calls += DrawBatch(pass, {batch.mesh, batch.kind, batch.first + first, run});
+    }
   }
 
   glDepthMask(GL_TRUE);
