@@ -723,6 +723,27 @@ TEST_P(OnEveryScreen, TheHardLevelsBannerShowsOverTheScrewLevel) {
   EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= Screen::Size().x && area.YMax() <= Screen::Size().y);
 }
 
+// The tallest windows shrink on a tablet, whose screen is shortest for its width: their ribbons stay whole on it.
+class TallWindowOnATablet : public testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(TallWindowOnATablet, KeepsItsRibbonOnTheScreen) {
+  const auto& [page, ribbon] = GetParam();
+  Driver game({.width = 1024, .height = 1366, .locale = "de"});
+  Gallery::Whole().Named(page).Stage(game);
+  const Ref<Node> band = game.Find(ribbon);
+  ASSERT_TRUE(band && NodeSearch::IsVisible(*band));
+  // The screen's y runs up.
+  EXPECT_LE(NodeSearch::ScreenArea(*band).YMax(), Screen::Size().y) << page;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, TallWindowOnATablet,
+                         testing::Values(std::pair{"battle_pass-UIBattlePassMain", "UIBattlePassMain/Ribbon"},
+                                         std::pair{"battle_pass-UIBattleCatPassMain", "UIBattleCatPassMain/Ribbon"},
+                                         std::pair{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Title"},
+                                         std::pair{"mushroom-UIMushroomPop", "UIMushroomPop/Ribbon"},
+                                         std::pair{"triplematch-UIWeekChallenge", "UIWeekChallenge/Ribbon"},
+                                         std::pair{"triplematch-UIWeekChallengeHelp", "UIWeekChallengeHelp/Ribbon"}));
+
 // A screw level that brings an obstacle or a clock opens with a notice; its page goes on past it to the board in
 // German too, where the notice's buttons speak German.
 class ScrewNoticePage : public testing::TestWithParam<std::string> {};
