@@ -744,6 +744,18 @@ INSTANTIATE_TEST_SUITE_P(Gallery, TallWindowOnATablet,
                                          std::pair{"triplematch-UIWeekChallenge", "UIWeekChallenge/Ribbon"},
                                          std::pair{"triplematch-UIWeekChallengeHelp", "UIWeekChallengeHelp/Ribbon"}));
 
+// The screw mode's no-ads offer says "maybe later" in white below its frame, on the screen: the words lay across the
+// frame's rim.
+TEST_P(OnEveryScreen, TheScrewNoAdsLaterStandsBelowTheFrame) {
+  Driver& game = Staged("screw-UISkipAds", "de");
+  const Ref<Node> words = game.Find("UISkipAds/BtnNoAds/Text"), frame = game.Find("UISkipAds/WindowsGroup/Frame");
+  ASSERT_TRUE(words && frame);
+  const Rect letters = LettersOf(*words), panel = NodeSearch::ScreenArea(*frame);
+  // The screen's y runs up.
+  EXPECT_LE(letters.YMax(), panel.y) << "the words reach " << letters.YMax() - panel.y << " pixels into the frame";
+  EXPECT_GE(letters.y, 0);
+}
+
 // A screw level that brings an obstacle or a clock opens with a notice; its page goes on past it to the board in
 // German too, where the notice's buttons speak German.
 class ScrewNoticePage : public testing::TestWithParam<std::string> {};
