@@ -756,6 +756,37 @@ TEST_P(OnEveryScreen, TheScrewNoAdsLaterStandsBelowTheFrame) {
   EXPECT_GE(letters.y, 0);
 }
 
+// The bubble of a sand treasure's chest is as tall as its rows of rewards: one row left the lower half of a two-row
+// bubble empty.
+class SandChestBubble : public testing::TestWithParam<std::string> {};
+
+TEST_P(SandChestBubble, LeavesNoEmptyRow) {
+  Driver game({});
+  Gallery::Whole().Named(GetParam()).Stage(game);
+  const Ref<Node> bubble = game.Find("SandyTreasureMain/e_ButtonForm");
+  ASSERT_TRUE(bubble);
+  std::optional<Rect> rewards;
+  for (const char* row : {"e_Par1", "e_Par2"}) {
+    const Ref<Node> cells = bubble->Child(row);
+    if (!cells || !NodeSearch::IsVisible(*cells)) continue;
+    for (const Ref<Node>& cell : cells->Children()) {
+      if (!NodeSearch::IsVisible(*cell)) continue;
+      const Rect area = NodeSearch::ScreenArea(*cell);
+      rewards = rewards ? rewards->Union(area) : area;
+    }
+  }
+  ASSERT_TRUE(rewards) << "no reward in the bubble";
+  const Rect frame = NodeSearch::ScreenArea(*bubble);
+  const float above = frame.YMax() - rewards->YMax(), below = rewards->y - frame.y;
+  EXPECT_NEAR(above, below, 12) << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, SandChestBubble,
+                         testing::Values("sandytreasure-SandyTreasureMain-chest1",
+                                         "sandytreasure-SandyTreasureMain-chest3",
+                                         "sandytreasure-SandyTreasureMain-chest5",
+                                         "screwoffers-SandyTreasureMain-chest1"));
+
 // A screw level that brings an obstacle or a clock opens with a notice; its page goes on past it to the board in
 // German too, where the notice's buttons speak German.
 class ScrewNoticePage : public testing::TestWithParam<std::string> {};

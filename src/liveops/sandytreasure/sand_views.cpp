@@ -365,6 +365,8 @@ void ChestShowQiPao::PrivateAwake() {
   m_Par2 = Child("e_ButtonForm/e_Par2");
   m_FormItem = Child("e_ButtonForm/e_FormItem");
   m_FormItem->SetActive(false);
+  _twoRowsHeight = Child("e_ButtonForm")->GetRect()->Size().y;
+  _firstRowY = m_Par1->GetRect()->AnchoredPosition().y;
 }
 
 void ChestShowQiPao::SetData(const ResList& rewards) {
@@ -385,7 +387,12 @@ void ChestShowQiPao::SetData(const ResList& rewards) {
     cell->Child<LocalizeTextMeshProUGUI>("e_Text")->SetText("x" + rewards[k].GetNumStr());
     cell->SetActive(true);
   }
-  m_Par2->SetActive(rewards.size() > kFirstRowRewards);
+  // A single row stands in a frame of one row's height, where the two rows' middle was; the tail stays on the chest.
+  const bool twoRows = rewards.size() > kFirstRowRewards;
+  const float rowStep = _firstRowY - m_Par2->GetRect()->AnchoredPosition().y;
+  m_Par2->SetActive(twoRows);
+  Child("e_ButtonForm")->GetRect()->SetHeight(twoRows ? _twoRowsHeight : _twoRowsHeight - rowStep);
+  m_Par1->GetRect()->SetAnchoredY(twoRows ? _firstRowY : _firstRowY - rowStep / 2);
 }
 
 void ChestShowQiPao::LeanOver(int chest) { Lean(chest == 0 ? 0 : chest == SandTreasureRules::allProgress ? 1 : 0.5f); }

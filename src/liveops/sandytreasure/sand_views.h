@@ -207,6 +207,8 @@ class ChestShowQiPao : public SandPart {
 
   Ref<Node> m_Par1, m_Par2, m_FormItem;
   std::vector<Ref<Node>> _boxRewardItemsPar1, _boxRewardItemsPar2;
+  // The frame's height and its first row's place as laid out, for two rows.
+  float _twoRowsHeight = 0, _firstRowY = 0;
 };
 
 }  // namespace velmora
