@@ -20,6 +20,8 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/node.h"
 #include "engine/text/glyph_atlas.h"
+#include "engine/tweens/tween_runner.h"
+#include "engine/tweens/tween_state.h"
 #include "storage/storage_manager.h"
 #include "ui/windows/ui_manager.h"
 
@@ -142,12 +144,23 @@ std::string CountHeld() {
     }
   }
   const GlyphAtlas& glyphs = GlyphAtlas::Instance();
+  // An endless tween with no owner to end with runs until it is killed.
+  std::vector<const TweenState*> tweens;
+  TweenRunner::Instance().Select([&](const TweenState& tween) {
+    if (tween.IsAlive()) tweens.push_back(&tween);
+    return false;
+  });
+  const auto untied = [](const TweenState* tween) {
+    return tween->IsEndless() && !tween->subject.Address() && !tween->target.Address();
+  };
   return fmt::format(
-      "nodes {} ({}), windows {} ({} hidden), routines {}, cached objects {}, glyphs {} on {} pages; atlases' pages "
-      "{:.1f} M pixels ({:.1f} M in the renderer, {:.1f} MB of files held); atlases shown {}, "
+      "nodes {} ({}), windows {} ({} hidden), routines {}, tweens {} ({} endless, {} of them tied to nothing), cached "
+      "objects {}, glyphs {} on {} pages; atlases' pages {:.1f} M pixels ({:.1f} M in the renderer, {:.1f} MB of files "
+      "held); atlases shown {}, "
       "kept by hidden nodes {} (and by nodes switched off inside them {}), kept outside the scene {}, asked for lately "
       "{}, kept unshown {} ({:.1f} M pixels), let go since the start {}; held for over {:.0f} s: {}",
       census.nodes, fmt::join(largest, ", "), windows.size(), hiddenWindows, RoutineScheduler::Instance().Count(),
+      tweens.size(), std::ranges::count_if(tweens, &TweenState::IsEndless), std::ranges::count_if(tweens, untied),
       ResourcesManager::Instance().CachedObjectCount(), glyphs.GlyphCount(), glyphs.PageCount(), pixels / 1e6,
       pixelsInRenderer / 1e6, fileBytes / 1e6, shown, hidden, switchedOff, elsewhere, askedLately, unshown,
       unshownPixels / 1e6, ResourcesManager::Instance().AtlasesLetGo(), kAskedLately,
