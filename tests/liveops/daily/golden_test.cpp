@@ -64,5 +64,19 @@ TEST_F(GoldenTest, TheGuidePopsOnceAndTheWidgetShowsOnlyWhileOpen) {
   EXPECT_FALSE(UIPopupNoGlodenController::CanShowUI());
 }
 
+// The lobby's bar goes when the mission runs out while it shows: it stood on with an empty timer.
+TEST_F(GoldenTest, TheWidgetGoesWhenItsMissionRunsOutWhileItShows) {
+  const Ref<Node> slider = Node::Create("RewardSlider");
+  PassUnlockLevel();
+  GoldCollectionController::AddTo(*slider);
+  ASSERT_TRUE(slider->ActiveSelf());
+  Skip(Setting("GoldenTileDurationTime") - 5);
+  game.Wait(1.5);
+  EXPECT_TRUE(slider->ActiveSelf());
+  Skip(10);
+  game.Wait(1.5);
+  EXPECT_FALSE(slider->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace velmora

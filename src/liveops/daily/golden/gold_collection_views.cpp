@@ -79,7 +79,11 @@ void GoldCollectionController::Update() {
   ShowTime();
 }
 
-void GoldCollectionController::ShowTime() { _timeText->SetText(Module().GetLeftTimeString()); }
+void GoldCollectionController::ShowTime() {
+  // A mission that runs out while the lobby shows it takes its bar away, rather than leave it with an empty timer.
+  if (!Module().IsOpen()) return UpdateUI();
+  _timeText->SetText(Module().GetLeftTimeString());
+}
 
 void GoldCollectionController::Show() { UpdateUI(); }
 
