@@ -819,6 +819,14 @@ TEST(HattersTiers, ShowTheirBoostsAndTheStreakReached) {
     EXPECT_EQ(second->Get<Text>()->GetText(), clock) << tier;
     EXPECT_EQ(game.Sees(at + "/ON"), reached) << tier;
   }
+  // The tier that the streak stands at wears a ring round its hat, clear of the boosts' counts.
+  const Ref<Node> ring = game.Find("UILevelPuffHelp/Item1/ON/BuffIcon_outline");
+  const Ref<Node> hat = game.Find("UILevelPuffHelp/Item1/Hat"),
+                  count = game.Find("UILevelPuffHelp/Item1/Prop1/NumberText");
+  ASSERT_TRUE(ring && hat && count && NodeSearch::IsVisible(*ring));
+  const Rect around = NodeSearch::ScreenArea(*ring);
+  EXPECT_FALSE(around.Overlaps(LettersOf(*count)));
+  EXPECT_TRUE(around.Overlaps(NodeSearch::ScreenArea(*hat)));
 }
 
 // The golden hatter's help words stand clear of the card of its tiers, which hid the third line of the German.
