@@ -114,6 +114,27 @@ TEST_F(PassTest, OnlyTheNewestSeasonsKeepTheirRecords) {
   EXPECT_EQ(StorageManager::Instance().LocalVersion(), version) << "nothing was left to forget";
 }
 
+// The seasons that stay are the last to come, even once the profile has been read back between them, and though their
+// ids sort otherwise ("bp_10" before "bp_9").
+TEST_F(PassTest, TheNewestSeasonsStayAfterTheProfileIsReadBack) {
+  constexpr int64_t kSeason = kOpen + kRewardTime;
+  // Offline, so that no answer of the server's sets the clock that the seasons are listed by.
+  SetOnline(false);
+  StorageManager& storage = StorageManager::Instance();
+  for (int season = 8; season <= 12; ++season) {
+    SetServerClock((season - 8) * kSeason + kHour);
+    ListSeason(fmt::format("bp_{}", season), kSeasonStart + (season - 8) * kSeason);
+    ASSERT_TRUE(pass.IsEnable()) << season;
+    Record().SetPassCount(season);
+    const std::string saved = storage.ToJson();
+    storage.Clear();
+    storage.FromJson(saved);
+  }
+  EXPECT_EQ(ActivityEntityBase::ActivityStorageData().BattlePassData().Keys(),
+            (std::vector<std::string>{"bp_10", "bp_11", "bp_12"}));
+  EXPECT_EQ(Record().PassCount(), 12) << "the open season's record";
+}
+
 TEST_F(PassTest, TheGoldPassIsGrantedOnceForItsOwnShopRow) {
   const int bought = Count(kBattlePass.events.bought);
   ListSeason("bp_1");
