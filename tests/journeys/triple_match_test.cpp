@@ -13,6 +13,7 @@
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/input/event_system.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/rendering.h"
 #include "engine/render/solid_renderer.h"
 #include "engine/scene/engine.h"
@@ -345,6 +346,34 @@ TEST(TMatchLevelStart, HandsNoneOfTheItemsPicturesToTheRendererOnceThePileShows)
   game.AfterEachFrame(nullptr);
   FrameNotes::Listen(false);
   Engine::Instance().RemoveSystem(FramePhase::Draw, DrawTheScreen);
+}
+
+// The pile comes to rest unseen: the first frame that shows it shows it asleep, and showing it wakes none of it.
+TEST(TMatchLevelStart, ThePileShowsAtRestAndShowingItWakesNone) {
+  Driver game{{.server = false, .blursRoom = true}};
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  RcModel::StorageTMatch().SetMainLevel(2);
+  int shownFrames = 0;
+  int items = 0;
+  std::vector<int> awake;
+  game.AfterEachFrame([&] {
+    if (!PileShows()) return;
+    ++shownFrames;
+    items = static_cast<int>(MatchItemSystemTM::Instance().Items().size());
+    int moving = 0;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      const Ref<Rigidbody> body = item->Body();
+      moving += body && !body->IsSleeping();
+    }
+    if (awake.size() < 10) awake.push_back(moving);
+  });
+  StartFromTheTab(game);
+  game.Wait(0.5);
+  game.AfterEachFrame(nullptr);
+  EXPECT_GT(shownFrames, 10);
+  EXPECT_GT(items, 0);
+  EXPECT_EQ(awake, std::vector<int>(awake.size(), 0)) << "bodies awake in the first frames that show the pile";
 }
 
 }  // namespace

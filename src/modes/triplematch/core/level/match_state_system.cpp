@@ -211,10 +211,13 @@ void HandOverNextPrint(const std::vector<RcItemPtr>& items, std::vector<const So
 // items that come with the news join the fall there, unseen too. After that, what is left of the pictures printed on
 // the items goes to the renderer, one a frame, so that the frame that first shows the pile, which draws all of it,
 // hands over none.
-// Shown, the whole pile wakes and rests as one: an item wedged between sleeping ones, which hold like walls, would
-// creep on. `automatic` is how the world stepped before the pile was made.
+// Then the whole pile wakes and rests as one, still unseen: an item wedged between early sleepers, which hold like
+// walls, would creep on. Woken together, an item sleeps again after a quarter of a second at rest: a big pile then
+// rests within about a second of steps, where with the world's own two seconds some of its items still rock after four.
+// It is shown once every item sleeps, or after at most four seconds of those steps, and is not woken by being shown.
+// `automatic` is how the world stepped before the pile was made.
 Routine SettleOutOfSight(bool automatic) {
-  constexpr int kSteps = 100, kAnnouncedAfter = 10;
+  constexpr int kSteps = 100, kAnnouncedAfter = 10, kMostRestSteps = 250;
   constexpr int kAwakeBodiesPerFrame = 200;
   constexpr float kStep = 0.016f;
   constexpr float kSleepDelay = 0.25f;
@@ -224,6 +227,10 @@ Routine SettleOutOfSight(bool automatic) {
     item->DisbaleGravity();
   }
   const float sleepDelay = Physics::SleepDelay();
+  const auto restore = [&] {
+    Physics::SetSleepDelay(sleepDelay);
+    Physics::SetAutoSimulation(automatic);
+  };
   Physics::SetAutoSimulation(false);
   Physics::SetSleepDelay(kSleepDelay);
   for (const auto& item : items) item->EnableGravity();
@@ -241,22 +248,34 @@ Routine SettleOutOfSight(bool automatic) {
     if (step > kAnnouncedAfter) HandOverNextPrint(MatchItemSystemTM::Instance().Items(), seen);
     co_await NextFrame();
     if (!MatchItemSystemTM::HasInstance()) {
-      Physics::SetSleepDelay(sleepDelay);
-      Physics::SetAutoSimulation(automatic);
+      restore();
       co_return;
     }
     if (step == kAnnouncedAfter) {
       for (const auto& item : MatchItemSystemTM::Instance().Items()) item->HideRender();
     }
   }
-  Physics::SetSleepDelay(sleepDelay);
-  for (const auto& item : items) {
-    item->ShowRender();
-    item->WakeUpPhysic();
+  // The week's items, which joined the fall later, wake and rest with it.
+  const auto pile = MatchItemSystemTM::Instance().Items();
+  for (const auto& item : pile) item->WakeUpPhysic();
+  for (int step = 0, awake = AwakeBodies(pile); step < kMostRestSteps && awake > 0;) {
+    {
+      const FrameNotes::Span note("hidden rest steps");
+      for (int work = 0; step < kMostRestSteps && awake > 0 && work < kAwakeBodiesPerFrame; ++step) {
+        work += awake;
+        Physics::Simulate(kStep);
+        awake = AwakeBodies(pile);
+      }
+    }
+    HandOverNextPrint(pile, seen);
+    co_await NextFrame();
+    if (!MatchItemSystemTM::HasInstance()) {
+      restore();
+      co_return;
+    }
   }
-  // The week's items, which joined the fall later, are shown with it but were never woken with it.
-  for (const auto& item : MatchItemSystemTM::Instance().Items()) item->ShowRender();
-  Physics::SetAutoSimulation(automatic);
+  restore();
+  for (const auto& item : pile) item->ShowRender();
 }
 
 class RcCreateState : public IMatchBaseState {
