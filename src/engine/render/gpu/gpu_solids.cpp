@@ -264,12 +264,19 @@ Vec3 Direction(Vec3 v) { return glm::length(v) > 1e-6f ? glm::normalize(v) : Vec
 namespace {
 
 // Of a frame's shadows, the first `held` are those that the kept picture accounts for: it holds each of them but those
-// that `over` marks, which are drawn over it; `boxes` is where it is to be mended for them.
+// that `over` marks, which are drawn over it; `boxes` is where it is to be mended for them, `mendedIn` whether for any
+// that it did not hold.
 struct ShadowPlan {
   int held = 0;
   std::vector<char> over;
   std::vector<DrawList::PixelBox> boxes;
+  bool mendedIn = false;
 };
+
+// A shadow mended into the picture in one frame after another is that of a thing that goes on moving, mended again in
+// each: walking the shadows is then taken only where it mends less than this share of what letting every kept one
+// after the first that differs leave would, which is done once.
+constexpr int kShareToMendShadowsAgain = 3;
 
 }  // namespace
 
@@ -372,6 +379,8 @@ struct GpuDevice::SolidState {
   int shadowsShown = 0;
   std::vector<char> shadowsOver;
   ShadowPlan planned;
+  // Whether the frame before mended shadows into the picture that it did not hold.
+  bool shadowsMendedIn = false;
   // This frame's view and shadows, as weighed before the lit things are drawn, and how many of the first shadows are
   // as they were in the frame before.
   std::vector<float> key;
@@ -853,7 +862,7 @@ std::vector<std::pair<int, int>> Runs(const std::vector<char>& over, int from, i
 // apart does. The other way, the kept ones before the first that differs stay and every kept one after it leaves the
 // picture, is taken where it mends less.
 ShadowPlan PlanShadows(std::span<const SolidPass::Instance> kept, std::span<const SolidPass::Instance> now, int same,
-                       const Mat4& worldToClip, Vec2 size) {
+                       bool mendedInBefore, const Mat4& worldToClip, Vec2 size) {
   using Plan = ShadowPlan;
   const auto squares = [&](std::span<const SolidPass::Instance> shadows) {
     return BoxOf(worldToClip, std::span<const SolidPass::Instance>(), [](size_t) { return false; }, {}, shadows, size);
@@ -904,6 +913,7 @@ ShadowPlan PlanShadows(std::span<const SolidPass::Instance> kept, std::span<cons
         std::ranges::any_of(heldAfter, [&](const DrawList::PixelBox& other) { return !Within(square, other).Empty(); });
     if (overlaps) {
       held[index] = 1;
+      walked.mendedIn = true;
       walked.boxes.push_back(square);
       next = index + 1;
       heldAfter.push_back(square);
@@ -913,7 +923,8 @@ ShadowPlan PlanShadows(std::span<const SolidPass::Instance> kept, std::span<cons
   }
   JoinOverlapping(walked.boxes);
   JoinOverlapping(cut.boxes);
-  return Area(walked.boxes) <= Area(cut.boxes) ? walked : cut;
+  const int64_t share = walked.mendedIn && mendedInBefore ? kShareToMendShadowsAgain : 1;
+  return Area(walked.boxes) * share <= Area(cut.boxes) ? walked : cut;
 }
 
 }  // namespace
@@ -995,8 +1006,8 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   const bool sameView = state.stillValid && state.key == state.stillKey && state.stillBeneath == _wiped->drawn;
   state.planned = {};
   if (sameView) {
-    state.planned =
-        PlanShadows(state.keptShadows, shadows, sameRun(state.keptShadows), state.keptWorldToClip, TargetSize());
+    state.planned = PlanShadows(state.keptShadows, shadows, sameRun(state.keptShadows), state.shadowsMendedIn,
+                                state.keptWorldToClip, TargetSize());
   }
   const bool usable = sameView && keptFound == keptBefore && state.planned.boxes.empty();
   if (sameView && !usable) {
@@ -1050,6 +1061,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
   }
+  state.shadowsMendedIn = use == StillUse::Mended && state.planned.mendedIn;
   if (use == StillUse::Drawn) return DrawSlots(pass.worldToClip, instances);
   const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
   std::vector<SolidPass::Instance>& shadows = state.shadows;
