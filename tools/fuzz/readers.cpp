@@ -143,8 +143,30 @@ void ReadBundle(std::string_view bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
   // A downloaded bundle is inspected before it takes the place of the old one; an installed one is opened directly.
   Bundle::Inspect(file);
-  if (const auto bundle = Bundle::Open(file, "fuzzed.ab")) {
+  const auto bundle = Bundle::Open(file, "fuzzed.ab");
+  if (!bundle) return;
+  // What was read whole reads again from the same file, the same bytes, once the bundle is closed and its file removed
+  // (as a page is read again after a download replaced its bundle).
+  std::vector<AssetData> read;
+  ForEachAsset(*bundle, [&](const AssetKind& kind, const std::string& name) {
+    try {
+      if (auto data = bundle->Read(kind, name); data && data->origin) read.push_back(std::move(*data));
+    } catch (const DamagedAsset&) {
+    }
+  });
+  try {
     ForEachAsset(*bundle, [&](const AssetKind& kind, const std::string& name) { bundle->Load(kind.type, name); });
+  } catch (const std::exception&) {
+    // Refused: what was read is read again all the same.
+  }
+  bundle->Close();
+  fs::remove(file);
+  for (const AssetData& data : read) {
+    try {
+      if (data.origin->Read() != data.bytes) std::abort();
+    } catch (const DamagedAsset&) {
+      std::abort();
+    }
   }
 }
 
