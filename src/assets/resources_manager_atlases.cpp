@@ -185,14 +185,14 @@ bool ResourcesManager::PagesWait(const SpriteAtlas& atlas) const {
   });
 }
 
-// A page that no frame has shown since its atlas was read is read again by the first that does. An atlas asked for a
-// moment ago is most likely about to be shown, by a window that is opening.
+// A page that no frame has shown since its atlas was read is read again by the first that does, which takes as long as
+// reading the atlas again. So, as with whole atlases, only the pages of atlases that nothing has asked for for as long
+// as the object cache keeps an asset go.
 void ResourcesManager::LetUnshownPagesGo() {
-  constexpr float kAskedJustNow = 2;
   const float now = Time::Now();
   for (const auto& [path, atlas] : _loadedAtlasDict) {
     const auto asked = _atlasAskedAt.find(path);
-    if (asked != _atlasAskedAt.end() && now - asked->second < kAskedJustNow) continue;
+    if (asked != _atlasAskedAt.end() && now - asked->second <= _objectCacheDuration) continue;
     if (!PagesWait(*atlas)) atlas->LetPagesGo();
   }
 }
