@@ -135,6 +135,19 @@ TEST_F(PassTest, TheNewestSeasonsStayAfterTheProfileIsReadBack) {
   EXPECT_EQ(Record().PassCount(), 12) << "the open season's record";
 }
 
+TEST_F(PassTest, ASeasonsFilesAreNoLongerWatchedOnceTheNextIsListed) {
+  const ActivityManager& activities = ActivityManager::Instance();
+  ListSeason("bp_1");
+  EXPECT_TRUE(activities.IsActivityResourcesDownloaded("bp_1")) << "it has no files to fetch";
+  ListSeason("bp_1");
+  EXPECT_TRUE(activities.IsActivityResourcesDownloaded("bp_1")) << "the same run listed again";
+
+  SetServerClock(kOpen + kRewardTime + kHour);
+  ListSeason("bp_2", kSeasonStart + kOpen + kRewardTime);
+  EXPECT_TRUE(activities.IsActivityResourcesDownloaded("bp_2"));
+  EXPECT_FALSE(activities.IsActivityResourcesDownloaded("bp_1"));
+}
+
 TEST_F(PassTest, TheGoldPassIsGrantedOnceForItsOwnShopRow) {
   const int bought = Count(kBattlePass.events.bought);
   ListSeason("bp_1");

@@ -125,6 +125,10 @@ void ActivityManager::Apply(const proto::ResActivity& entry) {
     activity->InitFromServerData({entry.activity_id(), entry.activity_type(), entry.start_time(), entry.end_time(),
                                   entry.reward_end_time(), entry.manual_end(), entry.config(),
                                   entry.activity_sub_type()});
+    // Each run has ids of its own, and the one before is over.
+    if (known != _activityCheckDatas.end() && known->second.ActivityId != entry.activity_id()) {
+      _resources.Forget(known->second.ActivityId);
+    }
     if (!entry.manual_end()) {
       _resources.SetFiles(entry.activity_id(), {entry.resource_path().begin(), entry.resource_path().end()});
     }

@@ -18,6 +18,11 @@ class ActivityResHotUpdate : public Object {
   void SetFiles(const std::string& activityId, std::vector<std::string> fileNames);
   // From now on the id has a flag, which is false until the next check.
   void Watch(const std::string& activityId) { _downloaded.try_emplace(activityId, false); }
+  // For a run that another of its activity has followed: its files are neither checked nor fetched again.
+  void Forget(const std::string& activityId) {
+    _files.erase(activityId);
+    _downloaded.erase(activityId);
+  }
 
   // As of the last check.
   bool IsActivityResourcesDownloaded(const std::string& activityId) const;
