@@ -742,7 +742,11 @@ INSTANTIATE_TEST_SUITE_P(Gallery, TallWindowOnATablet,
                                          std::pair{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Title"},
                                          std::pair{"mushroom-UIMushroomPop", "UIMushroomPop/Ribbon"},
                                          std::pair{"triplematch-UIWeekChallenge", "UIWeekChallenge/Ribbon"},
-                                         std::pair{"triplematch-UIWeekChallengeHelp", "UIWeekChallengeHelp/Ribbon"}));
+                                         std::pair{"triplematch-UIWeekChallengeHelp", "UIWeekChallengeHelp/Ribbon"},
+                                         std::pair{"daily-UIDailyChallengeMain", "UIDailyChallengeMain/Ribbon"},
+                                         std::pair{"contests-UIPopupRankingMain-TileBlue", "UIPopupRankingMain/Ribbon"},
+                                         std::pair{"contests-UIPopupRankingMain-TileGreen",
+                                                   "UIPopupRankingMain/Ribbon"}));
 
 // The screw mode's no-ads offer says "maybe later" in white below its frame, on the screen: the words lay across the
 // frame's rim.
