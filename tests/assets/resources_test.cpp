@@ -319,6 +319,22 @@ TEST_F(ResourcesTest, TheAtlasesLastAskedForStayWithinTheBudget) {
   EXPECT_FALSE(AtlasLoaded("g"));
 }
 
+// A window of its own canvas, with an entrance in it showing the sprite as its icon, 100 units square.
+struct EntranceInWindow {
+  Ref<Node> window, entrance;
+  Ref<Image> icon;
+};
+
+EntranceInWindow IconInWindow(SpritePtr sprite) {
+  const Ref<Node> window = Node::Create("Window");
+  window->Add<Canvas>()->SetMode(CanvasMode::Overlay);
+  const Ref<Node> entrance = Node::Create("Entrance", window.Get());
+  const Ref<Image> icon = Node::Create("Icon", entrance.Get())->Add<Image>();
+  icon->GetRect()->SetSizeDelta(Vec2(100));
+  icon->SetSprite(std::move(sprite));
+  return {window, entrance, icon};
+}
+
 // A picture switched off inside its window holds no atlas: after a clearing the atlas can go, and the picture has its
 // sprite again, read anew, as it is switched on, before anything is drawn. A window hidden whole keeps its atlases, so
 // that it shows again at once, unless a part of it is switched off inside it.
@@ -337,12 +353,7 @@ TEST_F(ResourcesTest, APictureSwitchedOffInsideItsWindowLetsItsAtlasGoAndShowsIt
   };
   for (const auto& [name, windowOn, entranceOn, letsGo] : cases) {
     SCOPED_TRACE(name);
-    const Ref<Node> window = Node::Create("Window");
-    window->Add<Canvas>()->SetMode(CanvasMode::Overlay);
-    const Ref<Node> entrance = Node::Create("Entrance", window.Get());
-    const Ref<Image> icon = Node::Create("Icon", entrance.Get())->Add<Image>();
-    icon->GetRect()->SetSizeDelta(Vec2(100));
-    icon->SetSprite(Resources().GetSpriteVariant("f", "dot"));
+    const auto [window, entrance, icon] = IconInWindow(Resources().GetSpriteVariant("f", "dot"));
     std::weak_ptr<const Sprite> first = icon->GetSprite();
     ASSERT_FALSE(first.expired());
     entrance->SetActive(entranceOn);
@@ -420,12 +431,7 @@ TEST_F(ResourcesTest, WhatIsLetGoIsReadAgainFromItsOwnFileByTheFirstFrameThatSho
   };
   for (const auto& [name, pictureOn, change] : cases) {
     SCOPED_TRACE(name);
-    const Ref<Node> window = Node::Create("Window");
-    window->Add<Canvas>()->SetMode(CanvasMode::Overlay);
-    const Ref<Node> entrance = Node::Create("Entrance", window.Get());
-    const Ref<Image> icon = Node::Create("Icon", entrance.Get())->Add<Image>();
-    icon->GetRect()->SetSizeDelta(Vec2(100));
-    icon->SetSprite(Resources().GetSpriteVariant("h", "spot"));
+    const auto [window, entrance, icon] = IconInWindow(Resources().GetSpriteVariant("h", "spot"));
     ASSERT_TRUE(icon->HeldSprite());
     const std::weak_ptr<Texture> page = icon->HeldSprite()->texture;
     EXPECT_GT(page.lock()->HeldFileBytes(), 0u);
