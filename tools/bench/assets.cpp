@@ -126,18 +126,18 @@ void PagesShownFirst(benchmark::State& state, std::string_view atlas, bool letGo
   }
   state.counters["pages"] = static_cast<double>(pages);
 }
-BENCHMARK_CAPTURE(PagesShownFirst, CoomonAtlas / held, "CoomonAtlas", false)
-    ->Iterations(50)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PagesShownFirst, CoomonAtlas / readAgain, "CoomonAtlas", true)
-    ->Iterations(50)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PagesShownFirst, levelrush / held, "levelrush", false)
-    ->Iterations(200)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(PagesShownFirst, levelrush / readAgain, "levelrush", true)
-    ->Iterations(200)
-    ->Unit(benchmark::kMillisecond);
+// Each atlas from held bytes and read again; the large one fewer times.
+[[maybe_unused]] const bool kPagesShownFirst = [] {
+  for (const auto& [atlas, iterations] : {std::pair{"CoomonAtlas", 50}, std::pair{"levelrush", 200}}) {
+    for (const bool letGo : {false, true}) {
+      const std::string name = std::string("PagesShownFirst/") + atlas + (letGo ? "/readAgain" : "/held");
+      benchmark::RegisterBenchmark(name.c_str(), PagesShownFirst, std::string_view(atlas), letGo)
+          ->Iterations(iterations)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
 
 void InstantiateLayoutOf200Nodes(benchmark::State& state) {
   Sandbox sandbox;
