@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "home/profile/player_info.h"
@@ -5,6 +7,7 @@
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "proto/activity.pb.h"
+#include "storage/records/activities/activity_runs.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "storage/records/storage_common.h"
@@ -74,6 +77,15 @@ class TripleMatchActivities : public LiveTest {
   }
   void SetServerClock(int64_t sinceStart) { APIManager::Instance().SaveServerTime(start + sinceStart); }
   static StorageActivityCustom& Saved() { return Configure::GetData().Custom(); }
+  // The game starts again: the profile is read back, and the registry is set up anew by the next list.
+  void Restart() {
+    Model::Instance().Release();
+    StorageManager& storage = StorageManager::Instance();
+    const std::string saved = storage.ToJson();
+    storage.Clear();
+    storage.FromJson(saved);
+    list.Clear();
+  }
   static ProxyCustom& Schedule() { return static_cast<ProxyCustom&>(*Model::Instance().CustomProxy()); }
 
   const int64_t start = 1'900'000'000'000;
@@ -286,6 +298,86 @@ TEST_F(TripleMatchActivities, AFileNameThatLeavesTheDownloadFolderIsNeverFetched
   ASSERT_TRUE(StepUntil([] { return Pass::Instance().failed > 0; }));
   EXPECT_TRUE(server.Received(".ab").empty());
   EXPECT_FALSE(Pass::Instance().IsActivityOpened(true));
+}
+
+// Each start binds the run that the server lists then, and its model makes a record for it. The runs before go but
+// for the newest; the record of the schedule's own activity stays.
+TEST_F(TripleMatchActivities, OnlyTheNewestServerRunsKeepTheirRecordsFromOneStartToTheNext) {
+  constexpr int kRuns = 6;
+  constexpr int64_t kRun = 2 * kDay;
+  const auto gifts = [] { return Configure::GetData().ActivityTMRechargeGiftPack().Keys(); };
+  for (int run = 1; run <= kRuns; ++run) {
+    if (run > 1) Restart();
+    SetServerClock((run - 1) * kRun + kHour);
+    List(kRechargeGiftType, (run - 1) * kRun, fmt::format("gift_{}", run));
+    ListCustom(kBattlePassType, 101);
+    Init();
+    ASSERT_EQ(Recharge::Instance().RecordKey(), fmt::format("Activity_gift_{}", run));
+    ASSERT_EQ(Pass::Instance().RecordKey(), "Activity_101");
+    Configure::GetData().ActivityTMRechargeGiftPack().GetOrAdd(Recharge::Instance().RecordKey())->SetBuyIndex(run);
+    Configure::GetData().ActivityTMBattlePass().GetOrAdd(Pass::Instance().RecordKey())->SetCollectPoint(run);
+    EXPECT_EQ(gifts().size(), std::min<size_t>(run, kActivityRunsKept)) << run;
+  }
+  EXPECT_EQ(gifts(), (std::vector<std::string>{"Activity_gift_4", "Activity_gift_5", "Activity_gift_6"}));
+  EXPECT_EQ(Configure::GetData().ActivityTMRechargeGiftPack()["Activity_gift_5"]->BuyIndex(), 5)
+      << "the run before stays as it was";
+  const auto& passes = Configure::GetData().ActivityTMBattlePass();
+  EXPECT_EQ(passes.Keys(), std::vector<std::string>{"Activity_101"});
+  EXPECT_EQ(passes["Activity_101"]->CollectPoint(), kRuns);
+  EXPECT_EQ(StorageManager::Instance().ToJson().find("Activity_gift_3"), std::string::npos);
+
+  // The next start lists the same run: there is nothing to forget.
+  Restart();
+  const uint64_t version = StorageManager::Instance().LocalVersion();
+  SetServerClock((kRuns - 1) * kRun + 2 * kHour);
+  List(kRechargeGiftType, (kRuns - 1) * kRun, fmt::format("gift_{}", kRuns));
+  ListCustom(kBattlePassType, 101);
+  Init();
+  EXPECT_EQ(gifts().size(), kActivityRunsKept);
+  EXPECT_EQ(Configure::GetData().ActivityTMRechargeGiftPack()["Activity_gift_6"]->BuyIndex(), kRuns);
+  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+}
+
+// A profile saved before records were forgotten holds one for every run of every activity, among the schedule's.
+TEST_F(TripleMatchActivities, AnOldProfileWithTheRecordsOfManyRunsIsTrimmedByTheFirstList) {
+  StorageActivity& data = Configure::GetData();
+  for (const auto& [row, type] : {std::pair{101, kBattlePassType}, std::pair{301, kWinStreakType}}) {
+    auto item = std::make_shared<StorageActivityCustomItem>();
+    item->SetId(row);
+    item->SetActivityType(type);
+    item->SetUserData(std::to_string(row));
+    data.Custom().CustomList().Add(item);
+  }
+  // Five runs, with the schedule's row after the second.
+  const auto fill = [](auto& records, const std::string& row) {
+    for (int run = 1; run <= 5; ++run) {
+      records.GetOrAdd(fmt::format("Activity_old_{}", run));
+      if (run == 2 && !row.empty()) records.GetOrAdd(row);
+    }
+  };
+  fill(data.ActivityTMBattlePass(), "Activity_101");
+  fill(data.ActivityTMWinStreak(), "Activity_301");
+  fill(data.ActivityTMRechargeGiftPack(), "");
+  fill(data.ActivityTMThreeGiftPack(), "");
+  data.ActivityTMRechargeGiftPack()["Activity_old_5"]->SetBuyIndex(2);
+  Restart();
+
+  SetServerClock(kHour);
+  List(kRechargeGiftType, 0, "old_6");
+  ListCustom(kBattlePassType, 101);
+  Init();
+  using Keys = std::vector<std::string>;
+  const StorageActivity& trimmed = Configure::GetData();
+  EXPECT_EQ(trimmed.ActivityTMBattlePass().Keys(),
+            (Keys{"Activity_101", "Activity_old_3", "Activity_old_4", "Activity_old_5"}))
+      << "bound to the schedule's row";
+  EXPECT_EQ(trimmed.ActivityTMWinStreak().Keys(),
+            (Keys{"Activity_301", "Activity_old_3", "Activity_old_4", "Activity_old_5"}))
+      << "bound to nothing";
+  EXPECT_EQ(trimmed.ActivityTMRechargeGiftPack().Keys(), (Keys{"Activity_old_4", "Activity_old_5"}))
+      << "bound to a run whose record is still to be made";
+  EXPECT_EQ(trimmed.ActivityTMThreeGiftPack().Keys(), (Keys{"Activity_old_3", "Activity_old_4", "Activity_old_5"}));
+  EXPECT_EQ(trimmed.ActivityTMRechargeGiftPack()["Activity_old_5"]->BuyIndex(), 2);
 }
 
 }  // namespace

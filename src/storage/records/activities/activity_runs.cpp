@@ -1,6 +1,10 @@
 #include "storage/records/activities/activity_runs.h"
 
+#include <set>
+#include <vector>
+
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_activity_records.h"
 
 namespace velmora {
 namespace {
@@ -11,6 +15,18 @@ void KeepNewest(Records& records) {
   if (records.size() <= kActivityRunsKept) return;
   const auto keys = records.Keys();
   for (size_t i = 0; i + kActivityRunsKept < keys.size(); ++i) records.Remove(keys[i]);
+}
+
+// The bound run counts as the newest even before its record is made, so that making it leaves three.
+template <class Records>
+void KeepNewestRuns(Records& records, const std::set<std::string>& rows, const std::string& inUse) {
+  std::vector<std::string> runs;
+  for (const std::string& key : records.Keys()) {
+    if (!rows.contains(key) && key != inUse) runs.push_back(key);
+  }
+  const bool boundToARun = !inUse.empty() && !rows.contains(inUse);
+  const size_t room = boundToARun ? kActivityRunsKept - 1 : kActivityRunsKept;
+  for (size_t i = 0; i + room < runs.size(); ++i) records.Remove(runs[i]);
 }
 
 }  // namespace
@@ -25,6 +41,17 @@ void ForgetOldActivityRuns(StorageActivity& activities) {
        activities.ActivityGolfVSPack(), activities.ActivitySMGolfVS(), activities.BattlePassData(),
        activities.BattleCatPassData(), activities.BullsEyeData(), activities.AirshipRace(),
        activities.ActivityMushroom(), activities.ActivitySMTrophyRank(), activities.ActivitySMCircusGift());
+}
+
+std::string TripleMatchRecordKey(std::string_view runOrRow) { return "Activity_" + std::string(runOrRow); }
+
+void ForgetOldTripleMatchRuns(StorageActivity& activities, const TripleMatchRecordsInUse& inUse) {
+  std::set<std::string> rows;
+  for (const auto& item : activities.Custom().CustomList()) rows.insert(TripleMatchRecordKey(item->UserData()));
+  KeepNewestRuns(activities.ActivityTMBattlePass(), rows, inUse.battlePass);
+  KeepNewestRuns(activities.ActivityTMWinStreak(), rows, inUse.winStreak);
+  KeepNewestRuns(activities.ActivityTMRechargeGiftPack(), rows, inUse.rechargeGiftPack);
+  KeepNewestRuns(activities.ActivityTMThreeGiftPack(), rows, inUse.threeGiftPack);
 }
 
 }  // namespace velmora

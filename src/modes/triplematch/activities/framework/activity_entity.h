@@ -9,6 +9,7 @@
 #include "engine/core/callback.h"
 #include "engine/data/enum_names.h"
 #include "framework/events/base_event.h"
+#include "storage/records/activities/activity_runs.h"
 
 namespace velmora {
 
@@ -106,7 +107,7 @@ class EntityOperating : public EntityBase {
  public:
   std::string ActivityType() const override { return _activityType; }
   std::string ActivityId() const override { return _activityId; }
-  std::string StorageKey() const override { return "Activity_" + _activityId; }
+  std::string StorageKey() const override { return TripleMatchRecordKey(_activityId); }
   std::string UserData() const override { return {}; }
   uint64_t StartTime() const override { return _startTime; }
   uint64_t EndTime() const override { return _endTime; }
@@ -145,7 +146,7 @@ class EntityCustom : public EntityBase {
   int Id() const;
   std::string ActivityType() const override;
   std::string ActivityId() const override;
-  std::string StorageKey() const override { return "Activity_" + UserData(); }
+  std::string StorageKey() const override { return TripleMatchRecordKey(UserData()); }
   std::string UserData() const override;
   uint64_t StartTime() const override;
   uint64_t EndTime() const override;

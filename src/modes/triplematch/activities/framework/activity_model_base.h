@@ -39,6 +39,8 @@ class IEntity {
                                   const std::string& configJson, const std::string& activitySubType, Mode activityMode,
                                   const std::string& userData) = 0;
   virtual DownloadingListener& Listener() = 0;
+  // Where the bound activity's record is kept; empty while the model is bound to none.
+  virtual std::string RecordKey() const = 0;
 };
 
 // What every model of the mode does: it is bound to one entity once the server's list names its activity, forwards the
@@ -68,6 +70,7 @@ class ActivityModel : public IEntity, public DownloadingListener {
   void TryPullActivityRes();
   void Prepare2Download(bool /*isDownloadingStarter*/) {}
   DownloadingListener& Listener() override { return *this; }
+  std::string RecordKey() const override { return _entity ? _entity->StorageKey() : std::string(); }
 
   void OnDownloadVersionFileFailed() override {}
   void OnDownloadResFailed() override;

@@ -12,6 +12,7 @@
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
+#include "storage/records/activities/activity_runs.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 
@@ -154,6 +155,15 @@ void Model::ParseActivityServerData_TM(const proto::SGetResActivities* data) {
     if (activity.activity_mode() == proto::OPERATING_MODE && now < activity.start_time()) continue;
     if (TransferActivityData(activity, now)) InitActivityDownInfo(activity, now);
   }
+  // Each run a model was bound to at an earlier start left its record; the models read only the ones bound now.
+  const auto inUse = [this](const char* type) {
+    const IEntity* model = GetActivityEntity(type);
+    return model ? model->RecordKey() : std::string();
+  };
+  ForgetOldTripleMatchRuns(Configure::GetData(), {.battlePass = inUse(kBattlePassType),
+                                                  .winStreak = inUse(kWinStreakType),
+                                                  .rechargeGiftPack = inUse(kRechargeGiftType),
+                                                  .threeGiftPack = inUse(kThreePackType)});
   CheckActivityResState();
   TryPullActivityRes();
   EventDispatcher::Instance().DispatchEvent(EventEnum::ACTIVITY_UPDATE);
