@@ -736,17 +736,29 @@ TEST_P(TallWindowOnATablet, KeepsItsRibbonOnTheScreen) {
   EXPECT_LE(NodeSearch::ScreenArea(*band).YMax(), Screen::Size().y) << page;
 }
 
-INSTANTIATE_TEST_SUITE_P(Gallery, TallWindowOnATablet,
-                         testing::Values(std::pair{"battle_pass-UIBattlePassMain", "UIBattlePassMain/Ribbon"},
-                                         std::pair{"battle_pass-UIBattleCatPassMain", "UIBattleCatPassMain/Ribbon"},
-                                         std::pair{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Title"},
-                                         std::pair{"mushroom-UIMushroomPop", "UIMushroomPop/Ribbon"},
-                                         std::pair{"triplematch-UIWeekChallenge", "UIWeekChallenge/Ribbon"},
-                                         std::pair{"triplematch-UIWeekChallengeHelp", "UIWeekChallengeHelp/Ribbon"},
-                                         std::pair{"daily-UIDailyChallengeMain", "UIDailyChallengeMain/Ribbon"},
-                                         std::pair{"contests-UIPopupRankingMain-TileBlue", "UIPopupRankingMain/Ribbon"},
-                                         std::pair{"contests-UIPopupRankingMain-TileGreen",
-                                                   "UIPopupRankingMain/Ribbon"}));
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, TallWindowOnATablet,
+    testing::Values(std::pair{"battle_pass-UIBattlePassMain", "UIBattlePassMain/Ribbon"},
+                    std::pair{"battle_pass-UIBattleCatPassMain", "UIBattleCatPassMain/Ribbon"},
+                    std::pair{"battle_pass-UIGoldPassReward", "UIGoldPassReward/Title"},
+                    std::pair{"mushroom-UIMushroomPop", "UIMushroomPop/Ribbon"},
+                    std::pair{"triplematch-UIWeekChallenge", "UIWeekChallenge/Ribbon"},
+                    std::pair{"triplematch-UIWeekChallengeHelp", "UIWeekChallengeHelp/Ribbon"},
+                    std::pair{"daily-UIDailyChallengeMain", "UIDailyChallengeMain/Ribbon"},
+                    std::pair{"contests-UIPopupRankingMain-TileBlue", "UIPopupRankingMain/Ribbon"},
+                    std::pair{"contests-UIPopupRankingMain-TileGreen", "UIPopupRankingMain/Ribbon"},
+                    std::pair{"screwoffers-UIADWheelRewardMain", "UIADWheelRewardMain/e_Root/Ribbon"}));
+
+// The 3D mode's notice with two buttons stands whole on the screen, the sides of its frame and its ribbon's tails
+// included: the page asked for a notice wider than any screen.
+TEST_P(OnEveryScreen, The3DNoticeWithTwoButtonsStandsWithinTheScreen) {
+  Driver& game = Staged("triplematch-UITMatchNoticeAsks", "de");
+  const Ref<Node> frame = game.Find("UITMatchNotice/Root"), no = game.Find("UITMatchNotice/Root/ButtonGroup/NoButton");
+  ASSERT_TRUE(frame && no && NodeSearch::IsVisible(*no));
+  const Rect area = NodeSearch::ScreenArea(*frame);
+  EXPECT_GE(area.x, 0);
+  EXPECT_LE(area.XMax(), Screen::Size().x) << "the frame runs " << area.XMax() - Screen::Size().x << " pixels past";
+}
 
 // The screw mode's no-ads offer says "maybe later" in white below its frame, on the screen: the words lay across the
 // frame's rim.

@@ -78,7 +78,8 @@ void AddNotice(Gallery& gallery) {
     data->HasCancelButton = true;
     data->HasCloseButton = false;
     data->ReverseButton = true;
-    data->Width = 860;
+    // Two buttons side by side, in a notice that every screen holds.
+    data->Width = 700;
     data->Height = 300;
     UITMatchNotice::Open(data);
     game.Wait(0.5);
