@@ -760,6 +760,41 @@ TEST_P(OnEveryScreen, The3DNoticeWithTwoButtonsStandsWithinTheScreen) {
   EXPECT_LE(area.XMax(), Screen::Size().x) << "the frame runs " << area.XMax() - Screen::Size().x << " pixels past";
 }
 
+// Where the cream inside a window's frame ends at its foot: the frame's picture keeps 41 of its units below it for
+// the rim, its inner line and its shadow.
+float FrameInsideBottom(Node& frame) {
+  const Rect area = NodeSearch::ScreenArea(frame);
+  return area.y + 41 * area.height / frame.GetRect()->LocalRect().height;
+}
+
+// A contest's board keeps its list and the player's own row, pinned at the list's foot, inside its frame: the list's
+// well and the own row hung over the frame's lower rim.
+TEST_P(OnEveryScreen, AContestsBoardKeepsItsListAndOwnRowInsideTheFrame) {
+  struct Board {
+    const char* page;
+    const char* frame;
+    const char* list;
+    const char* ownRow;
+  };
+  for (const Board& board : {Board{"contests-TrophyMain", "TrophyMain/Root/Panel/Frame", "TrophyMain/Root/Rank/Frame",
+                                   "TrophyMain/Root/p_TrophyRankMainSelfItem/Back"},
+                             Board{"screw_contests-TrophyMain", "TrophyMain/Root/Panel/Frame",
+                                   "TrophyMain/Root/Rank/Frame", "TrophyMain/Root/p_TrophyRankMainSelfItem/Back"},
+                             Board{"contests-UIPopupRankingMain-TileBlue", "UIPopupRankingMain/Root/Frame",
+                                   "UIPopupRankingMain/Root/WindowsGroup/BottomGroup/Frame",
+                                   "UIPopupRankingMain/Root/WindowsGroup/MeRank/UIRankingItem"}}) {
+    Driver& game = Staged(board.page, "de");
+    const Ref<Node> frame = game.Find(board.frame), list = game.Find(board.list), own = game.Find(board.ownRow);
+    ASSERT_TRUE(frame && list && own && NodeSearch::IsVisible(*own)) << board.page;
+    const float inside = FrameInsideBottom(*frame);
+    const Rect well = NodeSearch::ScreenArea(*list), row = NodeSearch::ScreenArea(*own);
+    // The screen's y runs up.
+    EXPECT_GE(well.y, inside - 1) << board.page << ": the list reaches " << inside - well.y << " pixels into the rim";
+    EXPECT_GE(row.y, inside - 1) << board.page << ": the own row reaches " << inside - row.y << " pixels into the rim";
+    EXPECT_GE(row.y, 0) << board.page;
+  }
+}
+
 // The screw mode's no-ads offer says "maybe later" in white below its frame, on the screen: the words lay across the
 // frame's rim.
 TEST_P(OnEveryScreen, TheScrewNoAdsLaterStandsBelowTheFrame) {
