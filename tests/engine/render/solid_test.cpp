@@ -678,6 +678,54 @@ TEST_F(SolidDrawing, AThingRisingFromKeptShadowsMendsOnlyAroundIt) {
   for (int frame = 14; frame < 18; ++frame) EXPECT_EQ(kept[frame].mended, 0) << "frame " << frame;
 }
 
+// Over a lawn, a thing rises beside another that its shadow overlaps and moves away while one far from them leaves: the
+// kept picture is mended in two boxes apart in one frame, and the lawn shows in each as if drawn afresh, in a texture
+// and in the window.
+TEST_F(SolidDrawing, TheLawnShowsInEveryBoxOfAMendedPicture) {
+  const OverALawn staged = StageOverALawn();
+  for (const auto& thing : staged.things) thing->SetEnabled(false);
+  std::vector<Ref<SolidRenderer>> row;
+  for (const Vec3 at : {Vec3(-0.35f, -0.45f, 0), Vec3(-0.6f, -0.45f, 0.1f), Vec3(0.7f, -0.45f, 0)}) {
+    row.push_back(Place(_red, at));
+    row.back()->OwnNode().SetLocalScale(0.3f);
+    row.back()->SetCastsShadow(true);
+  }
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  // At rest to frame 4; the first rises from 5 and moves away from 6, when the last leaves.
+  const auto run = [&](bool keeps, bool inWindow) {
+    GpuDevice& device = GpuDevice::Instance();
+    device.SetKeepsStillSolids(keeps);
+    row[2]->SetEnabled(true);
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, int>> frames;
+    for (int frame = 0; frame < 10; ++frame) {
+      const float rise = static_cast<float>(std::max(frame - 4, 0)), away = static_cast<float>(std::max(frame - 5, 0));
+      row[0]->OwnNode().SetPosition({-0.35f + 0.25f * away, -0.45f + 0.08f * rise, 0});
+      if (frame == 6) row[2]->SetEnabled(false);
+      FrameNotes::Take();
+      Bitmap picture = inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot();
+      const std::vector<std::string> notes = FrameNotes::Take();
+      frames.emplace_back(std::move(picture), std::ranges::count_if(notes, [](const std::string& note) {
+                            return note.starts_with("kept picture mended in");
+                          }));
+    }
+    FrameNotes::Listen(false);
+    device.SetKeepsStillSolids(true);
+    return frames;
+  };
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+    const auto kept = run(true, inWindow);
+    const auto fresh = run(false, inWindow);
+    for (size_t frame = 0; frame < kept.size(); ++frame) {
+      EXPECT_TRUE(kept[frame].first.pixels == fresh[frame].first.pixels) << "frame " << frame;
+    }
+    EXPECT_GE(kept[6].second, 2) << "mended in boxes apart";
+    EXPECT_FALSE(fresh[6].first.pixels == fresh[5].first.pixels) << "the last one leaves";
+  }
+}
+
 // A flat mesh that tests the depth, drawn after the kept things and partly behind them, is hidden there as if they had
 // been drawn afresh.
 TEST_F(SolidDrawing, AFlatMeshBehindKeptThingsStaysHidden) {

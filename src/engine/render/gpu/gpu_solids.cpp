@@ -1171,6 +1171,9 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
     if (!beneath.empty()) {
       glBindVertexArray(0);
       glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
+      // Flat lists are drawn with no face culled, as everywhere: the box before this one left culling on for the kept
+      // things, and a quad that winds the other way would be left out, the wiped colour showing in its place.
+      glDisable(GL_CULL_FACE);
       glFrontFace(GL_CCW);
       _within = mend;
       for (const DrawList& list : beneath) DrawReady(list);
