@@ -780,6 +780,8 @@ TEST_P(OnEveryScreen, AContestsBoardKeepsItsListAndOwnRowInsideTheFrame) {
                                    "TrophyMain/Root/p_TrophyRankMainSelfItem/Back"},
                              Board{"screw_contests-TrophyMain", "TrophyMain/Root/Panel/Frame",
                                    "TrophyMain/Root/Rank/Frame", "TrophyMain/Root/p_TrophyRankMainSelfItem/Back"},
+                             Board{"contests-ArcheryMain", "ArcheryMain/Root/Panel/Frame",
+                                   "ArcheryMain/Root/Rank/Frame", "ArcheryMain/Root/p_ArcheryOneItem/Back"},
                              Board{"contests-UIPopupRankingMain-TileBlue", "UIPopupRankingMain/Root/Frame",
                                    "UIPopupRankingMain/Root/WindowsGroup/BottomGroup/Frame",
                                    "UIPopupRankingMain/Root/WindowsGroup/MeRank/UIRankingItem"}}) {
