@@ -9,6 +9,7 @@
 #include "platform/ads/ad_network.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/localization_manager.h"
 
 // A newcomer's first hour, by taps alone, on one data folder through several starts of the game.
 namespace velmora {
@@ -54,7 +55,7 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
 
   if (!Start("third", [&] {
         Relaunch();
-        SpeakGerman();
+        ChangeTheLanguage();
         PlayLevelsUpTo(24);
         Quit();
       }))
@@ -62,7 +63,8 @@ TEST_P(FirstHour, FromTheTermsToLevelThirtyAndTheSecondRoom) {
 
   Start("last", [&] {
     Relaunch();
-    EXPECT_EQ(Game().TextOf(kTilesTab), "Steine");
+    EXPECT_EQ(Game().TextOf(kTilesTab),
+              LocalizationManager::Instance().GetLocalizedString("UI_lobby_tab_tile", ChosenLanguage()));
     PlayLevelsUpTo(kLastLevel);
     Game().Wait(2);
     Shot("end");

@@ -92,7 +92,7 @@ TEST_P(FirstWeek, FromTheTermsThroughEveryGameAndActivity) {
 
   if (!Start("third", [&] {
         Relaunch();
-        SpeakGerman();
+        ChangeTheLanguage();
         GoToThe3DLobby();
         Shot("3d-lobby");
         WinA3DLevel();

@@ -43,6 +43,8 @@
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/localization/language_model.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -50,6 +52,11 @@ namespace velmora {
 Newcomer::Newcomer() : _ledger(TestFolder() / "ledger") {}
 
 void PrintTo(const Network& network, std::ostream* out) { *out << network.name; }
+
+std::string StartingLanguage() {
+  const char* locale = std::getenv("VELMORA_JOURNEY_LOCALE");
+  return locale && *locale ? locale : "en";
+}
 
 int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
 
@@ -118,7 +125,7 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen) {
 bool Newcomer::Start(const std::string& name, const std::function<void()>& play) {
   _stage = fmt::format("{}-{}", ++_starts, name);
   const auto run = [&] {
-    Driver game({.offline = GetParam().offline});
+    Driver game({.offline = GetParam().offline, .locale = StartingLanguage()});
     _game = &game;
     _ledger.Load();
     BookTheMail();
@@ -532,7 +539,7 @@ void Newcomer::LoseAndRevive(bool isLesson) {
   const int coins = Coins();
   if (isLesson) {
     Game().WaitUntil("the lesson", [&] { return SeesGuide(Game()); });
-    EXPECT_EQ(Game().TextOf("ExpenseText"), "Free");
+    EXPECT_EQ(Game().TextOf("ExpenseText"), Localized("UI_common_free"));
     Game().Wait(1);
     Shot("revive-lesson");
     FollowGuide(Game());
@@ -572,7 +579,7 @@ void Newcomer::BuyCoins() {
   TapBuyFirstCoins(Game());
   if (GetParam().offline) {
     Game().WaitFor("UIPopupNotice");
-    EXPECT_EQ(Game().TextOf("UIPopupNotice/TextHint"), "No connection. Please check your network.");
+    EXPECT_EQ(Game().TextOf("UIPopupNotice/TextHint"), Localized("UI_no_internet_tips"));
     EXPECT_FALSE(Game().Sees("SimulatedPurchase"));
     Shot("purchase-refused");
     Game().Tap("UIPopupNotice/ButtonNew");
@@ -594,15 +601,34 @@ void Newcomer::BuyCoins() {
   Game().WaitUntil("the coins to land", [&] { return Game().TextOf(kCoinBar) == std::to_string(Coins()); });
 }
 
-void Newcomer::SpeakGerman() {
-  EXPECT_EQ(Game().TextOf(kTilesTab), "Tiles");
+std::string Newcomer::GameLanguage() {
+  const std::string device = StartingLanguage();
+  const size_t dash = device.find('-');
+  return LocalizationManager::GetLocal(LocalizationManager::GetSystemLanguage(
+      std::string_view(device).substr(0, dash), dash == std::string::npos ? "" : device.substr(dash + 1)));
+}
+
+std::string Newcomer::ChosenLanguage() {
+  const std::string from = GameLanguage();
+  return from == "en" ? "de" : from == "de" ? "jp" : "en";
+}
+
+void Newcomer::ChangeTheLanguage() {
+  const LocalizationManager& texts = LocalizationManager::Instance();
+  const std::string from = GameLanguage(), to = ChosenLanguage();
+  EXPECT_EQ(texts.GetCurrentLocale(), from);
+  EXPECT_EQ(Game().TextOf(kTilesTab), texts.GetLocalizedString("UI_lobby_tab_tile", from));
+  const auto languages = LanguageModel::Instance().GetCfg();
+  const Language* language = languages.Find(to);
+  ASSERT_TRUE(language) << to;
   Game().Tap("ButtonSetPar/ButtonSet");
   Game().Tap("UIPopupSet/LanguageButton");
-  Game().Tap("UIPopupLanguage/=Deutsch");
+  Game().Tap("UIPopupLanguage/=" + language->DisStr);
   Game().Tap("UIPopupLanguage/OKButton");
   Game().WaitForGone("UIPopupLanguage");
   PassPopups(Game());
-  EXPECT_EQ(Game().TextOf(kTilesTab), "Steine");
-  Shot("german");
+  EXPECT_EQ(texts.GetCurrentLocale(), to);
+  EXPECT_EQ(Game().TextOf(kTilesTab), texts.GetLocalizedString("UI_lobby_tab_tile", to));
+  Shot("language-" + to);
 }
 }  // namespace velmora

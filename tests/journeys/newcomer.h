@@ -14,7 +14,8 @@
 #include "journeys/ledger.h"
 
 // A newcomer's game, by taps alone, on one data folder through several starts, with the server or without a network.
-// Set VELMORA_JOURNEY_SHOTS to a folder to keep its pictures of the key moments.
+// Set VELMORA_JOURNEY_SHOTS to a folder to keep its pictures of the key moments, and VELMORA_JOURNEY_LOCALE to the
+// device's language that the first start finds ("de", "ja"; English without it).
 namespace velmora {
 
 class Driver;
@@ -35,6 +36,9 @@ struct Network {
 // A newcomer's journey runs with the server and without it, each named after its network.
 inline auto BothNetworks() { return testing::Values(Network{"WithTheServer", false}, Network{"Offline", true}); }
 inline std::string NetworkName(const testing::TestParamInfo<Network>& info) { return info.param.name; }
+
+// The device's language: VELMORA_JOURNEY_LOCALE, or English.
+std::string StartingLanguage();
 
 int Coins();
 int Keys();
@@ -191,7 +195,13 @@ class Newcomer : public testing::TestWithParam<Network> {
 
   void BuyCoins();
 
-  void SpeakGerman();
+  // The game's code of the device's language, as the first start takes it: "en", "de", "jp".
+  static std::string GameLanguage();
+  // The language that the player picks in the settings: English goes on to German, German to Japanese and any other
+  // back to English, so that a journey started in each of them is seen in another after the change.
+  static std::string ChosenLanguage();
+  // From the settings through the language window to the chosen language.
+  void ChangeTheLanguage();
 
   // The next to be played.
   int _level = 1;
