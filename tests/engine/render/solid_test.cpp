@@ -726,6 +726,51 @@ TEST_F(SolidDrawing, TheLawnShowsInEveryBoxOfAMendedPicture) {
   }
 }
 
+// Over the camera's own colour, a kept thing moves at once to the far side of the one beside it, so that its shadow,
+// which comes before that one's, is mended into the picture and reaches past the box that the picture held: in the
+// frame after, which shows the kept picture as it stands, the shadow still shows whole, as drawn afresh.
+TEST_F(SolidDrawing, AShadowMendedInPastThePicturesBoxShowsWholeInTheFramesAfter) {
+  _camera->SetBackgroundColor(Color(0.6f, 0.7f, 0.8f, 1));
+  const auto light = Spawn<SolidLighting>();
+  light->floorHeight = -0.6f;
+  light->shadowDarkness = 0.8f;
+  _camera->OwnNode().SetPosition({0, 3, -6});
+  _camera->OwnNode().LookAt({0, 0, 0});
+  std::vector<Ref<SolidRenderer>> row;
+  for (const Vec3 at : {Vec3(-0.2f, -0.45f, 0), Vec3(-0.45f, -0.45f, 0.05f), Vec3(0.5f, -0.45f, 0)}) {
+    row.push_back(Place(_red, at));
+    row.back()->OwnNode().SetLocalScale(0.3f);
+    row.back()->SetCastsShadow(true);
+  }
+  // At rest to frame 4; from frame 5 the first stands on the far side of the second.
+  const auto run = [&](bool keeps) {
+    GpuDevice& device = GpuDevice::Instance();
+    device.SetKeepsStillSolids(keeps);
+    FrameNotes::Listen(true);
+    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
+    for (int frame = 0; frame < 10; ++frame) {
+      row[0]->OwnNode().SetPosition({frame < 5 ? -0.2f : -0.75f, -0.45f, 0});
+      FrameNotes::Take();
+      Bitmap picture = Rendering::Screenshot();
+      frames.emplace_back(std::move(picture), FrameNotes::Take());
+    }
+    FrameNotes::Listen(false);
+    device.SetKeepsStillSolids(true);
+    return frames;
+  };
+  const auto kept = run(true);
+  const auto fresh = run(false);
+  for (size_t frame = 0; frame < kept.size(); ++frame) {
+    EXPECT_TRUE(kept[frame].first.pixels == fresh[frame].first.pixels) << "frame " << frame;
+  }
+  const auto noted = [&](int frame, std::string_view note) {
+    return std::ranges::find(kept[frame].second, note) != kept[frame].second.end();
+  };
+  EXPECT_TRUE(noted(5, "lit things shown from the kept picture mended"));
+  EXPECT_TRUE(noted(6, "lit things shown from the kept picture")) << "the picture serves as it stands";
+  EXPECT_FALSE(fresh[5].first.pixels == fresh[4].first.pixels);
+}
+
 // A flat mesh that tests the depth, drawn after the kept things and partly behind them, is hidden there as if they had
 // been drawn afresh.
 TEST_F(SolidDrawing, AFlatMeshBehindKeptThingsStaysHidden) {

@@ -1205,6 +1205,9 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
     glBlitFramebuffer(mend.left, mend.bottom, mend.right, mend.top, mend.left, mend.bottom, mend.right, mend.top,
                       GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0), GL_NEAREST);
     BindTarget();
+    // A shadow mended in may reach past the box that the picture held: outside the box it is no longer what lies
+    // beneath, and a frame that copies the box alone would show the shadow cut.
+    state.stillBox = Around(state.stillBox, mend);
   }
   _stillDepth = state.stillBox;
   state.depthCopied = {};
