@@ -797,6 +797,16 @@ TEST_P(OnEveryScreen, AContestsBoardKeepsItsListAndOwnRowInsideTheFrame) {
   }
 }
 
+// The album's pages scroll down to the foot of the screen, which shows no tabs under them: they stopped 250 units
+// above it and left an empty band below their cut rows. The calendar's page is laid out the same.
+TEST_P(OnEveryScreen, TheAlbumsPagesReachTheFootOfTheScreen) {
+  Driver& game = Staged("daily-UICollection");
+  const Ref<Node> pages = game.Find("ScrollViewBackGround");
+  ASSERT_TRUE(pages && NodeSearch::IsVisible(*pages));
+  // The screen's y runs up.
+  EXPECT_LE(NodeSearch::ScreenArea(*pages).y, 0.05f * Screen::Size().y);
+}
+
 // The screw mode's no-ads offer says "maybe later" in white below its frame, on the screen: the words lay across the
 // frame's rim.
 TEST_P(OnEveryScreen, TheScrewNoAdsLaterStandsBelowTheFrame) {
