@@ -1159,6 +1159,29 @@ TEST_P(UnjoinedTrophyBadge, ShowsAMarkWhereThePlaceWouldStand) {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, UnjoinedTrophyBadge, testing::Values("contests-Home-trophy", "screw_contests-Home"));
 
+// The rays that a level reached in the 3D pass lights turn behind the level's badge: the badge and its level read as
+// they do without them.
+TEST(TMPassLevelRays, TurnBehindTheLevelBadge) {
+  Driver game({.locale = "ja"});
+  Gallery::Whole().Named("tm_battle_pass-UIBattlePassMain").Stage(game);
+  const Ref<Node> level = game.Find("UIBattlePassMain/Root/ChooseGroup/Free");
+  ASSERT_TRUE(level);
+  const Ref<Node> badge = level->Child("LevelBadge"), rays = level->Child("VFX_Star");
+  ASSERT_TRUE(badge && rays);
+  rays->SetActive(false);
+  game.Step();
+  const Bitmap without = Rendering::Screenshot();
+  rays->SetActive(true);
+  game.Step();
+  const Bitmap with = Rendering::Screenshot();
+  // The square within the badge's round.
+  const Rect round = NodeSearch::ScreenArea(*badge);
+  const Rect inside = Rect::FromCenter(round.Center(), round.Size() * 0.7f);
+  ASSERT_GT(DifferingPixels(with, without, Rect::FromCenter(round.Center(), round.Size() * 2.f)), 0)
+      << "the rays show round the badge";
+  EXPECT_EQ(DifferingPixels(with, without, inside), 0);
+}
+
 // A page shows the German word where the English one stood: a contest's board names the player's own row, and the
 // duels' start tells the hour of unlimited lives that it costs, as the game's other times do.
 struct GermanWord {
