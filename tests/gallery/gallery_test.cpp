@@ -538,6 +538,21 @@ TEST_P(OnEveryScreen, TheTrioOffersTimerHangsJustUnderItsRibbon) {
   }
 }
 
+// A trophy race's prize shows its title above the cup, and the cup's box above the rewards that it holds.
+TEST_P(OnEveryScreen, TheTrophyPrizesTitleStandsAboveItsCup) {
+  for (const char* page : {"contests-TrophyCollect", "screw_contests-TrophyCollect"}) {
+    Driver& game = Staged(page, "ja");
+    game.Wait(1);
+    const Ref<Node> title = game.Find("TrophyCollect/Root/Title"), cup = game.Find("TrophyCollect/Box/e_gai"),
+                    box = game.Find("TrophyCollect/Box/e_di"), rewards = game.Find("TrophyCollect/e_RewardGroup1");
+    ASSERT_TRUE(title && cup && box && rewards) << page;
+    // The screen's rows count upwards.
+    EXPECT_GE(LettersOf(*title).y, NodeSearch::ScreenArea(*cup).YMax()) << page;
+    ASSERT_FALSE(rewards->Children().empty()) << page;
+    EXPECT_GE(NodeSearch::ScreenArea(*box).y, NodeSearch::ScreenArea(*rewards->Children().front()).YMax()) << page;
+  }
+}
+
 // The golden pass bought from a revive wears the revive's tag on its corner, clear of the words below the timer.
 TEST_P(OnEveryScreen, The3DGoldenPassesReviveTagLeavesItsWordsClear) {
   Driver& game = Staged("tm_battle_pass-UIBattlePassBuy", "de");
