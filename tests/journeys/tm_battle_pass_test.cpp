@@ -5,6 +5,7 @@
 
 #include "assets/file_path_tools.h"
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/assets/assets.h"
@@ -89,6 +90,26 @@ class TMPassJourney : public EngineTest {
   Driver game;
 };
 
+// The guide's words stand clear of the thing that it lights and of the arrows that point at it: the player sees what to
+// tap.
+void ExpectTheWordsClearOfTheTarget(Driver& game, std::string_view guide) {
+  // The light closes in on its target.
+  game.Wait(1);
+  const Ref<Node> words = game.Find("UIGuide/NPCText/BgImage");
+  ASSERT_TRUE(words) << guide;
+  const Rect panel = NodeSearch::ScreenArea(*words);
+  int shown = 0;
+  for (const char* part : {"UIGuide/CircleImage", "UIGuide/RectangleImage", "UIGuide/TARGET_ARROW_ROOT/Arrow"}) {
+    for (const Ref<Node>& node : NodeSearch::Matching(part)) {
+      ++shown;
+      const Rect area = NodeSearch::ScreenArea(*node);
+      EXPECT_FALSE(panel.Overlaps(area)) << guide << ": the words span " << panel.y << " to " << panel.YMax() << ", "
+                                         << node->Name() << " " << area.y << " to " << area.YMax();
+    }
+  }
+  EXPECT_GE(shown, 2) << guide << " lights its target and points at it";
+}
+
 // A player new to the pass is led from the lobby to its entrance, whose tap opens the pass on its next guide.
 TEST_F(TMPassJourney, TheLobbyLeadsANewcomerToThePassThroughItsEntrance) {
   ToTheLobbyPastThePrompt(LevelOf(1, 3));
@@ -99,10 +120,12 @@ TEST_F(TMPassJourney, TheLobbyLeadsANewcomerToThePassThroughItsEntrance) {
     };
   };
   game.WaitUntil("the entrance's guide", showing("GUIDE_130"), 10);
+  ExpectTheWordsClearOfTheTarget(game, "GUIDE_130");
   game.Tap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass/Root/Icon");
   game.WaitFor("UIBattlePassMain/CloseButton", 5);
   EXPECT_TRUE(MatchGuideSubSystemTM::Instance().IsFinished("GUIDE_130"));
   game.WaitUntil("the free reward's guide", showing("GUIDE_131"), 10);
+  ExpectTheWordsClearOfTheTarget(game, "GUIDE_131");
 }
 
 // In the mode's lobby the back key closes the window on top as its close button would, the day's prompt and then the
