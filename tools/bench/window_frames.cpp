@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <sys/resource.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,6 +26,14 @@
 
 namespace velmora {
 namespace {
+
+// How often the kernel took a processor from one of the process's threads that could have gone on: a frame whose wall
+// time far outruns its work with many of these waited for the machine, not for the game.
+long Preemptions() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nivcsw;
+}
 
 double WallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -57,6 +66,7 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
     _wallStart = measuring ? WallSeconds() : -1;
     _processStart = ProcessSeconds();
     _threadStart = ThreadCpuSeconds();
+    _preemptionsStart = Preemptions();
   });
   game.AfterEachFrame([this] {
     const double swapStart = WallSeconds();
@@ -71,8 +81,9 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
     if (kShowAbove && _wall.back() * 1e3 > std::atof(kShowAbove)) {
       std::vector<std::string> notes = FrameNotes::Take();
       if (notes.empty()) notes.push_back("nothing of note");
-      fmt::print(stderr, "frame {}: {:.2f} ms, its swap {:.2f}, process CPU {:.1f} ms: {}\n", _wall.size(),
-                 _wall.back() * 1e3, (end - swapStart) * 1e3, process * 1e3, fmt::join(notes, "; "));
+      fmt::print(stderr, "frame {}: {:.2f} ms, its swap {:.2f}, process CPU {:.1f} ms, preempted {}: {}\n",
+                 _wall.size(), _wall.back() * 1e3, (end - swapStart) * 1e3, process * 1e3,
+                 Preemptions() - _preemptionsStart, fmt::join(notes, "; "));
     }
   });
 }

@@ -35,6 +35,7 @@ class WindowFrames {
   double _threadSeconds = 0;
   double _drawCalls = 0;
   double _wallStart = -1, _processStart = 0, _threadStart = 0;
+  long _preemptionsStart = 0;
 };
 
 }  // namespace velmora
