@@ -812,6 +812,18 @@ TEST_P(OnEveryScreen, AContestsBoardKeepsItsListAndOwnRowInsideTheFrame) {
   }
 }
 
+// A garden's or a stroll's stage notice keeps its play button inside the frame: it stood on the frame's lower rim.
+TEST_P(OnEveryScreen, TheDungeonsStageNoticeKeepsItsButtonInsideTheFrame) {
+  for (const char* name : {"UITileFlowerDungeonTip", "UITileParisDungeonTip"}) {
+    const std::string window = name;
+    Driver& game = Staged(window.starts_with("UITileFlower") ? "dungeon-FlowerTip" : "dungeon-ParisTip");
+    const Ref<Node> frame = game.Find(window + "/Root/Frame"), button = game.Find(window + "/Root/e_GiveBtn");
+    ASSERT_TRUE(frame && button && NodeSearch::IsVisible(*button)) << name;
+    // The screen's y runs up.
+    EXPECT_GE(NodeSearch::ScreenArea(*button).y, FrameInsideBottom(*frame) - 1) << name;
+  }
+}
+
 // The album's pages scroll down to the foot of the screen, which shows no tabs under them: they stopped 250 units
 // above it and left an empty band below their cut rows. The calendar's page is laid out the same.
 TEST_P(OnEveryScreen, TheAlbumsPagesReachTheFootOfTheScreen) {
