@@ -394,6 +394,23 @@ TEST_P(OnEveryScreen, TheCollectionRoomsChestsLeaveItsWordsClear) {
   EXPECT_EQ(seen, 4) << "the room's four chests";
 }
 
+// Each friend of the care list shows its price in coins clear of the key beside it, three-figure prices too.
+TEST_P(OnEveryScreen, TheCareFriendsCoinsStandClearOfTheirKeys) {
+  Driver& game = Staged("asmr-UICreature-list-far");
+  const Ref<Node> content = game.Find("UIMain/Root/Scroll View/Viewport/Content");
+  ASSERT_TRUE(content);
+  int measured = 0;
+  for (const Ref<Node>& row : content->Children()) {
+    const Ref<Node> coins = row->Find("GameObject/GameObject1/Title"),
+                    key = row->Find("GameObject/GameObject2/Image (1)");
+    if (!row->ActiveInHierarchy() || !coins || !key || !coins->ActiveInHierarchy()) continue;
+    ++measured;
+    const std::string price = coins->Get<Text>()->GetText();
+    EXPECT_LT(LettersOf(*coins).XMax(), NodeSearch::ScreenArea(*key).x) << "the price " << price;
+  }
+  EXPECT_GT(measured, 2);
+}
+
 // The calendar stands whole on every screen, the ribbon of its month's name too: on a tablet it is shown smaller.
 TEST_P(OnEveryScreen, TheCalendarStandsWholeWithItsRibbon) {
   Driver& game = Staged("challengenew-DailyChallengeNewMain", "de");
@@ -762,7 +779,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::pair{"daily-UIDailyChallengeMain", "UIDailyChallengeMain/Ribbon"},
                     std::pair{"contests-UIPopupRankingMain-TileBlue", "UIPopupRankingMain/Ribbon"},
                     std::pair{"contests-UIPopupRankingMain-TileGreen", "UIPopupRankingMain/Ribbon"},
-                    std::pair{"screwoffers-UIADWheelRewardMain", "UIADWheelRewardMain/e_Root/Ribbon"}));
+                    std::pair{"screwoffers-UIADWheelRewardMain", "UIADWheelRewardMain/e_Root/Ribbon"},
+                    std::pair{"rounds-UITileWinStreakSuccess", "UITileWinStreakSuccess/Root/Ribbon"}));
 
 // The 3D mode's notice with two buttons stands whole on the screen, the sides of its frame and its ribbon's tails
 // included: the page asked for a notice wider than any screen.
