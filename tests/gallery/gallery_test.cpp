@@ -570,6 +570,32 @@ TEST_P(OnEveryScreen, TheTrophyPrizesTitleStandsAboveItsCup) {
   }
 }
 
+// Each pack of the 3D gift ladder shows its rewards within its card, the fullest one too.
+TEST_P(OnEveryScreen, TheGiftLaddersRewardsStandWithinTheirCards) {
+  Driver& game = Staged("tm_gifts-UIRechargeGiftPack", "de");
+  int most = 0;
+  for (int pack = 1; pack <= 4; ++pack) {
+    const Ref<Node> card = game.Find(fmt::format("UIRechargeGiftPack/GiftPack_{}/NotBuy", pack));
+    ASSERT_TRUE(card) << pack;
+    const Rect frame = NodeSearch::ScreenArea(*card);
+    int shown = 0;
+    for (const Ref<Node>& item :
+         NodeSearch::Matching(fmt::format("GiftPack_{}/NotBuy/ItemGroup/UIRechargeGiftPackItem", pack))) {
+      ++shown;
+      for (const char* part : {"Icon", "Tagbg"}) {
+        const Ref<Node> drawn = item->Child(part);
+        if (!drawn || !NodeSearch::IsVisible(*drawn)) continue;
+        const Rect area = NodeSearch::ScreenArea(*drawn);
+        EXPECT_TRUE(area.x >= frame.x && area.XMax() <= frame.XMax())
+            << "pack " << pack << "'s " << part << " spans " << area.x << " to " << area.XMax() << ", its card "
+            << frame.x << " to " << frame.XMax();
+      }
+    }
+    most = std::max(most, shown);
+  }
+  EXPECT_GE(most, 5) << "the fullest pack";
+}
+
 // The golden pass bought from a revive wears the revive's tag on its corner, clear of the words below the timer.
 TEST_P(OnEveryScreen, The3DGoldenPassesReviveTagLeavesItsWordsClear) {
   Driver& game = Staged("tm_battle_pass-UIBattlePassBuy", "de");

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "economy/fx/fly_effect_manager.h"
@@ -10,6 +12,7 @@
 #include "economy/rewards/ui_item_box.h"
 #include "economy/utils/time_texts.h"
 #include "engine/animation/animator.h"
+#include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
@@ -95,6 +98,7 @@ void UIBundleCell::Refresh(BundleCellState state) {
       view->Child<LocalizeTextMeshProUGUI>("NumberText")->SetText(std::to_string(_config->ItemNums[i]));
     }
   }
+  FitTheRewards();
 
   switch (state) {
     case BundleCellState::Puzzle: _animator->Play("puzzle"); break;
@@ -104,6 +108,17 @@ void UIBundleCell::Refresh(BundleCellState state) {
       break;
     case BundleCellState::Lock: _animator->Play("lock"); break;
   }
+}
+
+// A row of five rewards is wider than the card: it shrinks to the row's width rather than spill over the card's rims.
+void UIBundleCell::FitTheRewards() {
+  const RectTransform* row = _rewardGroup->RectOrNull();
+  const RectTransform* cell = _itemTemplate->RectOrNull();
+  const auto line = _rewardGroup->Get<RowLayout>();
+  const auto count = static_cast<float>(_itemList.size());
+  if (!row || !cell || count == 0) return;
+  const float needed = count * cell->Width() + (count - 1) * (line ? line->spacing : 0);
+  _rewardGroup->SetLocalScale(std::min(1.f, row->Width() / needed));
 }
 
 Routine UIBundleCell::PlayBuySuccessAni() {

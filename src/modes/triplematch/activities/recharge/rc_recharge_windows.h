@@ -45,6 +45,8 @@ class UIBundleCell {
   Node* CoinTr() const { return _coinTr.Get(); }
 
  private:
+  void FitTheRewards();
+
   Ref<Node> _root;
   RowPtr<Config::Base> _config;
   Ref<Animator> _animator;
