@@ -100,6 +100,60 @@ TEST(BlockEncoder, LeavesNoSeamAlongARim) {
   }
 }
 
+// With alpha multiplied in, a pixel brighter than its cover adds light to what lies beneath, past white over a light
+// panel. Blocks fit their colours and alphas apart, which left such pixels on the rims of sprites.
+TEST(BlockEncoder, ReadsNoPixelBrighterThanItsCover) {
+  const Color32 kCream{244, 217, 173, 255};
+  const struct {
+    const char* name;
+    Bitmap picture;
+    double mostMeanError;
+  } cases[] = {
+      // A panel whose rim fades over its first pixels, from a transparent column.
+      {"panel's rim",
+       Painted(16, 16,
+               [&](int x, int) { return Color32{kCream.r, kCream.g, kCream.b, uint8_t(std::min(x * 90, 255))}; }),
+       2},
+      {"soft rim", SoftRim({250, 245, 235, 255}), 5},
+      // Three colours apart and nothing: a block's line of colours passes near none of them all.
+      {"transparent among colours",
+       Painted(16, 16,
+               [](int x, int y) {
+                 const int spot = (x / 2 + y / 2) % 4;
+                 return spot == 0   ? Color32{0, 0, 0, 0}
+                        : spot == 1 ? Color32{230, 40, 30, 255}
+                        : spot == 2 ? Color32{40, 90, 240, 200}
+                                    : Color32{250, 220, 60, 120};
+               }),
+       25},
+  };
+  for (const auto& [name, picture, mostMeanError] : cases) {
+    const std::string bytes = EncodeBlocks(picture, 3);
+    const std::optional<BlockPicture> blocks = BlockPicture::Parse(bytes);
+    ASSERT_TRUE(blocks) << name;
+    int bright = 0;
+    for (int level = 0; level < static_cast<int>(blocks->levels.size()); ++level) {
+      for (const Color32 pixel : blocks->DeviceLevel(level).pixels)
+        bright += std::max({pixel.r, pixel.g, pixel.b}) > pixel.a;
+    }
+    EXPECT_EQ(bright, 0) << name;
+    // As the device shows it over black and over white, it stays near the picture.
+    const Bitmap read = blocks->DeviceLevel(0);
+    double error = 0;
+    for (int y = 0; y < picture.height; ++y) {
+      for (int x = 0; x < picture.width; ++x) {
+        const Color32 pixel = picture.At(x, y), shown = read.At(x, picture.height - 1 - y);
+        for (const int under : {0, 255}) {
+          for (const auto member : {&Color32::r, &Color32::g, &Color32::b}) {
+            error += std::abs(pixel.*member * pixel.a / 255.0 - shown.*member + under * (shown.a - pixel.a) / 255.0);
+          }
+        }
+      }
+    }
+    EXPECT_LE(error / (picture.width * picture.height * 6), mostMeanError) << name;
+  }
+}
+
 TEST(BlockEncoder, MakesEachSmallerCopyFromTheOneAbove) {
   // Black and white stripes, one pixel wide, are grey at half the size; rows run from the bottom.
   const Bitmap stripes = Painted(16, 8, [](int x, int y) {

@@ -26,6 +26,17 @@ float ColourDistance(const Pixel& one, const Pixel& other) {
 
 float Dot(const Pixel& one, const Pixel& other) { return one.r * other.r + one.g * other.g + one.b * other.b; }
 
+float Brightest(const Pixel& colour) { return std::max({colour.r, colour.g, colour.b}); }
+
+// How far a colour read with an alpha shows from the pixel, over black, where a pixel shows its colour, and over white,
+// where it shows its colour and what its cover leaves of white.
+float ShownError(const Pixel& colour, float alpha, const Pixel& pixel) {
+  const Pixel over = colour - pixel;
+  const float left = pixel.a - alpha;
+  return Dot(over, over) + (over.r + left) * (over.r + left) + (over.g + left) * (over.g + left) +
+         (over.b + left) * (over.b + left);
+}
+
 // One size of the picture, with rows from the bottom as the device holds them.
 struct Level {
   int width = 0;
@@ -252,13 +263,38 @@ ColourFit FitColours(const std::array<Pixel, 16>& block) {
       std::tie(first, second) = *ends;
     }
   }
+  // A pixel with no cover reads black only from an end that is black: an end fitted to the others a step or two away
+  // from it would add that light wherever the pixel is drawn.
+  constexpr int kNearBlack = 2;
+  if (std::ranges::any_of(block, [](const Pixel& pixel) { return pixel.a == 0; })) {
+    for (std::array<int, 3>* end : {&best.ends.first, &best.ends.second}) {
+      if (std::ranges::all_of(*end, [](int step) { return step <= kNearBlack; })) {
+        *end = {0, 0, 0};
+        best = FitIndices(best.ends, block);
+        break;
+      }
+    }
+  }
   return best;
 }
 
-// Eight levels between the ends, or six with 0 and 255 beside them: whichever comes nearer.
-void WriteAlpha(const std::array<Pixel, 16>& block, uint8_t* out) {
-  std::array<int, 16> alphas;
-  for (int i = 0; i < 16; ++i) alphas[i] = std::clamp(static_cast<int>(std::lround(block[i].a)), 0, 255);
+void WriteAlphaIndices(uint64_t indices, uint8_t* out) {
+  for (int i = 0; i < 6; ++i) out[2 + i] = static_cast<uint8_t>(indices >> (8 * i));
+}
+
+// Eight levels between the ends, or six with 0 and 255 beside them: whichever comes nearer, or the second alone where
+// `withWhite` asks for a level of 255. Each pixel takes the nearest level that covers its colour as read, where one
+// does. Kept from the level nearest below, a rim's covers would all come out a little high, and the rim a little dark:
+// ends a few steps from those of the covers give levels that fall nearer.
+void WriteAlpha(const std::array<Pixel, 16>& block, const std::array<Pixel, 16>& read, uint8_t* out,
+                bool withWhite = false) {
+  constexpr int kShort = 1 << 16;
+  constexpr int kNudge = 4;
+  std::array<int, 16> alphas, floors;
+  for (int i = 0; i < 16; ++i) {
+    alphas[i] = std::clamp(static_cast<int>(std::lround(block[i].a)), 0, 255);
+    floors[i] = static_cast<int>(std::ceil(Brightest(read[i])));
+  }
   const auto [low, high] = std::ranges::minmax(alphas);
   int innerLow = 255, innerHigh = 0;
   for (const int alpha : alphas) {
@@ -270,16 +306,19 @@ void WriteAlpha(const std::array<Pixel, 16>& block, uint8_t* out) {
 
   uint64_t bestIndices = 0;
   int bestError = INT32_MAX;
-  for (const auto [first, second] : {std::pair{high, low}, std::pair{innerLow, innerHigh}}) {
+  const auto tryEnds = [&](int first, int second) {
+    if (first < 0 || first > 255 || second < 0 || second > 255) return;
     const std::array<uint8_t, 8> levels = BlockPicture::AlphaLevels(first, second);
     uint64_t indices = 0;
     int error = 0;
     for (int i = 0; i < 16; ++i) {
+      const auto apart = [&](int level) { return (levels[level] - alphas[i]) * (levels[level] - alphas[i]); };
+      const auto distance = [&](int level) { return apart(level) + (levels[level] < floors[i] ? kShort : 0); };
       int nearest = 0;
       for (int level = 1; level < 8; ++level) {
-        if (std::abs(levels[level] - alphas[i]) < std::abs(levels[nearest] - alphas[i])) nearest = level;
+        if (distance(level) < distance(nearest)) nearest = level;
       }
-      error += (levels[nearest] - alphas[i]) * (levels[nearest] - alphas[i]);
+      error += distance(nearest);
       indices |= uint64_t(nearest) << (3 * i);
     }
     if (error < bestError) {
@@ -288,13 +327,41 @@ void WriteAlpha(const std::array<Pixel, 16>& block, uint8_t* out) {
       out[0] = static_cast<uint8_t>(first);
       out[1] = static_cast<uint8_t>(second);
     }
+  };
+  const std::pair<int, int> ends[] = {{high, low}, {innerLow, innerHigh}};
+  for (const auto [first, second] : ends) {
+    if (!withWhite || first <= second) tryEnds(first, second);
   }
-  for (int i = 0; i < 6; ++i) out[2 + i] = static_cast<uint8_t>(bestIndices >> (8 * i));
+  // Only partial covers fall between levels.
+  if (innerHigh == 0) return WriteAlphaIndices(bestIndices, out);
+  for (const auto [first, second] : ends) {
+    if (withWhite && first > second) continue;
+    for (int moveFirst = -kNudge; moveFirst <= kNudge; ++moveFirst) {
+      for (int moveSecond = -kNudge; moveSecond <= kNudge; ++moveSecond) {
+        // The order of the ends tells which levels they give.
+        if ((first + moveFirst > second + moveSecond) == (first > second))
+          tryEnds(first + moveFirst, second + moveSecond);
+      }
+    }
+  }
+  WriteAlphaIndices(bestIndices, out);
 }
 
 // Returns the colours as the device will read them.
 std::array<Pixel, 16> WriteColours(const std::array<Pixel, 16>& block, uint8_t* out) {
-  const ColourFit fit = FitColours(block);
+  ColourFit fit = FitColours(block);
+  // A pixel whose nearest colour is brighter than its cover takes the colour that, with the cover that it would need,
+  // shows nearest to it.
+  const std::array<Pixel, 4> palette = fit.ends.Palette();
+  for (int i = 0; i < 16; ++i) {
+    if (Brightest(palette[fit.indices[i]]) <= block[i].a) continue;
+    const auto error = [&](int index) {
+      return ShownError(palette[index], std::max(block[i].a, Brightest(palette[index])), block[i]);
+    };
+    for (int index = 0; index < 4; ++index) {
+      if (error(index) < error(fit.indices[i])) fit.indices[i] = index;
+    }
+  }
   const uint16_t ends[] = {fit.ends.Packed(fit.ends.first), fit.ends.Packed(fit.ends.second)};
   uint32_t indices = 0;
   for (int i = 0; i < 16; ++i) indices |= uint32_t(fit.indices[i]) << (2 * i);
@@ -304,7 +371,6 @@ std::array<Pixel, 16> WriteColours(const std::array<Pixel, 16>& block, uint8_t* 
   }
   for (int i = 0; i < 4; ++i) out[4 + i] = static_cast<uint8_t>(indices >> (8 * i));
 
-  const std::array<Pixel, 4> palette = fit.ends.Palette();
   std::array<Pixel, 16> read;
   for (int i = 0; i < 16; ++i) read[i] = palette[fit.indices[i]];
   return read;
@@ -312,16 +378,55 @@ std::array<Pixel, 16> WriteColours(const std::array<Pixel, 16>& block, uint8_t* 
 
 // A pixel that is partly covered gets the cover that its colour, as read, stands for. A block has fewer steps of colour
 // than of alpha, and with the original alpha a rim's colour would fall short of it and show as a dark seam; with the
-// cover matched, the rim only lies a little in or out.
+// cover matched, the rim only lies a little in or out. No cover falls short of the colour as read.
 std::array<Pixel, 16> MatchCover(std::array<Pixel, 16> block, const std::array<Pixel, 16>& read) {
   constexpr float kDarkest = 16;
   for (int i = 0; i < 16; ++i) {
     Pixel& pixel = block[i];
     const float strength = Dot(pixel, pixel);
-    if (pixel.a <= 0 || pixel.a >= 255 || strength < kDarkest * kDarkest) continue;
-    pixel.a = std::clamp(pixel.a * Dot(read[i], pixel) / strength, 0.0f, 255.0f);
+    if (pixel.a > 0 && pixel.a < 255 && strength >= kDarkest * kDarkest) {
+      pixel.a = std::clamp(pixel.a * Dot(read[i], pixel) / strength, 0.0f, 255.0f);
+    }
+    pixel.a = std::max(pixel.a, Brightest(read[i]));
   }
   return block;
+}
+
+// The alphas' levels are fewer than the covers they stand for, and the nearest may still fall short of a pixel's
+// colour: such a pixel takes, among the block's colours and levels, the pair within its cover that shows nearest to it.
+// False where the levels offer none, which levels with 255 always do.
+bool KeepWithinCover(const std::array<Pixel, 16>& block, uint8_t* out) {
+  const auto word = [&](int at) { return static_cast<uint16_t>(out[at] | out[at + 1] << 8); };
+  const auto end = [](uint16_t packed) { return std::array<int, 3>{packed >> 11 & 31, packed >> 5 & 63, packed & 31}; };
+  const std::array<Pixel, 4> palette = Ends{end(word(8)), end(word(10))}.Palette();
+  const std::array<uint8_t, 8> levels = BlockPicture::AlphaLevels(out[0], out[1]);
+  uint64_t alphaIndices = 0;
+  for (int i = 0; i < 6; ++i) alphaIndices |= uint64_t{out[2 + i]} << (8 * i);
+  uint32_t colourIndices = out[12] | out[13] << 8 | out[14] << 16 | uint32_t{out[15]} << 24;
+
+  for (int i = 0; i < 16; ++i) {
+    const int colour = static_cast<int>(colourIndices >> (2 * i) & 3);
+    const int alpha = static_cast<int>(alphaIndices >> (3 * i) & 7);
+    if (Brightest(palette[colour]) <= levels[alpha]) continue;
+    float best = -1;
+    int bestColour = 0, bestAlpha = 0;
+    for (int c = 0; c < 4; ++c) {
+      for (int a = 0; a < 8; ++a) {
+        if (Brightest(palette[c]) > levels[a]) continue;
+        if (const float error = ShownError(palette[c], levels[a], block[i]); best < 0 || error < best) {
+          best = error;
+          bestColour = c;
+          bestAlpha = a;
+        }
+      }
+    }
+    if (best < 0) return false;
+    colourIndices = (colourIndices & ~(3u << (2 * i))) | uint32_t(bestColour) << (2 * i);
+    alphaIndices = (alphaIndices & ~(uint64_t{7} << (3 * i))) | uint64_t(bestAlpha) << (3 * i);
+  }
+  for (int i = 0; i < 6; ++i) out[2 + i] = static_cast<uint8_t>(alphaIndices >> (8 * i));
+  for (int i = 0; i < 4; ++i) out[12 + i] = static_cast<uint8_t>(colourIndices >> (8 * i));
+  return true;
 }
 
 std::string EncodeLevel(const Level& level) {
@@ -332,7 +437,12 @@ std::string EncodeLevel(const Level& level) {
     for (int left = 0; left < level.width; left += 4, out += BlockPicture::kBlockBytes) {
       for (int i = 0; i < 16; ++i) block[i] = level.At(left + i % 4, top + i / 4);
       const std::array<Pixel, 16> read = WriteColours(block, out + 8);
-      WriteAlpha(MatchCover(block, read), out);
+      const std::array<Pixel, 16> cover = MatchCover(block, read);
+      WriteAlpha(cover, read, out);
+      if (!KeepWithinCover(block, out)) {
+        WriteAlpha(cover, read, out, /*withWhite=*/true);
+        KeepWithinCover(block, out);
+      }
     }
   }
   return bytes;

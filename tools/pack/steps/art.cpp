@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kVersion = 4;
 // Of the pages that the atlases are laid out on.
-constexpr int kAtlasVersion = 6;
+constexpr int kAtlasVersion = 8;
 
 struct Atlas {
   std::string folder;
