@@ -1,5 +1,6 @@
 #include "app/game_main.h"
 
+#include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "app/systems/game_pause_manager.h"
 #include "engine/data/preferences.h"
@@ -45,6 +46,9 @@ void GameMain::OnPause(bool paused) {
 }
 
 void GameMain::OnQuit() {
+  // The 3D mode's state machine outlives the scene: a quit leaves the mode as going back to the login does, or a game
+  // started again in this process would find itself in a lobby already and never open it.
+  tripleMatchScene->ShutDown();
   TarnwellNativeBridge::ResumeAllSound();
   NotificationManager::Instance().RegistLocalNotifications();
 }

@@ -28,6 +28,7 @@
 #include "engine/scene/scene.h"
 #include "engine/text/text_layout.h"
 #include "gallery/pages.h"
+#include "home/lobby/lobby_paths.h"
 #include "home/rooms/room_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
@@ -807,6 +808,21 @@ INSTANTIATE_TEST_SUITE_P(
                     std::pair{"contests-UIPopupRankingMain-TileGreen", "UIPopupRankingMain/Ribbon"},
                     std::pair{"screwoffers-UIADWheelRewardMain", "UIADWheelRewardMain/e_Root/Ribbon"},
                     std::pair{"rounds-UITileWinStreakSuccess", "UITileWinStreakSuccess/Root/Ribbon"}));
+
+// A game quit in the 3D lobby and started again in the same process opens the lobby again: the mode's state machine
+// outlived the quit, thought itself in the lobby still and so never opened it.
+TEST(TheThreeDLobby, OpensAgainForTheNextGameOfTheProcess) {
+  {
+    Driver game;
+    Gallery::Whole().Named("triplematch-WeeklyGate").Stage(game);
+    ASSERT_TRUE(game.Sees("UIMain/Root/LevelButton"));
+  }
+  Driver game;
+  game.EnterLobby();
+  // The home comes back in the mode that it was left in; where it does not, the mode's tab is tapped.
+  if (game.CanTap(LobbyPaths::kTripleMatchTab)) game.Tap(LobbyPaths::kTripleMatchTab);
+  EXPECT_NO_THROW(game.WaitFor("UIMain/Root/LevelButton", 10));
+}
 
 // The 3D mode's notice with two buttons stands whole on the screen, the sides of its frame and its ribbon's tails
 // included: the page asked for a notice wider than any screen.
