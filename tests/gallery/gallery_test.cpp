@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -833,6 +834,36 @@ TEST_P(OnEveryScreen, The3DNoticeWithTwoButtonsStandsWithinTheScreen) {
   const Rect area = NodeSearch::ScreenArea(*frame);
   EXPECT_GE(area.x, 0);
   EXPECT_LE(area.XMax(), Screen::Size().x) << "the frame runs " << area.XMax() - Screen::Size().x << " pixels past";
+}
+
+// The 3D mode's sample pages of its items' looks and of their icons show every item whole across the screen: on a
+// screen taller than 9:16 their rows ran past both sides.
+TEST_P(OnEveryScreen, The3DSamplePagesShowEveryItemAcrossTheScreen) {
+  for (const auto& [page, cameraPath, itemsPath] : {std::tuple{"triplematch-Looks", "/Stage/Camera", "/Stage"},
+                                                    std::tuple{"triplematch-Icons", "/Icons", "/Icons"}}) {
+    Staged(page);
+    const Ref<Node> eye = Scene::Find(cameraPath), items = Scene::Find(itemsPath);
+    ASSERT_TRUE(eye && items && eye->Get<Camera>()) << page;
+    const Camera& camera = *eye->Get<Camera>();
+    int shown = 0;
+    for (const Ref<Node>& item : items->Children()) {
+      const Ref<Renderer> look = item->Get<Renderer>();
+      if (!look || item->Name().ends_with("FLOOR")) continue;
+      ++shown;
+      const Bounds box = look->WorldBounds();
+      float left = 1, right = 0;
+      for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 at =
+            box.center + box.Extents() * Vec3{corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1};
+        const float x = camera.WorldToViewportPoint(at).x;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      EXPECT_GE(left, 0) << page << ": " << item->Name();
+      EXPECT_LE(right, 1) << page << ": " << item->Name();
+    }
+    EXPECT_GE(shown, 15) << page;
+  }
 }
 
 // Where the cream inside a window's frame ends at its foot: the frame's picture keeps 41 of its units below it for

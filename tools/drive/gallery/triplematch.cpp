@@ -56,6 +56,12 @@ void Press(SolidRenderer& item) {
   item.OwnNode().SetLocalScale(1.1f);
 }
 
+// The half height of a view that shows at least `halfWidth` to each side of its middle, and as much as a 9:16 screen
+// shows above and below: a taller screen would cut the sides.
+float HalfHeightShowing(float halfWidth, const Camera& camera) {
+  return halfWidth / std::min(camera.Aspect(), 9.f / 16);
+}
+
 // A camera looking at a row of things on a board from the front and above.
 Ref<Node> Stage(float halfWidth) {
   const Ref<Node> stage = Node::Create("Stage");
@@ -63,7 +69,7 @@ Ref<Node> Stage(float halfWidth) {
   const Ref<Camera> camera = Node::Create("Camera", stage)->Add<Camera>();
   camera->OwnNode().SetPosition({0, 9, -9});
   camera->OwnNode().SetEulerAngles({42, 0, 0});
-  camera->SetOrthographicSize(halfWidth * 16 / 9);
+  camera->SetOrthographicSize(HalfHeightShowing(halfWidth, *camera));
   camera->SetCullingMask(~(1u << 5));
   camera->SetBackgroundColor(Color::Rgb(0x7CCBF2));
   const Ref<SolidRenderer> floor = Placed(std::string(kMeshes) + "FLOOR", *stage, {0, 0, 0});
@@ -130,7 +136,9 @@ void AddIcons(Gallery& gallery) {
     constexpr int kColumns = 7;
     const Ref<Camera> camera = Node::Create("Icons")->Add<Camera>();
     camera->OwnNode().SetPosition({0, 0, -10});
-    camera->SetOrthographicSize(6.83f);
+    // Seven columns and a margin to each side.
+    constexpr float kHalfWidth = 3.84f;
+    camera->SetOrthographicSize(HalfHeightShowing(kHalfWidth, *camera));
     camera->SetCullingMask(1);
     camera->SetBackgroundColor(Color::Rgb(0xFFEBC8));
     const std::vector<ItemPile::Model> models = ItemPile::Models();
