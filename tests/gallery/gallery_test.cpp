@@ -866,6 +866,27 @@ TEST_P(OnEveryScreen, The3DSamplePagesShowEveryItemAcrossTheScreen) {
   }
 }
 
+// The collection room's chests stand along their bar within the width of the room's picture above them: the big
+// chest at the bar's end reached the frame's side.
+TEST_P(OnEveryScreen, TheCollectionRoomsChestsStandWithinTheRoomsWidth) {
+  Driver& game = Staged("collectroom-UIPopupCollectionRoomMainUI");
+  const Ref<Node> picture = game.Find("UIPopupCollectionRoomMainUI/Root/Windows/Middle/BGGroup");
+  ASSERT_TRUE(picture);
+  const Rect room = NodeSearch::ScreenArea(*picture);
+  int chests = 0, big = 0;
+  for (const std::string_view chest : {"__SmallIcon/Body", "__BigIcon/Body"}) {
+    for (const Ref<Node>& body : NodeSearch::Matching(chest)) {
+      ++chests;
+      big += chest.starts_with("__Big");
+      const Rect area = NodeSearch::ScreenArea(*body);
+      EXPECT_GE(area.x, room.x) << chest << " at " << area.x;
+      EXPECT_LE(area.XMax(), room.XMax()) << chest << " reaches " << area.XMax() - room.XMax() << " pixels past";
+    }
+  }
+  EXPECT_GE(chests, 4);
+  EXPECT_EQ(big, 1);
+}
+
 // Where the cream inside a window's frame ends at its foot: the frame's picture keeps 41 of its units below it for
 // the rim, its inner line and its shadow.
 float FrameInsideBottom(Node& frame) {

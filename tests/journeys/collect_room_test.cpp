@@ -111,9 +111,9 @@ TEST_F(CollectRoomJourney, ALevelOfTheRoomPaysShellsThatBuyItsPiecesAndItsChests
   ASSERT_EQ(main->Gifts().size(), 4u);
   EXPECT_TRUE(main->Gifts()[0]->Find("Root/__BoxOpen")->ActiveSelf()) << "the claimed chest shows open";
   EXPECT_FALSE(main->Gifts()[1]->Find("Root/__BoxOpen")->ActiveSelf());
-  // Along a bar from -250 to 250: at 25, 50, 75 and 100 per cent, the last one big.
-  EXPECT_FLOAT_EQ(main->Gifts()[0]->OwnNode().LocalPosition().x, -125);
-  EXPECT_FLOAT_EQ(main->Gifts()[3]->OwnNode().LocalPosition().x, 250);
+  // Along a bar from -220 to 220: at 25, 50, 75 and 100 per cent, the last one big.
+  EXPECT_FLOAT_EQ(main->Gifts()[0]->OwnNode().LocalPosition().x, -110);
+  EXPECT_FLOAT_EQ(main->Gifts()[3]->OwnNode().LocalPosition().x, 220);
   EXPECT_TRUE(main->Gifts()[3]->Find("Root/__BoxRoot/__BigIcon")->ActiveSelf());
   EXPECT_FALSE(main->Gifts()[2]->Find("Root/__BoxRoot/__BigIcon")->ActiveSelf());
   Tap(kClose);
