@@ -140,5 +140,22 @@ TEST_F(TMatchGuides, AGuideWaitsForItsTargetAndATriggerReplacesIt) {
   EXPECT_FALSE(_guides->Trigger(GuideTriggerTM::MatchGameStart, "3"));
 }
 
+TEST_F(TMatchGuides, AGuideThatReplacesOneOnScreenTakesItsWindow) {
+  _guides->RegisterTarget(GuideTargetTypeTM::LevelPrepareBoost, Target(), "50015");
+  ASSERT_TRUE(_guides->Trigger(GuideTriggerTM::LevelPrepareOpen, "10"));
+  Step(3);
+  ASSERT_TRUE(GuideView::Get());
+  EXPECT_EQ(GuideView::Get()->Row()->GuideId, "GUIDE_116");
+  // The golden pass comes while the clock's guide shows over the prepare window, its entrance not there to point at.
+  ASSERT_TRUE(_guides->Trigger(GuideTriggerTM::GoldenPass, "1"));
+  EXPECT_EQ(_guides->GetCurGuideId(), "GUIDE_130");
+  Step(4);
+  EXPECT_FALSE(GuideView::Get()) << "the clock's mask and words stay with nothing left that finishes them";
+  _guides->RegisterTarget(GuideTargetTypeTM::GoldenPassGateView, Target({0, 300}), "1");
+  Step(3);
+  ASSERT_TRUE(GuideView::Get());
+  EXPECT_EQ(GuideView::Get()->Row()->GuideId, "GUIDE_130");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -132,6 +132,10 @@ bool MatchGuideSubSystemTM::DebugTrigger(int guideId) {
 
 bool MatchGuideSubSystemTM::Start(std::shared_ptr<const Rc::Guide> row) {
   try {
+    // A guide that replaces one on screen takes the screen from it: the window goes at once, and the new guide's
+    // routine opens it again once its own target can be followed. Left open, the old mask and words would stay over
+    // whatever the new guide waits for, and a tap on the old target no longer finishes anything.
+    if (const Ref<GuideView> shown = GuideView::Get(); shown && shown->Row() != row) GuideView::Close();
     _currentConfig = row;
     Stored().SetGuidingId(row->Id);
     DebugUtil::Log("Begin GuideId:" + row->GuideId);
