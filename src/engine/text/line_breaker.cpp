@@ -33,18 +33,34 @@ float LineBreaker::Advance(int character) const {
   return (shaped.advance + spacing * kEmsPerSpacing) * Em(character);
 }
 
+bool LineBreaker::BreaksBetweenWords(int character) const {
+  const ShapedText::Character& shaped = _shaped.characters[character];
+  return shaped.mayBreakBefore && !shaped.breaksWord;
+}
+
+// Up to the next break between words.
+bool LineBreaker::WordFits(int first, float width) const {
+  const int count = static_cast<int>(_shaped.characters.size());
+  int end = first + 1;
+  while (end < count && !BreaksBetweenWords(end) && !IsNewline(end - 1)) ++end;
+  return MeasureLine(first, end, 0).right <= width + kSlack;
+}
+
 int LineBreaker::LineEnd(int first, float width, bool& splitsWord) const {
   const int count = static_cast<int>(_shaped.characters.size());
-  int lastBreak = first;
+  int lastBreak = first, lastBreakInWord = first;
   float pen = 0;
   for (int i = first; i < count; ++i) {
     if (IsNewline(i)) return i + 1;
     const ShapedText::Character& character = _shaped.characters[i];
-    if (character.mayBreakBefore) lastBreak = i;
+    if (character.mayBreakBefore) (character.breaksWord ? lastBreakInWord : lastBreak) = i;
     pen += Advance(i);
     // Blanks may hang over the edge.
     if (pen <= width + kSlack || character.blank || !character.startsCluster || i == first) continue;
-    if (lastBreak > first) return lastBreak;
+    // A word that no line can hold fills this one.
+    const bool wordIsWhole = lastBreakInWord <= lastBreak || WordFits(lastBreak, width);
+    if (lastBreak > first && wordIsWhole) return lastBreak;
+    if (lastBreakInWord > first) return lastBreakInWord;
     splitsWord = true;
     return i;
   }
@@ -84,8 +100,11 @@ void LineBreaker::KeepLastLineCompany(std::vector<int>& ends, size_t paragraphLi
   if (Letters(lastFirst, ends[last]) != 1) return;
 
   const int aboveFirst = last >= 2 ? ends[last - 2] : 0;
+  // The company comes from a word already broken, or else from a whole word.
+  const bool inWord = _shaped.characters[lastFirst].breaksWord;
   for (int start = lastFirst - 1; start > aboveFirst; --start) {
-    if (!_shaped.characters[start].mayBreakBefore) continue;
+    const ShapedText::Character& character = _shaped.characters[start];
+    if (!character.mayBreakBefore || (character.breaksWord && !inWord)) continue;
     if (MeasureLine(start, ends[last], 0).right > width + kSlack) return;
     ends[last - 1] = start;
     return;

@@ -29,6 +29,8 @@ class LineBreaker {
   float Advance(int character) const;
 
  private:
+  bool BreaksBetweenWords(int character) const;
+  bool WordFits(int first, float width) const;
   int LineEnd(int first, float width, bool& splitsWord) const;
   TextLine MeasureLine(int first, int end, float top) const;
   int Letters(int first, int end) const;

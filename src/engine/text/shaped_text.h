@@ -29,6 +29,8 @@ struct ShapedText {
     bool blank = false;
     bool startsCluster = true;
     bool mayBreakBefore = false;
+    // A break here falls inside a word, and is taken only where the word is wider than a line.
+    bool breaksWord = false;
   };
 
   // Recent results are kept.

@@ -36,14 +36,21 @@ TEST(TextLayout, BreaksLinesWhereEachScriptAllows) {
   for (const auto& [text, room, lines] : cases) EXPECT_EQ(LinesOf(TextLayout(text, {}, BoxAsWideAs(room))), lines);
 }
 
-// Closing marks, small kana and the long-vowel mark start no line, and opening brackets end none. A paragraph does not
-// end on a lone letter when the line above can spare it one.
+// Closing marks, small kana and the long-vowel mark start no line, and opening brackets end none. A run of katakana
+// stays whole on a line that can hold it, and one longer than the line fills it. A paragraph does not end on a lone
+// letter when the line above can spare it one, unless that would break a whole word.
 TEST(TextLayout, BreaksJapaneseAsItIsTypesetAndLeavesNoLetterAlone) {
   const struct {
     std::string_view text, room, lines;
   } cases[] = {
       {"あいうえおっか", "あいうえお", "あいうえ|おっか"},
       {"アイウエオャカ", "アイウエオ", "アイウエ|オャカ"},
+      {"あいうタップして", "あいうタッ", "あいう|タップして"},
+      {"あいうゲームを", "あいうゲー", "あいう|ゲームを"},
+      {"あいうポイント。", "あいうポイン", "あいう|ポイント。"},
+      {"ゴールド・タイル", "ゴールド・タイ", "ゴールド・|タイル"},
+      {"あアイウエオカ", "あアイウ", "あアイウ|エオカ"},
+      {"タップあ", "タップ", "タップ|あ"},
       {"あいうえおーか", "あいうえお", "あいうえ|おーか"},
       {"あいうえお」か", "あいうえお", "あいうえ|お」か"},
       {"あいうえお、か", "あいうえお", "あいうえ|お、か"},
