@@ -92,6 +92,53 @@ class SolidDrawing : public EngineTest {
     return {pictures, calls};
   }
 
+  struct NotedFrame {
+    Bitmap picture;
+    std::vector<std::string> notes;
+    bool Noted(std::string_view note) const { return std::ranges::find(notes, note) != notes.end(); }
+    // What the notes of `format` ("... %dx%d") covered, in pixels, and how many there were.
+    std::pair<int64_t, int> Covered(const char* format) const {
+      std::pair<int64_t, int> covered;
+      for (const std::string& note : notes) {
+        int width = 0, height = 0;
+        if (std::sscanf(note.c_str(), format, &width, &height) == 2) {
+          covered.first += int64_t{width} * height;
+          ++covered.second;
+        }
+      }
+      return covered;
+    }
+  };
+  // `count` frames drawn with the still things kept and again all drawn afresh, each frame's picture (what `draw`
+  // draws and gives) expected alike both ways, with the notes that each frame made: `begin` sets the scene back before
+  // each way, and `step` moves things before each frame. Gives the kept frames, then those drawn afresh.
+  static std::pair<std::vector<NotedFrame>, std::vector<NotedFrame>> DrawKeptAndAfresh(
+      int count, const std::function<void()>& begin, const std::function<void(int)>& step,
+      const std::function<Bitmap()>& draw = [] { return Rendering::Screenshot(); }) {
+    const auto run = [&](bool keeps) {
+      GpuDevice& device = GpuDevice::Instance();
+      device.SetKeepsStillSolids(keeps);
+      begin();
+      FrameNotes::Listen(true);
+      std::vector<NotedFrame> frames;
+      for (int frame = 0; frame < count; ++frame) {
+        step(frame);
+        FrameNotes::Take();
+        Bitmap picture = draw();
+        frames.push_back({std::move(picture), FrameNotes::Take()});
+      }
+      FrameNotes::Listen(false);
+      device.SetKeepsStillSolids(true);
+      return frames;
+    };
+    auto kept = run(true);
+    auto fresh = run(false);
+    for (int frame = 0; frame < count; ++frame) {
+      EXPECT_TRUE(kept[frame].picture.pixels == fresh[frame].picture.pixels) << "frame " << frame;
+    }
+    return {std::move(kept), std::move(fresh)};
+  }
+
   static Color32 Shown(const Bitmap& picture, float x, float y) { return picture.At(100 + x * 100, 100 - y * 100); }
 
   struct OverALawn {
@@ -625,57 +672,36 @@ TEST_F(SolidDrawing, AThingRisingFromKeptShadowsMendsOnlyAroundIt) {
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   // At rest to frame 5, rising from 6, gone at 12 with the one beside it; the one apart bobs from 13.
-  struct Frame {
-    Bitmap picture;
-    int64_t mended = 0, depthDrawn = 0;
-  };
-  const auto run = [&](bool keeps) {
-    GpuDevice& device = GpuDevice::Instance();
-    device.SetKeepsStillSolids(keeps);
-    rising->SetEnabled(true);
-    row[2]->SetEnabled(true);
-    FrameNotes::Listen(true);
-    std::vector<Frame> frames;
-    for (int frame = 0; frame < 18; ++frame) {
-      rising->OwnNode().SetPosition({-0.57f, -0.48f + 0.12f * static_cast<float>(std::max(frame - 5, 0)), 0.1f});
-      apart->OwnNode().SetPosition({0.75f, frame > 12 && frame % 2 ? -0.45f : -0.48f, -0.6f});
-      if (frame == 12) {
-        rising->SetEnabled(false);
-        row[2]->SetEnabled(false);
-      }
-      FrameNotes::Take();
-      Rendering::DrawToWindow();
-      Frame drawn{window.Shown()};
-      for (const std::string& note : FrameNotes::Take()) {
-        int width = 0, height = 0;
-        if (std::sscanf(note.c_str(), "kept picture mended in %dx%d", &width, &height) == 2) {
-          drawn.mended += int64_t{width} * height;
-        } else if (std::sscanf(note.c_str(), "kept depth drawn in %dx%d", &width, &height) == 2) {
-          drawn.depthDrawn += int64_t{width} * height;
+  const auto [kept, fresh] = DrawKeptAndAfresh(
+      18,
+      [&] {
+        rising->SetEnabled(true);
+        row[2]->SetEnabled(true);
+      },
+      [&](int frame) {
+        rising->OwnNode().SetPosition({-0.57f, -0.48f + 0.12f * static_cast<float>(std::max(frame - 5, 0)), 0.1f});
+        apart->OwnNode().SetPosition({0.75f, frame > 12 && frame % 2 ? -0.45f : -0.48f, -0.6f});
+        if (frame == 12) {
+          rising->SetEnabled(false);
+          row[2]->SetEnabled(false);
         }
-      }
-      frames.push_back(std::move(drawn));
-    }
-    FrameNotes::Listen(false);
-    device.SetKeepsStillSolids(true);
-    return frames;
-  };
-  const auto kept = run(true);
-  const auto fresh = run(false);
-  for (size_t frame = 0; frame < kept.size(); ++frame) {
-    EXPECT_TRUE(kept[frame].picture.pixels == fresh[frame].picture.pixels) << "frame " << frame;
-  }
+      },
+      [&] {
+        Rendering::DrawToWindow();
+        return window.Shown();
+      });
+  const auto mended = [&](int frame) { return kept[frame].Covered("kept picture mended in %dx%d").first; };
   EXPECT_FALSE(fresh[8].picture.pixels == fresh[7].picture.pixels) << "it rises";
   // Eight things with their shadows span most of the screen's width; one of them and its shadow, little of it.
   constexpr int64_t kOneThing = 200 * 200 / 10;
   for (int frame = 6; frame <= 12; ++frame) {
     SCOPED_TRACE(frame);
-    EXPECT_GT(kept[frame].mended, 0) << "the picture is mended";
-    EXPECT_LT(kept[frame].mended, frame < 12 ? kOneThing : 2 * kOneThing);
-    EXPECT_LT(kept[frame].depthDrawn, kOneThing);
+    EXPECT_GT(mended(frame), 0) << "the picture is mended";
+    EXPECT_LT(mended(frame), frame < 12 ? kOneThing : 2 * kOneThing);
+    EXPECT_LT(kept[frame].Covered("kept depth drawn in %dx%d").first, kOneThing);
   }
   EXPECT_FALSE(fresh[15].picture.pixels == fresh[14].picture.pixels) << "the one apart bobs";
-  for (int frame = 14; frame < 18; ++frame) EXPECT_EQ(kept[frame].mended, 0) << "frame " << frame;
+  for (int frame = 14; frame < 18; ++frame) EXPECT_EQ(mended(frame), 0) << "frame " << frame;
 }
 
 // Over a lawn, a thing rises beside another that its shadow overlaps and moves away while one far from them leaves: the
@@ -693,36 +719,19 @@ TEST_F(SolidDrawing, TheLawnShowsInEveryBoxOfAMendedPicture) {
   const ScreenSizedWindow window;
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   // At rest to frame 4; the first rises from 5 and moves away from 6, when the last leaves.
-  const auto run = [&](bool keeps, bool inWindow) {
-    GpuDevice& device = GpuDevice::Instance();
-    device.SetKeepsStillSolids(keeps);
-    row[2]->SetEnabled(true);
-    FrameNotes::Listen(true);
-    std::vector<std::pair<Bitmap, int>> frames;
-    for (int frame = 0; frame < 10; ++frame) {
-      const float rise = static_cast<float>(std::max(frame - 4, 0)), away = static_cast<float>(std::max(frame - 5, 0));
-      row[0]->OwnNode().SetPosition({-0.35f + 0.25f * away, -0.45f + 0.08f * rise, 0});
-      if (frame == 6) row[2]->SetEnabled(false);
-      FrameNotes::Take();
-      Bitmap picture = inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot();
-      const std::vector<std::string> notes = FrameNotes::Take();
-      frames.emplace_back(std::move(picture), std::ranges::count_if(notes, [](const std::string& note) {
-                            return note.starts_with("kept picture mended in");
-                          }));
-    }
-    FrameNotes::Listen(false);
-    device.SetKeepsStillSolids(true);
-    return frames;
-  };
   for (const bool inWindow : {false, true}) {
     SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
-    const auto kept = run(true, inWindow);
-    const auto fresh = run(false, inWindow);
-    for (size_t frame = 0; frame < kept.size(); ++frame) {
-      EXPECT_TRUE(kept[frame].first.pixels == fresh[frame].first.pixels) << "frame " << frame;
-    }
-    EXPECT_GE(kept[6].second, 2) << "mended in boxes apart";
-    EXPECT_FALSE(fresh[6].first.pixels == fresh[5].first.pixels) << "the last one leaves";
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        10, [&] { row[2]->SetEnabled(true); },
+        [&](int frame) {
+          const float rise = static_cast<float>(std::max(frame - 4, 0));
+          const float away = static_cast<float>(std::max(frame - 5, 0));
+          row[0]->OwnNode().SetPosition({-0.35f + 0.25f * away, -0.45f + 0.08f * rise, 0});
+          if (frame == 6) row[2]->SetEnabled(false);
+        },
+        [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); });
+    EXPECT_GE(kept[6].Covered("kept picture mended in %dx%d").second, 2) << "mended in boxes apart";
+    EXPECT_FALSE(fresh[6].picture.pixels == fresh[5].picture.pixels) << "the last one leaves";
   }
 }
 
@@ -743,32 +752,11 @@ TEST_F(SolidDrawing, AShadowMendedInPastThePicturesBoxShowsWholeInTheFramesAfter
     row.back()->SetCastsShadow(true);
   }
   // At rest to frame 4; from frame 5 the first stands on the far side of the second.
-  const auto run = [&](bool keeps) {
-    GpuDevice& device = GpuDevice::Instance();
-    device.SetKeepsStillSolids(keeps);
-    FrameNotes::Listen(true);
-    std::vector<std::pair<Bitmap, std::vector<std::string>>> frames;
-    for (int frame = 0; frame < 10; ++frame) {
-      row[0]->OwnNode().SetPosition({frame < 5 ? -0.2f : -0.75f, -0.45f, 0});
-      FrameNotes::Take();
-      Bitmap picture = Rendering::Screenshot();
-      frames.emplace_back(std::move(picture), FrameNotes::Take());
-    }
-    FrameNotes::Listen(false);
-    device.SetKeepsStillSolids(true);
-    return frames;
-  };
-  const auto kept = run(true);
-  const auto fresh = run(false);
-  for (size_t frame = 0; frame < kept.size(); ++frame) {
-    EXPECT_TRUE(kept[frame].first.pixels == fresh[frame].first.pixels) << "frame " << frame;
-  }
-  const auto noted = [&](int frame, std::string_view note) {
-    return std::ranges::find(kept[frame].second, note) != kept[frame].second.end();
-  };
-  EXPECT_TRUE(noted(5, "lit things shown from the kept picture mended"));
-  EXPECT_TRUE(noted(6, "lit things shown from the kept picture")) << "the picture serves as it stands";
-  EXPECT_FALSE(fresh[5].first.pixels == fresh[4].first.pixels);
+  const auto [kept, fresh] = DrawKeptAndAfresh(
+      10, [] {}, [&](int frame) { row[0]->OwnNode().SetPosition({frame < 5 ? -0.2f : -0.75f, -0.45f, 0}); });
+  EXPECT_TRUE(kept[5].Noted("lit things shown from the kept picture mended"));
+  EXPECT_TRUE(kept[6].Noted("lit things shown from the kept picture")) << "the picture serves as it stands";
+  EXPECT_FALSE(fresh[5].picture.pixels == fresh[4].picture.pixels);
 }
 
 // A flat mesh that tests the depth, drawn after the kept things and partly behind them, is hidden there as if they had
