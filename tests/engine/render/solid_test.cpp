@@ -141,6 +141,15 @@ class SolidDrawing : public EngineTest {
 
   static Color32 Shown(const Bitmap& picture, float x, float y) { return picture.At(100 + x * 100, 100 - y * 100); }
 
+  // A light that shadows things on a floor just below them, and `_camera` looking down on them at a slant.
+  void LightTheFloorSeenAtASlant() {
+    const auto light = Spawn<SolidLighting>();
+    light->floorHeight = -0.6f;
+    light->shadowDarkness = 0.8f;
+    _camera->OwnNode().SetPosition({0, 3, -6});
+    _camera->OwnNode().LookAt({0, 0, 0});
+  }
+
   struct OverALawn {
     Bitmap stripes;
     TexturePtr lawn;
@@ -151,9 +160,7 @@ class SolidDrawing : public EngineTest {
   // draws its board; and six things over it seen from above at a slant, every other one casting a shadow.
   OverALawn StageOverALawn() {
     constexpr int kBackdropLayer = 13;
-    const auto light = Spawn<SolidLighting>();
-    light->floorHeight = -0.6f;
-    light->shadowDarkness = 0.8f;
+    LightTheFloorSeenAtASlant();
     const auto behind = Spawn<Camera>("BackdropCamera");
     behind->SetDepth(-1);
     behind->SetOrthographicSize(1);
@@ -170,8 +177,6 @@ class SolidDrawing : public EngineTest {
     staged.backdrop->OwnNode().SetPosition({0, -50, 0});
     _camera->SetClear(CameraClear::Depth);
     _camera->SetCullingMask(~(1u << kBackdropLayer));
-    _camera->OwnNode().SetPosition({0, 3, -6});
-    _camera->OwnNode().LookAt({0, 0, 0});
     for (int i = 0; i < 6; ++i) {
       staged.things.push_back(
           Place(i % 2 ? _white : _red, {-0.7f + 0.28f * i, 0.2f * (i % 3) - 0.2f, 0.15f * i - 0.4f}));
@@ -649,11 +654,7 @@ TEST_F(SolidDrawing, StillThingsKeptInTheWindowAsIfDrawnAfresh) {
 // one's shadow once it has left the picture.
 TEST_F(SolidDrawing, AThingRisingFromKeptShadowsMendsOnlyAroundIt) {
   _camera->SetBackgroundColor(Color(0.6f, 0.7f, 0.8f, 1));
-  const auto light = Spawn<SolidLighting>();
-  light->floorHeight = -0.6f;
-  light->shadowDarkness = 0.8f;
-  _camera->OwnNode().SetPosition({0, 3, -6});
-  _camera->OwnNode().LookAt({0, 0, 0});
+  LightTheFloorSeenAtASlant();
   const auto apart = Place(_red, {0.75f, -0.48f, -0.6f});
   apart->OwnNode().SetLocalScale(0.2f);
   apart->SetCastsShadow(true);
@@ -740,11 +741,7 @@ TEST_F(SolidDrawing, TheLawnShowsInEveryBoxOfAMendedPicture) {
 // frame after, which shows the kept picture as it stands, the shadow still shows whole, as drawn afresh.
 TEST_F(SolidDrawing, AShadowMendedInPastThePicturesBoxShowsWholeInTheFramesAfter) {
   _camera->SetBackgroundColor(Color(0.6f, 0.7f, 0.8f, 1));
-  const auto light = Spawn<SolidLighting>();
-  light->floorHeight = -0.6f;
-  light->shadowDarkness = 0.8f;
-  _camera->OwnNode().SetPosition({0, 3, -6});
-  _camera->OwnNode().LookAt({0, 0, 0});
+  LightTheFloorSeenAtASlant();
   std::vector<Ref<SolidRenderer>> row;
   for (const Vec3 at : {Vec3(-0.2f, -0.45f, 0), Vec3(-0.45f, -0.45f, 0.05f), Vec3(0.5f, -0.45f, 0)}) {
     row.push_back(Place(_red, at));
