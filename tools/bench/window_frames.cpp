@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,21 @@ long Preemptions() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_nivcsw;
+}
+
+// How long the process's threads, the renderer's among them, have stood ready to run with no processor to run on, in
+// seconds, as the kernel's scheduler counts it for each thread: unlike the preemptions, this takes in a thread that
+// woke and waited for a processor. Zero where the kernel keeps no such figures.
+double ReadyWaitSeconds() {
+  double total = 0;
+  std::error_code error;
+  for (std::filesystem::directory_iterator thread("/proc/self/task", error), end; !error && thread != end;
+       thread.increment(error)) {
+    std::ifstream figures(thread->path() / "schedstat");
+    unsigned long long running = 0, waiting = 0;
+    if (figures >> running >> waiting) total += static_cast<double>(waiting) * 1e-9;
+  }
+  return total;
 }
 
 double WallSeconds() {
@@ -62,7 +79,10 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
   static const char* kShowAbove = std::getenv("VELMORA_BENCH_FRAMES");
   if (kShowAbove) FrameNotes::Listen(true);
   game.BeforeEachFrame([this, &measuring] {
-    if (kShowAbove) FrameNotes::Take();
+    if (kShowAbove) {
+      FrameNotes::Take();
+      _readyWaitStart = ReadyWaitSeconds();
+    }
     _wallStart = measuring ? WallSeconds() : -1;
     _processStart = ProcessSeconds();
     _threadStart = ThreadCpuSeconds();
@@ -76,14 +96,18 @@ void WindowFrames::Follow(Driver& game, const bool& measuring) {
     _wall.push_back(end - _wallStart);
     const double process = ProcessSeconds() - _processStart;
     _processSeconds += process;
-    _threadSeconds += ThreadCpuSeconds() - _threadStart;
+    const double thread = ThreadCpuSeconds() - _threadStart;
+    _threadSeconds += thread;
     _drawCalls += Rendering::LastFrameStats().drawCalls;
     if (kShowAbove && _wall.back() * 1e3 > std::atof(kShowAbove)) {
       std::vector<std::string> notes = FrameNotes::Take();
       if (notes.empty()) notes.push_back("nothing of note");
-      fmt::print(stderr, "frame {}: {:.2f} ms, its swap {:.2f}, process CPU {:.1f} ms, preempted {}: {}\n",
-                 _wall.size(), _wall.back() * 1e3, (end - swapStart) * 1e3, process * 1e3,
-                 Preemptions() - _preemptionsStart, fmt::join(notes, "; "));
+      fmt::print(
+          stderr,
+          "frame {}: {:.2f} ms, its swap {:.2f}, process CPU {:.1f} ms, game thread {:.1f} ms, preempted {}, its "
+          "threads waited for a processor {:.1f} ms in all: {}\n",
+          _wall.size(), _wall.back() * 1e3, (end - swapStart) * 1e3, process * 1e3, thread * 1e3,
+          Preemptions() - _preemptionsStart, (ReadyWaitSeconds() - _readyWaitStart) * 1e3, fmt::join(notes, "; "));
     }
   });
 }

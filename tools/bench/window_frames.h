@@ -36,6 +36,7 @@ class WindowFrames {
   double _drawCalls = 0;
   double _wallStart = -1, _processStart = 0, _threadStart = 0;
   long _preemptionsStart = 0;
+  double _readyWaitStart = 0;
 };
 
 }  // namespace velmora
