@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -41,7 +42,7 @@ bool RunScriptFile(const std::string& name, const DriveOptions& options) {
 }
 
 bool RunMonkey(int frames, const std::string& mode, const std::string& shot, const std::string& movesFile,
-               int memoryEvery, int compareEvery, DriveOptions options) {
+               int memoryEvery, int compareEvery, bool leaveUnfreed, DriveOptions options) {
   const std::optional<MonkeyMode> keptTo = MonkeyModeNamed(mode);
   if (!keptTo) throw DriveError("no such mode: " + mode);
   // A crash or a sanitizer's report ends the process before the last line, so the way to repeat it comes first.
@@ -62,7 +63,9 @@ bool RunMonkey(int frames, const std::string& mode, const std::string& shot, con
   if (memoryEvery > 0) monkey.WriteMemoryTo(&std::cout, memoryEvery);
   const auto fault = monkey.Play(frames);
   if (!shot.empty()) game.Shot(shot);
-  std::cout << fmt::format("seed {}: {}\n", options.seed, fault.value_or(monkey.Summary()));
+  std::cout << fmt::format("seed {}: {}\n", options.seed, fault.value_or(monkey.Summary())) << std::flush;
+  // Ends here with everything still held, so a heap profiler lists what was live at the last frame as never freed.
+  if (leaveUnfreed) std::_Exit(fault ? 1 : 0);
   return !fault;
 }
 
@@ -117,6 +120,9 @@ int main(int argc, char** argv) try {
   int compareEvery = 0;
   monkey->add_option("--compare-every", compareEvery,
                      "Draw each frame, and every that many frames check it against the same drawn with nothing kept");
+  bool leaveUnfreed = false;
+  monkey->add_flag("--leave-unfreed", leaveUnfreed,
+                   "End at the last frame without freeing anything, for a heap profiler's list of what was held");
   int killCount = 200;
   auto* kills = app.add_subcommand("kills", "Kill the game at random moments of play, and check what each start finds");
   kills->add_option("--kills", killCount, "How many times");
@@ -129,7 +135,7 @@ int main(int argc, char** argv) try {
   std::tie(options.width, options.height) = ParseScreenSize(size);
   if (*script) return !RunScriptFile(file, options);
   if (*gallery) return !PhotographGallery(file, filter, options);
-  if (*monkey) return !RunMonkey(frames, mode, file, movesFile, memoryEvery, compareEvery, options);
+  if (*monkey) return !RunMonkey(frames, mode, file, movesFile, memoryEvery, compareEvery, leaveUnfreed, options);
   if (*kills) return !RunKills(killCount, mode, options);
   if (*unwired) ListUnwired();
   if (*asmrCheck) return !CheckAsmrLevels(options);
