@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <functional>
 
 #include "engine/core/files.h"
@@ -228,6 +230,32 @@ TEST_F(ConfigHubTest, AnInitPreparedAheadLoadsWhatItWouldHaveLoadedUnprepared) {
     // Init's own request is answered before the next case's.
     Step(20);
   }
+}
+
+// A reply whose modules take long to store and load is spread over frames by the game's clock, which a run stepped by
+// hand moves only between frames: such a run hears a large reply in as many frames as a small one, as it does on any
+// machine, however busy.
+TEST_F(ConfigHubTest, AReplyIsHeardInTheSameFrameHoweverLongItsModulesTake) {
+  std::string rows;
+  for (int id = 1; id <= 4000; ++id)
+    rows += fmt::format(R"({}{{"ID": {}, "abtestkey": "row {}"}})", id > 1 ? "," : "", id, id);
+  const std::string large = R"({"mapping": [{"usergroup": 1, "testid": 9}], "leveltestconfig": [)" + rows + "]}";
+  const auto framesToHear = [&](const std::string& json) {
+    Hub().DebugCacheL1ClearAll();
+    Answer(102, json);
+    Restart();
+    const int before = updates;
+    int frames = 0;
+    while (updates == before && frames < 100) {
+      Step();
+      ++frames;
+    }
+    return frames;
+  };
+  const int small = framesToHear(Named("small"));
+  ASSERT_LT(small, 100);
+  EXPECT_EQ(framesToHear(large), small);
+  EXPECT_EQ(module.GetConfig<LevelTestConfig>().size(), 4000u);
 }
 
 TEST_F(ConfigHubTest, TheFallbackIsCutDownToThePinnedGroup) {

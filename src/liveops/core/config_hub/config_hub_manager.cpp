@@ -2,10 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
-
 #include "engine/core/log.h"
 #include "engine/scene/frame_notes.h"
+#include "engine/timing/clock.h"
 #include "framework/events/sdk_events.h"
 #include "liveops/core/config_hub/config_module.h"
 #include "network/player/user_group_config_manager.h"
@@ -40,14 +39,14 @@ void ConfigHubManager::PrepareInit() {
 
 Routine ConfigHubManager::PrepareDocuments() {
   // Parsing every module's document took some 3 to 5 ms, the largest alone over one: more than one frame should add.
-  constexpr std::chrono::microseconds kFrameShare{1000};
+  constexpr double kFrameShare = 0.001;
   const std::vector<std::string> keys = _modules.Keys();
   co_await NextFrame();
-  auto start = std::chrono::steady_clock::now();
+  double start = Clock::RealSeconds();
   for (const std::string& key : keys) {
-    if (std::chrono::steady_clock::now() - start > kFrameShare) {
+    if (Clock::RealSeconds() - start > kFrameShare) {
       co_await NextFrame();
-      start = std::chrono::steady_clock::now();
+      start = Clock::RealSeconds();
     }
     // One let go meanwhile is not loaded by Init.
     if (ConfigManagerBase* module = _modules.ValueOr(key)) {
@@ -127,10 +126,11 @@ void ConfigHubManager::OnRemoteResponse(bool isRemoteSpecify, bool success,
 
 Routine ConfigHubManager::ApplyReplies() {
   // Each module's rows are parsed and its cache enciphered and saved: a whole reply of every module took some 10 ms,
-  // all in the frame that it came in. Modules go on in the next frames once this much of a frame is spent.
-  constexpr std::chrono::microseconds kFrameShare{1500};
+  // all in the frame that it came in. Modules go on in the next frames once this much of a frame is spent, by the
+  // game's clock: a run on a clock stepped by hand applies a reply in the same frames however busy the machine is.
+  constexpr double kFrameShare = 0.0015;
   _applying = true;
-  auto start = std::chrono::steady_clock::now();
+  double start = Clock::RealSeconds();
   while (!_pending.empty()) {
     PendingReply& reply = _pending.front();
     if (reply.parsing.valid()) {
@@ -139,12 +139,12 @@ Routine ConfigHubManager::ApplyReplies() {
       // Only a lack of memory could throw here. The documents not parsed stay empty, so their modules parse their own
       // texts as they load, and the replies after this one are still applied.
       EngineErrors::Contain("A remote config's parsing", [&] { reply.parsing.get(); });
-      start = std::chrono::steady_clock::now();
+      start = Clock::RealSeconds();
     }
     for (; reply.next < reply.modules.size(); ++reply.next) {
-      if (std::chrono::steady_clock::now() - start > kFrameShare) {
+      if (Clock::RealSeconds() - start > kFrameShare) {
         co_await NextFrame();
-        start = std::chrono::steady_clock::now();
+        start = Clock::RealSeconds();
       }
       auto& [key, group] = reply.modules[reply.next];
       ConfigManagerBase* module = _modules.ValueOr(key);
