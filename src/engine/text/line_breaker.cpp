@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <array>
 
 namespace velmora {
 namespace {
@@ -33,34 +34,43 @@ float LineBreaker::Advance(int character) const {
   return (shaped.advance + spacing * kEmsPerSpacing) * Em(character);
 }
 
-bool LineBreaker::BreaksBetweenWords(int character) const {
-  const ShapedText::Character& shaped = _shaped.characters[character];
-  return shaped.mayBreakBefore && !shaped.breaksWord;
+BreakKind LineBreaker::KindOf(int character) const {
+  const BreakKind kind = _shaped.characters[character].breakKind;
+  return _keepPhrases || kind == BreakKind::kInKatakanaWord ? kind : BreakKind::kBetweenPhrases;
 }
 
-// Up to the next break between words.
-bool LineBreaker::WordFits(int first, float width) const {
+bool LineBreaker::PartFits(int first, BreakKind kind, float width) const {
   const int count = static_cast<int>(_shaped.characters.size());
   int end = first + 1;
-  while (end < count && !BreaksBetweenWords(end) && !IsNewline(end - 1)) ++end;
+  while (end < count && !(_shaped.characters[end].mayBreakBefore && KindOf(end) <= kind) && !IsNewline(end - 1)) ++end;
   return MeasureLine(first, end, 0).right <= width + kSlack;
 }
 
 int LineBreaker::LineEnd(int first, float width, bool& splitsWord) const {
   const int count = static_cast<int>(_shaped.characters.size());
-  int lastBreak = first, lastBreakInWord = first;
+  // The last break of each kind or better.
+  std::array<int, kBreakKinds> lastBreak;
+  lastBreak.fill(first);
   float pen = 0;
   for (int i = first; i < count; ++i) {
     if (IsNewline(i)) return i + 1;
     const ShapedText::Character& character = _shaped.characters[i];
-    if (character.mayBreakBefore) (character.breaksWord ? lastBreakInWord : lastBreak) = i;
+    if (character.mayBreakBefore) std::fill(lastBreak.begin() + static_cast<int>(KindOf(i)), lastBreak.end(), i);
     pen += Advance(i);
     // Blanks may hang over the edge.
     if (pen <= width + kSlack || character.blank || !character.startsCluster || i == first) continue;
-    // A word that no line can hold fills this one.
-    const bool wordIsWhole = lastBreakInWord <= lastBreak || WordFits(lastBreak, width);
-    if (lastBreak > first && wordIsWhole) return lastBreak;
-    if (lastBreakInWord > first) return lastBreakInWord;
+    // The line ends before the best part that a line can hold; a part that none can hold fills this one.
+    const auto halfFull = [&](int end) { return MeasureLine(first, end, 0).right >= width / 2; };
+    const int whole = lastBreak[static_cast<int>(BreakKind::kBetweenWords)];
+    for (int kind = 0; kind < kBreakKinds; ++kind) {
+      const int at = lastBreak[kind];
+      if (at <= first) continue;
+      // A phrase that leaves the line less than half full gives way to a word that ends later.
+      if (kind == 0 && whole > at && !halfFull(at) && PartFits(whole, BreakKind::kBetweenWords, width)) return whole;
+      // Rather than inside a word of kanji or kana, the line ends before the phrase or word that holds it.
+      if (KindOf(at) == BreakKind::kInWord && whole > first && halfFull(whole)) return whole;
+      if (kind == kBreakKinds - 1 || PartFits(at, static_cast<BreakKind>(kind), width)) return at;
+    }
     splitsWord = true;
     return i;
   }
@@ -100,11 +110,10 @@ void LineBreaker::KeepLastLineCompany(std::vector<int>& ends, size_t paragraphLi
   if (Letters(lastFirst, ends[last]) != 1) return;
 
   const int aboveFirst = last >= 2 ? ends[last - 2] : 0;
-  // The company comes from a word already broken, or else from a whole word.
-  const bool inWord = _shaped.characters[lastFirst].breaksWord;
+  // The company comes from a word or phrase already broken, or else from a whole one.
+  const BreakKind kind = KindOf(lastFirst);
   for (int start = lastFirst - 1; start > aboveFirst; --start) {
-    const ShapedText::Character& character = _shaped.characters[start];
-    if (!character.mayBreakBefore || (character.breaksWord && !inWord)) continue;
+    if (!_shaped.characters[start].mayBreakBefore || KindOf(start) > kind) continue;
     if (MeasureLine(start, ends[last], 0).right > width + kSlack) return;
     ends[last - 1] = start;
     return;

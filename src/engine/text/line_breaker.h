@@ -16,11 +16,12 @@ struct BrokenText {
   bool splitsWord = false;
 };
 
-// Measures and wraps a shaped text at `shrink` times its style's size.
+// Measures and wraps a shaped text at `shrink` times its style's size. Without `keepPhrases`, a line ends between
+// any two Japanese letters but those of a katakana word, as close to the edge as it may.
 class LineBreaker {
  public:
-  LineBreaker(const ShapedText& shaped, const TextStyle& style, float shrink)
-      : _shaped(shaped), _style(style), _shrink(shrink) {}
+  LineBreaker(const ShapedText& shaped, const TextStyle& style, float shrink, bool keepPhrases = true)
+      : _shaped(shaped), _style(style), _shrink(shrink), _keepPhrases(keepPhrases) {}
 
   BrokenText Break(float width) const;
 
@@ -29,8 +30,9 @@ class LineBreaker {
   float Advance(int character) const;
 
  private:
-  bool BreaksBetweenWords(int character) const;
-  bool WordFits(int first, float width) const;
+  BreakKind KindOf(int character) const;
+  // Up to the next break of `kind` or better.
+  bool PartFits(int first, BreakKind kind, float width) const;
   int LineEnd(int first, float width, bool& splitsWord) const;
   TextLine MeasureLine(int first, int end, float top) const;
   int Letters(int first, int end) const;
@@ -41,6 +43,7 @@ class LineBreaker {
   const ShapedText& _shaped;
   const TextStyle& _style;
   float _shrink;
+  bool _keepPhrases;
 };
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include "engine/text/font_face.h"
 #include "engine/text/fonts.h"
 #include "engine/text/text_style.h"
+#include "engine/text/word_breaks.h"
 
 #if __has_feature(address_sanitizer)
 // The leak checker cannot follow how these two libraries link their memory; the software graphics driver loses blocks
@@ -44,11 +45,6 @@ float ToEms(int units) { return static_cast<float>(units) / kUnitsPerEm; }
 
 bool IsKana(char32_t code) { return code >= 0x3041 && code <= 0x30FA; }
 bool IsHangul(char32_t code) { return code >= 0xAC00 && code <= 0xD7AF; }
-// With the long-vowel mark and the small letters, but not the middle dot that stands between two words.
-bool IsKatakana(char32_t code) {
-  return (code >= 0x30A1 && code <= 0x30FF && code != 0x30FB) || (code >= 0x31F0 && code <= 0x31FF) ||
-         (code >= 0xFF66 && code <= 0xFF9F);
-}
 bool IsCyrillic(char32_t code) { return code >= 0x0400 && code <= 0x052F; }
 bool IsEastAsian(char32_t code) { return (code >= 0x2E80 && code <= 0xD7AF) || (code >= 0xF900 && code <= 0xFFEF); }
 
@@ -135,8 +131,8 @@ class Shaper {
       // Korean reads better broken at its spaces than between any two syllables.
       character.mayBreakBefore =
           attributes[i].is_line_break && !(i > 0 && IsHangul(codes[i - 1]) && IsHangul(codes[i]));
-      // A run of katakana is one word to a Japanese reader, though Pango would break it anywhere.
-      character.breaksWord = character.mayBreakBefore && i > 0 && IsKatakana(codes[i - 1]) && IsKatakana(codes[i]);
+      // Pango breaks Japanese between any two letters that its typesetting allows; some of them end a word or a phrase.
+      if (character.mayBreakBefore) character.breakKind = BreakKindBefore(codes, i, _language == "ja");
     }
   }
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/math.h"
 #include "engine/text/rich_text.h"
+#include "engine/text/word_breaks.h"
 
 namespace velmora {
 
@@ -29,8 +30,8 @@ struct ShapedText {
     bool blank = false;
     bool startsCluster = true;
     bool mayBreakBefore = false;
-    // A break here falls inside a word, and is taken only where the word is wider than a line.
-    bool breaksWord = false;
+    // How well a line ends here, where it may.
+    BreakKind breakKind = BreakKind::kBetweenPhrases;
   };
 
   // Recent results are kept.

@@ -17,12 +17,19 @@ Vec2 AnchorOf(TextAlignment alignment) {
   return Vec2(cell % 3, cell / 3) * 0.5f;
 }
 
+// Lines end between phrases where the text fits so, and else as near the edge as they may: keeping a phrase whole
+// never costs a text its size or its end.
+BrokenText BreakToFit(const ShapedText& shaped, const TextStyle& style, float shrink, Vec2 room) {
+  BrokenText text = LineBreaker(shaped, style, shrink).Break(room.x);
+  return text.Fits(room) ? text : LineBreaker(shaped, style, shrink, false).Break(room.x);
+}
+
 // The largest scale at which the text fits with its words whole, or else with words split, or else the smallest.
 float ShrinkToFit(const ShapedText& shaped, const TextStyle& style, Vec2 room) {
   const float smallest = style.size > 0 ? std::min(style.minSize / style.size, 1.0f) : 1;
   for (const bool splitWords : {false, true}) {
     const auto fits = [&](float shrink) {
-      const BrokenText text = LineBreaker(shaped, style, shrink).Break(room.x);
+      const BrokenText text = BreakToFit(shaped, style, shrink, room);
       return text.Fits(room) && (splitWords || !text.splitsWord);
     };
     if (fits(1)) return 1;
@@ -47,7 +54,7 @@ std::shared_ptr<const ShapedText> CutToFit(const ShapedText& whole, const TextSt
   while (high - low > 1) {
     const int middle = (low + high) / 2;
     const ShapedText cut = whole.CutAt(middle, *ending);
-    (LineBreaker(cut, style, shrink).Break(room.x).Fits(room) ? low : high) = middle;
+    (BreakToFit(cut, style, shrink, room).Fits(room) ? low : high) = middle;
   }
   return std::make_shared<ShapedText>(whole.CutAt(low, *ending));
 }
@@ -65,11 +72,11 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, const Rect
   if (style.shrinkToFit) _shrink = ShrinkToFit(*_shaped, style, box.Size());
   _fontSize = style.size * _shrink;
 
-  BrokenText broken = LineBreaker(*_shaped, style, _shrink).Break(box.width);
+  BrokenText broken = BreakToFit(*_shaped, style, _shrink, box.Size());
   _overflows = !_shaped->characters.empty() && !broken.Fits(box.Size());
   if (_overflows && style.overflow != TextOverflow::Overflow) {
     _shaped = CutToFit(*_shaped, style, _shrink, box.Size());
-    broken = LineBreaker(*_shaped, style, _shrink).Break(box.width);
+    broken = BreakToFit(*_shaped, style, _shrink, box.Size());
   }
 
   const Vec2 anchor = AnchorOf(style.alignment);

@@ -66,6 +66,47 @@ TEST(TextLayout, BreaksJapaneseAsItIsTypesetAndLeavesNoLetterAlone) {
   }
 }
 
+// Lines of the game's own texts: a line ends between phrases, or else between words, where the line can hold what
+// follows up to the next such break. A phrase ends after punctuation and を, and before kanji or katakana after kana;
+// a word ends after a katakana word, between kanji and katakana, and after a particle that follows either.
+TEST(TextLayout, KeepsJapanesePhrasesAndWordsWholeWhereALineCanHoldThem) {
+  const struct {
+    std::string_view text, room, lines;
+  } cases[] = {
+      {"最後まで見ると報酬がもらえます", "最後まで見ると報酬", "最後まで見ると|報酬がもらえます"},
+      {"集めてごほうびをもらおう！", "集めてごほうびをも", "集めてごほうびを|もらおう！"},
+      {"到達したゴールド報酬を受け取れます。", "到達したゴールド報", "到達したゴールド|報酬を|受け取れます。"},
+      {"毎日のごほうび", "毎日のごほう", "毎日の|ごほうび"},
+      {"このアイテムは毎日のごほうびでもらえます。", "このアイテムは毎日のごほ",
+       "このアイテムは毎日の|ごほうびでもらえます。"},
+      {"カギがたまったね！模様替えしよう！", "カギがたまったね", "カギが|たまったね！|模様替えし|よう！"},
+      {"Facebookでログインできませんでした。", "Facebookでログインでき", "Facebookでログイン|できませんでした。"},
+      {"倍率が最低にもどります！", "倍率が最低にも", "倍率が最低に|もどります！"},
+      {"スマートフォンではこのアプリのページが開きます。", "スマートフォンで",
+       "スマートフォン|ではこのアプリの|ページが|開きます。"},
+      {"前のなかまを先にお世話しよう", "前のなかまを先にお", "前のなかまを先に|お世話しよう"},
+      {"接続を確認して、もう一度お試しください。", "接続を確認して、もう一度",
+       "接続を確認して、|もう一度お試しください。"},
+  };
+  for (const auto& [text, room, lines] : cases) {
+    EXPECT_EQ(LinesOf(TextLayout(text, {}, BoxAsWideAs(room))), lines) << text;
+  }
+}
+
+// Keeping phrases whole costs a text neither its size nor its end: where it would, lines break as near the edge as
+// they may.
+TEST(TextLayout, GivesUpJapanesePhrasesBeforeItShrinksOrCutsATextOff) {
+  const std::string_view text = "到達したゴールド報酬を受け取れます。";
+  const float twoLines = TextLayout::Measure("到\n達", {}).y;
+  const float width = TextLayout::Measure("到達したゴールド報", {}).x;
+  for (const TextStyle& style : {TextStyle{.shrinkToFit = true}, TextStyle{.overflow = TextOverflow::Ellipsis}}) {
+    const TextLayout layout(text, style, {0, 0, width, twoLines});
+    EXPECT_EQ(LinesOf(layout), "到達したゴールド報|酬を受け取れます。");
+    EXPECT_FLOAT_EQ(layout.FontSize(), style.size);
+    EXPECT_FALSE(layout.Overflows());
+  }
+}
+
 TEST(TextLayout, HasAGlyphForEveryScriptInOneText) {
   const TextLayout layout("AéğЖあ漢한过🙂", {}, {0, 0, 1000, 100});
   ASSERT_EQ(layout.Characters().size(), 9u);
