@@ -58,6 +58,7 @@ void SolidPass::Collect(const Camera& camera) {
                        values.HasProperty("_Contrast") ? values.GetFloat("_Contrast") : 1,
                        values.GetFloat("_OutlineSize"), renderer->CastsShadow() ? 1.f : 0.f};
       instance.outline = values.GetVector("_OutlineColor");
+      instance.order = renderer->EnabledOrder();
       instances.push_back(instance);
       meshes.push_back(mesh);
       if (renderer->SharedMaterial() && IsOutlined(*renderer->SharedMaterial()) && instance.look.z > 0) {

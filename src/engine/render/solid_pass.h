@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -19,6 +20,8 @@ struct SolidPass {
     Vec4 tint{1};
     Vec4 look{1, 1, 0, 0};  // Saturation, contrast, the outline's size, 1 if it darkens where it meets the floor.
     Vec4 outline{0};
+    // The renderer's enabled order: of lit things at one depth, the later shows, whichever is drawn first.
+    uint32_t order = 0;
   };
 
   enum class Kind { Lit, Outline, Shadow };

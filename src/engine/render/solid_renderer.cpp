@@ -9,6 +9,7 @@ namespace velmora {
 namespace {
 
 std::vector<SolidRenderer*> enabledRenderers;
+uint32_t enabledCount = 0;
 std::vector<SolidLighting*> enabledLightings;
 
 }  // namespace
@@ -34,7 +35,10 @@ Rect SolidRenderer::ScreenArea(const Camera& camera) const {
   return Rect::FromMinMax(low, high);
 }
 
-void SolidRenderer::OnEnable() { enabledRenderers.push_back(this); }
+void SolidRenderer::OnEnable() {
+  _enabledOrder = ++enabledCount;
+  enabledRenderers.push_back(this);
+}
 
 void SolidRenderer::OnDisable() { std::erase(enabledRenderers, this); }
 

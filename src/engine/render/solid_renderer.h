@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -25,6 +26,9 @@ class SolidRenderer : public Renderer {
   // other things. Scenery has neither.
   bool CastsShadow() const { return _castsShadow; }
   void SetCastsShadow(bool casts) { _castsShadow = casts; }
+  // Its place among the renderers in the order they were last enabled, which holds while it stays enabled: where two
+  // meet at one depth, the later shows.
+  uint32_t EnabledOrder() const { return _enabledOrder; }
 
   Bounds LocalBounds() const override { return _mesh ? _mesh->bounds : Bounds{}; }
   bool IsSeenBy(const Camera* camera) const override;
@@ -40,6 +44,7 @@ class SolidRenderer : public Renderer {
  private:
   SolidMeshPtr _mesh;
   bool _castsShadow = true;
+  uint32_t _enabledOrder = 0;
 };
 
 // The light of the 3D pass: a key light, a softer fill from the other side, sky and ground light around, and the

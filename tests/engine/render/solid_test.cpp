@@ -756,6 +756,34 @@ TEST_F(SolidDrawing, AShadowMendedInPastThePicturesBoxShowsWholeInTheFramesAfter
   EXPECT_FALSE(fresh[5].picture.pixels == fresh[4].picture.pixels);
 }
 
+// Two things whose faces toward the camera lie at exactly one depth, one kept at rest and one sliding over it, as tiles
+// meet in the slot bar: where they overlap, the one enabled later shows in every frame, kept or drawn afresh, whichever
+// of them is drawn first.
+TEST_F(SolidDrawing, ThingsMeetingAtOneDepthShowTheLaterEnabledKeptOrAfresh) {
+  const struct {
+    const char* name;
+    bool movingFirst;
+  } cases[] = {{"the moving one enabled first", true}, {"the moving one enabled last", false}};
+  for (const auto& [name, movingFirst] : cases) {
+    SCOPED_TRACE(name);
+    Ref<SolidRenderer> moving, still;
+    if (movingFirst) moving = Place(_red, {0, 0, 0});
+    still = Place(_white, {0.3f, 0, 0});
+    if (!movingFirst) moving = Place(_red, {0, 0, 0});
+    for (const auto& thing : {moving, still}) thing->OwnNode().SetLocalScale(0.6f);
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        10, [] {},
+        [&](int frame) { moving->OwnNode().SetPosition({-0.8f + 0.08f * static_cast<float>(frame), 0, 0}); });
+    EXPECT_TRUE(kept[9].Noted("lit things shown from the kept picture"));
+    for (const int frame : {7, 9}) {
+      const Color32 overlap = Shown(fresh[frame].picture, 0.02f, 0);
+      EXPECT_EQ(overlap.g > 150, movingFirst) << "frame " << frame << ": the white one shows only if enabled later";
+    }
+    moving->SetEnabled(false);
+    still->SetEnabled(false);
+  }
+}
+
 // A flat mesh that tests the depth, drawn after the kept things and partly behind them, is hidden there as if they had
 // been drawn afresh.
 TEST_F(SolidDrawing, AFlatMeshBehindKeptThingsStaysHidden) {

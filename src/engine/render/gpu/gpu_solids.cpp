@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -134,6 +135,8 @@ void main() {
   vUv = aUv * vPrint.yz;
   vColor = aColor;
   gl_Position = uWorldToClip * vec4(vWorld, 1.0);
+  // The look's third part, an outline's size elsewhere, is how much nearer ties are broken by.
+  gl_Position.z -= vLook.z * gl_Position.w;
 })";
 
 // One fragment shader for each kind of batch, chosen by its name defined first: the software renderer carries out every
@@ -242,6 +245,12 @@ struct SlotVertex {
 
 // Each slot's share of the uniform block: three rows of its placing, its tint, its look and its print.
 constexpr int kVectorsPerSlot = 6;
+// Lit things that meet at one depth show by their enabled order, the later over the earlier, whichever is drawn first:
+// a kept picture with things drawn over it then shows what a frame drawn afresh shows, and nothing flickers as the
+// order of drawing changes. Each thing is brought nearer by this much of the clip space's depth for each thing of the
+// pass enabled before it: four steps of a 24-bit depth buffer, more than the depth of one plane differs by in rounding
+// from one mesh to another. A level's things reach a few thousandths of a unit.
+constexpr float kTieDepthStep = 4.f / (1 << 23);
 // Enough for a level's things in one or two calls.
 constexpr int kMostSlotsPerCall = 256;
 
@@ -318,6 +327,9 @@ struct GpuDevice::SolidState {
   std::vector<uint32_t> firstCorner;
   std::vector<GLsizei> corners;
   std::vector<std::pair<float, int>> depths;
+  // How much nearer each slot of the things drawn is brought, by its enabled order among them.
+  std::vector<int> byOrder;
+  std::vector<float> nearer;
   // Layer, width and height share of the layer, and 1 for each slot with a print.
   std::vector<Vec4> print;
   std::vector<Vec4> block;
@@ -628,12 +640,18 @@ int GpuDevice::DrawSlots(const Mat4& worldToClip, std::span<const SolidPass::Ins
   glBindTexture(GL_TEXTURE_2D_ARRAY, state.prints);
   glBindVertexArray(state.slotsArray);
   SortSlots(worldToClip, instances, drawn);
+  // Over all of the pass's things, drawn now or not, so that a later call of the frame brings each as near.
+  const int slots = static_cast<int>(instances.size());
+  state.byOrder.resize(slots);
+  std::iota(state.byOrder.begin(), state.byOrder.end(), 0);
+  std::ranges::stable_sort(state.byOrder, {}, [&](int slot) { return instances[slot].order; });
+  state.nearer.resize(slots);
+  for (int rank = 0; rank < slots; ++rank) state.nearer[state.byOrder[rank]] = kTieDepthStep * static_cast<float>(rank);
   glBindBufferBase(GL_UNIFORM_BUFFER, 0, state.slotBlock);
   glCullFace(GL_BACK);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   int calls = 0;
-  const int slots = static_cast<int>(instances.size());
   for (int first = 0, call = 0; first < slots; first += state.slotsPerCall, ++call) {
     const int count = std::min(state.slotsPerCall, slots - first);
     const size_t from = state.callRanges[call], printed = state.callPrinted[call], to = state.callRanges[call + 1];
@@ -646,7 +664,7 @@ int GpuDevice::DrawSlots(const Mat4& worldToClip, std::span<const SolidPass::Ins
                                  instance.model[3][row]);
       }
       state.block.push_back(instance.tint);
-      state.block.push_back(instance.look);
+      state.block.emplace_back(instance.look.x, instance.look.y, state.nearer[slot], instance.look.w);
       state.block.push_back(state.print[slot]);
     }
     glBufferData(GL_UNIFORM_BUFFER, state.block.size() * sizeof(Vec4), state.block.data(), GL_STREAM_DRAW);
