@@ -34,6 +34,7 @@
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/streak/streak_main_window.h"
+#include "main/launch.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
@@ -56,6 +57,13 @@ void PrintTo(const Network& network, std::ostream* out) { *out << network.name; 
 std::string StartingLanguage() {
   const char* locale = std::getenv("VELMORA_JOURNEY_LOCALE");
   return locale && *locale ? locale : "en";
+}
+
+std::pair<int, int> ScreenSize() {
+  const char* size = std::getenv("VELMORA_JOURNEY_SIZE");
+  if (size && *size) return ParseScreenSize(size);
+  const DriveOptions phone;
+  return {phone.width, phone.height};
 }
 
 int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
@@ -125,7 +133,8 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen) {
 bool Newcomer::Start(const std::string& name, const std::function<void()>& play) {
   _stage = fmt::format("{}-{}", ++_starts, name);
   const auto run = [&] {
-    Driver game({.offline = GetParam().offline, .locale = StartingLanguage()});
+    const auto [width, height] = ScreenSize();
+    Driver game({.width = width, .height = height, .offline = GetParam().offline, .locale = StartingLanguage()});
     _game = &game;
     _ledger.Load();
     BookTheMail();

@@ -10,12 +10,14 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "journeys/ledger.h"
 
 // A newcomer's game, by taps alone, on one data folder through several starts, with the server or without a network.
-// Set VELMORA_JOURNEY_SHOTS to a folder to keep its pictures of the key moments, and VELMORA_JOURNEY_LOCALE to the
-// device's language that the first start finds ("de", "ja"; English without it).
+// Set VELMORA_JOURNEY_SHOTS to a folder to keep its pictures of the key moments, VELMORA_JOURNEY_LOCALE to the
+// device's language that the first start finds ("de", "ja"; English without it), and VELMORA_JOURNEY_SIZE to the
+// screen that every start has, as WxH ("768x1664", "1024x1366"; 768x1366 without it).
 namespace velmora {
 
 class Driver;
@@ -39,6 +41,9 @@ inline std::string NetworkName(const testing::TestParamInfo<Network>& info) { re
 
 // The device's language: VELMORA_JOURNEY_LOCALE, or English.
 std::string StartingLanguage();
+
+// The device's screen: VELMORA_JOURNEY_SIZE, or the phone that the driver takes by default.
+std::pair<int, int> ScreenSize();
 
 int Coins();
 int Keys();

@@ -187,20 +187,62 @@ void PlayNextLevel(Driver& game) {
   });
 }
 
+namespace {
+
+// A point of the node that a finger reaches, in pixels from the top: its middle, or failing that a point above or below
+// it, as where a bar's arrow lies over the middle of the entry that the bar has brought to its edge.
+std::optional<Vec2> ReachedPoint(Node& node) {
+  const Rect area = NodeSearch::ScreenArea(node);
+  for (const float share : {0.5f, 0.2f, 0.8f, 0.1f, 0.9f}) {
+    const Vec2 point{area.x + area.width / 2, area.y + area.height * share};
+    if (NodeSearch::Obstacle(node, point).empty()) return Vec2{point.x, Screen::Size().y - point.y};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 void TapSideEntry(Driver& game, std::string_view entry) {
   constexpr double kScrollSeconds = 0.6;
   constexpr int kMostScrolls = 8;
   // Each bar has an arrow of its own.
-  const bool onTheRight = game.PixelOf(game.WaitFor(entry, Driver::kPatience)).x > Screen::Size().x / 2;
-  const std::string down =
-      onTheRight ? "RightGroup/Arrow/RightGroupToBottomButton" : "LeftGroup/Arrow/RightGroupToBottomButton";
+  const Ref<Node> found = game.WaitFor(entry, Driver::kPatience);
+  const bool onTheRight = game.PixelOf(found).x > Screen::Size().x / 2;
+  const std::string bar = onTheRight ? "RightGroup/RightScrollView" : "LeftGroup/LeftScrollView";
+  const std::string down = bar + "/Arrow/RightGroupToBottomButton", up = bar + "/Arrow/RightGroupToTopButton";
+  // A bar scrolled down for an entry further on has left the earlier ones above its top arrow, or under it.
+  const auto above = [&] {
+    if (!game.CanTap(up)) return false;
+    const Ref<Node> arrow = game.Find(up);
+    return game.PixelOf(found).y < game.PixelOf(arrow).y + NodeSearch::ScreenArea(*arrow).height / 2;
+  };
   // The bar may still be sliding in.
-  game.WaitUntil("the entry, or the arrow that scrolls to it", [&] { return game.CanTap(entry) || game.CanTap(down); });
-  for (int scrolls = 0; !game.CanTap(entry) && scrolls < kMostScrolls; ++scrolls) {
-    game.Tap(down);
+  game.WaitUntil("the entry, or the arrow that scrolls to it",
+                 [&] { return ReachedPoint(*found) || game.CanTap(down) || above(); });
+  std::optional<bool> wasAbove;
+  bool drags = false;
+  for (int scrolls = 0; !ReachedPoint(*found) && scrolls < kMostScrolls; ++scrolls) {
+    const bool upwards = above();
+    drags = drags || (wasAbove && *wasAbove != upwards);
+    if (drags) {
+      // The arrows go to the bar's ends, and one entry in the middle of a long bar was passed: a finger drags the
+      // bar to bring it in, from the middle of the bar's view, no further than the view reaches.
+      const Ref<Node> view = game.Find(bar);
+      const Vec2 middle = game.PixelOf(view), at = game.PixelOf(found);
+      const float reach = NodeSearch::ScreenArea(*view).height * 0.4f;
+      const float by = std::clamp(middle.y - at.y, -reach, reach);
+      game.Drag({middle.x, middle.y - by / 2}, {middle.x, middle.y + by / 2});
+    } else if (upwards || game.CanTap(down)) {
+      game.Tap(upwards ? up : down);
+      wasAbove = upwards;
+    }
     game.Wait(kScrollSeconds);
   }
-  game.Tap(entry);
+  if (const std::optional<Vec2> point = ReachedPoint(*found); point && !game.CanTap(entry)) {
+    game.TapAt(*point);
+  } else {
+    game.Tap(entry);
+  }
 }
 
 void GoHomeAfterVictory(Driver& game, const std::function<void()>& atContinue) {

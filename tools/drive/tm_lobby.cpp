@@ -1,6 +1,7 @@
 #include "drive/tm_lobby.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "drive/driver.h"
 #include "drive/tm_play.h"
@@ -11,6 +12,7 @@
 #include "modes/triplematch/activities/framework/activity_registry.h"
 #include "modes/triplematch/activities/framework/custom_config.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -73,14 +75,24 @@ bool FollowGuide(Driver& game) {
   const Ref<Node> target = row->HasTargets()
                                ? MatchGuideSubSystemTM::Instance().GetTarget(row->TargetType(0), row->TargetParam(0))
                                : nullptr;
+  const auto ended = [&] { return MatchGuideSubSystemTM::Instance().Current() != row; };
   if (!target) {
     game.TapAt(Screen::Size() / 2.0f);
   } else if (target->RectOrNull()) {
     game.TapAt(game.PixelOf(target));
   } else {
-    TMatchPlayer::TapNode(*target, [&] { game.Step(); });
+    // A lit item may lie partly under another, which a tap at its middle would meet first.
+    std::optional<Vec2> point;
+    for (const RcItemPtr& item : MatchItemSystemTM::Instance().Items()) {
+      if (item->obj().Get() == target.Get()) point = TMatchPlayer::UncoveredPoint(item);
+    }
+    if (point) {
+      TMatchPlayer::Tap(*point, [&] { game.Step(); });
+    } else {
+      TMatchPlayer::TapNode(*target, [&] { game.Step(); });
+    }
   }
-  game.WaitUntil(row->GuideId + " to end", [&] { return MatchGuideSubSystemTM::Instance().Current() != row; }, 5);
+  game.WaitUntil(row->GuideId + " to end", ended, 5);
   return true;
 }
 
