@@ -1141,6 +1141,42 @@ INSTANTIATE_TEST_SUITE_P(Gallery, StoreBadges,
                                                           std::pair{1024, 1366}),
                                           testing::Values("de", "ja")));
 
+// The bull's-eye's multiplier, risen to its highest by wins in a row, stands apart from the entry above it in a full
+// column and from its own place's badge, in every language: it touched the timer of the entry above.
+class BullsEyeMultiplier : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(BullsEyeMultiplier, StandsApartFromTheEntryAboveAndFromItsPlace) {
+  constexpr float kAir = 4;
+  const auto& [size, locale] = GetParam();
+  Driver game({.width = size.first, .height = size.second, .locale = locale});
+  Gallery::Whole().Named("contests-Home-bullseye").Stage(game);
+  const Ref<Node> entry = game.Find("LeftContent/ArcheryInlet");
+  ASSERT_TRUE(entry);
+  const Ref<Node> rate = entry->Find("Multiple/e_Text2"), place = entry->Find("Count/Plate");
+  ASSERT_TRUE(rate && place && NodeSearch::IsVisible(*rate) && NodeSearch::IsVisible(*place));
+  EXPECT_EQ(rate->Get<Text>()->GetText(), "X10");
+  Ref<Node> above;
+  for (const Ref<Node>& sibling : entry->Parent()->Children()) {
+    if (sibling == entry) break;
+    if (sibling->ActiveInHierarchy()) above = sibling;
+  }
+  ASSERT_TRUE(above) << "an entry above the bull's-eye's";
+  const Rect letters = LettersOf(*rate), badge = NodeSearch::ScreenArea(*place);
+  // The screen's y runs up.
+  EXPECT_LE(letters.YMax() + kAir, NodeSearch::ScreenArea(*above).y)
+      << "the multiplier reaches " << letters.YMax() - NodeSearch::ScreenArea(*above).y << " pixels into "
+      << above->Name();
+  const bool beside = letters.XMax() + kAir <= badge.x || badge.XMax() + kAir <= letters.x;
+  const bool apart = beside || letters.YMax() + kAir <= badge.y || badge.YMax() + kAir <= letters.y;
+  EXPECT_TRUE(apart) << "the multiplier ends at x " << letters.XMax() << ", its place's badge starts at " << badge.x;
+  EXPECT_GE(letters.x, 0) << "the multiplier starts off the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, BullsEyeMultiplier,
+                         testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
+                                                          std::pair{1024, 1366}),
+                                          testing::Values("en", "de", "ja")));
+
 // Once a video has loaded, a 3D revive window offers it under its continue: both buttons stand inside the window's
 // frame, clear of the pack's offer below it. The video's button hung over the frame's foot.
 class ReviveWithAVideo : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};

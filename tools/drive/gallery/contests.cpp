@@ -166,6 +166,18 @@ void AddContestExhibits(Gallery& gallery) {
     ActivityManager::AnnounceChange();
     game.Wait(1.5);
   });
+  // The home's entry of the bull's-eye under the trophy race's, as a fifth win in a row lifts its multiplier to the
+  // streak's highest.
+  gallery.Add("contests-Home-bullseye", [](Driver& game) {
+    List(ActivityTrophyRankManager::Instance());
+    ActivityTrophyRankManager::Instance().UpdateActivityState();
+    ActivityBullsEyeManager& contest = JoinedBullsEye(60);
+    contest.UpdateActivityState();
+    ActivityManager::AnnounceChange();
+    game.Wait(1.5);
+    if (IconRefInfo* shown = contest.GetIconChangeInfo()) shown->UpdateRateInfo(ActivityBullsEyeManager::GetRate(4));
+    game.Wait(2);
+  });
   gallery.AddAlone("contests-TrophyMain", [](Driver&) {
     JoinedTrophyContest(30);
     OpenTrophyWindow("TrophyMain");
