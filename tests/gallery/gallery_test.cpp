@@ -237,6 +237,28 @@ TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) 
   EXPECT_EQ(steps, 5);
 }
 
+// The care game's lobby stands its girl between its title and its row of creatures: on a tablet she stood over the
+// creatures, whose badges covered her.
+TEST_P(OnEveryScreen, TheCareLobbysGirlStandsBetweenItsTitleAndItsCreatures) {
+  Driver& game = Staged("asmr-UICreature");
+  const Ref<Node> girl = game.Find("UICreature/Root/Content/Creature/SkeletonGraphic (Girl_ASMR)"),
+                  title = game.Find("UICreature/Root/Content/Creature/Title"),
+                  creatures = game.Find("UICreature/Root/Content/Creature/LevelGroup");
+  ASSERT_TRUE(girl && title && creatures);
+  const Rect standing = NodeSearch::ScreenArea(*girl);
+  // The screen's y runs up.
+  EXPECT_LE(standing.YMax(), LettersOf(title->GetInChildren<Text>()->OwnNode()).y);
+  int shown = 0;
+  for (const Ref<Node>& creature : creatures->Children()) {
+    if (!creature->ActiveInHierarchy()) continue;
+    ++shown;
+    const Rect badge = NodeSearch::ScreenArea(*creature);
+    EXPECT_GE(standing.y, badge.YMax()) << creature->Name() << " covers " << badge.YMax() - standing.y
+                                        << " pixels of the girl";
+  }
+  EXPECT_GT(shown, 0);
+}
+
 // A basket's bubble of rewards draws over the window that holds it, and stays on the screen, the last basket's too.
 TEST_P(OnEveryScreen, EachBasketsBubbleShowsOverItsWindowAndOnTheScreen) {
   Driver& game = Staged("mushroom-UIMushroomPop-tip", "de");
