@@ -66,5 +66,15 @@ void LayOutNewText(benchmark::State& state) {
 }
 BENCHMARK(LayOutNewText)->Unit(benchmark::kMicrosecond);
 
+// Japanese lines end between phrases where they can, and else as English lines do.
+void LayOutNewJapaneseText(benchmark::State& state) {
+  const TextStyle style{.shrinkToFit = true};
+  int count = 0;
+  for ([[maybe_unused]] auto iteration : state) {
+    benchmark::DoNotOptimize(TextLayout(fmt::format("タイルを{}レベル遊ぶと解放", ++count), style, {0, 0, 240, 50}));
+  }
+}
+BENCHMARK(LayOutNewJapaneseText)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace velmora

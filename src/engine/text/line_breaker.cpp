@@ -69,7 +69,8 @@ int LineBreaker::LineEnd(int first, float width, bool& splitsWord) const {
       if (kind == 0 && whole > at && !halfFull(at) && PartFits(whole, BreakKind::kBetweenWords, width)) return whole;
       // Rather than inside a word of kanji or kana, the line ends before the phrase or word that holds it.
       if (KindOf(at) == BreakKind::kInWord && whole > first && halfFull(whole)) return whole;
-      if (kind == kBreakKinds - 1 || PartFits(at, static_cast<BreakKind>(kind), width)) return at;
+      // The worst kind, or one with no break after it, ends the line whatever follows.
+      if (lastBreak.back() == at || PartFits(at, static_cast<BreakKind>(kind), width)) return at;
     }
     splitsWord = true;
     return i;

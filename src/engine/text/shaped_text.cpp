@@ -133,6 +133,8 @@ class Shaper {
           attributes[i].is_line_break && !(i > 0 && IsHangul(codes[i - 1]) && IsHangul(codes[i]));
       // Pango breaks Japanese between any two letters that its typesetting allows; some of them end a word or a phrase.
       if (character.mayBreakBefore) character.breakKind = BreakKindBefore(codes, i, _language == "ja");
+      _shaped.ranksBreaks |=
+          character.breakKind == BreakKind::kBetweenWords || character.breakKind == BreakKind::kInWord;
     }
   }
 

@@ -42,6 +42,9 @@ struct ShapedText {
 
   RichText text;
   std::vector<Character> characters;
+  // Some of its breaks are better than others (Japanese), so its lines may end otherwise than as near the edge as
+  // they may.
+  bool ranksBreaks = false;
   std::vector<Glyph> glyphs;
 };
 

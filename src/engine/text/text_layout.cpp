@@ -21,7 +21,8 @@ Vec2 AnchorOf(TextAlignment alignment) {
 // never costs a text its size or its end.
 BrokenText BreakToFit(const ShapedText& shaped, const TextStyle& style, float shrink, Vec2 room) {
   BrokenText text = LineBreaker(shaped, style, shrink).Break(room.x);
-  return text.Fits(room) ? text : LineBreaker(shaped, style, shrink, false).Break(room.x);
+  if (text.Fits(room) || !shaped.ranksBreaks) return text;
+  return LineBreaker(shaped, style, shrink, false).Break(room.x);
 }
 
 // The largest scale at which the text fits with its words whole, or else with words split, or else the smallest.
