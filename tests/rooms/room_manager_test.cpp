@@ -8,7 +8,10 @@
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
 #include "engine/render/camera.h"
+#include "engine/render/gpu/gpu_device.h"
 #include "engine/render/screen.h"
+#include "framework/events/event_dispatcher.h"
+#include "framework/events/event_enum.h"
 #include "framework/services/scene_blur_manager.h"
 #include "home/rooms/room_time_line_manager.h"
 #include "storage/records/storage_home.h"
@@ -166,6 +169,26 @@ TEST_F(ShippedRooms, AHiddenRoomStillGivesItsBlurredPicture) {
   ASSERT_TRUE(blurred);
   const Bitmap picture = blurred->texture->ReadPixels();
   EXPECT_GT(picture.At(picture.width / 2, picture.height / 2).r, 60) << "the dark of an empty view";
+}
+
+// Each blurred picture of the room is drawn off the screen, a band of it a frame. What the renderer remembers of a
+// frame's lists, to keep their still parts, it lets go of as the next frame ends, whether or not the screen is drawn.
+TEST(RoomPictures, TheRendererRemembersNoListsOfBlurredPicturesFromFrameToFrame) {
+  UseOwnDataFolder();
+  Driver game{{.server = false, .blursRoom = true}};
+  game.EnterLobby();
+  int made = 0;
+  EventSubscriptions listening;
+  listening.Add(EventEnum::SaveBlurSuccess, [&made] { ++made; });
+  constexpr int kPictures = 6;
+  std::vector<int> remembered;
+  for (int picture = 1; picture <= kPictures; ++picture) {
+    SceneBlurManager::Instance().CreateBlurSprite();
+    game.WaitUntil("the blurred picture", [&] { return made == picture; });
+    game.Step(1);
+    remembered.push_back(GpuDevice::Instance().RememberedLists());
+  }
+  EXPECT_EQ(remembered, std::vector<int>(kPictures, 0));
 }
 
 }  // namespace

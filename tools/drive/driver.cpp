@@ -27,6 +27,7 @@
 #include "engine/input/input.h"
 #include "engine/net/http_client.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/gpu/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
@@ -190,6 +191,9 @@ void Driver::Step(int frames) {
     if (_beforeEachFrame) _beforeEachFrame();
     Engine::Instance().Step(kFrameSeconds);
     if (_options.draws) Rendering::DrawToTexture();
+    // A frame that drew pictures off the screen, such as a window's backdrop, and not the screen itself, ends here as
+    // the window's would: else the device would keep every list of them from frame to frame.
+    if (GpuDevice::IsOpen() && GpuDevice::Instance().DrewSinceFrameEnd()) GpuDevice::Instance().EndFrame();
     if (_afterEachFrame) _afterEachFrame();
   }
 }

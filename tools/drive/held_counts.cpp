@@ -155,15 +155,17 @@ std::string CountHeld() {
   };
   return fmt::format(
       "nodes {} ({}), windows {} ({} hidden), routines {}, tweens {} ({} endless, {} of them tied to nothing), cached "
-      "objects {}, glyphs {} on {} pages; atlases' pages {:.1f} M pixels ({:.1f} M in the renderer, {:.1f} MB of files "
+      "objects {}, glyphs {} on {} pages, lists remembered by the renderer {}; atlases' pages {:.1f} M pixels ({:.1f} "
+      "M in the renderer, {:.1f} MB of files "
       "held); atlases shown {}, "
       "kept by hidden nodes {} (and by nodes switched off inside them {}), kept outside the scene {}, asked for lately "
       "{}, kept unshown {} ({:.1f} M pixels), let go since the start {}; held for over {:.0f} s: {}",
       census.nodes, fmt::join(largest, ", "), windows.size(), hiddenWindows, RoutineScheduler::Instance().Count(),
       tweens.size(), std::ranges::count_if(tweens, &TweenState::IsEndless), std::ranges::count_if(tweens, untied),
-      ResourcesManager::Instance().CachedObjectCount(), glyphs.GlyphCount(), glyphs.PageCount(), pixels / 1e6,
-      pixelsInRenderer / 1e6, fileBytes / 1e6, shown, hidden, switchedOff, elsewhere, askedLately, unshown,
-      unshownPixels / 1e6, ResourcesManager::Instance().AtlasesLetGo(), kAskedLately,
+      ResourcesManager::Instance().CachedObjectCount(), glyphs.GlyphCount(), glyphs.PageCount(),
+      GpuDevice::IsOpen() ? GpuDevice::Instance().RememberedLists() : 0, pixels / 1e6, pixelsInRenderer / 1e6,
+      fileBytes / 1e6, shown, hidden, switchedOff, elsewhere, askedLately, unshown, unshownPixels / 1e6,
+      ResourcesManager::Instance().AtlasesLetGo(), kAskedLately,
       oldAndHeld.empty() ? "none" : fmt::format("{}", fmt::join(oldAndHeld, ", ")));
 }
 

@@ -605,6 +605,7 @@ void GpuDevice::NoteDrawn(const DrawList& list) {
 
 void GpuDevice::Draw(const DrawList& list) {
   if (list.Batches().empty()) return;
+  _drewSinceFrameEnd = true;
   // Changing a texture makes the device finish what it is drawing, so all changes come before the first call; they
   // are made before the list is noted too, which tells the pictures apart by what the device holds of them.
   std::vector<const Texture*> minified;
@@ -702,6 +703,7 @@ void GpuDevice::EndFrame() {
   }
   _lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();
+  _drewSinceFrameEnd = false;
 }
 
 }  // namespace velmora

@@ -64,8 +64,13 @@ class GpuDevice {
   // Depth-tested, with only the outer sides of triangles; it leaves the depth for what follows. Gives the number of
   // calls it took.
   int Draw(const SolidPass& pass);
-  // Waits for the frame before, so that at most one is drawn behind the game.
+  // Waits for the frame before, so that at most one is drawn behind the game. It also lets go of what the frame's lists
+  // left to it: a program that draws pictures off the screen without drawing frames ends a frame of its own.
   void EndFrame();
+  // Whether a list or a pass has been drawn since the last frame ended.
+  bool DrewSinceFrameEnd() const { return _drewSinceFrameEnd; }
+  // The lists of the frame before that are remembered for keeping their still parts as a layer.
+  int RememberedLists() const;
   // Whether the lit things that stay as they were are drawn once and copied while the camera and the light stay too.
   // On by default; the picture is the same either way.
   void SetKeepsStillSolids(bool keeps) { _keepsStill = keeps; }
@@ -176,6 +181,7 @@ class GpuDevice {
   std::map<const Shader*, GpuProgram> _programs;
   std::vector<uint32_t> _indices;
   __GLsync* _lastFrame = nullptr;
+  bool _drewSinceFrameEnd = false;
   unsigned _flatVertices = 0;
   // Reads back a texture's picture; made when first needed.
   unsigned _readFramebuffer = 0;

@@ -276,6 +276,8 @@ void GpuDevice::ShowLayer(unsigned picture) {
   glBindVertexArray(0);
 }
 
+int GpuDevice::RememberedLists() const { return _layers ? static_cast<int>(_layers->slots.size()) : 0; }
+
 void GpuDevice::EndLayers() {
   // A list no longer drawn lets its layer go.
   std::erase_if(_layers->slots, [&](const Layers::Slot& slot) {

@@ -1497,6 +1497,7 @@ int GpuDevice::DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch) {
 
 int GpuDevice::Draw(const SolidPass& pass) {
   if (pass.batches.empty()) return 0;
+  _drewSinceFrameEnd = true;
   if (!_solid) MakeSolidState();
   SolidState& state = *_solid;
   if (!state.slotsProgram) {
