@@ -5,6 +5,7 @@
 
 #include "engine/core/numbers.h"
 #include "engine/core/ref.h"
+#include "engine/core/strings.h"
 #include "engine/data/preferences.h"
 #include "engine/timing/clock.h"
 #include "engine/timing/time.h"
@@ -136,7 +137,8 @@ void StorageManager::ReadFromLocal() {
   // starts as a new one meanwhile, with a new player's goods.
   if (!ReadProfile()) {
     Preferences::SetString(backupKey, Preferences::GetString(storageKey));
-    for (const auto key : {storageKey, localVersionKey, remoteVersionAckKey, remoteVersionLocalKey, runOnceKey}) {
+    for (const auto key :
+         {storageKey, localVersionKey, remoteVersionAckKey, remoteVersionLocalKey, remoteVersionsSentKey, runOnceKey}) {
       Preferences::DeleteKey(key);
     }
     Preferences::SetInt(lostSaveKey, static_cast<int>(LostSave::StartedAfresh));
@@ -147,8 +149,20 @@ void StorageManager::ReadFromLocal() {
     Preferences::SetInt(lostSaveKey, static_cast<int>(LostSave::StartedAfresh));
   }
   const auto local = ReadCounter(localVersionKey, " read local version : ", "No local storage version can read! ");
+  // Cleared first, so that setting the counters does not write over the saved list before it is read.
+  _laterVersionsSent.clear();
   SetRemoteVersionACK(ReadCounter(remoteVersionAckKey, " read remote version : ", kNoRemoteVersion).value_or(0));
   SetRemoteVersionSYN(ReadCounter(remoteVersionLocalKey, " read last upload version : ", kNoRemoteVersion).value_or(0));
+  if (Preferences::HasKey(remoteVersionsSentKey)) {
+    try {
+      for (const std::string& part : Strings::Split(ReadEnciphered(remoteVersionsSentKey), ',')) {
+        if (const auto version = Numbers::TryParseUInt64(part)) _laterVersionsSent.push_back(*version);
+      }
+    } catch (const std::exception& error) {
+      Log::Error("the saved {} cannot be read: {}", remoteVersionsSentKey, error.what());
+    }
+  }
+  if (_remoteVersionAck >= _remoteVersionSyn) ForgetLaterVersionsSent();
   _localVersion = local.value_or(std::max(_remoteVersionAck, _remoteVersionSyn) + 1);
   _lastSavedLocalVersion = local.value_or(0);
 }
@@ -225,12 +239,47 @@ void StorageManager::SetRemoteVersionACK(uint64_t version) {
   _remoteVersionAck = version;
   DebugUtil::Log("[storage] changed remote_verion_ack to {0}", version);
   StoreEnciphered(remoteVersionAckKey, std::to_string(version));
+  if (_remoteVersionAck >= _remoteVersionSyn) ForgetLaterVersionsSent();
 }
 
 void StorageManager::SetRemoteVersionSYN(uint64_t version) {
   _remoteVersionSyn = version;
   DebugUtil::Log("[storage] changed remote_verion_syn to {0}", version);
   StoreEnciphered(remoteVersionLocalKey, std::to_string(version));
+  if (_remoteVersionAck >= _remoteVersionSyn) ForgetLaterVersionsSent();
+}
+
+// The first version sent since the last answer is RemoteVersionSYN; the later ones are noted here, on the disk too.
+void StorageManager::NoteLaterVersionSent(uint64_t version) {
+  // Enough for a long spell of a network that comes and goes; the oldest are the least likely to be on the server.
+  constexpr size_t kMostKept = 32;
+  if (WasSent(version)) return;
+  _laterVersionsSent.push_back(version);
+  if (_laterVersionsSent.size() > kMostKept) _laterVersionsSent.erase(_laterVersionsSent.begin());
+  StoreLaterVersionsSent();
+}
+
+// Once nothing sent is unanswered, the server holds none of them, and a version of this device's that is offered
+// later is one that it has yet to send.
+void StorageManager::ForgetLaterVersionsSent() {
+  if (_laterVersionsSent.empty()) return;
+  _laterVersionsSent.clear();
+  StoreLaterVersionsSent();
+}
+
+void StorageManager::StoreLaterVersionsSent() {
+  if (_laterVersionsSent.empty()) {
+    Preferences::DeleteKey(remoteVersionsSentKey);
+    return;
+  }
+  std::string text;
+  for (const uint64_t sent : _laterVersionsSent) text += (text.empty() ? "" : ",") + std::to_string(sent);
+  StoreEnciphered(remoteVersionsSentKey, text);
+}
+
+bool StorageManager::WasSent(uint64_t version) const {
+  return version == _remoteVersionSyn ||
+         std::find(_laterVersionsSent.begin(), _laterVersionsSent.end(), version) != _laterVersionsSent.end();
 }
 
 void StorageManager::SetLocalInterval(float seconds) {

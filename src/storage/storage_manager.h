@@ -20,7 +20,8 @@ class Profile;
 //
 // Three counters tell the copies apart. LocalVersion rises with every change; RemoteVersionACK is the version that the
 // server is known to hold; RemoteVersionSYN is the first one sent since, by which an upload whose answer was lost is
-// recognised later.
+// recognised later. The later ones sent before an answer came are kept too: when the first never arrived, the server
+// may hold one of them.
 class StorageManager : public Manager<StorageManager> {
  public:
   using ServerProfile = std::shared_ptr<const proto::Profile>;
@@ -29,6 +30,7 @@ class StorageManager : public Manager<StorageManager> {
   static constexpr std::string_view localVersionKey = "StorageVersion";
   static constexpr std::string_view remoteVersionAckKey = "RemoteStorageVersion";
   static constexpr std::string_view remoteVersionLocalKey = "RemoteVersionLocal";
+  static constexpr std::string_view remoteVersionsSentKey = "RemoteVersionsSent";
   static constexpr std::string_view runOnceKey = "RunOnce";
   // The last local save and the last server copy that could not be read, in the saved form.
   static constexpr std::string_view backupKey = "StorageDataBackup";
@@ -134,12 +136,18 @@ class StorageManager : public Manager<StorageManager> {
   void RefreshWhenDue(float deltaTime);
   bool TakeServerCopy(const proto::Profile& serverProfile);
   void KeepLocalCopy(uint64_t serverVersion);
+  void NoteLaterVersionSent(uint64_t version);
+  void ForgetLaterVersionsSent();
+  void StoreLaterVersionsSent();
+  bool WasSent(uint64_t version) const;
 
   bool _inited = false;
   uint64_t _localVersion = 0;
   uint64_t _lastSavedLocalVersion = 0;
   uint64_t _remoteVersionAck = 0;
   uint64_t _remoteVersionSyn = 0;
+  // The versions sent after RemoteVersionSYN and before any answer, oldest first.
+  std::vector<uint64_t> _laterVersionsSent;
   bool _syncForce = false;
   bool _syncForceRemote = false;
   bool _syncLock = false;

@@ -39,12 +39,21 @@ void StorageManager::UploadWhenDue(float deltaTime) {
 void StorageManager::UploadProfile() {
   if (!IsLoggedIn() || _syncLock) return;
   const uint64_t earlierUpload = _remoteVersionSyn;
-  if (_remoteVersionAck >= _remoteVersionSyn) SetRemoteVersionSYN(_localVersion);
+  const std::vector<uint64_t> earlierLaterUploads = _laterVersionsSent;
+  if (_remoteVersionAck >= _remoteVersionSyn) {
+    SetRemoteVersionSYN(_localVersion);
+  } else {
+    NoteLaterVersionSent(_localVersion);
+  }
   // The disk knows which version went up before the server can have it. A game killed in between would find its own
   // copy on the server, and offer it to the player as another device's.
   SaveToLocal();
   if (!Preferences::SaveNow()) {
     SetRemoteVersionSYN(earlierUpload);
+    if (_laterVersionsSent != earlierLaterUploads) {
+      _laterVersionsSent = earlierLaterUploads;
+      StoreLaterVersionsSent();
+    }
     DebugUtil::Log("upload profile put off: the counters cannot be saved now");
     return;
   }
@@ -154,8 +163,9 @@ void StorageManager::OnServerProfileConfict(ServerProfile serverProfile, Action<
       "force={4}",
       version, _remoteVersionAck, _remoteVersionSyn, _localVersion, force);
 
-  if (!force && (version == _remoteVersionAck || version == _remoteVersionSyn)) {
-    // The copy is this device's own after all: either an upload never arrived, or its answer did not.
+  if (!force && (version == _remoteVersionAck || WasSent(version))) {
+    // The copy is this device's own after all: either an upload never arrived, or its answer did not. When the first
+    // one sent never arrived, the server may hold a later one.
     if (version == _remoteVersionAck) {
       SetRemoteVersionSYN(version);
     } else {

@@ -171,6 +171,40 @@ TEST_F(ServerSync, AnUploadWhoseAnswerWasLostIsNoConflict) {
   EXPECT_THAT(answers, ElementsAre(true, true));
 }
 
+// The network comes and goes while things are bought: one upload never arrives, the next one does but its answer is
+// lost. The copy on the server is then a later one of this device's own, not another device's, and the purchases
+// made since must not be replaced by it.
+TEST_F(ServerSync, ALaterUploadWhoseAnswerWasLostIsNoConflict) {
+  Home().SetCurRoomId(2);
+  server.Expect("CUpdateProfile", {.httpStatus = 503});
+  Upload();
+  Home().SetCurRoomId(3);
+  server.Expect("CUpdateProfile", {.cut = true});
+  Upload();
+  ASSERT_EQ(RoomOnServer(), 3);
+  ASSERT_LT(Manager().RemoteVersionACK(), OnServer().version());
+
+  for (const bool restarted : {false, true}) {
+    SCOPED_TRACE(restarted ? "after a restart" : "in the same run");
+    if (restarted) {
+      Home().SetCurRoomId(7);
+      server.Expect("CUpdateProfile", {.httpStatus = 503});
+      Upload();
+      Home().SetCurRoomId(5);
+      server.Expect("CUpdateProfile", {.cut = true});
+      Upload();
+      ASSERT_EQ(RoomOnServer(), 5);
+      PlayOn("phone");
+    }
+    Home().SetCurRoomId(restarted ? 6 : 4);
+    Upload();
+    EXPECT_FALSE(Manager().InConflict());
+    EXPECT_EQ(Home().CurRoomId(), restarted ? 6 : 4);
+    Upload();
+    EXPECT_EQ(RoomOnServer(), restarted ? 6 : 4);
+  }
+}
+
 // A new player's first copy whose answer was lost is the device's own: taken for another device's, it could replace
 // what was played and bought since, with no question asked of a player who has not yet started a room.
 TEST_F(ServerSync, ACopyCreatedWhoseAnswerWasLostIsNoConflict) {
