@@ -1,25 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
 #include <set>
 #include <vector>
 
 #include "economy/economy_test.h"
 #include "engine/canvas/text.h"
 #include "engine/core/random.h"
-#include "engine/physics/physics.h"
-#include "engine/physics/rigidbody.h"
-#include "engine/render/camera.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/model/rc_level_data.h"
 #include "modes/triplematch/core/stars/star_currency.h"
-#include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/meta/chests/chests.h"
 #include "modes/triplematch/meta/chests/yellow_hat.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
@@ -210,23 +204,6 @@ TEST_F(TMatchHatter, TwoLevelsBelowItsUnlockThreeLightningItemsLieInsideTheBoxFo
   EXPECT_EQ(Lying(RcYellowHatStm::ClockItemId), 0);
 }
 
-// Whether a finger's ray meets the item first anywhere within about its size around its middle on the screen.
-bool ShowsToAFinger(const RcItemPtr& item) {
-  constexpr float kStep = 6, kFarthest = 90;
-  constexpr int kDirections = 16;
-  const Ref<Camera>& camera = MatchEnvSystemTM::Instance().tMatchCamera;
-  const Vec2 middle(camera->WorldToScreenPoint(item->obj()->Position()));
-  for (float radius = 0; radius <= kFarthest; radius += kStep) {
-    for (int direction = 0; direction < (radius > 0 ? kDirections : 1); ++direction) {
-      const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(direction) / kDirections;
-      const Vec2 point = middle + Vec2(std::cos(angle), std::sin(angle)) * radius;
-      const auto hit = Physics::Raycast(camera->ScreenPointToRay(point), 100, NodeLayers::Mask({kItemLayer}));
-      if (hit && hit->rigidbody.Get() == item->Body().Get()) return true;
-    }
-  }
-  return false;
-}
-
 // Each of the hatter's two guides points at the first of its three items and lets nothing else be held, so once the
 // pile has settled around it that item must never lie wholly under others. VELMORA_GUIDE_SEEDS deals more layouts.
 TEST_F(TMatchHatter, TheGuidedItemShowsToAFingerOnceThePileSettles) {
@@ -255,7 +232,7 @@ TEST_F(TMatchHatter, TheGuidedItemShowsToAFingerOnceThePileSettles) {
           1.2));
       ASSERT_EQ(guided->Id(), kind);
       StepSeconds(2);
-      const bool shows = ShowsToAFinger(guided);
+      const bool shows = UncoveredScreenPoint(guided).has_value();
       hidden += !shows;
       EXPECT_TRUE(shows) << "level " << level << " seed " << seed;
     }

@@ -84,7 +84,7 @@ bool FollowGuide(Driver& game) {
     // A lit item may lie partly under another, which a tap at its middle would meet first.
     std::optional<Vec2> point;
     for (const RcItemPtr& item : MatchItemSystemTM::Instance().Items()) {
-      if (item->obj().Get() == target.Get()) point = TMatchPlayer::UncoveredPoint(item);
+      if (item->obj().Get() == target.Get()) point = UncoveredScreenPoint(item);
     }
     if (point) {
       TMatchPlayer::Tap(*point, [&] { game.Step(); });

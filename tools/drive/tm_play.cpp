@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -71,23 +70,6 @@ std::optional<Vec2> TapPoint(const RcItemPtr& item) {
     const Vec2 point(camera->WorldToScreenPoint(middle + offset));
     const auto hit = Physics::Raycast(camera->ScreenPointToRay(point), 100, NodeLayers::Mask({kItemLayer}));
     if (hit && hit->rigidbody.Get() == item->Body().Get()) return point;
-  }
-  return std::nullopt;
-}
-
-std::optional<Vec2> UncoveredPoint(const RcItemPtr& item) {
-  // Rings of points out from the middle, a few pixels apart, to about the size that an item shows at.
-  constexpr float kStep = 6, kFarthest = 90;
-  constexpr int kDirections = 16;
-  const Ref<Camera>& camera = MatchEnvSystemTM::Instance().tMatchCamera;
-  const Vec2 middle(camera->WorldToScreenPoint(item->obj()->Position()));
-  for (float radius = 0; radius <= kFarthest; radius += kStep) {
-    for (int direction = 0; direction < (radius > 0 ? kDirections : 1); ++direction) {
-      const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(direction) / kDirections;
-      const Vec2 point = middle + Vec2(std::cos(angle), std::sin(angle)) * radius;
-      const auto hit = Physics::Raycast(camera->ScreenPointToRay(point), 100, NodeLayers::Mask({kItemLayer}));
-      if (hit && hit->rigidbody.Get() == item->Body().Get()) return point;
-    }
   }
   return std::nullopt;
 }

@@ -19,9 +19,6 @@ namespace TMatchPlayer {
 // Where a tap takes the item: its middle on the screen, or a point a little way off it, where the finger's ray meets
 // it first.
 std::optional<Vec2> TapPoint(const RcItemPtr& item);
-// Where a finger's ray meets the item first anywhere within about its size around its middle on the screen, for one
-// that another item lies over. None when nothing of it can be seen there.
-std::optional<Vec2> UncoveredPoint(const RcItemPtr& item);
 // Down and up at a point of the screen, a frame each.
 void Tap(Vec2 point, const std::function<void()>& nextFrame);
 // Frames until that much game time has passed.

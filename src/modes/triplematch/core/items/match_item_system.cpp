@@ -1,17 +1,22 @@
 #include "modes/triplematch/core/items/match_item_system.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <memory>
+#include <numbers>
 #include <set>
 
 #include "assets/resources_manager.h"
 #include "engine/layout/layout.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
 #include "engine/render/rendering.h"
 #include "engine/render/solid_mesh.h"
 #include "engine/routines/routine.h"
 #include "modes/triplematch/core/env/match_env_system.h"
+#include "modes/triplematch/look/item_look.h"
 
 namespace velmora {
 
@@ -128,6 +133,23 @@ void MatchItemSystemTM::Release() {
     }
     list->clear();
   }
+}
+
+std::optional<Vec2> UncoveredScreenPoint(const RcItemPtr& item) {
+  // Rings of points out from the middle, a few pixels apart, as a finger would try around what it can see.
+  constexpr float kStep = 6, kFarthest = 90;
+  constexpr int kDirections = 16;
+  const Ref<Camera>& camera = MatchEnvSystemTM::Instance().tMatchCamera;
+  const Vec2 middle(camera->WorldToScreenPoint(item->obj()->Position()));
+  for (float radius = 0; radius <= kFarthest; radius += kStep) {
+    for (int direction = 0; direction < (radius > 0 ? kDirections : 1); ++direction) {
+      const float angle = 2 * std::numbers::pi_v<float> * static_cast<float>(direction) / kDirections;
+      const Vec2 point = middle + Vec2(std::cos(angle), std::sin(angle)) * radius;
+      const auto hit = Physics::Raycast(camera->ScreenPointToRay(point), 100, NodeLayers::Mask({kItemLayer}));
+      if (hit && hit->rigidbody.Get() == item->Body().Get()) return point;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace velmora

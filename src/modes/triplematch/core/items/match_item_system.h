@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "framework/core/sub_system.h"
 #include "framework/core/sub_system_tm.h"
@@ -43,5 +45,9 @@ class MatchItemSystemTM : public GlobalSystemTM<MatchItemSystemTM>, public IInit
   float _keepPositionDeltaTime = 0;
   RandomGenerator _random{static_cast<int64_t>(velmora::Random::Shared().NextBits())};
 };
+
+// Where a finger's ray from the level's camera meets the item first, anywhere within about the size an item shows at
+// around its middle on the screen; none when nothing of it can be seen there, as when others lie over all of it.
+std::optional<Vec2> UncoveredScreenPoint(const RcItemPtr& item);
 
 }  // namespace velmora
