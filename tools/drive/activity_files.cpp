@@ -1,6 +1,7 @@
 #include "drive/activity_files.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "assets/file_path_tools.h"
 #include "engine/assets/assets.h"
@@ -31,8 +32,13 @@ std::vector<std::string> Lay(std::string_view group) {
   for (const std::string& name : names) {
     const std::string bundle = FilePathTools::GetBundleLoadPath(FilePathTools::ActivityFileBundle(name));
     fs::create_directories(fs::path(bundle).parent_path());
-    // A link stands in for the copy that a download makes.
-    if (!fs::exists(bundle)) fs::create_symlink(Published() / name, bundle);
+    // A link stands in for the copy that a download makes. The game's own download of the same file may put it in
+    // place between the look and the link; either holds the same bytes.
+    if (!fs::exists(bundle)) {
+      std::error_code error;
+      fs::create_symlink(Published() / name, bundle, error);
+      if (error && !fs::exists(bundle)) throw fs::filesystem_error("cannot lay an activity's file", bundle, error);
+    }
     // Both the tile game's marker and the 3D mode's.
     for (const std::string_view marker : {".ab", ".dy"}) {
       Files::Write(FilePathTools::GetBundleLoadPath(FilePathTools::ActivityFileMarker(name, marker)), "");
