@@ -175,25 +175,23 @@ TEST_F(ServerSync, AnUploadWhoseAnswerWasLostIsNoConflict) {
 // lost. The copy on the server is then a later one of this device's own, not another device's, and the purchases
 // made since must not be replaced by it.
 TEST_F(ServerSync, ALaterUploadWhoseAnswerWasLostIsNoConflict) {
-  Home().SetCurRoomId(2);
-  server.Expect("CUpdateProfile", {.httpStatus = 503});
-  Upload();
-  Home().SetCurRoomId(3);
-  server.Expect("CUpdateProfile", {.cut = true});
-  Upload();
-  ASSERT_EQ(RoomOnServer(), 3);
+  // The first upload never arrives; the later one does, its answer lost.
+  const auto upload_lost_then_unanswered = [this](int never_arrives, int arrives) {
+    Home().SetCurRoomId(never_arrives);
+    server.Expect("CUpdateProfile", {.httpStatus = 503});
+    Upload();
+    Home().SetCurRoomId(arrives);
+    server.Expect("CUpdateProfile", {.cut = true});
+    Upload();
+    ASSERT_EQ(RoomOnServer(), arrives);
+  };
+  upload_lost_then_unanswered(2, 3);
   ASSERT_LT(Manager().RemoteVersionACK(), OnServer().version());
 
   for (const bool restarted : {false, true}) {
     SCOPED_TRACE(restarted ? "after a restart" : "in the same run");
     if (restarted) {
-      Home().SetCurRoomId(7);
-      server.Expect("CUpdateProfile", {.httpStatus = 503});
-      Upload();
-      Home().SetCurRoomId(5);
-      server.Expect("CUpdateProfile", {.cut = true});
-      Upload();
-      ASSERT_EQ(RoomOnServer(), 5);
+      upload_lost_then_unanswered(7, 5);
       PlayOn("phone");
     }
     Home().SetCurRoomId(restarted ? 6 : 4);

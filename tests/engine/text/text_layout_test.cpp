@@ -21,10 +21,19 @@ std::string LinesOf(const TextLayout& layout) {
 
 Rect BoxAsWideAs(std::string_view text, float height = 1000) { return {0, 0, TextLayout::Measure(text, {}).x, height}; }
 
+// A text laid out in a box as wide as `room`, and the lines it must fall into.
+struct Breaking {
+  std::string_view text, room, lines;
+};
+
+void ExpectLines(std::initializer_list<Breaking> cases) {
+  for (const auto& [text, room, lines] : cases) {
+    EXPECT_EQ(LinesOf(TextLayout(text, {}, BoxAsWideAs(room))), lines) << text;
+  }
+}
+
 TEST(TextLayout, BreaksLinesWhereEachScriptAllows) {
-  const struct {
-    std::string_view text, room, lines;
-  } cases[] = {
+  ExpectLines({
       {"one two three", "one two", "one two|three"},
       {"one\n\ntwo\n", "one two", "one||two|"},
       {"mmmmm", "mmm", "mmm|mm"},
@@ -32,17 +41,14 @@ TEST(TextLayout, BreaksLinesWhereEachScriptAllows) {
       {"あいう。えお", "あいう", "あい|う。|えお"},
       {"恭喜你过关", "恭喜你", "恭喜你|过关"},
       {"다음 레벨로", "다음 레벨", "다음|레벨로"},
-  };
-  for (const auto& [text, room, lines] : cases) EXPECT_EQ(LinesOf(TextLayout(text, {}, BoxAsWideAs(room))), lines);
+  });
 }
 
 // Closing marks, small kana and the long-vowel mark start no line, and opening brackets end none. A run of katakana
 // stays whole on a line that can hold it, and one longer than the line fills it. A paragraph does not end on a lone
 // letter when the line above can spare it one, unless that would break a whole word.
 TEST(TextLayout, BreaksJapaneseAsItIsTypesetAndLeavesNoLetterAlone) {
-  const struct {
-    std::string_view text, room, lines;
-  } cases[] = {
+  ExpectLines({
       {"あいうえおっか", "あいうえお", "あいうえ|おっか"},
       {"アイウエオャカ", "アイウエオ", "アイウエ|オャカ"},
       {"あいうタップして", "あいうタッ", "あいう|タップして"},
@@ -60,19 +66,14 @@ TEST(TextLayout, BreaksJapaneseAsItIsTypesetAndLeavesNoLetterAlone) {
       {"あいうえおか\nき", "あいうえお", "あいうえ|おか|き"},
       {"one two a", "one two", "one|two a"},
       {"onetwo a", "onetwo", "onetwo|a"},
-  };
-  for (const auto& [text, room, lines] : cases) {
-    EXPECT_EQ(LinesOf(TextLayout(text, {}, BoxAsWideAs(room))), lines) << text;
-  }
+  });
 }
 
 // Lines of the game's own texts: a line ends between phrases, or else between words, where the line can hold what
 // follows up to the next such break. A phrase ends after punctuation and を, and before kanji or katakana after kana;
 // a word ends after a katakana word, between kanji and katakana, and after a particle that follows either.
 TEST(TextLayout, KeepsJapanesePhrasesAndWordsWholeWhereALineCanHoldThem) {
-  const struct {
-    std::string_view text, room, lines;
-  } cases[] = {
+  ExpectLines({
       {"最後まで見ると報酬がもらえます", "最後まで見ると報酬", "最後まで見ると|報酬がもらえます"},
       {"集めてごほうびをもらおう！", "集めてごほうびをも", "集めてごほうびを|もらおう！"},
       {"到達したゴールド報酬を受け取れます。", "到達したゴールド報", "到達したゴールド|報酬を|受け取れます。"},
@@ -87,10 +88,7 @@ TEST(TextLayout, KeepsJapanesePhrasesAndWordsWholeWhereALineCanHoldThem) {
       {"前のなかまを先にお世話しよう", "前のなかまを先にお", "前のなかまを先に|お世話しよう"},
       {"接続を確認して、もう一度お試しください。", "接続を確認して、もう一度",
        "接続を確認して、|もう一度お試しください。"},
-  };
-  for (const auto& [text, room, lines] : cases) {
-    EXPECT_EQ(LinesOf(TextLayout(text, {}, BoxAsWideAs(room))), lines) << text;
-  }
+  });
 }
 
 // Keeping phrases whole costs a text neither its size nor its end: where it would, lines break as near the edge as
