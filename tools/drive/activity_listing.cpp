@@ -6,18 +6,22 @@
 
 namespace velmora {
 
-void ListActivity(const ActivityListing& listing) {
-  const int64_t now = listing.from.value_or(APIManager::Instance().GetServerTime());
+void ListActivity(const ActivityListing& listing) { ListActivities({&listing, 1}); }
+
+void ListActivities(std::span<const ActivityListing> listings) {
   proto::SGetResActivities list;
-  proto::ResActivity& entry = *list.add_activities();
-  entry.set_activity_id(listing.id);
-  entry.set_activity_type(listing.type);
-  entry.set_start_time(now + listing.startsIn);
-  entry.set_end_time(now + listing.endsIn);
-  entry.set_reward_end_time(now + listing.rewardsEndIn);
-  entry.set_config(listing.config);
-  entry.set_activity_sub_type(listing.subType);
-  for (const std::string& file : listing.resources) entry.add_resource_path(file);
+  for (const ActivityListing& listing : listings) {
+    const int64_t now = listing.from.value_or(APIManager::Instance().GetServerTime());
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id(listing.id);
+    entry.set_activity_type(listing.type);
+    entry.set_start_time(now + listing.startsIn);
+    entry.set_end_time(now + listing.endsIn);
+    entry.set_reward_end_time(now + listing.rewardsEndIn);
+    entry.set_config(listing.config);
+    entry.set_activity_sub_type(listing.subType);
+    for (const std::string& file : listing.resources) entry.add_resource_path(file);
+  }
   ActivityManager::Instance().ParseActivityServerData(list);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,7 @@ struct ActivityListing {
 
 // Hands the activity to the game as the server's answer to the list would.
 void ListActivity(const ActivityListing& listing);
+// Hands the activities to the game in one answer, as a server that lists them together would.
+void ListActivities(std::span<const ActivityListing> listings);
 
 }  // namespace velmora

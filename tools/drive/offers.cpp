@@ -1,10 +1,12 @@
 #include "drive/offers.h"
 
+#include <string>
+#include <vector>
+
+#include "drive/activity_listing.h"
 #include "drive/driver.h"
 #include "engine/timing/clock.h"
 #include "liveops/core/activities/activity_manager.h"
-#include "network/api_manager.h"
-#include "proto/activity.pb.h"
 #include "server/local_server.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -27,25 +29,25 @@ int64_t EveryOfferOpenAfter(int64_t afterMs) {
 
 void MeetEveryOffer(Driver& game) { game.Server().SetTime(EveryOfferOpenAfter(Clock::UnixMilliseconds())); }
 
+void ListOffersOpen(std::span<const char* const> types, std::string_view idSuffix) {
+  std::vector<ActivityListing> listings;
+  for (const char* type : types)
+    listings.push_back({.id = type + std::string(idSuffix),
+                        .type = type,
+                        .startsIn = -kHour,
+                        .endsIn = 30 * kHour,
+                        .rewardsEndIn = 31 * kHour});
+  ListActivities(listings);
+}
+
 void ListEveryOffer(Driver& game) {
   // The offers open from the fourth level on.
   auto* levels = StorageManager::GetStorage<StorageM3Game>();
   if (levels->PlayedLevelCount() < 10) levels->SetPlayedLevelCount(10);
-  proto::SGetResActivities list;
-  const int64_t now = APIManager::Instance().GetServerTime();
-  for (const char* type : kOffers) {
-    proto::ResActivity& entry = *list.add_activities();
-    entry.set_activity_id(std::string(type) + "_gallery");
-    entry.set_activity_type(type);
-    entry.set_start_time(now - kHour);
-    entry.set_end_time(now + 30 * kHour);
-    entry.set_reward_end_time(now + 31 * kHour);
-  }
-  ActivityManager& activities = ActivityManager::Instance();
-  activities.ParseActivityServerData(list);
+  ListOffersOpen(kOffers, "_gallery");
   game.Step(2);
   for (const char* type : kOffers) {
-    if (ActivityEntityBase* offer = activities.Find(type)) offer->UpdateActivityState();
+    if (ActivityEntityBase* offer = ActivityManager::Instance().Find(type)) offer->UpdateActivityState();
   }
 }
 

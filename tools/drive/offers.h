@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 namespace velmora {
 
@@ -17,5 +19,8 @@ int64_t EveryOfferOpenAfter(int64_t afterMs);
 void MeetEveryOffer(Driver& game);
 // In the lobby, without the server: lists every offer as open for the next hours, each in a run of its own.
 void ListEveryOffer(Driver& game);
+// Lists offers of these types as opened an hour ago and open for 30 hours more, each in a run of its own whose id is
+// its type followed by `idSuffix`, in one answer of the server's.
+void ListOffersOpen(std::span<const char* const> types, std::string_view idSuffix);
 
 }  // namespace velmora
