@@ -47,14 +47,7 @@ ActivityTrophyRankManager& JoinedTrophyContest(int wins) {
   auto& contest = ActivityTrophyRankManager::Instance();
   List(contest);
   contest.UpdateActivityState();
-  contest.JoinActivity();
-  contest.Record().SetJoinActivityTime(contest.StartTime + 24 * kHour);
-  contest.RefreshRank();
-  // The robots have played for a day.
-  for (const auto& entry : contest.Record().PlayDataList())
-    entry->SetLastRefshCDTime(entry->LastRefshCDTime() - 24 * kHour);
-  contest.RefreshRank();
-  contest.SetSelfScore(wins);
+  JoinADayIn(contest, wins);
   return contest;
 }
 
@@ -107,6 +100,16 @@ ActivityRankManager& JoinedRank(const std::string& colour) {
 }
 
 }  // namespace
+
+void JoinADayIn(TrophyContest& contest, int wins) {
+  contest.JoinActivity();
+  contest.Record().SetJoinActivityTime(contest.StartTime + 24 * kHour);
+  contest.RefreshRank();
+  for (const auto& entry : contest.Record().PlayDataList())
+    entry->SetLastRefshCDTime(entry->LastRefshCDTime() - 24 * kHour);
+  contest.RefreshRank();
+  contest.SetSelfScore(wins);
+}
 
 void AddContestExhibits(Gallery& gallery) {
   gallery.AddAlone("contests-UIPopupRankingFirst", [](Driver&) {

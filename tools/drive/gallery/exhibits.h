@@ -6,6 +6,8 @@
 
 namespace velmora {
 
+class TrophyContest;
+
 void AddAllExhibits(Gallery& gallery);
 
 // One for each feature, in the file of that name.
@@ -68,6 +70,9 @@ Duel& DuelSince(Duel& duel, int minutes, int player, int robot) {
   record.SetRobotBallCount(robot);
   return duel;
 }
+// A listed trophy contest of either mode, joined a day after it began, with the robots' day of play behind them and
+// the player on `wins` trophies.
+void JoinADayIn(TrophyContest& contest, int wins);
 void AddCollectRoomExhibits(Gallery& gallery);
 void AddDailyChallengeNewExhibits(Gallery& gallery);
 

@@ -54,13 +54,7 @@ PassActivity& MidwayPass(bool gold) {
 SMActivityTrophyRankManager& JoinedTrophy(int wins, bool ended = false) {
   auto& contest = SMActivityTrophyRankManager::Instance();
   List(contest);
-  contest.JoinActivity();
-  contest.Record().SetJoinActivityTime(contest.StartTime + 24 * kHour);
-  contest.RefreshRank();
-  for (const auto& entry : contest.Record().PlayDataList())
-    entry->SetLastRefshCDTime(entry->LastRefshCDTime() - 24 * kHour);
-  contest.RefreshRank();
-  contest.SetSelfScore(wins);
+  JoinADayIn(contest, wins);
   if (ended) List(contest, true);
   return contest;
 }
