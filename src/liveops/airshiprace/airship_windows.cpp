@@ -27,7 +27,6 @@ namespace {
 using Race = ActivityAirshipRaceManager;
 
 Race& Airship() { return Race::Instance(); }
-std::string Localized(std::string_view key) { return LocalizationManager::Instance().GetLocalizedString(key); }
 SpritePtr Sprite(std::string_view name) { return Contests::Sprite(Race::Atlas, name); }
 void SetSprite(const Ref<Node>& node, std::string_view name) {
   if (const auto image = node ? node->Get<Image>() : nullptr) image->SetSprite(Sprite(name));

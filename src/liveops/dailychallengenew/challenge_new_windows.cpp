@@ -32,7 +32,6 @@ namespace {
 using Calendar = ActivityDailyChallengeNewManager;
 
 Calendar& Challenge() { return Calendar::Instance(); }
-std::string Localized(std::string_view key) { return LocalizationManager::Instance().GetLocalizedString(key); }
 
 int MonthKeyOf(DateTime date) { return date.Year() * 100 + date.Month(); }
 

@@ -49,8 +49,6 @@ constexpr auto kInfoHide = "ArcheryPopInfo_hide";
 // The sound of a won dungeon level.
 constexpr int kVictorySound = 28;
 
-std::string Localized(std::string_view key) { return LocalizationManager::Instance().GetLocalizedString(key); }
-
 void PlayButton() { AudioManager::Instance().PlaySound(kButtonSound); }
 
 void SetTextOf(const Ref<Node>& node, std::string_view text) {

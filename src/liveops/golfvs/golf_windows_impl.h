@@ -36,7 +36,6 @@ namespace velmora {
 
 namespace DuelWindows {
 
-inline std::string Localized(std::string_view key) { return LocalizationManager::Instance().GetLocalizedString(key); }
 inline SpritePtr Portrait(std::string_view atlas, int id) { return Contests::Sprite(atlas, std::to_string(id)); }
 inline Game::EventDispatcher& GlobalEvents() { return Game::EventManager::Instance().GlobalDispatcher(); }
 
@@ -148,7 +147,7 @@ void DuelMainWindow<M>::ShowStart() {
   FindObj("Root/e_MSlider/VS/Red/e_K")->SetActive(false);
   FindObj("Root/e_MSlider/VS/Blue/e_K")->SetActive(false);
   ShowFigures(false, M::kLook.start, M::kLook.start);
-  SetText("Root/e_TitleBG_On/TitleText", DuelWindows::Localized("&key.UI_GolfVS_tittle"));
+  SetText("Root/e_TitleBG_On/TitleText", Localized("&key.UI_GolfVS_tittle"));
 }
 
 template <class M>
@@ -185,9 +184,9 @@ void DuelMainWindow<M>::ShowBattle() {
   FindObj("Root/e_MSlider/VS/Red/e_K")->SetActive(false);
   FindObj("Root/e_MSlider/VS/Blue/e_K")->SetActive(false);
   ShowFigures(false, M::kLook.battle, M::kLook.battle);
-  SetText("Root/e_TitleBG_On/TitleText", DuelWindows::Localized("&key.UI_GolfVS_tittle"));
-  SetText("Root/e_MSlider/e_BuyButton/Text", DuelWindows::Localized("&key.UI_button_play"));
-  SetText("Root/e_MSlider/e_InfoText", DuelWindows::Localized("&key.UI_GolfVS_vs_info"));
+  SetText("Root/e_TitleBG_On/TitleText", Localized("&key.UI_GolfVS_tittle"));
+  SetText("Root/e_MSlider/e_BuyButton/Text", Localized("&key.UI_button_play"));
+  SetText("Root/e_MSlider/e_InfoText", Localized("&key.UI_GolfVS_vs_info"));
 }
 
 template <class M>
@@ -203,15 +202,15 @@ void DuelMainWindow<M>::ShowResult() {
     FindObj("Root/e_MSlider/VS/Blue/e_K")->SetActive(true);
     FindObj("Root/e_TitleBG_Off")->SetActive(true);
     FindObj("Root/e_TitleBG_On")->SetActive(false);
-    SetText("Root/e_MSlider/e_BuyButton/Text", DuelWindows::Localized("&key.UI_button_confirm"));
-    SetText("Root/e_MSlider/e_InfoText", DuelWindows::Localized("&key.UI_GolfVS_fail_info"));
+    SetText("Root/e_MSlider/e_BuyButton/Text", Localized("&key.UI_button_confirm"));
+    SetText("Root/e_MSlider/e_InfoText", Localized("&key.UI_GolfVS_fail_info"));
     return;
   }
   FindObj("Root/e_MSlider/VS/Red/e_K")->SetActive(true);
   ShowFigures(false, M::kLook.winGirl, M::kLook.winBoy);
-  SetText("Root/e_TitleBG_On/TitleText", DuelWindows::Localized("&key.UI_GolfVS_win_tittle"));
-  SetText("Root/e_MSlider/e_BuyButton/Text", DuelWindows::Localized("&key.UI_button_claim"));
-  SetText("Root/e_MSlider/e_InfoText", DuelWindows::Localized("&key.UI_GolfVS_win_info"));
+  SetText("Root/e_TitleBG_On/TitleText", Localized("&key.UI_GolfVS_win_tittle"));
+  SetText("Root/e_MSlider/e_BuyButton/Text", Localized("&key.UI_button_claim"));
+  SetText("Root/e_MSlider/e_InfoText", Localized("&key.UI_GolfVS_win_info"));
 }
 
 template <class M>
@@ -342,7 +341,7 @@ void DuelMatchingWindow<M>::OnOpenWindow(const Args&) {
   constexpr const char* kWinTexts[] = {"&key.UI_GolfVS_winend_info", "&key.UI_GolfVS_winend_info2",
                                        "&key.UI_GolfVS_winend_info3"};
   SetText("Root/InfoText1", DuelWindows::TryText(fails));
-  SetText("Root/InfoText2", DuelWindows::Localized(kWinTexts[std::clamp(fails, 0, 2)]));
+  SetText("Root/InfoText2", Localized(kWinTexts[std::clamp(fails, 0, 2)]));
   SetText("Root/Icon/e_Text", std::to_string(M::Instance().curAddPlayballCount));
 }
 
@@ -447,9 +446,8 @@ template <class M>
 void DuelInlet<M>::ShowResult() {
   Child("TimeGroup")->SetActive(false);
   Child("TimeGroupcleam")->SetActive(true);
-  Lobby::SetText(
-      OwnNode(), "TimeGroupcleam/e_Text",
-      DuelWindows::Localized(M::Instance().PlayerWins() ? "&key.UI_button_claim" : "&key.UI_button_confirm"));
+  Lobby::SetText(OwnNode(), "TimeGroupcleam/e_Text",
+                 Localized(M::Instance().PlayerWins() ? "&key.UI_button_claim" : "&key.UI_button_confirm"));
 }
 
 template <class M>

@@ -32,8 +32,6 @@ Contests::PlaceSprites Places(const TrophyTraits& traits) {
 
 const BubbleLook kBubble{.iconTemplate = "p_CommonItem", .rows = {"GameObject/1", "GameObject/2"}};
 
-std::string Localized(std::string_view key) { return LocalizationManager::Instance().GetLocalizedString(key); }
-
 // One look of each kind for each contest, made on first use: each kind's `make` has a type, and so a table, of its
 // own.
 template <class Make>

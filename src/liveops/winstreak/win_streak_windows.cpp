@@ -32,7 +32,6 @@ using Streaks = ActivityWinStreakManager;
 
 Streaks& Streak() { return Streaks::Instance(); }
 StorageWinStreakActivity& Record() { return Streak().StorageWinStreak(); }
-std::string Localized(std::string_view key) { return LocalizationManager::Instance().GetLocalizedString(key); }
 std::string Grouped(int value) { return Format("{0:N0}", value); }
 std::string Steps(int level) { return fmt::format("{}/{}", level, Streaks::MaxLevel); }
 std::string Players(int count) { return fmt::format("{}/100", count); }

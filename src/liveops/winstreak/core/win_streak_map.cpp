@@ -13,7 +13,6 @@
 namespace velmora {
 namespace {
 
-std::string Localized(std::string_view key) { return LocalizationManager::Instance().GetLocalizedString(key); }
 std::string WithNumber(std::string_view key, int number) {
   return LocalizationManager::FormatCSharp(Localized(key), {std::to_string(number)});
 }

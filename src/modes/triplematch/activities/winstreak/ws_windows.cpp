@@ -38,7 +38,6 @@ namespace {
 
 Model& Streak() { return Model::Instance(); }
 UIManagerForRcOnly& Windows() { return UIManagerForRcOnly::Instance(); }
-std::string Localized(std::string_view key) { return LocalizationManager::Instance().GetLocalizedString(key); }
 std::string Grouped(int value) { return Format("{0:N0}", value); }
 float MsSeconds(int milliseconds) { return static_cast<float>(milliseconds) / 1000; }
 
