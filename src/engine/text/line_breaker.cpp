@@ -14,6 +14,11 @@ constexpr float kDescent = 0.235f;
 constexpr float kEmsPerSpacing = 0.01f;
 // A box made from a text's own measure must hold it in spite of rounding.
 constexpr float kSlack = 0.05f;
+// How full a line must be for a phrase to end it rather than a word further on: most lines, and the last but one.
+constexpr float kHalf = 0.5f;
+constexpr float kMiddleLineShare = 0.6f;
+// Of the line's width, what the shorter of a paragraph's last two lines must gain for a phrase to be broken for it.
+constexpr float kWorthwhileGain = 0.05f;
 
 }  // namespace
 
@@ -60,15 +65,19 @@ int LineBreaker::LineEnd(int first, float width, bool& splitsWord) const {
     // Blanks may hang over the edge.
     if (pen <= width + kSlack || character.blank || !character.startsCluster || i == first) continue;
     // The line ends before the best part that a line can hold; a part that none can hold fills this one.
-    const auto halfFull = [&](int end) { return MeasureLine(first, end, 0).right >= width / 2; };
+    const auto halfFull = [&](int end) { return MeasureLine(first, end, 0).right >= width * kHalf; };
     const int whole = lastBreak[static_cast<int>(BreakKind::kBetweenWords)];
     for (int kind = 0; kind < kBreakKinds; ++kind) {
       const int at = lastBreak[kind];
       if (at <= first) continue;
-      // A phrase that leaves the line less than half full gives way to a word that ends later.
-      if (kind == 0 && whole > at && !halfFull(at) && PartFits(whole, BreakKind::kBetweenWords, width)) return whole;
+      if (kind == 0 && whole > at) {
+        const int end = BalancedEnd(first, at, i, width);
+        if (end != at) return end;
+      }
       // Rather than inside a word of kanji or kana, the line ends before the phrase or word that holds it.
-      if (KindOf(at) == BreakKind::kInWord && whole > first && halfFull(whole)) return whole;
+      const BreakKind atKind = KindOf(at);
+      if ((atKind == BreakKind::kInWord || atKind == BreakKind::kInEnding) && whole > first && halfFull(whole))
+        return whole;
       // The worst kind, or one with no break after it, ends the line whatever follows.
       if (lastBreak.back() == at || PartFits(at, static_cast<BreakKind>(kind), width)) return at;
     }
@@ -76,6 +85,41 @@ int LineBreaker::LineEnd(int first, float width, bool& splitsWord) const {
     return i;
   }
   return count;
+}
+
+// A phrase that leaves the line less than half full gives way to a word further on that no particle starts, and so
+// does one that leaves the last line but one, below the first, less than kMiddleLineShare full: a short line between
+// two shows more than a short first line, which the next line explains. Where the paragraph then ends on the next line,
+// a line that a mark ends stays, and else the word is the one that most lengthens the shorter of the two lines; else it
+// is the last word that the line holds.
+int LineBreaker::BalancedEnd(int first, int phrase, int overflow, float width) const {
+  const auto length = [&](int from, int end) { return MeasureLine(from, end, 0).right; };
+  const auto fits = [&](int from, int end) { return length(from, end) <= width + kSlack; };
+  const float filled = length(first, phrase);
+  const bool firstLine = first == 0 || IsNewline(first - 1);
+  if (filled >= width * (firstLine ? kHalf : kMiddleLineShare)) return phrase;
+
+  const int count = static_cast<int>(_shaped.characters.size());
+  int paragraphEnd = phrase;
+  while (paragraphEnd < count && !IsNewline(paragraphEnd)) ++paragraphEnd;
+  const bool lastButOne = fits(phrase, paragraphEnd);
+  if (lastButOne ? IsMark(phrase - 1) : filled >= width * kHalf) return phrase;
+
+  const auto shorter = [&](int end) { return std::min(length(first, end), length(end, paragraphEnd)); };
+  int best = phrase;
+  float bestShorter = shorter(phrase) + width * kWorthwhileGain;
+  for (int end = phrase + 1; end <= overflow; ++end) {
+    if (!_shaped.characters[end].mayBreakBefore || KindOf(end) > BreakKind::kBetweenWords ||
+        IsParticleAfterWord(_shaped.text.characters, end) || !PartFits(end, BreakKind::kBetweenWords, width))
+      continue;
+    if (!lastButOne) {
+      best = end;
+    } else if (fits(end, paragraphEnd) && shorter(end) > bestShorter) {
+      best = end;
+      bestShorter = shorter(end);
+    }
+  }
+  return best;
 }
 
 TextLine LineBreaker::MeasureLine(int first, int end, float top) const {
@@ -92,12 +136,14 @@ TextLine LineBreaker::MeasureLine(int first, int end, float top) const {
   return line;
 }
 
+bool LineBreaker::IsMark(int character) const { return g_unichar_ispunct(_shaped.text.characters[character]); }
+
 // Marks that cling to a letter, such as "!" or "。", keep it no company.
 int LineBreaker::Letters(int first, int end) const {
   int letters = 0;
   for (int i = first; i < end; ++i) {
     const ShapedText::Character& character = _shaped.characters[i];
-    const bool isMark = g_unichar_ispunct(_shaped.text.characters[i]);
+    const bool isMark = IsMark(i);
     letters += character.startsCluster && !character.blank && !isMark && !IsNewline(i);
   }
   return letters;

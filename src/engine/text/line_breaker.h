@@ -34,11 +34,15 @@ class LineBreaker {
   // Up to the next break of `kind` or better.
   bool PartFits(int first, BreakKind kind, float width) const;
   int LineEnd(int first, float width, bool& splitsWord) const;
+  // Where a line that would end at `phrase` ends instead, before `overflow` at the latest.
+  int BalancedEnd(int first, int phrase, int overflow, float width) const;
   TextLine MeasureLine(int first, int end, float top) const;
   int Letters(int first, int end) const;
   // `ends` holds the ends of the lines so far, the last `paragraphLines` of them a whole paragraph.
   void KeepLastLineCompany(std::vector<int>& ends, size_t paragraphLines, float width) const;
   bool IsNewline(int character) const { return _shaped.text.characters[character] == '\n'; }
+  // Punctuation, such as "!" or "。".
+  bool IsMark(int character) const;
 
   const ShapedText& _shaped;
   const TextStyle& _style;

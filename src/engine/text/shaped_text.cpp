@@ -134,7 +134,7 @@ class Shaper {
       // Pango breaks Japanese between any two letters that its typesetting allows; some of them end a word or a phrase.
       if (character.mayBreakBefore) character.breakKind = BreakKindBefore(codes, i, _language == "ja");
       _shaped.ranksBreaks |=
-          character.breakKind == BreakKind::kBetweenWords || character.breakKind == BreakKind::kInWord;
+          character.breakKind != BreakKind::kBetweenPhrases && character.breakKind != BreakKind::kInKatakanaWord;
     }
   }
 

@@ -2,6 +2,9 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace velmora {
 namespace {
 
@@ -78,6 +81,37 @@ bool EndsAStem(std::u32string_view codes, size_t i) {
          !IsOneOf(codes[i - 1], U"をはがにでともへのやな");
 }
 
+// The endings of a verb and its polite forms, and the polite words that follow one, are kept whole.
+constexpr std::u32string_view kEndings[] = {U"ございます", U"ください", U"ませんでした", U"ましょう", U"ました",
+                                            U"ません",     U"ます",     U"でしょう",     U"でした",   U"です"};
+
+bool InEnding(std::u32string_view codes, size_t i) {
+  for (const std::u32string_view ending : kEndings) {
+    for (size_t start = i >= ending.size() ? i - ending.size() + 1 : 0; start < i; ++start) {
+      if (codes.substr(start, ending.size()) == ending) return true;
+    }
+  }
+  return false;
+}
+
+bool StartsWithOneOf(std::u32string_view codes, std::initializer_list<std::u32string_view> words) {
+  return std::ranges::any_of(words, [&](std::u32string_view word) { return codes.starts_with(word); });
+}
+
+// ありがとう starts a phrase of its own. After the て or で that joins a verb to the next, a verb that helps it starts
+// a word: 見つけて|もらう, 入って|みよう, 消して|くれる; but している is one word. The で of できる, です and でした
+// joins nothing.
+BreakKind HiraganaBreakBefore(std::u32string_view codes, size_t i) {
+  const std::u32string_view rest = codes.substr(i);
+  if (rest.starts_with(U"ありがとう")) return BreakKind::kBetweenPhrases;
+  const bool joinsVerbs = i >= 2 && (codes[i - 1] == U'て' || codes[i - 1] == U'で') &&
+                          (ScriptOf(codes[i - 2]) == Script::kHiragana || ScriptOf(codes[i - 2]) == Script::kKanji);
+  if (joinsVerbs && StartsWithOneOf(rest, {U"くれ", U"くる", U"もら", U"いただ", U"みよ", U"みて", U"みる", U"みま",
+                                           U"おく", U"おこ", U"おき", U"あげ", U"ほし"}))
+    return BreakKind::kBetweenWords;
+  return InEnding(codes, i) ? BreakKind::kInEnding : BreakKind::kInWord;
+}
+
 }  // namespace
 
 BreakKind BreakKindBefore(std::u32string_view codes, size_t i, bool japanese) {
@@ -95,12 +129,21 @@ BreakKind BreakKindBefore(std::u32string_view codes, size_t i, bool japanese) {
     }
     if (after != Script::kHiragana) return BreakKind::kBetweenWords;
     if (LeadAt(codes, i) > 0) return BreakKind::kBetweenPhrases;
-    return EndsAParticle(codes, i) ? BreakKind::kBetweenWords : BreakKind::kInWord;
+    return EndsAParticle(codes, i) ? BreakKind::kBetweenWords : HiraganaBreakBefore(codes, i);
   }
-  // Kanji are followed by the kana that end their word (集める) as often as by a particle, and two kanji make a word.
+  // Kanji are followed by the kana that end their word (集める) as often as by a particle, and two kanji make a word;
+  // but the polite お or ご starts another: 一度|お試し.
+  if (before == Script::kKanji && after == Script::kHiragana && LeadAt(codes, i) > 0) return BreakKind::kBetweenWords;
   if (before == Script::kKanji && (after == Script::kKanji || after == Script::kHiragana)) return BreakKind::kInWord;
   // A katakana word and the particle or verb after it, two words of one compound, a name and its particle.
   return BreakKind::kBetweenWords;
+}
+
+bool IsParticleAfterWord(std::u32string_view codes, size_t i) {
+  if (i == 0 || i >= codes.size() || !IsOneOf(codes[i], U"がをにはでともへのや")) return false;
+  const Script before = ScriptOf(codes[i - 1]);
+  return before != Script::kHiragana && before != Script::kOther &&
+         !(i + 1 < codes.size() && EndsAWord(codes[i], codes[i + 1]));
 }
 
 }  // namespace velmora

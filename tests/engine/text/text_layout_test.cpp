@@ -71,7 +71,9 @@ TEST(TextLayout, BreaksJapaneseAsItIsTypesetAndLeavesNoLetterAlone) {
 
 // Lines of the game's own texts: a line ends between phrases, or else between words, where the line can hold what
 // follows up to the next such break. A phrase ends after punctuation and を, and before kanji or katakana after kana;
-// a word ends after a katakana word, between kanji and katakana, and after a particle that follows either.
+// a word ends after a katakana word, between kanji and katakana, and after a particle that follows either. Inside a
+// word, a line ends before the endings of a verb and the polite words (ません, でした, ございます), not among their
+// letters, and a particle starts no line that a phrase could start.
 TEST(TextLayout, KeepsJapanesePhrasesAndWordsWholeWhereALineCanHoldThem) {
   ExpectLines({
       {"最後まで見ると報酬がもらえます", "最後まで見ると報酬", "最後まで見ると|報酬がもらえます"},
@@ -88,6 +90,26 @@ TEST(TextLayout, KeepsJapanesePhrasesAndWordsWholeWhereALineCanHoldThem) {
       {"前のなかまを先にお世話しよう", "前のなかまを先にお", "前のなかまを先に|お世話しよう"},
       {"接続を確認して、もう一度お試しください。", "接続を確認して、もう一度",
        "接続を確認して、|もう一度お試しください。"},
+      {"応答を読み取れませんでした。しばらくしてからお試しください。", "応答を読み取れません",
+       "応答を読み取れ|ませんでした。|しばらくしてから|お試しください。"},
+      {"ログインできませんでした。もう一度お試しください。", "ログインできませんで",
+       "ログイン|できませんでした。|もう一度|お試しください。"},
+      {"ご不便をおかけしました。お待ちいただきありがとうございます！", "ご不便をおかけしました。お待ちい",
+       "ご不便をおかけしました。|お待ちいただき|ありがとうございます！"},
+      {"集めたゴールドタイルを失います！", "集めたゴールドタイル", "集めた|ゴールドタイルを|失います！"},
+  });
+}
+
+// A phrase that leaves a line short gives way to a word, such as the verb that helps the one before it or a polite
+// お that leads a word, where the lines come out more even for it.
+TEST(TextLayout, EvensOutShortJapaneseLinesAtTheEdgesOfWords) {
+  ExpectLines({
+      {"星をつけてもらえると、ほかのプレイヤーに見つけてもらいやすくなります！", "星をつけてもらえると、ほかのプ",
+       "星をつけてもらえると、ほかの|プレイヤーに見つけて|もらいやすくなります！"},
+      {"ダウンロードに失敗しました。接続を確認してもう一度お試しください。", "ダウンロードに失敗しました。",
+       "ダウンロードに失敗しました。|接続を確認してもう一度|お試しください。"},
+      {"コインが足りない？動画を見てもらおう！", "コインが足りない？動", "コインが足りない？|動画を見て|もらおう！"},
+      {"今シーズンのゴールド報酬すべて", "今シーズンのゴールド報酬す", "今シーズンの|ゴールド報酬すべて"},
   });
 }
 
