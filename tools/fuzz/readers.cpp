@@ -36,11 +36,14 @@
 #include "engine/assets/text_asset.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/core/numbers.h"
+#include "engine/core/strings.h"
 #include "engine/data/preferences.h"
 #include "engine/render/block_picture.h"
 #include "engine/render/texture.h"
 #include "engine/text/text_layout.h"
 #include "framework/crypto/aes.h"
+#include "framework/crypto/encoding.h"
 #include "framework/crypto/hashes.h"
 #include "framework/crypto/rc4.h"
 #include "framework/crypto/rijndael_manager.h"
@@ -68,6 +71,7 @@
 #include "platform/store/desktop_store.h"
 #include "proto/account.pb.h"
 #include "proto/activity.pb.h"
+#include "proto/profile.pb.h"
 #include "sdk/ad_config/ad_config_manager.h"
 #include "sdk/plugins/services/deep_link_plugin.h"
 #include "server/answers.h"
@@ -361,6 +365,36 @@ auto Retried(Call call) {
     const auto result = call();
     if (result >= 0 || errno != EINTR) return result;
   }
+}
+
+// The versions of the profile sent since the server last answered, as the preferences keep them for the next start,
+// read as a start reads them. An even first byte has the rest enciphered as the game would, so that the list under the
+// cipher is reached; an odd one gives the kept text as it stands. The newest version read is one that this device
+// sent, so a copy of it on the server is no conflict.
+void ReadVersionsSent(std::string_view bytes) {
+  if (bytes.empty()) return;
+  StorageManager& storage = StorageManager::Instance();
+  // The list is kept only while an upload is unanswered.
+  storage.SetRemoteVersionSYN(2);
+  storage.SetRemoteVersionACK(1);
+  const std::string text(bytes.substr(1));
+  const bool enciphered = bytes[0] % 2 == 0;
+  Preferences::SetString(StorageManager::remoteVersionsSentKey,
+                         enciphered ? Base64::Encode(RijndaelManager::Instance().EncryptStringToBytes(text)) : text);
+  storage.ReadFromLocal();
+  if (!enciphered) return;
+  const std::optional<uint64_t> newest = Numbers::TryParseUInt64(Strings::Split(text, ',').back());
+  if (!newest) return;
+  auto copy = std::make_shared<proto::Profile>();
+  copy->set_version(*newest);
+  bool agreed = false;
+  storage.OnServerProfileConfict(copy, [&](bool same) { agreed = same; });
+  if (!agreed || storage.InConflict()) std::abort();
+}
+
+Seeds VersionsSentSeeds() {
+  return {std::string(1, '\0') + "3,4,5", std::string(1, '\0') + "18446744073709551615, +7,x,,9",
+          "\1" + Base64::Encode(RijndaelManager::Instance().EncryptStringToBytes("6,7"))};
 }
 
 // A server's end on this machine, for one caller at a time.
@@ -835,6 +869,7 @@ constexpr Reader kReaders[] = {
     {"picture", ReadPicture, PictureSeeds},
     {"blocks", ReadBlocks, BlockSeeds},
     {"preferences", ReadPreferences, PreferenceSeeds},
+    {"sent", ReadVersionsSent, VersionsSentSeeds},
     {"socket", ReadSocketFrames, SocketSeeds},
     {"sheet", ReadSheet, SheetSeeds},
     {"tokens", ReadTokens, TokenSeeds},
