@@ -153,6 +153,37 @@ TEST_P(KilledPurchase, ArrivesOnceIfItWasPaid) {
   });
   ExpectAfterRestart(GetParam().isPaid ? 1 : 0);
 }
+
+// The same coins bought again after the restart, while the server hears of no delivery: the interrupted payment and the
+// new one are open at once for one product, until the server is back. Each charge arrives and is booked once, each
+// payment is finished, and a later start finds nothing more to give.
+TEST_P(KilledPurchase, AndTheSameBoughtAgainWhileTheServerIsDownArriveOnceEach) {
+  PlayAndKill([](Driver& game) {
+    TapToBuyCoins(game);
+    GetParam().reach(game, kCoins);
+  });
+  const int charged = (GetParam().isPaid ? 1 : 0) + 1;
+  {
+    Driver game;
+    game.Server().Expect("CFulfillPayment", {.httpStatus = 503, .times = 1000});
+    game.EnterLobby();
+    SkipToScan(game);
+    Store().answer = DesktopStore::Answer::Pay;
+    ShopModel::Instance().Purchase(kFirstCoinsRow);
+    Claim(game);
+    EXPECT_EQ(CoinsGained(), charged * kFirstCoins);
+    EXPECT_EQ(Store().SalesMade(), charged);
+    EXPECT_FALSE(IsSettled());
+
+    game.Server().ClearScripts();
+    SkipToScan(game);
+    EXPECT_EQ(CoinsGained(), charged * kFirstCoins);
+    EXPECT_EQ(CentsBooked(), charged * kFirstCoinsCents);
+    EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->RevenueCount(), static_cast<uint64_t>(charged));
+    EXPECT_TRUE(IsSettled());
+  }
+  ExpectAfterRestart(charged);
+}
 INSTANTIATE_TEST_SUITE_P(When, KilledPurchase, testing::ValuesIn(kPurchaseMoments), testing::PrintToStringParamName());
 
 struct Cut {
