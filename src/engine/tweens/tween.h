@@ -33,7 +33,8 @@ class Tween {
   Tween SetEase(Ease ease, float overshoot = kDefaultOvershoot) const;
   Tween SetEase(Curve curve) const;
   Tween SetDelay(float seconds) const;
-  // A count of -1 never ends.
+  // A count of -1 never ends. A step that crosses many loops at once (a long stall in unscaled time) calls back for
+  // the last of them only.
   Tween SetLoops(int count, LoopType type = LoopType::Restart) const;
   // The end value is added to the start value.
   Tween SetRelative(bool relative = true) const;

@@ -8,6 +8,13 @@
 
 namespace velmora {
 
+namespace {
+
+// Of the loops that one advance carries a tween through, only this many at most are played out with their callbacks.
+constexpr int kMostLoopsPlayedPerAdvance = 2;
+
+}  // namespace
+
 void TweenState::Advance(double seconds) {
   if (backwards) {
     Seek(_position - seconds);
@@ -20,7 +27,23 @@ void TweenState::Advance(double seconds) {
     seconds = std::max(0.0, _waited - delay);
     _waited = delay;
   }
-  Seek(_position + seconds);
+  // A long step, as when the program stood still for hours under an unscaled tween, would otherwise call back once for
+  // every loop that it crossed. All but the last one or two are passed over, and the tween still lands in the right
+  // phase.
+  Prepare();
+  const double position = _position + seconds;
+  if (duration > 0) {
+    const bool reachesEnd = position + kTimeTolerance >= TotalSeconds();
+    const double crossed = (reachesEnd ? loops : std::floor(position / duration)) - _loopsDone;
+    if (crossed > kMostLoopsPlayedPerAdvance) {
+      int passed = static_cast<int>(crossed) - 1;
+      // By pairs, so that a yoyo's half loops keep their direction.
+      if (loopType == LoopType::Yoyo) passed -= passed % 2;
+      _loopsDone += passed;
+      PassOver(passed);
+    }
+  }
+  Seek(position);
 }
 
 void TweenState::Prepare() {
@@ -166,6 +189,9 @@ bool SequenceTween::HasLostTarget() const {
            return step.tween && (willRepeat || !step.tween->IsComplete()) && step.tween->HasLostTarget();
          });
 }
+
+// Each loop of a sequence leaves its steps as the one before did, so the passed ones need not be swept.
+void SequenceTween::PassOver(int loops) { _loop += loops; }
 
 void SequenceTween::Show(float progress, int loop, bool quiet) {
   const bool yoyo = loopType == LoopType::Yoyo;

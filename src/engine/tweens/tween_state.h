@@ -57,6 +57,8 @@ class TweenState {
   // Gives the distance to be covered.
   virtual float ReadStart() = 0;
   virtual void Show(float progress, int loop, bool quiet) = 0;
+  // Whole loops that an advance passes over without playing them.
+  virtual void PassOver(int /*loops*/) {}
   void Fire(const Action<>& action) const;
 
  private:
@@ -139,6 +141,7 @@ class SequenceTween final : public TweenState {
 
   float ReadStart() override { return 1; }
   void Show(float progress, int loop, bool quiet) override;
+  void PassOver(int loops) override;
   void Place(Step step);
   void SweepForward(double time, bool quiet);
   void SweepBack(double time);

@@ -52,6 +52,59 @@ TEST_F(TweenTest, SettingsShapeTheMotion) {
   }
 }
 
+// As after the program stood still for hours: one unscaled step of thousands of loops.
+TEST_F(TweenTest, AStepOverManyLoopsCallsBackOnlyForTheLastAndKeepsThePhase) {
+  constexpr double kStandStill = 2 * 3600 + 0.25;
+  int calls = 0;
+  const Action<> count = [&] { ++calls; };
+  const struct {
+    const char* name;
+    std::function<void()> start;
+    float x;
+  } cases[] = {
+      {"delayed call", [&] { Tweens::DelayedCall(1, count).SetLoops(-1); }, 0},
+      {"restart", [&] { Slide(10, 1).SetUnscaled().SetLoops(-1).OnStepComplete(count); }, 2.5f},
+      {"yoyo", [&] { Slide(10, 1).SetUnscaled().SetLoops(-1, LoopType::Yoyo).OnStepComplete(count); }, 2.5f},
+      {"incremental", [&] { Slide(10, 1).SetUnscaled().SetLoops(-1, LoopType::Incremental).OnStepComplete(count); },
+       72002.5f},
+      {"sequence", [&] { Tweens::Sequence().Append(Slide(10, 1)).AppendCallback(count).SetUnscaled().SetLoops(-1); },
+       2.5f},
+      {"finite loops", [&] { Slide(10, 1).SetUnscaled().SetLoops(9000).OnStepComplete(count); }, 2.5f},
+  };
+  for (const auto& [name, start, x] : cases) {
+    node->SetLocalPosition({0, 0});
+    calls = 0;
+    start();
+    Engine::Instance().Step(kStandStill);
+    EXPECT_GE(calls, 1) << name;
+    EXPECT_LE(calls, 2) << name;
+    EXPECT_NEAR(X(), x, 0.01f) << name;
+    // A quarter into a loop: the next loop ends three quarters of a second later.
+    const int landed = calls;
+    StepSeconds(0.7);
+    EXPECT_EQ(calls, landed) << name;
+    StepSeconds(0.1);
+    EXPECT_EQ(calls, landed + 1) << name;
+    Tweens::KillAll();
+    Step();
+  }
+}
+
+TEST_F(TweenTest, LoopsEndingWithinOneStepEachCallBack) {
+  int calls = 0;
+  const Tween call = Tweens::DelayedCall(0.1f, [&] { ++calls; }).SetLoops(-1);
+  StepSeconds(1.05);
+  EXPECT_EQ(calls, 10);
+  Engine::Instance().Step(0.2);
+  EXPECT_EQ(calls, 12);
+  call.Kill();
+
+  calls = 0;
+  Slide(1, 0.1f).SetLoops(5).OnStepComplete([&] { ++calls; }).OnComplete(Mark('c')).Complete();
+  EXPECT_EQ(calls, 5);
+  EXPECT_EQ(trace, "c");
+}
+
 TEST_F(TweenTest, EveryEaseRunsFromZeroToOneWithoutAJump) {
   for (int ease = static_cast<int>(Ease::Linear); ease <= static_cast<int>(Ease::InOutBounce); ++ease) {
     for (int i = 0; i < 1000; ++i) {
