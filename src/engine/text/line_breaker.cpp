@@ -89,9 +89,9 @@ int LineBreaker::LineEnd(int first, float width, bool& splitsWord) const {
 
 // A phrase that leaves the line less than half full gives way to a word further on that no particle starts, and so
 // does one that leaves the last line but one, below the first, less than kMiddleLineShare full: a short line between
-// two shows more than a short first line, which the next line explains. Where the paragraph then ends on the next line,
-// a line that a mark ends stays, and else the word is the one that most lengthens the shorter of the two lines; else it
-// is the last word that the line holds.
+// two shows more than a short first line, which the next line explains. Where a centred paragraph then ends on the next
+// line, a line that a mark ends stays, and else the word is the one that most lengthens the shorter of the two lines;
+// else it is the last word that the line holds.
 int LineBreaker::BalancedEnd(int first, int phrase, int overflow, float width) const {
   const auto length = [&](int from, int end) { return MeasureLine(from, end, 0).right; };
   const auto fits = [&](int from, int end) { return length(from, end) <= width + kSlack; };
@@ -102,7 +102,9 @@ int LineBreaker::BalancedEnd(int first, int phrase, int overflow, float width) c
   const int count = static_cast<int>(_shaped.characters.size());
   int paragraphEnd = phrase;
   while (paragraphEnd < count && !IsNewline(paragraphEnd)) ++paragraphEnd;
-  const bool lastButOne = fits(phrase, paragraphEnd);
+  // A text set from the left edge reads as a column whose lines fill it, and its last line may be short.
+  const bool fromTheLeft = static_cast<int>(_style.alignment) % 3 == 0;
+  const bool lastButOne = !fromTheLeft && fits(phrase, paragraphEnd);
   if (lastButOne ? IsMark(phrase - 1) : filled >= width * kHalf) return phrase;
 
   const auto shorter = [&](int end) { return std::min(length(first, end), length(end, paragraphEnd)); };

@@ -111,6 +111,10 @@ TEST(TextLayout, EvensOutShortJapaneseLinesAtTheEdgesOfWords) {
       {"コインが足りない？動画を見てもらおう！", "コインが足りない？動", "コインが足りない？|動画を見て|もらおう！"},
       {"今シーズンのゴールド報酬すべて", "今シーズンのゴールド報酬す", "今シーズンの|ゴールド報酬すべて"},
   });
+  // Set from the left, a text fills its first line and may leave its last short, as a column does.
+  const TextLayout left("今シーズンのゴールド報酬すべて", {.alignment = TextAlignment::Left},
+                        BoxAsWideAs("今シーズンのゴールド報酬す"));
+  EXPECT_EQ(LinesOf(left), "今シーズンのゴールド|報酬すべて");
 }
 
 // Keeping phrases whole costs a text neither its size nor its end: where it would, lines break as near the edge as
