@@ -197,7 +197,7 @@ void WeekSteps::Buy3DCash() {
 
 void WeekSteps::FollowThe3DGuides() {
   constexpr double kBetweenGuides = 2;
-  while (Game().StepUntil([] { return static_cast<bool>(GuideView::Get()); }, kBetweenGuides)) {
+  while (TMatchLobby::GuideShows(Game(), kBetweenGuides)) {
     ASSERT_TRUE(TMatchLobby::FollowGuide(Game()));
     Shot("3d-guide");
   }

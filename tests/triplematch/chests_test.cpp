@@ -8,6 +8,7 @@
 #include "economy/economy_test.h"
 #include "engine/canvas/text.h"
 #include "engine/core/random.h"
+#include "engine/physics/rigidbody.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/env/match_env_system.h"
@@ -17,6 +18,8 @@
 #include "modes/triplematch/meta/chests/chests.h"
 #include "modes/triplematch/meta/chests/yellow_hat.h"
 #include "modes/triplematch/meta/rewards/rc_get_reward.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "storage/records/activities/triple_match_records.h"
 #include "triplematch/level_fixture.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -237,6 +240,52 @@ TEST_F(TMatchHatter, TheGuidedItemShowsToAFingerOnceThePileSettles) {
       EXPECT_TRUE(shows) << "level " << level << " seed " << seed;
     }
     std::printf("level %d: the guided item lay hidden in %d of %d layouts\n", level, hidden, seeds);
+  }
+}
+
+// A guide over a level shows once what the level's start brings into the pile has come to rest, and nothing lying there
+// falls, flies or rolls away under it: the hatter's first guide points at an item dropped in a second after the start,
+// and the windmill's comes on the level after the lightning's, which, chosen once, strikes the pile at every start.
+TEST_F(TMatchHatter, ALevelsGuideShowsOnceThePileHasComeToRest) {
+  // Faster than this, a player sees an item move; a settled pile rocks more slowly.
+  constexpr float kSeenSpeed = 1.5f, kSeenTurn = 2;
+  const auto fastest = [] {
+    Vec2 most{0};
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      const Ref<Rigidbody> body = item->Body();
+      if (item->OperState != RcBaseItem::OperStateType::Scene || !body) continue;
+      most = glm::max(most, Vec2(glm::length(body->Velocity()), glm::length(body->AngularVelocity())));
+    }
+    return most;
+  };
+  const int unlock = TMatchConfigManager::Instance().GlobalConfig().MatchLevelGoldenHatterUnlock;
+  // The windmill's first: its target is a button of the level's bar, which registers with the guides as it opens.
+  const struct {
+    int level;
+    bool lightning;
+    std::string_view guide;
+  } cases[] = {{9, true, "GUIDE_113"}, {unlock - 2, false, "GUIDE_121"}};
+  for (const auto& [level, lightning, guide] : cases) {
+    if (RcSystem::LevelCtl) _level.Exit();
+    _driving.Stop();
+    const auto guides = std::make_shared<MatchGuideSubSystemTM>();
+    guides->ToGlobal();
+    RcModel::StorageTMatch().LevelBoost().SetUseLighting(lightning);
+    if (lightning) ItemModel::Instance().PayAndGet(RcModel::kLighting, 1);
+    Random::Seed(1);
+    Enter(level);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(guides->GetCurGuideId(), guide) << "level " << level;
+    ASSERT_TRUE(StepUntil([] { return GuideView::Get() != nullptr; }, 10)) << guide;
+    // Two seconds of it: the lightning strikes a second after the start.
+    for (int frame = 0; frame < 120; ++frame) {
+      const Vec2 most = fastest();
+      ASSERT_TRUE(most.x < kSeenSpeed && most.y < kSeenTurn)
+          << guide << ", frame " << frame << " of it: " << most.x << " units and " << most.y << " radians a second";
+      Step();
+    }
+    if (lightning) EXPECT_EQ(ItemModel::Instance().GetNum(RcModel::kLighting), 0) << "the lightning struck";
+    guides->FinishCurrent();
   }
 }
 

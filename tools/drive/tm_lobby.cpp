@@ -96,6 +96,15 @@ bool FollowGuide(Driver& game) {
   return true;
 }
 
+bool GuideShows(Driver& game, double patience) {
+  // The longest a pile takes to rest after what a level's start brings into it, with some room.
+  constexpr double kPileSettles = 15;
+  const auto shows = [] { return static_cast<bool>(GuideView::Get()); };
+  if (game.StepUntil(shows, patience)) return true;
+  const bool waits = MatchGuideSubSystemTM::HasInstance() && MatchGuideSubSystemTM::Instance().Current();
+  return waits && game.StepUntil(shows, kPileSettles);
+}
+
 void SkipThePassGuides() {
   for (const char* guide : {"GUIDE_130", "GUIDE_131", "GUIDE_132", "GUIDE_133"})
     RcModel::StorageTMatch().Guide().GuideFinished().Set(guide, guide);

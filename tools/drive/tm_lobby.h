@@ -21,6 +21,9 @@ void WaitForTheLobby(Driver& game, const std::function<bool()>& answer = {});
 // Does what the mode's guide on the screen asks: a tap on its first target, or anywhere when it has none. False when
 // none shows.
 bool FollowGuide(Driver& game);
+// Whether the mode's guide shows within `patience`, or later while one waits to show: a guide over a level waits for
+// the pile to come to rest.
+bool GuideShows(Driver& game, double patience);
 // From the home's tab of the mode at that main level, until the lobby's steps after its arrival are done; the player
 // has seen the pass's guides.
 void Enter(Driver& game, int level);

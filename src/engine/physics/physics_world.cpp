@@ -1024,6 +1024,16 @@ bool Rigidbody::IsSleeping() const {
   return body && body->IsSleeping();
 }
 
+// Half the sleep speeds: above a resting body's jitter and rocking, and below a slow start of a slide off a pile, which
+// the sleep speeds pass for a while.
+bool Rigidbody::IsResting() const {
+  constexpr float kShare = 0.5f;
+  const PhysicsBody* body = Body();
+  if (!body || body->IsSleeping()) return true;
+  return glm::length(body->Velocity()) < kShare * kSleepLinearSpeed &&
+         glm::length(body->AngularVelocity()) < kShare * kSleepAngularSpeed;
+}
+
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
   if (PhysicsBody* body = Body()) body->Push(force, mode);
 }

@@ -41,6 +41,8 @@ class Rigidbody : public Component {
   void Sleep();
   void WakeUp();
   bool IsSleeping() const;
+  // Asleep, or as still as a body that lies at rest: it neither falls, slides nor rolls.
+  bool IsResting() const;
 
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
   void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);

@@ -142,6 +142,8 @@ void AddLevelWindows(Gallery& gallery) {
 }
 
 void AddLobbyWindows(Gallery& gallery) {
+  // A guide over a level shows once the pile has come to rest after what the start brings into it.
+  constexpr double kGuidePatience = 15;
   gallery.Add("triplematch-UIMain", [](Driver& game) { InLobby(game, 5); });
   // Tickets unlimited for two hours: the ticket's counter shows the time left, the longest text it has.
   gallery.Add("triplematch-UIMain-unlimited", [](Driver& game) {
@@ -204,7 +206,7 @@ void AddLobbyWindows(Gallery& gallery) {
   gallery.Add("triplematch-UIGuide", [](Driver& game) {
     RcModel::StorageTMatch().Guide().GuideFinished().Clear();
     InLevel(game, 1);
-    game.WaitUntil("the first guide", [] { return GuideView::Get() != nullptr; }, 5);
+    game.WaitUntil("the first guide", [] { return GuideView::Get() != nullptr; }, kGuidePatience);
     game.Wait(1);
   });
   // The lessons on an item that lands in the pile: the golden hatter's first, after two wins in a row, and the week's
@@ -214,19 +216,19 @@ void AddLobbyWindows(Gallery& gallery) {
     RcModel::StorageTMatch().GlodenHatter().SetGlodenHatterGuid(true);
     RcModel::StorageTMatch().GlodenHatter().SetWinningStreakCnt(2);
     InLevel(game, 10);
-    game.WaitUntil("the golden hatter's guide", [] { return GuideView::Get() != nullptr; }, 5);
+    game.WaitUntil("the golden hatter's guide", [] { return GuideView::Get() != nullptr; }, kGuidePatience);
     game.Wait(1);
   });
   gallery.Add("triplematch-UIGuide-weekly", [](Driver& game) {
     RcModel::StorageTMatch().Guide().GuideFinished().Clear();
     InLevel(game, RcModel::Instance().WeeklyChallengeUnlcok());
-    game.WaitUntil("the weekly item's guide", [] { return GuideView::Get() != nullptr; }, 5);
+    game.WaitUntil("the weekly item's guide", [] { return GuideView::Get() != nullptr; }, kGuidePatience);
     game.Wait(1);
   });
   gallery.Add("triplematch-UIGuide-booster", [](Driver& game) {
     RcModel::StorageTMatch().Guide().GuideFinished().Clear();
     InLevel(game, 4);
-    game.WaitUntil("the magnet's guide", [] { return GuideView::Get() != nullptr; }, 5);
+    game.WaitUntil("the magnet's guide", [] { return GuideView::Get() != nullptr; }, kGuidePatience);
     game.Wait(1);
   });
 }

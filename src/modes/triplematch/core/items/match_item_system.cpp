@@ -114,6 +114,17 @@ void MatchItemSystemTM::Explode(Vec3 position) {
   for (const auto& item : _items) item->Explode(position, 450, 1);
 }
 
+bool MatchItemSystemTM::PileAtRest() const {
+  using State = RcBaseItem::OperStateType;
+  return std::ranges::all_of(_items, [](const RcItemPtr& item) {
+    // One struck or taken still leaves a hole that what lay on it falls into.
+    if (item->OperState == State::Exploed || item->OperState == State::SceneToCollectore) return false;
+    if (item->OperState != State::Scene) return true;
+    const Ref<Rigidbody> body = item->Body();
+    return !body || body->IsResting();
+  });
+}
+
 void MatchItemSystemTM::KeepPositionInSceneBound(float deltaTime) {
   _keepPositionDeltaTime += deltaTime;
   if (_keepPositionDeltaTime < kKeepPositionSeconds || !MatchEnvSystemTM::HasInstance()) return;

@@ -34,6 +34,8 @@ class MatchItemSystemTM : public GlobalSystemTM<MatchItemSystemTM>, public IInit
   void CollectItem(const RcItemPtr& item);
   RcItemPtr FindItem(const Rigidbody* rigidbody) const;
   void Explode(Vec3 position);
+  // Whether every item lying in the box rests, and none is being struck or taken out of it.
+  bool PileAtRest() const;
   void KeepPositionInSceneBound(float deltaTime);
   void ResetKeepPositionTimer() { _keepPositionDeltaTime = 0; }
 

@@ -117,9 +117,10 @@ void FinishGuideOnTaken(const RcBaseItem& taken) {
     guides->FinishCurrent(GuideTargetTypeTM::MatchItemWeeklyChallenge);
 }
 
-// While a guide shows, only its own target item may be held.
+// While a guide shows, only its own target item may be held, and none while one waits for the pile to show.
 bool MayHold(const RcItemPtr& item) {
   MatchGuideSubSystemTM* guides = Guides();
+  if (item && guides && guides->WaitsForThePile()) return false;
   if (!item || !guides || !guides->IsShowingGuide()) return true;
   const std::string id = guides->GetCurGuideId();
   const auto target = [&]() -> Ref<Node> {

@@ -1,14 +1,18 @@
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/canvas/canvas.h"
 #include "engine/input/event_system.h"
+#include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/utils.h"
+#include "modes/triplematch/core/boosts/match_level_boost_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/guide/guide_parts.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
@@ -18,6 +22,11 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kGuidePrefix = "GUIDE_";
+// What a level's start brings into its pile, the boosts chosen for it and the golden hatter's items, comes this long
+// after play begins.
+constexpr float kStartsArrivalsSeconds = MatchLevelBoostSystemTM::kUseDelaySeconds;
+// How long a level's pile must have lain at rest before a guide shows over it.
+constexpr float kPileRestSeconds = 0.5f;
 
 StorageTMatchGuide& Stored() { return RcModel::StorageTMatch().Guide(); }
 
@@ -50,6 +59,13 @@ bool TargetCovered(Node& target) {
   return hit && hit.node->RectOrNull() && !(own && hit.node->IsChildOf(own));
 }
 
+// The items of the level being played, if one is.
+const MatchItemSystemTM* LevelPile() {
+  if (!MatchItemSystemTM::HasInstance()) return nullptr;
+  const MatchItemSystemTM& items = MatchItemSystemTM::Instance();
+  return items.Enable && !items.Items().empty() ? &items : nullptr;
+}
+
 }  // namespace
 
 namespace Rc {
@@ -77,6 +93,7 @@ void RcGuideConfigManager::TryLoad(std::string_view subModule) {
 
 void MatchGuideSubSystemTM::Release() {
   _currentConfig = nullptr;
+  _waitingForPile = false;
   _targetCacheDic.clear();
 }
 
@@ -137,6 +154,7 @@ bool MatchGuideSubSystemTM::Start(std::shared_ptr<const Rc::Guide> row) {
     // whatever the new guide waits for, and a tap on the old target no longer finishes anything.
     if (const Ref<GuideView> shown = GuideView::Get(); shown && shown->Row() != row) GuideView::Close();
     _currentConfig = row;
+    _waitingForPile = false;
     Stored().SetGuidingId(row->Id);
     DebugUtil::Log("Begin GuideId:" + row->GuideId);
     if (RcCoroutineManager::HasInstance()) {
@@ -154,6 +172,20 @@ bool MatchGuideSubSystemTM::Start(std::shared_ptr<const Rc::Guide> row) {
 
 Routine MatchGuideSubSystemTM::Show(std::shared_ptr<MatchGuideSubSystemTM> self, std::shared_ptr<const Rc::Guide> row) {
   if (!self->_currentConfig) co_return;
+  // A guide over a level shows once its pile has come to rest, after what the level's start brings into it: items that
+  // still fall, roll or fly to the bar would move under its hand, and an item that it points at would carry the hole
+  // and the finger along with it.
+  const bool atStart = row->TriggerPosition == static_cast<int>(GuideTriggerTM::MatchGameStart) && LevelPile();
+  const float arrivalsEnd = Time::UnscaledTime() + (atStart ? kStartsArrivalsSeconds : 0);
+  std::optional<float> pileMovedAt;
+  bool pileMoves = false;
+  const auto pileSettling = [&] {
+    const MatchItemSystemTM* pile = LevelPile();
+    pileMoves = pile && !pile->PileAtRest();
+    if (!pile) return false;
+    if (!pileMovedAt || pileMoves) pileMovedAt = Time::Now();
+    return Time::UnscaledTime() < arrivalsEnd || Time::Now() - *pileMovedAt < kPileRestSeconds;
+  };
   Ref<Node> found;
   if (row->HasTargets()) {
     for (size_t i = 0; i < row->TargetCount(); ++i) {
@@ -179,11 +211,16 @@ Routine MatchGuideSubSystemTM::Show(std::shared_ptr<MatchGuideSubSystemTM> self,
   };
   while (mine()) {
     // A window that came over the target first is closed by the player before the guide dims the screen.
-    while (mine() && (covered() || gone())) {
+    for (;;) {
+      const bool settling = pileSettling();
+      if (!mine() || !(settling || covered() || gone())) break;
+      // Once the pile moves, nothing more is taken from it until the guide shows.
+      self->_waitingForPile = self->_waitingForPile || (settling && pileMoves);
       co_await EndOfFrame();
       co_await EndOfFrame();
     }
     if (!mine() || !self->Enable) co_return;
+    self->_waitingForPile = false;
     GuideView::Open(row);
     if (!found) co_return;
     // One that comes over it later (a notice, the back key's question) would lie under the mask with nothing left to
@@ -201,6 +238,7 @@ void MatchGuideSubSystemTM::FinishCurrent(GuideTargetTypeTM source) {
   const std::shared_ptr<const Rc::Guide> row = _currentConfig;
   if (row && source != GuideTargetTypeTM::None && row->HasTargets() && source != row->TargetType(0)) return;
   _currentConfig = nullptr;
+  _waitingForPile = false;
   // Closed before the end steps, so that a chained guide without targets opens a window of its own.
   GuideView::Close();
   if (row) EndSteps(*row);

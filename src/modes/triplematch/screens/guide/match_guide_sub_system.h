@@ -101,6 +101,10 @@ class MatchGuideSubSystemTM : public GlobalSystemTM<MatchGuideSubSystemTM>, publ
   void FinishCurrent(GuideTargetTypeTM source = GuideTargetTypeTM::None);
   bool IsFinished(const std::string& guideId, bool checkSave = true) const;
   bool IsShowingGuide() const;
+  // Whether a guide waits to show over a level whose pile has moved since it began to wait; nothing of the pile is to
+  // be taken then, or a player who goes on taking would keep it from ever resting, and the guide may need the level as
+  // it was, as the broom's needs its bar.
+  bool WaitsForThePile() const { return _waitingForPile; }
   std::string GetCurGuideId() const { return _currentConfig ? _currentConfig->GuideId : std::string(); }
   std::shared_ptr<const Rc::Guide> Current() const { return _currentConfig; }
   void ClearCacheFinishedGuide() { _cacheGuideFinished.clear(); }
@@ -119,6 +123,7 @@ class MatchGuideSubSystemTM : public GlobalSystemTM<MatchGuideSubSystemTM>, publ
   std::map<std::string, Callback<bool()>> _conditionHandlerDic;
   std::map<GuideTargetTypeTM, std::map<std::string, Ref<Node>>> _targetCacheDic;
   std::shared_ptr<const Rc::Guide> _currentConfig;
+  bool _waitingForPile = false;
 };
 
 }  // namespace velmora
