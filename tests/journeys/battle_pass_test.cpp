@@ -199,6 +199,13 @@ TEST_F(PassJourney, TheShopOffersBothGoldPassesTheSecondOnTop) {
   const Ref<Node> second = game.WaitFor("UIShopGoldCatPass");
   const Ref<Node> first = game.WaitFor("UIShopGoldPass");
   EXPECT_LT(second->SiblingIndex(), first->SiblingIndex());
+  // Each card's rays turn behind its emblem, not over it.
+  for (const Ref<Node>& cell : {first, second}) {
+    const Ref<Node> shine = cell->Find("Root/Shine");
+    const Ref<Node> emblem = cell->Find("Root/Icon");
+    ASSERT_TRUE(shine && emblem) << cell->Name();
+    EXPECT_LT(shine->SiblingIndex(), emblem->SiblingIndex()) << cell->Name();
+  }
   game.Tap("UIShopGoldCatPass/Root/BuyButton");
   Tap("UIBattleCatPassBuy/ConfirmButton");
   Tap(kPay);
