@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/ranges.h>
+
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
@@ -374,6 +376,35 @@ TEST(TMatchLevelStart, ThePileShowsAtRestAndShowingItWakesNone) {
   EXPECT_GT(shownFrames, 10);
   EXPECT_GT(items, 0);
   EXPECT_EQ(awake, std::vector<int>(awake.size(), 0)) << "bodies awake in the first frames that show the pile";
+}
+
+// The HUD is readied while the level is entered: the frame that first shows it, beside the level's scene, draws none of
+// its letters. At level 7 two boosters show their counts and two their locks; the player has bought the adverts away,
+// so that no banner comes in with the HUD, with letters of its own.
+TEST(TMatchLevelStart, TheHudsFirstFrameFindsItsLettersDrawn) {
+  Driver game{{.server = false, .blursRoom = true}};
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  RcModel::StorageTMatch().SetMainLevel(7);
+  StorageManager::GetStorage<StorageHome>()->ShopData().SetGotNoAds(true);
+  Engine::Instance().AddSystem(FramePhase::Draw, DrawTheScreen);
+  FrameNotes::Listen(true);
+  std::vector<std::string> firstFrame;
+  game.AfterEachFrame([&] {
+    std::vector<std::string> notes = FrameNotes::Take();
+    if (firstFrame.empty() && IFRcMainController::Opened()) {
+      firstFrame = std::move(notes);
+      if (firstFrame.empty()) firstFrame.emplace_back("nothing of note");
+    }
+  });
+  StartFromTheTab(game);
+  game.AfterEachFrame(nullptr);
+  FrameNotes::Listen(false);
+  Engine::Instance().RemoveSystem(FramePhase::Draw, DrawTheScreen);
+  ASSERT_FALSE(firstFrame.empty());
+  EXPECT_FALSE(std::ranges::any_of(firstFrame, [](const std::string& note) {
+    return note.starts_with("glyphs drawn");
+  })) << fmt::format("{}", fmt::join(firstFrame, "; "));
 }
 
 }  // namespace

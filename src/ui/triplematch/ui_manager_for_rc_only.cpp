@@ -6,6 +6,7 @@
 #include "engine/canvas/canvas.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
+#include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -32,6 +33,10 @@ Ref<UIWindowForRcOnly> UIManagerForRcOnly::OpenWindowWithType(const ComponentCla
     window->canvas->SetSortingOrder(options.forceSortingOrder);
   }
   return window;
+}
+
+void UIManagerForRcOnly::PrepareLayout(std::string_view path, const Action<Node&>& dress) {
+  UIManager::Instance().PrepareWindow(path, &UIRoot::LoadPrefab3, dress);
 }
 
 void UIManagerForRcOnly::Open(const Ref<UIWindowForRcOnly>& window, const UIWindowDataPtr& data, bool snap) {

@@ -46,6 +46,14 @@ class UIManagerForRcOnly : public Manager<UIManagerForRcOnly> {
   // Spares the Notice and Loading layers.
   void ClearAllWindows();
 
+  // Prepares a window of the class for its first opening in a quiet frame, as the interface's other windows are
+  // prepared (UIManager::PrepareWindow): nothing while one is made. `dress` sets on the stand-in what the window's
+  // controller sets on the window before its first frame.
+  template <class T>
+  void PrepareWindow(std::string_view path, const Action<Node&>& dress = {}) {
+    if (!_windows.ValueOr(&ClassOf<T>())) PrepareLayout(path, dress);
+  }
+
   // Both also find a hidden window.
   template <class T>
   Ref<T> GetOpenedWindow() const {
@@ -64,6 +72,7 @@ class UIManagerForRcOnly : public Manager<UIManagerForRcOnly> {
   int BackKeyOrder() const;
 
  private:
+  void PrepareLayout(std::string_view path, const Action<Node&>& dress);
   void Open(const Ref<UIWindowForRcOnly>& window, const UIWindowDataPtr& data, bool snap);
   void PauseFullScreen(UIWindowForRcOnly& above, bool snap);
   Routine ResumeFullScreenLate();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/callback.h"
 #include "ui/triplematch/item_bar_port.h"
 #include "ui/windows/ui_window_base.h"
 

@@ -60,13 +60,14 @@ void UIManager::PreloadWindow(std::string_view path) {
   for (const std::string& atlas : atlases) ResourcesManager::Instance().PreloadSpriteAtlas(atlas);
 }
 
-void UIManager::PrepareWindow(std::string_view path) {
+void UIManager::PrepareWindow(std::string_view path, LayoutLoader load, const Action<Node&>& dress) {
   if (Cached(path) || !UIRoot::HasInstance()) return;
   const std::pair pictures(GlyphAtlas::Instance().Generation(), ResourcesManager::Instance().AtlasesLetGo());
   if (const auto prepared = _prepared.find(path); prepared != _prepared.end() && prepared->second == pictures) return;
   const FrameNotes::Span note("window {} prepared", path);
-  const Ref<Node> standIn = UIRoot::Instance().CreateStandIn(path);
+  const Ref<Node> standIn = UIRoot::Instance().CreateStandIn(path, load);
   if (!standIn) return;
+  if (dress) dress(*standIn);
   _prepared.insert_or_assign(std::string(path), pictures);
   StartRoutine(DrawStandIn(standIn));
 }

@@ -10,6 +10,7 @@
 #include "engine/core/ordered_map.h"
 #include "framework/core/manager.h"
 #include "ui/windows/home_popup_queue.h"
+#include "ui/windows/ui_root.h"
 #include "ui/windows/ui_window.h"
 #include "ui/windows/window_names.h"
 
@@ -53,8 +54,10 @@ class UIManager : public Manager<UIManager> {
   // For a quiet frame: lets a stand-in of the window's layout, without its controller, go through this frame where the
   // window would stand, drawn unseen at its end as the window's first frame would be, so that the frame that first
   // opens the window finds the pictures of its letters and atlases made. Nothing for a window that has been made, or
-  // was prepared since any of those pictures were last let go.
-  void PrepareWindow(std::string_view path);
+  // was prepared since any of those pictures were last let go. A window of another kind than this manager's own gives
+  // the way its layout is read; `dress`, when given, sets on the stand-in what the window's controller sets on the
+  // window before its first frame.
+  void PrepareWindow(std::string_view path, LayoutLoader load = &UIRoot::LoadPrefab, const Action<Node&>& dress = {});
 
   // False when there is no such window.
   bool CloseWindow(std::string_view path, bool destroy = true);

@@ -124,8 +124,8 @@ Ref<UIWindow> UIRoot::CreateWindow(std::string_view windowName) {
   return window;
 }
 
-Ref<Node> UIRoot::CreateStandIn(std::string_view windowName) {
-  const LayoutPtr layout = LoadPrefab(windowName);
+Ref<Node> UIRoot::CreateStandIn(std::string_view windowName, LayoutLoader load) {
+  const LayoutPtr layout = load(windowName);
   if (!layout) return nullptr;
   const Ref<Node> node = layout->Instantiate(mRoot);
   // Not the window's name, which finding the window by its path would meet.

@@ -18,6 +18,9 @@ class UIWindow;
 class UIWindowBase;
 class UIWindowForRcOnly;
 
+// Reads a window's layout by the window's path; null when there is none.
+using LayoutLoader = std::shared_ptr<Layout> (*)(std::string_view windowName);
+
 // The root of the interface. It makes windows from their layouts and keeps them in drawing order.
 class UIRoot : public Component {
  public:
@@ -37,8 +40,9 @@ class UIRoot : public Component {
   Ref<UIWindowForRcOnly> CreateWindow3(std::string_view windowName, const ComponentClass& windowType, Node* parent,
                                        std::shared_ptr<Layout> viewObj);
   // The window's layout alone, without its controller, where the window would stand, with a canvas of its own that is
-  // switched off: neither that canvas nor the one around it draws it. Empty when the layout is missing.
-  Ref<Node> CreateStandIn(std::string_view windowName);
+  // switched off: neither that canvas nor the one around it draws it. Empty when the layout is missing. `load` reads
+  // the layout as the window's own kind of window reads it.
+  Ref<Node> CreateStandIn(std::string_view windowName, LayoutLoader load = &UIRoot::LoadPrefab);
   // Null when there is none. A tablet gets the "_Pad" variant of a layout that has one.
   static std::shared_ptr<Layout> LoadPrefab(std::string_view windowName);
   static std::shared_ptr<Layout> LoadObj(std::string_view windowName);

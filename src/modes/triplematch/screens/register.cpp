@@ -54,6 +54,9 @@ struct Screens : TMatchScreensPort {
   void OpenLevelHud() override {
     if (HasInterface()) IFRcMainController::Open();
   }
+  void PrepareLevelHud() override {
+    if (HasInterface()) IFRcMainController::Prepare();
+  }
   void OpenTimeOut(Action<bool> handleClick) override {
     if (HasInterface()) IFRcTimeOutController::Open(std::move(handleClick));
   }

@@ -37,6 +37,14 @@ Routine MakePhysicsStoresSoon() {
   Physics::MakeStores();
 }
 
+// In the next frame of the wait, which does nothing else, rather than in the level's first frame, which opens the HUD
+// beside the level's scene: its layout read and its letters drawn there took a millisecond or more of that frame.
+Routine PrepareLevelHudSoon() {
+  co_await NextFrame();
+  co_await NextFrame();
+  tripleMatchScreens->PrepareLevelHud();
+}
+
 }  // namespace
 
 // The mode's routines.
@@ -146,6 +154,7 @@ Routine StateRc::PreEnterAsync(FsmParamRcPtr param) {
   ResourcesManager::Instance().LoadResourceAsync<AudioClip>(kLevelMusic, [](std::shared_ptr<AudioClip>) {});
   MatchEnvSystemTM::PreloadLawn();
   StartGlobalRoutine(MakePhysicsStoresSoon());
+  StartGlobalRoutine(PrepareLevelHudSoon());
   if (const auto* enter = dynamic_cast<const FsmParsForRc*>(param.get()); enter && enter->LayoutRcCfg)
     MatchItemSystemTM::PreloadKinds(*enter->LayoutRcCfg);
   co_await RealSeconds(kEntryWait);

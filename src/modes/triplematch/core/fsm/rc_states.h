@@ -23,8 +23,9 @@ struct TMatchScreensPort {
   virtual ~TMatchScreensPort() = default;
   // The lobby's root view, on the home's triple-match page.
   virtual void OpenLobbyRoot() {}
-  // The level's HUD.
+  // The level's HUD, and its first frame readied in a quiet frame before it opens.
   virtual void OpenLevelHud() {}
+  virtual void PrepareLevelHud() {}
   // The lobby's chain after a level, which shows its result.
   virtual void StartLobbyTasks(std::shared_ptr<RcLevelData> lastLevel) {}
   virtual void BreakLobbyTasks() {}

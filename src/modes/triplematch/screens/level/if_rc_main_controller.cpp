@@ -44,6 +44,84 @@ constexpr float kBroomDrop = 235;
 
 IRcLevelCtl* Level() { return RcSystem::LevelCtl; }
 
+// What the HUD shows of itself before its level starts is set alike on the HUD, as it wakes and opens, and on the
+// stand-in that readies its first frame.
+
+void HideOverlays(Node& hud) {
+  for (const char* overlay : {"Root/VFX_Frozen", "Root/VFX_Adsorb", "Root/VFX_Broom", "Root/VFX_Fan"})
+    hud.Child(overlay)->SetActive(false);
+}
+
+// Its count while some are held, else the mark that buys one.
+void ShowBoosterCount(Node& button, int held) {
+  const Ref<Node> number = button.Child("Normal/NumberText");
+  number->SetActive(held != 0);
+  if (held != 0) number->GetInChildren<Text>(true)->SetText(std::to_string(held));
+  button.Child("Normal/BuyIcon")->SetActive(held == 0);
+}
+
+// Locked, with the level that unlocks it, below that level. Whether it is locked.
+bool ShowBoosterLock(Node& button, int unlock) {
+  const bool locked = RcModel::Instance().GetMainLevel() < unlock;
+  button.Child("Normal")->SetActive(!locked);
+  button.Child("Lock")->SetActive(locked);
+  if (locked) button.Child<Text>("Lock/Text")->SetText(fmt::format("Lv.{0}", unlock));
+  return locked;
+}
+
+// Made room for the banner, when one shows beneath.
+void LayOutForBanner(Node& hud) {
+  const float a = RcModel::Instance().GetAdaptiveBannerHeight();
+  if (a <= 0) return;
+  const Ref<RectTransform> root = hud.Child("Root")->GetRect();
+  root->SetAnchoredY(root->AnchoredPosition().y + a * 0.5f);
+  root->SetSizeDelta(root->SizeDelta() - Vec2(0, a));
+  const Ref<RectTransform> top = hud.Child("Root/TOPGroup")->GetRect();
+  top->SetAnchoredY(top->AnchoredPosition().y + kTopShift);
+  for (const char* child : {"LevelText", "TimeGroup", "Prop"}) {
+    const Ref<RectTransform> rect = top->OwnNode().Child(child)->GetRect();
+    rect->SetAnchoredY(rect->AnchoredPosition().y - kTopShift);
+  }
+  const Ref<Node> tasks = hud.Child("Root/TaskGroup");
+  tasks->SetLocalScale(tasks->LocalScale() * kBannerScale);
+  tasks->GetRect()->SetAnchoredY(tasks->GetRect()->AnchoredPosition().y + kTopShift);
+  for (const char* path : {"Root/PropGroup/Prop", "Root/PropGroup/Halt"}) {
+    const Ref<RectTransform> rect = hud.Child(path)->GetRect();
+    rect->OwnNode().SetLocalScale(kBannerScale);
+    rect->SetAnchoredY(rect->AnchoredPosition().y + rect->Height() * 0.1f * kBannerScale * 0.5f);
+  }
+}
+
+void FitToScreen(Node& hud) {
+  CommonUtils::NotchAdapte(&hud);
+  LayOutForBanner(hud);
+}
+
+// The booster bar, index by index.
+std::vector<int> BoosterIds() {
+  const RcModel& model = RcModel::Instance();
+  return {model.InnerBoostMagnetItemId, model.InnerBoostBroomItemId, model.InnerBoostWindmillItemId,
+          model.InnerBoostFrozenItemId};
+}
+
+std::vector<int> BoosterUnlocks() {
+  const Rc::Global& global = TMatchConfigManager::Instance().GlobalConfig();
+  return {global.MatchLevelBoosterUnlock1, global.MatchLevelBoosterUnlock2, global.MatchLevelBoosterUnlock3,
+          global.MatchLevelBoosterUnlock4};
+}
+
+const std::vector<std::string> kBoosterNames = {"Adsorb", "Broom", "Fan", "Frozen"};
+
+void DressBeforeStart(Node& hud) {
+  HideOverlays(hud);
+  const std::vector<int> ids = BoosterIds(), unlocks = BoosterUnlocks();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    const Ref<Node> button = hud.Child(kBoosterContent + kBoosterNames[i]);
+    if (!ShowBoosterLock(*button, unlocks[i])) ShowBoosterCount(*button, ItemModel::Instance().GetNum(ids[i]));
+  }
+  FitToScreen(hud);
+}
+
 std::string TimeString(float seconds) {
   return Utils::GetTimeString("%mm:%ss", static_cast<int64_t>(std::max(0.f, seconds)));
 }
@@ -52,6 +130,10 @@ std::string TimeString(float seconds) {
 
 Ref<IFRcMainController> IFRcMainController::Open() {
   return UIManagerForRcOnly::Instance().OpenWindow<IFRcMainController>(kPath);
+}
+
+void IFRcMainController::Prepare() {
+  UIManagerForRcOnly::Instance().PrepareWindow<IFRcMainController>(kPath, DressBeforeStart);
 }
 
 Ref<IFRcMainController> IFRcMainController::Opened() {
@@ -67,21 +149,16 @@ int IFRcMainController::PauseCount(const std::string& key) const {
 
 void IFRcMainController::PrivateAwake() {
   isPlayDefaultOpenAudio = false;
-  const RcModel& model = RcModel::Instance();
-  const Rc::Global& global = TMatchConfigManager::Instance().GlobalConfig();
-  ids = {model.InnerBoostMagnetItemId, model.InnerBoostBroomItemId, model.InnerBoostWindmillItemId,
-         model.InnerBoostFrozenItemId};
-  names = {"Adsorb", "Broom", "Fan", "Frozen"};
-  unlocks = {global.MatchLevelBoosterUnlock1, global.MatchLevelBoosterUnlock2, global.MatchLevelBoosterUnlock3,
-             global.MatchLevelBoosterUnlock4};
+  ids = BoosterIds();
+  names = kBoosterNames;
+  unlocks = BoosterUnlocks();
   itemFly = Child("Root/ItemFly");
   propRoot = Child("Root/TOPGroup/Prop/Viewport/Content");
   _cellTemplate = Child(kCellTemplate);
   _timeText = Child<Text>(kTimeText);
   _top = Child<CanvasGroup>("Root/TOPGroup");
   _timeAnimator = Child<Animator>(kTimeText);
-  Child("Root/VFX_Frozen")->SetActive(false);
-  for (const char* overlay : {"Root/VFX_Adsorb", "Root/VFX_Broom", "Root/VFX_Fan"}) Child(overlay)->SetActive(false);
+  HideOverlays(OwnNode());
   SetUpBoosters();
 }
 
@@ -93,34 +170,11 @@ void IFRcMainController::OnOpenWindow(const UIWindowDataPtr&) {
     fly.RegisterFlyTo(item->Id, itemFly.Get());
     _flyIds.push_back(item->Id);
   }
-  CommonUtils::NotchAdapte(&OwnNode());
   SetClickListener("Root/PropGroup/Halt", [] { LevelWindows::OpenPause(); });
   if (!propRoot->Get<IFRcMainCollectItemView>()) propRoot->Add<IFRcMainCollectItemView>();
   _listening.Add(TMatchEvents::kStart, Bind(this, &IFRcMainController::OnGameStart));
   _listening.Add(TMatchEvents::kFinish, Bind(this, &IFRcMainController::OnGameFinish));
-  BannerLayout();
-}
-
-void IFRcMainController::BannerLayout() {
-  const float a = RcModel::Instance().GetAdaptiveBannerHeight();
-  if (a <= 0) return;
-  const Ref<RectTransform> root = Child("Root")->GetRect();
-  root->SetAnchoredY(root->AnchoredPosition().y + a * 0.5f);
-  root->SetSizeDelta(root->SizeDelta() - Vec2(0, a));
-  const Ref<RectTransform> top = Child("Root/TOPGroup")->GetRect();
-  top->SetAnchoredY(top->AnchoredPosition().y + kTopShift);
-  for (const char* child : {"LevelText", "TimeGroup", "Prop"}) {
-    const Ref<RectTransform> rect = top->OwnNode().Child(child)->GetRect();
-    rect->SetAnchoredY(rect->AnchoredPosition().y - kTopShift);
-  }
-  const Ref<Node> tasks = Child("Root/TaskGroup");
-  tasks->SetLocalScale(tasks->LocalScale() * kBannerScale);
-  tasks->GetRect()->SetAnchoredY(tasks->GetRect()->AnchoredPosition().y + kTopShift);
-  for (const char* path : {"Root/PropGroup/Prop", "Root/PropGroup/Halt"}) {
-    const Ref<RectTransform> rect = Child(path)->GetRect();
-    rect->OwnNode().SetLocalScale(kBannerScale);
-    rect->SetAnchoredY(rect->AnchoredPosition().y + rect->Height() * 0.1f * kBannerScale * 0.5f);
-  }
+  FitToScreen(OwnNode());
 }
 
 // Game start.
@@ -328,16 +382,9 @@ void IFRcMainController::MoveCellsToSlots() {
 Ref<Node> IFRcMainController::BoosterButton(int index) const { return Child(kBoosterContent + names[index]); }
 
 void IFRcMainController::SetUpBoosters() {
-  const int level = RcModel::Instance().GetMainLevel();
   for (int i = 0; i < static_cast<int>(ids.size()); ++i) {
     const Ref<Node> button = BoosterButton(i);
-    const bool locked = level < unlocks[i];
-    button->Child("Normal")->SetActive(!locked);
-    button->Child("Lock")->SetActive(locked);
-    if (locked) {
-      button->Child<Text>("Lock/Text")->SetText(fmt::format("Lv.{0}", unlocks[i]));
-      continue;
-    }
+    if (ShowBoosterLock(*button, unlocks[i])) continue;
     SetClickListener(kBoosterContent + names[i], [this, i] { UseBooster(i); });
     RefreshBooster(ids[i]);
     if (MatchGuideSubSystemTM::HasInstance()) {
@@ -350,12 +397,7 @@ void IFRcMainController::SetUpBoosters() {
 void IFRcMainController::RefreshBooster(int id) {
   const auto index = std::find(ids.begin(), ids.end(), id);
   if (index == ids.end()) return;
-  const Ref<Node> button = BoosterButton(static_cast<int>(index - ids.begin()));
-  const int held = ItemModel::Instance().GetNum(id);
-  const Ref<Node> number = button->Child("Normal/NumberText");
-  number->SetActive(held != 0);
-  if (held != 0) number->GetInChildren<Text>(true)->SetText(std::to_string(held));
-  button->Child("Normal/BuyIcon")->SetActive(held == 0);
+  ShowBoosterCount(*BoosterButton(static_cast<int>(index - ids.begin())), ItemModel::Instance().GetNum(id));
 }
 
 void IFRcMainController::OnItemChange(const BaseEvent& event) { RefreshBooster(event.As<GameItemEvent>().itemId); }

@@ -39,6 +39,10 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   inline static const Vec3 SpacePos2{0, 27.5f, 0};
 
   static Ref<IFRcMainController> Open();
+  // Readies the HUD's first frame, in a quiet frame before the level shows: its layout read, and its letters and
+  // atlases drawn unseen on a stand-in dressed as the HUD shows itself before its level starts. Nothing while it is
+  // open.
+  static void Prepare();
   // The open HUD, or null.
   static Ref<IFRcMainController> Opened();
 
@@ -78,7 +82,6 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   void ShowTime(float seconds);
   void RefreshWarning();
   Routine RunFreeze(float seconds);
-  void BannerLayout();
 
   // Targets.
   void BuildTasks();
