@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fmt/ranges.h>
+
 #include "engine/data/preferences.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/rendering.h"
+#include "engine/scene/frame_notes.h"
 #include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
 #include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/level/revive_windows.h"
@@ -149,6 +155,36 @@ TEST_F(TMatchLevelWindows, AWinShowsItsStarsKeepsTheResultForTheLobbyAndLeavesFo
 
   TapIn(win, "Root/PlayButton");
   EXPECT_FALSE(Opened<IFRcWinController>());
+}
+
+// The notes of drawing what the cameras and the overlay see now, as the frame's drawing would.
+std::vector<std::string> NotesOfDrawing() {
+  FrameNotes::Take();
+  DrawList list;
+  for (Camera* camera : Camera::All()) Rendering::Collect(camera, list);
+  Rendering::Collect(nullptr, list);
+  return FrameNotes::Take();
+}
+
+// Readied a few seconds into play, the win window's first frame draws none of its letters. Only its time left is the
+// win's own to tell; here the clock stands at none left, as the window's layout shows it.
+TEST_F(TMatchLevelWindows, AWinWindowReadiedInPlayFindsItsLettersDrawn) {
+  Enter(2);
+  Send(std::make_shared<MatchGameTimePauseEvent>("Guide", true));
+  Left() = 0.5f;
+  FrameNotes::Listen(true);
+  StepSeconds(4);
+  NotesOfDrawing();
+  const auto& layout = *_enter.LayoutRcCfg;
+  for (size_t i = 0; i < layout.TargetItemId.size(); ++i) {
+    for (int n = 0; n < layout.TargetItemCnt[i]; ++n)
+      Send(std::make_shared<MatchTripleEvent>(layout.TargetItemId[i], -1));
+  }
+  ASSERT_TRUE(StepUntil([] { return static_cast<bool>(Opened<IFRcWinController>()); }));
+  const std::vector<std::string> notes = NotesOfDrawing();
+  FrameNotes::Listen(false);
+  EXPECT_FALSE(std::ranges::any_of(notes, [](const std::string& note) { return note.starts_with("glyphs drawn"); }))
+      << fmt::format("{}", fmt::join(notes, "; "));
 }
 
 // The won level's window waits a moment: a level left meanwhile opens none, neither over the next level nor later.

@@ -29,6 +29,7 @@
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/collect_item_view.h"
 #include "modes/triplematch/screens/level/level_windows.h"
+#include "modes/triplematch/screens/level/result_windows.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -41,6 +42,9 @@ constexpr auto kBoosterContent = "Root/PropGroup/Prop/Viewport/Content/";
 constexpr float kTopShift = 30;
 constexpr float kBannerScale = 0.9f;
 constexpr float kBroomDrop = 235;
+// Into play, once the pile shown at the start has come to rest, and between two of the clock's ticks, each of which
+// may draw a new digit.
+constexpr float kPrepareWinSeconds = 3.5f;
 
 IRcLevelCtl* Level() { return RcSystem::LevelCtl; }
 
@@ -192,6 +196,14 @@ void IFRcMainController::OnGameStart(const BaseEvent&) {
   _listening.Add(TMatchEvents::kLowSpaceTip, Bind(this, &IFRcMainController::OnLowSpaceTip));
   if (MatchGuideSubSystemTM::HasInstance())
     MatchGuideSubSystemTM::Instance().RegisterTarget(GuideTargetTypeTM::MatchCenter, Child("Root/GuideTipsCenter"));
+  StartRoutine(PrepareWinWindow());
+}
+
+// The frame that wins the level has enough to do, and the win window's first opening would read its layout and draw
+// its letters there.
+Routine IFRcMainController::PrepareWinWindow() {
+  co_await Seconds(kPrepareWinSeconds);
+  IFRcWinController::Prepare();
 }
 
 // Countdown.

@@ -76,6 +76,7 @@ class IFRcMainController : public UIWindowForRcOnlyController {
  private:
   // Countdown.
   void OnGameStart(const BaseEvent&);
+  Routine PrepareWinWindow();
   void OnGameFinish(const BaseEvent&) { _timeEnable = false; }
   void OnTimePause(const BaseEvent& event);
   bool ClockRuns() const;

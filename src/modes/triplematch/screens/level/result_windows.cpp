@@ -42,6 +42,23 @@ constexpr int kLightingType = 208, kClockType = 209;
 IRcLevelCtl* Level() { return RcSystem::LevelCtl; }
 int CurrentDifficulty() { return RcModel::Instance().GetDifficulty(RcModel::Instance().GetMainLevel()); }
 
+int LevelTimes() {
+  IRcLevelCtl* level = Level();
+  return level && level->LevelData().LayoutTMCfg ? level->LevelData().LayoutTMCfg->LevelTimes : 0;
+}
+
+// Under each star, the time left for which it is won: set alike on the win window and on the stand-in that readies its
+// first opening.
+void ShowStarTimes(Node& window, int levelTimes) {
+  const Rc::Global& global = TMatchConfigManager::Instance().GlobalConfig();
+  for (size_t i = 0; i < global.MatchLevelWinStartCnt.size() && i < global.MatchLevelWinStartRate.size(); ++i) {
+    const int seconds = static_cast<int>(static_cast<float>(global.MatchLevelWinStartRate[i]) / 100 * levelTimes);
+    if (const Ref<Node> text =
+            window.Find(fmt::format("Root/StarsGroup/Stars{0}/PlayText", global.MatchLevelWinStartCnt[i])))
+      text->GetInChildren<Text>(true)->SetText(fmt::format("{0}s", seconds));
+  }
+}
+
 }  // namespace
 
 // The result lists.
@@ -94,11 +111,16 @@ void IFRcWinController::PrivateAwake() {
 
 void IFRcWinController::Open() { UIManagerForRcOnly::Instance().OpenWindow<IFRcWinController>(kPath); }
 
+void IFRcWinController::Prepare() {
+  UIManagerForRcOnly::Instance().PrepareWindow<IFRcWinController>(
+      kPath, [](Node& window) { ShowStarTimes(window, LevelTimes()); });
+}
+
 void IFRcWinController::OnOpenWindow(const UIWindowDataPtr&) {
   IRcLevelCtl* level = Level();
   if (!level) return;
   const RcLevelData& data = level->LevelData();
-  const int levelTimes = data.LayoutTMCfg ? data.LayoutTMCfg->LevelTimes : 0;
+  const int levelTimes = LevelTimes();
   const int stars = TMatchStarCurrencyModel::Instance().GetStarCnt(static_cast<float>(levelTimes), data.LastTimes);
   RcModel::Instance().PlaySound(stars == 1 ? "Yx_Success_1" : stars == 2 ? "Yx_Success_2" : "Yx_Success_3");
   SetClickListener("Root/PlayButton", Bind(this, &IFRcWinController::CloseOnClick));
@@ -107,13 +129,7 @@ void IFRcWinController::OnOpenWindow(const UIWindowDataPtr&) {
           Utils::GetTimeString("%mm:%ss", static_cast<int64_t>(std::max(0.f, data.LastTimes))));
   for (const char* path : {"Root/StarsGroup/Stars2/Icon", "Root/Icon2Effect"}) Child(path)->SetActive(stars > 1);
   for (const char* path : {"Root/StarsGroup/Stars3/Icon", "Root/Icon3Effect"}) Child(path)->SetActive(stars > 2);
-  const Rc::Global& global = TMatchConfigManager::Instance().GlobalConfig();
-  for (size_t i = 0; i < global.MatchLevelWinStartCnt.size() && i < global.MatchLevelWinStartRate.size(); ++i) {
-    const int seconds = static_cast<int>(static_cast<float>(global.MatchLevelWinStartRate[i]) / 100 * levelTimes);
-    if (const Ref<Node> text =
-            FindObj(fmt::format("Root/StarsGroup/Stars{0}/PlayText", global.MatchLevelWinStartCnt[i])))
-      text->GetInChildren<Text>(true)->SetText(fmt::format("{0}s", seconds));
-  }
+  ShowStarTimes(OwnNode(), levelTimes);
 
   Child(kItemTemplate)->SetActive(false);
   _rewardList.clear();

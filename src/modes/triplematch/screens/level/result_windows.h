@@ -29,6 +29,8 @@ class IFRcWinController : public UIWindowForRcOnlyController {
   static constexpr auto kPath = "UIRcMain/UISettlementSuccess";
   static constexpr float kTallHeight = 1171;
   static void Open();
+  // Readies its first opening in a quiet frame of play, its star times shown.
+  static void Prepare();
 
   const std::vector<RcRewardItemData>& RewardList() const { return _rewardList; }
   void CloseOnClick();
