@@ -34,7 +34,7 @@ class Tween {
   Tween SetEase(Curve curve) const;
   Tween SetDelay(float seconds) const;
   // A count of -1 never ends. A step that crosses many loops at once (a long stall in unscaled time) calls back for
-  // the last of them only.
+  // the last of them only, or the last two of a yoyo, which passes its loops in pairs.
   Tween SetLoops(int count, LoopType type = LoopType::Restart) const;
   // The end value is added to the start value.
   Tween SetRelative(bool relative = true) const;
