@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas/canvas.h"
+#include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/events.h"
@@ -117,6 +118,40 @@ TEST_F(TMatchGuides, ABoostGuideIsFinishedByItsBoostAndNotedInTheFlag) {
   EXPECT_EQ(_pauses, (std::vector<bool>{true, false}));
   EXPECT_TRUE(Saved().ContainsKey("GUIDE_111"));
   EXPECT_EQ(RcModel::StorageTMatch().SpecialFlag()[MatchGuideSubSystemTM::kSpecialFlagKey], "121,111");
+}
+
+// The booster's arrow stands the same two steps above it on a tall phone and on a tablet, swinging only towards it:
+// any lift on the tablet put it over the words box instead of between the words and the booster.
+TEST_F(TMatchGuides, ABoosterArrowStandsAsFarFromItsTargetOnEveryScreen) {
+  for (const Vec2 size : {Vec2(768, 1664), Vec2(768, 1366), Vec2(1024, 1366)}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    Screen::SetSize(int(size.x), int(size.y));
+    const Ref<Node> magnet = Target({0, -500});
+    _guides->RegisterTarget(GuideTargetTypeTM::MatchBoost, magnet, "50010");
+    ASSERT_TRUE(_guides->DebugTrigger(111));
+    Step(3);
+    ASSERT_TRUE(GuideView::Get());
+    const Ref<Node> root = GuideView::Get()->OwnNode().Find("TARGET_ARROW_ROOT");
+    ASSERT_TRUE(root);
+    const Ref<Node> arrow = root->Find("Arrow");
+    ASSERT_TRUE(arrow);
+    const float at = root->InverseTransformPoint(magnet->Position()).y;
+    float highest = -1e9f, lowest = 1e9f;
+    for (int frame = 0; frame < 60; ++frame) {
+      const float above = arrow->LocalPosition().y - at;
+      highest = std::max(highest, above);
+      lowest = std::min(lowest, above);
+      Step();
+    }
+    EXPECT_NEAR(highest, 2 * RcGuide::GuideArrowView::kStep, 1);
+    EXPECT_GE(lowest, 2 * RcGuide::GuideArrowView::kStep - RcGuide::GuideArrowView::kSwing - 1);
+    EXPECT_LT(lowest, highest - 10);
+    _guides->FinishCurrent(GuideTargetTypeTM::MatchBoost);
+    Step(2);
+    EXPECT_FALSE(GuideView::Get());
+    Destroy(magnet.Get());
+  }
+  Screen::Reset();
 }
 
 TEST_F(TMatchGuides, AGuideWaitsForItsTargetAndATriggerReplacesIt) {

@@ -250,18 +250,18 @@ void GuideArrowView::Build() {
                          arrow->SetLocalPosition(p);
                        });
     } else {
+      // The same two steps from the target at every screen shape: the words box sits as far off on a tablet as on
+      // a phone, so any further lift stands the arrow over the words instead of between them and the target.
       const float d = side == 3 ? 2 * kStep : -2 * kStep;
-      const float lift = CommonUtils::IsLE_16_10() ? 1.5f * kStep : 0;
-      arrow->SetLocalPosition({at.x, at.y + d + lift, 0});
+      arrow->SetLocalPosition({at.x, at.y + d, 0});
       arrow->SetLocalEulerAngles({0, 0, side == 3 ? 0.f : 180.f});
       _tweens[i] = Tweens::LocalMoveY(arrow, at.y + d - kSwing, kSeconds)
                        .SetEase(Ease::OutQuad)
                        .SetLoops(-1, LoopType::Yoyo)
-                       .OnUpdate([arrow, middle, lift] {
+                       .OnUpdate([arrow, middle] {
                          if (!arrow) return;
                          Vec3 p = arrow->LocalPosition();
                          p.x = middle().x;
-                         p.y += lift;
                          arrow->SetLocalPosition(p);
                        });
     }
