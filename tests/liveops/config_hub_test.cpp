@@ -1,9 +1,12 @@
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <functional>
+#include <numeric>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/scene/frame_notes.h"
 #include "framework/events/sdk_events.h"
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "liveops/core/modules/level_ab_test_module.h"
@@ -230,6 +233,43 @@ TEST_F(ConfigHubTest, AnInitPreparedAheadLoadsWhatItWouldHaveLoadedUnprepared) {
     // Init's own request is answered before the next case's.
     Step(20);
   }
+}
+
+// The way to a lobby has a few frames before its Init, and the documents parsed ahead are shared out over them by
+// their size, also on a clock stepped by hand, which stands still within a frame.
+TEST_F(ConfigHubTest, DocumentsParsedAheadAreSharedOutOverTheFramesBeforeTheInit) {
+  // Under 0.1 s, the passage to a lobby.
+  constexpr int kFramesBeforeInit = 5;
+  const auto parsedInFrame = [] {
+    int parsed = 0;
+    for (const std::string& note : FrameNotes::Take()) {
+      if (!note.starts_with("remote config parsed ahead")) continue;
+      const size_t times = note.find(" x");
+      parsed += times == std::string::npos ? 1 : std::stoi(note.substr(times + 2));
+    }
+    return parsed;
+  };
+  ConfigHubHelper::InitConfigHub();
+  Hub().Init();
+  ASSERT_TRUE(StepUntil([&] { return updates > 0; }));
+  FrameNotes::Listen(true);
+  Step();
+  FrameNotes::Take();
+  Hub().PrepareInit();
+  std::vector<int> perFrame;
+  for (int frame = 0; frame < kFramesBeforeInit; ++frame) {
+    Step();
+    perFrame.push_back(parsedInFrame());
+  }
+  Step(10);
+  const int later = parsedInFrame();
+  FrameNotes::Listen(false);
+
+  const int modules = static_cast<int>(ConfigHubHelper::Modules().size());
+  ASSERT_GT(modules, 10);
+  EXPECT_EQ(std::accumulate(perFrame.begin(), perFrame.end(), 0), modules) << fmt::format("{}", perFrame);
+  EXPECT_EQ(later, 0);
+  EXPECT_GT(std::ranges::count_if(perFrame, [](int parsed) { return parsed > 0; }), 1) << fmt::format("{}", perFrame);
 }
 
 // A reply whose modules take long to store and load is spread over frames by the game's clock, which a run stepped by

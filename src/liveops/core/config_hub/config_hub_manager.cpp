@@ -39,20 +39,32 @@ void ConfigHubManager::PrepareInit() {
 
 Routine ConfigHubManager::PrepareDocuments() {
   // Parsing every module's document took some 3 to 5 ms, the largest alone over one: more than one frame should add.
+  // A frame also stops before 64 kB of text, some 1 ms of parsing: a clock stepped by hand stands still within a
+  // frame, and by it alone one frame parsed them all.
   constexpr double kFrameShare = 0.001;
+  constexpr size_t kFrameBytes = 64 * 1024;
   const std::vector<std::string> keys = _modules.Keys();
   co_await NextFrame();
   double start = Clock::RealSeconds();
+  size_t bytes = 0, parsed = 0;
   for (const std::string& key : keys) {
-    if (Clock::RealSeconds() - start > kFrameShare) {
+    // One let go meanwhile is not loaded by Init.
+    ConfigManagerBase* module = _modules.ValueOr(key);
+    if (!module) continue;
+    std::shared_ptr<const std::string> text = ExpectedText(*module);
+    const size_t size = text ? text->size() : 0;
+    if (parsed > 0 && (Clock::RealSeconds() - start > kFrameShare || bytes + size > kFrameBytes)) {
       co_await NextFrame();
       start = Clock::RealSeconds();
+      bytes = parsed = 0;
+      module = _modules.ValueOr(key);
+      if (!module) continue;
+      text = ExpectedText(*module);
     }
-    // One let go meanwhile is not loaded by Init.
-    if (ConfigManagerBase* module = _modules.ValueOr(key)) {
-      const FrameNotes::Span note("remote config parsed ahead");
-      module->PrepareDocument(ExpectedText(*module));
-    }
+    bytes += text ? text->size() : 0;
+    ++parsed;
+    const FrameNotes::Span note("remote config parsed ahead");
+    module->PrepareDocument(std::move(text));
   }
 }
 
