@@ -1226,18 +1226,22 @@ INSTANTIATE_TEST_SUITE_P(Gallery, ReviveWithAVideo,
                                           testing::Values("triplematch-UISettlementTimeout-video",
                                                           "triplematch-UISettlementInsufficientSpace-pack-video")));
 
-// A shop's list, scrolled, starts below the awning: between its scallops the backdrop shows, not the cards under it.
+// A shop's list, scrolled, starts below the awning and its ribbon: between the scallops the backdrop shows, not the
+// cards under it, and no card's tag lies behind the title.
 class ShopScrolled : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
 
-TEST_P(ShopScrolled, ShowsNothingOfItsListBetweenTheAwningsScallops) {
+TEST_P(ShopScrolled, ShowsNothingOfItsListUnderTheAwningOrItsRibbon) {
   const auto& [size, exhibit] = GetParam();
   Driver game({.width = size.first, .height = size.second, .locale = "de"});
   Gallery::Whole().Named(exhibit).Stage(game);
   const auto awnings = NodeSearch::Matching("UIShopMain/Root/TopGroup/Awning");
+  const auto ribbons = NodeSearch::Matching("UIShopMain/Root/TopGroup/Ribbon");
   const auto lists = NodeSearch::Matching("UIShopMain/Root/LevelState2/Viewport");
-  ASSERT_FALSE(awnings.empty() || lists.empty());
-  const Rect awning = NodeSearch::ScreenArea(*awnings.front()), list = NodeSearch::ScreenArea(*lists.front());
+  ASSERT_FALSE(awnings.empty() || ribbons.empty() || lists.empty());
+  const Rect awning = NodeSearch::ScreenArea(*awnings.front()), ribbon = NodeSearch::ScreenArea(*ribbons.front());
+  const Rect list = NodeSearch::ScreenArea(*lists.front());
   EXPECT_LE(list.YMax(), awning.y + 1) << "the list reaches " << list.YMax() - awning.y << " pixels up the awning";
+  EXPECT_LE(list.YMax(), ribbon.y + 1) << "the list reaches " << list.YMax() - ribbon.y << " pixels up the ribbon";
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, ShopScrolled,
