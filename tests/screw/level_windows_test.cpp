@@ -423,6 +423,29 @@ TEST_F(ScrewLevelWindows, TheFailWindowMakesRoomForItsOffersOnlyWhenItHasSomeAnd
   }
 }
 
+// The revive gift's discount badge is written in the player's language, as the shops' badges are.
+class ScrewLevelWindowsInALanguage : public ScrewLevelWindows,
+                                     public testing::WithParamInterface<std::pair<std::string, std::string>> {
+ protected:
+  ScrewLevelWindowsInALanguage() : ScrewLevelWindows(DriveOptions{.server = false, .locale = GetParam().first}) {}
+};
+
+TEST_P(ScrewLevelWindowsInALanguage, TheReviveGiftsDiscountIsWrittenInThePlayersLanguage) {
+  constexpr auto kBadge = "UIGameFail/Root/GiftPar/Viewport/Content/ReviveGift/Root/Discount/Text";
+  Play(ThreeScrews(1, true), 15);
+  TapScrew(4);
+  game.WaitFor("UIGameFail/Root/Buttons/UIBtn_GiveUp");
+  game.Wait(0.5);
+  ASSERT_TRUE(game.Sees(kBadge));
+  EXPECT_EQ(game.TextOf(kBadge), GetParam().second);
+  UIManager::Instance().CloseWindow(SMUINameConst::UIWin_GameFail);
+  game.WaitForGone("UIGameFail");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScrewLevelWindowsInALanguage,
+                         testing::Values(std::pair{"en", "-60%"}, std::pair{"de", "-60 %"}, std::pair{"ja", "60%オフ"}),
+                         [](const auto& info) { return info.param.first; });
+
 // The victory window closes up the row of the next obstacle once no obstacle is left to come: its buttons lie on its
 // face, under the rewards, with no empty room between. Early on, with an obstacle to come, and past the last one.
 class ScrewVictoryWindow : public ScrewLevelWindows, public testing::WithParamInterface<int> {};

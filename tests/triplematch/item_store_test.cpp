@@ -16,6 +16,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "storage/storage_sub_system.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -266,6 +267,26 @@ TEST_F(TMatchItemStoreWindow, CellsShowPricesSalesAndSellOutAtTheDailyLimit) {
   window->OnClickClose();
   Settle();
   EXPECT_FALSE(Store::UIStore::Get());
+}
+
+// The limited bundle's discount badge is written in the player's language, like the sales' badges.
+TEST_F(TMatchItemStoreWindow, TheLimitedBundlesDiscountIsWrittenInThePlayersLanguage) {
+  const struct {
+    std::string_view locale, badge;
+  } cases[] = {{"en", "-30%"}, {"de", "-30 %"}, {"jp", "30%オフ"}};
+  for (const auto& [locale, badge] : cases) {
+    LocalizationManager::Instance().SetCurrentLocale(locale);
+    const Ref<Store::UIStore> window = Store::UIStore::Open();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(StepUntil([&] { return window->IsRevealed(); }));
+    const auto limited = Cell(window, 1);
+    ASSERT_TRUE(limited);
+    EXPECT_TRUE(Shown(limited, "Sale/Discount")) << locale;
+    EXPECT_EQ(TextOf(limited, "Sale/Discount/Text"), badge) << locale;
+    window->OnClickClose();
+    Settle();
+  }
+  LocalizationManager::Instance().SetCurrentLocale("en");
 }
 
 }  // namespace

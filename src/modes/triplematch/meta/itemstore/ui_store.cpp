@@ -189,8 +189,11 @@ void UIStoreItem::UpdatePrice() {
     Write(_discountText, second ? Localized("UI_shop_tag_discount", _sale->StoreSaleData2) : "");
   }
   if (_row->Ratio) {
+    // The row writes its discount as "30%"; the badge says it in the player's language, as the sales' badges do.
+    std::string_view ratio = *_row->Ratio;
+    if (ratio.ends_with('%')) ratio.remove_suffix(1);
     Show(_discount, true);
-    Write(_discountText, *_row->Ratio + "\nOFF");
+    Write(_discountText, Localized("UI_shop_tag_discount", ratio));
   }
 }
 
