@@ -756,6 +756,46 @@ TEST_F(SolidDrawing, AShadowMendedInPastThePicturesBoxShowsWholeInTheFramesAfter
   EXPECT_FALSE(fresh[5].picture.pixels == fresh[4].picture.pixels);
 }
 
+// A row of kept things at rest, while one apart bobs and so has the kept depth drawn about it; then one of the row
+// starts to slide, a pixel a frame. The frame that mends the picture where it stood takes neither the picture's colours
+// nor its depth into the target there, where the mend has drawn both: the depth goes in only outside the mended box,
+// where the frame after, which mends nothing, takes it in the mended box too. Each frame looks as if drawn afresh, in a
+// texture and in the window.
+TEST_F(SolidDrawing, AMendedPictureIsNotCopiedInWhereItWasMended) {
+  std::vector<Ref<SolidRenderer>> row;
+  for (const float x : {-0.6f, -0.3f, 0.f, 0.3f}) {
+    row.push_back(Place(_red, {x, 0, 0}));
+    row.back()->OwnNode().SetLocalScale(0.2f);
+  }
+  const auto bobbing = Place(_white, {0.7f, 0, 0});
+  bobbing->OwnNode().SetLocalScale(0.2f);
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  constexpr int kSlides = 6;
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        9, [] {},
+        [&](int frame) {
+          bobbing->OwnNode().SetPosition({0.7f, frame % 2 ? 0.02f : 0.f, 0});
+          row[1]->OwnNode().SetPosition({-0.3f + 0.01f * static_cast<float>(std::max(frame - kSlides + 1, 0)), 0, 0});
+        },
+        [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); });
+    const NotedFrame& mended = kept[kSlides];
+    const NotedFrame& after = kept[kSlides + 1];
+    ASSERT_TRUE(mended.Noted("lit things shown from the kept picture mended"));
+    ASSERT_TRUE(after.Noted("lit things shown from the kept picture"));
+    const int64_t mendedIn = mended.Covered("kept picture mended in %dx%d").first;
+    EXPECT_GT(mendedIn, 0);
+    // The same moving things need the same depth in both frames, but for the slide's pixel.
+    EXPECT_LE(mended.Covered("kept depth copied in %dx%d").first + mendedIn * 3 / 4,
+              after.Covered("kept depth copied in %dx%d").first);
+    EXPECT_LE(mended.Covered("kept colours copied in %dx%d").first + mendedIn,
+              kept[kSlides - 1].Covered("kept colours copied in %dx%d").first);
+    EXPECT_FALSE(fresh[kSlides].picture.pixels == fresh[kSlides - 1].picture.pixels) << "it slides";
+  }
+}
+
 // Two things whose faces toward the camera lie at exactly one depth, one kept at rest and one sliding over it, as tiles
 // meet in the slot bar: where they overlap, the one enabled later shows in every frame, kept or drawn afresh, whichever
 // of them is drawn first.

@@ -378,8 +378,10 @@ struct GpuDevice::SolidState {
   // things' marks as they move to this frame's slots.
   std::vector<int> match;
   std::vector<char> movedKept;
-  // Where what this pass draws over the kept picture tests its depth, and where that depth was copied in so far.
-  DrawList::PixelBox depthNeed, depthCopied;
+  // Where what this pass draws over the kept picture tests its depth, and where the target holds that depth so far, in
+  // boxes apart from each other: copied in, or drawn there with the kept things as the picture was mended.
+  DrawList::PixelBox depthNeed;
+  std::vector<DrawList::PixelBox> depthCopied;
   // Where the picture is to be mended, in boxes apart from each other.
   std::vector<DrawList::PixelBox> mendBoxes;
   int steadyFrames = 0;
@@ -818,6 +820,25 @@ std::vector<DrawList::PixelBox> Outside(const DrawList::PixelBox& box, const Dra
   return parts;
 }
 
+// The parts of `box` outside every one of `holes`, apart from each other.
+std::vector<DrawList::PixelBox> Outside(const DrawList::PixelBox& box, std::span<const DrawList::PixelBox> holes) {
+  std::vector<DrawList::PixelBox> parts;
+  if (!box.Empty()) parts.push_back(box);
+  for (const DrawList::PixelBox& hole : holes) {
+    std::vector<DrawList::PixelBox> left;
+    for (const DrawList::PixelBox& part : parts) {
+      const DrawList::PixelBox cut = Within(part, hole);
+      if (cut.Empty()) {
+        left.push_back(part);
+      } else {
+        for (const DrawList::PixelBox& piece : Outside(part, cut)) left.push_back(piece);
+      }
+    }
+    parts = std::move(left);
+  }
+  return parts;
+}
+
 // Of the slots that `marked` marks, those whose box may reach into `box`.
 std::vector<char> Reaching(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
                            const std::vector<char>& marked, const std::vector<std::pair<Vec3, Vec3>>& bounds,
@@ -1126,7 +1147,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     glEnable(GL_CULL_FACE);
     // Outside the things' box the kept depth is as wiped, as the target's is.
     _stillDepth = state.stillBox;
-    state.depthCopied = {};
+    state.depthCopied.clear();
   }
   // The shadows that the picture holds, and those drawn over it.
   if (use == StillUse::Remade) {
@@ -1171,10 +1192,14 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
   const std::span<const SolidPass::Instance> instances(pass.instances.data() + batch.first, batch.count);
   const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
   const std::vector<std::pair<int, int>> heldRuns = Runs(state.planned.over, 0, state.planned.held, false);
-  // The picture as it was; where it changed, box by box, what lies beneath the things as a fresh frame draws it, then
-  // the kept things that reach there and the shadows that stay, as a picture kept anew has them. The boxes do not
-  // overlap, so what lies beneath each is drawn over the target's depth as wiped.
-  if (!shown.Empty()) CopyStillIn(shown, false);
+  // The picture as it was, outside the boxes where it changed; in them, box by box, what lies beneath the things as a
+  // fresh frame draws it, then the kept things that reach there and the shadows that stay, as a picture kept anew has
+  // them. The boxes do not overlap, so what lies beneath each is drawn over the target's depth as wiped; and each is
+  // wiped first, so that the picture's colours copied in there would only be drawn over.
+  for (const DrawList::PixelBox& part : Outside(shown, state.mendBoxes)) {
+    FrameNotes::Note("kept colours copied in {}x{}", part.right - part.left, part.top - part.bottom);
+    CopyStillIn(part, false);
+  }
   const Color color = _wiped->color;
   // Within the boxes the target's depth is then that of the kept things there, and outside them the picture's depth,
   // where it has any, is as it was.
@@ -1228,7 +1253,8 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
     state.stillBox = Around(state.stillBox, mend);
   }
   _stillDepth = state.stillBox;
-  state.depthCopied = {};
+  // Within the boxes the target holds the kept things' depth, which the picture took from there.
+  state.depthCopied = depth ? state.mendBoxes : std::vector<DrawList::PixelBox>();
   return calls;
 }
 
@@ -1328,20 +1354,13 @@ void GpuDevice::DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip,
 void GpuDevice::CopyStillDepth(bool inPass, const DrawList::PixelBox* within) {
   if (_stillDepth.Empty()) return;
   SolidState& state = *_solid;
-  DrawList::PixelBox box = _stillDepth;
-  std::vector<DrawList::PixelBox> parts;
-  if (within) {
-    // The rest still waits, for whatever else may test it.
-    box = Within(box, *within);
-    if (box.Empty() || Within(box, state.depthCopied) == box) return;
-    state.depthCopied = box;
-    parts.push_back(box);
-  } else {
-    _stillDepth = {};
-    // What went in already has the moving things' depth over it since: only the rest goes in now.
-    parts = Outside(box, Within(box, state.depthCopied));
-    if (parts.empty()) return;
-  }
+  // What the target holds already has the moving things' depth over it since: only the rest goes in now. With
+  // `within`, the rest still waits, for whatever else may test it.
+  const std::vector<DrawList::PixelBox> parts =
+      Outside(within ? Within(_stillDepth, *within) : _stillDepth, state.depthCopied);
+  if (!within) _stillDepth = {};
+  if (parts.empty()) return;
+  state.depthCopied.insert(state.depthCopied.end(), parts.begin(), parts.end());
   DrawList::PixelBox need;
   for (const DrawList::PixelBox& part : parts) need = Around(need, part);
   if (Within(need, state.keptDepth) != need) {
