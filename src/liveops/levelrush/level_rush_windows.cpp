@@ -158,7 +158,7 @@ void LevelRushPreviewController::PrivateAwake() {
   _contextTrans = Child("Scroll/Viewport/Content");
   _itemTemplate = Child("Scroll/Viewport/Content/Item");
   _itemTemplate->SetActive(false);
-  _sliderProgress = GetItem<Slider>("Scroll/Viewport/Content/FirstSlider");
+  _sliderProgress = GetItem<Slider>("Scroll/Viewport/Content/Start/FirstSlider");
 }
 
 void LevelRushPreviewController::Refresh() {

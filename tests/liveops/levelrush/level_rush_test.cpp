@@ -1,6 +1,8 @@
 #include "drive/driver.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/controls/slider.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "game/tile/progress/level_data_model.h"
@@ -160,6 +162,31 @@ TEST_F(LevelRushTest, TheDailyPopShowsOnceADay) {
   UIManager::Instance().CloseWindow(ActivityLevelRushContants::MainUI);
   game.Step(2);
   EXPECT_FALSE(rush.CanShowUI()) << "the same day";
+}
+
+// The bar that leads into the first step runs on the line of the bars between the steps, through the middle of their
+// numbers.
+TEST_F(LevelRushTest, TheTracksFirstBarRunsOnTheLineOfTheOthers) {
+  Open();
+  ASSERT_TRUE(rush.OpenMainUI(false));
+  game.Step(2);
+  const auto window = UIManager::Instance().GetOpenedWindowByPath(ActivityLevelRushContants::MainUI);
+  ASSERT_TRUE(window);
+  const Ref<Node> content = window->OwnNode().Child("Root/Preview/Scroll/Viewport/Content");
+  ASSERT_TRUE(content);
+  const auto middle = [](Node& node) { return ScreenRectOf(node).Center().y; };
+  Ref<Node> step;
+  for (const Ref<Node>& child : content->Children()) {
+    if (child->ActiveSelf() && child->Name() == "Item") {
+      step = child;
+      break;
+    }
+  }
+  ASSERT_TRUE(step) << "the track's steps";
+  const float line = middle(*step->Child("Lock"));
+  const std::vector<Ref<Slider>> bars = content->GetAllInChildren<Slider>();
+  ASSERT_GT(bars.size(), 2u);
+  for (const Ref<Slider>& bar : bars) EXPECT_NEAR(middle(bar->OwnNode()), line, 1) << bar->OwnNode().Name();
 }
 
 // Rows from the server that cannot be climbed keep the rush closed; a box id of 0 is no box.
