@@ -36,7 +36,7 @@ void TweenState::Advance(double seconds) {
     const bool reachesEnd = position + kTimeTolerance >= TotalSeconds();
     const double crossed = (reachesEnd ? loops : std::floor(position / duration)) - _loopsDone;
     if (crossed > kMostLoopsPlayedPerAdvance) {
-      int passed = static_cast<int>(crossed) - 1;
+      int64_t passed = static_cast<int64_t>(crossed) - 1;
       // By pairs, so that a yoyo's half loops keep their direction.
       if (loopType == LoopType::Yoyo) passed -= passed % 2;
       _loopsDone += passed;
@@ -61,17 +61,17 @@ void TweenState::Seek(double position, bool quiet) {
 
   const bool atEnd = position + kTimeTolerance >= TotalSeconds();
   _position = atEnd ? TotalSeconds() : std::max(position, 0.0);
-  const int loopsDone = atEnd ? loops : duration > 0 ? static_cast<int>(_position / duration) : 0;
-  const int loop = atEnd ? loops - 1 : loopsDone;
+  const int64_t loopsDone = atEnd ? loops : duration > 0 ? static_cast<int64_t>(_position / duration) : 0;
+  const int64_t loop = atEnd ? loops - 1 : loopsDone;
   float t = atEnd || duration <= 0 ? 1 : static_cast<float>(_position / duration - loop);
   if (loopType == LoopType::Yoyo && loop % 2 == 1) t = 1 - t;
-  const int newLoops = loopsDone - std::exchange(_loopsDone, loopsDone);
+  const int64_t newLoops = loopsDone - std::exchange(_loopsDone, loopsDone);
   const bool wasComplete = std::exchange(_complete, atEnd);
 
   Show(curve.Empty() ? Evaluate(ease, t, overshoot) : curve.Evaluate(t * curve.EndTime()), loop, quiet);
   if (quiet || killed) return;
   Fire(onUpdate);
-  for (int i = 0; i < newLoops && !killed; ++i) Fire(onStepComplete);
+  for (int64_t i = 0; i < newLoops && !killed; ++i) Fire(onStepComplete);
   if (!_complete || wasComplete || killed) return;
   playing = false;
   Fire(onComplete);
@@ -110,7 +110,7 @@ float ValueTween::ReadStart() {
   return glm::distance(_from, _to);
 }
 
-void ValueTween::Show(float progress, int loop, bool) {
+void ValueTween::Show(float progress, int64_t loop, bool) {
   if (loopType == LoopType::Incremental) progress += static_cast<float>(loop);
   _set(progress == 1 ? _to : LerpUnclamped(_from, _to, progress));
 }
@@ -132,7 +132,7 @@ float MotionTween::ReadStart() {
   return _motion.distance;
 }
 
-void MotionTween::Show(float progress, int, bool) { _motion.show(_reversed ? 1 - progress : progress); }
+void MotionTween::Show(float progress, int64_t, bool) { _motion.show(_reversed ? 1 - progress : progress); }
 
 void MotionTween::Reverse() {
   Prepare();
@@ -191,9 +191,9 @@ bool SequenceTween::HasLostTarget() const {
 }
 
 // Each loop of a sequence leaves its steps as the one before did, so the passed ones need not be swept.
-void SequenceTween::PassOver(int loops) { _loop += loops; }
+void SequenceTween::PassOver(int64_t loops) { _loop += loops; }
 
-void SequenceTween::Show(float progress, int loop, bool quiet) {
+void SequenceTween::Show(float progress, int64_t loop, bool quiet) {
   const bool yoyo = loopType == LoopType::Yoyo;
   for (; _loop < loop && IsAlive(); ++_loop) {
     const bool wasReturning = yoyo && _loop % 2 == 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,15 +57,16 @@ class TweenState {
  protected:
   // Gives the distance to be covered.
   virtual float ReadStart() = 0;
-  virtual void Show(float progress, int loop, bool quiet) = 0;
+  virtual void Show(float progress, int64_t loop, bool quiet) = 0;
   // Whole loops that an advance passes over without playing them.
-  virtual void PassOver(int /*loops*/) {}
+  virtual void PassOver(int64_t /*loops*/) {}
   void Fire(const Action<>& action) const;
 
  private:
   double _position = 0;
   double _waited = 0;
-  int _loopsDone = 0;
+  // Wider than the count of loops: an endless tween of a short loop, left for weeks, goes past what an int holds.
+  int64_t _loopsDone = 0;
   bool _prepared = false;
   bool _started = false;
   bool _complete = false;
@@ -84,7 +86,7 @@ class ValueTween final : public TweenState {
 
  private:
   float ReadStart() override;
-  void Show(float progress, int loop, bool quiet) override;
+  void Show(float progress, int64_t loop, bool quiet) override;
 
   std::function<Vec4()> _get;
   std::function<void(Vec4)> _set;
@@ -108,7 +110,7 @@ class MotionTween final : public TweenState {
 
  private:
   float ReadStart() override;
-  void Show(float progress, int loop, bool quiet) override;
+  void Show(float progress, int64_t loop, bool quiet) override;
 
   Plan _plan;
   Motion _motion;
@@ -140,8 +142,8 @@ class SequenceTween final : public TweenState {
   static constexpr double kBeforeStart = -1;
 
   float ReadStart() override { return 1; }
-  void Show(float progress, int loop, bool quiet) override;
-  void PassOver(int loops) override;
+  void Show(float progress, int64_t loop, bool quiet) override;
+  void PassOver(int64_t loops) override;
   void Place(Step step);
   void SweepForward(double time, bool quiet);
   void SweepBack(double time);
@@ -150,7 +152,7 @@ class SequenceTween final : public TweenState {
   std::vector<Step> _steps;
   double _lastAppendedAt = 0;
   double _cursor = kBeforeStart;
-  int _loop = 0;
+  int64_t _loop = 0;
 };
 
 }  // namespace velmora

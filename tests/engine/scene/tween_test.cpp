@@ -90,6 +90,46 @@ TEST_F(TweenTest, AStepOverManyLoopsCallsBackOnlyForTheLastAndKeepsThePhase) {
   }
 }
 
+// A loop of about a millisecond left running for five weeks has passed more loops than an int can count. The steps
+// are whole numbers of loops and quarters of one, which a frame's time holds exactly.
+TEST_F(TweenTest, AShortLoopKeepsItsPhaseAndCountPastTwoBillionLoops) {
+  constexpr double kLoop = 1.0 / 1024;
+  constexpr double kStandStill = 3 * 1024 * 1024;
+  int calls = 0;
+  const Action<> count = [&] { ++calls; };
+  const struct {
+    const char* name;
+    std::function<void()> start;
+    float aQuarterIn, threeQuartersIn, aLoopOn;
+  } cases[] = {
+      {"restart", [&] { Slide(10, kLoop).SetUnscaled().SetLoops(-1).OnStepComplete(count); }, 2.5f, 7.5f, 2.5f},
+      {"yoyo", [&] { Slide(10, kLoop).SetUnscaled().SetLoops(-1, LoopType::Yoyo).OnStepComplete(count); }, 2.5f, 7.5f,
+       7.5f},
+      {"sequence",
+       [&] { Tweens::Sequence().Append(Slide(10, kLoop)).AppendCallback(count).SetUnscaled().SetLoops(-1); }, 2.5f,
+       7.5f, 2.5f},
+  };
+  for (const auto& [name, start, aQuarterIn, threeQuartersIn, aLoopOn] : cases) {
+    node->SetLocalPosition({0, 0});
+    calls = 0;
+    start();
+    Engine::Instance().Step(kStandStill);
+    EXPECT_GE(calls, 1) << name;
+    EXPECT_LE(calls, 2) << name;
+    const int landed = calls;
+    Engine::Instance().Step(kLoop / 4);
+    EXPECT_NEAR(X(), aQuarterIn, 0.01f) << name;
+    Engine::Instance().Step(kLoop / 2);
+    EXPECT_NEAR(X(), threeQuartersIn, 0.01f) << name;
+    EXPECT_EQ(calls, landed) << name;
+    Engine::Instance().Step(kLoop / 2);
+    EXPECT_NEAR(X(), aLoopOn, 0.01f) << name;
+    EXPECT_EQ(calls, landed + 1) << name;
+    Tweens::KillAll();
+    Step();
+  }
+}
+
 TEST_F(TweenTest, LoopsEndingWithinOneStepEachCallBack) {
   int calls = 0;
   const Tween call = Tweens::DelayedCall(0.1f, [&] { ++calls; }).SetLoops(-1);
