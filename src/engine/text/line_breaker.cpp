@@ -102,9 +102,9 @@ int LineBreaker::BalancedEnd(int first, int phrase, int overflow, float width) c
   const int count = static_cast<int>(_shaped.characters.size());
   int paragraphEnd = phrase;
   while (paragraphEnd < count && !IsNewline(paragraphEnd)) ++paragraphEnd;
-  // A text set from the left edge reads as a column whose lines fill it, and its last line may be short.
-  const bool fromTheLeft = static_cast<int>(_style.alignment) % 3 == 0;
-  const bool lastButOne = !fromTheLeft && fits(phrase, paragraphEnd);
+  // A text set from either edge reads as a column whose lines fill it, and its last line may be short.
+  const bool centred = static_cast<int>(_style.alignment) % 3 == 1;
+  const bool lastButOne = centred && fits(phrase, paragraphEnd);
   if (lastButOne ? IsMark(phrase - 1) : filled >= width * kHalf) return phrase;
 
   const auto shorter = [&](int end) { return std::min(length(first, end), length(end, paragraphEnd)); };

@@ -111,10 +111,13 @@ TEST(TextLayout, EvensOutShortJapaneseLinesAtTheEdgesOfWords) {
       {"コインが足りない？動画を見てもらおう！", "コインが足りない？動", "コインが足りない？|動画を見て|もらおう！"},
       {"今シーズンのゴールド報酬すべて", "今シーズンのゴールド報酬す", "今シーズンの|ゴールド報酬すべて"},
   });
-  // Set from the left, a text fills its first line and may leave its last short, as a column does.
-  const TextLayout left("今シーズンのゴールド報酬すべて", {.alignment = TextAlignment::Left},
-                        BoxAsWideAs("今シーズンのゴールド報酬す"));
-  EXPECT_EQ(LinesOf(left), "今シーズンのゴールド|報酬すべて");
+  // Set from either edge, a text fills its first line and may leave its last short, as a column does.
+  for (const TextAlignment edge : {TextAlignment::Left, TextAlignment::TopLeft, TextAlignment::Right,
+                                   TextAlignment::TopRight, TextAlignment::BottomRight}) {
+    const TextLayout column("今シーズンのゴールド報酬すべて", {.alignment = edge},
+                            BoxAsWideAs("今シーズンのゴールド報酬す"));
+    EXPECT_EQ(LinesOf(column), "今シーズンのゴールド|報酬すべて") << EnumName(edge);
+  }
 }
 
 // Keeping phrases whole costs a text neither its size nor its end: where it would, lines break as near the edge as
