@@ -615,6 +615,19 @@ TEST_F(Drawing, ShowsATextureWithNoPictureClearWhereItIsNotPatched) {
   EXPECT_EQ(Shown(0.25f, 0), kGreen);
 }
 
+// A target let go while the device still draws into it, as a picture shrunk into a target of its own leaves it, is
+// forgotten: the next frame makes a new picture's room, which binds the device's target again, and draws as before.
+TEST_F(Drawing, LetsGoOfATargetThatItLastDrewInto) {
+  Square(kGreen);
+  {
+    RenderTexture source(16, 16), shrunk(8, 8);
+    Rendering::Shrink(source, shrunk);
+  }
+  const auto blank = std::make_shared<Texture>("", 100, 100);
+  Rendering::Prepare(*blank);
+  EXPECT_EQ(Shown(), kGreen);
+}
+
 // A pairing given to Warm has its program made at once, waits for the device to hold its texture, is drawn in the
 // frame after the one that finds it there and let go, and paints nothing.
 TEST_F(Drawing, WarmsAPairingUnseenOnceTheDeviceHoldsItsTexture) {

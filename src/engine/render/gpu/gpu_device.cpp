@@ -231,6 +231,9 @@ void GpuDevice::Release(Texture& texture) {
 void GpuDevice::ReleaseTarget(RenderTexture& target) {
   if (listsWait) Instance().DrawWaiting();
   if (target.HasStorage()) {
+    // Whatever binds the device's target next, such as the wiping of a new picture's room, finds the window rather
+    // than a target that is gone.
+    if (Instance()._target == &target) Instance().SetTarget(nullptr);
     const GLuint framebuffers[] = {target._framebuffer, target._sampledFramebuffer};
     const GLuint buffers[] = {target._depthBuffer, target._sampledColors};
     glDeleteFramebuffers(2, framebuffers);
