@@ -796,6 +796,49 @@ TEST_F(SolidDrawing, AMendedPictureIsNotCopiedInWhereItWasMended) {
   }
 }
 
+// A row of kept things at rest on the floor, each casting a shadow, and one more, whose shadow comes last, that comes
+// down beside them and stops, as a thing thrown onto a heap does. Once it has stood a frame it joins the picture,
+// mended with its shadow around it alone rather than the whole picture kept anew, and from then on every lit thing and
+// shadow comes from the picture. Each frame looks as if drawn afresh, in a texture and in the window.
+TEST_F(SolidDrawing, AThingComeToRestJoinsThePictureMendedAroundIt) {
+  _camera->SetBackgroundColor(Color(0.6f, 0.7f, 0.8f, 1));
+  LightTheFloorSeenAtASlant();
+  std::vector<Ref<SolidRenderer>> row;
+  for (int i = 0; i < 8; ++i) {
+    row.push_back(Place(_red, {-0.8f + 0.2f * i, -0.48f, 0.1f * (i % 2)}));
+    row.back()->OwnNode().SetLocalScale(0.2f);
+    row.back()->SetCastsShadow(true);
+  }
+  const auto arriving = Place(_white, {0.75f, 0.12f, -0.6f});
+  arriving->OwnNode().SetLocalScale(0.2f);
+  arriving->SetCastsShadow(true);
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  // It stops at frame 6, is still but not steady at 7 and joins at 8.
+  constexpr int kStops = 6, kJoins = kStops + 2;
+  constexpr int64_t kOneThing = 200 * 200 / 10;
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+    std::vector<std::vector<int>> calls;
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        12, [&] { calls.emplace_back(); },
+        [&](int frame) {
+          arriving->OwnNode().SetPosition({0.75f, 0.12f - 0.1f * static_cast<float>(std::min(frame, kStops)), -0.6f});
+        },
+        [&] {
+          Bitmap picture = inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot();
+          calls.back().push_back(Rendering::LastFrameStats().drawCalls);
+          return picture;
+        });
+    EXPECT_FALSE(fresh[kStops].picture.pixels == fresh[kStops - 1].picture.pixels) << "it comes down";
+    EXPECT_TRUE(kept[kJoins].Noted("lit things shown from the kept picture mended"));
+    EXPECT_FALSE(kept[kJoins].Noted("lit things kept anew"));
+    EXPECT_GT(kept[kJoins].Covered("kept picture mended in %dx%d").first, 0);
+    EXPECT_LT(kept[kJoins].Covered("kept picture mended in %dx%d").first, 2 * kOneThing);
+    for (int frame = kJoins + 1; frame < 12; ++frame) EXPECT_EQ(calls[0][frame], 0) << "frame " << frame;
+  }
+}
+
 // Two things whose faces toward the camera lie at exactly one depth, one kept at rest and one sliding over it, as tiles
 // meet in the slot bar: where they overlap, the one enabled later shows in every frame, kept or drawn afresh, whichever
 // of them is drawn first.

@@ -1061,14 +1061,48 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   const bool allStill = stillCount == count;
   const bool keepAnew = state.steadyFrames >= kSteadyFramesToKeep;
   const bool worth = joining > 0 && (!usable || allStill || joining * kShareToKeepAnew >= count);
-  if (worth && keepAnew) return StillUse::Remade;
-  if (usable) return StillUse::Kept;
   // Mended where it changed, when that is a small part of the target and what lies beneath can be drawn there again.
   const Vec2 size = TargetSize();
-  if (sameView && Area(state.mendBoxes) * kShareToMend <= static_cast<int64_t>(size.x * size.y) &&
-      (_wiped->drawn.empty() || (_waitingFromStart && !_waiting.empty()))) {
-    return StillUse::Mended;
+  const bool mendable = sameView && (_wiped->drawn.empty() || (_waitingFromStart && !_waiting.empty()));
+  const auto small = [&](std::span<const DrawList::PixelBox> boxes) {
+    return Area(boxes) * kShareToMend <= static_cast<int64_t>(size.x * size.y);
+  };
+  if (worth && keepAnew) {
+    // The things come to rest join the picture as it is mended where they stand, rather than the picture kept anew
+    // with every thing drawn again, when that too is a small part of the target. Its shadows become those that stayed
+    // as they were from the first, as a picture kept anew holds them: each that joins it or leaves it is mended where
+    // it lies.
+    if (mendable) {
+      std::vector<DrawList::PixelBox> boxes = state.mendBoxes;
+      const ShadowPlan& plan = state.planned;
+      for (int index = 0; index < std::max(state.steadyShadows, plan.held); ++index) {
+        if ((index < plan.held && !Over(plan.over, index)) == (index < state.steadyShadows)) continue;
+        boxes.push_back(BoxOf(
+            pass.worldToClip, std::span<const SolidPass::Instance>(), [](size_t) { return false; }, {},
+            std::span(shadows).subspan(index, 1), size));
+      }
+      for (int slot = 0; slot < count; ++slot) {
+        if (!state.still[slot] || state.kept[slot]) continue;
+        Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (const SolidMesh::Vertex& vertex : meshes[slot]->vertices) {
+          low = glm::min(low, vertex.position);
+          high = glm::max(high, vertex.position);
+        }
+        boxes.push_back(BoxOf(
+            pass.worldToClip, std::span(instances + slot, 1), [](size_t) { return true; }, {{low, high}}, {}, size));
+      }
+      JoinOverlapping(boxes);
+      if (small(boxes)) {
+        for (int slot = 0; slot < count; ++slot) state.kept[slot] = state.kept[slot] || state.still[slot];
+        state.mendBoxes = std::move(boxes);
+        state.planned = {.held = state.steadyShadows};
+        return StillUse::Mended;
+      }
+    }
+    return StillUse::Remade;
   }
+  if (usable) return StillUse::Kept;
+  if (mendable && small(state.mendBoxes)) return StillUse::Mended;
   if (stillCount > 0 && keepAnew) return StillUse::Remade;
   state.stillValid = false;
   return StillUse::Drawn;
