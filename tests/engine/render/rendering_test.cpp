@@ -994,6 +994,26 @@ TEST_F(Drawing, RendersIntoATextureThatCanBeSaved) {
   EXPECT_FALSE(Bitmap::Decode("no picture"));
 }
 
+// A camera drawn into a texture that is then dropped, as a room's photograph is once it has been read, leaves the
+// renderer nothing to bind when the next picture is handed over: that one goes to the device all the same, and the
+// screen after shows what it should.
+TEST_F(Drawing, MakesARoomAfterTheTextureLastDrawnIntoIsGone) {
+  {
+    const auto photograph = std::make_shared<RenderTexture>(16, 16);
+    const auto camera = Spawn<Camera>();
+    camera->SetTargetTexture(photograph);
+    camera->Render();
+    camera->SetTargetTexture(nullptr);
+    DestroyNow(camera->GetNode());
+  }
+  // A room with no picture yet, as a glyph page made ahead: the device wipes it and binds the target again.
+  Texture page("", 64, 64);
+  Rendering::Prepare(page);
+  EXPECT_TRUE(GpuDevice::Holds(page));
+  Square(kGreen);
+  EXPECT_EQ(Shown(), kGreen);
+}
+
 TEST_F(Drawing, OutlinesTextAndFollowsMovedQuads) {
   const TextLayout plain("<color=#00FF00>l", {.size = 1.5f}, Rect{-1, -1, 2, 2});
   TextLayout layout = plain;

@@ -230,6 +230,9 @@ void GpuDevice::Release(Texture& texture) {
 
 void GpuDevice::ReleaseTarget(RenderTexture& target) {
   if (listsWait) Instance().DrawWaiting();
+  // Drawing may stop in a texture that goes before the next frame names its own target, as a camera's drawn into one
+  // outside the frames; what binds the target until then binds the window's.
+  if (Instance()._target == &target) Instance()._target = nullptr;
   if (target.HasStorage()) {
     // Whatever binds the device's target next, such as the wiping of a new picture's room, finds the window rather
     // than a target that is gone.
