@@ -121,7 +121,8 @@ TEST_F(TMatchGuides, ABoostGuideIsFinishedByItsBoostAndNotedInTheFlag) {
 }
 
 // The booster's arrow stands the same two steps above it on a tall phone and on a tablet, swinging only towards it:
-// any lift on the tablet put it over the words box instead of between the words and the booster.
+// any lift on the tablet put it over the words box instead of between the words and the booster. On a short screen the
+// words stand higher rather than in the arrow's swing.
 TEST_F(TMatchGuides, ABoosterArrowStandsAsFarFromItsTargetOnEveryScreen) {
   for (const Vec2 size : {Vec2(768, 1664), Vec2(768, 1366), Vec2(1024, 1366)}) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
@@ -135,12 +136,17 @@ TEST_F(TMatchGuides, ABoosterArrowStandsAsFarFromItsTargetOnEveryScreen) {
     ASSERT_TRUE(root);
     const Ref<Node> arrow = root->Find("Arrow");
     ASSERT_TRUE(arrow);
+    const Ref<Node> words = GuideView::Get()->OwnNode().Find("NPCText/BgImage");
+    ASSERT_TRUE(words);
     const float at = root->InverseTransformPoint(magnet->Position()).y;
     float highest = -1e9f, lowest = 1e9f;
     for (int frame = 0; frame < 60; ++frame) {
       const float above = arrow->LocalPosition().y - at;
       highest = std::max(highest, above);
       lowest = std::min(lowest, above);
+      const Rect shown = ScreenRectOf(*arrow);
+      EXPECT_LT(shown.YMax(), ScreenRectOf(*words).y) << "the arrow reaches into the words at frame " << frame;
+      EXPECT_GT(shown.y, ScreenRectOf(*magnet).YMax()) << "the arrow reaches into the booster at frame " << frame;
       Step();
     }
     EXPECT_NEAR(highest, 2 * RcGuide::GuideArrowView::kStep, 1);

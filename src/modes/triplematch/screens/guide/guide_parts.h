@@ -64,6 +64,7 @@ class GuideArrowView : public Component {
  private:
   void Build();
   void KillTweens();
+  void KeepTheWordsAbove(const Node& arrow) const;
 
   std::shared_ptr<const Rc::Guide> _config;
   std::optional<Vec3> _targetInitPos;

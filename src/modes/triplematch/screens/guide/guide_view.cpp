@@ -1,6 +1,8 @@
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/guide/guide_parts.h"
 
+#include <algorithm>
+
 #include "assets/resources_manager.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
@@ -254,6 +256,7 @@ void GuideArrowView::Build() {
       // a phone, so any further lift stands the arrow over the words instead of between them and the target.
       const float d = side == 3 ? 2 * kStep : -2 * kStep;
       arrow->SetLocalPosition({at.x, at.y + d, 0});
+      if (side == 3) KeepTheWordsAbove(*arrow);
       arrow->SetLocalEulerAngles({0, 0, side == 3 ? 0.f : 180.f});
       _tweens[i] = Tweens::LocalMoveY(arrow, at.y + d - kSwing, kSeconds)
                        .SetEase(Ease::OutQuad)
@@ -266,6 +269,26 @@ void GuideArrowView::Build() {
                        });
     }
   }
+}
+
+// Words over the target that reach down into the swing of an arrow pointing down at it stand higher, a quarter of a
+// step clear of the arrow's top, so that words, arrow and target stand apart on a short screen as on a tall one.
+void GuideArrowView::KeepTheWordsAbove(const Node& arrow) const {
+  constexpr float kClearance = kStep / 4;
+  const Ref<Node> words = OwnNode().Parent()->Find("NPCText");
+  const RectTransform* box = words && words->ActiveSelf() ? words->Child("BgImage")->RectOrNull() : nullptr;
+  const RectTransform* shape = arrow.RectOrNull();
+  const Ref<Node> space = arrow.Parent();
+  if (!box || !shape || !space) return;
+  // The arrow stands at the top of its swing as it is placed, turned upright or upside down.
+  const Rect extent = shape->LocalRect();
+  const float top = arrow.LocalPosition().y + std::max(extent.YMax(), -extent.y);
+  const auto corners = box->WorldCorners();
+  const float bottom = space->InverseTransformPoint(corners[0]).y;
+  const float centre = space->InverseTransformPoint((corners[0] + corners[2]) * 0.5f).y;
+  const float lift = top + kClearance - bottom;
+  if (centre <= arrow.LocalPosition().y || lift <= 0) return;
+  words->SetPosition(space->TransformPoint(space->InverseTransformPoint(words->Position()) + Vec3(0, lift, 0)));
 }
 
 void GuideArrowView::Update() {
