@@ -231,6 +231,31 @@ void AddLobbyWindows(Gallery& gallery) {
     game.WaitUntil("the magnet's guide", [] { return GuideView::Get() != nullptr; }, kGuidePatience);
     game.Wait(1);
   });
+  // The other boosters' lessons, each on the level that hands its booster out.
+  const struct {
+    const char* page;
+    int level;
+  } boosters[] = {
+      {"triplematch-UIGuide-broom", 6}, {"triplematch-UIGuide-windmill", 9}, {"triplematch-UIGuide-ice", 11}};
+  for (const auto& [page, level] : boosters) {
+    gallery.Add(page, [level](Driver& game) {
+      RcModel::StorageTMatch().Guide().GuideFinished().Clear();
+      InLevel(game, level);
+      game.WaitUntil("the booster's guide", [] { return GuideView::Get() != nullptr; }, kGuidePatience);
+      game.Wait(1);
+    });
+  }
+  // The lessons on a booster chosen before a level: the lightning's, then the clock's.
+  for (const auto& [page, level] :
+       {std::pair{"triplematch-UIGuide-prepare", 8}, {"triplematch-UIGuide-prepare-clock", 10}}) {
+    gallery.Add(page, [level](Driver& game) {
+      RcModel::StorageTMatch().Guide().GuideFinished().Clear();
+      InLobby(game, level);
+      game.Tap("UIMain/Root/LevelButton");
+      game.WaitUntil("the prepared booster's guide", [] { return GuideView::Get() != nullptr; }, kGuidePatience);
+      game.Wait(1);
+    });
+  }
 }
 
 }  // namespace velmora::TripleMatchPages
