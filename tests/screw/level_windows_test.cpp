@@ -423,7 +423,8 @@ TEST_F(ScrewLevelWindows, TheFailWindowMakesRoomForItsOffersOnlyWhenItHasSomeAnd
   }
 }
 
-// The revive gift's discount badge is written in the player's language, as the shops' badges are.
+// The revive gift's discount badge is written in the player's language, as the shops' badges are, and lies whole within
+// the strip that scrolls the offers, which cuts off whatever stands out of it.
 class ScrewLevelWindowsInALanguage : public ScrewLevelWindows,
                                      public testing::WithParamInterface<std::pair<std::string, std::string>> {
  protected:
@@ -438,6 +439,12 @@ TEST_P(ScrewLevelWindowsInALanguage, TheReviveGiftsDiscountIsWrittenInThePlayers
   game.Wait(0.5);
   ASSERT_TRUE(game.Sees(kBadge));
   EXPECT_EQ(game.TextOf(kBadge), GetParam().second);
+  const Rect badge = ScreenRectOf(*game.Find("UIGameFail/Root/GiftPar/Viewport/Content/ReviveGift/Root/Discount"));
+  const Rect strip = ScreenRectOf(*game.Find("UIGameFail/Root/GiftPar/Viewport"));
+  EXPECT_GE(badge.x, strip.x);
+  EXPECT_GE(badge.y, strip.y);
+  EXPECT_LE(badge.XMax(), strip.XMax());
+  EXPECT_LE(badge.YMax(), strip.YMax());
   UIManager::Instance().CloseWindow(SMUINameConst::UIWin_GameFail);
   game.WaitForGone("UIGameFail");
 }
