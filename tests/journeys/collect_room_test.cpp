@@ -2,6 +2,7 @@
 
 #include "app/guide/guide_sub_system.h"
 #include "configs/rows/global_rows.h"
+#include "configs/table_config_manage.h"
 #include "drive/decorating.h"
 #include "drive/guides.h"
 #include "drive/lobby.h"
@@ -10,8 +11,10 @@
 #include "journeys/level_journey.h"
 #include "liveops/collectroom/collect_room_manager.h"
 #include "liveops/collectroom/collect_room_windows.h"
+#include "network/api_manager.h"
 #include "storage/records/activities/level_track_records.h"
 #include "storage/records/storage_m3_game.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
@@ -116,6 +119,35 @@ TEST_F(CollectRoomJourney, ALevelOfTheRoomPaysShellsThatBuyItsPiecesAndItsChests
   EXPECT_FLOAT_EQ(main->Gifts()[3]->OwnNode().LocalPosition().x, 220);
   EXPECT_TRUE(main->Gifts()[3]->Find("Root/__BoxRoot/__BigIcon")->ActiveSelf());
   EXPECT_FALSE(main->Gifts()[2]->Find("Root/__BoxRoot/__BigIcon")->ActiveSelf());
+  Tap(kClose);
+  game.WaitForGone(kMain);
+}
+
+// Past the room's end, while a chest is still to be claimed, its entry and its window say that it has ended, as every
+// activity's do: a clock would stand at zero for the rest of the time of rewards.
+TEST_F(CollectRoomJourney, InItsTimeOfRewardsTheEntryAndTheWindowSayTheRoomHasEnded) {
+  ActivityCollectRoomManager& room = Start();
+  // Pieces of the room held until its first chest falls due.
+  for (const auto& node : TableConfigManage::Instance().GetTableRoomNode(kBeachHut)) {
+    if (room.IsCanRewardChest()) break;
+    if (node->isRvGet) continue;
+    StorageManager::GetStorage<StorageHome>()
+        ->RoomData()
+        .GetOrAdd(kBeachHut)
+        ->RoomNodes()
+        .GetOrAdd(node->id)
+        ->SetStatus(static_cast<int>(RoomNodeStatus::Received));
+  }
+  ASSERT_TRUE(room.IsCanRewardChest());
+  const auto now = static_cast<uint64_t>(APIManager::Instance().GetServerTime());
+  ASSERT_GT(room.EndTime, now);
+  game.Skip(static_cast<double>(room.EndTime - now) / 1000 + 60);
+  ASSERT_TRUE(room.IsActivityInReward());
+  const std::string ended = Localized("UI_bp_end");
+  game.Wait(1.5);
+  EXPECT_EQ(game.TextOf("UICollectionRoomButton/Root/TimeGroup/TimerText"), ended);
+  OpenMain();
+  EXPECT_EQ(game.TextOf("UIPopupCollectionRoomMainUI/Root/Windows/Middle/TimeGroup/__Text"), ended);
   Tap(kClose);
   game.WaitForGone(kMain);
 }

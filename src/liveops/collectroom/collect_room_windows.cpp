@@ -24,6 +24,7 @@
 #include "home/lobby/ui_home_main_controller.h"
 #include "home/rooms/room_manager.h"
 #include "liveops/collectroom/collect_room_manager.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
@@ -47,6 +48,12 @@ void Show(const Ref<Node>& node, bool shown) {
 SpritePtr RoomPicture(int roomId) {
   const auto row = TableConfigManage::Instance().GetTableRoom(roomId);
   return row ? ResourcesManager::Instance().GetSpriteVariant("RoomAtlas", row->mapImgComplete) : nullptr;
+}
+
+// The room's time left, and once it is in its time of rewards, that it has ended, as every activity says.
+std::string TimeLeftText() {
+  ActivityCollectRoomManager& room = Activity();
+  return room.IsActivityInReward() ? Localized("UI_bp_end") : room.GetActivityLeftTimeString();
 }
 
 constexpr auto kPlayGroup = "Root/Windows/ButtonGroup/PlayGroup";
@@ -92,7 +99,7 @@ bool UICollectionRoomButtonController::OnSecond() {
   Show(Activity().IsActivityActive());
   if (!OwnNode().ActiveSelf()) return false;
   if (const Ref<Node> text = Find("Root/TimeGroup/TimerText"))
-    Lobby::SetText(OwnNode(), "Root/TimeGroup/TimerText", Activity().GetActivityLeftTimeString());
+    Lobby::SetText(OwnNode(), "Root/TimeGroup/TimerText", TimeLeftText());
   return true;
 }
 
@@ -173,7 +180,7 @@ void UIPopupCollectionRoomMainUIController::OnDestroy() {
 
 Routine UIPopupCollectionRoomMainUIController::TickTime() {
   while (true) {
-    SetText(kTime, Activity().GetActivityLeftTimeString());
+    SetText(kTime, TimeLeftText());
     co_await Seconds(1);
   }
 }
