@@ -234,9 +234,6 @@ void GpuDevice::ReleaseTarget(RenderTexture& target) {
   // outside the frames; what binds the target until then binds the window's.
   if (Instance()._target == &target) Instance()._target = nullptr;
   if (target.HasStorage()) {
-    // Whatever binds the device's target next, such as the wiping of a new picture's room, finds the window rather
-    // than a target that is gone.
-    if (Instance()._target == &target) Instance().SetTarget(nullptr);
     const GLuint framebuffers[] = {target._framebuffer, target._sampledFramebuffer};
     const GLuint buffers[] = {target._depthBuffer, target._sampledColors};
     glDeleteFramebuffers(2, framebuffers);
