@@ -4,6 +4,7 @@
 #include "engine/assets/bundle.h"
 #include "engine/assets/sheet_data.h"
 #include "engine/render/block_picture.h"
+#include "ui/localization/locale_config_manager.h"
 
 #include <functional>
 
@@ -38,6 +39,15 @@ TEST_F(ContentTest, EveryLayoutOfTheInitialPackageBuilds) {
     Step();
   });
   EXPECT_GT(bundles, 0);
+}
+
+// A Japanese sentence ends on its verb or on a word: one that stops at the particle before its verb, as in ごほうびを,
+// has lost its end.
+TEST_F(ContentTest, NoJapaneseTextStopsAtTheParticleBeforeItsVerb) {
+  LocaleConfigManager::Instance().InitConfigs(/*isClear=*/true);
+  const LocaleTable& texts = LocaleConfigManager::Instance().GetLocalConfig("jp");
+  EXPECT_GT(texts.size(), 1000u);
+  for (const auto& [key, text] : texts) EXPECT_FALSE(text.ends_with("を")) << key << ": " << text;
 }
 
 // A page holds its colour with alpha multiplied in, so no pixel of it may be brighter than its cover: one that is adds
