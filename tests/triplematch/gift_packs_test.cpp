@@ -4,6 +4,7 @@
 #include "economy/rewards/ui_item_box.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/controls/slider.h"
+#include "engine/canvas/text.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "modes/triplematch/activities/framework/custom_proxy.h"
@@ -21,6 +22,7 @@
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "support/interface_test.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -103,6 +105,17 @@ TEST_F(TripleMatchThreePack, TakesUpTheGroupsOfferWithItsFourPacks) {
     EXPECT_EQ(bundle->bundleItemCountList, packs[i]->Nums) << packs[i]->ShopId;
   }
   EXPECT_EQ(model->discount, 40);
+}
+
+// The lobby's entrance shows the offer's time left as it appears, not its layout's zeros for its first second.
+TEST_F(TripleMatchThreePack, ItsEntranceShowsTheTimeLeftAsItAppears) {
+  ASSERT_TRUE(Offer().IsShowEntrance());
+  const Ref<RectTransform> entrance =
+      Activity::TMThreeGiftPack::UIEntrance::Create(*UIRoot::Instance().mRootCanvas->GetNode());
+  ASSERT_TRUE(entrance);
+  const std::string left = Offer().GetActivityLeftTimeString();
+  ASSERT_NE(left, "00:00:00");
+  EXPECT_EQ(entrance->GetNode()->Child<Text>("Root/Countdown/Count")->GetText(), left);
 }
 
 TEST_F(TripleMatchThreePack, PopsAfterALevelOncePerPopupTimeAndLetsTheChainGoOnWhenClosed) {

@@ -58,15 +58,10 @@ void TMThreeGiftPackCollectController::OnOpenWindow(const UIWindowDataPtr& data)
 
 ActivityModel& UIEntrance::EntranceModel() { return Offer(); }
 
-void UIEntrance::Awake() {
-  UIEntranceBase::Awake();
-  e_TextTime = Child<LocalizeTextMeshProUGUI>("Root/Countdown/Count");
-}
-
 void UIEntrance::UpdateTime() {
   const bool show = Offer().IsShowEntrance();
   OwnNode().SetActive(show);
-  if (show && e_TextTime) e_TextTime->SetText(Offer().GetActivityLeftTimeString());
+  if (show && _countDownTxt) _countDownTxt->SetText(Offer().GetActivityLeftTimeString());
 }
 
 void UIEntrance::OnClick() {

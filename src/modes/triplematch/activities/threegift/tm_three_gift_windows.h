@@ -69,12 +69,8 @@ class UIEntrance : public ActivityEntrance<UIEntrance> {
   static ActivityModel& EntranceModel();
 
  protected:
-  void Awake() override;
   void UpdateTime() override;
   void OnClick() override;
-
- private:
-  Ref<LocalizeTextMeshProUGUI> e_TextTime;
 };
 
 }  // namespace Activity::TMThreeGiftPack
