@@ -710,6 +710,24 @@ TEST_P(OnEveryScreen, TheScrewWeeklyRulesStandBetweenTheBoltAndTheTimer) {
   EXPECT_GE(letters.y, below.YMax()) << "the words reach " << below.YMax() - letters.y << " pixels into the timer";
 }
 
+// The timed screw level's notice keeps its words clear of its clock above and its time below, and its play button on
+// its face: in German the words take two lines, whose second stood on the time.
+TEST_P(OnEveryScreen, TheScrewTimedNoticesWordsStandBetweenItsClockAndItsTime) {
+  Driver& game = Staged("screw-UITimedlevels", "de");
+  const Ref<Node> clock = game.Find("UITimedlevels/Root/LevelKeep_TimeOut/BG"),
+                  words = game.Find("UITimedlevels/Root/UITxt_Tile1"),
+                  time = game.Find("UITimedlevels/Root/UITxt_Tile2"),
+                  play = game.Find("UITimedlevels/Root/ButtonsGroup/UIBtn_Play"),
+                  face = game.Find("UITimedlevels/Root/Frame");
+  ASSERT_TRUE(clock && words && time && play && face);
+  const Rect letters = LettersOf(*words), digits = LettersOf(*time);
+  // The screen's y runs up.
+  EXPECT_LE(letters.YMax(), NodeSearch::ScreenArea(*clock).y);
+  EXPECT_GE(letters.y, digits.YMax()) << "the words reach " << digits.YMax() - letters.y << " pixels into the time";
+  EXPECT_GE(digits.y, NodeSearch::ScreenArea(*play).YMax());
+  EXPECT_GE(NodeSearch::ScreenArea(*play).y, NodeSearch::ScreenArea(*face).y);
+}
+
 // A lesson about a thing in the pile speaks where the goals and that thing stay in view: level 1's first lessons just
 // above the collector bar (at the top, the words covered the goal's count and the apple's crown), and those about the
 // golden hatter's first item and the week's item, which land anywhere on the pile, below the box (at the top, the words
