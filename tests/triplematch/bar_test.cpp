@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -226,6 +227,10 @@ TEST_F(TMatchPlay, ATappedItemFliesIntoTheBarAndThreeOfAKindMerge) {
   EXPECT_EQ(triples, (std::vector<std::pair<int, int>>{{first->Id(), -1}}));
   EXPECT_EQ(lastCount, 1);
   EXPECT_NEAR(first->obj()->LocalScale().x, 0.5f, 1e-3f);
+  // Seated, it faces the camera as its picture does, so that a flat cut-out shows its face and not its edge.
+  const Quat camera = MatchEnvSystemTM::Instance().tMatchCamera->GetNode()->Rotation();
+  const Vec3 facing = first->obj()->Rotation() * Vec3(0, 0, 1), view = camera * Vec3(0, 0, 1);
+  EXPECT_GT(std::abs(glm::dot(facing, view)), 0.99f) << first->Cfg().PrefabName;
 
   // Tapping on until a kind merges: its three go from the bar and the level.
   for (int taps = 0; taps < 40 && items.CollectedItems().size() < 3; ++taps) {

@@ -324,8 +324,7 @@ void RcBaseItem::Shuffle(RandomGenerator& random) {
 
 Vec3 RcBaseItem::GetLayRot(Quat camera) const {
   const auto angles = ParseTriple(_cfg.LayRot);
-  if (!angles) return Vec3(0);
-  return ToEuler(camera * FromEuler(*angles));
+  return ToEuler(camera * FromEuler(angles ? *angles : Vec3(0)));
 }
 
 float RcBaseItem::GetVolume() const {

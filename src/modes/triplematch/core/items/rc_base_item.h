@@ -83,7 +83,8 @@ class RcBaseItem : public std::enable_shared_from_this<RcBaseItem> {
   // Throws it from bar slot `collectorIndex` back into the pile; its collider returns 200 ms later.
   void Retract(int collectorIndex, RandomGenerator& random);
   void Shuffle(RandomGenerator& random);
-  // The angles, in degrees, at which it lies in the bar: the row's, seen from the level camera's `camera` turn.
+  // The angles, in degrees, at which it lies in the bar: the row's, seen from the level camera's `camera` turn; a row
+  // without its own faces the camera, as its picture does.
   Vec3 GetLayRot(Quat camera) const;
   float GetVolume() const;
 
