@@ -35,6 +35,14 @@
 namespace velmora {
 namespace {
 
+Ref<Node> MakeEntry(Node* column) {
+  return ResourcesManager::Instance().LoadResource<Layout>(Aux_Rank::kLayout)->Instantiate(column);
+}
+
+void AnnounceActivities() {
+  Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(EventEnum::ACTIVITY_CHANGE);
+}
+
 class LobbyTest : public testing::Test {
  protected:
   // Wired first, so that a test's own ports and slots replace the game's.
@@ -43,12 +51,6 @@ class LobbyTest : public testing::Test {
   static UIHomeMainController& Home() { return *UIHomeMainController::mainController; }
   static StorageHome& Profile() { return *StorageManager::GetStorage<StorageHome>(); }
   static Ref<Node> LeftColumn() { return Home().Child(LobbyPaths::kTileHome)->Child("LeftContentPar/LeftContent"); }
-  static Ref<Node> MakeEntry(Node* column) {
-    return ResourcesManager::Instance().LoadResource<Layout>(Aux_Rank::kLayout)->Instantiate(column);
-  }
-  static void AnnounceActivities() {
-    Game::EventManager::Instance().UIEvtDispatcher().DispatchEvent(EventEnum::ACTIVITY_CHANGE);
-  }
 
   Driver game;
 };
@@ -304,6 +306,46 @@ TEST_P(OnEveryScreen, AFullColumnKeepsItsEntriesEasyToTap) {
   game.Tap("LeftScrollView/RightGroupToBottomButton");
   game.Wait(0.5);
   EXPECT_TRUE(game.CanTap(fmt::format("Entry{}", kEntries - 1)));
+}
+
+// A full column comes to rest at its top, at an entry after a drag and at its end, and shows whole entries only at
+// each, with its arrow below them.
+TEST_P(OnEveryScreen, AFullColumnShowsWholeEntriesOnlyWithItsArrowBelowThem) {
+  constexpr float kPixel = 0.5f;
+  constexpr int kEntries = 12;
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  game.EnterLobby();
+  const Ref<Node> column =
+      UIHomeMainController::mainController->Child(LobbyPaths::kTileHome)->Child("LeftContentPar/LeftContent");
+  for (int i = 0; i < kEntries; ++i) MakeEntry(column.Get());
+  game.Step(2);
+  const Ref<Node> down = game.Find("LeftScrollView/RightGroupToBottomButton");
+  ASSERT_TRUE(down && down->ActiveInHierarchy()) << "the column has room for all its entries";
+  const auto expectWholeEntries = [&](std::string_view where) {
+    const Rect view = NodeSearch::ScreenArea(*column->Parent());
+    float lowest = view.YMax();
+    int whole = 0;
+    for (const Ref<Node>& entry : column->Children()) {
+      if (!entry->ActiveSelf()) continue;
+      const Rect area = NodeSearch::ScreenArea(*entry);
+      const bool inside = area.y >= view.y - kPixel && area.YMax() <= view.YMax() + kPixel;
+      const bool outside = area.YMax() <= view.y + kPixel || area.y >= view.YMax() - kPixel;
+      EXPECT_TRUE(inside || outside) << where << ": " << entry->Name() << " spans " << area.y << " to " << area.YMax()
+                                     << ", the column " << view.y << " to " << view.YMax();
+      if (inside) lowest = std::min(lowest, area.y), ++whole;
+    }
+    EXPECT_GE(whole, 3) << where;
+    if (down->ActiveInHierarchy()) EXPECT_LE(NodeSearch::ScreenArea(*down).YMax(), lowest + kPixel) << where;
+  };
+  expectWholeEntries("at its top");
+  const Vec2 middle = game.PixelOf(column->Parent());
+  game.Drag(middle, middle - Vec2(0, 150), 0.5);
+  game.Wait(4);
+  expectWholeEntries("after a drag");
+  game.Tap("LeftScrollView/RightGroupToBottomButton");
+  game.Wait(1);
+  expectWholeEntries("at its end");
 }
 
 TEST_P(OnEveryScreen, ALockedRoomsTipStaysInsideTheListAndClearOfItsButton) {

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/animation/animator.h"
+#include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_enum.h"
@@ -46,6 +48,9 @@ void SideColumn::SetUp(std::string_view side, const SideColumnTraits& traits) {
   scroll->SetPreviousButton(scroll->Child<Button>("Arrow/RightGroupToTopButton"));
   scroll->SetNextButton(scroll->Child<Button>("Arrow/RightGroupToBottomButton"));
   scroll->ScrollOffset = kScrollMargin;
+  _scroll = scroll;
+  _view = _auxTrans->Parent()->GetRect();
+  _scroller = home->Child(fmt::format("{}Group", side))->GetRect();
 
   UiEvents().AddEvent(EventEnum::GOLD_COLLECTION_CHANGE, Bind(this, &SideColumn::RefreshSeatPoint));
 }
@@ -136,15 +141,47 @@ int SideColumn::GetChildCount() {
   return static_cast<int>(std::ranges::count_if(_auxTrans->ChildSpan(), &Node::ActiveSelf));
 }
 
-// Entries shrink so that more of them show. Where the column scrolls, never below a comfortable tap: the rest scroll.
 void SideColumn::AdjustShowArea(int childCount) {
-  const float room = _auxTrans->Parent()->GetRect()->Height();
+  const float room = _auxTrans->Parent()->GetRect()->Height() + _raised;
+  FitEntries(childCount, room);
+  if (_traits->scrolls) EndBetweenEntries(room);
+}
+
+// Entries shrink so that more of them show. Where the column scrolls, never below a comfortable tap: the rest scroll.
+void SideColumn::FitEntries(int childCount, float room) {
   const bool countIsSame = std::exchange(_curUseChildCount, childCount) == childCount;
   const bool roomIsSame = std::exchange(_fittedRoom, room) == room;
   if (countIsSame && (roomIsSame || !_traits->refitsOnResize)) return;
   const auto needed = static_cast<float>(childCount * childHeight + _traits->fitMargin);
   const float scale = room < needed ? std::max(room / needed, _traits->smallestScale) : 1;
   _auxTrans->SetLocalScale({scale, scale, 1});
+}
+
+// A column that scrolls comes to rest at its top, with its last entry flush with its foot, or with an entry a margin
+// below its top. It ends in the gap after a whole number of entries at each of these, so that it shows whole entries
+// only, and its arrow hangs below them; one whose entries all fit ends where the layout ends it.
+void SideColumn::EndBetweenEntries(float room) {
+  // How far the arrow, hung below the raised foot, may reach past the foot that the layout gives the column.
+  constexpr float kArrowRoom = 24;
+  const auto* layout = _auxTrans->Get<ColumnLayout>().Get();
+  const auto shown = std::ranges::find_if(_auxTrans->ChildSpan(), &Node::ActiveSelf);
+  float raised = 0;
+  if (layout && _scroll && _view && _scroller && shown != _auxTrans->ChildSpan().end()) {
+    const float scale = _auxTrans->LocalScale().y;
+    const float entry = (*shown)->GetRect()->Height() * scale, gap = layout->spacing * scale;
+    if (_auxTrans->GetRect()->Height() * scale > room) {
+      // Past the last whole entry: beyond the margin of an entry brought to the top, and short of the next entry when
+      // the last is flush with the foot.
+      const float past = (std::min(static_cast<float>(_scroll->ScrollOffset), gap) + gap) / 2;
+      const int whole = std::max(1, static_cast<int>(std::floor((room - kArrowRoom - past + gap) / (entry + gap))));
+      raised = std::max(0.f, room - (whole * (entry + gap) - gap + past));
+    }
+  }
+  if (raised == _raised) return;
+  for (const Ref<RectTransform>& rect : {_view, _scroller}) {
+    if (rect) rect->SetOffsetMin(rect->OffsetMin() + Vec2(0, raised - _raised));
+  }
+  _raised = raised;
 }
 
 void MainAux_LeftController::Awake() {

@@ -10,6 +10,7 @@
 namespace velmora {
 
 class Aux_ItemBase;
+class MainAux_ScrollController;
 
 // What one game's columns differ in.
 struct SideColumnTraits {
@@ -65,6 +66,8 @@ class SideColumn : public SuperMainController {
   std::vector<Ref<Aux_ItemBase>> CreateMissingEntries();
   // In key order; equal keys keep their joining order.
   std::vector<Ref<Aux_ItemBase>> SortedEntries() const;
+  void FitEntries(int childCount, float room);
+  void EndBetweenEntries(float room);
 
   // In the order in which they joined.
   std::vector<Ref<Aux_ItemBase>> _auxItems;
@@ -74,6 +77,11 @@ class SideColumn : public SuperMainController {
   int _curUseChildCount = 0;
   // The column's height when its entries were last fitted: a resized window fits them again.
   float _fittedRoom = 0;
+  // Where it scrolls: the column's view and the scroller over it, and how much their feet are raised above the room
+  // that the layout gives them.
+  Ref<RectTransform> _view, _scroller;
+  Ref<MainAux_ScrollController> _scroll;
+  float _raised = 0;
 };
 
 class MainAux_LeftController : public SideColumn {
