@@ -374,7 +374,7 @@ class TMLobbyShapes : public EngineTest, public testing::WithParamInterface<std:
   Driver game;
 };
 
-TEST_P(TMLobbyShapes, TheFirstTwoEntrancesOfEachColumnShowWholeAndTheColumnsStayClearOfTheChests) {
+TEST_P(TMLobbyShapes, TheColumnsShowWholeEntrancesOnlyTheFirstTwoAmongThemAndStayClearOfTheChests) {
   constexpr int64_t kHour = 3'600'000;
   TMatchLobby::Enter(game, 12);
   CloseTMLobbyPopups(game, 4);
@@ -391,6 +391,13 @@ TEST_P(TMLobbyShapes, TheFirstTwoEntrancesOfEachColumnShowWholeAndTheColumnsStay
     // What shows of an entrance is what its column's viewport lets through.
     const Rect viewport = lobby->Child(std::string(column) + "/Viewport")->Get<RectTransform>()->WorldRect();
     for (const Rect& chest : chests) EXPECT_FALSE(viewport.Overlaps(chest)) << column << " reaches under a chest";
+    // It ends between two entrances: none shows in part.
+    for (const Ref<Node>& entrance : lobby->Child(std::string(column) + "/Viewport/Content")->Children()) {
+      const Rect rect = entrance->Get<RectTransform>()->WorldRect();
+      if (entrance->ActiveSelf() && rect.Overlaps(viewport))
+        EXPECT_TRUE(rect.y >= viewport.y - 0.5f && rect.YMax() <= viewport.YMax() + 0.5f)
+            << entrance->Name() << " of " << column << " shows in part";
+    }
     int place = 0;
     for (const Ref<Node>& entrance : lobby->Child(std::string(column) + "/Viewport/Content")->Children()) {
       if (!entrance->ActiveSelf()) continue;

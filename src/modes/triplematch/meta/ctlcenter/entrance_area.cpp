@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "framework/core/debug_util.h"
@@ -79,6 +80,29 @@ void IFEntranceAreaBase::OnEventsValueChanged(Vec2 v) {
     if (_btUp) _btUp->SetActive(false);
     if (_btDown) _btDown->SetActive(false);
   }
+}
+
+// A column with more entrances than it holds shows whole ones only as it opens: its view ends in the gap after the last
+// entrance that it holds whole.
+void IFEntranceAreaBase::EndBetweenEntrances() {
+  const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
+  const Ref<RectTransform> column = _scrollRect ? _scrollRect->GetRect() : nullptr;
+  const auto* layout = Content ? Content->OwnNode().Get<ColumnLayout>().Get() : nullptr;
+  if (!viewport || !column || !layout) return;
+  const float room = column->Height(), past = layout->spacing / 2;
+  float held = room;
+  if (Content->Height() > room) {
+    // The content hangs from its top, so an entrance's foot lies this far below the column's top as it opens.
+    float lowest = 0;
+    for (Node* entrance : Content->OwnNode().ChildSpan()) {
+      if (!entrance->ActiveSelf()) continue;
+      const float foot = -(entrance->LocalPosition().y + entrance->GetRect()->LocalRect().y);
+      if (foot + past <= room) lowest = std::max(lowest, foot);
+    }
+    if (lowest > 0) held = lowest + past;
+  }
+  const float raised = room - held;
+  if (viewport->OffsetMin().y != raised) viewport->SetOffsetMin({viewport->OffsetMin().x, raised});
 }
 
 void IFEntranceAreaBase::ScrollTo(const std::string& entityType, float timer, Action<> action) {

@@ -49,7 +49,9 @@ class IFEntranceAreaBase : public IFMainControlBase {
 
  protected:
   void Awake() override;
+  void LateUpdate() override { EndBetweenEntrances(); }
   void OnDestroy() override;
+  void EndBetweenEntrances();
 
   std::string _areaId;
   Ref<Node> _btUp, _btDown, _btUpRed, _btDownRed;
