@@ -11,6 +11,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "storage/records/storage_common.h"
+#include "support/kept_slots.h"
 #include "support/live_test.h"
 
 namespace velmora {
@@ -88,6 +89,7 @@ class TripleMatchActivities : public LiveTest {
   }
   static ProxyCustom& Schedule() { return static_cast<ProxyCustom&>(*Model::Instance().CustomProxy()); }
 
+  KeptSlots<IEntity& (*)()> keptModels{models};
   const int64_t start = 1'900'000'000'000;
   proto::SGetResActivities list;
 };

@@ -33,6 +33,7 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/meta/chests/yellow_hat.h"
+#include "modes/triplematch/screens/register.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/storage_sub_system.h"
@@ -464,7 +465,7 @@ TEST_F(TMatchPlay, ABarFilledWhileAnotherItemFliesInAsksForOneContinue) {
   ASSERT_NE(many, 0);
   RcModel::Instance().InitBoost();
   struct Unwire {
-    ~Unwire() { tripleMatchScreens.Set(nullptr); }
+    ~Unwire() { RegisterTripleMatchScreens(); }
   } unwire;
   auto& window = tripleMatchScreens.Emplace<PayingSpaceOut>();
   Enter(many);
@@ -515,7 +516,8 @@ class TMatchBoosts : public TMatchPlay {
       ItemModel::Instance().PayAndGet(ToInt(boost), 3);
     }
   }
-  ~TMatchBoosts() override { tripleMatchScreens.Set(nullptr); }
+  // The game's own screens, for the tests after these.
+  ~TMatchBoosts() override { RegisterTripleMatchScreens(); }
   static int Held(ResourceId boost) { return ItemModel::Instance().GetNum(ToInt(boost)); }
   static void Use(ResourceId boost) {
     EventDispatcher::Instance().DispatchEvent(GameItemUseEvent(ToInt(boost)));

@@ -8,6 +8,7 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/register.h"
 #include "proto/velmora_bi.pb.h"
 #include "storage/records/activities/storage_activity.h"
 
@@ -29,7 +30,8 @@ struct AlwaysContinue : TMatchScreensPort {
 class TMatchContinues : public AnalyticsTest {
  protected:
   TMatchContinues() { tripleMatchScreens.Emplace<AlwaysContinue>(); }
-  ~TMatchContinues() override { tripleMatchScreens.Set(nullptr); }
+  // The game's own screens, for the tests after these.
+  ~TMatchContinues() override { RegisterTripleMatchScreens(); }
 
   void Enter(int level) {
     RcModel::StorageTMatch().SetMainLevel(level);

@@ -13,6 +13,7 @@
 #include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "modes/triplematch/activities/threegift/tm_three_gift_windows.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
+#include "modes/triplematch/meta/register.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
@@ -171,6 +172,9 @@ TEST_F(TripleMatchThreePack, AnyPackBoughtEndsTheOfferOnceAndTheShopAlonePaysIt)
 }
 
 TEST_F(TripleMatchThreePack, ClosedAfterAShortfallItLeadsToTheStorePopupAndAfterAPurchaseNot) {
+  struct Rewire {
+    ~Rewire() { RegisterTripleMatchMeta(); }
+  } rewire;
   auto& popups = itemWindows.Emplace<StorePopups>();
   for (const auto& [source, expected] : std::initializer_list<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 2}}) {
     ASSERT_TRUE(Offer().ShowThreeGiftPack(source));

@@ -5,6 +5,7 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/events.h"
+#include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/guide/guide_parts.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
@@ -21,12 +22,20 @@ class TMatchGuides : public InterfaceTest {
  protected:
   TMatchGuides() {
     LaunchSubSystem<StorageSubSystem>();
+    // The level's routines, in which a guide shows, as a level starts them: not those that an earlier level or lobby
+    // of the process left behind, released.
+    _routines = std::make_shared<RcCoroutineManager>();
+    _routines->ToGlobal();
+    _routines->Init();
     _guides = std::make_shared<MatchGuideSubSystemTM>();
     _guides->ToGlobal();
     _onPause = [this](const BaseEvent& event) { _pauses.push_back(event.As<MatchGameTimePauseEvent>().pause); };
     EventDispatcher::Instance().AddEventListener(TMatchEvents::kTimePause, _onPause);
   }
-  ~TMatchGuides() override { EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kTimePause, _onPause); }
+  ~TMatchGuides() override {
+    EventDispatcher::Instance().RemoveEventListener(TMatchEvents::kTimePause, _onPause);
+    _routines->Release();
+  }
 
   // A button-sized target on the interface.
   Ref<Node> Target(Vec2 at = {0, 0}) {
@@ -37,6 +46,7 @@ class TMatchGuides : public InterfaceTest {
   }
   static auto& Saved() { return RcModel::StorageTMatch().Guide().GuideFinished(); }
 
+  std::shared_ptr<RcCoroutineManager> _routines;
   std::shared_ptr<MatchGuideSubSystemTM> _guides;
   EventDispatcher::Listener _onPause;
   std::vector<bool> _pauses;

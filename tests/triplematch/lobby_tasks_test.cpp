@@ -17,6 +17,7 @@
 #include "storage/storage_manager.h"
 #include "storage/storage_sub_system.h"
 #include "support/interface_test.h"
+#include "support/kept_slots.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -70,6 +71,7 @@ class TMatchLobbyTasks : public InterfaceTest {
     }
   }
 
+  KeptSlots<Callback<TaskResult()>> _keptChecks{rcLobbyPopupChecks};
   std::shared_ptr<RcCoroutineManager> _routines;
   std::shared_ptr<RcLobTaskSystem> _chain;
   EventDispatcher::Listener _onExecute;

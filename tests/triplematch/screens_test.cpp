@@ -22,10 +22,7 @@ struct Closable : UIWindowForRcOnlyControllerEx {
 class TripleMatchScreensTest : public InterfaceTest {
  protected:
   TripleMatchScreensTest() { RegisterRcBusyWindow(); }
-  ~TripleMatchScreensTest() override {
-    rcBusyWindow.Set(nullptr);
-    Screen::Reset();
-  }
+  ~TripleMatchScreensTest() override { Screen::Reset(); }
 
   static UIManagerForRcOnly& Manager() { return UIManagerForRcOnly::Instance(); }
   static Ref<Closable> OpenClosable() {

@@ -3,6 +3,7 @@
 #include "economy/economy_test.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/stars/star_currency.h"
+#include "modes/triplematch/screens/register.h"
 
 namespace velmora {
 namespace {
@@ -17,7 +18,8 @@ class TMatchStars : public EconomyTest {
   TMatchStars() : chain(tripleMatchScreens.Emplace<ChainRecorder>()) { Stars().Init(); }
   ~TMatchStars() override {
     Stars().Release();
-    tripleMatchScreens.Set(nullptr);
+    // The game's own screens, for the tests after these.
+    RegisterTripleMatchScreens();
   }
   static TMatchStarCurrencyModel& Stars() { return TMatchStarCurrencyModel::Instance(); }
   static int Held() { return Items().GetNum(ToInt(ResourceId::TMStar)); }

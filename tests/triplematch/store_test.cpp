@@ -32,6 +32,8 @@ class TMatchStore : public EconomyTest {
     GlobalConfigManager::Instance().InitTableConfigs();
     // The shipped groups, as before the server has answered.
     TMatchLevelConfigManager::Instance().InitConfig(std::nullopt, {});
+    // The store's lists from these, not from what an earlier test of the process left in the model.
+    Store().Forget();
   }
 
   static IFRcStoreModel& Store() { return IFRcStoreModel::Instance(); }

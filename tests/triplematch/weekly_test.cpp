@@ -17,6 +17,7 @@
 #include "modes/triplematch/meta/weekly/weekly_windows.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/storage_activity.h"
+#include "support/kept_slots.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_root.h"
@@ -95,6 +96,7 @@ class TMatchWeekly : public EconomyTest {
     return UIManagerForRcOnly::Instance().GetOpenedWindow<RcWeeklyChallengeGetReward>();
   }
 
+  KeptSlots<Callback<TaskResult()>> _keptChecks{rcLobbyPopupChecks};
   std::shared_ptr<RcCoroutineManager> _routines;
   std::shared_ptr<RcLobTaskSystem> _chain;
   std::shared_ptr<WeeklyChallengeController> _weekly;

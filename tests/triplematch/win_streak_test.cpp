@@ -41,6 +41,8 @@ constexpr char kExact[] = R"({
 class TMWinStreak : public InterfaceTest {
  protected:
   TMWinStreak() {
+    // The robots leave by the shared random numbers: from their first, as in a process of the test's own.
+    Random::Seed(0);
     LaunchSubSystem<UserData>();
     ItemModel::Instance().InitCfg();
     PlayerInfo::Model::Instance().Init();

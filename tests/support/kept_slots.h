@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/wiring.h"
+
+namespace velmora {
+
+// Puts back, when it goes, what a hub's slots held when it came. The game is wired once a process: a test that fills
+// slots with stand-ins of its own would otherwise leave them to every test after it in the same process.
+template <class T>
+class KeptSlots {
+ public:
+  explicit KeptSlots(Slots<T>& slots) : _slots(slots) {
+    for (const std::string& name : slots.Names()) {
+      if (const T* value = slots.Find(name)) _kept.emplace_back(name, *value);
+    }
+  }
+  KeptSlots(const KeptSlots&) = delete;
+  KeptSlots& operator=(const KeptSlots&) = delete;
+  ~KeptSlots() {
+    for (auto& [name, value] : _kept) _slots.Fill(name, std::move(value));
+  }
+
+ private:
+  Slots<T>& _slots;
+  std::vector<std::pair<std::string, T>> _kept;
+};
+
+}  // namespace velmora
