@@ -1,8 +1,11 @@
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string>
 
@@ -17,6 +20,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/solid_renderer.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "game/tile/progress/level_group_system.h"
@@ -169,10 +173,25 @@ TEST_F(TMatchPlay, ALargePileIsMadeOverFramesUnseenAndShownWholeOnceItHasFallen)
     const auto* state = MatchStateSystemTM::Instance().CurrentState();
     return state && state->Types() == TcStateTypes::Play;
   };
+  // The world's steps in a frame of the fall and of the rest that follows.
+  const auto steps = [](const std::vector<std::string>& notes, std::string_view what) {
+    for (const std::string& note : notes) {
+      if (!note.starts_with(what)) continue;
+      const size_t times = note.find(" x");
+      return times == std::string::npos ? 1 : std::stoi(note.substr(times + 2));
+    }
+    return 0;
+  };
+  std::vector<int> fall, rest;
   // Items made and items shown in each frame up to play.
   std::vector<std::pair<size_t, size_t>> frames;
+  FrameNotes::Listen(true);
   while (!playing() && frames.size() < 300) {
+    FrameNotes::Take();
     Step();
+    const std::vector<std::string> notes = FrameNotes::Take();
+    if (const int falling = steps(notes, "hidden settle steps")) fall.push_back(falling);
+    if (const int resting = steps(notes, "hidden rest steps")) rest.push_back(resting);
     const auto& items = MatchItemSystemTM::Instance().Items();
     const auto shown = std::ranges::count_if(items, [](const RcItemPtr& item) {
       const Ref<SolidRenderer> renderer = item->obj()->Get<SolidRenderer>();
@@ -180,7 +199,14 @@ TEST_F(TMatchPlay, ALargePileIsMadeOverFramesUnseenAndShownWholeOnceItHasFallen)
     });
     frames.emplace_back(items.size(), static_cast<size_t>(shown));
   }
+  FrameNotes::Listen(false);
   ASSERT_TRUE(playing());
+  // The first step of a pile tests every pair anew, and has a frame to itself.
+  ASSERT_GT(fall.size(), 1u);
+  ASSERT_GT(rest.size(), 1u);
+  EXPECT_EQ(fall.front(), 1) << fmt::format("{}", fall);
+  EXPECT_EQ(rest.front(), 1) << fmt::format("{}", rest);
+  EXPECT_EQ(std::accumulate(fall.begin(), fall.end(), 0), 100);
   const size_t total = frames.back().first;
   ASSERT_GT(total, 50u) << "a pile made in more than one frame";
   const auto firstMade = std::ranges::find_if(frames, [](const auto& frame) { return frame.first > 0; });

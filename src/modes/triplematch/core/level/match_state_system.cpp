@@ -208,10 +208,11 @@ void HandOverNextPrint(const std::vector<RcItemPtr>& items, std::vector<const So
 // The pile falls for 1.6 s of steps unseen, so that the player first sees it at rest. What lands early sleeps after a
 // quarter of a second at rest rather than two, so the later steps move only what still falls. The steps are shared out
 // over frames by their work: a frame takes steps until it has stepped so many awake bodies, so that it stays short and
-// a pile takes the same frames on any machine. The level's items are announced after the tenth step, and the week's
-// items that come with the news join the fall there, unseen too. After that, what is left of the pictures printed on
-// the items goes to the renderer, one a frame, so that the frame that first shows the pile, which draws all of it,
-// hands over none.
+// a pile takes the same frames on any machine. The first step of a pile just made, or just woken, tests every pair in
+// it anew, two to five times the work of a later one, and has its frame to itself. The level's items are announced
+// after the tenth step, and the week's items that come with the news join the fall there, unseen too. After that, what
+// is left of the pictures printed on the items goes to the renderer, one a frame, so that the frame that first shows
+// the pile, which draws all of it, hands over none.
 // Then the whole pile wakes and rests as one, still unseen: an item wedged between early sleepers, which hold like
 // walls, would creep on. Woken together, an item sleeps again after a quarter of a second at rest: a big pile then
 // rests within about a second of steps, where with the world's own two seconds some of its items still rock after four.
@@ -237,13 +238,13 @@ Routine SettleOutOfSight(bool automatic) {
   for (const auto& item : items) item->EnableGravity();
   std::vector<const SolidMesh*> seen;
   for (int step = 0; step < kSteps;) {
-    {
-      const FrameNotes::Span note("hidden settle steps");
-      for (int work = 0; step < kSteps && work < kAwakeBodiesPerFrame;) {
-        work += std::max(AwakeBodies(items), 1);
+    for (int work = 0; step < kSteps && work < kAwakeBodiesPerFrame;) {
+      work += std::max(AwakeBodies(items), 1);
+      {
+        const FrameNotes::Span note("hidden settle steps");
         Physics::Simulate(kStep);
-        if (++step == kAnnouncedAfter) break;
       }
+      if (++step == 1 || step == kAnnouncedAfter) break;
     }
     if (step == kAnnouncedAfter) Bus().DispatchEvent(TMatchEvents::kCreate);
     if (step > kAnnouncedAfter) HandOverNextPrint(MatchItemSystemTM::Instance().Items(), seen);
@@ -260,13 +261,14 @@ Routine SettleOutOfSight(bool automatic) {
   const auto pile = MatchItemSystemTM::Instance().Items();
   for (const auto& item : pile) item->WakeUpPhysic();
   for (int step = 0, awake = AwakeBodies(pile); step < kMostRestSteps && awake > 0;) {
-    {
-      const FrameNotes::Span note("hidden rest steps");
-      for (int work = 0; step < kMostRestSteps && awake > 0 && work < kAwakeBodiesPerFrame; ++step) {
-        work += awake;
+    for (int work = 0; step < kMostRestSteps && awake > 0 && work < kAwakeBodiesPerFrame;) {
+      work += awake;
+      {
+        const FrameNotes::Span note("hidden rest steps");
         Physics::Simulate(kStep);
-        awake = AwakeBodies(pile);
       }
+      awake = AwakeBodies(pile);
+      if (++step == 1) break;
     }
     HandOverNextPrint(pile, seen);
     co_await NextFrame();
