@@ -10,6 +10,7 @@
 #include "drive/tile_play.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/canvas.h"
 #include "engine/core/files.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
@@ -114,6 +115,12 @@ TEST_F(DailyJourney, GoldenTilesFillTheirGoalAndPayOnTheWayHome) {
   const int won = LevelDataModel::Instance().LevelRuntime->CollectGoldenCount;
   ASSERT_GT(won, 0);
   game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
+  // The claim springs up to its full size, a finger's width, below the time left: it breathed at a fifth of it.
+  game.WaitFor("GoldCollection/ButtonStart");
+  game.Wait(1);
+  const Rect claim = ScreenRectOf(*game.Find("GoldCollection/ButtonStart"));
+  EXPECT_GT(claim.width, 80 * Screen::Size().y / Screen::kDesignHeight);
+  EXPECT_FALSE(claim.Overlaps(ScreenRectOf(*game.Find("GoldCollection/TimeGroup"))));
   Tap("GoldCollection/ButtonStart");
   game.WaitUntil("the next step", [&] { return golden.GetCurConfigIndex() == 1; });
   EXPECT_EQ(golden.GoldNum(), won - 1);

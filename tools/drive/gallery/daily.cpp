@@ -97,7 +97,7 @@ void AddDailyExhibits(Gallery& gallery) {
     ShowGolden(game, 6);
     const auto widget =
         UIHomeMainController::mainController->Child(LobbyPaths::kGoldSlider)->Get<GoldCollectionController>();
-    widget->Child("GoldCollection/ButtonStart")->SetActive(true);
+    widget->Child("GoldCollection/Claim")->SetActive(true);
   });
   gallery.AddAlone("daily-UIPopupNoGloden",
                    [](Driver&) { UIManager::Instance().OpenWindow(UINameConst::UIPopupNoGloden); });

@@ -52,7 +52,7 @@ void GoldCollectionController::Awake() {
   _timeText = _widget->Child<LocalizeTextMeshProUGUI>("TimeGroup/TextTime");
   _rewardText = _widget->Child<LocalizeTextMeshProUGUI>("Package/Text");
   _rewardIcon = _widget->Child<Image>("Package/Package");
-  Lobby::OnClick(*_widget, "ButtonStart", Guard(this, [this] {
+  Lobby::OnClick(*_widget, "Claim/ButtonStart", Guard(this, [this] {
     AudioManager::Instance().PlaySound("sfx_button_m");
     if (getRewardAction) getRewardAction();
   }));
@@ -138,7 +138,7 @@ void GoldCollectionController::MoneyAnim(ResourceId resId, int subNum, float tim
 }
 
 void GoldCollectionController::DisableRewardBox() {
-  _widget->Child<Button>("ButtonStart")->SetInteractable(false);
+  _widget->Child<Button>("Claim/ButtonStart")->SetInteractable(false);
   _widget->Child<Button>("BG")->SetInteractable(false);
 }
 
