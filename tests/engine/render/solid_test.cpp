@@ -96,15 +96,16 @@ class SolidDrawing : public EngineTest {
     Bitmap picture;
     std::vector<std::string> notes;
     bool Noted(std::string_view note) const { return std::ranges::find(notes, note) != notes.end(); }
-    // What the notes of `format` ("... %dx%d") covered, in pixels, and how many there were.
+    // What the notes of `format` ("... %dx%d") covered, in pixels, and how many there were: a note made more than once
+    // in a frame ends in " xN".
     std::pair<int64_t, int> Covered(const char* format) const {
       std::pair<int64_t, int> covered;
       for (const std::string& note : notes) {
-        int width = 0, height = 0;
-        if (std::sscanf(note.c_str(), format, &width, &height) == 2) {
-          covered.first += int64_t{width} * height;
-          ++covered.second;
-        }
+        int width = 0, height = 0, times = 1;
+        if (std::sscanf(note.c_str(), format, &width, &height) != 2) continue;
+        if (const size_t mark = note.rfind(" x"); mark != std::string::npos) std::sscanf(&note[mark], " x%d", &times);
+        covered.first += int64_t{width} * height * times;
+        covered.second += times;
       }
       return covered;
     }
@@ -836,6 +837,48 @@ TEST_F(SolidDrawing, AThingComeToRestJoinsThePictureMendedAroundIt) {
     EXPECT_GT(kept[kJoins].Covered("kept picture mended in %dx%d").first, 0);
     EXPECT_LT(kept[kJoins].Covered("kept picture mended in %dx%d").first, 2 * kOneThing);
     for (int frame = kJoins + 1; frame < 12; ++frame) EXPECT_EQ(calls[0][frame], 0) << "frame " << frame;
+  }
+}
+
+// Two small things bob in front of four large kept ones, at opposite corners of the screen: the kept depth goes into
+// the target around each of them, not over the box between them. Each frame looks as if drawn afresh, in a texture and
+// in the window.
+TEST_F(SolidDrawing, TheKeptDepthGoesInAroundEachThingDrawnOverThePicture) {
+  for (const Vec2 at : {Vec2(-0.5f, -0.5f), Vec2(-0.5f, 0.5f), Vec2(0.5f, -0.5f), Vec2(0.5f, 0.5f)}) {
+    Place(_red, ToVec3(at, 0))->OwnNode().SetLocalScale(0.5f);
+  }
+  // A camera over them that wipes the depth, as the level's interface has, so that only what moves needs theirs.
+  const auto front = Spawn<Camera>("FrontCamera");
+  front->SetDepth(5);
+  front->SetClear(CameraClear::Depth);
+  front->SetCullingMask(1u << 5);
+  const Vec2 corners[] = {{-0.5f, 0.5f}, {0.5f, -0.5f}};
+  std::vector<Ref<SolidRenderer>> bobbing;
+  for (const Vec2 at : corners) {
+    bobbing.push_back(Place(_white, ToVec3(at, -1)));
+    bobbing.back()->OwnNode().SetLocalScale(0.15f);
+  }
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        6, [] {},
+        [&](int frame) {
+          for (size_t i = 0; i < bobbing.size(); ++i) {
+            bobbing[i]->OwnNode().SetPosition(ToVec3(corners[i] * (frame % 2 ? 0.96f : 1.f), -1));
+          }
+        },
+        [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); });
+    for (int frame = 3; frame < 6; ++frame) {
+      SCOPED_TRACE(frame);
+      ASSERT_TRUE(kept[frame].Noted("lit things shown from the kept picture"));
+      // The box around both is some 115 pixels a side; each of them, some 19.
+      const int64_t copied = kept[frame].Covered("kept depth copied in %dx%d").first;
+      EXPECT_GT(copied, 0);
+      EXPECT_LT(copied, 115 * 115 / 10);
+    }
+    EXPECT_FALSE(fresh[4].picture.pixels == fresh[3].picture.pixels) << "they bob";
   }
 }
 

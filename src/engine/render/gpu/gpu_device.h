@@ -151,8 +151,8 @@ class GpuDevice {
                      const std::vector<char>* drawn, const DrawList::PixelBox* within = nullptr);
   // The kept picture's depth and stencil within `_stillDepth`, into the target, if they wait; the depth is drawn into
   // the picture first if it is not there yet. `inPass`: within a 3D pass, whose way of facing it keeps. `within`: only
-  // there, the rest still waiting.
-  void CopyStillDepth(bool inPass = false, const DrawList::PixelBox* within = nullptr);
+  // within those boxes, the rest still waiting.
+  void CopyStillDepth(bool inPass = false, const std::vector<DrawList::PixelBox>* within = nullptr);
   // The kept picture's colours, or its depth, within the box into the target: drawn into the window, copied as they
   // stand into a texture target. It leaves blending, culling, the stencil test and the scissor off, and the depth test
   // on only when it copied depth.

@@ -378,10 +378,9 @@ struct GpuDevice::SolidState {
   // things' marks as they move to this frame's slots.
   std::vector<int> match;
   std::vector<char> movedKept;
-  // Where what this pass draws over the kept picture tests its depth, and where the target holds that depth so far, in
-  // boxes apart from each other: copied in, or drawn there with the kept things as the picture was mended.
-  DrawList::PixelBox depthNeed;
-  std::vector<DrawList::PixelBox> depthCopied;
+  // Where what this pass draws over the kept picture tests its depth, and where the target holds that depth so far,
+  // each in boxes apart from each other: copied in, or drawn there with the kept things as the picture was mended.
+  std::vector<DrawList::PixelBox> depthNeed, depthCopied;
   // Where the picture is to be mended, in boxes apart from each other.
   std::vector<DrawList::PixelBox> mendBoxes;
   int steadyFrames = 0;
@@ -1203,15 +1202,29 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   }
   state.moving.assign(count, 0);
   for (int slot = 0; slot < count; ++slot) state.moving[slot] = !state.kept[slot];
-  // What is drawn over the kept picture in this pass tests its depth only where it lies: the moving things and the
-  // shadows drawn over it. Outlines' hulls reach beyond their things, so with any the whole is needed.
+  // What is drawn over the kept picture in this pass tests its depth only where it lies: each moving thing and each
+  // shadow drawn over it, rather than a box around them all, which would take in the floor between the bar and the
+  // pile. Outlines' hulls reach beyond their things, so with any the whole is needed.
   const bool outlined = std::ranges::any_of(pass.batches, [](const SolidPass::Batch& drawn) {
     return drawn.kind == SolidPass::Kind::Outline && drawn.count > 0;
   });
-  state.depthNeed = outlined ? whole
-                             : BoxOf(
-                                   pass.worldToClip, instances, [&](size_t slot) { return state.moving[slot] != 0; },
-                                   state.slotBounds, drawnOver, size);
+  state.depthNeed.clear();
+  if (outlined) {
+    state.depthNeed.push_back(whole);
+  } else {
+    for (int slot = 0; slot < count; ++slot) {
+      if (!state.moving[slot]) continue;
+      state.depthNeed.push_back(BoxOf(
+          pass.worldToClip, instances, [slot](size_t other) { return other == static_cast<size_t>(slot); },
+          state.slotBounds, {}, size));
+    }
+    for (size_t index = 0; index < drawnOver.size(); ++index) {
+      state.depthNeed.push_back(BoxOf(
+          pass.worldToClip, std::span<const SolidPass::Instance>(), [](size_t) { return false; }, {},
+          std::span(drawnOver).subspan(index, 1), size));
+    }
+    JoinOverlapping(state.depthNeed);
+  }
   if (std::ranges::find(state.moving, 1) != state.moving.end()) {
     CopyStillDepth(true, &state.depthNeed);
     glEnable(GL_CULL_FACE);
@@ -1385,16 +1398,20 @@ void GpuDevice::DrawDepthInto(unsigned framebuffer, const Mat4& worldToClip,
   BindTarget();
 }
 
-void GpuDevice::CopyStillDepth(bool inPass, const DrawList::PixelBox* within) {
+void GpuDevice::CopyStillDepth(bool inPass, const std::vector<DrawList::PixelBox>* within) {
   if (_stillDepth.Empty()) return;
   SolidState& state = *_solid;
   // What the target holds already has the moving things' depth over it since: only the rest goes in now. With
   // `within`, the rest still waits, for whatever else may test it.
-  const std::vector<DrawList::PixelBox> parts =
-      Outside(within ? Within(_stillDepth, *within) : _stillDepth, state.depthCopied);
+  std::vector<DrawList::PixelBox> parts;
+  for (const DrawList::PixelBox& box : within ? *within : std::vector<DrawList::PixelBox>{_stillDepth}) {
+    for (const DrawList::PixelBox& part : Outside(Within(_stillDepth, box), state.depthCopied)) {
+      parts.push_back(part);
+      state.depthCopied.push_back(part);
+    }
+  }
   if (!within) _stillDepth = {};
   if (parts.empty()) return;
-  state.depthCopied.insert(state.depthCopied.end(), parts.begin(), parts.end());
   DrawList::PixelBox need;
   for (const DrawList::PixelBox& part : parts) need = Around(need, part);
   if (Within(need, state.keptDepth) != need) {
