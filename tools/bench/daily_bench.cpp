@@ -56,7 +56,7 @@ void AlbumFrame(benchmark::State& state) {
   {
     Driver game({.data = data, .offline = true});
     game.EnterLobby();
-    LevelGroupSystem::Instance().DebugJumpLevel(40);
+    LevelGroupSystem::Instance().SetProgressTo(40);
     UIHomeMainController::mainController->SwitchUI(UIType::Theme, false);
     game.Wait(2);
     for (auto _ : state) game.Step();

@@ -101,7 +101,7 @@ class Session {
   // Plays a level from the lobby's Play button to its victory window, telling when the button is tapped and when the
   // window shows, and goes home.
   void PlayLevel(int number, const std::function<void(bool inLevel)>& noteWhere) {
-    LevelGroupSystem::Instance().DebugJumpLevel(number);
+    LevelGroupSystem::Instance().SetProgressTo(number);
     CollectionModel::Instance().UpdateUnlockTiles();
     PassPopups(_game);
     noteWhere(true);

@@ -90,7 +90,7 @@ bool TakeTileUnlessInterrupted(Driver& game, const M3ItemPtr& tile) {
 }  // namespace
 
 void EnterLevel(Driver& game, int number) {
-  LevelGroupSystem::Instance().DebugJumpLevel(number);
+  LevelGroupSystem::Instance().SetProgressTo(number);
   CollectionModel::Instance().UpdateUnlockTiles();
   SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
   game.WaitUntil("the level to begin", [] { return HasTilesToTake() || boardHost->IsShowingPropGuide(); });

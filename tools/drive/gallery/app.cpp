@@ -68,7 +68,7 @@ void AddAppExhibits(Gallery& gallery) {
   for (const int level : {3, 6, 30}) {
     gallery.Add(fmt::format("app-Lesson{}", level), [level](Driver& game) {
       ForgetGuides();
-      LevelGroupSystem::Instance().DebugJumpLevel(level);
+      LevelGroupSystem::Instance().SetProgressTo(level);
       SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
       game.WaitFor("UIGuideNPC");
     });

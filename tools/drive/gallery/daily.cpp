@@ -37,7 +37,7 @@ void OpenSignIn(Driver& game, int claimedDays) {
 
 // Past the unlock level, with a few tiles toward the first goal.
 void ShowGolden(Driver& game, int tiles) {
-  LevelGroupSystem::Instance().DebugJumpLevel(M3ConfigManager::Instance().GetNumValue("GoldenTileUnlockLevel") + 1);
+  LevelGroupSystem::Instance().SetProgressTo(M3ConfigManager::Instance().GetNumValue("GoldenTileUnlockLevel") + 1);
   GoldCollectionModule::Instance().Init();
   GoldCollectionModule::storageGloden().SetGlodNum(tiles);
   UIHomeMainController::mainController->SwitchUI(UIType::Home, false);
@@ -59,7 +59,7 @@ void ShowCalendar(Driver& game, const Args& args, int wonDays) {
 }
 
 void ShowAlbum(Driver& game, bool calendar) {
-  LevelGroupSystem::Instance().DebugJumpLevel(24);
+  LevelGroupSystem::Instance().SetProgressTo(24);
   if (calendar) {
     Files::Write(Files::DataFolder() / "tester.json", R"({"dailyChallenge": true})");
     TesterSettings::Reload();

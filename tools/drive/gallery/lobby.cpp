@@ -35,7 +35,7 @@ void ShowBusyLobby(Driver& game) {
   constexpr int64_t kContestLeft = (2 * 24 + 4) * 3600 * 1000;
   constexpr int64_t kOfferLeft = (5 * 60 + 12) * 1000;
   ShowFurnished(game, 0);
-  LevelGroupSystem::Instance().DebugJumpLevel(42);
+  LevelGroupSystem::Instance().SetProgressTo(42);
   EnergyModel::Instance().SetEnergy(8);
   Home().SwitchUI(UIType::Home, false);
   for (int i = 0; i < 10; ++i) {
@@ -114,7 +114,7 @@ void AddLobbyExhibits(Gallery& gallery) {
   gallery.Add("lobby-styles", [](Driver& game) { ShowStyles(game, 6, 0); });
   gallery.Add("lobby-styles-video", [](Driver& game) {
     // Videos are offered from a level on, once one has loaded.
-    LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("reward_video_unlock"));
+    LevelGroupSystem::Instance().SetProgressTo(GlobalConfigManager::Instance().GetNumValue("reward_video_unlock"));
     game.Wait(3);
     ShowStyles(game, 0, 7900811);
   });

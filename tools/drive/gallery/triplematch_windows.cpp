@@ -70,7 +70,7 @@ void InLevel(Driver& game, int level) {
 }
 
 void WaitForAVideo(Driver& game) {
-  LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("reward_video_unlock"));
+  LevelGroupSystem::Instance().SetProgressTo(GlobalConfigManager::Instance().GetNumValue("reward_video_unlock"));
   game.WaitUntil(
       "a video", [] { return AdSubSystem::Instance().CanPlayRV(IFRcReviveController::kFirstPlacement); }, 30);
 }

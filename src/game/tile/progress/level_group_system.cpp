@@ -332,7 +332,10 @@ int LevelGroupSystem::GetGlobalReduceDiffLevel() const {
 }
 
 void LevelGroupSystem::DebugJumpLevel(int levelNumber) {
-  if (!DebugUtil::kDebugBuild) return;
+  if (DebugUtil::kDebugBuild) SetProgressTo(levelNumber);
+}
+
+void LevelGroupSystem::SetProgressTo(int levelNumber) {
   StorageM3Game& profile = Profile();
   profile.SetPlayedLevelCount(std::max(levelNumber - 1, 0));
   _recentLayouts.clear();

@@ -55,7 +55,10 @@ class LevelGroupSystem : public GlobalSystem<LevelGroupSystem> {
   // How much easier a player who has been away should have it.
   int GetGlobalReduceDiffLevel() const;
 
-  // Does nothing in a release build.
+  // Writes the record of progress as a player who has just won each level before `levelNumber` would have it, and
+  // reads it again as a loaded profile is read. What brings a fresh game to a level, on any build, goes this way.
+  void SetProgressTo(int levelNumber);
+  // The same from the tester's tools; does nothing in a release build.
   void DebugJumpLevel(int levelNumber);
   void DebugSetLevelRecordNew();
 
