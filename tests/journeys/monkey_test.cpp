@@ -13,6 +13,10 @@
 #include "app/guide/guide_sub_system.h"
 #include "drive/tm_lobby.h"
 #include "engine/canvas/selectable.h"
+#include "engine/render/gpu/gpu_device.h"
+#include "engine/text/glyph_atlas.h"
+#include "engine/text/shaped_text.h"
+#include "engine/text/text_style.h"
 #include "home/lobby/lobby_paths.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
@@ -77,6 +81,51 @@ TEST(Monkey, FindsEveryFrameDrawnWithWhatWasKeptAsItIsDrawnAfresh) {
   EXPECT_EQ(monkey.PlayOn(900).value_or(""), "");
   EXPECT_GT(monkey.PicturesCompared().withLayer, 0) << monkey.Summary();
   EXPECT_GT(monkey.PicturesCompared().withKeptSolids, 0) << monkey.Summary();
+}
+
+// Stepped without drawing, as the monkey's long runs are, the driver does with new letters what a drawn frame does: it
+// hands each one's picture to the renderer, so that none waits in memory for its page, and starts the pages afresh
+// once they are crowded.
+class UndrawnLetters : public testing::Test {
+ protected:
+  UndrawnLetters() {
+    game.EnterLobby();
+    // As the first photograph of the room, on the way into a level, opens it.
+    GpuDevice::Instance();
+  }
+
+  static Texture* PageOfANewLetter(int pixelsPerEm) {
+    const ShapedText::Glyph letter = ShapedText::Of("M", {})->glyphs.at(0);
+    return GlyphAtlas::Instance().Get(*letter.face, letter.id, static_cast<float>(pixelsPerEm), 0).page;
+  }
+
+  Driver game{{.server = false}};
+};
+
+TEST_F(UndrawnLetters, ReachTheRendererAsTheFrameEnds) {
+  const GlyphAtlas& atlas = GlyphAtlas::Instance();
+  const int generation = atlas.Generation();
+  // Sizes that nothing in the lobby shows.
+  const std::vector pages{PageOfANewLetter(97), PageOfANewLetter(131)};
+  for (const Texture* page : pages) {
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(GpuDevice::Holds(*page)) << "a letter handed over before the frame's end";
+  }
+  game.Step();
+  ASSERT_EQ(atlas.Generation(), generation);
+  for (const Texture* page : pages) EXPECT_TRUE(GpuDevice::Holds(*page)) << "a letter waits for its page";
+}
+
+TEST_F(UndrawnLetters, StartTheirPagesAfreshOnceCrowded) {
+  constexpr size_t kMostPages = 12;
+  GlyphAtlas& atlas = GlyphAtlas::Instance();
+  const int generation = atlas.Generation();
+  // A letter this large takes a row to itself, a few rows a page.
+  for (int size = 300; atlas.PageCount() <= kMostPages && size < 900; size += 4) PageOfANewLetter(size);
+  ASSERT_GT(atlas.PageCount(), kMostPages);
+  game.Step();
+  EXPECT_EQ(atlas.Generation(), generation + 1);
+  EXPECT_EQ(atlas.PageCount(), 0);
 }
 
 // Each run in a process of its own, on a data folder of its own, as two runs of the program would be.

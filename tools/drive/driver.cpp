@@ -31,6 +31,7 @@
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
+#include "engine/text/glyph_atlas.h"
 #include "engine/timing/clock.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -189,8 +190,16 @@ void Driver::Step(int frames) {
     Http::WaitUntilIdle(kLongestExchangeSeconds);
     if (_server) _server->SetTime(Clock::UnixMilliseconds());
     if (_beforeEachFrame) _beforeEachFrame();
+    const int64_t framesDrawn = Rendering::FramesDrawn();
     Engine::Instance().Step(kFrameSeconds);
     if (_options.draws) Rendering::DrawToTexture();
+    // A frame that nothing drew does with the letters what a drawn one does: else each new letter's picture would wait
+    // in memory for its page to be drawn, and the pages would never start afresh.
+    if (Rendering::FramesDrawn() == framesDrawn) {
+      GlyphAtlas& glyphs = GlyphAtlas::Instance();
+      glyphs.EmptyIfCrowded();
+      glyphs.HandOverUndrawn();
+    }
     // A frame that drew pictures off the screen, such as a window's backdrop, and not the screen itself, ends here as
     // the window's would: else the device would keep every list of them from frame to frame.
     if (GpuDevice::IsOpen() && GpuDevice::Instance().DrewSinceFrameEnd()) GpuDevice::Instance().EndFrame();

@@ -24,6 +24,7 @@ constexpr Rect kWholeClipSpace{-1, -1, 2, 2};
 constexpr Rect kWholeTexture{0, 0, 1, 1};
 
 DrawStats stats;
+int64_t framesDrawn = 0;
 
 // Reused for its memory.
 DrawList& SharedList() {
@@ -135,6 +136,7 @@ void DrawFrame(RenderTexture* screen) {
   GlyphAtlas::Instance().EmptyIfCrowded();
   GlyphAtlas::Instance().MakePageAhead();
   stats = {};
+  ++framesDrawn;
 
   // Textures come first, because the screen may show them.
   std::vector<Camera*> cameras = Camera::All();
@@ -263,5 +265,7 @@ void Warm(MaterialPtr material, const TexturePtr& texture) {
 bool WarmsThisFrame() { return std::ranges::any_of(Warming(), &Pairing::held); }
 
 DrawStats LastFrameStats() { return stats; }
+
+int64_t FramesDrawn() { return framesDrawn; }
 
 }  // namespace velmora::Rendering

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,8 @@ bool WarmsThisFrame();
 
 // Of the last frame or screenshot.
 DrawStats LastFrameStats();
+// The frames drawn so far, into the window or a texture, screenshots among them.
+int64_t FramesDrawn();
 
 }  // namespace Rendering
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/render/gpu/gpu_device.h"
 #include "engine/render/rendering.h"
 #include "engine/scene/frame_notes.h"
 #include "engine/text/font_face.h"
@@ -116,6 +117,7 @@ AtlasGlyph GlyphAtlas::Store(Bitmap picture) {
   const Rect uv{left * kTexel, 1 - (row.top + picture.height) * kTexel, picture.width * kTexel,
                 picture.height * kTexel};
   pages.pages.back()->Patch(left, row.top, std::move(picture));
+  _waiting = true;
   return {pages.pages.back().get(), uv};
 }
 
@@ -144,6 +146,14 @@ void GlyphAtlas::MakePageAhead() {
   if (_nextPage || rows.empty() || rows.back().top + rows.back().height < kHalfPage) return;
   _nextPage = NewPage();
   Rendering::Prepare(*_nextPage);
+}
+
+void GlyphAtlas::HandOverUndrawn() {
+  if (!_waiting || !GpuDevice::IsOpen()) return;
+  _waiting = false;
+  for (Pages* pages : {&_drawn, &_drawnAhead}) {
+    for (const TexturePtr& page : pages->pages) Rendering::Prepare(*page);
+  }
 }
 
 void GlyphAtlas::EmptyIfCrowded() {

@@ -34,6 +34,10 @@ class GlyphAtlas {
   // one that draws a screen of new glyphs, with enough to do already. Also makes the room of a page begun by glyphs
   // drawn ahead, in the frame after theirs, which had enough to do too. Only between frames.
   void MakePageAhead();
+  // Hands the pictures of the glyphs made since the last call to the renderer, as the frame that draws their pages
+  // would: a program that steps the game without drawing it would otherwise keep each one waiting for its page. Nothing
+  // while no renderer is open. Only between frames.
+  void HandOverUndrawn();
 
   // While one exists, new glyphs are drawn ahead of need, onto pages of their own: a letter's picture is sampled a
   // little beyond its rim, so a new neighbour on its page would change, if only by a pixel, what the screen shows.
@@ -76,6 +80,7 @@ class GlyphAtlas {
   size_t _aheadOnRenderer = 0;  // Of those pages.
   int _generation = 0;
   int _ahead = 0;
+  bool _waiting = false;  // Glyphs were stored since the last HandOverUndrawn.
 };
 
 }  // namespace velmora
