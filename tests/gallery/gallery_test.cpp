@@ -17,6 +17,7 @@
 #include "debug/inspector/mem_inspector.h"
 #endif
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/immediate/gui_surface.h"
@@ -1260,6 +1261,28 @@ TEST_P(ShopScrolled, ShowsNothingOfItsListUnderTheAwningOrItsRibbon) {
   const Rect list = NodeSearch::ScreenArea(*lists.front());
   EXPECT_LE(list.YMax(), awning.y + 1) << "the list reaches " << list.YMax() - awning.y << " pixels up the awning";
   EXPECT_LE(list.YMax(), ribbon.y + 1) << "the list reaches " << list.YMax() - ribbon.y << " pixels up the ribbon";
+}
+
+// Scrolled to its end, a shop's list shows whole cards only: the edge of its view falls between two of them.
+TEST_P(ShopScrolled, EndsBetweenTwoCards) {
+  const auto& [size, exhibit] = GetParam();
+  Driver game({.width = size.first, .height = size.second, .locale = "de"});
+  Gallery::Whole().Named(exhibit).Stage(game);
+  const auto lists = NodeSearch::Matching("UIShopMain/Root/LevelState2");
+  ASSERT_FALSE(lists.empty());
+  lists.front()->Require<ScrollView>()->SetVerticalNormalizedPosition(0);
+  game.Wait(0.5);
+  const Ref<Node> content = lists.front()->Child("Viewport/Content");
+  const Rect view = NodeSearch::ScreenArea(*lists.front()->Child("Viewport"));
+  int shown = 0;
+  for (const Ref<Node>& card : content->Children()) {
+    const Rect area = NodeSearch::ScreenArea(*card);
+    if (!card->ActiveSelf() || !area.Overlaps(view)) continue;
+    ++shown;
+    EXPECT_TRUE(area.y >= view.y - 1 && area.YMax() <= view.YMax() + 1)
+        << card->Name() << " shows " << view.YMax() - area.y << " of its " << area.height << " pixels";
+  }
+  EXPECT_GE(shown, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, ShopScrolled,

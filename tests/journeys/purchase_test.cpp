@@ -94,8 +94,8 @@ TEST_F(Shopping, APlayerRemovesTheAdsAndRestoresThemToANewProfile) {
   OpenShop(game);
   game.Tap("ButtonShowMore");
   const Ref<Node> buyNoAds = game.WaitFor("=No Ads")->Parent()->Child("ButtonBuy");
-  // It lies below the bundles.
-  for (int drag = 0; drag < 5 && game.PixelOf(buyNoAds).y > 1100; ++drag) game.Drag({384, 1100}, {384, 500});
+  // It lies below the bundles, and out of the view again at the list's end: slow, short drags stop on it.
+  for (int drag = 0; drag < 10 && game.PixelOf(buyNoAds).y > 1100; ++drag) game.Drag({384, 1100}, {384, 800}, 0.6);
   game.Wait(0.5);
   game.Tap(buyNoAds);
   game.Tap(kPay);

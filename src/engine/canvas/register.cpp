@@ -8,6 +8,7 @@
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/canvas_scaler.h"
+#include "engine/canvas/controls/end_between_children.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/controls/scrollbar.h"
 #include "engine/canvas/controls/slider.h"
@@ -27,6 +28,7 @@ void RegisterCanvasComponents() {
   RegisterComponent<Graphic>("TouchArea");
   RegisterComponents<Image, RawImage, Text, TextLinks, GuiSurface>();
   RegisterComponents<Button, Toggle, ToggleGroup, Slider, Scrollbar, ScrollView, TextField>();
+  RegisterComponent<EndBetweenChildren>();
   RegisterComponents<RowLayout, ColumnLayout, GridLayout, LayoutElement, ContentSizeFitter>();
   Engine::Instance().AddSystem(FramePhase::Layout, &Canvas::UpdateAll);
 }
