@@ -30,6 +30,9 @@
 #include "configs/rows/room_rows.h"
 #include "configs/table_manager.h"
 #include "debug/global_gen_debug.h"
+#include "debug/info_overlays.h"
+#include "debug/inspector/inspector.h"
+#include "debug/inspector/visualizers.h"
 #include "drive/driver.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/bundle.h"
@@ -841,6 +844,95 @@ Seeds DealerSettingSeeds() {
           "-1,0#x,"};
 }
 
+namespace GUITools = ValueBrowser::GUITools;
+using ValueBrowser::Inspector;
+using ValueBrowser::TypeInfo;
+using ValueBrowser::TypeOf;
+
+// What a tester types into a row of the data inspector, which reads it back into the value shown there; the first
+// byte chooses the kind of value. And the build's stamp, as the tester's overlay reads its age from it.
+struct InspectedRow {
+  // A fresh value of the kind, in the pass that shows it.
+  std::function<std::function<void(Inspector&)>()> show;
+  // The text of the row that takes the typing, beside its field.
+  std::string_view row = "value";
+};
+
+template <class T>
+InspectedRow RowOf(T start, const TypeInfo* mark = nullptr, std::string_view row = "value") {
+  return {[=] {
+            return std::function<void(Inspector&)>([value = start, mark](Inspector& inspector) mutable {
+              inspector.Inspect("value", "value", &value, &TypeOf<T>(), mark);
+            });
+          },
+          row};
+}
+
+std::span<const InspectedRow> InspectedRows() {
+  static const InspectedRow rows[] = {
+      RowOf<int8_t>(1),
+      RowOf<uint16_t>(2),
+      RowOf<uint32_t>(5),
+      RowOf<int64_t>(-7),
+      RowOf<uint64_t>(9),
+      RowOf<float>(0.5F),
+      RowOf<double>(0.25),
+      RowOf<char>('a'),
+      RowOf<std::string>("a"),
+      RowOf<TimeSpan>(TimeSpan(1, 2, 3, 4)),
+      RowOf<DateTime>(DateTime(2026, 2, 28, 23, 59, 0), nullptr, "value Unspecified"),
+      RowOf<int>(86400, &TypeOf<ValueBrowser::UnixTimestampAttribute>(), "Unix Time Stamp"),
+  };
+  return rows;
+}
+
+void ReadInspectorText(std::string_view bytes) {
+  if (bytes.empty()) return;
+  const size_t choice = static_cast<unsigned char>(bytes[0]) % (InspectedRows().size() + 1);
+  const std::string typed(bytes.substr(1));
+  if (choice == InspectedRows().size()) {
+    BuildTimestamp::AgeOf(typed, DateTime(2027, 1, 1, 0, 30, 0));
+    return;
+  }
+  const InspectedRow& row = InspectedRows()[choice];
+  const auto show = row.show();
+  ImmediateGui gui;
+  Inspector inspector;
+  inspector.isFoldout["value"] = true;
+  const auto run = [&](const GuiEvent& event) {
+    gui.Run(
+        [&](ImmediateGui& pass) {
+          GUITools::SetGui(&pass);
+          show(inspector);
+          GUITools::SetGui(nullptr);
+        },
+        event, {1200, 4000});
+  };
+  run({});
+  const auto shown = std::ranges::find_if(gui.DrawItems(), [&](const ImmediateGui::DrawItem& item) {
+    return item.kind == ImmediateGui::DrawItem::Kind::Text && item.label == row.row;
+  });
+  if (shown == gui.DrawItems().end()) std::abort();
+  const Vec2 field(shown->rect.XMax() + 60, shown->rect.Center().y);
+  for (const GuiEvent& event : {GuiEvent{.type = GuiEventType::PointerDown, .position = field},
+                                GuiEvent{.type = GuiEventType::PointerUp, .position = field}, GuiEvent{},
+                                GuiEvent{.type = GuiEventType::KeyDown, .text = typed},
+                                GuiEvent{.type = GuiEventType::KeyDown, .key = Key::Enter}, GuiEvent{}}) {
+    run(event);
+  }
+}
+
+Seeds InspectorTextSeeds() {
+  Seeds seeds;
+  const std::string_view typed[] = {"300",    "65536", "-1", "12x",           "18446744073709551615", "1e39",
+                                    "-0.125", "bc",    "Mo", "-1.02:03:04.5", "02/29/2028 23:59:59",  "60"};
+  for (size_t index = 0; index < std::size(typed); ++index) {
+    seeds.push_back(static_cast<char>(index) + std::string(typed[index]));
+  }
+  seeds.push_back(static_cast<char>(std::size(typed)) + std::string("1231/23:59"));
+  return seeds;
+}
+
 struct Reader {
   std::string_view name;
   void (*read)(std::string_view);
@@ -882,6 +974,7 @@ constexpr Reader kReaders[] = {
     {"caresheets", ReadCareSheet, CareSheetSeeds},
     {"activities", ReadActivityList, ActivityListSeeds},
     {"dealer", ReadDealerSettings, DealerSettingSeeds},
+    {"inspector", ReadInspectorText, InspectorTextSeeds},
 };
 
 const Reader* reader = nullptr;
