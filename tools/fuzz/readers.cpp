@@ -202,6 +202,19 @@ Seeds AssetSeeds() {
   return seeds;
 }
 
+// The 3D items' meshes alone, which are few among the bundles' assets.
+bool IsModelPart(std::string_view asset) { return asset.starts_with("mesh:"); }
+
+void ReadModel(std::string_view bytes) {
+  if (IsModelPart(bytes)) ReadAsset(bytes);
+}
+
+Seeds ModelSeeds() {
+  Seeds seeds = AssetSeeds();
+  std::erase_if(seeds, [](const std::string& seed) { return !IsModelPart(seed); });
+  return seeds;
+}
+
 void ReadProfile(std::string_view bytes) {
   StorageManager::Instance().FromJson(bytes);
   StorageManager::Instance().ToJson();
@@ -970,6 +983,7 @@ constexpr Reader kReaders[] = {
     {"http", ReadHttpReply, HttpReplySeeds},
     {"screw", ReadScrewLevel, ScrewLevelSeeds},
     {"layouts3d", ReadTripleMatchLayouts, TripleMatchLayoutSeeds},
+    {"models3d", ReadModel, ModelSeeds},
     {"care", ReadCareScript, CareScriptSeeds},
     {"caresheets", ReadCareSheet, CareSheetSeeds},
     {"activities", ReadActivityList, ActivityListSeeds},
