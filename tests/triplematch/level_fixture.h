@@ -17,6 +17,7 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
@@ -36,11 +37,20 @@ class TMatchLevelDriving : public InterfaceTest {
     LaunchSubSystem<LevelGroupSystem>();
     LaunchSubSystem<AdSubSystem>();
     ItemModel::Instance().InitCfg();
+    // A routine manager of its own, as the lobby gives a level: not the released one that an earlier lobby or level of
+    // the process left published, which starts nothing. Nor the guides that one left: a test that wants them makes its
+    // own.
+    _routines = std::make_shared<RcCoroutineManager>();
+    _routines->ToGlobal();
+    _routines->Init();
+    MatchGuideSubSystemTM::Withdraw();
   }
   ~TMatchLevelDriving() override {
     for (auto& [type, listener] : _listeners) EventDispatcher::Instance().RemoveEventListener(type, listener);
     _driving.Stop();
     if (RcSystem::LevelCtl) _level.Exit();
+    _routines->Release();
+    RcCoroutineManager::Withdraw();
   }
 
   static Routine Drive(RcSystem* level) {
@@ -70,6 +80,7 @@ class TMatchLevelDriving : public InterfaceTest {
     EventDispatcher::Instance().AddEventListener(_listeners.back().first, _listeners.back().second);
   }
 
+  std::shared_ptr<RcCoroutineManager> _routines;
   FsmParsForRc _enter;
   RcSystem _level;
   RoutineHandle _driving;

@@ -49,6 +49,8 @@ class IGlobal : public std::enable_shared_from_this<T> {
   static bool HasInstance() { return Published() != nullptr; }
 
   void ToGlobal() { Published() = this->shared_from_this(); }
+  // Leaves none published, as before the first: HasInstance is false until another is.
+  static void Withdraw() { Published().reset(); }
 
  private:
   static std::shared_ptr<T>& Published() {
