@@ -1044,8 +1044,8 @@ TEST_P(ScrewNoticePage, ShowsTheBoardPastTheNoticeInGerman) {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, ScrewNoticePage, testing::Values("screw-Bomb", "screw-Lock", "screw-Timed"));
 
-// Each of the golden hatter's tiers shows the boosts that it drops, from the mode's table, and a tick once the streak
-// has reached it: here one win in a row.
+// Each of the golden hatter's tiers shows the boosts that it drops, from the mode's table, and only those, and a tick
+// once the streak has reached it: here one win in a row.
 TEST(HattersTiers, ShowTheirBoostsAndTheStreakReached) {
   Driver game({});
   Gallery::Whole().Named("triplematch-UILevelPuffHelp").Stage(game);
@@ -1056,10 +1056,13 @@ TEST(HattersTiers, ShowTheirBoostsAndTheStreakReached) {
   } tiers[] = {{"Item1", "1", "", true}, {"Item2", "1", "1", false}, {"Item3", "2", "1", false}};
   for (const auto& [tier, lightning, clock, reached] : tiers) {
     const std::string at = std::string("UILevelPuffHelp/") + tier;
-    const Ref<Node> first = game.Find(at + "/Prop1/NumberText"), second = game.Find(at + "/Prop2/NumberText");
-    ASSERT_TRUE(first && second) << tier;
+    const Ref<Node> first = game.Find(at + "/Prop1/NumberText");
+    ASSERT_TRUE(first) << tier;
     EXPECT_EQ(first->Get<Text>()->GetText(), lightning) << tier;
-    EXPECT_EQ(second->Get<Text>()->GetText(), clock) << tier;
+    // A tier without a clock shows none.
+    ASSERT_EQ(game.Sees(at + "/Prop2"), *clock != '\0') << tier;
+    if (const Ref<Node> second = game.Find(at + "/Prop2/NumberText"))
+      EXPECT_EQ(second->Get<Text>()->GetText(), clock) << tier;
     EXPECT_EQ(game.Sees(at + "/ON"), reached) << tier;
   }
   // The tier that the streak stands at wears a ring round its hat, clear of the boosts' counts.

@@ -52,9 +52,13 @@ void IFRcYellowHat::Awake() {
   for (size_t i = 0; i < tiers.size(); ++i) {
     const Ref<Node> item = OwnNode().Find(fmt::format("InsideGroup/Item{0}", i + 1));
     if (!item) continue;
+    // A tier that drops fewer boosts shows no picture for those that it does not drop.
     const auto& counts = tiers[i].RewardCnt;
-    item->Child<Text>("Prop1/NumberText")->SetText(counts.size() > 0 ? std::to_string(counts[0]) : "");
-    item->Child<Text>("Prop2/NumberText")->SetText(counts.size() > 1 ? std::to_string(counts[1]) : "");
+    for (size_t prop = 0; prop < 2; ++prop) {
+      const Ref<Node> shown = item->Child(fmt::format("Prop{}", prop + 1));
+      shown->SetActive(prop < counts.size());
+      shown->Child<Text>("NumberText")->SetText(prop < counts.size() ? std::to_string(counts[prop]) : "");
+    }
     const bool on = _winCnt >= static_cast<int>(i) + 1;
     item->Child("ON")->SetActive(on);
     const bool current = _winCnt < 3 ? static_cast<int>(i) + 1 == _winCnt : i == 2;
