@@ -6,12 +6,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "assets/resources_manager.h"
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
 #include "drive/tm_lobby.h"
 #include "economy/items/item_model.h"
+#include "engine/canvas/graphic.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/rect_transform.h"
@@ -296,6 +298,49 @@ int EntrancesShown(Driver& game, std::string_view content) {
   return shown;
 }
 
+// What the node and those below it draw, in the world, or nothing. A bare graphic only takes touches.
+std::optional<Rect> Drawn(Node& node) {
+  if (!node.ActiveSelf()) return std::nullopt;
+  std::optional<Rect> drawn;
+  const Ref<Graphic> graphic = node.Get<Graphic>();
+  if (graphic && graphic->Enabled() && &graphic->Class() != &ClassOf<Graphic>())
+    drawn = node.Get<RectTransform>()->WorldRect();
+  for (const Ref<Node>& child : node.Children()) {
+    if (const auto below = Drawn(*child)) drawn = drawn ? drawn->Union(*below) : *below;
+  }
+  return drawn;
+}
+
+// A column's view in the world, and a unit of its layout there.
+std::pair<Rect, float> ViewOf(Node& column) {
+  const Ref<RectTransform> viewport = column.Child("Viewport")->Get<RectTransform>();
+  const Rect view = viewport->WorldRect();
+  return {view, view.height / viewport->Height()};
+}
+
+// What shows of each entrance of a column, its badge too, is what the view lets through.
+std::vector<Rect> EntrancesShown(Node& column) {
+  const auto [view, unit] = ViewOf(column);
+  std::vector<Rect> shown;
+  for (const Ref<Node>& entrance : column.Child("Viewport/Content")->Children()) {
+    const auto drawn = Drawn(*entrance);
+    if (drawn && drawn->y < view.YMax() - unit && drawn->YMax() > view.y + unit) shown.push_back(*drawn);
+  }
+  return shown;
+}
+
+// The entrances of a column that its view shows in part, by more than a unit of its layout.
+std::vector<std::string> EntrancesCut(Node& column) {
+  const auto [view, unit] = ViewOf(column);
+  std::vector<std::string> cut;
+  for (const Ref<Node>& entrance : column.Child("Viewport/Content")->Children()) {
+    const auto drawn = Drawn(*entrance);
+    const bool shows = drawn && drawn->y < view.YMax() - unit && drawn->YMax() > view.y + unit;
+    if (shows && (drawn->y < view.y - unit || drawn->YMax() > view.YMax() + unit)) cut.push_back(entrance->Name());
+  }
+  return cut;
+}
+
 // A player past the unlocks of the pass, the win streak, the two gift offers and the e-mail binding, on the second day
 // of logins, when the server's schedule brings the win streak too; every activity's entrance stands in the lobby.
 class TMLobbyColumns : public EngineTest {
@@ -316,7 +361,8 @@ class TMLobbyColumns : public EngineTest {
   }
 
   // The down arrow shows at the column's top, the up arrow once a finger has scrolled it to its bottom, and the down
-  // arrow again when the finger brings it back.
+  // arrow again when the finger brings it back. Wherever the finger leaves it, the column comes to rest between two
+  // entrances.
   void ExpectTheArrowsToFollowAFinger() {
     Driver& game = *this->game;
     const std::string left = kLeft;
@@ -324,17 +370,31 @@ class TMLobbyColumns : public EngineTest {
     EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Up"));
 
     const Vec2 centre = game.PixelOf(game.Find(left));
-    for (int drag = 0; drag < 6 && game.Sees(left + "/ButtonGroup/Down"); ++drag) {
-      game.Drag({centre.x, centre.y + 120}, {centre.x, centre.y - 160}, 0.4);
+    const auto drag = [&](float from, float to) {
+      game.Drag({centre.x, centre.y + from}, {centre.x, centre.y + to}, 0.4);
       game.Wait(1);
-    }
+      EXPECT_EQ(EntrancesCut(*game.Find(left)), std::vector<std::string>{})
+          << "after a drag from " << from << " to " << to;
+      for (const char* arrow : {"/ButtonGroup/Up", "/ButtonGroup/Down"}) {
+        const Ref<Node> shown = game.Find(left + arrow);
+        if (!shown) continue;
+        const Rect area = shown->Get<RectTransform>()->WorldRect();
+        for (const Rect& entrance : EntrancesShown(*game.Find(left)))
+          EXPECT_FALSE(area.Overlaps(entrance)) << arrow << " covers an entrance after a drag from " << from;
+        for (const char* beside : {"UIMain/Root/WeekChallengeGroup", "UIMain/Root/LevelShow"}) {
+          const Ref<Node> other = game.Find(beside);
+          if (const auto drawn = other ? Drawn(*other) : std::nullopt)
+            EXPECT_FALSE(area.Overlaps(*drawn)) << arrow << " lies under " << beside;
+        }
+      }
+    };
+    drag(40, -30);
+    for (int step = 0; step < 6 && game.Sees(left + "/ButtonGroup/Down"); ++step) drag(120, -160);
     EXPECT_TRUE(game.Sees(left + "/ButtonGroup/Up"));
     EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Down"));
 
-    for (int drag = 0; drag < 6 && game.Sees(left + "/ButtonGroup/Up"); ++drag) {
-      game.Drag({centre.x, centre.y - 160}, {centre.x, centre.y + 120}, 0.4);
-      game.Wait(1);
-    }
+    drag(-40, 30);
+    for (int step = 0; step < 6 && game.Sees(left + "/ButtonGroup/Up"); ++step) drag(-160, 120);
     EXPECT_TRUE(game.Sees(left + "/ButtonGroup/Down"));
     EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Up"));
   }
@@ -392,12 +452,7 @@ TEST_P(TMLobbyShapes, TheColumnsShowWholeEntrancesOnlyTheFirstTwoAmongThemAndSta
     const Rect viewport = lobby->Child(std::string(column) + "/Viewport")->Get<RectTransform>()->WorldRect();
     for (const Rect& chest : chests) EXPECT_FALSE(viewport.Overlaps(chest)) << column << " reaches under a chest";
     // It ends between two entrances: none shows in part.
-    for (const Ref<Node>& entrance : lobby->Child(std::string(column) + "/Viewport/Content")->Children()) {
-      const Rect rect = entrance->Get<RectTransform>()->WorldRect();
-      if (entrance->ActiveSelf() && rect.Overlaps(viewport))
-        EXPECT_TRUE(rect.y >= viewport.y - 0.5f && rect.YMax() <= viewport.YMax() + 0.5f)
-            << entrance->Name() << " of " << column << " shows in part";
-    }
+    EXPECT_EQ(EntrancesCut(*lobby->Child(column)), std::vector<std::string>{}) << column;
     int place = 0;
     for (const Ref<Node>& entrance : lobby->Child(std::string(column) + "/Viewport/Content")->Children()) {
       if (!entrance->ActiveSelf()) continue;

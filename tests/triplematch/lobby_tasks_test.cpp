@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/canvas/arrange/content_size_fitter.h"
+#include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/data/preferences.h"
 #include "engine/scene/rect_transform.h"
@@ -250,11 +252,19 @@ TEST_F(TMatchControlCentre, EntrancesArePlacedByOrderHiddenWhileTheyMayNotShowAn
   EXPECT_TRUE(Shown(right).empty());
 }
 
-// A column that hides some of its entrances shows an arrow towards each end it can still scroll to, however few it
-// holds; with all of them in view, none.
+// A column that hides some of its entrances, wholly or in part, shows an arrow towards each end where they lie,
+// however few it holds; with all of them in view, none.
 TEST_F(TMatchControlCentre, AColumnShowsItsArrowsWhileItHidesEntrancesWhateverTheirNumber) {
   CtlCenterModel& centre = CtlCenterModel::Instance();
   const auto left = Column("TMLeft");
+  // Laid out as the lobby's columns are: the view fills the column, and entrances of 150 hang from its top.
+  const Ref<RectTransform> viewport = left->Find("Viewport")->GetRect();
+  viewport->SetAnchors(Vec2(0), Vec2(1));
+  viewport->SetSizeDelta(Vec2(0));
+  left->Content->SetAnchors({0, 1}, {1, 1});
+  left->Content->SetPivot({0.5f, 1});
+  left->Content->OwnNode().Add<ColumnLayout>()->spacing = 12;
+  left->Content->OwnNode().Add<ContentSizeFitter>()->vertical = SizeFit::Preferred;
   const Ref<Node> up = left->Find("ButtonGroup/Up"), down = left->Find("ButtonGroup/Down");
   EXPECT_FALSE(up->ActiveSelf());
   EXPECT_FALSE(down->ActiveSelf());
@@ -265,38 +275,37 @@ TEST_F(TMatchControlCentre, AColumnShowsItsArrowsWhileItHidesEntrancesWhateverTh
     entrances.push_back(Entrance(names[i], 0, &shows[i]));
     centre.RegisterEntrance(entrances.back());
   }
-  Step(2);
+  const auto show = [&](int count) {
+    for (int i = 0; i < 5; ++i) shows[i] = i < count;
+    centre.UpdateEntrance("TMLeft");
+    Step(2);
+    for (const Ref<Node>& entrance : left->Content->GetNode()->Children())
+      entrance->GetRect()->SetSizeDelta({130, 150});
+    Step(2);
+  };
+  show(5);
   ASSERT_EQ(Shown(left).size(), 5u);
   const Ref<ScrollView> scroll = left->Get<ScrollView>();
   struct Case {
     const char* what;
-    float contentHeight, position;
+    int entrances;
+    float position;
     bool up, down;
   };
   const Case cases[] = {
-      {"at the top", 900, 1, false, true},
-      {"half way", 900, 0.5f, true, true},
-      {"at the bottom", 900, 0, true, false},
-      {"all in view", 400, 1, false, false},
+      {"at the top", 5, 1, false, true},       {"half way", 5, 0.5f, true, true},
+      {"at the bottom", 5, 0, true, false},    {"all in view", 3, 1, false, false},
+      {"four, half way", 4, 0.5f, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    left->Content->SetSizeDelta({160, c.contentHeight});
-    Step();
+    show(c.entrances);
+    ASSERT_EQ(Shown(left).size(), static_cast<size_t>(c.entrances));
     scroll->SetVerticalNormalizedPosition(c.position);
     Step(2);
     EXPECT_EQ(up->ActiveSelf(), c.up);
     EXPECT_EQ(down->ActiveSelf(), c.down);
   }
-  // Four entrances that the column cannot hold at once still point to the hidden one.
-  left->Content->SetSizeDelta({160, 900});
-  scroll->SetVerticalNormalizedPosition(0.5f);
-  shows[4] = false;
-  centre.UpdateEntrance("TMLeft");
-  Step(2);
-  EXPECT_EQ(Shown(left).size(), 4u);
-  EXPECT_TRUE(up->ActiveSelf());
-  EXPECT_TRUE(down->ActiveSelf());
 }
 
 class TMatchTaskQueue : public InterfaceTest {

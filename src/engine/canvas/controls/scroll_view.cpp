@@ -172,6 +172,12 @@ void ScrollView::SetNormalizedAlong(int axis, float position) {
   _velocity[axis] = 0;
 }
 
+// Its speed falls by the same share every moment, so what it covers is the speed over the rate at which it falls.
+float ScrollView::CoastLength(float speed) const {
+  if (!_inertia || _deceleration <= 0 || _deceleration >= 1) return 0;
+  return speed / -std::log(_deceleration);
+}
+
 void ScrollView::Coast(float seconds) {
   const Vec2 back = Overshoot(Vec2(0));
   if (back == Vec2(0) && _velocity == Vec2(0)) return;

@@ -36,6 +36,8 @@ class ScrollView : public CanvasElement, public DragHandler, public WheelHandler
   void SetWheelStep(float step) { _wheelStep = step; }
   bool Inertia() const { return _inertia; }
   void SetInertia(bool inertia) { _inertia = inertia; }
+  // How far the content, let go at `speed` units a second, coasts before it stops, if no end stops it first.
+  float CoastLength(float speed) const;
 
   // (0, 0) shows the content's bottom left corner and (1, 1) its top right; it is beyond these while overstretched.
   Vec2 NormalizedPosition() const;

@@ -1,11 +1,15 @@
 #include "modes/triplematch/meta/ctlcenter/entrance_area.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/scroll_view.h"
+#include "engine/canvas/graphic.h"
 #include "framework/core/debug_util.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "ui/audio/audio_manager.h"
@@ -67,40 +71,146 @@ void IFEntranceAreaBase::UpdateEntrance() {
   if (_scrollRect) OnEventsValueChanged(_scrollRect->NormalizedPosition());
 }
 
-void IFEntranceAreaBase::OnEventsValueChanged(Vec2 v) {
+void IFEntranceAreaBase::OnEventsValueChanged(Vec2 /*v*/) {
   if (!Content) return;
   // The arrows tell of entrances out of view, so they follow the column's own room: however many it holds, a column
-  // whose entrances all fit has nowhere to scroll, and one that hides some shows the way to them.
+  // whose entrances all fit has nowhere to scroll, and one that hides some, wholly or in part, shows the way to them.
   const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
   const bool overflows = viewport && Content->LocalRect().height > viewport->LocalRect().height;
   if (overflows) {
-    if (_btUp) _btUp->SetActive(ShowArrow && v.y < 1);
-    if (_btDown) _btDown->SetActive(ShowArrow && v.y > 0);
+    constexpr float kAir = 1;
+    const float top = ViewTop(), foot = top + ViewLength();
+    bool above = false, below = false;
+    for (Node* entrance : Content->OwnNode().ChildSpan()) {
+      if (!entrance->ActiveSelf()) continue;
+      const Rect rect = entrance->GetRect()->LocalRect();
+      above = above || -(entrance->LocalPosition().y + rect.YMax()) < top - kAir;
+      below = below || -(entrance->LocalPosition().y + rect.y) > foot + kAir;
+    }
+    if (_btUp) _btUp->SetActive(ShowArrow && above);
+    if (_btDown) _btDown->SetActive(ShowArrow && below);
   } else if (ShowArrow) {
     if (_btUp) _btUp->SetActive(false);
     if (_btDown) _btDown->SetActive(false);
   }
 }
 
-// A column with more entrances than it holds shows whole ones only as it opens: its view ends in the gap after the last
-// entrance that it holds whole.
+float IFEntranceAreaBase::ViewTop() const {
+  const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
+  if (!viewport || !Content) return 0;
+  const auto corners = viewport->WorldCorners();
+  return Content->LocalRect().YMax() - Content->OwnNode().InverseTransformPoint(corners[2]).y;
+}
+
+float IFEntranceAreaBase::ViewLength() const {
+  const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
+  const float scale = Content ? Content->OwnNode().LocalScale().y : 0;
+  return viewport && scale > 0 ? viewport->Height() / scale : 0;
+}
+
+void IFEntranceAreaBase::LateUpdate() {
+  EndBetweenEntrances();
+  SettleOnAnEntrance();
+}
+
+namespace {
+
+// Widens [top, foot], down from the content's top, to what the node and the nodes below it draw. A bare graphic only
+// takes touches.
+void TakeDrawn(Node& node, const RectTransform& content, bool& drawn, float& top, float& foot) {
+  if (!node.ActiveSelf()) return;
+  const Ref<Graphic> graphic = node.Get<Graphic>();
+  if (graphic && graphic->Enabled() && &graphic->Class() != &ClassOf<Graphic>() && node.RectOrNull()) {
+    const auto corners = node.RectOrNull()->WorldCorners();
+    const float high = content.LocalRect().YMax() - content.OwnNode().InverseTransformPoint(corners[2]).y;
+    const float low = content.LocalRect().YMax() - content.OwnNode().InverseTransformPoint(corners[0]).y;
+    top = drawn ? std::min(top, high) : high;
+    foot = drawn ? std::max(foot, low) : low;
+    drawn = true;
+  }
+  for (Node* child : node.ChildSpan()) TakeDrawn(*child, content, drawn, top, foot);
+}
+
+}  // namespace
+
+std::vector<IFEntranceAreaBase::Span> IFEntranceAreaBase::Spans(bool drawing) const {
+  std::vector<Span> spans;
+  if (!Content) return spans;
+  for (Node* entrance : Content->OwnNode().ChildSpan()) {
+    if (!entrance->ActiveSelf()) continue;
+    const Rect box = entrance->GetRect()->LocalRect();
+    const float top = Content->LocalRect().YMax();
+    Span span{.top = top - (entrance->LocalPosition().y + box.YMax()),
+              .foot = top - (entrance->LocalPosition().y + box.y)};
+    span.drawnTop = span.top;
+    span.drawnFoot = span.foot;
+    bool drawn = false;
+    if (drawing) TakeDrawn(*entrance, *Content, drawn, span.drawnTop, span.drawnFoot);
+    spans.push_back(span);
+  }
+  return spans;
+}
+
+// The column's view, its top resting `top` down the content, ends half a gap past the last entrance that it holds
+// whole from there.
+float IFEntranceAreaBase::HeldFrom(float top, const std::vector<Span>& spans) const {
+  const Ref<RectTransform> column = _scrollRect ? _scrollRect->GetRect() : nullptr;
+  const auto* layout = Content ? Content->OwnNode().Get<ColumnLayout>().Get() : nullptr;
+  if (!column || !layout) return 0;
+  const float room = column->Height(), past = layout->spacing / 2;
+  float lowest = top;
+  for (const Span& span : spans) {
+    if (span.foot + past <= top + room) lowest = std::max(lowest, span.foot);
+  }
+  return lowest > top ? lowest + past - top : room;
+}
+
+// Let go, a column that scrolls glides to rest with an entrance at its top, nearest to where it would have coasted to:
+// in the gap above it, as far above its box as the first one stands as the column opens, and no further than that.
+// The last place that it comes to shows its last entrance.
+void IFEntranceAreaBase::SettleOnAnEntrance() {
+  constexpr float kSettleSeconds = 0.25f;
+  constexpr float kAir = 0.5f;
+  if (!_scrollRect || !Content) return;
+  const bool dragging = _scrollRect->IsDragging();
+  if (!std::exchange(_dragged, dragging) || dragging) return;
+  const auto* layout = Content->OwnNode().Get<ColumnLayout>().Get();
+  const Ref<RectTransform> column = _scrollRect->GetRect();
+  const float scale = Content->OwnNode().LocalScale().y;
+  if (!layout || !column || Content->Height() <= column->Height() || scale <= 0) return;
+  const std::vector<Span> spans = Spans(/*drawing=*/true);
+  if (spans.empty()) return;
+  const float at = ViewTop();
+  const float furthest = Content->Height() - ViewLength();
+  const float aim = std::clamp(at + _scrollRect->CoastLength(_scrollRect->Velocity().y) / scale, 0.f, furthest);
+  std::optional<float> best;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    const float high = spans[i].top - layout->padding.top;
+    const float place =
+        i == 0 ? high : std::clamp((spans[i - 1].drawnFoot + spans[i].drawnTop) / 2, high, spans[i].top);
+    const float held = HeldFrom(place, spans);
+    if (place + held > Content->Height() + kAir) break;
+    if (!best || std::abs(place - aim) < std::abs(*best - aim)) best = place;
+    if (spans.back().foot <= place + held) break;
+  }
+  if (!best) return;
+  _restingTop = *best;
+  _scrollRect->StopMovement();
+  tween.Kill();
+  // Along the anchored position, which the view's foot, raised or lowered for the new place, leaves as it is.
+  const float y = Content->AnchoredPosition().y + (*best - at) * scale;
+  tween = Tweens::AnchorMoveY(Content, y, kSettleSeconds).SetEase(Ease::OutQuad);
+}
+
+// A column with more entrances than it holds shows whole ones only where it rests: as it opens, and where a finger has
+// left it.
 void IFEntranceAreaBase::EndBetweenEntrances() {
   const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
   const Ref<RectTransform> column = _scrollRect ? _scrollRect->GetRect() : nullptr;
-  const auto* layout = Content ? Content->OwnNode().Get<ColumnLayout>().Get() : nullptr;
-  if (!viewport || !column || !layout) return;
-  const float room = column->Height(), past = layout->spacing / 2;
-  float held = room;
-  if (Content->Height() > room) {
-    // The content hangs from its top, so an entrance's foot lies this far below the column's top as it opens.
-    float lowest = 0;
-    for (Node* entrance : Content->OwnNode().ChildSpan()) {
-      if (!entrance->ActiveSelf()) continue;
-      const float foot = -(entrance->LocalPosition().y + entrance->GetRect()->LocalRect().y);
-      if (foot + past <= room) lowest = std::max(lowest, foot);
-    }
-    if (lowest > 0) held = lowest + past;
-  }
+  if (!viewport || !column || !Content || !Content->OwnNode().Get<ColumnLayout>()) return;
+  const float room = column->Height();
+  if (Content->Height() <= room) _restingTop = 0;
+  const float held = Content->Height() > room ? HeldFrom(_restingTop, Spans(/*drawing=*/false)) : room;
   const float raised = room - held;
   if (viewport->OffsetMin().y != raised) viewport->SetOffsetMin({viewport->OffsetMin().x, raised});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/callback.h"
 #include "engine/scene/component.h"
@@ -49,9 +50,20 @@ class IFEntranceAreaBase : public IFMainControlBase {
 
  protected:
   void Awake() override;
-  void LateUpdate() override { EndBetweenEntrances(); }
+  void LateUpdate() override;
   void OnDestroy() override;
   void EndBetweenEntrances();
+  void SettleOnAnEntrance();
+  // Of each entrance that shows, down from the content's top: its box, and what it draws, which a badge may take past
+  // the box.
+  struct Span {
+    float top = 0, foot = 0, drawnTop = 0, drawnFoot = 0;
+  };
+  std::vector<Span> Spans(bool drawing) const;
+  float HeldFrom(float top, const std::vector<Span>& spans) const;
+  // The view's top edge, measured down from the content's top, and the view's length, in the content's units.
+  float ViewTop() const;
+  float ViewLength() const;
 
   std::string _areaId;
   Ref<Node> _btUp, _btDown, _btUpRed, _btDownRed;
@@ -60,6 +72,11 @@ class IFEntranceAreaBase : public IFMainControlBase {
 
  private:
   Action<Vec2> _onScroll;
+  // A finger held the column in the last frame.
+  bool _dragged = false;
+  // Where the view's top rests, down from the content's top: at the top as the column opens, then where a finger left
+  // it.
+  float _restingTop = 0;
   EventSubscriptions _entranceUpdates;
 };
 
