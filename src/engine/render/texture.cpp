@@ -48,6 +48,8 @@ void Texture::SetPixels(Bitmap bitmap) {
   _source = nullptr;
   _file = {};
   _patches.clear();
+  // What was being handed over in part is outdated.
+  _handing.reset();
   _stale = true;
 }
 
@@ -81,6 +83,10 @@ void Texture::Patch(int x, int y, Bitmap part) {
 
 Bitmap Texture::ReadPixels() const {
   if (!_pixels.Empty()) return _pixels;
+  // The device holds only some of its rows yet.
+  if (_handing) {
+    if (const std::optional<BlockPicture> blocks = BlockPicture::Parse(_handing->file)) return blocks->Picture();
+  }
   if (HasFile()) {
     const std::string fromSource = _file.empty() ? _source() : std::string();
     const std::string_view bytes = _file.empty() ? std::string_view(fromSource) : std::string_view(_file);

@@ -711,6 +711,7 @@ TEST_F(Drawing, HandsAPictureInBlocksOverARowAtATime) {
   for (const bool shownInPart : {false, true}) {
     const TexturePtr texture = Texture::FromFile("", 8, 8, rows);
     EXPECT_FALSE(Rendering::Prepare(*texture, 1));
+    EXPECT_EQ(texture->ReadPixels().pixels, BlockPicture::Parse(rows)->Picture().pixels) << "read in part";
     if (!shownInPart) {
       EXPECT_FALSE(Rendering::Prepare(*texture, 1));
       EXPECT_TRUE(Rendering::Prepare(*texture, 1));
@@ -725,6 +726,44 @@ TEST_F(Drawing, HandsAPictureInBlocksOverARowAtATime) {
     EXPECT_EQ(Shown(), kRed) << shownInPart;
     sprite->OwnNode().DestroyNow();
   }
+}
+
+// A decoded picture, as one read ahead is, of rows that differ in colour and alpha: a first call makes its room, each
+// call after it hands over one row, and a frame that shows it first hands over the rest. Handed over in rows or in
+// part, it shows as it does handed over whole; while the device holds only some of its rows it still reads whole, and
+// new pixels given to it then replace it all.
+TEST_F(Drawing, HandsADecodedPictureOverARowAtATime) {
+  constexpr int kSide = 10;
+  Bitmap picture(kSide, kSide);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      picture.At(x, y) = {static_cast<uint8_t>(25 * y), static_cast<uint8_t>(25 * x), 200,
+                          static_cast<uint8_t>(255 - 20 * y)};
+    }
+  }
+  const auto square = Square(kWhite);
+  const auto show = [&](const TexturePtr& texture) {
+    square->SetSprite(Sprite::FromTexture(texture, {0.5f, 0.5f}, kSide));
+    return Rendering::Screenshot();
+  };
+  const Bitmap whole = show(Texture::FromBitmap("", picture));
+  for (const int rowsFirst : {kSide, 3}) {
+    const TexturePtr texture = Texture::FromBitmap("", picture);
+    for (int call = 0; call <= rowsFirst; ++call) EXPECT_EQ(Rendering::Prepare(*texture, 1), call == kSide) << call;
+    EXPECT_EQ(GpuDevice::Holds(*texture), rowsFirst == kSide);
+    // Once the device holds it all, it is read back from there.
+    if (rowsFirst < kSide) EXPECT_EQ(texture->ReadPixels().pixels, picture.pixels);
+    EXPECT_EQ(show(texture).pixels, whole.pixels) << rowsFirst;
+  }
+  const TexturePtr renewed = Texture::FromBitmap("", picture);
+  EXPECT_FALSE(Rendering::Prepare(*renewed, 1));
+  renewed->SetPixels(Bitmap(kSide, kSide, kGreen));
+  for (int call = 0; call <= kSide && !Rendering::Prepare(*renewed, 1); ++call) {
+  }
+  EXPECT_TRUE(GpuDevice::Holds(*renewed));
+  show(renewed);
+  EXPECT_EQ(Shown(0, 0.4f), kGreen);
+  EXPECT_EQ(Shown(0, -0.4f), kGreen);
 }
 
 TEST_F(Drawing, AveragesAPictureOfOddSizeFromItsSourceShownSmall) {

@@ -153,6 +153,10 @@ void Blit(GLuint from, Vec2 fromSize, GLuint to, Vec2 toSize) {
                     fromSize == toSize ? GL_NEAREST : GL_LINEAR);
 }
 
+// A byte of pixels costs the software renderer some four times what a byte of blocks does, to make room for and to take
+// (they are converted on the way): a picture handed over in bands counts each of its bytes four times.
+constexpr size_t kPixelByteCost = 4;
+
 // Textures' device versions are drawn from one count, so that no two textures ever share one.
 uint64_t lastVersion = 0;
 
@@ -363,6 +367,26 @@ void GpuDevice::Wipe(Texture& texture) {
 
 bool GpuDevice::Prepare(Texture& texture, size_t mostBytes) {
   if (texture._handing) return HandOver(texture, mostBytes);
+  // A picture decoded ahead goes a band of its rows at a time too, from the pixels that it keeps until the last band.
+  if (texture._stale && !texture._pixels.Empty() && !texture.HasFile() && texture._patches.empty()) {
+    if (!texture._handle) glGenTextures(1, &texture._handle);
+    glBindTexture(GL_TEXTURE_2D, texture._handle);
+    texture._deviceVersion = ++lastVersion;
+    texture._stale = texture._hasMipmaps = false;
+    texture._holdsPicture = texture._canMakeMipmaps = true;
+    SetWrap(texture._deviceRepeats = texture._repeats);
+    texture._width = texture._pixels.width;
+    texture._height = texture._pixels.height;
+    {
+      const FrameNotes::Span note("room for {} {}x{} made on the renderer", texture._name, texture._width,
+                                  texture._height);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture._width, texture._height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    }
+    texture._handing = Texture::Handing{};
+    // The room is the call's share when it is as large: it costs about what handing over as many bytes does.
+    const size_t room = kPixelByteCost * texture._pixels.pixels.size() * sizeof(Color32);
+    return room < mostBytes && HandOver(texture, mostBytes - room);
+  }
   // A file that was let go is read again first, so that it too can go a band at a time.
   if (texture._stale && texture._file.empty() && texture._source && texture._pixels.Empty()) {
     texture._file = texture.TakeFile();
@@ -400,6 +424,7 @@ bool GpuDevice::HandOver(Texture& texture, size_t mostBytes) {
   texture._deviceVersion = ++lastVersion;
   const FrameNotes::Span note("picture {} {}x{} handed to the renderer in part", texture._name, texture._width,
                               texture._height);
+  if (handing.file.empty()) return HandOverRows(texture, mostBytes);
   // Whole when the band began.
   const BlockPicture picture = *BlockPicture::Parse(handing.file);
   glBindTexture(GL_TEXTURE_2D, texture._handle);
@@ -421,6 +446,31 @@ bool GpuDevice::HandOver(Texture& texture, size_t mostBytes) {
       handing.blockRow += static_cast<int>(rows);
     }
   }
+  texture._handing.reset();
+  return true;
+}
+
+// A decoded picture's handing holds no file: its rows come from the texture's own pixels, `blockRow` counting them
+// from the top.
+bool GpuDevice::HandOverRows(Texture& texture, size_t mostBytes) {
+  const Bitmap& picture = texture._pixels;
+  int& row = texture._handing->blockRow;
+  const size_t rowBytes = kPixelByteCost * picture.width * sizeof(Color32);
+  glBindTexture(GL_TEXTURE_2D, texture._handle);
+  for (size_t handed = 0; row < picture.height && handed < mostBytes;) {
+    const size_t left = static_cast<size_t>(picture.height - row);
+    const int rows = static_cast<int>(std::clamp<size_t>((mostBytes - handed) / rowBytes, 1, left));
+    Bitmap band(picture.width, rows);
+    std::copy_n(&picture.At(0, row), band.pixels.size(), band.pixels.begin());
+    ToDeviceForm(band);
+    // The device counts its rows from the bottom.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, picture.height - row - rows, band.width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                    band.pixels.data());
+    handed += rows * rowBytes;
+    row += rows;
+  }
+  if (row < picture.height) return false;
+  texture._pixels = {};
   texture._handing.reset();
   return true;
 }

@@ -81,7 +81,8 @@ class GpuDevice {
   void SetKeepsStillLayers(bool keeps) { _keepsLayers = keeps; }
   // Takes a texture's picture now rather than in the frame that first draws it.
   void Prepare(Texture& texture) { Bind(texture); }
-  // The same about `mostBytes` at a time where the picture can be parted: one in blocks goes a band of rows at a time.
+  // The same about `mostBytes` at a time where the picture can be parted: one in blocks, or one decoded already, goes a
+  // band of rows at a time.
   // True once the device holds it all; a frame that draws it first takes what is left.
   bool Prepare(Texture& texture, size_t mostBytes);
   // A 3D mesh's print, with the smaller copies that the 3D pass samples: true if it was not yet on the device.
@@ -102,6 +103,8 @@ class GpuDevice {
   void Wipe(Texture& texture);
   // Hands over the next rows of a texture being handed in bands, about `mostBytes` of them: true once it is all there.
   bool HandOver(Texture& texture, size_t mostBytes);
+  // The same for a decoded picture's rows.
+  bool HandOverRows(Texture& texture, size_t mostBytes);
   void MakeStorage(RenderTexture& target);
   void BindTarget() const;
   // The window's for no target.
