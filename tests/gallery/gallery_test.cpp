@@ -1248,6 +1248,42 @@ INSTANTIATE_TEST_SUITE_P(Gallery, ReviveWithAVideo,
                                           testing::Values("triplematch-UISettlementTimeout-video",
                                                           "triplematch-UISettlementInsufficientSpace-pack-video")));
 
+// A lesson on a booster chosen before a level points at it without covering the window's words: no arrow of it lies on
+// a text, over a second of its swing. Its own words break into lines of which the first is no stub: in Japanese, the
+// lightning's first word and its particle stood alone over the rest.
+class PreparedBoosterLesson : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string, std::string>> {
+};
+
+TEST_P(PreparedBoosterLesson, CoversNoWordsAndOpensOnAFullLine) {
+  const auto& [size, locale, exhibit] = GetParam();
+  Driver game({.width = size.first, .height = size.second, .locale = locale});
+  Gallery::Whole().Named(exhibit).Stage(game);
+  const auto words = NodeSearch::Matching("NPCText/BgImage/Text");
+  ASSERT_FALSE(words.empty());
+  const auto& lines = words.front()->Get<Text>()->Layout().Lines();
+  ASSERT_FALSE(lines.empty());
+  float longest = 0;
+  for (const TextLine& line : lines) longest = std::max(longest, line.right - line.left);
+  EXPECT_GE(lines.front().right - lines.front().left, longest / 2) << words.front()->Get<Text>()->GetText();
+  for (int sample = 0; sample < 10; ++sample) {
+    for (const Ref<Node>& arrow : NodeSearch::AllVisible()) {
+      if (!arrow->ParentPointer() || arrow->ParentPointer()->Name() != "TARGET_ARROW_ROOT") continue;
+      const Rect area = NodeSearch::ScreenArea(*arrow);
+      for (const Ref<Node>& shown : NodeSearch::AllVisible()) {
+        if (!shown->Get<Text>() || shown == words.front() || shown->Get<Text>()->GetText().empty()) continue;
+        EXPECT_FALSE(area.Overlaps(LettersOf(*shown))) << "the arrow covers " << shown->Path();
+      }
+    }
+    game.Wait(0.1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gallery, PreparedBoosterLesson,
+    testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}),
+                     testing::Values("en", "de", "ja"),
+                     testing::Values("triplematch-UIGuide-prepare", "triplematch-UIGuide-prepare-clock")));
+
 // A shop's list, scrolled, starts below the awning and its ribbon: between the scallops the backdrop shows, not the
 // cards under it, and no card's tag lies behind the title.
 class ShopScrolled : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
