@@ -11,6 +11,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "support/kept_slots.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -322,6 +323,7 @@ TEST_F(Board, ADungeonsLocksTakeTheLeftmostSeats) {
     int GetCurLockCount() override { return locks; }
     int locks = 2;
   };
+  const KeptPort kept(parisDungeonBoard);
   TwoLocks& dungeon = parisDungeonBoard.Emplace<TwoLocks>();
   Open(InRows("abc"), [&] { level->dungeon = Dungeon::Paris; });
   Take({0});

@@ -4,6 +4,7 @@
 #include "configs/ports.h"
 #include "engine/core/log.h"
 #include "storage/records/storage_m3_game.h"
+#include "support/kept_slots.h"
 
 namespace velmora {
 namespace {
@@ -28,16 +29,14 @@ struct SlotModule : ConfigSlotPort {
 
 class Levels : public ConfigsTest {
  protected:
-  ~Levels() override {
-    configLevelProgress.Set(nullptr);
-    configSlot.Set(nullptr);
-  }
-
   void Load(const std::string& table, std::string rows) {
     texts["configs/level/" + table] = std::move(rows);
     configs.InitConfigs();
   }
 
+  // Put back for the tests after these, which may play on the game's own.
+  KeptPort<ConfigLevelProgressPort> keptProgress{configLevelProgress};
+  KeptPort<ConfigSlotPort> keptSlot{configSlot};
   M3ConfigManager configs;
   Progress& progress = configLevelProgress.Emplace<Progress>();
 };

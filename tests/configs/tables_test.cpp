@@ -9,6 +9,7 @@
 #include "engine/core/files.h"
 #include "framework/core/debug_util.h"
 #include "support/content_test.h"
+#include "support/kept_slots.h"
 
 namespace velmora {
 namespace {
@@ -186,6 +187,7 @@ TEST_F(Tables, ChallengesAreGroupedAndTheirChestsTakeTurns) {
   struct Passed : ConfigChallengePort {
     bool IsPassChallengeLevel(int challengeId) const override { return challengeId == 102; }
   };
+  const KeptPort kept(configChallenge);
   configChallenge.Emplace<Passed>();
   texts = {
       {"configs/dailychallenge/dailychallengeconfig",
@@ -207,7 +209,6 @@ TEST_F(Tables, ChallengesAreGroupedAndTheirChestsTakeTurns) {
   EXPECT_THAT(configs.GetRewardBoxData(2, 101), ElementsAre());
   EXPECT_THAT(configs.GetRewardBoxData(1, 101), ElementsAre(Proceeds{1, 10}, Proceeds{2, 20}));
   EXPECT_EQ(configs.GetRewardBoxData(2, 101).size(), 2);
-  configChallenge.Set(nullptr);
 }
 
 using ShippedTables = ContentTest;

@@ -9,6 +9,7 @@
 #include "storage/storage_manager.h"
 #include "storage/storage_sub_system.h"
 #include "support/interface_test.h"
+#include "support/kept_slots.h"
 #include "ui/dialogs/message_box.h"
 #include "ui/dialogs/notice.h"
 #include "ui/windows/ui_root.h"
@@ -45,6 +46,7 @@ class SdkEvents : public InterfaceTest {
     return Windows().GetOpenedWindowByPath<UIPopupNoticeController>(UINameConst::UINotice);
   }
 
+  KeptPort<AppFlowPort> keptFlow{appFlow};
   NotedFlow& flow = appFlow.Emplace<NotedFlow>();
   Ref<SDKEventsHandler> handler = Spawn<SDKEventsHandler>();
 };
@@ -117,6 +119,7 @@ TEST_F(SdkEvents, PlainTextsAreLocalizedWithoutTheirMargins) {
 
 TEST_F(SdkEvents, TheProfilesTestGroupsAreHandedOn) {
   using enum ABTestGroupsPort::Group;
+  const KeptPort kept(abTestGroups);
   const NotedGroups& groups = abTestGroups.Emplace<NotedGroups>();
   StorageManager::GetStorage<StorageCommon>()->Abtests().Set("PropAbtest1", "2");
   StorageManager::GetStorage<StorageCommon>()->Abtests().Set("GamesTypeABTest", "b");

@@ -27,6 +27,7 @@
 #include "proto/coupon.pb.h"
 #include "proto/others.pb.h"
 #include "storage/records/storage_common.h"
+#include "support/kept_slots.h"
 #include "support/server_test.h"
 #include "support/storage_test.h"
 
@@ -140,6 +141,7 @@ class ServerServices : public ServerTest {
 };
 
 TEST_F(ServerServices, ACouponSurvivesARestartAtEveryStageAndIsGrantedOnce) {
+  const KeptPort kept(couponRewards);
   const Wallet& wallet = couponRewards.Emplace<Wallet>();
   DeepLinkModel firstRun, secondRun, thirdRun;
   account.status = LoginStatus::LOGOUT;
@@ -270,6 +272,7 @@ struct Home : RoomBlurPort {
 using Pictures = EngineTest;
 
 TEST_F(Pictures, TheBlurredPictureAlwaysBelongsToTheCurrentRoom) {
+  const KeptPort kept(roomBlur);
   Home& home = roomBlur.Emplace<Home>();
   SceneBlurManager blur;
   int updates = 0;
@@ -296,6 +299,7 @@ TEST_F(Pictures, TheBlurredPictureAlwaysBelongsToTheCurrentRoom) {
 
 // The frame that makes the picture shows it at once, from memory; the file follows on a worker, newest picture last.
 TEST_F(Pictures, AFreshPictureIsShownAtOnceAndItsFileWrittenBehind) {
+  const KeptPort kept(roomBlur);
   Home& home = roomBlur.Emplace<Home>();
   QueueManager::InitAsyncObject();
   SceneBlurManager blur;

@@ -1,6 +1,7 @@
 #include "engine/canvas/image.h"
 #include "game/tile/pools/game_object_pool.h"
 #include "journeys/level_journey.h"
+#include "support/kept_slots.h"
 
 namespace velmora {
 namespace {
@@ -45,6 +46,7 @@ using LevelDungeon = LevelJourney;
 TEST_F(LevelDungeon, AWinDuringAnUnlockComesOnceWhenTheSeatHasOpened) {
   using namespace Game::M3GameEvent;
   Enter(1);
+  const KeptPort kept(parisDungeonScreens);
   const EasyDungeon& dungeon = parisDungeonScreens.Emplace<EasyDungeon>();
   GameObjectPool& icons = GameObjectPoolManager::Instance().GetGameObjectPool(kIconPath, 3);
   for (int i = 0; i < 3; ++i) icons.SpawnObject()->Add<PlainIcon>();
@@ -71,6 +73,7 @@ TEST_F(LevelDungeon, AWinDuringAnUnlockComesOnceWhenTheSeatHasOpened) {
 TEST_F(LevelDungeon, WithoutAPanelACompletedTargetOpensItsSeatAtOnce) {
   using namespace Game::M3GameEvent;
   Enter(1);
+  const KeptPort kept(parisDungeonScreens);
   const PanellessDungeon& dungeon = parisDungeonScreens.Emplace<PanellessDungeon>();
   Level().levelEnum = LevelEnum::ParisDungeon;
   LevelScreens::LevelEvents().DispatchEvent(M3_LEVEL_ENTER);

@@ -6,6 +6,7 @@
 #include "game/tile/progress/ports.h"
 #include "journeys/level_journey.h"
 #include "storage/records/storage_m3_game.h"
+#include "support/kept_slots.h"
 
 namespace velmora {
 namespace {
@@ -51,6 +52,7 @@ TEST_F(LevelKinds, GoldenTilesFlyToTheirCounterAndAreKeptByAWin) {
   // The golden tiles' own mission is wired with the game, and opens only later in the track.
   DriveAds::WatchAllUnseen(game);
   game.EnterLobby();
+  const KeptPort kept(goldCollection);
   goldCollection.Emplace<Open>();
   EnterLevel(game, 2);
   // A golden tile when one is free, else one that the tray holds most of, so that the level is not lost meanwhile.
@@ -79,6 +81,7 @@ TEST_F(LevelKinds, AChallengeOpensItsBoxForAVideoAndIsNotCounted) {
     int GetWinKeys() const override { return 7; }
   };
   game.EnterLobby();
+  const KeptPort kept(newChallengeLevels);
   newChallengeLevels.Emplace<Challenge>();
   const int keys = Owned(ResourceId::Key);
   EnterAs(LevelEnum::ChallengeNew);
@@ -102,6 +105,7 @@ TEST_F(LevelKinds, ACollectLevelPaysWhatWasGatheredOnTopOfItsOwnTokens) {
     int GetCollectCount() const override { return 5; }
   };
   game.EnterLobby();
+  const KeptPort kept(collectRoomLevels);
   collectRoomLevels.Emplace<Room>();
   EnterAs(LevelEnum::ActivityCollect);
   game.WaitFor("UIGameCollectionTarget");
@@ -119,6 +123,7 @@ TEST_F(LevelKinds, TheDebugToolsPlayASimpleDealInItsOwnOrder) {
     bool AlwaysSimple() const override { return true; }
   };
   constexpr int kWithTwins = 11;
+  const KeptPort kept(tileDebugTools);
   tileDebugTools.Emplace<Simple>();
   Enter(kWithTwins);
   EXPECT_THAT(LevelScreens::Queries().ApplyFilter<std::string>(Game::M3GameFilter::M3_LEVEL_INFO),

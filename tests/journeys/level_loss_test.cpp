@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "game/tile/screens/loss/revive_window.h"
 #include "journeys/level_journey.h"
+#include "support/kept_slots.h"
 #include "ui/audio/setting_manager.h"
 #include "ui/localization/localization_manager.h"
 
@@ -208,6 +209,8 @@ TEST_F(LevelLoss, EachActivityWarnsOnceBeforeTheLevelIsGivenUp) {
     bool CanShowQuitTip() const override { return true; }
   };
   Enter(kPlainLevel);
+  const KeptPort keptStreak(winStreakScreens);
+  const KeptPort keptRate(bullsEyeScreens);
   winStreakScreens.Emplace<Streak>();
   bullsEyeScreens.Emplace<Rate>();
   LoseLevel(game);

@@ -31,6 +31,7 @@
 #include "sdk/ad_config/ad_config_handle.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "support/kept_slots.h"
 
 namespace velmora {
 namespace {
@@ -56,6 +57,8 @@ class LobbyTest : public testing::Test {
 };
 
 TEST_F(LobbyTest, TabsWaitForTheArrivalAndOnlyAGamesHomeIsRemembered) {
+  const KeptPort keptLobby(screwLobby);
+  const KeptPort keptScene(screwScene);
   screwLobby.Emplace<ScrewLobbyPort>();
   screwScene.Emplace<ScrewScenePort>();
   game.EnterLobby();
@@ -119,6 +122,8 @@ TEST_F(LobbyTest, PathsLookedForTogetherFindWhatEachFindsAlone) {
 TEST_F(LobbyTest, AModeThatIsNotInTheGameNeitherOpensTheLobbyNorShowsMadeUpAmounts) {
   constexpr auto kScrewBars = "SMMainGroup/TopGroup/ResourcesGroup";
   // A game without the screw mode.
+  const KeptPort keptLobby(screwLobby);
+  const KeptPort keptScene(screwScene);
   screwScene.Set(nullptr);
   screwLobby.Set(nullptr);
   game.BeforeEachFrame([] {
@@ -143,6 +148,8 @@ TEST_F(LobbyTest, TheTripleMatchLobbyIsEnteredAndLeftOnce) {
     void ShutDown() override { ++count; }
     int count = 0;
   };
+  const KeptPort keptLobby(tripleMatchLobby);
+  const KeptPort keptScene(tripleMatchScene);
   const auto& entries = tripleMatchLobby.Emplace<Entries>();
   const auto& exits = tripleMatchScene.Emplace<Exits>();
   game.EnterLobby();
@@ -265,6 +272,7 @@ TEST_F(LobbyTest, AnEntryKeepsOneTimerHoweverOftenItIsRefreshed) {
     int Rank() const override { return ++ticks; }
     mutable int ticks = 0;
   };
+  const KeptPort kept(rankEntry);
   const auto& contest = rankEntry.Emplace<Contest>();
   game.EnterLobby();
   const auto rank = MakeEntry(LeftColumn())->Add<Aux_Rank>();
@@ -384,6 +392,7 @@ std::vector<std::string> NamesIn(const Node& column) {
 // scroll under way ends at the entry it was going to, however the entries before it change.
 TEST_P(OnEveryScreen, ALateEntranceTakesItsPlaceAndAScrollKeepsItsTarget) {
   bool arrived = false;
+  const KeptSlots kept(leftHomeEntries);
   leftHomeEntries.Fill("OPS_EVENT_TYPE_ACTIVITY_AIRSHIP_RACE", [&arrived](Node* column) -> Ref<Component> {
     if (!arrived) return nullptr;
     const Ref<Node> node = ResourcesManager::Instance().LoadResource<Layout>(Aux_Rank::kLayout)->Instantiate(column);

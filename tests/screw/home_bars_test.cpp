@@ -36,6 +36,7 @@
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
+#include "support/kept_slots.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
@@ -207,6 +208,7 @@ std::string Order(const Ref<Node>& column) {
 TEST_F(ScrewHomeBars, SideBarsPlaceEntriesByTheirKeysAndTakeALateActivityWhenItOpens) {
   // After the wiring of the game, which fills the port with the activities' own.
   game.StartInterface();
+  const KeptPort kept(screwHomeEntries);
   Entries& entries = screwHomeEntries.Emplace<Entries>();
   EnterScrewHome();
   EXPECT_EQ(Order(Column("Left")), "First Trophy Duel Other ");
@@ -245,6 +247,7 @@ struct SignIn : ScrewDailyModulesPort {
 
 TEST_F(ScrewHomeBars, EntrancesShowByTheirRulesAndRefreshOnTheirEvents) {
   game.StartInterface();
+  const KeptPort kept(screwDailyModules);
   SignIn& signIn = screwDailyModules.Emplace<SignIn>();
   EnterScrewHome();
   Progress().SetCurLevel(Setting(20) - 1);

@@ -11,6 +11,7 @@
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
+#include "support/kept_slots.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -113,6 +114,7 @@ TEST_F(ScrewShop, TheFirstPayPackFollowsItsChainItsLimitItsPauseAndItsPacksLevel
     std::optional<Push> GetPackPush() const override { return Push{60, {1, 2}, {2, 3}, 3}; }
     std::optional<int> UnlockLevel(int pack) const override { return pack == 2 ? 5 : 0; }
   };
+  const KeptPort kept(screwFirstPayPack);
   screwFirstPayPack.Emplace<TwoPacks>();
   const StorageSMFirstPayPackData& data = StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData();
   Passed(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,6 +28,20 @@ class KeptSlots {
  private:
   Slots<T>& _slots;
   std::vector<std::pair<std::string, T>> _kept;
+};
+
+// The same for a port: puts back the provider that it held when this came, or leaves it inert if it was.
+template <class T>
+class KeptPort {
+ public:
+  explicit KeptPort(Port<T>& port) : _port(port), _kept(port.Provider()) {}
+  KeptPort(const KeptPort&) = delete;
+  KeptPort& operator=(const KeptPort&) = delete;
+  ~KeptPort() { _port.Set(std::move(_kept)); }
+
+ private:
+  Port<T>& _port;
+  std::shared_ptr<T> _kept;
 };
 
 }  // namespace velmora

@@ -14,6 +14,7 @@
 #include "network/ports.h"
 #include "server/local_server.h"
 #include "support/engine_test.h"
+#include "support/kept_slots.h"
 
 namespace velmora {
 
@@ -91,6 +92,9 @@ class ServerTest : public EngineTest {
   }
 
   LocalServer server;
+  // The game's own, put back for the tests after this one in the same process.
+  KeptPort<NetworkAccountPort> keptAccount{networkAccount};
+  KeptPort<NetworkAnalyticsPort> keptAnalytics{networkAnalytics};
   ScriptedAccount& account = networkAccount.Emplace<ScriptedAccount>();
   RecordedAnalytics& analytics = networkAnalytics.Emplace<RecordedAnalytics>();
 };

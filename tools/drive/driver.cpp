@@ -33,6 +33,7 @@
 #include "engine/scene/engine.h"
 #include "engine/text/glyph_atlas.h"
 #include "engine/timing/clock.h"
+#include "framework/core/coroutine_manager.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/services/ports.h"
@@ -131,6 +132,10 @@ Driver::Driver(DriveOptions options) : _options(std::move(options)) {
 
 Driver::~Driver() {
   Engine::Instance().Shutdown();
+  // The game's routine manager went with its scene: routines started after this run on the engine's own, as before
+  // the game was started, rather than in a manager that starts nothing.
+  CoroutineManager::Withdraw();
+  if (_gameRoomBlur) roomBlur.Set(std::move(*_gameRoomBlur));
   Http::Reset();
   EngineErrors::Contain("Noting the time", [this] { NoteTheTime(); });
 }
@@ -147,7 +152,10 @@ LaunchOptions Driver::AsLaunchOptions() const {
 
 void Driver::Launch() {
   LaunchGame(AsLaunchOptions());
-  if (!_options.blursRoom) roomBlur.Emplace<FlatRoomBlur>();
+  if (!_options.blursRoom) {
+    if (!_gameRoomBlur) _gameRoomBlur = roomBlur.Provider();
+    roomBlur.Emplace<FlatRoomBlur>();
+  }
 }
 
 void Driver::EnterLobby(bool withGuides) {

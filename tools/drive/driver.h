@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ class LocalServer;
 class Node;
 class ScriptedDevice;
 struct LaunchOptions;
+struct RoomBlurPort;
 
 // A step that could not be taken. The message says what was in the way.
 class DriveError : public std::runtime_error {
@@ -132,6 +134,8 @@ class Driver {
   void TapFirstOf(std::string_view what, const std::function<std::vector<Ref<Node>>()>& candidates, double patience);
 
   DriveOptions _options;
+  // The game's own room photographs, put back as this goes when it stood a flat one in for them.
+  std::optional<std::shared_ptr<RoomBlurPort>> _gameRoomBlur;
   ScriptedDevice* _device = nullptr;
   std::unique_ptr<LocalServer> _server;
   std::function<void()> _beforeEachFrame;

@@ -62,6 +62,8 @@ struct BoardOnly : ScrewScripts::ScrewLevelWindowsPort {
 ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<int>& screwIds,
                              const std::optional<ScrewScripts::LevelDataNew>& file) {
   ScrewReplay replay;
+  // The game's windows come back once the level is left, for whatever plays next.
+  const auto windows = ScrewScripts::screwLevelWindows.Provider();
   ScrewScripts::screwLevelWindows.Emplace<BoardOnly>();
   StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(levelNumber - 1);
   // Earlier plays would bring in the level's easier files.
@@ -75,6 +77,7 @@ ScrewReplay ReplayScrewLevel(Driver& game, int levelNumber, const std::vector<in
     if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance(); manager && manager->InGameData())
       manager->ExitGame(EGameBackToHomeType::None, false);
     game.Step();
+    ScrewScripts::screwLevelWindows.Set(windows);
     replay.failure = std::move(failure);
     return replay;
   };

@@ -47,6 +47,8 @@ class Port final : public Socket {
 
   // Null makes the port inert again.
   void Set(std::shared_ptr<T> provider) { _provider = std::move(provider); }
+  // What Set or Emplace last gave it, to be given back later; null while it is inert.
+  std::shared_ptr<T> Provider() const { return _provider; }
   template <class Provider, class... Arguments>
   Provider& Emplace(Arguments&&... arguments) {
     auto provider = std::make_shared<Provider>(std::forward<Arguments>(arguments)...);
