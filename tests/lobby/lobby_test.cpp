@@ -287,6 +287,16 @@ TEST_F(LobbyTest, AnEntryKeepsOneTimerHoweverOftenItIsRefreshed) {
 class OnEveryScreen : public testing::TestWithParam<std::pair<int, int>> {
  protected:
   OnEveryScreen() { WireGame(); }
+
+  // The lobby's left column with `entries` entries more, named Entry0, Entry1 and on.
+  static Ref<Node> FullColumn(Driver& game, int entries) {
+    game.EnterLobby();
+    const Ref<Node> column =
+        UIHomeMainController::mainController->Child(LobbyPaths::kTileHome)->Child("LeftContentPar/LeftContent");
+    for (int i = 0; i < entries; ++i) MakeEntry(column.Get())->SetName(fmt::format("Entry{}", i));
+    game.Step(2);
+    return column;
+  }
 };
 
 // On a short screen a full column shrinks only so far, and scrolls the rest.
@@ -295,16 +305,7 @@ TEST_P(OnEveryScreen, AFullColumnKeepsItsEntriesEasyToTap) {
   constexpr int kEntries = 9;
   const auto [width, height] = GetParam();
   Driver game({.width = width, .height = height});
-  game.EnterLobby();
-  const Ref<Node> column =
-      UIHomeMainController::mainController->Child(LobbyPaths::kTileHome)->Child("LeftContentPar/LeftContent");
-  for (int i = 0; i < kEntries; ++i) {
-    ResourcesManager::Instance()
-        .LoadResource<Layout>(Aux_Rank::kLayout)
-        ->Instantiate(column)
-        ->SetName(fmt::format("Entry{}", i));
-  }
-  game.Step(2);
+  const Ref<Node> column = FullColumn(game, kEntries);
 
   for (const auto& entry : column->Children()) {
     if (!entry->ActiveSelf()) continue;
@@ -323,11 +324,7 @@ TEST_P(OnEveryScreen, AFullColumnShowsWholeEntriesOnlyWithItsArrowBelowThem) {
   constexpr int kEntries = 12;
   const auto [width, height] = GetParam();
   Driver game({.width = width, .height = height});
-  game.EnterLobby();
-  const Ref<Node> column =
-      UIHomeMainController::mainController->Child(LobbyPaths::kTileHome)->Child("LeftContentPar/LeftContent");
-  for (int i = 0; i < kEntries; ++i) MakeEntry(column.Get());
-  game.Step(2);
+  const Ref<Node> column = FullColumn(game, kEntries);
   const Ref<Node> down = game.Find("LeftScrollView/RightGroupToBottomButton");
   ASSERT_TRUE(down && down->ActiveInHierarchy()) << "the column has room for all its entries";
   const auto expectWholeEntries = [&](std::string_view where) {
