@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -34,21 +35,25 @@ class OptionRow : public Component {
     if (const auto text = OwnNode().Find<Text>("Value")) text->SetText(Shown(value));
   }
 
-  // Typed, or stepped by the buttons beside the field: kept within the option's range.
+  // Typed, or stepped by the buttons beside the field: kept within the option's range, and within what its value can
+  // hold.
   void Apply(double number) {
     if (!_option || !_option->set) return;
     if (_option->min) number = std::max(number, *_option->min);
     if (_option->max) number = std::min(number, *_option->max);
     if (_option->kind == OptionKind::Float) {
-      _option->set(static_cast<float>(number));
+      constexpr double kWidest = std::numeric_limits<float>::max();
+      _option->set(static_cast<float>(std::clamp(number, -kWidest, kWidest)));
     } else {
-      _option->set(static_cast<int>(std::lround(number)));
+      constexpr double kLowest = std::numeric_limits<int>::min(), kHighest = std::numeric_limits<int>::max();
+      _option->set(static_cast<int>(std::clamp(std::round(number), kLowest, kHighest)));
     }
     if (const auto panel = DebugPanel::Instance()) panel->RefreshValues();
   }
 
+  // A text that is no number, or none that a value can hold (an infinity or not-a-number), leaves the value as it was.
   void ApplyText(const std::string& text) {
-    if (const auto number = Numbers::TryParseDouble(text)) return Apply(*number);
+    if (const auto number = Numbers::TryParseDouble(text); number && std::isfinite(*number)) return Apply(*number);
     Refresh();
   }
 

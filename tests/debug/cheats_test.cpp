@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <iostream>
 
 #include "app/scenes/scene_fsm.h"
@@ -93,6 +94,23 @@ TEST_F(Cheats, JumpToALevelAndChangeTheTraysSeatsAndTheLevelGroup) {
   panel.Press("SetLevelGroupC");
   EXPECT_EQ(panel.Shown("LevelABTestGroup"), ABTestManager::Instance().LevelGroup());
   EXPECT_NE(panel.Shown("LevelABTestGroup"), before);
+}
+
+// What no count can hold leaves the count as it was, and a number past a count's reach goes as far as the count goes.
+TEST_F(Cheats, ANumberTypedIntoTheWalletIsACountOrNothing) {
+  game.EnterLobby();
+  panel.Open(CheatOptions::categoryUI);
+  panel.Enter("coin", "250");
+  ASSERT_EQ(UserData::Instance().GetRes(ResourceId::Coin), 250);
+  const struct {
+    std::string_view typed;
+    int64_t coins;
+  } cases[] = {{"nan", 250},       {"-inf", 250}, {"inf", 250}, {"3000000000", INT_MAX},
+               {"1e300", INT_MAX}, {"12.6", 13},  {"abc", 13}};
+  for (const auto& [typed, coins] : cases) {
+    panel.Enter("coin", typed);
+    EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins) << typed;
+  }
 }
 
 TEST_F(Cheats, ADebugVideoPaysWithoutAnAd) {
