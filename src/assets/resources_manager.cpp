@@ -15,6 +15,7 @@
 #include "engine/assets/bundle.h"
 #include "engine/canvas/image.h"
 #include "engine/core/log.h"
+#include "engine/scene/frame_notes.h"
 #include "engine/timing/time.h"
 #include "framework/events/sdk_events.h"
 
@@ -161,9 +162,19 @@ void ResourcesManager::Release(const std::string& key) {
 void ResourcesManager::RemoveCacheByPath(std::string_view path) { _dicCacheObject.erase(Assets::Key(path)); }
 
 void ResourcesManager::UnLoadAllCache() {
-  LetSwitchedOffSpritesGo();
-  LetUnusedAtlasesGo();
-  LetUnshownPagesGo();
+  {
+    const FrameNotes::Span note("switched-off pictures let go");
+    LetSwitchedOffSpritesGo();
+  }
+  {
+    const FrameNotes::Span note("unused atlases let go");
+    LetUnusedAtlasesGo();
+  }
+  {
+    const FrameNotes::Span note("unshown pages let go");
+    LetUnshownPagesGo();
+  }
+  const FrameNotes::Span note("free memory handed back");
   malloc_trim(0);
 }
 
