@@ -265,8 +265,10 @@ void PlayModeLevels(Driver& game, Mode mode, const std::function<bool()>& enough
       game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
       measuring = true;
       game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
-      // The short first levels follow one another; each victory's button leads to the next.
-      for (int level = 3; !enough(); ++level) {
+      // The short first levels follow one another; each victory's button leads to the next. Levels 3 to 9 at least, so
+      // that builds whose levels take a few frames more or fewer are measured over the same levels.
+      constexpr int kLastScrewLevel = 9;
+      for (int level = 3; level <= kLastScrewLevel || !enough(); ++level) {
         game.WaitUntil("screw level " + std::to_string(level), [&] { return PlayingScrewLevel() == level; });
         PastScrewNotices(game);
         const auto survey = levels::screw::SurveyFile(level, ScrewScripts::LoadLevelData(level), 0);
