@@ -220,7 +220,7 @@ void HandOverNextPrint(const std::vector<RcItemPtr>& items, std::vector<const So
 // `automatic` is how the world stepped before the pile was made.
 Routine SettleOutOfSight(bool automatic) {
   constexpr int kSteps = 100, kAnnouncedAfter = 10, kMostRestSteps = 250;
-  constexpr int kAwakeBodiesPerFrame = 200;
+  constexpr int kAwakeBodiesPerFrame = 100;
   constexpr float kStep = 0.016f;
   constexpr float kSleepDelay = 0.25f;
   const auto items = MatchItemSystemTM::Instance().Items();
