@@ -1059,8 +1059,13 @@ TEST(HattersTiers, ShowTheirBoostsAndTheStreakReached) {
     const Ref<Node> first = game.Find(at + "/Prop1/NumberText");
     ASSERT_TRUE(first) << tier;
     EXPECT_EQ(first->Get<Text>()->GetText(), lightning) << tier;
-    // A tier without a clock shows none.
+    // A tier without a clock shows none, and its lightning in the middle of its card.
     ASSERT_EQ(game.Sees(at + "/Prop2"), *clock != '\0') << tier;
+    if (!*clock) {
+      const Rect card = NodeSearch::ScreenArea(*game.Find(at)),
+                 lone = NodeSearch::ScreenArea(*game.Find(at + "/Prop1"));
+      EXPECT_NEAR(lone.x + lone.width / 2, card.x + card.width / 2, 2) << tier;
+    }
     if (const Ref<Node> second = game.Find(at + "/Prop2/NumberText"))
       EXPECT_EQ(second->Get<Text>()->GetText(), clock) << tier;
     EXPECT_EQ(game.Sees(at + "/ON"), reached) << tier;

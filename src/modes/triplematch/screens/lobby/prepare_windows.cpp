@@ -52,12 +52,17 @@ void IFRcYellowHat::Awake() {
   for (size_t i = 0; i < tiers.size(); ++i) {
     const Ref<Node> item = OwnNode().Find(fmt::format("InsideGroup/Item{0}", i + 1));
     if (!item) continue;
-    // A tier that drops fewer boosts shows no picture for those that it does not drop.
+    // A tier that drops fewer boosts shows no picture for those that it does not drop, and a lone boost stands in the
+    // middle of its card.
     const auto& counts = tiers[i].RewardCnt;
     for (size_t prop = 0; prop < 2; ++prop) {
       const Ref<Node> shown = item->Child(fmt::format("Prop{}", prop + 1));
       shown->SetActive(prop < counts.size());
       shown->Child<Text>("NumberText")->SetText(prop < counts.size() ? std::to_string(counts[prop]) : "");
+      if (counts.size() == 1 && prop == 0) {
+        const Vec3 at = shown->LocalPosition();
+        shown->SetLocalPosition({0, at.y, at.z});
+      }
     }
     const bool on = _winCnt >= static_cast<int>(i) + 1;
     item->Child("ON")->SetActive(on);
