@@ -146,7 +146,7 @@ TEST(ModelCompiler, TracesTheOutlineOfAPictureAndFillsIt) {
 
 TEST(ModelCompiler, DrawsAnIconOfTheModelOnAClearGround) {
   const BuiltModel ball = Built("colour red\ntheme toys\nellipsoid\n  colour red");
-  const Bitmap icon = DrawIcon(*ball.mesh, 96, {0.92f, 1.12f});
+  const Bitmap icon = DrawIcon(*ball.mesh, 96, {0.92f, 1.12f}, SolidLighting());
   EXPECT_EQ(icon.width, 96);
   EXPECT_EQ(icon.At(0, 0).a, 0);
   EXPECT_EQ(icon.At(95, 95).a, 0);
@@ -155,6 +155,17 @@ TEST(ModelCompiler, DrawsAnIconOfTheModelOnAClearGround) {
   EXPECT_GT(middle.r, middle.g + 80);
   // Lit from above: the top is brighter than the bottom.
   EXPECT_GT(icon.At(48, 20).r, icon.At(48, 80).r);
+}
+
+// The packer builds models and draws their icons on several threads at once, where an engine object, whose identity
+// comes from a table of the main thread's, would race with the others and damage that table.
+TEST(ModelCompiler, MakesNoEngineObjectWhileBuildingAModelAndItsIcon) {
+  struct Probe : Object {};
+  const SolidLighting lighting;
+  const int before = Probe().InstanceId();
+  const BuiltModel ball = Built("colour red\ntheme toys\nellipsoid\n  colour red");
+  DrawIcon(*ball.mesh, 32, {}, lighting);
+  EXPECT_EQ(Probe().InstanceId(), before + 1);
 }
 
 }  // namespace

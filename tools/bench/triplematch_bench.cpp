@@ -160,17 +160,18 @@ std::vector<pack::SourceFile> ModelSources() {
 }
 
 // What the packer does for one model: its mesh, hull and icon.
-void CompileModel(const pack::SourceFile& file) {
+void CompileModel(const pack::SourceFile& file, const SolidLighting& lighting) {
   const pack::BuiltModel built = pack::BuildModel(pack::ReadModel(file));
   benchmark::DoNotOptimize(built.mesh->Encode());
-  benchmark::DoNotOptimize(pack::DrawIcon(*built.mesh, 96, {0.92f, 1.12f}));
+  benchmark::DoNotOptimize(pack::DrawIcon(*built.mesh, 96, {0.92f, 1.12f}, lighting));
 }
 
 // Every item model, on the packer's threads.
 void CompileAllModels(benchmark::State& state) {
   const std::vector<pack::SourceFile> files = ModelSources();
+  const SolidLighting lighting;
   for ([[maybe_unused]] auto iteration : state) {
-    pack::InParallel(files.size(), [&](size_t i) { CompileModel(files[i]); });
+    pack::InParallel(files.size(), [&](size_t i) { CompileModel(files[i], lighting); });
   }
   state.counters["models"] = static_cast<double>(files.size());
 }
@@ -180,7 +181,8 @@ BENCHMARK(CompileAllModels)->Unit(benchmark::kMillisecond)->UseRealTime();
 void CompileOneModel(benchmark::State& state) {
   const std::vector<pack::SourceFile> files = ModelSources();
   const auto slowest = std::ranges::find(files, "mushroom", &pack::SourceFile::name);
-  for ([[maybe_unused]] auto iteration : state) CompileModel(*slowest);
+  const SolidLighting lighting;
+  for ([[maybe_unused]] auto iteration : state) CompileModel(*slowest, lighting);
 }
 BENCHMARK(CompileOneModel)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,7 @@
 #include "engine/data/enum_names.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/solid_mesh.h"
+#include "engine/render/solid_renderer.h"
 #include "pack/source.h"
 
 namespace velmora::pack {
@@ -79,7 +80,8 @@ struct IconLook {
   float saturation = 1;
   float contrast = 1;
 };
-// The model seen from the front and a little above, lit as the game lights it, on a clear ground.
-Bitmap DrawIcon(const SolidMesh& mesh, int size, const IconLook& look);
+// The model seen from the front and a little above, lit by the given light as the game lights it, on a clear ground.
+// Makes no engine object, so icons are drawn on several threads at once; the light is made on the main thread.
+Bitmap DrawIcon(const SolidMesh& mesh, int size, const IconLook& look, const SolidLighting& lighting);
 
 }  // namespace velmora::pack

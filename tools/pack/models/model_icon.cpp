@@ -14,12 +14,19 @@ constexpr float kMargin = 0.06f;
 constexpr Vec3 kView{28, -24, 0};
 constexpr Vec3 kLevelView{70, 0, 0};
 
+// The game's light as the icon sees it, turned with the view.
+struct IconLight {
+  Vec3 keyDirection, fillDirection;
+  Color keyColor, fillColor, skyColor, groundColor;
+  float contactDarkness;
+};
+
 Vec3 Direction(Vec3 v) { return glm::length(v) > 1e-6f ? glm::normalize(v) : Vec3(0, -1, 0); }
 Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 
 // The lit shader's sums, as the game draws a thing: key, fill, sky and ground, a sheen, the darkening near the floor,
 // then saturation and contrast.
-Vec3 Shade(Vec3 base, Vec3 normal, float height, const SolidLighting& light, const IconLook& look, float contactHeight,
+Vec3 Shade(Vec3 base, Vec3 normal, float height, const IconLight& light, const IconLook& look, float contactHeight,
            Vec3 turnedUp) {
   const Vec3 n = Direction(normal);
   const Vec3 key = Direction(light.keyDirection), fill = Direction(light.fillDirection);
@@ -46,13 +53,16 @@ Vec3 Sample(const Bitmap& picture, Vec2 uv) {
 
 }  // namespace
 
-Bitmap DrawIcon(const SolidMesh& mesh, int size, const IconLook& look) {
+Bitmap DrawIcon(const SolidMesh& mesh, int size, const IconLook& look, const SolidLighting& lighting) {
   const Quat view = FromEuler(kView);
   const Quat turn = view * glm::inverse(FromEuler(kLevelView));
-  SolidLighting light;
-  light.keyDirection = turn * light.keyDirection;
-  light.fillDirection = turn * light.fillDirection;
-  light.contactDarkness *= 0.5f;
+  const IconLight light{.keyDirection = turn * lighting.keyDirection,
+                        .fillDirection = turn * lighting.fillDirection,
+                        .keyColor = lighting.keyColor,
+                        .fillColor = lighting.fillColor,
+                        .skyColor = lighting.skyColor,
+                        .groundColor = lighting.groundColor,
+                        .contactDarkness = lighting.contactDarkness * 0.5f};
   const Vec3 right = view * Vec3(1, 0, 0), up = view * Vec3(0, 1, 0), forward = view * Vec3(0, 0, 1);
   const Bitmap picture = mesh.texture ? mesh.texture->ReadPixels() : Bitmap();
 

@@ -114,7 +114,7 @@ LayoutData Prefab(const std::string& path, const std::string& meshPath, const So
   return layout;
 }
 
-AssetList Compile(const SourceFile& file, const Placing& placing) {
+AssetList Compile(const SourceFile& file, const Placing& placing, const SolidLighting& lighting) {
   const ModelFile model = ReadModel(file);
   if (!placing.list.empty() && (model.colour.empty() || model.theme.empty())) {
     throw ContentError({&file, 1}, "say which of the item colours the model is and its theme: colour red, theme fruit");
@@ -134,7 +134,7 @@ AssetList Compile(const SourceFile& file, const Placing& placing) {
     assets.push_back({prefab, "layout", Prefab(prefab, mesh, *built.mesh, placing).Encode(), needs});
   }
   if (!placing.icon.empty()) {
-    const Bitmap icon = DrawIcon(*built.mesh, kIconSize, placing.look);
+    const Bitmap icon = DrawIcon(*built.mesh, kIconSize, placing.look, lighting);
     const std::string path = Named(placing.icon, file.name);
     SheetData::Region region{.name = LastPart(path), .width = kIconSize, .height = kIconSize, .size = Vec2(kIconSize)};
     assets.push_back({path,
@@ -179,6 +179,8 @@ AssetList PackModels(Packer& packer) {
     });
   }
 
+  // The jobs run on several threads, which may make no engine object: the light is made here, once.
+  const SolidLighting lighting;
   std::vector<Job> jobs;
   std::vector<const Placing*> placingOfJob;
   for (const SourceFile* file : packer.Take(".model")) {
@@ -191,7 +193,7 @@ AssetList PackModels(Packer& packer) {
     jobs.push_back({file,
                     fmt::format("model {} {} {} {} {}\n{}\n{}", kVersion, kMostTriangles, kMostHullPoints, kIconSize,
                                 placing.layerNumber, placing.file->text, file->text),
-                    [file, &placing](Facts&) { return Compile(*file, placing); }});
+                    [file, &placing, &lighting](Facts&) { return Compile(*file, placing, lighting); }});
     placingOfJob.push_back(&placing);
   }
 
