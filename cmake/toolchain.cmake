@@ -15,6 +15,9 @@ if(VELMORA_DEV)
   list(APPEND common_flags ${sanitizers} -g1 -fno-omit-frame-pointer -DVELMORA_DEV -D_GLIBCXX_ASSERTIONS)
   set(engine_flags ${common_flags} -O1)
   set(game_flags ${common_flags} -O0)
+  # For the few build tools' files whose own checks are left to their tests: the same code, optimised and unchecked.
+  set(unchecked_flags ${common_flags} -O2)
+  list(REMOVE_ITEM unchecked_flags ${sanitizers})
   add_compile_options(-Werror)
   # At a fixed address the checked programs start without relocating their data first, which each test process does.
   add_link_options(${sanitizers} -no-pie)
