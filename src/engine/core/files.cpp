@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -18,6 +22,57 @@ namespace fs = std::filesystem;
 fs::path& ChosenDataFolder() {
   static auto* folder = new fs::path;  // Still needed by the save at exit.
   return *folder;
+}
+
+// A write puts its bytes in a file of this name beside the one it writes, the file's own name before it and characters
+// that make it unique after it, and holds a lock on it until it is renamed or removed. A process killed in between
+// leaves it behind, unlocked.
+constexpr std::string_view kUnfinished = ".unfinished-";
+constexpr size_t kUniqueCharacters = 6;
+
+bool IsUnfinishedName(std::string_view name) {
+  const size_t mark = name.rfind(kUnfinished);
+  if (mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view unique = name.substr(mark + kUnfinished.size());
+  return unique.size() == kUniqueCharacters && std::ranges::all_of(unique, [](char c) {
+           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+         });
+}
+
+// Removes the file if it is one that a write left and no write holds any more.
+void RemoveIfAbandoned(const fs::path& file) {
+  const int descriptor = open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct stat held{}, named{};
+  // Compared under the lock with what the name leads to: a write that has just renamed its file away unlocks it.
+  if (fstat(descriptor, &held) == 0 && S_ISREG(held.st_mode) && flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+      lstat(file.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+    unlink(file.c_str());
+  }
+  close(descriptor);
+}
+
+// The files that writes killed on their way left in the folder and the folders within it.
+void RemoveUnfinishedWrites(const fs::path& folder) {
+  std::error_code error;
+  for (fs::recursive_directory_iterator entry(folder, fs::directory_options::skip_permission_denied, error), end;
+       !error && entry != end; entry.increment(error)) {
+    std::error_code unreadable;
+    if (IsUnfinishedName(entry->path().filename().native()) && entry->is_regular_file(unreadable)) {
+      RemoveIfAbandoned(entry->path());
+    }
+  }
+}
+
+// The folder whose unfinished writes were last removed, so that each folder is swept once when it is taken up.
+struct SweptFolder {
+  std::mutex mutex;
+  fs::path folder;
+};
+
+SweptFolder& Swept() {
+  static auto* swept = new SweptFolder;
+  return *swept;
 }
 
 fs::path DefaultDataFolder() {
@@ -73,6 +128,12 @@ fs::path DataFolder() {
   if (fs::create_directories(folder, error)) fs::permissions(folder, fs::perms::owner_all, error);
   if (error) Fail("make the data folder", folder, error.value());
   if (access(folder.c_str(), W_OK | X_OK) != 0) Fail("write to the data folder", folder, errno);
+  SweptFolder& swept = Swept();
+  const std::lock_guard lock(swept.mutex);
+  if (swept.folder != folder) {
+    RemoveUnfinishedWrites(folder);
+    swept.folder = folder;
+  }
   return folder;
 }
 
@@ -105,9 +166,22 @@ std::string Read(const fs::path& file) {
 void Write(const fs::path& file, std::string_view bytes) {
   std::error_code ignored;  // Making the file fails for the same reason, and says so.
   fs::create_directories(file.parent_path(), ignored);
-  std::string aside = file.string() + ".XXXXXX";
-  const int descriptor = mkostemp(aside.data(), O_CLOEXEC);
-  if (descriptor < 0) Fail("write", file, errno);
+  std::string aside;
+  int descriptor = -1;
+  // A sweep of the folder, in another process or on another thread, may remove the file between its making and its
+  // lock: another is made then.
+  for (int tries = 0; descriptor < 0; ++tries) {
+    aside = fmt::format("{}{}{}", file.string(), kUnfinished, std::string(kUniqueCharacters, 'X'));
+    descriptor = mkostemp(aside.data(), O_CLOEXEC);
+    if (descriptor < 0) Fail("write", file, errno);
+    struct stat made{};
+    // Where the file system has no locks, the file is not swept either.
+    flock(descriptor, LOCK_EX);
+    if (fstat(descriptor, &made) == 0 && made.st_nlink == 0 && tries < 3) {
+      close(descriptor);
+      descriptor = -1;
+    }
+  }
   // The bytes reach the disk before the new name does, and the name before this returns.
   const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
   if (close(descriptor) == 0 && written && rename(aside.c_str(), file.c_str()) == 0) {

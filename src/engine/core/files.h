@@ -19,7 +19,8 @@ class FileError : public std::runtime_error {
 namespace Files {
 
 // Where the player's data lives: $XDG_DATA_HOME/velmora unless another folder was chosen. It is made on first use, for
-// its owner alone. Throws FileError if it cannot be written to.
+// its owner alone. The first use of a folder in a process removes from it, and from the folders within it, what writes
+// that were cut short left. Throws FileError if it cannot be written to.
 std::filesystem::path DataFolder();
 void SetDataFolder(std::filesystem::path folder);
 
@@ -31,7 +32,8 @@ std::optional<std::string> TryRead(const std::filesystem::path& file);
 // Throws FileError.
 std::string Read(const std::filesystem::path& file);
 // Writes aside and renames, so that a reader, a crash or a power cut finds the old bytes or the new, never a mixture
-// nor an empty file. Returns once both are on the disk. Makes the folders on the way; the file is for its owner
+// nor an empty file. Returns once both are on the disk. The file aside is named FILE.unfinished-XXXXXX, the X's letters
+// and digits. Makes the folders on the way; the file is for its owner
 // alone. Throws FileError.
 void Write(const std::filesystem::path& file, std::string_view bytes);
 // Waits until what was written to a file, or the names in a folder, are on the disk. A file that is written elsewhere

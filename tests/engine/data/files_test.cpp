@@ -1,0 +1,83 @@
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/files.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::UnorderedElementsAreArray;
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    names.push_back(entry.path().lexically_relative(folder).string());
+  }
+  return names;
+}
+
+// A killed game leaves the file that it was writing aside; the next start sweeps it up, and nothing else: not a file
+// whose name only looks alike, not one that a live write still holds, and nothing outside through a link.
+TEST(Files, TakingUpADataFolderRemovesWhatKilledWritesLeftAndNothingElse) {
+  const fs::path folder = TestFolder() / "swept";
+  const fs::path outside = TestFolder() / "outside.txt";
+  fs::create_directories(folder / "ImageCache");
+  Files::Write(outside, "kept");
+  const std::vector<std::string> left = {
+      "driver-clock.unfinished-a0Zq9X",
+      "ImageCache/79008.png.unfinished-QQQQQQ",
+  };
+  const std::vector<std::string> kept = {
+      "driver-clock",
+      "ImageCache",
+      "ImageCache/79008.png",
+      // An activity's marker, and other names that a write does not make.
+      "ImageCache/fair.dy.a0Zq9X",
+      "store.json.unfinished-a0Zq9",
+      "store.json.unfinished-a0Zq9X.png",
+      "store.json.unfinished-a0-q9X",
+      ".unfinished-a0Zq9X",
+      "tokens.unfinished-held00",
+      "link.unfinished-a0Zq9X",
+  };
+  for (const auto& name : left) Files::Write(folder / name, "cut short");
+  for (const auto& name : kept) {
+    if (name != "ImageCache" && !name.starts_with("link.")) Files::Write(folder / name, "whole");
+  }
+  fs::create_symlink(outside, folder / "link.unfinished-a0Zq9X");
+  fs::create_directory(folder / "saves.unfinished-a0Zq9X");
+  // A write under way in another process.
+  const int held = open((folder / "tokens.unfinished-held00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  Files::SetDataFolder(folder);
+  EXPECT_EQ(Files::DataFolder(), folder);
+  close(held);
+
+  std::vector<std::string> expected = kept;
+  expected.push_back("saves.unfinished-a0Zq9X");
+  EXPECT_THAT(FilesIn(folder), UnorderedElementsAreArray(expected));
+  EXPECT_EQ(Files::Read(outside), "kept");
+  EXPECT_EQ(Files::Read(folder / "tokens.unfinished-held00"), "whole");
+}
+
+TEST(Files, AWriteLeavesItsFileAloneAndAsideNothing) {
+  const fs::path folder = TestFolder() / "written";
+  Files::Write(folder / "store.json", "{}");
+  Files::Write(folder / "store.json", R"({"sales": 1})");
+  EXPECT_THAT(FilesIn(folder), testing::ElementsAre("store.json"));
+  EXPECT_EQ(Files::Read(folder / "store.json"), R"({"sales": 1})");
+}
+
+}  // namespace
+}  // namespace velmora
