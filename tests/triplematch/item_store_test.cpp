@@ -269,6 +269,43 @@ TEST_F(TMatchItemStoreWindow, CellsShowPricesSalesAndSellOutAtTheDailyLimit) {
   EXPECT_FALSE(Store::UIStore::Get());
 }
 
+// The server's sales may come after the store has made its cells, which live on in the pool: each refresh shows the
+// sales in force then, for the open window's cells and the parked ones alike.
+TEST_F(TMatchItemStoreWindow, CellsShowTheSalesInForceWhenTheServerReplacesThem) {
+  Store().SetSales({Sale(2751, StoreSaleGemType::SecondDiscount)});
+  Ref<Store::UIStore> window = Store::UIStore::Open();
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(StepUntil([&] { return window->IsRevealed(); }));
+  const auto discounted = Cell(window, 11);
+  ASSERT_TRUE(discounted);
+  EXPECT_EQ(TextOf(discounted, "Button/Buy/PriceGroup/Now"), "$1.49");
+
+  const struct {
+    std::vector<SaleConfig> sales;
+    std::string_view price;
+    bool badge;
+  } cases[] = {{{}, "$2.99", false},
+               {{Sale(2753, StoreSaleGemType::BuyGetFree), Sale(2751, StoreSaleGemType::SecondDiscount, "sale2")},
+                "$1.49",
+                true}};
+  for (const auto& c : cases) {
+    Store().SetSales(c.sales);
+    tripleMatchShop->CountPurchase(2750);
+    Step(2);
+    EXPECT_EQ(TextOf(discounted, "Button/Buy/PriceGroup/Now"), c.price) << c.sales.size();
+    EXPECT_EQ(Shown(discounted, "Sale/Discount"), c.badge) << c.sales.size();
+  }
+
+  // Parked after the window has closed, the cell still answers the purchases of the mode.
+  window->OnClickClose();
+  Settle();
+  Store().SetSales({});
+  tripleMatchShop->CountPurchase(2750);
+  Step(2);
+  ASSERT_TRUE(discounted);
+  EXPECT_EQ(TextOf(discounted, "Button/Buy/PriceGroup/Now"), "$2.99");
+}
+
 // The limited bundle's discount badge is written in the player's language, like the sales' badges.
 TEST_F(TMatchItemStoreWindow, TheLimitedBundlesDiscountIsWrittenInThePlayersLanguage) {
   const struct {

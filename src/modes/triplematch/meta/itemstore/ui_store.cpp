@@ -69,6 +69,11 @@ int UIStoreItem::GetItemCount(int itemId, const std::vector<int>& items, const s
 }
 
 int UIStoreItem::ShopId() const { return _kind && _row ? _kind->GetIapId(_row) : 0; }
+
+const SaleConfig* UIStoreItem::Sale() const {
+  const int shopId = ShopId();
+  return shopId >= 1 ? Model::Instance().GetSaleConfigByShopId(shopId) : nullptr;
+}
 Ref<Node> UIStoreItem::Icon() const { return _icon ? Ref<Node>(&_icon->OwnNode()) : Ref<Node>(); }
 
 void UIStoreItem::Awake() {
@@ -122,9 +127,6 @@ void UIStoreItem::Init(StoreRow row) {
   _kind = model.GetProxy(_row->ItemType);
   if (!_kind) return;
   _bundle = _kind->GetBundleConfig(_row->Id);
-  const int shopId = _kind->GetIapId(_row);
-  _sale = shopId >= 1 ? model.GetSaleConfigByShopId(shopId) : nullptr;
-
   if (_icon) _icon->SetSprite(OfferPicture(_row->Icon));
   Write(_name, Localized(_row->Name));
   Show(_noAds, false);
@@ -181,12 +183,13 @@ void UIStoreItem::UpdatePrice() {
     }
   } else {
     Show(_buyIcon, false);
-    const bool second = _sale && _sale->StoreSaleType() == StoreSaleGemType::SecondDiscount;
+    const SaleConfig* sale = Sale();
+    const bool second = sale && sale->StoreSaleType() == StoreSaleGemType::SecondDiscount;
     Show(_original, second);
-    Write(_original, second ? store.GetPriceString(_sale->ShopItemId) : "");
-    Write(_now, store.GetPriceString(second ? _sale->StoreSaleData3 : shopId));
+    Write(_original, second ? store.GetPriceString(sale->ShopItemId) : "");
+    Write(_now, store.GetPriceString(second ? sale->StoreSaleData3 : shopId));
     Show(_discount, second);
-    Write(_discountText, second ? Localized("UI_shop_tag_discount", _sale->StoreSaleData2) : "");
+    Write(_discountText, second ? Localized("UI_shop_tag_discount", sale->StoreSaleData2) : "");
   }
   if (_row->Ratio) {
     // The row writes its discount as "30%"; the badge says it in the player's language, as the sales' badges do.
@@ -208,9 +211,10 @@ void UIStoreItem::UpdateGift() {
   const bool has = model.GiftHas(shopId);
   Show(_gift, has);
   if (has) {
-    Write(_giftRule, Localized("UI_shop_tag_buy", _sale->StoreSaleData1) + "\n" +
-                         Localized("UI_shop_tag_get", _sale->StoreSaleData2));
-    Write(_giftProgress, fmt::format("{0}/{1}", model.GetBuyCount(shopId), _sale->StoreSaleData1));
+    const SaleConfig* sale = Sale();
+    Write(_giftRule, Localized("UI_shop_tag_buy", sale->StoreSaleData1) + "\n" +
+                         Localized("UI_shop_tag_get", sale->StoreSaleData2));
+    Write(_giftProgress, fmt::format("{0}/{1}", model.GetBuyCount(shopId), sale->StoreSaleData1));
   }
   Show(_get, model.GiftCanClaim(shopId));
 }
@@ -219,8 +223,9 @@ void UIStoreItem::OnClickBuy() {
   if (!_kind || !_row) return;
   const int shopId = _kind->GetIapId(_row);
   if (shopId >= 1) {
-    const bool second = _sale && _sale->StoreSaleType() == StoreSaleGemType::SecondDiscount;
-    StoreModel::Instance().Purchase(second ? _sale->StoreSaleData3 : shopId, Icon().Get());
+    const SaleConfig* sale = Sale();
+    const bool second = sale && sale->StoreSaleType() == StoreSaleGemType::SecondDiscount;
+    StoreModel::Instance().Purchase(second ? sale->StoreSaleData3 : shopId, Icon().Get());
     return;
   }
   if (!_bundle || _bundle->Price.size() < 2) return;
@@ -238,7 +243,7 @@ void UIStoreItem::OnClickGet() {
   if (shopId < 1) return;
   RcModel::Instance().PlaySound("sfx_ui_btn_tap");
   if (Model::Instance().GiftCanClaim(shopId) && Model::Instance().ClaimFree(shopId)) {
-    if (const auto bundle = _sale ? _kind->GetBundleConfig(_row->Id) : nullptr; bundle && !bundle->Items.empty())
+    if (const auto bundle = _kind->GetBundleConfig(_row->Id); bundle && !bundle->Items.empty())
       ResFlyFunc::Instance().PlayItemAdd(bundle->Items.front(), 1, Icon().Get());
   }
 }

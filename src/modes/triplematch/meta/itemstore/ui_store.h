@@ -58,13 +58,15 @@ class UIStoreItem : public Component {
 
   void UpdateGift();
   void OnClickGet();
+  // The sale of the cell's shop id, looked up at each use: the server's list may replace the one the cell was made
+  // with, and the cell outlives its window in the pool.
+  const SaleConfig* Sale() const;
   // The amounts of coins, the mode's cash and lives in their blocks.
   void ShowContents(const std::vector<int>& items, const std::vector<int>& counts);
 
   StoreRow _row;
   const ItemTypeBase* _kind = nullptr;
   BundleRow _bundle;
-  const SaleConfig* _sale = nullptr;
 
   Ref<Image> _icon, _buyIcon;
   Ref<LocalizeTextMeshProUGUI> _name, _now, _original, _discountText, _giftRule, _giftProgress;
