@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <fstream>
@@ -27,6 +29,14 @@ class FailOnEngineErrors : public testing::EmptyTestEventListener {
 };
 
 }  // namespace
+
+// A test's data folder goes when its process ends, so nothing written there need reach the disk: each start of the
+// game copies its bundles there and flushes them, and the tests spent most of their time waiting for the disk. These
+// take the place of the system's calls for the program and the libraries it loads; a test of what is flushed defines
+// its own, which take the place of these.
+extern "C" __attribute__((weak)) int fsync(int) { return 0; }
+extern "C" __attribute__((weak)) int fdatasync(int) { return 0; }
+extern "C" __attribute__((weak)) int sync_file_range(int, off64_t, off64_t, unsigned) { return 0; }
 
 int main(int argc, char** argv) {
   testing::InitGoogleMock(&argc, argv);
