@@ -243,6 +243,7 @@ void DrawUnseen(Drawable& drawable, const Camera* camera) {
   const GlyphAtlas::AheadOfNeed ahead;
   BeginFor(camera, list);
   EngineErrors::Contain("Drawing", [&] { drawable.Draw(list, camera); });
+  if (GpuDevice::IsOpen() && !list.Batches().empty()) GpuDevice::Instance().DrawUnseen(list);
 }
 
 void Prepare(Texture& texture) {

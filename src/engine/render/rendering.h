@@ -45,9 +45,10 @@ void Shrink(RenderTexture& source, RenderTexture& target, int firstRow, int rows
 
 // Fills a list with what a camera (null: the overlay) sees, in order. Needs no graphics device.
 void Collect(const Camera* camera, DrawList& list);
-// Lets `drawable` fill a list that is never drawn, as `camera` (null: the overlay) would draw it, seen or not: what
-// drawing makes on the way, such as the pictures of its letters (on pages of their own), is then ready for the frame
-// that first shows it.
+// Lets `drawable` fill a list, as `camera` (null: the overlay) would draw it, seen or not, and hands it to the device
+// with every pixel cut away: what drawing makes on the way, such as the pictures of its letters (on pages of their
+// own) and the renderer's ways of drawing what the device holds already, is then ready for the frame that first shows
+// it.
 void DrawUnseen(Drawable& drawable, const Camera* camera);
 
 // Hands a picture to the graphics device ahead of the frame that first shows it; nothing while no device is open.

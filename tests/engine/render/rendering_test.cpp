@@ -628,6 +628,32 @@ TEST_F(Drawing, LetsGoOfATargetThatItLastDrewInto) {
   EXPECT_EQ(Shown(), kGreen);
 }
 
+// A window's stand-in drawn unseen between frames, as the interface readies a window ahead of its first opening, over
+// a moving scene: its dim over the whole screen, which a layer could keep, and two panels. The target holds what the
+// frame drew, and the panel's picture that the device did not hold yet is left to its own handing over.
+TEST_F(Drawing, AWindowDrawnUnseenPaintsNothingAndHandsNoPictureOver) {
+  const auto scene = Square(kRed);
+  const TexturePtr held = Texture::FromBitmap("", Bitmap(16, 16, kBlue));
+  const TexturePtr notHeld = Texture::FromBitmap("", Bitmap(16, 16, kGreen));
+  Rendering::Prepare(*held);
+  const auto standIn = Spawn<Sketch>();
+  standIn->SetEnabled(false);
+  standIn->draw = [&](DrawList& list) {
+    list.AddQuad(nullptr, {-2, -2, 4, 4}, {}, Color(0, 0, 0, 0.5f));
+    list.AddQuad(held.get(), {-0.8f, -0.8f, 1.6f, 1.6f}, {0, 0, 1, 1}, Color::White());
+    list.AddQuad(notHeld.get(), {-0.2f, -0.2f, 0.4f, 0.4f}, {0, 0, 1, 1}, Color::White());
+  };
+  for (int frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE(frame);
+    scene->OwnNode().SetPosition({-0.6f + 0.2f * frame, 0});
+    RenderTexture& screen = Rendering::DrawToTexture();
+    const Bitmap drawn = GpuDevice::Read(screen, true);
+    Rendering::DrawUnseen(*standIn, _camera.Get());
+    EXPECT_EQ(GpuDevice::Read(screen, true).pixels, drawn.pixels);
+  }
+  EXPECT_FALSE(GpuDevice::Holds(*notHeld));
+}
+
 // A pairing given to Warm has its program made at once, waits for the device to hold its texture, is drawn in the
 // frame after the one that finds it there and let go, and paints nothing.
 TEST_F(Drawing, WarmsAPairingUnseenOnceTheDeviceHoldsItsTexture) {

@@ -711,7 +711,7 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
     const DrawList::State& state = batch.state;
     const GpuProgram& program = ProgramFor(state);
     // A camera cannot show the texture that it is drawing into.
-    if (program.Valid() && state.texture != _target) {
+    if (program.Valid() && state.texture != _target && (!_unseen || Holds(*state.texture))) {
       program.Use();
       if (state.material)
         program.SetValues(*state.material, batch.canvasToClip, Vec2(list.Width(), list.Height()), batch.shapeValues);
@@ -733,8 +733,11 @@ void GpuDevice::DrawBatches(const DrawList& list, size_t first, size_t last) {
 }
 
 void GpuDevice::DrawUnseen(const DrawList& list) {
-  // At once and noted nowhere, since it changes no picture; the lists that wait are drawn as they would have been.
-  for (const DrawList::Batch& batch : list.Batches()) Bind(*batch.state.texture);
+  // At once and noted nowhere, since it changes no picture; the lists that wait are drawn as they would have been. A
+  // picture that the device does not hold yet is left to its own handing over, and its batches out.
+  for (const DrawList::Batch& batch : list.Batches()) {
+    if (Holds(*batch.state.texture)) Bind(*batch.state.texture);
+  }
   _unseen = true;
   DrawReady(list);
   _unseen = false;

@@ -57,7 +57,8 @@ class GpuDevice {
   // when a kept 3D picture drawn next already holds it: its textures live until the frame's end.
   void Draw(const DrawList& list);
   // Draws the list with every pixel cut away, so that what the device makes for a pairing of shader, state and kind of
-  // texture that it has not drawn before is ready for the frame that shows it.
+  // texture that it has not drawn before is ready for the frame that shows it; a part that a layer could keep is drawn
+  // so into a layer's kind of picture too. Only the batches whose pictures the device holds already.
   void DrawUnseen(const DrawList& list);
   // Compiles the shader's program now, unless it has one: true if it did.
   bool MakeProgram(const Shader& shader);
@@ -138,7 +139,11 @@ class GpuDevice {
   void DrawBatches(const DrawList& list, size_t first, size_t last);
   // The same for all of them, those of a still part above one of its starts from the kept layer, where it has one.
   void DrawLayered(const DrawList& list);
-  // The kept layer's picture over the whole target.
+  // Whether a batch can be drawn into a layer.
+  bool Keepable(const DrawList::Batch& batch) const;
+  // The ways of drawing a layer of an unseen list made ahead of the frame that first keeps one.
+  void WarmLayer(const DrawList& list);
+  // The kept layer's picture over the whole target; cut away while drawing unseen.
   void ShowLayer(unsigned picture);
   // Forgets the layers of lists that the frame did not draw.
   void EndLayers();

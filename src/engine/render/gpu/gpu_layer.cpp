@@ -108,6 +108,8 @@ struct GpuDevice::Layers {
   // One picture of the screen's size is some megabytes, and making its room some milliseconds: one list at a time
   // keeps its layer there, and the room stays for the next.
   LayerPicture picture;
+  // A pixel of the same kind, for the lists drawn unseen.
+  LayerPicture warmer;
   int holder = 0;
   GLuint program = 0;
   GLuint array = 0;
@@ -126,7 +128,7 @@ void GpuDevice::DrawLayered(const DrawList& list) {
   const std::span<const DrawList::Start> starts = list.Starts();
   const Vec2 size = TargetSize();
   const bool sampled = _target ? _target->_sampledFramebuffer != 0 : _windowSampled;
-  if (starts.empty() || !_keepsLayers || _unseen || _within || sampled || Vec2(list.Width(), list.Height()) != size) {
+  if (starts.empty() || !_keepsLayers || _within || sampled || Vec2(list.Width(), list.Height()) != size) {
     return DrawBatches(list, 0, batches.size());
   }
   // Made with the first list that may keep a layer.
@@ -135,6 +137,10 @@ void GpuDevice::DrawLayered(const DrawList& list) {
     BindTarget();
   }
   if (!_layers->program) return DrawBatches(list, 0, batches.size());
+  if (_unseen) {
+    DrawBatches(list, 0, batches.size());
+    return WarmLayer(list);
+  }
 
   std::vector<Layers::Slot>& slots = _layers->slots;
   const int order = static_cast<int>(
@@ -153,12 +159,7 @@ void GpuDevice::DrawLayered(const DrawList& list) {
   const bool fits = picture.framebuffer && picture.size == size && (picture.masks || !masks);
   if (_layers->holder != slot.id || !fits) slot.kept.clear();
 
-  // Only what blends as the layer is blended over the scene can be kept: plain shapes, whose shader takes nothing
-  // that changes by itself, blended by their alpha, and that add no light.
-  const auto keepable = [&](const DrawList::Batch& batch) {
-    const DrawList::State& state = batch.state;
-    return !state.material && state.blend == BlendMode::Alpha && state.texture != _target;
-  };
+  const auto keepable = [&](const DrawList::Batch& batch) { return Keepable(batch); };
   const auto batchAfter = [&](size_t part) { return part < starts.size() ? starts[part].batch : batches.size(); };
   const auto vertices = list.Vertices();
   std::vector<std::string> parts(starts.size());
@@ -262,12 +263,48 @@ void GpuDevice::DrawLayered(const DrawList& list) {
   }
 }
 
+bool GpuDevice::Keepable(const DrawList::Batch& batch) const {
+  // Only what blends as the layer is blended over the scene can be kept: plain shapes, whose shader takes nothing
+  // that changes by itself, blended by their alpha, and that add no light.
+  const DrawList::State& state = batch.state;
+  return !state.material && state.blend == BlendMode::Alpha && state.texture != _target;
+}
+
+// The software renderer makes a program of its own for each pairing of shader, state, kind of picture and kind of
+// target the first time that it draws one, some tens of milliseconds each where it finds none made by an earlier run:
+// a window over the whole screen kept as a layer for the first time made its pairings with half floats then, 0.3 s
+// in one frame. A list drawn unseen ahead of need, as a window's stand-in is, makes them now: what a layer would hold
+// of it into a pixel of the layer's kind, and the layer shown over the target, all cut away.
+void GpuDevice::WarmLayer(const DrawList& list) {
+  const std::span<const DrawList::Batch> batches = list.Batches();
+  const size_t from = list.Starts().front().batch;
+  const bool masks = std::ranges::any_of(batches.subspan(from), [](const DrawList::Batch& batch) {
+    return batch.state.stencil != DrawList::StencilUse::None;
+  });
+  LayerPicture& pixel = _layers->warmer;
+  if (!pixel.framebuffer || (masks && !pixel.masks)) pixel.Make({1, 1}, masks);
+  glBindFramebuffer(GL_FRAMEBUFFER, pixel.framebuffer);
+  for (size_t first = from; first < batches.size();) {
+    size_t last = first;
+    while (last < batches.size() && Keepable(batches[last])) ++last;
+    if (last > first) DrawBatches(list, first, last);
+    first = last + 1;
+  }
+  BindTarget();
+  ShowLayer(pixel.texture);
+}
+
 void GpuDevice::ShowLayer(unsigned picture) {
   glUseProgram(_layers->program);
   glBindVertexArray(_layers->array);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, picture);
-  glDisable(GL_SCISSOR_TEST);
+  if (_unseen) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
