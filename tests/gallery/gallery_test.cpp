@@ -1542,6 +1542,21 @@ TEST_P(InspectorPage, ShowsEveryLabelWhole) {
 INSTANTIATE_TEST_SUITE_P(Gallery, InspectorPage, testing::Values("debug-Inspector", "debug-Inspector-samples"));
 #endif
 
+// The care game's list of later friends has its way back in the band below the rows, on the screen: the arrow stood
+// on the rows' left edge, over their pictures, as they scrolled by.
+TEST_P(OnEveryScreen, TheCareListsWayBackStandsClearOfItsRows) {
+  Driver& game = Staged("asmr-UICreature-list");
+  const Ref<Node> back = game.Find("UICreature/Root/LeftButton"),
+                  rows = game.Find("UICreature/Root/Content/UIMain/Root/Scroll View/Viewport");
+  ASSERT_TRUE(back && rows);
+  const Rect arrow = NodeSearch::ScreenArea(*back), list = NodeSearch::ScreenArea(*rows);
+  EXPECT_FALSE(arrow.Overlaps(list)) << "the arrow spans " << arrow.x << "," << arrow.y << " to " << arrow.XMax() << ","
+                                     << arrow.YMax() << ", the rows " << list.x << "," << list.y << " to "
+                                     << list.XMax() << "," << list.YMax();
+  const Vec2 screen = Screen::Size();
+  EXPECT_TRUE(arrow.x >= 0 && arrow.y >= 0 && arrow.XMax() <= screen.x && arrow.YMax() <= screen.y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
                          testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
 
