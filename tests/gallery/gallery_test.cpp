@@ -118,6 +118,36 @@ TEST_P(PassPurchase, KeepsItsRibbonOnATabletsScreenInEnglish) {
 INSTANTIATE_TEST_SUITE_P(Gallery, PassPurchase,
                          testing::Values("battle_pass-UIBattlePassBuy", "battle_pass-UIBattleCatPassBuy"));
 
+// A streak ladder's boxes stand beside its Play button, which floats over the map's foot, with room between, at its
+// fullest breath: whatever the map's scroll brings to the foot, no box lies behind the button. A ladder a game: the
+// ladders register their windows once in a process.
+class StreakLadderBoxes : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(StreakLadderBoxes, StandClearOfThePlayButton) {
+  constexpr float kRoomPixels = 16;
+  const auto& [size, page] = GetParam();
+  Driver game({.width = size.first, .height = size.second});
+  Gallery::Whole().Named(page).Stage(game);
+  const std::vector<Ref<Node>> buttons = NodeSearch::Matching("e_bottom/e_button");
+  ASSERT_EQ(buttons.size(), 1u);
+  const Rect button = NodeSearch::ScreenArea(*buttons.front());
+  // At its fullest breath the button grows by a twentieth.
+  const float breath = button.width * 0.025f;
+  int boxes = 0;
+  for (const Ref<Node>& box : NodeSearch::Matching("e_Line/e_Box")) {
+    ++boxes;
+    const Rect area = NodeSearch::ScreenArea(*box);
+    EXPECT_TRUE(area.x >= button.XMax() + breath + kRoomPixels || area.XMax() <= button.x - breath - kRoomPixels)
+        << "a box spans " << area.x << " to " << area.XMax() << ", the button " << button.x << " to " << button.XMax();
+  }
+  EXPECT_GE(boxes, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, StreakLadderBoxes,
+                         testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
+                                                          std::pair{1024, 1366}),
+                                          testing::Values("streak-StreakBallonMain", "streak-StreakSeabedMain")));
+
 // The window on top of the others, among those that the game's and the triple-match mode's managers show.
 Ref<UIWindowBase> TopWindow() {
   Ref<UIWindowBase> top;
