@@ -1587,6 +1587,26 @@ TEST_P(OnEveryScreen, TheCareListsWayBackStandsClearOfItsRows) {
   EXPECT_TRUE(arrow.x >= 0 && arrow.y >= 0 && arrow.XMax() <= screen.x && arrow.YMax() <= screen.y);
 }
 
+// Once the tile win streak's jump has played, "tap to continue" stands under the start island, clear of it, on the
+// screen: a tablet's shorter window had put the words on the island.
+TEST_P(OnEveryScreen, TheTileWinStreaksTapToContinueStandsUnderTheStartIsland) {
+  constexpr float kRoomPixels = 8;
+  Driver& game = Staged("rounds-UITileWinStreakMain-jump");
+  const Ref<Node> words = game.Find("UITileWinStreakMain/Root/Text");
+  ASSERT_TRUE(words) << "the words show";
+  const Rect letters = LettersOf(*words);
+  int islands = 0;
+  for (const Ref<Node>& island : NodeSearch::Matching("UITileWinStreakMain/Root/PlatformGroup/Island")) {
+    ++islands;
+    const Rect area = NodeSearch::ScreenArea(*island);
+    // The screen's y runs up.
+    EXPECT_GE(area.y - letters.YMax(), kRoomPixels)
+        << island->Parent()->Name() << " ends " << area.y - letters.YMax() << " pixels above the words";
+  }
+  EXPECT_GT(islands, 0);
+  EXPECT_GE(letters.y, 0) << "the words run off the screen's foot";
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
                          testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
 

@@ -117,7 +117,7 @@ const WinStreakMapTraits& UITileWinStreakMainController::MapTraits() {
                                          .platformStand = Vec3(0, 55, 0),
                                          .startLanding = Vec3(49, -15, 0),
                                          .platformLanding = Vec3(49, -15, 0),
-                                         .closeTipPath = "Text",
+                                         .closeTipPath = "Root/Text",
                                          .tips = {{{Tip::Right, -100, 180},
                                                    {Tip::Right, -100, 180},
                                                    {Tip::Left, 140, 180},
