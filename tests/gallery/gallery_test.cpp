@@ -29,12 +29,14 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/text/text_layout.h"
+#include "framework/events/event_dispatcher.h"
 #include "gallery/pages.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/rooms/room_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/triplematch/core/env/match_env_system.h"
+#include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
 #include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
@@ -1605,6 +1607,23 @@ TEST_P(OnEveryScreen, TheTileWinStreaksTapToContinueStandsUnderTheStartIsland) {
   }
   EXPECT_GT(islands, 0);
   EXPECT_GE(letters.y, 0) << "the words run off the screen's foot";
+}
+
+// The 3D level's low-space tag, in the mask above the level's bar, lies wholly under the mask's foot while hidden and
+// wholly above it while shown: half a unit of it showed as a thin line above the bar on some screens.
+TEST_P(OnEveryScreen, The3DLevelsLowSpaceTagShowsNoSliverWhileHidden) {
+  Driver& game = Staged("triplematch-UITMatchMain");
+  const Ref<Node> mask = game.Find("UITMatchMain/Root/TagGroup"), tag = game.Find("UITMatchMain/Root/TagGroup/BG");
+  ASSERT_TRUE(mask && tag);
+  constexpr float kRounding = 0.01f;
+  const Rect hidden = NodeSearch::ScreenArea(*tag), frame = NodeSearch::ScreenArea(*mask);
+  // The screen's y runs up.
+  EXPECT_LE(hidden.YMax(), frame.y + kRounding) << hidden.YMax() - frame.y << " pixels show";
+  EventDispatcher::Instance().DispatchEvent(TMatchEvents::kLowSpaceTip);
+  game.Wait(0.4);
+  const Rect shown = NodeSearch::ScreenArea(*tag);
+  EXPECT_GE(shown.y, frame.y - kRounding) << frame.y - shown.y << " pixels are cut";
+  EXPECT_LE(shown.YMax(), frame.YMax() + kRounding);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,

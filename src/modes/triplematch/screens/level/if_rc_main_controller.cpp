@@ -490,25 +490,32 @@ void IFRcMainController::PlaceAtCollector(Node& node, Vec3 world) const {
 void IFRcMainController::SetUpTag() {
   if (MatchEnvSystemTM::HasInstance())
     PlaceAtCollector(*Child("Root/TagGroup"), MatchEnvSystemTM::Instance().CollectorTopPos);
-  Child("Root/TagGroup/BG")->SetLocalPosition(SpacePos1);
+  Child("Root/TagGroup/BG")->SetLocalPosition(TagPlace(false));
 }
 
-void IFRcMainController::MoveTag(Vec3 to) { Tweens::LocalMove(Child("Root/TagGroup/BG"), to, kTagSeconds); }
+Vec3 IFRcMainController::TagPlace(bool shown) const {
+  const float half = Child("Root/TagGroup/BG")->GetRect()->Height() / 2;
+  return {0, shown ? half : -half, 0};
+}
+
+void IFRcMainController::MoveTag(bool shown) {
+  Tweens::LocalMove(Child("Root/TagGroup/BG"), TagPlace(shown), kTagSeconds);
+}
 
 void IFRcMainController::OnCollectorChange(const BaseEvent& event) {
   lowSpace = event.As<MatchCollectorItemChange>().cnt >= kLowSpaceCount;
-  MoveTag(lowSpace ? SpacePos2 : SpacePos1);
+  MoveTag(lowSpace);
 }
 
 void IFRcMainController::OnLowSpaceTip(const BaseEvent&) {
-  MoveTag(SpacePos2);
+  MoveTag(true);
   StartRoutine(TagBack());
 }
 
 Routine IFRcMainController::TagBack() {
   co_await RealSeconds(kTagBackMs / 1000.f);
   if (destoryLowSpace || lowSpace) co_return;
-  MoveTag(SpacePos1);
+  MoveTag(false);
 }
 
 void IFRcMainController::OnDestroy() {

@@ -35,8 +35,6 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   static constexpr int kLowSpaceCount = 6;
   static constexpr float kCellSlideSeconds = 0.1f;
   static constexpr float kCellFlipSeconds = 0.2f;
-  inline static const Vec3 SpacePos1{0, -27.5f, 0};
-  inline static const Vec3 SpacePos2{0, 27.5f, 0};
 
   static Ref<IFRcMainController> Open();
   // Readies the HUD's first frame, in a quiet frame before the level shows: its layout read, and its letters and
@@ -100,7 +98,10 @@ class IFRcMainController : public UIWindowForRcOnlyController {
 
   // Low-space tag.
   void SetUpTag();
-  void MoveTag(Vec3 to);
+  // Where the low-space tag stands in its mask, whose foot is its pivot: wholly above the foot while it shows, wholly
+  // below it while hidden.
+  Vec3 TagPlace(bool shown) const;
+  void MoveTag(bool shown);
   void OnCollectorChange(const BaseEvent& event);
   void OnLowSpaceTip(const BaseEvent&);
   Routine TagBack();
