@@ -150,6 +150,15 @@ INSTANTIATE_TEST_SUITE_P(Gallery, StreakLadderBoxes,
                                                           std::pair{1024, 1366}),
                                           testing::Values("streak-StreakBallonMain", "streak-StreakSeabedMain")));
 
+// A full basket's reward, shown over the mushroom window, offers the one claim: the window's own, taken, stood dimmed
+// just below the reward's.
+TEST(MushroomBasketReward, OffersTheOneClaim) {
+  Driver game({.locale = "en"});
+  Gallery::Whole().Named("mushroom-UIMushroomPop-claim").Stage(game);
+  EXPECT_TRUE(game.Sees("UIMushroomRewards/Root/e_ClainBtn"));
+  EXPECT_FALSE(game.Sees("UIMushroomPop/Root/ClainBtn"));
+}
+
 // The window on top of the others, among those that the game's and the triple-match mode's managers show.
 Ref<UIWindowBase> TopWindow() {
   Ref<UIWindowBase> top;

@@ -179,8 +179,10 @@ Routine UIMushroomPopController::Claim() {
     co_return;
   }
   const Mushroom::RewardsMushroom& row = *rows[index];
-  // Not queued as a popup: the main window, itself a popup, waits for it.
+  // Not queued as a popup: the main window, itself a popup, waits for it. Its own claim, taken, leaves the basket's
+  // claim as the one under the player's finger.
   UIManager::Instance().OpenWindow(ActivityMushroom::Rewards, false, {index});
+  _claimBtn->SetActive(false);
   baskets.ReceiveAward(index, row.Id);
   resDataList = ActivityMushroomManager::RewardsOf(row);
   const auto shown = std::make_shared<bool>(false);
