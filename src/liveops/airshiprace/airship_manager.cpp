@@ -78,7 +78,10 @@ void ActivityAirshipRaceManager::InitModel() {
   _settings = SettingsOf(_curActivity.get(), names, robots, rewards);
   DebugUtil::Log("Init round:{0} state:{1} activityEnd:{2} rewardGroupid:{3} roundstartTime:{4}", record.Round(),
                  record.Roundstate(), record.ActivityEnd(), record.RewardGroupId(), record.RoundStartTime());
-  _model.emplace(record, _settings, [] { return static_cast<int64_t>(Time::FrameCount()); });
+  // The record of the run that the model is built for, found again at each use.
+  _model.emplace(
+      [id = ActivityId]() -> StorageAirshipRaceActivity& { return *ActivityStorageData().AirshipRace().GetOrAdd(id); },
+      _settings, [] { return static_cast<int64_t>(Time::FrameCount()); });
   _model->onRankChange = [] {
     if (OnRankChange) OnRankChange();
   };

@@ -44,11 +44,13 @@ int AirshipRaceModel::BotTimer::GetForwardStep(int64_t frame) {
   return 0;
 }
 
-AirshipRaceModel::AirshipRaceModel(StorageAirshipRaceActivity& record, const AirshipRaceSettings& settings,
-                                   std::function<int64_t()> frame)
-    : _record(record), _settings(settings), _frame(std::move(frame)) {}
+AirshipRaceModel::AirshipRaceModel(std::function<StorageAirshipRaceActivity&()> record,
+                                   const AirshipRaceSettings& settings, std::function<int64_t()> frame)
+    : _record(std::move(record)), _settings(settings), _frame(std::move(frame)) {}
 
-AirshipRoundState AirshipRaceModel::RoundState() const { return static_cast<AirshipRoundState>(_record.Roundstate()); }
+AirshipRoundState AirshipRaceModel::RoundState() const {
+  return static_cast<AirshipRoundState>(_record().Roundstate());
+}
 
 void AirshipRaceModel::Build(int64_t now, int64_t activityStart, int64_t activityEnd, bool inReward) {
   InitRoleInfos();
@@ -85,7 +87,7 @@ void AirshipRaceModel::DrawIdentity(StorageAirshipRaceRoleInfo& role, int n, std
 }
 
 void AirshipRaceModel::InitRoleInfos() {
-  if (!_record.RoleInfos().empty()) return;
+  if (!_record().RoleInfos().empty()) return;
   std::vector<std::string> names = _settings.names;
   std::vector<const AirshipRaceSettings::Robot*> rows;
   for (const auto& robot : _settings.robots) rows.push_back(&robot);
@@ -99,7 +101,7 @@ void AirshipRaceModel::InitRoleInfos() {
       role->SetName(kMe);
     else
       DrawIdentity(*role, id, names, rows, false);
-    _record.RoleInfos().Add(role);
+    _record().RoleInfos().Add(role);
   }
 }
 
@@ -108,7 +110,7 @@ void AirshipRaceModel::ResetRoleInfos() {
   std::vector<const AirshipRaceSettings::Robot*> rows;
   for (const auto& robot : _settings.robots) rows.push_back(&robot);
   int n = 0;
-  for (const Role& role : _record.RoleInfos()) {
+  for (const Role& role : _record().RoleInfos()) {
     ++n;
     role->SetLastPos(-1);
     role->SetPos(0);
@@ -132,7 +134,7 @@ void AirshipRaceModel::ResetTimer(BotTimer& timer) {
 
 void AirshipRaceModel::InitBotTimer() {
   _botTimers.clear();
-  for (const Role& role : _record.RoleInfos()) {
+  for (const Role& role : _record().RoleInfos()) {
     if (!role->IsBot()) continue;
     BotTimer timer(role->Id(), GetRobotRaceByRank(role->WeightId()));
     if (role->Timer().empty())
@@ -144,7 +146,7 @@ void AirshipRaceModel::InitBotTimer() {
 }
 
 void AirshipRaceModel::ResetBotTimers(int64_t now) {
-  _record.SetQuitGameTime(static_cast<uint64_t>(std::max<int64_t>(now + int64_t{MaxCd()} * 1000, 0)));
+  _record().SetQuitGameTime(static_cast<uint64_t>(std::max<int64_t>(now + int64_t{MaxCd()} * 1000, 0)));
   for (BotTimer& timer : _botTimers) {
     ResetTimer(timer);
     if (const Role role = GetRoleInfo(timer.id)) {
@@ -155,13 +157,13 @@ void AirshipRaceModel::ResetBotTimers(int64_t now) {
 }
 
 bool AirshipRaceModel::RoundReady(int64_t now) {
-  if (_record.Round() >= _settings.playChance) {
+  if (_record().Round() >= _settings.playChance) {
     DebugUtil::Log("airship race: every round is played");
     return false;
   }
   if (RoundState() == AirshipRoundState::Prepare) return false;
   SetRoundState(AirshipRoundState::Prepare, now);
-  _record.SetRound(_record.Round() + 1);
+  _record().SetRound(_record().Round() + 1);
   ResetRoleInfos();
   ResetBotTimers(now);
   CalculateRoundRewardGroupId();
@@ -169,8 +171,8 @@ bool AirshipRaceModel::RoundReady(int64_t now) {
 }
 
 void AirshipRaceModel::SetRoundState(AirshipRoundState state, int64_t now) {
-  _record.SetRoundstate(static_cast<int>(state));
-  if (state == AirshipRoundState::Start) _record.SetRoundStartTime(static_cast<uint64_t>(std::max<int64_t>(now, 0)));
+  _record().SetRoundstate(static_cast<int>(state));
+  if (state == AirshipRoundState::Start) _record().SetRoundStartTime(static_cast<uint64_t>(std::max<int64_t>(now, 0)));
 }
 
 bool AirshipRaceModel::LevelComplete(int64_t now) {
@@ -181,7 +183,7 @@ bool AirshipRaceModel::LevelComplete(int64_t now) {
   }
   const Role me = Me();
   if (RoundState() != AirshipRoundState::Start || !me) {
-    DebugUtil::Log("airship race: no round runs, round ", _record.Round());
+    DebugUtil::Log("airship race: no round runs, round ", _record().Round());
     return false;
   }
   me->SetPos(std::min(me->Pos() + 1, kMax));
@@ -237,17 +239,18 @@ void AirshipRaceModel::MoveRobot(BotTimer& timer, StorageAirshipRaceRoleInfo& ro
 
 void AirshipRaceModel::CatchUp(int64_t now, int64_t activityStart, int64_t activityEnd, bool inReward) {
   CalculateRoundRewards();
-  if (RoundState() != AirshipRoundState::Start || _record.Round() == 0) return;
-  if (_record.QuitGameTime() == 0) _record.SetQuitGameTime(static_cast<uint64_t>(std::max<int64_t>(activityStart, 0)));
+  if (RoundState() != AirshipRoundState::Start || _record().Round() == 0) return;
+  if (_record().QuitGameTime() == 0)
+    _record().SetQuitGameTime(static_cast<uint64_t>(std::max<int64_t>(activityStart, 0)));
   if (inReward) now = activityEnd;
-  const auto quit = static_cast<int64_t>(_record.QuitGameTime());
+  const auto quit = static_cast<int64_t>(_record().QuitGameTime());
   bool sweepsFinished = false;
   if (quit < now) {
     const int64_t elapsed = (now - quit) / 1000;
     const int64_t period = MaxCd();
     const int64_t periods = period > 0 ? elapsed / period : 0;
     _cd = static_cast<float>(period > 0 ? elapsed % period : elapsed);
-    _record.SetQuitGameTime(static_cast<uint64_t>(quit + periods * period * 1000));
+    _record().SetQuitGameTime(static_cast<uint64_t>(quit + periods * period * 1000));
     std::vector<std::pair<BotTimer*, StorageAirshipRaceRoleInfo*>> robots;
     for (BotTimer& timer : _botTimers)
       if (const Role role = GetRoleInfo(timer.id)) robots.emplace_back(&timer, role.get());
@@ -273,12 +276,12 @@ void AirshipRaceModel::CatchUp(int64_t now, int64_t activityStart, int64_t activ
       }
     }
   }
-  if (inReward && !_record.ActivityEnd()) {
-    const auto& roles = _record.RoleInfos();
+  if (inReward && !_record().ActivityEnd()) {
+    const auto& roles = _record().RoleInfos();
     if (std::none_of(roles.begin(), roles.end(), [](const Role& role) { return role->State() == 1; }))
-      _record.SetActivityEnd(true);
+      _record().SetActivityEnd(true);
   }
-  if (_record.ActivityEnd()) return;
+  if (_record().ActivityEnd()) return;
   UpdateRank();
   const Role me = Me();
   if ((me && me->Pos() == kMax && me->Rank() >= 1 && me->Rank() <= 3) || HaveTop3())
@@ -288,7 +291,7 @@ void AirshipRaceModel::CatchUp(int64_t now, int64_t activityStart, int64_t activ
 // Arrivals keep the order in which they arrived; the racing follow by position, the lower id first on a tie.
 void AirshipRaceModel::UpdateRank() {
   std::vector<Role> finished, racing;
-  for (const Role& role : _record.RoleInfos()) (role->State() >= 1 ? finished : racing).push_back(role);
+  for (const Role& role : _record().RoleInfos()) (role->State() >= 1 ? finished : racing).push_back(role);
   std::stable_sort(finished.begin(), finished.end(),
                    [](const Role& a, const Role& b) { return a->Rank() < b->Rank(); });
   std::stable_sort(racing.begin(), racing.end(), [](const Role& a, const Role& b) {
@@ -306,7 +309,7 @@ void AirshipRaceModel::UpdateRank() {
 }
 
 bool AirshipRaceModel::HaveTop3() const {
-  const auto& roles = _record.RoleInfos();
+  const auto& roles = _record().RoleInfos();
   return std::count_if(roles.begin(), roles.end(), [](const Role& role) { return role->Pos() == kMax; }) >= 3;
 }
 
@@ -323,13 +326,13 @@ void AirshipRaceModel::CalculateRoundRewardGroupId() {
   const auto& groups = _settings.rewardGroupIds;
   if (groups.empty()) return;
   int group = groups.front();
-  if (_record.RewardGroupId() != 0 && groups.size() != 1) {
+  if (_record().RewardGroupId() != 0 && groups.size() != 1) {
     std::vector<int> others;
     for (int id : groups)
-      if (id != _record.RewardGroupId()) others.push_back(id);
+      if (id != _record().RewardGroupId()) others.push_back(id);
     if (!others.empty()) group = others[static_cast<size_t>(Random::Range(0, static_cast<int>(others.size())))];
   }
-  _record.SetRewardGroupId(group);
+  _record().SetRewardGroupId(group);
   CalculateRoundRewards();
 }
 
@@ -337,7 +340,7 @@ void AirshipRaceModel::CalculateRoundRewardGroupId() {
 void AirshipRaceModel::CalculateRoundRewards() {
   _rewardMap.clear();
   for (const auto& row : _settings.rewards)
-    if (row.rewardGroupId == _record.RewardGroupId()) _rewardMap[row.rewardLevel] = &row;
+    if (row.rewardGroupId == _record().RewardGroupId()) _rewardMap[row.rewardLevel] = &row;
 }
 
 const AirshipRaceSettings::Reward* AirshipRaceModel::GetRewardByRank(int rank) const {
@@ -364,7 +367,7 @@ std::optional<AirshipPopView> AirshipRaceModel::AnimEnd(bool open, bool inReward
   }
   if (!open) return AirshipPopView::None;
   if (RoundState() != AirshipRoundState::End) return std::nullopt;
-  if (_record.Round() < _settings.playChance) {
+  if (_record().Round() < _settings.playChance) {
     RoundReady(now);
     return AirshipPopView::RoundPrepare;
   }
@@ -385,7 +388,7 @@ void AirshipRaceModel::SetRoundEnd(int youRank, int64_t now) {
   std::vector<int> left;
   for (int rank = 1; rank <= kRoles; ++rank)
     if (rank != youRank) left.push_back(rank);
-  for (const Role& role : _record.RoleInfos()) {
+  for (const Role& role : _record().RoleInfos()) {
     if (!role->IsBot()) {
       role->SetRank(youRank);
     } else if (!left.empty()) {
@@ -407,22 +410,22 @@ void AirshipRaceModel::SetRoundEnd(int youRank, int64_t now) {
 void AirshipRaceModel::TestAdJustTime(int64_t roundStartAgo, int64_t quitAgo, int64_t now, int64_t activityStart,
                                       int64_t activityEnd, bool inReward) {
   SetRoundState(AirshipRoundState::Start, now);
-  _record.SetRoundStartTime(static_cast<uint64_t>(std::max<int64_t>(now - roundStartAgo, 0)));
-  _record.SetQuitGameTime(static_cast<uint64_t>(std::max<int64_t>(now - quitAgo, 0)));
+  _record().SetRoundStartTime(static_cast<uint64_t>(std::max<int64_t>(now - roundStartAgo, 0)));
+  _record().SetQuitGameTime(static_cast<uint64_t>(std::max<int64_t>(now - quitAgo, 0)));
   DebugUtil::LogError("TestAdJustTime:{0}", quitAgo);
   CatchUp(now, activityStart, activityEnd, inReward);
 }
 #endif
 
 std::shared_ptr<StorageAirshipRaceRoleInfo> AirshipRaceModel::Me() const {
-  for (const Role& role : _record.RoleInfos())
+  for (const Role& role : _record().RoleInfos())
     if (!role->IsBot()) return role;
   return nullptr;
 }
 
 std::shared_ptr<StorageAirshipRaceRoleInfo> AirshipRaceModel::GetRoleInfo(int id) const {
   Role found;
-  for (const Role& role : _record.RoleInfos())
+  for (const Role& role : _record().RoleInfos())
     if (role->Id() == id) found = role;
   return found;
 }

@@ -79,11 +79,12 @@ class AirshipRaceModel {
     int loadedSituation = 0;
   };
 
-  // `frame` gives the engine's frame number, which seeds the robots' draws.
-  AirshipRaceModel(StorageAirshipRaceActivity& record, const AirshipRaceSettings& settings,
+  // `record` finds the race's record at each use: taking the server's copy of the profile puts new records in place
+  // of the old ones while the race runs on. `frame` gives the engine's frame number, which seeds the robots' draws.
+  AirshipRaceModel(std::function<StorageAirshipRaceActivity&()> record, const AirshipRaceSettings& settings,
                    std::function<int64_t()> frame);
 
-  StorageAirshipRaceActivity& record() { return _record; }
+  StorageAirshipRaceActivity& record() { return _record(); }
   AirshipRoundState RoundState() const;
   int MaxCd() const { return _settings.rankTime; }
   const std::vector<BotTimer>& botTimers() const { return _botTimers; }
@@ -153,7 +154,7 @@ class AirshipRaceModel {
                     std::vector<const AirshipRaceSettings::Robot*>& rows, bool reseed);
   void ResetTimer(BotTimer& timer);
 
-  StorageAirshipRaceActivity& _record;
+  std::function<StorageAirshipRaceActivity&()> _record;
   const AirshipRaceSettings& _settings;
   std::function<int64_t()> _frame;
   std::vector<BotTimer> _botTimers;

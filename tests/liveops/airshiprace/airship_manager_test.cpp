@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "economy/wallet/user_data.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "network/api_manager.h"
+#include "proto/profile.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/live_test.h"
@@ -69,6 +73,33 @@ TEST_F(AirshipManagerTest, ACollectThatPaysNothingStillLeadsToTheNextRound) {
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins);
   EXPECT_EQ(race.Round(), 2) << "the round moved on all the same";
   EXPECT_EQ(race.CurRoundState(), AirshipRoundState::Prepare);
+}
+
+// Taking the server's copy of the profile fills new records in place of the old ones: the race built before goes on in
+// the new record, as its timer ticks and as the player wins.
+TEST_F(AirshipManagerTest, TheRaceGoesOnInTheRecordsOfAProfileTakenFromTheServer) {
+  Start();
+  race.PopUpUI();
+  UIManager::Instance().CloseWindow(ActivityAirshipRaceManager::UIPop);
+  ASSERT_EQ(race.CurRoundState(), AirshipRoundState::Start);
+  StorageManager& profile = StorageManager::Instance();
+  auto copy = std::make_shared<proto::Profile>();
+  copy->set_json(profile.ToJson());
+  copy->set_version(profile.LocalVersion() + 1);
+  const StorageAirshipRaceActivity* before = &race.StorageAirshipRace();
+  profile.ResolveProfileConfict(copy, true);
+  StorageAirshipRaceActivity& taken = race.StorageAirshipRace();
+  ASSERT_NE(&taken, before) << "the copy is read into records of its own";
+
+  StepSeconds(3);
+  ASSERT_TRUE(race.Model());
+  EXPECT_EQ(race.Model()->RoundState(), AirshipRoundState::Start);
+  const auto me = std::ranges::find_if(taken.RoleInfos(), [](const auto& role) { return !role->IsBot(); });
+  ASSERT_NE(me, taken.RoleInfos().end());
+  const int pos = (*me)->Pos();
+  EXPECT_TRUE(race.Model()->LevelComplete(APIManager::Instance().GetServerTime()));
+  EXPECT_EQ((*me)->Pos(), pos + 1) << "the win is kept in the profile taken";
+  EXPECT_EQ(race.Rank(), (*me)->Rank());
 }
 
 #ifdef VELMORA_DEV

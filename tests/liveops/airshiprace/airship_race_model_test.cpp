@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "storage/records/activities/contest_records.h"
@@ -26,9 +27,14 @@ AirshipRaceSettings Settings(std::vector<int> steps = {1}) {
   return settings;
 }
 
+// A record that outlives the model.
+std::function<StorageAirshipRaceActivity&()> Holding(StorageAirshipRaceActivity& record) {
+  return [&record]() -> StorageAirshipRaceActivity& { return record; };
+}
+
 struct Race {
   explicit Race(AirshipRaceSettings s = Settings())
-      : settings(std::move(s)), model(record, settings, [] { return 5; }) {}
+      : settings(std::move(s)), model(Holding(record), settings, [] { return 5; }) {}
 
   // Joins: the first round starts at once.
   void Join(int64_t now = kStart) {
@@ -125,7 +131,7 @@ TEST(AirshipRaceModelTest, ARestartSevenHundredSecondsLaterCatchesUp) {
   const int64_t quit = static_cast<int64_t>(race.record.QuitGameTime());
 
   // A new run: the model is built again from the record.
-  AirshipRaceModel restarted(race.record, race.settings, [] { return 9; });
+  AirshipRaceModel restarted(Holding(race.record), race.settings, [] { return 9; });
   restarted.Build(quit + 700 * kSecond, kStart, kStart + 86'400 * kSecond, false);
   EXPECT_EQ(static_cast<int64_t>(race.record.QuitGameTime()), quit + 600 * kSecond);
   EXPECT_FLOAT_EQ(restarted.cd(), 100);
@@ -137,7 +143,7 @@ TEST(AirshipRaceModelTest, TheCatchUpStopsAtThreeArrivalsAndAtTheActivitysEnd) {
   Race race(Settings({3}));
   race.Join();
   const int64_t end = kStart + 86'400 * kSecond;
-  AirshipRaceModel restarted(race.record, race.settings, [] { return 9; });
+  AirshipRaceModel restarted(Holding(race.record), race.settings, [] { return 9; });
   restarted.Build(kStart + 30LL * 86'400 * kSecond, kStart, end, true);
   for (int id = 2; id <= 5; ++id) EXPECT_EQ(race.Role(id).Pos(), 10);
   EXPECT_EQ(restarted.RoundState(), AirshipRoundState::End);
