@@ -59,7 +59,8 @@ float AirshipRaceLane::XOf(int step) {
 void AirshipRaceLane::SetData(std::shared_ptr<StorageAirshipRaceRoleInfo> role) {
   _role = std::move(role);
   StorageAirshipRaceRoleInfo& info = *_role;
-  rewardConf = Airship().GetRewardByRank(info.Rank());
+  rewardConf.reset();
+  if (const auto* reward = Airship().GetRewardByRank(info.Rank())) rewardConf = *reward;
   SetActive(true);
   SetSprite(Find("e_OneairshipPanel/e_Oneairship"), info.IsBot() ? "ui_airshiprace_08" : "ui_airshiprace_07");
   SetSprite(Find("e_one"), info.IsBot() ? "ui_airshiprace_42" : "ui_airshiprace_24");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "liveops/airshiprace/airship_race_model.h"
@@ -35,7 +36,8 @@ class AirshipRaceLane : public GameUIComponent {
   static float XOf(int step);
 
   std::shared_ptr<StorageAirshipRaceRoleInfo> _role;
-  const AirshipRaceSettings::Reward* rewardConf = nullptr;
+  // A copy: the race is built again, with rows of its own, when the next run is listed while the window shows.
+  std::optional<AirshipRaceSettings::Reward> rewardConf;
   std::vector<Ref<Node>> mCacheIcon;
   bool isShowing = false;
 };

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/text.h"
 #include "game/tile/progress/level_group_system.h"
+#include "liveops/airshiprace/airship_windows.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "network/api_manager.h"
 #include "proto/profile.pb.h"
@@ -100,6 +104,41 @@ TEST_F(AirshipManagerTest, TheRaceGoesOnInTheRecordsOfAProfileTakenFromTheServer
   EXPECT_TRUE(race.Model()->LevelComplete(APIManager::Instance().GetServerTime()));
   EXPECT_EQ((*me)->Pos(), pos + 1) << "the win is kept in the profile taken";
   EXPECT_EQ(race.Rank(), (*me)->Rank());
+}
+
+// A lane of the open race tells what its place pays when the player taps its box, also once the next run has been
+// listed and the race built again for it.
+TEST_F(AirshipManagerTest, AnOpenRacesLaneShowsItsRewardAfterTheNextRunIsBuilt) {
+  Start();
+  race.PopUpUI();
+  UIManager& windows = UIManager::Instance();
+  windows.CloseWindow(ActivityAirshipRaceManager::UIPop);
+  // A win puts the player ahead, and every racer in a place.
+  ASSERT_TRUE(race.Model()->LevelComplete(APIManager::Instance().GetServerTime()));
+  windows.OpenWindow(ActivityAirshipRaceManager::UIMain, false, {});
+  const Ref<UIWindow> window = windows.GetOpenedWindowByPath(ActivityAirshipRaceManager::UIMain);
+  ASSERT_TRUE(window);
+  Ref<AirshipRaceLane> placed;
+  for (const auto& lane : window->GetNode()->GetAllInChildren<AirshipRaceLane>())
+    if (lane->Find("e_ButtonBox")->ActiveSelf()) placed = lane;
+  ASSERT_TRUE(placed) << "a lane in the first three places";
+  const auto shown = [&] {
+    placed->HideBubble();
+    placed->ShowBubble();
+    std::vector<std::string> amounts;
+    for (const auto& text : placed->Find("e_ButtonForm/e_Bubble")->GetAllInChildren<Text>())
+      amounts.push_back(text->GetText());
+    return amounts;
+  };
+  const std::vector<std::string> before = shown();
+  ASSERT_FALSE(before.empty());
+
+  ListActivity(
+      {.id = "airship_2", .type = race.Guid(), .endsIn = 72 * kHour, .rewardsEndIn = 96 * kHour, .from = start});
+  race.UpdateActivityState();
+  ASSERT_EQ(race.ActivityId, "airship_2");
+  ASSERT_TRUE(race.Model());
+  EXPECT_EQ(shown(), before);
 }
 
 #ifdef VELMORA_DEV
