@@ -10,9 +10,12 @@
 #include "modes/triplematch/core/windows/rc_item_view.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
+#include "proto/profile.pb.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
+#include "storage/storage_manager.h"
 #include "support/interface_test.h"
+#include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
@@ -143,6 +146,31 @@ TEST_F(TripleMatchPass, SlotsUnlockByThePointsShownAndGoldenOnesOnlyWithThePass)
   EXPECT_EQ(Pass().GetRewardStatus(*rows[1]), (std::array{Received, Available}));
   EXPECT_EQ(Pass().GetAllBuyRewards().Keys(), (std::vector{50001, 50010, 50029}));
   EXPECT_EQ(Pass().GetAllBuyRewards()[50001], 5);
+}
+
+// Taking the server's copy of the profile while the pass's window shows puts new records in place of the one that the
+// window opened on: a claim made then refreshes the window from the pass's record in the profile taken.
+TEST_F(TripleMatchPass, TheOpenWindowFollowsThePassOfAProfileTakenFromTheServer) {
+  Start();
+  Data().SetCollectPoint(25);
+  Data().SetLastShowPoint(25);
+  UIMain::Open();
+  ASSERT_TRUE(StepUntil([] { return UIManagerForRcOnly::Instance().GetOpenedWindow<UIMain>() != nullptr; }));
+  StepSeconds(3);
+
+  StorageManager& profile = StorageManager::Instance();
+  auto copy = std::make_shared<proto::Profile>();
+  copy->set_json(profile.ToJson());
+  copy->set_version(profile.LocalVersion() + 1);
+  const StorageTMBattlePass* before = &Data();
+  profile.ResolveProfileConfict(copy, true);
+  ASSERT_NE(&Data(), before) << "the copy is read into records of its own";
+  Data().SetLastShowPoint(28);
+
+  EventDispatcher::Instance().DispatchEventImmediately(kClaimedGoldenPassReward);
+  const Ref<UIMain> window = UIManagerForRcOnly::Instance().GetOpenedWindow<UIMain>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->Child<LocalizeTextMeshProUGUI>("Root/ChooseGroup/Free/Slider/CountText")->GetText(), "8/10");
 }
 
 TEST(TripleMatchPassCells, LevelsJustReachedTurnOneAfterAnotherFasterTheMoreThereAre) {

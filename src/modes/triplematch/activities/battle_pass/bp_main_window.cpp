@@ -30,6 +30,9 @@ constexpr auto kCellIdentifier = "TMBattlePassCell";
 constexpr auto kCellTemplate = "ZoderurAzedozo/RcBusiness/RcBattlePass/Prefabs/UIBattlePassItem";
 
 Model& Pass() { return Model::Instance(); }
+// Found at each use: taking the server's copy of the profile puts a new record in place of the one that the window
+// opened on.
+StorageTMBattlePass& Record() { return Pass().GetData(); }
 
 }  // namespace
 
@@ -47,7 +50,6 @@ RowPtr<Config::Rewards> UIMain::RowOfLevel(int level) const {
 }
 
 void UIMain::PrivateAwake() {
-  _storage = &Pass().GetData();
   rewardsList = Pass().GetRewardsConfigList();
   buyGroup = Child("Root/ChooseGroup/Gold");
   _slider = Child<Slider>("Root/ChooseGroup/Free/Slider");
@@ -62,7 +64,7 @@ void UIMain::PrivateAwake() {
 
   needPlayScrollAni = LevelUp();
   if (GuideShowing()) {
-    _storage->SetLastShowPoint(_storage->CollectPoint());
+    Record().SetLastShowPoint(Record().CollectPoint());
     needPlayScrollAni = false;
   }
   InitItemCells();
@@ -80,7 +82,7 @@ void UIMain::PrivateAwake() {
 
 void UIMain::OnOpenWindow(const UIWindowDataPtr& data) {
   UIWindowForRcOnly::OnOpenWindow(data);
-  if (!_storage->IsJoinGame()) _storage->SetIsJoinGame(true);
+  if (!Record().IsJoinGame()) Record().SetIsJoinGame(true);
   if (MatchGuideSubSystemTM::HasInstance()) {
     MatchGuideSubSystemTM::Instance().RegisterTarget(GuideTargetTypeTM::GoldenPassProgress,
                                                      Child("Root/ChooseGroup/Free/Slider/Background"), "3");
@@ -98,7 +100,7 @@ void UIMain::OnDestroy() {
 bool UIMain::LevelUp() {
   if (rewardsList.empty()) return false;
   const auto& last = *rewardsList.back();
-  const int shown = _storage->LastShowPoint(), collected = _storage->CollectPoint();
+  const int shown = Record().LastShowPoint(), collected = Record().CollectPoint();
   if (shown >= last.Point) return false;
   const auto levelBelow = [&](int points) {
     for (size_t k = 1; k < rewardsList.size(); ++k) {
@@ -117,17 +119,17 @@ void UIMain::ShowProgressAni() {
   if (rewardsList.empty()) return;
   const auto& last = *rewardsList.back();
   int from = 0, to = 0;
-  if (_storage->LastShowPoint() < last.Point) {
+  if (Record().LastShowPoint() < last.Point) {
     const auto levelBelow = [&](int points) {
       for (size_t k = 1; k < rewardsList.size(); ++k) {
         if (points < rewardsList[k]->Point) return rewardsList[k]->Level - 1;
       }
       return last.Level + 1;
     };
-    from = levelBelow(_storage->LastShowPoint());
-    to = levelBelow(_storage->CollectPoint());
+    from = levelBelow(Record().LastShowPoint());
+    to = levelBelow(Record().CollectPoint());
   } else {
-    if (_storage->CyclicPointRecord() == 0) _storage->SetCyclicPointRecord(last.Point);
+    if (Record().CyclicPointRecord() == 0) Record().SetCyclicPointRecord(last.Point);
     from = to = last.Level + 1;
   }
   _scrollStatus = GoldenPassScrollStatus::AutoScroll;
@@ -141,7 +143,7 @@ void UIMain::ShowAddAni(int curLevel, float time) {
   barTween.Kill();
   t.Kill();
   const auto& last = *rewardsList.back();
-  const int shown = _storage->LastShowPoint(), collected = _storage->CollectPoint();
+  const int shown = Record().LastShowPoint(), collected = Record().CollectPoint();
   int target = 0, init = 0, reach = 0;
   const bool loopPhase = shown >= last.Point;
   if (!loopPhase) {
@@ -163,10 +165,10 @@ void UIMain::ShowAddAni(int curLevel, float time) {
     }
     reach = collected < next->Point ? collected - row->Point : target;
   } else {
-    if (_storage->CyclicPointRecord() == 0) _storage->SetCyclicPointRecord(last.Point);
+    if (Record().CyclicPointRecord() == 0) Record().SetCyclicPointRecord(last.Point);
     target = std::max(Pass().NeedPoint(), 1);
-    init = shown - _storage->CyclicPointRecord();
-    reach = collected - _storage->CyclicPointRecord();
+    init = shown - Record().CyclicPointRecord();
+    reach = collected - Record().CyclicPointRecord();
     _levelText->SetText(Localized("UI_bp_max"));
     ShowCounter(init, target);
     _slider->SetValue(std::min(static_cast<float>(init) / static_cast<float>(target), 1.f));
@@ -188,13 +190,13 @@ void UIMain::ShowAddAni(int curLevel, float time) {
                      upVfx->SetActive(true);
                    };
                    if (!loopPhase) {
-                     _storage->SetLastShowPoint(_storage->LastShowPoint() + reach - init);
+                     Record().SetLastShowPoint(Record().LastShowPoint() + reach - init);
                      if (reach == target) {
                        replayStar();
                        ++level;
                      }
                    } else {
-                     _storage->SetLastShowPoint(_storage->CollectPoint());
+                     Record().SetLastShowPoint(Record().CollectPoint());
                      if (reach >= target) replayStar();
                    }
                    ShowAddAni(level, time);
@@ -202,7 +204,7 @@ void UIMain::ShowAddAni(int curLevel, float time) {
 }
 
 int UIMain::GetFirstShowIndex() const {
-  const int shown = _storage->LastShowPoint();
+  const int shown = Record().LastShowPoint();
   if (shown == 0 || GuideShowing()) return 2;
   const int rows = static_cast<int>(rewardsList.size());
   for (int i = 0; i < rows; ++i) {
@@ -211,8 +213,8 @@ int UIMain::GetFirstShowIndex() const {
       if (shown < row.Point) return i + 2;
       continue;
     }
-    const bool unclaimedFree = !_storage->FreeRecord().Contains(row.Level);
-    const bool unclaimedGold = _storage->IsBuy() && !_storage->PayRecord().Contains(row.Level);
+    const bool unclaimedFree = !Record().FreeRecord().Contains(row.Level);
+    const bool unclaimedGold = Record().IsBuy() && !Record().PayRecord().Contains(row.Level);
     if (shown < row.Point || unclaimedFree || unclaimedGold) return i + 2;
   }
   return rows + 2;
@@ -298,10 +300,10 @@ void UIMain::OnCellMove(TableView_TM::Cell, int) {
 void UIMain::RefreshProgress(const BaseEvent&) {
   if (rewardsList.empty()) return;
   const auto& last = *rewardsList.back();
-  if (_storage->LastShowPoint() >= last.Point) {
-    if (_storage->CyclicPointRecord() == 0) _storage->SetCyclicPointRecord(last.Point);
+  if (Record().LastShowPoint() >= last.Point) {
+    if (Record().CyclicPointRecord() == 0) Record().SetCyclicPointRecord(last.Point);
     const int need = std::max(Pass().NeedPoint(), 1);
-    const int value = _storage->LastShowPoint() - _storage->CyclicPointRecord();
+    const int value = Record().LastShowPoint() - Record().CyclicPointRecord();
     ShowCounter(value, need);
     _slider->SetValue(std::min(static_cast<float>(value) / need, 1.f));
   }

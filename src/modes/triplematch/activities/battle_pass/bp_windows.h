@@ -20,7 +20,6 @@ class Layout;
 class LocalizeTextMeshProUGUI;
 class RectTransform;
 class Slider;
-class StorageTMBattlePass;
 
 namespace RcBattlePass {
 
@@ -78,7 +77,6 @@ class UIMain : public UIWindowForRcOnly {
   bool GuideShowing() const;
   RowPtr<Config::Rewards> RowOfLevel(int level) const;
 
-  StorageTMBattlePass* _storage = nullptr;
   Rows<Config::Rewards> rewardsList;
   GoldenPassScrollStatus _scrollStatus = GoldenPassScrollStatus::Enter;
   bool needPlayScrollAni = false;
