@@ -14,7 +14,9 @@
 #include "drive/tm_lobby.h"
 #include "economy/items/item_model.h"
 #include "engine/canvas/graphic.h"
+#include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/rect_transform.h"
 #include "home/lobby/lobby_paths.h"
@@ -27,6 +29,8 @@
 #include "modes/triplematch/core/windows/rc_item_view.h"
 #include "modes/triplematch/meta/chests/chests.h"
 #include "modes/triplematch/meta/chests/yellow_hat.h"
+#include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
+#include "modes/triplematch/meta/ctlcenter/entrance_area.h"
 #include "modes/triplematch/meta/store/rc_store_model.h"
 #include "modes/triplematch/meta/store/rc_store_windows.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
@@ -424,6 +428,41 @@ TEST_F(TMLobbyColumns, OnATabletTheArrowsPointToTheEntrancesTheColumnHides) {
   ToTheFullLobby({.width = 1024, .height = 1366});
   ExpectTheArrowsToFollowAFinger();
   EXPECT_FALSE(game->Sees("UIMain/Root/Right/RightArea/ButtonGroup/Down"));
+}
+
+// The wheel turns a column a notch at a time, and the guide's scroll brings it to an entrance: each leaves it at rest
+// between two entrances, as a finger does, and the guide's shows its entrance whole.
+TEST_F(TMLobbyColumns, TheWheelAndTheGuidesScrollLeaveTheColumnBetweenTwoEntrances) {
+  ToTheFullLobby();
+  Driver& game = *this->game;
+  const Ref<Node> left = game.Find(kLeft);
+  const Ref<RectTransform> content = game.Find(kLeftContent)->Get<RectTransform>();
+  const Vec2 centre = game.PixelOf(left);
+  // The wheel turns under the mouse, whose rows count upwards.
+  Input::InjectPointerMove({centre.x, Screen::Size().y - centre.y});
+  for (const float notches : {-1.f, -1.f, 2.f, -3.f, 1.f}) {
+    const float before = content->AnchoredPosition().y;
+    Input::InjectWheel({0, notches});
+    game.Wait(1);
+    EXPECT_NE(content->AnchoredPosition().y, before) << notches << " notches moved nothing";
+    EXPECT_EQ(EntrancesCut(*left), std::vector<std::string>{}) << "after " << notches << " notches";
+  }
+
+  const Ref<IfEntranceArea> column = left->Get<IfEntranceArea>();
+  ASSERT_TRUE(column);
+  std::vector<EntranceEntityPtr> entrances = CtlCenterModel::Instance().GetEntrances(column->AreaId());
+  ASSERT_GE(entrances.size(), 4u);
+  for (const EntranceEntityPtr& entrance : {entrances.back(), entrances[0], entrances[2]}) {
+    bool there = false;
+    column->ScrollTo(entrance->t, 0.3f, [&there] { there = true; });
+    game.Wait(1);
+    EXPECT_TRUE(there) << entrance->t;
+    EXPECT_EQ(EntrancesCut(*left), std::vector<std::string>{}) << "after the scroll to " << entrance->t;
+    const auto [view, unit] = ViewOf(*left);
+    const auto drawn = Drawn(entrance->trans->OwnNode());
+    ASSERT_TRUE(drawn) << entrance->t;
+    EXPECT_TRUE(drawn->y >= view.y - unit && drawn->YMax() <= view.YMax() + unit) << entrance->t << " is not whole";
+  }
 }
 
 // The lobby at the shapes of phones and tablets.

@@ -10,6 +10,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/graphic.h"
+#include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "ui/audio/audio_manager.h"
@@ -111,6 +112,7 @@ float IFEntranceAreaBase::ViewLength() const {
 void IFEntranceAreaBase::LateUpdate() {
   EndBetweenEntrances();
   SettleOnAnEntrance();
+  SettleAfterTheWheel();
 }
 
 namespace {
@@ -165,41 +167,82 @@ float IFEntranceAreaBase::HeldFrom(float top, const std::vector<Span>& spans) co
   return lowest > top ? lowest + past - top : room;
 }
 
-// Let go, a column that scrolls glides to rest with an entrance at its top, nearest to where it would have coasted to:
-// in the gap above it, as far above its box as the first one stands as the column opens, and no further than that.
-// The last place that it comes to shows its last entrance.
+// Let go, a column that scrolls glides to rest with an entrance at its top, nearest to where it would have coasted to.
 void IFEntranceAreaBase::SettleOnAnEntrance() {
-  constexpr float kSettleSeconds = 0.25f;
-  constexpr float kAir = 0.5f;
   if (!_scrollRect || !Content) return;
   const bool dragging = _scrollRect->IsDragging();
   if (!std::exchange(_dragged, dragging) || dragging) return;
-  const auto* layout = Content->OwnNode().Get<ColumnLayout>().Get();
-  const Ref<RectTransform> column = _scrollRect->GetRect();
   const float scale = Content->OwnNode().LocalScale().y;
-  if (!layout || !column || Content->Height() <= column->Height() || scale <= 0) return;
-  const std::vector<Span> spans = Spans(/*drawing=*/true);
-  if (spans.empty()) return;
+  if (scale <= 0) return;
+  GlideToRest(ViewTop() + _scrollRect->CoastLength(_scrollRect->Velocity().y) / scale);
+}
+
+// The wheel moves the column a notch at a time, and no finger lets go of it: once nothing has moved it for a moment,
+// it glides to rest as it does after a finger.
+void IFEntranceAreaBase::SettleAfterTheWheel() {
+  constexpr float kStillSeconds = 0.2f;
+  constexpr float kMoved = 0.5f;
+  if (!_scrollRect || !Content || _scrollRect->IsDragging() || tween.IsActive() || _scrollRect->Velocity() != Vec2(0)) {
+    _stillFor = 0;
+    return;
+  }
   const float at = ViewTop();
-  const float furthest = Content->Height() - ViewLength();
-  const float aim = std::clamp(at + _scrollRect->CoastLength(_scrollRect->Velocity().y) / scale, 0.f, furthest);
-  std::optional<float> best;
+  if (std::abs(at - _restingTop) <= kMoved || std::abs(at - std::exchange(_lastTop, at)) > kMoved / 10) {
+    _stillFor = 0;
+    return;
+  }
+  _stillFor += Time::UnscaledDeltaTime();
+  if (_stillFor >= kStillSeconds) GlideToRest(at);
+}
+
+// The places where the column may rest, down from the content's top: each in the gap above an entrance, as far above
+// its box as the first one stands as the column opens, and no further than that. The last place shows the last
+// entrance.
+std::vector<float> IFEntranceAreaBase::RestingPlaces(const std::vector<Span>& spans) const {
+  constexpr float kAir = 0.5f;
+  std::vector<float> places;
+  const auto* layout = Content ? Content->OwnNode().Get<ColumnLayout>().Get() : nullptr;
+  if (!layout) return places;
   for (size_t i = 0; i < spans.size(); ++i) {
     const float high = spans[i].top - layout->padding.top;
     const float place =
         i == 0 ? high : std::clamp((spans[i - 1].drawnFoot + spans[i].drawnTop) / 2, high, spans[i].top);
     const float held = HeldFrom(place, spans);
     if (place + held > Content->Height() + kAir) break;
-    if (!best || std::abs(place - aim) < std::abs(*best - aim)) best = place;
+    places.push_back(place);
     if (spans.back().foot <= place + held) break;
   }
-  if (!best) return;
+  return places;
+}
+
+// Glides the column to the resting place nearest to `aim`, among those that hold the entrance `whole` whole if one
+// is named; `done` runs once it rests there.
+void IFEntranceAreaBase::GlideToRest(float aim, std::optional<size_t> whole, float seconds, Action<> done) {
+  const auto* layout = Content ? Content->OwnNode().Get<ColumnLayout>().Get() : nullptr;
+  const Ref<RectTransform> column = _scrollRect ? _scrollRect->GetRect() : nullptr;
+  const float scale = Content ? Content->OwnNode().LocalScale().y : 0;
+  const bool scrolls = layout && column && Content->Height() > column->Height() && scale > 0;
+  const std::vector<Span> spans = scrolls ? Spans(/*drawing=*/true) : std::vector<Span>{};
+  const float at = ViewTop();
+  aim = std::clamp(aim, 0.f, std::max(0.f, Content ? Content->Height() - ViewLength() : 0.f));
+  std::optional<float> best;
+  for (const float place : RestingPlaces(spans)) {
+    if (whole && *whole < spans.size() &&
+        (spans[*whole].drawnTop < place || spans[*whole].foot > place + HeldFrom(place, spans)))
+      continue;
+    if (!best || std::abs(place - aim) < std::abs(*best - aim)) best = place;
+  }
+  if (!best) {
+    if (done) done();
+    return;
+  }
   _restingTop = *best;
   _scrollRect->StopMovement();
   tween.Kill();
   // Along the anchored position, which the view's foot, raised or lowered for the new place, leaves as it is.
   const float y = Content->AnchoredPosition().y + (*best - at) * scale;
-  tween = Tweens::AnchorMoveY(Content, y, kSettleSeconds).SetEase(Ease::OutQuad);
+  tween = Tweens::AnchorMoveY(Content, y, seconds).SetEase(Ease::OutQuad);
+  if (done) tween.OnComplete(std::move(done));
 }
 
 // A column with more entrances than it holds shows whole ones only where it rests: as it opens, and where a finger has
@@ -216,7 +259,7 @@ void IFEntranceAreaBase::EndBetweenEntrances() {
 }
 
 void IFEntranceAreaBase::ScrollTo(const std::string& entityType, float timer, Action<> action) {
-  if (!CtlCenterModel::HasInstance()) return;
+  if (!CtlCenterModel::HasInstance() || !Content) return;
   EntranceEntityPtr target;
   for (const auto& entity : CtlCenterModel::Instance().GetEntrances(_areaId)) {
     if (entity->t == entityType) {
@@ -225,27 +268,22 @@ void IFEntranceAreaBase::ScrollTo(const std::string& entityType, float timer, Ac
     }
   }
   if (!target || !target->trans) return;
-  tween.Kill();
-  const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
-  if (!_scrollRect || !viewport || !Content || Content->LocalRect().height <= viewport->LocalRect().height) {
+  // Its place among the entrances that show, and so among their spans.
+  std::optional<size_t> shown;
+  size_t index = 0;
+  for (Node* entrance : Content->OwnNode().ChildSpan()) {
+    if (!entrance->ActiveSelf()) continue;
+    if (entrance == &target->trans->OwnNode()) shown = index;
+    ++index;
+  }
+  if (!shown) {
     if (action) action();
     return;
   }
-  const float targetY = -0.5f * viewport->LocalRect().height - target->trans->OwnNode().LocalPosition().y;
-  const float at = _scrollRect->VerticalNormalizedPosition();
-  if ((targetY > 0 && at <= 0) || (targetY < 0 && at >= 1)) {
-    if (action) action();
-    return;
-  }
-  tween = Tweens::LocalMoveY(Content, targetY, timer)
-              .OnUpdate(Guard(this,
-                              [this, action] {
-                                const float position = _scrollRect->VerticalNormalizedPosition();
-                                if (position > 0 && position < 1) return;
-                                tween.Kill();
-                                if (action) action();
-                              }))
-              .OnComplete(action);
+  // As near the middle of the view as a resting place allows, and whole.
+  const Rect box = target->trans->LocalRect();
+  const float top = Content->LocalRect().YMax() - (target->trans->OwnNode().LocalPosition().y + box.YMax());
+  GlideToRest(top - (ViewLength() - box.height) / 2, shown, timer, std::move(action));
 }
 
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,10 @@ class IFEntranceAreaBase : public IFMainControlBase {
   virtual void OnEntranceUpdate(const BaseEvent& event);
   // Lays the placed buttons out in the placement's order.
   virtual void UpdateEntrance();
-  // Scrolls to the first entrance of that name; `action` runs when the column is there.
+  // Scrolls to the first entrance of that name, to rest with it whole; `action` runs when the column is there.
   void ScrollTo(const std::string& entityType, float timer, Action<> action);
+
+  static constexpr float kSettleSeconds = 0.25f;
 
   bool ShowArrow = true;
   Ref<RectTransform> Content;
@@ -54,6 +57,7 @@ class IFEntranceAreaBase : public IFMainControlBase {
   void OnDestroy() override;
   void EndBetweenEntrances();
   void SettleOnAnEntrance();
+  void SettleAfterTheWheel();
   // Of each entrance that shows, down from the content's top: its box, and what it draws, which a badge may take past
   // the box.
   struct Span {
@@ -61,6 +65,8 @@ class IFEntranceAreaBase : public IFMainControlBase {
   };
   std::vector<Span> Spans(bool drawing) const;
   float HeldFrom(float top, const std::vector<Span>& spans) const;
+  std::vector<float> RestingPlaces(const std::vector<Span>& spans) const;
+  void GlideToRest(float aim, std::optional<size_t> whole = {}, float seconds = kSettleSeconds, Action<> done = {});
   // The view's top edge, measured down from the content's top, and the view's length, in the content's units.
   float ViewTop() const;
   float ViewLength() const;
@@ -77,6 +83,9 @@ class IFEntranceAreaBase : public IFMainControlBase {
   // Where the view's top rests, down from the content's top: at the top as the column opens, then where a finger left
   // it.
   float _restingTop = 0;
+  // Where the view's top stood in the last frame, and how long it has stood there, while nothing held or glided it.
+  float _lastTop = 0;
+  float _stillFor = 0;
   EventSubscriptions _entranceUpdates;
 };
 
