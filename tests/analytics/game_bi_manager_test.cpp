@@ -7,6 +7,7 @@
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
+#include "support/kept_slots.h"
 
 namespace velmora {
 namespace {
@@ -22,6 +23,12 @@ struct ScriptedRooms : BiRoomsPort {
 class GameBITest : public AnalyticsTest {
  protected:
   GameBIManager& game = GameBIManager::Instance();
+  // The game's own, put back for the tests after this one in the same process.
+  KeptPort<BiRoomsPort> keptRooms{biRooms};
+  KeptPort<BiScenePort> keptScene{biScene};
+  KeptPort<BiTileLevelPort> keptTileLevel{biTileLevel};
+  KeptPort<BiScrewLevelPort> keptScrewLevel{biScrewLevel};
+  KeptPort<TrackingPluginsPort> keptPlugins{trackingPlugins};
   ScriptedRooms& rooms = biRooms.Emplace<ScriptedRooms>();
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/backhome/back_home_control.h"
 #include "app/backhome/home_popups.h"
 #include "app/ports.h"
@@ -15,6 +17,7 @@
 #include "home/rooms/room_manager.h"
 #include "storage/records/storage_home.h"
 #include "support/engine_test.h"
+#include "support/kept_slots.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
@@ -46,7 +49,14 @@ struct BareLobby : LobbyPort {
 
 class WayHome : public EngineTest {
  protected:
-  WayHome() { game.EnterLobby(); }
+  WayHome() {
+    game.EnterLobby();
+    // Kept once the game is wired, and put back for the tests after this one in the same process: the popups offered
+    // here hold the test itself.
+    keptPopups.emplace(backHomePopups);
+    keptLobby.emplace(lobby);
+    keptGolden.emplace(goldenTiles);
+  }
 
   // Every feature has a popup ready.
   void OfferEveryPopup() {
@@ -61,6 +71,9 @@ class WayHome : public EngineTest {
   static bool HasInput() { return UIRoot::Instance().EnableEventSystem(); }
 
   Driver game{{.offline = true}};
+  std::optional<KeptSlots<Callback<bool()>>> keptPopups;
+  std::optional<KeptPort<LobbyPort>> keptLobby;
+  std::optional<KeptPort<GoldenTilesPort>> keptGolden;
   std::vector<std::string> shown;
 };
 

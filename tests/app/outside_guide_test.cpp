@@ -6,6 +6,7 @@
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "support/engine_test.h"
+#include "support/kept_slots.h"
 #include "ui/triplematch/ui_window_for_rc_only.h"
 #include "ui/windows/ui_root.h"
 
@@ -57,6 +58,7 @@ using OutsideGuides = EngineTest;
 TEST_F(OutsideGuides, RunsItsStepsInTurnAndGivesTheScreenBack) {
   Driver game({.offline = true});
   game.StartInterface();
+  const KeptPort keptTasks(lobbyTasks);
   const Holds& holds = lobbyTasks.Emplace<Holds>();
   const Ref<Node> target = Node::Create("Target", UIRoot::Instance().mRoot);
   target->GetRect()->SetSize({200, 120});

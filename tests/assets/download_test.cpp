@@ -17,6 +17,7 @@
 #include "framework/events/sdk_events.h"
 #include "platform/patch_runtime.h"
 #include "proto/others.pb.h"
+#include "support/kept_slots.h"
 #include "support/server_test.h"
 
 namespace velmora {
@@ -46,6 +47,8 @@ class Downloads : public PackedTest {
   Downloads() {
     auto& settings = ConfigurationController::Instance();
     Install({{"game/Configs/News/today.txt", "old"}});
+    // The folder lasts the process, and an earlier test in it installed the game there too.
+    fs::remove_all(Installed());
     fs::copy(Out(), Installed(), fs::copy_options::recursive);
     EXPECT_EQ(Pack({{"game/Configs/News/today.txt", "new"},
                     {"game/Far/Room7/sofa.txt", "sofa"},
@@ -85,6 +88,9 @@ class Downloads : public PackedTest {
   static std::string TempFile() { return SavedFile() + ".temp"; }
 
   std::optional<LocalServer> server;
+  // The game's own, put back for the tests after this one in the same process.
+  Kept<ConfigurationController> keptSettings{ConfigurationController::Instance()};
+  KeptPort<NetworkAnalyticsPort> keptAnalytics{networkAnalytics};
   RecordedAnalytics& analytics = networkAnalytics.Emplace<RecordedAnalytics>();
   std::vector<DownloadResult> results;
 };
@@ -118,9 +124,10 @@ TEST_F(Downloads, FailOnceAfterFourTriesAndSpareTheInstalledBundle) {
   ASSERT_TRUE(LoadVersions());
   const fs::path published = OnServer(Versions().GetResRootVersion() + "/" + kBundle);
   const std::string whole = Published();
-  std::vector<std::string> stages;
+  // The events last the process: what was heard goes with the test, and the listener with it.
+  const auto stages = std::make_shared<std::vector<std::string>>();
   EventManager::Instance().Subscribe<DownloadFileEvent>(
-      [&](const DownloadFileEvent& event) { stages.push_back(event.stage); });
+      Guard(stages, [heard = stages.get()](const DownloadFileEvent& event) { heard->push_back(event.stage); }));
 
   // A server that vouches for what it sends.
   std::string vouched;
@@ -154,14 +161,15 @@ TEST_F(Downloads, FailOnceAfterFourTriesAndSpareTheInstalledBundle) {
     EXPECT_THAT(analytics.events, Not(Contains(StartsWith("DownloadFileSuccess"))));
     EXPECT_EQ(News(), "old");
   }
-  EXPECT_EQ(stages, std::vector<std::string>(4, "DiskFullException"));
+  EXPECT_EQ(*stages, std::vector<std::string>(4, "DiskFullException"));
 }
 
 TEST_F(Downloads, FailAFileThatCannotBeMovedIntoPlace) {
   ASSERT_TRUE(LoadVersions());
-  std::vector<std::string> stages;
+  // The events last the process: what was heard goes with the test, and the listener with it.
+  const auto stages = std::make_shared<std::vector<std::string>>();
   EventManager::Instance().Subscribe<DownloadFileEvent>(
-      [&](const DownloadFileEvent& event) { stages.push_back(event.stage); });
+      Guard(stages, [heard = stages.get()](const DownloadFileEvent& event) { heard->push_back(event.stage); }));
   fs::remove(SavedFile());
   fs::create_directories(fs::path(SavedFile()) / "in the way");
 
@@ -169,7 +177,7 @@ TEST_F(Downloads, FailAFileThatCannotBeMovedIntoPlace) {
   StepSeconds(1);
   EXPECT_THAT(results, ElementsAre(DownloadResult::Failed));
   // Each second try finds the file whole already, which the server refuses to add to.
-  EXPECT_THAT(stages, ElementsAre("IOException", "IOException"));
+  EXPECT_THAT(*stages, ElementsAre("IOException", "IOException"));
   EXPECT_THAT(analytics.events, Not(Contains(StartsWith("DownloadFileSuccess"))));
   EXPECT_TRUE(fs::is_directory(SavedFile()));
 }
@@ -356,6 +364,7 @@ TEST_F(Downloads, OfARoomOutliveTheListenerThatStartedThem) {
     }
     bool IsReady(int room) const override { return FilesToDownload(room).empty(); }
   };
+  const KeptPort keptRoomFiles(roomFiles);
   roomFiles.Emplace<FarRoom>();
   server->Expect("room7.ab", {.httpStatus = 500, .times = 4});
 

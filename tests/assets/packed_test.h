@@ -5,13 +5,14 @@
 #include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
+#include "engine/assets/assets.h"
 #include "main/wiring.h"
 #include "pack/steps/steps.h"
 #include "support/engine_test.h"
 
 namespace velmora {
 
-// Packs content of the test's own, and installs it as the game's.
+// Packs content of the test's own, and installs it as the game's until the test ends.
 class PackedTest : public EngineTest {
  protected:
   using Sources = std::map<std::string, std::string>;
@@ -21,6 +22,8 @@ class PackedTest : public EngineTest {
     std::filesystem::remove_all(_root);
     std::filesystem::remove_all(FilePathTools::DownLoadPath());
   }
+  // The tests after this one in the same process read the game's own content again.
+  ~PackedTest() override { Assets::SetContentFolder(_keptContent); }
 
   // Adds the files to those packed before, and gives the errors with paths below the content folder.
   std::string Pack(const Sources& sources) {
@@ -56,6 +59,7 @@ class PackedTest : public EngineTest {
 
  private:
   std::filesystem::path _root = TestFolder() / "packed";
+  std::filesystem::path _keptContent = Assets::ContentFolder();
 };
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "framework/events/sdk_events.h"
 #include "framework/settings/configuration_controller.h"
 #include "packed_test.h"
+#include "support/kept_slots.h"
 
 namespace velmora {
 namespace {
@@ -152,6 +153,7 @@ TEST(VersionInfo, EachReadingOfATextIsARecordOfItsOwn) {
 }
 
 TEST(VersionInfo, GivesTheAddressesOfBundles) {
+  const Kept keptSettings(ConfigurationController::Instance());
   ConfigurationController::Instance().version = VersionStatus::DEBUG;
   ConfigurationController::Instance().OverrideServers("http://api", "http://res/");
   const auto outside = [](std::string_view library) {

@@ -5,6 +5,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "support/kept_slots.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
@@ -86,6 +87,7 @@ TEST_F(ItemModelTest, RefillsWholeIntervalsWhileLoggedIn) {
     LoginStatus Status() const override { return status; }
     LoginStatus status = LoginStatus::LOGIN;
   };
+  const KeptPort keptAccount(networkAccount);
   auto& account = networkAccount.Emplace<LoggedIn>();
   auto& refills = ItemAutoClaimModel::Instance();
   refills.InitCfg();

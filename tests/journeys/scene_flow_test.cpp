@@ -11,6 +11,7 @@
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "support/kept_slots.h"
 
 namespace velmora {
 namespace {
@@ -71,6 +72,7 @@ TEST_F(SceneFlow, TheMiniGamesLoadingScreenClosesEvenIfItNeverReportsLeaving) {
     void CloseLoading() override { calls += "close"; }
     std::string calls;
   };
+  const KeptPort keptScene(asmrScene);
   const MiniGame& mode = asmrScene.Emplace<MiniGame>();
   SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::Asmr});
   Reach(StatusType::Asmr);

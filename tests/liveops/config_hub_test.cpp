@@ -25,8 +25,10 @@ class ConfigHubTest : public LiveTest {
   static constexpr char kKey[] = "config_levelabtest";
 
   ConfigHubTest() {
-    EventManager::Instance().Subscribe<ConfigHubUpdatedEvent>([this] { ++updates; });
+    _heard = EventManager::Instance().Subscribe<ConfigHubUpdatedEvent>([this] { ++updates; });
   }
+  // The events last the process, and the test does not.
+  ~ConfigHubTest() override { EventManager::Instance().Unsubscribe(_heard); }
 
   static ConfigHubManager& Hub() { return ConfigHubManager::Instance(); }
 
@@ -74,6 +76,7 @@ class ConfigHubTest : public LiveTest {
   static constexpr int64_t kHour = 3'600'000;
   ConfigManagerBase& module = LevelABTestConfigManager::Instance();
   int updates = 0;
+  std::shared_ptr<EventFunctor<ConfigHubUpdatedEvent>> _heard;
 };
 
 TEST_F(ConfigHubTest, AModuleTakesTheServersValuesKeepsThemOfflineAndSurvivesADamagedCache) {

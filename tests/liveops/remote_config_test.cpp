@@ -5,6 +5,7 @@
 #include "platform/tracking/remote_config_service.h"
 #include "proto/account.pb.h"
 #include "storage/records/storage_common.h"
+#include "support/kept_slots.h"
 #include "support/live_test.h"
 
 namespace velmora {
@@ -32,6 +33,7 @@ class RemoteConfigTest : public LiveTest {
 
   ChangeableConfig& config = ChangeableConfig::Instance();
   DesktopRemoteConfigService& service = DesktopRemoteConfigService::Use();
+  KeptPort<ConfigLevelProgressPort> keptProgress{configLevelProgress};
   ScriptedProgress& progress = configLevelProgress.Emplace<ScriptedProgress>();
 };
 

@@ -11,6 +11,7 @@
 #include "proto/remote_config.pb.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
+#include "support/kept_slots.h"
 #include "support/server_test.h"
 
 namespace velmora {
@@ -89,6 +90,7 @@ TEST_F(Player, RevenueOutranksACampaignWhichOutranksThePrediction) {
     bool IsInitialized() const override { return true; }
     bool GetBool(const std::string& key) const override { return key != "purchase_probability_most_likely"; }
   };
+  const KeptPort keptConfig(networkRemoteConfig);
   networkRemoteConfig.Emplace<Prediction>();
   properties.FetchPlayerPurchaseType();
   EXPECT_EQ(properties.PurchaseType(), LOW_POSSIBILITY_TO_PAY);
@@ -133,9 +135,10 @@ TEST_F(Player, GroupsAreNotedAfterTheCallbackAndTheCampaignOnlyWhenTheServerChos
 
 TEST_F(Player, ABTestsSurviveAnEmptyPayloadAFailureAndADamagedStore) {
   auto& tests = ABTest::ABTestManager::Instance();
-  std::vector<bool> finishes;
-  EventManager::Instance().Subscribe<ABTestRequestFinishEvent>(
-      [&](const ABTestRequestFinishEvent& event) { finishes.push_back(event.success); });
+  // The events last the process: what was heard goes with the test, and the listener with it.
+  const auto finishes = std::make_shared<std::vector<bool>>();
+  EventManager::Instance().Subscribe<ABTestRequestFinishEvent>(Guard(
+      finishes, [heard = finishes.get()](const ABTestRequestFinishEvent& event) { heard->push_back(event.success); }));
   Answer<proto::SGetABTestConfig>(
       "abtest_config { key: 'a' value { group: '0' } } abtest_config { key: 'b' value { group: '1' payload: 'hard' } "
       "}");
@@ -145,7 +148,7 @@ TEST_F(Player, ABTestsSurviveAnEmptyPayloadAFailureAndADamagedStore) {
     tests.Init();
     Step(3);
   }
-  EXPECT_THAT(finishes, ElementsAre(true, false, true));
+  EXPECT_THAT(*finishes, ElementsAre(true, false, true));
   EXPECT_THAT(common.Abtests().Values(), ElementsAre("0", "1"));
   EXPECT_EQ(tests.GetConfig("a"), "");
   EXPECT_EQ(tests.GetConfig("b"), "hard");

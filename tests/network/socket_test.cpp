@@ -185,6 +185,7 @@ TEST_F(Channel, TriesAgainAfterAnErrorWithTwiceTheWait) {
 }
 
 TEST_F(Channel, EndsEachRequestInOneCallback) {
+  const Kept keptScheme(APIConfig::APIEntries().at("CGetConfig").scheme);
   APIConfig::APIEntries().at("CGetConfig").scheme = "wss";
   Enable(&ConfigurationController::Socket_IO_Enabled);
   Handshake();
@@ -267,6 +268,7 @@ TEST_F(Channel, SpeaksWithARealSocketIOServer) {
 
   configuration.OverrideServers(url, url);
   configuration.Socket_IO_Enabled = true;
+  const Kept keptScheme(APIConfig::APIEntries().at("CGetConfig").scheme);
   APIConfig::APIEntries().at("CGetConfig").scheme = "ws";
   std::vector<uint64_t> pushed;
   APIManager::Instance().OnPush<proto::SHeartBeat>(

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <memory>
+#include <optional>
 
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
@@ -15,6 +17,7 @@
 #include "sdk/ads/inhouse/ua_sdk_callbacks.h"
 #include "sdk/services_test.h"
 #include "support/engine_test.h"
+#include "support/kept_slots.h"
 
 namespace velmora::Nexlet {
 namespace {
@@ -32,6 +35,10 @@ class Mediation : public ServicesTest {
   }
 
   DesktopAdNetwork& network = AdNetwork::Desktop();
+  // The network lasts the process: what a test scripts is put back for the next.
+  Kept<DesktopAdNetwork::Viewer> keptViewer{network.viewer};
+  Kept<bool> keptFills{network.fills};
+  Kept<bool> keptDisplays{network.displays};
   Results results;
 };
 
@@ -112,22 +119,26 @@ TEST_F(InHouseAds, EachKindOfCreativePlaysAndKeepsStoreLinksOutOfTheView) {
 
 TEST_F(InHouseAds, AskForNoAdBeforeTheLoginAndOneAtIt) {
   game.StartInterface();
+  keptAccount.emplace(networkAccount);
   auto& account = networkAccount.Emplace<ScriptedAccount>();
   account.status = LoginStatus::LOGOUT;
-  int failures = 0;
-  UA::UaSdkCallbacks::Rewarded.OnAdLoadFailedEvent += [&failures](const UA::UaAdInfo&) { ++failures; };
+  // The events last the process: the count goes with the test, and its listener with it.
+  const auto failures = std::make_shared<int>(0);
+  UA::UaSdkCallbacks::Rewarded.OnAdLoadFailedEvent +=
+      Guard(failures, [count = failures.get()](const UA::UaAdInfo&) { ++*count; });
   game.Wait(60);
-  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(*failures, 0);
   EXPECT_FALSE(Ads().IsRewardReady());
 
   account.status = LoginStatus::LOGIN;
   account.token = game.Server().NewPlayerToken();
   WaitForVideo();
-  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(*failures, 0);
 }
 
 TEST_F(InHouseAds, APageThatFailsClosesOrStaysSilentFailsOnce) {
   using enum DesktopWebViews::Fault;
+  const Kept keptFault(WebViews::Desktop().fault);
   Start();
   for (const auto fault : {FailsToLoad, ClosesItself, StaysSilent}) {
     WebViews::Desktop().fault = fault;
@@ -235,12 +246,15 @@ TEST_F(InHouseAds, ThePlayersPageIsWrittenAgainOnlyWhereItIsMissingOrDiffers) {
 // The ads are set up once for the process, but the frame's timers, and the loads planned on them, are a start's own. A
 // later start of the game in the same process loads a video again and hands over how it ended.
 TEST(AdsOverStarts, ALaterStartOfTheGameLoadsAVideoAndTellsHowItEnded) {
+  const Kept keptViewer(AdNetwork::Desktop().viewer);
+  std::optional<KeptPort<NetworkAccountPort>> keptAccount;
   AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
-  const auto start = [](Driver& game) {
+  const auto start = [&keptAccount](Driver& game) {
     game.Server().Expect("CGetAdvertisementSplitter", {.reply = std::make_shared<proto::SGetAdvertisementSplitter>(
                                                            MessageFrom<proto::SGetAdvertisementSplitter>("rate: 0")),
                                                        .times = INT_MAX});
     game.StartInterface();
+    if (!keptAccount) keptAccount.emplace(networkAccount);
     networkAccount.Emplace<ScriptedAccount>().token = game.Server().NewPlayerToken();
   };
   {

@@ -220,12 +220,14 @@ TEST_F(Plugins, NotificationsWaitForTheirServiceAndReportATapOnce) {
   Notifications::Refresh(true);
   EXPECT_EQ(Notifications::SendNotification(3, 1000, "title", "text", {}, "data"), 3);
 
-  Names tapped;
-  Notifications::OnNotificationResponded += [&](int, const std::string& data) { tapped.push_back(data); };
+  // The event lasts the process: what was heard goes with the test, and the listener with it.
+  const auto tapped = std::make_shared<Names>();
+  Notifications::OnNotificationResponded +=
+      Guard(tapped, [heard = tapped.get()](int, const std::string& data) { heard->push_back(data); });
   service.tapped = service.scheduled.at(3);
   Notifications::Refresh(true);
   Notifications::Refresh(true);
-  EXPECT_EQ(tapped, Names{"data"});
+  EXPECT_EQ(*tapped, Names{"data"});
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "drive/driver.h"
 #include "platform/phone/social_service.h"
 #include "platform/tracking/attribution_service.h"
 #include "sdk/ads/mediation/ads_manager.h"
 #include "sdk/plugins/sdk.h"
+#include "support/kept_slots.h"
 #include "support/server_test.h"
 
 namespace velmora {
@@ -18,6 +20,8 @@ class ServicesTest : public testing::Test {
  protected:
   void Start() {
     game.StartInterface();
+    // Kept once the game is wired: its player is of this test's server, whom the next test's server would not know.
+    keptAccount.emplace(networkAccount);
     networkAccount.Emplace<ScriptedAccount>().token = game.Server().NewPlayerToken();
   }
 
@@ -46,6 +50,7 @@ class ServicesTest : public testing::Test {
   ServicesTest() { attribution = &DesktopAttributionService::Use(); }
 
   Driver game;
+  std::optional<KeptPort<NetworkAccountPort>> keptAccount;
 };
 
 }  // namespace velmora

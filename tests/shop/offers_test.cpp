@@ -26,6 +26,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "support/kept_slots.h"
 #include "ui/localization/localization_manager.h"
 
 namespace velmora {
@@ -187,6 +188,7 @@ TEST_F(Offers, TheFirstPayChainEndsAfterItsShowings) {
     std::optional<Push> GetPackPush() const override { return Push{0, {1, 2}, {2, 3}, 4}; }
     std::optional<int> UnlockLevel(int) const override { return 0; }
   };
+  const KeptPort keptShop(firstPayPackShop);
   firstPayPackShop.Emplace<TwoPacks>();
   const auto showings = [] {
     int count = 0;
@@ -206,6 +208,7 @@ TEST_F(Offers, TheFirstPayPackWaitsItsPauseAndItsPacksLevelAndIsForNonPayersOnly
     std::optional<Push> GetPackPush() const override { return Push{60, {1, 2}, {2, 9}, 9}; }
     std::optional<int> UnlockLevel(int pack) const override { return pack == 2 ? 1000 : 0; }
   };
+  const KeptPort keptShop(firstPayPackShop);
   firstPayPackShop.Emplace<Gated>();
   PushPackManager& packs = PushPackManager::Instance();
   const StorageFirstPayPackData& data = StorageManager::GetStorage<StorageHome>()->FirstPayPackData();
@@ -263,6 +266,11 @@ TEST_F(Offers, TheFreeBankFillsPopsTwiceADayAndPaysOnceForItsAds) {
 }
 
 TEST(DevicePrices, FollowTheStoresCurrency) {
+  // The currency is learnt once a process: this test learns its own, and gives the game's back.
+  const Kept keptCode(IAPUtils::DeviceCurrencyCode);
+  const Kept keptSymbol(IAPUtils::DeviceCurrencySymbol);
+  const Kept keptLearnt(IAPUtils::Has_Inited);
+  IAPUtils::Has_Inited = false;
   IAPUtils::LearnCurrency({.localizedPriceString = "120.00 ¥", .isoCurrencyCode = "JPY", .localizedPrice = 120});
   EXPECT_EQ(IAPUtils::GetLocalizedPriceString(20), "¥1,949.48");
   IAPUtils::DeviceCurrencyCode = "XXX";

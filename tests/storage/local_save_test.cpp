@@ -13,6 +13,7 @@
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/saved_form.h"
+#include "support/kept_slots.h"
 #include "support/storage_test.h"
 
 namespace velmora {
@@ -231,6 +232,7 @@ TEST_F(LocalSave, LearnsOfTheDeviceAtGrowingIntervals) {
     }
     mutable std::vector<int> askedAt;
   };
+  const KeptPort keptAttribution(storageAttribution);
   const Service& service = storageAttribution.Emplace<Service>();
   const auto updates = std::make_shared<std::vector<std::string>>();
   EventManager::Instance().Subscribe<NativeVersionChanged>(
@@ -242,7 +244,6 @@ TEST_F(LocalSave, LearnsOfTheDeviceAtGrowingIntervals) {
   EXPECT_THAT(service.askedAt, testing::ElementsAre(1, 3, 7, 15, 31, 63, 127, 191));
   EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->Marketing().Campaign(), "campaign 1");
   EXPECT_THAT(*updates, testing::ElementsAre("0"));
-  storageAttribution.Set(nullptr);
 }
 
 }  // namespace

@@ -44,4 +44,18 @@ class KeptPort {
   std::shared_ptr<T> _kept;
 };
 
+// The same for a setting of the game's or of a stand-in that lasts the process: puts back the value that it had.
+template <class T>
+class Kept {
+ public:
+  explicit Kept(T& variable) : _variable(variable), _kept(variable) {}
+  Kept(const Kept&) = delete;
+  Kept& operator=(const Kept&) = delete;
+  ~Kept() { _variable = std::move(_kept); }
+
+ private:
+  T& _variable;
+  T _kept;
+};
+
 }  // namespace velmora

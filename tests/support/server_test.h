@@ -91,8 +91,9 @@ class ServerTest : public EngineTest {
     return *outcome;
   }
 
-  LocalServer server;
   // The game's own, put back for the tests after this one in the same process.
+  Kept<ConfigurationController> keptSettings{ConfigurationController::Instance()};
+  LocalServer server;
   KeptPort<NetworkAccountPort> keptAccount{networkAccount};
   KeptPort<NetworkAnalyticsPort> keptAnalytics{networkAnalytics};
   ScriptedAccount& account = networkAccount.Emplace<ScriptedAccount>();

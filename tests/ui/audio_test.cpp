@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "platform/device.h"
 #include "support/interface_test.h"
+#include "support/kept_slots.h"
 #include "ui/audio/audio_engine.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/audio/haptics.h"
@@ -81,6 +82,7 @@ TEST_F(AudioTest, LeavingSchedulesFourRemindersHoweverFarOff) {
     void ClearScheduledNotifications() override { scheduled.clear(); }
     std::vector<Reminder> scheduled;
   };
+  const KeptPort keptReminders(reminders);
   const Phone& phone = reminders.Emplace<Phone>();
   NotificationManager::Instance().RegistLocalNotifications();
   EXPECT_EQ(phone.scheduled.size(), 4);

@@ -6,6 +6,7 @@
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 #include "support/interface_test.h"
+#include "support/kept_slots.h"
 #include "ui/localization/locale_config_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
@@ -97,6 +98,7 @@ TEST_F(LocalizationTest, ARemoteLoadingTableReplacesTheBuiltInOneUnlessItIsUnrea
       return key == "locale_en" ? R"([{"Key": "UI_button_no", "Value": "Nope"}])" : "<html>";
     }
   };
+  const KeptPort keptLocales(remoteLocales);
   remoteLocales.Emplace<Remote>();
   LocaleConfigManager tables;
   tables.LoadBakLocale();

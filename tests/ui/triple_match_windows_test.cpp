@@ -4,6 +4,7 @@
 #include "engine/canvas/controls/toggle.h"
 #include "engine/canvas/graphic_raycaster.h"
 #include "support/interface_test.h"
+#include "support/kept_slots.h"
 #include "ui/audio/audio_engine.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/triplematch/ui_window_for_rc_only_controller.h"
@@ -87,6 +88,9 @@ class TripleMatchWindowsTest : public InterfaceTest {
                                    {.viewObj = UIRoot::LoadPrefab(UINameConst::UIPopupComingSoon)});
   }
 
+  // The game's own, put back for the tests after this one in the same process.
+  KeptPort<LobbyTasksPort> _keptTasks{lobbyTasks};
+  KeptPort<RcBusyWindowPort> _keptBusy{rcBusyWindow};
   Holds& _holds = lobbyTasks.Emplace<Holds>();
 };
 
@@ -248,7 +252,6 @@ TEST_F(TripleMatchWindowsTest, TheBackKeyClosesAControllerUnlessTheModeIsBusyOrI
     Settle();
     EXPECT_FALSE(Manager().IsWindowOpened<Controlled>());
   }
-  rcBusyWindow.Set(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/scene/frame_notes.h"
 #include "engine/scene/rect_transform.h"
 #include "support/interface_test.h"
+#include "support/kept_slots.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/windows/bubble_label_info.h"
 #include "ui/windows/close_with_touch.h"
@@ -286,7 +287,9 @@ TEST_F(WindowsTest, TheHomeQueueAsksInTheOrderOfItsTable) {
   struct Order : PopupOrderPort {
     std::vector<PopWindowItem> Rows() override { return {{"UISkipAds", 2}, {"uipopupmail", 1}}; }
   };
+  const KeptPort keptScene(homeScene);
   homeScene.Emplace<Home>();
+  const KeptPort keptOrder(popupOrder);
   popupOrder.Emplace<Order>();
   for (const std::string& slot : HomePopupSlots().Names()) {
     HomePopupSlots().Fill(slot, {[slot] { return history.emplace_back(slot).empty(); }});
@@ -300,6 +303,7 @@ TEST_F(WindowsTest, TheHomeQueueAsksInTheOrderOfItsTable) {
 }
 
 TEST_F(WindowsTest, TheHomeQueueShowsOnePopupAtATimeAndStopsOnLeaving) {
+  const KeptPort keptScene(homeScene);
   Home& home = homeScene.Emplace<Home>();
   const auto homeWindow = Open(kA);
   for (const auto* path : {kB, kC, UINameConst::UIMsgBox})

@@ -8,6 +8,7 @@
 #include "liveops/battle_pass/pass_ports.h"
 #include "liveops/battle_pass/pass_test.h"
 #include "liveops/battle_pass/pass_windows.h"
+#include "support/kept_slots.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 
@@ -115,6 +116,7 @@ TEST_F(PassWindowTest, RewardsAddedWithoutAFlyAreToldToTheModeAsTheWindowCloses)
     std::vector<int> ids;
     void ItemChanged(int id) override { ids.push_back(id); }
   };
+  const KeptPort keptPass(passTripleMatch);
   Told& told = passTripleMatch.Emplace<Told>();
   for (const bool fly : {true, false}) {
     auto data = std::make_shared<UIGoldPassRewardController::ACBattlePassGetRewardPars>();
