@@ -239,6 +239,42 @@ TEST_F(TripleMatchActivities, ACustomActivityStartsWhenFirstAskedAndItsGroupGoes
   EXPECT_EQ(Saved().CustomList()[2]->Id(), 102);
 }
 
+// A row of the schedule has one entity. An update that moves the rows of a group can bring the turn back to a row that
+// has run, and a profile saved then lists it twice: the second is dropped, and the group goes on with its other rows.
+TEST_F(TripleMatchActivities, EachRowOfTheScheduleRunsOnceWhateverTheProfileOrTheOrderOffers) {
+  const auto saved = [&](int row) {
+    auto item = std::make_shared<StorageActivityCustomItem>();
+    item->SetId(row);
+    item->SetActivityType(kBattlePassType);
+    item->SetUserData(std::to_string(row));
+    item->SetActivityId("custom_" + std::to_string(row));
+    item->SetStartTime(static_cast<uint64_t>(start));
+    return item;
+  };
+  const struct {
+    std::vector<int> listed;
+    int64_t at;
+    std::vector<std::string> entities;
+  } cases[] = {{{101, 101}, kHour, {"101"}},
+               // Run first under another order, ended, and a day gone by after its rewards.
+               {{102}, 17 * kDay + kHour, {"102", "101"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entities.size());
+    Model::Instance().Release();
+    Saved().CustomList().Clear();
+    SetServerClock(c.at);
+    for (const int row : c.listed) Saved().CustomList().Add(saved(row));
+    Init();
+    std::vector<std::string> entities;
+    for (const EntityCustom* entity : Schedule().EntitiesOf(1)) entities.push_back(entity->UserData());
+    EXPECT_EQ(entities, c.entities);
+    std::vector<std::string> kept;
+    for (const auto& item : Saved().CustomList())
+      if (item->ActivityType() == kBattlePassType) kept.push_back(item->UserData());
+    EXPECT_EQ(kept, c.entities) << "the profile keeps one item a row";
+  }
+}
+
 TEST_F(TripleMatchActivities, AManualEndClosesACustomActivityAndItsMainRecordAtOnce) {
   ListCustom(kBattlePassType, 101);
   Init();

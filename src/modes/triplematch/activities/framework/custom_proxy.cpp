@@ -72,6 +72,13 @@ void ProxyCustom::Init() {
       removed.push_back(item);
       continue;
     }
+    // Each row has one entity; a profile may list one twice after an update has moved the rows of its group.
+    if (_entityById.contains(item->UserData())) {
+      DebugUtil::LogError("[{0} (id:{1})] is listed twice, the second will be removed.", item->ActivityType(),
+                          item->Id());
+      removed.push_back(item);
+      continue;
+    }
     const int groupId = row->second->GroupId;
     const int held = CountOfType(groupId, item->ActivityType(), true);
     const int available = CountOfType(groupId, item->ActivityType(), false);
@@ -232,6 +239,8 @@ std::shared_ptr<const Custom::Entity> ProxyCustom::GetAvailableConfig(int groupI
   if (n >= rows.size()) return nullptr;
   for (size_t i = 0; i < rows.size(); ++i) {
     const auto& candidate = rows[(n + i) % rows.size()];
+    // A row runs once: once an update has moved the rows, the turn may come to one that has run already.
+    if (_entityById.contains(std::to_string(candidate->Id))) continue;
     if (CountOfType(groupId, candidate->ActivityType, true) >= CountOfType(groupId, candidate->ActivityType, false)) {
       continue;
     }
