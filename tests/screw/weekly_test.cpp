@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/controls/slider.h"
+#include "engine/tweens/tween.h"
 #include "modes/screw/activities/weekly/weekly_challenge.h"
 #include "modes/screw/screens/activity_ports.h"
 #include "network/api_manager.h"
@@ -177,6 +179,23 @@ TEST_F(WeeklyTest, AClaimLeftForALevelEndsTheWaitAndKeepsItsStepForTheNextWayHom
   EXPECT_TRUE(StepUntil([] { return UIRoot::Instance().EnableEventSystem(); }, 5)) << "the input stays off";
   EXPECT_EQ(Coins(), coins + 50) << "paid as its bar filled";
   EXPECT_EQ(Model().CurLevelProgressStep().size(), steps) << "the next way home plays them again";
+}
+
+// The way back to the login stops every routine and then completes every tween: a bar filling then ends without the
+// steps' routine, and the widget stays at the end of its step.
+TEST_F(WeeklyTest, ABarThatFillsWhenTheRoutinesStopEndsAlone) {
+  Open();
+  ASSERT_TRUE(Model().TryAddCollectItem(10));
+  const Ref<Node> widget = Node::Create("Weekly");
+  screwWeeklyChallenge->AddWidget(*widget);
+  screwWeeklyChallenge->RefreshWidget(*widget);
+  const RoutineHandle moving = StartGlobalRoutine(screwWeeklyChallenge->MoveProgress(widget));
+  Step();
+  ASSERT_TRUE(moving.IsRunning());
+  moving.Stop();
+  EXPECT_GT(Tweens::KillAll(/*complete=*/true), 0) << "the bar was filling";
+  ASSERT_TRUE(widget);
+  EXPECT_FLOAT_EQ(widget->Child<Slider>("RewardSlider/Slider")->NormalizedValue(), 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "modes/screw/activities/weekly/weekly_views.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -157,14 +158,15 @@ Routine UIWeeklyChallengeCollect::DoProgressMove() {
       const RewardStep step = curLevelProgressStep[static_cast<size_t>(curStepIndex)];
       const Ref<Slider> bar = Child<Slider>("RewardSlider/Slider");
       const float to = step.TotalNum > 0 ? static_cast<float>(step.EndNum) / step.TotalNum : 1;
-      bool moved = false;
+      // Shared with the tween: the way back to the login stops this routine before it completes every tween.
+      const auto moved = std::make_shared<bool>(false);
       Tweens::Float(bar->NormalizedValue(), to, kBarSeconds,
                     Guard(this,
                           [bar](float value) {
                             if (bar) bar->SetNormalizedValue(value);
                           }))
-          .OnComplete(Guard(this, [&moved] { moved = true; }));
-      while (!moved) co_await NextFrame();
+          .OnComplete(Guard(this, [moved] { *moved = true; }));
+      while (!*moved) co_await NextFrame();
       if (step.EndNum < step.TotalNum) {
         SetUI(step.Reward, step.EndNum, step.TotalNum);
         ended = true;
