@@ -18,7 +18,8 @@ void AirshipCatchUpAfterAMonth(benchmark::State& state) {
   for (int rank = 1; rank <= 4; ++rank) settings.robots.push_back({rank, {0, 1}, {9, 1}, {0}, {1}, {0}, {1}});
   settings.names = {"Ann", "Bea", "Cid", "Dov"};
   StorageAirshipRaceActivity record;
-  AirshipRaceModel joined(record, settings, [] { return 1; });
+  const auto held = [&record]() -> StorageAirshipRaceActivity& { return record; };
+  AirshipRaceModel joined(held, settings, [] { return 1; });
   joined.InitRoleInfos();
   joined.InitBotTimer();
   joined.RoundReady(kStart);
@@ -28,7 +29,7 @@ void AirshipCatchUpAfterAMonth(benchmark::State& state) {
     state.PauseTiming();
     record.SetQuitGameTime(quit);
     record.SetRoundstate(static_cast<int>(AirshipRoundState::Start));
-    AirshipRaceModel back(record, settings, [] { return 2; });
+    AirshipRaceModel back(held, settings, [] { return 2; });
     state.ResumeTiming();
     back.Build(kStart + 30 * kDay, kStart, kStart + 40 * kDay, false);
   }
