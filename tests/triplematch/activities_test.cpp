@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "home/profile/player_info.h"
@@ -7,6 +9,7 @@
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "proto/activity.pb.h"
+#include "proto/profile.pb.h"
 #include "storage/records/activities/activity_runs.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
@@ -273,6 +276,33 @@ TEST_F(TripleMatchActivities, EachRowOfTheScheduleRunsOnceWhateverTheProfileOrTh
       if (item->ActivityType() == kBattlePassType) kept.push_back(item->UserData());
     EXPECT_EQ(kept, c.entities) << "the profile keeps one item a row";
   }
+}
+
+// Taking the server's copy of the profile reads new records in place of the schedule's; the list that the login asks
+// for next sets the schedule up on them, so that what it writes afterwards is saved and outlasts a restart.
+TEST_F(TripleMatchActivities, TheScheduleGoesOnInTheRecordsOfAProfileTakenFromTheServer) {
+  ListCustom(kBattlePassType, 101);
+  Init();
+  ASSERT_TRUE(Pass::Instance().HasEntity());
+  StorageManager& profile = StorageManager::Instance();
+  auto copy = std::make_shared<proto::Profile>();
+  copy->set_json(profile.ToJson());
+  copy->set_version(profile.LocalVersion() + 1);
+  profile.ResolveProfileConfict(copy, true);
+  Init();
+
+  SetServerClock(kHour);
+  ASSERT_TRUE(Pass::Instance().HasEntity());
+  Pass::Instance().Entity()->SetManualEnd(true);
+  Model::Instance().Release();
+  profile.Release();
+  Preferences::Close();
+  profile.Reload();
+  const auto& items = Saved().CustomList();
+  const auto row = std::ranges::find_if(items, [](const auto& item) { return item->Id() == 101; });
+  ASSERT_NE(row, items.end());
+  EXPECT_TRUE((*row)->ManualEnd()) << "the end is in the profile on the disk";
+  EXPECT_EQ((*row)->ManualEndTime(), static_cast<uint64_t>(start + kHour));
 }
 
 TEST_F(TripleMatchActivities, AManualEndClosesACustomActivityAndItsMainRecordAtOnce) {

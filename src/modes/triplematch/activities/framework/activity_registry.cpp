@@ -100,8 +100,10 @@ bool ResHotUpdate::IsActivityResourcesDownloaded(const std::string& activityId) 
 // ---- The registry.
 
 void Model::Init(std::unique_ptr<ProxyBase> customProxy, const proto::SGetResActivities* list) {
+  if (_profileReplaced) Release();
   if (_isInit) return;
   _isInit = true;
+  EventManager::Instance().Subscribe<ProfileReplacedEvent>(this);
   RegisterActivity();
   _customProxy = std::move(customProxy);
   if (_customProxy) _customProxy->Init();
@@ -112,6 +114,7 @@ void Model::Init(std::unique_ptr<ProxyBase> customProxy, const proto::SGetResAct
 }
 
 void Model::Release() {
+  _profileReplaced = false;
   if (!_isInit) return;
   _isInit = false;
   for (IEntity* model : _activities.Values()) {
@@ -123,6 +126,9 @@ void Model::Release() {
   if (_customProxy) _customProxy->Dispose();
   _customProxy.reset();
 }
+
+// Until the next list the run goes on as it was: the windows still open close with the way back to the login.
+void Model::OnNotify(const ProfileReplacedEvent& /*event*/) { _profileReplaced = _isInit; }
 
 void Model::RegisterActivity() {
   models.ForEachFilled([this](IEntity& (*model)()) { Register(model()); });

@@ -10,6 +10,7 @@
 #include "engine/core/wiring.h"
 #include "engine/routines/routine.h"
 #include "framework/core/manager.h"
+#include "framework/events/sdk_events.h"
 #include "modes/triplematch/activities/framework/activity_model_base.h"
 
 namespace velmora {
@@ -74,12 +75,13 @@ class ResHotUpdate {
 };
 
 // The mode's activities by type. It is set up once a run, by the first list of the server: it binds each listed
-// activity that may hold its type's main slot to its model, and fetches their files, three activities at a time.
-class Model : public Manager<Model>, public ResHotUpdate {
+// activity that may hold its type's main slot to its model, and fetches their files, three activities at a time. A
+// profile taken from the server ends the run: its schedule and bindings hold the records that were replaced.
+class Model : public Manager<Model>, public ResHotUpdate, private IEventHandler<ProfileReplacedEvent> {
  public:
   static constexpr int MaxDownCount = 3;
 
-  // Only the first call of a run counts.
+  // Only the first call of a run counts; after a profile is taken, the next call sets the mode up on its records.
   void Init(std::unique_ptr<ProxyBase> customProxy, const proto::SGetResActivities* list);
   void Release();
   bool IsInit() const { return _isInit; }
@@ -115,11 +117,13 @@ class Model : public Manager<Model>, public ResHotUpdate {
 
  private:
   void RegisterActivity();
+  void OnNotify(const ProfileReplacedEvent& event) override;
   void FinishPull(const std::string& activityId, void (DownloadingListener::*hook)());
 
   OrderedMap<std::string, IEntity*> _activities;
   std::unique_ptr<ProxyBase> _customProxy;
   bool _isInit = false;
+  bool _profileReplaced = false;
   std::map<std::string, std::shared_ptr<const proto::ResActivity>> _testActivityDic;
   std::vector<ActivityDownInfo> _waitDownQueues;
   OrderedMap<std::string, RoutineHandle> _downQueues;
