@@ -9,6 +9,7 @@
 #include "drive/tile_play.h"
 #include "game/tile/progress/level_group_system.h"
 #include "platform/phone/social_service.h"
+#include "support/kept_slots.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -77,6 +78,8 @@ TEST_P(Arrival, ANewPlayerIsLedThroughEachGuideOnce) {
 
 TEST_P(Arrival, TheWinningsLandBeforeAtMostFivePopups) {
   game.EnterLobby();
+  // The popups offered here count into this test: the game's own come back for the tests after it.
+  const KeptSlots keptPopups(backHomePopups);
   int shown = 0;
   for (const std::string& name : backHomePopups.Names()) {
     backHomePopups.Fill(name, [&] {

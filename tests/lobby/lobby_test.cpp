@@ -199,6 +199,8 @@ TEST_F(LobbyTest, AnInterruptedSlideNeverCallsBackAndAnUnknownGroupDoesAtOnce) {
 }
 
 TEST_F(LobbyTest, ActivitiesGetOneEntryEachInOrderAndAFullColumnShrinksAndScrolls) {
+  // The game's own entries come back for the tests after this one: a later lobby would otherwise make these.
+  const KeptSlots keptEntries(leftHomeEntries);
   static bool areOpen = false;
   int key = 0;
   for (const std::string& activity : leftHomeEntries.Names()) {

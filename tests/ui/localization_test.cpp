@@ -109,8 +109,10 @@ TEST_F(LocalizationTest, ARemoteLoadingTableReplacesTheBuiltInOneUnlessItIsUnrea
 
 TEST_F(LocalizationTest, TheFontReportFindsACharacterThatNoFontHas) {
   EXPECT_EQ(Localization().GetLanguageNullContent(), "");
-  const_cast<LocaleTable&>(LocaleConfigManager::Instance().GetLocalConfig("en")) = {
-      {"fine", "Привет 한"}, {"blank", "\u200B"}, {"odd", "a \U0010FFF0"}};
+  auto& english = const_cast<LocaleTable&>(LocaleConfigManager::Instance().GetLocalConfig("en"));
+  // The tables last the process: the game's English is put back for the tests after this one.
+  const Kept keptEnglish(english);
+  english = {{"fine", "Привет 한"}, {"blank", "\u200B"}, {"odd", "a \U0010FFF0"}};
   EXPECT_EQ(Localization().GetErrorFontLanguageWithOutAlphabet(), "en : [odd : a \U0010FFF0]\n");
   EXPECT_EQ(Localization().GetErrorFontLanguage(),
             "en : [odd : a \U0010FFF0]\n</color=#FFF>其中缺少的具体字符如下：\n\U0010FFF0，</color>")

@@ -291,6 +291,7 @@ TEST_F(WindowsTest, TheHomeQueueAsksInTheOrderOfItsTable) {
   homeScene.Emplace<Home>();
   const KeptPort keptOrder(popupOrder);
   popupOrder.Emplace<Order>();
+  const KeptSlots keptPopups(HomePopupSlots());
   for (const std::string& slot : HomePopupSlots().Names()) {
     HomePopupSlots().Fill(slot, {[slot] { return history.emplace_back(slot).empty(); }});
   }
