@@ -12,6 +12,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
+#include "engine/render/screen.h"
 #include "framework/utils/common_time.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
@@ -126,6 +127,21 @@ TEST_F(TMPassJourney, TheLobbyLeadsANewcomerToThePassThroughItsEntrance) {
   EXPECT_TRUE(MatchGuideSubSystemTM::Instance().IsFinished("GUIDE_130"));
   game.WaitUntil("the free reward's guide", showing("GUIDE_131"), 10);
   ExpectTheWordsClearOfTheTarget(game, "GUIDE_131");
+  // The list reloads as it settles and hands its rows to other cells; the ring stays on level 0's free reward, which a
+  // fresh profile has reached, and a tap in it claims that reward and ends the guide.
+  game.WaitUntil("the list at rest", [] {
+    const auto pass = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+    return pass && pass->ScrollStatus() == RcBattlePass::GoldenPassScrollStatus::Normal;
+  });
+  game.Wait(0.5);
+  const Ref<Node> ring = game.Find("UIGuide/CircleImage");
+  ASSERT_TRUE(ring);
+  ASSERT_FALSE(Pass().GetData().FreeRecord().Contains(0));
+  // Screen areas count up from the foot, taps down from the top.
+  const Vec2 centre = NodeSearch::ScreenArea(*ring).Center();
+  game.TapAt({centre.x, Screen::Size().y - centre.y});
+  game.WaitUntil("level 0's free reward claimed", [] { return Pass().GetData().FreeRecord().Contains(0); }, 3);
+  EXPECT_TRUE(MatchGuideSubSystemTM::Instance().IsFinished("GUIDE_131"));
 }
 
 // In the mode's lobby the back key closes the window on top as its close button would, the day's prompt and then the

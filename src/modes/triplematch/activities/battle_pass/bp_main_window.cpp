@@ -288,9 +288,11 @@ void UIMain::OnCellInit(TableView_TM::Cell cell, int index) {
   if (index == 0 || index > rows) return row->SetData(nullptr, index, GoldenPassScrollStatus::Normal, 0);
   const auto& config = rewardsList[index - 1];
   row->SetData(config, index, _scrollStatus, curShowLevel);
+  // A reload hands the rows to the cells anew, so the guide's targets follow whichever cell shows level 0 now; the
+  // cell that showed it may show another level, whose tap would claim nothing.
+  if (config->Level == 0) row->RegisterGuide();
   if (_scrollStatus == GoldenPassScrollStatus::Normal) return;
   if (index == curShowLevel + 1) _enterSelectCellTM = row;
-  if (_scrollStatus == GoldenPassScrollStatus::Enter && config->Level == 0) row->RegisterGuide();
 }
 
 void UIMain::OnCellMove(TableView_TM::Cell, int) {

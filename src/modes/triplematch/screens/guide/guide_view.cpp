@@ -133,6 +133,9 @@ void TutorialMask::SetConfig(std::shared_ptr<const Rc::Guide> row) {
 
 void TutorialMask::UpdateHole() {
   if (!_config) return;
+  // Looked up again each time, as the finger and the arrows do: a list that reloads registers another node for the
+  // same target, and the hole and the taps it lets through go with it.
+  _targets = Targets(*_config);
   const Node* first = _targets.empty() ? nullptr : _targets.front().Get();
   Vec3 framePosition{0};
   if (first) {
