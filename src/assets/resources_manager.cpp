@@ -162,20 +162,33 @@ void ResourcesManager::Release(const std::string& key) {
 void ResourcesManager::RemoveCacheByPath(std::string_view path) { _dicCacheObject.erase(Assets::Key(path)); }
 
 void ResourcesManager::UnLoadAllCache() {
-  {
-    const FrameNotes::Span note("switched-off pictures let go");
-    LetSwitchedOffSpritesGo();
+  for (int part = 0; part < kCacheParts; ++part) UnLoadCachePart(part);
+}
+
+void ResourcesManager::UnLoadCachePart(int part) {
+  switch (part) {
+    case 0: {
+      const FrameNotes::Span note("switched-off pictures let go");
+      LetSwitchedOffSpritesGo();
+      break;
+    }
+    case 1: {
+      const FrameNotes::Span note("unused atlases let go");
+      LetUnusedAtlasesGo();
+      break;
+    }
+    case 2: {
+      const FrameNotes::Span note("unshown pages let go");
+      LetUnshownPagesGo();
+      break;
+    }
+    case 3: {
+      const FrameNotes::Span note("free memory handed back");
+      malloc_trim(0);
+      break;
+    }
+    default: break;
   }
-  {
-    const FrameNotes::Span note("unused atlases let go");
-    LetUnusedAtlasesGo();
-  }
-  {
-    const FrameNotes::Span note("unshown pages let go");
-    LetUnshownPagesGo();
-  }
-  const FrameNotes::Span note("free memory handed back");
-  malloc_trim(0);
 }
 
 void ResourcesManager::Clear() {

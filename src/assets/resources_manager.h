@@ -62,6 +62,9 @@ class ResourcesManager : public Manager<ResourcesManager> {
   // The pages of the atlases that stay, where the renderer does not hold them, keep nothing of their files: the frame
   // that first shows one reads it again.
   void UnLoadAllCache();
+  // The same in its parts, in their order, for a caller that spreads them over frames: part 0 to kCacheParts - 1.
+  static constexpr int kCacheParts = 4;
+  void UnLoadCachePart(int part);
   // Empties the object cache and closes every bundle.
   void Clear();
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/guide/guide_sub_system.h"
 #include "app/ports.h"
 #include "app/scenes/scene_fsm.h"
 #include "drive/tile_play.h"
 #include "engine/render/camera.h"
+#include "engine/scene/frame_notes.h"
 #include "framework/scene/camera_manager.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_group_system.h"
@@ -46,6 +51,35 @@ TEST_F(SceneFlow, TheUndoLessonAllowsOnlyItsButtonAndIsNotRepeated) {
   EnterLevel(game, 3);
   game.Wait(2);
   EXPECT_FALSE(GuideSubSystem::Instance().IsShowingGuide());
+}
+
+// The frame that changes the scene leaves one scene and makes the next; the cached assets go a part a frame in the
+// frames after it, in their order.
+TEST_F(SceneFlow, TheCachedAssetsGoAPartAFrameAfterAChangeOfScene) {
+  constexpr const char* kParts[] = {"switched-off pictures let go", "unused atlases let go", "unshown pages let go",
+                                    "free memory handed back"};
+  const auto has = [](const std::vector<std::string>& notes, std::string_view what) {
+    return std::ranges::any_of(notes, [&](const std::string& note) { return note.starts_with(what); });
+  };
+  FrameNotes::Listen(true);
+  FrameNotes::Take();
+  SceneFsm::Instance().ChangeState(StatusType::Transition, {StatusType::BackHome, false});
+  std::vector<std::vector<std::string>> frames;
+  for (int frame = 0; frame < 6; ++frame) {
+    game.Step();
+    frames.push_back(FrameNotes::Take());
+  }
+  FrameNotes::Listen(false);
+  const auto change = std::ranges::find_if(frames, [&](const auto& notes) { return has(notes, "scene Transition"); });
+  ASSERT_NE(change, frames.end());
+  ASSERT_GE(frames.end() - change, 5);
+  for (const char* part : kParts) EXPECT_FALSE(has(*change, part)) << part << " in the frame of the change";
+  for (size_t i = 0; i < std::size(kParts); ++i) {
+    const auto& notes = change[static_cast<std::ptrdiff_t>(i) + 1];
+    for (size_t j = 0; j < std::size(kParts); ++j) {
+      EXPECT_EQ(has(notes, kParts[j]), i == j) << kParts[j] << " in frame " << i + 1 << " after the change";
+    }
+  }
 }
 
 TEST_F(SceneFlow, TheTripleMatchStatesPassForTheTileOnes) {

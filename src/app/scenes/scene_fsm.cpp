@@ -69,8 +69,13 @@ Routine SceneFsm::Change(IFsmState* next, Args objs) {
     const FrameNotes::Span note("scene {} entered", EnumName(next->Type()));
     next->Enter(objs);
   }
-  const FrameNotes::Span note("cached assets let go");
-  OnClearMemory();
+  // The frame of the change holds the last scene's leaving and the next one's making; the cache goes a part a frame
+  // in the frames after it.
+  ResourcesManager& resources = ResourcesManager::Instance();
+  for (int part = 0; part < ResourcesManager::kCacheParts; ++part) {
+    co_await NextFrame();
+    resources.UnLoadCachePart(part);
+  }
 }
 
 void SceneFsm::Update() {
