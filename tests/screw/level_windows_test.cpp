@@ -1,4 +1,10 @@
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 
 #include "app/ports.h"
@@ -8,11 +14,15 @@
 #include "economy/energy/lives.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/canvas.h"
+#include "engine/core/strings.h"
 #include "engine/data/preferences.h"
 #include "engine/input/collider_2d.h"
 #include "engine/input/polygon.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/rendering.h"
 #include "engine/render/screen.h"
+#include "engine/scene/frame_notes.h"
 #include "framework/crypto/encoding.h"
 #include "framework/events/event_dispatcher.h"
 #include "game/tile/progress/level_group_system.h"
@@ -174,6 +184,61 @@ TEST_F(ScrewLevelWindows, ThePlayWaitsForEachStartNoticeInTurn) {
   game.Wait(0.3);
   EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
   EXPECT_EQ(GameGlobal::PopupMgr()->WaitingCount(EPopupBelongType::ScrewMatch), 0u);
+}
+
+// The notes of drawing what the cameras and the overlay see now, as the frame's drawing would.
+std::vector<std::string> NotesOfDrawing() {
+  FrameNotes::Take();
+  DrawList list;
+  for (Camera* camera : Camera::All()) Rendering::Collect(camera, list);
+  Rendering::Collect(nullptr, list);
+  return FrameNotes::Take();
+}
+
+bool HasNote(const std::vector<std::string>& notes, std::string_view part) {
+  return std::ranges::any_of(notes, [&](const std::string& note) { return Strings::Contains(note, part); });
+}
+
+// The window that introduces a level's new booster, or its new obstacle, is readied while the way into the level
+// waits, once its pictures are in hand: the frame that readies it reads none of them, and the window opened as the
+// level's first frame opens it draws none of its letters.
+TEST_F(ScrewLevelWindows, ALevelsIntroductionIsReadiedOnTheWayInWithItsPicturesInHand) {
+  struct Case {
+    int passed;
+    std::string_view window;
+  };
+  // Level 4 brings the hole booster, level 5 the first obstacle.
+  for (const Case& each :
+       {Case{3, SMUINameConst::UIPop_UnlockItem}, Case{4, SMUINameConst::UIWin_UnlockAdditionPlay}}) {
+    SCOPED_TRACE(each.window);
+    Profile().SetCurLevel(each.passed);
+    const auto row = GameGlobal::ConfigMgr()->GetConfig<TableLevelConfig>(Manager()->GetRealCurLevelId());
+    ASSERT_TRUE(row);
+    ASSERT_EQ(IntroductionWindow(), each.window);
+    FrameNotes::Listen(true);
+    FrameNotes::Take();
+    screwScene->PreloadLevelStart();
+    std::vector<std::string> readying;
+    bool ready = false;
+    for (int frame = 0; frame < 60 && !(ready = screwScene->LevelStartReady()); ++frame) {
+      game.Step();
+      std::vector<std::string> notes = FrameNotes::Take();
+      if (HasNote(notes, fmt::format("window {} prepared", each.window))) readying = std::move(notes);
+    }
+    EXPECT_TRUE(ready);
+    ASSERT_FALSE(readying.empty()) << "never readied";
+    EXPECT_FALSE(HasNote(readying, "spriteatlas")) << fmt::format("{}", fmt::join(readying, "; "));
+
+    const Args args = each.window == SMUINameConst::UIPop_UnlockItem
+                          ? Args{UIPopItemUnlockController::ViewData{601}}
+                          : Args{UIUnlockedController::ViewData{row->AdditionalPlayId}};
+    ASSERT_TRUE(UIManager::Instance().OpenWindow(each.window, args));
+    game.Step();
+    const std::vector<std::string> opened = NotesOfDrawing();
+    FrameNotes::Listen(false);
+    EXPECT_FALSE(HasNote(opened, "glyphs drawn")) << fmt::format("{}", fmt::join(opened, "; "));
+    UIManager::Instance().CloseWindow(each.window);
+  }
 }
 
 TEST_F(ScrewLevelWindows, ADifficultNoticeClosesByItselfAndAPlainLevelPlaysAtOnce) {

@@ -71,8 +71,11 @@ TEST_F(WindowsTest, APreloadedWindowFindsItsAtlasesReadWhenItIsMade) {
                                [](const std::string& path) { return Strings::Contains(path, "economy"); });
   };
   ASSERT_FALSE(economyLoaded());
-  Windows().PreloadWindow(kVictory);
-  Step(10);
+  // It answers whether they are in hand and on the renderer: not in the frame that asks for them.
+  EXPECT_FALSE(Windows().PreloadWindow(kVictory));
+  int frames = 0;
+  for (; frames < 30 && !Windows().PreloadWindow(kVictory); ++frames) Step(1);
+  EXPECT_LT(frames, 30);
   EXPECT_TRUE(economyLoaded());
 
   FrameNotes::Listen(true);

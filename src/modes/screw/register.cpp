@@ -28,12 +28,14 @@
 #include "modes/screw/screens/home/module_manager.h"
 #include "modes/screw/screens/home/screw_currency_bar.h"
 #include "modes/screw/screens/home/screw_side_bars.h"
+#include "modes/screw/screens/level/level_notices.h"
 #include "network/analytics/ports.h"
 #include "sdk/ports.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/windows/home_popup_queue.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -158,10 +160,22 @@ struct ScrewScene : ScrewScenePort {
         GameGlobal::ConfigMgr() ? GameGlobal::ConfigMgr()->GetConfig<TableLevelConfig>(level, false) : nullptr;
     _backdrop = row ? row->Bg : 1;
     PreloadBackdrop(_backdrop);
+    _framesSinceIntroduced = -1;
+    if (const std::string_view introduction = IntroductionWindow(); !introduction.empty())
+      UIManager::Instance().PreloadWindow(introduction);
   }
+  // The window that introduces the level's new booster or obstacle opens in its first frame: it is prepared in a frame
+  // of the wait once its atlases are in hand, and the level is built a few frames later, past the frame that makes room
+  // on the renderer for the letters drawn ahead.
   bool LevelStartReady() override {
+    constexpr int kFramesAfterIntroduction = 2;
     const auto ready = [](std::string_view atlas) { return ResourcesManager::Instance().IsAtlasReady(atlas); };
-    return std::ranges::all_of(kBoardAtlases, ready) && IsBackdropReady(_backdrop);
+    if (!std::ranges::all_of(kBoardAtlases, ready) || !IsBackdropReady(_backdrop)) return false;
+    if (_framesSinceIntroduced < 0) {
+      if (IntroductionWindow().empty()) return true;
+      if (!PrepareIntroduction()) return false;
+    }
+    return ++_framesSinceIntroduced >= kFramesAfterIntroduction;
   }
   void EnterGame() override { ScrewMatchGameManager::Instance()->EnterGame(false); }
   void OnDestroyGameScreen() override {
@@ -170,6 +184,7 @@ struct ScrewScene : ScrewScenePort {
 
  private:
   int _backdrop = 1;
+  int _framesSinceIntroduced = -1;
 };
 
 // The order of the windows on the way to the screw home, from the mode's order table.

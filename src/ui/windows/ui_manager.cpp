@@ -6,6 +6,7 @@
 #include <set>
 
 #include "assets/resources_manager.h"
+#include "assets/settings/atlas_config_controller.h"
 #include "engine/canvas/canvas.h"
 #include "engine/core/log.h"
 #include "engine/render/rendering.h"
@@ -43,10 +44,10 @@ Ref<UIWindow> UIManager::OpenWindow(std::string_view path, const Args& args) {
   return window;
 }
 
-void UIManager::PreloadWindow(std::string_view path) {
-  if (Cached(path)) return;
-  const LayoutPtr layout = UIRoot::LoadPrefab(path);
-  if (!layout) return;
+bool UIManager::PreloadWindow(std::string_view path, LayoutLoader load) {
+  if (Cached(path)) return true;
+  const LayoutPtr layout = load(path);
+  if (!layout) return true;
   std::set<std::string> atlases;
   for (const LayoutData::NodeData& node : layout->Data().nodes) {
     for (const LayoutData::ComponentData& component : node.components) {
@@ -57,7 +58,15 @@ void UIManager::PreloadWindow(std::string_view path) {
       }
     }
   }
-  for (const std::string& atlas : atlases) ResourcesManager::Instance().PreloadSpriteAtlas(atlas);
+  ResourcesManager& resources = ResourcesManager::Instance();
+  bool ready = true;
+  for (const std::string& atlas : atlases) {
+    // A text of the layout with a colon in it names no atlas.
+    if (!AtlasConfigController::Instance().GetAtlasPath(atlas)) continue;
+    resources.PreloadSpriteAtlas(atlas);
+    ready = resources.IsAtlasReady(atlas) && ready;
+  }
+  return ready;
 }
 
 void UIManager::PrepareWindow(std::string_view path, LayoutLoader load, const Action<Node&>& dress) {

@@ -48,8 +48,9 @@ class UIManager : public Manager<UIManager> {
   Ref<UIWindow> OpenSaffrelWindow(std::string_view path, bool isPop, UIWindowType type, const Args& args = {});
 
   // Reads ahead, on another thread, the atlases that a window's layout names, so that its first opening need not wait
-  // for them. Nothing for a window that has been made.
-  void PreloadWindow(std::string_view path);
+  // for them. True once they are all in hand and on the renderer, and at once for a window that has been made or has
+  // no layout. `load` reads the layout, as for PrepareWindow.
+  bool PreloadWindow(std::string_view path, LayoutLoader load = &UIRoot::LoadPrefab);
 
   // For a quiet frame: lets a stand-in of the window's layout, without its controller, go through this frame where the
   // window would stand, drawn unseen at its end as the window's first frame would be, so that the frame that first

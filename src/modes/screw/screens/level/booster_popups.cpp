@@ -2,6 +2,7 @@
 
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/screens/ui_utils.h"
 #include "framework/utils/common_tweens.h"
@@ -18,6 +19,7 @@
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
 #include "ui/motion/ani_curve_tools.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
@@ -49,6 +51,20 @@ std::optional<int> UIPopItemUnlockController::BoosterToIntroduce(int levelId) {
   return std::nullopt;
 }
 
+void UIPopItemUnlockController::Dress(Node& window, const TableItemConfig* item) {
+  window.Child(kFlyGroup)->SetActive(false);
+  window.Child("Root/BGGroup/Info1")->SetActive(false);
+  window.Child("Root/BGGroup/Info2")->SetActive(false);
+  if (!item) return;
+  ClientUtils::SetImg(window.Child<Image>(kPicture).Get(), item->Icon1);
+  ClientUtils::SetImg(window.Child<Image>(kFlyPicture).Get(), item->Icon1);
+  const auto setText = [&](std::string_view path, std::string_view text) {
+    window.Child<Text>(path)->OwnNode().GetOrAdd<LocalizeTextMeshProUGUI>()->SetText(text);
+  };
+  setText("Root/BGGroup/Name", Localized(item->Name));
+  setText("Root/BGGroup/Des", Localized(item->Des));
+}
+
 void UIPopItemUnlockController::PrivateAwake() {
   OnClick("Root/BGGroup/UIBtn_Get", Bind(this, &UIPopItemUnlockController::OnConfirmBtn));
 }
@@ -57,15 +73,7 @@ void UIPopItemUnlockController::OnOpenWindow(const Args& args) {
   viewData = args.TryGet<ViewData>(0).value_or(ViewData{});
   itemCfg = LevelWindows::ItemRow(viewData.unlockItemId);
   closing = false;
-  Child(kFlyGroup)->SetActive(false);
-  Child("Root/BGGroup/Info1")->SetActive(false);
-  Child("Root/BGGroup/Info2")->SetActive(false);
-  if (itemCfg) {
-    ClientUtils::SetImg(Child<Image>(kPicture).Get(), itemCfg->Icon1);
-    ClientUtils::SetImg(Child<Image>(kFlyPicture).Get(), itemCfg->Icon1);
-    SetText("Root/BGGroup/Name", Localized(itemCfg->Name));
-    SetText("Root/BGGroup/Des", Localized(itemCfg->Des));
-  }
+  Dress(OwnNode(), itemCfg.get());
   switch (viewData.unlockItemId) {
     case ScrewBooster::kAddEmptyHole:
       GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventFteDaoju1);

@@ -20,6 +20,8 @@ class UIPopItemUnlockController : public UIWindowController {
 
   // The booster whose gift the level hands out: the first row that unlocks there and has not been given.
   static std::optional<int> BoosterToIntroduce(int levelId);
+  // What it shows of the booster as it opens, on the window or on a stand-in of it.
+  static void Dress(Node& window, const TableItemConfig* item);
 
   void OnConfirmBtn() { PlayItemFlyAni(); }
 

@@ -15,6 +15,8 @@
 #include "modes/screw/screens/level/level_common.h"
 #include "storage/records/storage_screw_match.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
 
 namespace velmora::ScrewScripts {
@@ -31,6 +33,20 @@ void Queue(std::string_view window, Args args = {}) {
                                    std::make_shared<PopupData>(PopupData{std::string(window), std::move(args)}));
 }
 
+// A teaching level's obstacle, unless it is the chain, which its level shows otherwise.
+RowPtr<TableAdditionPlayConfig> ObstacleToIntroduce(const TableLevelConfig& row) {
+  if (row.Level_teach != 1 || row.AdditionalPlayId <= 0) return nullptr;
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  const auto play = configs ? configs->GetConfig<TableAdditionPlayConfig>(row.AdditionalPlayId, false) : nullptr;
+  return play && play->AdditionPlayType != static_cast<int>(EAddtionalPlayType::ChainlLink) ? play : nullptr;
+}
+
+// The row that the level to be played next is built from.
+RowPtr<TableLevelConfig> NextLevelRow(const ScrewMatchGameManager& manager) {
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  return configs ? configs->GetConfig<TableLevelConfig>(manager.GetRealCurLevelId(), false) : nullptr;
+}
+
 }  // namespace
 
 void UIUnlockedController::PrivateAwake() {
@@ -42,12 +58,14 @@ void UIUnlockedController::OnOpenWindow(const Args& args) {
   ConfigMgr* configs = GameGlobal::ConfigMgr();
   additionalPlayCfg = configs ? configs->GetConfig<TableAdditionPlayConfig>(viewData.additionalPlayId) : nullptr;
   AudioManager::Instance().PlaySound(kIntroSound);
-  if (!additionalPlayCfg) return;
-  const Ref<Node> middle = Child("Root/MiddleGroup");
-  const std::string path = ClientUtils::GetResourcePath(additionalPlayCfg->Prefab1);
+  if (additionalPlayCfg) Dress(OwnNode(), *additionalPlayCfg);
+}
+
+void UIUnlockedController::Dress(Node& window, const TableAdditionPlayConfig& play) {
+  const std::string path = ClientUtils::GetResourcePath(play.Prefab1);
   if (path.empty()) return;
   if (const auto layout = ResourcesManager::Instance().LoadResource<Layout>(path)) {
-    layout->Instantiate(middle.Get())->SetLocalPosition(Vec3(0));
+    layout->Instantiate(window.Child("Root/MiddleGroup").Get())->SetLocalPosition(Vec3(0));
   }
 }
 
@@ -93,13 +111,9 @@ bool QueueStartNotices() {
     queued = true;
   }
   const TableLevelConfig& row = level->LevelConfig();
-  if (row.Level_teach == 1 && row.AdditionalPlayId > 0) {
-    ConfigMgr* configs = GameGlobal::ConfigMgr();
-    const auto play = configs ? configs->GetConfig<TableAdditionPlayConfig>(row.AdditionalPlayId, false) : nullptr;
-    if (play && play->AdditionPlayType != static_cast<int>(EAddtionalPlayType::ChainlLink)) {
-      Queue(SMUINameConst::UIWin_UnlockAdditionPlay, {UIUnlockedController::ViewData{row.AdditionalPlayId}});
-      queued = true;
-    }
+  if (ObstacleToIntroduce(row)) {
+    Queue(SMUINameConst::UIWin_UnlockAdditionPlay, {UIUnlockedController::ViewData{row.AdditionalPlayId}});
+    queued = true;
   }
   if (level->CurGameMode() == EGameMode::TimeLimit) {
     Queue(SMUINameConst::UIWin_TimeLimitLevelHint,
@@ -114,6 +128,32 @@ bool QueueStartNotices() {
     queued = true;
   }
   return queued;
+}
+
+std::string_view IntroductionWindow() {
+  const ScrewMatchGameManager* manager = LevelWindows::Manager();
+  const RowPtr<TableLevelConfig> row = manager ? NextLevelRow(*manager) : nullptr;
+  if (!row) return {};
+  if (UIPopItemUnlockController::BoosterToIntroduce(manager->GetCurLevel())) return SMUINameConst::UIPop_UnlockItem;
+  if (ObstacleToIntroduce(*row)) return SMUINameConst::UIWin_UnlockAdditionPlay;
+  return {};
+}
+
+bool PrepareIntroduction() {
+  const std::string_view window = IntroductionWindow();
+  UIManager& windows = UIManager::Instance();
+  if (window.empty()) return true;
+  if (!windows.PreloadWindow(window)) return false;
+  const ScrewMatchGameManager& manager = *LevelWindows::Manager();
+  if (const std::optional<int> booster = UIPopItemUnlockController::BoosterToIntroduce(manager.GetCurLevel())) {
+    const RowPtr<TableItemConfig> item = LevelWindows::ItemRow(*booster);
+    windows.PrepareWindow(window, &UIRoot::LoadPrefab,
+                          [item](Node& stand) { UIPopItemUnlockController::Dress(stand, item.get()); });
+  } else if (const RowPtr<TableAdditionPlayConfig> play = ObstacleToIntroduce(*NextLevelRow(manager))) {
+    windows.PrepareWindow(window, &UIRoot::LoadPrefab,
+                          [play](Node& stand) { UIUnlockedController::Dress(stand, *play); });
+  }
+  return true;
 }
 
 }  // namespace velmora::ScrewScripts

@@ -14,6 +14,9 @@ class UIUnlockedController : public UIWindowController {
     int additionalPlayId = 0;
   };
 
+  // Its demonstration, as it opens with it, on the window or on a stand-in of it.
+  static void Dress(Node& window, const TableAdditionPlayConfig& play);
+
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
@@ -50,5 +53,13 @@ class UILevelPreparationController : public UIWindowController {
 
 // Queues the notices of a level that is starting, in their order. False when none was queued: play may begin.
 bool QueueStartNotices();
+
+// The window that introduces the booster or the obstacle new in the level to be played next, the profile's current
+// one, and the first notice that its first frame opens; empty when it brings neither.
+std::string_view IntroductionWindow();
+// For a quiet frame before that level is built: readies that window (UIManager::PrepareWindow), dressed as it opens,
+// once the atlases that it names are in hand. False while they are on their way; true once it is readied, or when the
+// level brings nothing new.
+bool PrepareIntroduction();
 
 }  // namespace velmora::ScrewScripts

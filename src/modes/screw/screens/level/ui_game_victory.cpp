@@ -15,6 +15,7 @@
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/screens/activity_ports.h"
 #include "modes/screw/screens/level/level_common.h"
+#include "modes/screw/screens/level/level_notices.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -58,6 +59,17 @@ void UIGameVictoryController::OnOpenWindow(const Args&) {
   AddRes();
   isPlayRVCoinAni = false;
   isClosing = false;
+  if (isPushLevel) StartRoutine(PrepareNextLevel());
+}
+
+// A pushed level's continue builds the next level at once, with none of the wait on the way into a level from the home,
+// where the window that introduces the next level's new booster or obstacle is readied: it is readied here, past this
+// window's first frames.
+Routine UIGameVictoryController::PrepareNextLevel() {
+  constexpr int kFramesFirst = 2;
+  constexpr int kMostFrames = 60;
+  for (int frame = 0; frame < kFramesFirst; ++frame) co_await NextFrame();
+  for (int frame = 0; frame < kMostFrames && !isClosing && !PrepareIntroduction(); ++frame) co_await NextFrame();
 }
 
 void UIGameVictoryController::SetData() {

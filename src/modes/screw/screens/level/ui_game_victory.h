@@ -36,6 +36,7 @@ class UIGameVictoryController : public UIWindowController {
   bool CanOfferVideo() const;
   // Closes the room of the next obstacle's row and of the video button when they do not show.
   void FitToShown();
+  Routine PrepareNextLevel();
 
   int levelId = 0;
   bool isDifficult = false;
