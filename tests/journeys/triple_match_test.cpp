@@ -32,6 +32,7 @@
 #include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "modes/triplematch/screens/level/result_windows.h"
+#include "modes/triplematch/screens/lobby/prepare_windows.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -405,6 +406,42 @@ TEST(TMatchLevelStart, TheHudsFirstFrameFindsItsLettersDrawn) {
   EXPECT_FALSE(std::ranges::any_of(firstFrame, [](const std::string& note) {
     return note.starts_with("glyphs drawn");
   })) << fmt::format("{}", fmt::join(firstFrame, "; "));
+}
+
+// The window before a level is readied in the lobby once its pictures are in hand: the frame that readies it reads
+// none of them, and the tap on the level button opens it with its letters drawn.
+TEST(TMatchLevelStart, ThePreparationWindowIsReadiedInTheLobbyWithItsPicturesInHand) {
+  Driver game{{.server = false, .blursRoom = true}};
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  RcModel::StorageTMatch().SetMainLevel(7);
+  Engine::Instance().AddSystem(FramePhase::Draw, DrawTheScreen);
+  FrameNotes::Listen(true);
+  const auto has = [](const std::vector<std::string>& notes, std::string_view part) {
+    return std::ranges::any_of(notes, [&](const std::string& note) { return note.find(part) != std::string::npos; });
+  };
+  const std::string readied = fmt::format("window {} prepared", IFRcLevelPrepareView::kPath);
+  std::vector<std::string> readying, opening;
+  game.AfterEachFrame([&] {
+    std::vector<std::string> notes = FrameNotes::Take();
+    if (readying.empty() && has(notes, readied)) readying = notes;
+    if (opening.empty() && UIManagerForRcOnly::Instance().IsWindowOpened<IFRcLevelPrepareView>()) {
+      opening = std::move(notes);
+      if (opening.empty()) opening.emplace_back("nothing of note");
+    }
+  });
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
+  game.Tap(LobbyPaths::kTripleMatchTab);
+  game.WaitUntil("the window readied", [&] { return !readying.empty(); }, 10);
+  game.Wait(0.2);
+  ASSERT_TRUE(opening.empty()) << "opened before the tap";
+  game.Tap("UIMain/Root/LevelButton", 10);
+  game.WaitUntil("the window opened", [&] { return !opening.empty(); }, 5);
+  game.AfterEachFrame(nullptr);
+  FrameNotes::Listen(false);
+  Engine::Instance().RemoveSystem(FramePhase::Draw, DrawTheScreen);
+  EXPECT_FALSE(has(readying, "spriteatlas")) << fmt::format("{}", fmt::join(readying, "; "));
+  EXPECT_FALSE(has(opening, "glyphs drawn")) << fmt::format("{}", fmt::join(opening, "; "));
 }
 
 }  // namespace

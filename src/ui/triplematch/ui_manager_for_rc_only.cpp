@@ -35,6 +35,10 @@ Ref<UIWindowForRcOnly> UIManagerForRcOnly::OpenWindowWithType(const ComponentCla
   return window;
 }
 
+bool UIManagerForRcOnly::PreloadLayout(std::string_view path) {
+  return UIManager::Instance().PreloadWindow(path, &UIRoot::LoadPrefab3);
+}
+
 void UIManagerForRcOnly::PrepareLayout(std::string_view path, const Action<Node&>& dress) {
   UIManager::Instance().PrepareWindow(path, &UIRoot::LoadPrefab3, dress);
 }

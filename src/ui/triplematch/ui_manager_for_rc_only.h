@@ -46,6 +46,13 @@ class UIManagerForRcOnly : public Manager<UIManagerForRcOnly> {
   // Spares the Notice and Loading layers.
   void ClearAllWindows();
 
+  // Reads ahead the atlases of a window of the class (UIManager::PreloadWindow): true once they are in hand, and at
+  // once while one is made.
+  template <class T>
+  bool PreloadWindow(std::string_view path) {
+    return _windows.ValueOr(&ClassOf<T>()) || PreloadLayout(path);
+  }
+
   // Prepares a window of the class for its first opening in a quiet frame, as the interface's other windows are
   // prepared (UIManager::PrepareWindow): nothing while one is made. `dress` sets on the stand-in what the window's
   // controller sets on the window before its first frame.
@@ -72,6 +79,7 @@ class UIManagerForRcOnly : public Manager<UIManagerForRcOnly> {
   int BackKeyOrder() const;
 
  private:
+  bool PreloadLayout(std::string_view path);
   void PrepareLayout(std::string_view path, const Action<Node&>& dress);
   void Open(const Ref<UIWindowForRcOnly>& window, const UIWindowDataPtr& data, bool snap);
   void PauseFullScreen(UIWindowForRcOnly& above, bool snap);

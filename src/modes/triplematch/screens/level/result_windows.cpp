@@ -160,7 +160,7 @@ void IFRcWinController::CloseOnClick() {
 
 // The pre-level boost cell.
 
-void IFTMatchBoostItem::Init(int itemId) {
+void IFTMatchBoostItem::Init(int itemId, bool guided) {
   _itemId = itemId;
   ItemModel& items = ItemModel::Instance();
   _isLighting = items.IsItemType(itemId, static_cast<ItemType>(kLightingType));
@@ -181,7 +181,7 @@ void IFTMatchBoostItem::Init(int itemId) {
   }
   button->onClick.Add(Bind(this, &IFTMatchBoostItem::OnClick));
   RefreshBoostItem();
-  if (MatchGuideSubSystemTM::HasInstance()) {
+  if (guided && MatchGuideSubSystemTM::HasInstance()) {
     MatchGuideSubSystemTM::Instance().RegisterTarget(GuideTargetTypeTM::LevelPrepareBoost, GetNode(),
                                                      _isLighting || _isClock ? std::to_string(itemId) : "");
   }

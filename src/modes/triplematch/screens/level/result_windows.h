@@ -46,7 +46,9 @@ class IFRcWinController : public UIWindowForRcOnlyController {
 // The cell of a pre-level boost: selected, locked, bought or unlimited.
 class IFTMatchBoostItem : public Component {
  public:
-  void Init(int itemId);
+  // Locked below the item's level, else its count or its mark; with `guided`, the cell is the target of the boosts'
+  // guide too, as a window's own cells are and a stand-in's are not.
+  void Init(int itemId, bool guided = true);
   void RefreshBoostItem();
 
  protected:

@@ -194,6 +194,7 @@ void IfRcRootCtl::OnOpenWindow(const UIWindowDataPtr&) {
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchEnterMainUi, RcModel::Instance().GetMainLevel(),
                                           RcModel::StorageTMatch().StarChestTM().TotalStars());
   RefreshNoAds();
+  StartRoutine(IFRcLevelPrepareView::PrepareWhenReady());
 }
 
 void IfRcRootCtl::RefreshNoAds(const BaseEvent&) {

@@ -42,6 +42,48 @@ const TMatchLevelOffersPort::HatterTier* TierOf(const std::vector<TMatchLevelOff
   return nullptr;
 }
 
+// What the window shows of the level to come as it opens, on the window or on a stand-in of it: its number, its
+// difficulty, the golden hatter and the week's collection.
+void DressForLevel(Node& window) {
+  RcModel& model = RcModel::Instance();
+  const int level = model.GetMainLevel();
+  const int d = MainDifficulty();
+  CommonUtils3::TMatchRefreshImageByDifficulty(&window, d);
+  window.Child<Text>("Root/Root1/BGGroup/Title")
+      ->OwnNode()
+      .GetOrAdd<LocalizeTextMeshProUGUI>()
+      ->SetText(Localized("UI_normal_mode_name", level));
+  const Ref<Image> tagIcon = window.Child<Image>("Root/Root1/PlayButton/TagIcon");
+  const Ref<Image> diffTag = window.Child<Image>("Root/Root1/InsideGroup/DiffTag");
+  tagIcon->OwnNode().SetActive(d != 1);
+  diffTag->OwnNode().SetActive(d != 1);
+  if (d == 2 || d == 3) {
+    ResourcesManager& resources = ResourcesManager::Instance();
+    const bool hard = d == 2;
+    if (const auto tag =
+            resources.GetSpriteVariant("RcCommon", hard ? "ui_common_level_tag_1" : "ui_common_level_tag_2"))
+      tagIcon->SetSprite(tag);
+    if (const auto title = resources.GetSpriteVariant(
+            "RcCommon", hard ? "ui_common_level1_title_diffhard" : "ui_common_level1_title_diffsuperhard"))
+      diffTag->SetSprite(title);
+    const std::string_view term = hard ? "UI_levelstart_level_empty1" : "UI_levelstart_level_empty2";
+    tagIcon->OwnNode().Child<LocalizeTextMeshProUGUI>("Text")->SetTerm(term);
+    diffTag->OwnNode().Child<LocalizeTextMeshProUGUI>("LevelText")->SetTerm(term);
+  }
+  const Ref<Node> hatter = window.Child("Root/Root2");
+  const bool hatterOpen = level >= TMatchConfigManager::Instance().GlobalConfig().MatchLevelGoldenHatterUnlock;
+  hatter->SetActive(hatterOpen);
+  if (hatterOpen) hatter->GetOrAdd<IFRcYellowHat>()->SetSliderValue(0.33f, 0.66f);
+  window.Child("Root/UIEntrance1")->GetOrAdd<IFRcLevelPrepareWeeklyChallenge>();
+}
+
+// The same with the boosts' cells, which the window sets up once the guides have been told it opened.
+void DressStandIn(Node& window) {
+  DressForLevel(window);
+  window.Child(kLightningCell)->GetOrAdd<IFTMatchBoostItem>()->Init(RcModel::kLighting, /*guided=*/false);
+  window.Child(kClockCell)->GetOrAdd<IFTMatchBoostItem>()->Init(RcModel::kClock, /*guided=*/false);
+}
+
 }  // namespace
 
 // The golden hatter's progress.
@@ -137,38 +179,28 @@ void IFRcLevelPrepareView::Open() { UIManagerForRcOnly::Instance().OpenWindow<IF
 
 void IFRcLevelPrepareView::PrivateAwake() {}
 
-void IFRcLevelPrepareView::OnOpenWindow(const UIWindowDataPtr&) {
-  RcModel& model = RcModel::Instance();
-  const int level = model.GetMainLevel();
-  const int d = MainDifficulty();
-  tripleMatchLevelOffers->PassEnterLevel(d);
-  CommonUtils3::TMatchRefreshImageByDifficulty(&OwnNode(), d);
-  SetClickListener("Root/Root2/InsideGroup/HelpButton", Bind(this, &IFRcLevelPrepareView::GlodenHatterHelpOnClick));
-  SetText("Root/Root1/BGGroup/Title", Localized("UI_normal_mode_name", level));
-  const Ref<Image> tagIcon = Child<Image>("Root/Root1/PlayButton/TagIcon");
-  const Ref<Image> diffTag = Child<Image>("Root/Root1/InsideGroup/DiffTag");
-  tagIcon->OwnNode().SetActive(d != 1);
-  diffTag->OwnNode().SetActive(d != 1);
-  if (d == 2 || d == 3) {
-    ResourcesManager& resources = ResourcesManager::Instance();
-    const bool hard = d == 2;
-    if (const auto tag =
-            resources.GetSpriteVariant("RcCommon", hard ? "ui_common_level_tag_1" : "ui_common_level_tag_2"))
-      tagIcon->SetSprite(tag);
-    if (const auto title = resources.GetSpriteVariant(
-            "RcCommon", hard ? "ui_common_level1_title_diffhard" : "ui_common_level1_title_diffsuperhard"))
-      diffTag->SetSprite(title);
-    const std::string_view term = hard ? "UI_levelstart_level_empty1" : "UI_levelstart_level_empty2";
-    tagIcon->OwnNode().Child<LocalizeTextMeshProUGUI>("Text")->SetTerm(term);
-    diffTag->OwnNode().Child<LocalizeTextMeshProUGUI>("LevelText")->SetTerm(term);
+// Read in the frame that readied the window, its two atlases took some 5 ms of it: they are read on other threads
+// first, and its stand-in goes through a frame of the lobby once they are in hand, so that the tap on the level button
+// finds its letters drawn. An atlas that cannot be read would be asked for again in every frame: past these the window
+// is left to its opening.
+Routine IFRcLevelPrepareView::PrepareWhenReady() {
+  constexpr int kMostFrames = 120;
+  UIManagerForRcOnly& windows = UIManagerForRcOnly::Instance();
+  for (int frame = 0; !windows.PreloadWindow<IFRcLevelPrepareView>(kPath); ++frame) {
+    if (frame == kMostFrames) co_return;
+    co_await NextFrame();
   }
+  co_await NextFrame();
+  windows.PrepareWindow<IFRcLevelPrepareView>(kPath, DressStandIn);
+}
+
+void IFRcLevelPrepareView::OnOpenWindow(const UIWindowDataPtr&) {
+  const int level = RcModel::Instance().GetMainLevel();
+  tripleMatchLevelOffers->PassEnterLevel(MainDifficulty());
+  DressForLevel(OwnNode());
+  SetClickListener("Root/Root2/InsideGroup/HelpButton", Bind(this, &IFRcLevelPrepareView::GlodenHatterHelpOnClick));
   SetClickListener("Root/Root1/PlayButton", Bind(this, &IFRcLevelPrepareView::PlayOnClick));
   SetClickListener("Root/Root1/BGGroup/CloseButton", Bind(this, &IFRcLevelPrepareView::CloseOnClick));
-  const Ref<Node> hatter = Child("Root/Root2");
-  const bool hatterOpen = level >= TMatchConfigManager::Instance().GlobalConfig().MatchLevelGoldenHatterUnlock;
-  hatter->SetActive(hatterOpen);
-  if (hatterOpen) hatter->GetOrAdd<IFRcYellowHat>()->SetSliderValue(0.33f, 0.66f);
-  Child("Root/UIEntrance1")->GetOrAdd<IFRcLevelPrepareWeeklyChallenge>();
   if (MatchGuideSubSystemTM::HasInstance())
     MatchGuideSubSystemTM::Instance().Trigger(GuideTriggerTM::LevelPrepareOpen, std::to_string(level));
   item1 = Child(kLightningCell)->GetOrAdd<IFTMatchBoostItem>();

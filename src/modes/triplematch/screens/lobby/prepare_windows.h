@@ -57,6 +57,8 @@ class IFRcLevelPrepareView : public UIWindowForRcOnlyController {
   static constexpr int kBuffItemId = 50304;
   static void TryToOpen();
   static void Open();
+  // For the lobby that shows the level button: readies the window's first opening as soon as its pictures are in hand.
+  static Routine PrepareWhenReady();
 
   void PlayOnClick();
   void CloseOnClick();
