@@ -4,6 +4,7 @@
 #include <deque>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -238,9 +239,15 @@ void Collect(const Camera* camera, DrawList& list) {
   orders[depth] = std::move(ordered);
 }
 
-void DrawUnseen(Drawable& drawable, const Camera* camera) {
+void DrawUnseen(Drawable& drawable, const Camera* camera, bool lettersAhead) {
   static DrawList list;
-  const GlyphAtlas::AheadOfNeed ahead;
+  std::optional<GlyphAtlas::AheadOfNeed> ahead;
+  std::optional<GlyphAtlas::KnownOnly> known;
+  if (lettersAhead) {
+    ahead.emplace();
+  } else {
+    known.emplace();
+  }
   BeginFor(camera, list);
   EngineErrors::Contain("Drawing", [&] { drawable.Draw(list, camera); });
   if (GpuDevice::IsOpen() && !list.Batches().empty()) GpuDevice::Instance().DrawUnseen(list);

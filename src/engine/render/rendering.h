@@ -48,8 +48,9 @@ void Collect(const Camera* camera, DrawList& list);
 // Lets `drawable` fill a list, as `camera` (null: the overlay) would draw it, seen or not, and hands it to the device
 // with every pixel cut away: what drawing makes on the way, such as the pictures of its letters (on pages of their
 // own) and the renderer's ways of drawing what the device holds already, is then ready for the frame that first shows
-// it.
-void DrawUnseen(Drawable& drawable, const Camera* camera);
+// it. Without `lettersAhead` its letters not drawn yet are left out and left for the frame that shows them, so that
+// what the screen shows of every letter stays as it would have been.
+void DrawUnseen(Drawable& drawable, const Camera* camera, bool lettersAhead = true);
 
 // Hands a picture to the graphics device ahead of the frame that first shows it; nothing while no device is open.
 void Prepare(Texture& texture);

@@ -98,6 +98,11 @@ const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, uint32_t glyph, float pi
   const auto [found, added] = _glyphs.try_emplace({&face, glyph, size, outlineSteps});
   AtlasGlyph& entry = found->second;
   if (!added) return entry;
+  if (_knownOnly > 0) {
+    static const AtlasGlyph kLeftOut;
+    _glyphs.erase(found);
+    return kLeftOut;
+  }
 
   const FrameNotes::Span note("glyphs drawn");
   Raster raster = Rasterize(face, glyph, size, face.thickening * size + outlineSteps / kOutlineStepsPerPixel);

@@ -49,6 +49,16 @@ class GlyphAtlas {
     AheadOfNeed& operator=(const AheadOfNeed&) = delete;
   };
 
+  // While one exists, a glyph not drawn yet is left out, with nothing to show, and drawn when it is next asked for:
+  // every page stays as it was.
+  class KnownOnly {
+   public:
+    KnownOnly() { ++Instance()._knownOnly; }
+    ~KnownOnly() { --Instance()._knownOnly; }
+    KnownOnly(const KnownOnly&) = delete;
+    KnownOnly& operator=(const KnownOnly&) = delete;
+  };
+
  private:
   struct Key {
     const FontFace* face;
@@ -80,6 +90,7 @@ class GlyphAtlas {
   size_t _aheadOnRenderer = 0;  // Of those pages.
   int _generation = 0;
   int _ahead = 0;
+  int _knownOnly = 0;
   bool _waiting = false;  // Glyphs were stored since the last HandOverUndrawn.
 };
 

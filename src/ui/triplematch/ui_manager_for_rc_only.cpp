@@ -39,8 +39,8 @@ bool UIManagerForRcOnly::PreloadLayout(std::string_view path) {
   return UIManager::Instance().PreloadWindow(path, &UIRoot::LoadPrefab3);
 }
 
-void UIManagerForRcOnly::PrepareLayout(std::string_view path, const Action<Node&>& dress) {
-  UIManager::Instance().PrepareWindow(path, &UIRoot::LoadPrefab3, dress);
+void UIManagerForRcOnly::PrepareLayout(std::string_view path, const Action<Node&>& dress, bool lettersAhead) {
+  UIManager::Instance().PrepareWindow(path, &UIRoot::LoadPrefab3, dress, lettersAhead);
 }
 
 void UIManagerForRcOnly::Open(const Ref<UIWindowForRcOnly>& window, const UIWindowDataPtr& data, bool snap) {

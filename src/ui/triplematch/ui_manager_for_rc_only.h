@@ -55,10 +55,10 @@ class UIManagerForRcOnly : public Manager<UIManagerForRcOnly> {
 
   // Prepares a window of the class for its first opening in a quiet frame, as the interface's other windows are
   // prepared (UIManager::PrepareWindow): nothing while one is made. `dress` sets on the stand-in what the window's
-  // controller sets on the window before its first frame.
+  // controller sets on the window before its first frame; `lettersAhead` as UIManager::PrepareWindow takes it.
   template <class T>
-  void PrepareWindow(std::string_view path, const Action<Node&>& dress = {}) {
-    if (!_windows.ValueOr(&ClassOf<T>())) PrepareLayout(path, dress);
+  void PrepareWindow(std::string_view path, const Action<Node&>& dress = {}, bool lettersAhead = true) {
+    if (!_windows.ValueOr(&ClassOf<T>())) PrepareLayout(path, dress, lettersAhead);
   }
 
   // Both also find a hidden window.
@@ -80,7 +80,7 @@ class UIManagerForRcOnly : public Manager<UIManagerForRcOnly> {
 
  private:
   bool PreloadLayout(std::string_view path);
-  void PrepareLayout(std::string_view path, const Action<Node&>& dress);
+  void PrepareLayout(std::string_view path, const Action<Node&>& dress, bool lettersAhead);
   void Open(const Ref<UIWindowForRcOnly>& window, const UIWindowDataPtr& data, bool snap);
   void PauseFullScreen(UIWindowForRcOnly& above, bool snap);
   Routine ResumeFullScreenLate();

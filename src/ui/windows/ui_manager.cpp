@@ -69,7 +69,7 @@ bool UIManager::PreloadWindow(std::string_view path, LayoutLoader load) {
   return ready;
 }
 
-void UIManager::PrepareWindow(std::string_view path, LayoutLoader load, const Action<Node&>& dress) {
+void UIManager::PrepareWindow(std::string_view path, LayoutLoader load, const Action<Node&>& dress, bool lettersAhead) {
   if (Cached(path) || !UIRoot::HasInstance()) return;
   const std::pair pictures(GlyphAtlas::Instance().Generation(), ResourcesManager::Instance().AtlasesLetGo());
   if (const auto prepared = _prepared.find(path); prepared != _prepared.end() && prepared->second == pictures) return;
@@ -78,16 +78,16 @@ void UIManager::PrepareWindow(std::string_view path, LayoutLoader load, const Ac
   if (!standIn) return;
   if (dress) dress(*standIn);
   _prepared.insert_or_assign(std::string(path), pictures);
-  StartRoutine(DrawStandIn(standIn));
+  StartRoutine(DrawStandIn(standIn, lettersAhead));
 }
 
 // By the end of the frame its animators have posed it, and the layout placed it, as they would the window opened now.
-Routine UIManager::DrawStandIn(Ref<Node> standIn) {
+Routine UIManager::DrawStandIn(Ref<Node> standIn, bool lettersAhead) {
   co_await EndOfFrame();
   if (!standIn) co_return;
   if (const Ref<Canvas> canvas = standIn->Get<Canvas>()) {
     const FrameNotes::Span note("stand-in drawn");
-    Rendering::DrawUnseen(*canvas, canvas->GetCamera().Get());
+    Rendering::DrawUnseen(*canvas, canvas->GetCamera().Get(), lettersAhead);
   }
   Destroy(standIn);
 }

@@ -57,8 +57,10 @@ class UIManager : public Manager<UIManager> {
   // opens the window finds the pictures of its letters and atlases made. Nothing for a window that has been made, or
   // was prepared since any of those pictures were last let go. A window of another kind than this manager's own gives
   // the way its layout is read; `dress`, when given, sets on the stand-in what the window's controller sets on the
-  // window before its first frame.
-  void PrepareWindow(std::string_view path, LayoutLoader load = &UIRoot::LoadPrefab, const Action<Node&>& dress = {});
+  // window before its first frame. Without `lettersAhead` the letters that are not drawn yet are left out, and left to
+  // the window's first frame, which then shows them as it would have.
+  void PrepareWindow(std::string_view path, LayoutLoader load = &UIRoot::LoadPrefab, const Action<Node&>& dress = {},
+                     bool lettersAhead = true);
 
   // False when there is no such window.
   bool CloseWindow(std::string_view path, bool destroy = true);
@@ -115,7 +117,7 @@ class UIManager : public Manager<UIManager> {
   void RaiseOnStack(const Ref<UIWindow>& window);
   void PopStack();
   Routine WatchOrientation();
-  Routine DrawStandIn(Ref<Node> standIn);
+  Routine DrawStandIn(Ref<Node> standIn, bool lettersAhead);
 
   OrderedMap<std::string, WindowInfo> _windowsInfo;
   OrderedMap<std::string, Ref<UIWindow>> _windows;

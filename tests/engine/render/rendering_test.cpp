@@ -686,6 +686,25 @@ TEST_F(Drawing, WarmsAPairingUnseenOnceTheDeviceHoldsItsTexture) {
   FrameNotes::Listen(false);
 }
 
+// While only known letters are drawn, a new one shows nothing and leaves every page as it was; asked for again later,
+// it is drawn.
+TEST_F(Drawing, ALetterNewWhileOnlyKnownOnesAreDrawnIsDrawnWhenNextAskedFor) {
+  GlyphAtlas& atlas = GlyphAtlas::Instance();
+  const ShapedText::Glyph known = ShapedText::Of("K", {})->glyphs.at(0);
+  const ShapedText::Glyph fresh = ShapedText::Of("W", {})->glyphs.at(0);
+  const AtlasGlyph& before = atlas.Get(*known.face, known.id, 37, 0);
+  ASSERT_NE(before.page, nullptr);
+  const size_t glyphs = atlas.GlyphCount(), pages = atlas.PageCount();
+  {
+    const GlyphAtlas::KnownOnly knownOnly;
+    EXPECT_EQ(atlas.Get(*fresh.face, fresh.id, 37, 0).page, nullptr);
+    EXPECT_EQ(&atlas.Get(*known.face, known.id, 37, 0), &before);
+  }
+  EXPECT_EQ(atlas.GlyphCount(), glyphs);
+  EXPECT_EQ(atlas.PageCount(), pages);
+  EXPECT_NE(atlas.Get(*fresh.face, fresh.id, 37, 0).page, nullptr);
+}
+
 // A glyph page's room on the renderer takes some milliseconds: it is made between frames once the last page is half
 // full, so that the frame that draws the first glyphs of the next page finds it ready.
 TEST_F(Drawing, MakesTheNextGlyphPageAheadOnceTheLastIsHalfFull) {

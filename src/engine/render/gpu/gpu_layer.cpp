@@ -292,6 +292,9 @@ void GpuDevice::WarmLayer(const DrawList& list) {
   }
   BindTarget();
   ShowLayer(pixel.texture);
+  // Sent on at once: left with what is drawn on the target next, the layer's showing, cut away as it is, changed by a
+  // rounding step how the software renderer drew some of that.
+  glFlush();
 }
 
 void GpuDevice::ShowLayer(unsigned picture) {

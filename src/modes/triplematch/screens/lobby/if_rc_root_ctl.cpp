@@ -191,6 +191,7 @@ void IfRcRootCtl::OnOpenWindow(const UIWindowDataPtr&) {
   ShowItemBar({.left1 = ResBarData{.Id = RcModel::kTMTicket},
                .left2 = ResBarData{.Id = RcModel::kTMCash},
                .style = ItemBarStyle::TMatchRoot});
+  StartRoutine(ReadyHatterHelp());
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventMatchEnterMainUi, RcModel::Instance().GetMainLevel(),
                                           RcModel::StorageTMatch().StarChestTM().TotalStars());
   RefreshNoAds();
@@ -201,6 +202,19 @@ void IfRcRootCtl::RefreshNoAds(const BaseEvent&) {
   const int unlock = GlobalConfigManager::Instance().GetNumValue("TMNoadUnlockLevel");
   const bool bought = StorageManager::GetStorage<StorageHome>()->ShopData().GotNoAds();
   _noAdsBtn->SetActive(RcModel::Instance().GetMainLevel() >= unlock && !bought);
+}
+
+// The golden hatter's help, where the level button's next tap brings it over the prepare window, is readied once the
+// lobby's own first frames are past: the renderer's ways of drawing it, in place and with the prepare window as a
+// layer, made now rather than in the frames that first show it, where it has none of them made yet. Its letters are
+// left to its first frame, which shows them as it would have.
+Routine IfRcRootCtl::ReadyHatterHelp() {
+  constexpr int kFramesFirst = 10;
+  for (int frame = 0; frame < kFramesFirst; ++frame) co_await NextFrame();
+  RcModel& model = RcModel::Instance();
+  if (!RcModel::StorageTMatch().GlodenHatter().GlodenHatterGuid() && model.GoldenHatterUnlock()) {
+    IFRcYwllowHatHelp::Prepare();
+  }
 }
 
 void IfRcRootCtl::Update() {

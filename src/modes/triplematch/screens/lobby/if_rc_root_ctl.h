@@ -66,6 +66,8 @@ class IfRcRootCtl : public UIWindowForRcOnlyController {
 
  private:
   void OnBackClick();
+  // Readies the window that the level button opens over the prepare window while the lobby arrives.
+  Routine ReadyHatterHelp();
   void RefreshNoAds(const BaseEvent& = BaseEvent(""));
   void FrameIsland();
 

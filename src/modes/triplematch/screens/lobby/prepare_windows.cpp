@@ -124,6 +124,12 @@ void IFRcYellowHat::SetSliderValue(float r1, float r2) {
 
 void IFRcYwllowHatHelp::Open() { UIManagerForRcOnly::Instance().OpenWindow<IFRcYwllowHatHelp>(kPath); }
 
+// Its pictures by the level's difficulty, as it opens; its letters are left to its first frame.
+void IFRcYwllowHatHelp::Prepare() {
+  UIManagerForRcOnly::Instance().PrepareWindow<IFRcYwllowHatHelp>(
+      kPath, [](Node& window) { CommonUtils3::TMatchRefreshImageByDifficulty(&window, MainDifficulty()); }, false);
+}
+
 void IFRcYwllowHatHelp::OnOpenWindow(const UIWindowDataPtr&) {
   CommonUtils3::TMatchRefreshImageByDifficulty(&OwnNode(), MainDifficulty());
   Child("Root/InsideGroup")->GetOrAdd<IFRcYellowHat>();

@@ -29,6 +29,8 @@ class IFRcYwllowHatHelp : public UIWindowForRcOnlyController {
  public:
   static constexpr auto kPath = "UIRcMain/UILevelPuffHelp";
   static void Open();
+  // Readies the renderer for its first opening.
+  static void Prepare();
 
  protected:
   void PrivateAwake() override {}
