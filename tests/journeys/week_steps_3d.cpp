@@ -43,6 +43,14 @@ int Cash3D() { return ItemModel::Instance().GetNum(RcModel::kTMCash); }
 
 RcBattlePass::Model& Pass3D() { return RcBattlePass::Model::Instance(); }
 
+namespace {
+
+constexpr auto kPassFreeGlow = "UIBattlePassMain/Free/Glow";
+
+int PassRewardOf(const Ref<Node>& cell) { return std::stoi(cell->Find("RewardGroup/Text")->Get<Text>()->GetText()); }
+
+}  // namespace
+
 void WeekSteps::GoToThe3DLobby(const std::function<bool()>& answer) {
   Game().WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
   Game().Tap(LobbyPaths::kTripleMatchTab, Driver::kPatience);
@@ -198,7 +206,15 @@ void WeekSteps::Buy3DCash() {
 void WeekSteps::FollowThe3DGuides() {
   constexpr double kBetweenGuides = 2;
   while (TMatchLobby::GuideShows(Game(), kBetweenGuides)) {
+    // The pass's guide to its first free reward has the player's tap claim it.
+    const Ref<Node> free = Game().Find(kPassFreeGlow);
+    const int cash = Cash3D();
+    const int reward = free ? PassRewardOf(free->Parent()) : 0;
     ASSERT_TRUE(TMatchLobby::FollowGuide(Game()));
+    if (Cash3D() != cash) {
+      EXPECT_EQ(Cash3D(), cash + reward) << "only the free reward the guide rings";
+      _ledger.Book(Money::Cash3D, reward, "the 3D pass's first free reward, claimed by its guide");
+    }
     Shot("3d-guide");
   }
 }
@@ -215,13 +231,17 @@ void WeekSteps::BuyTheGoldPass() {
   Game().WaitForGone("UIBattlePassBuy");
   EXPECT_GT(CentsBooked(), cents);
   Shot("gold-pass-bought");
-  // The free reward that the season's first points have reached glows: a tap takes it.
-  const Ref<Node> free = Game().WaitFor("UIBattlePassMain/Free/Glow")->Parent();
-  const int cash = Cash3D();
-  const int reward = std::stoi(free->Find("RewardGroup/Text")->Get<Text>()->GetText());
-  Game().Tap(free);
-  Game().WaitUntil("the free cash", [&] { return Cash3D() == cash + reward; });
-  _ledger.Book(Money::Cash3D, reward, "the 3D pass's first free reward");
+  // The free reward that the season's first points have reached glows, unless its guide has had it claimed: a tap
+  // takes it.
+  Game().Wait(1);
+  if (const Ref<Node> glow = Game().Find(kPassFreeGlow)) {
+    const Ref<Node> free = glow->Parent();
+    const int cash = Cash3D();
+    const int reward = PassRewardOf(free);
+    Game().Tap(free);
+    Game().WaitUntil("the free cash", [&] { return Cash3D() == cash + reward; });
+    _ledger.Book(Money::Cash3D, reward, "the 3D pass's first free reward");
+  }
   Game().Tap("UIBattlePassMain/CloseButton");
   Game().WaitForGone("UIBattlePassMain");
 }
