@@ -243,30 +243,34 @@ TEST_F(TripleMatchActivities, ACustomActivityStartsWhenFirstAskedAndItsGroupGoes
 }
 
 // A row of the schedule has one entity. An update that moves the rows of a group can bring the turn back to a row that
-// has run, and a profile saved then lists it twice: the second is dropped, and the group goes on with its other rows.
+// has run, and a profile saved then lists it twice: the earlier listing is dropped and the run under way goes on, and
+// the group goes on with its other rows.
 TEST_F(TripleMatchActivities, EachRowOfTheScheduleRunsOnceWhateverTheProfileOrTheOrderOffers) {
-  const auto saved = [&](int row) {
+  const auto saved = [&](int row, int64_t startedAt) {
     auto item = std::make_shared<StorageActivityCustomItem>();
     item->SetId(row);
     item->SetActivityType(kBattlePassType);
     item->SetUserData(std::to_string(row));
     item->SetActivityId("custom_" + std::to_string(row));
-    item->SetStartTime(static_cast<uint64_t>(start));
+    item->SetStartTime(static_cast<uint64_t>(startedAt));
     return item;
   };
   const struct {
     std::vector<int> listed;
     int64_t at;
     std::vector<std::string> entities;
-  } cases[] = {{{101, 101}, kHour, {"101"}},
+    int64_t firstStart;
+  } cases[] = {// The later listing started a minute after the earlier one: it is the run under way.
+               {{101, 101}, kHour, {"101"}, start + 60'000},
                // Run first under another order, ended, and a day gone by after its rewards.
-               {{102}, 17 * kDay + kHour, {"102", "101"}}};
+               {{102}, 17 * kDay + kHour, {"102", "101"}, start}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.entities.size());
     Model::Instance().Release();
     Saved().CustomList().Clear();
     SetServerClock(c.at);
-    for (const int row : c.listed) Saved().CustomList().Add(saved(row));
+    for (size_t i = 0; i < c.listed.size(); ++i)
+      Saved().CustomList().Add(saved(c.listed[i], start + static_cast<int64_t>(i) * 60'000));
     Init();
     std::vector<std::string> entities;
     for (const EntityCustom* entity : Schedule().EntitiesOf(1)) entities.push_back(entity->UserData());
@@ -275,6 +279,8 @@ TEST_F(TripleMatchActivities, EachRowOfTheScheduleRunsOnceWhateverTheProfileOrTh
     for (const auto& item : Saved().CustomList())
       if (item->ActivityType() == kBattlePassType) kept.push_back(item->UserData());
     EXPECT_EQ(kept, c.entities) << "the profile keeps one item a row";
+    ASSERT_FALSE(Schedule().EntitiesOf(1).empty());
+    EXPECT_EQ(Schedule().EntitiesOf(1).front()->StartTime(), static_cast<uint64_t>(c.firstStart));
   }
 }
 

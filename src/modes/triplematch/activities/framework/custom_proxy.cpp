@@ -1,6 +1,8 @@
 #include "modes/triplematch/activities/framework/custom_proxy.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_set>
 
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
@@ -59,8 +61,20 @@ void ProxyCustom::Init() {
     _configByGroup[row->GroupId].push_back(row);
   }
 
+  // Each row has one entity. A profile may list a row twice after an update has moved the rows of its group and the
+  // turn came back to it: the later listing is the run under way, so the earlier ones go.
   std::vector<std::shared_ptr<StorageActivityCustomItem>> removed;
-  for (const auto& item : _data->CustomList()) {
+  std::unordered_set<std::string> listed;
+  const auto& items = _data->CustomList();
+  for (int i = items.Count() - 1; i >= 0; --i) {
+    if (!listed.insert(items[i]->UserData()).second) {
+      DebugUtil::LogError("[{0} (id:{1})] is listed twice, the earlier listing will be removed.",
+                          items[i]->ActivityType(), items[i]->Id());
+      removed.push_back(items[i]);
+    }
+  }
+  for (const auto& item : items) {
+    if (std::ranges::find(removed, item) != removed.end()) continue;
     const auto row = _configsById.find(item->Id());
     if (row == _configsById.end()) {
       DebugUtil::LogError("[{0} (id:{1})] is not exist, it will be removed.", item->ActivityType(), item->Id());
@@ -72,10 +86,7 @@ void ProxyCustom::Init() {
       removed.push_back(item);
       continue;
     }
-    // Each row has one entity; a profile may list one twice after an update has moved the rows of its group.
     if (_entityById.contains(item->UserData())) {
-      DebugUtil::LogError("[{0} (id:{1})] is listed twice, the second will be removed.", item->ActivityType(),
-                          item->Id());
       removed.push_back(item);
       continue;
     }
