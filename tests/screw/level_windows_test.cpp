@@ -42,6 +42,7 @@
 #include "proto/velmora_bi.pb.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
+#include "support/drawing_notes.h"
 #include "ui/audio/setting_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
@@ -186,15 +187,6 @@ TEST_F(ScrewLevelWindows, ThePlayWaitsForEachStartNoticeInTurn) {
   EXPECT_EQ(GameGlobal::PopupMgr()->WaitingCount(EPopupBelongType::ScrewMatch), 0u);
 }
 
-// The notes of drawing what the cameras and the overlay see now, as the frame's drawing would.
-std::vector<std::string> NotesOfDrawing() {
-  FrameNotes::Take();
-  DrawList list;
-  for (Camera* camera : Camera::All()) Rendering::Collect(camera, list);
-  Rendering::Collect(nullptr, list);
-  return FrameNotes::Take();
-}
-
 bool HasNote(const std::vector<std::string>& notes, std::string_view part) {
   return std::ranges::any_of(notes, [&](const std::string& note) { return Strings::Contains(note, part); });
 }
@@ -234,7 +226,7 @@ TEST_F(ScrewLevelWindows, ALevelsIntroductionIsReadiedOnTheWayInWithItsPicturesI
                           : Args{UIUnlockedController::ViewData{row->AdditionalPlayId}};
     ASSERT_TRUE(UIManager::Instance().OpenWindow(each.window, args));
     game.Step();
-    const std::vector<std::string> opened = NotesOfDrawing();
+    const std::vector<std::string> opened = DrawingNotes();
     FrameNotes::Listen(false);
     EXPECT_FALSE(HasNote(opened, "glyphs drawn")) << fmt::format("{}", fmt::join(opened, "; "));
     UIManager::Instance().CloseWindow(each.window);

@@ -10,6 +10,7 @@
 #include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
 #include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/level/revive_windows.h"
+#include "support/drawing_notes.h"
 #include "triplematch/level_fixture.h"
 #include "ui/audio/audio_manager.h"
 
@@ -157,15 +158,6 @@ TEST_F(TMatchLevelWindows, AWinShowsItsStarsKeepsTheResultForTheLobbyAndLeavesFo
   EXPECT_FALSE(Opened<IFRcWinController>());
 }
 
-// The notes of drawing what the cameras and the overlay see now, as the frame's drawing would.
-std::vector<std::string> NotesOfDrawing() {
-  FrameNotes::Take();
-  DrawList list;
-  for (Camera* camera : Camera::All()) Rendering::Collect(camera, list);
-  Rendering::Collect(nullptr, list);
-  return FrameNotes::Take();
-}
-
 // Readied a few seconds into play, the win window's first frame draws none of its letters. Only its time left is the
 // win's own to tell; here the clock stands at none left, as the window's layout shows it.
 TEST_F(TMatchLevelWindows, AWinWindowReadiedInPlayFindsItsLettersDrawn) {
@@ -174,14 +166,14 @@ TEST_F(TMatchLevelWindows, AWinWindowReadiedInPlayFindsItsLettersDrawn) {
   Left() = 0.5f;
   FrameNotes::Listen(true);
   StepSeconds(4);
-  NotesOfDrawing();
+  DrawingNotes();
   const auto& layout = *_enter.LayoutRcCfg;
   for (size_t i = 0; i < layout.TargetItemId.size(); ++i) {
     for (int n = 0; n < layout.TargetItemCnt[i]; ++n)
       Send(std::make_shared<MatchTripleEvent>(layout.TargetItemId[i], -1));
   }
   ASSERT_TRUE(StepUntil([] { return static_cast<bool>(Opened<IFRcWinController>()); }));
-  const std::vector<std::string> notes = NotesOfDrawing();
+  const std::vector<std::string> notes = DrawingNotes();
   FrameNotes::Listen(false);
   EXPECT_FALSE(std::ranges::any_of(notes, [](const std::string& note) { return note.starts_with("glyphs drawn"); }))
       << fmt::format("{}", fmt::join(notes, "; "));

@@ -9,6 +9,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/frame_notes.h"
 #include "engine/scene/rect_transform.h"
+#include "support/drawing_notes.h"
 #include "support/interface_test.h"
 #include "support/kept_slots.h"
 #include "ui/audio/audio_manager.h"
@@ -86,14 +87,8 @@ TEST_F(WindowsTest, APreloadedWindowFindsItsAtlasesReadWhenItIsMade) {
   EXPECT_FALSE(Strings::Contains(notes, "spriteatlas/economy")) << notes;
 }
 
-// The notes of drawing what the cameras and the overlay see now, as the frame's drawing would.
-std::string NotesOfDrawing() {
-  FrameNotes::Take();
-  DrawList list;
-  for (Camera* camera : Camera::All()) Rendering::Collect(camera, list);
-  Rendering::Collect(nullptr, list);
-  return fmt::format("{}", fmt::join(FrameNotes::Take(), "; "));
-}
+// The notes of drawing what the cameras and the overlay see now, in one line.
+std::string NotesOfDrawing() { return fmt::format("{}", fmt::join(DrawingNotes(), "; ")); }
 
 TEST_F(WindowsTest, APreparedWindowIsNotMadeAndItsFirstFrameFindsItsLettersDrawn) {
   FrameNotes::Listen(true);

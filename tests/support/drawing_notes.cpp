@@ -1,0 +1,18 @@
+#include "support/drawing_notes.h"
+
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/rendering.h"
+#include "engine/scene/frame_notes.h"
+
+namespace velmora {
+
+std::vector<std::string> DrawingNotes() {
+  FrameNotes::Take();
+  DrawList list;
+  for (Camera* camera : Camera::All()) Rendering::Collect(camera, list);
+  Rendering::Collect(nullptr, list);
+  return FrameNotes::Take();
+}
+
+}  // namespace velmora
