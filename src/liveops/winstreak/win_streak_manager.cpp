@@ -156,7 +156,9 @@ void ActivityWinStreakManager::UpdateChallengeState() {
 WinStreakStep ActivityWinStreakManager::UpdateLevelInfo() {
   StorageWinStreakActivity& record = StorageWinStreak();
   const WinStreakStep step = Challenge().UpdateLevelInfo(Now(), CurrentLevel());
-  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventTileLavaQuest, record.Level(), CurrentLevel());
+  // The step reached, also by a lost step, which takes the record back to the steps done before it.
+  GameBIManager::Instance().SendGameEvent(GameEventType::GameEventTileLavaQuest,
+                                          record.Level() + (step == WinStreakStep::Lost ? 1 : 0), CurrentLevel());
   // Paid with the step that wins it, so that a game closed before the prize window shows loses nothing.
   if (step == WinStreakStep::Won) PayPrize();
   DebugUtil::Log("UpdateLevelInfo, EnterLevelResult={0}, EnterLevel = {1}, level={2}", record.EnterLevelResult(),

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "analytics/analytics_test.h"
 #include "economy/wallet/user_data.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "proto/velmora_bi.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/live_test.h"
@@ -34,7 +36,7 @@ constexpr char kSheets[] = R"({"mapping": [{"Id": 1, "UserGroup": 100, "Activity
   "robot": [{"Name": "Robot"}],
   "robotavatar": [{"Id": 1, "ImageName": "head_1"}, {"Id": 2, "ImageName": "head_2"}, {"Id": 25, "ImageName": "head_25"}]})";
 
-class WinStreakManagerTest : public LiveTest {
+class WinStreakManagerTest : public AnalyticsTest {
  protected:
   WinStreakManagerTest() {
     LaunchSubSystem<UserData>();
@@ -130,6 +132,27 @@ TEST_F(WinStreakManagerTest, AReplayOrALossEndsTheChallengeAndARetryWaitsInsideT
   At(kDay - kMinute);
   EXPECT_FALSE(streak.IsCanStartChallenge());
   EXPECT_FALSE(streak.IsCanStartInCurrentTurn());
+}
+
+TEST_F(WinStreakManagerTest, EachSettledStepReportsTheStepItReached) {
+  Start();
+  streak.CheckUpdateTurn();
+  streak.StartChallenge();
+  Play(true);
+  streak.UpdateLevelInfo();
+  Play(true);
+  streak.UpdateLevelInfo();
+  // Lost: the record goes back to the two steps done, the report still names the third played.
+  Play(false);
+  ASSERT_EQ(streak.UpdateLevelInfo(), WinStreakStep::Lost);
+  ASSERT_EQ(Record().Level(), 2);
+
+  std::vector<std::string> steps;
+  for (const auto& event : Queued<proto::BiEventVelmora>()) {
+    if (event.game_event().game_event_type() == proto::BiEventVelmora::GAME_EVENT_TILE_LAVA_QUEST)
+      steps.push_back(event.game_event().data1());
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST_F(WinStreakManagerTest, LevelsOfTheCalendarAndTheDungeonsAreNoSteps) {
