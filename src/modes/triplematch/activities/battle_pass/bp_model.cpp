@@ -315,6 +315,8 @@ void Model::PlayItemFlutter(Node& tr, int itemId, int itemNum, Vec2 srcPos, Acti
   const Ref<Node> fly = layout->Instantiate(&tr);
   fly->Child("InfiniteTag")->SetActive(false);
   fly->Child("NumberText")->SetActive(true);
+  // The amount stays beside the icon, where the tile passes' float-up also shows it: an icon alone would not say how
+  // much was won.
   fly->Child<LocalizeTextMeshProUGUI>("NumberText")->SetText(AmountText(itemId, itemNum));
   const Ref<Image> icon = fly->Child<Image>("Icon");
   icon->SetSprite(iconSprite ? iconSprite : ItemModel::Instance().GetItemSprite(itemId));
