@@ -311,6 +311,66 @@ TEST_F(TripleMatchActivities, TheScheduleGoesOnInTheRecordsOfAProfileTakenFromTh
   EXPECT_EQ((*row)->ManualEndTime(), static_cast<uint64_t>(start + kHour));
 }
 
+// Until that list the run goes on, on the taken profile's records: the activity that the player ends reads and ends
+// its row there, and the group does not start again a row that the taken profile has started.
+TEST_F(TripleMatchActivities, BeforeTheNextListTheScheduleReadsAndWritesTheRowsOfAProfileTakenFromTheServer) {
+  Configure::GetData().SetMainLevel(3);
+  ListCustom(kBattlePassType, 101);
+  Init();
+  ASSERT_TRUE(Pass::Instance().HasEntity());
+  const auto row = [](int id) {
+    std::vector<std::shared_ptr<StorageActivityCustomItem>> found;
+    for (const auto& item : Saved().CustomList())
+      if (item->Id() == id) found.push_back(item);
+    return found;
+  };
+  // The server's copy: the pass started an hour earlier, on another device.
+  StorageManager& profile = StorageManager::Instance();
+  const auto pass = row(101).at(0);
+  pass->SetStartTime(static_cast<uint64_t>(start - kHour));
+  auto copy = std::make_shared<proto::Profile>();
+  copy->set_json(profile.ToJson());
+  copy->set_version(profile.LocalVersion() + 1);
+  pass->SetStartTime(static_cast<uint64_t>(start));
+  profile.ResolveProfileConfict(copy, true);
+
+  EXPECT_EQ(Pass::Instance().StartTime(), static_cast<uint64_t>(start - kHour));
+  SetServerClock(kHour);
+  Pass::Instance().Entity()->SetManualEnd(true);
+  ASSERT_EQ(row(101).size(), 1u);
+  EXPECT_TRUE(row(101)[0]->ManualEnd()) << "the end is the taken profile's";
+  EXPECT_EQ(row(101)[0]->ManualEndTime(), static_cast<uint64_t>(start + kHour));
+}
+
+TEST_F(TripleMatchActivities, BeforeTheNextListTheScheduleDoesNotStartARowAgainThatATakenProfileHasStarted) {
+  Configure::GetData().SetMainLevel(3);
+  ListCustom(kBattlePassType, 101);
+  Init();
+  SetServerClock(16 * kDay + 1);
+  Step(3);
+  ASSERT_EQ(Pass::Instance().state(), State::Closed);
+  // The server's copy: the group's next row began on another device as the pass closed.
+  StorageManager& profile = StorageManager::Instance();
+  auto next = std::make_shared<StorageActivityCustomItem>();
+  next->SetId(102);
+  next->SetActivityType(kBattlePassType);
+  next->SetUserData("102");
+  next->SetStartTime(static_cast<uint64_t>(start + 16 * kDay + 2));
+  Saved().CustomList().Add(next);
+  auto copy = std::make_shared<proto::Profile>();
+  copy->set_json(profile.ToJson());
+  copy->set_version(profile.LocalVersion() + 1);
+  Saved().CustomList().Remove(next);
+  profile.ResolveProfileConfict(copy, true);
+
+  SetServerClock(17 * kDay + 1);
+  Step(3);
+  std::vector<uint64_t> starts;
+  for (const auto& item : Saved().CustomList())
+    if (item->Id() == 102) starts.push_back(item->StartTime());
+  EXPECT_EQ(starts, std::vector{static_cast<uint64_t>(start + 16 * kDay + 2)});
+}
+
 TEST_F(TripleMatchActivities, AManualEndClosesACustomActivityAndItsMainRecordAtOnce) {
   ListCustom(kBattlePassType, 101);
   Init();

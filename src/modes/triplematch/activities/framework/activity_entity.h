@@ -167,6 +167,8 @@ class EntityCustom : public EntityBase {
                           uint64_t endTime, uint64_t rewardEndTime, bool manualEnd) override;
   bool IsActivityOpened() override;
   State StartNextActivityState() const override;
+  // Goes on in another item of its row, as when the profile's records are replaced.
+  void Follow(std::shared_ptr<StorageActivityCustomItem> data) { _data = std::move(data); }
 
  private:
   std::shared_ptr<const Custom::Define> _configDefine;

@@ -127,8 +127,12 @@ void Model::Release() {
   _customProxy.reset();
 }
 
-// Until the next list the run goes on as it was: the windows still open close with the way back to the login.
-void Model::OnNotify(const ProfileReplacedEvent& /*event*/) { _profileReplaced = _isInit; }
+// Until the next list the run goes on, on the taken profile's records: the windows still open close with the way back
+// to the login.
+void Model::OnNotify(const ProfileReplacedEvent& /*event*/) {
+  _profileReplaced = _isInit;
+  if (_isInit && _customProxy) _customProxy->FollowTakenProfile();
+}
 
 void Model::RegisterActivity() {
   models.ForEachFilled([this](IEntity& (*model)()) { Register(model()); });

@@ -76,7 +76,8 @@ class ResHotUpdate {
 
 // The mode's activities by type. It is set up once a run, by the first list of the server: it binds each listed
 // activity that may hold its type's main slot to its model, and fetches their files, three activities at a time. A
-// profile taken from the server ends the run: its schedule and bindings hold the records that were replaced.
+// profile taken from the server ends the run: its bindings were made on the records that were replaced. Until the next
+// list the schedule goes on in the taken profile's records.
 class Model : public Manager<Model>, public ResHotUpdate, private IEventHandler<ProfileReplacedEvent> {
  public:
   static constexpr int MaxDownCount = 3;

@@ -61,6 +61,14 @@ void ProxyCustom::Init() {
     _configByGroup[row->GroupId].push_back(row);
   }
 
+  BindSavedItems({});
+  UpdateStatus();
+  UpdateTime();
+  UpdateEntity();
+  if (_listening.Empty()) _listening.Add(kStateChangedEvent, Bind(this, &ProxyCustom::OnStateChanged));
+}
+
+void ProxyCustom::BindSavedItems(OrderedMap<std::string, std::shared_ptr<EntityCustom>> earlier) {
   // Each row has one entity. A profile may list a row twice after an update has moved the rows of its group and the
   // turn came back to it: the later listing is the run under way, so the earlier ones go.
   std::vector<std::shared_ptr<StorageActivityCustomItem>> removed;
@@ -99,14 +107,18 @@ void ProxyCustom::Init() {
       removed.push_back(item);
       continue;
     }
-    CreateEntity(item);
+    CreateEntity(item, &earlier);
   }
   for (const auto& item : removed) _data->CustomList().Remove(item);
+}
 
-  UpdateStatus();
-  UpdateTime();
-  UpdateEntity();
-  if (_listening.Empty()) _listening.Add(kStateChangedEvent, Bind(this, &ProxyCustom::OnStateChanged));
+void ProxyCustom::FollowTakenProfile() {
+  if (!_data) return;
+  _data = &Configure::GetData().Custom();
+  OrderedMap<std::string, std::shared_ptr<EntityCustom>> earlier = std::move(_entityById);
+  _entityById.clear();
+  _entityByGroup.clear();
+  BindSavedItems(std::move(earlier));
 }
 
 void ProxyCustom::Dispose() {
@@ -131,15 +143,22 @@ int ProxyCustom::CountOfType(int groupId, const std::string& activityType, bool 
       std::ranges::count_if(found->second, [&](const auto& row) { return row->ActivityType == activityType; }));
 }
 
-void ProxyCustom::CreateEntity(std::shared_ptr<StorageActivityCustomItem> item) {
+void ProxyCustom::CreateEntity(std::shared_ptr<StorageActivityCustomItem> item,
+                               OrderedMap<std::string, std::shared_ptr<EntityCustom>>* earlier) {
   const auto row = _configsById.find(item->Id());
   if (row == _configsById.end()) {
     DebugUtil::LogError("config of [entity id:{0}] cannot be found", item->Id());
     return;
   }
-  const auto define = _configDefinesById.find(item->ActivityType());
-  auto entity = std::make_shared<EntityCustom>(define == _configDefinesById.end() ? nullptr : define->second,
-                                               std::make_shared<Custom::Entity>(*row->second), item);
+  std::shared_ptr<EntityCustom> entity;
+  if (auto* held = earlier ? earlier->Find(item->UserData()) : nullptr; held && (*held)->Id() == item->Id()) {
+    entity = *held;
+    entity->Follow(item);
+  } else {
+    const auto define = _configDefinesById.find(item->ActivityType());
+    entity = std::make_shared<EntityCustom>(define == _configDefinesById.end() ? nullptr : define->second,
+                                            std::make_shared<Custom::Entity>(*row->second), item);
+  }
   _entityByGroup[row->second->GroupId].push_back(entity.get());
   _entityById[entity->UserData()] = std::move(entity);
 }

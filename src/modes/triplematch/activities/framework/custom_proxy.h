@@ -49,6 +49,8 @@ class ProxyBase {
                                 uint64_t rewardEndTime, bool isTestActivity) = 0;
   virtual bool SyncActivityCustom(int groupId, const std::string& activityType, const std::string& activityId,
                                   int64_t startTime, int64_t endTime) = 0;
+  // The profile's records were replaced by a copy taken from the server.
+  virtual void FollowTakenProfile() = 0;
 };
 
 // The game's own schedule: groups hand out their activities one after another, a group opens after a number of login
@@ -77,6 +79,10 @@ class ProxyCustom : public ProxyBase {
                         bool isTestActivity) override;
   bool SyncActivityCustom(int groupId, const std::string& activityType, const std::string& activityId,
                           int64_t startTime, int64_t endTime) override;
+  // Each entity goes on in its row's item of the taken list, and the rows that only the taken profile has started get
+  // theirs, so that the schedule does not start them again. An entity whose row the taken profile lacks leaves the
+  // schedule; its model keeps it until the next list, and nothing that it writes is saved.
+  void FollowTakenProfile() override;
 
   Custom::Status status() const;
   const std::vector<EntityCustom*> EntitiesOf(int groupId) const;
@@ -91,7 +97,11 @@ class ProxyCustom : public ProxyBase {
   bool CheckActivityIsValid(Mode mode, const std::string& activityType) const;
   std::shared_ptr<const Custom::Entity> GetAvailableConfig(int groupId, const std::string& groupValidType);
   int CountOfType(int groupId, const std::string& activityType, bool entities) const;
-  void CreateEntity(std::shared_ptr<StorageActivityCustomItem> item);
+  // Gives each item of the saved list an entity, the one of `earlier` for its row if there is one, and removes the
+  // items that cannot have one.
+  void BindSavedItems(OrderedMap<std::string, std::shared_ptr<EntityCustom>> earlier);
+  void CreateEntity(std::shared_ptr<StorageActivityCustomItem> item,
+                    OrderedMap<std::string, std::shared_ptr<EntityCustom>>* earlier = nullptr);
   void OnStateChanged(const BaseEvent& event);
 
   std::map<int, std::vector<std::shared_ptr<const Custom::Entity>>> _configByGroup;
