@@ -182,14 +182,17 @@ void Write(const fs::path& file, std::string_view bytes) {
       descriptor = -1;
     }
   }
-  // The bytes reach the disk before the new name does, and the name before this returns.
-  const bool written = WriteAll(descriptor, bytes) && fsync(descriptor) == 0;
-  if (close(descriptor) == 0 && written && rename(aside.c_str(), file.c_str()) == 0) {
+  // The bytes reach the disk before the new name does, and the name before this returns. The file is closed, and its
+  // lock let go, only once it has the new name: a sweep would otherwise take it for one that a killed write left.
+  if (WriteAll(descriptor, bytes) && fsync(descriptor) == 0 && rename(aside.c_str(), file.c_str()) == 0) {
+    // With the bytes flushed, closing has nothing left to report.
+    close(descriptor);
     if (const std::error_code error = Flush(file.parent_path())) Fail("write", file, error.value());
     return;
   }
   const int error = errno;
   unlink(aside.c_str());
+  close(descriptor);
   Fail("write", file, error);
 }
 

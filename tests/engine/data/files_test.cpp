@@ -3,8 +3,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/files.h"
@@ -69,6 +71,43 @@ TEST(Files, TakingUpADataFolderRemovesWhatKilledWritesLeftAndNothingElse) {
   EXPECT_THAT(FilesIn(folder), UnorderedElementsAreArray(expected));
   EXPECT_EQ(Files::Read(outside), "kept");
   EXPECT_EQ(Files::Read(folder / "tokens.unfinished-held00"), "whole");
+}
+
+// Another start of the game takes up the same data folder while a write is under way there, again and again: its sweep
+// leaves the side file of the write alone, and each write ends with its bytes in place.
+TEST(Files, ASweepOfTheFolderLeavesAWriteUnderWayAlone) {
+  const fs::path folder = TestFolder() / "shared";
+  const fs::path elsewhere = TestFolder() / "elsewhere";
+  Files::Write(folder / "store.json", "0");
+  std::atomic<bool> writing = true;
+  std::atomic<int> sweeps = 0;
+  // Each change of folder sweeps the one taken up.
+  std::thread otherStart([&] {
+    while (writing) {
+      Files::SetDataFolder(elsewhere);
+      Files::DataFolder();
+      Files::SetDataFolder(folder);
+      Files::DataFolder();
+      ++sweeps;
+    }
+  });
+  constexpr int kWrites = 400;
+  int failed = 0;
+  std::string failure;
+  for (int i = 1; i <= kWrites; ++i) {
+    try {
+      Files::Write(folder / "store.json", std::to_string(i));
+    } catch (const FileError& error) {
+      ++failed;
+      failure = error.what();
+    }
+  }
+  writing = false;
+  otherStart.join();
+  EXPECT_EQ(failed, 0) << failure;
+  EXPECT_GT(sweeps, kWrites / 10) << "the folder was swept while it was written";
+  EXPECT_EQ(Files::Read(folder / "store.json"), std::to_string(kWrites));
+  EXPECT_THAT(FilesIn(folder), testing::ElementsAre("store.json"));
 }
 
 TEST(Files, AWriteLeavesItsFileAloneAndAsideNothing) {
