@@ -190,7 +190,8 @@ void ActivityEndlessManager::OnPurchased(int shopId) {
 
 // Each completed purchase of a box is opened once, here, whether or not the window is open: the window only plays
 // what was paid. A box of the module that lands when the offer can't take it (closed, not yet set up after a
-// restart) still pays its chest.
+// restart) still pays its chest, the current step's box included: a purchase that ends after the offer has closed
+// finds it unmarked.
 void ActivityEndlessManager::OnIapPaid(const BaseEvent& event) {
   const auto shopRow = event.datas.TryGet<RowPtr<TableShop>>(0);
   if (!shopRow || !*shopRow) return;
@@ -207,7 +208,6 @@ void ActivityEndlessManager::OnIapPaid(const BaseEvent& event) {
     if (!paid.empty()) BackHomeControl::StartResUpdateAnim(paid);
     return;
   }
-  if (current && current->ShopId == shopId) return;
   for (const auto& step : Module().GetConfig<RewardLine>()) {
     if (step->ShopId < 1 || step->ShopId != shopId) continue;
     Log::Info("{}: box {} paid while the offer could not take it; delivered", Guid(), step->Id);

@@ -199,6 +199,20 @@ TEST_F(EndlessOffers, TheTreasurePaysEachStepOnceAndOpensABoxBoughtWithNoWindowO
   EXPECT_EQ(treasure.EndlessStorange().TreasureRewardLineIdx(), 8);
 }
 
+TEST_F(EndlessOffers, ATreasureBoxPaidAfterTheOfferHasClosedStillPaysItsChest) {
+  ResList shown;
+  treasure.TryOpenChest(301, shown, nullptr);
+  treasure.TryOpenChest(302, shown, nullptr);
+  ASSERT_EQ(treasure.CurRewardLine()->ShopId, 241);
+  // The store's answer comes after the end: the closed offer no longer marks the box bought.
+  APIManager::Instance().SaveServerTime(APIManager::Instance().GetServerTime() + 2 * kHour);
+  ASSERT_FALSE(treasure.IsEnable());
+  const int coins = Coins();
+  treasure.OnPurchased(241);
+  Pay(241);
+  EXPECT_EQ(Coins(), coins + 1500);
+}
+
 // The treasure's cells, as the window opens with some steps claimed: each on its place of the snake, which the grid
 // gives them through their order among its children and the placeholder, each with its arrow to the next one.
 TEST_F(EndlessOffers, TheTreasureLaysItsStepsOutAsASnakeWithArrows) {
