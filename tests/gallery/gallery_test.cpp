@@ -159,6 +159,25 @@ TEST(MushroomBasketReward, OffersTheOneClaim) {
   EXPECT_FALSE(game.Sees("UIMushroomPop/Root/ClainBtn"));
 }
 
+// After a lost streak, the line under the clock is written like the words above it on the cream panel: as a white
+// caption with an outline there, its heavy letters ran together. Both modes' windows.
+class WinStreakWait : public testing::TestWithParam<std::string> {};
+
+TEST_P(WinStreakWait, WritesItsLastLineLikeThePanelsOtherWords) {
+  Driver game({.locale = "de"});
+  Gallery::Whole().Named(GetParam()).Stage(game);
+  const Ref<Node> later = game.Find("FailedGroup/Later"), above = game.Find("FailedGroup/DescText");
+  ASSERT_TRUE(later && above);
+  ASSERT_TRUE(later->ActiveInHierarchy());
+  Text& words = *later->Get<Text>();
+  EXPECT_EQ(words.GetColor().ToHex(), above->Get<Text>()->GetColor().ToHex());
+  EXPECT_EQ(words.OutlineColor().a, 0);
+  EXPECT_FALSE(words.Overflows());
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, WinStreakWait,
+                         testing::Values("rounds-UITileWinStreak-failed", "tm_win_streak-UIWinStreak-wait"));
+
 // The window on top of the others, among those that the game's and the triple-match mode's managers show.
 Ref<UIWindowBase> TopWindow() {
   Ref<UIWindowBase> top;
