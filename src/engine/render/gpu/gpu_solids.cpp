@@ -1126,10 +1126,12 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   GatherSlots(pass, batch);
   const std::span<const SolidPass::Instance> instances(pass.instances.data() + batch.first, count);
   if (!state.depthPrepared && !_target && KeepsStillOnTarget()) {
-    // Their depth alone into the picture, which holds none yet, so that the frame that first draws the kept things'
-    // depth there finds its program made.
+    // Their depth alone into a pixel of the picture, which holds none yet, so that the frame that first draws the kept
+    // things' depth there finds its programs made: the one that draws it, and the one that wipes depth and stencil
+    // within a box, which the software renderer makes apart from a wipe of the whole.
     state.depthPrepared = true;
-    DrawDepthInto(state.stillFramebuffer, pass.worldToClip, instances, nullptr);
+    const DrawList::PixelBox pixel{0, 0, 1, 1};
+    DrawDepthInto(state.stillFramebuffer, pass.worldToClip, instances, nullptr, &pixel);
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
   }
@@ -1339,6 +1341,14 @@ void GpuDevice::MakeStillBuffers(Vec2 size) {
          {GLbitfield{GL_COLOR_BUFFER_BIT}, GLbitfield{GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT}}) {
       glBlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, parts, GL_NEAREST);
     }
+    // A mend wipes the window's colours within a box, another program of the renderer's than a wipe of the whole:
+    // the pixel is wiped so too, then copied back in.
+    BindTarget();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     const DrawList::PixelBox pixel{0, 0, 1, 1};
     CopyStillIn(pixel, false);
     CopyStillIn(pixel, true);
