@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
+#include <fmt/format.h>
+
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
 #include "framework/events/event_dispatcher.h"
@@ -176,6 +181,37 @@ TEST_F(ScrewGiftOffers, TheCircusGiftStaysOnSaleInItsRewardTimeAndPopsOncePerInt
   EXPECT_FALSE(circus.CanShowUI()) << "once a day";
   circus.StorageCircusGift().SetUiPopTime(APIManager::Instance().GetServerTime() - 25 * kHour);
   EXPECT_TRUE(circus.CanShowUI());
+}
+
+// Seconds of a clock that reads "HH:MM:SS"; -1 for anything else.
+int ClockSeconds(const std::string& text) {
+  int hours = 0, minutes = 0, seconds = 0;
+  if (std::sscanf(text.c_str(), "%d:%d:%d", &hours, &minutes, &seconds) != 3) return -1;
+  return (hours * 60 + minutes) * 60 + seconds;
+}
+
+// The entry on the screw home and the offer's window count down to the last moment that the gift can be bought: the
+// run's end while it lasts, then the end of its time of rewards, in which it is still on sale.
+TEST_F(ScrewGiftOffers, TheCircusGiftsClocksCountDownToTheLastMomentOfItsSale) {
+  struct Case {
+    double openHours;
+    int secondsToBuy;
+  };
+  for (const Case& sale : {Case{1, 3600}, Case{-0.5, 1800}}) {
+    SCOPED_TRACE(sale.openHours);
+    List({SMActivityTypes::CircusGift}, fmt::format("_clock{}", sale.openHours), sale.openHours);
+    ASSERT_TRUE(SMActivityCircusGiftManager::Instance().IsShowEntrance());
+    game.Tap("Middle/SM");
+    game.Wait(1.5);
+    const std::string entry = game.TextOf("RightContent/UICircusGiftInlet/Root/TimeGroup/e_TextTime");
+    EXPECT_NEAR(ClockSeconds(entry), sale.secondsToBuy, 60) << entry;
+    UIManager::Instance().OpenWindow(SMActivityCircusGiftManager::kMainWindow, {});
+    game.Wait(1.5);
+    const std::string window = game.TextOf("CircusGiftMain/Root/TimeGroup/e_TimerText");
+    EXPECT_NEAR(ClockSeconds(window), sale.secondsToBuy, 60) << window;
+    UIManager::Instance().CloseWindow(SMActivityCircusGiftManager::kMainWindow);
+    game.Wait(1);
+  }
 }
 
 }  // namespace

@@ -106,8 +106,8 @@ void CircusGiftMainController::Update() {
 
 void CircusGiftMainController::RefreshTimer() {
   if (_stopUpdate) return;
-  SetText("Root/TimeGroup/e_TimerText", Manager().GetActivityLeftTimeString());
-  if (Manager().GetActivityLeftTime() <= 0) _stopUpdate = true;
+  SetText("Root/TimeGroup/e_TimerText", Manager().OfferLeftTimeString());
+  if (Manager().OfferLeftTime() <= 0) _stopUpdate = true;
 }
 
 Ref<Component> CircusGiftButtonController::CreateHomeUI(Node* parent) {
@@ -137,7 +137,7 @@ void CircusGiftButtonController::Update() {
 void CircusGiftButtonController::Refresh() {
   const bool show = Manager().IsShowEntrance();
   SetActive(show);
-  if (show) Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/e_TextTime")->SetText(Manager().GetActivityLeftTimeString());
+  if (show) Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/e_TextTime")->SetText(Manager().OfferLeftTimeString());
 }
 
 void CircusGiftButtonController::OnButtonClick() {

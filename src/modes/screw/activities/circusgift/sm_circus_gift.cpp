@@ -10,6 +10,7 @@
 #include "engine/scene/component_class.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "framework/utils/common_time.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_opening.h"
 #include "liveops/core/config_hub/module_checks.h"
@@ -116,6 +117,15 @@ bool SMActivityCircusGiftManager::IsOpen() {
 }
 
 bool SMActivityCircusGiftManager::IsShowEntrance() { return IsOpen() && !StorageCircusGift().IsBuy(); }
+
+int64_t SMActivityCircusGiftManager::OfferLeftTime() const {
+  const int64_t open = GetActivityLeftTime();
+  return open != 0 ? open : GetActivityRewardLeftTime();
+}
+
+std::string SMActivityCircusGiftManager::OfferLeftTimeString() const {
+  return CommonUtils::FormatLongToTimeStr(OfferLeftTime());
+}
 
 std::optional<CircusGiftModel> SMActivityCircusGiftManager::GetCircusGiftModel() {
   if (!IsShowEntrance()) return std::nullopt;

@@ -97,6 +97,11 @@ class SMActivityCircusGiftManager : public ActivityEntityBase {
   // Pays the summed tiers and ends the offer. The wallet has them before any window opens.
   void OnBuySuccess(const ResList& rewards);
   static void SafeAddDic(std::vector<std::pair<int, int>>& sums, int rewardId, int rewardNum);
+  // Milliseconds left to buy the offer, and as text: it stays on sale through its time of rewards, so once the run
+  // itself is over its clock counts down to the end of that time instead of standing at zero.
+  int64_t OfferLeftTime() const;
+  std::string OfferLeftTimeString() const;
+
   // The paid tier's items, then those of the free tier, each id once with its amounts added up.
   static ResList SumRewards(const SMCircusGift::Rewards* paid, const SMCircusGift::Rewards* free);
 
