@@ -205,6 +205,19 @@ TEST_F(TripleMatchPass, TheGoldenPassLiftsAndFillsTheLivesOnceAndTheCapGoesWithT
   EXPECT_EQ(ItemModel::Instance().GetItemMax(kLives), cap);
 }
 
+TEST_F(TripleMatchPass, AGoldenPassPaidWithNoPassListedIsAppliedToTheNextPassThatSellsIt) {
+  ASSERT_FALSE(Pass().HasEntity());
+  Pass().OnPaid(2902);
+  Pass().OnPaid(2901);
+  Start();
+  ASSERT_TRUE(Pass().HasEntity());
+  EXPECT_TRUE(Data().IsBuy()) << "the pass of row 2901";
+  EXPECT_EQ(ItemModel::Instance().GetNum(7004), 1);
+  const auto& kept = Activity::Configure::GetData().SpecialFlag();
+  EXPECT_FALSE(kept.ContainsKey("TMGoldPassPaid_2901"));
+  EXPECT_TRUE(kept.ContainsKey("TMGoldPassPaid_2902")) << "kept for a pass of its own row";
+}
+
 TEST_F(TripleMatchPass, ThePromptPopsOnceAUtcDay) {
   Start();
   Clock(12 * kHour - 60'000);

@@ -48,6 +48,9 @@ std::string AmountText(int itemId, int count) {
   return std::to_string(count);
 }
 
+// Kept in the profile until a pass that sells that shop row is bound.
+std::string KeptPaymentKey(int shopId) { return "TMGoldPassPaid_" + std::to_string(shopId); }
+
 }  // namespace
 
 bool Model::Init() {
@@ -65,6 +68,7 @@ void Model::Dispose() {
 
 void Model::OnConfigRead(const std::string& activityId, uint64_t startTime) {
   ChangeExtraEnergyMax();
+  ClaimKeptPayment();
   DebugUtil::Log("the 3D pass {0} starts at {1}", activityId, startTime);
 }
 
@@ -269,6 +273,22 @@ void Model::OnPurchase() {
   }
   if (!Contains(data.PayRecord(), 0)) data.PayRecord().Add(0);
   EventDispatcher::Instance().DispatchEvent(kBuyGoldenPassSuccess);
+}
+
+void Model::OnPaid(int shopId) {
+  if (HasEntity()) return OnPurchase();
+  DebugUtil::LogWarning("the 3D golden pass of shop row {0} is kept until a pass of it is listed", shopId);
+  Activity::Configure::GetData().SpecialFlag().Set(KeptPaymentKey(shopId), "1");
+}
+
+void Model::ClaimKeptPayment() {
+  const auto base = GetBaseConfig();
+  if (!HasEntity() || !base) return;
+  auto& flags = Activity::Configure::GetData().SpecialFlag();
+  const std::string key = KeptPaymentKey(base->ShopId);
+  if (!flags.ContainsKey(key)) return;
+  flags.Remove(key);
+  OnPurchase();
 }
 
 void Model::ChangeExtraEnergyMax() {

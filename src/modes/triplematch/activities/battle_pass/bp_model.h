@@ -84,6 +84,9 @@ class Model : public Activity::ConfiguredModelBase<Model, RcBattlePassConfigMana
 
   // Applies a bought golden pass, once a season whichever way the payment comes.
   void OnPurchase();
+  // The store's payment of the golden pass of that shop row. With no pass of the mode bound (a payment delivered
+  // after its season has left the activity list) it is kept, and applied to the next pass that sells that row.
+  void OnPaid(int shopId);
   bool IsShopShow();
   // After a level, at most once a UTC day: pops the purchase window.
   bool TryToOpenBuyGoldenTicket();
@@ -109,6 +112,7 @@ class Model : public Activity::ConfiguredModelBase<Model, RcBattlePassConfigMana
  private:
   void OnConfigRead(const std::string& activityId, uint64_t startTime) override;
   void ChangeExtraEnergyMax();
+  void ClaimKeptPayment();
   void OnGameEnter(const BaseEvent& event);
   void OnGameWin(const BaseEvent& event);
   bool OpenOrInReward() { return IsOpen() || IsInReward(); }
