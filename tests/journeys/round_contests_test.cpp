@@ -350,10 +350,9 @@ TEST(RoundContests, TheAirshipRaceMovesByWinsAndTheClockPaysATopThreeFinishAndEn
   game.Wait(4);
   ClosePopups(game);
 
-  // The robots fly by the clock.
+  // The robots fly by the clock: one of them steps within the next 700 seconds.
   const int robots = RobotSteps();
-  game.Wait(700);
-  EXPECT_GT(RobotSteps(), robots);
+  EXPECT_TRUE(game.StepUntil([&] { return RobotSteps() > robots; }, 700)) << "no robot stepped in 700 s";
 
   // One step from the flag: the win finishes first, the way home shows it and the place is paid.
   Airship().Model()->Me()->SetPos(9);
