@@ -66,10 +66,27 @@ const fs::path& TestFolder() {
   return kFolder;
 }
 
+namespace {
+
+fs::path OwnDataFolder(const testing::TestInfo& test) { return TestFolder() / test.test_suite_name() / test.name(); }
+
+}  // namespace
+
 void UseOwnDataFolder() {
   Preferences::Close();
-  const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
-  Files::SetDataFolder(TestFolder() / test.test_suite_name() / test.name());
+  Files::SetDataFolder(OwnDataFolder(*testing::UnitTest::GetInstance()->current_test_info()));
+}
+
+void LeaveOwnDataFolder(const testing::TestInfo& test) {
+  Preferences::Close();
+  if (test.result()->Failed()) return;
+  const fs::path folder = OwnDataFolder(test);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  // And the folders above it that are left empty, its suite's among them.
+  for (fs::path above = folder.parent_path(); above != TestFolder() && fs::remove(above, ignored);
+       above = above.parent_path()) {
+  }
 }
 
 testing::AssertionResult TookEngineError(std::string_view text) {

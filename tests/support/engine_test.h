@@ -20,6 +20,10 @@ const std::filesystem::path& TestFolder();
 // ran before it in the same process.
 void UseOwnDataFolder();
 
+// Removes, at the test's end, the data folder that UseOwnDataFolder gave it, unless the test failed: what its output
+// names there is kept until the process ends.
+void LeaveOwnDataFolder(const testing::TestInfo& test);
+
 // A test with a data folder of its own, taken before its members are made.
 class OwnDataTest : public testing::Test {
  protected:

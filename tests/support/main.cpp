@@ -17,9 +17,11 @@
 namespace {
 
 // Each test starts the game on a data folder of its own: what an earlier test of the same program saved, or left open,
-// is not this one's.
+// is not this one's. It goes at the test's end, once the engine errors have failed the test or not (the listeners hear
+// of the end in the reverse of their order), so that a program run whole keeps no more than a test's on the disk.
 class OwnDataFolders : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo&) override { velmora::UseOwnDataFolder(); }
+  void OnTestEnd(const testing::TestInfo& test) override { velmora::LeaveOwnDataFolder(test); }
 };
 
 class FailOnEngineErrors : public testing::EmptyTestEventListener {
