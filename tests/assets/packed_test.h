@@ -4,11 +4,16 @@
 
 #include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
+#include "assets/settings/asset_config_controller.h"
+#include "assets/settings/atlas_config_controller.h"
 #include "assets/version/version_manager.h"
 #include "engine/assets/assets.h"
+#include "engine/assets/text_asset.h"
+#include "engine/data/fields.h"
 #include "main/wiring.h"
 #include "pack/steps/steps.h"
 #include "support/engine_test.h"
+#include "support/kept_slots.h"
 
 namespace velmora {
 
@@ -31,6 +36,11 @@ class PackedTest : public EngineTest {
     pack::Packer packer({Source(), Out(), _root / "cache"});
     pack::PackAll(packer);
     Assets::SetContentFolder(Out());
+    // The game reads its built-in settings once a process: an earlier test read those of other content.
+    ReadAgain(AtlasConfigController::Instance(), AtlasConfigController::kPath);
+    ReadAgain(AssetConfigController::Instance(), AssetConfigController::kPath);
+    ReadAgain(AssetConfigPrototype::Instance(), "Settings/AssetConfigPrototype");
+    ReadAgain(ResPublicLibraryController::Instance(), "Settings/ResPublicLibraryController");
     std::string errors;
     for (const std::string& error : packer.Errors())
       errors += Strings::Replace(error, (Source() / "").string(), "") + '\n';
@@ -58,8 +68,19 @@ class PackedTest : public EngineTest {
   std::filesystem::path Out() const { return _root / "out"; }
 
  private:
+  template <class Settings>
+  static void ReadAgain(Settings& settings, std::string_view path) {
+    settings = Settings();
+    if (const auto asset = Assets::LoadBuiltin<TextAsset>(path)) FillFromJson(settings, Json::Parse(asset->text));
+  }
+
   std::filesystem::path _root = TestFolder() / "packed";
   std::filesystem::path _keptContent = Assets::ContentFolder();
+  // Put back for the tests after this one, which read the game's own content.
+  Kept<AtlasConfigController> _keptAtlases{AtlasConfigController::Instance()};
+  Kept<AssetConfigController> _keptAssets{AssetConfigController::Instance()};
+  Kept<AssetConfigPrototype> _keptPrototype{AssetConfigPrototype::Instance()};
+  Kept<ResPublicLibraryController> _keptLibrary{ResPublicLibraryController::Instance()};
 };
 
 }  // namespace velmora
