@@ -96,6 +96,8 @@ class InHouseAds : public Mediation {
   InHouseAds() {
     network.fills = false;
     Answer<proto::SGetAdvertisementSplitter>("CGetAdvertisementSplitter", "rate: 2");
+    // The ads are set up once a process, and put the player's page in the data folder of that time: an earlier test's.
+    UA::UaCreativeCache::SetupTemplates();
   }
 };
 
