@@ -312,14 +312,18 @@ void WriteAlpha(const std::array<Pixel, 16>& block, const std::array<Pixel, 16>&
     const std::array<uint8_t, 8> levels = BlockPicture::AlphaLevels(first, second);
     uint64_t indices = 0;
     int error = 0;
-    for (int i = 0; i < 16; ++i) {
-      const auto apart = [&](int level) { return (levels[level] - alphas[i]) * (levels[level] - alphas[i]); };
-      const auto distance = [&](int level) { return apart(level) + (levels[level] < floors[i] ? kShort : 0); };
-      int nearest = 0;
-      for (int level = 1; level < 8; ++level) {
-        if (distance(level) < distance(nearest)) nearest = level;
+    // Ends that have already come to the best error so far cannot win, and most of the nudged ends do so early.
+    for (int i = 0; i < 16 && error < bestError; ++i) {
+      int nearest = 0, least = INT32_MAX;
+      for (int level = 0; level < 8; ++level) {
+        const int apart = levels[level] - alphas[i];
+        const int distance = apart * apart + (levels[level] < floors[i] ? kShort : 0);
+        if (distance < least) {
+          least = distance;
+          nearest = level;
+        }
       }
-      error += distance(nearest);
+      error += least;
       indices |= uint64_t(nearest) << (3 * i);
     }
     if (error < bestError) {
