@@ -1,41 +1,73 @@
 # Small sources compile in batches: a batch is one compiler run over a few neighbouring files of a folder, which then
 # reads the headers they share, and makes the code of the templates and inline functions they share, once instead of
 # once a file. A file joins the batch before it while the batch stays within batch_bytes of source; a larger file
-# compiles alone. An edit recompiles the whole batch of the edited file, so batches stay small.
+# compiles alone. An edit recompiles the whole batch of the edited file, so batches stay small. In the checked game,
+# with batches of 12 KB, code that another of its objects also held was 57 % of all its objects' code.
 
 # The checked build only: the optimised programs, whose speed is measured, keep the code they had.
 option(VELMORA_BATCHES "Compile small sources in batches" ${VELMORA_DEV})
-set(batch_bytes 12000)
+set(batch_bytes 24000)
 
 # Files that cannot share a batch: each defines a name of its own (in an unnamed namespace, static or a constant) that
 # a neighbour in its folder defines too, or one that hides a name of a header for the files after it. A file that
 # defines a macro compiles alone as well, and one with a using-directive or using-declaration of its own ends its
 # batch, so that neither reaches into another file.
 set(compiled_alone
+    src/app/backhome/golden_tile_flights.cpp
+    src/debug/tile_debug_tools.cpp
+    src/economy/items/item_model.cpp
+    src/economy/rewards/common_get_reward_controller.cpp
+    src/game/tile/progress/skin_data_model.cpp
     src/game/tile/screens/offers/prop_offers.cpp
+    src/home/chooser/ui_choose_room_controller.cpp
+    src/home/decoration/ui_item_group_purchase.cpp
+    src/liveops/airshiprace/airship_windows.cpp
+    src/liveops/battle_pass/pass_inlet.cpp
+    src/liveops/battle_pass/pass_windows.cpp
+    src/liveops/daily/videos/daily_rv_views.cpp
+    src/liveops/levelrush/register.cpp
+    src/liveops/rank/rank_windows.cpp
     src/liveops/threegiftpack/three_gift_windows.cpp
+    src/modes/screw/screens/shop/screw_shop_model.cpp
+    src/modes/triplematch/activities/battle_pass/bp_entrance.cpp
+    src/modes/triplematch/activities/battle_pass/bp_main_window.cpp
+    src/modes/triplematch/meta/weekly/weekly_views.cpp
+    src/modes/triplematch/meta/weekly/weekly_windows.cpp
     src/platform/device.cpp
     src/platform/tracking/attribution_service.cpp
     src/platform/tracking/remote_config_service.cpp
+    src/sdk/ads/ad_sub_system_checks.cpp
+    src/shop/shop_model_catalogue.cpp
     src/ui/dialogs/notice.cpp
     tests/debug/asmr_checks_test.cpp
     tests/journeys/economy_test.cpp
     tests/journeys/first_week_rounds_test.cpp
     tests/journeys/start_up_test.cpp
+    tests/liveops/contests/rank_test.cpp
+    tests/liveops/contests/trophy_test.cpp
     tests/liveops/golfvs/golf_manager_test.cpp
+    tests/liveops/winstreak/win_streak_rules_test.cpp
     tests/pack/sand_treasure_test.cpp
+    tests/screw/sand_treasure_test.cpp
     tools/bench/debug_tools_bench.cpp
     tools/bench/physics_bench.cpp
+    tools/drive/gallery/contests.cpp
+    tools/drive/gallery/screw.cpp
+    tools/drive/gallery/screw_contests.cpp
     tools/drive/gallery/shop.cpp
     tools/drive/gallery/tm_gifts.cpp
     tools/drive/gallery/tm_win_streak.cpp
     tools/drive/passes.cpp
     tools/drive/screw_offers.cpp
     tools/pack/steps/asmr_levels.cpp
+    tools/pack/steps/layouts.cpp
+    tools/pack/steps/levels.cpp
     tools/pack/steps/models.cpp
+    tools/pack/steps/rooms.cpp
     tools/pack/steps/sand_treasure.cpp
     tools/pack/steps/screw_levels.cpp
-    tools/pack/steps/texts.cpp)
+    tools/pack/steps/texts.cpp
+)
 
 # Folders whose files all compile alone. A journey includes the headers of each part of the game that it goes through,
 # which its neighbours mostly do not: a batch of two journeys took nearly as long as the two alone, and an edit to
