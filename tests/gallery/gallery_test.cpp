@@ -655,6 +655,17 @@ TEST_P(OnEveryScreen, TheTrophyPrizesTitleStandsAboveItsCup) {
   }
 }
 
+// Over the screw home, the words under the trophy prize's button stand clear of the home's dimmed Play button: on a
+// taller phone they lay across its top.
+TEST_P(OnEveryScreen, TheScrewTrophyPrizesWordsStandClearOfTheHomesPlayButton) {
+  Driver& game = Staged("screw_contests-TrophyCollect", "de");
+  const Ref<Node> words = game.Find("TrophyCollect/Root/e_TextBtn"), play = game.Find("BottomGroup/PlayButton");
+  ASSERT_TRUE(words && play && NodeSearch::IsVisible(*play));
+  const Rect letters = LettersOf(*words), button = NodeSearch::ScreenArea(*play);
+  EXPECT_FALSE(letters.Overlaps(button)) << "the words span " << letters.y << " to " << letters.YMax()
+                                         << ", the button " << button.y << " to " << button.YMax();
+}
+
 // Each pack of the 3D gift ladder shows its rewards within its card, the fullest one too.
 TEST_P(OnEveryScreen, TheGiftLaddersRewardsStandWithinTheirCards) {
   Driver& game = Staged("tm_gifts-UIRechargeGiftPack", "de");

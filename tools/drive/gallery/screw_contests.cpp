@@ -225,8 +225,11 @@ void AddScrewContestExhibits(Gallery& gallery) {
     OpenTrophy("TrophyRewards");
     game.Wait(1);
   });
-  gallery.AddAlone("screw_contests-TrophyCollect", [](Driver& game) {
+  // Over the screw home, whose dimmed Play button shows below it.
+  gallery.Add("screw_contests-TrophyCollect", [](Driver& game) {
     JoinedTrophy(400, true);
+    UIHomeMainController::mainController->SwitchUI(UIType::SMHome, true);
+    game.Wait(1.5);
     OpenTrophy("TrophyCollect");
     game.Wait(1);
   });
