@@ -1665,6 +1665,21 @@ TEST_P(OnEveryScreen, The3DLevelsLowSpaceTagShowsNoSliverWhileHidden) {
   EXPECT_LE(shown.YMax(), frame.YMax() + kRounding);
 }
 
+// The care game's first visit offers its skip at the top right, under the mode's title and on the screen, in German,
+// whose title is the widest: the button stood over the title's last letters.
+TEST_P(OnEveryScreen, TheCareIntrosSkipStandsClearOfTheTitle) {
+  Driver& game = Staged("asmr-UICreature-intro", "de");
+  const Ref<Node> skip = game.Find("UICreature/Root/SpineGroup/SkipButton"),
+                  title = game.Find("UICreature/Root/Content/Creature/Title");
+  ASSERT_TRUE(skip && title && skip->ActiveInHierarchy());
+  const Rect button = NodeSearch::ScreenArea(*skip), words = NodeSearch::ScreenArea(*title);
+  EXPECT_FALSE(button.Overlaps(words)) << "the button spans " << button.x << "," << button.y << " to " << button.XMax()
+                                       << "," << button.YMax() << ", the title " << words.x << "," << words.y << " to "
+                                       << words.XMax() << "," << words.YMax();
+  const Vec2 screen = Screen::Size();
+  EXPECT_TRUE(button.x >= 0 && button.y >= 0 && button.XMax() <= screen.x && button.YMax() <= screen.y);
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
                          testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
 
