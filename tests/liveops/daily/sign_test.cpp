@@ -11,6 +11,9 @@ class SignInTest : public DailyTest {
   // Past the opening levels, where the sign-in opens.
   SignInTest() {
     LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("daily_sign_unlock"));
+    // The model lasts the process, and set its week up, and the pieces that the week pays, on the profile of the
+    // first test that asked for it.
+    Model().InitData();
   }
 
   static DailySignModel& Model() { return DailySignModel::Instance(); }
