@@ -1,6 +1,7 @@
 #include "liveops/battle_pass/pass_windows.h"
 
 #include <string>
+#include <utility>
 
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
@@ -175,6 +176,7 @@ void UIGoldPassRewardController::OnOpenWindow(const Args& args) {
   constexpr int kSlots = 7;
   ParsData = args.Size() > 0 ? args[0].Get<std::shared_ptr<ACBattlePassGetRewardPars>>() : nullptr;
   if (!ParsData) ParsData = std::make_shared<ACBattlePassGetRewardPars>();
+  _paid = false;
   const auto slot = [this](int n) { return Child("Root/RewardGroup/Root/UICommonItem" + std::to_string(n)); };
   for (int n = 1; n <= kSlots; ++n) slot(n)->SetActive(false);
   const std::vector<int> order = ShowOrder(static_cast<int>(ParsData->itemDatas.size()));
@@ -212,14 +214,8 @@ void UIGoldPassRewardController::ClaimOnClick() {
 }
 
 void UIGoldPassRewardController::ContinueOnClick() {
-  if (ParsData->autoAddReward) {
-    std::vector<int> ids, counts;
-    for (const RcItemData& item : ParsData->itemDatas) {
-      ids.push_back(item.id);
-      counts.push_back(item.cnt);
-    }
-    ItemModel::Instance().PayAndGet(ids, counts, ParsData->itemChangeReasonArgs, /*dispatchEvent=*/false);
-  }
+  if (!ParsData) return;
+  PayOnce();
   if (ParsData->fly) {
     for (size_t i = 0; i < ItemViews.size(); ++i) {
       if (ItemViews[i]) passTripleMatch->FlyItem(*ItemViews[i], ParsData->itemDatas[i].id, ParsData->itemDatas[i].cnt);
@@ -228,12 +224,26 @@ void UIGoldPassRewardController::ContinueOnClick() {
   CloseWindowWithinUIMgr();
 }
 
+void UIGoldPassRewardController::PayOnce() {
+  if (!ParsData->autoAddReward || std::exchange(_paid, true)) return;
+  std::vector<int> ids, counts;
+  for (const RcItemData& item : ParsData->itemDatas) {
+    ids.push_back(item.id);
+    counts.push_back(item.cnt);
+  }
+  ItemModel::Instance().PayAndGet(ids, counts, ParsData->itemChangeReasonArgs, /*dispatchEvent=*/false);
+}
+
+// The close action records the claim, so the rewards are paid with it however the window goes: by its continue button,
+// by the back key, or cleared with every window on a return to the login. Each opening pays and answers once.
 void UIGoldPassRewardController::OnCloseWindow(bool) {
   if (!ParsData) return;
-  if (ParsData->autoAddReward && !ParsData->fly) {
-    for (const RcItemData& item : ParsData->itemDatas) passTripleMatch->ItemChanged(item.id);
+  PayOnce();
+  const std::shared_ptr<ACBattlePassGetRewardPars> pars = std::exchange(ParsData, nullptr);
+  if (pars->autoAddReward && !pars->fly) {
+    for (const RcItemData& item : pars->itemDatas) passTripleMatch->ItemChanged(item.id);
   }
-  if (ParsData->closeAction) ParsData->closeAction();
+  if (pars->closeAction) pars->closeAction();
 }
 
 }  // namespace velmora

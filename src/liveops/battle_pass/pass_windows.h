@@ -101,9 +101,11 @@ class UIGoldPassRewardController : public UIWindowController {
   void PrivateAwake() override {}
   void OnOpenWindow(const Args& args) override;
   void OnCloseWindow(bool destroy) override;
+  void PayOnce();
 
   std::shared_ptr<ACBattlePassGetRewardPars> ParsData;
   std::vector<Ref<Node>> ItemViews;
+  bool _paid = false;
 };
 
 }  // namespace velmora

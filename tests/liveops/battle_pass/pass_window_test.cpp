@@ -1,5 +1,8 @@
 #include <fmt/format.h>
 
+#include <functional>
+
+#include "economy/items/item_model.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/scene/engine.h"
@@ -128,6 +131,44 @@ TEST_F(PassWindowTest, RewardsAddedWithoutAFlyAreToldToTheModeAsTheWindowCloses)
     Step(2);
   }
   EXPECT_EQ(told.ids, (std::vector<int>{101, 201}));
+}
+
+// The close action records the claim, so whichever way the window goes, its rewards come with it, once.
+TEST_F(PassWindowTest, TheGoldPassRewardWindowPaysOnceHoweverItCloses) {
+  using Pars = UIGoldPassRewardController::ACBattlePassGetRewardPars;
+  constexpr int kCash = 50001;  // the 3D mode's cash, which its pass's box pays
+  ItemModel::Instance().InitCfg();
+  const struct {
+    const char* way;
+    std::function<void(UIGoldPassRewardController&)> close;
+  } cases[] = {
+      {"continue", [](UIGoldPassRewardController& window) { window.ContinueOnClick(); }},
+      {"closed by the window manager", [](auto&) { UIManager::Instance().CloseWindow(kBattlePass.layouts.reward); }},
+      {"every window cleared", [](auto&) { UIManager::Instance().CloseAllWindows(); }},
+      {"hidden, then cleared",
+       [](auto&) {
+         UIManager::Instance().CloseWindow(kBattlePass.layouts.reward, /*destroy=*/false);
+         UIManager::Instance().CloseAllWindows();
+       }},
+  };
+  for (const auto& [way, close] : cases) {
+    for (const bool autoAdd : {true, false}) {
+      auto data = std::make_shared<Pars>();
+      data->autoAddReward = autoAdd;
+      data->fly = false;
+      data->itemDatas = {{kCash, 30}};
+      int answered = 0;
+      data->closeAction = [&answered] { ++answered; };
+      const int before = ItemModel::Instance().GetNum(kCash);
+      const Ref<UIGoldPassRewardController> window = UIGoldPassRewardController::Open(data);
+      Step(2);
+      close(*window);
+      Step(2);
+      EXPECT_EQ(ItemModel::Instance().GetNum(kCash) - before, autoAdd ? 30 : 0) << way << ", auto add " << autoAdd;
+      EXPECT_EQ(answered, 1) << way << ", auto add " << autoAdd;
+      EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(kBattlePass.layouts.reward)) << way;
+    }
+  }
 }
 
 TEST_F(PassWindowTest, TheRulesIgnoreTheirCloseButtonAtFirst) {
