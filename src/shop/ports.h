@@ -48,8 +48,8 @@ struct TripleMatchShopPort {
   virtual void CountPurchase(int /*shopId*/) {}
   // With the reason Iap.
   virtual void SendTMShopReward(RowPtr<TableShop> /*row*/, bool /*isShopTmBundlePack*/, bool /*isBuDan*/) {}
-  // Adds 1 to the running recharge gift pack's BuyIndex.
-  virtual void AdvanceRechargeGiftPack() {}
+  // Adds 1 to the running recharge gift pack's BuyIndex, for the pack of that shop row.
+  virtual void AdvanceRechargeGiftPack(int /*shopId*/) {}
 };
 inline Port<TripleMatchShopPort> tripleMatchShop{"TripleMatchShop"};
 

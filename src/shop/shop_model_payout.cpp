@@ -119,7 +119,7 @@ void ShopModel::GetIPAReward_Rc(const Row& shopConfig, const std::string& /*tran
   tripleMatchShop->SendTMShopReward(shopConfig, shopConfig->productType != ShopProductType::kTripleMatchCash, buDan);
   if (!ShopIds::Has(ShopIds::kRechargePacks, id)) return;
 
-  tripleMatchShop->AdvanceRechargeGiftPack();
+  tripleMatchShop->AdvanceRechargeGiftPack(id);
   EventDispatcher::Instance().DispatchEvent("UpdateEntrances", {"TMRechargeGiftPack"});
   if (buDan && ShopIds::Has(ShopIds::kRechargePacksWithBonus, id)) {
     ItemModel::Instance().PayAndGet(ToInt(ResourceId::TMCash), kLateRechargeBonus);

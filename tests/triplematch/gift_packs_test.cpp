@@ -1,3 +1,8 @@
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "configs/global_config_manager.h"
 #include "economy/items/item_model.h"
 #include "economy/ports.h"
@@ -19,6 +24,7 @@
 #include "proto/activity.pb.h"
 #include "shop/ports.h"
 #include "shop/shop_model.h"
+#include "storage/records/activities/activity_runs.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "support/interface_test.h"
@@ -203,7 +209,7 @@ class TripleMatchRechargeGiftPack : public TripleMatchGiftPacks {
   static void Deliver(int shopId, Ref<Node> from = nullptr) {
     const auto row = GlobalConfigManager::Instance().GetTableShopByID(shopId);
     tripleMatchShop->SendTMShopReward(row, true, false);
-    tripleMatchShop->AdvanceRechargeGiftPack();
+    tripleMatchShop->AdvanceRechargeGiftPack(shopId);
     Paid(shopId, std::move(from));
   }
   static Ref<Ladder::UIMain> Window() { return Ladder::UIMain::Get(); }
@@ -324,6 +330,49 @@ TEST_F(TripleMatchRechargeGiftPack, APurchaseMadeElsewhereCountsButTheWindowIgno
   EXPECT_FALSE(Window()->IsPlayingAnimation());
   EXPECT_EQ(CellState(0), "Unlock") << "the window was built before";
 }
+
+// A pack delivered before any ladder is bound, as at a start whose list has not come yet. The record of the run
+// that binds then had `boughtBefore` packs bought (none: a run never seen).
+struct KeptPack {
+  const char* name;
+  std::vector<int> paid;
+  std::optional<int> boughtBefore;
+  int bought;
+  bool finalReward;
+};
+
+void PrintTo(const KeptPack& c, std::ostream* out) { *out << c.name; }
+
+class TripleMatchRechargeKeptPack : public TripleMatchGiftPacks, public testing::WithParamInterface<KeptPack> {};
+
+TEST_P(TripleMatchRechargeKeptPack, IsCountedOnceALadderBinds) {
+  const KeptPack& c = GetParam();
+  auto& records = Activity::Configure::GetData().ActivityTMRechargeGiftPack();
+  if (c.boughtBefore) records.GetOrAdd(TripleMatchRecordKey("offer_1"))->SetBuyIndex(*c.boughtBefore);
+  const int cash = Cash();
+  const int lightning = ItemModel::Instance().GetNum(50014);
+  for (const int shopId : c.paid) tripleMatchShop->AdvanceRechargeGiftPack(shopId);
+  EXPECT_EQ(Cash(), cash) << "nothing is paid before a ladder binds";
+  Start(Activity::kRechargeGiftType);
+  auto& ladder = Ladder::Model::Instance();
+  ASSERT_TRUE(ladder.HasEntity());
+  // A second list binds the same run again and finds nothing kept.
+  Activity::Model::Instance().ParseActivityServerData_TM(&list);
+  EXPECT_EQ(ladder.data().BuyIndex(), c.bought);
+  EXPECT_EQ(Cash() - cash, c.finalReward ? 1000 : 0);
+  EXPECT_EQ(ItemModel::Instance().GetNum(50014) - lightning, c.finalReward ? 3 : 0);
+  for (const int shopId : c.paid) {
+    EXPECT_FALSE(Activity::Configure::GetData().SpecialFlag().ContainsKey("TMRechargePaid_" + std::to_string(shopId)))
+        << shopId;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kept, TripleMatchRechargeKeptPack,
+                         testing::Values(KeptPack{"TheLastTwoOfTheBoundRun", {2803, 2804}, 2, 4, true},
+                                         KeptPack{"TheFourthOfARunGone", {2804}, std::nullopt, 0, true},
+                                         KeptPack{"TheSecondOfTheBoundRun", {2802}, 1, 2, false},
+                                         KeptPack{"TheSecondOfARunGone", {2802}, std::nullopt, 0, false}),
+                         [](const testing::TestParamInfo<KeptPack>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora

@@ -66,7 +66,9 @@ struct Shop : TripleMatchShopPort {
   }
   // The item store's daily and sale counts.
   void CountPurchase(int shopId) override { Store::Model::Instance().CountPurchase(shopId); }
-  void AdvanceRechargeGiftPack() override { Activity::RcRechargeGiftPack::Model::Instance().OnPackDelivered(); }
+  void AdvanceRechargeGiftPack(int shopId) override {
+    Activity::RcRechargeGiftPack::Model::Instance().OnPackDelivered(shopId);
+  }
 };
 
 struct LobbyTasks : LobbyTasksPort {

@@ -2,6 +2,7 @@
 
 #include "economy/items/item_model.h"
 #include "framework/core/debug_util.h"
+#include "framework/utils/string_utils.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_windows.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -20,6 +21,8 @@ constexpr int kDefaultGroup = 100;
 
 uint64_t Now() { return static_cast<uint64_t>(APIManager::Instance().GetServerTime()); }
 
+std::string KeptPackKey(int shopId) { return "TMRechargePaid_" + std::to_string(shopId); }
+
 }  // namespace
 
 bool Model::Init() {
@@ -29,6 +32,7 @@ bool Model::Init() {
 }
 
 void Model::OnConfigRead(const std::string& activityId, uint64_t startTime) {
+  ClaimKeptPacks();
   DebugUtil::Log("the recharge gift pack {0} starts at {1}", activityId, startTime);
 }
 
@@ -114,17 +118,55 @@ bool Model::TryToOpenPopup() {
 
 // The count and the final reward change together, in the shop's delivery, so that a restart can lose neither nor
 // pay the reward twice.
-void Model::OnPackDelivered() {
-  if (!HasEntity()) return DebugUtil::LogError("a recharge pack was delivered with no ladder running");
+void Model::OnPackDelivered(int shopId) {
+  if (!HasEntity()) {
+    // Delivered before a ladder is bound (a payment completed at an earlier start, or with the run no longer listed):
+    // kept in the profile by shop row, and counted when a ladder binds.
+    auto& flags = Configure::GetData().SpecialFlag();
+    const std::string key = KeptPackKey(shopId);
+    flags.Set(key, std::to_string(StringExtension::ToInt(flags.ValueOr(key, "0")) + 1));
+    return DebugUtil::LogWarning("the recharge pack of shop row {0} is kept until a ladder is bound", shopId);
+  }
+  CountPack();
+}
+
+void Model::CountPack() {
   StorageTMRechargeGiftPack& record = data();
   const int bought = record.BuyIndex() + 1;
   record.SetBuyIndex(bought);
-  if (bought != GiftPackNum) return;
+  if (bought == GiftPackNum) PayFinalReward();
+}
+
+void Model::PayFinalReward() {
   const auto row = GetUserGroupRecharge();
   if (!row) return;
   ItemModel::Instance().PayAndGet(
       row->FinalRewardId, row->FinalRewardCnt,
       ItemChangeReasonArgs(ItemChangeReason::TmRechargeBuy, std::to_string(RcModel::Instance().GetMainLevel())));
+}
+
+// A kept pack that is the bound ladder's next counts as if delivered now. One that is not was bought on a ladder that
+// has gone: its goods came with the shop's delivery, and the fourth's final reward is paid here. Packs of rows that
+// are not on this ladder stay kept.
+void Model::ClaimKeptPacks() {
+  const auto row = GetUserGroupRecharge();
+  if (!HasEntity() || !row) return;
+  auto& flags = Configure::GetData().SpecialFlag();
+  for (int place = 0; place < GiftPackNum && place < static_cast<int>(row->Gifts.size()); ++place) {
+    const auto pack = GetRechargeBaseConfigWithID(row->Gifts[place]);
+    if (!pack) continue;
+    const std::string key = KeptPackKey(pack->ShopId);
+    if (!flags.ContainsKey(key)) continue;
+    const int count = StringExtension::ToInt(flags[key]);
+    flags.Remove(key);
+    for (int i = 0; i < count; ++i) {
+      if (data().BuyIndex() == place) {
+        CountPack();
+      } else if (place == GiftPackNum - 1) {
+        PayFinalReward();
+      }
+    }
+  }
 }
 
 void Model::Debug_ClearCurrentStorage() {

@@ -52,12 +52,16 @@ class Model : public ConfiguredModelBase<Model, Config::RcRechargeGiftPackConfig
   static void Purchase(int shopId);
   // The lobby's check after a level: true when the window opened.
   bool TryToOpenPopup();
-  // The shop has delivered one of the ladder's packs: the next one opens, and the fourth pays the final reward.
-  void OnPackDelivered();
+  // The shop has delivered one of the ladder's packs: the next one opens, and the fourth pays the final reward. With
+  // no ladder bound the pack is kept, and counted once one binds.
+  void OnPackDelivered(int shopId);
   void Debug_ClearCurrentStorage();
 
  private:
   void OnConfigRead(const std::string& activityId, uint64_t startTime) override;
+  void CountPack();
+  void PayFinalReward();
+  void ClaimKeptPacks();
 
   std::shared_ptr<EntranceEntity> activityEntrance;
   bool isFirst = true;
