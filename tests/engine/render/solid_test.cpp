@@ -1037,5 +1037,26 @@ TEST_F(SolidDrawing, AStillWindowOverMovingThingsKeptAsALayerInTheWindow) {
   EXPECT_FALSE(fresh[10].first.pixels == fresh[11].first.pixels) << "the thing moves beneath";
 }
 
+// The window's first list drawn unseen brings a picture shown small, drawn unseen with it so that the renderer's way of
+// sampling smaller copies is made ahead: it shows nowhere, and the frame after is as the frame before.
+TEST_F(SolidDrawing, TheWindowsFirstListDrawnUnseenShowsNothingOfItsOwn) {
+  _camera->SetBackgroundColor(Color(0.6f, 0.7f, 0.8f, 1));
+  Place(_red, {0, 0, 0});
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  const TexturePtr picture = Texture::FromBitmap("", Bitmap(16, 16, {20, 40, 220, 255}));
+  Rendering::Prepare(*picture);
+  const auto standIn = Spawn<SpriteRenderer>();
+  standIn->SetSprite(Sprite::FromTexture(picture));
+  standIn->SetSize({0.5f, 0.5f});
+  standIn->SetEnabled(false);
+  Rendering::DrawToWindow();
+  const Bitmap before = window.Shown();
+  Rendering::DrawUnseen(*standIn, _camera.Get());
+  EXPECT_TRUE(window.Shown().pixels == before.pixels);
+  Rendering::DrawToWindow();
+  EXPECT_TRUE(window.Shown().pixels == before.pixels);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -739,8 +739,25 @@ void GpuDevice::DrawUnseen(const DrawList& list) {
     if (Holds(*batch.state.texture)) Bind(*batch.state.texture);
   }
   _unseen = true;
+  if (!_target && !_smallDrawnUnseen) DrawSmallUnseen();
   DrawReady(list);
   _unseen = false;
+}
+
+void GpuDevice::DrawSmallUnseen() {
+  // The first picture shown small is sampled from its smaller copies, a way of drawing that the software renderer makes
+  // a program for in the frame that shows it: 30-50 ms of a player's first start, in a frame of play. A picture of a
+  // few pixels with its copies, its sides no powers of two as the game's pictures' mostly are, drawn into a pixel of
+  // the window as the first list drawn unseen there, makes it ahead.
+  _smallDrawnUnseen = true;
+  static const TexturePtr picture = Texture::FromBitmap("", Bitmap(6, 6, Color32{255, 255, 255, 255}));
+  Bind(*picture, true);
+  const Vec2 size = TargetSize();
+  DrawList small;
+  small.Begin(Mat4(1), static_cast<int>(size.x), static_cast<int>(size.y));
+  small.AddQuad(picture.get(), Rect(-1, -1, 2 / size.x, 2 / size.y), Rect(0, 0, 1, 1), Color::White());
+  UploadGeometry(small);
+  DrawBatches(small, 0, small.Batches().size());
 }
 
 void GpuDevice::EndFrame() {

@@ -143,6 +143,8 @@ class GpuDevice {
   bool Keepable(const DrawList::Batch& batch) const;
   // The ways of drawing a layer of an unseen list made ahead of the frame that first keeps one.
   void WarmLayer(const DrawList& list);
+  // In the window's first list drawn unseen: a picture shown small, from its smaller copies.
+  void DrawSmallUnseen();
   // The kept layer's picture over the whole target; cut away while drawing unseen.
   void ShowLayer(unsigned picture);
   // Forgets the layers of lists that the frame did not draw.
@@ -215,6 +217,7 @@ class GpuDevice {
   DrawList::PixelBox _stillDepth;
   bool _keepsStill = true;
   bool _unseen = false;
+  bool _smallDrawnUnseen = false;
   // The parts of flat lists kept as layers, for each list drawn on each target in a frame; made when first needed.
   struct Layers;
   Layers* _layers = nullptr;
