@@ -35,6 +35,8 @@ class AsmrModel : public ContentTest {
     LevelScript::Sheets sheets;
     LevelScript::Read(kLevels, sheets);
     ASMRConfigManager::Instance().Use(std::move(sheets));
+    // The model lasts the process: the videos that an earlier test wrote lie in that test's data folder.
+    M().UnloadVideoURL();
   }
   ~AsmrModel() override { ASMRConfigManager::Instance().Unload(); }
 
