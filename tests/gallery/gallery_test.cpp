@@ -655,15 +655,29 @@ TEST_P(OnEveryScreen, TheTrophyPrizesTitleStandsAboveItsCup) {
   }
 }
 
-// Over the screw home, the words under the trophy prize's button stand clear of the home's dimmed Play button: on a
+// Over the home, the words under the button of a contest's prize stand clear of the home's dimmed Play button: on a
 // taller phone they lay across its top.
-TEST_P(OnEveryScreen, TheScrewTrophyPrizesWordsStandClearOfTheHomesPlayButton) {
-  Driver& game = Staged("screw_contests-TrophyCollect", "de");
-  const Ref<Node> words = game.Find("TrophyCollect/Root/e_TextBtn"), play = game.Find("BottomGroup/PlayButton");
-  ASSERT_TRUE(words && play && NodeSearch::IsVisible(*play));
-  const Rect letters = LettersOf(*words), button = NodeSearch::ScreenArea(*play);
-  EXPECT_FALSE(letters.Overlaps(button)) << "the words span " << letters.y << " to " << letters.YMax()
-                                         << ", the button " << button.y << " to " << button.YMax();
+TEST_P(OnEveryScreen, AContestPrizesWordsStandClearOfTheHomesPlayButton) {
+  const std::string tilePlay = fmt::format("{}/Play", LobbyPaths::kTileHome),
+                    screwPlay = fmt::format("{}/BottomGroup/PlayButton", LobbyPaths::kScrewHome);
+  const struct {
+    const char* page;
+    const char* window;
+    const std::string& play;
+  } prizes[] = {{"contests-TrophyCollect", "TrophyCollect", tilePlay},
+                {"contests-ArcheryCollect", "ArcheryCollect", tilePlay},
+                {"rounds-AirshipRaceCollect", "AirshipRaceCollect", tilePlay},
+                {"rounds-GolfVSCollect", "GolfVSCollect", tilePlay},
+                {"screw_contests-TrophyCollect", "TrophyCollect", screwPlay},
+                {"screw_contests-GolfVSCollect", "GolfVSCollect", screwPlay}};
+  for (const auto& prize : prizes) {
+    Driver& game = Staged(prize.page, "de");
+    const Ref<Node> words = game.Find(fmt::format("{}/Root/e_TextBtn", prize.window)), play = game.Find(prize.play);
+    ASSERT_TRUE(words && play && NodeSearch::IsVisible(*play)) << prize.page;
+    const Rect letters = LettersOf(*words), button = NodeSearch::ScreenArea(*play);
+    EXPECT_FALSE(letters.Overlaps(button)) << prize.page << ": the words span " << letters.y << " to " << letters.YMax()
+                                           << ", the button " << button.y << " to " << button.YMax();
+  }
 }
 
 // Each pack of the 3D gift ladder shows its rewards within its card, the fullest one too.

@@ -141,7 +141,8 @@ void AddContestExhibits(Gallery& gallery) {
     JoinedBullsEye(120, true);
     OpenBullsEyeWindow("ArcheryRewards");
   });
-  gallery.AddAlone("contests-ArcheryCollect", [](Driver&) {
+  // Over the home, whose dimmed Play button shows below it, as the prize is met; the trophy contest's too.
+  gallery.Add("contests-ArcheryCollect", [](Driver&) {
     JoinedBullsEye(900, true);
     OpenBullsEyeWindow("ArcheryCollect");
   });
@@ -194,7 +195,7 @@ void AddContestExhibits(Gallery& gallery) {
     List(contest, true);
     OpenTrophyWindow("TrophyRewards");
   });
-  gallery.AddAlone("contests-TrophyCollect", [](Driver&) {
+  gallery.Add("contests-TrophyCollect", [](Driver&) {
     auto& contest = JoinedTrophyContest(400);
     List(contest, true);
     OpenTrophyWindow("TrophyCollect");

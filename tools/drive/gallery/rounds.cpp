@@ -119,7 +119,8 @@ void AddRoundContestExhibits(Gallery& gallery) {
     Open(Airships::UIMain);
     game.Wait(4);
   });
-  gallery.AddAlone("rounds-AirshipRaceCollect", [](Driver&) {
+  // Over the home, whose dimmed Play button shows below it, as the prize is met; the duel's too.
+  gallery.Add("rounds-AirshipRaceCollect", [](Driver&) {
     Race({10, 8, 6, 4, 2}, 1);
     Open(Airships::UICollect);
   });
@@ -167,7 +168,7 @@ void AddRoundContestExhibits(Gallery& gallery) {
     Open(Golf::UIWin);
     game.Wait(0.4);
   });
-  gallery.AddAlone("rounds-GolfVSCollect", [](Driver&) {
+  gallery.Add("rounds-GolfVSCollect", [](Driver&) {
     Ended(23, 19);
     Open(Golf::UICollect);
   });

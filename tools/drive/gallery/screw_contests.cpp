@@ -159,8 +159,11 @@ void AddScrewContestExhibits(Gallery& gallery) {
     OpenDuel("UIGolfVSWin");
     game.Wait(0.4);
   });
-  gallery.AddAlone("screw_contests-GolfVSCollect", [](Driver& game) {
+  // Over the screw home, as the prize is met.
+  gallery.Add("screw_contests-GolfVSCollect", [](Driver& game) {
     ScrewDuelEnded(23, 19);
+    UIHomeMainController::mainController->SwitchUI(UIType::SMHome, true);
+    game.Wait(1.5);
     OpenDuel("GolfVSCollect");
     game.Wait(1);
   });
