@@ -227,18 +227,33 @@ void CreateDirectory(const std::string& filePath) {
   if (const std::string folder = GetDirectoryName(filePath); !folder.empty()) CreateFolder(folder);
 }
 
-void CopyFile(const std::string& from, const std::string& to, bool flush) {
+namespace {
+
+void Copy(const std::string& from, const std::string& to, bool flush, bool mayShare) {
   CreateDirectory(to);
   const std::string draft = to + ".copy";
-  std::error_code error = CopyBytes(from, draft);
+  std::error_code error;
+  // A shared copy cut short leaves its draft a second name for the source, which the bytes would be written into.
+  if (fs::equivalent(from, draft, error)) fs::remove(draft, error);
+  error.clear();
+  const bool linked = mayShare && Files::CopiesShared() && link(from.c_str(), draft.c_str()) == 0;
+  if (!linked) error = CopyBytes(from, draft);
   if (!error && flush) error = Files::Flush(draft);
   if (!error) fs::rename(draft, to, error);
+  std::error_code ignored;
+  // Renamed onto a name of the same file, as an export over its own earlier one is, the draft keeps its name.
+  if (linked) fs::remove(draft, ignored);
   if (!error && flush) error = Files::Flush(fs::path(to).parent_path());
   if (!error) return;
-  std::error_code ignored;
   fs::remove(draft, ignored);
   throw fs::filesystem_error("cannot copy", from, to, error);
 }
+
+}  // namespace
+
+void CopyFile(const std::string& from, const std::string& to, bool flush) { Copy(from, to, flush, false); }
+
+void CopyOrShareFile(const std::string& from, const std::string& to, bool flush) { Copy(from, to, flush, true); }
 
 void CopyDirectory(const std::string& source, const std::string& target) {
   fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing);

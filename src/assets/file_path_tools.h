@@ -69,6 +69,9 @@ void CreateDirectory(const std::string& filePath);
 // A reader finds the old file or the new one, never a part, and so does a power cut unless `flush` is false: the caller
 // then flushes the copy and its folder. Throws with the system's reason.
 void CopyFile(const std::string& from, const std::string& to, bool flush = true);
+// The same for a file that is only ever replaced whole or removed, never written in place, as the bundles are: where
+// Files::CopiesShared() and both lie on one file system, the copy is a second name for the source's bytes.
+void CopyOrShareFile(const std::string& from, const std::string& to, bool flush = true);
 void CopyDirectory(const std::string& source, const std::string& target);
 bool DeleteDirectory(const std::string& folder, bool recursive);
 

@@ -98,6 +98,33 @@ TEST_F(VersionTest, AFullDiskIsToldOnceAndTheExportRepeated) {
   EXPECT_EQ(TextAt("Configs/a"), "new");
 }
 
+// A test's content and data folder share a file system: the export gives the shipped bundles second names there
+// rather than copies. Neither a bundle replaced in the data folder, nor an export again over the same names, nor one
+// over the draft that a cut export left, changes the shipped bytes or leaves a draft behind.
+TEST_F(VersionTest, AnExportThatSharesTheShippedBundlesNeverWritesIntoThem) {
+  namespace fs = std::filesystem;
+  const std::string shipped = Out() / "assetpack/configs.ab";
+  const std::string exported = GetBundleLoadPath("configs.ab");
+  const std::string draft = exported + ".copy";
+  const std::string bytes = Files::Read(shipped);
+  EXPECT_TRUE(fs::equivalent(shipped, exported));
+
+  const RoutineHandle again = StartGlobalRoutine(Versions().CheckInInitialPacketExport(/*force=*/true));
+  EXPECT_TRUE(StepUntil([&] { return !again; }));
+  EXPECT_TRUE(fs::equivalent(shipped, exported));
+  EXPECT_FALSE(fs::exists(draft));
+
+  Files::Write(exported, "a bundle of its own");
+  EXPECT_EQ(Files::Read(shipped), bytes);
+
+  fs::create_hard_link(shipped, draft);
+  FilePathTools::CopyFile(shipped, exported);
+  EXPECT_EQ(Files::Read(shipped), bytes);
+  EXPECT_EQ(Files::Read(exported), bytes);
+  EXPECT_FALSE(fs::equivalent(shipped, exported));
+  EXPECT_FALSE(fs::exists(draft));
+}
+
 TEST_F(VersionTest, ListsAndRecordsUpdates) {
   EXPECT_THAT(Versions().GetUpdateFiles("Data"), IsEmpty());
   EXPECT_THAT(Versions().GetUpdateFiles("Scene"), IsEmpty());

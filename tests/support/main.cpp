@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   velmora::Files::SetDataFolder(velmora::TestFolder() / "data");
+  // Each test's first start exports the whole content into its data folder: where the two share a file system, the
+  // bundles there are second names for the content's own, which the game only ever replaces whole.
+  velmora::Files::SetCopiesShared(true);
 
   const int result = RUN_ALL_TESTS();
   std::error_code ignored;

@@ -23,7 +23,7 @@ Routine CopyBundles(std::string sourceFolder, std::string targetFolder, std::vec
     try {
       if (!FilePathTools::IsSafeRelativePath(name)) throw std::invalid_argument("the name leaves its folder");
       const std::filesystem::path copy = fmt::format("{}/{}.ab", targetFolder, name);
-      FilePathTools::CopyFile(source, copy, /*flush=*/false);
+      FilePathTools::CopyOrShareFile(source, copy, /*flush=*/false);
       copies.push_back(copy);
       folders.insert(copy.parent_path());
     } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -138,6 +139,13 @@ fs::path DataFolder() {
 }
 
 void SetDataFolder(fs::path folder) { ChosenDataFolder() = std::move(folder); }
+
+namespace {
+std::atomic<bool> copiesShared = false;
+}  // namespace
+
+void SetCopiesShared(bool shared) { copiesShared = shared; }
+bool CopiesShared() { return copiesShared; }
 
 fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 

@@ -36,6 +36,11 @@ std::string Read(const std::filesystem::path& file);
 // and digits. Makes the folders on the way; the file is for its owner
 // alone. Throws FileError.
 void Write(const std::filesystem::path& file, std::string_view bytes);
+// Whether a copy of a file that is only ever replaced whole or removed, never written in place, may be a second name
+// for the same bytes (a hard link) where both lie on one file system. Off unless the program turns it on: a test
+// program, which gives each test a data folder of its own and in it an export of the whole content.
+void SetCopiesShared(bool shared);
+bool CopiesShared();
 // Waits until what was written to a file, or the names in a folder, are on the disk. A file that is written elsewhere
 // and renamed into place is flushed before the rename, and its folder after.
 std::error_code Flush(const std::filesystem::path& path);
