@@ -103,6 +103,7 @@ void AirshipRaceLane::ShowBubble() {
   isShowing = true;
   const Ref<Node> bubble = Find("e_ButtonForm/e_Bubble");
   Find("e_ButtonForm")->SetActive(true);
+  if (const auto animator = Find("e_ButtonForm")->Get<Animator>()) animator->SetEnabled(true);
   const Ref<Node> temp = Find("e_ButtonForm/e_Bubble/p_CommonItem");
   const size_t count = std::min(rewardConf->rewardIds.size(), rewardConf->nums.size());
   for (size_t i = 0; i < count; ++i) {
@@ -123,6 +124,7 @@ void AirshipRaceLane::ShowBubble() {
 void AirshipRaceLane::HideBubble() {
   if (!isShowing) return;
   isShowing = false;
+  if (const auto animator = Find("e_ButtonForm")->Get<Animator>()) animator->SetEnabled(false);
   Find("e_ButtonForm")->SetActive(false);
 }
 
@@ -230,10 +232,26 @@ void AirshipRaceMainController::OnLaneEnd(Ref<AirshipRaceLane>, std::shared_ptr<
   CallAfter(kAfterSeconds, [] { Airship().AnimEnd(); });
 }
 
+// The bubble opens with its animation and, left alone, hides 2.5 s after that has played.
 void AirshipRaceMainController::OnShowRewardTip(Ref<AirshipRaceLane> lane) {
+  constexpr float kShownSeconds = 2.5f;
+  StopRoutine(showCoroutine);
+  StopRoutine(hideCoroutine);
   if (curSelectCell) curSelectCell->HideBubble();
   curSelectCell = lane;
   lane->ShowBubble();
+  const Ref<Animator> animator = lane->Find("e_ButtonForm")->Get<Animator>();
+  showCoroutine = StartRoutine(CommonUtils::PlayAnimation(animator, "ArcheryOtherItem_open", "",
+                                                          Guard(this,
+                                                                [this] {
+                                                                  StopRoutine(hideCoroutine);
+                                                                  hideCoroutine =
+                                                                      CallAfter(kShownSeconds, Guard(this, [this] {
+                                                                                  if (curSelectCell)
+                                                                                    curSelectCell->HideBubble();
+                                                                                }));
+                                                                }),
+                                                          false));
 }
 
 void AirshipRaceMainController::Update() {

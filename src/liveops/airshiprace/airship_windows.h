@@ -65,6 +65,7 @@ class AirshipRaceMainController : public ContestWindow {
   Ref<Node> tempItem;
   std::vector<Ref<AirshipRaceLane>> itemArray;
   Ref<AirshipRaceLane> curSelectCell;
+  RoutineHandle showCoroutine, hideCoroutine;
   int AnimCount = 0;
   bool moveEnd = false;
   bool finish = false;

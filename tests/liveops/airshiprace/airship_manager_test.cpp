@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
 #include "engine/canvas/text.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/airshiprace/airship_windows.h"
@@ -139,6 +140,28 @@ TEST_F(AirshipManagerTest, AnOpenRacesLaneShowsItsRewardAfterTheNextRunIsBuilt) 
   ASSERT_EQ(race.ActivityId, "airship_2");
   ASSERT_TRUE(race.Model());
   EXPECT_EQ(shown(), before);
+}
+
+// A bubble opened from a lane's box and left alone hides 2.5 s after its opening animation (a quarter second).
+TEST_F(AirshipManagerTest, ALanesRewardBubbleHidesByItselfAfterItHasShown) {
+  Start();
+  race.PopUpUI();
+  UIManager& windows = UIManager::Instance();
+  windows.CloseWindow(ActivityAirshipRaceManager::UIPop);
+  ASSERT_TRUE(race.Model()->LevelComplete(APIManager::Instance().GetServerTime()));
+  windows.OpenWindow(ActivityAirshipRaceManager::UIMain, false, {});
+  const Ref<UIWindow> window = windows.GetOpenedWindowByPath(ActivityAirshipRaceManager::UIMain);
+  ASSERT_TRUE(window);
+  Ref<AirshipRaceLane> placed;
+  for (const auto& lane : window->GetNode()->GetAllInChildren<AirshipRaceLane>())
+    if (lane->Find("e_ButtonBox")->ActiveSelf()) placed = lane;
+  ASSERT_TRUE(placed) << "a lane in the first three places";
+  const Ref<Node> bubble = placed->Find("e_ButtonForm");
+  placed->Find<Button>("e_ButtonBox")->Click();
+  StepSeconds(2.5);
+  EXPECT_TRUE(bubble->ActiveSelf()) << "shown for 2.5 s after it opened";
+  StepSeconds(0.5);
+  EXPECT_FALSE(bubble->ActiveSelf()) << "hidden by itself";
 }
 
 #ifdef VELMORA_DEV
