@@ -60,6 +60,38 @@ TEST_F(TMatchRewardWindow, ItemsSitInTheMiddleSlotsAndContinueCreditsThemOnceThe
   EXPECT_EQ(Items().GetNum(kTicket), 4);
 }
 
+// The close action records the claim (a chest's), so the items come with it, once, whichever way the window goes; on
+// continue both happen at the tap, before the close animation, so that no save can fall between them.
+TEST_F(TMatchRewardWindow, TheItemsArePaidOnceWithTheCloseActionHoweverTheWindowGoes) {
+  const struct {
+    const char* way;
+    bool continued;
+  } cases[] = {{"continue", true}, {"every window cleared", false}};
+  int paid = 0;
+  for (const auto& [way, continued] : cases) {
+    int answered = 0;
+    auto pars = Pars({{kCash, 10}});
+    pars->closeAction = [&] {
+      ++answered;
+      EXPECT_EQ(Items().GetNum(kCash), paid + 10) << way << ": the claim comes with the items";
+    };
+    const Ref<RcGetReward> window = RcGetReward::Open(pars);
+    Settle();
+    if (continued) {
+      window->ContinueOnClick();
+      EXPECT_EQ(answered, 1) << way << ": at the tap";
+    } else {
+      UIManagerForRcOnly::Instance().ClearAllWindows();
+    }
+    Settle();
+    UIManagerForRcOnly::Instance().ClearAllWindows();
+    Settle();
+    paid += 10;
+    EXPECT_EQ(Items().GetNum(kCash), paid) << way;
+    EXPECT_EQ(answered, 1) << way;
+  }
+}
+
 TEST_F(TMatchRewardWindow, WithoutAFlyTheItemsAreStillCreditedAndWithoutCreditingNothingIsAdded) {
   int closed = 0;
   auto pars = Pars({{kCash, 25}, {kTicket, 1}}, /*add=*/true, /*fly=*/false);

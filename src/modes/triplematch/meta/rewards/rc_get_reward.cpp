@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "economy/items/item_model.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
@@ -37,6 +39,7 @@ void RcGetReward::OnOpenWindow(const UIWindowDataPtr& data) {
   if (hasBox()) RcModel::Instance().PlaySound("Yx_Reward");
   ParsData = std::dynamic_pointer_cast<RcGetRewardPars>(data);
   if (!ParsData) ParsData = std::make_shared<RcGetRewardPars>();
+  _paid = false;
   std::vector<Ref<Node>> slots;
   for (int i = 1; i <= 5; ++i) {
     const Ref<Node> slot = RewardRoot ? RewardRoot->Find(fmt::format("UICommonItem{0}", i)) : nullptr;
@@ -75,24 +78,33 @@ void RcGetReward::ClaimOnClick() {
 }
 
 void RcGetReward::ContinueOnClick() {
-  if (ParsData->autoAddReward) {
-    std::vector<int> ids, counts;
-    for (const RcItemData& item : ParsData->itemDatas) {
-      ids.push_back(item.id);
-      counts.push_back(item.cnt);
-    }
-    ItemModel::Instance().PayAndGet(ids, counts, ParsData->itemChangeReasonArgs, false);
-  }
+  if (!ParsData) return;
+  PayOnce();
   if (ParsData->fly) {
     for (const Ref<RcItemView>& view : _itemViews) {
       if (view) view->Fly();
     }
   }
+  // The claim is recorded with the payment, not after the close animation, so that no save falls between them.
+  if (ParsData->closeAction) std::exchange(ParsData->closeAction, {})();
   CloseWindowWithinUIMgr(true, true);
 }
 
+void RcGetReward::PayOnce() {
+  if (!ParsData->autoAddReward || std::exchange(_paid, true)) return;
+  std::vector<int> ids, counts;
+  for (const RcItemData& item : ParsData->itemDatas) {
+    ids.push_back(item.id);
+    counts.push_back(item.cnt);
+  }
+  ItemModel::Instance().PayAndGet(ids, counts, ParsData->itemChangeReasonArgs, false);
+}
+
+// The close action records the claim, so a window closed another way (cleared with every window as the lobby is left)
+// pays its items as it answers.
 void RcGetReward::OnCloseWindow(bool destroy) {
   if (!ParsData) return;
+  PayOnce();
   if (ParsData->autoAddReward && !ParsData->fly) {
     for (const RcItemData& item : ParsData->itemDatas)
       EventDispatcher::Instance().DispatchEventImmediately(GameItemChangeEvent(item.id));

@@ -39,6 +39,7 @@ class RcGetReward : public UIWindowForRcOnly {
   void PrivateAwake() override;
   void OnOpenWindow(const UIWindowDataPtr& data) override;
   void OnCloseWindow(bool destroy) override;
+  void PayOnce();
 
   Ref<Button> ClaimButton, continueButton;
   Ref<Node> RewardRoot;
@@ -46,6 +47,7 @@ class RcGetReward : public UIWindowForRcOnly {
 
  private:
   std::vector<Ref<RcItemView>> _itemViews;
+  bool _paid = false;
 };
 
 // The star chest's opening.
