@@ -173,6 +173,7 @@ Routine WinStreakMap::PlayJump() {
     SetText("Root/TopGroup/Levels/NumberText", Steps(_source.Level()));
     SetActive("Root/TopGroup/Levels/VFX_Hint_Stars_001", true);
   }
+  // From the count shown, the player among them, so that the first step does not drop by one.
   const int to = _source.RobotCount() + (counted ? 1 : 0);
   Tweens::Int(robotCount + 1, to, 0.2f,
               Guard(_window, [this](int shown) { SetText("Root/TopGroup/Players/NumberText", Players(shown)); }))

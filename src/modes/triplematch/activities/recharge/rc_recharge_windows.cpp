@@ -223,6 +223,8 @@ void UIMain::Update() {
   RefreshTimer();
 }
 
+// The entrance's time: the packs still sell in the reward phase, so the window counts down to its end there rather
+// than show a zero.
 void UIMain::RefreshTimer() {
   _timerText->SetKey("");
   _timerText->SetText(CommonUtils::FormatLongToTimeStr(static_cast<int64_t>(Ladder().CountDown())));
@@ -297,6 +299,8 @@ Routine UIMain::PlayPurchase(std::shared_ptr<UIBundleCell> cell) {
   FlyBarIcon(*icon, *Child("Root/BG"), Guard(this, [this, icon] {
     if (icon) icon->SetActive(false);
     UIItemBox::Data box;
+    // Not the line-breaking box: that one pays its items even when they are marked received, and the ladder paid
+    // the final reward with the fourth pack's delivery.
     box.boxType = UIItemBox::BoxType::None;
     box.HasReceive = true;
     if (_rechargeConfig) {
