@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -220,219 +221,226 @@ TEST_P(Window, TheBackKeyDoesWhatItsCloseButtonDoes) {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, Window, testing::ValuesIn(ExhibitNames()));
 
-// At 9:16, 9:19.5 and 3:4.
+// At 9:16, 9:19.5 and 3:4. Each check runs as a page does (gallery/pages.h), and in a batch the pages of a screen
+// share the starts of the game.
 class OnEveryScreen : public testing::TestWithParam<std::pair<int, int>> {
  protected:
-  // The game on this screen, in `locale` if one is named, with the gallery's page staged.
-  Driver& Staged(std::string_view page, std::string_view locale = {}) {
+  // Checks the game on this screen, in `locale` if one is named, with the gallery's page staged.
+  void Staged(std::string_view page, std::string_view locale, const std::function<void(Driver&)>& check) {
     const auto [width, height] = GetParam();
     DriveOptions options{.width = width, .height = height};
     if (!locale.empty()) options.locale = locale;
-    _game.emplace(std::move(options));
-    Gallery::Whole().Named(page).Stage(*_game);
-    return *_game;
+    CheckPage(std::string(page), options, check);
   }
-
- private:
-  std::optional<Driver> _game;
+  void Staged(std::string_view page, const std::function<void(Driver&)>& check) { Staged(page, {}, check); }
 };
 
 // The lesson speaks above the button that it points at, and leaves the window's title and that button clear.
 TEST_P(OnEveryScreen, TheReviveLessonCoversNeitherTheTitleNorItsButton) {
-  Driver& game = Staged("level-UIRevive-lesson");
-  const Rect words = NodeSearch::ScreenArea(*game.Find("UIGuideNPC/BgImage"));
-  const Rect title = NodeSearch::ScreenArea(*game.Find("WindowsGroup/Ribbon"));
-  const Rect button = NodeSearch::ScreenArea(*game.Find("GroupButton/ButtonPay"));
-  EXPECT_FALSE(words.Overlaps(title));
-  EXPECT_FALSE(words.Overlaps(button));
-  EXPECT_GT(words.y, button.YMax());
+  Staged("level-UIRevive-lesson", [&](Driver& game) {
+    const Rect words = NodeSearch::ScreenArea(*game.Find("UIGuideNPC/BgImage"));
+    const Rect title = NodeSearch::ScreenArea(*game.Find("WindowsGroup/Ribbon"));
+    const Rect button = NodeSearch::ScreenArea(*game.Find("GroupButton/ButtonPay"));
+    EXPECT_FALSE(words.Overlaps(title));
+    EXPECT_FALSE(words.Overlaps(button));
+    EXPECT_GT(words.y, button.YMax());
+  });
 }
 
 // The way home and the next level stand side by side, as one row centred in the window.
 TEST_P(OnEveryScreen, TheVictoryButtonsStandCentredInTheirWindow) {
-  Driver& game = Staged("level-UIGameVictory");
-  const Rect frame = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/Frame"));
-  const Rect home = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/ButtonsGroup/ContinueButton"));
-  const Rect next = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/ButtonsGroup/NextButton"));
-  EXPECT_LT(home.XMax(), next.x);
-  EXPECT_NEAR((home.x + next.XMax()) / 2, frame.x + frame.width / 2, 4);
+  Staged("level-UIGameVictory", [&](Driver& game) {
+    const Rect frame = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/Frame"));
+    const Rect home = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/ButtonsGroup/ContinueButton"));
+    const Rect next = NodeSearch::ScreenArea(*game.Find("UIGameVictory/Root/ButtonsGroup/NextButton"));
+    EXPECT_LT(home.XMax(), next.x);
+    EXPECT_NEAR((home.x + next.XMax()) / 2, frame.x + frame.width / 2, 4);
+  });
 }
 
 // On the 3D full-bar window's continue, in English, the word stands clear of the coin that shows its price, and both
 // stay on the button. The time-out window's continue is laid out the same.
 TEST_P(OnEveryScreen, TheContinueOfARevivePaysWithACoinClearOfItsWord) {
-  Driver& game = Staged("triplematch-UISettlementInsufficientSpace", "en");
-  const Ref<Node> play = game.Find("Button/PlayButton"), label = game.Find("Button/PlayButton/Text"),
-                  coin = game.Find("Button/PlayButton/Coin");
-  ASSERT_TRUE(play && label && coin);
-  const Ref<Image> icon = coin->GetInChildren<Image>();
-  ASSERT_TRUE(icon);
-  const Rect letters = LettersOf(*label), cash = NodeSearch::ScreenArea(icon->OwnNode()),
-             area = NodeSearch::ScreenArea(*play);
-  EXPECT_LT(letters.XMax(), cash.x) << "the word reaches " << letters.XMax() - cash.x << " pixels into the coin";
-  EXPECT_TRUE(letters.x >= area.x && cash.XMax() <= area.XMax());
+  Staged("triplematch-UISettlementInsufficientSpace", "en", [&](Driver& game) {
+    const Ref<Node> play = game.Find("Button/PlayButton"), label = game.Find("Button/PlayButton/Text"),
+                    coin = game.Find("Button/PlayButton/Coin");
+    ASSERT_TRUE(play && label && coin);
+    const Ref<Image> icon = coin->GetInChildren<Image>();
+    ASSERT_TRUE(icon);
+    const Rect letters = LettersOf(*label), cash = NodeSearch::ScreenArea(icon->OwnNode()),
+               area = NodeSearch::ScreenArea(*play);
+    EXPECT_LT(letters.XMax(), cash.x) << "the word reaches " << letters.XMax() - cash.x << " pixels into the coin";
+    EXPECT_TRUE(letters.x >= area.x && cash.XMax() <= area.XMax());
+  });
 }
 
 // The room of a care level reaches every edge of the screen, and the column beside it shows each of the level's
 // five steps whole.
 TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) {
-  Driver& game = Staged("asmr-UILevel");
-  const ASMR::ASMRLevel* level = ASMR::Model::Instance().RunningLevel();
-  ASSERT_TRUE(level);
-  const Ref<Camera> camera = level->ASMRLevelRoot()->Find<Camera>("Camera");
-  const Bounds room = level->ASMRLevelRoot()->Find<SpriteRenderer>("Backdrop")->WorldBounds();
-  const Vec3 lowest = camera->WorldToViewportPoint(room.Min()), highest = camera->WorldToViewportPoint(room.Max());
-  EXPECT_LE(lowest.x, 0);
-  EXPECT_LE(lowest.y, 0);
-  EXPECT_GE(highest.x, 1);
-  EXPECT_GE(highest.y, 1);
+  Staged("asmr-UILevel", [&](Driver& game) {
+    const ASMR::ASMRLevel* level = ASMR::Model::Instance().RunningLevel();
+    ASSERT_TRUE(level);
+    const Ref<Camera> camera = level->ASMRLevelRoot()->Find<Camera>("Camera");
+    const Bounds room = level->ASMRLevelRoot()->Find<SpriteRenderer>("Backdrop")->WorldBounds();
+    const Vec3 lowest = camera->WorldToViewportPoint(room.Min()), highest = camera->WorldToViewportPoint(room.Max());
+    EXPECT_LE(lowest.x, 0);
+    EXPECT_LE(lowest.y, 0);
+    EXPECT_GE(highest.x, 1);
+    EXPECT_GE(highest.y, 1);
 
-  const Rect column = NodeSearch::ScreenArea(*game.Find("UILevel/Root/Scroll View/Viewport"));
-  int steps = 0;
-  for (const Ref<Node>& step : game.Find("UILevel/Root/Scroll View/Viewport/Content")->Children()) {
-    if (!step->ActiveSelf() || step->Name() != "UILevelSelect") continue;
-    ++steps;
-    const Rect area = NodeSearch::ScreenArea(*step);
-    EXPECT_TRUE(area.y >= column.y - 1 && area.YMax() <= column.YMax() + 1) << "step " << steps;
-  }
-  EXPECT_EQ(steps, 5);
+    const Rect column = NodeSearch::ScreenArea(*game.Find("UILevel/Root/Scroll View/Viewport"));
+    int steps = 0;
+    for (const Ref<Node>& step : game.Find("UILevel/Root/Scroll View/Viewport/Content")->Children()) {
+      if (!step->ActiveSelf() || step->Name() != "UILevelSelect") continue;
+      ++steps;
+      const Rect area = NodeSearch::ScreenArea(*step);
+      EXPECT_TRUE(area.y >= column.y - 1 && area.YMax() <= column.YMax() + 1) << "step " << steps;
+    }
+    EXPECT_EQ(steps, 5);
+  });
 }
 
 // The care game's lobby stands its girl between its title and its row of creatures: on a tablet she stood over the
 // creatures, whose badges covered her.
 TEST_P(OnEveryScreen, TheCareLobbysGirlStandsBetweenItsTitleAndItsCreatures) {
-  Driver& game = Staged("asmr-UICreature");
-  const Ref<Node> girl = game.Find("UICreature/Root/Content/Creature/SkeletonGraphic (Girl_ASMR)"),
-                  title = game.Find("UICreature/Root/Content/Creature/Title"),
-                  creatures = game.Find("UICreature/Root/Content/Creature/LevelGroup");
-  ASSERT_TRUE(girl && title && creatures);
-  const Rect standing = NodeSearch::ScreenArea(*girl);
-  // The screen's y runs up.
-  EXPECT_LE(standing.YMax(), LettersOf(title->GetInChildren<Text>()->OwnNode()).y);
-  int shown = 0;
-  for (const Ref<Node>& creature : creatures->Children()) {
-    if (!creature->ActiveInHierarchy()) continue;
-    ++shown;
-    const Rect badge = NodeSearch::ScreenArea(*creature);
-    EXPECT_GE(standing.y, badge.YMax()) << creature->Name() << " covers " << badge.YMax() - standing.y
-                                        << " pixels of the girl";
-  }
-  EXPECT_GT(shown, 0);
+  Staged("asmr-UICreature", [&](Driver& game) {
+    const Ref<Node> girl = game.Find("UICreature/Root/Content/Creature/SkeletonGraphic (Girl_ASMR)"),
+                    title = game.Find("UICreature/Root/Content/Creature/Title"),
+                    creatures = game.Find("UICreature/Root/Content/Creature/LevelGroup");
+    ASSERT_TRUE(girl && title && creatures);
+    const Rect standing = NodeSearch::ScreenArea(*girl);
+    // The screen's y runs up.
+    EXPECT_LE(standing.YMax(), LettersOf(title->GetInChildren<Text>()->OwnNode()).y);
+    int shown = 0;
+    for (const Ref<Node>& creature : creatures->Children()) {
+      if (!creature->ActiveInHierarchy()) continue;
+      ++shown;
+      const Rect badge = NodeSearch::ScreenArea(*creature);
+      EXPECT_GE(standing.y, badge.YMax())
+          << creature->Name() << " covers " << badge.YMax() - standing.y << " pixels of the girl";
+    }
+    EXPECT_GT(shown, 0);
+  });
 }
 
 // A basket's bubble of rewards draws over the window that holds it, and stays on the screen, the last basket's too.
 TEST_P(OnEveryScreen, EachBasketsBubbleShowsOverItsWindowAndOnTheScreen) {
-  Driver& game = Staged("mushroom-UIMushroomPop-tip", "de");
-  const Canvas& window = game.Find("UIMushroomPop")->Get<Canvas>()->SortingCanvas();
-  for (int basket = 1; basket <= 3; ++basket) {
-    game.Tap(fmt::format("UIMushroomPop/Root/Basket_0{}", basket));
-    game.Wait(0.6);
-    const Ref<Node> bubble = game.Find("p_ButtonForm/e_Bubble");
-    ASSERT_TRUE(bubble);
-    const Canvas& drawnWith = bubble->GetInParent<Canvas>()->SortingCanvas();
-    EXPECT_TRUE(drawnWith.SortingLayerName() == window.SortingLayerName() &&
-                drawnWith.SortingOrder() >= window.SortingOrder())
-        << "basket " << basket << " draws at " << drawnWith.SortingOrder() << ", its window at "
-        << window.SortingOrder();
-    const Rect area = NodeSearch::ScreenArea(*bubble);
-    EXPECT_TRUE(area.x >= 0 && area.XMax() <= Screen::Size().x) << "basket " << basket;
-  }
+  Staged("mushroom-UIMushroomPop-tip", "de", [&](Driver& game) {
+    const Canvas& window = game.Find("UIMushroomPop")->Get<Canvas>()->SortingCanvas();
+    for (int basket = 1; basket <= 3; ++basket) {
+      game.Tap(fmt::format("UIMushroomPop/Root/Basket_0{}", basket));
+      game.Wait(0.6);
+      const Ref<Node> bubble = game.Find("p_ButtonForm/e_Bubble");
+      ASSERT_TRUE(bubble);
+      const Canvas& drawnWith = bubble->GetInParent<Canvas>()->SortingCanvas();
+      EXPECT_TRUE(drawnWith.SortingLayerName() == window.SortingLayerName() &&
+                  drawnWith.SortingOrder() >= window.SortingOrder())
+          << "basket " << basket << " draws at " << drawnWith.SortingOrder() << ", its window at "
+          << window.SortingOrder();
+      const Rect area = NodeSearch::ScreenArea(*bubble);
+      EXPECT_TRUE(area.x >= 0 && area.XMax() <= Screen::Size().x) << "basket " << basket;
+    }
+  });
 }
 
 // Each of the sand treasure's three lessons speaks in a bubble that the screen shows whole, the one over the shovel
 // count at the top and the one over the first chest at the left as well.
 TEST_P(OnEveryScreen, TheSandTreasuresLessonsSpeakWithinTheScreen) {
-  Driver& game = Staged("sandytreasure-SandyTreasureMain-guide", "de");
-  const Vec2 screen = Screen::Size();
-  for (int step = 1; step <= 3; ++step) {
-    for (const std::string& part : {fmt::format("e_Guide{}", step), std::string("e_GuildHead")}) {
-      const Ref<Node> shown = game.Find("SandyTreasureMain/Root/e_GuidePar/" + part);
-      ASSERT_TRUE(shown && shown->ActiveInHierarchy()) << "lesson " << step << "'s " << part;
-      const Rect area = NodeSearch::ScreenArea(*shown);
-      EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= screen.x && area.YMax() <= screen.y)
-          << "lesson " << step << "'s " << part << " at " << area.x << ',' << area.y << ' ' << area.width << 'x'
-          << area.height;
+  Staged("sandytreasure-SandyTreasureMain-guide", "de", [&](Driver& game) {
+    const Vec2 screen = Screen::Size();
+    for (int step = 1; step <= 3; ++step) {
+      for (const std::string& part : {fmt::format("e_Guide{}", step), std::string("e_GuildHead")}) {
+        const Ref<Node> shown = game.Find("SandyTreasureMain/Root/e_GuidePar/" + part);
+        ASSERT_TRUE(shown && shown->ActiveInHierarchy()) << "lesson " << step << "'s " << part;
+        const Rect area = NodeSearch::ScreenArea(*shown);
+        EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= screen.x && area.YMax() <= screen.y)
+            << "lesson " << step << "'s " << part << " at " << area.x << ',' << area.y << ' ' << area.width << 'x'
+            << area.height;
+      }
+      game.Tap("SandyTreasureMain/Root/e_GuidePar/e_GuideBtn");
+      game.Wait(0.6);
     }
-    game.Tap("SandyTreasureMain/Root/e_GuidePar/e_GuideBtn");
-    game.Wait(0.6);
-  }
+  });
 }
 
 // However many rewards a step of the endless sea pays, they stand between its picture and its button.
 TEST_P(OnEveryScreen, TheEndlessSeasStepsShowTheirRewardsBetweenPictureAndButton) {
-  Staged("offers-UIEndless2SeaMain", "de");
-  size_t most = 0;
-  for (const Ref<Node>& group : NodeSearch::Matching("UIEndless2SeaMain/Content/RewardGroup")) {
-    Node& step = *group->Parent();
-    const Rect picture = NodeSearch::ScreenArea(*step.Child("IconBg"));
-    const Rect button = NodeSearch::ScreenArea(*step.Child("BuyBtn"));
-    const std::vector<Ref<Node>> rewards = group->Children();
-    most = std::max(most, rewards.size());
-    for (size_t k = 0; k < rewards.size(); ++k) {
-      for (const char* part : {"Icon", "Text"}) {
-        const Rect area = NodeSearch::ScreenArea(*rewards[k]->Child(part));
-        // Half a pixel for rounding: the widest row just fills the room.
-        EXPECT_TRUE(area.x > picture.XMax() - 0.5f && area.XMax() < button.x + 0.5f)
-            << "reward " << k + 1 << " of " << rewards.size() << ", its " << part << " from " << area.x << " to "
-            << area.XMax() << ", between " << picture.XMax() << " and " << button.x;
+  Staged("offers-UIEndless2SeaMain", "de", [&](Driver&) {
+    size_t most = 0;
+    for (const Ref<Node>& group : NodeSearch::Matching("UIEndless2SeaMain/Content/RewardGroup")) {
+      Node& step = *group->Parent();
+      const Rect picture = NodeSearch::ScreenArea(*step.Child("IconBg"));
+      const Rect button = NodeSearch::ScreenArea(*step.Child("BuyBtn"));
+      const std::vector<Ref<Node>> rewards = group->Children();
+      most = std::max(most, rewards.size());
+      for (size_t k = 0; k < rewards.size(); ++k) {
+        for (const char* part : {"Icon", "Text"}) {
+          const Rect area = NodeSearch::ScreenArea(*rewards[k]->Child(part));
+          // Half a pixel for rounding: the widest row just fills the room.
+          EXPECT_TRUE(area.x > picture.XMax() - 0.5f && area.XMax() < button.x + 0.5f)
+              << "reward " << k + 1 << " of " << rewards.size() << ", its " << part << " from " << area.x << " to "
+              << area.XMax() << ", between " << picture.XMax() << " and " << button.x;
+        }
       }
     }
-  }
-  EXPECT_GE(most, 5u) << "a step of five rewards is on the page";
+    EXPECT_GE(most, 5u) << "a step of five rewards is on the page";
+  });
 }
 
 // The island's pieces stand between the weekly gate and the level's plate, and between the entrances of the two
 // columns, which cover none of them, and none is cut by the screen's edge. The gate leaves room beside it for the
 // entrances of both columns.
 TEST_P(OnEveryScreen, The3DLobbysIslandStandsClearOfTheWeeklyGateAndTheLevelPlate) {
-  Driver& game = Staged("triplematch-UIMain-entrances");
-  const Ref<Node> lobbyCamera = game.Find("RcLobby/LobbyCamera"), pieces = game.Find("RcLobby/Pieces");
-  ASSERT_TRUE(lobbyCamera && pieces);
-  const Camera& camera = *lobbyCamera->Get<Camera>();
-  const Rect gate = NodeSearch::ScreenArea(*game.Find("UIMain/Root/WeekChallengeGroup"));
-  const Rect plate = NodeSearch::ScreenArea(*game.Find("UIMain/Root/LevelShow"));
-  const Vec2 screen = Screen::Size();
-  std::vector<std::pair<std::string, Rect>> shown;
-  for (Node* piece : pieces->ChildSpan()) {
-    const auto renderer = piece->Get<SolidRenderer>();
-    if (!renderer || !piece->ActiveInHierarchy()) continue;
-    const Rect area = renderer->ScreenArea(camera);
-    shown.emplace_back(piece->Name(), area);
-    EXPECT_GT(area.y, plate.YMax()) << piece->Name() << " stands under the level's plate";
-    EXPECT_LT(area.YMax(), gate.y) << piece->Name() << " stands under the weekly gate";
-    EXPECT_TRUE(area.x >= 0 && area.XMax() <= screen.x && area.y >= 0 && area.YMax() <= screen.y)
-        << piece->Name() << " is cut by the screen's edge";
-  }
-  EXPECT_GE(shown.size(), 9u);
-
-  // An entrance beside the gate keeps a finger's breadth from it; one below it is clear of it.
-  constexpr float kRoomPixels = 32;
-  for (const char* column :
-       {"UIMain/Root/Left/LeftArea/Viewport/Content", "UIMain/Root/Right/RightArea/Viewport/Content"}) {
-    for (const Ref<Node>& entrance : game.Find(column)->Children()) {
-      if (!NodeSearch::IsVisible(*entrance)) continue;
-      const Rect area = NodeSearch::ScreenArea(*entrance);
-      EXPECT_FALSE(area.Overlaps(gate)) << entrance->Name() << " stands under the weekly gate";
-      for (const auto& [piece, pieceArea] : shown)
-        EXPECT_FALSE(area.Overlaps(pieceArea)) << piece << " stands behind " << entrance->Name();
-      if (area.y < gate.YMax() && area.YMax() > gate.y)
-        EXPECT_GE(std::max(gate.x - area.XMax(), area.x - gate.XMax()), kRoomPixels)
-            << entrance->Name() << " crowds the weekly gate";
+  Staged("triplematch-UIMain-entrances", [&](Driver& game) {
+    const Ref<Node> lobbyCamera = game.Find("RcLobby/LobbyCamera"), pieces = game.Find("RcLobby/Pieces");
+    ASSERT_TRUE(lobbyCamera && pieces);
+    const Camera& camera = *lobbyCamera->Get<Camera>();
+    const Rect gate = NodeSearch::ScreenArea(*game.Find("UIMain/Root/WeekChallengeGroup"));
+    const Rect plate = NodeSearch::ScreenArea(*game.Find("UIMain/Root/LevelShow"));
+    const Vec2 screen = Screen::Size();
+    std::vector<std::pair<std::string, Rect>> shown;
+    for (Node* piece : pieces->ChildSpan()) {
+      const auto renderer = piece->Get<SolidRenderer>();
+      if (!renderer || !piece->ActiveInHierarchy()) continue;
+      const Rect area = renderer->ScreenArea(camera);
+      shown.emplace_back(piece->Name(), area);
+      EXPECT_GT(area.y, plate.YMax()) << piece->Name() << " stands under the level's plate";
+      EXPECT_LT(area.YMax(), gate.y) << piece->Name() << " stands under the weekly gate";
+      EXPECT_TRUE(area.x >= 0 && area.XMax() <= screen.x && area.y >= 0 && area.YMax() <= screen.y)
+          << piece->Name() << " is cut by the screen's edge";
     }
-  }
+    EXPECT_GE(shown.size(), 9u);
+
+    // An entrance beside the gate keeps a finger's breadth from it; one below it is clear of it.
+    constexpr float kRoomPixels = 32;
+    for (const char* column :
+         {"UIMain/Root/Left/LeftArea/Viewport/Content", "UIMain/Root/Right/RightArea/Viewport/Content"}) {
+      for (const Ref<Node>& entrance : game.Find(column)->Children()) {
+        if (!NodeSearch::IsVisible(*entrance)) continue;
+        const Rect area = NodeSearch::ScreenArea(*entrance);
+        EXPECT_FALSE(area.Overlaps(gate)) << entrance->Name() << " stands under the weekly gate";
+        for (const auto& [piece, pieceArea] : shown)
+          EXPECT_FALSE(area.Overlaps(pieceArea)) << piece << " stands behind " << entrance->Name();
+        if (area.y < gate.YMax() && area.YMax() > gate.y)
+          EXPECT_GE(std::max(gate.x - area.XMax(), area.x - gate.XMax()), kRoomPixels)
+              << entrance->Name() << " crowds the weekly gate";
+      }
+    }
+  });
 }
 
 // In the level start, the week's bar hangs from the golden hatter's card with a plate that hides what is behind it:
 // between the two, the dimmed lobby's play button showed its word at 9:16.
 TEST_P(OnEveryScreen, TheLevelStartsWeeklyBarHangsFromTheHattersCardAndHidesTheLobby) {
-  Driver& game = Staged("triplematch-UILevelPreparation-weekly", "de");
-  const Ref<Node> card = game.Find("UILevelPreparation/Root/Root2/Back");
-  const Ref<Node> plate = game.Find("UILevelPreparation/Root/UIEntrance1/Plate");
-  ASSERT_TRUE(card && plate);
-  ASSERT_TRUE(NodeSearch::IsVisible(*card) && NodeSearch::IsVisible(*plate));
-  const Rect above = NodeSearch::ScreenArea(*card), below = NodeSearch::ScreenArea(*plate);
-  EXPECT_GE(below.YMax(), above.y) << "a gap of " << above.y - below.YMax() << " pixels";
-  EXPECT_GE(plate->Get<Image>()->Alpha() * ShownAlphaOf(*plate), 0.95f);
+  Staged("triplematch-UILevelPreparation-weekly", "de", [&](Driver& game) {
+    const Ref<Node> card = game.Find("UILevelPreparation/Root/Root2/Back");
+    const Ref<Node> plate = game.Find("UILevelPreparation/Root/UIEntrance1/Plate");
+    ASSERT_TRUE(card && plate);
+    ASSERT_TRUE(NodeSearch::IsVisible(*card) && NodeSearch::IsVisible(*plate));
+    const Rect above = NodeSearch::ScreenArea(*card), below = NodeSearch::ScreenArea(*plate);
+    EXPECT_GE(below.YMax(), above.y) << "a gap of " << above.y - below.YMax() << " pixels";
+    EXPECT_GE(plate->Get<Image>()->Alpha() * ShownAlphaOf(*plate), 0.95f);
+  });
 }
 
 // The finger of the magnet's lesson points at the booster in the bar at the screen's foot, where the banner stands:
@@ -440,75 +448,79 @@ TEST_P(OnEveryScreen, TheLevelStartsWeeklyBarHangsFromTheHattersCardAndHidesTheL
 // The sale tag hangs on the corner of the button that buys all three packs, below the line of words above that button,
 // which in German runs nearly as wide as the window.
 TEST_P(OnEveryScreen, TheTrioOffersSaleTagLeavesTheWordsAboveItsButtonClear) {
-  Driver& game = Staged("tm_gifts-TMThreeGiftPackMain", "de");
-  const Ref<Node> words = game.Find("TMThreeGiftPackMain/Root/BuyAll/Text");
-  ASSERT_TRUE(words);
-  // Each pack has a button of the same name: this one is the window's own.
-  const Ref<Node> button = words->Parent()->Parent()->Child("BuyButton");
-  const Ref<Node> tag = button->Child("Icon");
-  // Where the line's letters stand, rather than its box, which spans the window.
-  const Rect letters = LettersOf(*words);
-  const Rect sale = NodeSearch::ScreenArea(*tag);
-  EXPECT_FALSE(sale.Overlaps(letters)) << "the tag spans " << sale.x << "," << sale.y << " to " << sale.XMax() << ","
-                                       << sale.YMax() << ", the words " << letters.x << "," << letters.y << " to "
-                                       << letters.XMax() << "," << letters.YMax();
-  EXPECT_TRUE(sale.Overlaps(NodeSearch::ScreenArea(*button))) << "the tag hangs on its button";
+  Staged("tm_gifts-TMThreeGiftPackMain", "de", [&](Driver& game) {
+    const Ref<Node> words = game.Find("TMThreeGiftPackMain/Root/BuyAll/Text");
+    ASSERT_TRUE(words);
+    // Each pack has a button of the same name: this one is the window's own.
+    const Ref<Node> button = words->Parent()->Parent()->Child("BuyButton");
+    const Ref<Node> tag = button->Child("Icon");
+    // Where the line's letters stand, rather than its box, which spans the window.
+    const Rect letters = LettersOf(*words);
+    const Rect sale = NodeSearch::ScreenArea(*tag);
+    EXPECT_FALSE(sale.Overlaps(letters)) << "the tag spans " << sale.x << "," << sale.y << " to " << sale.XMax() << ","
+                                         << sale.YMax() << ", the words " << letters.x << "," << letters.y << " to "
+                                         << letters.XMax() << "," << letters.YMax();
+    EXPECT_TRUE(sale.Overlaps(NodeSearch::ScreenArea(*button))) << "the tag hangs on its button";
+  });
 }
 
 // The collection room's chests stand on its progress bar, below the words about them, which run to three lines in
 // German.
 TEST_P(OnEveryScreen, TheCollectionRoomsChestsLeaveItsWordsClear) {
-  Driver& game = Staged("collectroom-UIPopupCollectionRoomMainUI", "de");
-  const Ref<Node> words = game.Find("UIPopupCollectionRoomMainUI/Root/Windows/Middle/Info");
-  const Ref<Node> chests =
-      game.Find("UIPopupCollectionRoomMainUI/Root/Windows/Middle/ProgressSlider/Fill Area/__Point");
-  ASSERT_TRUE(words && chests);
-  const Rect letters = LettersOf(*words);
-  int seen = 0;
-  for (const Ref<Node>& chest : chests->Children()) {
-    for (const char* picture : {"Root/__BoxRoot/__SmallIcon", "Root/__BoxRoot/__BigIcon", "Root/__BoxOpen/__SmallIcon",
-                                "Root/__BoxOpen/__BigIcon"}) {
-      const Ref<Node> shown = chest->Find(picture);
-      if (!shown || !shown->ActiveInHierarchy()) continue;
-      ++seen;
-      const Rect area = NodeSearch::ScreenArea(*shown);
-      EXPECT_FALSE(area.Overlaps(letters)) << picture << " spans " << area.y << " to " << area.YMax() << ", the words "
-                                           << letters.y << " to " << letters.YMax();
+  Staged("collectroom-UIPopupCollectionRoomMainUI", "de", [&](Driver& game) {
+    const Ref<Node> words = game.Find("UIPopupCollectionRoomMainUI/Root/Windows/Middle/Info");
+    const Ref<Node> chests =
+        game.Find("UIPopupCollectionRoomMainUI/Root/Windows/Middle/ProgressSlider/Fill Area/__Point");
+    ASSERT_TRUE(words && chests);
+    const Rect letters = LettersOf(*words);
+    int seen = 0;
+    for (const Ref<Node>& chest : chests->Children()) {
+      for (const char* picture : {"Root/__BoxRoot/__SmallIcon", "Root/__BoxRoot/__BigIcon",
+                                  "Root/__BoxOpen/__SmallIcon", "Root/__BoxOpen/__BigIcon"}) {
+        const Ref<Node> shown = chest->Find(picture);
+        if (!shown || !shown->ActiveInHierarchy()) continue;
+        ++seen;
+        const Rect area = NodeSearch::ScreenArea(*shown);
+        EXPECT_FALSE(area.Overlaps(letters)) << picture << " spans " << area.y << " to " << area.YMax()
+                                             << ", the words " << letters.y << " to " << letters.YMax();
+      }
     }
-  }
-  EXPECT_EQ(seen, 4) << "the room's four chests";
+    EXPECT_EQ(seen, 4) << "the room's four chests";
+  });
 }
 
 // Each friend of the care list shows its price in coins clear of the key beside it, three-figure prices too.
 TEST_P(OnEveryScreen, TheCareFriendsCoinsStandClearOfTheirKeys) {
-  Driver& game = Staged("asmr-UICreature-list-far");
-  const Ref<Node> content = game.Find("UIMain/Root/Scroll View/Viewport/Content");
-  ASSERT_TRUE(content);
-  int measured = 0;
-  for (const Ref<Node>& row : content->Children()) {
-    const Ref<Node> coins = row->Find("GameObject/GameObject1/Title"),
-                    key = row->Find("GameObject/GameObject2/Image (1)");
-    if (!row->ActiveInHierarchy() || !coins || !key || !coins->ActiveInHierarchy()) continue;
-    ++measured;
-    const std::string price = coins->Get<Text>()->GetText();
-    EXPECT_LT(LettersOf(*coins).XMax(), NodeSearch::ScreenArea(*key).x) << "the price " << price;
-  }
-  EXPECT_GT(measured, 2);
+  Staged("asmr-UICreature-list-far", [&](Driver& game) {
+    const Ref<Node> content = game.Find("UIMain/Root/Scroll View/Viewport/Content");
+    ASSERT_TRUE(content);
+    int measured = 0;
+    for (const Ref<Node>& row : content->Children()) {
+      const Ref<Node> coins = row->Find("GameObject/GameObject1/Title"),
+                      key = row->Find("GameObject/GameObject2/Image (1)");
+      if (!row->ActiveInHierarchy() || !coins || !key || !coins->ActiveInHierarchy()) continue;
+      ++measured;
+      const std::string price = coins->Get<Text>()->GetText();
+      EXPECT_LT(LettersOf(*coins).XMax(), NodeSearch::ScreenArea(*key).x) << "the price " << price;
+    }
+    EXPECT_GT(measured, 2);
+  });
 }
 
 // The calendar stands whole on every screen, the ribbon of its month's name too: on a tablet it is shown smaller.
 TEST_P(OnEveryScreen, TheCalendarStandsWholeWithItsRibbon) {
-  Driver& game = Staged("challengenew-DailyChallengeNewMain", "de");
-  const Vec2 screen = Screen::Size();
-  for (const char* part : {"DailyChallengeNewMain/Root/Frame", "DailyChallengeNewMain/Root/Top/BG/Ribbon",
-                           "DailyChallengeNewMain/Root/e_CloseButton", "DailyChallengeNewMain/Root/e_PlayButton"}) {
-    const Ref<Node> node = game.Find(part);
-    ASSERT_TRUE(node) << part;
-    const Rect area = NodeSearch::ScreenArea(*node);
-    EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= screen.x && area.YMax() <= screen.y)
-        << part << " spans " << area.x << "," << area.y << " to " << area.XMax() << "," << area.YMax() << " of "
-        << screen.x << "," << screen.y;
-  }
+  Staged("challengenew-DailyChallengeNewMain", "de", [&](Driver& game) {
+    const Vec2 screen = Screen::Size();
+    for (const char* part : {"DailyChallengeNewMain/Root/Frame", "DailyChallengeNewMain/Root/Top/BG/Ribbon",
+                             "DailyChallengeNewMain/Root/e_CloseButton", "DailyChallengeNewMain/Root/e_PlayButton"}) {
+      const Ref<Node> node = game.Find(part);
+      ASSERT_TRUE(node) << part;
+      const Rect area = NodeSearch::ScreenArea(*node);
+      EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= screen.x && area.YMax() <= screen.y)
+          << part << " spans " << area.x << "," << area.y << " to " << area.XMax() << "," << area.YMax() << " of "
+          << screen.x << "," << screen.y;
+    }
+  });
 }
 
 // Where a room's window shows on its card in the list of rooms, on the screen. The card's picture is the square of the
@@ -553,19 +565,20 @@ void WindowOnItsCard(Driver& game, std::string_view roomName, std::string_view w
 
 // The lent room's card shows the hut's window whole, also clear of the time that the room is lent for.
 TEST_P(OnEveryScreen, TheLentRoomsCardShowsTheHutsWindowWhole) {
-  Driver& game = Staged("collectroom-UIChooseRoom");
-  Rect shown;
-  ASSERT_NO_FATAL_FAILURE(WindowOnItsCard(game, "shellhut", "window", shown));
-  const Ref<Node> time =
-      game.Find(fmt::format("UIChooseRoom/Room{}/NormalGroup/TimeGroup", RoomManager::Instance().CurRoomId()));
-  ASSERT_TRUE(time && time->ActiveInHierarchy()) << "the card shows the time that the room is lent for";
-  std::vector<Ref<Node>> times = time->Children();
-  times.push_back(time);
-  for (const Ref<Node>& part : times) {
-    const Rect area = NodeSearch::ScreenArea(*part);
-    EXPECT_FALSE(area.Overlaps(shown)) << part->Name() << " lies over the window by " << shown.YMax() - area.y
-                                       << " pixels";
-  }
+  Staged("collectroom-UIChooseRoom", [&](Driver& game) {
+    Rect shown;
+    ASSERT_NO_FATAL_FAILURE(WindowOnItsCard(game, "shellhut", "window", shown));
+    const Ref<Node> time =
+        game.Find(fmt::format("UIChooseRoom/Room{}/NormalGroup/TimeGroup", RoomManager::Instance().CurRoomId()));
+    ASSERT_TRUE(time && time->ActiveInHierarchy()) << "the card shows the time that the room is lent for";
+    std::vector<Ref<Node>> times = time->Children();
+    times.push_back(time);
+    for (const Ref<Node>& part : times) {
+      const Rect area = NodeSearch::ScreenArea(*part);
+      EXPECT_FALSE(area.Overlaps(shown)) << part->Name() << " lies over the window by " << shown.YMax() - area.y
+                                         << " pixels";
+    }
+  });
 }
 
 // The chapter's rooms whose windows stand high on the wall: the list, opened from the room, shows its card with the
@@ -576,38 +589,41 @@ TEST_P(OnEveryScreen, TheRoomsCardsShowTheirHighWindowsWhole) {
     const char* window;
   } rooms[] = {{"bedroom", "window"}, {"bathroom", "porthole"}};
   for (const auto& [room, window] : rooms) {
-    Driver& game = Staged(fmt::format("rooms-{}-UIChooseRoom", room));
-    Rect shown;
-    WindowOnItsCard(game, room, window, shown);
+    Staged(fmt::format("rooms-{}-UIChooseRoom", room), [&](Driver& game) {
+      Rect shown;
+      WindowOnItsCard(game, room, window, shown);
+    });
   }
 }
 
 // The 3D win streak pays the mode's cash: its pot and the player's share show the cash, not the tile game's coin.
 TEST_P(OnEveryScreen, The3DWinStreaksPrizeShowsTheCashThatItPays) {
-  Driver& game = Staged("tm_win_streak-UIWinStreakSuccess");
-  for (const auto& [group, name] : {std::pair{"UIWinStreakSuccess/Root/MiddleGroup/TGroup/PrizeGroup", "Coin"},
-                                    std::pair{"UIWinStreakSuccess/Root/MiddleGroup/CoinGroup", "Coins"}}) {
-    const Ref<Node> node = game.Find(group);
-    ASSERT_TRUE(node) << group;
-    const Ref<Node> icon = node->FindDescendant(name);
-    ASSERT_TRUE(icon && icon->Get<Image>() && icon->Get<Image>()->GetSprite()) << group;
-    EXPECT_EQ(icon->Get<Image>()->GetSprite()->name, "tm_cash") << group;
-  }
+  Staged("tm_win_streak-UIWinStreakSuccess", [&](Driver& game) {
+    for (const auto& [group, name] : {std::pair{"UIWinStreakSuccess/Root/MiddleGroup/TGroup/PrizeGroup", "Coin"},
+                                      std::pair{"UIWinStreakSuccess/Root/MiddleGroup/CoinGroup", "Coins"}}) {
+      const Ref<Node> node = game.Find(group);
+      ASSERT_TRUE(node) << group;
+      const Ref<Node> icon = node->FindDescendant(name);
+      ASSERT_TRUE(icon && icon->Get<Image>() && icon->Get<Image>()->GetSprite()) << group;
+      EXPECT_EQ(icon->Get<Image>()->GetSprite()->name, "tm_cash") << group;
+    }
+  });
 }
 
 // The 3D pass's box shows what it holds once it is opened, its first item in the middle under the box.
 TEST_P(OnEveryScreen, The3DPassesBoxShowsItsItemsOnceOpened) {
-  Driver& game = Staged("tm_battle_pass-UIGoldPassReward");
-  game.Tap("UIGoldPassReward/Root/ClaimButton", 5);
-  game.WaitFor("UIGoldPassReward/Root/ContinueButton", 5);
-  game.Wait(0.5);
-  // The page's box holds five.
-  for (const int slot : {1, 2, 3, 5, 6})
-    EXPECT_TRUE(game.Sees("UIGoldPassReward/Root/RewardGroup/Root/UICommonItem" + std::to_string(slot))) << slot;
-  const Ref<Node> first = game.Find("UIGoldPassReward/Root/RewardGroup/Root/UICommonItem1");
-  ASSERT_TRUE(first);
-  EXPECT_NEAR(NodeSearch::ScreenArea(*first).Center().x,
-              NodeSearch::ScreenArea(*game.Find("UIGoldPassReward/Root/BoxGroup")).Center().x, 2);
+  Staged("tm_battle_pass-UIGoldPassReward", [&](Driver& game) {
+    game.Tap("UIGoldPassReward/Root/ClaimButton", 5);
+    game.WaitFor("UIGoldPassReward/Root/ContinueButton", 5);
+    game.Wait(0.5);
+    // The page's box holds five.
+    for (const int slot : {1, 2, 3, 5, 6})
+      EXPECT_TRUE(game.Sees("UIGoldPassReward/Root/RewardGroup/Root/UICommonItem" + std::to_string(slot))) << slot;
+    const Ref<Node> first = game.Find("UIGoldPassReward/Root/RewardGroup/Root/UICommonItem1");
+    ASSERT_TRUE(first);
+    EXPECT_NEAR(NodeSearch::ScreenArea(*first).Center().x,
+                NodeSearch::ScreenArea(*game.Find("UIGoldPassReward/Root/BoxGroup")).Center().x, 2);
+  });
 }
 
 // The trio offers' timer hangs just under the ribbon, with no empty band between them, and the packs stand just under
@@ -619,39 +635,41 @@ TEST_P(OnEveryScreen, TheTrioOffersTimerHangsJustUnderItsRibbon) {
     const std::string page = window.starts_with("SM")   ? "screwoffers-" + window
                              : window.starts_with("TM") ? "tm_gifts-" + window
                                                         : "offers-" + window;
-    Driver& game = Staged(page, "de");
-    const Ref<Node> ribbon = game.Find(window + "/Root/Ribbon"), timer = game.Find(window + "/Root/TimeGroup");
-    ASSERT_TRUE(ribbon && timer) << page;
-    const Rect above = NodeSearch::ScreenArea(*ribbon), clock = NodeSearch::ScreenArea(*timer);
-    EXPECT_GE(above.y, clock.YMax() - 2) << page << ": the timer runs under the ribbon";
-    EXPECT_LE(above.y - clock.YMax(), kMostGap) << page << ": a band of " << above.y - clock.YMax() << " pixels";
-    for (const char* pack : {"Low", "Centre", "High"}) {
-      const Rect card = NodeSearch::ScreenArea(*game.Find(fmt::format("{}/Root/{}", window, pack)));
-      EXPECT_LE(card.YMax(), clock.y) << page << ": " << pack;
-      EXPECT_LE(clock.y - card.YMax(), kMostGap) << page << ": " << pack;
-    }
-    for (const char* picture : {"Bee", "Toolbox"}) {
-      const Ref<Node> beside = game.Find(fmt::format("{}/Root/{}", window, picture));
-      if (!beside) continue;
-      const Rect area = NodeSearch::ScreenArea(*beside);
-      EXPECT_FALSE(area.Overlaps(clock)) << page;
-      EXPECT_GE(area.y, NodeSearch::ScreenArea(*game.Find(window + "/Root/Low")).YMax() - 1) << page;
-    }
+    Staged(page, "de", [&](Driver& game) {
+      const Ref<Node> ribbon = game.Find(window + "/Root/Ribbon"), timer = game.Find(window + "/Root/TimeGroup");
+      ASSERT_TRUE(ribbon && timer) << page;
+      const Rect above = NodeSearch::ScreenArea(*ribbon), clock = NodeSearch::ScreenArea(*timer);
+      EXPECT_GE(above.y, clock.YMax() - 2) << page << ": the timer runs under the ribbon";
+      EXPECT_LE(above.y - clock.YMax(), kMostGap) << page << ": a band of " << above.y - clock.YMax() << " pixels";
+      for (const char* pack : {"Low", "Centre", "High"}) {
+        const Rect card = NodeSearch::ScreenArea(*game.Find(fmt::format("{}/Root/{}", window, pack)));
+        EXPECT_LE(card.YMax(), clock.y) << page << ": " << pack;
+        EXPECT_LE(clock.y - card.YMax(), kMostGap) << page << ": " << pack;
+      }
+      for (const char* picture : {"Bee", "Toolbox"}) {
+        const Ref<Node> beside = game.Find(fmt::format("{}/Root/{}", window, picture));
+        if (!beside) continue;
+        const Rect area = NodeSearch::ScreenArea(*beside);
+        EXPECT_FALSE(area.Overlaps(clock)) << page;
+        EXPECT_GE(area.y, NodeSearch::ScreenArea(*game.Find(window + "/Root/Low")).YMax() - 1) << page;
+      }
+    });
   }
 }
 
 // A trophy race's prize shows its title above the cup, and the cup's box above the rewards that it holds.
 TEST_P(OnEveryScreen, TheTrophyPrizesTitleStandsAboveItsCup) {
   for (const char* page : {"contests-TrophyCollect", "screw_contests-TrophyCollect"}) {
-    Driver& game = Staged(page, "ja");
-    game.Wait(1);
-    const Ref<Node> title = game.Find("TrophyCollect/Root/Title"), cup = game.Find("TrophyCollect/Box/e_gai"),
-                    box = game.Find("TrophyCollect/Box/e_di"), rewards = game.Find("TrophyCollect/e_RewardGroup1");
-    ASSERT_TRUE(title && cup && box && rewards) << page;
-    // The screen's rows count upwards.
-    EXPECT_GE(LettersOf(*title).y, NodeSearch::ScreenArea(*cup).YMax()) << page;
-    ASSERT_FALSE(rewards->Children().empty()) << page;
-    EXPECT_GE(NodeSearch::ScreenArea(*box).y, NodeSearch::ScreenArea(*rewards->Children().front()).YMax()) << page;
+    Staged(page, "ja", [&](Driver& game) {
+      game.Wait(1);
+      const Ref<Node> title = game.Find("TrophyCollect/Root/Title"), cup = game.Find("TrophyCollect/Box/e_gai"),
+                      box = game.Find("TrophyCollect/Box/e_di"), rewards = game.Find("TrophyCollect/e_RewardGroup1");
+      ASSERT_TRUE(title && cup && box && rewards) << page;
+      // The screen's rows count upwards.
+      EXPECT_GE(LettersOf(*title).y, NodeSearch::ScreenArea(*cup).YMax()) << page;
+      ASSERT_FALSE(rewards->Children().empty()) << page;
+      EXPECT_GE(NodeSearch::ScreenArea(*box).y, NodeSearch::ScreenArea(*rewards->Children().front()).YMax()) << page;
+    });
   }
 }
 
@@ -671,147 +689,158 @@ TEST_P(OnEveryScreen, AContestPrizesWordsStandClearOfTheHomesPlayButton) {
                 {"screw_contests-TrophyCollect", "TrophyCollect", screwPlay},
                 {"screw_contests-GolfVSCollect", "GolfVSCollect", screwPlay}};
   for (const auto& prize : prizes) {
-    Driver& game = Staged(prize.page, "de");
-    const Ref<Node> words = game.Find(fmt::format("{}/Root/e_TextBtn", prize.window)), play = game.Find(prize.play);
-    ASSERT_TRUE(words && play && NodeSearch::IsVisible(*play)) << prize.page;
-    const Rect letters = LettersOf(*words), button = NodeSearch::ScreenArea(*play);
-    EXPECT_FALSE(letters.Overlaps(button)) << prize.page << ": the words span " << letters.y << " to " << letters.YMax()
-                                           << ", the button " << button.y << " to " << button.YMax();
+    Staged(prize.page, "de", [&](Driver& game) {
+      const Ref<Node> words = game.Find(fmt::format("{}/Root/e_TextBtn", prize.window)), play = game.Find(prize.play);
+      ASSERT_TRUE(words && play && NodeSearch::IsVisible(*play)) << prize.page;
+      const Rect letters = LettersOf(*words), button = NodeSearch::ScreenArea(*play);
+      EXPECT_FALSE(letters.Overlaps(button))
+          << prize.page << ": the words span " << letters.y << " to " << letters.YMax() << ", the button " << button.y
+          << " to " << button.YMax();
+    });
   }
 }
 
 // Each pack of the 3D gift ladder shows its rewards within its card, the fullest one too.
 TEST_P(OnEveryScreen, TheGiftLaddersRewardsStandWithinTheirCards) {
-  Driver& game = Staged("tm_gifts-UIRechargeGiftPack", "de");
-  int most = 0;
-  for (int pack = 1; pack <= 4; ++pack) {
-    const Ref<Node> card = game.Find(fmt::format("UIRechargeGiftPack/GiftPack_{}/NotBuy", pack));
-    ASSERT_TRUE(card) << pack;
-    const Rect frame = NodeSearch::ScreenArea(*card);
-    int shown = 0;
-    for (const Ref<Node>& item :
-         NodeSearch::Matching(fmt::format("GiftPack_{}/NotBuy/ItemGroup/UIRechargeGiftPackItem", pack))) {
-      ++shown;
-      for (const char* part : {"Icon", "Tagbg"}) {
-        const Ref<Node> drawn = item->Child(part);
-        if (!drawn || !NodeSearch::IsVisible(*drawn)) continue;
-        const Rect area = NodeSearch::ScreenArea(*drawn);
-        EXPECT_TRUE(area.x >= frame.x && area.XMax() <= frame.XMax())
-            << "pack " << pack << "'s " << part << " spans " << area.x << " to " << area.XMax() << ", its card "
-            << frame.x << " to " << frame.XMax();
+  Staged("tm_gifts-UIRechargeGiftPack", "de", [&](Driver& game) {
+    int most = 0;
+    for (int pack = 1; pack <= 4; ++pack) {
+      const Ref<Node> card = game.Find(fmt::format("UIRechargeGiftPack/GiftPack_{}/NotBuy", pack));
+      ASSERT_TRUE(card) << pack;
+      const Rect frame = NodeSearch::ScreenArea(*card);
+      int shown = 0;
+      for (const Ref<Node>& item :
+           NodeSearch::Matching(fmt::format("GiftPack_{}/NotBuy/ItemGroup/UIRechargeGiftPackItem", pack))) {
+        ++shown;
+        for (const char* part : {"Icon", "Tagbg"}) {
+          const Ref<Node> drawn = item->Child(part);
+          if (!drawn || !NodeSearch::IsVisible(*drawn)) continue;
+          const Rect area = NodeSearch::ScreenArea(*drawn);
+          EXPECT_TRUE(area.x >= frame.x && area.XMax() <= frame.XMax())
+              << "pack " << pack << "'s " << part << " spans " << area.x << " to " << area.XMax() << ", its card "
+              << frame.x << " to " << frame.XMax();
+        }
       }
+      most = std::max(most, shown);
     }
-    most = std::max(most, shown);
-  }
-  EXPECT_GE(most, 5) << "the fullest pack";
+    EXPECT_GE(most, 5) << "the fullest pack";
+  });
 }
 
 // The golden pass bought from a revive wears the revive's tag on its corner, clear of the words below the timer.
 TEST_P(OnEveryScreen, The3DGoldenPassesReviveTagLeavesItsWordsClear) {
-  Driver& game = Staged("tm_battle_pass-UIBattlePassBuy", "de");
-  const Ref<Node> tag = game.Find("UIBattlePassBuy/Root/TagReward"), words = game.Find("UIBattlePassBuy/Root/Desc");
-  ASSERT_TRUE(tag && words && NodeSearch::IsVisible(*tag));
-  const Rect badge = NodeSearch::ScreenArea(*tag);
-  EXPECT_FALSE(badge.Overlaps(LettersOf(*words)));
-  EXPECT_FALSE(badge.Overlaps(NodeSearch::ScreenArea(*game.Find("UIBattlePassBuy/Root/TimeGroup"))));
+  Staged("tm_battle_pass-UIBattlePassBuy", "de", [&](Driver& game) {
+    const Ref<Node> tag = game.Find("UIBattlePassBuy/Root/TagReward"), words = game.Find("UIBattlePassBuy/Root/Desc");
+    ASSERT_TRUE(tag && words && NodeSearch::IsVisible(*tag));
+    const Rect badge = NodeSearch::ScreenArea(*tag);
+    EXPECT_FALSE(badge.Overlaps(LettersOf(*words)));
+    EXPECT_FALSE(badge.Overlaps(NodeSearch::ScreenArea(*game.Find("UIBattlePassBuy/Root/TimeGroup"))));
+  });
 }
 
 // Before the first win every airship stands at the start of its lane: whole within the lane and on the screen.
 TEST_P(OnEveryScreen, TheAirshipsStartWithinTheirLanes) {
-  Driver& game = Staged("rounds-AirshipRaceMain-start", "de");
-  int lanes = 0;
-  for (const Ref<Node>& lane : RacersLanes(game)) {
-    ++lanes;
-    const Rect track = NodeSearch::ScreenArea(*lane->Child("e_one"));
-    const Rect ship = NodeSearch::ScreenArea(*lane->Child("e_OneairshipPanel/e_Oneairship"));
-    EXPECT_GE(ship.x, track.x) << "lane " << lanes;
-    EXPECT_GE(ship.x, 0) << "lane " << lanes;
-  }
-  EXPECT_EQ(lanes, 5);
+  Staged("rounds-AirshipRaceMain-start", "de", [&](Driver& game) {
+    int lanes = 0;
+    for (const Ref<Node>& lane : RacersLanes(game)) {
+      ++lanes;
+      const Rect track = NodeSearch::ScreenArea(*lane->Child("e_one"));
+      const Rect ship = NodeSearch::ScreenArea(*lane->Child("e_OneairshipPanel/e_Oneairship"));
+      EXPECT_GE(ship.x, track.x) << "lane " << lanes;
+      EXPECT_GE(ship.x, 0) << "lane " << lanes;
+    }
+    EXPECT_EQ(lanes, 5);
+  });
 }
 
 // Mid-race the airships fly along their lanes below the racers' names, which none of them passes under, whatever its
 // step: a ship's band and the letters of its lane's name share no row of pixels.
 TEST_P(OnEveryScreen, TheAirshipsFlyBelowTheRacersNames) {
-  Driver& game = Staged("rounds-AirshipRaceMain", "de");
-  int lanes = 0;
-  for (const Ref<Node>& lane : RacersLanes(game)) {
-    ++lanes;
-    const Rect track = NodeSearch::ScreenArea(*lane->Child("e_one"));
-    const Rect name = LettersOf(*lane->Child("e_one/e_Textone"));
-    const Rect ship = NodeSearch::ScreenArea(*lane->Child("e_OneairshipPanel/e_Oneairship"));
-    EXPECT_TRUE(ship.YMax() <= name.y || ship.y >= name.YMax())
-        << "lane " << lanes << ": the ship spans " << ship.y << " to " << ship.YMax() << ", the name " << name.y
-        << " to " << name.YMax();
-    EXPECT_TRUE(ship.y >= track.y && ship.YMax() <= track.YMax()) << "lane " << lanes;
-    EXPECT_TRUE(name.y >= track.y && name.YMax() <= track.YMax()) << "lane " << lanes;
-  }
-  EXPECT_EQ(lanes, 5);
+  Staged("rounds-AirshipRaceMain", "de", [&](Driver& game) {
+    int lanes = 0;
+    for (const Ref<Node>& lane : RacersLanes(game)) {
+      ++lanes;
+      const Rect track = NodeSearch::ScreenArea(*lane->Child("e_one"));
+      const Rect name = LettersOf(*lane->Child("e_one/e_Textone"));
+      const Rect ship = NodeSearch::ScreenArea(*lane->Child("e_OneairshipPanel/e_Oneairship"));
+      EXPECT_TRUE(ship.YMax() <= name.y || ship.y >= name.YMax())
+          << "lane " << lanes << ": the ship spans " << ship.y << " to " << ship.YMax() << ", the name " << name.y
+          << " to " << name.YMax();
+      EXPECT_TRUE(ship.y >= track.y && ship.YMax() <= track.YMax()) << "lane " << lanes;
+      EXPECT_TRUE(name.y >= track.y && name.YMax() <= track.YMax()) << "lane " << lanes;
+    }
+    EXPECT_EQ(lanes, 5);
+  });
 }
 
 // The screw mode's window of missing keys stands at its full size on every screen: a tablet shows popup tips at 0.8,
 // which left this small one much smaller than the windows around it.
 TEST_P(OnEveryScreen, TheScrewNoKeysWindowStandsAtTheModesSize) {
-  Driver& game = Staged("screw-UIPopupNoMoney", "de");
-  const Ref<Node> frame = game.Find("UIPopupNoMoney/Root/WindowsGroup/Frame");
-  ASSERT_TRUE(frame && NodeSearch::IsVisible(*frame));
-  Node& root = *UIRoot::Instance().mRoot;
-  const float canvasScale = NodeSearch::ScreenArea(root).width / root.GetRect()->LocalRect().width;
-  const float shown = NodeSearch::ScreenArea(*frame).width / (frame->GetRect()->LocalRect().width * canvasScale);
-  EXPECT_GE(shown, 0.95f) << "shown at " << shown << " of its size";
+  Staged("screw-UIPopupNoMoney", "de", [&](Driver& game) {
+    const Ref<Node> frame = game.Find("UIPopupNoMoney/Root/WindowsGroup/Frame");
+    ASSERT_TRUE(frame && NodeSearch::IsVisible(*frame));
+    Node& root = *UIRoot::Instance().mRoot;
+    const float canvasScale = NodeSearch::ScreenArea(root).width / root.GetRect()->LocalRect().width;
+    const float shown = NodeSearch::ScreenArea(*frame).width / (frame->GetRect()->LocalRect().width * canvasScale);
+    EXPECT_GE(shown, 0.95f) << "shown at " << shown << " of its size";
+  });
 }
 
 // A step's reward that carries a time tag ("15Min") shows it inside its row of the 3D weekly challenge's list, clear of
 // the row's rim, which it crossed.
 TEST_P(OnEveryScreen, The3DWeeklyStepsTimeTagStaysInsideItsRow) {
   constexpr float kRimPixels = 6;
-  Driver& game = Staged("triplematch-UIWeekChallenge", "de");
-  const Ref<Node> rows = game.Find("UIWeekChallenge/Root/MiddleGruop/RewardGroup/ScrollView/Viewport/Content");
-  ASSERT_TRUE(rows);
-  int tags = 0;
-  for (const Ref<Node>& row : rows->Children()) {
-    const Ref<Node> tag = row->Find("RewardGroup/TagImage");
-    if (!row->ActiveInHierarchy() || !tag || !NodeSearch::IsVisible(*tag)) continue;
-    ++tags;
-    const Rect card = NodeSearch::ScreenArea(*row), area = NodeSearch::ScreenArea(*tag);
-    // The screen's y runs up.
-    EXPECT_GE(card.YMax() - area.YMax(), kRimPixels)
-        << row->Name() << ": the tag reaches " << area.YMax() - card.YMax() << " pixels above the row's top";
-    EXPECT_GE(area.y, card.y) << row->Name();
-  }
-  EXPECT_GT(tags, 0) << "no step with a time tag";
+  Staged("triplematch-UIWeekChallenge", "de", [&](Driver& game) {
+    const Ref<Node> rows = game.Find("UIWeekChallenge/Root/MiddleGruop/RewardGroup/ScrollView/Viewport/Content");
+    ASSERT_TRUE(rows);
+    int tags = 0;
+    for (const Ref<Node>& row : rows->Children()) {
+      const Ref<Node> tag = row->Find("RewardGroup/TagImage");
+      if (!row->ActiveInHierarchy() || !tag || !NodeSearch::IsVisible(*tag)) continue;
+      ++tags;
+      const Rect card = NodeSearch::ScreenArea(*row), area = NodeSearch::ScreenArea(*tag);
+      // The screen's y runs up.
+      EXPECT_GE(card.YMax() - area.YMax(), kRimPixels)
+          << row->Name() << ": the tag reaches " << area.YMax() - card.YMax() << " pixels above the row's top";
+      EXPECT_GE(area.y, card.y) << row->Name();
+    }
+    EXPECT_GT(tags, 0) << "no step with a time tag";
+  });
 }
 
 // The screw weekly hunt's rules stand between its bolt and its timer: in German they take four lines, whose first the
 // bolt covered.
 TEST_P(OnEveryScreen, TheScrewWeeklyRulesStandBetweenTheBoltAndTheTimer) {
-  Driver& game = Staged("screw_contests-UIWeekChallengeHelp", "de");
-  const Ref<Node> bolt = game.Find("UIWeekChallengeHelp/Root/Banner"),
-                  words = game.Find("UIWeekChallengeHelp/Root/Desc"),
-                  timer = game.Find("UIWeekChallengeHelp/Root/MiddleGruop/TimeGruop");
-  ASSERT_TRUE(bolt && words && timer);
-  const Rect letters = LettersOf(*words), above = NodeSearch::ScreenArea(*bolt), below = NodeSearch::ScreenArea(*timer);
-  // The screen's y runs up.
-  EXPECT_LE(letters.YMax(), above.y) << "the bolt reaches " << letters.YMax() - above.y << " pixels into the words";
-  EXPECT_GE(letters.y, below.YMax()) << "the words reach " << below.YMax() - letters.y << " pixels into the timer";
+  Staged("screw_contests-UIWeekChallengeHelp", "de", [&](Driver& game) {
+    const Ref<Node> bolt = game.Find("UIWeekChallengeHelp/Root/Banner"),
+                    words = game.Find("UIWeekChallengeHelp/Root/Desc"),
+                    timer = game.Find("UIWeekChallengeHelp/Root/MiddleGruop/TimeGruop");
+    ASSERT_TRUE(bolt && words && timer);
+    const Rect letters = LettersOf(*words), above = NodeSearch::ScreenArea(*bolt),
+               below = NodeSearch::ScreenArea(*timer);
+    // The screen's y runs up.
+    EXPECT_LE(letters.YMax(), above.y) << "the bolt reaches " << letters.YMax() - above.y << " pixels into the words";
+    EXPECT_GE(letters.y, below.YMax()) << "the words reach " << below.YMax() - letters.y << " pixels into the timer";
+  });
 }
 
 // The timed screw level's notice keeps its words clear of its clock above and its time below, and its play button on
 // its face: in German the words take two lines, whose second stood on the time.
 TEST_P(OnEveryScreen, TheScrewTimedNoticesWordsStandBetweenItsClockAndItsTime) {
-  Driver& game = Staged("screw-UITimedlevels", "de");
-  const Ref<Node> clock = game.Find("UITimedlevels/Root/LevelKeep_TimeOut/BG"),
-                  words = game.Find("UITimedlevels/Root/UITxt_Tile1"),
-                  time = game.Find("UITimedlevels/Root/UITxt_Tile2"),
-                  play = game.Find("UITimedlevels/Root/ButtonsGroup/UIBtn_Play"),
-                  face = game.Find("UITimedlevels/Root/Frame");
-  ASSERT_TRUE(clock && words && time && play && face);
-  const Rect letters = LettersOf(*words), digits = LettersOf(*time);
-  // The screen's y runs up.
-  EXPECT_LE(letters.YMax(), NodeSearch::ScreenArea(*clock).y);
-  EXPECT_GE(letters.y, digits.YMax()) << "the words reach " << digits.YMax() - letters.y << " pixels into the time";
-  EXPECT_GE(digits.y, NodeSearch::ScreenArea(*play).YMax());
-  EXPECT_GE(NodeSearch::ScreenArea(*play).y, NodeSearch::ScreenArea(*face).y);
+  Staged("screw-UITimedlevels", "de", [&](Driver& game) {
+    const Ref<Node> clock = game.Find("UITimedlevels/Root/LevelKeep_TimeOut/BG"),
+                    words = game.Find("UITimedlevels/Root/UITxt_Tile1"),
+                    time = game.Find("UITimedlevels/Root/UITxt_Tile2"),
+                    play = game.Find("UITimedlevels/Root/ButtonsGroup/UIBtn_Play"),
+                    face = game.Find("UITimedlevels/Root/Frame");
+    ASSERT_TRUE(clock && words && time && play && face);
+    const Rect letters = LettersOf(*words), digits = LettersOf(*time);
+    // The screen's y runs up.
+    EXPECT_LE(letters.YMax(), NodeSearch::ScreenArea(*clock).y);
+    EXPECT_GE(letters.y, digits.YMax()) << "the words reach " << digits.YMax() - letters.y << " pixels into the time";
+    EXPECT_GE(digits.y, NodeSearch::ScreenArea(*play).YMax());
+    EXPECT_GE(NodeSearch::ScreenArea(*play).y, NodeSearch::ScreenArea(*face).y);
+  });
 }
 
 // A lesson about a thing in the pile speaks where the goals and that thing stay in view: level 1's first lessons just
@@ -857,56 +886,60 @@ INSTANTIATE_TEST_SUITE_P(
 // Level 1's lesson stands its items in three rows in the box, the first level that the game enters: each of them whole
 // in front of the back wall, which on a tablet had stood where the home's layout put it, before the level's layout.
 TEST_P(OnEveryScreen, TheFirstLevelsRowsStandInFrontOfTheBackWall) {
-  Driver& game = Staged("triplematch-UIGuide");
-  ASSERT_TRUE(game.Sees("Rc3DPlant(Clone)/AirWalls/Top"));
-  const float wall = MatchEnvSystemTM::Instance().SceneBoundMax.z;
-  int parts = 0;
-  for (const auto& item : MatchItemSystemTM::Instance().Items()) {
-    for (const Ref<SolidRenderer>& part : item->obj()->GetAllInChildren<SolidRenderer>()) {
-      ++parts;
-      EXPECT_LE(part->WorldBounds().Max().z, wall) << item->obj()->Name() << " at " << item->obj()->Position().z;
+  Staged("triplematch-UIGuide", [&](Driver& game) {
+    ASSERT_TRUE(game.Sees("Rc3DPlant(Clone)/AirWalls/Top"));
+    const float wall = MatchEnvSystemTM::Instance().SceneBoundMax.z;
+    int parts = 0;
+    for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+      for (const Ref<SolidRenderer>& part : item->obj()->GetAllInChildren<SolidRenderer>()) {
+        ++parts;
+        EXPECT_LE(part->WorldBounds().Max().z, wall) << item->obj()->Name() << " at " << item->obj()->Position().z;
+      }
     }
-  }
-  EXPECT_GE(parts, 9);
+    EXPECT_GE(parts, 9);
+  });
 }
 
 // The box of the first level entered from the home stands as deep as that of the next one, entered from the mode's
 // lobby: on a tablet, whose levels lay their interface out by the screen's height, it had been fitted to the home's.
 TEST_P(OnEveryScreen, TheFirstLevelsBoxStandsAsDeepAsTheNext) {
-  Driver& game = Staged("triplematch-UITMatchMain");
-  // Each level makes the box anew.
-  const auto depth = [] {
-    return MatchEnvSystemTM::Instance().SceneBoundMax.z - MatchEnvSystemTM::Instance().SceneBoundMin.z;
-  };
-  const float first = depth();
-  RcModel::Instance().EnterMatchLobby();
-  game.WaitUntil(
-      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
-  ASSERT_TRUE(RcModel::Instance().EnterMatchGame());
-  game.WaitUntil("the level's play", InPlay, 15);
-  EXPECT_NEAR(depth(), first, 0.01f);
+  Staged("triplematch-UITMatchMain", [&](Driver& game) {
+    // Each level makes the box anew.
+    const auto depth = [] {
+      return MatchEnvSystemTM::Instance().SceneBoundMax.z - MatchEnvSystemTM::Instance().SceneBoundMin.z;
+    };
+    const float first = depth();
+    RcModel::Instance().EnterMatchLobby();
+    game.WaitUntil(
+        "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+    ASSERT_TRUE(RcModel::Instance().EnterMatchGame());
+    game.WaitUntil("the level's play", InPlay, 15);
+    EXPECT_NEAR(depth(), first, 0.01f);
+  });
 }
 
 TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
-  Driver& game = Staged("triplematch-UIGuide-booster");
-  const Ref<Node> finger = game.Find("UIGuide/Finger");
-  const Ref<Node> banner = game.Find("SimulatedBanner/View");
-  ASSERT_TRUE(finger && banner);
-  ASSERT_TRUE(NodeSearch::IsVisible(*finger) && NodeSearch::IsVisible(*banner));
-  const Rect hand = NodeSearch::ScreenArea(*finger), ad = NodeSearch::ScreenArea(*banner);
-  EXPECT_GE(hand.y, ad.YMax()) << "the hand reaches " << ad.YMax() - hand.y << " pixels into the banner";
-  EXPECT_TRUE(hand.x >= 0 && hand.XMax() <= Screen::Size().x && hand.YMax() <= Screen::Size().y);
+  Staged("triplematch-UIGuide-booster", [&](Driver& game) {
+    const Ref<Node> finger = game.Find("UIGuide/Finger");
+    const Ref<Node> banner = game.Find("SimulatedBanner/View");
+    ASSERT_TRUE(finger && banner);
+    ASSERT_TRUE(NodeSearch::IsVisible(*finger) && NodeSearch::IsVisible(*banner));
+    const Rect hand = NodeSearch::ScreenArea(*finger), ad = NodeSearch::ScreenArea(*banner);
+    EXPECT_GE(hand.y, ad.YMax()) << "the hand reaches " << ad.YMax() - hand.y << " pixels into the banner";
+    EXPECT_TRUE(hand.x >= 0 && hand.XMax() <= Screen::Size().x && hand.YMax() <= Screen::Size().y);
+  });
 }
 
 // The hard level's banner closes by itself once its opening has played: its page shows it over the level, its
 // ribbon and words whole on the screen.
 TEST_P(OnEveryScreen, TheHardLevelsBannerShowsOverTheScrewLevel) {
-  Driver& game = Staged("screw-UILevelPreparation");
-  const Ref<Node> words = game.Find("UILevelPreparation/Root/Text");
-  ASSERT_TRUE(words && NodeSearch::IsVisible(*words)) << "the banner has closed before its picture";
-  ASSERT_TRUE(game.Sees("UIGame"));
-  const Rect area = NodeSearch::ScreenArea(*words);
-  EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= Screen::Size().x && area.YMax() <= Screen::Size().y);
+  Staged("screw-UILevelPreparation", [&](Driver& game) {
+    const Ref<Node> words = game.Find("UILevelPreparation/Root/Text");
+    ASSERT_TRUE(words && NodeSearch::IsVisible(*words)) << "the banner has closed before its picture";
+    ASSERT_TRUE(game.Sees("UIGame"));
+    const Rect area = NodeSearch::ScreenArea(*words);
+    EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= Screen::Size().x && area.YMax() <= Screen::Size().y);
+  });
 }
 
 // The tallest windows shrink on a tablet, whose screen is shortest for its width: their ribbons stay whole on it.
@@ -954,12 +987,14 @@ TEST(TheThreeDLobby, OpensAgainForTheNextGameOfTheProcess) {
 // The 3D mode's notice with two buttons stands whole on the screen, the sides of its frame and its ribbon's tails
 // included: the page asked for a notice wider than any screen.
 TEST_P(OnEveryScreen, The3DNoticeWithTwoButtonsStandsWithinTheScreen) {
-  Driver& game = Staged("triplematch-UITMatchNoticeAsks", "de");
-  const Ref<Node> frame = game.Find("UITMatchNotice/Root"), no = game.Find("UITMatchNotice/Root/ButtonGroup/NoButton");
-  ASSERT_TRUE(frame && no && NodeSearch::IsVisible(*no));
-  const Rect area = NodeSearch::ScreenArea(*frame);
-  EXPECT_GE(area.x, 0);
-  EXPECT_LE(area.XMax(), Screen::Size().x) << "the frame runs " << area.XMax() - Screen::Size().x << " pixels past";
+  Staged("triplematch-UITMatchNoticeAsks", "de", [&](Driver& game) {
+    const Ref<Node> frame = game.Find("UITMatchNotice/Root"),
+                    no = game.Find("UITMatchNotice/Root/ButtonGroup/NoButton");
+    ASSERT_TRUE(frame && no && NodeSearch::IsVisible(*no));
+    const Rect area = NodeSearch::ScreenArea(*frame);
+    EXPECT_GE(area.x, 0);
+    EXPECT_LE(area.XMax(), Screen::Size().x) << "the frame runs " << area.XMax() - Screen::Size().x << " pixels past";
+  });
 }
 
 // The 3D mode's sample pages of its items' looks and of their icons show every item whole across the screen: on a
@@ -967,50 +1002,52 @@ TEST_P(OnEveryScreen, The3DNoticeWithTwoButtonsStandsWithinTheScreen) {
 TEST_P(OnEveryScreen, The3DSamplePagesShowEveryItemAcrossTheScreen) {
   for (const auto& [page, cameraPath, itemsPath] : {std::tuple{"triplematch-Looks", "/Stage/Camera", "/Stage"},
                                                     std::tuple{"triplematch-Icons", "/Icons", "/Icons"}}) {
-    Staged(page);
-    const Ref<Node> eye = Scene::Find(cameraPath), items = Scene::Find(itemsPath);
-    ASSERT_TRUE(eye && items && eye->Get<Camera>()) << page;
-    const Camera& camera = *eye->Get<Camera>();
-    int shown = 0;
-    for (const Ref<Node>& item : items->Children()) {
-      const Ref<Renderer> look = item->Get<Renderer>();
-      if (!look || item->Name().ends_with("FLOOR")) continue;
-      ++shown;
-      const Bounds box = look->WorldBounds();
-      float left = 1, right = 0;
-      for (int corner = 0; corner < 8; ++corner) {
-        const Vec3 at =
-            box.center + box.Extents() * Vec3{corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1};
-        const float x = camera.WorldToViewportPoint(at).x;
-        left = std::min(left, x);
-        right = std::max(right, x);
+    Staged(page, [&](Driver&) {
+      const Ref<Node> eye = Scene::Find(cameraPath), items = Scene::Find(itemsPath);
+      ASSERT_TRUE(eye && items && eye->Get<Camera>()) << page;
+      const Camera& camera = *eye->Get<Camera>();
+      int shown = 0;
+      for (const Ref<Node>& item : items->Children()) {
+        const Ref<Renderer> look = item->Get<Renderer>();
+        if (!look || item->Name().ends_with("FLOOR")) continue;
+        ++shown;
+        const Bounds box = look->WorldBounds();
+        float left = 1, right = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+          const Vec3 at =
+              box.center + box.Extents() * Vec3{corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1};
+          const float x = camera.WorldToViewportPoint(at).x;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+        EXPECT_GE(left, 0) << page << ": " << item->Name();
+        EXPECT_LE(right, 1) << page << ": " << item->Name();
       }
-      EXPECT_GE(left, 0) << page << ": " << item->Name();
-      EXPECT_LE(right, 1) << page << ": " << item->Name();
-    }
-    EXPECT_GE(shown, 15) << page;
+      EXPECT_GE(shown, 15) << page;
+    });
   }
 }
 
 // The collection room's chests stand along their bar within the width of the room's picture above them: the big
 // chest at the bar's end reached the frame's side.
 TEST_P(OnEveryScreen, TheCollectionRoomsChestsStandWithinTheRoomsWidth) {
-  Driver& game = Staged("collectroom-UIPopupCollectionRoomMainUI");
-  const Ref<Node> picture = game.Find("UIPopupCollectionRoomMainUI/Root/Windows/Middle/BGGroup");
-  ASSERT_TRUE(picture);
-  const Rect room = NodeSearch::ScreenArea(*picture);
-  int chests = 0, big = 0;
-  for (const std::string_view chest : {"__SmallIcon/Body", "__BigIcon/Body"}) {
-    for (const Ref<Node>& body : NodeSearch::Matching(chest)) {
-      ++chests;
-      big += chest.starts_with("__Big");
-      const Rect area = NodeSearch::ScreenArea(*body);
-      EXPECT_GE(area.x, room.x) << chest << " at " << area.x;
-      EXPECT_LE(area.XMax(), room.XMax()) << chest << " reaches " << area.XMax() - room.XMax() << " pixels past";
+  Staged("collectroom-UIPopupCollectionRoomMainUI", [&](Driver& game) {
+    const Ref<Node> picture = game.Find("UIPopupCollectionRoomMainUI/Root/Windows/Middle/BGGroup");
+    ASSERT_TRUE(picture);
+    const Rect room = NodeSearch::ScreenArea(*picture);
+    int chests = 0, big = 0;
+    for (const std::string_view chest : {"__SmallIcon/Body", "__BigIcon/Body"}) {
+      for (const Ref<Node>& body : NodeSearch::Matching(chest)) {
+        ++chests;
+        big += chest.starts_with("__Big");
+        const Rect area = NodeSearch::ScreenArea(*body);
+        EXPECT_GE(area.x, room.x) << chest << " at " << area.x;
+        EXPECT_LE(area.XMax(), room.XMax()) << chest << " reaches " << area.XMax() - room.XMax() << " pixels past";
+      }
     }
-  }
-  EXPECT_GE(chests, 4);
-  EXPECT_EQ(big, 1);
+    EXPECT_GE(chests, 4);
+    EXPECT_EQ(big, 1);
+  });
 }
 
 // Where the cream inside a window's frame ends at its foot: the frame's picture keeps 41 of its units below it for
@@ -1038,15 +1075,17 @@ TEST_P(OnEveryScreen, AContestsBoardKeepsItsListAndOwnRowInsideTheFrame) {
                              Board{"contests-UIPopupRankingMain-TileBlue", "UIPopupRankingMain/Root/Frame",
                                    "UIPopupRankingMain/Root/WindowsGroup/BottomGroup/Frame",
                                    "UIPopupRankingMain/Root/WindowsGroup/MeRank/UIRankingItem"}}) {
-    Driver& game = Staged(board.page, "de");
-    const Ref<Node> frame = game.Find(board.frame), list = game.Find(board.list), own = game.Find(board.ownRow);
-    ASSERT_TRUE(frame && list && own && NodeSearch::IsVisible(*own)) << board.page;
-    const float inside = FrameInsideBottom(*frame);
-    const Rect well = NodeSearch::ScreenArea(*list), row = NodeSearch::ScreenArea(*own);
-    // The screen's y runs up.
-    EXPECT_GE(well.y, inside - 1) << board.page << ": the list reaches " << inside - well.y << " pixels into the rim";
-    EXPECT_GE(row.y, inside - 1) << board.page << ": the own row reaches " << inside - row.y << " pixels into the rim";
-    EXPECT_GE(row.y, 0) << board.page;
+    Staged(board.page, "de", [&](Driver& game) {
+      const Ref<Node> frame = game.Find(board.frame), list = game.Find(board.list), own = game.Find(board.ownRow);
+      ASSERT_TRUE(frame && list && own && NodeSearch::IsVisible(*own)) << board.page;
+      const float inside = FrameInsideBottom(*frame);
+      const Rect well = NodeSearch::ScreenArea(*list), row = NodeSearch::ScreenArea(*own);
+      // The screen's y runs up.
+      EXPECT_GE(well.y, inside - 1) << board.page << ": the list reaches " << inside - well.y << " pixels into the rim";
+      EXPECT_GE(row.y, inside - 1) << board.page << ": the own row reaches " << inside - row.y
+                                   << " pixels into the rim";
+      EXPECT_GE(row.y, 0) << board.page;
+    });
   }
 }
 
@@ -1054,34 +1093,37 @@ TEST_P(OnEveryScreen, AContestsBoardKeepsItsListAndOwnRowInsideTheFrame) {
 TEST_P(OnEveryScreen, TheDungeonsStageNoticeKeepsItsButtonInsideTheFrame) {
   for (const char* name : {"UITileFlowerDungeonTip", "UITileParisDungeonTip"}) {
     const std::string window = name;
-    Driver& game = Staged(window.starts_with("UITileFlower") ? "dungeon-FlowerTip" : "dungeon-ParisTip");
-    const Ref<Node> frame = game.Find(window + "/Root/Frame"), button = game.Find(window + "/Root/e_GiveBtn");
-    ASSERT_TRUE(frame && button && NodeSearch::IsVisible(*button)) << name;
-    // The screen's y runs up.
-    EXPECT_GE(NodeSearch::ScreenArea(*button).y, FrameInsideBottom(*frame) - 1) << name;
+    Staged(window.starts_with("UITileFlower") ? "dungeon-FlowerTip" : "dungeon-ParisTip", [&](Driver& game) {
+      const Ref<Node> frame = game.Find(window + "/Root/Frame"), button = game.Find(window + "/Root/e_GiveBtn");
+      ASSERT_TRUE(frame && button && NodeSearch::IsVisible(*button)) << name;
+      // The screen's y runs up.
+      EXPECT_GE(NodeSearch::ScreenArea(*button).y, FrameInsideBottom(*frame) - 1) << name;
+    });
   }
 }
 
 // The album's pages scroll down to the foot of the screen, which shows no tabs under them: they stopped 250 units
 // above it and left an empty band below their cut rows. The calendar's page is laid out the same.
 TEST_P(OnEveryScreen, TheAlbumsPagesReachTheFootOfTheScreen) {
-  Driver& game = Staged("daily-UICollection");
-  const Ref<Node> pages = game.Find("ScrollViewBackGround");
-  ASSERT_TRUE(pages && NodeSearch::IsVisible(*pages));
-  // The screen's y runs up.
-  EXPECT_LE(NodeSearch::ScreenArea(*pages).y, 0.05f * Screen::Size().y);
+  Staged("daily-UICollection", [&](Driver& game) {
+    const Ref<Node> pages = game.Find("ScrollViewBackGround");
+    ASSERT_TRUE(pages && NodeSearch::IsVisible(*pages));
+    // The screen's y runs up.
+    EXPECT_LE(NodeSearch::ScreenArea(*pages).y, 0.05f * Screen::Size().y);
+  });
 }
 
 // The screw mode's no-ads offer says "maybe later" in white below its frame, on the screen: the words lay across the
 // frame's rim.
 TEST_P(OnEveryScreen, TheScrewNoAdsLaterStandsBelowTheFrame) {
-  Driver& game = Staged("screw-UISkipAds", "de");
-  const Ref<Node> words = game.Find("UISkipAds/BtnNoAds/Text"), frame = game.Find("UISkipAds/WindowsGroup/Frame");
-  ASSERT_TRUE(words && frame);
-  const Rect letters = LettersOf(*words), panel = NodeSearch::ScreenArea(*frame);
-  // The screen's y runs up.
-  EXPECT_LE(letters.YMax(), panel.y) << "the words reach " << letters.YMax() - panel.y << " pixels into the frame";
-  EXPECT_GE(letters.y, 0);
+  Staged("screw-UISkipAds", "de", [&](Driver& game) {
+    const Ref<Node> words = game.Find("UISkipAds/BtnNoAds/Text"), frame = game.Find("UISkipAds/WindowsGroup/Frame");
+    ASSERT_TRUE(words && frame);
+    const Rect letters = LettersOf(*words), panel = NodeSearch::ScreenArea(*frame);
+    // The screen's y runs up.
+    EXPECT_LE(letters.YMax(), panel.y) << "the words reach " << letters.YMax() - panel.y << " pixels into the frame";
+    EXPECT_GE(letters.y, 0);
+  });
 }
 
 // The bubble of a sand treasure's chest is as tall as its rows of rewards: one row left the lower half of a two-row
@@ -1167,11 +1209,12 @@ TEST(HattersTiers, ShowTheirBoostsAndTheStreakReached) {
 
 // The golden hatter's help words stand clear of the card of its tiers, which hid the third line of the German.
 TEST_P(OnEveryScreen, TheHattersHelpWordsStandAboveItsTiers) {
-  Driver& game = Staged("triplematch-UILevelPuffHelp", "de");
-  const Ref<Node> words = game.Find("UILevelPuffHelp/Desc"), card = game.Find("UILevelPuffHelp/InsideGroup/Back");
-  ASSERT_TRUE(words && card);
-  const Rect letters = LettersOf(*words), tiers = NodeSearch::ScreenArea(*card);
-  EXPECT_FALSE(letters.Overlaps(tiers)) << "the words reach " << tiers.YMax() - letters.y << " pixels into the card";
+  Staged("triplematch-UILevelPuffHelp", "de", [&](Driver& game) {
+    const Ref<Node> words = game.Find("UILevelPuffHelp/Desc"), card = game.Find("UILevelPuffHelp/InsideGroup/Back");
+    ASSERT_TRUE(words && card);
+    const Rect letters = LettersOf(*words), tiers = NodeSearch::ScreenArea(*card);
+    EXPECT_FALSE(letters.Overlaps(tiers)) << "the words reach " << tiers.YMax() - letters.y << " pixels into the card";
+  });
 }
 
 // The box's back rim, and the pile that rests against it, lie below the level's bar of goals, which hides none of them:
@@ -1630,68 +1673,72 @@ INSTANTIATE_TEST_SUITE_P(Gallery, InspectorPage, testing::Values("debug-Inspecto
 // The care game's list of later friends has its way back in the band below the rows, on the screen: the arrow stood
 // on the rows' left edge, over their pictures, as they scrolled by.
 TEST_P(OnEveryScreen, TheCareListsWayBackStandsClearOfItsRows) {
-  Driver& game = Staged("asmr-UICreature-list");
-  const Ref<Node> back = game.Find("UICreature/Root/LeftButton"),
-                  rows = game.Find("UICreature/Root/Content/UIMain/Root/Scroll View/Viewport");
-  ASSERT_TRUE(back && rows);
-  const Rect arrow = NodeSearch::ScreenArea(*back), list = NodeSearch::ScreenArea(*rows);
-  EXPECT_FALSE(arrow.Overlaps(list)) << "the arrow spans " << arrow.x << "," << arrow.y << " to " << arrow.XMax() << ","
-                                     << arrow.YMax() << ", the rows " << list.x << "," << list.y << " to "
-                                     << list.XMax() << "," << list.YMax();
-  const Vec2 screen = Screen::Size();
-  EXPECT_TRUE(arrow.x >= 0 && arrow.y >= 0 && arrow.XMax() <= screen.x && arrow.YMax() <= screen.y);
+  Staged("asmr-UICreature-list", [&](Driver& game) {
+    const Ref<Node> back = game.Find("UICreature/Root/LeftButton"),
+                    rows = game.Find("UICreature/Root/Content/UIMain/Root/Scroll View/Viewport");
+    ASSERT_TRUE(back && rows);
+    const Rect arrow = NodeSearch::ScreenArea(*back), list = NodeSearch::ScreenArea(*rows);
+    EXPECT_FALSE(arrow.Overlaps(list)) << "the arrow spans " << arrow.x << "," << arrow.y << " to " << arrow.XMax()
+                                       << "," << arrow.YMax() << ", the rows " << list.x << "," << list.y << " to "
+                                       << list.XMax() << "," << list.YMax();
+    const Vec2 screen = Screen::Size();
+    EXPECT_TRUE(arrow.x >= 0 && arrow.y >= 0 && arrow.XMax() <= screen.x && arrow.YMax() <= screen.y);
+  });
 }
 
 // Once the tile win streak's jump has played, "tap to continue" stands under the start island, clear of it, on the
 // screen: a tablet's shorter window had put the words on the island.
 TEST_P(OnEveryScreen, TheTileWinStreaksTapToContinueStandsUnderTheStartIsland) {
   constexpr float kRoomPixels = 8;
-  Driver& game = Staged("rounds-UITileWinStreakMain-jump");
-  const Ref<Node> words = game.Find("UITileWinStreakMain/Root/Text");
-  ASSERT_TRUE(words) << "the words show";
-  const Rect letters = LettersOf(*words);
-  int islands = 0;
-  for (const Ref<Node>& island : NodeSearch::Matching("UITileWinStreakMain/Root/PlatformGroup/Island")) {
-    ++islands;
-    const Rect area = NodeSearch::ScreenArea(*island);
-    // The screen's y runs up.
-    EXPECT_GE(area.y - letters.YMax(), kRoomPixels)
-        << island->Parent()->Name() << " ends " << area.y - letters.YMax() << " pixels above the words";
-  }
-  EXPECT_GT(islands, 0);
-  EXPECT_GE(letters.y, 0) << "the words run off the screen's foot";
+  Staged("rounds-UITileWinStreakMain-jump", [&](Driver& game) {
+    const Ref<Node> words = game.Find("UITileWinStreakMain/Root/Text");
+    ASSERT_TRUE(words) << "the words show";
+    const Rect letters = LettersOf(*words);
+    int islands = 0;
+    for (const Ref<Node>& island : NodeSearch::Matching("UITileWinStreakMain/Root/PlatformGroup/Island")) {
+      ++islands;
+      const Rect area = NodeSearch::ScreenArea(*island);
+      // The screen's y runs up.
+      EXPECT_GE(area.y - letters.YMax(), kRoomPixels)
+          << island->Parent()->Name() << " ends " << area.y - letters.YMax() << " pixels above the words";
+    }
+    EXPECT_GT(islands, 0);
+    EXPECT_GE(letters.y, 0) << "the words run off the screen's foot";
+  });
 }
 
 // The 3D level's low-space tag, in the mask above the level's bar, lies wholly under the mask's foot while hidden and
 // wholly above it while shown: half a unit of it showed as a thin line above the bar on some screens.
 TEST_P(OnEveryScreen, The3DLevelsLowSpaceTagShowsNoSliverWhileHidden) {
-  Driver& game = Staged("triplematch-UITMatchMain");
-  const Ref<Node> mask = game.Find("UITMatchMain/Root/TagGroup"), tag = game.Find("UITMatchMain/Root/TagGroup/BG");
-  ASSERT_TRUE(mask && tag);
-  constexpr float kRounding = 0.01f;
-  const Rect hidden = NodeSearch::ScreenArea(*tag), frame = NodeSearch::ScreenArea(*mask);
-  // The screen's y runs up.
-  EXPECT_LE(hidden.YMax(), frame.y + kRounding) << hidden.YMax() - frame.y << " pixels show";
-  EventDispatcher::Instance().DispatchEvent(TMatchEvents::kLowSpaceTip);
-  game.Wait(0.4);
-  const Rect shown = NodeSearch::ScreenArea(*tag);
-  EXPECT_GE(shown.y, frame.y - kRounding) << frame.y - shown.y << " pixels are cut";
-  EXPECT_LE(shown.YMax(), frame.YMax() + kRounding);
+  Staged("triplematch-UITMatchMain", [&](Driver& game) {
+    const Ref<Node> mask = game.Find("UITMatchMain/Root/TagGroup"), tag = game.Find("UITMatchMain/Root/TagGroup/BG");
+    ASSERT_TRUE(mask && tag);
+    constexpr float kRounding = 0.01f;
+    const Rect hidden = NodeSearch::ScreenArea(*tag), frame = NodeSearch::ScreenArea(*mask);
+    // The screen's y runs up.
+    EXPECT_LE(hidden.YMax(), frame.y + kRounding) << hidden.YMax() - frame.y << " pixels show";
+    EventDispatcher::Instance().DispatchEvent(TMatchEvents::kLowSpaceTip);
+    game.Wait(0.4);
+    const Rect shown = NodeSearch::ScreenArea(*tag);
+    EXPECT_GE(shown.y, frame.y - kRounding) << frame.y - shown.y << " pixels are cut";
+    EXPECT_LE(shown.YMax(), frame.YMax() + kRounding);
+  });
 }
 
 // The care game's first visit offers its skip at the top right, under the mode's title and on the screen, in German,
 // whose title is the widest: the button stood over the title's last letters.
 TEST_P(OnEveryScreen, TheCareIntrosSkipStandsClearOfTheTitle) {
-  Driver& game = Staged("asmr-UICreature-intro", "de");
-  const Ref<Node> skip = game.Find("UICreature/Root/SpineGroup/SkipButton"),
-                  title = game.Find("UICreature/Root/Content/Creature/Title");
-  ASSERT_TRUE(skip && title && skip->ActiveInHierarchy());
-  const Rect button = NodeSearch::ScreenArea(*skip), words = NodeSearch::ScreenArea(*title);
-  EXPECT_FALSE(button.Overlaps(words)) << "the button spans " << button.x << "," << button.y << " to " << button.XMax()
-                                       << "," << button.YMax() << ", the title " << words.x << "," << words.y << " to "
-                                       << words.XMax() << "," << words.YMax();
-  const Vec2 screen = Screen::Size();
-  EXPECT_TRUE(button.x >= 0 && button.y >= 0 && button.XMax() <= screen.x && button.YMax() <= screen.y);
+  Staged("asmr-UICreature-intro", "de", [&](Driver& game) {
+    const Ref<Node> skip = game.Find("UICreature/Root/SpineGroup/SkipButton"),
+                    title = game.Find("UICreature/Root/Content/Creature/Title");
+    ASSERT_TRUE(skip && title && skip->ActiveInHierarchy());
+    const Rect button = NodeSearch::ScreenArea(*skip), words = NodeSearch::ScreenArea(*title);
+    EXPECT_FALSE(button.Overlaps(words)) << "the button spans " << button.x << "," << button.y << " to "
+                                         << button.XMax() << "," << button.YMax() << ", the title " << words.x << ","
+                                         << words.y << " to " << words.XMax() << "," << words.YMax();
+    const Vec2 screen = Screen::Size();
+    EXPECT_TRUE(button.x >= 0 && button.y >= 0 && button.XMax() <= screen.x && button.YMax() <= screen.y);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
