@@ -129,21 +129,22 @@ class StreakLadderBoxes : public testing::TestWithParam<std::tuple<std::pair<int
 TEST_P(StreakLadderBoxes, StandClearOfThePlayButton) {
   constexpr float kRoomPixels = 16;
   const auto& [size, page] = GetParam();
-  Driver game({.width = size.first, .height = size.second});
-  Gallery::Whole().Named(page).Stage(game);
-  const std::vector<Ref<Node>> buttons = NodeSearch::Matching("e_bottom/e_button");
-  ASSERT_EQ(buttons.size(), 1u);
-  const Rect button = NodeSearch::ScreenArea(*buttons.front());
-  // At its fullest breath the button grows by a twentieth.
-  const float breath = button.width * 0.025f;
-  int boxes = 0;
-  for (const Ref<Node>& box : NodeSearch::Matching("e_Line/e_Box")) {
-    ++boxes;
-    const Rect area = NodeSearch::ScreenArea(*box);
-    EXPECT_TRUE(area.x >= button.XMax() + breath + kRoomPixels || area.XMax() <= button.x - breath - kRoomPixels)
-        << "a box spans " << area.x << " to " << area.XMax() << ", the button " << button.x << " to " << button.XMax();
-  }
-  EXPECT_GE(boxes, 2);
+  CheckPage(page, {.width = size.first, .height = size.second}, [&](Driver& game) {
+    const std::vector<Ref<Node>> buttons = NodeSearch::Matching("e_bottom/e_button");
+    ASSERT_EQ(buttons.size(), 1u);
+    const Rect button = NodeSearch::ScreenArea(*buttons.front());
+    // At its fullest breath the button grows by a twentieth.
+    const float breath = button.width * 0.025f;
+    int boxes = 0;
+    for (const Ref<Node>& box : NodeSearch::Matching("e_Line/e_Box")) {
+      ++boxes;
+      const Rect area = NodeSearch::ScreenArea(*box);
+      EXPECT_TRUE(area.x >= button.XMax() + breath + kRoomPixels || area.XMax() <= button.x - breath - kRoomPixels)
+          << "a box spans " << area.x << " to " << area.XMax() << ", the button " << button.x << " to "
+          << button.XMax();
+    }
+    EXPECT_GE(boxes, 2);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, StreakLadderBoxes,
@@ -165,15 +166,15 @@ TEST(MushroomBasketReward, OffersTheOneClaim) {
 class WinStreakWait : public testing::TestWithParam<std::string> {};
 
 TEST_P(WinStreakWait, WritesItsLastLineLikeThePanelsOtherWords) {
-  Driver game({.locale = "de"});
-  Gallery::Whole().Named(GetParam()).Stage(game);
-  const Ref<Node> later = game.Find("FailedGroup/Later"), above = game.Find("FailedGroup/DescText");
-  ASSERT_TRUE(later && above);
-  ASSERT_TRUE(later->ActiveInHierarchy());
-  Text& words = *later->Get<Text>();
-  EXPECT_EQ(words.GetColor().ToHex(), above->Get<Text>()->GetColor().ToHex());
-  EXPECT_EQ(words.OutlineColor().a, 0);
-  EXPECT_FALSE(words.Overflows());
+  CheckPage(GetParam(), {.locale = "de"}, [&](Driver& game) {
+    const Ref<Node> later = game.Find("FailedGroup/Later"), above = game.Find("FailedGroup/DescText");
+    ASSERT_TRUE(later && above);
+    ASSERT_TRUE(later->ActiveInHierarchy());
+    Text& words = *later->Get<Text>();
+    EXPECT_EQ(words.GetColor().ToHex(), above->Get<Text>()->GetColor().ToHex());
+    EXPECT_EQ(words.OutlineColor().a, 0);
+    EXPECT_FALSE(words.Overflows());
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, WinStreakWait,
@@ -853,27 +854,27 @@ class PileLessons
 TEST_P(PileLessons, LeaveTheGoalsAndTheThingTheyPointAtInView) {
   const auto& [size, lesson] = GetParam();
   const auto& [exhibit, guide] = lesson;
-  Driver game({.width = size.first, .height = size.second});
-  Gallery::Whole().Named(exhibit).Stage(game);
-  const MatchGuideSubSystemTM& guides = MatchGuideSubSystemTM::Instance();
-  ASSERT_EQ(guides.GetCurGuideId(), guide);
-  const Ref<Node> words = game.Find("UIGuide/NPCText/BgImage"), goals = game.Find("UITMatchMain/Root/TaskGroup");
-  const Ref<Node> levelCamera = game.Find("Rc3DPlant(Clone)/TMatchCamera");
-  const auto row = guides.Current();
-  const Ref<Node> thing =
-      row && row->HasTargets() ? guides.GetTarget(row->TargetType(0), row->TargetParam(0)) : nullptr;
-  ASSERT_TRUE(words && goals && levelCamera && thing);
-  const Camera& camera = *levelCamera->Get<Camera>();
-  const Rect panel = NodeSearch::ScreenArea(*words);
-  EXPECT_FALSE(panel.Overlaps(NodeSearch::ScreenArea(*goals)));
-  int parts = 0;
-  for (const Ref<SolidRenderer>& part : thing->GetAllInChildren<SolidRenderer>()) {
-    ++parts;
-    const Rect area = part->ScreenArea(camera);
-    EXPECT_FALSE(panel.Overlaps(area)) << "the words span " << panel.y << " to " << panel.YMax() << ", "
-                                       << thing->Name() << " " << area.y << " to " << area.YMax();
-  }
-  EXPECT_GT(parts, 0);
+  CheckPage(exhibit, {.width = size.first, .height = size.second}, [&](Driver& game) {
+    const MatchGuideSubSystemTM& guides = MatchGuideSubSystemTM::Instance();
+    ASSERT_EQ(guides.GetCurGuideId(), guide);
+    const Ref<Node> words = game.Find("UIGuide/NPCText/BgImage"), goals = game.Find("UITMatchMain/Root/TaskGroup");
+    const Ref<Node> levelCamera = game.Find("Rc3DPlant(Clone)/TMatchCamera");
+    const auto row = guides.Current();
+    const Ref<Node> thing =
+        row && row->HasTargets() ? guides.GetTarget(row->TargetType(0), row->TargetParam(0)) : nullptr;
+    ASSERT_TRUE(words && goals && levelCamera && thing);
+    const Camera& camera = *levelCamera->Get<Camera>();
+    const Rect panel = NodeSearch::ScreenArea(*words);
+    EXPECT_FALSE(panel.Overlaps(NodeSearch::ScreenArea(*goals)));
+    int parts = 0;
+    for (const Ref<SolidRenderer>& part : thing->GetAllInChildren<SolidRenderer>()) {
+      ++parts;
+      const Rect area = part->ScreenArea(camera);
+      EXPECT_FALSE(panel.Overlaps(area)) << "the words span " << panel.y << " to " << panel.YMax() << ", "
+                                         << thing->Name() << " " << area.y << " to " << area.YMax();
+    }
+    EXPECT_GT(parts, 0);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -947,12 +948,12 @@ class TallWindowOnATablet : public testing::TestWithParam<std::pair<std::string,
 
 TEST_P(TallWindowOnATablet, KeepsItsRibbonOnTheScreen) {
   const auto& [page, ribbon] = GetParam();
-  Driver game({.width = 1024, .height = 1366, .locale = "de"});
-  Gallery::Whole().Named(page).Stage(game);
-  const Ref<Node> band = game.Find(ribbon);
-  ASSERT_TRUE(band && NodeSearch::IsVisible(*band));
-  // The screen's y runs up.
-  EXPECT_LE(NodeSearch::ScreenArea(*band).YMax(), Screen::Size().y) << page;
+  CheckPage(page, {.width = 1024, .height = 1366, .locale = "de"}, [&](Driver& game) {
+    const Ref<Node> band = game.Find(ribbon);
+    ASSERT_TRUE(band && NodeSearch::IsVisible(*band));
+    // The screen's y runs up.
+    EXPECT_LE(NodeSearch::ScreenArea(*band).YMax(), Screen::Size().y) << page;
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1131,24 +1132,24 @@ TEST_P(OnEveryScreen, TheScrewNoAdsLaterStandsBelowTheFrame) {
 class SandChestBubble : public testing::TestWithParam<std::string> {};
 
 TEST_P(SandChestBubble, LeavesNoEmptyRow) {
-  Driver game({});
-  Gallery::Whole().Named(GetParam()).Stage(game);
-  const Ref<Node> bubble = game.Find("SandyTreasureMain/e_ButtonForm");
-  ASSERT_TRUE(bubble);
-  std::optional<Rect> rewards;
-  for (const char* row : {"e_Par1", "e_Par2"}) {
-    const Ref<Node> cells = bubble->Child(row);
-    if (!cells || !NodeSearch::IsVisible(*cells)) continue;
-    for (const Ref<Node>& cell : cells->Children()) {
-      if (!NodeSearch::IsVisible(*cell)) continue;
-      const Rect area = NodeSearch::ScreenArea(*cell);
-      rewards = rewards ? rewards->Union(area) : area;
+  CheckPage(GetParam(), {}, [&](Driver& game) {
+    const Ref<Node> bubble = game.Find("SandyTreasureMain/e_ButtonForm");
+    ASSERT_TRUE(bubble);
+    std::optional<Rect> rewards;
+    for (const char* row : {"e_Par1", "e_Par2"}) {
+      const Ref<Node> cells = bubble->Child(row);
+      if (!cells || !NodeSearch::IsVisible(*cells)) continue;
+      for (const Ref<Node>& cell : cells->Children()) {
+        if (!NodeSearch::IsVisible(*cell)) continue;
+        const Rect area = NodeSearch::ScreenArea(*cell);
+        rewards = rewards ? rewards->Union(area) : area;
+      }
     }
-  }
-  ASSERT_TRUE(rewards) << "no reward in the bubble";
-  const Rect frame = NodeSearch::ScreenArea(*bubble);
-  const float above = frame.YMax() - rewards->YMax(), below = rewards->y - frame.y;
-  EXPECT_NEAR(above, below, 12) << GetParam();
+    ASSERT_TRUE(rewards) << "no reward in the bubble";
+    const Rect frame = NodeSearch::ScreenArea(*bubble);
+    const float above = frame.YMax() - rewards->YMax(), below = rewards->y - frame.y;
+    EXPECT_NEAR(above, below, 12) << GetParam();
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, SandChestBubble,
@@ -1162,11 +1163,11 @@ INSTANTIATE_TEST_SUITE_P(Gallery, SandChestBubble,
 class ScrewNoticePage : public testing::TestWithParam<std::string> {};
 
 TEST_P(ScrewNoticePage, ShowsTheBoardPastTheNoticeInGerman) {
-  Driver game({.locale = "de"});
-  Gallery::Whole().Named(GetParam()).Stage(game);
-  EXPECT_FALSE(game.Sees("UIUnlocked/UIBtn_Continue")) << "the obstacle's notice is still open";
-  EXPECT_FALSE(game.Sees("UITimedlevels/UIBtn_Play")) << "the clock's notice is still open";
-  EXPECT_TRUE(game.Sees("UIGame"));
+  CheckPage(GetParam(), {.locale = "de"}, [&](Driver& game) {
+    EXPECT_FALSE(game.Sees("UIUnlocked/UIBtn_Continue")) << "the obstacle's notice is still open";
+    EXPECT_FALSE(game.Sees("UITimedlevels/UIBtn_Play")) << "the clock's notice is still open";
+    EXPECT_TRUE(game.Sees("UIGame"));
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, ScrewNoticePage, testing::Values("screw-Bomb", "screw-Lock", "screw-Timed"));
@@ -1246,9 +1247,8 @@ class PileUnderTheGoals : public testing::TestWithParam<std::tuple<std::pair<int
 
 TEST_P(PileUnderTheGoals, LeavesTheBoxsBackRimAndEveryThingInItClear) {
   const auto& [size, exhibit] = GetParam();
-  Driver game({.width = size.first, .height = size.second});
-  Gallery::Whole().Named(exhibit).Stage(game);
-  ExpectThePileUnderTheGoals(game);
+  CheckPage(exhibit, {.width = size.first, .height = size.second},
+            [&](Driver& game) { ExpectThePileUnderTheGoals(game); });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1291,26 +1291,27 @@ class StoreBadges : public testing::TestWithParam<std::tuple<std::pair<int, int>
 
 TEST_P(StoreBadges, StandClearOfTheirPicturesOnOneLine) {
   const auto& [size, locale] = GetParam();
-  Driver game({.width = size.first, .height = size.second, .locale = locale});
-  Gallery::Whole().Named("triplematch-UIStore-gold").Stage(game);
-  EXPECT_EQ(FindBlemishes(), std::vector<std::string>{});
-  int gifts = 0, discounts = 0;
-  for (const Ref<Node>& gift : NodeSearch::Matching("Root/Sale/Gift")) {
-    ++gifts;
-    const Ref<Node> picture = gift->Parent()->Parent()->Child("BG/Icon");
-    ASSERT_TRUE(picture);
-    const Rect overlap = NodeSearch::ScreenArea(*gift).Intersection(NodeSearch::ScreenArea(*picture));
-    EXPECT_FALSE(overlap.width > 0 && overlap.height > 0)
-        << gift->Path() << " covers " << overlap.height << " pixels of its picture";
-  }
-  for (const Ref<Node>& discount : NodeSearch::Matching("Root/Sale/Discount/Text")) {
-    ++discounts;
-    const Ref<Text> text = discount->Get<Text>();
-    const auto breaks = static_cast<size_t>(std::ranges::count(text->GetText(), '\n'));
-    EXPECT_EQ(text->Layout().Lines().size(), breaks + 1) << discount->Path() << " \"" << text->GetText() << "\"";
-  }
-  EXPECT_GT(gifts, 0);
-  EXPECT_GT(discounts, 0);
+  CheckPage(
+      "triplematch-UIStore-gold", {.width = size.first, .height = size.second, .locale = locale}, [&](Driver& game) {
+        EXPECT_EQ(FindBlemishes(), std::vector<std::string>{});
+        int gifts = 0, discounts = 0;
+        for (const Ref<Node>& gift : NodeSearch::Matching("Root/Sale/Gift")) {
+          ++gifts;
+          const Ref<Node> picture = gift->Parent()->Parent()->Child("BG/Icon");
+          ASSERT_TRUE(picture);
+          const Rect overlap = NodeSearch::ScreenArea(*gift).Intersection(NodeSearch::ScreenArea(*picture));
+          EXPECT_FALSE(overlap.width > 0 && overlap.height > 0)
+              << gift->Path() << " covers " << overlap.height << " pixels of its picture";
+        }
+        for (const Ref<Node>& discount : NodeSearch::Matching("Root/Sale/Discount/Text")) {
+          ++discounts;
+          const Ref<Text> text = discount->Get<Text>();
+          const auto breaks = static_cast<size_t>(std::ranges::count(text->GetText(), '\n'));
+          EXPECT_EQ(text->Layout().Lines().size(), breaks + 1) << discount->Path() << " \"" << text->GetText() << "\"";
+        }
+        EXPECT_GT(gifts, 0);
+        EXPECT_GT(discounts, 0);
+      });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, StoreBadges,
@@ -1325,28 +1326,30 @@ class BullsEyeMultiplier : public testing::TestWithParam<std::tuple<std::pair<in
 TEST_P(BullsEyeMultiplier, StandsApartFromTheEntryAboveAndFromItsPlace) {
   constexpr float kAir = 4;
   const auto& [size, locale] = GetParam();
-  Driver game({.width = size.first, .height = size.second, .locale = locale});
-  Gallery::Whole().Named("contests-Home-bullseye").Stage(game);
-  const Ref<Node> entry = game.Find("LeftContent/ArcheryInlet");
-  ASSERT_TRUE(entry);
-  const Ref<Node> rate = entry->Find("Multiple/e_Text2"), place = entry->Find("Count/Plate");
-  ASSERT_TRUE(rate && place && NodeSearch::IsVisible(*rate) && NodeSearch::IsVisible(*place));
-  EXPECT_EQ(rate->Get<Text>()->GetText(), "X10");
-  Ref<Node> above;
-  for (const Ref<Node>& sibling : entry->Parent()->Children()) {
-    if (sibling == entry) break;
-    if (sibling->ActiveInHierarchy()) above = sibling;
-  }
-  ASSERT_TRUE(above) << "an entry above the bull's-eye's";
-  const Rect letters = LettersOf(*rate), badge = NodeSearch::ScreenArea(*place);
-  // The screen's y runs up.
-  EXPECT_LE(letters.YMax() + kAir, NodeSearch::ScreenArea(*above).y)
-      << "the multiplier reaches " << letters.YMax() - NodeSearch::ScreenArea(*above).y << " pixels into "
-      << above->Name();
-  const bool beside = letters.XMax() + kAir <= badge.x || badge.XMax() + kAir <= letters.x;
-  const bool apart = beside || letters.YMax() + kAir <= badge.y || badge.YMax() + kAir <= letters.y;
-  EXPECT_TRUE(apart) << "the multiplier ends at x " << letters.XMax() << ", its place's badge starts at " << badge.x;
-  EXPECT_GE(letters.x, 0) << "the multiplier starts off the screen";
+  CheckPage("contests-Home-bullseye", {.width = size.first, .height = size.second, .locale = locale},
+            [&](Driver& game) {
+              const Ref<Node> entry = game.Find("LeftContent/ArcheryInlet");
+              ASSERT_TRUE(entry);
+              const Ref<Node> rate = entry->Find("Multiple/e_Text2"), place = entry->Find("Count/Plate");
+              ASSERT_TRUE(rate && place && NodeSearch::IsVisible(*rate) && NodeSearch::IsVisible(*place));
+              EXPECT_EQ(rate->Get<Text>()->GetText(), "X10");
+              Ref<Node> above;
+              for (const Ref<Node>& sibling : entry->Parent()->Children()) {
+                if (sibling == entry) break;
+                if (sibling->ActiveInHierarchy()) above = sibling;
+              }
+              ASSERT_TRUE(above) << "an entry above the bull's-eye's";
+              const Rect letters = LettersOf(*rate), badge = NodeSearch::ScreenArea(*place);
+              // The screen's y runs up.
+              EXPECT_LE(letters.YMax() + kAir, NodeSearch::ScreenArea(*above).y)
+                  << "the multiplier reaches " << letters.YMax() - NodeSearch::ScreenArea(*above).y << " pixels into "
+                  << above->Name();
+              const bool beside = letters.XMax() + kAir <= badge.x || badge.XMax() + kAir <= letters.x;
+              const bool apart = beside || letters.YMax() + kAir <= badge.y || badge.YMax() + kAir <= letters.y;
+              EXPECT_TRUE(apart) << "the multiplier ends at x " << letters.XMax() << ", its place's badge starts at "
+                                 << badge.x;
+              EXPECT_GE(letters.x, 0) << "the multiplier starts off the screen";
+            });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, BullsEyeMultiplier,
@@ -1360,19 +1363,19 @@ class ReviveWithAVideo : public testing::TestWithParam<std::tuple<std::pair<int,
 
 TEST_P(ReviveWithAVideo, KeepsBothButtonsInsideItsFrame) {
   const auto& [size, exhibit] = GetParam();
-  Driver game({.width = size.first, .height = size.second, .locale = "de"});
-  Gallery::Whole().Named(exhibit).Stage(game);
-  const auto frames = NodeSearch::Matching("Root2/layout2/BGL_ReplaceDiff/BGL_ReplaceDiff");
-  const auto watch = NodeSearch::Matching("ButtonWatch"), play = NodeSearch::Matching("PlayButton");
-  ASSERT_FALSE(frames.empty() || watch.empty() || play.empty());
-  const Rect frame = NodeSearch::ScreenArea(*frames.front());
-  for (const Ref<Node>& button : {watch.front(), play.front()}) {
-    const Rect area = NodeSearch::ScreenArea(*button);
-    EXPECT_TRUE(area.y >= frame.y && area.YMax() <= frame.YMax() && area.x >= frame.x && area.XMax() <= frame.XMax())
-        << button->Name() << " reaches " << frame.y - area.y << " pixels past the frame's foot";
-  }
-  for (const Ref<Node>& offer : NodeSearch::Matching("Root2/ReviveGift"))
-    EXPECT_FALSE(NodeSearch::ScreenArea(*offer).Overlaps(NodeSearch::ScreenArea(*watch.front())));
+  CheckPage(exhibit, {.width = size.first, .height = size.second, .locale = "de"}, [&](Driver& game) {
+    const auto frames = NodeSearch::Matching("Root2/layout2/BGL_ReplaceDiff/BGL_ReplaceDiff");
+    const auto watch = NodeSearch::Matching("ButtonWatch"), play = NodeSearch::Matching("PlayButton");
+    ASSERT_FALSE(frames.empty() || watch.empty() || play.empty());
+    const Rect frame = NodeSearch::ScreenArea(*frames.front());
+    for (const Ref<Node>& button : {watch.front(), play.front()}) {
+      const Rect area = NodeSearch::ScreenArea(*button);
+      EXPECT_TRUE(area.y >= frame.y && area.YMax() <= frame.YMax() && area.x >= frame.x && area.XMax() <= frame.XMax())
+          << button->Name() << " reaches " << frame.y - area.y << " pixels past the frame's foot";
+    }
+    for (const Ref<Node>& offer : NodeSearch::Matching("Root2/ReviveGift"))
+      EXPECT_FALSE(NodeSearch::ScreenArea(*offer).Overlaps(NodeSearch::ScreenArea(*watch.front())));
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, ReviveWithAVideo,
@@ -1389,26 +1392,26 @@ class PreparedBoosterLesson : public testing::TestWithParam<std::tuple<std::pair
 
 TEST_P(PreparedBoosterLesson, CoversNoWordsAndOpensOnAFullLine) {
   const auto& [size, locale, exhibit] = GetParam();
-  Driver game({.width = size.first, .height = size.second, .locale = locale});
-  Gallery::Whole().Named(exhibit).Stage(game);
-  const auto words = NodeSearch::Matching("NPCText/BgImage/Text");
-  ASSERT_FALSE(words.empty());
-  const auto& lines = words.front()->Get<Text>()->Layout().Lines();
-  ASSERT_FALSE(lines.empty());
-  float longest = 0;
-  for (const TextLine& line : lines) longest = std::max(longest, line.right - line.left);
-  EXPECT_GE(lines.front().right - lines.front().left, longest / 2) << words.front()->Get<Text>()->GetText();
-  for (int sample = 0; sample < 10; ++sample) {
-    for (const Ref<Node>& arrow : NodeSearch::AllVisible()) {
-      if (!arrow->ParentPointer() || arrow->ParentPointer()->Name() != "TARGET_ARROW_ROOT") continue;
-      const Rect area = NodeSearch::ScreenArea(*arrow);
-      for (const Ref<Node>& shown : NodeSearch::AllVisible()) {
-        if (!shown->Get<Text>() || shown == words.front() || shown->Get<Text>()->GetText().empty()) continue;
-        EXPECT_FALSE(area.Overlaps(LettersOf(*shown))) << "the arrow covers " << shown->Path();
+  CheckPage(exhibit, {.width = size.first, .height = size.second, .locale = locale}, [&](Driver& game) {
+    const auto words = NodeSearch::Matching("NPCText/BgImage/Text");
+    ASSERT_FALSE(words.empty());
+    const auto& lines = words.front()->Get<Text>()->Layout().Lines();
+    ASSERT_FALSE(lines.empty());
+    float longest = 0;
+    for (const TextLine& line : lines) longest = std::max(longest, line.right - line.left);
+    EXPECT_GE(lines.front().right - lines.front().left, longest / 2) << words.front()->Get<Text>()->GetText();
+    for (int sample = 0; sample < 10; ++sample) {
+      for (const Ref<Node>& arrow : NodeSearch::AllVisible()) {
+        if (!arrow->ParentPointer() || arrow->ParentPointer()->Name() != "TARGET_ARROW_ROOT") continue;
+        const Rect area = NodeSearch::ScreenArea(*arrow);
+        for (const Ref<Node>& shown : NodeSearch::AllVisible()) {
+          if (!shown->Get<Text>() || shown == words.front() || shown->Get<Text>()->GetText().empty()) continue;
+          EXPECT_FALSE(area.Overlaps(LettersOf(*shown))) << "the arrow covers " << shown->Path();
+        }
       }
+      game.Wait(0.1);
     }
-    game.Wait(0.1);
-  }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1423,38 +1426,38 @@ class ShopScrolled : public testing::TestWithParam<std::tuple<std::pair<int, int
 
 TEST_P(ShopScrolled, ShowsNothingOfItsListUnderTheAwningOrItsRibbon) {
   const auto& [size, exhibit] = GetParam();
-  Driver game({.width = size.first, .height = size.second, .locale = "de"});
-  Gallery::Whole().Named(exhibit).Stage(game);
-  const auto awnings = NodeSearch::Matching("UIShopMain/Root/TopGroup/Awning");
-  const auto ribbons = NodeSearch::Matching("UIShopMain/Root/TopGroup/Ribbon");
-  const auto lists = NodeSearch::Matching("UIShopMain/Root/LevelState2/Viewport");
-  ASSERT_FALSE(awnings.empty() || ribbons.empty() || lists.empty());
-  const Rect awning = NodeSearch::ScreenArea(*awnings.front()), ribbon = NodeSearch::ScreenArea(*ribbons.front());
-  const Rect list = NodeSearch::ScreenArea(*lists.front());
-  EXPECT_LE(list.YMax(), awning.y + 1) << "the list reaches " << list.YMax() - awning.y << " pixels up the awning";
-  EXPECT_LE(list.YMax(), ribbon.y + 1) << "the list reaches " << list.YMax() - ribbon.y << " pixels up the ribbon";
+  CheckPage(exhibit, {.width = size.first, .height = size.second, .locale = "de"}, [&](Driver& game) {
+    const auto awnings = NodeSearch::Matching("UIShopMain/Root/TopGroup/Awning");
+    const auto ribbons = NodeSearch::Matching("UIShopMain/Root/TopGroup/Ribbon");
+    const auto lists = NodeSearch::Matching("UIShopMain/Root/LevelState2/Viewport");
+    ASSERT_FALSE(awnings.empty() || ribbons.empty() || lists.empty());
+    const Rect awning = NodeSearch::ScreenArea(*awnings.front()), ribbon = NodeSearch::ScreenArea(*ribbons.front());
+    const Rect list = NodeSearch::ScreenArea(*lists.front());
+    EXPECT_LE(list.YMax(), awning.y + 1) << "the list reaches " << list.YMax() - awning.y << " pixels up the awning";
+    EXPECT_LE(list.YMax(), ribbon.y + 1) << "the list reaches " << list.YMax() - ribbon.y << " pixels up the ribbon";
+  });
 }
 
 // Scrolled to its end, a shop's list shows whole cards only: the edge of its view falls between two of them.
 TEST_P(ShopScrolled, EndsBetweenTwoCards) {
   const auto& [size, exhibit] = GetParam();
-  Driver game({.width = size.first, .height = size.second, .locale = "de"});
-  Gallery::Whole().Named(exhibit).Stage(game);
-  const auto lists = NodeSearch::Matching("UIShopMain/Root/LevelState2");
-  ASSERT_FALSE(lists.empty());
-  lists.front()->Require<ScrollView>()->SetVerticalNormalizedPosition(0);
-  game.Wait(0.5);
-  const Ref<Node> content = lists.front()->Child("Viewport/Content");
-  const Rect view = NodeSearch::ScreenArea(*lists.front()->Child("Viewport"));
-  int shown = 0;
-  for (const Ref<Node>& card : content->Children()) {
-    const Rect area = NodeSearch::ScreenArea(*card);
-    if (!card->ActiveSelf() || !area.Overlaps(view)) continue;
-    ++shown;
-    EXPECT_TRUE(area.y >= view.y - 1 && area.YMax() <= view.YMax() + 1)
-        << card->Name() << " shows " << view.YMax() - area.y << " of its " << area.height << " pixels";
-  }
-  EXPECT_GE(shown, 3);
+  CheckPage(exhibit, {.width = size.first, .height = size.second, .locale = "de"}, [&](Driver& game) {
+    const auto lists = NodeSearch::Matching("UIShopMain/Root/LevelState2");
+    ASSERT_FALSE(lists.empty());
+    lists.front()->Require<ScrollView>()->SetVerticalNormalizedPosition(0);
+    game.Wait(0.5);
+    const Ref<Node> content = lists.front()->Child("Viewport/Content");
+    const Rect view = NodeSearch::ScreenArea(*lists.front()->Child("Viewport"));
+    int shown = 0;
+    for (const Ref<Node>& card : content->Children()) {
+      const Rect area = NodeSearch::ScreenArea(*card);
+      if (!card->ActiveSelf() || !area.Overlaps(view)) continue;
+      ++shown;
+      EXPECT_TRUE(area.y >= view.y - 1 && area.YMax() <= view.YMax() + 1)
+          << card->Name() << " shows " << view.YMax() - area.y << " of its " << area.height << " pixels";
+    }
+    EXPECT_GE(shown, 3);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, ShopScrolled,
@@ -1483,36 +1486,36 @@ int DifferingPixels(const Bitmap& one, const Bitmap& other, const Rect& area) {
 
 TEST_P(UnlimitedTicketMark, LiesOnThePicturesOwn) {
   const auto& [exhibit, path] = GetParam();
-  Driver game;
-  Gallery::Whole().Named(exhibit).Stage(game);
-  const std::vector<Ref<Node>> marks = NodeSearch::Matching(path);
-  ASSERT_FALSE(marks.empty());
-  // The picture is the mark's parent, or the icon beside it.
-  std::vector<Ref<Image>> pictures;
-  for (const Ref<Node>& mark : marks) {
-    const Ref<Node> holder = mark->Parent()->Get<Image>() ? mark->Parent() : mark->Parent()->Child("Icon");
-    ASSERT_TRUE(holder && holder->Get<Image>()) << mark->Path();
-    pictures.push_back(holder->Get<Image>());
-  }
-  const auto show = [&](bool marked, bool pictured) {
-    for (const Ref<Node>& mark : marks) mark->SetActive(marked);
-    for (const Ref<Image>& picture : pictures) picture->SetEnabled(pictured);
-    return Rendering::Screenshot();
-  };
-  const Bitmap both = show(true, true), picture = show(false, true), mark = show(true, false),
-               none = show(false, false);
-  int measured = 0;
-  for (const Ref<Node>& shown : marks) {
-    const Rect area = NodeSearch::ScreenArea(*shown);
-    // A mark that paints nothing here is clipped away by its list.
-    const int painted = DifferingPixels(mark, none, area), changed = DifferingPixels(both, picture, area);
-    if (painted == 0) continue;
-    ++measured;
-    // Two drawings of one mark differ at their edges: more than half of the mark is another mark.
-    EXPECT_LT(changed * 2, painted) << shown->Path() << " changes " << changed << " of the " << painted
-                                    << " pixels that it paints";
-  }
-  EXPECT_GT(measured, 0);
+  CheckPage(exhibit, {}, [&](Driver& game) {
+    const std::vector<Ref<Node>> marks = NodeSearch::Matching(path);
+    ASSERT_FALSE(marks.empty());
+    // The picture is the mark's parent, or the icon beside it.
+    std::vector<Ref<Image>> pictures;
+    for (const Ref<Node>& mark : marks) {
+      const Ref<Node> holder = mark->Parent()->Get<Image>() ? mark->Parent() : mark->Parent()->Child("Icon");
+      ASSERT_TRUE(holder && holder->Get<Image>()) << mark->Path();
+      pictures.push_back(holder->Get<Image>());
+    }
+    const auto show = [&](bool marked, bool pictured) {
+      for (const Ref<Node>& mark : marks) mark->SetActive(marked);
+      for (const Ref<Image>& picture : pictures) picture->SetEnabled(pictured);
+      return Rendering::Screenshot();
+    };
+    const Bitmap both = show(true, true), picture = show(false, true), mark = show(true, false),
+                 none = show(false, false);
+    int measured = 0;
+    for (const Ref<Node>& shown : marks) {
+      const Rect area = NodeSearch::ScreenArea(*shown);
+      // A mark that paints nothing here is clipped away by its list.
+      const int painted = DifferingPixels(mark, none, area), changed = DifferingPixels(both, picture, area);
+      if (painted == 0) continue;
+      ++measured;
+      // Two drawings of one mark differ at their edges: more than half of the mark is another mark.
+      EXPECT_LT(changed * 2, painted) << shown->Path() << " changes " << changed << " of the " << painted
+                                      << " pixels that it paints";
+    }
+    EXPECT_GT(measured, 0);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, UnlimitedTicketMark,
@@ -1530,14 +1533,15 @@ class TicketCounter : public testing::TestWithParam<std::tuple<std::pair<int, in
 
 TEST_P(TicketCounter, KeepsClearOfTheCashIcon) {
   const auto& [size, locale] = GetParam();
-  Driver game({.width = size.first, .height = size.second, .locale = locale});
-  Gallery::Whole().Named("triplematch-UIMain-unlimited").Stage(game);
-  const Ref<Node> tickets = game.Find("UIItemTop/Root/Top/LayoutLeft/Left1/ItemBar/BgImage");
-  const Ref<Node> cash = game.Find("UIItemTop/Root/Top/LayoutLeft/Left2/ItemBar/BgImage/Icon");
-  ASSERT_TRUE(tickets && cash);
-  const Rect count = LettersOf(*tickets->Child("textCount")), plate = NodeSearch::ScreenArea(*tickets);
-  EXPECT_LT(count.XMax(), NodeSearch::ScreenArea(*cash).x);
-  EXPECT_LE(count.XMax(), plate.XMax());
+  CheckPage("triplematch-UIMain-unlimited", {.width = size.first, .height = size.second, .locale = locale},
+            [&](Driver& game) {
+              const Ref<Node> tickets = game.Find("UIItemTop/Root/Top/LayoutLeft/Left1/ItemBar/BgImage");
+              const Ref<Node> cash = game.Find("UIItemTop/Root/Top/LayoutLeft/Left2/ItemBar/BgImage/Icon");
+              ASSERT_TRUE(tickets && cash);
+              const Rect count = LettersOf(*tickets->Child("textCount")), plate = NodeSearch::ScreenArea(*tickets);
+              EXPECT_LT(count.XMax(), NodeSearch::ScreenArea(*cash).x);
+              EXPECT_LE(count.XMax(), plate.XMax());
+            });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, TicketCounter,
@@ -1550,25 +1554,25 @@ INSTANTIATE_TEST_SUITE_P(Gallery, TicketCounter,
 class UnjoinedTrophyBadge : public testing::TestWithParam<std::string> {};
 
 TEST_P(UnjoinedTrophyBadge, ShowsAMarkWhereThePlaceWouldStand) {
-  Driver game({.locale = "de"});
-  Gallery::Whole().Named(GetParam()).Stage(game);
-  const std::vector<Ref<Node>> badges = NodeSearch::Matching("UIPopupTrophy/BG");
-  ASSERT_EQ(badges.size(), 1u);
-  Node& badge = *badges.front();
-  ASSERT_TRUE(NodeSearch::IsVisible(badge));
-  ASSERT_EQ(badge.Get<Image>()->GetSprite()->name, "ui_Trophy50");
-  EXPECT_TRUE(badge.Child("e_Rank")->Get<Text>()->GetText().empty());
+  CheckPage(GetParam(), {.locale = "de"}, [&](Driver& game) {
+    const std::vector<Ref<Node>> badges = NodeSearch::Matching("UIPopupTrophy/BG");
+    ASSERT_EQ(badges.size(), 1u);
+    Node& badge = *badges.front();
+    ASSERT_TRUE(NodeSearch::IsVisible(badge));
+    ASSERT_EQ(badge.Get<Image>()->GetSprite()->name, "ui_Trophy50");
+    EXPECT_TRUE(badge.Child("e_Rank")->Get<Text>()->GetText().empty());
 
-  const Bitmap screen = Rendering::Screenshot();
-  const Rect area = NodeSearch::ScreenArea(badge);
-  // The badge's fill just inside its left end, at half height (the screen's rows run downwards).
-  const int middleRow = screen.height - static_cast<int>(area.y + area.height / 2);
-  const Color32 fill = screen.At(static_cast<int>(area.x + area.width / 4), middleRow);
-  const Bitmap plain(screen.width, screen.height, fill);
-  const Rect middle{area.x + area.width * 0.3f, area.y + area.height * 0.35f, area.width * 0.4f, area.height * 0.3f};
-  const int marked = DifferingPixels(screen, plain, middle);
-  EXPECT_GE(marked * 10, static_cast<int>(middle.width * middle.height))
-      << marked << " of the middle's " << static_cast<int>(middle.width * middle.height) << " pixels stand out";
+    const Bitmap screen = Rendering::Screenshot();
+    const Rect area = NodeSearch::ScreenArea(badge);
+    // The badge's fill just inside its left end, at half height (the screen's rows run downwards).
+    const int middleRow = screen.height - static_cast<int>(area.y + area.height / 2);
+    const Color32 fill = screen.At(static_cast<int>(area.x + area.width / 4), middleRow);
+    const Bitmap plain(screen.width, screen.height, fill);
+    const Rect middle{area.x + area.width * 0.3f, area.y + area.height * 0.35f, area.width * 0.4f, area.height * 0.3f};
+    const int marked = DifferingPixels(screen, plain, middle);
+    EXPECT_GE(marked * 10, static_cast<int>(middle.width * middle.height))
+        << marked << " of the middle's " << static_cast<int>(middle.width * middle.height) << " pixels stand out";
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, UnjoinedTrophyBadge, testing::Values("contests-Home-trophy", "screw_contests-Home"));
@@ -1605,10 +1609,10 @@ struct GermanWord {
 class InGerman : public testing::TestWithParam<GermanWord> {};
 
 TEST_P(InGerman, ShowsTheGermanWordAndNotTheEnglish) {
-  Driver game({.locale = "de"});
-  Gallery::Whole().Named(GetParam().page).Stage(game);
-  EXPECT_TRUE(game.Sees(GetParam().german));
-  EXPECT_FALSE(game.Sees(GetParam().english));
+  CheckPage(GetParam().page, {.locale = "de"}, [&](Driver& game) {
+    EXPECT_TRUE(game.Sees(GetParam().german));
+    EXPECT_FALSE(game.Sees(GetParam().english));
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, InGerman,
@@ -1624,21 +1628,21 @@ class TipsOf : public testing::TestWithParam<std::pair<std::string, std::string>
 
 TEST_P(TipsOf, EachBubbleDrawsOverItsWindow) {
   const auto& [exhibit, windowName] = GetParam();
-  Driver game;
-  Gallery::Whole().Named(exhibit).Stage(game);
-  const Ref<Node> window = game.Find(windowName);
-  ASSERT_TRUE(window);
-  const Canvas& drawnWith = window->Get<Canvas>()->SortingCanvas();
-  int bubbles = 0;
-  for (const Ref<Canvas>& canvas : window->GetAllInChildren<Canvas>(true)) {
-    if (canvas->OwnNode().Name().find("Bubble") == std::string::npos) continue;
-    ++bubbles;
-    EXPECT_TRUE(canvas->SortingLayerName() == drawnWith.SortingLayerName() &&
-                canvas->SortingOrder() > drawnWith.SortingOrder())
-        << canvas->OwnNode().Path() << " draws at " << canvas->SortingOrder() << ", its window at "
-        << drawnWith.SortingOrder();
-  }
-  EXPECT_GT(bubbles, 0) << "no bubble of its own in " << windowName;
+  CheckPage(exhibit, {}, [&](Driver& game) {
+    const Ref<Node> window = game.Find(windowName);
+    ASSERT_TRUE(window);
+    const Canvas& drawnWith = window->Get<Canvas>()->SortingCanvas();
+    int bubbles = 0;
+    for (const Ref<Canvas>& canvas : window->GetAllInChildren<Canvas>(true)) {
+      if (canvas->OwnNode().Name().find("Bubble") == std::string::npos) continue;
+      ++bubbles;
+      EXPECT_TRUE(canvas->SortingLayerName() == drawnWith.SortingLayerName() &&
+                  canvas->SortingOrder() > drawnWith.SortingOrder())
+          << canvas->OwnNode().Path() << " draws at " << canvas->SortingOrder() << ", its window at "
+          << drawnWith.SortingOrder();
+    }
+    EXPECT_GT(bubbles, 0) << "no bubble of its own in " << windowName;
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, TipsOf,
@@ -1653,18 +1657,18 @@ INSTANTIATE_TEST_SUITE_P(Gallery, TipsOf,
 class InspectorPage : public testing::TestWithParam<std::string> {};
 
 TEST_P(InspectorPage, ShowsEveryLabelWhole) {
-  Driver game;
-  Gallery::Whole().Named(GetParam()).Stage(game);
-  game.Step();
-  const Ref<MBCodeMemInspector> inspector = Scene::FindFirst<MBCodeMemInspector>();
-  ASSERT_TRUE(inspector);
-  int texts = 0;
-  for (const ImmediateGui::DrawItem& item : inspector->Surface()->Gui().DrawItems()) {
-    if (item.kind != ImmediateGui::DrawItem::Kind::Text) continue;
-    ++texts;
-    EXPECT_FALSE(item.text->Overflows()) << "\"" << item.label << "\" is cut at " << item.rect.width;
-  }
-  EXPECT_GT(texts, 8);
+  CheckPage(GetParam(), {}, [&](Driver& game) {
+    game.Step();
+    const Ref<MBCodeMemInspector> inspector = Scene::FindFirst<MBCodeMemInspector>();
+    ASSERT_TRUE(inspector);
+    int texts = 0;
+    for (const ImmediateGui::DrawItem& item : inspector->Surface()->Gui().DrawItems()) {
+      if (item.kind != ImmediateGui::DrawItem::Kind::Text) continue;
+      ++texts;
+      EXPECT_FALSE(item.text->Overflows()) << "\"" << item.label << "\" is cut at " << item.rect.width;
+    }
+    EXPECT_GT(texts, 8);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, InspectorPage, testing::Values("debug-Inspector", "debug-Inspector-samples"));

@@ -39,6 +39,34 @@ const char* ResultsFolder() {
   return folder && *folder ? folder : nullptr;
 }
 
+// A batch that names a start (VELMORA_PAGE_START, "LOCALE/SETTING") runs only the tests whose first page starts so,
+// and all their pages: the batches of a list of one screen start the game once each, where one batch would start it
+// anew at each change of language or setting.
+const char* OwnStart() {
+  const char* start = ResultsFolder() ? std::getenv("VELMORA_PAGE_START") : nullptr;
+  return start && *start ? start : nullptr;
+}
+
+std::string StartOf(const DriveOptions& options, Exhibit::Setting setting) {
+  constexpr const char* kSettings[] = {"Unstarted", "Interface", "Lobby"};
+  return fmt::format("{}/{}", options.locale, kSettings[static_cast<int>(setting)]);
+}
+
+fs::path ResultOf(const testing::TestInfo& test) {
+  return fs::path(ResultsFolder()) / fmt::format("{}.{}.txt", test.test_suite_name(), test.name());
+}
+
+// Whether the running test has checked a page in this process, or left its pages to the batch of another start.
+struct TestInBatch {
+  bool checked = false;
+  bool leftToAnother = false;
+};
+
+TestInBatch& Running() {
+  static TestInBatch running;
+  return running;
+}
+
 // What tells a file that a page's process changed from one that it left alone.
 struct Stamp {
   ino_t inode = 0;
@@ -250,25 +278,26 @@ void CheckForked(const Exhibit& exhibit, const DriveOptions& options, const std:
   if (skipped && !testing::Test::HasFailure()) GTEST_SKIP() << skip;
 }
 
-// Writes each test's outcome to a file of its own below the results folder, for ctest to read as that test's.
+// Writes each test's outcome to a file of its own below the results folder, for ctest to read as that test's. It
+// listens in every run, since it also tells CheckPage when a test starts.
 class PageResults : public testing::EmptyTestEventListener {
-  static fs::path FileOf(const testing::TestInfo& test) {
-    return fs::path(ResultsFolder()) / fmt::format("{}.{}.txt", test.test_suite_name(), test.name());
-  }
-
   void OnTestStart(const testing::TestInfo& test) override {
+    Running() = {};
+    // Where batches of several starts run the same tests, a result is removed by the one that checks its pages.
+    if (!ResultsFolder() || OwnStart()) return;
     std::error_code ignored;
-    fs::remove(FileOf(test), ignored);
+    fs::remove(ResultOf(test), ignored);
   }
 
   void OnTestEnd(const testing::TestInfo& test) override {
+    if (!ResultsFolder() || (Running().leftToAnother && !Running().checked)) return;
     const testing::TestResult& result = *test.result();
     std::string text = result.Failed() ? "failed\n" : result.Skipped() ? "skipped\n" : "passed\n";
     for (int i = 0; i < result.total_part_count(); ++i) {
       const testing::TestPartResult& part = result.GetTestPartResult(i);
       text += fmt::format("{}:{}: {}\n", part.file_name() ? part.file_name() : "", part.line_number(), part.message());
     }
-    const fs::path file = FileOf(test);
+    const fs::path file = ResultOf(test);
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;
   }
@@ -280,9 +309,9 @@ class LetGoOfTheLastStart : public testing::Environment {
 };
 
 [[maybe_unused]] const bool kListening = [] {
-  if (!ResultsFolder()) return false;
   // Added before the program's own listeners, it hears of a test's end after them, and so of their failures too.
   testing::UnitTest::GetInstance()->listeners().Append(new PageResults);
+  if (!ResultsFolder()) return false;
   testing::AddGlobalTestEnvironment(new LetGoOfTheLastStart);
   return true;
 }();
@@ -293,7 +322,20 @@ void LetGoOfTheHeldGame() { Kept().reset(); }
 
 void CheckPage(const std::string& exhibit, const DriveOptions& options, const std::function<void(Driver&)>& check) {
   const Exhibit& shown = Gallery::Whole().Named(exhibit);
-  if (ResultsFolder()) return CheckForked(shown, options, check);
+  if (ResultsFolder()) {
+    // A test's pages are all checked in the batch of its first page's start.
+    TestInBatch& running = Running();
+    if (running.leftToAnother || (!running.checked && OwnStart() && StartOf(options, shown.setting) != OwnStart())) {
+      running.leftToAnother = true;
+      return;
+    }
+    if (!running.checked && OwnStart()) {
+      std::error_code ignored;
+      fs::remove(ResultOf(*testing::UnitTest::GetInstance()->current_test_info()), ignored);
+    }
+    running.checked = true;
+    return CheckForked(shown, options, check);
+  }
   Driver game(options);
   shown.Stage(game);
   check(game);

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
@@ -49,6 +51,39 @@ TEST_F(PagesFromOneStart, EachFindsTheStartsDataFolderAndKeepsItsOwnFailures) {
                           "detected memory leaks");
   // The start is the same for all of them, and whole still.
   CheckPage(kExhibit, {}, [](Driver& game) { EXPECT_TRUE(game.Sees("=The kit")); });
+}
+
+// The failures that `run` reports.
+int FailuresOf(const std::function<void()>& run) {
+  testing::TestPartResultArray parts;
+  {
+    const testing::ScopedFakeTestPartResultReporter reporter(
+        testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &parts);
+    run();
+  }
+  return parts.size();
+}
+
+// A batch of one start checks the pages of the tests whose first page has it, those of other starts too, and leaves
+// every page of the other tests to the batches of theirs.
+class PagesOfOneStart : public PagesFromOneStart {
+ protected:
+  PagesOfOneStart() { setenv("VELMORA_PAGE_START", "de/Interface", 1); }
+  ~PagesOfOneStart() override { unsetenv("VELMORA_PAGE_START"); }
+
+  static int FailuresOfAPageIn(std::string locale) {
+    return FailuresOf([&] { CheckPage(kExhibit, {.locale = locale}, [](Driver&) { ADD_FAILURE() << "checked"; }); });
+  }
+};
+
+TEST_F(PagesOfOneStart, LeaveATestThatBeginsWithAnother) {
+  EXPECT_EQ(FailuresOfAPageIn("en"), 0);
+  EXPECT_EQ(FailuresOfAPageIn("de"), 0);
+}
+
+TEST_F(PagesOfOneStart, CheckEveryPageOfATestThatBeginsWithTheirs) {
+  EXPECT_EQ(FailuresOfAPageIn("de"), 1);
+  EXPECT_EQ(FailuresOfAPageIn("en"), 1);
 }
 
 }  // namespace
