@@ -59,6 +59,16 @@ class ItemModel : public Manager<ItemModel> {
   // Tries every pair, and says whether all were added.
   bool PayAndGet(const std::vector<int>& ids, const std::vector<int>& counts, const Reason& args = {},
                  bool dispatchEvent = false);
+  // The same for a list of rewards, each with an `id` and a `cnt`, as the reward windows keep them.
+  template <typename Rewards>
+  bool PayAndGetAll(const Rewards& rewards, const Reason& args = {}, bool dispatchEvent = false) {
+    std::vector<int> ids, counts;
+    for (const auto& reward : rewards) {
+      ids.push_back(reward.id);
+      counts.push_back(reward.cnt);
+    }
+    return PayAndGet(ids, counts, args, dispatchEvent);
+  }
   // Spends, unless the item's countdown runs. When too few are held it opens the "not enough" window and gives false;
   // if that window makes up the difference, the items are spent then and `costSuccess` is called.
   bool Cost(int id, int count, const Reason& args = {}, bool dispatchEvent = true, Action<> costSuccess = {});

@@ -226,12 +226,7 @@ void UIGoldPassRewardController::ContinueOnClick() {
 
 void UIGoldPassRewardController::PayOnce() {
   if (!ParsData->autoAddReward || std::exchange(_paid, true)) return;
-  std::vector<int> ids, counts;
-  for (const RcItemData& item : ParsData->itemDatas) {
-    ids.push_back(item.id);
-    counts.push_back(item.cnt);
-  }
-  ItemModel::Instance().PayAndGet(ids, counts, ParsData->itemChangeReasonArgs, /*dispatchEvent=*/false);
+  ItemModel::Instance().PayAndGetAll(ParsData->itemDatas, ParsData->itemChangeReasonArgs, /*dispatchEvent=*/false);
 }
 
 // The close action records the claim, so the rewards are paid with it however the window goes: by its continue button,

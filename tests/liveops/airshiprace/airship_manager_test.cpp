@@ -46,6 +46,23 @@ class AirshipManagerTest : public LiveTest {
     race.UpdateActivityState();
   }
 
+  // The race's window opened after a win, which puts the player ahead and every racer in a place; a lane of the
+  // first three places, or none.
+  Ref<AirshipRaceLane> PlacedLaneAfterAWin() {
+    Start();
+    race.PopUpUI();
+    UIManager& windows = UIManager::Instance();
+    windows.CloseWindow(ActivityAirshipRaceManager::UIPop);
+    if (!race.Model()->LevelComplete(APIManager::Instance().GetServerTime())) return {};
+    windows.OpenWindow(ActivityAirshipRaceManager::UIMain, false, {});
+    const Ref<UIWindow> window = windows.GetOpenedWindowByPath(ActivityAirshipRaceManager::UIMain);
+    if (!window) return {};
+    Ref<AirshipRaceLane> placed;
+    for (const auto& lane : window->GetNode()->GetAllInChildren<AirshipRaceLane>())
+      if (lane->Find("e_ButtonBox")->ActiveSelf()) placed = lane;
+    return placed;
+  }
+
   const int64_t start = Clock::UnixMilliseconds() - kHour;
   ActivityAirshipRaceManager& race = ActivityAirshipRaceManager::Instance();
 };
@@ -110,18 +127,7 @@ TEST_F(AirshipManagerTest, TheRaceGoesOnInTheRecordsOfAProfileTakenFromTheServer
 // A lane of the open race tells what its place pays when the player taps its box, also once the next run has been
 // listed and the race built again for it.
 TEST_F(AirshipManagerTest, AnOpenRacesLaneShowsItsRewardAfterTheNextRunIsBuilt) {
-  Start();
-  race.PopUpUI();
-  UIManager& windows = UIManager::Instance();
-  windows.CloseWindow(ActivityAirshipRaceManager::UIPop);
-  // A win puts the player ahead, and every racer in a place.
-  ASSERT_TRUE(race.Model()->LevelComplete(APIManager::Instance().GetServerTime()));
-  windows.OpenWindow(ActivityAirshipRaceManager::UIMain, false, {});
-  const Ref<UIWindow> window = windows.GetOpenedWindowByPath(ActivityAirshipRaceManager::UIMain);
-  ASSERT_TRUE(window);
-  Ref<AirshipRaceLane> placed;
-  for (const auto& lane : window->GetNode()->GetAllInChildren<AirshipRaceLane>())
-    if (lane->Find("e_ButtonBox")->ActiveSelf()) placed = lane;
+  const Ref<AirshipRaceLane> placed = PlacedLaneAfterAWin();
   ASSERT_TRUE(placed) << "a lane in the first three places";
   const auto shown = [&] {
     placed->HideBubble();
@@ -144,17 +150,7 @@ TEST_F(AirshipManagerTest, AnOpenRacesLaneShowsItsRewardAfterTheNextRunIsBuilt) 
 
 // A bubble opened from a lane's box and left alone hides 2.5 s after its opening animation (a quarter second).
 TEST_F(AirshipManagerTest, ALanesRewardBubbleHidesByItselfAfterItHasShown) {
-  Start();
-  race.PopUpUI();
-  UIManager& windows = UIManager::Instance();
-  windows.CloseWindow(ActivityAirshipRaceManager::UIPop);
-  ASSERT_TRUE(race.Model()->LevelComplete(APIManager::Instance().GetServerTime()));
-  windows.OpenWindow(ActivityAirshipRaceManager::UIMain, false, {});
-  const Ref<UIWindow> window = windows.GetOpenedWindowByPath(ActivityAirshipRaceManager::UIMain);
-  ASSERT_TRUE(window);
-  Ref<AirshipRaceLane> placed;
-  for (const auto& lane : window->GetNode()->GetAllInChildren<AirshipRaceLane>())
-    if (lane->Find("e_ButtonBox")->ActiveSelf()) placed = lane;
+  const Ref<AirshipRaceLane> placed = PlacedLaneAfterAWin();
   ASSERT_TRUE(placed) << "a lane in the first three places";
   const Ref<Node> bubble = placed->Find("e_ButtonForm");
   placed->Find<Button>("e_ButtonBox")->Click();

@@ -92,12 +92,7 @@ void RcGetReward::ContinueOnClick() {
 
 void RcGetReward::PayOnce() {
   if (!ParsData->autoAddReward || std::exchange(_paid, true)) return;
-  std::vector<int> ids, counts;
-  for (const RcItemData& item : ParsData->itemDatas) {
-    ids.push_back(item.id);
-    counts.push_back(item.cnt);
-  }
-  ItemModel::Instance().PayAndGet(ids, counts, ParsData->itemChangeReasonArgs, false);
+  ItemModel::Instance().PayAndGetAll(ParsData->itemDatas, ParsData->itemChangeReasonArgs, /*dispatchEvent=*/false);
 }
 
 // The close action records the claim, so a window closed another way (cleared with every window as the lobby is left)
