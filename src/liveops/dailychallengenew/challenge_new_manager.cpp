@@ -70,8 +70,7 @@ ActivityDailyChallengeNewManager::ActivityDailyChallengeNewManager() { Reload();
 
 void ActivityDailyChallengeNewManager::Reload() {
   ReadPay();
-  UIManager& windows = UIManager::Instance();
-  for (const char* path : {MainUI, CollectUI}) windows.AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
+  KnowWindows();
   IndexModule();
   _curActivity = _activityCfgDict.ValueOr(AdConfigHandle::Instance().GetNewDailyChallengeGroup());
   LoadTables();
@@ -156,7 +155,7 @@ bool ActivityDailyChallengeNewManager::CanShowUI() {
   if (!IsEnable()) return false;
   if (LevelDataModel::Instance().IsLevelEnum(LevelEnum::ChallengeNew)) {
     // Back from a day's level, won or lost.
-    return static_cast<bool>(UIManager::Instance().OpenWindow(MainUI, true, {CurSelectDate, curLevelComplete}));
+    return OpenWindow(MainUI, true, {CurSelectDate, curLevelComplete});
   }
   StorageDailyChallengeNewActivity& record = DailyChallengeNewStorange();
   if (CommonUtils::IsSameDayWithToday(record.PopupTimeStampMs())) return false;
@@ -180,8 +179,20 @@ bool ActivityDailyChallengeNewManager::TryOpenMainUI(bool isPopUp) {
     case BackLogin:
     case TM:
     case Asmr: return false;
-    default: return static_cast<bool>(UIManager::Instance().OpenWindow(MainUI, isPopUp, {}));
+    default: return OpenWindow(MainUI, isPopUp);
   }
+}
+
+void ActivityDailyChallengeNewManager::KnowWindows() {
+  UIManager& windows = UIManager::Instance();
+  for (const char* path : {MainUI, CollectUI}) {
+    if (!windows.WindowsInfo().Find(path)) windows.AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
+  }
+}
+
+bool ActivityDailyChallengeNewManager::OpenWindow(const char* path, bool isPopUp, const Args& args) {
+  KnowWindows();
+  return static_cast<bool>(UIManager::Instance().OpenWindow(path, isPopUp, args));
 }
 
 const std::vector<RowPtr<LevelDate>>* ActivityDailyChallengeNewManager::GetMonthLevelDates(int monthKey) const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "configs/rows/level_rows.h"
+#include "engine/core/args.h"
 #include "engine/core/ordered_map.h"
 #include "engine/timing/date_time.h"
 #include "framework/core/singleton.h"
@@ -51,6 +52,9 @@ class ActivityDailyChallengeNewManager : public Singleton<ActivityDailyChallenge
   void OpenMainUI(bool isPopUp) { TryOpenMainUI(isPopUp); }
   // True when the window opened: the scene may not allow it.
   bool TryOpenMainUI(bool isPopUp);
+  // Opens the calendar or its box window; true when it opened. The calendar lives as long as the process and a window
+  // manager only as long as a start of the game, so each opening makes the two windows known to the present one.
+  static bool OpenWindow(const char* path, bool isPopUp, const Args& args = {});
 
   // None when neither the month nor the last configured one has days.
   const std::vector<RowPtr<ChallengeNew::LevelDate>>* GetMonthLevelDates(int monthKey) const;
@@ -93,6 +97,7 @@ class ActivityDailyChallengeNewManager : public Singleton<ActivityDailyChallenge
   bool curLevelComplete = false;
 
  private:
+  static void KnowWindows();
   void ReadPay();
   void IndexModule();
   void LoadTables();

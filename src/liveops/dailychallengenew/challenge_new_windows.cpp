@@ -95,7 +95,7 @@ void DailyChallengeNewMainItem::OnClick_Root() {
 // The calendar.
 
 void DailyChallengeNewMainController::Show(bool isPop, const Args& args) {
-  UIManager::Instance().OpenWindow(Calendar::MainUI, isPop, args);
+  Calendar::OpenWindow(Calendar::MainUI, isPop, args);
 }
 
 void DailyChallengeNewMainController::PrivateAwake() {
@@ -342,7 +342,7 @@ void DailyChallengeNewMainController::OnClick_CloseButton() {
 // A month box.
 
 void DailyChallengeNewCollectController::Show(bool isPop, const Args& args) {
-  UIManager::Instance().OpenWindow(Calendar::CollectUI, isPop, args);
+  Calendar::OpenWindow(Calendar::CollectUI, isPop, args);
 }
 
 void DailyChallengeNewCollectController::PrivateAwake() {

@@ -1,10 +1,12 @@
 #include "configs/challenge_configs_manager.h"
 #include "configs/m3_config_manager.h"
+#include "drive/driver.h"
 #include "economy/wallet/user_data.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/dailychallengenew/challenge_new_manager.h"
+#include "liveops/dailychallengenew/challenge_new_windows.h"
 #include "network/api_manager.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/live_test.h"
@@ -146,6 +148,24 @@ TEST_F(ChallengeNewTest, AnUnreadablePaySettingPaysNothingAndAnEmptyOneKeepsTheB
   calendar.SetPassDayCoinBuy(20270301);
   EXPECT_TRUE(calendar.GetPassDayCoinBuy(20270301));
   EXPECT_EQ(ActivityDailyChallengeNewManager::DailyChallengeNewStorange().DataState().size(), 1u);
+}
+
+// The calendar lives as long as the process, a window manager as long as a start of the game: a game started anew in
+// the same process opens the calendar as the first start did.
+TEST(TheCalendar, OpensInTheNextGameOfTheProcess) {
+  const auto open = [](Driver& game) {
+    game.EnterLobby();
+    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
+    DailyChallengeNewMainController::Show(false);
+    game.Wait(0.5);
+    return static_cast<bool>(UIManager::Instance().GetOpenedWindowByPath(ActivityDailyChallengeNewManager::MainUI));
+  };
+  {
+    Driver game;
+    ASSERT_TRUE(open(game));
+  }
+  Driver game;
+  EXPECT_TRUE(open(game));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ void AddDailyChallengeNewExhibits(Gallery& gallery) {
   gallery.AddAlone("challengenew-DailyChallengeNewMain-done", [](Driver& game) { OpenOn(game, 20270305); });
   gallery.AddAlone("challengenew-DailyChallengeNewCollect", [](Driver&) {
     Midmonth();
-    UIManager::Instance().OpenWindow(Calendar::CollectUI, false, {202703 * 100 + 2, 1});
+    DailyChallengeNewCollectController::Show(false, {202703 * 100 + 2, 1});
   });
 }
 
