@@ -10,6 +10,7 @@
 #include "engine/timing/time.h"
 #include "framework/crypto/rc4.h"
 #include "network/api_config.h"
+#include "platform/device.h"
 #include "proto/account.pb.h"
 #include "proto/bi.pb.h"
 #include "proto/others.pb.h"
@@ -38,6 +39,9 @@ class Connection : public ServerTest {
   }
 
   const std::string secret = ConfigurationController::Instance().APIServerSecret();
+  // Online, whatever an earlier test left; and online again for the tests after this one.
+  ScriptedDevice& device = ScriptedDevice::Use();
+  ~Connection() override { ScriptedDevice::Use(); }
 };
 
 TEST_F(Connection, PostsTheRoutesMethodTheTokenAndACompressedBody) {
@@ -166,7 +170,9 @@ TEST_F(Connection, DoesNotCarryTheTokenAfterARedirect) {
 TEST_F(Connection, GivesUpOnASlowServer) {
   auto& configuration = ConfigurationController::Instance();
   configuration.API_Server_Timeout_Release = configuration.API_Server_Timeout_Beta = 0;
-  APIConfig::APIEntries().at("CHeartBeat").timeout = 1;
+  int& heartBeatTimeout = APIConfig::APIEntries().at("CHeartBeat").timeout;
+  const Kept keptTimeout{heartBeatTimeout};
+  heartBeatTimeout = 1;
   server.Expect("CHeartBeat", {.delay = 60s});
 
   const auto outcome = Beat();
@@ -184,7 +190,7 @@ TEST_F(Connection, SendsNothingOfflineOrLoggedOut) {
   EXPECT_EQ(Beat().text, "not login");
   EXPECT_EQ(Exchange<proto::SSendEvents>(proto::CSendEvents()).code, ErrorCode::Success);
 
-  ScriptedDevice::Use().reachability = Reachability::NotReachable;
+  device.reachability = Reachability::NotReachable;
   StepSeconds(1.1);
   EXPECT_EQ(Exchange<proto::SSendEvents>(proto::CSendEvents()).code, ErrorCode::NetworkError);
   EXPECT_EQ(server.Received().size(), 1u);
