@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "account/login/account_manager.h"
 #include "assets/resources_manager.h"
@@ -380,12 +384,32 @@ void ActivityRankManager::InitNpc() {
     const auto& row = names[Random::Range(0, static_cast<int>(names.size()))];
     return first ? row->NameFirst : row->NameLast;
   };
+  // A first and a last name are drawn apart, so two robots could meet on the board under one full name: a name that
+  // is taken is drawn again among the pairs that are still free, while the table has any.
+  std::set<std::string> taken;
+  const auto freeName = [&]() -> std::optional<std::string> {
+    std::vector<std::string> firsts, lasts, free;
+    for (const auto& row : names) {
+      if (std::ranges::find(firsts, row->NameFirst) == firsts.end()) firsts.push_back(row->NameFirst);
+      if (std::ranges::find(lasts, row->NameLast) == lasts.end()) lasts.push_back(row->NameLast);
+    }
+    for (const std::string& first : firsts) {
+      for (const std::string& last : lasts) {
+        if (!taken.contains(first + " " + last)) free.push_back(first + " " + last);
+      }
+    }
+    if (free.empty()) return std::nullopt;
+    return free[Random::Range(0, static_cast<int>(free.size()))];
+  };
   const uint64_t join = static_cast<uint64_t>(record.JoinTime());
   for (size_t i = 0; i < _npcDatas.size(); ++i) {
     const RankNpc& npc = *_npcDatas[i];
     auto robot = std::make_shared<StorageRankPlayerData>();
     const std::string first = drawName(true), last = drawName(false);
-    robot->SetPlayerName(names.empty() ? std::string() : first + " " + last);
+    std::string name = names.empty() ? std::string() : first + " " + last;
+    if (!names.empty() && taken.contains(name)) name = freeName().value_or(name);
+    taken.insert(name);
+    robot->SetPlayerName(name);
     robot->SetIsMe(false);
     robot->SetNpcID(npc.NpcId);
     robot->SetNpcDataIdx(static_cast<int>(i));

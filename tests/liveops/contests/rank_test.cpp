@@ -1,3 +1,6 @@
+#include <set>
+#include <string>
+
 #include "drive/activity_files.h"
 #include "drive/activity_listing.h"
 #include "economy/wallet/user_data.h"
@@ -174,6 +177,33 @@ TEST_F(RankTest, TheContestKeepsTheSettingsItStartedWith) {
   contest.InitServerDataFinish();
   EXPECT_EQ(contest.CurrentCommon()->ChallengeDuration, 86400);
   EXPECT_EQ(contest.GetCollectScore(), 3);
+}
+
+// First and last names are drawn apart: the board's three robots each have a full name of their own while the table
+// holds enough pairs, and share what it holds when it holds fewer. Each table over twenty boards, whose draws differ.
+TEST_F(RankTest, TheRobotsFullNamesDifferWhileTheTableHoldsEnoughPairs) {
+  const struct {
+    const char* names;
+    size_t differing;
+  } tables[] = {
+      {R"([{"Id": 1, "NameFirst": "Ada", "NameLast": "Moss"}, {"Id": 2, "NameFirst": "Bea", "NameLast": "Vale"}])", 3},
+      {R"([{"Id": 1, "NameFirst": "Ada", "NameLast": "Moss"}, {"Id": 2, "NameFirst": "Ada", "NameLast": "Vale"}])", 2},
+      {R"([{"Id": 1, "NameFirst": "Ada", "NameLast": "Moss"}])", 1},
+  };
+  int contests = 0;
+  for (const auto& [names, differing] : tables) {
+    Start(Entry(names), "rank_" + std::to_string(++contests));
+    for (int seed = 1; seed <= 20; ++seed) {
+      Random::Seed(seed);
+      Record().PlayerList().Clear();
+      contest.JoinRank();
+      std::set<std::string> robots;
+      for (const auto& row : Record().PlayerList()) {
+        if (!row->IsMe()) robots.insert(row->PlayerName());
+      }
+      EXPECT_EQ(robots.size(), differing) << names << ", seed " << seed;
+    }
+  }
 }
 
 TEST_F(RankTest, RobotsWithoutNameRowsHaveNoName) {
