@@ -1,7 +1,9 @@
 #include "configs/global_config_manager.h"
 #include "liveops/daily/daily_test.h"
 #include "liveops/daily/sign/daily_sign_model.h"
+#include "proto/profile.pb.h"
 #include "storage/records/storage_home.h"
+#include "storage/storage_manager.h"
 
 namespace velmora {
 namespace {
@@ -11,9 +13,6 @@ class SignInTest : public DailyTest {
   // Past the opening levels, where the sign-in opens.
   SignInTest() {
     LevelGroupSystem::Instance().DebugJumpLevel(GlobalConfigManager::Instance().GetNumValue("daily_sign_unlock"));
-    // The model lasts the process, and set its week up, and the pieces that the week pays, on the profile of the
-    // first test that asked for it.
-    Model().InitData();
   }
 
   static DailySignModel& Model() { return DailySignModel::Instance(); }
@@ -85,6 +84,27 @@ TEST_F(SignInTest, ARoomsPieceIsPaidOnceAndLockedFromVideosUntilThen) {
   EXPECT_EQ(Model().GetRewardData(third), ResList{ResData(ResourceId::RoomNode, kPuppy)});
   Record().CurRewardDict().Clear();
   EXPECT_EQ(Model().GetRewardData(third), ResList{ResData(ResourceId::Coin, 80)});
+}
+
+// The server's copy of the profile, taken in place of this one, is in its second week: the model shows and pays that
+// week's rows, not those of the week that it replaced.
+TEST_F(SignInTest, AProfileTakenFromTheServerShowsAndPaysItsOwnWeek) {
+  const auto& rows = GlobalConfigManager::Instance().DailySignDatas();
+  ASSERT_EQ(Model().DailySignDatas().front(), rows.front());
+  StorageManager& profile = StorageManager::Instance();
+  Record().SetId(1);
+  auto copy = std::make_shared<proto::Profile>();
+  copy->set_json(profile.ToJson());
+  copy->set_version(profile.LocalVersion() + 1);
+  Record().SetId(0);
+  profile.ResolveProfileConfict(copy, true);
+  // The wallet shows the taken copy's coins a frame or two later.
+  Step(2);
+  ASSERT_EQ(Record().Id(), 1);
+  EXPECT_EQ(Model().DailySignDatas().front(), rows[DailySignModel::DailyDays % rows.size()]);
+  const int before = Coins();
+  Claim();
+  EXPECT_EQ(Coins(), before + 60) << "the first day of the second week";
 }
 
 }  // namespace

@@ -30,10 +30,14 @@ StorageDailySign& DailySignModel::Record() { return Home().DailySignData(); }
 
 uint64_t DailySignModel::LocalSeconds() { return TimeUtils::GetTimeStampServer(); }
 
-DailySignModel::DailySignModel() {
+void DailySignModel::InitImmediately() {
+  EventManager::Instance().Subscribe<ProfileReplacedEvent>(this);
   InitData();
   CheckOrUpdateData();
 }
+
+// The taken profile's week may be another, and its pieces not yet pinned.
+void DailySignModel::OnNotify(const ProfileReplacedEvent& /*event*/) { InitData(); }
 
 bool DailySignModel::IsOpen() const {
   return Home().RoomChapterId() != kClosedChapter &&
