@@ -71,9 +71,11 @@ void ActivityLevelRushManager::InitServerDataFinish() {
             _curActivity);
 }
 
+// The window belongs to the interface of this start of the game, which a later start in the process makes anew.
 void ActivityLevelRushManager::InitUI() {
-  if (std::exchange(_uiRegistered, true)) return;
-  UIManager::Instance().AddWindowMeta(ActivityLevelRushContants::MainUI, UIWindowLayer::Normal, UIWindowType::Normal);
+  UIManager& windows = UIManager::Instance();
+  if (!windows.WindowsInfo().Find(ActivityLevelRushContants::MainUI))
+    windows.AddWindowMeta(ActivityLevelRushContants::MainUI, UIWindowLayer::Normal, UIWindowType::Normal);
 }
 
 // Wins are heard from the start: any normal win ends the level that the entrance would otherwise take as left.

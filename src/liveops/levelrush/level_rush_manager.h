@@ -124,7 +124,6 @@ class ActivityLevelRushManager : public ActivityEntityBase {
   std::map<int, LevelRushData> _levelRushDict;
   std::vector<LevelRushData*> _levelRushDatas;
   std::vector<LevelRushData*> _levelRushRewardDatas;
-  bool _uiRegistered = false;
   bool _hearsWins = false;
 };
 

@@ -1,6 +1,7 @@
 #include "liveops/mushroom/mushroom_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/backhome/back_home_control.h"
 #include "app/scenes/scene_fsm.h"
@@ -58,12 +59,14 @@ void ActivityMushroomManager::InitServerDataFinish() {
   IsInited = _curActivity != nullptr;
 }
 
+// The windows belong to the interface of this start of the game, which a later start in the process makes anew.
 void ActivityMushroomManager::InitUI() {
-  if (std::exchange(_uiRegistered, true)) return;
   UIManager& windows = UIManager::Instance();
-  windows.AddWindowMeta(ActivityMushroom::Rewards, UIWindowLayer::Normal, UIWindowType::Normal);
-  windows.AddWindowMeta(ActivityMushroom::HomeBtn, UIWindowLayer::Normal, UIWindowType::Normal);
-  windows.AddWindowMeta(ActivityMushroom::Pop, UIWindowLayer::Normal, UIWindowType::PopupTip);
+  for (const auto& [path, type] : {std::pair{ActivityMushroom::Rewards, UIWindowType::Normal},
+                                   std::pair{ActivityMushroom::HomeBtn, UIWindowType::Normal},
+                                   std::pair{ActivityMushroom::Pop, UIWindowType::PopupTip}}) {
+    if (!windows.WindowsInfo().Find(path)) windows.AddWindowMeta(path, UIWindowLayer::Normal, type);
+  }
 }
 
 Rows<Mushroom::Mapping> ActivityMushroomManager::GetCommons() {

@@ -100,7 +100,6 @@ class ActivityMushroomManager : public ActivityEntityBase {
   Rows<Mushroom::RewardsMushroom> rewardList;
   std::map<int, ResData> storeResMap;
   bool IsInit = false;
-  bool _uiRegistered = false;
 };
 
 }  // namespace velmora

@@ -61,11 +61,14 @@ void StreakLadderActivity::InitServerDataFinish() {
 }
 
 void StreakLadderActivity::InitUI() {
-  if (std::exchange(_uiRegistered, true)) return;
+  // The windows belong to the interface of this start of the game; the level events outlast it, and are heard once.
   const StreakLadderLayouts& layouts = _traits.layouts;
+  UIManager& windows = UIManager::Instance();
   for (const std::string_view path : {layouts.pop, layouts.main, layouts.collect, layouts.inlet}) {
-    UIManager::Instance().AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
+    if (!windows.WindowsInfo().Find(std::string(path)))
+      windows.AddWindowMeta(path, UIWindowLayer::Normal, UIWindowType::Normal);
   }
+  if (std::exchange(_uiRegistered, true)) return;
   LevelEvents().AddEvent(Game::M3GameEvent::M3_LEVEL_ENTER, Bind(this, &StreakLadderActivity::OnGameEnterEvt));
 }
 
