@@ -1,6 +1,8 @@
 #include "liveops/daily/tester_settings.h"
 
+#include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "engine/core/files.h"
 #include "engine/data/json.h"
@@ -9,19 +11,26 @@
 namespace velmora::TesterSettings {
 namespace {
 
-std::optional<Json>& Cached() {
-  static std::optional<Json> settings;
-  return settings;
+struct Read {
+  std::filesystem::path folder;
+  Json settings;
+};
+
+std::optional<Read>& Cached() {
+  static std::optional<Read> read;
+  return read;
 }
 
+// Those of the data folder in use: a game started anew in the process on another folder has that folder's.
 const Json& Settings() {
-  std::optional<Json>& settings = Cached();
-  if (!settings) {
-    const auto text = DebugUtil::kDebugBuild ? Files::TryRead(Files::DataFolder() / "tester.json") : std::nullopt;
+  std::optional<Read>& read = Cached();
+  std::filesystem::path folder = Files::DataFolder();
+  if (!read || read->folder != folder) {
+    const auto text = DebugUtil::kDebugBuild ? Files::TryRead(folder / "tester.json") : std::nullopt;
     const auto parsed = text ? Json::TryParse(*text) : std::nullopt;
-    settings = parsed && parsed->IsObject() ? *parsed : Json::EmptyObject();
+    read = Read{std::move(folder), parsed && parsed->IsObject() ? *parsed : Json::EmptyObject()};
   }
-  return *settings;
+  return read->settings;
 }
 
 }  // namespace

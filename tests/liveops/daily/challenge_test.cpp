@@ -82,6 +82,17 @@ TEST_F(ChallengeTest, PopsOnlyWhenSwitchedOnAndOnceADay) {
   EXPECT_TRUE(Window::CanShowUI());
 }
 
+// The switch is the data folder's: a game started anew in the process on a folder without it has it off.
+TEST_F(ChallengeTest, TheSwitchIsThatOfTheDataFolderInUse) {
+  SwitchCalendarOn();
+  ASSERT_TRUE(TesterSettings::DailyChallengeOn());
+  const std::filesystem::path first = Files::DataFolder();
+  Files::SetDataFolder(first / "another");
+  EXPECT_FALSE(TesterSettings::DailyChallengeOn());
+  Files::SetDataFolder(first);
+  EXPECT_TRUE(TesterSettings::DailyChallengeOn());
+}
+
 TEST_F(ChallengeTest, LevelHooksCountOnlyChallengeLevels) {
   LevelDataModel& level = LevelDataModel::Instance();
   Calendar().SetSelect(20260716);
