@@ -1058,5 +1058,30 @@ TEST_F(SolidDrawing, TheWindowsFirstListDrawnUnseenShowsNothingOfItsOwn) {
   EXPECT_TRUE(window.Shown().pixels == before.pixels);
 }
 
+// The first shadows and the first outlines drawn bring their programs' drawing with each attribute from a buffer of its
+// own, unseen: the frame shows them as the frame after does, and shows them.
+TEST_F(SolidDrawing, TheFirstShadowsAndOutlinesShowAsInTheFramesAfter) {
+  _camera->SetBackgroundColor(Color(0.6f, 0.7f, 0.8f, 1));
+  LightTheFloorSeenAtASlant();
+  GpuDevice::Instance().SetKeepsStillSolids(false);
+  const auto shaded = Place(_white, {-0.4f, -0.45f, 0});
+  shaded->OwnNode().SetLocalScale(0.3f);
+  shaded->SetCastsShadow(true);
+  const auto outlined = Place(_red, {0.4f, -0.45f, 0}, "LitOutline");
+  outlined->OwnNode().SetLocalScale(0.3f);
+  outlined->OwnMaterial()->SetColor("_OutlineColor", Color{1, 1, 0.33f, 1});
+  outlined->OwnMaterial()->SetFloat("_OutlineSize", 0.1f);
+  const Bitmap first = Rendering::Screenshot();
+  const Bitmap after = Rendering::Screenshot();
+  shaded->SetCastsShadow(false);
+  const Bitmap unshaded = Rendering::Screenshot();
+  outlined->OwnMaterial()->SetShader("Lit");
+  const Bitmap plain = Rendering::Screenshot();
+  GpuDevice::Instance().SetKeepsStillSolids(true);
+  EXPECT_TRUE(first.pixels == after.pixels);
+  EXPECT_FALSE(after.pixels == unshaded.pixels) << "the shadow shows";
+  EXPECT_FALSE(unshaded.pixels == plain.pixels) << "the outline shows";
+}
+
 }  // namespace
 }  // namespace velmora

@@ -268,6 +268,60 @@ void VertexPart(Attribute attribute, int parts, GLenum type, GLsizei stride, siz
 
 Vec3 Direction(Vec3 v) { return glm::length(v) > 1e-6f ? glm::normalize(v) : Vec3(0, -1, 0); }
 
+// The instanced programs' attributes: each vertex's, then each instance's from `instanceBase` on; `bind` binds the
+// buffer that an attribute is taken from.
+template <typename Bind>
+void LayInstancedAttributes(size_t instanceBase, Bind&& bind) {
+  const auto vertexPart = [&](Attribute attribute, int parts, GLenum type, size_t offset) {
+    bind(attribute, false);
+    VertexPart(attribute, parts, type, sizeof(SolidMesh::Vertex), offset);
+  };
+  vertexPart(kPosition, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, position));
+  vertexPart(kNormal, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, normal));
+  vertexPart(kRim, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, rim));
+  vertexPart(kUv, 2, GL_FLOAT, offsetof(SolidMesh::Vertex, uv));
+  vertexPart(kColor, 4, GL_UNSIGNED_BYTE, offsetof(SolidMesh::Vertex, color));
+  const auto instancePart = [&](GLuint attribute, size_t offset) {
+    bind(attribute, true);
+    glEnableVertexAttribArray(attribute);
+    glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, sizeof(SolidPass::Instance),
+                          reinterpret_cast<const void*>(instanceBase + offset));
+    glVertexAttribDivisor(attribute, 1);
+  };
+  for (GLuint column = 0; column < 4; ++column) {
+    instancePart(kModel + column, offsetof(SolidPass::Instance, model) + column * sizeof(Vec4));
+  }
+  instancePart(kTint, offsetof(SolidPass::Instance, tint));
+  instancePart(kLook, offsetof(SolidPass::Instance, look));
+  instancePart(kOutline, offsetof(SolidPass::Instance, outline));
+}
+
+// The software renderer makes a program's vertex work for each way that its attributes lie in buffers. While the
+// vertex array's pointers change seldom it takes them together from one buffer for the vertices and one for the
+// instances; once they have changed many times, as the instanced programs' do with every run they draw, from a buffer
+// each, and that layout's first draw made its vertex work there: 50-75 ms, in a frame well into a level. This draws an
+// instance of nothing so laid out with the bound program, in its state: it covers no pixel, its disc being of no size
+// and its thing placed at no point.
+void DrawApartUnseen(GLuint corners) {
+  constexpr GLuint kAttributes = kOutline + 1;
+  // Room for a disc's four corners, or an instance, in each.
+  const std::vector<char> nothing(4 * sizeof(SolidMesh::Vertex));
+  GLuint array = 0;
+  GLuint buffers[kAttributes];
+  glGenVertexArrays(1, &array);
+  glBindVertexArray(array);
+  glGenBuffers(kAttributes, buffers);
+  LayInstancedAttributes(0, [&](GLuint attribute, bool) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[attribute]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(nothing.size()), nothing.data(), GL_STATIC_DRAW);
+  });
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, corners);
+  glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, 1);
+  glBindVertexArray(0);
+  glDeleteBuffers(kAttributes, buffers);
+  glDeleteVertexArrays(1, &array);
+}
+
 }  // namespace
 
 namespace {
@@ -303,6 +357,8 @@ struct GpuDevice::SolidState {
   GLuint discVertices = 0;
   GLuint discIndices = 0;
   GLint outlineWorldToClip = -1, shadowWorldToClip = -1;
+  // Whether the outlines' program (0) and the shadows' (1) have drawn with their attributes laid out a buffer each.
+  bool laidOutApart[2] = {false, false};
 
   // The lit things drawn together, kept while the same meshes are drawn in the same order.
   GLuint slotsProgram = 0;
@@ -1528,32 +1584,11 @@ int GpuDevice::DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch) {
   if (batch.mesh && batch.mesh->indices.empty()) return 0;
   if (batch.mesh && !batch.mesh->_vertexBuffer) Upload(const_cast<SolidMesh&>(*batch.mesh));
 
-  glBindBuffer(GL_ARRAY_BUFFER, shadow ? state.discVertices : batch.mesh->_vertexBuffer);
-  if (!shadow) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.mesh->_indexBuffer);
-  if (shadow) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, state.discIndices);
-  const auto vertexPart = [](Attribute attribute, int parts, GLenum type, size_t offset) {
-    VertexPart(attribute, parts, type, sizeof(SolidMesh::Vertex), offset);
-  };
-  vertexPart(kPosition, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, position));
-  vertexPart(kNormal, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, normal));
-  vertexPart(kRim, 3, GL_FLOAT, offsetof(SolidMesh::Vertex, rim));
-  vertexPart(kUv, 2, GL_FLOAT, offsetof(SolidMesh::Vertex, uv));
-  vertexPart(kColor, 4, GL_UNSIGNED_BYTE, offsetof(SolidMesh::Vertex, color));
-
-  glBindBuffer(GL_ARRAY_BUFFER, state.instances);
-  const size_t base = static_cast<size_t>(batch.first) * sizeof(SolidPass::Instance);
-  const auto instancePart = [&](GLuint attribute, size_t offset) {
-    glEnableVertexAttribArray(attribute);
-    glVertexAttribPointer(attribute, 4, GL_FLOAT, GL_FALSE, sizeof(SolidPass::Instance),
-                          reinterpret_cast<const void*>(base + offset));
-    glVertexAttribDivisor(attribute, 1);
-  };
-  for (int column = 0; column < 4; ++column) {
-    instancePart(kModel + column, offsetof(SolidPass::Instance, model) + column * sizeof(Vec4));
-  }
-  instancePart(kTint, offsetof(SolidPass::Instance, tint));
-  instancePart(kLook, offsetof(SolidPass::Instance, look));
-  instancePart(kOutline, offsetof(SolidPass::Instance, outline));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, shadow ? state.discIndices : batch.mesh->_indexBuffer);
+  const GLuint vertices = shadow ? state.discVertices : batch.mesh->_vertexBuffer;
+  LayInstancedAttributes(static_cast<size_t>(batch.first) * sizeof(SolidPass::Instance), [&](GLuint, bool instance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instance ? state.instances : vertices);
+  });
 
   const KindState& drawn = kKindStates[static_cast<size_t>(batch.kind)];
   glUseProgram(shadow ? state.shadowProgram : state.outlineProgram);
@@ -1568,6 +1603,12 @@ int GpuDevice::DrawBatch(const SolidPass& pass, const SolidPass::Batch& batch) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   } else {
     glDisable(GL_BLEND);
+  }
+  if (!state.laidOutApart[shadow]) {
+    state.laidOutApart[shadow] = true;
+    DrawApartUnseen(state.discIndices);
+    glBindVertexArray(state.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, state.instances);
   }
   const GLsizei corners = shadow ? 6 : static_cast<GLsizei>(batch.mesh->indices.size());
   glDrawElementsInstanced(GL_TRIANGLES, corners, GL_UNSIGNED_SHORT, nullptr, batch.count);
