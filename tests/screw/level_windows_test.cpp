@@ -423,6 +423,10 @@ TEST_F(ScrewLevelWindows, ALossRevivesForCoinsAtItsReasonsPriceOrGivesUpToTheSet
   EXPECT_TRUE(game.Sees("UIGameFail/Root/Reasons/Hole"));
   EXPECT_EQ(game.TextOf("UIGameFail/Root/Buttons/UIBtn_KeepPlay/Price"), "130") << "90 and 40 for the full holes";
   game.Tap("UIGameFail/Root/Buttons/UIBtn_KeepPlay");
+  // The window has begun to close: a kill now must not have taken the coins without the revive.
+  game.Step();
+  EXPECT_EQ(Held(ResourceId::SMCoin), 200);
+  EXPECT_EQ(Level().reviveCount, 0);
   game.WaitForGone("UIGameFail");
   game.Wait(0.3);
   EXPECT_EQ(Held(ResourceId::SMCoin), 70);

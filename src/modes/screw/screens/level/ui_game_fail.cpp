@@ -206,16 +206,19 @@ void UIGameFailController::PlayRvCallBack(bool watched, const std::string& place
       }));
 }
 
+// The coins go with the revive, once the window has closed: a kill or a closing cut short before then keeps them.
 void UIGameFailController::OnKeepPlayBtn() {
   const int cost = reviveCostCoin;
   const EGameFailReason reason = viewData.failReason;
   const int id = levelId;
+  const ItemChangeReasonArgs spent{ItemChangeReason::SmitemChangeReasonLevelRevive, std::to_string(id)};
   ClientUtils::ConsumeResource(
       ResourceId::SMCoin, cost,
       Guard(this,
-            [this, cost, reason, id](bool) {
+            [this, cost, reason, id, spent](bool) {
               isCloseIng = true;
-              CloseWithAnimator([cost, reason, id] {
+              CloseWithAnimator([cost, reason, id, spent] {
+                UserData::Instance().CosumeRes(ResourceId::SMCoin, cost, spent);
                 if (ScrewMatchData* level = LevelWindows::Level()) {
                   ++level->reviveCount;
                   level->reviveCostCoinCount += cost;
@@ -225,8 +228,8 @@ void UIGameFailController::OnKeepPlayBtn() {
                 CountReviveForStreak();
               });
             }),
-      [id] { GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventReviveShop, id); }, true,
-      {ItemChangeReason::SmitemChangeReasonLevelRevive, std::to_string(id)}, ConsumeSource::KeepPlaying);
+      [id] { GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventReviveShop, id); }, false, spent,
+      ConsumeSource::KeepPlaying);
 }
 
 void UIGameFailController::OnFreePlay() {
