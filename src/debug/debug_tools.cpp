@@ -39,6 +39,11 @@ class DebugToolsHost : public Component {
 
 void Enable() { enabled = true; }
 
+void Disable() {
+  enabled = false;
+  overlay = nullptr;
+}
+
 bool Enabled() { return enabled; }
 
 Ref<Node> Overlay() { return overlay; }

@@ -10,6 +10,8 @@ namespace velmora::DebugTools {
 
 // A tester's start enables the tools. Until then, and in every run that does not ask for them, they make nothing.
 void Enable();
+// Back to a player's run, for a program that starts the game again in the same process after a tester's start.
+void Disable();
 bool Enabled();
 
 // The node that holds the trigger, the panel and the overlays: kept across scenes and drawn above every layer. Null

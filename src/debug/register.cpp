@@ -44,7 +44,17 @@ struct OfferLog : OfferLogPort {
   }
 };
 
+// The window manager is made anew with each start of the game: the tools' windows are made known to it at each start
+// of the tools.
+void KnowWindows() {
+  UIManager& windows = UIManager::Instance();
+  windows.AddWindowMeta(DebugTmpPanelController::AssetPath, UIWindowLayer::Tips, UIWindowType::PopupTip);
+  windows.AddWindowMeta(UICameraDebugController::kPath, UIWindowLayer::Tips);
+  windows.AddWindowMeta(UIDebugPanelController::kPath, UIWindowLayer::Tips);
+}
+
 void StartTools(Node& overlay) {
+  KnowWindows();
   overlay.Add<DebugPanel>();
   const Ref<Node> overlays = overlay.Child("Overlays");
 
@@ -76,10 +86,6 @@ void StartTools(Node& overlay) {
 void RegisterDebug() {
   RegisterComponents<DebugTmpPanelController, UICameraDebugController, UIDebugPanelController, ArrayOutOfBoundsExample,
                      Test::RandomTest>();
-  UIManager& windows = UIManager::Instance();
-  windows.AddWindowMeta(DebugTmpPanelController::AssetPath, UIWindowLayer::Tips, UIWindowType::PopupTip);
-  windows.AddWindowMeta(UICameraDebugController::kPath, UIWindowLayer::Tips);
-  windows.AddWindowMeta(UIDebugPanelController::kPath, UIWindowLayer::Tips);
   debugConsole.Emplace<DebugConsole>();
   tileDebugTools.Emplace<TileTools>();
   offerLog.Emplace<OfferLog>();

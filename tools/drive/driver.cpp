@@ -50,6 +50,9 @@
 #include "ui/dialogs/notice.h"
 #include "ui/localization/locale_config_manager.h"
 #include "ui/windows/ui_manager.h"
+#ifdef VELMORA_DEV
+#include "debug/debug_tools.h"
+#endif
 
 namespace velmora {
 namespace {
@@ -122,6 +125,7 @@ Driver::Driver(DriveOptions options) : _options(std::move(options)) {
   SetOnline(!_options.offline);
 
   // The server answers with the secret of the configuration that the game will use.
+  _versionFound = ConfigurationController::Instance().version;
   if (_options.tester) ConfigurationController::Instance().version = VersionStatus::DEBUG;
   if (_options.server && !_options.offline) {
     _server = std::make_unique<LocalServer>(
@@ -136,6 +140,13 @@ Driver::~Driver() {
   // the game was started, rather than in a manager that starts nothing.
   CoroutineManager::Withdraw();
   if (_gameRoomBlur) roomBlur.Set(std::move(*_gameRoomBlur));
+  // A later start in the same process is a player's unless it asks for the tester's tools again.
+  if (_options.tester) {
+    ConfigurationController::Instance().version = _versionFound;
+#ifdef VELMORA_DEV
+    DebugTools::Disable();
+#endif
+  }
   Http::Reset();
   EngineErrors::Contain("Noting the time", [this] { NoteTheTime(); });
 }

@@ -12,6 +12,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "framework/settings/configuration_controller.h"
 
 namespace velmora {
 
@@ -136,6 +137,8 @@ class Driver {
   DriveOptions _options;
   // The game's own room photographs, put back as this goes when it stood a flat one in for them.
   std::optional<std::shared_ptr<RoomBlurPort>> _gameRoomBlur;
+  // What a tester's start changes for the whole process, put back when this goes.
+  VersionStatus _versionFound = VersionStatus::RELEASE;
   ScriptedDevice* _device = nullptr;
   std::unique_ptr<LocalServer> _server;
   std::function<void()> _beforeEachFrame;
