@@ -29,6 +29,9 @@ struct SlotModule : ConfigSlotPort {
 
 class Levels : public ConfigsTest {
  protected:
+  // The level track as its table writes it, not as a loop that an earlier test served repeats it.
+  Levels() { configLevelLoop.Emplace<ConfigLevelLoopPort>(); }
+
   void Load(const std::string& table, std::string rows) {
     texts["configs/level/" + table] = std::move(rows);
     configs.InitConfigs();
@@ -37,6 +40,7 @@ class Levels : public ConfigsTest {
   // Put back for the tests after these, which may play on the game's own.
   KeptPort<ConfigLevelProgressPort> keptProgress{configLevelProgress};
   KeptPort<ConfigSlotPort> keptSlot{configSlot};
+  KeptPort<ConfigLevelLoopPort> keptLoop{configLevelLoop};
   M3ConfigManager configs;
   Progress& progress = configLevelProgress.Emplace<Progress>();
 };
