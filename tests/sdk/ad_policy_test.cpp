@@ -59,9 +59,10 @@ TEST_F(AdPolicy, AGroupOfPlacementsSharesOneDailyLimit) {
   const Ad::RVAd& row = **grouped;
   const int limit = AdConfigHandle::Instance().GetRvGroup(row.LimitSumGroup)->LimitSumGroupTime;
   Watch(row.PlaceId.c_str());
-  StorageAdPlayRecord& group = *UserGroupManager::AdData().RvLimitSumGroupData().ValueOr(row.LimitSumGroup);
-  EXPECT_EQ(group.PlayCount(), 1);
-  group.SetPlayCount(limit);
+  const auto group = UserGroupManager::AdData().RvLimitSumGroupData().ValueOr(row.LimitSumGroup);
+  ASSERT_TRUE(group) << "the video watched was not counted in its group";
+  EXPECT_EQ(group->PlayCount(), 1);
+  group->SetPlayCount(limit);
   EXPECT_TRUE(Policy().IsFailedByRVWithinLimit(row.PlaceId));
   game.Skip(24 * kHour);
   EXPECT_FALSE(Policy().IsFailedByRVWithinLimit(row.PlaceId));
