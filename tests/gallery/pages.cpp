@@ -29,6 +29,11 @@
 #include "engine/data/preferences.h"
 #include "support/engine_test.h"
 
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace velmora {
 namespace {
 
@@ -150,6 +155,26 @@ Start& StartFor(const DriveOptions& options, Exhibit::Setting setting) {
   return *kept;
 }
 
+// The leak check at a page's exit asks the symbolizer where each block that it finds was made, if only to tell the
+// font libraries' known blocks from the page's own, and starts the symbolizer the first time that it does. Started
+// here before the first page, once, it is the pages' own as the rest of this process is: each would otherwise fork
+// itself to start one and have it read the checker's line tables anew. The pages run one at a time, so none of them
+// asks it while another waits for an answer.
+void StartTheSymbolizer() {
+#if __has_feature(address_sanitizer)
+  [[maybe_unused]] static const bool started = [] {
+    const auto block = std::make_unique<int>(0);
+    void* made[1] = {};
+    int thread = 0;
+    char where[256];
+    if (__asan_get_alloc_stack(block.get(), made, 1, &thread) == 1) {
+      __sanitizer_symbolize_pc(made[0], "%f", where, sizeof where);
+    }
+    return true;
+  }();
+#endif
+}
+
 // The part results of a page, sent from its process to the one that forked it.
 void Send(int pipe, const testing::TestPartResultArray& parts) {
   std::string message;
@@ -238,6 +263,7 @@ void CheckForked(const Exhibit& exhibit, const DriveOptions& options, const std:
   Files::SetDataFolder(start.folder);
   start.RestoreFolder();
   const fs::path output = TestFolder() / "page-output";
+  StartTheSymbolizer();
 
   int pipe[2];
   ASSERT_EQ(pipe2(pipe, O_CLOEXEC), 0) << std::strerror(errno);

@@ -1,5 +1,6 @@
 #include "gallery/pages.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,28 @@ TEST_F(PagesFromOneStart, EachFindsTheStartsDataFolderAndKeepsItsOwnFailures) {
                                     }),
                           "detected memory leaks");
   // The start is the same for all of them, and whole still.
+  CheckPage(kExhibit, {}, [](Driver& game) { EXPECT_TRUE(game.Sees("=The kit")); });
+}
+
+// Each loses a block made on the line after its first, for the leak check at its page's end to find. The address is
+// overwritten, so that no copy of it is left.
+constexpr int kFirstLoss = __LINE__ + 2;
+void LoseABlock(Driver&) {
+  int* volatile lost = new int[64];
+  lost[0] = 1;
+  lost = nullptr;
+}
+constexpr int kSecondLoss = __LINE__ + 2;
+void LoseAnotherBlock(Driver&) {
+  char* volatile lost = new char[256];
+  lost[0] = 1;
+  lost = nullptr;
+}
+
+// The pages of a batch share its symbolizer: each leak report still names the line of its own page's block.
+TEST_F(PagesFromOneStart, EachLeakIsReportedWhereItsBlockWasMade) {
+  EXPECT_NONFATAL_FAILURE(CheckPage(kExhibit, {}, LoseABlock), fmt::format("pages_test.cpp:{}:", kFirstLoss));
+  EXPECT_NONFATAL_FAILURE(CheckPage(kExhibit, {}, LoseAnotherBlock), fmt::format("pages_test.cpp:{}:", kSecondLoss));
   CheckPage(kExhibit, {}, [](Driver& game) { EXPECT_TRUE(game.Sees("=The kit")); });
 }
 
