@@ -283,9 +283,9 @@ void PassActivity::OnEventGameVictory() {
 void PassActivity::OnBuySuccess(const BaseEvent& evt) {
   if (evt.datas.Size() < 3 || !evt.datas[0].Is<RowPtr<TableShop>>()) return;
   const RowPtr<TableShop> row = evt.datas[0].Get<RowPtr<TableShop>>();
-  if (_curActivity && IsOpenOrInReward() && row->id == GetShopId()) return GrantGoldPass();
-  // Delivered before the list has configured the pass, after its season, or for another season's row (a late
-  // delivery): not lost, but kept for a season of that shop row.
+  if (_curActivity && IsOpenOrInReward() && row->id == GetShopId() && !BuyGoldPass()) return GrantGoldPass();
+  // Delivered before the list has configured the pass, after its season, for another season's row (a late delivery)
+  // or for a season that has its gold pass already: not lost, but kept for a season of that shop row.
   if (row->productType == _traits.goldPassProductType) KeepPayment(row->id);
 }
 
@@ -305,13 +305,14 @@ void PassActivity::KeepPayment(int shopId) {
   ActivityStorageData().SpecialFlag().Set(KeptPaymentKey(shopId), "1");
 }
 
+// A season that has its gold pass leaves the payment kept for the next.
 void PassActivity::ClaimKeptPayment() {
-  if (!_curActivity || !IsOpenOrInReward()) return;
+  if (!_curActivity || !IsOpenOrInReward() || BuyGoldPass()) return;
   auto& flags = ActivityStorageData().SpecialFlag();
   const std::string key = KeptPaymentKey(_curActivity->ShopId);
   if (!flags.ContainsKey(key)) return;
   flags.Remove(key);
-  if (!BuyGoldPass()) GrantGoldPass();
+  GrantGoldPass();
 }
 
 }  // namespace velmora

@@ -116,7 +116,8 @@ class PassActivity : public ActivityEntityBase {
   bool PassesOpenConditions() const;
   bool IsOpenOrInReward() { return IsActivityOpened() || IsActivityInReward(); }
   void GrantGoldPass();
-  // A payment that came while no season could take it, kept until one with its shop row can.
+  // A payment that came while no season could take it, or for a season bought already, kept until one with its shop
+  // row can take it.
   void KeepPayment(int shopId);
   void ClaimKeptPayment();
 

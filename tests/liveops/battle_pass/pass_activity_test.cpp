@@ -1,8 +1,12 @@
 #include "engine/data/preferences.h"
 #include "engine/timing/clock.h"
 #include "liveops/battle_pass/pass_test.h"
+#include "modes/screw/activities/pass/screw_pass.h"
+#include "modes/screw/core/configs/screw_global_config.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
 #include "storage/records/activities/activity_runs.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_screw_match.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
@@ -206,6 +210,69 @@ TEST_F(PassTest, ALateGoldPassOfAnotherSeasonsRowIsKeptNotDropped) {
   EXPECT_FALSE(Record().IsBuy()) << "this season sells another row";
   EXPECT_EQ(ActivityEntityBase::ActivityStorageData().SpecialFlag().Count(), 1) << "the payment is kept";
 }
+
+// A pass, the event by which its shop announces a payment, and the shop row of its gold pass as that shop sends it.
+struct PaidPass {
+  const char* name;
+  const PassTraits* traits;
+  std::string_view paidEvent;
+  RowPtr<TableShop> (*goldPassRow)();
+  // What lets a player take part in it.
+  void (*takePart)();
+  std::string_view seasons[2];
+};
+
+class ASecondGoldPass : public PassTest, public testing::WithParamInterface<PaidPass> {};
+
+// The player pays a second time for a season that has its gold pass already, as when a payment that had seemed lost
+// is delivered after another one: the money is not taken for nothing, but kept for the next season.
+TEST_P(ASecondGoldPass, ForASeasonThatHasItIsKeptForTheNextSeason) {
+  const PaidPass& paid = GetParam();
+  PassActivity& season = PassActivity::Of(*paid.traits);
+  paid.takePart();
+  season.ConfigModule().InitConfig(std::nullopt, {});
+  const int bought = Count(paid.traits->events.bought);
+  const auto pay = [&] {
+    EventDispatcher::Instance().DispatchEventImmediately(paid.paidEvent, {paid.goldPassRow(), nullptr, nullptr});
+    Step(2);
+  };
+  const auto& kept = ActivityEntityBase::ActivityStorageData().SpecialFlag();
+
+  ListSeason(std::string(paid.seasons[0]), kSeasonStart, *paid.traits);
+  pay();
+  ASSERT_TRUE(season.StorageBattlePass().IsBuy());
+  pay();
+  ActivityManager::Instance().UpdateActivityState();
+  Step(2);
+  EXPECT_EQ(Counted(bought), 1);
+  EXPECT_EQ(kept.Count(), 1) << "the second payment is kept";
+
+  SetServerClock(kOpen + kRewardTime + kHour);
+  ListSeason(std::string(paid.seasons[1]), kSeasonStart + kOpen + kRewardTime, *paid.traits);
+  EXPECT_TRUE(season.StorageBattlePass().IsBuy()) << "the next season has it";
+  EXPECT_EQ(Counted(bought), 2);
+  EXPECT_EQ(kept.Count(), 0);
+}
+
+const PaidPass kPaidPasses[] = {
+    {"Tile",
+     &kBattlePass,
+     EventEnum::OnIAPItemPaid,
+     [] { return GlobalConfigManager::Instance().GetTableShopByID(2903); },
+     [] {},
+     {"bp_1", "bp_2"}},
+    {"Screw",
+     &ScrewScripts::kScrewPass,
+     ScrewScripts::ShopModel::kPaidEvent,
+     []() -> RowPtr<TableShop> { return ScrewScripts::GlobalConfigManager::Instance().GetTableShopByID(60); },
+     [] {
+       ScrewScripts::GlobalConfigManager::Instance().InitTableConfigs();
+       StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
+     },
+     {"smbp_1", "smbp_2"}},
+};
+INSTANTIATE_TEST_SUITE_P(OfEachMode, ASecondGoldPass, testing::ValuesIn(kPaidPasses),
+                         [](const testing::TestParamInfo<PaidPass>& info) { return std::string(info.param.name); });
 
 TEST_F(PassTest, AnOpenedMappingMovesAPinnedPlayerOnce) {
   ListSeason("bp_1");
