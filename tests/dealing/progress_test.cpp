@@ -22,6 +22,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "support/kept_slots.h"
 
 namespace velmora {
 namespace {
@@ -31,7 +32,12 @@ constexpr int kBreatherGroup = 101;
 // The shipped track, played without a board.
 class Progress : public EngineTest {
  protected:
-  Progress() { game.StartInterface(); }
+  Progress() {
+    game.StartInterface();
+    // The level model lasts the process: a bonus level that an earlier test played last is not this test's.
+    Level().SetLevelEnum(LevelEnum::Normal);
+    Level().IsCollectReward = false;
+  }
 
   static LevelDataModel& Level() { return LevelDataModel::Instance(); }
   static LevelGroupSystem& Groups() { return LevelGroupSystem::Instance(); }
@@ -60,6 +66,8 @@ class Progress : public EngineTest {
 };
 
 TEST_F(Progress, TheTrackRunsInOrderWithBonusLevelsBetweenAndThenLoops) {
+  // The switch lasts the process: the tests after this one jump groups again.
+  const Kept keptJumps{Groups().IsCanJumpLevelGroup};
   Groups().IsCanJumpLevelGroup = false;
   std::vector<int> bonusAfter;
   for (int number = 1; number <= 365; ++number) {
