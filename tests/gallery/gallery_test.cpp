@@ -1745,6 +1745,24 @@ TEST_P(OnEveryScreen, TheCareIntrosSkipStandsClearOfTheTitle) {
   });
 }
 
+// The 3D store's whole list, opened by the small store's "more" button, has no button under it: the list runs down to
+// a little above the frame's foot. It ended over an empty band, a fifth of the frame high, with an offer cut off
+// across its middle.
+TEST_P(OnEveryScreen, The3DStoresWholeListReachesTheFootOfItsFrame) {
+  Staged("triplematch-UIShopPopup-whole", [&](Driver& game) {
+    const Ref<Node> frame = game.Find("UIShopPopup/Root/Frame"),
+                    list = game.Find("UIShopPopup/Root/InsideGroup/ShopScrollView/Viewport");
+    ASSERT_TRUE(frame && list);
+    EXPECT_FALSE(game.Sees("UIShopPopup/Root/MoreButton"));
+    const Rect panel = NodeSearch::ScreenArea(*frame), shown = NodeSearch::ScreenArea(*list);
+    // The screen's y runs up.
+    const float band = shown.y - panel.y;
+    EXPECT_GT(band, 0) << "the list runs past the frame's foot";
+    EXPECT_LT(band, panel.height / 10) << "an empty band " << band << " pixels high lies under the list";
+    EXPECT_LE(shown.YMax(), panel.YMax());
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
                          testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
 

@@ -12,6 +12,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "engine/layout/layout.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/events/event_enum.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -282,12 +283,24 @@ void IfRcStorePartPopup::OnOpenWindow(const UIWindowDataPtr&) {
                    }));
 }
 
+// The popup's layout keeps room under its list for the "more" button; the whole list, without the button, runs down
+// into that room and ends a little above the frame's rounded foot, instead of being cut off over an empty band.
+void IfRcStoreWholePopup::ReachDownToTheFrame() {
+  constexpr float kAboveTheFoot = 60;
+  const Ref<Node> root = Find("Root"), group = Find("Root/InsideGroup"), list = Find("Root/InsideGroup/ShopScrollView");
+  if (!root || !group || !list) return;
+  RectTransform& area = *group->GetRect();
+  area.SetOffsetMin({area.OffsetMin().x, -root->GetRect()->Height() / 2 + kAboveTheFoot});
+  list->GetRect()->SetHeight(area.Height());
+}
+
 Ref<IfRcStoreWholePopup> IfRcStoreWholePopup::Open(const UIWindowDataPtr& data) {
   return UIManagerForRcOnly::Instance().OpenWindow<IfRcStoreWholePopup>(kPath, data);
 }
 
 void IfRcStoreWholePopup::OnOpenWindow(const UIWindowDataPtr&) {
   if (const Ref<Node> more = Find("Root/MoreButton")) more->SetActive(false);
+  ReachDownToTheFrame();
   IFRcStoreBase::OnOpenWindow(std::make_shared<IFRcStoreBasePars>(false));
   HideItemBar();
   RegisterFlyPoint();

@@ -153,6 +153,9 @@ class IfRcStoreWholePopup : public IFRcStorePopupBase {
 
  protected:
   void OnOpenWindow(const UIWindowDataPtr& data) override;
+
+ private:
+  void ReachDownToTheFrame();
 };
 
 }  // namespace velmora
