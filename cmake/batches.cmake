@@ -6,7 +6,10 @@
 
 # The checked build only: the optimised programs, whose speed is measured, keep the code they had.
 option(VELMORA_BATCHES "Compile small sources in batches" ${VELMORA_DEV})
-set(batch_bytes 24000)
+set(batch_bytes 48000)
+# The engine is optimised in the checked build too, where making the machine code is most of a compile: a larger batch
+# saves it less, and an edit to one of its sources waits for the whole batch.
+set(engine_batch_bytes 24000)
 
 # Files that cannot share a batch: each defines a name of its own (in an unnamed namespace, static or a constant) that
 # a neighbour in its folder defines too, or one that hides a name of a header for the files after it. A file that
@@ -14,29 +17,44 @@ set(batch_bytes 24000)
 # batch, so that neither reaches into another file.
 set(compiled_alone
     src/app/backhome/golden_tile_flights.cpp
+    src/debug/push_pack_log.cpp
     src/debug/tile_debug_tools.cpp
     src/economy/items/item_model.cpp
     src/economy/rewards/common_get_reward_controller.cpp
     src/game/tile/progress/skin_data_model.cpp
     src/game/tile/screens/offers/prop_offers.cpp
     src/home/chooser/ui_choose_room_controller.cpp
+    src/home/decoration/ui_item_group.cpp
     src/home/decoration/ui_item_group_purchase.cpp
     src/liveops/airshiprace/airship_windows.cpp
     src/liveops/battle_pass/pass_inlet.cpp
     src/liveops/battle_pass/pass_windows.cpp
+    src/liveops/daily/challenge/daily_challenge_manager.cpp
     src/liveops/daily/videos/daily_rv_views.cpp
+    src/liveops/dungeon/register.cpp
+    src/liveops/levelrush/level_rush_windows.cpp
     src/liveops/levelrush/register.cpp
     src/liveops/rank/rank_windows.cpp
+    src/liveops/sandytreasure/sand_windows.cpp
     src/liveops/threegiftpack/three_gift_windows.cpp
+    src/modes/screw/activities/weekly/weekly_views.cpp
     src/modes/screw/screens/shop/screw_shop_model.cpp
     src/modes/triplematch/activities/battle_pass/bp_entrance.cpp
     src/modes/triplematch/activities/battle_pass/bp_main_window.cpp
+    src/modes/triplematch/activities/battle_pass/bp_model.cpp
+    src/modes/triplematch/activities/battle_pass/bp_reward_cell.cpp
+    src/modes/triplematch/activities/framework/activity_registry.cpp
+    src/modes/triplematch/activities/framework/custom_proxy.cpp
     src/modes/triplematch/meta/weekly/weekly_views.cpp
     src/modes/triplematch/meta/weekly/weekly_windows.cpp
+    src/modes/triplematch/screens/level/revive_windows.cpp
     src/platform/device.cpp
     src/platform/tracking/attribution_service.cpp
     src/platform/tracking/remote_config_service.cpp
     src/sdk/ads/ad_sub_system_checks.cpp
+    src/sdk/plugins/services/facebook_sdk_plugin.cpp
+    src/shop/offers/piggy_bank_windows.cpp
+    src/shop/offers/push_pack_manager.cpp
     src/shop/shop_model_catalogue.cpp
     src/ui/dialogs/notice.cpp
     tests/debug/asmr_checks_test.cpp
@@ -46,26 +64,32 @@ set(compiled_alone
     tests/liveops/contests/rank_test.cpp
     tests/liveops/contests/trophy_test.cpp
     tests/liveops/golfvs/golf_manager_test.cpp
+    tests/liveops/offers/three_gift_test.cpp
     tests/liveops/winstreak/win_streak_rules_test.cpp
     tests/pack/sand_treasure_test.cpp
     tests/screw/sand_treasure_test.cpp
     tools/bench/debug_tools_bench.cpp
     tools/bench/physics_bench.cpp
     tools/drive/gallery/contests.cpp
+    tools/drive/gallery/dungeons.cpp
     tools/drive/gallery/screw.cpp
     tools/drive/gallery/screw_contests.cpp
+    tools/drive/gallery/screw_offers.cpp
     tools/drive/gallery/shop.cpp
     tools/drive/gallery/tm_gifts.cpp
     tools/drive/gallery/tm_win_streak.cpp
     tools/drive/passes.cpp
     tools/drive/screw_offers.cpp
+    tools/drive/tm_lobby.cpp
     tools/pack/steps/asmr_levels.cpp
     tools/pack/steps/layouts.cpp
     tools/pack/steps/levels.cpp
     tools/pack/steps/models.cpp
     tools/pack/steps/rooms.cpp
+    tools/pack/steps/round_contests.cpp
     tools/pack/steps/sand_treasure.cpp
     tools/pack/steps/screw_levels.cpp
+    tools/pack/steps/tables.cpp
     tools/pack/steps/texts.cpp
 )
 
@@ -81,6 +105,9 @@ function(velmora_batched variable name root)
   if(NOT VELMORA_BATCHES)
     set(${variable} ${ARGN} PARENT_SCOPE)
     return()
+  endif()
+  if(name STREQUAL "engine")
+    set(batch_bytes ${engine_batch_bytes})
   endif()
   set(out ${PROJECT_BINARY_DIR}/batches/${name})
   file(MAKE_DIRECTORY ${out})
