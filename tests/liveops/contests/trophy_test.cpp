@@ -5,6 +5,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/core/random.h"
 #include "framework/events/game_events.h"
+#include "game/tile/progress/level_data_model.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/trophyrank/trophy_rank.h"
 #include "storage/records/activities/contest_records.h"
@@ -51,6 +52,9 @@ class TrophyTest : public LiveTest {
     StartInterface("en");
     // As the activity list's download would have left them.
     DriveActivityFiles::Lay("TrophyRank");
+    // The wins are of tile levels: the level model lasts the process, and an earlier test may have played a calendar
+    // or a dungeon level last.
+    LevelDataModel::Instance().levelEnum = LevelEnum::Normal;
   }
 
   void Start(const std::string& sheets, int64_t sinceStart = kSecond) {
