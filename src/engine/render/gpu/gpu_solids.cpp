@@ -1345,22 +1345,18 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
       glDepthMask(GL_TRUE);
       glDisable(GL_BLEND);
     }
-  }
-  // Copied out once every box is drawn: the software renderer finishes what the target has been given to draw before it
-  // copies out of it, and box by box its threads would wait for each box, the game's thread then for them.
-  glDisable(GL_SCISSOR_TEST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
-  for (const DrawList::PixelBox& mend : state.mendBoxes) {
+    glDisable(GL_SCISSOR_TEST);
     FrameNotes::Note("colours{} copied out {}x{}", depth ? " and depth" : "", mend.right - mend.left,
                      mend.top - mend.bottom);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
     glBlitFramebuffer(mend.left, mend.bottom, mend.right, mend.top, mend.left, mend.bottom, mend.right, mend.top,
                       GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0), GL_NEAREST);
+    BindTarget();
     // A shadow mended in may reach past the box that the picture held: outside the box it is no longer what lies
     // beneath, and a frame that copies the box alone would show the shadow cut.
     state.stillBox = Around(state.stillBox, mend);
   }
-  BindTarget();
   _stillDepth = state.stillBox;
   // Within the boxes the target holds the kept things' depth, which the picture took from there.
   state.depthCopied = depth ? state.mendBoxes : std::vector<DrawList::PixelBox>();
