@@ -298,6 +298,7 @@ TEST_F(TMPassJourney, AFreeItemFloatsUpABoxOpensAndAnOwnersLoopRewardIsDrawn) {
   game.Wait(0.6);
   game.Tap(again->Table()->GetCell(loopRow)->GetNode()->Child("Root3/LeftGroup/ClaimButton/Bg"));
   game.Tap("UIGoldPassReward/Root/ClaimButton");
+  EXPECT_EQ(data.LoopRewardCount(), 0) << "counted with the claim, not while its box shows";
   game.Tap("UIGoldPassReward/Root/ContinueButton");
   game.WaitForGone("UIGoldPassReward");
   EXPECT_EQ(data.LoopRewardCount(), 1);

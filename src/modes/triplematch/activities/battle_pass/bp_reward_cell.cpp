@@ -338,8 +338,8 @@ void UIRewardCellTM::OnCyclicClaimButtonClicked() {
   const int i = CommonUtils::GetRandomWeightResult(loop->PayRewardWeight);
   // The packer refuses weights that do not make 100, so the draw always lands on a candidate.
   if (i >= static_cast<int>(loop->PayRewardID.size())) return;
-  StorageTMBattlePass& data = Pass().GetData();
-  data.SetLoopRewardCount(data.LoopRewardCount() + 1);
+  // Counted with the claim, as the box's window closes: a kill while it shows leaves both to the next tap.
+  const int count = Pass().GetData().LoopRewardCount() + 1;
   using Pars = UIGoldPassRewardController::ACBattlePassGetRewardPars;
   auto pars = std::make_shared<Pars>();
   pars->itemDatas.push_back({loop->PayRewardID[i], loop->PayRewardCnt[i]});
@@ -347,10 +347,10 @@ void UIRewardCellTM::OnCyclicClaimButtonClicked() {
   pars->atlas = kAtlas;
   pars->fly = false;
   pars->autoAddReward = true;
-  pars->itemChangeReasonArgs =
-      ItemChangeReasonArgs(ItemChangeReason::TmBattlepassBpLoop, std::to_string(data.LoopRewardCount()),
-                           std::to_string(Pass().GetNowMaxLevel()));
-  pars->closeAction = Guard(this, [this] {
+  pars->itemChangeReasonArgs = ItemChangeReasonArgs(ItemChangeReason::TmBattlepassBpLoop, std::to_string(count),
+                                                    std::to_string(Pass().GetNowMaxLevel()));
+  pars->closeAction = Guard(this, [this, count] {
+    Model::Instance().GetData().SetLoopRewardCount(count);
     Model::Instance().ClaimCyclicRewardSuccess();
     RefreshCyclicBoxShow();
   });
@@ -358,7 +358,7 @@ void UIRewardCellTM::OnCyclicClaimButtonClicked() {
   Child("Root3/LeftGroup/ClaimButton")->SetActive(false);
   canClaimCyclic = false;
   UIGoldPassRewardController::Open(pars, kBoxLayout);
-  Pass().BIClaimLoopRewards(data.LoopRewardCount(), loop->PayRewardID[i], loop->PayRewardCnt[i]);
+  Pass().BIClaimLoopRewards(count, loop->PayRewardID[i], loop->PayRewardCnt[i]);
 }
 
 void UIRewardCellTM::OnTitleGoldClicked() {
