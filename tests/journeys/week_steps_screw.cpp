@@ -207,12 +207,13 @@ void WeekSteps::LoseAndReviveAScrewLevel() {
   EXPECT_GT(price, 0);
   Game().Tap(std::string(kScrewFail) + "UIBtn_KeepPlay");
   Game().WaitForGone("UIGameFail");
-  EXPECT_EQ(ScrewCoins(), coins - price);
-  _ledger.Book(Money::ScrewCoins, -price, "a screw revive");
   Game().WaitUntil("the board to go on", [] {
     return ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->CurGameState() ==
            ScrewScripts::EGameState::InGame;
   });
+  // The coins go with the revive.
+  EXPECT_EQ(ScrewCoins(), coins - price);
+  _ledger.Book(Money::ScrewCoins, -price, "a screw revive");
   EXPECT_EQ(ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->reviveCount, 1);
   EXPECT_TRUE(LivesAfter(_screwLives, 0)) << "a screw revive";
 }
