@@ -101,6 +101,7 @@ TEST_F(EndlessOffers, EachClaimSlidesTheLineDownOnePlace) {
       const float from = mover->LocalPosition().y;
       const float to = content->ChildAt(n - 1)->LocalPosition().y;
       const auto line = offer->GetRewardLineData(offer->CurrentLine());
+      ASSERT_TRUE(line) << "no step " << offer->CurrentLine();
       if (line->ShopId > 0) {
         Pay(line->ShopId);
       } else {
