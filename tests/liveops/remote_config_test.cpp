@@ -18,6 +18,14 @@ struct ScriptedProgress : ConfigLevelProgressPort {
 
 class RemoteConfigTest : public LiveTest {
  protected:
+  // Firebase and the remote config last the process: each test begins as a new player's first start does, before
+  // Firebase has started and in no test group, and leaves Firebase as it found it.
+  RemoteConfigTest() {
+    FirebaseState::Instance().SetInitialized(false);
+    config.SetGroupId("");
+  }
+  ~RemoteConfigTest() override { FirebaseState::Instance().SetInitialized(firebaseFound); }
+
   void Fetch() {
     FirebaseState::Instance().SetInitialized(true);
     const auto task = config.FetchDataAsync();
@@ -31,6 +39,7 @@ class RemoteConfigTest : public LiveTest {
     return ABTestManager::Instance();
   }
 
+  const bool firebaseFound = FirebaseState::Instance().Initialized();
   ChangeableConfig& config = ChangeableConfig::Instance();
   DesktopRemoteConfigService& service = DesktopRemoteConfigService::Use();
   KeptPort<ConfigLevelProgressPort> keptProgress{configLevelProgress};
