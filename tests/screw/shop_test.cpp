@@ -12,6 +12,7 @@
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "support/kept_slots.h"
+#include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -142,6 +143,27 @@ TEST_F(ScrewShop, TheFirstPayPackFollowsItsChainItsLimitItsPauseAndItsPacksLevel
   StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().SetIsBuy(false);
   StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().SetCurShowPackIndex(-1);
   EXPECT_FALSE(Shop().CanFirstPayPackShow()) << "a damaged place in the chain";
+}
+
+// The screw pack writes its amounts as the screw mode does: its coins, keys, lives and unlimited lives bare, the rest
+// with an "x".
+TEST_F(ScrewShop, TheFirstPayPackWindowWritesTheScrewModesAmounts) {
+  StorageManager::GetStorage<StorageSMHome>()->FirstPayPackData().SetCurShowPackIndex(1);
+  UIManager::Instance().OpenWindow(SMUINameConst::UISMFirstPayPack);
+  game.WaitFor("SMFirstPayPack/Root/PayButton");
+  game.Wait(1.5);
+  const Ref<UIWindow> window = UIManager::Instance().GetOpenedWindowByPath(SMUINameConst::UISMFirstPayPack);
+  ASSERT_TRUE(window);
+  const auto amount = [&window](const std::string& holder) {
+    const Ref<Node> slot = window->Find(holder);
+    if (!slot || slot->ChildCount() == 0) return std::string("none");
+    return slot->ChildAt(0)->Child<LocalizeTextMeshProUGUI>("NumberText")->GetText();
+  };
+  // The pack: 1800 screw coins and two of each booster, with 30 minutes of unlimited lives and 3 keys as extras.
+  EXPECT_EQ(amount("Root/ZJ/RewardGroup/Top"), "1800");
+  EXPECT_EQ(amount("Root/ZJ/RewardGroup/Down"), "x2");
+  EXPECT_EQ(amount("Root/ZJ/Extra/ExtraItemPar/ExtraItemPar1").front(), '3');
+  EXPECT_EQ(amount("Root/ZJ/Extra/ExtraItemPar/ExtraItemPar2"), "3");
 }
 
 TEST_F(ScrewShop, TheWindowShowsTheShortPageThenAllAndOneCellForBothRemovalsOfAds) {

@@ -57,6 +57,7 @@ const FirstPayPackWindowTraits ScrewScripts::SMFirstPayPackController::kTraits{
     .hideState = "SMFirstPayPack_hide",
     .itemOpenState = "SMFirstPayPackItem_open",
     .hideSound = false,
+    .amount = &ResData::GetResNumShow_New,
 };
 
 const FirstPayPackWindowTraits FirstPayPackController::kTraits{
@@ -176,7 +177,7 @@ Ref<Node> FirstPayPackWindow::MakeItem(Node* parent, const ResData& reward) {
   if (!_tempItem || !parent) return nullptr;
   const Ref<Node> item = _tempItem->Instantiate(parent);
   item->Child<Image>("Icon")->SetSprite(reward.GetIconSprite());
-  item->Child<LocalizeTextMeshProUGUI>("NumberText")->SetText(reward.GetResNumShow());
+  item->Child<LocalizeTextMeshProUGUI>("NumberText")->SetText((reward.*_traits.amount)());
   return item;
 }
 

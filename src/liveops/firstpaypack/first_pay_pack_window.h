@@ -29,6 +29,8 @@ struct FirstPayPackWindowTraits {
   std::string_view itemOpenState;
   // Whether the hide also plays the closing sound after the button's own.
   bool hideSound = true;
+  // An item's amount as the mode writes it: each mode leaves its own coins, keys and lives without the "x".
+  std::string (ResData::*amount)() const = &ResData::GetResNumShow;
 };
 
 // The first-purchase pack: its items in two rows, the extra items that drop in after a moment, and the discount
