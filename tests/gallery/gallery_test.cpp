@@ -1263,21 +1263,21 @@ class FullestPileUnderTheGoals : public testing::TestWithParam<std::tuple<std::p
 
 TEST_P(FullestPileUnderTheGoals, LeavesTheBoxsBackRimAndEveryThingInItClear) {
   const auto& [size, level] = GetParam();
-  Driver game({.width = size.first, .height = size.second});
-  game.EnterLobby();
-  TMatchLobby::Enter(game, level);
-  for (int deal = 1; deal <= 3; ++deal) {
-    SCOPED_TRACE(testing::Message() << "deal " << deal);
-    RcModel::StorageTMatch().SetMainLevelFailCnt(0);
-    ASSERT_TRUE(RcModel::Instance().EnterMatchGame());
-    game.WaitUntil("the level's play", InPlay, 15);
-    ASSERT_EQ(RcSystem::LevelCtl->LevelData().level, level);
-    game.Wait(1);
-    ExpectThePileUnderTheGoals(game);
-    RcModel::Instance().EnterMatchLobby();
-    game.WaitUntil(
-        "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
-  }
+  CheckFrom(Exhibit::Setting::Lobby, {.width = size.first, .height = size.second}, [&](Driver& game) {
+    TMatchLobby::Enter(game, level);
+    for (int deal = 1; deal <= 3; ++deal) {
+      SCOPED_TRACE(testing::Message() << "deal " << deal);
+      RcModel::StorageTMatch().SetMainLevelFailCnt(0);
+      ASSERT_TRUE(RcModel::Instance().EnterMatchGame());
+      game.WaitUntil("the level's play", InPlay, 15);
+      ASSERT_EQ(RcSystem::LevelCtl->LevelData().level, level);
+      game.Wait(1);
+      ExpectThePileUnderTheGoals(game);
+      RcModel::Instance().EnterMatchLobby();
+      game.WaitUntil(
+          "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+    }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, FullestPileUnderTheGoals,

@@ -224,7 +224,7 @@ std::vector<Part> Receive(int pipe) {
   return parts;
 }
 
-[[noreturn]] void CheckInThisProcess(int pipe, const fs::path& output, const Exhibit& exhibit,
+[[noreturn]] void CheckInThisProcess(int pipe, const fs::path& output, const std::function<void(Driver&)>& complete,
                                      const std::function<void(Driver&)>& check) {
   const int written = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (written >= 0) {
@@ -242,7 +242,7 @@ std::vector<Part> Receive(int pipe) {
     Driver& game = *Kept()->game;
     try {
       game.Resume();
-      exhibit.Complete(game);
+      complete(game);
       check(game);
     } catch (const std::exception& error) {
       ADD_FAILURE() << "C++ exception with description \"" << error.what() << "\" thrown in the test body.";
@@ -257,8 +257,10 @@ std::vector<Part> Receive(int pipe) {
   std::exit(0);
 }
 
-void CheckForked(const Exhibit& exhibit, const DriveOptions& options, const std::function<void(Driver&)>& check) {
-  Start& start = StartFor(options, exhibit.setting);
+// Completes the page and checks it in a process forked from the held start of its setting.
+void CheckForked(Exhibit::Setting setting, const std::function<void(Driver&)>& complete, const DriveOptions& options,
+                 const std::function<void(Driver&)>& check) {
+  Start& start = StartFor(options, setting);
   for (const std::string& error : start.errors) ADD_FAILURE() << "engine error: " << error;
   Files::SetDataFolder(start.folder);
   start.RestoreFolder();
@@ -273,7 +275,7 @@ void CheckForked(const Exhibit& exhibit, const DriveOptions& options, const std:
   ASSERT_GE(page, 0) << std::strerror(errno);
   if (page == 0) {
     close(pipe[0]);
-    CheckInThisProcess(pipe[1], output, exhibit, check);
+    CheckInThisProcess(pipe[1], output, complete, check);
   }
   close(pipe[1]);
   const std::vector<Part> parts = Receive(pipe[0]);
@@ -302,6 +304,22 @@ void CheckForked(const Exhibit& exhibit, const DriveOptions& options, const std:
                   << (said.size() > kMostShown ? said.substr(said.size() - kMostShown) : said);
   }
   if (skipped && !testing::Test::HasFailure()) GTEST_SKIP() << skip;
+}
+
+// Whether this process checks the running test's page of this start, and if so clears the way for its result.
+bool ChecksHere(const DriveOptions& options, Exhibit::Setting setting) {
+  // A test's pages are all checked in the batch of its first page's start.
+  TestInBatch& running = Running();
+  if (running.leftToAnother || (!running.checked && OwnStart() && StartOf(options, setting) != OwnStart())) {
+    running.leftToAnother = true;
+    return false;
+  }
+  if (!running.checked && OwnStart()) {
+    std::error_code ignored;
+    fs::remove(ResultOf(*testing::UnitTest::GetInstance()->current_test_info()), ignored);
+  }
+  running.checked = true;
+  return true;
 }
 
 // Writes each test's outcome to a file of its own below the results folder, for ctest to read as that test's. It
@@ -349,21 +367,23 @@ void LetGoOfTheHeldGame() { Kept().reset(); }
 void CheckPage(const std::string& exhibit, const DriveOptions& options, const std::function<void(Driver&)>& check) {
   const Exhibit& shown = Gallery::Whole().Named(exhibit);
   if (ResultsFolder()) {
-    // A test's pages are all checked in the batch of its first page's start.
-    TestInBatch& running = Running();
-    if (running.leftToAnother || (!running.checked && OwnStart() && StartOf(options, shown.setting) != OwnStart())) {
-      running.leftToAnother = true;
-      return;
+    if (ChecksHere(options, shown.setting)) {
+      CheckForked(shown.setting, [&](Driver& game) { shown.Complete(game); }, options, check);
     }
-    if (!running.checked && OwnStart()) {
-      std::error_code ignored;
-      fs::remove(ResultOf(*testing::UnitTest::GetInstance()->current_test_info()), ignored);
-    }
-    running.checked = true;
-    return CheckForked(shown, options, check);
+    return;
   }
   Driver game(options);
   shown.Stage(game);
+  check(game);
+}
+
+void CheckFrom(Exhibit::Setting setting, const DriveOptions& options, const std::function<void(Driver&)>& check) {
+  if (ResultsFolder()) {
+    if (ChecksHere(options, setting)) CheckForked(setting, [](Driver&) {}, options, check);
+    return;
+  }
+  Driver game(options);
+  Exhibit::Reach(setting, game);
   check(game);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "drive/driver.h"
+#include "drive/gallery/gallery.h"
 
 namespace velmora {
 
@@ -16,6 +17,9 @@ namespace velmora {
 // (VELMORA_PAGE_START, a language and a setting: "de/Lobby") checks only the tests whose first page has that start,
 // and leaves the others, and their results, to the batches of theirs.
 void CheckPage(const std::string& exhibit, const DriveOptions& options, const std::function<void(Driver&)>& check);
+
+// The same for a check that plays on from the setting itself, as on a fresh game brought to it.
+void CheckFrom(Exhibit::Setting setting, const DriveOptions& options, const std::function<void(Driver&)>& check);
 
 // Ends the game that the last pages started from, if any.
 void LetGoOfTheHeldGame();

@@ -109,5 +109,16 @@ TEST_F(PagesOfOneStart, CheckEveryPageOfATestThatBeginsWithTheirs) {
   EXPECT_EQ(FailuresOfAPageIn("en"), 1);
 }
 
+// A test that plays on from a setting is batched as one that checks a page there.
+TEST_F(PagesOfOneStart, CheckATestThatPlaysOnFromTheirSetting) {
+  const auto failuresFrom = [](std::string locale) {
+    return FailuresOf([&] {
+      CheckFrom(Exhibit::Setting::Interface, {.locale = locale}, [](Driver&) { ADD_FAILURE() << "checked"; });
+    });
+  };
+  EXPECT_EQ(failuresFrom("de"), 1);
+  EXPECT_EQ(failuresFrom("en"), 1);
+}
+
 }  // namespace
 }  // namespace velmora
