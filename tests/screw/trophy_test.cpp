@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/scenes/scene_fsm.h"
 #include "drive/activity_listing.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
@@ -15,6 +16,8 @@
 #include "support/engine_test.h"
 #include "ui/lists/table_view_tm.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -225,6 +228,20 @@ TEST_F(ScrewTrophyTest, InTheRewardTimeAPlaceWithoutARewardIsConfirmedByTapsAndP
 TEST_F(ScrewTrophyTest, TheBoardsInfoButtonLeadsToTheStartPopup) {
   LeaveTheBoardBy("e_InfoBtn");
   game.WaitFor("TrophyPop/Root/e_PlayBtn");
+}
+
+// The start popup leaves by itself once the contest's time is out, and starts no level.
+TEST_F(ScrewTrophyTest, TheStartPopupClosesByItselfWhenTheContestsTimeRunsOut) {
+  Start(R"([{"Id": 1, "NameRobot": "Rivet"}])");
+  UIManager::Instance().OpenWindow(SMUINameConst::TrophyPop);
+  game.WaitFor("TrophyPop/Root/e_PlayBtn");
+  game.Wait(1.5);
+  EXPECT_TRUE(game.Sees("TrophyPop")) << "time is left";
+  const int lives = UserData::Instance().GetRes(ResourceId::SMEnergy);
+  game.Skip(5 * 24 * 3600);
+  game.WaitForGone("TrophyPop", 3);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMEnergy), lives) << "no level started";
+  EXPECT_TRUE(SceneFsm::Instance().IsInHome());
 }
 
 // The entrance tapped as the board's way out ends, in the frame in which it is no longer seen: the board opens anew and

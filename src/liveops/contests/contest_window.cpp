@@ -6,10 +6,10 @@
 
 namespace velmora {
 
-void ContestWindow::CloseWithState(std::string state, Action<> beforeClose) {
+void ContestWindow::CloseWithState(std::string state, Action<> beforeClose, bool buttonSound) {
   if (_closing) return;
   _closing = true;
-  AudioManager::Instance().PlaySound("sfx_button_m");
+  if (buttonSound) AudioManager::Instance().PlaySound("sfx_button_m");
   auto close = [this, beforeClose = std::move(beforeClose)] {
     _closing = false;
     CloseWindowWithinUIMgr(true, beforeClose);
@@ -18,17 +18,19 @@ void ContestWindow::CloseWithState(std::string state, Action<> beforeClose) {
 }
 
 void ContestWindow::ShowLeftTime(std::string_view path, Callback<int64_t()> millisecondsLeft,
-                                 Callback<std::string()> text) {
+                                 Callback<std::string()> text, Action<> atEnd) {
   StopRoutine(_leftTime);
-  _leftTime = StartRoutine(TickLeftTime(std::string(path), std::move(millisecondsLeft), std::move(text)));
+  _leftTime =
+      StartRoutine(TickLeftTime(std::string(path), std::move(millisecondsLeft), std::move(text), std::move(atEnd)));
 }
 
 Routine ContestWindow::TickLeftTime(std::string path, Callback<int64_t()> millisecondsLeft,
-                                    Callback<std::string()> text) {
+                                    Callback<std::string()> text, Action<> atEnd) {
   while (millisecondsLeft() > 0) {
     SetText(path, text());
     co_await Seconds(1);
   }
+  if (atEnd) atEnd();
 }
 
 }  // namespace velmora

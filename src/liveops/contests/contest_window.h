@@ -14,13 +14,17 @@ class ContestWindow : public UIWindowController {
   bool IsClosing() const { return _closing; }
 
  protected:
-  // Plays the button's sound and the state, then runs `beforeClose` and destroys the window. Ignored while closing.
-  void CloseWithState(std::string state, Action<> beforeClose = {});
-  // Writes the text at once and then every second for as long as time is left; then it keeps its last text.
-  void ShowLeftTime(std::string_view path, Callback<int64_t()> millisecondsLeft, Callback<std::string()> text);
+  // Plays the button's sound (unless told not to) and the state, then runs `beforeClose` and destroys the window.
+  // Ignored while closing.
+  void CloseWithState(std::string state, Action<> beforeClose = {}, bool buttonSound = true);
+  // Writes the text at once and then every second for as long as time is left; then it keeps its last text and runs
+  // `atEnd`.
+  void ShowLeftTime(std::string_view path, Callback<int64_t()> millisecondsLeft, Callback<std::string()> text,
+                    Action<> atEnd = {});
 
  private:
-  Routine TickLeftTime(std::string path, Callback<int64_t()> millisecondsLeft, Callback<std::string()> text);
+  Routine TickLeftTime(std::string path, Callback<int64_t()> millisecondsLeft, Callback<std::string()> text,
+                       Action<> atEnd);
 
   bool _closing = false;
   RoutineHandle _leftTime;
