@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "drive/ads.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/timing/time.h"
 #include "modes/screw/activities/adwheel/ad_wheel_windows.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
@@ -120,6 +122,31 @@ TEST_F(ScrewDailyFeatures, TheWheelDrawsItsPrizeByWeightFromTheGroupsPlaces) {
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::SMCoin), coins + 60);
   EXPECT_EQ(Wheel().WheelGroupId(), 0);
   EXPECT_FALSE(SMADWheelRewardModel::Instance().Spin({})) << "no segment, no prize";
+}
+
+// Once the wheel stops, its lights blink for one second; then the window lets go of its mask and leaves.
+TEST_F(ScrewDailyFeatures, TheWheelRestsOneSecondBetweenItsStopAndItsLeaving) {
+  DriveAds::WatchAllUnseen(game);
+  UIManager::Instance().OpenWindow(SMADWheelRewardModel::kMainWindow, {});
+  game.WaitFor("UIADWheelRewardMain/root/e_ClaimButton");
+  DriveAds::WaitForVideo(game);
+  const Ref<UIWindow> window = UIManager::Instance().GetOpenedWindowByPath(SMADWheelRewardModel::kMainWindow);
+  ASSERT_TRUE(window);
+  const Ref<Node> face = window->Find("e_Root/root/e_ZhuanPan");
+  const Ref<Node> mask = window->Find("e_Root/e_Mask");
+  ASSERT_TRUE(face && mask);
+  game.Tap("UIADWheelRewardMain/root/e_ClaimButton");
+  game.WaitUntil("the spin", [&] { return face->LocalEulerAngles().z != 0; });
+  float angle = face->LocalEulerAngles().z;
+  double turned = Time::NowExact();
+  while (mask->ActiveSelf() && Time::NowExact() - turned < 3) {
+    game.Step();
+    if (face->LocalEulerAngles().z == angle) continue;
+    angle = face->LocalEulerAngles().z;
+    turned = Time::NowExact();
+  }
+  EXPECT_FALSE(mask->ActiveSelf());
+  EXPECT_NEAR(Time::NowExact() - turned, 1.0, 0.05) << "from the wheel's last turn to the mask's going";
 }
 
 TEST_F(ScrewDailyFeatures, TheWheelPopsUpToItsDailyLimitApartByItsCooldownAndAgainTheNextDay) {

@@ -1,5 +1,7 @@
 #include "modes/screw/activities/adwheel/ad_wheel_windows.h"
 
+#include <algorithm>
+
 #include "app/backhome/back_home_control.h"
 #include "assets/resources_manager.h"
 #include "economy/rewards/common_rewards.h"
@@ -243,10 +245,10 @@ void UIADWheelRewardMainController::EndSpin() {
 
 Routine UIADWheelRewardMainController::Blink() {
   const Ref<Node> lights = Child("e_Root/root/e_BGShowLight");
-  for (float shown = 0; shown < kRestAfterSpin; shown += kBlinkSeconds) {
-    const bool on = static_cast<int>(shown / kBlinkSeconds) % 2 == 0;
-    SetLights(*lights, [on](int) { return on; });
-    co_await Seconds(kBlinkSeconds);
+  // The lights change every 0.3 s; the rest itself ends after one second, partway through the fourth blink.
+  for (int blink = 0; blink * kBlinkSeconds < kRestAfterSpin; ++blink) {
+    SetLights(*lights, [on = blink % 2 == 0](int) { return on; });
+    co_await Seconds(std::min(kBlinkSeconds, kRestAfterSpin - blink * kBlinkSeconds));
   }
   stopUpdate = true;
   Child("e_Root/e_Mask")->SetActive(false);
