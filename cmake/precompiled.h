@@ -49,3 +49,21 @@
 #ifdef VELMORA_TESTS
 #include <gtest/gtest.h>
 #endif
+
+// Nearly every file uses the string and lists of strings and numbers, and in C++20 the standard library declares none
+// of them made once elsewhere: each object made its own copy of all that it called. They are made once, in the engine
+// (engine/core/standard_instances.cpp), and every other object calls that copy. The members named below are the
+// library's own ones that the most objects held.
+#ifdef __GLIBCXX__
+extern template class std::basic_string<char>;
+extern template class std::vector<std::string>;
+extern template class std::vector<int>;
+extern template void std::string::_M_construct<char*>(char*, char*, std::forward_iterator_tag);
+extern template void std::string::_M_construct<const char*>(const char*, const char*, std::forward_iterator_tag);
+extern template void std::vector<std::string>::_M_realloc_insert<const std::string&>(std::vector<std::string>::iterator,
+                                                                                     const std::string&);
+extern template void std::vector<std::string>::_M_realloc_insert<std::string>(std::vector<std::string>::iterator,
+                                                                              std::string&&);
+extern template void std::vector<int>::_M_realloc_insert<int>(std::vector<int>::iterator, int&&);
+extern template void std::vector<int>::_M_realloc_insert<const int&>(std::vector<int>::iterator, const int&);
+#endif

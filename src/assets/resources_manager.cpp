@@ -20,6 +20,9 @@
 #include "framework/events/sdk_events.h"
 
 namespace velmora {
+
+template class Manager<ResourcesManager>;
+
 namespace {
 
 std::string BundleNameOf(const std::string& key, std::string_view deepPath = {}) {

@@ -207,6 +207,7 @@ class ResourcesManager : public Manager<ResourcesManager> {
   RoutineHandle _preparingPages;
   std::vector<std::string> _atlasPrefixList{"SpriteAtlas/"};
 };
+extern template class Manager<ResourcesManager>;
 
 // Has the engine find its assets through the ResourcesManager.
 void RegisterAssets();

@@ -11,6 +11,8 @@
 
 namespace velmora {
 
+template class Manager<APIManager>;
+
 APIManager::APIManager()
     : _networkStatus(Device::Current().InternetReachability()), _endpoint(std::make_unique<Endpoint>()) {}
 

@@ -109,5 +109,6 @@ class APIManager : public Manager<APIManager> {
   std::unique_ptr<SocketIOManager> _generalChannel;
   std::unique_ptr<SocketIOManager> _notificationChannel;
 };
+extern template class Manager<APIManager>;
 
 }  // namespace velmora

@@ -17,6 +17,9 @@
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
+
+template class Manager<SceneFsm>;
+
 namespace {
 
 // What the level's first frame would otherwise read from the bundles itself: the tiles', the board's and the music's.

@@ -62,5 +62,6 @@ class SceneFsm : public Manager<SceneFsm> {
   IFsmState* _prevState = nullptr;
   StatusType _curStatusType = StatusType::Non;
 };
+extern template class Manager<SceneFsm>;
 
 }  // namespace velmora

@@ -14,6 +14,9 @@ Ref<Node> CreateManagerNode(const std::type_info& type);
 
 // One component for the whole app, made on first use and again if its node has been destroyed. T's constructor must be
 // public. Instance() may be called from any thread once the main thread has made it.
+//
+// A manager that most of the game uses declares Manager<T> instantiated elsewhere, after its class, and instantiates it
+// in its own source: each object that asks for it then calls that copy of Instance() and Create() and makes none.
 template <class T>
 class Manager : public Component {
  public:

@@ -4,6 +4,9 @@
 #include <chrono>
 
 namespace velmora {
+
+template class Manager<EventDispatcher>;
+
 namespace {
 
 constexpr std::chrono::milliseconds kLockPatience{200};

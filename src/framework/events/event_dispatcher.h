@@ -55,6 +55,7 @@ class EventDispatcher : public Manager<EventDispatcher> {
   static uint64_t NewNumber();
   const uint64_t _number = NewNumber();
 };
+extern template class Manager<EventDispatcher>;
 
 // The listeners that one owner adds to the bus. Each is taken off again, in the order it was added, when the list is
 // cleared or destroyed, so a window that holds one as a member stops hearing when it goes. Once the bus is gone, there

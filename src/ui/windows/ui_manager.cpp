@@ -21,6 +21,8 @@
 
 namespace velmora {
 
+template class Manager<UIManager>;
+
 void UIManager::Init() {
   for (const auto& [path, layer, type] : StartupWindows()) _windowsInfo.emplace(std::string(path), {type, layer});
   if (CommonUtils::IsFullScreenIOS()) StartRoutine(WatchOrientation());

@@ -128,5 +128,6 @@ class UIManager : public Manager<UIManager> {
   // Each prepared window, with the letters' generation that it was prepared in and the count of atlases let go by then.
   std::map<std::string, std::pair<int, int>, std::less<>> _prepared;
 };
+extern template class Manager<UIManager>;
 
 }  // namespace velmora
