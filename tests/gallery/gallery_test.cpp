@@ -674,29 +674,70 @@ TEST_P(OnEveryScreen, TheTrophyPrizesTitleStandsAboveItsCup) {
   }
 }
 
+// A contest's prize, shown over the home of its game, whose Play button stands dimmed below it.
+struct ContestPrize {
+  const char* page;
+  const char* window;
+  bool screw;
+
+  std::string Play() const {
+    return screw ? fmt::format("{}/BottomGroup/PlayButton", LobbyPaths::kScrewHome)
+                 : fmt::format("{}/Play", LobbyPaths::kTileHome);
+  }
+  // The bars across the top of the home.
+  std::vector<std::string> Bars() const {
+    if (!screw) return {LobbyPaths::kTileBars};
+    return {LobbyPaths::kScrewBars, fmt::format("{}/TopGroup/SevenChallenge", LobbyPaths::kScrewHome)};
+  }
+};
+
+constexpr ContestPrize kContestPrizes[] = {{"contests-TrophyCollect", "TrophyCollect", false},
+                                           {"contests-ArcheryCollect", "ArcheryCollect", false},
+                                           {"rounds-AirshipRaceCollect", "AirshipRaceCollect", false},
+                                           {"rounds-GolfVSCollect", "GolfVSCollect", false},
+                                           {"screw_contests-TrophyCollect", "TrophyCollect", true},
+                                           {"screw_contests-GolfVSCollect", "GolfVSCollect", true}};
+
 // Over the home, the words under the button of a contest's prize stand clear of the home's dimmed Play button: on a
 // taller phone they lay across its top.
 TEST_P(OnEveryScreen, AContestPrizesWordsStandClearOfTheHomesPlayButton) {
-  const std::string tilePlay = fmt::format("{}/Play", LobbyPaths::kTileHome),
-                    screwPlay = fmt::format("{}/BottomGroup/PlayButton", LobbyPaths::kScrewHome);
-  const struct {
-    const char* page;
-    const char* window;
-    const std::string& play;
-  } prizes[] = {{"contests-TrophyCollect", "TrophyCollect", tilePlay},
-                {"contests-ArcheryCollect", "ArcheryCollect", tilePlay},
-                {"rounds-AirshipRaceCollect", "AirshipRaceCollect", tilePlay},
-                {"rounds-GolfVSCollect", "GolfVSCollect", tilePlay},
-                {"screw_contests-TrophyCollect", "TrophyCollect", screwPlay},
-                {"screw_contests-GolfVSCollect", "GolfVSCollect", screwPlay}};
-  for (const auto& prize : prizes) {
+  for (const ContestPrize& prize : kContestPrizes) {
     Staged(prize.page, "de", [&](Driver& game) {
-      const Ref<Node> words = game.Find(fmt::format("{}/Root/e_TextBtn", prize.window)), play = game.Find(prize.play);
+      const Ref<Node> words = game.Find(fmt::format("{}/Root/e_TextBtn", prize.window)), play = game.Find(prize.Play());
       ASSERT_TRUE(words && play && NodeSearch::IsVisible(*play)) << prize.page;
       const Rect letters = LettersOf(*words), button = NodeSearch::ScreenArea(*play);
       EXPECT_FALSE(letters.Overlaps(button))
           << prize.page << ": the words span " << letters.y << " to " << letters.YMax() << ", the button " << button.y
           << " to " << button.YMax();
+    });
+  }
+}
+
+// A contest's prize stands between the home's top bars and its dimmed Play button, over which its own button stands:
+// on a tablet its title lay over the bars, and a reward of its second row over the Play button's word.
+TEST_P(OnEveryScreen, AContestPrizeStandsBetweenTheHomesBarsAndItsPlayButton) {
+  for (const ContestPrize& prize : kContestPrizes) {
+    Staged(prize.page, "de", [&](Driver& game) {
+      const Ref<Node> title = game.Find(fmt::format("{}/Root/Title", prize.window)), play = game.Find(prize.Play());
+      ASSERT_TRUE(title && play && NodeSearch::IsVisible(*play)) << prize.page;
+      // The screen's rows count upwards.
+      const Rect heading = LettersOf(*title);
+      for (const std::string& path : prize.Bars()) {
+        const Ref<Node> bar = game.Find(path);
+        ASSERT_TRUE(bar && NodeSearch::IsVisible(*bar)) << prize.page << ": " << path;
+        const Rect area = NodeSearch::ScreenArea(*bar);
+        EXPECT_LE(heading.YMax(), area.y) << prize.page << ": the title's letters reach " << heading.YMax() << ", "
+                                          << path << " comes down to " << area.y;
+      }
+      // A row's box holds its rewards, and a window of four rewards or more fills the second.
+      const Rect button = NodeSearch::ScreenArea(*play);
+      for (const char* group : {"RewardGroup1/e_RewardGroup1", "RewardGroup2/e_RewardGroup2"}) {
+        const Ref<Node> row = game.Find(fmt::format("{}/GameObject/{}", prize.window, group));
+        ASSERT_TRUE(row) << prize.page << ": " << group;
+        const Rect area = NodeSearch::ScreenArea(*row);
+        EXPECT_GE(area.y, button.YMax()) << prize.page << ": " << group << " comes down to " << area.y
+                                         << ", the Play button reaches " << button.YMax();
+      }
     });
   }
 }
