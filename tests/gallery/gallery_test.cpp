@@ -828,6 +828,25 @@ TEST_P(OnEveryScreen, TheScrewNoKeysWindowStandsAtTheModesSize) {
   });
 }
 
+// The screw level's lost window, at its tallest with the revive gift, keeps its ribbon on the screen and clear of the
+// level's settings button and number: on a tablet the ribbon touched the top and covered the button.
+TEST_P(OnEveryScreen, TheScrewLevelLostRibbonStandsClearOfTheLevelsSettings) {
+  constexpr float kRoomPixels = 8;
+  Staged("screw-UIGameFail-gift", "de", [&](Driver& game) {
+    const Ref<Node> ribbon = game.Find("UIGameFail/Root/Ribbon"), gift = game.Find("UIGameFail/Root/GiftPar");
+    ASSERT_TRUE(ribbon && gift && NodeSearch::IsVisible(*ribbon) && gift->ActiveInHierarchy());
+    const Rect area = NodeSearch::ScreenArea(*ribbon);
+    EXPECT_LE(area.YMax(), Screen::Size().y - kRoomPixels) << "the ribbon reaches " << area.YMax();
+    for (const char* path : {"UIGame/Root/TopGroup/UIBtn_Setting", "UIGame/Root/TopGroup/LevelText"}) {
+      const Ref<Node> beside = game.Find(path);
+      ASSERT_TRUE(beside && NodeSearch::IsVisible(*beside)) << path;
+      const Rect other = NodeSearch::ScreenArea(*beside);
+      EXPECT_FALSE(area.Overlaps(other)) << path << " spans " << other.y << " to " << other.YMax() << ", the ribbon "
+                                         << area.y << " to " << area.YMax();
+    }
+  });
+}
+
 // A step's reward that carries a time tag ("15Min") shows it inside its row of the 3D weekly challenge's list, clear of
 // the row's rim, which it crossed.
 TEST_P(OnEveryScreen, The3DWeeklyStepsTimeTagStaysInsideItsRow) {
