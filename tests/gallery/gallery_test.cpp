@@ -847,6 +847,32 @@ TEST_P(OnEveryScreen, TheScrewLevelLostRibbonStandsClearOfTheLevelsSettings) {
   });
 }
 
+// A full step's reward of the 3D weekly challenge stands between the lobby's weekly gate and its level plate, both
+// dimmed below it: on a tablet its count ("x2") stood beside the plate's level number, and its title over the gate.
+TEST_P(OnEveryScreen, The3DWeeklyStepsRewardStandsBetweenTheGateAndTheLevelPlate) {
+  Staged("triplematch-UICommonWeeklyChallegeReward", "de", [&](Driver& game) {
+    const Ref<Node> gate = game.Find("UIMain/Root/WeekChallengeGroup"), plate = game.Find("UIMain/Root/LevelShow"),
+                    title = game.Find("UICommonWeeklyChallegeReward/Root/Title"),
+                    reward = game.Find("UICommonWeeklyChallegeReward/Root/RewardGroup/Root/RewardItem");
+    ASSERT_TRUE(gate && plate && title && reward);
+    // The screen's rows count upwards.
+    const Rect gateArea = NodeSearch::ScreenArea(*gate), plateArea = NodeSearch::ScreenArea(*plate);
+    EXPECT_LE(LettersOf(*title).YMax(), gateArea.y) << "the title's letters over the gate";
+    int parts = 0;
+    for (const char* part : {"Icon", "TagImage", "Double"}) {
+      const Ref<Node> shown = reward->Child(part);
+      ASSERT_TRUE(shown) << part;
+      if (!shown->ActiveInHierarchy()) continue;
+      ++parts;
+      const Rect area = NodeSearch::ScreenArea(*shown);
+      EXPECT_GE(area.y, plateArea.YMax())
+          << part << " comes down to " << area.y << ", the plate reaches " << plateArea.YMax();
+      EXPECT_FALSE(area.Overlaps(NodeSearch::ScreenArea(*title))) << part << " under the title";
+    }
+    EXPECT_EQ(parts, 3) << "the page's reward shows its picture, time and count";
+  });
+}
+
 // A step's reward that carries a time tag ("15Min") shows it inside its row of the 3D weekly challenge's list, clear of
 // the row's rim, which it crossed.
 TEST_P(OnEveryScreen, The3DWeeklyStepsTimeTagStaysInsideItsRow) {
