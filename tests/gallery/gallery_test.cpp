@@ -17,6 +17,7 @@
 #ifdef VELMORA_DEV
 #include "debug/inspector/mem_inspector.h"
 #endif
+#include "economy/items/item_auto_claim_model.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
@@ -31,6 +32,7 @@
 #include "engine/scene/scene.h"
 #include "engine/text/text_layout.h"
 #include "framework/events/event_dispatcher.h"
+#include "framework/utils/time_utils.h"
 #include "gallery/pages.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/rooms/room_manager.h"
@@ -179,6 +181,26 @@ TEST_P(WinStreakWait, WritesItsLastLineLikeThePanelsOtherWords) {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, WinStreakWait,
                          testing::Values("rounds-UITileWinStreak-failed", "tm_win_streak-UIWinStreak-wait"));
+
+// The 3D lives window, a life short, shows the time to the next free life while it is known, and no clock when it is
+// not: without a login no refill runs, and the clock stood at zero.
+TEST(The3DLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
+  // Offline first: a game with the server leaves its login to the next game of the process.
+  for (const bool offline : {true, false}) {
+    SCOPED_TRACE(offline ? "offline" : "with the server");
+    Driver game({.offline = offline});
+    Gallery::Whole().Named("triplematch-UIOutLives").Stage(game);
+    // A hidden node is not found by its path from the scene.
+    const Ref<Node> middle = game.Find("UIOutLives/Root/MiddleGruop");
+    ASSERT_TRUE(middle);
+    const Ref<Node> clock = middle->Child("TimeGruop");
+    ASSERT_TRUE(clock);
+    EXPECT_EQ(clock->ActiveInHierarchy(), !offline);
+    if (offline) continue;
+    EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(RcModel::kTMTicket), 0);
+    EXPECT_NE(clock->Child<Text>("TimeText")->GetText(), TimeUtils::GetTimeString(0, true));
+  }
+}
 
 // The window on top of the others, among those that the game's and the triple-match mode's managers show.
 Ref<UIWindowBase> TopWindow() {

@@ -81,6 +81,10 @@ int64_t ItemAutoClaimModel::GetNextClaimCD(int id) const {
   return static_cast<int64_t>(wait->Timestamp() + IntervalOf(*config) - TimeUtils::GetServerMilliseconds());
 }
 
+bool ItemAutoClaimModel::IsWaiting(int id) const {
+  return Stored().AutoClaimItems().ContainsKey(id) && ItemModel::Instance().GetConfigById(id);
+}
+
 void ItemAutoClaimModel::Update() {
   if (Time::UnscaledTime() - _lastPassTime > kPassSeconds) ClaimWhatIsDue();
 }

@@ -15,6 +15,8 @@ class ItemAutoClaimModel : public Manager<ItemAutoClaimModel> {
   void ClaimInitItem();
   // Milliseconds to the next refill, at most 0 when it is due; -1 when none is being waited for.
   int64_t GetNextClaimCD(int id) const;
+  // Whether a refill of the item is being waited for, which GetNextClaimCD's -1 cannot tell from a refill overdue.
+  bool IsWaiting(int id) const;
 
  private:
   void OnEnable() override { ClaimWhatIsDue(); }

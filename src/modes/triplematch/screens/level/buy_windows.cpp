@@ -1,5 +1,7 @@
 #include "modes/triplematch/screens/level/buy_windows.h"
 
+#include <utility>
+
 #include "economy/fx/res_fly_func.h"
 #include "economy/items/item_auto_claim_model.h"
 #include "economy/items/item_model.h"
@@ -249,7 +251,7 @@ void IFRcOutLivesController::Redraw() {
     SetText("Root/MiddleGruop/NomberText", Localized("ui_lives_fulllives_info_2", fmt::format("{0}/{1}", n, max)));
     refill->SetActive(false);
   } else {
-    time->SetActive(true);
+    time->SetActive(_waitKnown);
     refill->SetActive(true);
   }
   Child("Root/ButtonGruop/SettingButton")->SetActive(false);
@@ -264,10 +266,14 @@ void IFRcOutLivesController::Update() {
   const uint64_t unlimited = ItemModel::Instance().GetCountdown(RcModel::kTMTicket);
   const Ref<Text> text = Child<Text>("Root/MiddleGruop/TimeGruop/TimeText");
   if (unlimited < 1) {
-    const int64_t next =
-        ItemAutoClaimModel::HasInstance() ? ItemAutoClaimModel::Instance().GetNextClaimCD(RcModel::kTMTicket) : -1;
+    // While no refill is waited for (none runs without a login) there is no time to show: the clock is hidden then,
+    // rather than standing at zero, and comes back with the wait.
+    const bool known =
+        ItemAutoClaimModel::HasInstance() && ItemAutoClaimModel::Instance().IsWaiting(RcModel::kTMTicket);
+    const int64_t next = known ? ItemAutoClaimModel::Instance().GetNextClaimCD(RcModel::kTMTicket) : 0;
     text->SetText(TimeUtils::GetTimeString(static_cast<int>(std::max<int64_t>(0, next) / 1000), true));
-    if (!_isTMEnergy) {
+    const bool waitChanged = std::exchange(_waitKnown, known) != known;
+    if (!_isTMEnergy || waitChanged) {
       _isTMEnergy = true;
       Redraw();
     }

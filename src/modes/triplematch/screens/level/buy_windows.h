@@ -59,6 +59,8 @@ class IFRcOutLivesController : public UIWindowForRcOnlyController {
   int RefillPrice() const;
 
   bool _isTMEnergy = true;
+  // Whether the time to the next free life is known: no refill runs without a login.
+  bool _waitKnown = true;
   EventSubscriptions _listening;
 };
 
