@@ -1,7 +1,9 @@
 #include "economy/economy_test.h"
 #include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/rewards/common_rewards.h"
+#include "framework/utils/common_time.h"
 #include "storage/records/storage_common.h"
+#include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
 
 namespace velmora {
@@ -42,6 +44,39 @@ TEST_F(LivesTest, AreNotSpentWhileUnlimitedHoweverLongThatIs) {
   EXPECT_EQ(Energy().EnergyNumber(), 1);
   Skip(2 * kMonth);
   EXPECT_FALSE(Energy().IsEnergyUnlimited());
+}
+
+// The checks skip frames in which nothing that they read has changed, yet each change is seen in the first frame after
+// it: a life's return, a record written from outside, the end of unlimited time and a clock set back into it.
+TEST_F(LivesTest, SeeEachChangeInTheFirstFrameAfterIt) {
+  const auto stepTo = [](double secondsAhead) {
+    Clock::Manual()->Advance(secondsAhead - kFrameSeconds / 2);
+    Step();
+  };
+  Energy().SetEnergy(5);
+  Energy().SetEnergy(4);
+  Step(2);
+  stepTo(static_cast<double>(Energy().LeftAutoAddEnergyTime()) / 1000 - kFrameSeconds);
+  EXPECT_EQ(Energy().EnergyNumber(), 4);
+  Step();
+  EXPECT_EQ(Energy().EnergyNumber(), 5);
+
+  StorageHome& home = *StorageManager::GetStorage<StorageHome>();
+  home.SetEnergy(2);
+  home.SetLastAddEnergyTime(CommonUtils::GetTimeStamp() - 2 * kStep * 1000);
+  Step();
+  EXPECT_EQ(Energy().EnergyNumber(), 4);
+
+  Energy().AddEnergyUnlimitedTime(60 * 1000, {}, true);
+  Step();
+  ASSERT_TRUE(Energy().IsEnergyUnlimitedState());
+  stepTo(static_cast<double>(Energy().EnergyUnlimitedLeftTime()) / 1000 - kFrameSeconds);
+  EXPECT_TRUE(Energy().IsEnergyUnlimitedState());
+  Step();
+  EXPECT_FALSE(Energy().IsEnergyUnlimitedState());
+  Clock::Manual()->SetUtcNow(Clock::UtcNow().AddSeconds(-10));
+  Step();
+  EXPECT_TRUE(Energy().IsEnergyUnlimitedState());
 }
 
 TEST_F(LivesTest, TheDaysDiscountIsUsedUpOnlyByAPurchase) {

@@ -1,5 +1,6 @@
 #include "economy/energy/lives.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "configs/global_config_manager.h"
@@ -30,10 +31,27 @@ int Lives::MaxUserExtraEnergy() const { return OrDefault(Setting("MaxUserExtraEn
 int64_t Lives::RefillStep() const { return int64_t{Setting("EnergyRefillTime")} * kMillisecondsPerSecond; }
 
 void Lives::Tick() {
+  const int64_t now = CommonUtils::GetTimeStamp();
+  // A clock set back may bring back unlimited time, so a moment before the last check runs them too.
+  if (Load() == _checked && now >= _checkedAt && now < _checkAgainAt) return;
+  // Until the settings have come, every frame.
+  _checkAgainAt = 0;
   if (Setting(kCapKey) < 1) return;
   if (!IsEnergyFull() && IsTimeToAutoAddEnergy()) AutoAddEnergy();
   const bool unlimited = IsEnergyUnlimited();
   if (std::exchange(_wasUnlimited, unlimited) != unlimited) Announce(0);
+  _checked = Load();
+  _checkedAt = now;
+  _checkAgainAt = NextCheck(_checked, now);
+}
+
+int64_t Lives::NextCheck(const Record& record, int64_t now) const {
+  int64_t next = now + kMillisecondsPerSecond;
+  for (const int64_t moment :
+       {record.lastAddEnergyTime + RefillStep(), record.unlimitedEndSeconds * kMillisecondsPerSecond}) {
+    if (moment > now) next = std::min(next, moment);
+  }
+  return next;
 }
 
 bool Lives::SetEnergy(int num) {

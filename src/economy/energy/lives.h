@@ -52,6 +52,8 @@ class Lives {
     // When the wait for the next life began.
     int64_t lastAddEnergyTime = 0;
     int64_t unlimitedEndSeconds = 0;
+
+    bool operator==(const Record&) const = default;
   };
 
   virtual Record Load() const = 0;
@@ -64,16 +66,23 @@ class Lives {
   // The cap while something, such as a mode's gold pass, raises it.
   virtual std::optional<int> RaisedCap() const { return std::nullopt; }
 
-  // Once a frame.
+  // Once a frame. Its checks run when the record has changed, when the clock reaches a life's return or the end of
+  // unlimited time or is set back, and otherwise once a second of the clock, which takes up a changed setting or cap.
   void Tick();
 
  private:
+  // The clock's moment at which the checks must run again, at most a second after `now`.
+  int64_t NextCheck(const Record& record, int64_t now) const;
   int64_t RefillStep() const;
   void Announce(int change) const;
   void Report(int64_t amount, int64_t current, const ItemChangeReasonArgs& reason) const;
 
   int64_t _unlimitedDelayShowTime = 0;
   bool _wasUnlimited = false;
+  // What the checks last ran on, and when they run again.
+  Record _checked;
+  int64_t _checkedAt = 0;
+  int64_t _checkAgainAt = 0;
 };
 
 }  // namespace velmora
