@@ -121,6 +121,10 @@ void UIHomeMainController::AddSideBars() {
   add(AuxUIType::Top, OwnNode().Add<MainAux_TopController>());
   for (const AuxUIType side : {AuxUIType::SMLeft, AuxUIType::SMRight})
     add(side, screwLobby->AddSideBar(OwnNode(), side));
+  const auto pair = [this](AuxUIType left, AuxUIType right) {
+    return ColumnPair{_auxiliaryControllers.ValueOr(left), _auxiliaryControllers.ValueOr(right)};
+  };
+  _fittedColumns = {pair(AuxUIType::Left, AuxUIType::Right), pair(AuxUIType::SMLeft, AuxUIType::SMRight)};
 }
 
 void UIHomeMainController::AddListeners() {
@@ -175,19 +179,16 @@ void UIHomeMainController::ShowStartView() {
 
 void UIHomeMainController::Update() {
   FollowWindowOrder();
-  FitColumns(AuxUIType::Left, AuxUIType::Right);
-  FitColumns(AuxUIType::SMLeft, AuxUIType::SMRight);
+  for (const ColumnPair& columns : _fittedColumns) FitColumns(columns);
 }
 
-// Both columns shrink alike, so that their entries stay one size.
-void UIHomeMainController::FitColumns(AuxUIType left, AuxUIType right) {
+void UIHomeMainController::FitColumns(const ColumnPair& columns) {
   constexpr int kMostFitted = 7;
-  const auto leftBar = _auxiliaryControllers.ValueOr(left);
-  const auto rightBar = _auxiliaryControllers.ValueOr(right);
-  if (!leftBar || !rightBar) return;
-  const int count = std::min(std::max(leftBar->GetChildCount(), rightBar->GetChildCount()), kMostFitted);
-  leftBar->AdjustShowArea(count);
-  rightBar->AdjustShowArea(count);
+  const auto& [left, right] = columns;
+  if (!left || !right) return;
+  const int count = std::min(std::max(left->GetChildCount(), right->GetChildCount()), kMostFitted);
+  left->AdjustShowArea(count);
+  right->AdjustShowArea(count);
 }
 
 void UIHomeMainController::OnDestroy() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 
 #include "economy/wallet/resource_id.h"
@@ -112,7 +113,11 @@ class UIHomeMainController : public UIWindowController {
   void AddListeners();
   void InitAnimGroups();
   void ShowStartView();
-  void FitColumns(AuxUIType left, AuxUIType right);
+  // Both columns shrink alike, so that their entries stay one size.
+  struct ColumnPair {
+    Ref<SuperMainController> left, right;
+  };
+  static void FitColumns(const ColumnPair& columns);
   Ref<Main_SMHomeController> ScrewHome() const;
 
   void ShowOnlyCurrentView();
@@ -148,6 +153,8 @@ class UIHomeMainController : public UIWindowController {
 
   OrderedMap<UIType, Ref<SuperMainController>> _mainControllers;
   OrderedMap<AuxUIType, Ref<SuperMainController>> _auxiliaryControllers;
+  // The tile game's columns and the screw mode's, fitted each frame.
+  std::array<ColumnPair, 2> _fittedColumns;
   std::map<UIType, BubbleData> _bubbleDatas;
   // The triple-match lobby has taken over, and has tabs of its own.
   // When the arrival ends, in unscaled seconds. A moment rather than a timer: a scene passage kills the tweens, and a
