@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
@@ -25,6 +26,23 @@ inline std::filesystem::path KeptAt(std::string_view name) {
   return TestFolder().parent_path() / fmt::format("velmora-test-{}-stage-{}", getppid(), name);
 }
 
+// Copies a data folder. A file that the content's export made a second name for the content's own bundle stays one:
+// the game only ever replaces such a file whole, and the copy then keeps the bytes that it had.
+inline void CopyDataFolder(const std::filesystem::path& from, const std::filesystem::path& to) {
+  namespace fs = std::filesystem;
+  fs::create_directories(to);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
+    const fs::path target = to / entry.path().lexically_relative(from);
+    if (entry.is_directory()) {
+      fs::create_directories(target);
+      continue;
+    }
+    std::error_code unlinked = std::make_error_code(std::errc::operation_not_supported);
+    if (entry.is_regular_file() && entry.hard_link_count() > 1) fs::create_hard_link(entry.path(), target, unlinked);
+    if (unlinked) fs::copy(entry.path(), target);
+  }
+}
+
 // Copies the data folder and the files beside it, in place of what was kept under that name before.
 inline void Keep(std::string_view name) {
   namespace fs = std::filesystem;
@@ -32,7 +50,7 @@ inline void Keep(std::string_view name) {
   const fs::path kept = KeptAt(name);
   fs::remove_all(kept);
   fs::create_directories(kept);
-  fs::copy(Files::DataFolder(), kept / "data", fs::copy_options::recursive);
+  CopyDataFolder(Files::DataFolder(), kept / "data");
   for (const fs::directory_entry& file : fs::directory_iterator(TestFolder())) {
     if (file.is_regular_file()) fs::copy_file(file.path(), kept / file.path().filename());
   }
@@ -45,8 +63,7 @@ inline bool TakeUp(std::string_view name) {
   if (!fs::is_directory(kept / "data")) return false;
   Preferences::Close();
   fs::remove_all(Files::DataFolder());
-  fs::create_directories(Files::DataFolder());
-  fs::copy(kept / "data", Files::DataFolder(), fs::copy_options::recursive);
+  CopyDataFolder(kept / "data", Files::DataFolder());
   for (const fs::directory_entry& file : fs::directory_iterator(kept)) {
     if (file.is_regular_file())
       fs::copy_file(file.path(), TestFolder() / file.path().filename(), fs::copy_options::overwrite_existing);
