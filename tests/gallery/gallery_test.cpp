@@ -1871,6 +1871,20 @@ TEST_P(OnEveryScreen, The3DStoresWholeListReachesTheFootOfItsFrame) {
   });
 }
 
+// A contest's lost window asks to try again on one line of its small button, in English, whose words are the
+// longest there, and the words stay on the button.
+TEST_P(OnEveryScreen, AContestsLostWindowAsksToTryAgainOnOneLine) {
+  Staged("contests-UIRankingFailed", "en", [&](Driver& game) {
+    const Ref<Node> button = game.Find("UIRankingFailed/Root/WindowsGroup/BG/ButtonsGroup/ReplayButton");
+    ASSERT_TRUE(button);
+    const Ref<Node> label = button->Find("Text");
+    ASSERT_TRUE(label && label->Get<Text>());
+    EXPECT_EQ(label->Get<Text>()->Layout().Lines().size(), 1u) << '"' << label->Get<Text>()->GetText() << '"';
+    const Rect area = NodeSearch::ScreenArea(*button), letters = LettersOf(*label);
+    EXPECT_TRUE(letters.x >= area.x && letters.XMax() <= area.XMax()) << "the words run off the button";
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,
                          testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
 
