@@ -112,8 +112,8 @@ TEST_F(AsmrScreens, TheListShowsLocksRewardsAndReminderAndFetchesALevelOrSaysWhy
   OpenLobby();
   game.Tap("UICreature/RightButton");
   game.Wait(1);
-  // Level 7 follows the last creature and is built in; 8 must be fetched; 9 waits for 8.
-  EXPECT_TRUE(game.Sees("=Friend 7"));
+  // Level 7 (Max) follows the last creature and is built in; 8 must be fetched; 9 waits for 8.
+  EXPECT_TRUE(game.Sees("=Max"));
   const auto cell = [&](int index) {
     return game.Find("UICreature")->Find("Root/Content/UIMain/Root/Scroll View/Viewport/Content")->ChildAt(index);
   };

@@ -530,6 +530,29 @@ TEST_P(OnEveryScreen, TheCareFriendsCoinsStandClearOfTheirKeys) {
   });
 }
 
+// The care friends of the list are called by their names, each its own, and not by a number, in every language.
+class CareFriendsList : public testing::TestWithParam<std::string> {};
+
+TEST_P(CareFriendsList, CallsEachFriendByItsOwnName) {
+  CheckPage("asmr-UICreature-list-far", {.locale = GetParam()}, [&](Driver& game) {
+    const Ref<Node> content = game.Find("UIMain/Root/Scroll View/Viewport/Content");
+    ASSERT_TRUE(content);
+    std::vector<std::string> names;
+    for (const Ref<Node>& row : content->Children()) {
+      const Ref<Node> title = row->Find("Image/Title");
+      if (!title || !title->Get<Text>()) continue;
+      const std::string name = title->Get<Text>()->GetText();
+      EXPECT_FALSE(name.empty());
+      EXPECT_FALSE(std::ranges::any_of(name, [](char c) { return c >= '0' && c <= '9'; })) << '"' << name << '"';
+      EXPECT_EQ(std::ranges::count(names, name), 0) << '"' << name << "\" twice";
+      names.push_back(name);
+    }
+    EXPECT_GE(names.size(), 12u);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, CareFriendsList, testing::Values("en", "de", "ja"));
+
 // The calendar stands whole on every screen, the ribbon of its month's name too: on a tablet it is shown smaller.
 TEST_P(OnEveryScreen, TheCalendarStandsWholeWithItsRibbon) {
   Staged("challengenew-DailyChallengeNewMain", "de", [&](Driver& game) {
