@@ -133,6 +133,25 @@ TEST_F(Shopping, WinsFlyIntoThePiggyBankAndAPlayerBuysIt) {
   EXPECT_FALSE(bank.IsPiggyBankOpen());
 }
 
+// The store took the payment as the game stopped, before the game had heard of it, and the process goes on: the next
+// start of the game in it delivers the goods once and settles the payment.
+TEST_F(Shopping, APaymentLeftAtTheStoreArrivesOnceAtTheNextStartInTheSameProcess) {
+  {
+    Driver game;
+    game.EnterLobby();
+    Store().Pay(kFirstCoinsProduct);
+  }
+  Driver game;
+  game.EnterLobby();
+  game.WaitUntil(
+      "the payment to be settled", [] { return CoinsGained() > 0 && IsSettled(); },
+      IAPManager::checkPendingPurchaseInterval + 2);
+  SkipToScan(game);
+  EXPECT_EQ(CoinsGained(), kFirstCoins);
+  EXPECT_EQ(CentsBooked(), kFirstCoinsCents);
+  EXPECT_EQ(Store().SalesMade(), 1);
+}
+
 void ExpectAfterRestart(int purchases) {
   Driver game;
   game.EnterLobby();

@@ -42,9 +42,11 @@ SDK& SDK::GetInstance() {
 }
 
 void SDK::Initialize(bool isLowPowerDevice) {
-  // The services outlive a start of the game; a later start in the same process starts only the ads again.
+  // The services outlive a start of the game. A later start in the same process starts the ads again, and the
+  // purchases anew: they tick on the timers of a start, and read the payments and the store of its data folder.
   if (std::exchange(_initialized, true)) {
     if (_adsManager) _adsManager->Initialize(isLowPowerDevice);
+    if (_iapManager) StartGuarded("IAP", Bind(this, &SDK::StartPurchases));
     return;
   }
   try {

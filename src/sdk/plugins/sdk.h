@@ -28,7 +28,7 @@ class SDK {
 
   static SDK& GetInstance();
 
-  // The first call starts the services; a later one, at a later start of the game, only the ads again.
+  // The first call starts the services; a later one, at a later start of the game, only the ads and the purchases.
   void Initialize(bool isLowPowerDevice = false);
   void DisposePlugin(const std::string& pluginId);
   void Clear() {}
