@@ -127,6 +127,8 @@ void UIMain::ShowProgressAni() {
       return last.Level + 1;
     };
     from = levelBelow(Record().LastShowPoint());
+    // Points still short of level 1 fill its bar at a level's pace: counted as the whole pass, as LevelUp counts them,
+    // they would flash by.
     to = levelBelow(Record().CollectPoint());
   } else {
     if (Record().CyclicPointRecord() == 0) Record().SetCyclicPointRecord(last.Point);
@@ -169,6 +171,7 @@ void UIMain::ShowAddAni(int curLevel, float time) {
     target = std::max(Pass().NeedPoint(), 1);
     init = shown - Record().CyclicPointRecord();
     reach = collected - Record().CyclicPointRecord();
+    // "Max" in the player's language.
     _levelText->SetText(Localized("UI_bp_max"));
     ShowCounter(init, target);
     _slider->SetValue(std::min(static_cast<float>(init) / static_cast<float>(target), 1.f));

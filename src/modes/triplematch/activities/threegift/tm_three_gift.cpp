@@ -47,6 +47,8 @@ void OpenStoreAfterShortfall(int sourceType) {
   if (sourceType == Offers::kPropShortage || sourceType == Offers::kReviveShortage) itemWindows->OpenStorePartPopup();
 }
 
+// The window is the tile mode's: a four- and a five-item pack keep the places that it gives them, and the buy-all line
+// is its sentence around the discount.
 const ThreeGiftTraits kTMThreeGiftPack{
     .activityType = kThreePackType,
     .module = []() -> ConfigManagerBase& { return TMThreePackConfigManager::Instance(); },
