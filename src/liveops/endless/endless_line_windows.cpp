@@ -150,7 +150,13 @@ void EndlessLineItem::OnClickBuy() {
   // One claim at a time: the step that has just become current waits for the line to settle.
   if (isClick || _window->IsPlayingAnim()) return;
   isClick = true;
-  if (_line->ShopId >= 1) return ShopModel::Instance().Purchase(_line->ShopId);
+  if (_line->ShopId >= 1) {
+    ShopModel& shop = ShopModel::Instance();
+    shop.Purchase(_line->ShopId);
+    // A purchase that the shop refuses at once (offline, no store) raises no failure: the step takes taps again.
+    if (!shop.IsPaying()) isClick = false;
+    return;
+  }
   if (!offer.ClaimFree(_line->Id)) {
     isClick = false;
     return;

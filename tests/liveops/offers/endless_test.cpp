@@ -16,6 +16,7 @@
 #include "liveops/endless/treasure_windows.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
+#include "shop/shop_model.h"
 #include "storage/records/activities/offer_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -122,6 +123,40 @@ TEST_F(EndlessOffers, EachClaimSlidesTheLineDownOnePlace) {
       EXPECT_NEAR(mover->LocalPosition().y, to, 1);
       EXPECT_EQ(content->ChildAt(n - 1), mover);
     }
+    UIManager::Instance().CloseWindow(offer->Traits().mainWindow);
+    game.Step(2);
+  }
+}
+
+// Offline the shop refuses a paid step at once and says why. Nothing is under way then, so every tap on the step asks
+// the shop again.
+TEST_F(EndlessOffers, AStepThatTheShopRefusedAtOnceTakesTheNextTap) {
+  for (EndlessLineOffer* offer : {&sea, &music}) {
+    SCOPED_TRACE(offer->Guid());
+    const auto lines = offer->GetRewardLines();
+    const auto paid = std::ranges::find_if(lines, [](const auto& line) { return line && line->ShopId > 0; });
+    ASSERT_NE(paid, lines.end());
+    offer->SetCurrentLine((*paid)->Id);
+    offer->OpenMainUI(false);
+    const auto window = UIManager::Instance().GetOpenedWindowByPath(offer->Traits().mainWindow);
+    ASSERT_TRUE(window);
+    game.Step(2);
+    const Ref<Node> content = window->OwnNode().Child("Root/Scroll/Viewport/Content");
+    const Ref<Node> bottom = content->ChildAt(content->ChildCount() - 1);
+    ASSERT_EQ(bottom->Get<EndlessLineItem>()->Id(), (*paid)->Id);
+    const int coins = Coins();
+    game.SetOnline(false);
+    for (int tap = 1; tap <= 2; ++tap) {
+      SCOPED_TRACE(tap);
+      game.Tap(bottom->Child("BuyBtn"));
+      ASSERT_TRUE(game.StepUntil([&] { return game.Sees("UIPopupNotice"); }, 2)) << "the shop was not asked";
+      EXPECT_FALSE(ShopModel::Instance().IsPaying());
+      game.Tap("UIPopupNotice/ButtonNew");
+      game.WaitForGone("UIPopupNotice");
+    }
+    game.SetOnline(true);
+    EXPECT_EQ(offer->CurrentLine(), (*paid)->Id);
+    EXPECT_EQ(Coins(), coins);
     UIManager::Instance().CloseWindow(offer->Traits().mainWindow);
     game.Step(2);
   }
