@@ -36,6 +36,7 @@ constexpr float kFlyRise = 150;
 constexpr float kShiftSeconds = 0.5f;
 constexpr float kBarSeconds = 0.5f;
 constexpr int kBoxes = 3;
+constexpr float kBoxTipOffset = 10;
 // Frozen at its start a sea step's lock is shut; run on, it opens.
 constexpr auto kLockState = "LOCK";
 
@@ -444,8 +445,9 @@ void EndlessLineMainWindow::ShowBoxTip(int box) {
   if (!config || box >= static_cast<int>(config->ChestId.size())) return;
   const auto line = _offer->GetRewardLineData(config->ChestId[box]);
   if (!line) return;
-  RewardPreviewController::ShowTip(EndlessLineOffer::Rewards(*line),
-                                   Child(fmt::format("Root/Progress/Box{}", box + 1)).Get());
+  RewardPreviewController::ShowTip({.rewards = EndlessLineOffer::Rewards(*line),
+                                    .node = Child(fmt::format("Root/Progress/Box{}", box + 1)),
+                                    .OffsetY = kBoxTipOffset});
 }
 
 void EndlessLineMainWindow::Update() {

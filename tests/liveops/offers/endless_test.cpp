@@ -3,6 +3,7 @@
 
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
+#include "economy/rewards/reward_preview_controller.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/scene/rect_transform.h"
@@ -125,6 +126,43 @@ TEST_F(EndlessOffers, EachClaimSlidesTheLineDownOnePlace) {
     }
     UIManager::Instance().CloseWindow(offer->Traits().mainWindow);
     game.Step(2);
+  }
+}
+
+// A box's tip lists what the box holds, and stands ten units above it.
+TEST_F(EndlessOffers, TheSeaBoxesTipsStandJustAboveTheirBoxes) {
+  sea.OpenMainUI(false);
+  const auto window = UIManager::Instance().GetOpenedWindowByPath(sea.Traits().mainWindow);
+  ASSERT_TRUE(window);
+  // Until the window has come in.
+  game.Wait(1);
+  const auto config = sea.GetCurActivityConfig();
+  ASSERT_TRUE(config);
+  for (int box = 0; box < 3; ++box) {
+    SCOPED_TRACE(box);
+    const Ref<Node> target = window->OwnNode().Child(fmt::format("Root/Progress/Box{}", box + 1));
+    game.Tap(target);
+    game.Step(2);
+    const auto tip = RewardPreviewController::Get();
+    ASSERT_TRUE(tip);
+    const auto contents = sea.GetRewardLineData(config->ChestId[box]);
+    ASSERT_TRUE(contents);
+    EXPECT_EQ(tip->OwnNode().GetAllInChildren<RewardPreviewItemController>().size(),
+              EndlessLineOffer::Rewards(*contents).size());
+    const Vec2 shown = tip->OwnNode().Child("__TipPrompt")->GetRect()->AnchoredPosition();
+    game.TapAt({5, 5});
+    game.Step(2);
+    ASSERT_FALSE(RewardPreviewController::Get());
+    // A tip at the box with no offset of its own.
+    const auto plain = RewardPreviewController::ShowTip(EndlessLineOffer::Rewards(*contents), target.Get());
+    ASSERT_TRUE(plain);
+    const Vec2 at = plain->OwnNode().Child("__TipPrompt")->GetRect()->AnchoredPosition();
+    EXPECT_NEAR(shown.x, at.x, 0.01f);
+    EXPECT_NEAR(shown.y, at.y + 10, 0.01f);
+    // The next touch closes it.
+    game.TapAt({5, 5});
+    game.Step(2);
+    ASSERT_FALSE(RewardPreviewController::Get());
   }
 }
 
