@@ -410,12 +410,17 @@ void EndlessLineMainWindow::UpdateSlider(bool animate) {
   const int rc = _offer->RewardCount();
   SetLabel(*progress, "Rudder/Count", std::to_string(rc));
   for (int box = 0; box < kBoxes; ++box) {
-    const Ref<Node> node = progress->Child(fmt::format("Box{}", box + 1));
-    const bool open = rc >= numbers[box];
-    node->Child("Closed")->SetActive(!open);
-    node->Child("Open")->SetActive(open);
-    SetLabel(*node, "Count", std::to_string(numbers[box]));
+    SetLabel(*progress->Child(fmt::format("Box{}", box + 1)), "Count", std::to_string(numbers[box]));
   }
+  // A box that a claim reaches opens when the bar gets to it.
+  const auto openReached = [progress, numbers, rc] {
+    for (int box = 0; box < kBoxes; ++box) {
+      const Ref<Node> node = progress->Child(fmt::format("Box{}", box + 1));
+      const bool open = rc >= numbers[box];
+      node->Child("Closed")->SetActive(!open);
+      node->Child("Open")->SetActive(open);
+    }
+  };
   const Ref<Slider> slider = progress->Require<Slider>();
   const float s = slider->MaxValue() / static_cast<float>(numbers.size());
   float target = slider->MaxValue();
@@ -427,11 +432,15 @@ void EndlessLineMainWindow::UpdateSlider(bool animate) {
   }
   if (!animate) {
     slider->SetValue(target);
+    openReached();
     return OfferBox();
   }
   Tweens::Float(slider->Value(), target, kBarSeconds, [slider](float value) {
     if (slider) slider->SetValue(value);
-  }).OnComplete(Guard(this, [this] { OfferBox(); }));
+  }).OnComplete(Guard(this, [this, openReached] {
+    openReached();
+    OfferBox();
+  }));
 }
 
 // The lowest box that the claims have reached and that is still to collect, also one that a claim passed.

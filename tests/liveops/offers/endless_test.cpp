@@ -6,6 +6,7 @@
 #include "economy/rewards/reward_preview_controller.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/controls/scroll_view.h"
+#include "engine/canvas/controls/slider.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -164,6 +165,36 @@ TEST_F(EndlessOffers, TheSeaBoxesTipsStandJustAboveTheirBoxes) {
     game.Step(2);
     ASSERT_FALSE(RewardPreviewController::Get());
   }
+}
+
+// The claim that reaches a box fills the bar up to it; the box opens when the bar gets there, and is offered then.
+TEST_F(EndlessOffers, TheSeaBoxOpensWhenTheBarReachesIt) {
+  sea.SetRewardCount(4);
+  sea.OpenMainUI(false);
+  const auto window = UIManager::Instance().GetOpenedWindowByPath(sea.Traits().mainWindow);
+  ASSERT_TRUE(window);
+  game.Step(2);
+  const Ref<Node> progress = window->OwnNode().Child("Root/Progress");
+  const Ref<Slider> bar = progress->Require<Slider>();
+  const Ref<Node> open = progress->Child("Box1/Open"), closed = progress->Child("Box1/Closed");
+  ASSERT_TRUE(closed->ActiveSelf());
+  ASSERT_FALSE(open->ActiveSelf());
+  const float from = bar->Value(), to = bar->MaxValue() / 3;
+  const Ref<Node> content = window->OwnNode().Child("Root/Scroll/Viewport/Content");
+  game.Tap(content->ChildAt(content->ChildCount() - 1)->Child("BuyBtn"));
+  int moving = 0, openEarly = 0;
+  for (int frame = 0; frame < 600 && bar->Value() < to - 0.001f; ++frame) {
+    game.Step(1);
+    if (bar->Value() <= from + 0.001f || bar->Value() >= to - 0.001f) continue;
+    ++moving;
+    openEarly += open->ActiveSelf() || !closed->ActiveSelf();
+  }
+  EXPECT_GT(moving, 3);
+  EXPECT_EQ(openEarly, 0) << "of " << moving << " frames of the bar's move";
+  game.Step(2);
+  EXPECT_FALSE(closed->ActiveSelf());
+  EXPECT_TRUE(open->ActiveSelf());
+  EXPECT_TRUE(game.Sees("Endless2SeaCollect"));
 }
 
 // Offline the shop refuses a paid step at once and says why. Nothing is under way then, so every tap on the step asks
