@@ -183,6 +183,38 @@ TEST_F(ScrewGiftOffers, TheCircusGiftStaysOnSaleInItsRewardTimeAndPopsOncePerInt
   EXPECT_TRUE(circus.CanShowUI());
 }
 
+// A payment that lands while the offer's window is already leaving by its close button still shows its rewards once
+// the window has gone.
+TEST_F(ScrewGiftOffers, APaymentDuringTheOffersCloseStillShowsItsRewards) {
+  struct Case {
+    const char* type;
+    std::string window, closeButton;
+    int shopId, coins;
+    const char* rewardWindow;
+  };
+  const Case cases[] = {
+      {SMActivityTypes::CircusGift, SMActivityCircusGiftManager::kMainWindow, "CircusGiftMain/Root/e_CloseButton", 74,
+       2500 + 800, "CommonGetReward"},
+      {SMActivityTypes::ThreeGiftPack, SMUINameConst::ThreeGiftPackMainPath, "SMThreeGiftPackMain/Root/CloseButton", 71,
+       1600, "SMThreeGiftPackCollect"},
+  };
+  for (const Case& offer : cases) {
+    SCOPED_TRACE(offer.type);
+    List({offer.type}, "_closing");
+    UIManager::Instance().OpenWindow(offer.window, {});
+    game.Tap(offer.closeButton);
+    game.Step(3);
+    ASSERT_TRUE(UIManager::Instance().GetOpenedWindowByPath(offer.window)) << "still leaving";
+    const int coins = Coins();
+    Pay(offer.shopId);
+    game.WaitForGone(offer.closeButton);
+    game.WaitFor(offer.rewardWindow);
+    EXPECT_EQ(Coins(), coins + offer.coins) << "paid once";
+    UIManager::Instance().CloseAllWindows();
+    game.Wait(1);
+  }
+}
+
 // Seconds of a clock that reads "HH:MM:SS"; -1 for anything else.
 int ClockSeconds(const std::string& text) {
   int hours = 0, minutes = 0, seconds = 0;

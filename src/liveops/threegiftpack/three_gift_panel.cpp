@@ -139,12 +139,17 @@ void ThreeGiftPackPanel::OnBuySuccess(const RowPtr<TableShop>& tableShop, Action
   PlayHide(std::move(then));
 }
 
-// At the end of its hide, closes the window and runs `then`.
+// At the end of its hide, closes the window and runs `then`. A hide already under way (the close button's) takes
+// `then` along, so that a payment landing meanwhile still opens its collect window.
 void ThreeGiftPackPanel::PlayHide(Action<> then) {
+  if (then) _afterHide.push_back(std::move(then));
+  if (std::exchange(_hiding, true)) return;
   const std::string state(_seller ? _seller->Traits().mainHideState : "disappear");
-  _window.StartRoutine(CommonUtils::PlayAnimation(_window.Get<Animator>(), state, "", [this, then = std::move(then)] {
+  _window.StartRoutine(CommonUtils::PlayAnimation(_window.Get<Animator>(), state, "", [this] {
     _isPlayingAnim = false;
-    _close(then);
+    _close([after = std::exchange(_afterHide, {})] {
+      for (const Action<>& then : after) then();
+    });
   }));
 }
 

@@ -78,6 +78,8 @@ class ThreeGiftPackPanel {
   std::array<std::vector<Ref<Node>>, 3> _rewardItems;
   int _sourceType = 0;
   bool _isPlayingAnim = false;
+  bool _hiding = false;
+  std::vector<Action<>> _afterHide;
   float _updaRate = 1;
   bool _stopUpdate = false;
 };

@@ -89,11 +89,16 @@ void CircusGiftMainController::OnBuyCircusGiftSuccess(const RowPtr<velmora::Tabl
   PlayHide(std::move(then));
 }
 
-// At the end of its hide, runs `then` and closes the window.
+// At the end of its hide, runs `then` and closes the window. A hide already under way (the close button's) takes
+// `then` along, so that a payment landing meanwhile still shows its rewards.
 void CircusGiftMainController::PlayHide(Action<> then) {
-  StartRoutine(CommonUtils::PlayAnimation(Get<Animator>(), "disappear", "", [this, then = std::move(then)] {
+  if (then) _afterHide.push_back(std::move(then));
+  if (std::exchange(_hiding, true)) return;
+  StartRoutine(CommonUtils::PlayAnimation(Get<Animator>(), "disappear", "", [this] {
     _isPlayingAnim = false;
-    CloseWindowWithinUIMgr(true, then);
+    CloseWindowWithinUIMgr(true, [after = std::exchange(_afterHide, {})] {
+      for (const Action<>& then : after) then();
+    });
   }));
 }
 

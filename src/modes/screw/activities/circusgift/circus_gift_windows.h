@@ -42,6 +42,8 @@ class CircusGiftMainController : public UIWindowController {
   std::optional<CircusGiftModel> _model;
   std::vector<Ref<Node>> _paidItems, _freeItems;
   bool _isPlayingAnim = false;
+  bool _hiding = false;
+  std::vector<Action<>> _afterHide;
   float _updaRate = 1;
   bool _stopUpdate = false;
 };
