@@ -187,6 +187,8 @@ void EndlessTreasureRewardCellController::RefreshTagState(bool justBuy) {
 void EndlessTreasureRewardCellController::OnclickToReward() {
   if (!_window || !_window->canClick || _window->waitIapFinish || _areadyGeted || !_rewardLine) return;
   if (ActivityEndlessManager::Instance().EndlessStorange().TreasureRewardLineIdx() < _rewardLineIdx) return;
+  // The claim's own win sound would silence the button's click.
+  AudioManager::Instance().PlaySound("sfx_button_m");
   _window->canClick = false;
   _areadyGeted = true;
   _window->OnClickReward(_rewardLine);

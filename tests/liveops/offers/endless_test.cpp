@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "economy/rewards/reward_preview_controller.h"
@@ -23,6 +25,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/audio/audio_engine.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -385,6 +388,31 @@ TEST_F(EndlessOffers, ATreasureClaimSlidesTheRestOnePlaceAlongTheSnake) {
   EXPECT_EQ(window->State(), EndlessTreasureMainController::RandomState::DoSpinEnd);
   EXPECT_GE(treasure.WinResultIndex, 0);
   EXPECT_LE(treasure.WinResultIndex, 2);
+}
+
+// A claim's tap clicks as every button does, and the win sounds with it.
+TEST_F(EndlessOffers, TheTreasureClaimClicksAndSoundsItsWin) {
+  UIManager::Instance().AddWindowMeta(ActivityEndlessManager::UIMain);
+  ASSERT_TRUE(UIManager::Instance().OpenWindow(ActivityEndlessManager::UIMain));
+  game.Wait(1.5);
+  auto& audio = Audio::AudioManager::Instance();
+  const auto mark = [&audio] {
+    return audio.PlaySound(std::make_shared<AudioClip>("mark", 100, 1, std::vector<int16_t>(1)));
+  };
+  const int before = mark();
+  game.Tap("EndlessTreasureMain/Step1/Buttons/FreeButton");
+  game.Step(1);
+  const int after = mark();
+  std::multiset<std::string> played;
+  for (int id = before + 1; id < after; ++id) {
+    if (const auto sound = audio.GetSoundAudio(id)) played.insert(sound->Clip()->Name());
+  }
+  EXPECT_TRUE(treasure.IsChestClaimed(301));
+  const auto count = [&](std::string_view name) {
+    return std::ranges::count_if(played, [&](const std::string& clip) { return clip.ends_with(name); });
+  };
+  EXPECT_EQ(count("sfx_button_m"), 1);
+  EXPECT_EQ(count("sfx_endless_win"), 1);
 }
 
 // The back key closes the window while a claim's reward flies, with touches held for the flight: they come back.
