@@ -17,6 +17,7 @@
 #include "support/interface_test.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -171,6 +172,48 @@ TEST_F(TripleMatchPass, TheOpenWindowFollowsThePassOfAProfileTakenFromTheServer)
   const Ref<UIMain> window = UIManagerForRcOnly::Instance().GetOpenedWindow<UIMain>();
   ASSERT_TRUE(window);
   EXPECT_EQ(window->Child<LocalizeTextMeshProUGUI>("Root/ChooseGroup/Free/Slider/CountText")->GetText(), "8/10");
+}
+
+// A single item's claim is told, once, when its item has floated up, and the lobby's button hears of it then: also when
+// the player closes the list while the item still floats, which takes the float with it.
+TEST_F(TripleMatchPass, AClaimIsToldOnceItsItemHasFloatedUpThoughTheListClosesMeanwhile) {
+  Start();
+  const Ref<RectTransform> entrance = UIEntrance::Create(*UIRoot::Instance().mRootCanvas->GetNode());
+  ASSERT_TRUE(entrance);
+  const Ref<Node> badge = entrance->GetNode()->Child("Root/Button");
+  int told = 0;
+  EventDispatcher::Instance().AddEventListener(kClaimedGoldenPassReward, [&](const BaseEvent&) { ++told; });
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "closed at once" : "left open");
+    Pass().Debug_NewStorage();
+    Data().SetCollectPoint(15);
+    Data().SetLastShowPoint(15);
+    Data().FreeRecord().Add(0);
+    EventDispatcher::Instance().DispatchEventImmediately(kBuyGoldenPassSuccess);
+    ASSERT_TRUE(badge->ActiveSelf()) << "level 1's free coins wait";
+    told = 0;
+
+    UIMain::Open();
+    ASSERT_TRUE(StepUntil([] {
+      const Ref<UIMain> window = UIManagerForRcOnly::Instance().GetOpenedWindow<UIMain>();
+      return window && window->ScrollStatus() == GoldenPassScrollStatus::Normal;
+    }));
+    const Ref<UIMain> window = UIManagerForRcOnly::Instance().GetOpenedWindow<UIMain>();
+    const Ref<UIRewardCellTM> level1 = window->Table()->GetCell(2).As<UIRewardCellTM>();
+    ASSERT_TRUE(level1);
+    const int coins = ItemModel::Instance().GetNum(50001);
+    level1->OnClaimedButtonClicked(kFreeClaim);
+    Step(2);
+    EXPECT_EQ(told, 0) << "not while the item floats";
+    if (closed) window->CloseWindowWithinUIMgr(true, true);
+    StepSeconds(3);
+    EXPECT_EQ(ItemModel::Instance().GetNum(50001), coins + 20);
+    EXPECT_TRUE(Data().FreeRecord().Contains(1));
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(badge->ActiveSelf()) << "nothing is left to claim";
+    if (!closed) window->CloseWindowWithinUIMgr(true, true);
+    StepSeconds(1);
+  }
 }
 
 TEST(TripleMatchPassCells, LevelsJustReachedTurnOneAfterAnotherFasterTheMoreThereAre) {

@@ -1,6 +1,7 @@
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
@@ -9,6 +10,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/layout/layout.h"
+#include "engine/scene/component.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
@@ -50,6 +52,17 @@ std::string AmountText(int itemId, int count) {
 
 // Kept in the profile until a pass that sells that shop row is bound.
 std::string KeptPaymentKey(int shopId) { return "TMGoldPassPaid_" + std::to_string(shopId); }
+
+// Runs the float's end action once, as the float goes: when it has risen, or sooner, with the window that holds it.
+class FlutterEnd : public Component {
+ public:
+  Action<> action;
+
+ protected:
+  void OnDestroy() override {
+    if (const Action<> ended = std::exchange(action, {})) ended();
+  }
+};
 
 }  // namespace
 
@@ -333,6 +346,7 @@ void Model::PlayItemFlutter(Node& tr, int itemId, int itemNum, Vec2 srcPos, Acti
       ResourcesManager::Instance().LoadResource<Layout>("ZoderurAzedozo/RcBusiness/RcBattlePass/Prefabs/FlyItem");
   if (!layout) return action();
   const Ref<Node> fly = layout->Instantiate(&tr);
+  fly->Add<FlutterEnd>()->action = std::move(action);
   fly->Child("InfiniteTag")->SetActive(false);
   fly->Child("NumberText")->SetActive(true);
   // The amount stays beside the icon, where the tile passes' float-up also shows it: an icon alone would not say how
@@ -348,9 +362,8 @@ void Model::PlayItemFlutter(Node& tr, int itemId, int itemNum, Vec2 srcPos, Acti
       .Append(Tweens::MoveY(fly, srcPos.y + kRise, kRiseSeconds).SetEase(Ease::InQuart))
       .Insert(kFadeAfter, Tweens::Fade(fade, 0, kFadeSeconds))
       .SetTarget(fly)
-      .OnComplete([fly, action = std::move(action)] {
+      .OnComplete([fly] {
         if (fly) fly->Destroy();
-        action();
       });
 }
 

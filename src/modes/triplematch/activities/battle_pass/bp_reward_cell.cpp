@@ -293,8 +293,10 @@ void UIRewardCellTM::OnClaimedButtonClicked(int claimedType) {
   const Ref<Node> icon = slot.Child("RewardGroup/Icon");
   const Vec3 from = icon->Position();
   Node* host = parentView ? &parentView->OwnNode() : &OwnNode();
-  Pass().PlayItemFlutter(*host, ids[0], counts[0], {from.x, from.y},
-                         [] { EventDispatcher::Instance().DispatchEvent(kClaimedGoldenPassReward); });
+  // The float may end with the game's own end, when the bus may be gone.
+  Pass().PlayItemFlutter(*host, ids[0], counts[0], {from.x, from.y}, [] {
+    if (EventDispatcher::HasInstance()) EventDispatcher::Instance().DispatchEvent(kClaimedGoldenPassReward);
+  });
   Pass().BIClaimRewards(level, claimedType, ids[0], counts[0]);
 }
 
