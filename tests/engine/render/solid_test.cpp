@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 #include "engine/assets/asset_kinds.h"
 #include "engine/render/camera.h"
@@ -35,6 +36,29 @@ SolidMeshPtr Cube(Color32 color) {
                                 .color = color});
     }
     for (const int i : {0, 1, 2, 0, 2, 3}) mesh->indices.push_back(first + i);
+  }
+  mesh->Complete();
+  return mesh;
+}
+
+// A shape of one unit with its six corners on the axes, each face clockwise seen from outside: turned askew, the
+// corners of its box stand out far past its sides.
+SolidMeshPtr Octahedron(Color32 color) {
+  auto mesh = std::make_shared<SolidMesh>();
+  for (int signs = 0; signs < 8; ++signs) {
+    Vec3 corners[3];
+    for (int axis = 0; axis < 3; ++axis) {
+      corners[axis] = Vec3(0);
+      corners[axis][axis] = signs & (1 << axis) ? -0.5f : 0.5f;
+    }
+    const Vec3 out = corners[0] + corners[1] + corners[2];
+    if (glm::dot(glm::cross(corners[1] - corners[0], corners[2] - corners[0]), out) < 0) {
+      std::swap(corners[1], corners[2]);
+    }
+    for (const Vec3 corner : corners) {
+      mesh->indices.push_back(static_cast<uint16_t>(mesh->vertices.size()));
+      mesh->vertices.push_back({.position = corner, .normal = glm::normalize(out), .uv = Vec2(0.5f), .color = color});
+    }
   }
   mesh->Complete();
   return mesh;
@@ -837,6 +861,47 @@ TEST_F(SolidDrawing, AThingComeToRestJoinsThePictureMendedAroundIt) {
     EXPECT_GT(kept[kJoins].Covered("kept picture mended in %dx%d").first, 0);
     EXPECT_LT(kept[kJoins].Covered("kept picture mended in %dx%d").first, 2 * kOneThing);
     for (int frame = kJoins + 1; frame < 12; ++frame) EXPECT_EQ(calls[0][frame], 0) << "frame " << frame;
+  }
+}
+
+// A thing turned askew, among kept ones, leaves the picture in one case and comes to rest and joins it in the other:
+// the picture is mended within what its corners reach on the screen, rather than its box's corners, which stand out far
+// past them. Each frame looks as if drawn afresh.
+TEST_F(SolidDrawing, AThingTurnedAskewIsMendedWithinWhatItReaches) {
+  constexpr float kScale = 0.6f;
+  const auto askew = Place(Octahedron({230, 230, 230, 255}), {0.3f, 0, 0});
+  askew->OwnNode().SetLocalScale(kScale);
+  askew->OwnNode().SetLocalEulerAngles({45, 45, 0});
+  Place(_red, {-0.6f, 0.2f, 0})->OwnNode().SetLocalScale(0.3f);
+  // Its corners lie half its scale from its centre, at 100 pixels a unit: within a square of that radius and the
+  // pixel spared around it. Its box's corners reach some 1.7 times as far across.
+  constexpr int kSide = static_cast<int>(2 * 50 * kScale) + 4;
+  struct Case {
+    const char* name;
+    // The last frame that changes the picture, the frame that mends it, and where the thing stands in each frame, or
+    // nowhere.
+    int changes, mends;
+    std::function<std::optional<float>(int)> at;
+  };
+  const Case cases[] = {
+      {"it leaves", 5, 5, [](int frame) { return frame < 5 ? std::optional(0.3f) : std::nullopt; }},
+      {"it comes to rest", 4, 6,
+       [](int frame) { return std::optional(0.1f * static_cast<float>(std::min(frame, 4))); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        8, [] {},
+        [&](int frame) {
+          const std::optional<float> x = c.at(frame);
+          askew->SetEnabled(x.has_value());
+          if (x) askew->OwnNode().SetPosition({*x, 0, 0});
+        });
+    const NotedFrame& mended = kept[c.mends];
+    ASSERT_TRUE(mended.Noted("lit things shown from the kept picture mended"));
+    EXPECT_GT(mended.Covered("kept picture mended in %dx%d").first, 0);
+    EXPECT_LE(mended.Covered("kept picture mended in %dx%d").first, kSide * kSide);
+    EXPECT_FALSE(fresh[c.changes].picture.pixels == fresh[c.changes - 1].picture.pixels);
   }
 }
 

@@ -805,32 +805,54 @@ void DescribeView(const SolidPass& pass, const SolidLighting& light, Color clear
                          size.y, static_cast<float>(framebuffer)});
 }
 
-// The pixels that the marked things and the shadows may cover, with a pixel to spare around them, counted from the
-// bottom left: the corners of each thing's box and each shadow's square seen through the camera. The whole target if a
-// corner lies behind the camera.
+// The pixels around points seen through a camera, with a pixel to spare around them, counted from the bottom left; the
+// whole target if one lies behind the camera.
+class ScreenBox {
+ public:
+  explicit ScreenBox(Vec2 size) : _size(size) {}
+
+  void Take(const Mat4& toClip, Vec3 point) {
+    const Vec4 clip = toClip * Vec4(point, 1);
+    if (clip.w < 1e-6f) {
+      _behind = true;
+      return;
+    }
+    const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * _size;
+    _low = glm::min(_low, pixel);
+    _high = glm::max(_high, pixel);
+  }
+  bool Behind() const { return _behind; }
+
+  DrawList::PixelBox Box() const {
+    const DrawList::PixelBox whole{0, 0, static_cast<int>(_size.x), static_cast<int>(_size.y)};
+    if (_behind) return whole;
+    if (_low.x > _high.x) return {};
+    const auto clamp = [](float value, int most) {
+      return static_cast<int>(std::clamp(value, 0.f, static_cast<float>(most)));
+    };
+    return {clamp(std::floor(_low.x) - 1, whole.right), clamp(std::floor(_low.y) - 1, whole.top),
+            clamp(std::ceil(_high.x) + 2, whole.right), clamp(std::ceil(_high.y) + 2, whole.top)};
+  }
+
+ private:
+  Vec2 _size;
+  Vec2 _low{std::numeric_limits<float>::max()}, _high{std::numeric_limits<float>::lowest()};
+  bool _behind = false;
+};
+
+// The pixels that the marked things and the shadows may cover: the corners of each thing's box and each shadow's
+// square seen through the camera.
 template <class Marked>
 DrawList::PixelBox BoxOf(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances, const Marked& marked,
                          const std::vector<std::pair<Vec3, Vec3>>& bounds, std::span<const SolidPass::Instance> shadows,
                          Vec2 size) {
-  const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
-  Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-  bool behind = false;
-  const auto take = [&](const Mat4& toClip, Vec3 point) {
-    const Vec4 clip = toClip * Vec4(point, 1);
-    if (clip.w < 1e-6f) {
-      behind = true;
-      return;
-    }
-    const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * size;
-    low = glm::min(low, pixel);
-    high = glm::max(high, pixel);
-  };
-  for (size_t slot = 0; slot < instances.size() && !behind; ++slot) {
+  ScreenBox box(size);
+  for (size_t slot = 0; slot < instances.size() && !box.Behind(); ++slot) {
     if (!marked(slot)) continue;
     const Mat4 toClip = worldToClip * instances[slot].model;
     const auto& [from, to] = bounds[slot];
     for (int corner = 0; corner < 8; ++corner) {
-      take(toClip, {corner & 1 ? to.x : from.x, corner & 2 ? to.y : from.y, corner & 4 ? to.z : from.z});
+      box.Take(toClip, {corner & 1 ? to.x : from.x, corner & 2 ? to.y : from.y, corner & 4 ? to.z : from.z});
     }
   }
   // A shadow's square lies in the floor's plane, as the vertex shader places it.
@@ -838,16 +860,25 @@ DrawList::PixelBox BoxOf(const Mat4& worldToClip, std::span<const SolidPass::Ins
     const Vec3 centre(shadow.model[0]);
     const float radius = shadow.model[0].w;
     for (const Vec2 corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, -1), Vec2(1, 1)}) {
-      take(worldToClip, centre + Vec3(corner.x * radius, 0.004f, corner.y * radius));
+      box.Take(worldToClip, centre + Vec3(corner.x * radius, 0.004f, corner.y * radius));
     }
   }
-  if (behind) return whole;
-  if (low.x > high.x) return {};
-  const auto clamp = [](float value, int most) {
-    return static_cast<int>(std::clamp(value, 0.f, static_cast<float>(most)));
-  };
-  return {clamp(std::floor(low.x) - 1, whole.right), clamp(std::floor(low.y) - 1, whole.top),
-          clamp(std::ceil(high.x) + 2, whole.right), clamp(std::ceil(high.y) + 2, whole.top)};
+  return box.Box();
+}
+
+// The pixels that the marked things may cover, from every vertex of their meshes seen through the camera. A mended box
+// costs its pixels, and for a thing turned askew this is a good deal less than its box's corners give, which stand out
+// past its rounded sides.
+template <class Marked>
+DrawList::PixelBox VerticesBoxOf(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
+                                 std::span<const SolidMesh* const> meshes, const Marked& marked, Vec2 size) {
+  ScreenBox box(size);
+  for (size_t slot = 0; slot < instances.size() && !box.Behind(); ++slot) {
+    if (!marked(slot)) continue;
+    const Mat4 toClip = worldToClip * instances[slot].model;
+    for (const SolidMesh::Vertex& vertex : meshes[slot]->vertices) box.Take(toClip, vertex.position);
+  }
+  return box.Box();
 }
 
 DrawList::PixelBox Within(const DrawList::PixelBox& a, const DrawList::PixelBox& b) {
@@ -1058,11 +1089,12 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
       keptFound += state.movedKept[slot];
       if (before >= 0) found[before] = 1;
     }
-    // Where the kept things that moved or left lie in the picture, as they were kept.
+    // Where the kept things that moved or left lie in the picture, as they were kept: the meshes of the frame before
+    // are those of its slots.
     if (keptFound < keptBefore) {
-      state.mendBoxes.push_back(BoxOf(
-          state.keptWorldToClip, state.keptInstances, [&](size_t slot) { return state.kept[slot] && !found[slot]; },
-          state.slotBounds, {}, TargetSize()));
+      state.mendBoxes.push_back(VerticesBoxOf(
+          state.keptWorldToClip, state.keptInstances, state.lastMeshes,
+          [&](size_t slot) { return state.kept[slot] && !found[slot]; }, TargetSize()));
     }
     std::swap(state.kept, state.movedKept);
     state.keptInstances.assign(instances, instances + count);
@@ -1138,13 +1170,9 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
       }
       for (int slot = 0; slot < count; ++slot) {
         if (!state.still[slot] || state.kept[slot]) continue;
-        Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-        for (const SolidMesh::Vertex& vertex : meshes[slot]->vertices) {
-          low = glm::min(low, vertex.position);
-          high = glm::max(high, vertex.position);
-        }
-        boxes.push_back(BoxOf(
-            pass.worldToClip, std::span(instances + slot, 1), [](size_t) { return true; }, {{low, high}}, {}, size));
+        boxes.push_back(VerticesBoxOf(
+            pass.worldToClip, std::span(instances + slot, 1), std::span(meshes + slot, 1), [](size_t) { return true; },
+            size));
       }
       JoinOverlapping(boxes);
       if (small(boxes)) {
