@@ -12,7 +12,6 @@
 #include "liveops/battle_pass/pass_traits.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
-#include "shop/iap/iap_manager.h"
 #include "storage/records/storage_common.h"
 #include "ui/localization/localization_manager.h"
 
@@ -261,7 +260,7 @@ TEST(PassPurchase, KilledWhilePayingTheGoldPassComesExactlyOnceAtTheNextStart) {
   Driver game({.data = TestFolder() / "data"});
   game.EnterLobby();
   game.WaitUntil("the gold pass", [] { return BattlePass().InitedFromServer() && BattlePass().BuyGoldPass(); });
-  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  WaitForPaymentScan(game);
   EXPECT_TRUE(BattlePass().BuyGoldPass());
   EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->RevenueCount(), 1u) << "delivered once";
 }

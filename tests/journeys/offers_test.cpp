@@ -6,6 +6,7 @@
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/offers.h"
+#include "drive/shopping.h"
 #include "drive/tile_play.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
@@ -14,7 +15,6 @@
 #include "liveops/endless/treasure_manager.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "platform/store/desktop_store.h"
-#include "shop/iap/iap_manager.h"
 #include "storage/records/activities/offer_records.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
@@ -113,9 +113,9 @@ TEST_F(OfferJourney, APackPaidJustBeforeAKillArrivesOnceAfterTheRestart) {
   });
   Driver game;
   Arrive(game);
-  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  WaitForPaymentScan(game);
   EXPECT_EQ(CoinsGained(), kCentrePackCoins);
-  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  WaitForPaymentScan(game);
   EXPECT_EQ(CoinsGained(), kCentrePackCoins);
 }
 

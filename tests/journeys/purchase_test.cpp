@@ -49,8 +49,6 @@ void Claim(Driver& game) {
   game.WaitUntil("the claim", [&] { return !rewards(); });
 }
 
-void SkipToScan(Driver& game) { game.Wait(IAPManager::checkPendingPurchaseInterval + 2); }
-
 using Shopping = EngineTest;
 
 TEST_F(Shopping, APlayerCancelsThenBuysCoinsAndABundle) {
@@ -146,7 +144,7 @@ TEST_F(Shopping, APaymentLeftAtTheStoreArrivesOnceAtTheNextStartInTheSameProcess
   game.WaitUntil(
       "the payment to be settled", [] { return CoinsGained() > 0 && IsSettled(); },
       IAPManager::checkPendingPurchaseInterval + 2);
-  SkipToScan(game);
+  WaitForPaymentScan(game);
   EXPECT_EQ(CoinsGained(), kFirstCoins);
   EXPECT_EQ(CentsBooked(), kFirstCoinsCents);
   EXPECT_EQ(Store().SalesMade(), 1);
@@ -157,7 +155,7 @@ void ExpectAfterRestart(int purchases) {
   game.EnterLobby();
   game.Wait(2);
   EXPECT_EQ(CoinsGained(), purchases * kFirstCoins);
-  SkipToScan(game);
+  WaitForPaymentScan(game);
   EXPECT_EQ(CoinsGained(), purchases * kFirstCoins);
   EXPECT_EQ(CentsBooked(), purchases * kFirstCoinsCents);
   if (purchases > 0) EXPECT_TRUE(IsSettled());
@@ -186,7 +184,7 @@ TEST_P(KilledPurchase, AndTheSameBoughtAgainWhileTheServerIsDownArriveOnceEach) 
     Driver game;
     game.Server().Expect("CFulfillPayment", {.httpStatus = 503, .times = 1000});
     game.EnterLobby();
-    SkipToScan(game);
+    WaitForPaymentScan(game);
     Store().answer = DesktopStore::Answer::Pay;
     ShopModel::Instance().Purchase(kFirstCoinsRow);
     Claim(game);
@@ -195,7 +193,7 @@ TEST_P(KilledPurchase, AndTheSameBoughtAgainWhileTheServerIsDownArriveOnceEach) 
     EXPECT_FALSE(IsSettled());
 
     game.Server().ClearScripts();
-    SkipToScan(game);
+    WaitForPaymentScan(game);
     EXPECT_EQ(CoinsGained(), charged * kFirstCoins);
     EXPECT_EQ(CentsBooked(), charged * kFirstCoinsCents);
     EXPECT_EQ(StorageManager::GetStorage<StorageCommon>()->RevenueCount(), static_cast<uint64_t>(charged));
@@ -260,11 +258,11 @@ TEST_F(Shopping, GoodsPaidWhileTheServerIsDownArriveOnceThroughARestartAndItsRet
   Driver game;
   game.Server().Expect("CFulfillPayment", kDown);
   game.EnterLobby();
-  SkipToScan(game);
+  WaitForPaymentScan(game);
   EXPECT_EQ(CoinsGained(), kFirstCoins);
   EXPECT_FALSE(IsSettled());
   game.Server().ClearScripts();
-  SkipToScan(game);
+  WaitForPaymentScan(game);
   EXPECT_EQ(CoinsGained(), kFirstCoins);
   EXPECT_EQ(CentsBooked(), kFirstCoinsCents);
   EXPECT_TRUE(IsSettled());
@@ -279,7 +277,7 @@ TEST_F(Shopping, AFailedFulfilmentIsSentAgainEvenIfTheProductWasBoughtAgain) {
     ShopModel::Instance().Purchase(kFirstCoinsRow);
     Claim(game);
   }
-  SkipToScan(game);
+  WaitForPaymentScan(game);
   EXPECT_EQ(game.Server().Received("CFulfillPayment").size(), 3u);
   EXPECT_EQ(CoinsGained(), 2 * kFirstCoins);
   EXPECT_TRUE(IsSettled());

@@ -12,6 +12,7 @@
 #include "drive/guides.h"
 #include "drive/lobby.h"
 #include "drive/screw_play.h"
+#include "drive/shopping.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/data/preferences.h"
@@ -28,7 +29,6 @@
 #include "modes/screw/screens/shop/screw_offer_windows.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "sdk/ads/ad_sub_system.h"
-#include "shop/iap/iap_manager.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
@@ -286,7 +286,7 @@ TEST_P(KilledScrewPurchase, ArrivesOnceIfItWasPaid) {
   Driver game;
   game.EnterLobby();
   game.Wait(2);
-  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  WaitForPaymentScan(game);
   EXPECT_EQ(CoinsGained(), purchases * kCoins);
   EXPECT_EQ(CentsBooked(), purchases * 199u);
   EXPECT_FALSE(ScrewScripts::ShopModel::Instance().IsPaying());

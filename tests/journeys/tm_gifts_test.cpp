@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "drive/driver.h"
+#include "drive/shopping.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/core/log.h"
@@ -20,7 +21,6 @@
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "platform/store/desktop_store.h"
 #include "server/local_server.h"
-#include "shop/iap/iap_manager.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "support/engine_test.h"
@@ -242,10 +242,10 @@ TEST_F(TMGiftJourney, ALadderPackPaidJustBeforeAKillIsCountedAndPaidOnceAfterThe
   game.Server().SetTime(sunday + 60'000);
   game.EnterLobby();
   const int initial = ItemModel::Instance().GetConfigById(kCash)->InitialNum;
-  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  WaitForPaymentScan(game);
   game.WaitUntil("the late delivery", [] { return Recharge().HasEntity() && Recharge().data().BuyIndex() == 1; });
   EXPECT_EQ(Cash(), initial + 600);
-  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  WaitForPaymentScan(game);
   EXPECT_EQ(Recharge().data().BuyIndex(), 1);
   EXPECT_EQ(Cash(), initial + 600);
 }

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "drive/driver.h"
+#include "drive/shopping.h"
 #include "economy/items/item_model.h"
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
@@ -14,7 +15,6 @@
 #include "modes/triplematch/meta/itemstore/ui_store.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "platform/store/desktop_store.h"
-#include "shop/iap/iap_manager.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
 
@@ -145,7 +145,7 @@ TEST_P(TMatchItemStoreKill, APurchaseCutOffIsCreditedOnceAndCountedOnce) {
   Driver game;
   game.EnterLobby();
   const Ref<Store::UIStore> store = OpenTheStore(game);
-  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  WaitForPaymentScan(game);
   EXPECT_EQ(Cash() - Preferences::GetInt(kCashBefore), 300);
   EXPECT_EQ(Store::Model::Instance().GetTodayBuyCount(kDailyCashShop), 1);
   EXPECT_TRUE(Shown(Cell(store, kDailyCash), "SoldOut"));

@@ -6,6 +6,7 @@
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "drive/node_search.h"
+#include "drive/shopping.h"
 #include "drive/tm_lobby.h"
 #include "economy/items/item_model.h"
 #include "engine/data/preferences.h"
@@ -18,7 +19,6 @@
 #include "modes/triplematch/meta/store/rc_store_model.h"
 #include "modes/triplematch/meta/store/rc_store_windows.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
-#include "shop/iap/iap_manager.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_records.h"
 #include "storage/storage_manager.h"
@@ -222,7 +222,7 @@ TEST_P(KilledTMPurchase, IsCreditedOnceAfterTheRestart) {
   game.EnterLobby();
   game.Wait(2);
   // The store looks for unfinished purchases again after a while.
-  game.Wait(IAPManager::checkPendingPurchaseInterval + 2);
+  WaitForPaymentScan(game);
   EXPECT_EQ(Held(kCoins), ItemModel::Instance().GetConfigById(kCoins)->InitialNum + kCoinRowAmount);
   EXPECT_EQ(IFRcStoreModel::GetPurchasedTimes(kCoinRow), 1);
 }

@@ -103,6 +103,7 @@ void IAPManager::RetryInit(float deltaTime) {
 
 void IAPManager::ScanPayments() {
   _checkPendingPurchaseClock = 0;
+  ++_paymentScans;
   if (Device::Current().IsOnline()) {
     for (const PaymentPtr& payment : _payments.Delivered()) FulfillPayment(*payment, {});
   }

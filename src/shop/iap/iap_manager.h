@@ -49,6 +49,9 @@ class IAPManager : public StoreListener, public std::enable_shared_from_this<IAP
   void OnTransactionsRestored(bool success);
 
   PaymentPtr CheckPendingPurchase() const { return _payments.FirstPending(); }
+  // How often it has looked for payments left undelivered: once the store has started, and then every
+  // checkPendingPurchaseInterval seconds of play.
+  int PaymentScans() const { return _paymentScans; }
   // Paid at the store, and not yet delivered.
   bool IsProductAlreadyOwned(const std::string& productId) const;
   bool IsPurchaseInProgress() const { return _purchasingProductId.has_value(); }
@@ -109,6 +112,7 @@ class IAPManager : public StoreListener, public std::enable_shared_from_this<IAP
   std::deque<Action<>> _callbackActionQueue;
   float _retryClock = 0;
   float _checkPendingPurchaseClock = 0;
+  int _paymentScans = 0;
 };
 
 }  // namespace velmora
