@@ -83,6 +83,17 @@ void ActivityBullsEyeManager::InitUI() {
   if (std::exchange(_listening, true)) return;
   Game::EventManager::Instance().M3GameDispatcher().AddEvent(Game::M3GameEvent::M3_LEVEL_START,
                                                              Bind(this, &ActivityBullsEyeManager::OnLeveStart));
+  EventManager::Instance().Subscribe<ProfileReplacedEvent>(this);
+}
+
+// The board in memory holds the replaced copy's score and robots, and its place would be the one claimed.
+void ActivityBullsEyeManager::OnNotify(const ProfileReplacedEvent&) {
+  if (!IsInited) return;
+  InitActivityData();
+  InitCurConf();
+  InitConfigs();
+  InitModel();
+  IsInited = _curActivity != nullptr;
 }
 
 void ActivityBullsEyeManager::InitActivityData() {
@@ -225,6 +236,7 @@ void ActivityBullsEyeManager::Release() {
   if (!std::exchange(_listening, false)) return;
   Game::EventManager::Instance().M3GameDispatcher().RemoveEvent(Game::M3GameEvent::M3_LEVEL_START,
                                                                 Bind(this, &ActivityBullsEyeManager::OnLeveStart));
+  EventManager::Instance().Unsubscribe<ProfileReplacedEvent>(this);
 }
 
 StorageBullsEyeActivity& ActivityBullsEyeManager::StorageBullsEye() const {

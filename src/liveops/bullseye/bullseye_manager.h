@@ -10,6 +10,7 @@
 #include "engine/core/callback.h"
 #include "engine/core/ordered_map.h"
 #include "framework/core/singleton.h"
+#include "framework/events/sdk_events.h"
 #include "game/tile/progress/level_enums.h"
 #include "liveops/bullseye/bullseye_config.h"
 #include "liveops/core/activities/activity_entity_base.h"
@@ -47,7 +48,9 @@ struct IconRefInfo {
 // The bull's-eye contest: the first try of each step of the player's progress counts while it is open, and a win
 // scores the streak's multiplier (1, 2, 4, 6, then 10), against robots whose scores grow with the square root of the
 // contest's time and with the player's counted wins.
-class ActivityBullsEyeManager : public ActivityEntityBase, public Singleton<ActivityBullsEyeManager> {
+class ActivityBullsEyeManager : public ActivityEntityBase,
+                                public Singleton<ActivityBullsEyeManager>,
+                                private IEventHandler<ProfileReplacedEvent> {
  public:
   static constexpr char kType[] = "OPS_EVENT_TYPE_ACTIVITY_BULLS_EYE";
   static constexpr char UIHomeButton[] = "UI/Activities/BullsEye/Prefabs/ArcheryInlet";
@@ -117,6 +120,8 @@ class ActivityBullsEyeManager : public ActivityEntityBase, public Singleton<Acti
 
  private:
   void InitUI();
+  // A profile taken from the server brings records of its own: the board is built again from them.
+  void OnNotify(const ProfileReplacedEvent& event) override;
   void InitActivityData();
   void InitCurConf();
   void InitConfigs();

@@ -8,8 +8,10 @@
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/bullseye/bullseye_manager.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "proto/profile.pb.h"
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
 #include "support/live_test.h"
 #include "ui/interface.h"
 #include "ui/windows/ui_manager.h"
@@ -162,6 +164,34 @@ TEST_F(BullsEyeTest, TheClaimPaysThePlaceOnceAndLocksTheContest) {
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins + 250);
   EXPECT_FALSE(contest.IsActive());
   EXPECT_FALSE(contest.IsActivityInReward());
+}
+
+// A profile taken from the server brings its own score into the contest's board: the place that the claim pays is
+// the taken profile's, not that of the copy it replaced.
+TEST_F(BullsEyeTest, TheBoardFollowsAProfileTakenFromTheServer) {
+  Start(Sheets(4, 20));
+  Play(true);
+  StorageManager& profile = StorageManager::Instance();
+  auto copy = std::make_shared<proto::Profile>();
+  copy->set_json(profile.ToJson());
+  copy->set_version(profile.LocalVersion() + 1);
+  contest.DebugScore = 5000;
+  contest.SetScore();
+  ASSERT_EQ(contest.Rank(), 1);
+  profile.ResolveProfileConfict(copy, true);
+  ASSERT_EQ(contest.Score(), 1);
+  ASSERT_TRUE(contest.MyInfo());
+  EXPECT_EQ(contest.MyInfo()->Score, 1);
+  // The reward time, once the frames that follow the replacement have run.
+  Step(2);
+  At(10 * kHour + kSecond);
+  contest.CalBotsScore();
+  contest.SortAndRank();
+  ASSERT_TRUE(contest.IsActivityInReward());
+  EXPECT_EQ(contest.Rank(), 5) << "behind the four robots";
+  const int coins = UserData::Instance().GetRes(ResourceId::Coin);
+  contest.ReceiveAwards();
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins) << "the fifth place pays nothing";
 }
 
 }  // namespace
