@@ -187,7 +187,7 @@ void EndlessTreasureRewardCellController::RefreshTagState(bool justBuy) {
 void EndlessTreasureRewardCellController::OnclickToReward() {
   if (!_window || !_window->canClick || _window->waitIapFinish || _areadyGeted || !_rewardLine) return;
   if (ActivityEndlessManager::Instance().EndlessStorange().TreasureRewardLineIdx() < _rewardLineIdx) return;
-  // The claim's own win sound would silence the button's click.
+  // The claim's win sounds in the same frame, and would silence the click.
   AudioManager::Instance().PlaySound("sfx_button_m");
   _window->canClick = false;
   _areadyGeted = true;
@@ -201,6 +201,8 @@ void EndlessTreasureRewardCellController::OnPayBox() {
   if (!_window || !_window->canClick || _areadyGeted || _window->waitIapFinish || !_rewardLine) return;
   if (ActivityEndlessManager::Instance().EndlessStorange().TreasureRewardLineIdx() < _rewardLineIdx) return;
   _window->waitIapFinish = true;
+  // What the shop opens at once sounds of its own, and would silence the click.
+  AudioManager::Instance().PlaySound("sfx_button_m");
   ShopModel& shop = ShopModel::Instance();
   shop.Purchase(_rewardLine->ShopId, std::nullopt, &OwnNode());
   // A purchase that the shop refuses at once (no connection, no products) raises nothing: free the buttons again.

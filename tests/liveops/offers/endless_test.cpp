@@ -390,29 +390,46 @@ TEST_F(EndlessOffers, ATreasureClaimSlidesTheRestOnePlaceAlongTheSnake) {
   EXPECT_LE(treasure.WinResultIndex, 2);
 }
 
-// A claim's tap clicks as every button does, and the win sounds with it.
-TEST_F(EndlessOffers, TheTreasureClaimClicksAndSoundsItsWin) {
-  UIManager::Instance().AddWindowMeta(ActivityEndlessManager::UIMain);
-  ASSERT_TRUE(UIManager::Instance().OpenWindow(ActivityEndlessManager::UIMain));
-  game.Wait(1.5);
+// A step's button clicks as every button does, also when the claim's win or the shop's answer sounds at the same
+// time.
+TEST_F(EndlessOffers, TheTreasuresButtonsClick) {
+  const struct {
+    int claimed;
+    std::string_view button;
+    std::string_view alsoPlays;
+  } cases[] = {{0, "Step1/Buttons/FreeButton", "sfx_endless_win"}, {2, "Step3/Buttons/PriceButton", ""}};
   auto& audio = Audio::AudioManager::Instance();
   const auto mark = [&audio] {
     return audio.PlaySound(std::make_shared<AudioClip>("mark", 100, 1, std::vector<int16_t>(1)));
   };
-  const int before = mark();
-  game.Tap("EndlessTreasureMain/Step1/Buttons/FreeButton");
-  game.Step(1);
-  const int after = mark();
-  std::multiset<std::string> played;
-  for (int id = before + 1; id < after; ++id) {
-    if (const auto sound = audio.GetSoundAudio(id)) played.insert(sound->Clip()->Name());
+  UIManager::Instance().AddWindowMeta(ActivityEndlessManager::UIMain);
+  // Offline the shop answers a purchase at once, with a notice that sounds as it opens.
+  game.SetOnline(false);
+  for (const auto& [claimed, button, alsoPlays] : cases) {
+    SCOPED_TRACE(button);
+    treasure.EndlessStorange().SetTreasureRewardLineIdx(claimed);
+    ASSERT_TRUE(UIManager::Instance().OpenWindow(ActivityEndlessManager::UIMain));
+    game.Wait(1.5);
+    const int before = mark();
+    game.Tap("EndlessTreasureMain/" + std::string(button));
+    game.Step(1);
+    const int after = mark();
+    std::multiset<std::string> played;
+    for (int id = before + 1; id < after; ++id) {
+      if (const auto sound = audio.GetSoundAudio(id)) played.insert(sound->Clip()->Name());
+    }
+    const auto count = [&](std::string_view name) {
+      return std::ranges::count_if(played, [&](const std::string& clip) { return clip.ends_with(name); });
+    };
+    EXPECT_EQ(count("sfx_button_m"), 1);
+    if (!alsoPlays.empty()) EXPECT_EQ(count(alsoPlays), 1);
+    if (game.Sees("UIPopupNotice")) game.Tap("UIPopupNotice/ButtonNew");
+    UIManager::Instance().CloseWindow(ActivityEndlessManager::UIMain);
+    game.Step(2);
   }
+  game.SetOnline(true);
   EXPECT_TRUE(treasure.IsChestClaimed(301));
-  const auto count = [&](std::string_view name) {
-    return std::ranges::count_if(played, [&](const std::string& clip) { return clip.ends_with(name); });
-  };
-  EXPECT_EQ(count("sfx_button_m"), 1);
-  EXPECT_EQ(count("sfx_endless_win"), 1);
+  EXPECT_FALSE(treasure.IsChestClaimed(303));
 }
 
 // The back key closes the window while a claim's reward flies, with touches held for the flight: they come back.
