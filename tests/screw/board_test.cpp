@@ -17,6 +17,7 @@
 #include "engine/text/world_text.h"
 #include "engine/timing/time.h"
 #include "framework/events/game_events.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/level_windows_port.h"
@@ -27,7 +28,9 @@
 #include "modes/screw/core/utils/small_tools.h"
 #include "network/analytics/ports.h"
 #include "platform/device.h"
+#include "proto/profile.pb.h"
 #include "screw/board_fixture.h"
+#include "storage/records/storage_common.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -155,6 +158,35 @@ TEST_F(ScrewBoard, LevelOneIsWonByTapsThroughTheBufferAndBothBoxes) {
   EXPECT_EQ(StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(), levelBefore + 1);
   game.Wait(3);
   EXPECT_TRUE(Level().panels.empty()) << "both panels fell off the board";
+}
+
+// The level's last screw is in flight as the server's copy of the profile, another device's, is taken: the level began
+// on the copy that was replaced, and is not won into the one taken.
+TEST_F(ScrewBoard, ALevelWonAfterTheServersProfileWasTakenLeavesTheProfileTakenAsItWas) {
+  StorageManager::GetStorage<StorageCommon>()->SetPlayerId(7);
+  for (const bool taken : {false, true}) {
+    LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 2)}};
+    level.layerDatas.push_back(
+        {.layerIndex = 0, .panelDatas = {Panel(1, 0, 0, 0, 3, 1, {Screw(1, 0, 0, -2, 0), Screw(2, 0, 0, 2, 0)})}});
+    Play(level);
+    const int victories = windows.victories;
+    Tap(1);
+    StorageManager& profile = StorageManager::Instance();
+    StorageScrewMatch& played = *StorageManager::GetStorage<StorageScrewMatch>();
+    const int passed = played.CurLevel();
+    played.SetCurLevel(passed + 30);
+    auto copy = std::make_shared<proto::Profile>();
+    copy->set_json(profile.ToJson());
+    copy->set_version(profile.LocalVersion() + 1);
+    played.SetCurLevel(passed);
+    const int lives = EnergyModel::Instance().EnergyNumber();
+    Tap(2, 0.05);
+    if (taken) profile.ResolveProfileConfict(copy, true);
+    game.Wait(3);
+    EXPECT_EQ(StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(), taken ? passed + 30 : passed + 1) << taken;
+    EXPECT_EQ(EnergyModel::Instance().EnergyNumber(), lives + (taken ? 0 : 1)) << taken;
+    EXPECT_EQ(windows.victories, victories + (taken ? 0 : 1)) << taken;
+  }
 }
 
 TEST_F(ScrewBoard, AScrewTurnsOutOfItsHoleFliesAndTurnsIntoTheNewOneInFrontOfTheBoard) {
