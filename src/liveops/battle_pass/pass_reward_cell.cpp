@@ -219,6 +219,7 @@ void PassRewardCell::ClaimedFreeReward() {
   pass.BIClaimRewards(row->Id, kFreeReward);
   const ResList paid = pass.Model().ClaimableReward(row->Id, kFreeReward, 1);
   if (row->FreeChestIconId < 1) {
+    // Only a chest's claim asks for the help guide: no guide of the game answers the screw pass's after a plain claim.
     if (paid.empty()) return;
     return pass.FlyItem(Child("Root/Free/RewardGroup/Icon")->Position(), parentView ? &parentView->OwnNode() : nullptr,
                         row->NormalRewardId[0], row->NormalRewardNum[0]);

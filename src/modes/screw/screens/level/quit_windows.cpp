@@ -123,6 +123,7 @@ void UISettlementInterruptController::OnQuitBtn() {
     const int id = LevelWindows::LevelId();
     if (!data.showQuitBtn) GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventReviveQuit, id);
     if (ScrewMatchGameManager* manager = LevelWindows::Manager()) {
+      // The activities hear of the loss before leaving, while the level that they may read still stands.
       manager->LevelFail();
       manager->ExitGame(EGameBackToHomeType::FromSetting, true);
     }
