@@ -116,6 +116,21 @@ TEST_F(ScrewSandTreasure, ArmingARunDrawsItsRewardGroupAgain) {
   EXPECT_EQ(StorageManager::GetStorage<StorageM3Game>()->SMSandyTreasureLastRewardGroupId(), 3 - drawn);
 }
 
+// The entry on the screw home shows its time, or its collect badge while a chest waits for its claim.
+TEST_F(ScrewSandTreasure, TheEntryShowsItsCollectBadgeWhileAChestWaits) {
+  List("sm_sand_g");
+  game.Tap("Middle/SM");
+  const std::string entry = "LeftContent/UIPopupSandyTreasure/";
+  game.WaitFor(entry + "TimeGroup");
+  EXPECT_FALSE(game.Sees(entry + "e_CollectBtn"));
+  Record().SetCurProgerss(1);
+  game.WaitFor(entry + "e_CollectBtn", 1.5);
+  EXPECT_FALSE(game.Sees(entry + "TimeGroup"));
+  treasure.ReceiveChestReward(0, treasure.Rules().GetResDataByIndex(0));
+  game.WaitFor(entry + "TimeGroup", 1.5);
+  EXPECT_FALSE(game.Sees(entry + "e_CollectBtn"));
+}
+
 TEST_F(ScrewSandTreasure, TheTestersEntriesSetTheShovelsAndForgetTheRunsOnlyWhileItIsOpen) {
   const auto entries = SMActivitySandyTreasureManager::GetDebugCfg();
   ASSERT_EQ(entries.size(), 2u);

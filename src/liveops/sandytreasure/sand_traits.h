@@ -79,6 +79,8 @@ struct SandTraits {
   // screen, or it stands centred over every chest and leans inwards only where a centred bubble would be cut off.
   enum class BubbleLean { whereCut, overEndChests };
   BubbleLean bubbleLean = BubbleLean::whereCut;
+  // Whether the entry shows its collect badge rather than its time while a chest waits.
+  bool entryShowsWaitingChest = false;
   // The join popup's hide.
   std::string_view popHideState = "ArcheryPop_hide";
   // The preview popup's play: the mode's next level, when the player may start one.

@@ -163,8 +163,14 @@ void SandTreasureButton::Update() {
 }
 
 void SandTreasureButton::UpdateTimer() {
-  SetActive(Treasure().Rules().IsShowEntrance());
-  if (OwnNode().ActiveSelf()) e_TextTime->SetText(Treasure().GetActivityLeftTimeString());
+  SandTreasureRules& rules = Treasure().Rules();
+  SetActive(rules.IsShowEntrance());
+  if (!OwnNode().ActiveSelf()) return;
+  e_TextTime->SetText(Treasure().GetActivityLeftTimeString());
+  if (!_traits.entryShowsWaitingChest) return;
+  const bool chestWaits = rules.IsHaveReward();
+  Child("TimeGroup")->SetActive(!chestWaits);
+  Child("e_CollectBtn")->SetActive(chestWaits);
 }
 
 void SandTreasureButton::OnBackHome() {

@@ -75,6 +75,7 @@ const SandTraits kScrewSandTreasure{
     .redrawsRewardGroup = true,
     .shadowOfItem = true,
     .bubbleLean = SandTraits::BubbleLean::overEndChests,
+    .entryShowsWaitingChest = true,
     .popHideState = "SandyTreasurePopInfo_hide",
     .playFromPreview = &PlayFromPreview,
 };
