@@ -174,7 +174,8 @@ bool UIBundleGiftItem::IsSoldOut() const {
   return limit > 0 && shop.BuyBundleCount() >= limit && CommonUtils::IsSameDayWithToday(shop.BuyBundleLastTime());
 }
 
-// The cell stays on the page after a purchase, and all of it is a button.
+// The cell stays on the page after a purchase, and all of it is a button: a tap on a cell sold out for the day shows
+// it sold out rather than selling past the day's limit.
 void UIBundleGiftItem::OnBuyButton() { IsSoldOut() ? Fill() : ShopCell::OnBuyButton(); }
 
 void UIBundleContinueItem::Offer(Node& purchaseGroup, int shopId, const ShopWindowTraits& traits) {
