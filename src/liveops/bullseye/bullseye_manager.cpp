@@ -79,6 +79,7 @@ void ActivityBullsEyeManager::InitUI() {
                            "ArcheryTips", "ArcheryInlet"}) {
     windows.AddWindowMeta(std::string(kFolder) + name, UIWindowLayer::Normal, UIWindowType::Normal);
   }
+  // The quit warning shows over the level: as a popup it keeps the board from taking taps meanwhile.
   windows.AddWindowMeta(std::string(kFolder) + "ArcheryPopup", UIWindowLayer::Normal, UIWindowType::PopupTip);
   if (std::exchange(_listening, true)) return;
   Game::EventManager::Instance().M3GameDispatcher().AddEvent(Game::M3GameEvent::M3_LEVEL_START,

@@ -430,6 +430,7 @@ void EndlessLineMainWindow::UpdateSlider(bool animate) {
     target = s / static_cast<float>(numbers[box] - low) * static_cast<float>(rc - low) + s * static_cast<float>(box);
     break;
   }
+  // The bar stands at its place as the window opens; only a claim moves it.
   if (!animate) {
     slider->SetValue(target);
     openReached();
