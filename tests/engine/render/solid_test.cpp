@@ -522,7 +522,8 @@ TEST_F(SolidDrawing, ThingsLeavingThePassKeepThePictureOfTheRest) {
   }
   EXPECT_GT(keptCalls[7], 0) << "the moving one is drawn over the picture";
   EXPECT_EQ(keptCalls[8], 0) << "the rest come from the kept picture";
-  EXPECT_GT(keptCalls[12], 0) << "the picture held the one that left";
+  // The picture held the one that left, and is mended where it stood, which no other thing nor shadow reaches.
+  EXPECT_EQ(keptCalls[12], 0);
   EXPECT_EQ(keptCalls.back(), 0);
   EXPECT_FALSE(fresh[12].pixels == fresh[11].pixels);
 }
@@ -902,6 +903,51 @@ TEST_F(SolidDrawing, AThingTurnedAskewIsMendedWithinWhatItReaches) {
     EXPECT_GT(mended.Covered("kept picture mended in %dx%d").first, 0);
     EXPECT_LE(mended.Covered("kept picture mended in %dx%d").first, kSide * kSide);
     EXPECT_FALSE(fresh[c.changes].picture.pixels == fresh[c.changes - 1].picture.pixels);
+  }
+}
+
+// A row of kept things casting shadows, and two kept ones that cast none: one beside the row, whose box takes in some
+// of the row's shadows, and one far from it. Whichever leaves, the picture is mended where it stood with only the
+// shadows that reach there drawn again, and each frame looks as if drawn afresh.
+TEST_F(SolidDrawing, AMendedBoxDrawsAgainOnlyTheShadowsThatReachIt) {
+  _camera->SetBackgroundColor(Color(0.6f, 0.7f, 0.8f, 1));
+  LightTheFloorSeenAtASlant();
+  for (int i = 0; i < 4; ++i) {
+    const auto thing = Place(_red, {-0.8f + 0.2f * i, -0.45f, 0});
+    thing->OwnNode().SetLocalScale(0.2f);
+    thing->SetCastsShadow(true);
+  }
+  const auto beside = Place(_white, {-0.5f, -0.45f, -0.3f});
+  beside->OwnNode().SetLocalScale(0.2f);
+  const auto apart = Place(_white, {0.75f, -0.45f, 0});
+  apart->OwnNode().SetLocalScale(0.2f);
+  struct Case {
+    const char* name;
+    Ref<SolidRenderer> leaving;
+    // The draw calls of the frame that mends it: the kept things and the shadows reaching its box, or nothing.
+    bool drawsShadows;
+  };
+  const Case cases[] = {{"beside the row", beside, true}, {"apart from it", apart, false}};
+  constexpr int kLeaves = 5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The kept frames' calls, then those drawn afresh.
+    std::vector<std::vector<int>> calls;
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        8,
+        [&] {
+          calls.emplace_back();
+          c.leaving->SetEnabled(true);
+        },
+        [&](int frame) { c.leaving->SetEnabled(frame < kLeaves); },
+        [&] {
+          Bitmap picture = Rendering::Screenshot();
+          calls.back().push_back(Rendering::LastFrameStats().drawCalls);
+          return picture;
+        });
+    ASSERT_TRUE(kept[kLeaves].Noted("lit things shown from the kept picture mended"));
+    EXPECT_FALSE(fresh[kLeaves].picture.pixels == fresh[kLeaves - 1].picture.pixels);
+    EXPECT_EQ(calls[0][kLeaves], c.drawsShadows ? 2 : 0);
   }
 }
 

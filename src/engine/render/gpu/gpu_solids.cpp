@@ -1324,7 +1324,17 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
   SolidState& state = *_solid;
   const std::span<const SolidPass::Instance> instances(pass.instances.data() + batch.first, batch.count);
   const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
-  const std::vector<std::pair<int, int>> heldRuns = Runs(state.planned.over, 0, state.planned.held, false);
+  // The shadows that stay, each with its square: a box draws again only those that reach it, in their order, since the
+  // scissor would cut the others away, each after its vertex work.
+  std::vector<std::pair<int, DrawList::PixelBox>> held;
+  for (const auto& [first, run] : Runs(state.planned.over, 0, state.planned.held, false)) {
+    for (int index = first; index < first + run; ++index) {
+      held.emplace_back(index,
+                        BoxOf(
+                            pass.worldToClip, std::span<const SolidPass::Instance>(), [](size_t) { return false; }, {},
+                            std::span(pass.instances).subspan(shadowBatch->first + index, 1), TargetSize()));
+    }
+  }
   // The picture as it was, outside the boxes where it changed; in them, box by box, what lies beneath the things as a
   // fresh frame draws it, then the kept things that reach there and the shadows that stay, as a picture kept anew has
   // them. The boxes do not overlap, so what lies beneath each is drawn over the target's depth as wiped; and each is
@@ -1365,6 +1375,15 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
     const std::vector<char> reaching =
         Reaching(pass.worldToClip, instances, state.kept, state.slotBounds, mend, TargetSize());
     calls += DrawSlots(pass.worldToClip, instances, &reaching);
+    std::vector<std::pair<int, int>> heldRuns;
+    for (const auto& [index, square] : held) {
+      if (Within(square, mend).Empty()) continue;
+      if (!heldRuns.empty() && heldRuns.back().first + heldRuns.back().second == index) {
+        ++heldRuns.back().second;
+      } else {
+        heldRuns.emplace_back(index, 1);
+      }
+    }
     if (!heldRuns.empty()) {
       BeginInstanced(pass);
       for (const auto& [first, run] : heldRuns) {
