@@ -28,6 +28,6 @@ add_library(messages STATIC ${message_files} cmake/nothing.cpp)
 target_include_directories(messages SYSTEM PUBLIC ${generated})
 target_include_directories(messages PRIVATE src)
 target_compile_options(messages PRIVATE -w)
-target_link_libraries(messages PUBLIC PkgConfig::protobuf PRIVATE as_game)
+target_link_libraries(messages PUBLIC PkgConfig::protobuf PRIVATE game_options)
 # A message can be made from its name alone, so every one is linked, whether or not code mentions it.
 target_link_libraries(messages INTERFACE $<TARGET_OBJECTS:messages>)

@@ -77,7 +77,7 @@ set(CMAKE_CXX_ARCHIVE_FINISH "")
 find_program(CCACHE ccache)
 if(CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
-      CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE})
+      CCACHE_PCH_EXTSUM=1 CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE})
 endif()
 
 if(DEFINED ENV{XDG_CACHE_HOME})
@@ -106,6 +106,49 @@ function(velmora_flags name)
   add_library(${name} INTERFACE)
   target_compile_options(${name} INTERFACE ${ARGN} "SHELL:-Xclang -fno-pch-timestamp"
                                            "SHELL:-include-pch '${header}.pch'")
+  set_property(GLOBAL PROPERTY velmora_flags_${name} ${ARGN})
+  set_property(GLOBAL PROPERTY velmora_header_${name} ${header})
+endfunction()
+
+# Defines the interface target NAME: the flags of the target BASE that velmora_flags() defined, and a header that the
+# build precompiles with them, which holds BASE's header and the project's own headers that follow, named from the
+# include path. Those are the headers that most of the code of NAME includes, whose parsing took a large part of
+# each of its compiles. The build makes the header again whenever one of them changes, before anything that uses it
+# compiles; an object lists them all as its own. The header is made in the build folder and knows its checkout's
+# paths, so the compiler cache is given a checksum to take in its place (CCACHE_PCH_EXTSUM): its own command, less
+# the checkout's path. What the header holds, the cache reads from the files that each object lists.
+function(velmora_headers name base)
+  get_property(flags GLOBAL PROPERTY velmora_flags_${base})
+  get_property(base_header GLOBAL PROPERTY velmora_header_${base})
+  set(header ${PROJECT_BINARY_DIR}/precompiled/${name}.h)
+  set(text "// Made by the build: the headers that most of this code includes, precompiled once.\n")
+  foreach(included IN LISTS ARGN)
+    string(APPEND text "#include \"${included}\"\n")
+  endforeach()
+  file(WRITE ${header}.new "${text}")
+  file(COPY_FILE ${header}.new ${header} ONLY_IF_DIFFERENT)
+  file(REMOVE ${header}.new)
+
+  get_directory_property(options COMPILE_OPTIONS)
+  set(search -I${PROJECT_SOURCE_DIR}/src -I${PROJECT_SOURCE_DIR}/tests -I${PROJECT_SOURCE_DIR}/tools)
+  set(command ${CMAKE_CXX_COMPILER} ${options} ${flags} ${search} -Xclang -fno-pch-timestamp -include-pch
+              ${base_header}.pch -fpch-instantiate-templates -x c++-header ${header} -o ${header}.pch -MD -MF
+              ${header}.d)
+  string(REPLACE "${PROJECT_SOURCE_DIR}/" "" sum "${CMAKE_CXX_COMPILER_VERSION} ${command}")
+  string(REPLACE "${PROJECT_BINARY_DIR}/" "" sum "${sum}")
+  file(WRITE ${header}.pch.sum.new "${sum}\n")
+  file(COPY_FILE ${header}.pch.sum.new ${header}.pch.sum ONLY_IF_DIFFERENT)
+  file(REMOVE ${header}.pch.sum.new)
+  set(libraries PkgConfig::engine_libraries)
+  add_custom_command(OUTPUT ${header}.pch
+                     COMMAND ${command} "-isystem$<JOIN:$<TARGET_PROPERTY:${libraries},INTERFACE_INCLUDE_DIRECTORIES>,;-isystem>"
+                     DEPENDS ${header} DEPFILE ${header}.d COMMAND_EXPAND_LISTS VERBATIM)
+  add_custom_target(${name}_header DEPENDS ${header}.pch)
+
+  add_library(${name} INTERFACE)
+  target_compile_options(${name} INTERFACE ${flags} "SHELL:-Xclang -fno-pch-timestamp"
+                                           "SHELL:-include-pch '${header}.pch'")
+  add_dependencies(${name} ${name}_header)
 endfunction()
 
 # Makes the headers that velmora_flags() found missing, all at once: each is a few seconds of one core, and a fresh
@@ -146,7 +189,7 @@ function(velmora_precompile)
   endforeach()
 endfunction()
 
-velmora_flags(as_engine ${engine_flags})
-velmora_flags(as_game ${game_flags})
-velmora_flags(as_test ${test_flags})
+velmora_flags(engine_options ${engine_flags})
+velmora_flags(game_options ${game_flags})
+velmora_flags(test_options ${test_flags})
 velmora_precompile()

@@ -22,8 +22,8 @@ void CheckDungeonModule(const Json& table) {
   RequireNamed(table, "mapping", "ActivityId", "activityconfig");
 }
 
-void Wire(ActivityDungeonManager& manager, Port<DungeonLevelsPort>& levels, Port<DungeonBoardPort>& board,
-          Port<DungeonScreensPort>& screens, Port<DungeonScenePort>& scene) {
+void WirePorts(ActivityDungeonManager& manager, Port<DungeonLevelsPort>& levels, Port<DungeonBoardPort>& board,
+               Port<DungeonScreensPort>& screens, Port<DungeonScenePort>& scene) {
   RegisterActivity(manager);
   // The ports hold the manager, which lives as long as the game.
   levels.Set(Lent<DungeonLevelsPort>(manager));
@@ -43,8 +43,8 @@ void RegisterDungeons() {
   ActivityDungeonManager& paris = ActivityDungeonManager::Paris();
   RegisterDungeonWindows();
   RegisterDungeonViews();
-  Wire(flower, flowerDungeonLevels, flowerDungeonBoard, flowerDungeonScreens, flowerDungeonScene);
-  Wire(paris, parisDungeonLevels, parisDungeonBoard, parisDungeonScreens, parisDungeonScene);
+  WirePorts(flower, flowerDungeonLevels, flowerDungeonBoard, flowerDungeonScreens, flowerDungeonScene);
+  WirePorts(paris, parisDungeonLevels, parisDungeonBoard, parisDungeonScreens, parisDungeonScene);
   leftHomeEntries.Fill(flower.Guid(),
                        [](Node* parent) { return DungeonButtonController::CreateHomeUI(Dungeon::Flower, parent); });
   leftHomeEntries.Fill(paris.Guid(),

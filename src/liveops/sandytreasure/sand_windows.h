@@ -54,14 +54,13 @@ class SandTreasurePop : public UIWindowController {
 // The rules, from the main window.
 class SandTreasurePopInfo : public UIWindowController {
  protected:
-  explicit SandTreasurePopInfo(const SandTraits& traits) : _traits(traits) {}
+  explicit SandTreasurePopInfo(const SandTraits&) {}
 
  private:
   void PrivateAwake() override;
   void OnClick_CloseBtn();
   Routine CloseAfterHide();
 
-  const SandTraits& _traits;
   Ref<Animator> animator;
   bool isPlayingAnim = false;
 };
