@@ -906,6 +906,8 @@ void ScrewMatchGameManager::ChangeAdditionalPlay(ScrewItemData& tapped) {
 // Its flight over, a screw lets go of all it held, and of the rope to a screw left behind.
 void ScrewMatchGameManager::OnScrewArrived(ScrewItemData& screw, ScrewItemData* partner) {
   if (partner) {
+    // Only the rope: the screw left behind keeps its bomb's fuse and its key, which ending all it holds would defuse
+    // and send to their lock while it stays on the board.
     if (AdditionalPlayBase* rope = partner->GetAdditionPlay(EAddtionalPlayType::Rope)) rope->UnlockComplete(true);
     partner->RemoveAdditionPlay(EAddtionalPlayType::Rope);
   }
