@@ -7,6 +7,7 @@
 #include "economy/items/item_model.h"
 #include "economy/ports.h"
 #include "economy/rewards/ui_item_box.h"
+#include "economy/utils/time_texts.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/text.h"
@@ -28,6 +29,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "support/interface_test.h"
+#include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_root.h"
 
@@ -35,6 +37,8 @@ namespace velmora {
 namespace {
 
 using Activity::TMThreeGiftPack::ActivityTMThreeGiftPackManager;
+using Activity::TMThreeGiftPack::TMThreeGiftPackCollectController;
+using Activity::TMThreeGiftPack::TMThreeGiftPackCollectUIData;
 using Activity::TMThreeGiftPack::TMThreeGiftPackMainController;
 
 constexpr int64_t kHour = 3'600'000;
@@ -196,6 +200,35 @@ TEST_F(TripleMatchThreePack, ClosedAfterAShortfallItLeadsToTheStorePopupAndAfter
   StepSeconds(1);
   EXPECT_FALSE(Window()) << "the purchase closes it";
   EXPECT_EQ(popups.opened, 2);
+}
+
+// The mode writes its amounts bare in both windows, and unlimited lives as the time they give: the high pack holds
+// 4000 coins, three of each of four boosters and eight times fifteen minutes of lives.
+TEST_F(TripleMatchThreePack, BothWindowsWriteAPacksAmountsBareAndItsLivesAsATime) {
+  const auto amounts = [](const auto& window, std::initializer_list<const char*> rows) {
+    std::vector<std::string> texts;
+    for (const char* row : rows) {
+      for (const Ref<Node>& item : window->Child(row)->Children()) {
+        texts.push_back(item->Child<LocalizeTextMeshProUGUI>("Text")->GetText());
+      }
+    }
+    return texts;
+  };
+  const std::string lives = CommonUtils3::FormatPropItemTime(8 * 15 * 60'000);
+  const std::vector<std::string> expected{"4000", "3", "3", "3", "3", lives};
+
+  ASSERT_TRUE(Offer().ShowThreeGiftPack(0));
+  Settle();
+  ASSERT_TRUE(Window());
+  EXPECT_EQ(amounts(Window(), {"Root/High/RewardItem"}), expected) << "offer window";
+
+  const auto pack = Offer().GetThreeGiftPackModel()->reward3;
+  ASSERT_TRUE(pack);
+  TMThreeGiftPackCollectController::Show(std::make_shared<TMThreeGiftPackCollectUIData>(pack));
+  Settle();
+  const auto collect = UIManagerForRcOnly::Instance().GetOpenedWindow<TMThreeGiftPackCollectController>();
+  ASSERT_TRUE(collect);
+  EXPECT_EQ(amounts(collect, {"Root/RewardGroup1", "Root/RewardGroup2"}), expected) << "collect window";
 }
 
 namespace Ladder = Activity::RcRechargeGiftPack;

@@ -73,6 +73,8 @@ struct ThreeGiftTraits {
   // Where the mode's items are not the wallet's resources: an item's picture, and its amount as the windows show it.
   SpritePtr (*itemSprite)(int itemId) = nullptr;
   std::string (*amountText)(int itemId, int count) = nullptr;
+  // What stands before each amount in the collect window.
+  std::string_view collectPrefix = "x";
 };
 
 // The offer as the window shows it. A pack is null when its id has no row.

@@ -184,10 +184,12 @@ void ThreeGiftCollectPanel::Open(ThreeGiftSeller* seller, ThreeGiftPackOffer::Pa
   const auto [first, second] = ThreeGiftPackOffer::CollectRows(ThreeGiftPackOffer::Rewards(*_rewardsThree));
   const ThreeGiftTraits& traits = _seller->Traits();
   for (const ResData& reward : first) {
-    ShowItem(*MakeItem(_tempItem, _window.Child("Root/RewardGroup1").Get()), reward, traits, false, "x");
+    ShowItem(*MakeItem(_tempItem, _window.Child("Root/RewardGroup1").Get()), reward, traits, false,
+             traits.collectPrefix);
   }
   for (const ResData& reward : second) {
-    ShowItem(*MakeItem(_tempItem, _window.Child("Root/RewardGroup2").Get()), reward, traits, false, "x");
+    ShowItem(*MakeItem(_tempItem, _window.Child("Root/RewardGroup2").Get()), reward, traits, false,
+             traits.collectPrefix);
   }
   _window.Child("Root/RewardGroup2")->SetActive(!second.empty());
 }

@@ -74,6 +74,7 @@ const ThreeGiftTraits kTMThreeGiftPack{
     .collectItem = "ZoderurAzedozo/RcBusiness/TMThreeGiftPack/Prefabs/p_TMThreeGiftPackCollectItem",
     .itemSprite = &ItemSprite,
     .amountText = &AmountText,
+    .collectPrefix = "",
 };
 
 // Once the pack is marked bought: in the mode's lobby its items fly to their bars.
