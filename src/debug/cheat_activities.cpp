@@ -250,7 +250,10 @@ void CheatOptions::AddActivities() {
   });
   Button(DailySign, "SetDailySignLastDay", "设置跨天", [] { DailySignModel::Instance().DebugSetLastDay(); });
 
-  Button(Collect, "ClearCollectRoomData", "清除数据", [] { ActivityCollectRoomManager::Instance().DebugClearData(); });
+  Button(Collect, "ClearCollectRoomData", "清除数据", [] {
+    HideDebugPanel();
+    ActivityCollectRoomManager::Instance().DebugClearData();
+  });
   Field(Collect, "CollectLevelIdx", "LevelIdx", collectLevelIdx);
   Button(Collect, "JumpCollectLevel", "跳关", [this] {
     ActivityCollectRoomManager& collect = ActivityCollectRoomManager::Instance();

@@ -271,6 +271,27 @@ TEST_F(Tools, TheBalloonLaddersLayerIsSetAndItsRecordClearedFromThePanel) {
   EXPECT_FALSE(DebugPanel::Instance()->Shown());
 }
 
+// An activity's clear button gets the panel out of the way of what it changes; the few that say so keep it open.
+TEST_F(Tools, TheActivitiesClearButtonsHideThePanelUnlessTheyKeepItOpen) {
+  game.EnterLobby();
+  TesterPanel panel{game};
+  const struct {
+    std::string_view category, member;
+    bool hides;
+  } buttons[] = {
+      // In the panel's order: the drags that bring a row up scroll one way only.
+      {CheatOptions::LevelRush, "ClearLevelRushData", false},  {CheatOptions::WinStreak, "ClearWinStreakData", true},
+      {CheatOptions::DailySign, "ClearDailySignData", false},  {CheatOptions::Collect, "ClearCollectRoomData", true},
+      {CheatOptions::Collect, "ClearCollectGuideData", false},
+  };
+  for (const auto& [category, member, hides] : buttons) {
+    panel.Open(category);
+    panel.Press(member);
+    game.Step();
+    EXPECT_EQ(DebugPanel::Instance()->Shown(), !hides) << member;
+  }
+}
+
 TEST_F(Tools, TheProfileWipeKeepsTheTestGroupsAndTheAdStatusHasItsPattern) {
   game.EnterLobby();
   StorageABTest& groups = ABTestManager::Storage();
