@@ -163,6 +163,8 @@ void ShowNetwork::Awake() {
 }
 
 void ShowNetwork::Start() {
+  // The text stays where the plate lays it out: every portrait screen counts as wide, and a step right would take it
+  // off the plate.
   constexpr float kRefreshSeconds = 1;
   // Nothing else asks for the lines: they are read again every second.
   updateUI();
