@@ -34,6 +34,9 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/time_utils.h"
 #include "gallery/pages.h"
+#include "game/tile/board/m3_game_manager.h"
+#include "game/tile/tiles/m3_item.h"
+#include "game/tile/tiles/m3_item_view.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/rooms/room_manager.h"
 #include "modes/asmr/model/asmr_model.h"
@@ -1906,6 +1909,34 @@ TEST_P(OnEveryScreen, AContestsLostWindowAsksToTryAgainOnOneLine) {
     const Rect area = NodeSearch::ScreenArea(*button), letters = LettersOf(*label);
     EXPECT_TRUE(letters.x >= area.x && letters.XMax() <= area.XMax()) << "the words run off the button";
   });
+}
+
+// A dungeon's board stands below its target panel: on a tablet, where the interface grows with the screen's width and
+// the board keeps its size against its height, the tallest boards stood their top row under the panel. A board that
+// fits keeps its size.
+TEST_P(OnEveryScreen, ADungeonsBoardStandsBelowItsTargetPanel) {
+  for (const auto& [page, tall] :
+       {std::pair{"dungeon-FlowerLevel-tall", true}, std::pair{"dungeon-ParisLevel-tall", true},
+        std::pair{"dungeon-ParisLevel", false}}) {
+    Staged(page, [&](Driver& game) {
+      const Ref<Node> place = game.Find("UIGameMain/Root/TopGroup/e_FlowerDungeon_Point");
+      ASSERT_TRUE(place && place->ChildCount() > 0) << page;
+      // The screen's rows count upwards.
+      const Rect panel = NodeSearch::ScreenArea(*place->ChildAt(0));
+      M3GameManager& board = M3GameManager::Instance();
+      ASSERT_FALSE(board.LeftItemList().empty()) << page;
+      // A tile's picture holds its shadow too: its top 10 of 124 rows are clear.
+      constexpr float kClearAbove = 10.f / 124;
+      float top = -kInfinity;
+      for (const M3ItemPtr& tile : board.LeftItemList()) {
+        const Bounds body = tile->m_ItemView->OwnNode().Find<SpriteRenderer>("Body")->WorldBounds();
+        const Vec3 card = body.Max() - Vec3(0, 2 * body.Extents().y * kClearAbove, 0);
+        top = std::max(top, board.sceneCameras->WorldToScreenPoint(card).y);
+      }
+      EXPECT_LE(top, panel.y) << page << ": the top row reaches " << top - panel.y << " pixels into the panel";
+      if (!tall) EXPECT_EQ(board.GetLayoutRootScale(), 1) << page;
+    });
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, OnEveryScreen,

@@ -43,6 +43,14 @@ void Open(ActivityDungeonManager& dungeon, std::string_view flowerName, const Ar
 
 LevelPointData PointAt(ActivityDungeonManager& dungeon, int num) { return dungeon.GetLevelPointDatas().at(num - 1); }
 
+// The level of the point, with the dungeon's lesson seen.
+void PlayPoint(Driver& game, Dungeon kind, int num) {
+  ActivityDungeonManager& dungeon = Walked(kind, num);
+  dungeon.StorageDungeon().SetLevelGuideIsComplete(true);
+  dungeon.SetCurLevelInfo(PointAt(dungeon, num));
+  EnterLevelOfKind(game, dungeon.Traits().levelKind);
+}
+
 }  // namespace
 
 void AddDungeonExhibits(Gallery& gallery) {
@@ -82,12 +90,9 @@ void AddDungeonExhibits(Gallery& gallery) {
       Open(dungeon, "UIFlowerDungeonCongratulations");
     });
     gallery.AddAlone(name + "PopInfo", [kind](Driver&) { Open(Walked(kind, 3), "UIFlowerDungeonPopInfo"); });
-    gallery.Add(name + "Level", [kind](Driver& game) {
-      ActivityDungeonManager& dungeon = Walked(kind, 1);
-      dungeon.StorageDungeon().SetLevelGuideIsComplete(true);
-      dungeon.SetCurLevelInfo(PointAt(dungeon, 1));
-      EnterLevelOfKind(game, dungeon.Traits().levelKind);
-    });
+    gallery.Add(name + "Level", [kind](Driver& game) { PlayPoint(game, kind, 1); });
+    // One of the tallest boards.
+    gallery.Add(name + "Level-tall", [kind](Driver& game) { PlayPoint(game, kind, kind == Dungeon::Flower ? 5 : 4); });
     gallery.Add(name + "PopGuide", [kind](Driver& game) {
       ActivityDungeonManager& dungeon = Walked(kind, 1);
       dungeon.SetCurLevelInfo(PointAt(dungeon, 1));

@@ -92,6 +92,9 @@ struct BoardHost {
   virtual std::optional<Vec3> TrayAnchor() { return std::nullopt; }
   // Nothing for a board that keeps its size.
   virtual std::optional<Rect> AreaToFit() { return std::nullopt; }
+  // The lowest y of what hangs over a board that keeps its size: one whose tiles would reach above it is made smaller
+  // below it. Nothing where nothing does.
+  virtual std::optional<float> Ceiling() { return std::nullopt; }
   virtual Backdrop GetBackdrop(bool /*withDungeons*/) { return {}; }
   virtual std::string TileAtlas() { return "CellStyle1Atlas"; }
   virtual bool OffersExtraSeat() { return false; }

@@ -6,6 +6,7 @@
 #include "configs/m3_config_manager.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
+#include "framework/utils/common_screen.h"
 #include "game/tile/board/board_host.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/dealing/gen_bonus_layer_data.h"
@@ -147,6 +148,13 @@ class LevelBoardHost final : public BoardHost {
     if (!TableLevelCountExpansion::IsPellixTestLevel() || !Hud()) return std::nullopt;
     const auto [left, right, top, bottom] = Hud()->GetAreaPos();
     return Rect::FromMinMax({left, bottom}, {right, top});
+  }
+
+  // On a tablet the board keeps its size against the screen's height while the interface grows with its width, and
+  // a dungeon's target panel comes down over a tall board.
+  std::optional<float> Ceiling() override {
+    if (!CommonUtils::IsLE_16_10() || !DungeonOfLevel() || !Hud()) return std::nullopt;
+    return Hud()->DungeonPanelFoot();
   }
 
   Backdrop GetBackdrop(bool withDungeons) override {

@@ -18,6 +18,9 @@ constexpr float kTrayDepth = 10;
 constexpr float kSeatDrop = 0.1f;
 constexpr float kDepthPerSeat = 0.01f;
 
+// A tile is drawn a little taller than the row it stands in.
+constexpr float kTileHeight = 1.1f;
+
 // The box around the centres of a layout's tiles, in board units.
 Rect BoxAround(const M3LevelLayout& layout) {
   constexpr float kUnitsPerTile = 100;
@@ -88,7 +91,6 @@ void M3GameManager::RefreshTheme() {
 
 void M3GameManager::DisposeRootScale(const M3LevelLayout& layout) {
   constexpr float kHalfTile = 0.5f;
-  constexpr float kTileHeight = 1.1f;
 
   _rootScale = 1;
   _layerRoot->SetLocalPosition(WithX(_layerRoot->LocalPosition(), 0));
@@ -101,9 +103,22 @@ void M3GameManager::DisposeRootScale(const M3LevelLayout& layout) {
     _layerRootOffset->SetLocalPosition(-tiles.Center());
     _rootScale = std::min({area->XMin() / (area->Center().x - halfWidth), area->XMax() / (area->Center().x + halfWidth),
                            std::abs(area->height / (tiles.height + kTileHeight))});
+  } else if (const std::optional<float> ceiling = boardHost->Ceiling()) {
+    FitUnder(*ceiling, BoxAround(layout));
   }
   _layerRootChild->SetLocalScale(Vec3(_rootScale, _rootScale, 1));
   _tempLayerRootChild->SetLocalScale(Vec3(_rootScale, _rootScale, 1));
+}
+
+// A board whose top row would reach above the ceiling shrinks towards its foot, which stays where it was, until that
+// row stands below it. Its middle stays where it was across the screen.
+void M3GameManager::FitUnder(float ceiling, const Rect& tiles) {
+  const float rest = _layerRootChild->Position().y;
+  const float top = rest + tiles.YMax() + kTileHeight / 2, foot = rest + tiles.YMin() - kTileHeight / 2;
+  if (top <= ceiling || ceiling <= foot) return;
+  _rootScale = (ceiling - foot) / (top - foot);
+  _layerRootChild->SetPosition(WithY(_layerRootChild->Position(), (ceiling + foot) / 2));
+  _layerRootOffset->SetLocalPosition(Vec3(0, -tiles.Center().y, 0));
 }
 
 void M3GameManager::PlaceTray(Vec3 anchor) {

@@ -9,6 +9,7 @@
 #include "engine/canvas/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
 #include "framework/utils/common_utils.h"
@@ -39,6 +40,12 @@ bool IsTimedLevel() {
 bool HasTwoLayouts() {
   const auto row = Level().CurrLevel();
   return row && row->layout2 > 0;
+}
+
+// A point of the interface's world in the board's, where the board's camera shows it.
+Vec3 OnBoard(Vec3 point) {
+  const Vec3 viewport = UIRoot::Instance().mUICamera->WorldToViewportPoint(point);
+  return M3GameManager::Instance().sceneCameras->ViewportToWorldPoint(viewport);
 }
 
 }  // namespace
@@ -144,12 +151,11 @@ void UIGameMainController::SetListening(bool listening) {
 }
 
 std::array<float, 4> UIGameMainController::GetAreaPos() const {
-  const auto onBoard = [this](std::string_view anchor) {
-    const Vec3 viewport = UIRoot::Instance().mUICamera->WorldToViewportPoint(Child(anchor)->Position());
-    return M3GameManager::Instance().sceneCameras->ViewportToWorldPoint(viewport);
-  };
+  const auto onBoard = [this](std::string_view anchor) { return OnBoard(Child(anchor)->Position()); };
   return {onBoard("GridLeft").x, onBoard("GridRight").x, onBoard("Root/TopGroup/GridTop").y, onBoard("GridBottom").y};
 }
+
+float UIGameMainController::DungeonPanelFoot() const { return OnBoard(_dungeonPoint->GetRect()->WorldCorners()[0]).y; }
 
 void UIGameMainController::OnEventLevelStart(const Data& data) {
   constexpr float kAdvanceSeconds = 1.3f;

@@ -25,6 +25,8 @@ class UIGameMainController : public UIWindow {
 
   // The left and right x and the top and bottom y of the room that the board has, in the board's world.
   std::array<float, 4> GetAreaPos() const;
+  // The y of the foot of the dungeon's target panel, in the board's world. On a tablet the panel fills its place.
+  float DungeonPanelFoot() const;
   Ref<UIGameTargetController> GetColectTargetController() const { return _targetController; }
   Ref<UIGameTargetController> GetColectKeyTargetController() const { return _targetKeyController; }
   Ref<UIGameTargetController> GetColectCoinTargetController() const { return _targetCoinController; }
