@@ -111,6 +111,23 @@ TEST_F(ModulesTest, TheAdGroupsRowsStayAsFirstRead) {
   EXPECT_EQ(UserGroupManager::Instance().SubUserGroup(), 201);
 }
 
+// They stay for a start of the game only: the next start in the same process reads the groups that apply then.
+TEST_F(ModulesTest, TheAdGroupsRowsAreReadAgainByTheNextStartOfTheGame) {
+  const std::string rows = R"("common": [{"GroupId": 100}, {"GroupId": 101}],
+      "rvad": [{"GroupId": 100, "PlaceId": "a"}, {"GroupId": 101, "PlaceId": "b"}]})";
+  Serve(AdConfigManager::Instance(), R"({"mapping": [{"CommonControl": 100, "AdReward": 100}], )" + rows);
+  ASSERT_TRUE(ads.GetRvAd("a"));
+  ASSERT_EQ(ads.GetCommon()->GroupId, 100);
+
+  Engine::Instance().Reset();
+  Serve(AdConfigManager::Instance(), R"({"mapping": [{"CommonControl": 101, "AdReward": 101}], )" + rows);
+  AdConfigHandle& next = AdConfigHandle::Instance();
+  EXPECT_FALSE(next.GetRvAd("a"));
+  EXPECT_TRUE(next.GetRvAd("b"));
+  ASSERT_TRUE(next.GetCommon());
+  EXPECT_EQ(next.GetCommon()->GroupId, 101);
+}
+
 TEST_F(ModulesTest, TheFirstPurchaseSetsASubGroupThatHasSlotAndRankSettings) {
   SlotConfigManager::Instance().InitConfig(std::nullopt, {});
   RankConfigManager::Instance().InitConfig(std::nullopt, {});

@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "configs/table.h"
-#include "framework/core/singleton.h"
+#include "framework/core/manager.h"
 #include "sdk/ad_config/ad_rows.h"
 
 namespace velmora {
 
 struct ResData;
 
-// The ad and offer settings of this player. Any single row may be null.
-class AdConfigHandle : public Singleton<AdConfigHandle> {
+// The ad and offer settings of this player. Any single row may be null. It lives as long as a start of the game.
+class AdConfigHandle : public Manager<AdConfigHandle> {
  public:
   // The group of each sheet that applies, by the player's mapping row.
   int GetAdRewardCurrentGroup() const;
@@ -25,7 +25,7 @@ class AdConfigHandle : public Singleton<AdConfigHandle> {
   int GetNewDailyChallengeGroup() const;
   int GetWeeklyChallengeCurrentGroup() const;
 
-  // The rows of those groups. Once a list holds any it stays as it is for the rest of the run.
+  // The rows of those groups. Once a list holds any it stays as it is for the rest of the start.
   const Rows<Ad::Common>& GetAdCommons();
   const Rows<Ad::PackPush>& GetPackPushs();
   const Rows<Ad::SMPackPush>& GetSMPackPushs();
