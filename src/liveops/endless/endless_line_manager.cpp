@@ -163,6 +163,9 @@ EndlessLineOffer* EndlessLineOffer::ForWindow(std::string_view windowPath) {
 
 void EndlessLineOffer::Init() {
   ActivityEntityBase::Init();
+  // The offer outlives a start of the game; each start sets it up from its own list and profile.
+  _curActivity = nullptr;
+  _isInitModel = false;
   if (_listening.Empty()) _listening.Add(EventEnum::OnIAPItemPaid, Bind(this, &EndlessLineOffer::OnIapPaid));
 }
 

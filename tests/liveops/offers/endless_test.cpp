@@ -9,6 +9,8 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/controls/slider.h"
+#include "engine/core/files.h"
+#include "engine/data/preferences.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -33,30 +35,31 @@ namespace {
 
 constexpr int64_t kHour = 3'600'000;
 
+// The game in the lobby, with the endless offers open on the shipped lines.
+void OpenTheOffers(Driver& game) {
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
+  proto::SGetResActivities list;
+  const int64_t now = APIManager::Instance().GetServerTime();
+  const std::initializer_list<ActivityEntityBase*> offers = {&EndlessLineOffer::Sea(), &EndlessLineOffer::Music(),
+                                                             &ActivityEndlessManager::Instance()};
+  for (ActivityEntityBase* offer : offers) {
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id(offer->Guid() + "_test");
+    entry.set_activity_type(offer->Guid());
+    entry.set_start_time(now - kHour);
+    entry.set_end_time(now + kHour);
+    entry.set_reward_end_time(now + kHour);
+  }
+  ActivityManager::Instance().ParseActivityServerData(list);
+  game.Step(2);
+  for (ActivityEntityBase* offer : offers) offer->UpdateActivityState();
+}
+
 // The endless offers on the shipped lines, in the running game.
 class EndlessOffers : public EngineTest {
  protected:
-  EndlessOffers() {
-    game.EnterLobby();
-    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
-    proto::SGetResActivities list;
-    const int64_t now = APIManager::Instance().GetServerTime();
-    for (ActivityEntityBase* offer : {static_cast<ActivityEntityBase*>(&sea), static_cast<ActivityEntityBase*>(&music),
-                                      static_cast<ActivityEntityBase*>(&treasure)}) {
-      proto::ResActivity& entry = *list.add_activities();
-      entry.set_activity_id(offer->Guid() + "_test");
-      entry.set_activity_type(offer->Guid());
-      entry.set_start_time(now - kHour);
-      entry.set_end_time(now + kHour);
-      entry.set_reward_end_time(now + kHour);
-    }
-    ActivityManager::Instance().ParseActivityServerData(list);
-    game.Step(2);
-    for (ActivityEntityBase* offer : {static_cast<ActivityEntityBase*>(&sea), static_cast<ActivityEntityBase*>(&music),
-                                      static_cast<ActivityEntityBase*>(&treasure)}) {
-      offer->UpdateActivityState();
-    }
-  }
+  EndlessOffers() { OpenTheOffers(game); }
 
   static void Pay(int shopId) {
     EventDispatcher::Instance().DispatchEventImmediately(
@@ -473,6 +476,26 @@ TEST_F(EndlessOffers, TheTreasurePopsUpOnceADay) {
   EXPECT_TRUE(treasure.IsRewardLineBox(303));
   EXPECT_TRUE(treasure.IsRewardLineBox(305));
   EXPECT_FALSE(treasure.IsRewardLineBox(306));
+}
+
+// The offers last the process: a later start of the game, on a new profile, sets each line up at its first step.
+TEST(EndlessOffersOverStarts, ANewProfileOfALaterStartBeginsEachLineAtItsFirstStep) {
+  {
+    Driver first;
+    OpenTheOffers(first);
+  }
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / "EndlessOffersOverStarts" / "Later");
+  Driver game;
+  OpenTheOffers(game);
+  for (EndlessLineOffer* offer : {&EndlessLineOffer::Sea(), &EndlessLineOffer::Music()}) {
+    SCOPED_TRACE(offer->Guid());
+    const auto config = offer->GetCurActivityConfig();
+    ASSERT_TRUE(config);
+    ASSERT_FALSE(config->RewardLines.empty());
+    EXPECT_EQ(offer->CurrentLine(), config->RewardLines.front());
+    EXPECT_TRUE(offer->GetRewardLineData(offer->CurrentLine()));
+  }
 }
 
 }  // namespace
