@@ -5,6 +5,7 @@
 #include "debug/tester_journey.h"
 #include "engine/immediate/gui_surface.h"
 #include "engine/input/raycaster.h"
+#include "engine/register.h"
 #include "engine/render/screen.h"
 #include "engine/scene/scene.h"
 #include "platform/device.h"
@@ -380,6 +381,21 @@ TEST_F(InspectorOverlay, ShowsTheStaticsOfATypeNamedInTheBoxAndTheWindowManager)
   Step(2);
   EXPECT_FALSE(Overlay());
   EXPECT_FALSE(Framework::InGameMemInspector::On());
+}
+
+// The overlay goes with the game that it was opened in: the next start in the same process finds it off, and opens it.
+TEST_F(InspectorOverlay, IsOffAtTheNextStartOfTheGameAndOpensThere) {
+  Framework::InGameMemInspector::SetOn(true);
+  Step(2);
+  ASSERT_TRUE(Overlay());
+  Engine::Instance().Reset();
+  RegisterEngine();
+  StartInterface("en");
+  EXPECT_FALSE(Framework::InGameMemInspector::On());
+  Framework::InGameMemInspector::SetOn(true);
+  Step(2);
+  EXPECT_TRUE(Overlay());
+  EXPECT_TRUE(Framework::InGameMemInspector::On());
 }
 
 // The overlay over a tester's game, driven by taps on the screen and keys.

@@ -39,16 +39,21 @@ InGameMemInspector::InGameMemInspector() {
   _go->Add<MBCodeMemInspector>();
 }
 
-bool InGameMemInspector::On() { return Instance() != nullptr; }
+// The overlay goes with the game that it was opened in: a later start of the game in the same process finds it off.
+bool InGameMemInspector::On() {
+  auto& instance = Instance();
+  if (instance && !instance->_go) instance.reset();
+  return instance != nullptr;
+}
 
 void InGameMemInspector::SetOn(bool on) {
+  if (on == On()) return;
   auto& instance = Instance();
   if (on) {
-    if (!instance) instance.reset(new InGameMemInspector());
+    instance.reset(new InGameMemInspector());
     return;
   }
-  if (!instance) return;
-  if (instance->_go) GameObjectFactory::Destroy(instance->_go.Get());
+  GameObjectFactory::Destroy(instance->_go.Get());
   instance.reset();
 }
 
