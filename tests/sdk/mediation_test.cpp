@@ -89,6 +89,8 @@ TEST_F(OutsideAds, AnAdThatCannotStartFailsOnceAndGivesTheBannerBack) {
   EXPECT_TRUE(game.Sees("SimulatedBanner"));
   EXPECT_EQ(AppEvents("AdImpression"), 0);
   EXPECT_EQ(Ads().GetAdsPlayedCount(Constants::MAX, AD_Type::RewardVideo), 0);
+  // The providers last the process.
+  Ads().EnablePlugin(Constants::MAX);
 }
 
 class InHouseAds : public Mediation {
@@ -243,6 +245,41 @@ TEST_F(InHouseAds, ThePlayersPageIsWrittenAgainOnlyWhereItIsMissingOrDiffers) {
   EXPECT_EQ(fileId(script), scriptBefore) << "the same bytes were written again";
   EXPECT_EQ(Files::Read(page), pageBytes);
   EXPECT_EQ(Files::TryRead(style), styleBytes);
+}
+
+// The in-house client lasts the process, and its runner a start: a later start in the same process plays an in-house
+// video, whether the last one ended with its request for ads unanswered or with a video loaded.
+TEST(AdsOverStarts, ALaterStartOfTheGamePlaysAnInHouseVideo) {
+  DesktopAdNetwork& network = AdNetwork::Desktop();
+  const Kept keptFills(network.fills);
+  network.fills = false;
+  std::optional<KeptPort<NetworkAccountPort>> keptAccount;
+  const auto start = [&keptAccount](Driver& game) {
+    game.Server().Expect("CGetAdvertisementSplitter", {.reply = std::make_shared<proto::SGetAdvertisementSplitter>(
+                                                           MessageFrom<proto::SGetAdvertisementSplitter>("rate: 2")),
+                                                       .times = INT_MAX});
+    game.StartInterface();
+    if (!keptAccount) keptAccount.emplace(networkAccount);
+    networkAccount.Emplace<ScriptedAccount>().token = game.Server().NewPlayerToken();
+  };
+  for (const bool waitsForTheVideo : {false, true}) {
+    SCOPED_TRACE(waitsForTheVideo ? "after a start with a video" : "after a start that asked for one");
+    {
+      Driver first;
+      start(first);
+      if (waitsForTheVideo) first.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+    }
+    Driver game;
+    start(game);
+    game.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+    Results results;
+    AdsManager::Instance().PlayReward([&](AdResult result) { results.push_back(result); }, "placement");
+    game.WaitFor("SimulatedAd/Page/Title");
+    game.Tap("SimulatedAd/ButtonClose", Driver::kPatience);
+    game.WaitForGone("SimulatedAd");
+    game.Wait(1);
+    EXPECT_EQ(results, Results{Completed});
+  }
 }
 
 // The ads are set up once for the process, but the frame's timers, and the loads planned on them, are a start's own. A

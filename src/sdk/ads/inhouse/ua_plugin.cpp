@@ -36,6 +36,11 @@ void UaPlugin::Initialize() {
   Listen(UA::UaSdkCallbacks::Rewarded, _rewarded);
 }
 
+void UaPlugin::StartAgain() {
+  UaSdk::Instance().StartAgain();
+  UA::UaSdkUtility::AddLooseUpdateListener(Bind(this, &UaPlugin::OnTickUpdate), 1);
+}
+
 void UaPlugin::Listen(UA::UaAdEvents& events, Slot& slot) {
   events.OnAdLoadedEvent += Bind(this, &UaPlugin::OnLoaded, &slot);
   events.OnAdLoadFailedEvent += Bind(this, &UaPlugin::OnLoadFailed, &slot);

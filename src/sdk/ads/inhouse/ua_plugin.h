@@ -27,6 +27,8 @@ class UaPlugin final : public IAdsProvider {
   void SetMuted(bool muted) override;
   bool IsMuted() const override;
   void SetTestDeviceAdvertisingIdentifiers(const std::string& adid) override;
+  // The client's runner is made anew with each start of the game: both tick on the new one.
+  void StartAgain() override;
 
  private:
   struct Slot {

@@ -36,6 +36,17 @@ void UaSdk::InitializeSdk() {
   _isInitialized = true;
 }
 
+void UaSdk::StartAgain() {
+  for (Pool* pool : {&_rewarded, &_interstitials}) {
+    std::erase_if(pool->ads, [](const UaAdvertisementPtr& ad) { return !ad->Loaded; });
+    pool->requesting = false;
+  }
+  _downloadTasks.clear();
+  FetchAdjustParameters();
+  UaCreativeCache::SetupTemplates();
+  UaSdkUtility::AddLooseUpdateListener(Bind(this, &UaSdk::OnTickUpdate), 1);
+}
+
 void UaSdk::FetchAdjustParameters() {
   _adid = AttributionService::Current().Adid();
   _advertisingId = AttributionService::Current().AdvertisingId();

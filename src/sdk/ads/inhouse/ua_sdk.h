@@ -37,6 +37,9 @@ class UaSdk : public Singleton<UaSdk> {
   static constexpr int RetryDelayWhenNoAds = 600;
 
   void InitializeSdk();
+  // At a later start of the game in the same process, whose runner is a new one. The ads loaded stay; the requests and
+  // downloads of the last start were cut off with it, and its ads still without their files are dropped.
+  void StartAgain();
   bool IsInitialized() const { return _isInitialized; }
   void SetMuted(bool muted) { _muted = muted; }
   bool IsMuted() const { return _muted; }

@@ -67,10 +67,12 @@ void AdsManager::Initialize(bool isLowPowerDevice) {
   _settings.Tick(0);
 }
 
-// The frame's timers and the loads planned on them belong to a start of the game. The providers and what they have
-// loaded stay; a later start ticks on its own timers and asks for the video that the last one may only have planned.
+// The frame's timers and the loads planned on them belong to a start of the game. The providers stay, each starting
+// again as its network needs; a later start ticks on its own timers and asks for the video that the last one may only
+// have planned.
 void AdsManager::StartAgain() {
   TarnwellCore::TimerManager::Instance().AddDelegate(Bind(this, &AdsManager::Update));
+  for (const auto& [name, provider] : _plugins) provider->StartAgain();
   HandleLoad(AD_Type::RewardVideo);
 }
 

@@ -48,6 +48,8 @@ class IAdsProvider : public IServiceProvider {
   virtual void UpdateBannerPosition(float x, float y) {}
   virtual void UpdateMRECPosition(float x, float y) {}
   virtual void SetBannerWidth(float width) {}
+  // At a later start of the game in the same process, which has timers of its own.
+  virtual void StartAgain() {}
 
   int m_RewardWeight = 0;
   int m_InterstitialWeight = 0;
