@@ -102,5 +102,32 @@ TEST_F(ScrewDuelTest, EveryEntryIsATryAndTheFreeLivesComeOnceAnActivity) {
   EXPECT_LE(Record().LastRewardGroupId(), 3) << "a prize row of the sheet";
 }
 
+// Past the activity's end an open main window closes within a second unless a duel runs or a result waits, so no
+// duel starts after the end.
+TEST_F(ScrewDuelTest, TheMainWindowClosesAtTheActivitysEndUnlessAResultWaits) {
+  struct Case {
+    const char* name;
+    bool resultWaits;
+  };
+  for (const Case& c : {Case{"start view", false}, Case{"a result waits", true}}) {
+    SCOPED_TRACE(c.name);
+    if (c.resultWaits) {
+      ASSERT_TRUE(duel.SetBattleState(true));
+      Record().SetIsBattle(false);
+      Record().SetIsCanReceiveAward(true);
+    }
+    UIManager::Instance().OpenWindow(duel.Path("GolfVSMain"));
+    game.WaitFor(c.resultWaits ? "GolfVSMain/e_MSlider/e_BuyButton" : "GolfVSMain/e_MVS/e_BuyButton");
+    game.Wait(1.5);
+    ASSERT_TRUE(UIManager::Instance().GetOpenedWindowByPath(duel.Path("GolfVSMain"))) << "open while time is left";
+    game.Skip(duel.GetActivityLeftTime() / 1000.0 + 1);
+    game.Wait(2);
+    EXPECT_EQ(static_cast<bool>(UIManager::Instance().GetOpenedWindowByPath(duel.Path("GolfVSMain"))), c.resultWaits);
+    EXPECT_FALSE(Record().IsBattle()) << "no duel started";
+    UIManager::Instance().CloseWindow(duel.Path("GolfVSMain"));
+    game.Step();
+  }
+}
+
 }  // namespace
 }  // namespace velmora::ScrewScripts

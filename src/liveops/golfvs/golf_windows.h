@@ -23,6 +23,9 @@ struct DuelLook {
   void (*afterTips)() = nullptr;
   // Whether the start's floating text says how long its free lives last.
   bool bonusShowsDuration = false;
+  // Whether the main window closes within a second of the activity's end while no duel runs and no result waits, so
+  // that no duel starts once the activity is over.
+  bool closesAtActivityEnd = false;
 };
 
 // The duel: the start with its search for an opponent, the two scores while it runs, and its result. `M` is the

@@ -227,6 +227,10 @@ void DuelMainWindow<M>::Update() {
   updaRate -= Time::DeltaTime();
   if (updaRate > 0) return;
   updaRate = 1;
+  const auto& record = M::Instance().GolfVSStorange();
+  if (M::kLook.closesAtActivityEnd && !record.IsBattle() && !record.IsCanReceiveAward() &&
+      M::Instance().GetActivityLeftTime() <= 0)
+    return CloseWithState("GolfVSMain_hide", {}, false);
   RefreshTime();
   SearchStep();
 }

@@ -85,6 +85,7 @@ const DuelLook SMActivityGolfVSManager::kLook{
     .play = &PlayScrewLevel,
     .afterTips = &LevelWindows::NextStartNotice,
     .bonusShowsDuration = true,
+    .closesAtActivityEnd = true,
 };
 
 std::vector<ScrewMatchGameManager::DebugCfg> SMActivityGolfVSManager::GetDebugCfg() {
