@@ -451,5 +451,16 @@ TEST_F(InspectorByTaps, ATypeTypedIntoTheBoxShowsItsStatics) {
   Framework::InGameMemInspector::SetOn(false);
 }
 
+// The overlay lies over the tester's own plates and buttons, which would otherwise hide its rows and take their taps.
+TEST_F(InspectorByTaps, LiesOverTheTestersOwnOverlay) {
+  game.EnterLobby();
+  const std::string_view controls[] = {"Fps/FpsButton", "ErrorBadge", "DebugOverlay/Trigger"};
+  for (const std::string_view control : controls) ASSERT_TRUE(game.CanTap(control)) << control;
+  Framework::InGameMemInspector::SetOn(true);
+  game.Step(2);
+  for (const std::string_view control : controls) EXPECT_FALSE(game.CanTap(control)) << control;
+  Framework::InGameMemInspector::SetOn(false);
+}
+
 }  // namespace
 }  // namespace velmora::ValueBrowser

@@ -9,7 +9,7 @@
 namespace velmora {
 namespace {
 
-// Above everything, the tester's own overlay too.
+// In the top sorting layer and above everything in it, the tester's own overlay too.
 constexpr int kAboveEverything = 32750;
 
 GuiStyle OverlayStyle() {
@@ -63,6 +63,7 @@ void MBCodeMemInspector::Awake() {
   RegisterInspectableTypes();
   const Ref<Canvas> canvas = OwnNode().GetOrAdd<Canvas>();
   canvas->SetMode(CanvasMode::Overlay);
+  canvas->SetSortingLayerName("Overlay");
   canvas->SetSortingOrder(kAboveEverything);
   OwnNode().GetOrAdd<GraphicRaycaster>();
   const Ref<Node> area = Node::Create("Inspector", &OwnNode());
