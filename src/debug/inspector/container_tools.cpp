@@ -21,7 +21,8 @@ Clock::time_point lastCacheRecycleCheck{};
 
 double SecondsBetween(Clock::time_point a, Clock::time_point b) { return std::abs(duration<double>(a - b).count()); }
 
-// The states of collections that were not drawn for more than a second go.
+// The states of collections that were not drawn for more than a second go. A state holds its collection by address
+// alone, which cannot tell whether the collection still lives: one drawn again later starts with an empty search.
 void RecycleCache(Clock::time_point now) {
   std::vector<std::string> tempList;
   for (const auto& [path, state] : Cache()) {
