@@ -2,7 +2,9 @@
 
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/image.h"
 #include "framework/utils/time_utils.h"
+#include "modes/screw/core/configs/screw_global_config.h"
 #include "modes/screw/screens/activity_ports.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "modes/screw/screens/shop/screw_shop_window.h"
@@ -188,6 +190,37 @@ TEST_F(ScrewShop, TheWindowShowsTheShortPageThenAllAndOneCellForBothRemovalsOfAd
   // The whole page's cell for the removals has both prices, as the short page's had.
   EXPECT_EQ(game.TextOf("AdsItem/BG/UIBg1/UIButtonBuy/Text"), "$3.99");
   EXPECT_EQ(game.TextOf("AdsItem/BG/UIBg2/ButtonBuy/Text"), "$6.99");
+}
+
+// Each prop and timed item of a bundle cell stands on the bundle row's item plate, drawn under its icon.
+TEST_F(ScrewShop, ABundleCellsPropsStandOnTheBundlesItemPlate) {
+  ScrewScripts::UIShopMainController::OpenShopUI(false, "lobby");
+  game.WaitFor("ButtonShowMore");
+  std::vector<RowPtr<velmora::TableShop>> bundles;
+  for (const auto& row : Shop().GetFirstPageShopList())
+    if (row->productType == static_cast<int>(StoreProductType::Bundle)) bundles.push_back(row);
+  const Ref<Node> content =
+      UIManager::Instance().GetOpenedWindowByPath(SMUINameConst::UIShop)->Child("Root/LevelState2/Viewport/Content");
+  size_t cell = 0;
+  int props = 0;
+  for (const Ref<Node>& child : content->Children()) {
+    if (child->Name() != "BundleItem") continue;
+    ASSERT_LT(cell, bundles.size());
+    const auto bundle = GlobalConfigManager::Instance().GetTableBundleByShopID(bundles[cell++]->id);
+    ASSERT_TRUE(bundle);
+    for (const Ref<Node>& prop : child->Child("RewardGroup/BottomGroup")->Children()) {
+      if (!prop->ActiveSelf()) continue;
+      SCOPED_TRACE(prop->Path());
+      const Ref<Node> plate = prop->Find("BG");
+      ASSERT_TRUE(plate);
+      ASSERT_TRUE(plate->Get<Image>()->GetSprite());
+      EXPECT_EQ(plate->Get<Image>()->GetSprite()->name, bundle->bundleImage);
+      EXPECT_LT(plate->SiblingIndex(), prop->Child("Icon")->SiblingIndex()) << "under the icon";
+      ++props;
+    }
+  }
+  EXPECT_EQ(cell, bundles.size());
+  EXPECT_GT(props, 0);
 }
 
 class ScrewStore : public ScrewShop {

@@ -97,7 +97,8 @@ void UINoAdsItem::Fill() {
 void UINoAdsItem::OnBuyButton() { Traits().store().Purchase(_shopConfig->id, {}, GetNode()); }
 void UINoAdsItem::HideIfBought() { SetActive(!ShopRows::Record().GotNoAds()); }
 
-void ShopBundleCell::ShowContents(ResourceSubType currencyIcon, const SpritePtr& currencyPlate) {
+void ShopBundleCell::ShowContents(ResourceSubType currencyIcon, const SpritePtr& currencyPlate,
+                                  const SpritePtr& propPlate) {
   const Ref<Node> currency = Child("RewardGroup/TopGroup/Currency");
   const Ref<Node> property = Child("RewardGroup/BottomGroup/Property");
   RemoveCopies(currency);
@@ -116,6 +117,7 @@ void ShopBundleCell::ShowContents(ResourceSubType currencyIcon, const SpritePtr&
         UserData::GetResourceIcon(reward.id, isCurrency ? currencyIcon : ResourceSubType::Small));
     copy->Child<LocalizeTextMeshProUGUI>("Text")->SetText(ShopRows::AmountText(reward));
     if (isCurrency && currencyPlate) copy->Child<Image>("BG")->SetSprite(currencyPlate);
+    if (!isCurrency && propPlate) copy->Child<Image>("BG")->SetSprite(propPlate);
     if (const Ref<Node> red = copy->Find("TextRed")) {
       red->GetOrAdd<LocalizeTextMeshProUGUI>()->SetText(ShopRows::AmountText(reward));
       red->SetActive(_red);
@@ -152,7 +154,10 @@ void UIBundleGiftItem::Fill() {
     const SpritePtr plate = SpriteOf(Traits().plateAtlas, bundle->bgMiniImage);
     Child<Image>("BG/UIBg")->SetSprite(SpriteOf(Traits().plateAtlas, bundle->bgImage));
     Child<Image>("RewardGroup/BG")->SetSprite(plate);
-    ShowContents(ResourceSubType::Shop, plate);
+    // A bundle row without its own item plate leaves the props bare.
+    const SpritePtr propPlate =
+        bundle->bundleImage.empty() ? nullptr : SpriteOf(Traits().plateAtlas, bundle->bundleImage);
+    ShowContents(ResourceSubType::Shop, plate, propPlate);
   }
 
   const bool isLimited = _shopConfig->limitedPerDay > 0;

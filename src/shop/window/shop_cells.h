@@ -53,8 +53,8 @@ class UINoAdsItem : public ShopCell {
 // Currencies above, and props and timed items below.
 class ShopBundleCell : public ShopCell {
  protected:
-  // Without a plate the currencies keep the layout's.
-  void ShowContents(ResourceSubType currencyIcon, const SpritePtr& currencyPlate);
+  // Without a plate the currencies, or the props and timed items, keep the layout's.
+  void ShowContents(ResourceSubType currencyIcon, const SpritePtr& currencyPlate, const SpritePtr& propPlate = {});
   // An empty name shows none.
   void ShowTag(std::string_view name);
 
