@@ -129,5 +129,19 @@ TEST_F(ScrewDuelTest, TheMainWindowClosesAtTheActivitysEndUnlessAResultWaits) {
   }
 }
 
+// The play button of a running duel spends a screw life on the way into a level. Without one the lives' window opens
+// over the duel window, which stays.
+TEST_F(ScrewDuelTest, PlayingADuelWithoutALifeOpensTheLivesWindowAndKeepsTheDuelOpen) {
+  UserData::Instance().SetRes(ResourceId::SMInfinity_Energy, 0, {});
+  UserData::Instance().SetRes(ResourceId::SMEnergy, 0, {});
+  ASSERT_TRUE(duel.SetBattleState(true));
+  UIManager::Instance().OpenWindow(duel.Path("GolfVSMain"));
+  game.Tap(game.WaitFor("GolfVSMain/e_MSlider/e_BuyButton"));
+  game.WaitFor("UIBuyEnergy");
+  game.Wait(1);
+  EXPECT_TRUE(UIManager::Instance().GetOpenedWindowByPath(duel.Path("GolfVSMain")));
+  EXPECT_TRUE(game.Sees("UIBuyEnergy"));
+}
+
 }  // namespace
 }  // namespace velmora::ScrewScripts

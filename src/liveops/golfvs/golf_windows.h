@@ -19,6 +19,9 @@ struct DuelLook {
   std::string_view lossPair = {};
   // Into a level of the mode, from the main window's play button as it closes.
   void (*play)() = nullptr;
+  // Asked as the play button is pressed: false where the player lacks what a level costs and the mode has opened its
+  // window for it, and the main window stays open.
+  bool (*mayPlay)() = nullptr;
   // After the try notice has closed: the level's next start notice, where the mode queues them.
   void (*afterTips)() = nullptr;
   // Whether the start's floating text says how long its free lives last.

@@ -316,6 +316,7 @@ void DuelMainWindow<M>::OnClick_BuyButton() {
                           [] { UIManager::Instance().OpenWindow(M::Instance().Path("GolfVSCollect"), true, {}); });
   }
   if (!M::Instance().GolfVSStorange().IsBattle()) return;
+  if (M::kLook.mayPlay && !M::kLook.mayPlay()) return;
   CloseWithState("GolfVSMain_hide", [] { M::kLook.play(); });
 }
 

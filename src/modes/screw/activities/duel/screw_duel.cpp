@@ -27,9 +27,20 @@ int ScrewLevel() { return StorageManager::GetStorage<StorageScrewMatch>()->CurLe
 
 // A screw life for the level, then into it; a shortfall has opened the lives' window instead.
 void PlayScrewLevel() {
-  ClientUtils::ConsumeResource(ResourceId::SMEnergy, 1, [](bool) { SceneFsm::Instance().TransitionSMGame(); }, {}, true,
+  ClientUtils::ConsumeResource(ResourceId::SMEnergy, 1,
+                               [](bool) {
+                                 BackHomeControl::BreakPopQueue();
+                                 SceneFsm::Instance().TransitionSMGame();
+                               },
+                               {}, true,
                                {ItemChangeReason::SmitemChangeReasonPlayLevelStart, std::to_string(ScrewLevel())});
-  BackHomeControl::BreakPopQueue();
+}
+
+// Whether a screw life (or unlimited lives) is there for a level; without one the lives' window opens.
+bool HasScrewLife() {
+  bool enough = false;
+  ClientUtils::ConsumeResource(ResourceId::SMEnergy, 1, [&enough](bool) { enough = true; }, {}, false);
+  return enough;
 }
 
 SMActivityGolfVSManager& Duel() { return SMActivityGolfVSManager::Instance(); }
@@ -83,6 +94,7 @@ const DuelLook SMActivityGolfVSManager::kLook{
     .lossGirl = "idle4",
     .lossBoy = "idle3",
     .play = &PlayScrewLevel,
+    .mayPlay = &HasScrewLife,
     .afterTips = &LevelWindows::NextStartNotice,
     .bonusShowsDuration = true,
     .closesAtActivityEnd = true,
