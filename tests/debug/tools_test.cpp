@@ -18,6 +18,7 @@
 #include "drive/tile_play.h"
 #include "economy/items/item_model.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/text.h"
 #include "engine/core/log.h"
 #include "engine/data/fields.h"
 #include "game/tile/pools/auto_destory.h"
@@ -158,6 +159,17 @@ TEST_F(Tools, TheBoardSolvesASimplyDealtLevelByItself) {
   game.WaitFor("UIGameVictory/ContinueButton", 60);
   EXPECT_FALSE(game.Sees("TileTools/Panel/ButtonAuto"));
   EXPECT_EQ(game.TextOf("TileTools/Panel/LevelInfo"), "");
+}
+
+// The generator's report on the level runs over several lines of the tools' panel, not off its side.
+TEST_F(Tools, TheLevelsReportFitsTheToolsPanel) {
+  game.EnterLobby();
+  EnterLevel(game, 1);
+  game.Tap("TileTools/ButtonTools", Driver::kPatience);
+  const Ref<Text> report = game.Find("TileTools/Panel/LevelInfo")->GetInChildren<Text>();
+  ASSERT_TRUE(report);
+  ASSERT_NE(report->GetText(), "");
+  EXPECT_FALSE(report->Overflows()) << report->GetText();
 }
 
 // The id field starts at 0 and its minus button goes below: such an id starts no board that would ask for its row
