@@ -1324,15 +1324,20 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
   SolidState& state = *_solid;
   const std::span<const SolidPass::Instance> instances(pass.instances.data() + batch.first, batch.count);
   const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
-  // The shadows that stay, each with its square: a box draws again only those that reach it, in their order, since the
-  // scissor would cut the others away, each after its vertex work.
-  std::vector<std::pair<int, DrawList::PixelBox>> held;
+  // The runs of shadows that stay, each shadow's square with it. A box draws again of each run only the part from the
+  // first that reaches it to the last, in their order, since the scissor would cut the others away, each after its
+  // vertex work; a run is not parted where it does not reach, which would cost a call for each part.
+  struct HeldRun {
+    int first;
+    std::vector<DrawList::PixelBox> squares;
+  };
+  std::vector<HeldRun> held;
   for (const auto& [first, run] : Runs(state.planned.over, 0, state.planned.held, false)) {
+    HeldRun& squared = held.emplace_back(HeldRun{first, {}});
     for (int index = first; index < first + run; ++index) {
-      held.emplace_back(index,
-                        BoxOf(
-                            pass.worldToClip, std::span<const SolidPass::Instance>(), [](size_t) { return false; }, {},
-                            std::span(pass.instances).subspan(shadowBatch->first + index, 1), TargetSize()));
+      squared.squares.push_back(BoxOf(
+          pass.worldToClip, std::span<const SolidPass::Instance>(), [](size_t) { return false; }, {},
+          std::span(pass.instances).subspan(shadowBatch->first + index, 1), TargetSize()));
     }
   }
   // The picture as it was, outside the boxes where it changed; in them, box by box, what lies beneath the things as a
@@ -1376,13 +1381,12 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
         Reaching(pass.worldToClip, instances, state.kept, state.slotBounds, mend, TargetSize());
     calls += DrawSlots(pass.worldToClip, instances, &reaching);
     std::vector<std::pair<int, int>> heldRuns;
-    for (const auto& [index, square] : held) {
-      if (Within(square, mend).Empty()) continue;
-      if (!heldRuns.empty() && heldRuns.back().first + heldRuns.back().second == index) {
-        ++heldRuns.back().second;
-      } else {
-        heldRuns.emplace_back(index, 1);
-      }
+    for (const auto& [first, squares] : held) {
+      const auto reaches = [&](const DrawList::PixelBox& square) { return !Within(square, mend).Empty(); };
+      const auto from = std::ranges::find_if(squares, reaches);
+      if (from == squares.end()) continue;
+      const auto to = std::ranges::find_if(squares.rbegin(), squares.rend(), reaches).base();
+      heldRuns.emplace_back(first + static_cast<int>(from - squares.begin()), static_cast<int>(to - from));
     }
     if (!heldRuns.empty()) {
       BeginInstanced(pass);
