@@ -301,6 +301,31 @@ TEST_F(ConfigHubTest, AReplyIsHeardInTheSameFrameHoweverLongItsModulesTake) {
   EXPECT_EQ(module.GetConfig<LevelTestConfig>().size(), 4000u);
 }
 
+// A module whose fallback is not to be had.
+struct ModuleWithoutFallback : ConfigModule<ModuleWithoutFallback> {
+  ModuleWithoutFallback() : ConfigModule({"config_without_fallback", "Configs/UserGroup/not_here"}) {
+    AddSheet<LevelABTest::Mapping>("Mapping");
+    AddSheet<LevelTestConfig>("LevelTestConfig");
+  }
+};
+
+// Server data that are not whole, with no fallback to read instead, leave the rows that the module holds.
+TEST_F(ConfigHubTest, WithoutAFallbackAModuleKeepsItsRowsWhenTheServersAreNotWhole) {
+  ModuleWithoutFallback alone;
+  const MetaData served{kVersion, kVersion, 102};
+  alone.InitConfig(served, Named("served"));
+  ASSERT_TRUE(alone.IsRemote());
+  for (const std::string& json : {std::string(), std::string(R"({"mapping": []})"), std::string("{")}) {
+    SCOPED_TRACE(json);
+    alone.InitConfig(served, json);
+    EXPECT_FALSE(alone.IsRemote());
+    const auto row = FirstRow(alone.GetConfig<LevelTestConfig>());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->AbtestKey, "served");
+    EXPECT_EQ(alone.GetConfig<LevelABTest::Mapping>().size(), 1u);
+  }
+}
+
 TEST_F(ConfigHubTest, TheFallbackIsCutDownToThePinnedGroup) {
   Answer(102, Named("served"));
   RestartAndHear();

@@ -105,7 +105,9 @@ void ConfigManagerBase::InitConfig(const std::optional<velmora::MetaData>& metaD
   }
   _prepared.reset();
 
-  for (Sheet& sheet : _sheets) LoadSheet(sheet, table[sheet.key]);
+  // Without the server's data or a fallback to read, every sheet keeps the rows it has.
+  if (!table.IsNull())
+    for (Sheet& sheet : _sheets) LoadSheet(sheet, table[sheet.key]);
   if (_description.loadsOnDemand) _isLoaded = true;
   ConfigHubUtil::L("InitConfig:" + GetModuleString());
 }
