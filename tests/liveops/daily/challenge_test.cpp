@@ -1,4 +1,5 @@
 #include "configs/challenge_configs_manager.h"
+#include "engine/data/preferences.h"
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/ports.h"
 #include "liveops/daily/challenge/challenge_views.h"
@@ -116,6 +117,27 @@ TEST_F(ChallengeTest, AMissedDayHasNoPriceUnlessItsSettingIsANumber) {
     std::optional<int> price;
   } cases[] = {{"100", 100}, {"0", 0}, {"", std::nullopt}, {"lots", std::nullopt}, {"-5", std::nullopt}};
   for (const auto& [text, price] : cases) EXPECT_EQ(DailyChallengeManager::MissedDayPrice(text), price) << text;
+}
+
+// A later start of the game in the same process shows and pays by its own day.
+TEST(ChallengeOverStarts, ALaterStartOfTheGameShowsItsOwnDay) {
+  const auto start = [](Driver& game, DateTime now) {
+    Clock::Manual()->SetUtcNow(now);
+    game.StartInterface();
+  };
+  {
+    Driver first{{.server = false}};
+    start(first, DateTime(2026, 7, 10, 10, 0, 0));
+    ASSERT_EQ(DailyChallengeManager::Instance().CurDayChallengeId, 20260710);
+  }
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / "ChallengeOverStarts" / "Later");
+  Driver game{{.server = false}};
+  start(game, DateTime(2026, 7, 16, 10, 0, 0));
+  DailyChallengeManager& calendar = DailyChallengeManager::Instance();
+  EXPECT_EQ(calendar.CurDayChallengeId, 20260716);
+  calendar.SetSelect(20260716);
+  EXPECT_EQ(calendar.GetWinCoin(), 10) << "today's pay";
 }
 
 }  // namespace

@@ -31,8 +31,6 @@ StorageDailyChallenge& DailyChallengeManager::Record() {
   return StorageManager::GetStorage<StorageM3Game>()->ChallengeData();
 }
 
-DailyChallengeManager::DailyChallengeManager() { Reload(); }
-
 void DailyChallengeManager::Reload() {
   CurChallengeId = kNoSelection;
   ChallengeConfig = nullptr;

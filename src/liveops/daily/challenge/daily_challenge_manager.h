@@ -7,7 +7,7 @@
 
 #include "configs/rows/challenge_rows.h"
 #include "engine/render/sprite.h"
-#include "framework/core/singleton.h"
+#include "framework/core/manager.h"
 #include "framework/settings/reward_records.h"
 #include "liveops/core/calendar/challenge_days.h"
 
@@ -18,14 +18,13 @@ class StorageDailyChallenge;
 
 // The calendar of daily challenges: one special level a day, a month's picture uncovered piece by piece and a box a
 // day. It knows which month and day are shown and which level is played, pays the wins, and keeps its marks in the
-// profile. Players have it switched off; a tester's build switches it on (TesterSettings).
-class DailyChallengeManager : public Singleton<DailyChallengeManager> {
+// profile. Players have it switched off; a tester's build switches it on (TesterSettings). It lives as long as a start
+// of the game, and reads its dates and tables when the start first asks for it.
+class DailyChallengeManager : public Manager<DailyChallengeManager> {
  public:
   // "UIDailySelectRefresh" on the UI dispatcher, whenever the chosen day changes.
   static constexpr char kSelectRefresh[] = "UIDailySelectRefresh";
   static constexpr int kNoSelection = -1;
-
-  DailyChallengeManager();
 
   // The switch.
   bool IsDailyChallengeEnable() const;
@@ -100,6 +99,9 @@ class DailyChallengeManager : public Singleton<DailyChallengeManager> {
   RowPtr<TableDailyChallengeConfig> ChallengeConfig;
 
   static StorageDailyChallenge& Record();
+
+ protected:
+  void InitImmediately() override { Reload(); }
 
  private:
   ChallengeDays::Position Position(int challengeId) const {
