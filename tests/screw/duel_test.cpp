@@ -16,6 +16,7 @@
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/audio/audio_engine.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora::ScrewScripts {
@@ -141,6 +142,26 @@ TEST_F(ScrewDuelTest, PlayingADuelWithoutALifeOpensTheLivesWindowAndKeepsTheDuel
   game.Wait(1);
   EXPECT_TRUE(UIManager::Instance().GetOpenedWindowByPath(duel.Path("GolfVSMain")));
   EXPECT_TRUE(game.Sees("UIBuyEnergy"));
+}
+
+// The try notice closes by itself a second after it opens, with one click.
+TEST_F(ScrewDuelTest, TheTryNoticeClosesAfterASecondWithOneClick) {
+  Audio::AudioManager& audio = Audio::AudioManager::Instance();
+  const auto mark = [&audio] {
+    return audio.PlaySound(std::make_shared<AudioClip>("mark", 100, 1, std::vector<int16_t>(1)));
+  };
+  ASSERT_TRUE(duel.SetBattleState(true));
+  const int before = mark();
+  UIManager::Instance().OpenWindow(screwDuel->TipsPath());
+  game.WaitFor("GolfVSTips");
+  game.WaitForGone("GolfVSTips", 3);
+  const int after = mark();
+  int clicks = 0;
+  for (int id = before + 1; id < after; ++id) {
+    const auto sound = audio.GetSoundAudio(id);
+    clicks += sound && sound->Clip()->Name().ends_with("sfx_button_m");
+  }
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

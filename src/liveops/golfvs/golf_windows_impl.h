@@ -326,8 +326,8 @@ void DuelTipsWindow<M>::OnOpenWindow(const Args&) {
   const int fails = M::Instance().GolfVSStorange().CurFailCount();
   SetText("BG/e_St", DuelWindows::TryText(fails));
   SetText("BG/e_Count", std::to_string(DuelWindows::BallsAtStake(fails)));
+  // The close sounds the notice's one click.
   CallAfter(kShownSeconds, Guard(this, [this] {
-              if (M::kLook.afterTips) AudioManager::Instance().PlaySound("sfx_button_m");
               CloseWithState("GolfVSTips_hide", M::kLook.afterTips ? Action<>(M::kLook.afterTips) : Action<>{});
             }));
 }
