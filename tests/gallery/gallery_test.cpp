@@ -727,6 +727,8 @@ struct ContestPrize {
   const char* page;
   const char* window;
   bool screw;
+  // Its rows of rewards, by their number.
+  const char* rows = "GameObject/RewardGroup{0}/e_RewardGroup{0}";
 
   std::string Play() const {
     return screw ? fmt::format("{}/BottomGroup/PlayButton", LobbyPaths::kScrewHome)
@@ -746,6 +748,11 @@ constexpr ContestPrize kContestPrizes[] = {{"contests-TrophyCollect", "TrophyCol
                                            {"screw_contests-TrophyCollect", "TrophyCollect", true},
                                            {"screw_contests-GolfVSCollect", "GolfVSCollect", true}};
 
+// A streak ladder's box is shown the same way, its rows in the window itself.
+constexpr ContestPrize kStreakBoxes[] = {
+    {"streak-StreakBallonCollect", "StreakBallonCollect", false, "e_RewardGroup{0}"},
+    {"streak-StreakSeabedCollect", "StreakSeabedCollect", false, "e_RewardGroup{0}"}};
+
 // Over the home, the words under the button of a contest's prize stand clear of the home's dimmed Play button: on a
 // taller phone they lay across its top.
 TEST_P(OnEveryScreen, AContestPrizesWordsStandClearOfTheHomesPlayButton) {
@@ -762,9 +769,12 @@ TEST_P(OnEveryScreen, AContestPrizesWordsStandClearOfTheHomesPlayButton) {
 }
 
 // A contest's prize stands between the home's top bars and its dimmed Play button, over which its own button stands:
-// on a tablet its title lay over the bars, and a reward of its second row over the Play button's word.
+// on a tablet its title lay over the bars, and a reward of its second row over the Play button's word. So does a streak
+// ladder's box.
 TEST_P(OnEveryScreen, AContestPrizeStandsBetweenTheHomesBarsAndItsPlayButton) {
-  for (const ContestPrize& prize : kContestPrizes) {
+  std::vector<ContestPrize> prizes(std::begin(kContestPrizes), std::end(kContestPrizes));
+  prizes.insert(prizes.end(), std::begin(kStreakBoxes), std::end(kStreakBoxes));
+  for (const ContestPrize& prize : prizes) {
     Staged(prize.page, "de", [&](Driver& game) {
       const Ref<Node> title = game.Find(fmt::format("{}/Root/Title", prize.window)), play = game.Find(prize.Play());
       ASSERT_TRUE(title && play && NodeSearch::IsVisible(*play)) << prize.page;
@@ -779,8 +789,9 @@ TEST_P(OnEveryScreen, AContestPrizeStandsBetweenTheHomesBarsAndItsPlayButton) {
       }
       // A row's box holds its rewards, and a window of four rewards or more fills the second.
       const Rect button = NodeSearch::ScreenArea(*play);
-      for (const char* group : {"RewardGroup1/e_RewardGroup1", "RewardGroup2/e_RewardGroup2"}) {
-        const Ref<Node> row = game.Find(fmt::format("{}/GameObject/{}", prize.window, group));
+      for (int number = 1; number <= 2; ++number) {
+        const std::string group = fmt::format(fmt::runtime(prize.rows), number);
+        const Ref<Node> row = game.Find(fmt::format("{}/{}", prize.window, group));
         ASSERT_TRUE(row) << prize.page << ": " << group;
         const Rect area = NodeSearch::ScreenArea(*row);
         EXPECT_GE(area.y, button.YMax()) << prize.page << ": " << group << " comes down to " << area.y
