@@ -18,6 +18,7 @@
 #include "debug/inspector/mem_inspector.h"
 #endif
 #include "economy/items/item_auto_claim_model.h"
+#include "economy/wallet/resource_id.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
@@ -53,6 +54,8 @@
 #include "pack/rooms/room_plan.h"
 #include "pack/rooms/room_scenery.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
@@ -203,6 +206,29 @@ TEST(The3DLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
     EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(RcModel::kTMTicket), 0);
     EXPECT_NE(clock->Child<Text>("TimeText")->GetText(), TimeUtils::GetTimeString(0, true));
   }
+}
+
+// So does the tile mode's lives window, lives short: its countdown stood at 00:00:00 while no refill was waited for.
+// A wait is kept with the profile, as the refill model's pass starts it once the player is logged in.
+TEST(TheLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
+  constexpr int kLives = ToInt(ResourceId::Energy);
+  Driver game({.offline = true});
+  Gallery::Whole().Named("economy-UIItemEnergy").Stage(game);
+  const Ref<Node> content = game.Find("UIItemEnergy/Root/Content");
+  ASSERT_TRUE(content);
+  const Ref<Node> countdown = content->Child("TxtCD");
+  ASSERT_TRUE(countdown);
+  ASSERT_FALSE(ItemAutoClaimModel::Instance().IsWaiting(kLives));
+  EXPECT_FALSE(countdown->ActiveInHierarchy()) << countdown->Require<Text>()->GetText();
+
+  const auto wait = StorageManager::GetStorage<StorageM3Game>()->ActivityData().AutoClaimItems().GetOrAdd(kLives);
+  wait->SetId(kLives);
+  wait->SetIsCD(true);
+  wait->SetTimestamp(TimeUtils::GetServerMilliseconds());
+  game.Wait(0.5);
+  EXPECT_TRUE(countdown->ActiveInHierarchy());
+  EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(kLives), 0);
+  EXPECT_NE(countdown->Require<Text>()->GetText(), "00:00:00");
 }
 
 // The window on top of the others, among those that the game's and the triple-match mode's managers show.

@@ -35,6 +35,7 @@ void UIItemEnergy::PrivateAwake() {
 }
 
 void UIItemEnergy::OnOpenWindow(const UIWindowDataPtr&) {
+  _waitKnown = ItemAutoClaimModel::HasInstance() && ItemAutoClaimModel::Instance().IsWaiting(kEnergy);
   Refresh();
   RefreshCountdown();
   _listening.Add(ItemUpdateEvent::kName, Bind(this, &UIItemEnergy::OnItemUpdate));
@@ -58,7 +59,9 @@ void UIItemEnergy::Refresh() {
           unlimited ? Localized("ui_lives_fulllives_unlimited")
                     : Localized("ui_lives_fulllives_info_2", fmt::format("{}/{}", held, items.GetItemMax(kEnergy))));
   Child(kCount)->SetActive(!unlimited);
-  Child(kCountdown)->SetActive(wantsMore || unlimited);
+  // While no refill is waited for (none runs without a login) there is no time to show: the countdown is hidden then,
+  // rather than standing at zero, and comes back with the wait.
+  Child(kCountdown)->SetActive(unlimited || (wantsMore && _waitKnown));
   Child(kFullText)->SetActive(!wantsMore);
   Child("Root/Content/ButtonGroup")->SetActive(wantsMore);
 }
@@ -69,7 +72,9 @@ void UIItemEnergy::RefreshCountdown() {
   SetText(kCountdown, unlimited
                           ? CommonUtils3::GetLimitTimeNumText(left / kMillisecondsPerSecond)
                           : CommonUtils3::FormatLongToTimeStr(ItemAutoClaimModel::Instance().GetNextClaimCD(kEnergy)));
-  if (std::exchange(_wasUnlimited, unlimited) != unlimited) Refresh();
+  const bool known = ItemAutoClaimModel::HasInstance() && ItemAutoClaimModel::Instance().IsWaiting(kEnergy);
+  const bool waitChanged = std::exchange(_waitKnown, known) != known;
+  if (std::exchange(_wasUnlimited, unlimited) != unlimited || waitChanged) Refresh();
 }
 
 void UIItemEnergy::OnBuyClick() {

@@ -24,6 +24,8 @@ class UIItemEnergy : public UIWindowForRcOnly {
   void OnBuyClick();
 
   bool _wasUnlimited = false;
+  // Whether a refill is waited for, so that its time is known.
+  bool _waitKnown = false;
   EventSubscriptions _listening;
 };
 
