@@ -6,6 +6,7 @@
 #include "network/api_manager.h"
 #include "network/ports.h"
 #include "proto/profile.pb.h"
+#include "storage/copies_taken.h"
 #include "storage/records/storage_common.h"
 #include "storage/storage_manager.h"
 
@@ -18,6 +19,8 @@ void Report(CommonGameEventType type, const std::vector<std::string>& params = {
 
 std::string Text(bool value) { return value ? "True" : "False"; }
 
+int copiesTaken = 0;
+
 // The server's copy, if the error is a conflict that came with one. Without it, it is an error like any other.
 template <class Reply>
 StorageManager::ServerProfile ConflictingCopy(ErrorCode code, const Reply* reply) {
@@ -26,6 +29,8 @@ StorageManager::ServerProfile ConflictingCopy(ErrorCode code, const Reply* reply
 }
 
 }  // namespace
+
+int ProfileCopiesTaken() { return copiesTaken; }
 
 void StorageManager::UploadWhenDue(float deltaTime) {
   _remoteTickTime += deltaTime;
@@ -230,6 +235,7 @@ bool StorageManager::TakeServerCopy(const proto::Profile& serverProfile) {
   // Before any listener can write the preferences, which would put the new counters beside the old records.
   SaveToLocal();
 
+  ++copiesTaken;
   EventManager::Instance().Trigger<ProfileReplacedEvent>().Data(hasNoPlayer).Trigger();
   Report(CommonGameEventType::ProfileReplaced, {Text(hasNoPlayer)});
   return true;

@@ -11,6 +11,8 @@
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/asmr/screens/ui_level_controller.h"
 #include "platform/device.h"
+#include "proto/profile.pb.h"
+#include "storage/records/storage_common.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "storage/storage_sub_system.h"
@@ -103,6 +105,34 @@ action wait_a_bit sound p=0 s2=200 done
   ASSERT_TRUE(Model::Instance().CreateASMRLevel(Model::Instance().GetLevelConfig(1), 1));
   EXPECT_EQ(Record()->MaxComplete(), 100);
   EXPECT_TRUE(Record()->IsFinished());
+}
+
+// The server's copy of the profile, another device's, is taken as the level's last step is about to end: the level
+// began on the copy that was replaced, and finishes nothing in the one taken.
+TEST_F(AsmrLevelRun, ALevelFinishedAfterTheServersProfileWasTakenLeavesTheProfileTakenAsItWas) {
+  StorageManager::GetStorage<StorageCommon>()->SetPlayerId(7);
+  constexpr auto kSuccess = "Asmr/Prefabs/UIGameSuccess";
+  for (const bool taken : {false, true}) {
+    ASSERT_TRUE(Run(R"(
+step one
+timeline one counts
+  0 wait wait_a_bit
+action wait_a_bit sound p=0 s2=300 done
+)"));
+    Record()->SetIsFinished(false);
+    Record()->SetMaxComplete(0);
+    StorageManager& profile = StorageManager::Instance();
+    auto copy = std::make_shared<proto::Profile>();
+    copy->set_json(profile.ToJson());
+    copy->set_version(profile.LocalVersion() + 1);
+    if (taken) profile.ResolveProfileConfict(copy, true);
+    StepSeconds(0.5);
+    ASSERT_TRUE(Record());
+    EXPECT_EQ(Record()->IsFinished(), !taken) << taken;
+    EXPECT_EQ(Windows().GetOpenedWindowByPath(kSuccess) != nullptr, !taken) << taken;
+    Windows().CloseWindow(kSuccess);
+    Model::Instance().DestoryASMRLevel();
+  }
 }
 
 TEST_F(AsmrLevelRun, ARunReleasedWithItsStepIgnoresTheMoveThatEndsLater) {

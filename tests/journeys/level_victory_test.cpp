@@ -1,6 +1,7 @@
 #include "drive/ads.h"
 #include "journeys/level_journey.h"
 #include "liveops/core/modules/level_data_module.h"
+#include "proto/profile.pb.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -40,6 +41,47 @@ TEST_F(LevelVictory, PaysAndLeadsToTheNextLevelAndThenHome) {
   Tap("UIGameVictory/ContinueButton");
   WaitForHome();
   EXPECT_EQ(PassedLevelCount(), 2);
+}
+
+// The server's copy of the profile, another device's, is taken as the level's last triple lands: the level began on the
+// copy that was replaced, and neither wins nor pays into the one taken.
+TEST_F(LevelVictory, ALevelWonAfterTheServersProfileWasTakenLeavesTheProfileTakenAsItWas) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  // What the activities that a won level pays hear.
+  int victories = 0;
+  LevelScreens::LevelEvents().AddEvent(Game::M3GameEvent::M3_GAME_VICTORY, [&victories] { ++victories; });
+  for (const bool taken : {false, true}) {
+    EnterLevel(game, taken ? kPlainLevel + 1 : kPlainLevel);
+    StorageManager& profile = StorageManager::Instance();
+    StorageM3Game& played = *StorageManager::GetStorage<StorageM3Game>();
+    const int passed = played.PlayedLevelCount();
+    played.SetPlayedLevelCount(passed + 30);
+    auto copy = std::make_shared<proto::Profile>();
+    copy->set_json(profile.ToJson());
+    copy->set_version(profile.LocalVersion() + 1);
+    played.SetPlayedLevelCount(passed);
+    const int coins = Owned(ResourceId::Coin);
+    const int lives = Owned(ResourceId::Energy);
+    const int heard = victories;
+    if (taken) profile.ResolveProfileConfict(copy, true);
+    Level().CheckGameVictory();
+    game.Wait(3);
+    EXPECT_EQ(PassedLevelCount(), taken ? passed + 30 : passed + 1) << taken;
+    EXPECT_EQ(Owned(ResourceId::Energy), lives + (taken ? 0 : 1)) << taken;
+    if (taken) {
+      EXPECT_EQ(Owned(ResourceId::Coin), coins);
+    } else {
+      EXPECT_GT(Owned(ResourceId::Coin), coins);
+    }
+    EXPECT_EQ(victories, heard + (taken ? 0 : 1)) << taken;
+    EXPECT_EQ(game.Sees("UIGameVictory"), !taken) << taken;
+    if (!taken) {
+      Tap("UIGameVictory/ContinueButton");
+      WaitForHome();
+      PassOtherPopups();
+    }
+  }
 }
 
 TEST(LevelProgress, SurvivesARestart) {

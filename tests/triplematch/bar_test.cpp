@@ -38,8 +38,11 @@
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/meta/chests/yellow_hat.h"
 #include "modes/triplematch/screens/register.h"
+#include "proto/profile.pb.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_common.h"
+#include "storage/storage_manager.h"
 #include "storage/storage_sub_system.h"
 #include "support/content_test.h"
 #include "support/interface_test.h"
@@ -366,6 +369,33 @@ TEST_F(TMatchPlay, ALevelPlayedByTapsIsWonWhenItsTargetsAreTaken) {
   EXPECT_EQ(wins, 1);
   EXPECT_TRUE(left.empty());
   EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), 3);
+}
+
+// The server's copy of the profile, another device's, is taken as the level's last trio flies into the bar: the level
+// began on the copy that was replaced, and is not won into the one taken, nor told to what pays for a win.
+TEST_F(TMatchPlay, ALevelWonAfterTheServersProfileWasTakenLeavesTheProfileTakenAsItWas) {
+  StorageManager::GetStorage<StorageCommon>()->SetPlayerId(7);
+  int wins = 0;
+  Listen(TMatchEvents::kWin, [&](const BaseEvent&) { ++wins; });
+  for (const bool taken : {false, true}) {
+    Enter(2);
+    ASSERT_TRUE(RcSystem::LevelCtl);
+    StorageManager& profile = StorageManager::Instance();
+    RcModel::StorageTMatch().SetMainLevel(32);
+    auto copy = std::make_shared<proto::Profile>();
+    copy->set_json(profile.ToJson());
+    copy->set_version(profile.LocalVersion() + 1);
+    RcModel::StorageTMatch().SetMainLevel(2);
+    const int before = wins;
+    if (taken) profile.ResolveProfileConfict(copy, true);
+    EventDispatcher::Instance().DispatchEvent(TMatchEvents::kTargetFinish);
+    StepSeconds(1);
+    EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), taken ? 32 : 3) << taken;
+    EXPECT_EQ(wins, before + (taken ? 0 : 1)) << taken;
+    EXPECT_EQ(RcSystem::LevelCtl->LevelData().win, !taken) << taken;
+    _driving.Stop();
+    _level.Exit();
+  }
 }
 
 // The golden hatter's items lie in the pile over what is under them; the plain player takes one as soon as no third

@@ -126,6 +126,8 @@ class LevelDataModel : public Singleton<LevelDataModel> {
   FacePicker _facePicker;
   // The first layout is dealt before its run begins.
   int _firstLayoutDiffLevel = 0;
+  // The server's copies that had replaced the profile when the level began.
+  int _copiesTakenAtStart = 0;
   int64_t _lastUseItemTime = 0;
   float _secondsSinceLessonCheck = 0;
   bool _superBackLessonDue = false;

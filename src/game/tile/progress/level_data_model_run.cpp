@@ -16,6 +16,7 @@
 #include "game/tile/props/m3_game_helper.h"
 #include "network/analytics/game_bi_manager.h"
 #include "shop/offers/piggy_bank_model.h"
+#include "storage/copies_taken.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 
@@ -62,6 +63,7 @@ void LevelDataModel::GameStart(bool retry) {
 void LevelDataModel::BeginRun() {
   StorageM3Game& profile = Profile();
   profile.SetUsePropReduceDiffLevel(0);
+  _copiesTakenAtStart = ProfileCopiesTaken();
 
   auto run = std::make_shared<LevelRuntimeVO>();
   run->LevelConfig = CurrLevel();
@@ -104,6 +106,9 @@ void LevelDataModel::CheckGameVictory() {
 void LevelDataModel::GameVictory(bool force) {
   if (IsGameOver && !force) return;
   IsGameOver = true;
+  // A level begun on the profile that the server's copy replaced is not won into the copy: the game goes back to its
+  // login.
+  if (ProfileCopiesTaken() != _copiesTakenAtStart) return;
   // The last triple also opened a dungeon's seat: the level's window shows that first, and then forces the victory.
   if (const M3GameManager* board = Board(); board && (board->IsFlowerDungeonUnlock || board->IsParisDungeonUnlock))
     return;

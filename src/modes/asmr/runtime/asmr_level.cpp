@@ -13,6 +13,7 @@
 #include "modes/asmr/screens/ui_level_controller.h"
 #include "modes/asmr/screens/ui_loading.h"
 #include "network/analytics/game_bi_manager.h"
+#include "storage/copies_taken.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/haptics.h"
@@ -200,6 +201,7 @@ void ASMRStepFacade::OnCutomerTimeLineAddCount(int timeLineId, int addCount) {
 
 ASMRLevel::ASMRLevel(RowPtr<Level> levelConfig, int currentMapId)
     : _levelContext(std::move(levelConfig), currentMapId) {
+  _copiesTakenAtStart = ProfileCopiesTaken();
   Model& model = Model::Instance();
   _asmrRoot = Node::Create("AsmrStudio");
   _asmrLevel_go = model.Asmr_LoadLevelbyLevelId(_levelContext.LevelConfig(), *_asmrRoot);
@@ -281,6 +283,9 @@ void ASMRLevel::OnCurrentStepFinished() {
     return;
   }
   if (_curStepFacade) _curStepFacade->Stop();
+  // A level begun on the profile that the server's copy replaced finishes nothing in the copy, nor offers its rewards:
+  // the game goes back to its login.
+  if (ProfileCopiesTaken() != _copiesTakenAtStart) return;
   if (info && !info->IsFinished()) {
     info->SetIsFinished(true);
     info->SetMaxComplete(100);

@@ -188,6 +188,8 @@ class ASMRLevel {
   Ref<Node> _asmrLevel_go;
   Ref<Camera> _asmrCanmera;
   bool _runnable = false;
+  // The server's copies that had replaced the profile when the level began.
+  int _copiesTakenAtStart = 0;
   std::shared_ptr<const bool> _token = std::make_shared<const bool>(true);
   // Old steps wait here until the frame's tick is over, as their runs may still be on the stack.
   std::vector<std::unique_ptr<ASMRStepFacade>> _stoppedSteps;

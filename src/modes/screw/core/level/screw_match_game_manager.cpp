@@ -50,6 +50,7 @@
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "network/analytics/game_bi_manager.h"
+#include "storage/copies_taken.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
@@ -193,11 +194,9 @@ void ScrewMatchGameManager::Awake() {
   _onWin = Game::EventAction([this](const Game::EventData& data) { OnGameWin(data); });
   _onFail = Game::EventAction([this](const Game::EventData& data) { OnGameFail(data); });
   _onCheckShowHand = Game::EventAction([this](const Game::EventData& data) { OnCheckShowHand(data); });
-  ::velmora::EventManager::Instance().Subscribe<ProfileReplacedEvent>(this);
 }
 
 void ScrewMatchGameManager::OnDestroy() {
-  ::velmora::EventManager::Instance().Unsubscribe<ProfileReplacedEvent>(this);
   Dispose();
   if (current == this) current = nullptr;
 }
@@ -287,7 +286,7 @@ Ref<Node> ScrewMatchGameManager::NewFromLayout(std::string_view path, Node* pare
 void ScrewMatchGameManager::EnterGame(bool isReply) {
   Dispose();
   isGameOverSetNum = false;
-  _profileTaken = false;
+  _copiesTakenAtEntry = ProfileCopiesTaken();
   SendLevelStep("SMGAME_EVENT_FTE_LEVEL1_ENTER", "1", GetCurLevel());
   Ref<Node> parent = gameRoot ? gameRoot() : Scene::Find("GameRoot");
   if (gameScreen) gameScreen->Destroy();
@@ -1131,7 +1130,7 @@ void ScrewMatchGameManager::RemovePanelObj(PanelItemData* panel) {
 void ScrewMatchGameManager::OnGameWin(const Game::EventData&) {
   if (!inGameData || inGameData->CurGameState() == EGameState::Win) return;
   // A level of the profile that the server's copy replaced is not won into the copy: the game goes back to its login.
-  if (_profileTaken) return;
+  if (ProfileCopiesTaken() != _copiesTakenAtEntry) return;
   Profile().SetCurLevel(Profile().CurLevel() + 1);
   Preferences::DeleteKey(fmt::format("{}", inGameData->LevelId()));
   EnergyModel& energy = EnergyModel::Instance();
@@ -1161,8 +1160,6 @@ void ScrewMatchGameManager::DisposeGameWin() {
   SendLevelStep("SMGAME_EVENT_PASS_LV20", "20", won);
   EventDispatcher::Instance().DispatchEvent(EventEnum::OnLevelIndexChange);
 }
-
-void ScrewMatchGameManager::OnNotify(const ProfileReplacedEvent&) { _profileTaken = true; }
 
 void ScrewMatchGameManager::OnGameFail(const Game::EventData& data) {
   if (!inGameData) return;

@@ -14,7 +14,6 @@
 #include "engine/routines/routine.h"
 #include "engine/scene/component.h"
 #include "framework/events/game_events.h"
-#include "framework/events/sdk_events.h"
 #include "modes/screw/core/level/level_data.h"
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/level/screw_match_game_manager_base.h"
@@ -33,7 +32,7 @@ class ScrewBoxItem;
 class HoleItemBase;
 
 // The one controller of a running screw level: enters and builds it, runs each turn and its box flow, and ends it.
-class ScrewMatchGameManager : public ScrewMatchGameManagerBase, private IEventHandler<ProfileReplacedEvent> {
+class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
  public:
   FIELDS(ScrewMatchGameManager);
 
@@ -161,7 +160,6 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase, private IEventHa
   void InitData();
   void InitEvent();
   void OnGameWin(const Game::EventData&);
-  void OnNotify(const ProfileReplacedEvent&) override;
   void OnGameFail(const Game::EventData&);
   bool IsTopScrew(ScrewItemData& screw);
   bool IsFreeScrew(const ScrewItemData& screw) const;
@@ -192,8 +190,8 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase, private IEventHa
   std::vector<int> screwColorList;
   std::vector<int> panelColorList;
   int _playTimesAtEntry = 0;
-  // The profile that the level began on was replaced by the server's copy since.
-  bool _profileTaken = false;
+  // The server's copies that had replaced the profile when the level began.
+  int _copiesTakenAtEntry = 0;
   bool _pressTakenByHammer = false;
   // Counts the attempts, so that what an attempt started ends with it.
   int _attempt = 0;

@@ -9,6 +9,7 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "network/analytics/game_bi_manager.h"
+#include "storage/copies_taken.h"
 #include "storage/records/activities/storage_activity.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -82,6 +83,7 @@ void RcNormalLevelCtl::Release() {
 
 void RcNormalLevelCtl::Build(const FsmParsForRc& enterParam) {
   _levelData->level = enterParam.level;
+  _copiesTakenAtStart = ProfileCopiesTaken();
   if (enterParam.LayoutRcCfg) {
     _levelData->LayoutTMCfg = *enterParam.LayoutRcCfg;
     _levelData->LastTimes = static_cast<float>(enterParam.LayoutRcCfg->LevelTimes);
@@ -103,6 +105,9 @@ void RcNormalLevelCtl::OnDecision(bool goOn, unsigned failReason) {
 void RcNormalLevelCtl::OnWin() {
   if (_levelData->isSettlement) return;
   _levelData->isSettlement = true;
+  // A level begun on the profile that the server's copy replaced is not won into the copy: the game goes back to its
+  // login.
+  if (ProfileCopiesTaken() != _copiesTakenAtStart) return;
   _winning = StartGlobalRoutine(WinRoutine());
 }
 

@@ -85,6 +85,8 @@ class RcNormalLevelCtl : public IRcLevelCtl, public Singleton<RcNormalLevelCtl> 
   std::shared_ptr<RcLevelData> _levelData = std::make_shared<RcLevelData>();
   RcLvStateData _stateData;
   EventSubscriptions _listening;
+  // The server's copies that had replaced the profile when the level began.
+  int _copiesTakenAtStart = 0;
   // The won level's window waits a moment; a level left meanwhile opens none.
   RoutineHandle _winning;
 };
