@@ -824,6 +824,21 @@ TEST_F(ScrewBoard, ASwapRopePairTradesColoursAndObstaclesOnEachOtherMoveButNotOn
   EXPECT_EQ(ScrewMatchGameManagerFactory::Instance().GetAddPlayById(2), nullptr);
 }
 
+// The way back to the login takes the level's screen away and leaves its state for the next level: a bomb that began
+// to burst just before fails nothing over the login.
+TEST_F(ScrewBoard, ABombBurstingAsTheGameGoesBackToItsLoginFailsNothing) {
+  ScrewData bomb = With(Screw(1, 0, 0, -4, 0), {EAddtionalPlayType::Bomb});
+  bomb.bombStep = 2;
+  Play(Row({bomb, Screw(2, 0, 0, -2, 0), Screw(3, 0, 0, 0, 0), Screw(4, 0, 0, 2, 0), Screw(5, 0, 0, 4, 0),
+            Screw(6, 0, 0, 5, 0)}));
+  Tap(2);
+  Tap(3, 0.1);
+  screwScene->OnDestroyGameScreen();
+  game.Wait(2);
+  EXPECT_TRUE(windows.fails.empty()) << windows.fails.size();
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+}
+
 TEST_F(ScrewBoard, ABombTradedOverASwapRopeTicksOnItsNewScrewAndTheOldOneRests) {
   // The move counts the bomb down before the pair trades.
   for (const auto& [step, ticking] : {std::pair{3, "Screw_Boom_Idle"}, std::pair{2, "Screw_Boom_Idle1"}}) {

@@ -399,6 +399,9 @@ void ScrewMatchGameManager::RePlay() {
 }
 
 void ScrewMatchGameManager::OnDestroyGameScreen() {
+  // The level's state stays for the next level, but its attempt ends here: a bomb's burst or a hammer's strike that
+  // ends after it fails or wins nothing over the login.
+  ++_attempt;
   if (gameScreen) gameScreen->Destroy();
   gameScreen = nullptr;
 }
