@@ -13,7 +13,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "framework/core/debug_util.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/utils/client_utils.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -21,6 +23,13 @@ namespace {
 Ref<Node> NewPiece(std::string_view path) {
   const auto layout = ResourcesManager::Instance().LoadResource<Layout>(path);
   return layout ? layout->Instantiate(nullptr) : Ref<Node>();
+}
+
+int LayerOf(const ScrewItem& screw) { return screw.Data() ? screw.Data()->GetScrewData().layerIndex : 0; }
+
+// What a piece drawn for a screw adds to its drawing order: that of the screw's layer.
+void DrawInLayerOf(Node& piece, const ScrewItem& screw) {
+  ClientUtils::SetOrderInLayer(piece, ScrewMatchGameManager::GetInitOrderInLayer(LayerOf(screw)), false, true);
 }
 
 Ref<Rigidbody2D> BodyOf(const ScrewItem& screw) { return screw.OwnNode().GetInChildren<Rigidbody2D>(true); }
@@ -61,8 +70,7 @@ std::optional<JointedPiece> SceneLoadHelp::AddRopeToScrew(ScrewItem& start, Scre
   const Ref<Node> rope = NewPiece(path);
   if (!rope) return std::nullopt;
   rope->SetLocalScale(Vec3(scale, 1, 1));
-  // No order of the screw's layer: the board's layers are drawn by their depth, and an order of its own would lift the
-  // rope over the panels of the layers above.
+  DrawInLayerOf(*rope, start);
   const std::vector<Ref<Node>> links = rope->Children();
   if (links.empty()) {
     rope->Destroy();
@@ -106,8 +114,8 @@ std::optional<JointedPiece> SceneLoadHelp::AddChainToScrew(ScrewItem& locked, Sc
   JointedPiece piece{.go = chain};
   Ref<Rigidbody2D> previous;
   for (int i = 0; i < count; ++i) {
-    // Drawn by its depth among the layers, as the rope is.
     const Ref<Node> ring = (i % 2 == 0 ? first : second)->Instantiate(nullptr);
+    DrawInLayerOf(*ring, locked);
     ring->SetParent(chain.Get(), false);
     ring->SetPosition(Vec3(0, step / 2 + step * static_cast<float>(i), 0));
     const Ref<HingeJoint2D> joint = ring->Get<HingeJoint2D>();
