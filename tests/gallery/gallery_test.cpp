@@ -231,6 +231,21 @@ TEST(TheLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
   EXPECT_NE(countdown->Require<Text>()->GetText(), "00:00:00");
 }
 
+// The screw mode's three gift offer writes each amount after an "x", the screw coins' and lives' too, as its collect
+// window does: every amount stood bare.
+TEST(ScrewThreeGiftOffer, WritesItsAmountsAfterAnX) {
+  Driver game({.locale = "en"});
+  Gallery::Whole().Named("screwoffers-SMThreeGiftPackMain").Stage(game);
+  for (const char* tier : {"Low", "Centre", "High"}) {
+    const Ref<Node> items = game.Find(fmt::format("SMThreeGiftPackMain/Root/{}/RewardItem", tier));
+    ASSERT_TRUE(items && items->ChildCount() >= 3) << tier;
+    for (const Ref<Node>& item : items->Children()) {
+      const std::string amount = item->Child<Text>("Text")->GetText();
+      EXPECT_TRUE(amount.size() > 1 && amount.front() == 'x') << tier << ": " << amount;
+    }
+  }
+}
+
 // The window on top of the others, among those that the game's and the triple-match mode's managers show.
 Ref<UIWindowBase> TopWindow() {
   Ref<UIWindowBase> top;

@@ -75,6 +75,8 @@ struct ThreeGiftTraits {
   std::string (*amountText)(int itemId, int count) = nullptr;
   // What stands before each amount in the collect window.
   std::string_view collectPrefix = "x";
+  // How the offer window writes an amount of the wallet's resources.
+  std::string (ResData::*offerAmount)() const = &ResData::GetNumStr;
 };
 
 // The offer as the window shows it. A pack is null when its id has no row.

@@ -25,7 +25,8 @@ Ref<Node> MakeItem(const std::shared_ptr<Layout>& layout, Node* parent) {
   return layout && parent ? layout->Instantiate(parent) : nullptr;
 }
 
-// The offer window shows coins as a heap, where its traits name one; the collect window passes no heap.
+// The offer window shows coins as a heap, where its traits name one, and writes amounts as they say; the collect
+// window passes no heap.
 void ShowItem(Node& item, const ResData& reward, const ThreeGiftTraits& traits, bool coinHeap,
               std::string_view prefix) {
   SpritePtr icon;
@@ -38,7 +39,7 @@ void ShowItem(Node& item, const ResData& reward, const ThreeGiftTraits& traits, 
     if (coinHeap && reward.id == ResourceId::Coin) {
       icon = ResourcesManager::Instance().GetSpriteVariant(traits.coinAtlas, traits.coinIcon);
     }
-    amount = reward.GetNumStr();
+    amount = coinHeap ? (reward.*traits.offerAmount)() : reward.GetNumStr();
   }
   item.Child<Image>("Icon")->SetSprite(std::move(icon));
   item.Child<LocalizeTextMeshProUGUI>("Text")->SetText(std::string(prefix) + amount);

@@ -58,6 +58,7 @@ const ThreeGiftTraits kSMThreeGiftPack{
     .offerItem = "ScrewExport/ScrewMatch/Activities/SMThreeGiftPack/Prefabs/p_SMThreeGiftPackItem",
     .collectItem = "ScrewExport/ScrewMatch/Activities/SMThreeGiftPack/Prefabs/p_SMThreeGiftPackCollectItem",
     .fixedSlots = false,
+    .offerAmount = &ResData::GetResNumShow,
 };
 
 }  // namespace
