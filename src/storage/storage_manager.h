@@ -90,6 +90,8 @@ class StorageManager : public Manager<StorageManager> {
   const ServerProfile& InConflictProfile() const { return _inConflictProfile; }
 
   uint64_t LocalVersion() const { return _localVersion; }
+  // Whether a record has changed since the records were last handed to the preferences.
+  bool ChangedSinceSave() const { return _lastSavedLocalVersion != _localVersion; }
   void SetLocalVersion(uint64_t version) { _localVersion = version; }
   uint64_t RemoteVersionACK() const { return _remoteVersionAck; }
   void SetRemoteVersionACK(uint64_t version);

@@ -240,6 +240,12 @@ void Driver::WaitUntil(std::string_view what, const std::function<bool()>& done,
   if (!StepUntil(done, patience)) throw DriveError(fmt::format("waited {} s in vain for {}", patience, what));
 }
 
+void Driver::WaitForTheSave(double patience) {
+  const StorageManager& storage = StorageManager::Instance();
+  WaitUntil("the profile's save", [&] { return !storage.ChangedSinceSave(); }, patience);
+  if (!Preferences::SaveNow()) throw DriveError("the saved profile could not be written");
+}
+
 Ref<Node> Driver::WaitFor(std::string_view path, double patience) {
   WaitUntil(path, [&] { return Sees(path); }, patience);
   return Find(path);

@@ -87,6 +87,10 @@ class Driver {
   // Until the node is visible, or no longer is.
   Ref<Node> WaitFor(std::string_view path, double patience = kPatience);
   void WaitForGone(std::string_view path, double patience = kPatience);
+  // Plays on until the game, on its own timer, has handed every change of the profile so far to the preferences, then
+  // writes what they hold, as their writer would a moment later: a kill from then on loses none of it, however long
+  // the writer would have taken on a busy machine. Throws if the writing fails.
+  void WaitForTheSave(double patience = kPatience);
   // Moves the game's and the server's clocks on together, without the frames in between.
   void Skip(double seconds);
 
