@@ -402,6 +402,7 @@ TEST(RoundContests, AirshipsCatchUpOnTheTimeTheGameWasClosed) {
     game.Tap("AirshipRacePop/e_PlayBtn", Driver::kPatience);
     game.WaitFor("AirshipRaceMain");
     game.Wait(3);
+    game.WaitForTheSave();
     std::ofstream(noted) << RobotSteps() << ' ' << unmoved() << ' ' << Airship().StorageAirshipRace().QuitGameTime();
     // Closed, and started again 700 seconds later: nothing ran in between.
     game.Skip(700);

@@ -245,15 +245,16 @@ TEST_F(SandKill, ALayerWhoseLastItemFliesAsTheGameDiesIsPassedAtTheNextStartWhic
       for (const int cell : std::vector(item.sandIds)) Dig(game, "p_SandyTreasure1", cell);
     }
     // The last item is found; the game dies before its flight has ended, once the dig has been saved.
-    game.Wait(0.9);
+    game.WaitForTheSave();
   });
   PlayAndKill([](Driver& game) {
     Treasure().SetSandyTreasureShovelNum(30);
-    // The first item of the next layer, and a cell over nothing, then time for the digs to end.
+    // The first item of the next layer, and a cell over nothing, then time for the digs to end and to be saved.
     for (const int cell : std::vector(Treasure().Rules().GetItemDatasByProgress(1)->front().sandIds))
       Dig(game, "p_SandyTreasure1", cell);
     Dig(game, "p_SandyTreasure1", 24);
     game.Wait(2);
+    game.WaitForTheSave();
   });
   Driver game;
   OpenTheTreasure(game);

@@ -242,8 +242,7 @@ TEST_F(StreakKill, AKillAsTheMarkerReachesABoxLosesNeitherTheLayerNorTheBoxAndPa
     OpenStreakLadder(game, kBalloonLadder);
     SetStreakLayer(game, kBalloonLadder, 3, 2);
     PassPopups(game);
-    // Long enough for the layer to be saved.
-    game.Wait(2);
+    game.WaitForTheSave();
     Files::Write(coinsFile, std::to_string(UserData::Instance().GetRes(ResourceId::Coin)));
     TapSideEntry(game, kInlet);
     // The marker steps up to the box on layer 3, which pays as its window opens.
