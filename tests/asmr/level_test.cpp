@@ -17,6 +17,7 @@
 #include "storage/storage_manager.h"
 #include "storage/storage_sub_system.h"
 #include "support/interface_test.h"
+#include "support/servers_copy.h"
 
 namespace velmora {
 namespace {
@@ -122,9 +123,7 @@ action wait_a_bit sound p=0 s2=300 done
     Record()->SetIsFinished(false);
     Record()->SetMaxComplete(0);
     StorageManager& profile = StorageManager::Instance();
-    auto copy = std::make_shared<proto::Profile>();
-    copy->set_json(profile.ToJson());
-    copy->set_version(profile.LocalVersion() + 1);
+    const auto copy = ServersCopyOfTheProfile();
     if (taken) profile.ResolveProfileConfict(copy, true);
     StepSeconds(0.5);
     ASSERT_TRUE(Record());

@@ -188,6 +188,14 @@ TEST_P(WinStreakWait, WritesItsLastLineLikeThePanelsOtherWords) {
 INSTANTIATE_TEST_SUITE_P(Gallery, WinStreakWait,
                          testing::Values("rounds-UITileWinStreak-failed", "tm_win_streak-UIWinStreak-wait"));
 
+// The node `child` under the one at `shown` of a page staged in `game`, or none: a hidden node is not found by its path
+// from the scene, so it is looked for from a node that shows.
+Ref<Node> ChildOfStaged(Driver& game, std::string_view page, const std::string& shown, std::string_view child) {
+  Gallery::Whole().Named(page).Stage(game);
+  const Ref<Node> parent = game.Find(shown);
+  return parent ? parent->Child(child) : Ref<Node>();
+}
+
 // The 3D lives window, a life short, shows the time to the next free life while it is known, and no clock when it is
 // not: without a login no refill runs, and the clock stood at zero.
 TEST(The3DLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
@@ -195,11 +203,7 @@ TEST(The3DLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
   for (const bool offline : {true, false}) {
     SCOPED_TRACE(offline ? "offline" : "with the server");
     Driver game({.offline = offline});
-    Gallery::Whole().Named("triplematch-UIOutLives").Stage(game);
-    // A hidden node is not found by its path from the scene.
-    const Ref<Node> middle = game.Find("UIOutLives/Root/MiddleGruop");
-    ASSERT_TRUE(middle);
-    const Ref<Node> clock = middle->Child("TimeGruop");
+    const Ref<Node> clock = ChildOfStaged(game, "triplematch-UIOutLives", "UIOutLives/Root/MiddleGruop", "TimeGruop");
     ASSERT_TRUE(clock);
     EXPECT_EQ(clock->ActiveInHierarchy(), !offline);
     if (offline) continue;
@@ -213,10 +217,7 @@ TEST(The3DLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
 TEST(TheLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
   constexpr int kLives = ToInt(ResourceId::Energy);
   Driver game({.offline = true});
-  Gallery::Whole().Named("economy-UIItemEnergy").Stage(game);
-  const Ref<Node> content = game.Find("UIItemEnergy/Root/Content");
-  ASSERT_TRUE(content);
-  const Ref<Node> countdown = content->Child("TxtCD");
+  const Ref<Node> countdown = ChildOfStaged(game, "economy-UIItemEnergy", "UIItemEnergy/Root/Content", "TxtCD");
   ASSERT_TRUE(countdown);
   ASSERT_FALSE(ItemAutoClaimModel::Instance().IsWaiting(kLives));
   EXPECT_FALSE(countdown->ActiveInHierarchy()) << countdown->Require<Text>()->GetText();

@@ -5,6 +5,7 @@
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "support/servers_copy.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
@@ -57,9 +58,7 @@ TEST_F(LevelVictory, ALevelWonAfterTheServersProfileWasTakenLeavesTheProfileTake
     StorageM3Game& played = *StorageManager::GetStorage<StorageM3Game>();
     const int passed = played.PlayedLevelCount();
     played.SetPlayedLevelCount(passed + 30);
-    auto copy = std::make_shared<proto::Profile>();
-    copy->set_json(profile.ToJson());
-    copy->set_version(profile.LocalVersion() + 1);
+    const auto copy = ServersCopyOfTheProfile();
     played.SetPlayedLevelCount(passed);
     const int coins = Owned(ResourceId::Coin);
     const int lives = Owned(ResourceId::Energy);

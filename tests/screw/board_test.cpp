@@ -33,6 +33,7 @@
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "support/servers_copy.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora::ScrewScripts {
@@ -174,9 +175,7 @@ TEST_F(ScrewBoard, ALevelWonAfterTheServersProfileWasTakenLeavesTheProfileTakenA
     StorageScrewMatch& played = *StorageManager::GetStorage<StorageScrewMatch>();
     const int passed = played.CurLevel();
     played.SetCurLevel(passed + 30);
-    auto copy = std::make_shared<proto::Profile>();
-    copy->set_json(profile.ToJson());
-    copy->set_version(profile.LocalVersion() + 1);
+    const auto copy = ServersCopyOfTheProfile();
     played.SetCurLevel(passed);
     const int lives = EnergyModel::Instance().EnergyNumber();
     Tap(2, 0.05);

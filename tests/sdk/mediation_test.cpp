@@ -247,6 +247,17 @@ TEST_F(InHouseAds, ThePlayersPageIsWrittenAgainOnlyWhereItIsMissingOrDiffers) {
   EXPECT_EQ(Files::TryRead(style), styleBytes);
 }
 
+// A start of the game logged in to its server, whose ad splitter answers `splitter` as often as it is asked. The first
+// start keeps the account port, which the test gives back at its end.
+void StartWithAds(Driver& game, std::optional<KeptPort<NetworkAccountPort>>& keptAccount, const std::string& splitter) {
+  game.Server().Expect("CGetAdvertisementSplitter", {.reply = std::make_shared<proto::SGetAdvertisementSplitter>(
+                                                         MessageFrom<proto::SGetAdvertisementSplitter>(splitter)),
+                                                     .times = INT_MAX});
+  game.StartInterface();
+  if (!keptAccount) keptAccount.emplace(networkAccount);
+  networkAccount.Emplace<ScriptedAccount>().token = game.Server().NewPlayerToken();
+}
+
 // The in-house client lasts the process, and its runner a start: a later start in the same process plays an in-house
 // video, whether the last one ended with its request for ads unanswered or with a video loaded.
 TEST(AdsOverStarts, ALaterStartOfTheGamePlaysAnInHouseVideo) {
@@ -254,14 +265,7 @@ TEST(AdsOverStarts, ALaterStartOfTheGamePlaysAnInHouseVideo) {
   const Kept keptFills(network.fills);
   network.fills = false;
   std::optional<KeptPort<NetworkAccountPort>> keptAccount;
-  const auto start = [&keptAccount](Driver& game) {
-    game.Server().Expect("CGetAdvertisementSplitter", {.reply = std::make_shared<proto::SGetAdvertisementSplitter>(
-                                                           MessageFrom<proto::SGetAdvertisementSplitter>("rate: 2")),
-                                                       .times = INT_MAX});
-    game.StartInterface();
-    if (!keptAccount) keptAccount.emplace(networkAccount);
-    networkAccount.Emplace<ScriptedAccount>().token = game.Server().NewPlayerToken();
-  };
+  const auto start = [&keptAccount](Driver& game) { StartWithAds(game, keptAccount, "rate: 2"); };
   for (const bool waitsForTheVideo : {false, true}) {
     SCOPED_TRACE(waitsForTheVideo ? "after a start with a video" : "after a start that asked for one");
     {
@@ -288,14 +292,7 @@ TEST(AdsOverStarts, ALaterStartOfTheGameLoadsAVideoAndTellsHowItEnded) {
   const Kept keptViewer(AdNetwork::Desktop().viewer);
   std::optional<KeptPort<NetworkAccountPort>> keptAccount;
   AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
-  const auto start = [&keptAccount](Driver& game) {
-    game.Server().Expect("CGetAdvertisementSplitter", {.reply = std::make_shared<proto::SGetAdvertisementSplitter>(
-                                                           MessageFrom<proto::SGetAdvertisementSplitter>("rate: 0")),
-                                                       .times = INT_MAX});
-    game.StartInterface();
-    if (!keptAccount) keptAccount.emplace(networkAccount);
-    networkAccount.Emplace<ScriptedAccount>().token = game.Server().NewPlayerToken();
-  };
+  const auto start = [&keptAccount](Driver& game) { StartWithAds(game, keptAccount, "rate: 0"); };
   {
     Driver first;
     start(first);

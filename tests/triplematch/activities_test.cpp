@@ -16,6 +16,7 @@
 #include "storage/records/storage_common.h"
 #include "support/kept_slots.h"
 #include "support/live_test.h"
+#include "support/servers_copy.h"
 
 namespace velmora {
 namespace {
@@ -291,9 +292,7 @@ TEST_F(TripleMatchActivities, TheScheduleGoesOnInTheRecordsOfAProfileTakenFromTh
   Init();
   ASSERT_TRUE(Pass::Instance().HasEntity());
   StorageManager& profile = StorageManager::Instance();
-  auto copy = std::make_shared<proto::Profile>();
-  copy->set_json(profile.ToJson());
-  copy->set_version(profile.LocalVersion() + 1);
+  const auto copy = ServersCopyOfTheProfile();
   profile.ResolveProfileConfict(copy, true);
   Init();
 
@@ -328,9 +327,7 @@ TEST_F(TripleMatchActivities, BeforeTheNextListTheScheduleReadsAndWritesTheRowsO
   StorageManager& profile = StorageManager::Instance();
   const auto pass = row(101).at(0);
   pass->SetStartTime(static_cast<uint64_t>(start - kHour));
-  auto copy = std::make_shared<proto::Profile>();
-  copy->set_json(profile.ToJson());
-  copy->set_version(profile.LocalVersion() + 1);
+  const auto copy = ServersCopyOfTheProfile();
   pass->SetStartTime(static_cast<uint64_t>(start));
   profile.ResolveProfileConfict(copy, true);
 
@@ -357,9 +354,7 @@ TEST_F(TripleMatchActivities, BeforeTheNextListTheScheduleDoesNotStartARowAgainT
   next->SetUserData("102");
   next->SetStartTime(static_cast<uint64_t>(start + 16 * kDay + 2));
   Saved().CustomList().Add(next);
-  auto copy = std::make_shared<proto::Profile>();
-  copy->set_json(profile.ToJson());
-  copy->set_version(profile.LocalVersion() + 1);
+  const auto copy = ServersCopyOfTheProfile();
   Saved().CustomList().Remove(next);
   profile.ResolveProfileConfict(copy, true);
 

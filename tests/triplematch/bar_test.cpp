@@ -46,6 +46,7 @@
 #include "storage/storage_sub_system.h"
 #include "support/content_test.h"
 #include "support/interface_test.h"
+#include "support/servers_copy.h"
 #include "triplematch/level_fixture.h"
 #include "ui/windows/ui_root.h"
 
@@ -382,9 +383,7 @@ TEST_F(TMatchPlay, ALevelWonAfterTheServersProfileWasTakenLeavesTheProfileTakenA
     ASSERT_TRUE(RcSystem::LevelCtl);
     StorageManager& profile = StorageManager::Instance();
     RcModel::StorageTMatch().SetMainLevel(32);
-    auto copy = std::make_shared<proto::Profile>();
-    copy->set_json(profile.ToJson());
-    copy->set_version(profile.LocalVersion() + 1);
+    const auto copy = ServersCopyOfTheProfile();
     RcModel::StorageTMatch().SetMainLevel(2);
     const int before = wins;
     if (taken) profile.ResolveProfileConfict(copy, true);

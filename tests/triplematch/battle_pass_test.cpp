@@ -15,6 +15,7 @@
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "storage/storage_manager.h"
 #include "support/interface_test.h"
+#include "support/servers_copy.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_root.h"
@@ -160,9 +161,7 @@ TEST_F(TripleMatchPass, TheOpenWindowFollowsThePassOfAProfileTakenFromTheServer)
   StepSeconds(3);
 
   StorageManager& profile = StorageManager::Instance();
-  auto copy = std::make_shared<proto::Profile>();
-  copy->set_json(profile.ToJson());
-  copy->set_version(profile.LocalVersion() + 1);
+  const auto copy = ServersCopyOfTheProfile();
   const StorageTMBattlePass* before = &Data();
   profile.ResolveProfileConfict(copy, true);
   ASSERT_NE(&Data(), before) << "the copy is read into records of its own";

@@ -19,6 +19,7 @@
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/live_test.h"
+#include "support/servers_copy.h"
 #include "ui/interface.h"
 #include "ui/windows/ui_manager.h"
 
@@ -105,9 +106,7 @@ TEST_F(AirshipManagerTest, TheRaceGoesOnInTheRecordsOfAProfileTakenFromTheServer
   UIManager::Instance().CloseWindow(ActivityAirshipRaceManager::UIPop);
   ASSERT_EQ(race.CurRoundState(), AirshipRoundState::Start);
   StorageManager& profile = StorageManager::Instance();
-  auto copy = std::make_shared<proto::Profile>();
-  copy->set_json(profile.ToJson());
-  copy->set_version(profile.LocalVersion() + 1);
+  const auto copy = ServersCopyOfTheProfile();
   const StorageAirshipRaceActivity* before = &race.StorageAirshipRace();
   profile.ResolveProfileConfict(copy, true);
   StorageAirshipRaceActivity& taken = race.StorageAirshipRace();

@@ -13,6 +13,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/live_test.h"
+#include "support/servers_copy.h"
 #include "ui/interface.h"
 #include "ui/windows/ui_manager.h"
 
@@ -172,9 +173,7 @@ TEST_F(BullsEyeTest, TheBoardFollowsAProfileTakenFromTheServer) {
   Start(Sheets(4, 20));
   Play(true);
   StorageManager& profile = StorageManager::Instance();
-  auto copy = std::make_shared<proto::Profile>();
-  copy->set_json(profile.ToJson());
-  copy->set_version(profile.LocalVersion() + 1);
+  const auto copy = ServersCopyOfTheProfile();
   contest.DebugScore = 5000;
   contest.SetScore();
   ASSERT_EQ(contest.Rank(), 1);

@@ -4,6 +4,7 @@
 #include "proto/profile.pb.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "support/servers_copy.h"
 
 namespace velmora {
 namespace {
@@ -93,9 +94,7 @@ TEST_F(SignInTest, AProfileTakenFromTheServerShowsAndPaysItsOwnWeek) {
   ASSERT_EQ(Model().DailySignDatas().front(), rows.front());
   StorageManager& profile = StorageManager::Instance();
   Record().SetId(1);
-  auto copy = std::make_shared<proto::Profile>();
-  copy->set_json(profile.ToJson());
-  copy->set_version(profile.LocalVersion() + 1);
+  const auto copy = ServersCopyOfTheProfile();
   Record().SetId(0);
   profile.ResolveProfileConfict(copy, true);
   // The wallet shows the taken copy's coins a frame or two later.
