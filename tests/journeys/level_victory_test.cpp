@@ -57,9 +57,8 @@ TEST_F(LevelVictory, ALevelWonAfterTheServersProfileWasTakenLeavesTheProfileTake
     StorageManager& profile = StorageManager::Instance();
     StorageM3Game& played = *StorageManager::GetStorage<StorageM3Game>();
     const int passed = played.PlayedLevelCount();
-    played.SetPlayedLevelCount(passed + 30);
-    const auto copy = ServersCopyOfTheProfile();
-    played.SetPlayedLevelCount(passed);
+    const auto copy =
+        ServersCopyOfTheProfile([&](int count) { played.SetPlayedLevelCount(count); }, passed + 30, passed);
     const int coins = Owned(ResourceId::Coin);
     const int lives = Owned(ResourceId::Energy);
     const int heard = victories;

@@ -174,9 +174,7 @@ TEST_F(ScrewBoard, ALevelWonAfterTheServersProfileWasTakenLeavesTheProfileTakenA
     StorageManager& profile = StorageManager::Instance();
     StorageScrewMatch& played = *StorageManager::GetStorage<StorageScrewMatch>();
     const int passed = played.CurLevel();
-    played.SetCurLevel(passed + 30);
-    const auto copy = ServersCopyOfTheProfile();
-    played.SetCurLevel(passed);
+    const auto copy = ServersCopyOfTheProfile([&](int level) { played.SetCurLevel(level); }, passed + 30, passed);
     const int lives = EnergyModel::Instance().EnergyNumber();
     Tap(2, 0.05);
     if (taken) profile.ResolveProfileConfict(copy, true);

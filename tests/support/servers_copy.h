@@ -17,4 +17,13 @@ inline std::shared_ptr<proto::Profile> ServersCopyOfTheProfile() {
   return copy;
 }
 
+// The same with one value of the profile's set to `there` on the copy alone: `set` writes it, and writes `here` back.
+template <class Set, class Value>
+std::shared_ptr<proto::Profile> ServersCopyOfTheProfile(const Set& set, const Value& there, const Value& here) {
+  set(there);
+  auto copy = ServersCopyOfTheProfile();
+  set(here);
+  return copy;
+}
+
 }  // namespace velmora

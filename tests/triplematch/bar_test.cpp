@@ -382,9 +382,7 @@ TEST_F(TMatchPlay, ALevelWonAfterTheServersProfileWasTakenLeavesTheProfileTakenA
     Enter(2);
     ASSERT_TRUE(RcSystem::LevelCtl);
     StorageManager& profile = StorageManager::Instance();
-    RcModel::StorageTMatch().SetMainLevel(32);
-    const auto copy = ServersCopyOfTheProfile();
-    RcModel::StorageTMatch().SetMainLevel(2);
+    const auto copy = ServersCopyOfTheProfile([](int level) { RcModel::StorageTMatch().SetMainLevel(level); }, 32, 2);
     const int before = wins;
     if (taken) profile.ResolveProfileConfict(copy, true);
     EventDispatcher::Instance().DispatchEvent(TMatchEvents::kTargetFinish);

@@ -93,9 +93,7 @@ TEST_F(SignInTest, AProfileTakenFromTheServerShowsAndPaysItsOwnWeek) {
   const auto& rows = GlobalConfigManager::Instance().DailySignDatas();
   ASSERT_EQ(Model().DailySignDatas().front(), rows.front());
   StorageManager& profile = StorageManager::Instance();
-  Record().SetId(1);
-  const auto copy = ServersCopyOfTheProfile();
-  Record().SetId(0);
+  const auto copy = ServersCopyOfTheProfile([](int id) { Record().SetId(id); }, 1, 0);
   profile.ResolveProfileConfict(copy, true);
   // The wallet shows the taken copy's coins a frame or two later.
   Step(2);
