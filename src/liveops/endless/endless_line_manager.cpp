@@ -163,9 +163,11 @@ EndlessLineOffer* EndlessLineOffer::ForWindow(std::string_view windowPath) {
 
 void EndlessLineOffer::Init() {
   ActivityEntityBase::Init();
-  // The offer outlives a start of the game; each start sets it up from its own list and profile.
+  // The offer outlives a start of the game; each start sets it up from its own list and profile, and joins its own
+  // activity manager's offers for a player out of energy.
   _curActivity = nullptr;
   _isInitModel = false;
+  _uiReady = false;
   if (_listening.Empty()) _listening.Add(EventEnum::OnIAPItemPaid, Bind(this, &EndlessLineOffer::OnIapPaid));
 }
 

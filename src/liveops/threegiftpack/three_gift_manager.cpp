@@ -116,6 +116,8 @@ ActivityThreeGiftPackManager* ActivityThreeGiftPackManager::ForWindow(std::strin
 
 void ActivityThreeGiftPackManager::Init() {
   ActivityEntityBase::Init();
+  // The offer outlives a start of the game; each start's activity manager has a list of its own to join.
+  _uiReady = false;
   if (_listening.Empty())
     _listening.Add(Traits().paidEvent, Bind(this, &ActivityThreeGiftPackManager::OnBuySuccessEvent));
 }

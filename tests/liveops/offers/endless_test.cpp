@@ -27,6 +27,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "support/out_of_energy.h"
 #include "ui/audio/audio_engine.h"
 #include "ui/windows/ui_manager.h"
 
@@ -496,6 +497,21 @@ TEST(EndlessOffersOverStarts, ANewProfileOfALaterStartBeginsEachLineAtItsFirstSt
     EXPECT_EQ(offer->CurrentLine(), config->RewardLines.front());
     EXPECT_TRUE(offer->GetRewardLineData(offer->CurrentLine()));
   }
+}
+
+// Each start makes its activity manager anew, and both lines join its offers for a player out of energy.
+TEST(EndlessOffersOverStarts, ALaterStartOffersEachLineToAPlayerOutOfEnergy) {
+  {
+    Driver first;
+    OpenTheOffers(first);
+  }
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / "EndlessOffersOverStarts" / "OutOfEnergy");
+  Driver game;
+  OpenTheOffers(game);
+  const std::string sea(EndlessLineOffer::Sea().Traits().mainWindow);
+  const std::string music(EndlessLineOffer::Music().Traits().mainWindow);
+  EXPECT_EQ(WindowsOfferedWhenEnergyRunsOut(game, {sea, music}, 6), (std::set<std::string>{sea, music}));
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
+#include <array>
+#include <set>
+
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/files.h"
+#include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -12,6 +17,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "support/engine_test.h"
 #include "support/live_test.h"
+#include "support/out_of_energy.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -107,31 +113,39 @@ TEST_F(ThreeGiftOffer, CollectsInRowsOfThree) {
   }
 }
 
+std::array<ActivityThreeGiftPackManager*, 2> TilePacks() {
+  return {&ActivityThreeGiftPackManager::ThreeGiftPack(), &ActivityThreeGiftPackManager::ThreeGiftPackBee()};
+}
+
+// The game in the lobby, past the offers' first levels.
+void EnterThePacksLobby(Driver& game) {
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
+}
+
+// Lists the tile mode's two offers, open for another hour.
+void ListTheTilePacks(Driver& game, const std::string& run) {
+  proto::SGetResActivities list;
+  const int64_t now = APIManager::Instance().GetServerTime();
+  for (ActivityThreeGiftPackManager* manager : TilePacks()) {
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id(manager->Guid() + run);
+    entry.set_activity_type(manager->Guid());
+    entry.set_start_time(now - kHour);
+    entry.set_end_time(now + kHour);
+    entry.set_reward_end_time(now + 2 * kHour);
+  }
+  ActivityManager::Instance().ParseActivityServerData(list);
+  game.Step(2);
+  for (ActivityThreeGiftPackManager* manager : TilePacks()) manager->UpdateActivityState();
+}
+
 // The tile mode's offers, on the shipped packs, in the running game.
 class ThreeGiftPacks : public EngineTest {
  protected:
-  ThreeGiftPacks() {
-    game.EnterLobby();
-    StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
-  }
+  ThreeGiftPacks() { EnterThePacksLobby(game); }
 
-  // Lists both offers, open for another hour.
-  void List(const std::string& run) {
-    proto::SGetResActivities list;
-    const int64_t now = APIManager::Instance().GetServerTime();
-    for (ActivityThreeGiftPackManager* manager : {&packs, &bee}) {
-      proto::ResActivity& entry = *list.add_activities();
-      entry.set_activity_id(manager->Guid() + run);
-      entry.set_activity_type(manager->Guid());
-      entry.set_start_time(now - kHour);
-      entry.set_end_time(now + kHour);
-      entry.set_reward_end_time(now + 2 * kHour);
-    }
-    ActivityManager::Instance().ParseActivityServerData(list);
-    game.Step(2);
-    packs.UpdateActivityState();
-    bee.UpdateActivityState();
-  }
+  void List(const std::string& run) { ListTheTilePacks(game, run); }
 
   static void Pay(int shopId) {
     EventDispatcher::Instance().DispatchEventImmediately(
@@ -198,6 +212,23 @@ TEST_F(ThreeGiftPacks, AShortageOpensTheFirstOfferThatShowsAndItsCloseLeadsToThe
   game.Tap("ThreeGiftPackMain/Root/CloseButton");
   game.WaitForGone("ThreeGiftPackMain");
   game.WaitFor("UIShopMain");
+}
+
+// Each start makes its activity manager anew, and both offers join its offers for a player out of energy.
+TEST(ThreeGiftPacksOverStarts, ALaterStartOffersEachPackToAPlayerOutOfEnergy) {
+  {
+    Driver first;
+    EnterThePacksLobby(first);
+    ListTheTilePacks(first, "_first");
+  }
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / "ThreeGiftPacksOverStarts" / "Later");
+  Driver game;
+  EnterThePacksLobby(game);
+  ListTheTilePacks(game, "_later");
+  const std::string packs(ActivityThreeGiftPackManager::ThreeGiftPack().Traits().mainWindow);
+  const std::string bee(ActivityThreeGiftPackManager::ThreeGiftPackBee().Traits().mainWindow);
+  EXPECT_EQ(WindowsOfferedWhenEnergyRunsOut(game, {packs, bee}, 6), (std::set<std::string>{packs, bee}));
 }
 
 }  // namespace
