@@ -335,6 +335,42 @@ TEST(ContainerBrowsing, ThirtyEntriesAreRowsAndThirtyOneAreTwoRanges) {
   }
 }
 
+// A dictionary that a getter hands out as a new copy in every pass, as the window manager's table of windows is.
+struct Registry {
+  std::map<std::string, int> table{{"alpha", 1}, {"beta", 2}, {"gamma", 3}};
+};
+
+}  // namespace
+
+template <>
+struct Described<Registry> {
+  static void Describe(TypeBuilder<Registry>& type) {
+    type.ReadOnly("Table", [](Registry& registry) { return registry.table; });
+  }
+};
+
+namespace {
+
+TEST(ContainerBrowsing, ADictionaryReadAfreshInEveryPassShowsItsEntriesInEveryPass) {
+  Registry registry;
+  InspectorScreen screen([&](Inspector& inspector) {
+    inspector.options.showProperties = true;
+    inspector.isFoldout["r"] = inspector.isFoldout["r.Table"] = true;
+    inspector.Inspect("Registry", "r", &registry, &TypeOf<Registry>());
+  });
+  for (int pass = 0; pass < 3; ++pass) {
+    screen.Repaint();
+    for (const std::string_view key : {"alpha", "beta", "gamma"}) EXPECT_TRUE(screen.Shows(key)) << key;
+    EXPECT_EQ(screen.Count("2"), 1U);
+  }
+  registry.table.erase("beta");
+  registry.table["delta"] = 4;
+  screen.Repaint();
+  EXPECT_FALSE(screen.Shows("beta"));
+  EXPECT_TRUE(screen.Shows("delta"));
+  EXPECT_TRUE(screen.Shows("4"));
+}
+
 TEST(ContainerBrowsing, LongKeysLoseTheirMiddleAndLineFeeds) {
   const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
   EXPECT_EQ(GUIContainerTools::CutName(thirty.substr(0, 27)), thirty.substr(0, 27));
@@ -381,6 +417,23 @@ TEST_F(InspectorOverlay, ShowsTheStaticsOfATypeNamedInTheBoxAndTheWindowManager)
   Step(2);
   EXPECT_FALSE(Overlay());
   EXPECT_FALSE(Framework::InGameMemInspector::On());
+}
+
+// The window manager hands out its table of windows as a new copy in every pass.
+TEST_F(InspectorOverlay, ShowsTheWindowManagersTableOfWindows) {
+  const auto& windows = UIManager::Instance().WindowsInfo();
+  ASSERT_FALSE(windows.empty());
+  std::string first = windows.begin()->first;
+  for (const auto& [name, info] : windows) first = std::min(first, name);
+  Framework::InGameMemInspector::SetOn(true);
+  Step(2);
+  ASSERT_TRUE(Overlay());
+  Overlay()->v.options.showProperties = true;
+  Overlay()->v.isFoldout["UIManager"] = Overlay()->v.isFoldout["UIManager.WindowsInfo"] = true;
+  Step(3);
+  EXPECT_TRUE(Shows(fmt::format("Count: {}", windows.size())));
+  const std::string label = GUIContainerTools::CutName(first);
+  EXPECT_TRUE(Shows(label) || Shows(label + ", ...")) << label;
 }
 
 // The overlay goes with the game that it was opened in: the next start in the same process finds it off, and opens it.

@@ -68,6 +68,17 @@ void DrawSearchBox(Inspector& inspector, DictionaryGUIState& state, size_t size)
   }
 }
 
+// The display's own copy of a key that lives in the collection. A getter may hand out a new copy of the collection in
+// every pass, and the display outlives the pass that read it; a key that cannot be copied stays where it is.
+DictKey Kept(DictKey key) {
+  if (!key.address || key.holder || !key.type || !key.type->create || !key.type->assign) return key;
+  Boxed copy = key.type->create();
+  key.type->assign(copy.address, key.address);
+  key.address = copy.address;
+  key.holder = std::move(copy.holder);
+  return key;
+}
+
 bool KeysChanged(const std::vector<DictKey>& before, const std::vector<DictKey>& now) {
   if (before.size() != now.size()) return true;
   for (size_t i = 0; i < now.size(); ++i) {
@@ -106,6 +117,7 @@ void RebuildDisplay(Inspector& inspector, DictionaryGUIState& state, void* colle
                         display.sort != options.sortFields || KeysChanged(display.keys, keys);
     if (GUITools::Gui().EventType() != GuiEventType::Layout || !needed) return;
   }
+  for (DictKey& key : keys) key = Kept(std::move(key));
   DictionaryDisplay display{.bucketSize = options.listBucketSize, .sort = options.sortFields, .keys = keys};
   const std::string& filter = state.searchInput->filter;
   if (state.searchInput->text.empty() || filter.empty()) {
@@ -158,6 +170,12 @@ bool DrawRange(Inspector& inspector, std::string_view path, void* collection, co
 }
 
 }  // namespace
+
+bool DictKey::SameAs(const DictKey& other) const {
+  if (index != other.index || name != other.name) return false;
+  if (address == other.address) return true;
+  return address && other.address && type && type == other.type && type->equal && type->equal(address, other.address);
+}
 
 std::string DictKey::Text() const {
   if (!name.empty()) return name;

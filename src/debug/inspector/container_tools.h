@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,12 @@ struct DictKey {
   void* address = nullptr;
   const TypeInfo* type = nullptr;
   std::string name;
+  // A key that is kept from one pass to the next owns a copy: the collection it was read from may be gone.
+  std::shared_ptr<void> holder;
 
   std::string Text() const;
-  bool SameAs(const DictKey& other) const {
-    return index == other.index && address == other.address && name == other.name;
-  }
+  // The same position, name or key value.
+  bool SameAs(const DictKey& other) const;
 };
 
 // How a kind of collection is read and written; the collection and its type are passed in.
