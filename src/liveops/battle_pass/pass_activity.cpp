@@ -302,17 +302,13 @@ void PassActivity::GrantGoldPass() {
 
 void PassActivity::KeepPayment(int shopId) {
   Log::Warning("{}: the gold pass of shop row {} is kept until a season of it opens", Guid(), shopId);
-  ActivityStorageData().SpecialFlag().Set(KeptPaymentKey(shopId), "1");
+  AddKeptPayment(ActivityStorageData(), KeptPaymentKey(shopId));
 }
 
-// A season that has its gold pass leaves the payment kept for the next.
+// A season takes one of the payments kept for its shop row; a season that has its gold pass leaves them for the next.
 void PassActivity::ClaimKeptPayment() {
   if (!_curActivity || !IsOpenOrInReward() || BuyGoldPass()) return;
-  auto& flags = ActivityStorageData().SpecialFlag();
-  const std::string key = KeptPaymentKey(_curActivity->ShopId);
-  if (!flags.ContainsKey(key)) return;
-  flags.Remove(key);
-  GrantGoldPass();
+  if (TakeKeptPayment(ActivityStorageData(), KeptPaymentKey(_curActivity->ShopId))) GrantGoldPass();
 }
 
 }  // namespace velmora

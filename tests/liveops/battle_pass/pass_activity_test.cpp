@@ -219,7 +219,7 @@ struct PaidPass {
   RowPtr<TableShop> (*goldPassRow)();
   // What lets a player take part in it.
   void (*takePart)();
-  std::string_view seasons[2];
+  std::string_view seasons[3];
 };
 
 class ASecondGoldPass : public PassTest, public testing::WithParamInterface<PaidPass> {};
@@ -254,13 +254,44 @@ TEST_P(ASecondGoldPass, ForASeasonThatHasItIsKeptForTheNextSeason) {
   EXPECT_EQ(kept.Count(), 0);
 }
 
+// Each payment kept counts, also beside one that an older profile kept as a flag: the next seasons take one each.
+TEST_P(ASecondGoldPass, AndMoreAreKeptOneForEachOfTheNextSeasons) {
+  const PaidPass& paid = GetParam();
+  PassActivity& season = PassActivity::Of(*paid.traits);
+  paid.takePart();
+  season.ConfigModule().InitConfig(std::nullopt, {});
+  const int bought = Count(paid.traits->events.bought);
+  const RowPtr<TableShop> row = paid.goldPassRow();
+  const auto pay = [&] {
+    EventDispatcher::Instance().DispatchEventImmediately(paid.paidEvent, {row, nullptr, nullptr});
+    Step(2);
+  };
+  auto& kept = ActivityEntityBase::ActivityStorageData().SpecialFlag();
+
+  ListSeason(std::string(paid.seasons[0]), kSeasonStart, *paid.traits);
+  pay();
+  ASSERT_TRUE(season.StorageBattlePass().IsBuy());
+  kept.Set("GoldPassPaid_" + std::to_string(row->id), "1");
+  pay();
+  EXPECT_EQ(kept.Count(), 1) << "one value for the shop row";
+
+  for (int next = 1; next <= 2; ++next) {
+    const int64_t start = kSeasonStart + next * (kOpen + kRewardTime);
+    SetServerClock(start - kSeasonStart + kHour);
+    ListSeason(std::string(paid.seasons[next]), start, *paid.traits);
+    EXPECT_TRUE(season.StorageBattlePass().IsBuy()) << "season " << next;
+    EXPECT_EQ(Counted(bought), 1 + next);
+  }
+  EXPECT_EQ(kept.Count(), 0);
+}
+
 const PaidPass kPaidPasses[] = {
     {"Tile",
      &kBattlePass,
      EventEnum::OnIAPItemPaid,
      [] { return GlobalConfigManager::Instance().GetTableShopByID(2903); },
      [] {},
-     {"bp_1", "bp_2"}},
+     {"bp_1", "bp_2", "bp_3"}},
     {"Screw",
      &ScrewScripts::kScrewPass,
      ScrewScripts::ShopModel::kPaidEvent,
@@ -269,7 +300,7 @@ const PaidPass kPaidPasses[] = {
        ScrewScripts::GlobalConfigManager::Instance().InitTableConfigs();
        StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
      },
-     {"smbp_1", "smbp_2"}},
+     {"smbp_1", "smbp_2", "smbp_3"}},
 };
 INSTANTIATE_TEST_SUITE_P(OfEachMode, ASecondGoldPass, testing::ValuesIn(kPaidPasses),
                          [](const testing::TestParamInfo<PaidPass>& info) { return std::string(info.param.name); });

@@ -94,4 +94,11 @@ class StorageActivity : public StorageRecord<StorageActivity> {
   STORED_MAP(std::string, StorageSMCircusGiftActivity, ActivitySMCircusGift, "activitySMCircusGift", kSaveNow);
 };
 
+// Payments that no activity could take when they came, counted by key in the special flags until one can. A flag
+// that holds no count (the "1" of an older profile) is one payment.
+void AddKeptPayment(StorageActivity& data, const std::string& key);
+// Takes one of the payments kept under that key, if there is one; the flag goes with the last.
+bool TakeKeptPayment(StorageActivity& data, const std::string& key);
+int KeptPayments(const StorageActivity& data, const std::string& key);
+
 }  // namespace velmora
