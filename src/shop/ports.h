@@ -46,8 +46,9 @@ struct TripleMatchShopPort {
   virtual ~TripleMatchShopPort() = default;
   // The store's AddItemCount and AddBuyCount.
   virtual void CountPurchase(int /*shopId*/) {}
-  // With the reason Iap.
-  virtual void SendTMShopReward(RowPtr<TableShop> /*row*/, bool /*isShopTmBundlePack*/, bool /*isBuDan*/) {}
+  // With the reason Iap. `transactionId` is the store's, which tells one payment from another.
+  virtual void SendTMShopReward(RowPtr<TableShop> /*row*/, bool /*isShopTmBundlePack*/, bool /*isBuDan*/,
+                                const std::string& /*transactionId*/) {}
   // Adds 1 to the running recharge gift pack's BuyIndex, for the pack of that shop row.
   virtual void AdvanceRechargeGiftPack(int /*shopId*/) {}
 };

@@ -112,11 +112,12 @@ void ShopModel::GetIPAReward(const Row& shopConfig, const std::string& transacti
   if (!rewards.empty()) CommonGetRewardController::Show(rewards);
 }
 
-void ShopModel::GetIPAReward_Rc(const Row& shopConfig, const std::string& /*transactionID*/, bool buDan) {
+void ShopModel::GetIPAReward_Rc(const Row& shopConfig, const std::string& transactionID, bool buDan) {
   const int id = shopConfig->id;
   AddToHistory(*shopConfig);
   tripleMatchShop->CountPurchase(id);
-  tripleMatchShop->SendTMShopReward(shopConfig, shopConfig->productType != ShopProductType::kTripleMatchCash, buDan);
+  tripleMatchShop->SendTMShopReward(shopConfig, shopConfig->productType != ShopProductType::kTripleMatchCash, buDan,
+                                    transactionID);
   if (!ShopIds::Has(ShopIds::kRechargePacks, id)) return;
 
   tripleMatchShop->AdvanceRechargeGiftPack(id);

@@ -179,6 +179,7 @@ TEST_F(TMStoreJourney, TheStoreSellsTheGoldenPassWhichThePassAppliesOnce) {
   game.WaitFor("UIBattlePassBuyReward/Root", 5);
   game.Wait(0.5);
   EXPECT_TRUE(pass.IsBuy());
+  EXPECT_FALSE(pass.GetData().PaidTransaction().empty()) << "bought by the store's transaction, told from another";
   EXPECT_EQ(IFRcStoreModel::GetPurchasedTimes(shopId), 1);
   EXPECT_EQ(Held(RcBattlePass::kLives), pass.GetBaseConfig()->EnergyMax);
   EXPECT_FALSE(cell->ActiveSelf());

@@ -51,15 +51,20 @@ class TripleMatchPass : public InterfaceTest {
     Clock(0);
   }
 
-  void Start(const std::string& config = kSmallPass) {
+  // The list with a pass of that id that starts `season` passes (of 16 days) after the first.
+  void Start(const std::string& config = kSmallPass, const std::string& id = "pass_1", int season = 0) {
+    const int64_t from = start + season * 16 * kDay;
+    list.clear_activities();
     proto::ResActivity& entry = *list.add_activities();
-    entry.set_activity_id("pass_1");
+    entry.set_activity_id(id);
     entry.set_activity_type(Activity::kBattlePassType);
-    entry.set_start_time(start);
-    entry.set_end_time(start + 14 * kDay);
-    entry.set_reward_end_time(start + 16 * kDay);
+    entry.set_start_time(from);
+    entry.set_end_time(from + 14 * kDay);
+    entry.set_reward_end_time(from + 16 * kDay);
     entry.set_config(config);
-    Activity::Model::Instance().Init(std::make_unique<Activity::ProxyCustom>(), &list);
+    Activity::Model& activities = Activity::Model::Instance();
+    if (activities.IsInit()) return activities.ParseActivityServerData_TM(&list);
+    activities.Init(std::make_unique<Activity::ProxyCustom>(), &list);
   }
   static void Clock(int64_t sinceStart) { APIManager::Instance().SaveServerTime(start + sinceStart); }
   static Model& Pass() { return Model::Instance(); }
@@ -249,8 +254,8 @@ TEST_F(TripleMatchPass, TheGoldenPassLiftsAndFillsTheLivesOnceAndTheCapGoesWithT
 
 TEST_F(TripleMatchPass, AGoldenPassPaidWithNoPassListedIsAppliedToTheNextPassThatSellsIt) {
   ASSERT_FALSE(Pass().HasEntity());
-  Pass().OnPaid(2902);
-  Pass().OnPaid(2901);
+  Pass().OnPaid(2902, "sale-1");
+  Pass().OnPaid(2901, "sale-2");
   Start();
   ASSERT_TRUE(Pass().HasEntity());
   EXPECT_TRUE(Data().IsBuy()) << "the pass of row 2901";
@@ -258,6 +263,37 @@ TEST_F(TripleMatchPass, AGoldenPassPaidWithNoPassListedIsAppliedToTheNextPassTha
   const auto& kept = Activity::Configure::GetData().SpecialFlag();
   EXPECT_FALSE(kept.ContainsKey("TMGoldPassPaid_2901"));
   EXPECT_TRUE(kept.ContainsKey("TMGoldPassPaid_2902")) << "kept for a pass of its own row";
+}
+
+// The store reports a payment with its transaction, and the purchase window reports it again: the pass is bought once.
+// A second payment for a pass that has it (one that seemed lost, delivered after another) is not taken for nothing:
+// each is kept, and the next passes that sell the row take one each.
+TEST_F(TripleMatchPass, ASecondPaymentForAPassThatHasItIsKeptForTheNextPass) {
+  Start();
+  int bought = 0;
+  EventDispatcher::Instance().AddEventListener(kBuyGoldenPassSuccess, [&](const BaseEvent&) { ++bought; });
+  const auto kept = [] { return KeptPayments(Activity::Configure::GetData(), "TMGoldPassPaid_2901"); };
+  Pass().OnPaid(2901, "sale-1");
+  Pass().OnPurchase();
+  Pass().OnPaid(2901, "sale-1");
+  Step(2);
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(kept(), 0) << "reports of one payment";
+
+  Pass().OnPaid(2901, "sale-2");
+  Pass().OnPaid(2901, "sale-3");
+  Step(2);
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(kept(), 2);
+  for (int season = 1; season <= 3; ++season) {
+    Clock(season * 16 * kDay + kHour);
+    Start(kSmallPass, "pass_" + std::to_string(season + 1), season);
+    ASSERT_EQ(Pass().ActivityId(), "pass_" + std::to_string(season + 1));
+    EXPECT_EQ(Data().IsBuy(), season < 3) << "pass " << season + 1;
+  }
+  Step(2);
+  EXPECT_EQ(bought, 3);
+  EXPECT_EQ(kept(), 0);
 }
 
 TEST_F(TripleMatchPass, ThePromptPopsOnceAUtcDay) {

@@ -241,7 +241,7 @@ class TripleMatchRechargeGiftPack : public TripleMatchGiftPacks {
   // What the shop does when one of the ladder's rows is paid: the goods, the count, then the news.
   static void Deliver(int shopId, Ref<Node> from = nullptr) {
     const auto row = GlobalConfigManager::Instance().GetTableShopByID(shopId);
-    tripleMatchShop->SendTMShopReward(row, true, false);
+    tripleMatchShop->SendTMShopReward(row, true, false, "");
     tripleMatchShop->AdvanceRechargeGiftPack(shopId);
     Paid(shopId, std::move(from));
   }

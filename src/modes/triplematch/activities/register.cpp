@@ -74,7 +74,7 @@ struct StorePass : TMatchStorePassPort {
     return base ? base->EnergyMax : 0;
   }
   void OpenBuyWindow() override { RcBattlePass::UIBuyGoldenTicket::Open(nullptr); }
-  void OnPurchase(int shopId) override { Pass().OnPaid(shopId); }
+  void OnPurchase(int shopId, const std::string& transactionId) override { Pass().OnPaid(shopId, transactionId); }
 };
 
 template <class Row>

@@ -61,8 +61,9 @@ struct ItemWindows : ItemWindowsPort {
 
 // What the shop asks of the mode's store when one of its rows is paid.
 struct Shop : TripleMatchShopPort {
-  void SendTMShopReward(RowPtr<TableShop> row, bool isShopTmBundlePack, bool isBuDan) override {
-    IFRcStoreModel::Instance().SendTMShopReward(row, nullptr, isShopTmBundlePack, isBuDan);
+  void SendTMShopReward(RowPtr<TableShop> row, bool isShopTmBundlePack, bool isBuDan,
+                        const std::string& transactionId) override {
+    IFRcStoreModel::Instance().SendTMShopReward(row, nullptr, isShopTmBundlePack, isBuDan, transactionId);
   }
   // The item store's daily and sale counts.
   void CountPurchase(int shopId) override { Store::Model::Instance().CountPurchase(shopId); }

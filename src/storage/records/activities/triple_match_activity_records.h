@@ -54,6 +54,8 @@ class StorageTMBattlePass : public StorageRecord<StorageTMBattlePass> {
   STORED_LIST(int, FreeRecord, "freeRecord");
   STORED(int, GameDifficult, "gameDifficult");
   STORED(bool, IsBuy, "isBuy");
+  // The store's transaction of the payment that bought the golden pass, when one did.
+  STORED(std::string, PaidTransaction, "paidTransaction");
   STORED(bool, IsJoinGame, "isJoinGame");
   STORED(std::string, LastPopupTime, "lastPopupTime");
   STORED(uint64_t, LastReviveShowTime, "lastReviveShowTime");

@@ -288,20 +288,24 @@ void Model::OnPurchase() {
   EventDispatcher::Instance().DispatchEvent(kBuyGoldenPassSuccess);
 }
 
-void Model::OnPaid(int shopId) {
-  if (HasEntity()) return OnPurchase();
-  DebugUtil::LogWarning("the 3D golden pass of shop row {0} is kept until a pass of it is listed", shopId);
-  Activity::Configure::GetData().SpecialFlag().Set(KeptPaymentKey(shopId), "1");
+void Model::OnPaid(int shopId, const std::string& transactionId) {
+  if (HasEntity()) {
+    StorageTMBattlePass& data = GetData();
+    if (!transactionId.empty() && data.PaidTransaction() == transactionId) return;
+    if (!data.IsBuy()) {
+      data.SetPaidTransaction(transactionId);
+      return OnPurchase();
+    }
+  }
+  DebugUtil::LogWarning("the 3D golden pass of shop row {0} is kept until a pass of it can take it", shopId);
+  AddKeptPayment(Activity::Configure::GetData(), KeptPaymentKey(shopId));
 }
 
+// A pass takes one of the payments kept for its shop row; a pass bought already leaves them for the next.
 void Model::ClaimKeptPayment() {
   const auto base = GetBaseConfig();
-  if (!HasEntity() || !base) return;
-  auto& flags = Activity::Configure::GetData().SpecialFlag();
-  const std::string key = KeptPaymentKey(base->ShopId);
-  if (!flags.ContainsKey(key)) return;
-  flags.Remove(key);
-  OnPurchase();
+  if (!HasEntity() || !base || GetData().IsBuy()) return;
+  if (TakeKeptPayment(Activity::Configure::GetData(), KeptPaymentKey(base->ShopId))) OnPurchase();
 }
 
 void Model::ChangeExtraEnergyMax() {

@@ -84,9 +84,11 @@ class Model : public Activity::ConfiguredModelBase<Model, RcBattlePassConfigMana
 
   // Applies a bought golden pass, once a season whichever way the payment comes.
   void OnPurchase();
-  // The store's payment of the golden pass of that shop row. With no pass of the mode bound (a payment delivered
-  // after its season has left the activity list) it is kept, and applied to the next pass that sells that row.
-  void OnPaid(int shopId);
+  // The store's payment of the golden pass of that shop row, by its transaction. A second report of the payment that
+  // bought the pass changes nothing. A payment that no pass can take (with none of the mode bound, as when it is
+  // delivered after its season has left the activity list, or with the pass bought already) is kept, and applied to
+  // the next pass that sells that row.
+  void OnPaid(int shopId, const std::string& transactionId);
   bool IsShopShow();
   // After a level, at most once a UTC day: pops the purchase window.
   bool TryToOpenBuyGoldenTicket();

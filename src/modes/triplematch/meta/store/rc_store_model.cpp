@@ -115,7 +115,7 @@ void IFRcStoreModel::AddPurchasedTimes(int shopId, int cnt) {
 }
 
 void IFRcStoreModel::SendTMShopReward(const RowPtr<TableShop>& shopConfig, Node* /*from*/, bool isShopTmBundlePack,
-                                      bool isBuDan) {
+                                      bool isBuDan, const std::string& transactionId) {
   if (!shopConfig) return;
   const int id = shopConfig->id;
   ItemChangeReason reason = ItemChangeReason::MatchShop;
@@ -123,7 +123,7 @@ void IFRcStoreModel::SendTMShopReward(const RowPtr<TableShop>& shopConfig, Node*
   if (id >= 4001 && id <= 4016) reason = ItemChangeReason::TmThreegiftpackhat;
   const RowPtr<TableBundle> bundle = GlobalConfigManager::Instance().GetTableBundleByShopID(id);
   AddPurchasedTimes(id, 1);
-  if (id == kGoldenPass || id == kGoldenCatPass) return tripleMatchStorePass->OnPurchase(id);
+  if (id == kGoldenPass || id == kGoldenCatPass) return tripleMatchStorePass->OnPurchase(id, transactionId);
 
   const ItemChangeReasonArgs args(reason, std::to_string(RcModel::Instance().GetMainLevel()), shopConfig->product_id);
   ItemModel& items = ItemModel::Instance();

@@ -76,8 +76,8 @@ struct TMatchStorePassPort {
   virtual int ShopId() const { return 0; }
   virtual int EnergyMax() const { return 0; }
   virtual void OpenBuyWindow() {}
-  // A golden pass paid in the store; the pass grants its own goods.
-  virtual void OnPurchase(int /*shopId*/) {}
+  // A golden pass paid in the store, with the store's transaction; the pass grants its own goods.
+  virtual void OnPurchase(int /*shopId*/, const std::string& /*transactionId*/) {}
 };
 inline Port<TMatchStorePassPort> tripleMatchStorePass{"TripleMatchStorePass"};
 
@@ -95,8 +95,9 @@ class IFRcStoreModel : public Singleton<IFRcStoreModel> {
   std::optional<IFRcIAPItemData> GetDrivedWithBundleList(int shopId);
   static int GetPurchasedTimes(int shopId);
   static void AddPurchasedTimes(int shopId, int cnt);
-  // Counts the purchase and pays it out; golden passes go to the pass.
-  void SendTMShopReward(const RowPtr<TableShop>& shopConfig, Node* from, bool isShopTmBundlePack, bool isBuDan);
+  // Counts the purchase and pays it out; golden passes go to the pass, with the store's transaction.
+  void SendTMShopReward(const RowPtr<TableShop>& shopConfig, Node* from, bool isShopTmBundlePack, bool isBuDan,
+                        const std::string& transactionId = {});
 
   // For tests, which change the player's group.
   void Forget() {
