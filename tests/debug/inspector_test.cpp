@@ -371,6 +371,21 @@ TEST(ContainerBrowsing, ADictionaryReadAfreshInEveryPassShowsItsEntriesInEveryPa
   EXPECT_TRUE(screen.Shows("4"));
 }
 
+TEST(ContainerBrowsing, SortedKeysOfAnEnumGoByTheirNamesAndStillFindTheirValues) {
+  std::map<GuiEventType, int> byEvent{{GuiEventType::Repaint, 1}, {GuiEventType::Layout, 2}, {GuiEventType::Drag, 3}};
+  InspectorScreen screen([&](Inspector& inspector) {
+    inspector.options.sortFields = true;
+    inspector.isFoldout["e"] = true;
+    inspector.Inspect("events", "e", &byEvent, &TypeOf<std::map<GuiEventType, int>>());
+  });
+  screen.Repaint();
+  const std::vector<std::string> texts = screen.Texts();
+  const auto drag = std::ranges::find(texts, "Drag");
+  ASSERT_NE(drag, texts.end());
+  const std::vector<std::string> rows(drag, std::min(drag + 6, texts.end()));
+  EXPECT_EQ(rows, (std::vector<std::string>{"Drag", "3", "Layout", "2", "Repaint", "1"}));
+}
+
 TEST(ContainerBrowsing, LongKeysLoseTheirMiddleAndLineFeeds) {
   const std::string thirty = "abcdefghijklmnopqrstuvwxyz0123";
   EXPECT_EQ(GUIContainerTools::CutName(thirty.substr(0, 27)), thirty.substr(0, 27));
