@@ -292,6 +292,7 @@ bool Foldout(bool open, std::string_view label) {
   const auto row = HorizontalScope();
   ShowIndent();
   GuiStyle& style = Gui().skin.label;
+  // Ten wide holds the sign at a small font, not at the overlay's 32 points: the button grows with its font.
   if (Gui().Button(open ? "-" : "+ ", &style, std::max(10.f, style.fontSize * 1.2f))) open = !open;
   if (Gui().Button(label, &style)) open = !open;
   return open;
