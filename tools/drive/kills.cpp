@@ -135,18 +135,20 @@ void Settle(Driver& game, int out) {
 [[noreturn]] void Live(DriveOptions options, MonkeyMode mode, bool last, int out) {
   int status = 0;
   try {
+    // Made before the game, so that they are still there for the save with which the game shuts down.
+    bool hadProfile = false;
+    bool loaded = false;
+    const auto isPlaying = [&] {
+      return StorageManager::HasInstance() && StorageManager::Instance().Inited() && (!hadProfile || loaded);
+    };
     Driver game(options);
-    const bool hadProfile = Preferences::HasKey(StorageManager::storageKey);
+    hadProfile = Preferences::HasKey(StorageManager::storageKey);
     StoreService::Desktop().answer = DesktopStore::Answer::Pay;
     RandomGenerator chance(options.seed);
 
-    bool loaded = false;
     StorageManager::onRebuild = [&] {
       if (std::exchange(loaded, true)) return;
       Send(out, fmt::format("{} {} {}", kLoaded, Time::FrameCount(), fmt::join(Measure(), " ")));
-    };
-    const auto isPlaying = [&] {
-      return StorageManager::HasInstance() && StorageManager::Instance().Inited() && (!hadProfile || loaded);
     };
     StorageManager::onSave = [&] {
       if (isPlaying()) Send(out, fmt::format("{} {} {}", kSaved, Time::FrameCount(), fmt::join(Measure(), " ")));
@@ -267,6 +269,11 @@ Life RunLife(const DriveOptions& options, MonkeyMode mode, bool last, std::optio
   life.killed = life.killed && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   if (!life.killed && WIFSIGNALED(status)) {
     life.faults.push_back(fmt::format("the game died of signal {}; its log is {}", WTERMSIG(status), log.string()));
+  }
+  // A life that failed after its last line, as when a sanitizer ends it, says nothing of it but its status.
+  if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && life.faults.empty()) {
+    life.faults.push_back(
+        fmt::format("the game exited with status {}; its log is {}", WEXITSTATUS(status), log.string()));
   }
   if (kill && !life.killed && life.faults.empty()) life.faults.push_back("the game ended by itself");
   return life;
