@@ -92,6 +92,12 @@ set(compiled_alone
     tools/pack/steps/tables.cpp
     tools/pack/steps/texts.cpp
 )
+# And the parts of a file that was split for the time its compile took, which a batch would join again: the screw
+# level's manager took 8.3 s alone, and an edit to any of it waited for all of it.
+list(APPEND compiled_alone
+     src/modes/screw/core/level/screw_match_game_manager_board.cpp
+     src/modes/screw/core/level/screw_match_game_manager_boosters.cpp
+     src/modes/screw/core/level/screw_match_game_manager_turn.cpp)
 
 # Folders whose files all compile alone. A journey includes the headers of each part of the game that it goes through,
 # which its neighbours mostly do not: a batch of two journeys took nearly as long as the two alone, and an edit to
