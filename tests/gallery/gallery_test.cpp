@@ -843,6 +843,51 @@ TEST_P(OnEveryScreen, AContestPrizeStandsBetweenTheHomesBarsAndItsPlayButton) {
   }
 }
 
+// A three gift offer's window, and what its purchase gave, over the home of its game.
+struct TrioWindow {
+  const char* page;
+  const char* window;
+  // The bar across the top of the home under it.
+  const char* bar;
+};
+
+constexpr TrioWindow kTrioWindows[] = {
+    {"offers-ThreeGiftPackMain", "ThreeGiftPackMain", LobbyPaths::kTileBars},
+    {"offers-ThreeGiftPackBeeMain", "ThreeGiftPackBeeMain", LobbyPaths::kTileBars},
+    {"screwoffers-SMThreeGiftPackMain", "SMThreeGiftPackMain", LobbyPaths::kTileBars},
+    {"tm_gifts-TMThreeGiftPackMain", "TMThreeGiftPackMain", "UIItemTop/Root/Top"},
+    {"offers-ThreeGiftPackCollect", "ThreeGiftPackCollect", LobbyPaths::kTileBars},
+    {"offers-ThreeGiftPackBeeCollect", "ThreeGiftPackBeeCollect", LobbyPaths::kTileBars},
+    {"screwoffers-SMThreeGiftPackCollect", "SMThreeGiftPackCollect", LobbyPaths::kTileBars},
+    {"tm_gifts-TMThreeGiftPackCollect", "TMThreeGiftPackCollect", "UIItemTop/Root/Top"}};
+
+// A three gift offer's ribbon, and the offer's close button, leave the counts on the bar across the top of the home
+// readable: on a tablet the ribbons lay over them.
+TEST_P(OnEveryScreen, TheThreeGiftOffersRibbonsLeaveTheHomesCountsClear) {
+  for (const TrioWindow& trio : kTrioWindows) {
+    Staged(trio.page, "de", [&](Driver& game) {
+      const Ref<Node> bar = game.Find(trio.bar), ribbon = game.Find(fmt::format("{}/Root/Ribbon", trio.window));
+      ASSERT_TRUE(bar && ribbon && NodeSearch::IsVisible(*bar) && NodeSearch::IsVisible(*ribbon)) << trio.page;
+      std::vector<Ref<Node>> shown{ribbon};
+      if (const Ref<Node> close = game.Find(fmt::format("{}/Root/CloseButton", trio.window))) shown.push_back(close);
+      int counts = 0;
+      for (const auto& words : bar->GetAllInChildren<Text>()) {
+        Node& count = words->OwnNode();
+        if (!NodeSearch::IsVisible(count) || words->GetText().empty()) continue;
+        ++counts;
+        const Rect letters = LettersOf(count);
+        for (const Ref<Node>& part : shown) {
+          const Rect area = NodeSearch::ScreenArea(*part);
+          EXPECT_FALSE(area.Overlaps(letters))
+              << trio.page << ": its " << part->Name() << " spans " << area.y << " to " << area.YMax()
+              << ", the bar's \"" << words->GetText() << "\" " << letters.y << " to " << letters.YMax();
+        }
+      }
+      EXPECT_GE(counts, 2) << trio.page << ": the bar's counts";
+    });
+  }
+}
+
 // Each pack of the 3D gift ladder shows its rewards within its card, the fullest one too.
 TEST_P(OnEveryScreen, TheGiftLaddersRewardsStandWithinTheirCards) {
   Staged("tm_gifts-UIRechargeGiftPack", "de", [&](Driver& game) {
