@@ -220,9 +220,10 @@ void PassRewardCell::ClaimedFreeReward() {
   const ResList paid = pass.Model().ClaimableReward(row->Id, kFreeReward, 1);
   if (row->FreeChestIconId < 1) {
     // Only a chest's claim asks for the help guide: no guide of the game answers the screw pass's after a plain claim.
+    // The label shows what was paid: a row may list an item without its amount.
     if (paid.empty()) return;
     return pass.FlyItem(Child("Root/Free/RewardGroup/Icon")->Position(), parentView ? &parentView->OwnNode() : nullptr,
-                        row->NormalRewardId[0], row->NormalRewardNum[0]);
+                        row->NormalRewardId[0], paid.front().count);
   }
   const PassTraits& traits = _traits;
   pass.ShowChestUI(kChestShow, row->FreeChestIconId, paid, [&traits] {
@@ -243,7 +244,7 @@ void PassRewardCell::ClaimedGoldReward() {
   if (row->PayChestIconId < 1) {
     if (paid.empty()) return;
     return pass.FlyItem(Child("Root/Gold/RewardGroup/Icon")->Position(), parentView ? &parentView->OwnNode() : nullptr,
-                        row->GoldRewardID[0], row->GoldRewardNum[0]);
+                        row->GoldRewardID[0], paid.front().count);
   }
   pass.ShowChestUI(kChestShow, row->PayChestIconId, paid, {});
 }

@@ -9,6 +9,7 @@
 #include "liveops/battle_pass/pass_bubble.h"
 #include "liveops/battle_pass/pass_main_window.h"
 #include "liveops/battle_pass/pass_ports.h"
+#include "liveops/battle_pass/pass_reward_cell.h"
 #include "liveops/battle_pass/pass_test.h"
 #include "liveops/battle_pass/pass_windows.h"
 #include "support/kept_slots.h"
@@ -79,6 +80,30 @@ TEST_F(PassWindowTest, ALevelThatNeedsNoWinsShowsFull) {
   StepSeconds(1);
   EXPECT_FLOAT_EQ(window->Child<Slider>("Root/ChooseGroup/Free/Slider")->Value(), 1);
   EXPECT_EQ(TextAt(window->OwnNode(), "Root/ChooseGroup/Free/Slider/CountText"), "0/0");
+}
+
+// The server's sheet may list an item without its amount: the claim pays what the row gives, and the label shows it.
+TEST_F(PassWindowTest, ARewardListedWithoutItsAmountIsClaimedForWhatItPays) {
+  Json table = pass.ConfigModule().LoadFromLocal();
+  table.Set("rewardlist", Json::Parse(R"([
+      {"Id": 1, "NormalRewardId": [101], "NormalRewardNum": [], "GoldRewardID": [101], "GoldRewardNum": [],
+       "UnlockLevelNum": 2},
+      {"Id": 2, "NormalRewardId": [101], "NormalRewardNum": [10], "GoldRewardID": [101], "GoldRewardNum": [100],
+       "UnlockLevelNum": 5}])"));
+  pass.ConfigModule().InitConfig(MetaData{38, 38, 100}, table.Dump());
+  ListSeason("bp_1");
+  Record().SetPassCount(3);
+  Record().SetIsBuy(true);
+  const int coins = UserData::Instance().GetRes(ResourceId::Coin);
+  const Ref<PassRewardCell> cell = OpenMain()->Table()->GetCell(1).As<PassRewardCell>();
+  ASSERT_TRUE(cell);
+  for (const auto side : {"Root/Free", "Root/Gold"}) {
+    cell->Child<Button>(side)->onClick();
+    Step(2);
+  }
+  EXPECT_EQ(pass.Model().GetFreeRewardState(1), RewardState::Received);
+  EXPECT_EQ(pass.Model().GetGoldRewardState(1), RewardState::Received);
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins);
 }
 
 TEST_F(PassWindowTest, TheOfferShowsTheWholeSeasonsGoldRewardsInTheirPlaces) {
