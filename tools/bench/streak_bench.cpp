@@ -29,14 +29,18 @@ StreakLadderActivity& OpenLadder(int layers) {
   LaunchSubSystem<GuideSubSystem>();
   // The map's opening reports the player's level.
   LaunchSubSystem<LevelGroupSystem>();
-  std::string chests;
-  for (int layer = 5; layer <= layers; layer += 5) chests += (chests.empty() ? "" : ",") + std::to_string(layer);
+  // Each box has one of the atlas's five pictures, as the shipped ladders' boxes do.
+  std::string chests, art;
+  for (int layer = 5; layer <= layers; layer += 5) {
+    chests += (chests.empty() ? "" : ",") + std::to_string(layer);
+    art += (art.empty() ? "" : ",") + std::to_string((layer / 5 - 1) % 5 + 1);
+  }
   const std::string sheets = fmt::format(
       R"({{"mapping": [{{"Id": 1, "UserGroup": 100, "ActivityId": 1}}],
           "activityconfig": [{{"Id": 1, "OpenType": [1], "OpenTypeParam": [2], "OpenTypePreview": [5],
-                               "LaayerData": {0}, "ChestId": [{1}], "RewardsId": [1]}}],
+                               "LaayerData": {0}, "ChestId": [{1}], "ChestArtId": [{2}], "RewardsId": [1]}}],
           "rewardsballon": [{{"Id": 1, "RewardGroupId": 1, "RewardIds": [101], "Nums": [100]}}]}})",
-      layers, chests);
+      layers, chests, art);
   StreakBallonConfigManager::Instance().InitConfig(MetaData{41, 41, 100}, sheets);
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(20);
 
