@@ -308,5 +308,51 @@ TEST(AdsOverStarts, ALaterStartOfTheGameLoadsAVideoAndTellsHowItEnded) {
   EXPECT_EQ(results, Results{Completed});
 }
 
+// A later start asks its own server how to choose ads, as the first start did, rather than keep the last server's word
+// for up to five minutes.
+TEST(AdsOverStarts, ALaterStartAsksItsServerHowToChooseAds) {
+  std::optional<KeptPort<NetworkAccountPort>> keptAccount;
+  {
+    Driver first;
+    StartWithAds(first, keptAccount, "rate: 2");
+    first.Wait(2);
+  }
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / "AdsOverStarts" / "Asks");
+  Driver game;
+  StartWithAds(game, keptAccount, "rate: 0");
+  game.Wait(2);
+  EXPECT_FALSE(game.Server().Received<proto::CGetAdvertisementSplitter>().empty());
+  EXPECT_FALSE(game.Server().Received<proto::CGetAdvertisementBiddingSetting>().empty());
+}
+
+// The outside network lasts the process, and the engine's reset takes the video that it was showing: a later start
+// loads one again and plays it.
+TEST(AdsOverStarts, ALaterStartPlaysAnOutsideVideoAfterAStartThatEndedDuringOne) {
+  DesktopAdNetwork& network = AdNetwork::Desktop();
+  const Kept keptViewer(network.viewer);
+  std::optional<KeptPort<NetworkAccountPort>> keptAccount;
+  const auto startAndWait = [&keptAccount](Driver& game) {
+    StartWithAds(game, keptAccount, "rate: 0");
+    game.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+  };
+  network.viewer = DesktopAdNetwork::Viewer::Person;
+  {
+    Driver first;
+    startAndWait(first);
+    AdsManager::Instance().PlayReward([](AdResult) {}, "placement");
+    first.WaitFor("SimulatedAd");
+  }
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / "AdsOverStarts" / "DuringAVideo");
+  network.viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+  Driver game;
+  startAndWait(game);
+  Results results;
+  AdsManager::Instance().PlayReward([&](AdResult result) { results.push_back(result); }, "placement");
+  game.Wait(2);
+  EXPECT_EQ(results, Results{Completed});
+}
+
 }  // namespace
 }  // namespace velmora::Nexlet

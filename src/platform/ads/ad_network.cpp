@@ -37,7 +37,23 @@ bool IsView(AdFormat format) { return format == AdFormat::Banner || format == Ad
 }  // namespace
 
 void DesktopAdNetwork::Initialize(const std::string&) {
+  WatchForResets();
   AnswerLater(Guard(this, [this] { initialized(); }));
+}
+
+void DesktopAdNetwork::WatchForResets() {
+  if (std::exchange(_watchingResets, true)) return;
+  Engine::Instance().wasReset += Bind(this, &DesktopAdNetwork::ForgetUnanswered);
+}
+
+// The network outlives a start of the game, but its answers wait on the engine's routines and its screens stand in the
+// scene, and a reset of the engine takes both: a unit that was loading or showing is empty again, for the next start to
+// load. A unit that had loaded stays loaded.
+void DesktopAdNetwork::ForgetUnanswered() {
+  for (auto& [id, unit] : _units) {
+    if (unit.state == Unit::State::Loading || unit.state == Unit::State::Showing) unit.state = Unit::State::Empty;
+    unit.screen = nullptr;
+  }
 }
 
 void DesktopAdNetwork::SetLocalExtraParameter(const std::string& unit, const std::string& key,
@@ -61,6 +77,7 @@ void DesktopAdNetwork::TellWatcher(const char* method, const Unit& unit) const {
 }
 
 void DesktopAdNetwork::Load(AdFormat format, const std::string& id) {
+  WatchForResets();
   Unit& unit = _units[id];
   if (unit.state != Unit::State::Empty) return;
   unit.format = format;

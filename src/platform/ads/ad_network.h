@@ -128,6 +128,8 @@ class DesktopAdNetwork final : public AdNetwork {
     Ref<Node> screen;
   };
 
+  void WatchForResets();
+  void ForgetUnanswered();
   void FinishLoad(const std::string& id);
   void Display(const std::string& id);
   void ReportImpression(const Unit& unit);
@@ -136,6 +138,7 @@ class DesktopAdNetwork final : public AdNetwork {
   void Hide(const std::string& id);
   void TellWatcher(const char* method, const Unit& unit) const;
 
+  bool _watchingResets = false;
   bool _muted = false;
   float _gameTimeScale = 1;
   int _loadCount = 0;
