@@ -520,6 +520,8 @@ TEST(EncryptDecrypt, IsAesInEcbModeWithPadding) {
   EXPECT_EQ(EncryptDecrypt::Decrypt(*EncryptDecrypt::Encrypt("héllo")), "héllo");
   EXPECT_FALSE(EncryptDecrypt::Encrypt(""));
   EXPECT_THROW(EncryptDecrypt::Decrypt("not Base64!"), CryptographicError);
+  // The key lasts the process: the next to read an enciphered file reads with the game's own.
+  EncryptDecrypt::Init({});
 }
 
 TEST(AssetConfigPrototype, ExpandsPatternsIntoFolders) {

@@ -1,4 +1,5 @@
 #include "assets/encrypt_decrypt.h"
+#include "engine/core/files.h"
 #include "engine/data/preferences.h"
 #include "engine/timing/time.h"
 #include "framework/services/deep_link_model.h"
@@ -38,24 +39,31 @@ class Plugins : public ServicesTest {
 TEST_F(Plugins, AllStartWithoutLoggingTheAppToken) {
   std::string log;
   const Log::Listener listener([&](LogLevel, std::string_view line) { log += line; });
-  auto& config = *PluginsInfoManager::Instance().m_ConfigInfo.m_Map.at(Adjust);
-  dynamic_cast<AdjustConfigInfo&>(config).appToken = "very-secret";
+  auto& config = dynamic_cast<AdjustConfigInfo&>(*PluginsInfoManager::Instance().m_ConfigInfo.m_Map.at(Adjust));
+  // The configuration is read once a process.
+  const Kept keptToken(config.appToken);
+  config.appToken = "very-secret";
   Start();
   EXPECT_TRUE(Sdk().LoginService() && Sdk().DataProvider() && Sdk().Firebase() && Sdk().AptPlugin());
+  ASSERT_TRUE(attribution->started);
   EXPECT_EQ(attribution->started->appToken, "very-secret");
   EXPECT_EQ(log.find("very-secret"), log.npos);
   EXPECT_EQ(NativeShell::Desktop().calls.front().arguments.at(1), "local-native-rewarded-a");
 }
 
 TEST_F(Plugins, ADamagedConfigurationLeavesTheRestOfTheStartUp) {
+  // The shell lasts the process, and so does the key: the next to read an enciphered file reads with the game's own.
+  const auto requested = NativeShell::Desktop().CountOf("requestAndLoadInterstitialAd");
   EncryptDecrypt::Init("not-the-real-key");
   Start();
   EXPECT_FALSE(Sdk().LoginService() || Sdk().DataProvider());
   EXPECT_TRUE(Sdk().GetAdsManager() && Sdk().LogService() && Sdk().IapManager());
-  EXPECT_EQ(NativeShell::Desktop().CountOf("requestAndLoadInterstitialAd"), 1);
+  EXPECT_EQ(NativeShell::Desktop().CountOf("requestAndLoadInterstitialAd"), requested + 1);
+  EncryptDecrypt::Init({});
 }
 
 TEST_F(Plugins, StoredWeightsRuleUnlessTheyAreDamaged) {
+  const Kept keptConfig(PluginsInfoManager::Instance().m_ConfigInfo);
   Start();
   PluginsInfoManager::Instance().m_ConfigInfo =
       PluginConfigInfo::Parse(R"({"m_Map": {"Admob": {"adsWeight": 4, "interstitialWeight": 5}}})");
@@ -228,6 +236,33 @@ TEST_F(Plugins, NotificationsWaitForTheirServiceAndReportATapOnce) {
   Notifications::Refresh(true);
   Notifications::Refresh(true);
   EXPECT_EQ(*tapped, Names{"data"});
+}
+
+// The outside services may be others at a later start in the same process, and its player another: each start starts
+// the attribution on the service of its time, and asks its player for consent.
+TEST(ServicesOverStarts, ALaterStartStartsTheAttributionAndAsksForConsentAgain) {
+  std::optional<KeptPort<NetworkAccountPort>> keptAccount;
+  const auto start = [&keptAccount](Driver& game) {
+    game.StartInterface();
+    if (!keptAccount) keptAccount.emplace(networkAccount);
+    networkAccount.Emplace<ScriptedAccount>().token = game.Server().NewPlayerToken();
+  };
+  {
+    Driver first;
+    start(first);
+    first.Wait(1);
+  }
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / "ServicesOverStarts" / "Later");
+  const DesktopAttributionService& attribution = DesktopAttributionService::Use();
+  Driver game;
+  game.Phone().info.country = "FR";
+  start(game);
+  ASSERT_TRUE(attribution.started);
+  EXPECT_FALSE(attribution.started->appToken.empty());
+  game.Tap("SimulatedConsent/ButtonRefuse");
+  game.WaitForGone("SimulatedConsent");
+  EXPECT_TRUE(UmpManager::Instance().Obtained());
 }
 
 }  // namespace

@@ -42,18 +42,30 @@ SDK& SDK::GetInstance() {
 }
 
 void SDK::Initialize(bool isLowPowerDevice) {
-  // The services outlive a start of the game. A later start in the same process starts the ads again, and the
-  // purchases anew: they tick on the timers of a start, and read the payments and the store of its data folder.
-  if (std::exchange(_initialized, true)) {
-    if (_adsManager) _adsManager->Initialize(isLowPowerDevice);
-    if (_iapManager) StartGuarded("IAP", Bind(this, &SDK::StartPurchases));
-    return;
-  }
+  if (std::exchange(_initialized, true)) return StartAgain(isLowPowerDevice);
   try {
     InitializeAllServices(isLowPowerDevice);
   } catch (const std::exception& error) {
     DebugUtil::ReportException("exceptions :", error);
   }
+}
+
+// The services outlive a start of the game, and a later start in the same process starts each of them again: their
+// nodes and timers went with the last start's scene, its outside services may be others, and its player another, to be
+// asked for consent. The ads keep their providers and what those have loaded; the purchases start anew, on the payments
+// and the store of the data folder now in use. The performance tuner runs on from the first start.
+void SDK::StartAgain(bool isLowPowerDevice) {
+  DeepLinkPlugin::Instance().Init();
+  if (_firebasePlugin) StartGuarded("Firebase", Bind(_firebasePlugin, &FirebasePlugin::Initialize));
+  if (auto* facebook = dynamic_cast<FacebookSDKPlugin*>(_loginService.get()))
+    StartGuarded("Facebook", Bind(facebook, &FacebookSDKPlugin::Initialize));
+  if (auto* apple = dynamic_cast<AppleSignInPlugin*>(_appleLoginService.get()))
+    StartGuarded("AppleSignInPlugin", Bind(apple, &AppleSignInPlugin::Initialize));
+  if (_adjustPlugin) StartGuarded("Adjust", Bind(_adjustPlugin, &AdjustPlugin::Initialize));
+  if (_adsManager) _adsManager->Initialize(isLowPowerDevice);
+  if (_iapManager) StartGuarded("IAP", Bind(this, &SDK::StartPurchases));
+  UmpManager::Instance().Init();
+  TarnwellNativeBridge::RequestAndLoadInterstitialAd();
 }
 
 void SDK::InitializeAllServices(bool isLowPowerDevice) {

@@ -28,7 +28,7 @@ class SDK {
 
   static SDK& GetInstance();
 
-  // The first call starts the services; a later one, at a later start of the game, only the ads and the purchases.
+  // The first call starts the services; a later one, at a later start of the game, starts them again.
   void Initialize(bool isLowPowerDevice = false);
   void DisposePlugin(const std::string& pluginId);
   void Clear() {}
@@ -74,6 +74,7 @@ class SDK {
 
   static std::string Framed(std::string_view tag, std::string_view message);
   void InitializeAllServices(bool isLowPowerDevice);
+  void StartAgain(bool isLowPowerDevice);
   void StartFirebase();
   void StartFacebook();
   void StartAppleSignIn();
