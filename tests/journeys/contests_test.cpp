@@ -324,7 +324,7 @@ TEST(ContestKill, TheCollectionRankKeepsItsBoardScoreAndScheduleThroughAKill) {
     contest.JoinRank();
     contest.AddScore(7);
     Files::Write(data / "board.txt", Board());
-    game.Wait(3);
+    game.WaitForTheSave();
     game.NoteTheTime();
     std::raise(SIGKILL);
   };

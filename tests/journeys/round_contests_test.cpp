@@ -114,14 +114,19 @@ void StartByTaps(Driver& game) {
   game.WaitForGone("UITileWinStreakMain");
 }
 
-// Through the victory's chests to its way home.
-void TapVictoryContinue(Driver& game) {
-  constexpr auto kContinue = "UIGameVictory/ContinueButton";
+constexpr auto kVictoryContinue = "UIGameVictory/ContinueButton";
+
+// Through the victory's chests to the button of its way home.
+void ReachVictoryContinue(Driver& game) {
   game.WaitUntil("the victory", [&] {
     if (game.Sees("UIGameGetReward/GetButton")) ClaimChest(game);
-    return game.CanTap(kContinue);
+    return game.CanTap(kVictoryContinue);
   });
-  game.Tap(kContinue);
+}
+
+void TapVictoryContinue(Driver& game) {
+  ReachVictoryContinue(game);
+  game.Tap(kVictoryContinue);
 }
 
 // Wins the next level from the lobby's play button; the victory leads to the map, whose heads jump.
@@ -228,8 +233,15 @@ TEST(RoundContests, AGameKilledAfterTheSeventhStepKeepsItsShareExactlyOnce) {
     Record().SetLevel(6);
     Record().SetEnterLevel(6);
     Record().SetRobotCount(9);
-    WinStep(game);
+    // The level's win and its chests are on the disk: the kill can take only the step that the way home settles.
+    PlayNext(game);
+    WaitForBoard(game);
+    SolveLevel(game);
+    ReachVictoryContinue(game);
+    game.WaitForTheSave();
     std::ofstream(noted) << Coins();
+    game.Tap(kVictoryContinue);
+    game.WaitFor("UITileWinStreakMain");
     game.WaitUntil("the seventh step to be settled", [] { return Record().Level() == 7; });
     game.NoteTheTime();
     std::raise(SIGKILL);
