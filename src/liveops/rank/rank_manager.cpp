@@ -293,9 +293,14 @@ void ActivityRankManager::JoinRank() {
 
 void ActivityRankManager::GiveInfinityEnergy() {
   if (!IsRankEnable() || !_curRankCommon) return;
-  const auto window = CommonGetRewardController::ShowAndUpdateUserData(
-      {ResData(ResourceId::Infinity_Energy, _curRankCommon->InfinityEnergy)},
-      UserData::Reason(ItemChangeReason::RankReward, "init"), [] {
+  UserData::Instance().AddRes({ResData(ResourceId::Infinity_Energy, _curRankCommon->InfinityEnergy)},
+                              UserData::Reason(ItemChangeReason::RankReward, "init"));
+}
+
+void ActivityRankManager::ShowInfinityEnergy() {
+  if (!IsRankEnable() || !_curRankCommon) return;
+  const auto window =
+      CommonGetRewardController::Show({ResData(ResourceId::Infinity_Energy, _curRankCommon->InfinityEnergy)}, [] {
         ActivityRankManager& contest = ActivityRankManager::Instance();
         contest.ExecuteActivityChange();
         UIManager::Instance().OpenSaffrelWindow(contest.RankMainUI(), UIWindowType::PopupTip);

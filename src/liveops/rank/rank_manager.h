@@ -47,7 +47,10 @@ class ActivityRankManager : public ActivityEntityBase, public Singleton<Activity
   bool CanShowUI();
   bool CanShowFinishOrReward();
   void JoinRank();
+  // Credits the join's unlimited lives, with the join, so that nothing on the screen can cost them.
   void GiveInfinityEnergy();
+  // The window that shows them once the invitation has closed, which leaves the wallet as it is.
+  void ShowInfinityEnergy();
   void CheckOrPopupHelp();
   // Settles the contest and pays what it earned; shows the level's reward window when asked.
   ResList TryRewardRankBox(bool showReward);

@@ -65,11 +65,12 @@ void UIPopupRankingFirstController::OnJoinRankClick() {
   if (std::exchange(_closing, true)) return;
   Click();
   Contest().JoinRank();
+  Contest().GiveInfinityEnergy();
   StartRoutine(CommonUtils::PlayAnimation(Get<Animator>(), UIAnimationConst::DisAppear, "",
                                           Guard(this,
                                                 [this] {
                                                   CloseWindowWithinUIMgr(true);
-                                                  Contest().GiveInfinityEnergy();
+                                                  Contest().ShowInfinityEnergy();
                                                 }),
                                           false));
   if (Contest().IsRankEnable()) {

@@ -4,6 +4,7 @@
 #include "drive/activity_files.h"
 #include "drive/activity_listing.h"
 #include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "framework/utils/time_utils.h"
@@ -14,6 +15,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "support/live_test.h"
 #include "ui/interface.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -98,6 +100,25 @@ TEST_F(RankTest, JoiningBuildsTheBoardOfTheRobotsThatLeadTheTable) {
   EXPECT_EQ(board[1]->PlayerName(), "Ada Moss");
   EXPECT_TRUE(contest.IsInRankPk());
   EXPECT_EQ(contest.ActiveActivityGuid(), ActivityRankManager::kType);
+}
+
+// The unlimited lives of a join come with it, also when its invitation is cleared away (by a change of scene, say)
+// while it closes.
+TEST_F(RankTest, AJoinGivesItsLivesThoughTheInvitationIsClearedAwayWhileItCloses) {
+  Start();
+  UIManager& windows = UIManager::Instance();
+  const auto invitation = [&] { return windows.GetOpenedWindowByPath(contest.RankFirstUI()); };
+  const int lives = UserData::Instance().GetRes(ResourceId::Infinity_Energy);
+  contest.OpenRankUI();
+  ASSERT_TRUE(StepUntil([&] { return invitation() != nullptr; }));
+  StepSeconds(1);
+  invitation()->OwnNode().Find("Root/WindowsGroup/ButtonsGroup/ReplayButton")->Require<Button>()->onClick();
+  Step(2);
+  ASSERT_TRUE(invitation()) << "still closing";
+  windows.ClearAllWindows();
+  StepSeconds(2);
+  EXPECT_GT(Record().JoinTime(), 0);
+  EXPECT_NEAR(UserData::Instance().GetRes(ResourceId::Infinity_Energy) - lives, 1'800'000, 60'000);
 }
 
 TEST_F(RankTest, AnUpdateStoppedByAnErrorNeverScoresItsStepsAgain) {
