@@ -4,7 +4,9 @@
 #include "engine/input/input.h"
 #include "game/tile/screens/loss/revive_window.h"
 #include "journeys/level_journey.h"
+#include "storage/records/storage_m3_game.h"
 #include "support/kept_slots.h"
+#include "support/servers_copy.h"
 #include "ui/audio/setting_manager.h"
 #include "ui/localization/localization_manager.h"
 
@@ -21,6 +23,37 @@ class LevelLoss : public LevelJourney {
     game.WaitFor("UIRevive");
   }
 };
+
+// The server's copy of the profile, another device's, is taken as the level's last move fails: its loss is not written
+// into the copy. The notice of the copy covers the offer to revive, and its button leads back through the login
+// without ending the level: the copy counts no failure, keeps its run of wins, and no activity hears of a loss.
+TEST_F(LevelLoss, ALevelLostAfterTheServersProfileWasTakenLeavesTheProfileTakenAsItWas) {
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  int losses = 0;
+  LevelScreens::LevelEvents().AddEvent(Game::M3GameEvent::M3_GAME_FAILED, [&losses] { ++losses; });
+  const auto played = [] { return StorageManager::GetStorage<StorageM3Game>(); };
+  const auto failures = [&] {
+    return fmt::format("{} {} {}", played()->LastLevelRet(), played()->MaxLevelFailedTimes(),
+                       played()->SavedLevelRets().Count());
+  };
+  for (const bool taken : {false, true}) {
+    EnterLevel(game, kPlainLevel);
+    played()->SetDynamicWinContinuouNums(3);
+    const auto copy = ServersCopyOfTheProfile([&](int wins) { played()->SetDynamicWinContinuouNums(wins); }, 7, 3);
+    if (taken) StorageManager::Instance().ResolveProfileConfict(copy, true);
+    const std::string before = failures();
+    const int heard = losses;
+    LoseLevel(game);
+    Tap(taken ? "UIPopupNotice/Root/ButtonGroup/ButtonNew" : kGiveUp);
+    if (!taken) Tap("UIGameFailed/ExitButton");
+    WaitForHome();
+    PassOtherPopups();
+    EXPECT_EQ(played()->DynamicWinContinuouNums(), taken ? 7 : 0) << taken;
+    EXPECT_EQ(failures() == before, taken) << taken << ": " << before << " then " << failures();
+    EXPECT_EQ(losses, heard + (taken ? 0 : 1)) << taken;
+  }
+}
 
 TEST_F(LevelLoss, RevivesCostMoreEachTimeAndAreChargedOnce) {
   Enter(kPlainLevel);
