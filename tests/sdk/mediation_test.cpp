@@ -354,5 +354,28 @@ TEST(AdsOverStarts, ALaterStartPlaysAnOutsideVideoAfterAStartThatEndedDuringOne)
   EXPECT_EQ(results, Results{Completed});
 }
 
+// A bid reports the impressions of its own session: a later start in the same process counts from none.
+TEST(AdsOverStarts, ALaterStartCountsTheImpressionsOfItsOwnSession) {
+  DesktopAdNetwork& network = AdNetwork::Desktop();
+  const Kept keptViewer(network.viewer);
+  network.viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+  std::optional<KeptPort<NetworkAccountPort>> keptAccount;
+  const auto played = [] { return AdsManager::Instance().GetAdsPlayedCount(Constants::MAX, AD_Type::RewardVideo); };
+  {
+    Driver first;
+    StartWithAds(first, keptAccount, "rate: 0");
+    first.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+    AdsManager::Instance().PlayReward([](AdResult) {}, "placement");
+    first.Wait(2);
+    ASSERT_GT(played(), 0);
+  }
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / "AdsOverStarts" / "Session");
+  Driver game;
+  StartWithAds(game, keptAccount, "rate: 0");
+  game.Wait(2);
+  EXPECT_EQ(played(), 0);
+}
+
 }  // namespace
 }  // namespace velmora::Nexlet

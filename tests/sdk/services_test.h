@@ -47,7 +47,11 @@ class ServicesTest : public testing::Test {
   static constexpr int kAlways = 1000;
   static inline DesktopAttributionService* attribution = nullptr;
 
-  ServicesTest() { attribution = &DesktopAttributionService::Use(); }
+  // The social service lasts the process: each test hears only its own events.
+  ServicesTest() {
+    attribution = &DesktopAttributionService::Use();
+    SocialService::Desktop().events.clear();
+  }
 
   Driver game;
   std::optional<KeptPort<NetworkAccountPort>> keptAccount;

@@ -69,11 +69,13 @@ void AdsManager::Initialize(bool isLowPowerDevice) {
 
 // The frame's timers and the loads planned on them belong to a start of the game. The providers stay, each starting
 // again as its network needs; a later start ticks on its own timers, asks its server how to choose ads, as the first
-// start did, and asks for the video that the last one may only have planned.
+// start did, counts the impressions of its own session from none, and asks for the video that the last one may only
+// have planned.
 void AdsManager::StartAgain() {
   TarnwellCore::TimerManager::Instance().AddDelegate(Bind(this, &AdsManager::Update));
   _settings = {};
   _settings.Tick(0);
+  _playedCounts.clear();
   for (const auto& [name, provider] : _plugins) provider->StartAgain();
   HandleLoad(AD_Type::RewardVideo);
 }
