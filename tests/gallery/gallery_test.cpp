@@ -431,6 +431,34 @@ TEST_P(OnEveryScreen, TheSandTreasuresLessonsSpeakWithinTheScreen) {
   });
 }
 
+// A tapped chest's reward bubble points its tail down at the chest's lid, over the chest: the bubble stood well above
+// its chest, its tail pointing at nothing. The tile and the screw mode's treasures, each chest where the bubble leans.
+TEST_P(OnEveryScreen, ASandChestsBubblePointsAtItsChest) {
+  constexpr float kMostGapPixels = 12;
+  const struct {
+    const char* page;
+    int chest;
+  } taps[] = {{"sandytreasure-SandyTreasureMain-chest1", 1},
+              {"sandytreasure-SandyTreasureMain-chest3", 3},
+              {"sandytreasure-SandyTreasureMain-chest5", 5},
+              {"screwoffers-SandyTreasureMain-chest1", 1},
+              {"screwoffers-SandyTreasureMain-chest5", 5}};
+  for (const auto& [page, chest] : taps) {
+    Staged(page, [&](Driver& game) {
+      const Ref<Node> tail = game.Find("SandyTreasureMain/e_ButtonForm/Tail"),
+                      lid = game.Find(fmt::format("SandyTreasureMain/p_SandyTreasureChestItem{}/e_Normal", chest));
+      ASSERT_TRUE(tail && lid) << page;
+      const Rect tip = NodeSearch::ScreenArea(*tail), box = NodeSearch::ScreenArea(*lid);
+      // The screen's rows count upwards.
+      EXPECT_NEAR(tip.y, box.YMax(), kMostGapPixels)
+          << page << ": the tail ends at " << tip.y << ", the chest's top is at " << box.YMax();
+      const float middle = tip.x + tip.width / 2;
+      EXPECT_TRUE(middle >= box.x && middle <= box.XMax())
+          << page << ": the tail at " << middle << ", the chest from " << box.x << " to " << box.XMax();
+    });
+  }
+}
+
 // However many rewards a step of the endless sea pays, they stand between its picture and its button.
 TEST_P(OnEveryScreen, TheEndlessSeasStepsShowTheirRewardsBetweenPictureAndButton) {
   Staged("offers-UIEndless2SeaMain", "de", [&](Driver&) {

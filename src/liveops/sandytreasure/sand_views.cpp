@@ -400,10 +400,13 @@ void ChestShowQiPao::LeanOver(int chest) { Lean(chest == 0 ? 0 : chest == SandTr
 void ChestShowQiPao::Lean(float side) {
   // How far the frame's edge reaches past the chest's middle.
   constexpr float kOverhang = 50;
+  // How far the frame's foot stands below the bubble's place, which is raised above the chest: the tail then meets the
+  // chest's lid.
+  constexpr float kFootDrop = 131;
   const Ref<RectTransform> frame = Child("e_ButtonForm")->GetRect();
   const float x = side == 0 ? -kOverhang : side == 1 ? kOverhang : 0;
-  frame->SetPivot({side, frame->Pivot().y});
-  frame->SetAnchoredPosition({x, frame->AnchoredPosition().y});
+  frame->SetPivot({side, 0});
+  frame->SetAnchoredPosition({x, -kFootDrop});
   if (const Ref<Node> tail = Find("e_ButtonForm/Tail")) {
     const float width = frame->Size().x;
     const Ref<RectTransform> rect = tail->GetRect();
