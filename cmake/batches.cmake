@@ -92,17 +92,12 @@ set(compiled_alone
     tools/pack/steps/tables.cpp
     tools/pack/steps/texts.cpp
 )
-# And the parts of a file that was split for the time its compile took, which a batch would join again: the screw
-# level's manager took 8.3 s alone, and an edit to any of it waited for all of it.
-list(APPEND compiled_alone
-     src/modes/screw/core/level/screw_match_game_manager_board.cpp
-     src/modes/screw/core/level/screw_match_game_manager_boosters.cpp
-     src/modes/screw/core/level/screw_match_game_manager_turn.cpp)
 
 # Folders whose files all compile alone. A journey includes the headers of each part of the game that it goes through,
 # which its neighbours mostly do not: a batch of two journeys took nearly as long as the two alone, and an edit to
-# either waited for both.
-set(folders_compiled_alone tests/journeys)
+# either waited for both. The screw level's files take seconds each (the manager's four parts 2.3 to 5.3 s): the batch
+# of its obstacles and its data took 4.0 to 4.6 s, and an edit to the obstacles, 2.0 to 2.2 s alone, waited for both.
+set(folders_compiled_alone tests/journeys src/modes/screw/core/level)
 
 # Sets VARIABLE to SOURCES with the small ones replaced by batches. ROOT is the folder that the target's include path
 # has, so that a batch names its files as "folder/file.cpp" and the compiler, the debug information and the tests'
