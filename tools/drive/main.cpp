@@ -1,16 +1,17 @@
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "drive/asmr_play.h"
 #include "drive/driver.h"
 #include "drive/gallery/photographer.h"
 #include "drive/kills.h"
 #include "drive/monkey.h"
+#include "drive/scratch_folder.h"
 #include "drive/script.h"
 #include "engine/core/wiring.h"
 #include "main/launch.h"
@@ -19,17 +20,6 @@
 namespace {
 
 using namespace velmora;
-
-// A run that is given no data folder leaves nothing behind, and never touches the player's.
-class ScratchFolder {
- public:
-  ~ScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / fmt::format("velmora-drive-{}", getpid());
-};
 
 bool RunScriptFile(const std::string& name, const DriveOptions& options) {
   std::ifstream file;
@@ -88,9 +78,8 @@ void ListUnwired() {
 }  // namespace
 
 int main(int argc, char** argv) try {
-  const ScratchFolder scratch;
   // Nothing here asks the server what it was sent.
-  DriveOptions options{.data = scratch.path, .serverRemembers = false, .blursRoom = true};
+  DriveOptions options{.serverRemembers = false, .blursRoom = true};
   std::string size = "768x1366", file, filter;
 
   CLI::App app("Plays Velmora with no display, on a hand-stepped clock.");
@@ -131,6 +120,9 @@ int main(int argc, char** argv) try {
   auto* asmr = app.add_subcommand("asmr", "Check the care levels");
   auto* asmrCheck = asmr->add_subcommand("check", "Play every care level to its end by taps");
   CLI11_PARSE(app, argc, argv);
+  // A run that is given no data folder never touches the player's.
+  std::optional<ScratchFolder> scratch;
+  if (options.data.empty()) options.data = scratch.emplace().Path();
 
   std::tie(options.width, options.height) = ParseScreenSize(size);
   if (*script) return !RunScriptFile(file, options);
