@@ -1,9 +1,12 @@
+#include <fmt/format.h>
+
 #include "configs/m3_config_manager.h"
 #include "economy/wallet/res_data.h"
 #include "engine/core/files.h"
 #include "framework/events/event_dispatcher.h"
 #include "liveops/core/modules/level_data_module.h"
 #include "liveops/core/modules/slot_module.h"
+#include "liveops/daily/videos/daily_rv_model.h"
 #include "liveops/rank/rank_config.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_config_manager.h"
@@ -126,6 +129,27 @@ TEST_F(ModulesTest, TheAdGroupsRowsAreReadAgainByTheNextStartOfTheGame) {
   EXPECT_TRUE(next.GetRvAd("b"));
   ASSERT_TRUE(next.GetCommon());
   EXPECT_EQ(next.GetCommon()->GroupId, 101);
+}
+
+TEST_F(ModulesTest, TheVideoShopsChainIsReadAgainByTheNextStartOfTheGame) {
+  const std::string rows =
+      R"("rvshoplist": [{"Id": 1, "List": [11], "Colorlist": [1]}, {"Id": 2, "List": [12], "Colorlist": [1]}],
+      "rvshopresource": [{"Id": 11}, {"Id": 12}]})";
+  const auto serve = [&rows](int chain) {
+    Serve(AdConfigManager::Instance(), fmt::format(R"({{"mapping": [{{"CommonControl": 100}}],
+        "common": [{{"GroupId": 100, "RvshopList": {}}}], )",
+                                                   chain) +
+                                           rows);
+  };
+  const auto firstItem = [] {
+    const auto& chain = DailyRVModel::Instance().GetCurRVShopList();
+    return chain.empty() || !chain.front() ? 0 : chain.front()->Id;
+  };
+  serve(1);
+  ASSERT_EQ(firstItem(), 11);
+  Engine::Instance().Reset();
+  serve(2);
+  EXPECT_EQ(firstItem(), 12);
 }
 
 TEST_F(ModulesTest, TheFirstPurchaseSetsASubGroupThatHasSlotAndRankSettings) {

@@ -7,7 +7,7 @@
 #include "configs/table.h"
 #include "economy/wallet/res_data.h"
 #include "engine/render/sprite.h"
-#include "framework/core/singleton.h"
+#include "framework/core/manager.h"
 #include "sdk/ad_config/ad_rows.h"
 
 namespace velmora {
@@ -16,7 +16,8 @@ class StorageAdData;
 
 // The shop of daily videos: a chain of rewards, each paid for one video and unlocked after a wait counted from the
 // video before; a new chain comes on each later local day. Times are milliseconds of the device's local wall clock.
-class DailyRVModel : public Singleton<DailyRVModel> {
+// It lasts one start of the game, whose ad settings name the chain.
+class DailyRVModel : public Manager<DailyRVModel> {
  public:
   using Item = RowPtr<Ad::RVshopResource>;
 
