@@ -1342,23 +1342,21 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
   }
   // The picture as it was, outside the boxes where it changed; in them, box by box, what lies beneath the things as a
   // fresh frame draws it, then the kept things that reach there and the shadows that stay, as a picture kept anew has
-  // them. The boxes do not overlap, so what lies beneath each is drawn over the target's depth as wiped; and each is
-  // wiped first, so that the picture's colours copied in there would only be drawn over.
-  for (const DrawList::PixelBox& part : Outside(shown, state.mendBoxes)) {
-    FrameNotes::Note("kept colours copied in {}x{}", part.right - part.left, part.top - part.bottom);
-    CopyStillIn(part, false);
-  }
+  // them. They are drawn into the picture, each box wiped there first, depth and all, and then the whole copied in:
+  // the software renderer draws into the picture on all of its threads, where it would copy the window's pixels out
+  // into the picture on one.
   const Color color = _wiped->color;
-  // Within the boxes the target's depth is then that of the kept things there, and outside them the picture's depth,
-  // where it has any, is as it was.
+  // Where the picture holds depth, the target takes the boxes' depth with their colours.
   const bool depth = !state.keptDepth.Empty();
   int calls = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+  glDepthMask(GL_TRUE);
   for (const DrawList::PixelBox& mend : state.mendBoxes) {
     FrameNotes::Note("kept picture mended in {}x{}", mend.right - mend.left, mend.top - mend.bottom);
     glEnable(GL_SCISSOR_TEST);
     glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (!beneath.empty()) {
       glBindVertexArray(0);
       glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
@@ -1397,19 +1395,25 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
       glDisable(GL_BLEND);
     }
     glDisable(GL_SCISSOR_TEST);
-    FrameNotes::Note("colours{} copied out {}x{}", depth ? " and depth" : "", mend.right - mend.left,
-                     mend.top - mend.bottom);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, TargetFramebuffer());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, state.stillFramebuffer);
-    glBlitFramebuffer(mend.left, mend.bottom, mend.right, mend.top, mend.left, mend.bottom, mend.right, mend.top,
-                      GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0), GL_NEAREST);
-    BindTarget();
     // A shadow mended in may reach past the box that the picture held: outside the box it is no longer what lies
     // beneath, and a frame that copies the box alone would show the shadow cut.
     state.stillBox = Around(state.stillBox, mend);
   }
+  for (const DrawList::PixelBox& part : Outside(shown, state.mendBoxes)) {
+    FrameNotes::Note("kept colours copied in {}x{}", part.right - part.left, part.top - part.bottom);
+    CopyStillIn(part, false);
+  }
+  for (const DrawList::PixelBox& mend : state.mendBoxes) {
+    FrameNotes::Note("mended colours{} copied in {}x{}", depth ? " and depth" : "", mend.right - mend.left,
+                     mend.top - mend.bottom);
+    CopyStillIn(mend, false);
+    if (depth) CopyStillIn(mend, true);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
   _stillDepth = state.stillBox;
-  // Within the boxes the target holds the kept things' depth, which the picture took from there.
+  // Within the boxes the target holds the kept things' depth, copied in with their colours.
   state.depthCopied = depth ? state.mendBoxes : std::vector<DrawList::PixelBox>();
   return calls;
 }
