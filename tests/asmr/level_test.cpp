@@ -241,6 +241,32 @@ action button tap s1=Mirror/Button s2=0 done
   EXPECT_TRUE(Level().LevelContext().IsFinishedAllStep());
 }
 
+// A reply that is over as it starts (nothing in it is waited for) hands the tool back at once: the targets left must
+// still be there to take it.
+TEST_F(AsmrLevelRun, ADropTargetWhoseReplyEndsAtOnceLeavesTheOtherTargetsOpen) {
+  ASSERT_TRUE(Run(R"(
+step brush
+timeline brush counts
+  0 wait brush
+action brush drag s1=Targets/Nose,Targets/Back s2=Tools/Sponge s3=@foam,@foam done
+timeline foam
+  0 show_foam
+action show_foam show p=1 s1=Foam
+)"));
+  const auto press = [](std::string_view path) {
+    const Vec3 world = Level().ASMRLevelRoot()->Find(path)->Position();
+    TapAt(Vec2(Level().LevelCamera()->WorldToScreenPoint(world)));
+  };
+  Step(2);
+  press("Targets/Nose");
+  EXPECT_TRUE(Level().ASMRLevelRoot()->Find("Foam")->ActiveSelf());
+  EXPECT_FALSE(Level().ASMRLevelRoot()->Find("Targets/Nose")->ActiveSelf());
+  EXPECT_TRUE(Level().ASMRLevelRoot()->Find("Targets/Back")->ActiveSelf());
+  EXPECT_FALSE(Level().LevelContext().IsFinishedAllStep());
+  press("Targets/Back");
+  EXPECT_TRUE(Level().LevelContext().IsFinishedAllStep());
+}
+
 TEST_F(AsmrLevelRun, ALevelWithoutStepsOrWithoutItsSceneIsRefusedWithANotice) {
   const char* const levels[] = {
       "level 1 res=1 object=Level1\n",

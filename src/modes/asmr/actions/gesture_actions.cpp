@@ -148,6 +148,9 @@ class DragOrClickAction : public CustomerAction {
     const bool last = _targets.size() == 1;
     // Taken out before its reply runs: the reply may end the step and release this action.
     _targets.erase(entry);
+    // Put away before the reply runs, since a reply that is over as it starts hands the tool back at once.
+    HideHint();
+    for (Entry& remaining : _targets) remaining.target.Hide();
     _dragTarget->CanMove = false;
     PauseRun();
     const bool started = RunTimeLineOnCurrentStep(timeLineId, Weak(this, [last](DragOrClickAction& self) {
@@ -160,8 +163,6 @@ class DragOrClickAction : public CustomerAction {
                                                     self.ShowHintAgain();
                                                   }));
     if (started && last) StopTween(_input_UpdateCheck);
-    HideHint();
-    for (Entry& remaining : _targets) remaining.target.Hide();
     if (!started) Finish();
   }
 
