@@ -38,7 +38,11 @@ class AsmrModel : public ContentTest {
     // The model lasts the process: the videos that an earlier test wrote lie in that test's data folder.
     M().UnloadVideoURL();
   }
-  ~AsmrModel() override { ASMRConfigManager::Instance().Unload(); }
+  ~AsmrModel() override {
+    // Nor may the files this test wrote be handed to the tests that follow, whose data folders are their own.
+    M().UnloadVideoURL();
+    ASMRConfigManager::Instance().Unload();
+  }
 
   static Model& M() { return Model::Instance(); }
   static StorageASMR& Profile() { return StorageManager::GetStorage<StorageM3Game>()->Asmr(); }
