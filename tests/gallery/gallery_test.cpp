@@ -26,6 +26,7 @@
 #include "engine/immediate/gui_surface.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
 #include "engine/render/solid_renderer.h"
@@ -455,6 +456,36 @@ TEST_P(OnEveryScreen, ASandChestsBubblePointsAtItsChest) {
       const float middle = tip.x + tip.width / 2;
       EXPECT_TRUE(middle >= box.x && middle <= box.XMax())
           << page << ": the tail at " << middle << ", the chest from " << box.x << " to " << box.XMax();
+    });
+  }
+}
+
+// A booster's lesson lights its booster, the one that offers itself free, in a spotlight of its own size that the
+// screen shows whole: on a tablet the light was cut off by the screen's foot.
+TEST_P(OnEveryScreen, ABoostersLessonLightsItWholeOnTheScreen) {
+  for (const char* page : {"level-lesson-3", "level-lesson-5", "level-lesson-7", "level-lesson-9"}) {
+    Staged(page, [&](Driver& game) {
+      const Ref<Node> guide = game.Find("UIGuidePortrait"), buttons = game.Find("ButtonsGroup/Buttons");
+      ASSERT_TRUE(guide && buttons) << page;
+      Ref<Node> booster;
+      for (const Ref<Node>& button : buttons->Children()) {
+        const Ref<Node> free = button->Find("PropButton/GuideTip");
+        if (free && NodeSearch::IsVisible(*free)) booster = button;
+      }
+      ASSERT_TRUE(booster) << page << ": no booster offers itself";
+      // The light as it is drawn, from the mask's space to the screen's pixels.
+      const Material& light = *guide->Require<Image>()->GetMaterial();
+      const Rect screen = NodeSearch::ScreenArea(*guide), local = guide->GetRect()->LocalRect();
+      const float scale = screen.width / local.width, radius = light.GetFloat("_Radius") * scale;
+      const Vec2 at = light.GetVector("_Center");
+      const Vec2 middle{screen.x + (at.x - local.x) * scale, screen.y + (at.y - local.y) * scale};
+      EXPECT_TRUE(middle.y - radius >= screen.y && middle.y + radius <= screen.YMax() &&
+                  middle.x - radius >= screen.x && middle.x + radius <= screen.XMax())
+          << page << ": a light of " << radius << " about " << middle.x << ',' << middle.y << " on a screen of "
+          << screen.width << 'x' << screen.height;
+      const Rect button = NodeSearch::ScreenArea(*booster);
+      EXPECT_GE(radius, std::max(button.width, button.height) / 2) << page;
+      EXPECT_LT(glm::distance(middle, button.Center()), radius / 2) << page << ": the light is off its booster";
     });
   }
 }

@@ -1,5 +1,7 @@
 #include "app/guide/tutorial_mask.h"
 
+#include <algorithm>
+
 #include "app/guide/guide_sub_system.h"
 #include "configs/rows/global_rows.h"
 #include "engine/canvas/canvas.h"
@@ -78,6 +80,14 @@ void TutorialMask::UpdateCenterAndRange(bool animate) {
 
   Vec2 center = ScreenToLocalPoint(OwnNode(), ScreenPointOf(*_config, *_targets.front()));
   if (const auto& offset = _config->maskCenterOffset; offset.size() >= 2) center += Vec2(offset[0], offset[1]);
+  // A round spotlight on a target near the screen's edge moves inwards to show whole, where the screen has room for it:
+  // on a tablet the boosters stand at the screen's foot.
+  if (const RectTransform* rect = OwnNode().RectOrNull(); rect && _config->maskType == 0) {
+    const Rect screen = rect->LocalRect();
+    const float radius = _goal.x;
+    if (2 * radius <= screen.width) center.x = std::clamp(center.x, screen.x + radius, screen.XMax() - radius);
+    if (2 * radius <= screen.height) center.y = std::clamp(center.y, screen.y + radius, screen.YMax() - radius);
+  }
   _maskImage->GetMaterial()->SetVector("_Center", {center, 0, 0});
 }
 
