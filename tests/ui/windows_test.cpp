@@ -1,6 +1,7 @@
 #include <fmt/ranges.h>
 
 #include "assets/resources_manager.h"
+#include "drive/driver.h"
 #include "engine/canvas/button.h"
 #include "engine/core/strings.h"
 #include "engine/render/camera.h"
@@ -325,6 +326,18 @@ TEST_F(WindowsTest, ATabletShrinksPopups) {
   EXPECT_FLOAT_EQ(Windows().OpenWindow(UINameConst::UIPopupComingSoon)->OwnNode().LocalScale().x, 0.8f);
   EXPECT_FLOAT_EQ(Windows().OpenWindow(UINameConst::UIWaiting)->OwnNode().LocalScale().x, 1);
   Screen::Reset();
+}
+
+// A drive on a tablet sets the screen's size for its start of the game; the interface of what runs after it is the
+// phone's again, as in a new process.
+TEST(WindowsAfterADrive, TheNextInterfaceIsNotTheTabletsOfADriveThatHasEnded) {
+  Screen::Reset();
+  const Vec2 fresh = Screen::Size();
+  {
+    const Driver tablet({.width = 1536, .height = 2048, .offline = true});
+  }
+  EXPECT_EQ(Screen::Size().x, fresh.x);
+  EXPECT_EQ(Screen::Size().y, fresh.y);
 }
 
 TEST_F(WindowsTest, FitsAnElementInsideTheRootAndPlacesALabelAwayFromItsCorner) {

@@ -148,6 +148,8 @@ Driver::~Driver() {
 #endif
   }
   Http::Reset();
+  // The screen is the process's: what runs after this drive finds it as a new process does, not at this drive's size.
+  Screen::Reset();
   EngineErrors::Contain("Noting the time", [this] { NoteTheTime(); });
 }
 
