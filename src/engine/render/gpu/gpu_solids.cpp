@@ -413,6 +413,10 @@ struct GpuDevice::SolidState {
   // Whether the lit programs have drawn depth alone into the picture: the software renderer makes a program for that
   // the first time.
   bool depthPrepared = false;
+  // The same for what a mend draws into the window's picture: the lit things, the shadows, a box's wipe, and the lists
+  // beneath as the device noted them last.
+  bool mendThingsPrepared = false, mendShadowsPrepared = false, mendWipePrepared = false;
+  std::string beneathPrepared;
   GLuint copyArray = 0;
   Vec2 stillSize{0};
   // Outside this box of pixels the kept picture is what the target held before them, so only the box is copied.
@@ -1219,6 +1223,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
   }
+  if (!_target && KeepsStillOnTarget()) PrepareMend(pass, instances, use == StillUse::Remade);
   state.shadowsMendedIn = use == StillUse::Mended && state.planned.mendedIn;
   if (use == StillUse::Drawn) return DrawSlots(pass.worldToClip, instances);
   const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
@@ -1416,6 +1421,53 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
   // Within the boxes the target holds the kept things' depth, copied in with their colours.
   state.depthCopied = depth ? state.mendBoxes : std::vector<DrawList::PixelBox>();
   return calls;
+}
+
+void GpuDevice::PrepareMend(const SolidPass& pass, std::span<const SolidPass::Instance> instances, bool keptAnew) {
+  SolidState& state = *_solid;
+  const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
+  const bool things = !state.mendThingsPrepared;
+  const bool shadows = !state.mendShadowsPrepared && shadowBatch != pass.batches.end() && shadowBatch->count > 0;
+  // Into a pixel of the picture, which the picture kept anew in this frame then takes over.
+  const bool wipe = !state.mendWipePrepared && keptAnew;
+  if (!things && !shadows && !wipe) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+  glEnable(GL_SCISSOR_TEST);
+  if (wipe) {
+    state.mendWipePrepared = true;
+    glScissor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  }
+  glScissor(0, 0, 0, 0);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  if (things) {
+    state.mendThingsPrepared = true;
+    DrawSlots(pass.worldToClip, instances);
+  }
+  if (shadows) {
+    state.mendShadowsPrepared = true;
+    BeginInstanced(pass);
+    DrawBatch(pass, {nullptr, SolidPass::Kind::Shadow, shadowBatch->first, 1});
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  BindTarget();
+}
+
+void GpuDevice::PrepareBeneath() {
+  SolidState& state = *_solid;
+  state.beneathPrepared = _wiped->drawn;
+  glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+  _unseen = true;
+  for (const DrawList& list : _waiting) {
+    UploadGeometry(list);
+    DrawBatches(list, 0, list.Batches().size());
+  }
+  _unseen = false;
+  BindTarget();
 }
 
 void GpuDevice::MakeStillBuffers(Vec2 size) {
@@ -1703,6 +1755,7 @@ int GpuDevice::Draw(const SolidPass& pass) {
     if (use == StillUse::Mended) beneath = std::move(_waiting);
     DropWaiting();
   } else {
+    if (use == StillUse::Remade && !_target && state.beneathPrepared != _wiped->drawn) PrepareBeneath();
     DrawWaiting();
   }
 
