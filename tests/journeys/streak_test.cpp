@@ -2,12 +2,16 @@
 
 #include "drive/lobby.h"
 #include "drive/streaks.h"
+#include "engine/canvas/image.h"
 #include "engine/core/files.h"
+#include "engine/render/sprite.h"
+#include "engine/scene/rect_transform.h"
 #include "engine/tweens/tween.h"
 #include "framework/events/game_event_names.h"
 #include "journeys/level_journey.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/streak/streak_main_window.h"
+#include "liveops/streak/streak_parts.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
 #include "storage/records/activities/streak_records.h"
 #include "ui/windows/ui_manager.h"
@@ -123,6 +127,37 @@ TEST_F(StreakJourney, WinsInARowClimbTheMapAndTheThirdLayersBoxPaysOnce) {
   WaitForTheMap();
   EXPECT_EQ(Rules().GetLastLayerNum(), 4) << "the marker walked up";
   EXPECT_EQ(Balloon().Storage().ReceivedBoxLayerNums().Count(), 1);
+}
+
+// The map keeps only the rows in view: a row that leaves and comes back is filled again, and a box that the marker
+// has just paid is open in it, also for the bubble that a tap on it shows.
+TEST_F(StreakJourney, ABoxPaidOnTheWayUpStaysOpenWhenItsRowScrollsBackIn) {
+  EnterJoined();
+  SetStreakLayer(game, kBalloonLadder, 3, 2);
+  PassOtherPopups();
+  Tap(kInlet);
+  Tap("StreakBallonCollect/Root/e_CollectBtn");
+  game.WaitForGone("StreakBallonCollect");
+  WaitForTheMap();
+  const auto map = UIManager::Instance().GetOpenedWindowByPath(kBalloonLadder.layouts.main).As<StreakLadderMain>();
+  ASSERT_TRUE(map);
+  const Ref<RectTransform> content = map->Table()->Scroll().Content();
+  const float bottom = content->AnchoredPosition().y;
+  const int row = static_cast<int>(map->Rows().size()) - 2;
+  content->SetAnchoredY(0);
+  game.Wait(0.2);
+  ASSERT_FALSE(map->Table()->GetCell(row)) << "the row of layers 3 to 5 has left";
+  content->SetAnchoredY(bottom);
+  game.Wait(0.2);
+  const auto cell = map->Table()->GetCell(row).As<StreakLadderRow>();
+  ASSERT_TRUE(cell);
+  const Ref<StreakLadderSlot> slot = cell->SlotOf(3);
+  ASSERT_TRUE(slot);
+  EXPECT_EQ(slot->Layer().boxState, 2);
+  const SpritePtr& box = slot->OwnNode().Child<Image>("e_Line/e_Box")->GetSprite();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->name, "ui_streakballon_box_open_1");
+  CloseMap();
 }
 
 // A change of scene stops every tween, the map's scroll among them, as when the map opens while a level starts.

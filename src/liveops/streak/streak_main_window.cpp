@@ -30,7 +30,7 @@ constexpr float kTipMargin = 12;
 constexpr float kWaitBeforeSteps = 1;
 constexpr float kMoveCheckSeconds = 0.2f;
 constexpr float kAwayFromTop = 0.01f;
-constexpr int kBoxOwed = 1;
+constexpr int kBoxOwed = 1, kBoxPaid = 2;
 
 float LayoutHeight(const Layout& layout) {
   const auto& rect = layout.Data().nodes.front().rect;
@@ -297,6 +297,12 @@ Routine StreakLadderMain::PlaySmallLayerAni(bool isUp) {
     getResData.insert(getResData.end(), layer.resDatas.begin(), layer.resDatas.end());
     Ladder().ReceiveReward(layer.resDatas);
     Rules().AddReceivedBoxLayerNums(layer.layerNum);
+    // A row that scrolls out and back in is filled again from its data: there the box is open too.
+    for (LayerItemData& row : layerItemDatas) {
+      for (LayerData& data : row.layerDatas) {
+        if (data.layerNum == layer.layerNum) data.boxState = kBoxPaid;
+      }
+    }
     // The collect window may outlive this step: it holds the flag, not the step.
     const auto closed = std::make_shared<bool>(false);
     Ladder().OpenCollect(layer.resDatas, [closed] { *closed = true; }, layer.boxResId);
