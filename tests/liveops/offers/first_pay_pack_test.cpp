@@ -15,6 +15,11 @@ namespace {
 class FirstPayPackConfig : public LiveTest {
  protected:
   FirstPayPackConfig() { handle.Reset(); }
+  // The module lasts the process: the tests after this one find its shipped rows again.
+  ~FirstPayPackConfig() override {
+    FirstPayPackConfigManager::Instance().InitConfig(std::nullopt, {});
+    handle.Reset();
+  }
 
   static void Serve(std::string_view mapping, std::string_view pushes, std::string_view packs) {
     FirstPayPackConfigManager::Instance().InitConfig(
