@@ -855,9 +855,11 @@ constexpr ContestPrize kStreakBoxes[] = {
     {"streak-StreakSeabedCollect", "StreakSeabedCollect", false, "e_RewardGroup{0}"}};
 
 // Over the home, the words under the button of a contest's prize stand clear of the home's dimmed Play button: on a
-// taller phone they lay across its top.
+// taller phone they lay across its top. So do a streak ladder's box's, which lay across its foot at 9:16.
 TEST_P(OnEveryScreen, AContestPrizesWordsStandClearOfTheHomesPlayButton) {
-  for (const ContestPrize& prize : kContestPrizes) {
+  std::vector<ContestPrize> prizes(std::begin(kContestPrizes), std::end(kContestPrizes));
+  prizes.insert(prizes.end(), std::begin(kStreakBoxes), std::end(kStreakBoxes));
+  for (const ContestPrize& prize : prizes) {
     Staged(prize.page, "de", [&](Driver& game) {
       const Ref<Node> words = game.Find(fmt::format("{}/Root/e_TextBtn", prize.window)), play = game.Find(prize.Play());
       ASSERT_TRUE(words && play && NodeSearch::IsVisible(*play)) << prize.page;
