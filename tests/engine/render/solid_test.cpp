@@ -906,6 +906,31 @@ TEST_F(SolidDrawing, AThingTurnedAskewIsMendedWithinWhatItReaches) {
   }
 }
 
+// A kept thing out of the camera's sight moves, so that the picture is mended in no box at all, while another moves in
+// sight: it still shows where it is, as drawn afresh, in a texture and in the window.
+TEST_F(SolidDrawing, AMendInNoBoxLeavesWhatMovesInSightShown) {
+  const auto unseen = Place(_red, {5, 0, 0});
+  unseen->OwnNode().SetLocalScale(0.2f);
+  const auto moving = Place(_white, {0, 0, 0});
+  moving->OwnNode().SetLocalScale(0.3f);
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  constexpr int kMoves = 4;
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        8, [] {},
+        [&](int frame) {
+          moving->OwnNode().SetPosition({0.1f * static_cast<float>(frame) - 0.4f, 0, 0});
+          unseen->OwnNode().SetPosition({frame < kMoves ? 5.f : 5.5f, 0, 0});
+        },
+        [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); });
+    ASSERT_TRUE(kept[kMoves].Noted("lit things shown from the kept picture mended"));
+    EXPECT_EQ(kept[kMoves].Covered("kept picture mended in %dx%d").second, 0);
+    EXPECT_FALSE(fresh[kMoves].picture.pixels == fresh[kMoves - 1].picture.pixels) << "the one in sight moves";
+  }
+}
+
 // A row of kept things casting shadows, and two kept ones that cast none: one beside the row, whose box takes in some
 // of the row's shadows, and one far from it. Whichever leaves, the picture is mended where it stood with only the
 // shadows that reach there drawn again, and each frame looks as if drawn afresh.

@@ -1414,6 +1414,8 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
     CopyStillIn(mend, false);
     if (depth) CopyStillIn(mend, true);
   }
+  // The target again, though nothing may have been copied in.
+  BindTarget();
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
