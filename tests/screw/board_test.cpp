@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
+#include "engine/render/sorting.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "engine/text/world_text.h"
@@ -920,6 +921,59 @@ TEST_F(ScrewBoard, RopesAndChainsHangOnTheirScrewsAndDropAwayWhenLetGo) {
   EXPECT_LT(Lowest(*cord), -2) << "it fell from about -0.8";
   game.Wait(3);
   EXPECT_FALSE(cord) << "gone after a while";
+}
+
+// A rope or chain is drawn over the panels of both its screws' layers and under those of the layers above both: a
+// middle layer's rope showed over the panels above it, and a chain between two layers ran under the panel of the screw
+// that it links to, short of its head.
+TEST_F(ScrewBoard, RopesAndChainsAreDrawnOverTheirScrewsLayersAndUnderTheLayersAbove) {
+  // On layer 1: a rope from screw 11 to screw 12, and the lock of a chain whose link, screw 22, is on layer 2. A panel
+  // of layer 3 lies over them all.
+  ScrewData left = With(Screw(11, 1, 0, -2, 0), {EAddtionalPlayType::Rope});
+  left.connectScrewId_Rope = 12;
+  ScrewData right = With(Screw(12, 1, 0, 1, 0), {EAddtionalPlayType::Rope});
+  right.connectScrewId_Rope = 11;
+  ScrewData chained = With(Screw(13, 1, 0, 0, -1), {EAddtionalPlayType::ChainLock});
+  chained.connectScrewIdList_Chain = {22};
+  ScrewData link = With(Screw(22, 2, 0, 2, 1), {EAddtionalPlayType::ChainlLink});
+  link.connectScrewIdList_Chain = {13};
+  LevelDataNew level = Row({Screw(1, 0, 0, -4, 0), Screw(2, 0, 0, 4, 0)});
+  level.layerDatas.push_back({.layerIndex = 1, .panelDatas = {Panel(3, 1, 0, 0, 3, 1.5f, {left, right, chained})}});
+  level.layerDatas.push_back(
+      {.layerIndex = 2, .panelDatas = {Panel(4, 2, 0, 1, 3.5f, 2, {link, Screw(21, 2, 0, -2, 1)})}});
+  level.layerDatas.push_back({.layerIndex = 3, .panelDatas = {Panel(5, 3, 0, 0, 5, 3, {Screw(31, 3, 0, -4, 2)})}});
+  Play(level);
+  game.Wait(0.5);
+
+  const Camera& camera = *Level().GameCamera();
+  const auto picture = [&](int layer) {
+    const auto panel =
+        std::ranges::find(Level().panels, layer, [](const PanelItemData* p) { return p->GetPanelData().layerIndex; });
+    return (*panel)->HoldPanelItem()->OwnNode().Find("Body/Picture")->Get<SpriteRenderer>()->KeySeenFrom(camera);
+  };
+  const auto* rope = Level().screws.at(11)->GetAdditionPlay<AdditionalPlay_Rope>(EAddtionalPlayType::Rope);
+  const auto* chain = Level().screws.at(22)->GetAdditionPlay<AdditionalPlay_ChainLink>(EAddtionalPlayType::ChainlLink);
+  ASSERT_TRUE(rope && chain);
+  const struct {
+    const char* name;
+    Ref<Node> piece;
+    // The highest layer that it is drawn over.
+    int over;
+  } pieces[] = {{"rope", rope->GetAdditionalPlayGo(), 1}, {"chain", chain->GetAdditionalPlayGo(), 2}};
+  for (const auto& [name, piece, over] : pieces) {
+    const std::vector<Ref<SpriteRenderer>> sprites = piece->GetAllInChildren<SpriteRenderer>(true);
+    ASSERT_FALSE(sprites.empty()) << name;
+    for (int layer = 1; layer <= 3; ++layer) {
+      const SortKey panel = picture(layer);
+      int wrong = 0;
+      for (const Ref<SpriteRenderer>& sprite : sprites) {
+        const int order = Compare(sprite->KeySeenFrom(camera), panel);
+        wrong += layer <= over ? order < 0 : order > 0;
+      }
+      EXPECT_EQ(wrong, 0) << name << ": pieces of " << sprites.size() << " drawn on the wrong side of layer " << layer
+                          << "'s panel";
+    }
+  }
 }
 
 // The board as far as levels may reach, and the box row, on screens of four shapes.

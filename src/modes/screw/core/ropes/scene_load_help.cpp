@@ -13,9 +13,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "framework/core/debug_util.h"
-#include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
-#include "modes/screw/core/utils/client_utils.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -27,9 +25,13 @@ Ref<Node> NewPiece(std::string_view path) {
 
 int LayerOf(const ScrewItem& screw) { return screw.Data() ? screw.Data()->GetScrewData().layerIndex : 0; }
 
-// What a piece drawn for a screw adds to its drawing order: that of the screw's layer.
-void DrawInLayerOf(Node& piece, const ScrewItem& screw) {
-  ClientUtils::SetOrderInLayer(piece, ScrewMatchGameManager::GetInitOrderInLayer(LayerOf(screw)), false, true);
+// Where a piece that joins two screws stands: at the first's place in the board's plane, and at the depth of the
+// screw on the higher layer. The board's layers are drawn by their depth alone, so the piece shows over the panels of
+// both its screws' layers, and under those of the layers above both.
+Vec3 PlaceOfPieceBetween(const ScrewItem& first, const ScrewItem& second) {
+  const Vec3 at = first.OwnNode().Position();
+  const ScrewItem& higher = LayerOf(second) > LayerOf(first) ? second : first;
+  return {at.x, at.y, higher.OwnNode().Position().z};
 }
 
 Ref<Rigidbody2D> BodyOf(const ScrewItem& screw) { return screw.OwnNode().GetInChildren<Rigidbody2D>(true); }
@@ -70,7 +72,6 @@ std::optional<JointedPiece> SceneLoadHelp::AddRopeToScrew(ScrewItem& start, Scre
   const Ref<Node> rope = NewPiece(path);
   if (!rope) return std::nullopt;
   rope->SetLocalScale(Vec3(scale, 1, 1));
-  DrawInLayerOf(*rope, start);
   const std::vector<Ref<Node>> links = rope->Children();
   if (links.empty()) {
     rope->Destroy();
@@ -83,7 +84,7 @@ std::optional<JointedPiece> SceneLoadHelp::AddRopeToScrew(ScrewItem& start, Scre
     piece.startJoint->SetUseLimits(false);
   }
   piece.endJoint = HangOn(*links.back(), end);
-  rope->SetPosition(from);
+  rope->SetPosition(PlaceOfPieceBetween(start, end));
   rope->SetEulerAngles(Vec3(0, 0, DegreesTowards(from, to)));
   return piece;
 }
@@ -115,7 +116,6 @@ std::optional<JointedPiece> SceneLoadHelp::AddChainToScrew(ScrewItem& locked, Sc
   Ref<Rigidbody2D> previous;
   for (int i = 0; i < count; ++i) {
     const Ref<Node> ring = (i % 2 == 0 ? first : second)->Instantiate(nullptr);
-    DrawInLayerOf(*ring, locked);
     ring->SetParent(chain.Get(), false);
     ring->SetPosition(Vec3(0, step / 2 + step * static_cast<float>(i), 0));
     const Ref<HingeJoint2D> joint = ring->Get<HingeJoint2D>();
@@ -128,7 +128,7 @@ std::optional<JointedPiece> SceneLoadHelp::AddChainToScrew(ScrewItem& locked, Sc
     previous = ring->Get<Rigidbody2D>();
     if (i > 0 && i == count - 1) piece.endJoint = HangOn(*ring, linked);
   }
-  chain->SetPosition(from);
+  chain->SetPosition(PlaceOfPieceBetween(locked, linked));
   chain->SetEulerAngles(Vec3(0, 0, DegreesTowards(from, to) - 90));
   return piece;
 }
