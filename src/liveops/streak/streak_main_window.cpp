@@ -277,8 +277,6 @@ Routine StreakLadderMain::PlaySmallLayerAni(bool isUp) {
     tableViewTM->ScrollToTargetContentPos(target, Ease::Linear, distance / smallLayerAniTime, true,
                                           [scrolled] { *scrolled = true; });
     co_await Until([scrolled] { return *scrolled; });
-  } else {
-    co_await Seconds(smallLayerAniTime);
   }
 
   const Ref<StreakLadderSlot> landed = SlotOf(to);
