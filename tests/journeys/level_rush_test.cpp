@@ -71,6 +71,24 @@ TEST_F(LevelRushJourney, ANormalWinMovesTheStripAndItsBoxOpensInTheVictoryWindow
   EXPECT_EQ(Rush().CurProgress(), 6) << "the paid box lets the climb go on";
 }
 
+// A collect-room win shows its keys' page and then its coins' page: the track moves one step for the win, as the
+// coins come up, and not again.
+TEST_F(LevelRushJourney, ACollectRoomWinMovesTheTrackOneStep) {
+  EnterRushing(2);
+  EnterLevel(game, kPlainLevel);
+  Level().levelEnum = LevelEnum::ActivityCollect;
+  SolveLevel(game);
+  game.WaitFor("UIGameVictory/FirstGroup");
+  game.Wait(3);
+  Tap("UIGameVictory/FirstGroup/ContinueButton");
+  game.WaitFor("UIGameVictory/FirstGroup/LevelRushPoint/LevelRushPreview");
+  game.Wait(2);
+  EXPECT_EQ(Rush().CurProgress(), 3);
+  Tap("UIGameVictory/FirstGroup/ContinueButton");
+  WaitForHome();
+  EXPECT_EQ(Rush().CurProgress(), 3);
+}
+
 TEST_F(LevelRushJourney, ABoxDueAtHomeOpensFromItsWindowOnce) {
   EnterRushing(5);
   const int coins = Coins();

@@ -106,8 +106,9 @@ void UIGameVictoryController::OnOpenWindow(const Args&) {
     PlayThen(kRewardAppear, Bind(this, &UIGameVictoryController::FlyCollect));
   } else {
     StartRoutine(ShowNormalReward());
-    // The main page carries the level rush's track too, so that a normal win moves it.
-    CallAfter(kActivitiesDelay, [this] { ActivityHelper::ShowGameVictoryUI(*this); });
+    // The main page carries the level rush's track too, so that a normal win moves it. A collect-room level opens on
+    // its keys' page, and its track comes up with the coins' page.
+    if (_mainPage->ActiveSelf()) CallAfter(kActivitiesDelay, [this] { ActivityHelper::ShowGameVictoryUI(*this); });
   }
   OnCollectOpend();
 }
