@@ -160,7 +160,7 @@ void CheatOptions::AddMushroom() {
   });
   Button(Mushroom, "MushroomShowMainUi", "ShowMainUi", [] {
     HideDebugPanel();
-    ActivityMushroomManager::Instance().TryOpenMainUI(true);
+    ActivityMushroomManager::Instance().ShowUI();
   });
 }
 

@@ -9,6 +9,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "debug/debug_panel.h"
 #include "debug/tester_journey.h"
+#include "drive/streaks.h"
 #include "drive/tile_play.h"
 #include "economy/energy/energy_model.h"
 #include "economy/energy/ui_buy_energy_controller.h"
@@ -18,6 +19,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/screens/level_screens.h"
 #include "liveops/core/ab_test_manager.h"
+#include "liveops/mushroom/mushroom_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -129,6 +131,18 @@ TEST_F(Cheats, ADebugVideoPaysWithoutAnAd) {
   game.Tap("CommonGetReward/Button");
   game.Wait(3);
   EXPECT_GT(EnergyModel::Instance().EnergyNumber(), 0);
+}
+
+// The tester's basket window is not the game's popup: the popup that a reached basket has earned still comes.
+TEST_F(Cheats, TheBasketWindowFromThePanelLeavesTheEarnedPopup) {
+  game.EnterLobby();
+  ActivityMushroomManager& baskets = OpenBaskets(game);
+  baskets.SetPassCount(baskets.GetBasketNeedMushroom(0));
+  ASSERT_TRUE(baskets.OpenMainView);
+  panel.Open(CheatOptions::Mushroom);
+  panel.Press("MushroomShowMainUi");
+  game.WaitFor("UIMushroomPop");
+  EXPECT_TRUE(baskets.OpenMainView);
 }
 
 TEST(CheatsAcrossARestart, CoinsTypedInThePanelShowInTheBarAndOutlastIt) {
