@@ -177,7 +177,9 @@ void Write(const fs::path& file, std::string_view bytes) {
   std::string aside;
   int descriptor = -1;
   // A sweep of the folder, in another process or on another thread, may remove the file between its making and its
-  // lock: another is made then.
+  // lock: another is made then. A busy machine can let a sweep that runs again and again win that race a few times in
+  // a row, so the write gives up only when the folder loses its files far more often than any sweep could take them.
+  constexpr int kTries = 64;
   for (int tries = 0; descriptor < 0; ++tries) {
     aside = fmt::format("{}{}{}", file.string(), kUnfinished, std::string(kUniqueCharacters, 'X'));
     descriptor = mkostemp(aside.data(), O_CLOEXEC);
@@ -185,7 +187,7 @@ void Write(const fs::path& file, std::string_view bytes) {
     struct stat made{};
     // Where the file system has no locks, the file is not swept either.
     flock(descriptor, LOCK_EX);
-    if (fstat(descriptor, &made) == 0 && made.st_nlink == 0 && tries < 3) {
+    if (fstat(descriptor, &made) == 0 && made.st_nlink == 0 && tries < kTries) {
       close(descriptor);
       descriptor = -1;
     }
