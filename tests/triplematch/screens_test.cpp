@@ -1,7 +1,10 @@
+#include "engine/animation/animator.h"
+#include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
+#include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/rc_loading.h"
 #include "modes/triplematch/screens/safe_area_adapters.h"
 #include "modes/triplematch/screens/ui_waiting_controller.h"
@@ -50,6 +53,49 @@ TEST_F(TripleMatchScreensTest, TheWaitingScreenHoldsTheBackKeyUntilItsTimeIsUpAn
   closable->OnBackButtonCallBack();
   Settle();
   EXPECT_FALSE(Manager().IsWindowOpened<Closable>());
+}
+
+// Tapped, a ticket stays where it is seen, shows its target, flies there in a second, calls back once as it lands, and
+// takes no second tap.
+TEST_F(TripleMatchScreensTest, ATappedTicketFliesFromWhereItIsSeenToItsTargetAndCallsBackOnce) {
+  const Ref<Node> cell = Node::Create("Ticket");
+  cell->SetPosition(Vec3(100, 200, 0));
+  const Ref<Animator> animator = cell->Add<Animator>();
+  const Ref<Node> root = Node::Create("Root", cell.Get());
+  root->SetLocalPosition(Vec3(30, 40, 0));
+  const Ref<Button> button = Node::Create("Image", root.Get())->Add<Button>();
+  int layoutClicks = 0;
+  button->onClick += [&] { ++layoutClicks; };
+  const Ref<Node> target = Node::Create("Target");
+  target->SetPosition(Vec3(400, 900, 0));
+  target->SetActive(false);
+
+  const Ref<IFTicket> ticket = cell->Add<IFTicket>();
+  int landed = 0;
+  ticket->Init(target, [&] { ++landed; });
+  button->Click();
+  EXPECT_EQ(layoutClicks, 0) << "the ticket's own click replaces the button's";
+  EXPECT_TRUE(target->ActiveSelf());
+  EXPECT_FALSE(button->Interactable());
+  EXPECT_FALSE(animator->Enabled());
+  EXPECT_NEAR(cell->Position().x, 130, 0.01f);
+  EXPECT_NEAR(cell->Position().y, 240, 0.01f);
+  EXPECT_NEAR(root->Position().x, 130, 0.01f) << "the picture stays where it was seen";
+
+  StepSeconds(0.5);
+  EXPECT_EQ(landed, 0);
+  EXPECT_GT(cell->Position().y, 240);
+  EXPECT_LT(cell->Position().y, 900);
+  StepSeconds(0.6);
+  EXPECT_EQ(landed, 1);
+  EXPECT_NEAR(cell->Position().x, 400, 0.5f);
+  EXPECT_NEAR(cell->Position().y, 900, 0.5f);
+
+  button->Click();
+  StepSeconds(1.2);
+  EXPECT_EQ(landed, 1);
+  cell->Destroy();
+  target->Destroy();
 }
 
 TEST_F(TripleMatchScreensTest, AWaitWithoutACallbackJustClosesAndTheDefaultIsTenSeconds) {

@@ -129,7 +129,7 @@ struct PassItems : PassTripleMatchPort {
 
 void RegisterTripleMatchScreens() {
   RegisterComponents<IFRcMainController, IFRcMainCollectItemView, GuideView, IFRcTimeOutController,
-                     IFRcSpaceOutController, IFRcWinController, IFRcFailController, IFTMatchBoostItem,
+                     IFRcSpaceOutController, IFRcWinController, IFRcFailController, IFTMatchBoostItem, IFTicket,
                      IFRcLevelInterruptController, IFRcLevelPauseController, IFRcBuyProps, IFRcOutLivesController,
                      IFRcADSController, IfRcRootCtl, IFRcRootLevelButton, IFRcRootForHomeCtl, IFRcLevelPrepareView,
                      IFRcLevelPrepareWeeklyChallenge, IFRcYellowHat, IFRcYwllowHatHelp>();

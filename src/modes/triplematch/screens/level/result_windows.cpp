@@ -4,6 +4,8 @@
 #include "assets/version/version_manager.h"
 #include "economy/items/item_model.h"
 #include "economy/utils/item_sprites.h"
+#include "economy/utils/scene_helpers.h"
+#include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
@@ -185,6 +187,41 @@ void IFTMatchBoostItem::Init(int itemId, bool guided) {
     MatchGuideSubSystemTM::Instance().RegisterTarget(GuideTargetTypeTM::LevelPrepareBoost, GetNode(),
                                                      _isLighting || _isClock ? std::to_string(itemId) : "");
   }
+}
+
+// The ticket.
+
+void IFTicket::Awake() {
+  _childRoot = OwnNode().Find("Root");
+  _ani = OwnNode().Get<Animator>();
+  _button = OwnNode().Find<Button>("Root/Image");
+  if (!_button) return;
+  _button->onClick.Clear();
+  _button->onClick.Add(Bind(this, &IFTicket::OnClick));
+}
+
+void IFTicket::Init(Ref<Node> to, Action<> cb) {
+  _to = std::move(to);
+  _cb = std::move(cb);
+}
+
+void IFTicket::OnClick() {
+  if (_button) _button->SetInteractable(false);
+  if (_to) _to->SetActive(true);
+  StartRoutine(Fly());
+}
+
+Routine IFTicket::Fly() {
+  constexpr float kFlight = 1;
+  // The ticket stays where it is seen: the cell comes to its picture, the picture back to the cell's middle.
+  if (_ani) _ani->SetEnabled(false);
+  if (_childRoot) {
+    OwnNode().SetPosition(_childRoot->Position());
+    _childRoot->SetLocalPosition(Vec3(0));
+  }
+  co_await NextFrame();
+  if (_to) co_await CommonUtils3::FlyObj(GetNode(), _to->Position(), kFlight).SetEase(Ease::OutCubic);
+  if (_cb) _cb();
 }
 
 bool IFTMatchBoostItem::Selected() const {

@@ -65,6 +65,26 @@ class IFTMatchBoostItem : public Component {
   Ref<Text> _infiniteTimeText;
 };
 
+// A ticket that was picked up. Tapped, it leaves its place on the screen for its target in a curved flight of a second,
+// and calls back as it lands. No screen of the mode makes one: whoever places it gives it its target.
+class IFTicket : public Component {
+ public:
+  void Init(Ref<Node> to, Action<> cb);
+
+ protected:
+  void Awake() override;
+
+ private:
+  void OnClick();
+  Routine Fly();
+
+  Ref<Button> _button;
+  Ref<Animator> _ani;
+  Ref<Node> _childRoot;
+  Ref<Node> _to;
+  Action<> _cb;
+};
+
 // A lost level: try again for a life, with boosts picked for the retry, or go back to the lobby.
 class IFRcFailController : public UIWindowForRcOnlyController {
  public:
