@@ -118,18 +118,25 @@ TEST_F(TMatchLobbyTasks, AWinsResultStepsRunOnceEachHeldUntilReleasedThenThePopu
 }
 
 TEST_F(TMatchLobbyTasks, WithoutAFreshResultTheStepsAreSkippedAndLeavingEndsAHeldChain) {
-  ResultDue();
-  _mailDue = true;
-  _chain->Star({});
-  StepUntil([&] { return _asked == "m"; });
-  EXPECT_TRUE(_steps.empty());
-  EXPECT_EQ(Preferences::GetInt(RcLobTaskSystem::kResultExecuteStar, 1), 0);
-  _chain->BreakTaskList();
-  Step(3);
-  EXPECT_FALSE(_chain->IsRunning());
-  _mail->Destroy();
-  Step(5);
-  EXPECT_EQ(_asked, "m");
+  // Leaving stops the chain whether the holding window is gone before the chain next looks (the lobby's windows are
+  // cleared before it is told) or goes later.
+  for (const bool windowFirst : {false, true}) {
+    SCOPED_TRACE(windowFirst ? "window closed first" : "told first");
+    _asked.clear();
+    ResultDue();
+    _mailDue = true;
+    _chain->Star({});
+    StepUntil([&] { return _asked == "m"; });
+    EXPECT_TRUE(_steps.empty());
+    EXPECT_EQ(Preferences::GetInt(RcLobTaskSystem::kResultExecuteStar, 1), 0);
+    if (windowFirst) _mail->DestroyNow();
+    _chain->BreakTaskList();
+    Step(3);
+    EXPECT_FALSE(_chain->IsRunning());
+    if (!windowFirst) _mail->Destroy();
+    Step(5);
+    EXPECT_EQ(_asked, "m");
+  }
 }
 
 // What the shipped control-centre tables say, with a player at a level.

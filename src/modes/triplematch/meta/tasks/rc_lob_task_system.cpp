@@ -52,12 +52,20 @@ Routine RcLobTaskSystem::CheckList(std::shared_ptr<RcLobTaskSystem> self) {
   self->_running = true;
   co_await NextFrame();
   for (const auto& check : checks) {
+    bool waited = false;
     while (self->_inAnyTask) {
       if (self->_breakTaskList || !self->Enable) {
         self->_running = false;
         co_return;
       }
       co_await NextFrame();
+      waited = true;
+    }
+    // Leaving the lobby closes its windows, and so releases the hold, before the chain is told to stop: a chain that
+    // was held when the lobby went offers nothing more.
+    if (waited && self->_breakTaskList) {
+      self->_running = false;
+      co_return;
     }
     self->_finishedInCheck = false;
     const TaskResult answer = check();
