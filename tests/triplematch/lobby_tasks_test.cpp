@@ -139,6 +139,38 @@ TEST_F(TMatchLobbyTasks, WithoutAFreshResultTheStepsAreSkippedAndLeavingEndsAHel
   }
 }
 
+// The lobby's own popup tasks have their pass once the checks after a level are through, and none when the lobby was
+// left while a check held the chain.
+TEST_F(TMatchLobbyTasks, TheLobbysPopupTasksHaveTheirPassOnceTheChainIsThrough) {
+  TaskSystem::Model& tasks = TaskSystem::Model::Instance();
+  tasks.Init();
+  int asked = 0;
+  TaskSystem::TaskEntity rate;
+  rate.EntityName = TaskSystem::Model::RateUsModel;
+  rate.IgnoreTriggerGoal = true;
+  rate.TaskCondition = [&] {
+    ++asked;
+    return false;
+  };
+  tasks.ChangeTaskNodeEvent(rate);
+
+  _mailDue = true;
+  _chain->Star({});
+  StepUntil([&] { return _asked == "m"; });
+  _chain->BreakTaskList();
+  _mail->Destroy();
+  StepSeconds(1);
+  EXPECT_EQ(asked, 0);
+
+  _mailDue = false;
+  _chain->Star({});
+  EXPECT_TRUE(StepUntil([&] { return asked > 0; }, 3));
+  StepSeconds(1);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(tasks.IsInCheckTask);
+  tasks.Release();
+}
+
 // What the shipped control-centre tables say, with a player at a level.
 class TMatchControlCentre : public InterfaceTest {
  protected:

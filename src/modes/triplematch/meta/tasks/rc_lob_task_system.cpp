@@ -9,6 +9,7 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/core/stars/star_currency.h"
 #include "modes/triplematch/core/windows/rc_item_view.h"
+#include "modes/triplematch/meta/tasks/task_system.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -30,6 +31,8 @@ Routine RcLobTaskSystem::Run(std::shared_ptr<RcLobTaskSystem> self) {
   co_await CheckList(self);
   co_await Frames(5);
   UnlockHomeTabs();
+  // The lobby's own popup tasks take their turn once the checks after a level are through.
+  if (!self->_breakTaskList && self->Enable) TaskSystem::Model::Instance().StartTask();
 }
 
 Routine RcLobTaskSystem::CheckList(std::shared_ptr<RcLobTaskSystem> self) {
