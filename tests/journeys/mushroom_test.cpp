@@ -1,4 +1,5 @@
 #include "drive/streaks.h"
+#include "engine/canvas/canvas.h"
 #include "journeys/level_journey.h"
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/streak/streak_activity.h"
@@ -69,6 +70,16 @@ TEST_F(BasketJourney, AWinFillsTheFirstBasketAndTheWindowPaysItOnce) {
   EXPECT_EQ(Coins(), coins + paid) << "the basket, once";
   EXPECT_EQ(static_cast<int>(Baskets().GetRewardStateByIndex(0)), static_cast<int>(RewardState::Received));
   EXPECT_EQ(Baskets().CurBasketIndex(), 1);
+  // A basket's bubble is drawn over the rest of its window, buttons and all.
+  Tap(std::string(kMain) + "/Root/Basket_02");
+  game.Wait(0.2);
+  const Ref<Node> tip = game.Find(std::string(kMain) + "/Root/e_qipao_2/p_ButtonForm");
+  ASSERT_TRUE(tip && tip->ActiveInHierarchy());
+  const Ref<Canvas> tipCanvas = tip->Get<Canvas>(), windowCanvas = game.Find(kMain)->Get<Canvas>();
+  ASSERT_TRUE(tipCanvas && windowCanvas);
+  EXPECT_TRUE(tipCanvas->OverrideSorting());
+  EXPECT_EQ(tipCanvas->SortingOrder(), windowCanvas->SortingOrder() + 10);
+  game.Wait(0.2);
   Tap(std::string(kMain) + "/Root/CloseBtn");
   game.WaitForGone(kMain);
   PassOtherPopups({}, "UIMushroom");

@@ -9,6 +9,7 @@
 #include "economy/rewards/common_get_reward_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
 #include "engine/core/log.h"
@@ -30,6 +31,8 @@ namespace {
 constexpr int kBaskets = 3;
 constexpr int kFirstRowIcons = 3;
 constexpr float kLastBubbleLean = 86;
+// The bubble's place in the drawing order above its window's, and the window's own when it has no canvas.
+constexpr int kTipOverWindow = 10, kWindowOrderWithoutCanvas = 100;
 constexpr float kLeastGain = 0.0001f;
 constexpr float kFullBarSeconds = 4.999f, kShortestBar = 0.001f;
 
@@ -42,6 +45,13 @@ std::string BasketState(int index) { return fmt::format("UIMushroomPop_e_basket_
 void MushroomRewardTip::PrivateAwake() {
   tempItem = Child("e_Bubble/e_GameObject1/p_CommonItem");
   tempItem->SetActive(false);
+}
+
+void MushroomRewardTip::SetOrder(int order) {
+  const Ref<Canvas> canvas = OwnNode().GetOrAdd<Canvas>();
+  canvas->SetOverrideSorting(true);
+  canvas->SetSortingOrder(order);
+  Log::Info("====SetOrder:{}", order);
 }
 
 void MushroomRewardTip::SetData(const Mushroom::RewardsMushroom& row, int basket, Node& anchor) {
@@ -243,6 +253,7 @@ void UIMushroomPopController::ShowRewardTip(int basket) {
   }
   isShowingReward = true;
   _tipFrame = Time::FrameCount();
+  reardTip->SetOrder((canvas ? canvas->SortingOrder() : kWindowOrderWithoutCanvas) + kTipOverWindow);
   reardTip->SetData(*rows[basket], basket, *Child(fmt::format("Root/e_qipao_{}", basket + 1)));
 }
 

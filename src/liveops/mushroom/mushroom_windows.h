@@ -20,6 +20,8 @@ class Slider;
 class MushroomRewardTip : public GameUIComponent {
  public:
   void SetData(const Mushroom::RewardsMushroom& row, int basket, Node& anchor);
+  // Draws the bubble at that place of the drawing order, over what its window holds.
+  void SetOrder(int order);
 
  private:
   void PrivateAwake() override;
