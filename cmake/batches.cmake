@@ -95,7 +95,7 @@ set(compiled_alone
 
 # Folders whose files all compile alone. A journey includes the headers of each part of the game that it goes through,
 # which its neighbours mostly do not: a batch of two journeys took nearly as long as the two alone, and an edit to
-# either waited for both. The screw level's files take seconds each (the manager's four parts 2.3 to 5.3 s): the batch
+# either waited for both. The screw level's files take seconds each (the manager's four files 2.3 to 5.3 s): the batch
 # of its obstacles and its data took 4.0 to 4.6 s, and an edit to the obstacles, 2.0 to 2.2 s alone, waited for both.
 set(folders_compiled_alone tests/journeys src/modes/screw/core/level)
 
