@@ -123,6 +123,21 @@ TEST_F(RcLevelDataTest, CountsTriplesAndBoostsWhileInitialised) {
   EXPECT_EQ(data.tripleItems.at(5), 1);
 }
 
+// The level's end events report the boosts used as the player used them, not sorted by id.
+TEST_F(RcLevelDataTest, BoostUseTextFollowsTheOrderOfFirstUse) {
+  RcNormalLevelCtl& level = RcNormalLevelCtl::Instance();
+  level.Init();
+  EXPECT_EQ(level.BoostUseText(), "");
+  for (const int id : {50012, 50010, 50012, 50010, 50010})
+    EventDispatcher::Instance().DispatchEvent(TMatchGameUseBoost(id));
+  Step();
+  EXPECT_EQ(level.BoostUseText(), "50012:2;50010:3;");
+  // The next level starts its own count.
+  level.Init();
+  EXPECT_EQ(level.BoostUseText(), "");
+  level.Release();
+}
+
 TEST_F(RcLevelDataTest, StoredRecordRoundTripsAndBrokenTextIsRefused) {
   RcLevelData data;
   data.level = 7;

@@ -140,7 +140,10 @@ void RcNormalLevelCtl::OnFail(unsigned failReason) {
 
 std::string RcNormalLevelCtl::BoostUseText() const {
   std::string text;
-  for (const auto& [id, count] : _levelData->BoostUseInfo) text += fmt::format("{0}:{1};", id, count);
+  for (const int id : _levelData->BoostUseOrder()) {
+    if (const auto found = _levelData->BoostUseInfo.find(id); found != _levelData->BoostUseInfo.end())
+      text += fmt::format("{0}:{1};", id, found->second);
+  }
   return text;
 }
 

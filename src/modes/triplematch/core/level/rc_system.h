@@ -74,7 +74,7 @@ class RcNormalLevelCtl : public IRcLevelCtl, public Singleton<RcNormalLevelCtl> 
   void OnWin() override;
   void OnFail(unsigned failReason) override;
 
-  // "ID:COUNT;" for each boost used, in id order.
+  // "ID:COUNT;" for each boost used, in the order of first use.
   std::string BoostUseText() const;
 
  private:

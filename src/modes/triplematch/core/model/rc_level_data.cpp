@@ -16,7 +16,8 @@ RcLevelData::RcLevelData(const RcLevelData& other)
       LayoutTMCfg(other.LayoutTMCfg),
       level(other.level),
       tripleItems(other.tripleItems),
-      win(other.win) {}
+      win(other.win),
+      _boostUseOrder(other._boostUseOrder) {}
 
 RcLevelData::~RcLevelData() { Release(); }
 
@@ -24,12 +25,14 @@ void RcLevelData::Init() {
   Release();
   tripleItems.clear();
   BoostUseInfo.clear();
+  _boostUseOrder.clear();
   failCnt = StorageManager::GetStorage<StorageM3Game>()->ActivityData().MainLevelFailCnt();
   _listening.Add(TMatchEvents::kTriple, [this](const BaseEvent& event) {
     if (const auto* triple = event.TryAs<MatchTripleEvent>()) tripleItems[triple->id] -= triple->deltaCnt;
   });
   _listening.Add(TMatchEvents::kUseBoost, [this](const BaseEvent& event) {
-    if (const auto* use = event.TryAs<TMatchGameUseBoost>()) ++BoostUseInfo[use->itemId];
+    const auto* use = event.TryAs<TMatchGameUseBoost>();
+    if (use && BoostUseInfo[use->itemId]++ == 0) _boostUseOrder.push_back(use->itemId);
   });
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/config/tmatch_config.h"
@@ -15,7 +16,7 @@ namespace velmora {
 struct RcLevelData {
   // Uses of each boost item in the level.
   std::map<int, int> BoostUseInfo;
-  // The main level's stored fail count when the level started (this attempt included).
+  // The main level's stored fail count when the level started (the attempts before this one).
   int failCnt = 0;
   // The end of the level is being settled; later end events are ignored.
   bool isSettlement = false;
@@ -41,9 +42,13 @@ struct RcLevelData {
   // Null for text that is not such a record.
   static std::shared_ptr<RcLevelData> FromJson(std::string_view text);
 
+  // The boosts of BoostUseInfo in the order of their first use in the level.
+  const std::vector<int>& BoostUseOrder() const { return _boostUseOrder; }
+
   FIELDS(RcLevelData, BoostUseInfo, failCnt, isSettlement, LastTimes, LayoutTMCfg, level, tripleItems, win);
 
  private:
+  std::vector<int> _boostUseOrder;
   EventSubscriptions _listening;
 };
 
