@@ -76,7 +76,7 @@ void ActivityAirshipRaceManager::InitModel() {
   std::vector<RewardsRace> rewards;
   for (const auto& row : Config().GetConfig<RewardsRace>()) rewards.push_back(*row);
   _settings = SettingsOf(_curActivity.get(), names, robots, rewards);
-  DebugUtil::Log("Init round:{0} state:{1} activityEnd:{2} rewardGroupid:{3} roundstartTime:{4}", record.Round(),
+  DebugUtil::Log("Init round:{0} state:{1} activityEnd:{2} rewardGroupid:{3}  roundstartTime:{4}", record.Round(),
                  record.Roundstate(), record.ActivityEnd(), record.RewardGroupId(), record.RoundStartTime());
   // The record of the run that the model is built for, found again at each use.
   _model.emplace(

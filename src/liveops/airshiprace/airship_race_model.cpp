@@ -12,6 +12,15 @@ namespace {
 
 using Role = std::shared_ptr<StorageAirshipRaceRoleInfo>;
 
+const char* NameOf(AirshipRoundState state) {
+  switch (state) {
+    case AirshipRoundState::Prepare: return "Prepare";
+    case AirshipRoundState::Start: return "Start";
+    case AirshipRoundState::End: return "End";
+    default: return "None";
+  }
+}
+
 void Finish(StorageAirshipRaceRoleInfo& role) {
   if (role.State() == 0 && role.Pos() == AirshipRaceModel::kMax) role.SetState(1);
 }
@@ -20,7 +29,7 @@ void Finish(StorageAirshipRaceRoleInfo& role) {
 
 void AirshipRaceModel::BotTimer::ResetWeights(int situation) {
   if (!robot) {
-    DebugUtil::LogError("airship race: a robot without its row");
+    DebugUtil::LogError("权重为NUll,存档出问题了");
     return;
   }
   if (robot == loadedRobot && situation == loadedSituation) return;
@@ -158,12 +167,13 @@ void AirshipRaceModel::ResetBotTimers(int64_t now) {
 
 bool AirshipRaceModel::RoundReady(int64_t now) {
   if (_record().Round() >= _settings.playChance) {
-    DebugUtil::Log("airship race: every round is played");
+    DebugUtil::Log("达到最大回合数");
     return false;
   }
   if (RoundState() == AirshipRoundState::Prepare) return false;
   SetRoundState(AirshipRoundState::Prepare, now);
   _record().SetRound(_record().Round() + 1);
+  DebugUtil::Log("RoundStart 当前轮次:{0} ", _record().Round());
   ResetRoleInfos();
   ResetBotTimers(now);
   CalculateRoundRewardGroupId();
@@ -173,6 +183,7 @@ bool AirshipRaceModel::RoundReady(int64_t now) {
 void AirshipRaceModel::SetRoundState(AirshipRoundState state, int64_t now) {
   _record().SetRoundstate(static_cast<int>(state));
   if (state == AirshipRoundState::Start) _record().SetRoundStartTime(static_cast<uint64_t>(std::max<int64_t>(now, 0)));
+  DebugUtil::Log("SetRoundState:{0}", NameOf(state));
 }
 
 bool AirshipRaceModel::LevelComplete(int64_t now) {
@@ -183,7 +194,7 @@ bool AirshipRaceModel::LevelComplete(int64_t now) {
   }
   const Role me = Me();
   if (RoundState() != AirshipRoundState::Start || !me) {
-    DebugUtil::Log("airship race: no round runs, round ", _record().Round());
+    DebugUtil::Log("活动轮次未开启,当前轮次:{0}", _record().Round());
     return false;
   }
   me->SetPos(std::min(me->Pos() + 1, kMax));
@@ -319,7 +330,9 @@ void AirshipRaceModel::CheckRoundEnd(bool open, bool inReward, int64_t now) {
     const Role me = Me();
     ends = (me && me->Pos() == kMax && me->Rank() >= 1 && me->Rank() <= 3) || HaveTop3();
   }
-  if (ends) SetRoundState(AirshipRoundState::End, now);
+  if (!ends) return;
+  SetRoundState(AirshipRoundState::End, now);
+  DebugUtil::Log("RoundEnd 当前轮次:{0} ", _record().Round());
 }
 
 void AirshipRaceModel::CalculateRoundRewardGroupId() {

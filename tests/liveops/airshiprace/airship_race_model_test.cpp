@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "engine/core/log.h"
 #include "storage/records/activities/contest_records.h"
 
 namespace velmora {
@@ -194,6 +198,28 @@ TEST(AirshipRaceModelTest, AShortNameTableRepeatsAndTheFirstStepWinsAnExtraDraw)
 }
 
 #ifdef VELMORA_DEV
+// The game logs only in a development build.
+TEST(AirshipRaceModelTest, TheRoundsAndARobotWithoutItsRowAreLogged) {
+  std::vector<std::string> lines;
+  const Log::Listener listener([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+  const auto logged = [&](std::string_view text) {
+    return std::ranges::any_of(lines, [&](const std::string& line) { return line.find(text) != line.npos; });
+  };
+  Race race;
+  race.model.LevelComplete(kStart);
+  race.Join();
+  for (int i = 0; i < 10; ++i) race.model.LevelComplete(kStart);
+  race.record.SetRound(3);
+  race.model.SetRoundState(AirshipRoundState::End, kStart);
+  race.model.RoundReady(kStart);
+  AirshipRaceModel::BotTimer orphan(2, nullptr);
+  orphan.ResetWeights(1);
+  for (const char* text :
+       {"活动轮次未开启,当前轮次:0", "RoundStart 当前轮次:1 ", "SetRoundState:Prepare", "SetRoundState:Start",
+        "RoundEnd 当前轮次:1 ", "SetRoundState:End", "达到最大回合数", "权重为NUll,存档出问题了"})
+    EXPECT_TRUE(logged(text)) << text;
+}
+
 TEST(AirshipRaceModelTest, TheTestersOperationsMoveFinishAndReplayTheRace) {
   const int64_t end = kStart + 86'400 * kSecond;
   {
