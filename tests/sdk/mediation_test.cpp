@@ -259,19 +259,31 @@ void StartWithAds(Driver& game, std::optional<KeptPort<NetworkAccountPort>>& kep
 }
 
 // The in-house client lasts the process, and its runner a start: a later start in the same process plays an in-house
-// video, whether the last one ended with its request for ads unanswered or with a video loaded.
+// video, whether the last one ended with its request for ads unanswered or with a video loaded, and in a data folder
+// without that video's files, another one.
 TEST(AdsOverStarts, ALaterStartOfTheGamePlaysAnInHouseVideo) {
   DesktopAdNetwork& network = AdNetwork::Desktop();
   const Kept keptFills(network.fills);
   network.fills = false;
   std::optional<KeptPort<NetworkAccountPort>> keptAccount;
   const auto start = [&keptAccount](Driver& game) { StartWithAds(game, keptAccount, "rate: 2"); };
-  for (const bool waitsForTheVideo : {false, true}) {
-    SCOPED_TRACE(waitsForTheVideo ? "after a start with a video" : "after a start that asked for one");
+  const struct {
+    const char* after;
+    bool waitsForTheVideo;
+    const char* otherFolder;
+  } cases[] = {{"after a start that asked for one", false, nullptr},
+               {"after a start with a video", true, nullptr},
+               {"after a start with a video, in another data folder", true, "Moved"}};
+  for (const auto& [after, waitsForTheVideo, otherFolder] : cases) {
+    SCOPED_TRACE(after);
     {
       Driver first;
       start(first);
       if (waitsForTheVideo) first.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+    }
+    if (otherFolder) {
+      Preferences::Close();
+      Files::SetDataFolder(TestFolder() / "AdsOverStarts" / otherFolder);
     }
     Driver game;
     start(game);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "engine/assets/assets.h"
@@ -119,6 +120,11 @@ void SetupTemplates() {
   fs::create_directories(VideoOutputPath());
   CopyTemplates("UAVideoPlayerTemplates", page);
   for (const char* name : {"video.min.js", "video-js.min.css"}) CopyTemplates(name, page.parent_path() / name);
+}
+
+bool HasFilesOf(const UaAdvertisement& ad) {
+  return std::ranges::all_of(std::array{&ad.Video, &ad.Html},
+                             [](const UaFileInfo* file) { return file->Url.empty() || IsCached(*file); });
 }
 
 int64_t GetDirectorySize(const fs::path& folder) {

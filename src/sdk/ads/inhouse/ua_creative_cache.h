@@ -40,6 +40,8 @@ void SetupTemplates();
 // A cache that has reached the limit is cut down to half of it, least recently used files first.
 void CheckAndCleanAdsDirectory(int64_t limit = VideoOutputDirectorySizeLimitation);
 int64_t GetDirectorySize(const std::filesystem::path& folder);
+// Whether every file of the ad is in the cache of the data folder in use.
+bool HasFilesOf(const UaAdvertisement& ad);
 
 // Fetches the task's missing files one by one, and marks it completed; at once if none is missing.
 void DownloadWithRetry(const std::shared_ptr<UaAdvertisementDownloadTask>& task, int retryCount);

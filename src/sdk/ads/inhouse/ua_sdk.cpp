@@ -38,7 +38,10 @@ void UaSdk::InitializeSdk() {
 
 void UaSdk::StartAgain() {
   for (Pool* pool : {&_rewarded, &_interstitials}) {
-    std::erase_if(pool->ads, [](const UaAdvertisementPtr& ad) { return !ad->Loaded; });
+    // A loaded ad is kept while its files are still in the cache: one that the data folder in use lacks would fail
+    // to play, and the pool would ask for no other.
+    std::erase_if(pool->ads,
+                  [](const UaAdvertisementPtr& ad) { return !ad->Loaded || !UaCreativeCache::HasFilesOf(*ad); });
     pool->requesting = false;
   }
   _downloadTasks.clear();

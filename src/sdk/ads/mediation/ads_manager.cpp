@@ -77,6 +77,13 @@ void AdsManager::StartAgain() {
   _settings.Tick(0);
   _playedCounts.clear();
   for (const auto& [name, provider] : _plugins) provider->StartAgain();
+  // An ad that its provider let go of as it started again is not ready here either.
+  for (FullScreenAds* ads : {&_rewarded, &_interstitials}) {
+    std::erase_if(ads->ready, [this](const AdsUnitPtr& unit) {
+      const IAdsProvider* provider = FindProvider(unit->m_PluginName);
+      return !provider || !provider->IsAdsReady(unit.get());
+    });
+  }
   HandleLoad(AD_Type::RewardVideo);
 }
 
