@@ -421,7 +421,7 @@ void UIDailyChallengeMainController::RefreshGroup(bool needUpdate) {
   }
   RefreshButtons();
   if (!group.titleKey.empty()) {
-    Child<LocalizeTextMeshProUGUI>("Root/WindowsGroup/TopGroup/TextTitle")->SetText(Calendar().GetGroupTitle(group.id));
+    Child<LocalizeTextMeshProUGUI>("Root/WindowsGroup/TopGroup/TextTitle")->SetTerm(group.titleKey);
   }
 
   const Ref<Node> point = Child(kJigsawPoint);
