@@ -5,6 +5,8 @@
 #include "drive/passes.h"
 #include "drive/shopping.h"
 #include "engine/data/preferences.h"
+#include "framework/events/game_event_names.h"
+#include "game/tile/screens/level_screens.h"
 #include "journeys/level_journey.h"
 #include "journeys/pass_steps.h"
 #include "liveops/battle_pass/pass_activity.h"
@@ -96,6 +98,28 @@ TEST_F(PassJourney, NormalWinsMoveBothPassesAndTheirEntrancesShowIt) {
   EXPECT_EQ(BattlePass().StorageBattlePass().PassCount(), 2);
   game.WaitFor("BattlePassInlet/Info");
   EXPECT_EQ(game.TextOf("BattlePassInlet/Info"), "1") << "level 1's free reward";
+}
+
+// A return home that finds the entrance off the screen plays nothing, and the win waits for one that finds it on.
+TEST_F(PassJourney, AWinComingHomeToAnEntranceOffTheScreenWaitsToBeShown) {
+  EnterWithPasses();
+  PassOtherPopups();
+  const Ref<Node> inlet = game.Find("BattlePassInlet");
+  ASSERT_TRUE(inlet);
+  const auto comeHome = [&] {
+    LevelScreens::LevelEvents().DispatchEvent(Game::M3GameEvent::M3_GAME_BACKHOMED);
+    game.Wait(0.1);
+  };
+  Preferences::SetInt("TileResult_Win", 0);
+  inlet->SetActive(false);
+  comeHome();
+  EXPECT_EQ(Preferences::GetInt("TileResult_Win"), 0) << "nothing was shown";
+
+  inlet->SetActive(true);
+  comeHome();
+  EXPECT_TRUE(game.Sees("BattlePassInlet/IconBG"));
+  game.WaitForGone("BattlePassInlet/IconBG");
+  EXPECT_EQ(Preferences::GetInt("TileResult_Win"), 1);
 }
 
 TEST_F(PassJourney, EachPassPopsOnceALocalDayTheFirstBeforeTheSecond) {

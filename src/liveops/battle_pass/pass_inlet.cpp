@@ -97,7 +97,7 @@ void PassInlet::OnEventGameVictory() {
   PassActivity& pass = Pass();
   if (!pass.ShowActive() || pass.IsActivityInReward()) return;
   if (!Preferences::HasKey(_traits.winPreference) || Preferences::GetInt(_traits.winPreference) == kWinPlayed) return;
-  Preferences::SetInt(_traits.winPreference, kWinPlayed);
+  // A button off the screen plays nothing: the win stays to be shown on a later return home.
   if (OwnNode().ActiveInHierarchy()) StartRoutine(PlayWin());
 }
 
@@ -106,6 +106,7 @@ Routine PassInlet::PlayWin() {
   glow->SetActive(true);
   co_await CommonUtils::PlayAnimation(OwnNode().Get<Animator>(), kWinState, "", {}, /*isPlaySound=*/false);
   if (glow) glow->SetActive(false);
+  Preferences::SetInt(_traits.winPreference, kWinPlayed);
 }
 
 }  // namespace velmora
