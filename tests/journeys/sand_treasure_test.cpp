@@ -109,6 +109,18 @@ TEST_F(SandJourney, BeforeItsLevelTheEntranceTellsWhenItOpensAndItsPlayStartsALe
   EXPECT_FALSE(Record().IsOpenActivityJoinUI()) << "the announcement joins nobody";
 }
 
+// The invitation leads to the treasure as a popup wherever it was opened from, the entrance too.
+TEST_F(SandJourney, TheEntrancesInvitationLeadsToTheTreasureAsAPopup) {
+  EnterTreasure(false);
+  ASSERT_TRUE(UIManager::Instance().PopViewEmpty());
+  TapSideEntry(game, kInlet);
+  game.WaitFor(std::string(kPop) + "/Root/e_PlayBtn");
+  EXPECT_TRUE(UIManager::Instance().PopViewEmpty()) << "the entrance's invitation is no popup";
+  Tap(std::string(kPop) + "/Root/e_PlayBtn");
+  game.WaitFor(std::string(kMain) + "/Root/e_SandyPar");
+  EXPECT_FALSE(UIManager::Instance().PopViewEmpty());
+}
+
 TEST_F(SandJourney, TheWayHomeInvitesOnceAndThenShowsTheTreasureOnceADayWithItsGuideTheFirstTime) {
   EnterTreasure(false);
   HomeUntil(kPop);

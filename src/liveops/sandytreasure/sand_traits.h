@@ -83,6 +83,9 @@ struct SandTraits {
   bool entryShowsWaitingChest = false;
   // The join popup's hide.
   std::string_view popHideState = "ArcheryPop_hide";
+  // Whether the join popup's play opens the main window as a popup wherever the join popup came from, rather than only
+  // when the join popup was one itself.
+  bool joinOpensMainAsPopup = false;
   // The preview popup's play: the mode's next level, when the player may start one.
   void (*playFromPreview)() = nullptr;
 };

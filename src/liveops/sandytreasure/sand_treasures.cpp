@@ -66,6 +66,7 @@ const SandTraits kTileSandTreasure{
     .clickEvent = GameEventType::GameEventTileSandytreasureClick,
     .getShovelEvent = GameEventType::GameEventTileSandytreasureGetshovel,
     .leftSortType = LeftAuxItemBaseSortType::SandyTreasure,
+    .joinOpensMainAsPopup = true,
     .playFromPreview =
         [] {
           if (M3GameHelper::IsPlayCheck()) SceneFsm::Instance().TransitionGame(LevelEnum::Normal);

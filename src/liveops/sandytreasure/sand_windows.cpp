@@ -107,7 +107,7 @@ Routine SandTreasurePop::CloseAfterHide(bool play) {
 
 void SandTreasurePop::OnPlay() {
   if (showType != kPreviewForm) {
-    Treasure().OpenMain(isPop);
+    Treasure().OpenMain(isPop || _traits.joinOpensMainAsPopup);
   } else if (_traits.playFromPreview) {
     _traits.playFromPreview();
   }
