@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <zip.h>
 
 #include <functional>
@@ -166,6 +167,27 @@ TEST_F(ResourcesTest, ADamagedBundleIsFetchedAgain) {
   pack::WriteFile(FilePathTools::GetBundleLoadPath("b1.ab"), "damaged");
   EXPECT_EQ(TextAt("b1/t"), "(none)");
   EXPECT_FALSE(FilePathTools::IsFileExists("b1.ab"));
+}
+
+// An open that fails for a reason of the moment damages nothing: a downloaded bundle that came without a copy in the
+// game stays, to be opened when files can be opened again.
+TEST_F(ResourcesTest, ABundleThatCannotBeOpenedForTheMomentStays) {
+  std::filesystem::remove(FilePathTools::StreamingAssetsPath_Platform() + "/b1.ab");
+  const std::string file = FilePathTools::GetBundleLoadPath("b1.ab");
+  const std::string whole = Files::Read(file);
+  rlimit files{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &files), 0);
+  rlimit none = files;
+  none.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+  const std::string shut = TextAt("b1/t");
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &files), 0);
+  EXPECT_EQ(shut, "(none)");
+  EXPECT_EQ(Files::TryRead(file), whole);
+  // Asked to put back a file that reads whole with its record's digest, it leaves it too.
+  EXPECT_FALSE(VersionManager::Instance().RestoreBundle("b1.ab"));
+  EXPECT_EQ(Files::TryRead(file), whole);
+  EXPECT_EQ(TextAt("b1/t"), "t");
 }
 
 // An archive of the one entry, with "text" for its bytes.

@@ -74,7 +74,8 @@ class VersionManager : public Manager<VersionManager> {
 
   // A bundle on the device that cannot be read goes back to the copy that came with the game, and its record to that
   // copy's, so that the next check fetches the current one again if that is newer. One that came without a copy is
-  // removed, and fetched again as any missing one is. True when another file now stands in its place.
+  // removed, and fetched again as any missing one is. A file that still has its record's digest, or cannot be read at
+  // all, is left as it is. True when another file now stands in its place.
   bool RestoreBundle(const std::string& name);
   // Whether the bundle's file has the digest that its record gives.
   bool IsBundleIntact(const std::string& name) const;

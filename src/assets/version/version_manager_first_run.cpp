@@ -174,13 +174,18 @@ bool VersionManager::IsBundleIntact(const std::string& name) const {
 
 bool VersionManager::RestoreBundle(const std::string& name) {
   const std::string file = FilePathTools::GetBundleLoadPath(name);
+  // A file that cannot be read now, or that reads with the digest of its record, is not damaged: the open failed for
+  // another reason (too many files open, say), and the next one may well succeed. It stays as it is.
+  const auto onDevice = AssetUtils::BuildFileMd5(file);
+  const AssetBundleInfo* record = _localVersionFile ? _localVersionFile->FindBundle(name) : nullptr;
+  if (!onDevice || (record && *onDevice == Strings::Trim(record->Md5))) return false;
   const std::string shippedFile = FilePathTools::StreamingAssetsPath_Platform() + "/" + name;
   const VersionInfoPtr builtin = BuiltinVersion();
   const AssetBundleInfo* shipped = builtin ? builtin->FindBundle(name) : nullptr;
   const auto shippedMd5 = shipped ? AssetUtils::BuildFileMd5(shippedFile) : std::nullopt;
   const bool canRestore = shippedMd5 && *shippedMd5 == Strings::Trim(shipped->Md5);
   // The copy that came with the game is damaged in the same way: there is nothing better to put in its place.
-  if (canRestore && AssetUtils::BuildFileMd5(file) == shippedMd5) return false;
+  if (canRestore && onDevice == shippedMd5) return false;
 
   try {
     if (canRestore) {
