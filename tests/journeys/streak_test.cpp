@@ -2,6 +2,7 @@
 
 #include "drive/lobby.h"
 #include "drive/streaks.h"
+#include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
 #include "engine/core/files.h"
 #include "engine/render/sprite.h"
@@ -127,6 +128,33 @@ TEST_F(StreakJourney, WinsInARowClimbTheMapAndTheThirdLayersBoxPaysOnce) {
   WaitForTheMap();
   EXPECT_EQ(Rules().GetLastLayerNum(), 4) << "the marker walked up";
   EXPECT_EQ(Balloon().Storage().ReceivedBoxLayerNums().Count(), 1);
+}
+
+// At the foot of the map the content already stands where the next layer wants it: the step goes on at once, the
+// marker rising while the bar fills.
+TEST_F(StreakJourney, AtTheFootOfTheMapTheMarkerRisesAsTheBarFills) {
+  EnterJoined();
+  SetStreakLayer(game, kBalloonLadder, 2, 1);
+  PassOtherPopups();
+  Tap(kInlet);
+  game.WaitFor(kClose);
+  const auto map = UIManager::Instance().GetOpenedWindowByPath(kBalloonLadder.layouts.main).As<StreakLadderMain>();
+  ASSERT_TRUE(map);
+  const auto start = map->Table()->GetCell(static_cast<int>(map->Rows().size()) - 1).As<StreakLadderRow>();
+  ASSERT_TRUE(start);
+  const Ref<StreakLadderSlot> first = start->SlotOf(1);
+  ASSERT_TRUE(first);
+  const Ref<Slider> bar = first->Bar();
+  game.WaitUntil("the bar of layer 1 filling", [&] { return bar->NormalizedValue() > 0; });
+  const Ref<Node> marker = game.Find("StreakBallonMain/Root/e_qiQiuParOutPar/e_qiQiuParIn");
+  ASSERT_TRUE(marker);
+  const float from = marker->GetRect()->AnchoredPosition().y;
+  game.Wait(StreakLadderMain::smallLayerAniTime / 2);
+  EXPECT_LT(bar->NormalizedValue(), 1) << "still filling";
+  EXPECT_GT(marker->GetRect()->AnchoredPosition().y - from, 10) << "the marker rises with it";
+  WaitForTheMap();
+  EXPECT_EQ(Rules().GetLastLayerNum(), 2);
+  CloseMap();
 }
 
 // The map keeps only the rows in view: a row that leaves and comes back is filled again, and a box that the marker
