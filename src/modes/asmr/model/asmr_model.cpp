@@ -363,6 +363,7 @@ std::string Model::VideoKey(const Level& row, std::string_view videoName, bool u
   return Strings::ToLower(fmt::format("{}/Video/{}{}", LevelFolder(row), videoName, useSD ? "_sd" : ""));
 }
 
+// An animated WebP, the moving picture that the engine's player reads: the packed video's bytes are such a file.
 std::string Model::VideoFile(const Level& row, std::string_view videoName, bool useSD) {
   return Strings::ToLower(fmt::format("{}/Video_{}{}.webp", LevelFolder(row), videoName, useSD ? "_sd" : ""));
 }
@@ -427,6 +428,9 @@ void Model::UnloadVideoURL() {
 
 // ---- content
 
+// The bundles are named as the packer names them, after the folder of their assets: a level's layout stands in the
+// level's own folder and comes in "asmr/levels/levelN.ab", its sounds and video in the bundles of the folders below
+// it, and the mode's two atlases, the shared one and its own, under "spriteatlas/".
 std::vector<std::string> Model::GetBaseAssets() {
   const std::string_view quality = ResourcesManager::Instance().IsSdVariant() ? "sd" : "hd";
   return {"asmr/prefabs.ab", "asmr/audio.ab", fmt::format("spriteatlas/asmrcommon/{}.ab", quality),

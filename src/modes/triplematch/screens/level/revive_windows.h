@@ -31,6 +31,8 @@ class IFRcReviveController : public UIWindowForRcOnlyController {
   static constexpr auto kBase = "Root/Root2/layout2/BGL_ReplaceDiff/";
   static constexpr float kTouchBlockSeconds = 1.5f;
 
+  // The time-out and the full-bar window take the same data: all either needs is whom to tell whether the player went
+  // on (true) or gave up.
   struct Data : UIWindowData {
     Action<bool> handleClick;
   };
