@@ -28,6 +28,7 @@
 #include "modes/triplematch/core/boosts/match_level_boost_system.h"
 #include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
+#include "modes/triplematch/core/config/tmatch_config.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
@@ -669,6 +670,79 @@ TEST_F(TMatchBoosts, TheMagnetPullsATargetsTripleAndTheLightningStrikesOnlyDecoy
   }
   EXPECT_EQ(triples,
             std::min(possible, ItemModel::Instance().GetConfigById(ToInt(ResourceId::Lighting))->EffectValue1));
+}
+
+// The magnet takes the target that is one item short of a triple, then two short, then the first; targets are taken
+// in the order of their first item in the bar, a target with none there counting as the first slot.
+TEST_F(TMatchBoosts, TheMagnetChoosesTheTargetNearestToATriple) {
+  Enter(2);
+  auto& hud = tripleMatchScreens.Emplace<TargetsOfTheLevel>();
+  std::map<char, int> kinds;
+  for (const auto& row : TMatchConfigManager::Instance().ItemRcList()) {
+    if (row->BoosterId == 0 && kinds.size() < 3) kinds.emplace(static_cast<char>('A' + kinds.size()), row->Id);
+  }
+  ASSERT_EQ(kinds.size(), 3u);
+  struct Case {
+    std::vector<std::pair<char, int>> targets;
+    const char* bar;
+    char chosen;  // '_': none.
+    int count;
+  };
+  const Case cases[] = {
+      {{{'A', 5}, {'B', 4}}, "ABB", 'B', 1},  // Two of B wait in the bar: one completes its triple.
+      {{{'A', 3}, {'B', 5}}, "", 'B', 2},
+      {{{'A', 4}, {'B', 7}}, "BA", 'B', 1},  // B's first item lies left of A's.
+      {{{'A', 6}, {'B', 3}}, "CA", 'B', 3},  // B, with none in the bar, counts as the first slot.
+      {{}, "", '_', 0},
+  };
+  auto& bar = RcCoSystem::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bar);
+    hud.targets.clear();
+    for (const auto& [kind, count] : c.targets) hud.targets.emplace_back(kinds.at(kind), count);
+    bar.CollectItems = {};
+    for (int i = 0; c.bar[i]; ++i) bar.CollectItems[i] = std::make_shared<RcBaseItem>(kinds.at(c.bar[i]));
+    int id = -1, count = -1;
+    MatchBoostSystemTM::Instance().GetMagnetInfo(id, count);
+    EXPECT_EQ(id, c.chosen == '_' ? 0 : kinds.at(c.chosen));
+    EXPECT_EQ(count, c.count);
+  }
+  bar.CollectItems = {};
+}
+
+// A boost item that fills the bar's last slot leaves it and sets its boost off: the bar has not run out of space.
+TEST_F(TMatchBoosts, ABoostItemInTheLastSlotLeavesWithItsBoostRatherThanFillingTheBar) {
+  Enter(2);
+  int spaceouts = 0, boostsRun = 0;
+  std::vector<int> leftFrom, used;
+  Listen(TMatchEvents::kSpaceout, [&](const BaseEvent&) { ++spaceouts; });
+  Listen(TMatchEvents::kTripleBoost,
+         [&](const BaseEvent& event) { leftFrom.push_back(event.As<MatchTripleBoostEvent>().collectorPosIndex); });
+  Listen(TMatchEvents::kItemUse, [&](const BaseEvent& event) { used.push_back(event.As<GameItemUseEvent>().itemId); });
+  Listen(TMatchEvents::kUseBoost, [&](const BaseEvent&) { ++boostsRun; });
+  auto& items = MatchItemSystemTM::Instance();
+  auto& bar = RcCoSystem::Instance();
+  std::vector<int> kinds;
+  for (const auto& row : TMatchConfigManager::Instance().ItemRcList()) {
+    if (row->BoosterId == 0 && kinds.size() < RcCoSystem::kSlots - 1) kinds.push_back(row->Id);
+  }
+  for (const int kind : kinds) {
+    bar.Collect({items.Create(kind)}, true, false, 0.2f, Ease::OutQuad);
+    StepSeconds(0.4);
+  }
+  ASSERT_TRUE(bar.CollectItems[RcCoSystem::kSlots - 2]);
+  ASSERT_FALSE(bar.CollectItems[RcCoSystem::kSlots - 1]);
+  const RcItemPtr hat = items.Create(50022);
+  ASSERT_TRUE(RcCoSystem::IsBoost(*hat));
+  bar.Collect({hat}, true, false, 0.2f, Ease::OutQuad);
+  EXPECT_EQ(bar.CollectItems[RcCoSystem::kSlots - 1], hat);
+  StepSeconds(0.8);
+  EXPECT_EQ(spaceouts, 0);
+  EXPECT_EQ(leftFrom, std::vector<int>{RcCoSystem::kSlots - 1});
+  EXPECT_EQ(used, std::vector<int>{hat->Cfg().BoosterId});
+  EXPECT_EQ(boostsRun, 1);
+  EXPECT_FALSE(bar.CollectItems[RcCoSystem::kSlots - 1]);
+  EXPECT_EQ(std::count(items.Items().begin(), items.Items().end(), hat), 0);
 }
 
 TEST_F(TMatchBoosts, ABoostChosenBeforeTheLevelIsUsedOnceASecondAfterPlayBegins) {
