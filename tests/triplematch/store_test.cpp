@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "assets/resources_manager.h"
 #include "configs/config_const.h"
 #include "configs/global_config_manager.h"
 #include "configs/rows/global_rows.h"
 #include "configs/table_manager.h"
 #include "economy/economy_test.h"
+#include "engine/assets/text_asset.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/item_events.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
@@ -72,6 +74,16 @@ TEST_F(TMatchStore, TheGroupsOffersStandInOrderAndALimitedOneGivesWayToItsFollow
   IFRcStoreModel::AddPurchasedTimes(2600, 1);
   EXPECT_EQ(Shown(7), 0);
   EXPECT_EQ(Shown(1), 1);
+}
+
+// The segment settings live beside the mode's other tables, where the module looks for them before the server answers
+// and names them when they are missing.
+TEST_F(TMatchStore, TheSegmentSettingsAreReadFromTheModesOwnTables) {
+  const auto shipped = ResourcesManager::Instance().LoadResource<TextAsset>("Configs/RcJson/UserGroup/tmatchlevel");
+  ASSERT_TRUE(shipped);
+  const auto read = TMatchLevelConfigManager::Instance().LocalText();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, shipped->text);
 }
 
 TEST_F(TMatchStore, APaidCoinOfferAndPackAreCountedAndCredited) {

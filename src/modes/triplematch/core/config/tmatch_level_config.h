@@ -64,7 +64,7 @@ struct TMatchLevelConfigManager : ConfigModule<TMatchLevelConfigManager> {
   static constexpr int kDefaultLevelUserGroup = 300;
   static constexpr int kDefaultGroup = 100;
 
-  TMatchLevelConfigManager() : ConfigModule({"config_tmatchlevel", "Configs/UserGroup/tmatchlevel", 29, 1}) {
+  TMatchLevelConfigManager() : ConfigModule({"config_tmatchlevel", "Configs/RcJson/UserGroup/tmatchlevel", 29, 1}) {
     AddSheet<TMatchLevel::Mapping>("Mapping");
     AddSheet<TMatchLevel::Store>("Store");
     AddSheet<TMatchLevel::Recharge>("Recharge");
