@@ -745,6 +745,50 @@ TEST_F(TMatchBoosts, ABoostItemInTheLastSlotLeavesWithItsBoostRatherThanFillingT
   EXPECT_EQ(std::count(items.Items().begin(), items.Items().end(), hat), 0);
 }
 
+// An item that leaves the pile while the player holds it, struck by the lightning or pulled by the magnet, is not
+// taken into the bar when the finger lifts: it is on its way elsewhere.
+TEST_F(TMatchBoosts, AHeldItemThatTheLightningChoosesStaysOutOfTheBar) {
+  Enter(2);
+  const auto& targets = _enter.LayoutRcCfg->TargetItemId;
+  const auto& items = MatchItemSystemTM::Instance();
+  // The lightning takes the first three lying items of the first kind it meets that is not a target.
+  int decoy = 0;
+  std::vector<RcItemPtr> struck;
+  for (const auto& item : items.Items()) {
+    if (item->OperState != RcBaseItem::OperStateType::Scene || item->Cfg().BoosterId != 0) continue;
+    if (std::count(targets.begin(), targets.end(), item->Id())) continue;
+    if (decoy == 0) decoy = item->Id();
+    if (item->Id() == decoy && struck.size() < 3) struck.push_back(item);
+  }
+  ASSERT_EQ(struck.size(), 3u);
+  RcItemPtr held;
+  std::optional<Vec2> point;
+  for (const auto& item : struck) {
+    if ((point = TapPoint(item))) {
+      held = item;
+      break;
+    }
+  }
+  ASSERT_TRUE(held) << "the pile shows one of the kind";
+
+  Input::InjectPointerDown(*point);
+  Step();
+  EventDispatcher::Instance().DispatchEventImmediately(GameItemUseEvent(ToInt(ResourceId::Lighting)));
+  ASSERT_EQ(held->OperState, RcBaseItem::OperStateType::Exploed);
+  Input::InjectPointerUp(*point);
+  Step();
+  const auto& bar = RcCoSystem::Instance().CollectItems;
+  EXPECT_EQ(std::count(bar.begin(), bar.end(), held), 0);
+  StepSeconds(2);
+  EXPECT_EQ(std::count(items.Items().begin(), items.Items().end(), held), 0);
+  // No slot keeps an item that the level has retired.
+  for (const auto& item : bar) {
+    if (item) EXPECT_EQ(std::count(items.Items().begin(), items.Items().end(), item), 1);
+  }
+  EXPECT_TRUE(RcCoSystem::Instance().LeftSpace());
+  EXPECT_EQ(std::count(bar.begin(), bar.end(), nullptr), RcCoSystem::kSlots);
+}
+
 TEST_F(TMatchBoosts, ABoostChosenBeforeTheLevelIsUsedOnceASecondAfterPlayBegins) {
   auto& choice = RcModel::StorageTMatch().LevelBoost();
   choice.SetUseLighting(true);

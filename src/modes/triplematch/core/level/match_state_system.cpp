@@ -376,9 +376,13 @@ class RcPlayState : public IMatchBaseState {
     } else if (_held) {
       const RcItemPtr item = std::exchange(_held, nullptr);
       item->UnPick();
-      RcModel::Instance().PlaySound("tm0_Yx_Botton_tip");
-      RcCoSystem::Instance().Collect({item}, true, false, 0.2f, Ease::OutQuad);
-      FinishGuideOnTaken(*item);
+      // The lightning or the magnet may have taken it from the pile since the last frame's test: it is on its way
+      // elsewhere, and taking it into the bar too would leave a slot to an item that is struck or already there.
+      if (item->OperState == RcBaseItem::OperStateType::Scene) {
+        RcModel::Instance().PlaySound("tm0_Yx_Botton_tip");
+        RcCoSystem::Instance().Collect({item}, true, false, 0.2f, Ease::OutQuad);
+        FinishGuideOnTaken(*item);
+      }
     }
     RcCoSystem::Instance().RemoveTriple();
   }
