@@ -1612,6 +1612,35 @@ INSTANTIATE_TEST_SUITE_P(Gallery, StoreBadges,
                                                           std::pair{1024, 1366}),
                                           testing::Values("de", "ja")));
 
+// Opened for coins, the 3D store's strip comes to rest on whole offers: none that shows is cut by the strip's edge.
+class StoreStrip : public testing::TestWithParam<std::pair<int, int>> {};
+
+TEST_P(StoreStrip, OpensOnWholeOffers) {
+  constexpr float kTolerance = 1;
+  const auto [width, height] = GetParam();
+  CheckPage("triplematch-UIStore-gold", {.width = width, .height = height}, [&](Driver& game) {
+    const Ref<Node> content = game.Find("UIStore/SafeArea/Scroll View/Viewport/Content");
+    ASSERT_TRUE(content);
+    const Rect strip = NodeSearch::ScreenArea(*content->Parent());
+    int whole = 0;
+    for (const Ref<Node>& panel : content->Children()) {
+      if (!panel->ActiveInHierarchy()) continue;
+      for (const Ref<Node>& offer : panel->Children()) {
+        if (!offer->ActiveInHierarchy()) continue;
+        const Rect area = NodeSearch::ScreenArea(*offer);
+        const Rect shown = area.Intersection(strip);
+        if (shown.width <= 0 || shown.height <= 0) continue;
+        EXPECT_GE(shown.width, area.width - kTolerance) << offer->Path() << " is cut by " << area.width - shown.width;
+        ++whole;
+      }
+    }
+    EXPECT_GT(whole, 0);
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, StoreStrip,
+                         testing::Values(std::pair{768, 1366}, std::pair{768, 1664}, std::pair{1024, 1366}));
+
 // The bull's-eye's multiplier, risen to its highest by wins in a row, stands apart from the entry above it in a full
 // column and from its own place's badge, in every language: it touched the timer of the entry above.
 class BullsEyeMultiplier : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
