@@ -207,7 +207,9 @@ void StreakLadderMain::PutMarkerInside() { _marker->SetParent(_innerHolder.Get()
 void StreakLadderMain::SetQiQiuPos(bool isPreview) {
   const Ref<RectTransform> holder = _marker->GetRect();
   if (isPreview) {
-    // Layer 1 in the content, from the content's centre: the ground, then one layer and a half of its own.
+    // Layer 1 in the content, from the content's centre: the ground, then one layer and a half of its own. A tablet
+    // takes the phone's rows as they are, unscaled, so the same sum stands there, only the marker's offset scaled:
+    // the marker then keeps its height when the scroll ends and it is placed over its layer's slot.
     const float layer = normalItemObjH / layerItemChildNum, contentH = ContentHeight();
     const float fromBottom = (startItemObjH - normalItemObjH) + layer * StreakLadderRules::initLayerNum + layer * 0.5f;
     holder->SetAnchoredPosition({0, _traits.markerOffset * MarkerScale() + fromBottom - contentH * 0.5f});
