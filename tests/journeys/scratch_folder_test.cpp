@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <exception>
+
 #include "engine/core/files.h"
 
 namespace velmora {
@@ -32,6 +34,23 @@ TEST(ScratchFolder, IsANewFolderOfItsOwnAndTakesNoOtherRunsWithIt) {
   EXPECT_FALSE(fs::exists(second));
   EXPECT_EQ(Files::TryRead(left / "preferences.db"), "an earlier run's");
   fs::remove_all(left);
+}
+
+// A run that ends on a failure that nothing catches, as a benchmark's drive that fails does, unwinds nothing: its
+// folder is removed all the same.
+TEST(ScratchFolder, GoesAlsoWithARunThatEndsOnAFailureNothingCatches) {
+  const fs::path told = fs::temp_directory_path() / fmt::format("velmora-scratch-told-{}", getpid());
+  const auto failHoldingOne = [&] {
+    const ScratchFolder scratch("velmora-scratch-test");
+    Files::Write(scratch.Path() / "preferences.db", "this run's");
+    Files::Write(told, scratch.Path().string());
+    std::terminate();
+  };
+  EXPECT_DEATH(failHoldingOne(), "");
+  const auto made = Files::TryRead(told);
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(fs::exists(*made)) << *made;
+  fs::remove(told);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "drive/asmr_play.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
+#include "drive/scratch_folder.h"
 #include "drive/screw_play.h"
 #include "drive/tile_play.h"
 #include "drive/tm_lobby.h"
@@ -78,7 +79,7 @@ void DrawFrame() {
 class Session {
  public:
   explicit Session(bool drawn, bool offline = true, bool byWindow = false)
-      : _game({.data = _folder.path, .offline = offline, .blursRoom = drawn}), _drawn(drawn && !byWindow) {
+      : _game({.data = _folder.Path(), .offline = offline, .blursRoom = drawn}), _drawn(drawn && !byWindow) {
     if (_drawn) Engine::Instance().AddSystem(FramePhase::Draw, DrawFrame);
     _game.EnterLobby();
   }
@@ -118,10 +119,7 @@ class Session {
 
  private:
   // Declared first, so that the driver is gone before the folder is.
-  struct Folder {
-    ~Folder() { fs::remove_all(path); }
-    fs::path path = fs::temp_directory_path() / fmt::format("velmora-play-bench-{}", getpid());
-  } _folder;
+  ScratchFolder _folder{"velmora-play-bench"};
   Driver _game;
   bool _drawn;
 };
