@@ -762,6 +762,58 @@ TEST_F(SolidDrawing, TheLawnShowsInEveryBoxOfAMendedPicture) {
   }
 }
 
+// Over a lawn, a large thing slides in behind the kept things and comes to rest, too large to be mended into the
+// picture; then the camera shifts, and then a small thing passes among the kept things, in front of some and behind
+// others. Each frame looks as if drawn afresh, in a texture and in the window; in the window no picture kept anew
+// copies the window's colours out, and the passing thing tests the depth drawn with the picture.
+TEST_F(SolidDrawing, APictureKeptAnewOverALawnLooksAsIfDrawnAfresh) {
+  const OverALawn staged = StageOverALawn();
+  const auto large = Place(_white, {0, 0.15f, 0.8f});
+  large->OwnNode().SetLocalScale(1.4f);
+  const auto passing = Place(_red, {0, 0, 0});
+  passing->OwnNode().SetLocalScale(0.2f);
+  const ScreenSizedWindow window;
+  ASSERT_TRUE(window.Open()) << SDL_GetError();
+  constexpr int kStops = 4, kShifts = 10, kPasses = 12, kFrames = 18;
+  for (const bool inWindow : {false, true}) {
+    SCOPED_TRACE(inWindow ? "in the window" : "in a texture");
+    const auto [kept, fresh] = DrawKeptAndAfresh(
+        kFrames,
+        [&] {
+          _camera->OwnNode().SetPosition({0, 3, -6});
+          _camera->OwnNode().LookAt({0, 0, 0});
+        },
+        [&](int frame) {
+          // Above the floor, which the kept shadows lie on.
+          large->OwnNode().SetPosition({-0.8f + 0.2f * static_cast<float>(std::min(frame, kStops)), 0.15f, 0.8f});
+          if (frame == kShifts) {
+            _camera->OwnNode().SetPosition({0.05f, 3, -6});
+            _camera->OwnNode().LookAt({0, 0, 0});
+          }
+          passing->SetEnabled(frame >= kPasses);
+          passing->OwnNode().SetPosition({-0.9f + 0.2f * static_cast<float>(frame - kPasses), 0, -0.17f});
+        },
+        [&] { return inWindow ? (Rendering::DrawToWindow(), window.Shown()) : Rendering::Screenshot(); });
+    std::vector<int> keptAnew;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      if (kept[frame].Noted("lit things kept anew")) keptAnew.push_back(frame);
+    }
+    // The first picture, the large thing at rest and the camera shifted.
+    ASSERT_GE(keptAnew.size(), 3u);
+    if (inWindow) {
+      for (const int frame : keptAnew) {
+        EXPECT_EQ(kept[frame].Covered("colours copied out %dx%d").second, 0) << "frame " << frame;
+      }
+      for (int frame = keptAnew[0]; frame < kFrames; ++frame) {
+        EXPECT_EQ(kept[frame].Covered("kept depth drawn in %dx%d").second, 0) << "frame " << frame;
+      }
+    }
+    for (const int change : {kStops, kShifts, kPasses + 1}) {
+      EXPECT_FALSE(fresh[change].picture.pixels == fresh[change - 1].picture.pixels) << "frame " << change;
+    }
+  }
+}
+
 // Over the camera's own colour, a kept thing moves at once to the far side of the one beside it, so that its shadow,
 // which comes before that one's, is mended into the picture and reaches past the box that the picture held: in the
 // frame after, which shows the kept picture as it stands, the shadow still shows whole, as drawn afresh.

@@ -582,7 +582,7 @@ void GpuDevice::Clear(std::optional<Color> color) {
   if (color) glClearColor(color->r * color->a, color->g * color->a, color->b * color->a, color->a);
   glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | (color ? GL_COLOR_BUFFER_BIT : 0));
   // Wiping depth and stencil alone leaves the colours as they were.
-  if (color) _wiped = Wiped{*color, {}};
+  if (color) _wiped = Wiped{*color, {}, {}};
 }
 
 void GpuDevice::Clear(std::optional<Color> color, const DrawList::PixelBox& box) {
@@ -639,6 +639,7 @@ void GpuDevice::NoteDrawn(const DrawList& list) {
     _wiped.reset();
     return;
   }
+  if (!_target && _solid && KeepsStillOnTarget()) _wiped->lists.push_back(list);
   std::string& drawn = _wiped->drawn;
   Append(drawn, list.Width());
   Append(drawn, list.Height());

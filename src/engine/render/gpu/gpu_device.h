@@ -126,13 +126,16 @@ class GpuDevice {
   // when the picture is mended.
   int DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use, const std::vector<DrawList>& beneath,
               bool beneathLeftOut);
+  // Draws the kept picture anew within `changed` in the picture itself, as a mend draws a box: wiped there, the lists
+  // beneath, the kept things and their shadows; then copies it into the target within `shown`.
+  int RemakeStill(const SolidPass& pass, std::span<const SolidPass::Instance> instances,
+                  const std::vector<DrawList>& beneath, const DrawList::PixelBox& changed,
+                  const DrawList::PixelBox& shown);
   // What a mend draws into the window's picture, drawn ahead where the device has not drawn it yet, every pixel cut
   // away: the software renderer makes a program for each way of drawing into a kind of picture the first time, some
   // tens of milliseconds where no earlier run left one. The lit things, the shadows once a pass has them, and a box's
   // wipe in a frame that keeps the picture anew (`keptAnew`), which takes over the pixel wiped.
   void PrepareMend(const SolidPass& pass, std::span<const SolidPass::Instance> instances, bool keptAnew);
-  // The same for the lists that wait, beneath a picture kept anew, unless they are those drawn so last.
-  void PrepareBeneath();
   // Shows the kept picture within `shown`, mends it where kept things moved or left, and keeps the mended part.
   int MendStill(const SolidPass& pass, const SolidPass::Batch& batch, const std::vector<DrawList>& beneath,
                 const DrawList::PixelBox& shown);
@@ -211,6 +214,8 @@ class GpuDevice {
     Color color;
     // What those lists were, as bytes that differ whenever their pixels may: their shapes, states and pictures.
     std::string drawn;
+    // The lists themselves, on the window once it has drawn lit things, for a kept picture drawn anew over them.
+    std::vector<DrawList> lists;
   };
   std::optional<Wiped> _wiped;
   // Plain lists over the wiped target, not drawn yet, which the kept 3D picture holds as far as they go; whether they

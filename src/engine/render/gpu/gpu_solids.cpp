@@ -413,10 +413,8 @@ struct GpuDevice::SolidState {
   // Whether the lit programs have drawn depth alone into the picture: the software renderer makes a program for that
   // the first time.
   bool depthPrepared = false;
-  // The same for what a mend draws into the window's picture: the lit things, the shadows, a box's wipe, and the lists
-  // beneath as the device noted them last.
+  // The same for what a mend draws into the window's picture: the lit things, the shadows and a box's wipe.
   bool mendThingsPrepared = false, mendShadowsPrepared = false, mendWipePrepared = false;
-  std::string beneathPrepared;
   GLuint copyArray = 0;
   Vec2 stillSize{0};
   // Outside this box of pixels the kept picture is what the target held before them, so only the box is copied.
@@ -1233,22 +1231,10 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   const DrawList::PixelBox whole{0, 0, static_cast<int>(size.x), static_cast<int>(size.y)};
   int calls = 0;
   if (use == StillUse::Remade) {
-    // The still things and their leading shadows are drawn into the target as a fresh frame draws them, and the
-    // picture's colours are taken from there: one copy out of the target, where drawing them into a picture of their
-    // own and copying it in would take a copy out for what lies beneath, and another in. Their depth is drawn again
-    // when needed, which costs less than copying it out and in.
-    calls += DrawSlots(pass.worldToClip, instances, &state.still);
     state.keptShadows.assign(shadows.begin(), shadows.begin() + state.steadyShadows);
-    if (!state.keptShadows.empty()) {
-      BeginInstanced(pass);
-      calls += DrawBatch(pass, {nullptr, SolidPass::Kind::Shadow, shadowBatch->first, state.steadyShadows});
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
-    }
     state.kept = state.still;
     state.keptWorldToClip = pass.worldToClip;
     state.keptInstances.assign(instances.begin(), instances.end());
-    state.keptDepth = {};
     // Outside the boxes of the picture before and this one, both hold what lies beneath, if it is the same.
     const bool beneathHeld = state.pictureMade && state.stillSize == size && state.stillKey == state.key &&
                              state.stillBeneath == _wiped->drawn;
@@ -1256,7 +1242,27 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
     state.stillBox = BoxOf(
         pass.worldToClip, instances, [&](size_t slot) { return state.kept[slot] != 0; }, state.slotBounds,
         state.keptShadows, size);
-    KeepStill(size, beneathHeld ? Around(before, state.stillBox) : whole);
+    const DrawList::PixelBox changed = beneathHeld ? Around(before, state.stillBox) : whole;
+    if (!_target) {
+      // In the window the picture is drawn in itself, as a mend of all that changed, and copied in: the software
+      // renderer draws into the picture and copies it into the window on all of its threads, where it would copy the
+      // window's pixels out on one. Where the lists beneath were drawn in the window, only the things' box goes in.
+      calls += RemakeStill(pass, instances, _wiped->lists, changed, beneathLeftOut ? whole : state.stillBox);
+    } else {
+      // The still things and their leading shadows are drawn into the target as a fresh frame draws them, and the
+      // picture's colours are taken from there: one copy out of the target, where drawing them into a picture of
+      // their own and copying it in would take a copy out for what lies beneath, and another in. Their depth is
+      // drawn again when needed, which costs less than copying it out and in.
+      calls += DrawSlots(pass.worldToClip, instances, &state.kept);
+      if (!state.keptShadows.empty()) {
+        BeginInstanced(pass);
+        calls += DrawBatch(pass, {nullptr, SolidPass::Kind::Shadow, shadowBatch->first, state.steadyShadows});
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+      }
+      state.keptDepth = {};
+      KeepStill(size, changed);
+    }
     state.stillKey = state.key;
     state.stillBeneath = _wiped->drawn;
     state.stillValid = true;
@@ -1425,6 +1431,61 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
   return calls;
 }
 
+int GpuDevice::RemakeStill(const SolidPass& pass, std::span<const SolidPass::Instance> instances,
+                           const std::vector<DrawList>& beneath, const DrawList::PixelBox& changed,
+                           const DrawList::PixelBox& shown) {
+  SolidState& state = *_solid;
+  const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
+  MakeStillBuffers(TargetSize());
+  state.pictureMade = true;
+  FrameNotes::Note("kept picture drawn anew in {}x{}", changed.right - changed.left, changed.top - changed.bottom);
+  const Color color = _wiped->color;
+  int calls = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(changed.left, changed.bottom, changed.right - changed.left, changed.top - changed.bottom);
+  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  if (!beneath.empty()) {
+    // As a mend draws them: with no face culled, and within the box, where no layer is kept of them.
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    _within = changed;
+    for (const DrawList& list : beneath) DrawReady(list);
+    _within.reset();
+    glBindBuffer(GL_ARRAY_BUFFER, state.instances);
+    glDisable(GL_STENCIL_TEST);
+    glFrontFace(GL_CW);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(changed.left, changed.bottom, changed.right - changed.left, changed.top - changed.bottom);
+  calls += DrawSlots(pass.worldToClip, instances, &state.kept);
+  if (!state.keptShadows.empty()) {
+    BeginInstanced(pass);
+    calls += DrawBatch(pass, {nullptr, SolidPass::Kind::Shadow, shadowBatch->first, state.steadyShadows});
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  // Within the box the picture holds the kept things' depth, drawn by the program and camera that a later frame would
+  // draw it with.
+  state.keptDepth = changed;
+  FrameNotes::Note("kept colours copied in {}x{}", shown.right - shown.left, shown.top - shown.bottom);
+  CopyStillIn(shown, false);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  // The target takes the kept depth where something tests it, as in a frame that shows the picture.
+  _stillDepth = state.stillBox;
+  state.depthCopied.clear();
+  return calls;
+}
+
 void GpuDevice::PrepareMend(const SolidPass& pass, std::span<const SolidPass::Instance> instances, bool keptAnew) {
   SolidState& state = *_solid;
   const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
@@ -1456,19 +1517,6 @@ void GpuDevice::PrepareMend(const SolidPass& pass, std::span<const SolidPass::In
     glDisable(GL_BLEND);
   }
   glDisable(GL_SCISSOR_TEST);
-  BindTarget();
-}
-
-void GpuDevice::PrepareBeneath() {
-  SolidState& state = *_solid;
-  state.beneathPrepared = _wiped->drawn;
-  glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
-  _unseen = true;
-  for (const DrawList& list : _waiting) {
-    UploadGeometry(list);
-    DrawBatches(list, 0, list.Batches().size());
-  }
-  _unseen = false;
   BindTarget();
 }
 
@@ -1749,15 +1797,16 @@ int GpuDevice::Draw(const SolidPass& pass) {
   }
   // Ready before the frame that first keeps a picture, which has enough to do.
   if (!_target && KeepsStillOnTarget()) MakeStillBuffers(TargetSize());
-  // The lists that wait are in the kept picture if it serves as it stands; otherwise they are drawn first.
-  const bool beneathLeftOut = (use == StillUse::Kept || use == StillUse::Mended) && !_waiting.empty();
+  // The lists that wait are in the kept picture if it serves as it stands; otherwise they are drawn first, but for a
+  // picture kept anew in the window over all that was drawn there, which draws them into itself.
+  const bool remadeOverAll = use == StillUse::Remade && !_target && _waitingFromStart;
+  const bool beneathLeftOut = (use == StillUse::Kept || use == StillUse::Mended || remadeOverAll) && !_waiting.empty();
   // A mended picture draws them again where it changed.
   std::vector<DrawList> beneath;
   if (beneathLeftOut) {
     if (use == StillUse::Mended) beneath = std::move(_waiting);
     DropWaiting();
   } else {
-    if (use == StillUse::Remade && !_target && state.beneathPrepared != _wiped->drawn) PrepareBeneath();
     DrawWaiting();
   }
 
