@@ -8,6 +8,7 @@
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
+#include "drive/streaks.h"
 #include "drive/tile_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
@@ -15,9 +16,11 @@
 #include "liveops/airshiprace/airship_manager.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/golfvs/golf_manager.h"
+#include "liveops/sandytreasure/sand_activity.h"
 #include "liveops/winstreak/win_streak_manager.h"
 #include "server/local_server.h"
 #include "storage/records/activities/contest_records.h"
+#include "storage/records/activities/streak_records.h"
 #include "support/engine_test.h"
 #include "ui/windows/ui_manager.h"
 
@@ -263,6 +266,30 @@ TEST(RoundContests, AGameKilledAfterTheSeventhStepKeepsItsShareExactlyOnce) {
   ClosePopups(game);
   EXPECT_EQ(Record().Level(), 7);
   EXPECT_EQ(Coins(), before + (10'000 + Record().RobotCount()) / (Record().RobotCount() + 1));
+}
+
+// A level won in a duel's battle reaches the sand treasure when the duel passes the win on, and brings its shovels.
+TEST(RoundContests, AWinInTheGolfDuelsBattleBringsTheSandTreasuresShovels) {
+  auto& duel = ActivityGolfVSManager::Instance();
+  Driver game;
+  EnterAt(game, kGolfHour, 30);
+  SandTreasureActivity& treasure = OpenSandTreasure(game, true, 30);
+  ClosePopups(game);
+  ASSERT_TRUE(duel.IsActive());
+  TapSideEntry(game, "GolfVSInlet");
+  game.Tap("GolfVSMain/e_MVS/e_BuyButton", Driver::kPatience);
+  game.WaitFor("GolfVSMain/e_MSlider/e_BuyButton", 11);
+  const int shovels = treasure.StorageSandyTreasure().ShovelNum();
+
+  game.Tap("GolfVSMain/e_MSlider/e_BuyButton");
+  game.WaitUntil("the level", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::Game; });
+  WaitForBoard(game);
+  SolveLevel(game);
+  game.Tap("UIGolfVSMatching/e_CloseButton", Driver::kPatience);
+  EXPECT_EQ(duel.GolfVSStorange().PlayerBallCount(), 10) << "the duel took the win";
+  game.WaitFor("UIGolfVSWin");
+  game.WaitForGone("UIGolfVSWin");
+  EXPECT_GT(treasure.StorageSandyTreasure().ShovelNum(), shovels);
 }
 
 TEST(RoundContests, TheGolfDuelGivesItsHourOnceScoresByTheTryAndPaysTheWinOnce) {
