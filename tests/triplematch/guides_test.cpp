@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/image.h"
+#include "engine/render/material.h"
 #include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
@@ -168,6 +170,56 @@ TEST_F(TMatchGuides, ABoosterArrowStandsAsFarFromItsTargetOnEveryScreen) {
     Destroy(magnet.Get());
   }
   Screen::Reset();
+}
+
+// The mask over a 200 x 100 target as each level-1 row draws it: a circle takes the longer side both ways, a rectangle
+// and an oval keep the target's own sides; the hole is shown 1.2 times as large; an uncoloured mask hides its frames
+// and still takes every touch; only a row that finishes on any press finishes on one.
+TEST_F(TMatchGuides, TheMaskCutsItsHoleAndTakesPressesAsItsRowSays) {
+  struct Case {
+    int id;
+    GuideTargetTypeTM target;
+    std::string param;
+    Vec2 frame;
+    bool circle, rectangle, tinted, pressFinishes;
+  };
+  const Case cases[] = {
+      {101, GuideTargetTypeTM::MatchItemTripleOfOne, "71", {200, 200}, true, false, true, false},
+      {104, GuideTargetTypeTM::MatchTaskList, "", {200, 100}, false, true, true, true},
+      {105, GuideTargetTypeTM::MatchCenter, "", {200, 100}, false, false, false, true},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.id);
+    // The guides that the last case finished and chained start afresh.
+    _guides->ClearCacheFinishedGuide();
+    const Ref<Node> target = Target();
+    _guides->RegisterTarget(row.target, target, row.param);
+    ASSERT_TRUE(_guides->DebugTrigger(row.id));
+    Step(3);
+    ASSERT_TRUE(GuideView::Get());
+    Node& window = GuideView::Get()->OwnNode();
+    auto* mask = window.Get<RcGuide::TutorialMask>().Get();
+    ASSERT_TRUE(mask);
+    const Ref<Node> circle = window.Child("CircleImage"), rectangle = window.Child("RectangleImage");
+    EXPECT_EQ(circle->ActiveSelf(), row.circle);
+    EXPECT_EQ(rectangle->ActiveSelf(), row.rectangle);
+    for (const Ref<Node>& frame : {circle, rectangle}) {
+      EXPECT_EQ(frame->GetRect()->SizeDelta(), row.frame);
+      EXPECT_FLOAT_EQ(frame->LocalScale().x, RcGuide::TutorialMask::kZoom);
+    }
+    const auto material = window.Get<Image>()->GetMaterial();
+    ASSERT_TRUE(material);
+    EXPECT_FLOAT_EQ(material->GetFloat("_width"), row.frame.x / 2 * RcGuide::TutorialMask::kZoom);
+    EXPECT_FLOAT_EQ(material->GetFloat("_height"), row.frame.y / 2 * RcGuide::TutorialMask::kZoom);
+    EXPECT_EQ(material->MainColor().ToHex(), (row.tinted ? Color::White() : Color::Clear()).ToHex());
+    if (row.id != 101) EXPECT_TRUE(mask->CatchesTouch(ScreenRectOf(*target).Center(), nullptr));
+    const std::string guideId = _guides->GetCurGuideId();
+    mask->OnPointerDown(PointerEvent{});
+    EXPECT_EQ(_guides->IsFinished(guideId), row.pressFinishes);
+    _guides->FinishCurrent();
+    Step(2);
+    Destroy(target.Get());
+  }
 }
 
 TEST_F(TMatchGuides, AGuideWaitsForItsTargetAndATriggerReplacesIt) {
