@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "assets/file_path_tools.h"
 #include "drive/sketched_board.h"
 #include "drive/tile_play.h"
@@ -22,7 +24,10 @@ using enum CardEnum;
 
 class Board : public EngineTest {
  protected:
-  Board() { game.StartInterface(); }
+  Board() {
+    game.StartInterface();
+    keptHost.emplace(boardHost);
+  }
 
   void Open(BoardSketch sketch, const std::function<void()>& adjust = [] {}) {
     level = &SketchedBoard::Open(std::move(sketch));
@@ -58,6 +63,9 @@ class Board : public EngineTest {
   }
 
   Driver game{{.server = false}};
+  // The game's own host, which the port holds once the game is wired, comes back for the tests after each: their
+  // levels would otherwise play its sketch.
+  std::optional<KeptPort<BoardHost>> keptHost;
   SketchedBoard* level = nullptr;
   M3ItemList tiles;
 };

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <optional>
 #include <set>
 
 #include "configs/m3_config_manager.h"
@@ -34,6 +35,7 @@ class Progress : public EngineTest {
  protected:
   Progress() {
     game.StartInterface();
+    keptHost.emplace(boardHost);
     // The level model lasts the process: a bonus level that an earlier test played last is not this test's.
     Level().SetLevelEnum(LevelEnum::Normal);
     Level().IsCollectReward = false;
@@ -63,6 +65,9 @@ class Progress : public EngineTest {
   }
 
   Driver game{{.server = false}};
+  // The game's own host, which the port holds once the game is wired, comes back after a test that plays a sketch:
+  // the levels of the tests after it would otherwise play the sketch.
+  std::optional<KeptPort<BoardHost>> keptHost;
 };
 
 TEST_F(Progress, TheTrackRunsInOrderWithBonusLevelsBetweenAndThenLoops) {
