@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "economy/items/item_model.h"
 #include "economy/ports.h"
 #include "economy/rewards/ui_item_box.h"
 #include "economy/utils/time_texts.h"
 #include "economy/wallet/user_data.h"
+#include "engine/assets/text_asset.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/text.h"
 #include "framework/events/event_dispatcher.h"
@@ -116,6 +118,15 @@ TEST_F(TripleMatchThreePack, TakesUpTheGroupsOfferWithItsFourPacks) {
     EXPECT_EQ(bundle->bundleItemCountList, packs[i]->Nums) << packs[i]->ShopId;
   }
   EXPECT_EQ(model->discount, 40);
+}
+
+// The built-in packs live beside the mode's other tables, where the module looks for them before the server answers.
+TEST_F(TripleMatchThreePack, ItsBuiltInPacksAreReadFromTheModesOwnTables) {
+  const auto shipped = ResourcesManager::Instance().LoadResource<TextAsset>("Configs/RcJson/UserGroup/tmthreepack");
+  ASSERT_TRUE(shipped);
+  const auto read = TMThreePackConfigManager::Instance().LocalText();
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, shipped->text);
 }
 
 // The lobby's entrance shows the offer's time left as it appears, not its layout's zeros for its first second.

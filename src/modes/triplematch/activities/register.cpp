@@ -92,7 +92,7 @@ TaskResult HeldBy() {
 
 void RegisterThreePack() {
   using namespace Activity::TMThreeGiftPack;
-  TableChecks::RegisterFile("Configs/UserGroup/tmthreepack", &CheckThreeGiftPackModule);
+  TableChecks::RegisterFile("Configs/RcJson/UserGroup/tmthreepack", &CheckThreeGiftPackModule);
   RegisterConfigModule<TMThreePackConfigManager>();
   Activity::models.Fill(Activity::kThreePackType,
                         []() -> Activity::IEntity& { return ActivityTMThreeGiftPackManager::Instance(); });

@@ -17,7 +17,7 @@ class EntranceEntity;
 
 // The 3D mode's three gift pack module: the same sheets as the tile mode's.
 struct TMThreePackConfigManager : ThreeGift::PackModule<TMThreePackConfigManager> {
-  TMThreePackConfigManager() : PackModule({"config_tm_threepack", "Configs/UserGroup/tmthreepack", 44, 1}) {}
+  TMThreePackConfigManager() : PackModule({"config_tm_threepack", "Configs/RcJson/UserGroup/tmthreepack", 44, 1}) {}
 };
 
 namespace Activity::TMThreeGiftPack {
