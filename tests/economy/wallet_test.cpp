@@ -91,5 +91,23 @@ TEST_F(Wallets, StoreOffersBelongToKnownKindsAndPanels) {
   EXPECT_TRUE(ConfigSheet<ItemConfig>("no_such_sheet").All().empty());
 }
 
+// A tutorial row of the catalogue reads every column its table writes, under the column's own name.
+TEST_F(Wallets, ReadEveryColumnOfACatalogueTutorialRow) {
+  const auto row = FromJsonText<GameConfig::ZoderurAzedozoGuide>(
+      R"({"Id": 7, "GuideId": "GUIDE_7", "Desc": "d", "TextGuide": "t", "Bi": "b", "SaveFlag": true,
+          "SaveGroup": "g", "TriggerPosition": 3, "TriggerParam": "p", "TriggerLimit": 2, "TargetTypes": [4, 5],
+          "TargetParams": ["a", "c"], "ActionTrigger": 6, "ActionParam": "q", "ClickAnyWhereToFinish": true,
+          "RectShape": true, "ClearMask": true, "ArrowPos": 8, "NpcName": "n", "NpcPos": 9})",
+      {.ignoreCase = false, .strict = true});
+  EXPECT_EQ(row.Id, 7);
+  EXPECT_EQ(row.GuideId, "GUIDE_7");
+  EXPECT_EQ(row.Desc + row.TextGuide + row.Bi + row.SaveGroup + row.TriggerParam + row.ActionParam + row.NpcName,
+            "dtbgpqn");
+  EXPECT_TRUE(row.SaveFlag && row.ClickAnyWhereToFinish && row.RectShape && row.ClearMask);
+  EXPECT_EQ(std::vector({row.TriggerPosition, row.TriggerLimit, row.ActionTrigger, row.ArrowPos, row.NpcPos}),
+            std::vector({3, 2, 6, 8, 9}));
+  EXPECT_EQ(row.TargetTypes, std::vector({4, 5}));
+  EXPECT_EQ(row.TargetParams, std::vector<std::string>({"a", "c"}));
+}
 }  // namespace
 }  // namespace velmora

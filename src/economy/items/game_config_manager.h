@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "economy/items/config_sheet.h"
 #include "economy/items/item_config.h"
@@ -48,10 +49,32 @@ struct GlobalNumber {
   FIELDS(GlobalNumber, Id, Key, Value, Desc, Log);
 };
 
+// A tutorial step of the catalogue; the mode's own tutorials read their own table.
 struct ZoderurAzedozoGuide {
   int Id = 0;
+  std::string GuideId;
+  std::string Desc;
+  std::string TextGuide;
+  std::string Bi;
+  bool SaveFlag = false;
+  std::string SaveGroup;
+  int TriggerPosition = 0;
+  std::string TriggerParam;
+  int TriggerLimit = 0;
+  std::optional<std::vector<int>> TargetTypes;
+  std::optional<std::vector<std::string>> TargetParams;
+  int ActionTrigger = 0;
+  std::string ActionParam;
+  bool ClickAnyWhereToFinish = false;
+  bool RectShape = false;
+  bool ClearMask = false;
+  int ArrowPos = 0;
+  std::string NpcName;
+  int NpcPos = 0;
 
-  FIELDS(ZoderurAzedozoGuide, Id);
+  FIELDS(ZoderurAzedozoGuide, Id, GuideId, Desc, TextGuide, Bi, SaveFlag, SaveGroup, TriggerPosition, TriggerParam,
+         TriggerLimit, TargetTypes, TargetParams, ActionTrigger, ActionParam, ClickAnyWhereToFinish, RectShape,
+         ClearMask, ArrowPos, NpcName, NpcPos);
 };
 
 }  // namespace GameConfig
