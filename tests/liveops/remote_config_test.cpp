@@ -53,9 +53,11 @@ TEST_F(RemoteConfigTest, TheFirstFetchAlreadyActsOnItsValues) {
                        {"group", "Level_B"},
                        {"taichi_configs", R"({"FR": {"android": {"thresholds": [2]}}, "DE": {"ios": {}},
                                               "OTHERS": {"android": {"thresholds": [3]}}})"}};
+  // What an earlier start's fetch brought stays for the process: a fetch that fails adds nothing to it.
+  const bool hadNewData = config.HasNewRemoteData();
   SetOnline(false);
   Fetch();
-  EXPECT_FALSE(config.HasNewRemoteData());
+  EXPECT_EQ(config.HasNewRemoteData(), hadNewData);
   EXPECT_EQ(config.GetRemoteStringValue("word"), "built in");
 
   SetOnline(true);
@@ -63,6 +65,7 @@ TEST_F(RemoteConfigTest, TheFirstFetchAlreadyActsOnItsValues) {
       "CGetTestGroups",
       {.reply = std::make_shared<proto::SGetTestGroups>(MessageFrom<proto::SGetTestGroups>("group_ids: 'Level_C'"))});
   Fetch();
+  EXPECT_TRUE(config.HasNewRemoteData());
   EXPECT_EQ(config.GetRemoteStringValue("word"), "remote");
   ASSERT_TRUE(StepUntil([&] { return config.IsTargetPlayer(); }));
   EXPECT_EQ(server.Received<proto::CGetTestGroups>().at(0).group_id(), "Level_B");
