@@ -467,6 +467,8 @@ void EndlessTreasureMainController::SetAllRewardImage() {
   }
 }
 
+// The display's views are kept from one step to the next: those that the current box does not fill are hidden, or
+// an opening box would show what an earlier step held.
 void EndlessTreasureMainController::InitBoxShowRewards() {
   if (!_curRewardLine || !_rewardCellLayout) return;
   const ResList rewards = _manager.GetChestRewards(_curRewardLine->Id);
@@ -477,13 +479,16 @@ void EndlessTreasureMainController::InitBoxShowRewards() {
     }
     if (_rewardCells[i]) _rewardCells[i]->Refresh(rewards[i]);
   }
+  for (size_t i = 0; i < _rewardCells.size(); ++i) {
+    if (_rewardCells[i]) _rewardCells[i]->SetActive(i < rewards.size());
+  }
 }
 
+// A cell's list is made anew at each opening and is none of the display's views, which stay where they are.
 void EndlessTreasureMainController::InitBoxShowRewardsOnCell(Node& group, int id) {
   for (const Ref<Node>& child : group.Children()) {
     if (child->Name() != "BG" && child->Name() != "Arrow") child->Destroy();
   }
-  _rewardCells.clear();
   if (std::exchange(_popboxDetail, !_popboxDetail)) {
     group.SetActive(false);
     return;

@@ -29,6 +29,7 @@
 #include "support/engine_test.h"
 #include "support/out_of_energy.h"
 #include "ui/audio/audio_engine.h"
+#include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -453,6 +454,34 @@ TEST_F(EndlessOffers, TheTreasureClosedWhileAClaimFliesGivesTouchesBack) {
   game.Wait(3);
   EXPECT_FALSE(game.Sees(kBlock));
   EXPECT_TRUE(treasure.IsChestClaimed(301));
+}
+
+// The box that opens shows what it holds, and nothing that an earlier step held: also after a cell's own list of
+// contents has been opened.
+TEST_F(EndlessOffers, AnOpeningTreasureBoxShowsJustItsRewards) {
+  treasure.EndlessStorange().SetTreasureRewardLineIdx(4);
+  UIManager::Instance().AddWindowMeta(ActivityEndlessManager::UIMain);
+  const auto window = UIManager::Instance().OpenWindow(ActivityEndlessManager::UIMain);
+  ASSERT_TRUE(window);
+  game.Wait(1.5);
+  game.Tap("EndlessTreasureMain/Step5/Reward/Box/BoxButton");
+  for (const std::string_view step : {"Step5", "Step6"}) {
+    game.Tap(fmt::format("EndlessTreasureMain/{}/Buttons/FreeButton", step));
+    game.Wait(5);
+  }
+  ASSERT_EQ(treasure.CurRewardLine()->Id, 307);
+  treasure.OnPurchased(242);
+  Pay(242);
+  game.Step(2);
+  const Ref<Node> box = window->OwnNode().Find("Root/RewardDisplay/Box");
+  ASSERT_TRUE(box->ActiveInHierarchy());
+  std::vector<std::string> shown;
+  for (const Ref<Node>& view : box->Child("RewardGroup")->Children()) {
+    if (view->ActiveSelf()) shown.push_back(view->Child<LocalizeTextMeshProUGUI>("__QuantityText")->GetText());
+  }
+  std::vector<std::string> held;
+  for (const ResData& reward : treasure.GetChestRewards(307)) held.push_back(reward.GetNumStr());
+  EXPECT_EQ(shown, held);
 }
 
 // The entry's time sits under a name that ends in a blank. It is written once a second, so it tells the time left
