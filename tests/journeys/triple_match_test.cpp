@@ -9,6 +9,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
+#include "drive/ads.h"
 #include "drive/driver.h"
 #include "drive/node_search.h"
 #include "drive/tm_lobby.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/engine.h"
 #include "engine/scene/frame_notes.h"
 #include "game/tile/progress/level_data_model.h"
+#include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/triplematch/core/env/match_env_system.h"
@@ -33,6 +35,8 @@
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/lobby/prepare_windows.h"
+#include "sdk/ad_config/ad_config_handle.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -121,6 +125,50 @@ TEST_F(TMatchJourney, ALevelStartedFromTheTabIsWonByTapsAndTheWinLeadsBackToTheL
   game.WaitUntil(
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   game.WaitFor("UIMain/Root/LevelButton", 10);
+}
+
+// A player long past the tile levels' interstitials meets none in the 3D mode's first levels, nor its offer to remove
+// them. A win compares the level it leads to with the mode's own unlock level, a loss the level lost.
+TEST_F(TMatchJourney, TheModesFirstLevelsBringNoInterstitialNorTheOfferToRemoveThem) {
+  const GlobalConfigManager& configs = GlobalConfigManager::Instance();
+  const int unlock = configs.GetNumValue("TMInterstitialUnlockLevel");
+  const int offer = configs.GetNumValue("TMNoadUnlockLevel");
+  ASSERT_GT(std::min(unlock, offer), 3) << "the mode's first levels are free of ads";
+  DriveAds::WatchAllUnseen(game);
+  LevelGroupSystem::Instance().DebugJumpLevel(40);
+  const auto row = AdConfigHandle::Instance().GetInterstitialAd(RcModel::kWinInterstitialPlacement);
+  ASSERT_TRUE(row);
+  const auto played = [] { return StorageManager::GetStorage<StorageHome>()->AdData().PlayedInterstitalToday(); };
+  TMatchLobby::Enter(game, 2);
+  // The weekly challenge opens on the way, at its own unlock level.
+  const auto closeTheWeek = [&] {
+    if (!game.CanTap("UIWeekChallenge/Root/CloseButton")) return false;
+    game.Tap("UIWeekChallenge/Root/CloseButton");
+    return true;
+  };
+
+  struct Case {
+    int level;
+    bool win;
+    int interstitials;  // so far today
+  };
+  for (const Case& next : {Case{2, true, 0}, {unlock - 1, false, 0}, {unlock, false, 1}}) {
+    SCOPED_TRACE(fmt::format("level {}", next.level));
+    game.Skip(std::max(row->AdOpenTime, row->AdsMinInterval) + 1);
+    ASSERT_TRUE(AdSubSystem::Instance().CanPlayInterstitial(next.win ? RcModel::kWinInterstitialPlacement
+                                                                     : RcModel::kFailInterstitialPlacement));
+    RcModel::StorageTMatch().SetMainLevel(next.level);
+    TMatchLobby::StartALevel(game);
+    if (next.win) {
+      ASSERT_TRUE(TMatchLobby::WinAndReturn(game, closeTheWeek));
+    } else {
+      TMatchLobby::GiveUpAndReturn(game, closeTheWeek);
+    }
+    EXPECT_EQ(played(), next.interstitials);
+    EXPECT_EQ(game.Sees("UIMain/Root/Right/RightArea/Viewport/Content/Entrance_TMAds"),
+              RcModel::Instance().GetMainLevel() >= offer)
+        << "the offer to remove the ads";
+  }
 }
 
 // The level's own music plays through the passage into the level and goes on alone: no tile level's tune follows it.

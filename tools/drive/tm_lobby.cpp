@@ -183,12 +183,12 @@ bool WinAndReturn(Driver& game, const std::function<bool()>& answer) {
   return true;
 }
 
-void GiveUpAndReturn(Driver& game) {
+void GiveUpAndReturn(Driver& game, const std::function<bool()>& answer) {
   RcSystem::LevelCtl->LevelData().LastTimes = 0.5f;
   game.Tap("UISettlementTimeout/Root/Root2/layout2/BGL_ReplaceDiff/Top/CloseButton", 5);
   game.Tap("UISettlementInterrupt/Root/QuitButton");
   game.Tap("UISettlementFail/Root/BGGroup/CloseButton", 5);
-  WaitForTheLobby(game);
+  WaitForTheLobby(game, answer);
 }
 
 }  // namespace velmora::TMatchLobby
