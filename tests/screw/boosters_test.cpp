@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/preferences.h"
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
+#include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/level/screw_match_game_manager_factory.h"
 #include "screw/board_fixture.h"
@@ -52,6 +55,66 @@ TEST_F(ScrewBoard, TheGameReachesTheRunningLevelThroughTheFactoryAndEachEntryIsC
   EXPECT_EQ(board->GetLevelEnterTime(level), before + 1);
   EXPECT_EQ(board->GetLevelEnterTime(level + 1), 0) << "a level never entered";
   EXPECT_EQ(ScrewMatchGameManagerBase::GetInitOrderInLayer(3), 150);
+}
+
+// A hard level is dealt more kindly after two plays, and more again after four, each kinder deal with a hole more.
+TEST_F(ScrewBoard, AHardLevelPlayedAgainIsDealtFromItsKinderFilesByItsPlayCount) {
+  constexpr int kHard = 10;
+  Profile().SetCurLevel(kHard - 1);
+  ConfigMgr* configs = GameGlobal::ConfigMgr();
+  ASSERT_NE(configs, nullptr);
+  const RowPtr<TableLevelConfig> row = configs->GetConfig<TableLevelConfig>(kHard);
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->dynamicTrigger_num, (std::vector{2, 4}));
+  ASSERT_EQ(row->dynamicLevelId.size(), 2u);
+  const struct {
+    int plays;
+    int file;
+    size_t holes;
+  } cases[] = {{0, kHard, 5},
+               {1, kHard, 5},
+               {2, row->dynamicLevelId[0], 6},
+               {3, row->dynamicLevelId[0], 6},
+               {4, row->dynamicLevelId[1], 7},
+               {9, row->dynamicLevelId[1], 7}};
+  for (const auto& [plays, file, holes] : cases) {
+    Preferences::SetInt(std::to_string(kHard), plays);
+    EXPECT_EQ(Manager()->GetLevelJsonFilePath(), LevelDataPath(file)) << plays;
+    Play();
+    EXPECT_EQ(Level().LevelId(), kHard);
+    EXPECT_EQ(Level().emptyHoles.size(), holes) << plays;
+    EXPECT_EQ(Manager()->LocalPlayTimes(), plays + 1) << "the entry counts as a play";
+    Manager()->ExitGame(EGameBackToHomeType::None, false);
+  }
+}
+
+// The life that a level took is given back when it is won, except on the levels that lead a newcomer on.
+TEST_F(ScrewBoard, AWonLevelGivesItsLifeBackUnlessItLeadsANewcomerOnOrLivesAreUnlimited) {
+  const struct {
+    int level;
+    bool unlimited;
+    int back;
+  } cases[] = {{2, false, 1}, {3, false, 0}, {5, false, 0}, {8, false, 0}, {9, false, 1}, {9, true, 0}};
+  for (const auto& [number, unlimited, back] : cases) {
+    SCOPED_TRACE(number);
+    LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 2)}};
+    level.layerDatas.push_back(
+        {.layerIndex = 0, .panelDatas = {Panel(1, 0, 0, 0, 3, 1, {Screw(1, 0, 0, -2, 0), Screw(2, 0, 0, 2, 0)})}});
+    Profile().SetCurLevel(number - 1);
+    Preferences::SetInt(std::to_string(number), 3);
+    EnergyModel& lives = EnergyModel::Instance();
+    lives.SetEnergy(2);
+    lives.SetEnergyUnlimitedTimeDirectly(unlimited ? 3600 * 1000 : 0);
+    Play(level);
+    Tap(1);
+    Tap(2);
+    game.Wait(1.5);
+    ASSERT_EQ(Level().CurGameState(), EGameState::Win);
+    EXPECT_EQ(lives.EnergyNumber(), 2 + back);
+    EXPECT_EQ(Profile().CurLevel(), number);
+    EXPECT_FALSE(Preferences::HasKey(std::to_string(number))) << "the won level's play count is forgotten";
+    Manager()->ExitGame(EGameBackToHomeType::None, false);
+  }
 }
 
 TEST(ScrewObstacleLists, TheFirstListStoredForAScrewStays) {
@@ -230,6 +293,49 @@ TEST_F(ScrewBoard, TheSecondBoxBoosterLetsTheNextBoxTakeItsScrewsUntilTheGroupHa
   game.Wait(2);
   EXPECT_EQ(Level().CurGameState(), EGameState::Win);
   EXPECT_EQ(Level().FindEmptyHoleScrewCount(), 0) << "no screw went to the buffer";
+}
+
+// Two boxes showing: a full side box waits for the front one; a full front box leaves alone, and the side box takes
+// its place while the later boxes move up one.
+TEST_F(ScrewBoard, WithTwoBoxesShowingOnlyAFullFrontBoxLeadsTheRowOut) {
+  for (const bool sideFirst : {true, false}) {
+    SCOPED_TRACE(sideFirst ? "the side box fills first" : "the front box fills first");
+    // Green, yellow and green boxes; screws 1-2 yellow, 3-6 green.
+    LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 2), Box(1, 2), Box(0, 2)}};
+    level.layerDatas.push_back(
+        {.layerIndex = 0,
+         .panelDatas = {Panel(1, 0, 0, 0, 6, 1,
+                              {Screw(1, 0, 1, -5, 0), Screw(2, 0, 1, -3, 0), Screw(3, 0, 0, -1, 0),
+                               Screw(4, 0, 0, 1, 0), Screw(5, 0, 0, 3, 0), Screw(6, 0, 0, 5, 0)})}});
+    Play(level);
+    game.Wait(1);
+    Manager()->AddCanPlaceScrewBox();
+    game.Wait(1);
+    ASSERT_EQ(Level().curCanPlaceScrewBoxIndexList, (std::vector{0, 1}));
+    const auto at = [&](int box) { return Level().screwBoxes[box]->HoldScrewBoxItem()->OwnNode().Position().x; };
+    const float space = Level().ScrewBoxSpace();
+    const float front = at(0) - ScrewMatchConst::ScrewBoxCenterOffset;
+    const float third = at(2);
+    for (const int id : sideFirst ? std::vector{1, 2} : std::vector{3, 4}) Tap(id, 1.6);
+    game.Wait(2);
+    if (sideFirst) {
+      EXPECT_EQ(Level().curCanPlaceScrewBoxIndexList, (std::vector{0, 1})) << "nothing leaves";
+      EXPECT_EQ(Place(2), EScrewPlaceType::ScrewBoxHole);
+      EXPECT_TRUE(Level().HasItemPlayType(EItemPlayType::AddCanPlaceScrewBox));
+      Tap(3, 1.6);
+      Tap(4, 1.6);
+      game.Wait(2);
+      EXPECT_EQ(Level().curCanPlaceScrewBoxIndexList, std::vector{2}) << "both leave together";
+      EXPECT_NEAR(at(2), third + 2 * space, 0.01f);
+    } else {
+      EXPECT_EQ(Level().curCanPlaceScrewBoxIndexList, std::vector{1});
+      EXPECT_NEAR(at(1), front, 0.01f) << "the side box stands in front";
+      EXPECT_NEAR(at(2), third + space, 0.01f);
+    }
+    EXPECT_FALSE(Level().HasItemPlayType(EItemPlayType::AddCanPlaceScrewBox));
+    EXPECT_TRUE(Manager()->AddCanPlaceScrewBoxAniComplete());
+    Manager()->ExitGame(EGameBackToHomeType::None, false);
+  }
 }
 
 TEST_F(ScrewBoard, TheHammerBreaksThePanelUnderTheFingerAndOnEmptySpaceIsPutDownUnspent) {
