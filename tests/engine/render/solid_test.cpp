@@ -762,10 +762,11 @@ TEST_F(SolidDrawing, TheLawnShowsInEveryBoxOfAMendedPicture) {
   }
 }
 
-// Over a lawn, a large thing slides in behind the kept things and comes to rest, too large to be mended into the
-// picture; then the camera shifts, and then a small thing passes among the kept things, in front of some and behind
-// others. Each frame looks as if drawn afresh, in a texture and in the window; in the window no picture kept anew
-// copies the window's colours out, and the passing thing tests the depth drawn with the picture.
+// Over a lawn, a large thing slides in behind the still things, one of which is nudged before the first picture, and
+// comes to rest, too large to be mended into the picture; then the camera shifts, and then a small thing passes among
+// the kept things, in front of some and behind others. Each frame looks as if drawn afresh, in a texture and in the
+// window; in the window no picture kept anew copies the window's colours out, and the passing thing tests the depth
+// drawn with the picture.
 TEST_F(SolidDrawing, APictureKeptAnewOverALawnLooksAsIfDrawnAfresh) {
   const OverALawn staged = StageOverALawn();
   const auto large = Place(_white, {0, 0.15f, 0.8f});
@@ -784,6 +785,7 @@ TEST_F(SolidDrawing, APictureKeptAnewOverALawnLooksAsIfDrawnAfresh) {
           _camera->OwnNode().LookAt({0, 0, 0});
         },
         [&](int frame) {
+          staged.things[0]->OwnNode().SetPosition({frame < 2 ? -0.7f : -0.65f, -0.2f, -0.4f});
           // Above the floor, which the kept shadows lie on.
           large->OwnNode().SetPosition({-0.8f + 0.2f * static_cast<float>(std::min(frame, kStops)), 0.15f, 0.8f});
           if (frame == kShifts) {

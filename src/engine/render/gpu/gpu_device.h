@@ -218,8 +218,8 @@ class GpuDevice {
     std::vector<DrawList> lists;
   };
   std::optional<Wiped> _wiped;
-  // Plain lists over the wiped target, not drawn yet, which the kept 3D picture holds as far as they go; whether they
-  // are all that was drawn there.
+  // Plain lists over the wiped target, not drawn yet, which the kept 3D picture holds as far as they go, or which a
+  // picture kept anew in the window would draw into itself; whether they are all that was drawn there.
   std::vector<DrawList> _waiting;
   bool _waitingFromStart = false;
   // Lists are drawn only within this box while it is set.

@@ -442,6 +442,8 @@ struct GpuDevice::SolidState {
   // Where the picture is to be mended, in boxes apart from each other.
   std::vector<DrawList::PixelBox> mendBoxes;
   int steadyFrames = 0;
+  // Whether, with no picture kept, the next frame's pass may keep one anew: some of this frame's things were still.
+  bool mayKeepAnew = false;
   // The shadows of the frame before, and those that the kept picture holds, in their order. Of this frame's, the first
   // `shadowsShown` are those that the picture accounts for: it holds each of them but those that `shadowsOver` marks,
   // which are drawn over it with the ones after them. As weighed, before the picture serves, in `planned`.
@@ -1062,6 +1064,7 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   const int count = batch.count;
   const auto instances = pass.instances.begin() + batch.first;
   const auto meshes = pass.meshes.begin() + batch.first;
+  state.mayKeepAnew = false;
   // A thing is still if the frame before had one of the same mesh and placing, wherever it lay in the batch: when a
   // thing leaves the pass, every one after it comes a slot sooner.
   MatchSlots(std::span(instances, count), std::span(meshes, count), state.lastInstances, state.lastMeshes, state.match);
@@ -1190,6 +1193,7 @@ GpuDevice::StillUse GpuDevice::WeighStill(const SolidPass& pass, const SolidPass
   if (mendable && small(state.mendBoxes)) return StillUse::Mended;
   if (stillCount > 0 && keepAnew) return StillUse::Remade;
   state.stillValid = false;
+  state.mayKeepAnew = stillCount > 0;
   return StillUse::Drawn;
 }
 
@@ -1200,9 +1204,11 @@ bool GpuDevice::KeepsStillOnTarget() const {
 }
 
 bool GpuDevice::MayWait() const {
-  // Only while the lists drawn over the wiped target so far are those beneath the kept picture, or begin them.
-  return _wiped && _solid && _solid->stillValid && KeepsStillOnTarget() &&
-         _solid->stillBeneath.starts_with(_wiped->drawn);
+  // Only while the lists drawn over the wiped target so far are those beneath the kept picture, or begin them; or, in
+  // the window, while there is no picture and the next pass may keep one anew, which then draws them into itself alone.
+  if (!_wiped || !_solid || !KeepsStillOnTarget()) return false;
+  const SolidState& state = *_solid;
+  return state.stillValid ? state.stillBeneath.starts_with(_wiped->drawn) : !_target && state.mayKeepAnew;
 }
 
 int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, StillUse use,
