@@ -10,6 +10,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/frame_notes.h"
 #include "engine/scene/rect_transform.h"
+#include "platform/device.h"
 #include "support/drawing_notes.h"
 #include "support/interface_test.h"
 #include "support/kept_slots.h"
@@ -338,6 +339,16 @@ TEST(WindowsAfterADrive, TheNextInterfaceIsNotTheTabletsOfADriveThatHasEnded) {
   }
   EXPECT_EQ(Screen::Size().x, fresh.x);
   EXPECT_EQ(Screen::Size().y, fresh.y);
+}
+
+// A drive offline takes the device off the network for its start of the game; what runs after it is online again, as
+// in a new process.
+TEST(WindowsAfterADrive, WhatRunsAfterAnOfflineDriveIsOnline) {
+  {
+    const Driver offline({.offline = true});
+    ASSERT_FALSE(Device::Current().IsOnline());
+  }
+  EXPECT_TRUE(Device::Current().IsOnline());
 }
 
 TEST_F(WindowsTest, FitsAnElementInsideTheRootAndPlacesALabelAwayFromItsCorner) {

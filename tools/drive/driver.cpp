@@ -150,6 +150,8 @@ Driver::~Driver() {
   Http::Reset();
   // The screen is the process's: what runs after this drive finds it as a new process does, not at this drive's size.
   Screen::Reset();
+  // So is the device: what runs after a drive offline finds it on the network, as a new process does.
+  ScriptedDevice::Use();
   EngineErrors::Contain("Noting the time", [this] { NoteTheTime(); });
 }
 
