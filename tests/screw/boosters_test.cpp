@@ -338,6 +338,37 @@ TEST_F(ScrewBoard, WithTwoBoxesShowingOnlyAFullFrontBoxLeadsTheRowOut) {
   }
 }
 
+// Where two panels overlap, the hammer breaks the one on top, whatever the order in which the board was built.
+TEST_F(ScrewBoard, TheHammerBreaksTheUppermostOfTheOverlappingPanelsUnderTheFinger) {
+  for (const bool topFirst : {false, true}) {
+    SCOPED_TRACE(topFirst ? "the upper layer built first" : "the lower layer built first");
+    Profile().SetAddBrokenItemCount(2);
+    LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 2), Box(0, 2)}};
+    level.layerDatas.push_back(
+        {.layerIndex = 0, .panelDatas = {Panel(1, 0, 0, 0, 5, 2, {Screw(1, 0, 0, -4, 0), Screw(2, 0, 0, 4, 0)})}});
+    level.layerDatas.push_back(
+        {.layerIndex = 1,
+         .panelDatas = {Panel(2, 1, 0, 0, 2, 1, {Screw(3, 1, 0, -1.5f, 0), Screw(4, 1, 0, 1.5f, 0)})}});
+    if (topFirst) std::ranges::reverse(level.layerDatas);
+    Play(level);
+    const auto node = [&](int layer) {
+      const auto panel =
+          std::ranges::find(Level().panels, layer, [](const PanelItemData* p) { return p->GetPanelData().layerIndex; });
+      return Ref<Node>(&(*panel)->HoldPanelItem()->OwnNode());
+    };
+    const Ref<Node> lower = node(0);
+    const Ref<Node> upper = node(1);
+    Level().ChangeItemPlayType(EItemPlayType::Broken, true);
+    const Vec3 screen = Level().GameCamera()->WorldToScreenPoint(Vec3(0, 0.5f, 0));
+    game.TapAt(Vec2(screen.x, Screen::Size().y - screen.y));
+    game.Wait(1);
+    EXPECT_EQ(Profile().AddBrokenItemCount(), 1);
+    EXPECT_FALSE(upper) << "the panel on top is broken";
+    EXPECT_TRUE(lower) << "the panel under it stays";
+    Manager()->ExitGame(EGameBackToHomeType::None, false);
+  }
+}
+
 TEST_F(ScrewBoard, TheHammerBreaksThePanelUnderTheFingerAndOnEmptySpaceIsPutDownUnspent) {
   Profile().SetAddBrokenItemCount(2);
   Play();

@@ -457,18 +457,23 @@ void ScrewMatchGameManager::Update() {
   }
 }
 
+std::vector<Ref<Collider2D>> ScrewMatchGameManager::PiecesPressed(Vec2 screenPoint, Vec3& world) const {
+  world = CTUtils::Screen2World(Vec3(screenPoint.x, screenPoint.y, 0), inGameData->GameCamera());
+  const uint32_t mask = SceneObjectExtension::LayerMask(
+      {ScrewMatchConst::SortingLayer_HammerTrigger, ScrewMatchConst::SortingLayer_ScrewTrigger});
+  std::vector<Ref<Collider2D>> hits = Physics2D::OverlapPointAll(Vec2(world.x, world.y), mask);
+  // The world lists them in the order they joined it, the board's lowest layer first: nearest the viewer first here.
+  std::ranges::stable_sort(hits, {}, [](const Ref<Collider2D>& hit) { return hit->OwnNode().Position().z; });
+  return hits;
+}
+
 // A press that meets a panel before any screw, and a screw under it, knocks hard: that screw is covered. A screw met
 // first answers the press itself.
 void ScrewMatchGameManager::FeelForCoveredScrew(Vec2 screenPoint) {
   if (!inGameData || !inGameData->GameCamera()) return;
-  const Vec3 world = CTUtils::Screen2World(Vec3(screenPoint.x, screenPoint.y, 0), inGameData->GameCamera());
-  const uint32_t mask = SceneObjectExtension::LayerMask(
-      {ScrewMatchConst::SortingLayer_HammerTrigger, ScrewMatchConst::SortingLayer_ScrewTrigger});
-  std::vector<Ref<Collider2D>> hits = Physics2D::OverlapPointAll(Vec2(world.x, world.y), mask);
-  // Nearest the viewer first.
-  std::ranges::stable_sort(hits, {}, [](const Ref<Collider2D>& hit) { return hit->OwnNode().Position().z; });
+  Vec3 world;
   bool panelFirst = false;
-  for (const Ref<Collider2D>& hit : hits) {
+  for (const Ref<Collider2D>& hit : PiecesPressed(screenPoint, world)) {
     const Ref<Node> piece = hit->OwnNode().Parent();
     if (!piece) continue;
     if (piece->Get<ScrewItem>()) {

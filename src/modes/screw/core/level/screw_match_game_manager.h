@@ -22,7 +22,8 @@
 
 namespace velmora {
 class ActivityEntityBase;
-}
+class Collider2D;
+}  // namespace velmora
 
 namespace velmora::ScrewScripts {
 
@@ -176,6 +177,8 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   void StripAdditionalPlay(EAddtionalPlayType type);
   bool AnyTopScrew(const std::function<bool(ScrewItemData&)>& test);
   void BreakPanel(PanelItem& panel, Vec3 clickPoint);
+  // The board's pieces under a screen point, and the point in the world.
+  std::vector<Ref<Collider2D>> PiecesPressed(Vec2 screenPoint, Vec3& world) const;
   void FeelForCoveredScrew(Vec2 screenPoint);
   void ShowBreak(Node& panelNode, const PanelItemData& panel, Vec3 clickPoint);
 

@@ -7,7 +7,6 @@
 #include "economy/wallet/resource_id.h"
 #include "engine/animation/animator.h"
 #include "engine/input/collider_2d.h"
-#include "engine/physics2d/physics_2d.h"
 #include "engine/render/particles/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "modes/screw/core/framework/game_global.h"
@@ -173,11 +172,10 @@ void ScrewMatchGameManager::AddCanPlaceScrewBox() {
 
 void ScrewMatchGameManager::HammerPress(Vec2 screenPoint) {
   if (!inGameData || !inGameData->GameCamera()) return;
-  const Vec3 world = CTUtils::Screen2World(Vec3(screenPoint.x, screenPoint.y, 0), inGameData->GameCamera());
-  const uint32_t mask = SceneObjectExtension::LayerMask(
-      {ScrewMatchConst::SortingLayer_HammerTrigger, ScrewMatchConst::SortingLayer_ScrewTrigger});
+  Vec3 world;
   ScrewItem* screw = nullptr;
-  for (const Ref<Collider2D>& hit : Physics2D::OverlapPointAll(Vec2(world.x, world.y), mask)) {
+  // The uppermost panel under the finger breaks.
+  for (const Ref<Collider2D>& hit : PiecesPressed(screenPoint, world)) {
     const Ref<Node> piece = hit->OwnNode().Parent();
     if (!piece) continue;
     if (const Ref<PanelItem> panel = piece->Get<PanelItem>(); panel && panel->Data()) {
