@@ -111,9 +111,14 @@ TEST_F(DailyJourney, GoldenTilesFillTheirGoalAndPayOnTheWayHome) {
   const int coins = Owned(ResourceId::Coin);
   EnterLevel(game, level);
   ASSERT_TRUE(LevelDataModel::Instance().IsGoldLevel());
+  const auto collected = [] { return LevelDataModel::Instance().LevelRuntime->CollectGoldenCount; };
+  // A golden tile turns plain a few takes after it comes free, so the player takes each as soon as it can: the way
+  // through the rest of the board need not pass one in time.
+  ASSERT_TRUE(PlayFor(
+      game, [](const M3Item& tile) { return tile.m_ItemInfo.CardType == CardEnum::Gold; },
+      [&] { return collected() > 0; }));
   SolveLevel(game);
-  const int won = LevelDataModel::Instance().LevelRuntime->CollectGoldenCount;
-  ASSERT_GT(won, 0);
+  const int won = collected();
   game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
   // The claim springs up to its full size, a finger's width, below the time left: it breathed at a fifth of it.
   game.WaitFor("GoldCollection/ButtonStart");
