@@ -64,6 +64,18 @@ TEST_F(ScrewTables, NumberSettingsReadByKeyAreZeroWhenMissingOrNoNumber) {
   EXPECT_EQ(settings.GetSoundName(1), "");
 }
 
+// The board plays its sounds by id: each id names the sound of what happens.
+TEST_F(ScrewTables, EachBoardSoundIdNamesTheSoundOfItsEvent) {
+  GlobalConfigManager& settings = GlobalConfigManager::Instance();
+  settings.InitTableConfigs();
+  const struct {
+    int id;
+    std::string_view name;
+  } sounds[] = {{1662, "sm_ice_crack"}, {1663, "sm_bomb"},       {1664, "sm_box_close"}, {1667, "sm_hammer"},
+                {1668, "sm_drill"},     {1669, "sm_box_second"}, {1670, "sm_key"},       {1671, "sm_switch"}};
+  for (const auto& sound : sounds) EXPECT_EQ(settings.GetSoundName(sound.id), sound.name) << sound.id;
+}
+
 TEST_F(ScrewTables, EveryShippedSoundAndPictureExists) {
   const Rows<TableSound> sounds = configs.GetTables<TableSound>().value();
   for (const auto& sound : sounds)
