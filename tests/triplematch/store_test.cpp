@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "assets/file_path_tools.h"
 #include "assets/resources_manager.h"
 #include "configs/config_const.h"
 #include "configs/global_config_manager.h"
 #include "configs/rows/global_rows.h"
 #include "configs/table_manager.h"
 #include "economy/economy_test.h"
+#include "engine/assets/assets.h"
 #include "engine/assets/text_asset.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/item_events.h"
@@ -178,6 +181,32 @@ TEST_F(TMatchStore, AnOfferWhoseShopRowIsMissingLeavesNoCell) {
   // Every cell under the content is a bound one.
   const Ref<Node> content = full->OwnNode().Find("Root/ShopScrollView/Viewport/Content");
   EXPECT_EQ(content->Children().size(), full->CoinCells().size() + full->PackCells().size());
+}
+
+// The bundle of the offers' table was not in the data folder when the store first asked for its list (the table is
+// then tried again at each request): the store opened once it is back shows every offer.
+TEST_F(TMatchStore, AListJoinedWhileTheOffersTableCannotBeReadIsJoinedAgainOnceItCan) {
+  const std::string table = Assets::Key(std::string(TMStoreConfigManager::kFolder) + "tmstore");
+  const std::filesystem::path bundle = FilePathTools::GetBundleLoadPath(FilePathTools::GetDirectoryName(table) + ".ab");
+  const std::filesystem::path aside = bundle.string() + ".aside";
+  {
+    // A table not read yet in this process, and its bundle away.
+    TMStoreConfigManager::Instance().OwnNode().DestroyNow();
+    std::filesystem::rename(bundle, aside);
+    ResourcesManager::Instance().Clear();
+    const size_t offers = TMStoreConfigManager::Instance().TMStoreList().size();
+    const size_t entries = Store().GetTMatchIAPItemDatas().size();
+    const bool anyOffer = std::ranges::any_of(Store().GetTMatchIAPItemDatas(),
+                                              [](const IFRcIAPItemData& entry) { return entry.shopCfg != nullptr; });
+    std::filesystem::rename(aside, bundle);
+    ASSERT_EQ(offers, 0u);
+    EXPECT_EQ(entries, 12u);
+    EXPECT_FALSE(anyOffer);
+  }
+  const Ref<IFRcLobbyStore> full = IFRcLobbyStore::Open();
+  Settle();
+  EXPECT_EQ(Rows(full->CoinCells()), (std::vector<int>{2700, 2701, 2702, 2703, 2704, 2705}));
+  EXPECT_EQ(Rows(full->PackCells()), (std::vector<int>{2600, 2620, 2610, 2611}));
 }
 
 TEST_F(TMatchStore, WithTheNewcomerPackBoughtTheSixthPlaceShowsTheWelcomePack) {

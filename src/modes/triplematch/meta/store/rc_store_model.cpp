@@ -62,10 +62,13 @@ const std::vector<RowPtr<TMatchLevel::Store>>& IFRcStoreModel::GetStores() {
 }
 
 const std::vector<IFRcIAPItemData>& IFRcStoreModel::GetTMatchIAPItemDatas() {
-  if (!iapItemDatas.empty()) return iapItemDatas;
-  for (const auto& row : GetStores()) {
-    iapItemDatas.push_back({row, TMStoreConfigManager::Instance().GetShopCfgById(row->ShopId)});
-  }
+  TMStoreConfigManager& offers = TMStoreConfigManager::Instance();
+  // A list joined while the offers' table could not be read holds no offer at all, and would keep the store empty for
+  // the rest of the run: it is joined again once the table reads.
+  if (!iapItemDatas.empty() && (!joinedWithoutOffers || offers.TMStoreList().empty())) return iapItemDatas;
+  iapItemDatas.clear();
+  for (const auto& row : GetStores()) iapItemDatas.push_back({row, offers.GetShopCfgById(row->ShopId)});
+  joinedWithoutOffers = offers.TMStoreList().empty();
   return iapItemDatas;
 }
 

@@ -89,6 +89,8 @@ class IFRcStoreModel : public Singleton<IFRcStoreModel> {
 
   const std::vector<RowPtr<TMatchLevel::Store>>& GetStores();
   static bool IsSetGroupId(const Rows<TMatchLevel::Mapping>& mapping) { return !mapping.empty(); }
+  // Kept once joined, unless the offers' table could not be read then. The list may be joined again by any later call,
+  // so a caller that asks the model more while walking it walks a copy.
   const std::vector<IFRcIAPItemData>& GetTMatchIAPItemDatas();
   bool IsInBundleList(int shopId);
   // The entry shown in the place of that offer; none once it is sold out.
@@ -103,11 +105,13 @@ class IFRcStoreModel : public Singleton<IFRcStoreModel> {
   void Forget() {
     storeList.clear();
     iapItemDatas.clear();
+    joinedWithoutOffers = false;
   }
 
  private:
   std::vector<RowPtr<TMatchLevel::Store>> storeList;
   std::vector<IFRcIAPItemData> iapItemDatas;
+  bool joinedWithoutOffers = false;
 };
 
 }  // namespace velmora

@@ -189,7 +189,8 @@ void IFRcStoreBase::Build() {
   const auto packCell1 = resources.LoadResource<Layout>(kPackCell1);
   const auto packCell2 = resources.LoadResource<Layout>(kPackCell2);
   IFRcStoreModel& store = IFRcStoreModel::Instance();
-  const auto& entries = store.GetTMatchIAPItemDatas();
+  // A copy: the calls below may join the model's list again.
+  const std::vector<IFRcIAPItemData> entries = store.GetTMatchIAPItemDatas();
   const Rows<TableShop> rows = ShopModel::Instance().GetTMShopList();
   const bool newbieBought = ShopRecord().BuyTMNewbeBundle();
   const auto addPack = [&](int shopId, bool second) {
