@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "drive/shopping.h"
 #include "economy/items/item_model.h"
+#include "engine/canvas/controls/scroll_view.h"
 #include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -51,14 +54,28 @@ Ref<Store::UIStoreItem> Cell(const Ref<Store::UIStore>& store, int row) {
   return nullptr;
 }
 
-// Drags the strip until the cell's button can be tapped.
+// Drags the strip towards the cell, as a player does, until the cell's button lies whole in the strip's view. A drag
+// flicks the strip on: where the button is is looked at only once the strip has come to rest.
 void TapInCell(Driver& game, const Ref<Store::UIStoreItem>& cell, std::string_view button) {
   const Ref<Node> target = cell->OwnNode().Find("Root/Button/" + std::string(button));
   ASSERT_TRUE(target);
-  game.Wait(1);
-  for (int drag = 0; drag < 8 && game.PixelOf(target).x > 560; ++drag) game.Drag({600, 900}, {350, 900});
-  for (int drag = 0; drag < 8 && game.PixelOf(target).x < 200; ++drag) game.Drag({350, 900}, {600, 900});
-  game.Wait(1);
+  const Ref<Node> view = game.Find("UIStore/SafeArea/Scroll View/Viewport");
+  ASSERT_TRUE(view);
+  const Ref<ScrollView> strip = view->Parent()->Get<ScrollView>();
+  ASSERT_TRUE(strip);
+  const auto atRest = [&] { return !strip->IsDragging() && strip->Velocity() == Vec2(0); };
+  game.WaitUntil("the strip at rest", atRest);
+  const auto whole = [&] {
+    const Rect shown = NodeSearch::ScreenArea(*view), area = NodeSearch::ScreenArea(*target);
+    return area.x >= shown.x && area.XMax() <= shown.XMax();
+  };
+  for (int drag = 0; drag < 8 && !whole(); ++drag) {
+    const Vec2 middle = game.PixelOf(view), at = game.PixelOf(target);
+    const float reach = NodeSearch::ScreenArea(*view).width * 0.4f;
+    const float by = std::clamp(middle.x - at.x, -reach, reach);
+    game.Drag({middle.x - by / 2, middle.y}, {middle.x + by / 2, middle.y}, 1);
+    game.WaitUntil("the strip at rest", atRest);
+  }
   game.Tap(target);
 }
 
