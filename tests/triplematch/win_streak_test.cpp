@@ -21,6 +21,7 @@
 #include "support/interface_test.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -269,7 +270,11 @@ TEST_F(TMWinStreak, BelowTheUnlockLevelNothingPopsOrCounts) {
 
 TEST_F(TMWinStreak, AServerTextThatCannotServeGivesWayToTheBuiltInSheets) {
   auto& config = RcWinStreakConfigManager::Instance();
-  for (const char* text : {"not json {", "{}", R"({"base": [], "outrate": []})"}) {
+  for (const char* text :
+       {"not json {", "{}", R"({"base": [], "outrate": []})", R"({"base": [], "outrate": [], "robot": []})",
+        R"({"base": [{"Id": 1, "HardControllCnt": [1, 2, 3], "HardControllMin": [1, 2, 3],
+                                         "HardControllMax": [1, 2, 3], "RewardCnt": [5]}],
+                               "outrate": [{"Id": 1, "OutRateMin": [1, 2, 3], "OutRateMax": [1, 2, 3]}], "robot": []})"}) {
     config.InitConfig(text);
     EXPECT_FALSE(config.ConfigFromRemote) << text;
     ASSERT_FALSE(config.BaseList.empty()) << text;
@@ -283,6 +288,18 @@ TEST_F(TMWinStreak, AServerTextThatCannotServeGivesWayToTheBuiltInSheets) {
                    R"({"base": [{"Id": 1, "TurnTime": 60, "HardControllCnt": [1, 2], "HardControllMin": [1, 2, 3],
                        "HardControllMax": [1, 2, 3], "RewardCnt": [5]}], "outrate": [], "robot": []})")),
                TableError);
+}
+
+// A server's sheets that name all three but that the contest cannot play once left the record moving to a new turn on
+// every refresh of the lobby's countdown, which the move itself set off again.
+TEST_F(TMWinStreak, TheLobbyButtonCountsDownOnTheBuiltInSheetsWhenTheServersCannotServe) {
+  Start(R"({"base": [], "outrate": [], "robot": []})");
+  ASSERT_TRUE(Streak().IsValid());
+  const Ref<RectTransform> entrance = UIEntrance::Create(*UIRoot::Instance().mRootCanvas->GetNode());
+  ASSERT_TRUE(entrance);
+  StepSeconds(2);
+  EXPECT_GT(Streak().TurnLeftTime(), 0);
+  EXPECT_NE(entrance->GetNode()->Child<Text>("Root/Countdown/Count")->GetText(), "00:00:00");
 }
 
 // The rules window shares its words with the tile game's win streak, which pays coins; this one pays cash. So in no

@@ -24,9 +24,23 @@ bool RcWinStreakConfigManager::CheckTable(const Json& table) {
   return table.Contains("base") && table.Contains("outrate") && table.Contains("robot");
 }
 
+// The server's sheets serve only when the contest can play them: without a base row, say, no turn would ever end and
+// the lobby's countdown would move the record to a new turn without end.
+bool RcWinStreakConfigManager::CanPlay(const Json& table) {
+  try {
+    CheckTables(table);
+    return true;
+  } catch (const TableError& error) {
+    DebugUtil::LogError("the 3D win streak's sheets from the server cannot be played: {0}", error.what());
+  } catch (const JsonError& error) {
+    DebugUtil::LogError("the 3D win streak's sheets from the server cannot be read: {0}", error.what());
+  }
+  return false;
+}
+
 void RcWinStreakConfigManager::InitConfig(const std::string& configJson) {
   bool fromRemote = true;
-  std::optional<Json> table = Activity::ReadActivitySheets(configJson, kBuiltInConfig, &CheckTable, fromRemote);
+  std::optional<Json> table = Activity::ReadActivitySheets(configJson, kBuiltInConfig, &CanPlay, fromRemote);
   ConfigFromRemote = fromRemote;
   if (!table) return;
   try {
