@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "assets/resources_manager.h"
@@ -11,6 +13,7 @@
 #include "economy/utils/time_texts.h"
 #include "economy/wallet/user_data.h"
 #include "engine/assets/text_asset.h"
+#include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/text.h"
 #include "framework/events/event_dispatcher.h"
@@ -21,6 +24,8 @@
 #include "modes/triplematch/activities/threegift/tm_three_gift.h"
 #include "modes/triplematch/activities/threegift/tm_three_gift_windows.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
+#include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
+#include "modes/triplematch/meta/ctlcenter/entrance_area.h"
 #include "modes/triplematch/meta/register.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "network/api_manager.h"
@@ -31,6 +36,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "support/interface_test.h"
+#include "support/servers_copy.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_root.h"
@@ -417,6 +423,45 @@ INSTANTIATE_TEST_SUITE_P(Kept, TripleMatchRechargeKeptPack,
                                          KeptPack{"TheSecondOfTheBoundRun", {2802}, 1, 2, false},
                                          KeptPack{"TheSecondOfARunGone", {2802}, std::nullopt, 0, false}),
                          [](const testing::TestParamInfo<KeptPack>& info) { return std::string(info.param.name); });
+
+// The list that follows a profile taken from the server sets the mode's activities up anew; each model takes its
+// entrance out of the lobby's column as its set-up ends, so that the column shows each activity once, not once more
+// for every set-up of the run.
+TEST_F(TripleMatchGiftPacks, TheActivitiesSetUpAgainAfterATakenProfileShowEachEntranceOnce) {
+  CtlCenterModel& centre = CtlCenterModel::Instance();
+  if (!centre.IsInit()) centre.Init();
+  const Ref<Node> node = Node::Create("TMLeft", UIRoot::Instance().mRootCanvas->GetNode().Get());
+  Node::Create("Content", Node::Create("Viewport", node.Get()).Get());
+  node->Add<ScrollView>();
+  CtlCenterModel::CreateUIEntranceArea<IfEntranceArea>(node.Get(), "TMLeft");
+
+  const std::vector<std::pair<const char*, const char*>> activities{
+      {Activity::kBattlePassType, "TMBattlePass"},
+      {Activity::kThreePackType, "TMThreePack"},
+      {Activity::kRechargeGiftType, "TMRechargeGiftPack"},
+  };
+  for (const auto& [type, entrance] : activities) {
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id(std::string(type) + "_1");
+    entry.set_activity_type(type);
+    entry.set_start_time(start);
+    entry.set_end_time(start + 5 * kDay);
+    entry.set_reward_end_time(start + 6 * kDay);
+  }
+  const auto shown = [&centre](std::string_view entrance) {
+    centre.UpdateEntrances();
+    const auto& placed = centre.GetEntrances("TMLeft");
+    return std::ranges::count(placed, entrance, [](const EntranceEntityPtr& entity) { return entity->t; });
+  };
+  Activity::Model& registry = Activity::Model::Instance();
+  registry.Init(std::make_unique<Activity::ProxyCustom>(), &list);
+  for (const auto& [type, entrance] : activities) ASSERT_EQ(shown(entrance), 1) << entrance;
+
+  StorageManager::Instance().ResolveProfileConfict(ServersCopyOfTheProfile(), true);
+  registry.Init(std::make_unique<Activity::ProxyCustom>(), &list);
+  ASSERT_TRUE(registry.IsInit());
+  for (const auto& [type, entrance] : activities) EXPECT_EQ(shown(entrance), 1) << entrance;
+}
 
 }  // namespace
 }  // namespace velmora

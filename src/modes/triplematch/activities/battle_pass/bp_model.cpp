@@ -16,6 +16,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/string_utils.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
+#include "modes/triplematch/activities/framework/activity_entrance.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -75,8 +76,9 @@ bool Model::Init() {
 }
 
 void Model::Dispose() {
-  ActivityModel::Dispose();
+  Activity::LogoutEntrance(activityEntrance);
   _listening.Clear();
+  ActivityModel::Dispose();
 }
 
 void Model::OnConfigRead(const std::string& activityId, uint64_t startTime) {

@@ -32,4 +32,9 @@ std::shared_ptr<EntranceEntity> RegisterEntrance(std::string type, std::function
   return entrance;
 }
 
+void LogoutEntrance(std::shared_ptr<EntranceEntity>& entrance) {
+  if (entrance && CtlCenterModel::HasInstance()) CtlCenterModel::Instance().LogoutEntrance(entrance);
+  entrance = nullptr;
+}
+
 }  // namespace velmora::Activity

@@ -26,6 +26,8 @@ void ReportEntranceShown(const ActivityModel& activity);
 // Gives the control centre an entrance for its row `type`, made by `create` while `canCreate` holds.
 std::shared_ptr<EntranceEntity> RegisterEntrance(std::string type, std::function<bool()> canCreate,
                                                  std::function<Ref<RectTransform>(Node& parent)> create);
+// Takes a registered entrance back out of the control centre, so that a model set up again gives its row one entrance.
+void LogoutEntrance(std::shared_ptr<EntranceEntity>& entrance);
 
 // An entrance button that its activity's model answers for. `Self` names its layout (`kAsset`) and its model
 // (`static ActivityModel& EntranceModel()`); it may place itself first in its row (`kFirstInRow`), report once a run

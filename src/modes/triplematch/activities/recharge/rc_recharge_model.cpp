@@ -3,6 +3,7 @@
 #include "economy/items/item_model.h"
 #include "framework/core/debug_util.h"
 #include "framework/utils/string_utils.h"
+#include "modes/triplematch/activities/framework/activity_entrance.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_windows.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -29,6 +30,11 @@ bool Model::Init() {
   if (!ActivityModel::Init()) return false;
   activityEntrance = UIEntrance::Register(EntranceType, &UIEntrance::IsShow);
   return true;
+}
+
+void Model::Dispose() {
+  LogoutEntrance(activityEntrance);
+  ActivityModel::Dispose();
 }
 
 void Model::OnConfigRead(const std::string& activityId, uint64_t startTime) {

@@ -29,6 +29,7 @@ class Model : public ConfiguredModelBase<Model, Config::RcRechargeGiftPackConfig
 
   std::string ActivityType() const override { return kRechargeGiftType; }
   bool Init() override;
+  void Dispose() override;
   // Running with its files, whatever `isDependRes` says, and allowed by the group's row.
   bool IsActivityOpened(bool isDependRes) override;
   void OpenActivityMainUI() override;

@@ -8,6 +8,7 @@
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
+#include "modes/triplematch/activities/framework/activity_entrance.h"
 #include "modes/triplematch/activities/threegift/tm_three_gift_windows.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -95,8 +96,9 @@ bool ActivityTMThreeGiftPackManager::Init() {
 }
 
 void ActivityTMThreeGiftPackManager::Dispose() {
-  ActivityModel::Dispose();
+  LogoutEntrance(activityEntrance);
   _listening.Clear();
+  ActivityModel::Dispose();
 }
 
 void ActivityTMThreeGiftPackManager::InitFromServerData(const std::string& activityId, const std::string& activityType,
