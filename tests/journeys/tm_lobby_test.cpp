@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/resources_manager.h"
+#include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "drive/gallery/exhibits.h"
 #include "drive/tm_lobby.h"
@@ -475,7 +476,8 @@ class TMLobbyShapes : public EngineTest, public testing::WithParamInterface<std:
 
 TEST_P(TMLobbyShapes, TheColumnsShowWholeEntrancesOnlyTheFirstTwoAmongThemAndStayClearOfTheChests) {
   constexpr int64_t kHour = 3'600'000;
-  TMatchLobby::Enter(game, 12);
+  // At the no-ads offer's own level, so that the right column holds it.
+  TMatchLobby::Enter(game, GlobalConfigManager::Instance().GetNumValue("TMNoadUnlockLevel"));
   CloseTMLobbyPopups(game, 4);
   BindTMWinStreak(kHour);
   game.WaitFor("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMatchWinStreak", 5);
