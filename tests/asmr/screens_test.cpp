@@ -3,6 +3,7 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/asmr_play.h"
 #include "drive/driver.h"
+#include "drive/monkey.h"
 #include "drive/node_search.h"
 #include "engine/animation/figure.h"
 #include "engine/scene/node.h"
@@ -133,6 +134,31 @@ TEST_F(AsmrScreens, TheListShowsLocksRewardsAndReminderAndFetchesALevelOrSaysWhy
   game.Tap(cell(1)->Find("DownloadButton"));
   game.WaitUntil("the download", [&] { return cell(1)->Find("Button")->ActiveSelf(); }, Driver::kPatience);
   EXPECT_FALSE(cell(1)->Find("DownloadButton")->ActiveSelf());
+}
+
+// With the six creatures cared for, the list's first level waits for its 25 tile levels, then opens, is played to its
+// end and counts among the care levels finished.
+TEST_F(AsmrScreens, TheLevelAfterTheCreaturesOpensAtItsTileLevelsAndIsPlayedToItsEnd) {
+  const auto row = Model::Instance().GetLevelConfig(Model::CREATURE_LEVELS + 1);
+  ASSERT_TRUE(row);
+  SetAsmrProgress(row->UnlockLevelID - 1, Model::CREATURE_LEVELS);
+  OpenLobby();
+  EXPECT_FALSE(Model::Instance().FindLevelStorage(row->Id));
+  game.Tap("UICreature/CloseButton");
+  game.WaitForGone("UICreature");
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(row->UnlockLevelID);
+  OpenLobby();
+  ASSERT_TRUE(Model::Instance().FindLevelStorage(row->Id));
+  game.Tap("UICreature/RightButton");
+  game.Wait(1);
+  const Ref<Node> cell =
+      game.Find("UICreature")->Find("Root/Content/UIMain/Root/Scroll View/Viewport/Content")->ChildAt(0);
+  game.Tap(cell->Find("Button"), Driver::kPatience);
+  game.WaitUntil("the level", [] { return Model::Instance().RunningLevel() != nullptr; });
+  EXPECT_EQ(Model::Instance().RunningLevel()->LevelContext().LevelConfig().Id, row->Id);
+  PlayAsmrLevelHome(game);
+  EXPECT_TRUE(Model::Instance().FindLevelStorage(row->Id)->IsFinished());
+  EXPECT_EQ(CareLevelsFinished(), Model::CREATURE_LEVELS + 1);
 }
 
 // The lobby's quick play enters each of the six creature levels in turn, with nothing fetched first. Each is entered

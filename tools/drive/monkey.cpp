@@ -52,6 +52,7 @@
 #include "platform/store/desktop_store.h"
 #include "server/local_server.h"
 #include "storage/records/storage_common.h"
+#include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/records/tile_feature_records.h"
 #include "storage/storage_manager.h"
@@ -260,11 +261,11 @@ bool ClaimsOrBuys(const Node& control) {
 
 int ScrewLevel() { return StorageManager::GetStorage<StorageScrewMatch>()->CurLevel(); }
 
+// Every care level counts, the creatures' and the list's after them.
 int CareLevelsFinished() {
-  const ASMR::Model& care = ASMR::Model::Instance();
   int finished = 0;
-  for (int id = 1; id <= ASMR::Model::CREATURE_LEVELS; ++id) {
-    if (const auto record = care.FindLevelStorage(id); record && record->IsFinished()) ++finished;
+  for (const ASMR::LevelInfoPtr& record : StorageManager::GetStorage<StorageM3Game>()->Asmr().LevelInfos()) {
+    if (record->IsFinished()) ++finished;
   }
   return finished;
 }
