@@ -296,6 +296,7 @@ TEST_F(TMLobbyJourney, TwoWinsDropTheHattersItemsIntoTheNextLevelsAndALossClears
 // The lobby's left column: the e-mail binding over the four activities that the server runs.
 constexpr auto kLeft = "UIMain/Root/Left/LeftArea";
 constexpr auto kLeftContent = "UIMain/Root/Left/LeftArea/Viewport/Content";
+constexpr auto kRightContent = "UIMain/Root/Right/RightArea/Viewport/Content";
 
 int EntrancesShown(Driver& game, std::string_view content) {
   int shown = 0;
@@ -350,17 +351,21 @@ std::vector<std::string> EntrancesCut(Node& column) {
 // of logins, when the server's schedule brings the win streak too; every activity's entrance stands in the lobby.
 class TMLobbyColumns : public EngineTest {
  protected:
-  void ToTheFullLobby(DriveOptions options = {}) {
-    ASSERT_EXIT(([options] {
+  static int NoAdsLevel() { return GlobalConfigManager::Instance().GetNumValue("TMNoadUnlockLevel"); }
+
+  // At level 9, or at the no-ads offer's own level, where the right column holds it.
+  void ToTheFullLobby(DriveOptions options = {}, bool atTheNoAdsLevel = false) {
+    const auto level = [atTheNoAdsLevel] { return atTheNoAdsLevel ? NoAdsLevel() : 9; };
+    ASSERT_EXIT(([options, level] {
                   Driver first(options);
                   first.EnterLobby();
-                  TMatchLobby::MakeAReturningPlayer(9);
+                  TMatchLobby::MakeAReturningPlayer(level());
                   _exit(0);
                 }()),
                 testing::ExitedWithCode(0), "");
     game.emplace(options);
     game->EnterLobby();
-    TMatchLobby::Enter(*game, 9);
+    TMatchLobby::Enter(*game, level());
     game->WaitUntil("five entrances in the left column", [&] { return EntrancesShown(*game, kLeftContent) == 5; });
     game->Wait(0.5);
   }
@@ -408,13 +413,15 @@ class TMLobbyColumns : public EngineTest {
 
 // Five entrances overfill a phone's column, whose arrows follow the finger that scrolls it.
 TEST_F(TMLobbyColumns, FiveEntrancesInAColumnShowItsArrowsAsAFingerScrollsIt) {
-  ToTheFullLobby();
+  ToTheFullLobby({}, true);
   Driver& game = *this->game;
   for (const char* entrance : {"Entrance_EmailAccount_TM", "Entrance_TMBattlePass", "Entrance_TMatchWinStreak",
                                "Entrance_TMRechargeGiftPack", "UIPopupTMThreeGiftPackPack"}) {
     EXPECT_TRUE(game.Find(std::string(kLeftContent) + "/" + entrance)) << entrance;
   }
   // The right column holds the no-ads offer alone: no arrow.
+  EXPECT_TRUE(game.Sees(std::string(kRightContent) + "/Entrance_TMAds"));
+  EXPECT_EQ(EntrancesShown(game, kRightContent), 1);
   EXPECT_FALSE(game.Sees("UIMain/Root/Right/RightArea/ButtonGroup/Down"));
   EXPECT_FALSE(game.Sees("UIMain/Root/Right/RightArea/ButtonGroup/Up"));
   ExpectTheArrowsToFollowAFinger();
