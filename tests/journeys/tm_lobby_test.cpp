@@ -433,7 +433,7 @@ TEST_F(TMLobbyColumns, FiveEntrancesInAColumnShowItsArrowsAsAFingerScrollsIt) {
 
 // A tablet's column shows two entrances whole: the three below it hides are pointed to as well.
 TEST_F(TMLobbyColumns, OnATabletTheArrowsPointToTheEntrancesTheColumnHides) {
-  ToTheFullLobby({.width = 1024, .height = 1366});
+  ToTheFullLobby({.width = 1024, .height = 1366}, true);
   ExpectTheArrowsToFollowAFinger();
   EXPECT_FALSE(game->Sees("UIMain/Root/Right/RightArea/ButtonGroup/Down"));
 }
