@@ -177,6 +177,8 @@ class GpuDevice {
   // stand into a texture target. It leaves blending, culling, the stencil test and the scissor off, and the depth test
   // on only when it copied depth.
   void CopyStillIn(const DrawList::PixelBox& box, bool depth);
+  // Wipes a box of the kept picture, depth and all, and draws there what lies beneath the things. The picture is bound.
+  void WipeInStill(const DrawList::PixelBox& box, const std::vector<DrawList>& beneath);
   // The lit things, drawn together by the meshes gathered last; only the slots that `drawn` marks, if given.
   int DrawSlots(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
                 const std::vector<char>* drawn = nullptr);

@@ -1362,7 +1362,6 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
   // them. They are drawn into the picture, each box wiped there first, depth and all, and then the whole copied in:
   // the software renderer draws into the picture on all of its threads, where it would copy the window's pixels out
   // into the picture on one.
-  const Color color = _wiped->color;
   // Where the picture holds depth, the target takes the boxes' depth with their colours.
   const bool depth = !state.keptDepth.Empty();
   int calls = 0;
@@ -1370,24 +1369,7 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
   glDepthMask(GL_TRUE);
   for (const DrawList::PixelBox& mend : state.mendBoxes) {
     FrameNotes::Note("kept picture mended in {}x{}", mend.right - mend.left, mend.top - mend.bottom);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(mend.left, mend.bottom, mend.right - mend.left, mend.top - mend.bottom);
-    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (!beneath.empty()) {
-      glBindVertexArray(0);
-      glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
-      // Flat lists are drawn with no face culled, as everywhere: the box before this one left culling on for the kept
-      // things, and a quad that winds the other way would be left out, the wiped colour showing in its place.
-      glDisable(GL_CULL_FACE);
-      glFrontFace(GL_CCW);
-      _within = mend;
-      for (const DrawList& list : beneath) DrawReady(list);
-      _within.reset();
-      glBindBuffer(GL_ARRAY_BUFFER, _solid->instances);
-      glDisable(GL_STENCIL_TEST);
-      glFrontFace(GL_CW);
-    }
+    WipeInStill(mend, beneath);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glEnable(GL_SCISSOR_TEST);
@@ -1437,6 +1419,28 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
   return calls;
 }
 
+void GpuDevice::WipeInStill(const DrawList::PixelBox& box, const std::vector<DrawList>& beneath) {
+  const Color color = _wiped->color;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(box.left, box.bottom, box.right - box.left, box.top - box.bottom);
+  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  if (beneath.empty()) return;
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
+  // Flat lists are drawn with no face culled, as everywhere: a box before this one left culling on for the kept
+  // things, and a quad that winds the other way would be left out, the wiped colour showing in its place. They are
+  // drawn within the box, where no layer is kept of them.
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+  _within = box;
+  for (const DrawList& list : beneath) DrawReady(list);
+  _within.reset();
+  glBindBuffer(GL_ARRAY_BUFFER, _solid->instances);
+  glDisable(GL_STENCIL_TEST);
+  glFrontFace(GL_CW);
+}
+
 int GpuDevice::RemakeStill(const SolidPass& pass, std::span<const SolidPass::Instance> instances,
                            const std::vector<DrawList>& beneath, const DrawList::PixelBox& changed,
                            const DrawList::PixelBox& shown) {
@@ -1445,27 +1449,10 @@ int GpuDevice::RemakeStill(const SolidPass& pass, std::span<const SolidPass::Ins
   MakeStillBuffers(TargetSize());
   state.pictureMade = true;
   FrameNotes::Note("kept picture drawn anew in {}x{}", changed.right - changed.left, changed.top - changed.bottom);
-  const Color color = _wiped->color;
   int calls = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, state.stillFramebuffer);
   glDepthMask(GL_TRUE);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(changed.left, changed.bottom, changed.right - changed.left, changed.top - changed.bottom);
-  glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  if (!beneath.empty()) {
-    // As a mend draws them: with no face culled, and within the box, where no layer is kept of them.
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, _flatVertices);
-    glDisable(GL_CULL_FACE);
-    glFrontFace(GL_CCW);
-    _within = changed;
-    for (const DrawList& list : beneath) DrawReady(list);
-    _within.reset();
-    glBindBuffer(GL_ARRAY_BUFFER, state.instances);
-    glDisable(GL_STENCIL_TEST);
-    glFrontFace(GL_CW);
-  }
+  WipeInStill(changed, beneath);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glEnable(GL_SCISSOR_TEST);
