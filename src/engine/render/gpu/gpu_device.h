@@ -179,6 +179,8 @@ class GpuDevice {
   void CopyStillIn(const DrawList::PixelBox& box, bool depth);
   // Wipes a box of the kept picture, depth and all, and draws there what lies beneath the things. The picture is bound.
   void WipeInStill(const DrawList::PixelBox& box, const std::vector<DrawList>& beneath);
+  // Draws the kept things and the shadows that stay, as a picture kept anew holds them. Gives the calls made.
+  int DrawKept(const SolidPass& pass, std::span<const SolidPass::Instance> instances);
   // The lit things, drawn together by the meshes gathered last; only the slots that `drawn` marks, if given.
   int DrawSlots(const Mat4& worldToClip, std::span<const SolidPass::Instance> instances,
                 const std::vector<char>* drawn = nullptr);

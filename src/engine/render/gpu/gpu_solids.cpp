@@ -1230,7 +1230,6 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
   if (!_target && KeepsStillOnTarget()) PrepareMend(pass, instances, use == StillUse::Remade);
   state.shadowsMendedIn = use == StillUse::Mended && state.planned.mendedIn;
   if (use == StillUse::Drawn) return DrawSlots(pass.worldToClip, instances);
-  const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
   std::vector<SolidPass::Instance>& shadows = state.shadows;
 
   const Vec2 size = TargetSize();
@@ -1259,13 +1258,7 @@ int GpuDevice::DrawLit(const SolidPass& pass, const SolidPass::Batch& batch, Sti
       // picture's colours are taken from there: one copy out of the target, where drawing them into a picture of
       // their own and copying it in would take a copy out for what lies beneath, and another in. Their depth is
       // drawn again when needed, which costs less than copying it out and in.
-      calls += DrawSlots(pass.worldToClip, instances, &state.kept);
-      if (!state.keptShadows.empty()) {
-        BeginInstanced(pass);
-        calls += DrawBatch(pass, {nullptr, SolidPass::Kind::Shadow, shadowBatch->first, state.steadyShadows});
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-      }
+      calls += DrawKept(pass, instances);
       state.keptDepth = {};
       KeepStill(size, changed);
     }
@@ -1419,6 +1412,19 @@ int GpuDevice::MendStill(const SolidPass& pass, const SolidPass::Batch& batch, c
   return calls;
 }
 
+int GpuDevice::DrawKept(const SolidPass& pass, std::span<const SolidPass::Instance> instances) {
+  SolidState& state = *_solid;
+  int calls = DrawSlots(pass.worldToClip, instances, &state.kept);
+  if (!state.keptShadows.empty()) {
+    const auto shadows = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
+    BeginInstanced(pass);
+    calls += DrawBatch(pass, {nullptr, SolidPass::Kind::Shadow, shadows->first, state.steadyShadows});
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+  return calls;
+}
+
 void GpuDevice::WipeInStill(const DrawList::PixelBox& box, const std::vector<DrawList>& beneath) {
   const Color color = _wiped->color;
   glEnable(GL_SCISSOR_TEST);
@@ -1445,7 +1451,6 @@ int GpuDevice::RemakeStill(const SolidPass& pass, std::span<const SolidPass::Ins
                            const std::vector<DrawList>& beneath, const DrawList::PixelBox& changed,
                            const DrawList::PixelBox& shown) {
   SolidState& state = *_solid;
-  const auto shadowBatch = std::ranges::find(pass.batches, SolidPass::Kind::Shadow, &SolidPass::Batch::kind);
   MakeStillBuffers(TargetSize());
   state.pictureMade = true;
   FrameNotes::Note("kept picture drawn anew in {}x{}", changed.right - changed.left, changed.top - changed.bottom);
@@ -1457,13 +1462,7 @@ int GpuDevice::RemakeStill(const SolidPass& pass, std::span<const SolidPass::Ins
   glEnable(GL_CULL_FACE);
   glEnable(GL_SCISSOR_TEST);
   glScissor(changed.left, changed.bottom, changed.right - changed.left, changed.top - changed.bottom);
-  calls += DrawSlots(pass.worldToClip, instances, &state.kept);
-  if (!state.keptShadows.empty()) {
-    BeginInstanced(pass);
-    calls += DrawBatch(pass, {nullptr, SolidPass::Kind::Shadow, shadowBatch->first, state.steadyShadows});
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-  }
+  calls += DrawKept(pass, instances);
   glDisable(GL_SCISSOR_TEST);
   // Within the box the picture holds the kept things' depth, drawn by the program and camera that a later frame would
   // draw it with.
