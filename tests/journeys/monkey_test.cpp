@@ -11,6 +11,7 @@
 
 #include "app/guide/guide_kinds.h"
 #include "app/guide/guide_sub_system.h"
+#include "drive/asmr_play.h"
 #include "drive/tm_lobby.h"
 #include "engine/canvas/selectable.h"
 #include "engine/render/gpu/gpu_device.h"
@@ -18,6 +19,7 @@
 #include "engine/text/shaped_text.h"
 #include "engine/text/text_style.h"
 #include "home/lobby/lobby_paths.h"
+#include "modes/asmr/model/asmr_model.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
@@ -45,6 +47,8 @@ struct KeptMode {
   // How far the mode's own levels got, and how far they must get.
   int (*progress)();
   int atLeast;
+  // Where the player already is when it starts, if not at the beginning.
+  void (*before)() = nullptr;
 
   friend void PrintTo(const KeptMode& kept, std::ostream* out) { *out << kept.name; }
 };
@@ -56,6 +60,7 @@ TEST_P(MonkeyInAMode, FindsItsWayIntoTheModesLevelsAndBreaksNothing) {
   constexpr int kSeed = 5;
   Driver game({.seed = kSeed});
   game.EnterLobby();
+  if (GetParam().before) GetParam().before();
   Monkey monkey(game, kSeed, GetParam().mode);
   EXPECT_EQ(monkey.PlayOn(12000).value_or(""), "");
   EXPECT_GE(GetParam().progress(), GetParam().atLeast) << monkey.Summary();
@@ -65,7 +70,15 @@ INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyInAMode,
                          testing::Values(KeptMode{MonkeyMode::Screw, "Screw", &ScrewLevel, 3},
                                          KeptMode{MonkeyMode::TripleMatch, "TripleMatch",
                                                   [] { return RcModel::Instance().GetMainLevel(); }, 3},
-                                         KeptMode{MonkeyMode::Care, "Care", &CareLevelsFinished, 1}),
+                                         KeptMode{MonkeyMode::Care, "Care", &CareLevelsFinished, 1},
+                                         // The list's first level, once the creatures are cared for and it is open.
+                                         KeptMode{MonkeyMode::Care, "CareAfterTheCreatures", &CareLevelsFinished,
+                                                  ASMR::Model::CREATURE_LEVELS + 1,
+                                                  [] {
+                                                    const auto row = ASMR::Model::Instance().GetLevelConfig(
+                                                        ASMR::Model::CREATURE_LEVELS + 1);
+                                                    SetAsmrProgress(row->UnlockLevelID, ASMR::Model::CREATURE_LEVELS);
+                                                  }}),
                          [](const auto& info) { return info.param.name; });
 
 // Drawn each frame as a window would, the frames it draws again with nothing kept look the same, among them frames that

@@ -234,6 +234,21 @@ std::vector<Vec2> ReachableScrews() {
   return pixels;
 }
 
+// Whether the first care level not yet finished has had the tile levels it waits for, as its lock in the lobby says.
+bool ACareLevelIsOpen() {
+  const ASMR::Model& model = ASMR::Model::Instance();
+  for (const auto& row : model.GetLevels()) {
+    const ASMR::LevelInfoPtr record = model.FindLevelStorage(row->Id);
+    if (!record || !record->IsFinished()) return ASMR::Model::IsUnlocked(*row);
+  }
+  return false;
+}
+
+bool TheCreaturesAreCaredFor() {
+  const ASMR::LevelInfoPtr last = ASMR::Model::Instance().FindLevelStorage(ASMR::Model::CREATURE_LEVELS);
+  return last && last->IsFinished();
+}
+
 // The steps into each mode's play, the nearest to it first: the first one that a finger can reach is the next.
 std::vector<std::string_view> WayInto(MonkeyMode mode) {
   switch (mode) {
@@ -242,9 +257,17 @@ std::vector<std::string_view> WayInto(MonkeyMode mode) {
     case MonkeyMode::Screw: return {"SMMainGroup/BottomGroup/PlayButton", LobbyPaths::kScrewTab};
     case MonkeyMode::TripleMatch:
       return {"UILevelPreparation/Root/Root1/PlayButton", "UIMain/Root/LevelButton", LobbyPaths::kTripleMatchTab};
-    // Between care levels it plays tile levels, which unlock the next one.
-    case MonkeyMode::Care:
-      return {"UICreature/Root/Content/Creature/Button", LobbyPaths::kAsmr, LobbyPaths::kPlay, LobbyPaths::kTileTab};
+    // Between care levels it plays tile levels, which unlock the next one. Once the creatures are cared for, the
+    // next care level is on the list beside them, fetched first where it is not on the device.
+    case MonkeyMode::Care: {
+      std::vector<std::string_view> way{"UICreature/Viewport/Content/Button",
+                                        "UICreature/Viewport/Content/DownloadButton",
+                                        "UICreature/Root/Content/Creature/Button"};
+      if (TheCreaturesAreCaredFor()) way.push_back("UICreature/RightButton");
+      if (ACareLevelIsOpen()) way.push_back(LobbyPaths::kAsmr);
+      way.insert(way.end(), {LobbyPaths::kPlay, LobbyPaths::kTileTab});
+      return way;
+    }
   }
   return {};
 }
@@ -425,13 +448,15 @@ void Monkey::JumpTheClock() {
 }
 
 bool Monkey::HeadForTheMode(const std::vector<Ref<Node>>& controls) {
+  // A path may name several controls, as the cells of a list: the first that a finger can reach is taken.
   for (const std::string_view path : WayInto(_mode)) {
-    const Ref<Node> step = _game.Find(path);
-    if (!step || std::ranges::find(controls, step) == controls.end()) continue;
-    Note("tap " + step->Path() + ", into the mode");
-    _controlsTapped.insert(step->Path());
-    _game.TapAt(_game.PixelOf(step));
-    return true;
+    for (const Ref<Node>& step : NodeSearch::Matching(path)) {
+      if (std::ranges::find(controls, step) == controls.end()) continue;
+      Note("tap " + step->Path() + ", into the mode");
+      _controlsTapped.insert(step->Path());
+      _game.TapAt(_game.PixelOf(step));
+      return true;
+    }
   }
   return false;
 }
