@@ -25,11 +25,17 @@ constexpr char kWinStreak[] = "winstreak/Configs/UserGroup/activity_diving_chall
 constexpr char kGolf[] = "golfvs/Configs/UserGroup/activity_Golf_VS.table";
 constexpr char kAirship[] = "airshiprace/Configs/UserGroup/activity_airship_race.table";
 
+// One base row, of id 1; `activity` names the base row that an activity plays, if there is to be one.
 std::string WinStreak(const std::string& hard, const std::string& prize, const std::string& outRate,
-                      const std::string& avatars) {
-  return "[base]\nId | HardControllCnt[] | HardControllMin[] | HardControllMax[] | RewardId[] | RewardCnt[]\n1 | " +
-         hard + " | 1,1,1 | 2,2,2 | " + prize + "\n\n[outrate]\nId | LevelRange | OutRateMin[] | OutRateMax[]\n" +
-         outRate + "\n\n[robotavatar]\nId | ImageName\n" + avatars + "\n";
+                      const std::string& avatars, const std::string& turn = "86400", const std::string& activity = "") {
+  std::string table =
+      "[base]\nId | TurnTime | HardControllCnt[] | HardControllMin[] | HardControllMax[] | RewardId[] | RewardCnt[]\n"
+      "1 | " +
+      turn + " | " + hard + " | 1,1,1 | 2,2,2 | " + prize +
+      "\n\n[outrate]\nId | LevelRange | OutRateMin[] | OutRateMax[]\n" + outRate +
+      "\n\n[robotavatar]\nId | ImageName\n" + avatars + "\n";
+  if (!activity.empty()) table += "\n[activityconfig]\nId | ActivityId\n1 | " + activity + "\n";
+  return table;
 }
 
 std::string Golf(const std::string& cdTime, const std::string& rewards) {
@@ -54,6 +60,10 @@ TEST(RoundContestChecks, RefuseSettingsThatCannotBePlayed) {
       {kWinStreak, WinStreak("40,20,10", "1 | 10000", "", "1 | a"), "outrate: no row"},
       {kWinStreak, WinStreak("40,20,10", "1 | 10000", "1 | 50 | | 20", "1 | a"), "without its rate"},
       {kWinStreak, WinStreak("40,20,10", "1 | 10000", "1 | 50 | 10 | 20", "25 | me"), "besides the player's"},
+      {kWinStreak, WinStreak("40,20,10", "1 | 10000", "1 | 50 | 10 | 20", "1 | a", "0"), "TurnTime"},
+      {kWinStreak, WinStreak("40,20,10", "1 | 10000", "1 | 50 | 10 | 20", "1 | a", ""), "TurnTime"},
+      {kWinStreak, WinStreak("40,20,10", "1 | 10000", "1 | 50 | 10 | 20", "1 | a", "86400", "1"), ""},
+      {kWinStreak, WinStreak("40,20,10", "1 | 10000", "1 | 50 | 10 | 20", "1 | a", "86400", "2"), "no base row 2"},
       {kGolf, Golf("300", "1 | 1 | 5\n2 | 1 | 7"), ""},
       {kGolf, Golf("", "1 | 1 | 5\n2 | 1 | 7"), "CdTime"},
       {kGolf, Golf("300", "1 | 1 | 5"), "reward group 2 has no rows"},

@@ -35,13 +35,23 @@ inline constexpr int kSelfHeadId = 25;
 
 using ActivityConfigSheets = ContestSheets::PublicConfigSheets;
 
+// The out rate's first entry applies whatever the level; a boost or a revive raises it.
+inline constexpr WinStreakTraits kTraits{"win streak", false};
+
+// Throws TableError, or JsonError for rows it cannot read, for sheets that the contest cannot play: what CheckPlayable
+// refuses, a base row that names no prize, or an activity without its base row.
+void CheckSheets(const Json& table);
+
 }  // namespace velmora::WinStreak
 
 namespace velmora {
 
 struct WinStreakConfigManager : ConfigModule<WinStreakConfigManager> {
   WinStreakConfigManager()
-      : ConfigModule({"config_activity_diving_challenge", "Configs/UserGroup/activity_diving_challenge", 38}) {
+      : ConfigModule({.guid = "config_activity_diving_challenge",
+                      .fallback = "Configs/UserGroup/activity_diving_challenge",
+                      .releaseVersionMin = 38,
+                      .checkDocument = &WinStreak::CheckSheets}) {
     AddSheet<WinStreak::Mapping>("Mapping");
     AddSheet<WinStreak::ActivityConfig>("ActivityConfig");
     AddSheet<WinStreak::Base>("Base");

@@ -22,8 +22,6 @@ namespace {
 
 using namespace WinStreak;
 
-const WinStreakTraits kTraits{"win streak", false};
-
 WinStreakConfigManager& Config() { return WinStreakConfigManager::Instance(); }
 int64_t Now() { return APIManager::Instance().GetServerTime(); }
 int CurrentLevel() { return LevelGroupSystem::Instance().GetCurLevelCountIdx(); }

@@ -46,8 +46,8 @@ class WinStreakManagerTest : public AnalyticsTest {
     DriveActivityFiles::Lay("WinStreak");
   }
 
-  void Start(const std::string& id = "streak_1") {
-    WinStreakConfigManager::Instance().InitConfig(MetaData{38, 38, 100}, kSheets);
+  void Start(const std::string& id = "streak_1", const std::string& sheets = kSheets) {
+    WinStreakConfigManager::Instance().InitConfig(MetaData{38, 38, 100}, sheets);
     ListActivity({.id = id, .type = streak.Guid(), .endsIn = 3 * kDay, .rewardsEndIn = 4 * kDay, .from = start});
     At(kMinute);
     streak.UpdateActivityState();
@@ -211,6 +211,41 @@ TEST_F(WinStreakManagerTest, ANewActivityStartsWithAnEmptyRecord) {
   Start("streak_2");
   EXPECT_FALSE(streak.IsInChallenge());
   EXPECT_EQ(Record().ChallengeTimes(), 0);
+}
+
+// Sheets from the server whose turns had no length (or whose activity had no base row) left a contest that could not
+// be played: each poll moved the record to a new turn, and a challenge started ended at the activity's start. The
+// built-in sheets serve instead, whose activity 1 opens at 20 levels played.
+TEST_F(WinStreakManagerTest, ServerSheetsThatCannotBePlayedGiveWayToTheBuiltInOnes) {
+  const auto changed = [](std::string_view from, std::string_view to) {
+    std::string sheets = kSheets;
+    sheets.replace(sheets.find(from), from.size(), to);
+    return sheets;
+  };
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(20);
+  const struct {
+    std::string id, sheets;
+  } cases[] = {
+      {"turn_of_0", changed(R"("TurnTime": 86400,)", R"("TurnTime": 0,)")},
+      {"no_turn", changed(R"("TurnTime": 86400,)", "")},
+      {"no_base_row", changed(R"("base": [{"Id": 1,)", R"("base": [{"Id": 2,)")},
+  };
+  for (const auto& [id, sheets] : cases) {
+    Start(id, sheets);
+    EXPECT_FALSE(WinStreakConfigManager::Instance().IsRemote()) << id;
+    ASSERT_TRUE(streak.ShowActive()) << id;
+    streak.CheckUpdateTurn();
+    EXPECT_GT(streak.TurnLeftTime(), 0) << id;
+    ASSERT_TRUE(streak.IsCanStartChallenge()) << id;
+    streak.StartChallenge();
+    EXPECT_GT(streak.ChallengeLeftTime(), kHour - kMinute) << id << ": the built-in hour";
+    EXPECT_LE(streak.ChallengeLeftTime(), kHour) << id;
+    Play(true);
+    EXPECT_EQ(streak.UpdateLevelInfo(), WinStreakStep::Continues) << id;
+    EXPECT_TRUE(streak.IsInChallenge()) << id;
+  }
+  Start("playable");
+  EXPECT_TRUE(WinStreakConfigManager::Instance().IsRemote()) << "sheets that can be played still serve";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/data/json.h"
+#include "liveops/winstreak/win_streak_config.h"
 #include "pack/steps/steps.h"
 
 // The settings of the win-streak challenge, the golf duel and the airship race that the game would take without a
@@ -43,17 +44,16 @@ void GroupsHaveRows(const Json& groups, const Json& rewards, std::string_view sh
 
 void CheckWinStreak(Packer& packer) {
   WithTable(packer, "Configs/UserGroup/activity_diving_challenge", [](const Json& table, auto refuse) {
-    for (const Json& row : RowsOf(table["base"])) {
-      for (const char* column : {"HardControllCnt", "HardControllMin", "HardControllMax"})
-        if (Length(row[column]) != 3) refuse(fmt::format("base: {} needs three values, for steps 5, 6 and 7", column));
-      if (Length(row["RewardId"]) == 0 || Length(row["RewardCnt"]) == 0) refuse("base: a row without its prize");
+    try {
+      WinStreak::CheckSheets(table);
+    } catch (const TableError& error) {
+      refuse(error.what());
+    } catch (const JsonError& error) {
+      refuse(error.what());
     }
-    if (RowsOf(table["outrate"]).empty()) refuse("outrate: no row");
-    for (const Json& row : RowsOf(table["outrate"]))
-      if (Length(row["OutRateMin"]) == 0 || Length(row["OutRateMax"]) == 0) refuse("outrate: a row without its rate");
     bool robot = false;
-    for (const Json& row : RowsOf(table["robotavatar"])) robot = robot || row["Id"].AsInt() != 25;
-    if (!robot) refuse("robotavatar: no portrait besides the player's own, 25");
+    for (const Json& row : RowsOf(table["robotavatar"])) robot = robot || row["Id"].AsInt() != WinStreak::kSelfHeadId;
+    if (!robot) refuse(fmt::format("robotavatar: no portrait besides the player's own, {}", WinStreak::kSelfHeadId));
   });
 }
 

@@ -93,9 +93,22 @@ bool ConfigManagerBase::CheckTable(const Json& table) const {
          std::ranges::all_of(_sheets, [&](const Sheet& sheet) { return table.Contains(sheet.key); });
 }
 
+bool ConfigManagerBase::Serves(const Json& table) const {
+  if (!_description.checkDocument) return true;
+  try {
+    _description.checkDocument(table);
+    return true;
+  } catch (const TableError& error) {
+    DebugUtil::LogError("{0}: the server's sheets cannot serve: {1}", Guid(), error.what());
+  } catch (const JsonError& error) {
+    DebugUtil::LogError("{0}: the server's sheets cannot be read: {1}", Guid(), error.what());
+  }
+  return false;
+}
+
 void ConfigManagerBase::InitConfig(const std::optional<velmora::MetaData>& metaData, const std::string& jsonData) {
   Json table = jsonData.empty() ? Json() : Parse(jsonData);
-  _isRemote = metaData && CheckTable(table);
+  _isRemote = metaData && CheckTable(table) && Serves(table);
   if (_isRemote) {
     _metaData = metaData;
   } else {

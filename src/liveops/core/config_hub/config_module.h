@@ -43,6 +43,9 @@ struct ModuleDescription {
   bool loadsOnDemand = false;
   // Any group is one of its own, whatever the fallback's rules list.
   bool knowsEveryGroup = false;
+  // Throws TableError or JsonError for a server document that has every sheet but that the module cannot serve; the
+  // fallback's rows serve instead. Without it every such document serves.
+  void (*checkDocument)(const Json& table) = nullptr;
 };
 
 // A row of the fallback's "rules": one for each group of the module. The game reads only the id.
@@ -87,7 +90,8 @@ class ConfigManagerBase {
     return rows;
   }
 
-  // Takes the server's data if they are whole, and otherwise the fallback's rows of the pinned or the default group.
+  // Takes the server's data if they are whole and pass the module's check, and otherwise the fallback's rows of the
+  // pinned or the default group.
   void InitConfig(const std::optional<velmora::MetaData>& metaData, const std::string& jsonData);
   // Parses now a document that the next InitConfig is expected to read, so that a quiet frame does the parsing. That
   // InitConfig takes it only if it reads the very same text, and drops it either way; a text that is not JSON is not
@@ -156,6 +160,8 @@ class ConfigManagerBase {
   };
 
   void Add(Sheet sheet);
+  // Whether the module's check, if it has one, lets the server's document serve.
+  bool Serves(const Json& table) const;
   // The prepared document if it was parsed from this text, and otherwise the text parsed now.
   Json Parse(const std::string& text);
   Json ParseLocal(const std::shared_ptr<const std::string>& text) const;

@@ -46,6 +46,12 @@ struct Robot {
   FIELDS(Robot, Name);
 };
 
+// Throws TableError for the sheets of a mode's contest that could not be played: no base or out-rate row; a base row
+// whose turns are not positive (no turn would ever end), whose hard control lacks an entry for one of the steps 5, 6
+// and 7, or that pays nothing; an out-rate row without its rates, which are one per difficulty for a mode that reads
+// them by difficulty.
+void CheckPlayable(const WinStreakTraits& mode, const std::vector<Base>& bases, const std::vector<OutRate>& outRates);
+
 // The rules' settings from a Base row and the OutRate rows; `popCooldown` is the mode's seconds between two automatic
 // showings on one day.
 inline WinStreakSettings SettingsOf(const Base& base, const std::vector<OutRate>& outRates, int64_t popCooldown) {

@@ -1,8 +1,7 @@
 #include "modes/triplematch/activities/winstreak/ws_config.h"
 
-#include <fmt/format.h>
-
 #include <optional>
+#include <vector>
 
 #include "framework/core/debug_util.h"
 #include "modes/triplematch/activities/framework/activity_sheets.h"
@@ -54,20 +53,11 @@ void RcWinStreakConfigManager::InitConfig(const std::string& configJson) {
 
 void RcWinStreakConfigManager::CheckTables(const Json& table) {
   if (!CheckTable(table)) throw TableError("needs \"base\", \"outrate\" and \"robot\"");
-  const auto bases = RowsOf<WinStreak::Base>(table, "base");
-  const auto rates = RowsOf<WinStreak::OutRate>(table, "outrate");
-  if (bases.empty()) throw TableError("needs a base row");
-  if (rates.empty()) throw TableError("needs an out-rate row");
-  for (const auto& base : bases) {
-    if (base->HardControllCnt.size() != 3 || base->HardControllMin.size() != 3 || base->HardControllMax.size() != 3)
-      throw TableError(fmt::format("base row {}: hard control needs three entries each", base->Id));
-    if (base->RewardCnt.empty()) throw TableError(fmt::format("base row {}: no prize", base->Id));
-    if (base->TurnTime <= 0) throw TableError(fmt::format("base row {}: TurnTime must be positive", base->Id));
-  }
-  for (const auto& rate : rates) {
-    if (rate->OutRateMin.size() != 3 || rate->OutRateMax.size() != 3)
-      throw TableError(fmt::format("out-rate row {}: one rate per difficulty, three", rate->Id));
-  }
+  std::vector<WinStreak::Base> bases;
+  for (const auto& row : RowsOf<WinStreak::Base>(table, "base")) bases.push_back(*row);
+  std::vector<WinStreak::OutRate> rates;
+  for (const auto& row : RowsOf<WinStreak::OutRate>(table, "outrate")) rates.push_back(*row);
+  WinStreak::CheckPlayable(kTraits, bases, rates);
 }
 
 }  // namespace velmora::RcWinStreak

@@ -10,6 +10,10 @@ namespace velmora::RcWinStreak {
 
 inline constexpr char kBuiltInConfig[] = "Configs/RcJson/Events/TMWinStreak/eventtmwinstreak";
 
+// The out rate follows the difficulty entered; two boosts or a revive raise it; no replay rule; the falling heads are
+// drawn from the game's generator as it stands.
+inline constexpr WinStreakTraits kTraits{.name = "3D win streak", .outRateByDifficulty = true, .upRateBoosts = 2};
+
 // The 3D mode's win-streak sheets: they come with the activity's entry in the list, or else from the built-in file.
 class RcWinStreakConfigManager : public Manager<RcWinStreakConfigManager> {
  public:
@@ -19,8 +23,7 @@ class RcWinStreakConfigManager : public Manager<RcWinStreakConfigManager> {
   void InitConfig(const std::string& configJson);
   static bool CheckTable(const Json& table);
   static bool CanPlay(const Json& table);
-  // Throws TableError for sheets the contest cannot play: no base or out-rate row, hard control not of three entries,
-  // no prize, or an out-rate row without its three difficulties.
+  // Throws TableError for sheets without the three, or that the contest cannot play (WinStreak::CheckPlayable).
   static void CheckTables(const Json& table);
 
   bool ConfigFromRemote = false;

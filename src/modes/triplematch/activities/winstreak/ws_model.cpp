@@ -22,10 +22,6 @@
 namespace velmora::RcWinStreak {
 namespace {
 
-// The out rate follows the difficulty entered; two boosts or a revive raise it; no replay rule; the falling heads are
-// drawn from the game's generator as it stands.
-const WinStreakTraits kTraits{.name = "3D win streak", .outRateByDifficulty = true, .upRateBoosts = 2};
-
 int64_t Now() { return APIManager::Instance().GetServerTime(); }
 int MainLevel() { return RcModel::Instance().GetMainLevel(); }
 
