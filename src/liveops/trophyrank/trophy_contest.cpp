@@ -84,10 +84,12 @@ void TrophyContest::InitModel() {
 void TrophyContest::UpdateActivityState() {
   if (!_curActivity || !_traits.openCondition(_curActivity->OpenType, _curActivity->OpenTypeParam)) return;
   StorageTrophyRankActivity& record = Record();
-  if (IsOpen() || !GetCommon()) return;
-  record.SetActiveId(0);
+  const RowPtr<Mapping> mapping = GetCommon();
+  if (IsOpen() || !mapping) return;
+  // The mapping's row is chosen again straight away: a record taken through 0 and back would count as changed, and be
+  // saved and uploaded, at every list that names the same row.
+  record.SetActiveId(mapping->ActivityId);
   if (_traits.redrawsRewardGroupUntilOpen) record.SetRewardGroupID(0);
-  InitActivityData();
   InitModel();
   record.SetIsActivityUnlock(true);
 }

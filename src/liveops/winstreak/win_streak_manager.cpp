@@ -96,8 +96,10 @@ void ActivityWinStreakManager::UpdateActivityState() {
   StorageWinStreakActivity& record = StorageWinStreak();
   if (record.IsActivityUnlock() && ShowActive()) return;
   if (record.ChallengeTimes() == 0) {
-    if (!GetMapping()) return;
-    record.SetActiveId(0);
+    const auto mapping = GetMapping();
+    if (!mapping) return;
+    // Chosen again straight away: a record taken through 0 and back would count as changed at every list.
+    record.SetActiveId(mapping->ActivityId);
     InitConfigHubData();
     InitModel();
   }

@@ -17,6 +17,10 @@ struct Row {
   std::vector<int> OpenTypePreview = {20};
 };
 
+struct OpeningMapping {
+  int ActivityId = 9;
+};
+
 class ActivityOpeningTest : public StorageTest {
  protected:
   static void Play(int levels) { StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(levels); }
@@ -64,14 +68,14 @@ TEST_F(ActivityOpeningTest, TheStepRemembersThePreviewAndUnlocksWithTheConfigCho
   const auto opening = ActivityOpening::Of(row);
   StorageSandyTreasureActivity record;
   record.SetActiveId(7);
+  const OpeningMapping mapping;
   int rechosen = 0;
   bool open = false;
   const auto step = [&](bool hasMapping) {
     return opening.UpdateState(
-        record, hasMapping, [&] { return open; },
+        record, hasMapping ? &mapping : nullptr, [&] { return open; },
         [&] {
-          EXPECT_EQ(record.ActiveId(), 0) << "the row is chosen anew";
-          record.SetActiveId(9);
+          EXPECT_EQ(record.ActiveId(), 9) << "the mapping's row, chosen before the model is built";
           ++rechosen;
         });
   };
@@ -94,9 +98,12 @@ TEST_F(ActivityOpeningTest, TheStepRemembersThePreviewAndUnlocksWithTheConfigCho
   EXPECT_EQ(record.ActiveId(), 9);
   EXPECT_EQ(rechosen, 1);
 
-  // Unlocked but outside its window: chosen again; open: left alone.
+  // Unlocked but outside its window: chosen again, and the same row counts no change in the profile; open: left
+  // alone.
+  const uint64_t version = StorageManager::Instance().LocalVersion();
   EXPECT_TRUE(step(true));
   EXPECT_EQ(rechosen, 2);
+  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
   open = true;
   EXPECT_FALSE(step(true));
   EXPECT_EQ(rechosen, 2);
@@ -106,7 +113,8 @@ TEST_F(ActivityOpeningTest, ARecordWithoutAPreviewUnlocksOnTheOneList) {
   const auto opening = ActivityOpening::Unlocking(row, row.OpenTypeParam);
   StorageMushroomActivity record;
   int rechosen = 0;
-  const auto step = [&] { return opening.UpdateState(record, true, [] { return true; }, [&] { ++rechosen; }); };
+  const OpeningMapping mapping;
+  const auto step = [&] { return opening.UpdateState(record, &mapping, [] { return true; }, [&] { ++rechosen; }); };
   Play(4);
   EXPECT_FALSE(step());
   Play(5);

@@ -241,5 +241,18 @@ TEST_F(TrophyTest, APlaceWhoseRowListsNothingIsConfirmed) {
   EXPECT_FALSE(contest.IsShowEntrance());
 }
 
+// The list comes every few minutes, and each runs this step. Outside the contest's window it once chose the row again
+// by way of none, which counted as a change: the profile was saved and uploaded for nothing.
+TEST_F(TrophyTest, OutsideItsWindowTheStepOfAListChangesNothingInTheProfile) {
+  Start(Sheets(Names(5)));
+  ASSERT_TRUE(contest.IsOpen());
+  At(13 * kHour);
+  ASSERT_FALSE(contest.IsOpen());
+  const uint64_t version = StorageManager::Instance().LocalVersion();
+  contest.UpdateActivityState();
+  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_EQ(contest.Record().ActiveId(), 7);
+}
+
 }  // namespace
 }  // namespace velmora

@@ -251,6 +251,17 @@ TEST_F(StreakLadderTest, EachRunDrawsAnotherRewardGroupThanTheLast) {
   EXPECT_EQ(ladder.GetRewardGroupID(), 7) << "kept for the run";
 }
 
+// The list comes every few minutes, and each runs this step. Outside the ladder's window it once chose the row again by
+// way of none, which counted as a change: the profile was saved and uploaded for nothing.
+TEST_F(StreakLadderTest, OutsideItsWindowTheStepOfAListChangesNothingInTheProfile) {
+  Open();
+  inWindow = false;
+  const uint64_t version = StorageManager::Instance().LocalVersion();
+  ladder.UpdateActivityState();
+  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_EQ(record.ActiveId(), 2);
+}
+
 // Rows from the server that cannot be climbed keep the ladder closed; a box on layer 0 or past the top is no box, so
 // the ladder still ends once the others are paid.
 TEST_F(StreakLadderTest, ARowWithoutLayersStaysClosedAndABoxOffTheLadderIsNone) {

@@ -248,5 +248,17 @@ TEST_F(WinStreakManagerTest, ServerSheetsThatCannotBePlayedGiveWayToTheBuiltInOn
   EXPECT_TRUE(WinStreakConfigManager::Instance().IsRemote()) << "sheets that can be played still serve";
 }
 
+// The list comes every few minutes, and each runs this step. Outside the activity's window it once chose the row again
+// by way of none, which counted as a change: the profile was saved and uploaded for nothing.
+TEST_F(WinStreakManagerTest, OutsideItsWindowTheStepOfAListChangesNothingInTheProfile) {
+  Start();
+  At(4 * kDay + kHour);
+  ASSERT_FALSE(streak.ShowActive());
+  const uint64_t version = StorageManager::Instance().LocalVersion();
+  streak.UpdateActivityState();
+  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_EQ(Record().ActiveId(), 1);
+}
+
 }  // namespace
 }  // namespace velmora

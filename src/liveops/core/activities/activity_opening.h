@@ -46,16 +46,16 @@ class ActivityOpening {
   std::string OpenLevelText(bool shown) const;
 
   // The step that the registry runs after each activity list and on each scene change. Once the preview holds, the
-  // record remembers it (when it keeps that); when the activity may open and is locked or outside its window, and a
-  // mapping row exists, the record forgets its config row, `rechoose` picks it again from the mapping and builds the
-  // model, and the record is unlocked. `isOpen` is asked only for a record that is unlocked already. True when it
-  // unlocked.
-  template <class Record, class IsOpen, class Rechoose>
-  bool UpdateState(Record& record, bool hasMapping, IsOpen&& isOpen, Rechoose&& rechoose) const {
+  // record remembers it (when it keeps that); when the activity may open and is locked or outside its window, and
+  // there is a first mapping row, the record takes the config row that it names, `rechoose` builds the model, and the
+  // record is unlocked. The row is set straight away, so a list that names the same row changes nothing in the
+  // profile. `isOpen` is asked only for a record that is unlocked already. True when it unlocked.
+  template <class Record, class Mapping, class IsOpen, class Rechoose>
+  bool UpdateState(Record& record, const Mapping* firstMapping, IsOpen&& isOpen, Rechoose&& rechoose) const {
     if (!PreviewPasses()) return false;
     if constexpr (requires { record.SetIsActivityCanPreview(true); }) record.SetIsActivityCanPreview(true);
-    if (!UnlockPasses() || (record.IsActivityUnlock() && isOpen()) || !hasMapping) return false;
-    record.SetActiveId(0);
+    if (!UnlockPasses() || (record.IsActivityUnlock() && isOpen()) || !firstMapping) return false;
+    record.SetActiveId(firstMapping->ActivityId);
     rechoose();
     record.SetIsActivityUnlock(true);
     return true;

@@ -14,7 +14,7 @@ namespace velmora {
 //   Record& Record() const;
 //   bool InWindow() const;            // the run is open or in its reward time
 //   RowPtr<Mapping> GetCommon();
-//   void Rechoose();                  // chooses the config row again and builds the model
+//   void Rechoose();                  // reads the config rows again and builds the model
 template <class Rules>
 class OpeningSteps {
  public:
@@ -22,7 +22,7 @@ class OpeningSteps {
   void UpdateActivityState() {
     if (!Self().Current()) return;
     Self().Opening().UpdateState(
-        Self().Record(), Self().GetCommon() != nullptr, [&] { return IsOpen(); }, [&] { Self().Rechoose(); });
+        Self().Record(), Self().GetCommon().get(), [&] { return IsOpen(); }, [&] { Self().Rechoose(); });
   }
 
   bool IsPreviewOpen() const {
