@@ -949,6 +949,48 @@ TEST_P(OnEveryScreen, TheThreeGiftOffersRibbonsLeaveTheHomesCountsClear) {
   }
 }
 
+// Words of a window shown over a home, whose Play button stands dimmed under it.
+struct WordsOverAHome {
+  const char* page;
+  const char* words;
+  // Over the 3D mode's lobby rather than the tile home.
+  bool threeD;
+  // What stands above the words, when something does.
+  const char* above = nullptr;
+
+  std::string Play() const {
+    return threeD ? "UIMain/Root/LevelButton" : fmt::format("{}/Play", LobbyPaths::kTileHome);
+  }
+};
+
+// What a purchase gave keeps its words clear of the home's dimmed Play button, as a phone shows them above it: on a
+// tablet the three gift offers' "tap to continue" ran through the button's word.
+TEST_P(OnEveryScreen, WhatAPurchaseGaveKeepsItsWordsClearOfTheHomesPlayButton) {
+  constexpr WordsOverAHome kWords[] = {{"offers-ThreeGiftPackCollect", "ThreeGiftPackCollect/Root/TextBtn", false,
+                                        "ThreeGiftPackCollect/Root/RewardGroup2"},
+                                       {"offers-ThreeGiftPackBeeCollect", "ThreeGiftPackBeeCollect/Root/TextBtn", false,
+                                        "ThreeGiftPackBeeCollect/Root/RewardGroup2"},
+                                       {"screwoffers-SMThreeGiftPackCollect", "SMThreeGiftPackCollect/Root/TextBtn",
+                                        false, "SMThreeGiftPackCollect/Root/RewardGroup2"},
+                                       {"tm_gifts-TMThreeGiftPackCollect", "TMThreeGiftPackCollect/Root/TextBtn", true,
+                                        "TMThreeGiftPackCollect/Root/RewardGroup2"}};
+  for (const WordsOverAHome& shown : kWords) {
+    Staged(shown.page, "de", [&](Driver& game) {
+      const Ref<Node> words = game.Find(shown.words), play = game.Find(shown.Play());
+      ASSERT_TRUE(words && play && NodeSearch::IsVisible(*words) && NodeSearch::IsVisible(*play)) << shown.page;
+      const Rect letters = LettersOf(*words), button = NodeSearch::ScreenArea(*play);
+      EXPECT_FALSE(letters.Overlaps(button))
+          << shown.page << ": " << shown.words << " spans " << letters.y << " to " << letters.YMax()
+          << ", the Play button " << button.y << " to " << button.YMax();
+      if (!shown.above) return;
+      // The screen's rows count upwards.
+      const Ref<Node> above = game.Find(shown.above);
+      ASSERT_TRUE(above) << shown.page << ": " << shown.above;
+      EXPECT_GE(NodeSearch::ScreenArea(*above).y, letters.YMax()) << shown.page << ": " << shown.above;
+    });
+  }
+}
+
 // Each pack of the 3D gift ladder shows its rewards within its card, the fullest one too.
 TEST_P(OnEveryScreen, TheGiftLaddersRewardsStandWithinTheirCards) {
   Staged("tm_gifts-UIRechargeGiftPack", "de", [&](Driver& game) {
