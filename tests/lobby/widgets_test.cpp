@@ -8,11 +8,14 @@
 #include "engine/layout/layout.h"
 #include "home/chooser/ui_choose_room_controller.h"
 #include "home/decoration/drag_widgets.h"
+#include "home/popups/reward_tracks.h"
 #include "home/profile/player_info.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -106,6 +109,48 @@ TEST_F(DragToBuy, ShowsAPriceThatCannotBePaidInRed) {
   wallet.AddRes(ResourceId::Key, 5, {});
   panel.SetInfo(sixKeys, "");
   EXPECT_EQ(price(), Color::White());
+}
+
+// Unlimited lives come in seconds: a step of the golden ladder or of the video ladder, and a pair's bubble, show how
+// long they last; anything else shows how many.
+TEST(RewardTracks, ShowUnlimitedLivesAsTheirTimeAndOtherRewardsAsHowMany) {
+  const struct {
+    ResData reward;
+    std::string shown;
+  } cases[] = {{{ResourceId::Infinity_Energy, 1800}, "30m"},
+               {{ResourceId::SMInfinity_Energy, 7200}, "2h"},
+               {{ResourceId::Coin, 100}, "X100"},
+               {{ResourceId::Key, 3}, "X3"}};
+  Driver game;
+  game.StartInterface();
+  const auto amount = [](const Node& row) { return row.Child<Text>("UIBgNormal/Text")->GetText(); };
+  const Ref<Node> golden = UIManager::Instance().OpenWindow(UINameConst::UICollectionGolden)->GetNode();
+  const Ref<Node> videos = UIManager::Instance().OpenWindow(UINameConst::UIPopupRVReward)->GetNode();
+  const Ref<Node> goldenRow = golden->FindDescendant("item0");
+  const Ref<Node> videoRow = videos->FindDescendant("item0");
+  const Ref<Node> pairRow = videos->FindDescendant("item1");
+  for (const auto& [reward, shown] : cases) {
+    TableGoldenTileConfig step;
+    step.bonusList = {ToInt(reward.id), reward.count};
+    goldenRow->GetOrAdd<UIPopupGoldRewardItem>()->SetData(step, 0);
+    EXPECT_EQ(amount(*goldenRow), shown) << "golden step";
+
+    TableRvReward single;
+    single.rewardId = {ToInt(reward.id)};
+    single.rewardNum = {reward.count};
+    single.rewardType = 1;
+    videoRow->GetOrAdd<UIPopupRVRewardItem>()->SetData(single, 0, 0);
+    EXPECT_EQ(amount(*videoRow), shown) << "video step";
+
+    TableRvReward pair;
+    pair.rewardId = {ToInt(ResourceId::Coin), ToInt(reward.id)};
+    pair.rewardNum = {50, reward.count};
+    pair.rewardType = 2;
+    pairRow->GetOrAdd<UIPopupRVRewardItem>()->SetData(pair, 1, 0);
+    EXPECT_EQ(amount(*pairRow), "X1");
+    EXPECT_EQ(pairRow->Child<Text>("UIBoubble/Text1")->GetText(), "X50");
+    EXPECT_EQ(pairRow->Child<Text>("UIBoubble/Text2")->GetText(), shown) << "video pair";
+  }
 }
 
 TEST(PlayerProfile, StartsWithTheDefaultsAndRemindsOfWhatIsWonLater) {

@@ -24,6 +24,12 @@ constexpr auto kBubble = "UIBoubble";
 
 std::string Times(int amount) { return fmt::format("X{}", amount); }
 
+// Unlimited lives come in seconds and read as the time that they last.
+std::string Amount(const ResData& reward) {
+  const bool timed = reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy;
+  return timed ? reward.GetNumStr() : Times(reward.count);
+}
+
 SpritePtr BigIcon(const ResData& reward) {
   return UserData::GetResourceIcon(reward.id, reward.extra, ResourceSubType::Big);
 }
@@ -38,8 +44,8 @@ void RewardTrackRow::ShowNumber(int index) {
     Lobby::SetText(*Child(number), "Text", std::to_string(index + 1));
 }
 
-void RewardTrackRow::ShowAmount(int amount) {
-  for (const auto text : {"UIBgNormal/Text", "UIBgLock/Text"}) Lobby::SetText(OwnNode(), text, Times(amount));
+void RewardTrackRow::ShowAmount(const std::string& amount) {
+  for (const auto text : {"UIBgNormal/Text", "UIBgLock/Text"}) Lobby::SetText(OwnNode(), text, amount);
 }
 
 void RewardTrackRow::SetType(RewardType type) {
@@ -56,7 +62,7 @@ void UIPopupGoldRewardItem::SetData(const TableGoldenTileConfig& step, int index
   if (step.bonusList.size() >= 2) {
     const SpritePtr icon = UserData::GetResourceIcon(step.bonusList[0], ResourceSubType::Gold);
     for (const auto image : {"UIBgFinish/Icon", "UIBgNormal/Icon"}) Child<Image>(image)->SetSprite(icon);
-    ShowAmount(step.bonusList[1]);
+    ShowAmount(Amount(ResData(step.bonusList[0], step.bonusList[1])));
   }
   ShowNumber(index);
   SetType(goldSlider->GetCurConfigIndex() == step.id ? RewardType::Normal : RewardType::Finish);
@@ -96,7 +102,7 @@ void UIPopupRVRewardItem::SetData(const TableRvReward& row, int index, int progr
   if (_isPair) {
     ShowPair(rewards, index);
   } else if (!rewards.empty()) {
-    ShowAmount(rewards[0].count);
+    ShowAmount(Amount(rewards[0]));
     Child("IconMagicWand")->SetActive(false);
     Child<Image>("Icon")->SetSprite(BigIcon(rewards[0]));
   }
@@ -107,15 +113,15 @@ void UIPopupRVRewardItem::SetData(const TableRvReward& row, int index, int progr
 void UIPopupRVRewardItem::ShowPair(const ResList& rewards, int index) {
   constexpr int kGrandPrizeEvery = 10;
   const bool isGrandPrize = (index + 1) % kGrandPrizeEvery == 0;
-  ShowAmount(1);
+  ShowAmount(Times(1));
   Child("Icon")->SetActive(isGrandPrize);
   Child("Icon2")->SetActive(!isGrandPrize);
   const Ref<Node> bubble = Child(kBubble);
   bubble->SetActive(false);
   bubble->Child<Image>("Icon")->SetSprite(BigIcon(rewards[0]));
   bubble->Child<Image>("Icon2")->SetSprite(BigIcon(rewards[1]));
-  Lobby::SetText(*bubble, "Text1", Times(rewards[0].count));
-  Lobby::SetText(*bubble, "Text2", Times(rewards[1].count));
+  Lobby::SetText(*bubble, "Text1", Amount(rewards[0]));
+  Lobby::SetText(*bubble, "Text2", Amount(rewards[1]));
 }
 
 void UIPopupRVRewardItem::OpenBubble() {

@@ -23,7 +23,7 @@ class RewardTrackRow : public Component {
   RewardTrackRow(std::string_view openNumber, std::string_view lockedNumber);
 
   void ShowNumber(int index);
-  void ShowAmount(int amount);
+  void ShowAmount(const std::string& amount);
   void SetType(RewardType type);
 
  private:
