@@ -1122,8 +1122,8 @@ TEST_P(OnEveryScreen, The3DWeeklyStepsRewardStandsBetweenTheGateAndTheLevelPlate
   });
 }
 
-// A step's reward that carries a time tag ("15Min") shows it inside its row of the 3D weekly challenge's list, clear of
-// the row's rim, which it crossed.
+// A step's reward that carries a time tag ("15 min") shows it inside its row of the 3D weekly challenge's list, clear
+// of the row's rim, which it crossed.
 TEST_P(OnEveryScreen, The3DWeeklyStepsTimeTagStaysInsideItsRow) {
   constexpr float kRimPixels = 6;
   Staged("triplematch-UIWeekChallenge", "de", [&](Driver& game) {
@@ -1983,8 +1983,8 @@ INSTANTIATE_TEST_SUITE_P(Gallery, InGerman,
                          testing::Values(GermanWord{"contests-TrophyMain", "=Du", "=You"},
                                          GermanWord{"contests-ArcheryMain", "=Du", "=You"},
                                          GermanWord{"screw_contests-TrophyMain", "=Du", "=You"},
-                                         GermanWord{"rounds-GolfVSMain", "=1Std", "=1h"},
-                                         GermanWord{"screw_contests-GolfVSMain", "=1Std", "=1h"}));
+                                         GermanWord{"rounds-GolfVSMain", "=1\u00a0h", "=1h"},
+                                         GermanWord{"screw_contests-GolfVSMain", "=1\u00a0h", "=1h"}));
 
 // The bubbles that a window's rewards and boxes open draw over the window, in whatever place of the stack it stands,
 // and over the list that they stand in.

@@ -31,9 +31,10 @@ TEST_F(ChallengeDaysTest, LabelsJoinTheMonthAndTheDayAsEachLanguageWritesThem) {
   const struct {
     std::string_view locale, label, title;
   } cases[] = {
-      {"en", "March\u00a07\u200b", "March 2027"},
-      {"de", "März\u00a07\u200b", "März 2027"},
-      {"jp", "3月7日", "3月 2027"},
+      {"en", "March\u00a07", "March 2027"},
+      {"de", "7.\u00a0März", "März 2027"},
+      {"es", "7\u00a0de marzo", "Marzo de 2027"},
+      {"jp", "3月7日", "2027年3月"},
   };
   for (const auto& [locale, label, title] : cases) {
     LocalizationManager::Instance().SetCurrentLocale(locale);

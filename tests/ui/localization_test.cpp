@@ -1,6 +1,8 @@
+#include "economy/utils/time_texts.h"
 #include "engine/canvas/text.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/utils/common_time.h"
+#include "framework/utils/string_utils.h"
 #include "framework/utils/time_utils.h"
 #include "platform/device.h"
 #include "storage/records/storage_common.h"
@@ -135,20 +137,40 @@ TEST_F(LocalizationTest, ATextFollowsItsTermIntoAnotherLanguageUntilCodeSetsIt) 
   EXPECT_EQ(shownIn("fr"), "12");
 }
 
-// Unlimited lives, a room's countdown and an offer's timer all write their units in the player's language.
+// Unlimited lives, a room's countdown and an offer's timer all write their units in the player's language, set apart
+// from the number where the language sets them apart.
 TEST_F(LocalizationTest, DurationsSpeakThePlayersLanguage) {
   const struct {
-    std::string_view locale, minutes, daysAndHours, countdown;
+    std::string_view locale, minutes, daysAndHours, countdown, livesLeft;
   } cases[] = {
-      {"en", "30m", "1d 05h", "2d 4h"},
-      {"ru", "30мин", "1д 05ч", "2д 4ч"},
-      {"jp", "30分", "1日 05時間", "2日 4時間"},
+      {"en", "30m", "1d 05h", "2d 4h", "1h59m"},
+      {"de", "30\u00a0min", "1\u00a0T 05\u00a0h", "2\u00a0T 4\u00a0h", "1\u00a0h\u00a059\u00a0min"},
+      {"ru", "30\u00a0мин", "1\u00a0д 05\u00a0ч", "2\u00a0д 4\u00a0ч", "1\u00a0ч\u00a059\u00a0мин"},
+      {"jp", "30分", "1日 05時間", "2日 4時間", "1時間59分"},
   };
   for (const auto& c : cases) {
     Localization().SetCurrentLocale(c.locale);
     EXPECT_EQ(TimeUtils::GetTimeString(1800, /*shortStr=*/true), c.minutes) << c.locale;
     EXPECT_EQ(CommonUtils::DisplayTimeStr(86400 + 5 * 3600), c.daysAndHours) << c.locale;
     EXPECT_EQ(CommonUtils::FormatLongToTimeStr((2 * 86400 + 4 * 3600) * 1000LL), c.countdown) << c.locale;
+    EXPECT_EQ(CommonUtils3::GetLimitTimeNumText(2 * 3600 - 60), c.livesLeft) << c.locale;
+  }
+}
+
+// Coins, prizes and percentages group their thousands and mark their fraction as the player's language does; what
+// tables and the server write is still read the one way.
+TEST_F(LocalizationTest, NumbersAreWrittenWithTheMarksOfThePlayersLanguage) {
+  const struct {
+    std::string_view locale, grouped, fraction;
+  } cases[] = {
+      {"en", "1,234,567", "12.5%"},           {"de", "1.234.567", "12,5%"}, {"jp", "1,234,567", "12.5%"},
+      {"ru", "1\u00a0234\u00a0567", "12,5%"}, {"en", "1,234,567", "12.5%"},
+  };
+  for (const auto& c : cases) {
+    Localization().SetCurrentLocale(c.locale);
+    EXPECT_EQ(FormatValue(1234567, "N0"), c.grouped) << c.locale;
+    EXPECT_EQ(Localization().FormatCSharp("{0:#0.0}%", {12.5}), c.fraction) << c.locale;
+    EXPECT_EQ(StringExtension::ToInt("1,234"), 1234) << c.locale;
   }
 }
 

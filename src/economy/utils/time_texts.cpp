@@ -90,8 +90,11 @@ std::string FormatPropItemTime(int64_t milliseconds, bool isShowS) {
 std::string GetLimitTimeNumText(int64_t seconds) {
   if (seconds < kSecondsPerMinute) return WithUnit(seconds, 's');
   const int64_t minutes = seconds % kSecondsPerHour / kSecondsPerMinute;
-  return (seconds >= kSecondsPerHour ? WithUnit(seconds / kSecondsPerHour, 'h') : "") +
-         (minutes > 0 ? WithUnit(minutes, 'm') : "");
+  if (seconds < kSecondsPerHour) return WithUnit(minutes, 'm');
+  const std::string hours = WithUnit(seconds / kSecondsPerHour, 'h');
+  if (minutes == 0) return hours;
+  // Run together, as "1h30m", where the language writes its units against the number.
+  return fmt::format("{}{}{}", hours, SpacesUnits() ? kUnitSpace : "", WithUnit(minutes, 'm'));
 }
 
 std::string GetUnlimiteLeftTimeString(int64_t milliseconds) {

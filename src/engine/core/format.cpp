@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/numbers.h"
@@ -13,6 +14,9 @@ namespace velmora {
 namespace {
 
 constexpr int kMaxWidth = 1000;
+
+constexpr NumberMarks kEnglishMarks;
+std::atomic<const NumberMarks*> currentMarks = &kEnglishMarks;
 
 // A number as its decimal digits, so that rounding goes by what a reader sees: 2.675 to two places is 2.68.
 struct Decimal {
@@ -76,9 +80,10 @@ std::string LayOut(Decimal number, const NumberLayout& layout) {
   std::string& fraction = number.fraction;
   while (fraction.size() > layout.minPlaces && fraction.back() == '0') fraction.pop_back();
   if (whole.size() < layout.wholeDigits) whole.insert(0, layout.wholeDigits - whole.size(), '0');
-  for (size_t at = whole.size(); layout.grouped && at > 3; at -= 3) whole.insert(at - 3, ",");
-  return fmt::format("{}{}{}{}{}{}", number.negative ? "-" : "", layout.prefix, whole, fraction.empty() ? "" : ".",
-                     fraction, layout.suffix);
+  const NumberMarks& marks = CurrentNumberMarks();
+  for (size_t at = whole.size(); layout.grouped && at > 3; at -= 3) whole.insert(at - 3, marks.group);
+  return fmt::format("{}{}{}{}{}{}", number.negative ? "-" : "", layout.prefix, whole,
+                     fraction.empty() ? "" : marks.decimal, fraction, layout.suffix);
 }
 
 std::string FormatPicture(const Decimal& number, std::string_view picture) {
@@ -147,6 +152,10 @@ std::optional<std::string> FormatItem(std::string_view item, std::span<const For
 }
 
 }  // namespace
+
+void SetNumberMarks(const NumberMarks& marks) { currentMarks = &marks; }
+
+const NumberMarks& CurrentNumberMarks() { return *currentMarks; }
 
 std::string FormatArgument::ToString(std::string_view style) const {
   return std::visit(

@@ -45,8 +45,20 @@ class FormatArgument {
   std::variant<int64_t, uint64_t, float, double, std::string, DateTime, TimeSpan> _value;
 };
 
+// The marks that a reader's language writes in a number: between groups of thousands and before the fraction.
+struct NumberMarks {
+  std::string_view group = ",";
+  std::string_view decimal = ".";
+};
+
+// The marks of the styles and pictures below, for every thread; English ones until the game's language sets others.
+// They are kept by reference, so they must outlive their use: a table's entry, not a local.
+void SetNumberMarks(const NumberMarks& marks);
+const NumberMarks& CurrentNumberMarks();
+
 // Fills a pattern of the kind that tables and translations hold: "{0}", "{1:D2}", "{0,5:N0}", with "{{" for a brace.
-// The machine's locale plays no part. Patterns written in code are better served by fmt.
+// The machine's locale plays no part; the game's language gives the marks of grouped and fractional numbers.
+// Patterns written in code are better served by fmt.
 std::string FormatWith(std::string_view pattern, std::span<const FormatArgument> arguments);
 
 template <class... Arguments>

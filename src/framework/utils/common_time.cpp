@@ -66,7 +66,8 @@ std::string DisplayTimeStr(int second) {
   const TimeSpan span(0, 0, second);
   if (second >= kSecondsPerDay) {
     const std::string days = TimeWithUnit(span.Days(), 'd');
-    return span.Hours() == 0 ? days : Format("{0} {1:d2}{2}", days, span.Hours(), TimeUnit('h'));
+    if (span.Hours() == 0) return days;
+    return Format("{0} {1:d2}{2}{3}", days, span.Hours(), SpacesUnits() ? kUnitSpace : "", TimeUnit('h'));
   }
   const int hours = second / kSecondsPerHour;
   if (hours == 0) return Format("{0:d2}:{1:d2}", span.Minutes(), span.Seconds());

@@ -5,15 +5,20 @@
 namespace velmora {
 namespace {
 
+constexpr NumberMarks kPointGroups = {.group = ".", .decimal = ","};
+// No-break spaces, so that a number never parts at the end of a line.
+constexpr NumberMarks kSpaceGroups = {.group = "\u00a0", .decimal = ","};
+constexpr NumberMarks kThinSpaceGroups = {.group = "\u202f", .decimal = ","};
+
 constexpr LocaleInfo kLocales[] = {
     {"en", "En", "English", 1},
-    {"fr", "Fr", "Français", 4},
-    {"de", "De", "Deutsch", 3},
-    {"pt", "Pt", "Português", 7},
-    {"es", "Es", "Español", 8},
-    {"it", "It", "Italiano", 10},
+    {"fr", "Fr", "Français", 4, kThinSpaceGroups, true},
+    {"de", "De", "Deutsch", 3, kPointGroups, true},
+    {"pt", "Pt", "Português", 7, kPointGroups, true},
+    {"es", "Es", "Español", 8, kPointGroups, true},
+    {"it", "It", "Italiano", 10, kPointGroups, true},
     {"id", "Id", "Bahasa Indonesia", 13},
-    {"ru", "Ru", "Русский", 9},
+    {"ru", "Ru", "Русский", 9, kSpaceGroups, true},
     {"vi", "Vi", "Tiếng Việt", 15},
     {"tr", "Tr", "Türkçe", 12},
     {"th", "Th", "ภาษาไทย", 14},

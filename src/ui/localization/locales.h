@@ -3,14 +3,18 @@
 #include <span>
 #include <string_view>
 
+#include "engine/core/format.h"
+
 namespace velmora {
 
 // What is known of one locale code. The codes are the game's own: "jp", "kr", and "zht" for Traditional Chinese.
 struct LocaleInfo {
   std::string_view code;
-  std::string_view suffix;  // Names its fonts and text settings.
-  std::string_view name;    // In its own language; empty if the language list leaves it out.
-  int biValue;              // Its number in analytics.
+  std::string_view suffix;   // Names its fonts and text settings.
+  std::string_view name;     // In its own language; empty if the language list leaves it out.
+  int biValue;               // Its number in analytics.
+  NumberMarks numbers = {};  // "1,000.5" or "1.000,5".
+  bool spacesUnits = false;  // "30 min" rather than "30min".
 };
 
 std::span<const LocaleInfo> KnownLocales();

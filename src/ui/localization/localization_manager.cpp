@@ -33,6 +33,7 @@ void ReportIfKey(std::string_view text) {
 bool LocalizationManager::SetCurrentLocale(std::string_view locale) {
   if (locale == _currentLocale || !IsSupported(locale)) return false;
   _currentLocale = locale;
+  if (const LocaleInfo* info = FindLocale(_currentLocale)) SetNumberMarks(info->numbers);
   if (const LocaleFont* font = GetLocaleFont()) Fonts::SetLanguage(font->language);
   if (const auto profile = StorageManager::FindStorage<StorageCommon>()) profile->SetLocale(_currentLocale);
   return true;
@@ -150,7 +151,22 @@ std::string TimeUnit(char unit) {
   return word.value_or(std::string(1, unit));
 }
 
-std::string TimeWithUnit(int64_t count, char unit) { return std::to_string(count) + TimeUnit(unit); }
+bool SpacesUnits() {
+  const LocaleInfo* info = FindLocale(LocalizationManager::Instance().GetCurrentLocale());
+  return info && info->spacesUnits;
+}
+
+std::string TimeWithUnit(int64_t count, char unit) {
+  std::string text = std::to_string(count);
+  if (SpacesUnits()) text += kUnitSpace;
+  return text + TimeUnit(unit);
+}
+
+std::string DayOfMonth(int month, int day) { return Localized(fmt::format("UI_common_date{}", month), day); }
+
+std::string MonthOfYear(std::string_view monthName, int year) {
+  return Localized("UI_common_date_month_year", monthName, year);
+}
 
 std::string GameTextUtils::GetRandomTip() {
   const auto tips = localTipsDict.find(LocalizationManager::Instance().GetCurrentLocale());

@@ -92,8 +92,16 @@ std::string Localized(std::string_view key, const Values&... values) {
 // The player's word for a unit of time, 'd', 'h', 'm' or 's': "Min" in German, "分" in Japanese. The letter itself
 // while no texts are loaded.
 std::string TimeUnit(char unit);
-// A count and its unit, as "30m", "30мин" or "30分".
+// Whether the player's language puts a space between a number and its unit, and the no-break space it puts there.
+bool SpacesUnits();
+inline constexpr std::string_view kUnitSpace = "\u00a0";
+// A count and its unit, as "30m", "30 мин" or "30分".
 std::string TimeWithUnit(int64_t count, char unit);
+
+// A day of a month, 1 to 12, as the player's language writes a date: "July 16", "16. Juli", "7月16日".
+std::string DayOfMonth(int month, int day);
+// A month's name and its year in the language's order: "July 2027", "2027年7月".
+std::string MonthOfYear(std::string_view monthName, int year);
 
 // The loading screen's tips.
 namespace GameTextUtils {

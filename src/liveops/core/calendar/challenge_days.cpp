@@ -30,18 +30,14 @@ DateTime LocalNow() { return DateTime::Now(); }
 
 int TodayKey() { return DayKey(LocalNow()); }
 
-std::string LevelLabel(int dayKey) {
-  const auto& texts = LocalizationManager::Instance();
-  return fmt::format("{0}{1}{2}", MonthName(MonthOf(dayKey)), DayOf(dayKey),
-                     texts.GetLocalizedString("UI_game_daily_day"));
-}
+std::string LevelLabel(int dayKey) { return DayOfMonth(MonthOf(dayKey), DayOf(dayKey)); }
 
 std::string MonthTitle(int groupKey) {
-  // A name ends in a no-break space where the label parts it from the day.
+  // A name ends in a no-break space where a language parts it from a number that follows.
   constexpr std::string_view kNoBreakSpace = "\u00a0";
   std::string name = MonthName(MonthOfGroup(groupKey));
   if (name.ends_with(kNoBreakSpace)) name.resize(name.size() - kNoBreakSpace.size());
-  return fmt::format("{0} {1}", name, YearOfGroup(groupKey));
+  return MonthOfYear(name, YearOfGroup(groupKey));
 }
 
 Pay Pay::Read(const std::function<std::string(std::string_view)>& setting, std::optional<int> unreadable) {

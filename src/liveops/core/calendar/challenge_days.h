@@ -32,9 +32,9 @@ constexpr Position PositionOf(int dayKey, int todayKey) {
 
 // "March", in the player's language; some languages end it with a no-break space.
 std::string MonthName(int month);
-// The month's name and the day, as a level's label: "March 7".
+// The day as a level's label, as the player's language writes a date: "March 7", "7. März".
 std::string LevelLabel(int dayKey);
-// The month's name and the year: "March 2027".
+// The month's name and the year: "March 2027", "2027年3月".
 std::string MonthTitle(int groupKey);
 
 // What a won challenge pays: more for today's than for a day gone by. A setting that is missing or empty keeps its
