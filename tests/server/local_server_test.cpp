@@ -17,6 +17,7 @@
 #include "proto/mail.pb.h"
 #include "proto/others.pb.h"
 #include "proto/payment.pb.h"
+#include "proto/personas_api.pb.h"
 #include "proto/profile.pb.h"
 #include "proto/remote_config.pb.h"
 #include "proto/shop.pb.h"
@@ -199,6 +200,26 @@ TEST_F(ServerRoutes, AnswerASupportMessageToItsWriterAlone) {
 
   LogIn("another");
   EXPECT_EQ(ASK(ListUserComplainMessage, "").reply->messages_size(), 0);
+}
+
+// Support answers in the language that the player's device last reported, and in English where it has no answer in it.
+TEST_F(ServerRoutes, AnswerSupportInTheLanguageThatTheDeviceReported) {
+  const struct {
+    std::string device, language, opening;
+  } cases[] = {
+      {"quiet", "", "Thank you"},
+      {"german", "German", "Danke"},
+      {"japanese", "Japanese", "メッセージ"},
+      {"danish", "Danish", "Thank you"},
+  };
+  for (const auto& c : cases) {
+    LogIn(c.device);
+    if (!c.language.empty()) ASK(UpdatePersonas, "personas { device_language: '" + c.language + "' }");
+    ASK(SendUserComplainMessage, "message { message: 'help' }");
+    const auto conversation = ASK(ListUserComplainMessage, "").reply.value();
+    ASSERT_EQ(conversation.messages_size(), 2) << c.device;
+    EXPECT_THAT(conversation.messages(1).message(), testing::StartsWith(c.opening)) << c.device;
+  }
 }
 
 class ServerFolders : public ServerRoutes {

@@ -1,7 +1,9 @@
+#include "proto/personas_api.pb.h"
 #include "proto/user_complain.pb.h"
 #include "server/routes/routes.h"
 
-// support.json holds the "reply" that every message gets, and the "automatic" messages by id.
+// support.json holds the "reply" that every message gets, by the language that the player's device last reported
+// ("German"; "English" where it has none of its own), and the "automatic" messages by id.
 namespace velmora::server {
 namespace {
 
@@ -11,10 +13,19 @@ void Append(Call& call, Message::MessageType type, const std::string& text) {
   call.database.Run("INSERT INTO support_messages VALUES (?, ?, ?, ?)", {call.playerId, int64_t{type}, text, call.now});
 }
 
+std::string DeviceLanguage(Call& call) {
+  const auto row = call.database.First("SELECT encoded FROM personas WHERE player = ?", {call.playerId});
+  proto::Personas personas;
+  return row && personas.ParseFromString(row->Text(0)) ? personas.device_language() : "";
+}
+
 void Receive(Call& call, const std::string& text) {
   Append(call, Message::COMPLAIN, text);
-  const Json support = call.answers.File("support");
-  if (support.Contains("reply")) Append(call, Message::REPLY, support["reply"].AsString());
+  const Json replies = call.answers.File("support")["reply"];
+  if (!replies.IsObject()) return;
+  const std::string language = DeviceLanguage(call);
+  const Json& reply = replies.Contains(language) ? replies[language] : replies["English"];
+  if (reply.IsString()) Append(call, Message::REPLY, reply.AsString());
 }
 
 ErrorCode Send(Call& call, const proto::CSendUserComplainMessage& request, proto::SSendUserComplainMessage&) {
