@@ -92,9 +92,10 @@ void ActivityEndlessManager::UpdateActivityState() {
   StorageEndlessActivity& record = EndlessStorange();
   if (record.IsActivityUnlock() && IsEnable()) return;
   if (record.TreasureRewardLineIdx() == 0) {
-    if (!GetMapping()) return;
-    record.SetActiveId(0);
-    InitActivityData();
+    const auto mapping = GetMapping();
+    if (!mapping) return;
+    // Chosen again straight away: a record taken through 0 and back would count as changed at every list.
+    record.SetActiveId(mapping->TreasureId);
     InitModel();
   }
   record.SetIsActivityUnlock(true);

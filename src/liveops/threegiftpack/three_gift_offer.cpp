@@ -13,9 +13,10 @@ bool ThreeGiftPackOffer::SetUp(StorageThreeGiftPackActivity& record) {
 }
 
 void ThreeGiftPackOffer::Rechoose(StorageThreeGiftPackActivity& record) {
-  record.SetActiveId(0);
   ReadConfigs();
-  ChooseOffer(record);
+  // Set straight to the mapping's offer: a record taken through 0 and back would count as changed at every list.
+  const RowPtr<Mapping> mapping = GetCommon();
+  record.SetActiveId(mapping ? mapping->ActivityId : 0);
   TakeUp(record);
 }
 
