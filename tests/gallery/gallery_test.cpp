@@ -616,6 +616,23 @@ TEST_P(OnEveryScreen, TheCollectionRoomsChestsLeaveItsWordsClear) {
   });
 }
 
+// The dungeon guide's first tip, three lines in German, writes its words on the face of its card, clear of the darker
+// lip along the card's foot.
+TEST_P(OnEveryScreen, TheDungeonGuidesWordsStayOnTheFaceOfTheirCard) {
+  // The card's face ends this far above its foot, in the card's own units.
+  constexpr float kLip = 15;
+  Staged("dungeon-FlowerPopGuide", "de", [&](Driver& game) {
+    const Ref<Node> card = game.Find("UIFlowerDungeonPopGuide/Root/e_Up/Tip");
+    ASSERT_TRUE(card && card->ActiveInHierarchy());
+    const Rect face = NodeSearch::ScreenArea(*card);
+    const float scale = face.width / card->GetRect()->LocalRect().width;
+    const Rect letters = LettersOf(*card->Child("Text"));
+    EXPECT_GE(letters.y, face.y + kLip * scale)
+        << "the words reach down to " << letters.y << ", the card's foot is at " << face.y;
+    EXPECT_LE(letters.YMax(), face.YMax());
+  });
+}
+
 // Each friend of the care list shows its price in coins clear of the key beside it, three-figure prices too.
 TEST_P(OnEveryScreen, TheCareFriendsCoinsStandClearOfTheirKeys) {
   Staged("asmr-UICreature-list-far", [&](Driver& game) {
