@@ -41,6 +41,7 @@
 #include "game/tile/tiles/m3_item_view.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/rooms/room_manager.h"
+#include "liveops/daily/videos/daily_rv_model.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/triplematch/core/env/match_env_system.h"
@@ -775,6 +776,24 @@ TEST_P(OnEveryScreen, The3DWinStreaksPrizeShowsTheCashThatItPays) {
       EXPECT_EQ(icon->Get<Image>()->GetSprite()->name, "tm_cash") << group;
     }
   });
+}
+
+// The video rewards open on the offer that is next, shown whole at the top of their list: the first one stood half
+// under the list's upper edge, its button's word cut through.
+TEST_P(OnEveryScreen, TheVideoRewardsOpenOnTheirNextOfferWhole) {
+  for (const char* page : {"daily-UIDailyRV", "daily-UIDailyRV-cooling"}) {
+    Staged(page, [&](Driver& game) {
+      const std::string list = "UIDailyRV/Root/MiddleGroup/Scroll View/Viewport";
+      const Ref<Node> viewport = game.Find(list),
+                      next = game.Find(
+                          fmt::format("{}/Content/Offer{}", list, DailyRVModel::Instance().CurRvShopElementIdx()));
+      ASSERT_TRUE(viewport && next) << page;
+      const Rect shown = NodeSearch::ScreenArea(*viewport), offer = NodeSearch::ScreenArea(*next);
+      EXPECT_LE(offer.YMax(), shown.YMax() + 1)
+          << page << ": " << offer.YMax() - shown.YMax() << " pixels above the list";
+      EXPECT_GE(offer.y, shown.y - 1) << page << ": " << shown.y - offer.y << " pixels below the list";
+    });
+  }
 }
 
 // The 3D pass's box shows what it holds once it is opened, its first item in the middle under the box.

@@ -278,7 +278,10 @@ Routine UIDailyRVController::ScrollSoon(bool runAction) {
   if (!_current) co_return;
   LayoutController::RebuildNow(*_content);
   const float room = _content->GetRect()->Height() - _viewport->GetRect()->Height();
-  const float target = std::max(std::min(room, -_current->GetRect()->AnchoredPosition().y), 0.f);
+  // The current offer's upper edge goes to the list's: its position is its middle's.
+  const RectTransform& row = *_current->GetRect();
+  const float top = row.AnchoredPosition().y + (1 - row.Pivot().y) * row.Height();
+  const float target = std::max(std::min(room, -top), 0.f);
   Tweens::Kill(_content);
   if (!runAction) {
     _content->GetRect()->SetAnchoredY(target);
