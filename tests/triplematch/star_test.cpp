@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "drive/driver.h"
 #include "economy/economy_test.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/stars/star_currency.h"
@@ -13,6 +14,16 @@ struct ChainRecorder : TMatchScreensPort {
   int finished = 0;
 };
 
+std::shared_ptr<RcLevelData> Result(bool win, int levelTimes, float left) {
+  auto data = std::make_shared<RcLevelData>();
+  data->win = win;
+  data->level = 7;
+  data->LastTimes = left;
+  data->LayoutTMCfg.emplace();
+  data->LayoutTMCfg->LevelTimes = levelTimes;
+  return data;
+}
+
 class TMatchStars : public EconomyTest {
  protected:
   TMatchStars() : chain(tripleMatchScreens.Emplace<ChainRecorder>()) { Stars().Init(); }
@@ -24,15 +35,6 @@ class TMatchStars : public EconomyTest {
   static TMatchStarCurrencyModel& Stars() { return TMatchStarCurrencyModel::Instance(); }
   static int Held() { return Items().GetNum(ToInt(ResourceId::TMStar)); }
 
-  static std::shared_ptr<RcLevelData> Result(bool win, int levelTimes, float left) {
-    auto data = std::make_shared<RcLevelData>();
-    data->win = win;
-    data->level = 7;
-    data->LastTimes = left;
-    data->LayoutTMCfg.emplace();
-    data->LayoutTMCfg->LevelTimes = levelTimes;
-    return data;
-  }
   void Execute(std::shared_ptr<RcLevelData> data, TMatchResultExecuteType type) {
     EventDispatcher::Instance().DispatchEvent(TMatchResultExecuteEvent(std::move(data), type));
     Step();
@@ -68,6 +70,23 @@ TEST_F(TMatchStars, CreditsAWinAtTheStarStepAndLetsTheChainGoOn) {
   Execute(Result(true, 120, 90), TMatchResultExecuteType::Last);
   EXPECT_EQ(Held(), 3);
   EXPECT_EQ(chain.finished, 2);
+}
+
+// The mode's model lasts the process and sets itself up once. A later start of the game in the same process once found
+// the star count listening on the first start's event bus: a won level paid no stars, and the lobby's popups waited
+// for them without end.
+TEST(TMatchStarsAfterADrive, ALaterStartPaysAWinsStars) {
+  {
+    Driver first;
+    first.EnterLobby();
+  }
+  Driver game;
+  game.EnterLobby();
+  const auto held = [] { return ItemModel::Instance().GetNum(ToInt(ResourceId::TMStar)); };
+  const int before = held();
+  EventDispatcher::Instance().DispatchEventImmediately(
+      TMatchResultExecuteEvent(Result(true, 120, 90), TMatchResultExecuteType::Star));
+  EXPECT_EQ(held(), before + 3);
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include "framework/utils/time_utils.h"
 #include "liveops/core/config_hub/config_hub_manager.h"
 #include "main/launch.h"
+#include "modes/triplematch/core/model/rc_model.h"
 #include "network/api_manager.h"
 #include "platform/device.h"
 #include "server/local_server.h"
@@ -152,6 +153,9 @@ Driver::~Driver() {
   Screen::Reset();
   // So is the device: what runs after a drive offline finds it on the network, as a new process does.
   ScriptedDevice::Use();
+  // And the 3D mode's model, which sets itself up once: its star count listened on this start's event bus, so a later
+  // start would never pay a won level's stars, and its lobby's popups would wait for them without end.
+  RcModel::Instance().Release();
   EngineErrors::Contain("Noting the time", [this] { NoteTheTime(); });
 }
 
