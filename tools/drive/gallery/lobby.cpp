@@ -3,6 +3,7 @@
 #include "drive/decorating.h"
 #include "drive/gallery/exhibits.h"
 #include "economy/energy/energy_model.h"
+#include "economy/wallet/user_data.h"
 #include "engine/layout/layout.h"
 #include "framework/utils/common_time.h"
 #include "game/tile/progress/level_group_system.h"
@@ -102,6 +103,17 @@ void AddLobbyExhibits(Gallery& gallery) {
   gallery.Add("lobby-UIHomeMain", [](Driver& game) { ShowFurnished(game, 3); });
   gallery.Add("lobby-side-bars", ShowBusyLobby);
   gallery.Add("lobby-screw-home", [](Driver&) { Home().SwitchUI(UIType::SMHome, true); });
+  // Unlimited lives for a little under two hours, written in the lives pill of each lobby.
+  constexpr int kUnlimitedSeconds = 2 * 3600 - 60;
+  gallery.Add("lobby-UIHomeMain-unlimited", [](Driver& game) {
+    UserData::Instance().AddRes(ResourceId::Infinity_Energy, kUnlimitedSeconds, {});
+    ShowFurnished(game, 3);
+  });
+  gallery.Add("lobby-screw-home-unlimited", [](Driver& game) {
+    UserData::Instance().AddRes(ResourceId::SMInfinity_Energy, kUnlimitedSeconds, {});
+    Home().SwitchUI(UIType::SMHome, true);
+    game.Wait(1.5);
+  });
   gallery.Add("lobby-bubbles", [](Driver& game) {
     ShowFurnished(game, 6);
     OpenRoomView(game);
