@@ -29,6 +29,7 @@
 #include "engine/render/material.h"
 #include "engine/render/rendering.h"
 #include "engine/render/screen.h"
+#include "engine/render/shader.h"
 #include "engine/render/solid_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
@@ -462,7 +463,8 @@ TEST_P(OnEveryScreen, ASandChestsBubblePointsAtItsChest) {
 }
 
 // A booster's lesson lights its booster, the one that offers itself free, in a spotlight of its own size that the
-// screen shows whole: on a tablet the light was cut off by the screen's foot.
+// screen shows whole with its soft rim: on a tablet the light, and then the rim's last pixels, were cut off by the
+// screen's foot.
 TEST_P(OnEveryScreen, ABoostersLessonLightsItWholeOnTheScreen) {
   for (const char* page : {"level-lesson-3", "level-lesson-5", "level-lesson-7", "level-lesson-9"}) {
     Staged(page, [&](Driver& game) {
@@ -478,12 +480,13 @@ TEST_P(OnEveryScreen, ABoostersLessonLightsItWholeOnTheScreen) {
       const Material& light = *guide->Require<Image>()->GetMaterial();
       const Rect screen = NodeSearch::ScreenArea(*guide), local = guide->GetRect()->LocalRect();
       const float scale = screen.width / local.width, radius = light.GetFloat("_Radius") * scale;
+      const float reach = radius + kHoleRim * scale;
       const Vec2 at = light.GetVector("_Center");
       const Vec2 middle{screen.x + (at.x - local.x) * scale, screen.y + (at.y - local.y) * scale};
-      EXPECT_TRUE(middle.y - radius >= screen.y && middle.y + radius <= screen.YMax() &&
-                  middle.x - radius >= screen.x && middle.x + radius <= screen.XMax())
-          << page << ": a light of " << radius << " about " << middle.x << ',' << middle.y << " on a screen of "
-          << screen.width << 'x' << screen.height;
+      EXPECT_TRUE(middle.y - reach >= screen.y && middle.y + reach <= screen.YMax() && middle.x - reach >= screen.x &&
+                  middle.x + reach <= screen.XMax())
+          << page << ": a light of " << radius << " and its rim about " << middle.x << ',' << middle.y
+          << " on a screen of " << screen.width << 'x' << screen.height;
       const Rect button = NodeSearch::ScreenArea(*booster);
       EXPECT_GE(radius, std::max(button.width, button.height) / 2) << page;
       EXPECT_LT(glm::distance(middle, button.Center()), radius / 2) << page << ": the light is off its booster";

@@ -8,6 +8,7 @@
 #include "engine/canvas/image.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/shader.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
@@ -80,11 +81,11 @@ void TutorialMask::UpdateCenterAndRange(bool animate) {
 
   Vec2 center = ScreenToLocalPoint(OwnNode(), ScreenPointOf(*_config, *_targets.front()));
   if (const auto& offset = _config->maskCenterOffset; offset.size() >= 2) center += Vec2(offset[0], offset[1]);
-  // A round spotlight on a target near the screen's edge moves inwards to show whole, where the screen has room for it:
-  // on a tablet the boosters stand at the screen's foot.
+  // A round spotlight on a target near the screen's edge moves inwards to show whole, with its soft rim, where the
+  // screen has room for it: on a tablet the boosters stand at the screen's foot.
   if (const RectTransform* rect = OwnNode().RectOrNull(); rect && _config->maskType == 0) {
     const Rect screen = rect->LocalRect();
-    const float radius = _goal.x;
+    const float radius = _goal.x + kHoleRim;
     if (2 * radius <= screen.width) center.x = std::clamp(center.x, screen.x + radius, screen.XMax() - radius);
     if (2 * radius <= screen.height) center.y = std::clamp(center.y, screen.y + radius, screen.YMax() - radius);
   }

@@ -34,7 +34,6 @@ vec4 Shade() {
 
 // Shared by the shaders that cut holes. A circle is a box that is all corner; a hole of no size is closed.
 constexpr const char* kHoleShapes = R"(
-const float kRim = 5.0;
 const float kCorner = 24.0;
 float CoverOf(vec2 offset, vec2 halfSize, float corner) {
   float narrow = min(halfSize.x, halfSize.y);
@@ -182,7 +181,7 @@ MaterialProperties ThreeToneValues() {
 }
 
 Shader HoleShader(const char* name, const char* source) {
-  return {.name = name, .source = std::string(kHoleShapes) + source};
+  return {.name = name, .source = "const float kRim = " + std::to_string(kHoleRim) + ";" + kHoleShapes + source};
 }
 
 // Materials point into this, so a shader is never moved or removed.

@@ -27,6 +27,11 @@ namespace velmora {
 //   Solid          opaque and depth-tested, for meshes
 //   Lit, LitOutline  for solid meshes in the 3D pass: see solid_renderer.h
 // Holes are placed in the local space of the canvas that draws them.
+
+// How far a hole's edge fades, in canvas units, to either side of its outline: a hole shows whole only with this much
+// room around it.
+inline constexpr float kHoleRim = 5;
+
 struct Shader {
   // Adds a shader, or replaces the one of that name.
   static const Shader& Register(Shader shader);
