@@ -678,7 +678,8 @@ TEST_P(CareFriendsList, CallsEachFriendByItsOwnName) {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, CareFriendsList, testing::Values("en", "de", "ja"));
 
-// The calendar stands whole on every screen, the ribbon of its month's name too: on a tablet it is shown smaller.
+// The calendar stands whole on every screen, the ribbon of its month's name too: on a tablet it is shown smaller. Its
+// close button stands at the frame's top right corner, on a tall screen too.
 TEST_P(OnEveryScreen, TheCalendarStandsWholeWithItsRibbon) {
   Staged("challengenew-DailyChallengeNewMain", "de", [&](Driver& game) {
     const Vec2 screen = Screen::Size();
@@ -691,6 +692,10 @@ TEST_P(OnEveryScreen, TheCalendarStandsWholeWithItsRibbon) {
           << part << " spans " << area.x << "," << area.y << " to " << area.XMax() << "," << area.YMax() << " of "
           << screen.x << "," << screen.y;
     }
+    const Rect frame = NodeSearch::ScreenArea(*game.Find("DailyChallengeNewMain/Root/Frame"));
+    const Rect close = NodeSearch::ScreenArea(*game.Find("DailyChallengeNewMain/Root/e_CloseButton"));
+    EXPECT_NEAR(close.x + close.width / 2, frame.XMax(), close.width / 2);
+    EXPECT_NEAR(close.y + close.height / 2, frame.YMax(), close.height / 2);
   });
 }
 
