@@ -414,6 +414,22 @@ TEST_P(OnEveryScreen, EachBasketsBubbleShowsOverItsWindowAndOnTheScreen) {
   });
 }
 
+// The mushroom window's Play button stands on the cream of its panel, above the green rim along the window's foot, at
+// its fullest breath too.
+TEST_P(OnEveryScreen, TheMushroomWindowsPlayButtonStandsOnItsPanel) {
+  // The cream ends this far above the frame's foot, in the window's own units.
+  constexpr float kRim = 41;
+  Staged("mushroom-UIMushroomPop", "de", [&](Driver& game) {
+    const Ref<Node> frame = game.Find("UIMushroomPop/Root/Frame"), play = game.Find("UIMushroomPop/Root/PlayBtn");
+    ASSERT_TRUE(frame && play);
+    const Rect panel = NodeSearch::ScreenArea(*frame), button = NodeSearch::ScreenArea(*play);
+    const float scale = panel.width / frame->GetRect()->LocalRect().width;
+    // At its fullest breath the button grows by a twentieth.
+    EXPECT_GE(button.y - button.height * 0.025f, panel.y + kRim * scale)
+        << "the button reaches down to " << button.y << ", the window's foot is at " << panel.y;
+  });
+}
+
 // Each of the sand treasure's three lessons speaks in a bubble that the screen shows whole, the one over the shovel
 // count at the top and the one over the first chest at the left as well.
 TEST_P(OnEveryScreen, TheSandTreasuresLessonsSpeakWithinTheScreen) {
