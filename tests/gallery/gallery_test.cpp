@@ -1024,7 +1024,8 @@ struct WordsOverAHome {
 };
 
 // What a purchase gave keeps its words clear of the home's dimmed Play button, as a phone shows them above it: on a
-// tablet the three gift offers' "tap to continue" ran through the button's word.
+// tablet the three gift offers' "tap to continue" ran through the button's word, and the 3D golden pass's thanks lay
+// across the button's top and its foot.
 TEST_P(OnEveryScreen, WhatAPurchaseGaveKeepsItsWordsClearOfTheHomesPlayButton) {
   constexpr WordsOverAHome kWords[] = {{"offers-ThreeGiftPackCollect", "ThreeGiftPackCollect/Root/TextBtn", false,
                                         "ThreeGiftPackCollect/Root/RewardGroup2"},
@@ -1033,7 +1034,11 @@ TEST_P(OnEveryScreen, WhatAPurchaseGaveKeepsItsWordsClearOfTheHomesPlayButton) {
                                        {"screwoffers-SMThreeGiftPackCollect", "SMThreeGiftPackCollect/Root/TextBtn",
                                         false, "SMThreeGiftPackCollect/Root/RewardGroup2"},
                                        {"tm_gifts-TMThreeGiftPackCollect", "TMThreeGiftPackCollect/Root/TextBtn", true,
-                                        "TMThreeGiftPackCollect/Root/RewardGroup2"}};
+                                        "TMThreeGiftPackCollect/Root/RewardGroup2"},
+                                       {"tm_battle_pass-UIBattlePassBuyReward", "UIBattlePassBuyReward/Root/Desc", true,
+                                        "UIBattlePassBuyReward/Root/Ticket"},
+                                       {"tm_battle_pass-UIBattlePassBuyReward", "UIBattlePassBuyReward/Root/Tap", true,
+                                        "UIBattlePassBuyReward/Root/Desc"}};
   for (const WordsOverAHome& shown : kWords) {
     Staged(shown.page, "de", [&](Driver& game) {
       const Ref<Node> words = game.Find(shown.words), play = game.Find(shown.Play());
@@ -1047,6 +1052,36 @@ TEST_P(OnEveryScreen, WhatAPurchaseGaveKeepsItsWordsClearOfTheHomesPlayButton) {
       const Ref<Node> above = game.Find(shown.above);
       ASSERT_TRUE(above) << shown.page << ": " << shown.above;
       EXPECT_GE(NodeSearch::ScreenArea(*above).y, letters.YMax()) << shown.page << ": " << shown.above;
+    });
+  }
+}
+
+// A golden pass's box keeps its button a clear band below the rewards that the box gave: the tile pass's button stood
+// 9 pixels under the second row of rewards, and the 3D pass's over that row.
+TEST_P(OnEveryScreen, APassBoxsButtonStandsClearOfItsRewards) {
+  constexpr float kLeastGap = 16;
+  for (const bool threeD : {false, true}) {
+    const char* page = threeD ? "tm_battle_pass-UIGoldPassReward" : "battle_pass-UIGoldPassReward";
+    Staged(page, "de", [&](Driver& game) {
+      // The tile pass's page shows its box opened already.
+      if (threeD) {
+        game.Tap("UIGoldPassReward/ClaimButton");
+        game.Wait(1.2);
+      }
+      const Ref<Node> button = game.Find("UIGoldPassReward/Root/ContinueButton"),
+                      rewards = game.Find("UIGoldPassReward/Root/RewardGroup/Root");
+      ASSERT_TRUE(button && rewards && NodeSearch::IsVisible(*button)) << page;
+      const Rect area = NodeSearch::ScreenArea(*button);
+      const Vec2 screen = Screen::Size();
+      EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= screen.x && area.YMax() <= screen.y) << page;
+      int shown = 0;
+      // The screen's rows count upwards.
+      for (const Ref<Node>& reward : rewards->Children()) {
+        if (!NodeSearch::IsVisible(*reward)) continue;
+        ++shown;
+        EXPECT_GE(NodeSearch::ScreenArea(*reward).y - area.YMax(), kLeastGap) << page << ": " << reward->Name();
+      }
+      EXPECT_EQ(shown, 5) << page;
     });
   }
 }

@@ -111,8 +111,10 @@ void AddTMBattlePassExhibits(Gallery& gallery) {
     UIBuyGoldenReward::Open();
     game.Wait(1);
   });
+  // A box opens from the pass's list, over the pass's window.
   gallery.Add("tm_battle_pass-UIGoldPassReward", [](Driver& game) {
-    InLobby(game);
+    Midway(InLobby(game), true);
+    OpenMain(game);
     auto data = std::make_shared<UIGoldPassRewardController::ACBattlePassGetRewardPars>();
     data->itemDatas = {{50001, 300}, {50029, 4}, {50010, 2}, {50011, 2}, {50012, 2}};
     data->boxType = 5;
