@@ -1086,6 +1086,27 @@ TEST_P(OnEveryScreen, APassBoxsButtonStandsClearOfItsRewards) {
   }
 }
 
+// The 3D level's quit question stands its two buttons well within its frame, with as much room at either side and a
+// band under them: they sat on the frame's foot, and the left one against its side.
+TEST_P(OnEveryScreen, TheQuitQuestionsButtonsStandWellWithinItsFrame) {
+  Staged("triplematch-UISettlementInterrupt", "de", [&](Driver& game) {
+    const Ref<Node> panel = game.Find("UISettlementInterrupt/Root"),
+                    stay = game.Find("UISettlementInterrupt/Root/StayButton"),
+                    quit = game.Find("UISettlementInterrupt/Root/QuitButton");
+    ASSERT_TRUE(panel && stay && quit && NodeSearch::IsVisible(*stay) && NodeSearch::IsVisible(*quit));
+    const Rect frame = NodeSearch::ScreenArea(*panel), left = NodeSearch::ScreenArea(*stay),
+               right = NodeSearch::ScreenArea(*quit);
+    // The frame's sides and its foot are some 3% of its width and its height: the buttons keep a band inside them.
+    const float leastSide = frame.width * 0.05f, leastFoot = frame.height * 0.08f;
+    EXPECT_GE(left.x - frame.x, leastSide);
+    EXPECT_GE(frame.XMax() - right.XMax(), leastSide);
+    EXPECT_NEAR(left.x - frame.x, frame.XMax() - right.XMax(), 2);
+    EXPECT_LE(left.XMax(), right.x);
+    // The screen's rows count upwards.
+    for (const Rect& button : {left, right}) EXPECT_GE(button.y - frame.y, leastFoot);
+  });
+}
+
 // Each pack of the 3D gift ladder shows its rewards within its card, the fullest one too.
 TEST_P(OnEveryScreen, TheGiftLaddersRewardsStandWithinTheirCards) {
   Staged("tm_gifts-UIRechargeGiftPack", "de", [&](Driver& game) {
