@@ -1394,7 +1394,8 @@ TEST_P(OnEveryScreen, TheHardLevelsBannerShowsOverTheScrewLevel) {
   });
 }
 
-// The tallest windows shrink on a tablet, whose screen is shortest for its width: their ribbons stay whole on it.
+// The tallest windows shrink on a tablet, whose screen is shortest for its width: their ribbons stay whole on it, a
+// little clear of its top.
 class TallWindowOnATablet : public testing::TestWithParam<std::pair<std::string, std::string>> {};
 
 TEST_P(TallWindowOnATablet, KeepsItsRibbonOnTheScreen) {
@@ -1402,8 +1403,10 @@ TEST_P(TallWindowOnATablet, KeepsItsRibbonOnTheScreen) {
   CheckPage(page, {.width = 1024, .height = 1366, .locale = "de"}, [&](Driver& game) {
     const Ref<Node> band = game.Find(ribbon);
     ASSERT_TRUE(band && NodeSearch::IsVisible(*band));
-    // The screen's y runs up.
-    EXPECT_LE(NodeSearch::ScreenArea(*band).YMax(), Screen::Size().y) << page;
+    // The screen's y runs up. A ribbon that meets the screen's edge reads as cut.
+    constexpr float kLeastRoom = 8;
+    const float room = Screen::Size().y - NodeSearch::ScreenArea(*band).YMax();
+    EXPECT_GE(room, kLeastRoom) << page;
   });
 }
 
@@ -1419,7 +1422,8 @@ INSTANTIATE_TEST_SUITE_P(
                     std::pair{"contests-UIPopupRankingMain-TileBlue", "UIPopupRankingMain/Ribbon"},
                     std::pair{"contests-UIPopupRankingMain-TileGreen", "UIPopupRankingMain/Ribbon"},
                     std::pair{"screwoffers-UIADWheelRewardMain", "UIADWheelRewardMain/e_Root/Ribbon"},
-                    std::pair{"rounds-UITileWinStreakSuccess", "UITileWinStreakSuccess/Root/Ribbon"}));
+                    std::pair{"rounds-UITileWinStreakSuccess", "UITileWinStreakSuccess/Root/Ribbon"},
+                    std::pair{"account-UIPopupSet", "UIPopupSet/Ribbon"}));
 
 // A game quit in the 3D lobby and started again in the same process opens the lobby again: the mode's state machine
 // outlived the quit, thought itself in the lobby still and so never opened it.
