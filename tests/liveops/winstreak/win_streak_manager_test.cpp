@@ -44,6 +44,9 @@ class WinStreakManagerTest : public AnalyticsTest {
     StartInterface("en");
     // As the activity list's download would have left them.
     DriveActivityFiles::Lay("WinStreak");
+    // The steps are tile levels: the level model lasts the process, and an earlier test may have played a calendar or
+    // a dungeon level last.
+    LevelDataModel::Instance().SetLevelEnum(LevelEnum::Normal);
   }
 
   void Start(const std::string& id = "streak_1", const std::string& sheets = kSheets) {
