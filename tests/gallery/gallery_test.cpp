@@ -1394,6 +1394,28 @@ TEST_P(OnEveryScreen, TheHardLevelsBannerShowsOverTheScrewLevel) {
   });
 }
 
+// The calendar's close button stands at its frame's top right corner on a phone of 9:16 and on a tablet, where the
+// shrunk window's top lies well above the top bar that the button hangs from: there it stood inside the window, over
+// the month's picture. A taller phone hangs it from that bar, below the screen's notch.
+class CalendarCloseButton : public testing::TestWithParam<const char*> {};
+
+TEST_P(CalendarCloseButton, StandsAtItsFramesCorner) {
+  for (const auto& [width, height] : {std::pair{768, 1366}, std::pair{1024, 1366}}) {
+    CheckPage(GetParam(), {.width = width, .height = height, .locale = "de"}, [&](Driver& game) {
+      const Ref<Node> panel = game.Find("UIDailyChallengeMain/Root/Frame"),
+                      button = game.Find("UIDailyChallengeMain/Root/TopGroup/ButtonClose");
+      ASSERT_TRUE(panel && button && NodeSearch::IsVisible(*button)) << width << "x" << height;
+      const Rect frame = NodeSearch::ScreenArea(*panel), close = NodeSearch::ScreenArea(*button);
+      EXPECT_NEAR(close.x + close.width / 2, frame.XMax(), close.width / 2) << width << "x" << height;
+      EXPECT_NEAR(close.y + close.height / 2, frame.YMax(), close.height / 2) << width << "x" << height;
+    });
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, CalendarCloseButton,
+                         testing::Values("daily-UIDailyChallengeMain", "daily-UIDailyChallengeMain-won",
+                                         "daily-UIDailyChallengeMain-missed"));
+
 // The tallest windows shrink on a tablet, whose screen is shortest for its width: their ribbons stay whole on it, a
 // little clear of its top.
 class TallWindowOnATablet : public testing::TestWithParam<std::pair<std::string, std::string>> {};
