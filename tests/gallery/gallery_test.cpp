@@ -414,6 +414,17 @@ TEST_P(OnEveryScreen, EachBasketsBubbleShowsOverItsWindowAndOnTheScreen) {
   });
 }
 
+// The dungeon map writes its title on one line between the help and close buttons, the Paris stroll's long German name
+// too.
+TEST_P(OnEveryScreen, TheDungeonMapWritesItsTitleOnOneLine) {
+  Staged("dungeon-ParisMap", "de", [&](Driver& game) {
+    const Ref<Node> words = game.Find("UIParisDungeonMap/Root/Title/Text");
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->Get<Text>()->Layout().Lines().size(), 1u);
+    EXPECT_FALSE(words->Get<Text>()->Overflows());
+  });
+}
+
 // The mushroom window's Play button stands on the cream of its panel, above the green rim along the window's foot, at
 // its fullest breath too.
 TEST_P(OnEveryScreen, TheMushroomWindowsPlayButtonStandsOnItsPanel) {
