@@ -1145,15 +1145,36 @@ TEST_P(OnEveryScreen, TheGiftLaddersRewardsStandWithinTheirCards) {
   });
 }
 
-// The golden pass bought from a revive wears the revive's tag on its corner, clear of the words below the timer.
+// The golden pass bought from a revive wears the revive's tag on its button's corner, on the frame's cream face and
+// clear of the words, the price and the rewards, in each language: it stood across the frame's edge, and beside the
+// timer it met the German words below it.
 TEST_P(OnEveryScreen, The3DGoldenPassesReviveTagLeavesItsWordsClear) {
-  Staged("tm_battle_pass-UIBattlePassBuy", "de", [&](Driver& game) {
-    const Ref<Node> tag = game.Find("UIBattlePassBuy/Root/TagReward"), words = game.Find("UIBattlePassBuy/Root/Desc");
-    ASSERT_TRUE(tag && words && NodeSearch::IsVisible(*tag));
-    const Rect badge = NodeSearch::ScreenArea(*tag);
-    EXPECT_FALSE(badge.Overlaps(LettersOf(*words)));
-    EXPECT_FALSE(badge.Overlaps(NodeSearch::ScreenArea(*game.Find("UIBattlePassBuy/Root/TimeGroup"))));
-  });
+  // The frame's border, from its edge to its cream face, in the window's units: at least this on every side.
+  constexpr float kFrameBorder = 22;
+  for (const char* locale : {"en", "de", "ja"}) {
+    Staged("tm_battle_pass-UIBattlePassBuy", locale, [&](Driver& game) {
+      const Ref<Node> tag = game.Find("UIBattlePassBuy/Root/TagReward"),
+                      frame = game.Find("UIBattlePassBuy/Root/Frame");
+      ASSERT_TRUE(tag && frame && NodeSearch::IsVisible(*tag)) << locale;
+      const Rect badge = NodeSearch::ScreenArea(*tag), edge = NodeSearch::ScreenArea(*frame);
+      const float border = kFrameBorder * edge.width / frame->GetRect()->LocalRect().width;
+      EXPECT_TRUE(badge.x >= edge.x + border && badge.XMax() <= edge.XMax() - border && badge.y >= edge.y + border &&
+                  badge.YMax() <= edge.YMax() - border)
+          << locale << ": the tag spans " << badge.x << ',' << badge.y << " to " << badge.XMax() << ',' << badge.YMax()
+          << ", the frame " << edge.x << ',' << edge.y << " to " << edge.XMax() << ',' << edge.YMax();
+      std::vector<std::pair<std::string, Rect>> clear = {
+          {"the words", LettersOf(*game.Find("UIBattlePassBuy/Root/Desc"))},
+          {"the timer", NodeSearch::ScreenArea(*game.Find("UIBattlePassBuy/Root/TimeGroup"))},
+          {"the price", LettersOf(*game.Find("UIBattlePassBuy/Root/ConfirmButton/Text"))}};
+      for (const char* group : {"UIBattlePassBuy/Root/Main/ShowGroup", "UIBattlePassBuy/Root/Main/RewardGroup"}) {
+        for (const Ref<Node>& item : game.Find(group)->Children()) {
+          if (NodeSearch::IsVisible(*item)) clear.emplace_back(item->Name(), NodeSearch::ScreenArea(*item));
+        }
+      }
+      EXPECT_GT(clear.size(), 5u) << locale;
+      for (const auto& [what, area] : clear) EXPECT_FALSE(badge.Overlaps(area)) << locale << ": over " << what;
+    });
+  }
 }
 
 // Before the first win every airship stands at the start of its lane: whole within the lane and on the screen.
