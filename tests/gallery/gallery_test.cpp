@@ -1177,6 +1177,23 @@ TEST_P(OnEveryScreen, The3DGoldenPassesReviveTagLeavesItsWordsClear) {
   }
 }
 
+// The first-purchase pack's extra items' box holds its words whole, above the items that drop into it, in each
+// language: the words' box hung half above the box's top edge, so that their second line stood inside it.
+TEST_P(OnEveryScreen, TheFirstPurchasePacksExtrasHoldTheirWordsInTheirBox) {
+  for (const char* locale : {"en", "de", "ja"}) {
+    Staged("offers-FirstPayPack-extras", locale, [&](Driver& game) {
+      const Ref<Node> box = game.Find("FirstPayPack/Root/ZJ/Extra");
+      ASSERT_TRUE(box && NodeSearch::IsVisible(*box)) << locale;
+      const Rect area = NodeSearch::ScreenArea(*box), words = LettersOf(*box->Find("DescText"));
+      const Rect items = NodeSearch::ScreenArea(*box->Find("ExtraItemPar"));
+      EXPECT_TRUE(words.x >= area.x && words.XMax() <= area.XMax() && words.y >= area.y && words.YMax() <= area.YMax())
+          << locale << ": the words span " << words.y << " to " << words.YMax() << ", their box " << area.y << " to "
+          << area.YMax();
+      EXPECT_FALSE(words.Overlaps(items)) << locale;
+    });
+  }
+}
+
 // Before the first win every airship stands at the start of its lane: whole within the lane and on the screen.
 TEST_P(OnEveryScreen, TheAirshipsStartWithinTheirLanes) {
   Staged("rounds-AirshipRaceMain-start", "de", [&](Driver& game) {
