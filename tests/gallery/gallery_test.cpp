@@ -1194,6 +1194,31 @@ TEST_P(OnEveryScreen, TheFirstPurchasePacksExtrasHoldTheirWordsInTheirBox) {
   }
 }
 
+// The ranking list shows whole rows at its foot, above the player's own row pinned beneath it: the player's seventh
+// place stood there cut through its letters.
+TEST_P(OnEveryScreen, TheRankingListShowsWholeRowsAboveThePinnedOne) {
+  for (const char* page : {"contests-UIPopupRankingMain-TileBlue", "contests-UIPopupRankingMain-TileGreen"}) {
+    Staged(page, [&](Driver& game) {
+      const Ref<Node> viewport = game.Find("UIPopupRankingMain/Root/WindowsGroup/BottomGroup/ScrollViewDaily/Viewport");
+      const Ref<Node> pinned = game.Find("UIPopupRankingMain/Root/WindowsGroup/MeRank/UIRankingItem/Root/MeGroup");
+      ASSERT_TRUE(viewport && pinned) << page;
+      const Rect view = NodeSearch::ScreenArea(*viewport);
+      int shown = 0;
+      for (const Ref<Node>& row : viewport->Find("Content")->Children()) {
+        const Rect area = NodeSearch::ScreenArea(*row);
+        if (!row->ActiveInHierarchy() || !area.Overlaps(view)) continue;
+        ++shown;
+        EXPECT_TRUE(area.y >= view.y && area.YMax() <= view.YMax())
+            << page << ": a row spans " << area.y << " to " << area.YMax() << ", the list " << view.y << " to "
+            << view.YMax();
+      }
+      EXPECT_GE(shown, 5) << page;
+      EXPECT_TRUE(NodeSearch::IsVisible(*pinned)) << page;
+      EXPECT_FALSE(NodeSearch::ScreenArea(*pinned).Overlaps(view)) << page;
+    });
+  }
+}
+
 // Before the first win every airship stands at the start of its lane: whole within the lane and on the screen.
 TEST_P(OnEveryScreen, TheAirshipsStartWithinTheirLanes) {
   Staged("rounds-AirshipRaceMain-start", "de", [&](Driver& game) {
