@@ -158,6 +158,25 @@ TEST_P(StreakLadderBoxes, StandClearOfThePlayButton) {
   });
 }
 
+// The title's ribbon ends before the boxes' column, so that no box passes under its tails as the map scrolls.
+TEST_P(StreakLadderBoxes, PassBesideTheTitlesRibbon) {
+  const auto& [size, page] = GetParam();
+  CheckPage(page, {.width = size.first, .height = size.second}, [&](Driver&) {
+    const std::vector<Ref<Node>> ribbons = NodeSearch::Matching("TitleBar/Ribbon");
+    ASSERT_EQ(ribbons.size(), 1u);
+    const Rect ribbon = NodeSearch::ScreenArea(*ribbons.front());
+    int boxes = 0;
+    for (const Ref<Node>& box : NodeSearch::Matching("e_Line/e_Box")) {
+      ++boxes;
+      const Rect area = NodeSearch::ScreenArea(*box);
+      EXPECT_TRUE(area.x >= ribbon.XMax() || area.XMax() <= ribbon.x)
+          << "a box spans " << area.x << " to " << area.XMax() << ", the ribbon " << ribbon.x << " to "
+          << ribbon.XMax();
+    }
+    EXPECT_GE(boxes, 2);
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Gallery, StreakLadderBoxes,
                          testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
                                                           std::pair{1024, 1366}),
