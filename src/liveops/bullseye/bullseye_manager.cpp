@@ -225,8 +225,8 @@ void ActivityBullsEyeManager::UpdateActivityState() {
   if (!IsUnLock() || IsJoinGame()) return;
   const auto mapping = GetMapping();
   if (!mapping || !mapping->IsOpen) return;
-  StorageBullsEye().SetActiveId(0);
-  InitActivityData();
+  // Chosen again straight away: a record taken through 0 and back would count as changed at every list.
+  StorageBullsEye().SetActiveId(mapping->ActivityId);
   InitCurConf();
   InitConfigs();
   InitModel();

@@ -193,5 +193,22 @@ TEST_F(BullsEyeTest, TheBoardFollowsAProfileTakenFromTheServer) {
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins) << "the fifth place pays nothing";
 }
 
+// The list comes every few minutes, and each runs this step. While the player had not joined, even with the contest
+// open, it once chose the row again by way of none, which counted as a change: the profile was saved and uploaded for
+// nothing.
+TEST_F(BullsEyeTest, BeforeTheFirstWinTheStepOfAListChangesNothingInTheProfile) {
+  std::string sheets = Sheets(4, 20);
+  const std::string closed = R"("IsOpen": false)";
+  sheets.replace(sheets.find(closed), closed.size(), R"("IsOpen": true)");
+  Start(sheets);
+  ASSERT_TRUE(contest.IsActive());
+  ASSERT_FALSE(contest.IsJoinGame());
+  contest.CalBotsScore();  // the robots' scores at this time, which the step writes again
+  const uint64_t version = StorageManager::Instance().LocalVersion();
+  contest.UpdateActivityState();
+  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_EQ(contest.StorageBullsEye().ActiveId(), 3);
+}
+
 }  // namespace
 }  // namespace velmora
