@@ -87,8 +87,10 @@ void DuelActivity<Record>::UpdateActivityState() {
   if (!IsUnLock()) return;
   Record& record = GolfVSStorange();
   if (record.IsActivityUnlock() && IsOpen()) return;
-  if (!GetMapping()) return;
-  record.SetActiveId(0);
+  const auto mapping = GetMapping();
+  if (!mapping) return;
+  // Chosen again straight away: a record taken through 0 and back would count as changed at every list.
+  record.SetActiveId(mapping->ActivityId);
   InitConfigHubData();
   InitModel();
   record.SetIsActivityUnlock(true);

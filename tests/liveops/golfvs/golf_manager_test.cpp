@@ -12,6 +12,7 @@
 #include "game/tile/progress/ports.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "storage/records/activities/contest_records.h"
+#include "storage/storage_manager.h"
 #include "support/live_test.h"
 #include "ui/interface.h"
 #include "ui/windows/ui_manager.h"
@@ -128,6 +129,19 @@ TEST_F(GolfManagerTest, AClockBeforeTheDuelsStartCountsNoTime) {
   EXPECT_FALSE(duel.CheckIsCanAddRobot());
   EXPECT_FALSE(duel.CheckIsCanReceiveAward());
   EXPECT_TRUE(Record().IsBattle());
+}
+
+// The list comes every few minutes, and each runs this step. Outside the duel's window it once chose the row again by
+// way of none, which counted as a change: the profile was saved and uploaded for nothing.
+TEST_F(GolfManagerTest, OutsideItsWindowTheStepOfAListChangesNothingInTheProfile) {
+  Start();
+  ASSERT_TRUE(duel.IsOpen());
+  At(80 * kHour);
+  ASSERT_FALSE(duel.IsOpen());
+  const uint64_t version = StorageManager::Instance().LocalVersion();
+  duel.UpdateActivityState();
+  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_EQ(Record().ActiveId(), 1);
 }
 
 }  // namespace
