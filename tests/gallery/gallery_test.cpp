@@ -364,6 +364,31 @@ TEST_P(OnEveryScreen, TheContinueOfARevivePaysWithACoinClearOfItsWord) {
   });
 }
 
+// The 3D revive windows show the tickets and cash at the top of the screen; the window's ribbon stays below both
+// plates, with and without the offer beneath the window.
+class ReviveRibbon : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(ReviveRibbon, StaysBelowTheTicketsAndCash) {
+  const auto& [size, page] = GetParam();
+  CheckPage(page, {.width = size.first, .height = size.second}, [&](Driver& game) {
+    const Ref<Node> ribbon = game.Find("Root/Root2/layout2/BGL_ReplaceDiff/Title_ReplaceDiff");
+    ASSERT_TRUE(ribbon);
+    const Rect top = NodeSearch::ScreenArea(*ribbon);
+    for (const char* plate : {"Left1", "Left2"}) {
+      const Ref<Node> bar = game.Find("UIItemTop/Root/Top/LayoutLeft/" + std::string(plate) + "/ItemBar/BgImage");
+      ASSERT_TRUE(bar) << plate;
+      const Rect area = NodeSearch::ScreenArea(*bar);
+      EXPECT_FALSE(top.Overlaps(area)) << plate << ": the ribbon reaches " << top.YMax() - area.y << " pixels into it";
+    }
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, ReviveRibbon,
+                         testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
+                                                          std::pair{1024, 1366}),
+                                          testing::Values("triplematch-UISettlementTimeout",
+                                                          "triplematch-UISettlementInsufficientSpace-pack-video")));
+
 // The room of a care level reaches every edge of the screen, and the column beside it shows each of the level's
 // five steps whole.
 TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) {
