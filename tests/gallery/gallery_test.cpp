@@ -389,6 +389,28 @@ INSTANTIATE_TEST_SUITE_P(Gallery, ReviveRibbon,
                                           testing::Values("triplematch-UISettlementTimeout",
                                                           "triplematch-UISettlementInsufficientSpace-pack-video")));
 
+// The level rush window as first opened: its track ends on a whole step, so that no step nor its box is cut in half
+// by the track's right edge.
+TEST_P(OnEveryScreen, TheLevelRushTrackOpensOnWholeSteps) {
+  Staged("levelrush-UIPopupLevelRushMain-start", [&](Driver& game) {
+    const Rect track = NodeSearch::ScreenArea(*game.Find("UIPopupLevelRushMain/Root/Preview/Scroll/Viewport"));
+    int shown = 0;
+    for (const Ref<Node>& step : game.Find("UIPopupLevelRushMain/Root/Preview/Scroll/Viewport/Content")->Children()) {
+      if (!step->ActiveSelf() || step->Name() == "Start") continue;
+      // A piece counts as cut when more than a sliver of it stands on each side of the edge.
+      for (const char* part : {"Lock", "UnLock", "Reward/LockBox", "Reward/UnLockBox"}) {
+        const Ref<Node> piece = step->Child(part);
+        if (!piece || !piece->ActiveInHierarchy()) continue;
+        const Rect area = NodeSearch::ScreenArea(*piece);
+        EXPECT_FALSE(area.x < track.XMax() - 2 && area.XMax() > track.XMax() + 2)
+            << part << " of step " << shown + 1 << " is cut by the track's edge";
+      }
+      if (NodeSearch::ScreenArea(*step).x < track.XMax() - 1) ++shown;
+    }
+    EXPECT_EQ(shown, 4);
+  });
+}
+
 // The room of a care level reaches every edge of the screen, and the column beside it shows each of the level's
 // five steps whole.
 TEST_P(OnEveryScreen, ACareLevelFillsTheScreenWithItsRoomAndShowsEachStepWhole) {

@@ -79,6 +79,11 @@ void AddStreakExhibits(Gallery& gallery) {
     rush.OpenMainUI(false);
     game.Wait(1.5);
   });
+  // As first opened: no step run yet, the track at its start.
+  gallery.Add("levelrush-UIPopupLevelRushMain-start", [](Driver& game) {
+    OpenLevelRush(game).OpenMainUI(false);
+    game.Wait(1.5);
+  });
   // On a box that is due, which opens by itself.
   gallery.Add("levelrush-UIPopupLevelRushMain-box", [](Driver& game) {
     ActivityLevelRushManager& rush = OpenLevelRush(game);
