@@ -176,8 +176,10 @@ void ActivityDungeonManager::UpdateActivityState() {
   record.SetIsActivityCanPreview(true);
   if (!ActivityManager::CheckOpenType(_curActivity->OpenType, _curActivity->OpenTypePreview)) return;
   if (record.IsActivityUnlock() && IsOpen()) return;
-  if (!GetCommon()) return;
-  record.SetActiveId(0);
+  const RowPtr<Mapping> mapping = GetCommon();
+  if (!mapping) return;
+  // Chosen again straight away: a record taken through 0 and back would count as changed at every list.
+  record.SetActiveId(mapping->ActivityId);
   ReadConfigs();
   BuildModel();
   record.SetIsActivityUnlock(true);

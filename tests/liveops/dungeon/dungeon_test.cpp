@@ -7,6 +7,7 @@
 #include "proto/activity.pb.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
 #include "support/live_test.h"
 
 namespace velmora {
@@ -96,6 +97,20 @@ TEST_F(DungeonTest, PreviewsThenUnlocksAtItsThresholdsAndShowsTheLevelToReach) {
   dungeon.UpdateActivityState();
   EXPECT_TRUE(dungeon.IsOpen());
   EXPECT_TRUE(dungeon.IsShowEntrance());
+}
+
+// The list comes every few minutes, and each runs this step. Outside the dungeon's window it once chose the row again
+// by way of none, which counted as a change: the profile was saved and uploaded for nothing.
+TEST_F(DungeonTest, OutsideItsWindowTheStepOfAListChangesNothingInTheProfile) {
+  Play(30);
+  dungeon.UpdateActivityState();
+  ASSERT_TRUE(dungeon.IsOpen());
+  APIManager::Instance().SaveServerTime(APIManager::Instance().GetServerTime() + 2 * kHour);
+  ASSERT_FALSE(dungeon.IsOpen());
+  const uint64_t version = StorageManager::Instance().LocalVersion();
+  dungeon.UpdateActivityState();
+  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_EQ(dungeon.StorageDungeon().ActiveId(), 4);
 }
 
 TEST_F(DungeonTest, WinsMoveTheFrontierPastABoxAndReplaysPayNothing) {
