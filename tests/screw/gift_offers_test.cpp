@@ -183,6 +183,21 @@ TEST_F(ScrewGiftOffers, TheCircusGiftStaysOnSaleInItsRewardTimeAndPopsOncePerInt
   EXPECT_TRUE(circus.CanShowUI());
 }
 
+// The list comes every few minutes, and each runs this step. Outside the gift's window it once chose the row again by
+// way of none, which counted as a change: the profile was saved and uploaded for nothing.
+TEST_F(ScrewGiftOffers, OutsideItsWindowTheCircusGiftsStepOfAListChangesNothingInTheProfile) {
+  SMActivityCircusGiftManager& circus = SMActivityCircusGiftManager::Instance();
+  List({SMActivityTypes::CircusGift}, "_h");
+  ASSERT_TRUE(circus.IsOpen());
+  const int row = circus.StorageCircusGift().ActiveId();
+  APIManager::Instance().SaveServerTime(APIManager::Instance().GetServerTime() + 3 * kHour);
+  ASSERT_FALSE(circus.IsOpen());
+  const uint64_t version = StorageManager::Instance().LocalVersion();
+  circus.UpdateActivityState();
+  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_EQ(circus.StorageCircusGift().ActiveId(), row);
+}
+
 // A payment that lands while the offer's window is already leaving by its close button still shows its rewards once
 // the window has gone.
 TEST_F(ScrewGiftOffers, APaymentDuringTheOffersCloseStillShowsItsRewards) {

@@ -103,8 +103,10 @@ void SMActivityCircusGiftManager::UpdateActivityState() {
   if (!_curActivity || !OpenTypePasses()) return;
   StorageSMCircusGiftActivity& record = StorageCircusGift();
   if (record.IsActivityUnlock() && IsOpen()) return;
-  if (!GetCommon()) return;
-  record.SetActiveId(0);
+  const auto mapping = GetCommon();
+  if (!mapping) return;
+  // Chosen again straight away: a record taken through 0 and back would count as changed at every list.
+  record.SetActiveId(mapping->ActivityId);
   InitConfigHubData();
   InitModel();
   record.SetIsActivityUnlock(true);
