@@ -914,7 +914,7 @@ TEST_P(OnEveryScreen, The3DPassesBoxShowsItsItemsOnceOpened) {
 }
 
 // The trio offers' timer hangs just under the ribbon, with no empty band between them, and the packs stand just under
-// the timer; the bee's or the toolbox's picture beside it keeps clear of both.
+// the timer; the bee's picture beside it keeps clear of both.
 TEST_P(OnEveryScreen, TheTrioOffersTimerHangsJustUnderItsRibbon) {
   constexpr float kMostGap = 24;
   for (const std::string window :
@@ -933,13 +933,37 @@ TEST_P(OnEveryScreen, TheTrioOffersTimerHangsJustUnderItsRibbon) {
         EXPECT_LE(card.YMax(), clock.y) << page << ": " << pack;
         EXPECT_LE(clock.y - card.YMax(), kMostGap) << page << ": " << pack;
       }
-      for (const char* picture : {"Bee", "Toolbox"}) {
-        const Ref<Node> beside = game.Find(fmt::format("{}/Root/{}", window, picture));
-        if (!beside) continue;
+      if (const Ref<Node> beside = game.Find(window + "/Root/Bee")) {
         const Rect area = NodeSearch::ScreenArea(*beside);
         EXPECT_FALSE(area.Overlaps(clock)) << page;
         EXPECT_GE(area.y, NodeSearch::ScreenArea(*game.Find(window + "/Root/Low")).YMax() - 1) << page;
       }
+    });
+  }
+}
+
+// What a three gift purchase gave leaves its ribbon whole: nothing laid after it covers it. The screw mode's window
+// once hung a toolbox over the ribbon's right tail, where its tile and 3D twins show nothing.
+TEST_P(OnEveryScreen, TheThreeGiftCollectWindowsLeaveTheirRibbonUncovered) {
+  for (const auto& [page, window] : {std::pair{"offers-ThreeGiftPackCollect", "ThreeGiftPackCollect"},
+                                     std::pair{"screwoffers-SMThreeGiftPackCollect", "SMThreeGiftPackCollect"},
+                                     std::pair{"tm_gifts-TMThreeGiftPackCollect", "TMThreeGiftPackCollect"}}) {
+    Staged(page, "en", [&](Driver& game) {
+      const Ref<Node> root = game.Find(fmt::format("{}/Root", window)),
+                      ribbon = game.Find(fmt::format("{}/Root/Ribbon", window));
+      ASSERT_TRUE(root && ribbon) << page;
+      const Rect band = NodeSearch::ScreenArea(*ribbon);
+      bool after = false;
+      for (const Ref<Node>& part : root->Children()) {
+        if (part.Get() == ribbon.Get()) {
+          after = true;
+          continue;
+        }
+        if (!after || !NodeSearch::IsVisible(*part)) continue;
+        EXPECT_FALSE(NodeSearch::ScreenArea(*part).Overlaps(band))
+            << page << ": " << part->Name() << " over the ribbon";
+      }
+      EXPECT_TRUE(after) << page;
     });
   }
 }
@@ -1397,6 +1421,41 @@ TEST_P(OnEveryScreen, The3DWeeklyStepsTimeTagStaysInsideItsRow) {
       EXPECT_GE(area.y, card.y) << row->Name();
     }
     EXPECT_GT(tags, 0) << "no step with a time tag";
+  });
+}
+
+// A step's reward that the buff doubles writes its amount ("x1") and the purple "x2" apart, in the list and at the
+// bar's end: the two ran into each other under the medal.
+TEST_P(OnEveryScreen, The3DWeeklyRewardsAmountAndDoubleReadApart) {
+  constexpr float kAir = 3;
+  Staged("triplematch-UIWeekChallenge", "de", [&](Driver& game) {
+    std::vector<Ref<Node>> rewards{game.Find("UIWeekChallenge/Root/MiddleGruop/TaskSlider/RewardGroup")};
+    ASSERT_TRUE(rewards.front());
+    const Ref<Node> rows = game.Find("UIWeekChallenge/Root/MiddleGruop/RewardGroup/ScrollView/Viewport/Content");
+    ASSERT_TRUE(rows);
+    for (const Ref<Node>& row : rows->Children())
+      if (const Ref<Node> reward = row->Find("RewardGroup")) rewards.push_back(reward);
+    int doubled = 0, counted = 0;
+    for (const Ref<Node>& reward : rewards) {
+      const Ref<Node> amount = reward->Child("NumberText"), plate = reward->Child("NumBg"),
+                      twice = reward->Child("Double");
+      ASSERT_TRUE(amount && plate && twice) << reward->Path();
+      if (!NodeSearch::IsVisible(*twice)) continue;
+      ++doubled;
+      if (!NodeSearch::IsVisible(*amount)) continue;
+      ++counted;
+      // The amount is written on its dark plate; the badge keeps a band of air from both, across or down.
+      const Rect badge = NodeSearch::ScreenArea(*twice);
+      std::vector<Rect> under{LettersOf(*amount)};
+      if (NodeSearch::IsVisible(*plate)) under.push_back(NodeSearch::ScreenArea(*plate));
+      for (const Rect& part : under) {
+        const float air =
+            std::max({badge.x - part.XMax(), part.x - badge.XMax(), badge.y - part.YMax(), part.y - badge.YMax()});
+        EXPECT_GE(air, kAir) << reward->Path() << ": \"" << amount->Get<Text>()->GetText() << "\" and the \"x2\"";
+      }
+    }
+    EXPECT_GT(doubled, 1) << "the page shows the doubled reward in the list and at the bar's end";
+    EXPECT_GT(counted, 0) << "no doubled reward with its amount";
   });
 }
 
@@ -1929,6 +1988,30 @@ TEST_P(StoreBadges, StandClearOfTheirPicturesOnOneLine) {
         EXPECT_GT(gifts, 0);
         EXPECT_GT(discounts, 0);
       });
+}
+
+// A sale's struck old price and the price it comes down to stand apart on the cell's button: "$2.99" ran into
+// "$1.49".
+TEST_P(StoreBadges, LeaveTheOldPriceClearOfTheNewOne) {
+  constexpr float kAir = 3;
+  const auto& [size, locale] = GetParam();
+  CheckPage("triplematch-UIStore-gold", {.width = size.first, .height = size.second, .locale = locale},
+            [&](Driver& game) {
+              int sales = 0;
+              for (const Ref<Node>& old : NodeSearch::Matching("Button/Buy/PriceGroup/Original")) {
+                if (!NodeSearch::IsVisible(*old)) continue;
+                ++sales;
+                const Ref<Node> now = old->Parent()->Child("Now"), button = old->Parent()->Parent();
+                ASSERT_TRUE(now && button);
+                const Rect was = LettersOf(*old), is = LettersOf(*now), face = NodeSearch::ScreenArea(*button);
+                EXPECT_GE(is.x - was.XMax(), kAir)
+                    << old->Path() << ": \"" << old->Get<Text>()->GetText() << "\" ends at " << was.XMax() << ", \""
+                    << now->Get<Text>()->GetText() << "\" begins at " << is.x;
+                EXPECT_GE(was.x, face.x) << old->Path();
+                EXPECT_LE(is.XMax(), face.XMax()) << now->Path();
+              }
+              EXPECT_GT(sales, 0) << "no cell on sale";
+            });
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, StoreBadges,

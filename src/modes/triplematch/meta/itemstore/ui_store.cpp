@@ -15,6 +15,7 @@
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
+#include "engine/canvas/text.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"
 #include "framework/scene/object_pool_manager.h"
@@ -90,6 +91,7 @@ void UIStoreItem::Awake() {
   _buyIcon = image("Button/Buy/Icon");
   _now = text("Button/Buy/PriceGroup/Now");
   _original = text("Button/Buy/PriceGroup/Original");
+  if (_now) _nowX = _now->OwnNode().GetRect()->AnchoredPosition().x;
   _noAds = find("Button/Buy/NoAdsIcon");
   _discount = find("Sale/Discount");
   _discountText = text("Sale/Discount/Text");
@@ -170,6 +172,21 @@ void UIStoreItem::UpdateButton() {
   if (_bundle) Show(_buy, _bundle->Price.size() >= 2);
 }
 
+void UIStoreItem::PlacePrice(bool struck) {
+  if (!_now) return;
+  RectTransform& now = *_now->OwnNode().GetRect();
+  float x = _nowX;
+  if (struck && _original) {
+    // The old price's words stand about its anchor on the group's left, the price's about the group's middle.
+    constexpr float kGap = 8;
+    const RectTransform& old = *_original->OwnNode().GetRect();
+    const float oldRight = old.AnchoredPosition().x + _original->OwnNode().Require<Text>()->PreferredWidth() / 2;
+    const float group = _now->OwnNode().Parent()->GetRect()->Width();
+    x = std::max(x, oldRight + kGap - group / 2 + _now->OwnNode().Require<Text>()->PreferredWidth() / 2);
+  }
+  now.SetAnchoredX(x);
+}
+
 void UIStoreItem::UpdatePrice() {
   const int shopId = _kind->GetIapId(_row);
   StoreModel& store = StoreModel::Instance();
@@ -188,6 +205,7 @@ void UIStoreItem::UpdatePrice() {
     Show(_original, second);
     Write(_original, second ? store.GetPriceString(sale->ShopItemId) : "");
     Write(_now, store.GetPriceString(second ? sale->StoreSaleData3 : shopId));
+    PlacePrice(second);
     Show(_discount, second);
     Write(_discountText, second ? Localized("UI_shop_tag_discount", sale->StoreSaleData2) : "");
   }

@@ -79,8 +79,12 @@ class UIStoreItem : public Component {
   };
   ContentBlock _golden, _cash, _energy, _ticket;
   Ref<Image> _energyIcon;
+  // Where the layout puts the price, with no old price beside it.
+  float _nowX = 0;
 
  private:
+  // A struck old price takes the button's left: the price then begins clear of it.
+  void PlacePrice(bool struck);
   void OnChanged(const BaseEvent&) { UpdateStatus(); }
   EventSubscriptions _statusChanges;
 };
