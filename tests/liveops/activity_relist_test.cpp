@@ -6,6 +6,7 @@
 #include "liveops/streak/streak_activity.h"
 #include "network/api_manager.h"
 #include "storage/storage_manager.h"
+#include "support/storage_test.h"
 
 namespace velmora {
 namespace {
@@ -25,9 +26,7 @@ TEST(ActivityLists, AListWithNothingNewChangesNothingInTheProfile) {
   APIManager::Instance().SaveServerTime(APIManager::Instance().GetServerTime() + 400 * kDay);
   ActivityManager& registry = ActivityManager::Instance();
   registry.UpdateActivityState();
-  const uint64_t version = StorageManager::Instance().LocalVersion();
-  registry.UpdateActivityState();
-  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_TRUE(ChangesNothingInTheProfile([&] { registry.UpdateActivityState(); }));
 }
 
 }  // namespace

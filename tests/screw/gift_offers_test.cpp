@@ -20,6 +20,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
+#include "support/storage_test.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
@@ -192,9 +193,7 @@ TEST_F(ScrewGiftOffers, OutsideItsWindowTheCircusGiftsStepOfAListChangesNothingI
   const int row = circus.StorageCircusGift().ActiveId();
   APIManager::Instance().SaveServerTime(APIManager::Instance().GetServerTime() + 3 * kHour);
   ASSERT_FALSE(circus.IsOpen());
-  const uint64_t version = StorageManager::Instance().LocalVersion();
-  circus.UpdateActivityState();
-  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_TRUE(ChangesNothingInTheProfile([&] { circus.UpdateActivityState(); }));
   EXPECT_EQ(circus.StorageCircusGift().ActiveId(), row);
 }
 

@@ -14,6 +14,7 @@
 #include "storage/storage_manager.h"
 #include "support/live_test.h"
 #include "support/servers_copy.h"
+#include "support/storage_test.h"
 #include "ui/interface.h"
 #include "ui/windows/ui_manager.h"
 
@@ -204,9 +205,7 @@ TEST_F(BullsEyeTest, BeforeTheFirstWinTheStepOfAListChangesNothingInTheProfile) 
   ASSERT_TRUE(contest.IsActive());
   ASSERT_FALSE(contest.IsJoinGame());
   contest.CalBotsScore();  // the robots' scores at this time, which the step writes again
-  const uint64_t version = StorageManager::Instance().LocalVersion();
-  contest.UpdateActivityState();
-  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_TRUE(ChangesNothingInTheProfile([&] { contest.UpdateActivityState(); }));
   EXPECT_EQ(contest.StorageBullsEye().ActiveId(), 3);
 }
 

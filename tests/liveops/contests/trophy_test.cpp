@@ -11,6 +11,7 @@
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/live_test.h"
+#include "support/storage_test.h"
 #include "ui/interface.h"
 #include "ui/windows/ui_manager.h"
 
@@ -248,9 +249,7 @@ TEST_F(TrophyTest, OutsideItsWindowTheStepOfAListChangesNothingInTheProfile) {
   ASSERT_TRUE(contest.IsOpen());
   At(13 * kHour);
   ASSERT_FALSE(contest.IsOpen());
-  const uint64_t version = StorageManager::Instance().LocalVersion();
-  contest.UpdateActivityState();
-  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_TRUE(ChangesNothingInTheProfile([&] { contest.UpdateActivityState(); }));
   EXPECT_EQ(contest.Record().ActiveId(), 7);
 }
 

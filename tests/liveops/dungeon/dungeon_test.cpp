@@ -9,6 +9,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/live_test.h"
+#include "support/storage_test.h"
 
 namespace velmora {
 namespace {
@@ -107,9 +108,7 @@ TEST_F(DungeonTest, OutsideItsWindowTheStepOfAListChangesNothingInTheProfile) {
   ASSERT_TRUE(dungeon.IsOpen());
   APIManager::Instance().SaveServerTime(APIManager::Instance().GetServerTime() + 2 * kHour);
   ASSERT_FALSE(dungeon.IsOpen());
-  const uint64_t version = StorageManager::Instance().LocalVersion();
-  dungeon.UpdateActivityState();
-  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_TRUE(ChangesNothingInTheProfile([&] { dungeon.UpdateActivityState(); }));
   EXPECT_EQ(dungeon.StorageDungeon().ActiveId(), 4);
 }
 

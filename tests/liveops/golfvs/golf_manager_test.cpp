@@ -14,6 +14,7 @@
 #include "storage/records/activities/contest_records.h"
 #include "storage/storage_manager.h"
 #include "support/live_test.h"
+#include "support/storage_test.h"
 #include "ui/interface.h"
 #include "ui/windows/ui_manager.h"
 
@@ -138,9 +139,7 @@ TEST_F(GolfManagerTest, OutsideItsWindowTheStepOfAListChangesNothingInTheProfile
   ASSERT_TRUE(duel.IsOpen());
   At(80 * kHour);
   ASSERT_FALSE(duel.IsOpen());
-  const uint64_t version = StorageManager::Instance().LocalVersion();
-  duel.UpdateActivityState();
-  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_TRUE(ChangesNothingInTheProfile([&] { duel.UpdateActivityState(); }));
   EXPECT_EQ(Record().ActiveId(), 1);
 }
 

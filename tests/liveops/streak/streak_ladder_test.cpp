@@ -256,9 +256,7 @@ TEST_F(StreakLadderTest, EachRunDrawsAnotherRewardGroupThanTheLast) {
 TEST_F(StreakLadderTest, OutsideItsWindowTheStepOfAListChangesNothingInTheProfile) {
   Open();
   inWindow = false;
-  const uint64_t version = StorageManager::Instance().LocalVersion();
-  ladder.UpdateActivityState();
-  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_TRUE(ChangesNothingInTheProfile([&] { ladder.UpdateActivityState(); }));
   EXPECT_EQ(record.ActiveId(), 2);
 }
 

@@ -15,6 +15,7 @@
 #include "storage/records/activities/contest_records.h"
 #include "storage/records/storage_m3_game.h"
 #include "support/live_test.h"
+#include "support/storage_test.h"
 #include "ui/interface.h"
 #include "ui/windows/ui_manager.h"
 
@@ -257,9 +258,7 @@ TEST_F(WinStreakManagerTest, OutsideItsWindowTheStepOfAListChangesNothingInThePr
   Start();
   At(4 * kDay + kHour);
   ASSERT_FALSE(streak.ShowActive());
-  const uint64_t version = StorageManager::Instance().LocalVersion();
-  streak.UpdateActivityState();
-  EXPECT_EQ(StorageManager::Instance().LocalVersion(), version);
+  EXPECT_TRUE(ChangesNothingInTheProfile([&] { streak.UpdateActivityState(); }));
   EXPECT_EQ(Record().ActiveId(), 1);
 }
 
