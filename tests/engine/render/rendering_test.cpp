@@ -709,9 +709,15 @@ TEST_F(Drawing, ALetterNewWhileOnlyKnownOnesAreDrawnIsDrawnWhenNextAskedFor) {
 // full, so that the frame that draws the first glyphs of the next page finds it ready.
 TEST_F(Drawing, MakesTheNextGlyphPageAheadOnceTheLastIsHalfFull) {
   constexpr float kPageSize = 1024, kRowStep = 8;
+  constexpr size_t kMostPages = 12;
   GlyphAtlas& atlas = GlyphAtlas::Instance();
   const ShapedText::Glyph letter = ShapedText::Of("M", {})->glyphs.at(0);
   const auto at = [&](int size) -> const AtlasGlyph& { return atlas.Get(*letter.face, letter.id, size, 0); };
+  // The atlas lasts the process, and what earlier tests drew may have filled much of its last page, made the next one
+  // ahead or left these sizes drawn. Crowded with letters that take a row each, it starts afresh.
+  for (int size = 300; atlas.PageCount() <= kMostPages && size < 900; size += 4) at(size);
+  atlas.EmptyIfCrowded();
+  ASSERT_EQ(atlas.PageCount(), 0u);
   const auto roomsMade = [] {
     return std::ranges::count_if(FrameNotes::Take(),
                                  [](const auto& note) { return note.starts_with("room for Glyphs"); });
