@@ -182,6 +182,33 @@ INSTANTIATE_TEST_SUITE_P(Gallery, StreakLadderBoxes,
                                                           std::pair{1024, 1366}),
                                           testing::Values("streak-StreakBallonMain", "streak-StreakSeabedMain")));
 
+// A streak ladder's title keeps clear of the rounded ends of its ribbon's face, in each language: on the narrow ribbon
+// the titles ran to within a few pixels of them.
+class StreakLadderTitle : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string, std::string>> {};
+
+TEST_P(StreakLadderTitle, KeepsClearOfItsRibbonsEnds) {
+  // The ribbon's face starts this far in from each end of its picture, whatever its width; its tails lie outside.
+  constexpr float kFaceInset = 58;
+  constexpr float kRoom = 20;
+  const auto& [size, page, locale] = GetParam();
+  CheckPage(page, {.width = size.first, .height = size.second, .locale = locale}, [&](Driver&) {
+    const std::vector<Ref<Node>> ribbons = NodeSearch::Matching("TitleBar/Ribbon");
+    ASSERT_EQ(ribbons.size(), 1u);
+    const Ref<Node> title = ribbons.front()->Child("Text");
+    ASSERT_TRUE(title);
+    const Rect ribbon = NodeSearch::ScreenArea(*ribbons.front()), letters = LettersOf(*title);
+    const float scale = ribbon.width / ribbons.front()->GetRect()->LocalRect().width;
+    EXPECT_GE((letters.x - ribbon.x) / scale, kFaceInset + kRoom) << "left end";
+    EXPECT_GE((ribbon.XMax() - letters.XMax()) / scale, kFaceInset + kRoom) << "right end";
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, StreakLadderTitle,
+                         testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
+                                                          std::pair{1024, 1366}),
+                                          testing::Values("streak-StreakBallonMain", "streak-StreakSeabedMain"),
+                                          testing::Values("en", "de", "ja")));
+
 // A full basket's reward, shown over the mushroom window, offers the one claim: the window's own, taken, stood dimmed
 // just below the reward's.
 TEST(MushroomBasketReward, OffersTheOneClaim) {
