@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "drive/ads.h"
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
 #include "platform/ads/ad_network.h"
@@ -387,6 +388,26 @@ TEST(AdsOverStarts, ALaterStartCountsTheImpressionsOfItsOwnSession) {
   StartWithAds(game, keptAccount, "rate: 0");
   game.Wait(2);
   EXPECT_EQ(played(), 0);
+}
+
+// A drive scripts how the ads of its start are watched, filled and shown; the network lasts the process, and what runs
+// after the drive meets it as the drive found it.
+TEST(AdsOverStarts, WhatADriveScriptedOfTheNetworkEndsWithIt) {
+  DesktopAdNetwork& network = AdNetwork::Desktop();
+  const Kept keptViewer(network.viewer);
+  const Kept keptFills(network.fills);
+  const Kept keptDisplays(network.displays);
+  network.viewer = DesktopAdNetwork::Viewer::Person;
+  network.fills = network.displays = true;
+  {
+    Driver game;
+    DriveAds::WatchAllUnseen(game);
+    network.fills = false;
+    network.displays = false;
+  }
+  EXPECT_EQ(network.viewer, DesktopAdNetwork::Viewer::Person);
+  EXPECT_TRUE(network.fills);
+  EXPECT_TRUE(network.displays);
 }
 
 }  // namespace

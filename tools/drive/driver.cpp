@@ -43,6 +43,7 @@
 #include "main/launch.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "network/api_manager.h"
+#include "platform/ads/ad_network.h"
 #include "platform/device.h"
 #include "server/local_server.h"
 #include "storage/records/storage_home.h"
@@ -121,6 +122,14 @@ Driver::Driver(DriveOptions options) : _options(std::move(options)) {
   Random::Seed(_options.seed);
   Screen::SetSize(_options.width, _options.height);
 
+  const DesktopAdNetwork& found = AdNetwork::Desktop();
+  _putBackAdNetwork = [viewer = found.viewer, fills = found.fills, displays = found.displays] {
+    DesktopAdNetwork& ads = AdNetwork::Desktop();
+    ads.viewer = viewer;
+    ads.fills = fills;
+    ads.displays = displays;
+  };
+
   _device = &ScriptedDevice::Use();
   SetLanguage(_device->info, _options.locale);
   SetOnline(!_options.offline);
@@ -153,6 +162,8 @@ Driver::~Driver() {
   Screen::Reset();
   // So is the device: what runs after a drive offline finds it on the network, as a new process does.
   ScriptedDevice::Use();
+  // What the drive scripted of the ad network, such as every ad watched unseen, is its own too.
+  _putBackAdNetwork();
   // And the 3D mode's model, which sets itself up once: its star count listened on this start's event bus, so a later
   // start would never pay a won level's stars, and its lobby's popups would wait for them without end.
   RcModel::Instance().Release();

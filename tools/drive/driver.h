@@ -143,6 +143,8 @@ class Driver {
   std::optional<std::shared_ptr<RoomBlurPort>> _gameRoomBlur;
   // What a tester's start changes for the whole process, put back when this goes.
   VersionStatus _versionFound = VersionStatus::RELEASE;
+  // The ad network lasts the process: how its ads are watched, filled and shown, as this drive found it.
+  std::function<void()> _putBackAdNetwork;
   ScriptedDevice* _device = nullptr;
   std::unique_ptr<LocalServer> _server;
   std::function<void()> _beforeEachFrame;
