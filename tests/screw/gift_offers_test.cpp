@@ -7,6 +7,8 @@
 
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/files.h"
+#include "engine/data/preferences.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -20,6 +22,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
+#include "support/engine_test.h"
 #include "support/storage_test.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
@@ -29,29 +32,36 @@ namespace {
 
 constexpr int64_t kHour = 3'600'000;
 
+// At the screw home, with the offers open.
+void EnterTheScrewHome(Driver& game) {
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
+}
+
+// Lists the activities of those types for the run, open for `openHours` more and then an hour of rewards.
+void ListOffers(Driver& game, std::initializer_list<const char*> types, const std::string& run, double openHours = 1) {
+  proto::SGetResActivities list;
+  const int64_t now = APIManager::Instance().GetServerTime();
+  for (const char* type : types) {
+    proto::ResActivity& entry = *list.add_activities();
+    entry.set_activity_id(type + run);
+    entry.set_activity_type(type);
+    entry.set_start_time(now - kHour);
+    entry.set_end_time(now + static_cast<int64_t>(openHours * kHour));
+    entry.set_reward_end_time(now + static_cast<int64_t>(openHours * kHour) + kHour);
+  }
+  ActivityManager::Instance().ParseActivityServerData(list);
+  game.Step(2);
+  ActivityManager::Instance().UpdateActivityState();
+}
+
 // The screw mode's offers on their shipped rows, in the running game at the screw home.
 class ScrewGiftOffers : public testing::Test {
  protected:
-  ScrewGiftOffers() {
-    game.EnterLobby();
-    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(10);
-  }
+  ScrewGiftOffers() { EnterTheScrewHome(game); }
 
-  // Lists the activities of those types for the run, open for `openHours` more and then an hour of rewards.
   void List(std::initializer_list<const char*> types, const std::string& run, double openHours = 1) {
-    proto::SGetResActivities list;
-    const int64_t now = APIManager::Instance().GetServerTime();
-    for (const char* type : types) {
-      proto::ResActivity& entry = *list.add_activities();
-      entry.set_activity_id(type + run);
-      entry.set_activity_type(type);
-      entry.set_start_time(now - kHour);
-      entry.set_end_time(now + static_cast<int64_t>(openHours * kHour));
-      entry.set_reward_end_time(now + static_cast<int64_t>(openHours * kHour) + kHour);
-    }
-    ActivityManager::Instance().ParseActivityServerData(list);
-    game.Step(2);
-    ActivityManager::Instance().UpdateActivityState();
+    ListOffers(game, types, run, openHours);
   }
 
   // The screw shop's announcement of a paid row.
@@ -258,6 +268,23 @@ TEST_F(ScrewGiftOffers, TheCircusGiftsClocksCountDownToTheLastMomentOfItsSale) {
     UIManager::Instance().CloseWindow(SMActivityCircusGiftManager::kMainWindow);
     game.Wait(1);
   }
+}
+
+// The circus gift outlives a start of the game: a later start's interface knows its window too.
+TEST(ScrewGiftOffersOverStarts, ALaterStartOpensTheCircusGiftsWindow) {
+  {
+    Driver first;
+    EnterTheScrewHome(first);
+    ListOffers(first, {SMActivityTypes::CircusGift}, "_first");
+  }
+  Preferences::Close();
+  Files::SetDataFolder(TestFolder() / "ScrewGiftOffersOverStarts" / "Later");
+  Driver game;
+  EnterTheScrewHome(game);
+  ListOffers(game, {SMActivityTypes::CircusGift}, "_later");
+  ASSERT_TRUE(SMActivityCircusGiftManager::Instance().IsShowEntrance());
+  EXPECT_TRUE(UIManager::Instance().OpenWindow(SMActivityCircusGiftManager::kMainWindow, {}));
+  game.WaitFor("CircusGiftMain/Root/e_CloseButton");
 }
 
 }  // namespace

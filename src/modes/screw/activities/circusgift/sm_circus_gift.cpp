@@ -52,6 +52,8 @@ std::string SMActivityCircusGiftManager::Guid() const { return SMActivityTypes::
 
 void SMActivityCircusGiftManager::Init() {
   ActivityEntityBase::Init();
+  // The offer outlives a start of the game; each start's interface has a list of windows of its own to join.
+  _uiReady = false;
   if (_listening.Empty())
     _listening.Add(EventEnum::OnIAPItemPaidForSM, Bind(this, &SMActivityCircusGiftManager::OnBuySuccessEvent));
 }
