@@ -4,8 +4,12 @@
 #include "framework/screens/global.h"
 #include "framework/services/ports.h"
 #include "proto/profile.pb.h"
+#include "storage/records/storage_ab_test.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "storage/storage_sub_system.h"
 #include "support/interface_test.h"
@@ -129,19 +133,26 @@ TEST_F(SdkEvents, TheProfilesTestGroupsAreHandedOn) {
 
 // Without a home the player has started no room, so the server's copy wins.
 TEST_F(SdkEvents, AProfileWithoutAHomeLeavesNoConflictOpen) {
+  // Every other root stays: what a start of the game earlier in the process left listening, such as its analytics and
+  // its activities, reads them as the profile is replaced.
   std::vector<std::unique_ptr<StorageBase>> roots;
   roots.push_back(std::make_unique<StorageCommon>());
+  roots.push_back(std::make_unique<StorageSMHome>());
+  roots.push_back(std::make_unique<StorageM3Game>());
+  roots.push_back(std::make_unique<StorageABTest>());
+  roots.push_back(std::make_unique<StorageScrewMatch>());
   StorageManager::Instance().Release();
   StorageManager::Instance().Init(std::move(roots));
   ASSERT_FALSE(StorageManager::FindStorage<StorageHome>());
 
-  bool resolved = false;
-  const auto handle = EventManager::Instance().Subscribe<ProfileResolvedEvent>([&] { resolved = true; });
+  // Shared, so that a subscription left by a failure here writes to nothing that has gone.
+  const auto resolved = std::make_shared<bool>(false);
+  const auto handle = EventManager::Instance().Subscribe<ProfileResolvedEvent>([resolved] { *resolved = true; });
   const auto profile = std::make_shared<proto::Profile>();
   profile->set_json(StorageManager::Instance().ToJson());
   EventManager::Instance().Trigger<ProfileConflictEvent>().Data(profile).Trigger();
   EventManager::Instance().Unsubscribe(handle);
-  EXPECT_TRUE(resolved);
+  EXPECT_TRUE(*resolved);
   EXPECT_FALSE(Windows().GetOpenedWindowByPath(UINameConst::UIPopupChooseProgress));
 
   // The whole profile again, for the tests that may follow in this process.
