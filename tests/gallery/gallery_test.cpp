@@ -43,6 +43,7 @@
 #include "home/lobby/lobby_paths.h"
 #include "home/rooms/room_manager.h"
 #include "liveops/daily/videos/daily_rv_model.h"
+#include "liveops/mushroom/mushroom_manager.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
 #include "modes/triplematch/core/env/match_env_system.h"
@@ -100,6 +101,12 @@ Rect LettersOf(Node& words) {
   const float scale = box.width / local.width;
   return {box.x + (lines.x - local.x) * scale, box.y + (lines.y - local.y) * scale, lines.width * scale,
           lines.height * scale};
+}
+
+// Whether the area holds the other whole, with so many pixels to spare on every side.
+bool Holds(const Rect& area, const Rect& other, float spare = 0) {
+  return other.x >= area.x + spare && other.y >= area.y + spare && other.XMax() <= area.XMax() - spare &&
+         other.YMax() <= area.YMax() - spare;
 }
 
 // The airship race's lanes that hold a racer, top first.
@@ -531,6 +538,41 @@ TEST_P(OnEveryScreen, TheMushroomWindowsPlayButtonStandsOnItsPanel) {
     // At its fullest breath the button grows by a twentieth.
     EXPECT_GE(button.y - button.height * 0.025f, panel.y + kRim * scale)
         << "the button reaches down to " << button.y << ", the window's foot is at " << panel.y;
+  });
+}
+
+// A basket's claim stands alone over the dimmed home, as every other prize does: the mushroom window steps out of its
+// way and comes back, whole, once the claim is taken. Its ribbon, its timer and its lines read through the claim's
+// title and rays before. Over the home the title keeps below the home's top bars, and the claim's button either
+// leaves the home's Play button clear or covers its word whole.
+TEST_P(OnEveryScreen, ABasketsClaimStandsAloneOverTheHome) {
+  Staged("mushroom-UIMushroomPop-claim", "ja", [&](Driver& game) {
+    const Ref<Node> title = game.Find("UIMushroomRewards/Root/Title"),
+                    claim = game.Find("UIMushroomRewards/Root/e_ClainBtn"), bars = game.Find(LobbyPaths::kTileBars),
+                    play = game.Find(fmt::format("{}/Play/LevelInfo/Text", LobbyPaths::kTileHome));
+    const Ref<UIWindow> window = UIManager::Instance().GetOpenedWindowByPath(ActivityMushroom::Pop);
+    ASSERT_TRUE(title && claim && bars && play && window);
+    // The screen's rows count upwards.
+    EXPECT_LE(LettersOf(*title).YMax(), NodeSearch::ScreenArea(*bars).y) << "the title over the home's top bars";
+    const Rect button = NodeSearch::ScreenArea(*claim), word = LettersOf(*play);
+    EXPECT_TRUE(!button.Overlaps(word) || Holds(button, word))
+        << "the claim's button spans " << button.x << " to " << button.XMax() << " and " << button.y << " to "
+        << button.YMax() << ", the Play button's word " << word.x << " to " << word.XMax() << " and " << word.y
+        << " to " << word.YMax();
+    int words = 0;
+    for (const Ref<Text>& text : window->OwnNode().GetAllInChildren<Text>()) {
+      if (text->GetText().empty()) continue;
+      ++words;
+      EXPECT_FALSE(NodeSearch::IsVisible(text->OwnNode()))
+          << text->OwnNode().Path() << ": \"" << text->GetText() << "\" shows under the claim";
+    }
+    EXPECT_GT(words, 0);
+    game.Tap("UIMushroomRewards/Root/e_ClainBtn");
+    game.WaitForGone("UIMushroomRewards");
+    game.Wait(0.5);
+    const Ref<Node> line = window->OwnNode().Find("Root/InfoText");
+    ASSERT_TRUE(line && NodeSearch::IsVisible(*line));
+    EXPECT_FLOAT_EQ(ShownAlphaOf(*line), 1) << "the mushroom window after the claim";
   });
 }
 

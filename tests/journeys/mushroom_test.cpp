@@ -11,6 +11,7 @@ namespace {
 
 constexpr auto kMain = "UIMushroomPop";
 constexpr auto kInlet = "UIPopupMushroom";
+constexpr auto kClaim = "UIMushroomRewards";
 
 ActivityMushroomManager& Baskets() { return ActivityMushroomManager::Instance(); }
 
@@ -47,9 +48,10 @@ TEST_F(BasketJourney, AWinFillsTheFirstBasketAndTheWindowPaysItOnce) {
   EnterPicking(2);
   game.WaitFor(kInlet);
   const ResList first = ActivityMushroomManager::RewardsOf(*Baskets().GetMushroomRewardList()[0]);
-  // The way home brings only so many windows: the baskets' may wait for a later one.
+  // The way home brings only so many windows: the baskets' may wait for a later one. Under a basket's claim the window
+  // steps aside.
   int coins = 0;
-  for (int wins = 0; wins < 3 && !game.Sees(kMain); ++wins) {
+  for (int wins = 0; wins < 3 && !game.Sees(kMain) && !game.Sees(kClaim); ++wins) {
     WinALevel();
     coins = Coins();
     // The other offers' windows come after the winnings have flown.
@@ -58,10 +60,10 @@ TEST_F(BasketJourney, AWinFillsTheFirstBasketAndTheWindowPaysItOnce) {
   }
   EXPECT_GE(Baskets().PassCount(), 3);
   // The window opened by itself, its bar reached the basket, the basket opened; both reward windows follow.
-  game.WaitFor("UIMushroomRewards/Root/e_ClainBtn");
+  game.WaitFor(std::string(kClaim) + "/Root/e_ClainBtn");
   game.Wait(0.5);
-  Tap("UIMushroomRewards/Root/e_ClainBtn");
-  game.WaitForGone("UIMushroomRewards");
+  Tap(std::string(kClaim) + "/Root/e_ClainBtn");
+  game.WaitForGone(kClaim);
   Tap("CommonGetReward/Button");
   game.WaitForGone("CommonGetReward");
   game.WaitFor(std::string(kMain) + "/Root/PlayBtn");

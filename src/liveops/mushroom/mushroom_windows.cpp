@@ -24,6 +24,7 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/window_kinds.h"
 
 namespace velmora {
 namespace {
@@ -35,6 +36,8 @@ constexpr float kLastBubbleLean = 86;
 constexpr int kTipOverWindow = 10, kWindowOrderWithoutCanvas = 100;
 constexpr float kLeastGain = 0.0001f;
 constexpr float kFullBarSeconds = 4.999f, kShortestBar = 0.001f;
+// Fades the window out from under a basket's claim.
+constexpr auto kAside = "UIMushroomPop_aside";
 
 Game::EventDispatcher& LevelEvents() { return Game::EventManager::Instance().M3GameDispatcher(); }
 
@@ -190,7 +193,9 @@ Routine UIMushroomPopController::Claim() {
   }
   const Mushroom::RewardsMushroom& row = *rows[index];
   // Not queued as a popup: the main window, itself a popup, waits for it. Its own claim, taken, leaves the basket's
-  // claim as the one under the player's finger.
+  // claim as the one under the player's finger. Meanwhile this window steps out of the way, as if the claim stood over
+  // the home alone, and comes back once the claim is taken.
+  if (animator) animator->Play(kAside);
   UIManager::Instance().OpenWindow(ActivityMushroom::Rewards, false, {index});
   _claimBtn->SetActive(false);
   baskets.ReceiveAward(index, row.Id);
@@ -199,6 +204,7 @@ Routine UIMushroomPopController::Claim() {
   UIMushroomRewardsController::OnCloseRewardTip = [shown] { *shown = true; };
   co_await Until([shown] { return *shown; });
   UIMushroomRewardsController::OnCloseRewardTip = {};
+  if (animator) animator->Play(UIAnimationConst::Appear);
 
   const auto dismissed = std::make_shared<bool>(false);
   if (const auto window =
