@@ -7,6 +7,7 @@
 #include <arpa/inet.h>
 #include <fmt/format.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <span>
 #include <thread>
 
@@ -44,6 +47,7 @@
 #include "engine/data/preferences.h"
 #include "engine/render/block_picture.h"
 #include "engine/render/texture.h"
+#include "engine/scene/engine.h"
 #include "engine/text/text_layout.h"
 #include "framework/crypto/aes.h"
 #include "framework/crypto/encoding.h"
@@ -102,6 +106,48 @@ class FramesRun {
   FramesRun(const FramesRun&) = delete;
   FramesRun& operator=(const FramesRun&) = delete;
   ~FramesRun() { Preferences::SaveNow(); }
+};
+
+// The databases here are written through the system's own file methods, less the waits for the disk: an input need
+// not outlive a power cut, and the preferences wait for the disk each time they are opened and closed, which the
+// preferences reader does for every input.
+class DiskThatNeverWaits {
+ public:
+  DiskThatNeverWaits() {
+    if (sqlite3_initialize() != SQLITE_OK) std::abort();
+    _system = sqlite3_vfs_find(nullptr);
+    _disk = *_system;
+    _disk.zName = "never-waits";
+    _disk.pAppData = this;
+    _disk.xOpen = Open;
+    // Nor for the folder, once a file in it is gone.
+    _disk.xDelete = [](sqlite3_vfs* disk, const char* name, int) {
+      return System(disk).xDelete(&System(disk), name, 0);
+    };
+    if (sqlite3_vfs_register(&_disk, /*makeDflt=*/1) != SQLITE_OK) std::abort();
+  }
+
+ private:
+  static sqlite3_vfs& System(sqlite3_vfs* disk) { return *static_cast<DiskThatNeverWaits*>(disk->pAppData)->_system; }
+
+  static int Open(sqlite3_vfs* disk, const char* name, sqlite3_file* file, int flags, int* flagsOut) {
+    auto& self = *static_cast<DiskThatNeverWaits*>(disk->pAppData);
+    const int opened = self._system->xOpen(self._system, name, file, flags, flagsOut);
+    // The preferences' writer thread opens their journal.
+    const std::scoped_lock lock(self._opening);
+    if (file->pMethods) {
+      sqlite3_io_methods& methods = self._methods.try_emplace(file->pMethods, *file->pMethods).first->second;
+      methods.xSync = [](sqlite3_file*, int) { return SQLITE_OK; };
+      file->pMethods = &methods;
+    }
+    return opened;
+  }
+
+  sqlite3_vfs* _system = nullptr;
+  sqlite3_vfs _disk{};
+  std::mutex _opening;
+  // The system's methods for each kind of file it opens, less the waits.
+  std::map<const sqlite3_io_methods*, sqlite3_io_methods> _methods;
 };
 
 // Written as a download or a crash would leave it, without the wait for the disk that a save has.
@@ -364,6 +410,10 @@ void ReadPreferences(std::string_view bytes) {
   for (const char* suffix : {"-wal", "-shm"}) fs::remove(file.string() + suffix);
   Place(file, bytes);
   for (const std::string& key : Preferences::Keys()) Preferences::GetString(key);
+  // A damaged store that was moved aside goes: else the data folder would keep a copy of nearly every input.
+  if (const fs::path kept = Preferences::KeptDamagedStore(); !kept.empty()) {
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(kept.string() + suffix);
+  }
 }
 
 Seeds PreferenceSeeds() {
@@ -627,6 +677,7 @@ Seeds LedgerSeeds() {
 // An ad's page as the ad cache keeps it, opened in the simulated browser and shown as an ad.
 void ReadAdPage(std::string_view bytes) {
   const FramesRun frames;
+  const size_t roots = Engine::Instance().Roots().size();
   const fs::path page = Files::DataFolder() / "fuzzed-ad" / "page.html";
   fs::create_directories(page.parent_path());
   Place(page, bytes);
@@ -639,12 +690,15 @@ void ReadAdPage(std::string_view bytes) {
   view->Load("file://" + page.string());
   game->StepUntil([&] { return loaded || failed; }, 1);
   if (loaded) {
-    view->Evaluate(R"(startAd({"duration":3}))");
+    // As the game starts an ad that has no film.
+    view->Evaluate(R"(startAd({"videoUrl":"","duration":3}))");
     game->Step();
     view->SetShown(false);
   }
   Destroy(holder);
-  game->Step();
+  // The ad's screen fades before it goes. Gone within the input, it is no block that the leak check after the input
+  // would have to look for, which costs more than all the rest.
+  game->StepUntil([&] { return Engine::Instance().Roots().size() <= roots; }, 1);
 }
 
 Seeds AdPageSeeds() {
@@ -1013,6 +1067,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     std::exit(EXIT_FAILURE);
   }
 
+  static DiskThatNeverWaits disk;
   game = new Driver({.data = corpus.string() + "-data", .offline = true});
   game->StartInterface();
   Log::SetPrintLevel(LogLevel{99});
