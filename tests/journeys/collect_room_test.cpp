@@ -152,6 +152,39 @@ TEST_F(CollectRoomJourney, InItsTimeOfRewardsTheEntryAndTheWindowSayTheRoomHasEn
   game.WaitForGone(kMain);
 }
 
+// Furnished whole and past its end, the room's last chest claimed: its play button leads to no level but to the word
+// that the room has ended, and from there back to the house.
+TEST_F(CollectRoomJourney, OnceItHasEndedAndItsLastChestIsPaidPlayLeadsBackToTheHouse) {
+  ActivityCollectRoomManager& room = Start();
+  const int house = RoomManager::Instance().CurRoomId();
+  Furnish(room.GetCurRoomId());
+  const std::vector<int> chests = room.GetCurRoomChestsCfg();
+  ASSERT_EQ(chests.size(), 4u);
+  for (size_t i = 0; i + 1 < chests.size(); ++i) room.CollectRoomData().ClaimedData().Set(chests[i], true);
+  const auto now = static_cast<uint64_t>(APIManager::Instance().GetServerTime());
+  game.Skip(static_cast<double>(room.EndTime - now) / 1000 + 60);
+  ASSERT_TRUE(room.IsActivityInReward());
+  ASSERT_TRUE(room.IsCanRewardChest());
+
+  OpenMain();
+  Tap(kClaim);
+  Tap("CommonGetRewardBox/Root/ButtonGroup/GetButton");
+  game.WaitUntil("the room's window again", [&] { return game.CanTap(kPlay) || game.CanTap(kClose); });
+  ASSERT_TRUE(room.IsAllRewarded());
+  ASSERT_TRUE(game.CanTap(kPlay));
+  Tap(kPlay);
+  game.WaitFor("UIPopupCollectionComingSoon/Root/WindowsGroup/Decoration/ActivityEndText");
+  EXPECT_FALSE(game.Sees("UIPopupCollectionComingSoon/Root/WindowsGroup/Decoration/FinishRoomText"));
+  EXPECT_FALSE(game.Sees("UIPopupCollectionComingSoon/Root/WindowsGroup/ButtonGroup/ButtonComingSoon"));
+  EXPECT_FALSE(Level().IsLevelEnum(LevelEnum::ActivityCollect));
+  Tap("UIPopupCollectionComingSoon/Root/WindowsGroup/ButtonGroup/ButtonBackMainRoom");
+  game.WaitForGone("UIPopupCollectionComingSoon");
+  game.WaitUntil("the house", [&] { return RoomManager::Instance().IsRoomReady(); });
+  EXPECT_TRUE(SceneFsm::Instance().IsInHome()) << "no level was started";
+  EXPECT_EQ(RoomManager::Instance().CurRoomId(), house);
+  EXPECT_EQ(Played(), 0);
+}
+
 TEST_F(CollectRoomJourney, AtTheEndOfItsTrackTheRoomOffersNoLevelButSaysMoreAreComing) {
   ActivityCollectRoomManager& room = Start();
   StorageManager::GetStorage<StorageM3Game>()->SetActivityPlayedLevelCount(room.MaxLevelIdx());

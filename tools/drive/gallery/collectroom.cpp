@@ -19,9 +19,9 @@ constexpr int64_t kHour = 3'600'000;
 // The room's pieces that cost tokens.
 constexpr int kPieces = 8;
 
-// The room listed as a run of twelve days, two in, for a player of 40 levels, with all but `leftOver` of its pieces
-// bought.
-ActivityCollectRoomManager& Listed(int leftOver = kPieces) {
+// The room listed as a run of twelve days ending `hoursLeft` from now, with a day of rewards after it, for a player of
+// 40 levels, with all but `leftOver` of its pieces bought.
+ActivityCollectRoomManager& Listed(int leftOver = kPieces, int64_t hoursLeft = 240) {
   ActivityCollectRoomManager& room = ActivityCollectRoomManager::Instance();
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
   const int64_t now = APIManager::Instance().GetServerTime();
@@ -29,9 +29,10 @@ ActivityCollectRoomManager& Listed(int leftOver = kPieces) {
   proto::ResActivity& entry = *list.add_activities();
   entry.set_activity_id(room.Guid() + "_gallery");
   entry.set_activity_type(room.Guid());
-  entry.set_start_time(now - 48 * kHour);
-  entry.set_end_time(now + 240 * kHour);
-  entry.set_reward_end_time(now + 264 * kHour);
+  const int64_t end = now + hoursLeft * kHour;
+  entry.set_start_time(end - 288 * kHour);
+  entry.set_end_time(end);
+  entry.set_reward_end_time(end + 24 * kHour);
   entry.set_config(R"({"activitypublicconfig": [{"Id": 1}]})");
   ActivityManager::Instance().ParseActivityServerData(list);
   room.UpdateActivityState();
@@ -63,6 +64,15 @@ void AddCollectRoomExhibits(Gallery& gallery) {
   });
   gallery.AddAlone("collectroom-UIPopupCollectionRoomMainUI-due", [](Driver& game) {
     Listed(4).CollectRoomData().SetIsPopupHelp(true);
+    GuideSubSystem::Instance().SetGuideFinish(GuideTrigger::CollectRoomStart);
+    Open(ActivityCollectRoomManager::MainUI);
+    game.Wait(1);
+  });
+  // Past its end, furnished whole and every chest paid.
+  gallery.AddAlone("collectroom-UIPopupCollectionRoomMainUI-ended", [](Driver& game) {
+    ActivityCollectRoomManager& room = Listed(0, -12);
+    room.CollectRoomData().SetIsPopupHelp(true);
+    for (const int chest : room.GetCurRoomChestsCfg()) room.CollectRoomData().ClaimedData().Set(chest, true);
     GuideSubSystem::Instance().SetGuideFinish(GuideTrigger::CollectRoomStart);
     Open(ActivityCollectRoomManager::MainUI);
     game.Wait(1);
