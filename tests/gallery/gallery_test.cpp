@@ -2375,6 +2375,36 @@ TEST_P(UnjoinedTrophyBadge, ShowsAMarkWhereThePlaceWouldStand) {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, UnjoinedTrophyBadge, testing::Values("contests-Home-trophy", "screw_contests-Home"));
 
+// A week challenge's done step shows its mark plainly on the step's card: the 3D ladder's white tick on the cream card
+// was hardly told from it. Each mark that its list shows whole is measured against its card without it.
+TEST_P(OnEveryScreen, AWeekChallengesDoneStepsShowTheirMark) {
+  for (const char* page : {"triplematch-UIWeekChallenge", "screw_contests-UIWeekChallenge"}) {
+    Staged(page, [&](Driver& game) {
+      const std::vector<Ref<Node>> marks = NodeSearch::Matching("ReceiveIcon");
+      ASSERT_FALSE(marks.empty()) << page << ": no step done";
+      int measured = 0;
+      for (const Ref<Node>& mark : marks) {
+        Ref<Node> list = mark->Parent();
+        while (list && list->Name() != "Viewport") list = list->Parent();
+        ASSERT_TRUE(list) << page;
+        const Rect area = NodeSearch::ScreenArea(*mark);
+        if (area.Intersection(NodeSearch::ScreenArea(*list)) != area) continue;
+        ++measured;
+        mark->SetActive(false);
+        game.Step();
+        const Bitmap card = Rendering::Screenshot();
+        mark->SetActive(true);
+        game.Step();
+        const int changed = DifferingPixels(Rendering::Screenshot(), card, area);
+        EXPECT_GE(changed * 4, static_cast<int>(area.width * area.height))
+            << page << ": " << changed << " of the mark's " << static_cast<int>(area.width * area.height)
+            << " pixels stand out from the card";
+      }
+      EXPECT_GT(measured, 0) << page;
+    });
+  }
+}
+
 // The rays that a level reached in the 3D pass lights turn behind the level's badge: the badge and its level read as
 // they do without them.
 TEST(TMPassLevelRays, TurnBehindTheLevelBadge) {
