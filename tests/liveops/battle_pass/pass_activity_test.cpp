@@ -343,6 +343,11 @@ TEST_F(PassTest, TheModuleTakesWholeServerDataAndOtherwiseItsOwnRows) {
 TEST_F(PassTest, ASheetThatNeverLoadedIsEmptyAndLeavesThePassOff) {
   PassActivity& second = PassActivity::Of(kBattleCatPass);
   Json table = second.ConfigModule().LoadFromLocal();
+  // The module lasts the process, and a damaged sheet keeps the rows it had: those of a start earlier in the process go
+  // first, as if the sheet had never loaded.
+  table.Set("rewardlist", Json::Parse("[]"));
+  second.ConfigModule().InitConfig(MetaData{49, 49, 100}, table.Dump());
+  ASSERT_TRUE(second.ConfigModule().GetConfig<PassReward>().empty());
   table.Set("rewardlist", Json::Parse(R"([{"Id": "not a number"}])"));
   second.ConfigModule().InitConfig(MetaData{49, 49, 100}, table.Dump());
   EXPECT_TRUE(second.ConfigModule().GetConfig<PassReward>().empty());
