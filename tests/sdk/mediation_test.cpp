@@ -8,6 +8,7 @@
 #include "drive/ads.h"
 #include "engine/core/files.h"
 #include "engine/data/preferences.h"
+#include "engine/scene/engine.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/header_bidder.h"
 #include "platform/ads/web_view.h"
@@ -388,6 +389,23 @@ TEST(AdsOverStarts, ALaterStartCountsTheImpressionsOfItsOwnSession) {
   StartWithAds(game, keptAccount, "rate: 0");
   game.Wait(2);
   EXPECT_EQ(played(), 0);
+}
+
+// A screen may ask whether a video is ready before the game has set the ads up, on the timers of an engine that has
+// been reset since: the start that sets them up still hands over how its video ended.
+TEST(AdsOverStarts, AVideoAskedAboutBeforeTheFirstStartStillTellsHowItEnded) {
+  const Kept keptViewer(AdNetwork::Desktop().viewer);
+  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
+  static_cast<void>(AdsManager::Instance().IsRewardReady());
+  Engine::Instance().Shutdown();
+  std::optional<KeptPort<NetworkAccountPort>> keptAccount;
+  Driver game;
+  StartWithAds(game, keptAccount, "rate: 0");
+  game.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+  Results results;
+  AdsManager::Instance().PlayReward([&](AdResult result) { results.push_back(result); }, "placement");
+  game.Wait(2);
+  EXPECT_EQ(results, Results{Completed});
 }
 
 // A drive scripts how the ads of its start are watched, filled and shown; the network lasts the process, and what runs

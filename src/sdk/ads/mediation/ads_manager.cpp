@@ -57,10 +57,13 @@ AdChoice DescribeChoice(AD_Type type, const AdsUnits& ready, const MediationSett
 
 }  // namespace
 
-AdsManager::AdsManager() { TarnwellCore::TimerManager::Instance().AddDelegate(Bind(this, &AdsManager::Update)); }
+AdsManager::AdsManager() = default;
 
+// The frame's timers are those of the start that sets the ads up: the manager may have been made earlier, by a question
+// about a video, on timers that a reset of the engine has taken since.
 void AdsManager::Initialize(bool isLowPowerDevice) {
   if (std::exchange(_initialized, true)) return StartAgain();
+  TarnwellCore::TimerManager::Instance().AddDelegate(Bind(this, &AdsManager::Update));
   InitializeAllPlugins(isLowPowerDevice);
   InitListeners();
   for (const auto& [name, provider] : _plugins) provider->PreloadAds();
