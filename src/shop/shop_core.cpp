@@ -217,7 +217,7 @@ std::string ShopCore::GetPrice(int shopId) const {
 
 std::string ShopCore::GetDiscount(int shopId) const {
   const Row row = _traits.byId(shopId);
-  return fmt::format("{:.0f}%", row && row->discount > 0 ? row->discount * 100 : 0);
+  return FormatPercent(row && row->discount > 0 ? row->discount * 100 : 0);
 }
 
 }  // namespace velmora

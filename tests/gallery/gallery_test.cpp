@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -18,6 +20,7 @@
 #include "debug/inspector/mem_inspector.h"
 #endif
 #include "economy/items/item_auto_claim_model.h"
+#include "economy/wallet/res_data.h"
 #include "economy/wallet/resource_id.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/controls/scroll_view.h"
@@ -44,8 +47,10 @@
 #include "home/rooms/room_manager.h"
 #include "liveops/daily/videos/daily_rv_model.h"
 #include "liveops/mushroom/mushroom_manager.h"
+#include "liveops/threegiftpack/three_gift_offer.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
+#include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_fsm.h"
@@ -288,17 +293,52 @@ TEST(TheLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
   EXPECT_NE(countdown->Require<Text>()->GetText(), "00:00:00");
 }
 
-// The screw mode's three gift offer writes each amount after an "x", the screw coins' and lives' too, as its collect
-// window does: every amount stood bare.
-TEST(ScrewThreeGiftOffer, WritesItsAmountsAfterAnX) {
-  Driver game({.locale = "en"});
-  Gallery::Whole().Named("screwoffers-SMThreeGiftPackMain").Stage(game);
-  for (const char* tier : {"Low", "Centre", "High"}) {
-    const Ref<Node> items = game.Find(fmt::format("SMThreeGiftPackMain/Root/{}/RewardItem", tier));
-    ASSERT_TRUE(items && items->ChildCount() >= 3) << tier;
-    for (const Ref<Node>& item : items->Children()) {
-      const std::string amount = item->Child<Text>("Text")->GetText();
-      EXPECT_TRUE(amount.size() > 1 && amount.front() == 'x') << tier << ": " << amount;
+// The screw mode's three gift windows write a count after an "x", the screw coins' too, with its thousands grouped as
+// the player's language groups them, and unlimited lives as the time that they last, with no "x", as the rest of the
+// game does: the offer's amounts stood bare, then both windows wrote "x3h", and "x1600" beside the bars' "1.600".
+TEST(ScrewThreeGiftWindows, WriteCountsAfterAnXAndUnlimitedLivesAsTheirTime) {
+  // "x7", "x1,600", "x1.600", "x1 600" with a no-break or a narrow no-break space.
+  const std::regex count("x[0-9]{1,3}((,|\\.|\u00a0|\u202f)[0-9]{3})*");
+  for (const char* locale : {"en", "de", "ja"}) {
+    for (const bool collect : {false, true}) {
+      Driver game({.locale = locale});
+      const std::string window = collect ? "SMThreeGiftPackCollect" : "SMThreeGiftPackMain";
+      Gallery::Whole().Named("screwoffers-" + window).Stage(game);
+      const auto model = ScrewScripts::SMActivityThreeGiftPackManager::Instance().GetThreeGiftPackModel();
+      ASSERT_TRUE(model && model->superReward) << locale;
+      // Each row of items, and the rewards that it shows in their order.
+      std::vector<std::pair<std::string, ResList>> rows;
+      if (collect) {
+        const auto [first, second] = ThreeGiftPackOffer::CollectRows(ThreeGiftPackOffer::Rewards(*model->superReward));
+        rows = {{"RewardGroup1", first}, {"RewardGroup2", second}};
+      } else {
+        const auto packs = model->Packs();
+        for (int tier = 0; tier < 3; ++tier) {
+          rows.emplace_back(std::vector<std::string>{"Low", "Centre", "High"}[tier] + "/RewardItem",
+                            ThreeGiftPackOffer::Rewards(*packs[tier]));
+        }
+      }
+      int times = 0;
+      for (const auto& [row, rewards] : rows) {
+        const Ref<Node> items = game.Find(fmt::format("{}/Root/{}", window, row));
+        ASSERT_TRUE(items) << row;
+        ASSERT_EQ(items->ChildCount(), rewards.size()) << locale << " " << window << ": " << row;
+        for (size_t i = 0; i < rewards.size(); ++i) {
+          const ResData& reward = rewards[i];
+          const std::string amount = items->Children()[i]->Child<Text>("Text")->GetText();
+          const std::string where = fmt::format("{} {}: \"{}\"", locale, window, amount);
+          if (reward.id == ResourceId::SMInfinity_Energy || reward.id == ResourceId::Infinity_Energy) {
+            ++times;
+            EXPECT_EQ(amount, TimeUtils::GetTimeString(reward.count, /*shortStr=*/true)) << where;
+          } else {
+            EXPECT_TRUE(std::regex_match(amount, count)) << where;
+            std::string digits;
+            std::ranges::copy_if(amount, std::back_inserter(digits), [](char c) { return c >= '0' && c <= '9'; });
+            EXPECT_EQ(digits, std::to_string(reward.count)) << where;
+          }
+        }
+      }
+      EXPECT_GE(times, 1) << locale << " " << window << ": no unlimited lives";
     }
   }
 }

@@ -511,7 +511,8 @@ TEST_P(ScrewLevelWindowsInALanguage, TheReviveGiftsDiscountIsWrittenInThePlayers
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScrewLevelWindowsInALanguage,
-                         testing::Values(std::pair{"en", "-60%"}, std::pair{"de", "-60 %"}, std::pair{"ja", "60%オフ"}),
+                         testing::Values(std::pair{"en", "-60%"}, std::pair{"de", "-60\u00a0%"},
+                                         std::pair{"ja", "60%オフ"}),
                          [](const auto& info) { return info.param.first; });
 
 // The victory window closes up the row of the next obstacle once no obstacle is left to come: its buttons lie on its

@@ -161,8 +161,8 @@ TEST_F(ScrewShop, TheFirstPayPackWindowWritesTheScrewModesAmounts) {
     if (!slot || slot->ChildCount() == 0) return std::string("none");
     return slot->ChildAt(0)->Child<LocalizeTextMeshProUGUI>("NumberText")->GetText();
   };
-  // The pack: 1800 screw coins and two of each booster, with 30 minutes of unlimited lives and 3 keys as extras.
-  EXPECT_EQ(amount("Root/ZJ/RewardGroup/Top"), "1800");
+  // The pack: 1,800 screw coins and two of each booster, with 30 minutes of unlimited lives and 3 keys as extras.
+  EXPECT_EQ(amount("Root/ZJ/RewardGroup/Top"), "1,800");
   EXPECT_EQ(amount("Root/ZJ/RewardGroup/Down"), "x2");
   EXPECT_EQ(amount("Root/ZJ/Extra/ExtraItemPar/ExtraItemPar1").front(), '3');
   EXPECT_EQ(amount("Root/ZJ/Extra/ExtraItemPar/ExtraItemPar2"), "3");

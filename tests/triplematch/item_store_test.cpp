@@ -310,7 +310,7 @@ TEST_F(TMatchItemStoreWindow, CellsShowTheSalesInForceWhenTheServerReplacesThem)
 TEST_F(TMatchItemStoreWindow, TheLimitedBundlesDiscountIsWrittenInThePlayersLanguage) {
   const struct {
     std::string_view locale, badge;
-  } cases[] = {{"en", "-30%"}, {"de", "-30 %"}, {"jp", "30%オフ"}};
+  } cases[] = {{"en", "-30%"}, {"de", "-30\u00a0%"}, {"jp", "30%オフ"}};
   for (const auto& [locale, badge] : cases) {
     LocalizationManager::Instance().SetCurrentLocale(locale);
     const Ref<Store::UIStore> window = Store::UIStore::Open();

@@ -1,4 +1,5 @@
 #include "economy/utils/time_texts.h"
+#include "economy/wallet/res_data.h"
 #include "engine/canvas/text.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/utils/common_time.h"
@@ -157,19 +158,29 @@ TEST_F(LocalizationTest, DurationsSpeakThePlayersLanguage) {
   }
 }
 
-// Coins, prizes and percentages group their thousands and mark their fraction as the player's language does; what
-// tables and the server write is still read the one way.
+// Coins, prizes, counts and percentages group their thousands, mark their fraction and set their "%" as the player's
+// language does, in a style, in a number's own text and in an offer's words; an id stays as it is, and what tables and
+// the server write is still read the one way.
 TEST_F(LocalizationTest, NumbersAreWrittenWithTheMarksOfThePlayersLanguage) {
   const struct {
-    std::string_view locale, grouped, fraction;
+    std::string_view locale, grouped, fraction, percent, count, offer;
   } cases[] = {
-      {"en", "1,234,567", "12.5%"},           {"de", "1.234.567", "12,5%"}, {"jp", "1,234,567", "12.5%"},
-      {"ru", "1\u00a0234\u00a0567", "12,5%"}, {"en", "1,234,567", "12.5%"},
+      {"en", "1,234,567", "12.5", "12.5%", "x1,500", "85% off"},
+      {"de", "1.234.567", "12,5", "12,5\u00a0%", "x1.500", "85\u00a0% Rabatt"},
+      {"fr", "1\u202f234\u202f567", "12,5", "12,5\u00a0%", "x1\u202f500", "-85\u00a0%"},
+      {"jp", "1,234,567", "12.5", "12.5%", "x1,500", "85%オフ"},
+      {"ru", "1\u00a0234\u00a0567", "12,5", "12,5%", "x1\u00a0500", "−85%"},
+      {"en", "1,234,567", "12.5", "12.5%", "x1,500", "85% off"},
   };
   for (const auto& c : cases) {
     Localization().SetCurrentLocale(c.locale);
     EXPECT_EQ(FormatValue(1234567, "N0"), c.grouped) << c.locale;
-    EXPECT_EQ(Localization().FormatCSharp("{0:#0.0}%", {12.5}), c.fraction) << c.locale;
+    EXPECT_EQ(Localization().FormatCSharp("{0:#0.0}", {12.5}), c.fraction) << c.locale;
+    EXPECT_EQ(FormatPercent(12.5, 1), c.percent) << c.locale;
+    EXPECT_EQ(FormatValue(0.125, "P1"), c.percent) << c.locale;
+    EXPECT_EQ(ResData(ResourceId::Shuffle, 1500).GetResNumShow(), c.count) << c.locale;
+    EXPECT_EQ(Localized("UI_FirstPayGiftPack_%", FormatPercent(85)), c.offer) << c.locale;
+    EXPECT_EQ(ResData(ResourceId::BackGround, 1500).GetNumStr(), "1500") << c.locale;
     EXPECT_EQ(StringExtension::ToInt("1,234"), 1234) << c.locale;
   }
 }

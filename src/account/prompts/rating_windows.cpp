@@ -4,6 +4,7 @@
 
 #include "configs/global_config_manager.h"
 #include "economy/rewards/common_rewards.h"
+#include "engine/core/format.h"
 #include "engine/core/strings.h"
 #include "framework/screens/global.h"
 #include "framework/timers/cooling_time_manager.h"
@@ -120,7 +121,8 @@ void UIPopupLikeUsController::OnOpenWindow(const Args&) {
   GameBIManager::Instance().SendGameEvent(GameEventType::GameEventLikeUsPop);
   StartCooling(LikeUsTime);
   const ResList rewards = ParseLikeUsReward(LikeUsReward());
-  if (!rewards.empty()) SetText("Root/MiddleGroup/RewardGroup/RewardText", "x" + std::to_string(rewards.front().count));
+  if (!rewards.empty())
+    SetText("Root/MiddleGroup/RewardGroup/RewardText", "x" + FormatValue(rewards.front().count, "N0"));
 }
 
 void UIPopupLikeUsController::Answer(std::string_view how) {

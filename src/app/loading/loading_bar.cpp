@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/canvas/controls/slider.h"
+#include "engine/core/format.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 
@@ -15,7 +16,7 @@ void LoadingBar::Attach(Node& view) {
 
 void LoadingBar::Show(float percent) {
   _slider->SetValue(percent / 100);
-  _text->SetText(fmt::format("{} {:.1f}%", Localized("UI_loading_loading"), percent));
+  _text->SetText(fmt::format("{} {}", Localized("UI_loading_loading"), FormatPercent(percent, 1)));
 }
 
 float LoadingBar::StepFor(float behind) {

@@ -6,6 +6,7 @@
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
+#include "engine/core/format.h"
 #include "engine/core/numbers.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/utils/common_animation.h"
@@ -122,7 +123,7 @@ void UIBuyEnergyController::RefreshOffers() {
   const bool discounted = price < kFullPriceFrom;
   SetText(fmt::format("{}/BuyCountText", kBuyButton), std::to_string(price));
   SetText(fmt::format("{}/Discount/0", kBuyButton),
-          fmt::format("{}%", Numbers::RoundToInt((1 - EnergyModel::discout) * 100)));
+          FormatPercent(Numbers::RoundToInt((1 - EnergyModel::discout) * 100)));
   SetText(fmt::format("{}/EneryCount/Text2", kAdButton), fmt::format("+{}", _videoLives));
   Child(kBuyButton)->Child("Discount")->SetActive(discounted);
   Child(kAdButton)->SetActive((!_traits.videoOnlyAtFullPrice || !discounted) && CanWatchAd());

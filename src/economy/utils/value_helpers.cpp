@@ -5,6 +5,7 @@
 #include "economy/items/item_model.h"
 #include "economy/utils/time_texts.h"
 #include "economy/wallet/res_change_event.h"
+#include "engine/core/format.h"
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
 #include "engine/core/utf8.h"
@@ -17,10 +18,10 @@ namespace velmora::CommonUtils3 {
 std::string GetItemText(int itemId, int itemCount) {
   if (const auto config = ItemModel::Instance().GetConfigById(itemId)) {
     const int64_t total = int64_t{config->AmountPerUnit()} * itemCount;
-    if (config->Kind() == ItemType::AddMaxLimit) return fmt::format("+{}", total);
+    if (config->Kind() == ItemType::AddMaxLimit) return "+" + FormatValue(total, "N0");
     if (config->Kind() == ItemType::AddDuration) return GetLimitTimeNumText(total);
   }
-  return fmt::format("x{}", itemCount);
+  return "x" + FormatValue(itemCount, "N0");
 }
 
 std::string GetItemText_LimitTimeSplitText(int itemId, int itemCount) {

@@ -56,7 +56,9 @@ std::string ResData::GetNumStr() const {
   if (id == ResourceId::Infinity_Energy || id == ResourceId::SMInfinity_Energy)
     return TimeUtils::GetTimeString(count, /*shortStr=*/true);
   if (id == ResourceId::RoomNode) return RoomManager::Instance().GetRoomNodeString(count);
-  return std::to_string(count);
+  // An id is no amount, and groups nothing.
+  if (CountIsAnId()) return std::to_string(count);
+  return GetValueTextFormat(*this);
 }
 
 std::string ResData::GetResNumShow() const {

@@ -33,7 +33,7 @@ struct ResData {
   static std::string GetValueTextFormat(const ResData& data);
 
   bool CountIsAnId() const;
-  // "50", or "2h" for unlimited lives.
+  // "50", "1,250" with the marks of the player's language, or "2h" for unlimited lives.
   std::string GetNumStr() const;
   // "x3", but the currencies and lives of the tile game, or for the second those of the screw mode, go without the "x".
   std::string GetResNumShow() const;

@@ -133,7 +133,7 @@ std::string FormatNumber(Number number, std::string_view style) {
   layout.grouped = kind != 'F';
   layout.percent = kind == 'P';
   if (kind == 'C') layout.prefix = "$";
-  if (kind == 'P') layout.suffix = "%";
+  if (kind == 'P') layout.suffix = CurrentNumberMarks().percent;
   return LayOut(Decimal::Of(number), layout);
 }
 
@@ -156,6 +156,11 @@ std::optional<std::string> FormatItem(std::string_view item, std::span<const For
 void SetNumberMarks(const NumberMarks& marks) { currentMarks = &marks; }
 
 const NumberMarks& CurrentNumberMarks() { return *currentMarks; }
+
+std::string FormatPercent(double percent, int places) {
+  return FormatNumber(percent, fmt::format("F{}", std::clamp(places, 0, 99))) +
+         std::string(CurrentNumberMarks().percent);
+}
 
 std::string FormatArgument::ToString(std::string_view style) const {
   return std::visit(

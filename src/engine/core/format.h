@@ -45,10 +45,12 @@ class FormatArgument {
   std::variant<int64_t, uint64_t, float, double, std::string, DateTime, TimeSpan> _value;
 };
 
-// The marks that a reader's language writes in a number: between groups of thousands and before the fraction.
+// The marks that a reader's language writes in a number: between groups of thousands, before the fraction, and after
+// a percentage.
 struct NumberMarks {
   std::string_view group = ",";
   std::string_view decimal = ".";
+  std::string_view percent = "%";
 };
 
 // The marks of the styles and pictures below, for every thread; English ones until the game's language sets others.
@@ -72,5 +74,9 @@ std::string Format(std::string_view pattern, const Arguments&... arguments) {
 inline std::string FormatValue(const FormatArgument& value, std::string_view style = {}) {
   return value.ToString(style);
 }
+
+// A number of percent with `places` digits after the mark, in the reader's marks: "30%", or "12,5 %" where the
+// language sets the sign apart. Every percentage that the game shows is written here or by the style P.
+std::string FormatPercent(double percent, int places = 0);
 
 }  // namespace velmora

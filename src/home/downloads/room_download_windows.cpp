@@ -6,6 +6,7 @@
 #include "configs/table_config_manage.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "framework/services/map_download_mgr.h"
 #include "home/rooms/room_manager.h"
 #include "platform/device.h"
@@ -51,7 +52,7 @@ void UIPopupDownLoadController::ShowDownloading(bool downloading) {
 
 void UIPopupDownLoadController::OnDownloading(float rate) {
   Child<Slider>(kSlider)->SetValue(rate);
-  SetText("Root/Slider/Label", fmt::format("{}%", static_cast<int>(rate * 100)));
+  SetText("Root/Slider/Label", FormatPercent(static_cast<int>(rate * 100)));
 }
 
 void UIPopupDownLoadController::OnDownloadFinished() {

@@ -5,6 +5,7 @@
 #include "app/guide/guide_sub_system.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "framework/services/scene_blur_manager.h"
 #include "shop/window/ui_shop_main_controller.h"
 #include "ui/audio/audio_manager.h"
@@ -23,7 +24,7 @@ Ref<Button> OnClick(const Node& root, std::string_view path, const Action<>& act
   return button;
 }
 
-std::string Percent(float rate) { return fmt::format("{}%", static_cast<int>(rate * 100)); }
+std::string Percent(float rate) { return FormatPercent(static_cast<int>(rate * 100)); }
 
 void ShowBlurredRoom(Image& background) {
   const SpritePtr picture = SceneBlurManager::Instance().GetBlurSprite();

@@ -5,6 +5,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_animation.h"
@@ -174,7 +175,7 @@ void Aux_DailyRv::Awake() {
 void Aux_StartPack::Awake() {
   Aux_ItemBase::Awake();
   if (const auto pack = StartPackModel::Instance().StartPackCfg())
-    Lobby::SetText(OwnNode(), "TipGroup/Text", std::to_string(pack->discount) + "%");
+    Lobby::SetText(OwnNode(), "TipGroup/Text", FormatPercent(pack->discount));
   UpdateUI();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/masks.h"
+#include "engine/core/format.h"
 #include "engine/layout/layout.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -116,7 +117,8 @@ void FirstPayPackWindow::InitViewInfo() {
   for (int i = 0; i < static_cast<int>(items.size()); ++i) MakeItem(i < top ? topRow.Get() : downRow.Get(), items[i]);
 
   const auto label = [&](std::string_view badge, int value) {
-    SetText(fmt::format("Root/PayButton/BuyAll/{}/OffText", badge), Localized("UI_FirstPayGiftPack_%", value));
+    SetText(fmt::format("Root/PayButton/BuyAll/{}/OffText", badge),
+            Localized("UI_FirstPayGiftPack_%", FormatPercent(value)));
   };
   Child("Root/PayButton/BuyAll/BuyAllB")->SetActive(true);
   Child("Root/PayButton/BuyAll/BuyAllR")->SetActive(false);

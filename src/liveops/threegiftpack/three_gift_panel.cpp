@@ -5,6 +5,7 @@
 #include "assets/resources_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "engine/layout/layout.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_animation.h"
@@ -26,7 +27,7 @@ Ref<Node> MakeItem(const std::shared_ptr<Layout>& layout, Node* parent) {
 }
 
 // The offer window shows coins as a heap, where its traits name one, and writes amounts as they say; the collect
-// window passes no heap.
+// window passes no heap. Unlimited lives read as the time that they last, "30m", with no "x" before it.
 void ShowItem(Node& item, const ResData& reward, const ThreeGiftTraits& traits, bool coinHeap,
               std::string_view prefix) {
   SpritePtr icon;
@@ -39,7 +40,9 @@ void ShowItem(Node& item, const ResData& reward, const ThreeGiftTraits& traits, 
     if (coinHeap && reward.id == ResourceId::Coin) {
       icon = ResourcesManager::Instance().GetSpriteVariant(traits.coinAtlas, traits.coinIcon);
     }
-    amount = coinHeap ? (reward.*traits.offerAmount)() : reward.GetNumStr();
+    const bool timed = reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy;
+    amount = coinHeap && !timed ? (reward.*traits.offerAmount)() : reward.GetNumStr();
+    if (timed) prefix = {};
   }
   item.Child<Image>("Icon")->SetSprite(std::move(icon));
   item.Child<LocalizeTextMeshProUGUI>("Text")->SetText(std::string(prefix) + amount);
@@ -76,7 +79,7 @@ void ThreeGiftPackPanel::InitViewInfo() {
   for (int tier = 0; tier < 3; ++tier) FillTier(tier, packs[tier]);
   const ThreeGiftTraits& traits = _seller->Traits();
   if (_model->superReward) _window.SetText("Root/BuyButton/Text", traits.price(_model->superReward->ShopId));
-  _window.SetText("Root/BuyAll/Text", Localized(std::string(traits.discountText), std::to_string(_model->discount)));
+  _window.SetText("Root/BuyAll/Text", Localized(std::string(traits.discountText), FormatPercent(_model->discount)));
 }
 
 // A low pack of exactly four items and a centre pack of exactly five sit in fixed places; any other count in a row.

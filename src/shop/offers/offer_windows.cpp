@@ -6,6 +6,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "game/tile/props/m3_game_helper.h"
@@ -42,7 +43,7 @@ void UIPopupNoviceGiftController::InitUI() {
   _pack = StartPackModel::Instance().StartPackCfg();
   if (!_pack) return;
   SetText("Root/WindowsGroup/TextTitle", Localized(_pack->name));
-  SetText("Root/WindowsGroup/TipGroup/Text", fmt::format("{}%", _pack->discount));
+  SetText("Root/WindowsGroup/TipGroup/Text", FormatPercent(_pack->discount));
   SetText("Root/WindowsGroup/ButtonsGroup/BuyButton/Text", ShopModel::Instance().GetPrice(_pack->shopItemId));
 
   int number = 0;

@@ -6,16 +6,17 @@ namespace velmora {
 namespace {
 
 constexpr NumberMarks kPointGroups = {.group = ".", .decimal = ","};
-// No-break spaces, so that a number never parts at the end of a line.
+// No-break spaces, so that a number never parts at the end of a line, nor from its "%".
 constexpr NumberMarks kSpaceGroups = {.group = "\u00a0", .decimal = ","};
-constexpr NumberMarks kThinSpaceGroups = {.group = "\u202f", .decimal = ","};
+constexpr NumberMarks kPointGroupsSpacedPercent = {.group = ".", .decimal = ",", .percent = "\u00a0%"};
+constexpr NumberMarks kThinSpaceGroupsSpacedPercent = {.group = "\u202f", .decimal = ",", .percent = "\u00a0%"};
 
 constexpr LocaleInfo kLocales[] = {
     {"en", "En", "English", 1},
-    {"fr", "Fr", "Français", 4, kThinSpaceGroups, true},
-    {"de", "De", "Deutsch", 3, kPointGroups, true},
+    {"fr", "Fr", "Français", 4, kThinSpaceGroupsSpacedPercent, true},
+    {"de", "De", "Deutsch", 3, kPointGroupsSpacedPercent, true},
     {"pt", "Pt", "Português", 7, kPointGroups, true},
-    {"es", "Es", "Español", 8, kPointGroups, true},
+    {"es", "Es", "Español", 8, kPointGroupsSpacedPercent, true},
     {"it", "It", "Italiano", 10, kPointGroups, true},
     {"id", "Id", "Bahasa Indonesia", 13},
     {"ru", "Ru", "Русский", 9, kSpaceGroups, true},

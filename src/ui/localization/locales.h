@@ -13,7 +13,7 @@ struct LocaleInfo {
   std::string_view suffix;   // Names its fonts and text settings.
   std::string_view name;     // In its own language; empty if the language list leaves it out.
   int biValue;               // Its number in analytics.
-  NumberMarks numbers = {};  // "1,000.5" or "1.000,5".
+  NumberMarks numbers = {};  // "1,000.5 30%" or "1.000,5 30 %".
   bool spacesUnits = false;  // "30 min" rather than "30min".
 };
 

@@ -1,6 +1,7 @@
 #include "ui/tools/small_parts.h"
 
 #include "engine/canvas/controls/slider.h"
+#include "engine/core/format.h"
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/timing/clock.h"
@@ -50,7 +51,7 @@ void SliderZero::OnDisable() {
   if (Engine::Instance().IsQuitting()) return;
   if (const auto slider = Find<Slider>("Slider")) slider->SetValue(0);
   if (const auto text = Find<LocalizeTextMeshProUGUI>("Slider/progressinfo"))
-    text->SetText(Localized("&key.UI_loading_progress_text", "0.0"));
+    text->SetText(Localized("&key.UI_loading_progress_text", FormatPercent(0, 1)));
 }
 
 }  // namespace velmora

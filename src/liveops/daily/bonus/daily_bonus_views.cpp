@@ -6,6 +6,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "home/lobby/lobby_helpers.h"
@@ -35,7 +36,7 @@ void DailyBonusItem::SetData(int day) {
   const auto row = GlobalConfigManager::Instance().GetTableDailyBonus(day);
   if (!row) return;
   const SpritePtr icon = UserData::GetResourceIcon(row->itemId);
-  const std::string amount = fmt::format("x{}", row->itemNum);
+  const std::string amount = "x" + FormatValue(row->itemNum, "N0");
   for (const auto look : {"ButtonCanReceive", "NormalGroup"}) {
     Child<Image>(fmt::format("{}/Icon", look))->SetSprite(icon);
     Child<LocalizeTextMeshProUGUI>(fmt::format("{}/Text", look))->SetText(amount);

@@ -5,6 +5,7 @@
 #include "assets/resources_manager.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/text.h"
+#include "engine/core/format.h"
 #include "engine/routines/routine.h"
 #include "engine/scene/node.h"
 #include "engine/scene/rect_transform.h"
@@ -93,7 +94,7 @@ void UILevelController::PrivateAwake() {
   _rootNode = GetItem("Root");
   _content = GetItem("Root/Scroll View/Viewport/Content");
   _completePercentText = GetItem<Text>("Root/ScheduleBG/Title");
-  if (_completePercentText) _completePercentText->SetText("0%");
+  if (_completePercentText) _completePercentText->SetText(FormatPercent(0));
   _sub_process_obj = GetItem("Root/Scrollbar");
   _progressBar = GetItem<Slider>(_sub_process_obj);
   if (_sub_process_obj) _sub_process_obj->SetActive(false);
@@ -147,7 +148,7 @@ void UILevelController::BuildCells() {
     cell->InitData(steps[i], static_cast<int>(i) + 1, static_cast<int>(steps.size()));
     _lcells.push_back(cell);
   }
-  if (_completePercentText) _completePercentText->SetText("0%");
+  if (_completePercentText) _completePercentText->SetText(FormatPercent(0));
 }
 
 void UILevelController::RefreshVibration() {
@@ -189,7 +190,7 @@ void UILevelController::OnExitClick() {
 }
 
 void UILevelController::GoToNextStep(int stepIndexAdd, int complete) {
-  if (_completePercentText) _completePercentText->SetText(fmt::format("{}%", complete));
+  if (_completePercentText) _completePercentText->SetText(FormatPercent(complete));
   const int finished = stepIndexAdd - 1;
   if (finished >= 0 && finished < static_cast<int>(_lcells.size()) && _lcells[finished])
     _lcells[finished]->SetState(LevelCell::State::Finished);
@@ -226,7 +227,7 @@ Routine UILevelController::ScrollToEnd() {
 }
 
 void UILevelController::SetFinishLevel() {
-  if (_completePercentText) _completePercentText->SetText("100%");
+  if (_completePercentText) _completePercentText->SetText(FormatPercent(100));
   if (!_lcells.empty() && _lcells.back()) _lcells.back()->SetState(LevelCell::State::Finished);
   if (ASMRLevel* level = _uiLevelData.Level()) UIGameSuccessController::Open(*level);
 }
@@ -247,7 +248,7 @@ void UILevelController::ResetUI(const UILevelData& data) {
 }
 
 void UILevelController::SetGroupProgressUI(int index, int complete) {
-  if (_completePercentText) _completePercentText->SetText(fmt::format("{}%", complete));
+  if (_completePercentText) _completePercentText->SetText(FormatPercent(complete));
   if (index >= 0 && index < static_cast<int>(_lcells.size())) _lcells[index]->SetState(LevelCell::State::Finished);
   if (index + 1 < static_cast<int>(_lcells.size())) _lcells[index + 1]->SetState(LevelCell::State::Actvie);
 }

@@ -8,6 +8,7 @@
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
+#include "engine/core/format.h"
 #include "engine/scene/node.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
@@ -342,7 +343,7 @@ void MainCell::InitDownload() {
       SetActive(_downloadButton, true);
       if (_download_count_txt) {
         _download_count_txt->OwnNode().SetActive(false);
-        _download_count_txt->SetText("0%");
+        _download_count_txt->SetText(FormatPercent(0));
       }
       break;
     case 0:
@@ -389,7 +390,7 @@ void MainCell::RefreshDownloadCount() {
     return RefreshDownloadResult(true);
   }
   const int percent = static_cast<int>(std::floor(((total - 1) + info->progress) / total * 100));
-  if (_download_count_txt) _download_count_txt->SetText(std::to_string(percent) + "%");
+  if (_download_count_txt) _download_count_txt->SetText(FormatPercent(percent));
 }
 
 void MainCell::OnClickDownLoad() {

@@ -5,6 +5,7 @@
 #include "assets/downloads/dynamic_download_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/text.h"
+#include "engine/core/format.h"
 #include "framework/utils/common_animation.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -57,7 +58,7 @@ void RcUILoading::Update() {
   }
   DownloadingText->OwnNode().SetActive(true);
   DownloadingText->SetText(LocalizationManager::Instance().GetLocalizedStringWithFormat(
-      "UI_loading_progress_text", std::to_string(std::lround(info->progress * 100))));
+      "UI_loading_progress_text", FormatPercent(std::lround(info->progress * 100))));
   if (info->state == DownloadState::Downloaded) StopWaiting();
 }
 

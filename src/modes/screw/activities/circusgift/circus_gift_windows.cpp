@@ -3,6 +3,7 @@
 #include "assets/resources_manager.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "engine/layout/layout.h"
 #include "engine/timing/time.h"
 #include "framework/utils/common_animation.h"
@@ -54,7 +55,7 @@ void CircusGiftMainController::InitViewInfo() {
   }
   FillTier("Root/High1/e_RewardItem", _paidItem, _model->paidreward, _paidItems);
   FillTier("Root/High2/e_RewardItem", _freeItem, _model->freereward, _freeItems);
-  SetText("Root/High1/BuyAll/e_DiscountText", std::to_string(_model->discount) + "%");
+  SetText("Root/High1/BuyAll/e_DiscountText", FormatPercent(_model->discount));
 }
 
 void CircusGiftMainController::FillTier(std::string_view container, const std::shared_ptr<Layout>& item,

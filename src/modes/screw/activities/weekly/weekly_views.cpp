@@ -14,6 +14,7 @@
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
@@ -76,7 +77,7 @@ void ShowCurrentStep(const Node& root, std::string_view amountPath) {
 
 std::string WeeklyRewardAmount(const ResData& reward) {
   if (reward.id == ResourceId::SMInfinity_Energy) return TimeUtils::GetTimeString(reward.count, true);
-  return std::to_string(reward.count);
+  return FormatValue(reward.count, "N0");
 }
 
 // The widget

@@ -6,6 +6,7 @@
 #include "configs/global_config_manager.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "engine/core/log.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
@@ -99,7 +100,7 @@ void UIIceBreakingPackController::OnOpenWindow(const Args& args) {
     Log::Error("No newcomer pack {}", viewData.packId);
     return;
   }
-  SetText("Root/PayButton/BuyAll/%Text", fmt::format("{}%", packCfg->discount));
+  SetText("Root/PayButton/BuyAll/%Text", FormatPercent(packCfg->discount));
   SetText("Root/PayButton/Text", ShopModel::Instance().GetPrice(shopCfg->id));
   SetText("Root/TitleGroup/TitleText", Localized(shopCfg->name));
   SetText("Root/DescText", Localized(shopCfg->description));

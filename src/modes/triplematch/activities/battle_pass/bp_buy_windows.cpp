@@ -4,6 +4,7 @@
 #include "economy/utils/time_texts.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_enum.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
@@ -72,9 +73,9 @@ void UIBuyGoldenTicket::RefreshRewardUI() {
     const Ref<Node> copy = templ->Clone(templ->Parent());
     copy->SetActive(true);
     copy->Child<Image>("Icon")->SetSprite(ItemModel::Instance().GetItemSprite(id));
-    Write(*copy, "NumberText", "x" + std::to_string(total));
+    Write(*copy, "NumberText", "x" + FormatValue(total, "N0"));
   }
-  Write(OwnNode(), "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + std::to_string(featured));
+  Write(OwnNode(), "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + FormatValue(featured, "N0"));
 }
 
 void UIBuyGoldenTicket::Update() {

@@ -16,6 +16,7 @@
 #include "engine/canvas/controls/slider.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
+#include "engine/core/format.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
@@ -70,7 +71,7 @@ void UIBundleCell::Refresh(BundleCellState state) {
   if (_buyPriceText2) _buyPriceText2->SetText(price);
   _coinText->SetText(_config->ItemNums.empty() ? "0" : std::to_string(_config->ItemNums[0]));
   _tagGroup->SetActive(_config->Discount < 100);
-  _tagNumberText->SetText(fmt::format("{0}%\n", _config->Discount));
+  _tagNumberText->SetText(FormatPercent(_config->Discount) + "\n");
 
   for (const Ref<Node>& item : _itemList) item->Destroy();
   _itemList.clear();

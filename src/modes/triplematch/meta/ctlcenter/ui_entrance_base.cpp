@@ -5,6 +5,7 @@
 #include "economy/rewards/red_point_center.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/slider.h"
+#include "engine/core/format.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_enum.h"
@@ -72,7 +73,7 @@ void UIEntranceBase::Update() {
   }
   const float progress = GetProgress();
   if (_downProgressValue) _downProgressValue->SetValue(progress);
-  if (_downProgressTxt) _downProgressTxt->SetText(fmt::format("{0}%", static_cast<int>(progress * 100)));
+  if (_downProgressTxt) _downProgressTxt->SetText(FormatPercent(static_cast<int>(progress * 100)));
 }
 
 void UIEntranceBase::CountDownTime() {

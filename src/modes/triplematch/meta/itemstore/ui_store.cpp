@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "assets/resources_manager.h"
 #include "economy/fx/res_fly_func.h"
@@ -16,6 +17,8 @@
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
+#include "engine/core/format.h"
+#include "engine/core/numbers.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"
 #include "framework/scene/object_pool_manager.h"
@@ -207,14 +210,15 @@ void UIStoreItem::UpdatePrice() {
     Write(_now, store.GetPriceString(second ? sale->StoreSaleData3 : shopId));
     PlacePrice(second);
     Show(_discount, second);
-    Write(_discountText, second ? Localized("UI_shop_tag_discount", sale->StoreSaleData2) : "");
+    Write(_discountText, second ? Localized("UI_shop_tag_discount", FormatPercent(sale->StoreSaleData2)) : "");
   }
   if (_row->Ratio) {
     // The row writes its discount as "30%"; the badge says it in the player's language, as the sales' badges do.
     std::string_view ratio = *_row->Ratio;
     if (ratio.ends_with('%')) ratio.remove_suffix(1);
+    const std::optional<double> percent = Numbers::TryParseDouble(ratio);
     Show(_discount, true);
-    Write(_discountText, Localized("UI_shop_tag_discount", ratio));
+    Write(_discountText, Localized("UI_shop_tag_discount", percent ? FormatPercent(*percent) : std::string(ratio)));
   }
 }
 

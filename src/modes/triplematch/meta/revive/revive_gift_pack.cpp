@@ -11,6 +11,7 @@
 #include "economy/utils/time_texts.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "engine/core/random.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/time_utils.h"
@@ -182,7 +183,7 @@ void UIReviveGiftPack::Fill() {
   if (!_reviveGiftpack) return;
   const Rc::ReviveGiftPackRc& pack = *_reviveGiftpack;
   _tag->SetActive(pack.Discount != kNoDiscount);
-  _tagText->SetText(std::to_string(pack.Discount) + "%");
+  _tagText->SetText(FormatPercent(pack.Discount));
   _coinText->SetText(pack.ItemNums.empty() ? "0" : std::to_string(pack.ItemNums[0]));
   if (_showReason == kTimeOutReason) {
     _desText->SetTerm("UI_special_offer_freetime");
