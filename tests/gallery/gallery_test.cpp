@@ -1023,7 +1023,7 @@ TEST_P(OnEveryScreen, The3DPassesBoxShowsItsItemsOnceOpened) {
 }
 
 // The trio offers' timer hangs just under the ribbon, with no empty band between them, and the packs stand just under
-// the timer; the bee's picture beside it keeps clear of both.
+// the timer; the bee's picture beside it keeps clear of both, and of the ribbon, whose tail it perched on.
 TEST_P(OnEveryScreen, TheTrioOffersTimerHangsJustUnderItsRibbon) {
   constexpr float kMostGap = 24;
   for (const std::string window :
@@ -1045,6 +1045,7 @@ TEST_P(OnEveryScreen, TheTrioOffersTimerHangsJustUnderItsRibbon) {
       if (const Ref<Node> beside = game.Find(window + "/Root/Bee")) {
         const Rect area = NodeSearch::ScreenArea(*beside);
         EXPECT_FALSE(area.Overlaps(clock)) << page;
+        EXPECT_FALSE(area.Overlaps(above)) << page << ": the bee on the ribbon";
         EXPECT_GE(area.y, NodeSearch::ScreenArea(*game.Find(window + "/Root/Low")).YMax() - 1) << page;
       }
     });
@@ -1052,9 +1053,11 @@ TEST_P(OnEveryScreen, TheTrioOffersTimerHangsJustUnderItsRibbon) {
 }
 
 // What a three gift purchase gave leaves its ribbon whole: nothing laid after it covers it. The screw mode's window
-// once hung a toolbox over the ribbon's right tail, where its tile and 3D twins show nothing.
+// once hung a toolbox over the ribbon's right tail, where its tile and 3D twins show nothing, and the honey pack's bee
+// perched there.
 TEST_P(OnEveryScreen, TheThreeGiftCollectWindowsLeaveTheirRibbonUncovered) {
   for (const auto& [page, window] : {std::pair{"offers-ThreeGiftPackCollect", "ThreeGiftPackCollect"},
+                                     std::pair{"offers-ThreeGiftPackBeeCollect", "ThreeGiftPackBeeCollect"},
                                      std::pair{"screwoffers-SMThreeGiftPackCollect", "SMThreeGiftPackCollect"},
                                      std::pair{"tm_gifts-TMThreeGiftPackCollect", "TMThreeGiftPackCollect"}}) {
     Staged(page, "en", [&](Driver& game) {
@@ -1389,6 +1392,52 @@ TEST_P(OnEveryScreen, TheFirstPurchasePacksExtrasHoldTheirWordsInTheirBox) {
           << locale << ": the words span " << words.y << " to " << words.YMax() << ", their box " << area.y << " to "
           << area.YMax();
       EXPECT_FALSE(words.Overlaps(items)) << locale;
+    });
+  }
+}
+
+// The first-purchase pack's discount sticker sits on its pay button's corner, inside the window's frame and clear of
+// the box above the button: it hung over the corner of the box of extra items.
+TEST_P(OnEveryScreen, TheFirstPurchasePacksStickerSitsOnItsButtonClearOfTheBox) {
+  for (const char* page : {"offers-FirstPayPack", "offers-FirstPayPack-extras"}) {
+    Staged(page, "de", [&](Driver& game) {
+      const Ref<Node> sticker = game.Find("FirstPayPack/Root/PayButton/BuyAll"),
+                      button = game.Find("FirstPayPack/Root/PayButton"), frame = game.Find("FirstPayPack/Root/Frame");
+      ASSERT_TRUE(sticker && button && frame) << page;
+      const Rect badge = NodeSearch::ScreenArea(*sticker), edge = NodeSearch::ScreenArea(*frame);
+      EXPECT_TRUE(badge.Overlaps(NodeSearch::ScreenArea(*button))) << page << ": the sticker stands off its button";
+      EXPECT_TRUE(badge.x >= edge.x && badge.XMax() <= edge.XMax() && badge.y >= edge.y && badge.YMax() <= edge.YMax())
+          << page << ": the sticker crosses the frame";
+      int boxes = 0;
+      for (const char* box : {"CoinBG", "Extra"}) {
+        const Ref<Node> shown = game.Find(fmt::format("FirstPayPack/Root/ZJ/{}", box));
+        if (!shown || !NodeSearch::IsVisible(*shown)) continue;
+        ++boxes;
+        EXPECT_FALSE(badge.Overlaps(NodeSearch::ScreenArea(*shown))) << page << ": the sticker over " << box;
+      }
+      EXPECT_EQ(boxes, 1) << page;
+    });
+  }
+}
+
+// The 3D mode's reward windows write an amount inside its pill with room at both ends: "30 min" filled it edge to edge.
+TEST_P(OnEveryScreen, The3DRewardsWriteTheirAmountsInsideTheirPills) {
+  constexpr float kAir = 4;
+  for (const char* locale : {"en", "de", "ja"}) {
+    Staged("triplematch-TMatchCommonReward", locale, [&](Driver& game) {
+      const Ref<Node> cells = game.Find("TMatchCommonReward/Root/RewardGroup/Root");
+      ASSERT_TRUE(cells) << locale;
+      int amounts = 0;
+      for (const Ref<Node>& cell : cells->Children()) {
+        const Ref<Node> amount = cell->Child("NumberText"), pill = cell->Child("NumBg");
+        if (!amount || !pill || !NodeSearch::IsVisible(*amount) || !NodeSearch::IsVisible(*pill)) continue;
+        ++amounts;
+        const Rect words = LettersOf(*amount), around = NodeSearch::ScreenArea(*pill);
+        const std::string shown = amount->Get<Text>()->GetText();
+        EXPECT_GE(words.x - around.x, kAir) << locale << ": \"" << shown << "\"";
+        EXPECT_GE(around.XMax() - words.XMax(), kAir) << locale << ": \"" << shown << "\"";
+      }
+      EXPECT_GE(amounts, 3) << locale;
     });
   }
 }
