@@ -463,26 +463,43 @@ INSTANTIATE_TEST_SUITE_P(Gallery, ReviveRibbon,
                                           testing::Values("triplematch-UISettlementTimeout",
                                                           "triplematch-UISettlementInsufficientSpace-pack-video")));
 
-// The level rush window as first opened: its track ends on a whole step, so that no step nor its box is cut in half
-// by the track's right edge.
-TEST_P(OnEveryScreen, TheLevelRushTrackOpensOnWholeSteps) {
-  Staged("levelrush-UIPopupLevelRushMain-start", [&](Driver& game) {
-    const Rect track = NodeSearch::ScreenArea(*game.Find("UIPopupLevelRushMain/Root/Preview/Scroll/Viewport"));
-    int shown = 0;
-    for (const Ref<Node>& step : game.Find("UIPopupLevelRushMain/Root/Preview/Scroll/Viewport/Content")->Children()) {
-      if (!step->ActiveSelf() || step->Name() == "Start") continue;
-      // A piece counts as cut when more than a sliver of it stands on each side of the edge.
-      for (const char* part : {"Lock", "UnLock", "Reward/LockBox", "Reward/UnLockBox"}) {
-        const Ref<Node> piece = step->Child(part);
-        if (!piece || !piece->ActiveInHierarchy()) continue;
-        const Rect area = NodeSearch::ScreenArea(*piece);
-        EXPECT_FALSE(area.x < track.XMax() - 2 && area.XMax() > track.XMax() + 2)
-            << part << " of step " << shown + 1 << " is cut by the track's edge";
+// The level rush track comes to rest on whole steps, as first opened and with progress: no step's number or box
+// stands cut by either edge of its window (only a bar may run under one, a sign that the track goes on), four steps'
+// numbers show, and the step reached is among them. With progress the track scrolled to a step cut by a third.
+TEST_P(OnEveryScreen, TheLevelRushTrackRestsOnWholeSteps) {
+  for (const auto& [page, reached] :
+       {std::pair{"levelrush-UIPopupLevelRushMain-start", 0}, std::pair{"levelrush-UIPopupLevelRushMain", 7},
+        std::pair{"levelrush-UIPopupLevelRushMain-box", 10}}) {
+    Staged(page, [&](Driver& game) {
+      const std::string strip = "UIPopupLevelRushMain/Root/Preview/Scroll/Viewport";
+      const Ref<Node> window = game.Find(strip), content = game.Find(strip + "/Content");
+      ASSERT_TRUE(window && content) << page;
+      const Rect track = NodeSearch::ScreenArea(*window);
+      int step = 0, numbers = 0;
+      bool reachedShown = false;
+      for (const Ref<Node>& cell : content->Children()) {
+        if (!cell->ActiveSelf() || cell->Name() == "Start") continue;
+        ++step;
+        // A piece counts as cut when more than a sliver of it stands on each side of an edge.
+        for (const char* part : {"Lock", "UnLock", "Reward/LockBox", "Reward/UnLockBox"}) {
+          const Ref<Node> piece = cell->Child(part);
+          if (!piece || !piece->ActiveInHierarchy()) continue;
+          const Rect area = NodeSearch::ScreenArea(*piece);
+          for (const float edge : {track.x, track.XMax()}) {
+            EXPECT_FALSE(area.x < edge - 2 && area.XMax() > edge + 2)
+                << page << ": " << part << " of step " << step << " is cut by the track's edge, "
+                << std::min(area.XMax() - edge, edge - area.x) << " pixels on one side";
+          }
+          if (std::string_view(part).ends_with("Lock") && area.x >= track.x - 2 && area.XMax() <= track.XMax() + 2) {
+            ++numbers;
+            reachedShown |= step == reached;
+          }
+        }
       }
-      if (NodeSearch::ScreenArea(*step).x < track.XMax() - 1) ++shown;
-    }
-    EXPECT_EQ(shown, 4);
-  });
+      EXPECT_EQ(numbers, 4) << page;
+      if (reached > 0) EXPECT_TRUE(reachedShown) << page << ": step " << reached << " is out of view";
+    });
+  }
 }
 
 // The room of a care level reaches every edge of the screen, and the column beside it shows each of the level's
