@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "economy/economy_test.h"
+#include "economy/items/store_config_manager.h"
 #include "engine/canvas/button.h"
 #include "engine/timing/clock.h"
 #include "framework/events/event_dispatcher.h"
@@ -306,20 +309,32 @@ TEST_F(TMatchItemStoreWindow, CellsShowTheSalesInForceWhenTheServerReplacesThem)
   EXPECT_EQ(TextOf(discounted, "Button/Buy/PriceGroup/Now"), "$2.99");
 }
 
-// The limited bundle's discount badge is written in the player's language, like the sales' badges.
+// The limited bundle's discount badge is written in the player's language, like the sales' badges, with the places
+// that its row writes: "12.5%" was shown as "-13%".
 TEST_F(TMatchItemStoreWindow, TheLimitedBundlesDiscountIsWrittenInThePlayersLanguage) {
   const struct {
-    std::string_view locale, badge;
-  } cases[] = {{"en", "-30%"}, {"de", "-30\u00a0%"}, {"jp", "30%オフ"}};
-  for (const auto& [locale, badge] : cases) {
+    std::string_view ratio, locale, badge;
+  } cases[] = {{"30%", "en", "-30%"},     {"30%", "de", "-30\u00a0%"},     {"30%", "jp", "30%オフ"},
+               {"12.5%", "en", "-12.5%"}, {"12.5%", "de", "-12,5\u00a0%"}, {"7.25", "en", "-7.25%"}};
+  StoreConfigManager& sheets = StoreConfigManager::Instance();
+  for (const auto& [ratio, locale, badge] : cases) {
+    Rows<StoreConfig::StoreItem> rows = sheets.StoreItemList();
+    for (RowPtr<StoreConfig::StoreItem>& row : rows) {
+      if (row->Id != 1) continue;
+      auto limited = std::make_shared<StoreConfig::StoreItem>(*row);
+      limited->Ratio = std::string(ratio);
+      row = std::move(limited);
+    }
+    Store().Dispose();
+    Store().Build(sheets.StoreItemTypeList(), rows);
     LocalizationManager::Instance().SetCurrentLocale(locale);
     const Ref<Store::UIStore> window = Store::UIStore::Open();
     ASSERT_TRUE(window);
     ASSERT_TRUE(StepUntil([&] { return window->IsRevealed(); }));
     const auto limited = Cell(window, 1);
     ASSERT_TRUE(limited);
-    EXPECT_TRUE(Shown(limited, "Sale/Discount")) << locale;
-    EXPECT_EQ(TextOf(limited, "Sale/Discount/Text"), badge) << locale;
+    EXPECT_TRUE(Shown(limited, "Sale/Discount")) << ratio << " " << locale;
+    EXPECT_EQ(TextOf(limited, "Sale/Discount/Text"), badge) << ratio << " " << locale;
     window->OnClickClose();
     Settle();
   }

@@ -217,8 +217,12 @@ void UIStoreItem::UpdatePrice() {
     std::string_view ratio = *_row->Ratio;
     if (ratio.ends_with('%')) ratio.remove_suffix(1);
     const std::optional<double> percent = Numbers::TryParseDouble(ratio);
+    // As many places as the row writes: "12.5%" is no "13%".
+    const size_t point = ratio.find('.');
+    const int places = point == std::string_view::npos ? 0 : static_cast<int>(ratio.size() - point - 1);
     Show(_discount, true);
-    Write(_discountText, Localized("UI_shop_tag_discount", percent ? FormatPercent(*percent) : std::string(ratio)));
+    Write(_discountText,
+          Localized("UI_shop_tag_discount", percent ? FormatPercent(*percent, places) : std::string(ratio)));
   }
 }
 
