@@ -1286,6 +1286,48 @@ TEST_P(OnEveryScreen, WhatAPurchaseGaveKeepsItsWordsClearOfTheHomesPlayButton) {
   }
 }
 
+// What a purchase gave writes its words on a ground of their own, behind them and around their letters, that hides what
+// the shade lets through: the three gift offers' "tap to continue" and the 3D golden pass's thanks lay over the 3D
+// lobby's dimmed level pill, which read through them.
+TEST_P(OnEveryScreen, WhatAPurchaseGaveWritesItsWordsOnAGroundOfTheirOwn) {
+  // So much of what lies beneath the ground it hides, and the pixels of it left around the letters at least.
+  constexpr float kLeastCover = 0.85f, kSpare = 4;
+  struct WordsOnAGround {
+    const char* page;
+    const char* words;
+    const char* ground;
+  };
+  constexpr WordsOnAGround kWords[] = {
+      {"offers-ThreeGiftPackCollect", "ThreeGiftPackCollect/Root/TextBtn", "ThreeGiftPackCollect/Root/TextGround"},
+      {"offers-ThreeGiftPackBeeCollect", "ThreeGiftPackBeeCollect/Root/TextBtn",
+       "ThreeGiftPackBeeCollect/Root/TextGround"},
+      {"screwoffers-SMThreeGiftPackCollect", "SMThreeGiftPackCollect/Root/TextBtn",
+       "SMThreeGiftPackCollect/Root/TextGround"},
+      {"tm_gifts-TMThreeGiftPackCollect", "TMThreeGiftPackCollect/Root/TextBtn",
+       "TMThreeGiftPackCollect/Root/TextGround"},
+      {"tm_battle_pass-UIBattlePassBuyReward", "UIBattlePassBuyReward/Root/Desc",
+       "UIBattlePassBuyReward/Root/TextGround"},
+      {"tm_battle_pass-UIBattlePassBuyReward", "UIBattlePassBuyReward/Root/Tap",
+       "UIBattlePassBuyReward/Root/TextGround"}};
+  for (const char* locale : {"de", "ja"}) {
+    for (const WordsOnAGround& shown : kWords) {
+      Staged(shown.page, locale, [&](Driver& game) {
+        const Ref<Node> words = game.Find(shown.words), ground = game.Find(shown.ground);
+        ASSERT_TRUE(words) << shown.page << ": " << shown.words;
+        ASSERT_TRUE(ground && ground->Get<Image>()) << shown.page << ": no ground under " << shown.words;
+        EXPECT_GE(ground->Get<Image>()->Alpha() * ShownAlphaOf(*ground), kLeastCover) << shown.page;
+        EXPECT_TRUE(ground->Parent() == words->Parent() && ground->SiblingIndex() < words->SiblingIndex())
+            << shown.page << ": the ground is not drawn behind " << shown.words;
+        const Rect letters = LettersOf(*words), area = NodeSearch::ScreenArea(*ground);
+        EXPECT_TRUE(Holds(area, letters, kSpare))
+            << shown.page << " in " << locale << ": " << shown.words << " spans " << letters.x << " to "
+            << letters.XMax() << " and " << letters.y << " to " << letters.YMax() << ", its ground " << area.x << " to "
+            << area.XMax() << " and " << area.y << " to " << area.YMax();
+      });
+    }
+  }
+}
+
 // A golden pass's box keeps its button a clear band below the rewards that the box gave: the tile pass's button stood
 // 9 pixels under the second row of rewards, and the 3D pass's over that row.
 TEST_P(OnEveryScreen, APassBoxsButtonStandsClearOfItsRewards) {
