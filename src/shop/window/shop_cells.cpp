@@ -5,6 +5,7 @@
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
+#include "engine/core/format.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_time.h"
@@ -77,7 +78,7 @@ void UICoinGiftItem::Awake() {
 
 void UICoinGiftItem::Fill() {
   ShowPrice();
-  Write("Text", std::to_string(Traits().coinAmount(*_shopConfig)));
+  Write("Text", FormatValue(Traits().coinAmount(*_shopConfig), "N0"));
   ShowIcon(Traits().coinAtlas);
   ShowDiscount();
 }

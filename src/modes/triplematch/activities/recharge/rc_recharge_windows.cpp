@@ -69,7 +69,7 @@ void UIBundleCell::Refresh(BundleCellState state) {
   const std::string price = Model::GetPrice(_config->ShopId);
   _buyPriceText->SetText(price);
   if (_buyPriceText2) _buyPriceText2->SetText(price);
-  _coinText->SetText(_config->ItemNums.empty() ? "0" : std::to_string(_config->ItemNums[0]));
+  _coinText->SetText(_config->ItemNums.empty() ? "0" : FormatValue(_config->ItemNums[0], "N0"));
   _tagGroup->SetActive(_config->Discount < 100);
   _tagNumberText->SetText(FormatPercent(_config->Discount) + "\n");
 
@@ -96,7 +96,7 @@ void UIBundleCell::Refresh(BundleCellState state) {
         if (const Ref<Node> unlimited = view->Find("Tagbg/Unlimited")) unlimited->SetActive(false);
       }
     } else {
-      view->Child<LocalizeTextMeshProUGUI>("NumberText")->SetText(std::to_string(_config->ItemNums[i]));
+      view->Child<LocalizeTextMeshProUGUI>("NumberText")->SetText(FormatValue(_config->ItemNums[i], "N0"));
     }
   }
   FitTheRewards();
@@ -187,7 +187,7 @@ void UIMain::PrivateAwake() {
   }
   const int finalCount =
       _rechargeConfig && !_rechargeConfig->FinalRewardCnt.empty() ? _rechargeConfig->FinalRewardCnt[0] : 0;
-  _finalRewardText->SetText(fmt::format("x{0}", finalCount));
+  _finalRewardText->SetText("x" + FormatValue(finalCount, "N0"));
   RefreshTimer();
 }
 
