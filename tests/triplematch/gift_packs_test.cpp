@@ -219,8 +219,9 @@ TEST_F(TripleMatchThreePack, ClosedAfterAShortfallItLeadsToTheStorePopupAndAfter
   EXPECT_EQ(popups.opened, 2);
 }
 
-// The mode writes its amounts bare in both windows, and unlimited lives as the time they give: the high pack holds
-// 4000 coins, three of each of four boosters and eight times fifteen minutes of lives.
+// The mode writes its amounts bare in both windows, grouped as the player's language groups numbers, and unlimited
+// lives as the time they give: the high pack holds 4,000 coins, three of each of four boosters and eight times
+// fifteen minutes of lives.
 TEST_F(TripleMatchThreePack, BothWindowsWriteAPacksAmountsBareAndItsLivesAsATime) {
   const auto amounts = [](const auto& window, std::initializer_list<const char*> rows) {
     std::vector<std::string> texts;
@@ -232,7 +233,7 @@ TEST_F(TripleMatchThreePack, BothWindowsWriteAPacksAmountsBareAndItsLivesAsATime
     return texts;
   };
   const std::string lives = CommonUtils3::FormatPropItemTime(8 * 15 * 60'000);
-  const std::vector<std::string> expected{"4000", "3", "3", "3", "3", lives};
+  const std::vector<std::string> expected{"4,000", "3", "3", "3", "3", lives};
 
   ASSERT_TRUE(Offer().ShowThreeGiftPack(0));
   Settle();

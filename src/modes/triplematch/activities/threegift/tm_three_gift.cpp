@@ -5,6 +5,7 @@
 #include "economy/items/item_model.h"
 #include "economy/ports.h"
 #include "economy/utils/time_texts.h"
+#include "engine/core/format.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
@@ -36,7 +37,7 @@ std::string AmountText(int itemId, int count) {
   if (config && config->Type == kTimedItemType && config->Param.size() >= 2) {
     return CommonUtils3::FormatPropItemTime(int64_t{count} * config->Param[1] * 1000);
   }
-  return std::to_string(count);
+  return FormatValue(count, "N0");
 }
 
 int MainLevel() { return RcModel::Instance().GetMainLevel(); }
