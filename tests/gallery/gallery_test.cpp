@@ -1113,6 +1113,25 @@ TEST_P(OnEveryScreen, TheTrophyPrizesTitleStandsAboveItsCup) {
   }
 }
 
+// A contest's final standings fill their window: the list reaches down to just above Claim. The bull's-eye's ended
+// some 200 pixels above it, over an empty band of the panel.
+TEST_P(OnEveryScreen, TheFinalStandingsReachDownToClaim) {
+  constexpr float kMostGap = 48;
+  for (const auto& [page, window] : {std::pair{"contests-TrophyRewards", "TrophyRewards"},
+                                     std::pair{"screw_contests-TrophyRewards", "TrophyRewards"},
+                                     std::pair{"contests-ArcheryRewards", "ArcheryRewards"}}) {
+    Staged(page, "de", [&](Driver& game) {
+      const Ref<Node> list = game.Find(fmt::format("{}/Root/Rank/Frame", window)),
+                      claim = game.Find(fmt::format("{}/Root/e_Button", window));
+      ASSERT_TRUE(list && claim) << page;
+      // The screen's rows count upwards.
+      const float gap = NodeSearch::ScreenArea(*list).y - NodeSearch::ScreenArea(*claim).YMax();
+      EXPECT_GE(gap, 0) << page << ": the list runs " << -gap << " pixels into Claim";
+      EXPECT_LE(gap, kMostGap) << page << ": a band of " << gap << " pixels above Claim";
+    });
+  }
+}
+
 // A contest's prize, shown over the home of its game, whose Play button stands dimmed below it.
 struct ContestPrize {
   const char* page;
