@@ -1132,6 +1132,31 @@ TEST_P(OnEveryScreen, TheFinalStandingsReachDownToClaim) {
   }
 }
 
+// A duel's start stacks its rules, the pill of the lives that it gives and its button with room between them, in the
+// longest words: in German the three stood about 10 pixels apart. Measured in the window's own units.
+TEST_P(OnEveryScreen, ADuelsStartLeavesRoomBetweenItsRulesAndItsButton) {
+  constexpr float kRoom = 18;
+  for (const char* page : {"rounds-GolfVSMain", "screw_contests-GolfVSMain"}) {
+    Staged(page, "de", [&](Driver& game) {
+      const Ref<Node> rules = game.Find("GolfVSMain/Root/e_MVS/e_InfoText"),
+                      button = game.Find("GolfVSMain/Root/e_MVS/e_BuyButton");
+      ASSERT_TRUE(rules && button) << page;
+      const Rect area = NodeSearch::ScreenArea(*button);
+      const float scale = area.width / button->GetRect()->LocalRect().width;
+      // Top down; the screen's rows count upwards.
+      std::vector<std::pair<std::string, Rect>> stack{{"the rules", LettersOf(*rules)}};
+      if (const Ref<Node> pill = button->Child("Energy/Plate"); pill && NodeSearch::IsVisible(*pill))
+        stack.emplace_back("the pill", NodeSearch::ScreenArea(*pill));
+      stack.emplace_back("the button", area);
+      for (size_t below = 1; below < stack.size(); ++below) {
+        const auto& [upper, top] = stack[below - 1];
+        const auto& [lower, bottom] = stack[below];
+        EXPECT_GE((top.y - bottom.YMax()) / scale, kRoom) << page << ": " << upper << " over " << lower;
+      }
+    });
+  }
+}
+
 // A contest's prize, shown over the home of its game, whose Play button stands dimmed below it.
 struct ContestPrize {
   const char* page;
