@@ -1423,6 +1423,29 @@ TEST_P(OnEveryScreen, TheQuitQuestionsButtonsStandWellWithinItsFrame) {
   });
 }
 
+// A 3D pass box opens over the pass's window, and its buttons stand below that window's foot, at their fullest breath
+// too: "Öffnen" lay across the window's rim.
+TEST_P(OnEveryScreen, APassBoxsButtonsStandBelowThePassWindow) {
+  Staged("tm_battle_pass-UIGoldPassReward", "de", [&](Driver& game) {
+    const Ref<Node> frame = game.Find("UIBattlePassMain/Root/Frame");
+    ASSERT_TRUE(frame);
+    const float foot = NodeSearch::ScreenArea(*frame).y;
+    for (const std::string_view name : {"ClaimButton", "ContinueButton"}) {
+      if (name == "ContinueButton") {
+        game.Tap("UIGoldPassReward/ClaimButton");
+        game.Wait(1.2);
+      }
+      const Ref<Node> button = game.Find(fmt::format("UIGoldPassReward/Root/{}", name));
+      ASSERT_TRUE(button && NodeSearch::IsVisible(*button)) << name;
+      const Rect area = NodeSearch::ScreenArea(*button);
+      // The screen's rows count upwards; at its fullest breath a button grows by a twentieth.
+      EXPECT_LE(area.YMax() + area.height * 0.025f, foot)
+          << name << " reaches up to " << area.YMax() << ", the pass window's foot is at " << foot;
+      EXPECT_GE(area.y - area.height * 0.025f, 0) << name << " is cut by the screen's foot";
+    }
+  });
+}
+
 // Each pack of the 3D gift ladder shows its rewards within its card, the fullest one too.
 TEST_P(OnEveryScreen, TheGiftLaddersRewardsStandWithinTheirCards) {
   Staged("tm_gifts-UIRechargeGiftPack", "de", [&](Driver& game) {
