@@ -552,6 +552,9 @@ void EndlessTreasureMainController::OnClickReward(const ActivityEndlessManager::
   const Vec3 from = cell ? cell->GetIconPos() : Vec3(0);
   const Ref<Node> target = cell ? cell->GetFlyTarget() : nullptr;
   ShowSingleAnim(from, Guard(this, [this, winner, target] {
+                   // Closed meanwhile, the window has no flight to show, and would never give the touches back that
+                   // the flight holds.
+                   if (!IsWindowOpened()) return;
                    if (_randomImageList[winner]) _randomImageList[winner]->OwnNode().SetActive(true);
                    StartRoutine(MoveToTransformRewarded(winner, target));
                  }));

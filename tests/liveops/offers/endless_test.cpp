@@ -437,9 +437,19 @@ TEST_F(EndlessOffers, TheTreasuresButtonsClick) {
   EXPECT_FALSE(treasure.IsChestClaimed(303));
 }
 
-// The back key closes the window while a claim's reward flies, with touches held for the flight: they come back.
-TEST_F(EndlessOffers, TheTreasureClosedWhileAClaimFliesGivesTouchesBack) {
+// The window closes as a claim's reward ends its rise from its step, before the flight that follows, or during the
+// flight back along the list, with touches held for it: they come back.
+class EndlessTreasureClosed : public EndlessOffers, public testing::WithParamInterface<bool> {};
+
+// Closes the treasure's window when the node that it is on is switched off.
+class ClosesTheTreasure : public Component {
+ protected:
+  void OnDisable() override { UIManager::Instance().CloseWindow(ActivityEndlessManager::UIMain, /*destroy=*/true); }
+};
+
+TEST_P(EndlessTreasureClosed, WhileAClaimFliesGivesTouchesBack) {
   constexpr auto kBlock = "UIRoot/Canvas/TouchBlock";
+  const bool inTheFlight = GetParam();
   UIManager::Instance().AddWindowMeta(ActivityEndlessManager::UIMain);
   const auto window = UIManager::Instance().OpenWindow(ActivityEndlessManager::UIMain);
   ASSERT_TRUE(window);
@@ -448,13 +458,24 @@ TEST_F(EndlessOffers, TheTreasureClosedWhileAClaimFliesGivesTouchesBack) {
   // The list was scrolled meanwhile: it goes back before the flight.
   const Ref<ScrollView> list = window->OwnNode().Find("Root/Scroll")->Require<ScrollView>();
   list->SetVerticalNormalizedPosition(list->VerticalNormalizedPosition() < 0.5f ? 1 : 0);
-  game.WaitUntil("touches held for the flight", [&] { return game.Sees(kBlock); }, 5);
-  game.Back();
+  if (inTheFlight) {
+    game.WaitUntil("touches held for the flight", [&] { return game.Sees(kBlock); }, 5);
+    game.Back();
+  } else {
+    const Ref<Node> rising = window->OwnNode().Find("Root/FlyIcon");
+    ASSERT_TRUE(rising && rising->ActiveInHierarchy());
+    rising->Add<ClosesTheTreasure>();
+  }
   game.WaitForGone("EndlessTreasureMain", 5);
   game.Wait(3);
   EXPECT_FALSE(game.Sees(kBlock));
   EXPECT_TRUE(treasure.IsChestClaimed(301));
 }
+
+INSTANTIATE_TEST_SUITE_P(EndlessOffers, EndlessTreasureClosed, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "InItsFlight" : "AsItsRiseEnds";
+                         });
 
 // The box that opens shows what it holds, and nothing that an earlier step held: also after a cell's own list of
 // contents has been opened.
