@@ -343,6 +343,34 @@ TEST(ScrewThreeGiftWindows, WriteCountsAfterAnXAndUnlimitedLivesAsTheirTime) {
   }
 }
 
+// The live events' reward cells write unlimited lives as the time that they last, as the gift windows do: an "x"
+// before it, "x30m", read as thirty of something.
+TEST(LiveEventRewards, WriteUnlimitedLivesAsTheirTimeWithNoX) {
+  // The lengths that the events' tables give unlimited lives, in seconds.
+  constexpr int kLengths[] = {900, 1800, 3600, 7200};
+  for (const char* locale : {"en", "de"}) {
+    for (const char* page :
+         {"battle_pass-UIBattlePassMain-gold", "battle_pass-UIBattlePassPermit", "battle_pass-UIGoldPassReward",
+          "screw_contests-UIBattlePassMain", "streak-StreakBallonCollect", "streak-StreakSeabedCollect",
+          "sandytreasure-SandyTreasureMain-chest5", "daily-UIPopupDailySign", "dungeon-FlowerCollectBig"}) {
+      Driver game({.locale = locale});
+      Gallery::Whole().Named(page).Stage(game);
+      int times = 0;
+      for (const Ref<Node>& node : NodeSearch::AllVisible()) {
+        const Ref<Text> text = node->Get<Text>();
+        if (!text) continue;
+        const std::string shown = text->GetText();
+        for (const int seconds : kLengths) {
+          const std::string time = TimeUtils::GetTimeString(seconds, /*shortStr=*/true);
+          times += shown == time;
+          EXPECT_NE(shown, "x" + time) << locale << " " << page << ": " << node->Path();
+        }
+      }
+      EXPECT_GE(times, 1) << locale << " " << page << ": no unlimited lives";
+    }
+  }
+}
+
 // The window on top of the others, among those that the game's and the triple-match mode's managers show.
 Ref<UIWindowBase> TopWindow() {
   Ref<UIWindowBase> top;

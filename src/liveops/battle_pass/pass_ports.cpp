@@ -11,7 +11,9 @@ namespace velmora {
 void PassTripleMatchPort::ShowItem(Node& slot, int id, int count) {
   const ResData amount(id, count);
   slot.Child<Image>("Icon")->SetSprite(amount.GetIconSprite());
-  slot.Child<LocalizeTextMeshProUGUI>("Text")->SetText("x" + amount.GetNumStr());
+  slot.Child<LocalizeTextMeshProUGUI>("Text")->SetText(
+      (amount.id == ResourceId::Infinity_Energy || amount.id == ResourceId::SMInfinity_Energy ? "" : "x") +
+      amount.GetNumStr());
 }
 
 void PassTripleMatchPort::FlyItem(Node& slot, int id, int count) {

@@ -383,7 +383,9 @@ void DailyChallengeNewCollectController::SetUIData(int boxKey) {
 
 void DailyChallengeNewCollectController::CollectItem::SetData(const ResData& reward) {
   Child<Image>("e_Icon")->SetSprite(reward.GetIconSprite());
-  Lobby::SetText(OwnNode(), "e_NumberText", "x" + reward.GetNumStr());
+  Lobby::SetText(OwnNode(), "e_NumberText",
+                 (reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy ? "" : "x") +
+                     reward.GetNumStr());
 }
 
 void DailyChallengeNewCollectController::OnClick_CollectBtn() {

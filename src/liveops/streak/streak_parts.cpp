@@ -156,7 +156,11 @@ void StreakLadderTip::Show(const ResList& rewards) {
     }
     const Ref<Node>& item = _boxRewardItems[i];
     item->Child<Image>("e_Icon")->SetSprite(rewards[i].GetIconSprite());
-    item->Child<LocalizeTextMeshProUGUI>("e_NumberText")->SetText("x" + rewards[i].GetNumStr());
+    item->Child<LocalizeTextMeshProUGUI>("e_NumberText")
+        ->SetText((rewards[i].id == ResourceId::Infinity_Energy || rewards[i].id == ResourceId::SMInfinity_Energy
+                       ? ""
+                       : "x") +
+                  rewards[i].GetNumStr());
     item->SetActive(true);
   }
 }

@@ -28,7 +28,10 @@ constexpr auto kCells = "Root/MiddleGroup";
 
 DailySignModel& Model() { return DailySignModel::Instance(); }
 
-std::string TimesText(const ResData& reward) { return "x" + reward.GetNumStr(); }
+std::string TimesText(const ResData& reward) {
+  return (reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy ? "" : "x") +
+         reward.GetNumStr();
+}
 
 }  // namespace
 
