@@ -62,6 +62,10 @@ TEST_F(Wallets, ReadRewardTexts) {
   EXPECT_EQ(ResData::ParseList("101,50;x;;211,1"), (ResList{{Id::Coin, 50}, {}, {}, {Id{211}, 1}}));
   EXPECT_EQ(ResData(Id::Infinity_Energy, 7200).GetResNumShow(), "2h");
   EXPECT_EQ(ResData(Id::Shuffle, 2).GetResNumShow(), "x2");
+  // A reward cell counts everything but lives that last a time, of either mode.
+  EXPECT_EQ(ResData(Id::SMInfinity_Energy, 7200).GetTimesStr(), "2h");
+  EXPECT_EQ(ResData(Id::Infinity_Energy, 1800).GetTimesStr(), "30m");
+  EXPECT_EQ(ResData(Id::Coin, 50).GetTimesStr(), "x50");
 }
 
 TEST_F(Wallets, HaveAPictureAndANameForEverything) {

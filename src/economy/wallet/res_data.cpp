@@ -52,14 +52,19 @@ bool ResData::CountIsAnId() const {
          id == ResourceId::RoomNode;
 }
 
+bool ResData::IsUnlimitedLives() const {
+  return id == ResourceId::Infinity_Energy || id == ResourceId::SMInfinity_Energy;
+}
+
 std::string ResData::GetNumStr() const {
-  if (id == ResourceId::Infinity_Energy || id == ResourceId::SMInfinity_Energy)
-    return TimeUtils::GetTimeString(count, /*shortStr=*/true);
+  if (IsUnlimitedLives()) return TimeUtils::GetTimeString(count, /*shortStr=*/true);
   if (id == ResourceId::RoomNode) return RoomManager::Instance().GetRoomNodeString(count);
   // An id is no amount, and groups nothing.
   if (CountIsAnId()) return std::to_string(count);
   return GetValueTextFormat(*this);
 }
+
+std::string ResData::GetTimesStr() const { return (IsUnlimitedLives() ? "" : "x") + GetNumStr(); }
 
 std::string ResData::GetResNumShow() const {
   const bool bare =

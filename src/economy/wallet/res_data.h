@@ -33,8 +33,12 @@ struct ResData {
   static std::string GetValueTextFormat(const ResData& data);
 
   bool CountIsAnId() const;
+  // The tile game's or the screw mode's unlimited lives, whose count is seconds.
+  bool IsUnlimitedLives() const;
   // "50", "1,250" with the marks of the player's language, or "2h" for unlimited lives.
   std::string GetNumStr() const;
+  // "x3", "x1,250"; unlimited lives as their time alone, "30m".
+  std::string GetTimesStr() const;
   // "x3", but the currencies and lives of the tile game, or for the second those of the screw mode, go without the "x".
   std::string GetResNumShow() const;
   std::string GetResNumShow_New() const;

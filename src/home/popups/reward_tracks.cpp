@@ -26,7 +26,7 @@ std::string Times(int amount) { return fmt::format("X{}", amount); }
 
 // Unlimited lives come in seconds and read as the time that they last.
 std::string Amount(const ResData& reward) {
-  const bool timed = reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy;
+  const bool timed = reward.IsUnlimitedLives();
   return timed ? reward.GetNumStr() : Times(reward.count);
 }
 

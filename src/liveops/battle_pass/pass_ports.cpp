@@ -11,9 +11,7 @@ namespace velmora {
 void PassTripleMatchPort::ShowItem(Node& slot, int id, int count) {
   const ResData amount(id, count);
   slot.Child<Image>("Icon")->SetSprite(amount.GetIconSprite());
-  slot.Child<LocalizeTextMeshProUGUI>("Text")->SetText(
-      (amount.id == ResourceId::Infinity_Energy || amount.id == ResourceId::SMInfinity_Energy ? "" : "x") +
-      amount.GetNumStr());
+  slot.Child<LocalizeTextMeshProUGUI>("Text")->SetText(amount.GetTimesStr());
 }
 
 void PassTripleMatchPort::FlyItem(Node& slot, int id, int count) {

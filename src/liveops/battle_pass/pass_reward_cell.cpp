@@ -100,9 +100,7 @@ void PassRewardCell::RefreshItemShow(Node& side, int id, int cnt, int chestIcon,
   const ResData amount(id, cnt);
   icon->SetSprite(amount.GetIconSprite());
   Show(*group, "Text", true);
-  group->Child<LocalizeTextMeshProUGUI>("Text")->SetText(
-      (amount.id == ResourceId::Infinity_Energy || amount.id == ResourceId::SMInfinity_Energy ? "" : "x") +
-      amount.GetNumStr());
+  group->Child<LocalizeTextMeshProUGUI>("Text")->SetText(amount.GetTimesStr());
 }
 
 std::string_view PassRewardCell::GetAnimClipName(RewardState state) {

@@ -91,9 +91,7 @@ void PassBuyWindow::RefreshRewardUI() {
       default: {
         const Ref<Node> copy = item->Clone(item->Parent());
         copy->SetActive(true);
-        Write(*copy, "NumberText",
-              (reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy ? "" : "x") +
-                  reward.GetNumStr());
+        Write(*copy, "NumberText", reward.GetTimesStr());
         copy->Child<Image>("Icon")->SetSprite(reward.GetIconSprite());
       }
     }
@@ -110,9 +108,7 @@ void PassBuyWindow::FillRewardSlots(Node& slots) {
     if (next == rewards.end()) continue;
     const ResData reward(next->first, next->second);
     slot.Child<Image>("Icon")->SetSprite(reward.GetIconSprite());
-    Write(slot, "NumberText",
-          (reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy ? "" : "x") +
-              reward.GetNumStr());
+    Write(slot, "NumberText", reward.GetTimesStr());
     slot.Child("Tips")->SetActive(false);
     ++next;
   }

@@ -383,9 +383,7 @@ void DailyChallengeNewCollectController::SetUIData(int boxKey) {
 
 void DailyChallengeNewCollectController::CollectItem::SetData(const ResData& reward) {
   Child<Image>("e_Icon")->SetSprite(reward.GetIconSprite());
-  Lobby::SetText(OwnNode(), "e_NumberText",
-                 (reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy ? "" : "x") +
-                     reward.GetNumStr());
+  Lobby::SetText(OwnNode(), "e_NumberText", reward.GetTimesStr());
 }
 
 void DailyChallengeNewCollectController::OnClick_CollectBtn() {

@@ -72,9 +72,7 @@ void FillRewardCell(Node& cell, const ResData& reward) {
   if (const auto icon = cell.Find("e_Icon")) {
     if (const auto image = icon->Get<Image>()) SetSprite(image, reward.GetIconSprite());
   }
-  SetTextOf(cell.Find("e_Text") ? cell.Find("e_Text") : cell.Find("e_NumberText"),
-            (reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy ? "" : "x") +
-                reward.GetNumStr());
+  SetTextOf(cell.Find("e_Text") ? cell.Find("e_Text") : cell.Find("e_NumberText"), reward.GetTimesStr());
 }
 
 }  // namespace

@@ -492,10 +492,7 @@ void Endless2SeaCollectController::OnOpenWindow(const Args& args) {
   for (size_t i = 0; i < rewards.size(); ++i) {
     const Ref<Node> node = tile->Instantiate(Child(i < 3 ? "Root/RewardGroup1" : "Root/RewardGroup2").Get());
     node->Child<Image>("Icon")->SetSprite(rewards[i].GetIconSprite());
-    SetLabel(
-        *node, "Text",
-        (rewards[i].id == ResourceId::Infinity_Energy || rewards[i].id == ResourceId::SMInfinity_Energy ? "" : "x") +
-            rewards[i].GetNumStr());
+    SetLabel(*node, "Text", rewards[i].GetTimesStr());
   }
   Child("Root/RewardGroup2")->SetActive(rewards.size() > 3);
 }

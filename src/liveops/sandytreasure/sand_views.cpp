@@ -174,8 +174,7 @@ void P_SandyTreasureChestAniItemBase::PrivateAwake() {
 
 void P_SandyTreasureChestAniItemBase::SetData(const ResData& reward) {
   m_Icon->SetSprite(reward.GetIconSprite());
-  m_Count->SetText((reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy ? "" : "x") +
-                   reward.GetNumStr());
+  m_Count->SetText(reward.GetTimesStr());
 }
 
 void P_SandyTreasureBase::PrivateAwake() {
@@ -385,9 +384,7 @@ void ChestShowQiPao::SetData(const ResList& rewards) {
     }
     const Ref<Node>& cell = row[at];
     cell->Child<Image>("e_Icon")->SetSprite(rewards[k].GetIconSprite());
-    cell->Child<LocalizeTextMeshProUGUI>("e_Text")->SetText(
-        (rewards[k].id == ResourceId::Infinity_Energy || rewards[k].id == ResourceId::SMInfinity_Energy ? "" : "x") +
-        rewards[k].GetNumStr());
+    cell->Child<LocalizeTextMeshProUGUI>("e_Text")->SetText(rewards[k].GetTimesStr());
     cell->SetActive(true);
   }
   // A single row stands in a frame of one row's height, where the two rows' middle was; the tail stays on the chest.

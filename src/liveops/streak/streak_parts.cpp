@@ -156,11 +156,7 @@ void StreakLadderTip::Show(const ResList& rewards) {
     }
     const Ref<Node>& item = _boxRewardItems[i];
     item->Child<Image>("e_Icon")->SetSprite(rewards[i].GetIconSprite());
-    item->Child<LocalizeTextMeshProUGUI>("e_NumberText")
-        ->SetText((rewards[i].id == ResourceId::Infinity_Energy || rewards[i].id == ResourceId::SMInfinity_Energy
-                       ? ""
-                       : "x") +
-                  rewards[i].GetNumStr());
+    item->Child<LocalizeTextMeshProUGUI>("e_NumberText")->SetText(rewards[i].GetTimesStr());
     item->SetActive(true);
   }
 }

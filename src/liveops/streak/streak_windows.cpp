@@ -88,11 +88,7 @@ void StreakLadderCollect::OnOpenWindow(const Args& args) {
     const Ref<Node> item = tempItem->Instantiate(rows[i < kFirstRowRewards ? 0 : 1].Get());
     item->ResetLocalPose();
     item->Child<Image>("e_Icon")->SetSprite(rewardList[i].GetIconSprite());
-    item->Child<LocalizeTextMeshProUGUI>("e_NumberText")
-        ->SetText((rewardList[i].id == ResourceId::Infinity_Energy || rewardList[i].id == ResourceId::SMInfinity_Energy
-                       ? ""
-                       : "x") +
-                  rewardList[i].GetNumStr());
+    item->Child<LocalizeTextMeshProUGUI>("e_NumberText")->SetText(rewardList[i].GetTimesStr());
   }
   rows[1]->SetActive(rewardList.size() > kFirstRowRewards);
   Child<Image>("Root/Box/e_di")->SetSprite(BoxSprite(_traits, "di", boxResId));

@@ -40,7 +40,7 @@ void ShowItem(Node& item, const ResData& reward, const ThreeGiftTraits& traits, 
     if (coinHeap && reward.id == ResourceId::Coin) {
       icon = ResourcesManager::Instance().GetSpriteVariant(traits.coinAtlas, traits.coinIcon);
     }
-    const bool timed = reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy;
+    const bool timed = reward.IsUnlimitedLives();
     amount = coinHeap && !timed ? (reward.*traits.offerAmount)() : reward.GetNumStr();
     if (timed) prefix = {};
   }

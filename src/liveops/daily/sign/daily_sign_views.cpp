@@ -28,11 +28,6 @@ constexpr auto kCells = "Root/MiddleGroup";
 
 DailySignModel& Model() { return DailySignModel::Instance(); }
 
-std::string TimesText(const ResData& reward) {
-  return (reward.id == ResourceId::Infinity_Energy || reward.id == ResourceId::SMInfinity_Energy ? "" : "x") +
-         reward.GetNumStr();
-}
-
 }  // namespace
 
 Ref<DailySignButtonController> DailySignButtonController::Create(Node* parent) {
@@ -92,9 +87,9 @@ void DailySignItem::RefreshUI(const ResList& rewards) {
       continue;
     }
     _normalIcon->SetSprite(reward.GetIconSprite());
-    _normalText->SetText(TimesText(reward));
+    _normalText->SetText(reward.GetTimesStr());
     if (!popular) _bigIcon->SetSprite(reward.GetIconSprite());
-    _bigText->SetText(TimesText(reward));
+    _bigText->SetText(reward.GetTimesStr());
   }
   // A piece of a room shows itself.
   if (rewardData.id == ResourceId::RoomNode && _help->ActiveSelf()) {

@@ -127,11 +127,7 @@ void BattlePassRewardBoxController::OnOpenWindow(const Args& args) {
     const Ref<Node> view = item->Instantiate(i < kFirstRowRewards ? firstRow.Get() : secondRow.Get());
     view->ResetLocalPose();
     view->Child<Image>("e_Icon")->SetSprite(rewardList[i].GetIconSprite());
-    view->Child<LocalizeTextMeshProUGUI>("e_NumberText")
-        ->SetText((rewardList[i].id == ResourceId::Infinity_Energy || rewardList[i].id == ResourceId::SMInfinity_Energy
-                       ? ""
-                       : "x") +
-                  rewardList[i].GetNumStr());
+    view->Child<LocalizeTextMeshProUGUI>("e_NumberText")->SetText(rewardList[i].GetTimesStr());
   }
   Child("Root/Box")->SetActive(showType == 0);
   Child("Root/BigBox")->SetActive(showType == 1);
