@@ -352,7 +352,8 @@ TEST(LiveEventRewards, WriteUnlimitedLivesAsTheirTimeWithNoX) {
     for (const char* page :
          {"battle_pass-UIBattlePassMain-gold", "battle_pass-UIBattlePassPermit", "battle_pass-UIGoldPassReward",
           "screw_contests-UIBattlePassMain", "streak-StreakBallonCollect", "streak-StreakSeabedCollect",
-          "sandytreasure-SandyTreasureMain-chest5", "daily-UIPopupDailySign", "dungeon-FlowerCollectBig"}) {
+          "sandytreasure-SandyTreasureMain-chest5", "daily-UIPopupDailySign", "dungeon-FlowerCollectBig",
+          "shop-UIPopupNoviceGift"}) {
       Driver game({.locale = locale});
       Gallery::Whole().Named(page).Stage(game);
       int times = 0;
