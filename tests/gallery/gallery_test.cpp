@@ -353,7 +353,7 @@ TEST(LiveEventRewards, WriteUnlimitedLivesAsTheirTimeWithNoX) {
          {"battle_pass-UIBattlePassMain-gold", "battle_pass-UIBattlePassPermit", "battle_pass-UIGoldPassReward",
           "screw_contests-UIBattlePassMain", "streak-StreakBallonCollect", "streak-StreakSeabedCollect",
           "sandytreasure-SandyTreasureMain-chest5", "daily-UIPopupDailySign", "dungeon-FlowerCollectBig",
-          "shop-UIPopupNoviceGift"}) {
+          "shop-UIPopupNoviceGift", "contests-TrophyCollect", "screw_contests-TrophyCollect"}) {
       Driver game({.locale = locale});
       Gallery::Whole().Named(page).Stage(game);
       int times = 0;

@@ -116,7 +116,7 @@ void AirshipRaceLane::ShowBubble() {
     icon->SetActive(true);
     const ResData reward(rewardConf->rewardIds[i], rewardConf->nums[i]);
     icon->Child<Image>("e_Icon")->SetSprite(reward.GetIconSprite());
-    Lobby::SetText(*icon, "e_Text (TMP)", "x" + reward.GetNumStr());
+    Lobby::SetText(*icon, "e_Text (TMP)", reward.GetTimesStr());
   }
   for (size_t i = count; i < mCacheIcon.size(); ++i) mCacheIcon[i]->SetActive(false);
 }

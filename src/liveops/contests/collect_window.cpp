@@ -25,7 +25,7 @@ void ContestCollectWindow::Fill() {
     const Ref<Node> group = FindObj(i < kInFirstGroup ? look.firstGroup : look.secondGroup);
     const Ref<Node> copy = item->Instantiate(group.Get());
     copy->Child<Image>("e_Icon")->SetSprite((*rewards)[i].GetIconSprite());
-    Lobby::SetText(*copy, "e_NumberText", "x" + (*rewards)[i].GetNumStr());
+    Lobby::SetText(*copy, "e_NumberText", (*rewards)[i].GetTimesStr());
   }
   const Contests::ChestSprites chest = Contests::ChestFor(look.chests, Place());
   FindObj(look.lid)->Get<Image>()->SetSprite(Contests::Sprite(look.atlas, chest.lid));

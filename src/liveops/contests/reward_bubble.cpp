@@ -58,7 +58,7 @@ void RewardBubble::Place(Node& row, int position, const ResData& reward) {
   }
   icon->SetActive(true);
   icon->Child<Image>(_look.iconImage)->SetSprite(reward.GetIconSprite());
-  Lobby::SetText(*icon, _look.iconText, "x" + reward.GetNumStr());
+  Lobby::SetText(*icon, _look.iconText, reward.GetTimesStr());
 }
 
 void RewardBubble::Open() {

@@ -61,7 +61,7 @@ inline void FillRewards(const Node& firstRow, const Node& secondRow, std::string
   for (size_t i = 0; i < rewards->size(); ++i) {
     const Ref<Node> copy = item->Instantiate(const_cast<Node*>(i < kInFirstRow ? &firstRow : &secondRow));
     copy->Child<Image>("e_Icon")->SetSprite((*rewards)[i].GetIconSprite());
-    Lobby::SetText(*copy, textPath, "x" + (*rewards)[i].GetNumStr());
+    Lobby::SetText(*copy, textPath, (*rewards)[i].GetTimesStr());
   }
 }
 
