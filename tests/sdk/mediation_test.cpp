@@ -260,6 +260,20 @@ void StartWithAds(Driver& game, std::optional<KeptPort<NetworkAccountPort>>& kep
   networkAccount.Emplace<ScriptedAccount>().token = game.Server().NewPlayerToken();
 }
 
+// Waits for the running game's ads to have a video ready.
+void WaitForAVideo(Driver& game) {
+  game.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+}
+
+// Plays a video that the viewer watches through and tells how it ended. The results outlive the call, should the
+// network answer late.
+Results WatchAVideo(Driver& game) {
+  const auto results = std::make_shared<Results>();
+  AdsManager::Instance().PlayReward([results](AdResult result) { results->push_back(result); }, "placement");
+  game.Wait(2);
+  return *results;
+}
+
 // The in-house client lasts the process, and its runner a start: a later start in the same process plays an in-house
 // video, whether the last one ended with its request for ads unanswered or with a video loaded, and in a data folder
 // without that video's files, another one.
@@ -281,7 +295,7 @@ TEST(AdsOverStarts, ALaterStartOfTheGamePlaysAnInHouseVideo) {
     {
       Driver first;
       start(first);
-      if (waitsForTheVideo) first.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+      if (waitsForTheVideo) WaitForAVideo(first);
     }
     if (otherFolder) {
       Preferences::Close();
@@ -289,7 +303,7 @@ TEST(AdsOverStarts, ALaterStartOfTheGamePlaysAnInHouseVideo) {
     }
     Driver game;
     start(game);
-    game.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+    WaitForAVideo(game);
     Results results;
     AdsManager::Instance().PlayReward([&](AdResult result) { results.push_back(result); }, "placement");
     game.WaitFor("SimulatedAd/Page/Title");
@@ -315,11 +329,8 @@ TEST(AdsOverStarts, ALaterStartOfTheGameLoadsAVideoAndTellsHowItEnded) {
   Files::SetDataFolder(TestFolder() / "AdsOverStarts" / "Later");
   Driver game;
   start(game);
-  game.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
-  Results results;
-  AdsManager::Instance().PlayReward([&](AdResult result) { results.push_back(result); }, "placement");
-  game.Wait(2);
-  EXPECT_EQ(results, Results{Completed});
+  WaitForAVideo(game);
+  EXPECT_EQ(WatchAVideo(game), Results{Completed});
 }
 
 // A later start asks its own server how to choose ads, as the first start did, rather than keep the last server's word
@@ -348,7 +359,7 @@ TEST(AdsOverStarts, ALaterStartPlaysAnOutsideVideoAfterAStartThatEndedDuringOne)
   std::optional<KeptPort<NetworkAccountPort>> keptAccount;
   const auto startAndWait = [&keptAccount](Driver& game) {
     StartWithAds(game, keptAccount, "rate: 0");
-    game.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+    WaitForAVideo(game);
   };
   network.viewer = DesktopAdNetwork::Viewer::Person;
   {
@@ -362,10 +373,7 @@ TEST(AdsOverStarts, ALaterStartPlaysAnOutsideVideoAfterAStartThatEndedDuringOne)
   network.viewer = DesktopAdNetwork::Viewer::WatchesToTheEnd;
   Driver game;
   startAndWait(game);
-  Results results;
-  AdsManager::Instance().PlayReward([&](AdResult result) { results.push_back(result); }, "placement");
-  game.Wait(2);
-  EXPECT_EQ(results, Results{Completed});
+  EXPECT_EQ(WatchAVideo(game), Results{Completed});
 }
 
 // A bid reports the impressions of its own session: a later start in the same process counts from none.
@@ -378,7 +386,7 @@ TEST(AdsOverStarts, ALaterStartCountsTheImpressionsOfItsOwnSession) {
   {
     Driver first;
     StartWithAds(first, keptAccount, "rate: 0");
-    first.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
+    WaitForAVideo(first);
     AdsManager::Instance().PlayReward([](AdResult) {}, "placement");
     first.Wait(2);
     ASSERT_GT(played(), 0);
@@ -401,11 +409,8 @@ TEST(AdsOverStarts, AVideoAskedAboutBeforeTheFirstStartStillTellsHowItEnded) {
   std::optional<KeptPort<NetworkAccountPort>> keptAccount;
   Driver game;
   StartWithAds(game, keptAccount, "rate: 0");
-  game.WaitUntil("a video", [] { return AdsManager::Instance().IsRewardReady(); }, 60);
-  Results results;
-  AdsManager::Instance().PlayReward([&](AdResult result) { results.push_back(result); }, "placement");
-  game.Wait(2);
-  EXPECT_EQ(results, Results{Completed});
+  WaitForAVideo(game);
+  EXPECT_EQ(WatchAVideo(game), Results{Completed});
 }
 
 // A drive scripts how the ads of its start are watched, filled and shown; the network lasts the process, and what runs
