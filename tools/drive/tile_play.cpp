@@ -164,7 +164,8 @@ void PlayLevel(Driver& game) {
 }
 
 void LoseLevel(Driver& game) {
-  WaitForTiles(game);
+  // A prop's lesson holds the board from the start.
+  game.WaitUntil("a level to be ready", [&] { return SeesGuide(game) || HasTilesToTake(); });
   for (;;) {
     game.WaitUntil("a move",
                    [&] { return Level().IsGamePause || SeesGuide(game) || (IsBoardAtRest() && WorstMove()); });

@@ -140,9 +140,11 @@ Routine GuideSubSystem::ShowGuide(Row row) {
     }
     EnableInput(false);
     co_await Seconds(kBlockSeconds);
+    // Looked at again with touches back on: while the interface lets them through, a finger's ray passes the target
+    // and finds the board behind it, which would count as covered and send the guide round again with input off.
+    EnableInput(true);
     const bool show = _currentConfig == row && ready();
     if (show) UIManager::Instance().OpenWindow(UINameConst::UIGuidePortrait, {row});
-    EnableInput(true);
     if (_currentConfig != row) co_return;
     if (!show) continue;
     // A tap anywhere ends some guides. The others would hold the screen with nothing left to tap once their target
