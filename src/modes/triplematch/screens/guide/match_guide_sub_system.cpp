@@ -213,9 +213,11 @@ Routine MatchGuideSubSystemTM::Show(std::shared_ptr<MatchGuideSubSystemTM> self,
     // A window that came over the target first is closed by the player before the guide dims the screen.
     for (;;) {
       const bool settling = pileSettling();
-      if (!mine() || !(settling || covered() || gone())) break;
-      // Once the pile moves, nothing more is taken from it until the guide shows.
-      self->_waitingForPile = self->_waitingForPile || (settling && pileMoves);
+      const bool away = gone();
+      if (!mine() || !(settling || covered() || away)) break;
+      // Once the pile moves, nothing more is taken from it until the guide shows. A guide whose target has gone with
+      // its window (the pass's, closed before its next guide came) shows over no level, and holds no pile meanwhile.
+      self->_waitingForPile = !away && (self->_waitingForPile || (settling && pileMoves));
       co_await EndOfFrame();
       co_await EndOfFrame();
     }

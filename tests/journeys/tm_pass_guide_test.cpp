@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "drive/driver.h"
+#include "drive/node_search.h"
+#include "drive/tm_play.h"
+#include "engine/render/screen.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_windows.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+#include "storage/records/activities/storage_activity.h"
+#include "storage/records/activities/triple_match_activity_records.h"
+#include "support/engine_test.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
+
+// The golden pass's guides lead a newcomer from the 3D lobby into the pass and to its free reward; the pass closed
+// before its next guide has shown leaves that guide waiting for the pass, and the next level plays as any other.
+namespace velmora {
+namespace {
+
+auto Showing(const char* guide) {
+  return [guide] {
+    const Ref<GuideView> view = GuideView::Get();
+    return view && view->Row()->GuideId == guide;
+  };
+}
+
+class TMPassGuide : public EngineTest {
+ protected:
+  TMPassGuide() { game.EnterLobby(); }
+
+  Driver game;
+};
+
+TEST_F(TMPassGuide, ThePassClosedAfterItsFreeRewardLeavesTheNextLevelsPileToBeTaken) {
+  constexpr int kThirdLevel = 3;
+  RcModel::StorageTMatch().SetMainLevel(kThirdLevel);
+  TMatchPlayer::MarkGiftOffersShown();
+  game.WaitUntil("the home at rest", [] { return !UIHomeMainController::IsBackHomeing(); });
+  game.Tap(LobbyPaths::kTripleMatchTab, 15);
+  game.WaitFor("UIMain/Root/LevelButton", 10);
+  game.WaitUntil("the pass's files", [] { return RcBattlePass::Model::Instance().IsActivityResAllDownloaded(); }, 15);
+  game.Tap("UIBattlePassBuy/CloseButton", 10);
+  game.WaitForGone("UIBattlePassBuy");
+
+  game.WaitUntil("the entrance's guide", Showing("GUIDE_130"), 10);
+  game.Wait(1);
+  game.Tap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass/Root/Icon");
+  game.WaitFor("UIBattlePassMain/CloseButton", 5);
+  game.WaitUntil("the free reward's guide", Showing("GUIDE_131"), 10);
+  game.WaitUntil("the list at rest", [] {
+    const auto pass = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+    return pass && pass->ScrollStatus() == RcBattlePass::GoldenPassScrollStatus::Normal;
+  });
+  game.Wait(0.5);
+  const Ref<Node> ring = game.Find("UIGuide/CircleImage");
+  ASSERT_TRUE(ring);
+  const Vec2 centre = NodeSearch::ScreenArea(*ring).Center();
+  game.TapAt({centre.x, Screen::Size().y - centre.y});
+  game.WaitUntil("the free reward claimed", [] { return MatchGuideSubSystemTM::Instance().IsFinished("GUIDE_131"); });
+  // What the reward shows is closed, and the pass with it, before the progress's guide comes.
+  TMatchPlayer::CloseGiftOffers(game);
+  game.Tap("UIBattlePassMain/CloseButton", 5);
+  game.WaitForGone("UIBattlePassMain");
+  EXPECT_FALSE(MatchGuideSubSystemTM::Instance().IsShowingGuide());
+
+  EXPECT_TRUE(TMatchPlayer::WinFromTheLobby(game)) << "3D level " << kThirdLevel;
+  EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), kThirdLevel + 1);
+}
+
+}  // namespace
+}  // namespace velmora
