@@ -163,6 +163,8 @@ TEST_F(CollectRoomJourney, OnceItHasEndedAndItsLastChestIsPaidPlayLeadsBackToThe
   for (size_t i = 0; i + 1 < chests.size(); ++i) room.CollectRoomData().ClaimedData().Set(chests[i], true);
   const auto now = static_cast<uint64_t>(APIManager::Instance().GetServerTime());
   game.Skip(static_cast<double>(room.EndTime - now) / 1000 + 60);
+  // Days later the home brings the other activities of then, and its bars are laid again.
+  game.Wait(2);
   ASSERT_TRUE(room.IsActivityInReward());
   ASSERT_TRUE(room.IsCanRewardChest());
 

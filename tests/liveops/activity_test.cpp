@@ -140,6 +140,21 @@ TEST_F(ActivityTest, ABadEntrySparesTheOthersAndIsTriedAgainWithTheNextList) {
   EXPECT_EQ(regatta.baskets, 3) << "an entry with the same id and times is not read again";
 }
 
+// A list is used again for five minutes of the device's clock; once the clock is set back past it, it is old.
+TEST_F(ActivityTest, AListFromBeforeTheClockWasSetBackIsAskedForAgain) {
+  List(picnic);
+  Request();
+  const struct {
+    double moveSeconds;
+    size_t requests;
+  } moves[] = {{ActivityManager::SeverActivityDataFetchCD - 1, 1}, {-3600, 2}, {-86400, 3}};
+  for (const auto& [moveSeconds, requests] : moves) {
+    Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(moveSeconds));
+    Request();
+    EXPECT_EQ(server.Received("CGetResActivities").size(), requests) << moveSeconds;
+  }
+}
+
 TEST_F(ActivityTest, OpenOffersTakeTurnsAndOneEndedByHandDropsOut) {
   proto::ResActivity& first = List(picnic);
   List(regatta);

@@ -1,5 +1,6 @@
 #include "liveops/core/activities/activity_manager.h"
 
+#include "app/scenes/scene_fsm.h"
 #include "assets/settings/asset_config_controller.h"
 #include "engine/timing/clock.h"
 #include "framework/core/debug_util.h"
@@ -47,9 +48,16 @@ Slots<ActivityEntityBase*> activities{"Activities",
                                           "SM_OPS_EVENT_TYPE_ACTIVITY_CIRCUSGIFT",
                                       }};
 
-void WarnOfFailedList(ErrorCode code, const std::string& text, const proto::SGetResActivities* reply) {
-  DebugUtil::LogWarning("活动: 获取服务器活动配置出错 error code : {0}, string : {1}, message : {2}", EnumName(code),
-                        text, reply ? reply->ShortDebugString() : "");
+// The states in which a home is on the screen: the lobby of each mode, with the care game's windows over it.
+bool AtAHome() {
+  using enum StatusType;
+  switch (SceneFsm::Instance().GetCurrSceneType()) {
+    case Home:
+    case BackHome:
+    case BackHomeFromSM:
+    case BackHomeFromTM: return true;
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -77,7 +85,9 @@ void ActivityManager::Unregister(const ActivityEntityBase& activity) {
 }
 
 bool ActivityManager::IsLocalConfigValid(std::string_view timeout, int cdTime) {
-  return !timeout.empty() && Clock::UnixSeconds() < StringExtension::ToLong(timeout) + cdTime;
+  if (timeout.empty()) return false;
+  const int64_t age = Clock::UnixSeconds() - StringExtension::ToLong(timeout);
+  return age >= 0 && age < cdTime;
 }
 
 void ActivityManager::RequestActivityInfosFromServer() {
@@ -86,14 +96,35 @@ void ActivityManager::RequestActivityInfosFromServer() {
     UpdateActivityState();
     return;
   }
+  SendListRequest();
+}
+
+void ActivityManager::Update() {
+  if (_listAsked || !AtAHome()) return;
+  if (_listAskedAt && Clock::RealSeconds() - *_listAskedAt < kHomeRefreshSeconds) return;
+  SendListRequest();
+}
+
+void ActivityManager::SendListRequest() {
+  // One at a time: a second would only bring the same list.
+  if (_listAsked) return;
+  _listAsked = true;
+  _listAskedAt = Clock::RealSeconds();
   proto::CGetResActivities request;
   request.set_platform(static_cast<proto::Platform>(DeviceHelper::GetPlatform()));
   request.set_version(StringExtension::ToLong(AssetConfigController::Instance().VersionCode));
   APIManager::Instance().Send<proto::SGetResActivities>(request, Bind(this, &ActivityManager::OnList),
-                                                        WarnOfFailedList);
+                                                        Bind(this, &ActivityManager::OnListFailed));
+}
+
+void ActivityManager::OnListFailed(ErrorCode code, const std::string& text, const proto::SGetResActivities* reply) {
+  _listAsked = false;
+  DebugUtil::LogWarning("活动: 获取服务器活动配置出错 error code : {0}, string : {1}, message : {2}", EnumName(code),
+                        text, reply ? reply->ShortDebugString() : "");
 }
 
 void ActivityManager::OnList(const proto::SGetResActivities& list) {
+  _listAsked = false;
   tripleMatchActivities->Init(list);
   ParseActivityServerData(list);
   _list = std::make_shared<proto::SGetResActivities>(list);

@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "liveops/core/activities/activity_resources.h"
 
 namespace velmora {
+
+enum class ErrorCode;
 
 namespace proto {
 class ResActivity;
@@ -41,6 +44,10 @@ class ActivityManager : public Manager<ActivityManager> {
   ActivityEntityBase* Find(const std::string& type) const { return _activityModules.ValueOr(type); }
 
   void RequestActivityInfosFromServer();
+  // While the player is at a home the list is asked for again each time this many seconds have passed since it was
+  // last asked for, so that an activity which starts while the game stays open, or while it was in the background,
+  // comes to the home within a minute.
+  static constexpr double kHomeRefreshSeconds = 45;
   // An entry whose id, times and manual end are unchanged is skipped. An activity that the list leaves out runs on.
   void ParseActivityServerData(const proto::SGetResActivities& list);
   // Does nothing before the first list.
@@ -65,7 +72,8 @@ class ActivityManager : public Manager<ActivityManager> {
   // The same with the screw mode's level.
   static bool SMCheckOpenType(const std::vector<int>& openType, const std::vector<int>& openTypeParam,
                               const std::string& logStr = {}, bool log = false);
-  // Whether fewer than `cdTime` seconds have passed since that time, in seconds of the device's clock.
+  // Whether fewer than `cdTime` seconds have passed since that time, in seconds of the device's clock. A time that the
+  // clock has been set back past counts as long ago.
   static bool IsLocalConfigValid(std::string_view timeout, int cdTime);
 
   void OnPurchased(int shopId);
@@ -75,6 +83,7 @@ class ActivityManager : public Manager<ActivityManager> {
 
  protected:
   void InitImmediately() override;
+  void Update() override;
 
  private:
   struct ActivityCheckData {
@@ -87,7 +96,9 @@ class ActivityManager : public Manager<ActivityManager> {
     bool operator==(const ActivityCheckData&) const = default;
   };
 
+  void SendListRequest();
   void OnList(const proto::SGetResActivities& list);
+  void OnListFailed(ErrorCode code, const std::string& text, const proto::SGetResActivities* reply);
   void Apply(const proto::ResActivity& entry);
 
   OrderedMap<std::string, ActivityEntityBase*> _activityModules;
@@ -97,6 +108,9 @@ class ActivityManager : public Manager<ActivityManager> {
   bool _initedData = false;
   std::shared_ptr<const proto::SGetResActivities> _list;
   std::string _listFetchedTime;
+  bool _listAsked = false;
+  // Of the clock that runs on whatever is done to the device's.
+  std::optional<double> _listAskedAt;
 };
 
 // Fills the activity's slot, from its feature's Register function. The registry runs the Init of each when it is made.

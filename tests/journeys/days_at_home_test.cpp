@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <fmt/ranges.h>
+
+#include <set>
+#include <string>
+
+#include "drive/driver.h"
+#include "drive/node_search.h"
+#include "engine/scene/node.h"
+#include "game/tile/progress/level_group_system.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "support/engine_test.h"
+
+// A late player who leaves the game open at the home, or in the background, for days: the local server's activities
+// run on, each on its own schedule, and the home shows those of the moment as a fresh start would.
+namespace velmora {
+namespace {
+
+constexpr double kDay = 24 * 3600;
+constexpr int kLateLevel = 25;
+
+class DaysAtHome : public OwnDataTest {
+ protected:
+  // The entries at the sides of the home that the player sees.
+  std::multiset<std::string> Entries() const {
+    std::multiset<std::string> names;
+    for (const char* side : {"UIHomeMain/LeftContent", "UIHomeMain/RightContent"}) {
+      const Ref<Node> bar = game.Find(side);
+      if (!bar) continue;
+      for (const Ref<Node>& entry : bar->Children()) {
+        if (NodeSearch::IsVisible(*entry)) names.insert(entry->Name());
+      }
+    }
+    return names;
+  }
+
+  // What the home shows once the server's list of this moment has been read, as at a start.
+  std::multiset<std::string> EntriesOfAFreshList() {
+    game.Skip(ActivityManager::SeverActivityDataFetchCD);
+    ActivityManager::Instance().RequestActivityInfosFromServer();
+    game.Wait(3);
+    return Entries();
+  }
+
+  Driver game;
+};
+
+TEST_F(DaysAtHome, ActivitiesThatStartMeanwhileComeToTheHomeWithinAMinute) {
+  const struct {
+    const char* how;
+    double away;
+    bool inTheBackground;
+  } stays[] = {{"an hour at the home", 3600, false},
+               {"three days at the home", 3 * kDay, false},
+               {"a weekend in the background", 2.5 * kDay, true},
+               {"a week at the home", 7 * kDay, false}};
+
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+  const size_t atFirst = EntriesOfAFreshList().size();
+  for (const auto& [how, away, inTheBackground] : stays) {
+    if (inTheBackground) game.SetPaused(true);
+    game.Skip(away);
+    if (inTheBackground) game.SetPaused(false);
+    game.Wait(60);
+    const std::multiset<std::string> shown = Entries();
+    const std::multiset<std::string> fresh = EntriesOfAFreshList();
+    EXPECT_EQ(shown, fresh) << how << ": " << fmt::format("{}", shown);
+    EXPECT_GE(fresh.size(), atFirst / 2) << how << ": the server's activities repeat";
+  }
+}
+
+}  // namespace
+}  // namespace velmora
