@@ -164,6 +164,24 @@ TEST_F(Contests, TheTrophyRaceJoinsCountsAWinAndPaysThePlaceOnce) {
   EXPECT_FALSE(game.Sees("UIPopupTrophy"));
 }
 
+// A window left open while the race ends says so, and its Play starts nothing.
+TEST_F(Contests, TheTrophyRacesWindowLeftOpenSaysWhenTheRaceHasEnded) {
+  constexpr auto kTime = "TrophyPop/Root/Time/e_TimeText";
+  EnterAt(2);
+  TapEntry("UIPopupTrophy");
+  game.WaitFor("TrophyPop/e_PlayBtn");
+  EXPECT_NE(game.TextOf(kTime), "Ended");
+
+  SkipTo(140);
+  ASSERT_FALSE(ActivityTrophyRankManager::Instance().IsActivityOpened());
+  EXPECT_EQ(game.TextOf(kTime), "Ended");
+  game.Tap("TrophyPop/e_PlayBtn");
+  game.WaitForGone("TrophyPop");
+  game.Wait(2);
+  EXPECT_NE(SceneFsm::Instance().GetCurrSceneType(), StatusType::Transition);
+  EXPECT_NE(SceneFsm::Instance().GetCurrSceneType(), StatusType::Game);
+}
+
 TEST_F(Contests, TheTrophyRacesDailyPopupJoinsOnceADay) {
   auto& contest = ActivityTrophyRankManager::Instance();
   EnterAt(2);

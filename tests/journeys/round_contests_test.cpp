@@ -147,6 +147,24 @@ void WaitForHome(Driver& game) {
   ClosePopups(game);
 }
 
+// The invitation left open while the streak's week and its reward time go by says that it is over, and starts no
+// challenge.
+TEST(RoundContests, TheWinStreaksInvitationLeftOpenPastItsEndStartsNothing) {
+  constexpr auto kStart = "UITileWinStreak/ContinueButton";
+  Driver game;
+  EnterAt(game, 80);
+  TapSideEntry(game, kEntrance);
+  game.WaitFor(kStart, Driver::kPatience);
+
+  game.Skip(118 * 3600);
+  game.Wait(2);
+  ASSERT_FALSE(Streak().ShowActive());
+  EXPECT_FALSE(game.CanTap(kStart));
+  EXPECT_EQ(game.TextOf("UITileWinStreak/FailedGroup/TimeGroup/TimeText"), "Finished");
+  EXPECT_EQ(Record().ChallengeTimes(), 0);
+  EXPECT_FALSE(game.Sees("UITileWinStreakMatch"));
+}
+
 TEST(RoundContests, TheWinStreakGathersAHundredClimbsSevenIslandsAndPaysTheShareOnce) {
   Driver game;
   EnterAt(game, kStreakHour);

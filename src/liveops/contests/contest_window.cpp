@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "framework/utils/common_animation.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/localization_manager.h"
 
 namespace velmora {
 
@@ -30,6 +31,8 @@ Routine ContestWindow::TickLeftTime(std::string path, Callback<int64_t()> millis
     SetText(path, text());
     co_await Seconds(1);
   }
+  // The last second's text would stay, however long ago the contest ended.
+  SetText(path, Localized("UI_bp_end"));
   if (atEnd) atEnd();
 }
 

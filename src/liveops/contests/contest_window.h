@@ -17,8 +17,8 @@ class ContestWindow : public UIWindowController {
   // Plays the button's sound (unless told not to) and the state, then runs `beforeClose` and destroys the window.
   // Ignored while closing.
   void CloseWithState(std::string state, Action<> beforeClose = {}, bool buttonSound = true);
-  // Writes the text at once and then every second for as long as time is left; then it keeps its last text and runs
-  // `atEnd`.
+  // Writes the text at once and then every second for as long as time is left; then it says that the contest has
+  // ended and runs `atEnd`.
   void ShowLeftTime(std::string_view path, Callback<int64_t()> millisecondsLeft, Callback<std::string()> text,
                     Action<> atEnd = {});
 

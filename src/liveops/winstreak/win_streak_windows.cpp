@@ -71,7 +71,7 @@ void UITileWinStreakController::OnOpenWindow(const Args&) { _waiting.Show(*this)
 void UITileWinStreakController::Update() { _waiting.Tick(Time::DeltaTime()); }
 
 void UITileWinStreakController::OnStart() {
-  if (IsClosing() || !Streak().IsCanStartChallenge()) return;
+  if (IsClosing() || !_waiting.CanStart() || !Streak().IsCanStartChallenge()) return;
   Streak().StartChallenge();
   Streak().BIStartChallenge();
   CloseWithState(kHideState, [] { UIManager::Instance().OpenWindow(Streaks::UIMatch, true, {}); });

@@ -228,7 +228,7 @@ void WinStreakWaiting::Tick(float deltaTime) {
 }
 
 void WinStreakWaiting::RefreshTimer() {
-  if (!_source.IsValid()) return;
+  if (!_source.IsValid()) return ShowEnded();
   if (canStart) return _window->SetText("Root/BeginGroup/TimeGroup/TimeText", _source.TimeText(_source.TurnLeftTime()));
   if (!canStartInCurrentTurn)
     return _window->SetText("Root/FailedGroup/TimeGroup/TimeText", Localized("UI_lava_finished"));
@@ -240,6 +240,14 @@ void WinStreakWaiting::RefreshTimer() {
     return;
   }
   _window->SetText("Root/FailedGroup/TimeGroup/TimeText", _source.TimeText(left));
+}
+
+void WinStreakWaiting::ShowEnded() {
+  canStart = false;
+  canStartInCurrentTurn = false;
+  _window->FindObj("Root/BeginGroup")->SetActive(false);
+  _window->FindObj("Root/FailedGroup")->SetActive(true);
+  _window->SetText("Root/FailedGroup/TimeGroup/TimeText", Localized("UI_lava_finished"));
 }
 
 Routine PlayWinStreakMatch(UIWindowBase& window, WinStreakSource& source) {

@@ -127,12 +127,15 @@ class WinStreakWaiting {
   // Shows the prize and the state.
   void Show(UIWindowBase& window);
   void Evaluate();
-  // Once a second; a wait that is over evaluates the state again.
+  // Once a second; a wait that is over evaluates the state again. A contest that has ended while the window was open
+  // says so, and can no longer be started.
   void RefreshTimer();
   void Tick(float deltaTime);
-  bool CanStart() const { return canStart; }
+  bool CanStart() const { return canStart && _source.IsValid(); }
 
  private:
+  void ShowEnded();
+
   WinStreakSource& _source;
   UIWindowBase* _window = nullptr;
   float _tick = 0;

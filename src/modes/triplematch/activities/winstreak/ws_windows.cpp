@@ -193,7 +193,7 @@ void UIWaitForRc::OnOpenWindow(const UIWindowDataPtr& data) {
 void UIWaitForRc::Update() { _waiting.Tick(Time::DeltaTime()); }
 
 void UIWaitForRc::OnStart() {
-  if (!Streak().IsValid() || isStart) return;
+  if (!_waiting.CanStart() || isStart) return;
   Streak().StartChallenge();
   Streak().BIStartChallenge();
   isStart = true;
