@@ -10,6 +10,7 @@
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/render/camera.h"
+#include "framework/utils/time_utils.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "journeys/killed_run.h"
@@ -23,6 +24,7 @@
 #include "modes/triplematch/meta/revive/revive_gift_pack.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/weekly/weekly_challenge.h"
+#include "modes/triplematch/meta/weekly/weekly_config.h"
 #include "modes/triplematch/meta/weekly/weekly_gate.h"
 #include "modes/triplematch/meta/weekly/weekly_windows.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
@@ -248,6 +250,31 @@ void TimeOutWithThePack(Driver& game) {
 
 constexpr auto kBuyPack = "UISettlementTimeout/Root/Root2/ReviveGift/UIReviveGift/Root/BuyButton";
 constexpr auto kFreeContinue = "UISettlementTimeout/Root/Root2/layout2/BGL_ReplaceDiff/GameObject/PlayButton";
+
+// Offline the next week waits for the server's clock; the week that has ended meanwhile shows none of its progress.
+TEST(TMWeeklyOffline, AWeekThatEndsWhileOfflineShowsThatANewWeekComes) {
+  Driver game({.offline = true});
+  game.EnterLobby();
+  RcWeeklyChallengeConfigManager& weeks = RcWeeklyChallengeConfigManager::Instance();
+  const auto now = static_cast<int64_t>(TimeUtils::GetServerMilliseconds());
+  const auto week = weeks.GetWeeklyChallenge(weeks.GetSuitableWeekId(now));
+  ASSERT_GT(week->EndTimeSec, now);
+  Week().SetCurWeekId(week->Week);
+  Week().SetCurLevel(2);
+  Week().SetCurCollectItemNum(12);
+  ToTheLobby(game, RcModel::Instance().WeeklyChallengeUnlcok() + 1);
+  const Ref<RcWeeklyChallengeGate> gate = Gate();
+  ASSERT_TRUE(gate);
+  EXPECT_EQ(gate->State(), RcWeeklyChallengeGate::StateType::Play);
+  EXPECT_TRUE(game.Sees(std::string(RcWeeklyChallengeGate::kNode) + "/Offline"));
+
+  game.Skip(static_cast<double>(week->EndTimeSec - now) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(gate->State(), RcWeeklyChallengeGate::StateType::UnOpen);
+  EXPECT_FALSE(game.Sees(std::string(RcWeeklyChallengeGate::kNode) + "/Play"));
+  EXPECT_TRUE(game.Sees(std::string(RcWeeklyChallengeGate::kNode) + "/UnOpen"));
+  EXPECT_TRUE(game.Sees(std::string(RcWeeklyChallengeGate::kNode) + "/Offline"));
+}
 
 TEST_F(TMWeeklyJourney, ATimeOutOffersTheRevivePackOfItsTierOnceItsCoolDownIsOverAndBuyingItRevives) {
   TimeOutWithThePack(game);

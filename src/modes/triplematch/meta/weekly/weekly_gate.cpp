@@ -84,7 +84,8 @@ void RcWeeklyChallengeGate::ResetState(const BaseEvent&) {
   TMatchWeeklyChallengeModel& model = controller.model();
   if (!model.IsUnlock()) {
     stateType = StateType::Lock;
-  } else if (model.storage().CurWeekId() == 0) {
+  } else if (model.storage().CurWeekId() == 0 || model.GetCurWeekLeftTime() <= 0) {
+    // A week that has ended shows none of its progress until the next starts, which waits for the server's clock.
     stateType = StateType::UnOpen;
   } else if (model.IsClaimedAll()) {
     stateType = StateType::Finish;
@@ -127,6 +128,8 @@ void RcWeeklyChallengeGate::Update() {
   _tick += Time::DeltaTime();
   if (_tick <= kCountDownSeconds) return;
   _tick = 0;
+  const bool weekShown = stateType == StateType::Play || stateType == StateType::Finish;
+  if (weekShown && !InAction() && Model().GetCurWeekLeftTime() <= 0) return ResetState();
   RefreshCountDown();
 }
 
