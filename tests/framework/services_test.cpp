@@ -71,6 +71,19 @@ TEST_F(ProfileServices, ADaysCoolDownLastsTheWholeDayOnWhichTheClocksChange) {
   }
 }
 
+// A kind read from a table as a number outside the two kinds cools nothing and leaves both kinds' keys alone.
+TEST_F(ProfileServices, ACoolDownOfNoKnownKindIsIgnored) {
+  CoolingTimeManager& cooling = CoolingTimeManager::Instance();
+  const auto unknown = static_cast<CDType>(2);
+  cooling.UpdateCoolTime(CDType::LossTime, "k", CommonUtils::GetTimeStamp(), 3'600'000);
+  cooling.UpdateCoolTime(unknown, "k", CommonUtils::GetTimeStamp(), 3'600'000);
+  cooling.UpdateCoolTime(unknown, "other", CommonUtils::GetTimeStamp(), 3'600'000);
+  EXPECT_FALSE(cooling.IsCooling(unknown, "k"));
+  EXPECT_FALSE(cooling.IsCooling(CDType::LossTime, "other"));
+  cooling.RemoveCooling(unknown, "k");
+  EXPECT_TRUE(cooling.IsCooling(CDType::LossTime, "k"));
+}
+
 TEST_F(ProfileServices, TheFirstDeviceIdIsKeptInTheProfile) {
   const std::string first = DeviceHelper::GetDeviceId();
   ScriptedDevice::Use().info.id = "another";

@@ -309,15 +309,17 @@ TEST_F(TMatchItemStoreWindow, CellsShowTheSalesInForceWhenTheServerReplacesThem)
   EXPECT_EQ(TextOf(discounted, "Button/Buy/PriceGroup/Now"), "$2.99");
 }
 
-// The limited bundle's discount badge is written in the player's language, like the sales' badges, with the places
-// that its row writes: "12.5%" was shown as "-13%".
-TEST_F(TMatchItemStoreWindow, TheLimitedBundlesDiscountIsWrittenInThePlayersLanguage) {
+// A row's discount badge reads its ratio as the row writes it over "OFF", in every language, and a second-discount
+// sale's badge puts its plain number in the language's text.
+TEST_F(TMatchItemStoreWindow, DiscountBadgesReadTheRowsRatioAndTheSalesNumber) {
   const struct {
-    std::string_view ratio, locale, badge;
-  } cases[] = {{"30%", "en", "-30%"},     {"30%", "de", "-30\u00a0%"},     {"30%", "jp", "30%オフ"},
-               {"12.5%", "en", "-12.5%"}, {"12.5%", "de", "-12,5\u00a0%"}, {"7.25", "en", "-7.25%"}};
+    std::string_view ratio, locale, badge, sale;
+  } cases[] = {{"30%", "en", "30%\nOFF", "-50"},
+               {"30%", "de", "30%\nOFF", "-50"},
+               {"12.5%", "jp", "12.5%\nOFF", "50オフ"},
+               {"", "en", "\nOFF", "-50"}};
   StoreConfigManager& sheets = StoreConfigManager::Instance();
-  for (const auto& [ratio, locale, badge] : cases) {
+  for (const auto& [ratio, locale, badge, sale] : cases) {
     Rows<StoreConfig::StoreItem> rows = sheets.StoreItemList();
     for (RowPtr<StoreConfig::StoreItem>& row : rows) {
       if (row->Id != 1) continue;
@@ -327,14 +329,17 @@ TEST_F(TMatchItemStoreWindow, TheLimitedBundlesDiscountIsWrittenInThePlayersLang
     }
     Store().Dispose();
     Store().Build(sheets.StoreItemTypeList(), rows);
+    Store().SetSales({Sale(2751, StoreSaleGemType::SecondDiscount)});
     LocalizationManager::Instance().SetCurrentLocale(locale);
     const Ref<Store::UIStore> window = Store::UIStore::Open();
     ASSERT_TRUE(window);
     ASSERT_TRUE(StepUntil([&] { return window->IsRevealed(); }));
-    const auto limited = Cell(window, 1);
-    ASSERT_TRUE(limited);
+    const auto limited = Cell(window, 1), discounted = Cell(window, 11);
+    ASSERT_TRUE(limited && discounted);
     EXPECT_TRUE(Shown(limited, "Sale/Discount")) << ratio << " " << locale;
     EXPECT_EQ(TextOf(limited, "Sale/Discount/Text"), badge) << ratio << " " << locale;
+    EXPECT_TRUE(Shown(discounted, "Sale/Discount")) << locale;
+    EXPECT_EQ(TextOf(discounted, "Sale/Discount/Text"), sale) << locale;
     window->OnClickClose();
     Settle();
   }

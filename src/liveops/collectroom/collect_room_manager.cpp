@@ -433,10 +433,10 @@ bool ActivityCollectRoomManager::CanShowUI() {
   StorageCollectRoomActivity& record = CollectRoomData();
   const bool first = !record.IsFirstPopuped();
   if (!first && CommonUtils::IsSameDayWithToday(record.PopupTimeStampMs())) return false;
-  // A window that did not open is no popup shown: the day, and the first popup, stay free.
-  if (!OpenMainUI(true)) return false;
+  // The popup of the day is spent by asking, even where the window does not open.
   record.SetIsFirstPopuped(true);
   record.SetPopupTimeStampMs(TimeUtils::GetTimeStampMilliseconds());
+  OpenMainUI(true);
   if (!first) ExecuteActivityChange();
   return true;
 }

@@ -18,7 +18,6 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/core/format.h"
-#include "engine/core/numbers.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"
 #include "framework/scene/object_pool_manager.h"
@@ -210,19 +209,11 @@ void UIStoreItem::UpdatePrice() {
     Write(_now, store.GetPriceString(second ? sale->StoreSaleData3 : shopId));
     PlacePrice(second);
     Show(_discount, second);
-    Write(_discountText, second ? Localized("UI_shop_tag_discount", FormatPercent(sale->StoreSaleData2)) : "");
+    Write(_discountText, second ? Localized("UI_shop_tag_discount", std::to_string(sale->StoreSaleData2)) : "");
   }
   if (_row->Ratio) {
-    // The row writes its discount as "30%"; the badge says it in the player's language, as the sales' badges do.
-    std::string_view ratio = *_row->Ratio;
-    if (ratio.ends_with('%')) ratio.remove_suffix(1);
-    const std::optional<double> percent = Numbers::TryParseDouble(ratio);
-    // As many places as the row writes: "12.5%" is no "13%".
-    const size_t point = ratio.find('.');
-    const int places = point == std::string_view::npos ? 0 : static_cast<int>(ratio.size() - point - 1);
     Show(_discount, true);
-    Write(_discountText,
-          Localized("UI_shop_tag_discount", percent ? FormatPercent(*percent, places) : std::string(ratio)));
+    Write(_discountText, *_row->Ratio + "\nOFF");
   }
 }
 

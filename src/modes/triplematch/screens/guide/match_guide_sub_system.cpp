@@ -241,9 +241,10 @@ void MatchGuideSubSystemTM::FinishCurrent(GuideTargetTypeTM source) {
   if (row && source != GuideTargetTypeTM::None && row->HasTargets() && source != row->TargetType(0)) return;
   _currentConfig = nullptr;
   _waitingForPile = false;
-  // Closed before the end steps, so that a chained guide without targets opens a window of its own.
-  GuideView::Close();
   if (row) EndSteps(*row);
+  // The window goes after the end steps; a guide of the chain that had nothing to wait for has opened its own by now.
+  const Ref<GuideView> shown = GuideView::Get();
+  if (!shown || !_currentConfig || shown->Row() != _currentConfig) GuideView::Close();
 }
 
 void MatchGuideSubSystemTM::EndSteps(const Rc::Guide& row) {
