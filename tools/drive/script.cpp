@@ -12,6 +12,8 @@
 #include "drive/gallery/gallery.h"
 #include "drive/guides.h"
 #include "drive/tile_play.h"
+#include "drive/tm_lobby.h"
+#include "drive/tm_play.h"
 #include "engine/core/log.h"
 #include "platform/store/desktop_store.h"
 #include "ui/windows/ui_manager.h"
@@ -101,10 +103,12 @@ constexpr Command kCommands[] = {
     {"back", "press the back key", [](const Call& c) { c.game.Back(); }},
     {"guide", "do what the guide on screen asks",
      [](const Call& c) {
-       if (!FollowGuide(c.game)) throw DriveError("no guide shows");
+       if (!FollowGuide(c.game) && !TMatchLobby::FollowGuide(c.game)) throw DriveError("no guide shows");
      }},
-    {"solve", "clear the level that is being played", [](const Call& c) { SolveLevel(c.game); }},
-    {"lose", "fill its tray", [](const Call& c) { LoseLevel(c.game); }},
+    {"solve", "clear the level that is being played",
+     [](const Call& c) { TMatchPlayer::InLevel() ? TMatchPlayer::SolveLevel(c.game) : SolveLevel(c.game); }},
+    {"lose", "fill its tray",
+     [](const Call& c) { TMatchPlayer::InLevel() ? TMatchPlayer::LoseLevel(c.game) : LoseLevel(c.game); }},
     {"wait", "SECONDS", [](const Call& c) { c.game.Wait(c.Number()); }},
     {"wait-for", "PATH", [](const Call& c) { c.game.WaitFor(c.text); }},
     {"store", "ask, pay or fail [REASON]: how the simulated store answers a purchase", Store},

@@ -1,5 +1,7 @@
 #include "drive/tm_play.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -27,6 +29,7 @@
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/look/item_look.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -233,6 +236,57 @@ bool FillTheBar(const std::function<void()>& nextFrame, int maxTaps) {
     Wait(0.5, nextFrame);
   }
   return RcSystem::LevelCtl && RcSystem::LevelCtl->LevelStateData().Stopping;
+}
+
+namespace {
+
+constexpr double kSecondsPerTap = 0.1;
+constexpr int kMostTaps = 400;
+
+// While the level runs and no window has stopped it.
+bool Playing() {
+  return RcSystem::LevelCtl && !RcSystem::LevelCtl->LevelData().isSettlement &&
+         !RcSystem::LevelCtl->LevelStateData().Stopping;
+}
+
+constexpr auto kFullBarWindow = "UISettlementInsufficientSpace";
+
+int LevelNumber() { return RcSystem::LevelCtl ? RcSystem::LevelCtl->LevelData().level : 0; }
+
+// Until the level's play has begun: its start's items have come and its first guide may show.
+void WaitForPlay(Driver& game) {
+  if (!InLevel()) throw DriveError("no 3D level is being played");
+  game.WaitUntil("the 3D level's play", [] { return TMatchLobby::InLevelPlay() || !Playing(); }, 15);
+}
+
+}  // namespace
+
+bool InLevel() { return RcSystem::LevelCtl && IFRcMainController::Opened(); }
+
+void SolveLevel(Driver& game) {
+  WaitForPlay(game);
+  const int level = LevelNumber();
+  const auto next = [&] { game.Step(); };
+  for (int taps = 0; taps < kMostTaps && Playing(); ++taps) {
+    if (!TMatchLobby::FollowGuide(game)) PlayWithHud(next, 1, kSecondsPerTap);
+  }
+  if (Playing()) throw DriveError(fmt::format("3D level {} was not won in {} taps", level, kMostTaps));
+  if (!RcSystem::LevelCtl || !RcSystem::LevelCtl->LevelData().win)
+    throw DriveError(fmt::format("3D level {} stopped before it was won", level));
+}
+
+void LoseLevel(Driver& game) {
+  WaitForPlay(game);
+  const int level = LevelNumber();
+  const auto next = [&] { game.Step(); };
+  for (int taps = 0; taps < kMostTaps && Playing(); ++taps) {
+    if (!TMatchLobby::FollowGuide(game)) FillTheBar(next, 1);
+  }
+  if (!RcSystem::LevelCtl || RcSystem::LevelCtl->LevelData().win)
+    throw DriveError(fmt::format("3D level {} was won even by the worst taps", level));
+  if (Playing()) throw DriveError(fmt::format("3D level {}'s bar did not fill in {} taps", level, kMostTaps));
+  if (!game.StepUntil([&] { return game.Sees(kFullBarWindow); }, 5))
+    throw DriveError(fmt::format("3D level {} stopped with no full bar's window", level));
 }
 
 bool WinFromTheLobby(Driver& game) {

@@ -56,6 +56,15 @@ bool PlayWithHud(const std::function<void()>& nextFrame, int maxTaps = 300, doub
 // that no triple clears. True once the level has stopped for a window, with the bar full.
 bool FillTheBar(const std::function<void()>& nextFrame, int maxTaps = 40);
 
+// True while a 3D level runs in the game, from its start to its result.
+bool InLevel();
+// Plays the running 3D level to a win by taps, following each guide that shows on the way; it throws when a window
+// stops the level instead, or the level is lost.
+void SolveLevel(Driver& game);
+// Fills the running 3D level's bar by taps, following each guide that shows on the way, until the level stops for the
+// window of a full bar; it throws when the level ends otherwise.
+void LoseLevel(Driver& game);
+
 // From the mode's lobby through the prepare window into a level, won by taps, and back to the lobby, whose chain then
 // runs. False when the level was not won.
 bool WinFromTheLobby(Driver& game);

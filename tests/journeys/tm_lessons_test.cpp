@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "drive/driver.h"
+#include "drive/script.h"
+#include "drive/tm_lobby.h"
+#include "drive/tm_play.h"
+#include "economy/items/item_model.h"
+#include "modes/triplematch/core/collector/rc_co_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+#include "storage/records/activities/storage_activity.h"
+#include "support/engine_test.h"
+
+namespace velmora {
+namespace {
+
+// A 3D level that teaches something, and the guides that it shows.
+struct Lesson {
+  int level;
+  std::vector<std::string> guides;
+};
+
+// Each level that teaches, lost as its first loss once its guides have been followed: the full bar's window takes the
+// cash and gives the level back with room in its bar, and the level plays on to a win. The first level's guides lead
+// the player through its one triple, which wins it; the golden hatter's second item comes with a streak, not a level.
+class TMLesson : public EngineTest, public testing::WithParamInterface<Lesson> {
+ protected:
+  Driver game;
+};
+
+TEST_P(TMLesson, LostOnceAndContinuedItPlaysOnToAWin) {
+  constexpr auto kGoOn = "UISettlementInsufficientSpace/PlayButton";
+  const Lesson& lesson = GetParam();
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  // The guides of the levels before it have been seen, and its own not yet.
+  auto& seen = RcModel::StorageTMatch().Guide().GuideFinished();
+  for (const auto& row : RcGuideConfigManager::Instance().GuideList()) {
+    if (std::ranges::find(lesson.guides, row->GuideId) == lesson.guides.end()) seen.Set(row->GuideId, row->GuideId);
+  }
+  TMatchLobby::Enter(game, lesson.level);
+  TMatchLobby::StartALevel(game);
+  ASSERT_EQ(RcSystem::LevelCtl->LevelData().failCnt, 0) << "the first try";
+
+  // As a script says it.
+  std::ostringstream said;
+  RunCommand(game, "lose", said);
+  for (const std::string& guide : lesson.guides)
+    EXPECT_TRUE(MatchGuideSubSystemTM::Instance().IsFinished(guide)) << guide << " was shown and followed";
+  const int cash = ItemModel::Instance().GetNum(RcModel::kTMCash);
+  const int price = std::stoi(game.TextOf(std::string(kGoOn) + "/Coin/NumberText"));
+  ASSERT_GE(cash, price);
+  game.Tap(kGoOn);
+  game.WaitForGone("UISettlementInsufficientSpace");
+  EXPECT_EQ(ItemModel::Instance().GetNum(RcModel::kTMCash), cash - price);
+  game.WaitUntil("the level's play again", TMatchLobby::InLevelPlay, 5);
+  const auto held = [] {
+    return std::ranges::count_if(RcCoSystem::Instance().CollectItems, [](const auto& item) { return item != nullptr; });
+  };
+  EXPECT_TRUE(game.StepUntil([&] { return held() < RcCoSystem::kSlots; }, 3)) << "the continue leaves room in the bar";
+
+  RunCommand(game, "solve", said);
+  game.Tap("UISettlementSuccess/Root/PlayButton", 5);
+  TMatchLobby::WaitForTheLobby(game);
+  EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), lesson.level + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TMLesson,
+                         testing::Values(Lesson{4, {"GUIDE_111"}}, Lesson{6, {"GUIDE_112"}}, Lesson{8, {"GUIDE_115"}},
+                                         Lesson{9, {"GUIDE_113"}}, Lesson{10, {"GUIDE_116", "GUIDE_121"}},
+                                         Lesson{11, {"GUIDE_114"}}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+}  // namespace
+}  // namespace velmora
