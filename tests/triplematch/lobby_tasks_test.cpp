@@ -4,6 +4,7 @@
 #include "engine/canvas/arrange/line_layout.h"
 #include "engine/canvas/controls/scroll_view.h"
 #include "engine/data/preferences.h"
+#include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
@@ -292,8 +293,9 @@ TEST_F(TMatchControlCentre, EntrancesArePlacedByOrderHiddenWhileTheyMayNotShowAn
 }
 
 // A column that hides some of its entrances, wholly or in part, shows an arrow towards each end where they lie,
-// however few it holds; with all of them in view, none.
-TEST_F(TMatchControlCentre, AColumnShowsItsArrowsWhileItHidesEntrancesWhateverTheirNumber) {
+// A column shows its arrows towards each end it can still scroll to once it holds more entrances than a screen of its
+// shape counts on: more than four on a phone, more than five on a tablet.
+TEST_F(TMatchControlCentre, AColumnShowsItsArrowsOnceItHoldsMoreEntrancesThanItsScreensShare) {
   CtlCenterModel& centre = CtlCenterModel::Instance();
   const auto left = Column("TMLeft");
   // Laid out as the lobby's columns are: the view fills the column, and entrances of 150 hang from its top.
@@ -307,37 +309,45 @@ TEST_F(TMatchControlCentre, AColumnShowsItsArrowsWhileItHidesEntrancesWhateverTh
   const Ref<Node> up = left->Find("ButtonGroup/Up"), down = left->Find("ButtonGroup/Down");
   EXPECT_FALSE(up->ActiveSelf());
   EXPECT_FALSE(down->ActiveSelf());
-  bool shows[5] = {true, true, true, true, true};
-  const char* names[] = {"TMBattlePass", "TMWinStreak", "TMRechargeGiftPack", "TMThreePack", "StarterPack"};
+  constexpr int kMost = 6;
+  bool shows[kMost] = {true, true, true, true, true, true};
+  const char* names[] = {"TMBattlePass", "TMWinStreak", "TMRechargeGiftPack",
+                         "TMThreePack",  "StarterPack", "TMThreePack"};
   std::vector<EntranceEntityPtr> entrances;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kMost; ++i) {
     entrances.push_back(Entrance(names[i], 0, &shows[i]));
     centre.RegisterEntrance(entrances.back());
   }
   const auto show = [&](int count) {
-    for (int i = 0; i < 5; ++i) shows[i] = i < count;
+    for (int i = 0; i < kMost; ++i) shows[i] = i < count;
     centre.UpdateEntrance("TMLeft");
     Step(2);
     for (const Ref<Node>& entrance : left->Content->GetNode()->Children())
       entrance->GetRect()->SetSizeDelta({130, 150});
     Step(2);
   };
-  show(5);
-  ASSERT_EQ(Shown(left).size(), 5u);
   const Ref<ScrollView> scroll = left->Get<ScrollView>();
   struct Case {
     const char* what;
+    Vec2 screen;
     int entrances;
     float position;
     bool up, down;
   };
+  constexpr Vec2 kPhone{768, 1366}, kTablet{1024, 1366};
   const Case cases[] = {
-      {"at the top", 5, 1, false, true},       {"half way", 5, 0.5f, true, true},
-      {"at the bottom", 5, 0, true, false},    {"all in view", 3, 1, false, false},
-      {"four, half way", 4, 0.5f, true, true},
+      {"a phone's five, at the top", kPhone, 5, 1, false, true},
+      {"a phone's five, half way", kPhone, 5, 0.5f, true, true},
+      {"a phone's five, at the bottom", kPhone, 5, 0, true, false},
+      {"a phone's four, half way", kPhone, 4, 0.5f, false, false},
+      {"a tablet's five, half way", kTablet, 5, 0.5f, false, false},
+      {"a tablet's six, at the top", kTablet, 6, 1, false, true},
+      {"a tablet's six, half way", kTablet, 6, 0.5f, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    Screen::SetSize(int(c.screen.x), int(c.screen.y));
+    left->GetRect()->SetSizeDelta({160, 400});
     show(c.entrances);
     ASSERT_EQ(Shown(left).size(), static_cast<size_t>(c.entrances));
     scroll->SetVerticalNormalizedPosition(c.position);

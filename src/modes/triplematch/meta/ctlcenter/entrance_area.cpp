@@ -12,6 +12,7 @@
 #include "engine/canvas/graphic.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
+#include "framework/utils/common_screen.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
 #include "ui/audio/audio_manager.h"
 
@@ -72,24 +73,20 @@ void IFEntranceAreaBase::UpdateEntrance() {
   if (_scrollRect) OnEventsValueChanged(_scrollRect->NormalizedPosition());
 }
 
-void IFEntranceAreaBase::OnEventsValueChanged(Vec2 /*v*/) {
+void IFEntranceAreaBase::OnEventsValueChanged(Vec2 v) {
   if (!Content) return;
-  // The arrows tell of entrances out of view, so they follow the column's own room: however many it holds, a column
-  // whose entrances all fit has nowhere to scroll, and one that hides some, wholly or in part, shows the way to them.
-  const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
-  const bool overflows = viewport && Content->LocalRect().height > viewport->LocalRect().height;
-  if (overflows) {
+  int active = 0;
+  // A button hidden in this frame is gone at its end.
+  for (Node* entrance : Content->OwnNode().ChildSpan()) active += entrance->ActiveSelf() && !entrance->IsDoomed();
+  // A column holds four entrances on a phone and five on a tablet; the arrows tell of the ones past them.
+  const int threshold = CommonUtils::IsLE_16_10() ? 5 : 4;
+  if (active > threshold) {
+    if (_btUp) _btUp->SetActive(ShowArrow && v.y < 1);
+    // A column that has come to rest with its last entrance whole stands at its foot, short of its content's end.
     constexpr float kAir = 1;
-    const float top = ViewTop(), foot = top + ViewLength();
-    bool above = false, below = false;
-    for (Node* entrance : Content->OwnNode().ChildSpan()) {
-      if (!entrance->ActiveSelf()) continue;
-      const Rect rect = entrance->GetRect()->LocalRect();
-      above = above || -(entrance->LocalPosition().y + rect.YMax()) < top - kAir;
-      below = below || -(entrance->LocalPosition().y + rect.y) > foot + kAir;
-    }
-    if (_btUp) _btUp->SetActive(ShowArrow && above);
-    if (_btDown) _btDown->SetActive(ShowArrow && below);
+    const std::vector<Span> spans = Spans(/*drawing=*/false);
+    const bool atTheFoot = v.y <= 0 || (!spans.empty() && spans.back().foot <= ViewTop() + ViewLength() + kAir);
+    if (_btDown) _btDown->SetActive(ShowArrow && !atTheFoot);
   } else if (ShowArrow) {
     if (_btUp) _btUp->SetActive(false);
     if (_btDown) _btDown->SetActive(false);
