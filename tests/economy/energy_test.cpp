@@ -79,6 +79,46 @@ TEST_F(LivesTest, SeeEachChangeInTheFirstFrameAfterIt) {
   EXPECT_TRUE(Energy().IsEnergyUnlimitedState());
 }
 
+// However far the device's clock goes back, the next life comes no later than it would have, and unlimited lives
+// last as long as they had left; going forward counts as time passed.
+TEST_F(LivesTest, WaitNoLongerWhenTheClockGoesBack) {
+  Energy().SetEnergy(3);
+  Energy().SetEnergyUnlimitedTimeDirectly(2 * 3600 * 1000);
+  Step();
+  Clock::Manual()->SetUtcNow(Clock::UtcNow() - TimeSpan::FromDays(1));
+  Step(2);
+  EXPECT_NEAR(Energy().EnergyUnlimitedLeftTime(), 2 * 3600 * 1000, 1000);
+  Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromDays(1));
+  Step(2);
+  EXPECT_FALSE(Energy().IsEnergyUnlimited());
+  EXPECT_EQ(Energy().EnergyNumber(), 5);
+
+  const struct {
+    std::string_view back;
+    TimeSpan by;
+  } cases[] = {{"an hour", TimeSpan::FromHours(1)}, {"a day", TimeSpan::FromDays(1)}, {"to 1970", {}}};
+  for (const auto& [back, by] : cases) {
+    Energy().SetEnergyFull();
+    Energy().SetEnergy(3);
+    Skip(600);
+    const int64_t wait = Energy().LeftAutoAddEnergyTime();
+    const DateTime to = by.Ticks() == 0 ? DateTime::UnixEpoch().AddSeconds(3600) : Clock::UtcNow() - by;
+    Clock::Manual()->SetUtcNow(to);
+    Step(2);
+    EXPECT_NEAR(Energy().LeftAutoAddEnergyTime(), wait, 100) << back;
+    Skip(static_cast<double>(wait) / 1000 + 1);
+    EXPECT_EQ(Energy().EnergyNumber(), 4) << back;
+  }
+}
+
+// The clock went back while the game was closed: the wait that began "later" begins now.
+TEST_F(LivesTest, WaitNoMoreThanAStepForAPhaseInTheFuture) {
+  Energy().SetEnergy(2);
+  StorageManager::GetStorage<StorageHome>()->SetLastAddEnergyTime(CommonUtils::GetTimeStamp() + 86'400'000);
+  Step();
+  EXPECT_EQ(Energy().LeftAutoAddEnergyTime(), int64_t{kStep} * 1000);
+}
+
 TEST_F(LivesTest, TheDaysDiscountIsUsedUpOnlyByAPurchase) {
   const auto tapBuy = [](Action<> meanwhile) {
     const auto window = UIBuyEnergyController::Open();

@@ -37,12 +37,27 @@ void Lives::Tick() {
   // Until the settings have come, every frame.
   _checkAgainAt = 0;
   if (Setting(kCapKey) < 1) return;
+  KeepWaitsOnAClockSetBack(now);
   if (!IsEnergyFull() && IsTimeToAutoAddEnergy()) AutoAddEnergy();
   const bool unlimited = IsEnergyUnlimited();
   if (std::exchange(_wasUnlimited, unlimited) != unlimited) Announce(0);
   _checked = Load();
   _checkedAt = now;
   _checkAgainAt = NextCheck(_checked, now);
+}
+
+void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
+  Record record = Load();
+  const Record found = record;
+  if (_checkedAt > now) {
+    const int64_t back = _checkedAt - now;
+    record.lastAddEnergyTime -= back;
+    if (record.unlimitedEndSeconds * kMillisecondsPerSecond > now + back)
+      record.unlimitedEndSeconds -= back / kMillisecondsPerSecond;
+  }
+  // Set back while the game was closed: the next life is one step away at most.
+  record.lastAddEnergyTime = std::min(record.lastAddEnergyTime, now);
+  if (record != found) Save(record);
 }
 
 int64_t Lives::NextCheck(const Record& record, int64_t now) const {

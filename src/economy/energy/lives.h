@@ -71,6 +71,9 @@ class Lives {
   void Tick();
 
  private:
+  // A clock that goes back gives or takes nothing: the wait for the next life and the unlimited time left stay as
+  // they were, and a wait begun at a later moment than now begins now.
+  void KeepWaitsOnAClockSetBack(int64_t now);
   // The clock's moment at which the checks must run again, at most a second after `now`.
   int64_t NextCheck(const Record& record, int64_t now) const;
   int64_t RefillStep() const;
