@@ -82,11 +82,12 @@ TEST_F(ItemModelTest, SellsTheMissingEnergy) {
   EXPECT_EQ(Items().GetNum(kCoin), 40);
 }
 
+struct LoggedIn : NetworkAccountPort {
+  LoginStatus Status() const override { return status; }
+  LoginStatus status = LoginStatus::LOGIN;
+};
+
 TEST_F(ItemModelTest, RefillsWholeIntervalsWhileLoggedIn) {
-  struct LoggedIn : NetworkAccountPort {
-    LoginStatus Status() const override { return status; }
-    LoginStatus status = LoginStatus::LOGIN;
-  };
   const KeptPort keptAccount(networkAccount);
   auto& account = networkAccount.Emplace<LoggedIn>();
   auto& refills = ItemAutoClaimModel::Instance();
@@ -106,6 +107,25 @@ TEST_F(ItemModelTest, RefillsWholeIntervalsWhileLoggedIn) {
   Skip(2);
   EXPECT_EQ(Items().GetNum(kTicket), 5);
   EXPECT_EQ(refills.GetNextClaimCD(kTicket), -1);
+  account.status = LoginStatus::LOGOUT;
+}
+
+// Before the server has told its time, its clock is the device's: set back, it makes no one wait longer.
+TEST_F(ItemModelTest, RefillsWithinAnIntervalWhenTheClockGoesBack) {
+  constexpr int kInterval = 1800;
+  const KeptPort keptAccount(networkAccount);
+  auto& account = networkAccount.Emplace<LoggedIn>();
+  auto& refills = ItemAutoClaimModel::Instance();
+  refills.InitCfg();
+  Items().PayAndGet(kTicket, 2);
+  Skip(2);
+  for (const double daysBack : {1.0 / 24, 1.0, 365.0}) {
+    Clock::Manual()->SetUtcNow(Clock::UtcNow().AddDays(-daysBack));
+    Skip(2);
+    EXPECT_LE(refills.GetNextClaimCD(kTicket), kInterval * 1000) << daysBack;
+  }
+  Skip(kInterval);
+  EXPECT_EQ(Items().GetNum(kTicket), 3);
   account.status = LoginStatus::LOGOUT;
 }
 

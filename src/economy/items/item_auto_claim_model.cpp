@@ -1,5 +1,7 @@
 #include "economy/items/item_auto_claim_model.h"
 
+#include <algorithm>
+
 #include "economy/items/game_config_manager.h"
 #include "economy/items/item_model.h"
 #include "engine/timing/time.h"
@@ -41,6 +43,8 @@ void Refill(const ItemConfig& config, uint64_t now) {
   if (resource == ResourceId::TMTicket || resource == ResourceId::Energy)
     reason = ItemChangeReasonArgs{ItemChangeReason::TimeEnergy};
   const auto wait = waits[config.Id];
+  // A clock that has gone back makes no one wait longer than one interval.
+  if (wait->Timestamp() > now) wait->SetTimestamp(now);
   const uint64_t interval = IntervalOf(config);
   for (uint64_t due = wait->Timestamp() + interval; due <= now; due += interval) {
     wait->SetTimestamp(due);
@@ -78,7 +82,8 @@ int64_t ItemAutoClaimModel::GetNextClaimCD(int id) const {
   const auto wait = Stored().AutoClaimItems().ValueOr(id);
   const auto config = ItemModel::Instance().GetConfigById(id);
   if (!wait || !config) return -1;
-  return static_cast<int64_t>(wait->Timestamp() + IntervalOf(*config) - TimeUtils::GetServerMilliseconds());
+  const auto interval = static_cast<int64_t>(IntervalOf(*config));
+  return std::min(static_cast<int64_t>(wait->Timestamp() + interval - TimeUtils::GetServerMilliseconds()), interval);
 }
 
 bool ItemAutoClaimModel::IsWaiting(int id) const {
