@@ -47,7 +47,8 @@ TEST_F(LivesTest, AreNotSpentWhileUnlimitedHoweverLongThatIs) {
 }
 
 // The checks skip frames in which nothing that they read has changed, yet each change is seen in the first frame after
-// it: a life's return, a record written from outside, the end of unlimited time and a clock set back into it.
+// it: a life's return, a record written from outside, the end of unlimited time and a clock set back, which does not
+// bring it back.
 TEST_F(LivesTest, SeeEachChangeInTheFirstFrameAfterIt) {
   const auto stepTo = [](double secondsAhead) {
     Clock::Manual()->Advance(secondsAhead - kFrameSeconds / 2);
@@ -75,6 +76,9 @@ TEST_F(LivesTest, SeeEachChangeInTheFirstFrameAfterIt) {
   Step();
   EXPECT_FALSE(Energy().IsEnergyUnlimitedState());
   Clock::Manual()->SetUtcNow(Clock::UtcNow().AddSeconds(-10));
+  Step();
+  EXPECT_FALSE(Energy().IsEnergyUnlimited());
+  Energy().AddEnergyUnlimitedTime(60 * 1000, {}, true);
   Step();
   EXPECT_TRUE(Energy().IsEnergyUnlimitedState());
 }

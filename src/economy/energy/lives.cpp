@@ -52,8 +52,9 @@ void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
   if (_checkedAt > now) {
     const int64_t back = _checkedAt - now;
     record.lastAddEnergyTime -= back;
-    if (record.unlimitedEndSeconds * kMillisecondsPerSecond > now + back)
-      record.unlimitedEndSeconds -= back / kMillisecondsPerSecond;
+    // Unlimited time that had ended stays ended: its end is in whole seconds, so it goes back by the second begun.
+    if (record.unlimitedEndSeconds > 0)
+      record.unlimitedEndSeconds -= (back + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond;
   }
   // Set back while the game was closed: the next life is one step away at most.
   record.lastAddEnergyTime = std::min(record.lastAddEnergyTime, now);
