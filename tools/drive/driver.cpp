@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <sstream>
 
 #include "account/mail/mail_data_model.h"
 #include "account/settings/privacy.h"
@@ -69,12 +70,18 @@ Vec2 FlipY(Vec2 point) { return {point.x, Screen::Size().y - point.y}; }
 // A restart on the same data folder carries on from where the clock stopped.
 std::filesystem::path ClockFile() { return Files::DataFolder() / "driver-clock"; }
 
-void StartClock(int64_t seed) {
+// The file holds the device's time, and how far it stood ahead of the server's.
+double StartClock(int64_t seed) {
   constexpr int kSecondsPerHour = 3600;
   ManualClock& clock = Clock::UseManual();
   const auto stopped = Files::TryRead(ClockFile());
-  const double ahead = stopped ? std::stoll(*stopped) + 1 - Clock::UnixSeconds() : seed % kSecondsPerHour;
+  std::istringstream noted(stopped.value_or(""));
+  int64_t deviceSeconds = 0;
+  double deviceAhead = 0;
+  noted >> deviceSeconds >> deviceAhead;
+  const double ahead = stopped ? deviceSeconds + 1 - Clock::UnixSeconds() : seed % kSecondsPerHour;
   clock.SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(ahead));
+  return deviceAhead;
 }
 
 void SetLanguage(DeviceInfo& info, std::string_view locale) {
@@ -118,7 +125,7 @@ Driver::Driver(DriveOptions options) : _options(std::move(options)) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (!_options.data.empty()) Files::SetDataFolder(_options.data);
-  StartClock(_options.seed);
+  _deviceAheadSeconds = StartClock(_options.seed);
   Random::Seed(_options.seed);
   Screen::SetSize(_options.width, _options.height);
 
@@ -140,7 +147,7 @@ Driver::Driver(DriveOptions options) : _options(std::move(options)) {
   if (_options.server && !_options.offline) {
     _server = std::make_unique<LocalServer>(
         LocalServer::Options{.dataFolder = Files::DataFolder() / "server", .record = _options.serverRemembers});
-    _server->SetTime(Clock::UnixMilliseconds());
+    _server->SetTime(ServerMilliseconds());
   }
 }
 
@@ -170,7 +177,13 @@ Driver::~Driver() {
   EngineErrors::Contain("Noting the time", [this] { NoteTheTime(); });
 }
 
-void Driver::NoteTheTime() const { Files::Write(ClockFile(), std::to_string(Clock::UnixSeconds())); }
+void Driver::NoteTheTime() const {
+  Files::Write(ClockFile(), fmt::format("{} {}", Clock::UnixSeconds(), _deviceAheadSeconds));
+}
+
+int64_t Driver::ServerMilliseconds() const {
+  return Clock::UnixMilliseconds() - static_cast<int64_t>(std::llround(_deviceAheadSeconds * 1000));
+}
 
 LaunchOptions Driver::AsLaunchOptions() const {
   // The port is reserved, so that nothing of this machine's answers by chance.
@@ -226,7 +239,7 @@ void Driver::StartInterface() {
 void Driver::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
     Http::WaitUntilIdle(kLongestExchangeSeconds);
-    if (_server) _server->SetTime(Clock::UnixMilliseconds());
+    if (_server) _server->SetTime(ServerMilliseconds());
     if (_beforeEachFrame) _beforeEachFrame();
     const int64_t framesDrawn = Rendering::FramesDrawn();
     Engine::Instance().Step(kFrameSeconds);
@@ -277,10 +290,20 @@ void Driver::WaitForGone(std::string_view path, double patience) {
 void Driver::Skip(double seconds) {
   Clock::Manual()->Advance(seconds);
   if (_server) {
-    _server->SetTime(Clock::UnixMilliseconds());
+    _server->SetTime(ServerMilliseconds());
     APIManager::Instance().HeartBeatWithCallback(nullptr);
   }
   Step(kPressFrames);
+}
+
+void Driver::MoveDeviceClock(double seconds) {
+  Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(seconds));
+  _deviceAheadSeconds += seconds;
+  Step(kPressFrames);
+}
+
+void Driver::SetDeviceClock(DateTime utc) {
+  MoveDeviceClock(static_cast<double>((utc - Clock::UtcNow()).Ticks()) / TimeSpan::kTicksPerSecond);
 }
 
 void Driver::Tap(std::string_view path, double patience) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/timing/date_time.h"
 #include "framework/settings/configuration_controller.h"
 
 namespace velmora {
@@ -93,6 +94,11 @@ class Driver {
   void WaitForTheSave(double patience = kPatience);
   // Moves the game's and the server's clocks on together, without the frames in between.
   void Skip(double seconds);
+  // Moves the device's clock alone, as a player can in the phone's settings: the server's time goes on as it was.
+  void MoveDeviceClock(double seconds);
+  void SetDeviceClock(DateTime utc);
+  // How far the device's clock stands ahead of the server's (behind, when negative).
+  double DeviceClockAhead() const { return _deviceAheadSeconds; }
 
   // These wait up to `patience` for the target to be visible, at rest and uncovered.
   void Tap(std::string_view path, double patience = 5);
@@ -136,6 +142,7 @@ class Driver {
 
  private:
   LaunchOptions AsLaunchOptions() const;
+  int64_t ServerMilliseconds() const;
   void TapFirstOf(std::string_view what, const std::function<std::vector<Ref<Node>>()>& candidates, double patience);
 
   DriveOptions _options;
@@ -147,6 +154,7 @@ class Driver {
   std::function<void()> _putBackAdNetwork;
   ScriptedDevice* _device = nullptr;
   std::unique_ptr<LocalServer> _server;
+  double _deviceAheadSeconds = 0;
   std::function<void()> _beforeEachFrame;
   std::function<void()> _afterEachFrame;
 };

@@ -76,6 +76,14 @@ void Store(const Call& call) {
                                  : ParseEnum<PurchaseFailureReason>(reason, /*ignoreCase=*/true);
 }
 
+// The device's clock, moved alone by a number of seconds or set to a date ("1970-01-01" or "2027-01-01 12:00").
+void DeviceClock(const Call& c) {
+  if (const auto seconds = c.Numbers(); seconds.size() == 1) return c.game.MoveDeviceClock(seconds.front());
+  const std::optional<DateTime> date = DateTime::TryParse(c.text);
+  if (!date) throw DriveError("expected SECONDS or a date");
+  c.game.SetDeviceClock(*date);
+}
+
 // The inspector overlay, which no flow of the game opens.
 void Inspector(const Call& c) {
   if (c.text != "on" && c.text != "off") throw DriveError("expected on or off");
@@ -113,6 +121,7 @@ constexpr Command kCommands[] = {
     {"wait-for", "PATH", [](const Call& c) { c.game.WaitFor(c.text); }},
     {"store", "ask, pay or fail [REASON]: how the simulated store answers a purchase", Store},
     {"skip", "SECONDS: move the game's and the server's clocks", [](const Call& c) { c.game.Skip(c.Number()); }},
+    {"device-clock", "SECONDS or DATE: move the device's clock alone, as its owner can", DeviceClock},
     {"open", "PATH: open a window by its path, as no flow of the game may",
      [](const Call& c) {
        if (!UIManager::Instance().OpenWindow(c.text)) throw DriveError("no window opened");
