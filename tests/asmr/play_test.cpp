@@ -5,7 +5,9 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/asmr_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/scene/node.h"
 #include "modes/asmr/model/asmr_model.h"
+#include "modes/asmr/runtime/asmr_level.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -40,6 +42,52 @@ TEST_F(AsmrPlay, TheFirstLevelIsPlayedByTapsToItsRewardAndTheWayHome) {
   EXPECT_EQ(record->GetRewardId().Count(), 1);
   EXPECT_EQ(record->PassTime(), 1);
   EXPECT_FALSE(Model::Instance().RunningLevel());
+}
+
+// How many spots of mess show on the friend of a level object.
+int MessShown(const Node& levelObject) {
+  int shown = 0;
+  for (const char* friendName : {"Pet", "Puppy"}) {
+    const Ref<Node> mess = levelObject.Find(std::string(friendName) + "/Mess");
+    if (!mess || !mess->ActiveInHierarchy()) continue;
+    for (int i = 0; i < mess->ChildCount(); ++i) {
+      const Ref<Node> spot = mess->ChildAt(i);
+      if (spot->ActiveInHierarchy() && spot->WorldScale().x > 0.05f) ++shown;
+    }
+  }
+  return shown;
+}
+
+// Every care level, step by step: the friend starts messy, what a step cleans stays clean, and the copy that the
+// ending shows is the friend as its visit left it, clean and without the hand of the hints.
+TEST_F(AsmrPlay, WhatEachStepCleansStaysCleanToTheEnding) {
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(1000);
+  for (const RowPtr<Level>& row : Model::Instance().GetLevels()) {
+    SCOPED_TRACE(row->Id);
+    ASSERT_TRUE(FetchAsmrLevel(game, row->Id));
+    Model::Instance().EnterAsmrGame(row->Id);
+    game.WaitUntil("the care level", [] { return Model::Instance().RunningLevel() != nullptr; });
+    const ASMRLevel& level = *Model::Instance().RunningLevel();
+    int shown = MessShown(*level.ASMRLevelRoot());
+    EXPECT_GT(shown, 0);
+    const int steps = static_cast<int>(level.LevelContext().StepList().size());
+    for (int step = 2; step <= steps; ++step) {
+      ASSERT_TRUE(PlayRunningAsmrLevel(game, 60, step).finished) << step;
+      const int now = MessShown(*level.ASMRLevelRoot());
+      EXPECT_LE(now, shown) << "at step " << step;
+      shown = now;
+    }
+    ASSERT_TRUE(PlayRunningAsmrLevel(game, 60).finished);
+    EXPECT_EQ(MessShown(*level.ASMRLevelRoot()), 0);
+    const Ref<Node> studio = level.StudioRoot();
+    ASSERT_EQ(studio->ChildCount(), 2);
+    const Ref<Node> copy = studio->ChildAt(1);
+    EXPECT_TRUE(copy->ActiveInHierarchy());
+    EXPECT_EQ(MessShown(*copy), 0);
+    EXPECT_FALSE(copy->Find("GuideHand")->ActiveInHierarchy());
+    game.Tap("UIGameSuccess/BtQuit");
+    game.WaitUntil("the lobby", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::BackHome; });
+  }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "drive/asmr_play.h"
 #include "drive/gallery/exhibits.h"
 #include "modes/asmr/model/asmr_model.h"
@@ -22,13 +24,14 @@ void OpenLobby(Driver& game) {
   game.Wait(1);
 }
 
-// Plays the first level up to the step of that number.
-void PlayUpTo(Driver& game, int step) {
-  Model::Instance().EnterAsmrGame(1);
-  game.WaitUntil("the bath", [] { return Model::Instance().RunningLevel() != nullptr; });
+// Plays a level up to the step of that number, and waits a while in it.
+void PlayUpTo(Driver& game, int step, int level = 1, double rest = 1) {
+  if (level > 1) SetAsmrProgress(100, level - 1);
+  Model::Instance().EnterAsmrGame(level);
+  game.WaitUntil("the care level", [] { return Model::Instance().RunningLevel() != nullptr; });
   game.Wait(1.5);
   PlayRunningAsmrLevel(game, 60, step);
-  game.Wait(1);
+  game.Wait(rest);
 }
 
 }  // namespace
@@ -74,6 +77,22 @@ void AddAsmrExhibits(Gallery& gallery) {
     game.Wait(0.3);
   });
   gallery.Add("asmr-UILevel-mirror", [](Driver& game) { PlayUpTo(game, 4); });
+  // Each creature level's friend as it first shows, to be seen beside its picture in the list.
+  const struct {
+    const char* name;
+    int level;
+  } friends[] = {{"bunny", 2}, {"kitty", 3}, {"lamb", 4}, {"panda", 5}, {"fox", 6}};
+  for (const auto& [name, level] : friends) {
+    gallery.Add(fmt::format("asmr-UILevel-{}", name), [level](Driver& game) { PlayUpTo(game, 1, level); });
+  }
+  // The bunny's visit step by step: each step's work stays on it, up to its ending's copy of the scene.
+  gallery.Add("asmr-UILevel-bunny-brushed", [](Driver& game) { PlayUpTo(game, 3, 2); });
+  gallery.Add("asmr-UILevel-bunny-ending", [](Driver& game) {
+    PlayUpTo(game, 5, 2, 0.5);
+    game.WaitUntil("the end of the ending card", [] { return !UIASMRFinishController::GetWindow(); });
+  });
+  // The panda rubbed clean, at the pinch that follows.
+  gallery.Add("asmr-UILevel-panda-rubbed", [](Driver& game) { PlayUpTo(game, 4, 5); });
   // The card that crowns a finished level before its result.
   gallery.Add("asmr-UIASMRFinish", [](Driver& game) {
     PlayUpTo(game, 1);
