@@ -134,26 +134,58 @@ action wait_a_bit sound p=0 s2=300 done
   }
 }
 
-TEST_F(AsmrLevelRun, ARunReleasedWithItsStepIgnoresTheMoveThatEndsLater) {
-  ASSERT_TRUE(Run(R"(
+// The first step's move or animation ends in the second step: its run, released with the first step, still completes.
+// Its finishing action runs and it counts for the step that is current then, here one of the two that the second needs.
+TEST_F(AsmrLevelRun, AnActionThatEndsAfterItsStepStillCompletesItsRunForTheStepThen) {
+  for (const char* slow : {"move p=1000 s1=Tools/Sponge s2=0,0,0 done", "spine p=0 s1=Puppy s2=happy done"}) {
+    SCOPED_TRACE(slow);
+    ASSERT_TRUE(Run(std::string(R"(
 step first
 timeline first counts
   0 wait quick
-  0 slow_move
+  0 slow
+  after show_foam
 step second count=2
 timeline second
   0 wait sit
 action quick sound p=0 s2=100 done
-action slow_move move p=1000 s1=Foam s2=0,0,0 done
+action show_foam show p=1 s1=Foam
+action sit sound p=0 s2=5000 done
+action slow )") + slow +
+                    "\n"));
+    const Ref<Node> foam = Level().ASMRLevelRoot()->Find("Foam");
+    StepSeconds(0.3);
+    ASSERT_EQ(StepIndex(), 1);
+    ASSERT_TRUE(foam->ActiveSelf());
+    foam->SetActive(false);
+    EXPECT_EQ(Level().CurStepFacade()->FinishedCount(), 0);
+    StepSeconds(1.5);
+    EXPECT_TRUE(foam->ActiveSelf());
+    EXPECT_EQ(Level().CurStepFacade()->FinishedCount(), 1);
+    EXPECT_EQ(StepIndex(), 1);
+    Model::Instance().DestoryASMRLevel();
+  }
+}
+
+// A run that ends its step while it is still starting its actions is released with that step, and starts no more of
+// them: the tap after the one that ended it never shows in the next step.
+TEST_F(AsmrLevelRun, ARunThatEndsItsStepAsItStartsLeavesNothingOfItInTheNext) {
+  ASSERT_TRUE(Run(R"(
+step first
+timeline first counts
+  0 foam_up
+  0 nose
+step second
+timeline second counts
+  0 wait sit
+action foam_up show p=1 s1=Foam done
+action nose tap s1=Targets/Nose s2=0 done
 action sit sound p=0 s2=5000 done
 )"));
   StepSeconds(0.3);
   ASSERT_EQ(StepIndex(), 1);
-  // The first step's move ends in the second step: it must not count there, nor finish it.
-  StepSeconds(1.5);
-  EXPECT_EQ(StepIndex(), 1);
-  EXPECT_FALSE(Level().LevelContext().IsFinishedAllStep());
-  EXPECT_EQ(Level().CurStepFacade()->FinishedCount(), 0);
+  EXPECT_TRUE(Level().ASMRLevelRoot()->Find("Foam")->ActiveSelf());
+  EXPECT_FALSE(Level().ASMRLevelRoot()->Find("Targets/Nose")->ActiveSelf());
 }
 
 TEST(CareScript, PaysAsManyVisitsAsItsTiersAndRefusesACountOutOfReason) {

@@ -53,6 +53,15 @@ class ActionBase : public std::enable_shared_from_this<ActionBase> {
       if (const auto alive = weak.lock()) body(*alive);
     };
   }
+  // A callback for an end that may come after the step has gone, as a move's or an animation's does: it keeps the
+  // action and its run while it may still be called, so that a late end still finishes the action and completes the
+  // released run, which then counts for the step current at that moment.
+  template <class Self, class F>
+  auto Lasting(Self* self, F body) {
+    return [alive = std::static_pointer_cast<Self>(self->shared_from_this()), run = TimeLine(), body](auto&&... args) {
+      body(*alive, std::forward<decltype(args)>(args)...);
+    };
+  }
 
   // Below the level object; null for a path that finds nothing.
   Ref<Node> Find(std::string_view path) const;

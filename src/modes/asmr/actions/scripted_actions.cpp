@@ -105,7 +105,7 @@ class MoveAction : public NormalAction {
     if (_duration <= 0) return _target->SetPosition(_aim);
     if (!_asmrLevel.Tweens()) return;
     _asmrLevel.Tweens()->MoveTo(*_target, Vec3(0), _aim, static_cast<uint64_t>(_duration),
-                                Weak(this, [](MoveAction& self) { self.Finish(); }));
+                                Lasting(this, [](MoveAction& self) { self.Finish(); }));
   }
 
  private:
@@ -446,11 +446,12 @@ class EasySpineAnimationAction : public NormalAction {
         _figure->Play(_animation, _mode == 1);
         _figure->Advance(0);
         _figure->SetTrackTime(0);
+        // The figure keeps this subscription, and with it the action, after the action is released.
         if (_actionConfig->FinishedTrigger == 1) {
-          _completeListener = [weak = Weakly(), name = _animation](const std::string& finished) {
-            if (const auto self = weak.lock(); self && finished == name) self->Finish();
-          };
-          _figure->completed += _completeListener;
+          _figure->completed += Action<const std::string&>(
+              Lasting(this, [name = _animation](EasySpineAnimationAction& self, const std::string& finished) {
+                if (finished == name) self.Finish();
+              }));
         }
         if (_asmrLevel.Tweens()) _check = _asmrLevel.Tweens()->UpdateCheck(Weak(this, [](auto& self) { self.Tick(); }));
         break;
@@ -503,7 +504,6 @@ class EasySpineAnimationAction : public NormalAction {
   Ref<Figure> _figure;
   bool _vibrating = false;
   Action<const ClipEvent&> _eventListener;
-  Action<const std::string&> _completeListener;
   TweenHandle _check;
 };
 

@@ -126,7 +126,7 @@ class LoadVideoClipAction : public NormalAction {
       if (!player) continue;
       player->SetUrl(_asmrLevel.GetVideoURL(_vedioClipNameList[i], _useSD));
       player->Prepare();
-      player->prepared += Weak(this, [weak = player](LoadVideoClipAction& self) { self.OnPrepared(weak); });
+      player->prepared += Lasting(this, [weak = player](LoadVideoClipAction& self) { self.OnPrepared(weak); });
       if ((levelId == 10 || levelId == 16) && CommonUtils::IsLE_16_10())
         player->SetAspect(VideoAspect::FitHorizontally);
     }

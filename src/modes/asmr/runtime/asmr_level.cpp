@@ -121,8 +121,8 @@ void ASMRCustomerTimeLineFacade::Run() {
 }
 
 void ASMRCustomerTimeLineFacade::Action_FinishedCheck() {
-  // A run that went with its step hears nothing more: its step no longer counts it.
-  if (_isReleased) return;
+  // A run released with its step still completes when an action of it ends late: its wait list is empty then, so its
+  // finishing actions run and it counts for the step that is current.
   for (const ActionPtr& action : _watiFinishedActionList) {
     if (!action->IsFinished()) return;
   }
@@ -134,7 +134,6 @@ void ASMRCustomerTimeLineFacade::Action_FinishedCheck() {
       ActionPtr action = ASMRActionFactory::CreateAction(self, _asmrLevel, std::move(actionRow), false);
       action->Run();
       _allActionList.push_back(std::move(action));
-      if (_isReleased) return;
     }
   }
   _isFinished = true;
@@ -142,7 +141,6 @@ void ASMRCustomerTimeLineFacade::Action_FinishedCheck() {
     const auto callback = _finished_callback;
     callback();
   }
-  if (_isReleased) return;
   if (_timeLineConfig->IsEndTriggerStepCount && _asmrLevel.CurStepFacade()) {
     _asmrLevel.CurStepFacade()->OnCutomerTimeLineAddCount(_timeLineConfig->Id, 1);
   }

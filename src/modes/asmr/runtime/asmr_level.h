@@ -65,8 +65,8 @@ class ASMRLevelContext {
   bool _notVibratte = false;
 };
 
-// One run of one timeline: its actions started at their delays, some waited for. Once released, with its step, it
-// does nothing more, whatever ends late.
+// One run of one timeline: its actions started at their delays, some waited for. Released with its step, it starts
+// nothing more, but an action of it that ends late still completes it.
 class ASMRCustomerTimeLineFacade : public std::enable_shared_from_this<ASMRCustomerTimeLineFacade> {
  public:
   // Null, logged, when there is no such timeline. Not yet run.
