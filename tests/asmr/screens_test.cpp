@@ -6,6 +6,7 @@
 #include "drive/monkey.h"
 #include "drive/node_search.h"
 #include "engine/animation/figure.h"
+#include "engine/canvas/text.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "modes/asmr/model/asmr_model.h"
@@ -113,11 +114,13 @@ TEST_F(AsmrScreens, TheListShowsLocksRewardsAndReminderAndFetchesALevelOrSaysWhy
   OpenLobby();
   game.Tap("UICreature/RightButton");
   game.Wait(1);
-  // Level 7 (Max) follows the last creature and is built in; 8 must be fetched; 9 waits for 8.
-  EXPECT_TRUE(game.Sees("=Max"));
+  // Level 7 follows the last creature and is built in; 8 must be fetched; 9 waits for 8. Each cell is titled with its
+  // level's number.
   const auto cell = [&](int index) {
     return game.Find("UICreature")->Find("Root/Content/UIMain/Root/Scroll View/Viewport/Content")->ChildAt(index);
   };
+  EXPECT_EQ(cell(0)->Find<Text>("Image/Title")->GetText(), "Friend 7");
+  EXPECT_EQ(cell(12)->Find<Text>("Image/Title")->GetText(), "Friend 19");
   EXPECT_TRUE(cell(0)->Find("Button")->ActiveSelf());
   EXPECT_GT(Model::Instance().FindLevelStorage(7)->ExposureTime(), 0u);
   EXPECT_TRUE(cell(1)->Find("DownloadButton")->ActiveSelf());

@@ -286,12 +286,7 @@ void MainCell::InitData(RowPtr<Level> levelConfig, LevelInfoPtr sleveInfo, bool 
     SetActive(_targ_getReward_obj, false);
     if (!_sLevelInfo) SetActive(_targ_pass_obj, false);
   }
-  if (_tileText) {
-    // A friend is called by name where the texts give one, else by its level's number.
-    const auto name =
-        LocalizationManager::Instance().TryGetLocalizedString("UI_ASMR_friend_name_" + std::to_string(row.Id));
-    _tileText->SetText(name ? *name : Localized("UI_ASMR_level_id", row.Id));
-  }
+  if (_tileText) _tileText->SetText(Localized("UI_ASMR_level_id", row.Id));
   ShowIcon(_iconImage, row.UnlockLevelID < 1 ? "AsmrLock_01" : row.Icon);
   const bool locked = _lock_obj && _lock_obj->ActiveSelf();
   ShowIcon(_bg, locked ? "AsmrGatherBG_01" : "AsmrGatherBG_02");
