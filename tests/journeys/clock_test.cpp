@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <fmt/ranges.h>
+
+#include <optional>
+#include <regex>
+#include <set>
+#include <span>
+#include <string>
+
+#include "configs/global_config_manager.h"
+#include "drive/driver.h"
+#include "drive/node_search.h"
+#include "drive/tm_lobby.h"
+#include "economy/energy/energy_model.h"
+#include "economy/items/item_auto_claim_model.h"
+#include "economy/items/item_model.h"
+#include "engine/scene/node.h"
+#include "game/tile/progress/level_group_system.h"
+#include "liveops/core/activities/activity_manager.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
+#include "support/engine_test.h"
+
+// A late player whose days pass with the game open, and whose phone's clock is set back and forward under it: no count
+// shows above its most, no countdown above its longest wait, and the home shows the activities of the moment within a
+// minute.
+namespace velmora {
+namespace {
+
+constexpr double kHour = 3600, kDay = 24 * kHour;
+constexpr int kLateLevel = 25;
+constexpr int kTicket = 50002;
+constexpr auto kHeartTime = "MainGroup/CurrencyBarGroup1/Text";
+constexpr auto kHeartCount = "MainGroup/CurrencyBarGroup1/PowerText";
+constexpr auto kTicketBar = "UIItemTop/Root/Top/LayoutLeft/Left1/ItemBar/BgImage/textCount";
+
+// The seconds of a countdown as the bars write it ("29:59", "01:02:05"), or nothing for any other text.
+std::optional<int64_t> SecondsOf(const std::string& text) {
+  std::smatch parts;
+  if (std::regex_match(text, parts, std::regex(R"((\d+):(\d\d))")))
+    return std::stoll(parts[1]) * 60 + std::stoll(parts[2]);
+  if (std::regex_match(text, parts, std::regex(R"((\d+):(\d\d):(\d\d))")))
+    return std::stoll(parts[1]) * 3600 + std::stoll(parts[2]) * 60 + std::stoll(parts[3]);
+  return std::nullopt;
+}
+
+int64_t LifeStepMilliseconds() {
+  return int64_t{GlobalConfigManager::Instance().GetNumValue("EnergyRefillTime")} * 1000;
+}
+
+class ClockJourney : public OwnDataTest, public testing::WithParamInterface<bool> {
+ protected:
+  struct Move {
+    const char* how;
+    void (*make)(Driver&);
+  };
+
+  bool Online() const { return GetParam(); }
+
+  std::multiset<std::string> Entries() const {
+    std::multiset<std::string> names;
+    for (const char* side : {"UIHomeMain/LeftContent", "UIHomeMain/RightContent"}) {
+      const Ref<Node> bar = game.Find(side);
+      if (!bar) continue;
+      for (const Ref<Node>& entry : bar->Children()) {
+        if (NodeSearch::IsVisible(*entry)) names.insert(entry->Name());
+      }
+    }
+    return names;
+  }
+
+  std::multiset<std::string> EntriesOfAFreshList() {
+    game.Skip(ActivityManager::SeverActivityDataFetchCD);
+    ActivityManager::Instance().RequestActivityInfosFromServer();
+    game.Wait(3);
+    return Entries();
+  }
+
+  void ExpectLivesWithinBounds(const Lives& lives, std::string_view mode, std::string_view how) const {
+    EXPECT_LE(lives.LeftAutoAddEnergyTime(), LifeStepMilliseconds()) << mode << ", " << how;
+    EXPECT_LE(lives.EnergyNumber(), lives.MaxEnergy() + lives.MaxUserExtraEnergy()) << mode << ", " << how;
+  }
+
+  void ExpectTheHomeWithinBounds(std::string_view how) const {
+    const EnergyModel& lives = EnergyModel::Instance();
+    if (game.Sees(kHeartCount)) EXPECT_LE(std::stoi(game.TextOf(kHeartCount)), lives.MaxEnergy()) << how;
+    const std::string time = game.TextOf(kHeartTime);
+    if (lives.IsEnergyFull() && !lives.IsEnergyUnlimited()) return;
+    const std::optional<int64_t> seconds = SecondsOf(time);
+    ASSERT_TRUE(seconds) << how << ": " << time;
+    // Unlimited lives last as long as they had left; the next life comes within a step.
+    const int64_t longest = lives.IsEnergyUnlimited() ? _unlimitedGiven : LifeStepMilliseconds();
+    EXPECT_LE(*seconds * 1000, longest) << how << ": " << time;
+  }
+
+  void ExpectTheTicketsWithinBounds(std::string_view how) const {
+    ItemModel& items = ItemModel::Instance();
+    EXPECT_LE(items.GetNum(kTicket), items.GetItemMax(kTicket)) << how;
+    const auto config = items.GetConfigById(kTicket);
+    ASSERT_TRUE(config);
+    EXPECT_LE(ItemAutoClaimModel::Instance().GetNextClaimCD(kTicket), int64_t{config->AutoClaimInterval} * 1000) << how;
+  }
+
+  // Last of all: the lobby holds the home's tabs until its steps are done.
+  void ExpectTheTicketBarWithinBounds() {
+    TMatchLobby::Enter(game, 1);
+    const std::string shown = game.TextOf(kTicketBar);
+    std::smatch parts;
+    if (std::regex_match(shown, parts, std::regex(R"((\d+)/(\d+))")))
+      EXPECT_LE(std::stoi(parts[1]), std::stoi(parts[2])) << shown;
+  }
+
+  void Play(std::span<const Move> moves, int64_t unlimitedLives = 0) {
+    game.EnterLobby();
+    LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+    _unlimitedGiven = unlimitedLives;
+    if (unlimitedLives > 0) EnergyModel::Instance().AddEnergyUnlimitedTime(unlimitedLives, {});
+    EnergyModel::Instance().SetEnergy(2);
+    ScrewScripts::EnergyModel::Instance().SetEnergy(2);
+    ItemModel::Instance().Cost(kTicket, ItemModel::Instance().GetNum(kTicket) / 2);
+    game.Wait(2);
+    for (const Move& move : moves) {
+      move.make(game);
+      game.Wait(Online() ? 60 : 3);
+      const std::multiset<std::string> shown = Entries();
+      ExpectLivesWithinBounds(EnergyModel::Instance(), "tile", move.how);
+      ExpectLivesWithinBounds(ScrewScripts::EnergyModel::Instance(), "screw", move.how);
+      ExpectTheTicketsWithinBounds(move.how);
+      ExpectTheHomeWithinBounds(move.how);
+      if (!Online()) continue;
+      const std::multiset<std::string> fresh = EntriesOfAFreshList();
+      EXPECT_EQ(shown, fresh) << move.how << ": " << fmt::format("{}", shown);
+    }
+    ExpectTheTicketBarWithinBounds();
+  }
+
+  Driver game{{.offline = !Online(), .server = Online()}};
+  int64_t _unlimitedGiven = 0;
+};
+
+TEST_P(ClockJourney, SetBackAndForwardNothingShowsAboveItsMostNorWaitsLongerThanItsLongestWait) {
+  const Move moves[] = {
+      {"an hour back", [](Driver& game) { game.MoveDeviceClock(-kHour); }},
+      {"a day back", [](Driver& game) { game.MoveDeviceClock(-kDay); }},
+      {"in 1970", [](Driver& game) { game.SetDeviceClock(DateTime::UnixEpoch().AddHours(1)); }},
+      {"put right", [](Driver& game) { game.MoveDeviceClock(-game.DeviceClockAhead()); }},
+      {"a week forward", [](Driver& game) { game.MoveDeviceClock(7 * kDay); }},
+      {"put right from ahead", [](Driver& game) { game.MoveDeviceClock(-game.DeviceClockAhead()); }},
+  };
+  Play(moves);
+}
+
+TEST_P(ClockJourney, HoursDaysAndWeeksPassingShowTheCountsTimesAndActivitiesOfTheMoment) {
+  const Move moves[] = {
+      {"five hours on", [](Driver& game) { game.Skip(5 * kHour); }},
+      {"two days on", [](Driver& game) { game.Skip(2 * kDay); }},
+      {"a day back after them", [](Driver& game) { game.MoveDeviceClock(-kDay); }},
+      {"a week on", [](Driver& game) { game.Skip(7 * kDay); }},
+  };
+  Play(moves);
+}
+
+TEST_P(ClockJourney, UnlimitedLivesLastAsLongAsTheyHadLeftWhenTheClockGoesBack) {
+  const Move moves[] = {
+      {"an hour back", [](Driver& game) { game.MoveDeviceClock(-kHour); }},
+      {"a day back", [](Driver& game) { game.MoveDeviceClock(-kDay); }},
+      {"in 1970", [](Driver& game) { game.SetDeviceClock(DateTime::UnixEpoch().AddHours(1)); }},
+  };
+  Play(moves, 2 * 3600 * 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, ClockJourney, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Online" : "Offline"; });
+
+}  // namespace
+}  // namespace velmora
