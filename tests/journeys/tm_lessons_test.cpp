@@ -13,6 +13,7 @@
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "storage/records/activities/storage_activity.h"
 #include "support/engine_test.h"
 
@@ -68,6 +69,39 @@ TEST_P(TMLesson, LostOnceAndContinuedItPlaysOnToAWin) {
   game.Tap("UISettlementSuccess/Root/PlayButton", 5);
   TMatchLobby::WaitForTheLobby(game);
   EXPECT_EQ(RcModel::StorageTMatch().MainLevel(), lesson.level + 1);
+}
+
+// From the tap on play to the level's start the HUD is already on the screen: it shows no clock that has run out
+// and no goal still to be told, before the level gives it its time and its goals.
+TEST(TMLevelStart, TheHudShowsNoClockAndNoGoalBeforeTheLevelGivesThem) {
+  constexpr auto kClock = "UITMatchMain/Root/TOPGroup/TimeGroup/TimeText";
+  constexpr auto kUntold = "UITMatchMain/Root/TaskGroup/Content/TaskItem/BackBg";
+  Driver game;
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  TMatchLobby::MakeAReturningPlayer(12);
+  TMatchLobby::Enter(game, 12);
+  game.Tap("UIMain/Root/LevelButton", 20);
+  game.WaitFor("UILevelPreparation/Root/Root1/PlayButton", 5);
+  game.Wait(0.5);
+  if (game.CanTap("UILevelPuffHelp/Root/PlayButton")) {
+    game.Tap("UILevelPuffHelp/Root/PlayButton");
+    game.WaitForGone("UILevelPuffHelp");
+  }
+  game.Tap("UILevelPreparation/Root/Root1/PlayButton", 5);
+  int framesBeforeTheStart = 0;
+  for (int frame = 0; frame < 600 && !TMatchLobby::InLevelPlay(); ++frame) {
+    if (IFRcMainController::Opened()) {
+      ++framesBeforeTheStart;
+      if (game.Sees(kClock)) EXPECT_EQ(game.TextOf(kClock), "") << "frame " << frame;
+      EXPECT_FALSE(game.Sees(kUntold)) << "frame " << frame;
+    }
+    game.Step();
+  }
+  ASSERT_TRUE(TMatchLobby::InLevelPlay());
+  EXPECT_GT(framesBeforeTheStart, 0) << "the HUD opens before the level starts";
+  game.Wait(1);
+  EXPECT_NE(game.TextOf(kClock), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(, TMLesson,

@@ -140,6 +140,30 @@ TEST_F(TMLobbyJourney, AfterTheFirstWinTheLobbyAndTheTabsTakeTapsAgain) {
   });
 }
 
+// The settings and the languages open over the mode's lobby below the layer of its bar of tickets and cash, which
+// lay over their title ribbons on a phone: the bar steps aside while they show, and comes back after them.
+TEST_F(TMLobbyJourney, TheSettingsAndTheLanguagesShowTheirTitlesClearOfTheModesBar) {
+  constexpr auto kBar = "UIItemTop/Root/Top/LayoutLeft/Left1";
+  constexpr auto kLanguages = "UIPopupSet/Root/BGGroup/BG/MiddleButtonGroup/LanguageButton";
+  TMatchLobby::Enter(game, 3);
+  ASSERT_TRUE(game.Sees(kBar));
+  game.Tap("ButtonSetPar/ButtonSet");
+  game.WaitFor(kLanguages, 5);
+  game.Wait(0.5);
+  EXPECT_FALSE(game.Sees(kBar)) << "over the settings";
+  game.Tap(kLanguages);
+  game.WaitFor("UIPopupLanguage", 5);
+  game.Wait(0.5);
+  EXPECT_FALSE(game.Sees(kBar)) << "over the languages";
+  for (const char* window : {"UIPopupLanguage", "UIPopupSet"}) {
+    if (!game.Sees(window)) continue;
+    game.Back();
+    game.WaitForGone(window);
+    game.Wait(0.5);
+  }
+  EXPECT_TRUE(game.Sees(kBar));
+}
+
 // A window that comes over the level button while its guide shows, as the back key's question does, is answered by
 // taps: the guide steps aside until it has gone, and then points at the button again.
 TEST_F(TMLobbyJourney, TheLevelButtonsGuideStepsAsideForAWindowThatComesOverTheButton) {

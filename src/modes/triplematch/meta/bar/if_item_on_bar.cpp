@@ -1,15 +1,24 @@
 #include "modes/triplematch/meta/bar/if_item_on_bar.h"
 
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "assets/resources_manager.h"
 #include "economy/fx/res_bar.h"
 #include "economy/utils/item_sprites.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/arrange/line_layout.h"
+#include "engine/canvas/canvas.h"
+#include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/core/random.h"
 #include "engine/render/particles/particle_system.h"
@@ -20,6 +29,7 @@
 #include "modes/triplematch/screens/safe_area_adapters.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -255,6 +265,20 @@ void IFItemOnBar::PlayBoosterAnimation(bool isEnter, Action<> onComplete) {
 }
 
 void IFItemOnBar::Update() {
+  // The game's own windows that open over the mode, the settings and the languages among them, stand in a layer below
+  // the bar's: the strip steps aside while one shows above the home's tabs, rather than lie over its title.
+  if (top) {
+    const bool covered = UIManager::HasInstance() && [] {
+      const UIManager& windows = UIManager::Instance();
+      const Ref<UIWindow> home = windows.GetOpenedWindowByPath(UINameConst::UIMainHome);
+      const int below = home && home->canvas ? home->canvas->SortingOrder() : std::numeric_limits<int>::min();
+      return windows.TopShownOrder() > below;
+    }();
+    const Ref<CanvasGroup> group = top->GetOrAdd<CanvasGroup>();
+    group->SetAlpha(covered ? 0 : 1);
+    group->SetBlocksTouches(!covered);
+    group->SetInteractable(!covered);
+  }
   if (!isShowBoosterFly || preCloseBoosterFlyTimer == -1) return;
   preCloseBoosterFlyTimer -= Time::DeltaTime();
   if (preCloseBoosterFlyTimer <= 0) PlayBoosterAnimation(false, {});
