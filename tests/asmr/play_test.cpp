@@ -5,6 +5,8 @@
 #include "app/scenes/scene_fsm.h"
 #include "drive/asmr_play.h"
 #include "economy/wallet/user_data.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/node.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
@@ -88,6 +90,31 @@ TEST_F(AsmrPlay, WhatEachStepCleansStaysCleanToTheEnding) {
     game.Tap("UIGameSuccess/BtQuit");
     game.WaitUntil("the lobby", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::BackHome; });
   }
+}
+
+// The bunny's brush tidies the tangle on its head when it is dropped there, and scrubs the rest while the finger
+// rubs, going back to its place once the rub is done.
+TEST_F(AsmrPlay, TheToolDoesTheWorkWhereItIsDroppedAndWhileTheFingerRubs) {
+  SetAsmrProgress(100, 1);
+  Model::Instance().EnterAsmrGame(2);
+  game.WaitUntil("the care level", [] { return Model::Instance().RunningLevel() != nullptr; });
+  const ASMRLevel& level = *Model::Instance().RunningLevel();
+  const Ref<Node> root = level.ASMRLevelRoot();
+  EXPECT_EQ(MessShown(*root), 3);
+  ASSERT_TRUE(PlayRunningAsmrLevel(game, 60, 3).finished);
+  EXPECT_FALSE(root->Find("Pet/Mess/Spot3")->WorldScale().x > 0.05f);
+  EXPECT_EQ(MessShown(*root), 2);
+
+  const Ref<Node> brush = root->Find("Tools/Main");
+  const Vec3 fur = root->Find("Areas/Fur")->Position();
+  const Vec3 screen = level.LevelCamera()->WorldToScreenPoint(fur);
+  game.Wait(0.5);
+  game.Rub({screen.x, static_cast<float>(Screen::Height()) - screen.y}, 80, 1, 0.5);
+  EXPECT_TRUE(brush->ActiveInHierarchy());
+  EXPECT_LT(glm::distance(Vec2(brush->Position()), Vec2(fur)), 1.5f);
+  ASSERT_TRUE(PlayRunningAsmrLevel(game, 60, 4).finished);
+  EXPECT_FALSE(brush->ActiveInHierarchy());
+  EXPECT_EQ(MessShown(*root), 0);
 }
 
 }  // namespace
