@@ -2275,7 +2275,7 @@ INSTANTIATE_TEST_SUITE_P(Gallery, FullestPileUnderTheGoals,
                                           testing::Values(27, 30, 80)));
 
 // A cell of the 3D item store keeps its sale badges clear of its picture, as the free gift's under the daily chest, and
-// breaks a discount's text only where the text does: "30%" and "OFF" stand on a line each, and "50オフ" fits.
+// breaks a discount's text only where the text does: "30%" and "OFF" stand on a line each, and "50%オフ" fits.
 class StoreBadges : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
 
 TEST_P(StoreBadges, StandClearOfTheirPicturesOnOneLine) {

@@ -310,14 +310,15 @@ TEST_F(TMatchItemStoreWindow, CellsShowTheSalesInForceWhenTheServerReplacesThem)
 }
 
 // A row's discount badge reads its ratio as the row writes it over "OFF", in every language, and a second-discount
-// sale's badge puts its plain number in the language's text.
+// sale's badge puts its plain number in the language's text, which writes the percent sign as the language does:
+// "-50" alone said nothing of what came off.
 TEST_F(TMatchItemStoreWindow, DiscountBadgesReadTheRowsRatioAndTheSalesNumber) {
   const struct {
     std::string_view ratio, locale, badge, sale;
-  } cases[] = {{"30%", "en", "30%\nOFF", "-50"},
-               {"30%", "de", "30%\nOFF", "-50"},
-               {"12.5%", "jp", "12.5%\nOFF", "50オフ"},
-               {"", "en", "\nOFF", "-50"}};
+  } cases[] = {{"30%", "en", "30%\nOFF", "-50%"},
+               {"30%", "de", "30%\nOFF", "-50\u00a0%"},
+               {"12.5%", "jp", "12.5%\nOFF", "50%オフ"},
+               {"", "zh", "\nOFF", "减50%"}};
   StoreConfigManager& sheets = StoreConfigManager::Instance();
   for (const auto& [ratio, locale, badge, sale] : cases) {
     Rows<StoreConfig::StoreItem> rows = sheets.StoreItemList();

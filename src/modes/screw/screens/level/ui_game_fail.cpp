@@ -411,7 +411,7 @@ void Item_ReviveGift::Set(int packId, bool isDifficultLevel) {
   name->SetText(Localized(shopCfg->name));
   ClientUtils::SetTMPUGUIUnderLay(*name, 1, ColorUtils::Hex2Color(isDifficultLevel ? "#af4b0c" : "#0c60af"));
   node.Child<Text>("Root/UIBtn_Buy/Text")->SetText(ShopModel::Instance().GetPrice(shopCfg->id));
-  node.Child<Text>("Root/Discount/Text")->SetText(Localized("UI_shop_tag_discount", FormatPercent(packCfg->discount)));
+  node.Child<Text>("Root/Discount/Text")->SetText(Localized("UI_shop_tag_discount", packCfg->discount));
   const std::string cellPath = ClientUtils::GetResourcePath(kItemCellResource);
   const auto cell = cellPath.empty() ? nullptr : ResourcesManager::Instance().LoadResource<Layout>(cellPath);
   for (size_t i = 0; i < packCfg->bundleItemList.size() && i < packCfg->bundleItemCountList.size(); ++i) {
