@@ -10,6 +10,7 @@
 
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
+#include "drive/monkey.h"
 #include "drive/node_search.h"
 #include "drive/tm_lobby.h"
 #include "economy/energy/energy_model.h"
@@ -168,6 +169,19 @@ TEST_P(ClockJourney, UnlimitedLivesLastAsLongAsTheyHadLeftWhenTheClockGoesBack) 
   };
   Play(moves, 2 * 3600 * 1000);
 }
+
+class ClockMonkey : public testing::TestWithParam<int> {};
+
+// At random, with the device's clock set back and forward among the moves: a failure repeats with
+// velmora-drive --seed N monkey --device-clock
+TEST_P(ClockMonkey, KeepsCountsAndWaitsWithinBounds) {
+  Driver game({.seed = GetParam()});
+  Monkey monkey(game, GetParam());
+  monkey.SetsTheDeviceClock(true);
+  EXPECT_EQ(monkey.Play(10000).value_or(""), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, ClockMonkey, testing::Values(2, 6));
 
 INSTANTIATE_TEST_SUITE_P(Journeys, ClockJourney, testing::Bool(),
                          [](const auto& info) { return info.param ? "Online" : "Offline"; });

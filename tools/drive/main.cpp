@@ -32,17 +32,19 @@ bool RunScriptFile(const std::string& name, const DriveOptions& options) {
 }
 
 bool RunMonkey(int frames, const std::string& mode, const std::string& shot, const std::string& movesFile,
-               int memoryEvery, int compareEvery, bool leaveUnfreed, DriveOptions options) {
+               int memoryEvery, int compareEvery, bool leaveUnfreed, bool setsDeviceClock, DriveOptions options) {
   const std::optional<MonkeyMode> keptTo = MonkeyModeNamed(mode);
   if (!keptTo) throw DriveError("no such mode: " + mode);
   // A crash or a sanitizer's report ends the process before the last line, so the way to repeat it comes first.
-  std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} monkey --frames {1} --mode {2}{3}",
+  std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} monkey --frames {1} --mode {2}{3}{4}",
                            options.seed, frames, mode,
-                           compareEvery > 0 ? fmt::format(" --compare-every {}", compareEvery) : "")
+                           compareEvery > 0 ? fmt::format(" --compare-every {}", compareEvery) : "",
+                           setsDeviceClock ? " --device-clock" : "")
             << std::endl;
   options.draws = compareEvery > 0;
   Driver game(options);
   Monkey monkey(game, options.seed, *keptTo);
+  monkey.SetsTheDeviceClock(setsDeviceClock);
   if (compareEvery > 0) monkey.ComparePicturesEvery(compareEvery, shot.empty() ? "" : shot + ".apart");
   std::ofstream moves;
   if (!movesFile.empty()) {
@@ -112,6 +114,8 @@ int main(int argc, char** argv) try {
   bool leaveUnfreed = false;
   monkey->add_flag("--leave-unfreed", leaveUnfreed,
                    "End at the last frame without freeing anything, for a heap profiler's list of what was held");
+  bool setsDeviceClock = false;
+  monkey->add_flag("--device-clock", setsDeviceClock, "Set the device's clock back and forward too, as its owner can");
   int killCount = 200;
   auto* kills = app.add_subcommand("kills", "Kill the game at random moments of play, and check what each start finds");
   kills->add_option("--kills", killCount, "How many times");
@@ -127,7 +131,8 @@ int main(int argc, char** argv) try {
   std::tie(options.width, options.height) = ParseScreenSize(size);
   if (*script) return !RunScriptFile(file, options);
   if (*gallery) return !PhotographGallery(file, filter, options);
-  if (*monkey) return !RunMonkey(frames, mode, file, movesFile, memoryEvery, compareEvery, leaveUnfreed, options);
+  if (*monkey)
+    return !RunMonkey(frames, mode, file, movesFile, memoryEvery, compareEvery, leaveUnfreed, setsDeviceClock, options);
   if (*kills) return !RunKills(killCount, mode, options);
   if (*unwired) ListUnwired();
   if (*asmrCheck) return !CheckAsmrLevels(options);

@@ -436,6 +436,7 @@ void Monkey::SetOnline(bool online) {
 // Half the time just past the moment that an open activity ends or stops handing out its rewards, if the server lists
 // one, else anywhere within two days.
 void Monkey::JumpTheClock() {
+  if (_setsTheDeviceClock && Rolls(50)) return SetTheDeviceClock();
   const std::vector<int64_t> ends = _game.HasServer() ? _game.Server().ActivityEnds() : std::vector<int64_t>{};
   if (!ends.empty() && Rolls(50)) {
     const int64_t end = ends[_chance.Range(0, static_cast<int>(std::min<size_t>(ends.size(), 4)))];
@@ -518,6 +519,7 @@ std::optional<std::string> Monkey::FindFault() {
     return "nothing could be touched for a minute" +
            (covers.empty() ? std::string() : fmt::format(" (the controls lie under {})", fmt::join(covers, ", ")));
   }
+  if (auto outOfBounds = _countsAndWaits.Check(_game)) return outOfBounds;
   using enum ResourceId;
   for (const ResourceId id : {Coin,
                               Key,

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drive/clock_bounds.h"
 #include "drive/driver.h"
 #include "engine/core/random.h"
 
@@ -49,6 +50,9 @@ class Monkey {
     int withKeptSolids = 0;
   };
   Comparisons PicturesCompared() const { return _compared; }
+  // Its jumps of the clock also set the device's clock alone, as its owner can: back an hour or a day, to 1970, on a
+  // week, or right again.
+  void SetsTheDeviceClock(bool sets) { _setsTheDeviceClock = sets; }
   // Sums up every move and the frame it was made in: two runs that played alike give the same value.
   uint64_t PathDigest() const { return _pathDigest; }
   // By kind ("tile", "item", "screw", "care tap", ...), the pieces taken and the care levels' gestures made so far.
@@ -87,6 +91,7 @@ class Monkey {
   bool HeadForTheMode(const std::vector<Ref<Node>>& controls);
   void TapControl(const std::vector<Ref<Node>>& controls);
   void JumpTheClock();
+  void SetTheDeviceClock();
   void SetOnline(bool online);
   void Note(std::string move);
   void Track(std::string_view move);
@@ -98,6 +103,8 @@ class Monkey {
   Driver& _game;
   RandomGenerator _chance;
   MonkeyMode _mode;
+  bool _setsTheDeviceClock = false;
+  CountsAndWaitsWatch _countsAndWaits;
   // The pieces taken in each mode's play, and the care levels' gestures.
   std::map<std::string, int> _piecesTaken;
   std::deque<std::string> _lastMoves;
