@@ -455,19 +455,12 @@ TEST_F(TMLobbyColumns, FiveEntrancesInAColumnShowItsArrowsAsAFingerScrollsIt) {
   game.WaitFor("UIEmailAccountMain/CloseButton", 5);
 }
 
-// A tablet's column counts on one entrance more than a phone's before it shows arrows: its five show none, and a
-// finger still scrolls it.
-TEST_F(TMLobbyColumns, OnATabletFiveEntrancesShowNoArrow) {
+// A tablet's column shows two entrances whole: the three below it hides are pointed to as well, though a tablet
+// counts on a column of five.
+TEST_F(TMLobbyColumns, OnATabletTheArrowsPointToTheEntrancesTheColumnHides) {
   ToTheFullLobby({.width = 1024, .height = 1366}, true);
-  Driver& game = *this->game;
-  const std::string left = kLeft;
-  EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Down"));
-  EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Up"));
-  const Vec2 centre = game.PixelOf(game.Find(left));
-  game.Drag({centre.x, centre.y + 120}, {centre.x, centre.y - 160}, 0.4);
-  game.Wait(1);
-  EXPECT_FALSE(game.Sees(left + "/ButtonGroup/Up"));
-  EXPECT_FALSE(game.Sees("UIMain/Root/Right/RightArea/ButtonGroup/Down"));
+  ExpectTheArrowsToFollowAFinger();
+  EXPECT_FALSE(game->Sees("UIMain/Root/Right/RightArea/ButtonGroup/Down"));
 }
 
 // The wheel turns a column a notch at a time, and the guide's scroll brings it to an entrance: each leaves it at rest

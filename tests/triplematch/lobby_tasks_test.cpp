@@ -292,10 +292,9 @@ TEST_F(TMatchControlCentre, EntrancesArePlacedByOrderHiddenWhileTheyMayNotShowAn
   EXPECT_TRUE(Shown(right).empty());
 }
 
-// A column that hides some of its entrances, wholly or in part, shows an arrow towards each end where they lie,
 // A column shows its arrows towards each end it can still scroll to once it holds more entrances than a screen of its
-// shape counts on: more than four on a phone, more than five on a tablet.
-TEST_F(TMatchControlCentre, AColumnShowsItsArrowsOnceItHoldsMoreEntrancesThanItsScreensShare) {
+// shape counts on, more than four on a phone and more than five on a tablet, or once it hides some, however few.
+TEST_F(TMatchControlCentre, AColumnShowsItsArrowsOnceItHoldsMoreEntrancesThanItsScreensShareOrHidesSome) {
   CtlCenterModel& centre = CtlCenterModel::Instance();
   const auto left = Column("TMLeft");
   // Laid out as the lobby's columns are: the view fills the column, and entrances of 150 hang from its top.
@@ -330,24 +329,30 @@ TEST_F(TMatchControlCentre, AColumnShowsItsArrowsOnceItHoldsMoreEntrancesThanIts
   struct Case {
     const char* what;
     Vec2 screen;
+    float column;
     int entrances;
     float position;
     bool up, down;
   };
+  // A column of 400 holds two entrances of 150 whole, one of 1000 all six.
   constexpr Vec2 kPhone{768, 1366}, kTablet{1024, 1366};
+  constexpr float kShort = 400, kTall = 1000;
   const Case cases[] = {
-      {"a phone's five, at the top", kPhone, 5, 1, false, true},
-      {"a phone's five, half way", kPhone, 5, 0.5f, true, true},
-      {"a phone's five, at the bottom", kPhone, 5, 0, true, false},
-      {"a phone's four, half way", kPhone, 4, 0.5f, false, false},
-      {"a tablet's five, half way", kTablet, 5, 0.5f, false, false},
-      {"a tablet's six, at the top", kTablet, 6, 1, false, true},
-      {"a tablet's six, half way", kTablet, 6, 0.5f, true, true},
+      {"a phone's five, at the top", kPhone, kShort, 5, 1, false, true},
+      {"a phone's five, half way", kPhone, kShort, 5, 0.5f, true, true},
+      {"a phone's five, at the bottom", kPhone, kShort, 5, 0, true, false},
+      {"a phone's four, all in view", kPhone, kTall, 4, 1, false, false},
+      {"a phone's four, two hidden, at the top", kPhone, kShort, 4, 1, false, true},
+      {"a tablet's five, all in view", kTablet, kTall, 5, 1, false, false},
+      {"a tablet's five, three hidden, at the top", kTablet, kShort, 5, 1, false, true},
+      {"a tablet's five, three hidden, half way", kTablet, kShort, 5, 0.5f, true, true},
+      {"a tablet's six, at the top", kTablet, kShort, 6, 1, false, true},
+      {"a tablet's six, half way", kTablet, kShort, 6, 0.5f, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Screen::SetSize(int(c.screen.x), int(c.screen.y));
-    left->GetRect()->SetSizeDelta({160, 400});
+    left->GetRect()->SetSizeDelta({160, c.column});
     show(c.entrances);
     ASSERT_EQ(Shown(left).size(), static_cast<size_t>(c.entrances));
     scroll->SetVerticalNormalizedPosition(c.position);

@@ -78,9 +78,13 @@ void IFEntranceAreaBase::OnEventsValueChanged(Vec2 v) {
   int active = 0;
   // A button hidden in this frame is gone at its end.
   for (Node* entrance : Content->OwnNode().ChildSpan()) active += entrance->ActiveSelf() && !entrance->IsDoomed();
-  // A column holds four entrances on a phone and five on a tablet; the arrows tell of the ones past them.
+  // A column counts on holding four entrances on a phone and five on a tablet; the arrows tell of the ones past them.
   const int threshold = CommonUtils::IsLE_16_10() ? 5 : 4;
-  if (active > threshold) {
+  // The lobby's columns hold fewer whole, two on a tablet: those they hide are pointed to as well, or they would lie
+  // out of view with nothing to tell of them.
+  const Ref<RectTransform> viewport = _scrollRect ? _scrollRect->Viewport() : nullptr;
+  const bool hides = viewport && Content->LocalRect().height > viewport->LocalRect().height;
+  if (active > threshold || hides) {
     if (_btUp) _btUp->SetActive(ShowArrow && v.y < 1);
     // A column that has come to rest with its last entrance whole stands at its foot, short of its content's end.
     constexpr float kAir = 1;
