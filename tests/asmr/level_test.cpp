@@ -167,6 +167,34 @@ action slow )") + slow +
   }
 }
 
+// An animation that the first step waited for, played again in the second, ends there as a new play of it: the first
+// step's run, long complete, does not count it, and the second step still waits for its own.
+TEST_F(AsmrLevelRun, AnAnimationPlayedAgainInALaterStepIsNoLateEndOfTheFirstPlay) {
+  ASSERT_TRUE(Run(R"(
+step first
+timeline first counts
+  0 wait happy
+  after show_foam
+step second
+timeline second counts
+  0 cheer
+  0 wait sit
+action happy spine p=0 s1=Puppy s2=happy done
+action cheer spine p=0 s1=Puppy s2=happy
+action show_foam show p=1 s1=Foam
+action sit sound p=0 s2=5000 done
+)"));
+  const Ref<Node> foam = Level().ASMRLevelRoot()->Find("Foam");
+  StepSeconds(1.5);
+  ASSERT_EQ(StepIndex(), 1);
+  ASSERT_TRUE(foam->ActiveSelf());
+  foam->SetActive(false);
+  StepSeconds(1.5);
+  EXPECT_EQ(Level().CurStepFacade()->FinishedCount(), 0);
+  EXPECT_EQ(StepIndex(), 1);
+  EXPECT_FALSE(foam->ActiveSelf()) << "the first step's finishing action ran again";
+}
+
 // A run that ends its step while it is still starting its actions is released with that step, and starts no more of
 // them: the tap after the one that ended it never shows in the next step.
 TEST_F(AsmrLevelRun, ARunThatEndsItsStepAsItStartsLeavesNothingOfItInTheNext) {

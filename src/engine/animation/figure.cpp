@@ -26,6 +26,7 @@ void Figure::BeginAnimation(std::string_view animation, bool loop) {
   if (!clip) return EngineErrors::Report("the figure on {} has no animation \"{}\"", OwnNode().Path(), animation);
   _stopped = false;
   Begin(clip, loop);
+  ++_plays;
 }
 
 void Figure::Clear() {
@@ -85,11 +86,13 @@ void Figure::CombineSkins(std::string name, std::span<const std::string> skins) 
 void Figure::Run(float seconds) {
   if (_stopped || !MovePlayhead(seconds)) return;
   const ClipPtr finished = CurrentClip();
+  const uint64_t play = _plays;
   if (!_queue.empty()) {
     const Queued next = std::move(_queue.front());
     _queue.pop_front();
     BeginAnimation(next.animation, next.loop);
   }
+  _completing = play;
   completed(finished->state);
 }
 

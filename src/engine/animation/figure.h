@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <span>
 #include <string>
@@ -55,6 +56,10 @@ class Figure : public ClipPlayer {
 
   // With the animation's name, at its end or at the end of each of its loops.
   Multicast<const std::string&> completed;
+  // How many animations it has begun, and, while `completed` calls its listeners, which of them has come to its end:
+  // a listener tells its own play from a later one of the same animation.
+  uint64_t Plays() const { return _plays; }
+  uint64_t CompletingPlay() const { return _completing; }
 
  protected:
   void Awake() override;
@@ -74,6 +79,8 @@ class Figure : public ClipPlayer {
   Poser _dresser;
   std::deque<Queued> _queue;
   bool _stopped = false;
+  uint64_t _plays = 0;
+  uint64_t _completing = 0;
 };
 
 }  // namespace velmora

@@ -446,11 +446,12 @@ class EasySpineAnimationAction : public NormalAction {
         _figure->Play(_animation, _mode == 1);
         _figure->Advance(0);
         _figure->SetTrackTime(0);
-        // The figure keeps this subscription, and with it the action, after the action is released.
+        // The figure keeps this subscription, and with it the action, after the action is released. Only this play
+        // of the animation finishes it: the same animation played later, by another action, is another play.
         if (_actionConfig->FinishedTrigger == 1) {
           _figure->completed += Action<const std::string&>(
-              Lasting(this, [name = _animation](EasySpineAnimationAction& self, const std::string& finished) {
-                if (finished == name) self.Finish();
+              Lasting(this, [play = _figure->Plays()](EasySpineAnimationAction& self, const std::string&) {
+                if (self._figure->CompletingPlay() == play) self.Finish();
               }));
         }
         if (_asmrLevel.Tweens()) _check = _asmrLevel.Tweens()->UpdateCheck(Weak(this, [](auto& self) { self.Tick(); }));
