@@ -51,6 +51,7 @@ Slots<ActivityEntityBase*> activities{"Activities",
 // The states in which a home is on the screen: the lobby of each mode, with the care game's windows over it.
 bool AtAHome() {
   using enum StatusType;
+  if (!SceneFsm::HasInstance()) return false;
   switch (SceneFsm::Instance().GetCurrSceneType()) {
     case Home:
     case BackHome:
