@@ -3,12 +3,13 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "network/api_manager.h"
 #include "proto/activity.pb.h"
+#include "server/local_server.h"
 
 namespace velmora {
 
 void ListActivity(const ActivityListing& listing) { ListActivities({&listing, 1}); }
 
-void ListActivities(std::span<const ActivityListing> listings) {
+void ListActivities(std::span<const ActivityListing> listings, LocalServer* server) {
   proto::SGetResActivities list;
   for (const ActivityListing& listing : listings) {
     const int64_t now = listing.from.value_or(APIManager::Instance().GetServerTime());
@@ -23,6 +24,11 @@ void ListActivities(std::span<const ActivityListing> listings) {
     for (const std::string& file : listing.resources) entry.add_resource_path(file);
   }
   ActivityManager::Instance().ParseActivityServerData(list);
+  if (server) {
+    constexpr int kEveryLaterRequest = 1 << 20;
+    server->Expect("CGetResActivities",
+                   {.reply = std::make_shared<proto::SGetResActivities>(list), .times = kEveryLaterRequest});
+  }
 }
 
 }  // namespace velmora

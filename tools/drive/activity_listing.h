@@ -8,6 +8,8 @@
 
 namespace velmora {
 
+class LocalServer;
+
 // One activity as the server's list names it, for the tools that open activities without asking a server. Times are
 // in milliseconds from `from`, or else from the server's present.
 struct ActivityListing {
@@ -25,7 +27,8 @@ struct ActivityListing {
 
 // Hands the activity to the game as the server's answer to the list would.
 void ListActivity(const ActivityListing& listing);
-// Hands the activities to the game in one answer, as a server that lists them together would.
-void ListActivities(std::span<const ActivityListing> listings);
+// Hands the activities to the game in one answer, as a server that lists them together would. A server, when given,
+// answers every later request for the list with them, as the game asks for it again at a home.
+void ListActivities(std::span<const ActivityListing> listings, LocalServer* server = nullptr);
 
 }  // namespace velmora

@@ -29,7 +29,7 @@ int64_t EveryOfferOpenAfter(int64_t afterMs) {
 
 void MeetEveryOffer(Driver& game) { game.Server().SetTime(EveryOfferOpenAfter(Clock::UnixMilliseconds())); }
 
-void ListOffersOpen(std::span<const char* const> types, std::string_view idSuffix) {
+void ListOffersOpen(std::span<const char* const> types, std::string_view idSuffix, LocalServer* server) {
   std::vector<ActivityListing> listings;
   for (const char* type : types)
     listings.push_back({.id = type + std::string(idSuffix),
@@ -37,14 +37,14 @@ void ListOffersOpen(std::span<const char* const> types, std::string_view idSuffi
                         .startsIn = -kHour,
                         .endsIn = 30 * kHour,
                         .rewardsEndIn = 31 * kHour});
-  ListActivities(listings);
+  ListActivities(listings, server);
 }
 
 void ListEveryOffer(Driver& game) {
   // The offers open from the fourth level on.
   auto* levels = StorageManager::GetStorage<StorageM3Game>();
   if (levels->PlayedLevelCount() < 10) levels->SetPlayedLevelCount(10);
-  ListOffersOpen(kOffers, "_gallery");
+  ListOffersOpen(kOffers, "_gallery", game.HasServer() ? &game.Server() : nullptr);
   game.Step(2);
   for (const char* type : kOffers) {
     if (ActivityEntityBase* offer = ActivityManager::Instance().Find(type)) offer->UpdateActivityState();

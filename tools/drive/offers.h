@@ -7,6 +7,7 @@
 namespace velmora {
 
 class Driver;
+class LocalServer;
 
 // The offers that the local server schedules (content/server/activities) have periods of 96, 72 and 48 hours; 13 hours
 // into each 288 of them every one is open.
@@ -17,10 +18,11 @@ inline constexpr int64_t kOffersOpenAtHour = 13;
 int64_t EveryOfferOpenAfter(int64_t afterMs);
 // Before the lobby: moves the local server's clock there, so that the lobby lists every offer open.
 void MeetEveryOffer(Driver& game);
-// In the lobby, without the server: lists every offer as open for the next hours, each in a run of its own.
+// In the lobby: lists every offer as open for the next hours, each in a run of its own, and has the local server list
+// them so from then on.
 void ListEveryOffer(Driver& game);
 // Lists offers of these types as opened an hour ago and open for 30 hours more, each in a run of its own whose id is
-// its type followed by `idSuffix`, in one answer of the server's.
-void ListOffersOpen(std::span<const char* const> types, std::string_view idSuffix);
+// its type followed by `idSuffix`, in one answer of the server's; a server, when given, answers so from then on.
+void ListOffersOpen(std::span<const char* const> types, std::string_view idSuffix, LocalServer* server = nullptr);
 
 }  // namespace velmora

@@ -24,7 +24,7 @@ void ListScrewOffers(Driver& game, int passed) {
   for (const char* type : kScrewOffers) {
     if (ActivityEntityBase* activity = activities.Find(type)) activity->IsInited = false;
   }
-  ListOffersOpen(kScrewOffers, "_drive");
+  ListOffersOpen(kScrewOffers, "_drive", game.HasServer() ? &game.Server() : nullptr);
   game.Step(2);
   activities.UpdateActivityState();
   game.Step(2);
