@@ -318,10 +318,11 @@ TEST_F(TMPassSeasons, AFreshProfilesFirstPassHandsOverToTheNextOneADayAfterItsEn
     Driver game;
     game.EnterLobby();
     if (!Pass().HasEntity() || Pass().UserData() != "101" || Pass().state() != Activity::State::Open) _exit(90);
-    // Past its reward time and into the next day: the schedule makes the group's next pass.
+    // Past its reward time and into the next day: the schedule makes the group's next pass, which the home's next
+    // list brings while the game stays open.
     game.Skip(17 * kDay + 2 * 3600);
-    game.Wait(1);
-    if (Pass().state() != Activity::State::Closed) _exit(91);
+    game.Wait(2);
+    if (Pass().UserData() != "102" || Pass().state() != Activity::State::Open) _exit(91);
   });
   Driver game;
   game.EnterLobby();

@@ -258,10 +258,11 @@ TEST_F(TMGiftJourney, TheTriosSecondRunOpensTwoDaysAfterTheFirstEndsAcrossAResta
                   Driver game;
                   Arrive(game, SundayNoon());
                   if (Trio().UserData() != "201" || !Trio().IsOpen()) _exit(90);
-                  // Its three days, then the two days to the next row and into the day after.
+                  // Its three days, then the two days to the next row and into the day after: the home's next
+                  // list brings the second run while the game stays open.
                   game.Skip(6 * 24 * 3600.0);
-                  game.Wait(1);
-                  if (Trio().state() != Activity::State::Closed) _exit(91);
+                  game.Wait(2);
+                  if (Trio().UserData() != "202" || Trio().state() != Activity::State::Open) _exit(91);
                 }
                 _exit(EngineErrors::Count());
               }()),

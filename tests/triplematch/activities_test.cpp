@@ -109,12 +109,33 @@ TEST_F(TripleMatchActivities, TheFirstListOfARunBindsEachStartedActivityOnce) {
   SetServerClock(kHour);
   EXPECT_FALSE(Streak::Instance().IsActivityAlive(false));
 
-  proto::SGetResActivities later;
-  later.add_activities()->CopyFrom(list.activities(1));
-  later.mutable_activities(0)->set_start_time(start);
-  Model::Instance().Init(std::make_unique<ProxyCustom>(), &later);
-  EXPECT_FALSE(Streak::Instance().HasEntity());
   EXPECT_EQ(Saved().MainActivity()[kBattlePassType]->Id(), "OPS_EVENT_TYPE_TMBATTLEPASS_1");
+}
+
+// The game stays open: a later list brings the runs that have started since, and leaves the bound ones as they are.
+TEST_F(TripleMatchActivities, ALaterListBindsTheRunsThatStartedSinceAndLeavesTheOthersBound) {
+  List(kBattlePassType);
+  List(kRechargeGiftType, 3 * kDay);
+  Init();
+  EXPECT_FALSE(Recharge::Instance().HasEntity());
+  const size_t passChanges = Pass::Instance().changes.size();
+
+  SetServerClock(3 * kDay + kHour);
+  Model::Instance().Init(std::make_unique<ProxyCustom>(), &list);
+  ASSERT_TRUE(Recharge::Instance().HasEntity());
+  EXPECT_EQ(Recharge::Instance().state(), State::Open);
+  EXPECT_EQ(Pass::Instance().changes.size(), passChanges) << "the pass's run is the one it was bound to";
+
+  // Its next run, a week on, takes its place.
+  proto::ResActivity& next = *list.mutable_activities(1);
+  next.set_activity_id(std::string(kRechargeGiftType) + "_2");
+  next.set_start_time(next.start_time() + 7 * kDay);
+  next.set_end_time(next.end_time() + 7 * kDay);
+  next.set_reward_end_time(next.reward_end_time() + 7 * kDay);
+  SetServerClock(10 * kDay + kHour);
+  Model::Instance().Init(std::make_unique<ProxyCustom>(), &list);
+  EXPECT_EQ(Recharge::Instance().ActivityId(), std::string(kRechargeGiftType) + "_2");
+  EXPECT_EQ(Recharge::Instance().state(), State::Open);
 }
 
 TEST_F(TripleMatchActivities, OfTwoOverlappingActivitiesOfATypeTheFirstIsItsMainOne) {

@@ -1,5 +1,7 @@
 #include "modes/triplematch/activities/framework/activity_registry.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 
 #include "assets/downloads/download_manager.h"
@@ -23,6 +25,12 @@ namespace {
 constexpr std::string_view kMarkerExtension = ".dy";
 
 uint64_t Now() { return static_cast<uint64_t>(APIManager::Instance().GetServerTime()); }
+
+// What makes an entry of the list another run of its type than the one bound.
+std::string RunKey(const proto::ResActivity& activity) {
+  return fmt::format("{}|{}|{}|{}|{}|{}", activity.activity_id(), activity.start_time(), activity.end_time(),
+                     activity.reward_end_time(), activity.manual_end(), activity.user_data());
+}
 
 // Empty for a name that cannot be a file of the download folder.
 std::string MarkerPath(const std::string& fileNameWithMd5) {
@@ -101,7 +109,10 @@ bool ResHotUpdate::IsActivityResourcesDownloaded(const std::string& activityId) 
 
 void Model::Init(std::unique_ptr<ProxyBase> customProxy, const proto::SGetResActivities* list) {
   if (_profileReplaced) Release();
-  if (_isInit) return;
+  if (_isInit) {
+    if (list) TakeUpChangedRuns(*list);
+    return;
+  }
   _isInit = true;
   EventManager::Instance().Subscribe<ProfileReplacedEvent>(this);
   RegisterActivity();
@@ -123,6 +134,7 @@ void Model::Release() {
   }
   _activities.clear();
   _testActivityDic.clear();
+  _boundRuns.clear();
   if (_customProxy) _customProxy->Dispose();
   _customProxy.reset();
 }
@@ -163,7 +175,9 @@ void Model::ParseActivityServerData_TM(const proto::SGetResActivities* data) {
   for (const proto::ResActivity& activity : data->activities()) {
     if (!IsRegistered(activity.activity_type())) continue;
     if (activity.activity_mode() == proto::OPERATING_MODE && now < activity.start_time()) continue;
-    if (TransferActivityData(activity, now)) InitActivityDownInfo(activity, now);
+    if (!TransferActivityData(activity, now)) continue;
+    _boundRuns[activity.activity_type()] = RunKey(activity);
+    InitActivityDownInfo(activity, now);
   }
   // Each run a model was bound to at an earlier start left its record; the models read only the ones bound now.
   const auto inUse = [this](const char* type) {
@@ -177,6 +191,15 @@ void Model::ParseActivityServerData_TM(const proto::SGetResActivities* data) {
   CheckActivityResState();
   TryPullActivityRes();
   EventDispatcher::Instance().DispatchEvent(EventEnum::ACTIVITY_UPDATE);
+}
+
+void Model::TakeUpChangedRuns(const proto::SGetResActivities& list) {
+  proto::SGetResActivities changed;
+  for (const proto::ResActivity& activity : list.activities()) {
+    const auto bound = _boundRuns.find(activity.activity_type());
+    if (bound == _boundRuns.end() || bound->second != RunKey(activity)) *changed.add_activities() = activity;
+  }
+  if (changed.activities_size() > 0) ParseActivityServerData_TM(&changed);
 }
 
 bool Model::TransferActivityData(const proto::ResActivity& activity, uint64_t now) {

@@ -76,13 +76,16 @@ class ResHotUpdate {
 
 // The mode's activities by type. It is set up once a run, by the first list of the server: it binds each listed
 // activity that may hold its type's main slot to its model, and fetches their files, three activities at a time. A
-// profile taken from the server ends the run: its bindings were made on the records that were replaced. Until the next
-// list the schedule goes on in the taken profile's records.
+// later list binds only the runs that it lists anew or changed, such as one that started while the game stayed open;
+// a model keeps the run it is bound to for as long as the server lists it unchanged. A profile taken from the server
+// ends the run: its bindings were made on the records that were replaced. Until the next list the schedule goes on in
+// the taken profile's records.
 class Model : public Manager<Model>, public ResHotUpdate, private IEventHandler<ProfileReplacedEvent> {
  public:
   static constexpr int MaxDownCount = 3;
 
-  // Only the first call of a run counts; after a profile is taken, the next call sets the mode up on its records.
+  // The first call of a run sets the mode up, and later ones take up what their lists changed; after a profile is
+  // taken, the next call sets the mode up on its records.
   void Init(std::unique_ptr<ProxyBase> customProxy, const proto::SGetResActivities* list);
   void Release();
   bool IsInit() const { return _isInit; }
@@ -96,6 +99,8 @@ class Model : public Manager<Model>, public ResHotUpdate, private IEventHandler<
 
   void RequestActivityInfosFromServer(const proto::SGetResActivities* list) { ParseActivityServerData_TM(list); }
   void ParseActivityServerData_TM(const proto::SGetResActivities* data);
+  // The entries of a later list whose runs differ from those bound.
+  void TakeUpChangedRuns(const proto::SGetResActivities& list);
   bool TransferActivityData(const proto::ResActivity& activity, uint64_t serverTime);
 
   bool CheckActivityIsTest(const std::string& activityType, const std::string& guid) const;
@@ -126,6 +131,8 @@ class Model : public Manager<Model>, public ResHotUpdate, private IEventHandler<
   bool _isInit = false;
   bool _profileReplaced = false;
   std::map<std::string, std::shared_ptr<const proto::ResActivity>> _testActivityDic;
+  // By type: the run that each bound entry of a list described, as RunKey writes it.
+  std::map<std::string, std::string> _boundRuns;
   std::vector<ActivityDownInfo> _waitDownQueues;
   OrderedMap<std::string, RoutineHandle> _downQueues;
 };
