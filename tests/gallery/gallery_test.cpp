@@ -50,6 +50,7 @@
 #include "liveops/threegiftpack/three_gift_offer.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
+#include "modes/asmr/screens/ui_creature_controller.h"
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
@@ -903,24 +904,24 @@ TEST_P(OnEveryScreen, TheCareFriendsCoinsStandClearOfTheirKeys) {
   });
 }
 
-// The care friends of the list are called by their names, each its own, and not by a number, in every language.
+// Each friend of the care list is titled with its level's number, each its own, in every language.
 class CareFriendsList : public testing::TestWithParam<std::string> {};
 
-TEST_P(CareFriendsList, CallsEachFriendByItsOwnName) {
+TEST_P(CareFriendsList, TitlesEachFriendWithItsLevelsNumber) {
   CheckPage("asmr-UICreature-list-far", {.locale = GetParam()}, [&](Driver& game) {
     const Ref<Node> content = game.Find("UIMain/Root/Scroll View/Viewport/Content");
     ASSERT_TRUE(content);
-    std::vector<std::string> names;
+    std::vector<std::string> titles;
     for (const Ref<Node>& row : content->Children()) {
       const Ref<Node> title = row->Find("Image/Title");
-      if (!title || !title->Get<Text>()) continue;
-      const std::string name = title->Get<Text>()->GetText();
-      EXPECT_FALSE(name.empty());
-      EXPECT_FALSE(std::ranges::any_of(name, [](char c) { return c >= '0' && c <= '9'; })) << '"' << name << '"';
-      EXPECT_EQ(std::ranges::count(names, name), 0) << '"' << name << "\" twice";
-      names.push_back(name);
+      const Ref<ASMR::MainCell> cell = row->Get<ASMR::MainCell>();
+      if (!title || !title->Get<Text>() || !cell || !cell->Row()) continue;
+      const std::string text = title->Get<Text>()->GetText();
+      EXPECT_NE(text.find(std::to_string(cell->Row()->Id)), std::string::npos) << '"' << text << '"';
+      EXPECT_EQ(std::ranges::count(titles, text), 0) << '"' << text << "\" twice";
+      titles.push_back(text);
     }
-    EXPECT_GE(names.size(), 12u);
+    EXPECT_GE(titles.size(), 12u);
   });
 }
 
