@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
+#include "liveops/daily/sign/daily_sign_model.h"
 #include "support/engine_test.h"
 
 // A late player who leaves the game open at the home, or in the background, for days: the local server's activities
@@ -69,6 +70,24 @@ TEST_F(DaysAtHome, ActivitiesThatStartMeanwhileComeToTheHomeWithinAMinute) {
     EXPECT_EQ(shown, fresh) << how << ": " << fmt::format("{}", shown);
     EXPECT_GE(fresh.size(), atFirst / 2) << how << ": the server's activities repeat";
   }
+}
+
+// The sign-in's next day comes to its entry while the game stays open at the home.
+TEST_F(DaysAtHome, TheNextDaysSignInComesToTheHomeWithinAMinute) {
+  constexpr auto kEntry = "UIPopupDailySignButton";
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+  DailySignModel& sign = DailySignModel::Instance();
+  ASSERT_TRUE(sign.IsOpen());
+  ASSERT_TRUE(sign.TryClaimBonus({}));
+  game.WaitFor("CommonGetReward/Button");
+  game.Tap("CommonGetReward/Button");
+  game.Wait(60);
+  EXPECT_FALSE(game.Sees(kEntry)) << "today's is claimed";
+
+  game.Skip(kDay);
+  game.Wait(60);
+  EXPECT_TRUE(game.Sees(kEntry));
 }
 
 }  // namespace

@@ -43,7 +43,11 @@ void DailySignButtonController::Awake() {
   UpdateUI();
 }
 
-void DailySignButtonController::UpdateUI() { SetActive(Model().IsOpen() && Model().CheckIsHaveCanClaim()); }
+void DailySignButtonController::UpdateUI() {
+  // A new day's row comes to a home that stays open, as it does to one that is entered.
+  if (Model().IsOpen()) Model().CheckOrUpdateData();
+  SetActive(Model().IsOpen() && Model().CheckIsHaveCanClaim());
+}
 
 void DailySignButtonController::OnButtonClick() {
   Aux_ItemBase::OnButtonClick();
