@@ -327,6 +327,45 @@ action show_foam show p=1 s1=Foam
   EXPECT_TRUE(Level().LevelContext().IsFinishedAllStep());
 }
 
+// A drop target that the script has hidden takes neither a finger put down on it nor the tool dropped on it.
+TEST_F(AsmrLevelRun, AHiddenDropTargetTakesNoPressNorDrop) {
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop ? "drop" : "press");
+    ASSERT_TRUE(Run(R"(
+step brush
+timeline brush counts
+  0 wait brush
+  100 hide_back
+action brush drag s1=Mirror/Button,Targets/Back s2=Tools/Sponge s3=@foam,@foam done
+action hide_back show p=0 s1=Targets/Back
+timeline foam
+  0 show_foam
+action show_foam show p=1 s1=Foam
+)"));
+    StepSeconds(0.3);
+    const Ref<Node> back = Level().ASMRLevelRoot()->Find("Targets/Back");
+    ASSERT_FALSE(back->ActiveSelf());
+    const auto pixel = [](Vec3 world) { return Vec2(Level().LevelCamera()->WorldToScreenPoint(world)); };
+    if (drop) {
+      const Ref<Node> sponge = Level().ASMRLevelRoot()->Find("Tools/Sponge");
+      const Vec2 from = pixel(sponge->Find("Anchor")->Position()), to = pixel(back->Position());
+      Input::InjectPointerDown(from);
+      Step(1);
+      for (int i = 1; i <= 10; ++i) {
+        Input::InjectPointerMove(from + (to - from) * (static_cast<float>(i) / 10));
+        Step(1);
+      }
+      Input::InjectPointerUp(to);
+    } else {
+      TapAt(pixel(back->Position()));
+    }
+    Step(2);
+    EXPECT_FALSE(Level().ASMRLevelRoot()->Find("Foam")->ActiveSelf());
+    EXPECT_TRUE(Level().ASMRLevelRoot()->Find("Mirror/Button")->ActiveSelf());
+    Model::Instance().DestoryASMRLevel();
+  }
+}
+
 TEST_F(AsmrLevelRun, ALevelWithoutStepsOrWithoutItsSceneIsRefusedWithANotice) {
   const char* const levels[] = {
       "level 1 res=1 object=Level1\n",

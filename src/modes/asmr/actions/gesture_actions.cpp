@@ -101,8 +101,9 @@ class DragOrClickAction : public CustomerAction {
     Entry* found = nullptr;
     float nearest = std::numeric_limits<float>::max();
     for (Entry& entry : _targets) {
+      // As for a drop, a hidden target's collider is out of play.
       const Ref<Collider2D> collider = entry.target.Collision2D();
-      if (!collider || !entry.node || !collider->Contains(pos)) continue;
+      if (!collider || !entry.node || !collider->OwnNode().ActiveInHierarchy() || !collider->Contains(pos)) continue;
       const float distance = Distance2(entry.node->Position(), pos);
       if (!found || distance < nearest) {
         found = &entry;
