@@ -35,7 +35,8 @@ class ScrewDuelTest : public testing::Test {
                   .type = duel.Guid(),
                   .startsIn = -kHour,
                   .endsIn = 48 * kHour,
-                  .rewardsEndIn = 72 * kHour});
+                  .rewardsEndIn = 72 * kHour},
+                 &game.Server());
     ActivityManager::Instance().UpdateActivityState();
   }
   static void Raise(std::string_view event, bool replay = false) {

@@ -55,7 +55,8 @@ class ScrewTrophyTest : public testing::Test, OwnDataFolder {
                   .type = contest.Guid(),
                   .endsIn = 5 * 24 * kHour,
                   .rewardsEndIn = 6 * 24 * kHour,
-                  .from = now - kHour});
+                  .from = now - kHour},
+                 &game.Server());
     game.Step(2);
     ActivityManager::Instance().UpdateActivityState();
     ASSERT_TRUE(contest.IsOpen());

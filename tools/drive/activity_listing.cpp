@@ -7,7 +7,7 @@
 
 namespace velmora {
 
-void ListActivity(const ActivityListing& listing) { ListActivities({&listing, 1}); }
+void ListActivity(const ActivityListing& listing, LocalServer* server) { ListActivities({&listing, 1}, server); }
 
 void ListActivities(std::span<const ActivityListing> listings, LocalServer* server) {
   proto::SGetResActivities list;

@@ -25,8 +25,8 @@ struct ActivityListing {
   std::optional<int64_t> from;
 };
 
-// Hands the activity to the game as the server's answer to the list would.
-void ListActivity(const ActivityListing& listing);
+// Hands the activity to the game as the server's answer to the list would; a server, when given, lists it from then on.
+void ListActivity(const ActivityListing& listing, LocalServer* server = nullptr);
 // Hands the activities to the game in one answer, as a server that lists them together would. A server, when given,
 // answers every later request for the list with them, as the game asks for it again at a home.
 void ListActivities(std::span<const ActivityListing> listings, LocalServer* server = nullptr);
