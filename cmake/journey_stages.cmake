@@ -27,3 +27,5 @@ journey_stage(FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays FirstWeekScrew.T
                WithTheServer)
 journey_stage(FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays FirstWeekCare.TheFriendsUpToTheOneThatWaitsForTileLevels
                WithTheServer)
+journey_stage(FirstWeekEnds.TheCollectionRoomAndTheAirshipRace LateMonkey.PlaysTheTilesAndTheCareOnFromTheFirstWeeksEnd)
+journey_stage(FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays LateMonkey.PlaysTheScrewsAndThe3DOnFromTheirLaterDays)

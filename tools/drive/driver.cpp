@@ -255,6 +255,7 @@ void Driver::Step(int frames) {
     // the window's would: else the device would keep every list of them from frame to frame.
     if (GpuDevice::IsOpen() && GpuDevice::Instance().DrewSinceFrameEnd()) GpuDevice::Instance().EndFrame();
     if (_afterEachFrame) _afterEachFrame();
+    _stalls.AfterFrame(kFrameSeconds);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drive/stall_watch.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/timing/date_time.h"
@@ -79,6 +80,8 @@ class Driver {
   // Run just before and just after every frame from now on, once the network is idle.
   void BeforeEachFrame(std::function<void()> hook) { _beforeEachFrame = std::move(hook); }
   void AfterEachFrame(std::function<void()> hook) { _afterEachFrame = std::move(hook); }
+  // Every frame is watched for a stall that no finger could end, reported as an engine error (see StallWatch).
+  const StallWatch& Stalls() const { return _stalls; }
   // Notes where the clock stands, for the next start on this data folder. The end of a run does it too.
   void NoteTheTime() const;
   void Wait(double seconds);
@@ -157,6 +160,7 @@ class Driver {
   double _deviceAheadSeconds = 0;
   std::function<void()> _beforeEachFrame;
   std::function<void()> _afterEachFrame;
+  StallWatch _stalls;
 };
 
 }  // namespace velmora

@@ -99,7 +99,10 @@ int main(int argc, char** argv) try {
   gallery->add_option("folder", file, "Where the pictures go")->required();
   gallery->add_option("name", filter, "Only the pictures with this in their name");
   int frames = 10000;
-  auto* monkey = app.add_subcommand("monkey", "Play at random, and fail on anything that must never happen");
+  auto* monkey = app.add_subcommand(
+      "monkey",
+      "Play at random, and fail on anything that must never happen; on the saved game in --data, if it holds one, such "
+      "as a journey's kept stage of late play");
   monkey->add_option("--frames", frames, "For how long");
   monkey->add_option("--shot", file, "Where to write a picture of the last frame");
   std::string mode = "any";

@@ -26,16 +26,18 @@ int ScrewLevel();
 // Of the creature's care levels.
 int CareLevelsFinished();
 
-// Plays at random from a clean start: taps, drags, types, presses back, pauses, jumps the clock (often just past the
-// end of an activity or of its rewards) and drops the network. It favours what claims or buys.
-// The same seed, given to it and to its driver, repeats a run.
+// Plays at random from a clean start, or on from the saved game of its driver's data folder: taps, drags, types,
+// presses back, pauses, jumps the clock (often just past the end of an activity or of its rewards) and drops the
+// network. It favours what claims or buys. The same seed, given to it and to its driver, repeats a run.
 class Monkey {
  public:
   Monkey(Driver& game, int64_t seed, MonkeyMode mode = MonkeyMode::Any) : _game(game), _chance(seed), _mode(mode) {}
 
-  // Launches the game. Ends early at an engine error, a negative balance or a minute of play with nothing to touch and
-  // nothing in flight, with only a guide to touch whose target a finger cannot get to, or with a guide that stays for
-  // three minutes while it taps where the guide points, and gives that with the moves that led to it.
+  // Launches the game. Ends early at an engine error (the driver's stalls among them: input switched off with nothing
+  // on the screen to account for it, a frame's work that grows without end), a negative balance or a minute of play
+  // with nothing to touch and nothing in flight, with only a guide to touch whose target a finger cannot get to, or
+  // with a guide that stays for three minutes while it taps where the guide points, and gives that with the moves that
+  // led to it.
   std::optional<std::string> Play(int frames);
   // The same, on the game as it stands, for that many frames more.
   std::optional<std::string> PlayOn(int frames);
