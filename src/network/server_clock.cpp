@@ -17,11 +17,30 @@ int64_t ServerClock::Now() const {
   constexpr int64_t kTrustedMilliseconds = 2 * 3600 * 1000;
 
   const int64_t now = Clock::UnixMilliseconds();
+  if (_lastSyncLocalTime == 0) return Unsynced(now);
   const int64_t sinceSync = now - _lastSyncLocalTime;
-  if (sinceSync >= 0 && (_lastSyncLocalTime == 0 || sinceSync <= kTrustedMilliseconds)) return now + Offset();
+  if (sinceSync >= 0 && sinceSync <= kTrustedMilliseconds) return now + Offset();
 
   if (!std::exchange(_doubtLogged, true)) DebugUtil::LogError("时间前调");
   return _lastSyncServerTime;
+}
+
+int64_t ServerClock::Unsynced(int64_t deviceNow) const {
+  const double real = Clock::RealSeconds();
+  // Real time goes back only when the run's clocks are replaced: what was known of the old ones counts for nothing.
+  if (real < _knownAtRealSeconds) _knownAtRealSeconds = -1;
+  if (_knownAtRealSeconds < 0) {
+    _known = deviceNow;
+    _knownAtRealSeconds = real;
+  }
+  const int64_t earliest = _known + static_cast<int64_t>((real - _knownAtRealSeconds) * 1000);
+  if (deviceNow >= earliest) {
+    _known = deviceNow;
+    _knownAtRealSeconds = real;
+    return deviceNow;
+  }
+  if (!std::exchange(_doubtLogged, true)) DebugUtil::LogError("时间前调");
+  return earliest;
 }
 
 }  // namespace velmora

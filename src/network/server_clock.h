@@ -8,8 +8,10 @@ namespace velmora {
 class ServerClock {
  public:
   void Save(int64_t serverTime);
-  // The device's time until the first reply. It stands at the last reply's while the device's clock is behind that
-  // moment or over two hours past it, so that moving the clock gains a player nothing.
+  // The device's time until the first reply, but never earlier than the latest time it has read and the real time
+  // since: a device's clock set back under the game makes nothing that the server dated come back.
+  // It stands at the last reply's while the device's clock is behind that moment or over two hours past it, so that
+  // moving the clock gains a player nothing.
   int64_t Now() const;
 
   int64_t LastSyncServerTime() const { return _lastSyncServerTime; }
@@ -17,8 +19,13 @@ class ServerClock {
   int64_t Offset() const { return _lastSyncServerTime - _lastSyncLocalTime; }
 
  private:
+  int64_t Unsynced(int64_t deviceNow) const;
+
   int64_t _lastSyncServerTime = 0;
   int64_t _lastSyncLocalTime = 0;
+  // Before the first reply: the latest time known, and the real seconds at which it was.
+  mutable int64_t _known = 0;
+  mutable double _knownAtRealSeconds = -1;
   // The clock is read many times a frame; one line in the log is enough.
   mutable bool _doubtLogged = false;
 };

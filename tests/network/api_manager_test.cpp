@@ -276,6 +276,21 @@ TEST_F(Connection, BeatsOnceAMinuteAndKeepsTheServersTime) {
   }
 }
 
+// Before any reply the server's time is the device's, which a clock set back takes no further back than the latest
+// time known and the real time since: what the server dated, such as a countdown's end, stays where it was.
+TEST_F(Connection, BeforeAnyReplyAClockSetBackKeepsTheLatestTimeKnown) {
+  auto& api = APIManager::Instance();
+  const int64_t known = api.GetServerTime();
+  for (const DateTime back : {Clock::UtcNow().AddDays(-1), DateTime::UnixEpoch().AddHours(1)}) {
+    Clock::Manual()->SetUtcNow(back);
+    EXPECT_EQ(api.GetServerTime(), known) << back.ToString("yyyy-MM-dd");
+  }
+  Clock::Manual()->Advance(60);
+  EXPECT_EQ(api.GetServerTime(), known + 60'000);
+  Clock::Manual()->SetUtcNow(DateTime::FromUnixMilliseconds(known).AddDays(7));
+  EXPECT_EQ(api.GetServerTime(), Clock::UnixMilliseconds());
+}
+
 TEST_F(Connection, TakesTheLastReadableTimeAndIgnoresAHeartBeatWithoutOne) {
   server.Expect("CHeartBeat", {.rawBody = "", .headers = {{"x-server-time", {"5000", "7000", "abc"}}}});
   bool finished = false;
