@@ -146,7 +146,7 @@ TEST_P(DamagedSave, BringsBackTheServersCopyWithNothingAdded) {
     PlayBefore([round, asked] {
       Driver game;
       StartAfter(game);
-      EXPECT_EQ(TakeNotice(game), Localized(asked ? "UI_lost_save_afresh" : "UI_lost_save_restored"));
+      EXPECT_EQ(TakeNotice(game), Localized(asked ? "UI_lost_save_offered" : "UI_lost_save_restored"));
       if (asked) {
         const std::string server = "UIPopupChooseProgress/Progress1", device = "UIPopupChooseProgress/Progress2";
         game.WaitFor(server + "/Diamonds", 20);

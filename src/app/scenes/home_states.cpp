@@ -14,6 +14,7 @@
 #include "framework/utils/common_utils.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "network/analytics/game_bi_manager.h"
+#include "network/ports.h"
 #include "sdk/ad_config/user_group_manager.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -53,7 +54,15 @@ Routine TellOfALostSave() {
   const LostSave lost = StorageManager::LostLocalSave();
   if (lost == LostSave::None) co_return;
   StorageManager::ForgetLostSave();
-  OpenLostSaveNotice(lost == LostSave::RestoredFromServer);
+  // A connected player hears of the online copy as it stands.
+  if (lost == LostSave::RestoredFromServer) {
+    OpenLostSaveNotice(LostSaveNews::RestoredFromServer);
+  } else if (networkAccount->Status() != LoginStatus::LOGIN) {
+    OpenLostSaveNotice(LostSaveNews::StartedAfresh);
+  } else {
+    OpenLostSaveNotice(StorageManager::Instance().InConflict() ? LostSaveNews::OnlineCopyOffered
+                                                               : LostSaveNews::NoOnlineCopy);
+  }
   while (UIManager::Instance().GetOpenedWindowByPath(UINameConst::UINotice)) co_await NextFrame();
 }
 
@@ -87,10 +96,11 @@ void UpdateSettingsBadge() {
 
 }  // namespace
 
-void OpenLostSaveNotice(bool restoredFromServer) {
+void OpenLostSaveNotice(LostSaveNews news) {
+  constexpr const char* kTexts[] = {"UI_lost_save_afresh", "UI_lost_save_restored", "UI_lost_save_offered",
+                                    "UI_lost_save_none_online"};
   CommonUtils::OpenCommonConfirmWindow(
-      {.TitleString = Localized("UI_lost_save_title"),
-       .DescString = Localized(restoredFromServer ? "UI_lost_save_restored" : "UI_lost_save_afresh")});
+      {.TitleString = Localized("UI_lost_save_title"), .DescString = Localized(kTexts[static_cast<int>(news)])});
 }
 
 void SceneFsmHome::Enter(const Args& objs) {

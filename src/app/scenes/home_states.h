@@ -5,8 +5,12 @@
 // The lobby, by the way in which the player came to it.
 namespace velmora {
 
+// What has become of the save on this device that could not be read: a new game began while the player was not
+// connected, the copy saved online came back, it is offered to choose, or there was none.
+enum class LostSaveNews { StartedAfresh, RestoredFromServer, OnlineCopyOffered, NoOnlineCopy };
+
 // Tells the player that the save on this device could not be read, and what has become of it.
-void OpenLostSaveNotice(bool restoredFromServer);
+void OpenLostSaveNotice(LostSaveNews news);
 
 class SceneFsmHome : public IFsmState {
  public:

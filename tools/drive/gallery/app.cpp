@@ -48,8 +48,10 @@ void ShowOutsideGuide(Driver& game) {
 
 void AddAppExhibits(Gallery& gallery) {
   gallery.AddAlone("app-UILoading", [](Driver&) { LoadingController::ShowLoading(); });
-  gallery.Add("app-LostSave-afresh", [](Driver&) { OpenLostSaveNotice(/*restoredFromServer=*/false); });
-  gallery.Add("app-LostSave-restored", [](Driver&) { OpenLostSaveNotice(/*restoredFromServer=*/true); });
+  gallery.Add("app-LostSave-afresh", [](Driver&) { OpenLostSaveNotice(LostSaveNews::StartedAfresh); });
+  gallery.Add("app-LostSave-restored", [](Driver&) { OpenLostSaveNotice(LostSaveNews::RestoredFromServer); });
+  gallery.Add("app-LostSave-offered", [](Driver&) { OpenLostSaveNotice(LostSaveNews::OnlineCopyOffered); });
+  gallery.Add("app-LostSave-none-online", [](Driver&) { OpenLostSaveNotice(LostSaveNews::NoOnlineCopy); });
   gallery.Add("app-QuitPrompt", [](Driver& game) { game.Back(); });
   gallery.AddAlone("app-NetworkError", [](Driver&) { LoadingController::ShowLoading().TipNetworkError(); });
   gallery.AddAlone("app-UILogin", [](Driver&) {
