@@ -433,10 +433,12 @@ bool ActivityCollectRoomManager::CanShowUI() {
   StorageCollectRoomActivity& record = CollectRoomData();
   const bool first = !record.IsFirstPopuped();
   if (!first && CommonUtils::IsSameDayWithToday(record.PopupTimeStampMs())) return false;
-  // The popup of the day is spent by asking, even where the window does not open.
+  // A window that did not open is no popup shown: the day, and the first popup, stay free. Spent by the asking alone,
+  // a player below the level that unlocks the room would never see its first popup, and the home's walk would give
+  // its place among the five to a window that never came.
+  if (!OpenMainUI(true)) return false;
   record.SetIsFirstPopuped(true);
   record.SetPopupTimeStampMs(TimeUtils::GetTimeStampMilliseconds());
-  OpenMainUI(true);
   if (!first) ExecuteActivityChange();
   return true;
 }

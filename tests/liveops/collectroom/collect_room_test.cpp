@@ -141,17 +141,15 @@ TEST_F(CollectRoomTest, ChestsFallDueByTheRoomsTruncatedShareInTheirOwnOrder) {
   EXPECT_EQ(room.GetCurChestId(), 11);
 }
 
-TEST_F(CollectRoomTest, ThePopupSpendsItsDayWhenAskedEvenBelowTheLevelThatUnlocksIt) {
+TEST_F(CollectRoomTest, ThePopupTakesItsDayOnlyWhenItsWindowOpens) {
+  // Below the level that unlocks it the activity cannot show.
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(10);
   ASSERT_FALSE(room.IsEnable());
-  // The chest popup asks for a window that may open.
+  EXPECT_FALSE(room.CanShowUI());
+  EXPECT_FALSE(room.CollectRoomData().IsFirstPopuped());
+  EXPECT_EQ(room.CollectRoomData().PopupTimeStampMs(), 0u);
   EXPECT_FALSE(room.CanShowFinishOrReward());
   EXPECT_EQ(room.CollectRoomData().PopupTimeStampMs(), 0u);
-  // The first popup is spent though no window opens, and the day with it.
-  EXPECT_TRUE(room.CanShowUI());
-  EXPECT_TRUE(room.CollectRoomData().IsFirstPopuped());
-  EXPECT_GT(room.CollectRoomData().PopupTimeStampMs(), 0u);
-  EXPECT_FALSE(room.CanShowUI());
 }
 
 }  // namespace
