@@ -174,6 +174,20 @@ Rows<TableShop> ShopCore::NextTwo(const Rows<TableShop>& all, const Rows<TableSh
   return {all.end() - std::min(all.size(), kCount), all.end()};
 }
 
+void ShopCore::Lead(Rows<TableShop>& page, const Row& lead) {
+  if (!lead) return;
+  if (page.empty()) {
+    page.push_back(lead);
+    return;
+  }
+  const auto held = std::ranges::find_if(page, [&](const Row& row) { return row->id == lead->id; });
+  if (held != page.end()) {
+    std::iter_swap(page.begin(), held);
+  } else {
+    page.front() = lead;
+  }
+}
+
 // Today's purchases do not count, so that the shop keeps its offer through the day.
 int ShopCore::DaysSinceRevenue() const {
   StorageShop& shop = Record();

@@ -94,6 +94,9 @@ class ShopCore {
   static Rows<TableShop> Select(const std::function<bool(const TableShop&)>& wanted, Rows<TableShop> rows);
   // The first two candidates dearer than the last purchase; failing that, the last two of all.
   Rows<TableShop> NextTwo(const Rows<TableShop>& all, const Rows<TableShop>& candidates) const;
+  // Puts `lead` at the front of the page in place of its first row, or alone on an empty page. A lead that the page
+  // holds already trades places with the first row instead, so that no row is offered twice.
+  static void Lead(Rows<TableShop>& page, const Row& lead);
   void AnnouncePaid(const Row& row);
 
   IAPBIPara _biPara;

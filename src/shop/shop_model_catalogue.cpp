@@ -45,7 +45,7 @@ ShopList ShopModel::GetFirstPageShopList() const {
   const ShopList bundles = Select(IsBundleOnSale);
   ShopList page = NextTwo(bundles, Select(mayBePicked, bundles));
   for (const Row& lead : {GetSpecialBundleItem(), GetLimitBundleItem()}) {
-    if (lead && !page.empty()) page.front() = lead;
+    if (!page.empty()) Lead(page, lead);
   }
 
   const ShopList coins = Select([](const TableShop& row) { return IsCoins(row) && row.id != ShopIds::kSmallestCoins; });

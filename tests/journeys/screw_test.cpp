@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -29,6 +31,7 @@
 #include "modes/screw/screens/shop/screw_offer_windows.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "sdk/ads/ad_sub_system.h"
+#include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
@@ -268,6 +271,51 @@ void TapToBuyScrewCoins(Driver& game) {
   for (int drag = 0; drag < 5 && game.PixelOf(button).y > 1100; ++drag) game.Drag({384, 1000}, {384, 500});
   game.Wait(0.5);
   game.Tap(button);
+}
+
+// How many of the shop's cells bear that name.
+int CellsNamed(const Driver& game, std::string_view name) {
+  const std::string dump = game.Dump();
+  const std::string quoted = fmt::format("\"{}\"", name);
+  int count = 0;
+  for (size_t at = dump.find(quoted); at != std::string::npos; at = dump.find(quoted, at + 1)) ++count;
+  return count;
+}
+
+void OpenTheScrewShop(Driver& game) {
+  game.Tap(game.WaitFor("SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/ButtonAdd"));
+  game.WaitFor("UIShopMain/Root/TopGroup/ButtonClose");
+  game.Wait(1);
+}
+
+// A player who has paid before buys the 700 coins: the bundle that fits their spending leads the page, and the one it
+// displaces stays on it, also after a restart.
+TEST_F(ScrewJourney, TheShopListsEachBundleOnceAfterACoinPurchase) {
+  constexpr int kPaidBefore = 499;
+  const auto expectEachBundleOnce = [](const Driver& game) {
+    EXPECT_EQ(CellsNamed(game, "Workshop"), 1);
+    EXPECT_EQ(CellsNamed(game, "Toolbox"), 1);
+  };
+  {
+    Driver game;
+    game.EnterLobby();
+    StorageManager::GetStorage<StorageCommon>()->SetRevenueUSDCents(kPaidBefore);
+    TapToBuyScrewCoins(game);
+    game.Tap(kPay);
+    game.WaitUntil("the coins", [] { return CoinsGained() == kCoins; });
+    game.Tap(game.WaitFor("=Claim"));
+    game.Tap(game.WaitFor("UIShopMain/Root/TopGroup/ButtonClose"));
+    game.WaitForGone("UIShopMain");
+    OpenTheScrewShop(game);
+    expectEachBundleOnce(game);
+    game.WaitForTheSave();
+  }
+  Driver game;
+  game.EnterLobby();
+  game.Wait(1.5);
+  if (game.CanTap("Middle/SM")) game.Tap("Middle/SM");
+  OpenTheScrewShop(game);
+  expectEachBundleOnce(game);
 }
 
 class KilledScrewPurchase : public EngineTest, public testing::WithParamInterface<PurchaseMoment> {};

@@ -52,6 +52,10 @@ TEST_F(ScrewShop, ThePagesFollowTheLastPurchase) {
   EXPECT_THAT(Ids(Shop().GetFirstPageShopList()), ElementsAre(99, 100, 10, 14, 4, 5))
       << "too few dearer: the last two of each";
   EXPECT_THAT(Ids(Shop().GetSecondPageShopList()), ElementsAre(99, 100, 9, 10, 11, 12, 14, 1, 2, 3, 4, 5));
+  // Five dollars spent: the bundle that fits is one of the two picked, and trades places rather than showing twice.
+  StorageManager::GetStorage<StorageCommon>()->SetRevenueUSDCents(698);
+  History().SetLastPurchase(Shop().GetRow(2)->price);
+  EXPECT_THAT(Ids(Shop().GetFirstPageShopList()), ElementsAre(99, 100, 11, 10, 3, 4));
   EXPECT_THAT(Ids(Shop().GetContinueShopList()), ElementsAre(30, 31, 32));
   EXPECT_THAT(Ids(Shop().GetEnergyBundleShopList()), ElementsAre(33, 34, 35));
   EXPECT_EQ(Shop().GetPrice(3), "$4.99");

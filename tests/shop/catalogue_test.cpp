@@ -23,6 +23,9 @@ TEST_F(Catalogue, TheFirstPageStandsWithFewOrNoBundlesOnSale) {
       {R"({"id":13,"productType":3,"price":5.99})", {2, 3}},
       {R"({"id":13,"productType":3,"price":5.99,"onSale":true})", {13, 2, 3}},
       {R"({"id":8,"productType":3,"price":2.99,"onSale":true},{"id":13,"productType":3,"price":5.99})", {13, 2, 3}},
+      // The fitting bundle was picked already: it moves to the front, and is not listed twice.
+      {R"({"id":8,"productType":3,"price":2.99,"onSale":true},{"id":13,"productType":3,"price":5.99,"onSale":true})",
+       {13, 8, 2, 3}},
   };
   for (const auto& [bundles, page] : cases) {
     texts["configs/global/shop"] = "[" + coins + "," + bundles + "]";

@@ -209,13 +209,7 @@ Rows<velmora::TableShop> ShopModel::GetFirstPageShopList() const {
   const Rows<velmora::TableShop> bundles = Select(isBundle);
   Rows<velmora::TableShop> page =
       NextTwo(bundles, Select([](const velmora::TableShop& row) { return row.id != kSmallestBundle; }, bundles));
-  if (const Row special = GetSpecialBundleItem()) {
-    if (page.empty()) {
-      page.push_back(special);
-    } else {
-      page.front() = special;
-    }
-  }
+  Lead(page, GetSpecialBundleItem());
   const Rows<velmora::TableShop> coins = Select(
       [](const velmora::TableShop& row) { return IsType(row, StoreProductType::Coin) && row.id != kSmallestCoins; });
   const Rows<velmora::TableShop> someCoins = NextTwo(coins, coins);
