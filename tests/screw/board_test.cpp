@@ -976,6 +976,97 @@ TEST_F(ScrewBoard, RopesAndChainsAreDrawnOverTheirScrewsLayersAndUnderTheLayersA
   }
 }
 
+// Three layers, each a panel with a bomb that never bursts and a plain screw. Every piece of a layer draws at that
+// layer's order, and the layer's shadow over them and under the next layer, until its last panel has gone.
+TEST_F(ScrewBoard, EachLayerDrawsAboveTheOneBelowWithItsShadowBetween) {
+  LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 3), Box(0, 3)}};
+  for (int layer = 0; layer < 3; ++layer) {
+    const float y = 3.0f * static_cast<float>(layer) - 3;
+    level.layerDatas.push_back(
+        {.layerIndex = layer,
+         .panelDatas = {Panel(layer + 1, layer, 0, y, 5, 1,
+                              {With(Screw(10 * layer + 1, layer, 0, -3, y), {EAddtionalPlayType::Bomb}),
+                               Screw(10 * layer + 2, layer, 0, 3, y)})}});
+  }
+  Play(level);
+  game.Wait(0.5);
+
+  const Camera& camera = *Level().GameCamera();
+  const auto sprites = [](const Node& node) { return node.GetAllInChildren<SpriteRenderer>(true); };
+  const Ref<Node> layers = ScrewNode(1)->Parent()->Parent()->Parent();
+  const auto shadow = [&](int layer) { return layers->Find(fmt::format("ShadowLayer_{}", layer)); };
+  std::vector<std::vector<Ref<SpriteRenderer>>> pieces(3);
+  for (const PanelItemData* panel : Level().panels) {
+    const int layer = panel->GetPanelData().layerIndex;
+    for (const Ref<SpriteRenderer>& sprite : sprites(panel->HoldPanelItem()->OwnNode()))
+      if (sprite->Enabled() && sprite->OwnNode().ActiveInHierarchy()) pieces[layer].push_back(sprite);
+    for (const ScrewData& screw : panel->GetPanelData().screwDatas)
+      for (const Ref<SpriteRenderer>& sprite : sprites(*ScrewNode(screw.id))) pieces[layer].push_back(sprite);
+  }
+  for (int layer = 0; layer < 3; ++layer) {
+    const Ref<Node> veil = shadow(layer);
+    ASSERT_TRUE(veil) << layer;
+    const std::vector<Ref<SpriteRenderer>> veils = sprites(*veil);
+    ASSERT_FALSE(veils.empty()) << "layer " << layer << " casts no shadow";
+    for (const Ref<SpriteRenderer>& piece : pieces[layer]) {
+      EXPECT_EQ(piece->SortingOrder(), 50 * layer) << piece->OwnNode().Path();
+      EXPECT_LT(Compare(piece->KeySeenFrom(camera), veils.front()->KeySeenFrom(camera)), 0)
+          << piece->OwnNode().Path() << " is drawn over its layer's shadow";
+    }
+    if (layer < 2) {
+      for (const Ref<SpriteRenderer>& above : pieces[layer + 1])
+        EXPECT_GT(Compare(above->KeySeenFrom(camera), veils.front()->KeySeenFrom(camera)), 0)
+            << above->OwnNode().Path() << " is drawn under the shadow of the layer below";
+    }
+  }
+
+  // The top layer's screws go, its panel falls away, and its shadow with it.
+  for (const int id : {21, 22}) Tap(id);
+  game.Wait(4);
+  EXPECT_FALSE(shadow(2)->ActiveSelf());
+  EXPECT_TRUE(shadow(1)->ActiveSelf());
+}
+
+// A key of layer 0 flies to its lock past a panel of layer 2 that covers neither: it is drawn over that panel all the
+// way, turned as it flies, and opens the lock as it lands.
+TEST_F(ScrewBoard, AFlyingKeyIsDrawnInFrontOfEveryLayer) {
+  ScrewData locked = With(Screw(1, 0, 0, -5, -3), {EAddtionalPlayType::Lock});
+  locked.connectScrewId_Lock2Key = 2;
+  ScrewData key = With(Screw(2, 0, 0, 5, -3), {EAddtionalPlayType::LockKey});
+  key.connectScrewId_Key2Lock = 1;
+  LevelDataNew level{.emptyHoleInitCount = 5, .screwBoxDatas = {Box(0, 3), Box(0, 3)}};
+  level.layerDatas.push_back(
+      {.layerIndex = 0, .panelDatas = {Panel(1, 0, 0, -3, 6, 1, {locked, key, Screw(3, 0, 0, 0, -3)})}});
+  level.layerDatas.push_back(
+      {.layerIndex = 2,
+       .panelDatas = {Panel(2, 2, 0, -5.5f, 3, 1, {Screw(4, 2, 0, -2, -5.5f), Screw(5, 2, 0, 2, -5.5f)})}});
+  Play(level);
+  game.Wait(0.5);
+  const Camera& camera = *Level().GameCamera();
+  const auto high = std::ranges::find(Level().panels, 2, [](const PanelItemData* p) { return p->GetPanelData().id; });
+  const SortKey panel =
+      (*high)->HoldPanelItem()->OwnNode().Find("Body/Picture")->Get<SpriteRenderer>()->KeySeenFrom(camera);
+
+  Tap(2, 0);
+  // Beside the layers, on the board's root.
+  const Ref<Node> board = ScrewNode(1)->Parent()->Parent()->Parent()->Parent();
+  Ref<Node> flying;
+  game.StepUntil([&] { return static_cast<bool>(flying = board->Find("FlyKey")); }, 0.2);
+  ASSERT_TRUE(flying) << "no key flies";
+  EXPECT_FLOAT_EQ(flying->Position().z, camera.OwnNode().Position().z + 1);
+  EXPECT_NEAR(flying->EulerAngles().z, 150, 0.01);
+  int under = 0, frames = 0;
+  while (flying && !flying->IsDoomed()) {
+    for (const Ref<SpriteRenderer>& sprite : flying->GetAllInChildren<SpriteRenderer>(true))
+      under += Compare(sprite->KeySeenFrom(camera), panel) < 0;
+    ++frames;
+    game.Step();
+  }
+  EXPECT_GT(frames, 20);
+  EXPECT_EQ(under, 0) << "frames in which the layer above drew over the key";
+  EXPECT_TRUE(Level().screws.at(1)->IsAllAdditionalPlayUnlock()) << "the lock opened as the key landed";
+}
+
 // The board as far as levels may reach, and the box row, on screens of four shapes.
 class ScrewBoardShape : public ScrewBoard, public testing::WithParamInterface<std::pair<int, int>> {
  protected:

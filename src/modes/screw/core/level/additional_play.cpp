@@ -266,10 +266,12 @@ bool AdditionalPlay_LockKey::UnlockComplete(bool force) {
   ScrewItemData* locked = ScrewOf(connectId);
   if (!locked) return true;
   const Vec3 from = HasGo() ? additionalPlayGo->Position() : Vec3(0);
+  const ScrewItemData* carrier = holdScrewItem ? holdScrewItem->Data() : nullptr;
+  const int layer = carrier ? carrier->GetScrewData().layerIndex : 0;
   DestroyGo();
   isUnlockComplete = true;
   if (ScrewMatchGameManager* manager = ScrewMatchGameManager::Instance()) {
-    manager->FlyKey(from, connectId, [] { PlaySound(kKeySound); });
+    manager->FlyKey(from, layer, connectId, [] { PlaySound(kKeySound); });
   }
   return true;
 }

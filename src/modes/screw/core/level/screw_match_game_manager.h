@@ -92,8 +92,9 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   void PlayScrewSound(int soundId);
   // The level fails that long after a bomb bursts, unless it has been won, failed or left by then.
   void BombBurst(float seconds);
-  // A key flies from there to the lock on that screw, and opens it as it lands.
-  void FlyKey(Vec3 from, int lockedScrewId, std::function<void()> onLand);
+  // A key flies from there, the screw that carried it being on that board layer, to the lock on that screw, in front
+  // of the whole board, and opens the lock as it lands.
+  void FlyKey(Vec3 from, int keyLayer, int lockedScrewId, std::function<void()> onLand);
 
   // The hand on level 1 that points at the first screw left on the board; a tap sends it away for five seconds.
   void ShowGuideHand(bool isShow) override;
@@ -169,7 +170,6 @@ class ScrewMatchGameManager : public ScrewMatchGameManagerBase {
   bool AllLockSwitch();
   Ref<Node> NewFromLayout(std::string_view path, Node* parent);
   Routine Burst(int attempt, float seconds);
-  Routine KeyFlight(int attempt, Ref<Node> key, Vec3 to, int lockedScrewId, std::function<void()> onLand);
   void OnScrewArrived(ScrewItemData& screw, ScrewItemData* partner);
   Routine LeaveEndedLevel(int attempt, EGameBackToHomeType backToHomeType);
   void TakeFirstReviveStatistics();

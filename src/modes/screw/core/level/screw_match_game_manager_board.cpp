@@ -11,10 +11,13 @@
 
 #include "engine/physics2d/hinge_joint_2d.h"
 #include "engine/physics2d/physics_2d.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/routines/routine.h"
+#include "engine/text/world_text.h"
 #include "engine/timing/time.h"
+#include "engine/tweens/tween.h"
 #include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_views.h"
@@ -44,6 +47,10 @@ constexpr float kSwapRopeLinkLength = 0.816f;
 std::string FourDigits(int id) { return fmt::format("{:04}", id); }
 
 int BoardLayer(int layerIndex) { return layerIndex + ScrewMatchConst::FirstBoardLayer; }
+
+// A board layer draws above the layers below it whatever their depth, and a layer's shadow between it and the next.
+int LayerOrder(int layerIndex) { return ScrewMatchGameManagerBase::GetInitOrderInLayer(layerIndex); }
+void DrawOnLayer(Node& node, int layerIndex) { ClientUtils::SetOrderInLayer(node, LayerOrder(layerIndex), true, true); }
 
 // A layer of the board collides with itself only.
 void KeepLayerApart(int layer) { Physics2D::SetLayerCollisionMask(layer, 1u << layer); }
@@ -178,6 +185,7 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
     node->SetPosition(Vec3(data.worldPos.x, data.worldPos.y, 0));
     node->SetLocalPosition(Vec3(node->LocalPosition().x, node->LocalPosition().y, -1));
     if (const Ref<Node> body = node->Find("ScrewBody")) body->SetLayer(screwTrigger);
+    DrawOnLayer(*node, data.layerIndex);
     const Ref<ScrewItem> view = node->GetOrAdd<ScrewItem>();
     ScrewData shown = data;
     shown.colorType = GetScrewRandomColor(data.colorType);
@@ -213,6 +221,7 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
         hole->SetLocalRotation(Quat(1, 0, 0, 0));
         holes.push_back(hole);
       }
+      DrawOnLayer(*node, panel.layerIndex);
       PanelData shown = panel;
       shown.colorType = GetPanelRandomColor(panel.colorType);
       const Ref<PanelItem> view = node->GetOrAdd<PanelItem>();
@@ -247,6 +256,7 @@ void ScrewMatchGameManager::GenPanelAndScrew(const LevelDataNew& level, Node& ro
     shadow->SetName(fmt::format("ShadowLayer_{}", L));
     shadow->SetLocalPosition(
         Vec3(0, 3 - 0.2f * static_cast<float>(L), -static_cast<float>(ScrewMatchConst::ZDisPerLayer * L) - 10));
+    ClientUtils::SetOrderInLayer(*shadow, LayerOrder(L + 1), true, true);
     dicShadowLayer[L] = shadow;
   }
 }
@@ -264,7 +274,9 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
   const auto exists = [&](int id) { return inGameData->screws.contains(id); };
   Node& body = view.OwnNode().Find("ScrewBody") ? *view.OwnNode().Find("ScrewBody") : view.OwnNode();
   const auto piece = [&](std::string_view name, Node& parent) {
-    return NewFromLayout(std::string(kPlays) + std::string(name), &parent);
+    const Ref<Node> made = NewFromLayout(std::string(kPlays) + std::string(name), &parent);
+    if (made) DrawOnLayer(*made, data.layerIndex);
+    return made;
   };
   switch (type) {
     case EAddtionalPlayType::Rope: {
@@ -288,7 +300,14 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
       return rope->go;
     }
     case EAddtionalPlayType::Ice: return piece("Freeze", body);
-    case EAddtionalPlayType::Switch: return piece("Switch", body);
+    case EAddtionalPlayType::Switch: {
+      // Just over the screw's head.
+      const Ref<Node> toggle = piece("Switch", body);
+      const Ref<Node> shape = view.OwnNode().Find("ScrewBody/Shape");
+      if (const Ref<SpriteRenderer> head = shape ? shape->Get<SpriteRenderer>() : Ref<SpriteRenderer>())
+        ClientUtils::SetOrderInLayer(*toggle, head->SortingOrder() + 1, true, true);
+      return toggle;
+    }
     case EAddtionalPlayType::Bomb: {
       const Ref<Node> bomb = piece("Boom", body);
       // Capped in the screw's colour.
@@ -296,6 +315,9 @@ Ref<Node> ScrewMatchGameManager::GenAdditionalPlayItem(EAddtionalPlayType type, 
         if (const Ref<SpriteRenderer> sprite = cap->Get<SpriteRenderer>())
           if (SpritePtr picture = ClientUtils::LoadAtlasSprite("SMGamePlay", fmt::format("Bomb_{}", data.colorType)))
             sprite->SetSprite(std::move(picture));
+      // Its count over it, and under the layer above.
+      if (const Ref<Node> count = bomb->Find("Root/txt_remainStep"))
+        if (const Ref<WorldText> text = count->Get<WorldText>()) text->SetSortingOrder(LayerOrder(data.layerIndex) + 1);
       return bomb;
     }
     case EAddtionalPlayType::ChainLock: {
@@ -370,32 +392,38 @@ Routine ScrewMatchGameManager::Burst(int attempt, float seconds) {
   GameFail(EGameFailReason::Boom);
 }
 
-void ScrewMatchGameManager::FlyKey(Vec3 from, int lockedScrewId, std::function<void()> onLand) {
+void ScrewMatchGameManager::FlyKey(Vec3 from, int keyLayer, int lockedScrewId, std::function<void()> onLand) {
+  constexpr float kTurn = 150;
   if (!inGameData || !inGameData->screws.contains(lockedScrewId)) return;
+  const Camera* camera = inGameData->GameCamera();
+  const float z = camera ? camera->OwnNode().Position().z + 1 : from.z;
   const Ref<Node> key = NewFromLayout(std::string(kPlays) + "FlyKey", gameGoRoot ? gameGoRoot.Get() : gameScreen.Get());
-  key->SetPosition(from);
-  const Vec3 to = inGameData->screws.at(lockedScrewId)->HoldScrewItem()->OwnNode().Position();
-  StartRoutine(KeyFlight(_attempt, key, to, lockedScrewId, std::move(onLand)));
-}
-
-Routine ScrewMatchGameManager::KeyFlight(int attempt, Ref<Node> key, Vec3 to, int lockedScrewId,
-                                         std::function<void()> onLand) {
-  // Along a curve that dips below the straight line, easing in, and 5 % short of the lock.
-  const Vec3 from = key->Position();
-  const Vec3 control((from.x + to.x) / 2, (from.y + to.y) / 2 - ScrewMatchConst::FlyKeyControlPosOffsetY, from.z);
-  key->SetLocalEulerAngles(Vec3(0, 0, 150));
-  for (float elapsed = 0; elapsed < ScrewMatchConst::FlyKeyDurationTime; elapsed += Time::DeltaTime()) {
-    const float eased = elapsed / ScrewMatchConst::FlyKeyDurationTime;
-    const float t = eased * eased * 0.95f;
-    if (key && !key->IsDoomed()) key->SetPosition(BezierUtils::BezierCurve(from, control, to, t));
-    co_await NextFrame();
-  }
-  if (key && !key->IsDoomed()) key->Destroy();
-  if (_attempt != attempt || !inGameData) co_return;
-  if (onLand) onLand();
-  if (ScrewItemData* locked =
-          inGameData->screws.contains(lockedScrewId) ? inGameData->screws.at(lockedScrewId).get() : nullptr)
-    if (AdditionalPlayBase* lock = locked->GetAdditionPlay(EAddtionalPlayType::Lock)) lock->UnlockComplete(true);
+  if (!key) return;
+  key->SetPosition(Vec3(from.x, from.y, z));
+  // Its layer's order, on the sorting layer that flying screws take: the order alone would let the panels of the
+  // layers above draw over it on the way.
+  DrawOnLayer(*key, keyLayer);
+  ClientUtils::SetSortingLayer(*key, ScrewMatchConst::SortingLayer_Top, true);
+  key->SetEulerAngles(Vec3(0, 0, kTurn));
+  // Along a curve that dips below the straight line, and 5 % short of the lock.
+  const Vec3 lock = inGameData->screws.at(lockedScrewId)->HoldScrewItem()->OwnNode().Position();
+  const Vec3 start(from.x, from.y, z), end(lock.x, lock.y, z);
+  const Vec3 control((start.x + end.x) / 2, (start.y + end.y) / 2 - ScrewMatchConst::FlyKeyControlPosOffsetY, z);
+  std::vector<Vec3> path;
+  for (int i = 0; i < ScrewMatchConst::FlyKeyPathCount; ++i)
+    path.push_back(
+        BezierUtils::BezierCurve(start, control, end, static_cast<float>(i) / ScrewMatchConst::FlyKeyPathCount));
+  Tweens::Path(key, std::move(path), ScrewMatchConst::FlyKeyDurationTime)
+      .SetEase(Ease::InQuad)
+      .OnComplete(Guard(this, [this, key, attempt = _attempt, lockedScrewId, onLand = std::move(onLand)] {
+        if (key) key->Destroy();
+        if (_attempt != attempt || !inGameData) return;
+        if (onLand) onLand();
+        const auto locked = inGameData->screws.find(lockedScrewId);
+        if (locked == inGameData->screws.end()) return;
+        if (AdditionalPlayBase* lock = locked->second->GetAdditionPlay(EAddtionalPlayType::Lock))
+          lock->UnlockComplete(true);
+      }));
 }
 
 }  // namespace velmora::ScrewScripts

@@ -13,7 +13,9 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/node.h"
 #include "framework/core/debug_util.h"
+#include "modes/screw/core/level/screw_match_game_manager_base.h"
 #include "modes/screw/core/level/screw_views.h"
+#include "modes/screw/core/utils/client_utils.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -26,12 +28,17 @@ Ref<Node> NewPiece(std::string_view path) {
 int LayerOf(const ScrewItem& screw) { return screw.Data() ? screw.Data()->GetScrewData().layerIndex : 0; }
 
 // Where a piece that joins two screws stands: at the first's place in the board's plane, and at the depth of the
-// screw on the higher layer. The board's layers are drawn by their depth alone, so the piece shows over the panels of
-// both its screws' layers, and under those of the layers above both.
+// screw on the higher layer, drawn with that layer's order. So the piece shows over the panels of both its screws'
+// layers, and under those of the layers above both, and a chain stays in sight over its link screw's panel.
 Vec3 PlaceOfPieceBetween(const ScrewItem& first, const ScrewItem& second) {
   const Vec3 at = first.OwnNode().Position();
   const ScrewItem& higher = LayerOf(second) > LayerOf(first) ? second : first;
   return {at.x, at.y, higher.OwnNode().Position().z};
+}
+
+void DrawBetween(Node& piece, const ScrewItem& first, const ScrewItem& second) {
+  ClientUtils::SetOrderInLayer(
+      piece, ScrewMatchGameManagerBase::GetInitOrderInLayer(std::max(LayerOf(first), LayerOf(second))), false, true);
 }
 
 Ref<Rigidbody2D> BodyOf(const ScrewItem& screw) { return screw.OwnNode().GetInChildren<Rigidbody2D>(true); }
@@ -84,6 +91,7 @@ std::optional<JointedPiece> SceneLoadHelp::AddRopeToScrew(ScrewItem& start, Scre
     piece.startJoint->SetUseLimits(false);
   }
   piece.endJoint = HangOn(*links.back(), end);
+  DrawBetween(*rope, start, end);
   rope->SetPosition(PlaceOfPieceBetween(start, end));
   rope->SetEulerAngles(Vec3(0, 0, DegreesTowards(from, to)));
   return piece;
@@ -128,6 +136,7 @@ std::optional<JointedPiece> SceneLoadHelp::AddChainToScrew(ScrewItem& locked, Sc
     previous = ring->Get<Rigidbody2D>();
     if (i > 0 && i == count - 1) piece.endJoint = HangOn(*ring, linked);
   }
+  DrawBetween(*chain, locked, linked);
   chain->SetPosition(PlaceOfPieceBetween(locked, linked));
   chain->SetEulerAngles(Vec3(0, 0, DegreesTowards(from, to) - 90));
   return piece;
