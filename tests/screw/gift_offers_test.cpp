@@ -93,6 +93,28 @@ TEST_F(ScrewGiftOffers, ThePackBoughtIsPaidOnceEndsTheOfferAndShowsTheCollectWin
   EXPECT_EQ(Coins(), coins + 1600 + 6500);
 }
 
+// The offer's saving reads as the percent alone, on the super pack's button. A tap on the collect window flies what
+// the pack gave and tells the bars at once, and the window goes with them.
+TEST_F(ScrewGiftOffers, TheSuperPackShowsItsPercentAndTheCollectTapFliesTheRewardsAsItCloses) {
+  constexpr auto kCollect = "ScrewExport/ScrewMatch/Activities/SMThreeGiftPack/Prefabs/SMThreeGiftPackCollect";
+  List({SMActivityTypes::ThreeGiftPack}, "_look");
+  const auto model = packs.GetThreeGiftPackModel();
+  ASSERT_TRUE(model);
+  UIManager::Instance().OpenWindow(SMUINameConst::ThreeGiftPackMainPath, {});
+  game.Wait(0.5);
+  EXPECT_EQ(game.TextOf("SMThreeGiftPackMain/Root/BuyButton/BuyAll/Text"), fmt::format("{}%", model->discount));
+  Pay(71);
+  game.WaitFor("SMThreeGiftPackCollect");
+  game.Wait(0.5);
+  int told = 0;
+  EventDispatcher::Instance().AddEventListener("SMThreeGiftPackGetReward", [&] { ++told; });
+  ASSERT_TRUE(UIManager::Instance().GetOpenedWindowByPath(kCollect));
+  game.Tap("SMThreeGiftPackCollect/Root");
+  game.Step();
+  EXPECT_EQ(told, 1) << "told at the tap";
+  EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(kCollect)) << "gone with the tap";
+}
+
 TEST_F(ScrewGiftOffers, APaymentInTheRewardTimeIsPaidAndEndsTheOffer) {
   List({SMActivityTypes::ThreeGiftPack}, "_b", -0.5);
   ASSERT_TRUE(packs.IsActivityInReward());

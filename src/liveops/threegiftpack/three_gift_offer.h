@@ -39,6 +39,7 @@ struct ThreeGiftTraits {
   std::string_view collectedEvent;
   // "ThreeGiftPackMain_hide"
   std::string_view mainHideState;
+  // Empty where a tap on the collect window closes it at once.
   std::string_view collectHideState;
   GameEventType iconEvent{};
   GameEventType joinEvent{};
@@ -63,8 +64,9 @@ struct ThreeGiftTraits {
   // The picture of a coin reward in the offer window.
   std::string_view coinAtlas = "CoomonAtlas";
   std::string_view coinIcon = "icon_coin_04";
-  // The super pack's label, with the discount as {0}.
+  // The super pack's label, with the discount as {0}; empty, the label is the percent alone, "60%".
   std::string_view discountText = "UI_ThreeGiftPack_buyall";
+  std::string_view discountLabel = "Root/BuyAll/Text";
   // The items of the offer window and of the collect window.
   std::string_view offerItem = "UI/Activities/ThreeGiftPack/Prefabs/p_ThreeGiftPackItem";
   std::string_view collectItem = "UI/Activities/ThreeGiftPack/Prefabs/p_ThreeGiftPackCollectItem";

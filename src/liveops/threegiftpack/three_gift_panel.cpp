@@ -79,7 +79,9 @@ void ThreeGiftPackPanel::InitViewInfo() {
   for (int tier = 0; tier < 3; ++tier) FillTier(tier, packs[tier]);
   const ThreeGiftTraits& traits = _seller->Traits();
   if (_model->superReward) _window.SetText("Root/BuyButton/Text", traits.price(_model->superReward->ShopId));
-  _window.SetText("Root/BuyAll/Text", Localized(std::string(traits.discountText), FormatPercent(_model->discount)));
+  _window.SetText(traits.discountLabel, traits.discountText.empty() ? fmt::format("{}%", _model->discount)
+                                                                    : Localized(std::string(traits.discountText),
+                                                                                FormatPercent(_model->discount)));
 }
 
 // A low pack of exactly four items and a centre pack of exactly five sit in fixed places; any other count in a row.
@@ -201,17 +203,20 @@ void ThreeGiftCollectPanel::Open(ThreeGiftSeller* seller, ThreeGiftPackOffer::Pa
 void ThreeGiftCollectPanel::OnCollect() {
   if (_isPlayingAnim) return;
   _isPlayingAnim = true;
-  const std::string state(_seller ? _seller->Traits().collectHideState : "disappear");
   ThreeGiftSeller* seller = _seller;
   const ThreeGiftPackOffer::Pack pack = _rewardsThree;
-  _window.StartRoutine(CommonUtils::PlayAnimation(_window.Get<Animator>(), state, "", [this, seller, pack] {
+  // The rewards fly and the bars hear of them while the window still shows, as it closes.
+  const auto close = [this, seller, pack] {
     _isPlayingAnim = false;
     _close([seller, pack] {
       if (!seller) return;
       if (!seller->Traits().flyCollected || seller->Traits().flyCollected()) seller->ShowRewardAni(pack);
       EventDispatcher::Instance().DispatchEvent(seller->Traits().collectedEvent);
     });
-  }));
+  };
+  const std::string state(_seller ? _seller->Traits().collectHideState : "disappear");
+  if (state.empty()) return close();
+  _window.StartRoutine(CommonUtils::PlayAnimation(_window.Get<Animator>(), state, "", close));
 }
 
 }  // namespace velmora
