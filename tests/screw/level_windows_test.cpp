@@ -44,6 +44,7 @@
 #include "storage/storage_manager.h"
 #include "support/drawing_notes.h"
 #include "ui/audio/setting_manager.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
@@ -227,6 +228,8 @@ TEST_F(ScrewLevelWindows, ALevelsIntroductionIsReadiedOnTheWayInWithItsPicturesI
     ASSERT_TRUE(UIManager::Instance().OpenWindow(each.window, args));
     game.Step();
     const std::vector<std::string> opened = DrawingNotes();
+    if (each.window == SMUINameConst::UIWin_UnlockAdditionPlay)
+      EXPECT_EQ(game.TextOf("UIUnlocked/Root/UITxt_Des"), Localized("UI_sm_obstacle_1_des")) << "the rope's words";
     FrameNotes::Listen(false);
     EXPECT_FALSE(HasNote(opened, "glyphs drawn")) << fmt::format("{}", fmt::join(opened, "; "));
     UIManager::Instance().CloseWindow(each.window);

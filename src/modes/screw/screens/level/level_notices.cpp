@@ -15,6 +15,8 @@
 #include "modes/screw/screens/level/level_common.h"
 #include "storage/records/storage_screw_match.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
@@ -62,6 +64,8 @@ void UIUnlockedController::OnOpenWindow(const Args& args) {
 }
 
 void UIUnlockedController::Dress(Node& window, const TableAdditionPlayConfig& play) {
+  if (const Ref<Node> words = window.Find("Root/UITxt_Des"))
+    words->GetOrAdd<LocalizeTextMeshProUGUI>()->SetText(Localized(play.Des));
   const std::string path = ClientUtils::GetResourcePath(play.Prefab1);
   if (path.empty()) return;
   if (const auto layout = ResourcesManager::Instance().LoadResource<Layout>(path)) {

@@ -14,7 +14,7 @@ class UIUnlockedController : public UIWindowController {
     int additionalPlayId = 0;
   };
 
-  // Its demonstration, as it opens with it, on the window or on a stand-in of it.
+  // Its demonstration and what the obstacle does, as it opens with them, on the window or on a stand-in of it.
   static void Dress(Node& window, const TableAdditionPlayConfig& play);
 
  private:
