@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include <set>
+
 #include "app/ports.h"
 #include "engine/input/event_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "levels/screw_board.h"
 #include "levels/screw_check.h"
 #include "modes/screw/core/level/level_windows_port.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
@@ -171,12 +174,21 @@ void PastScrewNotices(Driver& game, const std::function<bool()>& reached) {
   game.Wait(0.5);
 }
 
+namespace {
+
+// The file that the level being played was dealt from: the level's own, an easier one on a later try, or one of the
+// loop's past the last level.
+int PlayedFile() {
+  const std::string path = ScrewMatchGameManager::Instance()->GetLevelJsonFilePath();
+  return std::stoi(path.substr(path.rfind('_') + 1));
+}
+
+}  // namespace
+
 ScrewReplay WinScrewLevel(Driver& game, int level) {
   game.WaitUntil("screw level " + std::to_string(level), [&] { return PlayingScrewLevel() == level; });
   PastScrewNotices(game);
-  // The file the game chose: the level's own, an easier one on a later try, or one of the loop's past the last level.
-  const std::string path = ScrewMatchGameManager::Instance()->GetLevelJsonFilePath();
-  const int fileId = std::stoi(path.substr(path.rfind('_') + 1));
+  const int fileId = PlayedFile();
   const auto survey = levels::screw::SurveyFile(fileId, ScrewScripts::LoadLevelData(fileId), 0);
   if (!survey.solution)
     return {.failure = fmt::format("the solver found no way through level {} (file {})", level, fileId)};
@@ -185,6 +197,19 @@ ScrewReplay WinScrewLevel(Driver& game, int level) {
 
 bool LoseScrewLevel(Driver& game) {
   constexpr int kMostTaps = 400;
+  // On a board as it was dealt, the rules find a way to lose, where the boxes would take every screw in reach.
+  if (Level() && Level()->CollectScrewNum == 0) {
+    if (const auto file = ScrewScripts::LoadLevelData(PlayedFile())) {
+      const levels::screw::Board board = levels::screw::MakeBoard(*file);
+      if (const auto taps = levels::screw::Lose(board)) {
+        std::vector<int> ids;
+        for (const int index : *taps) ids.push_back(board.screws[index].id);
+        TapScrews(game, ids);
+        // A burst bomb fails the level once its clip has played.
+        game.StepUntil([] { return !Level() || Level()->CurGameState() != EGameState::InGame; }, 2);
+      }
+    }
+  }
   for (int tap = 0; tap < kMostTaps; ++tap) {
     ScrewScripts::ScrewMatchData* level = Level();
     if (!level) return false;
@@ -210,8 +235,103 @@ bool LoseScrewLevel(Driver& game) {
     game.Wait(0.3);
   }
   if (!Level() || Level()->CurGameState() == EGameState::Win) return false;
-  game.WaitFor("UIGameFail/Root/Buttons/UIBtn_GiveUp");
+  // A free revive shows in place of the give-up and the paid one.
+  game.WaitFor("UIGameFail/Root/Buttons");
   return true;
+}
+
+namespace {
+
+// The screws that a tap would take now: on their panels, uncovered and free of their obstacles. Those that a box takes
+// come first, then those whose colour the boxes to come want soonest.
+std::vector<ScrewScripts::ScrewItemData*> TakeableScrews(ScrewScripts::ScrewMatchData& level) {
+  std::vector<std::pair<int, ScrewScripts::ScrewItemData*>> ranked;
+  const int front = level.curCanPlaceScrewBoxIndexList.empty() ? 0 : level.curCanPlaceScrewBoxIndexList.front();
+  const auto wanted = [&](const ScrewScripts::ScrewItemData& screw) {
+    if (level.FindCanPlaceScrewHoleInScrewBox(screw)) return -1;
+    for (int box = front; box < static_cast<int>(level.screwBoxes.size()); ++box)
+      if (level.screwBoxes[box]->ColorType() == screw.GetScrewData().colorType) return box;
+    return 1 << 20;
+  };
+  for (const auto& [id, screw] : level.screws) {
+    if (screw->ScrewPlaceType() != EScrewPlaceType::Panel || !screw->IsUncovered() ||
+        !screw->IsAllAdditionalPlayUnlock())
+      continue;
+    const int rank = wanted(*screw);
+    if (rank >= 0 && !level.FindCanPlaceScrewHoleInEmptyHole(*screw)) continue;
+    ranked.emplace_back(rank, screw.get());
+  }
+  std::ranges::stable_sort(ranked, {}, &std::pair<int, ScrewScripts::ScrewItemData*>::first);
+  std::vector<ScrewScripts::ScrewItemData*> screws;
+  for (const auto& [rank, screw] : ranked) screws.push_back(screw);
+  return screws;
+}
+
+// Takes the screws that the boxes take first until the level ends; a tap that moves nothing (a roped screw whose
+// partner is held) is not tried again until something else has moved.
+void TakeScrewsUntilTheEnd(Driver& game) {
+  constexpr int kMostTaps = 400;
+  std::set<int> stuck;
+  for (int tap = 0; tap < kMostTaps; ++tap) {
+    ScrewScripts::ScrewMatchData* level = Level();
+    if (!level) throw DriveError("the screw level was left");
+    if (level->CurGameState() != EGameState::InGame) return;
+    if (!Settled(*level)) {
+      game.Wait(kBetweenTries);
+      continue;
+    }
+    std::vector<ScrewScripts::ScrewItemData*> screws = TakeableScrews(*level);
+    std::erase_if(screws,
+                  [&](const ScrewScripts::ScrewItemData* screw) { return stuck.contains(screw->GetScrewData().id); });
+    if (screws.empty()) {
+      if (stuck.empty()) game.Wait(kBetweenTries);
+      stuck.clear();
+      continue;
+    }
+    ScrewScripts::ScrewItemData& pick = *screws.front();
+    TapScrew(game, pick);
+    game.Wait(0.3);
+    if (pick.ScrewPlaceType() == EScrewPlaceType::Panel) {
+      stuck.insert(pick.GetScrewData().id);
+    } else {
+      stuck.clear();
+    }
+  }
+}
+
+}  // namespace
+
+int TakeAScrew(Driver& game) {
+  ScrewScripts::ScrewMatchData* level = Level();
+  if (!level) return 0;
+  game.WaitUntil("the screw board to settle", [] { return !Level() || Settled(*Level()); });
+  for (ScrewScripts::ScrewItemData* screw : TakeableScrews(*Level())) {
+    TapScrew(game, *screw);
+    game.Wait(0.3);
+    if (screw->ScrewPlaceType() != EScrewPlaceType::Panel) return screw->GetScrewData().id;
+  }
+  return 0;
+}
+
+void SolveScrewLevel(Driver& game) {
+  const int number = PlayingScrewLevel();
+  if (number == 0) throw DriveError("no screw level is being played");
+  PastScrewNotices(game);
+  if (Level()->CollectScrewNum == 0) {
+    const ScrewReplay play = WinScrewLevel(game, number);
+    if (!play.won) throw DriveError(play.failure);
+    return;
+  }
+  TakeScrewsUntilTheEnd(game);
+  game.WaitUntil("the screw level won", [] { return !Level() || Level()->CurGameState() != EGameState::InGame; });
+  if (!Level() || Level()->CurGameState() != EGameState::Win)
+    throw DriveError(fmt::format("screw level {} was not won", number));
+}
+
+void FailScrewLevel(Driver& game) {
+  if (PlayingScrewLevel() == 0) throw DriveError("no screw level is being played");
+  PastScrewNotices(game);
+  if (!LoseScrewLevel(game)) throw DriveError("the screw level did not fail");
 }
 
 void LeaveScrewLevelForHome(Driver& game) {

@@ -36,9 +36,18 @@ int PlayingScrewLevel();
 void PastScrewNotices(Driver& game, const std::function<bool()>& reached = {});
 // Waits for that screw level to be played and wins it by taps with the solver's moves on the file that it plays.
 ScrewReplay WinScrewLevel(Driver& game, int level);
-// Loses the level being played by taps: the screws that no box can take first, into the spare holes, until they are
-// full. Waits for the failure window; false when the level did not fail.
+// Loses the level being played by taps: on a board as it was dealt, the taps that the rules find to lose it; otherwise,
+// or after them, the screws that no box can take first, into the spare holes, until they are full. Waits for the
+// failure window; false when the level did not fail.
 bool LoseScrewLevel(Driver& game);
+// Clears the screw level being played, past its notices, and returns at the moment of victory: with the solver's way
+// through its file while no screw has left the board, and after a revive by taking first the screws that a box takes.
+// Throws when the level does not end in a win.
+void SolveScrewLevel(Driver& game);
+// Takes one screw that a tap would take now, one that a box takes if there is any; its id, or 0 when none went.
+int TakeAScrew(Driver& game);
+// Loses the screw level being played, past its notices, and returns once its revive is offered; throws otherwise.
+void FailScrewLevel(Driver& game);
 // Leaves the level being played for the screw home through its pause and settlement.
 void LeaveScrewLevelForHome(Driver& game);
 

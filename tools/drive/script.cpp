@@ -11,6 +11,7 @@
 #include "drive/driver.h"
 #include "drive/gallery/gallery.h"
 #include "drive/guides.h"
+#include "drive/screw_play.h"
 #include "drive/tile_play.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
@@ -114,9 +115,17 @@ constexpr Command kCommands[] = {
        if (!FollowGuide(c.game) && !TMatchLobby::FollowGuide(c.game)) throw DriveError("no guide shows");
      }},
     {"solve", "clear the level that is being played",
-     [](const Call& c) { TMatchPlayer::InLevel() ? TMatchPlayer::SolveLevel(c.game) : SolveLevel(c.game); }},
-    {"lose", "fill its tray",
-     [](const Call& c) { TMatchPlayer::InLevel() ? TMatchPlayer::LoseLevel(c.game) : LoseLevel(c.game); }},
+     [](const Call& c) {
+       if (TMatchPlayer::InLevel()) return TMatchPlayer::SolveLevel(c.game);
+       if (PlayingScrewLevel() != 0) return SolveScrewLevel(c.game);
+       SolveLevel(c.game);
+     }},
+    {"lose", "fill its tray, or a screw level's spare holes, up to the offer of a revive",
+     [](const Call& c) {
+       if (TMatchPlayer::InLevel()) return TMatchPlayer::LoseLevel(c.game);
+       if (PlayingScrewLevel() != 0) return FailScrewLevel(c.game);
+       LoseLevel(c.game);
+     }},
     {"wait", "SECONDS", [](const Call& c) { c.game.Wait(c.Number()); }},
     {"wait-for", "PATH", [](const Call& c) { c.game.WaitFor(c.text); }},
     {"store", "ask, pay or fail [REASON]: how the simulated store answers a purchase", Store},

@@ -400,17 +400,24 @@ constexpr float kHalfWidth = 7.4f;
 constexpr float kBottom = -6.5f;
 constexpr float kTop = 5.2f;
 
+bool IsLoss(Ending ending) {
+  return ending == Ending::BufferFull || ending == Ending::AllFrozen || ending == Ending::AllSwitchedOff ||
+         ending == Ending::Burst;
+}
+
+// Looks for taps that win, or with `losing` for taps that make the level fail.
 struct Search {
   const Board& board;
   int budget;
+  bool losing = false;
   std::unordered_set<uint64_t> seen;
   std::vector<int> path;
 
   bool Run(const Play& play) {
-    if (play.Status() == Ending::Won) return true;
+    if (losing ? IsLoss(play.Status()) : play.Status() == Ending::Won) return true;
     if (play.Status() != Ending::Playing || --budget < 0 || !seen.insert(play.Key()).second) return false;
     std::vector<int> moves = play.Takeable();
-    // Into the box first; then those whose colour the next boxes want soonest.
+    // Into the box first; then those whose colour the next boxes want soonest. A loss takes them the other way round.
     const auto wanted = [&](int s) {
       if (play.FitsBox(s)) return -1;
       for (int b = play.FrontBox(); b < static_cast<int>(board.boxes.size()); ++b)
@@ -418,6 +425,7 @@ struct Search {
       return 1 << 20;
     };
     std::ranges::stable_sort(moves, {}, wanted);
+    if (losing) std::ranges::reverse(moves);
     for (const int move : moves) {
       Play next = play;
       next.Take(move);
@@ -434,6 +442,12 @@ struct Search {
 
 std::optional<std::vector<int>> Solve(const Board& board, int budget) {
   Search search{.board = board, .budget = budget};
+  if (!search.Run(Play(board))) return std::nullopt;
+  return search.path;
+}
+
+std::optional<std::vector<int>> Lose(const Board& board, int budget) {
+  Search search{.board = board, .budget = budget, .losing = true};
   if (!search.Run(Play(board))) return std::nullopt;
   return search.path;
 }

@@ -126,6 +126,8 @@ class Play {
 
 // The taps that win, found by a search that gives up after that many positions.
 std::optional<std::vector<int>> Solve(const Board& board, int budget = 200000);
+// The taps that make the level fail, found the same way.
+std::optional<std::vector<int>> Lose(const Board& board, int budget = 200000);
 // Whether a player who takes at random among what fits the box, else among what is takeable, wins.
 bool GreedyWins(const Board& board, std::mt19937& random);
 
