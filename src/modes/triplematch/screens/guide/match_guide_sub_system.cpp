@@ -13,9 +13,11 @@
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/items/match_item_system.h"
+#include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/guide/guide_parts.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "storage/records/activities/storage_activity.h"
 
 namespace velmora {
@@ -64,6 +66,11 @@ const MatchItemSystemTM* LevelPile() {
   if (!MatchItemSystemTM::HasInstance()) return nullptr;
   const MatchItemSystemTM& items = MatchItemSystemTM::Instance();
   return items.Enable && !items.Items().empty() ? &items : nullptr;
+}
+
+// A level that has been won or lost stands under its result's window until it is left: no guide of it shows over that.
+bool LevelOver() {
+  return RcSystem::LevelCtl && RcSystem::LevelCtl->LevelData().isSettlement && IFRcMainController::Opened();
 }
 
 }  // namespace
@@ -214,7 +221,7 @@ Routine MatchGuideSubSystemTM::Show(std::shared_ptr<MatchGuideSubSystemTM> self,
     for (;;) {
       const bool settling = pileSettling();
       const bool away = gone();
-      if (!mine() || !(settling || covered() || away)) break;
+      if (!mine() || !(settling || covered() || away || LevelOver())) break;
       // Once the pile moves, nothing more is taken from it until the guide shows. A guide whose target has gone with
       // its window (the pass's, closed before its next guide came) shows over no level, and holds no pile meanwhile.
       self->_waitingForPile = !away && (self->_waitingForPile || (settling && pileMoves));
@@ -227,7 +234,7 @@ Routine MatchGuideSubSystemTM::Show(std::shared_ptr<MatchGuideSubSystemTM> self,
     if (!found) co_return;
     // One that comes over it later (a notice, the back key's question) would lie under the mask with nothing left to
     // tap, and one whose target goes would point at nothing: the guide steps aside until it can be followed again.
-    while (mine() && GuideView::Get() && present() && !covered()) {
+    while (mine() && GuideView::Get() && present() && !covered() && !LevelOver()) {
       co_await EndOfFrame();
       co_await EndOfFrame();
     }
