@@ -1,8 +1,12 @@
 #include "ui/triplematch/ui_window_for_rc_only.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/animation/animator.h"
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/core/log.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_animation.h"
@@ -32,12 +36,65 @@ void UIWindowForRcOnly::Awake() {
 
 void UIWindowForRcOnly::SetWindowAnimator(Ref<Animator> animator) { _animator = animator; }
 
+void UIWindowForRcOnly::LateUpdate() { FitPanelToScreen(); }
+
+namespace {
+
+bool Stretches(const RectTransform& rect) { return rect.AnchorMin() != rect.AnchorMax(); }
+
+// The window's panel: its "Root", or, where that fills the window, the first framed panel within it.
+const RectTransform* PanelOf(Node& window) {
+  const Ref<Node> root = window.Find("Root");
+  const RectTransform* rect = root ? root->RectOrNull() : nullptr;
+  if (!rect || !Stretches(*rect)) return rect;
+  std::vector<Node*> level{root.Get()};
+  for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
+    std::vector<Node*> next;
+    for (Node* node : level) {
+      for (Node* child : node->ChildSpan()) {
+        const RectTransform* panel = child->RectOrNull();
+        if (panel && !Stretches(*panel) && child->Find("Frame")) return panel;
+        next.push_back(child);
+      }
+    }
+    level = std::move(next);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void UIWindowForRcOnly::FitPanelToScreen() {
+  // Room for the ribbon and the close button that stand out over the panel's top edge, and for the mode's bar of
+  // tickets and cash along the screen's top while the window shows it.
+  constexpr float kAboveAndBelow = 120, kBeside = 40, kBar = 130;
+  const UIWindowLayer layer = WindowLayer();
+  if (WindowType() != UIWindowType::Popup ||
+      (layer != UIWindowLayer::Normal && layer != UIWindowLayer::ForeGround && layer != UIWindowLayer::Notice)) {
+    return;
+  }
+  const RectTransform* panel = PanelOf(OwnNode());
+  const RectTransform* screen = OwnNode().Parent() ? OwnNode().Parent()->RectOrNull() : nullptr;
+  // A panel that stretches with the window fits whatever the screen.
+  if (!panel || !screen || Stretches(*panel)) return;
+  // On the scale that its layout gives it.
+  if (!_laidScale) _laidScale = OwnNode().LocalScale();
+  const Vec2 laid(_laidScale->x, _laidScale->y);
+  const Vec2 margin(kBeside, kAboveAndBelow + (_isShowItemBar ? 2 * kBar : 0));
+  const Vec2 room = screen->Size(), need = (panel->Size() + margin) * laid;
+  if (need.x <= 0 || need.y <= 0) return;
+  const float fit = std::min({1.f, room.x / need.x, room.y / need.y});
+  const Vec3 scale(_laidScale->x * fit, _laidScale->y * fit, _laidScale->z);
+  if (OwnNode().LocalScale() != scale) OwnNode().SetLocalScale(scale);
+}
+
 void UIWindowForRcOnly::OpenWindow(const UIWindowDataPtr& data) {
   SetTouchable(true);
   if (HideMain()) EventDispatcher::Instance().DispatchEventImmediately(kOpenEvent, {this});
   if (IsUsedInTaskChokedEvent() && !std::exchange(_holdsLobbyTasks, true)) lobbyTasks->ChangeChokeTaskEvent(true);
   _isOpening = true;
   ShowUI();
+  FitPanelToScreen();
   if (!EngineErrors::Contain(WindowName(), [&] { OnOpenWindow(data); })) return;
   OpenWindowAudio();
   // The open hook may have closed the window again, and its hide animation must not be replaced.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/callback.h"
+#include "engine/core/math.h"
 #include "ui/triplematch/item_bar_port.h"
 #include "ui/windows/ui_window_base.h"
 
@@ -88,6 +89,7 @@ class UIWindowForRcOnly : public UIWindowBase {
  protected:
   using Component::OnPause;
   void Awake() override;
+  void LateUpdate() override;
 
   virtual void OnOpenWindow(const UIWindowDataPtr& /*data*/) {}
   virtual void OnOpenWindowCompleted() {}
@@ -100,6 +102,9 @@ class UIWindowForRcOnly : public UIWindowBase {
 
  private:
   void SetTouchable(bool touchable);
+  // A panel made for a phone's height shrinks to the screen that is shorter or narrower, as a square one is, and grows
+  // back when the screen has room again.
+  void FitPanelToScreen();
   RoutineHandle PlayThen(const std::string& animation, Action<> then);
 
   Ref<Animator> _animator;
@@ -108,6 +113,7 @@ class UIWindowForRcOnly : public UIWindowBase {
   bool _isOpening = true;
   bool _holdsLobbyTasks = false;
   bool _isShowItemBar = false;
+  std::optional<Vec3> _laidScale;
 };
 
 }  // namespace velmora
