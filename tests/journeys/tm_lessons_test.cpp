@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "drive/script.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
+#include "engine/render/screen.h"
+#include "engine/scene/rect_transform.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "storage/records/activities/storage_activity.h"
@@ -102,6 +106,62 @@ TEST(TMLevelStart, TheHudShowsNoClockAndNoGoalBeforeTheLevelGivesThem) {
   EXPECT_GT(framesBeforeTheStart, 0) << "the HUD opens before the level starts";
   game.Wait(1);
   EXPECT_NE(game.TextOf(kClock), "");
+}
+
+// The first level's guide to its box and clock waits for the pile to come to rest, and the last apple may be taken
+// meanwhile: the level that this wins takes the guide's words with it, which do not come over its level-complete
+// window.
+TEST(TMLevelStart, AGuideOfTheLevelStandsAsideForItsResult) {
+  Driver game;
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  TMatchLobby::Enter(game, 1);
+  TMatchLobby::StartALevel(game);
+  MatchGuideSubSystemTM& guides = MatchGuideSubSystemTM::Instance();
+  for (int guide = 0; guide < 4 && guides.GetCurGuideId() != "GUIDE_105"; ++guide) {
+    ASSERT_TRUE(TMatchLobby::GuideShows(game, 5)) << guides.GetCurGuideId();
+    ASSERT_TRUE(TMatchLobby::FollowGuide(game));
+  }
+  // Taken before the guide has come up over the pile at rest.
+  ASSERT_EQ(guides.GetCurGuideId(), "GUIDE_105");
+  ASSERT_FALSE(GuideView::Get());
+  const Ref<Node> apple = guides.GetTarget(GuideTargetTypeTM::MatchItemTripleOfThree, "71");
+  ASSERT_TRUE(apple);
+  TMatchPlayer::TapNode(*apple, [&] { game.Step(); });
+  game.WaitFor("UISettlementSuccess/Root/PlayButton", 10);
+  game.Wait(1);
+  EXPECT_FALSE(GuideView::Get()) << "the words of " << guides.GetCurGuideId() << " over the level-complete window";
+}
+
+// A window of the mode's lobby made for a phone's height fits a square screen whole, its title and close button too,
+// and grows back to its own size when the screen is then made a phone's.
+TEST(TMLevelStart, ThePrepareWindowFitsASquareScreenAndAPhonesAfterIt) {
+  Driver game({.width = 900, .height = 900});
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  TMatchLobby::Enter(game, 3);
+  game.Tap("UIMain/Root/LevelButton", 20);
+  game.WaitFor("UILevelPreparation/Root/Root1/PlayButton", 5);
+  game.Wait(1);
+  const auto onScreen = [&](const char* path) {
+    const Ref<Node> node = game.Find(path);
+    if (!node) return false;
+    const Rect area = NodeSearch::ScreenArea(*node), screen(0, 0, Screen::Size().x, Screen::Size().y);
+    return area.x >= screen.x && area.y >= screen.y && area.XMax() <= screen.XMax() && area.YMax() <= screen.YMax();
+  };
+  for (const char* path :
+       {"UILevelPreparation/Root/Root1/BGGroup/CloseButton", "UILevelPreparation/Root/Root1/PlayButton"})
+    EXPECT_TRUE(onScreen(path)) << path << " at 900 x 900";
+  const float square = game.Find("UILevelPreparation")->LocalScale().y;
+  EXPECT_LT(square, 1);
+  Screen::SetSize(768, 1366);
+  game.Wait(0.5);
+
+  for (const char* path :
+       {"UILevelPreparation/Root/Root1/BGGroup/CloseButton", "UILevelPreparation/Root/Root1/PlayButton"})
+    EXPECT_TRUE(onScreen(path)) << path << " at 768 x 1366";
+  // Back at the size that its layout gives it, which the square screen had shrunk.
+  EXPECT_GT(game.Find("UILevelPreparation")->LocalScale().y, square);
 }
 
 INSTANTIATE_TEST_SUITE_P(, TMLesson,
