@@ -64,6 +64,19 @@ TEST_F(Flights, ATicketBarShowsUnlimitedTimeAndThenItsCountAgain) {
   EXPECT_EQ(top->Shown(), "0/5");
 }
 
+// A gold pass raises the tickets' most and fills them to it; when it ends the tickets stay, and no bar reads 8/5.
+TEST_F(Flights, ATicketBarNeverShowsACountAboveItsMost) {
+  const auto top = Spawn<OneBar>();
+  top->bar->SetData(ResBarData{.Id = kTicket});
+  Items().SetTMTicketMax("pass", 3);
+  Items().PayAndGet(kTicket, 8);
+  StepSeconds(1);
+  EXPECT_EQ(top->Shown(), "8/8");
+  Items().SetTMTicketMax("pass", 0);
+  StepSeconds(1);
+  EXPECT_EQ(top->Shown(), "8");
+}
+
 TEST_F(Flights, TheBarFallsBackToTheOlderRequest) {
   const auto top = Spawn<OneBar>();
   Items().PayAndGet({kCash, 101}, {7, 1200});

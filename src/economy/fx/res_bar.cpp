@@ -117,7 +117,9 @@ void ResBar::SetNum(int num) {
   if (const uint64_t left = Items().GetCountdown(_data->Id)) {
     _text->SetText(CommonUtils3::GetLimitTimeNumText(static_cast<int64_t>(left / kMillisecondsPerSecond)));
   } else {
-    _text->SetText(ShowsMax() ? fmt::format("{}/{}", num, Items().GetItemMax(_data->Id)) : FormatValue(num, "N0"));
+    // A count above its most, as a gold pass leaves the tickets that it let in when it ends, is kept and shown alone.
+    const int most = Items().GetItemMax(_data->Id);
+    _text->SetText(ShowsMax() && num <= most ? fmt::format("{}/{}", num, most) : FormatValue(num, "N0"));
   }
 }
 
