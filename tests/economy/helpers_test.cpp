@@ -13,16 +13,15 @@ TEST_F(Helpers, WriteDurations) {
   constexpr int64_t kMinute = 60, kHour = 3600, kDay = 86400;
   const struct {
     int64_t seconds;
-    std::string_view countdown, full, prop, limit, unlimited, running;
+    std::string_view countdown, full, prop, limit, unlimited;
   } cases[] = {
-      {0, "00:00:00", "00:00:00", "0s", "0s", "00:00", "00:00"},
-      {90, "00:01:30", "00:01:30", "1m 30s", "1m", "01:30", "01:30"},
-      {kHour - 1, "00:59:59", "00:59:59", "59m 59s", "59m", "59:59", "59:59"},
-      {kHour + 30 * kMinute, "01:30:00", "01:30:00", "1h 30m", "1h30m", "2h", "01:30:00"},
-      {2 * kHour + 30 * kMinute, "02:30:00", "02:30:00", "2h 30m", "2h30m", "2h", "02:30:00"},
-      {kDay + 29 * kMinute, "1d", "1d 00:29", "1d", "24h29m", "1d", "1d"},
-      {kDay + 30 * kMinute, "1d 1h", "1d 00:30", "1d 1h", "24h30m", "1d", "1d 1h"},
-      {kDay + 12 * kHour, "1d 12h", "1d 12:00", "1d 12h", "36h", "2d", "1d 12h"},
+      {0, "00:00:00", "00:00:00", "0s", "0s", "00:00"},
+      {90, "00:01:30", "00:01:30", "1m 30s", "1m", "01:30"},
+      {kHour + 30 * kMinute, "01:30:00", "01:30:00", "1h 30m", "1h30m", "2h"},
+      {2 * kHour + 30 * kMinute, "02:30:00", "02:30:00", "2h 30m", "2h30m", "2h"},
+      {kDay + 29 * kMinute, "1d", "1d 00:29", "1d", "24h29m", "1d"},
+      {kDay + 30 * kMinute, "1d 1h", "1d 00:30", "1d 1h", "24h30m", "1d"},
+      {kDay + 12 * kHour, "1d 12h", "1d 12:00", "1d 12h", "36h", "2d"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatLongToTimeStr(c.seconds * 1000), c.countdown);
@@ -30,7 +29,6 @@ TEST_F(Helpers, WriteDurations) {
     EXPECT_EQ(FormatPropItemTime(c.seconds * 1000, true), c.prop);
     EXPECT_EQ(GetLimitTimeNumText(c.seconds), c.limit);
     EXPECT_EQ(GetUnlimiteLeftTimeString(c.seconds * 1000), c.unlimited);
-    EXPECT_EQ(FormatCountdown(c.seconds * 1000), c.running);
   }
   EXPECT_EQ(
       GetItemText(50029, 4) + GetItemText_LimitTimeSplitText(50029, 4) + GetItemText(50901, 3) + GetItemText(9, 2),

@@ -108,8 +108,7 @@ TEST_F(ScrewHomeBars, TheEnergyBarShowsTheCapItsOverflowTheRefillAndUnlimitedEne
 
   lives.AddEnergyUnlimitedTime(90 * 60 * 1000, {});
   Announce(EventEnum::InfiniteEnergyChanged);
-  EXPECT_TRUE(std::regex_match(game.TextOf(bar + "Text"), std::regex("01:30:00|01:29:59")))
-      << game.TextOf(bar + "Text");
+  EXPECT_TRUE(std::regex_match(game.TextOf(bar + "Text"), std::regex("90:00|89:59"))) << game.TextOf(bar + "Text");
   EXPECT_FALSE(Shows(bar + "PowerText"));
   EXPECT_FALSE(Shows(bar + "ButtonAdd"));
   game.Skip(90 * 60 + 2);

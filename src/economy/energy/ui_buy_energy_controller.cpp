@@ -4,7 +4,6 @@
 #include "configs/global_config_manager.h"
 #include "economy/energy/energy_model.h"
 #include "economy/rewards/common_get_reward_controller.h"
-#include "economy/utils/time_texts.h"
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
 #include "engine/core/format.h"
@@ -136,7 +135,8 @@ void UIBuyEnergyController::RefreshTimer() {
   Child("Root/UIBg/BG/WindowsGroup/TimeGroup")->SetActive(!full);
   SetText("Root/UIBg/BG/WindowsGroup/CloseText",
           full ? Localized("UI_store_energy_full_text") : std::to_string(lives.EnergyNumber()));
-  SetText("Root/UIBg/BG/WindowsGroup/TimeGroup/TextTime", CommonUtils3::FormatCountdown(lives.LeftAutoAddEnergyTime()));
+  SetText("Root/UIBg/BG/WindowsGroup/TimeGroup/TextTime",
+          Utils::GetTimeString("%mm:%ss", lives.LeftAutoAddEnergyTime() / kMillisecondsPerSecond));
 }
 
 void UIBuyEnergyController::OnBuyClick() {

@@ -79,11 +79,6 @@ std::string FormatLongToTimeStr(int64_t milliseconds, bool usingFullFormat) {
   return DaysAndHours(time);
 }
 
-std::string FormatCountdown(int64_t milliseconds) {
-  if (milliseconds >= OneHourMillSecond) return FormatLongToTimeStr(milliseconds);
-  return Utils::GetTimeString("%mm:%ss", std::max<int64_t>(milliseconds, 0) / kMillisecondsPerSecond);
-}
-
 std::string FormatPropItemTime(int64_t milliseconds, bool isShowS) {
   const Duration time(milliseconds);
   if (time.days > 0) return DaysAndHours(time);

@@ -31,8 +31,6 @@ uint64_t ProcessServerTimeValidate(uint64_t serverTime);
 
 // "01:02:05" below a day; above, "2d 3h" or in full "2d 03:05".
 std::string FormatLongToTimeStr(int64_t milliseconds, bool usingFullFormat = false);
-// A running countdown: "23:41" below an hour, from there as FormatLongToTimeStr ("01:59:54", "1d 14h").
-std::string FormatCountdown(int64_t milliseconds);
 // The two largest units: "2d 3h", "1h 30m", and "1m 30s" only with `isShowS`.
 std::string FormatPropItemTime(int64_t milliseconds, bool isShowS = false);
 // "59s", "30m", "1h30m".

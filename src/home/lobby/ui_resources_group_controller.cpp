@@ -5,7 +5,6 @@
 #include "app/guide/guide_sub_system.h"
 #include "app/scenes/scene_fsm.h"
 #include "economy/energy/energy_model.h"
-#include "economy/utils/time_texts.h"
 #include "economy/wallet/user_data.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/image.h"
@@ -31,6 +30,8 @@ int Held(ResourceId resId) {
   return resId == ResourceId::CollectKey ? RoomManager::Instance().GetCurCollectRoomRes()
                                          : UserData::Instance().GetRes(resId);
 }
+
+std::string Countdown(int64_t milliseconds) { return Utils::GetTimeString("%mm:%ss", milliseconds / 1000); }
 
 }  // namespace
 
@@ -127,9 +128,8 @@ void UIResourcesGroupController::ShowLives(const Lives& lives) {
   Child(kEnergyHint)->SetActive(excess > 0);
   Lobby::SetText(*Child(kEnergyHint), "Text", std::to_string(excess));
   Child(kEnergyAdd)->SetActive(!isFull && !isOpenShop);
-  Lobby::SetText(
-      OwnNode(), kEnergyTime,
-      isFull ? Localized("UI_store_energy_full_text") : CommonUtils3::FormatCountdown(lives.LeftAutoAddEnergyTime()));
+  Lobby::SetText(OwnNode(), kEnergyTime,
+                 isFull ? Localized("UI_store_energy_full_text") : Countdown(lives.LeftAutoAddEnergyTime()));
   _energyShowType = EnergyShowType::NextAddCountDown;
 }
 
@@ -140,7 +140,7 @@ void UIResourcesGroupController::ShowUnlimitedLives(int64_t millisecondsLeft) {
     Child<Image>(kEnergyIcon)->SetSprite(UserData::GetResourceIcon(Shown().unlimitedEnergy, ResourceSubType::Big));
     Child(kEnergyAdd)->SetActive(false);
   }
-  Lobby::SetText(OwnNode(), kEnergyTime, CommonUtils3::FormatCountdown(millisecondsLeft));
+  Lobby::SetText(OwnNode(), kEnergyTime, Countdown(millisecondsLeft));
   _energyShowType = EnergyShowType::Infinite;
 }
 

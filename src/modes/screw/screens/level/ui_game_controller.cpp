@@ -1,7 +1,6 @@
 #include "modes/screw/screens/level/ui_game_controller.h"
 
 #include "assets/resources_manager.h"
-#include "economy/utils/time_texts.h"
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
@@ -14,7 +13,6 @@
 #include "engine/timing/time.h"
 #include "framework/events/game_event_names.h"
 #include "framework/utils/common_animation.h"
-#include "framework/utils/time_utils.h"
 #include "framework/utils/utils.h"
 #include "game/tile/screens/ports.h"
 #include "modes/screw/core/configs/screw_rows.h"
@@ -396,9 +394,7 @@ void UIItem_Resource::SetView(const ResourceItemData& entry) {
 }
 
 void UIItem_Resource::ShowCountdown() {
-  OwnNode()
-      .Child<Text>("UITxt_Count")
-      ->SetText(CommonUtils3::FormatCountdown(int64_t{countdown} * kMillisecondsPerSecond));
+  OwnNode().Child<Text>("UITxt_Count")->SetText(Utils::GetTimeString("%mm:%ss", countdown));
 }
 
 void UIItem_Resource::RefreshView() {
