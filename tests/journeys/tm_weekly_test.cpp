@@ -276,6 +276,60 @@ TEST(TMWeeklyOffline, AWeekThatEndsWhileOfflineShowsThatANewWeekComes) {
   EXPECT_TRUE(game.Sees(std::string(RcWeeklyChallengeGate::kNode) + "/Offline"));
 }
 
+constexpr auto kWeeklyTime = "UIWeekChallenge/Root/MiddleGruop/TimeGruop/TimeText";
+constexpr auto kHelpTime = "UIWeekChallengeHelp/Root/MiddleGruop/TimeGruop/TimeText";
+
+TMatchWeeklyChallengeModel& Model() { return WeeklyChallengeController::Instance().model(); }
+
+// The weekly window with its help over it, the week two steps in; the seconds to the week's end.
+double OpenTheWeeksWindows(Driver& game) {
+  const auto steps = Model().GetCurWeekRewards();
+  Week().SetCurLevel(3);
+  Week().SetCurClaimCnt(2);
+  Week().SetCurCollectItemNum(steps[0]->CollectNum + steps[1]->CollectNum);
+  game.Tap(std::string(RcWeeklyChallengeGate::kNode) + "/GateButton", 5);
+  game.WaitFor(kWeeklyPopup, 5);
+  game.Tap("UIWeekChallenge/Root/HelpButton");
+  game.WaitFor("UIWeekChallengeHelp/Root/ContinueButton", 5);
+  EXPECT_NE(game.TextOf(kWeeklyTime), "00:00:00");
+  return static_cast<double>(Model().GetCurWeekLeftTime()) / 1000;
+}
+
+// Left open while the week ends, the week's windows show the next week whole once it starts.
+TEST_F(TMWeeklyJourney, TheWeeksWindowsLeftOpenAcrossItsEndShowTheNextWeekWhole) {
+  ToTheLobby(game, RcModel::Instance().WeeklyChallengeUnlcok() + 1);
+  game.WaitUntil("the week", [] { return Week().CurWeekId() != 0; }, 5);
+  const int ended = Week().CurWeekId();
+  game.Skip(OpenTheWeeksWindows(game) + 5);
+  game.Wait(3);
+  ASSERT_NE(Week().CurWeekId(), ended);
+  ASSERT_GT(Model().GetCurWeekLeftTime(), 0) << "the table holds a next week";
+
+  const Ref<RcWeeklyChallenge> window = UIManagerForRcOnly::Instance().GetOpenedWindow<RcWeeklyChallenge>();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(game.TextOf(kWeeklyTime), Model().GetCurWeekLeftTimeString());
+  EXPECT_EQ(game.TextOf(kHelpTime), Model().GetCurWeekLeftTimeString());
+  EXPECT_NE(game.TextOf(kWeeklyTime), "00:00:00");
+  ASSERT_EQ(window->Rows().size(), Model().GetCurWeekRewards().size());
+  for (const Ref<Node>& row : window->Rows()) EXPECT_FALSE(row->Child("ReceiveIcon")->ActiveSelf());
+  EXPECT_EQ(game.TextOf("UIWeekChallenge/Root/MiddleGruop/TaskSlider/PlanText"), Model().GetCurLevelProgressString());
+}
+
+// Offline the week that ends while its windows are open takes them away: the gate says that a new week comes.
+TEST(TMWeeklyOffline, TheWeeksWindowsLeftOpenAcrossItsEndCloseOnTheGate) {
+  Driver game({.offline = true});
+  game.EnterLobby();
+  RcWeeklyChallengeConfigManager& weeks = RcWeeklyChallengeConfigManager::Instance();
+  Week().SetCurWeekId(weeks.GetSuitableWeekId(static_cast<int64_t>(TimeUtils::GetServerMilliseconds())));
+  ToTheLobby(game, RcModel::Instance().WeeklyChallengeUnlcok() + 1);
+  ASSERT_GT(Model().GetCurWeekLeftTime(), 0);
+  game.Skip(OpenTheWeeksWindows(game) + 5);
+  game.Wait(2);
+  EXPECT_FALSE(game.Sees("UIWeekChallenge"));
+  EXPECT_FALSE(game.Sees("UIWeekChallengeHelp"));
+  EXPECT_TRUE(game.Sees(std::string(RcWeeklyChallengeGate::kNode) + "/UnOpen"));
+}
+
 TEST_F(TMWeeklyJourney, ATimeOutOffersTheRevivePackOfItsTierOnceItsCoolDownIsOverAndBuyingItRevives) {
   TimeOutWithThePack(game);
   StorageReviveGiftPack_TM& record = RcModel::StorageTMatch().ReviveGiftPackTM();

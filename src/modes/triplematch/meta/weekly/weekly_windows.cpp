@@ -39,12 +39,26 @@ void ShowGrandReward(Node& root, std::string_view path, const Rows<Rc::WeeklyCha
 
 // The bar, the week's item and the time left, as the weekly and help windows show them.
 Ref<LocalizeTextMeshProUGUI> ShowWeek(Node& root) {
-  root.Child("Root/MiddleGruop/TaskSlider")->GetOrAdd<RcWeeklyChallengePrgs>();
+  root.Child("Root/MiddleGruop/TaskSlider")->GetOrAdd<RcWeeklyChallengePrgs>()->Refresh();
   if (const auto week = Model().GetCurWeeklyChallengeCfg())
     root.Child<Image>("Root/MiddleGruop/Icon")->SetSprite(CommonUtils3::GetItemSprite(week->CollectItemId));
   const Ref<LocalizeTextMeshProUGUI> time = root.Child<LocalizeTextMeshProUGUI>("Root/MiddleGruop/TimeGruop/TimeText");
   time->SetText(Model().GetCurWeekLeftTimeString());
   return time;
+}
+
+// What a window that shows the week `shown` does now.
+enum class WeekShown { Same, Renewed, Over };
+
+WeekShown Follow(int shown) {
+  const TMatchWeeklyChallengeModel& model = Model();
+  const int week = model.storage().CurWeekId();
+  const bool timeLeft = model.GetCurWeekLeftTime() > 0;
+  if (week == 0) return WeekShown::Over;
+  if (week != shown) return timeLeft ? WeekShown::Renewed : WeekShown::Over;
+  if (timeLeft) return WeekShown::Same;
+  // With the server's clock the next week starts a second after the end, and tells it; without, it waits.
+  return WeeklyChallengeController::Instance().alreadySyncWithServer ? WeekShown::Same : WeekShown::Over;
 }
 
 bool Tick(float& tick) {
@@ -75,6 +89,14 @@ void RcWeeklyChallenge::PrivateAwake() {
 
 void RcWeeklyChallenge::OnOpenWindow(const UIWindowDataPtr&) {
   HideItemBar();
+  _listening.Clear();
+  _listening.Add(WeeklyChallengeController::kStateResetEvent, [this](const BaseEvent&) { FollowTheWeek(); });
+  SetClickListener("Root/CloseButton", [this] { CloseWindowWithinUIMgr(true); });
+  SetClickListener("Root/HelpButton", [] { RcWeeklyChallengeHelp::Open(); });
+  Show();
+}
+
+void RcWeeklyChallenge::Show() {
   _template1->SetActive(false);
   _template2->SetActive(false);
   for (const Ref<Node>& row : _rows) {
@@ -82,6 +104,7 @@ void RcWeeklyChallenge::OnOpenWindow(const UIWindowDataPtr&) {
   }
   _rows.clear();
   TMatchWeeklyChallengeModel& model = Model();
+  _week = model.storage().CurWeekId();
   const auto steps = model.GetCurWeekRewards();
   const auto week = model.GetCurWeeklyChallengeCfg();
   ShowGrandReward(OwnNode(), "Root/MiddleGruop/TagGroup/CoinGroup/NumberText", steps);
@@ -97,8 +120,14 @@ void RcWeeklyChallenge::OnOpenWindow(const UIWindowDataPtr&) {
     _rows.push_back(row);
   }
   StartRoutine(ScrollTo(Ref<RcWeeklyChallenge>(this), n - current - 1));
-  SetClickListener("Root/CloseButton", [this] { CloseWindowWithinUIMgr(true); });
-  SetClickListener("Root/HelpButton", [] { RcWeeklyChallengeHelp::Open(); });
+}
+
+void RcWeeklyChallenge::FollowTheWeek() {
+  switch (Follow(_week)) {
+    case WeekShown::Same: _time->SetText(Model().GetCurWeekLeftTimeString()); break;
+    case WeekShown::Renewed: Show(); break;
+    case WeekShown::Over: CloseWindowWithinUIMgr(true); break;
+  }
 }
 
 void RcWeeklyChallenge::FillRow(Node& row, int step, const Rc::WeeklyChallengeReward& reward,
@@ -144,10 +173,11 @@ Routine RcWeeklyChallenge::ScrollTo(Ref<RcWeeklyChallenge> self, int index) {
 }
 
 void RcWeeklyChallenge::Update() {
-  if (Tick(_tick) && _time) _time->SetText(Model().GetCurWeekLeftTimeString());
+  if (Tick(_tick)) FollowTheWeek();
 }
 
 void RcWeeklyChallenge::OnDestroy() {
+  _listening.Clear();
   if (RcLobTaskSystem::HasInstance() && RcLobTaskSystem::Instance().Enable)
     RcLobTaskSystem::Instance().FinishCurrentTask();
   UIWindowForRcOnlyController::OnDestroy();
@@ -161,14 +191,34 @@ Ref<RcWeeklyChallengeHelp> RcWeeklyChallengeHelp::Open(const UIWindowDataPtr&) {
 
 void RcWeeklyChallengeHelp::OnOpenWindow(const UIWindowDataPtr&) {
   HideItemBar();
-  ShowGrandReward(OwnNode(), "Root/TagGroup/CoinGroup/NumberText", Model().GetCurWeekRewards());
-  _time = ShowWeek(OwnNode());
+  _listening.Clear();
+  _listening.Add(WeeklyChallengeController::kStateResetEvent, [this](const BaseEvent&) { FollowTheWeek(); });
   SetClickListener("Root/CloseButton", [this] { CloseWindowWithinUIMgr(true); });
   SetClickListener("Root/ContinueButton", [this] { CloseWindowWithinUIMgr(true); });
+  Show();
+}
+
+void RcWeeklyChallengeHelp::Show() {
+  _week = Model().storage().CurWeekId();
+  ShowGrandReward(OwnNode(), "Root/TagGroup/CoinGroup/NumberText", Model().GetCurWeekRewards());
+  _time = ShowWeek(OwnNode());
+}
+
+void RcWeeklyChallengeHelp::FollowTheWeek() {
+  switch (Follow(_week)) {
+    case WeekShown::Same: _time->SetText(Model().GetCurWeekLeftTimeString()); break;
+    case WeekShown::Renewed: Show(); break;
+    case WeekShown::Over: CloseWindowWithinUIMgr(true); break;
+  }
 }
 
 void RcWeeklyChallengeHelp::Update() {
-  if (Tick(_tick) && _time) _time->SetText(Model().GetCurWeekLeftTimeString());
+  if (Tick(_tick)) FollowTheWeek();
+}
+
+void RcWeeklyChallengeHelp::OnDestroy() {
+  _listening.Clear();
+  UIWindowForRcOnlyController::OnDestroy();
 }
 
 // The lock window.

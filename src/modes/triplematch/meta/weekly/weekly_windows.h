@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/meta/weekly/weekly_views.h"
 #include "ui/triplematch/ui_window_for_rc_only_controller.h"
 
@@ -14,7 +15,9 @@ struct RcWeeklyChallengePars : UIWindowData {
   bool disableUnlockText = false;
 };
 
-// The week's steps from the last at the top down to the first, with the grand reward and the time left.
+// The week's steps from the last at the top down to the first, with the grand reward and the time left. Left open while
+// the week ends, it shows the next week whole once that starts, and closes when none follows (offline the next week
+// waits for the server's clock, and the gate says that it comes).
 class RcWeeklyChallenge : public UIWindowForRcOnlyController {
  public:
   static constexpr auto kPath = "UISevenChallenge/UIWeekChallenge";
@@ -30,6 +33,8 @@ class RcWeeklyChallenge : public UIWindowForRcOnlyController {
   void OnDestroy() override;
 
  private:
+  void Show();
+  void FollowTheWeek();
   void FillRow(Node& row, int step, const Rc::WeeklyChallengeReward& reward, const Rc::WeeklyChallenge* week);
   static Routine ScrollTo(Ref<RcWeeklyChallenge> self, int index);
 
@@ -37,9 +42,11 @@ class RcWeeklyChallenge : public UIWindowForRcOnlyController {
   Ref<LocalizeTextMeshProUGUI> _time;
   std::vector<Ref<Node>> _rows;
   float _tick = 0;
+  int _week = 0;
+  EventSubscriptions _listening;
 };
 
-// How the week works, with its bar and time left.
+// How the week works, with its bar and time left. It follows the weeks as the weekly window does.
 class RcWeeklyChallengeHelp : public UIWindowForRcOnlyController {
  public:
   static constexpr auto kPath = "UISevenChallenge/UIWeekChallengeHelp";
@@ -49,10 +56,16 @@ class RcWeeklyChallengeHelp : public UIWindowForRcOnlyController {
   void PrivateAwake() override {}
   void OnOpenWindow(const UIWindowDataPtr& data) override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
+  void Show();
+  void FollowTheWeek();
+
   Ref<LocalizeTextMeshProUGUI> _time;
   float _tick = 0;
+  int _week = 0;
+  EventSubscriptions _listening;
 };
 
 // The grand reward of a week that cannot be played yet.
