@@ -421,7 +421,7 @@ TEST_F(ScrewBoard, APanelWearsItsKindsColoursAndLeavesOnceTwiceAsLowAsTheViewsBo
   };
   const Kind kinds[] = {
       {ColorUtils::Hex2Color("#1F6FE5EB"), ColorUtils::Hex2Color("#09214580"), ColorUtils::Hex2Color("#13458E")},
-      {ColorUtils::Hex2Color("#FF8A1FEB"), ColorUtils::Hex2Color("#4C290980"), ColorUtils::Hex2Color("#9E5613")}};
+      {ColorUtils::Hex2Color("#F97238EB"), ColorUtils::Hex2Color("#4A221080"), ColorUtils::Hex2Color("#9A4622")}};
   const auto same = [](Color a, Color b) {
     return glm::all(glm::epsilonEqual(Vec4(a.r, a.g, a.b, a.a), Vec4(b.r, b.g, b.b, b.a), 0.002f));
   };

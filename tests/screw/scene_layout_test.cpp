@@ -115,9 +115,9 @@ TEST_F(ScrewBoard, TheOlderLayoutGoesUnderAGivenRootAndRefusesAnUnknownKindOfPie
 
 TEST_F(ScrewBoard, APanelKindsColoursComeFromItsTableRow) {
   const auto [face, shadow, edge] = SceneLoadHelp::PanelColorType2Color(1);
-  EXPECT_EQ(face, ColorUtils::Hex2Color("#2DDAFFEB"));
-  EXPECT_EQ(shadow, ColorUtils::Hex2Color("#0D414C80"));
-  EXPECT_EQ(edge, ColorUtils::Hex2Color("#1B879E"));
+  EXPECT_EQ(face, ColorUtils::Hex2Color("#06C8F8EB"));
+  EXPECT_EQ(shadow, ColorUtils::Hex2Color("#013C4A80"));
+  EXPECT_EQ(edge, ColorUtils::Hex2Color("#037C99"));
   EXPECT_EQ(ScrewMatchColorCfg::PanelColorType2Color(10), Color::Clear()) << "none past the older list";
 }
 

@@ -4,8 +4,10 @@
 #include <iterator>
 #include <set>
 
+#include "drive/driver.h"
 #include "modes/screw/core/configs/config_mgr.h"
 #include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "modes/screw/core/utils/small_tools.h"
 #include "screw/board_fixture.h"
@@ -90,6 +92,21 @@ TEST(ScrewColours, EveryTwoAreClearlyApartAlsoForPlayersWhoSeeRedsAndGreensAlike
       EXPECT_GE(LookApart(first, second, Sight::NoRedCones), kApartForFewerCones) << a << " and " << b;
       EXPECT_GE(LookApart(first, second, Sight::NoGreenCones), kApartForFewerCones) << a << " and " << b;
     }
+}
+
+// A screw sits on a panel and its box over the board, so no screw's colour may be taken for the face of a kind of
+// panel: a grey screw on a grey panel, or a red one on a red panel, hides.
+TEST(ScrewColours, EveryOneIsToldFromEveryKindOfPanel) {
+  constexpr float kApart = 24;
+  Driver game{{.server = false}};
+  game.StartInterface();
+  const auto kinds = GameGlobal::ConfigMgr()->GetTables<TablePanelColorCfg>();
+  ASSERT_TRUE(kinds);
+  ASSERT_EQ(kinds->size(), 10u);
+  for (int color = 0; color < kColors; ++color)
+    for (const auto& kind : *kinds)
+      EXPECT_GE(LookApart(ColorUtils::Hex2Color(kPictureColors[color]), PanelColorsOf(kind->id).panel), kApart)
+          << "screw colour " << color << " on panel kind " << kind->id;
 }
 
 // The pictures of a colour's screw head, its bomb cap and its box, tray and lid, are painted in one colour, so that a
