@@ -13,6 +13,7 @@
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/framework/game_global.h"
 #include "modes/screw/core/framework/timer.h"
+#include "modes/screw/core/level/additional_play.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/screw/core/level/screw_views.h"
 #include "modes/screw/screens/level/booster_popups.h"
@@ -216,6 +217,25 @@ void AddScrewExhibits(Gallery& gallery) {
     game.StepUntil([&] { return lid->ActiveSelf(); }, 1);
     game.Wait(0.25);
     GameGlobal::Timer()->PauseAll();
+  });
+  // Level 18's first key halfway to its lock, in front of the panels of every layer.
+  gallery.AddAlone("screw-KeyFlight", [tapBoard, screwAt](Driver& game) {
+    constexpr float kHalfway = 0.6f;
+    StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(17);
+    screwScene->EnterGame();
+    constexpr auto kContinue = "UIUnlocked/UIBtn_Continue", kPlay = "UITimedlevels/UIBtn_Play";
+    const auto next = [&] { return game.CanTap(kContinue) ? kContinue : game.CanTap(kPlay) ? kPlay : ""; };
+    for (int notice = 0; notice < 3 && game.StepUntil([&] { return *next() != 0; }, 1.5); ++notice) game.Tap(next());
+    game.Wait(2);
+    ScrewMatchData* level = ScrewMatchGameManager::Instance()->InGameData();
+    for (const auto& [id, screw] : level->screws) {
+      if (!screw->GetAdditionPlay(EAddtionalPlayType::LockKey) || !screw->IsUncovered()) continue;
+      tapBoard(game, screwAt(id));
+      game.Wait(kHalfway);
+      // Held there, in flight.
+      Time::SetTimeScale(0);
+      return;
+    }
   });
   // The hole booster's drill at work beside the buffer row.
   gallery.AddAlone("screw-Drill", [](Driver& game) {
