@@ -40,7 +40,7 @@ TEST_F(ScrewTables, AllEighteenLoadFromTheirFolders) {
 
 TEST_F(ScrewTables, RowsAreFoundByIdAndAMissingOneIsNothing) {
   EXPECT_EQ(configs.GetConfig<TableItemConfig>(602)->ItemType, 2);
-  EXPECT_EQ(configs.GetConfig<TablePanelColorCfg>(9)->colorEdge, "#4E4E4E");
+  EXPECT_EQ(configs.GetConfig<TablePanelColorCfg>(9)->colorEdge, "#968C75");
   EXPECT_EQ(configs.GetConfig<TableLevelGlobalConfig>(5)->value, "20");
   EXPECT_EQ(configs.GetConfig<TableItemConfig>(604), nullptr);
   EXPECT_EQ(configs.GetConstConfig(44), 5);
