@@ -164,20 +164,30 @@ TEST_F(Contests, TheTrophyRaceJoinsCountsAWinAndPaysThePlaceOnce) {
   EXPECT_FALSE(game.Sees("UIPopupTrophy"));
 }
 
-// A window left open while the race ends says so, and its Play starts nothing.
-TEST_F(Contests, TheTrophyRacesWindowLeftOpenSaysWhenTheRaceHasEnded) {
-  constexpr auto kTime = "TrophyPop/Root/Time/e_TimeText";
+// Left open while the race ends, the invitation, whose play would lead nowhere, leaves; the board says that the race
+// has ended, and leaves once the next race starts.
+TEST_F(Contests, TheTrophyRacesWindowsLeftOpenFollowTheRaceAcrossItsEnd) {
+  auto& contest = ActivityTrophyRankManager::Instance();
   EnterAt(2);
   TapEntry("UIPopupTrophy");
   game.WaitFor("TrophyPop/e_PlayBtn");
-  EXPECT_NE(game.TextOf(kTime), "Ended");
-
-  SkipTo(140);
-  ASSERT_FALSE(ActivityTrophyRankManager::Instance().IsActivityOpened());
-  EXPECT_EQ(game.TextOf(kTime), "Ended");
-  game.Tap("TrophyPop/e_PlayBtn");
+  game.Tap("TrophyPop/e_CloseBtn");
   game.WaitForGone("TrophyPop");
-  game.Wait(2);
+  ClosePopups();
+  TapEntry("UIPopupTrophy");
+  game.WaitFor("TrophyMain/e_CloseBtn");
+  SkipTo(140);
+  ASSERT_FALSE(contest.IsActivityOpened());
+  EXPECT_EQ(game.TextOf("TrophyMain/Root/Time/e_TimeText"), "Ended");
+  SkipTo(2);
+  ASSERT_TRUE(contest.IsActivityOpened());
+  EXPECT_FALSE(game.Sees("TrophyMain"));
+
+  ClosePopups();
+  TapEntry("UIPopupTrophy");
+  game.WaitFor("TrophyPop/e_PlayBtn");
+  SkipTo(140);
+  EXPECT_FALSE(game.Sees("TrophyPop"));
   EXPECT_NE(SceneFsm::Instance().GetCurrSceneType(), StatusType::Transition);
   EXPECT_NE(SceneFsm::Instance().GetCurrSceneType(), StatusType::Game);
 }

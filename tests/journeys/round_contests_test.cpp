@@ -148,8 +148,8 @@ void WaitForHome(Driver& game) {
 }
 
 // The invitation left open while the streak's week and its reward time go by says that it is over, and starts no
-// challenge.
-TEST(RoundContests, TheWinStreaksInvitationLeftOpenPastItsEndStartsNothing) {
+// challenge until the next week's streak starts.
+TEST(RoundContests, TheWinStreaksInvitationLeftOpenPastItsEndStartsNothingUntilTheNextOne) {
   constexpr auto kStart = "UITileWinStreak/ContinueButton";
   Driver game;
   EnterAt(game, 80);
@@ -163,6 +163,15 @@ TEST(RoundContests, TheWinStreaksInvitationLeftOpenPastItsEndStartsNothing) {
   EXPECT_EQ(game.TextOf("UITileWinStreak/FailedGroup/TimeGroup/TimeText"), "Finished");
   EXPECT_EQ(Record().ChallengeTimes(), 0);
   EXPECT_FALSE(game.Sees("UITileWinStreakMatch"));
+
+  // The next week's streak starts while it stays open: the invitation is to that one.
+  const int64_t now = Clock::UnixMilliseconds();
+  game.Skip(static_cast<double>(now / kWeek * kWeek + kStreakHour * kHour - now) / 1000);
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.WaitUntil("the next streak", [] { return Streak().ShowActive(); }, 10);
+  game.Wait(2);
+  EXPECT_TRUE(game.CanTap(kStart));
+  EXPECT_NE(game.TextOf("UITileWinStreak/BeginGroup/TimeGroup/TimeText"), "Finished");
 }
 
 TEST(RoundContests, TheWinStreakGathersAHundredClimbsSevenIslandsAndPaysTheShareOnce) {

@@ -34,6 +34,9 @@ Routine ContestWindow::TickLeftTime(std::string path, Callback<int64_t()> millis
   // The last second's text would stay, however long ago the contest ended.
   SetText(path, Localized("UI_bp_end"));
   if (atEnd) atEnd();
+  // What the window shows belongs to the run that ended: once the next starts, its entrance shows that one.
+  while (millisecondsLeft() <= 0) co_await Seconds(1);
+  CloseWindowWithinUIMgr(true);
 }
 
 }  // namespace velmora

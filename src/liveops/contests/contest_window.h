@@ -18,7 +18,7 @@ class ContestWindow : public UIWindowController {
   // Ignored while closing.
   void CloseWithState(std::string state, Action<> beforeClose = {}, bool buttonSound = true);
   // Writes the text at once and then every second for as long as time is left; then it says that the contest has
-  // ended and runs `atEnd`.
+  // ended and runs `atEnd`. The window closes once the contest's next run starts.
   void ShowLeftTime(std::string_view path, Callback<int64_t()> millisecondsLeft, Callback<std::string()> text,
                     Action<> atEnd = {});
 

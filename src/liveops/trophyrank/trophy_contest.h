@@ -50,8 +50,6 @@ struct TrophyTraits {
   TrophyContest& (*contest)() = nullptr;
   // The start popup's play: into a level of the mode.
   void (*play)() = nullptr;
-  // Whether the start popup leaves by itself once the contest's time is out, rather than stay with its last time.
-  bool popLeavesAtEnd = false;
   // A robot's name where the name sheet has none, formatted with its place on the new board; empty: no name.
   std::string_view unnamedRobot = {};
   // The collect window's second picture of a cup of two, where its layout has one in place of a chest's base.

@@ -110,11 +110,11 @@ void TrophyPop::OnOpenWindow(const Args&) {
   contest.JoinActivity();
   contest.RefreshRank();
   const TrophyTraits* traits = &_traits;
-  Action<> atEnd;
-  if (_traits.popLeavesAtEnd) atEnd = [this] { CloseWithState("ArcheryPop_hide", {}, /*buttonSound=*/false); };
+  // Its play would lead nowhere once the race has ended.
   ShowLeftTime(
       "Root/Time/e_TimeText", [traits] { return traits->contest().GetActivityLeftTime(); },
-      [traits] { return traits->contest().GetActivityLeftTimeString(); }, std::move(atEnd));
+      [traits] { return traits->contest().GetActivityLeftTimeString(); },
+      [this] { CloseWithState("ArcheryPop_hide", {}, /*buttonSound=*/false); });
 }
 
 void TrophyPop::OnClick_PlayBtn() {

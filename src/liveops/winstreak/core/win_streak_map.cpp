@@ -206,6 +206,7 @@ bool WinStreakMap::BubbleShown() const { return _bubble && _bubble->IsShown(); }
 
 void WinStreakWaiting::Show(UIWindowBase& window) {
   _window = &window;
+  ended = false;
   const std::string pool = Format("{0:N0}", _source.RewardCnt());
   window.SetText("Root/BeginGroup/PrizeGroup/NumberText", pool);
   window.SetText("Root/FailedGroup/PrizeGroup/NumberText", pool);
@@ -229,6 +230,8 @@ void WinStreakWaiting::Tick(float deltaTime) {
 
 void WinStreakWaiting::RefreshTimer() {
   if (!_source.IsValid()) return ShowEnded();
+  // The next week's streak has started while the window stayed open: it invites to that one.
+  if (ended) return Show(*_window);
   if (canStart) return _window->SetText("Root/BeginGroup/TimeGroup/TimeText", _source.TimeText(_source.TurnLeftTime()));
   if (!canStartInCurrentTurn)
     return _window->SetText("Root/FailedGroup/TimeGroup/TimeText", Localized("UI_lava_finished"));
@@ -243,6 +246,7 @@ void WinStreakWaiting::RefreshTimer() {
 }
 
 void WinStreakWaiting::ShowEnded() {
+  ended = true;
   canStart = false;
   canStartInCurrentTurn = false;
   _window->FindObj("Root/BeginGroup")->SetActive(false);

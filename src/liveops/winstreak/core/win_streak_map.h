@@ -128,7 +128,7 @@ class WinStreakWaiting {
   void Show(UIWindowBase& window);
   void Evaluate();
   // Once a second; a wait that is over evaluates the state again. A contest that has ended while the window was open
-  // says so, and can no longer be started.
+  // says so, and can no longer be started, until the next one starts.
   void RefreshTimer();
   void Tick(float deltaTime);
   bool CanStart() const { return canStart && _source.IsValid(); }
@@ -141,6 +141,7 @@ class WinStreakWaiting {
   float _tick = 0;
   bool canStart = false;
   bool canStartInCurrentTurn = false;
+  bool ended = false;
 };
 
 // The start window's matching: the player and a first robot show, 35 more gather in seven rows, and the count runs to

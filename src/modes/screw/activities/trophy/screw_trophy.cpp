@@ -61,7 +61,6 @@ const TrophyTraits SMActivityTrophyRankManager::kTraits{
     .redrawsRewardGroupUntilOpen = true,
     .contest = []() -> TrophyContest& { return SMActivityTrophyRankManager::Instance(); },
     .play = &PlayScrewLevel,
-    .popLeavesAtEnd = true,
     .unnamedRobot = "&key.UI_SMTrophy_robot_name",
     .collectCup = "Root/Box/e_di/e_gai2",
     // The player's row counts as out of view as soon as an edge cuts it.
