@@ -1,3 +1,4 @@
+#include "drive/lobby.h"
 #include "drive/streaks.h"
 #include "journeys/level_journey.h"
 #include "liveops/levelrush/level_rush_manager.h"
@@ -99,6 +100,18 @@ TEST_F(LevelRushJourney, ABoxDueAtHomeOpensFromItsWindowOnce) {
   game.Wait(2);
   EXPECT_FALSE(game.Sees(kBoxWindow)) << "the step's own opening pays nothing more";
   EXPECT_EQ(Coins(), coins + BoxCoins(5));
+}
+
+// Left open while the rush ends, its window says so and offers no level.
+TEST_F(LevelRushJourney, ItsWindowLeftOpenPastItsEndSaysSoAndOffersNoLevel) {
+  constexpr auto kPlay = "UIPopupLevelRushMain/Root/PlayButton";
+  EnterRushing(2);
+  TapSideEntry(game, "ButtonLevelRush");
+  game.WaitFor(kPlay, Driver::kPatience);
+  game.Skip(static_cast<double>(Rush().GetActivityLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf("UIPopupLevelRushMain/Root/TimeGroup/Text"), "Ended");
+  EXPECT_FALSE(game.CanTap(kPlay));
 }
 
 TEST_F(LevelRushJourney, AFailureAndAQuitPutTheTrackBackToTheStart) {

@@ -24,6 +24,7 @@
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 
@@ -242,10 +243,13 @@ void UIPopupLevelRushMainController::OnEnable() {
 }
 
 Routine UIPopupLevelRushMainController::UpdateTimer() {
-  while (true) {
+  while (Rush().GetActivityLeftTime() > 0) {
     _timerText->SetText(Rush().GetActivityLeftTimeString());
     co_await Seconds(1);
   }
+  // The rush has ended while the window stayed open: it says so, and offers no level for it.
+  _timerText->SetText(Localized("UI_bp_end"));
+  RefreshState();
 }
 
 void UIPopupLevelRushMainController::OnOpenWindow(const Args&) {
