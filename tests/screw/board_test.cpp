@@ -1183,6 +1183,56 @@ TEST_P(ScrewBoardShape, EveryBoxIsWhollyOnTheScreenOrWhollyOffIt) {
   EXPECT_LE(edges(2).second, 0);
 }
 
+// A window resized mid-level lays the level out again for its new shape: the lowest screws stay above the booster bar,
+// the front box shows whole, the queued ones wait out of view, and the next one slides in whole.
+class ScrewBoardResized : public ScrewBoard, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ScrewBoardResized, LaysTheLevelOutAgain) {
+  LevelDataNew level = Row({Screw(1, 0, 0, -5, 0), Screw(2, 0, 0, -3, 0), Screw(3, 0, 3, -1, 0), Screw(4, 0, 3, 1, 0),
+                            Screw(5, 0, 3, 3, 0), Screw(6, 0, 3, 5, 0)});
+  level.screwBoxDatas = {Box(0, 2), Box(3, 4), Box(0, 4)};
+  Play(level);
+  game.Wait(1);
+  Screen::SetSize(GetParam().first, GetParam().second);
+  game.Wait(0.5);
+  const Vec2 screen = Screen::Size();
+  const Camera& camera = *Level().GameCamera();
+  const float unit = UIRoot::Instance().GetScreenCanvasScale().y * ScrewMatchConst::HudScale();
+  const float bar = ScrewMatchConst::HudBottomUnits * unit +
+                    ScrewMatchConst::HudFootUnits() * UIRoot::Instance().GetScreenCanvasScale().y;
+  for (const int id : {7, 8}) {
+    const Vec3 at = camera.WorldToScreenPoint(ScrewNode(id)->Position());
+    EXPECT_GT(at.y, bar) << "screw " << id << " is under the booster bar";
+    EXPECT_GT(at.x, 0) << "screw " << id;
+    EXPECT_LT(at.x, screen.x) << "screw " << id;
+  }
+  const auto edges = [&](size_t b) {
+    const Bounds tray = Level()
+                            .screwBoxes[b]
+                            ->HoldScrewBoxItem()
+                            ->OwnNode()
+                            .Find("Root/kong2/Box")
+                            ->Get<SpriteRenderer>()
+                            ->WorldBounds();
+    return std::pair{camera.WorldToScreenPoint(tray.Min()).x, camera.WorldToScreenPoint(tray.Max()).x};
+  };
+  EXPECT_GE(edges(0).first, 0);
+  EXPECT_LE(edges(0).second, screen.x);
+  for (const size_t b : {1, 2}) EXPECT_LE(edges(b).second, 0) << "queued box " << b << " shows at the left edge";
+  Tap(1, 0.05);
+  Tap(2, 0.05);
+  game.Wait(2);
+  ASSERT_EQ(Level().curCanPlaceScrewBoxIndexList, std::vector{1});
+  EXPECT_GE(edges(0).first, screen.x) << "the full box shows at the right edge";
+  EXPECT_GE(edges(1).first, 0) << "the next box stands outside the column";
+  EXPECT_LE(edges(1).second, screen.x) << "the next box stands outside the column";
+  EXPECT_LE(edges(2).second, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScrewBoardResized,
+                         testing::Values(std::pair{1024, 1366}, std::pair{768, 1664}, std::pair{1366, 900}),
+                         [](const auto& info) { return fmt::format("{}x{}", info.param.first, info.param.second); });
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScrewBoardShape,
                          testing::Values(std::pair{768, 1366}, std::pair{1024, 1366}, std::pair{768, 1664},
                                          std::pair{768, 1024}),

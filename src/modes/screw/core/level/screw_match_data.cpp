@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -461,6 +462,8 @@ void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const Tab
 }
 
 void ScrewMatchData::FitView(float boardHalfWidth) {
+  fittedScreen = Screen::Size();
+  fittedBoardHalfWidth = boardHalfWidth;
   if (gameCamera) {
     gameCamera->SetOrthographicSize(ScrewMatchConst::GameCameraSize);
     FitGameCamera(*gameCamera, noticeUnits, boardHalfWidth);
@@ -474,6 +477,24 @@ void ScrewMatchData::FitView(float boardHalfWidth) {
   if (screwBoxRoot) {
     const Vec3 at = screwBoxRoot->Position();
     screwBoxRoot->SetPosition(Vec3(-screwBoxSpace, at.y, at.z));
+  }
+}
+
+bool ScrewMatchData::ScreenResized() const { return gameCamera && Screen::Size() != fittedScreen; }
+
+void ScrewMatchData::RefitView() {
+  const Vec3 row = screwBoxRoot ? screwBoxRoot->Position() : Vec3(0);
+  FitView(fittedBoardHalfWidth);
+  if (!screwBoxRoot) return;
+  // A row that has not come in yet waits a slot to the left, as FitView stands it; one that has stays in the column.
+  if (std::abs(row.x - ScrewBoxRootInitPos.x) < 1e-3f) screwBoxRoot->SetPosition(row);
+  const int front = curCanPlaceScrewBoxIndexList.empty() ? 0 : curCanPlaceScrewBoxIndexList.front();
+  for (int box = 0; box < static_cast<int>(screwBoxes.size()); ++box) {
+    ScrewBoxItem* view = screwBoxes[box]->HoldScrewBoxItem();
+    if (!view) continue;
+    const float slot = box >= front ? -static_cast<float>(box - front) : static_cast<float>(2 + front - 1 - box);
+    const Vec3 at = view->OwnNode().LocalPosition();
+    view->OwnNode().SetLocalPosition(Vec3(slot * screwBoxSpace, at.y, at.z));
   }
 }
 

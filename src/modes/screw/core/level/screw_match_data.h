@@ -287,6 +287,9 @@ class ScrewMatchDataBase {
   std::map<int, int> itemUseCountDict;
   std::map<int, bool> itemEnableDict;
   float screwBoxSpace = 0;
+  // What the view was last fitted to.
+  Vec2 fittedScreen{0};
+  float fittedBoardHalfWidth = 0;
   Ref<Camera> gameCamera;
   Ref<Node> root;
   Ref<Node> screwBoxRoot;
@@ -330,6 +333,11 @@ class ScrewMatchData : public ScrewMatchDataBase {
   // Fits the level's camera between the HUD's bars, wide enough for a board whose panels reach that far from the
   // middle, and sets the box row's slots to the view's width.
   void FitView(float boardHalfWidth);
+  // Whether the screen has changed its size since the view was fitted.
+  bool ScreenResized() const;
+  // Fits the view to the screen again, and stands the boxes in their slots for the new width: the front one in the
+  // column, those queued beyond the left edge and those gone beyond the right. For a row at rest.
+  void RefitView();
   void Update() override;
   void AddUseItemCount(int itemId) override { ++itemUseCountDict[itemId]; }
   void ChangeItemPlayType(EItemPlayType type, bool isAdd) override;

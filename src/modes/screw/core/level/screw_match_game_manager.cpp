@@ -437,6 +437,10 @@ void ScrewMatchGameManager::PlayScrewBoxEnterAni() {
 void ScrewMatchGameManager::Update() {
   if (!inGameData || !gameScreen) return;
   if (inGameData->screwBoxRoot) _boxRowMover.Tick(*inGameData->screwBoxRoot, Time::DeltaTime());
+  // A window resized mid-level lays the level out again once its boxes are at rest in their usual slots.
+  if (inGameData->ScreenResized() && !inGameData->HasMovingScrewBox() && !_boxRowMover.Moving() &&
+      !inGameData->HasItemPlayType(EItemPlayType::AddCanPlaceScrewBox))
+    inGameData->RefitView();
   if (isCheckHandShow) {
     handShowTime += Time::DeltaTime();
     if (handShowTime >= handShowTimeMax) {

@@ -64,15 +64,8 @@ void CountBoostForStreak() {
 void UIGameController::PrivateAwake() {
   isPlayDefaultAudio = false;
   Child("Root/Guide")->SetActive(false);
-  // The bars shrink towards the top and bottom edges, still as wide as the screen; the board fits the room they leave.
-  const float hud = ScrewMatchConst::HudScale();
-  const float across = Screen::Size().x / UIRoot::Instance().GetScreenCanvasScale().x;
-  for (const char* bar : {"Root/TopGroup", "Root/UIContainer_Item"}) {
-    const Ref<RectTransform> rect = Child(bar)->GetRect();
-    rect->OwnNode().SetLocalScale(hud);
-    rect->SetAnchoredPosition(rect->AnchoredPosition() * hud);
-    rect->SetWidth(across / hud);
-  }
+  for (size_t bar = 0; bar < std::size(kBars); ++bar) barsAt[bar] = Child(kBars[bar])->GetRect()->AnchoredPosition();
+  FitBars();
   for (const int id : kBoosters) {
     const std::string button = ButtonPath(id);
     gos_lock[id] = Child(button + "/Lock");
@@ -284,7 +277,21 @@ void UIGameController::OnAddCanPlaceScrewBoxBtn() {
 
 void UIGameController::OnSettingBtn() { UIManager::Instance().OpenWindow(SMUINameConst::UIPop_GameQuit); }
 
+// The bars shrink towards the top and bottom edges, still as wide as the screen; the board fits the room they leave.
+void UIGameController::FitBars() {
+  barsFittedTo = Screen::Size();
+  const float hud = ScrewMatchConst::HudScale();
+  const float across = Screen::Size().x / UIRoot::Instance().GetScreenCanvasScale().x;
+  for (size_t bar = 0; bar < std::size(kBars); ++bar) {
+    const Ref<RectTransform> rect = Child(kBars[bar])->GetRect();
+    rect->OwnNode().SetLocalScale(hud);
+    rect->SetAnchoredPosition(barsAt[bar] * hud);
+    rect->SetWidth(across / hud);
+  }
+}
+
 void UIGameController::Update() {
+  if (Screen::Size() != barsFittedTo) FitBars();
   UpdateItemGuide();
   UpdateCountdown();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -43,6 +44,7 @@ class UIGameController : public UIWindowController {
   void OnAddCanPlaceScrewBoxBtn();
   void OnCancleBrokenBtn();
   void OnSettingBtn();
+  void FitBars();
   void UpdateItemGuide();
   void UpdateCountdown();
   void CheckItemGuide();
@@ -56,6 +58,10 @@ class UIGameController : public UIWindowController {
   void OnUnlockItemAni(const Game::EventData& data);
   void OnHoleChange(const Game::EventData&);
 
+  static constexpr const char* kBars[] = {"Root/TopGroup", "Root/UIContainer_Item"};
+  // Where the bars stand at full size, and the screen they were last fitted to.
+  Vec2 barsAt[std::size(kBars)]{};
+  Vec2 barsFittedTo{0};
   ScrewMatchData* curScrewMatchData = nullptr;
   int guideType = -1;
   float curNoActionTime = 0;
