@@ -9,6 +9,7 @@
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
+#include "economy/utils/time_texts.h"
 #include "engine/render/camera.h"
 #include "framework/utils/time_utils.h"
 #include "home/lobby/lobby_paths.h"
@@ -33,6 +34,7 @@
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_records.h"
+#include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
@@ -328,6 +330,34 @@ TEST(TMWeeklyOffline, TheWeeksWindowsLeftOpenAcrossItsEndCloseOnTheGate) {
   EXPECT_FALSE(game.Sees("UIWeekChallenge"));
   EXPECT_FALSE(game.Sees("UIWeekChallengeHelp"));
   EXPECT_TRUE(game.Sees(std::string(RcWeeklyChallengeGate::kNode) + "/UnOpen"));
+}
+
+// A phone whose clock reads 1970 when the game starts offline: the running week counts no more than a week down.
+TEST(TMWeeklyOffline, AStartWithTheClockSetBackYearsShowsNoMoreThanTheWeekLeft) {
+  UseOwnDataFolder();
+  ASSERT_EXIT(
+      ([] {
+        {
+          Driver first({.offline = true});
+          first.EnterLobby();
+          RcWeeklyChallengeConfigManager& weeks = RcWeeklyChallengeConfigManager::Instance();
+          Week().SetCurWeekId(weeks.GetSuitableWeekId(static_cast<int64_t>(TimeUtils::GetServerMilliseconds())));
+          StorageManager::Instance().SaveToLocal();
+          first.SetDeviceClock(DateTime::UnixEpoch().AddHours(1));
+        }
+        _exit(0);
+      }()),
+      testing::ExitedWithCode(0), "");
+  Driver game({.offline = true});
+  game.EnterLobby();
+  const auto week = RcWeeklyChallengeConfigManager::Instance().GetWeeklyChallenge(Week().CurWeekId());
+  ASSERT_TRUE(week);
+  const int64_t length = week->EndTimeSec - week->StarTimeSec;
+  ToTheLobby(game, RcModel::Instance().WeeklyChallengeUnlcok() + 1);
+  EXPECT_LE(Model().GetCurWeekLeftTime(), length);
+  game.Wait(2);
+  const std::string shown = game.TextOf(std::string(RcWeeklyChallengeGate::kNode) + "/Play/TimeGroup/Text");
+  EXPECT_EQ(shown, CommonUtils3::FormatLongToTimeStr(length));
 }
 
 TEST_F(TMWeeklyJourney, ATimeOutOffersTheRevivePackOfItsTierOnceItsCoolDownIsOverAndBuyingItRevives) {

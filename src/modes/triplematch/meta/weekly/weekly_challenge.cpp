@@ -88,7 +88,9 @@ int64_t TMatchWeeklyChallengeModel::GetCurWeekLeftTime() const {
   if (storage().CurWeekId() == 0) return 0;
   const auto week = GetCurWeeklyChallengeCfg();
   if (!week) return 0;
-  return std::max<int64_t>(0, week->EndTimeSec - ServerNow());
+  // A clock read before the week's start, as a phone's set back years shows offline, leaves the whole week and no more.
+  return std::clamp<int64_t>(week->EndTimeSec - ServerNow(), 0,
+                             std::max<int64_t>(0, week->EndTimeSec - week->StarTimeSec));
 }
 
 std::string TMatchWeeklyChallengeModel::GetCurWeekLeftTimeString() const {
