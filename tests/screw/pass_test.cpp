@@ -9,6 +9,7 @@
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "liveops/battle_pass/pass_activity.h"
+#include "liveops/battle_pass/pass_reward_cell.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/pass/screw_pass.h"
 #include "modes/screw/core/configs/screw_global_config.h"
@@ -126,6 +127,31 @@ TEST_F(ScrewPassTest, ThePopupWaitsForTheHomeAndInTheRewardTimeAJoinedPlayerStil
   EXPECT_TRUE(screwPassOffers->IsShowBattlePassReviveItem());
   Raise(Game::M3GameEvent::M3_GAME_NORMAL_VICTORY_SM);
   EXPECT_EQ(Record().PassCount(), 0) << "no counting in the reward time";
+}
+
+// Levels 1 to 3 claimed and 4 to 6 waiting: the list opens on the first row to claim, whole in its view.
+TEST_F(ScrewPassTest, TheListOpensOnTheFirstRowToClaimWholeInView) {
+  constexpr int kWins = 21;
+  constexpr uint64_t kFirstThreeClaimed = 0b1110;
+  constexpr int kFirstToClaim = 4;
+  LaunchSubSystem<GuideSubSystem>();
+  Record().SetPassCount(kWins);
+  Record().SetLastOpenPassCount(kWins);
+  Record().SetFreeStates(kFirstThreeClaimed);
+  ASSERT_EQ(pass.Model().GetFirstClaimableIndex(), kFirstToClaim - 1);
+  const Ref<UIWindow> window = UIManager::Instance().OpenWindow(kScrewPass.layouts.main);
+  ASSERT_TRUE(window);
+  Step(120);
+  const Rect view = window->OwnNode().Find("Root/Scroll View/Viewport")->GetRect()->WorldRect();
+  int seen = 0;
+  for (const Ref<ActivityBattlePassItem>& cell : window->OwnNode().GetAllInChildren<ActivityBattlePassItem>()) {
+    if (cell->CellIndex != kFirstToClaim) continue;
+    ++seen;
+    const Rect row = cell->OwnNode().GetRect()->WorldRect();
+    EXPECT_GE(row.YMin(), view.YMin() - 0.01f) << "cut at the bottom";
+    EXPECT_LE(row.YMax(), view.YMax() + 0.01f) << "cut at the top";
+  }
+  EXPECT_EQ(seen, 1);
 }
 
 TEST_F(ScrewPassTest, BothWindowsCountTheSeasonDownOnceASecondAndThenShowItsEnd) {

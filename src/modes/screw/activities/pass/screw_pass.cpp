@@ -91,7 +91,8 @@ const PassTraits kScrewPass{
     .rewardTimeNeedsClaims = false,
     .popupOpensWindow = false,
     .onGoldPass = &FillLivesToRaisedCap,
-    .firstShowOffset = 2,
+    // The first claimable row, centred: its list shows two rows and a bit, so the row after it, centred, would cut it.
+    .firstShowOffset = 1,
     .rowHeights = {.title = 170, .level = 257.4f, .chest = 310},
     .chestSprite = &ChestSprite,
     .closesAtOnce = true,
