@@ -62,6 +62,7 @@ TEST_F(LevelLoss, RevivesCostMoreEachTimeAndAreChargedOnce) {
 
   LoseLevel(game);
   const auto pay = game.WaitFor("ButtonPay");
+  EXPECT_TRUE(game.Sees("ButtonPay/Coin")) << "a paid revive shows its coin";
   Tap("ButtonPay");
   pay->Require<Button>()->onClick();
   WaitForPlayAfter("UIRevive");
@@ -85,6 +86,7 @@ TEST_F(LevelLoss, TheFirstReviveIsALessonAndFree) {
   LoseLevel(game);
   game.WaitUntil("the guide", [] { return GuideSubSystem::Instance().IsShowingGuide(); });
   EXPECT_EQ(game.TextOf("ExpenseText"), "Free");
+  EXPECT_FALSE(game.Sees("ButtonPay/Coin")) << "a free revive shows no coin";
   EXPECT_FALSE(game.Sees("ButtonWatch"));
 
   Tap("ButtonPay");
@@ -119,6 +121,7 @@ TEST_F(LevelLoss, ABoughtBundleMakesTheReviveFreeWhateverItAddsToTheWallet) {
   UserData::Instance().SetRes(ResourceId::Coin, 900, {});
   LevelScreens::GlobalEvents().DispatchEvent(Game::GlobalEvent::GLOBAL_BAG_CHANGED, {.Integers = {101}});
   EXPECT_EQ(game.TextOf("ExpenseText"), "Free");
+  EXPECT_FALSE(game.Sees("ButtonPay/Coin"));
 
   Tap("ButtonPay");
   WaitForPlayAfter("UIRevive");

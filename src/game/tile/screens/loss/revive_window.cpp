@@ -159,13 +159,18 @@ void UIReviveController::ShowPicture(std::string_view name) {
   _panel->Child("DecorationText")->SetActive(!name.empty());
 }
 
-void UIReviveController::ShowPrice(std::string_view text) {
+void UIReviveController::ShowPrice(std::string_view text, bool costsCoins) {
   SetText(fmt::format("{}/ExpenseText", kPayButton), text);
+  Child(kPayButton)->Child("Coin")->SetActive(costsCoins);
+  const Ref<Node> price = Child(kPayButton)->Child("ExpenseText");
+  if (!_pricePlace) _pricePlace = price->LocalPosition();
+  price->SetLocalPosition(costsCoins ? *_pricePlace : Vec3(0, _pricePlace->y, _pricePlace->z));
   _discountGroup->SetActive(false);
 }
 
 void UIReviveController::RefreshCoinText() {
-  if (IsGuideDue() || _freeReviveNow) return ShowPrice(Localized("&key.UI_common_free"));
+  // A free revive wears no coin: the player is not asked to pay.
+  if (IsGuideDue() || _freeReviveNow) return ShowPrice(Localized("&key.UI_common_free"), /*costsCoins=*/false);
   ShowPrice(std::to_string(Price(RevivesSoFar())));
   if (RevivesSoFar() == 0) M3GameManager::Instance().SetFirstUseReviveDisTileCount();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -47,7 +48,7 @@ class UIReviveController : public LevelPopup, public PointerDownHandler, public 
   // An empty name shows none.
   void ShowPicture(std::string_view name);
   std::string_view FailurePicture() const;
-  void ShowPrice(std::string_view text);
+  void ShowPrice(std::string_view text, bool costsCoins = true);
   void RefreshCoinText();
   void BuyBundleRefresh();
   void UpdateCdTime();
@@ -65,6 +66,8 @@ class UIReviveController : public LevelPopup, public PointerDownHandler, public 
   Ref<Node> _panel;
   Ref<Node> _purchaseGroup;
   Ref<Node> _discountGroup;
+  // Where the price stands beside the coin; a free revive centres its text instead.
+  std::optional<Vec3> _pricePlace;
   Ref<ArcheryPopupView> _archeryPopView;
   Tween _fade;
   RoutineHandle _discountClock;
