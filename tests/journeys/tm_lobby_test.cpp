@@ -140,6 +140,22 @@ TEST_F(TMLobbyJourney, AfterTheFirstWinTheLobbyAndTheTabsTakeTapsAgain) {
   });
 }
 
+// A player who has just come into the lobby goes straight on to the other games by the home's tabs.
+TEST_F(TMLobbyJourney, TheHomesTabsAnswerAsSoonAsTheLobbyHasArrived) {
+  const auto shows = [](UIType type) {
+    return [type] {
+      const Ref<UIHomeMainController> home = UIHomeMainController::mainController;
+      return home && home->curUIType == type;
+    };
+  };
+  TMatchLobby::Enter(game, 1);
+  game.Tap(LobbyPaths::kTileTab);
+  game.WaitUntil("the tile home", shows(UIType::Home), 3);
+  TMatchLobby::Enter(game, 1);
+  game.Tap(LobbyPaths::kScrewTab);
+  game.WaitUntil("the screw home", shows(UIType::SMHome), 3);
+}
+
 // The settings and the languages open over the mode's lobby below the layer of its bar of tickets and cash, which
 // lay over their title ribbons on a phone: the bar steps aside while they show, and comes back after them.
 TEST_F(TMLobbyJourney, TheSettingsAndTheLanguagesShowTheirTitlesClearOfTheModesBar) {

@@ -45,9 +45,11 @@ void WaitForTheLobby(Driver& game, const std::function<bool()>& answer) {
       "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
   game.WaitFor("UIMain/Root/LevelButton", 10);
   // A win's interstitial starts as the level is left and may show after the steps are done: it is waited for too.
+  // The steps give the home its tabs back a few frames after their last check: until then a tab's tap goes unheard.
   const auto done = [] {
+    const Ref<UIHomeMainController> home = UIHomeMainController::mainController;
     return (!RcLobTaskSystem::HasInstance() || !RcLobTaskSystem::Instance().IsRunning()) &&
-           !AdSubSystem::Instance().GetIsPlayingRVOrInterstitial();
+           !AdSubSystem::Instance().GetIsPlayingRVOrInterstitial() && (!home || home->CanChangeTab());
   };
   for (int offers = 0; offers < kMostOffers; ++offers) {
     const auto offered = [&] {
