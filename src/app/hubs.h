@@ -51,7 +51,8 @@ inline StepSlots loadConfigSteps{
     {"HotPatches",       "ClearCaches", "ConfigHub",       "UserGroupManager", "Locale",         "RoomTables",
      "GlobalTables",     "IAP",         "LevelTables",     "ChallengeTables",  "LevelDataModel", "SkinDataModel",
      "LevelGroupSystem", "NativeSound", "ReplaceRoomNode", "MatchLanguage",    "ItemModel",      "GameConfigModel",
-     "RcModel",          "TaskSystem",  "CtlCenterModel",  "PlayerInfo",       "ClaimInitItem",  "TodayFirstLogin"}};
+     "RcModel",          "TaskSystem",  "CtlCenterModel",  "PlayerInfo",       "ClaimInitItem",  "TMGoldenPass",
+     "TodayFirstLogin"}};
 // After loading, after the login, and after a change of account.
 inline StepSlots initManagerSteps{
     "InitManager",

@@ -252,6 +252,38 @@ TEST_F(TripleMatchPass, TheGoldenPassLiftsAndFillsTheLivesOnceAndTheCapGoesWithT
   EXPECT_EQ(ItemModel::Instance().GetItemMax(kLives), cap);
 }
 
+// A start without the server binds no pass, and the raise that a bound pass gave went with the run before: the cap
+// that the bought golden pass raised holds from the profile until the pass's reward end, and a list that binds the
+// pass again raises it once.
+TEST_F(TripleMatchPass, TheBoughtGoldenPassKeepsTheCapRaisedWithoutTheServerUntilItsRewardEnd) {
+  const auto cap = [] { return ItemModel::Instance().GetItemMax(kLives); };
+  const auto startOffline = [] {
+    Activity::Model::Instance().Release();
+    ItemModel::Instance().SetTMTicketMax("pass_1", 0);
+    Pass().KeepTheBoughtRaise();
+  };
+  Start();
+  const int own = cap();
+  Data().SetIsJoinGame(true);
+  Pass().OnPurchase();
+  ASSERT_EQ(cap(), 9);
+
+  startOffline();
+  ASSERT_FALSE(Pass().HasEntity());
+  EXPECT_EQ(cap(), 9);
+  Clock(15 * kDay);
+  StepSeconds(1.5);
+  EXPECT_EQ(cap(), 9) << "in the pass's reward time";
+  Start();
+  StepSeconds(1.5);
+  EXPECT_EQ(cap(), 9) << "bound again";
+
+  startOffline();
+  Clock(16 * kDay + 1);
+  StepSeconds(1.5);
+  EXPECT_EQ(cap(), own) << "after the reward end";
+}
+
 TEST_F(TripleMatchPass, AGoldenPassPaidWithNoPassListedIsAppliedToTheNextPassThatSellsIt) {
   ASSERT_FALSE(Pass().HasEntity());
   Pass().OnPaid(2902, "sale-1");

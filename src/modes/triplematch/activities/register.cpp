@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/hubs.h"
 #include "configs/table.h"
 #include "configs/table_checks.h"
 #include "engine/scene/component_class.h"
@@ -134,6 +135,8 @@ void RegisterTripleMatchActivities() {
 
   using namespace RcBattlePass;
   Activity::models.Fill(Activity::kBattlePassType, []() -> Activity::IEntity& { return Model::Instance(); });
+  // A golden pass bought online raises the lives' cap from the first frame on, with the server or without it.
+  loadConfigSteps.Fill("TMGoldenPass", [] { Model::Instance().KeepTheBoughtRaise(); });
   // The prompt lets the lobby's chain go on once it is closed.
   rcLobbyPopupChecks.Fill("CheckBattlePass", [] {
     if (!Model::Instance().TryToOpenBuyGoldenTicket()) return TaskResult::False;

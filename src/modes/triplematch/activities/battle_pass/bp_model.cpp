@@ -11,6 +11,7 @@
 #include "engine/canvas/image.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/component.h"
+#include "engine/timing/time.h"
 #include "engine/tweens/tween.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
@@ -35,6 +36,9 @@ namespace {
 constexpr int64_t kDay = 24 * 60 * 60 * 1000;
 constexpr int kTimedItemType = static_cast<int>(ItemType::AddDuration);
 constexpr int kDefaultPassGroup = 100;
+// Who raises the lives' cap for a pass bought earlier while no season is bound.
+constexpr char kKeptRaiseKey[] = "the bought golden pass";
+constexpr float kKeptCheckSeconds = 1;
 
 uint64_t Now() { return static_cast<uint64_t>(APIManager::Instance().GetServerTime()); }
 int MainLevel() { return RcModel::Instance().GetMainLevel(); }
@@ -310,7 +314,34 @@ void Model::ClaimKeptPayment() {
   if (TakeKeptPayment(Activity::Configure::GetData(), KeptPaymentKey(base->ShopId))) OnPurchase();
 }
 
+void Model::Update() {
+  ModelBase::Update();
+  if (Time::Now() - _lastKeptCheck < kKeptCheckSeconds) return;
+  _lastKeptCheck = Time::Now();
+  KeepTheBoughtRaise();
+}
+
+int Model::KeptRaise() {
+  if (HasEntity()) return 0;
+  // The sheets that the game ships serve while the server's are not to be had.
+  if (ConfigMgr().BaseList.empty()) ConfigMgr().InitConfig("");
+  const auto base = GetBaseConfig();
+  auto& items = ItemModel::Instance();
+  if (!base || base->BuyRewardIds.empty() || items.GetCountdown(base->BuyRewardIds[0]) == 0) return 0;
+  const auto& seasons = Activity::Configure::GetData().ActivityTMBattlePass();
+  const bool bought = std::ranges::any_of(seasons, [](const auto& season) { return season.second->IsBuy(); });
+  return bought ? std::max(0, base->EnergyMax - (items.GetItemMax(kLives) - _keptRaise)) : 0;
+}
+
+void Model::KeepTheBoughtRaise() {
+  const int raise = KeptRaise();
+  if (raise == _keptRaise) return;
+  _keptRaise = raise;
+  ItemModel::Instance().SetTMTicketMax(kKeptRaiseKey, raise);
+}
+
 void Model::ChangeExtraEnergyMax() {
+  KeepTheBoughtRaise();
   if (!HasEntity()) return;
   auto& items = ItemModel::Instance();
   items.SetTMTicketMax(ActivityId(), 0);

@@ -82,6 +82,11 @@ class Model : public Activity::ConfiguredModelBase<Model, RcBattlePassConfigMana
   bool FirstGetActivityInOpen();
   OrderedMap<int, int> GetAllBuyRewards();
 
+  // With no season bound, as offline, the raise of the lives' cap that a golden pass bought online gives holds from
+  // what the profile keeps: a bought season's record and the item that the pass grants until its reward end. The raise
+  // goes when that item's time is over, or when a season is bound, which then raises the cap itself.
+  void KeepTheBoughtRaise();
+
   // Applies a bought golden pass, once a season whichever way the payment comes.
   void OnPurchase();
   // The store's payment of the golden pass of that shop row, by its transaction. A second report of the payment that
@@ -111,7 +116,12 @@ class Model : public Activity::ConfiguredModelBase<Model, RcBattlePassConfigMana
   void Debug_SetAllRewardClaimed();
   void Debug_CompleteNormal();
 
+ protected:
+  void Update() override;
+
  private:
+  // The raise that a bought pass whose item still runs gives the cap as it stands without it; 0 with none.
+  int KeptRaise();
   void OnConfigRead(const std::string& activityId, uint64_t startTime) override;
   void ChangeExtraEnergyMax();
   void ClaimKeptPayment();
@@ -122,6 +132,8 @@ class Model : public Activity::ConfiguredModelBase<Model, RcBattlePassConfigMana
 
   Rows<Config::Rewards> _rewardsList;
   bool _rewardsRead = false;
+  int _keptRaise = 0;
+  float _lastKeptCheck = 0;
   std::shared_ptr<EntranceEntity> activityEntrance;
   EventSubscriptions _listening;
 };
