@@ -183,6 +183,18 @@ TEST_F(Contests, TheTrophyRacesWindowsLeftOpenFollowTheRaceAcrossItsEnd) {
   ASSERT_TRUE(contest.IsActivityOpened());
   EXPECT_FALSE(game.Sees("TrophyMain"));
 
+  // Nor does it stay when the clock leaps from one race into the next.
+  ClosePopups();
+  TapEntry("UIPopupTrophy");
+  game.WaitFor("TrophyPop/e_PlayBtn");
+  game.Tap("TrophyPop/e_CloseBtn");
+  game.WaitForGone("TrophyPop");
+  ClosePopups();
+  TapEntry("UIPopupTrophy");
+  game.WaitFor("TrophyMain/e_CloseBtn");
+  SkipTo(2);
+  EXPECT_FALSE(game.Sees("TrophyMain"));
+
   ClosePopups();
   TapEntry("UIPopupTrophy");
   game.WaitFor("TrophyPop/e_PlayBtn");

@@ -102,7 +102,7 @@ TEST_F(LevelRushJourney, ABoxDueAtHomeOpensFromItsWindowOnce) {
   EXPECT_EQ(Coins(), coins + BoxCoins(5));
 }
 
-// Left open while the rush ends, its window says so and offers no level.
+// Left open while the rush ends, its window says so and offers no level, until the next run.
 TEST_F(LevelRushJourney, ItsWindowLeftOpenPastItsEndSaysSoAndOffersNoLevel) {
   constexpr auto kPlay = "UIPopupLevelRushMain/Root/PlayButton";
   EnterRushing(2);
@@ -112,6 +112,20 @@ TEST_F(LevelRushJourney, ItsWindowLeftOpenPastItsEndSaysSoAndOffersNoLevel) {
   game.Wait(2);
   EXPECT_EQ(game.TextOf("UIPopupLevelRushMain/Root/TimeGroup/Text"), "Ended");
   EXPECT_FALSE(game.CanTap(kPlay));
+
+  // The next run takes it away, whether the clock comes to it by the end or leaps past it.
+  constexpr double kDay = 86400;
+  game.Skip(3 * kDay);
+  game.Wait(2);
+  ASSERT_GT(Rush().GetActivityLeftTime(), 0);
+  EXPECT_FALSE(game.Sees("UIPopupLevelRushMain"));
+  PassOtherPopups();
+  TapSideEntry(game, "ButtonLevelRush");
+  game.WaitFor(kPlay, Driver::kPatience);
+  game.Skip(7 * kDay);
+  game.Wait(2);
+  ASSERT_GT(Rush().GetActivityLeftTime(), 0);
+  EXPECT_FALSE(game.Sees("UIPopupLevelRushMain"));
 }
 
 TEST_F(LevelRushJourney, AFailureAndAQuitPutTheTrackBackToTheStart) {

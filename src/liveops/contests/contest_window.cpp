@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "framework/utils/common_animation.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
 
@@ -27,14 +28,22 @@ void ContestWindow::ShowLeftTime(std::string_view path, Callback<int64_t()> mill
 
 Routine ContestWindow::TickLeftTime(std::string path, Callback<int64_t()> millisecondsLeft,
                                     Callback<std::string()> text, Action<> atEnd) {
+  // What the window shows belongs to its run: once the next starts, which a clock moved far ahead may bring between
+  // two seconds, the window leaves for the entrance, which shows that one.
+  constexpr int64_t kLaterRunMs = 5000;
+  const auto endOfRun = [&] { return static_cast<int64_t>(ActivityClock::Now()) + millisecondsLeft(); };
+  const int64_t end = endOfRun();
   while (millisecondsLeft() > 0) {
+    if (endOfRun() > end + kLaterRunMs) {
+      CloseWindowWithinUIMgr(true);
+      co_return;
+    }
     SetText(path, text());
     co_await Seconds(1);
   }
   // The last second's text would stay, however long ago the contest ended.
   SetText(path, Localized("UI_bp_end"));
   if (atEnd) atEnd();
-  // What the window shows belongs to the run that ended: once the next starts, its entrance shows that one.
   while (millisecondsLeft() <= 0) co_await Seconds(1);
   CloseWindowWithinUIMgr(true);
 }

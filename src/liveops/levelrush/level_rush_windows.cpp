@@ -17,6 +17,7 @@
 #include "framework/utils/common_animation.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/props/m3_game_helper.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "liveops/levelrush/level_rush_manager.h"
 #include "network/analytics/game_bi_manager.h"
 #include "sdk/ad_config/ad_const_define.h"
@@ -243,13 +244,24 @@ void UIPopupLevelRushMainController::OnEnable() {
 }
 
 Routine UIPopupLevelRushMainController::UpdateTimer() {
+  // The track shown is its run's: once the next starts, which a clock moved far ahead may bring between two seconds,
+  // the window leaves for the entrance, which shows that one.
+  constexpr int64_t kLaterRunMs = 5000;
+  const auto endOfRun = [] { return static_cast<int64_t>(ActivityClock::Now()) + Rush().GetActivityLeftTime(); };
+  const int64_t end = endOfRun();
   while (Rush().GetActivityLeftTime() > 0) {
+    if (endOfRun() > end + kLaterRunMs) {
+      CloseWindowWithinUIMgr(true);
+      co_return;
+    }
     _timerText->SetText(Rush().GetActivityLeftTimeString());
     co_await Seconds(1);
   }
   // The rush has ended while the window stayed open: it says so, and offers no level for it.
   _timerText->SetText(Localized("UI_bp_end"));
   RefreshState();
+  while (Rush().GetActivityLeftTime() <= 0) co_await Seconds(1);
+  CloseWindowWithinUIMgr(true);
 }
 
 void UIPopupLevelRushMainController::OnOpenWindow(const Args&) {

@@ -10,9 +10,9 @@ namespace {
 
 constexpr int64_t kDay = 24 * 60 * 60 * 1000;
 
-uint64_t Now() { return static_cast<uint64_t>(APIManager::Instance().GetServerTime()); }
-
 }  // namespace
+
+uint64_t Now() { return static_cast<uint64_t>(APIManager::Instance().GetServerTime()); }
 
 int64_t Until(uint64_t moment) { return std::max<int64_t>(static_cast<int64_t>(moment - Now()), 0); }
 

@@ -6,6 +6,8 @@
 // An activity's moments against the server's clock, in milliseconds, for the activities of every mode.
 namespace velmora::ActivityClock {
 
+// The server's time now.
+uint64_t Now();
 // The time left until the moment; 0 once it has passed.
 int64_t Until(uint64_t moment);
 // The same as a countdown's text.
