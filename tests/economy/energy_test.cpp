@@ -123,6 +123,23 @@ TEST_F(LivesTest, WaitNoMoreThanAStepForAPhaseInTheFuture) {
   EXPECT_EQ(Energy().LeftAutoAddEnergyTime(), int64_t{kStep} * 1000);
 }
 
+// Closed with two hours of unlimited lives, then the clock set back a day or to 1970: they last the two hours at most.
+TEST_F(LivesTest, UnlimitedLivesLastNoLongerForAClockSetBackWhileClosed) {
+  constexpr int64_t kLeft = 2 * 3600 * 1000;
+  for (const int64_t back : {int64_t{86'400'000}, CommonUtils::GetTimeStamp() - 3'600'000}) {
+    Energy().SetEnergy(2);
+    StorageHome& home = *StorageManager::GetStorage<StorageHome>();
+    const int64_t now = CommonUtils::GetTimeStamp();
+    home.SetLastAddEnergyTime(now + back);
+    home.SetUnlimitEnergyEndUTCTimeInSeconds((now + back + kLeft) / 1000);
+    Step();
+    EXPECT_LE(Energy().EnergyUnlimitedLeftTime(), kLeft) << back;
+    EXPECT_GT(Energy().EnergyUnlimitedLeftTime(), kLeft - 2000) << back;
+    EXPECT_EQ(Energy().LeftAutoAddEnergyTime(), int64_t{kStep} * 1000) << back;
+    Energy().SetEnergyUnlimitedTimeDirectly(0);
+  }
+}
+
 TEST_F(LivesTest, TheDaysDiscountIsUsedUpOnlyByAPurchase) {
   const auto tapBuy = [](Action<> meanwhile) {
     const auto window = UIBuyEnergyController::Open();

@@ -56,8 +56,14 @@ void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
     if (record.unlimitedEndSeconds > 0)
       record.unlimitedEndSeconds -= (back + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond;
   }
-  // Set back while the game was closed: the next life is one step away at most.
-  record.lastAddEnergyTime = std::min(record.lastAddEnergyTime, now);
+  // Set back while the game was closed: the wait that began "later" shows the clock went back at least that far, so the
+  // unlimited time left goes back as far, and the next life is one step away at most.
+  if (record.lastAddEnergyTime > now) {
+    const int64_t back = record.lastAddEnergyTime - now;
+    if (record.unlimitedEndSeconds * kMillisecondsPerSecond > now)
+      record.unlimitedEndSeconds -= (back + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond;
+    record.lastAddEnergyTime = now;
+  }
   if (record != found) Save(record);
 }
 
