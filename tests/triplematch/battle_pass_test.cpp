@@ -254,7 +254,7 @@ TEST_F(TripleMatchPass, TheGoldenPassLiftsAndFillsTheLivesOnceAndTheCapGoesWithT
 
 // A start without the server binds no pass, and the raise that a bound pass gave went with the run before: the cap
 // that the bought golden pass raised holds from the profile until the pass's reward end, and a list that binds the
-// pass again raises it once.
+// pass again raises it once, while one that lists no pass ends the raise.
 TEST_F(TripleMatchPass, TheBoughtGoldenPassKeepsTheCapRaisedWithoutTheServerUntilItsRewardEnd) {
   const auto cap = [] { return ItemModel::Instance().GetItemMax(kLives); };
   const auto startOffline = [] {
@@ -278,7 +278,15 @@ TEST_F(TripleMatchPass, TheBoughtGoldenPassKeepsTheCapRaisedWithoutTheServerUnti
   StepSeconds(1.5);
   EXPECT_EQ(cap(), 9) << "bound again";
 
+  // A list that no longer lists the pass ends it.
   startOffline();
+  const proto::SGetResActivities none;
+  Activity::Model::Instance().Init(std::make_unique<Activity::ProxyCustom>(), &none);
+  StepSeconds(1.5);
+  EXPECT_EQ(cap(), own) << "no pass listed";
+
+  startOffline();
+  ASSERT_EQ(cap(), 9);
   Clock(16 * kDay + 1);
   StepSeconds(1.5);
   EXPECT_EQ(cap(), own) << "after the reward end";

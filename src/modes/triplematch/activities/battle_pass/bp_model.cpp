@@ -18,6 +18,7 @@
 #include "framework/utils/string_utils.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/framework/activity_entrance.h"
+#include "modes/triplematch/activities/framework/custom_proxy.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -322,7 +323,8 @@ void Model::Update() {
 }
 
 int Model::KeptRaise() {
-  if (HasEntity()) return 0;
+  // A list of the server's that binds no pass has ended it.
+  if (HasEntity() || Activity::Model::Instance().IsInit()) return 0;
   // The sheets that the game ships serve while the server's are not to be had.
   if (ConfigMgr().BaseList.empty()) ConfigMgr().InitConfig("");
   const auto base = GetBaseConfig();

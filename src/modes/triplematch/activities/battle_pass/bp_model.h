@@ -82,9 +82,10 @@ class Model : public Activity::ConfiguredModelBase<Model, RcBattlePassConfigMana
   bool FirstGetActivityInOpen();
   OrderedMap<int, int> GetAllBuyRewards();
 
-  // With no season bound, as offline, the raise of the lives' cap that a golden pass bought online gives holds from
-  // what the profile keeps: a bought season's record and the item that the pass grants until its reward end. The raise
-  // goes when that item's time is over, or when a season is bound, which then raises the cap itself.
+  // Until the server's list of activities has come, as offline, the raise of the lives' cap that a golden pass bought
+  // online gives holds from what the profile keeps: a bought season's record and the item that the pass grants until
+  // its reward end. The raise goes when that item's time is over, or when the list comes: a pass that it binds raises
+  // the cap itself.
   void KeepTheBoughtRaise();
 
   // Applies a bought golden pass, once a season whichever way the payment comes.
