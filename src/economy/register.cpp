@@ -26,6 +26,7 @@ struct ItemBarRequests : ItemBarPort {
     ResBarFunc::Instance().Show(&window, request);
   }
   void Hide(UIWindowForRcOnly& window) override { ResBarFunc::Instance().Hide(&window); }
+  bool Shows() const override { return ResBarFunc::Instance().Shows(); }
 };
 
 struct CouponRewards : CouponRewardsPort {

@@ -134,6 +134,22 @@ TEST_P(Window, OpensWithoutBlemishOnATablet) {
   CheckPage(GetParam(), {.width = 1024, .height = 1366, .locale = "de"}, ExpectNoBlemish);
 }
 
+// A desktop window may take any shape: a square one, and one lying on its side, shorter than any phone's, lay the
+// windows out whole.
+class OnAnyShape : public testing::TestWithParam<std::tuple<std::pair<int, int>, std::string>> {};
+
+TEST_P(OnAnyShape, AWindowOpensWithoutBlemish) {
+  const auto& [size, page] = GetParam();
+  CheckPage(page, {.width = size.first, .height = size.second, .locale = "de"}, ExpectNoBlemish);
+}
+
+// The 3D mode's bar stays over its reward windows, and its exchange is the tallest of its windows.
+INSTANTIATE_TEST_SUITE_P(Gallery3D, OnAnyShape,
+                         testing::Combine(testing::Values(std::pair{900, 900}),
+                                          testing::Values("triplematch-TMatchCommonReward",
+                                                          "triplematch-TMatchStarsReward",
+                                                          "triplematch-TMatchGradeReward", "triplematch-UICredits")));
+
 // The pass purchases have the tallest windows: on a tablet their ribbons stay whole on the screen in English too,
 // whose titles are set larger than the German ones.
 class PassPurchase : public testing::TestWithParam<std::string> {};

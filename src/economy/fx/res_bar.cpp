@@ -224,6 +224,12 @@ void ResBarFunc::Hide(const UIWindowForRcOnly* window) {
   _isRefresh = true;
 }
 
+bool ResBarFunc::Shows() const {
+  if (!IfItemOnBar || _datas.empty()) return false;
+  const ItemBarRequest& shown = _datas.back().request;
+  return shown.left1 || shown.left2 || shown.left3 || shown.right || shown.right2 || shown.right3;
+}
+
 void ResBarFunc::Update() {
   if (!IfItemOnBar || !std::exchange(_isRefresh, false)) return;
   IfItemOnBar->RefreshItemBar(_datas.empty() ? ItemBarRequest() : _datas.back().request);

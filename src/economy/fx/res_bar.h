@@ -79,6 +79,8 @@ class ResBarFunc : public Manager<ResBarFunc> {
   void Show(UIWindowForRcOnly* window, ItemBarRequest request, Node* parent = nullptr);
   // Drops the window's requests, and those of windows that are gone.
   void Hide(const UIWindowForRcOnly* window);
+  // Whether the newest request shows any counter.
+  bool Shows() const;
 
   Ref<IItemOnBar> IfItemOnBar;
 

@@ -42,12 +42,13 @@ namespace {
 
 bool Stretches(const RectTransform& rect) { return rect.AnchorMin() != rect.AnchorMax(); }
 
-// The window's panel: its "Root", or, where that fills the window, the first framed panel within it.
+// The window's panel: its "Root", or, where that fills the window or the window has none, the first framed panel
+// within it.
 const RectTransform* PanelOf(Node& window) {
   const Ref<Node> root = window.Find("Root");
   const RectTransform* rect = root ? root->RectOrNull() : nullptr;
-  if (!rect || !Stretches(*rect)) return rect;
-  std::vector<Node*> level{root.Get()};
+  if (rect && !Stretches(*rect)) return rect;
+  std::vector<Node*> level{root ? root.Get() : &window};
   for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
     std::vector<Node*> next;
     for (Node* node : level) {
@@ -66,7 +67,7 @@ const RectTransform* PanelOf(Node& window) {
 
 void UIWindowForRcOnly::FitPanelToScreen() {
   // Room for the ribbon and the close button that stand out over the panel's top edge, and for the mode's bar of
-  // tickets and cash along the screen's top while the window shows it.
+  // tickets and cash along the screen's top while it shows, for this window or for one beneath that stays open.
   constexpr float kAboveAndBelow = 120, kBeside = 40, kBar = 130;
   const UIWindowLayer layer = WindowLayer();
   if (WindowType() != UIWindowType::Popup ||
@@ -80,7 +81,7 @@ void UIWindowForRcOnly::FitPanelToScreen() {
   // On the scale that its layout gives it.
   if (!_laidScale) _laidScale = OwnNode().LocalScale();
   const Vec2 laid(_laidScale->x, _laidScale->y);
-  const Vec2 margin(kBeside, kAboveAndBelow + (_isShowItemBar ? 2 * kBar : 0));
+  const Vec2 margin(kBeside, kAboveAndBelow + (itemBar->Shows() ? 2 * kBar : 0));
   const Vec2 room = screen->Size(), need = (panel->Size() + margin) * laid;
   if (need.x <= 0 || need.y <= 0) return;
   const float fit = std::min({1.f, room.x / need.x, room.y / need.y});
