@@ -1,11 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include "drive/asmr_play.h"
+#include "drive/decorating.h"
 #include "drive/driver.h"
+#include "drive/screw_play.h"
+#include "drive/shopping.h"
 #include "drive/tile_play.h"
+#include "drive/tm_lobby.h"
+#include "economy/wallet/user_data.h"
 #include "engine/tweens/tween.h"
 #include "game/tile/board/m3_game_manager.h"
+#include "home/lobby/lobby_paths.h"
+#include "home/rooms/room_manager.h"
+#include "modes/asmr/screens/ui_creature_controller.h"
+#include "modes/screw/core/configs/config_mgr.h"
+#include "modes/screw/core/configs/screw_rows.h"
+#include "modes/screw/core/framework/game_global.h"
+#include "modes/screw/core/level/screw_match_game_manager.h"
+#include "modes/triplematch/core/level/rc_system.h"
+#include "shop/shop_model.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/ui_manager.h"
 
 namespace velmora {
 namespace {
@@ -58,6 +78,173 @@ TEST_F(BackKey, InALevelPausesAndGoesOn) {
     game.WaitForGone("UIPopupPause");
     game.WaitUntil("the level to go on", [] { return M3GameManager::Instance().AcceptsTaps(); }, 5);
   }
+}
+
+// In the room view the key steps back as the view's own buttons do: a piece's style panel closes first, then the view
+// goes back to the home; only there does it ask whether to leave the game.
+TEST_F(BackKey, InTheRoomViewClosesTheStylePanelAndThenGoesHome) {
+  Driver game;
+  game.EnterLobby();
+  UserData::Instance().SetRes(ResourceId::Key, 1, {});
+  Furnish(kLivingRoom, /*leftOver=*/10);
+  Revisit(game, kLivingRoom);
+  OpenRoomView(game);
+  const int piece = RoomManager::Instance().GetCurRoomNodeId();
+  TapBubble(game, piece);
+  game.Back();
+  game.WaitFor(fmt::format("FurniturePointButton_{}", piece));
+  EXPECT_FALSE(game.Sees("FullScreenClose"));
+  EXPECT_FALSE(game.Sees("UIPopupNotice"));
+  EXPECT_EQ(RoomManager::Instance().CurrentInRoom()->Data().GetNodeSelectedItemId(piece), "") << "put back as it was";
+
+  game.Wait(1);
+  game.Back();
+  game.WaitUntil("the home", [&] { return game.CanTap("MainGroup/Play"); });
+  EXPECT_FALSE(game.Sees("UIPopupNotice"));
+  game.Back();
+  game.WaitFor("UIPopupNotice/MiddleGroup/TextHint");
+}
+
+// On the care game's list of more friends the key turns back to the care lobby's first page; from there it closes the
+// lobby.
+TEST_F(BackKey, OnTheCareListGoesBackToTheCareLobby) {
+  Driver game;
+  game.EnterLobby();
+  SetAsmrProgress(/*played=*/1, /*finished=*/1);
+  game.Wait(1.5);
+  game.Tap(LobbyPaths::kAsmr, Driver::kPatience);
+  game.Tap("UICreature/RightButton", Driver::kPatience);
+  game.WaitUntil("the list", [] {
+    const auto lobby = UIManager::Instance().GetUIWindow<ASMR::UICreatureController>();
+    return lobby && lobby->Page() == 1;
+  });
+  game.Wait(0.5);
+  game.Back();
+  game.Wait(0.5);
+  const auto lobby =
+      UIManager::Instance().GetOpenedWindowByPath<ASMR::UICreatureController>(UINameConst::UIASMRUICreature);
+  ASSERT_TRUE(lobby) << "the care lobby stays";
+  EXPECT_EQ(lobby->Page(), 0);
+  EXPECT_TRUE(game.Sees("UICreature/RightButton"));
+  game.Back();
+  game.WaitForGone("UICreature");
+  EXPECT_TRUE(game.Sees("MainGroup/Play"));
+}
+
+// The simulated purchase sheet takes the key as the phone's own sheet does: as a cancel, which buys nothing.
+TEST_F(BackKey, OnThePurchaseSheetCancelsThePurchase) {
+  Driver game;
+  game.EnterLobby();
+  const int coins = UserData::Instance().GetRes(ResourceId::Coin);
+  OpenShop(game);
+  TapBuyFirstCoins(game);
+  game.WaitFor("SimulatedPurchase/ButtonCancel");
+  game.Wait(0.5);
+  game.Back();
+  game.WaitForGone("SimulatedPurchase");
+  game.Wait(1);
+  EXPECT_FALSE(ShopModel::Instance().IsPaying());
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins);
+  EXPECT_TRUE(game.Sees("UIShopMain")) << "the sheet alone goes";
+}
+
+// In a 3D level the key pauses, and the clock stands until the next press goes on with the level.
+TEST_F(BackKey, InA3DLevelPausesAndTheClockStands) {
+  Driver game;
+  game.EnterLobby();
+  TMatchLobby::Enter(game, 5);
+  TMatchLobby::StartALevel(game);
+  game.WaitUntil("the level in play", [] { return TMatchLobby::InLevelPlay(); });
+  game.Wait(1);
+  game.Back();
+  game.WaitFor("UISuspend/RT/BtClose");
+  const float left = RcSystem::LevelCtl->LevelData().LastTimes;
+  game.Wait(2);
+  EXPECT_EQ(RcSystem::LevelCtl->LevelData().LastTimes, left) << "the clock stands in the pause";
+  game.Back();
+  game.WaitForGone("UISuspend");
+  game.Wait(2);
+  EXPECT_LT(RcSystem::LevelCtl->LevelData().LastTimes, left) << "the clock runs again";
+}
+
+// From the screw home's Play into that screw level.
+void EnterScrewLevel(Driver& game, int level) {
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(level - 1);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.WaitUntil("screw level " + std::to_string(level), [&] { return PlayingScrewLevel() == level; });
+}
+
+// The first level that introduces an obstacle with its notice: chains come without one.
+int FirstObstacleLevel() {
+  ScrewScripts::ConfigMgr* configs = ScrewScripts::GameGlobal::ConfigMgr();
+  for (const auto& row : *configs->GetKeptTables<ScrewScripts::TableLevelConfig>()) {
+    if (row->Level_teach != 1 || row->AdditionalPlayId <= 0) continue;
+    const auto play = configs->GetConfig<ScrewScripts::TableAdditionPlayConfig>(row->AdditionalPlayId, false);
+    if (play && play->AdditionPlayType != static_cast<int>(ScrewScripts::EAddtionalPlayType::ChainlLink))
+      return row->id;
+  }
+  return 0;
+}
+
+// The screw level's windows answer the key as their way on does: the new booster's notice is claimed and the win goes
+// on to the next level. The level itself pauses.
+TEST_F(BackKey, InTheScrewLevelsWindowsGoesOnAsTheirButtons) {
+  Driver game;
+  game.EnterLobby();
+  // Level 4 brings the drill.
+  const int drills = UserData::Instance().GetRes(ResourceId::AddEmptyHole);
+  EnterScrewLevel(game, 4);
+  constexpr auto kBooster = "UIPopItemUnlock/Root/BGGroup/UIBtn_Get";
+  game.WaitUntil("the new booster", [&] { return game.CanTap(kBooster); });
+  game.Back();
+  game.WaitUntil("the drills given", [&] { return UserData::Instance().GetRes(ResourceId::AddEmptyHole) > drills; });
+  PastScrewNotices(game);
+
+  game.Back();
+  game.WaitFor("UIQuitGame/Root/UIBtn_Close");
+  game.Back();
+  game.WaitForGone("UIQuitGame");
+
+  const ScrewReplay play = WinScrewLevel(game, 4);
+  ASSERT_TRUE(play.won) << play.failure;
+  game.WaitUntil("the win", [&] { return game.CanTap("UIGameVictory/Root/Buttons/UIBtn_Continue"); });
+  game.Back();
+  game.WaitUntil("the next level", [] { return PlayingScrewLevel() == 5; });
+}
+
+// The new obstacle's notice goes on into the level.
+TEST_F(BackKey, OnTheScrewObstaclesNoticeGoesOnIntoTheLevel) {
+  Driver game;
+  game.EnterLobby();
+  const int level = FirstObstacleLevel();
+  ASSERT_GT(level, 0);
+  EnterScrewLevel(game, level);
+  constexpr auto kContinue = "UIUnlocked/Root/ButtonsGroup/UIBtn_Continue";
+  game.WaitUntil("the new obstacle", [&] {
+    if (game.CanTap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get")) game.Tap("UIPopItemUnlock/Root/BGGroup/UIBtn_Get");
+    return game.CanTap(kContinue);
+  });
+  game.Back();
+  game.WaitUntil("the notice to go", [&] { return !game.Sees(kContinue); }, 5);
+  PastScrewNotices(game);
+  EXPECT_EQ(PlayingScrewLevel(), level);
+}
+
+// The screw loss is given up, as its give-up button does.
+TEST_F(BackKey, OnTheScrewLossGivesUp) {
+  Driver game;
+  game.EnterLobby();
+  EnterScrewLevel(game, 40);
+  PastScrewNotices(game);
+  ASSERT_TRUE(LoseScrewLevel(game));
+  game.WaitUntil("the loss", [&] { return game.CanTap("UIGameFail/Root/Buttons/UIBtn_GiveUp"); });
+  // Giving up shows what the level gathered once more, then the settlement.
+  game.WaitUntil("the settlement", [&] {
+    if (game.CanTap("UIGameFail/Root/Buttons/UIBtn_GiveUp")) game.Back();
+    return game.Sees("UISettlementInterrupt/Root/UIBtn_Close");
+  });
 }
 
 }  // namespace

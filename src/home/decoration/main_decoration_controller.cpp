@@ -177,6 +177,13 @@ void Main_DecorationController::CloseBubbleView() {
   RestoreLobby();
 }
 
+bool Main_DecorationController::ClosePanel() {
+  if (!_fullClose->ActiveInHierarchy()) return false;
+  PlayButtonSound();
+  CloseBubbleView();
+  return true;
+}
+
 void Main_DecorationController::RestoreLobby() {
   AnimControlManager::Instance().AnimShow(AnimKey::Main_Top, true);
   ShowWaysOut(true);

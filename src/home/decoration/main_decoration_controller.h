@@ -26,6 +26,8 @@ class Main_DecorationController : public SuperMainController, public PointerDown
   // Of the style panel.
   void AnimShowUIs(bool isShow, bool isImmediately = false);
   void CloseBubbleView();
+  // Closes the style panel as its close button does; false when it is not open.
+  bool ClosePanel();
 
   // Taking the press is what brings the release here.
   void OnPointerDown(const PointerEvent& /*event*/) override {}

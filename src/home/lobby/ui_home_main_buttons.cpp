@@ -167,6 +167,20 @@ void UIHomeMainController::OnBackHomeClick() {
   GuideNewcomer(GuideTrigger::ThreeHomeBtn);
 }
 
+bool UIHomeMainController::OnBack() {
+  if (curUIType != UIType::Room && curUIType != UIType::Theme) return false;
+  // A guide leads the way out by its own taps, and a purchase that has switched input off is not broken off.
+  const UIRoot& root = UIRoot::Instance();
+  if (Guides().IsShowingGuide() || !root.EnableEventSystem() || root.IsInputDisable()) return true;
+  if (Main_DecorationController::mainController && Main_DecorationController::mainController->ClosePanel()) return true;
+  const Ref<Node> backHome = Child(kBackHome);
+  if (backHome->ActiveInHierarchy()) {
+    PlayButtonSound();
+    OnBackHomeClick();
+  }
+  return true;
+}
+
 void UIHomeMainController::OnAsmrClick() {
   if (UIManager::Instance().HavePopUpWindow()) return;
   if (HasPlayed() && Guides().isFinished(GuideTrigger::AsmrEnter)) Guides().FinishCurrent(GuideTargetType::AsmrEnter2);

@@ -96,8 +96,9 @@ class UIHomeMainController : public UIWindowController {
   // Between the main rooms and the collect room.
   void OnSwitchClick();
 
-  // The back key is the scene's to answer.
-  bool OnBack() override { return false; }
+  // In the room and album views the key steps back as their own buttons do: a piece's style panel closes first, then
+  // the view goes back to the home. In the home itself it is the scene's to answer.
+  bool OnBack() override;
 
   UIType curUIType = UIType::None;
 

@@ -1,7 +1,11 @@
 #include "platform/desktop/system_screens.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
+#include "engine/input/input.h"
 #include "engine/input/modal_cover.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/engine.h"
@@ -16,6 +20,25 @@ Routine WaitAndAnswer(Action<> answer, float seconds) {
 
 bool CanShow() { return !SystemScreens::canShow || SystemScreens::canShow(); }
 
+// The phone's back key on a sheet of the system gives the answer that its cancel button gives, or the only answer of a
+// sheet that has just one; a sheet that asks for a choice waits for it.
+class BackKeyAnswer : public Component {
+ public:
+  Ref<Button> answer;
+
+ protected:
+  void Update() override {
+    if (answer && Input::KeyWentDown(Key::Escape)) std::exchange(answer, nullptr)->Click();
+  }
+};
+
+Ref<Button> BackAnswerOf(const std::vector<Ref<Button>>& answers) {
+  for (const Ref<Button>& button : answers) {
+    if (button->OwnNode().Name() == "ButtonCancel") return button;
+  }
+  return answers.size() == 1 ? answers.front() : nullptr;
+}
+
 Routine RunDialog(std::string name, Action<const std::string&> onAnswer, Action<Node&> prepare) {
   co_await NextFrame();
   co_await Until(&CanShow);
@@ -23,12 +46,14 @@ Routine RunDialog(std::string name, Action<const std::string&> onAnswer, Action<
   if (!dialog) co_return;
   dialog->Add<ModalCover>();
   prepare(*dialog);
-  for (const auto& button : dialog->Child("Root/Answers")->GetAllInChildren<Button>()) {
+  const auto answers = dialog->Child("Root/Answers")->GetAllInChildren<Button>();
+  for (const auto& button : answers) {
     button->onClick += [dialog, onAnswer, answer = button->OwnNode().Name()] {
       SystemScreens::Dismiss(dialog);
       onAnswer(answer);
     };
   }
+  dialog->Add<BackKeyAnswer>()->answer = BackAnswerOf(answers);
 }
 
 }  // namespace

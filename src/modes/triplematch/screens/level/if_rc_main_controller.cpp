@@ -8,6 +8,7 @@
 #include "economy/items/item_model.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
+#include "engine/canvas/button.h"
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
@@ -15,6 +16,7 @@
 #include "engine/render/sprite.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
+#include "framework/device/back_button.h"
 #include "framework/scene/camera_manager.h"
 #include "framework/utils/common_animation.h"
 #include "framework/utils/common_screen.h"
@@ -140,6 +142,22 @@ void IFRcMainController::Prepare() {
   UIManagerForRcOnly::Instance().PrepareWindow<IFRcMainController>(kPath, DressBeforeStart);
 }
 
+namespace {
+
+constexpr auto kHalt = "Root/PropGroup/Halt";
+
+// The back key pauses the level, as its pause button does, while the button is there to be pressed and the clock runs.
+void PauseOnBack() {
+  const Ref<IFRcMainController> hud = IFRcMainController::Opened();
+  const Ref<Node> halt = hud ? hud->FindObj(kHalt) : nullptr;
+  const Ref<Button> button = halt ? halt->Get<Button>() : nullptr;
+  if (!button || !halt->ActiveInHierarchy() || !button->IsInteractable() || !hud->TimeEnabled() || hud->IsPaused())
+    return;
+  button->Click();
+}
+
+}  // namespace
+
 Ref<IFRcMainController> IFRcMainController::Opened() {
   if (!UIManagerForRcOnly::HasInstance()) return nullptr;
   const Ref<IFRcMainController> hud = UIManagerForRcOnly::Instance().GetOpenedWindow<IFRcMainController>();
@@ -174,7 +192,9 @@ void IFRcMainController::OnOpenWindow(const UIWindowDataPtr&) {
     fly.RegisterFlyTo(item->Id, itemFly.Get());
     _flyIds.push_back(item->Id);
   }
-  SetClickListener("Root/PropGroup/Halt", [] { LevelWindows::OpenPause(); });
+  SetClickListener(kHalt, [] { LevelWindows::OpenPause(); });
+  Framework::Device::Instance().RemoveBackButtonCallback(&PauseOnBack);
+  Framework::Device::Instance().AddBackButtonCallback(&PauseOnBack);
   if (!propRoot->Get<IFRcMainCollectItemView>()) propRoot->Add<IFRcMainCollectItemView>();
   _listening.Add(TMatchEvents::kStart, Bind(this, &IFRcMainController::OnGameStart));
   _listening.Add(TMatchEvents::kFinish, Bind(this, &IFRcMainController::OnGameFinish));
@@ -527,6 +547,7 @@ void IFRcMainController::OnDestroy() {
   _destoryTime = true;
   destoryLowSpace = true;
   _listening.Clear();
+  if (Framework::Device::HasInstance()) Framework::Device::Instance().RemoveBackButtonCallback(&PauseOnBack);
   if (ResFlyFunc::HasInstance()) {
     for (const int id : _flyIds) ResFlyFunc::Instance().UnregisterFlyTo(id, itemFly.Get());
   }
