@@ -255,7 +255,9 @@ TEST_F(RoomDownload, IsResumedAfterABreakAndGoesOnWhenTheChooserIsClosed) {
   game.Server().Expect(kBundle, {.cut = true});
   game.Tap("ButtonUnlock");
   ASSERT_TRUE(DownloadUtils::HasDownloadTask(kTerrace));
-  game.Tap("UIChooseRoom/Root/TopGroup/ButtonSet");
+  // The download is over before the chooser has appeared and takes taps: the back key closes it at once.
+  game.WaitFor("UIChooseRoom/Root/TopGroup/ButtonSet");
+  game.Back();
   WaitForTheTerrace();
 
   const auto fetches = game.Server().Received(kBundle);

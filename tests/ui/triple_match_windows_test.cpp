@@ -43,6 +43,8 @@ struct Warning : Dialog {
   inline static int presses = 0;
 };
 
+struct Offer : Dialog {};
+
 struct Faulty : Dialog {
   bool isCancalCanvas() const override { return true; }
   void OnCloseWindow(bool) override { throw std::runtime_error("faulty hook"); }
@@ -136,6 +138,25 @@ TEST_F(TripleMatchWindowsTest, TheBackKeyPressesTheCloseButtonOfTheTopWindowAndA
   }
   EXPECT_FALSE(Manager().Back());
   EXPECT_EQ(Manager().BackKeyOrder(), std::numeric_limits<int>::min());
+}
+
+// A window takes no tap until its way in has played, nor lets one through to the window below it.
+TEST_F(TripleMatchWindowsTest, AnAppearingWindowTakesNoTapNorLetsOneThrough) {
+  constexpr auto kButton = "Root/WindowsGroup/Button";
+  const auto below = Open<Dialog>();
+  Settle();
+  int belowClicks = 0, clicks = 0;
+  below->Child<Button>(kButton)->onClick += [&] { ++belowClicks; };
+  const auto top = Open<Offer>();
+  top->Child<Button>(kButton)->onClick += [&] { ++clicks; };
+  // Taps as fast as a finger goes, while it appears.
+  for (int tap = 0; tap < 5; ++tap) Tap(top->Child(kButton));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(belowClicks, 0);
+  Settle();
+  Tap(top->Child(kButton));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(belowClicks, 0);
 }
 
 TEST_F(TripleMatchWindowsTest, AFullScreenWindowDestroysAllButNotices) {

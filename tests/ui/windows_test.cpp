@@ -213,6 +213,47 @@ TEST_F(WindowsTest, AClosingWindowTakesNoTapsAndWorksAgainEvenIfHiddenMidway) {
   EXPECT_FALSE(window);
 }
 
+// A window takes no tap until it has appeared, nor lets one through to the window below it, and a press that began
+// while it appeared clicks nothing when it lifts. So the popup that the close of another opens does not take the taps
+// that were meant for what lay there before.
+TEST_F(WindowsTest, AnAppearingWindowTakesNoTapNorLetsOneThrough) {
+  const auto below = Open(kA);
+  const auto first = Open(kC);
+  first->onClose = [] { Windows().OpenWindow(kB); };
+  Tap(first->Child(kButton));
+  EXPECT_EQ(first->clicks, 1);
+  Windows().CloseWindow(kC);
+  const auto next = Windows().GetOpenedWindowByPath<Probe>(kB);
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(next->IsAppearing());
+  Tap(next->Child(kButton));
+  Input::InjectPointerDown(ScreenRectOf(*next->Child(kButton)).Center());
+  Settle();
+  EXPECT_FALSE(next->IsAppearing());
+  Input::InjectPointerUp(ScreenRectOf(*next->Child(kButton)).Center());
+  Step(2);
+  EXPECT_EQ(next->clicks, 0);
+  EXPECT_EQ(below->clicks, 0);
+
+  Tap(next->Child(kButton));
+  EXPECT_EQ(next->clicks, 1);
+  EXPECT_EQ(below->clicks, 0);
+}
+
+// A window hidden and shown again behind the manager's back while it appears, which stops what lifts its hold, still
+// takes taps a moment later: no window takes the game's input for good.
+TEST_F(WindowsTest, AnAppearingWindowCutShortTakesTapsAgainByItself) {
+  const auto window = Windows().OpenWindow<Probe>(kA);
+  Step();
+  window->OwnNode().SetActive(false);
+  Step();
+  window->OwnNode().SetActive(true);
+  StepSeconds(1.6);
+  EXPECT_FALSE(window->IsAppearing());
+  Tap(window->Child(kButton));
+  EXPECT_EQ(window->clicks, 1);
+}
+
 TEST_F(WindowsTest, AFailedOpenLeavesNothingBehind) {
   Windows().AddWindowMeta(kClassless, UIWindowLayer::Normal, UIWindowType::PopupTip);
   Windows().AddWindowMeta("Home/Nowhere", UIWindowLayer::Normal, UIWindowType::PopupTip);

@@ -345,6 +345,10 @@ void Driver::TapFirstOf(std::string_view what, const std::function<std::vector<R
 }
 
 void Driver::TapAt(Vec2 pixel) {
+  // A finger waits the moment until the window under it has appeared, as a player's eye does; a point held for longer,
+  // as under a popup, is tapped all the same.
+  constexpr double kLongestAppear = 1;
+  StepUntil([&] { return !NodeSearch::HeldAt(FlipY(pixel)); }, kLongestAppear);
   Input::InjectPointerDown(FlipY(pixel));
   Step(kPressFrames);
   Input::InjectPointerUp(FlipY(pixel));

@@ -195,7 +195,7 @@ std::optional<Vec2> ReachedPoint(Node& node) {
   const Rect area = NodeSearch::ScreenArea(node);
   for (const float share : {0.5f, 0.2f, 0.8f, 0.1f, 0.9f}) {
     const Vec2 point{area.x + area.width / 2, area.y + area.height * share};
-    if (NodeSearch::Obstacle(node, point).empty()) return Vec2{point.x, Screen::Size().y - point.y};
+    if (NodeSearch::Reaches(node, point)) return Vec2{point.x, Screen::Size().y - point.y};
   }
   return std::nullopt;
 }

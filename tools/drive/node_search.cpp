@@ -10,6 +10,7 @@
 #include "engine/canvas/text.h"
 #include "engine/core/strings.h"
 #include "engine/input/event_system.h"
+#include "engine/input/touch_hold.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
@@ -140,6 +141,12 @@ Rect ScreenArea(Node& node) {
   return {};
 }
 
+namespace {
+
+constexpr std::string_view kStillAppearing = "it is held while its window appears";
+
+}  // namespace
+
 std::string Obstacle(Node& target, Vec2 screenPoint) {
   if (!Rect{0, 0, Screen::Size().x, Screen::Size().y}.Contains(screenPoint)) return "it is off the screen";
   if (!EventSystem::IsDelivering()) return "input is switched off";
@@ -150,11 +157,23 @@ std::string Obstacle(Node& target, Vec2 screenPoint) {
   const auto control = target.GetInParent<Selectable>();
   const bool reached = hit.node->IsChildOf(&target) || (control && hit.node->GetInParent<Selectable>() == control);
   if (!reached) return "it is covered by " + hit.node->Path();
+  if (TouchHold::Holds(hit.node)) return std::string(kStillAppearing);
   if (control && !control->IsInteractable()) return "it is not interactable";
   return {};
 }
 
-bool Reachable(Node& node) { return Obstacle(node, ScreenArea(node).Center()).empty(); }
+// A window that is still appearing holds the finger a moment longer, and a tap waits for it.
+bool Reaches(Node& node, Vec2 screenPoint) {
+  const std::string obstacle = Obstacle(node, screenPoint);
+  return obstacle.empty() || obstacle == kStillAppearing;
+}
+
+bool Reachable(Node& node) { return Reaches(node, ScreenArea(node).Center()); }
+
+bool HeldAt(Vec2 screenPoint) {
+  const RaycastHit hit = EventSystem::Raycast(screenPoint);
+  return hit && TouchHold::Holds(hit.node);
+}
 
 std::optional<size_t> FirstTappable(std::span<const std::string_view> paths) {
   const auto reached = [](const Ref<Node>& node) { return Reachable(*node); };

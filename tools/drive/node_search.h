@@ -24,8 +24,12 @@ std::vector<std::vector<Ref<Node>>> MatchingEach(std::span<const std::string_vie
 Rect ScreenArea(Node& node);
 // What keeps a finger at that point from the node; empty if nothing does.
 std::string Obstacle(Node& target, Vec2 screenPoint);
-// Whether a finger would reach the node at its centre now.
+// Whether a finger would reach the node at that point now, or once the window that holds it has appeared.
+bool Reaches(Node& node, Vec2 screenPoint);
+// The same at its centre.
 bool Reachable(Node& node);
+// Whether a press there now is held, as on a window that is still appearing.
+bool HeldAt(Vec2 screenPoint);
 // The first of the paths, in their order, with a match that a finger would reach at its centre now.
 std::optional<size_t> FirstTappable(std::span<const std::string_view> paths);
 

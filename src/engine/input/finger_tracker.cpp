@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/input/event_system.h"
+#include "engine/input/touch_hold.h"
 
 namespace velmora {
 namespace {
@@ -34,6 +35,8 @@ void FingerTracker::Press(const Touch& touch) {
   _event.hit = _event.pressHit = EventSystem::Raycast(touch.position);
 
   const Ref<Node> hit = _event.hit.node;
+  // A held press is nobody's, to its end: lifted over a button, it still clicks nothing.
+  if (TouchHold::Holds(hit)) return Enter(hit);
   _clickable = EventSystem::HandlerOf<PointerClickHandler>(hit);
   _draggable = EventSystem::HandlerOf<DragHandler>(hit);
   _pressed = EventSystem::HandlerOf<PointerDownHandler>(hit);

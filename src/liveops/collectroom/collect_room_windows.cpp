@@ -165,7 +165,11 @@ void UIPopupCollectionRoomMainUIController::PrivateAwake() {
   OnClick(kPlayButton, [this] { OnPlay(); });
   OnClick("Root/Windows/ButtonGroup/RewardGroup/ButtonReward", [this] { OnClaim(); });
   OnClick("Root/Windows/Middle/HelpButton", [] { Activity().OpenHelpUI(); });
-  OnClick("Root/Windows/CloseButton", [this] { CloseWithAnimator(); });
+  // The first help is for a window that stays: closed before it came, the window takes it along.
+  OnClick("Root/Windows/CloseButton", [this] {
+    CancelCalls();
+    CloseWithAnimator();
+  });
   StartRoutine(TickTime());
   SetSprite(Find(std::string(kPlayButton) + "/Icon"), TokenIcon());
   const auto gift = ResourcesManager::Instance().LoadResource<Layout>(ActivityCollectRoomManager::Gift);

@@ -6,6 +6,7 @@
 
 #include "engine/canvas/button.h"
 #include "engine/data/json.h"
+#include "engine/input/touch_hold.h"
 #include "engine/render/screen.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/rect_transform.h"
@@ -199,6 +200,8 @@ void DesktopAdNetwork::SetViewShown(const std::string& id, bool show) {
   unit.screen = SystemScreens::Open(unit.format == AdFormat::Banner ? "SimulatedBanner" : "SimulatedRectangle");
   if (!unit.screen) return;
   unit.screen->Child<Button>("View")->onClick += Bind(this, &DesktopAdNetwork::ReportClick, id);
+  // A banner lies beside the game's windows, and below a modal one for a finger.
+  unit.screen->Add<TouchHold>()->whileModalShadeShows = true;
   ReportImpression(unit);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/core/log.h"
+#include "engine/input/touch_hold.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
@@ -29,6 +30,7 @@ void UIWindowForRcOnly::Awake() {
   InitCanvas();
   if (canvas) OwnNode().GetOrAdd<GraphicRaycaster>();
   SetWindowAnimator(Get<Animator>());
+  MarkModalShade();
   LocalizePlainTexts();
   if (IsTouchBgClose() && FindObj("BG")) BindEvent("BG", Bind(this, &UIWindowForRcOnly::OnClickBG));
   PrivateAwake();
@@ -100,8 +102,24 @@ void UIWindowForRcOnly::OpenWindow(const UIWindowDataPtr& data) {
   OpenWindowAudio();
   // The open hook may have closed the window again, and its hide animation must not be replaced.
   if (IsWindowOpened() && !_pendingDestroy) {
-    PlayThen(ShowAnimationName(), Bind(this, &UIWindowForRcOnly::OnOpenWindowCompleted));
+    // Until it has appeared it takes no touch, nor lets one through: a tap meant for what lay there a moment before
+    // would land on a button that the player has not yet seen.
+    if (Animates(ShowAnimationName())) HoldTouches(true);
+    PlayThen(ShowAnimationName(), Bind(this, &UIWindowForRcOnly::Appeared));
   }
+}
+
+void UIWindowForRcOnly::HoldTouches(bool hold) {
+  // Should the way in never end, touches come back all the same.
+  constexpr float kLongestAppear = 1.5f;
+  if (!_appearHold && hold) _appearHold = OwnNode().Add<TouchHold>();
+  if (!_appearHold) return;
+  hold ? _appearHold->HoldFor(kLongestAppear) : _appearHold->SetEnabled(false);
+}
+
+void UIWindowForRcOnly::Appeared() {
+  HoldTouches(false);
+  OnOpenWindowCompleted();
 }
 
 void UIWindowForRcOnly::Internal_CloseWindow(bool destroy) {
@@ -110,6 +128,7 @@ void UIWindowForRcOnly::Internal_CloseWindow(bool destroy) {
     return;
   }
   _pendingDestroy = destroy;
+  HoldTouches(false);
   SetTouchable(false);
   _closing = PlayThen(HideAnimationName(), Bind(this, &UIWindowForRcOnly::FinishPendingClose));
 }
@@ -131,10 +150,14 @@ void UIWindowForRcOnly::FinishPendingClose() {
 }
 
 // The wait is not hosted by the window, whose parent may be hidden meanwhile.
+bool UIWindowForRcOnly::Animates(const std::string& animation) const {
+  const auto animator = WindowAnimator();
+  return animator && PlayRootAnimation() && IsWindowOpened() && CommonUtils::GetAnimTime(animator, animation) > 0;
+}
+
 RoutineHandle UIWindowForRcOnly::PlayThen(const std::string& animation, Action<> then) {
   const auto animator = WindowAnimator();
-  const bool animated = animator && PlayRootAnimation() && IsWindowOpened();
-  const float seconds = animated ? CommonUtils::GetAnimTime(animator, animation) : 0;
+  const float seconds = Animates(animation) ? CommonUtils::GetAnimTime(animator, animation) : 0;
   if (seconds <= 0) {
     then();
     return nullptr;

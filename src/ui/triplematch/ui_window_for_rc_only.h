@@ -13,6 +13,7 @@
 namespace velmora {
 
 class Animator;
+class TouchHold;
 
 using UIWindowDataPtr = std::shared_ptr<UIWindowData>;
 
@@ -105,9 +106,13 @@ class UIWindowForRcOnly : public UIWindowBase {
   // A panel made for a phone's height shrinks to the screen that is shorter or narrower, as a square one is, and grows
   // back when the screen has room again.
   void FitPanelToScreen();
+  bool Animates(const std::string& animation) const;
+  void HoldTouches(bool hold);
+  void Appeared();
   RoutineHandle PlayThen(const std::string& animation, Action<> then);
 
   Ref<Animator> _animator;
+  Ref<TouchHold> _appearHold;
   RoutineHandle _closing;
   std::optional<bool> _pendingDestroy;
   bool _isOpening = true;

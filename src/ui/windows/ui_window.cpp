@@ -6,6 +6,7 @@
 #include "engine/canvas/graphic_raycaster.h"
 #include "engine/canvas/image.h"
 #include "engine/core/log.h"
+#include "engine/input/touch_hold.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/utils/common_animation.h"
 #include "ui/audio/audio_manager.h"
@@ -16,6 +17,7 @@ namespace velmora {
 void UIWindow::Awake() {
   InitCanvas();
   OwnNode().GetOrAdd<GraphicRaycaster>();
+  MarkModalShade();
   LocalizePlainTexts();
   const auto guarded = [](std::string_view hook, const auto& run) {
     try {
@@ -32,13 +34,40 @@ void UIWindow::OpenWindow(const Args& args) {
   ShowUI();
   OnOpenWindow(args);
   OpenWindowAudio();
+  HoldTouchesWhileAppearing();
+}
+
+// A tap that was meant for what lay there a moment before, the board or the window that has just closed, would
+// otherwise land on a button that the player has not yet seen: the win's video, the next popup's offer.
+void UIWindow::HoldTouchesWhileAppearing() {
+  const auto animator = Get<Animator>();
+  if (!animator || !IsWindowOpened() || !OwnNode().ActiveInHierarchy() || _pendingClose) return;
+  if (!animator->IsInState(UIAnimationConst::Appear) || animator->CurrentPhase() >= 1) return;
+  // However the clock stands and whatever stops the lift below, touches come back: a window held under a stopped clock
+  // must not take the game's input with it.
+  constexpr float kLongestAppear = 1.5f;
+  if (!_appearHold) _appearHold = OwnNode().Add<TouchHold>();
+  _appearHold->HoldFor(kLongestAppear);
+  StopRoutine(_appearing);
+  _appearing = StartRoutine(LiftWhenAppeared());
+}
+
+bool UIWindow::IsAppearing() const { return _appearHold && _appearHold->Holding(); }
+
+Routine UIWindow::LiftWhenAppeared() {
+  const auto animator = Get<Animator>();
+  while (IsAppearing() && animator && animator->IsInState(UIAnimationConst::Appear) && animator->CurrentPhase() < 1)
+    co_await NextFrame();
+  if (_appearHold) _appearHold->SetEnabled(false);
 }
 
 void UIWindow::CloseWindow(bool destroy) {
   OnCloseWindow(destroy);
   // Hiding also stops a close animation, which would have lifted the block, and what was to follow it.
   DestroyNow(_blocker);
+  if (_appearHold) _appearHold->SetEnabled(false);
   StopRoutine(_closingAnimation);
+  StopRoutine(_appearing);
   _pendingClose = {};
   destroy ? DestroyUI() : HideUI();
   UIManager::Instance().TryRemovePopView(WindowName());

@@ -8,6 +8,7 @@
 namespace velmora {
 
 class Toggle;
+class TouchHold;
 
 // Marks a window's close button: the back key presses it.
 class BackKeyButton : public Component {};
@@ -30,6 +31,9 @@ class UIWindow : public UIWindowBase {
   // The back key. True when the window has dealt with it: by its close button, or by staying, as a popup that has no
   // such button does until one of its own buttons ends it. False lets it through to what lies below, as a screen does.
   virtual bool OnBack();
+
+  // Whether it is still playing its way in, during which it takes no touch, nor lets one through to what lies below.
+  bool IsAppearing() const;
 
   // For the manager.
   void OpenWindow(const Args& args);
@@ -58,9 +62,13 @@ class UIWindow : public UIWindowBase {
 
  private:
   void BlockTouches();
+  void HoldTouchesWhileAppearing();
+  Routine LiftWhenAppeared();
 
   UIWindowType _windowType = UIWindowType::Normal;
   Ref<Node> _blocker;
+  Ref<TouchHold> _appearHold;
+  RoutineHandle _appearing;
   Action<> _pendingClose;
   RoutineHandle _closingAnimation;
 };

@@ -2,8 +2,10 @@
 
 #include "engine/canvas/button.h"
 #include "engine/canvas/canvas.h"
+#include "engine/canvas/graphic.h"
 #include "engine/canvas/text.h"
 #include "engine/core/log.h"
+#include "engine/input/touch_hold.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 
@@ -50,6 +52,12 @@ void UIWindowBase::Listen(Button& button, ClickAction action, bool playAudio) {
 
 void UIWindowBase::SetText(std::string_view path, std::string_view text) {
   Child<Text>(path)->OwnNode().GetOrAdd<LocalizeTextMeshProUGUI>()->SetText(text);
+}
+
+void UIWindowBase::MarkModalShade() {
+  const Ref<Node> dim = OwnNode().FindDescendant("Dim");
+  const Ref<Graphic> shade = dim ? dim->Get<Graphic>() : nullptr;
+  if (shade && shade->RaycastTarget()) dim->GetOrAdd<ModalShade>();
 }
 
 void UIWindowBase::ShowUI() {

@@ -57,6 +57,8 @@ class UIWindowBase : public Component {
   virtual void PrivateAwake() = 0;
   virtual void PlayClickSound() {}
 
+  // The dim of a popup takes every touch around it, also those on what stands beside the game's windows.
+  void MarkModalShade();
   void ShowUI();
   void HideUI();
   void DestroyUI();

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/scenes/scene_fsm.h"
+#include "drive/ads.h"
+#include "drive/driver.h"
+#include "drive/lobby.h"
+#include "drive/screw_play.h"
+#include "drive/tile_play.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
+#include "game/tile/progress/level_group_system.h"
+#include "shop/shop_model.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/windows/ui_manager.h"
+
+// A player who taps on quickly, as the last move of a level or the close of a popup is made, must not find those taps
+// landing on a window that opens under the finger before it can be seen.
+namespace velmora {
+namespace {
+
+using QuickTaps = EngineTest;
+
+constexpr auto kVideo = "Root/Buttons/UIBtn_RvCoin";
+
+// Every third frame a finger goes down or up where the node is, in the game's own screen coordinates.
+class Tapper {
+ public:
+  void Tap(const Ref<Node>& node, const Driver& game) {
+    if (++_frame % 3) return;
+    const Vec2 pixel = game.PixelOf(node);
+    const Vec2 point(pixel.x, static_cast<float>(Screen::Size().y) - pixel.y);
+    _down ? Input::InjectPointerUp(point) : Input::InjectPointerDown(point);
+    _down = !_down;
+    presses += _down;
+  }
+  bool Down() const { return _down; }
+  int presses = 0;
+
+ private:
+  int _frame = 0;
+  bool _down = false;
+};
+
+// The screw level's win: taps that go on where its video button comes, while the window appears, start no video, and
+// the player sees the win. Once it has appeared, the button takes its tap.
+TEST_F(QuickTaps, AtAScrewLevelsEndTheWinIsSeenBeforeItsVideoTakesATap) {
+  constexpr int kLevel = 40;
+  Driver game;
+  game.EnterLobby();
+  // Videos are offered from a few tile levels on.
+  LevelGroupSystem::Instance().DebugJumpLevel(12);
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.WaitUntil("the level", [&] { return PlayingScrewLevel() == kLevel; });
+  PastScrewNotices(game);
+  DriveAds::WaitForVideo(game);
+
+  Tapper finger;
+  int whileAppearing = 0;
+  game.AfterEachFrame([&] {
+    const auto win = UIManager::Instance().GetOpenedWindowByPath(SMUINameConst::UIWin_GameVictory);
+    const Ref<Node> video = win ? win->FindObj(kVideo) : nullptr;
+    if (!video || !video->ActiveInHierarchy() || (!win->IsAppearing() && !finger.Down())) return;
+    const int before = finger.presses;
+    finger.Tap(video, game);
+    whileAppearing += finger.presses - before;
+  });
+  const ScrewReplay play = WinScrewLevel(game, kLevel);
+  ASSERT_TRUE(play.won) << play.failure;
+  game.WaitFor(std::string("UIGameVictory/") + kVideo);
+  game.Wait(1);
+  game.AfterEachFrame({});
+  EXPECT_GT(whileAppearing, 0) << "the finger pressed the button as it came";
+  EXPECT_FALSE(game.Sees("SimulatedAd")) << "a tap that came with the window started its video";
+  ASSERT_TRUE(game.Sees(std::string("UIGameVictory/") + kVideo)) << "the win is still there to be seen";
+
+  game.Tap(std::string("UIGameVictory/") + kVideo);
+  game.WaitFor("SimulatedAd");
+  DriveAds::WatchToTheEnd(game);
+}
+
+// At the home, the popups of the way back follow one another: a player who closes the sign-in and taps on at once where
+// Play is neither buys from the offer that opens there next, unseen, nor closes it.
+TEST_F(QuickTaps, AtTheHomeThePopupThatFollowsAnotherTakesNoTapMeantForPlay) {
+  Driver game;
+  game.EnterLobby();
+  // Days later the sign-in and the day's offers wait for the way home.
+  game.Skip(2 * 86400);
+  LevelGroupSystem::Instance().DebugJumpLevel(6);
+  EnterLevel(game, 7);
+  WaitForBoard(game);
+  SolveLevel(game);
+  game.Tap("UIGameVictory/ContinueButton", Driver::kPatience);
+  game.WaitFor("UIPopupDailySign");
+  game.Wait(1);
+
+  Tapper finger;
+  Ref<UIWindow> followed;
+  int whileAppearing = 0;
+  game.AfterEachFrame([&] {
+    if (!followed) {
+      for (const Ref<UIWindow>& window : UIManager::Instance().Windows()) {
+        if (window && window->IsAppearing() && window->WindowName() != UINameConst::UIMainHome) followed = window;
+      }
+    }
+    const Ref<Node> play = game.Find("MainGroup/Play");
+    if (!followed || !play || (!followed->IsAppearing() && !finger.Down())) return;
+    const int before = finger.presses;
+    finger.Tap(play, game);
+    whileAppearing += finger.presses - before;
+  });
+  CloseWindowsBut(game);
+  game.WaitUntil("the next popup", [&] { return followed && !followed->IsAppearing() && !finger.Down(); });
+  game.Wait(1);
+  game.AfterEachFrame({});
+  EXPECT_GT(whileAppearing, 0) << "the finger went on tapping as the next popup came";
+  ASSERT_TRUE(followed);
+  // The day's offer lays its buy button over Play.
+  EXPECT_FALSE(game.Sees("SimulatedPurchase")) << "a tap meant for Play bought from " << followed->WindowName();
+  EXPECT_FALSE(ShopModel::Instance().IsPaying());
+  EXPECT_TRUE(followed->IsWindowOpened()) << followed->WindowName() << " was closed by a tap before it was seen";
+  EXPECT_TRUE(SceneFsm::Instance().IsInHome());
+}
+
+// With "Leave the level?" open over a screw level, the banner at the foot of the screen takes no tap, as nothing else
+// below the window does; once the window has gone, the banner is an ad again.
+TEST_F(QuickTaps, NothingBelowAModalWindowTakesATapNotEvenTheBanner) {
+  constexpr int kLevel = 40;
+  Driver game;
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.WaitUntil("the level", [&] { return PlayingScrewLevel() == kLevel; });
+  PastScrewNotices(game);
+  const Ref<Node> banner = game.WaitFor("SimulatedBanner/View");
+  game.Tap("UIGame/Root/TopGroup/UIBtn_Setting");
+  game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));
+  game.WaitFor("UISettlementInterrupt/Root/Buttons/UIBtn_Quit");
+  game.Wait(0.5);
+  ASSERT_TRUE(game.Sees("SimulatedBanner/View"));
+  game.TapAt(game.PixelOf(banner));
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees("SimulatedStorePage")) << "the banner took a tap under the window";
+  EXPECT_TRUE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"));
+
+  game.Tap("UISettlementInterrupt/Root/UIBtn_Close");
+  game.WaitForGone("UISettlementInterrupt");
+  game.Wait(0.5);
+  game.TapAt(game.PixelOf(banner));
+  game.WaitFor("SimulatedStorePage/Root/Answers/ButtonAccept");
+}
+
+}  // namespace
+}  // namespace velmora
