@@ -121,6 +121,42 @@ TEST_F(SandJourney, TheEntrancesInvitationLeadsToTheTreasureAsAPopup) {
   EXPECT_FALSE(UIManager::Instance().PopViewEmpty());
 }
 
+// Left open while the treasure ends, its invitation offers no play; it and the treasure's window leave
+// once the next run starts.
+TEST_F(SandJourney, ItsWindowsLeftOpenPastItsEndOfferNoPlayAndLeaveAtTheNextRun) {
+  const std::string play = std::string(kPop) + "/Root/e_PlayBtn";
+  EnterTreasure(false);
+  TapSideEntry(game, kInlet);
+  game.WaitFor(play);
+  game.Skip(static_cast<double>(Treasure().GetActivityLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_FALSE(game.CanTap(play));
+
+  const auto nextRun = [&] {
+    for (int days = 0; days < 14 && Treasure().GetActivityLeftTime() <= 0; ++days) {
+      game.Skip(kDay);
+      ActivityManager::Instance().RequestActivityInfosFromServer();
+      game.Wait(2);
+    }
+    ASSERT_GT(Treasure().GetActivityLeftTime(), 0) << "a next run";
+    game.Wait(2);
+  };
+  nextRun();
+  EXPECT_FALSE(game.Sees(kPop));
+
+  // The treasure's own window, left open as the clock leaps into a later run.
+  PassOtherPopups();
+  Record().SetIsOpenActivityJoinUI(true);
+  Record().SetGuideIsComplete(true);
+  Record().SetUiPopTime(APIManager::Instance().GetServerTime());
+  ActivityManager::AnnounceChange();
+  game.Wait(1.5);
+  OpenByTheEntrance();
+  game.Skip(static_cast<double>(Treasure().GetActivityLeftTime()) / 1000 + 5);
+  nextRun();
+  EXPECT_FALSE(game.Sees(kMain));
+}
+
 TEST_F(SandJourney, TheWayHomeInvitesOnceAndThenShowsTheTreasureOnceADayWithItsGuideTheFirstTime) {
   EnterTreasure(false);
   HomeUntil(kPop);

@@ -19,6 +19,7 @@
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_animation.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "liveops/sandytreasure/sand_views.h"
 #include "storage/records/activities/streak_records.h"
 #include "ui/localization/localization_manager.h"
@@ -33,6 +34,18 @@ void ShowTimeLeft(SandTreasureActivity& treasure, LocalizeTextMeshProUGUI& text,
   if (treasure.GetActivityLeftTime() > 0) return text.SetText(treasure.GetActivityLeftTimeString());
   stopped = true;
   text.SetText(Localized("UI_bp_end"));
+}
+
+// When the run ends, in server milliseconds: the moment itself once it has passed.
+int64_t RunEnd(const SandTreasureActivity& treasure) {
+  return static_cast<int64_t>(ActivityClock::Now()) + treasure.GetActivityLeftTime();
+}
+
+// Whether a run later than the one ending at `runEnd` has started, which a clock moved far ahead may bring between
+// two seconds: a window of the earlier run then leaves for the entrance, which shows the new one.
+bool LaterRunStarted(const SandTreasureActivity& treasure, int64_t runEnd) {
+  constexpr int64_t kLaterRunMs = 5000;
+  return treasure.GetActivityLeftTime() > 0 && RunEnd(treasure) > runEnd + kLaterRunMs;
 }
 
 constexpr int kJoinForm = 1, kPreviewForm = 0;
@@ -79,15 +92,25 @@ void SandTreasurePop::OnOpenWindow(const Args& args) {
   Child<LocalizeTextMeshProUGUI>("Root/e_InfoText")
       ->SetText(join ? Localized("UI_SandyTreasure_info")
                      : Localized("UI_SandyTreasure_pre_info", Treasure().Rules().GetOpenLevel()));
-  if (m_TimeText) ShowTimeLeft(Treasure(), *m_TimeText, stopUpdate);
+  _runEnd = RunEnd(Treasure());
+  ShowState();
 }
 
 void SandTreasurePop::Update() {
   updaRate -= Time::DeltaTime();
-  if (updaRate > 0 || !m_TimeText) return;
+  if (updaRate > 0) return;
   updaRate = 1;
-  ShowTimeLeft(Treasure(), *m_TimeText, stopUpdate);
+  if (LaterRunStarted(Treasure(), _runEnd)) return CloseWindowWithinUIMgr(true);
+  ShowState();
 }
+
+// The time left; once the run has ended, the invitation offers no play, as the treasure has nothing left to join.
+void SandTreasurePop::ShowState() {
+  if (m_TimeText) ShowTimeLeft(Treasure(), *m_TimeText, stopUpdate);
+  if (showType != kPreviewForm && Ended()) Child("Root/e_PlayBtn")->SetActive(false);
+}
+
+bool SandTreasurePop::Ended() const { return Treasure().GetActivityLeftTime() <= 0; }
 
 void SandTreasurePop::OnClick_PlayBtn() {
   if (std::exchange(isPlayingAnim, true)) return;
@@ -107,6 +130,7 @@ Routine SandTreasurePop::CloseAfterHide(bool play) {
 
 void SandTreasurePop::OnPlay() {
   if (showType != kPreviewForm) {
+    if (Ended()) return;
     Treasure().OpenMain(isPop || _traits.joinOpensMainAsPopup);
   } else if (_traits.playFromPreview) {
     _traits.playFromPreview();
@@ -252,6 +276,7 @@ void SandTreasureMain::PrivateAwake() {
 }
 
 void SandTreasureMain::OnOpenWindow(const Args&) {
+  _runEnd = RunEnd(Treasure());
   FitPlay();
   InitViewInfo();
 }
@@ -338,6 +363,7 @@ void SandTreasureMain::Update() {
   updaRate -= Time::DeltaTime();
   if (updaRate > 0) return;
   updaRate = 1;
+  if (LaterRunStarted(Treasure(), _runEnd)) return CloseWindowWithinUIMgr(true);
   UpdateViewTimer();
 }
 

@@ -36,6 +36,8 @@ class SandTreasurePop : public UIWindowController {
   void OnClick_CloseBtn();
   Routine CloseAfterHide(bool play);
   void OnPlay();
+  void ShowState();
+  bool Ended() const;
 
   SandTreasureActivity& Treasure() const { return SandTreasureActivity::Of(_traits); }
 
@@ -49,6 +51,8 @@ class SandTreasurePop : public UIWindowController {
   Ref<LocalizeTextMeshProUGUI> m_TimeText;
   float updaRate = 1;
   bool stopUpdate = false;
+  // The end of the run that the popup was opened in, in server milliseconds.
+  int64_t _runEnd = 0;
 };
 
 // The rules, from the main window.
@@ -177,6 +181,8 @@ class SandTreasureMain : public UIWindowController {
   Ref<Node> curGuideTempObj;
   float updaRate = 1;
   bool stopUpdate = false;
+  // The end of the run whose boards the window shows, in server milliseconds.
+  int64_t _runEnd = 0;
   int _pressFrame = -1;
   EventSubscriptions _listening;
 };
