@@ -94,6 +94,20 @@ class StreakJourney : public LevelJourney {
   std::string InletCount() { return game.TextOf(std::string(kInlet) + "/Count/e_CountText"); }
 };
 
+// Left open while the ladder ends, its invitation offers no play.
+TEST_F(StreakJourney, ItsInvitationLeftOpenPastItsEndOffersNoPlay) {
+  constexpr auto kPlay = "StreakBallonPop/Root/e_PlayBtn";
+  DriveAds::WatchAllUnseen(game);
+  game.EnterLobby();
+  OpenStreakLadder(game, kBalloonLadder);
+  PassOtherPopups();
+  Tap(kInlet);
+  game.WaitFor(kPlay);
+  game.Skip(static_cast<double>(Balloon().GetActivityLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_FALSE(game.CanTap(kPlay));
+}
+
 TEST_F(StreakJourney, WinsInARowClimbTheMapAndTheThirdLayersBoxPaysOnce) {
   EnterJoined();
   ASSERT_EQ(Rules().GetCurLayerNum(), 1);

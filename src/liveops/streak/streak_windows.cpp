@@ -5,6 +5,7 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/image.h"
 #include "engine/layout/layout.h"
+#include "engine/timing/time.h"
 #include "framework/events/game_event_names.h"
 #include "framework/events/game_events.h"
 #include "framework/utils/common_animation.h"
@@ -45,6 +46,21 @@ void StreakLadderPop::OnOpenWindow(const Args& args) {
   Child<LocalizeTextMeshProUGUI>("Root/e_InfoText")
       ->SetText(showType != kPreviewForm ? Localized(_traits.joinText)
                                          : Localized(_traits.previewText, Ladder().Rules().GetOpenLevel()));
+  ShowPlay();
+}
+
+void StreakLadderPop::Update() {
+  _sinceShown += Time::DeltaTime();
+  if (_sinceShown < 1) return;
+  _sinceShown = 0;
+  ShowPlay();
+}
+
+// Once the ladder has ended, the invitation offers no play: there is no map left to climb.
+void StreakLadderPop::ShowPlay() {
+  if (showType == kPreviewForm) return;
+  const StreakLadderActivity& ladder = Ladder();
+  if (ladder.GetActivityLeftTime() <= 0) Child("Root/e_PlayBtn")->SetActive(false);
 }
 
 void StreakLadderPop::OnClick_PlayBtn() {

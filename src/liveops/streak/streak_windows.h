@@ -22,10 +22,12 @@ class StreakLadderPop : public UIWindowController {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
+  void Update() override;
   void OnClick_PlayBtn();
   void OnClick_Close();
   Routine CloseAfterHide(bool play);
   void OnPlay();
+  void ShowPlay();
 
   StreakLadderActivity& Ladder() const { return StreakLadderActivity::Of(_traits); }
 
@@ -33,6 +35,7 @@ class StreakLadderPop : public UIWindowController {
   Ref<Animator> _animator;
   bool isPlayingAnim = false;
   int showType = 0;
+  float _sinceShown = 0;
 };
 
 // The rewards of one box, shown while the ladder's marker passes it. They are paid already.
