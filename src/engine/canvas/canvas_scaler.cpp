@@ -1,5 +1,8 @@
 #include "engine/canvas/canvas_scaler.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/canvas/canvas.h"
 
 namespace velmora {
@@ -22,7 +25,13 @@ void CanvasScaler::SetMatchWidthOrHeight(float match) {
 float CanvasScaler::ScaleFor(Vec2 viewSize) const {
   const Vec2 ratio = viewSize / glm::max(_reference, Vec2(1));
   switch (_mode) {
-    case CanvasScaleMode::Match: return std::pow(ratio.x, 1 - _match) * std::pow(ratio.y, _match);
+    case CanvasScaleMode::Match: {
+      // A screen wider for its height than a 3:4 tablet's, as a square or a landscape window on a desktop is, would
+      // leave fewer units of height than any layout was made for: there the canvas is as high as a 3:4 screen of the
+      // reference's width, and wider.
+      const float matched = std::pow(ratio.x, 1 - _match) * std::pow(ratio.y, _match);
+      return std::min(matched, viewSize.y / (std::max(_reference.x, 1.f) * kLeastHeightForWidth));
+    }
     case CanvasScaleMode::Expand: return std::min(ratio.x, ratio.y);
     case CanvasScaleMode::Pixels: break;
   }

@@ -23,6 +23,8 @@ class CanvasScaler : public Component {
 
   // Pixels to a unit.
   float ScaleFor(Vec2 viewSize) const;
+  // Under Match, the canvas is never shorter than this many times the reference's width.
+  static constexpr float kLeastHeightForWidth = 4.f / 3;
 
  protected:
   void OnEnable() override { Refit(); }

@@ -31,7 +31,14 @@ TEST_F(CanvasTest, FillsItsCameraAtAnyScreenSize) {
     Vec2 screen;
     float match;
     Vec2 units;
-  } cases[] = {{{384, 683}, 0, {768, 1366}}, {{600, 800}, 0, {768, 1024}}, {{1000, 2732}, 1, {500, 1366}}};
+  } cases[] = {{{384, 683}, 0, {768, 1366}},
+               {{600, 800}, 0, {768, 1024}},
+               {{1000, 2732}, 1, {500, 1366}},
+               {{1024, 1366}, 1, {1024, 1366}},
+               // Wider for their height than 3:4, a square and a landscape window: as high as a 3:4 screen, and wider.
+               {{900, 900}, 0, {1024, 1024}},
+               {{1280, 720}, 0, {1024 * 16 / 9.f, 1024}},
+               {{900, 900}, 1, {1366, 1366}}};
   for (const auto& [screen, match, units] : cases) {
     Screen::SetSize(screen.x, screen.y);
     Screen::SetSafeInsets(0, 0, 0, 40);
