@@ -138,6 +138,18 @@ TEST_F(TabletDungeonJourney, TheFirstLevelsGuideShowsTheTargetsThenTheLockedSeat
   EXPECT_EQ(Board().CollectionBanner()->Capacity(), 4);
 }
 
+// Left open while the dungeon ends, its invitation says so and offers no play.
+TEST_F(DungeonJourney, ItsInvitationLeftOpenPastItsEndSaysSoAndOffersNoPlay) {
+  constexpr auto kPlay = "UITileFlowerDungeon/Root/e_ContinueButton";
+  ActivityDungeonManager& flower = Start();
+  Tap("UIPopupFlowerDungeon");
+  game.WaitFor(kPlay);
+  game.Skip(static_cast<double>(flower.GetActivityLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf("UITileFlowerDungeon/Root/TimeGroup/e_TimeText"), "Ended");
+  EXPECT_FALSE(game.CanTap(kPlay));
+}
+
 TEST_F(DungeonJourney, TheMapPaysEachBoxBeforeItShowsAndWalksOnToTheLastOne) {
   ActivityDungeonManager& flower = StartWalked(6, 4);
   const int coins = Owned(ResourceId::Coin);

@@ -129,6 +129,18 @@ void TileDungeonJoinWindow::OnOpenWindow(const Args& args) {
                                       manager.Traits().previewText, manager.GetOpenLevel());
   SetTextOf(Find("Root/e_DescText"), desc);
   RefreshTime();
+  ShowContinue();
+}
+
+void TileDungeonJoinWindow::Update() {
+  DungeonWindow::Update();
+  ShowContinue();
+}
+
+// Once the dungeon has ended with nothing left on its map for the player, the invitation offers no play.
+void TileDungeonJoinWindow::ShowContinue() {
+  if (showType == kPreview || Manager().IsShowEntrance()) return;
+  if (const Ref<Node> button = Find("Root/e_ContinueButton")) button->SetActive(false);
 }
 
 void TileDungeonJoinWindow::OnClick_ContinueButton() {

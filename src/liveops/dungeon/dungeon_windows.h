@@ -61,6 +61,8 @@ class TileDungeonJoinWindow : public DungeonWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
+  void Update() override;
+  void ShowContinue();
   void OnClick_ContinueButton();
   void OnClick_CloseButton();
 };
