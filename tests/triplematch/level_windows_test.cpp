@@ -8,6 +8,7 @@
 #include "engine/render/rendering.h"
 #include "engine/scene/frame_notes.h"
 #include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
+#include "modes/triplematch/screens/level/collect_item_view.h"
 #include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/level/revive_windows.h"
 #include "support/drawing_notes.h"
@@ -156,6 +157,30 @@ TEST_F(TMatchLevelWindows, AWinShowsItsStarsKeepsTheResultForTheLobbyAndLeavesFo
 
   TapIn(win, "Root/PlayButton");
   EXPECT_FALSE(Opened<IFRcWinController>());
+}
+
+// With a reward to show, the time left stands higher, between the stars and the rewards: the caption that says what
+// the stars count is read clear of the stars' seconds, the time and the rewards.
+TEST_F(TMatchLevelWindows, AWinWithRewardsShowsTheStarsCaptionClearOfTheTime) {
+  Enter(2);
+  const auto& rows = TMatchConfigManager::Instance().ItemRcList();
+  const auto boost = std::ranges::find_if(rows, [](const auto& row) { return row->BoosterId != 0; });
+  ASSERT_NE(boost, rows.end());
+  IFRcMainCollectItemView::collectItems[(*boost)->Id] = 2;
+  Send(std::make_shared<BaseEvent>(TMatchEvents::kTargetFinish));
+  ASSERT_TRUE(StepUntil([] { return static_cast<bool>(Opened<IFRcWinController>()); }));
+  const Ref<IFRcWinController> win = Opened<IFRcWinController>();
+  ASSERT_FALSE(win->RewardList().empty());
+  const auto rect = [&](const char* path) { return win->OwnNode().Child(path)->GetRect()->WorldRect(); };
+  const Rect hint = rect("Root/InsideGroup/Time/StarsHint");
+  for (const char* other : {"Root/InsideGroup/Time", "Root/InsideGroup/Items", "Root/StarsGroup/Stars1/PlayText",
+                            "Root/StarsGroup/Stars2/PlayText"}) {
+    const Rect r = rect(other);
+    const bool apart = hint.YMax() <= r.YMin() + 0.001f || r.YMax() <= hint.YMin() + 0.001f ||
+                       hint.XMax() <= r.XMin() || r.XMax() <= hint.XMin();
+    EXPECT_TRUE(apart) << other << " " << r.YMin() << ".." << r.YMax() << " hint " << hint.YMin() << ".."
+                       << hint.YMax();
+  }
 }
 
 // Readied a few seconds into play, the win window's first frame draws none of its letters. Only its time left is the
