@@ -150,6 +150,12 @@ INSTANTIATE_TEST_SUITE_P(Gallery3D, OnAnyShape,
                                                           "triplematch-TMatchStarsReward",
                                                           "triplematch-TMatchGradeReward", "triplematch-UICredits")));
 
+// The home's windows, made for a phone's height, whole on a square screen.
+INSTANTIATE_TEST_SUITE_P(GalleryHome, OnAnyShape,
+                         testing::Combine(testing::Values(std::pair{900, 900}),
+                                          testing::Values("economy-UIBuyEnergy", "battle_pass-UIBattlePassMain",
+                                                          "level-UIRevive")));
+
 // The pass purchases have the tallest windows: on a tablet their ribbons stay whole on the screen in English too,
 // whose titles are set larger than the German ones.
 class PassPurchase : public testing::TestWithParam<std::string> {};
