@@ -216,6 +216,17 @@ TEST_F(PassJourney, TheGoldPassBoughtInTheWindowOpensEveryGoldRewardAndTheChest)
   ClaimRewards();
 }
 
+// The gold pass's window left open while the pass ends says so.
+TEST_F(PassJourney, TheGoldPassWindowLeftOpenPastTheEndSaysSo) {
+  EnterWithPasses();
+  OpenMain();
+  Tap(std::string(kMain) + "/Button/Gold/Bg");
+  game.WaitFor("UIBattlePassBuy/ConfirmButton");
+  game.Skip(static_cast<double>(BattlePass().GetActivityLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf("UIBattlePassBuy/Root/TimeGroup/Text"), Localized("UI_bp_end"));
+}
+
 TEST_F(PassJourney, TheShopOffersBothGoldPassesTheSecondOnTop) {
   EnterWithPasses();
   OpenShop(game);

@@ -117,7 +117,10 @@ void PassBuyWindow::FillRewardSlots(Node& slots) {
 
 void PassBuyWindow::Update() {
   if (_traits.countsDownToEnd) return;
-  Write(OwnNode(), "Root/TimeGroup/Text", CommonUtils3::FormatPropItemTime(Pass().GetActivityLeftTime(), true));
+  // Past the pass's end, it says so rather than a time run out.
+  const int64_t left = Pass().GetActivityLeftTime();
+  Write(OwnNode(), "Root/TimeGroup/Text",
+        left > 0 ? CommonUtils3::FormatPropItemTime(left, true) : Pass().GetLeftOrEndText());
 }
 
 void PassBuyWindow::OnConfirmButtonClicked() {
