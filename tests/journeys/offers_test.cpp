@@ -207,6 +207,19 @@ TEST_F(OfferJourney, TheTreasureIsShuffledClaimedBoughtAndFinishedWithItsSummary
   EXPECT_FALSE(treasure.IsEnable());
 }
 
+// The treasure's window left open while the offer ends says so.
+TEST_F(OfferJourney, TheTreasureLeftOpenPastItsEndSaysSo) {
+  Driver game;
+  Arrive(game);
+  ActivityEndlessManager& treasure = ActivityEndlessManager::Instance();
+  ASSERT_TRUE(treasure.IsEnable());
+  game.Tap("EndlessTreasureButton", Driver::kPatience);
+  game.WaitFor("EndlessTreasureMain");
+  game.Skip(static_cast<double>(treasure.GetActivityLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf("EndlessTreasureMain/Root/TopGroup/TimeGroup/TimerText"), "Ended");
+}
+
 TEST_F(OfferJourney, ANewPlayersFirstPurchasePackIsBoughtAndNeverShownAgain) {
   {
     Driver game;

@@ -29,6 +29,7 @@
 #include "shop/shop_model.h"
 #include "storage/records/activities/offer_records.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/localization/text_shapes.h"
 #include "ui/windows/ui_manager.h"
@@ -309,7 +310,13 @@ void EndlessTreasureMainController::OnOpenWindow(const Args&) {
   StopRoutine(_textBending);
   _textBending = StartRoutine(UnbendTitleUntilNextFrame());
   _timerKey = CommonUtils::TimeTextKey(_manager.GetActivityLeftTime());
-  SetText("Root/TopGroup/TimeGroup/TimerText", _manager.GetActivityLeftTimeString());
+  ShowTimeLeft();
+}
+
+// Past the offer's end, it says so rather than a time run out.
+void EndlessTreasureMainController::ShowTimeLeft() {
+  SetText("Root/TopGroup/TimeGroup/TimerText",
+          _manager.GetActivityLeftTime() > 0 ? _manager.GetActivityLeftTimeString() : Localized("UI_bp_end"));
 }
 
 void EndlessTreasureMainController::OnCloseWindow(bool) {
@@ -330,7 +337,7 @@ void EndlessTreasureMainController::Update() {
   _timer = 1;
   const int64_t key = CommonUtils::TimeTextKey(_manager.GetActivityLeftTime());
   if (std::exchange(_timerKey, key) == key) return;
-  SetText("Root/TopGroup/TimeGroup/TimerText", _manager.GetActivityLeftTimeString());
+  ShowTimeLeft();
 }
 
 void EndlessTreasureMainController::InitData() {

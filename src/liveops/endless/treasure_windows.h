@@ -111,6 +111,7 @@ class EndlessTreasureMainController : public UIWindowController {
 
  private:
   void InitData();
+  void ShowTimeLeft();
   void RefreshUI();
   void RefreshIap();
   void SetAllRewardImage();
