@@ -6,6 +6,7 @@
 
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "economy/energy/energy_model.h"
 #include "economy/items/item_auto_claim_model.h"
 #include "economy/items/item_model.h"
@@ -40,6 +41,13 @@ std::optional<std::string> LivesOutOfBounds(const Lives& lives, std::string_view
   return std::nullopt;
 }
 
+// Whether a window lies over what the path names: a bar under a full-screen ad shows the player nothing, and is read
+// once it is in view again.
+bool Covered(const Driver& game, std::string_view path) {
+  const Ref<Node> node = game.Find(path);
+  return node && !NodeSearch::Obstacle(*node, NodeSearch::ScreenArea(*node).Center()).empty();
+}
+
 // The bar of a home: the lives shown, and the countdown beside them.
 std::optional<std::string> HeartOutOfBounds(const Driver& game, std::string_view bars, const Lives& lives,
                                             std::string_view mode) {
@@ -48,7 +56,7 @@ std::optional<std::string> HeartOutOfBounds(const Driver& game, std::string_view
     if (const int shown = std::stoi(game.TextOf(heart + "PowerText")); shown > lives.MaxEnergy())
       return fmt::format("the {} home shows {} lives, above their most of {}", mode, shown, lives.MaxEnergy());
   }
-  if (!game.Sees(heart + "Text") || lives.IsEnergyUnlimited()) return std::nullopt;
+  if (!game.Sees(heart + "Text") || lives.IsEnergyUnlimited() || Covered(game, heart + "Text")) return std::nullopt;
   const std::string time = game.TextOf(heart + "Text");
   const std::optional<int64_t> seconds = SecondsOf(time);
   if (seconds && *seconds * 1000 > LifeStepMilliseconds())
