@@ -17,6 +17,8 @@ class DebugWindows : public TesterJourney {
   // A finger held on the node for so long.
   void Hold(std::string_view path, double seconds) {
     const Vec2 point = NodeSearch::ScreenArea(*game.WaitFor(path)).Center();
+    // A window takes no finger until it has appeared.
+    game.WaitUntil("the window to take a finger", [&] { return !NodeSearch::HeldAt(point); });
     Input::InjectPointerDown(point);
     game.Wait(seconds);
     Input::InjectPointerUp(point);
