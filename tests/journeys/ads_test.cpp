@@ -87,6 +87,20 @@ TEST_F(AdJourney, AVideoPaysOnceButNotWhenClosedEarlyOrPastTheDaysLimit) {
   EXPECT_FALSE(game.Sees(kEnergyVideo));
 }
 
+// Once a video has run to its end, the back key closes it as its close button does, and pays: the reward's window still
+// waits.
+TEST_F(AdJourney, TheBackKeyClosesAVideoThatHasEnded) {
+  EnterLobbyWithVideos();
+  OpenLivesWithNone();
+  Tap(kEnergyVideo);
+  game.WaitUntil("the video's end", [&] { return game.Sees("SimulatedAd/Top/ButtonClose"); });
+  game.Back();
+  game.WaitForGone("SimulatedAd", 2);
+  Tap("CommonGetReward/Button");
+  game.Wait(3);
+  EXPECT_EQ(Lives(), AdConfigHandle::Instance().GetBonus(ADConstDefine::RV_ForEnergy).at(0).count);
+}
+
 TEST_F(AdJourney, InterstitialsKeepTheirIntervalAndStopOnceAdsAreRemoved) {
   Enter(kInterstitialLevel);
   AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::Person;

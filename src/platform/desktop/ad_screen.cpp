@@ -8,6 +8,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/core/numbers.h"
+#include "engine/input/input.h"
 #include "engine/input/modal_cover.h"
 #include "engine/timing/time.h"
 #include "platform/desktop/system_screens.h"
@@ -50,6 +51,8 @@ void AdScreen::ShowPage(const AdPage& page) {
 void AdScreen::Update() {
   // A stall must not eat the ad.
   constexpr float kLongestFrame = 0.25f;
+  // Once the video has ended, the back key closes it as its close button does; before that it has nothing to say.
+  if (Input::KeyWentDown(Key::Escape) && Child("Top/ButtonClose")->ActiveSelf()) return closed();
   if (_paused || _secondsLeft <= 0) return;
   _secondsLeft = std::max(0.f, _secondsLeft - std::min(Time::UnscaledDeltaTime(), kLongestFrame));
   ShowCountdown();
