@@ -10,13 +10,12 @@
 
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
+#include "drive/lobby.h"
 #include "drive/monkey.h"
-#include "drive/node_search.h"
 #include "drive/tm_lobby.h"
 #include "economy/energy/energy_model.h"
 #include "economy/items/item_auto_claim_model.h"
 #include "economy/items/item_model.h"
-#include "engine/scene/node.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
@@ -57,25 +56,6 @@ class ClockJourney : public OwnDataTest, public testing::WithParamInterface<bool
   };
 
   bool Online() const { return GetParam(); }
-
-  std::multiset<std::string> Entries() const {
-    std::multiset<std::string> names;
-    for (const char* side : {"UIHomeMain/LeftContent", "UIHomeMain/RightContent"}) {
-      const Ref<Node> bar = game.Find(side);
-      if (!bar) continue;
-      for (const Ref<Node>& entry : bar->Children()) {
-        if (NodeSearch::IsVisible(*entry)) names.insert(entry->Name());
-      }
-    }
-    return names;
-  }
-
-  std::multiset<std::string> EntriesOfAFreshList() {
-    game.Skip(ActivityManager::SeverActivityDataFetchCD);
-    ActivityManager::Instance().RequestActivityInfosFromServer();
-    game.Wait(3);
-    return Entries();
-  }
 
   void ExpectLivesWithinBounds(const Lives& lives, std::string_view mode, std::string_view how) const {
     EXPECT_LE(lives.LeftAutoAddEnergyTime(), LifeStepMilliseconds()) << mode << ", " << how;
@@ -123,13 +103,13 @@ class ClockJourney : public OwnDataTest, public testing::WithParamInterface<bool
     for (const Move& move : moves) {
       move.make(game);
       game.Wait(Online() ? 60 : 3);
-      const std::multiset<std::string> shown = Entries();
+      const std::multiset<std::string> shown = SideEntries(game);
       ExpectLivesWithinBounds(EnergyModel::Instance(), "tile", move.how);
       ExpectLivesWithinBounds(ScrewScripts::EnergyModel::Instance(), "screw", move.how);
       ExpectTheTicketsWithinBounds(move.how);
       ExpectTheHomeWithinBounds(move.how);
       if (!Online()) continue;
-      const std::multiset<std::string> fresh = EntriesOfAFreshList();
+      const std::multiset<std::string> fresh = SideEntriesOfAFreshList(game);
       EXPECT_EQ(shown, fresh) << move.how << ": " << fmt::format("{}", shown);
     }
     ExpectTheTicketBarWithinBounds();

@@ -6,8 +6,7 @@
 #include <string>
 
 #include "drive/driver.h"
-#include "drive/node_search.h"
-#include "engine/scene/node.h"
+#include "drive/lobby.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/daily/sign/daily_sign_model.h"
@@ -23,27 +22,6 @@ constexpr int kLateLevel = 25;
 
 class DaysAtHome : public OwnDataTest {
  protected:
-  // The entries at the sides of the home that the player sees.
-  std::multiset<std::string> Entries() const {
-    std::multiset<std::string> names;
-    for (const char* side : {"UIHomeMain/LeftContent", "UIHomeMain/RightContent"}) {
-      const Ref<Node> bar = game.Find(side);
-      if (!bar) continue;
-      for (const Ref<Node>& entry : bar->Children()) {
-        if (NodeSearch::IsVisible(*entry)) names.insert(entry->Name());
-      }
-    }
-    return names;
-  }
-
-  // What the home shows once the server's list of this moment has been read, as at a start.
-  std::multiset<std::string> EntriesOfAFreshList() {
-    game.Skip(ActivityManager::SeverActivityDataFetchCD);
-    ActivityManager::Instance().RequestActivityInfosFromServer();
-    game.Wait(3);
-    return Entries();
-  }
-
   Driver game;
 };
 
@@ -59,14 +37,14 @@ TEST_F(DaysAtHome, ActivitiesThatStartMeanwhileComeToTheHomeWithinAMinute) {
 
   game.EnterLobby();
   LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
-  const size_t atFirst = EntriesOfAFreshList().size();
+  const size_t atFirst = SideEntriesOfAFreshList(game).size();
   for (const auto& [how, away, inTheBackground] : stays) {
     if (inTheBackground) game.SetPaused(true);
     game.Skip(away);
     if (inTheBackground) game.SetPaused(false);
     game.Wait(60);
-    const std::multiset<std::string> shown = Entries();
-    const std::multiset<std::string> fresh = EntriesOfAFreshList();
+    const std::multiset<std::string> shown = SideEntries(game);
+    const std::multiset<std::string> fresh = SideEntriesOfAFreshList(game);
     EXPECT_EQ(shown, fresh) << how << ": " << fmt::format("{}", shown);
     EXPECT_GE(fresh.size(), atFirst / 2) << how << ": the server's activities repeat";
   }

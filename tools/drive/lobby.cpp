@@ -19,6 +19,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "home/rooms/room_manager.h"
 #include "home/sidebars/aux_item_base.h"
+#include "liveops/core/activities/activity_manager.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
@@ -292,6 +293,25 @@ int PlacePieces(Driver& game) {
   game.Tap(kBackFromRoom);
   game.WaitUntil("the lobby", [&] { return game.CanTap(kPlay); });
   return placed;
+}
+
+std::multiset<std::string> SideEntries(const Driver& game) {
+  std::multiset<std::string> names;
+  for (const char* side : {"UIHomeMain/LeftContent", "UIHomeMain/RightContent"}) {
+    const Ref<Node> bar = game.Find(side);
+    if (!bar) continue;
+    for (const Ref<Node>& entry : bar->Children()) {
+      if (NodeSearch::IsVisible(*entry)) names.insert(entry->Name());
+    }
+  }
+  return names;
+}
+
+std::multiset<std::string> SideEntriesOfAFreshList(Driver& game) {
+  game.Skip(ActivityManager::SeverActivityDataFetchCD);
+  ActivityManager::Instance().RequestActivityInfosFromServer();
+  game.Wait(3);
+  return SideEntries(game);
 }
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ void TapSideEntry(Driver& game, std::string_view entry);
 // From a level's victory, through its chests and a box that it reaches on a track, back to the lobby. `atContinue` runs
 // as the way home is about to be tapped, with every chest of the level opened.
 void GoHomeAfterVictory(Driver& game, const std::function<void()>& atContinue = {});
+
+// The entries at the sides of the home that the player sees, by name.
+std::multiset<std::string> SideEntries(const Driver& game);
+// The same once the server's list of this moment has been read, as at a start.
+std::multiset<std::string> SideEntriesOfAFreshList(Driver& game);
 
 // In the lobby: buys the pieces of the room that the keys pay for, each in the style that the panel proposes, and
 // returns how many. A finished room's show leads on to the next room. Passes over the pieces had for a video.
