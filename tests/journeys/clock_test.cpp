@@ -9,6 +9,7 @@
 #include <string>
 
 #include "configs/global_config_manager.h"
+#include "drive/clock_bounds.h"
 #include "drive/driver.h"
 #include "drive/lobby.h"
 #include "drive/monkey.h"
@@ -33,16 +34,6 @@ constexpr int kTicket = 50002;
 constexpr auto kHeartTime = "MainGroup/CurrencyBarGroup1/Text";
 constexpr auto kHeartCount = "MainGroup/CurrencyBarGroup1/PowerText";
 constexpr auto kTicketBar = "UIItemTop/Root/Top/LayoutLeft/Left1/ItemBar/BgImage/textCount";
-
-// The seconds of a countdown as the bars write it ("29:59", "01:02:05"), or nothing for any other text.
-std::optional<int64_t> SecondsOf(const std::string& text) {
-  std::smatch parts;
-  if (std::regex_match(text, parts, std::regex(R"((\d+):(\d\d))")))
-    return std::stoll(parts[1]) * 60 + std::stoll(parts[2]);
-  if (std::regex_match(text, parts, std::regex(R"((\d+):(\d\d):(\d\d))")))
-    return std::stoll(parts[1]) * 3600 + std::stoll(parts[2]) * 60 + std::stoll(parts[3]);
-  return std::nullopt;
-}
 
 int64_t LifeStepMilliseconds() {
   return int64_t{GlobalConfigManager::Instance().GetNumValue("EnergyRefillTime")} * 1000;

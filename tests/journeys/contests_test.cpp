@@ -121,6 +121,17 @@ class Contests : public OwnDataTest {
     game.Tap(entry);
   }
 
+  // From the home to the trophy race's board: its entry opens the invitation first, and once that is closed, the board.
+  void OpenTheTrophyBoard() {
+    TapEntry("UIPopupTrophy");
+    game.WaitFor("TrophyPop/e_PlayBtn");
+    game.Tap("TrophyPop/e_CloseBtn");
+    game.WaitForGone("TrophyPop");
+    ClosePopups();
+    TapEntry("UIPopupTrophy");
+    game.WaitFor("TrophyMain/e_CloseBtn");
+  }
+
   static int Coins() { return UserData::Instance().GetRes(ResourceId::Coin); }
 
   Driver game;
@@ -169,13 +180,7 @@ TEST_F(Contests, TheTrophyRaceJoinsCountsAWinAndPaysThePlaceOnce) {
 TEST_F(Contests, TheTrophyRacesWindowsLeftOpenFollowTheRaceAcrossItsEnd) {
   auto& contest = ActivityTrophyRankManager::Instance();
   EnterAt(2);
-  TapEntry("UIPopupTrophy");
-  game.WaitFor("TrophyPop/e_PlayBtn");
-  game.Tap("TrophyPop/e_CloseBtn");
-  game.WaitForGone("TrophyPop");
-  ClosePopups();
-  TapEntry("UIPopupTrophy");
-  game.WaitFor("TrophyMain/e_CloseBtn");
+  OpenTheTrophyBoard();
   SkipTo(140);
   ASSERT_FALSE(contest.IsActivityOpened());
   EXPECT_EQ(game.TextOf("TrophyMain/Root/Time/e_TimeText"), "Ended");
@@ -185,13 +190,7 @@ TEST_F(Contests, TheTrophyRacesWindowsLeftOpenFollowTheRaceAcrossItsEnd) {
 
   // Nor does it stay when the clock leaps from one race into the next.
   ClosePopups();
-  TapEntry("UIPopupTrophy");
-  game.WaitFor("TrophyPop/e_PlayBtn");
-  game.Tap("TrophyPop/e_CloseBtn");
-  game.WaitForGone("TrophyPop");
-  ClosePopups();
-  TapEntry("UIPopupTrophy");
-  game.WaitFor("TrophyMain/e_CloseBtn");
+  OpenTheTrophyBoard();
   SkipTo(2);
   EXPECT_FALSE(game.Sees("TrophyMain"));
 

@@ -26,6 +26,15 @@ using QuickTaps = EngineTest;
 
 constexpr auto kVideo = "Root/Buttons/UIBtn_RvCoin";
 
+// From the home into a screw level by its Play button, past the notices that open over it.
+void IntoTheScrewLevel(Driver& game, int level) {
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
+  game.WaitUntil("the level", [&] { return PlayingScrewLevel() == level; });
+  PastScrewNotices(game);
+}
+
 // Every third frame a finger goes down or up where the node is, in the game's own screen coordinates.
 class Tapper {
  public:
@@ -54,11 +63,7 @@ TEST_F(QuickTaps, AtAScrewLevelsEndTheWinIsSeenBeforeItsVideoTakesATap) {
   // Videos are offered from a few tile levels on.
   LevelGroupSystem::Instance().DebugJumpLevel(12);
   StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
-  game.Wait(1.5);
-  game.Tap("Middle/SM");
-  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
-  game.WaitUntil("the level", [&] { return PlayingScrewLevel() == kLevel; });
-  PastScrewNotices(game);
+  IntoTheScrewLevel(game, kLevel);
   DriveAds::WaitForVideo(game);
 
   Tapper finger;
@@ -135,11 +140,7 @@ TEST_F(QuickTaps, NothingBelowAModalWindowTakesATapNotEvenTheBanner) {
   Driver game;
   game.EnterLobby();
   StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
-  game.Wait(1.5);
-  game.Tap("Middle/SM");
-  game.Tap(game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
-  game.WaitUntil("the level", [&] { return PlayingScrewLevel() == kLevel; });
-  PastScrewNotices(game);
+  IntoTheScrewLevel(game, kLevel);
   const Ref<Node> banner = game.WaitFor("SimulatedBanner/View");
   game.Tap("UIGame/Root/TopGroup/UIBtn_Setting");
   game.Tap(game.WaitFor("UIQuitGame/Root/UIBtn_Quit"));

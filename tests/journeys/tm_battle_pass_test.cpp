@@ -6,6 +6,7 @@
 #include "assets/file_path_tools.h"
 #include "drive/driver.h"
 #include "drive/node_search.h"
+#include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "engine/assets/assets.h"
@@ -129,17 +130,8 @@ TEST_F(TMPassJourney, TheLobbyLeadsANewcomerToThePassThroughItsEntrance) {
   ExpectTheWordsClearOfTheTarget(game, "GUIDE_131");
   // The list reloads as it settles and hands its rows to other cells; the ring stays on level 0's free reward, which a
   // fresh profile has reached, and a tap in it claims that reward and ends the guide.
-  game.WaitUntil("the list at rest", [] {
-    const auto pass = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
-    return pass && pass->ScrollStatus() == RcBattlePass::GoldenPassScrollStatus::Normal;
-  });
-  game.Wait(0.5);
-  const Ref<Node> ring = game.Find("UIGuide/CircleImage");
-  ASSERT_TRUE(ring);
   ASSERT_FALSE(Pass().GetData().FreeRecord().Contains(0));
-  // Screen areas count up from the foot, taps down from the top.
-  const Vec2 centre = NodeSearch::ScreenArea(*ring).Center();
-  game.TapAt({centre.x, Screen::Size().y - centre.y});
+  TMatchLobby::TapThePassGuidesRing(game);
   game.WaitUntil("level 0's free reward claimed", [] { return Pass().GetData().FreeRecord().Contains(0); }, 3);
   EXPECT_TRUE(MatchGuideSubSystemTM::Instance().IsFinished("GUIDE_131"));
 }

@@ -2,6 +2,7 @@
 
 #include "drive/driver.h"
 #include "drive/node_search.h"
+#include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "engine/render/screen.h"
 #include "home/lobby/lobby_paths.h"
@@ -51,15 +52,7 @@ TEST_F(TMPassGuide, ThePassClosedAfterItsFreeRewardLeavesTheNextLevelsPileToBeTa
   game.Tap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass/Root/Icon");
   game.WaitFor("UIBattlePassMain/CloseButton", 5);
   game.WaitUntil("the free reward's guide", Showing("GUIDE_131"), 10);
-  game.WaitUntil("the list at rest", [] {
-    const auto pass = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
-    return pass && pass->ScrollStatus() == RcBattlePass::GoldenPassScrollStatus::Normal;
-  });
-  game.Wait(0.5);
-  const Ref<Node> ring = game.Find("UIGuide/CircleImage");
-  ASSERT_TRUE(ring);
-  const Vec2 centre = NodeSearch::ScreenArea(*ring).Center();
-  game.TapAt({centre.x, Screen::Size().y - centre.y});
+  TMatchLobby::TapThePassGuidesRing(game);
   game.WaitUntil("the free reward claimed", [] { return MatchGuideSubSystemTM::Instance().IsFinished("GUIDE_131"); });
   // What the reward shows is closed, and the pass with it, before the progress's guide comes.
   TMatchPlayer::CloseGiftOffers(game);

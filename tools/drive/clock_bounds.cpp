@@ -23,16 +23,6 @@ int64_t LifeStepMilliseconds() {
   return int64_t{GlobalConfigManager::Instance().GetNumValue("EnergyRefillTime")} * 1000;
 }
 
-// The seconds of a countdown as the bars write it ("29:59", "01:02:05"), or nothing for any other text.
-std::optional<int64_t> SecondsOf(const std::string& text) {
-  std::smatch parts;
-  if (std::regex_match(text, parts, std::regex(R"((\d+):(\d\d))")))
-    return std::stoll(parts[1]) * 60 + std::stoll(parts[2]);
-  if (std::regex_match(text, parts, std::regex(R"((\d+):(\d\d):(\d\d))")))
-    return std::stoll(parts[1]) * 3600 + std::stoll(parts[2]) * 60 + std::stoll(parts[3]);
-  return std::nullopt;
-}
-
 std::optional<std::string> LivesOutOfBounds(const Lives& lives, std::string_view mode) {
   if (const int64_t wait = lives.LeftAutoAddEnergyTime(); wait > LifeStepMilliseconds())
     return fmt::format("the next {} life is {} s away, more than a refill", mode, wait / 1000);
@@ -81,6 +71,16 @@ std::optional<std::string> TicketsOutOfBounds(const Driver& game) {
 }
 
 }  // namespace
+
+// The seconds of a countdown as the bars write it ("29:59", "01:02:05"), or nothing for any other text.
+std::optional<int64_t> SecondsOf(const std::string& text) {
+  std::smatch parts;
+  if (std::regex_match(text, parts, std::regex(R"((\d+):(\d\d))")))
+    return std::stoll(parts[1]) * 60 + std::stoll(parts[2]);
+  if (std::regex_match(text, parts, std::regex(R"((\d+):(\d\d):(\d\d))")))
+    return std::stoll(parts[1]) * 3600 + std::stoll(parts[2]) * 60 + std::stoll(parts[3]);
+  return std::nullopt;
+}
 
 std::optional<std::string> CountOrWaitOutOfBounds(const Driver& game) {
   if (!EnergyModel::HasInstance() || !ItemModel::HasInstance()) return std::nullopt;

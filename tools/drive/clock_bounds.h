@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace velmora {
 
 class Driver;
+
+// The seconds of a countdown as the bars write it ("29:59", "01:02:05"), or nothing for any other text.
+std::optional<int64_t> SecondsOf(const std::string& text);
 
 // What no clock, however it is moved, may make the game show or hold: a count of lives or tickets above its most, or
 // a wait for the next one longer than one refill. Read from the models and from the bars on the screen; nothing when

@@ -4,11 +4,13 @@
 #include <optional>
 
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "drive/tm_play.h"
 #include "engine/data/preferences.h"
 #include "engine/render/screen.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
+#include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/activities/framework/activity_registry.h"
 #include "modes/triplematch/activities/framework/custom_config.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
@@ -24,6 +26,7 @@
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/storage_manager.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora::TMatchLobby {
 namespace {
@@ -191,6 +194,18 @@ void GiveUpAndReturn(Driver& game, const std::function<bool()>& answer) {
   game.Tap("UISettlementInterrupt/Root/QuitButton");
   game.Tap("UISettlementFail/Root/BGGroup/CloseButton", 5);
   WaitForTheLobby(game, answer);
+}
+
+void TapThePassGuidesRing(Driver& game) {
+  game.WaitUntil("the list at rest", [] {
+    const auto pass = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+    return pass && pass->ScrollStatus() == RcBattlePass::GoldenPassScrollStatus::Normal;
+  });
+  game.Wait(0.5);
+  const Ref<Node> ring = game.WaitFor("UIGuide/CircleImage");
+  // Screen areas count up from the foot, taps down from the top.
+  const Vec2 centre = NodeSearch::ScreenArea(*ring).Center();
+  game.TapAt({centre.x, Screen::Size().y - centre.y});
 }
 
 }  // namespace velmora::TMatchLobby

@@ -9,6 +9,9 @@ class Driver;
 // The 3D mode's lobby, reached and left as a player does.
 namespace TMatchLobby {
 
+// With the golden pass's window open under its free reward's guide: waits for its list to come to rest, as the list
+// reloads and hands its rows to other cells, then taps in the guide's ring.
+void TapThePassGuidesRing(Driver& game);
 // Marks the golden pass's guides as seen, so that the pass's entrance in the lobby leads nowhere by itself.
 void SkipThePassGuides();
 // A player who is no novice any more, has seen every guide of the mode and last logged in the day before: the server's

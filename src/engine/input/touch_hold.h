@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/modal_cover.h"
 #include "engine/scene/component.h"
 
 namespace velmora {
@@ -25,16 +26,6 @@ class TouchHold : public Component {
 };
 
 // Marks what a modal window lays over all of the game behind it.
-class ModalShade : public Component {
- public:
-  static bool AnyShows() { return _showing > 0; }
-
- protected:
-  void OnEnable() override { ++_showing; }
-  void OnDisable() override { --_showing; }
-
- private:
-  static inline int _showing = 0;
-};
+class ModalShade : public ShowingCount<ModalShade> {};
 
 }  // namespace velmora
