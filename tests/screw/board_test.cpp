@@ -1147,6 +1147,15 @@ TEST_P(ScrewBoardShape, TheBackdropOfALevelsBgCoversTheWholeViewBehindTheBoard) 
   EXPECT_LT(backdrop->OwnNode().Position().z - camera.OwnNode().Position().z, camera.FarClip());
 }
 
+// A box's tray, its left and right edges on the screen in pixels, where the level's camera shows it.
+std::pair<float, float> TrayEdges(size_t box) {
+  ScrewMatchData& level = *ScrewMatchGameManager::Instance()->InGameData();
+  const Camera& camera = *level.GameCamera();
+  const Bounds tray =
+      level.screwBoxes[box]->HoldScrewBoxItem()->OwnNode().Find("Root/kong2/Box")->Get<SpriteRenderer>()->WorldBounds();
+  return std::pair{camera.WorldToScreenPoint(tray.Min()).x, camera.WorldToScreenPoint(tray.Max()).x};
+}
+
 // No box stands cut by a side of the screen: the front one shows whole, the queued ones wait wholly out of view to the
 // left, and a full box leaves wholly out of view to the right while the next one slides in whole.
 TEST_P(ScrewBoardShape, EveryBoxIsWhollyOnTheScreenOrWhollyOffIt) {
@@ -1156,31 +1165,19 @@ TEST_P(ScrewBoardShape, EveryBoxIsWhollyOnTheScreenOrWhollyOffIt) {
   Play(level);
   game.Wait(1);
   const float width = Screen::Size().x;
-  const Camera& camera = *Level().GameCamera();
-  // The tray's left and right edges on the screen, in pixels.
-  const auto edges = [&](size_t b) {
-    const Bounds tray = Level()
-                            .screwBoxes[b]
-                            ->HoldScrewBoxItem()
-                            ->OwnNode()
-                            .Find("Root/kong2/Box")
-                            ->Get<SpriteRenderer>()
-                            ->WorldBounds();
-    return std::pair{camera.WorldToScreenPoint(tray.Min()).x, camera.WorldToScreenPoint(tray.Max()).x};
-  };
-  const auto [frontLeft, frontRight] = edges(0);
+  const auto [frontLeft, frontRight] = TrayEdges(0);
   EXPECT_GE(frontLeft, 0);
   EXPECT_LE(frontRight, width);
-  for (const size_t b : {1, 2}) EXPECT_LE(edges(b).second, 0) << "queued box " << b << " shows at the left edge";
+  for (const size_t b : {1, 2}) EXPECT_LE(TrayEdges(b).second, 0) << "queued box " << b << " shows at the left edge";
   Tap(1, 0.05);
   Tap(2, 0.05);
   game.Wait(2);
   ASSERT_EQ(Level().curCanPlaceScrewBoxIndexList, std::vector{1});
-  EXPECT_GE(edges(0).first, width) << "the full box shows at the right edge";
-  const auto [nextLeft, nextRight] = edges(1);
+  EXPECT_GE(TrayEdges(0).first, width) << "the full box shows at the right edge";
+  const auto [nextLeft, nextRight] = TrayEdges(1);
   EXPECT_GE(nextLeft, 0);
   EXPECT_LE(nextRight, width);
-  EXPECT_LE(edges(2).second, 0);
+  EXPECT_LE(TrayEdges(2).second, 0);
 }
 
 // A window resized mid-level lays the level out again for its new shape: the lowest screws stay above the booster bar,
@@ -1206,27 +1203,17 @@ TEST_P(ScrewBoardResized, LaysTheLevelOutAgain) {
     EXPECT_GT(at.x, 0) << "screw " << id;
     EXPECT_LT(at.x, screen.x) << "screw " << id;
   }
-  const auto edges = [&](size_t b) {
-    const Bounds tray = Level()
-                            .screwBoxes[b]
-                            ->HoldScrewBoxItem()
-                            ->OwnNode()
-                            .Find("Root/kong2/Box")
-                            ->Get<SpriteRenderer>()
-                            ->WorldBounds();
-    return std::pair{camera.WorldToScreenPoint(tray.Min()).x, camera.WorldToScreenPoint(tray.Max()).x};
-  };
-  EXPECT_GE(edges(0).first, 0);
-  EXPECT_LE(edges(0).second, screen.x);
-  for (const size_t b : {1, 2}) EXPECT_LE(edges(b).second, 0) << "queued box " << b << " shows at the left edge";
+  EXPECT_GE(TrayEdges(0).first, 0);
+  EXPECT_LE(TrayEdges(0).second, screen.x);
+  for (const size_t b : {1, 2}) EXPECT_LE(TrayEdges(b).second, 0) << "queued box " << b << " shows at the left edge";
   Tap(1, 0.05);
   Tap(2, 0.05);
   game.Wait(2);
   ASSERT_EQ(Level().curCanPlaceScrewBoxIndexList, std::vector{1});
-  EXPECT_GE(edges(0).first, screen.x) << "the full box shows at the right edge";
-  EXPECT_GE(edges(1).first, 0) << "the next box stands outside the column";
-  EXPECT_LE(edges(1).second, screen.x) << "the next box stands outside the column";
-  EXPECT_LE(edges(2).second, 0);
+  EXPECT_GE(TrayEdges(0).first, screen.x) << "the full box shows at the right edge";
+  EXPECT_GE(TrayEdges(1).first, 0) << "the next box stands outside the column";
+  EXPECT_LE(TrayEdges(1).second, screen.x) << "the next box stands outside the column";
+  EXPECT_LE(TrayEdges(2).second, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScrewBoardResized,
