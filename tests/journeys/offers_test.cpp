@@ -168,6 +168,47 @@ TEST_F(OfferJourney, TheMusicLineIsClaimedPastItsEnd) {
   EXPECT_EQ(music.CurrentLine(), lines[1]->Id);
 }
 
+// The music line left open while the offer ends says so, and its current step then pays nothing: the window leaves.
+TEST_F(OfferJourney, TheMusicLineLeftOpenPastItsEndSaysSoAndPaysNoStep) {
+  constexpr auto kMusic = "UIEndlessMusicMain";
+  Driver game;
+  Arrive(game);
+  EndlessLineOffer& music = EndlessLineOffer::Music();
+  game.Tap("UIPopupEndlessMusic", Driver::kPatience);
+  game.WaitFor(kMusic);
+  game.Skip(static_cast<double>(music.GetActivityLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf(std::string(kMusic) + "/Root/TimeGroup/TimerText"), "Ended");
+  const int line = music.CurrentLine(), coins = Coins();
+  const auto content = game.Find(std::string(kMusic) + "/Root/Scroll/Viewport/Content");
+  ASSERT_TRUE(content);
+  game.Tap(content->Children().back()->Child("BuyBtn"));
+  game.WaitForGone(kMusic);
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees(kPay));
+  EXPECT_EQ(music.CurrentLine(), line);
+  EXPECT_EQ(Coins(), coins);
+}
+
+// The gift packs' window left open while the offer ends says so, and a pack tapped then is not sold: the window
+// leaves.
+TEST_F(OfferJourney, TheGiftPacksLeftOpenPastTheirEndSayItAndSellNothing) {
+  constexpr auto kBuy = "ThreeGiftPackMain/Root/Centre/BuyButton";
+  Driver game;
+  Arrive(game);
+  ActivityThreeGiftPackManager& packs = ActivityThreeGiftPackManager::ThreeGiftPack();
+  game.Tap("UIPopupThreeGiftPack", Driver::kPatience);
+  game.WaitFor(kBuy);
+  game.Skip(static_cast<double>(packs.GetActivityLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf("ThreeGiftPackMain/Root/TimeGroup/TimerText"), "Ended");
+  game.Tap(kBuy);
+  game.WaitForGone("ThreeGiftPackMain");
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees(kPay));
+  EXPECT_FALSE(packs.StorageThreeGiftPack().IsBuy());
+}
+
 TEST_F(OfferJourney, TheTreasureIsShuffledClaimedBoughtAndFinishedWithItsSummary) {
   Driver game;
   Arrive(game);

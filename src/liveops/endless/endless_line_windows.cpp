@@ -25,6 +25,7 @@
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_animation.h"
 #include "shop/shop_model.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 
@@ -139,11 +140,12 @@ void EndlessLineItem::ShowIconBackground(bool shown) {
 void EndlessLineItem::OnClickBuy() {
   if (!_window || !_line) return;
   EndlessLineOffer& offer = *_window->Offer();
+  // An offer that has ended pays and sells no step: its window leaves instead.
+  if (!offer.IsEnable()) {
+    UIManager::Instance().CloseWindow(offer.Traits().mainWindow);
+    return;
+  }
   if (offer.Traits().seaLook) {
-    if (!offer.IsEnable()) {
-      UIManager::Instance().CloseWindow(offer.Traits().mainWindow);
-      return;
-    }
     if (_line->Id != offer.CurrentLine()) return;
   } else if (OwnNode().Child("Lock")->ActiveSelf()) {
     return;
@@ -182,9 +184,7 @@ void EndlessLineMainWindow::OnOpenWindow(const Args&) {
     _rewardLayout = Load(_offer->Traits().rewardLayout);
   }
   _rewardList.clear();
-  if (const Ref<Node> timer = Find("Root/TimeGroup/TimerText")) {
-    timer->Require<LocalizeTextMeshProUGUI>()->SetText(_offer->GetActivityLeftTimeString());
-  }
+  ShowTimeLeft();
   // The music shows nothing of a closed offer.
   if (!_offer->Traits().seaLook && !_offer->IsEnable()) return;
   BuildLine();
@@ -464,9 +464,15 @@ void EndlessLineMainWindow::Update() {
   _timer -= Time::DeltaTime();
   if (_timer > 0 || !_offer) return;
   _timer = 1;
-  if (const Ref<Node> timer = Find("Root/TimeGroup/TimerText")) {
-    timer->Require<LocalizeTextMeshProUGUI>()->SetText(_offer->GetActivityLeftTimeString());
-  }
+  ShowTimeLeft();
+}
+
+// Past the offer's end, it says so rather than a time run out.
+void EndlessLineMainWindow::ShowTimeLeft() {
+  const Ref<Node> timer = Find("Root/TimeGroup/TimerText");
+  if (!timer) return;
+  timer->Require<LocalizeTextMeshProUGUI>()->SetText(
+      _offer->GetActivityLeftTime() > 0 ? _offer->GetActivityLeftTimeString() : Localized("UI_bp_end"));
 }
 
 void EndlessLineMainWindow::OnClose() {

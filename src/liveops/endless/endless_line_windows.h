@@ -60,6 +60,7 @@ class EndlessLineMainWindow : public UIWindowController {
 
  private:
   void BuildLine();
+  void ShowTimeLeft();
   void UpdateSlider(bool animate);
   void OfferBox();
   void FlyStepIcon(EndlessLineItem& item);

@@ -108,7 +108,8 @@ void ThreeGiftPackPanel::FillTier(int tier, const ThreeGiftPackOffer::Pack& pack
 }
 
 void ThreeGiftPackPanel::OnBuy(int pack) {
-  if (!_seller || !_seller->IsOpen()) return OnClose();
+  // A window that says the offer has ended sells nothing: a pack bought now would be paid for an offer gone.
+  if (!_seller || !_seller->IsOpen() || _seller->OfferLeftTime() <= 0) return OnClose();
   if (_isPlayingAnim || !_model) return;
   const ThreeGiftPackOffer::Pack row = _model->Packs()[pack];
   if (row) _seller->Traits().purchase(row->ShopId);
@@ -168,8 +169,10 @@ void ThreeGiftPackPanel::Tick(float deltaTime) {
 
 void ThreeGiftPackPanel::RefreshTimer() {
   if (_stopUpdate || !_seller) return;
+  // Past the offer's end it says so, rather than keep the last second it counted.
   if (_seller->OfferLeftTime() <= 0) {
     _stopUpdate = true;
+    _window.SetText("Root/TimeGroup/TimerText", Localized("UI_bp_end"));
     return;
   }
   _window.SetText("Root/TimeGroup/TimerText", _seller->OfferLeftTimeText());
