@@ -54,6 +54,8 @@ class APIManager : public Manager<APIManager> {
 
   // Milliseconds since 1970. The two moments of the last sync are zero before the first.
   int64_t GetServerTime() const { return _clock.Now(); }
+  // False before the first reply, and while the device's clock is behind the last reply or long past it.
+  bool IsServerTimeKnown() const { return _clock.Known(); }
   void SaveServerTime(int64_t serverTime) { _clock.Save(serverTime); }
   int64_t GetLastSyncServerTime() const { return _clock.LastSyncServerTime(); }
   int64_t GetLastSyncLocalTime() const { return _clock.LastSyncLocalTime(); }

@@ -13,13 +13,18 @@ void ServerClock::Save(int64_t serverTime) {
   _doubtLogged = false;
 }
 
-int64_t ServerClock::Now() const {
+bool ServerClock::CarriesOn(int64_t deviceNow) const {
   constexpr int64_t kTrustedMilliseconds = 2 * 3600 * 1000;
+  const int64_t sinceSync = deviceNow - _lastSyncLocalTime;
+  return sinceSync >= 0 && sinceSync <= kTrustedMilliseconds;
+}
 
+bool ServerClock::Known() const { return _lastSyncLocalTime != 0 && CarriesOn(Clock::UnixMilliseconds()); }
+
+int64_t ServerClock::Now() const {
   const int64_t now = Clock::UnixMilliseconds();
   if (_lastSyncLocalTime == 0) return Unsynced(now);
-  const int64_t sinceSync = now - _lastSyncLocalTime;
-  if (sinceSync >= 0 && sinceSync <= kTrustedMilliseconds) return now + Offset();
+  if (CarriesOn(now)) return now + Offset();
 
   if (!std::exchange(_doubtLogged, true)) DebugUtil::LogError("时间前调");
   return _lastSyncServerTime;

@@ -13,6 +13,8 @@ class ServerClock {
   // It stands at the last reply's while the device's clock is behind that moment or over two hours past it, so that
   // moving the clock gains a player nothing.
   int64_t Now() const;
+  // Whether Now() is the server's time carried on from a reply, rather than a stand-in that may lie behind it.
+  bool Known() const;
 
   int64_t LastSyncServerTime() const { return _lastSyncServerTime; }
   int64_t LastSyncLocalTime() const { return _lastSyncLocalTime; }
@@ -20,6 +22,8 @@ class ServerClock {
 
  private:
   int64_t Unsynced(int64_t deviceNow) const;
+  // Whether the device's clock has run on from the last reply's moment for no more than the time it is trusted.
+  bool CarriesOn(int64_t deviceNow) const;
 
   int64_t _lastSyncServerTime = 0;
   int64_t _lastSyncLocalTime = 0;

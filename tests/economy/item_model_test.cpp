@@ -1,6 +1,7 @@
 #include "economy/economy_test.h"
 #include "economy/fx/ui_currency_exchange.h"
 #include "economy/fx/ui_item_energy.h"
+#include "network/api_manager.h"
 #include "network/ports.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_m3_game.h"
@@ -127,6 +128,47 @@ TEST_F(ItemModelTest, RefillsWithinAnIntervalWhenTheClockGoesBack) {
   Skip(kInterval);
   EXPECT_EQ(Items().GetNum(kTicket), 3);
   account.status = LoginStatus::LOGOUT;
+}
+
+// The server's time may stand behind the true time for a while: the device's clock set back while the game was closed
+// until the server first answers, or the last answer's time while the clock is behind it until the next one. A wait
+// that lies ahead of it then keeps its place once the server's time is known again, and refills nothing early.
+TEST_F(ItemModelTest, RefillsNothingEarlyWhenTheServersTimeCatchesUp) {
+  constexpr int64_t kInterval = 1'800'000, kDay = 86'400'000, kTrueWait = 600'000;
+  const KeptPort keptAccount(networkAccount);
+  networkAccount.Emplace<LoggedIn>();
+  auto& refills = ItemAutoClaimModel::Instance();
+  auto& api = APIManager::Instance();
+  refills.InitCfg();
+  Items().PayAndGet(kTicket, 2);
+  Skip(2);
+  const auto wait = StorageManager::GetStorage<StorageM3Game>()->ActivityData().AutoClaimItems()[kTicket];
+
+  // Opened a day back: the wait was saved on the true time, a day ahead of the device's.
+  const int64_t opened = Clock::UnixMilliseconds();
+  wait->SetTimestamp(opened + kDay - (kInterval - kTrueWait));
+  Skip(2);
+  EXPECT_LE(refills.GetNextClaimCD(kTicket), kInterval);
+  api.SaveServerTime(Clock::UnixMilliseconds() + kDay);
+  Skip(2);
+  EXPECT_EQ(Items().GetNum(kTicket), 2);
+  EXPECT_NEAR(refills.GetNextClaimCD(kTicket), kTrueWait - 4'000, 1'000);
+
+  // Set back a day under the game, an hour and a half after the last answer.
+  Skip(kTrueWait / 1000);
+  EXPECT_EQ(Items().GetNum(kTicket), 3);
+  api.SaveServerTime(Clock::UnixMilliseconds() + kDay);
+  Skip(5400);
+  const int64_t trueNow = api.GetServerTime();
+  EXPECT_EQ(Items().GetNum(kTicket), 5);
+  Items().Cost(kTicket, 3);
+  Skip(2);
+  Clock::Manual()->SetUtcNow(Clock::UtcNow().AddDays(-1));
+  Skip(2);
+  api.SaveServerTime(trueNow + 6'000);
+  Skip(2);
+  EXPECT_EQ(Items().GetNum(kTicket), 2);
+  EXPECT_GT(refills.GetNextClaimCD(kTicket), kInterval - 60'000);
 }
 
 TEST_F(ItemModelTest, GivesAnOldProfileOnlyTheModesItemsAndOnlyOnce) {

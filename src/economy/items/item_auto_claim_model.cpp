@@ -6,6 +6,7 @@
 #include "economy/items/item_model.h"
 #include "engine/timing/time.h"
 #include "framework/utils/time_utils.h"
+#include "network/api_manager.h"
 #include "network/ports.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_m3_game.h"
@@ -24,11 +25,14 @@ StorageActivity& Stored() { return StorageManager::GetStorage<StorageM3Game>()->
 
 uint64_t IntervalOf(const ItemConfig& config) { return int64_t{config.AutoClaimInterval} * kMillisecondsPerSecond; }
 
-void Refill(const ItemConfig& config, uint64_t now) {
+}  // namespace
+
+void ItemAutoClaimModel::Refill(const ItemConfig& config, uint64_t now, bool nowKnown) {
   ItemModel& items = ItemModel::Instance();
   auto& waits = Stored().AutoClaimItems();
   if (items.IsNumMax(config.Id)) {
     if (waits.ContainsKey(config.Id)) waits.Remove(config.Id);
+    _movedBack.erase(config.Id);
     return;
   }
   if (!waits.ContainsKey(config.Id)) {
@@ -43,16 +47,25 @@ void Refill(const ItemConfig& config, uint64_t now) {
   if (resource == ResourceId::TMTicket || resource == ResourceId::Energy)
     reason = ItemChangeReasonArgs{ItemChangeReason::TimeEnergy};
   const auto wait = waits[config.Id];
-  // A clock that has gone back makes no one wait longer than one interval.
-  if (wait->Timestamp() > now) wait->SetTimestamp(now);
+  // A clock that has gone back makes no one wait longer than one interval. The server's time may lie behind the true
+  // time for a while, the device's before the first reply: how far the wait went back is then taken back once the time
+  // is known, so that it gives nothing early.
+  if (nowKnown) {
+    if (const auto moved = _movedBack.find(config.Id); moved != _movedBack.end()) {
+      wait->SetTimestamp(wait->Timestamp() + moved->second);
+      _movedBack.erase(moved);
+    }
+    if (wait->Timestamp() > now) wait->SetTimestamp(now);
+  } else if (wait->Timestamp() > now) {
+    _movedBack[config.Id] += wait->Timestamp() - now;
+    wait->SetTimestamp(now);
+  }
   const uint64_t interval = IntervalOf(config);
   for (uint64_t due = wait->Timestamp() + interval; due <= now; due += interval) {
     wait->SetTimestamp(due);
     if (!items.PayAndGet(config.Id, config.AutoClaim, reason, /*dispatchEvent=*/true) || interval == 0) break;
   }
 }
-
-}  // namespace
 
 void ItemAutoClaimModel::InitCfg() {
   _refilled.clear();
@@ -98,7 +111,8 @@ void ItemAutoClaimModel::ClaimWhatIsDue() {
   _lastPassTime = Time::UnscaledTime();
   if (networkAccount->Status() != LoginStatus::LOGIN) return;
   const uint64_t now = TimeUtils::GetServerMilliseconds();
-  for (const auto& config : _refilled) Refill(*config, now);
+  const bool known = APIManager::Instance().IsServerTimeKnown();
+  for (const auto& config : _refilled) Refill(*config, now, known);
 }
 
 }  // namespace velmora

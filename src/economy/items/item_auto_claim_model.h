@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "economy/items/item_config.h"
 #include "framework/core/manager.h"
@@ -22,8 +23,11 @@ class ItemAutoClaimModel : public Manager<ItemAutoClaimModel> {
   void OnEnable() override { ClaimWhatIsDue(); }
   void Update() override;
   void ClaimWhatIsDue();
+  void Refill(const ItemConfig& config, uint64_t now, bool nowKnown);
 
   Rows<ItemConfig> _refilled;
+  // By item, how far its wait was brought back to a server's time that was not yet known.
+  std::map<int, uint64_t> _movedBack;
   float _lastPassTime = 0;
 };
 
