@@ -236,6 +236,30 @@ TEST_F(TMPassJourney, TheGoldenPassBoughtByTapsLiftsAndFillsTheLivesAndTheCapGoe
   EXPECT_EQ(ItemModel::Instance().GetItemMax(RcBattlePass::kLives), cap);
 }
 
+// The golden pass's window left open while the pass ends says so, and its button then sells nothing: the window
+// leaves for the pass's own.
+TEST_F(TMPassJourney, TheGoldenPassWindowLeftOpenPastTheEndSaysSoAndSellsNothing) {
+  SkipGuides();
+  ToTheLobbyPastThePrompt(LevelOf(1, 3));
+  game.Tap(PlaceEntrance());
+  game.WaitFor("UIBattlePassMain/CloseButton", 5);
+  game.WaitUntil("the list at rest", [] {
+    const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+    return main && !main->IsShowingProAni();
+  });
+  game.Tap("UIBattlePassMain/Root/ChooseGroup/Gold/Bg");
+  game.WaitFor("UIBattlePassBuy/ConfirmButton");
+  game.Skip(static_cast<double>(Pass().GetActivityLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf("UIBattlePassBuy/Root/TimeGroup/Text"), Localized("UI_bp_end"));
+  game.Tap("UIBattlePassBuy/ConfirmButton");
+  game.WaitForGone("UIBattlePassBuy");
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees(kPay));
+  EXPECT_FALSE(Pass().IsBuy());
+  EXPECT_TRUE(game.Sees("UIBattlePassMain"));
+}
+
 TEST_F(TMPassJourney, AFreeItemFloatsUpABoxOpensAndAnOwnersLoopRewardIsDrawn) {
   SkipGuides();
   ToTheLobbyPastThePrompt(LevelOf(1, 3));

@@ -12,6 +12,7 @@
 #include "shop/shop_model.h"
 #include "shop/store_model.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -78,13 +79,18 @@ void UIBuyGoldenTicket::RefreshRewardUI() {
   Write(OwnNode(), "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + FormatValue(featured, "N0"));
 }
 
+// Past the pass's end, it says so rather than a time run out.
 void UIBuyGoldenTicket::Update() {
-  Write(OwnNode(), "Root/TimeGroup/Text", CommonUtils3::FormatPropItemTime(Pass().GetActivityLeftTime(), true));
+  const int64_t left = Pass().GetActivityLeftTime();
+  Write(OwnNode(), "Root/TimeGroup/Text",
+        left > 0 ? CommonUtils3::FormatPropItemTime(left, true) : Localized("UI_bp_end"));
 }
 
 void UIBuyGoldenTicket::OnPurchaseClick() {
-  Pass().BIGoldpassPurchase();
   AudioManager::Instance().PlaySound("sfx_button_m");
+  // A pass that has ended sells no golden pass: the window leaves, back to the window that opened it.
+  if (!Pass().IsOpen()) return CloseWindowWithinUIMgr(true, true);
+  Pass().BIGoldpassPurchase();
   ShopModel::Instance().Purchase(shopId, std::nullopt, &OwnNode());
 }
 
