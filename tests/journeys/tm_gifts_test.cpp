@@ -225,6 +225,25 @@ TEST_F(TMGiftJourney, FourLadderPacksBoughtInOrderFillTheBarAndTheFinalRewardArr
   EXPECT_FALSE(game.Sees(kLadder)) << "finished";
 }
 
+// The ladder's window left open past the end of its reward phase says that it has ended, and a pack tapped then is
+// not sold: the window leaves.
+TEST_F(TMGiftJourney, TheLadderLeftOpenPastItsEndSaysSoAndSellsNothing) {
+  watched = kLadder;
+  Driver game;
+  Arrive(game, SundayNoon());
+  CloseOthers(game);
+  Ladder::UIMain::Open();
+  game.WaitFor(std::string(kLadder) + "/Root/CloseButton", 10);
+  game.Skip(static_cast<double>(Recharge().GetActivityRewardLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf(std::string(kLadder) + "/Root/TimeGroup/TimeText"), "Ended");
+  game.Tap(std::string(kLadder) + "/Root/GiftGroup/GiftPack_1/NotBuy/BuyButton");
+  game.WaitForGone(kLadder);
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees(kPay));
+  EXPECT_EQ(Recharge().data().BuyIndex(), 0);
+}
+
 TEST_F(TMGiftJourney, ALadderPackPaidJustBeforeAKillIsCountedAndPaidOnceAfterTheRestart) {
   const int64_t sunday = SundayNoon();
   watched = kLadder;

@@ -32,6 +32,7 @@
 #include "network/analytics/bi_manager.h"
 #include "shop/shop_model.h"
 #include "storage/records/activities/triple_match_activity_records.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -225,10 +226,11 @@ void UIMain::Update() {
 }
 
 // The entrance's time: the packs still sell in the reward phase, so the window counts down to its end there rather
-// than show a zero.
+// than show a zero; past it, the window says that the ladder has ended.
 void UIMain::RefreshTimer() {
+  const uint64_t left = Ladder().CountDown();
   _timerText->SetKey("");
-  _timerText->SetText(CommonUtils::FormatLongToTimeStr(static_cast<int64_t>(Ladder().CountDown())));
+  _timerText->SetText(left > 0 ? CommonUtils::FormatLongToTimeStr(static_cast<int64_t>(left)) : Localized("UI_bp_end"));
 }
 
 // A slot buys only while it is the ladder's next: a slot that was bought keeps its looks until the window is made
@@ -244,6 +246,8 @@ void UIMain::OnCellBuy(int index) {
 
 void UIMain::OnBuyClick(int shopId) {
   if (isPlayingAnimation) return;
+  // A ladder that has ended sells no pack: the window leaves.
+  if (Ladder().CountDown() == 0) return OnClose();
   ShopModel::Instance().Purchase(shopId, std::nullopt, &OwnNode());
 }
 
