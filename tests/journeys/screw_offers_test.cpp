@@ -221,6 +221,24 @@ TEST_F(ScrewOffersJourney, OneCircusPurchasePaysBothTiersAndSurvivesAnImmediateK
   EXPECT_GE(Owned(ResourceId::SMKey), 5) << "the free tier came with it";
 }
 
+// The circus gift's window left open past the offer's end says so, and its buy button then closes it, selling nothing.
+TEST_F(ScrewOffersJourney, TheCircusGiftLeftOpenPastItsEndSaysSoAndSellsNothing) {
+  constexpr auto kBuy = "CircusGiftMain/Root/High1/e_BuyButton";
+  Driver game;
+  EnterScrewHome(game);
+  SMActivityCircusGiftManager& circus = SMActivityCircusGiftManager::Instance();
+  game.Tap("RightContent/UICircusGiftInlet");
+  game.WaitFor(kBuy);
+  game.Skip(static_cast<double>(circus.GetActivityRewardLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf("CircusGiftMain/Root/TimeGroup/e_TimerText"), "Ended");
+  game.Tap(kBuy);
+  game.WaitForGone("CircusGiftMain");
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees(kPay));
+  EXPECT_FALSE(circus.StorageCircusGift().IsBuy());
+}
+
 TEST_F(ScrewOffersJourney, TheSignInPaysDayOneAndDayTwoWaitsForMidnightThenTheEntranceGoesAfterDaySeven) {
   Driver game;
   EnterScrewHome(game);

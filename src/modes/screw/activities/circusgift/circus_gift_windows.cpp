@@ -9,6 +9,7 @@
 #include "framework/utils/common_animation.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 
@@ -110,10 +111,12 @@ void CircusGiftMainController::Update() {
   RefreshTimer();
 }
 
+// Past the offer's end it says so, rather than a time run out.
 void CircusGiftMainController::RefreshTimer() {
   if (_stopUpdate) return;
-  SetText("Root/TimeGroup/e_TimerText", Manager().OfferLeftTimeString());
-  if (Manager().OfferLeftTime() <= 0) _stopUpdate = true;
+  const bool ended = Manager().OfferLeftTime() <= 0;
+  SetText("Root/TimeGroup/e_TimerText", ended ? Localized("UI_bp_end") : Manager().OfferLeftTimeString());
+  if (ended) _stopUpdate = true;
 }
 
 Ref<Component> CircusGiftButtonController::CreateHomeUI(Node* parent) {
