@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include "economy/economy_test.h"
 #include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/rewards/common_rewards.h"
@@ -123,21 +125,35 @@ TEST_F(LivesTest, WaitNoMoreThanAStepForAPhaseInTheFuture) {
   EXPECT_EQ(Energy().LeftAutoAddEnergyTime(), int64_t{kStep} * 1000);
 }
 
-// Closed with two hours of unlimited lives, then the clock set back a day or to 1970: they last the two hours at most.
+// Closed with two hours of unlimited lives, then the clock set back a day or to 1970: they last the two hours at most,
+// whether a life was on its way or the lives were full, when only the last check tells how far the clock went back.
 TEST_F(LivesTest, UnlimitedLivesLastNoLongerForAClockSetBackWhileClosed) {
   constexpr int64_t kLeft = 2 * 3600 * 1000;
-  for (const int64_t back : {int64_t{86'400'000}, CommonUtils::GetTimeStamp() - 3'600'000}) {
-    Energy().SetEnergy(2);
-    StorageHome& home = *StorageManager::GetStorage<StorageHome>();
-    const int64_t now = CommonUtils::GetTimeStamp();
-    home.SetLastAddEnergyTime(now + back);
-    home.SetUnlimitEnergyEndUTCTimeInSeconds((now + back + kLeft) / 1000);
-    Step();
-    EXPECT_LE(Energy().EnergyUnlimitedLeftTime(), kLeft) << back;
-    EXPECT_GT(Energy().EnergyUnlimitedLeftTime(), kLeft - 2000) << back;
-    EXPECT_EQ(Energy().LeftAutoAddEnergyTime(), int64_t{kStep} * 1000) << back;
-    Energy().SetEnergyUnlimitedTimeDirectly(0);
+  for (const bool full : {false, true}) {
+    for (const int64_t back : {int64_t{86'400'000}, CommonUtils::GetTimeStamp() - 3'600'000}) {
+      Energy().SetEnergyFull();
+      if (!full) Energy().SetEnergy(2);
+      StorageHome& home = *StorageManager::GetStorage<StorageHome>();
+      const int64_t now = CommonUtils::GetTimeStamp();
+      if (full) {
+        home.SetLastAddEnergyTime(now - 3 * 86'400'000);
+        home.SetLastEnergyCheckTime(now + back);
+      } else {
+        home.SetLastAddEnergyTime(now + back);
+      }
+      home.SetUnlimitEnergyEndUTCTimeInSeconds((now + back + kLeft) / 1000);
+      Step();
+      const std::string what = fmt::format("{} lives, {} ms back", full ? "full" : "2", back);
+      EXPECT_LE(Energy().EnergyUnlimitedLeftTime(), kLeft) << what;
+      EXPECT_GT(Energy().EnergyUnlimitedLeftTime(), kLeft - 2000) << what;
+      if (!full) EXPECT_EQ(Energy().LeftAutoAddEnergyTime(), int64_t{kStep} * 1000) << what;
+      Energy().SetEnergyUnlimitedTimeDirectly(0);
+    }
   }
+  // A later unlimited time in the same run counts from a check of now, not of the future the clock came back from.
+  Energy().AddEnergyUnlimitedTime(kLeft, {}, true);
+  Step(2);
+  EXPECT_GT(Energy().EnergyUnlimitedLeftTime(), kLeft - 2000);
 }
 
 TEST_F(LivesTest, TheDaysDiscountIsUsedUpOnlyByAPurchase) {

@@ -18,6 +18,7 @@
 #include "economy/items/item_auto_claim_model.h"
 #include "economy/items/item_model.h"
 #include "game/tile/progress/level_group_system.h"
+#include "journeys/killed_run.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "support/engine_test.h"
@@ -139,6 +140,35 @@ TEST_P(ClockJourney, UnlimitedLivesLastAsLongAsTheyHadLeftWhenTheClockGoesBack) 
       {"in 1970", [](Driver& game) { game.SetDeviceClock(DateTime::UnixEpoch().AddHours(1)); }},
   };
   Play(moves, 2 * 3600 * 1000);
+}
+
+// Closed with two hours of unlimited lives in both modes and lives full for over a day, so that no wait for a life
+// tells the time, and the phone's clock set back a day before the next start: the lives and the home's bar count down
+// no more than the two hours.
+TEST(ClockRestart, UnlimitedLivesLastNoLongerForAClockSetBackWhileTheGameWasClosed) {
+  constexpr int64_t kGiven = 2 * 3600 * 1000;
+  UseOwnDataFolder();
+  PlayAndKill([](Driver& game) {
+    const std::initializer_list<Lives*> modes{&EnergyModel::Instance(), &ScrewScripts::EnergyModel::Instance()};
+    for (Lives* lives : modes) lives->SetEnergyFull();
+    // Full for longer than the clock goes back.
+    game.Skip(kDay + kHour);
+    for (Lives* lives : modes) lives->AddEnergyUnlimitedTime(kGiven, {});
+    game.Wait(2);
+    game.WaitForTheSave();
+    game.NoteTheTime();
+  });
+  Driver game;
+  game.MoveDeviceClock(-kDay);
+  game.EnterLobby();
+  game.Wait(2);
+  EXPECT_LE(EnergyModel::Instance().EnergyUnlimitedLeftTime(), kGiven);
+  EXPECT_GT(EnergyModel::Instance().EnergyUnlimitedLeftTime(), kGiven - 60'000);
+  EXPECT_LE(ScrewScripts::EnergyModel::Instance().EnergyUnlimitedLeftTime(), kGiven);
+  const std::string shown = game.TextOf(kHeartTime);
+  const std::optional<int64_t> seconds = SecondsOf(shown);
+  ASSERT_TRUE(seconds) << shown;
+  EXPECT_LE(*seconds * 1000, kGiven) << shown;
 }
 
 class ClockMonkey : public testing::TestWithParam<int> {};

@@ -24,7 +24,7 @@ int Scaled(int price, float factor) { return Numbers::ToInt(factor * static_cast
 
 Lives::Record EnergyModel::Load() const {
   const StorageHome& home = Home();
-  return {home.Energy(), home.LastAddEnergyTime(), home.UnlimitEnergyEndUTCTimeInSeconds()};
+  return {home.Energy(), home.LastAddEnergyTime(), home.UnlimitEnergyEndUTCTimeInSeconds(), home.LastEnergyCheckTime()};
 }
 
 void EnergyModel::Save(const Record& record) {
@@ -32,6 +32,7 @@ void EnergyModel::Save(const Record& record) {
   home.SetEnergy(record.energy);
   home.SetLastAddEnergyTime(record.lastAddEnergyTime);
   home.SetUnlimitEnergyEndUTCTimeInSeconds(record.unlimitedEndSeconds);
+  home.SetLastEnergyCheckTime(record.lastCheckTime);
 }
 
 bool EnergyModel::HasPaid() { return StorageManager::GetStorage<StorageCommon>()->RevenueUSDCents() > 0; }

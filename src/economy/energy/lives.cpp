@@ -47,23 +47,28 @@ void Lives::Tick() {
 }
 
 void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
+  const auto wholeSeconds = [](int64_t milliseconds) {
+    return (milliseconds + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond;
+  };
   Record record = Load();
   const Record found = record;
   if (_checkedAt > now) {
     const int64_t back = _checkedAt - now;
     record.lastAddEnergyTime -= back;
+    record.lastCheckTime = std::min(record.lastCheckTime, now);
     // Unlimited time that had ended stays ended: its end is in whole seconds, so it goes back by the second begun.
-    if (record.unlimitedEndSeconds > 0)
-      record.unlimitedEndSeconds -= (back + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond;
+    if (record.unlimitedEndSeconds > 0) record.unlimitedEndSeconds -= wholeSeconds(back);
   }
-  // Set back while the game was closed: the wait that began "later" shows the clock went back at least that far, so the
-  // unlimited time left goes back as far, and the next life is one step away at most.
-  if (record.lastAddEnergyTime > now) {
-    const int64_t back = record.lastAddEnergyTime - now;
-    if (record.unlimitedEndSeconds * kMillisecondsPerSecond > now)
-      record.unlimitedEndSeconds -= (back + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond;
-    record.lastAddEnergyTime = now;
+  // Set back while the game was closed: a wait that began "later", or a check made "later", shows the clock went back
+  // at least that far, so the unlimited time left goes back as far, and the next life is one step away at most.
+  const int64_t back = std::max(record.lastAddEnergyTime, record.lastCheckTime) - now;
+  if (back > 0) {
+    if (record.unlimitedEndSeconds * kMillisecondsPerSecond > now) record.unlimitedEndSeconds -= wholeSeconds(back);
+    record.lastAddEnergyTime = std::min(record.lastAddEnergyTime, now);
   }
+  // Only unlimited time needs the last moment seen, once a check; one in the future has been taken into account.
+  const bool unlimited = record.unlimitedEndSeconds * kMillisecondsPerSecond > now;
+  record.lastCheckTime = unlimited ? now : std::min(record.lastCheckTime, now);
   if (record != found) Save(record);
 }
 

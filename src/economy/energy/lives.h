@@ -52,6 +52,9 @@ class Lives {
     // When the wait for the next life began.
     int64_t lastAddEnergyTime = 0;
     int64_t unlimitedEndSeconds = 0;
+    // The clock at the last check while unlimited time ran (0 in a record kept before it was): a later moment than now
+    // shows that the clock went back at least that far while the game was closed.
+    int64_t lastCheckTime = 0;
 
     bool operator==(const Record&) const = default;
   };
@@ -71,8 +74,8 @@ class Lives {
   void Tick();
 
  private:
-  // A clock that goes back gives or takes nothing: the wait for the next life and the unlimited time left stay as
-  // they were, and a wait begun at a later moment than now begins now.
+  // A clock that goes back, while the game runs or while it is closed, gives or takes nothing: the wait for the next
+  // life and the unlimited time left stay as they were, and a wait begun at a later moment than now begins now.
   void KeepWaitsOnAClockSetBack(int64_t now);
   // The clock's moment at which the checks must run again, at most a second after `now`.
   int64_t NextCheck(const Record& record, int64_t now) const;

@@ -16,7 +16,7 @@ StorageSMHome& Home() { return *StorageManager::GetStorage<StorageSMHome>(); }
 
 Lives::Record EnergyModel::Load() const {
   const StorageSMHome& home = Home();
-  return {home.Energy(), home.LastAddEnergyTime(), home.UnlimitEnergyEndUTCTimeInSeconds()};
+  return {home.Energy(), home.LastAddEnergyTime(), home.UnlimitEnergyEndUTCTimeInSeconds(), home.LastEnergyCheckTime()};
 }
 
 void EnergyModel::Save(const Record& record) {
@@ -24,6 +24,7 @@ void EnergyModel::Save(const Record& record) {
   home.SetEnergy(record.energy);
   home.SetLastAddEnergyTime(record.lastAddEnergyTime);
   home.SetUnlimitEnergyEndUTCTimeInSeconds(record.unlimitedEndSeconds);
+  home.SetLastEnergyCheckTime(record.lastCheckTime);
 }
 
 int EnergyModel::Setting(std::string_view key) const { return GlobalConfigManager::Instance().GetNumValue(key); }
