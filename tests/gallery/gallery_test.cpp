@@ -20,6 +20,7 @@
 #include "debug/inspector/mem_inspector.h"
 #endif
 #include "economy/items/item_auto_claim_model.h"
+#include "economy/items/item_model.h"
 #include "economy/wallet/res_data.h"
 #include "economy/wallet/resource_id.h"
 #include "engine/canvas/canvas.h"
@@ -281,7 +282,8 @@ Ref<Node> ChildOfStaged(Driver& game, std::string_view page, const std::string& 
 }
 
 // The 3D lives window, a life short, shows the time to the next free life while it is known, and no clock when it is
-// not: without a login no refill runs, and the clock stood at zero.
+// not: without a login no refill runs, and the clock stood at zero. The wait reads as the mode's other countdowns,
+// seconds and all, and unlimited lives as a length of time.
 TEST(The3DLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
   // Offline first: a game with the server leaves its login to the next game of the process.
   for (const bool offline : {true, false}) {
@@ -292,7 +294,12 @@ TEST(The3DLivesWindow, ShowsTheWaitForTheNextLifeOnlyWhileItIsKnown) {
     EXPECT_EQ(clock->ActiveInHierarchy(), !offline);
     if (offline) continue;
     EXPECT_GT(ItemAutoClaimModel::Instance().GetNextClaimCD(RcModel::kTMTicket), 0);
-    EXPECT_NE(clock->Child<Text>("TimeText")->GetText(), TimeUtils::GetTimeString(0, true));
+    const std::string wait = clock->Child<Text>("TimeText")->GetText();
+    EXPECT_TRUE(std::regex_match(wait, std::regex(R"(00:[0-2]\d:\d\d)"))) << wait;
+
+    ItemModel::Instance().AddDuration(RcModel::kTMTicket, 5430, true);
+    game.Wait(2);
+    EXPECT_EQ(clock->Child<Text>("TimeText")->GetText(), "1h30m");
   }
 }
 

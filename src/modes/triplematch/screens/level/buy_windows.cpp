@@ -6,6 +6,7 @@
 #include "economy/items/item_auto_claim_model.h"
 #include "economy/items/item_model.h"
 #include "economy/utils/item_sprites.h"
+#include "economy/utils/time_texts.h"
 #include "economy/wallet/res_data.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
@@ -271,14 +272,14 @@ void IFRcOutLivesController::Update() {
     const bool known =
         ItemAutoClaimModel::HasInstance() && ItemAutoClaimModel::Instance().IsWaiting(RcModel::kTMTicket);
     const int64_t next = known ? ItemAutoClaimModel::Instance().GetNextClaimCD(RcModel::kTMTicket) : 0;
-    text->SetText(TimeUtils::GetTimeString(static_cast<int>(std::max<int64_t>(0, next) / 1000), true));
+    text->SetText(CommonUtils3::FormatLongToTimeStr(next));
     const bool waitChanged = std::exchange(_waitKnown, known) != known;
     if (!_isTMEnergy || waitChanged) {
       _isTMEnergy = true;
       Redraw();
     }
   } else {
-    text->SetText(TimeUtils::GetTimeString(static_cast<int>(unlimited / 1000)));
+    text->SetText(CommonUtils3::GetLimitTimeNumText(static_cast<int64_t>(unlimited / kMillisecondsPerSecond)));
     if (_isTMEnergy) {
       _isTMEnergy = false;
       Redraw();
