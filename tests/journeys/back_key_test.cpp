@@ -232,6 +232,19 @@ TEST_F(BackKey, OnTheScrewObstaclesNoticeGoesOnIntoTheLevel) {
   EXPECT_EQ(PlayingScrewLevel(), level);
 }
 
+// The timed level's notice goes on into the level as its play button does, and the clock starts with the play.
+TEST_F(BackKey, OnTheScrewTimedLevelsNoticeGoesOnIntoTheLevel) {
+  Driver game;
+  game.EnterLobby();
+  EnterScrewLevel(game, 14);
+  constexpr auto kPlay = "UITimedlevels/Root/ButtonsGroup/UIBtn_Play";
+  game.WaitUntil("the timed level's notice", [&] { return game.CanTap(kPlay); });
+  game.Back();
+  game.WaitUntil("the notice to go", [&] { return !game.Sees(kPlay); }, 5);
+  PastScrewNotices(game);
+  EXPECT_EQ(PlayingScrewLevel(), 14);
+}
+
 // The screw loss is given up, as its give-up button does.
 TEST_F(BackKey, OnTheScrewLossGivesUp) {
   Driver game;
