@@ -29,6 +29,7 @@
 #include "storage/records/storage_sm_home.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -139,6 +140,54 @@ TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassItsFreeRewardIsTappedAndT
   game.Wait(1);
   EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath(kScrewPass.layouts.main));
   EXPECT_FALSE(pass.CanShowUI()) << "once a local day";
+}
+
+// The pass's windows left open past its end say so, and leave once the next run starts, whether the clock comes to it
+// by the end of the reward time or leaps into it.
+TEST_F(ScrewContestsJourney, ThePassWindowsLeftOpenPastTheEndSaySoAndLeaveAtTheNextRun) {
+  constexpr auto kBuy = "SMUIBattlePassBuy";
+  Driver game;
+  game.EnterLobby();
+  Progress().SetCurLevel(10);
+  PassActivity& pass = ScrewPass();
+  const auto list = [&](std::string id) {
+    ListActivity({.id = std::move(id),
+                  .type = std::string(kScrewPass.activityType),
+                  .startsIn = -kHour,
+                  .endsIn = 2 * kHour,
+                  .rewardsEndIn = 3 * kHour},
+                 &game.Server());
+    ActivityManager::Instance().UpdateActivityState();
+  };
+  list("smbp_first");
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Wait(3);
+  ClosingPopupsUntil(game, "no popup", [] { return UIManager::Instance().PopViewEmpty(); });
+  ASSERT_TRUE(pass.IsEnable());
+  pass.OpenMainUI(false);
+  game.WaitFor("UIBattlePassMain/CloseButton");
+  game.Skip(static_cast<double>(pass.GetActivityLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf("UIBattlePassMain/Root/TimeGroup/Text"), Localized("UI_bp_end"));
+  game.Tap("UIBattlePassMain/Root/Button/Gold/Bg");
+  game.WaitFor(std::string(kBuy) + "/Root/ConfirmButton");
+  EXPECT_EQ(game.TextOf(std::string(kBuy) + "/Root/TimeGroup/Text"), Localized("UI_bp_end"));
+
+  game.Skip(static_cast<double>(pass.GetActivityRewardLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_TRUE(game.Sees("UIBattlePassMain")) << "no run follows yet";
+  list("smbp_second");
+  game.Wait(2);
+  EXPECT_FALSE(game.Sees(kBuy));
+  EXPECT_FALSE(game.Sees("UIBattlePassMain"));
+
+  pass.OpenMainUI(false);
+  game.WaitFor("UIBattlePassMain/CloseButton");
+  game.Skip(4 * static_cast<double>(kHour) / 1000);
+  list("smbp_third");
+  game.Wait(2);
+  EXPECT_FALSE(game.Sees("UIBattlePassMain"));
 }
 
 // The level won that opens the weekly hunt books nothing; each level won after it books every screw that it moved, and

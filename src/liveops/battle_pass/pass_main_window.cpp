@@ -183,7 +183,7 @@ void PassMainWindow::OnOpenWindow(const Args&) {
   Pass().Model().ClearStoreRes();
   if (!Pass().IsJoinGame()) Pass().SetIsJoinGame(true);
   if (_traits.countsDownToEnd) {
-    StartRoutine(CountDownToEnd(Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text"), Pass()));
+    StartRoutine(CountDownToEnd(this, Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text"), Pass()));
   }
   if (!GuidesApply()) return;
 

@@ -17,6 +17,7 @@
 #include "framework/events/item_events.h"
 #include "liveops/battle_pass/pass_activity.h"
 #include "liveops/battle_pass/pass_ports.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "shop/shop_model.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localize_text.h"
@@ -43,12 +44,23 @@ void PassBuyWindow::PrivateAwake() {
   Pass().BIOpenBuyGoldenTicket();
 }
 
-Routine CountDownToEnd(Ref<LocalizeTextMeshProUGUI> text, const PassActivity& pass) {
+Routine CountDownToEnd(Ref<UIWindowController> window, Ref<LocalizeTextMeshProUGUI> text, const PassActivity& pass) {
+  // What the window shows belongs to its run: once the next starts, which a clock moved far ahead may bring between
+  // two seconds, the window leaves for the entrance, which shows that one.
+  constexpr int64_t kLaterRunMs = 5000;
+  const auto endOfRun = [&pass] { return static_cast<int64_t>(ActivityClock::Now()) + pass.GetActivityLeftTime(); };
+  const int64_t end = endOfRun();
   while (text && pass.GetActivityLeftTime() > 0) {
+    if (endOfRun() > end + kLaterRunMs) {
+      if (window) window->CloseWindowWithinUIMgr();
+      co_return;
+    }
     text->SetText(pass.GetLeftOrEndText());
     co_await Seconds(1);
   }
   if (text) text->SetText(pass.GetLeftOrEndText());
+  while (pass.GetActivityLeftTime() <= 0) co_await Seconds(1);
+  if (window) window->CloseWindowWithinUIMgr();
 }
 
 void PassBuyWindow::OnOpenWindow(const Args&) {
@@ -63,7 +75,7 @@ void PassBuyWindow::OnOpenWindow(const Args&) {
   }
   RefreshRewardUI();
   if (_traits.countsDownToEnd) {
-    StartRoutine(CountDownToEnd(Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text"), Pass()));
+    StartRoutine(CountDownToEnd(this, Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text"), Pass()));
   } else {
     Update();
   }
