@@ -10,6 +10,7 @@
 #include "engine/scene/node.h"
 #include "modes/asmr/model/asmr_model.h"
 #include "modes/asmr/runtime/asmr_level.h"
+#include "modes/asmr/screens/ui_game_success_controller.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
@@ -87,6 +88,38 @@ TEST_F(AsmrPlay, WhatEachStepCleansStaysCleanToTheEnding) {
     EXPECT_TRUE(copy->ActiveInHierarchy());
     EXPECT_EQ(MessShown(*copy), 0);
     EXPECT_FALSE(copy->Find("GuideHand")->ActiveInHierarchy());
+    game.Tap("UIGameSuccess/BtQuit");
+    game.WaitUntil("the lobby", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::BackHome; });
+  }
+}
+
+// Every tool dropped on a friend that is still messy does its work where it lands: a brush or a comb tidies the mess
+// there, a sponge soaps it.
+TEST_F(AsmrPlay, EveryToolDroppedOnAMessyFriendDoesItsWork) {
+  StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(1000);
+  for (const RowPtr<Level>& row : Model::Instance().GetLevels()) {
+    SCOPED_TRACE(row->Id);
+    ASSERT_TRUE(FetchAsmrLevel(game, row->Id));
+    Model::Instance().EnterAsmrGame(row->Id);
+    game.WaitUntil("the care level", [] { return Model::Instance().RunningLevel() != nullptr; });
+    const Ref<Node> root = Model::Instance().RunningLevel()->ASMRLevelRoot();
+    const Ref<Node> foam = root->Find("Foam");
+    int drops = 0;
+    for (int frame = 0; !UIGameSuccessController::GetWindow(); ++frame) {
+      ASSERT_LT(frame, 3600) << "the level did not end";
+      const int mess = MessShown(*root);
+      const bool soaped = foam && foam->ActiveInHierarchy();
+      const std::string gesture = AnswerCareStep(game);
+      if (gesture.empty()) {
+        game.Step();
+        continue;
+      }
+      game.Wait(2);
+      if (gesture != "drag" || mess == 0) continue;
+      ++drops;
+      EXPECT_TRUE(MessShown(*root) < mess || (!soaped && foam && foam->ActiveInHierarchy()))
+          << "drop " << drops << " left " << mess << " spots of mess as they were";
+    }
     game.Tap("UIGameSuccess/BtQuit");
     game.WaitUntil("the lobby", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::BackHome; });
   }
