@@ -366,6 +366,33 @@ action show_foam show p=1 s1=Foam
   }
 }
 
+// A drop whose reply the script lacks ends the drag at once and leaves the rest of its timeline to the player: the tap
+// beside it still counts.
+TEST_F(AsmrLevelRun, ADropWithoutItsReplyHoldsNoOtherGestureOfItsTimeline) {
+  ASSERT_TRUE(Run(R"(
+step brush
+timeline brush counts
+  0 wait brush
+  0 wait press
+action brush drag s1=Targets/Back s2=Tools/Sponge s3=9999 done
+action press tap s1=Mirror/Button s2=0 done
+step rest
+timeline rest counts
+  0 wait press_again
+action press_again tap s1=Mirror/Button s2=0 done
+)"));
+  StepSeconds(0.3);
+  const auto pixel = [](std::string_view path) {
+    return Vec2(Level().LevelCamera()->WorldToScreenPoint(Level().ASMRLevelRoot()->Find(path)->Position()));
+  };
+  TapAt(pixel("Targets/Back"));
+  Step(2);
+  EXPECT_FALSE(Level().ASMRLevelRoot()->Find("Targets/Back")->ActiveSelf());
+  TapAt(pixel("Mirror/Button"));
+  Step(2);
+  EXPECT_EQ(StepIndex(), 1);
+}
+
 TEST_F(AsmrLevelRun, ALevelWithoutStepsOrWithoutItsSceneIsRefusedWithANotice) {
   const char* const levels[] = {
       "level 1 res=1 object=Level1\n",

@@ -164,7 +164,10 @@ class DragOrClickAction : public CustomerAction {
                                                     self.ShowHintAgain();
                                                   }));
     if (started && last) StopTween(_input_UpdateCheck);
-    if (!started) Finish();
+    if (started) return;
+    // Without its reply the drag is over, and its run's other gestures go on.
+    ResumeRun();
+    Finish();
   }
 
   std::vector<Entry> _targets;
