@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,15 +74,26 @@ TEST_F(AsmrPlay, WhatEachStepCleansStaysCleanToTheEnding) {
     const ASMRLevel& level = *Model::Instance().RunningLevel();
     int shown = MessShown(*level.ASMRLevelRoot());
     EXPECT_GT(shown, 0);
+    // Foam that has been rinsed off stays off, and none is left at the end.
+    const Ref<Node> foam = level.ASMRLevelRoot()->Find("Foam");
+    bool foamed = false, rinsed = false;
+    const auto checkFoam = [&](std::string_view when) {
+      const bool now = foam && foam->ActiveInHierarchy();
+      if (rinsed) EXPECT_FALSE(now) << "the foam is back " << when;
+      rinsed = rinsed || (foamed && !now);
+      foamed = foamed || now;
+    };
     const int steps = static_cast<int>(level.LevelContext().StepList().size());
     for (int step = 2; step <= steps; ++step) {
       ASSERT_TRUE(PlayRunningAsmrLevel(game, 60, step).finished) << step;
       const int now = MessShown(*level.ASMRLevelRoot());
       EXPECT_LE(now, shown) << "at step " << step;
       shown = now;
+      checkFoam(fmt::format("at step {}", step));
     }
     ASSERT_TRUE(PlayRunningAsmrLevel(game, 60).finished);
     EXPECT_EQ(MessShown(*level.ASMRLevelRoot()), 0);
+    EXPECT_FALSE(foam && foam->ActiveInHierarchy()) << "the friend ends its visit foamed";
     const Ref<Node> studio = level.StudioRoot();
     ASSERT_EQ(studio->ChildCount(), 2);
     const Ref<Node> copy = studio->ChildAt(1);
