@@ -136,6 +136,23 @@ TEST_P(DamagedSave, StartsANewPlayerAndSaysSo) {
   EXPECT_FALSE(game.Sees("UIPopupNotice"));
 }
 
+// A game that never reached the server is lost for good: once connected, the player hears that no copy was saved
+// online, and plays on as a new player.
+TEST_P(DamagedSave, TellsAConnectedPlayerThatNoCopyWasSavedOnline) {
+  PlayBefore([] {
+    Driver game({.offline = true});
+    game.EnterLobby();
+    UserData::Instance().AddRes(ResourceId::Coin, kPlayedCoins - Coins(), {});
+  });
+  GetParam().damage();
+  Driver game;
+  StartAfter(game);
+  EXPECT_EQ(TakeNotice(game), Localized("UI_lost_save_none_online"));
+  game.Wait(3);
+  EXPECT_FALSE(game.Sees("UIPopupChooseProgress"));
+  EXPECT_EQ(Coins(), GlobalConfigManager::Instance().GetNumValue("InitCoin"));
+}
+
 // Online, the server's copy comes back, with nothing added to it, also after a second loss. A player who had reached
 // no room yet has nothing to lose, and gets it at once; any other is asked.
 TEST_P(DamagedSave, BringsBackTheServersCopyWithNothingAdded) {
