@@ -188,6 +188,31 @@ TEST_F(OfferJourney, TheMusicLineLeftOpenPastItsEndSaysSoAndPaysNoStep) {
   EXPECT_FALSE(game.Sees(kPay));
   EXPECT_EQ(music.CurrentLine(), line);
   EXPECT_EQ(Coins(), coins);
+
+  // Open in a later run, either line's window leaves when the clock leaps into the run after it.
+  const auto nextRun = [&](EndlessLineOffer& offer, double hours) {
+    const std::string run = offer.ActivityId;
+    for (int steps = 0; steps < 40 && offer.ActivityId == run; ++steps) {
+      game.Skip(hours * 3600);
+      ActivityManager::Instance().RequestActivityInfosFromServer();
+      game.Wait(2);
+    }
+    ASSERT_NE(offer.ActivityId, run);
+    ASSERT_GT(offer.GetActivityLeftTime(), 0);
+  };
+  const struct {
+    EndlessLineOffer& offer;
+    const char *entry, *window;
+  } lines[] = {{music, "UIPopupEndlessMusic", kMusic},
+               {EndlessLineOffer::Sea(), "UIPopupEndless2Sea", "UIEndless2SeaMain"}};
+  for (const auto& [offer, entry, window] : lines) {
+    SCOPED_TRACE(window);
+    if (offer.GetActivityLeftTime() <= 0) nextRun(offer, 6);
+    game.Tap(entry, Driver::kPatience);
+    game.WaitFor(window);
+    nextRun(offer, offer.GetActivityLeftTime() / 3'600'000.0 + 7);
+    EXPECT_FALSE(game.Sees(window));
+  }
 }
 
 // The gift packs' window left open while the offer ends says so, and a pack tapped then is not sold: the window
@@ -207,6 +232,23 @@ TEST_F(OfferJourney, TheGiftPacksLeftOpenPastTheirEndSayItAndSellNothing) {
   game.Wait(1);
   EXPECT_FALSE(game.Sees(kPay));
   EXPECT_FALSE(packs.StorageThreeGiftPack().IsBuy());
+
+  // Open in a later run, the window leaves when the clock leaps into the run after it.
+  const auto nextRun = [&](double hours) {
+    const std::string run = packs.ActivityId;
+    for (int steps = 0; steps < 40 && packs.ActivityId == run; ++steps) {
+      game.Skip(hours * 3600);
+      ActivityManager::Instance().RequestActivityInfosFromServer();
+      game.Wait(2);
+    }
+    ASSERT_NE(packs.ActivityId, run);
+    ASSERT_GT(packs.GetActivityLeftTime(), 0);
+  };
+  nextRun(6);
+  game.Tap("UIPopupThreeGiftPack", Driver::kPatience);
+  game.WaitFor(kBuy);
+  nextRun(packs.GetActivityLeftTime() / 3'600'000.0 + 12);
+  EXPECT_FALSE(game.Sees("ThreeGiftPackMain"));
 }
 
 TEST_F(OfferJourney, TheTreasureIsShuffledClaimedBoughtAndFinishedWithItsSummary) {

@@ -24,6 +24,7 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_animation.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "shop/shop_model.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
@@ -184,6 +185,7 @@ void EndlessLineMainWindow::OnOpenWindow(const Args&) {
     _rewardLayout = Load(_offer->Traits().rewardLayout);
   }
   _rewardList.clear();
+  _runEnd = RunEnd();
   ShowTimeLeft();
   // The music shows nothing of a closed offer.
   if (!_offer->Traits().seaLook && !_offer->IsEnable()) return;
@@ -464,7 +466,15 @@ void EndlessLineMainWindow::Update() {
   _timer -= Time::DeltaTime();
   if (_timer > 0 || !_offer) return;
   _timer = 1;
+  // The line shown is its run's: once a later one starts, which a clock moved far ahead may bring between two
+  // seconds, the window leaves for the entrance, which shows that one.
+  constexpr int64_t kLaterRunMs = 5000;
+  if (!_isPlayingAnim && _offer->GetActivityLeftTime() > 0 && RunEnd() > _runEnd + kLaterRunMs) return OnClose();
   ShowTimeLeft();
+}
+
+int64_t EndlessLineMainWindow::RunEnd() const {
+  return static_cast<int64_t>(ActivityClock::Now()) + _offer->GetActivityLeftTime();
 }
 
 // Past the offer's end, it says so rather than a time run out.

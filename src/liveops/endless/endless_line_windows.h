@@ -61,6 +61,8 @@ class EndlessLineMainWindow : public UIWindowController {
  private:
   void BuildLine();
   void ShowTimeLeft();
+  // When the offer's run ends, in server milliseconds: now, once it has passed.
+  int64_t RunEnd() const;
   void UpdateSlider(bool animate);
   void OfferBox();
   void FlyStepIcon(EndlessLineItem& item);
@@ -81,6 +83,8 @@ class EndlessLineMainWindow : public UIWindowController {
   ResList _rewardList;
   bool _isPlayingAnim = false;
   float _timer = 0;
+  // The end of the run that the window was opened in.
+  int64_t _runEnd = 0;
 };
 
 class UIEndless2SeaMainController : public EndlessLineMainWindow {};

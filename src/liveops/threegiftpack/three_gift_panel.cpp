@@ -9,6 +9,7 @@
 #include "engine/layout/layout.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_animation.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_window_base.h"
@@ -67,6 +68,7 @@ void ThreeGiftPackPanel::Open(ThreeGiftSeller* seller, std::optional<int> source
   // An item is an icon, an amount, and a tick for a bought pack.
   if (_seller && !_tempItem) _tempItem = LoadItem(_seller->Traits().offerItem);
   if (sourceType) _sourceType = *sourceType;
+  _runEnd = RunEnd();
   RefreshTimer();
   InitViewInfo();
   if (_seller) _seller->BITileThreegiftpackJoin();
@@ -164,7 +166,18 @@ void ThreeGiftPackPanel::Tick(float deltaTime) {
   _updaRate -= deltaTime;
   if (_updaRate > 0) return;
   _updaRate = 1;
+  // The packs shown are their run's: once a later one starts, which a clock moved far ahead may bring between two
+  // seconds, the window leaves for the entrance, which offers that one.
+  constexpr int64_t kLaterRunMs = 5000;
+  if (_seller && !_isPlayingAnim && _seller->OfferLeftTime() > 0 && RunEnd() > _runEnd + kLaterRunMs) {
+    _isPlayingAnim = true;
+    return PlayHide({});
+  }
   RefreshTimer();
+}
+
+int64_t ThreeGiftPackPanel::RunEnd() const {
+  return static_cast<int64_t>(ActivityClock::Now()) + (_seller ? _seller->OfferLeftTime() : 0);
 }
 
 void ThreeGiftPackPanel::RefreshTimer() {

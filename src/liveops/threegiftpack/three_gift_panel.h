@@ -68,6 +68,8 @@ class ThreeGiftPackPanel {
   void OnBuy(int pack);
   void OnClose();
   void RefreshTimer();
+  // When the offer's run ends, in server milliseconds: now, once it has passed.
+  int64_t RunEnd() const;
   void PlayHide(Action<> then);
 
   UIWindowBase& _window;
@@ -82,6 +84,8 @@ class ThreeGiftPackPanel {
   std::vector<Action<>> _afterHide;
   float _updaRate = 1;
   bool _stopUpdate = false;
+  // The end of the run that the window was opened in.
+  int64_t _runEnd = 0;
 };
 
 // What a purchase gave, in two rows: the first three items, then the rest.
