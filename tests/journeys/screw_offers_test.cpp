@@ -6,6 +6,7 @@
 
 #include "drive/ads.h"
 #include "drive/driver.h"
+#include "drive/offers.h"
 #include "drive/screw_offers.h"
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
@@ -14,9 +15,11 @@
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "journeys/sand_steps.h"
+#include "liveops/core/activities/activity_manager.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
 #include "modes/screw/activities/circusgift/sm_circus_gift.h"
 #include "modes/screw/activities/dailysign/daily_sign_model.h"
+#include "modes/screw/activities/helper/sm_activity_helper.h"
 #include "modes/screw/activities/sandytreasure/sm_sandy_treasure.h"
 #include "modes/screw/activities/threegiftpack/sm_three_gift_pack.h"
 #include "modes/screw/core/utils/client_utils.h"
@@ -237,6 +240,21 @@ TEST_F(ScrewOffersJourney, TheCircusGiftLeftOpenPastItsEndSaysSoAndSellsNothing)
   game.Wait(1);
   EXPECT_FALSE(game.Sees(kPay));
   EXPECT_FALSE(circus.StorageCircusGift().IsBuy());
+
+  // Open in a later run, the window leaves when the clock leaps into the run after it.
+  const char* const circusOnly[] = {SMActivityTypes::CircusGift};
+  const auto listRun = [&](std::string_view run) {
+    ListOffersOpen(circusOnly, run, &game.Server());
+    ActivityManager::Instance().UpdateActivityState();
+    game.Wait(2);
+  };
+  listRun("_second");
+  game.Tap("RightContent/UICircusGiftInlet");
+  game.WaitFor(kBuy);
+  game.Skip(static_cast<double>(circus.GetActivityRewardLeftTime()) / 1000 + 3600);
+  listRun("_third");
+  ASSERT_GT(circus.GetActivityLeftTime(), 0);
+  EXPECT_FALSE(game.Sees("CircusGiftMain"));
 }
 
 TEST_F(ScrewOffersJourney, TheSignInPaysDayOneAndDayTwoWaitsForMidnightThenTheEntranceGoesAfterDaySeven) {

@@ -7,6 +7,7 @@
 #include "engine/layout/layout.h"
 #include "engine/timing/time.h"
 #include "framework/utils/common_animation.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "modes/screw/screens/shop/screw_shop_model.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
@@ -43,6 +44,7 @@ void CircusGiftMainController::PrivateAwake() {
 }
 
 void CircusGiftMainController::OnOpenWindow(const Args&) {
+  _runEnd = RewardsEnd();
   RefreshTimer();
   InitViewInfo();
   Manager().BIScrewCircusgiftJoin();
@@ -108,7 +110,19 @@ void CircusGiftMainController::Update() {
   _updaRate -= Time::DeltaTime();
   if (_updaRate > 0) return;
   _updaRate = 1;
+  // The gift shown is its run's: once a later one starts, which a clock moved far ahead may bring between two
+  // seconds, the window leaves for the entrance, which offers that one.
+  constexpr int64_t kLaterRunMs = 5000;
+  if (!_isPlayingAnim && Manager().OfferLeftTime() > 0 && RewardsEnd() > _runEnd + kLaterRunMs) {
+    _isPlayingAnim = true;
+    return PlayHide({});
+  }
   RefreshTimer();
+}
+
+// The gift sells until the end of its reward time: that moment, in server milliseconds.
+int64_t CircusGiftMainController::RewardsEnd() {
+  return static_cast<int64_t>(ActivityClock::Now()) + Manager().GetActivityRewardLeftTime();
 }
 
 // Past the offer's end it says so, rather than a time run out.

@@ -36,6 +36,7 @@ class CircusGiftMainController : public UIWindowController {
   void OnBuy();
   void OnClose();
   void RefreshTimer();
+  static int64_t RewardsEnd();
   void PlayHide(Action<> then);
 
   std::shared_ptr<Layout> _paidItem, _freeItem;
@@ -46,6 +47,8 @@ class CircusGiftMainController : public UIWindowController {
   std::vector<Action<>> _afterHide;
   float _updaRate = 1;
   bool _stopUpdate = false;
+  // The end of the reward time of the run that the window was opened in.
+  int64_t _runEnd = 0;
 };
 
 // The offer's entry on the screw home's right side bar, with the time left, while it can be bought.
