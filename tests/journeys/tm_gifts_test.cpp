@@ -242,6 +242,17 @@ TEST_F(TMGiftJourney, TheLadderLeftOpenPastItsEndSaysSoAndSellsNothing) {
   game.Wait(1);
   EXPECT_FALSE(game.Sees(kPay));
   EXPECT_EQ(Recharge().data().BuyIndex(), 0);
+
+  // Open in the next week's run, the window leaves when the clock leaps into the week after.
+  game.Skip(static_cast<double>(kDay) / 1000 + 60);
+  game.Wait(2);
+  ASSERT_GT(Recharge().CountDown(), 0u) << "the next week's run";
+  Ladder::UIMain::Open();
+  game.WaitFor(std::string(kLadder) + "/Root/CloseButton", 10);
+  game.Skip(static_cast<double>(kWeek) / 1000);
+  game.Wait(2);
+  ASSERT_GT(Recharge().CountDown(), 0u) << "the run after";
+  EXPECT_FALSE(game.Sees(kLadder));
 }
 
 TEST_F(TMGiftJourney, ALadderPackPaidJustBeforeAKillIsCountedAndPaidOnceAfterTheRestart) {

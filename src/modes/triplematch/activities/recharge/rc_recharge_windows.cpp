@@ -25,6 +25,7 @@
 #include "framework/utils/common_animation.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/string_utils.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "modes/triplematch/activities/recharge/rc_recharge_model.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
@@ -194,6 +195,7 @@ void UIMain::PrivateAwake() {
 
 void UIMain::OnOpenWindow(const UIWindowDataPtr& data) {
   UIWindowForRcOnlyController::OnOpenWindow(data);
+  _runEnd = RewardsEnd();
   ShowItemBar({.left1 = ResBarData{.Id = kTMTicket, .IsShowAddBtn = false},
                .left2 = ResBarData{.Id = kTMCash, .IsShowAddBtn = false},
                .style = ItemBarStyle::TMatchRoot});
@@ -222,7 +224,16 @@ void UIMain::Update() {
   _tick += Time::DeltaTime();
   if (_tick < 1) return;
   _tick = 0;
+  // The ladder shown is its run's: once a later one starts, which a clock moved far ahead may bring between two
+  // seconds, the window leaves for the entrance, which offers that one.
+  constexpr int64_t kLaterRunMs = 5000;
+  if (!isPlayingAnimation && Ladder().CountDown() > 0 && RewardsEnd() > _runEnd + kLaterRunMs) return OnClose();
   RefreshTimer();
+}
+
+// The packs sell until the end of the reward phase: that moment, in server milliseconds.
+int64_t UIMain::RewardsEnd() {
+  return static_cast<int64_t>(ActivityClock::Now()) + Ladder().GetActivityRewardLeftTime();
 }
 
 // The entrance's time: the packs still sell in the reward phase, so the window counts down to its end there rather

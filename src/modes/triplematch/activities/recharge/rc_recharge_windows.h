@@ -94,6 +94,7 @@ class UIMain : public UIWindowForRcOnlyController {
   Routine PlayPurchase(std::shared_ptr<UIBundleCell> cell);
   void FlyBarIcon(Node& icon, Node& target, Action<> onArrive);
   void RefreshTimer();
+  static int64_t RewardsEnd();
 
   std::vector<std::shared_ptr<UIBundleCell>> _cells;
   Ref<LocalizeTextMeshProUGUI> _finalRewardText;
@@ -102,6 +103,8 @@ class UIMain : public UIWindowForRcOnlyController {
   Ref<Slider> _progressSlider;
   RowPtr<TMatchLevel::Recharge> _rechargeConfig;
   float _tick = 0;
+  // The end of the reward phase of the run that the window was opened in.
+  int64_t _runEnd = 0;
   Ref<LocalizeTextMeshProUGUI> _timerText;
   Ref<LocalizeTextMeshProUGUI> _tipsText;
   bool isDestroy = false;
