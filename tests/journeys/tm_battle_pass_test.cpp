@@ -236,9 +236,15 @@ TEST_F(TMPassJourney, TheGoldenPassBoughtByTapsLiftsAndFillsTheLivesAndTheCapGoe
   EXPECT_EQ(ItemModel::Instance().GetItemMax(RcBattlePass::kLives), cap);
 }
 
-// The golden pass's window left open while the pass ends says so, and its button then sells nothing: the window
-// leaves for the pass's own.
+// The golden pass's window left open while the pass ends says so, leaves once the next pass starts, and past the end
+// of that one its button sells nothing: the window leaves for the pass's own.
 TEST_F(TMPassJourney, TheGoldenPassWindowLeftOpenPastTheEndSaysSoAndSellsNothing) {
+  constexpr auto kBuy = "UIBattlePassBuy";
+  const auto pastTheEnd = [&] {
+    game.Skip(static_cast<double>(Pass().GetActivityLeftTime()) / 1000 + 5);
+    game.Wait(2);
+    EXPECT_EQ(game.TextOf(std::string(kBuy) + "/Root/TimeGroup/Text"), Localized("UI_bp_end"));
+  };
   SkipGuides();
   ToTheLobbyPastThePrompt(LevelOf(1, 3));
   game.Tap(PlaceEntrance());
@@ -248,16 +254,25 @@ TEST_F(TMPassJourney, TheGoldenPassWindowLeftOpenPastTheEndSaysSoAndSellsNothing
     return main && !main->IsShowingProAni();
   });
   game.Tap("UIBattlePassMain/Root/ChooseGroup/Gold/Bg");
-  game.WaitFor("UIBattlePassBuy/ConfirmButton");
-  game.Skip(static_cast<double>(Pass().GetActivityLeftTime()) / 1000 + 5);
-  game.Wait(2);
-  EXPECT_EQ(game.TextOf("UIBattlePassBuy/Root/TimeGroup/Text"), Localized("UI_bp_end"));
-  game.Tap("UIBattlePassBuy/ConfirmButton");
-  game.WaitForGone("UIBattlePassBuy");
+  game.WaitFor(std::string(kBuy) + "/ConfirmButton");
+  pastTheEnd();
+
+  // Past the reward time and into the next day the next pass comes.
+  for (int days = 0; days < 10 && Pass().GetActivityLeftTime() <= 0; ++days) {
+    game.Skip(24 * 3600.0);
+    game.Wait(2);
+  }
+  ASSERT_GT(Pass().GetActivityLeftTime(), 0) << "the next pass";
+  EXPECT_FALSE(game.Sees(kBuy));
+
+  RcBattlePass::UIBuyGoldenTicket::Open(nullptr);
+  game.WaitFor(std::string(kBuy) + "/ConfirmButton");
+  pastTheEnd();
+  game.Tap(std::string(kBuy) + "/ConfirmButton");
+  game.WaitForGone(kBuy);
   game.Wait(1);
   EXPECT_FALSE(game.Sees(kPay));
   EXPECT_FALSE(Pass().IsBuy());
-  EXPECT_TRUE(game.Sees("UIBattlePassMain"));
 }
 
 TEST_F(TMPassJourney, AFreeItemFloatsUpABoxOpensAndAnOwnersLoopRewardIsDrawn) {

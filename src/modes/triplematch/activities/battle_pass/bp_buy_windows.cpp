@@ -7,6 +7,7 @@
 #include "engine/core/format.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_enum.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "shop/shop_model.h"
@@ -45,6 +46,7 @@ void UIBuyGoldenTicket::OnOpenWindow(const UIWindowDataPtr& data) {
   sourceType = params ? params->sourceType : 0;
   const auto base = Pass().GetBaseConfig();
   shopId = base ? base->ShopId : 0;
+  _runEnd = RunEnd();
   const bool fromRevive = sourceType == kTimeOutSource || sourceType == kSpaceOutSource;
   Child("Root/TagReward")->SetActive(fromRevive);
   if (fromRevive) {
@@ -79,11 +81,18 @@ void UIBuyGoldenTicket::RefreshRewardUI() {
   Write(OwnNode(), "Root/Main/ShowGroup/ShowItem1/NumberText", "x" + FormatValue(featured, "N0"));
 }
 
-// Past the pass's end, it says so rather than a time run out.
+// Past the pass's end, it says so rather than a time run out. The golden pass shown is its pass's: once a later one
+// starts, which a clock moved far ahead may bring between two frames, the window leaves.
 void UIBuyGoldenTicket::Update() {
+  constexpr int64_t kLaterRunMs = 5000;
   const int64_t left = Pass().GetActivityLeftTime();
+  if (left > 0 && RunEnd() > _runEnd + kLaterRunMs) return CloseWindowWithinUIMgr(true, true);
   Write(OwnNode(), "Root/TimeGroup/Text",
         left > 0 ? CommonUtils3::FormatPropItemTime(left, true) : Localized("UI_bp_end"));
+}
+
+int64_t UIBuyGoldenTicket::RunEnd() {
+  return static_cast<int64_t>(ActivityClock::Now()) + Pass().GetActivityLeftTime();
 }
 
 void UIBuyGoldenTicket::OnPurchaseClick() {

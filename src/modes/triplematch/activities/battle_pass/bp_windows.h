@@ -132,9 +132,13 @@ class UIBuyGoldenTicket : public UIWindowForRcOnly {
   void RefreshRewardUI();
   void OnPurchaseClick();
   void OnPaid(const BaseEvent& event);
+  // When the pass ends, in server milliseconds: now, once it has passed.
+  static int64_t RunEnd();
 
   int shopId = 0;
   int sourceType = 0;
+  // The end of the pass that the window was opened in.
+  int64_t _runEnd = 0;
   EventSubscriptions _listening;
 };
 
