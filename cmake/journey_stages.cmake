@@ -29,3 +29,5 @@ journey_stage(FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays FirstWeekCare.Th
                WithTheServer)
 journey_stage(FirstWeekEnds.TheCollectionRoomAndTheAirshipRace LateMonkey.PlaysTheTilesAndTheCareOnFromTheFirstWeeksEnd)
 journey_stage(FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays LateMonkey.PlaysTheScrewsAndThe3DOnFromTheirLaterDays)
+journey_stage(FirstWeekModes.TheScrewAnd3DActivitiesOfLaterDays
+              MonthsAway.TheGreetingsOfThe3DLobbyComeOneAtATimeEachOnceInTheOrderOfItsChecks WithTheServer)

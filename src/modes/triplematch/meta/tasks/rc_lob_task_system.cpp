@@ -13,6 +13,8 @@
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 
@@ -145,8 +147,17 @@ TaskResult RcLobTaskSystem::CheckAfterAddResourcesGuide() {
 namespace velmora {
 
 void RcLobTaskRelease::OnDestroy() {
-  if (RcLobTaskSystem::HasInstance() && RcLobTaskSystem::Instance().Enable)
-    RcLobTaskSystem::Instance().FinishCurrentTask();
+  if (!RcLobTaskSystem::HasInstance() || !RcLobTaskSystem::Instance().Enable) return;
+  // A popup that pays as it goes, as a claimed mail does, has opened the window of its rewards first: the next popup
+  // waits for that one, rather than coming over it and leaving the rewards to be found after the others.
+  if (UIManager::HasInstance()) {
+    const Ref<UIWindow> rewards = UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward);
+    if (rewards && &rewards->OwnNode() != &OwnNode()) {
+      rewards->OwnNode().GetOrAdd<RcLobTaskRelease>();
+      return;
+    }
+  }
+  RcLobTaskSystem::Instance().FinishCurrentTask();
 }
 
 }  // namespace velmora

@@ -83,7 +83,8 @@ class RcLobTaskSystem : public GlobalSystemTM<RcLobTaskSystem>, public IInitable
 
 namespace velmora {
 
-// Put on a popup's node by the check that opened it: the chain goes on once the popup is destroyed.
+// Put on a popup's node by the check that opened it: the chain goes on once the popup is destroyed, and the window of
+// the rewards that it opened on its way out, if any.
 class RcLobTaskRelease : public Component {
  protected:
   void OnDestroy() override;
