@@ -105,9 +105,9 @@ TEST_F(AsmrPlay, WhatEachStepCleansStaysCleanToTheEnding) {
   }
 }
 
-// Every tool dropped on a friend that is still messy does its work where it lands: a brush or a comb tidies the mess
-// there, a sponge soaps it.
-TEST_F(AsmrPlay, EveryToolDroppedOnAMessyFriendDoesItsWork) {
+// Every tool dropped on a friend does its work where it lands: a brush or a comb tidies the mess there, a sponge soaps
+// it, a shower washes or rinses it.
+TEST_F(AsmrPlay, EveryToolDroppedOnTheFriendDoesItsWork) {
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(1000);
   for (const RowPtr<Level>& row : Model::Instance().GetLevels()) {
     SCOPED_TRACE(row->Id);
@@ -127,10 +127,11 @@ TEST_F(AsmrPlay, EveryToolDroppedOnAMessyFriendDoesItsWork) {
         continue;
       }
       game.Wait(2);
-      if (gesture != "drag" || mess == 0) continue;
+      if (gesture != "drag") continue;
       ++drops;
-      EXPECT_TRUE(MessShown(*root) < mess || (!soaped && foam && foam->ActiveInHierarchy()))
-          << "drop " << drops << " left " << mess << " spots of mess as they were";
+      const bool soapedNow = foam && foam->ActiveInHierarchy();
+      EXPECT_TRUE(MessShown(*root) < mess || soaped != soapedNow)
+          << "drop " << drops << " left " << mess << " spots of mess and the foam as they were";
     }
     game.Tap("UIGameSuccess/BtQuit");
     game.WaitUntil("the lobby", [] { return SceneFsm::Instance().GetCurrSceneType() == StatusType::BackHome; });
