@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fmt/ranges.h>
@@ -6,10 +7,17 @@
 #include <string>
 
 #include "drive/driver.h"
+#include "drive/listed_runs_watch.h"
 #include "drive/lobby.h"
+#include "drive/node_search.h"
+#include "engine/scene/node.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/daily/sign/daily_sign_model.h"
+#include "proto/error_code.enums.h"
+#include "server/local_server.h"
+#include "storage/records/storage_screw_match.h"
+#include "storage/storage_manager.h"
 #include "support/engine_test.h"
 
 // A late player who leaves the game open at the home, or in the background, for days: the local server's activities
@@ -48,6 +56,74 @@ TEST_F(DaysAtHome, ActivitiesThatStartMeanwhileComeToTheHomeWithinAMinute) {
     EXPECT_EQ(shown, fresh) << how << ": " << fmt::format("{}", shown);
     EXPECT_GE(fresh.size(), atFirst / 2) << how << ": the server's activities repeat";
   }
+}
+
+// The screw home, for a player far into the screws, brings the screw activities of the moment as the tile home does.
+TEST_F(DaysAtHome, TheScrewHomeBringsTheActivitiesThatStartMeanwhile) {
+  constexpr int kLateScrewLevel = 60;
+  const auto entries = [&] {
+    std::multiset<std::string> names;
+    for (const char* side : {"SMMainGroup/LeftContentPar/LeftContent", "SMMainGroup/RightContentPar/RightContent"}) {
+      const Ref<Node> bar = game.Find(side);
+      if (!bar) continue;
+      for (const Ref<Node>& entry : bar->Children()) {
+        if (NodeSearch::IsVisible(*entry)) names.insert(entry->Name());
+      }
+    }
+    return names;
+  };
+  const auto entriesOfAFreshList = [&] {
+    game.Skip(ActivityManager::SeverActivityDataFetchCD);
+    ActivityManager::Instance().RequestActivityInfosFromServer();
+    game.Wait(3);
+    return entries();
+  };
+
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLateScrewLevel);
+  game.Tap("Middle/SM");
+  game.Wait(2);
+  const size_t atFirst = entriesOfAFreshList().size();
+  ASSERT_GT(atFirst, 0u);
+  for (const double away : {3600.0, kDay, 7 * kDay}) {
+    game.Skip(away);
+    game.Wait(60);
+    const std::multiset<std::string> shown = entries();
+    const std::multiset<std::string> fresh = entriesOfAFreshList();
+    EXPECT_EQ(shown, fresh) << away << " s away: " << fmt::format("{}", shown);
+    EXPECT_GE(fresh.size(), atFirst / 2) << away << " s away";
+  }
+}
+
+// The monkey's watch over the list finds a home that has not heard of the runs of the moment for a minute of play, and
+// lets it be once the list comes again.
+TEST_F(DaysAtHome, AHomeThatLacksTheListedRunsForAMinuteIsFoundOut) {
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+  ListedRunsWatch watch;
+  // What the watch says after each second of play, as the monkey asks it at each move.
+  const auto playFor = [&](int seconds) {
+    std::optional<std::string> said;
+    for (int second = 0; second < seconds; ++second) {
+      game.Wait(1);
+      said = watch.Check(game);
+      if (said) break;
+    }
+    return said;
+  };
+  EXPECT_EQ(playFor(5), std::nullopt);
+
+  game.Server().Expect("CGetResActivities", {.error = ErrorCode::UnknownError, .times = 1 << 20});
+  game.Skip(7 * kDay);
+  EXPECT_EQ(playFor(55), std::nullopt) << "less than a minute";
+  const auto found = playFor(10);
+  ASSERT_TRUE(found);
+  EXPECT_THAT(*found, testing::HasSubstr("OPS_EVENT_TYPE_ACTIVITY_BATTLE_PASS"));
+
+  game.Server().ClearScripts();
+  game.Wait(ActivityManager::kHomeRefreshSeconds + 5);
+  EXPECT_EQ(watch.Check(game), std::nullopt);
 }
 
 // The sign-in's next day comes to its entry while the game stays open at the home.

@@ -434,7 +434,7 @@ void Monkey::SetOnline(bool online) {
 }
 
 // Half the time just past the moment that an open activity ends or stops handing out its rewards, if the server lists
-// one, else anywhere within two days.
+// one, else anywhere within two days; then, at a home, it may stay there a minute and a half.
 void Monkey::JumpTheClock() {
   if (_setsTheDeviceClock && Rolls(50)) return SetTheDeviceClock();
   const std::vector<int64_t> ends = _game.HasServer() ? _game.Server().ActivityEnds() : std::vector<int64_t>{};
@@ -442,10 +442,20 @@ void Monkey::JumpTheClock() {
     const int64_t end = ends[_chance.Range(0, static_cast<int>(std::min<size_t>(ends.size(), 4)))];
     const double seconds = static_cast<double>(end - _game.Server().Time()) / 1000 + _chance.Range(1, 300);
     Note(fmt::format("skip {:.0f} s, past an activity's end", seconds));
-    return _game.Skip(seconds);
+    _game.Skip(seconds);
+  } else {
+    Note("skip");
+    _game.Skip(_chance.Range(1, 2 * 86400));
   }
-  Note("skip");
-  _game.Skip(_chance.Range(1, 2 * 86400));
+  // Now and then the phone is left at the home for a while, as the activities that have started meanwhile come to it;
+  // a monkey that keeps to a mode heads for its levels instead.
+  constexpr double kStaySeconds = 90;
+  if (_mode == MonkeyMode::Any && IsAtAHome() && Rolls(30)) {
+    Note("stay at the home");
+    _game.Wait(kStaySeconds);
+    // The player's own pause, which touches nothing.
+    _lastFreeFrame = Time::FrameCount();
+  }
 }
 
 bool Monkey::HeadForTheMode(const std::vector<Ref<Node>>& controls) {
@@ -520,6 +530,7 @@ std::optional<std::string> Monkey::FindFault() {
            (covers.empty() ? std::string() : fmt::format(" (the controls lie under {})", fmt::join(covers, ", ")));
   }
   if (auto outOfBounds = _countsAndWaits.Check(_game)) return outOfBounds;
+  if (auto missing = _listedRuns.Check(_game)) return missing;
   using enum ResourceId;
   for (const ResourceId id : {Coin,
                               Key,

@@ -11,6 +11,7 @@
 
 #include "drive/clock_bounds.h"
 #include "drive/driver.h"
+#include "drive/listed_runs_watch.h"
 #include "engine/core/random.h"
 
 namespace velmora {
@@ -27,14 +28,16 @@ int ScrewLevel();
 int CareLevelsFinished();
 
 // Plays at random from a clean start, or on from the saved game of its driver's data folder: taps, drags, types,
-// presses back, pauses, jumps the clock (often just past the end of an activity or of its rewards) and drops the
-// network. It favours what claims or buys. The same seed, given to it and to its driver, repeats a run.
+// presses back, pauses, jumps the clock (often just past the end of an activity or of its rewards; keeping to no mode,
+// it may stay at a home after a jump) and drops the network. It favours what claims or buys. The same seed, given to it
+// and to its driver, repeats a run.
 class Monkey {
  public:
   Monkey(Driver& game, int64_t seed, MonkeyMode mode = MonkeyMode::Any) : _game(game), _chance(seed), _mode(mode) {}
 
   // Launches the game. Ends early at an engine error (the driver's stalls among them: input switched off with nothing
-  // on the screen to account for it, a frame's work that grows without end), a negative balance or a minute of play
+  // on the screen to account for it, a frame's work that grows without end), a negative balance, an activity that the
+  // server lists missing from the game for a minute of play at a home (ListedRunsWatch), a minute of play
   // with nothing to touch and nothing in flight, with only a guide to touch whose target a finger cannot get to, or
   // with a guide that stays for three minutes while it taps where the guide points, and gives that with the moves that
   // led to it.
@@ -107,6 +110,7 @@ class Monkey {
   MonkeyMode _mode;
   bool _setsTheDeviceClock = false;
   CountsAndWaitsWatch _countsAndWaits;
+  ListedRunsWatch _listedRuns;
   // The pieces taken in each mode's play, and the care levels' gestures.
   std::map<std::string, int> _piecesTaken;
   std::deque<std::string> _lastMoves;

@@ -271,6 +271,7 @@ class LocalServer::Implementation {
   }
 
   std::vector<int64_t> ActivityEnds() const { return server::ActivityEndsAfter(_answers, Now()); }
+  std::map<std::string, std::string> ActivityRuns() const { return server::ActivityRunsListedAt(_answers, Now()); }
 
   int64_t Now() const {
     if (const int64_t set = _time) return set;
@@ -314,6 +315,8 @@ void LocalServer::SetTime(int64_t milliseconds) { _self->_time = milliseconds; }
 int64_t LocalServer::Time() const { return _self->Now(); }
 
 std::vector<int64_t> LocalServer::ActivityEnds() const { return _self->ActivityEnds(); }
+
+std::map<std::string, std::string> LocalServer::ActivityRuns() const { return _self->ActivityRuns(); }
 
 void LocalServer::Expect(std::string name, Script script) {
   const std::lock_guard lock(_self->_mutex);

@@ -75,6 +75,9 @@ class LocalServer {
   int64_t Time() const;
   // When the activities that it lists now end, and when their rewards end, the soonest first.
   std::vector<int64_t> ActivityEnds() const;
+  // By type, the id of the run that the list names now: the last of its type, as the game takes them in order.
+  // Scripted answers are not looked at.
+  std::map<std::string, std::string> ActivityRuns() const;
 
   // For the next requests whose name ends in `name`: "CLogin", "shop.ab", or "" for any. Scripts are used in order.
   void Expect(std::string name, Script script);

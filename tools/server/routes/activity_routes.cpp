@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
 
 #include "assets/file_path_tools.h"
 #include "engine/core/files.h"
@@ -53,18 +56,26 @@ Run RunAt(const std::string& name, const Json& schedule, int64_t now) {
   return run;
 }
 
+// The entry of the run that is open or handing out its rewards at `now`, without its files; none between runs.
+std::optional<proto::ResActivity> ListedRun(const std::string& name, const Json& schedule, int64_t now) {
+  const Run run = RunAt(name, schedule, now);
+  if (now >= run.rewardEnd) return std::nullopt;
+  proto::ResActivity activity;
+  ReadMessage(schedule["activity"], activity);
+  activity.set_activity_id(name + "_" + std::to_string(run.number));
+  // One of the game's own schedule starts when the game starts it; the schedule here only says while it is listed.
+  activity.set_start_time(activity.activity_mode() == proto::CUSTOM_MODE ? 0 : run.start);
+  activity.set_end_time(run.end);
+  activity.set_reward_end_time(run.rewardEnd);
+  return activity;
+}
+
 ErrorCode ListActivities(Call& call, const proto::CGetResActivities&, proto::SGetResActivities& reply) {
   for (const auto& [name, schedule] : call.answers.Folder("activities")) {
-    const Run run = RunAt(name, schedule, call.now);
-    if (call.now >= run.rewardEnd) continue;
-
+    auto listed = ListedRun(name, schedule, call.now);
+    if (!listed) continue;
     proto::ResActivity& activity = *reply.add_activities();
-    ReadMessage(schedule["activity"], activity);
-    activity.set_activity_id(name + "_" + std::to_string(run.number));
-    // One of the game's own schedule starts when the game starts it; the schedule here only says while it is listed.
-    activity.set_start_time(activity.activity_mode() == proto::CUSTOM_MODE ? 0 : run.start);
-    activity.set_end_time(run.end);
-    activity.set_reward_end_time(run.rewardEnd);
+    activity = std::move(*listed);
     ListFiles(call, name, schedule["resources"], activity);
   }
   return ErrorCode::Success;
@@ -82,6 +93,14 @@ std::vector<int64_t> ActivityEndsAfter(const Answers& answers, int64_t now) {
   }
   std::ranges::sort(ends);
   return ends;
+}
+
+std::map<std::string, std::string> ActivityRunsListedAt(const Answers& answers, int64_t now) {
+  std::map<std::string, std::string> runs;
+  for (const auto& [name, schedule] : answers.Folder("activities")) {
+    if (const auto listed = ListedRun(name, schedule, now)) runs[listed->activity_type()] = listed->activity_id();
+  }
+  return runs;
 }
 
 std::string ActivityFileOnDisk(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,7 @@ std::string ActivityFileOnDisk(const std::string& path);
 // When the listed runs of the activities close and stop handing out their rewards, in milliseconds after `now`, the
 // soonest first.
 std::vector<int64_t> ActivityEndsAfter(const Answers& answers, int64_t now);
+// By type, the id of the run that the list names at `now`: the last of its type, as the game takes them in order.
+std::map<std::string, std::string> ActivityRunsListedAt(const Answers& answers, int64_t now);
 
 }  // namespace velmora::server
