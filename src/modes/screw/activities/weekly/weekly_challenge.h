@@ -103,6 +103,8 @@ class WeeklyChallengeModel : public Manager<WeeklyChallengeModel> {
   std::optional<std::tuple<int, int, ResData>> GetCurRewardData() const;
   std::string GetCountDownText() const;
   uint64_t RemainingTime() const { return remaingTime; }
+  // The round that the last check of the clock found; each new round has the next number.
+  int ActivityRound() const { return activityRound; }
 
   // Pays one earned step, once.
   void OnReward(int rewardCfgId);

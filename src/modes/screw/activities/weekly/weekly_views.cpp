@@ -255,7 +255,10 @@ void UIWeekChallengeController::PrivateAwake() {
   OnClick("Root/CloseButton", Guard(this, [this] { CloseWindowWithinUIMgr(); }));
 }
 
-void UIWeekChallengeController::OnOpenWindow(const Args&) {
+void UIWeekChallengeController::OnOpenWindow(const Args&) { Show(); }
+
+void UIWeekChallengeController::Show() {
+  _round = Model().ActivityRound();
   const auto ladder = Model().GetRewardCfgList();
   if (!ladder || ladder->empty()) return;
   rewardCfgList = *ladder;
@@ -267,12 +270,17 @@ void UIWeekChallengeController::Refresh() {
   ShowCurrentStep(OwnNode(), "Root/MiddleGruop/TaskSlider/RewardGroup/Coin/NumberText");
   const Ref<Node> list = Child("Root/MiddleGruop/RewardGroup/ScrollView/Viewport/Content");
   const Ref<Node> rowTemplate = list->Child("UIWeekRewardItems");
+  for (const Ref<Node>& row : itemList) {
+    if (row) row->Destroy();
+  }
+  itemList.clear();
   rowTemplate->SetActive(true);
   const int current = Model().GetCurCollectIndex();
   auto& resources = ResourcesManager::Instance();
   for (int i = static_cast<int>(rewardCfgList.size()) - 1; i >= 0; --i) {
     const WeeklyChallengeRewardRow& step = *rewardCfgList[static_cast<size_t>(i)];
     const Ref<Node> row = rowTemplate->Clone(list.Get());
+    itemList.push_back(row);
     const ResData reward(step.RewardId, step.RewardCnt);
     Write(*row, "Bg_Index/text_index", std::to_string(i + 1));
     row->Child<Image>("RewardGroup/Icon")->SetSprite(reward.GetIconSprite());
@@ -297,6 +305,10 @@ void UIWeekChallengeController::Refresh() {
 }
 
 void UIWeekChallengeController::Update() {
+  if (Model().ActivityRound() != _round) {
+    if (!Model().IsOpened()) return CloseWindowWithinUIMgr();
+    Show();
+  }
   Write(OwnNode(), "Root/MiddleGruop/TimeGruop/TimeText", Model().GetCountDownText());
 }
 
@@ -314,12 +326,22 @@ void UIWeekChallengeHelpController::PrivateAwake() {
   OnClick("Root/ContinueButton", Guard(this, [this] { OnContinue(); }));
 }
 
-void UIWeekChallengeHelpController::OnOpenWindow(const Args&) {
+void UIWeekChallengeHelpController::OnOpenWindow(const Args&) { Show(); }
+
+void UIWeekChallengeHelpController::Show() {
+  _round = Model().ActivityRound();
   ShowCurrentStep(OwnNode(), "Root/MiddleGruop/TaskSlider/RewardGroup/TagImage/NumberText");
   Write(OwnNode(), "Root/MiddleGruop/TimeGruop/TimeText", Model().GetCountDownText());
 }
 
 void UIWeekChallengeHelpController::Update() {
+  if (Model().ActivityRound() != _round && !_closing) {
+    if (!Model().IsOpened()) {
+      _closing = true;
+      return CloseWindowWithinUIMgr();
+    }
+    Show();
+  }
   Write(OwnNode(), "Root/MiddleGruop/TimeGruop/TimeText", Model().GetCountDownText());
 }
 

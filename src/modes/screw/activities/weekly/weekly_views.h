@@ -45,6 +45,7 @@ class UIWeeklyChallengeCollect : public Component {
 };
 
 // The whole ladder, highest step on top, with the current step's bar and the time left.
+// Left open while its round ends, it shows the next round whole, or closes when none has started.
 class UIWeekChallengeController : public UIWindowController {
  public:
   static void Open();
@@ -55,12 +56,17 @@ class UIWeekChallengeController : public UIWindowController {
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
   void Update() override;
+  void Show();
   void Refresh();
 
   Rows<WeeklyChallengeRewardRow> rewardCfgList;
+  // The rows made from the template, for the round shown.
+  std::vector<Ref<Node>> itemList;
+  int _round = 0;
 };
 
-// The current step's bar and a way into a screw level; it pops by itself once a `PrevivewCD` at home.
+// The current step's bar and a way into a screw level; it pops by itself once a `PrevivewCD` at home. Left open while
+// its round ends, it shows the next round's step, or closes when none has started.
 class UIWeekChallengeHelpController : public UIWindowController {
  public:
   static void Open();
@@ -69,9 +75,11 @@ class UIWeekChallengeHelpController : public UIWindowController {
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
   void Update() override;
+  void Show();
   void OnContinue();
 
   bool _closing = false;
+  int _round = 0;
 };
 
 }  // namespace velmora::ScrewScripts
