@@ -142,8 +142,8 @@ TEST_F(ScrewContestsJourney, AWonScrewLevelFillsThePassItsFreeRewardIsTappedAndT
   EXPECT_FALSE(pass.CanShowUI()) << "once a local day";
 }
 
-// The pass's windows left open past its end say so, and leave once the next run starts, whether the clock comes to it
-// by the end of the reward time or leaps into it.
+// The pass's windows left open past its end say so, offer no gold pass once the reward time is over too, and leave once
+// the next run starts, whether the clock comes to it by the end of the reward time or leaps into it.
 TEST_F(ScrewContestsJourney, ThePassWindowsLeftOpenPastTheEndSaySoAndLeaveAtTheNextRun) {
   constexpr auto kBuy = "SMUIBattlePassBuy";
   Driver game;
@@ -177,6 +177,8 @@ TEST_F(ScrewContestsJourney, ThePassWindowsLeftOpenPastTheEndSaySoAndLeaveAtTheN
   game.Skip(static_cast<double>(pass.GetActivityRewardLeftTime()) / 1000 + 5);
   game.Wait(2);
   EXPECT_TRUE(game.Sees("UIBattlePassMain")) << "no run follows yet";
+  EXPECT_FALSE(game.Sees("UIBattlePassMain/Root/Button/Gold")) << "no gold pass is sold";
+  EXPECT_FALSE(game.Sees("UIBattlePassMain/Root/ChooseGroup/Gold/Gold"));
   list("smbp_second");
   game.Wait(2);
   EXPECT_FALSE(game.Sees(kBuy));

@@ -185,6 +185,7 @@ void PassMainWindow::OnOpenWindow(const Args&) {
   if (_traits.countsDownToEnd) {
     StartRoutine(CountDownToEnd(this, Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text"), Pass()));
   }
+  StartRoutine(HideTheOfferAtTheEnd());
   if (!GuidesApply()) return;
 
   GuideSubSystem& guides = GuideSubSystem::Instance();
@@ -244,6 +245,13 @@ void PassMainWindow::MoveToFirst() {
 
 void PassMainWindow::Reload() {
   if (_tableViewTM) _tableViewTM->ReloadData(TableView_TM::ReloadType::Keep);
+  RefreshUI();
+}
+
+// Past the end of its reward time the gold pass is no longer sold: its offer and buy button leave the window rather
+// than stay as buttons that do nothing.
+Routine PassMainWindow::HideTheOfferAtTheEnd() {
+  while (Pass().IsEnable()) co_await Seconds(1);
   RefreshUI();
 }
 

@@ -58,6 +58,7 @@ class PassMainWindow : public UIWindowController {
   void OnBuyFail();
   void OnClaimedReward();
   void Reload();
+  Routine HideTheOfferAtTheEnd();
   bool GuidesApply() const;
   // The first free reward waits and its guide has not been seen: the guide starts at this opening.
   bool FreeIconGuideDue() const;
