@@ -316,6 +316,30 @@ TEST_F(Contests, TheCollectionRankCountsItsColourAndPaysTheEndOnce) {
   EXPECT_FALSE(game.Sees("ButtonRanking"));
 }
 
+// The collection rank's invitation left open while the contest ends says so and offers no joining, and leaves once the
+// next run starts, whether the clock comes to it by the end or leaps into it.
+TEST_F(Contests, TheCollectionRanksInvitationLeftOpenFollowsTheContestAcrossItsEnd) {
+  constexpr auto kJoin = "UIPopupRankingFirst/ReplayButton";
+  auto& contest = ActivityRankManager::Instance();
+  EnterAt(50, 24);
+  ASSERT_TRUE(contest.IsRankEnable());
+  TapEntry("ButtonRanking");
+  game.WaitFor(kJoin, Driver::kPatience);
+  SkipTo(170);
+  ASSERT_LE(contest.GetActivityLeftTime(), 0);
+  EXPECT_EQ(game.TextOf("UIPopupRankingFirst/TimeGroup/TextTime"), "Ended");
+  EXPECT_FALSE(game.CanTap(kJoin));
+  SkipTo(50);
+  ASSERT_GT(contest.GetActivityLeftTime(), 0);
+  EXPECT_FALSE(game.Sees("UIPopupRankingFirst"));
+
+  ClosePopups();
+  TapEntry("ButtonRanking");
+  game.WaitFor(kJoin, Driver::kPatience);
+  SkipTo(50);
+  EXPECT_FALSE(game.Sees("UIPopupRankingFirst"));
+}
+
 // The collection rank's record as a kill must not change it: when the player joined and what they scored, and who
 // the robots are.
 std::string Board() {

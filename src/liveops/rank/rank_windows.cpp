@@ -15,6 +15,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_helpers.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "liveops/rank/rank_manager.h"
 #include "network/analytics/game_bi_manager.h"
 #include "storage/records/activities/contest_records.h"
@@ -48,10 +49,24 @@ void UIPopupRankingFirstController::OnOpenWindow(const Args&) {
 }
 
 Routine UIPopupRankingFirstController::Tick() {
-  for (;;) {
+  // What the invitation shows belongs to its run: once the next starts, which a clock moved far ahead may bring
+  // between two seconds, the window leaves for the entrance, which shows that one.
+  constexpr int64_t kLaterRunMs = 5000;
+  const auto endOfRun = [] { return static_cast<int64_t>(ActivityClock::Now()) + Contest().GetActivityLeftTime(); };
+  const int64_t end = endOfRun();
+  while (Contest().GetActivityLeftTime() > 0) {
+    if (endOfRun() > end + kLaterRunMs) {
+      CloseWindowWithinUIMgr(true);
+      co_return;
+    }
     SetText("Root/WindowsGroup/TimeGroup/TextTime", Contest().GetActivityLeftTimeString());
     co_await Seconds(1);
   }
+  // The contest has ended while the invitation stayed open: it says so, and offers no joining.
+  SetText("Root/WindowsGroup/TimeGroup/TextTime", Localized("UI_bp_end"));
+  Child("Root/WindowsGroup/ButtonsGroup/ReplayButton")->SetActive(false);
+  while (Contest().GetActivityLeftTime() <= 0) co_await Seconds(1);
+  CloseWindowWithinUIMgr(true);
 }
 
 void UIPopupRankingFirstController::OnCloseClick() {
@@ -62,7 +77,7 @@ void UIPopupRankingFirstController::OnCloseClick() {
 }
 
 void UIPopupRankingFirstController::OnJoinRankClick() {
-  if (std::exchange(_closing, true)) return;
+  if (Contest().GetActivityLeftTime() <= 0 || std::exchange(_closing, true)) return;
   Click();
   Contest().JoinRank();
   Contest().GiveInfinityEnergy();
