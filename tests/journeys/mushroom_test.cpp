@@ -1,6 +1,7 @@
 #include "drive/streaks.h"
 #include "engine/canvas/canvas.h"
 #include "journeys/level_journey.h"
+#include "liveops/core/activities/activity_manager.h"
 #include "liveops/mushroom/mushroom_manager.h"
 #include "liveops/streak/streak_activity.h"
 #include "liveops/threegiftpack/three_gift_manager.h"
@@ -86,6 +87,39 @@ TEST_F(BasketJourney, AWinFillsTheFirstBasketAndTheWindowPaysItOnce) {
   game.WaitForGone(kMain);
   PassOtherPopups({}, "UIMushroom");
   EXPECT_FALSE(game.Sees(kMain)) << "nothing more is due";
+}
+
+// Left open while the picking ends, the window says so and offers no level; it leaves once the next run starts,
+// whether the clock comes to it by the end or leaps into it.
+TEST_F(BasketJourney, ItsWindowLeftOpenPastItsEndSaysSoAndOffersNoLevelUntilTheNextRun) {
+  const std::string play = std::string(kMain) + "/Root/PlayBtn";
+  EnterPicking(0);
+  Tap(kInlet);
+  game.WaitFor(play);
+  game.Skip(static_cast<double>(Baskets().GetActivityLeftTime()) / 1000 + 5);
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf(std::string(kMain) + "/Root/TimeGroup/Text"), "Ended");
+  EXPECT_FALSE(game.CanTap(play));
+
+  const auto nextRun = [&](double hours) {
+    const std::string run = Baskets().ActivityId;
+    for (int steps = 0; steps < 40 && Baskets().ActivityId == run; ++steps) {
+      game.Skip(hours * 3600);
+      ActivityManager::Instance().RequestActivityInfosFromServer();
+      game.Wait(2);
+    }
+    ASSERT_NE(Baskets().ActivityId, run);
+    ASSERT_GT(Baskets().GetActivityLeftTime(), 0);
+  };
+  nextRun(24);
+  EXPECT_FALSE(game.Sees(kMain));
+  PassOtherPopups({}, "UIMushroom");
+  Baskets().UpdateActivityState();
+  game.Wait(1.5);
+  Tap(kInlet);
+  game.WaitFor(play);
+  nextRun(7 * 24);
+  EXPECT_FALSE(game.Sees(kMain));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "framework/events/game_events.h"
 #include "framework/utils/common_animation.h"
 #include "game/tile/props/m3_game_helper.h"
+#include "liveops/core/activities/activity_clock.h"
 #include "storage/records/activities/streak_records.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
@@ -116,6 +117,7 @@ void UIMushroomPopController::PrivateAwake() {
 void UIMushroomPopController::OnBarValue(float value) { Baskets().SetCurProgessValue(value); }
 
 void UIMushroomPopController::OnOpenWindow(const Args&) {
+  _runEnd = RunEnd();
   _claimBtn->SetActive(false);
   _playBtn->SetActive(true);
   RefreshBaskets();
@@ -218,7 +220,7 @@ Routine UIMushroomPopController::Claim() {
   _closeBtn->SetActive(true);
   RefreshBaskets();
   _claimBtn->SetActive(false);
-  _playBtn->SetActive(true);
+  _playBtn->SetActive(!stopUpdate);
   if (baskets.GetRewardStateByIndex(kBaskets - 1) == RewardState::Received) {
     CloseWindowWithinUIMgr();
     co_return;
@@ -272,9 +274,25 @@ void UIMushroomPopController::Update() {
   updaRate -= Time::DeltaTime();
   if (updaRate > 0) return;
   updaRate = 1;
+  // The baskets shown are their run's: once a later one starts, which a clock moved far ahead may bring between two
+  // seconds, the window leaves for the entrance, which shows that one.
+  constexpr int64_t kLaterRunMs = 5000;
+  if (!isPlayAnim && Baskets().GetActivityLeftTime() > 0 && RunEnd() > _runEnd + kLaterRunMs) {
+    return CloseWindowWithinUIMgr();
+  }
   if (stopUpdate) return;
-  Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text")->SetText(Baskets().GetActivityLeftTimeString());
-  if (Baskets().GetActivityLeftTime() <= 0) stopUpdate = true;
+  if (Baskets().GetActivityLeftTime() > 0) {
+    Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text")->SetText(Baskets().GetActivityLeftTimeString());
+    return;
+  }
+  // The picking has ended while the window stayed open: it says so, and offers no level, where no mushroom counts.
+  stopUpdate = true;
+  Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text")->SetText(Localized("UI_bp_end"));
+  _playBtn->SetActive(false);
+}
+
+int64_t UIMushroomPopController::RunEnd() const {
+  return static_cast<int64_t>(ActivityClock::Now()) + Baskets().GetActivityLeftTime();
 }
 
 void UIMushroomPopController::OnCloseWindow(bool) {

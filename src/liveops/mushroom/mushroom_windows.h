@@ -56,6 +56,8 @@ class UIMushroomPopController : public UIWindowController {
   void OnClick_ClainBtn();
   void ShowRewardTip(int basket);
   void OnBarValue(float value);
+  // When the picking ends, in server milliseconds: now, once it has passed.
+  int64_t RunEnd() const;
 
   ActivityMushroomManager& Baskets() const { return ActivityMushroomManager::Instance(); }
 
@@ -69,6 +71,8 @@ class UIMushroomPopController : public UIWindowController {
   bool stopUpdate = false;
   bool isPlayAnim = false;
   bool isShowingReward = false;
+  // The end of the run that the window was opened in.
+  int64_t _runEnd = 0;
   bool _claiming = false;
   int _tipFrame = -1;
 };
