@@ -126,6 +126,30 @@ TEST_F(DaysAtHome, AHomeThatLacksTheListedRunsForAMinuteIsFoundOut) {
   EXPECT_EQ(watch.Check(game), std::nullopt);
 }
 
+// A week in which the lists that the home asks for break off, with the network there or not: once the server answers
+// again, the home takes up the runs of the moment within a minute. The watch, begun only then, counts from its start.
+TEST_F(DaysAtHome, AHomeWhoseListsBrokeOffTakesUpTheRunsOfTheMomentOnceTheServerAnswers) {
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+  game.Wait(2);
+  for (const bool offline : {false, true}) {
+    game.Server().Expect("", {.cut = true, .times = 1 << 20});
+    if (offline) game.SetOnline(false);
+    game.Skip(7 * kDay);
+    game.Wait(2 * ActivityManager::kHomeRefreshSeconds);
+    game.SetOnline(true);
+    game.Server().ClearScripts();
+    game.Skip(7 * kDay);
+    ListedRunsWatch watch;
+    std::optional<std::string> said;
+    for (int second = 0; second < 70 && !said; ++second) {
+      game.Wait(1);
+      said = watch.Check(game);
+    }
+    EXPECT_EQ(said, std::nullopt) << (offline ? "offline" : "online") << " meanwhile";
+  }
+}
+
 // The sign-in's next day comes to its entry while the game stays open at the home.
 TEST_F(DaysAtHome, TheNextDaysSignInComesToTheHomeWithinAMinute) {
   constexpr auto kEntry = "UIPopupDailySignButton";

@@ -26,7 +26,8 @@ std::optional<std::string> ListedRunsWatch::Check(Driver& game) {
   const bool watching = game.HasServer() && game.Phone().IsOnline() && !Engine::Instance().IsPaused() && IsAtAHome() &&
                         ActivityManager::HasInstance();
   const int64_t frame = Time::FrameCount();
-  const int64_t lastCheck = std::exchange(_lastCheckFrame, frame);
+  // The first check has none before it: what it finds missing is missing from then on.
+  const int64_t lastCheck = std::exchange(_lastCheckFrame, frame).value_or(frame);
   if (!watching) {
     _missing.clear();
     return std::nullopt;

@@ -32,7 +32,7 @@ class ListedRunsWatch {
   };
   // By type.
   std::map<std::string, Missing> _missing;
-  int64_t _lastCheckFrame = 0;
+  std::optional<int64_t> _lastCheckFrame;
 };
 
 }  // namespace velmora
