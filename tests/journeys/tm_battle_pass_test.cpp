@@ -14,10 +14,12 @@
 #include "engine/core/log.h"
 #include "engine/core/strings.h"
 #include "engine/render/screen.h"
+#include "engine/scene/rect_transform.h"
 #include "framework/utils/common_time.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
 #include "modes/triplematch/activities/battle_pass/bp_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_reward_cell.h"
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
@@ -273,6 +275,32 @@ TEST_F(TMPassJourney, TheGoldenPassWindowLeftOpenPastTheEndSaysSoAndSellsNothing
   game.Wait(1);
   EXPECT_FALSE(game.Sees(kPay));
   EXPECT_FALSE(Pass().IsBuy());
+}
+
+// Levels 0 to 6 reached and 0 to 3 claimed: the list opens on level 4, the first row to claim, whole in its view.
+TEST_F(TMPassJourney, TheListOpensOnTheFirstRowToClaimWholeInView) {
+  constexpr int kFirstToClaim = 4;
+  SkipGuides();
+  ToTheLobbyPastThePrompt(LevelOf(1, 3));
+  StorageTMBattlePass& data = Pass().GetData();
+  data.SetCollectPoint(6 * 25 + 10);
+  data.SetLastShowPoint(6 * 25 + 10);
+  for (int level = 0; level < kFirstToClaim; ++level) data.FreeRecord().Add(level);
+  game.Tap(PlaceEntrance());
+  game.WaitFor("UIBattlePassMain/CloseButton", 5);
+  const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+  ASSERT_TRUE(main);
+  game.WaitUntil(
+      "the list at rest", [&] { return main->ScrollStatus() == RcBattlePass::GoldenPassScrollStatus::Normal; }, 5);
+  game.Wait(1.5);
+  const Rect view = main->Child("Root/Scroll View")->GetRect()->WorldRect();
+  // Row 0 is the title: level n stands in row n + 1.
+  const Ref<RcBattlePass::UIRewardCellTM> cell =
+      main->Table()->GetCell(kFirstToClaim + 1).As<RcBattlePass::UIRewardCellTM>();
+  ASSERT_TRUE(cell);
+  const Rect row = cell->OwnNode().Child("Root")->GetRect()->WorldRect();
+  EXPECT_GE(row.YMin(), view.YMin() - 0.01f) << "cut at the bottom";
+  EXPECT_LE(row.YMax(), view.YMax() + 0.01f) << "cut at the top";
 }
 
 TEST_F(TMPassJourney, AFreeItemFloatsUpABoxOpensAndAnOwnersLoopRewardIsDrawn) {

@@ -206,6 +206,8 @@ void UIMain::ShowAddAni(int curLevel, float time) {
                  }));
 }
 
+// The row to look at, centred: row 0 is the title, so sheet row i stands in row i + 1. The list shows two rows and a
+// bit, so the row after it, centred, would cut it.
 int UIMain::GetFirstShowIndex() const {
   const int shown = Record().LastShowPoint();
   if (shown == 0 || GuideShowing()) return 2;
@@ -213,14 +215,15 @@ int UIMain::GetFirstShowIndex() const {
   for (int i = 0; i < rows; ++i) {
     const auto& row = *rewardsList[i];
     if (needPlayScrollAni) {
-      if (shown < row.Point) return i + 2;
+      if (shown < row.Point) return i + 1;
       continue;
     }
     const bool unclaimedFree = !Record().FreeRecord().Contains(row.Level);
     const bool unclaimedGold = Record().IsBuy() && !Record().PayRecord().Contains(row.Level);
-    if (shown < row.Point || unclaimedFree || unclaimedGold) return i + 2;
+    if (shown < row.Point || unclaimedFree || unclaimedGold) return i + 1;
   }
-  return rows + 2;
+  // The loop row, after the last level.
+  return rows + 1;
 }
 
 Routine UIMain::RefreshTableViewAndScroll() {
