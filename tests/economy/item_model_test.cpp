@@ -171,6 +171,28 @@ TEST_F(ItemModelTest, RefillsNothingEarlyWhenTheServersTimeCatchesUp) {
   EXPECT_GT(refills.GetNextClaimCD(kTicket), kInterval - 60'000);
 }
 
+// Until the server has told its time its clock is the device's, which may have been set back while the game was
+// closed: a countdown then counts from the moment last seen, and on as time passes. The server's time, once told,
+// counts as it is.
+TEST_F(ItemModelTest, CountsDownFromTheMomentLastSeenUntilTheServerTellsTheTime) {
+  constexpr uint64_t kDay = 86'400'000, kLeft = 1'800'000;
+  StorageActivity& stored = StorageManager::GetStorage<StorageM3Game>()->ActivityData();
+  const uint64_t seen = Clock::UnixMilliseconds() + kDay;
+  stored.SetItemsCheckedTime(seen);
+  const auto lightning = stored.Items().GetOrAdd(kLightning);
+  lightning->SetId(kLightning);
+  lightning->SetTimestamp(seen + kLeft);
+  StepSeconds(1.5);
+  EXPECT_NEAR(static_cast<double>(Items().GetCountdown(kLightning)), kLeft, 2'000);
+  Skip(600);
+  StepSeconds(1.5);
+  EXPECT_NEAR(static_cast<double>(Items().GetCountdown(kLightning)), kLeft - 600'000, 4'000);
+  EXPECT_GE(stored.ItemsCheckedTime(), seen + 598'000);
+
+  APIManager::Instance().SaveServerTime(Clock::UnixMilliseconds());
+  EXPECT_NEAR(static_cast<double>(Items().GetCountdown(kLightning)), kDay + kLeft - 600'000, 4'000);
+}
+
 TEST_F(ItemModelTest, GivesAnOldProfileOnlyTheModesItemsAndOnlyOnce) {
   StorageManager::GetStorage<StorageM3Game>()->ActivityData().SetIsInit(true);
   ItemAutoClaimModel::Instance().ClaimInitItem();

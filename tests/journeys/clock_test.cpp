@@ -2,6 +2,7 @@
 
 #include <fmt/ranges.h>
 
+#include <csignal>
 #include <optional>
 #include <regex>
 #include <set>
@@ -17,6 +18,7 @@
 #include "economy/energy/energy_model.h"
 #include "economy/items/item_auto_claim_model.h"
 #include "economy/items/item_model.h"
+#include "economy/utils/time_texts.h"
 #include "game/tile/progress/level_group_system.h"
 #include "journeys/killed_run.h"
 #include "liveops/core/activities/activity_manager.h"
@@ -169,6 +171,32 @@ TEST(ClockRestart, UnlimitedLivesLastNoLongerForAClockSetBackWhileTheGameWasClos
   const std::optional<int64_t> seconds = SecondsOf(shown);
   ASSERT_TRUE(seconds) << shown;
   EXPECT_LE(*seconds * 1000, kGiven) << shown;
+}
+
+// Offline, where the server never tells the time, closed with two hours of unlimited 3D tickets, and the phone's clock
+// set back a day before the next start: the tickets stay unlimited no longer, and the lobby's bar says so.
+TEST(ClockRestart, Unlimited3DTicketsLastNoLongerOfflineForAClockSetBackWhileTheGameWasClosed) {
+  constexpr int64_t kGiven = 2 * 3600;
+  UseOwnDataFolder();
+  const auto playAndKill = [] {
+    Driver game({.offline = true});
+    game.EnterLobby();
+    game.Skip(kDay + kHour);
+    ItemModel::Instance().AddDuration(kTicket, kGiven);
+    game.Wait(2);
+    game.WaitForTheSave();
+    game.NoteTheTime();
+    raise(SIGKILL);
+  };
+  ASSERT_EXIT(playAndKill(), testing::KilledBySignal(SIGKILL), "");
+  Driver game({.offline = true});
+  game.MoveDeviceClock(-kDay);
+  game.EnterLobby();
+  TMatchLobby::Enter(game, kLateLevel);
+  const uint64_t left = ItemModel::Instance().GetCountdown(kTicket);
+  EXPECT_LE(left, kGiven * 1000);
+  EXPECT_GT(left, (kGiven - 60) * 1000);
+  EXPECT_EQ(game.TextOf(kTicketBar), CommonUtils3::GetLimitTimeNumText(static_cast<int64_t>(left / 1000)));
 }
 
 class ClockMonkey : public testing::TestWithParam<int> {};

@@ -97,7 +97,7 @@ TEST_F(LocalSave, EveryValueOfEveryRootIsKept) {
 
   Json profile = Json::Parse(Manager().ToJson());
   EXPECT_TRUE(profile["StorageHome"].Contains("curLevelGroup"));
-  EXPECT_EQ(profile["StorageM3Game"]["activityData"].Size(), 73);
+  EXPECT_EQ(profile["StorageM3Game"]["activityData"].Size(), 74);
   int counter = 0;
   MakeValuesDistinct(profile, counter);
   Stop();

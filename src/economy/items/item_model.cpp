@@ -7,11 +7,13 @@
 #include "economy/fx/ui_currency_exchange.h"
 #include "economy/items/game_config_manager.h"
 #include "economy/utils/common_utils3.h"
+#include "engine/timing/clock.h"
 #include "engine/timing/time.h"
 #include "framework/core/debug_util.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/item_events.h"
 #include "framework/utils/time_utils.h"
+#include "network/api_manager.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -25,6 +27,15 @@ constexpr float kTickSeconds = 1;
 
 StorageActivity& Stored() { return StorageManager::GetStorage<StorageM3Game>()->ActivityData(); }
 uint64_t ServerNow() { return TimeUtils::GetServerMilliseconds(); }
+bool ServerHasToldItsTime() { return APIManager::Instance().GetLastSyncLocalTime() != 0; }
+
+// The clock of the items' times. Until the server has told its time, the server's clock is the device's, which may have
+// been set back while the game was closed: it never reads earlier than the moment last seen, so that no countdown or
+// expiry comes back.
+uint64_t Now() {
+  const uint64_t server = ServerNow();
+  return ServerHasToldItsTime() ? server : std::max(server, Stored().ItemsCheckedTime());
+}
 EventDispatcher& Bus() { return EventDispatcher::Instance(); }
 
 std::shared_ptr<StorageItemData> RecordOf(int id) {
@@ -83,10 +94,10 @@ uint64_t ItemModel::GetTimestamp(int id) const {
 
 uint64_t ItemModel::GetCountdown(int id) const {
   const uint64_t end = GetTimestamp(id);
-  return end - std::min(end, ServerNow());
+  return end - std::min(end, Now());
 }
 
-bool ItemModel::IsInDuration(int id) const { return GetTimestamp(id) >= ServerNow(); }
+bool ItemModel::IsInDuration(int id) const { return GetTimestamp(id) >= Now(); }
 
 ItemType ItemModel::EffectiveType(int id) const {
   auto config = GetConfigById(id);
@@ -159,7 +170,7 @@ bool ItemModel::PayAndGet(int id, int count, const Reason& args, bool dispatchEv
   if (config->LimitTime > 0) {
     // A timed item is held once; getting it again starts its time afresh.
     const int64_t seconds = debugTime != -1 ? debugTime : int64_t{config->LimitTime} * kSecondsPerHour;
-    RecordOf(id)->SetTimestamp(ServerNow() + seconds * kMillisecondsPerSecond);
+    RecordOf(id)->SetTimestamp(Now() + seconds * kMillisecondsPerSecond);
   }
   SetCount(id, config->LimitTime > 0 ? 1 : held + added, added, dispatchEvent);
   AnnounceCapOfTarget(id);
@@ -216,7 +227,7 @@ bool ItemModel::BuyWithExchange(int id, int count, const Reason& addArgs, const 
 }
 
 void ItemModel::AddDuration(int id, int64_t duration, bool dispatchEvent) {
-  const uint64_t end = std::max(GetTimestamp(id), ServerNow()) + duration * kMillisecondsPerSecond;
+  const uint64_t end = std::max(GetTimestamp(id), Now()) + duration * kMillisecondsPerSecond;
   RecordOf(id)->SetTimestamp(end);
   Bus().DispatchEventImmediately(ItemChangeEvent(id, -1, static_cast<int>(end)));
   if (dispatchEvent) Bus().DispatchEvent(ItemDurationUpdateEvent(id, end));
@@ -260,9 +271,28 @@ void ItemModel::RemoveUniqueItem(int sid, bool dispatchEvent) {
 
 void ItemModel::Update() {
   if (_configsById.empty() || Time::Now() - _lastTickTime <= kTickSeconds) return;
+  // Real time, as the server's clock goes on before it has been told the time; it goes back only when the run's clocks
+  // are replaced.
+  const double real = Clock::RealSeconds();
+  const double passed = _keptAtRealSeconds >= 0 && real >= _keptAtRealSeconds ? real - _keptAtRealSeconds : 0;
+  _keptAtRealSeconds = real;
   _lastTickTime = Time::Now();
+  KeepTheMomentSeen(passed);
   RemoveExpiredRaises();
   WatchUnlimitedLives();
+}
+
+void ItemModel::KeepTheMomentSeen(double passedSeconds) {
+  StorageActivity& stored = Stored();
+  const uint64_t seen = stored.ItemsCheckedTime();
+  const uint64_t server = ServerNow();
+  // Held above the server's clock, the moment moves on as time passes in the game.
+  const bool held = !ServerHasToldItsTime() && seen > server;
+  const uint64_t now =
+      held ? std::max(server, seen + static_cast<uint64_t>(passedSeconds * kMillisecondsPerSecond)) : server;
+  const bool running =
+      std::ranges::any_of(stored.Items(), [now](const auto& entry) { return entry.second->Timestamp() > now; });
+  if (held || running) stored.SetItemsCheckedTime(now);
 }
 
 void ItemModel::WatchUnlimitedLives() {
@@ -274,7 +304,7 @@ void ItemModel::WatchUnlimitedLives() {
 void ItemModel::RemoveExpiredRaises() {
   auto& items = Stored().Items();
   const auto expired = [this](const auto& record) {
-    if (record->Timestamp() == 0 || record->Timestamp() >= ServerNow()) return false;
+    if (record->Timestamp() == 0 || record->Timestamp() >= Now()) return false;
     const auto config = GetConfigById(record->Id());
     return config && config->Kind() == ItemType::AddMaxLimit;
   };

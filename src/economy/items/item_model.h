@@ -92,6 +92,9 @@ class ItemModel : public Manager<ItemModel> {
   void AnnounceCapOfTarget(int id) const;
   void Report(int id, int64_t amount, int64_t current, const Reason& args) const;
   void RemoveExpiredRaises();
+  // Keeps the moment of the items' clock while a time of theirs runs or the moment is held: a device clock set back
+  // while the game was closed is found by it at the next start.
+  void KeepTheMomentSeen(double passedSeconds);
   // The lives' unlimited time, as last announced.
   void WatchUnlimitedLives();
 
@@ -100,6 +103,7 @@ class ItemModel : public Manager<ItemModel> {
   std::map<std::string, int> _ticketCapRaises;
   std::map<std::string, SpritePtr> _sprites;
   float _lastTickTime = 0;
+  double _keptAtRealSeconds = -1;
   bool _livesUnlimited = false;
 };
 
