@@ -172,6 +172,31 @@ TEST_F(TMatchGuides, ABoosterArrowStandsAsFarFromItsTargetOnEveryScreen) {
   Screen::Reset();
 }
 
+// The lobby's lesson on its level button points at the button, not at the level's number above it: at the near end of
+// its swing the arrow's point meets the top of the button's highlight, and it never reaches into it.
+TEST_F(TMatchGuides, TheLevelButtonsArrowPointsAtTheButtonsHighlight) {
+  const Ref<Node> button = Target({0, -500});
+  button->GetRect()->SetSizeDelta({420, 120});
+  _guides->RegisterTarget(GuideTargetTypeTM::LobbyLevelButton, button, "");
+  ASSERT_TRUE(_guides->DebugTrigger(120));
+  Step(3);
+  ASSERT_TRUE(GuideView::Get());
+  Node& window = GuideView::Get()->OwnNode();
+  const Ref<Node> highlight = window.Child("RectangleImage");
+  ASSERT_TRUE(highlight->ActiveSelf());
+  const Ref<Node> arrow = window.Find("TARGET_ARROW_ROOT/Arrow");
+  ASSERT_TRUE(arrow);
+  float nearest = 1e9f;
+  for (int frame = 0; frame < 60; ++frame, Step()) {
+    const float gap = ScreenRectOf(*arrow).y - ScreenRectOf(*highlight).YMax();
+    EXPECT_GT(gap, -2) << "the arrow reaches into the highlight at frame " << frame;
+    nearest = std::min(nearest, gap);
+  }
+  EXPECT_LT(nearest, 8) << "the arrow stops short of the button";
+  _guides->FinishCurrent();
+  Step(2);
+}
+
 // The mask over a 200 x 100 target as each level-1 row draws it: a circle takes the longer side both ways, a rectangle
 // and an oval keep the target's own sides; the hole is shown 1.2 times as large; an uncoloured mask hides its frames
 // and still takes every touch; only a row that finishes on any press finishes on one.

@@ -21,6 +21,7 @@
 #include "modes/triplematch/meta/tasks/rc_lob_task_system.h"
 #include "modes/triplematch/meta/weekly/weekly_windows.h"
 #include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/buy_windows.h"
 #include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/level/revive_windows.h"
@@ -245,6 +246,14 @@ void AddLobbyWindows(Gallery& gallery) {
       game.Wait(1);
     });
   }
+  // The lesson that sends a newcomer on from the lobby to the next level, as it comes after the first win.
+  gallery.Add("triplematch-UIGuide-lobby", [](Driver& game) {
+    InLobby(game, 2);
+    RcModel::StorageTMatch().Guide().GuideFinished().Clear();
+    MatchGuideSubSystemTM::Instance().Trigger(GuideTriggerTM::AfterAddResources, "2");
+    game.WaitUntil("the level button's guide", [] { return GuideView::Get() != nullptr; }, kGuidePatience);
+    game.Wait(1);
+  });
   // The lessons on a booster chosen before a level: the lightning's, then the clock's.
   for (const auto& [page, level] :
        {std::pair{"triplematch-UIGuide-prepare", 8}, {"triplematch-UIGuide-prepare-clock", 10}}) {

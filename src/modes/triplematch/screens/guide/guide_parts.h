@@ -50,8 +50,10 @@ class TutorialMask : public Component, public HitFilter, public PointerClickHand
 // Arrows beside the targets that ask for one, swinging towards them.
 class GuideArrowView : public Component {
  public:
-  static constexpr float kStep = 100;
-  static constexpr float kSwing = 50;
+  // A step is the arrows' unit of distance, in layout lengths: two of them above a button's middle, at the near end of
+  // the swing, bring the arrow's point to the rim of the button's highlight, as in the home's lessons.
+  static constexpr float kStep = 80;
+  static constexpr float kSwing = kStep / 2;
   static constexpr float kSeconds = 0.5f;
 
   // The view's own node is the arrows' template and stays hidden.
