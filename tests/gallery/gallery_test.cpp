@@ -1924,6 +1924,19 @@ TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
   });
 }
 
+// The weekly challenge's trophy stands on its card in the 3D lobby, at every shape of screen.
+TEST_P(OnEveryScreen, TheWeeklyGatesTrophyStandsOnItsCard) {
+  Staged("triplematch-WeeklyGate-locked", [&](Driver& game) {
+    const Ref<Node> trophy = game.Find("WeekChallengeGroup/Trophy"), card = game.Find("WeekChallengeGroup/Plate");
+    ASSERT_TRUE(trophy && card);
+    ASSERT_TRUE(NodeSearch::IsVisible(*trophy));
+    const Rect icon = NodeSearch::ScreenArea(*trophy), plate = NodeSearch::ScreenArea(*card);
+    EXPECT_TRUE(icon.x >= plate.x && icon.y >= plate.y && icon.XMax() <= plate.XMax() && icon.YMax() <= plate.YMax())
+        << "the trophy at " << icon.x << "," << icon.y << " to " << icon.XMax() << "," << icon.YMax()
+        << " leaves its card at " << plate.x << "," << plate.y << " to " << plate.XMax() << "," << plate.YMax();
+  });
+}
+
 // The hard level's banner closes by itself once its opening has played: its page shows it over the level, its
 // ribbon and words whole on the screen.
 TEST_P(OnEveryScreen, TheHardLevelsBannerShowsOverTheScrewLevel) {
