@@ -1937,6 +1937,30 @@ TEST_P(OnEveryScreen, TheWeeklyGatesTrophyStandsOnItsCard) {
   });
 }
 
+// A claimed day of a sign-in week is shaded below its title, which stays readable, in the tiles' week and the screws'.
+void ExpectClaimedDaysTitled(Driver& game, std::string_view title) {
+  int claimed = 0;
+  for (int day = 1; day <= 6; ++day) {
+    const std::string cell = fmt::format("MiddleGroup/Day{}", day);
+    const Ref<Node> shade = game.Find(cell + "/FinishGroup/Shade");
+    if (!shade || !NodeSearch::IsVisible(*shade)) continue;
+    ++claimed;
+    const Ref<Node> words = game.Find(cell + "/" + std::string(title));
+    ASSERT_TRUE(words && NodeSearch::IsVisible(*words)) << "day " << day;
+    EXPECT_FALSE(NodeSearch::ScreenArea(*shade).Overlaps(NodeSearch::ScreenArea(*words)))
+        << "the shade of claimed day " << day << " covers its title";
+  }
+  EXPECT_GT(claimed, 0) << "no claimed day to look at";
+}
+
+TEST_P(OnEveryScreen, TheTileSignInsClaimedDaysKeepTheirTitles) {
+  Staged("daily-UIPopupDailySign-week", [&](Driver& game) { ExpectClaimedDaysTitled(game, "Special/Title"); });
+}
+
+TEST_P(OnEveryScreen, TheScrewSignInsClaimedDaysKeepTheirTitles) {
+  Staged("screwoffers-UIPopupDailySign", [&](Driver& game) { ExpectClaimedDaysTitled(game, "TextTitle/Text"); });
+}
+
 // The hard level's banner closes by itself once its opening has played: its page shows it over the level, its
 // ribbon and words whole on the screen.
 TEST_P(OnEveryScreen, TheHardLevelsBannerShowsOverTheScrewLevel) {
