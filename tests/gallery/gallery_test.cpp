@@ -2658,8 +2658,8 @@ INSTANTIATE_TEST_SUITE_P(Gallery, TicketCounter,
                                                           std::pair{1024, 1366}),
                                           testing::Values("de", "ja")));
 
-// Before the player joins a trophy contest, the place badge of its home entry holds no place: the badge shows that
-// there is none yet with a mark across its middle, where a bare fill read as a part left undrawn.
+// Before the player joins a trophy contest, the place badge of its home entry holds no place: the badge calls the
+// player in with a mark in its middle, where a bare fill read as a part left undrawn and a dash as a place missing.
 class UnjoinedTrophyBadge : public testing::TestWithParam<std::string> {};
 
 TEST_P(UnjoinedTrophyBadge, ShowsAMarkWhereThePlaceWouldStand) {
