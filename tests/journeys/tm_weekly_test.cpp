@@ -32,6 +32,7 @@
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
+#include "server/local_server.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_records.h"
 #include "storage/storage_manager.h"
@@ -330,6 +331,31 @@ TEST(TMWeeklyOffline, TheWeeksWindowsLeftOpenAcrossItsEndCloseOnTheGate) {
   EXPECT_FALSE(game.Sees("UIWeekChallenge"));
   EXPECT_FALSE(game.Sees("UIWeekChallengeHelp"));
   EXPECT_TRUE(game.Sees(std::string(RcWeeklyChallengeGate::kNode) + "/UnOpen"));
+}
+
+// The network goes while a week runs, and stays away past its end: the game's clock then stands at the server's last
+// answer, before the end, and the week keeps what the player collected; once the server answers again, the next week
+// starts within a minute.
+TEST_F(TMWeeklyJourney, AWeekThatEndsAfterTheNetworkWentKeepsItsProgressAndRollsOnceTheServerAnswers) {
+  ToTheLobby(game, RcModel::Instance().WeeklyChallengeUnlcok() + 1);
+  game.WaitUntil("the week", [] { return Week().CurWeekId() != 0; }, 5);
+  game.Wait(1);
+  const int week = Week().CurWeekId();
+  Week().SetCurCollectItemNum(7);
+  const double left = static_cast<double>(Model().GetCurWeekLeftTime()) / 1000;
+  game.SetOnline(false);
+  game.Server().Expect("", {.cut = true, .times = 1 << 20});
+  game.Skip(left + 3 * 3600);
+  game.Wait(5);
+  ASSERT_GT(Model().GetCurWeekLeftTime(), 0) << "the clock stands at the server's last answer";
+  EXPECT_EQ(Week().CurWeekId(), week);
+  EXPECT_EQ(Week().CurCollectItemNum(), 7) << "a week that has not ended by the game's clock is not started again";
+
+  game.SetOnline(true);
+  game.Server().ClearScripts();
+  game.WaitUntil("the next week", [&] { return Week().CurWeekId() != week; }, 90);
+  EXPECT_EQ(Week().CurCollectItemNum(), 0);
+  EXPECT_GT(Model().GetCurWeekLeftTime(), 0);
 }
 
 // A phone whose clock reads 1970 when the game starts offline: the running week counts no more than a week down.

@@ -179,11 +179,23 @@ Routine WeeklyChallengeController::CheckStarNextWeek(std::shared_ptr<WeeklyChall
   constexpr int kAfterEndMs = 1000;
   // While the table has no week for the present, it is looked at again this often.
   constexpr int kNoWeekRetryMs = 60'000;
+  // The clock is read again at least this often while a week runs: offline it stands at the server's last answer,
+  // and the server's next answer sets it right, so the end may come sooner or later than it first seemed.
+  constexpr int64_t kLongestLookMs = 60'000;
   while (self->Enable) {
     TMatchWeeklyChallengeModel& model = self->model();
     const int64_t left = model.GetCurWeekLeftTime();
     if (left > kLongestWaitMs) co_return;
-    if (left >= 1 && !co_await self->DelayCareDestory(static_cast<int>(left) + kAfterEndMs)) co_return;
+    if (left >= 1) {
+      if (!co_await self->DelayCareDestory(static_cast<int>(std::min(left + kAfterEndMs, kLongestLookMs)))) co_return;
+      // A week that has not ended by the clock keeps its progress.
+      if (model.GetCurWeekLeftTime() > 0) continue;
+      // One that ended during a look, which the clock's correction may have brought, is renewed a second after.
+      const auto ended = model.GetCurWeeklyChallengeCfg();
+      const int64_t rest = ended ? ended->EndTimeSec + kAfterEndMs - ServerNow() : 0;
+      if (rest > 0 && !co_await self->DelayCareDestory(static_cast<int>(std::min<int64_t>(rest, kAfterEndMs))))
+        co_return;
+    }
     const int64_t now = ServerNow();
     const auto next = RcWeeklyChallengeConfigManager::Instance().GetWeeklyChallenge(
         RcWeeklyChallengeConfigManager::Instance().GetSuitableWeekId(now));
