@@ -248,6 +248,38 @@ TEST_F(ScrewLevelWindows, ADifficultNoticeClosesByItselfAndAPlainLevelPlaysAtOnc
   EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
 }
 
+// A window resized and brought back to its first size shows the bars and the board as they stood at the level's start:
+// each fit follows the interface's scale for the new size, not the one it had before.
+TEST_F(ScrewLevelWindows, ResizedAndBroughtBackTheBarsAndTheBoardStandAsAtTheStart) {
+  Play(ThreeScrews());
+  game.Wait(0.5);
+  const auto bars = [&] {
+    return std::array{ScreenRectOf(*game.Find("UIGame/Root/UIContainer_Item/ItemBar")),
+                      ScreenRectOf(*game.Find("UIGame/Root/TopGroup/UIBtn_Setting"))};
+  };
+  const auto before = bars();
+  const Camera& camera = *Level().GameCamera();
+  const auto board = [&] { return Vec2(camera.OrthographicSize(), camera.OwnNode().Position().y); };
+  const Vec2 boardBefore = board();
+  const Vec2 first = Screen::Size();
+  for (const auto& [width, height] : {std::pair{1024, 1366}, std::pair{1366, 900}}) {
+    SCOPED_TRACE(fmt::format("by way of {}x{}", width, height));
+    Screen::SetSize(width, height);
+    game.Wait(0.5);
+    Screen::SetSize(static_cast<int>(first.x), static_cast<int>(first.y));
+    game.Wait(0.5);
+    const auto after = bars();
+    for (size_t bar = 0; bar < before.size(); ++bar) {
+      EXPECT_NEAR(after[bar].x, before[bar].x, 1) << "bar " << bar;
+      EXPECT_NEAR(after[bar].y, before[bar].y, 1) << "bar " << bar;
+      EXPECT_NEAR(after[bar].width, before[bar].width, 1) << "bar " << bar;
+      EXPECT_NEAR(after[bar].height, before[bar].height, 1) << "bar " << bar;
+    }
+    EXPECT_NEAR(board().x, boardBefore.x, 1e-3f) << "the board's size";
+    EXPECT_NEAR(board().y, boardBefore.y, 1e-3f) << "the board's height on the screen";
+  }
+}
+
 // On screens of the tablet's shape the bars are drawn smaller than the interface's scale, and the board, the boxes and
 // the buffer fit between them.
 class ScrewLevelWindowsOnATablet : public ScrewLevelWindows, public testing::WithParamInterface<std::pair<int, int>> {

@@ -386,6 +386,11 @@ float ScrewMatchConst::HudScale() {
   return unit > 0 ? std::min(1.0f, designUnit / unit) : 1.0f;
 }
 
+ScrewMatchConst::FitBasis ScrewMatchConst::FitBasis::Now() {
+  return {.screen = Screen::Size(),
+          .canvasScale = UIRoot::HasInstance() ? UIRoot::Instance().GetScreenCanvasScale() : Vec2(0)};
+}
+
 float ScrewMatchConst::HudFootUnits() {
   const bool banner = AdSubSystem::HasInstance() && AdSubSystem::Instance().CanPlayBannderForSM("");
   return banner ? ClientUtils::GetAdaptiveBannerHeight() : BannerlessFootUnits;
@@ -462,7 +467,7 @@ void ScrewMatchData::Init(Node& gameScene, StorageScrewMatch* storage, const Tab
 }
 
 void ScrewMatchData::FitView(float boardHalfWidth) {
-  fittedScreen = Screen::Size();
+  fittedTo = ScrewMatchConst::FitBasis::Now();
   fittedBoardHalfWidth = boardHalfWidth;
   if (gameCamera) {
     gameCamera->SetOrthographicSize(ScrewMatchConst::GameCameraSize);
@@ -480,7 +485,7 @@ void ScrewMatchData::FitView(float boardHalfWidth) {
   }
 }
 
-bool ScrewMatchData::ScreenResized() const { return gameCamera && Screen::Size() != fittedScreen; }
+bool ScrewMatchData::ScreenResized() const { return gameCamera && ScrewMatchConst::FitBasis::Now() != fittedTo; }
 
 void ScrewMatchData::RefitView() {
   const Vec3 row = screwBoxRoot ? screwBoxRoot->Position() : Vec3(0);

@@ -72,6 +72,15 @@ inline constexpr float HardBadgeUnits = 40;
 // How much smaller than the interface's own scale the HUD's bars are drawn: on a screen wider than the design's they
 // keep the share of its height that they have there, and leave the rest to the board.
 float HudScale();
+// What a fit of the level's view and of the HUD's bars goes by: the screen, and the interface's scale on it. A resized
+// window gives the interface its new scale only once the frame's updates are over, so a fit made in an update of that
+// frame goes by the old one and is made again a frame later.
+struct FitBasis {
+  Vec2 screen{0};
+  Vec2 canvasScale{0};
+  static FitBasis Now();
+  bool operator==(const FitBasis&) const = default;
+};
 inline constexpr int OrderInLayerNumberPer = 50;
 inline constexpr int NameIndexDisPerLayer = 1000;
 inline constexpr float ScrewMoveTime = 0.2f;
@@ -288,7 +297,7 @@ class ScrewMatchDataBase {
   std::map<int, bool> itemEnableDict;
   float screwBoxSpace = 0;
   // What the view was last fitted to.
-  Vec2 fittedScreen{0};
+  ScrewMatchConst::FitBasis fittedTo;
   float fittedBoardHalfWidth = 0;
   Ref<Camera> gameCamera;
   Ref<Node> root;
@@ -333,7 +342,7 @@ class ScrewMatchData : public ScrewMatchDataBase {
   // Fits the level's camera between the HUD's bars, wide enough for a board whose panels reach that far from the
   // middle, and sets the box row's slots to the view's width.
   void FitView(float boardHalfWidth);
-  // Whether the screen has changed its size since the view was fitted.
+  // Whether the screen, or the interface's scale on it, has changed since the view was fitted.
   bool ScreenResized() const;
   // Fits the view to the screen again, and stands the boxes in their slots for the new width: the front one in the
   // column, those queued beyond the left edge and those gone beyond the right. For a row at rest.

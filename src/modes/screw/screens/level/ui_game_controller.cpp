@@ -279,7 +279,7 @@ void UIGameController::OnSettingBtn() { UIManager::Instance().OpenWindow(SMUINam
 
 // The bars shrink towards the top and bottom edges, still as wide as the screen; the board fits the room they leave.
 void UIGameController::FitBars() {
-  barsFittedTo = Screen::Size();
+  barsFittedTo = ScrewMatchConst::FitBasis::Now();
   const float hud = ScrewMatchConst::HudScale();
   const float across = Screen::Size().x / UIRoot::Instance().GetScreenCanvasScale().x;
   for (size_t bar = 0; bar < std::size(kBars); ++bar) {
@@ -291,7 +291,7 @@ void UIGameController::FitBars() {
 }
 
 void UIGameController::Update() {
-  if (Screen::Size() != barsFittedTo) FitBars();
+  if (ScrewMatchConst::FitBasis::Now() != barsFittedTo) FitBars();
   UpdateItemGuide();
   UpdateCountdown();
 }

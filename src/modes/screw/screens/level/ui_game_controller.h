@@ -8,6 +8,7 @@
 #include "engine/tweens/tween.h"
 #include "framework/events/game_events.h"
 #include "modes/screw/core/framework/timer.h"
+#include "modes/screw/core/level/screw_match_data.h"
 #include "ui/windows/ui_window.h"
 
 namespace velmora {
@@ -59,9 +60,9 @@ class UIGameController : public UIWindowController {
   void OnHoleChange(const Game::EventData&);
 
   static constexpr const char* kBars[] = {"Root/TopGroup", "Root/UIContainer_Item"};
-  // Where the bars stand at full size, and the screen they were last fitted to.
+  // Where the bars stand at full size, and what they were last fitted to.
   Vec2 barsAt[std::size(kBars)]{};
-  Vec2 barsFittedTo{0};
+  ScrewMatchConst::FitBasis barsFittedTo;
   ScrewMatchData* curScrewMatchData = nullptr;
   int guideType = -1;
   float curNoActionTime = 0;
