@@ -1,11 +1,5 @@
 #include "modes/triplematch/meta/bar/if_item_on_bar.h"
 
-#include "ui/windows/ui_manager.h"
-#include "ui/windows/window_names.h"
-
-#include "engine/canvas/canvas.h"
-#include "engine/canvas/canvas_group.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -30,6 +24,7 @@
 #include "ui/audio/audio_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
