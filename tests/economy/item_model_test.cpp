@@ -1,12 +1,15 @@
 #include "economy/economy_test.h"
 #include "economy/fx/ui_currency_exchange.h"
 #include "economy/fx/ui_item_energy.h"
+#include "engine/canvas/text.h"
+#include "modes/triplematch/screens/level/buy_windows.h"
 #include "network/api_manager.h"
 #include "network/ports.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/kept_slots.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
@@ -81,6 +84,26 @@ TEST_F(ItemModelTest, SellsTheMissingEnergy) {
   EXPECT_TRUE(StepUntil([&] { return !window; }));
   EXPECT_EQ(Items().GetNum(kEnergy), 5);
   EXPECT_EQ(Items().GetNum(kCoin), 40);
+}
+
+// A gold pass raises the tickets' most and fills them to it; once it ends the tickets stay, and the 3D mode's window of
+// full tickets reads their count alone, not 8/5.
+TEST_F(ItemModelTest, TheFullTicketsWindowNeverReadsACountAboveItsMost) {
+  const auto fullText = [](int count) { return Localized("ui_lives_fulllives_info_2", std::to_string(count)); };
+  Items().SetTMTicketMax("pass", 3);
+  Items().PayAndGet(kTicket, 8);
+  Items().SetTMTicketMax("pass", 0);
+  ASSERT_EQ(Items().GetNum(kTicket), 8);
+  IFRcOutLivesController::Open();
+  Settle();
+  const auto tickets = UIManagerForRcOnly::Instance().GetOpenedWindow<IFRcOutLivesController>();
+  ASSERT_TRUE(tickets);
+  EXPECT_EQ(tickets->Child<Text>("Root/MiddleGruop/NomberText")->GetText(), fullText(8));
+  // At its most, it still reads the count over the most.
+  Items().Cost(kTicket, 3);
+  Settle();
+  EXPECT_EQ(tickets->Child<Text>("Root/MiddleGruop/NomberText")->GetText(),
+            Localized("ui_lives_fulllives_info_2", "5/5"));
 }
 
 struct LoggedIn : NetworkAccountPort {

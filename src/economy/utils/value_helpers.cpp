@@ -30,6 +30,10 @@ std::string GetItemText_LimitTimeSplitText(int itemId, int itemCount) {
   return fmt::format("{}x{}", GetLimitTimeNumText(config->AmountPerUnit()), itemCount);
 }
 
+std::string CountOfMost(int count, int most) {
+  return count > most ? std::to_string(count) : fmt::format("{}/{}", count, most);
+}
+
 int64_t GetRewardById(int rewardId) {
   const bool isEnergy = rewardId == ToInt(ResourceId::Energy) && ItemModel::Instance().GetConfigById(rewardId);
   return isEnergy ? EnergyModel::Instance().EnergyNumber() : 0;

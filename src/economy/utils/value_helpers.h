@@ -22,6 +22,8 @@ using CommonUtils::StringToIntList;
 // "x3"; "+3" for a raise of a cap; "1h" for time. The second gives time as "30mx2".
 std::string GetItemText(int itemId, int itemCount);
 std::string GetItemText_LimitTimeSplitText(int itemId, int itemCount);
+// "3/5". A count above its most, as lives or tickets that a gold pass let in stay when it ends, reads alone: "8".
+std::string CountOfMost(int count, int most);
 // The lives held for the energy item, and 0 for any other.
 int64_t GetRewardById(int rewardId);
 // "1,10,5|2,3" gives 1 the smaller of 10 and 5, and 2 its 3. Throws std::invalid_argument.

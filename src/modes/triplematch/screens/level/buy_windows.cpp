@@ -7,6 +7,7 @@
 #include "economy/items/item_model.h"
 #include "economy/utils/item_sprites.h"
 #include "economy/utils/time_texts.h"
+#include "economy/utils/value_helpers.h"
 #include "economy/wallet/res_data.h"
 #include "engine/animation/animator.h"
 #include "engine/canvas/button.h"
@@ -249,7 +250,7 @@ void IFRcOutLivesController::Redraw() {
   const Ref<Node> refill = Child("Root/ButtonGruop/RefillButton");
   if (n >= max || unlimited) {
     time->SetActive(false);
-    SetText("Root/MiddleGruop/NomberText", Localized("ui_lives_fulllives_info_2", fmt::format("{0}/{1}", n, max)));
+    SetText("Root/MiddleGruop/NomberText", Localized("ui_lives_fulllives_info_2", CommonUtils3::CountOfMost(n, max)));
     refill->SetActive(false);
   } else {
     time->SetActive(_waitKnown);
