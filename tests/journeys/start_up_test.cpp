@@ -12,11 +12,14 @@
 #include "configs/global_config_manager.h"
 #include "drive/asmr_play.h"
 #include "drive/driver.h"
+#include "drive/node_search.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/rendering.h"
 #include "platform/device.h"
 #include "proto/others.pb.h"
 #include "server/local_server.h"
@@ -156,6 +159,41 @@ TEST_F(StartUp, GoingOnOfflineStillAsksForConsent) {
   game.Tap("UIPopupNotice/=OK", 60);
   game.Wait(3);
   EXPECT_EQ(Scene(), StatusType::Loading);
+  game.Tap("PrivacyPolicy/AgreeButton");
+  Reach(game, StatusType::Home);
+}
+
+// Where the law asks for it, the ad network's consent form comes up over the game's terms window: it reads alone, with
+// nothing of the terms window showing around it, such as its "Welcome!" ribbon above the form as if it were the
+// form's title. Once answered, the terms window is there to accept.
+TEST_F(StartUp, TheAdConsentFormShowsAloneOverTheTerms) {
+  Driver game({.locale = "de-DE"});
+  game.Launch();
+  game.WaitFor("SimulatedConsent/ButtonAccept", 60);
+  game.Wait(1);
+  ASSERT_TRUE(game.Sees("PrivacyPolicy/AgreeButton"));
+  const Ref<Node> ribbon = game.Find("PrivacyPolicy/Ribbon");
+  ASSERT_TRUE(ribbon);
+  const Bitmap screen = Rendering::Screenshot();
+  const Color32 corner = screen.At(2, 2);
+  // The ribbon, above the form and its mark, which hangs from the form's top edge.
+  const Rect area = NodeSearch::ScreenArea(*ribbon);
+  const float formTop = NodeSearch::ScreenArea(*game.Find("SimulatedConsent/Root")).YMax() + 30;
+  ASSERT_GT(area.YMax(), formTop) << "the ribbon lies behind the form";
+  int showing = 0;
+  for (int row = std::max(0, static_cast<int>(screen.height - area.YMax()));
+       row < std::min(screen.height, static_cast<int>(screen.height - std::max(area.y, formTop))); ++row) {
+    for (int column = std::max(0, static_cast<int>(area.x)); column < std::min(screen.width, int(area.XMax()));
+         ++column) {
+      const Color32 pixel = screen.At(column, row);
+      constexpr int kSeen = 12;
+      showing +=
+          std::max({std::abs(pixel.r - corner.r), std::abs(pixel.g - corner.g), std::abs(pixel.b - corner.b)}) > kSeen;
+    }
+  }
+  EXPECT_EQ(showing, 0) << "pixels of the terms window's ribbon show around the consent form";
+  game.Tap("SimulatedConsent/ButtonAccept");
+  game.WaitForGone("SimulatedConsent");
   game.Tap("PrivacyPolicy/AgreeButton");
   Reach(game, StatusType::Home);
 }
