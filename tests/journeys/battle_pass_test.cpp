@@ -1,6 +1,7 @@
 #include <csignal>
 
 #include "app/guide/guide_sub_system.h"
+#include "drive/activity_listing.h"
 #include "drive/guides.h"
 #include "drive/passes.h"
 #include "drive/shopping.h"
@@ -225,6 +226,19 @@ TEST_F(PassJourney, TheGoldPassWindowLeftOpenPastTheEndSaysSo) {
   game.Skip(static_cast<double>(BattlePass().GetActivityLeftTime()) / 1000 + 5);
   game.Wait(2);
   EXPECT_EQ(game.TextOf("UIBattlePassBuy/Root/TimeGroup/Text"), Localized("UI_bp_end"));
+
+  // What it sells belongs to the season that ended: once the next one starts, the window leaves.
+  constexpr int64_t kHour = 3'600'000;
+  ListActivity({.id = "bp_next",
+                .type = std::string(kBattlePass.activityType),
+                .startsIn = -kHour,
+                .endsIn = 2 * kHour,
+                .rewardsEndIn = 3 * kHour},
+               game.HasServer() ? &game.Server() : nullptr);
+  ActivityManager::Instance().UpdateActivityState();
+  game.Wait(3);
+  EXPECT_FALSE(game.Sees("UIBattlePassBuy"));
+  EXPECT_FALSE(game.Sees(kMain));
 }
 
 TEST_F(PassJourney, TheShopOffersBothGoldPassesTheSecondOnTop) {

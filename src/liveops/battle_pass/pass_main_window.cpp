@@ -182,9 +182,9 @@ void PassMainWindow::OnOpenWindow(const Args&) {
   _listening.Add(_traits.events.claimed, Bind(this, &PassMainWindow::OnClaimedReward));
   Pass().Model().ClearStoreRes();
   if (!Pass().IsJoinGame()) Pass().SetIsJoinGame(true);
-  if (_traits.countsDownToEnd) {
-    StartRoutine(CountDownToEnd(this, Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text"), Pass()));
-  }
+  // A pass whose time is written elsewhere leaves at its next run all the same.
+  StartRoutine(CountDownToEnd(
+      this, _traits.countsDownToEnd ? Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text") : nullptr, Pass()));
   StartRoutine(HideTheOfferAtTheEnd());
   if (!GuidesApply()) return;
 

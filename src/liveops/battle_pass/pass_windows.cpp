@@ -49,16 +49,19 @@ Routine CountDownToEnd(Ref<UIWindowController> window, Ref<LocalizeTextMeshProUG
   // two seconds, the window leaves for the entrance, which shows that one.
   constexpr int64_t kLaterRunMs = 5000;
   const auto endOfRun = [&pass] { return static_cast<int64_t>(ActivityClock::Now()) + pass.GetActivityLeftTime(); };
+  const auto show = [&] {
+    if (text) text->SetText(pass.GetLeftOrEndText());
+  };
   const int64_t end = endOfRun();
-  while (text && pass.GetActivityLeftTime() > 0) {
+  while (pass.GetActivityLeftTime() > 0) {
     if (endOfRun() > end + kLaterRunMs) {
       if (window) window->CloseWindowWithinUIMgr();
       co_return;
     }
-    text->SetText(pass.GetLeftOrEndText());
+    show();
     co_await Seconds(1);
   }
-  if (text) text->SetText(pass.GetLeftOrEndText());
+  show();
   while (pass.GetActivityLeftTime() <= 0) co_await Seconds(1);
   if (window) window->CloseWindowWithinUIMgr();
 }
@@ -77,6 +80,8 @@ void PassBuyWindow::OnOpenWindow(const Args&) {
   if (_traits.countsDownToEnd) {
     StartRoutine(CountDownToEnd(this, Child<LocalizeTextMeshProUGUI>("Root/TimeGroup/Text"), Pass()));
   } else {
+    // The time is written each frame in its own format; the window still leaves at the next run.
+    StartRoutine(CountDownToEnd(this, nullptr, Pass()));
     Update();
   }
   if (_listening.Empty()) _listening.Add(_traits.paidEvent, Bind(this, &PassBuyWindow::OnBuySuccess));

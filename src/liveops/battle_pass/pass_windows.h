@@ -17,8 +17,8 @@ class BaseEvent;
 class LocalizeTextMeshProUGUI;
 class PassActivity;
 
-// Shows the pass's time left in `text` once a second until it has run out, and then the end text until a later run
-// starts, which closes the window.
+// Shows the pass's time left in `text` (if given) once a second until it has run out, and then the end text until a
+// later run starts, which closes the window.
 Routine CountDownToEnd(Ref<UIWindowController> window, Ref<LocalizeTextMeshProUGUI> text, const PassActivity& pass);
 
 // What the gold pass pays over the whole pass, its price and the time left. It buys through the shop, and closes
