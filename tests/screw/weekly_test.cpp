@@ -128,6 +128,20 @@ TEST_F(WeeklyTest, EveryEarnedStepIsPaidOnceByItsBarOrAtTheNextStart) {
   EXPECT_EQ(Record().CurClaimedGroupNum(), 2);
 }
 
+TEST_F(WeeklyTest, StepsEarnedAndNotYetPlayedArePaidOnceWhenTheRoundEnds) {
+  Open();
+  const int coins = Coins();
+  ASSERT_TRUE(Model().TryAddCollectItem(30));  // fills steps 1 and 2; the player goes on to a level, not home
+  APIManager::Instance().SaveServerTime(static_cast<int64_t>(kNow + kWeek + 1) * 1000);
+  Model().UpdateData();
+  ASSERT_EQ(Record().ActivityRound(), 2);
+  EXPECT_EQ(Coins(), coins + 110) << "the ended round's steps";
+  EXPECT_EQ(Record().RewardRecord(), "");
+  EXPECT_EQ(Record().CurClaimedGroupNum(), 0) << "counted in the round they were earned in";
+  Model().OnReward(1);  // the widget plays the step late
+  EXPECT_EQ(Coins(), coins + 110) << "paid once";
+}
+
 TEST_F(WeeklyTest, TheUnlockingLevelAndAFinishedRoundBookNothingAndTheNextRoundStartsAfresh) {
   StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(5);
   Open();

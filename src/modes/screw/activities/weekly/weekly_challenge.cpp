@@ -95,8 +95,7 @@ uint64_t WeeklyChallengeModel::Now() { return TimeUtils::GetServerUTCTime(); }
 void WeeklyChallengeModel::Init() {
   if (std::exchange(isInit, true)) return;
   StorageSMWeeklyChallenge& record = Record();
-  for (const auto& [key, reward] : WeeklyRewardRecord::Parse(record.RewardRecord())) Pay(key, reward);
-  record.SetRewardRecord("");
+  PayRecorded();
 
   rewardDataCfg.clear();
   for (const auto& row : WeeklyChallengeConfigManager::Instance().WeeklyChallengeRewardList())
@@ -244,6 +243,8 @@ void WeeklyChallengeModel::ResetActivityData(bool force) {
     DebugUtil::LogError("WeeklyChallenge:   奖励列表获取失败！");
     return;
   }
+  // Steps earned in the round that ends and not yet played on the widget are still the player's.
+  PayRecorded();
   record.SetStartTime(window->start);
   record.SetEndTime(window->end);
   record.SetCurCollectGroupIndex(0);
@@ -333,6 +334,12 @@ void WeeklyChallengeModel::OnReward(int rewardCfgId) {
   earned.erase(found);
   Record().SetRewardRecord(WeeklyRewardRecord::Write(earned));
   Pay(rewardCfgId, reward);
+}
+
+void WeeklyChallengeModel::PayRecorded() {
+  StorageSMWeeklyChallenge& record = Record();
+  for (const auto& [key, reward] : WeeklyRewardRecord::Parse(record.RewardRecord())) Pay(key, reward);
+  record.SetRewardRecord("");
 }
 
 void WeeklyChallengeModel::Pay(int key, const ResData& reward) {

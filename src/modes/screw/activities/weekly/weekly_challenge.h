@@ -133,6 +133,8 @@ class WeeklyChallengeModel : public Manager<WeeklyChallengeModel> {
   void OnGetReward();
   void StateChanged();
   void Pay(int key, const ResData& reward);
+  // Pays every step that the record holds, and empties it.
+  void PayRecorded();
   void OnLevelIndexChange();
 
   bool isInit = false;
