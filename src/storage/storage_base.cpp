@@ -33,7 +33,7 @@ bool ResetValue(const Field& field, void* address) {
 }  // namespace
 
 void MarkProfileChanged(unsigned flags) {
-  if (!StorageManager::HasInstance()) return;
+  if ((flags & kNotCounted) || !StorageManager::HasInstance()) return;
   StorageManager& manager = StorageManager::Instance();
   manager.SetLocalVersion(manager.LocalVersion() + 1);
   if (flags & kSaveNow) manager.SetSyncForce(true);

@@ -11,6 +11,9 @@ inline constexpr unsigned kSaveNow = kFirstOwnFieldFlag;
 inline constexpr unsigned kUploadNow = kFirstOwnFieldFlag << 1;
 // For a field that Clear leaves alone.
 inline constexpr unsigned kNotCleared = kFirstOwnFieldFlag << 2;
+// For a field that moves on by itself, such as a moment last seen: its change goes out with the next save, on the way
+// out of the game at the latest, and is not by itself a change to save or send.
+inline constexpr unsigned kNotCounted = kFirstOwnFieldFlag << 3;
 
 void MarkProfileChanged(unsigned flags);
 

@@ -4,6 +4,7 @@
 #include "economy/energy/ui_buy_energy_controller.h"
 #include "economy/rewards/common_rewards.h"
 #include "framework/utils/common_time.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
 #include "storage/records/storage_common.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
@@ -154,6 +155,20 @@ TEST_F(LivesTest, UnlimitedLivesLastNoLongerForAClockSetBackWhileClosed) {
   Energy().AddEnergyUnlimitedTime(kLeft, {}, true);
   Step(2);
   EXPECT_GT(Energy().EnergyUnlimitedLeftTime(), kLeft - 2000);
+}
+
+// Unlimited lives that run on while nothing else happens are no change of the profile: it is not saved or sent to the
+// server again for every second of them, in either mode.
+TEST_F(LivesTest, RunningUnlimitedTimeIsNoChangeOfTheProfile) {
+  const StorageManager& storage = StorageManager::Instance();
+  for (Lives* lives : std::initializer_list<Lives*>{&Energy(), &ScrewScripts::EnergyModel::Instance()}) {
+    lives->AddEnergyUnlimitedTime(3600 * 1000, {}, true);
+    StepSeconds(2);
+    const uint64_t version = storage.LocalVersion();
+    StepSeconds(90);
+    ASSERT_TRUE(lives->IsEnergyUnlimited());
+    EXPECT_EQ(storage.LocalVersion(), version);
+  }
 }
 
 TEST_F(LivesTest, TheDaysDiscountIsUsedUpOnlyByAPurchase) {

@@ -216,6 +216,21 @@ TEST_F(ItemModelTest, CountsDownFromTheMomentLastSeenUntilTheServerTellsTheTime)
   EXPECT_NEAR(static_cast<double>(Items().GetCountdown(kLightning)), kDay + kLeft - 600'000, 4'000);
 }
 
+// A countdown that runs on while nothing else happens is no change of the profile, before the server has told the time
+// and after: it is not saved or sent to the server again for every second of it.
+TEST_F(ItemModelTest, ARunningCountdownIsNoChangeOfTheProfile) {
+  const StorageManager& storage = StorageManager::Instance();
+  Items().AddDuration(kLightning, 3600, true);
+  for (const bool told : {false, true}) {
+    if (told) APIManager::Instance().SaveServerTime(Clock::UnixMilliseconds());
+    StepSeconds(2);
+    const uint64_t version = storage.LocalVersion();
+    StepSeconds(90);
+    ASSERT_TRUE(Items().IsUnlimitedItem(kLightning));
+    EXPECT_EQ(storage.LocalVersion(), version) << (told ? "told" : "not told");
+  }
+}
+
 TEST_F(ItemModelTest, GivesAnOldProfileOnlyTheModesItemsAndOnlyOnce) {
   StorageManager::GetStorage<StorageM3Game>()->ActivityData().SetIsInit(true);
   ItemAutoClaimModel::Instance().ClaimInitItem();

@@ -72,6 +72,11 @@ void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
   if (record != found) Save(record);
 }
 
+void Lives::SeenWithTheEnd(Record& record, int64_t now) {
+  if (record.unlimitedEndSeconds * kMillisecondsPerSecond > now)
+    record.lastCheckTime = std::max(record.lastCheckTime, now);
+}
+
 int64_t Lives::NextCheck(const Record& record, int64_t now) const {
   int64_t next = now + kMillisecondsPerSecond;
   for (const int64_t moment :
@@ -147,8 +152,10 @@ int64_t Lives::EnergyUnlimitedLeftTime() const { return Until(Load().unlimitedEn
 
 void Lives::AddEnergyUnlimitedTime(int64_t timeMillSecond, const ItemChangeReasonArgs& reason, bool ignoreBi) {
   Record record = Load();
-  const int64_t from = std::max(record.unlimitedEndSeconds * kMillisecondsPerSecond, CommonUtils::GetTimeStamp());
+  const int64_t now = CommonUtils::GetTimeStamp();
+  const int64_t from = std::max(record.unlimitedEndSeconds * kMillisecondsPerSecond, now);
   record.unlimitedEndSeconds = (from + timeMillSecond) / kMillisecondsPerSecond;
+  SeenWithTheEnd(record, now);
   Save(record);
   if (!ignoreBi) Report(timeMillSecond, EnergyUnlimitedLeftTime(), reason);
 }
@@ -156,7 +163,9 @@ void Lives::AddEnergyUnlimitedTime(int64_t timeMillSecond, const ItemChangeReaso
 void Lives::SetEnergyUnlimitedTimeDirectly(int64_t timeMillSecond) {
   if (timeMillSecond < 0) return;
   Record record = Load();
-  record.unlimitedEndSeconds = (CommonUtils::GetTimeStamp() + timeMillSecond) / kMillisecondsPerSecond;
+  const int64_t now = CommonUtils::GetTimeStamp();
+  record.unlimitedEndSeconds = (now + timeMillSecond) / kMillisecondsPerSecond;
+  SeenWithTheEnd(record, now);
   Save(record);
 }
 

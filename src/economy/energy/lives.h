@@ -77,6 +77,9 @@ class Lives {
   // A clock that goes back, while the game runs or while it is closed, gives or takes nothing: the wait for the next
   // life and the unlimited time left stay as they were, and a wait begun at a later moment than now begins now.
   void KeepWaitsOnAClockSetBack(int64_t now);
+  // A new end of unlimited time is saved with the moment it was set at: the moment of a later check is kept only with
+  // the next save, which may not come before the game is killed.
+  static void SeenWithTheEnd(Record& record, int64_t now);
   // The clock's moment at which the checks must run again, at most a second after `now`.
   int64_t NextCheck(const Record& record, int64_t now) const;
   int64_t RefillStep() const;

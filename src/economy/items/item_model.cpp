@@ -36,6 +36,13 @@ uint64_t Now() {
   const uint64_t server = ServerNow();
   return ServerHasToldItsTime() ? server : std::max(server, Stored().ItemsCheckedTime());
 }
+// A time that starts or moves on is saved with the moment it was set at: the moment of a later check is kept only with
+// the next save, which may not come before the game is killed.
+uint64_t SeenNow() {
+  const uint64_t now = Now();
+  if (Stored().ItemsCheckedTime() < now) Stored().SetItemsCheckedTime(now);
+  return now;
+}
 EventDispatcher& Bus() { return EventDispatcher::Instance(); }
 
 std::shared_ptr<StorageItemData> RecordOf(int id) {
@@ -170,7 +177,7 @@ bool ItemModel::PayAndGet(int id, int count, const Reason& args, bool dispatchEv
   if (config->LimitTime > 0) {
     // A timed item is held once; getting it again starts its time afresh.
     const int64_t seconds = debugTime != -1 ? debugTime : int64_t{config->LimitTime} * kSecondsPerHour;
-    RecordOf(id)->SetTimestamp(Now() + seconds * kMillisecondsPerSecond);
+    RecordOf(id)->SetTimestamp(SeenNow() + seconds * kMillisecondsPerSecond);
   }
   SetCount(id, config->LimitTime > 0 ? 1 : held + added, added, dispatchEvent);
   AnnounceCapOfTarget(id);
@@ -227,7 +234,7 @@ bool ItemModel::BuyWithExchange(int id, int count, const Reason& addArgs, const 
 }
 
 void ItemModel::AddDuration(int id, int64_t duration, bool dispatchEvent) {
-  const uint64_t end = std::max(GetTimestamp(id), Now()) + duration * kMillisecondsPerSecond;
+  const uint64_t end = std::max(GetTimestamp(id), SeenNow()) + duration * kMillisecondsPerSecond;
   RecordOf(id)->SetTimestamp(end);
   Bus().DispatchEventImmediately(ItemChangeEvent(id, -1, static_cast<int>(end)));
   if (dispatchEvent) Bus().DispatchEvent(ItemDurationUpdateEvent(id, end));

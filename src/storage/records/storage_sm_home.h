@@ -53,7 +53,7 @@ class StorageSMHome : public StorageRecord<StorageSMHome> {
   STORED(int64_t, LastAddEnergyTime, "lastAddEnergyTime", kSaveNow);
   STORED(int64_t, UnlimitEnergyEndUTCTimeInSeconds, "unlimitEnergyEndUTCTimeInSeconds", kSaveNow);
   // The device's clock at the lives' last check while unlimited time ran.
-  STORED(int64_t, LastEnergyCheckTime, "lastEnergyCheckTime");
+  STORED(int64_t, LastEnergyCheckTime, "lastEnergyCheckTime", kNotCounted);
   STORED_MAP(int, int, CollectKeyData, "collectKeyData", kSaveNow);
   STORED(int, Key, "key", kSaveNow);
   STORED_MAP(int, int, Bag, "bag", kSaveNow);

@@ -51,7 +51,7 @@ class StorageActivity : public StorageRecord<StorageActivity> {
   STORED(bool, IsInit, "isInit");
   STORED_MAP(int, StorageItemData, Items, "items");
   // The items' clock at their last check while a time of theirs ran, in server milliseconds.
-  STORED(uint64_t, ItemsCheckedTime, "itemsCheckedTime");
+  STORED(uint64_t, ItemsCheckedTime, "itemsCheckedTime", kNotCounted);
   STORED_MAP(int, StorageAutoClaimItem, AutoClaimItems, "autoClaimItems");
   STORED(bool, ResetedStorage, "resetedStorage");
   // The last number given to a unique item.
