@@ -216,6 +216,20 @@ TEST_F(ItemModelTest, CountsDownFromTheMomentLastSeenUntilTheServerTellsTheTime)
   EXPECT_NEAR(static_cast<double>(Items().GetCountdown(kLightning)), kDay + kLeft - 600'000, 4'000);
 }
 
+// A moment seen on a clock set forward offline is given up once the server tells an earlier time, though no countdown
+// runs: the next start before the server's reply counts from the true time, not from that future.
+TEST_F(ItemModelTest, GivesUpAMomentSeenAheadOfTheTimeTheServerTells) {
+  StorageActivity& stored = StorageManager::GetStorage<StorageM3Game>()->ActivityData();
+  stored.SetItemsCheckedTime(Clock::UnixMilliseconds() + 86'400'000);
+  StepSeconds(1.5);
+  ASSERT_GT(stored.ItemsCheckedTime(), Clock::UnixMilliseconds() + 86'000'000)
+      << "held until the server tells the time";
+  APIManager::Instance().SaveServerTime(Clock::UnixMilliseconds());
+  StepSeconds(1.5);
+  EXPECT_LE(stored.ItemsCheckedTime(), Clock::UnixMilliseconds());
+  EXPECT_GT(stored.ItemsCheckedTime(), Clock::UnixMilliseconds() - 3'000);
+}
+
 // A countdown that runs on while nothing else happens is no change of the profile, before the server has told the time
 // and after: it is not saved or sent to the server again for every second of it.
 TEST_F(ItemModelTest, ARunningCountdownIsNoChangeOfTheProfile) {

@@ -299,7 +299,9 @@ void ItemModel::KeepTheMomentSeen(double passedSeconds) {
       held ? std::max(server, seen + static_cast<uint64_t>(passedSeconds * kMillisecondsPerSecond)) : server;
   const bool running =
       std::ranges::any_of(stored.Items(), [now](const auto& entry) { return entry.second->Timestamp() > now; });
-  if (held || running) stored.SetItemsCheckedTime(now);
+  // A moment ahead of the time that the server has told was seen on a clock set forward: it is given up, or a later
+  // start before the server's reply would count the times that it begins from that future.
+  if (held || running || seen > now) stored.SetItemsCheckedTime(now);
 }
 
 void ItemModel::WatchUnlimitedLives() {
