@@ -2,6 +2,7 @@
 
 #include "economy/energy/energy_model.h"
 #include "economy/energy/ui_buy_energy_controller.h"
+#include "engine/timing/clock.h"
 #include "framework/utils/common_time.h"
 #include "game/tile/progress/level_group_system.h"
 #include "journeys/level_journey.h"
@@ -51,6 +52,16 @@ class AdJourney : public LevelJourney {
     game.Skip(AdConfigHandle::Instance().GetInterstitialAd(ADConstDefine::IN_Retry)->AdsMinInterval + 1);
     game.Wait(4);
   }
+  // Skips the video that the button starts, and checks that the screen takes taps again as the video closes: the
+  // block that keeps a second press off while it starts lasts no longer than the video.
+  void ExpectTapsBackOnceSkipped(std::string_view button) {
+    SCOPED_TRACE(button);
+    Tap(button);
+    const double pressed = Clock::RealSeconds();
+    DriveAds::CloseEarly(game);
+    ASSERT_LT(Clock::RealSeconds() - pressed, 1) << "skipped well within the block's longest";
+    EXPECT_TRUE(game.StepUntil([] { return !UIRoot::Instance().IsInputDisable(); }, 0.3)) << button;
+  }
   // Whether that brought an interstitial.
   bool GiveUpAndRetry() {
     LoseLevel(game);
@@ -85,6 +96,21 @@ TEST_F(AdJourney, AVideoPaysOnceButNotWhenClosedEarlyOrPastTheDaysLimit) {
   }
   game.WaitFor("UIBuyEnergy/BuyButton");
   EXPECT_FALSE(game.Sees(kEnergyVideo));
+}
+
+TEST_F(AdJourney, AVideoSkippedAtOnceLeavesItsWindowTakingTaps) {
+  EnterLobbyWithVideos();
+  OpenLivesWithNone();
+  ExpectTapsBackOnceSkipped(kEnergyVideo);
+  EXPECT_EQ(Lives(), 0);
+
+  Enter(kPlainLevel);
+  AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::Person;
+  DriveAds::WaitForVideo(game);
+  LoseLevel(game);
+  ExpectTapsBackOnceSkipped("UIRevive/ButtonWatch");
+  Tap("UIRevive/GroupButton/ButtonClose");
+  game.WaitFor("UIGameFailed/ReplayButton");
 }
 
 // Once a video has run to its end, the back key closes it as its close button does, and pays: the reward's window still

@@ -11,6 +11,7 @@
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/timing/clock.h"
 #include "game/tile/progress/level_group_system.h"
 #include "journeys/shots.h"
 #include "levels/screw_check.h"
@@ -22,6 +23,7 @@
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
 #include "ui/audio/setting_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -253,6 +255,19 @@ TEST_F(ScrewWindowsJourney, AVideoFirstPaysCoinsThenRevivesOnceTheDaysCoinVideoI
   DriveAds::WatchToTheEnd(game);
   ExpectTheBoardGoesOn();
   EXPECT_EQ(ScrewScripts::ScrewMatchGameManager::Instance()->InGameData()->reviveCount, 1);
+}
+
+// The block that keeps a second press off while the video starts lasts no longer than the video.
+TEST_F(ScrewWindowsJourney, AVideoSkippedAtOnceLeavesTheWindowTakingTaps) {
+  PlayFromTheScrewHome(3);
+  DriveAds::WaitForVideo(game);
+  Lose();
+  game.Tap(std::string(kFail) + "UIBtn_Watch");
+  const double pressed = Clock::RealSeconds();
+  DriveAds::CloseEarly(game);
+  ASSERT_LT(Clock::RealSeconds() - pressed, 1) << "skipped well within the block's longest";
+  EXPECT_TRUE(game.StepUntil([] { return !UIRoot::Instance().IsInputDisable(); }, 0.3));
+  game.Tap(std::string(kFail) + "UIBtn_GiveUp", 0.5);
 }
 
 TEST_F(ScrewWindowsJourney, TheReviveGiftBoughtInTheWindowMakesTheReviveFree) {

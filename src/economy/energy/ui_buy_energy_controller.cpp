@@ -28,8 +28,8 @@
 #include "storage/storage_manager.h"
 #include "ui/dialogs/waiting.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/touch_block.h"
 #include "ui/windows/ui_manager.h"
-#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -157,12 +157,11 @@ void UIBuyEnergyController::Buy() {
 void UIBuyEnergyController::OnAdClick() {
   constexpr float kBlockSeconds = 1.5f;
   if (_closing || !CanWatchAd()) return;
-  UIRoot::Instance().AddTouchBlock();
-  CommonUtils::DelayedCall(kBlockSeconds, [] { UIRoot::Instance().RemoveTouchBlock(); });
   const Action<bool> onResult = Guard(this, [this](bool watched) {
     if (watched) Leave(Bind(this, &UIBuyEnergyController::GiveAdReward));
   });
-  AdSubSystem::Instance().PlayRV(_traits.videoPlacement, onResult, /*outerReward=*/true);
+  AdSubSystem::Instance().PlayRV(_traits.videoPlacement, AddTouchBlockUntilAnswer(kBlockSeconds, onResult),
+                                 /*outerReward=*/true);
 }
 
 void UIBuyEnergyController::GiveAdReward() {

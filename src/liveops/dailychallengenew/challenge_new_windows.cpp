@@ -22,8 +22,8 @@
 #include "storage/records/storage_m3_game.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/touch_block.h"
 #include "ui/windows/ui_manager.h"
-#include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
 
 namespace velmora {
@@ -323,15 +323,10 @@ void DailyChallengeNewMainController::OnClick_RvButton() {
     UIManager::Instance().OpenHomeWindow(UINameConst::UIBuyEnergy, {false});
     return;
   }
-  UIRoot& root = UIRoot::Instance();
-  root.AddTouchBlock();
-  root.CallAfter(kVideoBlockSeconds, [] { UIRoot::Instance().RemoveTouchBlock(); });
-  AdSubSystem::Instance().PlayRV(
-      Calendar::kRvPlacement,
-      [](bool watched) {
-        if (const auto calendar = OpenCalendar(); watched && calendar) calendar->EnterLv();
-      },
-      true);
+  const auto answer = [](bool watched) {
+    if (const auto calendar = OpenCalendar(); watched && calendar) calendar->EnterLv();
+  };
+  AdSubSystem::Instance().PlayRV(Calendar::kRvPlacement, AddTouchBlockUntilAnswer(kVideoBlockSeconds, answer), true);
 }
 
 void DailyChallengeNewMainController::OnClick_CloseButton() {

@@ -34,6 +34,7 @@
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
+#include "ui/windows/touch_block.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
@@ -751,10 +752,10 @@ void DungeonCongratulationsWindow::OnClick_FitmentButton_1_() {
   PlayButton();
   AdSubSystem& ads = AdSubSystem::Instance();
   if (!ads.CanPlayRV_FlowerDungeon(kPlacement)) return;
-  UIRoot::Instance().AddTouchBlock();
-  Tweens::DelayedCall(1.5f, [] { UIRoot::Instance().RemoveTouchBlock(); }, /*unscaled=*/true);
+  constexpr float kBlockSeconds = 1.5f;
   isPlayingAnim = true;
-  ads.PlayRV(kPlacement, Guard(this, [this](bool success) { OnVideo(success); }));
+  ads.PlayRV(kPlacement,
+             AddTouchBlockUntilAnswer(kBlockSeconds, Guard(this, [this](bool success) { OnVideo(success); })));
 }
 
 void DungeonCongratulationsWindow::OnVideo(bool success) {

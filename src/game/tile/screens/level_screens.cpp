@@ -1,7 +1,6 @@
 #include "game/tile/screens/level_screens.h"
 
 #include "app/scenes/scene_fsm.h"
-#include "framework/utils/common_tweens.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "sdk/ads/ad_sub_system.h"
@@ -9,7 +8,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
-#include "ui/windows/ui_root.h"
+#include "ui/windows/touch_block.h"
 
 namespace velmora::LevelScreens {
 
@@ -42,9 +41,7 @@ bool CanPlayVideo(std::string_view placement) { return AdSubSystem::Instance().C
 void PlayVideo(std::string_view placement, Action<bool> answer) {
   constexpr float kBlockSeconds = 1.5f;
 
-  UIRoot::Instance().AddTouchBlock();
-  CommonUtils::DelayedCall(kBlockSeconds, [] { UIRoot::Instance().RemoveTouchBlock(); });
-  AdSubSystem::Instance().PlayRV(placement, std::move(answer));
+  AdSubSystem::Instance().PlayRV(placement, AddTouchBlockUntilAnswer(kBlockSeconds, std::move(answer)));
 }
 
 std::string ChooseInterstitial(const std::vector<std::string_view>& placements) {

@@ -21,8 +21,8 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/motion/ani_curve_tools.h"
+#include "ui/windows/touch_block.h"
 #include "ui/windows/ui_manager.h"
-#include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
 
 namespace velmora::ScrewScripts {
@@ -235,17 +235,12 @@ void UIPopItempurchasesController::OnBtnWatchAd() {
   AudioManager::Instance().PlaySound("sfx_button_m");
   if (!AdLogicManager::Instance().ShouldShowRV(adConstDefine)) return;
   GameBIManager::Instance().SendGameEvent(GameEventType::SmgameEventInlevelBuyBoostClick, "watch");
-  UIRoot::Instance().AddTouchBlock();
-  CommonUtils::DelayedCall(kVideoBlockSeconds, [] { UIRoot::Instance().RemoveTouchBlock(); });
   const std::string placement = adConstDefine;
-  AdSubSystem::Instance().PlayRV(
-      placement,
-      Guard(this,
-            [this, placement](bool watched) {
-              if (watched)
-                LevelWindows::PayVideoBonus(placement, Bind(this, &UIPopItempurchasesController::OnVideoRewardClosed));
-            }),
-      /*outerReward=*/true);
+  const auto answer = Guard(this, [this, placement](bool watched) {
+    if (watched) LevelWindows::PayVideoBonus(placement, Bind(this, &UIPopItempurchasesController::OnVideoRewardClosed));
+  });
+  AdSubSystem::Instance().PlayRV(placement, AddTouchBlockUntilAnswer(kVideoBlockSeconds, answer),
+                                 /*outerReward=*/true);
 }
 
 void UIPopItempurchasesController::OnVideoRewardClosed() {

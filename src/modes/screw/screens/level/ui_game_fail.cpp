@@ -29,8 +29,8 @@
 #include "sdk/ads/ad_sub_system.h"
 #include "ui/lists/scroll_parts.h"
 #include "ui/localization/localization_manager.h"
+#include "ui/windows/touch_block.h"
 #include "ui/windows/ui_manager.h"
-#include "ui/windows/ui_root.h"
 #include "ui/windows/window_names.h"
 
 namespace velmora::ScrewScripts {
@@ -178,11 +178,9 @@ void UIGameFailController::CentreKeepPlay() {
 void UIGameFailController::OnWatchAd() {
   if (isCloseIng || isAdPlay) return;
   isAdPlay = true;
-  UIRoot::Instance().AddTouchBlock();
-  CommonUtils::DelayedCall(kVideoBlockSeconds, [] { UIRoot::Instance().RemoveTouchBlock(); });
   const std::string placement = constPlaceId;
-  AdSubSystem::Instance().PlayRV(placement,
-                                 Guard(this, [this, placement](bool watched) { PlayRvCallBack(watched, placement); }),
+  const auto answer = Guard(this, [this, placement](bool watched) { PlayRvCallBack(watched, placement); });
+  AdSubSystem::Instance().PlayRV(placement, AddTouchBlockUntilAnswer(kVideoBlockSeconds, answer),
                                  /*outerReward=*/true);
 }
 

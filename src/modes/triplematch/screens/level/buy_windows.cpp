@@ -33,7 +33,7 @@
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
-#include "ui/windows/ui_root.h"
+#include "ui/windows/touch_block.h"
 
 namespace velmora {
 namespace {
@@ -55,14 +55,9 @@ constexpr BoostPlacements kPlacements[] = {
     {50015, "MONETIZATION_AD_EVENT_PLACEMENT_TM_ITEM_TIME_COINS", "MONETIZATION_AD_EVENT_PLACEMENT_TM_ITEM_TIME"},
 };
 
-Routine LiftTouchBlock(float seconds) {
-  co_await RealSeconds(seconds);
-  if (UIRoot::HasInstance()) UIRoot::Instance().RemoveTouchBlock();
-}
-
-void BlockTouches() {
-  UIRoot::Instance().AddTouchBlock();
-  StartGlobalRoutine(LiftTouchBlock(kTouchBlockSeconds));
+// Presses wait while the video starts, and no longer than its answer.
+Action<bool> BlockTouchesUntil(Action<bool> answer) {
+  return AddTouchBlockUntilAnswer(kTouchBlockSeconds, std::move(answer));
 }
 
 bool InLevel() { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatch) && RcSystem::LevelCtl; }
@@ -154,10 +149,10 @@ void IFRcBuyProps::OnClickAd() {
   RcModel::Instance().PlayBtnTap();
   if (_rvStr.empty() || isPlayAd || !AdLogicManager::Instance().ShouldShowRV(_rvStr, true)) return;
   isPlayAd = true;
-  BlockTouches();
   AdSubSystem::Instance().PlayRV(
       _rvStr,
-      Guard(this, [this, placement = _rvStr, coin = isCoinAd](bool watched) { OnVideo(watched, placement, coin); }),
+      BlockTouchesUntil(Guard(
+          this, [this, placement = _rvStr, coin = isCoinAd](bool watched) { OnVideo(watched, placement, coin); })),
       true);
 }
 
@@ -314,20 +309,16 @@ void IFRcOutLivesController::OnRefillButtonClicked() {
 void IFRcOutLivesController::OnClickWatchAd() {
   RcModel::Instance().PlayBtnTap();
   if (!AdLogicManager::Instance().ShouldShowRV(kPlacement, true)) return;
-  BlockTouches();
-  AdSubSystem::Instance().PlayRV(
-      kPlacement,
-      Guard(this,
-            [this](bool watched) {
-              if (!watched || !IsWindowOpened()) return;
-              const ItemChangeReasonArgs reason(ItemChangeReason::Ads, RcModel::Instance().GetMainLevel(),
-                                                EnumName(ResourceId::TMTicket), kPlacement);
-              if (!ItemModel::Instance().PayAndGet(RcModel::kTMTicket, 1, reason, true)) return;
-              const Ref<Node> from = Child("Root/ButtonGruop/RefillButton/Coin/NumberText");
-              ResFlyFunc::Instance().PlayItemAdd(RcModel::kTMTicket, 1, from.Get(),
-                                                 Guard(this, [this] { CloseWindowWithinUIMgr(true); }));
-            }),
-      true);
+  const auto answer = Guard(this, [this](bool watched) {
+    if (!watched || !IsWindowOpened()) return;
+    const ItemChangeReasonArgs reason(ItemChangeReason::Ads, RcModel::Instance().GetMainLevel(),
+                                      EnumName(ResourceId::TMTicket), kPlacement);
+    if (!ItemModel::Instance().PayAndGet(RcModel::kTMTicket, 1, reason, true)) return;
+    const Ref<Node> from = Child("Root/ButtonGruop/RefillButton/Coin/NumberText");
+    ResFlyFunc::Instance().PlayItemAdd(RcModel::kTMTicket, 1, from.Get(),
+                                       Guard(this, [this] { CloseWindowWithinUIMgr(true); }));
+  });
+  AdSubSystem::Instance().PlayRV(kPlacement, BlockTouchesUntil(answer), true);
 }
 
 // The remove-ads offer.

@@ -21,6 +21,7 @@
 #include "storage/records/activities/storage_activity.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/touch_block.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -41,11 +42,6 @@ int& ReviveCount() {
 int EffectOf(int id) {
   const auto config = ItemModel::Instance().GetConfigById(id);
   return config ? config->EffectValue1 : 0;
-}
-
-Routine LiftTouchBlock(float seconds) {
-  co_await RealSeconds(seconds);
-  if (UIRoot::HasInstance()) UIRoot::Instance().RemoveTouchBlock();
 }
 
 }  // namespace
@@ -181,11 +177,9 @@ void IFRcReviveController::RefreshWatchView() {
 void IFRcReviveController::OnWatch() {
   if (isAdPlay || !AdLogicManager::Instance().ShouldShowRV(constPlaceId, true)) return;
   isAdPlay = true;
-  UIRoot::Instance().AddTouchBlock();
-  // Lifted whatever becomes of the video and of this window.
-  StartGlobalRoutine(LiftTouchBlock(kTouchBlockSeconds));
-  AdSubSystem::Instance().PlayRV(
-      constPlaceId, Guard(this, [this, placement = constPlaceId](bool watched) { OnVideo(watched, placement); }), true);
+  // Lifted whatever becomes of this window.
+  const auto answer = Guard(this, [this, placement = constPlaceId](bool watched) { OnVideo(watched, placement); });
+  AdSubSystem::Instance().PlayRV(constPlaceId, AddTouchBlockUntilAnswer(kTouchBlockSeconds, answer), true);
 }
 
 void IFRcReviveController::OnVideo(bool watched, std::string placement) {
