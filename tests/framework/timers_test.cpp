@@ -1,3 +1,4 @@
+#include "engine/timing/clock.h"
 #include "framework/timers/delay_action_manager.h"
 #include "framework/timers/expansion_timers.h"
 #include "framework/timers/time_scheduler.h"
@@ -48,6 +49,28 @@ TEST_F(Timers, AFrozenKeyRunsNothingUntilItThaws) {
     StepSeconds(0.4);
   }
   EXPECT_EQ(ran, "ad");
+}
+
+// Both count the game's running time: a device clock set back holds nothing, and one set forward hurries nothing.
+TEST_F(Timers, DelaysAndFreezesKeepTheirLengthWhereverTheDeviceClockIsSet) {
+  const auto once = [this](const char* name) {
+    SingleActionManager::Instance().ExecuteOnceInFreezeTime("f", 1000, Note(name));
+  };
+  for (const double moved : {-3600.0, 86400.0}) {
+    ran.clear();
+    Debounce("k", 500, Note("a"));
+    once("1");
+    Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(moved));
+    StepSeconds(0.3);
+    once("2");
+    EXPECT_EQ(ran, "1") << moved;
+    StepSeconds(0.4);
+    EXPECT_EQ(ran, "1a") << moved;
+    StepSeconds(0.5);
+    once("3");
+    EXPECT_EQ(ran, "1a3") << moved;
+    StepSeconds(1.2);
+  }
 }
 
 TEST_F(Timers, NumberedTimersFireInOrderAndLoopsCatchUp) {

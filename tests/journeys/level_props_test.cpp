@@ -1,8 +1,11 @@
 #include "app/guide/guide_sub_system.h"
 #include "configs/global_config_manager.h"
+#include "engine/timing/clock.h"
+#include "framework/utils/time_utils.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/screens/hud/star_chest.h"
 #include "journeys/level_journey.h"
+#include "support/engine_test.h"
 
 namespace velmora {
 namespace {
@@ -118,6 +121,32 @@ INSTANTIATE_TEST_SUITE_P(Each, LevelPropLesson,
                                          Lesson{5, "GUIDE_9", ResourceId::Shuffle, "PropsRereshButton"},
                                          Lesson{7, "GUIDE_10", ResourceId::SuperBack, "PropsBackButton"},
                                          Lesson{9, "GUIDE_53", ResourceId::AddSeat, "PropsAddSeatButton"}));
+
+// The pause between two props is the game's own time: a device clock set back an hour holds the next prop no longer.
+TEST_F(LevelProps, ADeviceClockSetBackHoldsTheNextPropNoLonger) {
+  Enter(kPlainLevel);
+  game.Wait(1.5);
+  Tap("PropsRereshButton/PropButton");
+  ASSERT_TRUE(Level().IsInItemCD());
+  game.MoveDeviceClock(-kSecondsPerHour);
+  game.Wait(0.3);
+  EXPECT_FALSE(Level().IsInItemCD());
+}
+
+// It takes off the time passed in play, whatever is done to the device's clock between two looks.
+class CountdownClock : public EngineTest {};
+
+TEST_F(CountdownClock, TakesOffOnlyTheTimePassedWhereverTheDeviceClockIsSet) {
+  for (const int moved : {-kSecondsPerHour, kSecondsPerDay}) {
+    const auto timer = Node::Create()->Add<UICDTimerBase>();
+    timer->m_TotalTimeMillSec = 5000;
+    timer->StartTimer();
+    StepSeconds(0.5);
+    Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromSeconds(moved));
+    StepSeconds(2.1);
+    EXPECT_NEAR(static_cast<double>(timer->m_TotalTimeMillSec), 3000, 100) << moved;
+  }
+}
 
 TEST(Countdown, FormatsWhatIsLeft) {
   const auto timer = Node::Create()->Add<UICDTimerBase>();

@@ -1,7 +1,9 @@
 #include "drive/ads.h"
+#include "framework/utils/time_utils.h"
 #include "journeys/level_journey.h"
 #include "liveops/core/modules/level_data_module.h"
 #include "proto/profile.pb.h"
+#include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
@@ -145,6 +147,28 @@ TEST_F(LevelVictory, AnInterstitialLongerThanTheWaitForItStartsTheNextLevelOnce)
   Tap("NextButton");
   game.WaitUntil("the ad", [] { return AdSubSystem::Instance().GetIsPlayingRVOrInterstitial(); });
   DriveAds::WatchToTheEnd(game);
+  WaitForPlayAfter("UIGameVictory");
+  EXPECT_EQ(starts, 1);
+}
+
+// The wait for the interstitial's answer is the game's own time: the device's clock set back an hour during it holds
+// nothing.
+TEST_F(LevelVictory, TheNextLevelComesAfterItsWaitThoughTheDeviceClockIsSetBackDuringIt) {
+  constexpr int kAfterTheQuietStart = 600;
+  constexpr double kLongestWait = 2.5;
+  Enter(18);
+  game.Skip(kAfterTheQuietStart);
+  Level().GameVictory();
+  game.WaitFor("UIGameVictory/ContinueButton");
+
+  int starts = 0;
+  LevelScreens::LevelEvents().AddEvent(Game::M3GameEvent::M3_PLAY_NEXT_LEVEL, [&starts] { ++starts; });
+  // The interstitial is asked for and never answers, so that only the wait leads on.
+  ASSERT_TRUE(AdSubSystem::Instance().CanPlayInterstitial(ADConstDefine::IN_NextLevel));
+  AdSubSystem::Instance().canPlayInterstital = false;
+  Tap("NextButton");
+  game.MoveDeviceClock(-kSecondsPerHour);
+  EXPECT_TRUE(game.StepUntil([&] { return starts == 1; }, kLongestWait));
   WaitForPlayAfter("UIGameVictory");
   EXPECT_EQ(starts, 1);
 }

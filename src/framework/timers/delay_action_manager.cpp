@@ -2,7 +2,7 @@
 
 #include "framework/core/debug_util.h"
 #include "framework/timers/timer_manager.h"
-#include "framework/utils/utils.h"
+#include "framework/utils/common_time.h"
 
 namespace velmora {
 
@@ -23,7 +23,7 @@ void DelayActionManager::DebounceInMainThread(const std::string& key, int timeMs
   if (timeMs < 1) return action();
 
   const std::lock_guard lock(_mutex);
-  _pending[key] = {Utils::GetTimeStamp() + timeMs, std::move(action)};
+  _pending[key] = {CommonUtils::GetElapsedMilliseconds() + timeMs, std::move(action)};
 }
 
 void DelayActionManager::Step(float deltaTime) {
@@ -33,7 +33,7 @@ void DelayActionManager::Step(float deltaTime) {
   _dueKeys.clear();
   {
     const std::lock_guard lock(_mutex);
-    const int64_t now = Utils::GetTimeStamp();
+    const int64_t now = CommonUtils::GetElapsedMilliseconds();
     for (const auto& [key, pending] : _pending) {
       if (now >= pending.dueTime) _dueKeys.push_back(key);
     }
@@ -45,7 +45,7 @@ void DelayActionManager::Step(float deltaTime) {
 Action<> DelayActionManager::TakeIfDue(const std::string& key) {
   const std::lock_guard lock(_mutex);
   Pending& pending = _pending.at(key);
-  if (Utils::GetTimeStamp() < pending.dueTime) return nullptr;
+  if (CommonUtils::GetElapsedMilliseconds() < pending.dueTime) return nullptr;
   Action<> action = std::move(pending.action);
   _pending.erase(key);
   return action;
@@ -62,7 +62,7 @@ void SingleActionManager::ExecuteOnceInFreezeTime(const std::string& key, int fr
   action();
   if (freezeTime <= 0) return;
   const std::lock_guard lock(_mutex);
-  _frozenUntil[key] = Utils::GetTimeStamp() + freezeTime;
+  _frozenUntil[key] = CommonUtils::GetElapsedMilliseconds() + freezeTime;
 }
 
 bool SingleActionManager::IsFrozen(const std::string& key) {
@@ -73,7 +73,8 @@ bool SingleActionManager::IsFrozen(const std::string& key) {
 void SingleActionManager::Step(float deltaTime) {
   if (!_pace.Due(deltaTime)) return;
   const std::lock_guard lock(_mutex);
-  std::erase_if(_frozenUntil, [now = Utils::GetTimeStamp()](const auto& entry) { return entry.second <= now; });
+  std::erase_if(_frozenUntil,
+                [now = CommonUtils::GetElapsedMilliseconds()](const auto& entry) { return entry.second <= now; });
 }
 
 }  // namespace velmora

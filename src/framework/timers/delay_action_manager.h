@@ -21,8 +21,9 @@ class SweepPace {
   float _gathered = 0;
 };
 
-// Keyed actions that run on the main thread after a delay by the device's clock; the last call for a key wins. This is
-// how callbacks that arrive on other threads hand their work over.
+// Keyed actions that run on the main thread after a delay of the game's running time, which a device clock set back
+// does not stretch; the last call for a key wins. This is how callbacks that arrive on other threads hand their work
+// over.
 class DelayActionManager : public Manager<DelayActionManager> {
  public:
   // From any thread. With less than 1 ms the action runs at once, on the caller's.
@@ -46,7 +47,7 @@ class DelayActionManager : public Manager<DelayActionManager> {
   std::vector<std::string> _dueKeys;
 };
 
-// Runs an action at most once for a key until its freeze has passed.
+// Runs an action at most once for a key until its freeze, of the game's running time, has passed.
 class SingleActionManager : public Manager<SingleActionManager> {
  public:
   // From any thread; the action runs on the caller's.

@@ -1,5 +1,7 @@
 #include "framework/utils/common_time.h"
 
+#include <cmath>
+
 #include "engine/core/format.h"
 #include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
@@ -37,6 +39,8 @@ int64_t GetTimeStampSecond() { return Utils::GetTimeStampSeconds(); }
 int64_t GetUTCTime() { return Clock::UnixMilliseconds(); }
 
 int64_t GetCurTime() { return ConvertDateTimeToTimeStamp(DateTime::Now()); }
+
+int64_t GetElapsedMilliseconds() { return std::llround(Clock::RealSeconds() * kMillisecondsPerSecond); }
 
 int64_t ConvertDateTimeToTimeStamp(DateTime date) { return Utils::GetTimeStamp(date, true); }
 

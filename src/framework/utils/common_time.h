@@ -16,6 +16,9 @@ int64_t GetTimeStampSecond();
 int64_t GetUTCTime();
 // The local wall clock, in milliseconds counted from the epoch.
 int64_t GetCurTime();
+// Milliseconds of the game's own running, for waits of a few seconds: a device clock set back or forward does not move
+// it, nor does it count on from one start to the next.
+int64_t GetElapsedMilliseconds();
 
 // Milliseconds from the epoch to the reading, whatever its zone.
 int64_t ConvertDateTimeToTimeStamp(DateTime date);

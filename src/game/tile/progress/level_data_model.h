@@ -128,6 +128,7 @@ class LevelDataModel : public Singleton<LevelDataModel> {
   int _firstLayoutDiffLevel = 0;
   // The server's copies that had replaced the profile when the level began.
   int _copiesTakenAtStart = 0;
+  // The running time of the last prop used; 0 before any.
   int64_t _lastUseItemTime = 0;
   float _secondsSinceLessonCheck = 0;
   bool _superBackLessonDue = false;

@@ -236,7 +236,7 @@ void LevelDataModel::SendLevelInfoBI() const {
 }
 
 void LevelDataModel::UseItemSuccess(int propId, int) {
-  _lastUseItemTime = CommonUtils::GetTimeStamp();
+  _lastUseItemTime = CommonUtils::GetElapsedMilliseconds();
   if (!LevelRuntime) return;
   LevelRuntimeVO& run = *LevelRuntime;
   for (const auto& [prop, inRun, inSecond] : kPropCounters) {
@@ -253,8 +253,9 @@ void LevelDataModel::UseItemSuccess(int propId, int) {
   ResetPlayerMotionlessTime();
 }
 
+// By the game's running time: a device clock set back does not hold the props.
 bool LevelDataModel::IsInItemCD() const {
-  return CommonUtils::GetTimeStamp() - _lastUseItemTime <= M3Const::ItemCDTime;
+  return _lastUseItemTime != 0 && CommonUtils::GetElapsedMilliseconds() - _lastUseItemTime <= M3Const::ItemCDTime;
 }
 
 void LevelDataModel::RecordResurrect(bool byVideo) {

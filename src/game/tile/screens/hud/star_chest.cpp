@@ -19,7 +19,7 @@ auto Split(int64_t milliseconds) { return std::chrono::hh_mm_ss(std::chrono::mil
 void UICDTimerBase::StartTimer() {
   if (!OwnNode().ActiveInHierarchy()) return;
   StopTimer();
-  _lastRefreshTimeMillSec = CommonUtils::GetTimeStamp();
+  _lastRefreshTimeMillSec = CommonUtils::GetElapsedMilliseconds();
   _ticking = StartRoutine(Tick());
 }
 
@@ -27,7 +27,7 @@ Routine UICDTimerBase::Tick() {
   do {
     co_await Seconds(1);
     OnTimerUpdate();
-    const int64_t now = CommonUtils::GetTimeStamp();
+    const int64_t now = CommonUtils::GetElapsedMilliseconds();
     m_TotalTimeMillSec -= now - std::exchange(_lastRefreshTimeMillSec, now);
     if (m_TotalTimeMillSec <= 0) OnTimerFinished();
   } while (m_TotalTimeMillSec >= 0);

@@ -172,7 +172,7 @@ void UIGameVictoryController::PlayAppearAni() {
 }
 
 void UIGameVictoryController::OnBtnNext() {
-  if (_isPlayingAnimation || _gotoNextLevelTime != 0) return;
+  if (_isPlayingAnimation || _gotoNextLevelTime) return;
   _canBackHome = false;
   DisableAllButton();
   Level().HasWatchRv || !IsShowNextLevelInter() ? GotoNextLevel() : DoNextLevelAndroid();
@@ -181,10 +181,10 @@ void UIGameVictoryController::OnBtnNext() {
 void UIGameVictoryController::DoNextLevelAndroid() {
   const auto stopWaiting = Guard(this, [this] {
     _canBackHome = true;
-    _gotoNextLevelTime = CommonUtils::GetTimeStamp() - kAdDelayTime;
+    _gotoNextLevelTime = CommonUtils::GetElapsedMilliseconds() - kAdDelayTime;
   });
 
-  _gotoNextLevelTime = CommonUtils::GetTimeStamp();
+  _gotoNextLevelTime = CommonUtils::GetElapsedMilliseconds();
   AdSubSystem& ads = AdSubSystem::Instance();
   if (!ads.CanPlayInterstitial(ADConstDefine::IN_NextLevel)) return stopWaiting();
   ads.PlayInterstital(ADConstDefine::IN_NextLevel, stopWaiting);
@@ -197,8 +197,8 @@ void UIGameVictoryController::DoNextLevelNormal() {
 }
 
 void UIGameVictoryController::Update() {
-  if (_gotoNextLevelTime == 0 || CommonUtils::GetTimeStamp() - _gotoNextLevelTime <= kAdDelayTime) return;
-  _gotoNextLevelTime = 0;
+  if (!_gotoNextLevelTime || CommonUtils::GetElapsedMilliseconds() - *_gotoNextLevelTime <= kAdDelayTime) return;
+  _gotoNextLevelTime.reset();
   GotoNextLevel();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,8 +129,9 @@ class UIGameVictoryController : public LevelPopup {
   bool _canBackHome = true;
   bool _isRvCoinAndFitment = false;
   bool _isFlying = false;
-  // The device stamp from which the interstitial is waited for; 0 while it is not.
-  int64_t _gotoNextLevelTime = 0;
+  // The running time from which the interstitial is waited for, while it is: the game's own time, which a device clock
+  // set back does not stretch.
+  std::optional<int64_t> _gotoNextLevelTime;
 };
 
 }  // namespace velmora
