@@ -130,6 +130,11 @@ TEST_F(TMLobbyJourney, AfterTheFirstWinTheLobbyAndTheTabsTakeTapsAgain) {
   EXPECT_FALSE(UIManagerForRcOnly::Instance().IsWindowOpened<RcLayerBlock>());
   // The next level's guide points at the level button, which takes the tap through its hole.
   game.Tap("UIMain/Root/LevelButton");
+  // The boosts that open later read the level that opens them.
+  game.WaitFor("UILevelPreparation/Root/Root1/PlayButton");
+  const std::string cells = "UILevelPreparation/Root/Root1/InsideGroup/PropsGruop/";
+  EXPECT_EQ(game.TextOf(cells + "PropItem1/Lock/LockText"), "Lv.8");
+  EXPECT_EQ(game.TextOf(cells + "PropItem2/Lock/LockText"), "Lv.10");
   game.Tap("UILevelPreparation/Root1/BGGroup/CloseButton", 5);
   game.WaitForGone("UILevelPreparation");
   EXPECT_FALSE(GuideView::Get());

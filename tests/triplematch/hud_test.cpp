@@ -21,7 +21,6 @@
 #include "storage/storage_sub_system.h"
 #include "support/interface_test.h"
 #include "triplematch/level_fixture.h"
-#include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
@@ -185,9 +184,7 @@ TEST_F(TMatchHud, BoosterButtonsShowALockACountOrABuyMark) {
     return _hud->OwnNode().Child(std::string("Root/PropGroup/Prop/Viewport/Content/") + name);
   };
   EXPECT_TRUE(button("Fan")->Child("Lock")->ActiveSelf());
-  // In the player's language, as the level's own title reads.
-  EXPECT_EQ(button("Fan")->Child<Text>("Lock/Text")->GetText(),
-            Localized("UI_normal_mode_name", global.MatchLevelBoosterUnlock3));
+  EXPECT_EQ(button("Fan")->Child<Text>("Lock/Text")->GetText(), fmt::format("Lv.{0}", global.MatchLevelBoosterUnlock3));
   // Unlocked at its own level.
   EXPECT_FALSE(button("Broom")->Child("Lock")->ActiveSelf());
   EXPECT_TRUE(button("Broom")->Child("Normal/BuyIcon")->ActiveSelf());

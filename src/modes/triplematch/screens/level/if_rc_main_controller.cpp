@@ -71,7 +71,7 @@ bool ShowBoosterLock(Node& button, int unlock) {
   const bool locked = RcModel::Instance().GetMainLevel() < unlock;
   button.Child("Normal")->SetActive(!locked);
   button.Child("Lock")->SetActive(locked);
-  if (locked) button.Child<Text>("Lock/Text")->SetText(Localized("UI_normal_mode_name", unlock));
+  if (locked) button.Child<Text>("Lock/Text")->SetText(fmt::format("Lv.{0}", unlock));
   return locked;
 }
 

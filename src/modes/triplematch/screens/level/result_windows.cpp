@@ -178,7 +178,7 @@ void IFTMatchBoostItem::Init(int itemId, bool guided) {
     for (const char* path : {"CheckTag", "NumberTag", "Icon", "BuyTag", "TagImage", "Countless", "InfiniteTag"})
       OwnNode().Child(path)->SetActive(false);
     OwnNode().Child("Lock")->SetActive(true);
-    OwnNode().Child<Text>("Lock/LockText")->SetText(Localized("UI_normal_mode_name", unlock));
+    OwnNode().Child<Text>("Lock/LockText")->SetText(fmt::format("Lv.{0}", unlock));
     return;
   }
   button->onClick.Add(Bind(this, &IFTMatchBoostItem::OnClick));
