@@ -12,6 +12,9 @@
 #include "economy/economy_test.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/text_asset.h"
+#include "engine/canvas/image.h"
+#include "engine/render/bitmap.h"
+#include "engine/render/sprite.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/item_events.h"
 #include "modes/triplematch/core/config/tmatch_level_config.h"
@@ -25,6 +28,7 @@
 #include "storage/records/shop_records.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 
@@ -171,6 +175,48 @@ TEST_F(TMatchStore, TheFullStoreListsEveryOfferAndThePopupOnlyItsOwnWithAWayToTh
   EXPECT_FALSE(UIManagerForRcOnly::Instance().IsWindowOpened<IfRcStorePartPopup>());
   EXPECT_FALSE(whole->OwnNode().Find("Root/MoreButton")->ActiveSelf());
   EXPECT_EQ(whole->CoinCells().size(), 6u);
+}
+
+// The money rows sell the mode's own cash: none of them is drawn as the tile game's coin, and the purchase names the
+// cash, not the coins.
+TEST_F(TMatchStore, EveryMoneyRowIsDrawnAndNamedAsTheModesCash) {
+  // A picture on a coarse grid, its pixels weighted by their cover, so that one picture at two sizes looks alike.
+  constexpr int kGrid = 12;
+  const auto grid = [](const SpritePtr& sprite) {
+    std::vector<Vec3> cells;
+    if (!sprite || !sprite->texture) return cells;
+    const Bitmap pixels = sprite->texture->ReadPixels();
+    for (int row = 0; row < kGrid; ++row) {
+      for (int column = 0; column < kGrid; ++column) {
+        const Vec2 at = (Vec2(sprite->uv.x, sprite->uv.y) +
+                         Vec2((column + 0.5f) / kGrid, (row + 0.5f) / kGrid) * sprite->uv.Size()) *
+                        Vec2(pixels.width, pixels.height);
+        const Color32 c = pixels.At(static_cast<int>(at.x), pixels.height - 1 - static_cast<int>(at.y));
+        cells.push_back(Vec3(c.r, c.g, c.b) * (c.a / 255.f));
+      }
+    }
+    return cells;
+  };
+  const std::vector<Vec3> coin = grid(ResourcesManager::Instance().GetSpriteVariant("WardellCommon", "item_coin"));
+  ASSERT_FALSE(coin.empty()) << "no picture of the tile coin";
+  const Ref<IFRcLobbyStore> full = IFRcLobbyStore::Open();
+  ASSERT_TRUE(full);
+  Settle();
+  ASSERT_FALSE(full->CoinCells().empty());
+  for (const auto& cell : full->CoinCells()) {
+    const Image* icon = cell->OwnNode().Find<Image>("Root/Icon").Get();
+    ASSERT_TRUE(icon && icon->GetSprite()) << cell->ShopConfig()->id;
+    const std::vector<Vec3> row = grid(icon->GetSprite());
+    float apart = 0;
+    for (size_t i = 0; i < row.size(); ++i) {
+      const Vec3 d = glm::abs(row[i] - coin[i]);
+      apart += (d.x + d.y + d.z) / 3 / static_cast<float>(row.size());
+    }
+    EXPECT_GT(apart, 40) << "row " << cell->ShopConfig()->id << " looks like the tile coin";
+    EXPECT_EQ(Localized(cell->ShopConfig()->name), Localized("UI_boost_name_50001")) << cell->ShopConfig()->id;
+  }
+  full->CloseWindowWithinUIMgr();
+  Settle();
 }
 
 TEST_F(TMatchStore, AnOfferWhoseShopRowIsMissingLeavesNoCell) {
