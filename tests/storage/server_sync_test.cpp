@@ -115,6 +115,25 @@ TEST_F(ServerSync, ChangesGoUpEveryHalfMinuteOrAtOnceIfUrgent) {
   EXPECT_EQ(RoomOnServer(), 4);
 }
 
+// A moment last seen moves on without being a change: alone it sends nothing, and it goes up with the next change, so
+// that a device that takes the server's copy has it.
+TEST_F(ServerSync, AMomentSeenGoesUpOnlyWithAChange) {
+  const auto seenOnServer = [] {
+    return Json::Parse(OnServer().json())["StorageHome"]["lastEnergyCheckTime"].AsInt64();
+  };
+  Home().SetLastEnergyCheckTime(1'000);
+  StepSeconds(40);
+  EXPECT_THAT(server.Received("CUpdateProfile"), IsEmpty());
+  Home().SetCurRoomId(2);
+  StepSeconds(31);
+  EXPECT_EQ(seenOnServer(), 1'000);
+
+  PlayOn("tablet");
+  Check();
+  Manager().ResolveProfileConfictWithServer();
+  EXPECT_EQ(Home().LastEnergyCheckTime(), 1'000);
+}
+
 TEST_F(ServerSync, ASecondDeviceCanTakeTheServersCopy) {
   PlayOn("tablet");
   StorageHome& home = Home();
