@@ -2570,8 +2570,8 @@ TEST_P(ShopScrolled, EndsBetweenTwoCards) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, ShopScrolled,
-                         testing::Combine(testing::Values(std::pair{768, 1366}, std::pair{768, 1664},
-                                                          std::pair{1024, 1366}),
+                         testing::Combine(testing::Values(std::pair{540, 960}, std::pair{768, 1366},
+                                                          std::pair{768, 1664}, std::pair{1024, 1366}),
                                           testing::Values("shop-UIShopMain-all", "screw-UIShopMain-more")));
 
 // A ticket unlimited for a while wears one ∞: the mark that its counter, its pack or its cell lays over its picture

@@ -105,7 +105,10 @@ void AddScrewExhibits(Gallery& gallery) {
   gallery.AddAlone("screw-UIShopMain-more", [](Driver& game) {
     ScrewScripts::UIShopMainController::OpenShopUI(false, "lobby");
     game.WaitFor("ButtonShowMore");
-    for (int drag = 0; drag < 6 && !game.CanTap("ButtonShowMore"); ++drag) game.Drag({384, 1100}, {384, 400});
+    // Up the list from near the screen's foot, whatever the screen's size.
+    const Vec2 screen = Screen::Size();
+    for (int drag = 0; drag < 6 && !game.CanTap("ButtonShowMore"); ++drag)
+      game.Drag(screen * Vec2(0.5f, 0.8f), screen * Vec2(0.5f, 0.3f));
     game.Wait(0.5);
     game.Tap("ButtonShowMore");
     game.Wait(2);
