@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -28,6 +29,7 @@
 #include "engine/canvas/image.h"
 #include "engine/canvas/text.h"
 #include "engine/immediate/gui_surface.h"
+#include "engine/input/modal_cover.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
@@ -60,6 +62,7 @@
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
 #include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "pack/rooms/room_plan.h"
@@ -67,9 +70,12 @@
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "ui/dialogs/notice.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -419,26 +425,81 @@ Ref<UIWindowBase> TopWindow() {
   return top;
 }
 
-bool HasCloseButton(const UIWindowBase& window) {
-  return std::ranges::any_of(window.OwnNode().GetAllInChildren<BackKeyButton>(),
-                             [](const auto& mark) { return mark->OwnNode().ActiveInHierarchy(); });
+// Whether the lobby's question whether to leave the game is on the screen.
+bool AsksToQuit() {
+  for (const Ref<Node>& node : NodeSearch::AllVisible()) {
+    const Ref<Text> text = node->Get<Text>();
+    if (text && text->GetText() == Localized("UI_quit_game_tips_text")) return true;
+  }
+  return false;
 }
 
-// The phone's back key does what the close button of the window on top does: it closes it, or puts the question that
-// the button puts. A window whose one button claims first and then goes on takes a press for each.
-TEST_P(Window, TheBackKeyDoesWhatItsCloseButtonDoes) {
+// The windows that keep the back key and stay: each waits for a choice that the game cannot make for the player.
+const std::set<std::string, std::less<>> kWaitForAChoice = {
+    "PrivacyPolicy",                 // the terms, which the player accepts before playing
+    "Home/UILogin",                  // signing in
+    "Common/UIPopupChooseProgress",  // which of two saved games to keep
+    // An opponent being found, which ends by itself in the race.
+    "UI/Activities/GolfVS/Prefabs/UIGolfVSMatching",
+    "ScrewExport/ScrewMatch/Activities/SMGolfVS/Prefabs/UIGolfVSMatching",
+    "Common/UIGuidePortrait",  // a lesson, which waits for the tap that it points at
+};
+
+// What stands on top without asking anything: a moment's work that takes no input and goes by itself, or a bar that
+// stands beside other windows and lets the key through to them.
+const std::set<std::string, std::less<>> kAskNothing = {
+    "Transition/UITransition",
+    "Home/LoadingTransition",
+    "RcTransition/TMatchLoadingTransition",
+    "RcLoading/RcUILoading",
+    "Asmr/Prefabs/UILoading",
+    "Common/Waiting",
+    "Basic/UIWaiting",
+    "ScrewExport/Prefabs/Common/UIRaycastMask",  // the screw home's entrance, while it plays
+    "IfRcCommon/TMatchLayerBlock",               // the 3D mode's moves, while they play
+    "Home/UICurrentCoins",                       // the coins held, beside the windows that sell
+    "Home/UIMainRewardItem",  // the golden tile's reward item, whose claim answers only its opener, and play has none
+};
+
+// The screens under every window, where the key asks whether to leave the game, or pauses a level.
+const std::set<std::string, std::less<>> kScreens = {UINameConst::UIMainHome, "UIRcMain/UIMainForHome"};
+
+// The phone's back key answers on every window on top: it closes it or goes on as its close button or its way on
+// does; a lobby asks whether to leave the game, and a level pauses. A window whose one button claims first and then
+// goes on takes a press for each. The key never goes past a window to the lobby's question.
+TEST_P(Window, TheBackKeyIsAnswered) {
   CheckPage(GetParam(), {}, [](Driver& game) {
     constexpr int kMostPresses = 3;
     const Ref<UIWindowBase> window = TopWindow();
-    if (!window || !HasCloseButton(*window)) GTEST_SKIP() << "no close button on top";
+    if (!window) GTEST_SKIP() << "no window on top";
+    const std::string name = window->WindowName();
+    if (kAskNothing.contains(name)) GTEST_SKIP() << name << " asks nothing";
+    // The engine gives the key to a cover, such as the tester's panel, before any window.
+    if (ModalCover::AnyShows()) GTEST_SKIP() << "a cover takes the key";
+    // A 3D lesson in a level holds the level's clock, and the pause with it, until its tap; in the lobby it steps aside
+    // for what the key brings. A notice may refuse the key.
+    const bool waits = kWaitForAChoice.contains(name) || (GuideView::Get() && IFRcMainController::Opened()) ||
+                       (name == UINameConst::UINotice && UIPopupNoticeController::IsLockSystemBack);
+    const bool screen = kScreens.contains(name);
+    const bool askedAlready = AsksToQuit();
     // Some windows hold their close button back for a moment after they open, so that it is not tapped by mistake.
     game.Wait(3);
-    const auto gone = [&] { return !window || !window->OwnNode().ActiveInHierarchy() || TopWindow() != window; };
+    const auto shows = [&] { return window && window->OwnNode().ActiveInHierarchy(); };
+    const auto gone = [&] { return !shows() || TopWindow() != window; };
     for (int press = 0; press < kMostPresses && !gone(); ++press) {
       game.Back();
       game.Wait(1);
     }
-    EXPECT_TRUE(gone()) << window->WindowName();
+    const bool asks = !askedAlready && AsksToQuit();
+    if (waits) {
+      EXPECT_FALSE(gone()) << name << " waits for a choice";
+      EXPECT_FALSE(asks) << name << ": the key went past it to the lobby";
+    } else if (screen) {
+      EXPECT_TRUE(gone()) << name << ": neither the question nor the pause";
+    } else {
+      EXPECT_TRUE(gone()) << name << " stayed";
+      EXPECT_FALSE(asks && shows()) << name << ": the key went past it to the lobby";
+    }
   });
 }
 

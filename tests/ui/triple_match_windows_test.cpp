@@ -84,10 +84,14 @@ class TripleMatchWindowsTest : public InterfaceTest {
  protected:
   static UIManagerForRcOnly& Manager() { return UIManagerForRcOnly::Instance(); }
 
+  // Over the coming-soon popup's layout. Its OK button is put away unless asked for: the back key would press it.
   template <class T>
-  static Ref<T> Open() {
-    return Manager().OpenWindow<T>(ClassOf<T>().name, {},
-                                   {.viewObj = UIRoot::LoadPrefab(UINameConst::UIPopupComingSoon)});
+  static Ref<T> Open(bool withItsButton = false) {
+    const Ref<T> window =
+        Manager().OpenWindow<T>(ClassOf<T>().name, {}, {.viewObj = UIRoot::LoadPrefab(UINameConst::UIPopupComingSoon)});
+    const Ref<Node> ok = window && !withItsButton ? window->FindObj("Root/WindowsGroup/Button") : nullptr;
+    if (ok) ok->SetActive(false);
+    return window;
   }
 
   // The game's own, put back for the tests after this one in the same process.
@@ -143,11 +147,11 @@ TEST_F(TripleMatchWindowsTest, TheBackKeyPressesTheCloseButtonOfTheTopWindowAndA
 // A window takes no tap until its way in has played, nor lets one through to the window below it.
 TEST_F(TripleMatchWindowsTest, AnAppearingWindowTakesNoTapNorLetsOneThrough) {
   constexpr auto kButton = "Root/WindowsGroup/Button";
-  const auto below = Open<Dialog>();
+  const auto below = Open<Dialog>(/*withItsButton=*/true);
   Settle();
   int belowClicks = 0, clicks = 0;
   below->Child<Button>(kButton)->onClick += [&] { ++belowClicks; };
-  const auto top = Open<Offer>();
+  const auto top = Open<Offer>(/*withItsButton=*/true);
   top->Child<Button>(kButton)->onClick += [&] { ++clicks; };
   // Taps as fast as a finger goes, while it appears.
   for (int tap = 0; tap < 5; ++tap) Tap(top->Child(kButton));

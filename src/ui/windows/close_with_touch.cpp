@@ -41,6 +41,11 @@ void CloseWithTouchPass::Update() {
   if (pressed && IsWindowOpened()) CloseWindowWithinUIMgr();
 }
 
+bool CloseWithTouchPass::OnBack() {
+  if (IsWindowOpened()) CloseWindowWithinUIMgr();
+  return true;
+}
+
 void HideWithTouchOutside::OnPointerDown(const PointerEvent& event) {
   if (Misses(event, GetTouchCheckRect())) CloseWindow();
 }

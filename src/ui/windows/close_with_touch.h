@@ -33,6 +33,10 @@ class CloseWithTouchOutside : public UIWindow, public PointerDownHandler {
 
 // A window that the next touch anywhere destroys. The touch still reaches whatever it lands on.
 class CloseWithTouchPass : public UIWindow {
+ public:
+  // The back key closes it as a touch would, and goes no further.
+  bool OnBack() override;
+
  protected:
   void Update() override;
 };
