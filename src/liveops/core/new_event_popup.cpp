@@ -3,7 +3,7 @@
 #include "engine/canvas/image.h"
 #include "framework/screens/global.h"
 #include "framework/services/new_event_model.h"
-#include "framework/utils/common_time.h"
+#include "network/api_manager.h"
 #include "ui/localization/localize_text.h"
 
 namespace velmora {
@@ -26,7 +26,9 @@ void UIPopupNewEventController::OnUpdateClick() {
 
 void UIPopupNewEventController::OnDestroy() {
   UIWindowController::OnDestroy();
-  if (NewEventModel::HasInstance()) NewEventModel::Instance().LastPopWindowTime = CommonUtils::GetTimeStamp();
+  // On the server's clock, as the model reads it: the device's own may be set hours from it.
+  if (NewEventModel::HasInstance())
+    NewEventModel::Instance().LastPopWindowTime = APIManager::Instance().GetServerTime();
 }
 
 }  // namespace velmora
