@@ -91,6 +91,32 @@ TEST_F(DialogsTest, ANoticeOpenedFromACallbackOfTheLastOneWaitsForItsOwnAnswer) 
   }
 }
 
+// The back key presses a notice's close button; one without closes running none of its actions, unless it locks the
+// key.
+TEST_F(DialogsTest, TheBackKeyClosesANoticeUnlessItLocksTheKey) {
+  struct Case {
+    bool closeButton, locked;
+    const char* calls;
+    bool stays;
+  };
+  for (const Case& test : {Case{true, false, "x", false}, {false, false, "", false}, {false, true, "", true}}) {
+    _calls.clear();
+    CommonUtils::OpenCommonConfirmWindow({.OKCallback = Note('o'),
+                                          .HasCancelButton = true,
+                                          .CancelCallback = Note('c'),
+                                          .HasCloseButton = test.closeButton,
+                                          .IsLockSystemBack = test.locked,
+                                          .CloseCallback = Note('x')});
+    Settle();
+    EXPECT_TRUE(Windows().Back());
+    Settle();
+    EXPECT_EQ(_calls, test.calls) << test.closeButton << test.locked;
+    EXPECT_EQ(static_cast<bool>(Notice()), test.stays) << test.closeButton << test.locked;
+    if (Notice()) Tap(Notice()->Child(kCancel));
+    Settle();
+  }
+}
+
 TEST_F(DialogsTest, AMessageBoxCanRefuseTheBackKeyAndItsCloseButtonCancels) {
   UIPopupMsgBoxController::Popup({.canBackClose = false, .onButtonOk = Note('o'), .onButtonCancel = Note('c')});
   Settle();

@@ -80,6 +80,12 @@ void UIPopupNoticeController::Answer(Action<> callback) {
   closeCallback();
 }
 
+bool UIPopupNoticeController::OnBack() {
+  if (_data.IsLockSystemBack || PressBackKeyButton(OwnNode())) return true;
+  if (!_closing && IsWindowOpened()) Close();
+  return true;
+}
+
 void UIPopupNoticeController::Close() {
   _closing = true;
   const auto close = Guard(this, [this, question = _question] {

@@ -50,6 +50,9 @@ class UIPopupNoticeController : public UIWindow {
   void OnClickOKButton() { Answer(_data.OKCallback); }
   void OnClickCancelButton() { Answer(_data.CancelCallback); }
   void OnClickCloseButton() { Answer({}); }
+  // The back key presses the close button; a dialog without one closes without running any of its actions, unless it
+  // locks the key.
+  bool OnBack() override;
 
  protected:
   void PrivateAwake() override;
