@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <map>
 
 #include <fmt/ranges.h>
 
@@ -154,6 +155,16 @@ TEST_F(TMatchLevelWindows, AWinShowsItsStarsKeepsTheResultForTheLobbyAndLeavesFo
   EXPECT_EQ(
       win->OwnNode().Child(fmt::format("Root/StarsGroup/Stars{0}/PlayText", row))->GetInChildren<Text>(true)->GetText(),
       fmt::format("{0}s", seconds));
+  // The caption says over how much time left the second and the third star come: the tops of the first two bands.
+  std::map<int, int> tops;
+  for (size_t i = 0; i < global.MatchLevelWinStartCnt.size(); ++i)
+    tops[global.MatchLevelWinStartCnt[i]] =
+        static_cast<int>(global.MatchLevelWinStartRate[i] / 100.f * layout.LevelTimes);
+  ASSERT_TRUE(tops.contains(1) && tops.contains(2));
+  const std::string hint =
+      win->OwnNode().Child("Root/InsideGroup/Time/StarsHint")->GetInChildren<Text>(true)->GetText();
+  EXPECT_NE(hint.find(fmt::format("{0}s", tops[1])), std::string::npos) << hint;
+  EXPECT_NE(hint.find(fmt::format("{0}s", tops[2])), std::string::npos) << hint;
 
   TapIn(win, "Root/PlayButton");
   EXPECT_FALSE(Opened<IFRcWinController>());

@@ -1,5 +1,7 @@
 #include "modes/triplematch/screens/level/result_windows.h"
 
+#include <map>
+
 #include "assets/resources_manager.h"
 #include "assets/version/version_manager.h"
 #include "economy/items/item_model.h"
@@ -49,16 +51,25 @@ int LevelTimes() {
   return level && level->LevelData().LayoutTMCfg ? level->LevelData().LayoutTMCfg->LevelTimes : 0;
 }
 
-// Under each star, the time left for which it is won: set alike on the win window and on the stand-in that readies its
-// first opening.
+// Under each star, the most time left for which it is won: set alike on the win window and on the stand-in that readies
+// its first opening. The caption turns the bands round into what a player aims for: the time left over which the
+// second and the third star come.
 void ShowStarTimes(Node& window, int levelTimes) {
   const Rc::Global& global = TMatchConfigManager::Instance().GlobalConfig();
+  std::map<int, int> secondsOfStars;
   for (size_t i = 0; i < global.MatchLevelWinStartCnt.size() && i < global.MatchLevelWinStartRate.size(); ++i) {
     const int seconds = static_cast<int>(static_cast<float>(global.MatchLevelWinStartRate[i]) / 100 * levelTimes);
+    secondsOfStars[global.MatchLevelWinStartCnt[i]] = seconds;
     if (const Ref<Node> text =
             window.Find(fmt::format("Root/StarsGroup/Stars{0}/PlayText", global.MatchLevelWinStartCnt[i])))
       text->GetInChildren<Text>(true)->SetText(fmt::format("{0}s", seconds));
   }
+  const Ref<Node> hint = window.Find("Root/InsideGroup/Time/StarsHint");
+  if (!hint) return;
+  const bool banded = secondsOfStars.contains(1) && secondsOfStars.contains(2);
+  hint->SetActive(banded);
+  if (banded)
+    hint->GetInChildren<Text>(true)->SetText(Localized("UI_tm_win_star_hint", secondsOfStars[1], secondsOfStars[2]));
 }
 
 }  // namespace
