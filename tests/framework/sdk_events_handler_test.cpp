@@ -31,6 +31,12 @@ struct NotedFlow : AppFlowPort {
   std::string steps;
 };
 
+struct NotedChoice : ChooseProgressPort {
+  void SetIsOpenWindow(bool open) override { held = open; }
+
+  bool held = false;
+};
+
 struct NotedGroups : ABTestGroupsPort {
   void Set(Group group, int value) override { values[group] = value; }
 
@@ -82,6 +88,24 @@ TEST_F(SdkEvents, AReplacedProfileIsAnsweredEvenUnderAWindowOpenedLater) {
   EXPECT_FALSE(Notice()->Child("Root/BgPopupBoand/ButtonClose")->ActiveSelf());
   Tap(Notice()->Child("Root/ButtonGroup/ButtonNew"));
   Settle();
+  EXPECT_EQ(flow.steps, "clear login ");
+}
+
+// Signed in on another device, the player can only go back to the sign-in: the back key leaves the notice up, and
+// with it the hold on the choice of progress, which its answer lifts.
+TEST_F(SdkEvents, ASignInOnAnotherDeviceWaitsForItsAnswer) {
+  const KeptPort kept(chooseProgress);
+  const NotedChoice& choice = chooseProgress.Emplace<NotedChoice>();
+  Raise<AccountLoginOtherDeviceEvent>();
+  ASSERT_TRUE(Notice());
+  EXPECT_TRUE(Windows().Back());
+  Settle();
+  ASSERT_TRUE(Notice());
+  EXPECT_TRUE(choice.held);
+  Notice()->OnClickOKButton();
+  Settle();
+  EXPECT_FALSE(Notice());
+  EXPECT_FALSE(choice.held);
   EXPECT_EQ(flow.steps, "clear login ");
 }
 

@@ -42,8 +42,11 @@ void OnLoginOnOtherDevice() {
     RestartFromLogin();
     chooseProgress->SetIsOpenWindow(false);
   };
-  CommonUtils::OpenCommonConfirmWindow(
-      {.DescString = Localized("&key.UI_errmsg_duplicate_login_native"), .OKCallback = leave, .HasCloseButton = false});
+  // Its one answer is the way out, and lifts the hold on the choice of progress: the back key must not put it away.
+  CommonUtils::OpenCommonConfirmWindow({.DescString = Localized("&key.UI_errmsg_duplicate_login_native"),
+                                        .OKCallback = leave,
+                                        .HasCloseButton = false,
+                                        .IsLockSystemBack = true});
 }
 
 void OnProfileReplaced(const ProfileReplacedEvent& event) {
