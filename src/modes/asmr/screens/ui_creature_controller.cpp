@@ -98,6 +98,7 @@ void UICreatureController::OnOpenWindow(const Args&) {
   SetLevelNodes();
   SetQuickPlayState();
   CheckEndEffect();
+  PlacePages();
 }
 
 void UICreatureController::Update() {
@@ -109,13 +110,25 @@ void UICreatureController::SetArrows() {
   if (_btnRight) _btnRight->SetActive(_nowPage == 0);
 }
 
+float UICreatureController::PageWidth() const { return GetRect()->Width(); }
+
+void UICreatureController::OnRectChanged() {
+  UIWindowController::OnRectChanged();
+  PlacePages();
+}
+
+void UICreatureController::PlacePages() {
+  if (_uiLevelList) _uiLevelList->GetRect()->SetAnchoredX(PageWidth());
+  if (_content) _content->GetRect()->SetAnchoredX(static_cast<float>(_nowPage) * -PageWidth());
+}
+
 void UICreatureController::ShowPage(int page) {
   _nowPage = page;
   if (_btnLeft) _btnLeft->SetActive(false);
   if (_btnRight) _btnRight->SetActive(false);
   if (!_content) return SetArrows();
   const Vec3 from = _content->LocalPosition();
-  const Vec3 to(static_cast<float>(page * -kPageWidth), from.y, from.z);
+  const Vec3 to(static_cast<float>(page) * -PageWidth(), from.y, from.z);
   StartRoutine([](Ref<Node> content, Vec3 start, Vec3 end, Ref<UICreatureController> self) -> Routine {
     float elapsed = 0;
     while (elapsed < kPageSeconds && content) {
@@ -123,8 +136,8 @@ void UICreatureController::ShowPage(int page) {
       elapsed += Time::DeltaTime();
       content->SetLocalPosition(start + (end - start) * std::min(1.0f, elapsed / kPageSeconds));
     }
-    if (content) content->SetLocalPosition(end);
     if (!self) co_return;
+    self->PlacePages();
     self->SetArrows();
     // The player has seen the list's reminders: they rest until tomorrow.
     if (self->_nowPage == 1 && self->mc) self->mc->SetReminder();

@@ -145,7 +145,8 @@ class MainCell : public Component {
 // The mode's lobby: the character, the node of the creature level to play, its quick play, the intro and the list.
 class UICreatureController : public UIWindowController {
  public:
-  static constexpr int kPageWidth = 768;
+  // A page is as wide as the screen, whatever its shape.
+  float PageWidth() const;
 
   int UnlockId() const { return _unLockId; }
   int Page() const { return _nowPage; }
@@ -155,10 +156,13 @@ class UICreatureController : public UIWindowController {
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
   void Update() override;
+  void OnRectChanged() override;
 
  private:
   void SetArrows();
   void ShowPage(int page);
+  // The list's page stands just beyond the screen's right edge, and the page shown fills the screen.
+  void PlacePages();
   void SetLevelNodes();
   void SetQuickPlayState();
   void CheckEndEffect();
