@@ -1,5 +1,7 @@
 #include "modes/triplematch/activities/winstreak/ws_windows.h"
 
+#include <algorithm>
+
 #include "assets/resources_manager.h"
 #include "economy/items/item_model.h"
 #include "economy/utils/time_texts.h"
@@ -122,6 +124,7 @@ void UIMain::PrivateAwake() {
 void UIMain::OnOpenWindow(const UIWindowDataPtr& data) {
   UIWindowForRcOnlyController::OnOpenWindow(data);
   _uiDataTmtm = std::dynamic_pointer_cast<UIMainDataTmtm>(data);
+  FitPath();
   if (_map.Show()) StartRoutine(_map.PlayJump());
   HideItemBar();
   const IFsmStateRc* state = RcFsmMainCtr::Instance().CurrentStateRc();
@@ -145,7 +148,21 @@ Routine UIMain::ShiftForBanner() {
   }
 }
 
+void UIMain::FitPath() {
+  const Ref<Node> root = FindObj("Root");
+  const Ref<Node> path = FindObj("Root/PlatformGroup");
+  const auto room = root ? root->GetRect() : nullptr;
+  const auto rect = path ? path->GetRect() : nullptr;
+  if (!room || !rect || rect->Height() <= 0) return;
+  _pathFor = room->Height();
+  if (!_pathScale) _pathScale = path->LocalScale().y;
+  const float below = room->Height() / 2 + rect->AnchoredPosition().y;
+  const float fit = std::clamp(below / (rect->Height() / 2), 0.f, *_pathScale);
+  path->SetLocalScale(Vec3(fit, fit, 1));
+}
+
 void UIMain::Update() {
+  if (const Ref<Node> root = FindObj("Root"); root && root->GetRect()->Height() != _pathFor) FitPath();
   _tick += Time::DeltaTime();
   if (_tick <= 1) return;
   _tick = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "liveops/winstreak/core/win_streak_map.h"
@@ -66,9 +67,14 @@ class UIMain : public UIWindowForRcOnlyController {
  private:
   static const WinStreakMapTraits& MapTraits();
   Routine ShiftForBanner();
+  // The path stands on the screen's foot: a screen shorter than it shrinks it about its middle, under the same top bar.
+  void FitPath();
 
   std::shared_ptr<UIMainDataTmtm> _uiDataTmtm;
   float _tick = 0;
+  // The path's scale as its layout, or a tablet's, gave it, and the screen's height it was last fitted to.
+  std::optional<float> _pathScale;
+  float _pathFor = 0;
   WinStreakMap _map{MapTraits(), Source()};
 };
 
