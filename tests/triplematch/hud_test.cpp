@@ -5,9 +5,12 @@
 #include "engine/animation/animator.h"
 #include "engine/canvas/canvas.h"
 #include "engine/canvas/text.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
 #include "modes/triplematch/core/level/match_state_system.h"
@@ -71,6 +74,28 @@ TEST_F(TMatchHud, TheTitleAndCountdownGiveWayToTheBarThatARevivePutsUp) {
   UIManagerForRcOnly::Instance().CloseWindow<IFRcTimeOutController>();
   StepSeconds(0.5);
   EXPECT_EQ(ShownAlphaOf(*top), 1);
+}
+
+// A window resized mid-level from a phone's shape to one lying on its side lays the box out again: its side walls stand
+// by the new screen's edges, as in a level begun at that shape, and not in the middle column the phone's shape gave
+// them.
+TEST_F(TMatchHud, AWindowResizedMidLevelSpreadsTheBoxToTheScreensEdges) {
+  Enter(2);
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  ASSERT_TRUE(env.tMatchCamera && env.sceneInstant);
+  const auto shareOfWidth = [&](const char* wall) {
+    return env.tMatchCamera->WorldToScreenPoint(env.sceneInstant->Child(wall)->Position()).x / Screen::Size().x;
+  };
+  const float left = shareOfWidth("AirWalls/Left"), right = shareOfWidth("AirWalls/Right");
+  Screen::SetSize(1280, 720);
+  StepSeconds(0.5);
+  EXPECT_NEAR(shareOfWidth("AirWalls/Left"), left, 0.05);
+  EXPECT_NEAR(shareOfWidth("AirWalls/Right"), right, 0.05);
+  // And back at the phone's shape, where they stood before.
+  Screen::SetSize(768, 1366);
+  StepSeconds(1.5);
+  EXPECT_NEAR(shareOfWidth("AirWalls/Left"), left, 0.01);
+  EXPECT_NEAR(shareOfWidth("AirWalls/Right"), right, 0.01);
 }
 
 TEST_F(TMatchHud, AddedTimeCountsUpOverTwoSecondsWhileTheClockRunsAgain) {

@@ -47,19 +47,48 @@ void MatchEnvSystemTM::Init() {
   tMatchCamera = sceneInstant->Child<Camera>("TMatchCamera");
   tMatchUICamera = CameraManager_TM::UICamera();
   if (tMatchCamera) {
-    Node& camera = *tMatchCamera->GetNode();
-    camera.SetPosition({0, 0, 0});
-    camera.SetEulerAngles({90, 0, 0});
     tMatchCamera->SetOrthographic(true);
     tMatchCamera->SetOrthographicSize(kFitSize);
     tMatchCamera->SetNearClip(0.5f);
     tMatchCamera->SetFarClip(20);
   }
-  FitWalls();
-  if (tMatchCamera) {
-    tMatchCamera->GetNode()->SetPosition({0, 10, -4.5f});
-    tMatchCamera->GetNode()->SetEulerAngles({70, 0, 0});
+  _laid.clear();
+  for (const char* path : {"AirWalls/Left", "AirWalls/Right", "AirWalls/Top", "AirWalls/Bottom", "AirWalls/Top/Rim",
+                           "AirWalls/Bottom/Collect/Rim", "AirWalls/Bottom/Collect/Pos", "AirWalls/Bottom/Collect/Top",
+                           "AirWalls/Bottom/Collect/Mesh"}) {
+    if (const Ref<Node> node = sceneInstant->Find(path)) _laid.push_back({node, node->Position(), node->LocalScale()});
   }
+  LookDown();
+  FitWalls();
+  LookAtSlant();
+  SetCollect();
+  SetBound();
+  FitBoard(*sceneInstant);
+  ShowLawn(*sceneInstant);
+}
+
+void MatchEnvSystemTM::LookDown() {
+  if (!tMatchCamera) return;
+  tMatchCamera->GetNode()->SetPosition({0, 0, 0});
+  tMatchCamera->GetNode()->SetEulerAngles({90, 0, 0});
+}
+
+void MatchEnvSystemTM::LookAtSlant() {
+  if (!tMatchCamera) return;
+  tMatchCamera->GetNode()->SetPosition({0, 10, -4.5f});
+  tMatchCamera->GetNode()->SetEulerAngles({70, 0, 0});
+}
+
+void MatchEnvSystemTM::Refit() {
+  if (!sceneInstant) return;
+  for (const Laid& laid : _laid) {
+    if (!laid.node) continue;
+    laid.node->SetPosition(laid.position);
+    laid.node->SetLocalScale(laid.scale);
+  }
+  LookDown();
+  FitWalls();
+  LookAtSlant();
   SetCollect();
   SetBound();
   FitBoard(*sceneInstant);

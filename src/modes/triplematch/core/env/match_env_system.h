@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -34,6 +35,9 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
   void Release() override;
   // The level's items all exist: a crowded floor leans the top wall back.
   void OnItemsCreate();
+  // The screen has changed its shape mid-level: the walls stand again where the interface's markers now are, and the
+  // board and the lawn follow them.
+  void Refit();
 
   // The effect of that name from VFXPath on the interface's root canvas, over a point of the level as its camera
   // shows it, gone after `seconds`. Null when the effect or the canvas is missing.
@@ -70,6 +74,17 @@ class MatchEnvSystemTM : public GlobalSystemTM<MatchEnvSystemTM>, public IInitab
   void FitWalls();
   void SetCollect();
   void SetBound();
+  // The camera looks straight down while the walls are fitted, and at a slant once they are.
+  void LookDown();
+  void LookAtSlant();
+
+  // The walls, the rims and the bar as the scene was made, before any screen moved them.
+  struct Laid {
+    Ref<Node> node;
+    Vec3 position{0};
+    Vec3 scale{1};
+  };
+  std::vector<Laid> _laid;
 };
 
 }  // namespace velmora

@@ -238,6 +238,11 @@ void IFRcMainController::Update() {
   // way to it rather than show through it.
   const Ref<IFItemOnBar> bar = IFItemOnBar::Get();
   if (_top) _top->SetAlpha(bar && bar->ShowsACounter() ? 0 : 1);
+  // A window resized mid-level: once the interface is laid out for its new shape, the box and its lawn follow it.
+  if (const Vec2 laid = GetRect()->Size(); laid != _laidFor) {
+    if (_laidFor != Vec2(0) && MatchEnvSystemTM::HasInstance()) MatchEnvSystemTM::Instance().Refit();
+    _laidFor = laid;
+  }
 
   IRcLevelCtl* level = Level();
   if (!ClockRuns() || _frozen) return;

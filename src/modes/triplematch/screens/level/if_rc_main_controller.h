@@ -111,6 +111,8 @@ class IFRcMainController : public UIWindowForRcOnlyController {
 
   std::map<std::string, int> _pause;
   bool _frozen = false;
+  // The interface's size when the level's box was last fitted to it.
+  Vec2 _laidFor{0};
   bool _timeEnable = false;
   bool _destoryTime = false;
   bool lowSpace = false;
