@@ -16,6 +16,8 @@
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "engine/core/log.h"
+#include "engine/render/screen.h"
+#include "main/launch.h"
 #include "platform/store/desktop_store.h"
 #include "ui/windows/ui_manager.h"
 
@@ -85,6 +87,12 @@ void DeviceClock(const Call& c) {
   c.game.SetDeviceClock(*date);
 }
 
+// The window, resized as its owner drags its corner.
+void Resize(const Call& c) {
+  const auto [width, height] = ParseScreenSize(c.text);
+  Screen::SetSize(width, height);
+}
+
 // The inspector overlay, which no flow of the game opens.
 void Inspector(const Call& c) {
   if (c.text != "on" && c.text != "off") throw DriveError("expected on or off");
@@ -135,6 +143,7 @@ constexpr Command kCommands[] = {
      [](const Call& c) {
        if (!UIManager::Instance().OpenWindow(c.text)) throw DriveError("no window opened");
      }},
+    {"resize", "WxH: the window's new size", Resize},
     {"shot", "FILE.png", [](const Call& c) { c.game.Shot(c.text); }},
     {"dump", "list the visible nodes", [](const Call& c) { c.out << c.game.Dump(); }},
     {"inspector", "on or off: the object inspector over the game", Inspector},
