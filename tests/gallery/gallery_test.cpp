@@ -163,6 +163,16 @@ INSTANTIATE_TEST_SUITE_P(GalleryHome, OnAnyShape,
                                           testing::Values("economy-UIBuyEnergy", "battle_pass-UIBattlePassMain",
                                                           "level-UIRevive")));
 
+// On a screen lying on its side the windows made for a phone's height shrink to it, whatever their kind: a popup with
+// an offer below its panel, one whose buttons come in once the reward is counted, an activity's board over its own
+// backdrop, and the care game's lobby, whose second page waits beyond the screen's edge whatever its width.
+INSTANTIATE_TEST_SUITE_P(GalleryLandscape, OnAnyShape,
+                         testing::Combine(testing::Values(std::pair{1280, 720}),
+                                          testing::Values("level-UIRevive", "economy-UIBuyEnergy",
+                                                          "level-UIGameVictory", "contests-TrophyMain",
+                                                          "rounds-UITileWinStreakMain", "tm_win_streak-UIWinStreakMain",
+                                                          "asmr-UICreature")));
+
 // The pass purchases have the tallest windows: on a tablet their ribbons stay whole on the screen in English too,
 // whose titles are set larger than the German ones.
 class PassPurchase : public testing::TestWithParam<std::string> {};

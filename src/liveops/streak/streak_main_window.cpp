@@ -372,6 +372,7 @@ void StreakLadderMain::FixedUpdate() {
 }
 
 void StreakLadderMain::LateUpdate() {
+  UIWindowController::LateUpdate();
   const Ref<RectTransform> content = tableViewTM->Scroll().Content();
   const Ref<RectTransform> background = _contentLayer1->GetRect();
   background->SetSize(content->Size());

@@ -38,7 +38,7 @@ void UIWindowForRcOnly::Awake() {
 
 void UIWindowForRcOnly::SetWindowAnimator(Ref<Animator> animator) { _animator = animator; }
 
-void UIWindowForRcOnly::LateUpdate() { FitPanelToScreen(); }
+void UIWindowForRcOnly::LateUpdate() { FitWindowToScreen(); }
 
 namespace {
 
@@ -67,28 +67,20 @@ const RectTransform* PanelOf(Node& window) {
 
 }  // namespace
 
-void UIWindowForRcOnly::FitPanelToScreen() {
+std::optional<Rect> UIWindowForRcOnly::ShownArea() {
   // Room for the ribbon and the close button that stand out over the panel's top edge, and for the mode's bar of
   // tickets and cash along the screen's top while it shows, for this window or for one beneath that stays open.
   constexpr float kAboveAndBelow = 120, kBeside = 40, kBar = 130;
   const UIWindowLayer layer = WindowLayer();
   if (WindowType() != UIWindowType::Popup ||
       (layer != UIWindowLayer::Normal && layer != UIWindowLayer::ForeGround && layer != UIWindowLayer::Notice)) {
-    return;
+    return std::nullopt;
   }
   const RectTransform* panel = PanelOf(OwnNode());
-  const RectTransform* screen = OwnNode().Parent() ? OwnNode().Parent()->RectOrNull() : nullptr;
   // A panel that stretches with the window fits whatever the screen.
-  if (!panel || !screen || Stretches(*panel)) return;
-  // On the scale that its layout gives it.
-  if (!_laidScale) _laidScale = OwnNode().LocalScale();
-  const Vec2 laid(_laidScale->x, _laidScale->y);
+  if (!panel || Stretches(*panel)) return std::nullopt;
   const Vec2 margin(kBeside, kAboveAndBelow + (itemBar->Shows() ? 2 * kBar : 0));
-  const Vec2 room = screen->Size(), need = (panel->Size() + margin) * laid;
-  if (need.x <= 0 || need.y <= 0) return;
-  const float fit = std::min({1.f, room.x / need.x, room.y / need.y});
-  const Vec3 scale(_laidScale->x * fit, _laidScale->y * fit, _laidScale->z);
-  if (OwnNode().LocalScale() != scale) OwnNode().SetLocalScale(scale);
+  return Rect::FromCenter(Vec2(0), panel->Size() + margin);
 }
 
 void UIWindowForRcOnly::OpenWindow(const UIWindowDataPtr& data) {
@@ -97,7 +89,7 @@ void UIWindowForRcOnly::OpenWindow(const UIWindowDataPtr& data) {
   if (IsUsedInTaskChokedEvent() && !std::exchange(_holdsLobbyTasks, true)) lobbyTasks->ChangeChokeTaskEvent(true);
   _isOpening = true;
   ShowUI();
-  FitPanelToScreen();
+  FitWindowToScreen();
   if (!EngineErrors::Contain(WindowName(), [&] { OnOpenWindow(data); })) return;
   OpenWindowAudio();
   // The open hook may have closed the window again, and its hide animation must not be replaced.

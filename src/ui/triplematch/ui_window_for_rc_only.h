@@ -91,6 +91,10 @@ class UIWindowForRcOnly : public UIWindowBase {
   using Component::OnPause;
   void Awake() override;
   void LateUpdate() override;
+  // A panel made for a phone's height.
+  std::optional<Rect> ShownArea() override;
+  // Its margins hold the air already.
+  float ShrunkSpare() const override { return 0; }
 
   virtual void OnOpenWindow(const UIWindowDataPtr& /*data*/) {}
   virtual void OnOpenWindowCompleted() {}
@@ -103,9 +107,6 @@ class UIWindowForRcOnly : public UIWindowBase {
 
  private:
   void SetTouchable(bool touchable);
-  // A panel made for a phone's height shrinks to the screen that is shorter or narrower, as a square one is, and grows
-  // back when the screen has room again.
-  void FitPanelToScreen();
   bool Animates(const std::string& animation) const;
   void HoldTouches(bool hold);
   void Appeared();
@@ -118,7 +119,6 @@ class UIWindowForRcOnly : public UIWindowBase {
   bool _isOpening = true;
   bool _holdsLobbyTasks = false;
   bool _isShowItemBar = false;
-  std::optional<Vec3> _laidScale;
 };
 
 }  // namespace velmora

@@ -30,9 +30,17 @@ void UIWindow::Awake() {
   guarded("PrivateAwake", [this] { PrivateAwake(); });
 }
 
+void UIWindow::LateUpdate() {
+  if (ShownNodesChanged()) FitWindowToScreen();
+}
+
 void UIWindow::OpenWindow(const Args& args) {
   ShowUI();
+  // Once before the open hook, which may start a panel's way in from a smaller size, so that the window learns the
+  // sizes that its layout gave; and once as the hook has set it out.
+  FitWindowToScreen();
   OnOpenWindow(args);
+  FitWindowToScreen();
   OpenWindowAudio();
   HoldTouchesWhileAppearing();
 }
@@ -76,6 +84,7 @@ void UIWindow::CloseWindow(bool destroy) {
 void UIWindow::ReloadWindow() {
   ShowUI();
   OnReloadWindow();
+  FitWindowToScreen();
 }
 
 void UIWindow::CloseWindowWithinUIMgr(bool destroy, const Action<>& callback) {

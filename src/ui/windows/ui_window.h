@@ -45,6 +45,7 @@ class UIWindow : public UIWindowBase {
 
  protected:
   void Awake() override;
+  void LateUpdate() override;
   void PlayClickSound() override;
 
   // Runs just before PrivateAwake.

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "engine/core/math.h"
 #include "engine/scene/component.h"
 #include "ui/windows/window_kinds.h"
 
@@ -65,6 +69,20 @@ class UIWindowBase : public Component {
   // Its own.
   void LocalizePlainTexts() { LocalizePlainTexts(OwnNode()); }
 
+  // Shrinks the window about its middle to a screen too short or too narrow for what it shows, and grows it back, no
+  // larger than its layout made it, once the screen has room again.
+  void FitWindowToScreen();
+  // What the window shows, in its own units about its pivot, as its layout sets it out. None for a window that fills
+  // whatever screen it is on.
+  virtual std::optional<Rect> ShownArea();
+  // The air left between the screen's edge and a window that had to shrink to it.
+  virtual float ShrunkSpare() const { return 12; }
+  // A resized screen resizes the window that stretches over it.
+  void OnRectChanged() override { FitWindowToScreen(); }
+  // Whether nodes have been shown or hidden since the window was last fitted, as a row of buttons that comes in once a
+  // reward has been counted.
+  bool ShownNodesChanged();
+
  private:
   void Listen(Button& button, ClickAction action, bool playAudio);
 
@@ -72,6 +90,17 @@ class UIWindowBase : public Component {
   UIWindowLayer _windowLayer = UIWindowLayer::Normal;
   bool _isOpen = false;
   bool _effectUIAnimation = true;
+  // A window over a dimmed screen, or one whose "Root" has a size of its own, is a panel laid out for a phone's height;
+  // any other fills the screen, with its bars along the edges wherever those are.
+  bool IsPanel();
+
+  std::optional<Vec3> _laidScale;
+  std::optional<Vec3> _fitScale;
+  std::optional<bool> _isPanel;
+  int _shownNodes = 0;
+  // The parts that its layout set at another scale than their parent's.
+  std::vector<std::pair<Ref<Node>, Vec2>> _laidScales;
+  bool _laidScalesTaken = false;
 };
 
 }  // namespace velmora

@@ -364,16 +364,8 @@ void UIDailyChallengeMainController::OnDestroy() {
   UIWindowController::OnDestroy();
 }
 
-void UIDailyChallengeMainController::FitToScreen() {
-  // The month, its grid and its buttons stand one above the other: a short screen shows them smaller.
-  constexpr float kWindowHeight = 1290;
-  const float height = GetRect()->Height();
-  Child("Root")->SetLocalScale(height > 0 ? std::min(1.f, height / kWindowHeight) : 1.f);
-}
-
 void UIDailyChallengeMainController::OnOpenWindow(const Args& args) {
   MainController = GetNode()->Get<UIDailyChallengeMainController>();
-  FitToScreen();
   _unlockChallengeDatas.clear();
   _closing = false;
   const bool plain = args.Size() == 0;

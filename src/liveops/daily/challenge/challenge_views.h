@@ -135,14 +135,12 @@ class UIDailyChallengeMainController : public UIWindowController {
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
   void OnDestroy() override;
-  void OnRectChanged() override { FitToScreen(); }
 
  private:
   void OnSelectRefresh(const Game::EventData&) { RefreshButtons(); }
   Routine AnnouncePieces();
   void PlayUnlockAction();
   void OpenEnergyWindow();
-  void FitToScreen();
   void Navigate(int step);
 
   int _curSelectGroupIdx = 0;
