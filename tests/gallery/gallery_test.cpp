@@ -496,6 +496,8 @@ TEST_P(Window, TheBackKeyIsAnswered) {
     game.Wait(3);
     const auto shows = [&] { return window && window->OwnNode().ActiveInHierarchy(); };
     const auto gone = [&] { return !shows() || TopWindow() != window; };
+    // A window that has gone by itself, as a tip does once it has shown, tells nothing of the key.
+    if (gone()) GTEST_SKIP() << name << " went by itself before the key";
     for (int press = 0; press < kMostPresses && !gone(); ++press) {
       game.Back();
       game.Wait(1);

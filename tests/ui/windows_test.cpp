@@ -319,6 +319,23 @@ TEST_F(WindowsTest, TouchWindowsCloseOnAMissOrPassThePressOn) {
   EXPECT_FALSE(outside);
 }
 
+// A window that the next touch closes, such as a tip, closes on the back key too, and the key goes no further.
+TEST_F(WindowsTest, TheBackKeyClosesAWindowThatATouchWouldAndStopsThere) {
+  struct Passing : CloseWithTouchPass {
+    void PrivateAwake() override {}
+  };
+  RegisterComponent<Passing>("UIPopupComingSOONController");
+  const auto below = Open(kA);
+  const auto passing = Windows().OpenSaffrelWindow("Home/UIPopupComingSOON", UIWindowType::Normal);
+  Settle();
+  ASSERT_TRUE(passing);
+  EXPECT_TRUE(Windows().Back());
+  Settle();
+  EXPECT_FALSE(passing);
+  EXPECT_TRUE(Windows().GetOpenedWindowByPath(kA));
+  EXPECT_EQ(below->clicks, 0);
+}
+
 struct Home : HomeScenePort {
   bool IsInHome() override { return inHome; }
   bool inHome = true;
