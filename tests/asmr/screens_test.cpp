@@ -131,6 +131,12 @@ TEST_F(AsmrScreens, TheListShowsLocksRewardsAndReminderAndFetchesALevelOrSaysWhy
   // Offline, the download says why it cannot start and offers it again.
   game.SetOnline(false);
   game.Tap(cell(1)->Find("DownloadButton"));
+  game.WaitFor("UIPopupNotice/ButtonNew", Driver::kPatience);
+  game.Wait(1);
+  // The back key does not put the notice away before its answer has given the cell its button back.
+  game.Back();
+  game.Wait(1);
+  EXPECT_TRUE(game.Sees("UIPopupNotice"));
   game.Tap("UIPopupNotice/ButtonNew", Driver::kPatience);
   game.WaitUntil("the download button", [&] { return cell(1)->Find("DownloadButton")->ActiveSelf(); });
   game.SetOnline(true);

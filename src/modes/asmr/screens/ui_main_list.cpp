@@ -407,7 +407,8 @@ void MainCell::OnClickDownLoad() {
                                                       Model::Instance().RemoveDownloadState(res);
                                                       if (self) self->RefreshDownloadResult(false);
                                                     },
-                                                .HasCloseButton = false});
+                                                .HasCloseButton = false,
+                                                .IsLockSystemBack = true});
           return;
         }
         model.InitDownloadState(res, 0, model.GetLevelNeedDownloadAssets(res));
@@ -437,6 +438,8 @@ void MainCell::StartBundleDownload() {
   }
 }
 
+// The notices of a download that cannot start or has failed give the cell its button back by their one answer: the
+// back key, which would put them away without it, waits for that answer.
 void MainCell::DownloadFailed() {
   const Ref<MainCell> self(this);
   const int res = _levelConfig->ResLevelId;
@@ -446,7 +449,8 @@ void MainCell::DownloadFailed() {
                                               Model::Instance().RemoveDownloadState(res);
                                               if (self) self->RefreshDownloadResult(false);
                                             },
-                                        .HasCloseButton = false});
+                                        .HasCloseButton = false,
+                                        .IsLockSystemBack = true});
 }
 
 void MainCell::DownloadSucceeded() {
