@@ -277,30 +277,35 @@ TEST_F(TMPassJourney, TheGoldenPassWindowLeftOpenPastTheEndSaysSoAndSellsNothing
   EXPECT_FALSE(Pass().IsBuy());
 }
 
-// Levels 0 to 6 reached and 0 to 3 claimed: the list opens on level 4, the first row to claim, whole in its view.
+// The list opens on the first row to claim, whole in its view: level 4 with levels 0 to 6 reached and 0 to 3 claimed,
+// and level 0 on a pass just begun.
 TEST_F(TMPassJourney, TheListOpensOnTheFirstRowToClaimWholeInView) {
-  constexpr int kFirstToClaim = 4;
   SkipGuides();
   ToTheLobbyPastThePrompt(LevelOf(1, 3));
-  StorageTMBattlePass& data = Pass().GetData();
-  data.SetCollectPoint(6 * 25 + 10);
-  data.SetLastShowPoint(6 * 25 + 10);
-  for (int level = 0; level < kFirstToClaim; ++level) data.FreeRecord().Add(level);
-  game.Tap(PlaceEntrance());
-  game.WaitFor("UIBattlePassMain/CloseButton", 5);
-  const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
-  ASSERT_TRUE(main);
-  game.WaitUntil(
-      "the list at rest", [&] { return main->ScrollStatus() == RcBattlePass::GoldenPassScrollStatus::Normal; }, 5);
-  game.Wait(1.5);
-  const Rect view = main->Child("Root/Scroll View")->GetRect()->WorldRect();
-  // Row 0 is the title: level n stands in row n + 1.
-  const Ref<RcBattlePass::UIRewardCellTM> cell =
-      main->Table()->GetCell(kFirstToClaim + 1).As<RcBattlePass::UIRewardCellTM>();
-  ASSERT_TRUE(cell);
-  const Rect row = cell->OwnNode().Child("Root")->GetRect()->WorldRect();
-  EXPECT_GE(row.YMin(), view.YMin() - 0.01f) << "cut at the bottom";
-  EXPECT_LE(row.YMax(), view.YMax() + 0.01f) << "cut at the top";
+  for (const auto [points, firstToClaim] : {std::pair{6 * 25 + 10, 4}, std::pair{0, 0}}) {
+    SCOPED_TRACE(fmt::format("{} points", points));
+    StorageTMBattlePass& data = Pass().GetData();
+    data.SetCollectPoint(points);
+    data.SetLastShowPoint(points);
+    for (int level = 0; level < firstToClaim; ++level) data.FreeRecord().Add(level);
+    game.Tap(PlaceEntrance());
+    game.WaitFor("UIBattlePassMain/CloseButton", 5);
+    const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+    ASSERT_TRUE(main);
+    game.WaitUntil(
+        "the list at rest", [&] { return main->ScrollStatus() == RcBattlePass::GoldenPassScrollStatus::Normal; }, 5);
+    game.Wait(1.5);
+    const Rect view = main->Child("Root/Scroll View")->GetRect()->WorldRect();
+    // Row 0 is the title: level n stands in row n + 1.
+    const Ref<RcBattlePass::UIRewardCellTM> cell =
+        main->Table()->GetCell(firstToClaim + 1).As<RcBattlePass::UIRewardCellTM>();
+    ASSERT_TRUE(cell);
+    const Rect row = cell->OwnNode().Child("Root")->GetRect()->WorldRect();
+    EXPECT_GE(row.YMin(), view.YMin() - 0.01f) << "cut at the bottom";
+    EXPECT_LE(row.YMax(), view.YMax() + 0.01f) << "cut at the top";
+    game.Tap("UIBattlePassMain/CloseButton");
+    game.WaitForGone("UIBattlePassMain");
+  }
 }
 
 TEST_F(TMPassJourney, AFreeItemFloatsUpABoxOpensAndAnOwnersLoopRewardIsDrawn) {

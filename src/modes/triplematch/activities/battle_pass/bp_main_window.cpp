@@ -210,7 +210,10 @@ void UIMain::ShowAddAni(int curLevel, float time) {
 // bit, so the row after it, centred, would cut it.
 int UIMain::GetFirstShowIndex() const {
   const int shown = Record().LastShowPoint();
-  if (shown == 0 || GuideShowing()) return 2;
+  // The pass's guides point at the first row's rewards from above their words, which stand below the middle.
+  if (GuideShowing()) return 2;
+  // A pass just begun: its first row, the first to claim.
+  if (shown == 0) return 1;
   const int rows = static_cast<int>(rewardsList.size());
   for (int i = 0; i < rows; ++i) {
     const auto& row = *rewardsList[i];
