@@ -1997,6 +1997,29 @@ TEST_P(OnEveryScreen, TheMagnetLessonsFingerStandsAboveTheBanner) {
   });
 }
 
+// A 3D lesson's arrow points down at what it teaches from just above its highlight, and at no moment of its swing
+// reaches into it: on a button, a booster, the golden pass's entrance and a reward in its list.
+TEST_P(OnEveryScreen, TheLessonsArrowsStopAtTheirHighlights) {
+  for (const char* page : {"tm_battle_pass-UIGuide-free", "triplematch-UIGuide-lobby", "triplematch-UIGuide-booster",
+                           "tm_battle_pass-UIGuide"}) {
+    SCOPED_TRACE(page);
+    Staged(page, [&](Driver& game) {
+      ASSERT_TRUE(GuideView::Get());
+      Node& window = GuideView::Get()->OwnNode();
+      Ref<Node> highlight = window.Child("RectangleImage");
+      if (!NodeSearch::IsVisible(*highlight)) highlight = window.Child("CircleImage");
+      ASSERT_TRUE(NodeSearch::IsVisible(*highlight));
+      for (int frame = 0; frame < 40; ++frame, game.Step()) {
+        // Found again each frame: a target that moves has its arrow made anew.
+        const Ref<Node> arrow = window.Find("TARGET_ARROW_ROOT/Arrow");
+        ASSERT_TRUE(arrow);
+        const float gap = NodeSearch::ScreenArea(*arrow).y - NodeSearch::ScreenArea(*highlight).YMax();
+        ASSERT_GT(gap, -2) << "the arrow reaches " << -gap << " pixels into the highlight at frame " << frame;
+      }
+    });
+  }
+}
+
 // The weekly challenge's trophy stands on its card in the 3D lobby, at every shape of screen.
 TEST_P(OnEveryScreen, TheWeeklyGatesTrophyStandsOnItsCard) {
   Staged("triplematch-WeeklyGate-locked", [&](Driver& game) {

@@ -132,14 +132,17 @@ TEST_F(TMatchGuides, ABoostGuideIsFinishedByItsBoostAndNotedInTheFlag) {
   EXPECT_EQ(RcModel::StorageTMatch().SpecialFlag()[MatchGuideSubSystemTM::kSpecialFlagKey], "121,111");
 }
 
-// The booster's arrow stands the same two steps above it on a tall phone and on a tablet, swinging only towards it:
+// The booster's arrow stands as far above it on a tall phone as on a tablet, two steps or at the rim of the booster's
+// highlight if that is further, swinging only towards it:
 // any lift on the tablet put it over the words box instead of between the words and the booster. On a short screen the
 // words stand higher rather than in the arrow's swing.
 TEST_F(TMatchGuides, ABoosterArrowStandsAsFarFromItsTargetOnEveryScreen) {
+  std::optional<float> onTheFirst;
   for (const Vec2 size : {Vec2(768, 1664), Vec2(768, 1366), Vec2(1024, 1366)}) {
     SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
     Screen::SetSize(int(size.x), int(size.y));
     const Ref<Node> magnet = Target({0, -500});
+    magnet->GetRect()->SetSizeDelta({120, 130});
     _guides->RegisterTarget(GuideTargetTypeTM::MatchBoost, magnet, "50010");
     ASSERT_TRUE(_guides->DebugTrigger(111));
     Step(3);
@@ -161,7 +164,10 @@ TEST_F(TMatchGuides, ABoosterArrowStandsAsFarFromItsTargetOnEveryScreen) {
       EXPECT_GT(shown.y, ScreenRectOf(*magnet).YMax()) << "the arrow reaches into the booster at frame " << frame;
       Step();
     }
-    EXPECT_NEAR(highest, 2 * RcGuide::GuideArrowView::kStep, 1);
+    // Two steps, or as far as the rim of the booster's highlight.
+    EXPECT_GE(highest, 2 * RcGuide::GuideArrowView::kStep - 1);
+    if (!onTheFirst) onTheFirst = highest;
+    EXPECT_NEAR(highest, *onTheFirst, 1) << "not as far as on the first screen";
     EXPECT_GE(lowest, 2 * RcGuide::GuideArrowView::kStep - RcGuide::GuideArrowView::kSwing - 1);
     EXPECT_LT(lowest, highest - 10);
     _guides->FinishCurrent(GuideTargetTypeTM::MatchBoost);

@@ -7,6 +7,8 @@
 #include "modes/triplematch/activities/battle_pass/bp_windows.h"
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/meta/ctlcenter/ctl_center_model.h"
+#include "modes/triplematch/screens/guide/guide_view.h"
+#include "modes/triplematch/screens/guide/match_guide_sub_system.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
 #include "network/api_manager.h"
 #include "storage/records/activities/storage_activity.h"
@@ -95,6 +97,32 @@ void AddTMBattlePassExhibits(Gallery& gallery) {
       data.PayRecord().Add(row->Level);
     }
     OpenMain(game);
+  });
+  // A pass just begun, its first reward to claim; then the same with the pass's guide on its free reward.
+  gallery.Add("tm_battle_pass-UIBattlePassMain-new", [](Driver& game) {
+    InLobby(game);
+    OpenMain(game);
+  });
+  gallery.Add("tm_battle_pass-UIGuide", [](Driver& game) {
+    InLobby(game);
+    for (const char* guide : {"GUIDE_130", "GUIDE_131", "GUIDE_132", "GUIDE_133"})
+      MatchGuideSubSystemTM::Instance().RemoveGuide(guide);
+    MatchGuideSubSystemTM::Instance().Trigger(GuideTriggerTM::GoldenPass, "1");
+    game.WaitUntil("the pass's guide", [] { return GuideView::Get() != nullptr; }, 10);
+    game.Wait(1);
+  });
+  gallery.Add("tm_battle_pass-UIGuide-free", [](Driver& game) {
+    InLobby(game);
+    for (const char* guide : {"GUIDE_130", "GUIDE_131", "GUIDE_132", "GUIDE_133"})
+      MatchGuideSubSystemTM::Instance().RemoveGuide(guide);
+    MatchGuideSubSystemTM::Instance().Trigger(GuideTriggerTM::GoldenPass, "1");
+    game.WaitUntil("the pass's guide", [] { return GuideView::Get() != nullptr; }, 10);
+    game.Wait(1);
+    game.Tap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass");
+    game.WaitUntil(
+        "the guide on the free reward",
+        [] { return GuideView::Get() && GuideView::Get()->Row()->GuideId == std::string("GUIDE_131"); }, 10);
+    game.Wait(1.5);
   });
   gallery.Add("tm_battle_pass-UIBattlePassHelp", [](Driver& game) {
     InLobby(game);

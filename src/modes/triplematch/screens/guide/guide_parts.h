@@ -51,25 +51,30 @@ class TutorialMask : public Component, public HitFilter, public PointerClickHand
 class GuideArrowView : public Component {
  public:
   // A step is the arrows' unit of distance, in layout lengths: two of them above a button's middle, at the near end of
-  // the swing, bring the arrow's point to the rim of the button's highlight, as in the home's lessons.
+  // the swing, bring the arrow's point to the rim of the button's highlight, as in the home's lessons. A taller target
+  // keeps its arrow further off, at the rim of its own highlight.
   static constexpr float kStep = 80;
   static constexpr float kSwing = kStep / 2;
   static constexpr float kSeconds = 0.5f;
 
   // The view's own node is the arrows' template and stays hidden.
   void Init(std::shared_ptr<const Rc::Guide> row);
+  // Places the arrows again once the first arrowed target has moved or changed its size. A hidden node's behaviours
+  // are not updated, so the window calls this each frame.
+  void Follow();
 
  protected:
-  void Update() override;
   void OnDestroy() override;
 
  private:
   void Build();
   void KillTweens();
+  float ReachOfHighlight(const Node& target, int side) const;
   void KeepTheWordsAbove(const Node& arrow) const;
 
   std::shared_ptr<const Rc::Guide> _config;
   std::optional<Vec3> _targetInitPos;
+  float _targetInitReach = 0;
   std::vector<Tween> _tweens;
 };
 

@@ -95,6 +95,11 @@ void GuideView::OnCloseWindow(bool) {
   EventDispatcher::Instance().DispatchEvent(std::make_shared<MatchGameTimePauseEvent>("Guide", false));
 }
 
+void GuideView::Update() {
+  if (const Ref<Node> arrow = Child("Arrow"))
+    if (const Ref<RcGuide::GuideArrowView> arrows = arrow->Get<RcGuide::GuideArrowView>()) arrows->Follow();
+}
+
 namespace RcGuide {
 
 std::vector<Ref<Node>> Targets(const Rc::Guide& row) {
@@ -224,7 +229,11 @@ void GuideArrowView::Build() {
   for (size_t i = 0; i < targets.size(); ++i) {
     if (i >= _config->ArrowEnable.size() || _config->ArrowEnable[i] != 1) continue;
     const Ref<Node> target = targets[i];
-    if (!_targetInitPos) _targetInitPos = target ? target->Position() : Vec3(0);
+    if (!_targetInitPos) {
+      _targetInitPos = target ? target->Position() : Vec3(0);
+      const int first = i < _config->ArrowPos.size() ? _config->ArrowPos[i] : 1;
+      _targetInitReach = target && (first == 3 || first == 4) ? ReachOfHighlight(*target, first) : 0;
+    }
     if (!target) continue;
     const Ref<Node> arrow = OwnNode().Clone(root.Get());
     if (const Ref<GuideArrowView> copied = arrow->Get<GuideArrowView>()) velmora::Destroy(copied.Get());
@@ -257,7 +266,7 @@ void GuideArrowView::Build() {
     } else {
       // The same two steps from the target at every screen shape: the words box sits as far off on a tablet as on
       // a phone, so any further lift stands the arrow over the words instead of between them and the target.
-      const float d = side == 3 ? 2 * kStep : -2 * kStep;
+      const float d = (side == 3 ? 1 : -1) * std::max(2 * kStep, ReachOfHighlight(*target, side) + kSwing);
       arrow->SetLocalPosition({at.x, at.y + d, 0});
       if (side == 3) KeepTheWordsAbove(*arrow);
       arrow->SetLocalEulerAngles({0, 0, side == 3 ? 0.f : 180.f});
@@ -272,6 +281,25 @@ void GuideArrowView::Build() {
                        });
     }
   }
+}
+
+// How far from the target's position, above it (`side` 3) or below it, the arrow's middle stands when its point meets
+// the rim of the target's highlight, drawn as large as the mask's hole; 0 for a target that is no rectangle.
+float GuideArrowView::ReachOfHighlight(const Node& target, int side) const {
+  const RectTransform* rect = target.RectOrNull();
+  const RectTransform* shape = OwnNode().RectOrNull();
+  const Ref<Node> space = OwnNode().Parent()->Find("TARGET_ARROW_ROOT");
+  if (!rect || !shape || !space) return 0;
+  // Sized as the mask sizes its frames, from the target's own sides, around the target's middle.
+  float half = rect->Height() / 2;
+  if (_config->MaskShape == 1) half = std::max(half, rect->Width() / 2);
+  half *= TutorialMask::kZoom;
+  const auto corners = rect->WorldCorners();
+  const float middle = space->InverseTransformPoint((corners[0] + corners[2]) * 0.5f).y;
+  const float at = space->InverseTransformPoint(target.Position()).y;
+  const Rect extent = shape->LocalRect();
+  const float point = std::max(extent.YMax(), -extent.y);
+  return (side == 3 ? middle + half - at : at - (middle - half)) + point;
 }
 
 // Words over the target that reach down into the swing of an arrow pointing down at it stand higher, a quarter of a
@@ -294,12 +322,17 @@ void GuideArrowView::KeepTheWordsAbove(const Node& arrow) const {
   words->SetPosition(space->TransformPoint(space->InverseTransformPoint(words->Position()) + Vec3(0, lift, 0)));
 }
 
-void GuideArrowView::Update() {
+void GuideArrowView::Follow() {
   if (!_config || _config->ArrowEnable.empty() || !_config->HasTargets() || !_targetInitPos) return;
   const std::vector<Ref<Node>> targets = Targets(*_config);
   for (size_t i = 0; i < targets.size() && i < _config->ArrowEnable.size(); ++i) {
     if (_config->ArrowEnable[i] != 1) continue;
-    if (targets[i] && SquaredDistance(targets[i]->Position(), *_targetInitPos) >= 1e-10f) Build();
+    if (!targets[i]) return;
+    // Moved, or grown or shrunk as a list lays out its cells: the arrows are placed again.
+    const int side = i < _config->ArrowPos.size() ? _config->ArrowPos[i] : 1;
+    const bool resized =
+        (side == 3 || side == 4) && std::abs(ReachOfHighlight(*targets[i], side) - _targetInitReach) > 0.5f;
+    if (resized || SquaredDistance(targets[i]->Position(), *_targetInitPos) >= 1e-10f) Build();
     return;
   }
 }
