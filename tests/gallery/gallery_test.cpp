@@ -164,14 +164,15 @@ INSTANTIATE_TEST_SUITE_P(GalleryHome, OnAnyShape,
                                                           "level-UIRevive")));
 
 // On a screen lying on its side the windows made for a phone's height shrink to it, whatever their kind: a popup with
-// an offer below its panel, one whose buttons come in once the reward is counted, an activity's board over its own
-// backdrop, and the care game's lobby, whose second page waits beyond the screen's edge whatever its width.
+// an offer below its panel, one whose buttons come in once the reward is counted, one that pops in from nothing, an
+// activity's board over its own backdrop, the 3D mode's streak path under its top bar, and the care game's lobby, whose
+// second page waits beyond the screen's edge whatever its width.
 INSTANTIATE_TEST_SUITE_P(GalleryLandscape, OnAnyShape,
                          testing::Combine(testing::Values(std::pair{1280, 720}),
                                           testing::Values("level-UIRevive", "economy-UIBuyEnergy",
-                                                          "level-UIGameVictory", "contests-TrophyMain",
-                                                          "rounds-UITileWinStreakMain", "tm_win_streak-UIWinStreakMain",
-                                                          "asmr-UICreature")));
+                                                          "level-UIGameVictory", "lobby-UIPopupGoldenReward",
+                                                          "contests-TrophyMain", "rounds-UITileWinStreakMain",
+                                                          "tm_win_streak-UIWinStreakMain", "asmr-UICreature")));
 
 // The pass purchases have the tallest windows: on a tablet their ribbons stay whole on the screen in English too,
 // whose titles are set larger than the German ones.

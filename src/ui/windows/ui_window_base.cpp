@@ -154,7 +154,9 @@ std::optional<Rect> UIWindowBase::ShownArea() {
   if (!std::exchange(_laidScalesTaken, true)) {
     for (const Ref<RectTransform>& rect : OwnNode().GetAllInChildren<RectTransform>(true)) {
       const Vec2 scale(rect->OwnNode().LocalScale());
-      if (&rect->OwnNode() != &OwnNode() && scale != Vec2(1)) _laidScales.emplace_back(rect->GetNode(), scale);
+      // None is laid out at no size: that is a pop on its way in, started in the window's set-up.
+      const bool laid = scale != Vec2(1) && scale.x > 0 && scale.y > 0;
+      if (&rect->OwnNode() != &OwnNode() && laid) _laidScales.emplace_back(rect->GetNode(), scale);
     }
   }
   // Rows and columns set out what the open hook has just shown or hidden.
