@@ -7,8 +7,8 @@
 
 namespace velmora {
 
-// A widget that counts down by the time passed, looking once a second: the game's running time, which a device clock set
-// back or forward does not move.
+// A widget that counts down by the time passed, looking once a second: the game's running time, which a device clock
+// set back or forward does not move.
 class UICDTimerBase : public Component {
  public:
   // Only while the node is active.
