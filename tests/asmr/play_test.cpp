@@ -25,6 +25,14 @@ class AsmrPlay : public EngineTest {
  protected:
   AsmrPlay() { game.EnterLobby(); }
 
+  // The level fetched and entered, running.
+  bool EnterCareLevel(int id) {
+    if (!FetchAsmrLevel(game, id)) return false;
+    Model::Instance().EnterAsmrGame(id);
+    game.WaitUntil("the care level", [] { return Model::Instance().RunningLevel() != nullptr; });
+    return true;
+  }
+
   Driver game;
 };
 
@@ -68,9 +76,7 @@ TEST_F(AsmrPlay, WhatEachStepCleansStaysCleanToTheEnding) {
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(1000);
   for (const RowPtr<Level>& row : Model::Instance().GetLevels()) {
     SCOPED_TRACE(row->Id);
-    ASSERT_TRUE(FetchAsmrLevel(game, row->Id));
-    Model::Instance().EnterAsmrGame(row->Id);
-    game.WaitUntil("the care level", [] { return Model::Instance().RunningLevel() != nullptr; });
+    ASSERT_TRUE(EnterCareLevel(row->Id));
     const ASMRLevel& level = *Model::Instance().RunningLevel();
     int shown = MessShown(*level.ASMRLevelRoot());
     EXPECT_GT(shown, 0);
@@ -111,9 +117,7 @@ TEST_F(AsmrPlay, EveryToolDroppedOnTheFriendDoesItsWork) {
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(1000);
   for (const RowPtr<Level>& row : Model::Instance().GetLevels()) {
     SCOPED_TRACE(row->Id);
-    ASSERT_TRUE(FetchAsmrLevel(game, row->Id));
-    Model::Instance().EnterAsmrGame(row->Id);
-    game.WaitUntil("the care level", [] { return Model::Instance().RunningLevel() != nullptr; });
+    ASSERT_TRUE(EnterCareLevel(row->Id));
     const Ref<Node> root = Model::Instance().RunningLevel()->ASMRLevelRoot();
     const Ref<Node> foam = root->Find("Foam");
     int drops = 0;

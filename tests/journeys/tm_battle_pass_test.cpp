@@ -91,6 +91,16 @@ class TMPassJourney : public EngineTest {
 
   Ref<Node> PlaceEntrance() { return PlaceTheEntrance(game); }
 
+  // The pass's window opened from its entrance, its list come to rest.
+  void OpenThePassAtRest() {
+    game.Tap(PlaceEntrance());
+    game.WaitFor("UIBattlePassMain/CloseButton", 5);
+    game.WaitUntil("the list at rest", [] {
+      const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
+      return main && !main->IsShowingProAni();
+    });
+  }
+
   Driver game;
 };
 
@@ -212,12 +222,7 @@ TEST_F(TMPassJourney, TheGoldenPassBoughtByTapsLiftsAndFillsTheLivesAndTheCapGoe
   ToTheLobbyPastThePrompt(LevelOf(1, 3));
   const int cap = ItemModel::Instance().GetItemMax(RcBattlePass::kLives);
   ItemModel::Instance().Clear(RcBattlePass::kLives);
-  game.Tap(PlaceEntrance());
-  game.WaitFor("UIBattlePassMain/CloseButton", 5);
-  game.WaitUntil("the list at rest", [] {
-    const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
-    return main && !main->IsShowingProAni();
-  });
+  OpenThePassAtRest();
   game.Tap("UIBattlePassMain/Root/ChooseGroup/Gold/Bg");
   game.Tap("UIBattlePassBuy/ConfirmButton");
   game.Tap(kPay);
@@ -249,12 +254,7 @@ TEST_F(TMPassJourney, TheGoldenPassWindowLeftOpenPastTheEndSaysSoAndSellsNothing
   };
   SkipGuides();
   ToTheLobbyPastThePrompt(LevelOf(1, 3));
-  game.Tap(PlaceEntrance());
-  game.WaitFor("UIBattlePassMain/CloseButton", 5);
-  game.WaitUntil("the list at rest", [] {
-    const auto main = UIManagerForRcOnly::Instance().GetOpenedWindow<RcBattlePass::UIMain>();
-    return main && !main->IsShowingProAni();
-  });
+  OpenThePassAtRest();
   game.Tap("UIBattlePassMain/Root/ChooseGroup/Gold/Bg");
   game.WaitFor(std::string(kBuy) + "/ConfirmButton");
   pastTheEnd();

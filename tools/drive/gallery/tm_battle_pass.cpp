@@ -63,6 +63,16 @@ void OpenMain(Driver& game) {
   game.Wait(1);
 }
 
+// In the lobby with the pass's guides not yet seen, the first of them showing.
+void WithThePassGuide(Driver& game) {
+  InLobby(game);
+  for (const char* guide : {"GUIDE_130", "GUIDE_131", "GUIDE_132", "GUIDE_133"})
+    MatchGuideSubSystemTM::Instance().RemoveGuide(guide);
+  MatchGuideSubSystemTM::Instance().Trigger(GuideTriggerTM::GoldenPass, "1");
+  game.WaitUntil("the pass's guide", [] { return GuideView::Get() != nullptr; }, 10);
+  game.Wait(1);
+}
+
 }  // namespace
 
 void AddTMBattlePassExhibits(Gallery& gallery) {
@@ -103,21 +113,9 @@ void AddTMBattlePassExhibits(Gallery& gallery) {
     InLobby(game);
     OpenMain(game);
   });
-  gallery.Add("tm_battle_pass-UIGuide", [](Driver& game) {
-    InLobby(game);
-    for (const char* guide : {"GUIDE_130", "GUIDE_131", "GUIDE_132", "GUIDE_133"})
-      MatchGuideSubSystemTM::Instance().RemoveGuide(guide);
-    MatchGuideSubSystemTM::Instance().Trigger(GuideTriggerTM::GoldenPass, "1");
-    game.WaitUntil("the pass's guide", [] { return GuideView::Get() != nullptr; }, 10);
-    game.Wait(1);
-  });
+  gallery.Add("tm_battle_pass-UIGuide", [](Driver& game) { WithThePassGuide(game); });
   gallery.Add("tm_battle_pass-UIGuide-free", [](Driver& game) {
-    InLobby(game);
-    for (const char* guide : {"GUIDE_130", "GUIDE_131", "GUIDE_132", "GUIDE_133"})
-      MatchGuideSubSystemTM::Instance().RemoveGuide(guide);
-    MatchGuideSubSystemTM::Instance().Trigger(GuideTriggerTM::GoldenPass, "1");
-    game.WaitUntil("the pass's guide", [] { return GuideView::Get() != nullptr; }, 10);
-    game.Wait(1);
+    WithThePassGuide(game);
     game.Tap("UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass");
     game.WaitUntil(
         "the guide on the free reward",
