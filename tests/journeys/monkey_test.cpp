@@ -70,7 +70,13 @@ INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyInAMode,
                          testing::Values(KeptMode{MonkeyMode::Screw, "Screw", &ScrewLevel, 3},
                                          KeptMode{MonkeyMode::TripleMatch, "TripleMatch",
                                                   [] { return RcModel::Instance().GetMainLevel(); }, 3},
-                                         KeptMode{MonkeyMode::Care, "Care", &CareLevelsFinished, 1},
+                                         // From the tile levels that open the care game: the way to them is the
+                                         // tile monkey's to check.
+                                         KeptMode{MonkeyMode::Care, "Care", &CareLevelsFinished, 1,
+                                                  [] {
+                                                    const auto row = ASMR::Model::Instance().GetLevelConfig(1);
+                                                    SetAsmrProgress(row->UnlockLevelID, 0);
+                                                  }},
                                          // The list's first level, once the creatures are cared for and it is open.
                                          KeptMode{MonkeyMode::Care, "CareAfterTheCreatures", &CareLevelsFinished,
                                                   ASMR::Model::CREATURE_LEVELS + 1,
