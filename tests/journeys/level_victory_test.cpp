@@ -20,6 +20,19 @@ class LevelVictory : public LevelJourney {
  protected:
   static int WinCoins() { return Level().LevelResult->m_Coin; }
   static int WinKeys() { return Level().LevelResult->m_DecoCoin; }
+
+  // Level 18 won past the game's first quiet minutes, when an interstitial may come before the next level, whose
+  // starts `_nextStarts` counts.
+  void WinWhereAnInterstitialMayCome() {
+    constexpr int kAfterTheQuietStart = 600;
+    Enter(18);
+    game.Skip(kAfterTheQuietStart);
+    Level().GameVictory();
+    game.WaitFor("UIGameVictory/ContinueButton");
+    LevelScreens::LevelEvents().AddEvent(Game::M3GameEvent::M3_PLAY_NEXT_LEVEL, [this] { ++_nextStarts; });
+  }
+
+  int _nextStarts = 0;
 };
 
 TEST_F(LevelVictory, PaysAndLeadsToTheNextLevelAndThenHome) {
@@ -135,42 +148,28 @@ TEST_F(LevelVictory, AVideoDoublesTheRewardsOnce) {
 }
 
 TEST_F(LevelVictory, AnInterstitialLongerThanTheWaitForItStartsTheNextLevelOnce) {
-  constexpr int kAfterTheQuietStart = 600;
-  Enter(18);
-  game.Skip(kAfterTheQuietStart);
-  Level().GameVictory();
-  game.WaitFor("UIGameVictory/ContinueButton");
-
-  int starts = 0;
-  LevelScreens::LevelEvents().AddEvent(Game::M3GameEvent::M3_PLAY_NEXT_LEVEL, [&starts] { ++starts; });
+  WinWhereAnInterstitialMayCome();
   AdNetwork::Desktop().viewer = DesktopAdNetwork::Viewer::Person;
   Tap("NextButton");
   game.WaitUntil("the ad", [] { return AdSubSystem::Instance().GetIsPlayingRVOrInterstitial(); });
   DriveAds::WatchToTheEnd(game);
   WaitForPlayAfter("UIGameVictory");
-  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(_nextStarts, 1);
 }
 
 // The wait for the interstitial's answer is the game's own time: the device's clock set back an hour during it holds
 // nothing.
 TEST_F(LevelVictory, TheNextLevelComesAfterItsWaitThoughTheDeviceClockIsSetBackDuringIt) {
-  constexpr int kAfterTheQuietStart = 600;
   constexpr double kLongestWait = 2.5;
-  Enter(18);
-  game.Skip(kAfterTheQuietStart);
-  Level().GameVictory();
-  game.WaitFor("UIGameVictory/ContinueButton");
-
-  int starts = 0;
-  LevelScreens::LevelEvents().AddEvent(Game::M3GameEvent::M3_PLAY_NEXT_LEVEL, [&starts] { ++starts; });
+  WinWhereAnInterstitialMayCome();
   // The interstitial is asked for and never answers, so that only the wait leads on.
   ASSERT_TRUE(AdSubSystem::Instance().CanPlayInterstitial(ADConstDefine::IN_NextLevel));
   AdSubSystem::Instance().canPlayInterstital = false;
   Tap("NextButton");
   game.MoveDeviceClock(-kSecondsPerHour);
-  EXPECT_TRUE(game.StepUntil([&] { return starts == 1; }, kLongestWait));
+  EXPECT_TRUE(game.StepUntil([&] { return _nextStarts == 1; }, kLongestWait));
   WaitForPlayAfter("UIGameVictory");
-  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(_nextStarts, 1);
 }
 
 TEST_F(LevelVictory, ACoinAndKeyLevelShowsItsKeysAndThenItsCoins) {
