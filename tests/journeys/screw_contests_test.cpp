@@ -10,6 +10,7 @@
 #include "drive/screw_play.h"
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
+#include "engine/canvas/controls/slider.h"
 #include "engine/canvas/text.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
@@ -222,6 +223,27 @@ TEST_F(ScrewContestsJourney, EachLevelWonAfterTheOneThatOpensTheWeeklyHuntBooksA
   });
   EXPECT_EQ(game.Find("SevenChallenge/RewardSlider/Slider/SliderTxt")->Get<Text>()->GetText(),
             fmt::format("{}/30", screws));
+}
+
+TEST_F(ScrewContestsJourney, AWonLevelThatLeadsHomeLeavesTheWeeklyBarAtItsNewCount) {
+  Driver game;
+  WeeklyChallengeModel& weekly = PlayTheNextScrewLevelWithTheWeeklyHunt(game, 9);
+  ASSERT_TRUE(weekly.IsOpened());
+  const StorageSMWeeklyChallenge& record = StorageManager::GetStorage<StorageSMHome>()->WeeklyChallengeData();
+  game.WaitUntil("the screw level", [] { return PlayingScrewLevel() == 10; });
+  const int screws = static_cast<int>(ScrewMatchGameManager::Instance()->InGameData()->screws.size());
+  ASSERT_TRUE(screws > 0 && screws < 30) << screws;
+  WinScrewLevelByTaps(game, 10);
+  game.Tap(game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue"));
+  ASSERT_EQ(record.CurGroupCollectNum(), screws);
+
+  // From level 10 on a win goes home, where the bar plays the level's screws and then stays at the count.
+  ClosingPopupsUntil(game, "the weekly bar played", [&] {
+    return weekly.CurLevelProgressStep().empty() && game.Sees("SevenChallenge/RewardSlider/Slider/SliderTxt");
+  });
+  game.Wait(2);
+  EXPECT_EQ(game.TextOf("SevenChallenge/RewardSlider/Slider/SliderTxt"), fmt::format("{}/30", screws));
+  EXPECT_NEAR(game.Find("SevenChallenge/RewardSlider/Slider")->Get<Slider>()->NormalizedValue(), screws / 30.f, 1e-4);
 }
 
 TEST_F(ScrewContestsJourney, AWonLevelFillingTwoWeeklyStepsPaysEachOnceAsTheWidgetPlaysThem) {

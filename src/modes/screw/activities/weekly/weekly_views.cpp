@@ -90,7 +90,8 @@ void UIWeeklyChallengeCollect::Awake() {
 
 void UIWeeklyChallengeCollect::RefreshUI() {
   if (isProcessing) return;
-  if (!Model().CurLevelProgressStep().empty()) curLevelProgressStep = Model().CurLevelProgressStep();
+  // Once played, the model's steps are emptied: the bar then shows the count they ended at, not where they began.
+  curLevelProgressStep = Model().CurLevelProgressStep();
   Write(OwnNode(), "RewardSlider/TimeGroup/TextTime", Model().GetCountDownText());
   if (!curLevelProgressStep.empty()) {
     const RewardStep& first = curLevelProgressStep.front();
