@@ -788,5 +788,44 @@ TEST_F(ScrewLevelVideos, AWatchedVictoryVideoPaysTheCoinsAgainAndSaysSo) {
   EXPECT_EQ(LevelResults().back(), "smpass 2 20");
 }
 
+// The last screw settles the level as it leaves the finger: the boxes still fly out before the victory shows, and a
+// booster or the pause tapped meanwhile has nothing left to do. Each control, with hole boosters held or none to sell.
+struct SettledTap {
+  std::string_view name;
+  std::string_view button;
+  int holes;
+};
+
+void PrintTo(const SettledTap& tap, std::ostream* out) { *out << tap.name; }
+
+class ScrewLevelSettled : public ScrewLevelWindows, public testing::WithParamInterface<SettledTap> {};
+
+TEST_P(ScrewLevelSettled, ABoosterOrThePauseTappedAfterTheLastScrewIsNeitherSpentNorSold) {
+  const auto [name, button, holes] = GetParam();
+  UserData::Instance().SetRes(ResourceId::AddEmptyHole, holes, {});
+  UserData::Instance().SetRes(ResourceId::Hammer, 1, {});
+  Play(ThreeScrews(), 12);
+  TapScrew(1);
+  TapScrew(2);
+  TapScrew(3, 0);
+  game.Tap(fmt::format("{}/{}", kHud, button));
+  EXPECT_EQ(Held(ResourceId::AddEmptyHole), holes);
+  EXPECT_EQ(Level().emptyHoles.size(), 5u) << "no hole drilled";
+  EXPECT_FALSE(IsOpen(SMUINameConst::UIPop_BuyItem)) << "nothing offered for sale";
+  EXPECT_FALSE(Level().HasItemPlayType(EItemPlayType::Broken)) << "the hammer stays down";
+  EXPECT_FALSE(IsOpen(SMUINameConst::UIPop_GameQuit)) << "no pause";
+  EXPECT_EQ(Level().CurGameState(), EGameState::InGame);
+  game.WaitFor("UIGameVictory/Root/Buttons/UIBtn_Continue");
+  EXPECT_EQ(Held(ResourceId::Hammer), 1);
+  EXPECT_EQ(Level().GetUseItemCount(ScrewBooster::kAddEmptyHole), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, ScrewLevelSettled,
+                         testing::Values(SettledTap{"HeldHole", "UIContainer_Item/ItemBar/UIBtn_AddEmptyHole", 2},
+                                         SettledTap{"HoleToBuy", "UIContainer_Item/ItemBar/UIBtn_AddEmptyHole", 0},
+                                         SettledTap{"Hammer", "UIContainer_Item/ItemBar/UIBtn_Broken", 2},
+                                         SettledTap{"Pause", "TopGroup/UIBtn_Setting", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace velmora::ScrewScripts

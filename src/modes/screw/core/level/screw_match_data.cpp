@@ -339,6 +339,13 @@ bool ScrewMatchDataBase::HasOnPanelScrew() const {
       screws, [](const auto& entry) { return entry.second->ScrewPlaceType() == EScrewPlaceType::Panel; });
 }
 
+bool ScrewMatchDataBase::IsResultDecided() const {
+  if (curGameState == EGameState::Win || curGameState == EGameState::Fail) return true;
+  return !screws.empty() && std::ranges::all_of(screws, [](const auto& entry) {
+    return entry.second->ScrewPlaceType() == EScrewPlaceType::ScrewBoxHole;
+  });
+}
+
 int ScrewMatchDataBase::FindFinishScrewCount() const {
   return static_cast<int>(std::ranges::count_if(
       screws, [](const auto& entry) { return entry.second->ScrewPlaceType() == EScrewPlaceType::ScrewBoxHole; }));

@@ -258,6 +258,9 @@ class ScrewMatchDataBase {
   std::vector<int> FindCanMoveScrewBoxIndexList() const;
   bool IsLastCanPlaceScrewBox() const;
   bool HasOnPanelScrew() const;
+  // Won or lost already, or won for sure: every screw is in a box or on its way into one, and only the full boxes'
+  // leaving is still to come.
+  bool IsResultDecided() const;
   int FindFinishScrewCount() const;
   void AddReviveCount(EGameFailReason reason) { ++failReason2ReviveCount[reason]; }
   int GetReviveCount(EGameFailReason reason) const;

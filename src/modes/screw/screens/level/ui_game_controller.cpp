@@ -220,10 +220,13 @@ void UIGameController::RefreshView_Btn(int id) {
   }
 }
 
+// Once the level's end is settled a booster has nothing left to do: its tap spends nothing and sells nothing.
 void UIGameController::OnAddEmptyHoleBtn() {
   constexpr int id = ScrewBooster::kAddEmptyHole;
   ScrewMatchData* level = LevelWindows::Level();
-  if (!level || !LevelWindows::IsItemUnlocked(id) || level->UseItemCountLimit(id) || !level->ItemEnable(id)) return;
+  if (!level || level->IsResultDecided() || !LevelWindows::IsItemUnlocked(id) || level->UseItemCountLimit(id) ||
+      !level->ItemEnable(id))
+    return;
   ClientUtils::ConsumeResource(ResourceId::AddEmptyHole, 1,
                                Guard(this,
                                      [this](bool) {
@@ -238,8 +241,8 @@ void UIGameController::OnAddEmptyHoleBtn() {
 void UIGameController::OnBrokenBtn() {
   constexpr int id = ScrewBooster::kHammer;
   ScrewMatchData* level = LevelWindows::Level();
-  if (!level || !LevelWindows::IsItemUnlocked(id) || level->HasItemPlayType(EItemPlayType::Broken) ||
-      !level->ItemEnable(id))
+  if (!level || level->IsResultDecided() || !LevelWindows::IsItemUnlocked(id) ||
+      level->HasItemPlayType(EItemPlayType::Broken) || !level->ItemEnable(id))
     return;
   ClientUtils::ConsumeResource(ResourceId::Hammer, 1,
                                Guard(this,
@@ -260,7 +263,7 @@ void UIGameController::OnCancleBrokenBtn() {
 void UIGameController::OnAddCanPlaceScrewBoxBtn() {
   constexpr int id = ScrewBooster::kAddCanPlaceScrewBox;
   ScrewMatchData* level = LevelWindows::Level();
-  if (!level || !LevelWindows::IsItemUnlocked(id) || !level->ItemEnable(id) ||
+  if (!level || level->IsResultDecided() || !LevelWindows::IsItemUnlocked(id) || !level->ItemEnable(id) ||
       level->HasItemPlayType(EItemPlayType::AddCanPlaceScrewBox) || level->IsLastCanPlaceScrewBox() ||
       level->HasMovingScrewBox() || level->HasMovingScrew())
     return;
@@ -275,7 +278,12 @@ void UIGameController::OnAddCanPlaceScrewBoxBtn() {
                                {}, true, {ItemChangeReason::SmitemChangeReasonLevelBoostUse, std::to_string(id)});
 }
 
-void UIGameController::OnSettingBtn() { UIManager::Instance().OpenWindow(SMUINameConst::UIPop_GameQuit); }
+// A level whose end is settled is not paused: the window of its end is on its way, and quitting now would lose a won
+// level.
+void UIGameController::OnSettingBtn() {
+  if (const ScrewMatchData* level = LevelWindows::Level(); level && level->IsResultDecided()) return;
+  UIManager::Instance().OpenWindow(SMUINameConst::UIPop_GameQuit);
+}
 
 // The bars shrink towards the top and bottom edges, still as wide as the screen; the board fits the room they leave.
 void UIGameController::FitBars() {
