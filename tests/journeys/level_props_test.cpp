@@ -1,10 +1,13 @@
 #include "app/guide/guide_sub_system.h"
 #include "configs/global_config_manager.h"
+#include "engine/render/screen.h"
 #include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
 #include "game/tile/progress/global_ab_test.h"
 #include "game/tile/screens/hud/star_chest.h"
 #include "journeys/level_journey.h"
+#include "levels/solver.h"
+#include "storage/records/storage_m3_game.h"
 #include "support/engine_test.h"
 
 namespace velmora {
@@ -146,6 +149,49 @@ TEST_F(CountdownClock, TakesOffOnlyTheTimePassedWhereverTheDeviceClockIsSet) {
     StepSeconds(2.1);
     EXPECT_NEAR(static_cast<double>(timer->m_TotalTimeMillSec), 3000, 100) << moved;
   }
+}
+
+// The last tile wins the level as it leaves the board, while its triple still has to clear before the victory shows: a
+// prop tapped meanwhile is neither used nor sold, and counts as no use.
+TEST_F(LevelProps, APropTappedAfterTheLastTileIsNeitherSpentNorSold) {
+  Enter(kPlainLevel);
+  UserData::Instance().SetRes(ResourceId::Back, 2, {});
+  UserData::Instance().SetRes(ResourceId::Shuffle, 0, {});
+  StorageM3Game& profile = *StorageManager::GetStorage<StorageM3Game>();
+  profile.SetLastUseCoinOrPropLevel(0);
+  game.Wait(1.5);
+  const auto taps = levels::Solve(Board().Model().AllItems(), Board().CollectionBanner()->Capacity());
+  ASSERT_TRUE(taps && !taps->empty());
+  for (size_t i = 0; i + 1 < taps->size(); ++i) TakeTile(game, (*taps)[i]);
+  WaitForBoard(game);
+  TapTile(game, *taps->back());
+  ASSERT_TRUE(Level().isAdvanceGameOver);
+  // Where the buttons are, whatever may have come over them since.
+  for (const char* button : {"PropsMatchButton/PropButton", "PropsRereshButton/PropButton"}) {
+    const Vec2 centre = NodeSearch::ScreenArea(*game.Find(button)).Center();
+    game.TapAt(Vec2(centre.x, Screen::Size().y - centre.y));
+  }
+  EXPECT_FALSE(game.Sees("UIPopupPurchaseProp")) << "nothing offered for sale";
+  game.WaitUntil("the victory", [] { return Level().IsGameOver; });
+  EXPECT_EQ(Owned(ResourceId::Back), 2);
+  EXPECT_EQ(Owned(ResourceId::Shuffle), 0);
+  EXPECT_EQ(profile.LastUseCoinOrPropLevel(), 0) << "no prop used in this level";
+}
+
+// The first of two layouts taken to its last tile does not end the level: the props serve the second.
+TEST_F(LevelProps, ThePropsServeTheSecondLayoutOnceTheFirstIsTaken) {
+  Enter(kTwoLayoutLevel);
+  UserData::Instance().SetRes(ResourceId::Back, 2, {});
+  game.Wait(1.5);
+  const auto taps = levels::Solve(Board().Model().AllItems(), Board().CollectionBanner()->Capacity());
+  ASSERT_TRUE(taps);
+  for (const M3ItemPtr& tile : *taps) TakeTile(game, tile);
+  game.WaitUntil("the second layout", [] { return Level().IsLevelSecond && !FreeTilePixels().empty(); });
+  WaitForBoard(game);
+  TakeTile(game, Board().SelectableItemList().front());
+  Use("PropsMatchButton");
+  EXPECT_EQ(Owned(ResourceId::Back), 1);
+  EXPECT_EQ(InTray(), 0u);
 }
 
 TEST(Countdown, FormatsWhatIsLeft) {

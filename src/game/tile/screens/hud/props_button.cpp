@@ -62,6 +62,7 @@ void UIGamePropsButton::Awake() {
 
   LevelEvents().AddEvent(M3_LEVEL_ENTER, Bind(this, &UIGamePropsButton::OnLevelEnter));
   LevelEvents().AddEvent(M3_PROPS_AUTOLOCK, Bind(this, &UIGamePropsButton::AutoLock));
+  LevelEvents().AddEvent(M3_GAME_LASTM3ITEM, Bind(this, &UIGamePropsButton::OnLastTileTaken));
   LevelEvents().AddEvent(M3_GRID_USED_FIVE, Bind(this, &UIGamePropsButton::BreatheAnim, true));
   LevelEvents().AddEvent(M3_GRID_USED_LESS_FIVE, Bind(this, &UIGamePropsButton::BreatheAnim, false));
   GlobalEvents().AddEvent(Game::GlobalEvent::GLOBAL_Prop_Buy_Success, Bind(this, &UIGamePropsButton::OnPropBought));
@@ -77,10 +78,16 @@ void UIGamePropsButton::OnEnable() {
 }
 
 void UIGamePropsButton::OnLevelEnter() {
+  _boardTaken = false;
   BreatheAnim(false);
   Refresh();
   JoinLesson();
   CheckIfShowProps();
+}
+
+// Sent with false as the last tile goes to the tray, and with true by the victory.
+void UIGamePropsButton::OnLastTileTaken(const Game::EventData& data) {
+  if (!data.Boolean) _boardTaken = true;
 }
 
 bool UIGamePropsButton::IsOffered() const { return _prop != ResourceId::AddSeat || M3GameHelper::ShowAddSeat(); }
@@ -165,6 +172,8 @@ void UIGamePropsButton::OnBtnUseProp() {
   GuideSubSystem& guides = GuideSubSystem::Instance();
   const bool isMyLesson = _lesson && guides.CurPropSkillsGuideIsSameWithMe(_lesson->guideId);
   if ((guides.IsShowingGuide_Skills() && !isMyLesson) || Level().IsGamePause) return;
+  // A level already won takes no prop, spends none and sells none.
+  if (_boardTaken || Level().IsGameOver) return;
 
   PlayButtonSound();
   M3GameHelper::UseGameProp(ToInt(_prop), _onClickAction, _freeTip->ActiveSelf());

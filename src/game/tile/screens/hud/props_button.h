@@ -28,6 +28,7 @@ class UIGamePropsButton : public Component {
 
  private:
   void OnLevelEnter();
+  void OnLastTileTaken(const Game::EventData& data);
   void OnPropBought(const Game::EventData& data);
   void OnBtnUseProp();
 
@@ -56,6 +57,8 @@ class UIGamePropsButton : public Component {
   Tween _breath;
   bool _isBreathing = false;
   bool _revealed = false;
+  // Every tile left is in the tray: the level is won, whatever its last triples still have to show.
+  bool _boardTaken = false;
 };
 
 }  // namespace velmora
