@@ -10,6 +10,7 @@
 #include "engine/scene/rect_transform.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
+#include "modes/triplematch/core/boosts/match_boost_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
@@ -226,6 +227,35 @@ TEST_F(TMatchHud, BoosterButtonsShowALockACountOrABuyMark) {
   StepSeconds(1.2);
   EXPECT_FALSE(tripleMatchScreens->IsFrozen());
   EXPECT_LT(Left(), frozen);
+}
+
+// The last target gathered settles the level: its cell still disappears and the win window waits its moment, and a
+// booster tapped meanwhile is neither spent nor sold.
+TEST_F(TMatchHud, ABoosterTappedOnceTheTargetsAreMetIsNeitherSpentNorSold) {
+  const int level = TMatchConfigManager::Instance().GlobalConfig().MatchLevelBoosterUnlock3;
+  ItemModel& items = ItemModel::Instance();
+  items.PayAndGet(RcModel::kWindmill, 2);
+  items.Cost(RcModel::kBroom, items.GetNum(RcModel::kBroom));
+  const int windmills = items.GetNum(RcModel::kWindmill);
+  Enter(level);
+  const auto& layout = *_enter.LayoutRcCfg;
+  for (size_t i = 0; i < layout.TargetItemId.size(); ++i) {
+    for (int n = 0; n < layout.TargetItemCnt[i]; ++n)
+      Send(std::make_shared<MatchTripleEvent>(layout.TargetItemId[i], -1));
+  }
+  ASSERT_TRUE(_hud->Tasks.empty());
+  const std::string bar = "Root/PropGroup/Prop/Viewport/Content/";
+  for (const double wait : {0.0, 0.6}) {
+    SCOPED_TRACE(wait);
+    StepSeconds(wait);
+    Tap(_hud->OwnNode().Child(bar + "Fan").Get());
+    Tap(_hud->OwnNode().Child(bar + "Broom").Get());
+    Step(2);
+    EXPECT_EQ(items.GetNum(RcModel::kWindmill), windmills);
+    EXPECT_FALSE(MatchBoostSystemTM::Instance().windmilling);
+    EXPECT_FALSE(UIManagerForRcOnly::Instance().HasPopup()) << "nothing offered for sale";
+  }
+  EXPECT_TRUE(RcSystem::LevelCtl->LevelData().isSettlement);
 }
 
 TEST_F(TMatchHud, ASpecialItemCountsOnTheStripAndItsTrailIsGoneOnceItLands) {

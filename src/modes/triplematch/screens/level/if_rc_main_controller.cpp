@@ -439,7 +439,14 @@ void IFRcMainController::RefreshBooster(int id) {
 
 void IFRcMainController::OnItemChange(const BaseEvent& event) { RefreshBooster(event.As<GameItemEvent>().itemId); }
 
+bool IFRcMainController::IsSettled() const {
+  IRcLevelCtl* level = Level();
+  return (_started && Tasks.empty()) || (level && level->LevelData().isSettlement);
+}
+
+// A settled level takes no booster: none is spent and none sold.
 void IFRcMainController::UseBooster(int index) {
+  if (IsSettled()) return;
   const int id = ids[index];
   if (!ItemModel::Instance().IsEnough(id, 1)) {
     LevelWindows::OpenBuyProps(id, Guard(this, [this, id] { RefreshBooster(id); }));

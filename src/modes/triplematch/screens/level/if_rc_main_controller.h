@@ -93,6 +93,8 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   void SetUpBoosters();
   void RefreshBooster(int id);
   void UseBooster(int index);
+  // Every target met, or the level won or lost: what is left is its end's showing.
+  bool IsSettled() const;
   void OnItemChange(const BaseEvent& event);
   Ref<Node> BoosterButton(int index) const;
 
