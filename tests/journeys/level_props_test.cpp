@@ -194,6 +194,25 @@ TEST_F(LevelProps, ThePropsServeTheSecondLayoutOnceTheFirstIsTaken) {
   EXPECT_EQ(InTray(), 0u);
 }
 
+// The seventh odd tile fills the tray as it leaves the board, and the revive offer comes once it has landed: a prop
+// tapped meanwhile sells nothing, which the offer would cover.
+TEST_F(LevelProps, APropTappedAsTheTrayFillsSellsNothing) {
+  Enter(kPlainLevel);
+  UserData::Instance().SetRes(ResourceId::Shuffle, 0, {});
+  TakeOddTiles(6);
+  const M3ItemList free = Board().SelectableItemList();
+  const auto held = [](const M3ItemPtr& tile) {
+    return std::ranges::count(Board().CollectionBanner()->Items(), tile->Type(), &M3Item::Type);
+  };
+  TapTile(game, *std::ranges::min(free, {}, held));
+  ASSERT_EQ(InTray(), 7u);
+  ASSERT_TRUE(Board().CollectionBanner()->IsExistFlyingItem());
+  Tap("PropsRereshButton/PropButton");
+  EXPECT_FALSE(game.Sees("UIPopupPurchaseProp"));
+  game.WaitFor("UIRevive");
+  EXPECT_FALSE(game.Sees("UIPopupPurchaseProp")) << "nothing left under the offer";
+}
+
 TEST(Countdown, FormatsWhatIsLeft) {
   const auto timer = Node::Create()->Add<UICDTimerBase>();
   timer->m_TotalTimeMillSec = 90'123'000;

@@ -37,10 +37,14 @@ bool CanUseNow(ResourceId prop) {
   }
 }
 
+// A full tray with no triple to come has lost the level, though its last tile may still be landing.
+bool IsTrayLost() { return Tray() && Tray()->M3ItemCount() >= Tray()->Capacity() && !Tray()->HasPendingTriple(); }
+
 // False when the prop is not used.
 bool PayFor(ResourceId prop, bool isFree) {
   if (!isFree && !UserData::Instance().CanAford(prop, 1)) {
-    UIPopupPurchasePropController::Offer(ToInt(prop));
+    // The loss's own offer is on its way: a sale now would be left open under it.
+    if (!IsTrayLost()) UIPopupPurchasePropController::Offer(ToInt(prop));
     return false;
   }
   if (!CanUseNow(prop)) return false;
