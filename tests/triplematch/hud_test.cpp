@@ -230,8 +230,8 @@ TEST_F(TMatchHud, BoosterButtonsShowALockACountOrABuyMark) {
 }
 
 // The last target gathered settles the level: its cell still disappears and the win window waits its moment, and a
-// booster tapped meanwhile is neither spent nor sold.
-TEST_F(TMatchHud, ABoosterTappedOnceTheTargetsAreMetIsNeitherSpentNorSold) {
+// booster tapped meanwhile is neither spent nor sold, and the pause stays shut.
+TEST_F(TMatchHud, ABoosterOrThePauseTappedOnceTheTargetsAreMetIsNeitherSpentNorSold) {
   const int level = TMatchConfigManager::Instance().GlobalConfig().MatchLevelBoosterUnlock3;
   ItemModel& items = ItemModel::Instance();
   items.PayAndGet(RcModel::kWindmill, 2);
@@ -250,10 +250,11 @@ TEST_F(TMatchHud, ABoosterTappedOnceTheTargetsAreMetIsNeitherSpentNorSold) {
     StepSeconds(wait);
     Tap(_hud->OwnNode().Child(bar + "Fan").Get());
     Tap(_hud->OwnNode().Child(bar + "Broom").Get());
+    Tap(_hud->OwnNode().Child("Root/PropGroup/Halt").Get());
     Step(2);
     EXPECT_EQ(items.GetNum(RcModel::kWindmill), windmills);
     EXPECT_FALSE(MatchBoostSystemTM::Instance().windmilling);
-    EXPECT_FALSE(UIManagerForRcOnly::Instance().HasPopup()) << "nothing offered for sale";
+    EXPECT_FALSE(UIManagerForRcOnly::Instance().HasPopup()) << "no sale and no pause";
   }
   EXPECT_TRUE(RcSystem::LevelCtl->LevelData().isSettlement);
 }

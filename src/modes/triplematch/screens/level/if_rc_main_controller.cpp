@@ -192,7 +192,10 @@ void IFRcMainController::OnOpenWindow(const UIWindowDataPtr&) {
     fly.RegisterFlyTo(item->Id, itemFly.Get());
     _flyIds.push_back(item->Id);
   }
-  SetClickListener(kHalt, [] { LevelWindows::OpenPause(); });
+  // A settled level is not paused: the window of its end is on its way.
+  SetClickListener(kHalt, [this] {
+    if (!IsSettled()) LevelWindows::OpenPause();
+  });
   Framework::Device::Instance().RemoveBackButtonCallback(&PauseOnBack);
   Framework::Device::Instance().AddBackButtonCallback(&PauseOnBack);
   if (!propRoot->Get<IFRcMainCollectItemView>()) propRoot->Add<IFRcMainCollectItemView>();
