@@ -40,6 +40,7 @@
 #include "network/analytics/bi_manager.h"
 #include "proto/bi.pb.h"
 #include "proto/velmora_bi.pb.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/drawing_notes.h"
@@ -278,6 +279,37 @@ TEST_F(ScrewLevelWindows, ResizedAndBroughtBackTheBarsAndTheBoardStandAsAtTheSta
     EXPECT_NEAR(board().x, boardBefore.x, 1e-3f) << "the board's size";
     EXPECT_NEAR(board().y, boardBefore.y, 1e-3f) << "the board's height on the screen";
   }
+}
+
+// A level played on in a window resized to another shape shows its bars and its board as a level begun at that shape
+// does, the room kept for the banner along the foot included.
+TEST_F(ScrewLevelWindows, ResizedMidLevelTheBarsAndTheBoardStandAsInALevelBegunAtTheNewShape) {
+  const auto bars = [&] {
+    return std::array{ScreenRectOf(*game.Find("UIGame/Root/UIContainer_Item/ItemBar")),
+                      ScreenRectOf(*game.Find("UIGame/Root/TopGroup/UIBtn_Setting"))};
+  };
+  const auto board = [] {
+    const Camera& camera = *Level().GameCamera();
+    return Vec2(camera.OrthographicSize(), camera.OwnNode().Position().y);
+  };
+  // The banner shows from the sixth level on.
+  constexpr int kPassed = 5;
+  Play(ThreeScrews(), kPassed);
+  ASSERT_TRUE(AdSubSystem::Instance().CanPlayBannderForSM("")) << "a level with a banner below it";
+  Screen::SetSize(1280, 720);
+  game.Wait(0.5);
+  const auto resized = bars();
+  const Vec2 resizedBoard = board();
+  Manager()->ExitGame(EGameBackToHomeType::None, false);
+  game.Wait(0.5);
+  Play(ThreeScrews(), kPassed);
+  const auto begun = bars();
+  for (size_t bar = 0; bar < begun.size(); ++bar) {
+    EXPECT_NEAR(resized[bar].y, begun[bar].y, 1) << "bar " << bar;
+    EXPECT_NEAR(resized[bar].height, begun[bar].height, 1) << "bar " << bar;
+  }
+  EXPECT_NEAR(resizedBoard.x, board().x, 1e-3f) << "the board's size";
+  EXPECT_NEAR(resizedBoard.y, board().y, 1e-3f) << "the board's height on the screen";
 }
 
 // On screens of the tablet's shape the bars are drawn smaller than the interface's scale, and the board, the boxes and

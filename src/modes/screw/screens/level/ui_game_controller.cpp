@@ -141,11 +141,15 @@ void UIGameController::OnCloseWindow(bool) {
   StopRoutine(prepareRoutine);
 }
 
-void UIGameController::SetView() {
+void UIGameController::FitFoot() {
   if (!ClientUtils::AdaptiveBanner(&OwnNode())) {
     if (const Ref<RectTransform> rect = Child("Root")->GetRect())
       rect->SetOffsetMin(Vec2(rect->OffsetMin().x, ScrewMatchConst::BannerlessFootUnits));
   }
+}
+
+void UIGameController::SetView() {
+  FitFoot();
   isNoActionInTime = false;
   curNoActionTime = 0;
   if (itemBarAnimator) ExtendMethods::Play(itemBarAnimator.Get(), kGuideIdle);
@@ -288,6 +292,7 @@ void UIGameController::OnSettingBtn() {
 // The bars shrink towards the top and bottom edges, still as wide as the screen; the board fits the room they leave.
 void UIGameController::FitBars() {
   barsFittedTo = ScrewMatchConst::FitBasis::Now();
+  FitFoot();
   const float hud = ScrewMatchConst::HudScale();
   const float across = Screen::Size().x / UIRoot::Instance().GetScreenCanvasScale().x;
   for (size_t bar = 0; bar < std::size(kBars); ++bar) {

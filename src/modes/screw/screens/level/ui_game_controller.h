@@ -46,6 +46,8 @@ class UIGameController : public UIWindowController {
   void OnCancleBrokenBtn();
   void OnSettingBtn();
   void FitBars();
+  // The foot of the window keeps the room of the banner below the level, whose height depends on the screen's shape.
+  void FitFoot();
   void UpdateItemGuide();
   void UpdateCountdown();
   void CheckItemGuide();
