@@ -3,6 +3,7 @@
 #include "drive/ads.h"
 #include "drive/driver.h"
 #include "economy/wallet/user_data.h"
+#include "engine/timing/date_time.h"
 #include "engine/timing/time.h"
 #include "modes/screw/activities/adwheel/ad_wheel_windows.h"
 #include "modes/screw/activities/adwheel/sm_ad_wheel_reward_model.h"
@@ -147,6 +148,23 @@ TEST_F(ScrewDailyFeatures, TheWheelRestsOneSecondBetweenItsStopAndItsLeaving) {
   }
   EXPECT_FALSE(mask->ActiveSelf());
   EXPECT_NEAR(Time::NowExact() - turned, 1.0, 0.05) << "from the wheel's last turn to the mask's going";
+}
+
+TEST_F(ScrewDailyFeatures, TheWheelCountsDownToTheMidnightAtWhichItsDayTurns) {
+  // An hour before the device's own midnight, while the server's clock reads some other hour of the day.
+  const DateTime server = DateTime::UtcNow();
+  const DateTime lateEvening = DateTime::Now().Date().AddHours(23);
+  game.SetDeviceClock(lateEvening.ToUniversalTime());
+  ASSERT_NE(server.Hour(), DateTime::Now().Hour());
+  UIManager::Instance().OpenWindow(SMADWheelRewardModel::kMainWindow, {});
+  game.WaitFor("UIADWheelRewardMain/root/e_ClaimButton");
+  const std::string left = game.TextOf("UIADWheelRewardMain/e_Root/Time/e_TimeText");
+  EXPECT_TRUE(left == "01:00:00" || left == "00:59:59") << left;
+
+  game.Skip(3601);
+  SMADWheelRewardModel::Instance().CheckReset();
+  EXPECT_EQ(Wheel().InitTime(), static_cast<uint64_t>(DateTime::Today().ToUniversalTime().ToUnixMilliseconds()))
+      << "the day turned as the countdown ended";
 }
 
 TEST_F(ScrewDailyFeatures, TheWheelPopsUpToItsDailyLimitApartByItsCooldownAndAgainTheNextDay) {

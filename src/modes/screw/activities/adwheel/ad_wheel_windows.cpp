@@ -1,6 +1,7 @@
 #include "modes/screw/activities/adwheel/ad_wheel_windows.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/backhome/back_home_control.h"
 #include "assets/resources_manager.h"
@@ -10,12 +11,12 @@
 #include "engine/canvas/image.h"
 #include "engine/core/random.h"
 #include "engine/layout/layout.h"
+#include "engine/timing/date_time.h"
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/events/event_enum.h"
 #include "framework/utils/common_animation.h"
 #include "framework/utils/common_time.h"
-#include "framework/utils/time_utils.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/localization/localization_manager.h"
@@ -39,8 +40,10 @@ constexpr int kFirstPeg = 6;
 
 SMADWheelRewardModel& Model() { return SMADWheelRewardModel::Instance(); }
 
+// Until the device's next local midnight, where the model's day turns.
 int64_t SecondsToMidnight() {
-  return CommonUtils::GetRemainingTimeToZeroClock(static_cast<uint64_t>(TimeUtils::GetTimeStampServer()));
+  const DateTime now = DateTime::Now();
+  return static_cast<int64_t>(std::ceil((now.Date().AddDays(1) - now).TotalSeconds()));
 }
 
 void SetLights(Node& lights, const Callback<bool(int)>& on) {
