@@ -8,13 +8,12 @@
 #include "journeys/level_journey.h"
 #include "platform/ads/ad_network.h"
 #include "platform/ads/web_view.h"
-#include "proto/ua_platform_api.pb.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ads/ad_logic_manager.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "sdk/ads/mediation/ads_manager.h"
-#include "support/server_test.h"
+#include "server/local_server.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/windows/ui_root.h"
 
@@ -154,13 +153,7 @@ TEST_F(AdJourney, InterstitialsKeepTheirIntervalAndStopOnceAdsAreRemoved) {
 }
 
 TEST_F(AdJourney, ADearerInHouseAdWinsAndPlaysFromTheCacheNextTime) {
-  const auto always = [](const auto& reply) {
-    return LocalServer::Script{.reply = std::make_shared<std::decay_t<decltype(reply)>>(reply), .times = 100};
-  };
-  const std::string ad =
-      "advertisement { ad_revenue: 1 instance_id: 'x' ad_url: '" + game.Server().Url() + "/res/ads/pearl_reef.webp' }";
-  game.Server().Expect("CGetAdvertisement", always(MessageFrom<proto::SGetAdvertisement>(ad)));
-  game.Server().Expect("CGetAdvertisementSplitter", always(MessageFrom<proto::SGetAdvertisementSplitter>("rate: 1")));
+  DriveAds::PreferInHouseVideos(game);
   EnterLobbyWithVideos();
 
   for (int i = 0; i < 2; ++i) {

@@ -24,6 +24,21 @@ void WatchAllUnseen(Driver& game) {
   game.Server().Expect("CGetAdvertisement", {.reply = std::make_shared<proto::SGetAdvertisement>(), .times = INT_MAX});
 }
 
+void PreferInHouseVideos(Driver& game) {
+  const auto always = [](const auto& reply) {
+    return LocalServer::Script{.reply = std::make_shared<std::decay_t<decltype(reply)>>(reply), .times = 100};
+  };
+  proto::SGetAdvertisement ad;
+  proto::Advertisement& offered = *ad.add_advertisement();
+  offered.set_ad_revenue(1);
+  offered.set_instance_id("x");
+  offered.set_ad_url(game.Server().Url() + "/res/ads/pearl_reef.webp");
+  proto::SGetAdvertisementSplitter splitter;
+  splitter.set_rate(1);
+  game.Server().Expect("CGetAdvertisement", always(ad));
+  game.Server().Expect("CGetAdvertisementSplitter", always(splitter));
+}
+
 void WaitForVideo(Driver& game) {
   game.WaitUntil("a rewarded video", [] { return Nexlet::AdsManager::Instance().IsRewardReady(); });
 }
