@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/rendering.h"
+#include "engine/render/screen.h"
 #include "engine/scene/frame_notes.h"
 #include "modes/triplematch/core/boosts/match_purchase_boost_system.h"
 #include "modes/triplematch/screens/level/collect_item_view.h"
@@ -15,6 +16,7 @@
 #include "support/drawing_notes.h"
 #include "triplematch/level_fixture.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -246,6 +248,34 @@ TEST_F(TMatchLevelWindows, TheQuitConfirmationFromThePauseWindowEndsInTheFailWin
   const Ref<IFRcFailController> fail = Opened<IFRcFailController>();
   ASSERT_TRUE(fail);
   EXPECT_EQ(fail->FailReason(), kFailForceExit);
+}
+
+// A revive offer stands whole on the screen, above the banner along its foot, on a screen shorter than a phone's as on
+// a phone's, also when the window is resized while it is open.
+TEST_F(TMatchLevelWindows, AReviveOfferStandsWholeAboveTheBannerOnEveryShape) {
+  const auto expectWhole = [&](const char* shape) {
+    SCOPED_TRACE(shape);
+    const Ref<IFRcTimeOutController> revive = Opened<IFRcTimeOutController>();
+    ASSERT_TRUE(revive);
+    const float banner = RcModel::Instance().GetAdaptiveBannerHeight() * UIRoot::Instance().GetScreenCanvasScale().y;
+    ASSERT_GT(banner, 0) << "a level with a banner below it";
+    const Rect panel = ScreenRectOf(*revive->OwnNode().Child("Root/Root2"));
+    EXPECT_GE(panel.y, banner - 1) << "above the banner";
+    EXPECT_LE(panel.YMax(), Screen::Size().y + 1) << "below the screen's top";
+    const Rect play = ScreenRectOf(*revive->OwnNode().Child(kPlay));
+    EXPECT_GE(play.y, banner) << "the button to play on";
+  };
+  Screen::SetSize(1280, 720);
+  Enter(2);
+  RunOutOfTime();
+  expectWhole("opened at 1280x720");
+  Screen::SetSize(768, 1366);
+  Settle();
+  expectWhole("resized to 768x1366");
+  Screen::SetSize(900, 900);
+  Settle();
+  expectWhole("resized to 900x900");
+  Screen::Reset();
 }
 
 }  // namespace

@@ -250,28 +250,37 @@ void IFRcReviveController::OnFreeContinue(const BaseEvent&) {
 
 Routine IFRcReviveController::BannerFit() {
   co_await EndOfFrame();
+  FitAboveBanner();
+}
+
+void IFRcReviveController::OnRectChanged() {
+  UIWindowForRcOnlyController::OnRectChanged();
+  // A window resized while the offer is open: the banner and the room above it have another height.
+  if (_laidScale) FitAboveBanner();
+}
+
+void IFRcReviveController::FitAboveBanner() {
   const Ref<RectTransform> rect = Child("Root/Root2")->GetRect();
-  const float a = RcModel::Instance().GetAdaptiveBannerHeight();
-  if (a <= 0) {
+  if (!_laidScale) _laidScale = rect->OwnNode().LocalScale();
+  const auto centre = [&](float y) {
     rect->SetPivot({0.5f, 0.5f});
     rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetAnchoredPosition({0, 0});
-    co_return;
-  }
+    rect->SetAnchoredPosition({0, y});
+    rect->OwnNode().SetLocalScale(*_laidScale);
+  };
+  const float a = RcModel::Instance().GetAdaptiveBannerHeight();
+  if (a <= 0) return centre(0);
   const float H = UIRoot::Instance().mRootCanvas->OwnNode().GetRect()->Height();
   const float c = rect->Height();
   const float d = (H - c) * 0.5f;
-  if (a <= d) {
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetAnchoredPosition({0, a});
-  } else {
-    const float e = Screen::SafeArea().y;
-    rect->SetPivot({0.5f, 0});
-    rect->SetAnchors({0.5f, 0}, {0.5f, 0});
-    rect->SetAnchoredPosition({0, -(H * 0.5f - a - d)});
-    rect->OwnNode().SetLocalScale((H - a - d - e) / c);
-  }
+  if (a <= d) return centre(a);
+  // Too tall for the room above the banner: its foot stands on the banner's margin and it shrinks to reach no higher
+  // than the screen's top. The offset counts from the screen's middle, so the anchors stay there.
+  const float e = Screen::SafeArea().y;
+  rect->SetPivot({0.5f, 0});
+  rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  rect->SetAnchoredPosition({0, -(H * 0.5f - a - d)});
+  rect->OwnNode().SetLocalScale((H - a - d - e) / c);
 }
 
 void IFRcReviveController::OnDestroy() {

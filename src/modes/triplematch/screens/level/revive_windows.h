@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/core/callback.h"
@@ -47,6 +48,7 @@ class IFRcReviveController : public UIWindowForRcOnlyController {
   void PrivateAwake() override {}
   void OnOpenWindow(const UIWindowDataPtr& data) override;
   void OnDestroy() override;
+  void OnRectChanged() override;
 
  private:
   RowPtr<Rc::Revive> Row() const;
@@ -63,8 +65,12 @@ class IFRcReviveController : public UIWindowForRcOnlyController {
   void OnGiveUp();
   void OnFreeContinue(const BaseEvent&);
   Routine BannerFit();
+  // Stands the offer above the banner along the screen's foot, smaller where the room there is too short for it.
+  void FitAboveBanner();
 
   const ReviveTraits& _traits;
+  // The offer's scale as its layout gave it; set once it has been fitted.
+  std::optional<Vec3> _laidScale;
   Action<bool> _handleClick;
   int showReviveType = 0;
   bool canFreeRevive = false;
