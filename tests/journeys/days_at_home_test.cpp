@@ -3,6 +3,8 @@
 
 #include <fmt/ranges.h>
 
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -10,10 +12,13 @@
 #include "drive/listed_runs_watch.h"
 #include "drive/lobby.h"
 #include "drive/node_search.h"
+#include "drive/tm_lobby.h"
+#include "drive/tm_play.h"
 #include "engine/scene/node.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/daily/sign/daily_sign_model.h"
+#include "modes/triplematch/activities/battle_pass/bp_model.h"
 #include "proto/error_code.enums.h"
 #include "server/local_server.h"
 #include "storage/records/storage_screw_match.h"
@@ -27,6 +32,16 @@ namespace {
 
 constexpr double kDay = 24 * 3600;
 constexpr int kLateLevel = 25;
+
+// What the watch says after each second of play, as the monkey asks it at each move.
+std::optional<std::string> PlayFor(Driver& game, ListedRunsWatch& watch, int seconds) {
+  std::optional<std::string> said;
+  for (int second = 0; second < seconds && !said; ++second) {
+    game.Wait(1);
+    said = watch.Check(game);
+  }
+  return said;
+}
 
 class DaysAtHome : public OwnDataTest {
  protected:
@@ -102,28 +117,73 @@ TEST_F(DaysAtHome, AHomeThatLacksTheListedRunsForAMinuteIsFoundOut) {
   game.EnterLobby();
   LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
   ListedRunsWatch watch;
-  // What the watch says after each second of play, as the monkey asks it at each move.
-  const auto playFor = [&](int seconds) {
-    std::optional<std::string> said;
-    for (int second = 0; second < seconds; ++second) {
-      game.Wait(1);
-      said = watch.Check(game);
-      if (said) break;
-    }
-    return said;
-  };
-  EXPECT_EQ(playFor(5), std::nullopt);
+  EXPECT_EQ(PlayFor(game, watch, 5), std::nullopt);
 
   game.Server().Expect("CGetResActivities", {.error = ErrorCode::UnknownError, .times = 1 << 20});
   game.Skip(7 * kDay);
-  EXPECT_EQ(playFor(55), std::nullopt) << "less than a minute";
-  const auto found = playFor(10);
+  EXPECT_EQ(PlayFor(game, watch, 55), std::nullopt) << "less than a minute";
+  const auto found = PlayFor(game, watch, 10);
   ASSERT_TRUE(found);
   EXPECT_THAT(*found, testing::HasSubstr("OPS_EVENT_TYPE_ACTIVITY_BATTLE_PASS"));
 
   game.Server().ClearScripts();
   game.Wait(ActivityManager::kHomeRefreshSeconds + 5);
   EXPECT_EQ(watch.Check(game), std::nullopt);
+}
+
+// The watch finds a listed run that the game holds, and whose rules show its button, while the button has been gone
+// from its home for a minute of play: its whole bar hidden, or the button taken away with nothing to bring it back.
+TEST_F(DaysAtHome, AListedRunWhoseButtonIsNotThereForAMinuteIsFoundOut) {
+  Ref<Node> bar;
+  const struct {
+    const char* fault;
+    std::function<void()> make, mend;
+    // What the watch says of the pass, or of the first of the bar's buttons.
+    const char* told;
+  } faults[] = {
+      {"the right bar hidden", [&] { bar->SetActive(false); }, [&] { bar->SetActive(true); }, "): it is hidden"},
+      {"the pass's button destroyed",
+       [&] { game.Find("RightContent/BattlePassInlet")->Destroy(); },
+       {},
+       "OPS_EVENT_TYPE_ACTIVITY_BATTLE_PASS (battle_pass_"},
+  };
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+  PassPopups(game);
+  bar = game.Find("UIHomeMain/RightContentPar");
+  for (const auto& [fault, make, mend, told] : faults) {
+    ListedRunsWatch watch;
+    EXPECT_EQ(PlayFor(game, watch, 5), std::nullopt) << fault << ": before";
+    make();
+    EXPECT_EQ(PlayFor(game, watch, 55), std::nullopt) << fault << ": less than a minute";
+    const std::optional<std::string> found = PlayFor(game, watch, 10);
+    ASSERT_TRUE(found) << fault;
+    EXPECT_THAT(*found, testing::HasSubstr(told)) << fault;
+    if (mend) mend();
+  }
+}
+
+// A player of the 3D game who stays at its home while the schedule's pass ends and its next one starts: the home
+// takes up the next one, which the server has listed all along, and shows its button, with nothing for the watch.
+TEST_F(DaysAtHome, TheTripleMatchHomeTakesUpTheNextPassOfItsSchedule) {
+  constexpr auto kEntrance = "UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass";
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+  TMatchLobby::Enter(game, 10);
+  const auto pass = [] {
+    const RcBattlePass::Model& model = RcBattlePass::Model::Instance();
+    return model.HasEntity() ? model.UserData() : std::string();
+  };
+  ASSERT_EQ(pass(), "101");
+  ListedRunsWatch watch;
+  EXPECT_EQ(PlayFor(game, watch, 5), std::nullopt);
+
+  // Its two weeks and the two days of its rewards, and the day after.
+  game.Skip(17 * kDay);
+  EXPECT_EQ(PlayFor(game, watch, 70), std::nullopt);
+  EXPECT_EQ(pass(), "102");
+  TMatchPlayer::CloseGiftOffers(game);
+  EXPECT_TRUE(game.Sees(kEntrance));
 }
 
 // A week in which the lists that the home asks for break off, with the network there or not: once the server answers
@@ -141,12 +201,7 @@ TEST_F(DaysAtHome, AHomeWhoseListsBrokeOffTakesUpTheRunsOfTheMomentOnceTheServer
     game.Server().ClearScripts();
     game.Skip(7 * kDay);
     ListedRunsWatch watch;
-    std::optional<std::string> said;
-    for (int second = 0; second < 70 && !said; ++second) {
-      game.Wait(1);
-      said = watch.Check(game);
-    }
-    EXPECT_EQ(said, std::nullopt) << (offline ? "offline" : "online") << " meanwhile";
+    EXPECT_EQ(PlayFor(game, watch, 70), std::nullopt) << (offline ? "offline" : "online") << " meanwhile";
   }
 }
 

@@ -271,7 +271,7 @@ class LocalServer::Implementation {
   }
 
   std::vector<int64_t> ActivityEnds() const { return server::ActivityEndsAfter(_answers, Now()); }
-  std::map<std::string, std::string> ActivityRuns() const { return server::ActivityRunsListedAt(_answers, Now()); }
+  std::vector<ListedActivityRun> ListedRuns() const { return server::RunsListedAt(_answers, Now()); }
 
   int64_t Now() const {
     if (const int64_t set = _time) return set;
@@ -316,7 +316,7 @@ int64_t LocalServer::Time() const { return _self->Now(); }
 
 std::vector<int64_t> LocalServer::ActivityEnds() const { return _self->ActivityEnds(); }
 
-std::map<std::string, std::string> LocalServer::ActivityRuns() const { return _self->ActivityRuns(); }
+std::vector<ListedActivityRun> LocalServer::ListedRuns() const { return _self->ListedRuns(); }
 
 void LocalServer::Expect(std::string name, Script script) {
   const std::lock_guard lock(_self->_mutex);

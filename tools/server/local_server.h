@@ -15,6 +15,16 @@
 
 namespace velmora {
 
+// A run of an activity as the list names it.
+struct ListedActivityRun {
+  std::string type;
+  std::string id;
+  // The row of the game's own schedule that a run of the game's own names; empty for a run of the server's.
+  std::string customRow;
+  // Milliseconds. A run of the game's own starts when the game starts it, and is listed with no start.
+  int64_t start = 0;
+};
+
 // A stand-in for the game server and the resource server. It listens on loopback from its construction to its
 // destruction, on threads of its own, and speaks the real wire format.
 class LocalServer {
@@ -75,9 +85,8 @@ class LocalServer {
   int64_t Time() const;
   // When the activities that it lists now end, and when their rewards end, the soonest first.
   std::vector<int64_t> ActivityEnds() const;
-  // By type, the id of the run that the list names now: the last of its type, as the game takes them in order.
-  // Scripted answers are not looked at.
-  std::map<std::string, std::string> ActivityRuns() const;
+  // Every run that the list names now, in its order. Scripted answers are not looked at.
+  std::vector<ListedActivityRun> ListedRuns() const;
 
   // For the next requests whose name ends in `name`: "CLogin", "shop.ab", or "" for any. Scripts are used in order.
   void Expect(std::string name, Script script);

@@ -95,10 +95,15 @@ std::vector<int64_t> ActivityEndsAfter(const Answers& answers, int64_t now) {
   return ends;
 }
 
-std::map<std::string, std::string> ActivityRunsListedAt(const Answers& answers, int64_t now) {
-  std::map<std::string, std::string> runs;
+std::vector<ListedActivityRun> RunsListedAt(const Answers& answers, int64_t now) {
+  std::vector<ListedActivityRun> runs;
   for (const auto& [name, schedule] : answers.Folder("activities")) {
-    if (const auto listed = ListedRun(name, schedule, now)) runs[listed->activity_type()] = listed->activity_id();
+    const auto listed = ListedRun(name, schedule, now);
+    if (!listed) continue;
+    runs.push_back({.type = listed->activity_type(),
+                    .id = listed->activity_id(),
+                    .customRow = listed->activity_mode() == proto::CUSTOM_MODE ? listed->user_data() : std::string(),
+                    .start = static_cast<int64_t>(listed->start_time())});
   }
   return runs;
 }

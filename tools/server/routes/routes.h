@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/local_server.h"
 #include "server/router.h"
 
 // A file to a topic. Each makes the tables that it keeps and adds its handlers.
@@ -33,7 +34,7 @@ std::string ActivityFileOnDisk(const std::string& path);
 // When the listed runs of the activities close and stop handing out their rewards, in milliseconds after `now`, the
 // soonest first.
 std::vector<int64_t> ActivityEndsAfter(const Answers& answers, int64_t now);
-// By type, the id of the run that the list names at `now`: the last of its type, as the game takes them in order.
-std::map<std::string, std::string> ActivityRunsListedAt(const Answers& answers, int64_t now);
+// Every run that the list names at `now`, in its order.
+std::vector<ListedActivityRun> RunsListedAt(const Answers& answers, int64_t now);
 
 }  // namespace velmora::server
