@@ -105,6 +105,23 @@ TEST_F(BackKey, InTheRoomViewClosesTheStylePanelAndThenGoesHome) {
   game.WaitFor("UIPopupNotice/MiddleGroup/TextHint");
 }
 
+// A level begun from the room view, by the play button of the window that says the keys fall short, pauses at the first
+// press: the home that waits behind the level, still in its room view, does not take the key.
+TEST_F(BackKey, InALevelBegunFromTheRoomViewPausesAtOnce) {
+  Driver game;
+  game.EnterLobby();
+  UserData::Instance().SetRes(ResourceId::Key, 0, {});
+  Furnish(kLivingRoom, /*leftOver=*/10);
+  Revisit(game, kLivingRoom);
+  OpenRoomView(game);
+  TapBubble(game, RoomManager::Instance().GetCurRoomNodeId());
+  game.Tap("SureSelectButton/SureSelectButton");
+  game.Tap("UIPopupNoMoney/ButtonStart", Driver::kPatience);
+  WaitForBoard(game);
+  game.Back();
+  game.WaitFor("UIPopupPause/ButtonContinue", 3);
+}
+
 // On the care game's list of more friends the key turns back to the care lobby's first page; from there it closes the
 // lobby.
 TEST_F(BackKey, OnTheCareListGoesBackToTheCareLobby) {

@@ -169,6 +169,8 @@ void UIHomeMainController::OnBackHomeClick() {
 
 bool UIHomeMainController::OnBack() {
   if (curUIType != UIType::Room && curUIType != UIType::Theme) return false;
+  // Moved away behind a level begun from the room view, the home leaves the key to the level.
+  if (const Vec3 at = OwnNode().LocalPosition(); at.x == hidePosition.x && at.y == hidePosition.y) return false;
   // A guide leads the way out by its own taps, and a purchase that has switched input off is not broken off.
   const UIRoot& root = UIRoot::Instance();
   if (Guides().IsShowingGuide() || !root.EnableEventSystem() || root.IsInputDisable()) return true;
