@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "app/guide/guide_kinds.h"
@@ -100,6 +101,22 @@ TEST(Monkey, FindsEveryFrameDrawnWithWhatWasKeptAsItIsDrawnAfresh) {
   EXPECT_EQ(monkey.PlayOn(900).value_or(""), "");
   EXPECT_GT(monkey.PicturesCompared().withLayer, 0) << monkey.Summary();
   EXPECT_GT(monkey.PicturesCompared().withKeptSolids, 0) << monkey.Summary();
+}
+
+// Its lines of memory say what the heap holds live, below what the process has resident, in a checked build as well,
+// whose sanitizer serves the heap itself.
+TEST(Monkey, ReportsTheHeapsLiveBlocks) {
+  Driver game({.seed = 1});
+  game.EnterLobby();
+  Monkey monkey(game, 1);
+  std::ostringstream memory;
+  monkey.WriteMemoryTo(&memory, 60);
+  ASSERT_EQ(monkey.PlayOn(120).value_or(""), "");
+  std::smatch reading;
+  const std::string lines = memory.str();
+  ASSERT_TRUE(std::regex_search(lines, reading, std::regex("resident (\\d+) MB.*small blocks (\\d+) MB"))) << lines;
+  EXPECT_GT(std::stoi(reading[2]), 0) << lines;
+  EXPECT_LT(std::stoi(reading[2]), std::stoi(reading[1])) << lines;
 }
 
 // Stepped without drawing, as the monkey's long runs are, the driver does with new letters what a drawn frame does: it

@@ -59,6 +59,10 @@
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/window_names.h"
 
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#endif
+
 namespace velmora {
 namespace {
 
@@ -71,6 +75,7 @@ constexpr size_t kMovesRemembered = 25;
 constexpr int kMemoryReadings = 10;
 
 constexpr int64_t kMegabyte = 1024 * 1024;
+constexpr bool kSanitizersHeap = __has_feature(address_sanitizer);
 
 Monkey::MemoryReading ReadMemory() {
   std::ifstream statm("/proc/self/statm");
@@ -81,13 +86,22 @@ Monkey::MemoryReading ReadMemory() {
   int64_t anonymousKb = 0;
   for (std::string line; std::getline(status, line);)
     if (line.starts_with("RssAnon:")) anonymousKb = std::atoll(line.c_str() + line.find(':') + 1);
+  Monkey::MemoryReading reading{.resident = resident * sysconf(_SC_PAGESIZE) / kMegabyte,
+                                .anonymous = anonymousKb * 1024 / kMegabyte,
+                                .atlases = std::ssize(ResourcesManager::Instance().GetAllCachedAtlasName())};
+#if __has_feature(address_sanitizer)
+  // The sanitizer's allocator serves every block, small or large, and holds freed ones back for a while to catch a use
+  // after the free: what it holds beyond the live blocks grows to its limit, whatever the game keeps.
+  const auto live = static_cast<int64_t>(__sanitizer_get_current_allocated_bytes());
+  reading.smallBlocks = live / kMegabyte;
+  reading.freeKept = (static_cast<int64_t>(__sanitizer_get_heap_size()) - live) / kMegabyte;
+#else
   const struct mallinfo2 heap = mallinfo2();
-  return {.resident = resident * sysconf(_SC_PAGESIZE) / kMegabyte,
-          .anonymous = anonymousKb * 1024 / kMegabyte,
-          .smallBlocks = static_cast<int64_t>(heap.uordblks) / kMegabyte,
-          .largeBlocks = static_cast<int64_t>(heap.hblkhd) / kMegabyte,
-          .freeKept = static_cast<int64_t>(heap.fordblks) / kMegabyte,
-          .atlases = std::ssize(ResourcesManager::Instance().GetAllCachedAtlasName())};
+  reading.smallBlocks = static_cast<int64_t>(heap.uordblks) / kMegabyte;
+  reading.largeBlocks = static_cast<int64_t>(heap.hblkhd) / kMegabyte;
+  reading.freeKept = static_cast<int64_t>(heap.fordblks) / kMegabyte;
+#endif
+  return reading;
 }
 
 template <class Field>
@@ -626,11 +640,16 @@ std::string Monkey::Summary() const {
       pieces.empty() ? "none" : Strings::Join(pieces, ", "), ScrewLevel(), RcModel::Instance().GetMainLevel(),
       CareLevelsFinished(), StoreService::Desktop().SalesMade(),
       StorageManager::GetStorage<StorageCommon>()->RevenueCount());
-  // The sanitizers' allocator keeps the heap to itself.
-  if (std::ranges::any_of(tenths, [](const MemoryReading& reading) { return reading.smallBlocks > 0; })) {
-    summary +=
-        fmt::format("  of which the heap's small blocks {} MB and large blocks (mostly the driver's pictures) {} MB\n",
-                    Column(tenths, &MemoryReading::smallBlocks), Column(tenths, &MemoryReading::largeBlocks));
+  if (!tenths.empty()) {
+    summary += kSanitizersHeap
+                   ? fmt::format(
+                         "  of which the heap's live blocks {} MB, and the sanitizer's allocator held {} MB "
+                         "more, freed or held back\n",
+                         Column(tenths, &MemoryReading::smallBlocks), Column(tenths, &MemoryReading::freeKept))
+                   : fmt::format(
+                         "  of which the heap's small blocks {} MB and large blocks (mostly the driver's "
+                         "pictures) {} MB\n",
+                         Column(tenths, &MemoryReading::smallBlocks), Column(tenths, &MemoryReading::largeBlocks));
   }
   if (_compareEvery > 0) {
     summary += fmt::format(

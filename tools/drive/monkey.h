@@ -66,7 +66,8 @@ class Monkey {
   void WriteMovesTo(std::ostream* moves) { _moves = moves; }
   // Every that many frames, a line of the memory held: the frame, the seconds since play began, and the megabytes
   // resident (and of those, the anonymous ones: what no file backs), in the heap's small and large blocks and free but
-  // kept by the heap, with the atlases held; and a line of what the game's caches and scene hold.
+  // kept by the heap (under the address sanitizer, its live blocks and what its allocator holds beyond them), with the
+  // atlases held; and a line of what the game's caches and scene hold.
   void WriteMemoryTo(std::ostream* memory, int everyFrames) {
     _memory = memory;
     _memoryEvery = everyFrames;
