@@ -71,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Journeys, MonkeyInAMode,
                          testing::Values(KeptMode{MonkeyMode::Screw, "Screw", &ScrewLevel, 3},
                                          KeptMode{MonkeyMode::TripleMatch, "TripleMatch",
                                                   [] { return RcModel::Instance().GetMainLevel(); }, 3},
+                                         // From a new profile: tile levels first, until the care game opens.
+                                         KeptMode{MonkeyMode::Care, "CareFromANewProfile", &CareLevelsFinished, 1},
                                          // From the tile levels that open the care game: the way to them is the
                                          // tile monkey's to check.
                                          KeptMode{MonkeyMode::Care, "Care", &CareLevelsFinished, 1,

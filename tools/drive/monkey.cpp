@@ -38,6 +38,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "home/lobby/lobby_paths.h"
 #include "modes/asmr/model/asmr_model.h"
+#include "modes/asmr/runtime/asmr_level.h"
 #include "modes/screw/core/level/screw_match_data.h"
 #include "modes/screw/core/level/screw_match_game_manager.h"
 #include "modes/triplematch/core/collector/rc_co_system.h"
@@ -258,6 +259,13 @@ bool ACareLevelIsOpen() {
   return false;
 }
 
+// Whether every control that a finger can reach is the running care level's own: no window lies over it.
+bool OnlyTheCareLevelAnswers(const std::vector<Ref<Node>>& controls) {
+  const Ref<UIWindow> window = UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIASMRLevel);
+  return window && std::ranges::all_of(
+                       controls, [&](const Ref<Node>& control) { return control->IsChildOf(&window->OwnNode()); });
+}
+
 bool TheCreaturesAreCaredFor() {
   const ASMR::LevelInfoPtr last = ASMR::Model::Instance().FindLevelStorage(ASMR::Model::CREATURE_LEVELS);
   return last && last->IsFinished();
@@ -272,13 +280,19 @@ std::vector<std::string_view> WayInto(MonkeyMode mode) {
     case MonkeyMode::TripleMatch:
       return {"UILevelPreparation/Root/Root1/PlayButton", "UIMain/Root/LevelButton", LobbyPaths::kTripleMatchTab};
     // Between care levels it plays tile levels, which unlock the next one. Once the creatures are cared for, the
-    // next care level is on the list beside them, fetched first where it is not on the device.
+    // next care level is on the list beside them, fetched first where it is not on the device. The creatures' first
+    // visit opens on their story, which it skips once it can.
     case MonkeyMode::Care: {
       std::vector<std::string_view> way{"UICreature/Viewport/Content/Button",
                                         "UICreature/Viewport/Content/DownloadButton",
-                                        "UICreature/Root/Content/Creature/Button"};
+                                        "UICreature/Root/Content/Creature/Button", "UICreature/SpineGroup/SkipButton"};
       if (TheCreaturesAreCaredFor()) way.push_back("UICreature/RightButton");
-      if (ACareLevelIsOpen()) way.push_back(LobbyPaths::kAsmr);
+      // A tile win that opens the next care level leads home, where the care game is, rather than to the next tile
+      // level.
+      if (ACareLevelIsOpen()) {
+        way.insert(way.end(), {"UIGameVictory/Root/ButtonsGroup/ContinueButton",
+                               "UIGameVictory/FirstGroup/ButtonsGroup/ContinueButton", LobbyPaths::kAsmr});
+      }
       way.insert(way.end(), {LobbyPaths::kPlay, LobbyPaths::kTileTab});
       return way;
     }
@@ -398,11 +412,17 @@ void Monkey::Move() {
     return _game.TapAt(piece);
   }
   // A care level waits for one gesture at a time: a tap, a drag of a tool, a rub or a pinch.
-  if (ASMR::Model::Instance().RunningLevel() && Rolls(92)) {
+  if (const ASMR::ASMRLevel* level = ASMR::Model::Instance().RunningLevel(); level && Rolls(92)) {
     if (const std::string gesture = AnswerCareStep(_game); !gesture.empty()) {
       _lastFreeFrame = Time::FrameCount();
       ++_piecesTaken["care " + gesture];
       return Track("care " + gesture);
+    }
+    // Between its gestures the level shows what the last one did. Keeping to the care game, the monkey mostly watches
+    // it to the next, as a player does, rather than tap the level's few buttons, one of which leaves it.
+    if (_mode == MonkeyMode::Care && !level->LevelContext().IsFinishedAllStep() && OnlyTheCareLevelAnswers(controls) &&
+        Rolls(80)) {
+      return Track("watch the care level");
     }
   }
   if (tiles.empty() && _mode != MonkeyMode::Any && Rolls(60) && HeadForTheMode(controls)) return;
