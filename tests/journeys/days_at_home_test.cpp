@@ -164,7 +164,8 @@ TEST_F(DaysAtHome, AListedRunWhoseButtonIsNotThereForAMinuteIsFoundOut) {
 }
 
 // A player of the 3D game who stays at its home while the schedule's pass ends and its next one starts: the home
-// takes up the next one, which the server has listed all along, and shows its button, with nothing for the watch.
+// takes up the next one, which the server has listed all along, and shows its button, with nothing for the watch;
+// until the button is hidden.
 TEST_F(DaysAtHome, TheTripleMatchHomeTakesUpTheNextPassOfItsSchedule) {
   constexpr auto kEntrance = "UIMain/Root/Left/LeftArea/Viewport/Content/Entrance_TMBattlePass";
   game.EnterLobby();
@@ -183,7 +184,13 @@ TEST_F(DaysAtHome, TheTripleMatchHomeTakesUpTheNextPassOfItsSchedule) {
   EXPECT_EQ(PlayFor(game, watch, 70), std::nullopt);
   EXPECT_EQ(pass(), "102");
   TMatchPlayer::CloseGiftOffers(game);
-  EXPECT_TRUE(game.Sees(kEntrance));
+  ASSERT_TRUE(game.Sees(kEntrance));
+
+  // The lobby's left column of entrances hidden, with the pass's button in it.
+  game.Find("UIMain/Root/Left")->SetActive(false);
+  const std::optional<std::string> found = PlayFor(game, watch, 70);
+  ASSERT_TRUE(found);
+  EXPECT_THAT(*found, testing::HasSubstr("OPS_EVENT_TYPE_TMBATTLEPASS (row 102): it is hidden"));
 }
 
 // A week in which the lists that the home asks for break off, with the network there or not: once the server answers
