@@ -36,6 +36,22 @@ TEST_F(VideoShopTest, ACoolingItemWaitsAndShowsItsCountdown) {
   EXPECT_EQ(Shop().GetCurRVShopListPerItemCDTimeString(2), "");
 }
 
+// The device's clock set back after a video leaves that video in the future: the item cools for its minute from then
+// on, and no longer.
+TEST_F(VideoShopTest, ACoolingItemWaitsNoLongerThanItsTimeWhenTheClockIsSetBack) {
+  const auto& chain = Shop().GetCurRVShopList();
+  Shop().RecordVideoStart();
+  for (int i = 0; i < 2; ++i) Shop().RVShopFinishItem(*chain[i], i);
+  for (const double back : {3600.0, 86400.0}) {
+    SCOPED_TRACE(back);
+    Clock::Manual()->SetUtcNow(DateTime::UtcNow().AddSeconds(-back));
+    EXPECT_TRUE(Shop().IsCooling(2));
+    Skip(61);
+    EXPECT_FALSE(Shop().IsCooling(2));
+    Shop().RecordVideoStart();
+  }
+}
+
 TEST_F(VideoShopTest, ANewLocalDayBringsANewChain) {
   const auto& chain = Shop().GetCurRVShopList();
   Shop().RVShopFinishItem(*chain[0], 0);

@@ -108,6 +108,9 @@ int64_t DailyRVModel::CooledAt(int elementIdx) {
   const auto chain = AdConfig().GetRvShop();
   const int seconds =
       chain && elementIdx >= 0 && elementIdx < std::ssize(chain->Cdtime) ? chain->Cdtime[elementIdx] : 0;
+  // The device's clock set back leaves the last video in the future: its wait starts again from now, so that it lasts
+  // no longer than its own time.
+  if (Record().LastRVShopStartTime() > Now()) RecordVideoStart();
   return Record().LastRVShopStartTime() + seconds * kMillisecondsPerSecond;
 }
 
