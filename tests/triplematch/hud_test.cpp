@@ -26,6 +26,7 @@
 #include "support/interface_test.h"
 #include "triplematch/level_fixture.h"
 #include "ui/triplematch/ui_manager_for_rc_only.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -97,6 +98,24 @@ TEST_F(TMatchHud, AWindowResizedMidLevelSpreadsTheBoxToTheScreensEdges) {
   StepSeconds(1.5);
   EXPECT_NEAR(shareOfWidth("AirWalls/Left"), left, 0.01);
   EXPECT_NEAR(shareOfWidth("AirWalls/Right"), right, 0.01);
+}
+
+// The level's bars keep clear of the banner along the screen's foot at every shape the window is resized to, as at the
+// shape the level began at: the banner's height in the interface's units goes with the shape.
+TEST_F(TMatchHud, TheBarsKeepClearOfTheBannerAtEveryShapeTheWindowIsResizedTo) {
+  Enter(2);
+  const auto expectClear = [&](const char* shape) {
+    SCOPED_TRACE(shape);
+    const float banner = RcModel::Instance().GetAdaptiveBannerHeight() * UIRoot::Instance().GetScreenCanvasScale().y;
+    ASSERT_GT(banner, 0) << "a level with a banner below it";
+    EXPECT_NEAR(ScreenRectOf(*_hud->OwnNode().Child("Root")).y, banner, 1);
+  };
+  expectClear("begun at the phone's shape");
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{900, 900}, std::pair{768, 1366}}) {
+    Screen::SetSize(width, height);
+    StepSeconds(0.5);
+    expectClear(fmt::format("{}x{}", width, height).c_str());
+  }
 }
 
 TEST_F(TMatchHud, AddedTimeCountsUpOverTwoSecondsWhileTheClockRunsAgain) {

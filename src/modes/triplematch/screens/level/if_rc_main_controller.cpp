@@ -75,13 +75,18 @@ bool ShowBoosterLock(Node& button, int unlock) {
   return locked;
 }
 
-// Made room for the banner, when one shows beneath.
-void LayOutForBanner(Node& hud) {
-  const float a = RcModel::Instance().GetAdaptiveBannerHeight();
-  if (a <= 0) return;
+// The root's foot rises by so much more room for the banner.
+void RaiseFoot(Node& hud, float room) {
   const Ref<RectTransform> root = hud.Child("Root")->GetRect();
-  root->SetAnchoredY(root->AnchoredPosition().y + a * 0.5f);
-  root->SetSizeDelta(root->SizeDelta() - Vec2(0, a));
+  root->SetAnchoredY(root->AnchoredPosition().y + room * 0.5f);
+  root->SetSizeDelta(root->SizeDelta() - Vec2(0, room));
+}
+
+// Made room for the banner, when one shows beneath. The room made, 0 for none.
+float LayOutForBanner(Node& hud) {
+  const float a = RcModel::Instance().GetAdaptiveBannerHeight();
+  if (a <= 0) return 0;
+  RaiseFoot(hud, a);
   const Ref<RectTransform> top = hud.Child("Root/TOPGroup")->GetRect();
   top->SetAnchoredY(top->AnchoredPosition().y + kTopShift);
   for (const char* child : {"LevelText", "TimeGroup", "Prop"}) {
@@ -96,11 +101,12 @@ void LayOutForBanner(Node& hud) {
     rect->OwnNode().SetLocalScale(kBannerScale);
     rect->SetAnchoredY(rect->AnchoredPosition().y + rect->Height() * 0.1f * kBannerScale * 0.5f);
   }
+  return a;
 }
 
-void FitToScreen(Node& hud) {
+float FitToScreen(Node& hud) {
   CommonUtils::NotchAdapte(&hud);
-  LayOutForBanner(hud);
+  return LayOutForBanner(hud);
 }
 
 // The booster bar, index by index.
@@ -201,7 +207,14 @@ void IFRcMainController::OnOpenWindow(const UIWindowDataPtr&) {
   if (!propRoot->Get<IFRcMainCollectItemView>()) propRoot->Add<IFRcMainCollectItemView>();
   _listening.Add(TMatchEvents::kStart, Bind(this, &IFRcMainController::OnGameStart));
   _listening.Add(TMatchEvents::kFinish, Bind(this, &IFRcMainController::OnGameFinish));
-  FitToScreen(OwnNode());
+  _bannerRoom = FitToScreen(OwnNode());
+}
+
+void IFRcMainController::RefitBannerRoom() {
+  const float a = RcModel::Instance().GetAdaptiveBannerHeight();
+  if (_bannerRoom <= 0 || a <= 0 || a == _bannerRoom) return;
+  RaiseFoot(OwnNode(), a - _bannerRoom);
+  _bannerRoom = a;
 }
 
 // Game start.
@@ -243,6 +256,7 @@ void IFRcMainController::Update() {
   if (_top) _top->SetAlpha(bar && bar->ShowsACounter() ? 0 : 1);
   // A window resized mid-level: once the interface is laid out for its new shape, the box and its lawn follow it.
   if (const Vec2 laid = GetRect()->Size(); laid != _laidFor) {
+    if (_laidFor != Vec2(0)) RefitBannerRoom();
     if (_laidFor != Vec2(0) && MatchEnvSystemTM::HasInstance()) MatchEnvSystemTM::Instance().Refit();
     _laidFor = laid;
   }

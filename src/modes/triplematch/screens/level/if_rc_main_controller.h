@@ -72,6 +72,8 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   void OnDestroy() override;
 
  private:
+  // A window resized mid-level: the banner beneath has another height in the interface's units.
+  void RefitBannerRoom();
   // Countdown.
   void OnGameStart(const BaseEvent&);
   Routine PrepareWinWindow();
@@ -115,6 +117,8 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   bool _frozen = false;
   // The interface's size when the level's box was last fitted to it.
   Vec2 _laidFor{0};
+  // The room made along the foot for the banner, whose height in the interface's units goes with the screen's shape.
+  float _bannerRoom = 0;
   bool _timeEnable = false;
   bool _destoryTime = false;
   bool lowSpace = false;
