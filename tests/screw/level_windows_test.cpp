@@ -680,6 +680,7 @@ TEST_F(ScrewLevelWindows, ThePauseResumesOrQuitsAndTheSettlementReplaysForOneLif
   game.WaitFor("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay");
   EXPECT_TRUE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"));
   EXPECT_EQ(game.TextOf("UISettlementInterrupt/Root/Title"), "Leave the level?");
+  EXPECT_TRUE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay/Cost")) << "a life";
   const ScrewMatchData* before = &Level();
   game.Tap("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay");
   game.WaitForGone("UISettlementInterrupt");
@@ -692,6 +693,18 @@ TEST_F(ScrewLevelWindows, ThePauseResumesOrQuitsAndTheSettlementReplaysForOneLif
   ASSERT_GE(results.size(), 2u);
   EXPECT_EQ(std::vector(results.end() - 2, results.end()), (std::vector<std::string>{"smquit 1 0", "smenter 1 0"}))
       << "the quit attempt, then the replay entered";
+
+  // While unlimited lives run, a replay costs none, and its button says so by showing no price.
+  lives.AddEnergyUnlimitedTime(30 * 60'000, {});
+  game.Tap("UIGame/Root/TopGroup/UIBtn_Setting");
+  game.Tap("UIQuitGame/Root/UIBtn_Quit");
+  game.WaitFor("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay");
+  EXPECT_FALSE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay/Cost"));
+  EXPECT_FALSE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay/Heart"));
+  game.Tap("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay");
+  game.WaitForGone("UISettlementInterrupt");
+  game.Wait(0.5);
+  EXPECT_EQ(lives.EnergyNumber(), 2) << "nothing spent";
 }
 
 class ScrewLevelVideos : public ScrewLevelWindows {

@@ -79,6 +79,10 @@ void UISettlementInterruptController::OnOpenWindow(const Args& args) {
   ClientUtils::AdaptiveBanner(&OwnNode());
   SetText("Root/Title", Localized(viewData.showQuitBtn ? "UI_exit_confirm_sure" : "UI_level_desc_19"));
   Child("Root/Buttons/UIBtn_Quit")->SetActive(viewData.showQuitBtn);
+  // While unlimited lives run a replay spends none, so its button shows no price.
+  const int64_t unlimited = EnergyModel::Instance().EnergyUnlimitedLeftShowTime();
+  for (const char* price : {"Root/Buttons/UIBtn_RePlay/Heart", "Root/Buttons/UIBtn_RePlay/Cost"})
+    Child(price)->SetActive(unlimited < 1);
   for (const char* node :
        {"Root/Energy", "Root/Unlimited", "Root/Retention", "Root/Retention/Weekly", "Root/Retention/StreakBallon",
         "Root/Retention/BullsEye", "Root/Retention/WinStreak", "Root/Desc"})
@@ -92,7 +96,6 @@ void UISettlementInterruptController::OnOpenWindow(const Args& args) {
     }
     return;
   }
-  const int64_t unlimited = EnergyModel::Instance().EnergyUnlimitedLeftShowTime();
   Child("Root/Energy")->SetActive(unlimited < 1);
   Child("Root/Unlimited")->SetActive(unlimited > 0);
   Child("Root/Desc")->SetActive(true);
