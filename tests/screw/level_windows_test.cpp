@@ -834,7 +834,8 @@ TEST_F(ScrewLevelVideos, AWatchedVictoryVideoPaysTheCoinsAgainAndSaysSo) {
 }
 
 // The last screw settles the level as it leaves the finger: the boxes still fly out before the victory shows, and a
-// booster or the pause tapped meanwhile has nothing left to do. Each control, with hole boosters held or none to sell.
+// booster, the pause or the back key pressed meanwhile has nothing left to do. Each control, with hole boosters held or
+// none to sell (an empty button is the back key).
 struct SettledTap {
   std::string_view name;
   std::string_view button;
@@ -853,7 +854,12 @@ TEST_P(ScrewLevelSettled, ABoosterOrThePauseTappedAfterTheLastScrewIsNeitherSpen
   TapScrew(1);
   TapScrew(2);
   TapScrew(3, 0);
-  game.Tap(fmt::format("{}/{}", kHud, button));
+  if (button.empty()) {
+    game.Back();
+    game.Step();
+  } else {
+    game.Tap(fmt::format("{}/{}", kHud, button));
+  }
   EXPECT_EQ(Held(ResourceId::AddEmptyHole), holes);
   EXPECT_EQ(Level().emptyHoles.size(), 5u) << "no hole drilled";
   EXPECT_FALSE(IsOpen(SMUINameConst::UIPop_BuyItem)) << "nothing offered for sale";
@@ -869,7 +875,8 @@ INSTANTIATE_TEST_SUITE_P(Controls, ScrewLevelSettled,
                          testing::Values(SettledTap{"HeldHole", "UIContainer_Item/ItemBar/UIBtn_AddEmptyHole", 2},
                                          SettledTap{"HoleToBuy", "UIContainer_Item/ItemBar/UIBtn_AddEmptyHole", 0},
                                          SettledTap{"Hammer", "UIContainer_Item/ItemBar/UIBtn_Broken", 2},
-                                         SettledTap{"Pause", "TopGroup/UIBtn_Setting", 2}),
+                                         SettledTap{"Pause", "TopGroup/UIBtn_Setting", 2},
+                                         SettledTap{"BackKey", "", 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

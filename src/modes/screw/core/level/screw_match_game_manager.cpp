@@ -63,8 +63,9 @@ Routine LeaveForScrewHome() {
   scenes.ChangeState(StatusType::Transition, {StatusType::BackHomeFromSM});
 }
 
+// Not once the level's end is settled: the window of its end is on its way, as after the pause button.
 void BackButtonQuit() {
-  if (!current || !current->InGameData()) return;
+  if (!current || !current->InGameData() || current->InGameData()->IsResultDecided()) return;
   if (screwLevelWindows.IsWired()) {
     screwLevelWindows->OpenQuit();
   } else {
