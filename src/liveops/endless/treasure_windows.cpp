@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <limits>
+
 #include "assets/resources_manager.h"
 #include "economy/rewards/common_get_reward_controller.h"
 #include "economy/rewards/reward_preview_controller.h"
@@ -58,6 +60,12 @@ std::shared_ptr<Layout> Load(std::string_view path) {
 
 void Show(const Ref<Node>& node, bool shown) {
   if (node) node->SetActive(shown);
+}
+
+// The last part of a second and the end both read 00:00:00 as a time; past the end the window says that it has ended,
+// so the end has a key of its own.
+int64_t TreasureTimeKey(int64_t left) {
+  return left > 0 ? CommonUtils::TimeTextKey(left) : std::numeric_limits<int64_t>::min();
 }
 
 }  // namespace
@@ -309,7 +317,7 @@ void EndlessTreasureMainController::OnOpenWindow(const Args&) {
       {std::to_string(LevelGroupSystem::Instance().GetPassedLevelCount()), "enter_main"});
   StopRoutine(_textBending);
   _textBending = StartRoutine(UnbendTitleUntilNextFrame());
-  _timerKey = CommonUtils::TimeTextKey(_manager.GetActivityLeftTime());
+  _timerKey = TreasureTimeKey(_manager.GetActivityLeftTime());
   ShowTimeLeft();
 }
 
@@ -335,7 +343,7 @@ void EndlessTreasureMainController::Update() {
   _timer -= Time::DeltaTime();
   if (_timer > 0) return;
   _timer = 1;
-  const int64_t key = CommonUtils::TimeTextKey(_manager.GetActivityLeftTime());
+  const int64_t key = TreasureTimeKey(_manager.GetActivityLeftTime());
   if (std::exchange(_timerKey, key) == key) return;
   ShowTimeLeft();
 }

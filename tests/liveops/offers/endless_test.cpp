@@ -29,6 +29,7 @@
 #include "support/engine_test.h"
 #include "support/out_of_energy.h"
 #include "ui/audio/audio_engine.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 
@@ -516,6 +517,21 @@ TEST_F(EndlessOffers, TheTreasureEntryShowsItsTimeLeft) {
     EXPECT_THAT(game.TextOf(kTime),
                 testing::AnyOf(CommonUtils::FormatLongToTimeStr(left), CommonUtils::FormatLongToTimeStr(left + 1000)));
   }
+}
+
+// Open over the offer's end, the window's clock runs down to nothing and then says that the offer has ended, as it does
+// when it opens after the end.
+TEST_F(EndlessOffers, TheTreasureWindowOpenOverTheEndSaysItHasEnded) {
+  constexpr auto kTime = "EndlessTreasureMain/Root/TopGroup/TimeGroup/TimerText";
+  treasure.OpenMainUI(false);
+  game.WaitFor(kTime);
+  // Its end comes in two and a half seconds.
+  treasure.EndTime = static_cast<uint64_t>(APIManager::Instance().GetServerTime()) + 2500;
+  game.Wait(1.2);
+  EXPECT_THAT(game.TextOf(kTime), testing::AnyOf("00:00:01", "00:00:02"));
+  game.Wait(3);
+  ASSERT_EQ(treasure.GetActivityLeftTime(), 0);
+  EXPECT_EQ(game.TextOf(kTime), Localized("UI_bp_end"));
 }
 
 TEST_F(EndlessOffers, TheTreasurePopsUpOnceADay) {
