@@ -14,7 +14,9 @@
 #include "drive/node_search.h"
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
+#include "engine/canvas/image.h"
 #include "engine/scene/node.h"
+#include "engine/scene/rect_transform.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/daily/sign/daily_sign_model.h"
@@ -132,15 +134,24 @@ TEST_F(DaysAtHome, AHomeThatLacksTheListedRunsForAMinuteIsFoundOut) {
 }
 
 // The watch finds a listed run that the game holds, and whose rules show its button, while the button has been gone
-// from its home for a minute of play: its whole bar hidden, or the button taken away with nothing to bring it back.
+// from its home for a minute of play: under a pane of the home, its whole bar hidden, or the button taken away with
+// nothing to bring it back.
 TEST_F(DaysAtHome, AListedRunWhoseButtonIsNotThereForAMinuteIsFoundOut) {
-  Ref<Node> bar;
+  Ref<Node> bar, cover;
   const struct {
     const char* fault;
     std::function<void()> make, mend;
     // What the watch says of the pass, or of the first of the bar's buttons.
     const char* told;
   } faults[] = {
+      {"a pane of the home over the right bar",
+       [&] {
+         cover = Node::Create("Pane", bar.Get());
+         cover->GetRect()->Stretch();
+         cover->Add<Image>()->SetColor(Color::Clear());
+       },
+       [&] { cover->Destroy(); },
+       "): it lies under Root/UIRoot/Canvas/UIHomeMain/Root/Views/MainGroup/RightContentPar/Pane"},
       {"the right bar hidden", [&] { bar->SetActive(false); }, [&] { bar->SetActive(true); }, "): it is hidden"},
       {"the pass's button destroyed",
        [&] { game.Find("RightContent/BattlePassInlet")->Destroy(); },
