@@ -100,6 +100,26 @@ TEST_F(TMatchHud, AWindowResizedMidLevelSpreadsTheBoxToTheScreensEdges) {
   EXPECT_NEAR(shareOfWidth("AirWalls/Right"), right, 0.01);
 }
 
+// The tag that warns of a nearly full bar stands over the bar wherever a resize mid-level has moved it.
+TEST_F(TMatchHud, TheLowSpaceTagStandsOverTheBarAfterAResize) {
+  Enter(2);
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  const auto offBar = [&] {
+    const Vec3 bar = env.tMatchCamera->WorldToScreenPoint(env.CollectorTopPos);
+    // In the interface's units, in which the tag's own parts are set out.
+    return (ScreenRectOf(*_hud->OwnNode().Child("Root/TagGroup")).Center() - Vec2(bar)) /
+           UIRoot::Instance().GetScreenCanvasScale();
+  };
+  const Vec2 before = offBar();
+  for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{768, 1366}}) {
+    SCOPED_TRACE(fmt::format("{}x{}", width, height));
+    Screen::SetSize(width, height);
+    StepSeconds(0.5);
+    EXPECT_NEAR(offBar().x, before.x, 2);
+    EXPECT_NEAR(offBar().y, before.y, 2);
+  }
+}
+
 // The level's bars keep clear of the banner along the screen's foot at every shape the window is resized to, as at the
 // shape the level began at: the banner's height in the interface's units goes with the shape.
 TEST_F(TMatchHud, TheBarsKeepClearOfTheBannerAtEveryShapeTheWindowIsResizedTo) {

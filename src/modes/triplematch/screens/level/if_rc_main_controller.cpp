@@ -257,7 +257,10 @@ void IFRcMainController::Update() {
   // A window resized mid-level: once the interface is laid out for its new shape, the box and its lawn follow it.
   if (const Vec2 laid = GetRect()->Size(); laid != _laidFor) {
     if (_laidFor != Vec2(0)) RefitBannerRoom();
-    if (_laidFor != Vec2(0) && MatchEnvSystemTM::HasInstance()) MatchEnvSystemTM::Instance().Refit();
+    if (_laidFor != Vec2(0) && MatchEnvSystemTM::HasInstance()) {
+      MatchEnvSystemTM::Instance().Refit();
+      PlaceTag();
+    }
     _laidFor = laid;
   }
 
@@ -537,9 +540,13 @@ void IFRcMainController::PlaceAtCollector(Node& node, Vec3 world) const {
 }
 
 void IFRcMainController::SetUpTag() {
+  PlaceTag();
+  Child("Root/TagGroup/BG")->SetLocalPosition(TagPlace(false));
+}
+
+void IFRcMainController::PlaceTag() {
   if (MatchEnvSystemTM::HasInstance())
     PlaceAtCollector(*Child("Root/TagGroup"), MatchEnvSystemTM::Instance().CollectorTopPos);
-  Child("Root/TagGroup/BG")->SetLocalPosition(TagPlace(false));
 }
 
 Vec3 IFRcMainController::TagPlace(bool shown) const {

@@ -102,6 +102,8 @@ class IFRcMainController : public UIWindowForRcOnlyController {
 
   // Low-space tag.
   void SetUpTag();
+  // Over the bar, wherever the level's box stands it.
+  void PlaceTag();
   // Where the low-space tag stands in its mask, whose foot is its pivot: wholly above the foot while it shows, wholly
   // below it while hidden.
   Vec3 TagPlace(bool shown) const;
