@@ -18,6 +18,7 @@
 #include "ui/windows/bubble_label_info.h"
 #include "ui/windows/close_with_touch.h"
 #include "ui/windows/ui_root.h"
+#include "ui/windows/window_names.h"
 
 namespace velmora {
 namespace {
@@ -385,6 +386,44 @@ TEST_F(WindowsTest, ATabletShrinksPopups) {
   EXPECT_FLOAT_EQ(Windows().OpenWindow(UINameConst::UIPopupComingSoon)->OwnNode().LocalScale().x, 0.8f);
   EXPECT_FLOAT_EQ(Windows().OpenWindow(UINameConst::UIWaiting)->OwnNode().LocalScale().x, 1);
   Screen::Reset();
+}
+
+// A popup made for a phone's height shrinks to a window resized shorter than it, and grows back to its own size once
+// the window has room again; one closed and reopened after a resize fits the screen it reopens on.
+TEST(WindowsOnAResizedScreen, APopupShrinksToAShortScreenAndGrowsBack) {
+  Driver game({.offline = true});
+  game.EnterLobby();
+  constexpr auto kPanel = "UIBuyEnergy/Root/UIBg";
+  const auto open = [&] {
+    const Ref<UIWindow> window = UIManager::Instance().OpenWindow(UINameConst::UIBuyEnergy);
+    game.Wait(0.6);
+    return window;
+  };
+  const auto expectWhole = [&](const char* when) {
+    const Rect panel = ScreenRectOf(*game.Find(kPanel));
+    EXPECT_GE(panel.y, 0) << when;
+    EXPECT_LE(panel.YMax(), Screen::Size().y) << when;
+  };
+  const Ref<UIWindow> window = open();
+  ASSERT_TRUE(window);
+  const float tall = ScreenRectOf(*game.Find(kPanel)).height;
+  Screen::SetSize(1280, 720);
+  game.Wait(0.5);
+  expectWhole("resized while open");
+  EXPECT_LT(window->OwnNode().LocalScale().x, 1);
+  const float shrunk = window->OwnNode().LocalScale().x;
+  Screen::SetSize(768, 1366);
+  game.Wait(0.5);
+  EXPECT_FLOAT_EQ(window->OwnNode().LocalScale().x, 1) << "grown back";
+  EXPECT_NEAR(ScreenRectOf(*game.Find(kPanel)).height, tall, 1);
+
+  UIManager::Instance().CloseWindow(UINameConst::UIBuyEnergy, false);
+  game.Wait(0.5);
+  Screen::SetSize(1280, 720);
+  game.Wait(0.5);
+  ASSERT_EQ(open(), window) << "the same window, from the cache";
+  expectWhole("reopened");
+  EXPECT_FLOAT_EQ(window->OwnNode().LocalScale().x, shrunk);
 }
 
 // A drive on a tablet sets the screen's size for its start of the game; the interface of what runs after it is the
