@@ -626,6 +626,47 @@ TEST_F(TMatchBoosts, TheBroomThrowsTheBarBackIntoThePileAndIsPaidFor) {
   EXPECT_FALSE(MatchBoostSystemTM::Instance().brooming);
 }
 
+// What the broom throws back ends at rest in the pile, however it went: none waits in the air above it.
+TEST_F(TMatchBoosts, TheBroomsItemsEndAtRestInThePile) {
+  Enter(6);
+  std::set<int> kinds;
+  for (const auto& item : std::vector(MatchItemSystemTM::Instance().Items())) {
+    if (kinds.size() >= 5 || kinds.contains(item->Id())) continue;
+    if (const auto point = TapPoint(item)) {
+      kinds.insert(item->Id());
+      Tap(*point);
+      StepSeconds(0.3);
+    }
+  }
+  StepSeconds(0.5);
+  std::vector<RcItemPtr> thrown;
+  for (const auto& item : RcCoSystem::Instance().CollectItems) {
+    if (item) thrown.push_back(item);
+  }
+  ASSERT_EQ(thrown.size(), 5u);
+  Use(ResourceId::Broom);
+  StepSeconds(8);
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  for (const auto& item : thrown) {
+    const Vec3 at = item->obj()->Position();
+    EXPECT_TRUE(at.z >= env.SceneBoundMin.z && at.z <= env.SceneBoundMax.z) << item->Id() << " at z " << at.z;
+    EXPECT_LT(at.y, 4) << item->Id() << " waits in the air";
+  }
+}
+
+TEST_F(TMatchBoosts, AnItemOutOfTheBoxIsPutBackAboveThePileAndFallsIntoIt) {
+  Enter(2);
+  StepSeconds(1);
+  const RcItemPtr item = MatchItemSystemTM::Instance().Items().front();
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  item->obj()->SetPosition(Vec3(0, 1, env.SceneBoundMin.z - 1.5f));
+  item->obj()->Get<Rigidbody>()->Sleep();
+  StepSeconds(3.5);
+  ASSERT_GE(item->obj()->Position().z, env.SceneBoundMin.z) << "put back in the box";
+  StepSeconds(3);
+  EXPECT_LT(item->obj()->Position().y, 4) << "still above the pile";
+}
+
 TEST_F(TMatchBoosts, TheMagnetPullsATargetsTripleAndTheLightningStrikesOnlyDecoys) {
   Enter(2);
   auto& hud = tripleMatchScreens.Emplace<TargetsOfTheLevel>();

@@ -123,6 +123,12 @@ bool RcBaseItem::KeepPositionInSceneBound(Vec3 boundMin, Vec3 boundMax, Vec3 ran
   for (int axis = 0; axis < 3; ++axis) {
     if (p[axis] < boundMin[axis] || p[axis] > boundMax[axis]) {
       RandomPos(randomMin, randomMax, kTopLayer, random);
+      // From above the pile it falls into it, as a new item does, rather than resting in the air where it was put.
+      if (const auto body = Body()) {
+        body->SetVelocity(Vec3(0));
+        body->SetAngularVelocity(Vec3(0));
+        body->WakeUp();
+      }
       DebugUtil::LogError("Item Position not in SceneBound, force reset to SceneBound.");
       return true;
     }
