@@ -291,5 +291,33 @@ TEST_F(TMatchGuides, AGuideThatReplacesOneOnScreenTakesItsWindow) {
   EXPECT_EQ(GuideView::Get()->Row()->GuideId, "GUIDE_130");
 }
 
+// The guide's words keep their place on the screen when the window is resized while they show: where a guide opened at
+// the new shape sets them, at each of their heights.
+TEST_F(TMatchGuides, TheWordsStandWhereTheNewShapePutsThemWhenTheWindowIsResized) {
+  for (const int pos : {1, 5}) {
+    SCOPED_TRACE(pos);
+    auto row = std::make_shared<Rc::Guide>();
+    row->TextGuide = "tmguide_102";
+    row->NPCTextEnable = true;
+    row->NPCTextPos = pos;
+    const auto words = [] { return ScreenRectOf(*GuideView::Get()->OwnNode().Child("NPCText")); };
+    Screen::SetSize(768, 1366);
+    GuideView::Open(row);
+    Step(3);
+    ASSERT_TRUE(GuideView::Get());
+    Screen::SetSize(1280, 720);
+    Step(3);
+    const Rect resized = words();
+    GuideView::Close();
+    Step(3);
+    GuideView::Open(row);
+    Step(3);
+    EXPECT_NEAR(resized.y, words().y, 1);
+    GuideView::Close();
+    Step(3);
+  }
+  Screen::Reset();
+}
+
 }  // namespace
 }  // namespace velmora

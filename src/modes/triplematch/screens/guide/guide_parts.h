@@ -101,6 +101,11 @@ class GuideFingerView : public Component {
 class GuideNpcTextView : public Component {
  public:
   void Init(std::shared_ptr<const Rc::Guide> row);
+  // At the row's height on the screen as it is now.
+  void Place();
+
+ private:
+  std::shared_ptr<const Rc::Guide> _row;
 };
 
 }  // namespace RcGuide

@@ -95,6 +95,12 @@ void GuideView::OnCloseWindow(bool) {
   EventDispatcher::Instance().DispatchEvent(std::make_shared<MatchGameTimePauseEvent>("Guide", false));
 }
 
+void GuideView::OnRectChanged() {
+  UIWindowForRcOnlyController::OnRectChanged();
+  // Their height goes with the screen's.
+  if (const Ref<RcGuide::GuideNpcTextView> words = Child("NPCText")->Get<RcGuide::GuideNpcTextView>()) words->Place();
+}
+
 void GuideView::Update() {
   if (const Ref<Node> arrow = Child("Arrow"))
     if (const Ref<RcGuide::GuideArrowView> arrows = arrow->Get<RcGuide::GuideArrowView>()) arrows->Follow();
@@ -385,16 +391,27 @@ void GuideFingerView::Update() {
 // The words.
 
 void GuideNpcTextView::Init(std::shared_ptr<const Rc::Guide> row) {
+  _row = row;
   OwnNode().SetActive(row->NPCTextEnable);
   if (!row->NPCTextEnable) return;
   OwnNode().Child<Text>("BgImage/Text")->SetText(Localized(row->TextGuide));
+  Place();
+  if (!row->NPCTextAvatar.empty()) {
+    if (const auto sprite = ResourcesManager::Instance().GetSpriteVariant("Guide", row->NPCTextAvatar)) {
+      OwnNode().Child<Image>("BgImage/NPCAvater/AvatarImage")->SetSprite(sprite);
+    }
+  }
+}
+
+void GuideNpcTextView::Place() {
+  if (!_row || !_row->NPCTextEnable) return;
   const float canvasHeight = UIRoot::HasInstance() && UIRoot::Instance().mRootCanvas
                                  ? UIRoot::Instance().mRootCanvas->OwnNode().GetRect()->Height()
                                  : 0;
   const RectTransform* rect = OwnNode().RectOrNull();
   const float h = canvasHeight / 2 - 1.5f * (rect ? rect->Height() : 0);
   std::optional<float> y;
-  switch (row->NPCTextPos) {
+  switch (_row->NPCTextPos) {
     case 1: y = h; break;
     case 2: y = h / 2; break;
     case 3: y = 0; break;
@@ -404,11 +421,6 @@ void GuideNpcTextView::Init(std::shared_ptr<const Rc::Guide> row) {
     default: break;
   }
   if (y) OwnNode().SetLocalPosition({0, *y, 0});
-  if (!row->NPCTextAvatar.empty()) {
-    if (const auto sprite = ResourcesManager::Instance().GetSpriteVariant("Guide", row->NPCTextAvatar)) {
-      OwnNode().Child<Image>("BgImage/NPCAvater/AvatarImage")->SetSprite(sprite);
-    }
-  }
 }
 
 }  // namespace RcGuide

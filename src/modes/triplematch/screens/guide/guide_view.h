@@ -33,6 +33,7 @@ class GuideView : public UIWindowForRcOnlyController {
   void PrivateAwake() override;
   void OnOpenWindow(const UIWindowDataPtr& data) override;
   void OnCloseWindow(bool destroy) override;
+  void OnRectChanged() override;
   void Update() override;
 
  private:
