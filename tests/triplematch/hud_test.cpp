@@ -19,6 +19,7 @@
 #include "modes/triplematch/core/model/rc_model.h"
 #include "modes/triplematch/screens/level/collect_item_view.h"
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
+#include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/level/revive_windows.h"
 #include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
@@ -296,6 +297,32 @@ TEST_F(TMatchHud, ABoosterOrThePauseTappedOnceTheTargetsAreMetIsNeitherSpentNorS
     EXPECT_FALSE(UIManagerForRcOnly::Instance().HasPopup()) << "no sale and no pause";
   }
   EXPECT_TRUE(RcSystem::LevelCtl->LevelData().isSettlement);
+}
+
+// A layout without targets is never met, so its boosters and its pause serve it to the end of its clock.
+TEST_F(TMatchHud, ALevelWithoutTargetsKeepsItsBoostersAndItsPause) {
+  const int level = TMatchConfigManager::Instance().GlobalConfig().MatchLevelBoosterUnlock3;
+  ItemModel& items = ItemModel::Instance();
+  items.PayAndGet(RcModel::kWindmill, 2);
+  const int windmills = items.GetNum(RcModel::kWindmill);
+  EnterLevel(level, [this] {
+    auto bare = std::make_shared<Rc::LayoutRc>(*_enter.LayoutRcCfg);
+    bare->TargetItemId.clear();
+    bare->TargetItemCnt.clear();
+    _enter.LayoutRcCfg = bare;
+    tripleMatchScreens->OpenLevelHud();
+  });
+  ASSERT_FALSE(HasFatalFailure());
+  Step(2);
+  _hud = IFRcMainController::Opened();
+  ASSERT_TRUE(_hud && _hud->Tasks.empty());
+  Tap(_hud->OwnNode().Child("Root/PropGroup/Prop/Viewport/Content/Fan").Get());
+  Step(2);
+  EXPECT_EQ(items.GetNum(RcModel::kWindmill), windmills - 1);
+  StepSeconds(1);
+  Tap(_hud->OwnNode().Child("Root/PropGroup/Halt").Get());
+  Step(2);
+  EXPECT_TRUE(UIManagerForRcOnly::Instance().GetOpenedWindow<IFRcLevelPauseController>()) << "the pause";
 }
 
 TEST_F(TMatchHud, ASpecialItemCountsOnTheStripAndItsTrailIsGoneOnceItLands) {

@@ -410,6 +410,8 @@ void IFRcMainController::OnTriple(const BaseEvent& event) {
   if (task->Cnt > 0) return;
   const Ref<Node> cell = task->Obj;
   Tasks.erase(task);
+  // A list that had targets and has none left is met for good; one that never had any is never met.
+  _targetsMet = Tasks.empty();
   StartRoutine(Disappear(cell));
 }
 
@@ -461,7 +463,7 @@ void IFRcMainController::OnItemChange(const BaseEvent& event) { RefreshBooster(e
 
 bool IFRcMainController::IsSettled() const {
   IRcLevelCtl* level = Level();
-  return (_started && Tasks.empty()) || (level && level->LevelData().isSettlement);
+  return _targetsMet || (level && level->LevelData().isSettlement);
 }
 
 // A settled level takes no booster: none is spent and none sold.

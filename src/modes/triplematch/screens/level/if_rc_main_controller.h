@@ -126,6 +126,8 @@ class IFRcMainController : public UIWindowForRcOnlyController {
   bool lowSpace = false;
   bool destoryLowSpace = false;
   bool _started = false;
+  // The last target's count has reached 0: the level is won once its cell has gone.
+  bool _targetsMet = false;
   Ref<Text> _timeText;
   // The title, the countdown and the tally of special items.
   Ref<CanvasGroup> _top;
