@@ -2,10 +2,13 @@
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/tile_play.h"
+#include "engine/canvas/canvas.h"
+#include "engine/render/screen.h"
 #include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_group_system.h"
 #include "storage/records/storage_home.h"
 #include "storage/storage_manager.h"
+#include "ui/windows/ui_root.h"
 
 namespace velmora {
 namespace {
@@ -68,6 +71,34 @@ INSTANTIATE_TEST_SUITE_P(, BoardLesson,
                                          Lesson{9, "GUIDE_53", "PropsAddSeatButton"}, Lesson{6, "GUIDE_11"},
                                          Lesson{14, "GUIDE_12"}, Lesson{30, "GUIDE_13"}, Lesson{51, "GUIDE_14"}),
                          [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+// A window resized during a lesson keeps its arrow on the prop it teaches, its words clear of it and the prop's tap
+// open, as the lesson set them out at the shape it began at.
+TEST(BoardLessonResized, TheArrowAndTheWordsFollowThePropTheyTeach) {
+  Driver game;
+  game.EnterLobby();
+  StorageManager::GetStorage<StorageHome>()->Guide().GuideFinished().Remove("GUIDE_5");
+  LevelGroupSystem::Instance().DebugJumpLevel(3);
+  SceneFsm::Instance().TransitionGame(LevelEnum::Normal);
+  game.WaitFor("UIGuidePortrait");
+  game.Wait(1);
+  constexpr auto kProp = "PropsMatchButton/PropButton";
+  // In the interface's units, in which the lesson sets its arrow out from its target.
+  const auto arrowOffProp = [&] {
+    const Vec2 off = ScreenRectOf(*game.Find("UIGuidePortrait/TARGET_ARROW_ROOT/Arrow")).Center() -
+                     ScreenRectOf(*game.Find(kProp)).Center();
+    return off / UIRoot::Instance().GetScreenCanvasScale();
+  };
+  const Vec2 before = arrowOffProp();
+  Screen::SetSize(1280, 720);
+  game.Wait(1);
+  EXPECT_NEAR(arrowOffProp().x, before.x, 2);
+  EXPECT_NEAR(arrowOffProp().y, before.y, 2);
+  EXPECT_FALSE(
+      ScreenRectOf(*game.Find("UIGuidePortrait/UIGuideNPC/BgImage")).Overlaps(ScreenRectOf(*game.Find(kProp))));
+  game.Tap(kProp);
+  game.WaitForGone("UIGuidePortrait");
+}
 
 }  // namespace
 }  // namespace velmora

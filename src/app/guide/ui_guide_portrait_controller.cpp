@@ -1,5 +1,7 @@
 #include "app/guide/ui_guide_portrait_controller.h"
 
+#include <utility>
+
 #include "app/guide/guide_sub_system.h"
 #include "app/guide/tutorial_mask.h"
 #include "configs/rows/global_rows.h"
@@ -36,6 +38,18 @@ void UIGuidePortraitController::OnOpenWindow(const Args& args) {
   _config = args.TryGet<std::shared_ptr<const TableGuide>>(0).value_or(nullptr);
   if (!_config) return;
   _mask->SetConfig(_config);
+  PlaceArrows();
+  PlaceTip();
+}
+
+void UIGuidePortraitController::OnRectChanged() {
+  UIWindowController::OnRectChanged();
+  _resized = true;
+}
+
+void UIGuidePortraitController::LateUpdate() {
+  UIWindowController::LateUpdate();
+  if (!std::exchange(_resized, false) || !_config || !IsWindowOpened()) return;
   PlaceArrows();
   PlaceTip();
 }

@@ -20,6 +20,8 @@ class UIGuidePortraitController : public UIWindowController, public PointerClick
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
+  void OnRectChanged() override;
+  void LateUpdate() override;
 
   Vec2 PlaceOf(Node& target);
   void PlaceArrows();
@@ -27,6 +29,8 @@ class UIGuidePortraitController : public UIWindowController, public PointerClick
 
   Ref<TutorialMask> _mask;
   std::shared_ptr<const TableGuide> _config;
+  // The window has been resized: its targets stand elsewhere once the frame has laid the screen out for its new shape.
+  bool _resized = false;
 };
 
 }  // namespace velmora
