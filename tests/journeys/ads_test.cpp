@@ -2,6 +2,8 @@
 
 #include "economy/energy/energy_model.h"
 #include "economy/energy/ui_buy_energy_controller.h"
+#include "engine/input/input.h"
+#include "engine/render/screen.h"
 #include "engine/timing/clock.h"
 #include "framework/utils/common_time.h"
 #include "game/tile/progress/level_group_system.h"
@@ -124,6 +126,27 @@ TEST_F(AdJourney, TheBackKeyClosesAVideoThatHasEnded) {
   Tap("CommonGetReward/Button");
   game.Wait(3);
   EXPECT_EQ(Lives(), AdConfigHandle::Instance().GetBonus(ADConstDefine::RV_ForEnergy).at(0).count);
+}
+
+// The second tap of a quick double tap on a video's button lands where the video has begun to fade in: on nothing of
+// it, not on its link to the store. Once it has appeared, the link takes a tap.
+TEST_F(AdJourney, AVideoTakesNoTapUntilItHasAppeared) {
+  EnterLobbyWithVideos();
+  OpenLivesWithNone();
+  Tap(kEnergyVideo);
+  const Ref<Node> link = game.WaitFor("SimulatedAd/ButtonVisit");
+  const Vec2 pixel = game.PixelOf(link);
+  const Vec2 point(pixel.x, static_cast<float>(Screen::Size().y) - pixel.y);
+  Input::InjectPointerDown(point);
+  game.Step(2);
+  Input::InjectPointerUp(point);
+  game.Wait(1);
+  EXPECT_FALSE(game.Sees("SimulatedStorePage")) << "the ad took a tap as it came";
+
+  game.Tap(link);
+  game.Tap("SimulatedStorePage/Root/Answers/ButtonAccept", Driver::kPatience);
+  DriveAds::CloseEarly(game);
+  EXPECT_EQ(Lives(), 0);
 }
 
 TEST_F(AdJourney, InterstitialsKeepTheirIntervalAndStopOnceAdsAreRemoved) {
