@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "drive/tm_play.h"
 #include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
@@ -11,9 +12,11 @@
 #include "engine/timing/time.h"
 #include "framework/events/event_dispatcher.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
+#include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/fsm/rc_states.h"
+#include "modes/triplematch/core/items/match_item_system.h"
 #include "modes/triplematch/core/level/match_state_system.h"
 #include "modes/triplematch/core/level/rc_system.h"
 #include "modes/triplematch/core/model/rc_model.h"
@@ -119,6 +122,30 @@ TEST_F(TMatchHud, TheLowSpaceTagStandsOverTheBarAfterAResize) {
     EXPECT_NEAR(offBar().x, before.x, 2);
     EXPECT_NEAR(offBar().y, before.y, 2);
   }
+}
+
+// A window resized mid-level moves the bar with the box: what it holds sits in its slots there, not where they were.
+TEST_F(TMatchHud, WhatTheBarHoldsSitsInItsSlotsAfterAResize) {
+  Screen::SetSize(1280, 720);
+  Enter(2);
+  RcItemPtr taken;
+  for (const auto& item : MatchItemSystemTM::Instance().Items()) {
+    if (!TMatchPlayer::TapPoint(item)) continue;
+    taken = item;
+    break;
+  }
+  ASSERT_TRUE(taken);
+  TMatchPlayer::Tap(*TMatchPlayer::TapPoint(taken), [] { Step(); });
+  ASSERT_TRUE(StepUntil([&] { return taken->OperState == RcBaseItem::OperStateType::Collectore; }, 2));
+  const MatchEnvSystemTM& env = MatchEnvSystemTM::Instance();
+  const Vec3 before = env.CollectorPos[0];
+  Screen::SetSize(540, 960);
+  StepSeconds(1.5);
+  const Vec3 slot = env.CollectorPos[RcCoSystem::Instance().GetItemIndex(taken.get())];
+  ASSERT_GT(Distance(slot, before), 0.05f) << "the bar has moved";
+  // It bobs a fifth of a unit below its slot.
+  EXPECT_LT(Distance(taken->obj()->Position(), slot), 0.25f);
+  Screen::Reset();
 }
 
 // The level's bars keep clear of the banner along the screen's foot at every shape the window is resized to, as at the

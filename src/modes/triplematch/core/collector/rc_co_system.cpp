@@ -90,6 +90,13 @@ bool RcCoSystem::CanCollect(const std::vector<RcItemPtr>& items) const {
   return !moving.empty();
 }
 
+void RcCoSystem::ReseatLanded() {
+  for (const RcItemPtr& item : CollectItems) {
+    // Those on their way land in the slots as they now stand.
+    if (item && item->OperState == RcBaseItem::OperStateType::Collectore && !item->IsMoving()) item->StartBobbing();
+  }
+}
+
 Vec3 RcCoSystem::SlotPos(int index) const {
   if (!MatchEnvSystemTM::HasInstance()) return Vec3(0);
   return MatchEnvSystemTM::Instance().CollectorPos[std::clamp(index, 0, kSlots - 1)];

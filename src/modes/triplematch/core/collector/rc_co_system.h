@@ -51,6 +51,8 @@ class RcCoSystem : public GlobalSystemTM<RcCoSystem>, public IInitable {
   void OnRemoveFinish();
   // Tells how full the bar is; a bar with room again may be reported full anew.
   void SendItemChangeEvent();
+  // The bar has moved, as a resized window moves it: the items resting in it sit in their slots there.
+  void ReseatLanded();
   // The pull trail on a flying item, and the burst of a boost item leaving the bar, by the boost's type.
   Ref<Node> CreateAdsVFX(const RcItemPtr& tempItem);
   Ref<Node> CreateRemoveBoostVfx(const RcBaseItem& baseItem, const ItemConfig& cfg);

@@ -78,6 +78,8 @@ class RcBaseItem : public std::enable_shared_from_this<RcBaseItem> {
   // Stops every move, turn and scaling without their ends, and forgets those waiting.
   void KillTweens();
   bool IsMoving() const { return !_queues[kMove].empty(); }
+  // Rests in its bar slot, bobbing, where the slot stands now.
+  void StartBobbing();
 
   void Explode(Vec3 position, float power, float radius);
   // Throws it from bar slot `collectorIndex` back into the pile; its collider returns 200 ms later.
@@ -100,7 +102,6 @@ class RcBaseItem : public std::enable_shared_from_this<RcBaseItem> {
 
   void Request(Channel channel, TweenData data);
   void Pump(Channel channel);
-  void StartBobbing();
   void SetMaterial(bool pressed);
 
   int _id = 0;

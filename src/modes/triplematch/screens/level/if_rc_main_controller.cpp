@@ -22,6 +22,7 @@
 #include "framework/utils/common_screen.h"
 #include "framework/utils/utils.h"
 #include "modes/triplematch/core/boosts/match_boost_system.h"
+#include "modes/triplematch/core/collector/rc_co_system.h"
 #include "modes/triplematch/core/env/match_env_system.h"
 #include "modes/triplematch/core/events.h"
 #include "modes/triplematch/core/items/rc_base_item.h"
@@ -259,6 +260,7 @@ void IFRcMainController::Update() {
     if (_laidFor != Vec2(0)) RefitBannerRoom();
     if (_laidFor != Vec2(0) && MatchEnvSystemTM::HasInstance()) {
       MatchEnvSystemTM::Instance().Refit();
+      if (RcCoSystem::HasInstance()) RcCoSystem::Instance().ReseatLanded();
       PlaceTag();
     }
     _laidFor = laid;
