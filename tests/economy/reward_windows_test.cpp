@@ -4,9 +4,12 @@
 #include "economy/rewards/reward_item.h"
 #include "economy/rewards/reward_preview_controller.h"
 #include "economy/rewards/ui_item_box.h"
+#include "engine/canvas/canvas.h"
+#include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "framework/events/event_dispatcher.h"
 #include "ui/localization/localize_text.h"
+#include "ui/triplematch/ui_manager_for_rc_only.h"
 
 namespace velmora {
 namespace {
@@ -103,6 +106,37 @@ TEST_F(RewardWindows, TheItemBoxGrantsAtATouchUnlessTheCallerHas) {
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(Items().GetNum(kCash) - before, gain);
   }
+}
+
+// The box's ribbon and its hint stand whole on a screen shorter than a phone's, opened there or resized to it.
+TEST_F(RewardWindows, TheItemBoxStandsWholeOnAShortScreen) {
+  const auto expectWhole = [](const char* when) {
+    const Ref<UIItemBox> box = UIManagerForRcOnly::Instance().GetOpenedWindow<UIItemBox>();
+    ASSERT_TRUE(box) << when;
+    const Rect title = ScreenRectOf(*box->OwnNode().Child("Root/Title"));
+    const Rect hint = ScreenRectOf(*box->OwnNode().Child("Root/Hint"));
+    EXPECT_LE(title.YMax(), Screen::Size().y - 2) << when;
+    EXPECT_GE(hint.y, 2) << when;
+  };
+  UIItemBox::Data data;
+  data.boxType = UIItemBox::BoxType::Blue;
+  data.ItemIds = {kCash};
+  data.ItemNums = {10};
+  Screen::SetSize(1280, 720);
+  UIItemBox::Open(data);
+  StepSeconds(2);
+  expectWhole("opened at 1280x720");
+  Screen::SetSize(768, 1366);
+  StepSeconds(0.5);
+  Screen::SetSize(900, 900);
+  StepSeconds(0.5);
+  expectWhole("resized to 900x900");
+  // Drawn smaller, it still goes on at a touch by the screen's corner.
+  EXPECT_TRUE(StepUntil([&] {
+    TapAt({4, 4});
+    return !UIManagerForRcOnly::Instance().GetOpenedWindow<UIItemBox>();
+  }));
+  Screen::Reset();
 }
 
 TEST_F(RewardWindows, OneTipShowsUntilTheNextTouch) {

@@ -122,6 +122,19 @@ Routine UIItemBox::FlyIn(Ref<Node> chest, Vec3 origin) {
 }
 
 // All the items stand in one row above the chest.
+std::optional<Rect> UIItemBox::ShownArea() {
+  const Ref<Node> root = FindObj("Root"), titleNode = FindObj("Root/Title"), hintNode = FindObj("Root/Hint");
+  const RectTransform* title = titleNode ? titleNode->RectOrNull() : nullptr;
+  const RectTransform* hint = hintNode ? hintNode->RectOrNull() : nullptr;
+  if (!root || !title || !hint) return std::nullopt;
+  // The ribbon and the hint stand about the middle of the root, which spans the window; a tablet's layout draws the
+  // root smaller. What lies between them, and the stage's glow, need no room of their own.
+  const float scale = root->LocalScale().y;
+  const float top = title->AnchoredPosition().y + title->Height() * (1 - title->Pivot().y);
+  const float foot = hint->AnchoredPosition().y - hint->Height() * hint->Pivot().y;
+  return Rect{0, foot * scale, 0, (top - foot) * scale};
+}
+
 void UIItemBox::FitGrid() {
   const auto grid = _layout->Require<GridLayout>();
   const auto count = static_cast<float>(_data.ItemIds.size());

@@ -54,6 +54,11 @@ class UIItemBox : public UIWindowForRcOnly {
   // It plays states of its own.
   bool PlayRootAnimation() const override { return false; }
 
+ protected:
+  // From the top of its ribbon to the foot of its hint, a phone's height apart.
+  std::optional<Rect> ShownArea() override;
+  float ShrunkSpare() const override { return kShrunkSpare; }
+
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const UIWindowDataPtr& data) override;
@@ -63,6 +68,9 @@ class UIItemBox : public UIWindowForRcOnly {
   void FitGrid();
   void FillSlot(Node& slot, int id, int num) const;
   Routine Finish();
+
+  // The air left above the ribbon on a screen too short for the box.
+  static constexpr float kShrunkSpare = 12;
 
   Data _data;
   Ref<Node> _layout;
