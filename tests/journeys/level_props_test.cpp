@@ -178,6 +178,51 @@ TEST_F(LevelProps, APropTappedAfterTheLastTileIsNeitherSpentNorSold) {
   EXPECT_EQ(profile.LastUseCoinOrPropLevel(), 0) << "no prop used in this level";
 }
 
+// A coin and key level is won by the take that starts its last target's triple, with tiles still on the board: a prop
+// or the pause tapped while that triple is on its way sells nothing and pauses nothing.
+class LevelPropsAtTheLastTarget : public LevelProps, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LevelPropsAtTheLastTarget, NeitherSellsNorPauses) {
+  constexpr int kCoinAndKeyLevel = 46;
+  Enter(kCoinAndKeyLevel);
+  UserData::Instance().SetRes(ResourceId::Shuffle, 0, {});
+  game.Wait(1.5);
+  ASSERT_GT(Board().CoinCount + Board().KeyCount, 0);
+  const auto completes = [](const M3Item& tile) {
+    const M3GameManager& board = Board();
+    if (!tile.IsCoin() && !tile.IsKey()) return false;
+    if (std::ranges::count(board.CollectionBanner()->Items(), tile.Type(), &M3Item::Type) + 1 < 3) return false;
+    return board.CurCoinCount + (tile.IsCoin() ? 3 : 0) >= board.CoinCount &&
+           board.CurKeyCount + (tile.IsKey() ? 3 : 0) >= board.KeyCount;
+  };
+  const auto taps = levels::Solve(Board().Model().AllItems(), Board().CollectionBanner()->Capacity());
+  ASSERT_TRUE(taps);
+  M3ItemPtr last;
+  for (const M3ItemPtr& tile : *taps) {
+    if (completes(*tile)) {
+      last = tile;
+      break;
+    }
+    TakeTile(game, tile);
+  }
+  ASSERT_TRUE(last) << "the targets are met by a take of the solver's way";
+  WaitForBoard(game);
+  TapTile(game, *last);
+  ASSERT_GT(Board().TilesLeftToMatch(), static_cast<int>(InTray())) << "tiles are left on the board";
+  const Vec2 centre = NodeSearch::ScreenArea(*game.Find(GetParam())).Center();
+  game.TapAt(Vec2(centre.x, Screen::Size().y - centre.y));
+  EXPECT_FALSE(game.Sees("UIPopupPurchaseProp")) << "nothing offered for sale";
+  EXPECT_FALSE(game.Sees("UIPopupPause")) << "no pause";
+  game.WaitUntil("the victory", [] { return Level().IsGameOver; });
+  EXPECT_FALSE(game.Sees("UIPopupPurchaseProp"));
+  EXPECT_FALSE(game.Sees("UIPopupPause"));
+  EXPECT_EQ(Owned(ResourceId::Shuffle), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LevelPropsAtTheLastTarget,
+                         testing::Values("PropsRereshButton/PropButton", "Root/TopGroup/StopButton"),
+                         [](const auto& info) { return std::string(info.index == 0 ? "Prop" : "Pause"); });
+
 // The first of two layouts taken to its last tile does not end the level: the props serve the second.
 TEST_F(LevelProps, ThePropsServeTheSecondLayoutOnceTheFirstIsTaken) {
   Enter(kTwoLayoutLevel);

@@ -51,6 +51,9 @@ class M3GameManager : public Component {
   M3ItemList SelectableItemList() const;
   // Empty gift boxes are not counted.
   int TilesLeftToMatch() const;
+  // The triples on their way in the tray meet the level's coin, key or collect targets: the level is won once they
+  // have cleared, though tiles are left on the board.
+  bool TargetsMetOnceTrayClears() const;
   M3ItemPtr GetRandomTopWhiteCard() const;
   M3ItemPtr GetItemBySpacePos(int column, int row, int layer) const;
   // Whether a tile stands where the gift box would put its next child.
@@ -215,6 +218,7 @@ class M3GameManager : public Component {
   void OnM3ItemDropStarted(const Data& data);
   void OnM3ItemCrash(const Data& data);
   bool AreTargetsMet() const;
+  bool TargetsMetWith(int coins, int keys, int collected) const;
   Routine RerFlashIfOnlyCurtainCanClick();
   void OnEventCurtainDestroyAll();
   void ShowBlocks(bool show);

@@ -66,9 +66,36 @@ void M3GameManager::OnM3ItemCrash(const Data& data) {
   }
 }
 
-bool M3GameManager::AreTargetsMet() const {
-  if (boardHost->IsCollectLevel() && ActivityCollectCount() <= 0) return true;
-  return (CoinCount > 0 || KeyCount > 0) && CurCoinCount >= CoinCount && CurKeyCount >= KeyCount;
+bool M3GameManager::AreTargetsMet() const { return TargetsMetWith(CurCoinCount, CurKeyCount, CurCollectCount); }
+
+bool M3GameManager::TargetsMetWith(int coins, int keys, int collected) const {
+  if (boardHost->IsCollectLevel() && ActivityCollectTotalCount - collected <= 0) return true;
+  return (CoinCount > 0 || KeyCount > 0) && coins >= CoinCount && keys >= KeyCount;
+}
+
+// Each face's tiles in the tray that no triple has taken yet go in threes, as the tray takes them, and each counts as
+// the triple's start counts it.
+bool M3GameManager::TargetsMetOnceTrayClears() const {
+  if (!_tray) return false;
+  int coins = CurCoinCount, keys = CurKeyCount, collected = CurCollectCount;
+  bool anyTriple = false;
+  for (const auto& [type, alike] : _tray->GroupByType()) {
+    M3ItemList waiting = alike;
+    std::erase_if(waiting, [](const M3ItemPtr& tile) { return tile->m_State == M3ItemState::TweeningHide; });
+    const size_t tripled = waiting.size() / M3Const::M3_MATCH_COUNT * M3Const::M3_MATCH_COUNT;
+    anyTriple |= tripled > 0;
+    for (size_t i = 0; i < tripled; ++i) {
+      const M3Item& tile = *waiting[i];
+      if (tile.IsCollectCard) {
+        ++collected;
+      } else if (tile.IsCoin()) {
+        ++coins;
+      } else if (tile.IsKey()) {
+        ++keys;
+      }
+    }
+  }
+  return anyTriple && TargetsMetWith(coins, keys, collected);
 }
 
 void M3GameManager::DealAllItemsSpBlockState() {

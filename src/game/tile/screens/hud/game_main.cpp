@@ -217,8 +217,9 @@ DungeonHud* UIGameMainController::DungeonInPlay() {
   return dungeon == Dungeon::Flower ? &_flowerTargets : &_parisTargets;
 }
 
+// Nor once the last target's triple is on its way: the level is won as it clears.
 void UIGameMainController::OnBtnPause() {
-  if (!_canPause) return;
+  if (!_canPause || (M3GameManager::HasInstance() && M3GameManager::Instance().TargetsMetOnceTrayClears())) return;
   PlayClickSound();
   UIManager::Instance().OpenHomeWindow(UINameConst::UIPopupPause);
   Level().GamePause(true);

@@ -8,6 +8,7 @@
 #include "engine/canvas/canvas_group.h"
 #include "engine/canvas/text.h"
 #include "framework/core/coroutine_manager.h"
+#include "game/tile/board/m3_game_manager.h"
 #include "game/tile/progress/level_group_system.h"
 #include "game/tile/props/m3_game_helper.h"
 #include "game/tile/screens/hud/game_main.h"
@@ -172,8 +173,11 @@ void UIGamePropsButton::OnBtnUseProp() {
   GuideSubSystem& guides = GuideSubSystem::Instance();
   const bool isMyLesson = _lesson && guides.CurPropSkillsGuideIsSameWithMe(_lesson->guideId);
   if ((guides.IsShowingGuide_Skills() && !isMyLesson) || Level().IsGamePause) return;
-  // A level already won takes no prop, spends none and sells none.
-  if (_boardTaken || Level().IsGameOver) return;
+  // A level already won takes no prop, spends none and sells none: so is one whose last tile, or whose last target's
+  // triple, is on its way.
+  if (_boardTaken || Level().IsGameOver ||
+      (M3GameManager::HasInstance() && M3GameManager::Instance().TargetsMetOnceTrayClears()))
+    return;
 
   PlayButtonSound();
   M3GameHelper::UseGameProp(ToInt(_prop), _onClickAction, _freeTip->ActiveSelf());
