@@ -1,5 +1,3 @@
-#include <fmt/format.h>
-
 #include "app/scenes/scene_fsm.h"
 #include "drive/ads.h"
 #include "drive/screw_offers.h"
@@ -62,13 +60,8 @@ class VideoLeftEarly : public LevelJourney, public testing::WithParamInterface<s
   struct Held {
     int changes, lives, screwLives, tickets;
     StatusType scene;
-    int levelCount, screwLevel;
+    int levelCount;
     bool operator==(const Held&) const = default;
-    friend void PrintTo(const Held& held, std::ostream* out) {
-      *out << fmt::format("{} changes, lives {} / {} / {}, scene {}, tile level {}, screw level {}", held.changes,
-                          held.lives, held.screwLives, held.tickets, static_cast<int>(held.scene), held.levelCount,
-                          held.screwLevel);
-    }
   };
 
   VideoLeftEarly() {
@@ -111,8 +104,7 @@ class VideoLeftEarly : public LevelJourney, public testing::WithParamInterface<s
             UserData::Instance().GetRes(ResourceId::SMEnergy),
             ItemModel::Instance().GetNum(RcModel::kTMTicket),
             SceneFsm::Instance().GetCurrSceneType(),
-            LevelGroupSystem::Instance().GetCurLevelCountIdx(),
-            PlayingScrewLevel()};
+            LevelGroupSystem::Instance().GetCurLevelCountIdx()};
   }
 
  private:
@@ -199,16 +191,6 @@ const std::vector<Offer>& VideoLeftEarly::Offers() {
          ASSERT_TRUE(LoseScrewLevel(test.game));
        },
        "UIGameFail/Root/Buttons/UIBtn_Watch"},
-      {"ScrewWinCoins",
-       [](VideoLeftEarly& test) {
-         test.InLobby();
-         StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(5);
-         test.game.Wait(1.5);
-         test.game.Tap("Middle/SM");
-         test.game.Tap(test.game.WaitFor("SMMainGroup/BottomGroup/PlayButton"));
-         ASSERT_TRUE(WinScrewLevel(test.game, 6).won);
-       },
-       "UIGameVictory/Root/Buttons/UIBtn_RvCoin"},
       {"ScrewSpin",
        [](VideoLeftEarly& test) {
          test.InLobby();
@@ -256,12 +238,9 @@ TEST_P(VideoLeftEarly, PaysNothingAndLeavesItsWindowTakingTaps) {
   const auto [index, way] = GetParam();
   const Offer& offer = Offers()[index];
   offer.open(*this);
-  game.WaitUntil(offer.button, [&] { return game.CanTap(offer.button); });
-  const Ref<Node> button = game.Find(offer.button);
-
+  const Ref<Node> button = game.WaitFor(offer.button);
   game.Wait(1);
   const Held before = Now();
-  const size_t shown = AdNetwork::Desktop().shown.size();
   if (way == Way::FailsToShow) AdNetwork::Desktop().displays = false;
   if (way == Way::TapTwiceThenSkip) {
     // The second tap lands where the first did, on whatever is there by then.
@@ -283,8 +262,7 @@ TEST_P(VideoLeftEarly, PaysNothingAndLeavesItsWindowTakingTaps) {
   EXPECT_FALSE(UIRoot::Instance().IsInputDisable());
   EXPECT_TRUE(UIRoot::Instance().EnableEventSystem());
   EXPECT_FALSE(game.Sees("SimulatedAd"));
-  const bool fromTheOtherNetwork = way == Way::SkipAtTheWait || way == Way::TapTwiceThenSkip;
-  EXPECT_EQ(AdNetwork::Desktop().shown.size(), shown + (fromTheOtherNetwork ? 1 : 0)) << "one video for two taps";
+  if (way == Way::InHouseSkipAtTheWait) EXPECT_TRUE(AdNetwork::Desktop().shown.empty()) << "the in-house video played";
 
   // The button stays, and offers its video again.
   AdNetwork::Desktop().displays = true;

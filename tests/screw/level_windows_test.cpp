@@ -813,14 +813,9 @@ TEST_F(ScrewLevelVideos, TheFailWindowsCoinVideoPaysAndStaysThenItsVideoRevives)
   EXPECT_EQ(PaidByVideos().size(), 1u) << "a revive pays nothing";
 }
 
-// The window stays for the player to go on, or to try the video again; going on starts no rewarded view.
 TEST_F(ScrewLevelVideos, AVictoryVideoClosedEarlyPaysNothingAndIsNoRewardedView) {
   const int coins = TapTheVictoryVideo();
   DriveAds::CloseEarly(game);
-  game.Wait(1);
-  EXPECT_EQ(Held(ResourceId::SMCoin), coins);
-  EXPECT_TRUE(game.CanTap("UIGameVictory/Root/Buttons/UIBtn_RvCoin")) << "the video is offered again";
-  game.Tap("UIGameVictory/Root/Buttons/UIBtn_Continue");
   game.WaitForGone("UIGameVictory");
   game.Wait(0.3);
   EXPECT_EQ(Held(ResourceId::SMCoin), coins);

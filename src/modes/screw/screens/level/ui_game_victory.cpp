@@ -163,13 +163,8 @@ void UIGameVictoryController::OnClickBtnRvCoin() {
   isPlayRVCoinAni = true;
   Child<Button>(kRvButton)->SetInteractable(false);
   AdSubSystem::Instance().PlayRV(kRvPlacement, Guard(this, [this](bool watched) {
-                                   // A video that was not watched to its end pays nothing, and the window stays for
-                                   // the player to choose again: to go on, or to try the video once more.
-                                   if (!watched) {
-                                     isPlayRVCoinAni = false;
-                                     Child<Button>(kRvButton)->SetInteractable(true);
-                                     return;
-                                   }
+                                   // A video that was not watched to its end pays nothing and is reported as no video.
+                                   if (!watched) return CloseWindow(false);
                                    winRes[ResourceId::SMCoin] += getCount_RvCoin;
                                    UserData::Instance().AddRes(
                                        ResourceId::SMCoin, getCount_RvCoin,
