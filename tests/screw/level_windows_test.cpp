@@ -681,6 +681,9 @@ TEST_F(ScrewLevelWindows, ThePauseResumesOrQuitsAndTheSettlementReplaysForOneLif
   EXPECT_TRUE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_Quit"));
   EXPECT_EQ(game.TextOf("UISettlementInterrupt/Root/Title"), "Leave the level?");
   EXPECT_TRUE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay/Cost")) << "a life";
+  EXPECT_LT(ScreenRectOf(*game.Find("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay/Text")).Center().x,
+            ScreenRectOf(*game.Find("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay")).Center().x - 10)
+      << "its word beside the price";
   const ScrewMatchData* before = &Level();
   game.Tap("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay");
   game.WaitForGone("UISettlementInterrupt");
@@ -701,6 +704,9 @@ TEST_F(ScrewLevelWindows, ThePauseResumesOrQuitsAndTheSettlementReplaysForOneLif
   game.WaitFor("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay");
   EXPECT_FALSE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay/Cost"));
   EXPECT_FALSE(game.Sees("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay/Heart"));
+  EXPECT_NEAR(ScreenRectOf(*game.Find("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay/Text")).Center().x,
+              ScreenRectOf(*game.Find("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay")).Center().x, 1)
+      << "its word alone, in the middle";
   game.Tap("UISettlementInterrupt/Root/Buttons/UIBtn_RePlay");
   game.WaitForGone("UISettlementInterrupt");
   game.Wait(0.5);

@@ -70,6 +70,7 @@ void UISettlementInterruptController::PrivateAwake() {
   OnClick("Root/UIBtn_Close", Bind(this, &UISettlementInterruptController::OnCloseBtn));
   OnClick("Root/Buttons/UIBtn_Quit", Bind(this, &UISettlementInterruptController::OnQuitBtn));
   OnClick("Root/Buttons/UIBtn_RePlay", Bind(this, &UISettlementInterruptController::OnRePlayBtn));
+  replayTextAt = Child("Root/Buttons/UIBtn_RePlay/Text")->GetRect()->AnchoredPosition();
 }
 
 void UISettlementInterruptController::OnOpenWindow(const Args& args) {
@@ -79,10 +80,13 @@ void UISettlementInterruptController::OnOpenWindow(const Args& args) {
   ClientUtils::AdaptiveBanner(&OwnNode());
   SetText("Root/Title", Localized(viewData.showQuitBtn ? "UI_exit_confirm_sure" : "UI_level_desc_19"));
   Child("Root/Buttons/UIBtn_Quit")->SetActive(viewData.showQuitBtn);
-  // While unlimited lives run a replay spends none, so its button shows no price.
+  // While unlimited lives run a replay spends none, so its button shows no price, and its word stands in the middle.
   const int64_t unlimited = EnergyModel::Instance().EnergyUnlimitedLeftShowTime();
   for (const char* price : {"Root/Buttons/UIBtn_RePlay/Heart", "Root/Buttons/UIBtn_RePlay/Cost"})
     Child(price)->SetActive(unlimited < 1);
+  Child("Root/Buttons/UIBtn_RePlay/Text")
+      ->GetRect()
+      ->SetAnchoredPosition(unlimited < 1 ? replayTextAt : Vec2(0, replayTextAt.y));
   for (const char* node :
        {"Root/Energy", "Root/Unlimited", "Root/Retention", "Root/Retention/Weekly", "Root/Retention/StreakBallon",
         "Root/Retention/BullsEye", "Root/Retention/WinStreak", "Root/Desc"})

@@ -38,6 +38,8 @@ class UISettlementInterruptController : public UIWindowController {
 
   ViewData viewData;
   bool closing = false;
+  // Where the layout sets the replay button's word, beside its price.
+  Vec2 replayTextAt;
 };
 
 }  // namespace velmora::ScrewScripts
