@@ -7,7 +7,10 @@
 #include "drive/driver.h"
 #include "drive/lobby.h"
 #include "drive/screw_play.h"
+#include "drive/shopping.h"
 #include "drive/tile_play.h"
+#include "economy/wallet/user_data.h"
+#include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "game/tile/progress/level_group_system.h"
@@ -157,6 +160,40 @@ TEST_F(QuickTaps, NothingBelowAModalWindowTakesATapNotEvenTheBanner) {
   game.Wait(0.5);
   game.TapAt(game.PixelOf(banner));
   game.WaitFor("SimulatedStorePage/Root/Answers/ButtonAccept");
+}
+
+// The store's sheet takes no tap while it comes: a finger tapping on where "Pay" is to be buys nothing until the sheet
+// has been seen, and a tap once it stands buys.
+TEST_F(QuickTaps, TheStoresSheetTakesNoTapUntilItHasAppeared) {
+  Driver game;
+  game.EnterLobby();
+  const int coins = UserData::Instance().GetRes(ResourceId::Coin);
+  OpenShop(game);
+  TapBuyFirstCoins(game);
+  Tapper finger;
+  int whileAppearing = 0;
+  const auto appearing = [&] {
+    const Ref<Node> sheet = game.Find("SimulatedPurchase");
+    const auto animator = sheet ? sheet->Get<Animator>() : nullptr;
+    return animator && animator->IsInState("appear") && animator->CurrentPhase() < 1;
+  };
+  game.AfterEachFrame([&] {
+    const Ref<Node> pay = game.Find("SimulatedPurchase/ButtonPay");
+    if (!pay || (!appearing() && !finger.Down())) return;
+    const int before = finger.presses;
+    finger.Tap(pay, game);
+    whileAppearing += finger.presses - before;
+  });
+  game.WaitUntil("the sheet", [&] { return whileAppearing > 0 && !appearing() && !finger.Down(); });
+  game.AfterEachFrame({});
+  game.Wait(1);
+  EXPECT_GT(whileAppearing, 0) << "the finger pressed Pay as the sheet came";
+  ASSERT_TRUE(game.Sees("SimulatedPurchase")) << "a tap on a sheet not yet seen answered it";
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins) << "a tap on a sheet not yet seen bought";
+
+  game.Tap("SimulatedPurchase/ButtonPay");
+  game.WaitForGone("SimulatedPurchase");
+  game.WaitUntil("the coins", [&] { return UserData::Instance().GetRes(ResourceId::Coin) > coins; });
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/animation/animator.h"
 #include "engine/animation/video_player.h"
 #include "engine/canvas/button.h"
 #include "engine/canvas/controls/slider.h"
@@ -26,14 +25,8 @@ Ref<AdScreen> AdScreen::Open(float seconds, bool rewarded) {
 }
 
 void AdScreen::Begin(float seconds, bool rewarded) {
-  // Should the fade never end, the hold lapses by itself.
-  constexpr float kLongestAppear = 1.5f;
   _seconds = _secondsLeft = seconds;
   _rewarded = rewarded;
-  // The second tap of a quick double tap on the button that started the ad would otherwise land on it before it can be
-  // seen, on its link to the store.
-  _appearHold = OwnNode().Add<TouchHold>();
-  _appearHold->HoldFor(kLongestAppear);
   Child<Button>("Top/ButtonSkip")->onClick += Guard(this, [this] { closed(); });
   Child<Button>("Top/ButtonClose")->onClick += Guard(this, [this] { closed(); });
   Child<Button>("Bottom/ButtonVisit")->onClick += Guard(this, [this] { clicked(); });
@@ -55,15 +48,9 @@ void AdScreen::ShowPage(const AdPage& page) {
   Child("Page/Film")->SetActive(true);
 }
 
-bool AdScreen::HasAppeared() const {
-  const auto animator = Get<Animator>();
-  return !animator || !animator->IsInState("appear") || animator->CurrentPhase() >= 1;
-}
-
 void AdScreen::Update() {
   // A stall must not eat the ad.
   constexpr float kLongestFrame = 0.25f;
-  if (_appearHold && _appearHold->Holding() && HasAppeared()) _appearHold->SetEnabled(false);
   // Once the video has ended, the back key closes it as its close button does; before that it has nothing to say.
   if (Input::KeyWentDown(Key::Escape) && Child("Top/ButtonClose")->ActiveSelf()) return closed();
   if (_paused || _secondsLeft <= 0) return;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/animation/video_clip.h"
-#include "engine/input/touch_hold.h"
 #include "engine/scene/component.h"
 
 namespace velmora {
@@ -38,7 +37,6 @@ class AdScreen : public Component {
 
  private:
   void Begin(float seconds, bool rewarded);
-  bool HasAppeared() const;
   void Update() override;
   void ShowCountdown();
   void Finish();
@@ -47,7 +45,6 @@ class AdScreen : public Component {
   float _secondsLeft = 0;
   bool _rewarded = false;
   bool _paused = false;
-  Ref<TouchHold> _appearHold;
 };
 
 }  // namespace velmora

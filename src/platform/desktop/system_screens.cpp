@@ -7,6 +7,7 @@
 #include "engine/canvas/button.h"
 #include "engine/input/input.h"
 #include "engine/input/modal_cover.h"
+#include "engine/input/touch_hold.h"
 #include "engine/layout/layout.h"
 #include "engine/scene/engine.h"
 
@@ -56,6 +57,28 @@ Routine RunDialog(std::string name, Action<const std::string&> onAnswer, Action<
   dialog->Add<BackKeyAnswer>()->answer = BackAnswerOf(answers);
 }
 
+// A screen takes no tap until it has appeared: the second tap of a quick double tap on the button that opened it would
+// otherwise land on what the player has not yet seen, an ad's link to its store or a sheet's "Pay".
+class AppearHold : public Component {
+ protected:
+  void Awake() override {
+    // Should the fade never end, the hold lapses by itself.
+    constexpr float kLongestAppear = 1.5f;
+    _hold = OwnNode().Add<TouchHold>();
+    _hold->HoldFor(kLongestAppear);
+  }
+
+  void Update() override {
+    const auto animator = Get<Animator>();
+    if (animator && animator->IsInState("appear") && animator->CurrentPhase() < 1 && _hold->Holding()) return;
+    velmora::Destroy(_hold);
+    velmora::Destroy(this);
+  }
+
+ private:
+  Ref<TouchHold> _hold;
+};
+
 }  // namespace
 
 Ref<Node> SystemScreens::Open(std::string_view name) {
@@ -64,6 +87,7 @@ Ref<Node> SystemScreens::Open(std::string_view name) {
   const Ref<Node> screen = layout->Instantiate();
   screen->KeepAcrossScenes();
   for (const auto& animator : screen->GetAllInChildren<Animator>(/*includeInactive=*/true)) animator->SetUnscaled(true);
+  screen->Add<AppearHold>();
   return screen;
 }
 
