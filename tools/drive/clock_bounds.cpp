@@ -42,7 +42,7 @@ bool Covered(const Driver& game, std::string_view path) {
 std::optional<std::string> HeartOutOfBounds(const Driver& game, std::string_view bars, const Lives& lives,
                                             std::string_view mode) {
   const std::string heart = std::string(bars) + "/CurrencyBarGroup1/";
-  if (game.Sees(heart + "PowerText")) {
+  if (game.Sees(heart + "PowerText") && !Covered(game, heart + "PowerText")) {
     if (const int shown = std::stoi(game.TextOf(heart + "PowerText")); shown > lives.MaxEnergy())
       return fmt::format("the {} home shows {} lives, above their most of {}", mode, shown, lives.MaxEnergy());
   }
