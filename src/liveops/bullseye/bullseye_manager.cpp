@@ -257,6 +257,11 @@ std::optional<ResList> ActivityBullsEyeManager::RewardsOfRank(int rank) const {
   return ResData::FromColumns(row->RewardsId, row->RewardsCount);
 }
 
+bool ActivityBullsEyeManager::HasRankReward() const {
+  const auto row = GetRewardByRank(_rank);
+  return row && !row->RewardsId.empty();
+}
+
 std::string ActivityBullsEyeManager::GetLeftText() { return IsActivityOpened() ? GetActivityLeftTimeString() : ""; }
 
 RowPtr<Mapping> ActivityBullsEyeManager::GetMapping() {
@@ -365,8 +370,7 @@ bool ActivityBullsEyeManager::TryOpenMainUI(bool isPopUp) {
 }
 
 void ActivityBullsEyeManager::ShowReardsTip() {
-  const auto row = GetRewardByRank(_rank);
-  if (row && !row->RewardsId.empty()) return Open("ArcheryCollect", true);
+  if (HasRankReward()) return Open("ArcheryCollect", true);
   ReceiveAwards();
 }
 

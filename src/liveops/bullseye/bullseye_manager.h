@@ -80,6 +80,8 @@ class ActivityBullsEyeManager : public ActivityEntityBase,
   const std::vector<BotInfo>& GetBotInfos() const { return _botInfos; }
   RowPtr<BullsEye::Rewards> GetRewardByRank(int rank) const;
   std::optional<ResList> RewardsOfRank(int rank) const;
+  // The player's place pays something: the final board's button claims it, else only confirms the end.
+  bool HasRankReward() const;
   IconRefInfo* GetIconChangeInfo() { return _iconChangeInfo ? &*_iconChangeInfo : nullptr; }
   std::string GetLeftText();
   int GetThisLelveScore() const { return GetScore(GetRate(PassCount())); }

@@ -19,6 +19,7 @@
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/core/activities/activity_ports.h"
 #include "ui/audio/audio_manager.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -31,6 +32,11 @@ constexpr float kRewardRowScale = 0.92f;
 constexpr float kRowsInView = 5.7f;
 
 ActivityBullsEyeManager& Contest() { return ActivityBullsEyeManager::Instance(); }
+
+// What the end offers a player whose place pays nothing is no claim, only a confirmation.
+std::string ClaimOrConfirmText() {
+  return Localized(Contest().HasRankReward() ? "UI_button_claim" : "UI_button_confirm");
+}
 
 const Contests::PlaceSprites kPlaces{.atlas = "ActivityBullsEyeAtlas",
                                      .medal = "ui_Archery{}",
@@ -199,6 +205,7 @@ void ArcheryRewardsController::OnOpenWindow(const Args&) {
                .count = [] { return static_cast<int>(Contest().GetBotInfos().size()); },
                .row = &RowAt},
               Contest().Rank() - 1);
+  SetText("Root/e_Button/Text", ClaimOrConfirmText());
   Contest().BIActivityRank();
 }
 
@@ -255,6 +262,7 @@ void ArcheryInletController::UpdateUI() {
 void ArcheryInletController::ShowMode() {
   const bool reward = Contest().IsActivityInReward();
   Child("e_CollectBtn")->SetActive(reward);
+  if (reward) Lobby::SetText(OwnNode(), "e_CollectBtn/Text", ClaimOrConfirmText());
   Child("TimeGroup")->SetActive(!reward);
 }
 

@@ -7,6 +7,7 @@
 #include "game/tile/progress/level_data_model.h"
 #include "game/tile/progress/level_group_system.h"
 #include "liveops/bullseye/bullseye_manager.h"
+#include "liveops/bullseye/bullseye_windows.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "proto/profile.pb.h"
 #include "storage/records/activities/contest_records.h"
@@ -16,6 +17,8 @@
 #include "support/servers_copy.h"
 #include "support/storage_test.h"
 #include "ui/interface.h"
+#include "ui/localization/localization_manager.h"
+#include "ui/localization/localize_text.h"
 #include "ui/windows/ui_manager.h"
 
 namespace velmora {
@@ -166,6 +169,43 @@ TEST_F(BullsEyeTest, TheClaimPaysThePlaceOnceAndLocksTheContest) {
   EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins + 250);
   EXPECT_FALSE(contest.IsActive());
   EXPECT_FALSE(contest.IsActivityInReward());
+}
+
+// Only the first place has a reward row: the end offers the others a confirmation, on the final board and on the
+// entrance, and confirming marks the end without a chest or a payment.
+TEST_F(BullsEyeTest, TheEndOffersAClaimOnlyToAPlaceThatPays) {
+  constexpr auto kRewards = "UI/Activities/BullsEye/Prefabs/ArcheryRewards";
+  Start(Sheets(4, 20));
+  Play(true);
+  At(10 * kHour + kSecond);
+  ASSERT_TRUE(contest.IsActivityInReward());
+  contest.CalBotsScore();
+  const Ref<Node> bar = Node::Create("LeftBar");
+  for (const auto& [score, place, caption] :
+       {std::tuple{5000, 1, "UI_button_claim"}, std::tuple{0, 5, "UI_button_confirm"}}) {
+    contest.DebugScore = score;
+    contest.SetScore();
+    ASSERT_EQ(contest.Rank(), place);
+    const auto board = UIManager::Instance().OpenWindow(kRewards);
+    const auto entrance = ArcheryInletController::CreateHomeUI(bar).As<ArcheryInletController>();
+    ASSERT_TRUE(board && entrance);
+    entrance->UpdateUI();  // as the side bar does when it lays out its entries
+    Step(2);
+    const auto text = [](const Node& root, std::string_view path) {
+      return root.Child<LocalizeTextMeshProUGUI>(path)->GetText();
+    };
+    EXPECT_EQ(text(board->OwnNode(), "Root/e_Button/Text"), Localized(caption)) << place;
+    EXPECT_EQ(text(entrance->OwnNode(), "e_CollectBtn/Text"), Localized(caption)) << place;
+    UIManager::Instance().CloseWindow(kRewards);
+    DestroyNow(&entrance->OwnNode());
+    Step(1);
+  }
+  const int coins = UserData::Instance().GetRes(ResourceId::Coin);
+  contest.ShowReardsTip();
+  Step(2);
+  EXPECT_FALSE(UIManager::Instance().GetOpenedWindowByPath("UI/Activities/BullsEye/Prefabs/ArcheryCollect"));
+  EXPECT_EQ(UserData::Instance().GetRes(ResourceId::Coin), coins);
+  EXPECT_FALSE(contest.IsActivityInReward()) << "the end is confirmed";
 }
 
 // A profile taken from the server brings its own score into the contest's board: the place that the claim pays is
