@@ -374,6 +374,36 @@ TEST_P(OnEveryScreen, ALockedRoomsTipStaysInsideTheListAndClearOfItsButton) {
 }
 
 // An entry that comes late, at the airship race's place in the order.
+// The Play button's corner badges, the shell of a collection room and the coin of a bonus level, stand clear of the
+// entries above its corners, the daily challenge's and the triple-match's, with a little air between.
+TEST_P(OnEveryScreen, PlaysCornerBadgesStandClearOfTheEntriesAboveIt) {
+  constexpr float kAir = 4;
+  const auto [width, height] = GetParam();
+  Driver game({.width = width, .height = height});
+  game.EnterLobby();
+  const Ref<Node> main = UIHomeMainController::mainController->Child(LobbyPaths::kTileHome);
+  // Shown as the daily challenge's entry would be while it runs.
+  const Ref<Node> daily = main->Child("DailyChallenge/DailyChallengeNewInlet");
+  daily->SetActive(true);
+  ResourcesManager::Instance()
+      .LoadResource<Layout>("UI/Activities/DailyChallengeNew/Prefabs/DailyChallengeNewInlet")
+      ->Instantiate(daily.Get())
+      ->SetActive(true);
+  main->Child("TMMatchButton/ButtonPar/Button")->SetActive(true);
+  for (const char* badge : {"Play/RootChallenge", "Play/BonusRoot"}) main->Child(badge)->SetActive(true);
+  game.Step(2);
+  for (const auto& [badge, entry] : {std::pair{"Play/RootChallenge", "DailyChallenge/DailyChallengeNewInlet"},
+                                     std::pair{"Play/BonusRoot", "TMMatchButton"}}) {
+    const Ref<Node> tag = main->Child(entry)->FindDescendant("Tag");
+    ASSERT_TRUE(tag && tag->ActiveInHierarchy()) << entry;
+    const Rect below = NodeSearch::ScreenArea(*main->Child(badge));
+    const Rect above = NodeSearch::ScreenArea(*tag);
+    ASSERT_TRUE(below.x < above.XMax() && above.x < below.XMax()) << badge << " stands under " << entry;
+    EXPECT_GE(above.y - below.YMax(), kAir) << badge << " " << below.y << " to " << below.YMax() << ", the label of "
+                                            << entry << " " << above.y << " to " << above.YMax();
+  }
+}
+
 class LateEntry : public Aux_ItemBase {
   void Awake() override {
     Aux_ItemBase::Awake();
