@@ -1,5 +1,10 @@
+#include <unistd.h>
+
+#include <fstream>
+
 #include "app/guide/guide_sub_system.h"
 #include "configs/global_config_manager.h"
+#include "engine/canvas/canvas.h"
 #include "engine/render/screen.h"
 #include "engine/timing/clock.h"
 #include "framework/utils/time_utils.h"
@@ -256,6 +261,46 @@ TEST_F(LevelProps, APropTappedAsTheTrayFillsSellsNothing) {
   EXPECT_FALSE(game.Sees("UIPopupPurchaseProp"));
   game.WaitFor("UIRevive");
   EXPECT_FALSE(game.Sees("UIPopupPurchaseProp")) << "nothing left under the offer";
+}
+
+// The feet of a tile level's props and of the tray's place, in a game of its own on a fresh data folder, begun at the
+// shape `begun` and resized mid-level to `played`: the window is laid out only once in a process.
+std::array<float, 2> FeetOfTheBottom(const std::string& name, std::pair<int, int> begun, std::pair<int, int> played) {
+  const std::filesystem::path feet = TestFolder() / (name + "-feet");
+  const auto run = [&] {
+    Driver game({.data = TestFolder() / name, .width = begun.first, .height = begun.second});
+    DriveAds::WatchAllUnseen(game);
+    game.EnterLobby();
+    EnterLevel(game, 12);
+    Screen::SetSize(played.first, played.second);
+    game.Wait(1);
+    std::ofstream out(feet);
+    for (const char* part : {"UIGameMain/Root/BottomGroup/ButtonsGroup/Buttons/PropsMatchButton",
+                             "UIGameMain/Root/BottomGroup/CollectionBanner"})
+      out << ScreenRectOf(*game.Find(part)).y << ' ';
+    out.close();
+    _exit(0);
+  };
+  EXPECT_EXIT(run(), testing::ExitedWithCode(0), "");
+  std::array<float, 2> read{};
+  std::ifstream in(feet);
+  if (!(in >> read[0] >> read[1]))
+    ADD_FAILURE() << "no feet from the game begun at " << begun.first << 'x' << begun.second;
+  return read;
+}
+
+// A level played on in a window resized to another shape stands its props and the tray's place where a level begun at
+// that shape stands them.
+TEST(LevelPropsResized, MidLevelThePropsStandAsInALevelBegunAtTheNewShape) {
+  UseOwnDataFolder();
+  for (const auto& [from, to] :
+       {std::pair{std::pair{768, 1366}, std::pair{1280, 720}}, std::pair{std::pair{1280, 720}, std::pair{720, 1440}}}) {
+    const std::string shape = fmt::format("{}x{}", to.first, to.second);
+    const auto resized = FeetOfTheBottom(shape + "-resized", from, to);
+    const auto begun = FeetOfTheBottom(shape + "-begun", to, to);
+    for (size_t part = 0; part < begun.size(); ++part)
+      EXPECT_NEAR(resized[part], begun[part], 1) << "part " << part << " at " << shape;
+  }
 }
 
 TEST(Countdown, FormatsWhatIsLeft) {

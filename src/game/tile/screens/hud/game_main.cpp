@@ -85,17 +85,18 @@ void UIGameMainController::SetUpPropButtons() {
   for (const auto& [name, prop] : buttons) _propRow->Child(name)->GetOrAdd<UIGamePropsButton>()->SetData(prop);
 }
 
-// The shorter the screen, the more of it the board needs.
+// The shorter the screen, the more of it the board needs. Laid out again whenever the screen takes another size.
 void UIGameMainController::LowerBottomGroup() {
   constexpr float kTabletRatio = 1.5f;
   constexpr float kTallPhoneRatio = 1.79f;
   constexpr float kTabletDrop = 80;
   constexpr float kPhoneDrop = 30;
 
-  const float ratio = static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width());
-  if (ratio >= kTallPhoneRatio) return;
+  _bottomDroppedFor = Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+  const float ratio = _bottomDroppedFor.y / _bottomDroppedFor.x;
+  const float drop = ratio >= kTallPhoneRatio ? 0 : ratio < kTabletRatio ? kTabletDrop : kPhoneDrop;
   const auto group = m_CollectBannerTr->Parent();
-  group->SetLocalPosition(group->LocalPosition() - Vec3(0, ratio < kTabletRatio ? kTabletDrop : kPhoneDrop, 0));
+  group->SetLocalPosition(group->LocalPosition() - Vec3(0, drop - std::exchange(_bottomDrop, drop), 0));
 }
 
 void UIGameMainController::OnOpenWindow(const Args&) {
@@ -248,6 +249,8 @@ void UIGameMainController::StartClock(int64_t milliseconds) {
 void UIGameMainController::ShowTime() { _timeText->SetText(CommonUtils::FormatLongToTimeStrMin(_remainingTime)); }
 
 void UIGameMainController::Update() {
+  if (Vec2(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())) != _bottomDroppedFor)
+    LowerBottomGroup();
   MakeRoomForCoinBar();
   TickClock();
 }

@@ -82,6 +82,9 @@ class UIGameMainController : public UIWindow {
   Ref<Slider> _topSlider;
   bool _canPause = true;
   bool _coinBarIsUp = false;
+  // How far the bottom group stands below its place, and the screen's size that it was set for.
+  float _bottomDrop = 0;
+  Vec2 _bottomDroppedFor{0};
 
   Ref<Node> _clock;
   Ref<Text> _timeText;
