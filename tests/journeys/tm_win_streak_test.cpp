@@ -8,7 +8,9 @@
 #include "drive/tm_lobby.h"
 #include "drive/tm_play.h"
 #include "economy/items/item_model.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/text.h"
+#include "engine/render/screen.h"
 #include "engine/scene/rect_transform.h"
 #include "home/lobby/lobby_paths.h"
 #include "home/lobby/ui_home_main_controller.h"
@@ -22,6 +24,7 @@
 #include "modes/triplematch/screens/level/if_rc_main_controller.h"
 #include "modes/triplematch/screens/level/result_windows.h"
 #include "modes/triplematch/screens/lobby/if_rc_root_ctl.h"
+#include "sdk/ads/ad_sub_system.h"
 #include "storage/records/activities/storage_activity.h"
 #include "storage/records/activities/triple_match_activity_records.h"
 #include "support/engine_test.h"
@@ -220,6 +223,36 @@ TEST_F(TMWinStreakJourney, TheWaitingWindowStartsAChallengeAWinJumpsAndALossLead
   game.Skip(Streak().BaseConfig()->FailWaitTime + 2);
   game.WaitFor("UIWinStreak/Root/BeginGroup/ContinueButton", 5);
   game.Tap("UIWinStreak/Root/CloseButton");
+}
+
+// The map that a level's result opens keeps the banner's room of the window's shape after a resize, as the map opened
+// at that shape keeps it.
+TEST_F(TMWinStreakJourney, TheMapOverALevelResizedKeepsTheBannersRoomOfTheNewShape) {
+  const auto laidOut = [&] {
+    return std::array{ScreenRectOf(*game.Find("UIWinStreakMain/Root")), ScreenRectOf(*game.Find("UIWinStreakMain/BG"))};
+  };
+  ToTheLobby();
+  game.Tap(Entrance());
+  game.Tap("UIWinStreak/Root/BeginGroup/ContinueButton");
+  game.Tap("UIWinStreakMatch/Root/ButtonClose", 6);
+  game.Tap("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
+  game.WaitForGone("UIWinStreakMain");
+  WinALevel();
+  WaitForTheResult();
+  ASSERT_TRUE(AdSubSystem::Instance().CanPlayBannder(RcModel::kBannerPlacement)) << "a banner below the map";
+  Screen::SetSize(1280, 720);
+  game.Wait(0.5);
+  const auto resized = laidOut();
+  game.Tap("UIWinStreakMain/Root/ButtonClose");
+  game.WaitUntil(
+      "the mode's lobby", [] { return RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby); }, 10);
+  WinALevel();
+  WaitForTheResult();
+  const auto opened = laidOut();
+  for (size_t part = 0; part < opened.size(); ++part) {
+    EXPECT_NEAR(resized[part].y, opened[part].y, 1) << "part " << part;
+    EXPECT_NEAR(resized[part].height, opened[part].height, 1) << "part " << part;
+  }
 }
 
 TEST_F(TMWinStreakJourney, SevenWinsPayTheShareOnceAndATimedOutChallengeEndsAtTheNextLevelStart) {

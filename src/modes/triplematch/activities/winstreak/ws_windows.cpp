@@ -1,6 +1,7 @@
 #include "modes/triplematch/activities/winstreak/ws_windows.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "assets/resources_manager.h"
 #include "economy/items/item_model.h"
@@ -135,16 +136,22 @@ Routine UIMain::ShiftForBanner() {
   co_await NextFrame();
   if (!AdSubSystem::Instance().CanPlayBannder(RcModel::kBannerPlacement)) co_return;
   const Ref<Node> root = FindObj("Root");
-  const auto rect = root ? root->GetRect() : nullptr;
-  if (!rect) co_return;
-  const float h = BannerRoom(OwnNode().GetRect() ? OwnNode().GetRect()->LocalRect().height : 0, {});
-  if (h <= 0) co_return;
+  if (!root || !root->GetRect()) co_return;
+  RefitBannerRoom();
+}
+
+// The banner's room goes with the window's height, read again when a resize changes it.
+void UIMain::RefitBannerRoom() {
+  _bannerFor = OwnNode().GetRect() ? OwnNode().GetRect()->LocalRect().height : 0;
+  const float h = BannerRoom(_bannerFor, {});
+  if (h <= 0) return;
+  const float more = h - std::exchange(_bannerRoom, h);
   for (const char* path : {"BG", "Root"}) {
     const Ref<Node> node = FindObj(path);
     const auto shifted = node ? node->GetRect() : nullptr;
     if (!shifted) continue;
-    shifted->SetAnchoredY(shifted->AnchoredPosition().y + h / 2);
-    shifted->SetSizeDelta(shifted->SizeDelta() - Vec2(0, h));
+    shifted->SetAnchoredY(shifted->AnchoredPosition().y + more / 2);
+    shifted->SetSizeDelta(shifted->SizeDelta() - Vec2(0, more));
   }
 }
 
@@ -162,6 +169,8 @@ void UIMain::FitPath() {
 }
 
 void UIMain::Update() {
+  if (_bannerRoom > 0 && OwnNode().GetRect() && OwnNode().GetRect()->LocalRect().height != _bannerFor)
+    RefitBannerRoom();
   if (const Ref<Node> root = FindObj("Root"); root && root->GetRect()->Height() != _pathFor) FitPath();
   _tick += Time::DeltaTime();
   if (_tick <= 1) return;

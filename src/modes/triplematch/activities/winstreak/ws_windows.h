@@ -67,6 +67,7 @@ class UIMain : public UIWindowForRcOnlyController {
  private:
   static const WinStreakMapTraits& MapTraits();
   Routine ShiftForBanner();
+  void RefitBannerRoom();
   // The path stands on the screen's foot: a screen shorter than it shrinks it about its middle, under the same top bar.
   void FitPath();
 
@@ -75,6 +76,9 @@ class UIMain : public UIWindowForRcOnlyController {
   // The path's scale as its layout, or a tablet's, gave it, and the screen's height it was last fitted to.
   std::optional<float> _pathScale;
   float _pathFor = 0;
+  // The room kept along the foot for the banner, 0 for none, and the window's height it was made for.
+  float _bannerRoom = 0;
+  float _bannerFor = 0;
   WinStreakMap _map{MapTraits(), Source()};
 };
 
