@@ -2,8 +2,10 @@
 #include "drive/lobby.h"
 
 #include "economy/energy/energy_model.h"
+#include "engine/canvas/canvas.h"
 #include "engine/canvas/image.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "journeys/level_journey.h"
 #include "liveops/core/activities/activity_manager.h"
 #include "liveops/dungeon/dungeon_windows.h"
@@ -139,6 +141,58 @@ TEST_F(TabletDungeonJourney, TheFirstLevelsGuideShowsTheTargetsThenTheLockedSeat
 }
 
 // Left open while the dungeon ends, its invitation says so and offers no play.
+// A window resized while the first level's guide shows: the guide frames the panel of targets, then the locked seats,
+// as a guide opened at the new shape frames them.
+TEST_F(DungeonJourney, TheFirstLevelsGuideResizedFramesWhatAGuideOpenedAtTheNewShapeFrames) {
+  constexpr auto kGuide = "UIFlowerDungeonPopGuide/Root/";
+  // The cut-out's middle and size, and the pointer's middle, of the stage on show.
+  const auto framed = [&] {
+    const Material& cut = *game.Find(std::string(kGuide) + "e_mask_bg")->Require<Image>()->GetMaterial();
+    const Vec2 pointer =
+        ScreenRectOf(*game.Find(std::string(kGuide) + (game.Sees(std::string(kGuide) + "e_Up") ? "e_Up" : "e_Down")))
+            .Center();
+    return std::array{cut.GetFloat("_RectCenterX"),
+                      cut.GetFloat("_RectCenterY"),
+                      cut.GetFloat("_RectWidth"),
+                      cut.GetFloat("_RectHeight"),
+                      pointer.x,
+                      pointer.y};
+  };
+  const auto bothStages = [&] {
+    game.WaitFor(std::string(kGuide) + "e_Up");
+    game.Wait(0.5);
+    std::array stages{framed(), framed()};
+    Tap(std::string(kGuide) + "e_CloseBtn");
+    game.WaitFor(std::string(kGuide) + "e_Down");
+    stages[1] = framed();
+    Tap(std::string(kGuide) + "e_CloseBtn");
+    game.WaitForGone("UIFlowerDungeonPopGuide");
+    return stages;
+  };
+  ActivityDungeonManager& flower = Start();
+  Tap("UIPopupFlowerDungeon");
+  Tap("UITileFlowerDungeon/Root/e_ContinueButton");
+  WaitForMapAtRest(game, Dungeon::Flower);
+  game.Tap(MapPoint(game, Dungeon::Flower, 1)->Child("e_selfBtn"));
+  Tap(std::string(kTip) + "/Root/e_GiveBtn");
+  game.WaitFor(std::string(kGuide) + "e_Up");
+  game.Wait(0.5);
+  Screen::SetSize(1280, 720);
+  game.Wait(1);
+  const auto resized = bothStages();
+
+  flower.StorageDungeon().SetLevelGuideIsComplete(false);
+  const std::vector<Ref<Node>> panel = game.Find("UIGameMain/Root/TopGroup/e_FlowerDungeon_Point")->Children();
+  ASSERT_EQ(panel.size(), 1u);
+  flower.CheckLevelGuide(panel.front());
+  const auto opened = bothStages();
+  for (size_t stage = 0; stage < opened.size(); ++stage) {
+    for (size_t value = 0; value < opened[stage].size(); ++value)
+      EXPECT_NEAR(resized[stage][value], opened[stage][value], 1e-2f * std::max(1.f, std::abs(opened[stage][value])))
+          << "stage " << stage + 1 << ", value " << value;
+  }
+}
+
 TEST_F(DungeonJourney, ItsInvitationLeftOpenPastItsEndSaysSoAndOffersNoPlay) {
   constexpr auto kPlay = "UITileFlowerDungeon/Root/e_ContinueButton";
   ActivityDungeonManager& flower = Start();

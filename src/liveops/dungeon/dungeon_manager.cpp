@@ -352,10 +352,10 @@ Ref<DungeonTargetPanel> ActivityDungeonManager::CheckShowDungeonPoint(Node* pare
   return panel->GetOrAdd<DungeonPointPanel>();
 }
 
-void ActivityDungeonManager::CheckLevelGuide(Vec3 panelPosition, Vec2 panelSize) {
+void ActivityDungeonManager::CheckLevelGuide(const Ref<Node>& panel) {
   StorageFlowerDungeonActivity& record = StorageDungeon();
-  if (record.LevelGuideIsComplete()) return;
-  Windows().OpenWindow(Layout("UIFlowerDungeonPopGuide"), false, {panelPosition, panelSize});
+  if (record.LevelGuideIsComplete() || !panel) return;
+  Windows().OpenWindow(Layout("UIFlowerDungeonPopGuide"), false, {panel->Position(), panel->GetRect()->Size(), panel});
   record.SetLevelGuideIsComplete(true);
 }
 

@@ -175,7 +175,7 @@ class ActivityDungeonManager : public ActivityEntityBase,
   Ref<DungeonTargetPanel> CheckShowDungeonPoint(Node* parent) override;
   std::string FlyingIconPath() const override { return Layout("e_FlowerDungeonM3AniItem"); }
   // The guide shows once for each run.
-  void CheckLevelGuide(Vec3 panelPosition, Vec2 panelSize) override;
+  void CheckLevelGuide(const Ref<Node>& panel) override;
 
   const ActivityPublicConfigs& PublicConfig() const { return _publicConfig; }
   // Registers its windows, again if the window manager has been made anew since.

@@ -816,13 +816,26 @@ void DungeonPopGuideWindow::PrivateAwake() {
 void DungeonPopGuideWindow::OnOpenWindow(const Args& args) {
   if (args.Size() > 0) guide1Pos = args[0].TryGet<Vec3>().value_or(Vec3(0));
   if (args.Size() > 1) guide1sizeDelta = args[1].TryGet<Vec2>().value_or(Vec2(0));
+  _panel = args.Size() > 2 ? args[2].TryGet<Ref<Node>>().value_or(nullptr) : nullptr;
   guide2Pos = M3GameManager::HasInstance() ? M3GameManager::Instance().GetDungeonLockItemGuidePos() : Vec3(0);
   stage = 1;
   LayOutStage();
 }
 
+void DungeonPopGuideWindow::Update() {
+  if (!m_root || (Screen::Size() == _laidFor && m_root->GetRect()->Size() == _laidIn)) return;
+  if (_panel) {
+    guide1Pos = _panel->Position();
+    guide1sizeDelta = _panel->GetRect()->Size();
+  }
+  if (M3GameManager::HasInstance()) guide2Pos = M3GameManager::Instance().GetDungeonLockItemGuidePos();
+  LayOutStage();
+}
+
 void DungeonPopGuideWindow::LayOutStage() {
   if (!m_root) return;
+  _laidFor = Screen::Size();
+  _laidIn = m_root->GetRect()->Size();
   const auto canvas = UIRoot::Instance().mRootCanvas;
   // The cut-out is measured in the screen's pixels, the areas it frames in the interface's units.
   const float pixelsPerUnit = static_cast<float>(Screen::Width()) / canvas->GetRect()->Size().x;

@@ -281,8 +281,16 @@ class DungeonPopGuideWindow : public DungeonWindow {
  private:
   void PrivateAwake() override;
   void OnOpenWindow(const Args& args) override;
+  // A resize moves the panel and the seats: both are read again and the stage laid out anew.
+  void Update() override;
   void OnClick_CloseBtn();
   void LayOutStage();
+
+  // The panel that the first stage frames, when the opener gave it; and the screen's size and the window's that the
+  // stage was laid out for.
+  Ref<Node> _panel;
+  Vec2 _laidFor{0};
+  Vec2 _laidIn{0};
 
   Ref<Node> m_root, m_Up, m_Down;
   Ref<Image> m_Mask_bg;

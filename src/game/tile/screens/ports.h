@@ -56,7 +56,8 @@ struct DungeonScreensPort {
   }
   virtual void SyncTargetTileTypeNumUIDic(int tileType, DungeonTargetResult result) {}
   virtual void SyncTargetTileTypeNumLockDic(int tileType) {}
-  virtual void CheckLevelGuide(Vec3 panelPosition, Vec2 panelSize) {}
+  // The guide points at the panel where it stands, again after a resize.
+  virtual void CheckLevelGuide(const Ref<Node>& panel) {}
   // The player has left one of its levels unfinished.
   virtual void SetBackHomeFromGame() {}
 };

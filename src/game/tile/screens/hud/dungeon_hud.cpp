@@ -43,7 +43,7 @@ void DungeonHud::ShowPanel(Node& container) {
 void DungeonHud::RefillPanel() { _panel->SetData(ScreensOf(_dungeon).GetTargetTileTypeNumUIDic()); }
 
 void DungeonHud::CheckLevelGuide() {
-  if (_panel) ScreensOf(_dungeon).CheckLevelGuide(_panel->OwnNode().Position(), _panel->GetRect()->Size());
+  if (_panel) ScreensOf(_dungeon).CheckLevelGuide(Ref<Node>(&_panel->OwnNode()));
 }
 
 void DungeonHud::OnTriple(const M3ItemList& tiles) {
