@@ -13,6 +13,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
+#include "support/lesson_pointing.h"
 
 namespace velmora::ScrewScripts {
 namespace {
@@ -165,6 +166,15 @@ TEST_F(ScrewSandTreasure, TheRewardBubbleOfEveryChestStaysOnTheScreenWithItsTail
     const float tail = frame->Child("Tail")->GetRect()->WorldRect().Center().x;
     EXPECT_NEAR(tail, game.Find(box)->GetRect()->WorldRect().Center().x, 1) << "chest " << chest;
   }
+}
+
+// The screw treasure's guide, on its own offsets, points at the same targets as the tile one.
+TEST_F(ScrewSandTreasure, EveryGuideStepPointsItsFingerAndBubbleAtTheTargetItShows) {
+  List("sm_sand_a");
+  Record().SetGuideIsComplete(false);
+  treasure.OpenMain(false);
+  game.Step(3);
+  ExpectEveryLessonStepPointsAtItsTarget(game, game.Find("SandyTreasureMain/e_GuidePar"));
 }
 
 }  // namespace

@@ -57,6 +57,39 @@ constexpr float kBubbleRise = 200;
 // How far the lesson's finger moves down and back as it taps, in its own units.
 constexpr float kFingerTap = 14;
 
+// How far the finger's tip stands above the middle of its picture, which points up, in its own units.
+constexpr float kFingerReach = 46;
+// How far in from the side of a bubble its tail may stand, in the bubble's own units.
+constexpr float kTailInset = 40;
+
+// Turns a lesson's finger, standing beside its target, to point at the target's middle, and draws it in along that
+// line until its tip is well over the target, nearer its middle than its edge.
+void AimAt(Node& finger, const Rect& target) {
+  const Vec2 middle = target.Center();
+  const Vec3 from = finger.Position();
+  const Vec2 toward = middle - Vec2(from.x, from.y);
+  const float distance = glm::length(toward);
+  if (distance <= 0) return;
+  const Vec2 dir = toward / distance;
+  finger.SetLocalEulerAngles({0, 0, glm::degrees(std::atan2(-dir.x, dir.y))});
+  const float across = std::abs(dir.x) > 0 ? target.width / 2 / std::abs(dir.x) : target.height;
+  const float along = std::abs(dir.y) > 0 ? target.height / 2 / std::abs(dir.y) : target.width;
+  const float inset = std::min(across, along) * 0.4f;
+  const Vec3 tip = finger.TransformPoint({0, kFingerReach, 0});
+  const float short_of = glm::length(middle - Vec2(tip.x, tip.y)) - inset;
+  if (short_of > 0) finger.SetPosition(from + Vec3(dir * short_of, 0));
+}
+
+// Stands a lesson bubble's tail under the target's middle, as far as the bubble reaches.
+void TailOver(Node& bubble, const Rect& target) {
+  const Ref<Node> tail = bubble.Find("Tail");
+  if (!tail) return;
+  const Ref<RectTransform> rect = tail->GetRect();
+  const float half = std::max(0.f, bubble.GetRect()->Width() / 2 - kTailInset);
+  const float x = std::clamp(bubble.InverseTransformPoint({target.Center().x, target.Center().y, 0}).x, -half, half);
+  rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+}
+
 // Moves a lesson's bubble or finger in from any edge of the window that it would reach past, as little as that
 // takes; `margin`, in the node's own units, keeps it that much further in.
 void KeepInside(Node& shown, const Rect& window, float margin = 0) {
@@ -560,6 +593,9 @@ void SandTreasureMain::DisposeGuide() {
   KeepInside(*bubble, OwnNode().GetRect()->WorldRect());
   m_GuildHead->SetLocalPosition({at.x + offsets.headX, at.y + offsets.headY, 0});
   KeepInside(*m_GuildHead, OwnNode().GetRect()->WorldRect(), kFingerTap);
+  const Rect shown = curGuideTempObj->GetRect()->WorldRect();
+  TailOver(*bubble, shown);
+  AimAt(*m_GuildHead, shown);
 }
 
 void SandTreasureMain::OnClick_GuideBtn() { DisposeGuide(); }

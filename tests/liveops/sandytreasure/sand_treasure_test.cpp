@@ -19,6 +19,7 @@
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "support/lesson_pointing.h"
 #include "ui/audio/audio_engine.h"
 #include "ui/windows/ui_manager.h"
 
@@ -257,6 +258,15 @@ TEST_F(SandTreasureTest, TheFirstVisitsGuideEndsAfterThreePressesThatEachClick) 
   }
   EXPECT_FALSE(guide->ActiveInHierarchy());
   EXPECT_EQ(clicks, 3);
+}
+
+// Each step's finger and bubble point at the one target the step lifts over the dimmer: a cell, the shovels, the
+// first chest.
+TEST_F(SandTreasureTest, EveryGuideStepPointsItsFingerAndBubbleAtTheTargetItShows) {
+  List();
+  treasure.OpenMain(false);
+  game.Step(3);
+  ExpectEveryLessonStepPointsAtItsTarget(game, game.Find("SandyTreasureMain/e_GuidePar"));
 }
 
 // A chest's reward bubble never runs off the screen, and its tail stays over the chest. It stands centred wherever a
