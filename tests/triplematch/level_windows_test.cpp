@@ -253,8 +253,8 @@ TEST_F(TMatchLevelWindows, TheQuitConfirmationFromThePauseWindowEndsInTheFailWin
 // A revive offer stands whole on the screen, above the banner along its foot, on a screen shorter than a phone's as on
 // a phone's, also when the window is resized while it is open.
 TEST_F(TMatchLevelWindows, AReviveOfferStandsWholeAboveTheBannerOnEveryShape) {
-  const auto expectWhole = [&](const char* shape) {
-    SCOPED_TRACE(shape);
+  const auto expectWhole = [&](const std::string& when) {
+    SCOPED_TRACE(when);
     const Ref<IFRcTimeOutController> revive = Opened<IFRcTimeOutController>();
     ASSERT_TRUE(revive);
     const float banner = RcModel::Instance().GetAdaptiveBannerHeight() * UIRoot::Instance().GetScreenCanvasScale().y;
@@ -262,19 +262,25 @@ TEST_F(TMatchLevelWindows, AReviveOfferStandsWholeAboveTheBannerOnEveryShape) {
     const Rect panel = ScreenRectOf(*revive->OwnNode().Child("Root/Root2"));
     EXPECT_GE(panel.y, banner - 1) << "above the banner";
     EXPECT_LE(panel.YMax(), Screen::Size().y + 1) << "below the screen's top";
-    const Rect play = ScreenRectOf(*revive->OwnNode().Child(kPlay));
-    EXPECT_GE(play.y, banner) << "the button to play on";
+    EXPECT_GE(ScreenRectOf(*revive->OwnNode().Child(kPlay)).y, banner) << "the button to play on";
+    EXPECT_LE(ScreenRectOf(*revive->OwnNode().Child(kGiveUp)).YMax(), Screen::Size().y) << "the button to give up";
   };
   Screen::SetSize(1280, 720);
   Enter(2);
   RunOutOfTime();
   expectWhole("opened at 1280x720");
-  Screen::SetSize(768, 1366);
-  Settle();
-  expectWhole("resized to 768x1366");
-  Screen::SetSize(900, 900);
-  Settle();
-  expectWhole("resized to 900x900");
+  // Resized to each shape in turn, and back to a phone's, where it has room and stands at its own size, the banner's
+  // height above the middle.
+  for (const auto [w, h] : {std::pair{768, 1664}, {1024, 1366}, {900, 900}, {540, 960}, {768, 1366}}) {
+    Screen::SetSize(w, h);
+    Settle();
+    expectWhole(fmt::format("resized to {}x{}", w, h));
+  }
+  Node& panel = *Opened<IFRcTimeOutController>()->OwnNode().Child("Root/Root2");
+  const float canvas = UIRoot::Instance().GetScreenCanvasScale().y;
+  const float banner = RcModel::Instance().GetAdaptiveBannerHeight() * canvas;
+  EXPECT_NEAR(ScreenRectOf(panel).Center().y, Screen::Size().y * 0.5f + banner, 1);
+  EXPECT_NEAR(ScreenRectOf(panel).height, panel.GetRect()->Height() * canvas, 1);
   Screen::Reset();
 }
 
