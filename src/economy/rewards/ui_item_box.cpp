@@ -121,7 +121,6 @@ Routine UIItemBox::FlyIn(Ref<Node> chest, Vec3 origin) {
   flyer->SetActive(false);
 }
 
-// All the items stand in one row above the chest.
 std::optional<Rect> UIItemBox::ShownArea() {
   const Ref<Node> root = FindObj("Root"), titleNode = FindObj("Root/Title"), hintNode = FindObj("Root/Hint");
   const RectTransform* title = titleNode ? titleNode->RectOrNull() : nullptr;
@@ -135,6 +134,7 @@ std::optional<Rect> UIItemBox::ShownArea() {
   return Rect{0, foot * scale, 0, (top - foot) * scale};
 }
 
+// All the items stand in one row above the chest.
 void UIItemBox::FitGrid() {
   const auto grid = _layout->Require<GridLayout>();
   const auto count = static_cast<float>(_data.ItemIds.size());
