@@ -1,6 +1,7 @@
 #include "ui/windows/ui_window_base.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/core/log.h"
 #include "engine/input/touch_hold.h"
 #include "engine/render/screen.h"
+#include "engine/scene/by_class.h"
 #include "engine/scene/rect_transform.h"
 #include "ui/localization/localization_manager.h"
 #include "ui/localization/localize_text.h"
@@ -41,6 +43,50 @@ struct ToWindow {
   }
 };
 
+// What the walk below asks of a component, which its class alone decides.
+struct Kind {
+  // A list or a mask, which cuts what it holds to its area.
+  bool cuts = false;
+  bool graphic = false;
+  bool button = false;
+};
+
+// Cast once for each class: casting each component of a window at every fit cost more than all the rest of the fit.
+Kind KindOf(Component& component) {
+  static ByClass<Kind> kinds([](Component& each) {
+    return Kind{
+        .cuts = dynamic_cast<ScrollView*>(&each) || dynamic_cast<RectMask*>(&each) || dynamic_cast<Mask*>(&each),
+        .graphic = dynamic_cast<Graphic*>(&each) != nullptr,
+        .button = dynamic_cast<Button*>(&each) != nullptr};
+  });
+  return kinds.Of(component);
+}
+
+// The nodes below `node` that the walk below reaches: the active ones, and none inside a list or a mask.
+int ShownNodesBelow(const Node& node) {
+  int nodes = 0;
+  for (const Node* child : node.ChildSpan()) {
+    if (!child->ActiveSelf()) continue;
+    ++nodes;
+    const auto components = child->ComponentSpan();
+    if (std::ranges::none_of(components, [](Component* component) { return KindOf(*component).cuts; })) {
+      nodes += ShownNodesBelow(*child);
+    }
+  }
+  return nodes;
+}
+
+// The nodes with a rectangle below `node`, shown or not, that its layout set at another scale than their parent's.
+void AddLaidScales(const Node& node, std::vector<std::pair<Ref<Node>, Vec2>>& laidScales) {
+  for (Node* child : node.ChildSpan()) {
+    const Vec2 scale(child->LocalScale());
+    // None is laid out at no size: that is a pop on its way in, started in the window's set-up.
+    const bool laid = scale != Vec2(1) && scale.x > 0 && scale.y > 0;
+    if (child->RectOrNull() && laid) laidScales.emplace_back(child, scale);
+    AddLaidScales(*child, laidScales);
+  }
+}
+
 struct Shown {
   // The scales that the layout gave, not those of an animation on its way.
   const std::vector<std::pair<Ref<Node>, Vec2>>& laidScales;
@@ -63,9 +109,16 @@ struct Shown {
     const ToWindow own{parent.offset + pivot * parent.scale, parent.scale * LaidScaleOf(node)};
     const Rect local = Rect{laid.x - pivot.x, laid.y - pivot.y, laid.width, laid.height};
     const Rect window = own.Of(local);
-    const bool cuts = node.Get<ScrollView>() || node.Get<RectMask>() || node.Get<Mask>();
-    const auto graphic = node.Get<Graphic>();
-    const bool drawn = cuts || (graphic && graphic->Enabled()) || node.Get<Button>();
+    // A node with pictures is drawn as its first one is switched on or off.
+    bool cuts = false, button = false;
+    std::optional<bool> graphic;
+    for (Component* component : node.ComponentSpan()) {
+      const Kind kind = KindOf(*component);
+      cuts = cuts || kind.cuts;
+      button = button || kind.button;
+      if (kind.graphic && !graphic) graphic = component->Enabled();
+    }
+    const bool drawn = cuts || graphic.value_or(false) || button;
     if (rect && drawn && !IsBackdrop(window)) area = area ? area->Union(window) : window;
     if (cuts) return;
     for (Node* child : node.ChildSpan()) Add(*child, own, local);
@@ -151,14 +204,7 @@ std::optional<Rect> UIWindowBase::ShownArea() {
   const RectTransform* rect = OwnNode().RectOrNull();
   if (!rect || !IsPanel()) return std::nullopt;
   // Taken before the first way in has moved anything: a tablet's layout may have set a part smaller.
-  if (!std::exchange(_laidScalesTaken, true)) {
-    for (const Ref<RectTransform>& rect : OwnNode().GetAllInChildren<RectTransform>(true)) {
-      const Vec2 scale(rect->OwnNode().LocalScale());
-      // None is laid out at no size: that is a pop on its way in, started in the window's set-up.
-      const bool laid = scale != Vec2(1) && scale.x > 0 && scale.y > 0;
-      if (&rect->OwnNode() != &OwnNode() && laid) _laidScales.emplace_back(rect->GetNode(), scale);
-    }
-  }
+  if (!std::exchange(_laidScalesTaken, true)) AddLaidScales(OwnNode(), _laidScales);
   // Rows and columns set out what the open hook has just shown or hidden.
   LayoutController::UpdateBelow(OwnNode());
   Shown shown{_laidScales};
@@ -173,9 +219,7 @@ std::optional<Rect> UIWindowBase::ShownArea() {
 bool UIWindowBase::ShownNodesChanged() {
   const RectTransform* rect = OwnNode().RectOrNull();
   if (!rect || !IsPanel()) return false;
-  Shown shown{_laidScales};
-  for (Node* child : OwnNode().ChildSpan()) shown.Add(*child, ToWindow{}, rect->LocalRect());
-  return shown.nodes != _shownNodes;
+  return ShownNodesBelow(OwnNode()) != _shownNodes;
 }
 
 void UIWindowBase::FitWindowToScreen() {

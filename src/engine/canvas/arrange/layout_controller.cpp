@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "engine/core/scratch.h"
+#include "engine/scene/by_class.h"
 
 namespace velmora {
 namespace {
@@ -19,11 +20,28 @@ struct Turn {
   Ref<LayoutController> controller;
 };
 
+// The layouts on `node` and below it, as GetAllInChildren finds them and in the same order, but without a cast for
+// each component: a window brings its layouts up to date as it opens, and a list as it scrolls.
+void AddLayouts(const Node& node, std::vector<Ref<LayoutController>>& found) {
+  static ByClass<bool> layouts(
+      [](Component& component) { return dynamic_cast<LayoutController*>(&component) != nullptr; });
+  for (Component* component : node.ComponentSpan()) {
+    if (layouts.Of(*component)) found.emplace_back(dynamic_cast<LayoutController*>(component));
+  }
+  for (const Node* child : node.ChildSpan()) {
+    if (child->ActiveSelf()) AddLayouts(*child, found);
+  }
+}
+
 }  // namespace
 
 void LayoutController::UpdateAll() { Run(enabledControllers); }
 
-void LayoutController::UpdateBelow(Node& node) { Run(node.GetAllInChildren<LayoutController>()); }
+void LayoutController::UpdateBelow(Node& node) {
+  Scratch<Ref<LayoutController>> found;
+  AddLayouts(node, *found);
+  Run(*found);
+}
 
 void LayoutController::RebuildNow(Node& node) {
   const auto controllers = node.GetAllInChildren<LayoutController>();
