@@ -22,7 +22,11 @@ void OpenChallengeNewCalendar(benchmark::State& state) {
   const auto levels = LaunchSubSystem<LevelGroupSystem>();
   StorageManager::GetStorage<StorageM3Game>()->SetPlayedLevelCount(40);
   APIManager::Instance().SaveServerTime(DateTime(2027, 3, 20, 10).ToUnixMilliseconds());
+  // The library runs this function more than once in a process, on the same profile: the days and boxes are set, not
+  // added to those of the run before.
   auto& record = Calendar::DailyChallengeNewStorange();
+  record.FinishChallengeDate().Clear();
+  record.ReceivedBoxNums().Clear();
   for (int day = 1; day <= 12; ++day) record.FinishChallengeDate().Add(20270300 + day);
   for (const int box : {1, 2}) record.ReceivedBoxNums().Add(202703 * 100 + box);
   DailyChallengeNewConfigManager::Instance().InitConfig(std::nullopt, {});
