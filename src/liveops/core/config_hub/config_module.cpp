@@ -166,4 +166,15 @@ Rows<void> ConfigManagerBase::ReadSheet(std::type_index rowType, CacheOperate ca
   return rows;
 }
 
+const Rows<void>& ConfigManagerBase::SheetRows(std::type_index rowType) {
+  static const Rows<void> kNone;
+  if (_description.loadsOnDemand && !_isLoaded) ConfigHubManager::Instance().LoadConfig(Guid());
+  // No operation loads anything again: this only drops a pin that is out of date, as every read does.
+  ProcessCache(CacheOperate::None, -1);
+  const auto sheet = std::ranges::find(_sheets, rowType, &Sheet::rowType);
+  if (sheet != _sheets.end()) return sheet->rows;
+  DebugUtil::LogError("subModule config not found !");
+  return kNone;
+}
+
 }  // namespace velmora

@@ -90,6 +90,14 @@ class ConfigManagerBase {
     return rows;
   }
 
+  // The first row of the sheet of T, or null: the first of GetConfig's, read without copying the sheet, for a check
+  // made every second or every frame.
+  template <class T>
+  RowPtr<T> GetFirstConfig() {
+    const Rows<void>& rows = SheetRows(typeid(T));
+    return rows.empty() ? nullptr : std::static_pointer_cast<const T>(rows.front());
+  }
+
   // Takes the server's data if they are whole and pass the module's check, and otherwise the fallback's rows of the
   // pinned or the default group.
   void InitConfig(const std::optional<velmora::MetaData>& metaData, const std::string& jsonData);
@@ -167,6 +175,8 @@ class ConfigManagerBase {
   Json ParseLocal(const std::shared_ptr<const std::string>& text) const;
   void LoadSheet(Sheet& sheet, const Json& rows);
   Rows<void> ReadSheet(std::type_index rowType, CacheOperate cacheOp, int64_t cacheDuration);
+  // The rows that ReadSheet copies, as a read with no operation on the pin finds them.
+  const Rows<void>& SheetRows(std::type_index rowType);
 
   // Null unless there is a valid pin; an outdated or expired one is removed on the way.
   std::shared_ptr<StorageConfigHub> GetCache(bool log);

@@ -72,10 +72,7 @@ struct TMatchLevelConfigManager : ConfigModule<TMatchLevelConfigManager> {
   }
 
   // The segment's first mapping row; null with neither server data nor fallback.
-  RowPtr<TMatchLevel::Mapping> FirstMapping() {
-    const auto rows = GetConfig<TMatchLevel::Mapping>();
-    return rows.empty() ? nullptr : rows.front();
-  }
+  RowPtr<TMatchLevel::Mapping> FirstMapping() { return GetFirstConfig<TMatchLevel::Mapping>(); }
   int LevelUserGroup() {
     const auto mapping = FirstMapping();
     return mapping ? mapping->LevelUserGroup : kDefaultLevelUserGroup;
