@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/guide/guide_sub_system.h"
 #include "drive/blemishes.h"
@@ -155,6 +157,21 @@ TEST_F(Inspection, AScriptedTapNamesWhatCoversItsTarget) {
     EXPECT_THAT(error.what(), HasSubstr("cannot tap Play: it is covered by Root/UIRoot/Canvas/Curtain"));
   }
   EXPECT_THROW(RunCommand(game, "frobnicate", out), DriveError);
+}
+
+// The script's help lists each command with its help in one column, a space at least after the longest name.
+TEST(ScriptHelp, SetsEachCommandsHelpApartFromItsName) {
+  std::istringstream help(ScriptHelp());
+  std::string line;
+  std::getline(help, line);
+  std::vector<std::string> lines;
+  while (std::getline(help, line)) lines.push_back(line);
+  ASSERT_GT(lines.size(), 10u);
+  const size_t column = lines.front().find_first_not_of(' ', lines.front().find(' ', 2));
+  for (const std::string& each : lines) {
+    ASSERT_GT(each.size(), column) << each;
+    EXPECT_TRUE(each[column - 1] == ' ' && each[column] != ' ') << each;
+  }
 }
 
 }  // namespace

@@ -189,8 +189,11 @@ bool RunScript(Driver& game, std::istream& script, std::ostream& out, std::ostre
 }
 
 std::string ScriptHelp() {
+  // The helps in a column, two spaces clear of the longest name.
+  const size_t width =
+      std::ranges::max(kCommands, {}, [](const Command& command) { return command.name.size(); }).name.size() + 2;
   std::string help = "Commands:\n";
-  for (const Command& command : kCommands) help += fmt::format("  {:<10}{}\n", command.name, command.help);
+  for (const Command& command : kCommands) help += fmt::format("  {:<{}}{}\n", command.name, width, command.help);
   return help;
 }
 
