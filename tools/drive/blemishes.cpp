@@ -238,6 +238,36 @@ void FindWordsOverWords(std::vector<std::string>& blemishes) {
 
 }  // namespace
 
+// What a node paints of pictures, below it as well: a touch area that only takes taps counts for nothing.
+std::optional<Rect> PaintedArea(Node& node) {
+  std::optional<Rect> area;
+  if (!NodeSearch::IsVisible(node)) return area;
+  if (const auto image = node.Get<Image>(); image && image->Enabled()) area = NodeSearch::ScreenArea(node);
+  for (Node* child : node.ChildSpan()) {
+    const auto inner = PaintedArea(*child);
+    if (!inner) continue;
+    area = area ? area->Union(*inner) : *inner;
+  }
+  return area;
+}
+
+// Words that reach under a button standing beside them in the same group, as an amount that runs into its "+" does:
+// the button then hides what it overlaps of them.
+void FindWordsUnderAButtonBeside(Node& node, Text& text, std::vector<std::string>& blemishes) {
+  const Ref<Node> parent = node.Parent();
+  if (text.GetText().empty() || !parent) return;
+  const Rect words = LinesArea(node, text);
+  if (words.width <= 0 || words.height <= 0) return;
+  for (Node* sibling : parent->ChildSpan()) {
+    if (sibling == &node || !sibling->Get<Button>()) continue;
+    const auto button = PaintedArea(*sibling);
+    if (!button) continue;
+    const Rect overlap = words.Intersection(*button);
+    if (overlap.width > 0 && overlap.height > 0)
+      blemishes.push_back(fmt::format("{}: \"{}\" runs under {}", node.Path(), text.GetText(), sibling->Name()));
+  }
+}
+
 std::vector<std::string> FindBlemishes() {
   std::vector<std::string> blemishes;
   for (const Ref<Node>& node : NodeSearch::AllVisible()) {
@@ -246,6 +276,7 @@ std::vector<std::string> FindBlemishes() {
         blemishes.push_back(fmt::format("{}: \"{}\" overflows its box", node->Path(), text->GetText()));
       if (LooksLikeKey(text->GetText()))
         blemishes.push_back(fmt::format("{}: shows the raw \"{}\"", node->Path(), text->GetText()));
+      FindWordsUnderAButtonBeside(*node, *text, blemishes);
       if (RunsOffScreen(*node, *text))
         blemishes.push_back(fmt::format("{}: \"{}\" is cut by the edge of the screen", node->Path(), text->GetText()));
     }

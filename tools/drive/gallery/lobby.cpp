@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "assets/resources_manager.h"
 #include "configs/global_config_manager.h"
 #include "drive/decorating.h"
@@ -111,6 +113,12 @@ void AddLobbyExhibits(Gallery& gallery) {
   });
   gallery.Add("lobby-screw-home-unlimited", [](Driver& game) {
     UserData::Instance().AddRes(ResourceId::SMInfinity_Energy, kUnlimitedSeconds, {});
+    Home().SwitchUI(UIType::SMHome, true);
+    game.Wait(1.5);
+  });
+  // As many coins as the wallet holds, in the coin bar.
+  gallery.Add("lobby-screw-home-rich", [](Driver& game) {
+    UserData::Instance().SetRes(ResourceId::SMCoin, std::numeric_limits<int>::max(), {});
     Home().SwitchUI(UIType::SMHome, true);
     game.Wait(1.5);
   });

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "app/ports.h"
 #include "assets/resources_manager.h"
 #include "drive/gallery/exhibits.h"
@@ -82,6 +84,12 @@ void AddScrewExhibits(Gallery& gallery) {
       Open(SMUINameConst::UIWin_GameFail, {UIGameFailController::ViewData{.failReason = reason}});
     });
   }
+  // The wallet holds no more coins than this: its amount must still stand clear of its "+".
+  OverLevel(gallery, "UIGameFail-rich", [](Driver&) {
+    UserData::Instance().SetRes(ResourceId::SMCoin, std::numeric_limits<int>::max(), {});
+    Open(SMUINameConst::UIWin_GameFail,
+         {UIGameFailController::ViewData{.failReason = EGameFailReason::EmptyHoleIsFull}});
+  });
   // From its level on, the revive gift lies between the reason and the buttons.
   gallery.AddAlone("screw-UIGameFail-gift", [](Driver& game) {
     StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(15);
