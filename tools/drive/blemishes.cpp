@@ -252,7 +252,8 @@ std::optional<Rect> PaintedArea(Node& node) {
 }
 
 // Words that reach under a button standing beside them in the same group, as an amount that runs into its "+" does:
-// the button then hides what it overlaps of them.
+// the button then hides what it overlaps of them. The space that a line keeps below its letters may touch the top of
+// a button under it.
 void FindWordsUnderAButtonBeside(Node& node, Text& text, std::vector<std::string>& blemishes) {
   const Ref<Node> parent = node.Parent();
   if (text.GetText().empty() || !parent) return;
@@ -263,7 +264,8 @@ void FindWordsUnderAButtonBeside(Node& node, Text& text, std::vector<std::string
     const auto button = PaintedArea(*sibling);
     if (!button) continue;
     const Rect overlap = words.Intersection(*button);
-    if (overlap.width > 0 && overlap.height > 0)
+    constexpr float kSlackPixels = 4;
+    if (overlap.width > kSlackPixels && overlap.height > words.height / 4)
       blemishes.push_back(fmt::format("{}: \"{}\" runs under {}", node.Path(), text.GetText(), sibling->Name()));
   }
 }
