@@ -70,6 +70,9 @@ TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysCrowdedEntriesAndButtonsOffThe
   Label("Pattern", "Level {0}", {0, 0}, {400, 80});
   PutButton("Inside", {0, -200});
   PutButton("Outside", {380, -300});
+  // A popup's panel that runs off the foot of the screen with its button beyond it, and a bar put away with its own.
+  PutButton("Beyond", {0, -250}, Put<Image>("Panel", {0, -600}, {500, 600})->GetNode());
+  PutButton("Away", {0, 0}, Put<Image>("Bar", {0, -1000}, {500, 120})->GetNode());
   const Ref<ScrollView> list = Put<ScrollView>("List", {0, -500}, {400, 200});
   PutButton("Listed", {500, 0}, list->GetNode());
   const Ref<Text> listed = Put<Text>("ListedTitle", {0, -170}, {300, 80}, list->GetNode());
@@ -85,7 +88,8 @@ TEST_F(Inspection, TheGalleryNamesOverflowsRawKeysCrowdedEntriesAndButtonsOffThe
               UnorderedElementsAre(
                   HasSubstr("Long: \"Collect every key in the whole house\" overflows its box"),
                   HasSubstr("Key: shows the raw \"UI_shop_title\""), HasSubstr("Pattern: shows the raw \"Level {0}\""),
-                  HasSubstr("Outside: the button is off the screen"), HasSubstr("Column/Spilling: overlaps Roomy"),
+                  HasSubstr("Outside: the button is off the screen"),
+                  HasSubstr("Panel/Beyond: the button is off the screen"), HasSubstr("Column/Spilling: overlaps Roomy"),
                   HasSubstr("Cut: \"Well done!\" is cut by the edge of the screen")));
 }
 

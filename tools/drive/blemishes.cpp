@@ -33,15 +33,27 @@ bool LooksLikeKey(std::string_view text) {
   return text.find('_') != text.npos && std::ranges::all_of(text, inKey) && !std::isdigit(text.back());
 }
 
+// Whether a group that holds the node, within its canvas, reaches both onto the screen and over the node: the panel of
+// a popup too tall for the screen, its button beyond the edge. A bar put away moves whole, and its group with it.
+bool StandsInAShownGroup(Node& node, const Rect& area, const Rect& screen) {
+  for (Node* above = node.ParentPointer(); above && !above->Get<Canvas>(); above = above->ParentPointer()) {
+    const Rect group = NodeSearch::ScreenArea(*above);
+    if (group.Contains(area.Center()) && group.Overlaps(screen)) return true;
+  }
+  return false;
+}
+
 bool HangsOffScreen(Node& button) {
   constexpr float kSlackPixels = 4;
   if (button.GetInParent<ScrollView>() || button.GetInParent<RectMask>()) return false;
 
   const Rect area = NodeSearch::ScreenArea(button);
   const Vec2 screen = Screen::Size();
+  const Rect onScreen{0, 0, screen.x, screen.y};
   const bool isBackdrop = area.width >= screen.x - kSlackPixels;
-  // One that is wholly outside has been put away on purpose, as the bars are while a room is decorated.
-  const bool isPutAway = !area.Overlaps({0, 0, screen.x, screen.y});
+  // One that is wholly outside has been put away on purpose, as the bars are while a room is decorated, unless the
+  // group it stands in still shows.
+  const bool isPutAway = !area.Overlaps(onScreen) && !StandsInAShownGroup(button, area, onScreen);
   const bool inside = area.x >= -kSlackPixels && area.y >= -kSlackPixels &&
                       area.x + area.width <= screen.x + kSlackPixels && area.y + area.height <= screen.y + kSlackPixels;
   return !isBackdrop && !isPutAway && !inside;
