@@ -167,6 +167,15 @@ class TMWinStreakJourney : public EngineTest {
     EXPECT_TRUE(RcFsmMainCtr::Instance().IsIn(RcFsmStateEnum::TripleMatchLobby));
   }
 
+  // From the lobby's entrance: the waiting window starts a challenge, its matching and its map are closed.
+  void BeginAChallenge() {
+    game.Tap(Entrance());
+    game.Tap("UIWinStreak/Root/BeginGroup/ContinueButton");
+    game.Tap("UIWinStreakMatch/Root/ButtonClose", 6);
+    game.Tap("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
+    game.WaitForGone("UIWinStreakMain");
+  }
+
   void WaitForTheResult() {
     game.WaitFor("UIWinStreakMain/Root/ButtonClose", 8);
     game.Wait(0.8);
@@ -232,11 +241,7 @@ TEST_F(TMWinStreakJourney, TheMapOverALevelResizedKeepsTheBannersRoomOfTheNewSha
     return std::array{ScreenRectOf(*game.Find("UIWinStreakMain/Root")), ScreenRectOf(*game.Find("UIWinStreakMain/BG"))};
   };
   ToTheLobby();
-  game.Tap(Entrance());
-  game.Tap("UIWinStreak/Root/BeginGroup/ContinueButton");
-  game.Tap("UIWinStreakMatch/Root/ButtonClose", 6);
-  game.Tap("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
-  game.WaitForGone("UIWinStreakMain");
+  BeginAChallenge();
   WinALevel();
   WaitForTheResult();
   ASSERT_TRUE(AdSubSystem::Instance().CanPlayBannder(RcModel::kBannerPlacement)) << "a banner below the map";
@@ -257,11 +262,7 @@ TEST_F(TMWinStreakJourney, TheMapOverALevelResizedKeepsTheBannersRoomOfTheNewSha
 
 TEST_F(TMWinStreakJourney, SevenWinsPayTheShareOnceAndATimedOutChallengeEndsAtTheNextLevelStart) {
   ToTheLobby();
-  game.Tap(Entrance());
-  game.Tap("UIWinStreak/Root/BeginGroup/ContinueButton");
-  game.Tap("UIWinStreakMatch/Root/ButtonClose", 6);
-  game.Tap("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
-  game.WaitForGone("UIWinStreakMain");
+  BeginAChallenge();
   const int cash = WinTheSeventh();
   const int share = static_cast<int>(std::ceil(Streak().RewardCnt() / (Data().RobotCount() + 1.0)));
   EXPECT_EQ(ItemModel::Instance().GetNum(Model::kCash), cash + share) << "paid as the seventh win was applied";
@@ -276,11 +277,7 @@ TEST_F(TMWinStreakJourney, SevenWinsPayTheShareOnceAndATimedOutChallengeEndsAtTh
 
   // In the next turn a new challenge runs out of time in the lobby and ends as the next level starts.
   game.Skip(24 * 3600);
-  game.Tap(Entrance());
-  game.Tap("UIWinStreak/Root/BeginGroup/ContinueButton");
-  game.Tap("UIWinStreakMatch/Root/ButtonClose", 6);
-  game.Tap("UIWinStreakMain/Root/TopGroup/CloseBtn", 5);
-  game.WaitForGone("UIWinStreakMain");
+  BeginAChallenge();
   game.Skip(Streak().BaseConfig()->TimeLimit + 2);
   game.Wait(1.2);
   EXPECT_TRUE(Streak().IsInChallenge()) << "it stays running in the lobby";
