@@ -59,18 +59,25 @@ bool HangsOffScreen(Node& button) {
   return !isBackdrop && !isPutAway && !inside;
 }
 
-// What a player sees of a node: the pictures and texts of it and below it.
-std::optional<Rect> DrawnArea(Node& node) {
+// The screen area that a node and the nodes below it cover with what they show of that kind.
+template <class Shown>
+std::optional<Rect> AreaShowing(Node& node) {
   std::optional<Rect> area;
   if (!NodeSearch::IsVisible(node)) return area;
-  if (const auto graphic = node.Get<Graphic>(); graphic && graphic->Enabled()) area = NodeSearch::ScreenArea(node);
+  if (const auto shown = node.Get<Shown>(); shown && shown->Enabled()) area = NodeSearch::ScreenArea(node);
   for (Node* child : node.ChildSpan()) {
-    const auto inner = DrawnArea(*child);
+    const auto inner = AreaShowing<Shown>(*child);
     if (!inner) continue;
     area = area ? area->Union(*inner) : *inner;
   }
   return area;
 }
+
+// What a player sees of a node: the pictures and texts of it and below it.
+std::optional<Rect> DrawnArea(Node& node) { return AreaShowing<Graphic>(node); }
+
+// What a node paints of pictures, below it as well: a touch area that only takes taps counts for nothing.
+std::optional<Rect> PaintedArea(Node& node) { return AreaShowing<Image>(node); }
 
 // A row or a column sets its children side by side: two that overlap much have a wrong size or spill out of their
 // own. A tag or a badge may hang over a neighbour's edge.
@@ -249,19 +256,6 @@ void FindWordsOverWords(std::vector<std::string>& blemishes) {
 }
 
 }  // namespace
-
-// What a node paints of pictures, below it as well: a touch area that only takes taps counts for nothing.
-std::optional<Rect> PaintedArea(Node& node) {
-  std::optional<Rect> area;
-  if (!NodeSearch::IsVisible(node)) return area;
-  if (const auto image = node.Get<Image>(); image && image->Enabled()) area = NodeSearch::ScreenArea(node);
-  for (Node* child : node.ChildSpan()) {
-    const auto inner = PaintedArea(*child);
-    if (!inner) continue;
-    area = area ? area->Union(*inner) : *inner;
-  }
-  return area;
-}
 
 // Words that reach under a button standing beside them in the same group, as an amount that runs into its "+" does:
 // the button then hides what it overlaps of them. The space that a line keeps below its letters may touch the top of

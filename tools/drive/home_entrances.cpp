@@ -43,20 +43,20 @@ namespace {
 // Whether the activity's own rules show its button now.
 using Shows = std::function<bool(ActivityEntityBase&)>;
 
-template <class Activity>
-Shows By(bool (Activity::*shows)()) {
+// By a question of the activity's own, const or not.
+template <class Activity, class Question>
+Shows By(Question Activity::* shows) {
   return [shows](ActivityEntityBase& base) {
     auto* activity = dynamic_cast<Activity*>(&base);
     return activity && (activity->*shows)();
   };
 }
 
+// By the question of the rules that the activity keeps apart.
 template <class Activity>
-Shows By(bool (Activity::*shows)() const) {
-  return [shows](ActivityEntityBase& base) {
-    auto* activity = dynamic_cast<Activity*>(&base);
-    return activity && (activity->*shows)();
-  };
+bool RulesShow(ActivityEntityBase& base) {
+  auto* activity = dynamic_cast<Activity*>(&base);
+  return activity && activity->Rules().IsShowEntrance();
 }
 
 // The duel's button goes once every duel of the run is played and nothing waits to be taken; until then it stands while
@@ -104,29 +104,14 @@ const std::map<std::string, SideEntry, std::less<>>& SideEntries() {
        {Home, "UICollectionRoomButton", By(&ActivityCollectRoomManager::IsActivityActive)}},
       {"OPS_EVENT_TYPE_ACTIVITY_TROPHY_RANK", {Home, "UIPopupTrophy", By(&TrophyContest::IsShowEntrance)}},
       {"OPS_EVENT_TYPE_ACTIVITY_MUSHROOM", {Home, "UIPopupMushroom", By(&ActivityMushroomManager::IsActive)}},
-      {"OPS_EVENT_TYPE_ACTIVITY_STREAK_BALLON",
-       {Home, "StreakBallonInlet",
-        [](ActivityEntityBase& base) {
-          auto* ladder = dynamic_cast<StreakLadderActivity*>(&base);
-          return ladder && ladder->Rules().IsShowEntrance();
-        }}},
-      {"OPS_EVENT_TYPE_ACTIVITY_STREAK_SEABED",
-       {Home, "StreakSeabedInlet",
-        [](ActivityEntityBase& base) {
-          auto* ladder = dynamic_cast<StreakLadderActivity*>(&base);
-          return ladder && ladder->Rules().IsShowEntrance();
-        }}},
+      {"OPS_EVENT_TYPE_ACTIVITY_STREAK_BALLON", {Home, "StreakBallonInlet", &RulesShow<StreakLadderActivity>}},
+      {"OPS_EVENT_TYPE_ACTIVITY_STREAK_SEABED", {Home, "StreakSeabedInlet", &RulesShow<StreakLadderActivity>}},
       {"OPS_EVENT_TYPE_ACTIVITY_FLOWER_DUNGEON",
        {Home, "UIPopupFlowerDungeon", By(&ActivityDungeonManager::IsShowEntrance)}},
       {"OPS_EVENT_TYPE_ACTIVITY_PARIS_DUNGEON",
        {Home, "UIPopupParisDungeon", By(&ActivityDungeonManager::IsShowEntrance)}},
       {"OPS_EVENT_TYPE_ACTIVITY_GOLF_VS", {Home, "GolfVSInlet", &DuelShows<ActivityGolfVSManager>}},
-      {"OPS_EVENT_TYPE_ACTIVITY_SANDYTREASURE",
-       {Home, "UIPopupSandyTreasure",
-        [](ActivityEntityBase& base) {
-          auto* treasure = dynamic_cast<SandTreasureActivity*>(&base);
-          return treasure && treasure->Rules().IsShowEntrance();
-        }}},
+      {"OPS_EVENT_TYPE_ACTIVITY_SANDYTREASURE", {Home, "UIPopupSandyTreasure", &RulesShow<SandTreasureActivity>}},
       {"SM_OPS_EVENT_TYPE_ACTIVITY_BATTLE_PASS", {SMHome, "BattlePassInlet", By(&PassActivity::IsShowEntrance)}},
       {"SM_OPS_EVENT_TYPE_ACTIVITY_THREE_GIFTPACK",
        {SMHome, "SMUIPopupThreeGiftPack", By(&ActivityThreeGiftPackManager::IsShowEntrance)}},
@@ -135,12 +120,7 @@ const std::map<std::string, SideEntry, std::less<>>& SideEntries() {
       {"SM_OPS_EVENT_TYPE_ACTIVITY_GOLF_VS",
        {SMHome, "GolfVSInlet", &DuelShows<ScrewScripts::SMActivityGolfVSManager>}},
       {"SM_OPS_EVENT_TYPE_ACTIVITY_TROPHY_RANK", {SMHome, "UIPopupTrophy", By(&TrophyContest::IsShowEntrance)}},
-      {"SM_OPS_EVENT_TYPE_ACTIVITY_SANDYTREASURE",
-       {SMHome, "UIPopupSandyTreasure",
-        [](ActivityEntityBase& base) {
-          auto* treasure = dynamic_cast<SandTreasureActivity*>(&base);
-          return treasure && treasure->Rules().IsShowEntrance();
-        }}},
+      {"SM_OPS_EVENT_TYPE_ACTIVITY_SANDYTREASURE", {SMHome, "UIPopupSandyTreasure", &RulesShow<SandTreasureActivity>}},
   };
   return entries;
 }
