@@ -5,6 +5,7 @@
 
 #include <future>
 
+#include "engine/core/faults.h"
 #include "support/engine_test.h"
 
 namespace velmora {
@@ -17,6 +18,9 @@ class HttpClient : public EngineTest {
       response.set_header("X-Seen", request.get_header_value("X-Sent", 0));
       response.set_header("X-Seen", request.get_header_value("X-Sent", 1));
       response.set_content(request.body, "application/octet-stream");
+    });
+    _server.Post("/count", [this](const auto&, httplib::Response& response) {
+      response.set_content(fmt::format("{:04}", ++_counted), "text/plain");
     });
     _server.Get("/digits",
                 [](const auto&, httplib::Response& response) { response.set_content("0123456789", "text/plain"); });
@@ -48,6 +52,8 @@ class HttpClient : public EngineTest {
     _server.stop();
   }
 
+  int Counted() const { return _counted; }
+
   std::string Url(std::string_view path) const { return fmt::format("http://127.0.0.1:{}{}", _port, path); }
 
   static HttpResponse FetchWhole(HttpRequest request) {
@@ -68,6 +74,7 @@ class HttpClient : public EngineTest {
   std::promise<void> _ended;
   httplib::Server _server;
   int _port = 0;
+  std::atomic<int> _counted = 0;
   std::jthread _listening;
 };
 
@@ -123,6 +130,37 @@ TEST_F(HttpClient, FailsAKeptBodyThatIsTooLongButStreamsOneWhole) {
                   .onData = [&](const auto&, std::string_view piece) { streamed += std::ssize(piece); }});
   EXPECT_TRUE(whole.Succeeded());
   EXPECT_EQ(streamed, Http::kMostKeptBytes + 1);
+}
+
+// The server acts on every request; the answer comes to the game as the fault leaves it, and the driver hears of it
+// first.
+TEST_F(HttpClient, GivesAnAnswerAsTheFaultSwitchedOnForItsRouteLeavesIt) {
+  const struct {
+    Faults::Reply fault;
+    std::string route;
+    HttpFailure failure;
+    std::string body;
+  } cases[] = {
+      {Faults::Reply::Lost, "/count", HttpFailure::Connection, ""},
+      {Faults::Reply::Cut, "/count", HttpFailure::Connection, "00"},
+      {Faults::Reply::Cut, "", HttpFailure::Connection, "00"},
+      {Faults::Reply::Lost, "/other", HttpFailure::None, "0004"},
+      {Faults::Reply::Whole, "", HttpFailure::None, "0005"},
+  };
+  std::vector<std::string> answered;
+  Faults::OnStep([&](Faults::Step step, std::string_view what) {
+    if (step == Faults::Step::Answered) answered.emplace_back(what);
+  });
+  for (const auto& [fault, route, failure, body] : cases) {
+    Faults::SetReply(fault, route);
+    const int before = Counted();
+    const HttpResponse response = FetchWhole({.method = HttpMethod::Post, .url = Url("/count")});
+    EXPECT_EQ(Counted(), before + 1) << route;
+    EXPECT_EQ(response.failure, failure) << route;
+    EXPECT_EQ(response.body, body) << route;
+  }
+  Faults::Clear();
+  EXPECT_EQ(answered, std::vector<std::string>(std::size(cases), Url("/count")));
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <utility>
 #include <variant>
 
+#include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/data/faulty_files.h"
 #include "engine/data/preferences_batch.h"
 #include "engine/scene/frame_notes.h"
 
@@ -41,7 +43,8 @@ class Database {
     // Made here so that it is for its owner alone; the journal inherits that.
     if (!std::filesystem::exists(_file)) close(open(_file.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR));
     sqlite3* handle = nullptr;
-    const int opened = sqlite3_open(_file.c_str(), &handle);
+    const int opened = sqlite3_open_v2(_file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                       Faults::Armed() ? FaultyFiles::Name() : nullptr);
     _handle.reset(handle);
     Check(opened);
     sqlite3_busy_timeout(handle, kBusyMilliseconds);
@@ -68,6 +71,7 @@ class Database {
       if (durable && std::exchange(_unsynced, false)) Run("PRAGMA wal_checkpoint(PASSIVE)");
       return;
     }
+    Faults::Reach(Faults::Step::Saving);
     Run(durable ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL");
     Run("BEGIN IMMEDIATE");
     try {
@@ -78,6 +82,7 @@ class Database {
       throw;
     }
     _unsynced = !durable;
+    Faults::Reach(Faults::Step::Saved);
   }
 
  private:

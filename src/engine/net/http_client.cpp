@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/core/faults.h"
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/core/strings.h"
@@ -216,7 +217,10 @@ std::string defaultUserAgent;
 class Call final : public HttpCall {
  public:
   Call(HttpRequest request, std::function<void(const HttpResponse&)> onDone)
-      : _transfer(std::make_shared<Transfer>(request)), _onData(std::move(request.onData)), _onDone(std::move(onDone)) {
+      : _transfer(std::make_shared<Transfer>(request)),
+        _url(std::move(request.url)),
+        _onData(std::move(request.onData)),
+        _onDone(std::move(onDone)) {
     network->Start(_transfer);
   }
 
@@ -246,6 +250,8 @@ class Call final : public HttpCall {
       _response.error = "Request aborted";
     } else if (!finished) {
       return;
+    } else if (!_onData) {
+      MeetFaults();
     }
     const auto onDone = std::move(_onDone);
     Drop();
@@ -273,7 +279,25 @@ class Call final : public HttpCall {
     return news.finished;
   }
 
+  // What a fault that a driver has switched on makes of an answer that came whole. The server has acted all the same.
+  void MeetFaults() {
+    if (_response.IsNetworkError()) return;
+    Faults::Reach(Faults::Step::Answered, _url);
+    switch (Faults::ReplyTo(_url)) {
+      case Faults::Reply::Whole: return;
+      case Faults::Reply::Lost:
+        _response = {.failure = HttpFailure::Connection, .error = curl_easy_strerror(CURLE_RECV_ERROR)};
+        return;
+      case Faults::Reply::Cut:
+        _response.failure = HttpFailure::Connection;
+        _response.error = curl_easy_strerror(CURLE_PARTIAL_FILE);
+        _response.body.resize(_response.body.size() / 2);
+        return;
+    }
+  }
+
   std::shared_ptr<Transfer> _transfer;
+  std::string _url;
   decltype(HttpRequest::onData) _onData;
   std::function<void(const HttpResponse&)> _onDone;
   HttpResponse _response;

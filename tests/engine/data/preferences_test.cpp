@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/core/faults.h"
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "support/engine_test.h"
 
 namespace velmora {
@@ -76,6 +78,43 @@ TEST(Preferences, NameADataFolderThatCannotBeMade) {
   Files::SetDataFolder(TestFolder() / "file/data");
   EXPECT_THAT([] { Preferences::GetInt("any"); }, testing::ThrowsMessage<FileError>(testing::HasSubstr("file/data")));
   Files::SetDataFolder(usual);
+}
+
+// A fault that a driver switches on meets the store as the disk would: every write fails and says why, and nothing of
+// it outlives the run. Changes held back by a full disk are written once there is room again.
+TEST(Preferences, MeetTheDisksFaultsThatADriverSwitchesOn) {
+  const struct {
+    Faults::Disk fault;
+    const char* reason;
+    bool writtenOnceSound;
+  } cases[] = {
+      {Faults::Disk::Full, "database or disk is full", true},
+      {Faults::Disk::ReadOnly, "readonly database", false},
+  };
+  std::vector<Faults::Step> steps;
+  Faults::OnStep([&](Faults::Step step, std::string_view) { steps.push_back(step); });
+  for (const auto& [fault, reason, writtenOnceSound] : cases) {
+    std::vector<std::string> errors;
+    const Log::Listener listener([&](LogLevel level, std::string_view line) {
+      if (level == LogLevel::Error) errors.emplace_back(line);
+    });
+    Preferences::SetInt("before", 1);
+    ASSERT_TRUE(Preferences::Save()) << reason;
+    // Opened again through the fault, as a store found read-only at the start is.
+    Faults::SetDisk(fault);
+    Preferences::Close();
+    steps.clear();
+    Preferences::SetInt(reason, 2);
+    EXPECT_FALSE(Preferences::Save()) << reason;
+    EXPECT_THAT(errors, testing::Contains(testing::HasSubstr(reason)));
+    EXPECT_EQ(steps, std::vector{Faults::Step::Saving}) << reason;
+
+    Faults::SetDisk(Faults::Disk::Sound);
+    EXPECT_EQ(Preferences::Save(), writtenOnceSound) << reason;
+    Preferences::Close();
+    EXPECT_EQ(Preferences::GetInt("before"), 1) << reason;
+    EXPECT_EQ(Preferences::HasKey(reason), writtenOnceSound) << reason;
+  }
 }
 
 }  // namespace
