@@ -157,7 +157,7 @@ std::vector<std::string> FindTableFaults() {
 }
 
 bool Check(const CheckOptions& options) {
-  Driver game{{.server = false}};
+  Driver game{{.data = options.data, .server = false}};
   game.StartInterface();
   const std::vector<std::string> faults = FindTableFaults();
   for (const std::string& fault : faults) fmt::print(stderr, "{}\n", fault);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct CheckOptions {
   int generatedTo = 100;
   double secondsPerTap = 0.5;
   bool play = true;
+  // Where the game keeps its saved game and its bundles.
+  std::filesystem::path data;
 };
 
 // Checks the tables, then for each group plays its designed levels and generates its later ones with each seed, and

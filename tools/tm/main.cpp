@@ -2,7 +2,10 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <optional>
 
+#include "drive/scratch_folder.h"
+#include "engine/data/preferences.h"
 #include "engine/scene/engine.h"
 #include "tm/check.h"
 
@@ -22,14 +25,20 @@ int main(int argc, char** argv) {
   check->add_option("--tap-seconds", options.secondsPerTap, "The player's pause after each tap")->capture_default_str();
   bool tablesOnly = false;
   check->add_flag("--tables", tablesOnly, "Only the tables, with no play");
+  check->add_option("--data", options.data, "The data folder to run the game in; a new temporary one by default");
   CLI11_PARSE(app, argc, argv);
   options.play = !tablesOnly;
   bool passed = false;
+  // The game's own content, exported afresh, and never the player's saved game or the bundles that it downloaded.
+  std::optional<velmora::ScratchFolder> scratch;
   try {
+    if (options.data.empty()) options.data = scratch.emplace("velmora-tm").Path();
     passed = velmora::tm::Check(options);
   } catch (const std::exception& error) {
     fmt::print(stderr, "velmora-tm: {}\n", error.what());
   }
   velmora::Engine::Instance().Shutdown();
+  // Written now, while the folder is still there.
+  velmora::Preferences::Close();
   return passed ? EXIT_SUCCESS : EXIT_FAILURE;
 }
