@@ -1,9 +1,11 @@
 #include "engine/data/preferences.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <memory>
@@ -31,6 +33,41 @@ class DamagedFile : public FileError {
  public:
   using FileError::FileError;
 };
+
+// A write that the disk or the system refused.
+class Unwritten : public FileError {
+ public:
+  Unwritten(const std::string& message, SaveProblem problem) : FileError(message), problem(problem) {}
+  SaveProblem problem;
+};
+
+SaveProblem ProblemOf(sqlite3* handle, int result) {
+  switch (result & 0xFF) {
+    case SQLITE_FULL: return SaveProblem::NoSpace;
+    case SQLITE_READONLY: return SaveProblem::ReadOnly;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN: return SaveProblem::NoPermission;
+  }
+  switch (sqlite3_system_errno(handle)) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return SaveProblem::NoSpace;
+    case EROFS: return SaveProblem::ReadOnly;
+    case EACCES:
+    case EPERM: return SaveProblem::NoPermission;
+    default: return SaveProblem::DiskError;
+  }
+}
+
+std::atomic<SaveProblem> lastProblem = SaveProblem::None;
+
+// Told once as it begins and once as it ends, not at every try.
+void NoteOutcome(SaveProblem problem, const char* what) {
+  const SaveProblem before = lastProblem.exchange(problem);
+  if (problem != SaveProblem::None && before != problem) Log::Error("saves fail ({}): {}", EnumName(problem), what);
+  if (problem == SaveProblem::None && before != SaveProblem::None) Log::Info("saves reach the disk again");
+}
 
 bool Same(const Value& a, const Value& b) {
   const auto *first = std::get_if<Text>(&a), *second = std::get_if<Text>(&b);
@@ -129,7 +166,7 @@ class Database {
     if (result == SQLITE_OK || result == SQLITE_ROW || result == SQLITE_DONE) return result;
     const std::string message = fmt::format("cannot use {}: {}", _file.string(), sqlite3_errmsg(_handle.get()));
     if ((result & 0xFF) == SQLITE_CORRUPT || (result & 0xFF) == SQLITE_NOTADB) throw DamagedFile(message);
-    throw FileError(message);
+    throw Unwritten(message, ProblemOf(_handle.get(), result));
   }
 
   std::filesystem::path _file;
@@ -230,9 +267,11 @@ class Store {
   Values Write(Values changes, bool durable) {
     try {
       _database->Write(changes, durable);
+      if (!changes.empty()) NoteOutcome(SaveProblem::None, "");
       return {};
     } catch (const FileError& error) {
-      Log::Error(error.what());
+      const auto* unwritten = dynamic_cast<const Unwritten*>(&error);
+      NoteOutcome(unwritten ? unwritten->problem : SaveProblem::DiskError, error.what());
       return changes;
     }
   }
@@ -307,6 +346,8 @@ bool SaveNow() { return openBatches == 0 && (!openStore || openStore->Save(/*dur
 void SaveInBackground() {
   if (openStore && openBatches == 0) openStore->SaveInBackground();
 }
+
+SaveProblem LastSaveProblem() { return lastProblem; }
 
 std::filesystem::path KeptDamagedStore() {
   TheStore();

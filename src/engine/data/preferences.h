@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/enum_names.h"
+
 // Small values kept between runs, in a database in the data folder. Main thread only.
 //
 // A change is seen at once and reaches the disk soon after the frame, at exit, or with an earlier Save.
@@ -26,6 +28,9 @@ std::vector<std::string> Keys();
 void DeleteKey(std::string_view key);
 void DeleteAll();
 
+// What kept the changes from the disk.
+NAMED_ENUM(SaveProblem, None, NoSpace, ReadOnly, NoPermission, DiskError);
+
 // Returns once the changes, and those saved before them, would outlive a power cut: for a purchase and at exit. False,
 // and logged, if they could not be written; they are then tried again with the next save.
 bool Save();
@@ -35,6 +40,11 @@ bool SaveNow();
 // Off the main thread, and only as far as would outlive the process. The frame loop calls it after each frame; it costs
 // nothing when nothing has changed.
 void SaveInBackground();
+// Why the last write did not reach the disk, from its failure until a write succeeds again; None while writes succeed.
+// A save held back by a batch is no failure. Any thread.
+SaveProblem LastSaveProblem();
+// While true, what changes now may be lost with the game: nothing that cannot be had again should be given or spent.
+inline bool SavesAreFailing() { return LastSaveProblem() != SaveProblem::None; }
 // A store that is damaged (cut short, or overwritten in part) is moved aside, kept beside the new one that takes its
 // place; this is where this run put it. Empty when the store was sound.
 std::filesystem::path KeptDamagedStore();

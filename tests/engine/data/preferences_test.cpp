@@ -4,11 +4,14 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/data/preferences_batch.h"
 #include "support/engine_test.h"
 
 namespace velmora {
@@ -68,6 +71,50 @@ TEST(Preferences, KeepADamagedStoreAsideAndBeginAnew) {
     Preferences::Close();
     EXPECT_EQ(Preferences::GetInt("after"), 1) << name;
     EXPECT_TRUE(Preferences::KeptDamagedStore() == kept) << name;
+  }
+}
+
+// The game must learn why its saves fail, from a waited save and from one made after a frame, and when they work again.
+TEST(Preferences, TellWhySavesFailUntilOneReachesTheDisk) {
+  using Preferences::SaveProblem;
+  {
+    const Preferences::Batch heldBack;
+    Preferences::SetInt("held back", 1);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_FALSE(Preferences::SavesAreFailing());
+  }
+  const struct {
+    Faults::Disk fault;
+    SaveProblem problem;
+  } cases[] = {{Faults::Disk::Full, SaveProblem::NoSpace}, {Faults::Disk::ReadOnly, SaveProblem::ReadOnly}};
+  for (const auto& [fault, problem] : cases) {
+    const std::string name(EnumName(problem));
+    Faults::SetDisk(fault);
+    Preferences::Close();
+    Preferences::SetString("waited", name);
+    EXPECT_FALSE(Preferences::Save()) << name;
+    EXPECT_EQ(Preferences::LastSaveProblem(), problem) << name;
+
+    Faults::SetDisk(Faults::Disk::Sound);
+    Preferences::Close();
+    Preferences::SetString("after a frame", name);
+    Preferences::SaveInBackground();
+    EXPECT_TRUE(Preferences::SaveNow()) << name;
+    EXPECT_FALSE(Preferences::SavesAreFailing()) << name;
+
+    Faults::SetDisk(fault);
+    Preferences::SetString("after a frame", "failed");
+    Preferences::SaveInBackground();
+    for (int wait = 0; wait < 1000 && !Preferences::SavesAreFailing(); ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(Preferences::LastSaveProblem(), problem) << name << " after a frame";
+    // What failed is written with the next save.
+    Faults::SetDisk(Faults::Disk::Sound);
+    EXPECT_TRUE(Preferences::Save()) << name;
+    EXPECT_FALSE(Preferences::SavesAreFailing()) << name;
+    Preferences::Close();
+    EXPECT_EQ(Preferences::GetString("after a frame"), "failed") << name;
   }
 }
 
