@@ -26,7 +26,8 @@ void UIResourcesGroupController::Awake() {
   using Self = UIResourcesGroupController;
   velmora::UIResourcesGroupController::Awake();
   EventDispatcher& events = EventDispatcher::Instance();
-  events.AddEventListener(EventEnum::OnIAPItemPaidForSM, Bind(this, &Self::UpdateInLevel));
+  // A screw purchase's goods are shown in a window that flies nothing, so its bars count them as soon as they are paid.
+  events.AddEventListener(EventEnum::OnIAPItemPaidForSM, Bind(this, &Self::UpdateUI));
   events.AddEventListener(EventEnum::OnShopViewOpen, Bind(this, &Self::OnShopOpened));
   events.AddEventListener(EventEnum::OnShopViewClose, Bind(this, &Self::OnShopClosed));
 }

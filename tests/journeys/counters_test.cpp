@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "drive/driver.h"
+#include "drive/shopping.h"
+#include "economy/energy/energy_model.h"
+#include "economy/rewards/common_get_reward_controller.h"
+#include "economy/wallet/user_data.h"
+#include "engine/canvas/button.h"
+#include "modes/screw/core/energy/screw_energy_model.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/storage_manager.h"
+#include "support/engine_test.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+constexpr auto kPay = "SimulatedPurchase/ButtonPay";
+constexpr auto kTileBars = "MainGroup/TopGroup/ResourcesGroup/";
+constexpr auto kScrewBars = "SMMainGroup/TopGroup/ResourcesGroup/";
+
+int Held(ResourceId id) { return UserData::Instance().GetRes(id); }
+
+void EnterScrewHome(Driver& game) {
+  game.EnterLobby();
+  game.Wait(1.5);
+  game.Tap("Middle/SM");
+  game.Wait(1.5);
+}
+
+void Pay(Driver& game) { game.WaitFor(kPay)->Require<Button>()->Click(); }
+
+void Claim(Driver& game) {
+  const auto rewards = [] { return UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward); };
+  game.WaitUntil("the rewards", [&] { return rewards() != nullptr; });
+  game.Tap(rewards()->Child("Button"));
+  game.WaitUntil("the claim", [&] { return !rewards(); });
+}
+
+// Buys the screw shop's row that shows this price first, from the screw home, and goes back to the home.
+void BuyInScrewShop(Driver& game, std::string_view price) {
+  game.Tap(std::string(kScrewBars) + "CurrencyBarGroup0/ButtonAdd");
+  game.WaitFor("UIShopMain/Root/TopGroup/ButtonClose");
+  game.Wait(1);
+  game.Tap("=" + std::string(price));
+  Pay(game);
+  Claim(game);
+  game.Wait(1);
+}
+
+void CloseScrewShop(Driver& game) {
+  game.Tap("UIShopMain/Root/TopGroup/ButtonClose");
+  game.WaitForGone("UIShopMain");
+}
+
+std::string Coins(ResourceId id) { return std::to_string(Held(id)); }
+
+// What a bar reads while unlimited lives run: the minutes and seconds left, and no count.
+bool ShowsUnlimited(const Driver& game, const std::string& bar) {
+  return std::regex_match(game.TextOf(bar + "CurrencyBarGroup1/Text"), std::regex(R"(\d\d:\d\d)")) &&
+         !game.Sees(bar + "CurrencyBarGroup1/PowerText");
+}
+
+// A counter grows one way, and then each place that shows it shows what the wallet holds, without a restart.
+struct Growth {
+  std::string_view name;
+  std::function<void(Driver&)> grow;
+  std::function<void(Driver&)> check;
+};
+
+void PrintTo(const Growth& growth, std::ostream* out) { *out << growth.name; }
+
+const Growth kGrowths[] = {
+    {"ScrewCoinsBoughtInTheScrewShop",
+     [](Driver& game) {
+       EnterScrewHome(game);
+       BuyInScrewShop(game, "$1.99");
+       CloseScrewShop(game);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
+     }},
+    {"ScrewCoinsAndUnlimitedLivesOfAScrewBundle",
+     [](Driver& game) {
+       EnterScrewHome(game);
+       BuyInScrewShop(game, "$4.99");
+       CloseScrewShop(game);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
+       EXPECT_TRUE(ShowsUnlimited(game, kScrewBars)) << game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup1/Text");
+     }},
+    {"ScrewCoinsOfTheScrewWelcomePack",
+     [](Driver& game) {
+       EnterScrewHome(game);
+       UIManager::Instance().OpenWindow(SMUINameConst::UISMFirstPayPack);
+       game.Tap(game.WaitFor("SMFirstPayPack/PayButton"));
+       Pay(game);
+       Claim(game);
+       game.WaitForGone("SMFirstPayPack");
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
+     }},
+    {"ScrewCoinsOfAClaimedReward",
+     [](Driver& game) {
+       EnterScrewHome(game);
+       CommonGetRewardController::ShowAndUpdateUserData({ResData(ResourceId::SMCoin, 120)}, {});
+       Claim(game);
+       game.Wait(4);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kScrewBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::SMCoin));
+     }},
+    {"TileCoinsBoughtInTheShop",
+     [](Driver& game) {
+       game.EnterLobby();
+       OpenShop(game);
+       TapBuyFirstCoins(game);
+       Pay(game);
+       Claim(game);
+       game.Wait(4);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::Coin));
+     }},
+    {"TileUnlimitedLivesOfTheWelcomeBundle",
+     [](Driver& game) {
+       game.EnterLobby();
+       OpenShop(game);
+       game.Tap(game.WaitFor("=Welcome Bundle")->Parent()->Child("ButtonBuy"));
+       Pay(game);
+       Claim(game);
+       game.Wait(15);
+     },
+     [](Driver& game) {
+       EXPECT_EQ(game.TextOf(std::string(kTileBars) + "CurrencyBarGroup0/Text"), Coins(ResourceId::Coin));
+       EXPECT_TRUE(ShowsUnlimited(game, kTileBars)) << game.TextOf(std::string(kTileBars) + "CurrencyBarGroup1/Text");
+     }},
+};
+
+class Counters : public EngineTest, public testing::WithParamInterface<Growth> {};
+
+TEST_P(Counters, ShowWhatTheWalletHoldsAfterTheyGrow) {
+  Driver game;
+  GetParam().grow(game);
+  GetParam().check(game);
+}
+
+INSTANTIATE_TEST_SUITE_P(Growing, Counters, testing::ValuesIn(kGrowths),
+                         [](const testing::TestParamInfo<Growth>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora
