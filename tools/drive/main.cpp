@@ -1,4 +1,5 @@
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <CLI/CLI.hpp>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 
 #include "drive/asmr_play.h"
 #include "drive/driver.h"
+#include "drive/faults.h"
 #include "drive/gallery/photographer.h"
 #include "drive/kills.h"
 #include "drive/monkey.h"
@@ -72,6 +74,13 @@ bool RunKills(int kills, const std::string& mode, const DriveOptions& options) {
   return report.Passed();
 }
 
+bool RunFaults(const std::vector<std::string>& ways, const std::vector<std::string>& faults,
+               const DriveOptions& options) {
+  const FaultReport report = PlayUnderFaults(options, ways, faults, &std::cout);
+  std::cout << fmt::format("{} of {} lines found a loss or a double\n", report.faults.size(), report.lines.size());
+  return report.Passed();
+}
+
 void ListUnwired() {
   WireGame();
   for (const std::string& name : Socket::Unwired()) std::cout << name << '\n';
@@ -123,6 +132,13 @@ int main(int argc, char** argv) try {
   auto* kills = app.add_subcommand("kills", "Kill the game at random moments of play, and check what each start finds");
   kills->add_option("--kills", killCount, "How many times");
   kills->add_option("--mode", mode, "The game it plays and buys in: any, tile, screw, 3d or care");
+  std::vector<std::string> wayNames, faultNames;
+  auto* faults = app.add_subcommand(
+      "faults",
+      "Play each way of paying or earning under each fault, start again without it, and check that each charge or "
+      "claim is granted once");
+  faults->add_option("--way", wayNames, fmt::format("Only these: {}", fmt::join(FaultWayNames(), ", ")));
+  faults->add_option("--fault", faultNames, fmt::format("Only these: {}", fmt::join(kFaultNames, ", ")));
   auto* unwired = app.add_subcommand("unwired", "List the ports that are inert and the slots that are empty");
   auto* asmr = app.add_subcommand("asmr", "Check the care levels");
   auto* asmrCheck = asmr->add_subcommand("check", "Play every care level to its end by taps");
@@ -137,6 +153,7 @@ int main(int argc, char** argv) try {
   if (*monkey)
     return !RunMonkey(frames, mode, file, movesFile, memoryEvery, compareEvery, leaveUnfreed, setsDeviceClock, options);
   if (*kills) return !RunKills(killCount, mode, options);
+  if (*faults) return !RunFaults(wayNames, faultNames, options);
   if (*unwired) ListUnwired();
   if (*asmrCheck) return !CheckAsmrLevels(options);
   return 0;

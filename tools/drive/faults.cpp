@@ -1,0 +1,657 @@
+#include "drive/faults.h"
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "account/mail/mail_data_model.h"
+#include "app/scenes/scene_fsm.h"
+#include "drive/lobby.h"
+#include "drive/node_search.h"
+#include "drive/tile_play.h"
+#include "economy/items/item_model.h"
+#include "economy/wallet/resource_id.h"
+#include "economy/wallet/user_data.h"
+#include "engine/canvas/text.h"
+#include "engine/core/faults.h"
+#include "engine/core/files.h"
+#include "engine/core/strings.h"
+#include "engine/data/preferences.h"
+#include "engine/timing/time.h"
+#include "game/tile/progress/level_group_system.h"
+#include "home/lobby/lobby_paths.h"
+#include "liveops/daily/sign/daily_sign_model.h"
+#include "modes/screw/screens/shop/screw_shop_model.h"
+#include "modes/triplematch/core/model/rc_model.h"
+#include "platform/store/desktop_store.h"
+#include "shop/iap/iap_manager.h"
+#include "shop/shop_model.h"
+#include "storage/records/storage_common.h"
+#include "storage/records/storage_m3_game.h"
+#include "storage/storage_manager.h"
+#include "ui/windows/ui_manager.h"
+#include "ui/windows/window_names.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A level far enough on that the daily reward and the other games are open.
+constexpr int kLateLevel = 25;
+// The first coins of the game's shop, the 3D mode's in the same shop, and the screw shop's.
+constexpr int kCoinRow = 2;
+constexpr int kTripleMatchCoinRow = 2700;
+constexpr int kScrewCoinRow = 2;
+constexpr auto kWelcomeMail = "welcome";
+constexpr auto kCouponLink = "velmora://open?route=coupon&couponId=WELCOMEHOME";
+// How long a way is given to end, and the game after it to settle before it is quit.
+constexpr double kWaySeconds = 20;
+constexpr double kSettleSeconds = 3;
+// Kills at no more moments than this a way.
+constexpr size_t kMostKills = 8;
+
+enum class Kind {
+  // Charged by the store: granted once for each charge, at the latest after the next start's look for payments.
+  Purchase,
+  // Kept by the server or the saved game: claimed again at the next start if it is still offered, and then granted
+  // once.
+  Claim,
+  // A level won: granted once, or not at all where the level does not count as won.
+  Win,
+};
+
+struct Way {
+  std::string_view name;
+  Kind kind;
+  // The requests whose answers grant it; every request where empty.
+  std::string_view route;
+  // Opens the game with this link, as a player who follows it does at each start.
+  std::string_view link;
+  // From the lobby, sets the way going.
+  void (*play)(Driver&);
+  // At the next start, claims it again if it is still offered; nothing for the others.
+  void (*again)(Driver&);
+};
+
+void Buy(int row) {
+  StoreService::Desktop().answer = DesktopStore::Answer::Pay;
+  ShopModel::Instance().Purchase(row);
+}
+
+// By the screw home's coin bar, to its shop, which sells the screw coins.
+void OpenTheScrewShop(Driver& game) {
+  constexpr auto kAddCoins = "SMMainGroup/TopGroup/ResourcesGroup/CurrencyBarGroup0/ButtonAdd";
+  game.Wait(1.5);
+  CloseWindowsBut(game);
+  game.Tap(LobbyPaths::kScrewTab, Driver::kPatience);
+  game.WaitUntil("the screw home", [&] { return game.CanTap(kAddCoins); });
+  game.Tap(kAddCoins);
+  game.WaitFor("UIShopMain/Root/TopGroup/ButtonClose");
+}
+
+void ClaimTheMail(Driver&) {
+  if (MailDataModel::Instance().Mails().Find(kWelcomeMail)) MailDataModel::Instance().ClaimMail(kWelcomeMail, [] {});
+}
+
+void ClaimTheDailyReward(Driver&) {
+  if (DailySignModel::Instance().CheckIsHaveCanClaim()) DailySignModel::Instance().TryClaimBonus({});
+}
+
+const Way kWays[] = {
+    {"tile shop", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kCoinRow); }, nullptr},
+    {"screw shop", Kind::Purchase, "/api/payment/", "",
+     [](Driver& game) {
+       OpenTheScrewShop(game);
+       StoreService::Desktop().answer = DesktopStore::Answer::Pay;
+       ScrewScripts::ShopModel::Instance().Purchase(kScrewCoinRow);
+     },
+     nullptr},
+    {"3d shop", Kind::Purchase, "/api/payment/", "", [](Driver&) { Buy(kTripleMatchCoinRow); }, nullptr},
+    {"mail", Kind::Claim, "/api/mail/claim", "", ClaimTheMail,
+     [](Driver& game) {
+       game.StepUntil([] { return !MailDataModel::Instance().Mails().empty(); }, 5);
+       ClaimTheMail(game);
+     }},
+    // The link is followed at the start.
+    {"coupon", Kind::Claim, "/api/coupon/claim", kCouponLink, [](Driver&) {}, [](Driver&) {}},
+    {"daily reward", Kind::Claim, "", "", ClaimTheDailyReward, ClaimTheDailyReward},
+    {"won level", Kind::Win, "", "",
+     [](Driver& game) {
+       EnterLevel(game, LevelGroupSystem::Instance().GetCurLevelCountIdx());
+       SolveLevel(game);
+     },
+     nullptr},
+};
+
+const Way* WayNamed(std::string_view name) {
+  const auto found = std::ranges::find(kWays, name, &Way::name);
+  return found == std::end(kWays) ? nullptr : &*found;
+}
+
+// What is granted: every balance but the lives and tickets, which come back with time.
+constexpr ResourceId kGoods[] = {ResourceId::Coin,
+                                 ResourceId::Key,
+                                 ResourceId::Back,
+                                 ResourceId::SuperBack,
+                                 ResourceId::Shuffle,
+                                 ResourceId::AddSeat,
+                                 ResourceId::SMCoin,
+                                 ResourceId::SMKey,
+                                 ResourceId::AddEmptyHole,
+                                 ResourceId::Hammer,
+                                 ResourceId::AddCanPlaceScrewBox,
+                                 ResourceId::TMCash,
+                                 ResourceId::TMStar,
+                                 ResourceId::Magnet,
+                                 ResourceId::Broom,
+                                 ResourceId::Windmill,
+                                 ResourceId::Frozen,
+                                 ResourceId::Lighting,
+                                 ResourceId::Clock};
+
+// The store's charges, the game's bookings, the last level won, then the goods.
+using Measure = std::vector<int64_t>;
+constexpr size_t kCharged = 0, kBooked = 1, kLevel = 2, kFirstGoods = 3;
+
+Measure MeasureNow() {
+  Measure measure = {StoreService::Desktop().SalesMade(),
+                     static_cast<int64_t>(StorageManager::GetStorage<StorageCommon>()->RevenueCount()),
+                     StorageManager::GetStorage<StorageM3Game>()->MaxPassedLevelId()};
+  for (const ResourceId id : kGoods) {
+    // The 3D mode keeps its own coins.
+    measure.push_back(id == ResourceId::TMCash ? ItemModel::Instance().GetNum(RcModel::kTMCash)
+                                               : UserData::Instance().GetRes(id));
+  }
+  return measure;
+}
+
+// A window that says that the game cannot save: the player has been told.
+bool ToldOfSaving() {
+  for (const Ref<Node>& node : NodeSearch::AllVisible()) {
+    const Ref<Text> text = node->Get<Text>();
+    if (text && Strings::ToLower(text->GetText()).find("saved") != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool RewardShown() {
+  return UIManager::HasInstance() && UIManager::Instance().GetOpenedWindowByPath(UINameConst::UIReward) != nullptr;
+}
+
+void Send(int out, std::string line) {
+  std::ranges::replace(line, '\n', '|');
+  line += '\n';
+  for (std::string_view rest = line; !rest.empty();) {
+    const ssize_t written = write(out, rest.data(), rest.size());
+    if (written <= 0) return;
+    rest.remove_prefix(written);
+  }
+}
+
+void SendMeasure(int out, std::string_view label) {
+  Send(out, fmt::format("{} {}", label, fmt::join(MeasureNow(), " ")));
+}
+
+// What a start is to do: play the way under a fault, or check what the last one left.
+struct Part {
+  // Hold comes up, waits for a line and quits, as a second copy of the game left open does.
+  enum class Role { Prepare, Play, Hold, Check } role = Role::Play;
+  std::string fault;
+  // For a kill: at which of the way's moments, counted from its start.
+  int killAt = 0;
+  // The copy that plays waits for a line on this before it plays; the one that holds, before it quits.
+  int waitOn = -1;
+};
+
+void SwitchOn(const Way& way, std::string_view fault) {
+  if (fault == "full") Faults::SetDisk(Faults::Disk::Full);
+  if (fault == "read-only") Faults::SetDisk(Faults::Disk::ReadOnly);
+  if (fault == "reply-lost") Faults::SetReply(Faults::Reply::Lost, std::string(way.route));
+  if (fault == "cut-reply") Faults::SetReply(Faults::Reply::Cut, std::string(way.route));
+}
+
+void WaitForLine(int in) {
+  char byte = 0;
+  while (read(in, &byte, 1) == 1 && byte != '\n') {
+  }
+}
+
+// Plays until the way has ended, taking the rewards shown, and a moment more.
+void FinishTheWay(Driver& game, int out, bool watchTelling) {
+  bool shown = false, told = false;
+  const auto look = [&] {
+    if ((RewardShown() || game.Sees("UIGameVictory")) && !std::exchange(shown, true)) Send(out, "shown");
+    if (watchTelling && !told && Time::FrameCount() % 15 == 0 && ToldOfSaving()) {
+      told = true;
+      Send(out, "told");
+    }
+  };
+  game.StepUntil(
+      [&] {
+        look();
+        if (RewardShown() && game.CanTap("CommonGetReward/Button")) game.Tap("CommonGetReward/Button");
+        const bool paying = ShopModel::Instance().IsPaying() ||
+                            (ScrewScripts::ShopModel::HasInstance() && ScrewScripts::ShopModel::Instance().IsPaying());
+        return shown && !RewardShown() && !paying;
+      },
+      kWaySeconds);
+  for (int frame = 0; frame < kSettleSeconds / Driver::kFrameSeconds; ++frame) {
+    game.Step();
+    look();
+  }
+}
+
+// One start of the game, in a child process. The parent hears what it measured, a line each.
+[[noreturn]] void Live(DriveOptions options, const Way& way, const Part& part, int out) {
+  int status = 0;
+  // The way's moments are counted from its start; the kill comes at the one chosen.
+  bool counting = false;
+  int moments = 0;
+  try {
+    const bool playing = part.role == Part::Role::Play;
+    if (playing) SwitchOn(way, part.fault);
+    if (playing) {
+      Faults::OnStep([&, out](Faults::Step step, std::string_view what) {
+        if (!counting) return;
+        ++moments;
+        const char* kind = step == Faults::Step::Saving ? "saving" : step == Faults::Step::Saved ? "saved" : "answer";
+        // The path alone: the server's port changes from start to start.
+        const size_t host = what.find("://");
+        const size_t path = host == std::string_view::npos ? 0 : what.find('/', host + 3);
+        Send(out, fmt::format("moment {} {}", kind, what.substr(std::min(path, what.size()))));
+        if (part.killAt == moments) raise(SIGKILL);
+      });
+    }
+    const bool follows = !way.link.empty() && (playing || part.role == Part::Role::Check);
+    if (follows) options.deepLink = way.link;
+    // A link is followed on the way in, so that its moments count from the start.
+    counting = playing && follows;
+    Driver game(options);
+    game.EnterLobby();
+    StoreService::Desktop().answer = DesktopStore::Answer::Pay;
+    switch (part.role) {
+      case Part::Role::Prepare:
+        LevelGroupSystem::Instance().DebugJumpLevel(kLateLevel);
+        game.WaitForTheSave();
+        SendMeasure(out, "before");
+        break;
+      case Part::Role::Play:
+        Send(out, "ready");
+        if (part.waitOn >= 0) WaitForLine(part.waitOn);
+        counting = true;
+        way.play(game);
+        FinishTheWay(game, out, /*watchTelling=*/!part.fault.empty());
+        counting = false;
+        SendMeasure(out, "played");
+        break;
+      case Part::Role::Hold:
+        Send(out, "ready");
+        WaitForLine(part.waitOn);
+        break;
+      case Part::Role::Check:
+        if (way.kind == Kind::Purchase) {
+          // Until the store and the game agree on every payment, or the store's next look for them has been.
+          const int scans = IAPManager::Current()->PaymentScans();
+          game.StepUntil([&] { return IAPManager::Current()->PaymentScans() > scans; },
+                         IAPManager::checkPendingPurchaseInterval + 1);
+          game.Wait(2);
+        } else {
+          game.Wait(2);
+        }
+        SendMeasure(out, "found");
+        if (way.again) {
+          way.again(game);
+          FinishTheWay(game, out, false);
+        }
+        SendMeasure(out, "after");
+        break;
+    }
+  } catch (const std::exception& error) {
+    Send(out, fmt::format("fault {}", error.what()));
+    status = 1;
+  }
+  // Quits as a player does, with the save at the end.
+  std::fflush(nullptr);
+  Preferences::Close();
+  _exit(status);
+}
+
+struct Heard {
+  std::map<std::string, Measure> measures;
+  std::vector<std::string> moments;
+  std::vector<std::string> faults;
+  bool shown = false, told = false, ready = false, killed = false;
+  int exitStatus = 0;
+};
+
+class Child {
+ public:
+  Child(const DriveOptions& options, const Way& way, const Part& part, const fs::path& log) {
+    int channel[2];
+    if (pipe2(channel, O_CLOEXEC) != 0) throw DriveError("cannot make a pipe");
+    std::fflush(nullptr);
+    _pid = fork();
+    if (_pid < 0) throw DriveError("cannot start the game");
+    if (_pid == 0) {
+      close(channel[0]);
+      const int logFile = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+      dup2(logFile, STDOUT_FILENO);
+      dup2(logFile, STDERR_FILENO);
+      Live(options, way, part, channel[1]);
+    }
+    close(channel[1]);
+    _lines = fdopen(channel[0], "r");
+  }
+
+  ~Child() {
+    if (_lines) fclose(_lines);
+  }
+
+  // Reads until the child says that line, or ends; true if it said it.
+  bool ReadUntil(std::string_view until = {}) {
+    char* text = nullptr;
+    size_t capacity = 0;
+    bool said = false;
+    while (!said && getline(&text, &capacity, _lines) > 0) {
+      std::istringstream words{std::string(text)};
+      std::string kind;
+      words >> kind;
+      said = !until.empty() && kind == until;
+      if (kind == "ready") {
+        heard.ready = true;
+      } else if (kind == "shown") {
+        heard.shown = true;
+      } else if (kind == "told") {
+        heard.told = true;
+      } else if (kind == "moment") {
+        heard.moments.emplace_back(Strings::Trim(std::string_view(text).substr(kind.size())));
+      } else if (kind == "fault") {
+        heard.faults.emplace_back(Strings::Trim(std::string_view(text).substr(kind.size())));
+      } else {
+        Measure& measure = heard.measures[kind];
+        for (int64_t value = 0; words >> value;) measure.push_back(value);
+      }
+    }
+    free(text);
+    return said;
+  }
+
+  Heard& Wait() {
+    ReadUntil();
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    heard.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    heard.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (WIFSIGNALED(status) && !heard.killed)
+      heard.faults.push_back(fmt::format("died of signal {}", WTERMSIG(status)));
+    return heard;
+  }
+
+  Heard heard;
+
+ private:
+  pid_t _pid = -1;
+  FILE* _lines = nullptr;
+};
+
+// How many times `found` holds the way's grant over `before`: -1 where it is no whole number of them.
+int GrantsIn(const Measure& before, const Measure& found, const Measure& once) {
+  std::optional<int> grants;
+  for (size_t i = kFirstGoods; i < once.size() && i < found.size(); ++i) {
+    const int64_t unit = once[i] - before[i], gained = found[i] - before[i];
+    if (unit == 0) continue;
+    if (gained % unit != 0 || (grants && *grants != gained / unit)) return -1;
+    grants = static_cast<int>(gained / unit);
+  }
+  return grants.value_or(0);
+}
+
+struct Case {
+  std::string fault;
+  int killAt = 0;
+  std::string moment;
+};
+
+class Runner {
+ public:
+  Runner(const DriveOptions& options, std::ostream* log) : _options(options), _log(log) {}
+
+  FaultReport Run(const std::vector<const Way*>& ways, const std::vector<std::string>& faults) {
+    const fs::path base = _options.data / "base";
+    {
+      fs::create_directories(base);
+      Child prepare(WithData(base), kWays[0], {.role = Part::Role::Prepare}, base / "drive.log");
+      const Heard& heard = prepare.Wait();
+      if (!heard.measures.contains("before") || !heard.faults.empty())
+        throw DriveError("the saved game to play on could not be made: " + Strings::Join(heard.faults, "; "));
+      _before = heard.measures.at("before");
+    }
+    for (const Way* way : ways) {
+      // Played once with no fault, for what it grants and the moments at which it may be cut short.
+      _once.clear();
+      const Outcome clean = Play(*way, {});
+      if (!clean.problems.empty()) {
+        Line(*way, "no fault", clean.problems);
+        continue;
+      }
+      _once = clean.found.at("after");
+      const bool charged = _once[kCharged] == _before[kCharged] + 1 && _once[kBooked] == _before[kBooked] + 1;
+      if (!std::equal(_once.begin() + kFirstGoods, _once.end(), _before.begin() + kFirstGoods) &&
+          (way->kind != Kind::Purchase || charged)) {
+        Line(*way, "no fault", {});
+      } else {
+        Line(*way, "no fault",
+             {fmt::format("it granted nothing, or was not charged once: [{}] after [{}]", fmt::join(_once, " "),
+                          fmt::join(_before, " "))});
+        continue;
+      }
+      for (const std::string& fault : faults) {
+        if (fault != "kill") {
+          Line(*way, fault, Play(*way, {.fault = fault}).problems);
+          continue;
+        }
+        for (const int at : KillMoments(clean.moments)) {
+          const Outcome killed = Play(*way, {.fault = fault, .killAt = at});
+          Line(*way, fmt::format("kill at {} ({})", at, clean.moments[at - 1]), killed.problems);
+        }
+      }
+    }
+    return std::move(_report);
+  }
+
+ private:
+  struct Outcome {
+    std::map<std::string, Measure> found;
+    std::vector<std::string> moments;
+    std::vector<std::string> problems;
+  };
+
+  DriveOptions WithData(const fs::path& folder) const {
+    DriveOptions options = _options;
+    options.data = folder;
+    return options;
+  }
+
+  // Each answer, and the first write after it; then the first and last writes, as far as the most kills a way.
+  static std::vector<int> KillMoments(const std::vector<std::string>& moments) {
+    std::vector<int> chosen;
+    const auto choose = [&](size_t index) {
+      if (index < moments.size() && std::ranges::find(chosen, index + 1) == chosen.end())
+        chosen.push_back(static_cast<int>(index + 1));
+    };
+    for (size_t i = 0; i < moments.size(); ++i) {
+      if (!moments[i].starts_with("answer")) continue;
+      choose(i);
+      for (size_t j = i + 1; j < moments.size(); ++j) {
+        if (moments[j].starts_with("saved")) {
+          choose(j);
+          break;
+        }
+      }
+    }
+    const auto firstSaved = std::ranges::find_if(moments, [](const auto& m) { return m.starts_with("saved"); });
+    if (firstSaved != moments.end()) choose(firstSaved - moments.begin());
+    for (size_t i = moments.size(); i-- > 0;) {
+      if (moments[i].starts_with("saved")) {
+        choose(i);
+        break;
+      }
+    }
+    std::ranges::sort(chosen);
+    if (chosen.size() > kMostKills) chosen.resize(kMostKills);
+    return chosen;
+  }
+
+  Outcome Play(const Way& way, Case fault) {
+    const fs::path folder = _options.data / fmt::format("case-{}", ++_cases);
+    fs::remove_all(folder);
+    fs::copy(_options.data / "base", folder, fs::copy_options::recursive);
+    const fs::path log = folder / "drive.log";
+    Outcome outcome;
+    Heard played;
+    if (fault.fault == "second-copy") {
+      played = PlayTwoCopies(way, folder, log, outcome.problems);
+    } else {
+      Child child(WithData(folder), way, {.fault = fault.fault, .killAt = fault.killAt}, log);
+      played = child.Wait();
+      if (fault.killAt > 0 && !played.killed) outcome.problems.push_back("the kill never came");
+      if (fault.killAt == 0 && played.exitStatus != 0)
+        outcome.problems.push_back(fmt::format("the game exited with status {}", played.exitStatus));
+    }
+    for (const std::string& problem : played.faults) outcome.problems.push_back("while playing: " + problem);
+    outcome.moments = played.moments;
+
+    Child check(WithData(folder), way, {.role = Part::Role::Check}, log);
+    const Heard& checked = check.Wait();
+    for (const std::string& problem : checked.faults) outcome.problems.push_back("at the next start: " + problem);
+    outcome.found = checked.measures;
+    if (!checked.measures.contains("found") || !checked.measures.contains("after")) {
+      outcome.problems.push_back("the next start did not get so far; its log is " + log.string());
+      return outcome;
+    }
+    if (!_once.empty()) Judge(way, played, checked, outcome.problems);
+    if (outcome.problems.empty()) fs::remove_all(folder);
+    return outcome;
+  }
+
+  // The first copy comes up and waits; the second comes up on the same folder, or is refused; the first plays the way
+  // and quits; then the second quits.
+  Heard PlayTwoCopies(const Way& way, const fs::path& folder, const fs::path& log, std::vector<std::string>& problems) {
+    int goFirst[2], goSecond[2];
+    if (pipe(goFirst) != 0 || pipe(goSecond) != 0) throw DriveError("cannot make a pipe");
+    Child first(WithData(folder), way, {.fault = "second-copy", .waitOn = goFirst[0]}, log);
+    close(goFirst[0]);
+    if (!first.ReadUntil("ready")) {
+      problems.push_back("the first copy did not come up");
+      close(goFirst[1]);
+      close(goSecond[0]);
+      close(goSecond[1]);
+      return first.Wait();
+    }
+    const fs::path secondLog = folder / "second.log";
+    Child second(WithData(folder), way, {.role = Part::Role::Hold, .waitOn = goSecond[0]}, secondLog);
+    close(goSecond[0]);
+    const bool secondUp = second.ReadUntil("ready");
+    if (write(goFirst[1], "\n", 1) != 1) problems.push_back("the first copy could not be told to play");
+    close(goFirst[1]);
+    Heard heard = first.Wait();
+    if (secondUp) {
+      if (write(goSecond[1], "\n", 1) != 1) problems.push_back("the second copy could not be told to quit");
+    }
+    close(goSecond[1]);
+    const Heard& secondHeard = second.Wait();
+    if (!secondUp) {
+      const std::string said = Files::TryRead(secondLog).value_or("");
+      if (said.find(folder.string()) == std::string::npos)
+        problems.push_back("the second copy stopped without naming the folder");
+    } else if (secondHeard.exitStatus != 0) {
+      problems.push_back(fmt::format("the second copy exited with status {}", secondHeard.exitStatus));
+    }
+    return heard;
+  }
+
+  void Judge(const Way& way, const Heard& played, const Heard& checked, std::vector<std::string>& problems) const {
+    const Measure& found = checked.measures.at("found");
+    const Measure& after = checked.measures.at("after");
+    const int atStart = GrantsIn(_before, found, _once);
+    const int grants = GrantsIn(_before, after, _once);
+    if (grants < 0 || atStart < 0) {
+      problems.push_back(fmt::format("granted in part: [{}] where once is [{}] over [{}]", fmt::join(after, " "),
+                                     fmt::join(_once, " "), fmt::join(_before, " ")));
+      return;
+    }
+    const int64_t charged = after[kCharged] - _before[kCharged];
+    const int64_t booked = after[kBooked] - _before[kBooked];
+    const int64_t levels = after[kLevel] - _before[kLevel];
+    switch (way.kind) {
+      case Kind::Purchase:
+        if (grants < charged) problems.push_back(fmt::format("{} charged, {} granted: lost", charged, grants));
+        if (grants > charged) problems.push_back(fmt::format("{} charged, {} granted: double", charged, grants));
+        if (booked != charged) problems.push_back(fmt::format("{} charged, {} booked", charged, booked));
+        break;
+      case Kind::Claim:
+        if (grants == 0) problems.push_back("claimed, never granted: lost");
+        if (grants > 1) problems.push_back(fmt::format("granted {} times: double", grants));
+        break;
+      case Kind::Win:
+        if (grants > 1) problems.push_back(fmt::format("granted {} times: double", grants));
+        if ((grants == 1) != (levels > 0))
+          problems.push_back(fmt::format("{} levels counted won, {} rewards granted", levels, grants));
+        break;
+    }
+    if (played.shown && !played.told && atStart == 0)
+      problems.push_back("shown as kept, gone after a restart, and the player was not told");
+  }
+
+  void Line(const Way& way, std::string_view fault, const std::vector<std::string>& problems) {
+    const std::string line =
+        fmt::format("{}, {}: {}", way.name, fault, problems.empty() ? "granted once" : Strings::Join(problems, "; "));
+    _report.lines.push_back(line);
+    if (!problems.empty()) _report.faults.push_back(line);
+    if (_log) *_log << line << std::endl;
+  }
+
+  DriveOptions _options;
+  std::ostream* _log;
+  Measure _before, _once;
+  int _cases = 0;
+  FaultReport _report;
+};
+
+}  // namespace
+
+std::vector<std::string_view> FaultWayNames() {
+  std::vector<std::string_view> names;
+  for (const Way& way : kWays) names.push_back(way.name);
+  return names;
+}
+
+FaultReport PlayUnderFaults(const DriveOptions& options, const std::vector<std::string>& ways,
+                            const std::vector<std::string>& faults, std::ostream* log) {
+  std::vector<const Way*> chosen;
+  for (const Way& way : kWays) {
+    if (ways.empty() || std::ranges::find(ways, way.name) != ways.end()) chosen.push_back(&way);
+  }
+  for (const std::string& name : ways) {
+    if (!WayNamed(name)) throw DriveError("no such way: " + name);
+  }
+  std::vector<std::string> faultsChosen = faults;
+  if (faultsChosen.empty()) faultsChosen.assign(std::begin(kFaultNames), std::end(kFaultNames));
+  for (const std::string& name : faultsChosen) {
+    if (std::ranges::find(kFaultNames, name) == std::end(kFaultNames)) throw DriveError("no such fault: " + name);
+  }
+  return Runner(options, log).Run(chosen, faultsChosen);
+}
+
+}  // namespace velmora

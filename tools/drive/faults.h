@@ -1,0 +1,40 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drive/driver.h"
+
+namespace velmora {
+
+// The faults that a way of paying or earning is played under: a full disk, a saved game that cannot be written, the
+// answer lost after the server acted, the answer cut half-way, a second copy of the game on the same folder, and a kill
+// at each moment of the way at which the game writes or hears an answer.
+inline constexpr std::string_view kFaultNames[] = {"full",      "read-only",   "reply-lost",
+                                                   "cut-reply", "second-copy", "kill"};
+
+// The ways: a purchase in each game's shop, a mail, a coupon, the daily reward, a won level and an activity's reward.
+std::vector<std::string_view> FaultWayNames();
+
+struct FaultReport {
+  // A line for each fault and way, and for each moment of a kill.
+  std::vector<std::string> lines;
+  // What must never happen: something charged or claimed that is not granted, or granted twice, or shown as kept
+  // and gone after a restart with no word to the player. A line each.
+  std::vector<std::string> faults;
+
+  bool Passed() const { return faults.empty(); }
+};
+
+// Each way is first played with no fault, on a copy of a saved game made for them all, to learn what it grants and
+// the moments at which a kill may come. Then, on a fresh copy each time, it is played under each fault, in a process of
+// its own, and the game is started again without the fault on the same folder: a purchase must be granted once for
+// each charge, a claim once (claimed again if it is still offered), a win once or not at all, and what the player was
+// shown as kept must be there unless the game said that it cannot save. Each line goes to the log as it comes.
+// Empty filters take every way and every fault.
+FaultReport PlayUnderFaults(const DriveOptions& options, const std::vector<std::string>& ways,
+                            const std::vector<std::string>& faults, std::ostream* log = nullptr);
+
+}  // namespace velmora
