@@ -23,6 +23,7 @@
 #include "ui/tools/figure_tools.h"
 #include "ui/tools/small_parts.h"
 #include "ui/tools/touch_tools.h"
+#include "ui/windows/spending_button.h"
 #include "ui/windows/ui_manager.h"
 #include "ui/windows/ui_root.h"
 
@@ -33,7 +34,7 @@ void RegisterUi() {
   RegisterComponents<UIPopupNoticeController, UIPopupMsgBoxController, UIPopupComingSoonController,
                      WaitingController>();
   RegisterComponents<CommonTipsController, CommonHintController, UICommonFlyController, UIPublicTextFlyController>();
-  RegisterComponents<UITransitionController, LoadingTransitionController, BackKeyButton>();
+  RegisterComponents<UITransitionController, LoadingTransitionController, BackKeyButton, SpendingButton>();
   RegisterComponents<ButtonLongPress, CKEmptyButton, CKEmptyRaycast, CKScrollView>();
   RegisterComponents<AnimCurvePlayer, ParticalOrderInLayer, SkeletonGraphicEx, SpineAnimationChange>();
   RegisterComponents<UIState, UIStateGroup, GameUIAnimation, AniCurveTools, NewAniCurveTools>();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/ads.h"
@@ -9,15 +11,23 @@
 #include "drive/screw_play.h"
 #include "drive/shopping.h"
 #include "drive/tile_play.h"
+#include "drive/tm_lobby.h"
+#include "drive/tm_play.h"
+#include "economy/items/item_model.h"
 #include "economy/wallet/user_data.h"
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
+#include "engine/input/touch_hold.h"
 #include "engine/render/screen.h"
+#include "engine/timing/time.h"
 #include "game/tile/progress/level_group_system.h"
+#include "modes/triplematch/core/model/rc_model.h"
 #include "shop/shop_model.h"
+#include "storage/records/activities/storage_activity.h"
 #include "storage/records/storage_screw_match.h"
 #include "storage/storage_manager.h"
 #include "support/engine_test.h"
+#include "ui/windows/spending_button.h"
 #include "ui/windows/ui_manager.h"
 
 // A player who taps on quickly, as the last move of a level or the close of a popup is made, must not find those taps
@@ -91,6 +101,144 @@ TEST_F(QuickTaps, AtAScrewLevelsEndTheWinIsSeenBeforeItsVideoTakesATap) {
   game.Tap(std::string("UIGameVictory/") + kVideo);
   game.WaitFor("SimulatedAd");
   DriveAds::WatchToTheEnd(game);
+}
+
+// A finger that goes on at the pace of play, a tap every 0.2 s, from the frame the first of `buttons` shows until 0.55
+// s after, on each of them that shows in turn: where the last screws, tiles or items were, the window's video or price
+// now lies.
+class PaceOfPlay {
+ public:
+  static constexpr double kBetweenTaps = 0.2;
+  static constexpr double kFor = 0.55;
+
+  explicit PaceOfPlay(std::vector<std::string> buttons) : _buttons(std::move(buttons)) {}
+
+  void Follow(Driver& game) {
+    game.AfterEachFrame([this, &game] { OnFrame(game); });
+  }
+  bool Done() const { return _shown >= 0 && Time::UnscaledTime() - _shown > kFor && !_down; }
+  // The first that showed.
+  const std::string& Button() const { return _first; }
+  // The presses that its window's way in did not hold.
+  int pressesOnceAppeared = 0;
+
+ private:
+  void OnFrame(const Driver& game) {
+    const double now = Time::UnscaledTime();
+    if (_down) {
+      Input::InjectPointerUp(_point);
+      _down = false;
+      return;
+    }
+    std::vector<Ref<Node>> shown;
+    for (const std::string& path : _buttons) {
+      if (const Ref<Node> button = game.Find(path)) {
+        shown.push_back(button);
+        if (_first.empty()) _first = path;
+      }
+    }
+    if (shown.empty()) return;
+    if (_shown < 0) _shown = _nextPress = now;
+    if (now < _nextPress || now - _shown > kFor) return;
+    const Ref<Node>& button = shown[_presses++ % shown.size()];
+    const Vec2 pixel = game.PixelOf(button);
+    _point = Vec2(pixel.x, static_cast<float>(Screen::Size().y) - pixel.y);
+    Input::InjectPointerDown(_point);
+    _down = true;
+    pressesOnceAppeared += !TouchHold::Holds(button->ParentPointer());
+    _nextPress += kBetweenTaps;
+  }
+
+  std::vector<std::string> _buttons;
+  std::string _first;
+  double _shown = -1;
+  double _nextPress = 0;
+  int _presses = 0;
+  Vec2 _point{0};
+  bool _down = false;
+};
+
+// The finger taps on at the pace of play as the window comes and stands; then no video has started and no money has
+// gone, the window is still there to be seen, and a tap a moment later is the player's own.
+void TapOnAtThePaceOfPlay(Driver& game, PaceOfPlay& finger, const std::function<int()>& money = {}) {
+  const int before = money ? money() : 0;
+  game.WaitUntil("the taps at the pace of play", [&] { return finger.Done(); }, Driver::kPatience);
+  game.AfterEachFrame({});
+  EXPECT_GT(finger.pressesOnceAppeared, 0) << "the finger went on tapping " << finger.Button() << " once it stood";
+  EXPECT_FALSE(game.Sees("SimulatedAd")) << "a tap at the pace of play started the video of " << finger.Button();
+  EXPECT_FALSE(game.Sees("SimulatedPurchase")) << "a tap at the pace of play bought from " << finger.Button();
+  if (money) EXPECT_EQ(money(), before) << "a tap at the pace of play spent on " << finger.Button();
+  ASSERT_TRUE(game.Sees(finger.Button())) << "the window was not left to be seen";
+}
+
+// The screw level's win: the last screws tapped 0.2 s apart and on, where the win lays its "Double", start no video.
+TEST_F(QuickTaps, TheScrewWinTakesNoTapAtThePaceOfPlayOnItsVideo) {
+  constexpr int kLevel = 40;
+  Driver game;
+  game.EnterLobby();
+  LevelGroupSystem::Instance().DebugJumpLevel(12);
+  StorageManager::GetStorage<StorageScrewMatch>()->SetCurLevel(kLevel - 1);
+  IntoTheScrewLevel(game, kLevel);
+  DriveAds::WaitForVideo(game);
+
+  PaceOfPlay finger({std::string("UIGameVictory/") + kVideo});
+  finger.Follow(game);
+  const ScrewReplay play = WinScrewLevel(game, kLevel);
+  ASSERT_TRUE(play.won) << play.failure;
+  TapOnAtThePaceOfPlay(game, finger);
+  game.Wait(SpendingButton::kSeconds);
+  game.Tap(finger.Button());
+  game.WaitFor("SimulatedAd");
+}
+
+// The tile level's win, as the screw level's: its video buttons take no tap aimed at the last tiles.
+TEST_F(QuickTaps, TheTileWinTakesNoTapAtThePaceOfPlayOnItsVideo) {
+  Driver game;
+  game.EnterLobby();
+  // One that fills no chest, which would take the window aside.
+  LevelGroupSystem::Instance().DebugJumpLevel(16);
+  EnterLevel(game, 17);
+  WaitForBoard(game);
+  DriveAds::WaitForVideo(game);
+
+  PaceOfPlay finger({"UIGameVictory/Root/ButtonsGroup/CoinfitmentButton",
+                     "UIGameVictory/Root/ButtonsGroup/fitmentButton",
+                     "UIGameVictory/FirstGroup/ButtonsGroup/fitmentButton",
+                     "UIGameVictory/FirstGroup/ButtonsGroup/CollectionButton"});
+  finger.Follow(game);
+  SolveLevel(game);
+  TapOnAtThePaceOfPlay(game, finger);
+  game.Wait(SpendingButton::kSeconds);
+  game.Tap(finger.Button());
+  game.WaitFor("SimulatedAd");
+}
+
+// The 3D win offers no video: taps on where the last items lay leave the win to be seen and start none. A full bar's
+// revive lays its price and its video there, and neither takes those taps.
+TEST_F(QuickTaps, TheThreeDWinAndReviveTakeNoTapAtThePaceOfPlay) {
+  Driver game;
+  game.EnterLobby();
+  TMatchPlayer::MarkGiftOffersShown();
+  RcModel::StorageTMatch().SetMainLevel(12);
+  TMatchLobby::Enter(game, 12);
+  TMatchLobby::StartALevel(game);
+  {
+    PaceOfPlay finger({"UISettlementSuccess/Root/StarsGroup"});
+    finger.Follow(game);
+    TMatchPlayer::SolveLevel(game);
+    TapOnAtThePaceOfPlay(game, finger);
+    EXPECT_TRUE(game.Sees("UISettlementSuccess/Root/PlayButton"));
+    game.Tap("UISettlementSuccess/Root/PlayButton");
+  }
+  TMatchLobby::WaitForTheLobby(game);
+  DriveAds::WaitForVideo(game);
+  TMatchLobby::StartALevel(game);
+  const auto cash = [] { return ItemModel::Instance().GetNum(RcModel::kTMCash); };
+  constexpr auto kButtons = "UISettlementInsufficientSpace/Root/Root2/layout2/BGL_ReplaceDiff/Button/";
+  PaceOfPlay finger({std::string(kButtons) + "ButtonWatch", std::string(kButtons) + "PlayButton"});
+  finger.Follow(game);
+  TMatchPlayer::LoseLevel(game);
+  TapOnAtThePaceOfPlay(game, finger, cash);
 }
 
 // At the home, the popups of the way back follow one another: a player who closes the sign-in and taps on at once where

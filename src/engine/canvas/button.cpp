@@ -6,6 +6,7 @@ namespace velmora {
 namespace {
 
 Action<> clickSoundHook;
+int clicksAnswered = 0;
 
 }  // namespace
 
@@ -19,10 +20,18 @@ void Button::PlayClickSound() { clickSoundHook(); }
 
 void Button::Click() {
   if (!IsInteractable()) return;
+  struct Answering {
+    Answering() { ++clicksAnswered; }
+    ~Answering() { --clicksAnswered; }
+    Answering(const Answering&) = delete;
+    Answering& operator=(const Answering&) = delete;
+  } answering;
   if (!_method.empty()) CallBoundMethod();
   onClick();
   if (!_silent) PlayClickSound();
 }
+
+bool Button::AnyClicking() { return clicksAnswered > 0; }
 
 void Button::OnPointerClick(const PointerEvent&) { Click(); }
 

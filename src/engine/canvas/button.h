@@ -21,6 +21,8 @@ class Button : public Selectable, public PointerClickHandler {
 
   // As a tap does: nothing happens unless it is interactable.
   void Click();
+  // Whether a button's click is being answered now: what opens in it, the player asked for.
+  static bool AnyClicking();
   void SetSilent(bool silent) { _silent = silent; }
 
   void OnPointerClick(const PointerEvent& event) override;
