@@ -62,7 +62,7 @@ void ShopCore::Purchase(int purchaseId, std::optional<IAPBIPara> iAPBIPara, Node
   if (!row) return;
   const std::string& productId = row->product_id;
   Report(Event::CommonMonetizationEventIapPurchaseClick, productId);
-  if (!Device::Current().IsOnline()) return Tell("&key.UI_no_internet_tips");
+  if (!Device::Current().IsOnline()) return CommonUtils::TellNoConnection();
 
   IAPManager* store = IAPManager::Current();
   const bool isOwed = store && store->IsProductAlreadyOwned(productId);
@@ -112,7 +112,7 @@ void ShopCore::Settle(bool success, const std::string& productId, ProductPtr pro
     if (isLate) return Log::Error("OnPurchased failed with reason = {}", EnumName(reason));
     EventDispatcher::Instance().DispatchEvent(_traits.failedEvent);
     // As offline play says it, and at once: the button has done nothing that the player could see.
-    if (reason == PurchaseFailureReason::PurchasingUnavailable) Tell("&key.UI_no_internet_tips");
+    if (reason == PurchaseFailureReason::PurchasingUnavailable) CommonUtils::TellNoConnection();
     // The connection works, so checking it would not help.
     if (reason == PurchaseFailureReason::Unknown) Tell("&key.UI_answer_not_understood");
     return;

@@ -11,6 +11,7 @@
 #include "storage/records/storage_home.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
+#include "ui/localization/localization_manager.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -117,6 +118,27 @@ TEST_F(VideoJourney, DoublesARewardOnlyWhenWatchedToTheEnd) {
     game.WaitForGone("CommonGetReward");
     EXPECT_EQ(Coins(), before + gain);
   }
+}
+
+// Offline no video can come: the sign-in's "Double" stands as a button rather than a loading ad that never ends, and a
+// tap on it says that a connection is needed, as a purchase does; the reward stays as it was.
+TEST_F(VideoJourney, OfflineTheDoubleSaysThatVideosNeedAConnection) {
+  game.SetOnline(false);
+  const int before = Coins();
+  CommonGetRewardController::ShowAndUpdateUserData({{ResourceId::Coin, 100}}, {}, {})->ShowAndBindingDailySignDouble();
+  game.Wait(2);
+  EXPECT_FALSE(game.Sees("CommonGetReward/LoadingButton")) << "a video that cannot come is shown loading";
+  game.Tap("CommonGetReward/ButtonWatch");
+  game.WaitFor("UIPopupNotice");
+  EXPECT_EQ(game.TextOf("UIPopupNotice/TextHint"), Localized("UI_no_internet_tips"));
+  EXPECT_FALSE(game.Sees("SimulatedAd"));
+  game.Tap("UIPopupNotice/ButtonNew");
+  game.WaitForGone("UIPopupNotice");
+  EXPECT_EQ(game.TextOf("CommonGetReward/Content"), "100");
+  game.Tap("CommonGetReward/Button");
+  game.WaitForGone("CommonGetReward");
+  game.Wait(3);
+  EXPECT_EQ(Coins(), before + 100);
 }
 
 TEST_F(VideoJourney, GivesALifeOnceTheDaysDiscountIsGone) {

@@ -2,6 +2,7 @@
 
 #include "framework/core/debug_util.h"
 #include "network/analytics/bi_manager.h"
+#include "platform/device.h"
 #include "sdk/ads/ad_sub_system.h"
 
 namespace velmora {
@@ -44,8 +45,11 @@ void AdStateRefreshController::RefreshAdState() {
   const bool available = AdSubSystem::HasInstance() && AdSubSystem::Instance().CanPlayRV(_placementId);
   DebugUtil::Log("AdStateRefreshController -> RefreshAdState() : {0} : {1}", _placementId, available);
   const bool wasAvailable = std::exchange(_validShould, available);
-  if (_buttonAdLoadingObj) _buttonAdLoadingObj->SetActive(!available);
-  if (_buttonAdObj) _buttonAdObj->SetActive(available);
+  // Offline no ad is on its way: the button stays, and a tap on it says that videos need a connection, as the shop's
+  // buttons do, where a loading ad would spin for as long as the player waited.
+  const bool showsButton = available || !Device::Current().IsOnline();
+  if (_buttonAdLoadingObj) _buttonAdLoadingObj->SetActive(!showsButton);
+  if (_buttonAdObj) _buttonAdObj->SetActive(showsButton);
   if (!available || wasAvailable) return;
   BIManager::Instance().SendCommonMonetizationAdEvent(
       CommonMonetizationAdEventType::CommonMonetizationEventRewardVideoShouldDisplay, _placementId);

@@ -11,6 +11,7 @@
 #include "game/tile/progress/level_group_system.h"
 #include "network/analytics/bi_manager.h"
 #include "network/analytics/game_bi_manager.h"
+#include "platform/device.h"
 #include "sdk/ad_config/ad_config_handle.h"
 #include "sdk/ad_config/ad_const_define.h"
 #include "sdk/ad_config/user_group_manager.h"
@@ -21,6 +22,7 @@
 #include "storage/storage_manager.h"
 #include "ui/audio/audio_manager.h"
 #include "ui/audio/setting_manager.h"
+#include "ui/dialogs/notice.h"
 #include "ui/windows/ui_root.h"
 
 namespace velmora {
@@ -64,6 +66,11 @@ void AdSubSystem::PlayRV(std::string_view pl, Action<bool> cb, bool outerReward)
   if (IsDebugAd) return OnRVRet(true, std::string(pl), cb, outerReward);
   // A second tap must not take the running ad's answer away from its caller.
   if (GetIsPlayingRVOrInterstitial()) return cb(false);
+  // Offline no video can come: say so at once, as a purchase does, rather than wait for one.
+  if (!Device::Current().IsOnline()) {
+    CommonUtils::TellNoConnection();
+    return cb(false);
+  }
   BeginPlay(PlayingState::RewardedVideo);
   _skipPauseInt = true;
   const auto onEnded = [this, placement = std::string(pl), cb, outerReward](bool success, const std::string&) {

@@ -26,6 +26,11 @@ void CommonUtils::OpenCommonConfirmWindow(NoticeUIData data) {
   if (notice) notice->SetData(std::move(data));
 }
 
+void CommonUtils::TellNoConnection() {
+  OpenCommonConfirmWindow(
+      {.DescString = Localized("&key.UI_no_internet_tips"), .OKButtonText = Localized("&key.UI_button_ok")});
+}
+
 void UIPopupNoticeController::PrivateAwake() {
   OnClick(kOkButton, Bind(this, &UIPopupNoticeController::OnClickOKButton));
   OnClick(kCancelButton, Bind(this, &UIPopupNoticeController::OnClickCancelButton));

@@ -36,6 +36,8 @@ namespace CommonUtils {
 
 // A notice that is showing is replaced, and its callbacks never run.
 void OpenCommonConfirmWindow(NoticeUIData data);
+// Says, with an OK, that what the player asked for needs a connection.
+void TellNoConnection();
 
 }  // namespace CommonUtils
 
