@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <sstream>
 
 #include "app/scenes/scene_fsm.h"
 #include "drive/monkey.h"
 #include "economy/wallet/resource_id.h"
+#include "engine/core/faults.h"
 #include "engine/core/random.h"
 #include "engine/core/strings.h"
 #include "engine/data/preferences.h"
@@ -60,6 +62,12 @@ struct Sample {
 // lands after a save and before the frame ends leaves on the disk what no frame's end showed.
 constexpr std::string_view kTick = "tick", kFrame = "frame", kSaved = "saved", kLoaded = "loaded", kFault = "fault",
                            kLedger = "ledger";
+
+// How a life plays: for how many frames at most, and whether through faults.
+struct LifePlan {
+  int frames = 2 * kLongestLifeFrames;
+  bool faults = false;
+};
 
 // Read from the records themselves, which are filled before the managers that interpret them exist.
 // Every mode's levels and balances are in it, whichever mode is played.
@@ -131,10 +139,25 @@ void Settle(Driver& game, int out) {
   Send(out, fmt::format("{} {} {} {}", kLedger, store.SalesMade(), booked, owed()));
 }
 
-// One start of the game, in a child process, until it is killed. A purchase now and then joins the monkey's moves.
-[[noreturn]] void Live(DriveOptions options, MonkeyMode mode, bool last, int out) {
+// Switched on and off at random while a life plays through faults: now and then the disk fills or the store turns
+// read-only, or every answer is lost or cut after the server acted, for a while.
+void SwitchAFault(RandomGenerator& chance) {
+  switch (chance.Range(0, 6)) {
+    case 0: return Faults::SetDisk(Faults::Disk::Full);
+    case 1: return Faults::SetDisk(Faults::Disk::ReadOnly);
+    case 2: return Faults::SetReply(Faults::Reply::Lost);
+    case 3: return Faults::SetReply(Faults::Reply::Cut);
+    default: return Faults::Clear();
+  }
+}
+
+// One start of the game, in a child process, until it is killed or, playing through faults, has played its frames.
+// A purchase now and then joins the monkey's moves.
+[[noreturn]] void Live(DriveOptions options, MonkeyMode mode, bool last, int out, const LifePlan& plan) {
   int status = 0;
   try {
+    // Armed before the saved game is opened, so that its files go through the faults; the last start has none.
+    if (plan.faults && !last) Faults::Clear();
     // Made before the game, so that they are still there for the save with which the game shuts down.
     bool hadProfile = false;
     bool loaded = false;
@@ -154,6 +177,7 @@ void Settle(Driver& game, int out) {
       if (isPlaying()) Send(out, fmt::format("{} {} {}", kSaved, Time::FrameCount(), fmt::join(Measure(), " ")));
     };
     int nextPurchase = chance.Range(0, kLongestLifeFrames / 2);
+    int nextFault = chance.Range(0, kLongestLifeFrames);
     int64_t notedTime = 0;
     game.AfterEachFrame([&] {
       const int frame = Time::FrameCount();
@@ -164,6 +188,10 @@ void Settle(Driver& game, int out) {
         notedTime = now;
         game.NoteTheTime();
       }
+      if (plan.faults && !last && frame >= nextFault) {
+        SwitchAFault(chance);
+        nextFault = frame + chance.Range(kFramesPerSecond, kLongestLifeFrames);
+      }
       if (!last && frame >= nextPurchase && CanBuy()) {
         BuyCoins(mode);
         nextPurchase = frame + chance.Range(2 * kFramesPerSecond, 15 * kFramesPerSecond);
@@ -172,9 +200,10 @@ void Settle(Driver& game, int out) {
 
     if (last) {
       Settle(game, out);
-    } else if (const auto fault = Monkey(game, options.seed, mode).Play(2 * kLongestLifeFrames)) {
+    } else if (const auto fault = Monkey(game, options.seed, mode).Play(plan.frames)) {
       Send(out, fmt::format("{} {}", kFault, *fault));
     }
+    // A life that ends by itself quits as a player does, saving on the way out, with whatever fault is on.
   } catch (const std::exception& error) {
     Send(out, fmt::format("{} {}", kFault, error.what()));
     status = 1;
@@ -209,7 +238,7 @@ Sample ParseSample(std::istringstream& words, bool withBuying, bool* buying) {
   return sample;
 }
 
-Life RunLife(const DriveOptions& options, MonkeyMode mode, bool last, std::optional<Kill> kill) {
+Life RunLife(const DriveOptions& options, MonkeyMode mode, bool last, std::optional<Kill> kill, const LifePlan& plan) {
   int channel[2];
   if (pipe2(channel, O_CLOEXEC) != 0) throw DriveError("cannot make a pipe");
   const std::filesystem::path log = options.data / "kills.log";
@@ -221,7 +250,7 @@ Life RunLife(const DriveOptions& options, MonkeyMode mode, bool last, std::optio
     const int logFile = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     dup2(logFile, STDOUT_FILENO);
     dup2(logFile, STDERR_FILENO);
-    Live(options, mode, last, channel[1]);
+    Live(options, mode, last, channel[1], plan);
   }
   close(channel[1]);
 
@@ -275,7 +304,7 @@ Life RunLife(const DriveOptions& options, MonkeyMode mode, bool last, std::optio
     life.faults.push_back(
         fmt::format("the game exited with status {}; its log is {}", WEXITSTATUS(status), log.string()));
   }
-  if (kill && !life.killed && life.faults.empty()) life.faults.push_back("the game ended by itself");
+  if (kill && !life.killed && life.faults.empty() && !plan.faults) life.faults.push_back("the game ended by itself");
   return life;
 }
 
@@ -288,32 +317,42 @@ std::optional<int> FramesLost(const std::vector<Sample>& before, const Progress&
   return std::nullopt;
 }
 
-}  // namespace
-
-KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* log, MonkeyMode mode) {
+// With `frames`, plays through faults for that many frames in all, in lives that are killed or quit, and checks only
+// what was charged and booked; otherwise makes `kills` kills and checks what each start finds too.
+KillReport Restart(const DriveOptions& options, int kills, std::optional<int> frames, std::ostream* log,
+                   MonkeyMode mode) {
+  constexpr int kMostLifeFrames = 10 * kLongestLifeFrames;
   KillReport report;
+  report.throughFaults = frames.has_value();
   RandomGenerator chance(options.seed);
   // What the folder may hold: the samples of the last life that saw the profile.
   std::vector<Sample> before;
-  const int mostLives = 2 * kills + 1;
+  const int mostLives = frames ? std::numeric_limits<int>::max() : 2 * kills + 1;
 
-  for (int number = 0; number < mostLives && report.kills <= kills; ++number) {
-    const bool last = report.kills == kills;
+  for (int number = 0; number < mostLives && (frames || report.kills <= kills); ++number) {
+    const bool last = frames ? report.framesPlayed >= *frames : report.kills == kills;
+    LifePlan plan{.faults = frames.has_value()};
     std::optional<Kill> kill;
-    if (!last) {
+    if (frames && !last) {
+      plan.frames = chance.Range(kLongestLifeFrames, kMostLifeFrames);
+      if (chance.Range(0, 2) == 0) kill.emplace().atFrame = chance.Range(1, plan.frames);
+      if (kill && chance.Range(0, 3) == 0) kill->intoPurchase = chance.Range(0, kPurchaseFrames);
+    } else if (!last) {
       kill.emplace().atFrame = chance.Range(1, kLongestLifeFrames);
       if (chance.Range(0, 3) == 0) kill->intoPurchase = chance.Range(0, kPurchaseFrames);
     }
     DriveOptions lifeOptions = options;
     lifeOptions.seed = options.seed * 1000 + number;
-    Life life = RunLife(lifeOptions, mode, last, kill);
+    Life life = RunLife(lifeOptions, mode, last, kill, plan);
+    if (!last) report.framesPlayed += life.lastFrame;
     const std::string where = fmt::format("seed {}, start {}", options.seed, number);
     for (const std::string& fault : life.faults) report.faults.push_back(fmt::format("{}: {}", where, fault));
 
     const Sample* found = life.loaded ? &*life.loaded : life.samples.empty() ? nullptr : &life.samples.front();
     if (life.loaded && number > 0) ++report.restarts;
     std::optional<int> lost;
-    if (found && !before.empty()) {
+    // Through faults a save may fail for good, and a start then finds what was last written.
+    if (found && !before.empty() && !frames) {
       lost = FramesLost(before, found->progress);
       if (!lost) {
         report.faults.push_back(
@@ -354,16 +393,28 @@ KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* 
       report.faults.push_back(fmt::format("{}: {} purchases booked twice", where, booked - charged));
     break;
   }
-  if (report.kills < kills) report.faults.push_back(fmt::format("only {} of {} kills were made", report.kills, kills));
+  if (!frames && report.kills < kills)
+    report.faults.push_back(fmt::format("only {} of {} kills were made", report.kills, kills));
   return report;
+}
+
+}  // namespace
+
+KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* log, MonkeyMode mode) {
+  return Restart(options, kills, std::nullopt, log, mode);
+}
+
+KillReport PlayThroughFaults(const DriveOptions& options, int frames, std::ostream* log, MonkeyMode mode) {
+  return Restart(options, 0, frames, log, mode);
 }
 
 std::string KillReport::Summary() const {
   return fmt::format(
-      "{} kills ({} while buying), {} restarts that read the profile, at most {:.2f} s of play lost, {} purchases "
+      "{}{} kills ({} while buying), {} restarts that read the profile, at most {:.2f} s of play lost, {} purchases "
       "charged, {} booked, {} lost{}{}",
-      kills, killsWhileBuying, restarts, mostSecondsLost, purchasesCharged, purchasesBooked, purchasesLost,
-      faults.empty() ? "" : "\n  ", fmt::join(faults, "\n  "));
+      throughFaults ? fmt::format("{} frames through faults, ", framesPlayed) : "", kills, killsWhileBuying, restarts,
+      mostSecondsLost, purchasesCharged, purchasesBooked, purchasesLost, faults.empty() ? "" : "\n  ",
+      fmt::join(faults, "\n  "));
 }
 
 }  // namespace velmora

@@ -23,6 +23,9 @@ struct KillReport {
   int purchasesBooked = 0;
   // Charged, and after the last start still neither booked nor delivered.
   int purchasesLost = 0;
+  // Through faults: the frames played before the last start.
+  bool throughFaults = false;
+  int framesPlayed = 0;
   // Anything that must never happen, a line each.
   std::vector<std::string> faults;
 
@@ -36,5 +39,12 @@ struct KillReport {
 // deliver every purchase charged. Each start is described on the log, if there is one.
 KillReport KillAndRestart(const DriveOptions& options, int kills, std::ostream* log = nullptr,
                           MonkeyMode mode = MonkeyMode::Any);
+
+// The monkey through faults: plays on one data folder in a child process at a time, as KillAndRestart does, for that
+// many frames in all, while the disk fills, the store turns read-only and answers are lost or cut after the server
+// acted, each for a while at random; each life is killed or quits. A last start with no fault must deliver every
+// purchase charged, and book none twice.
+KillReport PlayThroughFaults(const DriveOptions& options, int frames, std::ostream* log = nullptr,
+                             MonkeyMode mode = MonkeyMode::Any);
 
 }  // namespace velmora

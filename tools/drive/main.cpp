@@ -63,6 +63,17 @@ bool RunMonkey(int frames, const std::string& mode, const std::string& shot, con
   return !fault;
 }
 
+bool RunMonkeyThroughFaults(int frames, const std::string& mode, const DriveOptions& options) {
+  const std::optional<MonkeyMode> keptTo = MonkeyModeNamed(mode);
+  if (!keptTo) throw DriveError("no such mode: " + mode);
+  std::cout << fmt::format("seed {0}: repeat with velmora-drive --seed {0} monkey --faults --frames {1} --mode {2}",
+                           options.seed, frames, mode)
+            << std::endl;
+  const KillReport report = PlayThroughFaults(options, frames, &std::cerr, *keptTo);
+  std::cout << fmt::format("seed {}: {}\n", options.seed, report.Summary());
+  return report.Passed();
+}
+
 bool RunKills(int kills, const std::string& mode, const DriveOptions& options) {
   const std::optional<MonkeyMode> keptTo = MonkeyModeNamed(mode);
   if (!keptTo) throw DriveError("no such mode: " + mode);
@@ -128,6 +139,10 @@ int main(int argc, char** argv) try {
                    "End at the last frame without freeing anything, for a heap profiler's list of what was held");
   bool setsDeviceClock = false;
   monkey->add_flag("--device-clock", setsDeviceClock, "Set the device's clock back and forward too, as its owner can");
+  bool throughFaults = false;
+  monkey->add_flag("--faults", throughFaults,
+                   "Fill the disk, make the store read-only and lose or cut answers at random, killing and restarting "
+                   "the game, and check that every purchase charged is booked once");
   int killCount = 200;
   auto* kills = app.add_subcommand("kills", "Kill the game at random moments of play, and check what each start finds");
   kills->add_option("--kills", killCount, "How many times");
@@ -150,6 +165,7 @@ int main(int argc, char** argv) try {
   std::tie(options.width, options.height) = ParseScreenSize(size);
   if (*script) return !RunScriptFile(file, options);
   if (*gallery) return !PhotographGallery(file, filter, options);
+  if (*monkey && throughFaults) return !RunMonkeyThroughFaults(frames, mode, options);
   if (*monkey)
     return !RunMonkey(frames, mode, file, movesFile, memoryEvery, compareEvery, leaveUnfreed, setsDeviceClock, options);
   if (*kills) return !RunKills(killCount, mode, options);
