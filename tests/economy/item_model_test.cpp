@@ -6,6 +6,7 @@
 #include "network/api_manager.h"
 #include "network/ports.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_common.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 #include "support/kept_slots.h"
@@ -131,6 +132,38 @@ TEST_F(ItemModelTest, RefillsWholeIntervalsWhileLoggedIn) {
   Skip(2);
   EXPECT_EQ(Items().GetNum(kTicket), 5);
   EXPECT_EQ(refills.GetNextClaimCD(kTicket), -1);
+  account.status = LoginStatus::LOGOUT;
+}
+
+// A week offline ages the token and the login fails: a profile that the server knows still refills, one that has never
+// logged in waits for the server's copy.
+TEST_F(ItemModelTest, RefillsOfflineOnlyAProfileTheServerKnows) {
+  const KeptPort keptAccount(networkAccount);
+  auto& account = networkAccount.Emplace<LoggedIn>();
+  auto& refills = ItemAutoClaimModel::Instance();
+  refills.InitCfg();
+  const struct {
+    LoginStatus status;
+    uint64_t playerId;
+    int refilled;
+  } cases[] = {
+      {LoginStatus::LOGOUT, 0, 0},
+      {LoginStatus::LOGOUT, 42, 1},
+      {LoginStatus::TOKEN_EXPIRED, 42, 1},
+      {LoginStatus::LOGIN_LOCKING, 42, 1},
+  };
+  for (const auto& [status, playerId, refilled] : cases) {
+    account.status = LoginStatus::LOGIN;
+    StorageManager::GetStorage<StorageCommon>()->SetPlayerId(playerId);
+    // Full, no refill is waited for; two short, the wait begins.
+    Items().PayAndGet(kTicket, Items().GetItemMax(kTicket) - Items().GetNum(kTicket));
+    Skip(2);
+    Items().Cost(kTicket, Items().GetNum(kTicket) - 2);
+    Skip(2);
+    account.status = status;
+    Skip(1800);
+    EXPECT_EQ(Items().GetNum(kTicket), 2 + refilled) << EnumName(status) << " " << playerId;
+  }
   account.status = LoginStatus::LOGOUT;
 }
 

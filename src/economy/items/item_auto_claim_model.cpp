@@ -9,6 +9,7 @@
 #include "network/api_manager.h"
 #include "network/ports.h"
 #include "storage/records/activities/storage_activity.h"
+#include "storage/records/storage_common.h"
 #include "storage/records/storage_m3_game.h"
 #include "storage/storage_manager.h"
 
@@ -109,7 +110,10 @@ void ItemAutoClaimModel::Update() {
 
 void ItemAutoClaimModel::ClaimWhatIsDue() {
   _lastPassTime = Time::UnscaledTime();
-  if (networkAccount->Status() != LoginStatus::LOGIN) return;
+  // A profile that the server knows goes on refilling while no login holds, as offline once its token has aged; only
+  // one that has never logged in waits for the server's copy.
+  const bool knownPlayer = StorageManager::GetStorage<StorageCommon>()->PlayerId() != 0;
+  if (networkAccount->Status() != LoginStatus::LOGIN && !knownPlayer) return;
   const uint64_t now = TimeUtils::GetServerMilliseconds();
   const bool known = APIManager::Instance().IsServerTimeKnown();
   for (const auto& config : _refilled) Refill(*config, now, known);
