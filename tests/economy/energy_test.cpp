@@ -87,18 +87,22 @@ TEST_F(LivesTest, SeeEachChangeInTheFirstFrameAfterIt) {
 }
 
 // However far the device's clock goes back, the next life comes no later than it would have, and unlimited lives
-// last as long as they had left; going forward counts as time passed.
+// last as long as they had left, also once the clock is put right again; going forward further counts as time passed.
 TEST_F(LivesTest, WaitNoLongerWhenTheClockGoesBack) {
+  constexpr int64_t kLeft = 2 * 3600 * 1000;
   Energy().SetEnergy(3);
-  Energy().SetEnergyUnlimitedTimeDirectly(2 * 3600 * 1000);
+  Energy().SetEnergyUnlimitedTimeDirectly(kLeft);
   Step();
   Clock::Manual()->SetUtcNow(Clock::UtcNow() - TimeSpan::FromDays(1));
   Step(2);
-  EXPECT_NEAR(Energy().EnergyUnlimitedLeftTime(), 2 * 3600 * 1000, 1000);
+  EXPECT_NEAR(Energy().EnergyUnlimitedLeftTime(), kLeft, 1000);
   Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromDays(1));
   Step(2);
-  EXPECT_FALSE(Energy().IsEnergyUnlimited());
+  EXPECT_NEAR(Energy().EnergyUnlimitedLeftTime(), kLeft, 2000) << "put right";
   EXPECT_EQ(Energy().EnergyNumber(), 5);
+  Clock::Manual()->SetUtcNow(Clock::UtcNow() + TimeSpan::FromHours(3));
+  Step(2);
+  EXPECT_FALSE(Energy().IsEnergyUnlimited()) << "ahead of the true time";
 
   const struct {
     std::string_view back;

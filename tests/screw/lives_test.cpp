@@ -8,6 +8,8 @@
 #include "modes/screw/core/energy/screw_energy_model.h"
 #include "modes/screw/core/utils/client_utils.h"
 #include "proto/velmora_bi.pb.h"
+#include "storage/records/storage_sm_home.h"
+#include "storage/storage_manager.h"
 #include "support/interface_test.h"
 
 namespace velmora::ScrewScripts {
@@ -84,6 +86,31 @@ TEST_F(ScrewLives, AnUnlimitedRewardOfMonthsIsNotLost) {
   EXPECT_TRUE(Lives().IsEnergyUnlimited());
   EXPECT_TRUE(Lives().CostEnergy(1, {}));
   EXPECT_EQ(Lives().EnergyNumber(), 1);
+}
+
+// Unlimited lives keep the time they had left through a clock set back, while the game runs or while it was closed,
+// and through the clock put right again while it runs.
+TEST_F(ScrewLives, KeepTheUnlimitedTimeLeftWhenASetBackClockIsPutRight) {
+  constexpr int64_t kLeft = 3600 * 1000;
+  for (const bool whileClosed : {false, true}) {
+    Lives().SetEnergyUnlimitedTimeDirectly(kLeft);
+    Step(2);
+    if (whileClosed) {
+      // The last check's moment, a day after the clock that the game starts on.
+      StorageSMHome& home = *StorageManager::GetStorage<StorageSMHome>();
+      home.SetUnlimitEnergyEndUTCTimeInSeconds(home.UnlimitEnergyEndUTCTimeInSeconds() + 86'400);
+      home.SetLastEnergyCheckTime(home.LastEnergyCheckTime() + 86'400'000);
+    } else {
+      Clock::Manual()->SetUtcNow(Clock::UtcNow().AddDays(-1));
+    }
+    Step(2);
+    EXPECT_NEAR(Lives().EnergyUnlimitedLeftTime(), kLeft, 2000) << whileClosed;
+    Clock::Manual()->SetUtcNow(Clock::UtcNow().AddDays(1));
+    Step(2);
+    EXPECT_NEAR(Lives().EnergyUnlimitedLeftTime(), kLeft, 2000) << "put right " << whileClosed;
+    Skip(kLeft / 1000 + 2);
+    EXPECT_FALSE(Lives().IsEnergyUnlimited()) << whileClosed;
+  }
 }
 
 TEST_F(ScrewLives, ThePlayButtonSpendsOneUnlessUnlimitedAndAShortfallSpendsNothing) {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "configs/global_config_manager.h"
+#include "engine/timing/clock.h"
 #include "framework/events/event_dispatcher.h"
 #include "framework/utils/common_time.h"
 #include "framework/utils/time_utils.h"
@@ -52,20 +53,37 @@ void Lives::KeepWaitsOnAClockSetBack(int64_t now) {
   };
   Record record = Load();
   const Record found = record;
+  const auto runsAt = [&record](int64_t moment) {
+    return record.unlimitedEndSeconds * kMillisecondsPerSecond > moment;
+  };
+  const double realNow = Clock::RealSeconds();
   if (_checkedAt > now) {
     const int64_t back = _checkedAt - now;
     record.lastAddEnergyTime -= back;
     record.lastCheckTime = std::min(record.lastCheckTime, now);
+    if (runsAt(_checkedAt)) _unlimitedSecondsMovedBack += wholeSeconds(back);
     // Unlimited time that had ended stays ended: its end is in whole seconds, so it goes back by the second begun.
     if (record.unlimitedEndSeconds > 0) record.unlimitedEndSeconds -= wholeSeconds(back);
+  } else if (_checkedAt > 0 && _unlimitedSecondsMovedBack > 0 && runsAt(_checkedAt) &&
+             realNow >= _checkedAtRealSeconds) {
+    // The clock ran ahead of the real time since the last check: it was put right, and the time left stays.
+    const auto realPassed = static_cast<int64_t>((realNow - _checkedAtRealSeconds) * kMillisecondsPerSecond);
+    const int64_t aheadSeconds = (now - _checkedAt - realPassed) / kMillisecondsPerSecond;
+    const int64_t given = std::clamp<int64_t>(aheadSeconds, 0, _unlimitedSecondsMovedBack);
+    record.unlimitedEndSeconds += given;
+    _unlimitedSecondsMovedBack -= given;
   }
   // Set back while the game was closed: a wait that began "later", or a check made "later", shows the clock went back
   // at least that far, so the unlimited time left goes back as far, and the next life is one step away at most.
   const int64_t back = std::max(record.lastAddEnergyTime, record.lastCheckTime) - now;
   if (back > 0) {
-    if (record.unlimitedEndSeconds * kMillisecondsPerSecond > now) record.unlimitedEndSeconds -= wholeSeconds(back);
+    if (runsAt(now)) {
+      record.unlimitedEndSeconds -= wholeSeconds(back);
+      _unlimitedSecondsMovedBack += wholeSeconds(back);
+    }
     record.lastAddEnergyTime = std::min(record.lastAddEnergyTime, now);
   }
+  _checkedAtRealSeconds = realNow;
   // Only unlimited time needs the last moment seen, once a check; one in the future has been taken into account.
   const bool unlimited = record.unlimitedEndSeconds * kMillisecondsPerSecond > now;
   record.lastCheckTime = unlimited ? now : std::min(record.lastCheckTime, now);

@@ -75,7 +75,8 @@ class Lives {
 
  private:
   // A clock that goes back, while the game runs or while it is closed, gives or takes nothing: the wait for the next
-  // life and the unlimited time left stay as they were, and a wait begun at a later moment than now begins now.
+  // life and the unlimited time left stay as they were, and a wait begun at a later moment than now begins now. Put
+  // right again while the game runs, the clock leaves the unlimited time that was left, up to what its going back took.
   void KeepWaitsOnAClockSetBack(int64_t now);
   // A new end of unlimited time is saved with the moment it was set at: the moment of a later check is kept only with
   // the next save, which may not come before the game is killed.
@@ -91,7 +92,11 @@ class Lives {
   // What the checks last ran on, and when they run again.
   Record _checked;
   int64_t _checkedAt = 0;
+  double _checkedAtRealSeconds = -1;
   int64_t _checkAgainAt = 0;
+  // The whole seconds of unlimited time moved back with the clock in this run: a clock that then runs ahead of the real
+  // time gives them back, and never more.
+  int64_t _unlimitedSecondsMovedBack = 0;
 };
 
 }  // namespace velmora
