@@ -101,10 +101,18 @@ std::shared_ptr<Bundle> ResourcesManager::LoadBundle(const std::string& name, st
 
 std::shared_ptr<Bundle> ResourcesManager::OpenBundle(const std::string& name) {
   auto bundle = Bundle::Open(FilePathTools::GetBundleLoadPath(name), name);
-  if (!bundle && FilePathTools::IsFileExists(name) && RestoreDamagedBundle(name)) {
-    bundle = Bundle::Open(FilePathTools::GetBundleLoadPath(name), name);
+  return bundle ? bundle : OpenInPlaceOfFailed(name);
+}
+
+std::shared_ptr<Bundle> ResourcesManager::OpenInPlaceOfFailed(const std::string& name) {
+  if (FilePathTools::IsFileExists(name) && RestoreDamagedBundle(name)) {
+    if (auto bundle = Bundle::Open(FilePathTools::GetBundleLoadPath(name), name)) return bundle;
   }
-  return bundle;
+  // A download folder that cannot be written, or a bundle that cannot be put back there, still leaves the copy that
+  // came with the game, which is read where it is: the windows that tell of the failure among what it holds.
+  auto shipped = Bundle::Open(FilePathTools::StreamingAssetsPath_Platform() + "/" + name, name);
+  if (shipped) Log::Warning("the bundle {} is read from the game's own package", name);
+  return shipped;
 }
 
 bool ResourcesManager::RestoreDamagedBundle(const std::string& name) {

@@ -76,6 +76,9 @@ class ResourcesManager : public Manager<ResourcesManager> {
   OnMemoryAssetBundleManager& AssetBundleCache() { return _assetBundleCache; }
   // Closes a bundle found damaged and puts the copy that came with the game in its place: true when there is one.
   bool RestoreDamagedBundle(const std::string& name);
+  // After the downloaded copy of a bundle failed to open: that copy put back from the game's own package if it is
+  // damaged, or else the package's copy read where it is. Null when neither opens.
+  std::shared_ptr<Bundle> OpenInPlaceOfFailed(const std::string& name);
   static std::string GetDirectoryName(std::string_view path);
 
   // Bundles in the background

@@ -124,10 +124,16 @@ TEST_F(ResourcesTest, AsyncLoadsAnswerOnceAndSurviveClearsAndCycles) {
   EXPECT_EQ(TextAsync("b0/t"), "t");
   EXPECT_TRUE(IsOpen("b2.ab"));
 
+  // Without its downloaded copy a bundle is read from the package, and without both it answers nothing.
   const std::string file = FilePathTools::GetBundleLoadPath("b3.ab");
+  const std::string shipped = FilePathTools::StreamingAssetsPath_Platform() + "/b3.ab";
   std::filesystem::rename(file, file + ".away");
+  EXPECT_EQ(TextAsync("b3/t"), "t");
+  Resources().Clear();
+  std::filesystem::rename(shipped, shipped + ".away");
   EXPECT_EQ(TextAsync("b3/t"), "(none)");
   std::filesystem::rename(file + ".away", file);
+  std::filesystem::rename(shipped + ".away", shipped);
   EXPECT_EQ(TextAsync("b3/t"), "t");
 }
 

@@ -41,10 +41,12 @@ TEST_F(VersionTest, AFirstStartExportsTheInitialPackageOnce) {
   EXPECT_EQ(AssetUtils::BuildFileMd5(GetBundleLoadPath("configs.ab")),
             Published()->GetAssetBundleMd5("Data", "configs.ab"));
 
+  // A bundle that went missing since comes back from the package at the next start.
   std::filesystem::remove(GetBundleLoadPath("configs.ab"));
   Start();
   EXPECT_FALSE(Versions().ProtectMode());
-  EXPECT_FALSE(IsFileExists("configs.ab"));
+  EXPECT_EQ(AssetUtils::BuildFileMd5(GetBundleLoadPath("configs.ab")),
+            Published()->GetAssetBundleMd5("Data", "configs.ab"));
 }
 
 TEST_F(VersionTest, ANewBuildShowsAndKeepsOnlyTheDownloadsThatStillMatch) {

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <functional>
 #include <sstream>
 
 #include "app/scenes/scene_fsm.h"
+#include "assets/asset_utils.h"
 #include "assets/file_path_tools.h"
+#include "assets/settings/asset_config_controller.h"
+#include "assets/version/version_manager.h"
 #include "configs/global_config_manager.h"
 #include "drive/driver.h"
 #include "economy/energy/energy_model.h"
 #include "economy/wallet/user_data.h"
+#include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/data/preferences.h"
@@ -246,6 +252,114 @@ INSTANTIATE_TEST_SUITE_P(
                     BundleHarm{"KitCutShort", "spriteatlas/kit/hd.ab", &CutInHalf},
                     BundleHarm{"KitFlipped", "spriteatlas/kit/hd.ab", &FlipInTheMiddle}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The saved copy of the version file as a build with other content finds it: written by another build, with other
+// bundles.
+void AsAnEarlierBuildLeftIt() {
+  const VersionInfoPtr saved = VersionManager::LoadVersionFileInDownloadPath();
+  ASSERT_TRUE(saved);
+  saved->UniqueID = "an earlier build";
+  for (const auto& [groupName, group] : saved->ResGroups) {
+    for (auto& [name, bundle] : group->AssetBundles) bundle.HashString += "-earlier";
+  }
+  Files::Write(FilePathTools::GetBundleLoadPath(VersionManager::kVersionFileName), saved->ToText());
+}
+
+// Every bundle of the game's own package is on the disk, and each bundle there has the digest that the saved copy of
+// the version file gives; the copy is this build's.
+void ExpectTheDownloadsWhole() {
+  const VersionInfoPtr saved = VersionManager::LoadVersionFileInDownloadPath();
+  ASSERT_TRUE(saved);
+  int present = 0, whole = 0;
+  for (const auto& [groupName, group] : saved->ResGroups) {
+    for (const auto& [name, bundle] : group->AssetBundles) {
+      const auto md5 = AssetUtils::BuildFileMd5(FilePathTools::GetBundleLoadPath(name));
+      present += md5.has_value();
+      whole += md5 == bundle.Md5;
+    }
+  }
+  EXPECT_EQ(whole, present);
+  int shipped = 0;
+  for (const std::string& name : AssetConfigController::Instance().GetInInitialPacketPaths()) {
+    shipped += FilePathTools::IsFileExists(name + ".ab");
+  }
+  EXPECT_EQ(shipped, std::ssize(AssetConfigController::Instance().GetInInitialPacketPaths()));
+  EXPECT_FALSE(VersionManager::IsNeedPatchVersionAfterOverLayInstall());
+}
+
+// A start that reaches the home offline, with every picture: a missing one fails the run.
+void ReachHome() {
+  PlayBefore([] {
+    Driver game({.offline = true});
+    StartAfter(game);
+    game.Wait(2);
+  });
+}
+
+using KilledUpdate = EngineTest;
+
+// The first start of a build with new content is killed as it puts each of its files in place, and before the first:
+// the start after it reaches the home with its pictures, and leaves every bundle whole.
+TEST_F(KilledUpdate, IsFollowedByAStartThatReachesTheHomeWithItsPictures) {
+  ReachHome();
+  const int exported = static_cast<int>(AssetConfigController::Instance().GetInInitialPacketPaths().size());
+  // The earlier build's files removed, a bundle copied, half of them, the last, the version file written.
+  for (const int step : {0, 1, exported / 2, exported, exported + 1}) {
+    AsAnEarlierBuildLeftIt();
+    const auto dieAtTheStep = [step] {
+      int reached = 0;
+      Faults::OnStep([&](Faults::Step kind, std::string_view) {
+        if (kind == Faults::Step::Updated && reached++ == step) raise(SIGKILL);
+      });
+      Driver game({.offline = true});
+      game.Launch();
+      game.WaitFor("MainGroup/Play", 60);
+      _exit(0);
+    };
+    ASSERT_EXIT(dieAtTheStep(), testing::KilledBySignal(SIGKILL), "") << "step " << step;
+    ReachHome();
+    ExpectTheDownloadsWhole();
+  }
+}
+
+struct WrongKind {
+  const char* name;
+  void (*put)();
+};
+void PrintTo(const WrongKind& kind, std::ostream* out) { *out << kind.name; }
+
+class WrongKindInPlace : public EngineTest, public testing::WithParamInterface<WrongKind> {};
+
+// What stands where the downloads or a bundle should be and is of another kind gives way to them.
+TEST_P(WrongKindInPlace, GivesWayToTheDownloads) {
+  ReachHome();
+  GetParam().put();
+  ReachHome();
+  ExpectTheDownloadsWhole();
+}
+
+void FileForTheFolder() {
+  const fs::path folder = Files::DataFolder() / "DownLoad";
+  fs::remove_all(folder);
+  Files::Write(folder, "x\n");
+}
+
+void FolderForEachBundle() {
+  const VersionInfoPtr saved = VersionManager::LoadVersionFileInDownloadPath();
+  ASSERT_TRUE(saved);
+  for (const auto& [groupName, group] : saved->ResGroups) {
+    for (const auto& [name, bundle] : group->AssetBundles) {
+      const fs::path file = FilePathTools::GetBundleLoadPath(name);
+      fs::remove(file);
+      fs::create_directories(file / "inside");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(, WrongKindInPlace,
+                         testing::Values(WrongKind{"FileForTheDownloadFolder", &FileForTheFolder},
+                                         WrongKind{"FolderForEachBundle", &FolderForEachBundle}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora

@@ -64,9 +64,7 @@ Routine AssetBundleAsyncLoader::LoadFromCachedFile() {
   // Always one frame, however fast the disk is, so that runs repeat.
   co_await NextFrame();
   auto opened = opening.get();
-  if (!opened && FilePathTools::IsFileExists(name) && _manager.RestoreDamagedBundle(name)) {
-    opened = Bundle::Open(FilePathTools::GetBundleLoadPath(name), name);
-  }
+  if (!opened) opened = _manager.OpenInPlaceOfFailed(name);
   _bundle = _manager.AssetBundleCache().AddAssetBundle(std::move(opened), _info);
   Complete();
 }

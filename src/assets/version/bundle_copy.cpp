@@ -6,6 +6,7 @@
 
 #include "assets/asset_utils.h"
 #include "assets/file_path_tools.h"
+#include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 
@@ -23,9 +24,13 @@ Routine CopyBundles(std::string sourceFolder, std::string targetFolder, std::vec
     try {
       if (!FilePathTools::IsSafeRelativePath(name)) throw std::invalid_argument("the name leaves its folder");
       const std::filesystem::path copy = fmt::format("{}/{}.ab", targetFolder, name);
+      // A folder in the bundle's place would refuse it at every start.
+      std::error_code kind;
+      if (std::filesystem::is_directory(std::filesystem::symlink_status(copy, kind))) std::filesystem::remove_all(copy);
       FilePathTools::CopyOrShareFile(source, copy, /*flush=*/false);
       copies.push_back(copy);
       folders.insert(copy.parent_path());
+      Faults::Reach(Faults::Step::Updated, name);
     } catch (const std::exception& error) {
       Log::Error("{} copy error:{}", source, error.what());
       onError(error);

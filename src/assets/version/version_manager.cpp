@@ -6,6 +6,7 @@
 #include "assets/settings/asset_config_controller.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/text_asset.h"
+#include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
@@ -97,6 +98,7 @@ void VersionManager::WriteSavedCopy(std::string_view text) {
   try {
     Files::Write(path, text);
     Log::Info("write version:{}", path);
+    Faults::Reach(Faults::Step::Updated, kVersionFileName);
   } catch (const FileError& error) {
     Log::Error(error.what());
   }

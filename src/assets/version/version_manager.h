@@ -90,10 +90,15 @@ class VersionManager : public Manager<VersionManager> {
   static bool IsNeedPatchVersionAfterOverLayInstall();
   // Major, middle and minor number.
   static std::array<int, 3> GetEngineVersion(std::string_view version);
-  // Keeps the downloaded bundles that this build can use, then exports the initial package.
+  // Keeps the downloaded bundles that this build can use, then exports the initial package, and then writes the saved
+  // copy.
   Routine PatchVersionAfterOverLayInstall();
   Routine CheckInInitialPacketExport(bool force = false);
-  // The first step of loading: whichever of the two is due.
+  // Whether the last export found or left every bundle of the initial package in place.
+  bool ExportWhole() const { return _exportWhole; }
+  // The first step of loading: whichever of the two is due. At a start of the game, also what stands in place of the
+  // download folder and is not a folder goes, and each bundle of the saved copy that is missing comes back from the
+  // initial package.
   Routine RunFirstStartCheck(bool clientInitialised = false);
 
  private:
@@ -102,6 +107,8 @@ class VersionManager : public Manager<VersionManager> {
   static std::string BuiltinVersionText();
   static VersionInfoPtr BuiltinVersion() { return VersionInfo::Parse(BuiltinVersionText()); }
   static void WriteSavedCopy(std::string_view text);
+  static void ClearWrongKindsOfFolder();
+  static void RestoreMissingBundles();
   bool HasBothRecords(std::string_view error) const;
   void Merge(const VersionInfo& downloaded);
   void AskAppVersion(Action<AppUpdateResult> callback, std::optional<float> waitWhenForced);
@@ -114,6 +121,7 @@ class VersionManager : public Manager<VersionManager> {
   AppUpdateResult _versionStatus{};
   bool _offlineMode = false;
   bool _protectMode = false;
+  bool _exportWhole = false;
 };
 
 }  // namespace velmora

@@ -5,6 +5,7 @@
 #include "assets/settings/asset_config_controller.h"
 #include "assets/version/bundle_copy.h"
 #include "assets/version/version_manager.h"
+#include "engine/core/faults.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
@@ -120,37 +121,50 @@ std::array<int, 3> VersionManager::GetEngineVersion(std::string_view version) {
 
 Routine VersionManager::PatchVersionAfterOverLayInstall() {
   Log::Info("PatchVersionAfterOverLayInstall begin");
+  // The saved copy is written last, once every bundle that it names is in place: a start cut short before then still
+  // finds the earlier build's copy, and patches again.
+  std::string patched = BuiltinVersionText();
+  PatchLog log;
   try {
-    PatchLog log;
     const VersionInfoPtr saved = LoadVersionFileInDownloadPath();
     if (const VersionInfoPtr builtin = BuiltinVersion(); saved && builtin) {
       PatchDownloadFolder(*saved, *builtin, log);
-      WriteSavedCopy(builtin->ToText());
+      patched = builtin->ToText();
     } else {
       Log::Info("PatchVersionAfterOverLayInstall SaveInitialVersionFileToDownloadPath");
-      SaveInitialVersionFileToDownloadPath();
     }
     const auto files = FilePathTools::GetFiles(FilePathTools::PersistentDataPath_Platform());
     if (files.size() == 1 && files.front().ends_with(kVersionFileName)) {
       log.Add(fmt::format("PatchVersionAfterOverLayInstall only {} exist.", kVersionFileName));
     }
-    log.Save();
   } catch (const std::runtime_error& error) {
     // The export meets the same disk, and tells the player.
     Log::Error(error.what());
   }
+  Faults::Reach(Faults::Step::Updated, "patched");
   co_await CheckInInitialPacketExport(true);
+  if (_exportWhole) WriteSavedCopy(patched);
+  try {
+    log.Save();
+  } catch (const std::runtime_error& error) {
+    Log::Error(error.what());
+  }
   Log::Info("PatchVersionAfterOverLayInstall end");
 }
 
 Routine VersionManager::CheckInInitialPacketExport(bool force) {
   Log::Info("CheckInInitialPacketExport enter");
   const VersionInfoPtr builtin = BuiltinVersion();
-  if (!builtin || (!force && Preferences::GetString(kExportedKey) == builtin->UniqueID)) co_return;
+  _exportWhole = false;
+  if (!builtin) co_return;
+  _exportWhole = !force && Preferences::GetString(kExportedKey) == builtin->UniqueID;
+  if (_exportWhole) co_return;
 
   Log::Info("CheckInInitialPacketExport start");
-  // Or a forced export that fails would pass for the earlier one that did not.
+  // Or a forced export that fails would pass for the earlier one that did not. On the disk before the first copy, so
+  // that an export cut short is not taken for the earlier one either.
   Preferences::DeleteKey(kExportedKey);
+  Preferences::Save();
   bool failed = false;
   bool diskFull = false;
   const auto onError = [&](const std::exception& error) {
@@ -164,6 +178,7 @@ Routine VersionManager::CheckInInitialPacketExport(bool force) {
   Log::Info("Copy InitialPacket to download end");
   if (failed) co_return;
   Preferences::SetString(kExportedKey, builtin->UniqueID);
+  _exportWhole = true;
   Log::Info("CheckInInitialPacketExport finish");
 }
 
@@ -205,12 +220,57 @@ bool VersionManager::RestoreBundle(const std::string& name) {
 }
 
 Routine VersionManager::RunFirstStartCheck(bool clientInitialised) {
+  if (!clientInitialised) ClearWrongKindsOfFolder();
   if (clientInitialised || !IsNeedPatchVersionAfterOverLayInstall()) {
     co_await CheckInInitialPacketExport(false);
-    co_return;
+  } else {
+    if (IsFirstInstall()) StartProtect();
+    co_await PatchVersionAfterOverLayInstall();
   }
-  if (IsFirstInstall()) StartProtect();
-  co_await PatchVersionAfterOverLayInstall();
+  if (!clientInitialised) RestoreMissingBundles();
+}
+
+void VersionManager::ClearWrongKindsOfFolder() {
+  for (const std::string& folder : {FilePathTools::DownLoadPath(), FilePathTools::PersistentDataPath_Platform()}) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::path(folder).lexically_normal();
+    const auto kind = std::filesystem::symlink_status(path.has_filename() ? path : path.parent_path(), error).type();
+    if (error || kind == std::filesystem::file_type::directory || kind == std::filesystem::file_type::not_found)
+      continue;
+    Log::Warning("{} is not a folder, and is removed to make way for the downloads", path.string());
+    std::filesystem::remove_all(path.has_filename() ? path : path.parent_path(), error);
+    if (error) Log::Error("cannot remove {}: {}", path.string(), error.message());
+  }
+}
+
+void VersionManager::RestoreMissingBundles() {
+  const VersionInfoPtr saved = LoadVersionFileInDownloadPath();
+  const VersionInfoPtr builtin = BuiltinVersion();
+  if (!saved || !builtin) return;
+  std::vector<std::string> missing;
+  for (const auto& [groupName, group] : saved->ResGroups) {
+    for (const auto& [name, bundle] : group->AssetBundles) {
+      std::error_code error;
+      const std::string file = FilePathTools::GetBundleLoadPath(name);
+      if (std::filesystem::is_regular_file(file, error) || std::ranges::find(missing, name) != missing.end()) continue;
+      // A folder or a link in its place goes, so that the bundle can take its place again.
+      if (std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+        std::filesystem::remove_all(file, error);
+      const AssetBundleInfo* shipped = builtin->FindBundle(name);
+      const std::string shippedFile = FilePathTools::StreamingAssetsPath_Platform() + "/" + name;
+      if (!shipped || !std::filesystem::is_regular_file(shippedFile, error)) continue;
+      try {
+        FilePathTools::CopyOrShareFile(shippedFile, file, /*flush=*/true);
+        missing.push_back(name);
+        Log::Warning("the bundle {} is missing, and the one that came with the game takes its place", name);
+      } catch (const std::exception& failure) {
+        Log::Error("the missing bundle {} cannot be put back: {}", name, failure.what());
+      }
+    }
+  }
+  if (missing.empty()) return;
+  for (const std::string& name : missing) RecordRestored(*saved, name, *builtin->FindBundle(name));
+  WriteSavedCopy(saved->ToText());
 }
 
 }  // namespace velmora

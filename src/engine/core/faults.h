@@ -33,6 +33,8 @@ enum class Step {
   Saved,
   // An answer has come whole from the server and is about to be handed to the game. With the address asked.
   Answered,
+  // A file of an update is in place in the download folder, or an earlier one removed from it. With its name.
+  Updated,
 };
 
 // Once anything here has been switched on in this process. The saved game's store, opened after, goes through the
